@@ -1,0 +1,352 @@
+#include "common/addresshelpers.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "common/strutil.h"
+
+namespace {
+
+bool IsCSpace(unsigned char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// One "%d" conversion: blanks, a sign, decimal digits; saturates at the int range.
+bool ScanDecimal(const std::string& s, size_t& i, int& out)
+{
+    size_t p = i;
+    while (p < s.size() && IsCSpace(static_cast<unsigned char>(s[p])))
+        ++p;
+    bool negative = false;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) {
+        negative = s[p] == '-';
+        ++p;
+    }
+    if (p >= s.size() || s[p] < '0' || s[p] > '9')
+        return false;
+    long long v = 0;
+    while (p < s.size() && s[p] >= '0' && s[p] <= '9') {
+        v = v * 10 + (s[p] - '0');
+        if (v > static_cast<long long>(INT_MAX) + 1)
+            v = static_cast<long long>(INT_MAX) + 1;
+        ++p;
+    }
+    if (negative)
+        v = -v;
+    out = static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    i = p;
+    return true;
+}
+
+int HexValue(unsigned c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<int>(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return static_cast<int>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return static_cast<int>(c - 'a' + 10);
+    return -1;
+}
+
+// One "%x" conversion: blanks, a sign, an optional 0x, hexadecimal digits.
+bool ScanHex(const std::string& s, size_t& i, unsigned& out)
+{
+    size_t p = i;
+    while (p < s.size() && IsCSpace(static_cast<unsigned char>(s[p])))
+        ++p;
+    bool negative = false;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) {
+        negative = s[p] == '-';
+        ++p;
+    }
+    if (p + 2 < s.size() && s[p] == '0' && (s[p + 1] == 'x' || s[p + 1] == 'X') &&
+        HexValue(static_cast<unsigned char>(s[p + 2])) >= 0)
+        p += 2;
+    if (p >= s.size() || HexValue(static_cast<unsigned char>(s[p])) < 0)
+        return false;
+    unsigned long long v = 0;
+    while (p < s.size() && HexValue(static_cast<unsigned char>(s[p])) >= 0) {
+        v = v * 16 + static_cast<unsigned>(HexValue(static_cast<unsigned char>(s[p])));
+        if (v > UINT_MAX)
+            v = UINT_MAX;
+        ++p;
+    }
+    out = negative ? 0U - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    i = p;
+    return true;
+}
+
+}  // namespace
+
+int ParseIpParts(const CString& text, int parts[4])
+{
+    std::string s = ToStdString(text);
+    size_t i = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (k > 0) {
+            if (i >= s.size() || s[i] != '.')
+                return k;
+            ++i;
+        }
+        if (!ScanDecimal(s, i, parts[k]))
+            return k;
+    }
+    return 4;
+}
+
+int ParseMacParts(const CString& text, unsigned parts[6])
+{
+    std::string s = ToStdString(text);
+    size_t i = 0;
+    for (int k = 0; k < 6; ++k) {
+        if (k > 0) {
+            if (i >= s.size() || s[i] != ':')
+                return k;
+            ++i;
+        }
+        if (!ScanHex(s, i, parts[k]))
+            return k;
+    }
+    return 6;
+}
+
+bool IsSameIp(const CString& a, const CString& b)
+{
+    int x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0};
+    ParseIpParts(a, x);
+    ParseIpParts(b, y);
+    return x[0] == y[0] && x[1] == y[1] && x[2] == y[2] && x[3] == y[3];
+}
+
+bool IsSameSubnet24(const CString& a, const CString& b)
+{
+    int x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0};
+    ParseIpParts(a, x);
+    ParseIpParts(b, y);
+    return x[0] == y[0] && x[1] == y[1] && x[2] == y[2];
+}
+
+bool IsSameMac(const CString& a, const CString& b)
+{
+    unsigned x[6] = {}, y[6] = {};
+    ParseMacParts(a, x);
+    ParseMacParts(b, y);
+    for (int k = 0; k < 6; ++k)
+        if (x[k] != y[k])
+            return false;
+    return true;
+}
+
+CString FormatIp3Digit(const CString& text)
+{
+    int p[4] = {0, 0, 0, 0};
+    ParseIpParts(text, p);
+    return CString::Formatted(u"%03d.%03d.%03d.%03d", p[0], p[1], p[2], p[3]);
+}
+
+CString NormalizeIpChecked(const CString& text, bool* ok)
+{
+    int p[4] = {0, 0, 0, 0};
+    ParseIpParts(text, p);
+    if (ok)
+        *ok = true;
+    for (int& part : p) {
+        if (static_cast<unsigned>(part) > 255) {
+            part = 254;
+            if (ok)
+                *ok = false;
+        }
+    }
+    return CString::Formatted(u"%03d.%03d.%03d.%03d", p[0], p[1], p[2], p[3]);
+}
+
+CString FormatIpLastTwo(const CString& text)
+{
+    int p[4] = {0, 0, 0, 0};
+    ParseIpParts(text, p);
+    return CString::Formatted(u".%03d.%03d", p[2], p[3]);
+}
+
+CString FormatIpPlain(const CString& text)
+{
+    int p[4] = {0, 0, 0, 256};
+    ParseIpParts(text, p);
+    if (static_cast<unsigned>(p[3]) < 256)
+        return CString::Formatted(u"%d.%d.%d.%d", p[0], p[1], p[2], p[3]);
+    return CString(u"0.0.0.0");
+}
+
+CString FormatMac(const CString& text)
+{
+    unsigned p[6] = {};
+    ParseMacParts(text, p);
+    return CString::Formatted(u"%02X:%02X:%02X:%02X:%02X:%02X", p[0], p[1], p[2], p[3], p[4], p[5]);
+}
+
+bool CompareNoCase(const CString& a, const CString& b)
+{
+    if (a.GetLength() != b.GetLength())
+        return false;
+    CString x(a), y(b);
+    return x.MakeUpper() == y.MakeUpper();
+}
+
+template <class Ch>
+static int HexTextToBytesT(uint8_t* out, const Ch* in, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        int hi = HexValue(static_cast<unsigned>(in[2 * i]));
+        int lo = HexValue(static_cast<unsigned>(in[2 * i + 1]));
+        if (hi < 0 || lo < 0) {
+            out[i] = 0;
+            return i;
+        }
+        out[i] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    return count;
+}
+
+int HexTextToBytes(uint8_t* out, const char16_t* in, int count)
+{
+    return HexTextToBytesT(out, in, count);
+}
+
+int HexTextToBytes(uint8_t* out, const char* in, int count)
+{
+    return HexTextToBytesT(out, reinterpret_cast<const unsigned char*>(in), count);
+}
+
+CString TrimTrailingSpaces(const CString& text)
+{
+    CString r(text);
+    r.TrimRight(u' ');
+    return r;
+}
+
+int LeadingNumberLength(const CString& text)
+{
+    int n = 0;
+    int len = text.GetLength();
+    if (n < len && (text[0] == u'-' || text[0] == u'+'))
+        ++n;
+    while (n < len && text[n] >= u'0' && text[n] <= u'9')
+        ++n;
+    // A lone sign still forms the run the reader takes (it reads as 0).
+    return n;
+}
+
+int ParseLeadingInt(const CString& text)
+{
+    if (text.IsEmpty())
+        return -1;
+    int n = LeadingNumberLength(text);
+    if (n == 0)
+        return -1;
+    std::string run = ToStdString(text.Left(n));
+    size_t i = 0;
+    int value = 0;
+    if (!ScanDecimal(run, i, value))
+        return 0;
+    return value;
+}
+
+unsigned TextToUInt(const CString& text)
+{
+    const std::u16string& s = text.str();
+    size_t i = 0;
+    while (i < s.size() && s[i] < 128 && IsCSpace(static_cast<unsigned char>(s[i])))
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    unsigned long long v = 0;
+    bool any = false;
+    while (i < s.size() && s[i] >= u'0' && s[i] <= u'9') {
+        v = v * 10 + (s[i] - u'0');
+        if (v > UINT_MAX)
+            v = UINT_MAX + 1ULL;
+        any = true;
+        ++i;
+    }
+    if (!any)
+        return 0;
+    if (v > UINT_MAX)
+        return UINT_MAX;  // out of range reads as the largest value, as wcstoul does
+    return negative ? 0U - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+}
+
+CString RemoveSpaces(const CString& text)
+{
+    CString r(text);
+    r.Remove(u' ');
+    return r;
+}
+
+void SetJsonText(Json::Value& value, int index, const char* key, const CString& text)
+{
+    if (index < 0)
+        value[key] = EscapeUnicode(text);
+    else
+        value[static_cast<Json::ArrayIndex>(index)][key] = EscapeUnicode(text);
+}
+
+void SetJsonInt(Json::Value& value, int index, const char* key, int number)
+{
+    if (index < 0)
+        value[key] = number;
+    else
+        value[static_cast<Json::ArrayIndex>(index)][key] = number;
+}
+
+CString ReadLabelledInt(CString text, const CString& label, int width, int* value, int* status)
+{
+    if (status)
+        *status = 0;
+    int pos = text.Find(label);
+    if (pos < 0)
+        return text;
+    CString rest = text.Mid(pos + label.GetLength());
+    if (value)
+        *value = static_cast<int>(TextToUInt(rest.Left(width)));
+    return rest.Mid(width);
+}
+
+CString ReadLabelledIntAndCut(CString text, const CString& label, int* value, int* status)
+{
+    if (status)
+        *status = 0;
+    int pos = text.Find(label);
+    if (pos < 0)
+        return text;
+    CString rest = text.Mid(pos + label.GetLength());
+    int digits = 0;
+    while (digits < rest.GetLength() && rest[digits] >= u'0' && rest[digits] <= u'9')
+        ++digits;
+    if (digits == 0) {
+        if (value)
+            *value = 0;
+        return rest;
+    }
+    if (value)
+        *value = static_cast<int>(TextToUInt(rest.Left(digits)));
+    return rest.Mid(digits);
+}
+
+CString ReadLabelledFlag(CString text, const CString& label, bool* flag, int* status)
+{
+    if (status)
+        *status = 0;
+    int pos = text.Find(label);
+    if (pos < 0)
+        return text;
+    CString rest = text.Mid(pos + label.GetLength());
+    if (flag)
+        *flag = rest.Left(2) == u"ON";
+    return rest.Mid(2);
+}

@@ -1,0 +1,38 @@
+// Conversions between the program's wide texts and narrow strings.
+#pragma once
+
+#include <sstream>
+#include <string>
+
+#include "platform/cstring.h"
+
+// Wide text to narrow bytes, one byte per character as the "C" locale converts:
+// stops at the first NUL and at the first character above U+00FF. Never use it
+// for file paths (see CString::ToUtf8).
+std::string ToStdString(const CString& text);
+
+// Case-sensitive equality; characters after an embedded NUL are not compared,
+// but the lengths must agree.
+bool CompareExact(const CString& a, const CString& b);
+
+// Every code unit from 128 up becomes "\u" and four upper-case hex digits.
+std::string EscapeUnicode(const CString& text);
+
+// Turns "\uXXXX" escapes back into characters; other bytes are one character
+// each. The result ends at its first NUL character.
+CString UnescapeUnicode(const std::string& text);
+
+// Reads one value from the text through a stream manipulator (std::dec).
+// True when the stream took a value; trailing characters are ignored.
+template <class T>
+bool FromString(T& out, const std::string& text, std::ios_base& (*manipulator)(std::ios_base&))
+{
+    std::istringstream stream(text);
+    stream.imbue(std::locale::classic());
+    T value{};
+    stream >> manipulator >> value;
+    if (stream.fail() || stream.bad())
+        return false;
+    out = value;
+    return true;
+}

@@ -1,0 +1,28 @@
+// Entry point of the network tests: refuses to run anywhere but inside the
+// private namespaces of tests/netns/zvnet.sh.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tests/support/netguard.h"
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    bool listing = testing::GTEST_FLAG(list_tests);
+    std::string why;
+    if (!listing && !zvtest::InPrivateNetns(&why)) {
+        std::fprintf(stderr,
+                     "zv_net_tests: refusing to run outside a private network namespace: %s\n"
+                     "run it through tests/netns/zvnet.sh (ctest does).\n",
+                     why.c_str());
+        return 3;
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,82 @@
+#!/bin/bash
+# Runs a command inside a private network of namespaces that only this run sees.
+#
+#   zvnet.sh [--hosts N] -- command [args...]
+#
+# The network: a namespace "<id>-lan" holding a bridge, the namespace "<id>-h0"
+# in which the command runs (address 10.77.0.10/24 on interface zv0), and N
+# further hosts "<id>-h1".."<id>-hN" (10.77.0.11.. on their zv0) for simulated
+# units. Nothing is connected to the machine's own network; everything is
+# removed when the command ends.
+#
+# The command sees:
+#   ZV_HOST_NETNS      inode of the namespace the runner started in
+#   ZV_NETNS_SELF      its own namespace name, ZV_NETNS_SELF_ADDR its address
+#   ZV_NETNS_HOSTS     the further hosts' namespace names (space-separated)
+#   ZV_NETNS_ADDRS     their addresses, in the same order
+set -euo pipefail
+
+hosts=${ZVNET_HOSTS:-4}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --hosts) hosts=$2; shift 2 ;;
+    --) shift; break ;;
+    *) break ;;
+  esac
+done
+[ $# -gt 0 ] || { echo "usage: zvnet.sh [--hosts N] -- command..." >&2; exit 2; }
+if [ "$(id -u)" != 0 ]; then
+  echo "zvnet.sh: network namespaces need root" >&2
+  exit 2
+fi
+
+id="zvn$$$RANDOM"
+lan="$id-lan"
+made=()
+
+cleanup() {
+  for ns in "${made[@]}"; do
+    for pid in $(ip netns pids "$ns" 2>/dev/null); do kill -9 "$pid" 2>/dev/null || true; done
+  done
+  for ns in "${made[@]}"; do ip netns del "$ns" 2>/dev/null || true; done
+}
+trap cleanup EXIT INT TERM
+
+host_ns=$(readlink /proc/self/ns/net)
+
+ip netns add "$lan"; made+=("$lan")
+ip -n "$lan" link set lo up
+ip -n "$lan" link add br0 type bridge
+ip -n "$lan" link set br0 up
+
+add_host() {  # name address
+  local ns=$1 addr=$2 port=p${#made[@]}
+  ip netns add "$ns"; made+=("$ns")
+  ip -n "$ns" link set lo up
+  ip link add zv0 netns "$ns" type veth peer name "$port" netns "$lan"
+  ip -n "$lan" link set "$port" master br0 up
+  ip -n "$ns" addr add "$addr/24" broadcast 10.77.0.255 dev zv0
+  ip -n "$ns" link set zv0 up
+  ip -n "$ns" route add default dev zv0 2>/dev/null || true
+}
+
+add_host "$id-h0" 10.77.0.10
+names=(); addrs=()
+for ((i = 1; i <= hosts; i++)); do
+  add_host "$id-h$i" "10.77.0.$((10 + i))"
+  names+=("$id-h$i"); addrs+=("10.77.0.$((10 + i))")
+done
+
+# Wait until every veth reports carrier, so the first datagram is not lost.
+for ((t = 0; t < 50; t++)); do
+  down=$(ip -n "$lan" -o link show master br0 | grep -c 'state DOWN' || true)
+  [ "$down" = 0 ] && break
+  sleep 0.02
+done
+
+set +e
+ip netns exec "$id-h0" env \
+  ZV_HOST_NETNS="$host_ns" ZV_NETNS_SELF="$id-h0" ZV_NETNS_SELF_ADDR=10.77.0.10 \
+  ZV_NETNS_HOSTS="${names[*]}" ZV_NETNS_ADDRS="${addrs[*]}" "$@"
+rc=$?
+exit $rc
