@@ -1,0 +1,60 @@
+// Posted window messages. Worker threads never touch windows: they post
+// (message, wParam, lParam) to a MessageTarget, and the window's side delivers
+// it on the UI thread. Message numbers stay as the program defines them.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// Messages to the main window and to progress dialogs.
+constexpr UINT WM_TCPCLIENT_DATA = 6300;
+constexpr UINT WM_TCPCLIENT_CLOSED = 6302;
+constexpr UINT WM_AVOIPCMD_DATA = 6303;
+constexpr UINT WM_AVOIPCMD_ERROR = 6304;
+constexpr UINT WM_SCANPORT_DATA = 6306;
+constexpr UINT WM_SCANPORT_ERROR = 6307;
+constexpr UINT WM_COMM_DATA = 6308;
+constexpr UINT WM_BOOTLOADER_STARTED = 6309;
+constexpr UINT WM_PREVIEW_READY = 6310;
+constexpr UINT WM_DEVICETCP_DATA = 6311;
+constexpr UINT WM_DEVICETCP_CLOSED = 6312;
+constexpr UINT WM_STEP_DONE = 1616;
+
+struct Message {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+// A window that takes posted messages. PostMessage may be called from any
+// thread and never blocks for long; delivery happens later on the UI thread.
+class MessageTarget {
+public:
+    virtual ~MessageTarget() = default;
+    virtual bool PostMessage(UINT message, WPARAM wParam, LPARAM lParam) = 0;
+};
+
+// Test side: collects posted messages; the test pumps them on its own thread.
+class CollectingTarget : public MessageTarget {
+public:
+    bool PostMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Delivers every message queued so far to the handler; returns how many.
+    int Pump(const std::function<void(const Message&)>& handler);
+    // Waits up to `ms` for at least `count` queued messages (real time; for
+    // tests of real sockets and threads only).
+    bool WaitFor(size_t count, int ms);
+    size_t Pending() const;
+    std::deque<Message> Take();
+
+private:
+    mutable std::mutex m_lock;
+    std::deque<Message> m_queue;
+};
+
+}  // namespace platform
