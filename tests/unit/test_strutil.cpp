@@ -1,0 +1,66 @@
+#include <gtest/gtest.h>
+
+#include "common/strutil.h"
+
+TEST(ToStdString, OneBytePerCharacterUpToTheFirstWideOne)
+{
+    EXPECT_EQ(ToStdString(u"192.168.001.010"), "192.168.001.010");
+    EXPECT_EQ(ToStdString(u"caf\u00E9"), "caf\xE9");
+    EXPECT_EQ(ToStdString(u"ab\u0100cd"), "ab");
+    EXPECT_EQ(ToStdString(CString(u"ab\0cd", 5)), "ab");
+    EXPECT_EQ(ToStdString(u""), "");
+}
+
+TEST(CompareExact, CaseLengthAndEmbeddedNul)
+{
+    EXPECT_TRUE(CompareExact(u"ZV-LT650", u"ZV-LT650"));
+    EXPECT_FALSE(CompareExact(u"ZV-LT650", u"zv-lt650"));
+    EXPECT_FALSE(CompareExact(u"Name", u"Name "));
+    EXPECT_TRUE(CompareExact(u"", u""));
+    EXPECT_TRUE(CompareExact(CString(u"ab\0x", 4), CString(u"ab\0y", 4)));
+    EXPECT_FALSE(CompareExact(CString(u"ab\0x", 4), CString(u"ab\0", 3)));
+}
+
+TEST(EscapeUnicode, EscapesEveryUnitFrom128)
+{
+    EXPECT_EQ(EscapeUnicode(u"plain \"ascii\" \\"), "plain \"ascii\" \\");
+    EXPECT_EQ(EscapeUnicode(u"B\u00FCro"), "B\\u00FCro");
+    EXPECT_EQ(EscapeUnicode(u"\U0001F600"), "\\uD83D\\uDE00");
+}
+
+TEST(UnescapeUnicode, Cases)
+{
+    struct Row {
+        const char* in;
+        CString want;
+    } rows[] = {
+        {"B\\u00FCro", u"B\u00FCro"},
+        {"\\u0041", u"A"},
+        {"tail \\u12", u"tail \\u12"},       // fewer than six bytes left: kept as they are
+        {"a\\u0000b", u"a"},                 // an escaped NUL ends the text
+        {"\\uD83D\\uDE00", u"\U0001F600"},  // surrogate pairs come back as two units
+        {"\\u00e9", u"\u00E9"},              // lower-case digits read as their values
+        {"\\uZZZZ", u"\\uZZZZ"},             // not hex digits: no escape
+        {"\xE9", u"\u00E9"},                 // a byte from 0x80 is one character
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(UnescapeUnicode(r.in), r.want) << r.in;
+    CString text(u"M\u00FCnchen \u20AC \\u0041");
+    EXPECT_EQ(UnescapeUnicode(EscapeUnicode(text)), u"M\u00FCnchen \u20AC A");
+}
+
+TEST(FromString, ReadsTheLeadingNumber)
+{
+    int v = 7;
+    EXPECT_TRUE(FromString(v, "12abc", std::dec));
+    EXPECT_EQ(v, 12);
+    EXPECT_TRUE(FromString(v, "  -4", std::dec));
+    EXPECT_EQ(v, -4);
+    v = 7;
+    EXPECT_FALSE(FromString(v, "abc", std::dec));
+    EXPECT_FALSE(FromString(v, "", std::dec));
+    EXPECT_EQ(v, 7);
+    double d = 0;
+    EXPECT_TRUE(FromString(d, "2.5", std::dec));
+    EXPECT_DOUBLE_EQ(d, 2.5);
+}
