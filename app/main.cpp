@@ -1,12 +1,13 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include "app/mainfrm.h"
+#include "app/zvtool.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle("ZVMS Pro");
-    frame.resize(1024, 720);
-    frame.show();
+    CZVToolApp theApp;
+    if (!theApp.InitInstance(argc, argv))
+        return 0;
     return app.exec();
 }

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when missing.
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjsoncpp-dev libcurl4-openssl-dev
-          libpugixml-dev googletest libgtest-dev libgmock-dev libbenchmark-dev iproute2 socat tftpd-hpa tftp-hpa
+          libpugixml-dev libssl-dev googletest libgtest-dev libgmock-dev libbenchmark-dev iproute2 socat tftpd-hpa tftp-hpa
           python3)
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,86 @@
+// Frame functions whose real bodies belong to subsystems still being built
+// (devices, scan and links, canvas, AV-over-IP system). Each does the least
+// the shell needs; replace them as those subsystems land.
+#include "app/mainfrm.h"
+
+#include <filesystem>
+
+#include "app/frameplatform.h"
+#include "common/programfolders.h"
+
+void CMainFrame::CreateSwitcherDevices() {}
+
+void CMainFrame::DeleteDevices(std::vector<CSDevice*>& list) { list.clear(); }
+
+void CMainFrame::CloseDeviceLink(CSDevice*) {}
+
+bool CMainFrame::IsSwitcherDevice(const CSDevice* device) const { return device != nullptr && false; }
+
+void CMainFrame::OpenFirstControllerGui() {}
+
+void CMainFrame::BindNotifyTargets()
+{
+    m_avoipCmdPort.SetNotifyWindow(nullptr);
+    m_udpScanPort.SetNotifyWindow(nullptr);
+    m_tcpClient.SetNotifyWindow(nullptr);
+    m_deviceTcpClient.SetNotifyWindow(nullptr);
+    for (int i = 0; i < 16; ++i) {
+        m_tftpPreview[i].SetNotifyWindow(nullptr);
+        m_tftpPreview[i].m_nIndex = i;
+        m_tftpPreview[i].m_nUnitIndex = -1;
+    }
+}
+
+void CMainFrame::ShowAbout() {}
+
+void CMainFrame::SaveCommandBarsState() {}
+
+bool CMainFrame::OnNeighbourCommand(UINT) { return false; }
+
+void CMainFrame::EndCanvasModes()
+{
+    if (m_wndCanvas.IsPreviewMode())
+        LeavePreviewMode();
+    m_wndCanvas.m_nArrangeMode = 0;
+}
+
+bool CMainFrame::ConfirmSaveProject()
+{
+    if (!m_pCsProject || !m_pCsProject->m_bModified)
+        return true;
+    const int answer = frameplatform::MessageBoxText(u"Save changes to the project?", u"", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES)
+        m_pCsProject->m_bModified = false;
+    return true;
+}
+
+void CMainFrame::LeavePreviewMode()
+{
+    m_wndCanvas.SetPreviewMode(false);
+    m_nPreviewState = 0;
+}
+
+void CMainFrame::OpenDeviceGui(CSDevice*, int) {}
+
+void CMainFrame::RedrawDesignView() { m_wndCanvas.Repaint(); }
+
+void CMainFrame::LoadSwitchFiles() {}
+
+bool CMainFrame::LoadScanFile(const CString& name)
+{
+    const CString path = ProgramFolders().ScansFolder + name;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path.ToUtf8(), ec)) {
+        AppendLog(u"Previous scan file \"" + name + u"\" not exist.");
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::SaveScanFile(const CString&) {}
+
+void CMainFrame::StopAudioLoopback() {}
+
+bool CMainFrame::ShowInitWarning(const CString&) { return false; }
