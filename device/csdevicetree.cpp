@@ -1,0 +1,6 @@
+#include "device/csdevice.h"
+
+HTREEITEM CSDevice::AddToTree(CDeviceTreeSink*, int, HTREEITEM)
+{
+    return nullptr;
+}
