@@ -22,10 +22,15 @@
 #include "app/themes.h"
 #include "app/zoom.h"
 #include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "common/programfolders.h"
+#include "device/csdevice.h"
 
 CString CommandLineText;
 int g_bPaneSizeLimits = 0;
+CSDevice* g_pSwitcherGeneric = nullptr;
+CSDevice* g_pSwitcherNX470 = nullptr;
+CSDevice* g_pSwitcherNX5700 = nullptr;
 
 namespace {
 
@@ -196,6 +201,46 @@ CMainFrame::~CMainFrame()
         }
         m_nCaptureCount = 0;
     }
+}
+
+void CMainFrame::CreateSwitcherDevices()
+{
+    CSDevice** globals[] = {&g_pSwitcherGeneric, &g_pSwitcherNX470, &g_pSwitcherNX5700};
+    const int codes[] = {DEVTYPE_RIVADURO, DEVTYPE_NX470_SWITCHER, DEVTYPE_NX5700_SWITCHER};
+    for (int i = 0; i < 3; ++i) {
+        auto* device = new CSDevice();
+        device->SetOwnerFrame(this);
+        device->DeviceType = codes[i];
+        device->ModelName = DeviceModelName(codes[i]);
+        device->ScanLinked = 1;
+        m_arrSwitchers.push_back(device);
+        *globals[i] = device;
+    }
+}
+
+void CMainFrame::DeleteDevices(std::vector<CSDevice*>& list)
+{
+    for (CSDevice* d : list) {
+        if (d == g_pSwitcherGeneric)
+            g_pSwitcherGeneric = nullptr;
+        else if (d == g_pSwitcherNX470)
+            g_pSwitcherNX470 = nullptr;
+        else if (d == g_pSwitcherNX5700)
+            g_pSwitcherNX5700 = nullptr;
+        delete d;
+    }
+    list.clear();
+}
+
+void CMainFrame::CloseDeviceLink(CSDevice* device)
+{
+    if (device)
+        device->CloseConnection();
+}
+
+bool CMainFrame::IsSwitcherDevice(const CSDevice* device) const
+{
+    return device && (device->DeviceType == DEVTYPE_NX470_SWITCHER || device->DeviceType == DEVTYPE_NX5700_SWITCHER);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "app/pendingcomm.h"
 #include "app/splashscreenex.h"
 #include "device/firmwarerecord.h"
+#include "device/neighbours/deviceownerframe.h"
 #include "device/scannedunits.h"
 #include "gui/controlsystemproject.h"
 #include "gui/edithistory.h"
@@ -59,7 +60,7 @@ struct CCmdUI {
 // Process-wide text set at start-up: the whole command line (program path included).
 extern CString CommandLineText;
 
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CDeviceOwnerFrame {
     Q_OBJECT
 public:
     // Pane ids and their strings.
@@ -141,6 +142,11 @@ public:
     void OpenDeviceGui(CSDevice* device, int flag);
     void RedrawDesignView();
     void OnRestoreWindowTimer();
+
+    // What devices ask of their owner frame.
+    void RefreshDevicePanelIfCurrent(CSDevice* device) override;
+    bool ConnectTcp(const CString& address, const CString& port, int flag) override;
+    void DisconnectTcp(int flag) override;
 
     // Log and neighbours' entry points (minimal until their subsystems land).
     void AppendLog(const CString& text);
@@ -395,6 +401,11 @@ private:
     bool m_bDestroyed = false;
     bool m_bClosing = false;
 };
+
+// The three switcher devices the frame creates (type codes 45, 43, 44).
+extern CSDevice* g_pSwitcherGeneric;
+extern CSDevice* g_pSwitcherNX470;
+extern CSDevice* g_pSwitcherNX5700;
 
 // The pane size limits of command 32796, read by the frame and the edit panes.
 extern int g_bPaneSizeLimits;

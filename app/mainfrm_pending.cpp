@@ -6,17 +6,28 @@
 #include <filesystem>
 
 #include "app/frameplatform.h"
+#include "device/csdevice.h"
 #include "common/programfolders.h"
 
-void CMainFrame::CreateSwitcherDevices() {}
+void CMainFrame::OpenFirstControllerGui()
+{
+    for (CSDevice* d : m_arrFoundDevices) {
+        if (d->DeviceType < 35 || d->DeviceType > 45) {
+            OpenDeviceGui(d, 0);
+            return;
+        }
+    }
+}
 
-void CMainFrame::DeleteDevices(std::vector<CSDevice*>& list) { list.clear(); }
+void CMainFrame::RefreshDevicePanelIfCurrent(CSDevice* device)
+{
+    if (device && device == m_pSelDevice)
+        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
+}
 
-void CMainFrame::CloseDeviceLink(CSDevice*) {}
+bool CMainFrame::ConnectTcp(const CString&, const CString&, int) { return false; }
 
-bool CMainFrame::IsSwitcherDevice(const CSDevice* device) const { return device != nullptr && false; }
-
-void CMainFrame::OpenFirstControllerGui() {}
+void CMainFrame::DisconnectTcp(int) {}
 
 void CMainFrame::BindNotifyTargets()
 {
