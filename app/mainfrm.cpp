@@ -1464,6 +1464,15 @@ void CMainFrame::moveEvent(QMoveEvent* event)
         RedrawDesignView();
 }
 
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_bSizedPanes) {
+        m_bSizedPanes = true;
+        m_paneManager.ApplySizes();
+    }
+}
+
 void CMainFrame::OnRestoreWindowTimer()
 {
     m_wndCanvas.StopKeyTimer(18);

@@ -177,6 +177,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 public:
     // ---- members in declaration order -------------------------------------
@@ -399,7 +400,7 @@ private:
     int m_nPaneBorderStyle = 0;
     bool m_bPaneSizeLimits = false;
     bool m_bDestroyed = false;
-    bool m_bClosing = false;
+    bool m_bSizedPanes = false;
 };
 
 // The three switcher devices the frame creates (type codes 45, 43, 44).

@@ -355,6 +355,25 @@ void CDockingPaneManager::ApplyLayout(const DockLayout& layout)
     RefreshSideBars();
 }
 
+void CDockingPaneManager::ApplySizes()
+{
+    if (!m_pFrame)
+        return;
+    QList<QDockWidget*> across[2];
+    QList<int> sizes[2];
+    for (auto& [id, pane] : m_panes) {
+        if (!pane.dock || pane.dock->isFloating() || pane.dock->isHidden() || pane.size.isEmpty())
+            continue;
+        const bool vertical = IsVerticalSide(SideOf(m_pFrame->dockWidgetArea(pane.dock)));
+        across[vertical ? 0 : 1].push_back(pane.dock);
+        sizes[vertical ? 0 : 1].push_back(vertical ? pane.size.width() : pane.size.height());
+    }
+    if (!across[0].isEmpty())
+        m_pFrame->resizeDocks(across[0], sizes[0], Qt::Horizontal);
+    if (!across[1].isEmpty())
+        m_pFrame->resizeDocks(across[1], sizes[1], Qt::Vertical);
+}
+
 void CDockingPaneManager::SetTheme(int dockingTheme)
 {
     m_nTheme = dockingTheme;

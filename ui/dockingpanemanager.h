@@ -47,6 +47,8 @@ public:
     DockLayout CaptureLayout() const;
     // Places the panes as the layout says; panes it lacks stay as they are.
     void ApplyLayout(const DockLayout& layout);
+    // Gives the docked panes their kept sizes (Qt sizes docks only once shown).
+    void ApplySizes();
 
     // Themes: a kit number, or a theme object.
     void SetTheme(int dockingTheme);

@@ -19,6 +19,7 @@ bool CChildView::Create(QWidget* parent, int controlId)
     wnd->setProperty("controlId", controlId);
     wnd->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     wnd->setAutoFillBackground(true);
+    wnd->setMinimumSize(320, 240);
     QPalette pal = wnd->palette();
     pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
     wnd->setPalette(pal);
