@@ -143,6 +143,24 @@ void CDataFileCipher::ClearTypeKeyPieces()
     }
 }
 
+void CDataFileCipher::CopyTypeKeyPieces(const CDataFileCipher& from)
+{
+    if (&from != this)
+        m_pieces = from.m_pieces;
+}
+
+bool CDataFileCipher::UseFileKey(int type, const uint8_t random[4])
+{
+    m_lastError.Empty();
+    if (!random)
+        return Fail(u"No header bytes.");
+    if (!PrepareTypeKey(type))
+        return false;
+    SetHeaderBytes(random, 4);
+    ComposeKey(DATAFILE_KEY_PIECE_SIZE);
+    return true;
+}
+
 bool CDataFileCipher::SetHeaderBytes(const uint8_t* bytes, size_t count)
 {
     return CopySlot(m_header, bytes, count);
@@ -317,10 +335,8 @@ bool CDataFileCipher::OpenContainer(const uint8_t* bytes, uint64_t size, int typ
     const uint64_t n = size - DATAFILE_HEADER_SIZE;
     if (n % 16 != 0)
         return Fail(u"The data file's body is not whole blocks.");
-    if (!PrepareTypeKey(type))
+    if (!UseFileKey(type, bytes + 4))
         return false;
-    SetHeaderBytes(bytes + 4, 4);
-    ComposeKey(DATAFILE_KEY_PIECE_SIZE);
     std::vector<uint8_t> body(bytes + DATAFILE_HEADER_SIZE, bytes + size);
     if (DecryptBlocks(body.data(), n) == 0)
         return Fail(u"The data file's body is not whole blocks.");

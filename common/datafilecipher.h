@@ -47,6 +47,12 @@ public:
     bool SetTypeKeyPiece(int type, const uint8_t* piece, size_t count);
     bool HasTypeKeyPiece(int type) const;
     void ClearTypeKeyPieces();
+    // Takes the other object's pieces (an image reader's own object from the frame's).
+    void CopyTypeKeyPieces(const CDataFileCipher& from);
+    // Fills the type and header slots for a file of `type` whose header holds
+    // `random` (its bytes 4..7) and composes the key, ready for DecryptBlocks;
+    // false when the type has no piece.
+    bool UseFileKey(int type, const uint8_t random[4]);
 
     // Copy `count` bytes into a slot and zero the rest; false for more than 32.
     bool SetHeaderBytes(const uint8_t* bytes, size_t count);

@@ -301,6 +301,19 @@ TEST_F(DataFileCipherTest, SlotsAndBlockOperations)
     EXPECT_EQ(cipher.DecryptBlocksEcb(work.data(), 32), 32u);
     EXPECT_EQ(work, data);
 
+    // An image reader's own object: pieces from the frame's, then the block operation.
+    auto picture = Pattern(64);
+    std::vector<uint8_t> file = picture;
+    uint64_t size = file.size();
+    ASSERT_TRUE(cipher.EncryptToBuffer(file, size, DATAFILE_PICL));
+    CDataFileCipher reader(3u);
+    EXPECT_FALSE(reader.UseFileKey(DATAFILE_PICL, file.data() + 4));
+    reader.CopyTypeKeyPieces(cipher);
+    ASSERT_TRUE(reader.UseFileKey(DATAFILE_PICL, file.data() + 4));
+    std::vector<uint8_t> body(file.begin() + 8, file.end());
+    ASSERT_EQ(reader.DecryptBlocks(body.data(), body.size()), body.size());
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), body.begin()));
+
     EXPECT_FALSE(cipher.SetTypeKeyPiece(4, bytes, 12));
     EXPECT_FALSE(cipher.SetTypeKeyPiece(DATAFILE_LIBI, bytes, 11));
     EXPECT_FALSE(cipher.SetTypeKeyPiece(DATAFILE_LIBI, bytes, 16));
