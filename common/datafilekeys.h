@@ -7,6 +7,8 @@
 // Data files enciphered elsewhere read back only with the same pieces.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/cstring.h"
 
 class CDataFileCipher;
