@@ -18,6 +18,7 @@
 #include "app/framestatusbar.h"
 #include "app/pendingcomm.h"
 #include "app/splashscreenex.h"
+#include "common/datafilecipher.h"
 #include "device/firmwarerecord.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "device/scannedunits.h"
@@ -312,7 +313,7 @@ public:
     CString m_strNewModulePath;
     EditHistory m_history;
     ESTextureCache m_textureCache;
-    pending::CDataFileCipher m_cipher;
+    CDataFileCipher m_cipher;
     CString m_strCanvasText;
     short m_nCanvasSmall = 1;
     int m_nCanvasWords[20] = {};

@@ -66,6 +66,4 @@ struct CNetworkData {
     WORD m_wFlags = 0;
 };
 
-class CDataFileCipher {};
-
 }  // namespace pending
