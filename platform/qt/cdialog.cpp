@@ -87,6 +87,17 @@ int SortedPosition(const QString& text, CountF count, TextF textAt)
 
 }  // namespace
 
+QFont DialogFont(int points)
+{
+    // Texts are laid out in boxes sized for the Windows dialog font, so prefer a
+    // face of the same widths (Liberation Sans / Arimo), else a narrow one.
+    QFont f = QApplication::font();
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("DejaVu Sans Condensed"),
+                   f.family()});
+    f.setPixelSize(std::max(1, static_cast<int>(std::lround(points * 4.0 / 3.0))));  // points at 96 dpi
+    return f;
+}
+
 CDialog::CDialog(UINT templateId, QWidget* parent)
     : QDialog(parent),
       m_templateId(templateId),
@@ -352,9 +363,7 @@ bool CDialog::BuildControls()
         setWindowFlags(flags);
     }
     setWindowTitle(ToQString(m_template.caption));
-    QFont f = QApplication::font();
-    f.setPixelSize(std::max(1, static_cast<int>(std::lround(m_template.fontSize * 4.0 / 3.0))));
-    setFont(f);
+    setFont(DialogFont(m_template.fontSize));
     setFixedSize(DluToPixelsX(m_template.cx), DluToPixelsY(m_template.cy));
 
     QButtonGroup* radios = nullptr;

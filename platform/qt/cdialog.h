@@ -19,6 +19,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 
 #include <functional>
 #include <map>
@@ -34,6 +35,9 @@
 class QButtonGroup;
 
 namespace platform::qt {
+
+// The font of dialogs built from templates, for a size in points.
+QFont DialogFont(int points);
 
 class CDialog : public QDialog, public platform::ModalDialog {
 public:

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QThread>
+
+#include <cstdio>
 
 #include <vector>
 
@@ -90,8 +93,22 @@ int MessageBoxResult(const QMessageBox& box, UINT type)
     return UnansweredMessageBoxResult(type);
 }
 
+namespace {
+// Windows belong to the UI thread; a prompt from a worker is refused, not shown.
+bool OnUiThread(const CString& what)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() == app->thread())
+        return true;
+    std::fprintf(stderr, "prompt refused off the UI thread: %s\n", what.ToUtf8().c_str());
+    return false;
+}
+}  // namespace
+
 int QtModalHook::ShowMessageBox(const CString& text, const CString& caption, UINT type)
 {
+    if (!OnUiThread(text))
+        return UnansweredMessageBoxResult(type);
     auto box = MakeMessageBox(text, caption, type, QApplication::activeWindow());
     box->exec();
     return MessageBoxResult(*box, type);
@@ -99,6 +116,8 @@ int QtModalHook::ShowMessageBox(const CString& text, const CString& caption, UIN
 
 INT_PTR QtModalHook::RunDialog(ModalDialog& dialog)
 {
+    if (!OnUiThread(CString::Formatted(u"dialog %u", dialog.GetDialogId())))
+        return -1;
     return dialog.RunModalLoop({});
 }
 

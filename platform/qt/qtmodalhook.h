@@ -1,4 +1,6 @@
 // The program's modal hook: real QMessageBox prompts and real modal dialogs.
+// Windows belong to the UI thread: called from another thread, a box gets the
+// answer of an unattended box and a dialog returns -1 (reported on stderr).
 #pragma once
 
 #include <memory>

@@ -1,5 +1,7 @@
 #include "tests/support/widgetgrab.h"
 
+#include <cstdlib>
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -13,6 +15,13 @@ bool GrabWidgetToPng(QWidget* widget, const CString& path)
         return false;
     QPixmap pixmap = widget->grab();
     return !pixmap.isNull() && pixmap.save(platform::qt::ToQString(path), "PNG");
+}
+
+void KeepScreenshot(QWidget* widget, const CString& name)
+{
+    const char* dir = std::getenv("ZV_SCREENSHOT_DIR");
+    if (dir && *dir)
+        GrabWidgetToPng(widget, CString::FromUtf8(dir) + u"/" + name + u".png");
 }
 
 }  // namespace zvtest
