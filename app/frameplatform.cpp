@@ -1,40 +1,50 @@
-// Interim: defaults only, until the platform services are merged.
 #include "app/frameplatform.h"
 
-#include <map>
-#include <unistd.h>
+#include "app/enterpassworddlg.h"
+#include "platform/folders.h"
+#include "platform/modal.h"
+#include "platform/profile.h"
+#include "platform/registry.h"
+#include "platform/resources.h"
 
 namespace frameplatform {
 
-CString ProfileString(const CString&, const CString&, const CString& def, const CString&) { return def; }
-int ProfileInt(const CString&, const CString&, int def, const CString&) { return def; }
-bool ProfileWrite(const CString&, const CString&, const CString&, const CString&) { return true; }
-int MessageBoxText(const CString&, const CString&, UINT) { return IDCANCEL; }
-int MessageBoxId(UINT, UINT) { return IDCANCEL; }
-
-CString ProgramFolder()
+CString ProfileString(const CString& section, const CString& key, const CString& def, const CString& file)
 {
-    char buf[4096] = {};
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    std::string path(buf, n > 0 ? static_cast<size_t>(n) : 0);
-    return CString::FromUtf8(path.substr(0, path.rfind('/') + 1));
-}
-CString ResourceFolder() { return ProgramFolder() + u"res/"; }
-
-CString LoadString(UINT id)
-{
-    static const std::map<UINT, const char16_t*> texts = {
-        {101, u"OLE initialization failed.  Make sure that the OLE libraries are the correct version."},
-        {104, u"Windows sockets initialization failed."},
-        {128, u"ZVMS Pro"},
-        {130, u"Devices"}, {131, u"IP System"}, {132, u"IP Receivers"}, {133, u"IP Transmitters"},
-        {134, u"Status"}, {135, u"Properties"}, {136, u"Auto Configurator"}, {137, u"Tool 8"},
-    };
-    auto it = texts.find(id);
-    return it == texts.end() ? CString() : CString(it->second);
+    CString value;
+    GetPrivateProfileString(section, key, def, value, 256, file);
+    return value;
 }
 
-void SetRegistryKey(const CString&) {}
-int RunPasswordDialog(CString&) { return IDCANCEL; }
+int ProfileInt(const CString& section, const CString& key, int def, const CString& file)
+{
+    return static_cast<int>(GetPrivateProfileInt(section, key, def, file));
+}
+
+bool ProfileWrite(const CString& section, const CString& key, const CString& value, const CString& file)
+{
+    return WritePrivateProfileString(section, key, value, file) != 0;
+}
+
+int MessageBoxText(const CString& text, const CString& caption, UINT type)
+{
+    return caption.IsEmpty() ? AfxMessageBox(text, type) : MessageBox(text, caption, type);
+}
+
+int MessageBoxId(UINT stringId, UINT type) { return AfxMessageBox(stringId, type); }
+
+CString ProgramFolder() { return platform::ProgramFolder(); }
+CString ResourceFolder() { return platform::ResourceFolder(); }
+CString LoadString(UINT id) { return platform::LoadResString(id); }
+
+void SetRegistryKey(const CString& company) { platform::SetRegistryKey(company); }
+
+int RunPasswordDialog(CString& password)
+{
+    CEnterPasswordDlg dlg;
+    const INT_PTR result = dlg.DoModal();
+    password = dlg.m_strPassword;
+    return static_cast<int>(result);
+}
 
 }  // namespace frameplatform

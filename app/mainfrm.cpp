@@ -12,6 +12,7 @@
 
 #include <filesystem>
 
+#include "app/aboutdlg.h"
 #include "app/cmdpacket.h"
 #include "app/frameplatform.h"
 #include "app/localadapters.h"
@@ -25,9 +26,11 @@
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "platform/registry.h"
 
 CString CommandLineText;
 int g_bPaneSizeLimits = 0;
+std::shared_ptr<platform::MessageTarget> g_pMainWndTarget;
 CSDevice* g_pSwitcherGeneric = nullptr;
 CSDevice* g_pSwitcherNX470 = nullptr;
 CSDevice* g_pSwitcherNX5700 = nullptr;
@@ -145,9 +148,12 @@ QIcon StripIcon(int resId, int index, const QString& caption, int size)
 // ---------------------------------------------------------------------------
 // Construction and destruction
 
-CMainFrame::CMainFrame() : QMainWindow(nullptr)
+CMainFrame::CMainFrame()
+    : QMainWindow(nullptr),
+      m_messageTarget(this, [this](UINT message, WPARAM wParam, LPARAM lParam) { OnFrameMessage(message, wParam, lParam); })
 {
     SetProgramFolders(frameplatform::ProgramFolder());
+    ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // read beside the executable
     m_pCsProject = new ControlSystemProject();
     m_pCsProject->m_pOwnerFrame = this;
     m_history.SetLimit(64);
@@ -172,6 +178,7 @@ CMainFrame::~CMainFrame()
         OnDestroy();
     if (qApp)
         qApp->removeEventFilter(this);
+    g_pMainWndTarget.reset();
     StopAudioLoopback();
     CloseDeviceLink(m_pIdentDevice);
     m_pIdentDevice = nullptr;
@@ -332,6 +339,7 @@ int CMainFrame::OnCreate()
         Trace("Failed to create ribbon\n");
         return -1;
     }
+    LoadCommandBarsState();
     Step("ribbon");
     qApp->installEventFilter(this);  // the frame's key handling sees every key first
 
@@ -1477,6 +1485,26 @@ void CMainFrame::OnRestoreWindowTimer()
 {
     m_wndCanvas.StopKeyTimer(18);
     setGeometry(m_rcRestore[0], m_rcRestore[1], m_rcRestore[2], m_rcRestore[3]);
+}
+
+void CMainFrame::ShowAbout()
+{
+    CAboutDlg dlg(this);
+    dlg.DoModal();
+}
+
+// The kit's command-bar state: here the ribbon's current tab.
+void CMainFrame::SaveCommandBarsState()
+{
+    if (m_pRibbonBar)
+        platform::WriteProfileInt(u"CommandBars", u"CurrentTab", m_pRibbonBar->TabBar()->currentIndex());
+}
+
+void CMainFrame::LoadCommandBarsState()
+{
+    const int tab = static_cast<int>(platform::GetProfileInt(u"CommandBars", u"CurrentTab", 0));
+    if (m_pRibbonBar && tab >= 0 && tab < m_pRibbonBar->TabCount())
+        m_pRibbonBar->TabBar()->setCurrentIndex(tab);
 }
 
 // ---------------------------------------------------------------------------

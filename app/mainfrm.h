@@ -28,6 +28,7 @@
 #include "gui/texturecache.h"
 #include "gui/view/childview.h"
 #include "platform/cstring.h"
+#include "platform/qt/qtmessagetarget.h"
 #include "platform/types.h"
 #include "ui/controllerview.h"
 #include "ui/dockingpanemanager.h"
@@ -355,6 +356,9 @@ public:
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
 
+    // Posted messages of the communication threads reach OnFrameMessage.
+    platform::qt::QtMessageTarget m_messageTarget;
+
     // The current object shown by the properties pane (0 none, 3 device).
     int m_nCurObjectKind = 0;
     const void* m_pCurObject = nullptr;
@@ -369,6 +373,8 @@ private:
     void BindNotifyTargets();
     void ShowAbout();
     void SaveCommandBarsState();
+    void LoadCommandBarsState();
+    void OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Commands whose handlers belong to other parts of the program.
     bool OnNeighbourCommand(UINT id);
 
@@ -403,6 +409,9 @@ private:
     bool m_bDestroyed = false;
     bool m_bSizedPanes = false;
 };
+
+// Where the serial and USB port threads post their messages (set at creation).
+extern std::shared_ptr<platform::MessageTarget> g_pMainWndTarget;
 
 // The three switcher devices the frame creates (type codes 45, 43, 44).
 extern CSDevice* g_pSwitcherGeneric;

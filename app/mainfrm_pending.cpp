@@ -29,22 +29,22 @@ bool CMainFrame::ConnectTcp(const CString&, const CString&, int) { return false;
 
 void CMainFrame::DisconnectTcp(int) {}
 
+void CMainFrame::OnFrameMessage(UINT, WPARAM, LPARAM) {}
+
 void CMainFrame::BindNotifyTargets()
 {
-    m_avoipCmdPort.SetNotifyWindow(nullptr);
-    m_udpScanPort.SetNotifyWindow(nullptr);
-    m_tcpClient.SetNotifyWindow(nullptr);
-    m_deviceTcpClient.SetNotifyWindow(nullptr);
+    g_pMainWndTarget = m_messageTarget.Handle();
+    m_avoipCmdPort.SetNotifyWindow(&m_messageTarget);
+    m_udpScanPort.SetNotifyWindow(&m_messageTarget);
+    m_tcpClient.SetNotifyWindow(&m_messageTarget);
+    m_deviceTcpClient.SetNotifyWindow(&m_messageTarget);
     for (int i = 0; i < 16; ++i) {
-        m_tftpPreview[i].SetNotifyWindow(nullptr);
+        m_tftpPreview[i].SetNotifyWindow(&m_messageTarget);
         m_tftpPreview[i].m_nIndex = i;
         m_tftpPreview[i].m_nUnitIndex = -1;
     }
 }
 
-void CMainFrame::ShowAbout() {}
-
-void CMainFrame::SaveCommandBarsState() {}
 
 bool CMainFrame::OnNeighbourCommand(UINT) { return false; }
 

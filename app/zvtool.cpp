@@ -1,5 +1,6 @@
 #include "app/zvtool.h"
 
+#include "app/aboutdlg.h"
 #include "app/frameplatform.h"
 #include "app/mainfrm.h"
 #include "app/projectpath.h"
@@ -32,4 +33,8 @@ bool CZVToolApp::InitInstance(int argc, const char* const* argv)
     return true;
 }
 
-void CZVToolApp::OnAppAbout() {}
+void CZVToolApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainWnd.get());
+    dlg.DoModal();
+}

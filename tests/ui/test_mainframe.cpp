@@ -18,6 +18,8 @@
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "platform/folders.h"
+#include "platform/resources.h"
 
 namespace {
 
@@ -37,18 +39,27 @@ struct FrameFixture : ::testing::Test {
     CString Folder() const { return CString::FromUtf8(dir.path().toStdString() + "/"); }
     std::string File(const char* name) const { return dir.filePath(name).toStdString(); }
 
-    void Make()
+    void SetUp() override
     {
-        frame = std::make_unique<CMainFrame>();
-        SetProgramFolders(Folder());
-        ProgramFolders().ResFolder = CString::FromUtf8(ZV_SOURCE_DIR "/res/");
+        platform::SetProgramFolderForTest(Folder());
+        platform::SetConfigFolderForTest(Folder());
+        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
+        platform::ReloadResStrings();
     }
+    void Make() { frame = std::make_unique<CMainFrame>(); }
     void Create()
     {
         Make();
         ASSERT_EQ(frame->OnCreate(), 0);
     }
-    void TearDown() override { frame.reset(); }
+    void TearDown() override
+    {
+        frame.reset();
+        platform::SetProgramFolderForTest(u"");
+        platform::SetConfigFolderForTest(u"");
+        platform::SetResourceFolderForTest(u"");
+        platform::ReloadResStrings();
+    }
 };
 
 }  // namespace
