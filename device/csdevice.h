@@ -124,7 +124,7 @@ public:
     void QueueSetClock();
     void ClearLinkTicks();
 
-    // Check the new addresses, then queue the settings write.
+    // Check the new addresses, then queue the settings write; true when queued.
     bool ApplySettings();
     bool ApplySettingsAlt();
     void ResetToFactoryDefault();
@@ -135,6 +135,14 @@ public:
     void CloseConnection();
     void StopPollTimer();
     bool OpenSerialPort(const CString& port);
+
+private:
+    DeviceController* ReadyController() const;
+    bool CheckNewAddresses();
+    bool ControllerReadyOrTell();
+    void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
+
+public:
 
     // =========================================================================
     // Identity and link
