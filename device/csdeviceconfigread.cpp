@@ -5,6 +5,8 @@
 // no jsoncpp access can throw for a value of the wrong shape.
 #include <json/json.h>
 
+#include <cstdio>
+
 #include <cstring>
 #include <exception>
 
@@ -14,6 +16,16 @@
 #include "device/csdevice.h"
 
 namespace {
+
+// "P1_Level", "Out2_Input", ...: a key with a number in it.
+struct NumberedKey {
+    char text[40];
+    NumberedKey(const char* prefix, int n, const char* suffix)
+    {
+        std::snprintf(text, sizeof text, "%s%d%s", prefix, n, suffix);
+    }
+    operator const char*() const { return text; }
+};
 
 constexpr int SW = DEVICE_SWITCH_PORTS;
 
@@ -355,18 +367,17 @@ void ConfigReader::ReadUnit()
 
 void ConfigReader::ReadPort(int port, bool serial)
 {
-    std::string p = "P" + std::to_string(port) + "_";
-    LevelPair((p + "Level").c_str(), port);
-    Pair((p + "APIMode").c_str(), d.APIMode[port], d.NewAPIMode[port]);
-    Pair((p + "PortMode").c_str(), d.PortMode[port], d.NewPortMode[port]);
-    Pair((p + "APIPort").c_str(), d.APIPort[port], d.NewAPIPort[port]);
-    Pair((p + "TxGID").c_str(), d.TxGID[port], d.NewTxGID[port]);
-    Pair((p + "RxGID").c_str(), d.RxGID[port], d.NewRxGID[port]);
+    LevelPair(NumberedKey("P", port, "_Level"), port);
+    Pair(NumberedKey("P", port, "_APIMode"), d.APIMode[port], d.NewAPIMode[port]);
+    Pair(NumberedKey("P", port, "_PortMode"), d.PortMode[port], d.NewPortMode[port]);
+    Pair(NumberedKey("P", port, "_APIPort"), d.APIPort[port], d.NewAPIPort[port]);
+    Pair(NumberedKey("P", port, "_TxGID"), d.TxGID[port], d.NewTxGID[port]);
+    Pair(NumberedKey("P", port, "_RxGID"), d.RxGID[port], d.NewRxGID[port]);
     if (serial) {
-        Pair((p + "RSBaudrate").c_str(), d.RSBaudrate[port], d.NewRSBaudrate[port]);
-        Pair((p + "RSLength").c_str(), d.RSLength[port], d.NewRSLength[port]);
-        Pair((p + "RSParity").c_str(), d.RSParity[port], d.NewRSParity[port]);
-        Pair((p + "RSStop").c_str(), d.RSStop[port], d.NewRSStop[port]);
+        Pair(NumberedKey("P", port, "_RSBaudrate"), d.RSBaudrate[port], d.NewRSBaudrate[port]);
+        Pair(NumberedKey("P", port, "_RSLength"), d.RSLength[port], d.NewRSLength[port]);
+        Pair(NumberedKey("P", port, "_RSParity"), d.RSParity[port], d.NewRSParity[port]);
+        Pair(NumberedKey("P", port, "_RSStop"), d.RSStop[port], d.NewRSStop[port]);
     }
 }
 
@@ -668,9 +679,8 @@ void ConfigReader::ReadType4()
     Int("TypeSource3", d.Sw_TypeSource[2]);
     Int("TypeSource4", d.Sw_TypeSource[3]);
     for (int n = 1; n <= 4; ++n) {
-        std::string p = "Out" + std::to_string(n) + "_";
-        Int((p + "Input").c_str(), d.Sw_Input[n - 1]);
-        Int((p + "Audio").c_str(), d.Sw_Audio[n - 1]);
+        Int(NumberedKey("Out", n, "_Input"), d.Sw_Input[n - 1]);
+        Int(NumberedKey("Out", n, "_Audio"), d.Sw_Audio[n - 1]);
     }
 }
 
@@ -896,7 +906,7 @@ void ConfigReader::ReadControlBox()
     Int("LT_Control_Type", d.LT_Control_Type);
     Int("JB8_OnOff", d.JB8_OnOff);
     for (int k = 1; k <= 7; ++k)
-        Int(("JB8Button_Input" + std::to_string(k)).c_str(), d.JB8Button_Input[k]);
+        Int(NumberedKey("JB8Button_Input", k, ""), d.JB8Button_Input[k]);
     Int("JB8Button_InputOff", d.JB8Button_Input[0]);
     for (int& value : d.LT_PortValues)
         value = 0;

@@ -1,6 +1,8 @@
 // The device configuration object: the full writer and the AV-over-IP writer.
 #include <json/json.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <climits>
 
@@ -10,6 +12,16 @@
 #include "device/csdevice.h"
 
 namespace {
+
+// "P1_Level", "Out2_Input", ...: a key with a number in it.
+struct NumberedKey {
+    char text[40];
+    NumberedKey(const char* prefix, int n, const char* suffix)
+    {
+        std::snprintf(text, sizeof text, "%s%d%s", prefix, n, suffix);
+    }
+    operator const char*() const { return text; }
+};
 
 // Places a finished value (a table) under key, with the writers' placement.
 void SetJsonValue(Json::Value& target, int index, const char* key, Json::Value value)
@@ -162,13 +174,12 @@ void ConfigWriter::WriteUnit()
 
 void ConfigWriter::WritePorts(int port)
 {
-    std::string p = "P" + std::to_string(port) + "_";
-    Int((p + "Level").c_str(), TruncateLevel(d.Level[port]));
-    Int((p + "APIMode").c_str(), d.APIMode[port]);
-    Int((p + "PortMode").c_str(), d.PortMode[port]);
-    Int((p + "APIPort").c_str(), d.APIPort[port]);
-    Int((p + "TxGID").c_str(), d.TxGID[port]);
-    Int((p + "RxGID").c_str(), d.RxGID[port]);
+    Int(NumberedKey("P", port, "_Level"), TruncateLevel(d.Level[port]));
+    Int(NumberedKey("P", port, "_APIMode"), d.APIMode[port]);
+    Int(NumberedKey("P", port, "_PortMode"), d.PortMode[port]);
+    Int(NumberedKey("P", port, "_APIPort"), d.APIPort[port]);
+    Int(NumberedKey("P", port, "_TxGID"), d.TxGID[port]);
+    Int(NumberedKey("P", port, "_RxGID"), d.RxGID[port]);
 }
 
 void ConfigWriter::WriteEncoderOwnRow()
@@ -597,9 +608,8 @@ void ConfigWriter::WriteType4()
     Int("TypeSource3", d.Sw_TypeSource[2]);
     Int("TypeSource4", d.Sw_TypeSource[3]);
     for (int n = 1; n <= 4; ++n) {
-        std::string p = "Out" + std::to_string(n) + "_";
-        Int((p + "Input").c_str(), d.Sw_Input[n - 1]);
-        Int((p + "Audio").c_str(), d.Sw_Audio[n - 1]);
+        Int(NumberedKey("Out", n, "_Input"), d.Sw_Input[n - 1]);
+        Int(NumberedKey("Out", n, "_Audio"), d.Sw_Audio[n - 1]);
     }
 }
 
@@ -867,7 +877,7 @@ void ConfigWriter::WriteControlBox()
     Int("LT_Control_Type", d.LT_Control_Type);
     Int("JB8_OnOff", d.JB8_OnOff);
     for (int k = 1; k <= 7; ++k)
-        Int(("JB8Button_Input" + std::to_string(k)).c_str(), d.JB8Button_Input[k]);
+        Int(NumberedKey("JB8Button_Input", k, ""), d.JB8Button_Input[k]);
     Int("JB8Button_InputOff", d.JB8Button_Input[0]);
     Int("CamAmpControl", d.CamAmpControl);
     Int("MicControl", d.MicControl);

@@ -1064,3 +1064,152 @@ TEST(DeviceConfigDocument, FilesAreWrittenAndReadBack)
     EXPECT_EQ(devices.size(), 2u);
     EXPECT_FALSE(WriteDeviceConfigFile(CString::FromUtf8(dir + "no/such/dir/x.asc"), {&sw}));
 }
+
+// ---- the keys themselves ------------------------------------------------------
+
+namespace {
+
+std::set<std::string> Split(const char* words)
+{
+    std::set<std::string> keys;
+    std::string w;
+    for (const char* p = words;; ++p) {
+        if (*p == ' ' || *p == '\n' || *p == 0) {
+            if (!w.empty())
+                keys.insert(w);
+            w.clear();
+            if (!*p)
+                break;
+        } else {
+            w += *p;
+        }
+    }
+    return keys;
+}
+
+const char* const UnitKeys = R"(DeviceType SpecControl DeviceName SystemID SrcControl MainIPAddress VideoIPAddress
+    MMS_Mode MainVersion VideoVersion BootVersion ReleaseDate MainMAC VideoMAC SwitchMAC MainIPMask MainIPGateway
+    MainIPPort VideoIPMask VideoIPGateway Main_APIPort P1_Level P1_APIMode P1_PortMode P1_APIPort P1_TxGID P1_RxGID
+    P2_Level P2_APIMode P2_PortMode P2_APIPort P2_TxGID P2_RxGID P1_IRType P2_RSBaudrate P2_RSLength P2_RSParity
+    P2_RSStop Flags NumInputs NumOutputs NumVWs Inputs Outputs)";
+const char* const Port3Keys = R"(P3_Level P3_APIMode P3_PortMode P3_APIPort P3_TxGID P3_RxGID P3_RSBaudrate
+    P3_RSLength P3_RSParity P3_RSStop)";
+const char* const EncoderRowKeys = R"(In_Name In_IP In_MAC In_SysID In_Link In_VType In_AType In_AFormat In_HPD
+    In_HDCP In_Volume In_Balance In_Bass In_Middle In_Treble In_LipSync In_Mute Dev_Trigger In_CtrlSrc)";
+const char* const DecoderRowKeys = R"(Out_Name Out_IP Out_MAC Out_SysID Out_Input Out_AInput Out_UInput Out_Link
+    Out_Enable Out_Debug Out_HPD Out_HDCP Out_Volume Out_Balance Out_Bass Out_Middle Out_Treble Out_LipSync Out_Mute
+    Out_isVW VW_ID VW_MainHor VW_MainVer VW_MainPos VW_SubHor VW_SubVer VW_SubPos VW_BezelWidth VW_BezelHeight
+    VW_ScreenWidth VW_ScreenHeight VW_MoveLeft VW_MoveRight VW_MoveUp VW_MoveDown VW_ScaleWidth VW_ScaleHeight
+    VW_Rotate VW_Resolution VW_MosaicType Local_In Out_AutoVSwitch Out_CtrlDisp Out_DispIP VidWalls)";
+const char* const AvoipInputKeys = "In_Name In_IP In_MAC In_SysID In_Link In_Volume In_Mute In_CtrlSrc";
+const char* const AvoipOutputKeys = R"(Out_Name Out_IP Out_MAC Out_SysID Out_Input Out_Link Out_AudInput
+    Out_USBInput Out_Volume Out_Mute Local_In Out_AutoVSwitch Out_CtrlDisp Out_DispIP Out_VW_ID Out_isVW
+    Out_MosaicType Out_VW_MainHor Out_VW_MainVer Out_VW_MainPos Out_VW_SubHor Out_VW_SubVer Out_VW_SubPos
+    Out_VW_BezelWidth Out_VW_BezelHeight Out_VW_ScreenWidth Out_VW_ScreenHeight Out_VW_MoveLeft Out_VW_MoveRight
+    Out_VW_MoveUp Out_VW_MoveDown Out_VW_ScaleWidth Out_VW_ScaleHeight Out_VW_Rotate Out_VW_Resolution)";
+const char* const BlockA = "DeviceType SpecControl DeviceName MainVersion MainMAC MainIPAddress MainIPMask "
+                           "MainIPGateway MainIPPort";
+const char* const BlockB = "DeviceType SpecControl DeviceName MainVersion BootVersion ReleaseDate MainMAC "
+                           "MainIPAddress MainIPMask MainIPGateway MainIPPort";
+
+std::set<std::string> Join(std::initializer_list<const char*> parts)
+{
+    std::set<std::string> all;
+    for (const char* p : parts)
+        for (const std::string& k : Split(p))
+            all.insert(k);
+    return all;
+}
+
+}  // namespace
+
+TEST(DeviceConfigKeys, RootKeysOfEachFamily)
+{
+    struct Case {
+        int type;
+        bool avoip;
+        std::set<std::string> keys;
+    };
+    const Case cases[] = {
+        {37, false, Join({UnitKeys, Port3Keys, EncoderRowKeys})},
+        {37, true, Join({UnitKeys, Port3Keys, EncoderRowKeys, "In_Mono"})},
+        {41, false, Join({UnitKeys, EncoderRowKeys})},
+        {40, false, Join({UnitKeys, Port3Keys, DecoderRowKeys})},
+        {42, true, Join({UnitKeys, DecoderRowKeys, "Out_Mono"})},
+        {43, false, Split("DeviceType SpecControl DeviceName NumInputs NumOutputs NumVWs Inputs Outputs VidWalls")},
+        {1, false, Split(BlockA)},
+        {5, false, Join({BlockA, "Inputs Outputs"})},
+        {28, false, Join({BlockB, "Buttons"})},
+        {31, false, Join({BlockB, "Buttons Control_Mode IP_Port_Control IP_Port_1 IP_Port_2 RS232_Baudrate "
+                                  "RS232_Length RS232_Parity RS232_Stop"})},
+        {11, false, Join({BlockB, "Inputs Outputs SystemID ExpInputsNum ExpOutputsNum ExpDevicesNum"})},
+        {3, false, Join({BlockA, "ModeDisplay1 ModeDisplay2 SelectedMode TypeSource1 TypeSource2 TypeSource3 "
+                                 "TypeSource4 Out1_Mode Out1_Input Out1_Audio Out2_Mode Out2_Input Out2_Audio"})},
+        {4, false, Join({BlockA, "SelectedMode TypeSource1 TypeSource2 TypeSource3 TypeSource4 Out1_Input "
+                                 "Out1_Audio Out2_Input Out2_Audio Out3_Input Out3_Audio Out4_Input Out4_Audio"})},
+        {30, false, Join({BlockA, "Inputs Outputs VW_Enable VW_Mode VW_Input"})},
+        {29, false, Join({BlockA, "Inputs Outputs ScreenMode BorderLine BorderColorRed BorderColorGreen "
+                                  "BorderColorBlue ScreenPriority MVAudioInput MVAudioOutput MVAudioDelay"})},
+        {46, false, Split("DeviceType SpecControl DeviceName MainVersion AutoSense Inputs Outputs")},
+        {20, false, Join({BlockA, "AAnalogEnable ADigitalEnable CamAmpControl MicControl CamNumber EDID ForcedHPD "
+                                  "AutoSense AudioSource Inputs Outputs"})},
+        {34, false, Join({BlockA, "NumOutputs NumInputs Outputs Inputs"})},
+        {32, false, Join({BlockA, R"(LT_Dev_IPAddress LT_PJLink_IPAddress LT_Dev_Type LT_Dev_Delay LT_AutoSwitch
+            LT_AutoOnOff LT_AutoUpDow LT_IRtoRS LT_SensorTarget LT_SensorValue LT_Display1_Type LT_Display2_Type
+            LT_Display1_Delay LT_Display2_Delay LT_Display1_Power LT_Display2_Power LT_Output1_Input
+            LT_Output2_Input LT_HB_Type LT_HB_Execute LT_HB_Port LT_Cam_Control LT_Amp_Control LT_Control_Type
+            JB8_OnOff JB8Button_Input1 JB8Button_Input2 JB8Button_Input3 JB8Button_Input4 JB8Button_Input5
+            JB8Button_Input6 JB8Button_Input7 JB8Button_InputOff CamAmpControl MicControl CamNumber)"})},
+    };
+    for (const Case& c : cases) {
+        CSDevice d;
+        FillDevice(d, c.type);
+        EXPECT_EQ(Keys(Write(d, c.avoip)), c.keys) << c.type << (c.avoip ? " avoip" : "");
+    }
+}
+
+TEST(DeviceConfigKeys, TableElementKeys)
+{
+    struct Case {
+        int type;
+        const char* table;
+        int element;
+        std::set<std::string> keys;
+    };
+    const Case cases[] = {
+        {43, "Inputs", 0, Split(AvoipInputKeys)},
+        {43, "Outputs", 0, Split(AvoipOutputKeys)},
+        {40, "VidWalls", 0, Split("VW_Name VW_ID VW_MainHor VW_MainVer VW_MainFirst VW_MosaicType")},
+        {6, "Inputs", 0, Split("In_Name")},
+        {6, "Outputs", 0, Split("Out_Name Out_Input")},
+        {8, "Outputs", 0, Split("Out_Name Out_Input Out_Enable")},
+        {12, "Inputs", 0, Split("In_Name In_EDID In_Link")},
+        {13, "Outputs", 0, Split("Out_Name Out_Input Out_Enable Out_ControlType Out_A_Input Out_A_Balance Out_Link")},
+        {28, "Buttons", 7, Split("Btn_Name Btn_LED")},
+        {11, "Inputs", 0, Split("In_Name In_AnalogName In_PCMName In_Balanced In_Association")},
+        {11, "Outputs", 0, Split("Out_Name Out_A_Input Out_A_InType Out_D_Input Out_D_InType Out_Mono Out_Volume "
+                                 "Out_Balance Out_Bass Out_Middle Out_Treble Out_LipSync Out_Mute Out_Enable")},
+        {30, "Inputs", 0, Split("In_Name In_EDID In_Link In_VFormat In_SerialIR")},
+        {30, "Outputs", 0, Split("Out_Name Out_Input Out_AInput Out_Link Out_Enable Out_NOS Out_VFormat Out_PG "
+                                 "In_OSD In_SizeOSD In_X_OSD In_Y_OSD Bezel_Left Bezel_Top Bezel_Right "
+                                 "Bezel_Bottom Flip Out_Balanced Out_PCM")},
+        {29, "Inputs", 0, Split("In_Name In_EDID In_Link In_VFormat In_OSD In_SizeOSD In_X_OSD In_Y_OSD In_SerialIR")},
+        {29, "Outputs", 0, Split("Out_Name Out_Input Out_AInput Out_Link Out_Enable Out_NOS Out_VFormat "
+                                 "Out_Multiview Out_PG ScreenManualStartX ScreenManualStartY ScreenManualEndX "
+                                 "ScreenManualEndY ScreenManualPriority Out_Balanced Out_PCM")},
+        {46, "Inputs", 0, Split("In_Name In_Link EDID")},
+        {46, "Outputs", 0, Split("Out_Name Out_Enable Out_Link Out_Input Out_DBG")},
+        {20, "Inputs", 0, Split("In_Name In_Link In_OnOff In_Control In_HDBTControl In_HDBTLongRange")},
+        {20, "Outputs", 0, Split("Out_Name Out_Enable Out_Mute Out_Link Out_Input Out_CEC_On Out_CEC_AVMute "
+                                 "Out_CEC_Mute")},
+        {34, "Outputs", 0, Split("Out_Name Out_IP Out_MAC Out_SysID Out_Input Out_Link")},
+        {34, "Inputs", 0, Split("In_Name In_IP In_MAC In_SysID In_ID In_Link")},
+    };
+    for (const Case& c : cases) {
+        CSDevice d;
+        FillDevice(d, c.type);
+        Json::Value table = Write(d)[c.table];
+        ASSERT_TRUE(table.isArray()) << c.type << c.table;
+        EXPECT_EQ(Keys(table[c.element]), c.keys) << c.type << " " << c.table;
+    }
+}
