@@ -1,5 +1,7 @@
 // Link requests: TCP link, connect by address, controller-link operations,
 // checked settings write, reset and reboot.
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "common/addresshelpers.h"
@@ -23,6 +25,13 @@ bool IsValidIpText(const CString& text)
     return ok;
 }
 
+// The port text read as C atoi does, without its overflow.
+int PortNumber(const CString& text)
+{
+    long value = std::strtol(ToStdString(text).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
 }  // namespace
 
 bool CSDevice::ConnectTcp()
@@ -37,7 +46,7 @@ bool CSDevice::ConnectTcp()
             DeviceUi().Wait(1000);
         }
         TcpClient->SetHostAddress(MainIPAddress);
-        TcpClient->SetPort(std::atoi(ToStdString(MainIPPort).c_str()));
+        TcpClient->SetPort(PortNumber(MainIPPort));
         TcpClient->SetHostName(MainIPAddress);
         TcpClient->SetUseHostName(false);
         if (!TcpClient->Connect()) {
