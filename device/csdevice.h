@@ -21,12 +21,10 @@
 namespace Json {
 class Value;
 }
-namespace pugi {
-class xml_node;
-}
 
 class CSDevice;
 class CDeviceOwnerFrame;
+class CXmlNode;
 class CDeviceTreeSink;
 class CArchive;
 class DeviceController;
@@ -87,7 +85,8 @@ public:
     void ParseIdentificationReply(const CString& text);
 
     // ---- scan report ---------------------------------------------------------
-    void WriteScanXmlItems(pugi::xml_node* item) const;
+    // Adds the network items to the report item the scan report has begun.
+    void WriteScanXmlItems(CXmlNode* item) const;
 
     // ---- link requests --------------------------------------------------------
     bool ConnectTcp();

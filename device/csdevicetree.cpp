@@ -1,8 +1,7 @@
 // The device's subtree (device, inputs, outputs, video walls) and its items
 // of the network-scan report.
-#include <pugixml.hpp>
-
 #include "common/addresshelpers.h"
+#include "common/xmldocument.h"
 #include "device/csdevice.h"
 #include "device/devicetreesink.h"
 
@@ -158,22 +157,24 @@ void CSDevice::AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, 
     tree.Expand(branch, TreeExpand[3] != 0);
 }
 
-void CSDevice::WriteScanXmlItems(pugi::xml_node* item) const
+void CSDevice::WriteScanXmlItems(CXmlNode* item) const
 {
     if (!item)
         return;
-    auto add = [item](const char* name, const CString& value) {
-        item->append_child(name).text().set(value.ToUtf8().c_str());
+    auto add = [item](const char16_t* name, const CString& value) {
+        CXmlNode* child = item->AddChild();
+        child->SetName(name);
+        child->SetValue(value);
     };
-    add("IP_MASK", FormatIp3Digit(MainIPMask));
-    add("IP_GATEWAY", FormatIp3Digit(MainIPGateway));
-    add("IP_PORT", MainIPPort);
-    add("MAIN_MAC", MainMAC);
-    add("VIDEO_MAC", VideoMAC);
-    add("MAIN_VERSION", MainVersion);
-    add("VIDEO_VERSION", VideoVersion);
-    add("BOOT_VERSION", BootVersion);
-    add("V_IP_ADDRESS", FormatIp3Digit(VideoIPAddress));
-    add("V_IP_MASK", FormatIp3Digit(VideoIPMask));
-    add("V_IP_GATEWAY", FormatIp3Digit(VideoIPGateway));
+    add(u"IP_MASK", FormatIp3Digit(MainIPMask));
+    add(u"IP_GATEWAY", FormatIp3Digit(MainIPGateway));
+    add(u"IP_PORT", MainIPPort);
+    add(u"MAIN_MAC", MainMAC);
+    add(u"VIDEO_MAC", VideoMAC);
+    add(u"MAIN_VERSION", MainVersion);
+    add(u"VIDEO_VERSION", VideoVersion);
+    add(u"BOOT_VERSION", BootVersion);
+    add(u"V_IP_ADDRESS", FormatIp3Digit(VideoIPAddress));
+    add(u"V_IP_MASK", FormatIp3Digit(VideoIPMask));
+    add(u"V_IP_GATEWAY", FormatIp3Digit(VideoIPGateway));
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
+#include "common/xmldocument.h"
 #include "devicetestsupport.h"
 
 namespace {
@@ -216,15 +216,16 @@ TEST(ScanReportItems, NewDeviceWritesItsNetworkItems)
 {
     CSDevice d;
     d.WriteScanXmlItems(nullptr);
-    pugi::xml_document doc;
-    pugi::xml_node item = doc.append_child("ITEM");
+    CXmlDocument doc;
+    CXmlNode* item = doc.GetRoot().AddChild();
+    item->SetName(u"ITEM");
     d.MainMAC = u"00:11:22:33:44:55";
     d.MainVersion = u"1.2.\u00E93";
-    d.WriteScanXmlItems(&item);
+    d.WriteScanXmlItems(item);
     std::vector<std::string> names, values;
-    for (pugi::xml_node child : item.children()) {
-        names.push_back(child.name());
-        values.push_back(child.text().get());
+    for (CXmlNode* child : item->GetChildrenInOrder()) {
+        names.push_back(child->GetName().ToUtf8());
+        values.push_back(child->GetValue().ToUtf8());
     }
     const std::vector<std::string> expectedNames = {"IP_MASK",      "IP_GATEWAY",    "IP_PORT",      "MAIN_MAC",
                                                     "VIDEO_MAC",    "MAIN_VERSION",  "VIDEO_VERSION", "BOOT_VERSION",
@@ -237,4 +238,7 @@ TEST(ScanReportItems, NewDeviceWritesItsNetworkItems)
     EXPECT_EQ(values[5], "1.2.\xC3\xA9" "3");
     EXPECT_EQ(values[8], "000.000.000.002");
     EXPECT_EQ(values[9], "255.255.000.000");
+    CString text = doc.ToText(XML_WRITE_RAW);
+    EXPECT_NE(text.Find(u"<ITEM><IP_MASK>255.255.255.000</IP_MASK>"), -1) << text;
+    EXPECT_NE(text.Find(u"<VIDEO_MAC/>"), -1) << text;
 }
