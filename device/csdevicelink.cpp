@@ -2,6 +2,7 @@
 // checked settings write, reset and reboot.
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 
 #include "common/addresshelpers.h"
@@ -46,9 +47,9 @@ bool CSDevice::ConnectTcp()
             DeviceUi().Wait(1000);
         }
         TcpClient->SetHostAddress(MainIPAddress);
-        TcpClient->SetPort(PortNumber(MainIPPort));
-        TcpClient->SetHostName(MainIPAddress);
-        TcpClient->SetUseHostName(false);
+        TcpClient->SetPort(static_cast<uint16_t>(PortNumber(MainIPPort)));
+        TcpClient->SetHostName(MainIPAddress, 0);
+        TcpClient->SetUseHostName(0);
         if (!TcpClient->Connect()) {
             TcpClient->Disconnect();
             return false;
