@@ -135,14 +135,6 @@ public:
     void StopPollTimer();
     bool OpenSerialPort(const CString& port);
 
-private:
-    DeviceController* ReadyController() const;
-    bool CheckNewAddresses();
-    bool ControllerReadyOrTell();
-    void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
-
-public:
-
     // =========================================================================
     // Identity and link
     int DeviceType = 0;
@@ -435,4 +427,10 @@ public:
     CString PresetsFilePath;  // "Presets_" + MAC
     int CurrentPreset = 0;
     CString NewPresetName = u"New Preset1";
+
+private:
+    DeviceController* ReadyController() const;
+    bool CheckNewAddresses();
+    bool ControllerReadyOrTell();
+    void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
 };
