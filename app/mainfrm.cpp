@@ -30,7 +30,6 @@
 
 CString CommandLineText;
 int g_bPaneSizeLimits = 0;
-std::shared_ptr<platform::MessageTarget> g_pMainWndTarget;
 CSDevice* g_pSwitcherGeneric = nullptr;
 CSDevice* g_pSwitcherNX470 = nullptr;
 CSDevice* g_pSwitcherNX5700 = nullptr;
@@ -178,7 +177,8 @@ CMainFrame::~CMainFrame()
         OnDestroy();
     if (qApp)
         qApp->removeEventFilter(this);
-    g_pMainWndTarget.reset();
+    if (platform::MainWindowTarget() == m_messageTarget.Handle())
+        platform::SetMainWindowTarget(nullptr);
     StopAudioLoopback();
     CloseDeviceLink(m_pIdentDevice);
     m_pIdentDevice = nullptr;

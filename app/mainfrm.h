@@ -410,9 +410,6 @@ private:
     bool m_bSizedPanes = false;
 };
 
-// Where the serial and USB port threads post their messages (set at creation).
-extern std::shared_ptr<platform::MessageTarget> g_pMainWndTarget;
-
 // The three switcher devices the frame creates (type codes 45, 43, 44).
 extern CSDevice* g_pSwitcherGeneric;
 extern CSDevice* g_pSwitcherNX470;

@@ -33,7 +33,7 @@ void CMainFrame::OnFrameMessage(UINT, WPARAM, LPARAM) {}
 
 void CMainFrame::BindNotifyTargets()
 {
-    g_pMainWndTarget = m_messageTarget.Handle();
+    platform::SetMainWindowTarget(m_messageTarget.Handle());  // the serial and USB threads post there
     m_avoipCmdPort.SetNotifyWindow(&m_messageTarget);
     m_udpScanPort.SetNotifyWindow(&m_messageTarget);
     m_tcpClient.SetNotifyWindow(&m_messageTarget);

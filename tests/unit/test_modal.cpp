@@ -1,6 +1,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include "platform/messages.h"
 #include "platform/modal.h"
 #include "tests/support/scriptedprompts.h"
 
@@ -145,6 +146,24 @@ TEST(Prompts, ScriptMistakesFailTheTest)
             EXPECT_EQ(platform::RunModalDialog(left), IDCANCEL);
         },
         "left dialog 200 open");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainWindowTarget, PostsReachTheFramesTargetWhileItIsSet)
+{
+    EXPECT_FALSE(platform::PostToMainWindow(platform::WM_COMM_DATA, 8, 0));  // no frame yet
+    auto frame = std::make_shared<platform::CollectingTarget>();
+    platform::SetMainWindowTarget(frame);
+    EXPECT_TRUE(platform::PostToMainWindow(platform::WM_COMM_DATA, 8, 0));
+    EXPECT_EQ(platform::MainWindowTarget(), frame);
+    platform::SetMainWindowTarget(nullptr);
+    EXPECT_FALSE(platform::PostToMainWindow(platform::WM_COMM_DATA, 8, 1));
+    auto got = frame->Take();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].wParam, 8u);
 }
 
 }  // namespace
