@@ -13,6 +13,7 @@
 
 #include "comm/commreport.h"
 #include "comm/comportmap.h"
+#include "comm/serialbaud.h"
 
 namespace {
 
@@ -64,8 +65,9 @@ bool CCommThread::OpenPort(const CString& portPath, DWORD baudRate, WORD portId)
     if (!m_Wake.IsValid())
         return false;
     std::string path = comm::ComPortDevicePath(portPath);
-    speed_t speed;
-    if (path.empty() || baudRate == 0 || !BaudConstant(baudRate, speed))
+    speed_t speed = B38400;
+    const bool standardRate = BaudConstant(baudRate, speed);
+    if (path.empty() || baudRate == 0 || baudRate > 4000000)
         return false;
     int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
@@ -93,7 +95,7 @@ bool CCommThread::OpenPort(const CString& portPath, DWORD baudRate, WORD portId)
     cfsetispeed(&tio, speed);
     cfsetospeed(&tio, speed);
     tcflush(fd, TCIOFLUSH);
-    if (tcsetattr(fd, TCSANOW, &tio) != 0) {
+    if (tcsetattr(fd, TCSANOW, &tio) != 0 || (!standardRate && !comm::SetCustomBaudRate(fd, baudRate))) {
         close(fd);
         return false;
     }
