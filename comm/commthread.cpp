@@ -204,8 +204,8 @@ void ThreadWatchComm(CCommThread* port)
                         port->m_QueueRead.PutByte(chunk[i]);
                 } else {
                     // A worker shows no box: the drop goes to the log.
-                    port->m_DroppedChunks.fetch_add(1);
                     comm::GetCommReport().Log(u"m_QueueRead FULL!");
+                    port->m_DroppedChunks.fetch_add(1);
                 }
             }
             if (moved)
