@@ -18,6 +18,7 @@
 //     --inputs N --outputs N   unit blocks of the console's block answer
 //     --svw-v V           V of the decoder-settings block
 //     --telnet-iac        telnet negotiation bytes in the console's answers
+//     --require-word W    the block answer only follows once the word W (an unlock word) came
 //     --silent            binds everything, answers nothing (console accepts and stays silent)
 //     --ready FILE        written once every socket is bound
 #include <arpa/inet.h>
@@ -66,6 +67,7 @@ struct Options {
     int outputs = 1;
     int svwV = 1;
     bool telnetIac = false;
+    std::string requireWord;
     bool silent = false;
     std::string ready;
 };
@@ -292,6 +294,7 @@ void HandleCommand(const IptvPacket& cmd, bool viaTcp, int udp9002)
 struct Console {
     int fd = -1;
     std::string in;
+    bool unlocked = false;
 };
 
 std::string Iac(const std::string& text)
@@ -362,7 +365,8 @@ void ConsoleInput(Console& c)
             if (in.size() < 10)
                 return;
             in.erase(0, 10);
-            SendAll(c.fd, BlockAnswer());
+            if (g.requireWord.empty() || c.unlocked)
+                SendAll(c.fd, BlockAnswer());
             continue;
         }
         if (in.compare(0, 4, "STA\r") == 0 || std::string("STA\r").compare(0, in.size(), in) == 0) {
@@ -381,6 +385,8 @@ void ConsoleInput(Console& c)
             }
             std::string word = in.substr(0, end + 1);
             in.erase(0, end + 1);
+            if (word == g.requireWord)
+                c.unlocked = true;
             std::string answer = WordAnswer(word);
             if (!answer.empty())
                 SendAll(c.fd, answer);
@@ -459,6 +465,8 @@ void ParseArgs(int argc, char** argv)
             g.svwV = std::atoi(next().c_str());
         } else if (a == "--telnet-iac") {
             g.telnetIac = true;
+        } else if (a == "--require-word") {
+            g.requireWord = next();
         } else if (a == "--silent") {
             g.silent = true;
         } else if (a == "--ready") {
@@ -496,10 +504,15 @@ int main(int argc, char** argv)
     std::vector<uint8_t> buf(4096);
     for (;;) {
         std::vector<pollfd> fds = {{discovery, POLLIN, 0}, {udp9002, POLLIN, 0}, {tcp9001, POLLIN, 0}, {tcp23, POLLIN, 0}};
+        // Sockets accepted below join the poll set on the next turn.
+        const size_t polledConsoles = consoles.size();
+        std::vector<int> polledCommands;
         for (auto& c : consoles)
             fds.push_back({c.fd, POLLIN, 0});
-        for (auto& [fd, data] : commands)
+        for (auto& [fd, data] : commands) {
             fds.push_back({fd, POLLIN, 0});
+            polledCommands.push_back(fd);
+        }
         if (poll(fds.data(), fds.size(), -1) < 0) {
             if (errno == EINTR)
                 continue;
@@ -539,11 +552,11 @@ int main(int argc, char** argv)
                 if (g.console == "reset")
                     ResetConnection(fd);
                 else
-                    consoles.push_back({fd, {}});
+                    consoles.push_back({fd, {}, false});
             }
         }
         size_t k = 4;
-        for (size_t i = 0; i < consoles.size(); ++i, ++k) {
+        for (size_t i = 0; i < polledConsoles; ++i, ++k) {
             if (!fds[k].revents)
                 continue;
             ssize_t n = recv(consoles[i].fd, buf.data(), buf.size(), 0);
@@ -558,9 +571,10 @@ int main(int argc, char** argv)
             ConsoleInput(consoles[i]);
         }
         std::vector<int> finished;
-        for (auto& [fd, data] : commands) {
+        for (int fd : polledCommands) {
             if (!fds[k++].revents)
                 continue;
+            Bytes& data = commands[fd];
             ssize_t n = recv(fd, buf.data(), buf.size(), 0);
             if (n > 0)
                 data.insert(data.end(), buf.begin(), buf.begin() + n);
