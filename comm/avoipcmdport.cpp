@@ -33,6 +33,8 @@ bool CAvoipCmdPort::Open()
     auto u = m_Udp.Open();
     if (u == comm::CUdpReceiver::OpenResult::SocketFailed)
         comm::GetCommReport().ShowMessage(u"socket failed!");
+    if (u == comm::CUdpReceiver::OpenResult::ThreadFailed)
+        m_Tcp.Close();
     return u == comm::CUdpReceiver::OpenResult::Ok;
 }
 

@@ -14,6 +14,7 @@
 #include "comm/commreport.h"
 #include "comm/comportmap.h"
 #include "comm/serialbaud.h"
+#include "comm/workerthread.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ bool CCommThread::OpenPort(const CString& portPath, DWORD baudRate, WORD portId)
     m_PortLost.store(false);
     m_Wake.Reset();
     try {
-        m_WatchThread = std::thread(ThreadWatchComm, this);
+        m_WatchThread = comm::StartWorker(ThreadWatchComm, this);
     } catch (const std::system_error&) {
         ClosePort();
         return false;

@@ -12,6 +12,7 @@
 
 #include "comm/commreport.h"
 #include "comm/iptvframer.h"
+#include "comm/workerthread.h"
 #include "platform/format.h"
 
 namespace comm {
@@ -74,7 +75,7 @@ CUdpReceiver::OpenResult CUdpReceiver::Open()
     m_Wake.Reset();
     m_Running.store(true);
     try {
-        m_Thread = std::thread(&CUdpReceiver::ReceiveThread, this);
+        m_Thread = StartWorker(&CUdpReceiver::ReceiveThread, this);
     } catch (const std::system_error&) {
         m_Running.store(false);
         CloseSocket(m_Socket);
@@ -188,7 +189,7 @@ CTcpReplyListener::OpenResult CTcpReplyListener::Open()
     m_Wake.Reset();
     m_Running.store(true);
     try {
-        m_Thread = std::thread(&CTcpReplyListener::AcceptThread, this);
+        m_Thread = StartWorker(&CTcpReplyListener::AcceptThread, this);
     } catch (const std::system_error&) {
         m_Running.store(false);
         CloseSocket(m_ListenSocket);

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "comm/workerthread.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "platform/format.h"
@@ -106,7 +107,7 @@ bool CTcpLink::Connect()
     m_Wake.Reset();
     m_Connected.store(true);
     try {
-        m_RecvThread = std::thread(&CTcpLink::ReceiveThread, this, fd);
+        m_RecvThread = StartWorker(&CTcpLink::ReceiveThread, this, fd);
     } catch (const std::system_error&) {
         Close();
         return false;

@@ -10,6 +10,7 @@
 
 #include "comm/sockutil.h"
 #include "comm/telnetblocks.h"
+#include "comm/workerthread.h"
 #include "common/strutil.h"
 
 namespace {
@@ -228,7 +229,7 @@ uint64_t TelnetProbePool::StartThread(int slot, int index, int delayMs)
     try {
         Worker w;
         w.done = done;
-        w.thread = std::thread(&TelnetProbePool::ProbeThread, this, slot, token, index, delayMs, gen, done);
+        w.thread = comm::StartWorker(&TelnetProbePool::ProbeThread, this, slot, token, index, delayMs, gen, done);
         m_Workers.push_back(std::move(w));
     } catch (const std::system_error&) {
         std::lock_guard<std::mutex> g(m_SlotLock);

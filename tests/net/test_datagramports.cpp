@@ -16,6 +16,7 @@
 #include "comm/commreport.h"
 #include "comm/localaddresses.h"
 #include "comm/udpscanport.h"
+#include "comm/workerthread.h"
 #include "tests/net/portcollect.h"
 #include "tests/sim/simpackets.h"
 #include "tests/support/netguard.h"
@@ -380,4 +381,29 @@ TEST_F(CmdPort, CloseWithAConnectionOpenEndsAtOnceAndReopens)
     SendToSelf(AVOIP_UDP_PORT, packet.data(), packet.size());
     EXPECT_TRUE(window.WaitFor(1, 3000));
     EXPECT_EQ(window.Take().front().message, platform::WM_AVOIPCMD_DATA);
+}
+
+TEST(DatagramPorts, ThreadThatCannotStartIsAFailedOpen)
+{
+    platform::CollectingTarget window;
+    CUdpScanPort scan;
+    scan.SetNotifyWindow(&window);
+    comm::FailThreadStarts(1);
+    EXPECT_FALSE(scan.Open());
+    EXPECT_FALSE(scan.IsOpen());
+    EXPECT_TRUE(scan.Open());  // the socket was released: the port opens next time
+
+    CAvoipCmdPort cmd;
+    cmd.SetNotifyWindow(&window);
+    comm::FailThreadStarts(1);  // the accept thread
+    EXPECT_FALSE(cmd.Open());
+    EXPECT_FALSE(cmd.IsListening());
+    EXPECT_FALSE(cmd.IsOpen());
+    comm::FailThreadStarts(1, 1);  // the listener starts, the receive thread does not
+    EXPECT_FALSE(cmd.Open());
+    EXPECT_FALSE(cmd.IsOpen());
+    EXPECT_FALSE(cmd.IsListening());
+    comm::FailThreadStarts(0);
+    EXPECT_TRUE(cmd.Open());
+    EXPECT_TRUE(cmd.IsOpen() && cmd.IsListening());
 }

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "comm/tcpclient.h"
+#include "comm/workerthread.h"
 #include "tests/support/netguard.h"
 #include "tests/support/unitsim.h"
 
@@ -172,5 +173,20 @@ TEST_F(TcpLink, DeviceLinkPostsItsOwnMessagesWithItsParameter)
     auto m = window.Take().front();
     EXPECT_EQ(m.message, platform::WM_DEVICETCP_DATA);
     EXPECT_EQ(m.lParam, 0x1234);
+    link.Close();
+}
+
+TEST_F(TcpLink, ReceiveThreadThatCannotStartIsAFailedConnect)
+{
+    SimUnit unit(hosts[0], {"--console", "normal"});
+    ASSERT_TRUE(unit.Ready());
+    CTcpClient link;
+    link.SetNotifyWindow(&window);
+    link.SetHostAddress(CString(unit.Addr()));
+    comm::FailThreadStarts(1);
+    EXPECT_FALSE(link.Connect());
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_FALSE(link.Send(std::string("STA\r")));
+    EXPECT_TRUE(link.Connect());
     link.Close();
 }

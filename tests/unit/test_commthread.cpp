@@ -20,6 +20,7 @@
 #include "comm/commreport.h"
 #include "comm/commthread.h"
 #include "comm/comportmap.h"
+#include "comm/workerthread.h"
 #include "platform/messages.h"
 
 namespace fs = std::filesystem;
@@ -272,6 +273,17 @@ TEST_F(SerialPort, WriteTimeOutFollowsTheBaudRate)
         ASSERT_TRUE(port.OpenPort(u"COM7", r.baud, 8)) << r.baud;
         EXPECT_EQ(port.GetWriteMultiplierMs(), r.multiplier) << r.baud;
     }
+}
+
+TEST_F(SerialPort, WatchThreadThatCannotStartIsAFailedOpen)
+{
+    CCommThread port;
+    comm::FailThreadStarts(1);
+    EXPECT_FALSE(port.OpenPort(u"COM7", 57600, 8));
+    EXPECT_FALSE(port.IsConnected());
+    // The device was let go: it opens again, here or elsewhere.
+    CCommThread other;
+    EXPECT_TRUE(other.OpenPort(u"COM7", 57600, 8));
 }
 
 TEST(SerialPortOpen, MissingOrWrongPortsFail)

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "comm/telnetprobe.h"
+#include "comm/workerthread.h"
 
 namespace {
 
@@ -169,6 +170,25 @@ TEST(TelnetProbePool, StopEndsTheWalkAndLetsRunningProbesFinish)
     gate.OpenAll();
     EXPECT_TRUE(pool.WaitIdle(5000));
     EXPECT_EQ(pool.GetEntry(2).ReplyText, u"late answer");
+}
+
+TEST(TelnetProbePool, ProbeThatCannotStartIsTriedAgainNextStep)
+{
+    Gate gate;
+    gate.OpenAll();
+    TelnetProbePool pool;
+    pool.SetTiming(NoPauses());
+    pool.SetProbeRoutine([&](int i) { gate.Run(i); });
+    FillList(pool, 1, 2);
+    pool.Reset();
+    comm::FailThreadStarts(1);
+    pool.Step();
+    EXPECT_EQ(pool.GetNextIndex(), 1);
+    EXPECT_EQ(pool.CountBusySlots(), 0);
+    while (pool.Step() != 0) {
+    }
+    EXPECT_TRUE(pool.WaitIdle(5000));
+    EXPECT_EQ(gate.Started(), (std::set<int>{1, 2}));
 }
 
 TEST(TelnetProbePool, UnlockWordIsASetting)
