@@ -231,12 +231,12 @@ void CTcpReplyListener::AcceptThread()
     std::vector<BYTE> buffer(RECEIVE_LIMIT);
     bool failed = false;
 
-    auto closeConnection = [&](size_t i, const char* why) {
+    auto closeConnection = [&](size_t i, bool idle) {
         Connection& c = conns[i];
         if (c.framer.Buffered() > 0)
-            LogLine(platform::FormatA("%s: connection from %s ended (%s) inside a packet; %d bytes dropped",
-                                      label.c_str(), FormatIpv4(c.peer).c_str(), why, c.framer.Buffered()));
-        else if (why[0] == 'i')
+            LogLine(platform::FormatA("%s: connection from %s ended inside a packet; %d bytes dropped", label.c_str(),
+                                      FormatIpv4(c.peer).c_str(), c.framer.Buffered()));
+        else if (idle)
             LogLine(platform::FormatA("%s: closed an idle connection from %s", label.c_str(),
                                       FormatIpv4(c.peer).c_str()));
         close(c.fd);
@@ -279,7 +279,7 @@ void CTcpReplyListener::AcceptThread()
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
                 continue;
             if (n <= 0) {
-                closeConnection(k, n == 0 ? "closed" : "failed");
+                closeConnection(k, false);
                 continue;
             }
             c.lastData = Clock::now();
@@ -301,7 +301,7 @@ void CTcpReplyListener::AcceptThread()
         now = Clock::now();
         for (size_t k = conns.size(); k-- > 0;)
             if (now - conns[k].lastData >= std::chrono::milliseconds(idleMs))
-                closeConnection(k, "idle");
+                closeConnection(k, true);
         if (listening && (fds[1].revents & POLLIN)) {
             sockaddr_in from{};
             socklen_t len = sizeof from;

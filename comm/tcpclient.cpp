@@ -81,9 +81,9 @@ bool CTcpLink::Connect()
     bool noHost = m_HostAddress.empty() && m_HostName.IsEmpty();
     if (noHost && m_CloseOnPeerClose.load() != 2)
         return false;
-    if (m_Connected.load())
-        Disconnect();
-    Close();  // also cleans up after a link that ended by itself
+    // A link that is up is closed first; this also cleans up after one that
+    // ended by itself.
+    Close();
     if (!m_Wake.IsValid())
         return false;
     uint32_t address = 0;

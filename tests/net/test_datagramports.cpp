@@ -231,6 +231,11 @@ TEST_F(ScanPort, TargetThatIsNoAddressSendsNothing)
     EXPECT_FALSE(port.SendTo(u"host.example", SCAN_PROBE_PORT, kProbe, 13));
     EXPECT_FALSE(port.SendTo(u"10.77.0.300", SCAN_PROBE_PORT, kProbe, 13));
     EXPECT_TRUE(port.SendTo(u"010.077.000.011", SCAN_PROBE_PORT, kProbe, 13));
+    // Sends leave from the chosen adapter's address; one this PC does not have fails.
+    port.SetLocalAddress(u"10.77.0.99");
+    EXPECT_FALSE(port.SendTo(u"", SCAN_PROBE_PORT, kProbe, 13));
+    port.SetLocalAddress(u"010.077.000.010");
+    EXPECT_TRUE(port.SendTo(u"", SCAN_PROBE_PORT, kProbe, 13));
 }
 
 TEST_F(CmdPort, ScanBroadcastIsAnsweredOnUdp)
