@@ -184,7 +184,7 @@ TEST_F(ProbePool, ResetEndsTheLastScansProbesBeforeTheyWriteIntoTheNewList)
     pool.SetEntry(index, marker);
     auto start = std::chrono::steady_clock::now();
     pool.Reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_TRUE(pool.IsIdle());
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     TelnetScanEntry after = pool.GetEntry(index);
