@@ -141,7 +141,9 @@ int ConnectTcp(uint32_t address, uint16_t port, int timeoutMs, int* error, const
         socklen_t len = sizeof soError;
         if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0)
             return fail(fd, errno);
-        if (soError != 0)
+        // A peer that accepted and reset at once was reached: the connection
+        // was made, and the next receive tells that it ended.
+        if (soError != 0 && soError != ECONNRESET)
             return fail(fd, soError);
         if (error)
             *error = 0;

@@ -142,7 +142,10 @@ TEST_F(ScanPort, ProbeIsAnsweredByTheUnitsOfThatFamily)
     ASSERT_TRUE(lobby.Ready() && box.Ready());
     Probe();
     Collected c;
-    ASSERT_TRUE(Collect(window, port.Ring(), c, 3000, [&](const Collected& x) { return !x.From(lobby.Addr()).empty(); }));
+    // A record is stored before its message is posted: wait for both.
+    ASSERT_TRUE(Collect(window, port.Ring(), c, 3000, [&](const Collected& x) {
+        return !x.From(lobby.Addr()).empty() && x.Count(platform::WM_SCANPORT_DATA) >= 1;
+    }));
     auto recs = c.From(lobby.Addr());
     std::string want = "{\"Product\":\"ZV-NX470DEC7\",\"Name\":\"Lobby\",\"Id\":\"12\",\"Ip\":\"" + lobby.Addr() + "\"}";
     EXPECT_EQ(RecordText(recs[0]), want);
@@ -166,6 +169,7 @@ TEST_F(ScanPort, ReplyClaimingAnotherAddressIsDroppedAndLogged)
     ASSERT_TRUE(Collect(window, port.Ring(), c, 3000, [&](const Collected& x) { return !x.From(honest.Addr()).empty(); }));
     ASSERT_TRUE(Collect(window, port.Ring(), c, 3000,
                         [&](const Collected&) { return report.CountLines(u"claims to come from 10.77.0.99") > 0; }));
+    Collect(window, port.Ring(), c, 200, [](const Collected&) { return false; });  // stragglers
     EXPECT_TRUE(c.From(liar.Addr()).empty());
     EXPECT_EQ(c.Count(platform::WM_SCANPORT_DATA), 1);
 }
@@ -271,8 +275,10 @@ TEST_F(CmdPort, TcpRepliesArriveWholeWhetherSplitOrCoalesced)
         ASSERT_TRUE(port.SendTcp(CString(u->Addr()), AVOIP_TCP_PORT, cmd.data(), static_cast<int>(cmd.size())));
     Collected c;
     ASSERT_TRUE(Collect(window, port.Ring(), c, 4000, [&](const Collected& x) {
-        return x.From(plain.Addr()).size() == 1 && x.From(split.Addr()).size() == 1 && x.From(both.Addr()).size() == 2;
+        return x.From(plain.Addr()).size() == 1 && x.From(split.Addr()).size() == 1 &&
+               x.From(both.Addr()).size() == 2 && x.Count(platform::WM_AVOIPCMD_DATA) >= 4;
     }));
+    Collect(window, port.Ring(), c, 200, [](const Collected&) { return false; });  // nothing more comes
     EXPECT_TRUE(HasCode(c.From(plain.Addr())[0], 28));
     EXPECT_TRUE(HasCode(c.From(split.Addr())[0], 28));
     EXPECT_TRUE(HasCode(c.From(both.Addr())[0], 28));

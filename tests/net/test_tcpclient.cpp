@@ -64,6 +64,7 @@ TEST_F(TcpLink, TalksToTheConsoleAndClosesQuietly)
     std::string text;
     WaitText(link.Ring(), "ZV-NX470DEC>", 3000, text);
     EXPECT_NE(text.find("Device Name: Lobby"), std::string::npos);
+    ASSERT_TRUE(window.WaitFor(1, 2000));  // bytes are stored before the message is posted
     auto msgs = window.Take();
     ASSERT_GE(Count(msgs, platform::WM_TCPCLIENT_DATA), 1);
     EXPECT_GE(msgs.front().wParam, 1u);

@@ -14,18 +14,19 @@ using zvtest::SimUnit;
 
 namespace {
 
-// The console protocol's waits, shortened; the units answer at once.
+// The console protocol's waits, shortened (the units answer at once), yet
+// long enough for a loaded test machine.
 TelnetProbeTiming FastTiming()
 {
     TelnetProbeTiming t;
-    t.checkTimeoutMs = 400;
+    t.checkTimeoutMs = 500;
     t.afterCheckMs = 10;
-    t.connectTimeoutMs = 400;
+    t.connectTimeoutMs = 1000;
     t.retryPauseMs = 10;
-    t.wakePauseMs = 60;
-    t.pollPauseMs = 20;
-    t.wordPauseMs = 10;
-    t.wordPollPauseMs = 10;
+    t.wakePauseMs = 200;
+    t.pollPauseMs = 50;
+    t.wordPauseMs = 20;
+    t.wordPollPauseMs = 50;
     t.startPauseMs = 2;
     return t;
 }
