@@ -33,15 +33,17 @@ CString SanitizeFileName(const CString& name, const CString& fallback)
     for (char16_t c : name.view())
         out += IsForbidden(c) ? u'_' : c;
 
-    // ".." anywhere would climb out of the folder once joined with a path.
-    for (size_t p = out.find(u".."); p != std::u16string::npos; p = out.find(u"..", p))
-        out[p] = u'_';
-
     while (!out.empty() && (out.back() == u' ' || out.back() == u'.'))
         out.pop_back();
     size_t first = out.find_first_not_of(u' ');
     out.erase(0, first == std::u16string::npos ? out.size() : first);
-    if (!out.empty() && out.front() == u'.')
+    if (out.find_first_not_of(u'.') == std::u16string::npos)
+        return fallback;
+
+    // ".." anywhere would climb out of the folder once joined with a path.
+    for (size_t p = out.find(u".."); p != std::u16string::npos; p = out.find(u"..", p))
+        out[p] = u'_';
+    if (out.front() == u'.')
         out.front() = u'_';
 
     if (out.size() > static_cast<size_t>(kMaxFileNameLength)) {

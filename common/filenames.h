@@ -6,7 +6,7 @@
 
 // Makes `name` safe to use as one file name inside a folder: path separators,
 // control characters and the characters Windows refuses in names become "_",
-// no ".." survives, a leading dot becomes "_", trailing blanks and dots go,
-// and the result is at most 200 code units. A name that ends up empty (or
-// only dots) gives `fallback`.
+// leading blanks and trailing blanks and dots go, no ".." survives, a leading
+// dot becomes "_", and the result is at most 200 code units. A name that is
+// empty or only dots then gives `fallback`.
 CString SanitizeFileName(const CString& name, const CString& fallback = u"unnamed");
