@@ -33,7 +33,8 @@ void ReadQmbSection(ReplyFields& f, const ReplyText& w);       // 46
 void ReadCameraSection(ReplyFields& f, const ReplyText& w);    // 47
 void ReadAudioMatrixSection(ReplyFields& f, const ReplyText& w);   // 11
 void ReadKeypadSection(ReplyFields& f, const ReplyText& w);        // 31
-void ReadControlPortsSection(ReplyFields& f, const ReplyText& w, int flag);  // 37..42
+// The control ports consume the working text that the unit tables then read.
+void ReadControlPortsSection(ReplyFields& f, ReplyText& w, int flag);  // 37..42
 void ReadUnitTablesSection(ReplyFields& f, const ReplyText& w);    // 37..42
 void ReadDspMatrixSection(ReplyFields& f, const ReplyText& w);     // 9, 10
 void ReadDistributionSection(ReplyFields& f, const ReplyText& w);  // 15, 16

@@ -257,10 +257,12 @@ void CSDevice::ParseStatusDump(CString reply, int videoWallFlag)
     case 12: case 13: ReadFzSection(f, w); break;
     case 11: ReadAudioMatrixSection(f, w); break;
     case 31: ReadKeypadSection(f, w); break;
-    case 37: case 38: case 39: case 40: case 41: case 42:
-        ReadControlPortsSection(f, w, videoWallFlag);
-        ReadUnitTablesSection(f, w);
+    case 37: case 38: case 39: case 40: case 41: case 42: {
+        ReplyText units = w;
+        ReadControlPortsSection(f, units, videoWallFlag);
+        ReadUnitTablesSection(f, units);
         break;
+    }
     case 1: case 2: case 33: ReadVexCcSection(f, w); break;
     case 9: case 10: ReadDspMatrixSection(f, w); break;
     default: break;

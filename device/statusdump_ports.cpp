@@ -138,13 +138,12 @@ void ReadInt(ReplyText& w, std::u16string_view label, int width, int& value)
 
 }  // namespace
 
-void ReadControlPortsSection(ReplyFields& f, const ReplyText& dump, int flag)
+void ReadControlPortsSection(ReplyFields& f, ReplyText& w, int flag)
 {
     CSDevice& d = f.dev;
     if (flag != 0)
         d.VideoWalls.clear();
     const int ports = (d.DeviceType == 41 || d.DeviceType == 42) ? 2 : 3;
-    ReplyText w = dump;
     if (!w.SkipPastLabel(u"Control I/O Ports Status"))
         return;
     ReadInt(w, u"-- Main : TCP = ", 4, d.NewMain_APIPort);

@@ -164,3 +164,40 @@ TEST(ReplyChain, EveryReplyChangesItsOwnFamilysValuesOnly)
 }
 
 }  // namespace
+
+#include "device/replydispatch.h"
+
+namespace {
+
+// The controller link's collected reply reaches the parser its command and
+// the link's model code pick.
+TEST(ReplyDispatch, StatusRepliesReachTheirParser)
+{
+    CString reply = LoadReply("ident_nx5700dec.txt");
+    struct {
+        int linkModel;
+        StatusCommand command;
+        bool identified;  // the identification reply ran (the type is found)
+        size_t walls;     // the walls kept before the dump
+    } rows[] = {
+        {0, StatusCommand::Status, true, 1 + 3},
+        {32, StatusCommand::Status, true, 1 + 3},
+        {40, StatusCommand::Status, false, 1 + 3},
+        {40, StatusCommand::StatusAll, false, 3},  // "STAA" lets the dump empty them
+        {0, StatusCommand::StatusAll, false, 3},
+    };
+    for (const auto& r : rows) {
+        auto d = MakeDevice({40, 1});
+        d->ModelName = u"as known";
+        d->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
+        EXPECT_TRUE(ReadStatusReply(*d, r.linkModel, r.command, reply));
+        EXPECT_EQ(d->ModelName == u"ZV-NX5700DEC-II", r.identified) << r.linkModel;
+        EXPECT_EQ(d->VideoWalls.size(), r.walls) << r.linkModel;
+    }
+    auto d = MakeDevice({40});
+    std::string before = Snapshot(*d);
+    EXPECT_FALSE(ReadStatusReply(*d, 0, StatusCommand::Status, reply.Left(200)));
+    EXPECT_EQ(Snapshot(*d), before);
+}
+
+}  // namespace

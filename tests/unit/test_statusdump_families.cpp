@@ -481,3 +481,28 @@ INSTANTIATE_TEST_SUITE_P(Replies, StatusDumpTable, ::testing::ValuesIn(kDumpCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+namespace {
+
+// The unit tables are read on from where the control ports left the text: a
+// dump that printed its tables first has them behind the ports' lines.
+TEST(StatusDumpOrder, UnitTablesFollowTheControlPorts)
+{
+    CString dump = LoadReply("ident_nx470enc.txt");
+    int ports = dump.Find(u"Control I/O Ports Status");
+    int own = dump.Find(u"--          Video Input Status");
+    ASSERT_GT(own, ports);
+    CString portLines = dump.Mid(ports, own - ports);
+    CString reordered = dump.Left(ports) + dump.Mid(own) + portLines;
+
+    auto d = MakeDevice({37});
+    d->MainIPAddress = u"192.168.1.11";
+    d->ParseStatusDump(reordered, 0);
+    EXPECT_EQ(d->RSBaudrate[1], 115200);  // the ports are read
+    EXPECT_TRUE(d->Inputs.empty());       // the tables before them are not
+    auto e = MakeDevice({37});
+    e->ParseStatusDump(dump, 0);
+    EXPECT_EQ(e->Inputs.size(), 2u);
+}
+
+}  // namespace
