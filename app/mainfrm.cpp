@@ -15,7 +15,6 @@
 #include "app/aboutdlg.h"
 #include "app/cmdpacket.h"
 #include "app/frameplatform.h"
-#include "app/localadapters.h"
 #include "app/projectpath.h"
 #include "app/ribbonbar.h"
 #include "app/servicepassword.h"
@@ -24,6 +23,8 @@
 #include "app/zoom.h"
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
+#include "app/logtimestamp.h"
+#include "comm/commthread.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "platform/registry.h"
@@ -149,7 +150,13 @@ QIcon StripIcon(int resId, int index, const QString& caption, int size)
 
 CMainFrame::CMainFrame()
     : QMainWindow(nullptr),
-      m_messageTarget(this, [this](UINT message, WPARAM wParam, LPARAM lParam) { OnFrameMessage(message, wParam, lParam); })
+      m_messageTarget(this,
+                      [this](UINT message, WPARAM wParam, LPARAM lParam) {
+                          if (m_frameMessageProbe)
+                              m_frameMessageProbe(message, wParam, lParam);
+                          OnFrameMessage(message, wParam, lParam);
+                      }),
+      m_commReport(this, [this](const CString& entry) { AppendLog(entry); })
 {
     SetProgramFolders(frameplatform::ProgramFolder());
     ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // read beside the executable
@@ -177,6 +184,10 @@ CMainFrame::~CMainFrame()
         OnDestroy();
     if (qApp)
         qApp->removeEventFilter(this);
+    // Nothing reaches a frame that is going: posts are dropped and the
+    // transports' lines go to stderr until their threads are joined.
+    m_commReport.Detach();
+    m_messageTarget.Close();
     if (platform::MainWindowTarget() == m_messageTarget.Handle())
         platform::SetMainWindowTarget(nullptr);
     StopAudioLoopback();
@@ -444,23 +455,52 @@ void CMainFrame::ReadProjectSettings(CString& preferredIp)
 void CMainFrame::ChooseLocalAdapter(const CString& preferredIp)
 {
     m_arrAdapters.clear();
-    std::vector<CString> addresses;
-    if (!ListLocalAdapterAddresses(addresses))
+    if (!GetLocalAddresses(m_arrAdapters) || m_arrAdapters.empty())
         return;
-    for (const CString& a : addresses) {
-        auto data = std::make_unique<pending::CNetworkData>();
-        data->m_strIp = a;
-        m_arrAdapters.push_back(std::move(data));
-    }
-    if (m_arrAdapters.empty())
-        return;
-    m_strLocalIp = FormatIp3Digit(m_arrAdapters.front()->m_strIp);
+    m_strLocalIp = FormatIp3Digit(m_arrAdapters.front()->IpAddress);
     for (const auto& a : m_arrAdapters) {
-        if (IsSameIp(a->m_strIp, preferredIp)) {
-            m_strLocalIp = FormatIp3Digit(a->m_strIp);
+        if (IsSameIp(a->IpAddress, preferredIp)) {
+            m_strLocalIp = FormatIp3Digit(a->IpAddress);
             break;
         }
     }
+}
+
+namespace {
+
+// What the serial watch threads post to: it lives as long as the process and
+// forwards to the main window while one is set, so a watch thread never holds
+// a pointer into a frame that is gone.
+class MainWindowForwarder : public platform::MessageTarget {
+public:
+    bool PostMessage(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        return platform::PostToMainWindow(message, wParam, lParam);
+    }
+};
+
+platform::MessageTarget* MainWindowForwarderTarget()
+{
+    static auto* forwarder = new MainWindowForwarder();  // never destroyed: threads may post at exit
+    return forwarder;
+}
+
+}  // namespace
+
+void CMainFrame::BindNotifyTargets()
+{
+    platform::SetMainWindowTarget(m_messageTarget.Handle());
+    CCommThread::SetNotifyWindow(MainWindowForwarderTarget());
+    m_avoipCmdPort.SetNotifyWindow(&m_messageTarget);
+    m_udpScanPort.SetNotifyWindow(&m_messageTarget);
+    m_tcpClient.SetNotifyWindow(&m_messageTarget);
+    m_deviceTcpClient.SetNotifyWindow(&m_messageTarget);
+    for (int i = 0; i < 16; ++i) {
+        m_tftpPreview[i].SetNotifyWindow(&m_messageTarget);
+        m_tftpPreview[i].m_nIndex = i;
+        m_tftpPreview[i].m_nUnitIndex = -1;
+    }
+    m_commReport.Install();
 }
 
 void CMainFrame::ReadDockingSettings()
@@ -1515,3 +1555,7 @@ void CMainFrame::AppendLog(const CString& text)
     m_strLog += text;
     m_wndStatusView.ShowLog(Q(m_strLog));
 }
+
+CString CMainFrame::MakeLogTimestamp() { return MakeLogTimestampNow(); }
+
+void CMainFrame::LogTimed(const CString& text) { AppendLog(MakeLogTimestamp() + text); }

@@ -15,9 +15,16 @@
 #include "app/controlmodes.h"
 #include "app/docklayout.h"
 #include "app/editpane.h"
+#include "app/framecommreport.h"
 #include "app/framestatusbar.h"
 #include "app/pendingcomm.h"
 #include "app/splashscreenex.h"
+#include "comm/avoipcmdport.h"
+#include "comm/listcomport.h"
+#include "comm/localaddresses.h"
+#include "comm/tcpclient.h"
+#include "comm/telnetprobe.h"
+#include "comm/udpscanport.h"
 #include "common/datafilecipher.h"
 #include "device/firmwarerecord.h"
 #include "device/neighbours/deviceownerframe.h"
@@ -152,6 +159,9 @@ public:
 
     // Log and neighbours' entry points (minimal until their subsystems land).
     void AppendLog(const CString& text);
+    // The local time of day as "%H:%M:%S", padded with blanks to 12 characters.
+    static CString MakeLogTimestamp();
+    void LogTimed(const CString& text);
     void LoadSwitchFiles();
     bool LoadScanFile(const CString& name);
     void SaveScanFile(const CString& name);
@@ -174,6 +184,8 @@ public:
     // Hooks for start-up tests: make a creation step fail.
     enum class FailAt { None, View, StatusBar, CommandBars, Ribbon };
     FailAt m_failAt = FailAt::None;
+    // Hook for tests: sees every posted message just before OnFrameMessage does.
+    std::function<void(UINT message, WPARAM wParam, LPARAM lParam)> m_frameMessageProbe;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -205,13 +217,19 @@ public:
     int m_nPollStep = 0;
     int m_nPollCount = 0;
     CSDevice* m_pPollDevices[24] = {};
-    pending::CAvoipCmdPort m_avoipCmdPort;
-    pending::CUdpScanPort m_udpScanPort;
-    pending::CTcpClient m_tcpClient;
-    pending::TelnetProbePool m_probePool;
-    pending::TelnetProbePool2 m_probePool2;
-    pending::TelnetProbePool3 m_probePool3;
-    pending::CDeviceTcpClient m_deviceTcpClient;
+    // Posted messages of the communication threads reach OnFrameMessage, and the
+    // transports' boxes and log lines reach the frame. Declared before the
+    // communication objects so that both outlive their threads.
+    platform::qt::QtMessageTarget m_messageTarget;
+    CFrameCommReport m_commReport;
+    CAvoipCmdPort m_avoipCmdPort;
+    CUdpScanPort m_udpScanPort;
+    CTcpClient m_tcpClient;
+    // The second and third pools are never started: plain pools stand in their place.
+    TelnetProbePool m_probePool;
+    TelnetProbePool m_probePool2;
+    TelnetProbePool m_probePool3;
+    CDeviceTcpClient m_deviceTcpClient;
     pending::TftpClient m_tftpFirmware;
     int m_bFirmwareUploadRunning = 0;
     pending::TftpClient m_tftpPreview[16];
@@ -265,8 +283,8 @@ public:
     std::vector<CString> m_arrFolderFiles;
     std::vector<CString> m_arrSwitchFiles;
     std::vector<CString> m_arrSystems;
-    std::vector<std::unique_ptr<pending::CNetworkData>> m_arrAdapters;
-    pending::CListComPort m_comPorts;
+    std::vector<std::unique_ptr<CNetworkData>> m_arrAdapters;
+    CListComPort m_comPorts;
     std::vector<CString> m_arrUsbPorts;
     CString m_strUsbPort;
     int m_nUsbPort = 0;
@@ -355,9 +373,6 @@ public:
     int m_bToggle32807 = 0;
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
-
-    // Posted messages of the communication threads reach OnFrameMessage.
-    platform::qt::QtMessageTarget m_messageTarget;
 
     // The current object shown by the properties pane (0 none, 3 device).
     int m_nCurObjectKind = 0;

@@ -31,20 +31,6 @@ void CMainFrame::DisconnectTcp(int) {}
 
 void CMainFrame::OnFrameMessage(UINT, WPARAM, LPARAM) {}
 
-void CMainFrame::BindNotifyTargets()
-{
-    platform::SetMainWindowTarget(m_messageTarget.Handle());  // the serial and USB threads post there
-    m_avoipCmdPort.SetNotifyWindow(&m_messageTarget);
-    m_udpScanPort.SetNotifyWindow(&m_messageTarget);
-    m_tcpClient.SetNotifyWindow(&m_messageTarget);
-    m_deviceTcpClient.SetNotifyWindow(&m_messageTarget);
-    for (int i = 0; i < 16; ++i) {
-        m_tftpPreview[i].SetNotifyWindow(&m_messageTarget);
-        m_tftpPreview[i].m_nIndex = i;
-        m_tftpPreview[i].m_nUnitIndex = -1;
-    }
-}
-
 
 bool CMainFrame::OnNeighbourCommand(UINT) { return false; }
 
@@ -84,7 +70,7 @@ bool CMainFrame::LoadScanFile(const CString& name)
     const CString path = ProgramFolders().ScansFolder + name;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path.ToUtf8(), ec)) {
-        AppendLog(u"Previous scan file \"" + name + u"\" not exist.");
+        LogTimed(u"Previous scan file \"" + name + u"\" not exist.");
         return false;
     }
     return true;

@@ -16,6 +16,8 @@
 #include "platform/cstring.h"
 #include "platform/messages.h"
 
+class CMainFrame;
+
 namespace comm {
 
 class CTcpLink {
@@ -25,6 +27,11 @@ public:
     CTcpLink& operator=(const CTcpLink&) = delete;
 
     void SetNotifyWindow(platform::MessageTarget* window) { m_NotifyWnd.store(window); }
+    // The frame's flag word and owner; held for the frame, not read here.
+    void SetFlag(int flag) { m_Flag = flag; }
+    int GetFlag() const { return m_Flag; }
+    void SetOwnerFrame(CMainFrame* frame) { m_OwnerFrame = frame; }
+    CMainFrame* GetOwnerFrame() const { return m_OwnerFrame; }
     // lParam of the link's messages (0 by default); a device's own link may
     // carry its device here so the handler knows whose bytes arrived.
     void SetMessageParam(LPARAM value) { m_MessageParam.store(value); }
@@ -68,6 +75,8 @@ private:
     void Post(UINT message, WPARAM wParam);
     bool ResolveDestination(uint32_t& address) const;
 
+    int m_Flag = 0;
+    CMainFrame* m_OwnerFrame = nullptr;
     const UINT m_DataMessage;
     const UINT m_ClosedMessage;
     std::string m_HostAddress;

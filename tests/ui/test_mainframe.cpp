@@ -85,10 +85,12 @@ TEST_F(FrameFixture, ConstructedMembers)
     EXPECT_EQ(g_pSwitcherNX470, f.m_arrSwitchers[1]);
     EXPECT_EQ(f.m_history.GetLimit(), 64);
     EXPECT_EQ(f.m_pCurLibrary, &f.m_libraries[0]);
-    EXPECT_EQ(f.m_tcpClient.m_nFlag, 1);
-    EXPECT_EQ(f.m_tcpClient.m_pOwnerFrame, &f);
-    EXPECT_EQ(f.m_deviceTcpClient.m_nFlag, 1);
-    EXPECT_EQ(f.m_deviceTcpClient.m_nPort, 23);
+    EXPECT_EQ(f.m_tcpClient.GetFlag(), 1);
+    EXPECT_EQ(f.m_tcpClient.GetOwnerFrame(), &f);
+    EXPECT_EQ(f.m_tcpClient.GetPort(), 23);
+    EXPECT_EQ(f.m_deviceTcpClient.GetFlag(), 1);
+    EXPECT_EQ(f.m_deviceTcpClient.GetOwnerFrame(), &f);
+    EXPECT_EQ(f.m_deviceTcpClient.GetPort(), 23);
     ASSERT_NE(f.m_pCsProject, nullptr);
     EXPECT_EQ(f.m_pCsProject->m_strName, u"New CS Project");
     EXPECT_EQ(f.m_pCsProject->m_pOwnerFrame, &f);

@@ -1,0 +1,156 @@
+// The frame's own communication objects in the test network: creation takes
+// this host's adapter, and the ports and links the frame holds post to it, on
+// the UI thread, until they are closed with the frame.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "platform/folders.h"
+#include "platform/messages.h"
+#include "platform/resources.h"
+#include "tests/support/netguard.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/unitsim.h"
+
+using zvtest::PumpUntil;
+using zvtest::SimUnit;
+
+namespace {
+
+const BYTE kProbe[] = {'n', 'a', 'm', 'e', '=', 'Z', 'V', '-', 'N', 'X', '4', '7', '0'};
+
+struct Seen {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    bool onUiThread = false;
+};
+
+class FrameNet : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hosts = zvtest::NetnsHosts();
+        ASSERT_GE(hosts.size(), 2u);
+        const CString folder = CString::FromUtf8(dir.path().toStdString() + "/");
+        platform::SetProgramFolderForTest(folder);
+        platform::SetConfigFolderForTest(folder);
+        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
+        platform::ReloadResStrings();
+    }
+    void Create()
+    {
+        frame = std::make_unique<CMainFrame>();
+        frame->m_frameMessageProbe = [this](UINT m, WPARAM w, LPARAM) {
+            seen.push_back({m, w, std::this_thread::get_id() == uiThread});
+        };
+        ASSERT_EQ(frame->OnCreate(), 0);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        platform::SetProgramFolderForTest(u"");
+        platform::SetConfigFolderForTest(u"");
+        platform::SetResourceFolderForTest(u"");
+        platform::ReloadResStrings();
+    }
+    int Count(UINT message) const
+    {
+        int n = 0;
+        for (const Seen& s : seen)
+            n += s.message == message ? 1 : 0;
+        return n;
+    }
+    bool AllOnUiThread() const
+    {
+        for (const Seen& s : seen)
+            if (!s.onUiThread)
+                return false;
+        return true;
+    }
+
+    QTemporaryDir dir;
+    std::vector<zvtest::NetnsHost> hosts;
+    std::unique_ptr<CMainFrame> frame;
+    std::vector<Seen> seen;
+    std::thread::id uiThread = std::this_thread::get_id();
+};
+
+}  // namespace
+
+TEST_F(FrameNet, CreationTakesThisHostsAdapterForThePacketHeader)
+{
+    Create();
+    ASSERT_EQ(zvtest::NetnsSelfAddr(), "10.77.0.10");
+    ASSERT_EQ(frame->m_arrAdapters.size(), 1u);  // loopback is not an adapter
+    EXPECT_EQ(frame->m_arrAdapters[0]->IpAddress, u"10.77.0.10");
+    EXPECT_EQ(frame->m_arrAdapters[0]->AdapterName, u"zv0");
+    EXPECT_EQ(frame->m_strLocalIp, u"010.077.000.010");
+    EXPECT_EQ(frame->m_strSubnetPrefix, u"10.77.0.");
+    const BYTE header[] = {10, 77, 0, 10, 0x23, 0x2A};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(frame->m_cmdPacket[8 + i], header[i]) << i;
+    // Creation opens nothing.
+    EXPECT_FALSE(frame->m_udpScanPort.IsOpen());
+    EXPECT_FALSE(frame->m_avoipCmdPort.IsListening());
+}
+
+TEST_F(FrameNet, DiscoveryRepliesReachTheFrameOnTheUiThread)
+{
+    Create();
+    SimUnit unit(hosts[0], {"--product", "ZV-NX470DEC7", "--name", "Lobby", "--id", "12"});
+    ASSERT_TRUE(unit.Ready());
+    CUdpScanPort& port = frame->m_udpScanPort;
+    port.SetLocalAddress(frame->m_strLocalIp);
+    ASSERT_TRUE(port.Open());  // opens only because creation gave it the frame
+    ASSERT_TRUE(port.SendTo(u"", SCAN_PROBE_PORT, kProbe, 13));
+    ASSERT_TRUE(PumpUntil([&] { return Count(platform::WM_SCANPORT_DATA) >= 1; }, 5000));
+    EXPECT_TRUE(AllOnUiThread());
+    // The frame is destroyed with the port open and its thread running (TearDown).
+}
+
+TEST_F(FrameNet, FrameTcpLinkPostsDataAndIsClosedWithTheFrame)
+{
+    Create();
+    SimUnit unit(hosts[1], {"--console", "normal", "--console-model", "ZV-NX470DEC", "--name", "Lobby"});
+    ASSERT_TRUE(unit.Ready());
+    CTcpClient& link = frame->m_tcpClient;
+    link.SetHostAddress(CString(unit.Addr()));
+    link.SetPort(23);
+    ASSERT_TRUE(link.Connect());
+    ASSERT_TRUE(link.Send(std::string("STA\r")));
+    ASSERT_TRUE(PumpUntil([&] { return Count(platform::WM_TCPCLIENT_DATA) >= 1; }, 5000));
+    EXPECT_TRUE(AllOnUiThread());
+    const Seen first = seen.front();
+    EXPECT_GE(first.wParam, 1u);
+    EXPECT_LE(first.wParam, 1024u);
+    frame.reset();  // the link is still up: the frame's destruction closes and joins it
+}
+
+TEST_F(FrameNet, SavedAddressChoosesAmongTheAdapters)
+{
+    // A second address on this host's link, inside the private namespace only.
+    ASSERT_EQ(std::system("ip addr add 10.77.0.99/24 dev zv0"), 0);
+    struct Remove {
+        ~Remove() { (void)std::system("ip addr del 10.77.0.99/24 dev zv0"); }
+    } remove;
+    const std::string ini = dir.filePath("ZVMS_Pro.ini").toStdString();
+    for (const char* lastIp : {"010.077.000.099", "10.77.0.55"}) {
+        std::ofstream(ini, std::ios::trunc) << "[Project]\nlast_ip=" << lastIp << "\n";
+        seen.clear();
+        Create();
+        ASSERT_EQ(frame->m_arrAdapters.size(), 2u);
+        EXPECT_EQ(frame->m_arrAdapters[1]->IpAddress, u"10.77.0.99");
+        // The saved address when it names an adapter, else the first adapter.
+        EXPECT_EQ(frame->m_strLocalIp, CString(lastIp[0] == '0' ? "010.077.000.099" : "010.077.000.010")) << lastIp;
+        EXPECT_EQ(frame->m_cmdPacket[11], lastIp[0] == '0' ? 99 : 10);
+        frame.reset();
+    }
+}

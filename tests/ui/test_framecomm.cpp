@@ -1,0 +1,348 @@
+// The frame and its communication objects: real ports that open nothing by
+// themselves, posted messages that reach the frame on the UI thread, and the
+// transports' log lines and boxes reaching the status log and the prompt hook.
+#include <gtest/gtest.h>
+
+#include <QPlainTextEdit>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/logtimestamp.h"
+#include "app/mainfrm.h"
+#include "common/addresshelpers.h"
+#include "comm/commreport.h"
+#include "comm/commthread.h"
+#include "platform/folders.h"
+#include "platform/messages.h"
+#include "platform/resources.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/scriptedprompts.h"
+
+namespace {
+
+using zvtest::PumpFor;
+using zvtest::PumpUntil;
+
+struct Posted {
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    bool onUiThread = false;
+};
+
+// A created frame in a scratch program folder, recording the messages that
+// reach OnFrameMessage.
+struct FrameComm : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<CMainFrame> frame;
+    std::vector<Posted> posted;
+    std::thread::id uiThread = std::this_thread::get_id();
+
+    void SetUp() override
+    {
+        const CString folder = CString::FromUtf8(dir.path().toStdString() + "/");
+        platform::SetProgramFolderForTest(folder);
+        platform::SetConfigFolderForTest(folder);
+        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
+        platform::ReloadResStrings();
+    }
+    void Make()
+    {
+        frame = std::make_unique<CMainFrame>();
+        frame->m_frameMessageProbe = [this](UINT m, WPARAM w, LPARAM l) {
+            posted.push_back({m, w, l, std::this_thread::get_id() == uiThread});
+        };
+    }
+    void Create()
+    {
+        Make();
+        ASSERT_EQ(frame->OnCreate(), 0);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        platform::SetProgramFolderForTest(u"");
+        platform::SetConfigFolderForTest(u"");
+        platform::SetResourceFolderForTest(u"");
+        platform::ReloadResStrings();
+    }
+    QString StatusPaneText() const
+    {
+        auto* edit = qobject_cast<QPlainTextEdit*>(frame->m_wndStatusView.GetWindow());
+        return edit ? edit->toPlainText() : QString();
+    }
+    size_t CountPosted(UINT message) const
+    {
+        size_t n = 0;
+        for (const Posted& p : posted)
+            n += p.message == message ? 1 : 0;
+        return n;
+    }
+};
+
+void ExpectNothingOpen(CMainFrame& f)
+{
+    EXPECT_FALSE(f.m_avoipCmdPort.IsOpen());
+    EXPECT_FALSE(f.m_avoipCmdPort.IsListening());
+    EXPECT_FALSE(f.m_udpScanPort.IsOpen());
+    EXPECT_FALSE(f.m_tcpClient.IsConnected());
+    EXPECT_FALSE(f.m_deviceTcpClient.IsConnected());
+    for (TelnetProbePool* pool : {&f.m_probePool, &f.m_probePool2, &f.m_probePool3})
+        EXPECT_TRUE(pool->IsIdle());
+}
+
+// A pty the test writes into as the device would; the slave side is the port.
+class Pty {
+public:
+    Pty()
+    {
+        m_master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master < 0 || grantpt(m_master) != 0 || unlockpt(m_master) != 0)
+            return;
+        if (const char* name = ptsname(m_master))
+            slave = name;
+        fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
+    }
+    ~Pty()
+    {
+        if (m_master >= 0)
+            close(m_master);
+    }
+    bool Ready() const { return m_master >= 0 && !slave.empty(); }
+    // Writes everything within `ms`; false when the port stopped taking bytes.
+    bool Write(const std::string& data, int ms = 5000)
+    {
+        size_t done = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (done < data.size()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            const ssize_t n = write(m_master, data.data() + done, data.size() - done);
+            if (n > 0) {
+                done += static_cast<size_t>(n);
+                continue;
+            }
+            pollfd p{m_master, POLLOUT, 0};
+            poll(&p, 1, 20);
+        }
+        return true;
+    }
+    std::string slave;
+
+private:
+    int m_master = -1;
+};
+
+}  // namespace
+
+TEST_F(FrameComm, ConstructionAndCreationOpenNoPortAndBindTheFrame)
+{
+    Make();
+    CMainFrame& f = *frame;
+    ExpectNothingOpen(f);
+    EXPECT_EQ(f.m_tcpClient.GetFlag(), 1);
+    EXPECT_EQ(f.m_tcpClient.GetOwnerFrame(), &f);
+    EXPECT_EQ(f.m_tcpClient.GetPort(), 23);
+    EXPECT_EQ(f.m_deviceTcpClient.GetOwnerFrame(), &f);
+    EXPECT_EQ(f.m_comPorts.GetPortCount(), 0);
+    EXPECT_TRUE(f.m_arrAdapters.empty());
+    EXPECT_FALSE(f.m_commReport.IsInstalled());  // only creation wires the report
+    EXPECT_NE(platform::MainWindowTarget(), f.m_messageTarget.Handle());
+
+    ASSERT_EQ(f.OnCreate(), 0);
+    ExpectNothingOpen(f);
+    EXPECT_TRUE(f.m_commReport.IsInstalled());
+    EXPECT_EQ(platform::MainWindowTarget(), f.m_messageTarget.Handle());
+    // Adapters from the machine's own list; the local address is the first one's or empty.
+    if (f.m_arrAdapters.empty()) {
+        EXPECT_TRUE(f.m_strLocalIp.IsEmpty());
+    } else {
+        EXPECT_EQ(f.m_strLocalIp, FormatIp3Digit(f.m_arrAdapters.front()->IpAddress));
+        for (const auto& a : f.m_arrAdapters)
+            EXPECT_NE(a->IpAddress, u"127.0.0.1");
+    }
+
+    frame.reset();
+    // The frame gave up the main window with itself.
+    EXPECT_EQ(platform::MainWindowTarget(), nullptr);
+    EXPECT_FALSE(platform::PostToMainWindow(platform::WM_COMM_DATA, 1, 0));
+}
+
+TEST_F(FrameComm, PostedMessagesReachTheFrameOnTheUiThreadInOrder)
+{
+    Create();
+    std::shared_ptr<platform::MessageTarget> handle = frame->m_messageTarget.Handle();
+    const UINT kinds[] = {platform::WM_TCPCLIENT_DATA,  platform::WM_TCPCLIENT_CLOSED, platform::WM_AVOIPCMD_DATA,
+                          platform::WM_AVOIPCMD_ERROR,  platform::WM_SCANPORT_DATA,    platform::WM_SCANPORT_ERROR,
+                          platform::WM_COMM_DATA,       platform::WM_PREVIEW_READY,    platform::WM_DEVICETCP_DATA,
+                          platform::WM_DEVICETCP_CLOSED};
+    std::thread worker([&] {
+        for (int round = 0; round < 5; ++round)
+            for (UINT m : kinds)
+                handle->PostMessage(m, static_cast<WPARAM>(round), static_cast<LPARAM>(m));
+    });
+    worker.join();
+    EXPECT_TRUE(posted.empty());  // nothing is delivered outside the event loop
+    ASSERT_TRUE(PumpUntil([&] { return posted.size() == 5 * std::size(kinds); }, 5000));
+    size_t i = 0;
+    for (int round = 0; round < 5; ++round)
+        for (UINT m : kinds) {
+            EXPECT_EQ(posted[i].message, m);
+            EXPECT_EQ(posted[i].wParam, static_cast<WPARAM>(round));
+            EXPECT_EQ(posted[i].lParam, static_cast<LPARAM>(m));
+            EXPECT_TRUE(posted[i].onUiThread);
+            ++i;
+        }
+
+    // A worker that keeps the handle past the frame posts into nothing.
+    frame.reset();
+    EXPECT_FALSE(handle->PostMessage(platform::WM_TCPCLIENT_DATA, 1, 0));
+}
+
+TEST_F(FrameComm, SerialWatchThreadReachesTheFrameAndItsFullQueueTheStatusPane)
+{
+    Pty pty;
+    ASSERT_TRUE(pty.Ready());
+    Create();
+    {
+        CCommThread port;
+        ASSERT_TRUE(port.OpenPort(CString::FromUtf8(pty.slave), 115200, 42));
+        ASSERT_TRUE(pty.Write("STA\r\n"));
+        ASSERT_TRUE(PumpUntil([&] { return CountPosted(platform::WM_COMM_DATA) >= 1; }, 5000));
+        EXPECT_EQ(posted.front().wParam, 42u);
+        EXPECT_TRUE(posted.front().onUiThread);
+
+        // Nobody drains the queue: the watch thread drops what does not fit and says so.
+        ASSERT_TRUE(pty.Write(std::string(40000, 'x')));
+        ASSERT_TRUE(PumpUntil([&] { return StatusPaneText().contains(QStringLiteral("m_QueueRead FULL!")); }, 5000));
+        port.ClosePort();
+    }
+    const QRegularExpression line(QStringLiteral("(^|\\n)\\d\\d:\\d\\d:\\d\\d    m_QueueRead FULL!(\\r|\\n|$)"));
+    EXPECT_TRUE(line.match(StatusPaneText()).hasMatch()) << StatusPaneText().toStdString();
+    EXPECT_NE(frame->m_strLog.Find(u"    m_QueueRead FULL!\r\n"), -1);
+}
+
+TEST_F(FrameComm, WorkerLogLinesReachTheStatusPaneStampedAndInOrder)
+{
+    Create();
+    const int before = frame->m_strLog.GetLength();
+    constexpr int kThreads = 4;
+    constexpr int kLines = 50;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([t] {
+            for (int i = 0; i < kLines; ++i)
+                comm::GetCommReport().Log(CString::Formatted(u"worker %d line %03d", t, i));
+        });
+    for (std::thread& w : workers)
+        w.join();
+    EXPECT_EQ(frame->m_strLog.GetLength(), before);  // queued, not appended from the workers
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_strLog.Find(u"worker 3 line 049") >= 0 &&
+                                      frame->m_strLog.Find(u"worker 0 line 049") >= 0 &&
+                                      frame->m_strLog.Find(u"worker 1 line 049") >= 0 &&
+                                      frame->m_strLog.Find(u"worker 2 line 049") >= 0; },
+                          5000));
+    const CString log = frame->m_strLog.Mid(before);
+    for (int t = 0; t < kThreads; ++t) {
+        int last = -1;
+        for (int i = 0; i < kLines; ++i) {
+            const CString text = CString::Formatted(u"worker %d line %03d\r\n", t, i);
+            const int at = log.Find(text);
+            ASSERT_GE(at, 12) << text;
+            EXPECT_GT(at, last) << text;  // each thread's lines keep their order
+            EXPECT_EQ(log.Mid(at - 4, 4), u"    ");
+            EXPECT_EQ(log.GetAt(at - 10), u':');
+            EXPECT_EQ(log.GetAt(at - 7), u':');
+            last = at;
+        }
+    }
+    for (int t = 0; t < kThreads; ++t)  // the pane shows the whole log
+        EXPECT_TRUE(StatusPaneText().contains(QString::asprintf("worker %d line 049", t))) << t;
+
+    // A line from the UI thread comes after the worker lines queued before it.
+    std::thread([] { comm::GetCommReport().Log(u"queued first"); }).join();
+    comm::GetCommReport().Log(u"then the UI line");
+    const int first = frame->m_strLog.Find(u"queued first\r\n");
+    ASSERT_GE(first, 0);
+    EXPECT_GT(frame->m_strLog.Find(u"then the UI line\r\n"), first);
+}
+
+TEST_F(FrameComm, TransportBoxesGoThroughThePromptHookOnTheUiThread)
+{
+    Create();
+    zvtest::ScriptedPrompts prompts;
+    prompts.Answer(IDOK).Answer(IDOK);
+    comm::GetCommReport().ShowMessage(u"socket failed!");
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"socket failed!");
+    EXPECT_EQ(prompts.Prompts()[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK));
+
+    // Asked from a worker, the box waits for the UI thread and follows the lines before it.
+    std::thread([] {
+        comm::GetCommReport().Log(u"before the box");
+        comm::GetCommReport().ShowMessage(u"WSAStartup failed!");
+    }).join();
+    EXPECT_EQ(prompts.Prompts().size(), 1u);
+    ASSERT_TRUE(PumpUntil([&] { return prompts.Prompts().size() == 2; }, 5000));
+    EXPECT_EQ(prompts.Prompts()[1].text, u"WSAStartup failed!");
+    EXPECT_NE(frame->m_strLog.Find(u"before the box\r\n"), -1);
+}
+
+TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
+{
+    Create();
+    std::atomic<bool> stop{false};
+    std::atomic<int> lines{0};
+    std::thread worker([&] {
+        while (!stop.load()) {
+            comm::GetCommReport().Log(u"late line");
+            lines.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_strLog.Find(u"late line") >= 0; }, 5000));
+    EXPECT_TRUE(frame->m_commReport.IsInstalled());
+    frame.reset();  // while the worker still logs: nothing may reach the dead frame
+    const int atReset = lines.load();
+    ASSERT_TRUE(PumpUntil([&] { return lines.load() > atReset + 2; }, 5000));
+    stop.store(true);
+    worker.join();
+    comm::GetCommReport().Log(u"after the frame");  // the UI thread too
+    PumpFor(10);
+}
+
+TEST(LogTimestamp, TimeOfDayPaddedToTwelve)
+{
+    std::tm t{};
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 7;
+    EXPECT_EQ(FormatLogTimestamp(t), u"09:05:07    ");
+    t.tm_hour = 23;
+    t.tm_min = 59;
+    t.tm_sec = 59;
+    EXPECT_EQ(FormatLogTimestamp(t), u"23:59:59    ");
+    EXPECT_EQ(CMainFrame::MakeLogTimestamp().GetLength(), 12);
+}
+
+TEST_F(FrameComm, LogTimedPutsTheStampBeforeTheText)
+{
+    Create();
+    frame->m_strLog.Empty();
+    frame->LogTimed(u"X\r\n");
+    ASSERT_EQ(frame->m_strLog.GetLength(), 15);
+    EXPECT_EQ(frame->m_strLog.Mid(8, 7), u"    X\r\n");
+    EXPECT_EQ(frame->m_strLog.GetAt(2), u':');
+    EXPECT_EQ(frame->m_strLog.GetAt(5), u':');
+}
