@@ -37,23 +37,47 @@ public:
     void ShowMessage(const CString& text) { Take({true, text}, "message", text); }
     void Log(const CString& line) { Take({false, MakeLogTimestampNow() + line + u"\r\n"}, "log", line); }
 
+    // Delivers the entries queued when it starts, the lines of a run in one
+    // append; what arrives meanwhile waits for the next event, so a busy worker
+    // cannot keep the UI thread here.
     void Flush()
     {
-        // One entry at a time: a box runs a modal loop, in which a later flush
-        // goes on with the same queue.
-        for (;;) {
+        size_t budget = 0;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            budget = m_queue.size();
+            if (budget == 0) {
+                m_bFlushPosted = false;
+                return;
+            }
+        }
+        CString lines;
+        for (; budget > 0; --budget) {
             Entry entry;
             {
                 std::lock_guard<std::mutex> g(m_lock);
-                if (m_queue.empty()) {
-                    m_bFlushPosted = false;
-                    return;
-                }
+                if (m_queue.empty())
+                    break;  // a flush inside a box's modal loop took the rest
                 entry = std::move(m_queue.front());
                 m_queue.pop_front();
             }
-            Deliver(entry);
+            if (!entry.box) {
+                lines += entry.text;
+                continue;
+            }
+            Append(lines);
+            lines.Empty();
+            Deliver(entry);  // one entry at a time, as a modal loop may flush again
         }
+        Append(lines);
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> g(m_lock);
+            more = !m_queue.empty() && !m_bDetached;
+            m_bFlushPosted = more;
+        }
+        if (more)
+            m_wake->PostMessage(kFlushMessage, 0, 0);
     }
 
     void Detach()
@@ -103,6 +127,13 @@ private:
     {
         std::lock_guard<std::mutex> g(m_lock);
         return m_bDetached;
+    }
+
+    // UI thread.
+    void Append(const CString& lines)
+    {
+        if (!lines.IsEmpty() && !IsDetached() && m_append)
+            m_append(lines);
     }
 
     // UI thread.

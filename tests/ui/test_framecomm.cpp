@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -25,6 +26,7 @@
 #include "comm/commthread.h"
 #include "platform/folders.h"
 #include "platform/messages.h"
+#include "platform/modal.h"
 #include "platform/resources.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
@@ -345,4 +347,56 @@ TEST_F(FrameComm, LogTimedPutsTheStampBeforeTheText)
     EXPECT_EQ(frame->m_strLog.Mid(8, 7), u"    X\r\n");
     EXPECT_EQ(frame->m_strLog.GetAt(2), u':');
     EXPECT_EQ(frame->m_strLog.GetAt(5), u':');
+}
+
+TEST(FrameCommReport, WorkerLinesArriveInOneAppendAndABusyWorkerCannotHoldTheUiThread)
+{
+    QObject owner;
+    std::vector<CString> appends;
+    CFrameCommReport report(&owner, [&](const CString& entry) { appends.push_back(entry); });
+    report.Install();
+    ASSERT_TRUE(report.IsInstalled());
+
+    std::thread([] {
+        for (int i = 0; i < 1000; ++i)
+            comm::GetCommReport().Log(CString::Formatted(u"line %04d", i));
+    }).join();
+    ASSERT_TRUE(PumpUntil([&] { return !appends.empty(); }, 5000));
+    PumpFor(20);
+    ASSERT_EQ(appends.size(), 1u);  // one pane refresh for the whole run of lines
+    int last = -1;
+    for (int i = 0; i < 1000; ++i) {
+        const int at = appends[0].Find(CString::Formatted(u"line %04d\r\n", i));
+        ASSERT_GT(at, last) << i;
+        last = at;
+    }
+
+    // Each box shown makes a worker ask for another: the event loop still gets its turn.
+    struct RequeueingHook : platform::ModalHook {
+        int shown = 0;
+        bool requeue = true;
+        int ShowMessageBox(const CString&, const CString&, UINT) override
+        {
+            ++shown;
+            if (requeue)
+                std::thread([] { comm::GetCommReport().ShowMessage(u"again"); }).join();
+            return IDOK;
+        }
+        INT_PTR RunDialog(platform::ModalDialog&) override { return IDCANCEL; }
+    } hook;
+    platform::ModalHook* previous = platform::SetModalHook(&hook);
+    bool timerRan = false;
+    std::thread([] { comm::GetCommReport().ShowMessage(u"socket failed!"); }).join();
+    QTimer::singleShot(0, &owner, [&] { timerRan = true; });
+    EXPECT_TRUE(PumpUntil([&] { return timerRan && hook.shown >= 5; }, 5000));
+    hook.requeue = false;
+    PumpFor(20);
+    platform::SetModalHook(previous);
+
+    report.Detach();
+    EXPECT_FALSE(report.IsInstalled());
+    const size_t count = appends.size();
+    std::thread([] { comm::GetCommReport().Log(u"after detach"); }).join();
+    PumpFor(20);
+    EXPECT_EQ(appends.size(), count);
 }
