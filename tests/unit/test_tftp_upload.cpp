@@ -377,8 +377,9 @@ TEST_F(TftpUploadTest, PercentagesOnlyWhenChangedAnd100OnlyAtTheEnd)
     for (size_t i = 2; i + 1 < owner.codes.size(); ++i) {
         EXPECT_GE(owner.codes[i], 1);
         EXPECT_LE(owner.codes[i], 99);
-        if (i > 2)
+        if (i > 2) {
             EXPECT_GT(owner.codes[i], owner.codes[i - 1]);
+        }
     }
     EXPECT_EQ(owner.codes.back(), 100);
     EXPECT_EQ(server.file, image);

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include "comm/tftp.h"
@@ -65,6 +67,7 @@ struct Script {
     // Called for each sent packet (under the lock); pushes answers.
     std::function<void(const Bytes& packet, std::deque<Bytes>& replies)> onSend;
     bool sendFails = false;
+    bool sleepOnSilence = false;  // a silent Receive takes its time-out, as a socket would
 
     std::vector<Bytes> Sent()
     {
@@ -89,10 +92,15 @@ public:
     }
     int Receive(BYTE* buffer, int capacity, int timeoutMs) override
     {
-        std::lock_guard<std::mutex> g(m_s->lock);
+        std::unique_lock<std::mutex> g(m_s->lock);
         m_s->waits.push_back(timeoutMs);
-        if (m_s->replies.empty())
+        if (m_s->replies.empty()) {
+            if (m_s->sleepOnSilence) {
+                g.unlock();
+                std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+            }
             return 0;
+        }
         Bytes r = std::move(m_s->replies.front());
         m_s->replies.pop_front();
         int n = std::min<int>(capacity, static_cast<int>(r.size()));
