@@ -315,6 +315,15 @@ void TftpClient::UploadStep(int maxWaitMs)
             }
             AckState = 0;
             std::memset(Reply, 0, 20);
+            if (SentBytes >= TotalSize && PacketLength < BLOCK_SIZE + 4 && m_Upload && m_Upload->EndsOnShortBlock()) {
+                // A standard server has the whole file with the short block
+                // and no longer listens for the unit's end packet.
+                State = 11;
+                LastPercent = 100;
+                Succeeded = 1;
+                Report(TFTP_DONE);
+                break;
+            }
             BuildDataBlock();
             if (State == 6)
                 StartExchange(500, maxWaitMs);

@@ -81,6 +81,11 @@ uint16_t TftpUdpTransport::PeerPort() const
     return ntohs(m_Peer.sin_port);
 }
 
+bool TftpUdpTransport::EndsOnShortBlock() const
+{
+    return m_PortFixed && ntohs(m_Peer.sin_port) != 69;
+}
+
 bool TftpUdpTransport::Send(const BYTE* packet, int length)
 {
     if (m_Socket < 0 || !packet || length <= 0)

@@ -19,6 +19,10 @@ public:
     // Returns its length; 0 when none came; -5 when the wait failed, -2 when
     // the receive failed, -3 for an empty datagram.
     virtual int Receive(BYTE* buffer, int capacity, int timeoutMs) = 0;
+    // True for a standard TFTP server, which answers from a port of its own
+    // and takes a block shorter than 512 bytes as the end of the transfer.
+    // A unit answers from port 69 and waits for an empty end packet.
+    virtual bool EndsOnShortBlock() const { return false; }
 };
 
 // What a session needs of a unit attached by serial/USB when the upload goes
@@ -59,6 +63,7 @@ public:
 
     // The peer's port in host order: 69 until the first answer fixed it.
     uint16_t PeerPort() const;
+    bool EndsOnShortBlock() const override;
 
 private:
     int m_Socket = -1;

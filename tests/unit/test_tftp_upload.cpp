@@ -209,6 +209,29 @@ TEST_F(TftpUploadTest, BlockLayoutBySize)
     }
 }
 
+TEST_F(TftpUploadTest, StandardServerEndsWithTheShortBlock)
+{
+    // Such a server has stopped listening after the short block; the
+    // unit's empty end packet goes only where it is the last block itself.
+    script->standardPeer = true;
+    struct Row {
+        int size;
+        size_t dataPackets;
+    } rows[] = {{1000, 2}, {1024, 3}, {0, 1}};
+    for (const auto& r : rows) {
+        script->sent.clear();
+        server = Server{};
+        owner = RecordingOwner{};
+        Bytes image = Pattern(r.size);
+        ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), r.size), 0);
+        Run();
+        EXPECT_EQ(SentOf(3).size(), r.dataPackets) << r.size;
+        EXPECT_EQ(owner.codes.back(), 100) << r.size;
+        EXPECT_EQ(owner.countdowns.size(), 1u) << r.size;
+        EXPECT_EQ(server.file, image) << r.size;
+    }
+}
+
 TEST_F(TftpUploadTest, RequestAcceptedByOptionAcknowledgementOrAckZero)
 {
     for (bool oack : {true, false}) {

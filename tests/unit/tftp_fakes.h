@@ -67,7 +67,8 @@ struct Script {
     // Called for each sent packet (under the lock); pushes answers.
     std::function<void(const Bytes& packet, std::deque<Bytes>& replies)> onSend;
     bool sendFails = false;
-    bool sleepOnSilence = false;  // a silent Receive takes its time-out, as a socket would
+    bool sleepOnSilence = false;
+    bool standardPeer = false;  // answers from a port of its own  // a silent Receive takes its time-out, as a socket would
 
     std::vector<Bytes> Sent()
     {
@@ -107,6 +108,8 @@ public:
         std::memcpy(buffer, r.data(), static_cast<size_t>(n));
         return n == 0 ? -3 : n;
     }
+
+    bool EndsOnShortBlock() const override { return m_s->standardPeer; }
 
 private:
     std::shared_ptr<Script> m_s;
