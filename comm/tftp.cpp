@@ -385,6 +385,18 @@ void TftpClient::UploadStep(int maxWaitMs)
     StepBusy = 0;
 }
 
+void TftpClient::UploadSteps(int budgetMs)
+{
+    using Steady = std::chrono::steady_clock;
+    auto end = Steady::now() + std::chrono::milliseconds(budgetMs);
+    do {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Steady::now()).count();
+        UploadStep(static_cast<int>(std::max<int64_t>(left, 0)));
+        if (m_Pending)
+            break;  // its answer did not come within this tick's share
+    } while (State != 0 && Steady::now() < end);
+}
+
 void TftpClient::CloseUpload()
 {
     bool viaLink = RouteDevice != nullptr;

@@ -78,6 +78,9 @@ public:
     // 0 when an answer was read; -1 send failed, -4 time-out, else the
     // transport's failure.
     int SendAndWaitAck(const BYTE* packet, int length, int timeoutMs);
+    // Runs steps for up to budgetMs of real time (one timer tick's share of
+    // the UI thread), so that a large image does not go one block per tick.
+    void UploadSteps(int budgetMs);
     // True while a sent packet's answer is still awaited.
     bool IsWaiting() const { return m_Pending; }
 

@@ -104,13 +104,17 @@ protected:
         while (c.State != 0 && std::chrono::steady_clock::now() < end)
             c.UploadStep(2500);
     }
-    // As the frame's timer does on the UI thread: steps that never block.
-    void RunTicks(TftpClient& c)
+    // As the frame's timer does on the UI thread: steps that never block,
+    // or a tick's share of a few milliseconds.
+    void RunTicks(TftpClient& c, int shareMs)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (c.State != 0 && std::chrono::steady_clock::now() < end) {
-            c.UploadStep(0);
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
+            if (shareMs > 0)
+                c.UploadSteps(shareMs);
+            else
+                c.UploadStep(0);
+            std::this_thread::sleep_for(std::chrono::microseconds(shareMs > 0 ? 2000 : 200));
         }
     }
     // Time-outs on the test clock: a step looks for 20 ms, then the clock
@@ -139,8 +143,8 @@ TEST_F(TftpNet, UploadsToDebianTftpServerIntact)
     StartTftpd(hosts[0]);
     struct Row {
         size_t size;
-        bool ticks;
-    } rows[] = {{1000, false}, {1024, false}, {0, false}, {300000, false}, {70000, true}};
+        int ticks;  // -1 blocking steps, 0 steps that never block, n a tick's share
+    } rows[] = {{1000, -1}, {1024, -1}, {0, -1}, {300000, -1}, {70000, 0}, {200000, 8}};
     int i = 0;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.size);
@@ -150,8 +154,8 @@ TEST_F(TftpNet, UploadsToDebianTftpServerIntact)
         TftpClient client;
         client.SetTarget(&owner, CString(hosts[0].addr));
         ASSERT_EQ(client.StartUpload(CString(name), image.data(), static_cast<int>(image.size())), 0);
-        if (r.ticks)
-            RunTicks(client);
+        if (r.ticks >= 0)
+            RunTicks(client, r.ticks);
         else
             RunBlocking(client);
         ASSERT_FALSE(owner.codes.empty());
