@@ -437,11 +437,16 @@ TEST_F(WebGrabTest, FetchesAnImageFromPythonHttpServer)
     DWORD n = 0;
     CWebGrab grab;
     std::string url = "http://127.0.0.1:" + port + "/all.bin";
-    for (int i = 0; i < 100 && n == 0; ++i) {  // until the server listens
-        n = grab.GetFile(CString(url), big.data(), static_cast<DWORD>(big.size()), u"WebGrab demo", nullptr);
-        if (n == 0)
+    // Until the server listens (a loaded machine starts Python slowly).
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (bool up = false; !up && std::chrono::steady_clock::now() < end;) {
+        int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        up = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        close(s);
+        if (!up)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    n = grab.GetFile(CString(url), big.data(), static_cast<DWORD>(big.size()), u"WebGrab demo", nullptr);
     EXPECT_EQ(n, image.size());
     EXPECT_EQ(std::string(big.begin(), big.begin() + n), image);
     EXPECT_EQ(grab.GetFile(CString("http://127.0.0.1:" + port + "/missing.bin"), big.data(),
