@@ -446,6 +446,15 @@ int TftpClient::BuildReadRequest(BYTE* packet, const std::string& fileName)
     return length;
 }
 
+void TftpClient::StopPreviewCapture()
+{
+    AbortRequested = 1;
+    PreviewInput = 0;
+    PreviewDeviceType = 0;
+    InUse = 0;
+    ReceivedBytes = 0;
+}
+
 void TftpClient::JoinCapture()
 {
     if (!m_Thread.joinable())
@@ -794,10 +803,14 @@ void TftpClient::CaptureThread(CaptureJob job)
     }
 
     transport.reset();
-    if (finished && !failed && NotifyWindow && !AbortRequested)
-        NotifyWindow->PostMessage(platform::WM_PREVIEW_READY, 0, SessionIndex);
-    else
-        InUse = 0;
+    // An aborted run leaves InUse alone: whoever stopped it has freed the
+    // session already and may have taken it again for the next capture.
+    if (!AbortRequested) {
+        if (finished && !failed && NotifyWindow)
+            NotifyWindow->PostMessage(platform::WM_PREVIEW_READY, 0, SessionIndex);
+        else
+            InUse = 0;
+    }
     State = 0;
     m_ThreadRunning = false;
 }

@@ -92,6 +92,9 @@ public:
     // is taken on the worker thread.
     int StartDownload(const CString& fileName);
     bool IsCaptureRunning() const { return m_ThreadRunning.load(); }
+    // What the frame does to each session when it stops the previews: the
+    // thread ends at its next look and the session is free at once.
+    void StopPreviewCapture();
     // Joins a capture thread that has ended or is ending (after AbortRequested).
     void JoinCapture();
 

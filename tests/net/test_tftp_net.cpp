@@ -400,8 +400,7 @@ TEST_F(PreviewNet, FailuresEndQuietlyAndFreeTheSession)
         ASSERT_EQ(client.StartPreviewCapture(), 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
         ASSERT_TRUE(client.IsCaptureRunning());
-        client.AbortRequested = 1;
-        client.InUse = 0;
+        client.StopPreviewCapture();
         EXPECT_TRUE(WaitIdle(client, 1000));
         EXPECT_EQ(client.InUse, 0);
     }

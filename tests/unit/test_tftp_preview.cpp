@@ -252,11 +252,36 @@ TEST_F(TftpPreviewTest, AbortEndsWithoutMessage)
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     EXPECT_TRUE(client.IsCaptureRunning());
     auto t0 = std::chrono::steady_clock::now();
-    client.AbortRequested = 1;
+    client.StopPreviewCapture();
+    EXPECT_EQ(client.InUse, 0);  // free at once
     ASSERT_TRUE(WaitEnd(3000));
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::milliseconds(1000));
     EXPECT_TRUE(window.Take().empty());
     EXPECT_EQ(client.InUse, 0);
+}
+
+TEST_F(TftpPreviewTest, SessionTakenAgainWhileTheStoppedThreadEndsStaysInUse)
+{
+    server.silent = true;
+    script->sleepOnSilence = true;
+    client.PreviewSilenceLimitMs = 600000;
+    ASSERT_EQ(client.StartCaptureUnused(), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    client.StopPreviewCapture();
+    // The frame's next tick takes the free session for the next input.
+    client.InUse = 1;
+    {
+        std::lock_guard<std::mutex> g(script->lock);  // the stopped thread may still send
+        server.silent = false;
+        script->sleepOnSilence = false;
+        server.file = Pattern(700);
+    }
+    ASSERT_EQ(client.StartCaptureUnused(), 0);
+    EXPECT_EQ(client.InUse, 1);
+    ASSERT_TRUE(WaitEnd());
+    EXPECT_EQ(client.InUse, 1);
+    EXPECT_EQ(client.ReceivedBytes, 700);
+    EXPECT_EQ(window.Take().size(), 1u);
 }
 
 TEST_F(TftpPreviewTest, DestroyingARunningSessionWaitsForItsThread)
