@@ -30,7 +30,13 @@ if [ "$(id -u)" != 0 ]; then
   exit 2
 fi
 
-id="zvn$$$RANDOM"
+id="zvn-$$-$RANDOM"
+
+# Namespaces left by a runner that was killed before its clean-up ran.
+for ns in $(ip netns list 2>/dev/null | awk '{print $1}' | grep '^zvn-[0-9]*-' || true); do
+  owner=${ns#zvn-}; owner=${owner%%-*}
+  [ -d "/proc/$owner" ] || ip netns del "$ns" 2>/dev/null || true
+done
 lan="$id-lan"
 made=()
 

@@ -1,0 +1,140 @@
+#include "device/csdevice.h"
+
+#include <ctime>
+
+#include "common/addresshelpers.h"
+#include "common/linkvocab.h"
+#include "device/csdeviceneighbours.h"
+
+CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
+{
+    for (int row = 0; row < DEVICE_PORT_ROWS; ++row) {
+        NewPortMode[row] = PortMode[row] = 2;
+        NewAPIMode[row] = APIMode[row] = 2;
+        NewIRType[row] = IRType[row] = 1;
+        NewIroValue[row] = IroValue[row] = 7.0f;
+        NewLevel[row] = Level[row] = 7.0f;
+        NewTroValue[row] = TroValue[row] = 7.0f;
+        NewFactor[row] = Factor[row] = 1.0f;
+        NewRSBaudrate[row] = RSBaudrate[row] = 57600;
+        NewRSLength[row] = RSLength[row] = 8;
+        NewRSParity[row] = RSParity[row] = 0;
+        NewRSStop[row] = RSStop[row] = 0;
+        NewAPIPort[row] = APIPort[row] = 4580 + row;
+        NewTxGID[row] = TxGID[row] = 0;
+        NewRxGID[row] = RxGID[row] = 0;
+    }
+    for (int i = 0; i < 16; ++i)
+        Btn_Name[i].Format(u"Button %d", i + 1);
+    for (auto& address : GuiAddresses) {
+        address[0] = 127;
+        address[1] = 0;
+        address[2] = 0;
+        address[3] = 1;
+    }
+    ComPortPath = ComPortPaths[0];
+    if (creator)
+        OwnerFrame = creator->OwnerFrame;
+}
+
+CSDevice::~CSDevice()
+{
+    if (SerialThread) {
+        SerialThread->ClosePort();
+        StopPollTimer();
+        DeviceUi().Wait(100);
+        delete SerialThread;
+        SerialThread = nullptr;
+    }
+    if (Controller) {
+        delete Controller;
+        Controller = nullptr;
+    }
+    // The device owns its TCP client and GUI project too; the client's
+    // receive thread must not outlive the device.
+    if (TcpClient) {
+        if (TcpClient->IsConnected())
+            TcpClient->Disconnect();
+        delete TcpClient;
+        TcpClient = nullptr;
+    }
+    if (Project) {
+        delete Project;
+        Project = nullptr;
+    }
+    ClearIoLists(0);
+    VideoWalls.clear();
+    Children.clear();
+    Children2.clear();
+}
+
+void CSDevice::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar.WriteText(NewDeviceName);
+    else
+        NewDeviceName = ar.ReadText();
+}
+
+int CSDevice::InsertTreeItem(int, int)
+{
+    return 0;
+}
+
+void CSDevice::SetLinkState(int state)
+{
+    if (state == LinkState)
+        return;
+    LinkState = state;
+    if (OwnerFrame)
+        OwnerFrame->RefreshDevicePanelIfCurrent(this);
+}
+
+void CSDevice::SetOwnerFrame(CDeviceOwnerFrame* frame)
+{
+    OwnerFrame = frame;
+    if (Controller)
+        Controller->OwnerFrame = frame;
+}
+
+int64_t CSDevice::StampReplyTime()
+{
+    LastReplyTime = static_cast<int64_t>(std::time(nullptr));
+    return LastReplyTime;
+}
+
+void CSDevice::ClearIoLists(int)
+{
+    for (auto& row : Outputs)
+        row.reset();
+    Outputs.clear();
+    for (auto& row : Inputs)
+        row.reset();
+    Inputs.clear();
+    for (auto& preset : Presets)
+        preset.reset();
+    Presets.clear();
+    NewExpInputsNum = 0;
+    NewExpOutputsNum = 0;
+    NewExpDevicesNum = 0;
+    NewSystemID = 0;
+    ExpInputsNum = 0;
+    ExpOutputsNum = 0;
+    ExpDevicesNum = 0;
+    SystemID = 0;
+}
+
+CString CSDevice::ReadLabelledInt(CString text, const CString& label, int width, int* value, int* status)
+{
+    return ::ReadLabelledInt(std::move(text), label, width, value, status);
+}
+
+CString CSDevice::ReadLabelledIntAndCut(CString text, const CString& label, int* value, int* status)
+{
+    return ::ReadLabelledIntAndCut(std::move(text), label, value, status);
+}
+
+CString CSDevice::ReadLabelledFlag(CString text, const CString& label, bool* flag, int* status)
+{
+    return ::ReadLabelledFlag(std::move(text), label, flag, status);
+}

@@ -1,0 +1,436 @@
+// CSDevice: the record the program keeps per controlled device.
+//
+// One record type serves every model; DeviceType (a row of DeviceModelTable)
+// decides which fields mean something. Two copies of the network and port
+// settings live side by side: the reported values (DeviceName, MainIPAddress,
+// ...) and the values to be written to the unit (NewDeviceName, ...).
+//
+// Fields keep their declaration order. Unnamed working values of the link,
+// detection, firmware, GUI and tree code are grouped in small arrays whose
+// comments give their defaults' meaning.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "device/switcherrecords.h"
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+namespace Json {
+class Value;
+}
+
+class CSDevice;
+class CDeviceOwnerFrame;
+class CXmlNode;
+class CDeviceTreeSink;
+class CArchive;
+class DeviceController;
+class CCommThread;
+class CDeviceTcpClient;
+class CDeviceProject;
+class CDialogMCLoading;
+class CDialogMultiLoading;
+class CDialogConfigWizard;
+class CDialogConfigEditor;
+
+// The object a device is created for (none in this program); it carries the
+// frame the new device takes as its owner.
+struct CDeviceCreator {
+    CDeviceOwnerFrame* OwnerFrame = nullptr;
+};
+
+constexpr int DEVICE_PORT_ROWS = 32;
+constexpr int DEVICE_SWITCH_PORTS = 8;
+
+class CSDevice {
+public:
+    explicit CSDevice(CDeviceCreator* creator = nullptr);
+    virtual ~CSDevice();
+
+    CSDevice(const CSDevice&) = delete;
+    CSDevice& operator=(const CSDevice&) = delete;
+
+    // Stores or loads NewDeviceName, the only archived field.
+    virtual void Serialize(CArchive& ar);
+    // Inserts the device with its inputs, outputs and video walls under the
+    // parent; mode 1 shows address tails and MACs. Returns the device item.
+    virtual HTREEITEM AddToTree(CDeviceTreeSink* tree, int mode, HTREEITEM parent);
+    virtual int InsertTreeItem(int a, int b);
+
+    // ---- record -------------------------------------------------------------
+    int GetLinkState() const { return LinkState; }
+    void SetLinkState(int state);
+    void SetOwnerFrame(CDeviceOwnerFrame* frame);
+    int64_t StampReplyTime();
+    void ClearIoLists(int ignored = 0);
+
+    // Labelled readers of report lines (the device is not used).
+    CString ReadLabelledInt(CString text, const CString& label, int width, int* value, int* status = nullptr);
+    CString ReadLabelledIntAndCut(CString text, const CString& label, int* value, int* status = nullptr);
+    CString ReadLabelledFlag(CString text, const CString& label, bool* flag, int* status = nullptr);
+
+    // ---- configuration JSON --------------------------------------------------
+    // Index < 0: keys become members of `target`; otherwise of target[index].
+    void WriteConfigJson(Json::Value& target, int index) const;
+    void WriteConfigJsonAvoip(Json::Value& target, int index) const;
+    // Takes every key of the expected JSON type; never throws for bad content.
+    void ReadConfigJson(const Json::Value& config);
+
+    // ---- identification -------------------------------------------------------
+    void IdentifyFromVersion(const CString& text);
+    // General identification parser (reply parsing).
+    void ParseIdentificationReply(const CString& text);
+
+    // ---- scan report ---------------------------------------------------------
+    // Adds the network items to the report item the scan report has begun.
+    void WriteScanXmlItems(CXmlNode* item) const;
+
+    // ---- link requests --------------------------------------------------------
+    bool ConnectTcp();
+    void DisconnectTcp();
+    void ConnectToAddress(const CString& address, const CString& port);
+    void CloseSerialNow();
+    bool IsOnSerialPort() const;
+    void BeginTftpOverSerial() {}
+    void EndTftpOverSerial() {}
+
+    void OpenLinkSession();
+    void QueueOperation(int code);
+    void QueueOperation100(int parameter);
+    void QueueOperation101(int parameter);
+    void QueueOperation102(int parameter);
+    void QueueOperation103(int parameter);
+    void QueueOperation104(int parameter);
+    void QueueOperation105(int parameter);
+    void QueueOperation106(int parameter);
+    void QueueOperation107(int parameter);
+    void QueueOperation108(int parameter);
+    void QueueOperation109(int parameter);
+    void QueueOperation110(int parameter);
+    void QueueOperation111(int parameter);
+    void QueueOperation128(int parameter);
+    void QueueOperation129(int parameter);
+    void QueueOperation130(int parameter);
+    void QueueOperation131(int parameter);
+    void QueueOperation132(int parameter);
+    void QueueOperation146(int parameter);
+    void QueueOperation152();
+    void QueueSaveMac();
+    void QueueWriteNetworkSettings();
+    void QueueSetClock();
+    void ClearLinkTicks();
+
+    // Check the new addresses, then queue the settings write; true when queued.
+    bool ApplySettings();
+    bool ApplySettingsAlt();
+    void ResetToFactoryDefault();
+    void RebootDevice();
+
+    // ---- connection logic (device detection) ---------------------------------
+    void Connect(int request, int flag);
+    void CloseConnection();
+    void StopPollTimer();
+    bool OpenSerialPort(const CString& port);
+
+    // =========================================================================
+    // Identity and link
+    int DeviceType = 0;
+    int SpecControl = 0;
+    int SrcControl = 0;
+    CString ModelName = u"Other";
+    // Kept between steps by the controller link and the connection logic;
+    // [1] is set to 1 by Connect.
+    int LinkWork[4] = {1, 0, 0, 0};
+    CDialogMCLoading* SingleLoadingDialog = nullptr;  // not owned
+    BYTE FirmwareLoadingActive = 0;
+    BYTE SettingsFileFlag = 0;
+    void* LinkWorkPointer = nullptr;
+    int LinkWork2[4] = {0, 0, 0, 0};
+    BYTE LinkWorkFlag = 0;
+    int LinkState = 2;  // 1 bootloader, 2 application firmware
+    int WakeOpen = 0;
+    int LinkWork3 = 0;
+    int BaudRate = 115200;
+    int LinkWork4[3] = {0, 0, 0};
+    CString MainVersion;
+    CString VideoVersion;
+    CString ReleaseDate;
+    CString BootVersion;
+    int BootVersionNumber = 0;
+    int MainVersionNumber = 0;  // a.b.c as a*10000 + b*100 + c
+    CString VideoFirmwareFile;
+    CString VideoFirmwareVersion;
+    CString VideoFirmwareRelease;
+    CString VideoFirmwareDevice;
+    CString FirmwareFile;
+    CString FirmwareVersion;
+    CString FirmwareRelease;
+    CString FirmwareDevice;
+    int FirmwareWork = 0;
+    int FirmwareLoaded = 0;
+    int VideoFirmwareLoaded = 0;
+    int FirmwareData[2] = {0, 0};
+    int VideoFirmwareData[2] = {0, 0};
+    BYTE FirmwareFlags[2] = {0, 0};  // [1]: a main firmware was chosen or downloaded
+    int BootStepValues[4] = {0, 10, 0, 1};
+    // Paged bootloader download: two page buffers and seven counters.
+    BYTE BootPageBuffers[2][2048] = {};
+    int BootPageValues[7] = {};
+    int DetectWork[2] = {0, 0};
+    unsigned DetectTick = 0;
+    int ToolMark = 0;
+
+    // Control box ("LT_"), keypad ("JB8") and camera settings
+    CString LT_Dev_IPAddress;
+    CString LT_PJLink_IPAddress;
+    CString LT_Text;
+    CString LT_Dev_TypeName;
+    int LT_Dev_Type = 0;
+    int LT_Dev_Delay = 3;
+    int LT_AutoSwitch = 0;
+    int LT_AutoOnOff = 0;
+    int LT_AutoUpDow = 0;
+    int LT_IRtoRS = 0;
+    int LT_SensorTarget = 0;
+    int LT_SensorValue = 0;
+    int LT_Display_Type[2] = {0, 0};
+    int LT_Display_Delay[2] = {0, 0};
+    int LT_Display_Power[2] = {0, 0};
+    int LT_HB_Type = 0;
+    int LT_HB_Execute = 0;
+    int LT_HB_Port = 1;
+    int LT_PortValues[8] = {};
+    int LT_Output_Input[2] = {0, 0};
+    int LT_Cam_Control = 0;
+    int LT_Amp_Control = 0;
+    int LT_Control_Type = 0;
+    int JB8_OnOff = 0;
+    int JB8Button_Input[8] = {8, 1, 2, 3, 4, 5, 6, 7};  // [0] off button, [1..7] buttons
+    int Cam_Values[12] = {0, 1, 1, 0, 3, 0, 0, 0, 0, 10, 0, 100};
+    CString Cam_Text1 = u"Text1";
+    CString Cam_Text2 = u"Text2";
+    int CamWork = 0;
+    CString Cam_Texts[8];
+    CString CamWorkTexts[2];
+    CString Btn_Name[16];  // "Button 1" .. "Button 16"
+    int Btn_LED[16] = {};
+
+    // New settings (to be written to the unit)
+    CString NewDeviceName;
+    CString NewClockText;
+    CString NewMainMAC;
+    CString NewVideoMAC;
+    CString NewMainIPAddress;
+    CString NewMainIPMask;
+    CString NewMainIPGateway;
+    CString NewMainIPPort = u"23";
+    int NewNdValue = 0;
+    int NewControl_Mode = 3;
+    int NewRcValue = 1;
+    int NewPortMode[DEVICE_PORT_ROWS];
+    int NewAPIMode[DEVICE_PORT_ROWS];
+    int NewIRType[DEVICE_PORT_ROWS];
+    float NewIroValue[DEVICE_PORT_ROWS];
+    float NewLevel[DEVICE_PORT_ROWS];
+    float NewTroValue[DEVICE_PORT_ROWS];
+    float NewFactor[DEVICE_PORT_ROWS];
+    int NewPcValue = 1;
+    int NewRSBaudrate[DEVICE_PORT_ROWS];
+    int NewRSLength[DEVICE_PORT_ROWS];
+    int NewRSParity[DEVICE_PORT_ROWS];
+    int NewRSStop[DEVICE_PORT_ROWS];
+    int NewMain_APIPort = 4580;
+    int NewAPIPort[DEVICE_PORT_ROWS];
+    int NewTxGID[DEVICE_PORT_ROWS];
+    int NewRxGID[DEVICE_PORT_ROWS];
+
+    // Reported settings
+    CString DeviceName = u" ";
+    CString ClockText = u" ";
+    CString MainMAC;
+    CString SwitchMAC;
+    CString VideoMAC;
+    CString MainIPAddress = u"0.0.0.0";
+    CString MainIPMask = u"255.255.255.0";
+    CString MainIPGateway = u"0.0.0.1";
+    CString MainIPPort = u"23";
+    int NdValue = 0;
+    int Control_Mode = 3;
+    int RcValue = 1;
+    int PortMode[DEVICE_PORT_ROWS];
+    int APIMode[DEVICE_PORT_ROWS];
+    int IRType[DEVICE_PORT_ROWS];
+    float IroValue[DEVICE_PORT_ROWS];
+    float Level[DEVICE_PORT_ROWS];
+    float TroValue[DEVICE_PORT_ROWS];
+    float Factor[DEVICE_PORT_ROWS];
+    int PcValue = 1;
+    int RSBaudrate[DEVICE_PORT_ROWS];
+    int RSLength[DEVICE_PORT_ROWS];
+    int RSParity[DEVICE_PORT_ROWS];
+    int RSStop[DEVICE_PORT_ROWS];
+    int Main_APIPort = 4580;
+    int APIPort[DEVICE_PORT_ROWS];
+    int TxGID[DEVICE_PORT_ROWS];
+    int RxGID[DEVICE_PORT_ROWS];
+
+    // Video network, switcher tables and unit record
+    int NewVideoValid = 1;
+    CString NewVideoIPAddress;
+    CString NewVideoIPMask;
+    CString NewVideoIPGateway;
+    int VideoValid = 1;
+    CString VideoIPAddress = u"0.0.0.2";
+    CString VideoIPMask = u"255.255.0.0";
+    CString VideoIPGateway = u"0.0.0.2";
+    int NumInputs = 0;
+    int NumOutputs = 0;
+    int GuiSelectedOutput = -1;  // 0 = all outputs
+    int GuiWork = 0;
+    int GuiSelectedInput = -1;
+    int GuiVideoWallDisplay = 0;
+    int GuiVideoWallIndex = 0;
+    int GuiAudioSelection = -1;
+    int PreviewSource = -1;
+    int FirstRowNumber = 1;
+    int Modified = 0;    // > 0: shown green in the tree
+    int ScanLinked = 0;  // > 0: rows are linked to scanned units
+    unsigned Reserved1 = 0;
+    int64_t LastReplyTime = 0;       // seconds since 1970
+    CSDevice* HostDevice = nullptr;  // not owned
+    int ConnectionWork = 0;
+    // Owned rows; a slot may be empty (null).
+    std::vector<std::unique_ptr<IODeviceInfo>> Outputs;
+    std::vector<std::unique_ptr<IODeviceInfo>> Inputs;
+    std::vector<std::unique_ptr<VideoWallInfo>> VideoWalls;
+    std::vector<std::unique_ptr<Switcher_Preset>> Presets;
+    int MosaicWork = 0;
+    int DumpWork = -1;
+    IODeviceInfo OwnIo;
+    int MMS_Mode = 0;
+    int StatusWork[8] = {0, 0, 0, 0, 0, -1, -1, 0};
+    int GuiTable[256] = {};
+    BYTE GuiAddresses[256][4];  // every entry 127.0.0.1
+    int MosaicValues[9] = {};
+    BYTE MosaicFlag = 0;
+    int DecoderPanelValues[4] = {};
+    CString WorkText;
+    int WorkValues[2] = {0, 0};
+    int SelectedMode = 0;
+
+    // Eight-entry port tables of the matrix, presentation and multiview
+    // switchers; entry i is port i + 1.
+    int Sw_Mode[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Input[DEVICE_SWITCH_PORTS] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int Sw_Audio[DEVICE_SWITCH_PORTS] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int Sw_TypeSource[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Spare[DEVICE_SWITCH_PORTS] = {};
+    int Sw_InLink[DEVICE_SWITCH_PORTS] = {};
+    int Sw_OutLink[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Balanced[DEVICE_SWITCH_PORTS] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int Sw_Multiview[DEVICE_SWITCH_PORTS] = {};
+    int Sw_OnOff[DEVICE_SWITCH_PORTS] = {};
+    int Sw_InVFormat[DEVICE_SWITCH_PORTS] = {};
+    int Sw_OutVFormat[DEVICE_SWITCH_PORTS] = {};
+    int Sw_ScreenSettings[DEVICE_SWITCH_PORTS] = {};  // whole-screen settings of types 29, 30
+    int Sw_OutMute[DEVICE_SWITCH_PORTS] = {};
+    int Sw_NOS[DEVICE_SWITCH_PORTS] = {};
+    int Sw_EDID[DEVICE_SWITCH_PORTS] = {};
+    int Sw_ControlType[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Control1[DEVICE_SWITCH_PORTS] = {};
+    int Sw_PCM[DEVICE_SWITCH_PORTS] = {};
+    int Sw_SerialIR[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Control2[DEVICE_SWITCH_PORTS] = {};
+    int Sw_HDBTLongRange[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Control3[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Control4[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Relay[DEVICE_SWITCH_PORTS] = {};
+    int MatrixControlValues[2] = {0, 0};  // matrix panels (10, 13) and the A/V status reply
+    int GuiCameraNumber = 1;
+    int GuiStateValues[6] = {0, 0, 0, 0, 1, 1};
+    int Sw_Volume[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Balance[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Bass[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Middle[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Treble[DEVICE_SWITCH_PORTS] = {};
+    int Sw_LipSync[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Mute[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Enable[DEVICE_SWITCH_PORTS] = {};
+
+    // System numbers and links
+    int NewExpInputsNum = 0;
+    int NewExpOutputsNum = 0;
+    int NewExpDevicesNum = 0;
+    int NewSystemID = 0;
+    int ExpInputsNum = 0;
+    int ExpOutputsNum = 0;
+    int ExpDevicesNum = 0;
+    int SystemID = 0;
+    CDeviceOwnerFrame* OwnerFrame = nullptr;  // not owned
+    DeviceController* Controller = nullptr;   // owned
+    CCommThread* SerialThread = nullptr;      // owned
+    int SerialWork[2] = {0, 0};
+    CString ReceivedText;
+    // 0 serial/USB port opened by OpenSerialPort, 1 USB (default), 2 RS-232, 3 IP
+    int ConnectionKind = 1;
+    int ComPortIndex = 0;  // port number - 1
+    CString ComPortPath;   // "\\.\COM1"
+    BYTE SerialFlags[3] = {0, 0, 0};
+    int UsbDataWork[2] = {0, 1};
+    int ReceiveTextBusy = 0;  // 0 free, 1 appending, 2 cutting
+    CDialogMultiLoading* LoadingDialog = nullptr;  // not owned
+    CDialogConfigWizard* ConfigWizard = nullptr;   // not owned
+    CDialogConfigEditor* ConfigEditor = nullptr;   // not owned
+    void* ReadingDialog = nullptr;                 // not owned
+    int ConfigProcedureActive = 0;
+    // 0 configuration read or edit, 1 automatic configuration, 2 removing a
+    // unit from a switcher, 3 adding one
+    int UsbSessionPurpose = 0;
+    // Device item and its "Inputs", "Outputs", "Video Walls / Mosaics" items.
+    HTREEITEM TreeItems[4] = {nullptr, nullptr, nullptr, nullptr};
+    // Video-wall picture of the generated GUI: [2],[3] and [4],[5] are its
+    // width and height.
+    int WallDrawValues[11] = {1, 1, 768, 432, 768, 432, 0, 0, 0, 0, 0};
+    int WorkValues2[5] = {};
+    CDeviceProject* Project = nullptr;  // owned
+    int UnusedTable[256] = {};
+    BYTE UnusedBytes[1024] = {};
+    int WorkValues3[2] = {0, 0};
+    std::vector<CSDevice*> Children;   // not owned
+    std::vector<CSDevice*> Children2;  // not owned
+    CString WorkText2;
+    CDeviceCreator* Creator = nullptr;
+    int TreeWork[3] = {-1, -1, 0};
+    int TreeExpand[4] = {1, 1, 1, 1};
+    // 1 inputs, 2 outputs, 3 video walls; 0x1000 + i, 0x2000 + i, 0x3000 + i rows
+    int TreeSelectBranch = 0;
+    HTREEITEM TreeSelectItem = nullptr;
+    BYTE TreeFlag = 0;
+    int IpSystemTreeValue = 0;
+    int Flags = 0;
+    int GuiWork2 = 0;
+    int CamAmpControl = 0;
+    int CamNumber = 1;
+    int MicControl = 0;
+    int GuiWork3 = 0;
+    int Out_CEC_On[DEVICE_SWITCH_PORTS] = {};
+    int Out_CEC_Mute[DEVICE_SWITCH_PORTS] = {};
+    int Out_CEC_AVMute[DEVICE_SWITCH_PORTS] = {};
+    int AutoSense = 0;
+    int GuiWork4 = 1;
+    int UsbValues[13] = {};
+    CDeviceTcpClient* TcpClient = nullptr;  // owned
+    CString SwitchFilePath;
+    CString PresetsFilePath;  // "Presets_" + MAC
+    int CurrentPreset = 0;
+    CString NewPresetName = u"New Preset1";
+
+private:
+    DeviceController* ReadyController() const;
+    bool CheckNewAddresses();
+    bool ControllerReadyOrTell();
+    void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
+};

@@ -1,0 +1,12 @@
+// The neighbouring classes a device owns or calls. Until their own subsystems
+// land these are the small stand-ins in device/neighbours/; switch the
+// includes here when they do.
+#pragma once
+
+#include "device/neighbours/archive.h"
+#include "device/neighbours/commthread.h"
+#include "device/neighbours/devicecontroller.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceproject.h"
+#include "device/neighbours/devicetcpclient.h"
+#include "device/neighbours/deviceui.h"
