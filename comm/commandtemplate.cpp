@@ -6,6 +6,7 @@
 #include "common/strutil.h"
 #include "library/cslibrary.h"
 #include "platform/format.h"
+#include "platform/modal.h"
 
 namespace {
 
@@ -208,8 +209,11 @@ int FormatCommandParameter(std::string* out, char type, int width, const CString
     std::string fmt = width < 1 ? std::string("%") : platform::FormatA("%%%02d", width);
     std::string text;
     auto refuse = [&](const char16_t* message) {
+        CString text = CString::Formatted(message, index);
         if (error)
-            *error = CString::Formatted(message, index);
+            *error = text;
+        else
+            AfxMessageBox(text);
         return -1;
     };
     switch (type) {

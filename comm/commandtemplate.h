@@ -20,14 +20,14 @@ int ExpandCommandTemplate(const CString& tmpl, const CSLibrary* library, const s
 
 // Appends one parameter formatted by its type letter (d D x X f F s S b B)
 // and width. Returns the characters written; -1 when the value does not suit
-// the type (the message goes to `error`); -2 without an output; 0 for a
-// letter it does not know.
+// the type (the message goes to `error`, or without one to a message box);
+// -2 without an output; 0 for a letter it does not know.
 int FormatCommandParameter(std::string* out, char type, int width, const CString& value, int index,
                            CString* error = nullptr);
 
 // Copies the template, replacing "%<type>" and "%<two digits><type>" by the
 // next parameter (at most four). Returns the bytes written, or -1 when a
-// parameter was refused.
+// parameter was refused (its message as above).
 int ExpandParameterText(std::string* out, const BYTE* tmpl, int length, const std::vector<CString>* params,
                         CString* error = nullptr);
 

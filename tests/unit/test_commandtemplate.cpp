@@ -5,6 +5,7 @@
 #include "comm/commandtemplate.h"
 #include "comm/connection.h"
 #include "library/cslibrary.h"
+#include "platform/modal.h"
 
 namespace {
 
@@ -133,12 +134,37 @@ TEST(CommandParameter, FormatsByTypeAndWidth)
     EXPECT_EQ(FormatCommandParameter(nullptr, 'd', 0, u"1", 0), -2);
 }
 
+namespace {
+
+struct RecordingPrompts : platform::ModalHook {
+    std::vector<CString> boxes;
+    int ShowMessageBox(const CString& text, const CString&, UINT) override
+    {
+        boxes.push_back(text);
+        return IDOK;
+    }
+    INT_PTR RunDialog(platform::ModalDialog&) override { return IDCANCEL; }
+};
+
+}  // namespace
+
+TEST(CommandParameter, RefusalShowsItsMessageBox)
+{
+    RecordingPrompts prompts;
+    platform::ModalHook* old = platform::SetModalHook(&prompts);
+    std::string out;
+    EXPECT_EQ(FormatCommandParameter(&out, 'd', 0, u"x7", 1), -1);
+    platform::SetModalHook(old);
+    EXPECT_EQ(prompts.boxes, std::vector<CString>{u"Error: Parameter 1 should be INTEGER!"});
+}
+
 TEST(CommandParameter, ExpandsATextWithUpToFourParameters)
 {
     auto run = [](const std::string& tmpl, std::vector<CString> params, int* result = nullptr) {
         std::string out;
+        CString error;
         int r = ExpandParameterText(&out, reinterpret_cast<const BYTE*>(tmpl.data()), static_cast<int>(tmpl.size()),
-                                    &params);
+                                    &params, &error);
         if (result)
             *result = r;
         return out;
