@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "comm/workerthread.h"
 #include "platform/format.h"
 
 extern char** environ;
@@ -124,7 +125,7 @@ bool CRedirector::Open(const std::vector<CString>& args)
         m_Notified = false;
         m_Running = true;
         try {
-            m_Thread = std::thread(&CRedirector::OutputThread, this);
+            m_Thread = comm::StartWorker(&CRedirector::OutputThread, this);
         } catch (...) {
             std::lock_guard<std::mutex> d(m_DoneLock);
             m_ThreadDone = true;

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "comm/workerthread.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "platform/format.h"
@@ -494,7 +495,7 @@ int TftpClient::LaunchCapture(CaptureJob job)
     State = job.transport ? 3 : job.console ? 1 : 2;
     m_ThreadRunning = true;
     try {
-        m_Thread = std::thread(&TftpClient::CaptureThread, this, std::move(job));
+        m_Thread = comm::StartWorker(&TftpClient::CaptureThread, this, std::move(job));
     } catch (...) {
         m_ThreadRunning = false;
         State = 0;

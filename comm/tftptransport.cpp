@@ -11,23 +11,14 @@
 #include <cstring>
 #include <thread>
 
-#include "common/addresshelpers.h"
+#include "comm/sockutil.h"
 
 bool MakeTftpAddress(const CString& host, uint16_t port, sockaddr_in* out)
 {
-    int p[4] = {-1, -1, -1, -1};
-    if (ParseIpParts(host, p) != 4)
+    uint32_t address = 0;
+    if (!comm::ParseIpv4(host, address))
         return false;
-    uint32_t addr = 0;
-    for (int v : p) {
-        if (v < 0 || v > 255)
-            return false;
-        addr = (addr << 8) | static_cast<uint32_t>(v);
-    }
-    std::memset(out, 0, sizeof *out);
-    out->sin_family = AF_INET;
-    out->sin_port = htons(port);
-    out->sin_addr.s_addr = htonl(addr);
+    *out = comm::MakeSockAddr(address, port);
     return true;
 }
 

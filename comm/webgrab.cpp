@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "comm/workerthread.h"
+
 namespace {
 
 void GlobalInit()
@@ -329,7 +331,7 @@ bool CWebGrabTask::Start(const CString& url, DWORD bufferSize, const CString& ag
     }
     m_Running = true;
     try {
-        m_Thread = std::thread(&CWebGrabTask::Run, this, url, bufferSize, agent, target, id);
+        m_Thread = comm::StartWorker(&CWebGrabTask::Run, this, url, bufferSize, agent, target, id);
     } catch (...) {
         m_Running = false;
         return false;

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "comm/redir.h"
+#include "comm/workerthread.h"
 
 namespace {
 
@@ -102,6 +103,17 @@ TEST_F(RedirTest, MissingProgramFailsWithTheConsoleErrorText)
     EXPECT_TRUE(owner.ends.empty());
     EXPECT_FALSE(redir.Open({}));
     EXPECT_FALSE(redir.IsRunning());
+}
+
+TEST_F(RedirTest, ReaderThatCannotStartFailsTheOpenAndEndsTheProgram)
+{
+    comm::FailThreadStarts(1);
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(redir.Open({u"sleep", u"30"}));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
+    EXPECT_EQ(owner.Output(), "Redirect console error: b\r\n");  // EAGAIN
+    EXPECT_FALSE(redir.IsRunning());
+    EXPECT_TRUE(owner.ends.empty());
 }
 
 TEST_F(RedirTest, StopRequestEndsAProgramThatKeepsRunning)

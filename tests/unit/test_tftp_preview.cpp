@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "comm/workerthread.h"
 #include "tests/unit/tftp_fakes.h"
 
 using namespace tftptest;
@@ -305,6 +306,19 @@ TEST_F(TftpPreviewTest, StartersNeedAnOwner)
     EXPECT_EQ(lone.StartCaptureUnused(), -1);
     EXPECT_EQ(lone.StartDownload(u"x.bin"), -1);
     EXPECT_FALSE(lone.IsCaptureRunning());
+}
+
+TEST_F(TftpPreviewTest, ThreadThatCannotStartGivesMinus7)
+{
+    comm::FailThreadStarts(2);
+    EXPECT_EQ(client.StartCaptureUnused(), -7);
+    EXPECT_EQ(client.StartPreviewCapture(), -7);
+    EXPECT_FALSE(client.IsCaptureRunning());
+    EXPECT_EQ(client.State, 0);
+    server.file = Pattern(100);
+    ASSERT_EQ(client.StartCaptureUnused(), 0);  // the next start works again
+    ASSERT_TRUE(WaitEnd());
+    EXPECT_EQ(client.ReceivedBytes, 100);
 }
 
 TEST_F(TftpPreviewTest, StartDownloadSendsItsOwnFileName)

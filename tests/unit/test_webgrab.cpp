@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "comm/webgrab.h"
+#include "comm/workerthread.h"
 
 extern char** environ;
 
@@ -348,6 +349,20 @@ TEST_F(WebGrabTest, TaskDownloadsOffTheCallingThreadWithProgress)
     EXPECT_EQ(task.Result(), 0u);
     EXPECT_EQ(task.StatusCode(), 404u);
     EXPECT_TRUE(task.TakeData().empty());
+}
+
+TEST_F(WebGrabTest, TaskWhoseThreadCannotStartIsRefused)
+{
+    platform::CollectingTarget window;
+    CWebGrabTask task;
+    comm::FailThreadStarts(1);
+    EXPECT_FALSE(task.Start(CString(server.Url("/ok/10")), 4096, u"WebGrab demo", &window, 1));
+    EXPECT_FALSE(task.IsRunning());
+    EXPECT_FALSE(task.Start(CString(server.Url("/ok/10")), 4096, u"WebGrab demo", nullptr, 1));  // no window
+    ASSERT_TRUE(task.Start(CString(server.Url("/ok/10")), 4096, u"WebGrab demo", &window, 2));
+    ASSERT_TRUE(window.WaitFor(1, 10000));
+    task.Join();
+    EXPECT_EQ(task.Result(), 10u);
 }
 
 TEST_F(WebGrabTest, DestroyingARunningTaskCancelsIt)
