@@ -30,7 +30,7 @@ public:
 
     // portPath: "\\.\COM3", "COM3" (see comm/comportmap.h) or a device path.
     bool OpenPort(const CString& portPath, DWORD baudRate, WORD portId);
-    void ClosePort();
+    virtual void ClosePort();  // virtual: tests stand in for a port
     // Bytes written; 0 on failure. A device that went away sets m_PortLost.
     DWORD WritePort(const BYTE* data, DWORD length);
     // Watch thread only: what the driver holds, at most maxLength; 0 when none.

@@ -41,14 +41,16 @@ public:
     // Longest wait for the connection (a blocking connect could hang for minutes).
     void SetConnectTimeoutMs(int ms) { m_ConnectTimeoutMs = ms; }
 
-    bool Connect();
+    // Virtual so that a device test can stand in for the network.
+    virtual bool Connect();
     // Sends every byte; a failed send closes the link.
     bool Send(const BYTE* data, int length);
     bool Send(const std::string& text) { return Send(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size())); }
-    bool Disconnect();
+    virtual bool Disconnect();
     // -1 when the link was not up, else the result of closing the socket.
     int Close();
-    bool IsConnected() const { return m_Connected.load(); }
+    virtual bool IsConnected() const { return m_Connected.load(); }
+    int GetUseHostName() const { return m_UseHostName; }
 
     CByteRing& Ring() { return m_Ring; }
     const CByteRing& Ring() const { return m_Ring; }
