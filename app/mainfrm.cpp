@@ -213,9 +213,9 @@ CMainFrame::~CMainFrame()
     m_pCsProject = nullptr;
     if (m_nCaptureCount > 0) {
         m_wndCanvas.StopKeyTimer(23);
-        for (pending::TftpClient& t : m_tftpPreview) {
-            t.m_bStopped = 1;
-            t.m_nState = 0;
+        for (TftpClient& t : m_tftpPreview) {
+            t.StopPreviewCapture();
+            t.State = 0;
         }
         m_nCaptureCount = 0;
     }
@@ -497,8 +497,8 @@ void CMainFrame::BindNotifyTargets()
     m_deviceTcpClient.SetNotifyWindow(&m_messageTarget);
     for (int i = 0; i < 16; ++i) {
         m_tftpPreview[i].SetNotifyWindow(&m_messageTarget);
-        m_tftpPreview[i].m_nIndex = i;
-        m_tftpPreview[i].m_nUnitIndex = -1;
+        m_tftpPreview[i].SessionIndex = i;
+        m_tftpPreview[i].PreviewInput = -1;
     }
     m_commReport.Install();
 }

@@ -17,13 +17,13 @@
 #include "app/editpane.h"
 #include "app/framecommreport.h"
 #include "app/framestatusbar.h"
-#include "app/pendingcomm.h"
 #include "app/splashscreenex.h"
 #include "comm/avoipcmdport.h"
 #include "comm/listcomport.h"
 #include "comm/localaddresses.h"
 #include "comm/tcpclient.h"
 #include "comm/telnetprobe.h"
+#include "comm/tftp.h"
 #include "comm/udpscanport.h"
 #include "common/datafilecipher.h"
 #include "device/firmwarerecord.h"
@@ -230,9 +230,9 @@ public:
     TelnetProbePool m_probePool2;
     TelnetProbePool m_probePool3;
     CDeviceTcpClient m_deviceTcpClient;
-    pending::TftpClient m_tftpFirmware;
+    TftpClient m_tftpFirmware;
     int m_bFirmwareUploadRunning = 0;
-    pending::TftpClient m_tftpPreview[16];
+    TftpClient m_tftpPreview[16];
     int m_nPreviewCaptureRuns = 0;
     int m_nStatusPollState = 0;
     int m_nMmsDetail = 0;

@@ -30,6 +30,7 @@
 #include "platform/resources.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/unit/tftp_fakes.h"
 
 namespace {
 
@@ -233,6 +234,45 @@ TEST_F(FrameComm, SerialWatchThreadReachesTheFrameAndItsFullQueueTheStatusPane)
     const QRegularExpression line(QStringLiteral("(^|\\n)\\d\\d:\\d\\d:\\d\\d    m_QueueRead FULL!(\\r|\\n|$)"));
     EXPECT_TRUE(line.match(StatusPaneText()).hasMatch()) << StatusPaneText().toStdString();
     EXPECT_NE(frame->m_strLog.Find(u"    m_QueueRead FULL!\r\n"), -1);
+}
+
+TEST_F(FrameComm, PreviewSessionsPostToTheFrameAndAreStoppedWithIt)
+{
+    struct NullOwner : TftpOwner {
+        void StartFirmwareUploadTimer() override {}
+        void ShowFirmwareLoadResult(int) override {}
+        void OnFirmwareUploadFinished() override {}
+        void RunWaitCountdown(int, int, bool) override {}
+    } owner;
+    Create();
+    // A unit that answers the read request with one short block (no socket: a scripted road).
+    auto answers = std::make_shared<tftptest::Script>();
+    answers->onSend = [](const tftptest::Bytes& p, std::deque<tftptest::Bytes>& out) {
+        static const BYTE picture[100] = {'B', 'M'};
+        if (tftptest::Op(p) == 1)
+            out.push_back(tftptest::Data(1, picture, 100));
+    };
+    TftpClient& session = frame->m_tftpPreview[7];
+    session.SetTarget(&owner, u"10.77.0.12");
+    session.SetTransportFactory(tftptest::FactoryFor(answers));
+    session.InUse = 1;
+    ASSERT_EQ(session.StartCaptureUnused(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return CountPosted(platform::WM_PREVIEW_READY) == 1; }, 5000));
+    EXPECT_EQ(posted.back().lParam, 7);
+    EXPECT_TRUE(posted.back().onUiThread);
+    session.JoinCapture();
+
+    // A unit that never answers: the frame goes while the capture still runs.
+    auto silent = std::make_shared<tftptest::Script>();
+    silent->sleepOnSilence = true;
+    TftpClient& waiting = frame->m_tftpPreview[2];
+    waiting.SetTarget(&owner, u"10.77.0.13");
+    waiting.SetTransportFactory(tftptest::FactoryFor(silent));
+    waiting.InUse = 1;
+    ASSERT_EQ(waiting.StartCaptureUnused(), 0);
+    ASSERT_TRUE(waiting.IsCaptureRunning());
+    frame->m_nCaptureCount = 1;
+    frame.reset();  // stops the sessions, then joins their threads
 }
 
 TEST_F(FrameComm, WorkerLogLinesReachTheStatusPaneStampedAndInOrder)

@@ -134,8 +134,9 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     EXPECT_EQ(f.m_nThemeCommand, 2791);
     EXPECT_EQ(f.m_bLayoutFlag, 1);
     for (int i = 0; i < 16; ++i) {
-        EXPECT_EQ(f.m_tftpPreview[i].m_nIndex, i);
-        EXPECT_EQ(f.m_tftpPreview[i].m_nUnitIndex, -1);
+        EXPECT_EQ(f.m_tftpPreview[i].SessionIndex, i);
+        EXPECT_EQ(f.m_tftpPreview[i].PreviewInput, -1);
+        EXPECT_EQ(f.m_tftpPreview[i].NotifyWindow, &f.m_messageTarget);
     }
     // No scan file yet.
     EXPECT_NE(f.m_strLog.Find(u"Previous scan file \"Scan_"), -1);
