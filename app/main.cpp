@@ -1,12 +1,47 @@
 #include <QApplication>
-#include <QMainWindow>
+
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "app/mainfrm.h"
+#include "app/servicepassword.h"
+#include "app/zvtool.h"
+#include "platform/folders.h"
+#include "platform/profile.h"
+#include "platform/qt/qtplatform.h"
+
+namespace {
+
+// "zvmspro --set-service-password" reads the password from standard input and
+// keeps only its salted hash in the settings file.
+int SetServicePassword()
+{
+    std::string line;
+    std::getline(std::cin, line);
+    if (line.empty()) {
+        std::cerr << "No password given.\n";
+        return 1;
+    }
+    const std::string hash = ServicePassword::MakeHash(CString::FromUtf8(line));
+    const CString ini = platform::ProgramFolder() + u"ZVMS_Pro.ini";
+    if (hash.empty() || !WritePrivateProfileString(u"Service", u"password", CString(hash), ini)) {
+        std::cerr << "The service password could not be stored in " << ini.ToUtf8() << ".\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::strcmp(argv[1], "--set-service-password") == 0)
+        return SetServicePassword();
     QApplication app(argc, argv);
-    QMainWindow frame;
-    frame.setWindowTitle("ZVMS Pro");
-    frame.resize(1024, 720);
-    frame.show();
+    platform::qt::QtPlatform platform;  // real message boxes, dialogs and UI-thread waits
+    CZVToolApp theApp;
+    if (!theApp.InitInstance(argc, argv))
+        return 0;
     return app.exec();
 }

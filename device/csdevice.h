@@ -21,12 +21,10 @@
 namespace Json {
 class Value;
 }
-namespace pugi {
-class xml_node;
-}
 
 class CSDevice;
 class CDeviceOwnerFrame;
+class CXmlNode;
 class CDeviceTreeSink;
 class CArchive;
 class DeviceController;
@@ -87,7 +85,8 @@ public:
     void ParseIdentificationReply(const CString& text);
 
     // ---- scan report ---------------------------------------------------------
-    void WriteScanXmlItems(pugi::xml_node* item) const;
+    // Adds the network items to the report item the scan report has begun.
+    void WriteScanXmlItems(CXmlNode* item) const;
 
     // ---- link requests --------------------------------------------------------
     bool ConnectTcp();
@@ -124,7 +123,7 @@ public:
     void QueueSetClock();
     void ClearLinkTicks();
 
-    // Check the new addresses, then queue the settings write.
+    // Check the new addresses, then queue the settings write; true when queued.
     bool ApplySettings();
     bool ApplySettingsAlt();
     void ResetToFactoryDefault();
@@ -428,4 +427,10 @@ public:
     CString PresetsFilePath;  // "Presets_" + MAC
     int CurrentPreset = 0;
     CString NewPresetName = u"New Preset1";
+
+private:
+    DeviceController* ReadyController() const;
+    bool CheckNewAddresses();
+    bool ControllerReadyOrTell();
+    void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
 };

@@ -37,6 +37,29 @@ size_t CollectingTarget::Pending() const
     return m_queue.size();
 }
 
+namespace {
+std::mutex g_mainLock;
+std::shared_ptr<MessageTarget> g_main;
+}  // namespace
+
+void SetMainWindowTarget(std::shared_ptr<MessageTarget> target)
+{
+    std::lock_guard<std::mutex> g(g_mainLock);
+    g_main = std::move(target);
+}
+
+std::shared_ptr<MessageTarget> MainWindowTarget()
+{
+    std::lock_guard<std::mutex> g(g_mainLock);
+    return g_main;
+}
+
+bool PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::shared_ptr<MessageTarget> target = MainWindowTarget();
+    return target && target->PostMessage(message, wParam, lParam);
+}
+
 std::deque<Message> CollectingTarget::Take()
 {
     std::lock_guard<std::mutex> g(m_lock);

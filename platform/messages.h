@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "platform/types.h"
@@ -56,5 +57,12 @@ private:
     mutable std::mutex m_lock;
     std::deque<Message> m_queue;
 };
+
+// The process-wide main window, for code that posts to it without holding it
+// (a serial watch thread, for one). The frame sets it at creation.
+void SetMainWindowTarget(std::shared_ptr<MessageTarget> target);
+std::shared_ptr<MessageTarget> MainWindowTarget();
+// Posts to the main window; false when there is none or it is gone.
+bool PostToMainWindow(UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace platform

@@ -56,7 +56,8 @@ void TestTimerHost::Advance(int64_t ms)
         next->second.due += next->second.period;
         Fire(id);  // the callback may set or kill timers
     }
-    m_clock.Set(end);
+    // A callback that waited (and so advanced time itself) may have gone past the end.
+    m_clock.Set(std::max(m_clock.NowMs(), end));
 }
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 // own class, whose destructor stops and joins its receive thread.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/cstring.h"
 
 class CDeviceTcpClient {
@@ -9,9 +11,9 @@ public:
     virtual ~CDeviceTcpClient() = default;
     virtual bool IsConnected() const { return m_connected; }
     virtual void SetHostAddress(const CString& address) { m_host = address; }
-    virtual void SetPort(int port) { m_port = port; }
-    virtual void SetHostName(const CString& name) { m_hostName = name; }
-    virtual void SetUseHostName(bool use) { m_useHostName = use; }
+    virtual void SetPort(uint16_t port) { m_port = port; }
+    virtual void SetHostName(const CString& name, int /*mode*/) { m_hostName = name; }
+    virtual void SetUseHostName(int use) { m_useHostName = use != 0; }
     virtual bool Connect() { return false; }
     virtual bool Disconnect()
     {

@@ -1,10 +1,14 @@
 // Entry point of the window tests: a headless application unless a platform
-// is chosen explicitly.
+// is chosen explicitly. Resources come from the source tree; settings go to a
+// scratch folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include <cstdlib>
+
+#include "platform/folders.h"
+#include "tests/support/tempfolder.h"
 
 int main(int argc, char** argv)
 {
@@ -12,5 +16,9 @@ int main(int argc, char** argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
+    zvtest::TempFolder scratch;
+    platform::SetResourceFolderForTest(ZV_SOURCE_DIR "/res/");
+    platform::SetConfigFolderForTest(scratch.Path() + u"config/");
+    platform::SetProgramFolderForTest(scratch.Path() + u"program/");
     return RUN_ALL_TESTS();
 }

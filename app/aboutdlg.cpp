@@ -1,0 +1,3 @@
+#include "app/aboutdlg.h"
+
+CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(IDD_ABOUTBOX, parent) {}

@@ -1,0 +1,1517 @@
+#include "app/mainfrm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "app/aboutdlg.h"
+#include "app/cmdpacket.h"
+#include "app/frameplatform.h"
+#include "app/localadapters.h"
+#include "app/projectpath.h"
+#include "app/ribbonbar.h"
+#include "app/servicepassword.h"
+#include "app/splashscreenex.h"
+#include "app/themes.h"
+#include "app/zoom.h"
+#include "common/addresshelpers.h"
+#include "common/devicemodels.h"
+#include "common/programfolders.h"
+#include "device/csdevice.h"
+#include "platform/registry.h"
+
+CString CommandLineText;
+int g_bPaneSizeLimits = 0;
+CSDevice* g_pSwitcherGeneric = nullptr;
+CSDevice* g_pSwitcherNX470 = nullptr;
+CSDevice* g_pSwitcherNX5700 = nullptr;
+
+namespace {
+
+QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
+
+constexpr UINT ID_APP_ABOUT = 57664;
+constexpr UINT ID_APP_EXIT = 57665;
+constexpr UINT ID_EXIT_APPLICATION = 212;
+constexpr UINT ID_STORE_LAYOUT = 337;
+constexpr UINT ID_DEFAULT_LAYOUT = 338;
+constexpr UINT ID_FIRST_PROJECT_LAYOUT = 339;  // .. 346
+constexpr UINT ID_STATUS_STORE_LAYOUT = 4220;
+constexpr UINT ID_STATUS_DEFAULT_LAYOUT = 4200;  // 4201..4208 the user layouts
+constexpr UINT ID_READ_STATUS = 502;
+constexpr UINT ID_SYSTEM_FIRMWARE = 547;
+constexpr UINT ID_UI_MEDICAL = 531;
+constexpr UINT ID_UI_COURTROOM = 532;
+constexpr UINT ID_UI_DEFAULT = 535;
+constexpr UINT ID_STANDARD_MODE = 32874;
+constexpr UINT ID_END_USER_MODE = 32876;
+constexpr UINT ID_COURT_MODE = 32877;
+constexpr UINT ID_SPECIAL_MODE = 32878;
+constexpr UINT ID_SERVICE_MODE = 32840;
+constexpr UINT ID_RIGHT_TO_LEFT = 32839;
+constexpr UINT ID_PANE_SIZE_LIMITS = 32796;
+constexpr UINT ID_LAYOUT_FLAG = 2889;
+constexpr int FIRST_PANE = 130;
+constexpr int LAST_PANE = 137;
+
+struct RibbonButton {
+    UINT id;
+    const char* caption;
+};
+struct RibbonGroup {
+    int id;
+    const char* caption;
+    std::vector<RibbonButton> buttons;
+};
+struct RibbonTab {
+    int id;
+    const char* caption;
+    std::vector<RibbonGroup> groups;
+};
+
+const std::vector<RibbonTab>& RibbonTabs()
+{
+    static const std::vector<RibbonTab> tabs = {
+        {201, "Scan",
+         {{202, "Device / System Scan", {{492, "Network Scan"}, {495, "USB Device"}, {494, "IP Address"}, {543, "Export Net Scan"}}},
+          {497, "Communications", {{498, "Stop Control"}, {502, "Read Status"}}},
+          {544, "Setup", {{545, "Quick Setup"}}}}},
+        {548, "AVoIP System",
+         {{244, "4K AVoIP Systems", {{248, "Build via USB"}, {269, "System Editor"}, {547, "System Firmware"}}},
+          {242, "ZV AVoIP System File Management",
+           {{549, "Build from Scan"}, {551, "Manual Build"}, {552, "Open System File"}, {550, "Collect System file"},
+            {572, "Save"}, {582, "Save As"}, {592, "Load to Units"}}}}},
+        {540, "AVoIP UIs", {{530, "Specialized UIs", {{531, "Medical"}, {532, "Courtroom"}}}, {534, "Standard", {{535, "Default UI"}}}}},
+    };
+    return tabs;
+}
+
+bool InList(UINT id, std::initializer_list<UINT> ids)
+{
+    for (UINT x : ids)
+        if (x == id)
+            return true;
+    return false;
+}
+
+bool IsAlwaysDisabled(UINT id)
+{
+    return InList(id, {207, 208, 219, 222, 223, 225, 226, 228, 229, 234, 235, 236, 237, 247, 253, 259, 298, 328});
+}
+
+bool IsFileReadable(const CString& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path.ToUtf8(), ec);
+}
+
+// A plain icon standing in for a missing picture: the first letter on a tile.
+QIcon PlaceholderIcon(const QString& caption, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x3A, 0x6E, 0xA5));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 6.0, size / 6.0);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(size / 2);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, caption.left(1).toUpper());
+    return QIcon(pm);
+}
+
+// Image `index` of the PNG strip res/png/<id>.png (square images side by side).
+QIcon StripIcon(int resId, int index, const QString& caption, int size)
+{
+    const CString path = ProgramFolders().ResFolder + CString::Formatted(u"png/%d.png", resId);
+    QImage strip(Q(path));
+    if (!strip.isNull() && strip.height() > 0 && (index + 1) * strip.height() <= strip.width())
+        return QIcon(QPixmap::fromImage(strip.copy(index * strip.height(), 0, strip.height(), strip.height())));
+    return PlaceholderIcon(caption, size);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Construction and destruction
+
+CMainFrame::CMainFrame()
+    : QMainWindow(nullptr),
+      m_messageTarget(this, [this](UINT message, WPARAM wParam, LPARAM lParam) { OnFrameMessage(message, wParam, lParam); })
+{
+    SetProgramFolders(frameplatform::ProgramFolder());
+    ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // read beside the executable
+    m_pCsProject = new ControlSystemProject();
+    m_pCsProject->m_pOwnerFrame = this;
+    m_history.SetLimit(64);
+    m_pCurLibrary = &m_libraries[0];
+    m_tcpClient.SetFlag(1);
+    m_tcpClient.SetOwnerFrame(this);
+    m_deviceTcpClient.SetFlag(1);
+    m_deviceTcpClient.SetOwnerFrame(this);
+    for (FirmwareRecord& r : m_firmware)
+        r.ImageData.reset();
+    for (bool& f : m_bFirmwareFromFile)
+        f = false;
+    CreateSwitcherDevices();
+    LoadSwitchFiles();
+    setObjectName(QStringLiteral("CMainFrame"));
+    resize(1400, 800);
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (!m_bDestroyed)
+        OnDestroy();
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (platform::MainWindowTarget() == m_messageTarget.Handle())
+        platform::SetMainWindowTarget(nullptr);
+    StopAudioLoopback();
+    CloseDeviceLink(m_pIdentDevice);
+    m_pIdentDevice = nullptr;
+    CloseDeviceLink(m_pSelDevice);
+    m_pSelDevice = nullptr;
+    m_udpScanPort.Close();
+    m_avoipCmdPort.Close();
+    if (m_nPreviewState) {
+        m_bPreviewEnding = 1;
+        m_nPreviewState = 0;
+        const bool switched = m_wndCanvas.SetPreviewMode(false);
+        m_bPreviewEnding = 0;
+        if (!switched)
+            LeavePreviewMode();
+    }
+    for (std::vector<CSDevice*>* list :
+         {&m_arrProducts, &m_arrEncoders, &m_arrDecoders, &m_arrFoundDevices, &m_arrSpareDevices, &m_arrSwitchers})
+        DeleteDevices(*list);
+    m_pClipboardEntry.reset();
+    delete m_pCsProject;
+    m_pCsProject = nullptr;
+    if (m_nCaptureCount > 0) {
+        m_wndCanvas.StopKeyTimer(23);
+        for (pending::TftpClient& t : m_tftpPreview) {
+            t.m_bStopped = 1;
+            t.m_nState = 0;
+        }
+        m_nCaptureCount = 0;
+    }
+}
+
+void CMainFrame::CreateSwitcherDevices()
+{
+    CSDevice** globals[] = {&g_pSwitcherGeneric, &g_pSwitcherNX470, &g_pSwitcherNX5700};
+    const int codes[] = {DEVTYPE_RIVADURO, DEVTYPE_NX470_SWITCHER, DEVTYPE_NX5700_SWITCHER};
+    for (int i = 0; i < 3; ++i) {
+        auto* device = new CSDevice();
+        device->SetOwnerFrame(this);
+        device->DeviceType = codes[i];
+        device->ModelName = DeviceModelName(codes[i]);
+        device->ScanLinked = 1;
+        m_arrSwitchers.push_back(device);
+        *globals[i] = device;
+    }
+}
+
+void CMainFrame::DeleteDevices(std::vector<CSDevice*>& list)
+{
+    for (CSDevice* d : list) {
+        if (d == g_pSwitcherGeneric)
+            g_pSwitcherGeneric = nullptr;
+        else if (d == g_pSwitcherNX470)
+            g_pSwitcherNX470 = nullptr;
+        else if (d == g_pSwitcherNX5700)
+            g_pSwitcherNX5700 = nullptr;
+        delete d;
+    }
+    list.clear();
+}
+
+void CMainFrame::CloseDeviceLink(CSDevice* device)
+{
+    if (device)
+        device->CloseConnection();
+}
+
+bool CMainFrame::IsSwitcherDevice(const CSDevice* device) const
+{
+    return device && (device->DeviceType == DEVTYPE_NX470_SWITCHER || device->DeviceType == DEVTYPE_NX5700_SWITCHER);
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+void CMainFrame::Trace(const char* text)
+{
+    m_creationSteps.push_back(CString(u"trace:") + CString(text));
+    fputs(text, stderr);
+}
+
+QString CMainFrame::LoadQString(UINT id) const { return Q(frameplatform::LoadString(id)); }
+
+CString CMainFrame::SettingsFile() const { return ProgramFolders().ProgramFolder + u"ZVMS_Pro.ini"; }
+
+CString CMainFrame::LayoutFile(const CString& name) const { return ProgramFolders().ProgramFolder + name; }
+
+// Shipped layouts: beside the program when present there, else in res/.
+CString CMainFrame::ShippedLayoutFile(const CString& name) const
+{
+    const CString beside = ProgramFolders().ProgramFolder + name;
+    if (IsFileReadable(beside))
+        return beside;
+    return ProgramFolders().ResFolder + name;
+}
+
+void CMainFrame::SetSplashStatus(const QString& text)
+{
+    if (m_pSplash)
+        m_pSplash->SetStatusText(text);
+}
+
+int CMainFrame::OnCreate()
+{
+    Step("base");
+    // The canvas view fills the client area.
+    if (m_failAt == FailAt::View || !m_wndCanvas.Create(this, CChildView::FIRST_PANE_ID)) {
+        Trace("Failed to create view window\n");
+        return -1;
+    }
+    setCentralWidget(m_wndCanvas.GetWindow());
+    m_wndCanvas.SetMainFrame(this);
+    Step("view");
+
+    CString preferredIp;
+    ReadProjectSettings(preferredIp);
+    Step("settings.project");
+
+    m_wndCanvas.StartRefreshTimer(60);
+    Step("refresh timer");
+
+    BindNotifyTargets();
+    Step("notify");
+
+    ChooseLocalAdapter(preferredIp);
+    Step("adapter");
+
+    m_strCmdPort = CString::Formatted(u"%d", AVOIP_CMD_PORT);
+    m_strSubnetPrefix = BuildCmdPacketHeader(m_cmdPacket, m_strLocalIp, m_strCmdPort);
+    Step("packet");
+
+    m_pSplash = new CSplashScreenEx();
+    if (m_pSplash->Create(this, QString(), 0, 15)) {
+        m_pSplash->LoadBitmapResource(150, 255, 0, 255);
+        m_pSplash->SetTitleFont(QStringLiteral("Verdana"), 176, 1);
+        m_pSplash->SetTitleRect(QRect(QPoint(360, 58), QPoint(750, 94)));
+        m_pSplash->SetTitleColor(QColor(0x00, 0x40, 0x6D));
+        m_pSplash->SetTitleFormat(37);
+        m_pSplash->SetStatusFont(QStringLiteral("Verdana"), 160, 0);
+        m_pSplash->SetStatusRect(QRect(QPoint(70, 150), QPoint(732, 210)));
+        m_pSplash->SetStatusColor(Qt::white);
+        m_pSplash->SetStatusFormat(37);
+        m_pSplash->Show();
+        m_pSplash->SetStatusText(QStringLiteral("Initilizing..."));
+    }
+    Step("splash");
+
+    CreateActions();
+    if (m_failAt == FailAt::StatusBar || !CreateStatusBar()) {
+        Trace("Failed to create status bar\n");
+        return -1;
+    }
+    Step("status bar");
+    if (m_failAt == FailAt::CommandBars)
+        return -1;
+    SetCommandBarsTheme(6);
+    Step("command bars");
+    if (m_failAt == FailAt::Ribbon || !CreateRibbon() || !AfterRibbonCreated()) {
+        Trace("Failed to create ribbon\n");
+        return -1;
+    }
+    LoadCommandBarsState();
+    Step("ribbon");
+    qApp->installEventFilter(this);  // the frame's key handling sees every key first
+
+    m_paneManager.InstallManager(this);
+    m_paneManager.SetTheme(2);
+    m_paneManager.m_bStickyFrames = true;
+    m_paneManager.m_nMargin = 2;
+    m_paneManager.SetSideDocking(true);
+    m_paneManager.m_nManagerOptions = 15;
+    CreatePanes();
+    for (int id : {ID_PANE_RECEIVERS, ID_PANE_TRANSMITTERS, ID_PANE_AUTOCONFIG, ID_PANE_TOOL8})
+        m_paneManager.HidePane(id);
+    m_pLayout = std::make_unique<DockLayout>(m_paneManager.CaptureLayout());
+    SetSplashStatus(QStringLiteral("Creating Layout..."));
+    m_bLayoutFlag = 1;
+    Step("panes");
+
+    OnThemeCommand(Themes::THEME_OFFICE2007);
+    m_nThemeCommand = Themes::THEME_OFFICE2007_SILVER;
+    ReadDockingSettings();
+    Step("settings.docking");
+
+    AttachPaneViews();
+    Step("views");
+
+    LoadLayout(LayoutFile(u"EditorLayout.xml"), u"ZVToolLayout");
+    Step("layout");
+
+    ReadWindowPosition();
+    const CString ini = SettingsFile();
+    m_nStatusReadFlag = frameplatform::ProfileInt(u"Project", u"statusreadflag", 0, ini);
+    m_nStatusReadPopup = frameplatform::ProfileInt(u"Project", u"statusreadpopup", 0, ini);
+    if (QAction* a = FindAction(ID_READ_STATUS))
+        a->setChecked(m_nStatusReadFlag == 1);
+
+    const CString newProject = ProgramFolders().ProjectFolder + u"NewProject.zsp";
+    m_strNewModulePath = ProgramFolders().ProjectFolder + u"NewModule.mod";
+    m_strProjectPath = frameplatform::ProfileString(u"Project", u"project", newProject, ini);
+    const CString fromCommandLine = ProjectPathFromCommandLine(CommandLineText);
+    if (!fromCommandLine.IsEmpty())
+        m_strProjectPath = fromCommandLine;
+    SetProjectFolders(m_strProjectPath);
+    Step("project");
+
+    m_nWindowFlags = frameplatform::ProfileInt(u"Window", u"flags", 0, ini);
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    setWindowTitle(Q(CString::Formatted(u"ZVMS Pro %s", CString(VERSION_TEXT))));
+    Step("title");
+
+    SetSplashStatus(QStringLiteral("Checking Previous Scan..."));
+    m_wndDevicesView.SetMainFrame(this);
+    m_wndTxView.SetMainFrame(this);
+    m_bFrameReady = 1;
+    Step("ready");
+
+    const int savedFlag = m_nStatusReadFlag;
+    if (ControlModes::IsSpecial(m_nControlMode))
+        m_nStatusReadFlag = 1;
+    LoadScanFile(u"Scan_" + FormatIp3Digit(m_strLocalIp) + u".js");
+    m_nStatusReadFlag = savedFlag;
+    Step("scan file");
+
+    if (m_nControlMode < 1) {
+        if (QAction* a = FindAction(ID_UI_MEDICAL))
+            a->setChecked(false);
+        if (QAction* a = FindAction(ID_UI_COURTROOM))
+            a->setChecked(false);
+        if (QAction* a = FindAction(ID_UI_DEFAULT))
+            a->setChecked(true);
+    } else {
+        if (!IsSwitcherSelected())
+            OpenFirstControllerGui();
+        ApplyControlMode();
+    }
+    Step("control mode");
+
+    if (m_pSplash)
+        m_pSplash->Hide();
+    UpdateAllCommandUI();
+    return 0;
+}
+
+void CMainFrame::ReadProjectSettings(CString& preferredIp)
+{
+    const CString ini = SettingsFile();
+    preferredIp = FormatIp3Digit(frameplatform::ProfileString(u"Project", u"last_ip", u"0.0.0.0", ini).Left(256));
+    const CString addIp = frameplatform::ProfileString(u"Project", u"add_ip", u"", ini);
+    m_strAddIp = addIp.IsEmpty() ? addIp : FormatIp3Digit(addIp);
+    m_strLastConfigFile = frameplatform::ProfileString(u"Project", u"last_config_file", u"", ini);
+    m_strLastSwEditFile = frameplatform::ProfileString(u"Project", u"last_sw_edit_file", m_strLastSwEditFile, ini);
+    const int spec = frameplatform::ProfileInt(u"Project", u"spec_control", -1, ini);
+    const int preview = frameplatform::ProfileInt(u"Project", u"mms_preview", -1, ini);
+    const int detail = frameplatform::ProfileInt(u"Project", u"mms_detail", -1, ini);
+    if (spec >= 0)
+        m_nControlMode = spec;
+    if (preview >= 0)
+        m_nMmsPreview = preview;
+    if (detail >= 0)
+        m_nMmsDetail = detail;
+}
+
+void CMainFrame::ChooseLocalAdapter(const CString& preferredIp)
+{
+    m_arrAdapters.clear();
+    std::vector<CString> addresses;
+    if (!ListLocalAdapterAddresses(addresses))
+        return;
+    for (const CString& a : addresses) {
+        auto data = std::make_unique<pending::CNetworkData>();
+        data->m_strIp = a;
+        m_arrAdapters.push_back(std::move(data));
+    }
+    if (m_arrAdapters.empty())
+        return;
+    m_strLocalIp = FormatIp3Digit(m_arrAdapters.front()->m_strIp);
+    for (const auto& a : m_arrAdapters) {
+        if (IsSameIp(a->m_strIp, preferredIp)) {
+            m_strLocalIp = FormatIp3Digit(a->m_strIp);
+            break;
+        }
+    }
+}
+
+void CMainFrame::ReadDockingSettings()
+{
+    const CString ini = SettingsFile();
+    auto get = [&ini](const char16_t* key) { return frameplatform::ProfileInt(u"Docking", key, -1, ini); };
+    const int side = get(u"side");
+    const int opacity = get(u"opacity");
+    const int dragging = get(u"ShowWhileDragging");
+    const int sticky = get(u"sticky");
+    const int alpha = get(u"alpha");
+    const int rtl = get(u"lefttoright");
+    const int theme = get(u"theme");
+    const int floatable = get(u"float");
+    if (side >= 0)
+        m_paneManager.SetSideDocking(side > 0);
+    if (opacity >= 0)
+        m_paneManager.SetFloatingOpacity(opacity == 255 ? 255 : 200);
+    if (dragging >= 0)
+        m_paneManager.SetShowContentsWhileDragging(dragging > 0);
+    if (sticky >= 0)
+        m_paneManager.m_bStickyFrames = sticky > 0;
+    if (alpha >= 0)
+        m_paneManager.m_bAlphaContext = alpha > 0;
+    if (rtl >= 0)
+        SetRightToLeft(rtl >= 1);
+    // Only a value that names a theme command is sent as one.
+    if (theme >= 0 && Themes::IsThemeCommand(theme)) {
+        m_nThemeCommand = theme;
+        OnCmdMsg(static_cast<UINT>(theme));
+    }
+    if (floatable >= 0)
+        m_bPanesFloatable = floatable > 0 ? 1 : 0;
+}
+
+void CMainFrame::ReadWindowPosition()
+{
+    const CString ini = SettingsFile();
+    const int left = frameplatform::ProfileInt(u"Window", u"left", -1, ini);
+    const int right = frameplatform::ProfileInt(u"Window", u"right", -1, ini);
+    const int top = frameplatform::ProfileInt(u"Window", u"top", -1, ini);
+    const int bottom = frameplatform::ProfileInt(u"Window", u"bottom", -1, ini);
+    if (left == -1 || right == -1 || top == -1 || bottom == -1)
+        return;
+    move(left, top);
+    resize(std::max(right - left, 1), std::max(bottom - top, 1));
+}
+
+void CMainFrame::WriteSettings()
+{
+    const CString ini = SettingsFile();
+    bool ok = true;
+    auto text = [&](const char16_t* section, const char16_t* key, const CString& value) {
+        ok = frameplatform::ProfileWrite(section, key, value, ini) && ok;
+    };
+    auto number = [&](const char16_t* section, const char16_t* key, int value) {
+        text(section, key, CString::Formatted(u"%d", value));
+    };
+    const QPoint pos = this->pos();
+    number(u"Window", u"left", pos.x());
+    number(u"Window", u"right", pos.x() + width());
+    number(u"Window", u"top", pos.y());
+    number(u"Window", u"bottom", pos.y() + height());
+    number(u"Project", u"statusreadflag", m_nStatusReadFlag);
+    number(u"Project", u"statusreadpopup", m_nStatusReadPopup);
+    text(u"Project", u"project", m_strProjectPath);
+    number(u"Project", u"user_filtr", m_nUserFilter);
+    text(u"Project", u"version", CString(VERSION_TEXT));
+    text(u"Project", u"last_ip", m_strLocalIp);
+    text(u"Project", u"add_ip", m_strAddIp);
+    text(u"Project", u"last_config_file", m_strLastConfigFile);
+    text(u"Project", u"last_sw_edit_file", m_strLastSwEditFile);
+    number(u"Project", u"spec_control", m_nControlMode);
+    number(u"Project", u"mms_preview", m_nMmsPreview);
+    number(u"Project", u"mms_detail", m_nMmsDetail);
+    const int state = isMinimized() ? 2 : (isMaximized() ? 3 : 1);
+    number(u"Window", u"state", state);
+    number(u"Window", u"flags", m_nWindowFlags);
+    number(u"Docking", u"side", m_paneManager.m_bSideDocking ? 1 : 0);
+    number(u"Docking", u"opacity", m_paneManager.m_nFloatingOpacity);
+    number(u"Docking", u"ShowWhileDragging", m_paneManager.m_bShowContentsWhileDragging ? 1 : 0);
+    number(u"Docking", u"sticky", m_paneManager.m_bStickyFrames ? 1 : 0);
+    number(u"Docking", u"float", m_bPanesFloatable ? 1 : 0);
+    number(u"Docking", u"alpha", m_paneManager.m_bAlphaContext ? 1 : 0);
+    number(u"Docking", u"lefttoright", IsRightToLeft() ? 1 : 0);
+    number(u"Docking", u"theme", m_nThemeCommand);
+    if (!ok)
+        AppendLog(u"\r\nError: settings file \"" + ini + u"\" could not be written.");
+}
+
+// ---------------------------------------------------------------------------
+// Command bars, ribbon and status bar
+
+QAction* CMainFrame::MakeAction(UINT id, const QString& text, bool checkable)
+{
+    auto it = m_actions.find(id);
+    if (it != m_actions.end())
+        return it->second;
+    auto* a = new QAction(text, this);
+    a->setData(static_cast<int>(id));
+    a->setObjectName(QStringLiteral("ID%1").arg(id));
+    a->setCheckable(checkable);
+    connect(a, &QAction::triggered, this, [this, id] {
+        OnCmdMsg(id);
+        UpdateAllCommandUI();
+    });
+    m_actions[id] = a;
+    return a;
+}
+
+QAction* CMainFrame::FindAction(UINT id) const
+{
+    auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::CreateActions()
+{
+    for (const RibbonTab& tab : RibbonTabs())
+        for (const RibbonGroup& group : tab.groups)
+            for (const RibbonButton& b : group.buttons)
+                MakeAction(b.id, QString::fromLatin1(b.caption), InList(b.id, {502, 531, 532, 535}));
+    MakeAction(ID_APP_ABOUT, QStringLiteral("About"));
+    MakeAction(ID_APP_EXIT, QStringLiteral("E&xit"));
+    MakeAction(ID_STATUS_STORE_LAYOUT, QStringLiteral("Store Layout"), true);
+    static const char* const layoutTips[] = {"Default Layout", "User Layout 1", "User Layout 2", "User Layout 3",
+                                             "User Layout 4", "User Layout 5", "User Layout 6", "User Layout 7",
+                                             "User Layout 8"};
+    for (int i = 0; i < 9; ++i) {
+        QAction* a = MakeAction(ID_STATUS_DEFAULT_LAYOUT + i, QString(), true);
+        a->setToolTip(QString::fromLatin1(layoutTips[i]));
+        a->setIcon(StripIcon(143, i, i == 0 ? QStringLiteral("D") : QString::number(i), 16));
+    }
+    FindAction(ID_STATUS_STORE_LAYOUT)->setIcon(StripIcon(148, 0, QStringLiteral("S"), 16));
+    // Accelerators.
+    const struct {
+        UINT id;
+        QKeySequence keys;
+    } accelerators[] = {{551, QKeySequence(Qt::CTRL | Qt::Key_N)},       {552, QKeySequence(Qt::CTRL | Qt::Key_O)},
+                        {592, QKeySequence(Qt::CTRL | Qt::Key_L)},       {572, QKeySequence(Qt::CTRL | Qt::Key_S)},
+                        {559, QKeySequence(Qt::CTRL | Qt::Key_X)},       {559, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
+                        {553, QKeySequence(Qt::CTRL | Qt::Key_Insert)},  {556, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
+                        {57680, QKeySequence(Qt::Key_F6)},               {57681, QKeySequence(Qt::SHIFT | Qt::Key_F6)}};
+    std::map<UINT, QList<QKeySequence>> keys;
+    for (const auto& acc : accelerators)
+        keys[acc.id].push_back(acc.keys);
+    for (const auto& [id, list] : keys) {
+        QAction* a = MakeAction(id, QString());
+        a->setShortcuts(list);
+        addAction(a);
+    }
+}
+
+bool CMainFrame::CreateStatusBar()
+{
+    std::map<int, QAction*> actions;
+    for (int id = ID_STATUS_DEFAULT_LAYOUT; id <= static_cast<int>(ID_STATUS_DEFAULT_LAYOUT) + 8; ++id)
+        actions[id] = FindAction(id);
+    actions[ID_STATUS_STORE_LAYOUT] = FindAction(ID_STATUS_STORE_LAYOUT);
+    return m_wndStatusBar.Create(this, actions);
+}
+
+QMenu* CMainFrame::BuildOptionsMenu()
+{
+    auto* menu = new QMenu(QStringLiteral("Options"), this);
+    menu->setObjectName(QStringLiteral("Menu455"));
+    menu->addAction(MakeAction(ID_STANDARD_MODE, QStringLiteral("Standard Control Mode"), true));
+    menu->addAction(MakeAction(ID_END_USER_MODE, QStringLiteral("End-User/MMS Control Mode"), true));
+    menu->addAction(MakeAction(ID_COURT_MODE, QStringLiteral("Court Control Mode"), true));
+    MakeAction(ID_SPECIAL_MODE, QString(), true);
+    menu->addSeparator();
+    menu->addAction(MakeAction(ID_SERVICE_MODE, QStringLiteral("Service Mode"), true));
+    menu->addSeparator();
+    QMenu* styles = menu->addMenu(QStringLiteral("Other Styles"));
+    for (int id = Themes::FIRST_THEME_COMMAND; id < Themes::FIRST_OFFICE2007_STYLE; ++id) {
+        const Themes::ThemeCommand* t = Themes::Find(id);
+        if (!t)
+            continue;
+        QAction* a = MakeAction(id, t->caption ? QString::fromLatin1(t->caption) : QString(), true);
+        if (t->caption)
+            styles->addAction(a);
+    }
+    QMenu* office = menu->addMenu(QStringLiteral("Office 2007 Style"));
+    for (int id = Themes::FIRST_OFFICE2007_STYLE; id <= Themes::LAST_THEME_COMMAND; ++id)
+        office->addAction(MakeAction(id, QString::fromLatin1(Themes::Find(id)->caption), true));
+    QMenu* docking = menu->addMenu(QStringLiteral("Docking Context"));
+    docking->addAction(MakeAction(32794, QStringLiteral("Alpha Context"), true));
+    docking->addAction(MakeAction(32795, QStringLiteral("Docking Stickers"), true));
+    docking->addAction(MakeAction(32814, QStringLiteral("Enable Side Docking"), true));
+    docking->addAction(MakeAction(32815, QStringLiteral("Enable Floating"), true));
+    docking->addAction(MakeAction(32809, QStringLiteral("Show window contents while dragging"), true));
+    menu->addAction(MakeAction(ID_RIGHT_TO_LEFT, QStringLiteral("Right To Left"), true));
+    for (UINT id : {32811u, 32812u, 32797u, 32798u, 32800u, 32791u, 32792u, 32793u, 32799u, 32801u, 32802u, 32803u,
+                    32804u, 32805u, 32807u, 32808u, ID_PANE_SIZE_LIMITS, ID_LAYOUT_FLAG})
+        MakeAction(id, QString(), true);
+    for (UINT id = ID_STORE_LAYOUT; id <= ID_FIRST_PROJECT_LAYOUT + 7; ++id)
+        MakeAction(id, QString(), id == ID_STORE_LAYOUT);
+    MakeAction(ID_EXIT_APPLICATION, QStringLiteral("Exit Application"));
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateAllCommandUI);
+    return menu;
+}
+
+QMenu* CMainFrame::BuildPanesMenu()
+{
+    auto* menu = new QMenu(QStringLiteral("Panes"), this);
+    menu->setObjectName(QStringLiteral("Menu400"));
+    for (int id = FIRST_PANE; id <= LAST_PANE; ++id)
+        menu->addAction(MakeAction(id, LoadQString(id)));
+    return menu;
+}
+
+bool CMainFrame::CreateRibbon()
+{
+    m_pRibbonBar = nullptr;
+    auto* ribbon = new CRibbonBar(this);
+    auto* projectMenu = new QMenu(QStringLiteral("&Project"), this);
+    projectMenu->setObjectName(QStringLiteral("Menu128"));
+    projectMenu->addAction(FindAction(ID_APP_EXIT));
+    ribbon->SetSystemButton(QStringLiteral("&Main"), StripIcon(500, 0, QStringLiteral("M"), 16), projectMenu);
+    for (const RibbonTab& tab : RibbonTabs()) {
+        const int index = ribbon->AddTab(tab.id, QString::fromLatin1(tab.caption));
+        for (const RibbonGroup& g : tab.groups) {
+            QWidget* group = ribbon->AddGroup(index, g.id, QString::fromLatin1(g.caption));
+            // The group's picture strip lists its buttons in this order.
+            std::vector<UINT> order;
+            if (g.id == 242)
+                order = {549, 550, 552, 551, 572, 582, 592};
+            for (const RibbonButton& b : g.buttons) {
+                QAction* a = FindAction(b.id);
+                int image = 0;
+                if (!order.empty())
+                    image = static_cast<int>(std::find(order.begin(), order.end(), b.id) - order.begin());
+                else
+                    image = static_cast<int>(&b - g.buttons.data());
+                a->setIcon(StripIcon(g.id, image, QString::fromLatin1(b.caption), 32));
+                a->setToolTip(QString::fromLatin1(b.caption));
+                ribbon->AddButton(group, a);
+            }
+        }
+    }
+    ribbon->AddRightPopup(QStringLiteral("Options"), BuildOptionsMenu());
+    QAction* about = FindAction(ID_APP_ABOUT);
+    about->setIcon(StripIcon(480, 0, QStringLiteral("?"), 16));
+    ribbon->AddRightButton(about);
+    m_pPanesMenu = BuildPanesMenu();
+    setMenuWidget(ribbon);
+    m_pRibbonBar = ribbon;
+    return true;
+}
+
+void CMainFrame::SetCommandBarsTheme(int theme)
+{
+    m_nCommandBarsTheme = theme;
+    if (!m_pRibbonBar)
+        return;
+    // Theme 6 is the ribbon look with the Office 2007 frame; the others are flat bars.
+    static const char* const backgrounds[] = {"#ece9d8", "#f0f0f0", "#c3daf9", "#ece9d8", "#e8e8f0", "#ece9d8", "#dfe9f5"};
+    QPalette pal = m_pRibbonBar->palette();
+    pal.setColor(QPalette::Window, QColor(backgrounds[std::clamp(theme, 0, 6)]));
+    m_pRibbonBar->setPalette(pal);
+    m_pRibbonBar->update();
+}
+
+// ---------------------------------------------------------------------------
+// Panes
+
+void CMainFrame::CreatePanes()
+{
+    const struct {
+        int id;
+        int cx, cy;
+        DockSide side;
+        int neighbour;
+    } panes[] = {
+        {ID_PANE_STATUS, 120, 160, DockSide::Bottom, 0},      {ID_PANE_DEVICES, 140, 120, DockSide::Left, 0},
+        {ID_PANE_IPSYSTEM, 140, 120, DockSide::Right, ID_PANE_DEVICES}, {ID_PANE_RECEIVERS, 140, 120, DockSide::Right, 0},
+        {ID_PANE_TRANSMITTERS, 140, 120, DockSide::Right, 0}, {ID_PANE_PROPERTIES, 300, 120, DockSide::Right, 0},
+        {ID_PANE_AUTOCONFIG, 300, 120, DockSide::Right, 0},   {ID_PANE_TOOL8, 300, 120, DockSide::Right, 0},
+    };
+    for (const auto& p : panes) {
+        QDockWidget* dock = m_paneManager.CreatePane(p.id, QSize(p.cx, p.cy), p.side, p.neighbour);
+        if (!dock)
+            continue;
+        dock->setWindowTitle(LoadQString(p.id));
+        dock->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(dock, &QDockWidget::customContextMenuRequested, this, [this, dock](const QPoint& at) {
+            if (m_pPanesMenu)
+                m_pPanesMenu->popup(dock->mapToGlobal(at));
+        });
+        const int id = p.id;
+        connect(dock, &QDockWidget::visibilityChanged, this, [this, id](bool visible) {
+            if (visible)
+                OnDockingPaneNotify(1, id);
+        });
+    }
+}
+
+CPaneView* CMainFrame::ViewOfPane(int id)
+{
+    switch (id) {
+    case ID_PANE_DEVICES:
+    case 160:
+        return &m_wndDevicesView;
+    case ID_PANE_IPSYSTEM:
+        return &m_wndIpSystemView;
+    case ID_PANE_RECEIVERS:
+        return &m_wndRxView;
+    case ID_PANE_TRANSMITTERS:
+        return &m_wndTxView;
+    case ID_PANE_STATUS:
+        return &m_wndStatusView;
+    case ID_PANE_PROPERTIES:
+        return &m_wndPropertiesView;
+    case ID_PANE_AUTOCONFIG:
+        return &m_wndAutoConfigView;
+    case ID_PANE_TOOL8:
+        return &m_wndTool8View;
+    default:
+        return nullptr;
+    }
+}
+
+void CMainFrame::RetitlePanes(bool applyFloatOption)
+{
+    for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
+        if (!m_paneManager.FindPane(id))
+            continue;
+        const QString title = LoadQString(id).left(255);
+        if (!title.isEmpty())
+            m_paneManager.SetPaneTitle(id, title);
+        if (applyFloatOption)
+            m_paneManager.SetPaneOptions(id, m_bPanesFloatable ? 0 : CDockingPaneManager::PANE_NOFLOATABLE);
+    }
+}
+
+void CMainFrame::AttachPaneViews()
+{
+    RetitlePanes(true);
+    for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
+        QDockWidget* dock = m_paneManager.FindPane(id);
+        if (!dock)
+            continue;
+        CPaneView* view = ViewOfPane(id);
+        dock->setWidget(view->CreatePaneWindow(this, dock));
+        view->SetMainFrame(this);
+        if (id == ID_PANE_IPSYSTEM)
+            m_wndIpSystemView.RefreshTree(0);
+    }
+}
+
+int CMainFrame::OnDockingPaneNotify(int notification, int paneId)
+{
+    if (notification == 1) {
+        QDockWidget* dock = m_paneManager.FindPane(paneId == 160 ? ID_PANE_DEVICES : paneId);
+        if (!dock || dock->widget())
+            return 1;
+        if (CPaneView* view = ViewOfPane(paneId)) {
+            dock->setWidget(view->CreatePaneWindow(this, dock));
+            view->SetMainFrame(this);
+        }
+        return 1;
+    }
+    if (notification == 5)
+        return 1;
+    return 0;
+}
+
+void CMainFrame::OnShowPane(int id) { m_paneManager.ShowPane(id); }
+
+// ---------------------------------------------------------------------------
+// Layouts
+
+bool CMainFrame::LoadLayout(const CString& file, const CString& section)
+{
+    if (!m_pLayout)
+        m_pLayout = std::make_unique<DockLayout>();
+    DockLayout loaded;
+    if (!DockLayoutXml::Load(file.ToUtf8(), section.ToUtf8(), loaded)) {
+        *m_pLayout = m_paneManager.CaptureLayout();
+        return false;
+    }
+    *m_pLayout = loaded;
+    m_paneManager.ApplyLayout(loaded);
+    for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
+        if (!loaded.Find(id))
+            continue;
+        const QString title = LoadQString(id).left(255);
+        if (!title.isEmpty())
+            m_paneManager.SetPaneTitle(id, title);
+        m_paneManager.SetPaneOptions(id, m_bPanesFloatable ? 0 : CDockingPaneManager::PANE_NOFLOATABLE);
+    }
+    return true;
+}
+
+bool CMainFrame::SaveLayout(const CString& file, const CString& section)
+{
+    if (!m_pLayout)
+        m_pLayout = std::make_unique<DockLayout>();
+    *m_pLayout = m_paneManager.CaptureLayout();
+    if (DockLayoutXml::Save(file.ToUtf8(), section.ToUtf8(), *m_pLayout))
+        return true;
+    AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
+    return false;
+}
+
+void CMainFrame::LoadSpecLayout()
+{
+    EndCanvasModes();
+    m_wndCanvas.m_nTool = 0;
+    LoadLayout(ShippedLayoutFile(u"SpecLayout.xml"), u"SpecLayout");
+    m_bStoreLayoutArmed = 0;
+    m_wndStatusBar.SetStoreLayoutChecked(false);
+}
+
+void CMainFrame::OnDefaultLayout()
+{
+    if (ControlModes::LocksLayoutCommands(m_nControlMode))
+        return;
+    EndCanvasModes();
+    m_wndCanvas.m_nTool = 0;
+    LoadLayout(ShippedLayoutFile(u"DefaultLayout.xml"), u"DefaultLayout");
+    m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+    m_wndStatusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT);
+}
+
+void CMainFrame::OnProjectLayout(int n)
+{
+    if (n < 1 || n > 8 || ControlModes::LocksLayoutCommands(m_nControlMode))
+        return;
+    EndCanvasModes();
+    m_wndCanvas.m_nTool = 0;
+    const CString file = LayoutFile(CString::Formatted(u"Layout%d.xml", n));
+    const CString section = CString::Formatted(u"ProjectLayout%d", n);
+    if (m_bStoreLayoutArmed)
+        SaveLayout(file, section);
+    else
+        LoadLayout(file, section);
+    m_bStoreLayoutArmed = 0;
+    m_wndStatusBar.SetStoreLayoutChecked(false);
+    m_wndStatusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT + n);
+}
+
+void CMainFrame::OnStoreLayout()
+{
+    if (ControlModes::LocksLayoutCommands(m_nControlMode)) {
+        m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+        return;
+    }
+    EndCanvasModes();
+    m_bStoreLayoutArmed = m_bStoreLayoutArmed ? 0 : 1;
+    m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+}
+
+// ---------------------------------------------------------------------------
+// Themes and docking options
+
+void CMainFrame::SetPaneBorderStyle(int style)
+{
+    m_nPaneBorderStyle = style;
+    const bool thin = style == 0, staticEdge = style == 1, clientEdge = style == 4;
+    for (int index : {16, 17}) {
+        CEditPane& pane = m_wndEditPanes[index];
+        if (!pane.HasWindow() && !pane.Create(this, FIRST_PANE + index))
+            Trace("Error creating pane edit control.\n");
+        pane.SetBorderStyle(thin, staticEdge, clientEdge);
+    }
+    for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
+        CPaneView* view = ViewOfPane(id);
+        QDockWidget* dock = m_paneManager.FindPane(id);
+        if (!view->HasWindow() && dock)
+            dock->setWidget(view->CreatePaneWindow(this, dock));
+        view->SetBorderStyle(thin, staticEdge, clientEdge);
+        view->SetMainFrame(this);
+    }
+    m_wndRxView.m_bReceivers = 1;
+    m_wndTxView.m_bReceivers = 0;
+}
+
+void CMainFrame::SetPaneTheme(int dockingTheme)
+{
+    m_paneManager.SetStyleValue(dockingTheme == 10 ? 3 : 0);
+    m_paneManager.SetTheme(dockingTheme);
+    m_wndPropertiesView.SetPanelTheme(Themes::TaskPanelThemeFor(dockingTheme));
+    update();
+}
+
+int CMainFrame::GetTaskPanelTheme() const { return Themes::TaskPanelThemeFor(m_paneManager.GetCurrentTheme()); }
+
+void CMainFrame::OnThemeCommand(UINT id)
+{
+    if (id >= static_cast<UINT>(Themes::FIRST_OFFICE2007_STYLE) && id <= static_cast<UINT>(Themes::LAST_THEME_COMMAND)) {
+        OnOffice2007Style(id);
+        return;
+    }
+    const Themes::ThemeCommand* t = Themes::Find(static_cast<int>(id));
+    if (!t)
+        return;
+    SetPaneBorderStyle(t->borderStyle);
+    if (t->dockObject == Themes::DockObject::None)
+        SetPaneTheme(t->dockingTheme);
+    else
+        m_paneManager.SetThemeObject(t->dockObject);
+    SetCommandBarsTheme(t->commandBarTheme);
+    if (t->storesId)
+        m_nThemeCommand = t->id;
+}
+
+void CMainFrame::OnOffice2007Style(UINT id)
+{
+    m_nThemeCommand = static_cast<int>(id);
+    SetPaneBorderStyle(1);
+    SetCommandBarsTheme(6);
+    OnThemeCommand(Themes::THEME_OFFICE2007);
+    update();
+    m_nOffice2007Style = static_cast<int>(id);
+}
+
+void CMainFrame::SetRightToLeft(bool on) { setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight); }
+bool CMainFrame::IsRightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
+void CMainFrame::OnRightToLeft() { SetRightToLeft(!IsRightToLeft()); }
+
+void CMainFrame::OnPaneSizeLimits()
+{
+    m_bPaneSizeLimits = !m_bPaneSizeLimits;
+    g_bPaneSizeLimits = m_bPaneSizeLimits ? 1 : 0;
+    QDockWidget* devices = m_paneManager.FindPane(ID_PANE_DEVICES);
+    QDockWidget* ipSystem = m_paneManager.FindPane(ID_PANE_IPSYSTEM);
+    if (m_bPaneSizeLimits) {
+        if (devices) {
+            devices->setMinimumSize(100, 100);
+            devices->setMaximumSize(150, 150);
+        }
+        if (ipSystem) {
+            ipSystem->setMinimumSize(130, 130);
+            ipSystem->setMaximumSize(130, 130);
+        }
+    } else {
+        for (QDockWidget* d : {devices, ipSystem}) {
+            if (d) {
+                d->setMinimumSize(0, 0);
+                d->setMaximumSize(32000, 32000);
+            }
+        }
+    }
+    for (CEditPane& pane : m_wndEditPanes)
+        if (pane.HasWindow())
+            pane.ShowTrackingSizes(m_bPaneSizeLimits, QSize(), QSize(), QSize());
+}
+
+void CMainFrame::OnDockingOption(UINT id)
+{
+    CDockingPaneManager& m = m_paneManager;
+    switch (id) {
+    case 32794:
+        m.m_bAlphaContext = !m.m_bAlphaContext;
+        break;
+    case 32795:
+        m.m_bStickers = !m.m_bStickers;
+        break;
+    case 32814:
+        m.SetSideDocking(!m.m_bSideDocking);
+        break;
+    case 32815:
+        m_bPanesFloatable = m_bPanesFloatable ? 0 : 1;
+        RetitlePanes(true);
+        break;
+    case 32809:
+        m.SetShowContentsWhileDragging(!m.m_bShowContentsWhileDragging);
+        break;
+    case 32811:
+        m.m_bStickyFrames = !m.m_bStickyFrames;
+        break;
+    case 32812:
+        m.SetFloatingOpacity(m.m_nFloatingOpacity == 255 ? 200 : 255);
+        break;
+    case 32797:
+        m.m_nDefaultPaneOptions ^= 1;
+        break;
+    case 32798:
+        m.m_nDefaultPaneOptions ^= 2;
+        break;
+    case 32800:
+        m.m_nDefaultPaneOptions ^= 16;
+        break;
+    case 32807:
+        m_bToggle32807 = !m_bToggle32807;
+        break;
+    case 32808:
+        m_bToggle32808 = !m_bToggle32808;
+        break;
+    case ID_PANE_SIZE_LIMITS:
+        OnPaneSizeLimits();
+        break;
+    case ID_LAYOUT_FLAG:
+        if (m_bLayoutFlag) {
+            if (m_bPaneSizeLimits)
+                OnPaneSizeLimits();
+            m_bLayoutFlag = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Control modes and service mode
+
+bool CMainFrame::IsSwitcherSelected() const { return IsSwitcherDevice(m_pSelSwitcher); }
+
+void CMainFrame::ApplyControlMode()
+{
+    switch (ControlModes::WhatToApply(m_nControlMode)) {
+    case ControlModes::Apply::SpecialLayout:
+        LoadSpecLayout();
+        if (m_pRibbonBar) {
+            m_pRibbonBar->SetMinimized(true);
+            m_pRibbonBar->hide();
+        }
+        break;
+    case ControlModes::Apply::DefaultLayout:
+        if (m_pRibbonBar) {
+            m_pRibbonBar->show();
+            m_pRibbonBar->SetMinimized(false);
+        }
+        OnDefaultLayout();
+        break;
+    case ControlModes::Apply::Nothing:
+        break;
+    }
+}
+
+void CMainFrame::OnStandardControlMode()
+{
+    m_nControlMode = ControlModes::STANDARD;
+    ApplyControlMode();
+}
+
+void CMainFrame::OnEndUserControlMode()
+{
+    m_nControlMode = ControlModes::EndUserMode(IsSwitcherSelected());
+    ApplyControlMode();
+}
+
+void CMainFrame::OnCourtControlMode()
+{
+    m_nControlMode = ControlModes::COURT;
+    ApplyControlMode();
+}
+
+void CMainFrame::UpdateSpecializedUiButtons()
+{
+    if (QAction* a = FindAction(ID_UI_MEDICAL))
+        a->setChecked(ControlModes::IsEndUserChecked(m_nControlMode));
+    if (QAction* a = FindAction(ID_UI_COURTROOM))
+        a->setChecked(ControlModes::IsCourtChecked(m_nControlMode));
+    if (QAction* a = FindAction(ID_UI_DEFAULT))
+        a->setChecked(ControlModes::IsStandardChecked(m_nControlMode));
+}
+
+void CMainFrame::OnServiceMode()
+{
+    if (m_service.m_bServiceMode) {
+        m_service.Leave();
+        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
+        return;
+    }
+    CString entered;
+    if (frameplatform::RunPasswordDialog(entered) != IDOK)
+        return;
+    const CString stored = frameplatform::ProfileString(u"Service", u"password", u"", SettingsFile());
+    if (ServicePassword::Verify(entered, stored.ToUtf8())) {
+        m_service.Enter();
+        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
+        frameplatform::MessageBoxText(u"Service Mode started successfully!", u"", MB_OK);
+    } else {
+        frameplatform::MessageBoxText(u"Wrong Service Mode Password.", u"", MB_OK);
+    }
+}
+
+bool CMainFrame::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
+{
+    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier)) != (Qt::ControlModifier | Qt::AltModifier))
+        return false;
+    switch (key) {
+    case Qt::Key_J:
+        m_nControlMode = ControlModes::ChordJ(m_nControlMode);
+        break;
+    case Qt::Key_N:
+        m_nControlMode = ControlModes::ChordN(m_nControlMode, IsSwitcherSelected());
+        break;
+    case Qt::Key_U:
+        m_nControlMode = ControlModes::ChordU(m_nControlMode);
+        break;
+    case Qt::Key_P:
+        m_service.ChordTrafficDetail();
+        return true;
+    case Qt::Key_K:
+        m_service.ChordOptionsA();
+        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
+        return true;
+    case Qt::Key_M:
+        m_service.ChordOptionsB();
+        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
+        return true;
+    default:
+        return false;
+    }
+    ApplyControlMode();
+    UpdateSpecializedUiButtons();
+    return true;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!key->isAutoRepeat() && PreTranslateMessage(key->key(), key->modifiers()))
+                return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------
+// Zoom
+
+void CMainFrame::SetZoom(int percent, int apply)
+{
+    if (percent == m_nZoom)
+        return;
+    m_nZoom = percent;
+    if (apply)
+        m_wndCanvas.SetZoom(percent);
+}
+
+void CMainFrame::SetFitToWindow(int fit, int apply)
+{
+    if (fit == m_bFitToWindow)
+        return;
+    m_bFitToWindow = fit;
+    if (apply)
+        m_wndCanvas.SetFitToWindow(fit);
+}
+
+void CMainFrame::OnZoomSlider(int code, int pos)
+{
+    const int zoom = ZoomAfterSlider(code, m_nZoom, pos);
+    if (zoom == m_nZoom)
+        return;
+    m_nZoom = zoom;
+    m_wndCanvas.SetZoom(zoom);
+    SetFitToWindow(0, 1);
+}
+
+void CMainFrame::OnZoomButton()
+{
+    frameplatform::MessageBoxText(u"Zoom dialog box", u"", MB_OK);
+    SetFitToWindow(0, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Command routing
+
+bool CMainFrame::OnCmdMsg(UINT id)
+{
+    if (m_wndCanvas.OnCmdMsg(id))
+        return true;
+    if (id >= static_cast<UINT>(Themes::FIRST_THEME_COMMAND) && id <= static_cast<UINT>(Themes::LAST_THEME_COMMAND)) {
+        OnThemeCommand(id);
+        return Themes::IsThemeCommand(static_cast<int>(id));
+    }
+    if (id >= static_cast<UINT>(FIRST_PANE) && id <= 150) {
+        OnShowPane(static_cast<int>(id));
+        return true;
+    }
+    if (id >= ID_STATUS_DEFAULT_LAYOUT + 1 && id <= ID_STATUS_DEFAULT_LAYOUT + 8) {
+        OnProjectLayout(static_cast<int>(id - ID_STATUS_DEFAULT_LAYOUT));
+        return true;
+    }
+    if (id >= ID_FIRST_PROJECT_LAYOUT && id <= ID_FIRST_PROJECT_LAYOUT + 7) {
+        OnProjectLayout(static_cast<int>(id - ID_FIRST_PROJECT_LAYOUT) + 1);
+        return true;
+    }
+    switch (id) {
+    case ID_APP_ABOUT:
+        ShowAbout();
+        return true;
+    case ID_APP_EXIT:
+        close();
+        return true;
+    case ID_EXIT_APPLICATION:
+        if (m_nExitWord <= 0)
+            close();
+        return true;
+    case ID_STORE_LAYOUT:
+    case ID_STATUS_STORE_LAYOUT:
+        OnStoreLayout();
+        return true;
+    case ID_DEFAULT_LAYOUT:
+    case ID_STATUS_DEFAULT_LAYOUT:
+        OnDefaultLayout();
+        return true;
+    case ID_STANDARD_MODE:
+        OnStandardControlMode();
+        return true;
+    case ID_END_USER_MODE:
+        OnEndUserControlMode();
+        return true;
+    case ID_COURT_MODE:
+        OnCourtControlMode();
+        return true;
+    case ID_SPECIAL_MODE:
+        OnSpecialControlMode();
+        return true;
+    case ID_SERVICE_MODE:
+        OnServiceMode();
+        return true;
+    case ID_RIGHT_TO_LEFT:
+        OnRightToLeft();
+        return true;
+    case 32794: case 32795: case 32814: case 32815: case 32809: case 32811: case 32812: case 32797: case 32798:
+    case 32800: case 32807: case 32808: case ID_PANE_SIZE_LIMITS: case ID_LAYOUT_FLAG:
+        OnDockingOption(id);
+        return true;
+    default:
+        return OnNeighbourCommand(id);
+    }
+}
+
+void CMainFrame::OnUpdateCmdUI(CCmdUI& cmd)
+{
+    const UINT id = cmd.m_nID;
+    const int mode = m_nControlMode;
+    if (IsAlwaysDisabled(id)) {
+        cmd.Enable(false);
+        return;
+    }
+    if (id == ID_SYSTEM_FIRMWARE) {
+        cmd.Enable(!m_arrEncoders.empty() || !m_arrDecoders.empty());
+        return;
+    }
+    if (id >= static_cast<UINT>(Themes::FIRST_THEME_COMMAND) && id <= static_cast<UINT>(Themes::LAST_THEME_COMMAND)) {
+        cmd.SetCheck(static_cast<int>(id) == m_nThemeCommand);
+        return;
+    }
+    switch (id) {
+    case ID_STORE_LAYOUT:
+    case ID_STATUS_STORE_LAYOUT:
+        cmd.SetCheck(m_bStoreLayoutArmed != 0);
+        return;
+    case ID_SERVICE_MODE:
+        cmd.SetCheck(m_service.m_bServiceMode != 0);
+        return;
+    case ID_END_USER_MODE:
+    case ID_UI_MEDICAL:
+        cmd.SetCheck(ControlModes::IsEndUserChecked(mode));
+        return;
+    case ID_COURT_MODE:
+    case ID_UI_COURTROOM:
+        cmd.SetCheck(ControlModes::IsCourtChecked(mode));
+        return;
+    case ID_SPECIAL_MODE:
+        cmd.SetCheck(ControlModes::IsSpecialChecked(mode));
+        return;
+    case ID_STANDARD_MODE:
+    case ID_UI_DEFAULT:
+        cmd.SetCheck(ControlModes::IsStandardChecked(mode));
+        return;
+    case ID_READ_STATUS:
+        cmd.SetCheck(m_nStatusReadFlag == 1);
+        return;
+    case ID_RIGHT_TO_LEFT:
+        cmd.SetCheck(IsRightToLeft());
+        return;
+    case 32794:
+        cmd.SetCheck(m_paneManager.m_bAlphaContext);
+        return;
+    case 32795:
+        cmd.SetCheck(m_paneManager.m_bStickers);
+        cmd.Enable(m_paneManager.m_bAlphaContext);
+        return;
+    case 32814:
+        cmd.SetCheck(m_paneManager.m_bSideDocking);
+        return;
+    case 32815:
+        cmd.SetCheck(m_bPanesFloatable != 0);
+        return;
+    case 32809:
+        cmd.SetCheck(m_paneManager.m_bShowContentsWhileDragging);
+        return;
+    case 32811:
+        cmd.SetCheck(m_paneManager.m_bStickyFrames);
+        return;
+    case 32812:
+        cmd.SetCheck(m_paneManager.m_nFloatingOpacity != 255);
+        return;
+    case 32797:
+        cmd.SetCheck(!(m_paneManager.m_nDefaultPaneOptions & 1));
+        return;
+    case 32798:
+        cmd.SetCheck(!(m_paneManager.m_nDefaultPaneOptions & 2));
+        return;
+    case 32800:
+        cmd.SetCheck((m_paneManager.m_nDefaultPaneOptions & 16) != 0);
+        return;
+    case 32807:
+        cmd.SetCheck(!m_bToggle32807);
+        return;
+    case 32808:
+        cmd.SetCheck(!m_bToggle32808);
+        return;
+    case ID_PANE_SIZE_LIMITS:
+        cmd.SetCheck(m_bPaneSizeLimits);
+        return;
+    case ID_LAYOUT_FLAG:
+        cmd.SetCheck(!m_bLayoutFlag);
+        return;
+    case 266:
+        cmd.SetCheck(m_bFitToWindow != 0);
+        return;
+    case 260:
+        cmd.SetCheck(m_wndCanvas.m_bShowGrid != 0);
+        return;
+    case 261:
+        cmd.SetCheck(m_wndCanvas.m_bSnapToGrid != 0);
+        return;
+    case 262:
+        cmd.SetCheck(m_wndCanvas.m_bShowRulers != 0);
+        return;
+    case 263:
+        cmd.SetCheck(m_wndCanvas.m_bRulersToGrid != 0);
+        return;
+    default:
+        break;
+    }
+    if (id >= 442 && id <= 444)
+        cmd.SetCheck(m_bCheck[id - 442] != 0);
+    else if (id >= 445 && id <= 447)
+        cmd.SetCheck(static_cast<int>(id - 445) == m_nRadioChoice);
+    else if (id == 484)
+        cmd.SetCheck(m_bToggleButton != 0);
+}
+
+void CMainFrame::UpdateAllCommandUI()
+{
+    for (auto& [id, action] : m_actions) {
+        CCmdUI cmd;
+        cmd.m_nID = id;
+        OnUpdateCmdUI(cmd);
+        action->setEnabled(cmd.m_bEnabled);
+        if (cmd.m_bCheckSet && action->isCheckable())
+            action->setChecked(cmd.m_bChecked);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    if (m_bDestroyed) {
+        event->accept();
+        return;
+    }
+    if (!OnClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    OnDestroy();
+}
+
+bool CMainFrame::OnClose()
+{
+    EndCanvasModes();
+    if (!ConfirmSaveProject())
+        return false;
+    m_history.Clear();
+    if (m_bFrameReady) {
+        SaveCommandBarsState();
+        SaveScanFile(u"Scan_" + FormatIp3Digit(m_strLocalIp) + u".js");
+        WriteSettings();
+    }
+    delete m_pSwitcherLoadingDlg.data();
+    delete m_pConfigToolDlg.data();
+    delete m_pConfigEditorDlg.data();
+    return true;
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (m_bDestroyed)
+        return;
+    if (m_bPaneSizeLimits)
+        OnPaneSizeLimits();
+    m_bDestroyed = true;
+    if (m_bFrameReady)
+        SaveLayout(LayoutFile(u"EditorLayout.xml"), u"ZVToolLayout");
+    m_pLayout.reset();
+}
+
+void CMainFrame::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (m_nCanvasMode != 0)
+        RedrawDesignView();
+}
+
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!m_bSizedPanes) {
+        m_bSizedPanes = true;
+        m_paneManager.ApplySizes();
+    }
+}
+
+void CMainFrame::OnRestoreWindowTimer()
+{
+    m_wndCanvas.StopKeyTimer(18);
+    setGeometry(m_rcRestore[0], m_rcRestore[1], m_rcRestore[2], m_rcRestore[3]);
+}
+
+void CMainFrame::ShowAbout()
+{
+    CAboutDlg dlg(this);
+    dlg.DoModal();
+}
+
+// The kit's command-bar state: here the ribbon's current tab.
+void CMainFrame::SaveCommandBarsState()
+{
+    if (m_pRibbonBar)
+        platform::WriteProfileInt(u"CommandBars", u"CurrentTab", m_pRibbonBar->TabBar()->currentIndex());
+}
+
+void CMainFrame::LoadCommandBarsState()
+{
+    const int tab = static_cast<int>(platform::GetProfileInt(u"CommandBars", u"CurrentTab", 0));
+    if (m_pRibbonBar && tab >= 0 && tab < m_pRibbonBar->TabCount())
+        m_pRibbonBar->TabBar()->setCurrentIndex(tab);
+}
+
+// ---------------------------------------------------------------------------
+// Log
+
+void CMainFrame::AppendLog(const CString& text)
+{
+    m_strLog += text;
+    m_wndStatusView.ShowLog(Q(m_strLog));
+}

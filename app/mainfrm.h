@@ -1,0 +1,419 @@
+// The main window. It owns every long-lived object of the program as a member;
+// the state and logic it keeps live in Qt-free parts (records, settings,
+// layouts, control modes), so its methods stay thin.
+#pragma once
+
+#include <QFont>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "app/controlmodes.h"
+#include "app/docklayout.h"
+#include "app/editpane.h"
+#include "app/framestatusbar.h"
+#include "app/pendingcomm.h"
+#include "app/splashscreenex.h"
+#include "common/datafilecipher.h"
+#include "device/firmwarerecord.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "device/scannedunits.h"
+#include "gui/controlsystemproject.h"
+#include "gui/edithistory.h"
+#include "gui/library.h"
+#include "gui/texturecache.h"
+#include "gui/view/childview.h"
+#include "platform/cstring.h"
+#include "platform/qt/qtmessagetarget.h"
+#include "platform/types.h"
+#include "ui/controllerview.h"
+#include "ui/dockingpanemanager.h"
+#include "ui/libdeviceview.h"
+#include "ui/libgroupview.h"
+#include "ui/overipview.h"
+#include "ui/propertiesview.h"
+#include "ui/sprojectview.h"
+#include "ui/statusview.h"
+
+class CSDevice;
+class CRibbonBar;
+
+class QAction;
+class QMenu;
+
+// Command state asked of an update handler before a command shows.
+struct CCmdUI {
+    UINT m_nID = 0;
+    bool m_bEnabled = true;
+    bool m_bChecked = false;
+    bool m_bCheckSet = false;
+    void Enable(bool on = true) { m_bEnabled = on; }
+    void SetCheck(bool on = true)
+    {
+        m_bChecked = on;
+        m_bCheckSet = true;
+    }
+};
+
+// Process-wide text set at start-up: the whole command line (program path included).
+extern CString CommandLineText;
+
+class CMainFrame : public QMainWindow, public CDeviceOwnerFrame {
+    Q_OBJECT
+public:
+    // Pane ids and their strings.
+    static constexpr int ID_PANE_DEVICES = 130;
+    static constexpr int ID_PANE_IPSYSTEM = 131;
+    static constexpr int ID_PANE_RECEIVERS = 132;
+    static constexpr int ID_PANE_TRANSMITTERS = 133;
+    static constexpr int ID_PANE_STATUS = 134;
+    static constexpr int ID_PANE_PROPERTIES = 135;
+    static constexpr int ID_PANE_AUTOCONFIG = 136;
+    static constexpr int ID_PANE_TOOL8 = 137;
+    static constexpr const char* VERSION_TEXT = " v.1.3.05";
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // Window creation: 0 on success, -1 on failure (start-up then ends).
+    int OnCreate();
+    bool OnClose();       // false when the user cancelled
+    void OnDestroy();
+    bool IsFrameReady() const { return m_bFrameReady != 0; }
+
+    // Commands and their states, by id (the message map).
+    bool OnCmdMsg(UINT id);
+    void OnUpdateCmdUI(CCmdUI& cmd);
+    void UpdateAllCommandUI();
+    QAction* FindAction(UINT id) const;
+
+    // Ctrl+Alt chords; true when consumed.
+    bool PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers);
+
+    // Layouts.
+    bool LoadLayout(const CString& file, const CString& section);
+    bool SaveLayout(const CString& file, const CString& section);
+    void LoadSpecLayout();
+    void OnDefaultLayout();
+    void OnProjectLayout(int n);
+    void OnStoreLayout();
+    void OnShowPane(int id);
+    int OnDockingPaneNotify(int notification, int paneId);
+
+    // Themes.
+    void OnThemeCommand(UINT id);
+    void OnOffice2007Style(UINT id);
+    void SetPaneBorderStyle(int style);
+    void SetPaneTheme(int dockingTheme);
+    void SetCommandBarsTheme(int theme);
+    int GetTaskPanelTheme() const;
+    int GetCommandBarsTheme() const { return m_nCommandBarsTheme; }
+    int GetPaneBorderStyle() const { return m_nPaneBorderStyle; }
+
+    // Docking options.
+    void OnDockingOption(UINT id);
+    void OnPaneSizeLimits();
+    void OnRightToLeft();
+    void SetRightToLeft(bool on);
+    bool IsRightToLeft() const;
+
+    // Control and service modes.
+    void ApplyControlMode();
+    void OnStandardControlMode();
+    void OnEndUserControlMode();
+    void OnCourtControlMode();
+    void OnSpecialControlMode() {}
+    void OnServiceMode();
+    void UpdateSpecializedUiButtons();
+    bool IsSwitcherSelected() const;
+
+    // Zoom.
+    void SetZoom(int percent, int apply);
+    void SetFitToWindow(int fit, int apply);
+    void OnZoomSlider(int code, int pos);
+    void OnZoomButton();
+
+    // Canvas and project (minimal until the canvas subsystem lands).
+    void EndCanvasModes();
+    bool ConfirmSaveProject();
+    void LeavePreviewMode();
+    void OpenDeviceGui(CSDevice* device, int flag);
+    void RedrawDesignView();
+    void OnRestoreWindowTimer();
+
+    // What devices ask of their owner frame.
+    void RefreshDevicePanelIfCurrent(CSDevice* device) override;
+    bool ConnectTcp(const CString& address, const CString& port, int flag) override;
+    void DisconnectTcp(int flag) override;
+
+    // Log and neighbours' entry points (minimal until their subsystems land).
+    void AppendLog(const CString& text);
+    void LoadSwitchFiles();
+    bool LoadScanFile(const CString& name);
+    void SaveScanFile(const CString& name);
+    void StopAudioLoopback();
+    virtual void BuildIpSystemTree() {}
+    virtual void FillIpSystemTree() {}
+    virtual void FillTxTree() {}
+    virtual void FillRxTree() {}
+    bool ShowInitWarning(const CString& text);
+
+    // Paths of the frame's files.
+    CString SettingsFile() const;
+    CString LayoutFile(const CString& name) const;
+    CString ShippedLayoutFile(const CString& name) const;
+
+    CRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
+    CSplashScreenEx* GetSplash() const { return m_pSplash.data(); }
+    const std::vector<CString>& CreationSteps() const { return m_creationSteps; }
+
+    // Hooks for start-up tests: make a creation step fail.
+    enum class FailAt { None, View, StatusBar, CommandBars, Ribbon };
+    FailAt m_failAt = FailAt::None;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+public:
+    // ---- members in declaration order -------------------------------------
+    int m_nMinMaxState = 0;
+    int m_nStatusReadPopup = 0;
+    int m_nPreviewCaptureState = 0;
+    int m_nScanType = 0;
+    int m_bScanTerminated = 0;
+    int m_nCmdQueuePeriodMs = 300;
+    int m_nLinkChoice = 1;
+    int m_nDeviceFilter = 0xFFFF;
+    ServiceState m_service;  // service mode and the three flags it switches on
+    int& m_bTrafficDetail = m_service.m_bTrafficDetail;
+    int& m_bServiceOptionsA = m_service.m_bServiceOptionsA;
+    int& m_bServiceOptionsB = m_service.m_bServiceOptionsB;
+    int& m_bServiceMode = m_service.m_bServiceMode;
+    int m_nKeySequence = 0;
+    int m_nWizardOption = 0;
+    int m_nControlMode = 0;
+    int m_nReadingOption = 0;
+    int m_nStatusReadFlag = 0;
+    int m_nPollPos = 0;
+    int m_nPollStep = 0;
+    int m_nPollCount = 0;
+    CSDevice* m_pPollDevices[24] = {};
+    pending::CAvoipCmdPort m_avoipCmdPort;
+    pending::CUdpScanPort m_udpScanPort;
+    pending::CTcpClient m_tcpClient;
+    pending::TelnetProbePool m_probePool;
+    pending::TelnetProbePool2 m_probePool2;
+    pending::TelnetProbePool3 m_probePool3;
+    pending::CDeviceTcpClient m_deviceTcpClient;
+    pending::TftpClient m_tftpFirmware;
+    int m_bFirmwareUploadRunning = 0;
+    pending::TftpClient m_tftpPreview[16];
+    int m_nPreviewCaptureRuns = 0;
+    int m_nStatusPollState = 0;
+    int m_nMmsDetail = 0;
+    int m_nMmsPreview = 0;
+    int m_nTcpTextState = 0;
+    CString m_strTcpText;
+    BYTE m_bScanStarted = 0;
+    BYTE m_bScanStarted2 = 0;
+    BYTE m_bSocketError = 1;
+    BYTE m_discoveryReplies[512][128] = {};
+    int m_nDiscoveryReplies = 0;
+    BYTE m_avoipReplies[512][128] = {};
+    int m_nAvoipReplies = 0;
+    BYTE m_cmdPacket[9000] = {};
+    BYTE m_uploadPacket[9000] = {};
+    int m_nScanWords[6] = {-1, 0, 0, 0, 0, 0};
+    QPointer<QWidget> m_pSwitcherLoadingDlg;
+    int m_nScanTicks[3] = {};
+    CString m_strCaptureFile = u"capture.bmp";
+    int m_nCaptureCount = 0;
+    CString m_strSubnetPrefix;
+    CString m_strLocalIp;
+    CString m_strAddIp;
+    CString m_strCmdPort;
+    BYTE m_bScanReplyFlag = 0;
+    int m_nDownloadState = 0;
+    int m_nDownloadFlag = 0;
+    int m_nDownloadPort = 23;
+    CString m_strDownloadIp = u"192.168.0.239";
+    CString m_strDownloadText1;
+    CString m_strDownloadText2;
+    int m_nDownloadCount = 0;
+    CString m_strConnectIp = u"192.168.1.239";
+    int m_nConnectPort = 23;
+    CString m_strLastConfigFile;
+    CString m_strLog;
+    int m_nTxCount = 0;
+    int m_nRxCount = 0;
+    ScannedTxRecord m_txRecords[MAX_SCANNED_TX];
+    ScannedRxRecord m_rxRecords[MAX_SCANNED_RX];
+    int m_nSelTx = -1;
+    int m_nSelRx = -1;
+    int m_nPollUnit = -1;
+    int m_nTxPending = 0;
+    int m_nRxPending = 0;
+    int m_nTxHold = 0;
+    int m_nRxHold = 0;
+    std::vector<CString> m_arrFolderFiles;
+    std::vector<CString> m_arrSwitchFiles;
+    std::vector<CString> m_arrSystems;
+    std::vector<std::unique_ptr<pending::CNetworkData>> m_arrAdapters;
+    pending::CListComPort m_comPorts;
+    std::vector<CString> m_arrUsbPorts;
+    CString m_strUsbPort;
+    int m_nUsbPort = 0;
+    int m_nRingHead = 0;
+    int m_nRingTail = 0;
+    int m_nRingCount = 0;
+    int m_nRingSent = 0;
+    IpCommandRequest m_cmdRing[IP_COMMAND_RING_SIZE];
+    IpCommandRequest m_curCmd;
+    int m_nDownloadStep = 0;
+    CSDevice* m_pProcDevice = nullptr;
+    CSDevice* m_pSelDevice = nullptr;
+    CSDevice* m_pScanSwitcher470 = nullptr;
+    CSDevice* m_pScanSwitcher5700 = nullptr;
+    CSDevice* m_pIdentDevice = nullptr;
+    CSDevice* m_pSelSwitcher = nullptr;
+    std::vector<CSDevice*> m_arrFoundDevices;   // the device lists own their devices
+    std::vector<CSDevice*> m_arrSpareDevices;
+    std::vector<CSDevice*> m_arrProducts;
+    std::vector<CSDevice*> m_arrSwitchers;
+    std::vector<CSDevice*> m_arrEncoders;
+    std::vector<CSDevice*> m_arrDecoders;
+    CString m_strScanResult;
+    HTREEITEM m_hTreeItems[5] = {};
+    CChildView m_wndCanvas;
+    CSProjectView m_wndDevicesView;
+    CControllerView m_wndIpSystemView;
+    COverIPView m_wndRxView;
+    COverIPView m_wndTxView;
+    CStatusView m_wndStatusView;
+    CPropertiesView m_wndPropertiesView;
+    CLibDeviceView m_wndAutoConfigView;
+    CLibGroupView m_wndTool8View;
+    int m_nSeqCurrent = 0;
+    int m_nSeqNext = 1;
+    int m_nKeyState = 0;
+    int m_bEditFocus = 0;
+    int m_bFrameReady = 0;
+    int m_nUserFilter = 0;
+    int m_nSysFileMode = 1;
+    int m_nSysFileKind = 3;
+    CDockingPaneManager m_paneManager;
+    ControlSystemProject* m_pCsProject = nullptr;
+    CString m_strProjectPath;
+    CString m_strNewModulePath;
+    EditHistory m_history;
+    ESTextureCache m_textureCache;
+    CDataFileCipher m_cipher;
+    CString m_strCanvasText;
+    short m_nCanvasSmall = 1;
+    int m_nCanvasWords[20] = {};
+    std::unique_ptr<EditHistoryEntry> m_pClipboardEntry;
+    BYTE m_bCanvasFlag = 0;
+    int m_nCanvasMode = 0;
+    int m_bLayoutFlag = 0;
+    int m_nPreviewState = 0;
+    int m_bPreviewEnding = 0;
+    BYTE m_bPreviewFlag = 0;
+    BYTE m_bPanesFloatable = 0;
+    int m_nExitWord = 0;
+    int m_rcRestore[4] = {0, 0, 1024, 768};
+    CFrameStatusBar m_wndStatusBar;
+    CRibbonBar* m_pRibbonBar = nullptr;
+    std::unique_ptr<DockLayout> m_pLayout;
+    CEditPane m_wndEditPanes[22];
+    QFont m_fontPanes;
+    int m_nThemeCommand = 0;
+    int m_nOffice2007Style = 2789;
+    int m_bCheck[3] = {1, 0, 0};
+    int m_nRadioChoice = 1;
+    int m_nGalleryColor = 0;
+    int m_bToggleButton = 0;
+    int m_nTreeMode = 0;
+    int m_bStoreLayoutArmed = 0;
+    int m_nZoom = 100;
+    int m_bFitToWindow = 0;
+    CLibrary m_libraries[2];
+    CLibrary* m_pCurLibrary = nullptr;
+    BYTE m_bSerialRescan = 0;
+    bool m_bFirmwareFromFile[FIRMWARE_KIND_COUNT] = {};
+    FirmwareRecord m_firmware[FIRMWARE_SLOT_COUNT];
+    CString m_strLastSwEditFile;
+    QPointer<QWidget> m_pConfigToolDlg;
+    QPointer<QWidget> m_pConfigEditorDlg;
+    QPointer<QWidget> m_pAllSwReadingDlg;
+    int m_bToggle32807 = 0;
+    int m_bToggle32808 = 0;
+    int m_nWindowFlags = 0;  // placement flags kept for the settings file
+
+    // Posted messages of the communication threads reach OnFrameMessage.
+    platform::qt::QtMessageTarget m_messageTarget;
+
+    // The current object shown by the properties pane (0 none, 3 device).
+    int m_nCurObjectKind = 0;
+    const void* m_pCurObject = nullptr;
+
+private:
+    // Devices (the device lists own their devices).
+    void CreateSwitcherDevices();
+    void DeleteDevices(std::vector<CSDevice*>& list);
+    void CloseDeviceLink(CSDevice* device);
+    bool IsSwitcherDevice(const CSDevice* device) const;
+    void OpenFirstControllerGui();
+    void BindNotifyTargets();
+    void ShowAbout();
+    void SaveCommandBarsState();
+    void LoadCommandBarsState();
+    void OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Commands whose handlers belong to other parts of the program.
+    bool OnNeighbourCommand(UINT id);
+
+    bool CreateStatusBar();
+    bool CreateRibbon();
+    bool AfterRibbonCreated() { return true; }
+    void CreateActions();
+    QAction* MakeAction(UINT id, const QString& text, bool checkable = false);
+    QMenu* BuildOptionsMenu();
+    QMenu* BuildPanesMenu();
+    void CreatePanes();
+    void AttachPaneViews();
+    CPaneView* ViewOfPane(int id);
+    void RetitlePanes(bool applyFloatOption);
+    void ReadProjectSettings(CString& preferredIp);
+    void ReadDockingSettings();
+    void ReadWindowPosition();
+    void WriteSettings();
+    void ChooseLocalAdapter(const CString& preferredIp);
+    void SetSplashStatus(const QString& text);
+    void Trace(const char* text);
+    QString LoadQString(UINT id) const;
+    void Step(const char* name) { m_creationSteps.push_back(CString(name)); }
+
+    std::map<UINT, QAction*> m_actions;
+    QPointer<CSplashScreenEx> m_pSplash;
+    QMenu* m_pPanesMenu = nullptr;
+    std::vector<CString> m_creationSteps;
+    int m_nCommandBarsTheme = 0;
+    int m_nPaneBorderStyle = 0;
+    bool m_bPaneSizeLimits = false;
+    bool m_bDestroyed = false;
+    bool m_bSizedPanes = false;
+};
+
+// The three switcher devices the frame creates (type codes 45, 43, 44).
+extern CSDevice* g_pSwitcherGeneric;
+extern CSDevice* g_pSwitcherNX470;
+extern CSDevice* g_pSwitcherNX5700;
+
+// The pane size limits of command 32796, read by the frame and the edit panes.
+extern int g_bPaneSizeLimits;

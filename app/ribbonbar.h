@@ -1,0 +1,49 @@
+// The ribbon: a system button with its popup, a row of tabs, pages of groups
+// of large buttons, and an "Options" popup and an About button at the right
+// end of the tab row. Buttons show the frame's command actions.
+#pragma once
+
+#include <QIcon>
+#include <QString>
+#include <QWidget>
+
+#include <map>
+
+class QAction;
+class QHBoxLayout;
+class QMenu;
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+
+class CRibbonBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit CRibbonBar(QWidget* parent);
+
+    QToolButton* SetSystemButton(const QString& caption, const QIcon& icon, QMenu* popup);
+    int AddTab(int id, const QString& caption);
+    QWidget* AddGroup(int tabIndex, int id, const QString& caption);
+    QToolButton* AddButton(QWidget* group, QAction* action);
+    QToolButton* AddRightButton(QAction* action);
+    QToolButton* AddRightPopup(const QString& caption, QMenu* popup);
+
+    QToolButton* SystemButton() const { return m_pSystemButton; }
+    QTabBar* TabBar() const { return m_pTabs; }
+    int TabCount() const;
+    QString TabCaption(int index) const;
+    QWidget* FindGroup(int id) const;
+    QToolButton* FindButton(int id) const;
+
+    void SetMinimized(bool minimized);
+    bool IsMinimized() const { return m_bMinimized; }
+
+private:
+    QToolButton* m_pSystemButton = nullptr;
+    QTabBar* m_pTabs = nullptr;
+    QHBoxLayout* m_pTopRow = nullptr;
+    QStackedWidget* m_pPages = nullptr;
+    std::map<int, QWidget*> m_groups;
+    std::map<int, QToolButton*> m_buttons;
+    bool m_bMinimized = false;
+};

@@ -1,0 +1,40 @@
+#include "app/zvtool.h"
+
+#include "app/aboutdlg.h"
+#include "app/frameplatform.h"
+#include "app/mainfrm.h"
+#include "app/projectpath.h"
+
+CZVToolApp::CZVToolApp() { CommandLineText = u""; }
+
+CZVToolApp::~CZVToolApp() { m_pMainWnd.reset(); }
+
+bool CZVToolApp::InitInstance(int argc, const char* const* argv)
+{
+    CommandLineText = BuildCommandLineText(argc, argv);
+    if (!m_initSockets()) {
+        frameplatform::MessageBoxId(104, MB_OK);
+        return false;
+    }
+    if (!m_initOle()) {
+        frameplatform::MessageBoxId(101, MB_OK);
+        return false;
+    }
+    frameplatform::SetRegistryKey(u"Local AppWizard-Generated Applications");
+    m_pMainWnd = std::make_unique<CMainFrame>();
+    if (m_beforeCreate)
+        m_beforeCreate(*m_pMainWnd);
+    if (m_pMainWnd->OnCreate() != 0) {
+        m_pMainWnd.reset();
+        return false;
+    }
+    m_pMainWnd->setAcceptDrops(true);
+    m_pMainWnd->show();
+    return true;
+}
+
+void CZVToolApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_pMainWnd.get());
+    dlg.DoModal();
+}

@@ -1,0 +1,927 @@
+// Reading a device configuration object back into a device.
+//
+// Each key is taken only when its value has the expected JSON type; anything
+// else leaves the field as it was. Members are looked up only on objects, so
+// no jsoncpp access can throw for a value of the wrong shape.
+#include <json/json.h>
+
+#include <cstdio>
+
+#include <cstring>
+#include <exception>
+
+#include "common/addresshelpers.h"
+#include "common/devicemodels.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+
+namespace {
+
+// "P1_Level", "Out2_Input", ...: a key with a number in it.
+struct NumberedKey {
+    char text[40];
+    NumberedKey(const char* prefix, int n, const char* suffix)
+    {
+        std::snprintf(text, sizeof text, "%s%d%s", prefix, n, suffix);
+    }
+    operator const char*() const { return text; }
+};
+
+constexpr int SW = DEVICE_SWITCH_PORTS;
+
+const Json::Value* Member(const Json::Value& object, const char* key)
+{
+    if (!object.isObject())
+        return nullptr;
+    return object.find(key, key + std::strlen(key));
+}
+
+// A JSON integer that fits 32 bits; 4.0, "4", true and 2^31 do not count.
+bool GetInt(const Json::Value& object, const char* key, int& out)
+{
+    const Json::Value* v = Member(object, key);
+    if (!v)
+        return false;
+    if ((v->type() != Json::intValue && v->type() != Json::uintValue) || !v->isInt())
+        return false;
+    out = v->asInt();
+    return true;
+}
+
+bool GetRawText(const Json::Value& object, const char* key, CString& out)
+{
+    const Json::Value* v = Member(object, key);
+    if (!v || v->type() != Json::stringValue)
+        return false;
+    const char* begin = nullptr;
+    const char* end = nullptr;
+    if (!v->getString(&begin, &end))
+        return false;
+    out = UnescapeUnicode(std::string(begin, end));
+    return true;
+}
+
+enum class TextKind { Plain, Ip, Mac };
+
+bool GetText(const Json::Value& object, const char* key, CString& out, TextKind kind = TextKind::Plain)
+{
+    CString text;
+    if (!GetRawText(object, key, text))
+        return false;
+    if (kind == TextKind::Ip)
+        out = FormatIp3Digit(text);
+    else if (kind == TextKind::Mac)
+        out = FormatMac(text);
+    else
+        out = std::move(text);
+    return true;
+}
+
+// A table is an array; null, absent or any other shape is no table.
+const Json::Value* GetTable(const Json::Value& object, const char* key)
+{
+    const Json::Value* v = Member(object, key);
+    if (!v || !v->isArray())
+        return nullptr;
+    return v;
+}
+
+// Elements read: the family count when the array is at least that long (the
+// count taken as unsigned, so a negative count reads everything).
+int ElementCount(const Json::Value& table, int familyCount)
+{
+    Json::ArrayIndex size = table.size();
+    if (size >= static_cast<Json::ArrayIndex>(static_cast<unsigned>(familyCount)))
+        return familyCount;
+    return static_cast<int>(size);
+}
+
+// Table elements that are not objects read as empty objects.
+const Json::Value& Element(const Json::Value& table, int i)
+{
+    return table[static_cast<Json::ArrayIndex>(i)];
+}
+
+int VersionNumber(const CString& version)
+{
+    int parts[4] = {0, 0, 0, 0};
+    ParseIpParts(CString(ToStdString(version)), parts);
+    long long n = static_cast<long long>(parts[0]) * 10000 + static_cast<long long>(parts[1]) * 100 + parts[2];
+    return static_cast<int>(static_cast<uint32_t>(n));
+}
+
+class ConfigReader {
+public:
+    ConfigReader(CSDevice& device, const Json::Value& object) : d(device), o(object) {}
+
+    void Read();
+
+private:
+    bool Int(const char* key, int& field) { return GetInt(o, key, field); }
+    bool Pair(const char* key, int& reported, int& fresh)
+    {
+        if (!GetInt(o, key, reported))
+            return false;
+        fresh = reported;
+        return true;
+    }
+    bool TextPair(const char* key, CString& reported, CString& fresh, TextKind kind = TextKind::Plain)
+    {
+        if (!GetText(o, key, reported, kind))
+            return false;
+        fresh = reported;
+        return true;
+    }
+    void LevelPair(const char* key, int port)
+    {
+        int v = 0;
+        if (GetInt(o, key, v))
+            d.Level[port] = d.NewLevel[port] = static_cast<float>(v);
+    }
+    void MainVersion()
+    {
+        if (GetText(o, "MainVersion", d.MainVersion))
+            d.MainVersionNumber = VersionNumber(d.MainVersion);
+    }
+
+    void IdentityA();
+    void IdentityB();
+    void ReadUnit();
+    void ReadPort(int port, bool serial);
+    void ReadEncoderOwnRow();
+    void ReadDecoderOwnRow();
+    void ReadSwitcher();
+    void ReadAvoipTables(int videoWallCount, bool switcher);
+    void ReadSmallSwitcher(bool withEnable);
+    void ReadFzMatrix();
+    void ReadKeypad();
+    void ReadAudioMatrix();
+    void ReadType3();
+    void ReadType4();
+    void ReadType30();
+    void ReadType29();
+    void ReadType46();
+    void ReadGmFamily();
+    void ReadControllerTables();
+    void ReadControlBox();
+
+    // Empties the rows and appends a default row per element read, calling
+    // `fill(element, row, i)`. Returns false when the key is not a table.
+    template <class Fill>
+    bool Rebuild(std::vector<std::unique_ptr<IODeviceInfo>>& rows, const char* key, int familyCount, Fill fill)
+    {
+        const Json::Value* table = GetTable(o, key);
+        if (!table)
+            return false;
+        rows.clear();
+        int n = ElementCount(*table, familyCount);
+        for (int i = 0; i < n; ++i) {
+            rows.push_back(std::make_unique<IODeviceInfo>());
+            fill(Element(*table, i), *rows.back(), i);
+        }
+        return true;
+    }
+
+    // Keeps the rows already there and appends one per element read.
+    template <class Fill>
+    void Append(std::vector<std::unique_ptr<IODeviceInfo>>& rows, const char* key, int familyCount, Fill fill)
+    {
+        const Json::Value* table = GetTable(o, key);
+        if (!table)
+            return;
+        int n = ElementCount(*table, familyCount);
+        for (int i = 0; i < n; ++i) {
+            auto row = std::make_unique<IODeviceInfo>();
+            fill(Element(*table, i), *row, i);
+            rows.push_back(std::move(row));
+        }
+    }
+
+    CSDevice& d;
+    const Json::Value& o;
+};
+
+void ConfigReader::Read()
+{
+    CString type;
+    if (GetRawText(o, "DeviceType", type)) {
+        for (const DeviceModelRow& row : DeviceModelTable) {
+            if (CompareExact(CString(row.modelName), type)) {
+                d.DeviceType = row.typeCode;
+                d.ModelName = row.modelName;
+                break;
+            }
+        }
+    }
+    Int("SpecControl", d.SpecControl);
+
+    switch (d.DeviceType) {
+    case 37: case 38: case 39: case 40: case 41: case 42:
+        ReadUnit();
+        break;
+    case 43: case 44:
+        ReadSwitcher();
+        break;
+    case 1: case 2: case 9: case 10: case 33: case 35: case 36: case 45:
+        IdentityA();
+        break;
+    case 5: case 6:
+        IdentityA();
+        ReadSmallSwitcher(false);
+        break;
+    case 7: case 8:
+        IdentityA();
+        ReadSmallSwitcher(true);
+        break;
+    case 12: case 13:
+        IdentityA();
+        ReadFzMatrix();
+        break;
+    case 28: case 31:
+        IdentityB();
+        ReadKeypad();
+        break;
+    case 11:
+        IdentityB();
+        ReadAudioMatrix();
+        break;
+    case 3:
+        IdentityA();
+        ReadType3();
+        break;
+    case 4:
+        IdentityA();
+        ReadType4();
+        break;
+    case 30:
+        IdentityA();
+        ReadType30();
+        break;
+    case 29:
+        IdentityA();
+        ReadType29();
+        break;
+    case 46:
+        ReadType46();
+        break;
+    case 17: case 18: case 19: case 20: case 21: case 22:
+    case 23: case 24: case 25: case 26: case 27:
+        IdentityA();
+        ReadGmFamily();
+        break;
+    case 34:
+        IdentityA();
+        ReadControllerTables();
+        break;
+    case 32:
+        IdentityA();
+        if (static_cast<unsigned>(d.MainVersionNumber) < 20000)
+            ReadControllerTables();
+        else
+            ReadControlBox();
+        break;
+    default:
+        break;
+    }
+}
+
+void ConfigReader::IdentityA()
+{
+    TextPair("DeviceName", d.DeviceName, d.NewDeviceName);
+    MainVersion();
+    TextPair("MainMAC", d.MainMAC, d.NewMainMAC, TextKind::Mac);
+    TextPair("MainIPAddress", d.MainIPAddress, d.NewMainIPAddress, TextKind::Ip);
+    TextPair("MainIPMask", d.MainIPMask, d.NewMainIPMask, TextKind::Ip);
+    TextPair("MainIPGateway", d.MainIPGateway, d.NewMainIPGateway, TextKind::Ip);
+    TextPair("MainIPPort", d.MainIPPort, d.NewMainIPPort);
+}
+
+void ConfigReader::IdentityB()
+{
+    TextPair("DeviceName", d.DeviceName, d.NewDeviceName);
+    MainVersion();
+    GetText(o, "BootVersion", d.BootVersion);
+    GetText(o, "ReleaseDate", d.ReleaseDate);
+    TextPair("MainMAC", d.MainMAC, d.NewMainMAC, TextKind::Mac);
+    TextPair("MainIPAddress", d.MainIPAddress, d.NewMainIPAddress, TextKind::Ip);
+    TextPair("MainIPMask", d.MainIPMask, d.NewMainIPMask, TextKind::Ip);
+    TextPair("MainIPGateway", d.MainIPGateway, d.NewMainIPGateway, TextKind::Ip);
+    TextPair("MainIPPort", d.MainIPPort, d.NewMainIPPort);
+}
+
+void ConfigReader::ReadUnit()
+{
+    TextPair("DeviceName", d.DeviceName, d.NewDeviceName);
+    Pair("SystemID", d.SystemID, d.NewSystemID);
+    Int("SrcControl", d.SrcControl);
+    TextPair("MainIPAddress", d.MainIPAddress, d.NewMainIPAddress, TextKind::Ip);
+    TextPair("VideoIPAddress", d.VideoIPAddress, d.NewVideoIPAddress, TextKind::Ip);
+
+    CString mac;
+    if (!GetText(o, "MainMAC", mac, TextKind::Mac))
+        return;
+    Int("MMS_Mode", d.MMS_Mode);
+    // A placeholder MAC: the unit is known by its identity only.
+    if (CompareExact(mac.Mid(8), CString(u":FF:FF:FF")))
+        return;
+
+    MainVersion();
+    GetText(o, "VideoVersion", d.VideoVersion);
+    GetText(o, "BootVersion", d.BootVersion);
+    GetText(o, "ReleaseDate", d.ReleaseDate);
+    d.MainMAC = d.NewMainMAC = mac;
+    TextPair("VideoMAC", d.VideoMAC, d.NewVideoMAC, TextKind::Mac);
+    if (!GetText(o, "SwitchMAC", d.SwitchMAC, TextKind::Mac) && d.SwitchMAC.IsEmpty())
+        d.SwitchMAC = d.MainMAC;
+    TextPair("MainIPMask", d.MainIPMask, d.NewMainIPMask, TextKind::Ip);
+    TextPair("MainIPGateway", d.MainIPGateway, d.NewMainIPGateway, TextKind::Ip);
+    TextPair("MainIPPort", d.MainIPPort, d.NewMainIPPort);
+    TextPair("VideoIPMask", d.VideoIPMask, d.NewVideoIPMask, TextKind::Ip);
+    TextPair("VideoIPGateway", d.VideoIPGateway, d.NewVideoIPGateway, TextKind::Ip);
+    Pair("Main_APIPort", d.Main_APIPort, d.NewMain_APIPort);
+
+    ReadPort(1, false);
+    ReadPort(2, false);
+    Pair("P1_IRType", d.IRType[1], d.NewIRType[1]);
+    Pair("P2_RSBaudrate", d.RSBaudrate[2], d.NewRSBaudrate[2]);
+    Pair("P2_RSLength", d.RSLength[2], d.NewRSLength[2]);
+    Pair("P2_RSParity", d.RSParity[2], d.NewRSParity[2]);
+    Pair("P2_RSStop", d.RSStop[2], d.NewRSStop[2]);
+
+    int videoWallCount = 0;
+    Int("NumInputs", d.NumInputs);
+    Int("NumOutputs", d.NumOutputs);
+    Int("NumVWs", videoWallCount);
+
+    if (d.DeviceType <= 40)
+        ReadPort(3, true);
+    Int("Flags", d.Flags);
+
+    if (d.DeviceType == 37 || d.DeviceType == 39 || d.DeviceType == 41)
+        ReadEncoderOwnRow();
+    else
+        ReadDecoderOwnRow();
+
+    ReadAvoipTables(videoWallCount, false);
+}
+
+void ConfigReader::ReadPort(int port, bool serial)
+{
+    LevelPair(NumberedKey("P", port, "_Level"), port);
+    Pair(NumberedKey("P", port, "_APIMode"), d.APIMode[port], d.NewAPIMode[port]);
+    Pair(NumberedKey("P", port, "_PortMode"), d.PortMode[port], d.NewPortMode[port]);
+    Pair(NumberedKey("P", port, "_APIPort"), d.APIPort[port], d.NewAPIPort[port]);
+    Pair(NumberedKey("P", port, "_TxGID"), d.TxGID[port], d.NewTxGID[port]);
+    Pair(NumberedKey("P", port, "_RxGID"), d.RxGID[port], d.NewRxGID[port]);
+    if (serial) {
+        Pair(NumberedKey("P", port, "_RSBaudrate"), d.RSBaudrate[port], d.NewRSBaudrate[port]);
+        Pair(NumberedKey("P", port, "_RSLength"), d.RSLength[port], d.NewRSLength[port]);
+        Pair(NumberedKey("P", port, "_RSParity"), d.RSParity[port], d.NewRSParity[port]);
+        Pair(NumberedKey("P", port, "_RSStop"), d.RSStop[port], d.NewRSStop[port]);
+    }
+}
+
+void ConfigReader::ReadEncoderOwnRow()
+{
+    IODeviceInfo& r = d.OwnIo;
+    GetText(o, "In_Name", r.Name);
+    GetText(o, "In_IP", r.IP, TextKind::Ip);
+    GetText(o, "In_MAC", r.MAC, TextKind::Mac);
+    if (Int("In_SysID", r.SysID))
+        r.Input = r.SysID;
+    Int("In_Link", r.LinkStatus);
+    Int("In_VType", r.VType);
+    Int("In_AType", r.AType);
+    Int("In_AFormat", r.AFormat);
+    Int("In_HPD", r.HPD);
+    Int("In_HDCP", r.HDCP);
+    Int("In_Volume", r.Volume);
+    Int("In_Balance", r.Balance);
+    Int("In_Bass", r.Bass);
+    Int("In_Middle", r.Middle);
+    Int("In_Treble", r.Treble);
+    Int("In_LipSync", r.LipSync);
+    Int("In_Mute", r.Mute);
+    Int("In_Mono", r.Mono);
+    Int("Dev_Trigger", r.Trigger);
+    Int("In_CtrlSrc", r.CtrlDisp);
+}
+
+void ConfigReader::ReadDecoderOwnRow()
+{
+    IODeviceInfo& r = d.OwnIo;
+    GetText(o, "Out_Name", r.Name);
+    GetText(o, "Out_IP", r.IP, TextKind::Ip);
+    GetText(o, "Out_MAC", r.MAC, TextKind::Mac);
+    Int("Out_SysID", r.SysID);
+    Int("Out_Input", r.Input);
+    Int("Out_AInput", r.AudInput);
+    Int("Out_UInput", r.USBInput);
+    Int("Out_Link", r.LinkStatus);
+    Int("Out_Enable", r.Enable);
+    Int("Out_Debug", r.Debug);
+    Int("Out_HPD", r.HPD);
+    Int("Out_HDCP", r.HDCP);
+    Int("Out_Volume", r.Volume);
+    Int("Out_Balance", r.Balance);
+    Int("Out_Bass", r.Bass);
+    Int("Out_Middle", r.Middle);
+    Int("Out_Treble", r.Treble);
+    Int("Out_LipSync", r.LipSync);
+    Int("Out_Mute", r.Mute);
+    Int("Out_Mono", r.Mono);
+    Int("Out_isVW", r.isVW);
+    Int("VW_ID", r.VW_ID);
+    Int("VW_MainHor", r.VW_MainHor);
+    Int("VW_MainVer", r.VW_MainVer);
+    Int("VW_MainPos", r.VW_MainPos);
+    Int("VW_SubHor", r.VW_SubHor);
+    Int("VW_SubVer", r.VW_SubVer);
+    Int("VW_SubPos", r.VW_SubPos);
+    Int("VW_BezelWidth", r.VW_BezelWidth);
+    Int("VW_BezelHeight", r.VW_BezelHeight);
+    Int("VW_ScreenWidth", r.VW_ScreenWidth);
+    Int("VW_ScreenHeight", r.VW_ScreenHeight);
+    Int("VW_MoveLeft", r.VW_MoveLeft);
+    Int("VW_MoveRight", r.VW_MoveRight);
+    Int("VW_MoveUp", r.VW_MoveUp);
+    Int("VW_MoveDown", r.VW_MoveDown);
+    Int("VW_ScaleWidth", r.VW_ScaleWidth);
+    Int("VW_ScaleHeight", r.VW_ScaleHeight);
+    Int("VW_Rotate", r.VW_Rotate);
+    Int("VW_Resolution", r.VW_Resolution);
+    Int("VW_MosaicType", r.MosaicType);
+    Int("Local_In", r.Local_In);
+    Int("Out_AutoVSwitch", r.AutoVSwitch);
+    Int("Out_CtrlDisp", r.CtrlDisp);
+    GetText(o, "Out_DispIP", r.DispIP, TextKind::Ip);
+}
+
+void ConfigReader::ReadSwitcher()
+{
+    d.NewDeviceName.Empty();
+    d.DeviceName.Empty();
+    d.NumInputs = 0;
+    d.NumOutputs = 0;
+    int videoWallCount = 0;
+    TextPair("DeviceName", d.DeviceName, d.NewDeviceName);
+    Int("NumInputs", d.NumInputs);
+    Int("NumOutputs", d.NumOutputs);
+    Int("NumVWs", videoWallCount);
+    Int("SrcControl", d.SrcControl);
+    ReadAvoipTables(videoWallCount, true);
+}
+
+void ConfigReader::ReadAvoipTables(int videoWallCount, bool switcher)
+{
+    bool volume = d.SpecControl == 2;
+    Append(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "In_Name", r.Name);
+        GetText(e, "In_IP", r.IP, TextKind::Ip);
+        GetText(e, "In_MAC", r.MAC, TextKind::Mac);
+        GetInt(e, "In_SysID", r.SysID);
+        GetInt(e, "In_Link", r.Link);
+        if (volume) {
+            GetInt(e, "In_Volume", r.Volume);
+            GetInt(e, "In_Mute", r.Mute);
+        }
+        GetInt(e, "In_CtrlSrc", r.CtrlDisp);
+        // The switcher takes the address of its first input.
+        if (switcher && i == 0)
+            d.MainIPAddress = r.IP;
+    });
+    Append(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int) {
+        GetText(e, "Out_Name", r.Name);
+        GetText(e, "Out_IP", r.IP, TextKind::Ip);
+        GetText(e, "Out_MAC", r.MAC, TextKind::Mac);
+        GetInt(e, "Out_SysID", r.SysID);
+        GetInt(e, "Out_Input", r.Input);
+        GetInt(e, "Out_Link", r.Link);
+        GetInt(e, "Out_AudInput", r.AudInput);
+        GetInt(e, "Out_USBInput", r.USBInput);
+        if (volume) {
+            GetInt(e, "Out_Volume", r.Volume);
+            GetInt(e, "Out_Mute", r.Mute);
+        }
+        GetInt(e, "Local_In", r.Local_In);
+        GetInt(e, "Out_AutoVSwitch", r.AutoVSwitch);
+        GetInt(e, "Out_CtrlDisp", r.CtrlDisp);
+        GetText(e, "Out_DispIP", r.DispIP, TextKind::Ip);
+        GetInt(e, "Out_VW_ID", r.VW_ID);
+        GetInt(e, "Out_isVW", r.isVW);
+        GetInt(e, "Out_MosaicType", r.MosaicType);
+        GetInt(e, "Out_VW_MainHor", r.VW_MainHor);
+        GetInt(e, "Out_VW_MainVer", r.VW_MainVer);
+        GetInt(e, "Out_VW_MainPos", r.VW_MainPos);
+        GetInt(e, "Out_VW_SubHor", r.VW_SubHor);
+        GetInt(e, "Out_VW_SubVer", r.VW_SubVer);
+        GetInt(e, "Out_VW_SubPos", r.VW_SubPos);
+        GetInt(e, "Out_VW_BezelWidth", r.VW_BezelWidth);
+        GetInt(e, "Out_VW_BezelHeight", r.VW_BezelHeight);
+        GetInt(e, "Out_VW_ScreenWidth", r.VW_ScreenWidth);
+        GetInt(e, "Out_VW_ScreenHeight", r.VW_ScreenHeight);
+        GetInt(e, "Out_VW_MoveLeft", r.VW_MoveLeft);
+        GetInt(e, "Out_VW_MoveRight", r.VW_MoveRight);
+        GetInt(e, "Out_VW_MoveUp", r.VW_MoveUp);
+        GetInt(e, "Out_VW_MoveDown", r.VW_MoveDown);
+        GetInt(e, "Out_VW_ScaleWidth", r.VW_ScaleWidth);
+        GetInt(e, "Out_VW_ScaleHeight", r.VW_ScaleHeight);
+        GetInt(e, "Out_VW_Rotate", r.VW_Rotate);
+        GetInt(e, "Out_VW_Resolution", r.VW_Resolution);
+    });
+    if (const Json::Value* walls = GetTable(o, "VidWalls")) {
+        int n = ElementCount(*walls, videoWallCount);
+        for (int i = 0; i < n; ++i) {
+            const Json::Value& e = Element(*walls, i);
+            auto w = std::make_unique<VideoWallInfo>();
+            GetText(e, "VW_Name", w->Name);
+            GetInt(e, "VW_ID", w->ID);
+            GetInt(e, "VW_MainHor", w->MainHor);
+            GetInt(e, "VW_MainVer", w->MainVer);
+            GetInt(e, "VW_MainFirst", w->MainFirst);
+            GetInt(e, "VW_MosaicType", w->MosaicType);
+            d.VideoWalls.push_back(std::move(w));
+        }
+    }
+}
+
+void ConfigReader::ReadSmallSwitcher(bool withEnable)
+{
+    if (withEnable) {
+        bool big = d.DeviceType == 8;
+        d.ModelName = big ? u"ZV-8x8RWB" : u"ZV-4x4RWB";
+        d.NumInputs = d.NumOutputs = big ? 8 : 4;
+    } else {
+        d.NumInputs = d.DeviceType == 5 ? 2 : 4;
+        d.NumOutputs = 1;
+    }
+    Rebuild(d.Inputs, "Inputs", d.NumInputs,
+            [&](const Json::Value& e, IODeviceInfo& r, int) { GetText(e, "In_Name", r.Name); });
+    Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "Out_Name", r.Name);
+        if (i < SW) {
+            GetInt(e, "Out_Input", d.Sw_Input[i]);
+            if (withEnable)
+                GetInt(e, "Out_Enable", d.Sw_Enable[i]);
+        }
+    });
+}
+
+void ConfigReader::ReadFzMatrix()
+{
+    bool big = d.DeviceType == 13;
+    if (big)
+        d.ModelName = d.SpecControl == 1 ? u"ZV-FZ8x8G-2" : u"ZV-FZ8x8G";
+    else
+        d.ModelName = d.SpecControl == 1 ? u"ZV-FZ4x4G-2" : u"ZV-FZ4x4G";
+    d.NumInputs = d.NumOutputs = big ? 8 : 4;
+    Rebuild(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "In_Name", r.Name);
+        if (i < SW) {
+            GetInt(e, "In_EDID", d.Sw_EDID[i]);
+            GetInt(e, "In_Link", d.Sw_InLink[i]);
+        }
+    });
+    Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "Out_Name", r.Name);
+        if (i < SW) {
+            GetInt(e, "Out_Input", d.Sw_Input[i]);
+            GetInt(e, "Out_Enable", d.Sw_Enable[i]);
+            GetInt(e, "Out_ControlType", d.Sw_ControlType[i]);
+            GetInt(e, "Out_A_Input", d.Sw_Audio[i]);
+            GetInt(e, "Out_A_Balance", d.Sw_Balance[i]);
+            GetInt(e, "Out_Link", d.Sw_OutLink[i]);
+        }
+    });
+}
+
+void ConfigReader::ReadKeypad()
+{
+    if (d.DeviceType == 31) {
+        Pair("Control_Mode", d.Control_Mode, d.NewControl_Mode);
+        Pair("IP_Port_Control", d.Main_APIPort, d.NewMain_APIPort);
+        Pair("IP_Port_1", d.APIPort[1], d.NewAPIPort[1]);
+        Pair("IP_Port_2", d.APIPort[2], d.NewAPIPort[2]);
+        Pair("RS232_Baudrate", d.RSBaudrate[2], d.NewRSBaudrate[2]);
+        Pair("RS232_Length", d.RSLength[2], d.NewRSLength[2]);
+        Pair("RS232_Parity", d.RSParity[2], d.NewRSParity[2]);
+        Pair("RS232_Stop", d.RSStop[2], d.NewRSStop[2]);
+    }
+    if (const Json::Value* buttons = GetTable(o, "Buttons")) {
+        int n = ElementCount(*buttons, 8);
+        for (int i = 0; i < n; ++i) {
+            const Json::Value& e = Element(*buttons, i);
+            GetText(e, "Btn_Name", d.Btn_Name[i]);
+            GetInt(e, "Btn_LED", d.Btn_LED[i]);
+        }
+    }
+}
+
+void ConfigReader::ReadAudioMatrix()
+{
+    d.NumInputs = 8;
+    Rebuild(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "In_Name", r.Name);
+        GetText(e, "In_AnalogName", r.IP);
+        GetText(e, "In_PCMName", r.MAC);
+        if (i < SW) {
+            GetInt(e, "In_Balanced", d.Sw_Balanced[i]);
+            GetInt(e, "In_Association", d.Sw_InLink[i]);
+        }
+    });
+    d.NumOutputs = 8;
+    Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "Out_Name", r.Name);
+        if (i < SW) {
+            GetInt(e, "Out_A_Input", d.Sw_Audio[i]);
+            GetInt(e, "Out_A_InType", d.Sw_TypeSource[i]);
+            GetInt(e, "Out_D_Input", d.Sw_Input[i]);
+            GetInt(e, "Out_D_InType", d.Sw_Mode[i]);
+            GetInt(e, "Out_Mono", d.Sw_Multiview[i]);
+            GetInt(e, "Out_Volume", d.Sw_Volume[i]);
+            GetInt(e, "Out_Balance", d.Sw_Balance[i]);
+            GetInt(e, "Out_Bass", d.Sw_Bass[i]);
+            GetInt(e, "Out_Middle", d.Sw_Middle[i]);
+            GetInt(e, "Out_Treble", d.Sw_Treble[i]);
+            GetInt(e, "Out_LipSync", d.Sw_LipSync[i]);
+            GetInt(e, "Out_Mute", d.Sw_Mute[i]);
+            GetInt(e, "Out_Enable", d.Sw_Enable[i]);
+        }
+    });
+    Pair("SystemID", d.SystemID, d.NewSystemID);
+    Pair("ExpInputsNum", d.ExpInputsNum, d.NewExpInputsNum);
+    Pair("ExpOutputsNum", d.ExpOutputsNum, d.NewExpOutputsNum);
+    Pair("ExpDevicesNum", d.ExpDevicesNum, d.NewExpDevicesNum);
+}
+
+void ConfigReader::ReadType3()
+{
+    Int("ModeDisplay1", d.Sw_Mode[0]);
+    Int("ModeDisplay2", d.Sw_Mode[1]);
+    Int("SelectedMode", d.SelectedMode);
+    Int("TypeSource1", d.Sw_TypeSource[0]);
+    Int("TypeSource2", d.Sw_TypeSource[1]);
+    Int("TypeSource3", d.Sw_TypeSource[2]);
+    Int("TypeSource4", d.Sw_TypeSource[3]);
+    Int("Out1_Mode", d.Sw_Mode[0]);
+    Int("Out1_Input", d.Sw_Input[0]);
+    Int("Out1_Audio", d.Sw_Audio[0]);
+    Int("Out2_Mode", d.Sw_Mode[1]);
+    Int("Out2_Input", d.Sw_Input[1]);
+    Int("Out2_Audio", d.Sw_Audio[1]);
+}
+
+void ConfigReader::ReadType4()
+{
+    Int("SelectedMode", d.SelectedMode);
+    Int("TypeSource1", d.Sw_TypeSource[0]);
+    Int("TypeSource2", d.Sw_TypeSource[1]);
+    Int("TypeSource3", d.Sw_TypeSource[2]);
+    Int("TypeSource4", d.Sw_TypeSource[3]);
+    for (int n = 1; n <= 4; ++n) {
+        Int(NumberedKey("Out", n, "_Input"), d.Sw_Input[n - 1]);
+        Int(NumberedKey("Out", n, "_Audio"), d.Sw_Audio[n - 1]);
+    }
+}
+
+void ConfigReader::ReadType30()
+{
+    d.NumInputs = 4;
+    bool inputs = Rebuild(d.Inputs, "Inputs", 4, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "In_Name", r.Name);
+        GetInt(e, "In_EDID", d.Sw_EDID[i]);
+        GetInt(e, "In_Link", d.Sw_InLink[i]);
+        GetInt(e, "In_VFormat", d.Sw_InVFormat[i]);
+        GetInt(e, "In_SerialIR", d.Sw_SerialIR[i]);
+    });
+    if (inputs)
+        d.Inputs.push_back(std::make_unique<IODeviceInfo>());  // the multiview input
+    d.NumOutputs = 4;
+    Rebuild(d.Outputs, "Outputs", 4, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "Out_Name", r.Name);
+        GetInt(e, "Out_Input", d.Sw_Input[i]);
+        GetInt(e, "Out_AInput", d.Sw_Audio[i]);
+        GetInt(e, "Out_Link", d.Sw_OutLink[i]);
+        int enable = 0;
+        if (GetInt(e, "Out_Enable", enable))
+            d.Sw_OutMute[i] = 1 - enable;
+        GetInt(e, "Out_NOS", d.Sw_NOS[i]);
+        GetInt(e, "Out_VFormat", d.Sw_OutVFormat[i]);
+        GetInt(e, "Out_PG", r.VW_ScaleHeight);
+        // The input's on-screen display settings; only for an input row there is.
+        size_t k = static_cast<size_t>(i);
+        if (k < d.Inputs.size() && d.Inputs[k]) {
+            IODeviceInfo& in = *d.Inputs[k];
+            GetInt(e, "In_OSD", in.isVW);
+            GetInt(e, "In_SizeOSD", in.VW_ScaleHeight);
+            GetInt(e, "In_X_OSD", in.VW_ScreenWidth);
+            GetInt(e, "In_Y_OSD", in.VW_ScreenHeight);
+        }
+        GetInt(e, "Bezel_Left", r.VW_MoveLeft);
+        GetInt(e, "Bezel_Top", r.VW_MoveUp);
+        GetInt(e, "Bezel_Right", r.VW_MoveRight);
+        GetInt(e, "Bezel_Bottom", r.VW_MoveDown);
+        GetInt(e, "Flip", r.VW_Rotate);
+        GetInt(e, "Out_Balanced", d.Sw_Balanced[i]);
+        GetInt(e, "Out_PCM", d.Sw_PCM[i]);
+    });
+    Int("VW_Enable", d.Sw_ScreenSettings[0]);
+    Int("VW_Mode", d.Sw_ScreenSettings[1]);
+    Int("VW_Input", d.Sw_ScreenSettings[2]);
+}
+
+void ConfigReader::ReadType29()
+{
+    d.NumInputs = 5;
+    bool inputs = Rebuild(d.Inputs, "Inputs", 4, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "In_Name", r.Name);
+        GetInt(e, "In_EDID", d.Sw_EDID[i]);
+        GetInt(e, "In_Link", d.Sw_InLink[i]);
+        GetInt(e, "In_VFormat", d.Sw_InVFormat[i]);
+        GetInt(e, "In_OSD", r.isVW);
+        GetInt(e, "In_SizeOSD", r.VW_ScaleHeight);
+        GetInt(e, "In_X_OSD", r.VW_ScreenWidth);
+        GetInt(e, "In_Y_OSD", r.VW_ScreenHeight);
+        GetInt(e, "In_SerialIR", d.Sw_SerialIR[i]);
+    });
+    if (inputs)
+        d.Inputs.push_back(std::make_unique<IODeviceInfo>());  // the multiview input
+    d.NumOutputs = 4;
+    Rebuild(d.Outputs, "Outputs", 4, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "Out_Name", r.Name);
+        GetInt(e, "Out_Input", d.Sw_Input[i]);
+        GetInt(e, "Out_AInput", d.Sw_Audio[i]);
+        GetInt(e, "Out_Link", d.Sw_OutLink[i]);
+        int enable = 0;
+        if (GetInt(e, "Out_Enable", enable))
+            d.Sw_OutMute[i] = 1 - enable;
+        GetInt(e, "Out_NOS", d.Sw_NOS[i]);
+        GetInt(e, "Out_VFormat", d.Sw_OutVFormat[i]);
+        GetInt(e, "Out_Multiview", d.Sw_Multiview[i]);
+        GetInt(e, "Out_PG", r.VW_ScaleHeight);
+        GetInt(e, "ScreenManualStartX", r.VW_MoveLeft);
+        GetInt(e, "ScreenManualStartY", r.VW_MoveUp);
+        GetInt(e, "ScreenManualEndX", r.VW_MoveRight);
+        GetInt(e, "ScreenManualEndY", r.VW_MoveDown);
+        GetInt(e, "ScreenManualPriority", r.VW_Rotate);
+        GetInt(e, "Out_Balanced", d.Sw_Balanced[i]);
+        GetInt(e, "Out_PCM", d.Sw_PCM[i]);
+    });
+    static const char* const keys[8] = {"BorderLine", "BorderColorRed", "BorderColorGreen", "BorderColorBlue",
+                                        "ScreenPriority", "MVAudioInput", "MVAudioOutput", "MVAudioDelay"};
+    Int("ScreenMode", d.SelectedMode);
+    for (int k = 0; k < 8; ++k)
+        Int(keys[k], d.Sw_ScreenSettings[k]);
+}
+
+void ConfigReader::ReadType46()
+{
+    TextPair("DeviceName", d.DeviceName, d.NewDeviceName);
+    MainVersion();
+    Int("AutoSense", d.AutoSense);
+    if (const Json::Value* table = GetTable(o, "Inputs"))
+        d.NumInputs = static_cast<int>(table->size());
+    Rebuild(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "In_Name", r.Name);
+        if (i < SW) {
+            GetInt(e, "In_Link", d.Sw_InLink[i]);
+            GetInt(e, "EDID", d.Sw_EDID[i]);
+        }
+    });
+    if (const Json::Value* table = GetTable(o, "Outputs"))
+        d.NumOutputs = static_cast<int>(table->size());
+    Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "Out_Name", r.Name);
+        if (i < SW) {
+            GetInt(e, "Out_Enable", d.Sw_Enable[i]);
+            GetInt(e, "Out_Link", d.Sw_OutLink[i]);
+            GetInt(e, "Out_Input", d.Sw_Input[i]);
+            GetInt(e, "Out_DBG", d.Sw_ControlType[i]);
+        }
+    });
+}
+
+void ConfigReader::ReadGmFamily()
+{
+    Int("AAnalogEnable", d.Sw_Balanced[0]);
+    Int("ADigitalEnable", d.Sw_Multiview[0]);
+    Int("CamAmpControl", d.CamAmpControl);
+    Int("MicControl", d.MicControl);
+    Int("CamNumber", d.CamNumber);
+    Int("EDID", d.Sw_EDID[0]);
+    Int("ForcedHPD", d.Sw_EDID[1]);
+    Int("AutoSense", d.AutoSense);
+    Int("AudioSource", d.Sw_Audio[0]);
+
+    if (const Json::Value* table = GetTable(o, "Inputs"))
+        d.NumInputs = static_cast<int>(table->size());
+    Rebuild(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "In_Name", r.Name);
+        if (i < SW) {
+            GetInt(e, "In_Link", d.Sw_InLink[i]);
+            GetInt(e, "In_OnOff", d.Sw_OnOff[i]);
+            GetInt(e, "In_Control", d.Sw_PCM[i]);
+            GetInt(e, "In_HDBTControl", d.Sw_SerialIR[i]);
+        }
+        if (i == 0)
+            GetInt(e, "In_HDBTLongRange", d.Sw_HDBTLongRange[0]);
+    });
+
+    int hdbtOutput = (d.DeviceType == 26 || d.DeviceType == 27) ? 0 : 1;
+    if (const Json::Value* table = GetTable(o, "Outputs"))
+        d.NumOutputs = static_cast<int>(table->size());
+    Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        GetText(e, "Out_Name", r.Name);
+        if (i < SW) {
+            GetInt(e, "Out_Enable", d.Sw_Enable[i]);
+            GetInt(e, "Out_Mute", d.Sw_OutMute[i]);
+            GetInt(e, "Out_Link", d.Sw_OutLink[i]);
+            GetInt(e, "Out_Input", d.Sw_Input[i]);
+            GetInt(e, "Out_CEC_On", d.Out_CEC_On[i]);
+            GetInt(e, "Out_CEC_AVMute", d.Out_CEC_AVMute[i]);
+            GetInt(e, "Out_CEC_Mute", d.Out_CEC_Mute[i]);
+        }
+        if (i == hdbtOutput)
+            GetInt(e, "Out_HDBTLongRange", d.Sw_HDBTLongRange[1]);
+    });
+}
+
+void ConfigReader::ReadControllerTables()
+{
+    Int("NumOutputs", d.NumOutputs);
+    Int("NumInputs", d.NumInputs);
+    if (d.NumOutputs > 0) {
+        Append(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int) {
+            GetText(e, "Out_Name", r.Name);
+            GetText(e, "Out_IP", r.IP, TextKind::Ip);
+            GetText(e, "Out_MAC", r.MAC, TextKind::Mac);
+            GetInt(e, "Out_SysID", r.SysID);
+            GetInt(e, "Out_Link", r.Link);
+            GetInt(e, "Out_Input", r.Input);
+        });
+    }
+    if (d.NumInputs > 0) {
+        Append(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int) {
+            GetText(e, "In_Name", r.Name);
+            GetText(e, "In_IP", r.IP, TextKind::Ip);
+            GetText(e, "In_MAC", r.MAC, TextKind::Mac);
+            GetInt(e, "In_SysID", r.SysID);
+            if (!GetInt(e, "In_ID", r.Input))
+                r.Input = r.SysID;
+            GetInt(e, "In_Link", r.Link);
+        });
+    }
+}
+
+void ConfigReader::ReadControlBox()
+{
+    GetText(o, "LT_Dev_IPAddress", d.LT_Dev_IPAddress, TextKind::Ip);
+    GetText(o, "LT_PJLink_IPAddress", d.LT_PJLink_IPAddress, TextKind::Ip);
+    Int("LT_Dev_Type", d.LT_Dev_Type);
+    d.LT_Dev_TypeName = u"unknown";
+    if (d.LT_Dev_Type >= 1 && d.LT_Dev_Type <= 48)
+        d.LT_Dev_TypeName = DeviceModelTable[d.LT_Dev_Type].modelName;
+    Int("LT_Dev_Delay", d.LT_Dev_Delay);
+    Int("LT_AutoSwitch", d.LT_AutoSwitch);
+    Int("LT_AutoOnOff", d.LT_AutoOnOff);
+    Int("LT_AutoUpDow", d.LT_AutoUpDow);
+    Int("LT_IRtoRS", d.LT_IRtoRS);
+    Int("LT_SensorTarget", d.LT_SensorTarget);
+    Int("LT_SensorValue", d.LT_SensorValue);
+    Int("LT_Display1_Type", d.LT_Display_Type[0]);
+    Int("LT_Display2_Type", d.LT_Display_Type[1]);
+    Int("LT_Display1_Delay", d.LT_Display_Delay[0]);
+    Int("LT_Display2_Delay", d.LT_Display_Delay[1]);
+    Int("LT_Display1_Power", d.LT_Display_Power[0]);
+    Int("LT_Display2_Power", d.LT_Display_Power[1]);
+    if (Int("LT_Output1_Input", d.LT_Output_Input[0]))
+        d.Sw_Input[0] = d.LT_Output_Input[0];
+    if (Int("LT_Output2_Input", d.LT_Output_Input[1]))
+        d.Sw_Input[1] = d.LT_Output_Input[1];
+    Int("LT_HB_Type", d.LT_HB_Type);
+    Int("LT_HB_Execute", d.LT_HB_Execute);
+    Int("LT_HB_Port", d.LT_HB_Port);
+    Int("LT_Cam_Control", d.LT_Cam_Control);
+    Int("LT_Amp_Control", d.LT_Amp_Control);
+    Int("LT_Control_Type", d.LT_Control_Type);
+    Int("JB8_OnOff", d.JB8_OnOff);
+    for (int k = 1; k <= 7; ++k)
+        Int(NumberedKey("JB8Button_Input", k, ""), d.JB8Button_Input[k]);
+    Int("JB8Button_InputOff", d.JB8Button_Input[0]);
+    for (int& value : d.LT_PortValues)
+        value = 0;
+    Int("CamAmpControl", d.CamAmpControl);
+    Int("MicControl", d.MicControl);
+    Int("CamNumber", d.CamNumber);
+}
+
+}  // namespace
+
+void CSDevice::ReadConfigJson(const Json::Value& config)
+{
+    try {
+        ConfigReader(*this, config).Read();
+    } catch (const std::exception&) {
+        // Only allocation can get here; what was read so far stays.
+    }
+}

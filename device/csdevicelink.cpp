@@ -1,0 +1,327 @@
+// Link requests: TCP link, connect by address, controller-link operations,
+// checked settings write, reset and reboot.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+
+namespace {
+
+// Told to the user when a confirmed request finds the link still busy.
+const char16_t* const LinkBusyMessage = u"The device is busy. Please try again when its current operation is finished.";
+
+// Four numbers 0..255; fewer than four numbers is not an address.
+bool IsValidIpText(const CString& text)
+{
+    int parts[4] = {0, 0, 0, 0};
+    if (ParseIpParts(text, parts) < 4)
+        return false;
+    bool ok = true;
+    NormalizeIpChecked(text, &ok);
+    return ok;
+}
+
+// The port text read as C atoi does, without its overflow.
+int PortNumber(const CString& text)
+{
+    long value = std::strtol(ToStdString(text).c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
+
+}  // namespace
+
+bool CSDevice::ConnectTcp()
+{
+    if (!OwnerFrame)
+        return false;
+    if (SerialThread)
+        return true;
+    if (TcpClient) {
+        if (TcpClient->IsConnected()) {
+            DisconnectTcp();
+            DeviceUi().Wait(1000);
+        }
+        TcpClient->SetHostAddress(MainIPAddress);
+        TcpClient->SetPort(static_cast<uint16_t>(PortNumber(MainIPPort)));
+        TcpClient->SetHostName(MainIPAddress, 0);
+        TcpClient->SetUseHostName(0);
+        if (!TcpClient->Connect()) {
+            TcpClient->Disconnect();
+            return false;
+        }
+        return true;
+    }
+    return OwnerFrame->ConnectTcp(MainIPAddress, MainIPPort, 0);
+}
+
+void CSDevice::DisconnectTcp()
+{
+    if (TcpClient) {
+        DeviceUi().Wait(300);
+        TcpClient->Disconnect();
+        DeviceUi().Wait(100);
+    } else if (OwnerFrame) {
+        OwnerFrame->DisconnectTcp(0);
+    }
+}
+
+void CSDevice::ConnectToAddress(const CString& address, const CString& port)
+{
+    if (!OwnerFrame)
+        return;
+    MainIPAddress = NewMainIPAddress = address;
+    MainIPPort = NewMainIPPort = port;
+    ReceivedText.Empty();
+    DeviceType = 0;
+    ConnectionKind = 3;
+    Connect(1, 0);
+}
+
+void CSDevice::CloseSerialNow()
+{
+    if (SerialThread)
+        SerialThread->ClosePort();
+}
+
+bool CSDevice::IsOnSerialPort() const
+{
+    return SerialThread && ConnectionKind == 0;
+}
+
+// Every queueing request acts only on a controller link with an empty queue.
+DeviceController* CSDevice::ReadyController() const
+{
+    return Controller && Controller->IsQueueEmpty() ? Controller : nullptr;
+}
+
+void CSDevice::OpenLinkSession()
+{
+    if (DeviceController* c = ReadyController())
+        c->OpenSession(1);
+}
+
+void CSDevice::QueueOperation(int code)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOperation(code);
+}
+
+void CSDevice::QueueOperation100(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOp100(p);
+}
+
+void CSDevice::QueueOperation101(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOp101(p);
+}
+
+void CSDevice::QueueOperation102(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOp102(p);
+}
+
+void CSDevice::QueueOperation103(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOp103(p);
+}
+
+void CSDevice::QueueOperation104(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOp104(p);
+}
+
+void CSDevice::QueueOperation105(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOp105(p);
+}
+
+void CSDevice::QueueOperation106(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOperationWithParameter(p, 106);
+}
+
+void CSDevice::QueueOperation107(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOperationWithParameter(p, 107);
+}
+
+void CSDevice::QueueOperation108(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOperationWithParameter(p, 108);
+}
+
+void CSDevice::QueueOperation109(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOperationWithParameter(p, 109);
+}
+
+void CSDevice::QueueOperation110(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOperationWithParameter(p, 110);
+}
+
+void CSDevice::QueueOperation111(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOperationWithParameter(p, 111);
+}
+
+void CSDevice::QueueOperation128(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOp128(p);
+}
+
+void CSDevice::QueueOperation129(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOp129(p);
+}
+
+void CSDevice::QueueOperation130(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOp130(p);
+}
+
+void CSDevice::QueueOperation131(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOp131(p);
+}
+
+void CSDevice::QueueOperation132(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOperationWithParameter(p, 132);
+}
+
+void CSDevice::QueueOperation146(int p)
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueOperationWithParameter(p, 146);
+}
+
+void CSDevice::QueueOperation152()
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueSpm();
+}
+
+void CSDevice::QueueSaveMac()
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueSaveMac();
+}
+
+void CSDevice::QueueWriteNetworkSettings()
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueWriteNetworkSettings();
+}
+
+void CSDevice::QueueSetClock()
+{
+    if (DeviceController* c = ReadyController())
+        c->QueueSetClock();
+}
+
+void CSDevice::ClearLinkTicks()
+{
+    if (Controller)
+        Controller->ClearTickCount();
+}
+
+bool CSDevice::CheckNewAddresses()
+{
+    struct Check {
+        const CString* text;
+        const char16_t* message;
+    };
+    const Check main[] = {
+        {&NewMainIPAddress, u"Error! Wrong IP Address: "},
+        {&NewMainIPMask, u"Error! Wrong IP Mask: "},
+        {&NewMainIPGateway, u"Error! Wrong IP Gateway: "},
+    };
+    const Check video[] = {
+        {&NewVideoIPAddress, u"Error! Wrong Video IP Address: "},
+        {&NewVideoIPMask, u"Error! Wrong Video IP Mask: "},
+        {&NewVideoIPGateway, u"Error! Wrong Video IP Gateway: "},
+    };
+    for (const Check& c : main) {
+        if (!IsValidIpText(*c.text)) {
+            DeviceUi().MessageBox(c.message + *c.text, MB_OK);
+            return false;
+        }
+    }
+    if (DeviceType >= 37 && DeviceType <= 42) {
+        for (const Check& c : video) {
+            if (!IsValidIpText(*c.text)) {
+                DeviceUi().MessageBox(c.message + *c.text, MB_OK);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// A request the user asked for and confirmed is not dropped in silence.
+bool CSDevice::ControllerReadyOrTell()
+{
+    if (!Controller)
+        return false;
+    if (!Controller->IsQueueEmpty()) {
+        DeviceUi().MessageBox(LinkBusyMessage, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
+}
+
+bool CSDevice::ApplySettings()
+{
+    if (!CheckNewAddresses() || !ControllerReadyOrTell())
+        return false;
+    Controller->QueueWriteSettings();
+    return true;
+}
+
+bool CSDevice::ApplySettingsAlt()
+{
+    if (!CheckNewAddresses() || !ControllerReadyOrTell())
+        return false;
+    Controller->QueueWriteSettingsAlt();
+    return true;
+}
+
+void CSDevice::ResetToFactoryDefault()
+{
+    if (DeviceUi().ConfirmFactoryDefault() != 1)
+        return;
+    if (ControllerReadyOrTell())
+        Controller->QueueFactoryDefault();
+}
+
+void CSDevice::RebootDevice()
+{
+    if (DeviceUi().ConfirmReboot() != 1)
+        return;
+    if (ControllerReadyOrTell())
+        Controller->QueueReboot();
+}

@@ -1,0 +1,121 @@
+#include "device/deviceconfigfile.h"
+
+#include <json/json.h>
+
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "device/csdevice.h"
+
+ConfigDocumentResult ParseConfigDocument(const std::string& text, Json::Value& root)
+{
+    ConfigDocumentResult result;
+    try {
+        Json::CharReaderBuilder builder;
+        builder["collectComments"] = false;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        std::string errors;
+        Json::Value parsed;
+        if (!reader->parse(text.data(), text.data() + text.size(), &parsed, &errors)) {
+            result.status = ConfigDocumentStatus::NotJson;
+            result.error = CString::FromUtf8(errors);
+            return result;
+        }
+        root = std::move(parsed);
+    } catch (const std::exception& e) {
+        result.status = ConfigDocumentStatus::NotJson;
+        result.error = CString::FromUtf8(e.what());
+    }
+    return result;
+}
+
+ConfigDocumentResult ReadDeviceConfigDocument(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
+                                              CDeviceOwnerFrame* frame)
+{
+    Json::Value root;
+    ConfigDocumentResult result = ParseConfigDocument(text, root);
+    if (!result.ok())
+        return result;
+
+    static const char key[] = "Devices";
+    const Json::Value* list = root.isObject() ? root.find(key, key + sizeof key - 1) : nullptr;
+    if (!list || !list->isArray()) {
+        result.status = ConfigDocumentStatus::WrongFormat;
+        result.error = u"no \"Devices\" array";
+        return result;
+    }
+    for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+        const Json::Value& element = (*list)[i];
+        if (!element.isNull() && !element.isObject()) {
+            result.status = ConfigDocumentStatus::WrongFormat;
+            result.error = CString::Formatted(u"element %d of \"Devices\" is not an object", static_cast<int>(i));
+            return result;
+        }
+    }
+
+    std::vector<std::unique_ptr<CSDevice>> read;
+    read.reserve(list->size());
+    for (Json::ArrayIndex i = 0; i < list->size(); ++i) {
+        const Json::Value& element = (*list)[i];
+        if (element.isNull())
+            continue;
+        auto device = std::make_unique<CSDevice>();
+        device->SetOwnerFrame(frame);
+        device->ReadConfigJson(element);
+        read.push_back(std::move(device));
+    }
+    for (auto& device : read)
+        devices.push_back(std::move(device));
+    return result;
+}
+
+ConfigDocumentResult ReadDeviceConfigFile(const CString& path, std::vector<std::unique_ptr<CSDevice>>& devices,
+                                          CDeviceOwnerFrame* frame)
+{
+    std::ifstream file(path.ToUtf8(), std::ios::binary);
+    if (!file) {
+        ConfigDocumentResult result;
+        result.status = ConfigDocumentStatus::CannotOpen;
+        result.error = u"cannot open " + path;
+        return result;
+    }
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        ConfigDocumentResult result;
+        result.status = ConfigDocumentStatus::CannotOpen;
+        result.error = u"cannot read " + path;
+        return result;
+    }
+    return ReadDeviceConfigDocument(text, devices, frame);
+}
+
+std::string WriteDeviceConfigDocument(const std::vector<const CSDevice*>& devices, bool avoip)
+{
+    Json::Value list(Json::arrayValue);
+    int index = 0;
+    for (const CSDevice* device : devices) {
+        if (!device)
+            continue;
+        if (avoip)
+            device->WriteConfigJsonAvoip(list, index);
+        else
+            device->WriteConfigJson(list, index);
+        ++index;
+    }
+    Json::Value root(Json::objectValue);
+    root["Devices"] = std::move(list);
+    return root.toStyledString();
+}
+
+bool WriteDeviceConfigFile(const CString& path, const std::vector<const CSDevice*>& devices, bool avoip)
+{
+    std::string text = WriteDeviceConfigDocument(devices, avoip);
+    std::ofstream file(path.ToUtf8(), std::ios::binary | std::ios::trunc);
+    if (!file)
+        return false;
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    return !file.fail();
+}

@@ -1,0 +1,90 @@
+#include "gui/view/childview.h"
+
+#include <QFrame>
+#include <QTimer>
+
+CChildView::~CChildView()
+{
+    for (auto& [id, timer] : m_timers)
+        if (m_pWnd)
+            timer->stop();
+}
+
+bool CChildView::Create(QWidget* parent, int controlId)
+{
+    if (m_pWnd || !parent)
+        return false;
+    auto* wnd = new QFrame(parent);
+    wnd->setObjectName(QStringLiteral("CChildView"));
+    wnd->setProperty("controlId", controlId);
+    wnd->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    wnd->setAutoFillBackground(true);
+    wnd->setMinimumSize(320, 240);
+    QPalette pal = wnd->palette();
+    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    wnd->setPalette(pal);
+    m_pWnd = wnd;
+    return true;
+}
+
+void CChildView::StartTimer(int id, int periodMs)
+{
+    if (!m_pWnd)
+        return;
+    QTimer*& timer = m_timers[id];
+    if (!timer)
+        timer = new QTimer(m_pWnd);
+    timer->start(std::max(periodMs, 10));
+    m_periods[id] = periodMs;
+}
+
+void CChildView::StartElementTimer(void*, int seconds, int key) { StartTimer(key, seconds * 1000); }
+
+void CChildView::StopKeyTimer(int key)
+{
+    auto it = m_timers.find(key);
+    if (it == m_timers.end())
+        return;
+    if (m_pWnd)
+        it->second->stop();
+    m_periods.erase(key);
+}
+
+bool CChildView::IsTimerRunning(int id) const
+{
+    auto it = m_timers.find(id);
+    return it != m_timers.end() && m_pWnd && it->second->isActive();
+}
+
+int CChildView::TimerPeriodMs(int id) const
+{
+    auto it = m_periods.find(id);
+    return it == m_periods.end() ? 0 : it->second;
+}
+
+bool CChildView::SetPreviewMode(bool on)
+{
+    if (m_bPreview == on)
+        return false;
+    m_bPreview = on;
+    return true;
+}
+
+void CChildView::SetZoom(int percent)
+{
+    m_nZoom = percent;
+    Repaint();
+}
+
+void CChildView::SetFitToWindow(int fit)
+{
+    m_bFitToWindow = fit;
+    Repaint();
+}
+
+void CChildView::Repaint()
+{
+    ++m_nRepaintCount;
+    if (m_pWnd)
+        m_pWnd->update();
+}

@@ -1,0 +1,472 @@
+// The main window: members, creation in order, panes, ribbon and status bar,
+// layouts, control modes, closing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <fstream>
+
+#include "app/mainfrm.h"
+#include "app/ribbonbar.h"
+#include "common/devicemodels.h"
+#include "common/programfolders.h"
+#include "device/csdevice.h"
+#include "platform/folders.h"
+#include "platform/resources.h"
+
+namespace {
+
+void PumpFor(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A frame whose program folder is a fresh temporary folder.
+struct FrameFixture : ::testing::Test {
+    QTemporaryDir dir;
+    std::unique_ptr<CMainFrame> frame;
+
+    CString Folder() const { return CString::FromUtf8(dir.path().toStdString() + "/"); }
+    std::string File(const char* name) const { return dir.filePath(name).toStdString(); }
+
+    void SetUp() override
+    {
+        platform::SetProgramFolderForTest(Folder());
+        platform::SetConfigFolderForTest(Folder());
+        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
+        platform::ReloadResStrings();
+    }
+    void Make() { frame = std::make_unique<CMainFrame>(); }
+    void Create()
+    {
+        Make();
+        ASSERT_EQ(frame->OnCreate(), 0);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        platform::SetProgramFolderForTest(u"");
+        platform::SetConfigFolderForTest(u"");
+        platform::SetResourceFolderForTest(u"");
+        platform::ReloadResStrings();
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameFixture, ConstructedMembers)
+{
+    Make();
+    CMainFrame& f = *frame;
+    EXPECT_EQ(f.m_nTxCount, 0);
+    EXPECT_EQ(f.m_nRxCount, 0);
+    EXPECT_EQ(f.m_nSelTx, -1);
+    EXPECT_EQ(f.m_nSelRx, -1);
+    EXPECT_EQ(f.m_nPollUnit, -1);
+    EXPECT_TRUE(f.m_arrFoundDevices.empty());
+    ASSERT_EQ(f.m_arrSwitchers.size(), 3u);
+    const int codes[] = {45, 43, 44};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(f.m_arrSwitchers[i]->DeviceType, codes[i]);
+        EXPECT_EQ(f.m_arrSwitchers[i]->ScanLinked, 1);
+    }
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(f.m_arrSwitchers[i]->ModelName, CString(DeviceModelName(codes[i])));
+    EXPECT_EQ(g_pSwitcherNX470, f.m_arrSwitchers[1]);
+    EXPECT_EQ(f.m_history.GetLimit(), 64);
+    EXPECT_EQ(f.m_pCurLibrary, &f.m_libraries[0]);
+    EXPECT_EQ(f.m_tcpClient.m_nFlag, 1);
+    EXPECT_EQ(f.m_tcpClient.m_pOwnerFrame, &f);
+    EXPECT_EQ(f.m_deviceTcpClient.m_nFlag, 1);
+    EXPECT_EQ(f.m_deviceTcpClient.m_nPort, 23);
+    ASSERT_NE(f.m_pCsProject, nullptr);
+    EXPECT_EQ(f.m_pCsProject->m_strName, u"New CS Project");
+    EXPECT_EQ(f.m_pCsProject->m_pOwnerFrame, &f);
+    EXPECT_EQ(f.m_txRecords[1023].HdBitrate, 12000);
+    EXPECT_EQ(f.m_rxRecords[1023].ScreenMode, 1);
+    for (const FirmwareRecord& r : f.m_firmware)
+        EXPECT_FALSE(r.ImageData);
+    EXPECT_EQ(f.m_strCaptureFile, u"capture.bmp");
+    EXPECT_EQ(f.m_strDownloadIp, u"192.168.0.239");
+    EXPECT_EQ(f.m_strConnectIp, u"192.168.1.239");
+    EXPECT_EQ(f.m_nDeviceFilter, 0xFFFF);
+    EXPECT_EQ(f.m_nScanWords[0], -1);
+    EXPECT_EQ(f.m_nOffice2007Style, 2789);
+    EXPECT_EQ(f.m_rcRestore[2], 1024);
+    EXPECT_EQ(f.m_nSeqNext, 1);
+    EXPECT_EQ(f.m_bFrameReady, 0);
+    EXPECT_FALSE(f.m_wndCanvas.GetWindow());  // no window before creation
+    // Destroying a frame that was never created only closes the two ports.
+    frame.reset();
+    EXPECT_EQ(g_pSwitcherNX470, nullptr);
+}
+
+TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
+{
+    Create();
+    CMainFrame& f = *frame;
+    const char* order[] = {"base",       "view",   "settings.project", "refresh timer", "notify", "adapter",
+                           "packet",     "splash", "status bar",       "command bars",  "ribbon", "panes",
+                           "settings.docking", "views", "layout",     "project",       "title",  "ready",
+                           "scan file",  "control mode"};
+    ASSERT_EQ(f.CreationSteps().size(), std::size(order));
+    for (size_t i = 0; i < std::size(order); ++i)
+        EXPECT_EQ(f.CreationSteps()[i], CString(order[i])) << i;
+    EXPECT_TRUE(f.IsFrameReady());
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
+    EXPECT_EQ(f.m_strCmdPort, u"9002");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(f.m_cmdPacket), 8), "IPTV_CMD");
+    EXPECT_TRUE(f.m_wndCanvas.IsTimerRunning(2000));
+    EXPECT_EQ(f.m_wndCanvas.TimerPeriodMs(2000), 60000);
+    EXPECT_EQ(f.m_wndCanvas.GetMainFrame(), &f);
+    EXPECT_EQ(f.m_nThemeCommand, 2791);
+    EXPECT_EQ(f.m_bLayoutFlag, 1);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_EQ(f.m_tftpPreview[i].m_nIndex, i);
+        EXPECT_EQ(f.m_tftpPreview[i].m_nUnitIndex, -1);
+    }
+    // No scan file yet.
+    EXPECT_NE(f.m_strLog.Find(u"Previous scan file \"Scan_"), -1);
+    EXPECT_NE(f.m_strLog.Find(u".js\" not exist."), -1);
+    EXPECT_EQ(f.m_strProjectPath, Folder() + u"NewProject.zsp");
+    EXPECT_EQ(f.m_strNewModulePath, Folder() + u"NewModule.mod");
+}
+
+TEST_F(FrameFixture, WindowShowsPanesTabsAndStatusBar)
+{
+    Create();
+    CMainFrame& f = *frame;
+    f.show();
+    PumpFor(50);
+    const QImage shot = f.grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    const QString png = QString::fromLatin1(ZV_BINARY_DIR "/mainframe.png");
+    EXPECT_TRUE(shot.save(png, "PNG"));
+    EXPECT_TRUE(QImage(png).size() == shot.size());
+
+    const char* titles[] = {"Devices", "IP System", "IP Receivers", "IP Transmitters", "Status", "Properties",
+                            "Auto Configurator", "Tool 8"};
+    for (int id = 130; id <= 137; ++id) {
+        QDockWidget* dock = f.m_paneManager.FindPane(id);
+        ASSERT_NE(dock, nullptr) << id;
+        EXPECT_EQ(dock->windowTitle(), QString::fromLatin1(titles[id - 130])) << id;
+        ASSERT_NE(dock->widget(), nullptr) << id;
+    }
+    EXPECT_EQ(f.m_paneManager.FindPane(130)->widget()->objectName(), QStringLiteral("CSProjectView"));
+    EXPECT_EQ(f.m_paneManager.FindPane(135)->widget()->objectName(), QStringLiteral("CPropertiesView"));
+    // Auto-hidden at creation: the receivers, transmitters and the two tool panes.
+    for (int id : {132, 133, 136, 137}) {
+        EXPECT_TRUE(f.m_paneManager.IsAutoHidden(id)) << id;
+        EXPECT_FALSE(f.m_paneManager.FindPane(id)->isVisible()) << id;
+    }
+    for (int id : {130, 131, 134, 135})
+        EXPECT_TRUE(f.m_paneManager.FindPane(id)->isVisible()) << id;
+    EXPECT_EQ(f.dockWidgetArea(f.m_paneManager.FindPane(134)), Qt::BottomDockWidgetArea);
+    EXPECT_EQ(f.dockWidgetArea(f.m_paneManager.FindPane(131)), Qt::LeftDockWidgetArea);
+
+    CRibbonBar* ribbon = f.GetRibbonBar();
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_EQ(ribbon->SystemButton()->text(), QStringLiteral("&Main"));
+    ASSERT_EQ(ribbon->TabCount(), 3);
+    EXPECT_EQ(ribbon->TabCaption(0), QStringLiteral("Scan"));
+    EXPECT_EQ(ribbon->TabCaption(1), QStringLiteral("AVoIP System"));
+    EXPECT_EQ(ribbon->TabCaption(2), QStringLiteral("AVoIP UIs"));
+    for (int id : {492, 495, 494, 543, 498, 502, 545, 248, 269, 547, 549, 551, 552, 550, 572, 582, 592, 531, 532, 535})
+        EXPECT_NE(ribbon->FindButton(id), nullptr) << id;
+    EXPECT_EQ(ribbon->FindButton(492)->text(), QStringLiteral("Network Scan"));
+    EXPECT_NE(ribbon->FindButton(57664), nullptr);
+    EXPECT_FALSE(f.FindAction(547)->isEnabled());  // no AV-over-IP units yet
+    EXPECT_TRUE(f.FindAction(592)->isEnabled());
+    EXPECT_TRUE(f.FindAction(535)->isChecked());
+
+    QStatusBar* bar = f.statusBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NE(bar->findChild<QToolButton*>(QStringLiteral("StatusPane4220")), nullptr);
+    EXPECT_EQ(f.m_wndStatusBar.FindButton(4220)->text(), QStringLiteral("Store Layout"));
+    for (int id = 4200; id <= 4208; ++id)
+        EXPECT_NE(f.m_wndStatusBar.FindButton(id), nullptr) << id;
+    EXPECT_EQ(f.m_wndStatusBar.FindButton(4203)->toolTip(), QStringLiteral("User Layout 3"));
+    EXPECT_EQ(f.m_wndStatusBar.MarkedLayoutButton(), 4200);
+    for (const char* name : {"StatusPane59137", "StatusPane59138", "StatusPane59139"})
+        EXPECT_NE(bar->findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+}
+
+TEST_F(FrameFixture, SplashShowsWhileCreatingAndGoesAway)
+{
+    Make();
+    QPointer<CSplashScreenEx> seen;
+    QString firstStatus;
+    // Watch the splash at the step after it is made.
+    frame->m_failAt = CMainFrame::FailAt::StatusBar;
+    EXPECT_EQ(frame->OnCreate(), -1);
+    seen = frame->GetSplash();
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->StatusText(), QStringLiteral("Initilizing..."));
+    EXPECT_EQ(seen->Style(), 15u);
+    EXPECT_EQ(seen->Timeout(), 0u);
+    EXPECT_FALSE(seen->IsTimerRunning());
+    EXPECT_TRUE(seen->isVisible());  // a failed creation leaves it until the frame goes
+    frame.reset();
+    EXPECT_TRUE(seen.isNull());
+
+    Create();
+    QPointer<CSplashScreenEx> splash = frame->GetSplash();
+    PumpFor(400);  // fade-out of 200 ms, then it deletes itself
+    EXPECT_TRUE(splash.isNull());
+}
+
+TEST_F(FrameFixture, FailedCreationStepsReturnMinusOneAndSaveNothing)
+{
+    const struct {
+        CMainFrame::FailAt at;
+        const char* trace;
+    } cases[] = {
+        {CMainFrame::FailAt::View, "trace:Failed to create view window\n"},
+        {CMainFrame::FailAt::StatusBar, "trace:Failed to create status bar\n"},
+        {CMainFrame::FailAt::CommandBars, nullptr},
+        {CMainFrame::FailAt::Ribbon, "trace:Failed to create ribbon\n"},
+    };
+    for (const auto& c : cases) {
+        Make();
+        frame->m_failAt = c.at;
+        EXPECT_EQ(frame->OnCreate(), -1);
+        EXPECT_FALSE(frame->IsFrameReady());
+        if (c.trace) {
+            EXPECT_EQ(frame->CreationSteps().back(), CString(c.trace));
+        }
+        EXPECT_TRUE(frame->OnClose());
+        frame.reset();
+        EXPECT_FALSE(std::ifstream(File("EditorLayout.xml")).good());
+        EXPECT_FALSE(std::ifstream(File("ZVMS_Pro.ini")).good());
+    }
+}
+
+TEST_F(FrameFixture, EditorLayoutSavedAtDestructionAndRestored)
+{
+    Create();
+    frame->m_paneManager.HidePane(135);
+    frame->OnDestroy();
+    DockLayout saved;
+    ASSERT_TRUE(DockLayoutXml::Load(File("EditorLayout.xml"), "ZVToolLayout", saved));
+    ASSERT_NE(saved.Find(135), nullptr);
+    EXPECT_TRUE(saved.Find(135)->autoHide);
+    frame.reset();
+
+    Create();
+    EXPECT_TRUE(frame->m_paneManager.IsAutoHidden(135));
+    EXPECT_FALSE(frame->m_paneManager.IsAutoHidden(130));
+}
+
+TEST_F(FrameFixture, DamagedLayoutFileLeavesDefaultPlacement)
+{
+    for (const char* content : {"", "<DockingPaneLayouts><ZVToolLayout><Pane Id=\"130\" Side=\"up\"/>",
+                                "\x01\x02 binary", "<DockingPaneLayouts><ZVToolLayout/></DockingPaneLayouts>"}) {
+        std::ofstream(File("EditorLayout.xml"), std::ios::binary) << content;
+        Make();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        for (int id : {132, 133, 136, 137})
+            EXPECT_TRUE(frame->m_paneManager.IsAutoHidden(id)) << id;
+        EXPECT_FALSE(frame->m_paneManager.IsAutoHidden(130));
+        EXPECT_EQ(frame->dockWidgetArea(frame->m_paneManager.FindPane(134)), Qt::BottomDockWidgetArea);
+        frame.reset();
+        std::remove(File("EditorLayout.xml").c_str());
+    }
+}
+
+TEST_F(FrameFixture, ProjectLayoutsStoreWhenArmedAndLoadOtherwise)
+{
+    Create();
+    CMainFrame& f = *frame;
+    f.OnCmdMsg(4220);  // arm "Store Layout"
+    EXPECT_TRUE(f.m_bStoreLayoutArmed);
+    EXPECT_TRUE(f.m_wndStatusBar.IsStoreLayoutChecked());
+    f.m_paneManager.HidePane(134);
+    f.OnCmdMsg(4203);  // stores Layout3.xml
+    EXPECT_FALSE(f.m_bStoreLayoutArmed);
+    EXPECT_FALSE(f.m_wndStatusBar.IsStoreLayoutChecked());
+    EXPECT_EQ(f.m_wndStatusBar.MarkedLayoutButton(), 4203);
+    DockLayout stored;
+    ASSERT_TRUE(DockLayoutXml::Load(File("Layout3.xml"), "ProjectLayout3", stored));
+    EXPECT_TRUE(stored.Find(134)->autoHide);
+
+    f.OnCmdMsg(338);  // default layout: Status shows again
+    EXPECT_FALSE(f.m_paneManager.IsAutoHidden(134));
+    EXPECT_EQ(f.m_wndStatusBar.MarkedLayoutButton(), 4200);
+    f.OnCmdMsg(341);  // "Layout 3" loads it back
+    EXPECT_TRUE(f.m_paneManager.IsAutoHidden(134));
+
+    // A missing layout file keeps the panes as they are.
+    f.OnCmdMsg(4208);
+    EXPECT_TRUE(f.m_paneManager.IsAutoHidden(134));
+    EXPECT_FALSE(std::ifstream(File("Layout8.xml")).good());
+    // DefaultLayout.xml and SpecLayout.xml are never written.
+    EXPECT_FALSE(std::ifstream(File("DefaultLayout.xml")).good());
+    EXPECT_FALSE(std::ifstream(File("SpecLayout.xml")).good());
+}
+
+TEST_F(FrameFixture, ControlModesHideRibbonAndLockLayoutCommands)
+{
+    Create();
+    CMainFrame& f = *frame;
+    f.show();
+    PumpFor(20);
+    f.OnCmdMsg(32877);  // court
+    EXPECT_EQ(f.m_nControlMode, 2);
+    EXPECT_TRUE(f.GetRibbonBar()->IsMinimized());
+    EXPECT_FALSE(f.GetRibbonBar()->isVisible());
+    EXPECT_TRUE(f.m_paneManager.IsAutoHidden(135));  // the special layout
+    f.UpdateAllCommandUI();
+    EXPECT_TRUE(f.FindAction(32877)->isChecked());
+    EXPECT_TRUE(f.FindAction(532)->isChecked());
+    EXPECT_FALSE(f.FindAction(32874)->isChecked());
+
+    f.OnCmdMsg(4220);  // layout commands do nothing in modes 1, 2, 4
+    EXPECT_FALSE(f.m_bStoreLayoutArmed);
+    f.OnCmdMsg(338);
+    EXPECT_TRUE(f.m_paneManager.IsAutoHidden(135));
+
+    f.OnCmdMsg(32876);  // end-user without a selected switcher: 16
+    EXPECT_EQ(f.m_nControlMode, 16);
+    f.OnCmdMsg(4220);  // works in mode 16
+    EXPECT_TRUE(f.m_bStoreLayoutArmed);
+    f.OnCmdMsg(4220);
+
+    f.m_pSelSwitcher = f.m_arrSwitchers[2];  // type 44
+    f.OnCmdMsg(32876);
+    EXPECT_EQ(f.m_nControlMode, 1);
+    f.m_pSelSwitcher = nullptr;
+
+    f.OnCmdMsg(32874);
+    EXPECT_EQ(f.m_nControlMode, 0);
+    EXPECT_TRUE(f.GetRibbonBar()->isVisible());
+    EXPECT_FALSE(f.GetRibbonBar()->IsMinimized());
+    EXPECT_FALSE(f.m_paneManager.IsAutoHidden(135));
+    EXPECT_EQ(f.m_wndStatusBar.MarkedLayoutButton(), 4200);
+}
+
+TEST_F(FrameFixture, KeyChordsSwitchModesAndNeedServiceModeForOptions)
+{
+    Create();
+    CMainFrame& f = *frame;
+    f.show();
+    PumpFor(20);
+    auto chord = [&f](Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | Qt::AltModifier);
+        QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &press);
+    };
+    chord(Qt::Key_J);
+    EXPECT_EQ(f.m_nControlMode, 2);
+    EXPECT_TRUE(f.FindAction(532)->isChecked());
+    chord(Qt::Key_J);
+    EXPECT_EQ(f.m_nControlMode, 0);
+    chord(Qt::Key_U);
+    EXPECT_EQ(f.m_nControlMode, 4);
+    chord(Qt::Key_N);
+    EXPECT_EQ(f.m_nControlMode, 0);
+    chord(Qt::Key_N);
+    EXPECT_EQ(f.m_nControlMode, 16);
+    chord(Qt::Key_J);  // from 16 back to 0
+    EXPECT_EQ(f.m_nControlMode, 0);
+
+    chord(Qt::Key_K);
+    chord(Qt::Key_M);
+    chord(Qt::Key_P);
+    EXPECT_EQ(f.m_bServiceOptionsA + f.m_bServiceOptionsB + f.m_bTrafficDetail, 0);
+    const int shows = f.m_wndPropertiesView.m_nShowCount;
+    f.m_service.Enter();
+    chord(Qt::Key_K);
+    EXPECT_EQ(f.m_bServiceOptionsA, 1);
+    EXPECT_EQ(f.m_wndPropertiesView.m_nShowCount, shows + 1);
+    f.OnCmdMsg(32840);  // leaving service mode clears every flag, no prompt
+    EXPECT_EQ(f.m_bServiceMode + f.m_bServiceOptionsA + f.m_bServiceOptionsB + f.m_bTrafficDetail, 0);
+
+    // Without Alt the keys are ordinary.
+    QKeyEvent plain(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier);
+    QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &plain);
+    EXPECT_EQ(f.m_nControlMode, 0);
+}
+
+TEST_F(FrameFixture, ThemeAndDockingOptionCommands)
+{
+    Create();
+    CMainFrame& f = *frame;
+    f.OnCmdMsg(2788);  // "Excel"
+    EXPECT_EQ(f.m_nThemeCommand, 2788);
+    EXPECT_EQ(f.GetPaneBorderStyle(), 5);
+    EXPECT_EQ(f.GetCommandBarsTheme(), 1);
+    f.OnCmdMsg(2771);  // "Default": thin border, command-bar theme 0
+    EXPECT_EQ(f.GetPaneBorderStyle(), 0);
+    EXPECT_EQ(f.GetCommandBarsTheme(), 0);
+    EXPECT_EQ(f.GetTaskPanelTheme(), 0);
+    EXPECT_EQ(f.m_wndPropertiesView.m_nPanelTheme, 0);
+    f.OnCmdMsg(2790);
+    EXPECT_EQ(f.m_nThemeCommand, 2790);
+    EXPECT_EQ(f.m_nOffice2007Style, 2790);
+    EXPECT_EQ(f.GetTaskPanelTheme(), 13);
+    EXPECT_EQ(f.m_wndRxView.m_bReceivers, 1);
+    EXPECT_EQ(f.m_wndTxView.m_bReceivers, 0);
+    f.OnCmdMsg(2776);  // not a theme
+    EXPECT_EQ(f.m_nThemeCommand, 2790);
+    f.UpdateAllCommandUI();
+    EXPECT_TRUE(f.FindAction(2790)->isChecked());
+    EXPECT_FALSE(f.FindAction(2791)->isChecked());
+
+    EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 255);
+    f.OnCmdMsg(32812);
+    EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 200);
+    f.OnCmdMsg(32812);
+    EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 255);
+
+    EXPECT_EQ(f.m_bPanesFloatable, 0);
+    for (int id = 130; id <= 137; ++id)
+        EXPECT_FALSE(f.m_paneManager.FindPane(id)->features() & QDockWidget::DockWidgetFloatable) << id;
+    f.OnCmdMsg(32815);
+    EXPECT_EQ(f.m_bPanesFloatable, 1);
+    EXPECT_TRUE(f.m_paneManager.FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
+    f.OnCmdMsg(32815);
+    f.OnCmdMsg(338);  // a later layout load keeps panes not floatable
+    EXPECT_FALSE(f.m_paneManager.FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
+
+    f.OnCmdMsg(32839);
+    EXPECT_TRUE(f.IsRightToLeft());
+    f.UpdateAllCommandUI();
+    EXPECT_TRUE(f.FindAction(32839)->isChecked());
+}
+
+TEST_F(FrameFixture, ZoomStateAndSlider)
+{
+    Create();
+    CMainFrame& f = *frame;
+    const int repaints = f.m_wndCanvas.m_nRepaintCount;
+    f.SetZoom(100, 1);  // same value: the canvas is not touched
+    EXPECT_EQ(f.m_wndCanvas.m_nRepaintCount, repaints);
+    f.SetZoom(150, 0);  // only stored
+    EXPECT_EQ(f.m_nZoom, 150);
+    EXPECT_EQ(f.m_wndCanvas.m_nZoom, 100);
+    f.m_bFitToWindow = 1;
+    f.OnZoomSlider(1, 0);
+    EXPECT_EQ(f.m_nZoom, 160);
+    EXPECT_EQ(f.m_wndCanvas.m_nZoom, 160);
+    EXPECT_EQ(f.m_bFitToWindow, 0);
+}
+
+TEST_F(FrameFixture, CloseWithoutChangesClosesAndSavesLayout)
+{
+    Create();
+    CMainFrame& f = *frame;
+    f.show();
+    PumpFor(20);
+    EXPECT_TRUE(f.close());
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_TRUE(std::ifstream(File("EditorLayout.xml")).good());
+}

@@ -1,0 +1,176 @@
+// Test doubles for the device layer: scripted prompts and waits, a recording
+// owner frame, owned objects that log their end, and a recording tree.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "device/devicetreesink.h"
+
+// Installs itself as the device UI for the test's lifetime.
+class ScriptedDeviceUi : public CDeviceUi {
+public:
+    ScriptedDeviceUi() { m_previous = SetDeviceUi(this); }
+    ~ScriptedDeviceUi() override { SetDeviceUi(m_previous); }
+
+    int MessageBox(const CString& text, UINT) override
+    {
+        messages.push_back(text);
+        return IDOK;
+    }
+    int ConfirmFactoryDefault() override
+    {
+        ++confirmations;
+        return confirmAnswer;
+    }
+    int ConfirmReboot() override
+    {
+        ++confirmations;
+        return confirmAnswer;
+    }
+    void Wait(int ms) override
+    {
+        waits.push_back(ms);
+        if (log)
+            log->push_back("wait " + std::to_string(ms));
+    }
+
+    std::vector<CString> messages;
+    std::vector<int> waits;
+    int confirmAnswer = 1;
+    int confirmations = 0;
+    std::vector<std::string>* log = nullptr;
+
+private:
+    CDeviceUi* m_previous = nullptr;
+};
+
+class RecordingFrame : public CDeviceOwnerFrame {
+public:
+    void RefreshDevicePanelIfCurrent(CSDevice* device) override { refreshed.push_back(device); }
+    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    {
+        connects.push_back(address + u":" + port + CString::Formatted(u"/%d", flag));
+        return connectResult;
+    }
+    void DisconnectTcp(int) override { ++disconnects; }
+
+    std::vector<CSDevice*> refreshed;
+    std::vector<CString> connects;
+    bool connectResult = true;
+    int disconnects = 0;
+};
+
+class LoggingCommThread : public CCommThread {
+public:
+    explicit LoggingCommThread(std::vector<std::string>& log) : m_log(log) {}
+    ~LoggingCommThread() override { m_log.push_back("delete serial thread"); }
+    void ClosePort() override { m_log.push_back("close port"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class LoggingController : public DeviceController {
+public:
+    explicit LoggingController(std::vector<std::string>& log) : m_log(log) {}
+    ~LoggingController() override { m_log.push_back("delete controller"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class FakeTcpClient : public CDeviceTcpClient {
+public:
+    explicit FakeTcpClient(std::vector<std::string>& log) : m_log(log) {}
+    ~FakeTcpClient() override { m_log.push_back("delete tcp client"); }
+    bool Connect() override
+    {
+        m_log.push_back("connect " + m_host.ToUtf8() + ":" + std::to_string(m_port) +
+                        (m_useHostName ? " by name" : " by address"));
+        m_connected = connectResult;
+        return connectResult;
+    }
+    bool Disconnect() override
+    {
+        m_log.push_back("disconnect");
+        m_connected = false;
+        return true;
+    }
+    void SetConnected(bool connected) { m_connected = connected; }
+
+    bool connectResult = true;
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+class LoggingProject : public CDeviceProject {
+public:
+    explicit LoggingProject(std::vector<std::string>& log) : m_log(log) {}
+    ~LoggingProject() override { m_log.push_back("delete project"); }
+
+private:
+    std::vector<std::string>& m_log;
+};
+
+// Keeps every inserted item with its parent, text, image, colour, data,
+// state and expansion; handles are 1-based indexes.
+class RecordingTree : public CDeviceTreeSink {
+public:
+    struct Item {
+        CString text;
+        int image = 0;
+        HTREEITEM parent = nullptr;
+        COLORREF color = 0;
+        DeviceTreeItemData data;
+        UINT state = 0;
+        int expanded = -1;  // -1 never set
+    };
+
+    HTREEITEM InsertItem(const CString& text, int image, HTREEITEM parent) override
+    {
+        Item item;
+        item.text = text;
+        item.image = image;
+        item.parent = parent;
+        items.push_back(item);
+        return Handle(items.size() - 1);
+    }
+    void SetItemColor(HTREEITEM item, COLORREF color) override { At(item).color = color; }
+    void SetItemData(HTREEITEM item, const DeviceTreeItemData& data) override { At(item).data = data; }
+    void SetItemState(HTREEITEM item, UINT state, UINT mask) override { At(item).state = state & mask; }
+    void Expand(HTREEITEM item, bool expand) override { At(item).expanded = expand ? 1 : 0; }
+
+    Item& At(HTREEITEM item) { return items.at(reinterpret_cast<uintptr_t>(item) - 1); }
+    static HTREEITEM Handle(size_t index) { return reinterpret_cast<HTREEITEM>(index + 1); }
+
+    // Texts of the children of `parent`, in insertion order.
+    std::vector<CString> Children(HTREEITEM parent) const
+    {
+        std::vector<CString> texts;
+        for (const Item& item : items)
+            if (item.parent == parent)
+                texts.push_back(item.text);
+        return texts;
+    }
+    HTREEITEM Find(const CString& text) const
+    {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (items[i].text == text)
+                return Handle(i);
+        return nullptr;
+    }
+
+    std::vector<Item> items;
+};
+
+inline IODeviceInfo* AddRow(std::vector<std::unique_ptr<IODeviceInfo>>& rows, const CString& name)
+{
+    rows.push_back(std::make_unique<IODeviceInfo>());
+    rows.back()->Name = name;
+    return rows.back().get();
+}

@@ -1,0 +1,264 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "devicetestsupport.h"
+
+TEST(DeviceLink, ConnectTcpRoutes)
+{
+    ScriptedDeviceUi ui;
+    std::vector<std::string> log;
+    ui.log = &log;
+    RecordingFrame frame;
+
+    CSDevice alone;
+    EXPECT_FALSE(alone.ConnectTcp());
+
+    CSDevice serial;
+    serial.SetOwnerFrame(&frame);
+    serial.SerialThread = new LoggingCommThread(log);
+    auto* untouched = new FakeTcpClient(log);
+    untouched->SetConnected(true);
+    serial.TcpClient = untouched;
+    EXPECT_TRUE(serial.ConnectTcp());
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(untouched->IsConnected());
+
+    CSDevice own;
+    own.SetOwnerFrame(&frame);
+    own.MainIPAddress = u"192.168.001.010";
+    own.MainIPPort = u"2323";
+    auto* client = new FakeTcpClient(log);
+    client->SetConnected(true);
+    own.TcpClient = client;
+    EXPECT_TRUE(own.ConnectTcp());
+    const std::vector<std::string> expected = {"wait 300", "disconnect", "wait 100", "wait 1000",
+                                               "connect 192.168.001.010:2323 by address"};
+    EXPECT_EQ(log, expected);
+    log.clear();
+    client->connectResult = false;
+    client->SetConnected(false);
+    EXPECT_FALSE(own.ConnectTcp());
+    EXPECT_EQ(log, (std::vector<std::string>{"connect 192.168.001.010:2323 by address", "disconnect"}));
+    EXPECT_FALSE(client->IsConnected());
+    EXPECT_TRUE(frame.connects.empty());
+
+    CSDevice shared;
+    shared.SetOwnerFrame(&frame);
+    shared.MainIPAddress = u"10.0.0.9";
+    frame.connectResult = false;
+    EXPECT_FALSE(shared.ConnectTcp());
+    ASSERT_EQ(frame.connects.size(), 1u);
+    EXPECT_EQ(frame.connects[0], u"10.0.0.9:23/0");
+    shared.DisconnectTcp();
+    EXPECT_EQ(frame.disconnects, 1);
+    alone.DisconnectTcp();  // neither client nor frame: nothing
+}
+
+TEST(DeviceLink, ConnectToAddressStartsAnUnknownUnit)
+{
+    RecordingFrame frame;
+    CSDevice none;
+    none.DeviceType = 37;
+    none.ConnectToAddress(u"10.1.1.1", u"24");
+    EXPECT_EQ(none.DeviceType, 37);
+    EXPECT_EQ(none.MainIPAddress, u"0.0.0.0");
+
+    CSDevice d;
+    d.SetOwnerFrame(&frame);
+    d.DeviceType = 37;
+    d.ReceivedText = u"partial";
+    d.ConnectToAddress(u"10.1.1.1", u"24");
+    EXPECT_EQ(d.MainIPAddress, u"10.1.1.1");
+    EXPECT_EQ(d.NewMainIPAddress, u"10.1.1.1");
+    EXPECT_EQ(d.MainIPPort, u"24");
+    EXPECT_EQ(d.NewMainIPPort, u"24");
+    EXPECT_TRUE(d.ReceivedText.IsEmpty());
+    EXPECT_EQ(d.DeviceType, 0);
+    EXPECT_EQ(d.ConnectionKind, 3);
+    EXPECT_EQ(d.LinkWork[1], 1);  // Connect ran
+    EXPECT_EQ(d.GetLinkState(), 2);
+}
+
+TEST(DeviceLink, SerialPortQueries)
+{
+    ScriptedDeviceUi ui;  // takes the destructor's wait
+    std::vector<std::string> log;
+    CSDevice d;
+    EXPECT_FALSE(d.IsOnSerialPort());
+    d.CloseSerialNow();
+    d.SerialThread = new LoggingCommThread(log);
+    EXPECT_FALSE(d.IsOnSerialPort());
+    d.ConnectionKind = 0;
+    EXPECT_TRUE(d.IsOnSerialPort());
+    d.CloseSerialNow();
+    EXPECT_EQ(log, (std::vector<std::string>{"close port"}));
+    d.BeginTftpOverSerial();
+    d.EndTftpOverSerial();
+}
+
+TEST(DeviceLink, QueueRequestsNeedAnIdleControllerLink)
+{
+    struct Case {
+        std::function<void(CSDevice&)> call;
+        int code;
+    };
+    const Case cases[] = {
+        {[](CSDevice& d) { d.OpenLinkSession(); }, 1 * 256 + DeviceController::OP_OPEN_SESSION},
+        {[](CSDevice& d) { d.QueueOperation(57); }, 57},
+        {[](CSDevice& d) { d.QueueOperation100(2); }, 2 * 256 + 100},
+        {[](CSDevice& d) { d.QueueOperation101(3); }, 3 * 256 + 101},
+        {[](CSDevice& d) { d.QueueOperation102(1); }, 256 + 102},
+        {[](CSDevice& d) { d.QueueOperation103(1); }, 256 + 103},
+        {[](CSDevice& d) { d.QueueOperation104(1); }, 256 + 104},
+        {[](CSDevice& d) { d.QueueOperation105(1); }, 256 + 105},
+        {[](CSDevice& d) { d.QueueOperation106(4); }, 4 * 256 + 106},
+        {[](CSDevice& d) { d.QueueOperation107(4); }, 4 * 256 + 107},
+        {[](CSDevice& d) { d.QueueOperation108(4); }, 4 * 256 + 108},
+        {[](CSDevice& d) { d.QueueOperation109(4); }, 4 * 256 + 109},
+        {[](CSDevice& d) { d.QueueOperation110(4); }, 4 * 256 + 110},
+        {[](CSDevice& d) { d.QueueOperation111(4); }, 4 * 256 + 111},
+        {[](CSDevice& d) { d.QueueOperation128(5); }, 5 * 256 + 128},
+        {[](CSDevice& d) { d.QueueOperation129(5); }, 5 * 256 + 129},
+        {[](CSDevice& d) { d.QueueOperation130(5); }, 5 * 256 + 130},
+        {[](CSDevice& d) { d.QueueOperation131(5); }, 5 * 256 + 131},
+        {[](CSDevice& d) { d.QueueOperation132(6); }, 6 * 256 + 132},
+        {[](CSDevice& d) { d.QueueOperation146(7); }, 7 * 256 + 146},
+        {[](CSDevice& d) { d.QueueOperation152(); }, 152},
+        {[](CSDevice& d) { d.QueueSaveMac(); }, DeviceController::OP_SAVE_MAC},
+        {[](CSDevice& d) { d.QueueWriteNetworkSettings(); }, DeviceController::OP_WRITE_NETWORK},
+        {[](CSDevice& d) { d.QueueSetClock(); }, DeviceController::OP_SET_CLOCK},
+    };
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        SCOPED_TRACE(k);
+        CSDevice none;
+        cases[k].call(none);  // no controller link: nothing happens
+
+        CSDevice d;
+        d.Controller = new DeviceController;
+        cases[k].call(d);
+        ASSERT_EQ(d.Controller->Queued().size(), 1u);
+        EXPECT_EQ(d.Controller->Queued()[0], cases[k].code);
+        cases[k].call(d);  // busy: dropped
+        EXPECT_EQ(d.Controller->Queued().size(), 1u);
+        d.Controller->Drain();
+        cases[k].call(d);
+        EXPECT_EQ(d.Controller->Queued().size(), 2u);
+    }
+}
+
+TEST(DeviceLink, ClearLinkTicksIgnoresTheQueue)
+{
+    CSDevice d;
+    d.ClearLinkTicks();
+    d.Controller = new DeviceController;
+    d.Controller->QueueOperation(1);
+    d.ClearLinkTicks();
+    EXPECT_EQ(d.Controller->TickClears(), 1);
+}
+
+namespace {
+void GoodAddresses(CSDevice& d)
+{
+    d.NewMainIPAddress = u"192.168.1.10";
+    d.NewMainIPMask = u"255.255.255.0";
+    d.NewMainIPGateway = u"192.168.001.001";
+    d.NewVideoIPAddress = u"169.254.1.2";
+    d.NewVideoIPMask = u"255.255.0.0";
+    d.NewVideoIPGateway = u"169.254.0.1";
+}
+}  // namespace
+
+TEST(DeviceLink, ApplySettingsChecksTheNewAddresses)
+{
+    struct Case {
+        int type;
+        CString CSDevice::*field;
+        const char16_t* text;
+        const char16_t* message;  // null: passes
+    };
+    const Case cases[] = {
+        {11, &CSDevice::NewMainIPMask, u"255.255.256.0", u"Error! Wrong IP Mask: 255.255.256.0"},
+        {11, &CSDevice::NewMainIPAddress, u"10.-1.0.1", u"Error! Wrong IP Address: 10.-1.0.1"},
+        {11, &CSDevice::NewMainIPGateway, u"192.168.1", u"Error! Wrong IP Gateway: 192.168.1"},
+        {11, &CSDevice::NewMainIPAddress, u"", u"Error! Wrong IP Address: "},
+        {11, &CSDevice::NewVideoIPAddress, u"300.1.1.1", nullptr},  // not a unit: video not checked
+        {37, &CSDevice::NewVideoIPAddress, u"300.1.1.1", u"Error! Wrong Video IP Address: 300.1.1.1"},
+        {42, &CSDevice::NewVideoIPMask, u"255.255", u"Error! Wrong Video IP Mask: 255.255"},
+        {40, &CSDevice::NewVideoIPGateway, u"1.2.3.999", u"Error! Wrong Video IP Gateway: 1.2.3.999"},
+        {37, &CSDevice::NewMainIPAddress, u"010.000.000.005", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.text));
+        ScriptedDeviceUi ui;
+        CSDevice d;
+        d.DeviceType = c.type;
+        d.Controller = new DeviceController;
+        GoodAddresses(d);
+        d.*c.field = c.text;
+        bool queued = d.ApplySettings();
+        if (c.message) {
+            EXPECT_FALSE(queued);
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0], c.message);
+            EXPECT_TRUE(d.Controller->Queued().empty());
+            EXPECT_EQ(d.*c.field, c.text);
+        } else {
+            EXPECT_TRUE(queued);
+            EXPECT_TRUE(ui.messages.empty());
+            ASSERT_EQ(d.Controller->Queued().size(), 1u);
+            EXPECT_EQ(d.Controller->Queued()[0], DeviceController::OP_WRITE_SETTINGS);
+        }
+    }
+}
+
+TEST(DeviceLink, ApplySettingsOnABusyOrMissingLink)
+{
+    ScriptedDeviceUi ui;
+    CSDevice none;
+    GoodAddresses(none);
+    EXPECT_FALSE(none.ApplySettings());
+    EXPECT_TRUE(ui.messages.empty());
+
+    CSDevice d;
+    GoodAddresses(d);
+    d.Controller = new DeviceController;
+    d.Controller->QueueOperation(1);
+    EXPECT_FALSE(d.ApplySettingsAlt());
+    ASSERT_EQ(ui.messages.size(), 1u);  // the user learns why nothing happened
+    EXPECT_EQ(d.Controller->Queued().size(), 1u);
+    d.Controller->Drain();
+    EXPECT_TRUE(d.ApplySettingsAlt());
+    EXPECT_EQ(d.Controller->Queued().back(), DeviceController::OP_WRITE_SETTINGS_ALT);
+}
+
+TEST(DeviceLink, ResetAndRebootNeedConfirmation)
+{
+    struct Case {
+        void (CSDevice::*call)();
+        int code;
+    };
+    for (const Case& c : {Case{&CSDevice::ResetToFactoryDefault, DeviceController::OP_FACTORY_DEFAULT},
+                          Case{&CSDevice::RebootDevice, DeviceController::OP_REBOOT}}) {
+        ScriptedDeviceUi ui;
+        CSDevice d;
+        d.Controller = new DeviceController;
+        ui.confirmAnswer = 2;
+        (d.*c.call)();
+        EXPECT_TRUE(d.Controller->Queued().empty());
+        ui.confirmAnswer = 1;
+        (d.*c.call)();
+        ASSERT_EQ(d.Controller->Queued().size(), 1u);
+        EXPECT_EQ(d.Controller->Queued()[0], c.code);
+        EXPECT_TRUE(ui.messages.empty());
+        (d.*c.call)();  // confirmed, but the link is busy
+        EXPECT_EQ(d.Controller->Queued().size(), 1u);
+        EXPECT_EQ(ui.messages.size(), 1u);
+
+        CSDevice none;
+        (none.*c.call)();
+        EXPECT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.confirmations, 4);
+        EXPECT_EQ(none.GetLinkState(), 2);
+    }
+}

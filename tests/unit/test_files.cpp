@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+using platform::ListKind;
+
+TEST(Files, WholeFileRoundTripAndFailures)
+{
+    zvtest::TempFolder dir;
+    const std::string data("bin\0ary\r\n\xFF", 11);
+    CString path = dir.File(u"Sch\u00FCtz \u2713.bin");  // a name beyond Latin-1 goes to the system as UTF-8
+    ASSERT_TRUE(platform::WriteWholeFile(path, data));
+    std::string back;
+    EXPECT_TRUE(platform::ReadWholeFile(path, back));
+    EXPECT_EQ(back, data);
+    EXPECT_TRUE(platform::FileExists(dir.Path() + CString::FromUtf8("Sch\xC3\xBCtz \xE2\x9C\x93.bin")));
+
+    EXPECT_FALSE(platform::ReadWholeFile(dir.File(u"missing"), back));
+    EXPECT_TRUE(back.empty());
+    EXPECT_FALSE(platform::ReadWholeFile(dir.Path(), back));  // a folder
+    EXPECT_FALSE(platform::WriteWholeFile(dir.File(u"no/folder/x"), "x"));
+    EXPECT_FALSE(platform::WriteWholeFile(dir.Path(), "x"));
+    EXPECT_FALSE(platform::WriteWholeFile(u"", "x"));
+
+    // Nothing but the file itself is left behind (no temporaries).
+    auto names = platform::ListFolder(dir.Path(), u"*", ListKind::All);
+    ASSERT_EQ(names.size(), 1u);
+}
+
+TEST(Files, ReplacingKeepsPermissions)
+{
+    zvtest::TempFolder dir;
+    CString path = dir.File(u"secret.ini");
+    ASSERT_TRUE(platform::WriteWholeFile(path, "one"));
+    ASSERT_EQ(::chmod(path.ToUtf8().c_str(), 0600), 0);
+    ASSERT_TRUE(platform::WriteWholeFile(path, "two"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.ToUtf8().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::string back;
+    platform::ReadWholeFile(path, back);
+    EXPECT_EQ(back, "two");
+}
+
+TEST(Files, FoldersAndDeletion)
+{
+    zvtest::TempFolder dir;
+    CString deep = dir.Path() + u"a/b/c";
+    EXPECT_TRUE(platform::CreateFolders(deep));
+    EXPECT_TRUE(platform::CreateFolders(deep + u"/"));  // already there
+    EXPECT_TRUE(platform::FolderExists(deep));
+    ASSERT_TRUE(platform::WriteWholeFile(deep + u"/f", "x"));
+    EXPECT_FALSE(platform::CreateFolders(deep + u"/f/g"));  // a file in the way
+    EXPECT_TRUE(platform::DeleteFile(deep + u"/f"));
+    EXPECT_FALSE(platform::FileExists(deep + u"/f"));
+    EXPECT_TRUE(platform::DeleteFile(deep + u"/f"));  // gone already
+}
+
+TEST(Files, WildcardsIgnoreCase)
+{
+    struct Case {
+        const char16_t* name;
+        const char16_t* pattern;
+        bool match;
+    } cases[] = {
+        {u"Test.SWT", u"*.swt", true},   {u"test.swt", u"*.SWT", true},  {u"test.swtx", u"*.swt", false},
+        {u"Scan_1.js", u"Scan_?.js", true}, {u"Scan_12.js", u"Scan_?.js", false}, {u"noext", u"*.*", true},
+        {u"a.b.c", u"*.c", true},        {u"abc", u"a*b*c", true},       {u"acb", u"a*b*c", false},
+        {u"", u"*", true},               {u"x", u"", false},             {u"\u00C4RGER.txt", u"\u00E4*", true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(platform::MatchesWildcardNoCase(c.name, c.pattern), c.match) << CString(c.name) << " ~ " << CString(c.pattern);
+}
+
+TEST(Files, ListingsAreSortedAndMatchWithoutCase)
+{
+    zvtest::TempFolder dir;
+    for (const char16_t* name : {u"b.swt", u"A.SWT", u"c.txt", u"a.swt", u"B.Swt"})
+        ASSERT_TRUE(platform::WriteWholeFile(dir.File(name), "x"));
+    ASSERT_TRUE(platform::CreateFolders(dir.Path() + u"Sub.swt"));
+    ASSERT_TRUE(platform::CreateFolders(dir.Path() + u"another"));
+
+    auto files = platform::ListFolder(dir.Path(), u"*.swt");
+    std::vector<CString> expected{u"A.SWT", u"a.swt", u"B.Swt", u"b.swt"};
+    EXPECT_EQ(files, expected);
+    auto folders = platform::ListFolder(dir.Path(), u"*", ListKind::Folders);
+    EXPECT_EQ(folders, (std::vector<CString>{u"another", u"Sub.swt"}));
+    EXPECT_EQ(platform::ListFolder(dir.Path(), u"*.*", ListKind::All).size(), 7u);
+    EXPECT_TRUE(platform::ListFolder(dir.File(u"missing"), u"*").empty());
+
+    // Opening by a built name finds the stored spelling; an exact spelling wins.
+    EXPECT_EQ(platform::FindNameNoCase(dir.Path(), u"C.TXT"), u"c.txt");
+    EXPECT_EQ(platform::FindNameNoCase(dir.Path(), u"b.swt"), u"b.swt");
+    EXPECT_EQ(platform::FindNameNoCase(dir.Path(), u"SUB.SWT"), u"Sub.swt");
+    EXPECT_EQ(platform::FindNameNoCase(dir.Path(), u"none.swt"), u"");
+}
+
+class FolderEnv {
+public:
+    FolderEnv(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~FolderEnv()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+TEST(Folders, ProgramFolderIsTheExecutablesWhenWritable)
+{
+    EXPECT_EQ(platform::ResolveProgramFolder(u"/opt/zvmspro", true), u"/opt/zvmspro/");
+    {
+        FolderEnv xdg("XDG_DATA_HOME", "/data/home");
+        EXPECT_EQ(platform::ResolveProgramFolder(u"/usr/bin/", false), u"/data/home/zvmspro/");
+    }
+    {
+        FolderEnv xdg("XDG_DATA_HOME", nullptr);
+        FolderEnv home("HOME", "/home/tester");
+        EXPECT_EQ(platform::ResolveProgramFolder(u"/usr/bin/", false), u"/home/tester/.local/share/zvmspro/");
+        EXPECT_EQ(platform::UserDataFolder(), u"/home/tester/.local/share/zvmspro/");
+    }
+}
+
+TEST(Folders, ExecutableFolderAndOverrides)
+{
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    ASSERT_GT(n, 0);
+    std::string exe(buf, static_cast<size_t>(n));
+    CString exeFolder = CString::FromUtf8(exe.substr(0, exe.rfind('/') + 1));
+    EXPECT_EQ(platform::ExecutableFolder(), exeFolder);
+
+    CString program = platform::ProgramFolder();
+    CString resources = platform::ResourceFolder();
+    platform::SetProgramFolderForTest(u"/tmp/p");
+    platform::SetResourceFolderForTest(u"/tmp/r/");
+    EXPECT_EQ(platform::ProgramFolder(), u"/tmp/p/");
+    EXPECT_EQ(platform::ResourceFolder(), u"/tmp/r/");
+    platform::SetProgramFolderForTest(CString());
+    platform::SetResourceFolderForTest(CString());
+    // The build folder is writable, so the program folder is the executable's; res/ sits beside it.
+    EXPECT_EQ(platform::ProgramFolder(), exeFolder);
+    EXPECT_EQ(platform::ResourceFolder(), exeFolder + u"res/");
+    platform::SetProgramFolderForTest(program);
+    platform::SetResourceFolderForTest(resources);
+}
+
+}  // namespace

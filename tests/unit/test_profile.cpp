@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/profile.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+class ProfileTest : public testing::Test {
+protected:
+    void Put(const std::string& bytes) { ASSERT_TRUE(platform::WriteWholeFile(m_file, bytes)); }
+    std::string Bytes() const
+    {
+        std::string data;
+        platform::ReadWholeFile(m_file, data);
+        return data;
+    }
+    CString Read(const CString& section, const CString& key, const CString& def = u"<def>", DWORD size = 256)
+    {
+        CString out = u"garbage";
+        GetPrivateProfileString(section, key, def, out, size, m_file);
+        return out;
+    }
+
+    zvtest::TempFolder m_dir;
+    CString m_file = m_dir.File(u"ZVMS_Pro.ini");
+};
+
+TEST_F(ProfileTest, ReadsAsWindowsDoes)
+{
+    Put("; settings\r\n"
+        "orphan=before any section\r\n"
+        "[Project]\r\n"
+        "last_ip=192.168.001.010\r\n"
+        "  Spaced Key  =  spaced value  \r\n"
+        "quoted=\"  inside quotes  \"\r\n"
+        "single='x'\r\n"
+        "half=\"open\r\n"
+        "empty=\r\n"
+        "eq=a=b\r\n"
+        "; last_ip=commented\r\n"
+        "dup=first\r\n"
+        "dup=second\r\n"
+        "\r\n"
+        "[ window ]\r\n"
+        "left=10\r\n"
+        "[PROJECT]\r\n"
+        "late=in the second copy\r\n");
+    struct Case {
+        const char16_t* section;
+        const char16_t* key;
+        const char16_t* expected;
+    } cases[] = {
+        {u"Project", u"last_ip", u"192.168.001.010"},
+        {u"project", u"LAST_IP", u"192.168.001.010"},  // names without regard to case
+        {u"Project", u"Spaced Key", u"spaced value"},
+        {u"Project", u"quoted", u"  inside quotes  "},  // one pair of quotes dropped
+        {u"Project", u"single", u"x"},
+        {u"Project", u"half", u"\"open"},
+        {u"Project", u"empty", u""},
+        {u"Project", u"eq", u"a=b"},
+        {u"Project", u"dup", u"first"},
+        {u"Window", u"left", u"10"},     // blanks inside the brackets do not count
+        {u"Project", u"late", u"<def>"},  // only the first section of a name is read
+        {u"Project", u"orphan", u"<def>"},
+        {u"Project", u"; last_ip", u"<def>"},
+        {u"Missing", u"last_ip", u"<def>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Read(c.section, c.key), c.expected) << CString(c.section) << "/" << CString(c.key);
+}
+
+TEST_F(ProfileTest, DefaultsLengthsAndTruncation)
+{
+    Put("[S]\nlong=abcdefghij\n");
+    CString out;
+    EXPECT_EQ(GetPrivateProfileString(u"S", u"long", u"", out, 5, m_file), 4u);
+    EXPECT_EQ(out, u"abcd");
+    EXPECT_EQ(GetPrivateProfileString(u"S", u"long", u"", out, 256, m_file), 10u);
+    EXPECT_EQ(GetPrivateProfileString(u"S", u"none", u"0.0.0.0  ", out, 256, m_file), 7u);
+    EXPECT_EQ(out, u"0.0.0.0");  // trailing blanks of the default go
+    EXPECT_EQ(GetPrivateProfileString(u"S", u"long", u"", out, 0, m_file), 0u);
+    EXPECT_EQ(out, u"");
+    EXPECT_EQ(GetPrivateProfileString(u"S", u"k", u"def", out, 256, m_dir.File(u"none.ini")), 3u);
+    EXPECT_EQ(out, u"def");
+}
+
+TEST_F(ProfileTest, NumbersReadAsWindowsDoes)
+{
+    Put("[N]\n"
+        "plain=42\nneg=-1\nplus=+7\nlead=  12abc\nhex=0x1F\nbin=0b101\noct=0o17\n"
+        "text=abc\nempty=\ndash=-\nbig=4294967297\n");
+    struct Case {
+        const char16_t* key;
+        int def;
+        UINT expected;
+    } cases[] = {
+        {u"plain", 5, 42},
+        {u"neg", 5, static_cast<UINT>(-1)},
+        {u"plus", 5, 7},
+        {u"lead", 5, 12},
+        {u"hex", 5, 31},
+        {u"bin", 5, 5},
+        {u"oct", 5, 15},
+        {u"text", 5, 0},  // not a number reads 0, replacing the default
+        {u"dash", 5, 0},
+        {u"empty", 5, 5},
+        {u"missing", -1, static_cast<UINT>(-1)},
+        {u"big", 5, 1},  // wraps as the 32-bit reader does
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetPrivateProfileInt(u"N", c.key, c.def, m_file), c.expected) << CString(c.key);
+    EXPECT_EQ(static_cast<int>(GetPrivateProfileInt(u"N", u"neg", 0, m_file)), -1);
+}
+
+TEST_F(ProfileTest, FirstWriteCreatesTheFile)
+{
+    ASSERT_FALSE(platform::FileExists(m_file));
+    EXPECT_TRUE(WritePrivateProfileString(u"Project", u"last_ip", u"192.168.000.002", m_file));
+    EXPECT_TRUE(WritePrivateProfileString(u"Project", u"version", u" v.1.3.05", m_file));
+    EXPECT_TRUE(WritePrivateProfileString(u"Window", u"left", CString(u"10"), m_file));
+    EXPECT_EQ(Bytes(), "[Project]\r\nlast_ip=192.168.000.002\r\nversion= v.1.3.05\r\n\r\n[Window]\r\nleft=10\r\n");
+    EXPECT_EQ(Read(u"Project", u"version"), u"v.1.3.05");  // blanks around values do not survive, as on Windows
+}
+
+TEST_F(ProfileTest, RewriteKeepsCommentsBlankLinesAndOrder)
+{
+    Put("; ZVMS Pro settings\n"
+        "\n"
+        "[Project]\n"
+        "; the adapter\n"
+        "Last_IP = 10.0.0.1\n"
+        "other=1\n"
+        "\n"
+        "; docking next\n"
+        "[Docking]\n"
+        "side=1\n");
+    EXPECT_TRUE(WritePrivateProfileString(u"PROJECT", u"last_ip", u"10.0.0.2", m_file));
+    EXPECT_TRUE(WritePrivateProfileString(u"Project", u"new_key", u"x", m_file));
+    EXPECT_TRUE(WritePrivateProfileString(u"Docking", u"theme", u"2771", m_file));
+    EXPECT_TRUE(WritePrivateProfileString(u"Window", u"flags", u"0", m_file));
+    EXPECT_EQ(Bytes(),
+              "; ZVMS Pro settings\n"
+              "\n"
+              "[Project]\n"
+              "; the adapter\n"
+              "last_ip=10.0.0.2\n"
+              "other=1\n"
+              "new_key=x\n"
+              "\n"
+              "; docking next\n"
+              "[Docking]\n"
+              "side=1\n"
+              "theme=2771\n"
+              "\n"
+              "[Window]\n"
+              "flags=0\n");
+}
+
+TEST_F(ProfileTest, NullValueDeletesKeyAndNullKeyDeletesSection)
+{
+    Put("[A]\r\nx=1\r\ny=2\r\n[B]\r\nz=3\r\n");
+    EXPECT_TRUE(WritePrivateProfileString(u"a", u"X", nullptr, m_file));
+    EXPECT_EQ(Bytes(), "[A]\r\ny=2\r\n[B]\r\nz=3\r\n");
+    EXPECT_TRUE(WritePrivateProfileString(u"A", nullptr, nullptr, m_file));
+    EXPECT_EQ(Bytes(), "[B]\r\nz=3\r\n");
+    EXPECT_TRUE(WritePrivateProfileString(u"B", u"missing", nullptr, m_file));
+    EXPECT_TRUE(WritePrivateProfileString(u"Missing", nullptr, nullptr, m_file));
+    EXPECT_EQ(Bytes(), "[B]\r\nz=3\r\n");
+
+    CString other = m_dir.File(u"other.ini");
+    EXPECT_TRUE(WritePrivateProfileString(u"B", u"k", nullptr, other));
+    EXPECT_FALSE(platform::FileExists(other));  // deleting from nothing creates nothing
+}
+
+TEST_F(ProfileTest, FailedWritesAreReported)
+{
+    EXPECT_FALSE(WritePrivateProfileString(u"S", u"k", u"v", m_dir.File(u"no/such/folder/x.ini")));
+    EXPECT_FALSE(WritePrivateProfileString(u"S", u"k", u"v", m_dir.Path()));  // a folder, not a file
+
+    // Texts that would break the file (or plant other keys) are refused and change nothing.
+    Put("[S]\r\nk=old\r\n");
+    EXPECT_FALSE(WritePrivateProfileString(u"S", u"k", u"new\r\ninjected=1", m_file));
+    EXPECT_FALSE(WritePrivateProfileString(u"S", u"a=b", u"v", m_file));
+    EXPECT_FALSE(WritePrivateProfileString(u"S", u";k", u"v", m_file));
+    EXPECT_FALSE(WritePrivateProfileString(u"S", u"  ", u"v", m_file));
+    EXPECT_FALSE(WritePrivateProfileString(u"S]x", u"k", u"v", m_file));
+    EXPECT_EQ(Bytes(), "[S]\r\nk=old\r\n");
+}
+
+TEST_F(ProfileTest, ReadOnlyFolderFailsTheWrite)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root writes anywhere";
+    Put("[S]\nk=1\n");
+    ASSERT_EQ(::chmod(m_dir.Utf8().c_str(), 0555), 0);
+    EXPECT_FALSE(WritePrivateProfileString(u"S", u"k", u"2", m_file));
+    ::chmod(m_dir.Utf8().c_str(), 0755);
+    EXPECT_EQ(Read(u"S", u"k"), u"1");
+}
+
+TEST_F(ProfileTest, KeepsTheFileEncoding)
+{
+    // Latin-1 (a file from the Windows program) stays Latin-1.
+    Put("[S]\r\nname=M\xFCnchen\r\n");
+    EXPECT_EQ(Read(u"S", u"name"), u"M\u00FCnchen");
+    EXPECT_TRUE(WritePrivateProfileString(u"S", u"city", u"K\u00F6ln", m_file));
+    EXPECT_EQ(Bytes(), "[S]\r\nname=M\xFCnchen\r\ncity=K\xF6ln\r\n");
+
+    // UTF-16 with its mark stays UTF-16.
+    std::string utf16 = "\xFF\xFE";
+    for (char c : std::string("[S]\r\nk=v\r\n")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    Put(utf16);
+    EXPECT_EQ(Read(u"S", u"k"), u"v");
+    EXPECT_TRUE(WritePrivateProfileString(u"S", u"k", u"\u20AC", m_file));
+    std::string bytes = Bytes();
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    EXPECT_EQ(Read(u"S", u"k"), u"\u20AC");
+
+    // UTF-8 round trip, also for characters beyond Latin-1.
+    CString utf8 = m_dir.File(u"utf8.ini");
+    EXPECT_TRUE(WritePrivateProfileString(u"S", u"path", u"/home/\u00FC/\u2713", utf8));
+    CString out;
+    GetPrivateProfileString(u"S", u"path", u"", out, 256, utf8);
+    EXPECT_EQ(out, u"/home/\u00FC/\u2713");
+}
+
+TEST_F(ProfileTest, ListsSectionsAndKeys)
+{
+    Put("[One]\na=1\n; c=comment\nb=2\n[two]\n[ONE]\nz=9\n");
+    auto sections = platform::GetPrivateProfileSectionNames(m_file);
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0], u"One");
+    EXPECT_EQ(sections[1], u"two");
+    auto keys = platform::GetPrivateProfileKeys(u"one", m_file);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0], u"a");
+    EXPECT_EQ(keys[1], u"b");
+    EXPECT_TRUE(platform::GetPrivateProfileKeys(u"none", m_file).empty());
+}
+
+}  // namespace

@@ -1,0 +1,422 @@
+#include "ui/dockingpanemanager.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QToolBar>
+
+#include <algorithm>
+
+namespace {
+
+Qt::DockWidgetArea AreaOf(DockSide side)
+{
+    switch (side) {
+    case DockSide::Left:
+        return Qt::LeftDockWidgetArea;
+    case DockSide::Right:
+        return Qt::RightDockWidgetArea;
+    case DockSide::Top:
+        return Qt::TopDockWidgetArea;
+    case DockSide::Bottom:
+        return Qt::BottomDockWidgetArea;
+    }
+    return Qt::LeftDockWidgetArea;
+}
+
+DockSide SideOf(Qt::DockWidgetArea area)
+{
+    switch (area) {
+    case Qt::RightDockWidgetArea:
+        return DockSide::Right;
+    case Qt::TopDockWidgetArea:
+        return DockSide::Top;
+    case Qt::BottomDockWidgetArea:
+        return DockSide::Bottom;
+    default:
+        return DockSide::Left;
+    }
+}
+
+Qt::ToolBarArea ToolBarAreaOf(DockSide side)
+{
+    switch (side) {
+    case DockSide::Left:
+        return Qt::LeftToolBarArea;
+    case DockSide::Right:
+        return Qt::RightToolBarArea;
+    case DockSide::Top:
+        return Qt::TopToolBarArea;
+    case DockSide::Bottom:
+        return Qt::BottomToolBarArea;
+    }
+    return Qt::RightToolBarArea;
+}
+
+bool IsVerticalSide(DockSide side) { return side == DockSide::Left || side == DockSide::Right; }
+
+}  // namespace
+
+void CDockingPaneManager::InstallManager(QMainWindow* frame)
+{
+    m_pFrame = frame;
+    frame->setDockOptions(QMainWindow::AllowTabbedDocks | QMainWindow::AllowNestedDocks);
+}
+
+QDockWidget* CDockingPaneManager::CreatePane(int id, QSize size, DockSide side, int neighbourId)
+{
+    if (!m_pFrame || m_panes.count(id))
+        return nullptr;
+    auto* dock = new QDockWidget(m_pFrame);
+    dock->setObjectName(QStringLiteral("Pane%1").arg(id));
+    dock->setProperty("paneId", id);
+    Pane pane;
+    pane.dock = dock;
+    pane.side = side;
+    pane.size = size;
+    QDockWidget* neighbour = FindPane(neighbourId);
+    if (neighbour) {
+        pane.side = SideOf(m_pFrame->dockWidgetArea(neighbour));
+        m_pFrame->addDockWidget(AreaOf(pane.side), dock);
+        const bool beside = side == DockSide::Left || side == DockSide::Right;
+        m_pFrame->splitDockWidget(neighbour, dock, beside ? Qt::Horizontal : Qt::Vertical);
+    } else {
+        m_pFrame->addDockWidget(AreaOf(side), dock, IsVerticalSide(side) ? Qt::Horizontal : Qt::Vertical);
+    }
+    m_panes[id] = pane;
+    ApplyOptions(id);
+    m_pFrame->resizeDocks({dock}, {IsVerticalSide(pane.side) ? size.width() : size.height()},
+                          IsVerticalSide(pane.side) ? Qt::Horizontal : Qt::Vertical);
+    return dock;
+}
+
+QDockWidget* CDockingPaneManager::FindPane(int id) const
+{
+    auto it = m_panes.find(id);
+    return it == m_panes.end() ? nullptr : it->second.dock.data();
+}
+
+std::vector<int> CDockingPaneManager::PaneIds() const
+{
+    std::vector<int> ids;
+    for (const auto& [id, pane] : m_panes)
+        ids.push_back(id);
+    return ids;
+}
+
+void CDockingPaneManager::ShowPane(int id)
+{
+    auto it = m_panes.find(id);
+    if (it == m_panes.end() || !it->second.dock)
+        return;
+    QDockWidget* dock = it->second.dock;
+    dock->show();
+    dock->raise();
+    if (dock->widget())
+        dock->widget()->setFocus();
+}
+
+void CDockingPaneManager::HidePane(int id)
+{
+    auto it = m_panes.find(id);
+    if (it == m_panes.end() || !it->second.dock)
+        return;
+    it->second.autoHidden = true;
+    if (m_pFrame)
+        it->second.side = SideOf(m_pFrame->dockWidgetArea(it->second.dock));
+    it->second.dock->hide();
+    RefreshSideBars();
+}
+
+bool CDockingPaneManager::IsAutoHidden(int id) const
+{
+    auto it = m_panes.find(id);
+    return it != m_panes.end() && it->second.autoHidden;
+}
+
+void CDockingPaneManager::SetPaneTitle(int id, const QString& title)
+{
+    if (QDockWidget* dock = FindPane(id))
+        dock->setWindowTitle(title);
+    RefreshSideBars();
+}
+
+void CDockingPaneManager::SetPaneOptions(int id, int options)
+{
+    auto it = m_panes.find(id);
+    if (it == m_panes.end())
+        return;
+    it->second.options = options;
+    ApplyOptions(id);
+}
+
+int CDockingPaneManager::GetPaneOptions(int id) const
+{
+    auto it = m_panes.find(id);
+    return it == m_panes.end() ? 0 : it->second.options;
+}
+
+void CDockingPaneManager::ApplyOptions(int id)
+{
+    Pane& pane = m_panes[id];
+    if (!pane.dock)
+        return;
+    QDockWidget::DockWidgetFeatures f = QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable;
+    if (!(pane.options & PANE_NOFLOATABLE))
+        f |= QDockWidget::DockWidgetFloatable;
+    else if (pane.dock->isFloating())
+        pane.dock->setFloating(false);
+    pane.dock->setFeatures(f);
+}
+
+QToolBar* CDockingPaneManager::SideBar(DockSide side)
+{
+    QPointer<QToolBar>& bar = m_sideBars[side];
+    if (!bar && m_pFrame) {
+        bar = new QToolBar(m_pFrame);
+        bar->setObjectName(QStringLiteral("AutoHideBar_%1").arg(DockLayoutXml::SideName(side)));
+        bar->setMovable(false);
+        bar->setFloatable(false);
+        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (!IsVerticalSide(side))
+            bar->setOrientation(Qt::Horizontal);
+        m_pFrame->addToolBar(ToolBarAreaOf(side), bar);
+    }
+    return bar;
+}
+
+void CDockingPaneManager::RefreshSideBars()
+{
+    for (auto& [side, bar] : m_sideBars)
+        if (bar)
+            bar->clear();
+    for (auto& [id, pane] : m_panes) {
+        if (!pane.autoHidden || !pane.dock)
+            continue;
+        QToolBar* bar = SideBar(pane.side);
+        if (!bar)
+            continue;
+        QAction* act = bar->addAction(pane.dock->windowTitle());
+        act->setCheckable(true);
+        act->setChecked(pane.dock->isVisible());
+        act->setObjectName(QStringLiteral("AutoHide%1").arg(id));
+        QPointer<QDockWidget> dock = pane.dock;
+        QObject::connect(act, &QAction::toggled, dock, [dock](bool on) {
+            if (dock)
+                dock->setVisible(on);
+        });
+    }
+    for (auto& [side, bar] : m_sideBars)
+        if (bar)
+            bar->setVisible(!bar->actions().isEmpty());
+}
+
+DockLayout CDockingPaneManager::CaptureLayout() const
+{
+    DockLayout layout;
+    if (!m_pFrame)
+        return layout;
+    struct Placed {
+        int id;
+        DockSide side;
+        QRect rect;
+    };
+    std::vector<Placed> docked;
+    for (const auto& [id, pane] : m_panes) {
+        if (!pane.dock)
+            continue;
+        PaneLayout p;
+        p.id = id;
+        p.floating = pane.dock->isFloating();
+        p.autoHide = pane.autoHidden;
+        p.visible = pane.autoHidden || !pane.dock->isHidden();
+        p.side = pane.autoHidden ? pane.side : SideOf(m_pFrame->dockWidgetArea(pane.dock));
+        QRect g = pane.dock->geometry();
+        p.width = std::clamp(g.width() > 0 ? g.width() : pane.size.width(), 0, DockLayoutXml::MAX_EXTENT);
+        p.height = std::clamp(g.height() > 0 ? g.height() : pane.size.height(), 0, DockLayoutXml::MAX_EXTENT);
+        if (p.floating) {
+            p.x = std::clamp(g.x(), -DockLayoutXml::MAX_EXTENT, DockLayoutXml::MAX_EXTENT);
+            p.y = std::clamp(g.y(), -DockLayoutXml::MAX_EXTENT, DockLayoutXml::MAX_EXTENT);
+        }
+        layout.panes.push_back(p);
+        if (!p.floating)
+            docked.push_back({id, p.side, g});
+    }
+    // Tab groups: every pane of a group names the group's first pane.
+    for (PaneLayout& p : layout.panes) {
+        QDockWidget* dock = FindPane(p.id);
+        for (QDockWidget* other : m_pFrame->tabifiedDockWidgets(dock)) {
+            int otherId = other->property("paneId").toInt();
+            if (otherId && otherId < p.id && (p.tabWith == 0 || otherId < p.tabWith))
+                p.tabWith = otherId;
+        }
+    }
+    // Columns by position across the side, order by position along it.
+    for (DockSide side : {DockSide::Left, DockSide::Right, DockSide::Top, DockSide::Bottom}) {
+        std::vector<Placed> onSide;
+        for (const Placed& d : docked)
+            if (d.side == side && layout.Find(d.id)->tabWith == 0)
+                onSide.push_back(d);
+        const bool vertical = IsVerticalSide(side);
+        auto across = [vertical](const QRect& r) { return vertical ? r.x() : r.y(); };
+        auto along = [vertical](const QRect& r) { return vertical ? r.y() : r.x(); };
+        std::vector<int> columns;
+        for (const Placed& d : onSide)
+            if (std::find(columns.begin(), columns.end(), across(d.rect)) == columns.end())
+                columns.push_back(across(d.rect));
+        std::sort(columns.begin(), columns.end());
+        for (const Placed& d : onSide) {
+            PaneLayout* p = layout.Find(d.id);
+            p->column = static_cast<int>(std::find(columns.begin(), columns.end(), across(d.rect)) - columns.begin());
+            p->order = 0;
+            for (const Placed& o : onSide)
+                if (across(o.rect) == across(d.rect) && along(o.rect) < along(d.rect))
+                    ++p->order;
+        }
+    }
+    for (PaneLayout& p : layout.panes) {
+        if (p.tabWith) {
+            const PaneLayout* first = layout.Find(p.tabWith);
+            p.side = first->side;
+            p.column = first->column;
+            p.order = first->order;
+        }
+    }
+    return layout;
+}
+
+void CDockingPaneManager::ApplyLayout(const DockLayout& layout)
+{
+    if (!m_pFrame)
+        return;
+    std::vector<PaneLayout> items;
+    for (const PaneLayout& p : layout.panes)
+        if (FindPane(p.id))
+            items.push_back(p);
+    for (const PaneLayout& p : items) {
+        QDockWidget* dock = FindPane(p.id);
+        dock->setFloating(false);
+        m_pFrame->removeDockWidget(dock);
+    }
+    std::sort(items.begin(), items.end(), [](const PaneLayout& a, const PaneLayout& b) {
+        if (a.side != b.side)
+            return a.side < b.side;
+        if (a.column != b.column)
+            return a.column < b.column;
+        if ((a.tabWith != 0) != (b.tabWith != 0))
+            return a.tabWith == 0;
+        return a.order < b.order;
+    });
+    std::map<std::pair<DockSide, int>, QDockWidget*> columnHead;
+    QList<QDockWidget*> across, along;
+    QList<int> acrossSizes, alongSizes;
+    for (const PaneLayout& p : items) {
+        QDockWidget* dock = FindPane(p.id);
+        const Qt::DockWidgetArea area = AreaOf(p.side);
+        const bool vertical = IsVerticalSide(p.side);
+        if (p.tabWith && FindPane(p.tabWith) && FindPane(p.tabWith) != dock) {
+            m_pFrame->tabifyDockWidget(FindPane(p.tabWith), dock);
+        } else {
+            auto key = std::make_pair(p.side, p.column);
+            auto head = columnHead.find(key);
+            if (head == columnHead.end()) {
+                m_pFrame->addDockWidget(area, dock, vertical ? Qt::Horizontal : Qt::Vertical);
+                columnHead[key] = dock;
+            } else {
+                m_pFrame->addDockWidget(area, dock, vertical ? Qt::Vertical : Qt::Horizontal);
+                m_pFrame->splitDockWidget(head->second, dock, vertical ? Qt::Vertical : Qt::Horizontal);
+            }
+        }
+        Pane& pane = m_panes[p.id];
+        pane.side = p.side;
+        pane.size = QSize(p.width, p.height);
+        pane.autoHidden = p.autoHide;
+        if (p.floating && (pane.options & PANE_NOFLOATABLE) == 0) {
+            dock->setFloating(true);
+            dock->setGeometry(p.x, p.y, std::max(p.width, 40), std::max(p.height, 40));
+        }
+        dock->setVisible(p.visible && !p.autoHide);
+        if (!p.floating && !p.tabWith) {
+            across.push_back(dock);
+            acrossSizes.push_back(vertical ? p.width : p.height);
+        }
+    }
+    QList<QDockWidget*> verticalDocks, horizontalDocks;
+    QList<int> verticalSizes, horizontalSizes;
+    for (int i = 0; i < across.size(); ++i) {
+        const bool vertical = IsVerticalSide(m_panes[across[i]->property("paneId").toInt()].side);
+        (vertical ? verticalDocks : horizontalDocks).push_back(across[i]);
+        (vertical ? verticalSizes : horizontalSizes).push_back(acrossSizes[i]);
+    }
+    if (!verticalDocks.isEmpty())
+        m_pFrame->resizeDocks(verticalDocks, verticalSizes, Qt::Horizontal);
+    if (!horizontalDocks.isEmpty())
+        m_pFrame->resizeDocks(horizontalDocks, horizontalSizes, Qt::Vertical);
+    RefreshSideBars();
+}
+
+void CDockingPaneManager::ApplySizes()
+{
+    if (!m_pFrame)
+        return;
+    QList<QDockWidget*> across[2];
+    QList<int> sizes[2];
+    for (auto& [id, pane] : m_panes) {
+        if (!pane.dock || pane.dock->isFloating() || pane.dock->isHidden() || pane.size.isEmpty())
+            continue;
+        const bool vertical = IsVerticalSide(SideOf(m_pFrame->dockWidgetArea(pane.dock)));
+        across[vertical ? 0 : 1].push_back(pane.dock);
+        sizes[vertical ? 0 : 1].push_back(vertical ? pane.size.width() : pane.size.height());
+    }
+    if (!across[0].isEmpty())
+        m_pFrame->resizeDocks(across[0], sizes[0], Qt::Horizontal);
+    if (!across[1].isEmpty())
+        m_pFrame->resizeDocks(across[1], sizes[1], Qt::Vertical);
+}
+
+void CDockingPaneManager::SetTheme(int dockingTheme)
+{
+    m_nTheme = dockingTheme;
+    m_themeObject = Themes::DockObject::None;
+    ApplyThemeLook();
+}
+
+void CDockingPaneManager::SetThemeObject(Themes::DockObject object)
+{
+    m_themeObject = object;
+    ApplyThemeLook();
+}
+
+void CDockingPaneManager::ApplyThemeLook()
+{
+    // The kit's themes differ in colours only here: a caption colour per theme.
+    static const char* const captions[] = {"#d4d0c8", "#c1d2ee", "#9ebfe9", "#ece9d8", "#d4d0c8", "#c0c0c0",
+                                           "#d4d0c8", "#9ebfe9", "#ffffff", "#cdd5e3", "#bfdbff", "#c5d6ea"};
+    int index = m_themeObject == Themes::DockObject::None ? m_nTheme : 0;
+    const char* colour = captions[std::clamp(index, 0, 11)];
+    for (auto& [id, pane] : m_panes)
+        if (pane.dock)
+            pane.dock->setStyleSheet(QStringLiteral("QDockWidget::title { background: %1; padding: 2px; }").arg(colour));
+}
+
+void CDockingPaneManager::SetSideDocking(bool on)
+{
+    m_bSideDocking = on;
+    if (m_pFrame)
+        m_pFrame->setDockNestingEnabled(on);
+}
+
+void CDockingPaneManager::SetShowContentsWhileDragging(bool on)
+{
+    m_bShowContentsWhileDragging = on;
+    if (m_pFrame)
+        m_pFrame->setAnimated(on);
+}
+
+void CDockingPaneManager::SetFloatingOpacity(int opacity)
+{
+    m_nFloatingOpacity = std::clamp(opacity, 0, 255);
+    for (auto& [id, pane] : m_panes)
+        if (pane.dock && pane.dock->isFloating())
+            pane.dock->setWindowOpacity(m_nFloatingOpacity / 255.0);
+}

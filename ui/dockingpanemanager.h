@@ -1,0 +1,93 @@
+// The frame's docking-pane manager: the panes are Qt dock widgets found by id;
+// layouts convert to and from the plain DockLayout; auto-hidden panes sit as
+// buttons in side bars at their docking side.
+#pragma once
+
+#include <QPointer>
+#include <QSize>
+#include <QString>
+
+#include <map>
+#include <vector>
+
+#include "app/docklayout.h"
+#include "app/themes.h"
+
+class QDockWidget;
+class QMainWindow;
+class QToolBar;
+class QWidget;
+
+class CDockingPaneManager {
+public:
+    // Pane option bit of the kit: the pane cannot float.
+    static constexpr int PANE_NOFLOATABLE = 4;
+
+    CDockingPaneManager() = default;
+    ~CDockingPaneManager() = default;
+    CDockingPaneManager(const CDockingPaneManager&) = delete;
+    CDockingPaneManager& operator=(const CDockingPaneManager&) = delete;
+
+    void InstallManager(QMainWindow* frame);
+    bool IsInstalled() const { return !m_pFrame.isNull(); }
+
+    // Creates a pane docked at `side`; with a neighbour it docks beside that
+    // pane (in the neighbour's area, on the given side of it).
+    QDockWidget* CreatePane(int id, QSize size, DockSide side, int neighbourId);
+    QDockWidget* FindPane(int id) const;
+    std::vector<int> PaneIds() const;
+
+    void ShowPane(int id);
+    void HidePane(int id);  // into the auto-hide side bar of its side
+    bool IsAutoHidden(int id) const;
+    void SetPaneTitle(int id, const QString& title);
+    void SetPaneOptions(int id, int options);
+    int GetPaneOptions(int id) const;
+
+    DockLayout CaptureLayout() const;
+    // Places the panes as the layout says; panes it lacks stay as they are.
+    void ApplyLayout(const DockLayout& layout);
+    // Gives the docked panes their kept sizes (Qt sizes docks only once shown).
+    void ApplySizes();
+
+    // Themes: a kit number, or a theme object.
+    void SetTheme(int dockingTheme);
+    void SetThemeObject(Themes::DockObject object);
+    int GetCurrentTheme() const { return m_nTheme; }
+    Themes::DockObject GetThemeObject() const { return m_themeObject; }
+    void SetStyleValue(int value) { m_nStyleValue = value; }
+
+    // Options kept for the settings file and the option commands.
+    bool m_bSideDocking = false;
+    bool m_bAlphaContext = false;
+    bool m_bStickers = false;
+    bool m_bShowContentsWhileDragging = false;
+    bool m_bStickyFrames = false;
+    int m_nFloatingOpacity = 255;
+    int m_nDefaultPaneOptions = 0;
+    int m_nManagerOptions = 0;
+    int m_nMargin = 0;
+    void SetSideDocking(bool on);
+    void SetShowContentsWhileDragging(bool on);
+    void SetFloatingOpacity(int opacity);
+
+private:
+    struct Pane {
+        QPointer<QDockWidget> dock;
+        int options = 0;
+        bool autoHidden = false;
+        DockSide side = DockSide::Left;
+        QSize size;
+    };
+    QToolBar* SideBar(DockSide side);
+    void RefreshSideBars();
+    void ApplyOptions(int id);
+    void ApplyThemeLook();
+
+    QPointer<QMainWindow> m_pFrame;
+    std::map<int, Pane> m_panes;
+    std::map<DockSide, QPointer<QToolBar>> m_sideBars;
+    int m_nTheme = 0;
+    Themes::DockObject m_themeObject = Themes::DockObject::None;
+    int m_nStyleValue = 0;
+};
