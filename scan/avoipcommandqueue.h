@@ -15,7 +15,7 @@
 #include "platform/timers.h"
 #include "platform/types.h"
 #include "scan/iptvpacket.h"
-#include "scan/scannedrecords.h"
+#include "device/scannedunits.h"
 
 class CScanContext;
 class CScanHost;

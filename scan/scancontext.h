@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/cstring.h"
-#include "scan/scannedrecords.h"
+#include "device/scannedunits.h"
 
 class CSDevice;
 class CDeviceOwnerFrame;
