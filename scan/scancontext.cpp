@@ -88,3 +88,19 @@ bool IsDecoderType(int typeCode)
 {
     return typeCode == DEVTYPE_NX470DEC || typeCode == DEVTYPE_NX5700DEC || typeCode == DEVTYPE_NX370DEC;
 }
+
+bool IsScanCommandChecked(unsigned commandId, int scanKind)
+{
+    switch (commandId) {
+    case 492:
+        return scanKind == SCAN_NETWORK;
+    case 493:
+        return scanKind == SCAN_ADD;
+    case 494:
+        return scanKind == SCAN_SINGLE_IP;
+    case 495:
+        return scanKind == SCAN_SINGLE_SERIAL;
+    default:
+        return false;
+    }
+}

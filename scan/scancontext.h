@@ -96,3 +96,8 @@ public:
 // The list a type code belongs in: encoders, decoders or project devices.
 bool IsEncoderType(int typeCode);  // 37, 39, 41
 bool IsDecoderType(int typeCode);  // 38, 40, 42
+
+// The ribbon's connection buttons show the last way units were found: 492
+// "Network Scan" for kind 1, 493 "Add to Scan" for 2, 494 for 4 (IP address),
+// 495 for 3 (USB or RS-232).
+bool IsScanCommandChecked(unsigned commandId, int scanKind);
