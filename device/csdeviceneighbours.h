@@ -4,9 +4,9 @@
 #pragma once
 
 #include "device/neighbours/archive.h"
-#include "device/neighbours/commthread.h"
+#include "comm/commthread.h"
 #include "device/neighbours/devicecontroller.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "device/neighbours/deviceproject.h"
-#include "device/neighbours/devicetcpclient.h"
+#include "comm/tcpclient.h"
 #include "device/neighbours/deviceui.h"

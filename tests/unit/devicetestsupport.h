@@ -89,11 +89,12 @@ public:
     ~FakeTcpClient() override { m_log.push_back("delete tcp client"); }
     bool Connect() override
     {
-        m_log.push_back("connect " + m_host.ToUtf8() + ":" + std::to_string(m_port) +
-                        (m_useHostName ? " by name" : " by address"));
+        m_log.push_back("connect " + GetHostAddress() + ":" + std::to_string(GetPort()) +
+                        (GetUseHostName() ? " by name" : " by address"));
         m_connected = connectResult;
         return connectResult;
     }
+    bool IsConnected() const override { return m_connected; }
     bool Disconnect() override
     {
         m_log.push_back("disconnect");
@@ -106,6 +107,7 @@ public:
 
 private:
     std::vector<std::string>& m_log;
+    bool m_connected = false;
 };
 
 class LoggingProject : public CDeviceProject {

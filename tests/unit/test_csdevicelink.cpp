@@ -33,13 +33,13 @@ TEST(DeviceLink, ConnectTcpRoutes)
     own.TcpClient = client;
     EXPECT_TRUE(own.ConnectTcp());
     const std::vector<std::string> expected = {"wait 300", "disconnect", "wait 100", "wait 1000",
-                                               "connect 192.168.001.010:2323 by address"};
+                                               "connect 0xc0.0xa8.0x01.0x0a:2323 by address"};
     EXPECT_EQ(log, expected);
     log.clear();
     client->connectResult = false;
     client->SetConnected(false);
     EXPECT_FALSE(own.ConnectTcp());
-    EXPECT_EQ(log, (std::vector<std::string>{"connect 192.168.001.010:2323 by address", "disconnect"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"connect 0xc0.0xa8.0x01.0x0a:2323 by address", "disconnect"}));
     EXPECT_FALSE(client->IsConnected());
     EXPECT_TRUE(frame.connects.empty());
 
