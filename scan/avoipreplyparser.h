@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/cstring.h"
+#include "comm/slotring.h"
 #include "platform/types.h"
 #include "scan/iptvpacket.h"
 
@@ -50,6 +51,13 @@ public:
             added = AddReplySlot(r.data, r.length, r.sourceIp) || added;
         if (added)
             ParseAvoipReplies();
+    }
+    // The same for the command port's ring (CAvoipCmdPort::Ring()).
+    void OnAvoipCmdData(comm::CSlotRing& ring)
+    {
+        std::vector<comm::SlotRecord> records;
+        if (ring.TakeRecords(records) > 0)
+            OnAvoipCmdData(records);
     }
     // One slot into the reply table; false when the table is full. Bytes past
     // `length` (at most 128) are never looked at.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cstring.h"
+#include "comm/slotring.h"
 #include "platform/types.h"
 #include "scan/probelist.h"
 
@@ -53,6 +54,16 @@ public:
             BuildProductRecords(probes);
             m_bBusy = false;
         }
+    }
+    // The same for the discovery port's ring (CUdpScanPort::Ring()); while a
+    // batch is being read the records stay in the ring for the next message.
+    void OnScanPortData(comm::CSlotRing& ring, ScanProbeList& probes)
+    {
+        if (m_bBusy)
+            return;
+        std::vector<comm::SlotRecord> records;
+        if (ring.TakeRecords(records) > 0)
+            OnScanPortData(records, probes);
     }
     // One datagram's first at most 128 bytes; false when all slots are in use.
     bool AddReplySlot(const BYTE* data, int length, uint32_t sourceIp);
