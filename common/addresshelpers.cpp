@@ -114,6 +114,33 @@ int ParseMacParts(const CString& text, unsigned parts[6])
     return 6;
 }
 
+bool IsIpAddressText(const CString& text)
+{
+    int dots = 0, digits = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        char16_t c = text[i];
+        if (c == u'.') {
+            if (digits == 0)
+                return false;
+            ++dots;
+            digits = 0;
+        } else if (c >= u'0' && c <= u'9') {
+            ++digits;
+        } else {
+            return false;
+        }
+    }
+    if (dots != 3 || digits == 0)
+        return false;
+    int p[4] = {-1, -1, -1, -1};
+    if (ParseIpParts(text, p) != 4)
+        return false;
+    for (int part : p)
+        if (part < 0 || part > 255)
+            return false;
+    return true;
+}
+
 bool IsSameIp(const CString& a, const CString& b)
 {
     int x[4] = {0, 0, 0, 0}, y[4] = {0, 0, 0, 0};

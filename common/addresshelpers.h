@@ -19,6 +19,11 @@ int ParseIpParts(const CString& text, int parts[4]);
 // Parses "%x:%x:%x:%x:%x:%x"; returns how many parts were read.
 int ParseMacParts(const CString& text, unsigned parts[6]);
 
+// True when the text is exactly four decimal numbers 0..255 joined by dots
+// ("192.168.001.010" is fine, leading zeros are decimal); no blanks, signs or
+// other characters. For checking what a user typed.
+bool IsIpAddressText(const CString& text);
+
 bool IsSameIp(const CString& a, const CString& b);
 bool IsSameSubnet24(const CString& a, const CString& b);
 bool IsSameMac(const CString& a, const CString& b);

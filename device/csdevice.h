@@ -428,6 +428,22 @@ public:
     int CurrentPreset = 0;
     CString NewPresetName = u"New Preset1";
 
+    // ==== reply parsing =======================================================
+    // Readers of the A/V status reply, the full status dump and the
+    // input/output information text (device/replyparser_*.cpp,
+    // device/statusdump*.cpp). They never fail: a reply of another shape only
+    // stores less.
+    void ParseAvStatusReply(CString reply, int videoWallFlag, int unused);
+    void ParseStatusDump(CString reply, int videoWallFlag);
+    void ParseIoInfoReply(CString text, CString unused);
+    // Rebuilds a switcher's tables ("Input %d" / "Output %d") and names it.
+    bool InitSwitcher(CString name, int inputCount, int outputCount, int firstId);
+
+    // Values of the status replies that had no field of their own.
+    int MMS_Mode2 = 0;     // second digit after "MMS mode = "
+    int AvStatusSeen = 0;  // 1 once an AV-over-IP unit's A/V status reply was read
+    int GuiOption = 0;     // option flag of the generated GUI (4x4 video wall: 1)
+
 private:
     DeviceController* ReadyController() const;
     bool CheckNewAddresses();

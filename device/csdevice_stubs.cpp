@@ -1,5 +1,5 @@
-// Stand-ins for CSDevice operations that belong to the connection logic and
-// the reply parsers. Delete this file when those land.
+// Stand-ins for CSDevice operations that belong to the connection logic.
+// Delete this file when those land.
 #include "device/csdevice.h"
 
 void CSDevice::Connect(int, int)
@@ -15,5 +15,3 @@ bool CSDevice::OpenSerialPort(const CString&)
 {
     return false;
 }
-
-void CSDevice::ParseIdentificationReply(const CString&) {}

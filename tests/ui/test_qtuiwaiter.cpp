@@ -30,7 +30,7 @@ TEST(QtUiWaiter, PlainPauseKeepsTheEventLoopRunning)
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(platform::WaitOnUiThread(30), WaitResult::Elapsed);
-    EXPECT_GE(t.elapsed(), 29);
+    EXPECT_GE(t.elapsed(), 28);  // whole milliseconds on both clocks
     EXPECT_TRUE(timerRan);  // fired during the wait, not after it
     EXPECT_EQ(waiter.CurrentWaitWindow(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 
 #include <cstdlib>
 
@@ -19,6 +20,8 @@ int main(int argc, char** argv)
     zvtest::TempFolder scratch;
     platform::SetResourceFolderForTest(ZV_SOURCE_DIR "/res/");
     platform::SetConfigFolderForTest(scratch.Path() + u"config/");
+    // Qt's own settings (the file dialog's history) stay in the scratch folder too.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(scratch.Utf8() + "/qt"));
     platform::SetProgramFolderForTest(scratch.Path() + u"program/");
     return RUN_ALL_TESTS();
 }

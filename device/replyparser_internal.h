@@ -1,0 +1,46 @@
+// Pieces shared by the reply parsers; not for other callers.
+#pragma once
+
+#include "common/addresshelpers.h"
+#include "device/csdevice.h"
+#include "device/replyfields.h"
+#include "device/replytext.h"
+
+// Camera control over USB as printed after "ZIREDE Control Mode : " (allowOn
+// false) or "ZIREDE Mode = " (allowOn true, where "ON" means camera 1).
+void ApplyCameraControlText(CSDevice& d, const CString& value, bool allowOn);
+
+// Largest row number of the AV-over-IP unit tables a dump lists, and of the
+// input/output information text's rows that are read.
+constexpr int kMaxUnitRows = 256;
+
+// The eight-entry port tables bound every per-port loop.
+constexpr int kPortTableSize = DEVICE_SWITCH_PORTS;
+inline int PortLoopCount(int count)
+{
+    return count < 0 ? 0 : (count > kPortTableSize ? kPortTableSize : count);
+}
+
+// Family sections of the status dump, each on the working text after the
+// first "------\r" line.
+void ReadControlBoxSection(ReplyFields& f, ReplyText w);       // type 32, firmware 2.0.0 and later
+void ReadUnitListSection(ReplyFields& f, ReplyText w);         // type 34, type 32 before 2.0.0
+void ReadMultiviewSection(ReplyFields& f, const ReplyText& w); // types 29, 30
+void ReadGmSection(ReplyFields& f, const ReplyText& w);        // 17..21, 26, 27
+void ReadJ2x1Section(ReplyFields& f, const ReplyText& w);      // 24, 25
+void ReadVexXSection(ReplyFields& f, const ReplyText& w);      // 22, 23
+void ReadQmbSection(ReplyFields& f, const ReplyText& w);       // 46
+void ReadCameraSection(ReplyFields& f, const ReplyText& w);    // 47
+void ReadAudioMatrixSection(ReplyFields& f, const ReplyText& w);   // 11
+void ReadKeypadSection(ReplyFields& f, const ReplyText& w);        // 31
+// The control ports consume the working text that the unit tables then read.
+void ReadControlPortsSection(ReplyFields& f, ReplyText& w, int flag);  // 37..42
+void ReadUnitTablesSection(ReplyFields& f, const ReplyText& w);    // 37..42
+void ReadDspMatrixSection(ReplyFields& f, const ReplyText& w);     // 9, 10
+void ReadDistributionSection(ReplyFields& f, const ReplyText& w);  // 15, 16
+void ReadRwbSection(ReplyFields& f, const ReplyText& w);           // 7, 8
+void ReadFzSection(ReplyFields& f, const ReplyText& w);            // 12, 13
+void ReadVexCcSection(ReplyFields& f, const ReplyText& w);         // 1, 2, 33
+void ReadQuadMultiviewSection(ReplyFields& f, const ReplyText& w); // 3
+void ReadHv4x4Section(ReplyFields& f, const ReplyText& w);         // 4
+void ReadVexSwitcherSection(ReplyFields& f, const ReplyText& w);   // 5, 6

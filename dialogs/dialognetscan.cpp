@@ -1,0 +1,25 @@
+#include "dialogs/dialognetscan.h"
+
+CDialogNetScan::CDialogNetScan(QWidget* parent) : CScanProgressDlg(IDD_NET_SCAN, parent)
+{
+    m_strTarget = u"192.168.0.1";
+}
+
+BOOL CDialogNetScan::OnInitDialog()
+{
+    CScanProgressDlg::OnInitDialog();
+    if (m_pOwner)
+        m_pOwner->StartNetworkScanTimers();
+    return TRUE;
+}
+
+void CDialogNetScan::OnStop()
+{
+    if (!m_pOwner)
+        return;
+    SetProgress(100);
+    m_nFound = 0;
+    SetStatusText(u"Network Scan was Terminated", 0);
+    m_pOwner->StopNetworkScan();
+    OnScanFinished(0, 0);
+}

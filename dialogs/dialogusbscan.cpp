@@ -1,0 +1,21 @@
+#include "dialogs/dialogusbscan.h"
+
+CDialogUSBScan::CDialogUSBScan(QWidget* parent) : CScanProgressDlg(IDD_USB_SCAN, parent) {}
+
+BOOL CDialogUSBScan::OnInitDialog()
+{
+    CScanProgressDlg::OnInitDialog();
+    FillControls();
+    return TRUE;
+}
+
+void CDialogUSBScan::OnStop()
+{
+    if (!m_pOwner)
+        return;
+    SetProgress(100);
+    m_nFound = 0;
+    SetStatusText(u"USB Scan was Terminated", 0);
+    m_pOwner->CloseUsbScanDevice();
+    OnScanFinished(0, 0);
+}

@@ -1,0 +1,126 @@
+#include "dialogs/scanprogressdlg.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+#include <algorithm>
+#include <string>
+
+#include "dialogs/dialogshowerrors.h"
+#include "platform/files.h"
+#include "platform/folders.h"
+#include "platform/messages.h"
+
+bool LoadResultPicture(platform::qt::CDialog& dialog, int id)
+{
+    auto* label = dialog.GetDlgItemAs<QLabel>(id);
+    if (!label)
+        return false;
+    label->clear();
+    std::string bytes;
+    if (!platform::ReadWholeFile(platform::ResourceFolder() + CString::Formatted(u"png/%d.png", id), bytes) ||
+        bytes.empty())
+        return false;
+    QPixmap picture;
+    if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()), "PNG"))
+        return false;
+    label->setScaledContents(true);
+    label->setPixmap(picture);
+    return true;
+}
+
+CScanProgressDlg::CScanProgressDlg(UINT templateId, QWidget* parent) : CDialog(templateId, parent)
+{
+    AddNotifyHandler(IDC_PROGRESS_OK, BN_CLICKED, [this] { OnOK(); });
+    AddNotifyHandler(IDC_PROGRESS_SAVESTATUS, BN_CLICKED, [this] { OnSaveStatus(); });
+    AddNotifyHandler(IDC_PROGRESS_STOP, BN_CLICKED, [this] { OnStop(); });
+    AddNotifyHandler(IDC_PROGRESS_SHOWERRORS, BN_CLICKED, [this] { OnShowErrors(); });
+    AddMessageHandler(platform::WM_STEP_DONE, [this](WPARAM w, LPARAM l) { OnScanFinished(w, l); });
+}
+
+void CScanProgressDlg::FillControls()
+{
+    SetDlgItemText(IDC_PROGRESS_TARGET, m_strTarget);
+}
+
+BOOL CScanProgressDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    FillControls();
+    for (int id : {IDC_PICTURE_SUCCESS, IDC_PICTURE_FAILURE, IDC_PICTURE_BUSY})
+        LoadResultPicture(*this, id);
+    ShowDlgItem(IDC_PICTURE_SUCCESS, FALSE);
+    ShowDlgItem(IDC_PICTURE_FAILURE, FALSE);
+    ShowDlgItem(IDC_PICTURE_BUSY, TRUE);
+    EnableDlgItem(IDC_PROGRESS_OK, FALSE);
+    EnableDlgItem(IDC_PROGRESS_STOP, FALSE);
+    ShowDlgItem(IDC_PROGRESS_SAVESTATUS, FALSE);
+    if (GetDlgItem(IDC_PROGRESS_BAR)) {
+        ItemSetRange(IDC_PROGRESS_BAR, 0, 100);
+        ItemSetPos(IDC_PROGRESS_BAR, std::clamp(m_nProgress, 0, 100));
+    }
+    SetDlgItemText(IDC_PROGRESS_STATUS0, m_strStatus0);
+    SetDlgItemText(IDC_PROGRESS_STATUS1, m_strStatus1);
+    ShowDlgItem(IDC_PROGRESS_SHOWERRORS, FALSE);
+    return TRUE;
+}
+
+void CScanProgressDlg::SetProgress(int percent)
+{
+    EnableDlgItem(IDC_PROGRESS_STOP, TRUE);
+    m_nProgress = percent;
+    if (GetDlgItem(IDC_PROGRESS_BAR))
+        ItemSetPos(IDC_PROGRESS_BAR, std::clamp(percent, 0, 100));
+}
+
+void CScanProgressDlg::SetStatusText(const CString& text, int line)
+{
+    if (line == 0) {
+        m_strStatus0 = text;
+        SetDlgItemText(IDC_PROGRESS_STATUS0, m_strStatus0);
+    } else {
+        m_strStatus1 = text;
+        SetDlgItemText(IDC_PROGRESS_STATUS1, m_strStatus1);
+    }
+}
+
+void CScanProgressDlg::SetCurrentPort(const CString& text)
+{
+    m_strTarget = text;
+    FillControls();
+}
+
+LRESULT CScanProgressDlg::OnScanFinished(WPARAM, LPARAM)
+{
+    ShowDlgItem(IDC_PICTURE_SUCCESS, m_nFound > 0);
+    ShowDlgItem(IDC_PICTURE_FAILURE, m_nFound <= 0);
+    ShowDlgItem(IDC_PICTURE_BUSY, FALSE);
+    EnableDlgItem(IDC_PROGRESS_STOP, FALSE);
+    EnableDlgItem(IDC_PROGRESS_OK, TRUE);
+    const CString errors = m_pOwner ? m_pOwner->GetDuplicateErrorText() : CString();
+    ShowDlgItem(IDC_PROGRESS_SHOWERRORS, errors.GetLength() >= 1);
+    return 0;
+}
+
+int CScanProgressDlg::VisiblePicture() const
+{
+    for (int id : {IDC_PICTURE_SUCCESS, IDC_PICTURE_FAILURE, IDC_PICTURE_BUSY})
+        if (IsItemVisible(id))
+            return id;
+    return 0;
+}
+
+void CScanProgressDlg::OnSaveStatus()
+{
+    if (m_pOwner)
+        m_pOwner->SaveLogToFile();
+}
+
+void CScanProgressDlg::OnShowErrors()
+{
+    if (!m_pOwner)
+        return;
+    CDialogShowErrors dlg;
+    dlg.m_strErrors = m_pOwner->GetDuplicateErrorText();
+    dlg.DoModal();
+}

@@ -1,0 +1,69 @@
+// Helpers of the reply-parser tests: sample replies from
+// tests/fixtures/replies/, devices set up for a family, and a text snapshot of
+// every value the parsers may write (to show what a reply left unchanged).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+
+namespace replytest {
+
+// The sample reply with every line ending turned into CR LF.
+CString LoadReply(const std::string& name);
+// Every sample reply's file name, sorted.
+std::vector<std::string> AllReplyNames();
+
+struct DeviceSetup {
+    int type = 0;
+    int spec = 0;
+    int version = 0;  // MainVersionNumber
+    int inputs = 0;
+    int outputs = 0;
+    int inputRows = 0;   // rows made beforehand ("Input %d")
+    int outputRows = 0;  // ("Output %d")
+};
+std::unique_ptr<CSDevice> MakeDevice(const DeviceSetup& s);
+
+// One line per value: "name=value".
+std::string Snapshot(const CSDevice& d);
+// The names whose values differ between two snapshots.
+std::vector<std::string> ChangedNames(const std::string& before, const std::string& after);
+
+// A frame with project units, a selection and a record of what was shown.
+class TestFrame : public CDeviceOwnerFrame {
+public:
+    void RefreshDevicePanelIfCurrent(CSDevice*) override {}
+    bool ConnectTcp(const CString&, const CString&, int) override { return false; }
+    void DisconnectTcp(int) override {}
+    CSDevice* GetSelectedDevice() const override { return selected; }
+    void ShowObjectProperties(int kind, void* object) override
+    {
+        shownKind = kind;
+        shownObject = object;
+        ++shows;
+    }
+    void LoadDeviceTemplate(CSDevice* device) override
+    {
+        loaded = device;
+        loadedVersion = device ? device->MainVersionNumber : -1;
+        ++loads;
+    }
+    std::vector<CSDevice*> GetEncoderUnits() const override { return encoders; }
+    std::vector<CSDevice*> GetDecoderUnits() const override { return decoders; }
+
+    CSDevice* selected = nullptr;
+    std::vector<CSDevice*> encoders;
+    std::vector<CSDevice*> decoders;
+    int shownKind = 0;
+    void* shownObject = nullptr;
+    int shows = 0;
+    CSDevice* loaded = nullptr;
+    int loadedVersion = -1;
+    int loads = 0;
+};
+
+}  // namespace replytest
