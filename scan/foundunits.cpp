@@ -131,7 +131,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
         putInto(m_ctx.m_arrEncoders);
         bool configuration = false;
         if (!io.IsEmpty()) {
-            m_host.ParseIoInfoReply(device, io);
+            device->ParseIoInfoReply(io, CString());
             const bool nx5700 = type == DEVTYPE_NX5700ENC;
             bool& seen = nx5700 ? m_bRef5700Seen : m_bRef4kSeen;
             if (!seen && device->NumInputs > 0 && device->NumOutputs > 0) {
@@ -149,7 +149,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
         putInto(m_ctx.m_arrDecoders);
         LogFound(device, device->MainIPAddress, false);
         if (!io.IsEmpty())
-            m_host.ParseIoInfoReply(device, io);
+            device->ParseIoInfoReply(io, CString());
         return;
     }
     if (type == DEVTYPE_LT650 && !io.IsEmpty()) {
@@ -166,7 +166,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
     putInto(m_ctx.m_arrProducts);
     LogFound(device, device->MainIPAddress, false);
     if (!io.IsEmpty())
-        m_host.ParseIoInfoReply(device, io);
+        device->ParseIoInfoReply(io, CString());
 }
 
 void CFoundUnitProcessor::NameInputsAndOutputs()

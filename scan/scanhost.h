@@ -50,9 +50,6 @@ public:
     virtual void SyncInputsFromScan(CSDevice* switcher) { (void)switcher; }
     virtual void DownloadSystemConfig() {}
 
-    // CSDevice::ParseIoInfoReply of the reply parsers.
-    virtual void ParseIoInfoReply(CSDevice* device, const CString& reply) { (void)device, (void)reply; }
-
     // ---- selection and scan state ---------------------------------------------
     virtual CSDevice* GetSelectedController() const { return nullptr; }
     virtual CSDevice* GetGuiDevice() const { return nullptr; }

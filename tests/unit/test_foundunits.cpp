@@ -2,35 +2,16 @@
 
 #include <sstream>
 
+#include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "scan/discoveryreplies.h"
 #include "scan/foundunits.h"
 
 namespace {
 
-// The host of the found-unit processing: records the finishing calls and
-// reads a small I/O reply form "I name ip;O name ip" into the device's rows.
+// The host of the found-unit processing: records the finishing calls.
 class FoundHost : public RecordingScanHost {
 public:
-    void ParseIoInfoReply(CSDevice* device, const CString& reply) override
-    {
-        parsed.push_back(reply);
-        device->Inputs.clear();
-        device->Outputs.clear();
-        std::istringstream items(reply.ToUtf8());
-        std::string item;
-        while (std::getline(items, item, ';')) {
-            std::istringstream fields(item);
-            std::string kind, name, ip;
-            fields >> kind >> name >> ip;
-            auto row = std::make_unique<IODeviceInfo>();
-            row->Name = CString(name);
-            row->IP = CString(ip);
-            (kind == "I" ? device->Inputs : device->Outputs).push_back(std::move(row));
-        }
-        device->NumInputs = static_cast<int>(device->Inputs.size());
-        device->NumOutputs = static_cast<int>(device->Outputs.size());
-    }
     void OnUpdateScanCommands() override { calls.push_back("scan commands"); }
     void UpdateDeviceFilterButtons() override { calls.push_back("filter buttons"); }
     void BuildSwitchersFromScan() override { calls.push_back("build switchers"); }
@@ -47,12 +28,34 @@ public:
     void RefreshDeviceSelectPage(CSDevice*) override { calls.push_back("select page"); }
     void RefreshGui(CSDevice*) override { calls.push_back("refresh gui"); }
 
-    std::vector<CString> parsed;
     std::vector<std::string> calls;
     CSDevice* guiDevice = nullptr;
 };
 
 const char kApp[] = "(ZVAPPFIRM)";
+
+struct IoRow {
+    const char* name;
+    const char* ip;
+};
+
+// A unit's input/output information text as the probe collects it: system
+// ID, counts, one fixed-width row per input and output; a decoder adds its
+// video-wall place.
+std::string IoText(std::vector<IoRow> inputs, std::vector<IoRow> outputs, bool decoder = false)
+{
+    std::string t = platform::FormatA(";%04d;%04d;%04d;", 1, static_cast<int>(inputs.size()),
+                                      static_cast<int>(outputs.size()));
+    int id = 1;
+    for (const auto* rows : {&inputs, &outputs})
+        for (const IoRow& r : *rows)
+            t += platform::FormatA("%04d;%04d;%-15s;%-17s;%-16s;", id++, 1, FormatIp3Digit(CString(r.ip)),
+                                   "3A:C4:17:00:00:01", r.name);
+    if (decoder)
+        for (int i = 0; i < 19; ++i)
+            t += "0000;";
+    return t;
+}
 
 class FoundUnits : public ::testing::Test {
 protected:
@@ -62,14 +65,14 @@ protected:
         ctx.RecreateSwitchers(nullptr, 1);
     }
 
-    void Answer(int entry, const char* ip, const std::string& model, const char* name, const char* io = "",
+    void Answer(int entry, const char* ip, const std::string& model, const char* name, const std::string& io = "",
                 int kind = 0)
     {
         ScanProbeEntry& e = probes[static_cast<size_t>(entry)];
         e.Address = ip;
         e.Reachable = 1;
         e.ReplyText = CString(std::string(kApp) + "(" + model + ")(" + name + ")");
-        e.InfoText = io;
+        e.InfoText = CString(io);
         e.EntryKind = kind;
     }
     CSDevice* Device(const char* ip, int type, const char* name)
@@ -102,7 +105,7 @@ TEST_F(FoundUnits, AnsweringProbesBecomeDevicesOfTheirLists)
 {
     timers.SetTimer(TIMER_KEY_NETWORK_SCAN, 30);
     Answer(20, "192.168.1.20", "ZV-NX470ENC", "Enc1");
-    Answer(40, "192.168.1.40", "ZV-NX5700DEC", "Dec1", "I Enc1 192.168.1.20");
+    Answer(40, "192.168.1.40", "ZV-NX5700DEC", "Dec1", IoText({{"Enc1", "192.168.1.20"}}, {}, true));
     Answer(50, "192.168.1.50", "LT650", "Box");
     Answer(60, "192.168.1.60", "ZV-JB8", "Pad");
     probes[70].Address = u"192.168.1.70";
@@ -120,7 +123,8 @@ TEST_F(FoundUnits, AnsweringProbesBecomeDevicesOfTheirLists)
     EXPECT_EQ(enc->MainIPAddress, u"192.168.1.20");
     EXPECT_EQ(enc->NewMainIPAddress, u"192.168.1.20");
     EXPECT_EQ(ctx.m_arrDecoders[0]->NumInputs, 1);
-    EXPECT_EQ(host.parsed.size(), 1u);
+    ASSERT_EQ(ctx.m_arrDecoders[0]->Inputs.size(), 1u);
+    EXPECT_EQ(ctx.m_arrDecoders[0]->Inputs[0]->IP, u"192.168.001.020");
     EXPECT_TRUE(host.LogHas("12:00:00    192.168.1.20 - \"Enc1\" Device found\r\n"));
     EXPECT_TRUE(host.LogHas("12:00:00    192.168.1.40 - \"Dec1\" Device found\r\n"));
     EXPECT_TRUE(host.LogHas("12:00:00    Unknown Device: 192.168.1.70\r\n"));
@@ -131,11 +135,11 @@ TEST_F(FoundUnits, AnsweringProbesBecomeDevicesOfTheirLists)
 TEST_F(FoundUnits, TheFirstConfiguredEncoderOfEachFamilyIsTheSwitcherReference)
 {
     host.serviceMode = true;
-    Answer(20, "192.168.1.20", "ZV-NX470ENC", "A", "I A 192.168.1.20;O D 192.168.1.40");
+    Answer(20, "192.168.1.20", "ZV-NX470ENC", "A", IoText({{"A", "192.168.1.20"}}, {{"D", "192.168.1.40"}}));
     probes[20].ConfigText = u"CONFIG-A\r\n";
-    Answer(21, "192.168.1.21", "ZV-NX470ENC", "B", "I B 192.168.1.21;O D 192.168.1.40");
-    Answer(22, "192.168.1.22", "ZV-NX5700ENC", "C", "I C 192.168.1.22;O D 192.168.1.40");
-    Answer(23, "192.168.1.23", "ZV-NX370ENC", "E", "O D 192.168.1.40");
+    Answer(21, "192.168.1.21", "ZV-NX470ENC", "B", IoText({{"B", "192.168.1.21"}}, {{"D", "192.168.1.40"}}));
+    Answer(22, "192.168.1.22", "ZV-NX5700ENC", "C", IoText({{"C", "192.168.1.22"}}, {{"D", "192.168.1.40"}}));
+    Answer(23, "192.168.1.23", "ZV-NX370ENC", "E", IoText({}, {{"D", "192.168.1.40"}}));
     processor.ProcessFoundUnits(probes);
     ASSERT_EQ(ctx.m_arrEncoders.size(), 4u);
     EXPECT_EQ(ctx.m_pSwitcherRef4k, ctx.m_arrEncoders[0]);
@@ -154,7 +158,7 @@ TEST_F(FoundUnits, AControlBoxTakesItsNameFromItsParenthesisedReply)
     EXPECT_EQ(ctx.m_arrProducts[0]->DeviceName, u"Meeting Room");
     EXPECT_EQ(ctx.m_arrProducts[0]->NewDeviceName, u"Meeting Room");
     EXPECT_TRUE(probes[50].InfoText.IsEmpty());
-    EXPECT_TRUE(host.parsed.empty());
+    EXPECT_EQ(ctx.m_arrProducts[0]->NumInputs, 0) << "the name is not parsed as unit data";
     EXPECT_TRUE(host.LogHas("192.168.1.50 - \"Meeting Room\" Device found\r\n"));
 }
 
@@ -237,10 +241,12 @@ TEST_F(FoundUnits, AKnownDeviceIsIdentifiedAgainAndKeepsOneList)
 
 TEST_F(FoundUnits, InputAndOutputRowsTakeTheNamesOfTheUnitsFound)
 {
-    Answer(20, "192.168.1.20", "ZV-NX470ENC", "Lobby", "I lobby 192.168.001.020;I other 192.168.1.20;O HALL 192.168.1.40");
-    Answer(40, "192.168.1.40", "ZV-NX470DEC", "Hall", "I LOBBY 192.168.1.20;O hall 192.168.1.40");
+    Answer(20, "192.168.1.20", "ZV-NX470ENC", "Lobby",
+           IoText({{"lobby", "192.168.001.020"}, {"other", "192.168.1.20"}}, {{"HALL", "192.168.1.40"}}));
+    Answer(40, "192.168.1.40", "ZV-NX470DEC", "Hall", IoText({{"LOBBY", "192.168.1.20"}}, {{"hall", "192.168.1.40"}}, true));
     Answer(41, "192.168.1.41", "ZV-NX470DEC", "Side");
-    Answer(22, "192.168.1.22", "ZV-NX5700ENC", "Big", "I big 192.168.1.22;O x 192.168.1.40;O y 192.168.1.41");
+    Answer(22, "192.168.1.22", "ZV-NX5700ENC", "Big",
+           IoText({{"big", "192.168.1.22"}}, {{"x", "192.168.1.40"}, {"y", "192.168.1.41"}}));
     processor.ProcessFoundUnits(probes);
     const CSDevice* lobby = ctx.m_arrEncoders[0]->DeviceName == u"Lobby" ? ctx.m_arrEncoders[0] : ctx.m_arrEncoders[1];
     EXPECT_EQ(lobby->Inputs[0]->Name, u"Lobby");
@@ -250,8 +256,10 @@ TEST_F(FoundUnits, InputAndOutputRowsTakeTheNamesOfTheUnitsFound)
     EXPECT_EQ(hall->Inputs[0]->Name, u"Lobby");
     EXPECT_EQ(hall->Outputs[0]->Name, u"Hall");
     const CSDevice* big = ctx.m_arrEncoders[0] == lobby ? ctx.m_arrEncoders[1] : ctx.m_arrEncoders[0];
-    EXPECT_EQ(big->Outputs[0]->Name, u"x");
-    EXPECT_EQ(big->Outputs[1]->Name, u"Side") << "older NX5700 firmware: the last output takes the name anyway";
+    // Older NX5700 firmware reports each output's name one row late: the
+    // parser moves the names up and the last output is named by its address.
+    EXPECT_EQ(big->Outputs[0]->Name, u"y");
+    EXPECT_EQ(big->Outputs[1]->Name, u"Side");
 }
 
 TEST_F(FoundUnits, DuplicatesOfTheScannedTablesAreLogged)
