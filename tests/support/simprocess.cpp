@@ -21,7 +21,9 @@ std::string SimProgramPath(const std::string& program)
 
 SimProcess::SimProcess(const std::string& ns, const std::string& program, const std::vector<std::string>& args)
 {
-    std::vector<std::string> argv = {"ip", "netns", "exec", ns, SimProgramPath(program)};
+    // A path names any program (a Debian server); a bare name a simulated unit.
+    std::string path = program.find('/') != std::string::npos ? program : SimProgramPath(program);
+    std::vector<std::string> argv = {"ip", "netns", "exec", ns, path};
     argv.insert(argv.end(), args.begin(), args.end());
     std::vector<char*> cargs;
     for (auto& a : argv)

@@ -11,7 +11,8 @@ namespace zvtest {
 
 class SimProcess {
 public:
-    // `program` is a file name under the build's sim/ folder ("zvsim_echo").
+    // `program` is a file name under the build's sim/ folder ("zvsim_echo"),
+    // or a path of any other program ("/usr/sbin/in.tftpd").
     SimProcess(const std::string& ns, const std::string& program, const std::vector<std::string>& args);
     ~SimProcess();
     SimProcess(const SimProcess&) = delete;

@@ -1,0 +1,153 @@
+#include "comm/tftptransport.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "comm/sockutil.h"
+
+bool MakeTftpAddress(const CString& host, uint16_t port, sockaddr_in* out)
+{
+    uint32_t address = 0;
+    if (!comm::ParseIpv4(host, address))
+        return false;
+    *out = comm::MakeSockAddr(address, port);
+    return true;
+}
+
+TftpUdpTransport::~TftpUdpTransport()
+{
+    Close();
+}
+
+int TftpUdpTransport::Open(const sockaddr_in& peer)
+{
+    Close();
+    m_Peer = peer;
+    m_PortFixed = false;
+    m_Socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    if (m_Socket < 0)
+        return -4;
+    if (peer.sin_addr.s_addr == htonl(INADDR_ANY)) {
+        Close();
+        return -5;
+    }
+    // A connect tells at once whether the peer can be routed to at all; the
+    // socket is disconnected again so that the server's own port can answer.
+    if (connect(m_Socket, reinterpret_cast<const sockaddr*>(&m_Peer), sizeof m_Peer) != 0) {
+        Close();
+        return -5;
+    }
+    pollfd pfd{m_Socket, POLLOUT, 0};
+    if (poll(&pfd, 1, 3100) != 1 || !(pfd.revents & POLLOUT)) {
+        Close();
+        return -6;
+    }
+    sockaddr unspec{};
+    unspec.sa_family = AF_UNSPEC;
+    connect(m_Socket, &unspec, sizeof unspec);
+    sockaddr_in any{};
+    any.sin_family = AF_INET;
+    bind(m_Socket, reinterpret_cast<const sockaddr*>(&any), sizeof any);
+    return 0;
+}
+
+void TftpUdpTransport::Close()
+{
+    if (m_Socket >= 0) {
+        close(m_Socket);
+        m_Socket = -1;
+    }
+}
+
+uint16_t TftpUdpTransport::PeerPort() const
+{
+    return ntohs(m_Peer.sin_port);
+}
+
+bool TftpUdpTransport::EndsOnShortBlock() const
+{
+    return m_PortFixed && ntohs(m_Peer.sin_port) != 69;
+}
+
+bool TftpUdpTransport::Send(const BYTE* packet, int length)
+{
+    if (m_Socket < 0 || !packet || length <= 0)
+        return false;
+    ssize_t n = sendto(m_Socket, packet, static_cast<size_t>(length), MSG_NOSIGNAL,
+                       reinterpret_cast<const sockaddr*>(&m_Peer), sizeof m_Peer);
+    return n == length;
+}
+
+int TftpUdpTransport::Receive(BYTE* buffer, int capacity, int timeoutMs)
+{
+    if (m_Socket < 0)
+        return -5;
+    using Clock = std::chrono::steady_clock;
+    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        pollfd pfd{m_Socket, POLLIN, 0};
+        int ready = poll(&pfd, 1, left > 0 ? static_cast<int>(left) : 0);
+        if (ready == 0)
+            return 0;
+        if (ready < 0) {
+            if (errno == EINTR)
+                continue;
+            return -5;
+        }
+        sockaddr_in from{};
+        socklen_t fromLen = sizeof from;
+        ssize_t n = recvfrom(m_Socket, buffer, static_cast<size_t>(capacity), MSG_DONTWAIT,
+                             reinterpret_cast<sockaddr*>(&from), &fromLen);
+        if (n < 0) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+                continue;
+            return -2;
+        }
+        if (fromLen < sizeof from || from.sin_family != AF_INET || from.sin_addr.s_addr != m_Peer.sin_addr.s_addr)
+            continue;
+        if (!m_PortFixed) {
+            m_Peer.sin_port = from.sin_port;
+            m_PortFixed = true;
+        } else if (from.sin_port != m_Peer.sin_port) {
+            static const BYTE unknownTid[] = {0, 5, 0, 5, 'U', 'n', 'k', 'n', 'o', 'w', 'n', ' ', 't', 'r', 'a', 'n',
+                                              's', 'f', 'e', 'r', ' ', 'I', 'D', 0};
+            sendto(m_Socket, unknownTid, sizeof unknownTid, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&from),
+                   sizeof from);
+            continue;
+        }
+        if (n == 0)
+            return -3;
+        return static_cast<int>(n);
+    }
+}
+
+bool TftpLinkTransport::Send(const BYTE* packet, int length)
+{
+    return m_Device && m_Device->SendTftpPacket(packet, length);
+}
+
+int TftpLinkTransport::Receive(BYTE* buffer, int capacity, int timeoutMs)
+{
+    if (!m_Device)
+        return -5;
+    int room = capacity < 32 ? capacity : 32;
+    using Clock = std::chrono::steady_clock;
+    auto end = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    for (;;) {
+        int n = m_Device->TakeTftpReply(buffer, room);
+        if (n > 0)
+            return n;
+        if (Clock::now() >= end)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}

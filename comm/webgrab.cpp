@@ -1,0 +1,392 @@
+#include "comm/webgrab.h"
+
+#include <curl/curl.h>
+
+#include <chrono>
+#include <cstring>
+#include <mutex>
+
+#include "comm/workerthread.h"
+
+namespace {
+
+void GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Transfer {
+    CWebGrab* grab = nullptr;
+    CWebGrabSession* session = nullptr;
+    BYTE* buffer = nullptr;
+    DWORD size = 0;
+    DWORD total = 0;
+    bool fits = true;
+    bool responded = false;
+    bool stalled = false;
+    int64_t stallMs = 60000;
+    curl_off_t lastBytes = -1;
+    std::chrono::steady_clock::time_point lastChange;
+    std::string headers;
+    std::chrono::steady_clock::time_point start;
+    WebGrabProgress* progress = nullptr;
+};
+
+size_t OnBody(char* data, size_t one, size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = one * count;
+    if (static_cast<uint64_t>(t->total) + n > t->size) {
+        // Stop at once: a cut image must never pass for the file.
+        t->fits = false;
+        return 0;
+    }
+    std::memcpy(t->buffer + t->total, data, n);
+    t->total += static_cast<DWORD>(n);
+    auto seconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - t->start).count();
+    if (seconds >= 1) {
+        t->grab->TransferRate = t->total / 1024.0 / static_cast<double>(seconds);
+        t->grab->ReportStatus(t->session, CString::Formatted(u"Read %d bytes (%0.1f Kb/s)", t->total, t->grab->TransferRate));
+    } else {
+        t->grab->ReportStatus(t->session, CString::Formatted(u"Read %d bytes", t->total));
+    }
+    return n;
+}
+
+size_t OnHeader(char* data, size_t one, size_t count, void* user)
+{
+    auto* t = static_cast<Transfer*>(user);
+    size_t n = one * count;
+    std::string line(data, n);
+    if (line.rfind("HTTP/", 0) == 0) {
+        t->headers.clear();  // a redirect's headers are not the file's
+        if (!t->responded) {
+            t->responded = true;
+            t->session->OnStatusCallback(1, 41, nullptr, 0);
+        }
+    }
+    t->headers += line;
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t)
+{
+    auto* t = static_cast<Transfer*>(user);
+    auto nowTime = std::chrono::steady_clock::now();
+    if (now != t->lastBytes) {
+        t->lastBytes = now;
+        t->lastChange = nowTime;
+    } else if (std::chrono::duration_cast<std::chrono::milliseconds>(nowTime - t->lastChange).count() >= t->stallMs) {
+        t->stalled = true;  // a server that stops sending must not hold the download
+        return 1;
+    }
+    if (t->progress && *t->progress &&
+        !(*t->progress)(static_cast<uint64_t>(now < 0 ? 0 : now), static_cast<uint64_t>(total < 0 ? 0 : total)))
+        return 1;
+    return 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- session
+
+CWebGrabSession::CWebGrabSession(const CString& agent, void* statusTarget) : CWebGrabSession(agent)
+{
+    StatusTarget = statusTarget;
+}
+
+CWebGrabSession::CWebGrabSession(const CString& agent) : m_Agent(agent.ToUtf8())
+{
+    GlobalInit();
+    m_Handle = curl_easy_init();
+    EnableCallbacks();
+}
+
+CWebGrabSession::~CWebGrabSession()
+{
+    if (m_Handle)
+        curl_easy_cleanup(static_cast<CURL*>(m_Handle));
+}
+
+void CWebGrabSession::EnableCallbacks()
+{
+    StatusTarget = nullptr;
+    m_Callbacks = true;
+}
+
+bool CWebGrabSession::StatusCallbackText(DWORD status, const void* info, DWORD infoLength, CString* text)
+{
+    const char* s = static_cast<const char*>(info);
+    std::string infoText = s ? std::string(s, strnlen(s, infoLength)) : std::string();
+    switch (status) {
+    case 10:
+        *text = CString::Formatted(u"Resolving name for %s", infoText);
+        return true;
+    case 11:
+        *text = CString::Formatted(u"Resolved name for %s", infoText);
+        return true;
+    case 20:
+        *text = u"Connecting to socket address ";
+        return true;
+    case 21:
+        *text = u"Connected to socket address";
+        return true;
+    case 30:
+        *text = u"Sending request...";
+        return true;
+    case 31:
+        *text = u"Request sent";
+        return true;
+    case 40:
+    case 70:
+        return false;
+    case 41:
+        *text = u"Response received";
+        return true;
+    case 50:
+        *text = u"Closing the connection to the server";
+        return true;
+    case 51:
+        *text = u"Connection to the server closed";
+        return true;
+    case 60:
+        text->Empty();
+        return true;
+    case 100:
+        if (info && infoLength == 8) {
+            uint32_t words[2];
+            std::memcpy(words, info, 8);
+            *text = CString::Formatted(u"Request complete, dwResult = %8.8X, dwError = %8.8X", words[0], words[1]);
+        } else {
+            *text = u"Request complete";
+        }
+        return true;
+    default:
+        *text = CString::Formatted(u"Unknown status: %d", status);
+        return true;
+    }
+}
+
+void CWebGrabSession::OnStatusCallback(DWORD, DWORD status, const void* info, DWORD infoLength)
+{
+    CString text;
+    if (!m_Callbacks || !StatusCallbackText(status, info, infoLength, &text))
+        return;
+    if (m_Sink)
+        m_Sink(text);
+}
+
+// ---------------------------------------------------------------- downloader
+
+CWebGrab::~CWebGrab()
+{
+    Close();
+}
+
+void CWebGrab::Close()
+{
+    Session.reset();
+}
+
+void CWebGrab::ReportStatus(CWebGrabSession*, const CString& text)
+{
+    if (m_Sink)
+        m_Sink(text);
+}
+
+void CWebGrab::SetStatusSink(WebGrabStatusSink sink)
+{
+    m_Sink = std::move(sink);
+    if (Session)
+        Session->SetStatusSink([this](const CString& t) { ReportStatus(Session.get(), t); });
+}
+
+bool CWebGrab::Initialise(const CString& agent, void* statusTarget)
+{
+    Close();
+    StatusCode = 0;
+    Session = std::make_unique<CWebGrabSession>(agent, statusTarget);
+    if (!Session->IsValid()) {
+        Session.reset();
+        return false;
+    }
+    Session->SetStatusSink([this](const CString& t) { ReportStatus(Session.get(), t); });
+    return true;
+}
+
+DWORD CWebGrab::GetFile(const CString& url, BYTE* buffer, DWORD bufferSize, const CString& agent, void* statusTarget)
+{
+    RawHeaders.Empty();
+    ErrorText.Empty();
+    StatusCode = 0;
+    TransferRate = 0;
+    if (!Session && !Initialise(agent, statusTarget))
+        return 0;
+    if (statusTarget)
+        Session->SetStatusTarget(statusTarget);
+    if (!buffer && bufferSize > 0)
+        return 0;
+
+    CURL* h = static_cast<CURL*>(Session->Handle());
+    curl_easy_reset(h);
+    Transfer t;
+    t.grab = this;
+    t.session = Session.get();
+    t.buffer = buffer;
+    t.size = bufferSize;
+    t.progress = &m_Progress;
+    t.start = std::chrono::steady_clock::now();
+    t.lastChange = t.start;
+    t.stallMs = TimeoutMs ? TimeoutMs : 60000;
+    char error[CURL_ERROR_SIZE] = {};
+    std::string address = url.ToUtf8();
+    std::string proxy;
+
+    curl_easy_setopt(h, CURLOPT_URL, address.c_str());
+    // Firmware comes over HTTP; no other scheme (file:, ftp:, ...) is read,
+    // not even through a redirect.
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_USERAGENT, Session->Agent().c_str());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
+    long stall = TimeoutMs ? static_cast<long>((TimeoutMs + 999) / 1000) : 60L;
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stall);
+    if (UseProxy) {
+        proxy = ProxyHost.ToUtf8() + ":" + std::to_string(ProxyPort);
+        curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
+    }
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, OnBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+
+    Session->OnStatusCallback(1, 30, nullptr, 0);
+    CURLcode rc = curl_easy_perform(h);
+    long code = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &code);
+    StatusCode = static_cast<DWORD>(code);
+    RawHeaders = CString::FromLatin1(t.headers);
+    Session->OnStatusCallback(1, 100, nullptr, 0);
+
+    if (rc != CURLE_OK) {
+        if (!t.fits)
+            ErrorText = CString::Formatted(u"The file is larger than %u bytes.", bufferSize);
+        else if (t.stalled)
+            ErrorText = CString::Formatted(u"No data came for %d ms.", t.stallMs);
+        else if (rc == CURLE_ABORTED_BY_CALLBACK)
+            ErrorText = u"The download was cancelled.";
+        else
+            ErrorText = CString::FromUtf8(error[0] ? error : curl_easy_strerror(rc));
+        ReportStatus(Session.get(), ErrorText);
+        return 0;
+    }
+    if (StatusCode < 200 || StatusCode > 299) {
+        // An error page is never a firmware file.
+        ErrorText = CString::Formatted(u"The server answered with status %u.", StatusCode);
+        ReportStatus(Session.get(), ErrorText);
+        return 0;
+    }
+    ReportStatus(Session.get(), CString());
+    return t.total;
+}
+
+// ---------------------------------------------------------------- worker task
+
+CWebGrabTask::~CWebGrabTask()
+{
+    m_Cancel = true;
+    Join();
+}
+
+void CWebGrabTask::Join()
+{
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
+bool CWebGrabTask::Start(const CString& url, DWORD bufferSize, const CString& agent, platform::MessageTarget* target,
+                         LPARAM id)
+{
+    if (m_Running || !target)
+        return false;
+    Join();
+    m_Cancel = false;
+    m_Received = 0;
+    m_Total = 0;
+    m_Result = 0;
+    {
+        std::lock_guard<std::mutex> g(m_Lock);
+        m_Data.clear();
+        m_StatusCode = 0;
+        m_ErrorText.Empty();
+    }
+    m_Running = true;
+    try {
+        m_Thread = comm::StartWorker(&CWebGrabTask::Run, this, url, bufferSize, agent, target, id);
+    } catch (...) {
+        m_Running = false;
+        return false;
+    }
+    return true;
+}
+
+void CWebGrabTask::Run(CString url, DWORD bufferSize, CString agent, platform::MessageTarget* target, LPARAM id)
+{
+    std::vector<BYTE> data;
+    DWORD got = 0;
+    try {
+        data.resize(bufferSize);
+    } catch (...) {
+        bufferSize = 0;
+    }
+    int lastPercent = -1;
+    m_Grab.SetProgressCallback([&](uint64_t received, uint64_t total) {
+        m_Received = received;
+        m_Total = total;
+        int percent = total ? static_cast<int>(received * 100 / total) : 0;
+        if (percent != lastPercent) {
+            lastPercent = percent;
+            target->PostMessage(WM_WEBGRAB_PROGRESS, static_cast<WPARAM>(percent), id);
+        }
+        return !m_Cancel.load();
+    });
+    got = m_Grab.GetFile(url, data.data(), bufferSize, agent, nullptr);
+    m_Grab.SetProgressCallback(nullptr);
+    data.resize(got);
+    {
+        std::lock_guard<std::mutex> g(m_Lock);
+        m_Data = std::move(data);
+        m_StatusCode = m_Grab.GetStatusCode();
+        m_ErrorText = m_Grab.GetErrorText();
+    }
+    m_Result = got;
+    m_Running = false;
+    target->PostMessage(WM_WEBGRAB_DONE, static_cast<WPARAM>(got), id);
+}
+
+DWORD CWebGrabTask::StatusCode() const
+{
+    std::lock_guard<std::mutex> g(m_Lock);
+    return m_StatusCode;
+}
+
+CString CWebGrabTask::ErrorText() const
+{
+    std::lock_guard<std::mutex> g(m_Lock);
+    return m_ErrorText;
+}
+
+std::vector<BYTE> CWebGrabTask::TakeData()
+{
+    std::lock_guard<std::mutex> g(m_Lock);
+    return std::move(m_Data);
+}

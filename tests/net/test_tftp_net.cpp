@@ -1,0 +1,408 @@
+// TFTP sessions over real UDP inside the test network: uploads to Debian's
+// tftpd-hpa and to a scripted peer with faults, and preview captures from
+// tftpd-hpa with a simulated unit console.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
+
+#include "comm/tftp.h"
+#include "tests/support/netguard.h"
+#include "tests/support/peerready.h"
+#include "tests/support/simprocess.h"
+#include "tests/unit/tftp_fakes.h"
+
+using tftptest::Bytes;
+using tftptest::RecordingOwner;
+
+namespace {
+
+constexpr const char* kTftpd = "/usr/sbin/in.tftpd";
+
+std::string MakeTempDir()
+{
+    char tmpl[] = "/tmp/zvtftpXXXXXX";
+    const char* d = mkdtemp(tmpl);
+    return d ? d : "";
+}
+
+Bytes RandomBytes(size_t n, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    Bytes b(n);
+    for (auto& v : b)
+        v = static_cast<BYTE>(gen());
+    return b;
+}
+
+void WriteFile(const std::string& path, const Bytes& b)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), static_cast<long>(b.size()));
+}
+
+// The file once it has `size` bytes (a server may still be closing it).
+Bytes ReadFileOfSize(const std::string& path, size_t size, int ms = 3000)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    Bytes b;
+    do {
+        std::ifstream in(path, std::ios::binary);
+        b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        if (in && b.size() == size)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < end);
+    return b;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class TftpNet : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hosts = zvtest::NetnsHosts();
+        ASSERT_GE(hosts.size(), 3u);
+        dir = MakeTempDir();
+        ASSERT_FALSE(dir.empty());
+        chmod(dir.c_str(), 0777);
+    }
+    void TearDown() override
+    {
+        if (!dir.empty())
+            std::system(("rm -rf '" + dir + "'").c_str());
+    }
+
+    void StartTftpd(const zvtest::NetnsHost& host)
+    {
+        servers.push_back(std::make_unique<zvtest::SimProcess>(
+            host.ns, kTftpd,
+            std::vector<std::string>{"-L", "-c", "-u", "root", "-s", dir, "-a", host.addr + ":69"}));
+        ASSERT_TRUE(zvtest::WaitTftpReady(host.addr, 5000)) << "tftpd-hpa did not start";
+    }
+    void StartPeer(const zvtest::NetnsHost& host, std::vector<std::string> args)
+    {
+        servers.push_back(std::make_unique<zvtest::SimProcess>(host.ns, "zvsim_tftppeer", args));
+        ASSERT_TRUE(zvtest::WaitTftpReady(host.addr, 5000)) << "zvsim_tftppeer did not start";
+    }
+
+    // As a worker thread would: each step waits for its answer.
+    void RunBlocking(TftpClient& c)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (c.State != 0 && std::chrono::steady_clock::now() < end)
+            c.UploadStep(2500);
+    }
+    // As the frame's timer does on the UI thread: steps that never block,
+    // or a tick's share of a few milliseconds.
+    void RunTicks(TftpClient& c, int shareMs)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (c.State != 0 && std::chrono::steady_clock::now() < end) {
+            if (shareMs > 0)
+                c.UploadSteps(shareMs);
+            else
+                c.UploadStep(0);
+            std::this_thread::sleep_for(std::chrono::microseconds(shareMs > 0 ? 2000 : 200));
+        }
+    }
+    // Time-outs on the test clock: a step looks for 20 ms, then the clock
+    // moves on by `advanceMs` while an answer is due.
+    void RunOnTestClock(TftpClient& c, platform::TestClock& clock, int advanceMs)
+    {
+        c.SetClock(&clock);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (c.State != 0 && std::chrono::steady_clock::now() < end) {
+            c.UploadStep(20);
+            if (c.IsWaiting())
+                clock.Advance(advanceMs);
+        }
+    }
+
+    std::vector<zvtest::NetnsHost> hosts;
+    std::string dir;
+    std::vector<std::unique_ptr<zvtest::SimProcess>> servers;
+    RecordingOwner owner;
+};
+
+}  // namespace
+
+TEST_F(TftpNet, UploadsToDebianTftpServerIntact)
+{
+    StartTftpd(hosts[0]);
+    struct Row {
+        size_t size;
+        int ticks;  // -1 blocking steps, 0 steps that never block, n a tick's share
+    } rows[] = {{1000, -1}, {1024, -1}, {0, -1}, {300000, -1}, {70000, 0}, {200000, 8}};
+    int i = 0;
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.size);
+        Bytes image = RandomBytes(r.size, 7 + static_cast<unsigned>(i));
+        std::string name = "img" + std::to_string(i++) + ".bin";
+        owner = RecordingOwner{};
+        TftpClient client;
+        client.SetTarget(&owner, CString(hosts[0].addr));
+        ASSERT_EQ(client.StartUpload(CString(name), image.data(), static_cast<int>(image.size())), 0);
+        if (r.ticks >= 0)
+            RunTicks(client, r.ticks);
+        else
+            RunBlocking(client);
+        ASSERT_FALSE(owner.codes.empty());
+        EXPECT_EQ(owner.codes.back(), 100);
+        EXPECT_EQ(owner.countdowns, (std::vector<std::vector<int>>{{1, 15, 0}}));
+        EXPECT_EQ(ReadFileOfSize(dir + "/" + name, image.size()), image);
+    }
+}
+
+TEST_F(TftpNet, UnitAnsweringFromPort69GetsItsEndPacket)
+{
+    std::string out = dir + "/unit.bin";
+    StartPeer(hosts[1], {"--from-69", "--out", out});
+    Bytes image = RandomBytes(1000, 3);
+    TftpClient client;
+    client.SetTarget(&owner, CString(hosts[1].addr));
+    ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 1000), 0);
+    RunBlocking(client);
+    EXPECT_EQ(owner.codes.back(), 100);
+    EXPECT_EQ(ReadFileOfSize(out, image.size()), image);
+}
+
+TEST_F(TftpNet, DuplicatedAndStrayAcksLeaveTheImageIntact)
+{
+    for (const char* fault : {"--dup-acks", "--stray"}) {
+        SCOPED_TRACE(fault);
+        servers.clear();
+        std::string out = dir + "/dup.bin";
+        unlink(out.c_str());
+        StartPeer(hosts[1], {fault, "--out", out});
+        Bytes image = RandomBytes(50000, 11);
+        owner = RecordingOwner{};
+        TftpClient client;
+        client.SetTarget(&owner, CString(hosts[1].addr));
+        ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 50000), 0);
+        RunBlocking(client);
+        EXPECT_EQ(owner.codes.back(), 100);
+        EXPECT_EQ(ReadFileOfSize(out, image.size()), image);
+    }
+}
+
+TEST_F(TftpNet, LostAcksAreResentOnTheClock)
+{
+    std::string out = dir + "/lost.bin";
+    StartPeer(hosts[1], {"--drop-ack", "3", "--drop-ack", "7", "--from-69", "--out", out});
+    Bytes image = RandomBytes(6000, 5);
+    platform::TestClock clock;
+    TftpClient client;
+    client.SetTarget(&owner, CString(hosts[1].addr));
+    ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 6000), 0);
+    RunOnTestClock(client, clock, 100);
+    EXPECT_EQ(owner.codes.back(), 100);
+    EXPECT_EQ(ReadFileOfSize(out, image.size()), image);
+}
+
+TEST_F(TftpNet, ErrorPacketEndsTheUpload)
+{
+    struct Row {
+        const char* at;
+        int code;
+    } rows[] = {{"0", -1}, {"2", -2}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.at);
+        servers.clear();
+        StartPeer(hosts[1], {"--error-at", r.at});
+        Bytes image = RandomBytes(3000, 1);
+        owner = RecordingOwner{};
+        TftpClient client;
+        client.SetTarget(&owner, CString(hosts[1].addr));
+        ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 3000), 0);
+        RunBlocking(client);
+        EXPECT_EQ(owner.codes.back(), r.code);
+        EXPECT_EQ(owner.finished, 1);
+        EXPECT_TRUE(owner.countdowns.empty());
+    }
+}
+
+TEST_F(TftpNet, LastAckThatNeverComesIsAFailure)
+{
+    struct Row {
+        bool unit;
+        int code;
+    } rows[] = {{true, -6}, {false, -5}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.unit);
+        servers.clear();
+        std::vector<std::string> args = {"--no-final-ack"};
+        if (r.unit)
+            args.push_back("--from-69");
+        StartPeer(hosts[1], args);
+        Bytes image = RandomBytes(1500, 2);
+        owner = RecordingOwner{};
+        platform::TestClock clock;
+        TftpClient client;
+        client.SetTarget(&owner, CString(hosts[1].addr));
+        ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 1500), 0);
+        RunOnTestClock(client, clock, 500);
+        EXPECT_EQ(owner.codes.back(), r.code);
+        EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), 100), 0);
+        EXPECT_TRUE(owner.countdowns.empty());
+    }
+}
+
+TEST_F(TftpNet, DeadServerTimesOutOnTheClock)
+{
+    Bytes image = RandomBytes(100, 9);
+    platform::TestClock clock;
+    TftpClient client;
+    client.SetTarget(&owner, CString(hosts[2].addr));
+    ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 100), 0);
+    auto t0 = std::chrono::steady_clock::now();
+    RunOnTestClock(client, clock, 10000);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(20));
+    EXPECT_EQ(owner.codes, (std::vector<int>{0, -4}));
+    EXPECT_GE(clock.NowMs(), 180000);
+}
+
+// ---------------------------------------------------------------- preview
+
+namespace {
+
+class PreviewNet : public TftpNet {
+protected:
+    bool WaitIdle(TftpClient& c, int ms)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (c.IsCaptureRunning() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        bool idle = !c.IsCaptureRunning();
+        c.JoinCapture();
+        return idle;
+    }
+    void StartConsole(const zvtest::NetnsHost& host, std::vector<std::string> args)
+    {
+        servers.push_back(std::make_unique<zvtest::SimProcess>(host.ns, "zvsim_unitconsole", args));
+        ASSERT_TRUE(zvtest::WaitTcpReady(host.addr, 23, 5000));
+    }
+    void Prepare(TftpClient& c, const zvtest::NetnsHost& host, int index)
+    {
+        c.SetTarget(&owner, CString(host.addr));
+        c.SetNotifyWindow(&window);
+        c.ConsoleHost = CString(host.addr);
+        c.SessionIndex = index;
+        c.InUse = 1;
+    }
+    platform::CollectingTarget window;
+};
+
+}  // namespace
+
+TEST_F(PreviewNet, CaptureFromDebianServerAnswersItsOptionAcknowledgement)
+{
+    Bytes picture = RandomBytes(518464, 21);
+    WriteFile(dir + "/capture.bmp", picture);
+    std::string log = dir + "/console.log";
+    StartTftpd(hosts[0]);
+    StartConsole(hosts[0], {"--mms", "1,0", "--log", log});
+
+    TftpClient client;
+    Prepare(client, hosts[0], 2);
+    client.UnitId = 3;
+    client.MmsResetFirst = 1;
+    ASSERT_EQ(client.StartPreviewCapture(), 0);
+    ASSERT_TRUE(window.WaitFor(1, 20000));
+    auto msgs = window.Take();
+    EXPECT_EQ(msgs[0].message, platform::WM_PREVIEW_READY);
+    EXPECT_EQ(msgs[0].lParam, 2);
+    ASSERT_TRUE(WaitIdle(client, 2000));
+    EXPECT_EQ(client.ReceivedBytes, 518464);
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), client.ImageData.begin()));
+    EXPECT_EQ(client.MmsModeOn, 1);
+    EXPECT_EQ(client.MmsSubMode, 2);
+    EXPECT_EQ(ReadText(log), "SPCE0003PRV\nSPCMMSRST\nSPCMMSGET\n");
+}
+
+TEST_F(PreviewNet, SecondCaptureThreadOnlyAsksForThePicture)
+{
+    Bytes picture = RandomBytes(1024, 4);  // whole blocks: the server ends with an empty one
+    WriteFile(dir + "/capture.bmp", picture);
+    std::string log = dir + "/console.log";
+    StartTftpd(hosts[0]);
+    StartConsole(hosts[0], {"--log", log});
+
+    TftpClient client;
+    Prepare(client, hosts[0], 0);
+    client.UnitId = 12;
+    client.MmsSubMode = 1;
+    ASSERT_EQ(client.StartPreviewCapture2(), 0);
+    ASSERT_TRUE(window.WaitFor(1, 20000));
+    ASSERT_TRUE(WaitIdle(client, 2000));
+    EXPECT_EQ(client.ReceivedBytes, 1024);
+    EXPECT_TRUE(std::equal(picture.begin(), picture.end(), client.ImageData.begin()));
+    EXPECT_EQ(client.MmsSubMode, 1);  // untouched
+    EXPECT_EQ(ReadText(log), "SPCE0012PRV\n");
+}
+
+TEST_F(PreviewNet, MuteConsoleCannotHoldTheCapture)
+{
+    Bytes picture = RandomBytes(5000, 8);
+    WriteFile(dir + "/capture.bmp", picture);
+    StartTftpd(hosts[0]);
+    StartConsole(hosts[0], {"--mute"});
+
+    TftpClient client;
+    Prepare(client, hosts[0], 1);
+    client.ConsoleWaitMs = 300;
+    auto t0 = std::chrono::steady_clock::now();
+    ASSERT_EQ(client.StartPreviewCapture(), 0);
+    ASSERT_TRUE(window.WaitFor(1, 10000));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    ASSERT_TRUE(WaitIdle(client, 2000));
+    EXPECT_EQ(client.ReceivedBytes, 5000);
+    EXPECT_EQ(client.MmsModeOn, 0);
+}
+
+TEST_F(PreviewNet, FailuresEndQuietlyAndFreeTheSession)
+{
+    // hosts[2]: nothing listens, so the console connect is refused.
+    {
+        TftpClient client;
+        Prepare(client, hosts[2], 3);
+        ASSERT_EQ(client.StartPreviewCapture(), 0);
+        EXPECT_TRUE(WaitIdle(client, 5000));
+        EXPECT_EQ(client.InUse, 0);
+    }
+    // A console that answers, but no TFTP server behind it.
+    StartConsole(hosts[1], {});
+    {
+        TftpClient client;
+        Prepare(client, hosts[1], 4);
+        client.PreviewPassMs = 100;
+        client.PreviewSilenceLimitMs = 500;
+        ASSERT_EQ(client.StartPreviewCapture(), 0);
+        EXPECT_TRUE(WaitIdle(client, 5000));
+        EXPECT_EQ(client.InUse, 0);
+    }
+    // Stopped by the frame while the unit stays silent.
+    {
+        TftpClient client;
+        Prepare(client, hosts[1], 5);
+        client.PreviewSilenceLimitMs = 600000;
+        ASSERT_EQ(client.StartPreviewCapture(), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ASSERT_TRUE(client.IsCaptureRunning());
+        client.StopPreviewCapture();
+        EXPECT_TRUE(WaitIdle(client, 1000));
+        EXPECT_EQ(client.InUse, 0);
+    }
+    EXPECT_EQ(window.Pending(), 0u);
+}

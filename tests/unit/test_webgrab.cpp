@@ -1,0 +1,474 @@
+// HTTP downloads against servers on loopback: a tiny scripted server for the
+// faults (error status, cut connection, oversized body, stall, proxy) and
+// Python's http.server as a real one.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <list>
+#include <thread>
+
+#include "comm/webgrab.h"
+#include "comm/workerthread.h"
+
+extern char** environ;
+
+namespace {
+
+std::string Body(size_t n)
+{
+    std::string b(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        b[i] = static_cast<char>((i * 31 + i / 7) & 0xFF);
+    return b;
+}
+
+void SendAll(int fd, const std::string& s)
+{
+    size_t done = 0;
+    while (done < s.size()) {
+        ssize_t n = send(fd, s.data() + done, s.size() - done, MSG_NOSIGNAL);
+        if (n <= 0)
+            return;
+        done += static_cast<size_t>(n);
+    }
+}
+
+std::string Response(const std::string& status, const std::string& body, const std::string& extra = "")
+{
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra +
+           "Connection: close\r\n\r\n" + body;
+}
+
+// One thread per connection; the handler gets the request head.
+class TinyHttp {
+public:
+    using Handler = std::function<void(int fd, const std::string& head, const std::atomic<bool>& stop)>;
+    explicit TinyHttp(Handler h) : m_handler(std::move(h))
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int on = 1;
+        setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(m_listen, 16);
+        socklen_t len = sizeof a;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+        m_accept = std::thread([this] { Accept(); });
+    }
+    ~TinyHttp()
+    {
+        m_stop = true;
+        shutdown(m_listen, SHUT_RDWR);
+        m_accept.join();
+        for (auto& t : m_workers)
+            t.join();
+        close(m_listen);
+    }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    int Port() const { return m_port; }
+    std::vector<std::string> Heads()
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        return m_heads;
+    }
+
+private:
+    void Accept()
+    {
+        while (!m_stop) {
+            pollfd p{m_listen, POLLIN, 0};
+            if (poll(&p, 1, 50) != 1)
+                continue;
+            int c = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (c < 0)
+                continue;
+            m_workers.emplace_back([this, c] {
+                std::string head;
+                char buf[4096];
+                while (head.find("\r\n\r\n") == std::string::npos) {
+                    pollfd p{c, POLLIN, 0};
+                    if (poll(&p, 1, 2000) != 1)
+                        break;
+                    ssize_t n = recv(c, buf, sizeof buf, 0);
+                    if (n <= 0)
+                        break;
+                    head.append(buf, static_cast<size_t>(n));
+                }
+                {
+                    std::lock_guard<std::mutex> g(m_lock);
+                    m_heads.push_back(head);
+                }
+                m_handler(c, head, m_stop);
+                close(c);
+            });
+        }
+    }
+
+    Handler m_handler;
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_accept;
+    std::list<std::thread> m_workers;
+    std::mutex m_lock;
+    std::vector<std::string> m_heads;
+};
+
+std::string PathOf(const std::string& head)
+{
+    size_t a = head.find(' ');
+    size_t b = head.find(' ', a + 1);
+    return a == std::string::npos || b == std::string::npos ? std::string() : head.substr(a + 1, b - a - 1);
+}
+
+void Scripted(int fd, const std::string& head, const std::atomic<bool>& stop)
+{
+    std::string path = PathOf(head);
+    if (path.rfind("/ok/", 0) == 0) {
+        SendAll(fd, Response("200 OK", Body(std::stoul(path.substr(4)))));
+    } else if (path == "/404") {
+        SendAll(fd, Response("404 Not Found", "<html>missing firmware</html>"));
+    } else if (path == "/500") {
+        SendAll(fd, Response("500 Internal Server Error", "oops"));
+    } else if (path == "/cut") {
+        SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 10000\r\n\r\n" + Body(5000));
+    } else if (path == "/chunkcut") {
+        SendAll(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n400\r\n" + Body(1024) + "\r\n");
+    } else if (path == "/redirect") {
+        SendAll(fd, Response("302 Found", "", "Location: /ok/300\r\n"));
+    } else if (path == "/toplain") {
+        SendAll(fd, Response("302 Found", "", "Location: file:///etc/passwd\r\n"));
+    } else if (path == "/stall") {
+        SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + Body(100));
+        while (!stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } else if (path.rfind("/slow/", 0) == 0) {
+        std::string body = Body(std::stoul(path.substr(6)));
+        SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+        for (size_t i = 0; i < body.size() && !stop; i += 20000) {
+            SendAll(fd, body.substr(i, 20000));
+            std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        }
+    } else if (path == "http://127.0.0.2:9/downloads/ZV-NX230/fw.zvf") {
+        SendAll(fd, Response("200 OK", "device=ZV-NX230\r\nversion=1.2.3\r\n"));  // as a proxy answers
+    } else {
+        SendAll(fd, Response("400 Bad Request", ""));
+    }
+}
+
+class WebGrabTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The tests talk to loopback only: no proxy from the environment.
+        for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+            unsetenv(v);
+    }
+    TinyHttp server{Scripted};
+    std::vector<BYTE> block = std::vector<BYTE>(4096);
+};
+
+}  // namespace
+
+TEST_F(WebGrabTest, BodyOfExactlyTheBlockSizeIsReturnedWhole)
+{
+    CWebGrab grab;
+    DWORD n = grab.GetFile(CString(server.Url("/ok/4096")), block.data(), 4096, u"WebGrab demo", nullptr);
+    EXPECT_EQ(n, 4096u);
+    EXPECT_EQ(std::string(block.begin(), block.end()), Body(4096));
+    EXPECT_EQ(grab.GetStatusCode(), 200u);
+    EXPECT_FALSE(grab.HasErrorText());
+    EXPECT_NE(grab.GetRawHeaders().Find(u"Content-Length: 4096"), -1);
+    EXPECT_NE(server.Heads().at(0).find("User-Agent: WebGrab demo"), std::string::npos);
+}
+
+TEST_F(WebGrabTest, FailuresReturnZeroWithAClearText)
+{
+    struct Row {
+        const char* path;
+        DWORD status;
+        const char16_t* text;
+    } rows[] = {
+        {"/ok/4097", 200, u"larger than 4096"},  // one byte too many: never a cut image
+        {"/404", 404, u"status 404"},            // an error page is never a firmware file
+        {"/500", 500, u"status 500"},
+        {"/cut", 200, u""},       // the connection ends inside the body
+        {"/chunkcut", 200, u""},  // chunked body without its last chunk
+    };
+    for (const auto& r : rows) {
+        CWebGrab grab;
+        std::vector<CString> statuses;
+        grab.Initialise(u"WebGrab demo", nullptr);
+        grab.SetStatusSink([&](const CString& t) { statuses.push_back(t); });
+        DWORD n = grab.GetFile(CString(server.Url(r.path)), block.data(), 4096, u"WebGrab demo", nullptr);
+        EXPECT_EQ(n, 0u) << r.path;
+        EXPECT_EQ(grab.GetStatusCode(), r.status) << r.path;
+        EXPECT_TRUE(grab.HasErrorText()) << r.path;
+        EXPECT_NE(grab.GetErrorText().Find(r.text), -1) << r.path << " " << grab.GetErrorText();
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.back(), grab.GetErrorText()) << r.path;
+    }
+}
+
+TEST_F(WebGrabTest, RedirectIsFollowedOverHttpOnly)
+{
+    CWebGrab grab;
+    EXPECT_EQ(grab.GetFile(CString(server.Url("/redirect")), block.data(), 4096, u"WebGrab demo", nullptr), 300u);
+    EXPECT_EQ(grab.GetStatusCode(), 200u);
+    EXPECT_EQ(grab.GetRawHeaders().Find(u"302"), -1);  // the headers of the file, not of the redirect
+
+    EXPECT_EQ(grab.GetFile(CString(server.Url("/toplain")), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
+    EXPECT_EQ(grab.GetFile(u"file:///etc/hostname", block.data(), 4096, u"WebGrab demo", nullptr), 0u);
+    EXPECT_TRUE(grab.HasErrorText());
+}
+
+TEST_F(WebGrabTest, UnreachableServerAndStalledBodyEnd)
+{
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
+    close(probe);  // nothing listens there now
+
+    CWebGrab grab;
+    std::vector<CString> statuses;
+    grab.Initialise(u"WebGrab demo", nullptr);
+    grab.SetStatusSink([&](const CString& t) { statuses.push_back(t); });
+    std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/fw.bin";
+    EXPECT_EQ(grab.GetFile(CString(url), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
+    EXPECT_TRUE(grab.HasErrorText());
+    EXPECT_EQ(statuses.back(), grab.GetErrorText());
+
+    grab.SetTimeout(1000);
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(grab.GetFile(CString(server.Url("/stall")), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(10));
+    EXPECT_NE(grab.GetErrorText().Find(u"No data"), -1) << grab.GetErrorText();
+}
+
+TEST_F(WebGrabTest, ProxyGetsTheAbsoluteUrl)
+{
+    CWebGrab grab;
+    grab.SetProxy("127.0.0.1", static_cast<WORD>(server.Port()), 1);
+    // 127.0.0.2:9 is never reached: the proxy answers for it.
+    DWORD n = grab.GetFile(u"http://127.0.0.2:9/downloads/ZV-NX230/fw.zvf", block.data(), 4096, u"WebGrab demo",
+                           nullptr);
+    EXPECT_EQ(std::string(block.begin(), block.begin() + n), "device=ZV-NX230\r\nversion=1.2.3\r\n");
+    EXPECT_EQ(server.Heads().at(0).rfind("GET http://127.0.0.2:9/downloads/ZV-NX230/fw.zvf HTTP/1.1", 0), 0u);
+}
+
+TEST_F(WebGrabTest, ProgressReportsAndCanCancel)
+{
+    std::vector<BYTE> big(300000);
+    CWebGrab grab;
+    std::vector<std::pair<uint64_t, uint64_t>> seen;
+    std::vector<CString> statuses;
+    grab.Initialise(u"WebGrab demo", nullptr);
+    grab.SetStatusSink([&](const CString& t) { statuses.push_back(t); });
+    grab.SetProgressCallback([&](uint64_t got, uint64_t total) {
+        seen.emplace_back(got, total);
+        return true;
+    });
+    EXPECT_EQ(grab.GetFile(CString(server.Url("/slow/200000")), big.data(), 300000, u"WebGrab demo", nullptr), 200000u);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), std::make_pair(uint64_t{200000}, uint64_t{200000}));
+    bool sawRead = false;
+    for (const auto& s : statuses)
+        sawRead = sawRead || s.Find(u"Read ") == 0;
+    EXPECT_TRUE(sawRead);
+
+    grab.SetProgressCallback([](uint64_t got, uint64_t) { return got < 50000; });
+    EXPECT_EQ(grab.GetFile(CString(server.Url("/slow/200000")), big.data(), 300000, u"WebGrab demo", nullptr), 0u);
+    EXPECT_NE(grab.GetErrorText().Find(u"cancelled"), -1);
+}
+
+TEST_F(WebGrabTest, TaskDownloadsOffTheCallingThreadWithProgress)
+{
+    platform::CollectingTarget window;
+    CWebGrabTask task;
+    ASSERT_TRUE(task.Start(CString(server.Url("/slow/400000")), 1 << 20, u"WebGrab demo", &window, 77));
+    EXPECT_FALSE(task.Start(CString(server.Url("/ok/1")), 10, u"WebGrab demo", &window, 78));  // one at a time
+    // The calling thread stays free: it pumps messages while the body trickles in.
+    std::vector<platform::Message> got;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    bool done = false;
+    int pumps = 0;
+    while (!done && std::chrono::steady_clock::now() < end) {
+        ++pumps;
+        window.Pump([&](const platform::Message& m) {
+            got.push_back(m);
+            done = done || m.message == WM_WEBGRAB_DONE;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(done);
+    EXPECT_GT(pumps, 10);
+    int progress = 0;
+    WPARAM last = 0;
+    for (const auto& m : got) {
+        EXPECT_EQ(m.lParam, 77);
+        if (m.message == WM_WEBGRAB_PROGRESS) {
+            EXPECT_GE(m.wParam, last);
+            last = m.wParam;
+            ++progress;
+        }
+    }
+    EXPECT_GE(progress, 3);
+    EXPECT_EQ(last, 100u);
+    EXPECT_EQ(got.back().message, WM_WEBGRAB_DONE);
+    EXPECT_EQ(got.back().wParam, 400000u);
+    task.Join();
+    EXPECT_EQ(task.Result(), 400000u);
+    std::vector<BYTE> data = task.TakeData();
+    EXPECT_EQ(std::string(data.begin(), data.end()), Body(400000));
+
+    // A failed download ends with 0 and keeps its reason.
+    ASSERT_TRUE(task.Start(CString(server.Url("/404")), 4096, u"WebGrab demo", &window, 79));
+    ASSERT_TRUE(window.WaitFor(1, 10000));
+    task.Join();
+    EXPECT_EQ(task.Result(), 0u);
+    EXPECT_EQ(task.StatusCode(), 404u);
+    EXPECT_TRUE(task.TakeData().empty());
+}
+
+TEST_F(WebGrabTest, TaskWhoseThreadCannotStartIsRefused)
+{
+    platform::CollectingTarget window;
+    CWebGrabTask task;
+    comm::FailThreadStarts(1);
+    EXPECT_FALSE(task.Start(CString(server.Url("/ok/10")), 4096, u"WebGrab demo", &window, 1));
+    EXPECT_FALSE(task.IsRunning());
+    EXPECT_FALSE(task.Start(CString(server.Url("/ok/10")), 4096, u"WebGrab demo", nullptr, 1));  // no window
+    ASSERT_TRUE(task.Start(CString(server.Url("/ok/10")), 4096, u"WebGrab demo", &window, 2));
+    ASSERT_TRUE(window.WaitFor(1, 10000));
+    task.Join();
+    EXPECT_EQ(task.Result(), 10u);
+}
+
+TEST_F(WebGrabTest, DestroyingARunningTaskCancelsIt)
+{
+    platform::CollectingTarget window;
+    auto t0 = std::chrono::steady_clock::now();
+    {
+        CWebGrabTask task;
+        ASSERT_TRUE(task.Start(CString(server.Url("/stall")), 4096, u"WebGrab demo", &window, 1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+}
+
+TEST(WebGrabSession, StatusTexts)
+{
+    struct Row {
+        DWORD status;
+        const char* info;
+        bool reports;
+        const char16_t* text;
+    } rows[] = {
+        {10, "fw.example", true, u"Resolving name for fw.example"},
+        {11, "fw.example", true, u"Resolved name for fw.example"},
+        {20, nullptr, true, u"Connecting to socket address "},
+        {21, nullptr, true, u"Connected to socket address"},
+        {30, nullptr, true, u"Sending request..."},
+        {31, nullptr, true, u"Request sent"},
+        {40, nullptr, false, u""},
+        {41, nullptr, true, u"Response received"},
+        {50, nullptr, true, u"Closing the connection to the server"},
+        {51, nullptr, true, u"Connection to the server closed"},
+        {60, nullptr, true, u""},
+        {70, nullptr, false, u""},
+        {100, nullptr, true, u"Request complete"},
+        {7, nullptr, true, u"Unknown status: 7"},
+    };
+    for (const auto& r : rows) {
+        CString text;
+        DWORD len = r.info ? static_cast<DWORD>(std::strlen(r.info)) : 0;
+        EXPECT_EQ(CWebGrabSession::StatusCallbackText(r.status, r.info, len, &text), r.reports) << r.status;
+        if (r.reports) {
+            EXPECT_EQ(text, r.text) << r.status;
+        }
+    }
+    uint32_t words[2] = {1, 0x2EE2};
+    CString text;
+    CWebGrabSession::StatusCallbackText(100, words, 8, &text);
+    EXPECT_EQ(text, u"Request complete, dwResult = 00000001, dwError = 00002EE2");
+}
+
+// Python's own HTTP server, as a server the program did not script.
+TEST_F(WebGrabTest, FetchesAnImageFromPythonHttpServer)
+{
+    char tmpl[] = "/tmp/zvhttpXXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    std::string dir = tmpl;
+    std::string image = Body(3 * 1024 * 1024 + 17);
+    std::ofstream(dir + "/all.bin", std::ios::binary) << image;
+
+    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
+    close(probe);
+    std::string port = std::to_string(ntohs(a.sin_port));
+
+    std::vector<std::string> args = {"python3", "-m", "http.server", port, "--bind", "127.0.0.1", "--directory", dir};
+    std::vector<char*> argv;
+    for (auto& s : args)
+        argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    int spawned = posix_spawnp(&pid, "python3", &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0) {
+        std::system(("rm -rf " + dir).c_str());
+        GTEST_SKIP() << "python3 is not available";
+    }
+    std::vector<BYTE> big(4 * 1024 * 1024);
+    DWORD n = 0;
+    CWebGrab grab;
+    std::string url = "http://127.0.0.1:" + port + "/all.bin";
+    // Until the server listens (a loaded machine starts Python slowly).
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (bool up = false; !up && std::chrono::steady_clock::now() < end;) {
+        int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        up = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+        close(s);
+        if (!up)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    n = grab.GetFile(CString(url), big.data(), static_cast<DWORD>(big.size()), u"WebGrab demo", nullptr);
+    EXPECT_EQ(n, image.size());
+    EXPECT_EQ(std::string(big.begin(), big.begin() + n), image);
+    EXPECT_EQ(grab.GetFile(CString("http://127.0.0.1:" + port + "/missing.bin"), big.data(),
+                           static_cast<DWORD>(big.size()), u"WebGrab demo", nullptr),
+              0u);
+    EXPECT_EQ(grab.GetStatusCode(), 404u);
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    std::system(("rm -rf " + dir).c_str());
+}
