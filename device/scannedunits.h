@@ -3,6 +3,7 @@
 // the scan-reply parser and saved in the scan file.
 #pragma once
 
+#include "common/strutil.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -82,6 +83,25 @@ struct IpCommandRequest {
     CString Arg1;
     CString Arg2;
     CString Arg3;
+
+    // Copies all five fields; a null source copies nothing.
+    void CopyFrom(const IpCommandRequest* other)
+    {
+        if (!other || other == this)
+            return;
+        Address = other->Address;
+        Opcode = other->Opcode;
+        Arg1 = other->Arg1;
+        Arg2 = other->Arg2;
+        Arg3 = other->Arg3;
+    }
+    // True when the other request is not null and every field is equal, texts
+    // compared exactly.
+    bool Equals(const IpCommandRequest* other) const
+    {
+        return other && Opcode == other->Opcode && CompareExact(Address, other->Address) &&
+               CompareExact(Arg1, other->Arg1) && CompareExact(Arg2, other->Arg2) && CompareExact(Arg3, other->Arg3);
+    }
 };
 
 constexpr int IP_COMMAND_RING_SIZE = 512;

@@ -1,0 +1,102 @@
+// The AV-over-IP command ring and its sender: every part of the program that
+// wants something of an NX2800 encoder or decoder queues an IpCommandRequest;
+// the 300 ms tick of timer key 1 sends one per tick by one-shot TCP to the
+// unit's port 9001. When the ring has stayed empty for a while the tick asks
+// again for the reads that the selected unit and newly scanned units still owe,
+// and gives up on units that do not answer.
+//
+// The frame holds one as a member and forwards its methods of the same names.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+
+#include "platform/cstring.h"
+#include "platform/timers.h"
+#include "platform/types.h"
+#include "scan/iptvpacket.h"
+#include "device/scannedunits.h"
+
+class CScanContext;
+class CScanHost;
+class CAvoipCmdTransport;
+
+class CAvoipCommandQueue {
+public:
+    CAvoipCommandQueue(CScanContext& context, CScanHost& host, CAvoipCmdTransport& port, platform::TimerHost& timers);
+    CAvoipCommandQueue(const CAvoipCommandQueue&) = delete;
+    CAvoipCommandQueue& operator=(const CAvoipCommandQueue&) = delete;
+
+    // ---- the ring (any thread may queue) ----------------------------------------
+    // Refuses an empty target, the text "0.0.0.0" and a full ring (511 queued).
+    bool QueueIpCommand(IpCommandRequest request);
+    // Marks every queued entry for the unit (IsSameIp) as cancelled (opcode 0).
+    void CancelIpCommands(const CString& targetIp);
+    // Both indexes and both counters to 0 (a scan start, a scan-file load).
+    void ResetRing();
+    int GetQueuedCount() const;
+    int GetWriteIndex() const;
+    int GetReadIndex() const;
+    int GetRepeatCount() const { return m_nRepeatCount; }
+    int GetIdleCount() const { return m_nIdleCount; }
+    IpCommandRequest GetEntry(int slot) const;
+    const IpCommandRequest& GetLastSent() const { return m_lastSent; }
+
+    // ---- the packet buffer ---------------------------------------------------
+    // Bytes 0..13: magic, the adapter's address and the port read from the
+    // port text. Returns the network prefix "%d.%d.%d.".
+    CString SetPacketSender(const CString& address, const CString& portText);
+    // Bytes 14..30 of the scan packet after the sender fields; the packet is
+    // the first SCAN_PACKET_SIZE bytes of the buffer.
+    void WriteScanPacket();
+    const BYTE* GetPacketBuffer() const { return m_packet; }
+    // Sends the scan packet as a broadcast to UDP 9002.
+    bool BroadcastScanPacket();
+
+    // The data of the next firmware chunk (opcode 37); copied under the lock.
+    void SetFirmwareChunk(const BYTE* data, int length);
+
+    // ---- sending and the ticks (UI thread) --------------------------------------
+    void SendIpCommand(IpCommandRequest request);
+    void ProcessIpCommandQueue();
+    void OnIpDevicePollTimer();
+    void RunSystemConfigDownload();
+    void OnReplyTimeout();
+    // Starts timer key 1 with the queue period; stops it.
+    void StartQueueTimer();
+    void StopQueueTimer();
+    // Runs the handler of a timer key of this queue; false for other keys.
+    bool DispatchTimer(UINT key);
+
+    // Stops the reply time-out when it runs (a firmware-upgrade reply came).
+    void StopReplyTimer();
+
+    // 1 while timer key 2 runs.
+    int m_nReplyTimerFlag = 0;
+    // -1 while an upgrade command waits (set by the upgrade dialogs), 0 when
+    // the reply came, 1 after the time-out. Read by the upload threads.
+    std::atomic<int> m_nReplyState{0};
+
+private:
+    void GiveUpOrPoll(ScannedUnitCommon& record, int& connFlag, int* pendingMask, bool encoder);
+    void QueueRead(const CString& address, int opcode);
+
+    CScanContext& m_ctx;
+    CScanHost& m_host;
+    CAvoipCmdTransport& m_port;
+    platform::TimerHost& m_timers;
+
+    mutable std::mutex m_lock;  // the ring and the chunk buffer
+    IpCommandRequest m_entries[IP_COMMAND_RING_SIZE];
+    int m_nWriteIndex = 0;
+    int m_nReadIndex = 0;
+    int m_nRepeatCount = 0;
+    int m_nIdleCount = 0;
+    IpCommandRequest m_lastSent;
+
+    BYTE m_packet[iptv::PACKET_BUFFER_SIZE] = {};
+    BYTE m_firmwareChunk[iptv::PACKET_BUFFER_SIZE] = {};
+
+    int m_nPollIndex = 0;
+    int m_nPollTicks = 0;
+};

@@ -1,0 +1,83 @@
+// The replies of the AV-over-IP units. The command port's receive threads keep
+// every received packet in a 128-byte slot with its length and the address it
+// came from; on the UI thread OnAvoipCmdData moves the new slots into the
+// reply table and ParseAvoipReplies checks each packet, writes what the unit
+// reports into the scanned-unit tables, creates the records of newly scanned
+// units, queues their first reads, tells the property panel about the
+// selected unit and writes one log line per reply.
+//
+// A packet is only believed when it came from the address it claims (its
+// sender field): anyone else on the network is dropped and logged, so nobody
+// can plant a unit, or an address the program would then connect to.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "platform/cstring.h"
+#include "comm/slotring.h"
+#include "platform/types.h"
+#include "scan/iptvpacket.h"
+
+class CScanContext;
+class CScanHost;
+class CAvoipCommandQueue;
+
+// One received packet: its first at most 128 bytes, how many there are and the
+// sender's IPv4 address (host byte order; 0 when unknown).
+struct AvoipReplySlot {
+    BYTE data[iptv::SLOT_SIZE] = {};
+    int length = 0;
+    uint32_t sourceIp = 0;
+};
+
+constexpr int AVOIP_REPLY_SLOTS = 512;
+
+class CAvoipReplyParser {
+public:
+    CAvoipReplyParser(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue);
+    CAvoipReplyParser(const CAvoipReplyParser&) = delete;
+    CAvoipReplyParser& operator=(const CAvoipReplyParser&) = delete;
+
+    // Message 6303: takes the waiting records of the port's ring (anything with
+    // data, length and sourceIp members) into the reply table while it has room
+    // and parses them. Records beyond the table's 512 slots are dropped.
+    template <class Records>
+    void OnAvoipCmdData(const Records& records)
+    {
+        bool added = false;
+        for (const auto& r : records)
+            added = AddReplySlot(r.data, r.length, r.sourceIp) || added;
+        if (added)
+            ParseAvoipReplies();
+    }
+    // The same for the command port's ring (CAvoipCmdPort::Ring()).
+    void OnAvoipCmdData(comm::CSlotRing& ring)
+    {
+        std::vector<comm::SlotRecord> records;
+        if (ring.TakeRecords(records) > 0)
+            OnAvoipCmdData(records);
+    }
+    // One slot into the reply table; false when the table is full. Bytes past
+    // `length` (at most 128) are never looked at.
+    bool AddReplySlot(const BYTE* data, int length, uint32_t sourceIp);
+    // Parses slots 0 .. count - 1 in order, then empties the table.
+    void ParseAvoipReplies();
+    int GetReplyCount() const { return m_nReplyCount; }
+
+    // Status of the last firmware-upgrade reply: 0 chunk accepted, 1 processing,
+    // 2 done, other values an error code. Read by the upgrade dialogs.
+    std::atomic<int> m_nUpgradeResult{0};
+    // Set to 1 by both scan commands: new units then skip the IP-system refresh.
+    BYTE m_bScanReplyFlag = 0;
+
+private:
+    void ParseSlot(const AvoipReplySlot& slot);
+
+    CScanContext& m_ctx;
+    CScanHost& m_host;
+    CAvoipCommandQueue& m_queue;
+    std::vector<AvoipReplySlot> m_slots;
+    int m_nReplyCount = 0;
+};

@@ -1,0 +1,28 @@
+// The AV-over-IP command port as the command queue uses it (CAvoipCmdPort
+// provides it). Addresses handed over are always plain dotted decimal texts
+// ("192.168.1.10"), never zero-padded ones.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+class CAvoipCmdTransport {
+public:
+    virtual ~CAvoipCmdTransport() = default;
+    virtual bool IsOpen() const = 0;
+    virtual bool Open() = 0;
+    // One-shot TCP: connect (waiting at most 1 s), send the bytes once, close.
+    virtual bool SendTcp(const CString& address, uint16_t port, const BYTE* data, int length) = 0;
+    // One datagram; an empty address means the broadcast address.
+    virtual bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) = 0;
+};
+
+// Timer keys of the canvas timer service that the scan logic runs on. The
+// frame's timer host is keyed by these; each expiry is forwarded to the owner.
+constexpr unsigned TIMER_KEY_CMD_QUEUE = 1;       // 300 ms: one queued command
+constexpr unsigned TIMER_KEY_REPLY_TIMEOUT = 2;   // 10 s: firmware-upgrade reply
+constexpr unsigned TIMER_KEY_NETWORK_SCAN = 5;    // 30 ms: the network scan tick
+constexpr unsigned TIMER_KEY_IP_POLL = 27;        // 1 s: decoder poll
+constexpr unsigned TIMER_KEY_SYSCFG_DOWNLOAD = 28;  // 0.1 s: system configuration download

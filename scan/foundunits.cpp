@@ -1,0 +1,313 @@
+#include "scan/foundunits.h"
+
+#include <algorithm>
+
+#include "common/addresshelpers.h"
+#include "common/devicemodels.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "scan/avoiptransport.h"
+#include "scan/scancontext.h"
+#include "scan/scanfile.h"
+#include "scan/scanhost.h"
+
+namespace {
+
+// The name part of a duplicate warning; the second name is not closed.
+CString NamePart(const CString& first, const CString& second)
+{
+    return u" - \"" + first + u"\" and \"" + second;
+}
+
+// Units whose MAC address has not been read yet are no duplicates of each other.
+bool SameKnownMac(const CString& a, const CString& b)
+{
+    return !a.IsEmpty() && !b.IsEmpty() && IsSameMac(a, b);
+}
+
+CSDevice* FindByExactAddress(const std::vector<CSDevice*>& list, const CString& address)
+{
+    for (CSDevice* d : list)
+        if (CompareExact(d->MainIPAddress, address))
+            return d;
+    return nullptr;
+}
+
+}  // namespace
+
+CFoundUnitProcessor::CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers)
+    : m_ctx(context), m_host(host), m_timers(timers)
+{
+}
+
+void CFoundUnitProcessor::ProcessFoundUnits(ScanProbeList& probes)
+{
+    m_timers.KillTimer(TIMER_KEY_NETWORK_SCAN);
+    m_bRef4kSeen = false;
+    m_bRef5700Seen = false;
+    // Entry 256 is read too: discovery puts the first unit of another network there.
+    for (int i = 1; i < PROBE_LIST_SIZE; ++i)
+        if (probes[static_cast<size_t>(i)].Reachable != 0)
+            TakeProbeEntry(probes[static_cast<size_t>(i)]);
+    NameInputsAndOutputs();
+    AddDiscoveredControlBoxes();
+    LogDuplicates();
+    Finish();
+}
+
+void CFoundUnitProcessor::Place(std::vector<CSDevice*>& list, CSDevice* device)
+{
+    auto at = std::find_if(list.begin(), list.end(),
+                           [&](const CSDevice* d) { return IsSameIp(d->MainIPAddress, device->MainIPAddress); });
+    list.insert(at, device);
+}
+
+void CFoundUnitProcessor::Unlist(CSDevice* device)
+{
+    if (std::vector<CSDevice*>* list = m_ctx.ListOf(device))
+        list->erase(std::remove(list->begin(), list->end(), device), list->end());
+    if (m_ctx.m_pSwitcherRef4k == device)
+        m_ctx.m_pSwitcherRef4k = nullptr;
+    if (m_ctx.m_pSwitcherRef5700 == device)
+        m_ctx.m_pSwitcherRef5700 = nullptr;
+}
+
+void CFoundUnitProcessor::LogFound(const CSDevice* device, const CString& address, bool configuration)
+{
+    m_host.AppendLog(m_host.MakeLogTimestamp() + address + u" - \"" + device->DeviceName + u"\" Device found" +
+                     (configuration ? u" (Configuration)\r\n" : u"\r\n"));
+}
+
+void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
+{
+    CSDevice* device = nullptr;
+    switch (entry.EntryKind) {
+    case 0:
+        device = new CSDevice();
+        break;
+    case 1:
+        device = FindByExactAddress(m_ctx.m_arrEncoders, entry.Address);
+        break;
+    case 2:
+        device = FindByExactAddress(m_ctx.m_arrDecoders, entry.Address);
+        break;
+    case 3:
+        device = FindByExactAddress(m_ctx.m_arrProducts, entry.Address);
+        break;
+    default:
+        break;
+    }
+    if (!device)
+        return;
+    const bool isNew = entry.EntryKind == 0;
+
+    device->SetOwnerFrame(m_host.GetOwnerFrame());
+    device->NewMainIPAddress = entry.Address;
+    device->MainIPAddress = entry.Address;
+    device->DeviceName = u"unknown";
+    device->IdentifyFromVersion(entry.ReplyText);
+    const int type = device->DeviceType;
+    if (type == 0) {
+        m_host.LogTimed(u"Unknown Device: " + device->MainIPAddress + u"\r\n");
+        if (!isNew)
+            Unlist(device);
+        delete device;
+        return;
+    }
+    // A device found again stays where it is when it still belongs there.
+    auto putInto = [&](std::vector<CSDevice*>& list) {
+        if (!isNew) {
+            if (m_ctx.ListOf(device) == &list)
+                return;
+            Unlist(device);
+        }
+        Place(list, device);
+    };
+    device->NewMainMAC = device->MainMAC;
+    device->NewVideoMAC = device->VideoMAC;
+    CString io = entry.InfoText;
+
+    if (IsEncoderType(type)) {
+        putInto(m_ctx.m_arrEncoders);
+        bool configuration = false;
+        if (!io.IsEmpty()) {
+            device->ParseIoInfoReply(io, CString());
+            const bool nx5700 = type == DEVTYPE_NX5700ENC;
+            bool& seen = nx5700 ? m_bRef5700Seen : m_bRef4kSeen;
+            if (!seen && device->NumInputs > 0 && device->NumOutputs > 0) {
+                seen = true;
+                (nx5700 ? m_ctx.m_pSwitcherRef5700 : m_ctx.m_pSwitcherRef4k) = device;
+                configuration = true;
+            }
+        }
+        LogFound(device, device->MainIPAddress, configuration);
+        if (configuration && m_host.IsServiceMode() && !entry.ConfigText.IsEmpty())
+            m_host.AppendLog(entry.ConfigText);
+        return;
+    }
+    if (IsDecoderType(type)) {
+        putInto(m_ctx.m_arrDecoders);
+        LogFound(device, device->MainIPAddress, false);
+        if (!io.IsEmpty())
+            device->ParseIoInfoReply(io, CString());
+        return;
+    }
+    if (type == DEVTYPE_LT650 && !io.IsEmpty()) {
+        // A control box answers its name in parentheses.
+        const int n = io.GetLength();
+        if (n >= 2 && io.GetAt(0) == u'(' && io.GetAt(n - 1) == u')') {
+            const CString name = io.Mid(1, n - 2);
+            device->NewDeviceName = name;
+            device->DeviceName = name;
+        }
+        entry.InfoText.Empty();
+        io.Empty();
+    }
+    putInto(m_ctx.m_arrProducts);
+    LogFound(device, device->MainIPAddress, false);
+    if (!io.IsEmpty())
+        device->ParseIoInfoReply(io, CString());
+}
+
+void CFoundUnitProcessor::NameInputsAndOutputs()
+{
+    auto nameRows = [&](const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int count,
+                        const std::vector<CSDevice*>& units, auto&& alsoWithoutName) {
+        for (int r = 0; r < count && r < static_cast<int>(rows.size()); ++r) {
+            IODeviceInfo* row = rows[static_cast<size_t>(r)].get();
+            if (!row)
+                continue;
+            for (const CSDevice* unit : units) {
+                if (!IsSameIp(unit->MainIPAddress, row->IP))
+                    continue;
+                if (CompareNoCase(unit->DeviceName, row->Name) || alsoWithoutName(r)) {
+                    row->Name = unit->DeviceName;
+                    break;
+                }
+            }
+        }
+    };
+    auto never = [](int) { return false; };
+    for (CSDevice* e : m_ctx.m_arrEncoders) {
+        nameRows(e->Inputs, e->NumInputs, m_ctx.m_arrEncoders, never);
+        // Older NX5700 encoders report their last output without its name.
+        const bool oldFirmware = e->DeviceType == DEVTYPE_NX5700ENC && e->MainVersionNumber < 10600;
+        nameRows(e->Outputs, e->NumOutputs, m_ctx.m_arrDecoders,
+                 [&](int r) { return oldFirmware && r == e->NumOutputs - 1; });
+    }
+    for (CSDevice* d : m_ctx.m_arrDecoders) {
+        nameRows(d->Inputs, d->NumInputs, m_ctx.m_arrEncoders, never);
+        nameRows(d->Outputs, d->NumOutputs, m_ctx.m_arrDecoders, never);
+    }
+}
+
+void CFoundUnitProcessor::AddDiscoveredControlBoxes()
+{
+    for (const CSDevice* x : m_ctx.m_arrDiscovered) {
+        if (IsEncoderType(x->DeviceType) || IsDecoderType(x->DeviceType))
+            continue;
+        auto same = [&](const CSDevice* d) { return IsSameIp(d->MainIPAddress, x->MainIPAddress); };
+        auto p = std::find_if(m_ctx.m_arrProducts.begin(), m_ctx.m_arrProducts.end(), same);
+        if (p != m_ctx.m_arrProducts.end()) {
+            if ((*p)->DeviceType == 0) {
+                (*p)->DeviceType = DEVTYPE_LT650;
+                (*p)->ModelName = DeviceModelName(DEVTYPE_LT650);
+                (*p)->DeviceName = (*p)->ModelName;
+            }
+            continue;
+        }
+        if (std::any_of(m_ctx.m_arrEncoders.begin(), m_ctx.m_arrEncoders.end(), same) ||
+            std::any_of(m_ctx.m_arrDecoders.begin(), m_ctx.m_arrDecoders.end(), same))
+            continue;
+        auto* box = new CSDevice();
+        box->SetOwnerFrame(m_host.GetOwnerFrame());
+        box->NewMainIPAddress = x->MainIPAddress;
+        box->MainIPAddress = x->MainIPAddress;
+        box->NewMainIPPort = x->MainIPPort;
+        box->MainIPPort = x->MainIPPort;
+        box->DeviceType = DEVTYPE_LT650;
+        box->ModelName = DeviceModelName(DEVTYPE_LT650);
+        box->DeviceName = box->ModelName;
+        m_ctx.m_arrProducts.push_back(box);
+        LogFound(box, box->NewMainIPAddress, false);
+    }
+}
+
+void CFoundUnitProcessor::LogDuplicates()
+{
+    const CString sameIp = u"NX2800/NX230: Same IP Address:";
+    const CString sameMac = u"NX2800/NX230: Same MAC Address:";
+    for (int i = 0; i < m_ctx.m_nTxCount; ++i) {
+        const ScannedTxRecord& a = m_ctx.m_txRecords[static_cast<size_t>(i)];
+        if (a.IpAddr.IsEmpty())
+            continue;
+        for (int j = i + 1; j < m_ctx.m_nTxCount; ++j) {
+            const ScannedTxRecord& b = m_ctx.m_txRecords[static_cast<size_t>(j)];
+            if (IsSameIp(a.IpAddr, b.IpAddr))
+                m_host.LogTimed(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
+            if (SameKnownMac(a.MacAddr, b.MacAddr))
+                m_host.LogTimed(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
+            if (a.Id == b.Id)
+                m_host.LogTimed(CString::Formatted(u"NX2800/NX230: Same Group ID:%d", a.Id) + NamePart(a.Name, b.Name) +
+                                u"\r\n");
+        }
+        for (int k = 0; k < m_ctx.m_nRxCount; ++k) {
+            const ScannedRxRecord& b = m_ctx.m_rxRecords[static_cast<size_t>(k)];
+            if (IsSameIp(a.IpAddr, b.IpAddr))
+                m_host.LogTimed(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
+            if (SameKnownMac(a.MacAddr, b.MacAddr))
+                m_host.LogTimed(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
+        }
+    }
+    for (int i = 0; i < m_ctx.m_nRxCount; ++i) {
+        const ScannedRxRecord& a = m_ctx.m_rxRecords[static_cast<size_t>(i)];
+        if (a.IpAddr.IsEmpty())
+            continue;
+        for (int j = i + 1; j < m_ctx.m_nRxCount; ++j) {
+            const ScannedRxRecord& b = m_ctx.m_rxRecords[static_cast<size_t>(j)];
+            if (IsSameIp(a.IpAddr, b.IpAddr))
+                m_host.LogTimed(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
+            if (SameKnownMac(a.MacAddr, b.MacAddr))
+                m_host.LogTimed(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
+        }
+    }
+    const auto& products = m_ctx.m_arrProducts;
+    for (size_t i = 0; i < products.size(); ++i) {
+        const CSDevice* p = products[i];
+        const CString model = DeviceModelName(p->DeviceType);
+        for (size_t j = i + 1; j < products.size(); ++j) {
+            const CSDevice* q = products[j];
+            if (IsSameIp(p->MainIPAddress, q->MainIPAddress))
+                m_host.LogTimed(model + u": Same IP Address:" + p->MainIPAddress + NamePart(p->DeviceName, q->DeviceName) +
+                                u"\r\n");
+            if (SameKnownMac(p->MainMAC, q->MainMAC))
+                m_host.LogTimed(model + u": Same MAC Address:" + p->MainMAC + NamePart(p->DeviceName, q->DeviceName) +
+                                u"\r\n");
+            if (IsEncoderType(p->DeviceType) && IsEncoderType(q->DeviceType) && p->SystemID == q->SystemID)
+                m_host.LogTimed(model + CString::Formatted(u": Same System ID:%d", p->SystemID) +
+                                NamePart(p->DeviceName, q->DeviceName) + u"\r\n");
+        }
+    }
+}
+
+void CFoundUnitProcessor::Finish()
+{
+    m_ctx.m_nScanType = 1;
+    m_host.OnUpdateScanCommands();
+    m_host.UpdateDeviceFilterButtons();
+    m_host.BuildSwitchersFromScan();
+    m_host.RefreshIpSystemLinks();
+    m_host.RefreshDevicesTree(1);
+    m_host.SaveScanFile(ScanFileNameFor(m_ctx.m_strScannedNetwork));
+    m_host.BuildSelectableDeviceList();
+    if (CSDevice* controller = m_host.GetSelectedController()) {
+        m_host.RefreshDeviceSelectPage(controller);
+        m_host.RefreshGui(controller);
+    } else if (!m_ctx.m_arrProducts.empty()) {
+        m_host.OpenDeviceGui(m_ctx.m_arrProducts.front(), 1);
+        if (CSDevice* gui = m_host.GetGuiDevice()) {
+            m_host.RefreshDeviceSelectPage(gui);
+            m_host.RefreshGui(gui);
+        }
+    }
+}

@@ -1,0 +1,48 @@
+// The end of every network scan and add-to-scan: the answers of the telnet
+// probes become CSDevice objects in the encoder, decoder and project-device
+// lists, configured units get the names of the units found for their inputs
+// and outputs, control boxes found only by discovery are added, duplicate
+// addresses, MAC addresses, group IDs and system IDs are written to the status
+// log, and the switchers, panes, GUI and scan file are brought up to date.
+#pragma once
+
+#include <vector>
+
+#include "platform/cstring.h"
+#include "platform/timers.h"
+#include "scan/probelist.h"
+
+class CScanContext;
+class CScanHost;
+class CSDevice;
+
+class CFoundUnitProcessor {
+public:
+    CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers);
+    CFoundUnitProcessor(const CFoundUnitProcessor&) = delete;
+    CFoundUnitProcessor& operator=(const CFoundUnitProcessor&) = delete;
+
+    // Runs once, on the UI thread, after the probe pool has finished or was
+    // stopped. Entries 1..511 of the list are read.
+    void ProcessFoundUnits(ScanProbeList& probes);
+
+private:
+    void TakeProbeEntry(ScanProbeEntry& entry);
+    void NameInputsAndOutputs();
+    void AddDiscoveredControlBoxes();
+    void LogDuplicates();
+    void Finish();
+
+    // Puts the device before the first device of the list with the same main
+    // address, else at the end.
+    static void Place(std::vector<CSDevice*>& list, CSDevice* device);
+    void LogFound(const CSDevice* device, const CString& address, bool configuration);
+    // Takes the device out of whatever list holds it.
+    void Unlist(CSDevice* device);
+
+    CScanContext& m_ctx;
+    CScanHost& m_host;
+    platform::TimerHost& m_timers;
+    bool m_bRef4kSeen = false;
+    bool m_bRef5700Seen = false;
+};

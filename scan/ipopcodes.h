@@ -1,0 +1,123 @@
+// The opcodes of the AV-over-IP units and the payloads of their replies.
+//
+// One table row per opcode (and unit family where the meaning depends on it)
+// gives the log name and the payload fields; the same rows build a command's
+// payload, read it back and write its log line. A second table gives the
+// payload fields of each reply code, for the parser's length checks and for
+// building replies (tests and simulated units).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+namespace iptv {
+
+enum class ValueKind {
+    U8,
+    U16,     // big-endian
+    U32,     // big-endian
+    Ipv4,    // four bytes from "%d.%d.%d.%d"
+    Mac,     // six bytes from "%02X:%02X:%02X:%02X:%02X:%02X"
+    Zeros,   // filled with 0x00, argument not sent
+    Name32,  // the 32-byte name field of opcode 29
+    Chunk,   // the firmware chunk of opcode 37 (width from the second argument)
+    Text,    // a zero-terminated narrow text (replies)
+};
+
+// One payload field: offset and width in the payload, the argument (1..3) or
+// value it carries; 0 for none.
+struct PayloadField {
+    int offset;
+    int width;  // 0: up to the payload's end
+    ValueKind kind;
+    int arg;
+};
+
+enum class Family {
+    Any,
+    Encoder,  // third argument "TX"
+    Decoder,  // anything else
+};
+
+constexpr int MAX_FIELDS = 3;
+
+struct OpcodeRow {
+    int opcode;
+    Family family;
+    const char16_t* logName;  // {1} {2} {3} stand for the arguments; null: no name
+    int length;               // L; for Name32 the L with a name, for Chunk 0
+    int fieldCount;
+    PayloadField fields[MAX_FIELDS];
+    bool sendsNothing;        // opcode 242: a wait, no packet
+    bool secretArg1;          // opcode 11: the key is masked in the log
+};
+
+extern const OpcodeRow OpcodeTable[];
+extern const int OpcodeTableCount;
+
+// The row for the opcode and family; opcodes not in the table get the row of
+// "any other opcode" (no log name, one zero byte).
+const OpcodeRow& FindOpcode(int opcode, const CString& arg3);
+bool IsFamilyOpcode(int opcode);  // 257..269: meaning depends on the family
+
+// What stands in the log for a secret argument.
+inline constexpr char16_t MASKED_TEXT[] = u"********";
+
+// The payload of a command, without its check byte.
+struct CommandPayload {
+    std::vector<BYTE> bytes;  // L - 1 bytes
+    bool sendsNothing = false;
+    bool chunkLengthBad = false;  // opcode 37 with a length outside 0..MAX_CHUNK
+};
+
+constexpr int MAX_CHUNK = 8979;  // L + 20 must fit the 9000-byte packet buffer
+
+// Builds the payload of one command. `chunk` holds the firmware chunk buffer
+// for opcode 37 (at least MAX_CHUNK bytes or null).
+CommandPayload BuildCommandPayload(int opcode, const CString& arg1, const CString& arg2, const CString& arg3,
+                                   const BYTE* chunk);
+
+// The log name with the arguments put in; empty when the opcode has none.
+CString CommandLogName(int opcode, const CString& arg1, const CString& arg2, const CString& arg3);
+
+// The arguments a payload carries, as the sender took them (a unit's side, and
+// tests). `family` chooses between the rows of 257..269; the name of opcode 29
+// comes back without its padding and with arg3 "RX" when it has the decoder form.
+struct CommandArgs {
+    CString arg1, arg2, arg3;
+};
+bool DecodeCommandPayload(int opcode, Family family, const BYTE* payload, int payloadBytes, CommandArgs& out);
+
+// Decimal text to integer as the sender reads numbers: blanks, a sign, digits;
+// anything else gives 0.
+int ArgToInt(const CString& text);
+
+// ---- replies ----------------------------------------------------------------
+
+struct ReplyRow {
+    int code;
+    Family family;  // which unit sends this form (Any when both send the same)
+    int fieldCount;
+    PayloadField fields[5];
+};
+
+extern const ReplyRow ReplyTable[];
+extern const int ReplyTableCount;
+
+// The reply row for the code and family; null when the code has no payload layout.
+const ReplyRow* FindReply(int code, Family family);
+// Payload bytes (without the check byte) that the success form needs.
+int ReplyMinimumBytes(const ReplyRow& row);
+
+// Values of a reply, by the field's value number (fields carry 1..5).
+struct ReplyValues {
+    unsigned numbers[6] = {};
+    CString texts[6];
+};
+// Builds the payload of a reply (without its check byte).
+std::vector<BYTE> BuildReplyPayload(const ReplyRow& row, const ReplyValues& values);
+
+}  // namespace iptv

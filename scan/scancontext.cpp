@@ -1,0 +1,106 @@
+#include "scan/scancontext.h"
+
+#include <algorithm>
+
+#include "common/devicemodels.h"
+#include "device/csdevice.h"
+
+CScanContext::CScanContext() : m_txRecords(MAX_SCANNED_TX), m_rxRecords(MAX_SCANNED_RX) {}
+
+CScanContext::~CScanContext()
+{
+    m_pSwitcherRef4k = nullptr;
+    m_pSwitcherRef5700 = nullptr;
+    DeleteDevices(m_arrDiscovered);
+    DeleteDevices(m_arrEncoders);
+    DeleteDevices(m_arrDecoders);
+    DeleteDevices(m_arrProducts);
+    DeleteDevices(m_arrSwitchers);
+}
+
+CSDevice* CScanContext::GetSwitcher(int position) const
+{
+    if (position < 0 || position >= static_cast<int>(m_arrSwitchers.size()))
+        return nullptr;
+    return m_arrSwitchers[static_cast<size_t>(position)];
+}
+
+void CScanContext::DeleteDevices(std::vector<CSDevice*>& list)
+{
+    while (!list.empty()) {
+        CSDevice* d = list.back();
+        list.pop_back();
+        delete d;
+    }
+}
+
+void CScanContext::RecreateSwitchers(CDeviceOwnerFrame* owner, int scanLinked)
+{
+    DeleteDevices(m_arrSwitchers);
+    for (int code : {DEVTYPE_RIVADURO, DEVTYPE_NX470_SWITCHER, DEVTYPE_NX5700_SWITCHER}) {
+        auto* d = new CSDevice();
+        d->SetOwnerFrame(owner);
+        d->DeviceType = code;
+        d->ModelName = DeviceModelName(code);
+        d->ScanLinked = scanLinked;
+        m_arrSwitchers.push_back(d);
+    }
+}
+
+void CScanContext::EmptyTables()
+{
+    for (int i = 0; i < m_nTxCount && i < MAX_SCANNED_TX; ++i)
+        m_txRecords[static_cast<size_t>(i)].TreeItem = nullptr;
+    for (int i = 0; i < m_nRxCount && i < MAX_SCANNED_RX; ++i)
+        m_rxRecords[static_cast<size_t>(i)].TreeItem = nullptr;
+    m_nTxCount = 0;
+    m_nRxCount = 0;
+}
+
+void CScanContext::ResetScanState(CDeviceOwnerFrame* owner)
+{
+    m_pSwitcherRef4k = nullptr;
+    m_pSwitcherRef5700 = nullptr;
+    m_nSelectedTxRecord = -1;
+    m_nSelectedRxRecord = -1;
+    RecreateSwitchers(owner, 0);
+    EmptyTables();
+    DeleteDevices(m_arrDiscovered);
+    DeleteDevices(m_arrEncoders);
+    DeleteDevices(m_arrDecoders);
+    DeleteDevices(m_arrProducts);
+}
+
+std::vector<CSDevice*>* CScanContext::ListOf(const CSDevice* device)
+{
+    for (auto* list : {&m_arrEncoders, &m_arrDecoders, &m_arrProducts, &m_arrDiscovered, &m_arrSwitchers})
+        if (std::find(list->begin(), list->end(), device) != list->end())
+            return list;
+    return nullptr;
+}
+
+bool IsEncoderType(int typeCode)
+{
+    return typeCode == DEVTYPE_NX470ENC || typeCode == DEVTYPE_NX5700ENC || typeCode == DEVTYPE_NX370ENC;
+}
+
+bool IsDecoderType(int typeCode)
+{
+    return typeCode == DEVTYPE_NX470DEC || typeCode == DEVTYPE_NX5700DEC || typeCode == DEVTYPE_NX370DEC;
+}
+
+bool IsScanCommandChecked(unsigned commandId, int scanKind)
+{
+    switch (commandId) {
+    case 492:
+        return scanKind == SCAN_NETWORK;
+    case 493:
+        return scanKind == SCAN_ADD;
+    case 494:
+        return scanKind == SCAN_SINGLE_IP;
+    case 495:
+        return scanKind == SCAN_SINGLE_SERIAL;
+    default:
+        return false;
+    }
+}

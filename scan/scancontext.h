@@ -1,0 +1,103 @@
+// The scan state the frame owns for the whole run: the scanned-unit tables,
+// the device lists made by scans and the scan file, and the few scan values
+// that several parts read. UI thread only.
+#pragma once
+
+#include <vector>
+
+#include "platform/cstring.h"
+#include "device/scannedunits.h"
+
+class CSDevice;
+class CDeviceOwnerFrame;
+
+// Scan kinds.
+constexpr int SCAN_NONE = 0;
+constexpr int SCAN_NETWORK = 1;
+constexpr int SCAN_ADD = 2;
+constexpr int SCAN_SINGLE_SERIAL = 3;
+constexpr int SCAN_SINGLE_IP = 4;
+
+// Read-mask bits of the selected unit (m_nTxPendingMask, m_nRxPendingMask).
+constexpr int READ_DEVICE_NAME = 0x1000;
+constexpr int READ_IP = 0x0004;
+constexpr int READ_MAC = 0x0001;
+constexpr int READ_DHCP = 0x0008;
+constexpr int READ_FIRMWARE = 0x0010;
+constexpr int READ_LAN = 0x0020;
+constexpr int READ_VIDEO_LOCK = 0x0040;
+constexpr int READ_HDCP = 0x0080;
+constexpr int READ_UART = 0x0100;
+constexpr int READ_FAMILY_1 = 0x0200;  // encoder: bit rate of group 0; decoder: screen mode
+constexpr int READ_FAMILY_2 = 0x0400;  // encoder: video output mode; decoder: TX device IP
+constexpr int READ_FAMILY_3 = 0x0800;  // encoder: down-scale mode; decoder: info display mode
+constexpr int READ_GROUP_ID = 0x0002;
+
+// Scan-read flags of a record (rd_flag).
+constexpr int RD_MAC_OWED = 1;
+constexpr int RD_GROUP_OWED = 2;
+
+class CScanContext {
+public:
+    CScanContext();
+    ~CScanContext();
+    CScanContext(const CScanContext&) = delete;
+    CScanContext& operator=(const CScanContext&) = delete;
+
+    // ---- scanned-unit tables ------------------------------------------------
+    std::vector<ScannedTxRecord> m_txRecords;  // MAX_SCANNED_TX records
+    std::vector<ScannedRxRecord> m_rxRecords;  // MAX_SCANNED_RX records
+    int m_nTxCount = 0;
+    int m_nRxCount = 0;
+
+    // Selection of a table row (held by the selection code) and the reads the
+    // selected unit still owes.
+    int m_nSelectedTxRecord = -1;
+    int m_nSelectedRxRecord = -1;
+    int m_nTxPendingMask = 0;
+    int m_nRxPendingMask = 0;
+    int m_nTxChangedMask = 0;
+    int m_nRxChangedMask = 0;
+
+    // ---- scan values ----------------------------------------------------------
+    int m_nScanType = SCAN_NONE;
+    int m_bScanTerminated = 0;
+    int m_nCmdQueuePeriodMs = 300;
+    CString m_strScannedNetwork;          // "last_ip": the chosen adapter's address
+    std::vector<CString> m_localAdapters;  // address texts, in list order
+
+    // ---- device lists (the lists own their devices) ---------------------------
+    std::vector<CSDevice*> m_arrSwitchers;   // 0: type 45, 1: type 43, 2: type 44, then IP systems
+    std::vector<CSDevice*> m_arrEncoders;    // type codes 37, 39, 41
+    std::vector<CSDevice*> m_arrDecoders;    // type codes 38, 40, 42
+    std::vector<CSDevice*> m_arrProducts;    // project devices: every other code
+    std::vector<CSDevice*> m_arrDiscovered;  // made from discovery replies
+    CSDevice* m_pSwitcherRef4k = nullptr;    // not owned: in m_arrEncoders
+    CSDevice* m_pSwitcherRef5700 = nullptr;
+
+    CSDevice* GetSwitcher(int position) const;
+
+    // Deletes every device of the list, last first, and empties it.
+    static void DeleteDevices(std::vector<CSDevice*>& list);
+    // Deletes the switchers and creates the three fixed ones (45, 43, 44) with
+    // the owner, their model names and the scan-linked flag.
+    void RecreateSwitchers(CDeviceOwnerFrame* owner, int scanLinked);
+    // The data part of clearing for a scan-file load: switchers recreated,
+    // tables emptied (tree items forgotten), discovered units, encoders,
+    // decoders and project devices deleted, references and selected rows cleared.
+    void ResetScanState(CDeviceOwnerFrame* owner);
+    // Counts to 0 and every used record's tree item forgotten.
+    void EmptyTables();
+
+    // The list that holds the device, or null.
+    std::vector<CSDevice*>* ListOf(const CSDevice* device);
+};
+
+// The list a type code belongs in: encoders, decoders or project devices.
+bool IsEncoderType(int typeCode);  // 37, 39, 41
+bool IsDecoderType(int typeCode);  // 38, 40, 42
+
+// The ribbon's connection buttons show the last way units were found: 492
+// "Network Scan" for kind 1, 493 "Add to Scan" for 2, 494 for 4 (IP address),
+// 495 for 3 (USB or RS-232).
+bool IsScanCommandChecked(unsigned commandId, int scanKind);

@@ -1,0 +1,524 @@
+#include "scan/scanfile.h"
+
+#include <json/json.h>
+
+#include <algorithm>
+#include <climits>
+#include <ctime>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <vector>
+
+#include "common/addresshelpers.h"
+#include "common/devicemodels.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/deviceconfigfile.h"
+#include "scan/avoiptransport.h"
+#include "scan/scancontext.h"
+#include "scan/scanhost.h"
+
+namespace {
+
+const Json::Value* Member(const Json::Value& object, const char* key)
+{
+    if (!object.isObject())
+        return nullptr;
+    return object.find(key, key + std::char_traits<char>::length(key));
+}
+
+// Integers only: 4.0 or "4" is not an integer here.
+bool GetInt(const Json::Value& object, const char* key, int& out)
+{
+    const Json::Value* v = Member(object, key);
+    if (!v || (v->type() != Json::intValue && v->type() != Json::uintValue) || !v->isInt())
+        return false;
+    out = v->asInt();
+    return true;
+}
+
+bool GetText(const Json::Value& object, const char* key, CString& out)
+{
+    const Json::Value* v = Member(object, key);
+    if (!v || !v->isString())
+        return false;
+    out = UnescapeUnicode(v->asString());
+    return true;
+}
+
+bool GetAddress(const Json::Value& object, const char* key, CString& out)
+{
+    if (!GetText(object, key, out))
+        return false;
+    out = FormatIp3Digit(out);
+    return true;
+}
+
+void ReadCommon(const Json::Value& o, ScannedUnitCommon& r, int& fileFlag, int& connFlag, ScannedUnitReported& rep)
+{
+    if (GetText(o, "name", r.Name))
+        rep.RepName = r.Name;
+    if (GetInt(o, "id", r.Id))
+        rep.RepId = r.Id;
+    GetText(o, "version_fw", r.VersionFw);
+    GetText(o, "version_ec", r.VersionEc);
+    if (GetText(o, "mac_addr", r.MacAddr))
+        rep.RepMacAddr = r.MacAddr;
+    if (GetAddress(o, "ip_addr", r.IpAddr))
+        rep.RepIpAddr = r.IpAddr;
+    GetAddress(o, "ip_set", r.IpSet);
+    GetAddress(o, "ip_scan", r.IpScan);
+    if (GetAddress(o, "ip_mask", r.IpMask))
+        rep.RepIpMask = r.IpMask;
+    if (GetAddress(o, "ip_gateway", r.IpGateway))
+        rep.RepIpGateway = r.IpGateway;
+    GetInt(o, "ip_port", r.IpPort);
+    GetInt(o, "hdcp", r.Hdcp);
+    if (GetInt(o, "dhcp", r.Dhcp))
+        rep.RepDhcp = r.Dhcp;
+    GetInt(o, "uart_br", r.UartBr);
+    GetInt(o, "lan_st", r.LanSt);
+    GetInt(o, "v_lock", r.VLock);
+    GetInt(o, "error", r.Error);
+    GetInt(o, "index", r.Index);
+    GetInt(o, "rd_flag", r.RdFlag);
+    GetInt(o, "file_flag", fileFlag);
+    GetInt(o, "conn_flag", connFlag);
+}
+
+void WriteCommon(Json::Value& list, int i, const ScannedUnitCommon& r, int fileFlag, int connFlag)
+{
+    SetJsonText(list, i, "name", r.Name);
+    SetJsonInt(list, i, "id", r.Id);
+    SetJsonText(list, i, "version_fw", r.VersionFw);
+    SetJsonText(list, i, "version_ec", r.VersionEc);
+    SetJsonText(list, i, "mac_addr", r.MacAddr);
+    SetJsonText(list, i, "ip_addr", FormatIp3Digit(r.IpAddr));
+    SetJsonText(list, i, "ip_set", FormatIp3Digit(r.IpSet));
+    SetJsonText(list, i, "ip_scan", FormatIp3Digit(r.IpScan));
+    SetJsonText(list, i, "ip_mask", FormatIp3Digit(r.IpMask));
+    SetJsonText(list, i, "ip_gateway", FormatIp3Digit(r.IpGateway));
+    SetJsonInt(list, i, "ip_port", r.IpPort);
+    SetJsonInt(list, i, "hdcp", r.Hdcp);
+    SetJsonInt(list, i, "dhcp", r.Dhcp);
+    SetJsonInt(list, i, "uart_br", r.UartBr);
+    SetJsonInt(list, i, "lan_st", r.LanSt);
+    SetJsonInt(list, i, "v_lock", r.VLock);
+    SetJsonInt(list, i, "error", r.Error);
+    SetJsonInt(list, i, "index", r.Index);
+    SetJsonInt(list, i, "rd_flag", r.RdFlag);
+    SetJsonInt(list, i, "file_flag", fileFlag);
+    SetJsonInt(list, i, "conn_flag", connFlag);
+}
+
+// The moment of writing in UTC, as a long date and a 24-hour time.
+std::string ScanDateText()
+{
+    static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    gmtime_r(&now, &t);
+    return platform::FormatA("%s, %s %d, %d, %02d:%02d:%02d", days[t.tm_wday % 7], months[t.tm_mon % 12], t.tm_mday,
+                             t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+}
+
+bool WrittenTypeCode(int code)
+{
+    return (code >= 1 && code <= 13) || (code >= 15 && code <= 34) || code == 46 || code == 47;
+}
+
+bool HasInputs(const CSDevice* d)
+{
+    return d && !d->Inputs.empty();
+}
+
+enum class ReadResult { Ok, CannotOpen, TooLarge };
+
+ReadResult ReadWhole(const CString& path, std::string& text)
+{
+    std::ifstream in(path.ToUtf8(), std::ios::binary);
+    if (!in)
+        return ReadResult::CannotOpen;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return ReadResult::CannotOpen;
+    if (static_cast<unsigned long long>(size) > CScanFile::MAX_FILE_BYTES)
+        return ReadResult::TooLarge;
+    in.seekg(0, std::ios::beg);
+    text.assign(static_cast<size_t>(size), '\0');
+    in.read(text.data(), size);
+    if (in.gcount() != size)
+        return ReadResult::CannotOpen;
+    return ReadResult::Ok;
+}
+
+}  // namespace
+
+CString ScanFileNameFor(const CString& networkAddress)
+{
+    return u"Scan_" + FormatIp3Digit(networkAddress) + u".js";
+}
+
+CScanFile::CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers)
+    : m_ctx(context), m_host(host), m_timers(timers)
+{
+}
+
+int CScanFile::IndexOfEncoder(const CSDevice* device) const
+{
+    auto it = std::find(m_ctx.m_arrEncoders.begin(), m_ctx.m_arrEncoders.end(), device);
+    return it == m_ctx.m_arrEncoders.end() ? -1 : static_cast<int>(it - m_ctx.m_arrEncoders.begin());
+}
+
+int CScanFile::IndexOfDecoder(const CSDevice* device) const
+{
+    auto it = std::find(m_ctx.m_arrDecoders.begin(), m_ctx.m_arrDecoders.end(), device);
+    return it == m_ctx.m_arrDecoders.end() ? -1 : static_cast<int>(it - m_ctx.m_arrDecoders.begin());
+}
+
+void CScanFile::CopyVideoWallMarks()
+{
+    for (int position : {1, 2}) {
+        CSDevice* sw = m_ctx.GetSwitcher(position);
+        if (!sw)
+            continue;
+        for (const auto& entry : sw->Outputs) {
+            if (!entry || (entry->isVW != 0 && entry->VW_ID != 0))
+                continue;
+            for (const CSDevice* dec : m_ctx.m_arrDecoders) {
+                if (IsSameIp(dec->MainIPAddress, entry->IP)) {
+                    entry->isVW = dec->OwnIo.isVW;
+                    entry->VW_ID = dec->OwnIo.VW_ID;
+                    break;
+                }
+            }
+        }
+    }
+}
+
+std::string CScanFile::BuildScanDocument(bool withDate)
+{
+    CopyVideoWallMarks();
+    Json::Value root(Json::objectValue);
+    if (CSDevice* controller = m_host.GetSelectedController()) {
+        if (!controller->Inputs.empty() && controller->Inputs.front())
+            root["SelectedDeviceIP"] = ToStdString(controller->Inputs.front()->IP);
+    } else if (CSDevice* gui = m_host.GetGuiDevice()) {
+        root["SelectedDeviceIP"] = ToStdString(gui->MainIPAddress);
+    }
+    root["ScanTerminated"] = m_ctx.m_bScanTerminated;
+    root["ScanTypeNum"] = m_ctx.m_nScanType;
+    const int txCount = std::clamp(m_ctx.m_nTxCount, 0, MAX_SCANNED_TX);
+    const int rxCount = std::clamp(m_ctx.m_nRxCount, 0, MAX_SCANNED_RX);
+    if (txCount > 0 || rxCount > 0) {
+        root["nx2800tx_num"] = txCount;
+        root["nx2800rx_num"] = rxCount;
+    }
+    if (txCount > 0) {
+        Json::Value& list = root["nx2800tx_devs"] = Json::Value(Json::arrayValue);
+        for (int i = 0; i < txCount; ++i) {
+            const ScannedTxRecord& r = m_ctx.m_txRecords[static_cast<size_t>(i)];
+            WriteCommon(list, i, r, r.FileFlag, r.ConnFlag);
+            SetJsonInt(list, i, "fhd_bitrate", r.FhdBitrate);
+            SetJsonInt(list, i, "hd_bitrate", r.HdBitrate);
+            SetJsonInt(list, i, "sd_bitrate", r.SdBitrate);
+            SetJsonInt(list, i, "vid_out_md", r.VidOutMd);
+            SetJsonInt(list, i, "scale_fhd", r.ScaleFhd);
+            SetJsonInt(list, i, "scale_hd", r.ScaleHd);
+        }
+    }
+    if (rxCount > 0) {
+        Json::Value& list = root["nx2800rx_devs"] = Json::Value(Json::arrayValue);
+        for (int i = 0; i < rxCount; ++i) {
+            const ScannedRxRecord& r = m_ctx.m_rxRecords[static_cast<size_t>(i)];
+            WriteCommon(list, i, r, r.FileFlag, r.ConnFlag);
+            SetJsonInt(list, i, "screen_mode", r.ScreenMode);
+            SetJsonInt(list, i, "display_mode", r.DisplayMode);
+            SetJsonText(list, i, "tx_device_id", r.TxDeviceId);
+        }
+    }
+
+    Json::Value devices(Json::arrayValue);
+    int index = 0;
+    auto add = [&](const CSDevice* d) { d->WriteConfigJson(devices, index++); };
+    for (const CSDevice* d : m_ctx.m_arrEncoders)
+        add(d);
+    for (const CSDevice* d : m_ctx.m_arrDecoders)
+        add(d);
+    for (int position : {1, 2, 0})
+        if (HasInputs(m_ctx.GetSwitcher(position)))
+            add(m_ctx.GetSwitcher(position));
+    for (const CSDevice* d : m_ctx.m_arrProducts)
+        if (d && WrittenTypeCode(d->DeviceType))
+            add(d);
+    CSDevice* connected = m_host.GetConnectedDevice();
+    const int kind = m_ctx.m_nScanType;
+    if ((kind == SCAN_SINGLE_SERIAL || kind == SCAN_SINGLE_IP) && connected)
+        add(connected);
+
+    if (kind == SCAN_NONE || kind == SCAN_NETWORK || kind == SCAN_ADD) {
+        root["ScanType"] = "Network Scan";
+        root["ScanConnection"] = ToStdString(m_ctx.m_strScannedNetwork);
+    } else if ((kind == SCAN_SINGLE_SERIAL || kind == SCAN_SINGLE_IP) && connected) {
+        if (connected->ConnectionKind == 0 || connected->ConnectionKind == 2) {
+            root["ScanType"] = connected->ConnectionKind == 0 ? "Single USB" : "Single RS232";
+            root["ScanConnection"] = ToStdString(connected->ComPortPath.Mid(4));
+        } else {
+            root["ScanType"] = "Single IP";
+            root["ScanConnection"] = ToStdString(connected->MainIPAddress);
+        }
+    }
+    if (withDate)
+        root["ScanDate"] = ScanDateText();
+    root["Devices"] = devices;
+    return root.toStyledString();
+}
+
+void CScanFile::SaveScanFile(const CString& name)
+{
+    if (m_ctx.m_nTxCount <= 0 && m_ctx.m_nRxCount <= 0 && m_ctx.m_arrEncoders.empty() && m_ctx.m_arrDecoders.empty() &&
+        m_ctx.m_arrProducts.empty())
+        return;
+    const std::string text = BuildScanDocument(true);
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder(m_strFolder.ToUtf8());
+    fs::create_directories(folder, ec);
+    const fs::path target = folder / name.ToUtf8();
+    fs::path temporary = target;
+    temporary += ".tmp";
+    bool ok = false;
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (out) {
+            out.write(text.data(), static_cast<std::streamsize>(text.size()));
+            out.close();
+            ok = !out.fail();
+        }
+    }
+    // The old file is replaced only by a complete new one.
+    if (ok) {
+        fs::rename(temporary, target, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        fs::remove(temporary, ec);
+        m_host.LogTimed(u"Error: scan file \"" + name + u"\" could not be written.\r\n");
+    }
+}
+
+void CScanFile::SaveScanFileForDevice()
+{
+    SaveScanFile(ScanFileNameFor(m_ctx.m_strScannedNetwork));
+}
+
+void CScanFile::LoadScanFile(const CString& name)
+{
+    CString used = name;
+    std::string text;
+    ReadResult read = ReadWhole(m_strFolder + name, text);
+    if (read == ReadResult::CannotOpen) {
+        m_host.LogTimed(u"Previous scan file \"" + name + u"\" not exist.\r\n");
+        for (int adapter = 1; adapter <= 2 && read == ReadResult::CannotOpen; ++adapter) {
+            if (static_cast<int>(m_ctx.m_localAdapters.size()) <= adapter)
+                return;
+            const CString address = m_ctx.m_localAdapters[static_cast<size_t>(adapter)];
+            used = ScanFileNameFor(address);
+            read = ReadWhole(m_strFolder + used, text);
+            if (read == ReadResult::CannotOpen)
+                m_host.LogTimed(u"Previous scan file \"" + used + u"\" not exist.\r\n");
+            else
+                m_ctx.m_strScannedNetwork = address;
+        }
+        if (read == ReadResult::CannotOpen)
+            return;
+    }
+    const CString unknownFormat = u"Unknown format of scan file \"" + used + u"\".\r\n";
+    Json::Value root;
+    if (read != ReadResult::Ok || !ParseConfigDocument(text, root).ok() || !root.isObject()) {
+        m_host.LogTimed(unknownFormat);
+        return;
+    }
+    m_host.ResetForScanFile();
+    bool ok = false;
+    try {
+        ok = ReadScanState(root);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) {
+        // Never a half-read scan: back to the empty state.
+        m_host.ResetForScanFile();
+        m_host.LogTimed(unknownFormat);
+    }
+}
+
+bool CScanFile::ReadScanState(const Json::Value& root)
+{
+    const Json::Value* devices = Member(root, "Devices");
+    if (!devices)
+        return true;
+    CString savedIp;
+    GetText(root, "SelectedDeviceIP", savedIp);
+    GetInt(root, "ScanTerminated", m_ctx.m_bScanTerminated);
+    GetInt(root, "ScanTypeNum", m_ctx.m_nScanType);
+
+    // The counts come from the count keys, bounded by the records the file holds.
+    auto readTable = [&](const char* countKey, const char* listKey, auto& table, int& count, int limit, auto&& extra) {
+        count = 0;
+        int wanted = 0;
+        GetInt(root, countKey, wanted);
+        const Json::Value* list = Member(root, listKey);
+        if (!list || !list->isArray())
+            return;
+        const int size = static_cast<int>(std::min<Json::ArrayIndex>(list->size(), static_cast<Json::ArrayIndex>(limit)));
+        for (int i = 0; i < size; ++i) {
+            auto& r = table[static_cast<size_t>(i)];
+            r.Reset();
+            const Json::Value& o = (*list)[static_cast<Json::ArrayIndex>(i)];
+            if (!o.isObject())
+                continue;
+            ReadCommon(o, r, r.FileFlag, r.ConnFlag, r.Reported);
+            extra(o, r);
+        }
+        count = std::clamp(wanted, 0, size);
+    };
+    readTable("nx2800tx_num", "nx2800tx_devs", m_ctx.m_txRecords, m_ctx.m_nTxCount, MAX_SCANNED_TX,
+              [](const Json::Value& o, ScannedTxRecord& r) {
+                  GetInt(o, "fhd_bitrate", r.FhdBitrate);
+                  GetInt(o, "hd_bitrate", r.HdBitrate);
+                  GetInt(o, "sd_bitrate", r.SdBitrate);
+                  GetInt(o, "vid_out_md", r.VidOutMd);
+                  GetInt(o, "scale_fhd", r.ScaleFhd);
+                  GetInt(o, "scale_hd", r.ScaleHd);
+              });
+    readTable("nx2800rx_num", "nx2800rx_devs", m_ctx.m_rxRecords, m_ctx.m_nRxCount, MAX_SCANNED_RX,
+              [](const Json::Value& o, ScannedRxRecord& r) {
+                  GetInt(o, "screen_mode", r.ScreenMode);
+                  GetInt(o, "display_mode", r.DisplayMode);
+                  GetText(o, "tx_device_id", r.TxDeviceId);
+              });
+    if (m_ctx.m_nTxCount > 0 && m_ctx.m_nRxCount > 0) {
+        m_host.BuildSwitchersFromScan();
+        const int period = std::max<int>(m_ctx.m_nCmdQueuePeriodMs, static_cast<int>(platform::MIN_TIMER_PERIOD_MS));
+        m_timers.SetTimer(TIMER_KEY_CMD_QUEUE, static_cast<UINT>(period));
+    }
+
+    if (devices->isArray()) {
+        const Json::ArrayIndex count = std::min<Json::ArrayIndex>(devices->size(), MAX_DEVICES);
+        for (Json::ArrayIndex i = 0; i < count; ++i) {
+            const Json::Value& o = (*devices)[i];
+            if (!o.isObject())
+                continue;
+            CString model;
+            const int code = GetText(o, "DeviceType", model) ? FindDeviceModelCode(model, 0) : 0;
+            if (code == DEVTYPE_NX470_SWITCHER || code == DEVTYPE_NX5700_SWITCHER) {
+                CSDevice* sw = m_ctx.GetSwitcher(code == DEVTYPE_NX470_SWITCHER ? 1 : 2);
+                if (!sw)
+                    continue;
+                sw->SetOwnerFrame(m_host.GetOwnerFrame());
+                sw->ReadConfigJson(o);
+                sw->HostDevice = nullptr;
+                for (CSDevice* e : m_ctx.m_arrEncoders)
+                    if (IsSameIp(e->MainIPAddress, sw->MainIPAddress)) {
+                        sw->HostDevice = e;
+                        break;
+                    }
+                continue;
+            }
+            auto device = std::make_unique<CSDevice>();
+            device->SetOwnerFrame(m_host.GetOwnerFrame());
+            device->ReadConfigJson(o);
+            const int type = device->DeviceType;
+            std::vector<CSDevice*>& list = IsEncoderType(type) ? m_ctx.m_arrEncoders
+                                           : IsDecoderType(type) ? m_ctx.m_arrDecoders
+                                                                 : m_ctx.m_arrProducts;
+            list.push_back(device.release());
+        }
+    }
+    CopyVideoWallMarks();
+    m_host.RefreshDevicesTree(1);
+    m_host.BuildSelectableDeviceList();
+    RestoreSelection(savedIp);
+    return true;
+}
+
+void CScanFile::Select(CSDevice* switcher)
+{
+    m_host.SelectController(switcher, 1);
+    if (CSDevice* controller = m_host.GetSelectedController()) {
+        m_host.RefreshDeviceSelectPage(controller);
+        m_host.RefreshGui(controller);
+    }
+}
+
+void CScanFile::OpenGui(CSDevice* device)
+{
+    m_host.OpenDeviceGui(device, 1);
+    if (CSDevice* gui = m_host.GetGuiDevice()) {
+        m_host.RefreshDeviceSelectPage(gui);
+        m_host.RefreshGui(gui);
+    }
+}
+
+void CScanFile::RestoreSelection(const CString& savedIp)
+{
+    CSDevice* sw0 = m_ctx.GetSwitcher(0);
+    CSDevice* sw1 = m_ctx.GetSwitcher(1);
+    CSDevice* sw2 = m_ctx.GetSwitcher(2);
+    const bool bothTables = m_ctx.m_nTxCount > 0 && m_ctx.m_nRxCount > 0;
+    auto entriesHold = [&](const CSDevice* sw) {
+        for (const auto* rows : {&sw->Inputs, &sw->Outputs})
+            for (const auto& row : *rows)
+                if (row && IsSameIp(row->IP, savedIp))
+                    return true;
+        return false;
+    };
+    if (!savedIp.IsEmpty()) {
+        if (bothTables && sw0) {
+            for (int i = 0; i < m_ctx.m_nTxCount; ++i)
+                if (IsSameIp(m_ctx.m_txRecords[static_cast<size_t>(i)].IpAddr, savedIp))
+                    return Select(sw0);
+            for (int i = 0; i < m_ctx.m_nRxCount; ++i)
+                if (IsSameIp(m_ctx.m_rxRecords[static_cast<size_t>(i)].IpAddr, savedIp))
+                    return Select(sw0);
+        }
+        if (sw2 && entriesHold(sw2))
+            return Select(sw2);
+        if (sw1 && entriesHold(sw1))
+            return Select(sw1);
+        for (CSDevice* p : m_ctx.m_arrProducts)
+            if (IsSameIp(p->MainIPAddress, savedIp))
+                return OpenGui(p);
+    }
+    auto specialMode = [](const CSDevice* sw) {
+        return sw->SpecControl == 1 || sw->SpecControl == 2 || sw->SpecControl == 4;
+    };
+    if (sw2) {
+        if (specialMode(sw2))
+            Select(sw2);
+    } else if (sw1) {
+        if (specialMode(sw1))
+            Select(sw1);
+        return;
+    }
+    auto hasUnits = [](const CSDevice* sw) { return !sw->Inputs.empty() && !sw->Outputs.empty(); };
+    if (!m_host.GetSelectedController()) {
+        if (bothTables && sw0)
+            Select(sw0);
+        else if (sw2) {
+            if (hasUnits(sw2))
+                Select(sw2);
+        } else if (sw1 && hasUnits(sw1)) {
+            Select(sw1);
+        }
+    }
+    if (!m_host.GetSelectedController() && !m_ctx.m_arrProducts.empty())
+        OpenGui(m_ctx.m_arrProducts.front());
+}

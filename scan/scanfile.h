@@ -1,0 +1,65 @@
+// The scan file Scans/Scan_<address>.js: the result of the last scan of one
+// network (the scanned-unit tables, the devices, the switchers' video-wall
+// marks and the selection), so that the next start shows the same units
+// without scanning. Narrow JSON; texts from 128 up are written as \u escapes.
+//
+// A file that cannot be read, is not JSON or is not an object changes nothing;
+// one that is read replaces the whole scan state, and what it holds is bounded
+// by the tables (1024 records each) and a device limit.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/cstring.h"
+#include "platform/timers.h"
+
+namespace Json {
+class Value;
+}
+class CScanContext;
+class CScanHost;
+class CSDevice;
+
+// "Scan_" + the address as "%03d.%03d.%03d.%03d" + ".js".
+CString ScanFileNameFor(const CString& networkAddress);
+
+class CScanFile {
+public:
+    CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers);
+    CScanFile(const CScanFile&) = delete;
+    CScanFile& operator=(const CScanFile&) = delete;
+
+    // The Scans folder, ending in "/". The writer creates it when it is missing.
+    void SetScansFolder(const CString& folder) { m_strFolder = folder; }
+    const CString& GetScansFolder() const { return m_strFolder; }
+
+    // Writes the file of that name in the Scans folder; nothing when no unit
+    // and no device is known (an older file stays). A failed write is logged.
+    void SaveScanFile(const CString& name);
+    void SaveScanFileForDevice();
+    // Reads the file once at start-up (falling back to the files of the second
+    // and third local adapters); reports through the status log.
+    void LoadScanFile(const CString& name);
+
+    int IndexOfEncoder(const CSDevice* device) const;
+    int IndexOfDecoder(const CSDevice* device) const;
+
+    // The document SaveScanFile writes (the date left out when `withDate` is false).
+    std::string BuildScanDocument(bool withDate = true);
+
+    static constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
+    static constexpr unsigned MAX_DEVICES = 4096;
+
+private:
+    void CopyVideoWallMarks();
+    bool ReadScanState(const Json::Value& root);
+    void RestoreSelection(const CString& savedIp);
+    void Select(CSDevice* switcher);
+    void OpenGui(CSDevice* device);
+
+    CScanContext& m_ctx;
+    CScanHost& m_host;
+    platform::TimerHost& m_timers;
+    CString m_strFolder;
+};

@@ -1,0 +1,68 @@
+// What the scan and command-traffic logic asks of the main frame: the status
+// log, the panes, the property panel, the selection and the neighbouring
+// subsystems. The frame implements it and forwards; tests implement it to
+// record what happened. Everything here runs on the UI thread.
+//
+// Operations of neighbours that are not built yet have empty defaults.
+#pragma once
+
+#include "platform/cstring.h"
+
+class CSDevice;
+class CDeviceOwnerFrame;
+
+// Property-panel kinds of CPropertiesView::ShowObjectProperties.
+constexpr int PANEL_NONE = 0;
+constexpr int PANEL_DEVICE = 3;
+constexpr int PANEL_TX_RECORD = 29;
+constexpr int PANEL_RX_RECORD = 30;
+
+class CScanHost {
+public:
+    virtual ~CScanHost() = default;
+
+    // ---- status log -----------------------------------------------------------
+    // The time as "%H:%M:%S" padded with blanks to 12 characters.
+    virtual CString MakeLogTimestamp() = 0;
+    virtual void AppendLog(const CString& text) = 0;
+    void LogTimed(const CString& text) { AppendLog(MakeLogTimestamp() + text); }
+    // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
+    virtual int GetGuiEventLog() const { return 0; }
+    virtual bool IsServiceMode() const { return false; }
+
+    // The frame that devices made by the scan take as their owner.
+    virtual CDeviceOwnerFrame* GetOwnerFrame() { return nullptr; }
+
+    // ---- panes and panels -----------------------------------------------------
+    virtual void ShowObjectProperties(int kind, void* object) { (void)kind, (void)object; }
+    virtual void RefreshDeviceViews() {}
+    virtual void RefreshDevicesTree(int flag) { (void)flag; }  // CSProjectView::RefreshTree
+    virtual void RefreshIpSystemLinks() {}
+    virtual void OnUpdateScanCommands() {}
+    virtual void UpdateDeviceFilterButtons() {}
+
+    // ---- waits ------------------------------------------------------------------
+    virtual bool IsWaitDialogOpen() const { return false; }
+    virtual void RunWaitCountdown(int kind, int seconds) { (void)kind, (void)seconds; }
+
+    // ---- AV-over-IP system side -------------------------------------------------
+    virtual void BuildSwitchersFromScan() {}
+    virtual void SyncInputsFromScan(CSDevice* switcher) { (void)switcher; }
+    virtual void DownloadSystemConfig() {}
+
+    // ---- selection and scan state ---------------------------------------------
+    virtual CSDevice* GetSelectedController() const { return nullptr; }
+    virtual CSDevice* GetGuiDevice() const { return nullptr; }
+    virtual CSDevice* GetConnectedDevice() const { return nullptr; }
+    virtual void SelectController(CSDevice* device, int flag) { (void)device, (void)flag; }
+    virtual void OpenDeviceGui(CSDevice* device, int flag) { (void)device, (void)flag; }
+    // Closes the links, empties the device lists and tables and recreates the
+    // three switchers (CScanContext::ResetScanState does the data part).
+    virtual void ResetForScanFile() = 0;
+    virtual void BuildSelectableDeviceList() {}
+    virtual void SaveScanFile(const CString& name) { (void)name; }
+
+    // ---- generated controller GUI -----------------------------------------------
+    virtual void RefreshDeviceSelectPage(CSDevice* device) { (void)device; }
+    virtual void RefreshGui(CSDevice* device) { (void)device; }
+};

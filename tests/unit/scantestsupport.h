@@ -1,0 +1,184 @@
+// Test doubles for the scan logic: a host that records the log and the calls
+// the frame would get, a command port that records what it was asked to send,
+// and a fixture that wires the queue and parsers on a test timer host.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/timers.h"
+#include "scan/avoipcommandqueue.h"
+#include "scan/avoipreplyparser.h"
+#include "scan/avoiptransport.h"
+#include "scan/iptvpacket.h"
+#include "scan/ipopcodes.h"
+#include "scan/scancontext.h"
+#include "scan/scanhost.h"
+
+class RecordingScanHost : public CScanHost {
+public:
+    CString MakeLogTimestamp() override { return u"12:00:00    "; }
+    void AppendLog(const CString& text) override { log.push_back(text); }
+    int GetGuiEventLog() const override { return guiEventLog; }
+    bool IsServiceMode() const override { return serviceMode; }
+    void ShowObjectProperties(int kind, void* object) override { shown.push_back({kind, object}); }
+    void RefreshDeviceViews() override { ++deviceViewRefreshes; }
+    void RefreshDevicesTree(int flag) override { treeRefreshes.push_back(flag); }
+    void RefreshIpSystemLinks() override { ++ipSystemRefreshes; }
+    bool IsWaitDialogOpen() const override { return waitDialogOpen; }
+    void RunWaitCountdown(int kind, int seconds) override { waits.push_back(kind * 1000 + seconds); }
+    void SyncInputsFromScan(CSDevice* switcher) override { synced.push_back(switcher); }
+    CSDevice* GetSelectedController() const override { return selectedController; }
+    void ResetForScanFile() override
+    {
+        ++resets;
+        if (onReset)
+            onReset();
+    }
+
+    // The log as one text.
+    std::string LogText() const
+    {
+        std::string all;
+        for (const CString& line : log)
+            all += line.ToUtf8();
+        return all;
+    }
+    bool LogHas(const std::string& part) const { return LogText().find(part) != std::string::npos; }
+
+    std::vector<CString> log;
+    int guiEventLog = 1;
+    bool serviceMode = false;
+    bool waitDialogOpen = false;
+    std::vector<std::pair<int, void*>> shown;
+    int deviceViewRefreshes = 0;
+    std::vector<int> treeRefreshes;
+    int ipSystemRefreshes = 0;
+    std::vector<int> waits;  // kind * 1000 + seconds
+    std::vector<CSDevice*> synced;
+    CSDevice* selectedController = nullptr;
+    int resets = 0;
+    std::function<void()> onReset;
+};
+
+class RecordingCmdPort : public CAvoipCmdTransport {
+public:
+    struct Sent {
+        std::string address;
+        uint16_t port;
+        std::vector<BYTE> bytes;
+        bool tcp;
+    };
+    bool IsOpen() const override { return open; }
+    bool Open() override
+    {
+        ++opens;
+        open = true;
+        return true;
+    }
+    bool SendTcp(const CString& address, uint16_t port, const BYTE* data, int length) override
+    {
+        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true});
+        return tcpResult;
+    }
+    bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) override
+    {
+        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), false});
+        return true;
+    }
+    bool open = true;
+    int opens = 0;
+    bool tcpResult = true;
+    std::vector<Sent> sent;
+};
+
+// Builds a reply packet as a unit sends it.
+inline std::vector<BYTE> MakeReply(const char* unitIp, int code, const std::vector<BYTE>& payload,
+                                   uint16_t port = 9001)
+{
+    iptv::Packet p;
+    int parts[4] = {0, 0, 0, 0};
+    std::sscanf(unitIp, "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
+    for (int i = 0; i < 4; ++i)
+        p.sender[i] = static_cast<BYTE>(parts[i]);
+    p.port = port;
+    p.code = static_cast<uint16_t>(code);
+    p.length = static_cast<int>(payload.size()) + 1;
+    p.payload = payload.data();
+    std::vector<BYTE> out(static_cast<size_t>(iptv::HEADER_SIZE + p.length));
+    iptv::Encode(out.data(), static_cast<int>(out.size()), p);
+    return out;
+}
+
+inline uint32_t Ipv4(const char* text)
+{
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    std::sscanf(text, "%u.%u.%u.%u", &a, &b, &c, &d);
+    return (a << 24) | (b << 16) | (c << 8) | d;
+}
+
+// The queue and the reply parser on a test timer host whose expiries go to the queue.
+class ScanFixture : public ::testing::Test {
+protected:
+    ScanFixture() : timers(clock), queue(ctx, host, port, timers), parser(ctx, host, queue)
+    {
+        timers.SetCallback([this](UINT id) { queue.DispatchTimer(id); });
+        queue.SetPacketSender(u"192.168.1.10", u"9002");
+    }
+
+    void Receive(const std::vector<BYTE>& packet, uint32_t source)
+    {
+        parser.AddReplySlot(packet.data(), static_cast<int>(packet.size()), source);
+        parser.ParseAvoipReplies();
+    }
+    void Receive(const std::vector<BYTE>& packet, const char* source) { Receive(packet, Ipv4(source)); }
+
+    ScannedRxRecord& AddDecoder(const char* ip, const char* name = "Dec")
+    {
+        ScannedRxRecord& r = ctx.m_rxRecords[static_cast<size_t>(ctx.m_nRxCount++)];
+        r.Reset();
+        r.IpAddr = ip;
+        r.Name = name;
+        return r;
+    }
+    ScannedTxRecord& AddEncoder(const char* ip, const char* name = "Enc")
+    {
+        ScannedTxRecord& r = ctx.m_txRecords[static_cast<size_t>(ctx.m_nTxCount++)];
+        r.Reset();
+        r.IpAddr = ip;
+        r.Name = name;
+        return r;
+    }
+    IpCommandRequest Request(const char* ip, int opcode, const char* a1 = "", const char* a2 = "",
+                             const char* a3 = "")
+    {
+        IpCommandRequest r;
+        r.Address = ip;
+        r.Opcode = opcode;
+        r.Arg1 = a1;
+        r.Arg2 = a2;
+        r.Arg3 = a3;
+        return r;
+    }
+    // Opcodes of the TCP sends so far.
+    std::vector<int> SentOpcodes() const
+    {
+        std::vector<int> out;
+        for (const auto& s : port.sent)
+            if (s.tcp && s.bytes.size() >= 17)
+                out.push_back((s.bytes[15] << 8) | s.bytes[16]);
+        return out;
+    }
+
+    platform::TestClock clock;
+    platform::TestTimerHost timers;
+    RecordingScanHost host;
+    RecordingCmdPort port;
+    CScanContext ctx;
+    CAvoipCommandQueue queue;
+    CAvoipReplyParser parser;
+};

@@ -1,0 +1,474 @@
+#include "scantestsupport.h"
+
+#include <json/json.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "device/csdevice.h"
+#include "common/devicemodels.h"
+#include "scan/scanfile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ScanFileHost : public RecordingScanHost {
+public:
+    explicit ScanFileHost(CScanContext& ctx) : m_ctx(ctx) {}
+    void ResetForScanFile() override
+    {
+        ++resets;
+        selectedController = nullptr;
+        guiDevice = nullptr;
+        m_ctx.ResetScanState(nullptr);
+    }
+    void SelectController(CSDevice* device, int flag) override
+    {
+        selections.push_back(device);
+        EXPECT_EQ(flag, 1);
+        selectedController = device;
+    }
+    void OpenDeviceGui(CSDevice* device, int) override { guiDevice = device; }
+    CSDevice* GetGuiDevice() const override { return guiDevice; }
+    CSDevice* GetConnectedDevice() const override { return connected; }
+    void BuildSwitchersFromScan() override { ++switcherBuilds; }
+    void RefreshDeviceSelectPage(CSDevice*) override { ++selectPageRefreshes; }
+
+    CSDevice* guiDevice = nullptr;
+    CSDevice* connected = nullptr;
+    std::vector<CSDevice*> selections;
+    int switcherBuilds = 0;
+    int selectPageRefreshes = 0;
+
+private:
+    CScanContext& m_ctx;
+};
+
+class ScanFile : public ::testing::Test {
+protected:
+    ScanFile() : timers(clock), host(ctx), file(ctx, host, timers)
+    {
+        static int counter = 0;
+        folder = fs::temp_directory_path() /
+                 ("zv_scanfile_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+        fs::remove_all(folder);
+        file.SetScansFolder(CString::FromUtf8(folder.string() + "/Scans/"));
+        ctx.m_strScannedNetwork = u"192.168.1.10";
+        ctx.RecreateSwitchers(nullptr, 1);
+    }
+    ~ScanFile() override
+    {
+        delete host.connected;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+
+    fs::path PathOf(const std::string& name) const { return folder / "Scans" / name; }
+    std::string Read(const std::string& name) const
+    {
+        std::ifstream in(PathOf(name), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    void Write(const std::string& name, const std::string& text) const
+    {
+        fs::create_directories(folder / "Scans");
+        std::ofstream(PathOf(name), std::ios::binary) << text;
+    }
+    CSDevice* Device(int type, const char* ip, const char* name)
+    {
+        auto* d = new CSDevice();
+        d->DeviceType = type;
+        d->ModelName = DeviceModelName(type);
+        d->MainIPAddress = ip;
+        d->DeviceName = name;
+        return d;
+    }
+    void FillScan()
+    {
+        ScannedTxRecord& t = ctx.m_txRecords[0];
+        t.Name = u"Caf\u00E9";
+        t.IpAddr = u"192.168.1.5";
+        t.IpSet = u"192.168.1.6";
+        t.IpMask = u"255.255.255.0";
+        t.IpGateway = u"192.168.1.1";
+        t.MacAddr = u"00:11:22:33:44:55";
+        t.VersionFw = u"1.2.3";
+        t.VersionEc = u"E7";
+        t.Id = 12;
+        t.Dhcp = 1;
+        t.IpPort = 9001;
+        t.Hdcp = 1;
+        t.UartBr = 115200;
+        t.LanSt = 1;
+        t.VLock = 1;
+        t.Error = 3;
+        t.Index = 4;
+        t.RdFlag = 2;
+        t.FileFlag = 1;
+        t.ConnFlag = -12;
+        t.FhdBitrate = 14000;
+        t.HdBitrate = 11000;
+        t.SdBitrate = 3000;
+        t.VidOutMd = 2;
+        t.ScaleFhd = 1;
+        t.ScaleHd = 2;
+        ctx.m_txRecords[1].Name = u"Second";
+        ctx.m_txRecords[1].IpAddr = u"192.168.1.7";
+        ctx.m_nTxCount = 2;
+        ScannedRxRecord& r = ctx.m_rxRecords[0];
+        r.Name = u"Hall";
+        r.IpAddr = u"192.168.1.40";
+        r.ScreenMode = 0;
+        r.DisplayMode = 2;
+        r.TxDeviceId = u"192.168.1.5";
+        ctx.m_nRxCount = 1;
+        ctx.m_arrEncoders.push_back(Device(37, "192.168.1.5", "EncDev"));
+        CSDevice* dec = Device(38, "192.168.1.40", "DecDev");
+        dec->OwnIo.isVW = 1;
+        dec->OwnIo.VW_ID = 3;
+        ctx.m_arrDecoders.push_back(dec);
+        ctx.m_arrProducts.push_back(Device(32, "192.168.1.50", "Box"));
+        ctx.m_arrProducts.push_back(Device(14, "192.168.1.51", "NotWritten"));
+        ctx.m_arrProducts.push_back(Device(0, "192.168.1.52", "Unknown"));
+        ctx.m_nScanType = SCAN_NETWORK;
+        ctx.m_bScanTerminated = 1;
+    }
+    Json::Value Parse(const std::string& text)
+    {
+        Json::Value v;
+        std::istringstream in(text);
+        std::string errors;
+        EXPECT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), in, &v, &errors)) << errors;
+        return v;
+    }
+
+    platform::TestClock clock;
+    platform::TestTimerHost timers;
+    CScanContext ctx;
+    ScanFileHost host;
+    CScanFile file;
+    fs::path folder;
+};
+
+}  // namespace
+
+TEST_F(ScanFile, NameIsTheScannedAddressWithThreeDigitParts)
+{
+    EXPECT_EQ(ScanFileNameFor(u"192.168.1.10"), u"Scan_192.168.001.010.js");
+    EXPECT_EQ(ScanFileNameFor(u"010.000.000.001"), u"Scan_010.000.000.001.js");
+}
+
+TEST_F(ScanFile, RoundTripOfTablesDevicesAndSelection)
+{
+    FillScan();
+    host.guiDevice = ctx.m_arrProducts[0];
+    file.SaveScanFileForDevice();
+    const std::string text = Read("Scan_192.168.001.010.js");
+    ASSERT_FALSE(text.empty());
+    EXPECT_NE(text.find("Caf\\\\u00E9"), std::string::npos) << "a character from 128 up is escaped twice";
+    for (unsigned char c : text)
+        ASSERT_LT(c, 128) << "the file holds only ASCII";
+    const Json::Value root = Parse(text);
+    EXPECT_EQ(root["SelectedDeviceIP"].asString(), "192.168.1.50");
+    EXPECT_EQ(root["ScanType"].asString(), "Network Scan");
+    EXPECT_EQ(root["ScanConnection"].asString(), "192.168.1.10");
+    EXPECT_TRUE(root["ScanDate"].isString());
+    EXPECT_EQ(root["nx2800tx_num"].asInt(), 2);
+    EXPECT_EQ(root["nx2800rx_num"].asInt(), 1);
+    EXPECT_EQ(root["nx2800tx_devs"][0]["ip_addr"].asString(), "192.168.001.005");
+    EXPECT_EQ(root["nx2800tx_devs"][0]["fhd_bitrate"].asInt(), 14000);
+    EXPECT_FALSE(root["nx2800tx_devs"][0].isMember("screen_mode"));
+    EXPECT_EQ(root["nx2800rx_devs"][0]["tx_device_id"].asString(), "192.168.1.5");
+    EXPECT_FALSE(root["nx2800rx_devs"][0].isMember("sd_bitrate"));
+    ASSERT_EQ(root["Devices"].size(), 3u) << "encoder, decoder, control box; codes 0 and 14 are not written";
+    EXPECT_EQ(root["Devices"][0]["DeviceType"].asString(), "ZV-NX470ENC");
+    EXPECT_EQ(root["Devices"][2]["DeviceType"].asString(), "ZV-LT650");
+
+    CScanContext ctx2;
+    ctx2.m_strScannedNetwork = u"192.168.1.10";
+    ScanFileHost host2(ctx2);
+    platform::TestTimerHost timers2(clock);
+    CScanFile file2(ctx2, host2, timers2);
+    file2.SetScansFolder(file.GetScansFolder());
+    file2.LoadScanFile(u"Scan_192.168.001.010.js");
+    EXPECT_EQ(host2.resets, 1);
+    EXPECT_EQ(ctx2.m_nTxCount, 2);
+    EXPECT_EQ(ctx2.m_nRxCount, 1);
+    const ScannedTxRecord& t = ctx2.m_txRecords[0];
+    EXPECT_EQ(t.Name, u"Caf\u00E9");
+    EXPECT_EQ(t.Reported.RepName, u"Caf\u00E9");
+    EXPECT_EQ(t.IpAddr, u"192.168.001.005");
+    EXPECT_EQ(t.Reported.RepIpAddr, u"192.168.001.005");
+    EXPECT_EQ(t.IpSet, u"192.168.001.006");
+    EXPECT_EQ(t.IpMask, u"255.255.255.000");
+    EXPECT_EQ(t.Reported.RepIpGateway, u"192.168.001.001");
+    EXPECT_EQ(t.MacAddr, u"00:11:22:33:44:55");
+    EXPECT_EQ(t.VersionFw, u"1.2.3");
+    EXPECT_EQ(t.VersionEc, u"E7");
+    EXPECT_EQ(t.Id, 12);
+    EXPECT_EQ(t.Reported.RepId, 12);
+    EXPECT_EQ(t.Reported.RepDhcp, 1);
+    EXPECT_EQ(t.Hdcp, 1);
+    EXPECT_EQ(t.UartBr, 115200);
+    EXPECT_EQ(t.Error, 3);
+    EXPECT_EQ(t.Index, 4);
+    EXPECT_EQ(t.RdFlag, 2);
+    EXPECT_EQ(t.FileFlag, 1);
+    EXPECT_EQ(t.ConnFlag, -12);
+    EXPECT_EQ(t.SdBitrate, 3000);
+    EXPECT_EQ(t.ScaleHd, 2);
+    EXPECT_EQ(ctx2.m_rxRecords[0].ScreenMode, 0);
+    EXPECT_EQ(ctx2.m_rxRecords[0].DisplayMode, 2);
+    EXPECT_EQ(ctx2.m_rxRecords[0].TxDeviceId, u"192.168.1.5");
+    EXPECT_EQ(ctx2.m_nScanType, SCAN_NETWORK);
+    EXPECT_EQ(ctx2.m_bScanTerminated, 1);
+    ASSERT_EQ(ctx2.m_arrEncoders.size(), 1u);
+    ASSERT_EQ(ctx2.m_arrDecoders.size(), 1u);
+    ASSERT_EQ(ctx2.m_arrProducts.size(), 1u);
+    EXPECT_EQ(ctx2.m_arrEncoders[0]->DeviceName, u"EncDev");
+    EXPECT_EQ(ctx2.m_arrProducts[0]->DeviceType, 32);
+    EXPECT_EQ(host2.switcherBuilds, 1);
+    EXPECT_TRUE(timers2.IsTimerRunning(TIMER_KEY_CMD_QUEUE));
+    EXPECT_EQ(timers2.Period(TIMER_KEY_CMD_QUEUE), 300u);
+    // The saved address is no unit's and no switcher entry's: the project
+    // device that has it gets its GUI opened.
+    EXPECT_EQ(host2.guiDevice, ctx2.m_arrProducts[0]);
+    EXPECT_TRUE(host2.selections.empty());
+}
+
+TEST_F(ScanFile, NothingFoundWritesNothingAndTheOlderFileStays)
+{
+    Write("Scan_192.168.001.010.js", "older");
+    ctx.m_nScanType = SCAN_NETWORK;
+    file.SaveScanFileForDevice();
+    EXPECT_EQ(Read("Scan_192.168.001.010.js"), "older");
+}
+
+TEST_F(ScanFile, TheScansFolderIsCreatedAndAFailedWriteIsReported)
+{
+    FillScan();
+    file.SaveScanFile(u"Scan_a.js");
+    EXPECT_TRUE(fs::exists(PathOf("Scan_a.js")));
+    EXPECT_FALSE(fs::exists(PathOf("Scan_a.js.tmp")));
+    fs::create_directories(PathOf("Scan_b.js"));  // a folder where the file should go
+    file.SaveScanFile(u"Scan_b.js");
+    EXPECT_TRUE(host.LogHas("Error: scan file \"Scan_b.js\" could not be written.\r\n"));
+}
+
+TEST_F(ScanFile, SwitcherOutputsTakeTheVideoWallMarksOfTheirDecoders)
+{
+    FillScan();
+    CSDevice* sw = ctx.GetSwitcher(1);
+    auto out = std::make_unique<IODeviceInfo>();
+    out->IP = u"192.168.001.040";
+    sw->Outputs.push_back(std::move(out));
+    auto in = std::make_unique<IODeviceInfo>();
+    in->IP = u"192.168.1.5";
+    sw->Inputs.push_back(std::move(in));
+    file.SaveScanFile(u"Scan_vw.js");
+    EXPECT_EQ(sw->Outputs[0]->isVW, 1);
+    EXPECT_EQ(sw->Outputs[0]->VW_ID, 3);
+    const Json::Value root = Parse(Read("Scan_vw.js"));
+    ASSERT_EQ(root["Devices"].size(), 4u);
+    EXPECT_EQ(root["Devices"][2]["DeviceType"].asString(), "NX470-Switcher") << "after the units, before the others";
+}
+
+TEST_F(ScanFile, ScanTypeNamesTheSingleConnection)
+{
+    FillScan();
+    host.connected = Device(37, "192.168.1.99", "Single");
+    ctx.m_nScanType = SCAN_SINGLE_SERIAL;
+    host.connected->ConnectionKind = 0;
+    host.connected->ComPortPath = u"\\\\.\\COM5";
+    Json::Value root = Parse(file.BuildScanDocument(false));
+    EXPECT_EQ(root["ScanType"].asString(), "Single USB");
+    EXPECT_EQ(root["ScanConnection"].asString(), "COM5");
+    EXPECT_EQ(root["Devices"].size(), 4u) << "the single-connection device is written last";
+    EXPECT_FALSE(root.isMember("ScanDate"));
+    host.connected->ConnectionKind = 2;
+    root = Parse(file.BuildScanDocument(false));
+    EXPECT_EQ(root["ScanType"].asString(), "Single RS232");
+    ctx.m_nScanType = SCAN_SINGLE_IP;
+    host.connected->ConnectionKind = 3;
+    root = Parse(file.BuildScanDocument(false));
+    EXPECT_EQ(root["ScanType"].asString(), "Single IP");
+    EXPECT_EQ(root["ScanConnection"].asString(), "192.168.1.99");
+    delete host.connected;
+    host.connected = nullptr;
+    root = Parse(file.BuildScanDocument(false));
+    EXPECT_FALSE(root.isMember("ScanType"));
+}
+
+TEST_F(ScanFile, CountsComeFromTheCountKeysBoundedByTheRecordsHeld)
+{
+    struct Case {
+        const char* doc;
+        int tx;
+    };
+    const Case cases[] = {
+        {R"({"Devices":[],"nx2800tx_num":3})", 0},
+        {R"({"Devices":[],"nx2800tx_devs":[{"name":"A"},{"name":"B"}]})", 0},
+        {R"({"Devices":[],"nx2800tx_num":0,"nx2800tx_devs":[{"name":"A"}]})", 0},
+        {R"({"Devices":[],"nx2800tx_num":2,"nx2800tx_devs":[{"name":"A"},{"name":"B"}]})", 2},
+        {R"({"Devices":[],"nx2800tx_num":9,"nx2800tx_devs":[{"name":"A"},{"name":"B"}]})", 2},
+        {R"({"Devices":[],"nx2800tx_num":-4,"nx2800tx_devs":[{"name":"A"}]})", 0},
+        {R"({"Devices":[],"nx2800tx_num":"2","nx2800tx_devs":[{"name":"A"},{"name":"B"}]})", 0},
+        {R"({"Devices":[],"nx2800tx_num":2.0,"nx2800tx_devs":[{"name":"A"},{"name":"B"}]})", 0},
+        {R"({"Devices":[],"nx2800tx_num":2,"nx2800tx_devs":{"name":"A"}})", 0},
+        {R"({"Devices":[],"nx2800tx_num":2,"nx2800tx_devs":[7,{"name":"B"}]})", 2},
+    };
+    for (const Case& c : cases) {
+        Write("Scan_x.js", c.doc);
+        file.LoadScanFile(u"Scan_x.js");
+        EXPECT_EQ(ctx.m_nTxCount, c.tx) << c.doc;
+    }
+    EXPECT_TRUE(ctx.m_txRecords[0].Name.IsEmpty()) << "a non-object element leaves a fresh record";
+    EXPECT_EQ(ctx.m_txRecords[1].Name, u"B");
+}
+
+TEST_F(ScanFile, ATableArrayLongerThanTheTableStopsAtItsEnd)
+{
+    std::string doc = R"({"Devices":[],"nx2800rx_num":5000,"nx2800rx_devs":[)";
+    for (int i = 0; i < 1500; ++i)
+        doc += std::string(i ? "," : "") + R"({"name":"R)" + std::to_string(i) + R"("})";
+    doc += "]}";
+    Write("Scan_big.js", doc);
+    file.LoadScanFile(u"Scan_big.js");
+    EXPECT_EQ(ctx.m_nRxCount, MAX_SCANNED_RX);
+    EXPECT_EQ(ctx.m_rxRecords[1023].Name, u"R1023");
+}
+
+TEST_F(ScanFile, KeysOfAnotherTypeAreIgnoredOneByOne)
+{
+    Write("Scan_t.js", R"({"Devices":[],"nx2800tx_num":1,"nx2800tx_devs":[
+        {"name":7,"id":"12","dhcp":1.0,"ip_port":99999999999,"hdcp":1,"ip_addr":"192.168.1.5"}]})");
+    file.LoadScanFile(u"Scan_t.js");
+    ASSERT_EQ(ctx.m_nTxCount, 1);
+    const ScannedTxRecord& r = ctx.m_txRecords[0];
+    EXPECT_TRUE(r.Name.IsEmpty());
+    EXPECT_EQ(r.Id, 0) << "an id written as text is ignored";
+    EXPECT_EQ(r.Dhcp, 0);
+    EXPECT_EQ(r.IpPort, 9001);
+    EXPECT_EQ(r.Hdcp, 1);
+    EXPECT_EQ(r.IpAddr, u"192.168.001.005");
+}
+
+TEST_F(ScanFile, DamagedOrForeignFilesAreIgnored)
+{
+    FillScan();
+    const CSDevice* encoder = ctx.m_arrEncoders[0];
+    const std::pair<const char*, const char*> damaged[] = {
+        {"not json at all", "Scan_1.js"},
+        {R"({"Devices":[{"DeviceType":"ZV-LT650"},)", "Scan_2.js"},
+        {R"([{"Devices":[]}])", "Scan_3.js"},
+        {"42", "Scan_4.js"},
+        {"", "Scan_5.js"},
+    };
+    for (const auto& [text, name] : damaged) {
+        host.log.clear();
+        Write(name, text);
+        file.LoadScanFile(name);
+        ASSERT_EQ(host.log.size(), 1u) << name;
+        EXPECT_EQ(host.log[0], u"12:00:00    Unknown format of scan file \"" + CString(name) + u"\".\r\n");
+        EXPECT_EQ(host.resets, 0) << name;
+        EXPECT_EQ(ctx.m_nTxCount, 2) << "the scan state is unchanged";
+        ASSERT_EQ(ctx.m_arrEncoders.size(), 1u);
+        EXPECT_EQ(ctx.m_arrEncoders[0], encoder);
+    }
+    // A JSON object that is no scan file: the scan state is cleared and stays empty.
+    Write("Scan_7.js", R"({"Project":"something else"})");
+    file.LoadScanFile(u"Scan_7.js");
+    EXPECT_EQ(host.resets, 1);
+    EXPECT_EQ(ctx.m_nTxCount, 0);
+    EXPECT_TRUE(ctx.m_arrEncoders.empty());
+    EXPECT_EQ(ctx.m_arrSwitchers.size(), 3u);
+}
+
+TEST_F(ScanFile, AnOversizedFileIsNotRead)
+{
+    fs::create_directories(folder / "Scans");
+    {
+        std::ofstream(PathOf("Scan_huge.js")) << "{";
+    }
+    fs::resize_file(PathOf("Scan_huge.js"), CScanFile::MAX_FILE_BYTES + 1);
+    file.LoadScanFile(u"Scan_huge.js");
+    EXPECT_TRUE(host.LogHas("Unknown format of scan file \"Scan_huge.js\".\r\n"));
+    EXPECT_EQ(host.resets, 0);
+}
+
+TEST_F(ScanFile, DeviceElementsOfAnyShapeNeverStopTheLoad)
+{
+    Write("Scan_d.js", R"({"Devices":[null, 3, "x", [], {"DeviceType":"No Such Model"},
+        {"DeviceType":"ZV-NX470DEC","MainIPAddress":"192.168.1.40"}, {"DeviceType":5},
+        {"DeviceType":"ZV-NX470ENC","MainIPAddress":"192.168.1.20"},
+        {"DeviceType":"NX470-Switcher","NumInputs":1,"Inputs":[{"In_IP":"192.168.001.020"}]}]})");
+    file.LoadScanFile(u"Scan_d.js");
+    EXPECT_EQ(ctx.m_arrDecoders.size(), 1u);
+    EXPECT_EQ(ctx.m_arrEncoders.size(), 1u);
+    EXPECT_EQ(ctx.m_arrProducts.size(), 2u) << "an unknown model is a project device of type 0";
+    EXPECT_EQ(ctx.m_arrSwitchers.size(), 3u);
+    EXPECT_EQ(ctx.GetSwitcher(1)->HostDevice, ctx.m_arrEncoders[0]);
+}
+
+TEST_F(ScanFile, AMissingFileFallsBackToTheOtherAdapters)
+{
+    ctx.m_localAdapters = {u"192.168.1.10", u"10.0.0.5", u"172.16.0.9"};
+    file.LoadScanFile(u"Scan_192.168.001.010.js");
+    EXPECT_EQ(host.log.size(), 3u);
+    EXPECT_EQ(host.log[0], u"12:00:00    Previous scan file \"Scan_192.168.001.010.js\" not exist.\r\n");
+    EXPECT_EQ(host.log[1], u"12:00:00    Previous scan file \"Scan_010.000.000.005.js\" not exist.\r\n");
+    EXPECT_EQ(host.log[2], u"12:00:00    Previous scan file \"Scan_172.016.000.009.js\" not exist.\r\n");
+    EXPECT_EQ(host.resets, 0);
+    EXPECT_EQ(ctx.m_strScannedNetwork, u"192.168.1.10");
+
+    host.log.clear();
+    Write("Scan_010.000.000.005.js", R"({"Devices":[],"ScanTypeNum":1})");
+    file.LoadScanFile(u"Scan_192.168.001.010.js");
+    EXPECT_EQ(host.log.size(), 1u);
+    EXPECT_EQ(host.resets, 1);
+    EXPECT_EQ(ctx.m_strScannedNetwork, u"10.0.0.5");
+
+    host.log.clear();
+    ctx.m_localAdapters = {u"192.168.1.10"};
+    file.LoadScanFile(u"Scan_none.js");
+    EXPECT_EQ(host.log.size(), 1u);
+}
+
+TEST_F(ScanFile, ASavedDecoderAddressSelectsTheRivaduroOnlyWithBothTables)
+{
+    const char* both = R"({"SelectedDeviceIP":"192.168.1.40","Devices":[],
+        "nx2800tx_num":1,"nx2800tx_devs":[{"ip_addr":"192.168.1.5"}],
+        "nx2800rx_num":1,"nx2800rx_devs":[{"ip_addr":"192.168.1.40"}]})";
+    Write("Scan_s.js", both);
+    file.LoadScanFile(u"Scan_s.js");
+    ASSERT_EQ(host.selections.size(), 1u);
+    EXPECT_EQ(host.selections[0], ctx.GetSwitcher(0));
+    EXPECT_EQ(host.selectPageRefreshes, 1);
+
+    host.selections.clear();
+    timers.KillTimer(TIMER_KEY_CMD_QUEUE);
+    Write("Scan_s.js", R"({"SelectedDeviceIP":"192.168.1.40","Devices":[],
+        "nx2800rx_num":1,"nx2800rx_devs":[{"ip_addr":"192.168.1.40"}]})");
+    file.LoadScanFile(u"Scan_s.js");
+    EXPECT_TRUE(host.selections.empty());
+    EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_CMD_QUEUE));
+}
+
+TEST_F(ScanFile, ASwitcherEntryOrASpecialModeSelectsItsSwitcher)
+{
+    Write("Scan_w.js", R"({"SelectedDeviceIP":"192.168.1.77","Devices":[
+        {"DeviceType":"NX5700-Switcher","SpecControl":2}]})");
+    file.LoadScanFile(u"Scan_w.js");
+    ASSERT_EQ(host.selections.size(), 1u);
+    EXPECT_EQ(host.selections[0], ctx.GetSwitcher(2)) << "special-control mode 2";
+
+    host.selections.clear();
+    Write("Scan_w.js", R"({"Devices":[{"DeviceType":"ZV-LT650","MainIPAddress":"192.168.1.50"}]})");
+    file.LoadScanFile(u"Scan_w.js");
+    EXPECT_TRUE(host.selections.empty());
+    EXPECT_EQ(host.guiDevice, ctx.m_arrProducts[0]) << "no controller: the first project device's GUI";
+}
