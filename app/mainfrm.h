@@ -160,7 +160,7 @@ public:
     // Log and neighbours' entry points (minimal until their subsystems land).
     void AppendLog(const CString& text);
     // The local time of day as "%H:%M:%S", padded with blanks to 12 characters.
-    static CString MakeLogTimestamp();
+    CString MakeLogTimestamp();
     void LogTimed(const CString& text);
     void LoadSwitchFiles();
     bool LoadScanFile(const CString& name);

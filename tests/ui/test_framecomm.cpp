@@ -375,13 +375,13 @@ TEST(LogTimestamp, TimeOfDayPaddedToTwelve)
     t.tm_min = 59;
     t.tm_sec = 59;
     EXPECT_EQ(FormatLogTimestamp(t), u"23:59:59    ");
-    EXPECT_EQ(CMainFrame::MakeLogTimestamp().GetLength(), 12);
 }
 
 TEST_F(FrameComm, LogTimedPutsTheStampBeforeTheText)
 {
     Create();
     frame->m_strLog.Empty();
+    EXPECT_EQ(frame->MakeLogTimestamp().GetLength(), 12);
     frame->LogTimed(u"X\r\n");
     ASSERT_EQ(frame->m_strLog.GetLength(), 15);
     EXPECT_EQ(frame->m_strLog.Mid(8, 7), u"    X\r\n");
