@@ -588,48 +588,20 @@ void ConfigReader::ReadType46()
     Int("AutoSense", d.AutoSense);
     if (const Json::Value* table = GetTable(o, "Inputs"))
         d.NumInputs = static_cast<int>(table->size());
-    Rebuild(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "In_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "In_Link", d.Sw_InLink[i]);
-            GetInt(e, "EDID", d.Sw_EDID[i]);
-        }
-    });
+    RebuildRows(d.Inputs, "Inputs", d.NumInputs, configkeys::Type46Inputs);
     if (const Json::Value* table = GetTable(o, "Outputs"))
         d.NumOutputs = static_cast<int>(table->size());
-    Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "Out_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "Out_Enable", d.Sw_Enable[i]);
-            GetInt(e, "Out_Link", d.Sw_OutLink[i]);
-            GetInt(e, "Out_Input", d.Sw_Input[i]);
-            GetInt(e, "Out_DBG", d.Sw_ControlType[i]);
-        }
-    });
+    RebuildRows(d.Outputs, "Outputs", d.NumOutputs, configkeys::Type46Outputs);
 }
 
 void ConfigReader::ReadGmFamily()
 {
-    Int("AAnalogEnable", d.Sw_Balanced[0]);
-    Int("ADigitalEnable", d.Sw_Multiview[0]);
-    Int("CamAmpControl", d.CamAmpControl);
-    Int("MicControl", d.MicControl);
-    Int("CamNumber", d.CamNumber);
-    Int("EDID", d.Sw_EDID[0]);
-    Int("ForcedHPD", d.Sw_EDID[1]);
-    Int("AutoSense", d.AutoSense);
-    Int("AudioSource", d.Sw_Audio[0]);
+    Keys(configkeys::GmKeys);
 
     if (const Json::Value* table = GetTable(o, "Inputs"))
         d.NumInputs = static_cast<int>(table->size());
     Rebuild(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "In_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "In_Link", d.Sw_InLink[i]);
-            GetInt(e, "In_OnOff", d.Sw_OnOff[i]);
-            GetInt(e, "In_Control", d.Sw_PCM[i]);
-            GetInt(e, "In_HDBTControl", d.Sw_SerialIR[i]);
-        }
+        ReadRowKeys(e, i, d, r, configkeys::GmInputs);
         if (i == 0)
             GetInt(e, "In_HDBTLongRange", d.Sw_HDBTLongRange[0]);
     });
@@ -638,16 +610,7 @@ void ConfigReader::ReadGmFamily()
     if (const Json::Value* table = GetTable(o, "Outputs"))
         d.NumOutputs = static_cast<int>(table->size());
     Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "Out_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "Out_Enable", d.Sw_Enable[i]);
-            GetInt(e, "Out_Mute", d.Sw_OutMute[i]);
-            GetInt(e, "Out_Link", d.Sw_OutLink[i]);
-            GetInt(e, "Out_Input", d.Sw_Input[i]);
-            GetInt(e, "Out_CEC_On", d.Out_CEC_On[i]);
-            GetInt(e, "Out_CEC_AVMute", d.Out_CEC_AVMute[i]);
-            GetInt(e, "Out_CEC_Mute", d.Out_CEC_Mute[i]);
-        }
+        ReadRowKeys(e, i, d, r, configkeys::GmOutputs);
         if (i == hdbtOutput)
             GetInt(e, "Out_HDBTLongRange", d.Sw_HDBTLongRange[1]);
     });
@@ -658,24 +621,16 @@ void ConfigReader::ReadControllerTables()
     Int("NumOutputs", d.NumOutputs);
     Int("NumInputs", d.NumInputs);
     if (d.NumOutputs > 0) {
-        Append(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int) {
-            GetText(e, "Out_Name", r.Name);
-            GetText(e, "Out_IP", r.IP, TextKind::Ip);
-            GetText(e, "Out_MAC", r.MAC, TextKind::Mac);
-            GetInt(e, "Out_SysID", r.SysID);
-            GetInt(e, "Out_Link", r.Link);
-            GetInt(e, "Out_Input", r.Input);
+        Append(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+            ReadRowKeys(e, i, d, r, configkeys::ControllerOutputs);
         });
     }
     if (d.NumInputs > 0) {
-        Append(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int) {
-            GetText(e, "In_Name", r.Name);
-            GetText(e, "In_IP", r.IP, TextKind::Ip);
-            GetText(e, "In_MAC", r.MAC, TextKind::Mac);
-            GetInt(e, "In_SysID", r.SysID);
-            if (!GetInt(e, "In_ID", r.Input))
+        Append(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+            ReadRowKeys(e, i, d, r, configkeys::ControllerInputs);
+            int id = 0;
+            if (!GetInt(e, "In_ID", id))
                 r.Input = r.SysID;
-            GetInt(e, "In_Link", r.Link);
         });
     }
 }
@@ -684,42 +639,16 @@ void ConfigReader::ReadControlBox()
 {
     GetText(o, "LT_Dev_IPAddress", d.LT_Dev_IPAddress, TextKind::Ip);
     GetText(o, "LT_PJLink_IPAddress", d.LT_PJLink_IPAddress, TextKind::Ip);
-    Int("LT_Dev_Type", d.LT_Dev_Type);
+    Keys(configkeys::ControlBoxKeys);
     d.LT_Dev_TypeName = u"unknown";
     if (d.LT_Dev_Type >= 1 && d.LT_Dev_Type <= 48)
         d.LT_Dev_TypeName = DeviceModelTable[d.LT_Dev_Type].modelName;
-    Int("LT_Dev_Delay", d.LT_Dev_Delay);
-    Int("LT_AutoSwitch", d.LT_AutoSwitch);
-    Int("LT_AutoOnOff", d.LT_AutoOnOff);
-    Int("LT_AutoUpDow", d.LT_AutoUpDow);
-    Int("LT_IRtoRS", d.LT_IRtoRS);
-    Int("LT_SensorTarget", d.LT_SensorTarget);
-    Int("LT_SensorValue", d.LT_SensorValue);
-    Int("LT_Display1_Type", d.LT_Display_Type[0]);
-    Int("LT_Display2_Type", d.LT_Display_Type[1]);
-    Int("LT_Display1_Delay", d.LT_Display_Delay[0]);
-    Int("LT_Display2_Delay", d.LT_Display_Delay[1]);
-    Int("LT_Display1_Power", d.LT_Display_Power[0]);
-    Int("LT_Display2_Power", d.LT_Display_Power[1]);
     if (Int("LT_Output1_Input", d.LT_Output_Input[0]))
         d.Sw_Input[0] = d.LT_Output_Input[0];
     if (Int("LT_Output2_Input", d.LT_Output_Input[1]))
         d.Sw_Input[1] = d.LT_Output_Input[1];
-    Int("LT_HB_Type", d.LT_HB_Type);
-    Int("LT_HB_Execute", d.LT_HB_Execute);
-    Int("LT_HB_Port", d.LT_HB_Port);
-    Int("LT_Cam_Control", d.LT_Cam_Control);
-    Int("LT_Amp_Control", d.LT_Amp_Control);
-    Int("LT_Control_Type", d.LT_Control_Type);
-    Int("JB8_OnOff", d.JB8_OnOff);
-    for (int k = 1; k <= 7; ++k)
-        Int(NumberedKey("JB8Button_Input", k, ""), d.JB8Button_Input[k]);
-    Int("JB8Button_InputOff", d.JB8Button_Input[0]);
     for (int& value : d.LT_PortValues)
         value = 0;
-    Int("CamAmpControl", d.CamAmpControl);
-    Int("MicControl", d.MicControl);
-    Int("CamNumber", d.CamNumber);
 }
 
 }  // namespace
