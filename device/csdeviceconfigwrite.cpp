@@ -119,6 +119,9 @@ private:
     void WriteSwitcher();
     void WriteOtherModel();
 
+    Json::Value AvoipTable(const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int limit,
+                           std::span<const RowKey> head, std::span<const RowKey> volume,
+                           std::span<const RowKey> tail) const;
     Json::Value AvoipInputs() const;
     Json::Value AvoipOutputs() const;
     Json::Value VideoWallTable() const;
@@ -259,36 +262,35 @@ void ConfigWriter::WriteSwitcher()
     Table("VidWalls", VideoWallTable());
 }
 
-Json::Value ConfigWriter::AvoipInputs() const
+// The volume keys go only with SpecControl 2.
+Json::Value ConfigWriter::AvoipTable(const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int limit,
+                                     std::span<const RowKey> head, std::span<const RowKey> volume,
+                                     std::span<const RowKey> tail) const
 {
     Json::Value a(Json::arrayValue);
-    int n = RowBound(d.Inputs.size(), d.NumInputs);
+    int n = RowBound(rows.size(), limit);
     for (int i = 0; i < n; ++i) {
-        const IODeviceInfo* r = d.Inputs[static_cast<size_t>(i)].get();
+        const IODeviceInfo* r = rows[static_cast<size_t>(i)].get();
         if (!r)
             continue;
-        WriteRowKeys(a, i, i, d, *r, configkeys::AvoipInputHead);
+        WriteRowKeys(a, i, i, d, *r, head);
         if (d.SpecControl == 2)
-            WriteRowKeys(a, i, i, d, *r, configkeys::AvoipInputVolume);
-        WriteRowKeys(a, i, i, d, *r, configkeys::AvoipInputTail);
+            WriteRowKeys(a, i, i, d, *r, volume);
+        WriteRowKeys(a, i, i, d, *r, tail);
     }
     return a;
 }
 
+Json::Value ConfigWriter::AvoipInputs() const
+{
+    return AvoipTable(d.Inputs, d.NumInputs, configkeys::AvoipInputHead, configkeys::AvoipInputVolume,
+                      configkeys::AvoipInputTail);
+}
+
 Json::Value ConfigWriter::AvoipOutputs() const
 {
-    Json::Value a(Json::arrayValue);
-    int n = RowBound(d.Outputs.size(), d.NumOutputs);
-    for (int i = 0; i < n; ++i) {
-        const IODeviceInfo* r = d.Outputs[static_cast<size_t>(i)].get();
-        if (!r)
-            continue;
-        WriteRowKeys(a, i, i, d, *r, configkeys::AvoipOutputHead);
-        if (d.SpecControl == 2)
-            WriteRowKeys(a, i, i, d, *r, configkeys::AvoipOutputVolume);
-        WriteRowKeys(a, i, i, d, *r, configkeys::AvoipOutputTail);
-    }
-    return a;
+    return AvoipTable(d.Outputs, d.NumOutputs, configkeys::AvoipOutputHead, configkeys::AvoipOutputVolume,
+                      configkeys::AvoipOutputTail);
 }
 
 Json::Value ConfigWriter::VideoWallTable() const
