@@ -14,6 +14,7 @@
 #include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/csdeviceconfigkeys.h"
 
 namespace {
 
@@ -61,7 +62,9 @@ bool GetRawText(const Json::Value& object, const char* key, CString& out)
     return true;
 }
 
-enum class TextKind { Plain, Ip, Mac };
+using configkeys::DeviceKey;
+using configkeys::RowKey;
+using configkeys::TextKind;
 
 bool GetText(const Json::Value& object, const char* key, CString& out, TextKind kind = TextKind::Plain)
 {
@@ -102,6 +105,22 @@ const Json::Value& Element(const Json::Value& table, int i)
     return table[static_cast<Json::ArrayIndex>(i)];
 }
 
+// The keys of one row from `object`; `element` is the row's place, which
+// bounds the switcher array entries.
+void ReadRowKeys(const Json::Value& object, int element, CSDevice& d, IODeviceInfo& r, std::span<const RowKey> keys)
+{
+    for (const RowKey& k : keys) {
+        if (k.sw) {
+            if (element < DEVICE_SWITCH_PORTS)
+                GetInt(object, k.key, (d.*k.sw)[element]);
+        } else if (k.rowInt) {
+            GetInt(object, k.key, r.*k.rowInt);
+        } else {
+            GetText(object, k.key, r.*k.rowText, k.kind);
+        }
+    }
+}
+
 int VersionNumber(const CString& version)
 {
     int parts[4] = {0, 0, 0, 0};
@@ -137,6 +156,12 @@ private:
         int v = 0;
         if (GetInt(o, key, v))
             d.Level[port] = d.NewLevel[port] = static_cast<float>(v);
+    }
+    void Keys(std::span<const DeviceKey> keys)
+    {
+        for (const DeviceKey& k : keys)
+            if (GetInt(o, k.key, k.field(d)) && k.fresh)
+                k.fresh(d) = k.field(d);
     }
     void MainVersion()
     {
@@ -195,6 +220,14 @@ private:
             fill(Element(*table, i), *row, i);
             rows.push_back(std::move(row));
         }
+    }
+
+    // Rebuild with one key table per element.
+    bool RebuildRows(std::vector<std::unique_ptr<IODeviceInfo>>& rows, const char* key, int familyCount,
+                     std::span<const RowKey> keys)
+    {
+        return Rebuild(rows, key, familyCount,
+                       [&](const Json::Value& e, IODeviceInfo& r, int i) { ReadRowKeys(e, i, d, r, keys); });
     }
 
     CSDevice& d;
@@ -384,77 +417,16 @@ void ConfigReader::ReadPort(int port, bool serial)
 void ConfigReader::ReadEncoderOwnRow()
 {
     IODeviceInfo& r = d.OwnIo;
-    GetText(o, "In_Name", r.Name);
-    GetText(o, "In_IP", r.IP, TextKind::Ip);
-    GetText(o, "In_MAC", r.MAC, TextKind::Mac);
+    ReadRowKeys(o, 0, d, r, configkeys::EncoderOwnRow);
     if (Int("In_SysID", r.SysID))
         r.Input = r.SysID;
-    Int("In_Link", r.LinkStatus);
-    Int("In_VType", r.VType);
-    Int("In_AType", r.AType);
-    Int("In_AFormat", r.AFormat);
-    Int("In_HPD", r.HPD);
-    Int("In_HDCP", r.HDCP);
-    Int("In_Volume", r.Volume);
-    Int("In_Balance", r.Balance);
-    Int("In_Bass", r.Bass);
-    Int("In_Middle", r.Middle);
-    Int("In_Treble", r.Treble);
-    Int("In_LipSync", r.LipSync);
-    Int("In_Mute", r.Mute);
     Int("In_Mono", r.Mono);
-    Int("Dev_Trigger", r.Trigger);
-    Int("In_CtrlSrc", r.CtrlDisp);
 }
 
 void ConfigReader::ReadDecoderOwnRow()
 {
-    IODeviceInfo& r = d.OwnIo;
-    GetText(o, "Out_Name", r.Name);
-    GetText(o, "Out_IP", r.IP, TextKind::Ip);
-    GetText(o, "Out_MAC", r.MAC, TextKind::Mac);
-    Int("Out_SysID", r.SysID);
-    Int("Out_Input", r.Input);
-    Int("Out_AInput", r.AudInput);
-    Int("Out_UInput", r.USBInput);
-    Int("Out_Link", r.LinkStatus);
-    Int("Out_Enable", r.Enable);
-    Int("Out_Debug", r.Debug);
-    Int("Out_HPD", r.HPD);
-    Int("Out_HDCP", r.HDCP);
-    Int("Out_Volume", r.Volume);
-    Int("Out_Balance", r.Balance);
-    Int("Out_Bass", r.Bass);
-    Int("Out_Middle", r.Middle);
-    Int("Out_Treble", r.Treble);
-    Int("Out_LipSync", r.LipSync);
-    Int("Out_Mute", r.Mute);
-    Int("Out_Mono", r.Mono);
-    Int("Out_isVW", r.isVW);
-    Int("VW_ID", r.VW_ID);
-    Int("VW_MainHor", r.VW_MainHor);
-    Int("VW_MainVer", r.VW_MainVer);
-    Int("VW_MainPos", r.VW_MainPos);
-    Int("VW_SubHor", r.VW_SubHor);
-    Int("VW_SubVer", r.VW_SubVer);
-    Int("VW_SubPos", r.VW_SubPos);
-    Int("VW_BezelWidth", r.VW_BezelWidth);
-    Int("VW_BezelHeight", r.VW_BezelHeight);
-    Int("VW_ScreenWidth", r.VW_ScreenWidth);
-    Int("VW_ScreenHeight", r.VW_ScreenHeight);
-    Int("VW_MoveLeft", r.VW_MoveLeft);
-    Int("VW_MoveRight", r.VW_MoveRight);
-    Int("VW_MoveUp", r.VW_MoveUp);
-    Int("VW_MoveDown", r.VW_MoveDown);
-    Int("VW_ScaleWidth", r.VW_ScaleWidth);
-    Int("VW_ScaleHeight", r.VW_ScaleHeight);
-    Int("VW_Rotate", r.VW_Rotate);
-    Int("VW_Resolution", r.VW_Resolution);
-    Int("VW_MosaicType", r.MosaicType);
-    Int("Local_In", r.Local_In);
-    Int("Out_AutoVSwitch", r.AutoVSwitch);
-    Int("Out_CtrlDisp", r.CtrlDisp);
-    GetText(o, "Out_DispIP", r.DispIP, TextKind::Ip);
+    ReadRowKeys(o, 0, d, d.OwnIo, configkeys::DecoderOwnRow);
+    Int("Out_Mono", d.OwnIo.Mono);
 }
 
 void ConfigReader::ReadSwitcher()
@@ -476,58 +448,19 @@ void ConfigReader::ReadAvoipTables(int videoWallCount, bool switcher)
 {
     bool volume = d.SpecControl == 2;
     Append(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "In_Name", r.Name);
-        GetText(e, "In_IP", r.IP, TextKind::Ip);
-        GetText(e, "In_MAC", r.MAC, TextKind::Mac);
-        GetInt(e, "In_SysID", r.SysID);
-        GetInt(e, "In_Link", r.Link);
-        if (volume) {
-            GetInt(e, "In_Volume", r.Volume);
-            GetInt(e, "In_Mute", r.Mute);
-        }
-        GetInt(e, "In_CtrlSrc", r.CtrlDisp);
+        ReadRowKeys(e, i, d, r, configkeys::AvoipInputHead);
+        if (volume)
+            ReadRowKeys(e, i, d, r, configkeys::AvoipInputVolume);
+        ReadRowKeys(e, i, d, r, configkeys::AvoipInputTail);
         // The switcher takes the address of its first input.
         if (switcher && i == 0)
             d.MainIPAddress = r.IP;
     });
-    Append(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int) {
-        GetText(e, "Out_Name", r.Name);
-        GetText(e, "Out_IP", r.IP, TextKind::Ip);
-        GetText(e, "Out_MAC", r.MAC, TextKind::Mac);
-        GetInt(e, "Out_SysID", r.SysID);
-        GetInt(e, "Out_Input", r.Input);
-        GetInt(e, "Out_Link", r.Link);
-        GetInt(e, "Out_AudInput", r.AudInput);
-        GetInt(e, "Out_USBInput", r.USBInput);
-        if (volume) {
-            GetInt(e, "Out_Volume", r.Volume);
-            GetInt(e, "Out_Mute", r.Mute);
-        }
-        GetInt(e, "Local_In", r.Local_In);
-        GetInt(e, "Out_AutoVSwitch", r.AutoVSwitch);
-        GetInt(e, "Out_CtrlDisp", r.CtrlDisp);
-        GetText(e, "Out_DispIP", r.DispIP, TextKind::Ip);
-        GetInt(e, "Out_VW_ID", r.VW_ID);
-        GetInt(e, "Out_isVW", r.isVW);
-        GetInt(e, "Out_MosaicType", r.MosaicType);
-        GetInt(e, "Out_VW_MainHor", r.VW_MainHor);
-        GetInt(e, "Out_VW_MainVer", r.VW_MainVer);
-        GetInt(e, "Out_VW_MainPos", r.VW_MainPos);
-        GetInt(e, "Out_VW_SubHor", r.VW_SubHor);
-        GetInt(e, "Out_VW_SubVer", r.VW_SubVer);
-        GetInt(e, "Out_VW_SubPos", r.VW_SubPos);
-        GetInt(e, "Out_VW_BezelWidth", r.VW_BezelWidth);
-        GetInt(e, "Out_VW_BezelHeight", r.VW_BezelHeight);
-        GetInt(e, "Out_VW_ScreenWidth", r.VW_ScreenWidth);
-        GetInt(e, "Out_VW_ScreenHeight", r.VW_ScreenHeight);
-        GetInt(e, "Out_VW_MoveLeft", r.VW_MoveLeft);
-        GetInt(e, "Out_VW_MoveRight", r.VW_MoveRight);
-        GetInt(e, "Out_VW_MoveUp", r.VW_MoveUp);
-        GetInt(e, "Out_VW_MoveDown", r.VW_MoveDown);
-        GetInt(e, "Out_VW_ScaleWidth", r.VW_ScaleWidth);
-        GetInt(e, "Out_VW_ScaleHeight", r.VW_ScaleHeight);
-        GetInt(e, "Out_VW_Rotate", r.VW_Rotate);
-        GetInt(e, "Out_VW_Resolution", r.VW_Resolution);
+    Append(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+        ReadRowKeys(e, i, d, r, configkeys::AvoipOutputHead);
+        if (volume)
+            ReadRowKeys(e, i, d, r, configkeys::AvoipOutputVolume);
+        ReadRowKeys(e, i, d, r, configkeys::AvoipOutputTail);
     });
     if (const Json::Value* walls = GetTable(o, "VidWalls")) {
         int n = ElementCount(*walls, videoWallCount);
@@ -575,38 +508,14 @@ void ConfigReader::ReadFzMatrix()
     else
         d.ModelName = d.SpecControl == 1 ? u"ZV-FZ4x4G-2" : u"ZV-FZ4x4G";
     d.NumInputs = d.NumOutputs = big ? 8 : 4;
-    Rebuild(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "In_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "In_EDID", d.Sw_EDID[i]);
-            GetInt(e, "In_Link", d.Sw_InLink[i]);
-        }
-    });
-    Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "Out_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "Out_Input", d.Sw_Input[i]);
-            GetInt(e, "Out_Enable", d.Sw_Enable[i]);
-            GetInt(e, "Out_ControlType", d.Sw_ControlType[i]);
-            GetInt(e, "Out_A_Input", d.Sw_Audio[i]);
-            GetInt(e, "Out_A_Balance", d.Sw_Balance[i]);
-            GetInt(e, "Out_Link", d.Sw_OutLink[i]);
-        }
-    });
+    RebuildRows(d.Inputs, "Inputs", d.NumInputs, configkeys::FzMatrixInputs);
+    RebuildRows(d.Outputs, "Outputs", d.NumOutputs, configkeys::FzMatrixOutputs);
 }
 
 void ConfigReader::ReadKeypad()
 {
-    if (d.DeviceType == 31) {
-        Pair("Control_Mode", d.Control_Mode, d.NewControl_Mode);
-        Pair("IP_Port_Control", d.Main_APIPort, d.NewMain_APIPort);
-        Pair("IP_Port_1", d.APIPort[1], d.NewAPIPort[1]);
-        Pair("IP_Port_2", d.APIPort[2], d.NewAPIPort[2]);
-        Pair("RS232_Baudrate", d.RSBaudrate[2], d.NewRSBaudrate[2]);
-        Pair("RS232_Length", d.RSLength[2], d.NewRSLength[2]);
-        Pair("RS232_Parity", d.RSParity[2], d.NewRSParity[2]);
-        Pair("RS232_Stop", d.RSStop[2], d.NewRSStop[2]);
-    }
+    if (d.DeviceType == 31)
+        Keys(configkeys::KeypadKeys);
     if (const Json::Value* buttons = GetTable(o, "Buttons")) {
         int n = ElementCount(*buttons, 8);
         for (int i = 0; i < n; ++i) {
@@ -620,158 +529,56 @@ void ConfigReader::ReadKeypad()
 void ConfigReader::ReadAudioMatrix()
 {
     d.NumInputs = 8;
-    Rebuild(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "In_Name", r.Name);
-        GetText(e, "In_AnalogName", r.IP);
-        GetText(e, "In_PCMName", r.MAC);
-        if (i < SW) {
-            GetInt(e, "In_Balanced", d.Sw_Balanced[i]);
-            GetInt(e, "In_Association", d.Sw_InLink[i]);
-        }
-    });
+    RebuildRows(d.Inputs, "Inputs", d.NumInputs, configkeys::AudioMatrixInputs);
     d.NumOutputs = 8;
-    Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "Out_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "Out_A_Input", d.Sw_Audio[i]);
-            GetInt(e, "Out_A_InType", d.Sw_TypeSource[i]);
-            GetInt(e, "Out_D_Input", d.Sw_Input[i]);
-            GetInt(e, "Out_D_InType", d.Sw_Mode[i]);
-            GetInt(e, "Out_Mono", d.Sw_Multiview[i]);
-            GetInt(e, "Out_Volume", d.Sw_Volume[i]);
-            GetInt(e, "Out_Balance", d.Sw_Balance[i]);
-            GetInt(e, "Out_Bass", d.Sw_Bass[i]);
-            GetInt(e, "Out_Middle", d.Sw_Middle[i]);
-            GetInt(e, "Out_Treble", d.Sw_Treble[i]);
-            GetInt(e, "Out_LipSync", d.Sw_LipSync[i]);
-            GetInt(e, "Out_Mute", d.Sw_Mute[i]);
-            GetInt(e, "Out_Enable", d.Sw_Enable[i]);
-        }
-    });
-    Pair("SystemID", d.SystemID, d.NewSystemID);
-    Pair("ExpInputsNum", d.ExpInputsNum, d.NewExpInputsNum);
-    Pair("ExpOutputsNum", d.ExpOutputsNum, d.NewExpOutputsNum);
-    Pair("ExpDevicesNum", d.ExpDevicesNum, d.NewExpDevicesNum);
+    RebuildRows(d.Outputs, "Outputs", d.NumOutputs, configkeys::AudioMatrixOutputs);
+    Keys(configkeys::AudioMatrixKeys);
 }
 
 void ConfigReader::ReadType3()
 {
-    Int("ModeDisplay1", d.Sw_Mode[0]);
-    Int("ModeDisplay2", d.Sw_Mode[1]);
-    Int("SelectedMode", d.SelectedMode);
-    Int("TypeSource1", d.Sw_TypeSource[0]);
-    Int("TypeSource2", d.Sw_TypeSource[1]);
-    Int("TypeSource3", d.Sw_TypeSource[2]);
-    Int("TypeSource4", d.Sw_TypeSource[3]);
-    Int("Out1_Mode", d.Sw_Mode[0]);
-    Int("Out1_Input", d.Sw_Input[0]);
-    Int("Out1_Audio", d.Sw_Audio[0]);
-    Int("Out2_Mode", d.Sw_Mode[1]);
-    Int("Out2_Input", d.Sw_Input[1]);
-    Int("Out2_Audio", d.Sw_Audio[1]);
+    Keys(configkeys::Type3Keys);
 }
 
 void ConfigReader::ReadType4()
 {
-    Int("SelectedMode", d.SelectedMode);
-    Int("TypeSource1", d.Sw_TypeSource[0]);
-    Int("TypeSource2", d.Sw_TypeSource[1]);
-    Int("TypeSource3", d.Sw_TypeSource[2]);
-    Int("TypeSource4", d.Sw_TypeSource[3]);
-    for (int n = 1; n <= 4; ++n) {
-        Int(NumberedKey("Out", n, "_Input"), d.Sw_Input[n - 1]);
-        Int(NumberedKey("Out", n, "_Audio"), d.Sw_Audio[n - 1]);
-    }
+    Keys(configkeys::Type4Keys);
 }
 
 void ConfigReader::ReadType30()
 {
     d.NumInputs = 4;
-    bool inputs = Rebuild(d.Inputs, "Inputs", 4, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "In_Name", r.Name);
-        GetInt(e, "In_EDID", d.Sw_EDID[i]);
-        GetInt(e, "In_Link", d.Sw_InLink[i]);
-        GetInt(e, "In_VFormat", d.Sw_InVFormat[i]);
-        GetInt(e, "In_SerialIR", d.Sw_SerialIR[i]);
-    });
+    bool inputs = RebuildRows(d.Inputs, "Inputs", 4, configkeys::Type30Inputs);
     if (inputs)
         d.Inputs.push_back(std::make_unique<IODeviceInfo>());  // the multiview input
     d.NumOutputs = 4;
     Rebuild(d.Outputs, "Outputs", 4, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "Out_Name", r.Name);
-        GetInt(e, "Out_Input", d.Sw_Input[i]);
-        GetInt(e, "Out_AInput", d.Sw_Audio[i]);
-        GetInt(e, "Out_Link", d.Sw_OutLink[i]);
+        ReadRowKeys(e, i, d, r, configkeys::Type30Outputs);
         int enable = 0;
         if (GetInt(e, "Out_Enable", enable))
             d.Sw_OutMute[i] = 1 - enable;
-        GetInt(e, "Out_NOS", d.Sw_NOS[i]);
-        GetInt(e, "Out_VFormat", d.Sw_OutVFormat[i]);
-        GetInt(e, "Out_PG", r.VW_ScaleHeight);
         // The input's on-screen display settings; only for an input row there is.
         size_t k = static_cast<size_t>(i);
-        if (k < d.Inputs.size() && d.Inputs[k]) {
-            IODeviceInfo& in = *d.Inputs[k];
-            GetInt(e, "In_OSD", in.isVW);
-            GetInt(e, "In_SizeOSD", in.VW_ScaleHeight);
-            GetInt(e, "In_X_OSD", in.VW_ScreenWidth);
-            GetInt(e, "In_Y_OSD", in.VW_ScreenHeight);
-        }
-        GetInt(e, "Bezel_Left", r.VW_MoveLeft);
-        GetInt(e, "Bezel_Top", r.VW_MoveUp);
-        GetInt(e, "Bezel_Right", r.VW_MoveRight);
-        GetInt(e, "Bezel_Bottom", r.VW_MoveDown);
-        GetInt(e, "Flip", r.VW_Rotate);
-        GetInt(e, "Out_Balanced", d.Sw_Balanced[i]);
-        GetInt(e, "Out_PCM", d.Sw_PCM[i]);
+        if (k < d.Inputs.size() && d.Inputs[k])
+            ReadRowKeys(e, i, d, *d.Inputs[k], configkeys::Type30InputOsd);
     });
-    Int("VW_Enable", d.Sw_ScreenSettings[0]);
-    Int("VW_Mode", d.Sw_ScreenSettings[1]);
-    Int("VW_Input", d.Sw_ScreenSettings[2]);
+    Keys(configkeys::Type30ScreenKeys);
 }
 
 void ConfigReader::ReadType29()
 {
     d.NumInputs = 5;
-    bool inputs = Rebuild(d.Inputs, "Inputs", 4, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "In_Name", r.Name);
-        GetInt(e, "In_EDID", d.Sw_EDID[i]);
-        GetInt(e, "In_Link", d.Sw_InLink[i]);
-        GetInt(e, "In_VFormat", d.Sw_InVFormat[i]);
-        GetInt(e, "In_OSD", r.isVW);
-        GetInt(e, "In_SizeOSD", r.VW_ScaleHeight);
-        GetInt(e, "In_X_OSD", r.VW_ScreenWidth);
-        GetInt(e, "In_Y_OSD", r.VW_ScreenHeight);
-        GetInt(e, "In_SerialIR", d.Sw_SerialIR[i]);
-    });
+    bool inputs = RebuildRows(d.Inputs, "Inputs", 4, configkeys::Type29Inputs);
     if (inputs)
         d.Inputs.push_back(std::make_unique<IODeviceInfo>());  // the multiview input
     d.NumOutputs = 4;
     Rebuild(d.Outputs, "Outputs", 4, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "Out_Name", r.Name);
-        GetInt(e, "Out_Input", d.Sw_Input[i]);
-        GetInt(e, "Out_AInput", d.Sw_Audio[i]);
-        GetInt(e, "Out_Link", d.Sw_OutLink[i]);
+        ReadRowKeys(e, i, d, r, configkeys::Type29Outputs);
         int enable = 0;
         if (GetInt(e, "Out_Enable", enable))
             d.Sw_OutMute[i] = 1 - enable;
-        GetInt(e, "Out_NOS", d.Sw_NOS[i]);
-        GetInt(e, "Out_VFormat", d.Sw_OutVFormat[i]);
-        GetInt(e, "Out_Multiview", d.Sw_Multiview[i]);
-        GetInt(e, "Out_PG", r.VW_ScaleHeight);
-        GetInt(e, "ScreenManualStartX", r.VW_MoveLeft);
-        GetInt(e, "ScreenManualStartY", r.VW_MoveUp);
-        GetInt(e, "ScreenManualEndX", r.VW_MoveRight);
-        GetInt(e, "ScreenManualEndY", r.VW_MoveDown);
-        GetInt(e, "ScreenManualPriority", r.VW_Rotate);
-        GetInt(e, "Out_Balanced", d.Sw_Balanced[i]);
-        GetInt(e, "Out_PCM", d.Sw_PCM[i]);
     });
-    static const char* const keys[8] = {"BorderLine", "BorderColorRed", "BorderColorGreen", "BorderColorBlue",
-                                        "ScreenPriority", "MVAudioInput", "MVAudioOutput", "MVAudioDelay"};
-    Int("ScreenMode", d.SelectedMode);
-    for (int k = 0; k < 8; ++k)
-        Int(keys[k], d.Sw_ScreenSettings[k]);
+    Keys(configkeys::Type29ScreenKeys);
 }
 
 void ConfigReader::ReadType46()
@@ -781,48 +588,20 @@ void ConfigReader::ReadType46()
     Int("AutoSense", d.AutoSense);
     if (const Json::Value* table = GetTable(o, "Inputs"))
         d.NumInputs = static_cast<int>(table->size());
-    Rebuild(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "In_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "In_Link", d.Sw_InLink[i]);
-            GetInt(e, "EDID", d.Sw_EDID[i]);
-        }
-    });
+    RebuildRows(d.Inputs, "Inputs", d.NumInputs, configkeys::Type46Inputs);
     if (const Json::Value* table = GetTable(o, "Outputs"))
         d.NumOutputs = static_cast<int>(table->size());
-    Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "Out_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "Out_Enable", d.Sw_Enable[i]);
-            GetInt(e, "Out_Link", d.Sw_OutLink[i]);
-            GetInt(e, "Out_Input", d.Sw_Input[i]);
-            GetInt(e, "Out_DBG", d.Sw_ControlType[i]);
-        }
-    });
+    RebuildRows(d.Outputs, "Outputs", d.NumOutputs, configkeys::Type46Outputs);
 }
 
 void ConfigReader::ReadGmFamily()
 {
-    Int("AAnalogEnable", d.Sw_Balanced[0]);
-    Int("ADigitalEnable", d.Sw_Multiview[0]);
-    Int("CamAmpControl", d.CamAmpControl);
-    Int("MicControl", d.MicControl);
-    Int("CamNumber", d.CamNumber);
-    Int("EDID", d.Sw_EDID[0]);
-    Int("ForcedHPD", d.Sw_EDID[1]);
-    Int("AutoSense", d.AutoSense);
-    Int("AudioSource", d.Sw_Audio[0]);
+    Keys(configkeys::GmKeys);
 
     if (const Json::Value* table = GetTable(o, "Inputs"))
         d.NumInputs = static_cast<int>(table->size());
     Rebuild(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "In_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "In_Link", d.Sw_InLink[i]);
-            GetInt(e, "In_OnOff", d.Sw_OnOff[i]);
-            GetInt(e, "In_Control", d.Sw_PCM[i]);
-            GetInt(e, "In_HDBTControl", d.Sw_SerialIR[i]);
-        }
+        ReadRowKeys(e, i, d, r, configkeys::GmInputs);
         if (i == 0)
             GetInt(e, "In_HDBTLongRange", d.Sw_HDBTLongRange[0]);
     });
@@ -831,16 +610,7 @@ void ConfigReader::ReadGmFamily()
     if (const Json::Value* table = GetTable(o, "Outputs"))
         d.NumOutputs = static_cast<int>(table->size());
     Rebuild(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
-        GetText(e, "Out_Name", r.Name);
-        if (i < SW) {
-            GetInt(e, "Out_Enable", d.Sw_Enable[i]);
-            GetInt(e, "Out_Mute", d.Sw_OutMute[i]);
-            GetInt(e, "Out_Link", d.Sw_OutLink[i]);
-            GetInt(e, "Out_Input", d.Sw_Input[i]);
-            GetInt(e, "Out_CEC_On", d.Out_CEC_On[i]);
-            GetInt(e, "Out_CEC_AVMute", d.Out_CEC_AVMute[i]);
-            GetInt(e, "Out_CEC_Mute", d.Out_CEC_Mute[i]);
-        }
+        ReadRowKeys(e, i, d, r, configkeys::GmOutputs);
         if (i == hdbtOutput)
             GetInt(e, "Out_HDBTLongRange", d.Sw_HDBTLongRange[1]);
     });
@@ -851,24 +621,16 @@ void ConfigReader::ReadControllerTables()
     Int("NumOutputs", d.NumOutputs);
     Int("NumInputs", d.NumInputs);
     if (d.NumOutputs > 0) {
-        Append(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int) {
-            GetText(e, "Out_Name", r.Name);
-            GetText(e, "Out_IP", r.IP, TextKind::Ip);
-            GetText(e, "Out_MAC", r.MAC, TextKind::Mac);
-            GetInt(e, "Out_SysID", r.SysID);
-            GetInt(e, "Out_Link", r.Link);
-            GetInt(e, "Out_Input", r.Input);
+        Append(d.Outputs, "Outputs", d.NumOutputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+            ReadRowKeys(e, i, d, r, configkeys::ControllerOutputs);
         });
     }
     if (d.NumInputs > 0) {
-        Append(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int) {
-            GetText(e, "In_Name", r.Name);
-            GetText(e, "In_IP", r.IP, TextKind::Ip);
-            GetText(e, "In_MAC", r.MAC, TextKind::Mac);
-            GetInt(e, "In_SysID", r.SysID);
-            if (!GetInt(e, "In_ID", r.Input))
+        Append(d.Inputs, "Inputs", d.NumInputs, [&](const Json::Value& e, IODeviceInfo& r, int i) {
+            ReadRowKeys(e, i, d, r, configkeys::ControllerInputs);
+            int id = 0;
+            if (!GetInt(e, "In_ID", id))
                 r.Input = r.SysID;
-            GetInt(e, "In_Link", r.Link);
         });
     }
 }
@@ -877,42 +639,16 @@ void ConfigReader::ReadControlBox()
 {
     GetText(o, "LT_Dev_IPAddress", d.LT_Dev_IPAddress, TextKind::Ip);
     GetText(o, "LT_PJLink_IPAddress", d.LT_PJLink_IPAddress, TextKind::Ip);
-    Int("LT_Dev_Type", d.LT_Dev_Type);
+    Keys(configkeys::ControlBoxKeys);
     d.LT_Dev_TypeName = u"unknown";
     if (d.LT_Dev_Type >= 1 && d.LT_Dev_Type <= 48)
         d.LT_Dev_TypeName = DeviceModelTable[d.LT_Dev_Type].modelName;
-    Int("LT_Dev_Delay", d.LT_Dev_Delay);
-    Int("LT_AutoSwitch", d.LT_AutoSwitch);
-    Int("LT_AutoOnOff", d.LT_AutoOnOff);
-    Int("LT_AutoUpDow", d.LT_AutoUpDow);
-    Int("LT_IRtoRS", d.LT_IRtoRS);
-    Int("LT_SensorTarget", d.LT_SensorTarget);
-    Int("LT_SensorValue", d.LT_SensorValue);
-    Int("LT_Display1_Type", d.LT_Display_Type[0]);
-    Int("LT_Display2_Type", d.LT_Display_Type[1]);
-    Int("LT_Display1_Delay", d.LT_Display_Delay[0]);
-    Int("LT_Display2_Delay", d.LT_Display_Delay[1]);
-    Int("LT_Display1_Power", d.LT_Display_Power[0]);
-    Int("LT_Display2_Power", d.LT_Display_Power[1]);
     if (Int("LT_Output1_Input", d.LT_Output_Input[0]))
         d.Sw_Input[0] = d.LT_Output_Input[0];
     if (Int("LT_Output2_Input", d.LT_Output_Input[1]))
         d.Sw_Input[1] = d.LT_Output_Input[1];
-    Int("LT_HB_Type", d.LT_HB_Type);
-    Int("LT_HB_Execute", d.LT_HB_Execute);
-    Int("LT_HB_Port", d.LT_HB_Port);
-    Int("LT_Cam_Control", d.LT_Cam_Control);
-    Int("LT_Amp_Control", d.LT_Amp_Control);
-    Int("LT_Control_Type", d.LT_Control_Type);
-    Int("JB8_OnOff", d.JB8_OnOff);
-    for (int k = 1; k <= 7; ++k)
-        Int(NumberedKey("JB8Button_Input", k, ""), d.JB8Button_Input[k]);
-    Int("JB8Button_InputOff", d.JB8Button_Input[0]);
     for (int& value : d.LT_PortValues)
         value = 0;
-    Int("CamAmpControl", d.CamAmpControl);
-    Int("MicControl", d.MicControl);
-    Int("CamNumber", d.CamNumber);
 }
 
 }  // namespace

@@ -5,4 +5,5 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh
 cmake --preset test >/dev/null
 cmake --build --preset test
-ctest --preset test -j "$(nproc)"
+# Many tests wait on sockets, timers and namespaces more than they compute.
+ctest --preset test -j "$(( $(nproc) * 2 ))"
