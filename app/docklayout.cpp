@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <sstream>
+
+#include "platform/files.h"
 
 const PaneLayout* DockLayout::Find(int id) const
 {
@@ -170,17 +173,9 @@ bool Save(const std::string& utf8Path, const std::string& section, const DockLay
     sec.append_attribute("Version") = 1;
     for (const PaneLayout& p : layout.panes)
         WritePane(sec, p);
-    // Write beside and rename, so a failed write never leaves half a file.
-    const std::string tmp = utf8Path + ".tmp";
-    if (!doc.save_file(tmp.c_str(), "  ")) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    if (std::rename(tmp.c_str(), utf8Path.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        return false;
-    }
-    return true;
+    std::ostringstream text;
+    doc.save(text, "  ");
+    return platform::WriteWholeFile(CString::FromUtf8(utf8Path), text.str());
 }
 
 }  // namespace DockLayoutXml

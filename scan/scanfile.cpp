@@ -6,7 +6,6 @@
 #include <climits>
 #include <ctime>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include "scan/avoiptransport.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -286,29 +286,12 @@ void CScanFile::SaveScanFile(const CString& name)
         m_ctx.m_arrProducts.empty())
         return;
     const std::string text = BuildScanDocument(true);
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    const fs::path folder(m_strFolder.ToUtf8());
-    fs::create_directories(folder, ec);
-    const fs::path target = folder / name.ToUtf8();
-    fs::path temporary = target;
-    temporary += ".tmp";
-    bool ok = false;
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (out) {
-            out.write(text.data(), static_cast<std::streamsize>(text.size()));
-            out.close();
-            ok = !out.fail();
-        }
-    }
     // The old file is replaced only by a complete new one.
-    if (ok) {
-        fs::rename(temporary, target, ec);
-        ok = !ec;
-    }
-    if (!ok) {
-        fs::remove(temporary, ec);
+    platform::CreateFolders(m_strFolder);
+    CString target = m_strFolder;
+    if (!target.IsEmpty() && target.Right(1) != u"/")
+        target += u"/";
+    if (!platform::WriteWholeFile(target + name, text)) {
         m_host.LogTimed(u"Error: scan file \"" + name + u"\" could not be written.\r\n");
     }
 }
