@@ -13,7 +13,6 @@
 #include <filesystem>
 
 #include "app/aboutdlg.h"
-#include "app/cmdpacket.h"
 #include "app/frameplatform.h"
 #include "app/logtimestamp.h"
 #include "app/projectpath.h"
@@ -172,7 +171,11 @@ CMainFrame::CMainFrame()
         r.ImageData.reset();
     for (bool& f : m_bFirmwareFromFile)
         f = false;
-    CreateSwitcherDevices();
+    m_scan.RecreateSwitchers(this, 1);
+    SyncSwitcherGlobals();
+    m_frameTimers.SetCallback([this](UINT key) { OnFrameTimer(key); });
+    m_wndCanvas.SetKeyTimers(&m_frameTimers);
+    m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
     LoadSwitchFiles();
     setObjectName(QStringLiteral("CMainFrame"));
     resize(1400, 800);
@@ -221,19 +224,11 @@ CMainFrame::~CMainFrame()
     }
 }
 
-void CMainFrame::CreateSwitcherDevices()
+void CMainFrame::SyncSwitcherGlobals()
 {
-    CSDevice** globals[] = {&g_pSwitcherGeneric, &g_pSwitcherNX470, &g_pSwitcherNX5700};
-    const int codes[] = {DEVTYPE_RIVADURO, DEVTYPE_NX470_SWITCHER, DEVTYPE_NX5700_SWITCHER};
-    for (int i = 0; i < 3; ++i) {
-        auto* device = new CSDevice();
-        device->SetOwnerFrame(this);
-        device->DeviceType = codes[i];
-        device->ModelName = DeviceModelName(codes[i]);
-        device->ScanLinked = 1;
-        m_arrSwitchers.push_back(device);
-        *globals[i] = device;
-    }
+    g_pSwitcherGeneric = m_scan.GetSwitcher(0);
+    g_pSwitcherNX470 = m_scan.GetSwitcher(1);
+    g_pSwitcherNX5700 = m_scan.GetSwitcher(2);
 }
 
 void CMainFrame::DeleteDevices(std::vector<CSDevice*>& list)
@@ -316,8 +311,8 @@ int CMainFrame::OnCreate()
     ChooseLocalAdapter(preferredIp);
     Step("adapter");
 
-    m_strCmdPort = CString::Formatted(u"%d", AVOIP_CMD_PORT);
-    m_strSubnetPrefix = BuildCmdPacketHeader(m_cmdPacket, m_strLocalIp, m_strCmdPort);
+    m_strCmdPort = CString::Formatted(u"%d", static_cast<int>(iptv::REPLY_PORT));
+    m_strSubnetPrefix = m_cmdQueue.SetPacketSender(m_strLocalIp, m_strCmdPort);
     Step("packet");
 
     m_pSplash = new CSplashScreenEx();
@@ -402,6 +397,8 @@ int CMainFrame::OnCreate()
 
     SetSplashStatus(QStringLiteral("Checking Previous Scan..."));
     m_wndDevicesView.SetMainFrame(this);
+    m_wndRxView.m_bReceivers = 1;
+    m_wndRxView.SetMainFrame(this);
     m_wndTxView.SetMainFrame(this);
     m_bFrameReady = 1;
     Step("ready");
@@ -455,8 +452,11 @@ void CMainFrame::ReadProjectSettings(CString& preferredIp)
 void CMainFrame::ChooseLocalAdapter(const CString& preferredIp)
 {
     m_arrAdapters.clear();
+    m_scan.m_localAdapters.clear();
     if (!GetLocalAddresses(m_arrAdapters) || m_arrAdapters.empty())
         return;
+    for (const auto& a : m_arrAdapters)
+        m_scan.m_localAdapters.push_back(a->IpAddress);
     m_strLocalIp = FormatIp3Digit(m_arrAdapters.front()->IpAddress);
     for (const auto& a : m_arrAdapters) {
         if (IsSameIp(a->IpAddress, preferredIp)) {

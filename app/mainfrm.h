@@ -16,6 +16,7 @@
 #include "app/docklayout.h"
 #include "app/editpane.h"
 #include "app/framecommreport.h"
+#include "app/framescanhost.h"
 #include "app/framestatusbar.h"
 #include "app/splashscreenex.h"
 #include "comm/avoipcmdport.h"
@@ -26,6 +27,7 @@
 #include "comm/tftp.h"
 #include "comm/udpscanport.h"
 #include "common/datafilecipher.h"
+#include "device/devicetreesink.h"
 #include "device/firmwarerecord.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "device/scannedunits.h"
@@ -36,6 +38,14 @@
 #include "gui/view/childview.h"
 #include "platform/cstring.h"
 #include "platform/qt/qtmessagetarget.h"
+#include "platform/qt/qttimerhost.h"
+#include "scan/avoipcommandqueue.h"
+#include "scan/avoipportadapter.h"
+#include "scan/avoipreplyparser.h"
+#include "scan/discoveryreplies.h"
+#include "scan/foundunits.h"
+#include "scan/scancontext.h"
+#include "scan/scanfile.h"
 #include "platform/types.h"
 #include "ui/controllerview.h"
 #include "ui/dockingpanemanager.h"
@@ -156,6 +166,28 @@ public:
     void RefreshDevicePanelIfCurrent(CSDevice* device) override;
     bool ConnectTcp(const CString& address, const CString& port, int flag) override;
     void DisconnectTcp(int flag) override;
+    CSDevice* GetSelectedDevice() const override { return m_pSelDevice; }
+    void ShowObjectProperties(int kind, void* object) override;
+    std::vector<CSDevice*> GetEncoderUnits() const override { return m_scan.m_arrEncoders; }
+    std::vector<CSDevice*> GetDecoderUnits() const override { return m_scan.m_arrDecoders; }
+
+    // Scan and command traffic: the worker messages of the command and
+    // discovery ports, the frame's timer keys, and the panes that show units.
+    LRESULT OnAvoipCmdData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnAvoipCmdError(WPARAM wParam, LPARAM lParam);
+    LRESULT OnScanPortData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnScanPortError(WPARAM wParam, LPARAM lParam);
+    void OnFrameTimer(UINT key);
+    void RefreshDeviceViews();
+    // The tree builders of the Devices pane and of the IP Receivers and
+    // IP Transmitters panes; every object keeps the handle of its new item.
+    virtual void FillDevicesTree(CDeviceTreeSink& tree, HTREEITEM parent);
+    void FillOverIpTree(CDeviceTreeSink& tree, bool receivers);
+    // Closes the links, empties the device lists and tables and recreates
+    // the three switchers before a scan file is read.
+    void ResetForScanFile();
+    // The three switcher globals follow positions 0..2 of the switcher list.
+    void SyncSwitcherGlobals();
 
     // Log and neighbours' entry points (minimal until their subsystems land).
     void AppendLog(const CString& text);
@@ -194,13 +226,18 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 public:
+    // The scanned-unit tables, the device lists and the scan values live in
+    // the window-free scan context; the members of the same meaning below
+    // are names for its fields.
+    CScanContext m_scan;
+
     // ---- members in declaration order -------------------------------------
     int m_nMinMaxState = 0;
     int m_nStatusReadPopup = 0;
     int m_nPreviewCaptureState = 0;
-    int m_nScanType = 0;
-    int m_bScanTerminated = 0;
-    int m_nCmdQueuePeriodMs = 300;
+    int& m_nScanType = m_scan.m_nScanType;
+    int& m_bScanTerminated = m_scan.m_bScanTerminated;
+    int& m_nCmdQueuePeriodMs = m_scan.m_nCmdQueuePeriodMs;
     int m_nLinkChoice = 1;
     int m_nDeviceFilter = 0xFFFF;
     ServiceState m_service;  // service mode and the three flags it switches on
@@ -208,6 +245,7 @@ public:
     int& m_bServiceOptionsA = m_service.m_bServiceOptionsA;
     int& m_bServiceOptionsB = m_service.m_bServiceOptionsB;
     int& m_bServiceMode = m_service.m_bServiceMode;
+    int& m_bGuiEventLog = m_service.m_bTrafficDetail;  // traffic lines reach the log while above 0
     int m_nKeySequence = 0;
     int m_nWizardOption = 0;
     int m_nControlMode = 0;
@@ -242,11 +280,17 @@ public:
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
-    BYTE m_discoveryReplies[512][128] = {};
-    int m_nDiscoveryReplies = 0;
-    BYTE m_avoipReplies[512][128] = {};
-    int m_nAvoipReplies = 0;
-    BYTE m_cmdPacket[9000] = {};
+    // The frame's window timers by key (canvas keys 1, 2, 5, 27, 28 ...).
+    platform::qt::QtTimerHost m_frameTimers{this};
+    CFrameScanHost m_scanHost{*this};
+    CAvoipCmdPortTransport m_avoipTransport{m_avoipCmdPort};
+    // The command ring and packet buffer, the reply parser with its reply
+    // table, the discovery replies with theirs, the end of a scan and the scan file.
+    CAvoipCommandQueue m_cmdQueue{m_scan, m_scanHost, m_avoipTransport, m_frameTimers};
+    CAvoipReplyParser m_replyParser{m_scan, m_scanHost, m_cmdQueue};
+    CDiscoveryReplies m_discovery{m_scan, m_scanHost};
+    CFoundUnitProcessor m_foundUnits{m_scan, m_scanHost, m_frameTimers};
+    CScanFile m_scanFile{m_scan, m_scanHost, m_frameTimers};
     BYTE m_uploadPacket[9000] = {};
     int m_nScanWords[6] = {-1, 0, 0, 0, 0, 0};
     QPointer<QWidget> m_pSwitcherLoadingDlg;
@@ -254,10 +298,10 @@ public:
     CString m_strCaptureFile = u"capture.bmp";
     int m_nCaptureCount = 0;
     CString m_strSubnetPrefix;
-    CString m_strLocalIp;
+    CString& m_strLocalIp = m_scan.m_strScannedNetwork;
     CString m_strAddIp;
     CString m_strCmdPort;
-    BYTE m_bScanReplyFlag = 0;
+    BYTE& m_bScanReplyFlag = m_replyParser.m_bScanReplyFlag;
     int m_nDownloadState = 0;
     int m_nDownloadFlag = 0;
     int m_nDownloadPort = 23;
@@ -269,17 +313,17 @@ public:
     int m_nConnectPort = 23;
     CString m_strLastConfigFile;
     CString m_strLog;
-    int m_nTxCount = 0;
-    int m_nRxCount = 0;
-    ScannedTxRecord m_txRecords[MAX_SCANNED_TX];
-    ScannedRxRecord m_rxRecords[MAX_SCANNED_RX];
-    int m_nSelTx = -1;
-    int m_nSelRx = -1;
+    int& m_nTxCount = m_scan.m_nTxCount;
+    int& m_nRxCount = m_scan.m_nRxCount;
+    std::vector<ScannedTxRecord>& m_txRecords = m_scan.m_txRecords;
+    std::vector<ScannedRxRecord>& m_rxRecords = m_scan.m_rxRecords;
+    int& m_nSelTx = m_scan.m_nSelectedTxRecord;
+    int& m_nSelRx = m_scan.m_nSelectedRxRecord;
     int m_nPollUnit = -1;
-    int m_nTxPending = 0;
-    int m_nRxPending = 0;
-    int m_nTxHold = 0;
-    int m_nRxHold = 0;
+    int& m_nTxPending = m_scan.m_nTxPendingMask;
+    int& m_nRxPending = m_scan.m_nRxPendingMask;
+    int& m_nTxHold = m_scan.m_nTxChangedMask;
+    int& m_nRxHold = m_scan.m_nRxChangedMask;
     std::vector<CString> m_arrFolderFiles;
     std::vector<CString> m_arrSwitchFiles;
     std::vector<CString> m_arrSystems;
@@ -288,25 +332,22 @@ public:
     std::vector<CString> m_arrUsbPorts;
     CString m_strUsbPort;
     int m_nUsbPort = 0;
-    int m_nRingHead = 0;
-    int m_nRingTail = 0;
-    int m_nRingCount = 0;
-    int m_nRingSent = 0;
-    IpCommandRequest m_cmdRing[IP_COMMAND_RING_SIZE];
-    IpCommandRequest m_curCmd;
     int m_nDownloadStep = 0;
     CSDevice* m_pProcDevice = nullptr;
     CSDevice* m_pSelDevice = nullptr;
-    CSDevice* m_pScanSwitcher470 = nullptr;
-    CSDevice* m_pScanSwitcher5700 = nullptr;
+    CSDevice*& m_pScanSwitcher470 = m_scan.m_pSwitcherRef4k;
+    CSDevice*& m_pScanSwitcher5700 = m_scan.m_pSwitcherRef5700;
     CSDevice* m_pIdentDevice = nullptr;
     CSDevice* m_pSelSwitcher = nullptr;
-    std::vector<CSDevice*> m_arrFoundDevices;   // the device lists own their devices
+    // The device lists own their devices: the project devices found by the
+    // scans, a list never filled, the devices made from discovery replies,
+    // the switchers, the encoders and the decoders.
+    std::vector<CSDevice*>& m_arrFoundDevices = m_scan.m_arrProducts;
     std::vector<CSDevice*> m_arrSpareDevices;
-    std::vector<CSDevice*> m_arrProducts;
-    std::vector<CSDevice*> m_arrSwitchers;
-    std::vector<CSDevice*> m_arrEncoders;
-    std::vector<CSDevice*> m_arrDecoders;
+    std::vector<CSDevice*>& m_arrProducts = m_scan.m_arrDiscovered;
+    std::vector<CSDevice*>& m_arrSwitchers = m_scan.m_arrSwitchers;
+    std::vector<CSDevice*>& m_arrEncoders = m_scan.m_arrEncoders;
+    std::vector<CSDevice*>& m_arrDecoders = m_scan.m_arrDecoders;
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
     CChildView m_wndCanvas;
@@ -380,7 +421,6 @@ public:
 
 private:
     // Devices (the device lists own their devices).
-    void CreateSwitcherDevices();
     void DeleteDevices(std::vector<CSDevice*>& list);
     void CloseDeviceLink(CSDevice* device);
     bool IsSwitcherDevice(const CSDevice* device) const;

@@ -3,11 +3,8 @@
 // the shell needs; replace them as those subsystems land.
 #include "app/mainfrm.h"
 
-#include <filesystem>
-
 #include "app/frameplatform.h"
 #include "device/csdevice.h"
-#include "common/programfolders.h"
 
 void CMainFrame::OpenFirstControllerGui()
 {
@@ -28,8 +25,6 @@ void CMainFrame::RefreshDevicePanelIfCurrent(CSDevice* device)
 bool CMainFrame::ConnectTcp(const CString&, const CString&, int) { return false; }
 
 void CMainFrame::DisconnectTcp(int) {}
-
-void CMainFrame::OnFrameMessage(UINT, WPARAM, LPARAM) {}
 
 
 bool CMainFrame::OnNeighbourCommand(UINT) { return false; }
@@ -64,19 +59,6 @@ void CMainFrame::OpenDeviceGui(CSDevice*, int) {}
 void CMainFrame::RedrawDesignView() { m_wndCanvas.Repaint(); }
 
 void CMainFrame::LoadSwitchFiles() {}
-
-bool CMainFrame::LoadScanFile(const CString& name)
-{
-    const CString path = ProgramFolders().ScansFolder + name;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path.ToUtf8(), ec)) {
-        LogTimed(u"Previous scan file \"" + name + u"\" not exist.");
-        return false;
-    }
-    return true;
-}
-
-void CMainFrame::SaveScanFile(const CString&) {}
 
 void CMainFrame::StopAudioLoopback() {}
 

@@ -3,6 +3,8 @@
 #include <QFrame>
 #include <QTimer>
 
+#include <algorithm>
+
 CChildView::~CChildView()
 {
     for (auto& [id, timer] : m_timers)
@@ -38,10 +40,20 @@ void CChildView::StartTimer(int id, int periodMs)
     m_periods[id] = periodMs;
 }
 
-void CChildView::StartElementTimer(void*, int seconds, int key) { StartTimer(key, seconds * 1000); }
+void CChildView::StartElementTimer(void* object, double seconds, int key)
+{
+    const int periodMs = static_cast<int>(seconds * 1000.0 + 0.5);
+    if (!object && m_pKeyTimers) {
+        m_pKeyTimers->SetTimer(static_cast<UINT>(key), static_cast<UINT>(std::max(periodMs, 1)));
+        return;
+    }
+    StartTimer(key, periodMs);
+}
 
 void CChildView::StopKeyTimer(int key)
 {
+    if (m_pKeyTimers)
+        m_pKeyTimers->KillTimer(static_cast<UINT>(key));
     auto it = m_timers.find(key);
     if (it == m_timers.end())
         return;
@@ -52,6 +64,8 @@ void CChildView::StopKeyTimer(int key)
 
 bool CChildView::IsTimerRunning(int id) const
 {
+    if (m_pKeyTimers && m_pKeyTimers->IsTimerRunning(static_cast<UINT>(id)))
+        return true;
     auto it = m_timers.find(id);
     return it != m_timers.end() && m_pWnd && it->second->isActive();
 }

@@ -8,6 +8,8 @@
 
 #include <map>
 
+#include "platform/timers.h"
+
 class CMainFrame;
 class QTimer;
 
@@ -31,7 +33,10 @@ public:
     bool OnCmdMsg(unsigned id) { (void)id; return false; }
 
     void StartRefreshTimer(int seconds) { StartTimer(REFRESH_TIMER_ID, seconds * 1000); }
-    void StartElementTimer(void* object, int seconds, int key);
+    // The frame's timers by key: a timer started with no object runs on this
+    // host with the key as its id, and its expiry goes to the frame.
+    void SetKeyTimers(platform::TimerHost* host) { m_pKeyTimers = host; }
+    void StartElementTimer(void* object, double seconds, int key);
     void StopKeyTimer(int key);
     bool IsTimerRunning(int id) const;
     int TimerPeriodMs(int id) const;
@@ -56,6 +61,7 @@ private:
     void StartTimer(int id, int periodMs);
 
     CMainFrame* m_pMainFrame = nullptr;
+    platform::TimerHost* m_pKeyTimers = nullptr;
     QPointer<QWidget> m_pWnd;
     std::map<int, QTimer*> m_timers;  // children of the window
     std::map<int, int> m_periods;

@@ -96,7 +96,7 @@ TEST_F(FrameNet, CreationTakesThisHostsAdapterForThePacketHeader)
     EXPECT_EQ(frame->m_strSubnetPrefix, u"10.77.0.");
     const BYTE header[] = {10, 77, 0, 10, 0x23, 0x2A};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(frame->m_cmdPacket[8 + i], header[i]) << i;
+        EXPECT_EQ(frame->m_cmdQueue.GetPacketBuffer()[8 + i], header[i]) << i;
     // Creation opens nothing.
     EXPECT_FALSE(frame->m_udpScanPort.IsOpen());
     EXPECT_FALSE(frame->m_avoipCmdPort.IsListening());
@@ -150,7 +150,7 @@ TEST_F(FrameNet, SavedAddressChoosesAmongTheAdapters)
         EXPECT_EQ(frame->m_arrAdapters[1]->IpAddress, u"10.77.0.99");
         // The saved address when it names an adapter, else the first adapter.
         EXPECT_EQ(frame->m_strLocalIp, CString(lastIp[0] == '0' ? "010.077.000.099" : "010.077.000.010")) << lastIp;
-        EXPECT_EQ(frame->m_cmdPacket[11], lastIp[0] == '0' ? 99 : 10);
+        EXPECT_EQ(frame->m_cmdQueue.GetPacketBuffer()[11], lastIp[0] == '0' ? 99 : 10);
         frame.reset();
     }
 }

@@ -127,7 +127,7 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     EXPECT_TRUE(f.IsFrameReady());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
     EXPECT_EQ(f.m_strCmdPort, u"9002");
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(f.m_cmdPacket), 8), "IPTV_CMD");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.m_cmdQueue.GetPacketBuffer()), 8), "IPTV_CMD");
     EXPECT_TRUE(f.m_wndCanvas.IsTimerRunning(2000));
     EXPECT_EQ(f.m_wndCanvas.TimerPeriodMs(2000), 60000);
     EXPECT_EQ(f.m_wndCanvas.GetMainFrame(), &f);

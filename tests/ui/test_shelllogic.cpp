@@ -6,7 +6,6 @@
 
 #include <fstream>
 
-#include "app/cmdpacket.h"
 #include "app/controlmodes.h"
 #include "app/docklayout.h"
 #include "app/projectpath.h"
@@ -199,19 +198,6 @@ TEST(CommandLine, ProjectPathAfterProgramPath)
     const char* argv[] = {"/opt/zv/zvmspro", "/data/Proj/Hall A.zsp"};
     EXPECT_EQ(BuildCommandLineText(2, argv), u"\"/opt/zv/zvmspro\" \"/data/Proj/Hall A.zsp\"");
     EXPECT_EQ(BuildCommandLineText(1, argv), u"\"/opt/zv/zvmspro\"");
-}
-
-TEST(CmdPacket, HeaderFromLocalAddress)
-{
-    BYTE packet[AVOIP_PACKET_SIZE] = {};
-    EXPECT_EQ(BuildCmdPacketHeader(packet, u"192.168.001.020", u"9002"), u"192.168.1.");
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(packet), 8), "IPTV_CMD");
-    const BYTE tail[] = {0xC0, 0xA8, 0x01, 0x14, 0x23, 0x2A};
-    for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(packet[8 + i], tail[i]) << i;
-    BYTE empty[AVOIP_PACKET_SIZE] = {};
-    EXPECT_EQ(BuildCmdPacketHeader(empty, u"", u"9002"), u"0.0.0.");
-    EXPECT_EQ(empty[8] + empty[9] + empty[10] + empty[11], 0);
 }
 
 TEST(Zoom, SliderArithmetic)
