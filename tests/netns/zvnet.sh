@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs a command inside a private network of namespaces that only this run sees.
 #
-#   zvnet.sh [--hosts N] -- command [args...]
+#   zvnet.sh [--hosts N] -- command [args...]   (N at most 498)
 #
 # The network: a namespace "<id>-lan" holding a bridge, the namespace "<id>-h0"
 # in which the command runs (address 10.77.0.10/24 on interface zv0), and N
@@ -61,16 +61,19 @@ add_host() {  # name address
   ip -n "$ns" link set lo up
   ip link add zv0 netns "$ns" type veth peer name "$port" netns "$lan"
   ip -n "$lan" link set "$port" master br0 up
-  ip -n "$ns" addr add "$addr/24" broadcast 10.77.0.255 dev zv0
+  ip -n "$ns" addr add "$addr/24" broadcast "${addr%.*}.255" dev zv0
   ip -n "$ns" link set zv0 up
   ip -n "$ns" route add default dev zv0 2>/dev/null || true
 }
 
 add_host "$id-h0" 10.77.0.10
 names=(); addrs=()
+# Hosts 1..244 take 10.77.0.11..254; further hosts go on to 10.77.1.1.. (the
+# same wire, a second /24 network, as an additional scanned network).
 for ((i = 1; i <= hosts; i++)); do
-  add_host "$id-h$i" "10.77.0.$((10 + i))"
-  names+=("$id-h$i"); addrs+=("10.77.0.$((10 + i))")
+  if ((i <= 244)); then addr="10.77.0.$((10 + i))"; else addr="10.77.1.$((i - 244))"; fi
+  add_host "$id-h$i" "$addr"
+  names+=("$id-h$i"); addrs+=("$addr")
 done
 
 # Wait until every veth reports carrier, so the first datagram is not lost.
