@@ -85,6 +85,23 @@ int CByteRing::TakeAll(std::string& out)
     return static_cast<int>(out.size());
 }
 
+int CByteRing::Take(BYTE* out, int capacity)
+{
+    if (!out || capacity <= 0)
+        return 0;
+    std::lock_guard<std::mutex> g(m_lock);
+    int waiting = static_cast<int>((m_WritePos - m_ReadPos + SIZE) % SIZE);
+    int n = waiting < capacity ? waiting : capacity;
+    int first = n;
+    if (first > SIZE - static_cast<int>(m_ReadPos))
+        first = SIZE - static_cast<int>(m_ReadPos);
+    std::memcpy(out, m_Ring + m_ReadPos, static_cast<size_t>(first));
+    if (n > first)
+        std::memcpy(out + first, m_Ring, static_cast<size_t>(n - first));
+    m_ReadPos = (m_ReadPos + static_cast<uint32_t>(n)) % SIZE;
+    return n;
+}
+
 uint32_t CByteRing::GetWritePos() const
 {
     std::lock_guard<std::mutex> g(m_lock);

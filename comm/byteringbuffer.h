@@ -32,6 +32,9 @@ public:
     // Every waiting byte, in order; `out` is replaced.
     int TakeAll(std::vector<BYTE>& out);
     int TakeAll(std::string& out);
+    // Moves up to `capacity` waiting bytes, oldest first, into `out`; returns
+    // how many. One copy under the lock, nothing allocated.
+    int Take(BYTE* out, int capacity);
     uint32_t GetWritePos() const;
     uint32_t GetReadPos() const;
     uint64_t GetLostBytes() const;

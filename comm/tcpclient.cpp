@@ -46,12 +46,22 @@ void CTcpLink::SetHostName(const CString& name, int mode)
     m_CloseOnPeerClose.store(mode);
 }
 
+namespace {
+
+// 0.0.0.0 would reach this machine on Linux; the broadcast is no unit.
+bool IsUnitAddress(uint32_t address)
+{
+    return address != 0 && address != 0xFFFFFFFFu;
+}
+
+}  // namespace
+
 bool CTcpLink::ResolveDestination(uint32_t& address) const
 {
     if (m_UseHostName && !m_HostName.IsEmpty()) {
         // Dotted addresses are read by our own parser ("010" is ten, not eight).
         if (ParseIpv4(m_HostName, address))
-            return address != 0;
+            return IsUnitAddress(address);
         std::string name = ToStdString(m_HostName);
         addrinfo hints{};
         hints.ai_family = AF_INET;
@@ -61,7 +71,7 @@ bool CTcpLink::ResolveDestination(uint32_t& address) const
             return false;
         address = ntohl(reinterpret_cast<const sockaddr_in*>(res->ai_addr)->sin_addr.s_addr);
         freeaddrinfo(res);
-        return address != 0;
+        return IsUnitAddress(address);
     }
     uint32_t a = 0;
     for (int p : m_HostParts) {
@@ -70,8 +80,7 @@ bool CTcpLink::ResolveDestination(uint32_t& address) const
         a = (a << 8) | static_cast<uint32_t>(p);
     }
     address = a;
-    // 0.0.0.0 would reach this machine on Linux.
-    return a != 0;
+    return IsUnitAddress(a);
 }
 
 bool CTcpLink::Connect()

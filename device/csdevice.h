@@ -134,6 +134,10 @@ public:
     void CloseConnection();
     void StopPollTimer();
     bool OpenSerialPort(const CString& port);
+    // Bytes a TCP client received for the device (the frame logs them).
+    void OnSerialDataReceived(const BYTE* data, int count);
+    // WM_COMM_DATA: takes what waits in the device's serial/USB read queue.
+    void OnUsbDataMessage(WPARAM wParam, LPARAM lParam);
 
     // =========================================================================
     // Identity and link
@@ -145,6 +149,8 @@ public:
     // [1] is set to 1 by Connect.
     int LinkWork[4] = {1, 0, 0, 0};
     CDialogMCLoading* SingleLoadingDialog = nullptr;  // not owned
+    // Set while SingleLoadingDialog runs modally; the device's traffic is not logged then.
+    int SingleLoadingModal = 0;
     BYTE FirmwareLoadingActive = 0;
     BYTE SettingsFileFlag = 0;
     void* LinkWorkPointer = nullptr;
@@ -389,6 +395,9 @@ public:
     // 0 configuration read or edit, 1 automatic configuration, 2 removing a
     // unit from a switcher, 3 adding one
     int UsbSessionPurpose = 0;
+    // 0 none; 1 USB or configuration session, 2 controller session opened by
+    // Connect, 3 and 5 configuration steps, 6 bootloader start
+    int SessionMode = 0;
     // Device item and its "Inputs", "Outputs", "Video Walls / Mosaics" items.
     HTREEITEM TreeItems[4] = {nullptr, nullptr, nullptr, nullptr};
     // Video-wall picture of the generated GUI: [2],[3] and [4],[5] are its

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "platform/types.h"
+
 class CDeviceOwnerFrame;
 
 class DeviceController {
@@ -37,11 +39,15 @@ public:
     void QueueReboot() { QueueOperation(OP_REBOOT); }
     void QueuePoll() { QueueOperation(OP_POLL); }
     void QueueReadStatusAll() { QueueOperation(OP_READ_STATUS_ALL); }
+    void QueueReadConfiguration() { QueueOperation(OP_READ_CONFIGURATION); }
+    // The reply parser's entry: one received byte at a time.
+    virtual void OnReceivedChar(BYTE c) { m_received.push_back(c); }
     void ClearTickCount() { ++m_tickClears; }
 
     // Test side of the stand-in: what was queued (parameter * 256 + code) and
     // a way to drain it.
     const std::vector<int>& Queued() const { return m_queue; }
+    const std::vector<BYTE>& ReceivedChars() const { return m_received; }
     void Drain() { m_head = m_queue.size(); }
     int TickClears() const { return m_tickClears; }
 
@@ -57,10 +63,12 @@ public:
         OP_REBOOT,
         OP_POLL,
         OP_READ_STATUS_ALL,
+        OP_READ_CONFIGURATION,
     };
 
 private:
     std::vector<int> m_queue;
+    std::vector<BYTE> m_received;
     std::size_t m_head = 0;
     int m_tickClears = 0;
 };

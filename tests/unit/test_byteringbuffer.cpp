@@ -57,3 +57,24 @@ TEST(ByteRing, ResetStartsAgainAtZero)
     EXPECT_TRUE(ring.IsEmpty());
     EXPECT_EQ(ring.GetWritePos(), 0u);
 }
+
+TEST(ByteRing, TakeCopiesAcrossTheWrapAndStopsAtCapacity)
+{
+    CByteRing ring;
+    std::vector<BYTE> filler(32760, 'f');
+    ring.Append(filler.data(), 32760);
+    std::vector<BYTE> sink(32768);
+    EXPECT_EQ(ring.Take(sink.data(), 32768), 32760);
+    BYTE chunk[20];
+    for (int i = 0; i < 20; ++i)
+        chunk[i] = static_cast<BYTE>(i);
+    ring.Append(chunk, 20);  // 8 bytes before the end, 12 after the wrap
+    BYTE out[20] = {};
+    EXPECT_EQ(ring.Take(out, 5), 5);
+    EXPECT_EQ(ring.GetCount(), 15);
+    EXPECT_EQ(ring.Take(out + 5, 100), 15);
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(out[i], i);
+    EXPECT_TRUE(ring.IsEmpty());
+    EXPECT_EQ(ring.Take(out, 20), 0);
+}

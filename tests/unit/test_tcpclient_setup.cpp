@@ -37,7 +37,7 @@ TEST(TcpClientSetup, ConnectRefusesWithoutWindowHostOrUsableAddress)
     EXPECT_FALSE(noHost.Connect());
     noHost.SetHostName(u"", 2);  // mode 2 goes on without a host, but 0.0.0.0 is never tried
     EXPECT_FALSE(noHost.Connect());
-    for (const char16_t* bad : {u"0.0.0.0", u"000.000.000.000", u"junk", u"300.1.1.1"}) {
+    for (const char16_t* bad : {u"0.0.0.0", u"000.000.000.000", u"255.255.255.255", u"junk", u"300.1.1.1"}) {
         CTcpClient l;
         l.SetNotifyWindow(&window);
         l.SetHostAddress(bad);

@@ -1,0 +1,312 @@
+#include "scan/frametcplink.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "platform/messages.h"
+#include "platform/uiwait.h"
+
+namespace {
+
+// Type codes of the two distribution amplifiers, whose consoles negotiate telnet.
+bool IsTelnetConsoleType(int type)
+{
+    return type == 15 || type == 16;
+}
+
+// The buffer read as a narrow text that ends at its first 0 byte.
+CString TextUpToZero(const BYTE* buffer, int count)
+{
+    const char* p = reinterpret_cast<const char*>(buffer);
+    const void* zero = std::memchr(p, 0, static_cast<size_t>(count));
+    size_t n = zero ? static_cast<size_t>(static_cast<const char*>(zero) - p) : static_cast<size_t>(count);
+    return CString::FromLatin1(std::string_view(p, n));
+}
+
+// The port text's leading decimal number; 0 for none or one out of range.
+uint16_t PortNumber(const CString& text)
+{
+    long value = std::strtol(ToStdString(text).c_str(), nullptr, 10);
+    return value >= 1 && value <= 65535 ? static_cast<uint16_t>(value) : 0;
+}
+
+}  // namespace
+
+bool CFrameLinkHost::IsLiveDevice(const CSDevice* device) const
+{
+    return device && (device == GetConnectedDevice() || device == GetGuiDevice() || device == GetSelectedDevice());
+}
+
+CFrameTcpLink::CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host)
+    : m_client(client), m_deviceClient(deviceClient), m_host(host)
+{
+}
+
+bool CFrameTcpLink::IsTcpConnected() const
+{
+    return m_client.IsConnected();
+}
+
+int CFrameTcpLink::ConnectTcp(const CString& host, const CString& port)
+{
+    if (IsTcpConnected()) {
+        DisconnectTcp();
+        platform::WaitOnUiThread(1000);
+    }
+    const uint16_t portNumber = PortNumber(port);
+    m_client.SetHostAddress(host);
+    m_client.SetPort(portNumber);
+    m_client.SetHostName(host, 0);
+    m_client.SetUseHostName(0);
+    m_nTelnetSkip = 0;
+    // A port that does not fit would wrap to some other port.
+    if (portNumber == 0 || !m_client.Connect()) {
+        m_client.Disconnect();
+        return 0;
+    }
+    return 1;
+}
+
+void CFrameTcpLink::DisconnectTcp()
+{
+    platform::WaitOnUiThread(300);
+    m_client.Disconnect();
+    platform::WaitOnUiThread(100);
+}
+
+int CFrameTcpLink::SendTcp(const BYTE* data, int count)
+{
+    if (!IsTcpConnected())
+        return 0;
+    return m_client.Send(data, count) ? 1 : 0;
+}
+
+CString CFrameTcpLink::TargetIpText() const
+{
+    CSDevice* named = m_host.GetGuiDevice();
+    if (!named)
+        named = m_host.GetSelectedDevice();
+    return named ? u"T(" + named->MainIPAddress + u")" : CString(u"T(unknown)");
+}
+
+int CFrameTcpLink::SendToDevice(const CString& text)
+{
+    CSDevice* named = m_host.GetGuiDevice();
+    if (!named)
+        named = m_host.GetSelectedDevice();
+    const bool logging = m_host.GetGuiEventLog() > 0 && !(named && named->SingleLoadingModal);
+    if (IsTcpConnected()) {
+        if (logging)
+            m_host.AppendLog(m_host.MakeLogTimestamp() + TargetIpText() +
+                             CString::Formatted(u"[%d]", text.GetLength()) + u"<< " + text + u"\r\n");
+        // Device commands are ASCII: one byte per character.
+        return m_client.Send(ToStdString(text)) ? 1 : 0;
+    }
+    if (logging)
+        m_host.AppendLog(m_host.MakeLogTimestamp() + u"Error no Connected: " + TargetIpText() + u"<< " + text +
+                         u"\r\n");
+    return 0;
+}
+
+int CFrameTcpLink::GetTcpRxCount() const
+{
+    return m_client.Ring().GetCount();
+}
+
+int CFrameTcpLink::ReadTcpRxByte(BYTE& out)
+{
+    return m_client.Ring().ReadByte(out) ? 1 : 0;
+}
+
+bool CFrameTcpLink::StripsTelnet() const
+{
+    if (CSDevice* connected = m_host.GetConnectedDevice())
+        return connected->ConnectionKind == 3 && IsTelnetConsoleType(connected->DeviceType);
+    CSDevice* gui = m_host.GetGuiDevice();
+    return gui && IsTelnetConsoleType(gui->DeviceType);
+}
+
+// Moves every waiting byte into `buffer`, without the telnet negotiation when
+// asked, and closes it with a 0; returns the number of bytes kept.
+int CFrameTcpLink::DrainRing(BYTE* buffer, bool strip)
+{
+    int got = m_client.Ring().Take(buffer, BUFFER_SIZE - 1);
+    if (!strip) {
+        m_nTelnetSkip = 0;
+        buffer[got] = 0;
+        return got;
+    }
+    int kept = 0;
+    for (int i = 0; i < got; ++i) {
+        const BYTE b = buffer[i];
+        if (m_nTelnetSkip > 0) {
+            --m_nTelnetSkip;
+        } else if (b == 255) {
+            m_nTelnetSkip = 2;
+        } else if (b == 254) {
+            m_nTelnetSkip = 1;
+        } else if (b != 0) {
+            buffer[kept++] = b;
+        }
+    }
+    buffer[kept] = 0;
+    return kept;
+}
+
+LRESULT CFrameTcpLink::OnTcpClientData(WPARAM, LPARAM)
+{
+    if (m_client.Ring().IsEmpty())
+        return 1;
+    const bool strip = StripsTelnet();
+    // A drain further up the stack takes these bytes when it comes back.
+    if (m_nReceiveBusy != 0)
+        return 1;
+    m_nReceiveBusy = 1;
+    BYTE buffer[BUFFER_SIZE];
+    const int n = DrainRing(buffer, strip);
+    const bool collect =
+        (m_host.IsSystemConfigLoadingOpen() && !m_host.HasSystemConfigLoadingUnit()) || m_bCollectReplies != 0;
+    if (collect) {
+        m_strReceivedText += TextUpToZero(buffer, n);
+        if (!m_bCollectReplies && m_strReceivedText.GetLength() > COLLECT_LIMIT)
+            m_strReceivedText = m_strReceivedText.Right(COLLECT_KEEP);
+    } else {
+        CSDevice* target = m_host.GetConnectedDevice();
+        if (!target || target->ConnectionKind != 3)
+            target = m_host.GetGuiDevice();
+        if (!target)
+            target = m_host.GetSelectedDevice();
+        if (target) {
+            target->OnSerialDataReceived(buffer, n);
+            if (m_host.IsLiveDevice(target) && !target->SingleLoadingModal && m_host.GetGuiEventLog() > 0)
+                m_host.AppendLog(m_host.MakeLogTimestamp() + u"R(" + target->MainIPAddress + u")" +
+                                 CString::Formatted(u"[%d]", n) + u">> " + TextUpToZero(buffer, n) + u"\r\n");
+        }
+    }
+    m_nReceiveBusy = 0;
+    return 1;
+}
+
+CString CFrameTcpLink::TakeReceivedTextUntil(const CString& delimiter)
+{
+    OnTcpClientData(0, 0);
+    // Only a drain further up the stack could hold the flag; waiting for it
+    // on the UI thread would never end.
+    if (m_nReceiveBusy != 0)
+        return CString();
+    m_nReceiveBusy = 2;
+    CString result;
+    if (delimiter.IsEmpty()) {
+        result = m_strReceivedText;
+        m_strReceivedText.Empty();
+    } else if (m_strReceivedText.GetLength() >= delimiter.GetLength()) {
+        const int p = m_strReceivedText.Find(delimiter);
+        if (p >= 0) {
+            const int end = p + delimiter.GetLength();
+            result = m_strReceivedText.Left(end);
+            m_strReceivedText = m_strReceivedText.Mid(end);
+        }
+    }
+    m_nReceiveBusy = 0;
+    return result;
+}
+
+LRESULT CFrameTcpLink::OnTcpClientClosed(WPARAM, LPARAM)
+{
+    if (m_client.IsConnected())
+        m_client.Disconnect();
+    return 1;
+}
+
+LRESULT CFrameTcpLink::OnDeviceTcpData(WPARAM, LPARAM lParam)
+{
+    if (m_deviceClient.Ring().IsEmpty() || lParam == 0)
+        return 1;
+    // lParam names the device; a pointer the frame no longer holds is not used.
+    CSDevice* device = reinterpret_cast<CSDevice*>(lParam);
+    if (!m_host.IsLiveDevice(device))
+        return 1;
+    BYTE buffer[BUFFER_SIZE];
+    const int n = m_deviceClient.Ring().Take(buffer, BUFFER_SIZE - 1);
+    buffer[n] = 0;
+    device->OnSerialDataReceived(buffer, n);
+    return 1;
+}
+
+LRESULT CFrameTcpLink::OnDeviceTcpClosed(WPARAM, LPARAM)
+{
+    if (m_deviceClient.IsConnected())
+        m_deviceClient.Disconnect();
+    return 1;
+}
+
+LRESULT CFrameTcpLink::OnCommData(WPARAM wParam, LPARAM lParam)
+{
+    CSDevice* device = m_host.GetConnectedDevice();
+    if (!device)
+        device = m_host.GetGuiDevice();
+    if (!device)
+        device = m_host.GetSelectedDevice();
+    // With no device the bytes stay in the port's queue.
+    if (device)
+        device->OnUsbDataMessage(wParam, lParam);
+    return 1;
+}
+
+LRESULT CFrameTcpLink::OnBootloaderStarted(WPARAM, LPARAM)
+{
+    CSDevice* d = m_host.GetGuiDevice();
+    if (!d)
+        d = m_host.GetSelectedDevice();
+    if (!d)
+        d = m_host.GetConnectedDevice();
+    if (!d || !d->SingleLoadingDialog)
+        return 1;
+    d->SingleLoadingModal = 1;
+    const bool shown = m_host.RunSingleLoadingDialog(*d);
+    d->SingleLoadingModal = 0;
+    if (!shown)
+        return 1;
+    d->SingleLoadingDialog = nullptr;  // deleted by the host after its run
+    if (d->ConnectionKind == 0 && d->SessionMode == 0) {
+        m_host.OnUsbDevice();
+        return 1;
+    }
+    if (d->DeviceType >= 37 && d->DeviceType <= 42 && d->SessionMode == 0) {
+        m_host.SelectDevice(d, 1);
+        if (d->Controller && m_host.GetStatusReadSetting() == 0)
+            d->Controller->QueueReadConfiguration();
+    }
+    return 1;
+}
+
+bool CFrameTcpLink::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
+{
+    switch (message) {
+    case platform::WM_TCPCLIENT_DATA:
+        result = OnTcpClientData(wParam, lParam);
+        return true;
+    case platform::WM_TCPCLIENT_CLOSED:
+        result = OnTcpClientClosed(wParam, lParam);
+        return true;
+    case platform::WM_COMM_DATA:
+        result = OnCommData(wParam, lParam);
+        return true;
+    case platform::WM_BOOTLOADER_STARTED:
+        result = OnBootloaderStarted(wParam, lParam);
+        return true;
+    case platform::WM_DEVICETCP_DATA:
+        result = OnDeviceTcpData(wParam, lParam);
+        return true;
+    case platform::WM_DEVICETCP_CLOSED:
+        result = OnDeviceTcpClosed(wParam, lParam);
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,108 @@
+// The main frame's TCP link to a unit's console (port 23) and the handlers of
+// the messages the transport threads post to the frame: connect and close
+// with the link's pauses, raw and logged sends, the receive ring drained into
+// one device or into the frame's received text, and the cutting of that text.
+//
+// The frame holds one CFrameTcpLink and forwards its operations and messages
+// 6300, 6302, 6308, 6309, 6311 and 6312 to it. Everything here runs on the UI
+// thread; the receive threads only fill the clients' rings and post.
+#pragma once
+
+#include "comm/tcpclient.h"
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+class CSDevice;
+
+// What the link asks of the main frame.
+class CFrameLinkHost {
+public:
+    virtual ~CFrameLinkHost() = default;
+
+    // m_pConnectedDevice (the single-connection device), m_pGuiDevice and
+    // m_pSelectedDevice; null when none.
+    virtual CSDevice* GetConnectedDevice() const = 0;
+    virtual CSDevice* GetGuiDevice() const = 0;
+    virtual CSDevice* GetSelectedDevice() const = 0;
+    // True when the pointer names a device the frame still holds. A message's
+    // lParam is checked here before it is used as a device.
+    virtual bool IsLiveDevice(const CSDevice* device) const;
+
+    // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
+    virtual int GetGuiEventLog() const = 0;
+    // The time as "%H:%M:%S" padded with blanks to 12 characters.
+    virtual CString MakeLogTimestamp() = 0;
+    virtual void AppendLog(const CString& text) = 0;
+
+    // The system-configuration loading dialog is open / it has a loading unit.
+    virtual bool IsSystemConfigLoadingOpen() const = 0;
+    virtual bool HasSystemConfigLoadingUnit() const = 0;
+
+    // CMainFrame::OnUsbDevice, CMainFrame::SelectDevice (device, force).
+    virtual void OnUsbDevice() = 0;
+    virtual void SelectDevice(CSDevice* device, int force) = 0;
+    // [Project] "statusreadflag".
+    virtual int GetStatusReadSetting() const = 0;
+
+    // Sets the progress of the device's single-device loading dialog to 0,
+    // runs it modally and deletes it. False when the device has none.
+    virtual bool RunSingleLoadingDialog(CSDevice& device) = 0;
+};
+
+class CFrameTcpLink {
+public:
+    // The local copy of one drain: the whole ring and its closing 0.
+    static constexpr int BUFFER_SIZE = comm::CByteRing::SIZE;
+    // Collect mode outside the rescan keeps the received text bounded.
+    static constexpr int COLLECT_LIMIT = 2048;
+    static constexpr int COLLECT_KEEP = 1536;
+
+    CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host);
+    CFrameTcpLink(const CFrameTcpLink&) = delete;
+    CFrameTcpLink& operator=(const CFrameTcpLink&) = delete;
+
+    bool IsTcpConnected() const;
+    // host: dotted IPv4 text (zero-padded parts are decimal); port: decimal text.
+    // 1 connected, 0 failed (the link is then closed).
+    int ConnectTcp(const CString& host, const CString& port);
+    void DisconnectTcp();
+    // 1 sent, 0 not (a failed send closes the link inside the client).
+    int SendTcp(const BYTE* data, int count);
+    // A device command with its log line; 1 sent, 0 not.
+    int SendToDevice(const CString& text);
+    int GetTcpRxCount() const;
+    // 1 and the oldest waiting byte, or 0 when the ring is empty.
+    int ReadTcpRxByte(BYTE& out);
+    // Up to and including the first delimiter (all with an empty one); empty
+    // when the delimiter has not arrived yet.
+    CString TakeReceivedTextUntil(const CString& delimiter);
+
+    // Message handlers; each returns 1.
+    LRESULT OnTcpClientData(WPARAM wParam, LPARAM lParam);    // 6300
+    LRESULT OnTcpClientClosed(WPARAM wParam, LPARAM lParam);  // 6302
+    LRESULT OnCommData(WPARAM wParam, LPARAM lParam);         // 6308
+    LRESULT OnBootloaderStarted(WPARAM wParam, LPARAM lParam);  // 6309
+    LRESULT OnDeviceTcpData(WPARAM wParam, LPARAM lParam);    // 6311
+    LRESULT OnDeviceTcpClosed(WPARAM wParam, LPARAM lParam);  // 6312
+    // Runs the handler of one of the messages above; false for any other.
+    bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+
+    // Text collected while replies are collected (rescan, system download).
+    CString m_strReceivedText;
+    // 0 free; 1 while the ring is drained; 2 while the received text is cut.
+    int m_nReceiveBusy = 0;
+    // 1 while the single-unit rescan collects replies: no trimming then.
+    BYTE m_bCollectReplies = 0;
+
+private:
+    bool StripsTelnet() const;
+    int DrainRing(BYTE* buffer, bool strip);
+    CString TargetIpText() const;
+
+    CTcpClient& m_client;
+    CDeviceTcpClient& m_deviceClient;
+    CFrameLinkHost& m_host;
+    // Bytes of a telnet negotiation still to drop; kept across drains so a
+    // sequence split between two receives is still removed whole.
+    int m_nTelnetSkip = 0;
+};

@@ -1,0 +1,574 @@
+// The frame's TCP link: draining the receive ring into one device or into the
+// received text, the telnet filter, cutting the received text, logged sends,
+// reconnecting (against a loopback peer) and the worker-message handlers.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "platform/messages.h"
+#include "platform/uiwait.h"
+#include "scan/frametcplink.h"
+#include "tests/unit/devicetestsupport.h"
+
+namespace {
+
+class FakeLinkHost : public CFrameLinkHost {
+public:
+    CSDevice* GetConnectedDevice() const override { return connected; }
+    CSDevice* GetGuiDevice() const override { return gui; }
+    CSDevice* GetSelectedDevice() const override { return selected; }
+    int GetGuiEventLog() const override { return guiEventLog; }
+    CString MakeLogTimestamp() override { return u"12:00:00    "; }
+    void AppendLog(const CString& text) override { log.push_back(text); }
+    bool IsSystemConfigLoadingOpen() const override { return loadingOpen; }
+    bool HasSystemConfigLoadingUnit() const override { return loadingUnit; }
+    void OnUsbDevice() override { ++usbDeviceRuns; }
+    void SelectDevice(CSDevice* device, int force) override { selects.push_back({device, force}); }
+    int GetStatusReadSetting() const override { return statusRead; }
+    bool RunSingleLoadingDialog(CSDevice& device) override
+    {
+        if (!device.SingleLoadingDialog)
+            return false;
+        dialogRuns.push_back(&device);
+        modalFlagDuringRun = device.SingleLoadingModal;
+        return true;
+    }
+
+    CSDevice* connected = nullptr;
+    CSDevice* gui = nullptr;
+    CSDevice* selected = nullptr;
+    int guiEventLog = 0;
+    bool loadingOpen = false;
+    bool loadingUnit = false;
+    int statusRead = 0;
+    std::vector<CString> log;
+    int usbDeviceRuns = 0;
+    std::vector<std::pair<CSDevice*, int>> selects;
+    std::vector<CSDevice*> dialogRuns;
+    int modalFlagDuringRun = -1;
+};
+
+// A device whose controller link records the bytes it is given.
+struct Unit {
+    explicit Unit(int type, int kind = 1, const char16_t* ip = u"10.0.0.5")
+    {
+        device.DeviceType = type;
+        device.ConnectionKind = kind;
+        device.MainIPAddress = ip;
+        device.Controller = new DeviceController();
+    }
+    std::vector<BYTE> Received() const { return device.Controller->ReceivedChars(); }
+    CSDevice device;
+};
+
+std::vector<BYTE> Bytes(std::initializer_list<int> values)
+{
+    std::vector<BYTE> out;
+    for (int v : values)
+        out.push_back(static_cast<BYTE>(v));
+    return out;
+}
+
+std::vector<BYTE> Bytes(const std::string& text)
+{
+    return std::vector<BYTE>(text.begin(), text.end());
+}
+
+class FrameTcpLinkTest : public testing::Test {
+protected:
+    void Arrive(const std::vector<BYTE>& bytes) { client.Ring().Append(bytes.data(), static_cast<int>(bytes.size())); }
+    void Arrive(const std::string& text) { Arrive(Bytes(text)); }
+
+    platform::TestClock clock;
+    platform::TestUiWaiter waiter{clock};
+    platform::ScopedUiWaiter useWaiter{waiter};
+    ScriptedDeviceUi deviceUi;
+    CTcpClient client;
+    CDeviceTcpClient deviceClient;
+    FakeLinkHost host;
+    CFrameTcpLink link{client, deviceClient, host};
+};
+
+}  // namespace
+
+TEST_F(FrameTcpLinkTest, ALaterDataMessageFindsTheRingDrainedAndDoesNothing)
+{
+    Unit selected(10);
+    host.selected = &selected.device;
+    host.guiEventLog = 1;
+    Arrive("OK\r");
+    Arrive("+");  // a second receive whose message comes later
+    EXPECT_EQ(link.OnTcpClientData(4, 0), 1);
+    EXPECT_EQ(selected.Received(), Bytes("OK\r+"));
+    ASSERT_EQ(host.log.size(), 1u);
+    EXPECT_EQ(host.log[0], u"12:00:00    R(10.0.0.5)[4]>> OK\r+\r\n");
+    EXPECT_EQ(link.OnTcpClientData(1, 0), 1);
+    EXPECT_EQ(selected.Received().size(), 4u);
+    EXPECT_EQ(host.log.size(), 1u);
+    EXPECT_EQ(link.m_nReceiveBusy, 0);
+}
+
+TEST_F(FrameTcpLinkTest, TelnetNegotiationIsStrippedOnlyForTheAmplifierConsoles)
+{
+    const std::vector<BYTE> sent = Bytes({255, 251, 1, 65, 66, 0, 67});
+    struct Row {
+        const char* what;
+        int connectedType, connectedKind;  // -1: no single-connection device
+        int guiType;                       // -1: no GUI device
+        std::vector<BYTE> reaches;
+        const char16_t* logged;
+    } rows[] = {
+        {"type 16 by address", 16, 3, -1, Bytes("ABC"), u"12:00:00    R(10.0.0.5)[3]>> ABC\r\n"},
+        {"type 37 by address", 37, 3, -1, sent, u"12:00:00    R(10.0.0.5)[7]>> \u00FF\u00FB\u0001AB\r\n"},
+        {"GUI device of type 15", -1, 0, 15, Bytes("ABC"), u"12:00:00    R(10.0.0.5)[3]>> ABC\r\n"},
+        // The single-connection device decides even when the bytes go to the GUI device.
+        {"type 16 not by address", 16, 1, 15, sent, u"12:00:00    R(10.0.0.5)[7]>> \u00FF\u00FB\u0001AB\r\n"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        Unit connected(r.connectedType, r.connectedKind);
+        Unit gui(r.guiType);
+        host.connected = r.connectedType >= 0 ? &connected.device : nullptr;
+        host.gui = r.guiType >= 0 ? &gui.device : nullptr;
+        host.guiEventLog = 1;
+        host.log.clear();
+        Arrive(sent);
+        link.OnTcpClientData(7, 0);
+        const Unit& target = r.connectedKind == 3 ? connected : gui;
+        EXPECT_EQ(target.Received(), r.reaches);
+        ASSERT_EQ(host.log.size(), 1u);
+        EXPECT_EQ(host.log[0], CString(r.logged));
+        EXPECT_EQ(client.Ring().GetCount(), 0);
+    }
+}
+
+TEST_F(FrameTcpLinkTest, ANegotiationSplitBetweenTwoReceivesIsStillDroppedWhole)
+{
+    Unit amp(16, 3);
+    host.connected = &amp.device;
+    Arrive(Bytes({65, 255}));
+    link.OnTcpClientData(2, 0);
+    Arrive(Bytes({253, 3, 66, 254}));
+    link.OnTcpClientData(4, 0);
+    Arrive(Bytes({1, 67}));
+    link.OnTcpClientData(2, 0);
+    EXPECT_EQ(amp.Received(), Bytes("ABC"));
+}
+
+TEST_F(FrameTcpLinkTest, BytesGoToExactlyOneDeviceOrAreDropped)
+{
+    Unit connected(10, 3), connectedByUsb(10, 1), gui(10), selected(10);
+    struct Row {
+        const char* what;
+        CSDevice* connected;
+        CSDevice* gui;
+        CSDevice* selected;
+        const Unit* target;
+    } rows[] = {
+        {"by address wins", &connected.device, &gui.device, &selected.device, &connected},
+        {"then the GUI device", &connectedByUsb.device, &gui.device, &selected.device, &gui},
+        {"then the selected device", &connectedByUsb.device, nullptr, &selected.device, &selected},
+        {"none applies", &connectedByUsb.device, nullptr, nullptr, nullptr},
+    };
+    const std::vector<const Unit*> all = {&connected, &connectedByUsb, &gui, &selected};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::vector<size_t> before;
+        for (const Unit* u : all)
+            before.push_back(u->Received().size());
+        host.connected = r.connected;
+        host.gui = r.gui;
+        host.selected = r.selected;
+        Arrive("xy");
+        link.OnTcpClientData(2, 0);
+        EXPECT_EQ(client.Ring().GetCount(), 0);  // taken even when dropped
+        for (size_t i = 0; i < all.size(); ++i)
+            EXPECT_EQ(all[i]->Received().size(), before[i] + (all[i] == r.target ? 2 : 0)) << i;
+    }
+}
+
+TEST_F(FrameTcpLinkTest, ReceivedLineNeedsTheLogSwitchAndNoModalLoading)
+{
+    Unit selected(10);
+    host.selected = &selected.device;
+    Arrive("a");
+    link.OnTcpClientData(1, 0);
+    host.guiEventLog = 1;
+    selected.device.SingleLoadingModal = 1;
+    Arrive("b");
+    link.OnTcpClientData(1, 0);
+    EXPECT_TRUE(host.log.empty());
+    EXPECT_EQ(selected.Received(), Bytes("ab"));
+}
+
+TEST_F(FrameTcpLinkTest, CollectModeTrimsOnlyOutsideTheRescan)
+{
+    Unit selected(10);
+    host.selected = &selected.device;
+    const std::string chunk(1000, 'x');
+
+    link.m_bCollectReplies = 1;
+    for (int i = 0; i < 3; ++i) {
+        Arrive(chunk);
+        link.OnTcpClientData(1000, 0);
+    }
+    EXPECT_EQ(link.m_strReceivedText.GetLength(), 3000);
+    EXPECT_TRUE(selected.Received().empty());
+
+    link.m_bCollectReplies = 0;
+    link.m_strReceivedText.Empty();
+    host.loadingOpen = true;
+    Arrive(chunk + "A");
+    link.OnTcpClientData(1001, 0);
+    Arrive(chunk + "B");
+    link.OnTcpClientData(1001, 0);
+    EXPECT_EQ(link.m_strReceivedText.GetLength(), 2002);  // not above 2048 yet
+    Arrive(std::string(46, 'y') + "Z");
+    link.OnTcpClientData(47, 0);
+    ASSERT_EQ(link.m_strReceivedText.GetLength(), 1536);
+    EXPECT_EQ(link.m_strReceivedText.Right(1), u"Z");
+
+    // With a loading unit set the bytes go to a device again.
+    host.loadingUnit = true;
+    Arrive("q");
+    link.OnTcpClientData(1, 0);
+    EXPECT_EQ(selected.Received(), Bytes("q"));
+    EXPECT_EQ(link.m_strReceivedText.GetLength(), 1536);
+}
+
+TEST_F(FrameTcpLinkTest, CollectedTextEndsAtTheFirstZeroByte)
+{
+    link.m_bCollectReplies = 1;
+    Arrive(Bytes({'O', 'K', 0, 'x'}));
+    link.OnTcpClientData(4, 0);
+    EXPECT_EQ(link.m_strReceivedText, u"OK");
+}
+
+TEST_F(FrameTcpLinkTest, TakeReceivedTextUntilCutsAtTheFirstDelimiter)
+{
+    struct Row {
+        const char16_t* text;
+        const char16_t* delimiter;
+        const char16_t* result;
+        const char16_t* left;
+    } rows[] = {
+        {u"12OK34", u"OK", u"12OK", u"34"},
+        {u"123", u"OK", u"", u"123"},
+        {u"12OK34", u"", u"12OK34", u""},
+        {u"O", u"OK", u"", u"O"},
+        {u"aOKbOK", u"OK", u"aOK", u"bOK"},
+        {u"12ok34", u"OK", u"", u"12ok34"},
+    };
+    for (const Row& r : rows) {
+        link.m_strReceivedText = r.text;
+        EXPECT_EQ(link.TakeReceivedTextUntil(r.delimiter), CString(r.result)) << CString(r.text);
+        EXPECT_EQ(link.m_strReceivedText, CString(r.left)) << CString(r.text);
+        EXPECT_EQ(link.m_nReceiveBusy, 0);
+    }
+}
+
+TEST_F(FrameTcpLinkTest, TakeReceivedTextUntilDrainsTheRingFirst)
+{
+    link.m_bCollectReplies = 1;
+    link.m_strReceivedText = u"12";
+    Arrive("OK34");
+    EXPECT_EQ(link.TakeReceivedTextUntil(u"OK"), u"12OK");
+    EXPECT_EQ(link.m_strReceivedText, u"34");
+}
+
+TEST_F(FrameTcpLinkTest, SendWithTheLinkDownLogsTheNotSentLine)
+{
+    Unit gui(10, 1, u"10.0.0.7"), selected(10, 1, u"10.0.0.8");
+    EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
+    EXPECT_TRUE(host.log.empty());
+
+    host.guiEventLog = 1;
+    EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
+    host.selected = &selected.device;
+    EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
+    host.gui = &gui.device;
+    EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
+    gui.device.SingleLoadingModal = 1;
+    EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
+    const std::vector<CString> expected = {
+        u"12:00:00    Error no Connected: T(unknown)<< STA\r\r\n",
+        u"12:00:00    Error no Connected: T(10.0.0.8)<< STA\r\r\n",
+        u"12:00:00    Error no Connected: T(10.0.0.7)<< STA\r\r\n",
+    };
+    EXPECT_EQ(host.log, expected);
+    BYTE raw = 'x';
+    EXPECT_EQ(link.SendTcp(&raw, 1), 0);
+}
+
+TEST_F(FrameTcpLinkTest, ConnectRefusesUnusableTargetsWithoutTouchingTheNetwork)
+{
+    platform::CollectingTarget window;
+    client.SetNotifyWindow(&window);
+    struct Row {
+        const char16_t* host;
+        const char16_t* port;
+    } rows[] = {
+        {u"0.0.0.0", u"23"},
+        {u"000.000.000.000", u"23"},
+        {u"255.255.255.255", u"23"},
+        {u"127.0.0.1", u"0"},
+        {u"127.0.0.1", u"70000"},
+        {u"127.0.0.1", u"telnet"},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(link.ConnectTcp(r.host, r.port), 0) << CString(r.host) << ":" << CString(r.port);
+        EXPECT_FALSE(link.IsTcpConnected());
+    }
+    EXPECT_TRUE(waiter.Waits().empty());  // nothing was open, so no pauses
+}
+
+namespace {
+
+// A console on 127.0.0.1 that takes connections one after the other.
+class LoopbackConsole {
+public:
+    LoopbackConsole()
+    {
+        m_listen = socket(AF_INET, SOCK_STREAM, 0);
+        int on = 1;
+        setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        listen(m_listen, 4);
+        socklen_t len = sizeof a;
+        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
+        m_port = ntohs(a.sin_port);
+    }
+    ~LoopbackConsole()
+    {
+        CloseConnection();
+        close(m_listen);
+    }
+    CString PortText() const { return CString::Formatted(u"%d", m_port); }
+    bool Accept()
+    {
+        CloseConnection();
+        pollfd p{m_listen, POLLIN, 0};
+        if (poll(&p, 1, 3000) != 1)
+            return false;
+        m_conn = accept(m_listen, nullptr, nullptr);
+        return m_conn >= 0;
+    }
+    void Send(const std::string& text) { ASSERT_EQ(send(m_conn, text.data(), text.size(), 0), ssize_t(text.size())); }
+    // What arrives within the time, up to `count` bytes; "<closed>" when the link ended.
+    std::string Receive(size_t count)
+    {
+        std::string got;
+        while (got.size() < count) {
+            pollfd p{m_conn, POLLIN, 0};
+            if (poll(&p, 1, 3000) != 1)
+                break;
+            char buf[256];
+            ssize_t n = recv(m_conn, buf, sizeof buf, 0);
+            if (n <= 0)
+                return got + "<closed>";
+            got.append(buf, static_cast<size_t>(n));
+        }
+        return got;
+    }
+    void CloseConnection()
+    {
+        if (m_conn >= 0)
+            close(m_conn);
+        m_conn = -1;
+    }
+
+private:
+    int m_listen = -1;
+    int m_conn = -1;
+    uint16_t m_port = 0;
+};
+
+std::vector<UINT> WaitLengths(const platform::TestUiWaiter& waiter)
+{
+    std::vector<UINT> out;
+    for (const auto& w : waiter.Waits())
+        out.push_back(w.ms);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(FrameTcpLinkTest, ReconnectClosesPausesAndStartsWithAnEmptyRing)
+{
+    platform::CollectingTarget window;
+    client.SetNotifyWindow(&window);
+    LoopbackConsole console;
+    Unit gui(10, 1, u"127.0.0.1");
+    host.gui = &gui.device;
+    host.guiEventLog = 1;
+
+    ASSERT_EQ(link.ConnectTcp(u"127.000.000.001", console.PortText()), 1);  // zero-padded parts are decimal
+    ASSERT_TRUE(console.Accept());
+    EXPECT_TRUE(link.IsTcpConnected());
+    EXPECT_EQ(link.SendToDevice(u"STA\r"), 1);
+    const BYTE raw[2] = {'A', 'B'};
+    EXPECT_EQ(link.SendTcp(raw, 2), 1);
+    EXPECT_EQ(console.Receive(6), "STA\rAB");
+    ASSERT_EQ(host.log.size(), 1u);
+    EXPECT_EQ(host.log[0], u"12:00:00    T(127.0.0.1)[4]<< STA\r\r\n");
+
+    console.Send("old");
+    ASSERT_TRUE(window.WaitFor(1, 3000));
+    EXPECT_EQ(window.Take().front().message, platform::WM_TCPCLIENT_DATA);
+    EXPECT_EQ(link.GetTcpRxCount(), 3);
+
+    ASSERT_EQ(link.ConnectTcp(u"127.0.0.1", console.PortText()), 1);
+    EXPECT_EQ(WaitLengths(waiter), (std::vector<UINT>{300, 100, 1000}));
+    EXPECT_EQ(clock.NowMs(), 1400);
+    EXPECT_EQ(link.GetTcpRxCount(), 0);
+    EXPECT_EQ(console.Receive(1), "<closed>");  // the first connection ended
+    ASSERT_TRUE(console.Accept());
+
+    console.Send("Z");
+    ASSERT_TRUE(window.WaitFor(1, 3000));
+    BYTE b = 0;
+    EXPECT_EQ(link.ReadTcpRxByte(b), 1);
+    EXPECT_EQ(b, 'Z');
+    EXPECT_EQ(link.ReadTcpRxByte(b), 0);
+    window.Take();
+
+    // The peer drops the link: the closed message closes it on the frame's side.
+    console.CloseConnection();
+    ASSERT_TRUE(window.WaitFor(1, 3000));
+    auto msgs = window.Take();
+    EXPECT_EQ(msgs.back().message, platform::WM_TCPCLIENT_CLOSED);
+    EXPECT_TRUE(link.IsTcpConnected());  // close-on-drop is off: the handler closes it
+    LRESULT result = 0;
+    EXPECT_TRUE(link.HandleMessage(msgs.back().message, msgs.back().wParam, msgs.back().lParam, result));
+    EXPECT_EQ(result, 1);
+    EXPECT_FALSE(link.IsTcpConnected());
+    EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
+}
+
+TEST_F(FrameTcpLinkTest, DisconnectPausesEvenWhenTheLinkIsDown)
+{
+    link.DisconnectTcp();
+    EXPECT_EQ(WaitLengths(waiter), (std::vector<UINT>{300, 100}));
+}
+
+TEST_F(FrameTcpLinkTest, CommDataGoesToTheFirstDeviceThatExists)
+{
+    link.OnCommData(7, 0);  // nobody to take it: nothing happens
+
+    Unit connected(10, 1), selected(10);
+    connected.device.SerialThread = new CCommThread();
+    selected.device.SerialThread = new CCommThread();
+    for (BYTE c : Bytes("hi"))
+        selected.device.SerialThread->m_QueueRead.PutByte(c);
+    host.selected = &selected.device;
+    link.OnCommData(7, 0);
+    EXPECT_EQ(selected.Received(), Bytes("hi"));
+    EXPECT_EQ(selected.device.SerialThread->m_QueueRead.GetCount(), 0);
+
+    connected.device.SerialThread->m_QueueRead.PutByte('c');
+    selected.device.SerialThread->m_QueueRead.PutByte('s');
+    host.connected = &connected.device;  // any link kind
+    LRESULT result = 0;
+    EXPECT_TRUE(link.HandleMessage(platform::WM_COMM_DATA, 7, 0, result));
+    EXPECT_EQ(connected.Received(), Bytes("c"));
+    EXPECT_EQ(selected.device.SerialThread->m_QueueRead.GetCount(), 1);
+}
+
+TEST_F(FrameTcpLinkTest, DeviceClientBytesGoOnlyToANamedLiveDevice)
+{
+    Unit selected(16, 3);
+    Unit stranger(10);
+    host.selected = &selected.device;
+    const std::vector<BYTE> bytes = Bytes({255, 0, 'A'});
+    deviceClient.Ring().Append(bytes.data(), 3);
+
+    link.OnDeviceTcpData(3, 0);
+    link.OnDeviceTcpData(3, reinterpret_cast<LPARAM>(&stranger.device));
+    EXPECT_EQ(deviceClient.Ring().GetCount(), 3);
+    EXPECT_TRUE(stranger.Received().empty());
+
+    LRESULT result = 0;
+    EXPECT_TRUE(link.HandleMessage(platform::WM_DEVICETCP_DATA, 3, reinterpret_cast<LPARAM>(&selected.device), result));
+    EXPECT_EQ(selected.Received(), bytes);  // no telnet filter on this client
+    EXPECT_EQ(deviceClient.Ring().GetCount(), 0);
+    EXPECT_TRUE(link.HandleMessage(platform::WM_DEVICETCP_CLOSED, 0, 0, result));
+    EXPECT_FALSE(link.HandleMessage(platform::WM_AVOIPCMD_DATA, 1, 0, result));
+}
+
+TEST_F(FrameTcpLinkTest, BootloaderStartedRunsTheLoadingDialogAndRedetects)
+{
+    // Never dereferenced: the host runs the dialog.
+    CDialogMCLoading* const dialog = reinterpret_cast<CDialogMCLoading*>(uintptr_t{0x1000});
+    struct Row {
+        const char* what;
+        int type, kind, mode, statusRead;
+        bool hasDialog;
+        int usbRuns;
+        bool selected;
+        bool queuedRead;
+    } rows[] = {
+        {"no dialog", 38, 0, 0, 0, false, 0, false, false},
+        {"on USB, no session", 10, 0, 0, 0, true, 1, false, false},
+        {"decoder by address", 38, 3, 0, 0, true, 0, true, true},
+        {"decoder, status read on", 38, 3, 0, 1, true, 0, true, false},
+        {"decoder in a configuration session", 38, 3, 6, 0, true, 0, false, false},
+        {"other type by address", 10, 3, 0, 0, true, 0, false, false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        FakeLinkHost h;
+        CFrameTcpLink l(client, deviceClient, h);
+        Unit unit(r.type, r.kind);
+        unit.device.SessionMode = r.mode;
+        unit.device.SingleLoadingDialog = r.hasDialog ? dialog : nullptr;
+        h.selected = &unit.device;
+        h.statusRead = r.statusRead;
+        EXPECT_EQ(l.OnBootloaderStarted(0, 0), 1);
+        EXPECT_EQ(h.dialogRuns.size(), r.hasDialog ? 1u : 0u);
+        if (r.hasDialog) {
+            EXPECT_EQ(h.modalFlagDuringRun, 1);
+        }
+        EXPECT_EQ(unit.device.SingleLoadingModal, 0);
+        EXPECT_EQ(unit.device.SingleLoadingDialog, nullptr);
+        EXPECT_EQ(h.usbDeviceRuns, r.usbRuns);
+        EXPECT_EQ(h.selects.size(), r.selected ? 1u : 0u);
+        if (r.selected) {
+            EXPECT_EQ(h.selects[0], std::make_pair(&unit.device, 1));
+        }
+        EXPECT_EQ(unit.device.Controller->Queued(),
+                  r.queuedRead ? std::vector<int>{DeviceController::OP_READ_CONFIGURATION} : std::vector<int>{});
+    }
+}
+
+TEST_F(FrameTcpLinkTest, BootloaderStartedTakesTheGuiDeviceFirst)
+{
+    CDialogMCLoading* const dialog = reinterpret_cast<CDialogMCLoading*>(uintptr_t{0x1000});
+    Unit gui(10, 1), selected(10, 1), connected(10, 1);
+    for (Unit* u : {&gui, &selected, &connected})
+        u->device.SingleLoadingDialog = dialog;
+    host.gui = &gui.device;
+    host.selected = &selected.device;
+    host.connected = &connected.device;
+    link.OnBootloaderStarted(0, 0);
+    host.gui = nullptr;
+    link.OnBootloaderStarted(0, 0);
+    host.selected = nullptr;
+    link.OnBootloaderStarted(0, 0);
+    EXPECT_EQ(host.dialogRuns, (std::vector<CSDevice*>{&gui.device, &selected.device, &connected.device}));
+    host.connected = nullptr;
+    EXPECT_EQ(link.OnBootloaderStarted(0, 0), 1);
+    EXPECT_EQ(host.dialogRuns.size(), 3u);
+}
