@@ -24,6 +24,33 @@ CSDevice* CFrameScanHost::GetSelectedController() const { return m_frame.m_pSelS
 
 CSDevice* CFrameScanHost::GetGuiDevice() const { return m_frame.m_pIdentDevice; }
 
+CSDevice* CFrameScanHost::GetConnectedDevice() const { return m_frame.m_pConnectedDevice; }
+
+CSDevice* CFrameScanHost::GetSelectedDevice() const { return m_frame.m_pSelDevice; }
+
+bool CFrameScanHost::IsLiveDevice(const CSDevice* device) const
+{
+    return device && (CFrameLinkHost::IsLiveDevice(device) || m_frame.m_scan.ListOf(device) != nullptr);
+}
+
+bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_frame.m_pSwitcherLoadingDlg.isNull(); }
+
+// The system-configuration download keeps no loading unit yet.
+bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return false; }
+
+void CFrameScanHost::OnUsbDevice() { m_frame.OnUsbDevice(); }
+
+void CFrameScanHost::SelectDevice(CSDevice* device, int force) { m_frame.SelectDevice(device, force); }
+
+int CFrameScanHost::GetStatusReadSetting() const { return m_frame.m_nStatusReadFlag; }
+
+// The single-device loading dialog is not built yet: no device has one to show.
+bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device)
+{
+    (void)device;
+    return false;
+}
+
 void CFrameScanHost::SelectController(CSDevice* device, int) { m_frame.m_pSelSwitcher = device; }
 
 void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }

@@ -1,13 +1,14 @@
-// The frame's side of the scan and command-traffic logic: every call of the
-// scan classes into "the frame" lands here and is forwarded to CMainFrame, so
-// the frame itself stays free of the scan interfaces' many entry points.
+// The frame's side of the scan, command-traffic and TCP-link logic: every call
+// of those classes into "the frame" lands here and is forwarded to CMainFrame,
+// so the frame itself stays free of their interfaces' many entry points.
 #pragma once
 
+#include "scan/frametcplink.h"
 #include "scan/scanhost.h"
 
 class CMainFrame;
 
-class CFrameScanHost : public CScanHost {
+class CFrameScanHost : public CScanHost, public CFrameLinkHost {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -24,6 +25,15 @@ public:
 
     CSDevice* GetSelectedController() const override;
     CSDevice* GetGuiDevice() const override;
+    CSDevice* GetConnectedDevice() const override;
+    CSDevice* GetSelectedDevice() const override;
+    bool IsLiveDevice(const CSDevice* device) const override;
+    bool IsSystemConfigLoadingOpen() const override;
+    bool HasSystemConfigLoadingUnit() const override;
+    void OnUsbDevice() override;
+    void SelectDevice(CSDevice* device, int force) override;
+    int GetStatusReadSetting() const override;
+    bool RunSingleLoadingDialog(CSDevice& device) override;
     void SelectController(CSDevice* device, int flag) override;
     void OpenDeviceGui(CSDevice* device, int flag) override;
     void ResetForScanFile() override;

@@ -198,6 +198,12 @@ CMainFrame::~CMainFrame()
     m_pIdentDevice = nullptr;
     CloseDeviceLink(m_pSelDevice);
     m_pSelDevice = nullptr;
+    if (m_pConnectedDevice) {
+        m_pConnectedDevice->CloseConnection();
+        delete m_pConnectedDevice;
+        m_pConnectedDevice = nullptr;
+    }
+    m_tcpClient.Disconnect();
     m_udpScanPort.Close();
     m_avoipCmdPort.Close();
     if (m_nPreviewState) {

@@ -183,6 +183,10 @@ public:
     // IP Transmitters panes; every object keeps the handle of its new item.
     virtual void FillDevicesTree(CDeviceTreeSink& tree, HTREEITEM parent);
     void FillOverIpTree(CDeviceTreeSink& tree, bool receivers);
+    // The single connections and the selection (the least until their own
+    // work lands): the USB connection command, a device made the selected one.
+    void OnUsbDevice() {}
+    void SelectDevice(CSDevice* device, int force);
     // Closes the links, empties the device lists and tables and recreates
     // the three switchers before a scan file is read.
     void ResetForScanFile();
@@ -275,8 +279,8 @@ public:
     int m_nStatusPollState = 0;
     int m_nMmsDetail = 0;
     int m_nMmsPreview = 0;
-    int m_nTcpTextState = 0;
-    CString m_strTcpText;
+    int& m_nTcpTextState = m_tcpLink.m_nReceiveBusy;
+    CString& m_strTcpText = m_tcpLink.m_strReceivedText;
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
@@ -291,6 +295,8 @@ public:
     CDiscoveryReplies m_discovery{m_scan, m_scanHost};
     CFoundUnitProcessor m_foundUnits{m_scan, m_scanHost, m_frameTimers};
     CScanFile m_scanFile{m_scan, m_scanHost, m_frameTimers};
+    // The frame's one TCP link to the units' consoles and its message handlers.
+    CFrameTcpLink m_tcpLink{m_tcpClient, m_deviceTcpClient, m_scanHost};
     BYTE m_uploadPacket[9000] = {};
     int m_nScanWords[6] = {-1, 0, 0, 0, 0, 0};
     QPointer<QWidget> m_pSwitcherLoadingDlg;
@@ -338,6 +344,7 @@ public:
     CSDevice*& m_pScanSwitcher470 = m_scan.m_pSwitcherRef4k;
     CSDevice*& m_pScanSwitcher5700 = m_scan.m_pSwitcherRef5700;
     CSDevice* m_pIdentDevice = nullptr;
+    CSDevice* m_pConnectedDevice = nullptr;  // owned: the single-connection device
     CSDevice* m_pSelSwitcher = nullptr;
     // The device lists own their devices: the project devices found by the
     // scans, a list never filled, the devices made from discovery replies,

@@ -22,9 +22,15 @@ void CMainFrame::RefreshDevicePanelIfCurrent(CSDevice* device)
         m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
 }
 
-bool CMainFrame::ConnectTcp(const CString&, const CString&, int) { return false; }
+bool CMainFrame::ConnectTcp(const CString& address, const CString& port, int) { return m_tcpLink.ConnectTcp(address, port) != 0; }
 
-void CMainFrame::DisconnectTcp(int) {}
+void CMainFrame::DisconnectTcp(int) { m_tcpLink.DisconnectTcp(); }
+
+void CMainFrame::SelectDevice(CSDevice* device, int)
+{
+    m_pSelDevice = device;
+    ShowObjectProperties(3, device);
+}
 
 
 bool CMainFrame::OnNeighbourCommand(UINT) { return false; }

@@ -10,6 +10,9 @@ using namespace platform;
 
 void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    LRESULT handled = 0;
+    if (m_tcpLink.HandleMessage(message, wParam, lParam, handled))
+        return;
     switch (message) {
     case WM_AVOIPCMD_DATA:
         OnAvoipCmdData(wParam, lParam);

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "device/csdevice.h"
+#include "device/neighbours/devicecontroller.h"
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
@@ -132,6 +134,28 @@ TEST_F(FrameNet, FrameTcpLinkPostsDataAndIsClosedWithTheFrame)
     EXPECT_GE(first.wParam, 1u);
     EXPECT_LE(first.wParam, 1024u);
     frame.reset();  // the link is still up: the frame's destruction closes and joins it
+}
+
+TEST_F(FrameNet, ConsoleRepliesReachTheSelectedDeviceThroughTheFrameLink)
+{
+    Create();
+    SimUnit unit(hosts[1], {"--console", "normal", "--console-model", "ZV-NX470DEC", "--name", "Lobby"});
+    ASSERT_TRUE(unit.Ready());
+    auto device = std::make_unique<CSDevice>();
+    device->Controller = new DeviceController();
+    device->MainIPAddress = CString(unit.Addr());
+    frame->m_pSelDevice = device.get();
+    frame->m_bGuiEventLog = 1;
+    ASSERT_TRUE(frame->ConnectTcp(CString(unit.Addr()), u"23", 0));
+    EXPECT_TRUE(frame->m_tcpLink.IsTcpConnected());
+    EXPECT_EQ(frame->m_tcpLink.SendToDevice(u"STA\r"), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !device->Controller->ReceivedChars().empty(); }, 5000));
+    const std::string log = frame->m_strLog.ToUtf8();
+    EXPECT_NE(log.find("T(" + unit.Addr() + ")[4]<< STA"), std::string::npos) << log;
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_strLog.ToUtf8().find("R(" + unit.Addr() + ")[") != std::string::npos; }, 5000));
+    frame->m_pSelDevice = nullptr;
+    frame->DisconnectTcp(0);
+    EXPECT_FALSE(frame->m_tcpLink.IsTcpConnected());
 }
 
 TEST_F(FrameNet, SavedAddressChoosesAmongTheAdapters)
