@@ -1,0 +1,38 @@
+// The upgrade dialogs' view of the frame's command traffic: the command queue
+// sends the chunks and times the answers out (timer key 2), the reply parser
+// stores each answer's status. The frame constructs one and gives it to the
+// dialog as its Frame.
+#pragma once
+
+#include <functional>
+#include <utility>
+
+#include "scan/avoipcommandqueue.h"
+#include "scan/avoipreplyparser.h"
+#include "scan/firmwareupload.h"
+
+class CAvoipUpgradeSink : public CUpgradeCommandSink {
+public:
+    // `saveLog`: the frame's SaveLogToFile (may be empty).
+    CAvoipUpgradeSink(CAvoipCommandQueue& queue, CAvoipReplyParser& parser, std::function<void()> saveLog = {})
+        : m_queue(queue), m_parser(parser), m_saveLog(std::move(saveLog))
+    {
+    }
+
+    bool QueueIpCommand(const IpCommandRequest& request) override { return m_queue.QueueIpCommand(request); }
+    void SetUpgradeChunk(const BYTE* data, int length) override { m_queue.SetFirmwareChunk(data, length); }
+    int GetUpgradeReplyCode() const override { return m_queue.m_nReplyState.load(); }
+    void SetUpgradeReplyCode(int code) override { m_queue.m_nReplyState.store(code); }
+    int GetUpgradeStatus() const override { return m_parser.m_nUpgradeResult.load(); }
+    void SetUpgradeStatus(int status) override { m_parser.m_nUpgradeResult.store(status); }
+    void SaveLogToFile() override
+    {
+        if (m_saveLog)
+            m_saveLog();
+    }
+
+private:
+    CAvoipCommandQueue& m_queue;
+    CAvoipReplyParser& m_parser;
+    std::function<void()> m_saveLog;
+};

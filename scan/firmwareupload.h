@@ -1,0 +1,169 @@
+// Firmware upload of the NX2800/NX230 AV-over-IP units through the command
+// queue: the file goes as chunks of at most 8192 bytes behind a 13-byte header
+// (opcode 37, each answered or timed out before the next), then the unit's
+// upgrade state is polled (opcode 39) until it reports the end.
+//
+//   chunk header, big-endian:  0 mode (1 main, 2 encoder firmware, 0 decoder)
+//                              1 total file size   5 offset   9 length n
+//
+// Everything runs on the UI thread: the upgrade dialogs call Step() on a short
+// window timer and CUpgradeProgress::Update() every 500 ms. The answers reach
+// the engine through the frame's reply code and status, which the command
+// queue and the reply parser write on the same thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "device/scannedunits.h"
+#include "platform/cstring.h"
+#include "platform/timers.h"
+#include "platform/types.h"
+
+// What the upgrade needs of the frame's command traffic (the frame constructs
+// CAvoipUpgradeSink, scan/avoipupgradesink.h). UI thread.
+class CUpgradeCommandSink {
+public:
+    virtual ~CUpgradeCommandSink() = default;
+    // Puts a command into the frame's AV-over-IP queue; false when refused.
+    virtual bool QueueIpCommand(const IpCommandRequest& request) = 0;
+    // The buffer opcode 37 sends from: header and data of the current chunk.
+    virtual void SetUpgradeChunk(const BYTE* data, int length) = 0;
+    // -1 while a command waits for its answer, 0 answered, 1 timed out.
+    virtual int GetUpgradeReplyCode() const = 0;
+    virtual void SetUpgradeReplyCode(int code) = 0;
+    // Status of the last answer to opcode 37 (the unit's byte) or 39
+    // (2 done, 1 processing, else the unit's byte).
+    virtual int GetUpgradeStatus() const = 0;
+    virtual void SetUpgradeStatus(int status) = 0;
+    // "Save Status": the frame writes its log to its file.
+    virtual void SaveLogToFile() = 0;
+};
+
+// Upload status values (UploadStatus of the dialogs).
+constexpr int UPGRADE_UPLOADING = 0;
+constexpr int UPGRADE_PROCESSING = 1;
+constexpr int UPGRADE_DONE = 2;
+constexpr int UPGRADE_FAILED = 3;
+constexpr int UPGRADE_NOT_FINALIZED = 237;   // the state polls ran out
+constexpr int UPGRADE_UPLOAD_FAILED = 238;   // a chunk stayed unanswered
+constexpr int UPGRADE_NO_RESPONSE = 239;     // a state poll stayed unanswered
+constexpr int UPGRADE_BAD_TYPE = 240;
+constexpr int UPGRADE_BAD_SIZE = 241;
+constexpr int UPGRADE_BAD_POSITION = 242;
+constexpr int UPGRADE_BAD_WRITE_SIZE = 243;
+constexpr int UPGRADE_NO_MEMORY = 255;
+// The file could not be read, or holds nothing; never a unit's byte.
+constexpr int UPGRADE_FILE_UNREADABLE = -1;
+constexpr int UPGRADE_FILE_EMPTY = -2;
+
+constexpr int UPGRADE_MODE_DECODER = 0;
+constexpr int UPGRADE_MODE_MAIN = 1;
+constexpr int UPGRADE_MODE_ENCODER = 2;
+
+// One final status: its text in the dialog, its message box (no box when
+// boxText is null) and the dialog's Result.
+struct UpgradeStatusRow {
+    int status;
+    const char16_t* text;
+    const char16_t* boxText;
+    const char16_t* boxCaption;
+    int result;
+};
+
+// The row of a final status, nullptr for 0, 1 and every code the table lacks.
+const UpgradeStatusRow* FindUpgradeFinalStatus(int status);
+
+class CFirmwareUpload {
+public:
+    static constexpr int OPCODE_SEND_CHUNK = 37;
+    static constexpr int OPCODE_GET_STATE = 39;
+    static constexpr int CHUNK_HEADER_SIZE = 13;
+    static constexpr int CHUNK_DATA_SIZE = 8192;
+    static constexpr int MAX_TRIES = 6;
+    static constexpr int MAX_STATE_POLLS = 34;
+    static constexpr int POLL_SPACING_MS = 200;
+    // A wait that neither an answer nor the frame's 10 s time-out ends (the
+    // queue dropped the command for a unit it gave up on) counts as a time-out.
+    static constexpr int WAIT_GUARD_MS = 60000;
+
+    CFirmwareUpload(CUpgradeCommandSink& sink, const platform::Clock& clock);
+    CFirmwareUpload(const CFirmwareUpload&) = delete;
+    CFirmwareUpload& operator=(const CFirmwareUpload&) = delete;
+
+    // Reads the whole file and queues the first chunk. A file that cannot be
+    // read or is empty ends the run at once with its status; false then.
+    bool Start(const CString& targetIp, const CString& path, int mode);
+    // The same with the file's bytes already read.
+    bool StartWithData(const CString& targetIp, std::string data, int mode);
+
+    // Moves the run on: checks the answer of the command waiting, sends the
+    // next try, chunk or poll. Does nothing once the run has ended.
+    void Step();
+
+    bool IsRunning() const { return m_state != State::Idle && m_state != State::Ended; }
+    bool HasEnded() const { return m_state == State::Ended; }
+    // The status to show; once ended, a final status of the table (or a file one).
+    int GetUploadStatus() const { return m_nUploadStatus; }
+    int GetSentOffset() const { return m_nSentOffset; }
+    int GetFileSize() const { return m_nFileSize; }
+    int GetChunkNumber() const { return m_nChunkNumber; }
+    int GetAnsweredPolls() const { return m_nAnsweredPolls; }
+    const CString& GetFilePath() const { return m_strPath; }
+
+private:
+    enum class State { Idle, WaitChunk, WaitPoll, PollPause, Ended };
+
+    void BeginChunk();
+    void BeginPoll();
+    void Send(int opcode);
+    // -1 still waiting, 0 answered, 1 timed out.
+    int WaitOutcome() const;
+    void OnChunkWaitOver(int outcome);
+    void OnPollWaitOver(int outcome);
+    void End(int status);
+
+    CUpgradeCommandSink& m_sink;
+    const platform::Clock& m_clock;
+    State m_state = State::Idle;
+    CString m_strTarget;
+    CString m_strPath;
+    std::string m_data;
+    int m_nMode = 0;
+    int m_nFileSize = 0;
+    int m_nSentOffset = 0;
+    int m_nChunkLength = 0;
+    int m_nChunkNumber = 0;
+    int m_nUploadStatus = UPGRADE_UPLOADING;
+    int m_nTries = 0;
+    int m_nAnsweredPolls = 0;
+    bool m_bRefused = false;
+    int64_t m_nWaitStartMs = 0;
+    int64_t m_nPauseUntilMs = 0;
+    BYTE m_chunk[CHUNK_HEADER_SIZE + CHUNK_DATA_SIZE] = {};
+};
+
+// What the dialog shows at one progress update.
+struct UpgradeProgressUpdate {
+    int position = 0;     // progress bar
+    bool hasText = false; // the status text changes to `text`
+    CString text;
+    bool final = false;   // the run has ended: box, Result, pictures and OK follow
+    CString boxText;      // empty: no message box
+    CString boxCaption;
+    int result = 0;
+};
+
+// The progress display of the upgrade dialogs: one Update() every 500 ms.
+class CUpgradeProgress {
+public:
+    static constexpr int UPDATE_PERIOD_MS = 500;
+
+    // `maxDots`: the longest "Upgrading" row of dots before it starts again.
+    explicit CUpgradeProgress(int maxDots) : m_nMaxDots(maxDots) {}
+    UpgradeProgressUpdate Update(const CFirmwareUpload& upload);
+
+private:
+    int m_nMaxDots;
+    int m_nDots = 0;
+};
