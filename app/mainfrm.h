@@ -42,6 +42,7 @@
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoipportadapter.h"
 #include "scan/avoipreplyparser.h"
+#include "scan/avoipupgradesink.h"
 #include "scan/discoveryreplies.h"
 #include "scan/foundunits.h"
 #include "scan/scancontext.h"
@@ -198,6 +199,9 @@ public:
     // The local time of day as "%H:%M:%S", padded with blanks to 12 characters.
     CString MakeLogTimestamp();
     void LogTimed(const CString& text);
+    // Writes the collected log (narrow) to "status.txt" in the program's
+    // folder, replacing the file, and empties the log; a failed write keeps it.
+    bool SaveLogToFile();
     void LoadSwitchFiles();
     bool LoadScanFile(const CString& name);
     void SaveScanFile(const CString& name);
@@ -295,6 +299,9 @@ public:
     CDiscoveryReplies m_discovery{m_scan, m_scanHost};
     CFoundUnitProcessor m_foundUnits{m_scan, m_scanHost, m_frameTimers};
     CScanFile m_scanFile{m_scan, m_scanHost, m_frameTimers};
+    // What the firmware upload dialogs ask of the frame: the command queue,
+    // the chunk buffer, the upgrade reply state and the log file.
+    CAvoipUpgradeSink m_upgradeSink{m_cmdQueue, m_replyParser, [this] { SaveLogToFile(); }};
     // The frame's one TCP link to the units' consoles and its message handlers.
     CFrameTcpLink m_tcpLink{m_tcpClient, m_deviceTcpClient, m_scanHost};
     BYTE m_uploadPacket[9000] = {};

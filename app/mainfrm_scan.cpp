@@ -4,6 +4,8 @@
 #include "app/mainfrm.h"
 
 #include "device/csdevice.h"
+#include "common/programfolders.h"
+#include "platform/files.h"
 #include "platform/messages.h"
 
 using namespace platform;
@@ -191,4 +193,15 @@ void CMainFrame::FillOverIpTree(CDeviceTreeSink& tree, bool receivers)
         fill(m_scan.m_rxRecords, m_scan.m_nRxCount, 19);
     else
         fill(m_scan.m_txRecords, m_scan.m_nTxCount, 18);
+}
+
+bool CMainFrame::SaveLogToFile()
+{
+    const CString path = ProgramFolders().ProgramFolder + u"status.txt";
+    if (!platform::WriteWholeFile(path, m_strLog.ToUtf8())) {
+        LogTimed(u"Error: the status log could not be written to \"" + path + u"\".\r\n");
+        return false;
+    }
+    m_strLog.Empty();
+    return true;
 }

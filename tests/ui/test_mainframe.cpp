@@ -473,3 +473,24 @@ TEST_F(FrameFixture, CloseWithoutChangesClosesAndSavesLayout)
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(std::ifstream(File("EditorLayout.xml")).good());
 }
+
+TEST_F(FrameFixture, SavesItsLogAndLendsTheQueueToTheUpgradeDialogs)
+{
+    Create();
+    frame->m_strLog.Empty();
+    frame->AppendLog(u"12:00:00    T >> \"Scan\"\r\n");
+    ASSERT_TRUE(frame->SaveLogToFile());
+    std::ifstream in(File("status.txt"), std::ios::binary);
+    const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(saved, "12:00:00    T >> \"Scan\"\r\n");
+    EXPECT_TRUE(frame->m_strLog.IsEmpty());
+
+    // The upgrade sink is the frame's own queue and reply state.
+    IpCommandRequest request;
+    request.Address = u"10.1.1.20";
+    request.Opcode = 39;
+    ASSERT_TRUE(frame->m_upgradeSink.QueueIpCommand(request));
+    EXPECT_EQ(frame->m_cmdQueue.GetQueuedCount(), 1);
+    frame->m_upgradeSink.SetUpgradeReplyCode(-1);
+    EXPECT_EQ(frame->m_cmdQueue.m_nReplyState.load(), -1);
+}
