@@ -80,7 +80,10 @@ public:
     CScanProgressView* GetScanDialog() const { return m_pScanDialog; }
 
     int GetTickCount() const { return m_nTickCount; }
+    void SetTickCount(int ticks) { m_nTickCount = ticks; }
+    // The pool's last percentage; 0 at the start and once it has finished.
     int GetProbeProgress() const { return m_nProbeProgress; }
+    void SetProbeProgress(int progress) { m_nProbeProgress = progress; }
     // True from the timers' start until the pool finished or Stop.
     bool IsScanRunning() const { return m_bScanRunning; }
     // The report of the last duplicate check, empty when it found none.

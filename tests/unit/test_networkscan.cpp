@@ -147,6 +147,7 @@ public:
     {
         ++resets;
         index = 1;
+        entry1AtReset = list[1].Address;
     }
     int Step() override
     {
@@ -174,6 +175,7 @@ public:
     int perStep = 24;
     int running = 0;
     int resets = 0;
+    CString entry1AtReset;
     int stops = 0;
     std::vector<int> stepTicks;
     std::function<int()> tick;
@@ -520,6 +522,8 @@ TEST_F(NetScan, ProbeListHoldsPlainAddressesAndLeavesEntry256Empty)
     });
     scan.OnNetworkScan();
     EXPECT_TRUE(scan.GetAdditionalNetwork().IsEmpty());
+    // The pool is reset (ending the probes of an earlier scan) before the list is filled.
+    EXPECT_EQ(pool.entry1AtReset, u"junk");
 }
 
 TEST_F(NetScan, AdditionalNetworkComparesExactTextScannedNetworkComparesAddresses)
@@ -575,6 +579,9 @@ TEST_F(NetScan, AddToScanKeepsUnitsAndMarksKnownKinds)
     scan.OnAddToScan();
 
     EXPECT_EQ(host.saveQuestions, 2);  // Scan and Add to Scan both ask
+    // Add to Scan also clears the device panel and the canvas before the switchers go.
+    EXPECT_EQ(host.templates, (std::vector<CSDevice*>{nullptr, nullptr}));
+    EXPECT_EQ(std::count(host.shown.begin(), host.shown.end(), std::pair<int, void*>{PANEL_DEVICE, nullptr}), 2);
     EXPECT_EQ(host.selectRuns, 1);     // Add to Scan shows no network dialog
     EXPECT_EQ(host.tabs.size(), 1u);
     EXPECT_EQ(host.ribbonChecks,
