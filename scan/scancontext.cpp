@@ -9,6 +9,13 @@ CScanContext::CScanContext() : m_txRecords(MAX_SCANNED_TX), m_rxRecords(MAX_SCAN
 
 CScanContext::~CScanContext()
 {
+    ClearSelectableDevices();
+    m_pSelectedDevice = nullptr;
+    m_pGuiDevice = nullptr;
+    m_pSelectedController = nullptr;
+    m_pSelectedObject = nullptr;
+    delete m_pConnectedDevice;
+    m_pConnectedDevice = nullptr;
     m_pSwitcherRef4k = nullptr;
     m_pSwitcherRef5700 = nullptr;
     DeleteDevices(m_arrDiscovered);
@@ -23,6 +30,23 @@ CSDevice* CScanContext::GetSwitcher(int position) const
     if (position < 0 || position >= static_cast<int>(m_arrSwitchers.size()))
         return nullptr;
     return m_arrSwitchers[static_cast<size_t>(position)];
+}
+
+void CScanContext::ClearSelectableDevices()
+{
+    m_nSelectableCount = 0;
+    m_nSelectablePos[0] = 0;
+    m_nSelectablePos[1] = 0;
+    for (CSDevice*& d : m_pSelectableDevices)
+        d = nullptr;
+}
+
+bool CScanContext::AddSelectableDevice(CSDevice* device)
+{
+    if (m_nSelectableCount < 0 || m_nSelectableCount >= SELECTABLE_DEVICE_COUNT)
+        return false;
+    m_pSelectableDevices[m_nSelectableCount++] = device;
+    return true;
 }
 
 void CScanContext::DeleteDevices(std::vector<CSDevice*>& list)
@@ -63,6 +87,10 @@ void CScanContext::ResetScanState(CDeviceOwnerFrame* owner)
     m_pSwitcherRef5700 = nullptr;
     m_nSelectedTxRecord = -1;
     m_nSelectedRxRecord = -1;
+    // The switchers and lists go away: nothing may keep pointing into them.
+    m_pSelectedController = nullptr;
+    m_pSelectedObject = nullptr;
+    ClearSelectableDevices();
     RecreateSwitchers(owner, 0);
     EmptyTables();
     DeleteDevices(m_arrDiscovered);

@@ -10,6 +10,7 @@
 
 class CSDevice;
 class CDeviceOwnerFrame;
+struct IODeviceInfo;
 
 // Scan kinds.
 constexpr int SCAN_NONE = 0;
@@ -32,6 +33,10 @@ constexpr int READ_FAMILY_1 = 0x0200;  // encoder: bit rate of group 0; decoder:
 constexpr int READ_FAMILY_2 = 0x0400;  // encoder: video output mode; decoder: TX device IP
 constexpr int READ_FAMILY_3 = 0x0800;  // encoder: down-scale mode; decoder: info display mode
 constexpr int READ_GROUP_ID = 0x0002;
+
+// Entries of the selectable device list (the device-selection page of the
+// generated controller GUI).
+constexpr int SELECTABLE_DEVICE_COUNT = 24;
 
 // Scan-read flags of a record (rd_flag).
 constexpr int RD_MAC_OWED = 1;
@@ -77,6 +82,24 @@ public:
 
     CSDevice* GetSwitcher(int position) const;
 
+    // ---- selection --------------------------------------------------------------
+    // The single-connection device of an IP, USB or RS-232 connection: owned,
+    // in no device list. The others point into the lists and are not owned.
+    CSDevice* m_pConnectedDevice = nullptr;
+    CSDevice* m_pSelectedDevice = nullptr;
+    CSDevice* m_pGuiDevice = nullptr;
+    CSDevice* m_pSelectedController = nullptr;
+    IODeviceInfo* m_pSelectedObject = nullptr;  // an unlinked input or output entry of a system
+
+    // ---- selectable device list -------------------------------------------------
+    CSDevice* m_pSelectableDevices[SELECTABLE_DEVICE_COUNT] = {};
+    int m_nSelectableCount = 0;
+    int m_nSelectablePos[2] = {0, 0};  // the page's two positions in the list
+    // Count and positions 0, every entry null.
+    void ClearSelectableDevices();
+    // Appends the device; false (nothing written) once all 24 entries are used.
+    bool AddSelectableDevice(CSDevice* device);
+
     // Deletes every device of the list, last first, and empties it.
     static void DeleteDevices(std::vector<CSDevice*>& list);
     // Deletes the switchers and creates the three fixed ones (45, 43, 44) with
@@ -84,7 +107,8 @@ public:
     void RecreateSwitchers(CDeviceOwnerFrame* owner, int scanLinked);
     // The data part of clearing for a scan-file load: switchers recreated,
     // tables emptied (tree items forgotten), discovered units, encoders,
-    // decoders and project devices deleted, references and selected rows cleared.
+    // decoders and project devices deleted, references and selected rows cleared,
+    // the selected controller and object forgotten, the selectable list emptied.
     void ResetScanState(CDeviceOwnerFrame* owner);
     // Counts to 0 and every used record's tree item forgotten.
     void EmptyTables();

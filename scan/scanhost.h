@@ -6,7 +6,10 @@
 // Operations of neighbours that are not built yet have empty defaults.
 #pragma once
 
+#include <vector>
+
 #include "platform/cstring.h"
+#include "platform/types.h"
 
 class CSDevice;
 class CDeviceOwnerFrame;
@@ -16,6 +19,14 @@ constexpr int PANEL_NONE = 0;
 constexpr int PANEL_DEVICE = 3;
 constexpr int PANEL_TX_RECORD = 29;
 constexpr int PANEL_RX_RECORD = 30;
+
+// What the network choice dialog (CDialogNetSelect) gets and gives back.
+struct CNetSelectChoice {
+    std::vector<CString> networks;  // in: the adapters' address texts, in list order
+    CString selectedNetwork;        // in: the preselection; out: "%03d.%03d.%03d.%03d"
+    CString additionalNetwork;      // in and out: empty or "%03d.%03d.%03d.%03d"
+    int additional = 0;             // out: above 0 when "Additional Network" is ticked
+};
 
 class CScanHost {
 public:
@@ -65,4 +76,51 @@ public:
     // ---- generated controller GUI -----------------------------------------------
     virtual void RefreshDeviceSelectPage(CSDevice* device) { (void)device; }
     virtual void RefreshGui(CSDevice* device) { (void)device; }
+
+    // ---- network scan -------------------------------------------------------------
+    // Asks to save an open IP system or project with unsaved changes; false
+    // when the user cancelled.
+    virtual bool ConfirmSaveProject() { return true; }
+    // Appends the address text of every local IPv4 adapter; false when they
+    // cannot be listed.
+    virtual bool ListLocalAdapters(std::vector<CString>& adapters)
+    {
+        (void)adapters;
+        return false;
+    }
+    // CAvoipCmdPort::CloseSockets.
+    virtual void CloseAvoipCmdSockets() {}
+    // Runs CDialogNetSelect modally; its result (IDOK when a network was chosen).
+    virtual INT_PTR RunNetworkSelectDialog(CNetSelectChoice& choice)
+    {
+        (void)choice;
+        return IDCANCEL;
+    }
+    // Runs CDialogNetScan modally with the frame as owner and this network
+    // text. Around the run the host makes the dialog the scan's open dialog
+    // (CNetworkScan::SetScanDialog) and clears it again, whatever the result.
+    virtual INT_PTR RunNetworkScanDialog(const CString& networkText)
+    {
+        (void)networkText;
+        return IDCANCEL;
+    }
+    // Selects a ribbon tab when the ribbon exists.
+    virtual void SelectRibbonTab(UINT tabId) { (void)tabId; }
+    virtual void CheckRibbonButton(UINT commandId, bool checked) { (void)commandId, (void)checked; }
+    // CChildView::LoadDeviceTemplate; null clears the canvas (and stops the previews).
+    virtual void LoadDeviceTemplate(CSDevice* device) { (void)device; }
+    // The docking layout switch to layout n (nothing in control modes 1, 2 and 4).
+    virtual void OnUserLayout(int layout) { (void)layout; }
+    virtual void ResetIoLinkMode() {}
+    virtual void LoadSwitchFiles() {}
+    // CControllerView::ReloadSystemList.
+    virtual void ReloadSystemList() {}
+    // The three fixed switchers were deleted and made again (new objects).
+    virtual void OnSwitchersRecreated() {}
+    // The frame TCP link's data handler (message 6300).
+    virtual LRESULT OnTcpClientData(WPARAM wParam, LPARAM lParam)
+    {
+        (void)wParam, (void)lParam;
+        return 0;
+    }
 };
