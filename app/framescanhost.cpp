@@ -1,6 +1,9 @@
 #include "app/framescanhost.h"
 
 #include "app/mainfrm.h"
+#include "comm/localaddresses.h"
+#include "dialogs/dialognetscan.h"
+#include "dialogs/dialognetselect.h"
 
 CString CFrameScanHost::MakeLogTimestamp() { return m_frame.MakeLogTimestamp(); }
 
@@ -16,7 +19,14 @@ void CFrameScanHost::ShowObjectProperties(int kind, void* object) { m_frame.Show
 
 void CFrameScanHost::RefreshDeviceViews() { m_frame.RefreshDeviceViews(); }
 
-void CFrameScanHost::RefreshDevicesTree(int flag) { m_frame.m_wndDevicesView.RefreshTree(flag); }
+// The IP Receivers and IP Transmitters panes show the same tables as the
+// Devices tree's NX2800 branch, so they follow it.
+void CFrameScanHost::RefreshDevicesTree(int flag)
+{
+    m_frame.m_wndDevicesView.RefreshTree(flag);
+    m_frame.m_wndRxView.RefreshTree();
+    m_frame.m_wndTxView.RefreshTree();
+}
 
 void CFrameScanHost::OnUpdateScanCommands() { m_frame.UpdateAllCommandUI(); }
 
@@ -58,3 +68,75 @@ void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDev
 void CFrameScanHost::ResetForScanFile() { m_frame.ResetForScanFile(); }
 
 void CFrameScanHost::SaveScanFile(const CString& name) { m_frame.SaveScanFile(name); }
+
+void CFrameScanHost::BuildSelectableDeviceList() { m_frame.m_netScan.BuildSelectableDeviceList(); }
+
+bool CFrameScanHost::ConfirmSaveProject() { return m_frame.ConfirmSaveProject(); }
+
+bool CFrameScanHost::ListLocalAdapters(std::vector<CString>& adapters)
+{
+    m_frame.m_arrAdapters.clear();
+    if (!GetLocalAddresses(m_frame.m_arrAdapters))
+        return false;
+    for (const auto& a : m_frame.m_arrAdapters)
+        adapters.push_back(a->IpAddress);
+    return true;
+}
+
+void CFrameScanHost::CloseAvoipCmdSockets() { m_frame.m_avoipCmdPort.CloseSockets(); }
+
+INT_PTR CFrameScanHost::RunNetworkSelectDialog(CNetSelectChoice& choice)
+{
+    CDialogNetSelect dlg(&m_frame);
+    dlg.m_arrNetworks = choice.networks;
+    dlg.SetSelectedNetwork(choice.selectedNetwork);
+    dlg.m_strAdditionalNetwork = choice.additionalNetwork;
+    dlg.m_nAdditional = choice.additionalNetwork.IsEmpty() ? 0 : 1;
+    const INT_PTR result = dlg.DoModal();
+    if (result == IDOK) {
+        choice.selectedNetwork = dlg.m_strSelectedNetwork;
+        choice.additionalNetwork = dlg.m_strAdditionalNetwork;
+        choice.additional = dlg.m_nAdditional;
+    }
+    return result;
+}
+
+INT_PTR CFrameScanHost::RunNetworkScanDialog(const CString& networkText)
+{
+    CDialogNetScan dlg(&m_frame);
+    dlg.m_pOwner = this;
+    dlg.m_strTarget = networkText;
+    m_frame.m_netScan.SetScanDialog(&dlg);
+    const INT_PTR result = dlg.DoModal();
+    m_frame.m_netScan.SetScanDialog(nullptr);
+    return result;
+}
+
+void CFrameScanHost::SelectRibbonTab(UINT tabId) { m_frame.SelectRibbonTab(tabId); }
+
+void CFrameScanHost::CheckRibbonButton(UINT commandId, bool checked) { m_frame.CheckCommand(commandId, checked); }
+
+// The canvas shows no controller GUI yet: with no device only the preview
+// captures would stop, and none run.
+void CFrameScanHost::LoadDeviceTemplate(CSDevice* device) { (void)device; }
+
+void CFrameScanHost::OnUserLayout(int layout) { m_frame.OnProjectLayout(layout); }
+
+void CFrameScanHost::LoadSwitchFiles() { m_frame.LoadSwitchFiles(); }
+
+void CFrameScanHost::ReloadSystemList() {}
+
+void CFrameScanHost::OnSwitchersRecreated() { m_frame.SyncSwitcherGlobals(); }
+
+LRESULT CFrameScanHost::OnTcpClientData(WPARAM wParam, LPARAM lParam)
+{
+    return m_frame.m_tcpLink.OnTcpClientData(wParam, lParam);
+}
+
+void CFrameScanHost::StartNetworkScanTimers() { m_frame.m_netScan.StartNetworkScanTimers(); }
+
+void CFrameScanHost::StopNetworkScan() { m_frame.m_netScan.StopNetworkScan(); }
+
+void CFrameScanHost::SaveLogToFile() { m_frame.SaveLogToFile(); }
+
+CString CFrameScanHost::GetDuplicateErrorText() const { return m_frame.m_netScan.GetDuplicateErrorText(); }

@@ -3,12 +3,13 @@
 // so the frame itself stays free of their interfaces' many entry points.
 #pragma once
 
+#include "dialogs/scanprogress.h"
 #include "scan/frametcplink.h"
 #include "scan/scanhost.h"
 
 class CMainFrame;
 
-class CFrameScanHost : public CScanHost, public CFrameLinkHost {
+class CFrameScanHost : public CScanHost, public CFrameLinkHost, public CScanDialogOwner {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -37,7 +38,30 @@ public:
     void SelectController(CSDevice* device, int flag) override;
     void OpenDeviceGui(CSDevice* device, int flag) override;
     void ResetForScanFile() override;
+    void BuildSelectableDeviceList() override;
     void SaveScanFile(const CString& name) override;
+
+    // The network scan.
+    bool ConfirmSaveProject() override;
+    bool ListLocalAdapters(std::vector<CString>& adapters) override;
+    void CloseAvoipCmdSockets() override;
+    INT_PTR RunNetworkSelectDialog(CNetSelectChoice& choice) override;
+    INT_PTR RunNetworkScanDialog(const CString& networkText) override;
+    void SelectRibbonTab(UINT tabId) override;
+    void CheckRibbonButton(UINT commandId, bool checked) override;
+    void LoadDeviceTemplate(CSDevice* device) override;
+    void OnUserLayout(int layout) override;
+    void LoadSwitchFiles() override;
+    void ReloadSystemList() override;
+    void OnSwitchersRecreated() override;
+    LRESULT OnTcpClientData(WPARAM wParam, LPARAM lParam) override;
+
+    // What the scan dialogs call back.
+    void StartNetworkScanTimers() override;
+    void StopNetworkScan() override;
+    void CloseUsbScanDevice() override {}
+    void SaveLogToFile() override;
+    CString GetDuplicateErrorText() const override;
 
 private:
     CMainFrame& m_frame;

@@ -319,6 +319,8 @@ int CMainFrame::OnCreate()
 
     m_strCmdPort = CString::Formatted(u"%d", static_cast<int>(iptv::REPLY_PORT));
     m_strSubnetPrefix = m_cmdQueue.SetPacketSender(m_strLocalIp, m_strCmdPort);
+    m_netScan.SetNetworkPrefix(m_strSubnetPrefix);
+    m_netScan.SetAdditionalNetwork(m_strAddIp);
     Step("packet");
 
     m_pSplash = new CSplashScreenEx();
@@ -576,7 +578,7 @@ void CMainFrame::WriteSettings()
     number(u"Project", u"user_filtr", m_nUserFilter);
     text(u"Project", u"version", CString(VERSION_TEXT));
     text(u"Project", u"last_ip", m_strLocalIp);
-    text(u"Project", u"add_ip", m_strAddIp);
+    text(u"Project", u"add_ip", m_netScan.GetAdditionalNetwork());
     text(u"Project", u"last_config_file", m_strLastConfigFile);
     text(u"Project", u"last_sw_edit_file", m_strLastSwEditFile);
     number(u"Project", u"spec_control", m_nControlMode);
@@ -1294,6 +1296,13 @@ bool CMainFrame::OnCmdMsg(UINT id)
         return true;
     }
     switch (id) {
+    case 492:
+    case 503:
+        OnNetworkScan();
+        return true;
+    case 493:
+        OnAddToScan();
+        return true;
     case ID_APP_ABOUT:
         ShowAbout();
         return true;
@@ -1551,6 +1560,24 @@ void CMainFrame::LoadCommandBarsState()
     const int tab = static_cast<int>(platform::GetProfileInt(u"CommandBars", u"CurrentTab", 0));
     if (m_pRibbonBar && tab >= 0 && tab < m_pRibbonBar->TabCount())
         m_pRibbonBar->TabBar()->setCurrentIndex(tab);
+}
+
+void CMainFrame::SelectRibbonTab(UINT tabId)
+{
+    if (!m_pRibbonBar)
+        return;
+    const auto& tabs = RibbonTabs();
+    for (size_t i = 0; i < tabs.size(); ++i)
+        if (static_cast<UINT>(tabs[i].id) == tabId && static_cast<int>(i) < m_pRibbonBar->TabCount())
+            m_pRibbonBar->TabBar()->setCurrentIndex(static_cast<int>(i));
+}
+
+void CMainFrame::CheckCommand(UINT id, bool checked)
+{
+    if (QAction* a = FindAction(id)) {
+        a->setCheckable(true);
+        a->setChecked(checked);
+    }
 }
 
 // ---------------------------------------------------------------------------

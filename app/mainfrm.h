@@ -45,6 +45,8 @@
 #include "scan/avoipupgradesink.h"
 #include "scan/discoveryreplies.h"
 #include "scan/foundunits.h"
+#include "scan/networkscan.h"
+#include "scan/networkscanports.h"
 #include "scan/scancontext.h"
 #include "scan/scanfile.h"
 #include "platform/types.h"
@@ -187,6 +189,11 @@ public:
     // The single connections and the selection (the least until their own
     // work lands): the USB connection command, a device made the selected one.
     void OnUsbDevice() {}
+    // Commands 492/503 "Network Scan" and 493 "Add to Scan".
+    void OnNetworkScan();
+    void OnAddToScan();
+    void SelectRibbonTab(UINT tabId);
+    void CheckCommand(UINT id, bool checked);
     void SelectDevice(CSDevice* device, int force);
     // Closes the links, empties the device lists and tables and recreates
     // the three switchers before a scan file is read.
@@ -302,6 +309,12 @@ public:
     // What the firmware upload dialogs ask of the frame: the command queue,
     // the chunk buffer, the upgrade reply state and the log file.
     CAvoipUpgradeSink m_upgradeSink{m_cmdQueue, m_replyParser, [this] { SaveLogToFile(); }};
+    // The network scan: its ports and probe pool as the scan sees them.
+    CUdpScanPortAdapter m_discoveryPortAdapter{m_udpScanPort};
+    CTelnetProbePoolAdapter m_probePoolAdapter{m_probePool};
+    CNetworkScan m_netScan{m_scan,        m_scanHost,        m_cmdQueue,           m_replyParser,
+                           m_foundUnits,  m_avoipTransport,  m_discoveryPortAdapter, m_probePoolAdapter,
+                           m_frameTimers};
     // The frame's one TCP link to the units' consoles and its message handlers.
     CFrameTcpLink m_tcpLink{m_tcpClient, m_deviceTcpClient, m_scanHost};
     BYTE m_uploadPacket[9000] = {};
@@ -347,12 +360,12 @@ public:
     int m_nUsbPort = 0;
     int m_nDownloadStep = 0;
     CSDevice* m_pProcDevice = nullptr;
-    CSDevice* m_pSelDevice = nullptr;
+    CSDevice*& m_pSelDevice = m_scan.m_pSelectedDevice;
     CSDevice*& m_pScanSwitcher470 = m_scan.m_pSwitcherRef4k;
     CSDevice*& m_pScanSwitcher5700 = m_scan.m_pSwitcherRef5700;
-    CSDevice* m_pIdentDevice = nullptr;
-    CSDevice* m_pConnectedDevice = nullptr;  // owned: the single-connection device
-    CSDevice* m_pSelSwitcher = nullptr;
+    CSDevice*& m_pIdentDevice = m_scan.m_pGuiDevice;            // the device opened for GUI work
+    CSDevice*& m_pConnectedDevice = m_scan.m_pConnectedDevice;  // owned: the single-connection device
+    CSDevice*& m_pSelSwitcher = m_scan.m_pSelectedController;
     // The device lists own their devices: the project devices found by the
     // scans, a list never filled, the devices made from discovery replies,
     // the switchers, the encoders and the decoders.

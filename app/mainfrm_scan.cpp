@@ -61,7 +61,21 @@ LRESULT CMainFrame::OnScanPortError(WPARAM, LPARAM)
 
 void CMainFrame::OnFrameTimer(UINT key)
 {
-    m_cmdQueue.DispatchTimer(key);
+    if (!m_netScan.DispatchTimer(key))
+        m_cmdQueue.DispatchTimer(key);
+}
+
+void CMainFrame::OnNetworkScan()
+{
+    m_netScan.OnNetworkScan();
+    m_strSubnetPrefix = m_netScan.GetNetworkPrefix();
+    m_strAddIp = m_netScan.GetAdditionalNetwork();
+}
+
+void CMainFrame::OnAddToScan()
+{
+    m_netScan.OnAddToScan();
+    m_strSubnetPrefix = m_netScan.GetNetworkPrefix();
 }
 
 void CMainFrame::ShowObjectProperties(int kind, void* object)
@@ -80,6 +94,15 @@ void CMainFrame::RefreshDeviceViews()
 
 void CMainFrame::ResetForScanFile()
 {
+    if (m_pConnectedDevice) {
+        if (m_pIdentDevice == m_pConnectedDevice)
+            m_pIdentDevice = nullptr;
+        if (m_pSelDevice == m_pConnectedDevice)
+            m_pSelDevice = nullptr;
+        m_pConnectedDevice->CloseConnection();
+        delete m_pConnectedDevice;
+        m_pConnectedDevice = nullptr;
+    }
     if (m_pIdentDevice) {
         m_pIdentDevice->CloseConnection();
         m_pIdentDevice = nullptr;

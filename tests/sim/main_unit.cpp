@@ -15,6 +15,8 @@
 //     --tcp-reply normal|split|coalesce|udp   how TCP 9001 commands are answered
 //     --console normal|short|silent|reset|off
 //     --console-model M   model name in the console's status answer (e.g. ZV-NX470DEC-II)
+//     --status-form F     the status answer's layout: "plain" (default, short labelled
+//                         lines) or "unit" (the units' own "STAA" report with its header)
 //     --inputs N --outputs N   unit blocks of the console's block answer
 //     --svw-v V           V of the decoder-settings block
 //     --telnet-iac        telnet negotiation bytes in the console's answers
@@ -63,6 +65,7 @@ struct Options {
     std::string tcpReply = "normal";
     std::string console = "normal";
     std::string consoleModel;
+    std::string statusForm = "plain";
     int inputs = 2;
     int outputs = 1;
     int svwV = 1;
@@ -312,6 +315,20 @@ std::string StatusAnswer()
     if (g.console == "short")
         return "\r\nOK\r\n";
     std::string model = g.consoleModel.empty() ? "ZV-NX470DEC" : g.consoleModel;
+    if (g.statusForm == "unit") {
+        char group[8];
+        std::snprintf(group, sizeof group, "%04d", g.group);
+        const uint32_t ip = g.claimIp;
+        char ip3[20], router[20];
+        std::snprintf(ip3, sizeof ip3, "%03u.%03u.%03u.%03u", ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255);
+        std::snprintf(router, sizeof router, "%03u.%03u.%03u.001", ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255);
+        return "STAA\r\nVantrel AV Systems\r\n------------------------------------------------------------\r\n" +
+               model + " F/W Version : BV1.0.3,MV2.1.4,AV3.0.1 --\r\nDevice Name = " + g.name +
+               " --\r\nSystem Group ID = " + group + " --\r\nMAC Address = " + MacText() +
+               " --\r\nHost IP Address = " + ip3 + " --\r\nNet Mask = 255.255.255.000 --\r\nRouter IP Address = " +
+               router + " --\r\nTCP Port = 23    --\r\nDHCP = Disable  --\r\n"
+               "------------------------------------------------------------\r\n" + model + ">";
+    }
     return "\r\nDevice Model: " + model + "\r\nDevice Name: " + g.name + "\r\nFirmware: 1.2.3\r\nIP Address: " +
            FormatIp(g.claimIp) + "\r\nMAC Address: " + MacText() + "\r\n" + model + ">";
 }
@@ -457,6 +474,8 @@ void ParseArgs(int argc, char** argv)
             g.console = next();
         } else if (a == "--console-model") {
             g.consoleModel = next();
+        } else if (a == "--status-form") {
+            g.statusForm = next();
         } else if (a == "--inputs") {
             g.inputs = std::atoi(next().c_str());
         } else if (a == "--outputs") {

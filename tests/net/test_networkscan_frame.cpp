@@ -1,0 +1,185 @@
+// The program's main road, end to end in the test network: command 492 "Scan"
+// on the real main frame (offscreen) finds the simulated units, fills the
+// scanned-unit tables, the device lists and the panes, logs the duplicate it
+// sees, writes the scan file, and a second start of the program restores it.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "common/addresshelpers.h"
+#include "device/csdevice.h"
+#include "dialogs/dialognetscan.h"
+#include "dialogs/dialognetselect.h"
+#include "dialogs/scanprogressdlg.h"
+#include "platform/folders.h"
+#include "platform/resources.h"
+#include "tests/support/netguard.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/unitsim.h"
+
+using zvtest::SimUnit;
+
+namespace {
+
+int CountItemsWith(QTreeWidget* tree, const std::string& part)
+{
+    int n = 0;
+    if (!tree)
+        return -1;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        n += (*it)->text(0).toStdString().find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+class FrameScan : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hosts = zvtest::NetnsHosts();
+        ASSERT_GE(hosts.size(), 5u);
+        folder = CString::FromUtf8(dir.path().toStdString() + "/");
+        platform::SetProgramFolderForTest(folder);
+        platform::SetConfigFolderForTest(folder);
+        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
+        platform::ReloadResStrings();
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        platform::SetProgramFolderForTest(u"");
+        platform::SetConfigFolderForTest(u"");
+        platform::SetResourceFolderForTest(u"");
+        platform::ReloadResStrings();
+    }
+    void Create()
+    {
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+    }
+    // Answers the network choice with the preselected adapter and lets the
+    // scan dialog run until the scan has finished; then closes it with OK.
+    void ScriptScan(zvtest::ScriptedPrompts& prompts)
+    {
+        prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
+        prompts.DriveDialog(IDD_NET_SCAN, [this](platform::ModalDialog& d) {
+            scanDialogSeen = true;
+            EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
+            status0 = d.GetItemText(IDC_PROGRESS_STATUS0);
+            status1 = d.GetItemText(IDC_PROGRESS_STATUS1);
+            EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
+        });
+    }
+
+    QTemporaryDir dir;
+    CString folder;
+    std::vector<zvtest::NetnsHost> hosts;
+    std::unique_ptr<CMainFrame> frame;
+    bool scanDialogSeen = false;
+    CString status0, status1;
+};
+
+}  // namespace
+
+TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
+{
+    SimUnit tx(hosts[0], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac", "3A:C4:17:00:00:11",
+                          "--console", "off"});
+    SimUnit rx(hosts[1], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
+                          "--console", "off"});
+    SimUnit nx470(hosts[2], {"--product", "ZV-NX470DEC", "--name", "Lobby", "--id", "12", "--console", "normal",
+                             "--console-model", "ZV-NX470DEC", "--status-form", "unit", "--group", "12"});
+    SimUnit mute(hosts[3], {"--silent"});
+    // A second encoder with the first one's MAC address: a duplicate to report.
+    SimUnit dup(hosts[4], {"--avoip", "enc", "--name", "TX-Copy", "--group", "9", "--mac", "3A:C4:17:00:00:11",
+                           "--console", "off"});
+    for (SimUnit* u : {&tx, &rx, &nx470, &mute, &dup})
+        ASSERT_TRUE(u->Ready());
+
+    Create();
+    {
+        zvtest::ScriptedPrompts prompts;
+        ScriptScan(prompts);
+        ASSERT_TRUE(frame->OnCmdMsg(492));
+    }
+    ASSERT_TRUE(scanDialogSeen);
+    CMainFrame& f = *frame;
+
+    // The scanned-unit tables: two encoders and a decoder of the NX2800 line.
+    ASSERT_EQ(f.m_nTxCount, 2);
+    ASSERT_EQ(f.m_nRxCount, 1);
+    std::vector<std::string> txNames;
+    for (int i = 0; i < f.m_nTxCount; ++i)
+        txNames.push_back(f.m_txRecords[static_cast<size_t>(i)].Name.ToUtf8());
+    EXPECT_NE(std::find(txNames.begin(), txNames.end(), "TX-Rack"), txNames.end());
+    EXPECT_NE(std::find(txNames.begin(), txNames.end(), "TX-Copy"), txNames.end());
+    EXPECT_EQ(f.m_rxRecords[0].Name, u"RX-Lobby");
+    EXPECT_EQ(f.m_rxRecords[0].IpAddr, CString(rx.Addr()));
+
+    // The NX470 decoder answered the probe on its console: a decoder device.
+    ASSERT_EQ(f.m_arrDecoders.size(), 1u) << f.m_strLog.ToUtf8() << " discovered " << f.m_arrProducts.size() << " found " << f.m_arrFoundDevices.size() << " enc " << f.m_arrEncoders.size();
+    EXPECT_EQ(f.m_arrDecoders[0]->DeviceType, 38);
+    EXPECT_TRUE(IsSameIp(f.m_arrDecoders[0]->MainIPAddress, CString(nx470.Addr())));
+    // The silent unit became nothing.
+    for (const auto* list : {&f.m_arrEncoders, &f.m_arrFoundDevices})
+        for (const CSDevice* d : *list)
+            EXPECT_FALSE(IsSameIp(d->MainIPAddress, CString(mute.Addr())));
+
+    // The dialog's summary and duplicate report.
+    EXPECT_EQ(status0, u"Found Vantrel Devices:  Video over IP - 4 ,  Other - 0");
+    EXPECT_EQ(status1.Left(18), u"Number of Errors: ");
+
+    // The status log: the scan broadcast and the duplicate MAC address.
+    const std::string log = f.m_strLog.ToUtf8();
+    EXPECT_NE(log.find("T >> \"Scan\""), std::string::npos);
+    EXPECT_NE(log.find("NX2800/NX230: Same MAC Address:3A:C4:17:00:00:11"), std::string::npos) << log;
+
+    // The panes.
+    QTreeWidget* devices = f.m_wndDevicesView.Tree();
+    EXPECT_EQ(CountItemsWith(devices, "TX-Rack"), 1);
+    EXPECT_EQ(CountItemsWith(devices, "RX-Lobby"), 1);
+    EXPECT_EQ(CountItemsWith(devices, nx470.Addr()), 1);
+    ASSERT_NE(f.m_wndTxView.Tree(), nullptr);
+    EXPECT_EQ(f.m_wndTxView.Tree()->topLevelItemCount(), 2);
+    EXPECT_EQ(f.m_wndRxView.Tree()->topLevelItemCount(), 1);
+
+    // The scan file of the scanned network.
+    const std::string scanFile = dir.path().toStdString() + "/Scans/Scan_010.077.000.010.js";
+    EXPECT_TRUE(std::filesystem::exists(scanFile));
+
+    // A second start shows the same units without scanning, switcher 0 selected.
+    frame->close();
+    frame.reset();
+    Create();
+    EXPECT_EQ(frame->m_nTxCount, 2);
+    EXPECT_EQ(frame->m_nRxCount, 1);
+    EXPECT_EQ(frame->m_arrDecoders.size(), 1u);
+    EXPECT_EQ(frame->m_pSelSwitcher, frame->m_arrSwitchers[0]);
+    EXPECT_EQ(frame->m_wndRxView.Tree()->topLevelItemCount(), 1);
+}
+
+TEST_F(FrameScan, DamagedOrForeignScanFileAtStartIsIgnored)
+{
+    std::filesystem::create_directories(dir.path().toStdString() + "/Scans");
+    const std::string scanFile = dir.path().toStdString() + "/Scans/Scan_010.077.000.010.js";
+    for (const char* content : {"{\"ScanTypeNum\": 1, \"Tx\": [", "[1, 2, 3]", "\x89PNG\r\n\x1a\n",
+                                "{\"TxCount\": 99999, \"Devices\": 7}"}) {
+        FILE* out = std::fopen(scanFile.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs(content, out);
+        std::fclose(out);
+        Create();
+        EXPECT_EQ(frame->m_nTxCount, 0) << content;
+        EXPECT_EQ(frame->m_nRxCount, 0) << content;
+        EXPECT_TRUE(frame->m_arrEncoders.empty() && frame->m_arrDecoders.empty() && frame->m_arrFoundDevices.empty());
+        EXPECT_EQ(frame->m_arrSwitchers.size(), 3u);
+        frame.reset();
+    }
+}
