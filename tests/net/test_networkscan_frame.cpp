@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,7 +45,7 @@ protected:
     void SetUp() override
     {
         hosts = zvtest::NetnsHosts();
-        ASSERT_GE(hosts.size(), 5u);
+        ASSERT_GE(hosts.size(), 6u);
         folder = CString::FromUtf8(dir.path().toStdString() + "/");
         platform::SetProgramFolderForTest(folder);
         platform::SetConfigFolderForTest(folder);
@@ -100,7 +101,16 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     // A second encoder with the first one's MAC address: a duplicate to report.
     SimUnit dup(hosts[4], {"--avoip", "enc", "--name", "TX-Copy", "--group", "9", "--mac", "3A:C4:17:00:00:11",
                            "--console", "off"});
-    for (SimUnit* u : {&tx, &rx, &nx470, &mute, &dup})
+    // An NX470 encoder of another network on the same wire: only its
+    // discovery answer brings it into the probe list (entry 256).
+    ASSERT_EQ(std::system(("ip -n " + hosts[5].ns + " addr flush dev zv0 && ip -n " + hosts[5].ns +
+                           " addr add 10.77.1.20/24 broadcast 10.77.1.255 dev zv0 && ip -n " + hosts[5].ns +
+                           " route add default dev zv0")
+                              .c_str()),
+              0);
+    SimUnit far({hosts[5].ns, "10.77.1.20"}, {"--product", "ZV-NX470ENC", "--name", "Annex", "--id", "3",
+                                              "--console-model", "ZV-NX470ENC", "--status-form", "unit"});
+    for (SimUnit* u : {&tx, &rx, &nx470, &mute, &dup, &far})
         ASSERT_TRUE(u->Ready());
 
     Create();
@@ -127,13 +137,17 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     ASSERT_EQ(f.m_arrDecoders.size(), 1u) << f.m_strLog.ToUtf8() << " discovered " << f.m_arrProducts.size() << " found " << f.m_arrFoundDevices.size() << " enc " << f.m_arrEncoders.size();
     EXPECT_EQ(f.m_arrDecoders[0]->DeviceType, 38);
     EXPECT_TRUE(IsSameIp(f.m_arrDecoders[0]->MainIPAddress, CString(nx470.Addr())));
+    // The unit of the other network was probed from entry 256 and found.
+    ASSERT_EQ(f.m_arrEncoders.size(), 1u);
+    EXPECT_EQ(f.m_arrEncoders[0]->DeviceType, 37);
+    EXPECT_TRUE(IsSameIp(f.m_arrEncoders[0]->MainIPAddress, u"10.77.1.20"));
     // The silent unit became nothing.
     for (const auto* list : {&f.m_arrEncoders, &f.m_arrFoundDevices})
         for (const CSDevice* d : *list)
             EXPECT_FALSE(IsSameIp(d->MainIPAddress, CString(mute.Addr())));
 
     // The dialog's summary and duplicate report.
-    EXPECT_EQ(status0, u"Found Vantrel Devices:  Video over IP - 4 ,  Other - 0");
+    EXPECT_EQ(status0, u"Found Vantrel Devices:  Video over IP - 5 ,  Other - 0");
     EXPECT_EQ(status1.Left(18), u"Number of Errors: ");
 
     // The status log: the scan broadcast and the duplicate MAC address.
@@ -161,6 +175,7 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     EXPECT_EQ(frame->m_nTxCount, 2);
     EXPECT_EQ(frame->m_nRxCount, 1);
     EXPECT_EQ(frame->m_arrDecoders.size(), 1u);
+    EXPECT_EQ(frame->m_arrEncoders.size(), 1u);
     EXPECT_EQ(frame->m_pSelSwitcher, frame->m_arrSwitchers[0]);
     EXPECT_EQ(frame->m_wndRxView.Tree()->topLevelItemCount(), 1);
 }
