@@ -1,0 +1,189 @@
+// A network scan of 64 and of 256 simulated units by the real main frame
+// (offscreen): command 492 "Scan" from the press to the end of the scan, set
+// beside the scan's own timer bound (its two waits and 512 ticks of 30 ms).
+//
+// It broadcasts and probes, so it runs only inside the private namespaces of
+// tests/netns/zvnet.sh and refuses anywhere else; the 256-unit run needs 256
+// further hosts (244 on 10.77.0.0/24, the rest on 10.77.1.0/24, scanned as the
+// additional network):
+//   cmake --preset bench && cmake --build --preset bench
+//   tests/netns/zvnet.sh --hosts 256 -- build/bench/bench/zv_bench --benchmark_filter=NetworkScan
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "dialogs/dialognetscan.h"
+#include "dialogs/dialognetselect.h"
+#include "dialogs/scanprogressdlg.h"
+#include "platform/folders.h"
+#include "platform/modal.h"
+#include "platform/resources.h"
+#include "scan/networkscan.h"
+#include "tests/support/netguard.h"
+#include "tests/support/unitsim.h"
+
+namespace {
+
+// The time the scan itself prescribes: 300 ms and 100 ms waits before the
+// dialog opens, then 512 ticks of 30 ms before the probe pool may finish.
+constexpr double kTimerBoundSeconds = (300 + 100 + NETWORK_SCAN_LAST_TICK * NETWORK_SCAN_TICK_MS) / 1000.0;
+
+QApplication& App()
+{
+    static int argc = 1;
+    static char name[] = "zv_bench";
+    static char* argv[] = {name, nullptr};
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static auto* app = new QApplication(argc, argv);  // lives for the process
+    return *app;
+}
+
+// Answers the two dialogs of a scan: the network choice (with the additional
+// network when asked) and the scan dialog, which runs until the scan ends.
+class ScanPrompts : public platform::ModalHook {
+public:
+    explicit ScanPrompts(CString additional) : m_additional(std::move(additional)), m_previous(platform::SetModalHook(this)) {}
+    ~ScanPrompts() override { platform::SetModalHook(m_previous); }
+
+    int ShowMessageBox(const CString& text, const CString&, UINT) override
+    {
+        m_error = "unexpected message box: " + text.ToUtf8();
+        return IDCANCEL;
+    }
+    INT_PTR RunDialog(platform::ModalDialog& d) override
+    {
+        if (d.GetDialogId() == IDD_NET_SELECT) {
+            return d.RunModalLoop([&] {
+                if (!m_additional.IsEmpty()) {
+                    d.ClickItem(IDC_NETSEL_ADDITIONAL);
+                    d.TypeItemText(IDC_NETSEL_ADDITIONAL_IP, m_additional);
+                }
+                d.ClickItem(IDOK);
+            });
+        }
+        if (d.GetDialogId() == IDD_NET_SCAN) {
+            return d.RunModalLoop([&] {
+                QElapsedTimer t;
+                t.start();
+                while (!d.IsItemEnabled(IDC_PROGRESS_OK) && t.elapsed() < 600000) {
+                    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+                    QThread::msleep(1);
+                }
+                m_finishedMs = t.elapsed();
+                m_status = d.GetItemText(IDC_PROGRESS_STATUS0).ToUtf8();
+                d.ClickItem(IDC_PROGRESS_OK);
+            });
+        }
+        m_error = "unexpected dialog";
+        return IDCANCEL;
+    }
+
+    std::string m_error;
+    std::string m_status;
+    qint64 m_finishedMs = -1;
+
+private:
+    CString m_additional;
+    platform::ModalHook* m_previous;
+};
+
+// The simulated units for one run: NX2800 encoders and decoders answering the
+// scan packet, every fourth an NX470 unit answering discovery and its console.
+std::vector<std::unique_ptr<zvtest::SimUnit>> StartUnits(const std::vector<zvtest::NetnsHost>& hosts, int count,
+                                                         std::string& error)
+{
+    std::vector<std::unique_ptr<zvtest::SimUnit>> units;
+    for (int i = 0; i < count; ++i) {
+        char mac[32];
+        std::snprintf(mac, sizeof mac, "3A:C4:17:10:%02X:%02X", (i >> 8) & 0xFF, i & 0xFF);
+        const std::string name = "Unit" + std::to_string(i + 1);
+        std::vector<std::string> args;
+        if (i % 4 == 3)
+            args = {"--product", "ZV-NX470DEC", "--name", name, "--id", std::to_string(i + 1), "--console-model",
+                    "ZV-NX470DEC", "--status-form", "unit", "--mac", mac};
+        else
+            args = {"--avoip", i % 2 ? "dec" : "enc", "--name", name, "--group", std::to_string(i + 1), "--mac", mac,
+                    "--console", "off"};
+        auto unit = std::make_unique<zvtest::SimUnit>(hosts[static_cast<size_t>(i)], args, 20000);
+        if (!unit->Ready()) {
+            error = "simulated unit " + name + " did not start";
+            break;
+        }
+        units.push_back(std::move(unit));
+    }
+    return units;
+}
+
+void BM_NetworkScan(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::string why;
+    if (!zvtest::InPrivateNetns(&why)) {
+        state.SkipWithError(("refusing to run outside a private network namespace (" + why +
+                             "); run it through tests/netns/zvnet.sh")
+                                .c_str());
+        return;
+    }
+    const auto hosts = zvtest::NetnsHosts();
+    if (static_cast<int>(hosts.size()) < count) {
+        state.SkipWithError(("needs " + std::to_string(count) + " hosts: tests/netns/zvnet.sh --hosts " +
+                             std::to_string(count))
+                                .c_str());
+        return;
+    }
+    App();
+    std::string error;
+    auto units = StartUnits(hosts, count, error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const bool additional = count > 244;
+    int found = 0;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const CString folder = CString::FromUtf8(dir.path().toStdString() + "/");
+        platform::SetProgramFolderForTest(folder);
+        platform::SetConfigFolderForTest(folder);
+        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
+        platform::ReloadResStrings();
+        auto frame = std::make_unique<CMainFrame>();
+        if (frame->OnCreate() != 0) {
+            state.SkipWithError("the main frame could not be created");
+            return;
+        }
+        ScanPrompts prompts(additional ? CString(u"10.77.1.0") : CString());
+        const auto start = std::chrono::steady_clock::now();
+        frame->OnCmdMsg(492);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        if (!prompts.m_error.empty() || prompts.m_finishedMs < 0) {
+            state.SkipWithError(prompts.m_error.empty() ? "the scan dialog did not run" : prompts.m_error.c_str());
+            return;
+        }
+        found = frame->m_nTxCount + frame->m_nRxCount + static_cast<int>(frame->m_arrEncoders.size() +
+                                                                          frame->m_arrDecoders.size());
+        state.counters["scan_s"] = seconds;
+        state.counters["bound_s"] = kTimerBoundSeconds;
+        state.counters["over_bound_s"] = seconds - kTimerBoundSeconds;
+        frame.reset();
+    }
+    state.counters["units"] = count;
+    state.counters["found"] = found;
+    if (found != count)
+        state.SkipWithError(("found " + std::to_string(found) + " of " + std::to_string(count) + " units").c_str());
+}
+BENCHMARK(BM_NetworkScan)->Arg(64)->Arg(256)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
+
+}  // namespace
