@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
+#include "tests/support/programfolders.h"
 #include "tests/support/netguard.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/unitsim.h"
@@ -42,10 +44,7 @@ protected:
         hosts = zvtest::NetnsHosts();
         ASSERT_GE(hosts.size(), 2u);
         const CString folder = CString::FromUtf8(dir.path().toStdString() + "/");
-        platform::SetProgramFolderForTest(folder);
-        platform::SetConfigFolderForTest(folder);
-        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
-        platform::ReloadResStrings();
+        folders.emplace(folder);
     }
     void Create()
     {
@@ -58,10 +57,7 @@ protected:
     void TearDown() override
     {
         frame.reset();
-        platform::SetProgramFolderForTest(u"");
-        platform::SetConfigFolderForTest(u"");
-        platform::SetResourceFolderForTest(u"");
-        platform::ReloadResStrings();
+        folders.reset();
     }
     int Count(UINT message) const
     {
@@ -80,6 +76,7 @@ protected:
 
     QTemporaryDir dir;
     std::vector<zvtest::NetnsHost> hosts;
+    std::optional<zvtest::ScopedProgramFolders> folders;
     std::unique_ptr<CMainFrame> frame;
     std::vector<Seen> seen;
     std::thread::id uiThread = std::this_thread::get_id();

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "dialogs/scanprogressdlg.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
+#include "tests/support/programfolders.h"
 #include "tests/support/netguard.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
@@ -47,18 +49,12 @@ protected:
         hosts = zvtest::NetnsHosts();
         ASSERT_GE(hosts.size(), 6u);
         folder = CString::FromUtf8(dir.path().toStdString() + "/");
-        platform::SetProgramFolderForTest(folder);
-        platform::SetConfigFolderForTest(folder);
-        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
-        platform::ReloadResStrings();
+        folders.emplace(folder);
     }
     void TearDown() override
     {
         frame.reset();
-        platform::SetProgramFolderForTest(u"");
-        platform::SetConfigFolderForTest(u"");
-        platform::SetResourceFolderForTest(u"");
-        platform::ReloadResStrings();
+        folders.reset();
     }
     void Create()
     {
@@ -82,6 +78,7 @@ protected:
     QTemporaryDir dir;
     CString folder;
     std::vector<zvtest::NetnsHost> hosts;
+    std::optional<zvtest::ScopedProgramFolders> folders;
     std::unique_ptr<CMainFrame> frame;
     bool scanDialogSeen = false;
     CString status0, status1;

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "platform/messages.h"
 #include "platform/modal.h"
 #include "platform/resources.h"
+#include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/unit/tftp_fakes.h"
@@ -48,6 +50,7 @@ struct Posted {
 // reach OnFrameMessage.
 struct FrameComm : ::testing::Test {
     QTemporaryDir dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
     std::unique_ptr<CMainFrame> frame;
     std::vector<Posted> posted;
     std::thread::id uiThread = std::this_thread::get_id();
@@ -55,10 +58,7 @@ struct FrameComm : ::testing::Test {
     void SetUp() override
     {
         const CString folder = CString::FromUtf8(dir.path().toStdString() + "/");
-        platform::SetProgramFolderForTest(folder);
-        platform::SetConfigFolderForTest(folder);
-        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
-        platform::ReloadResStrings();
+        folders.emplace(folder);
     }
     void Make()
     {
@@ -75,10 +75,7 @@ struct FrameComm : ::testing::Test {
     void TearDown() override
     {
         frame.reset();
-        platform::SetProgramFolderForTest(u"");
-        platform::SetConfigFolderForTest(u"");
-        platform::SetResourceFolderForTest(u"");
-        platform::ReloadResStrings();
+        folders.reset();
     }
     QString StatusPaneText() const
     {

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "app/aboutdlg.h"
@@ -19,6 +20,7 @@
 #include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
+#include "tests/support/programfolders.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 
@@ -34,6 +36,7 @@ std::string ReadFile(const std::string& path)
 
 struct ShellFixture : ::testing::Test {
     zvtest::TempFolder dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
     std::unique_ptr<CMainFrame> frame;
 
     CString Ini() const { return dir.File(u"ZVMS_Pro.ini"); }
@@ -48,10 +51,7 @@ struct ShellFixture : ::testing::Test {
 
     void SetUp() override
     {
-        platform::SetProgramFolderForTest(dir.Path());
-        platform::SetConfigFolderForTest(dir.Path());
-        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
-        platform::ReloadResStrings();
+        folders.emplace(dir.Path());
         CommandLineText = u"\"/opt/zv/zvmspro\"";
     }
     void Create()
@@ -63,10 +63,7 @@ struct ShellFixture : ::testing::Test {
     {
         frame.reset();
         CommandLineText = u"";
-        platform::SetProgramFolderForTest(u"");
-        platform::SetConfigFolderForTest(u"");
-        platform::SetResourceFolderForTest(u"");
-        platform::ReloadResStrings();
+        folders.reset();
     }
 };
 

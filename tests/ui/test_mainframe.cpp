@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <optional>
 
 #include "app/mainfrm.h"
 #include "app/ribbonbar.h"
@@ -20,6 +21,7 @@
 #include "device/csdevice.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
+#include "tests/support/programfolders.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ void PumpFor(int ms)
 // A frame whose program folder is a fresh temporary folder.
 struct FrameFixture : ::testing::Test {
     QTemporaryDir dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
     std::unique_ptr<CMainFrame> frame;
 
     CString Folder() const { return CString::FromUtf8(dir.path().toStdString() + "/"); }
@@ -41,10 +44,7 @@ struct FrameFixture : ::testing::Test {
 
     void SetUp() override
     {
-        platform::SetProgramFolderForTest(Folder());
-        platform::SetConfigFolderForTest(Folder());
-        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
-        platform::ReloadResStrings();
+        folders.emplace(Folder());
     }
     void Make() { frame = std::make_unique<CMainFrame>(); }
     void Create()
@@ -55,10 +55,7 @@ struct FrameFixture : ::testing::Test {
     void TearDown() override
     {
         frame.reset();
-        platform::SetProgramFolderForTest(u"");
-        platform::SetConfigFolderForTest(u"");
-        platform::SetResourceFolderForTest(u"");
-        platform::ReloadResStrings();
+        folders.reset();
     }
 };
 
