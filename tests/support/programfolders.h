@@ -1,6 +1,6 @@
 // Points the program and settings folders of a frame test at its own folder
-// and the resources at the shipped res/ of the sources; back to the defaults
-// when the test ends.
+// and the resources at the shipped res/ of the sources; back to the folders
+// that were set before when the test ends.
 #pragma once
 
 #include "platform/cstring.h"
@@ -12,6 +12,7 @@ namespace zvtest {
 class ScopedProgramFolders {
 public:
     explicit ScopedProgramFolders(const CString& folder)
+        : m_program(platform::ProgramFolder()), m_config(platform::ConfigFolder()), m_resources(platform::ResourceFolder())
     {
         platform::SetProgramFolderForTest(folder);
         platform::SetConfigFolderForTest(folder);
@@ -20,13 +21,16 @@ public:
     }
     ~ScopedProgramFolders()
     {
-        platform::SetProgramFolderForTest(u"");
-        platform::SetConfigFolderForTest(u"");
-        platform::SetResourceFolderForTest(u"");
+        platform::SetProgramFolderForTest(m_program);
+        platform::SetConfigFolderForTest(m_config);
+        platform::SetResourceFolderForTest(m_resources);
         platform::ReloadResStrings();
     }
     ScopedProgramFolders(const ScopedProgramFolders&) = delete;
     ScopedProgramFolders& operator=(const ScopedProgramFolders&) = delete;
+
+private:
+    CString m_program, m_config, m_resources;
 };
 
 }  // namespace zvtest
