@@ -137,17 +137,23 @@ void CDiscoveryReplies::ReadSlot(const Slot& slot, ScanProbeList& probes)
     device->ModelName = product->modelName;
 
     if ((product->typeCode == 37 || product->typeCode == 38) && !IsSameSubnet24(ipText, m_ctx.m_strScannedNetwork)) {
-        for (int i = PROBE_EXTRA_FIRST; i < PROBE_LIST_SIZE; ++i) {
+        // The whole half is looked through before a free entry is taken: the
+        // unit may already stand further on (the additional network), and an
+        // earlier free entry would have it probed twice.
+        bool listed = false;
+        ScanProbeEntry* free = nullptr;
+        for (int i = PROBE_EXTRA_FIRST; i < PROBE_LIST_SIZE && !listed; ++i) {
             ScanProbeEntry& e = probes[static_cast<size_t>(i)];
-            if (!e.Address.IsEmpty() && IsSameIp(e.Address, ipText))
-                break;
-            if (e.Address.IsEmpty()) {
-                e.Reachable = 0;
-                e.ReplyText.Empty();
-                e.Address = AddressNumberText(address);  // plain: it goes to a socket
-                e.EntryKind = 0;
-                break;
-            }
+            if (e.Address.IsEmpty())
+                free = free ? free : &e;
+            else
+                listed = IsSameIp(e.Address, ipText);
+        }
+        if (!listed && free) {
+            free->Reachable = 0;
+            free->ReplyText.Empty();
+            free->Address = AddressNumberText(address);  // plain: it goes to a socket
+            free->EntryKind = 0;
         }
     }
     device->DeviceName = device->ModelName;

@@ -132,6 +132,17 @@ TEST_F(Discovery, ARecordMustComeFromTheAddressItNames)
     EXPECT_EQ(probes[256].Address, u"");
 }
 
+TEST_F(Discovery, AUnitOfTheAdditionalNetworkIsNotListedTwice)
+{
+    // Entry 256 is free while the additional network stands in 257..511.
+    for (int i = 257; i < 512; ++i)
+        probes[static_cast<size_t>(i)].Address = CString::Formatted(u"10.0.1.%d", i - 256);
+    Receive(R"({"Product":"ZV-NX470DEC","Name":"Annex","Id":"3","Ip":"10.0.1.4"})", "10.0.1.4");
+    ASSERT_EQ(ctx.m_arrDiscovered.size(), 1u);
+    EXPECT_TRUE(probes[256].Address.IsEmpty()) << "the unit is probed at its own entry 260 only";
+    EXPECT_EQ(probes[260].Address, u"10.0.1.4");
+}
+
 TEST_F(Discovery, AnNx470OfAnotherNetworkIsAlsoProbedOverTelnet)
 {
     Receive(R"({"Product":"ZV-NX470ENC","Name":"Far","Id":"3","Ip":"010.000.000.020"})", "10.0.0.20");
