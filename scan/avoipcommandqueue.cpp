@@ -85,6 +85,12 @@ void CAvoipCommandQueue::ResetRing()
     m_nIdleCount = 0;
 }
 
+void CAvoipCommandQueue::DropQueuedCommands()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_nReadIndex = m_nWriteIndex;
+}
+
 int CAvoipCommandQueue::GetQueuedCount() const
 {
     std::lock_guard<std::mutex> g(m_lock);

@@ -34,6 +34,8 @@ public:
     void CancelIpCommands(const CString& targetIp);
     // Both indexes and both counters to 0 (a scan start, a scan-file load).
     void ResetRing();
+    // Drops every waiting command (the read index catches up with the write index).
+    void DropQueuedCommands();
     int GetQueuedCount() const;
     int GetWriteIndex() const;
     int GetReadIndex() const;

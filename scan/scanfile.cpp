@@ -114,19 +114,6 @@ void WriteCommon(Json::Value& list, int i, const ScannedUnitCommon& r, int fileF
     SetJsonInt(list, i, "conn_flag", connFlag);
 }
 
-// The moment of writing in UTC, as a long date and a 24-hour time.
-std::string ScanDateText()
-{
-    static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
-                                         "July",    "August",   "September", "October", "November", "December"};
-    const std::time_t now = std::time(nullptr);
-    std::tm t{};
-    gmtime_r(&now, &t);
-    return platform::FormatA("%s, %s %d, %d, %02d:%02d:%02d", days[t.tm_wday % 7], months[t.tm_mon % 12], t.tm_mday,
-                             t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
-}
-
 bool WrittenTypeCode(int code)
 {
     return (code >= 1 && code <= 13) || (code >= 15 && code <= 34) || code == 46 || code == 47;
@@ -159,6 +146,17 @@ ReadResult ReadWhole(const CString& path, std::string& text)
 }
 
 }  // namespace
+
+std::string FormatScanDate(std::time_t when)
+{
+    static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                         "July",    "August",   "September", "October", "November", "December"};
+    std::tm t{};
+    gmtime_r(&when, &t);
+    return platform::FormatA("%s, %s %d, %d, %02d:%02d:%02d", days[t.tm_wday % 7], months[t.tm_mon % 12], t.tm_mday,
+                             t.tm_year + 1900, t.tm_hour, t.tm_min, t.tm_sec);
+}
 
 CString ScanFileNameFor(const CString& networkAddress)
 {
@@ -275,7 +273,7 @@ std::string CScanFile::BuildScanDocument(bool withDate)
         }
     }
     if (withDate)
-        root["ScanDate"] = ScanDateText();
+        root["ScanDate"] = FormatScanDate(std::time(nullptr));
     root["Devices"] = devices;
     return root.toStyledString();
 }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <string>
 
 #include "platform/cstring.h"
@@ -20,6 +21,10 @@ class Value;
 class CScanContext;
 class CScanHost;
 class CSDevice;
+
+// The moment in UTC as a long date and a 24-hour time
+// ("Friday, March 1, 2024, 14:05:09"), as scan files and reports date themselves.
+std::string FormatScanDate(std::time_t when);
 
 // "Scan_" + the address as "%03d.%03d.%03d.%03d" + ".js".
 CString ScanFileNameFor(const CString& networkAddress);

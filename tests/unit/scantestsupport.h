@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,8 +30,13 @@ public:
     void RefreshDeviceViews() override { ++deviceViewRefreshes; }
     void RefreshDevicesTree(int flag) override { treeRefreshes.push_back(flag); }
     void RefreshIpSystemLinks() override { ++ipSystemRefreshes; }
-    bool IsWaitDialogOpen() const override { return waitDialogOpen; }
-    void RunWaitCountdown(int kind, int seconds) override { waits.push_back(kind * 1000 + seconds); }
+    bool IsWaitDialogOpen() const override { return waitDialogQuery ? waitDialogQuery() : waitDialogOpen; }
+    void RunWaitCountdown(int kind, int seconds) override
+    {
+        waits.push_back(kind * 1000 + seconds);
+        if (onRunWaitCountdown)
+            onRunWaitCountdown(kind, seconds);
+    }
     void SyncInputsFromScan(CSDevice* switcher) override { synced.push_back(switcher); }
     CSDevice* GetSelectedController() const override { return selectedController; }
     void ResetForScanFile() override
@@ -54,6 +60,9 @@ public:
     int guiEventLog = 1;
     bool serviceMode = false;
     bool waitDialogOpen = false;
+    // When set, answers IsWaitDialogOpen in place of waitDialogOpen (a real countdown).
+    std::function<bool()> waitDialogQuery;
+    std::function<void(int kind, int seconds)> onRunWaitCountdown;
     std::vector<std::pair<int, void*>> shown;
     int deviceViewRefreshes = 0;
     std::vector<int> treeRefreshes;

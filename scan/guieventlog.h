@@ -1,0 +1,46 @@
+// The GUI event log: while the frame's m_bGuiEventLog is on and a device's
+// controller GUI is open for GUI work, each button press and release the
+// emulator reports (and the slider and image events, which nothing reports
+// yet) becomes one time-stamped line of the status log, naming the device
+// and the element.
+//
+// The frame holds one and forwards its methods of the same names. UI thread.
+#pragma once
+
+#include "platform/cstring.h"
+
+class CScanContext;
+
+// What the event log asks of the main frame.
+class CGuiEventLogHost {
+public:
+    virtual ~CGuiEventLogHost() = default;
+    // m_bGuiEventLog: lines are written only while it is above 0.
+    virtual int GetGuiEventLog() const = 0;
+    // The time as "%H:%M:%S" padded with blanks to 12 characters.
+    virtual CString MakeLogTimestamp() = 0;
+    virtual void AppendLog(const CString& text) = 0;
+};
+
+class CGuiEventLog {
+public:
+    CGuiEventLog(CScanContext& context, CGuiEventLogHost& host) : m_ctx(context), m_host(host) {}
+    CGuiEventLog(const CGuiEventLog&) = delete;
+    CGuiEventLog& operator=(const CGuiEventLog&) = delete;
+
+    void LogPressedButton(const CString& element);
+    // A release: the line says "Pressed Button2".
+    void LogPressedButton2(const CString& element);
+    void LogSliderMoved(const CString& element, const CString& value);
+    void LogImagePressed(const CString& element, int x, int y);
+    void LogImageReleased(const CString& element, int x, int y);
+    void LogImageMoved(const CString& element, int x, int y);
+
+private:
+    // Writes "Device:\"<name>\" " + what, after the time stamp, when the log
+    // is on and a GUI device is open.
+    void LogGuiEvent(const CString& what);
+
+    CScanContext& m_ctx;
+    CGuiEventLogHost& m_host;
+};

@@ -1,0 +1,62 @@
+// The network-scan XML report (command 543 "Export Net Scan"): what the last
+// scan found, in one pass over the scan state, written to
+// Scans/"Scan " + local time "%Y.%m.%d@%H_%M" + ".xml" without asking.
+//
+// The document is a root "RECORD" holding a flat list of "ITEM" elements
+// (scan header, scanned NX2800 records, the two AV-over-IP switchers with their
+// inputs, outputs and video walls, the units outside them, the project's
+// devices and the single-connection device). It declares ISO-8859-1 and is
+// written so: characters above U+00FF become character references.
+//
+// The frame holds one and forwards OnExportNetScan. UI thread.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+#include "platform/cstring.h"
+
+class CScanContext;
+
+// Bit of CSDevice::Flags that marks a unit as a member of a switcher.
+constexpr int DEVICE_FLAG_SWITCHER_MEMBER = 0x10;
+
+// What the report asks of the main frame.
+class CScanReportHost {
+public:
+    virtual ~CScanReportHost() = default;
+    // The additional network address of the last network scan, as held.
+    virtual CString GetAdditionalNetwork() const = 0;
+    // The time as "%H:%M:%S" padded with blanks to 12 characters.
+    virtual CString MakeLogTimestamp() = 0;
+    virtual void AppendLog(const CString& text) = 0;
+    // The moment of the export (the file name takes its local time, the
+    // report's date its UTC).
+    virtual std::time_t GetExportTime() const { return std::time(nullptr); }
+};
+
+// "Scan " + the local time as "%Y.%m.%d@%H_%M" + ".xml".
+CString ScanReportFileName(std::time_t when);
+
+class CScanReport {
+public:
+    CScanReport(const CScanContext& context, CScanReportHost& host) : m_ctx(context), m_host(host) {}
+    CScanReport(const CScanReport&) = delete;
+    CScanReport& operator=(const CScanReport&) = delete;
+
+    // The Scans folder; created when it is missing.
+    void SetScansFolder(const CString& folder) { m_strFolder = folder; }
+    const CString& GetScansFolder() const { return m_strFolder; }
+
+    // Writes the report (replacing one of the same minute). False when it
+    // could not be written: the failure is logged and an older file stays.
+    bool OnExportNetScan();
+
+    // The file's bytes: the declaration, then the document in ISO-8859-1.
+    std::string BuildScanReport(std::time_t when) const;
+
+private:
+    const CScanContext& m_ctx;
+    CScanReportHost& m_host;
+    CString m_strFolder;
+};

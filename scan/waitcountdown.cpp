@@ -1,0 +1,180 @@
+#include "scan/waitcountdown.h"
+
+#include <algorithm>
+
+#include "device/csdevice.h"
+#include "scan/avoipcommandqueue.h"
+#include "scan/scancontext.h"
+
+CWaitCountdown::CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
+                               platform::TimerHost& timers)
+    : m_ctx(context), m_queue(queue), m_host(host), m_timers(timers)
+{
+}
+
+// ---- countdown ------------------------------------------------------------------------
+
+void CWaitCountdown::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
+{
+    m_nCountdown = seconds;
+    if (m_bWaitDialogFlag)
+        return;
+    m_bWaitDialogFlag = 1;
+    m_bWaitDialogOpen = true;
+    m_timers.SetTimer(TIMER_KEY_COUNTDOWN, COUNTDOWN_PERIOD_MS);
+    m_host.RunWaitDialog(kind, m_nCountdown);
+    m_bWaitDialogFlag = 0;
+    m_bWaitDialogOpen = false;
+
+    if (!rescanUsb)
+        return;
+    // Read again: the modal run may have replaced the device.
+    const CSDevice* device = m_ctx.m_pConnectedDevice;
+    if (device && device->SingleLoadingModal == 0 && m_host.GetSessionState(*device) == 0)
+        m_host.OnUsbDevice();
+}
+
+void CWaitCountdown::RunPopUpWait(int seconds)
+{
+    m_nCountdown = seconds;
+    if (m_bWaitDialogFlag)
+        return;
+    m_bWaitDialogFlag = 1;
+    m_bPopUpWaitOpen = true;
+    m_timers.SetTimer(TIMER_KEY_COUNTDOWN, COUNTDOWN_PERIOD_MS);
+    m_host.RunPopUpWaitDialog(m_nCountdown);
+    m_bWaitDialogFlag = 0;
+    m_bPopUpWaitOpen = false;
+}
+
+void CWaitCountdown::OnCountdownTimer()
+{
+    if (m_bWaitDialogOpen || m_bPopUpWaitOpen) {
+        // The unit's controller link must not time out while it is away.
+        CSDevice* keep = m_ctx.m_pGuiDevice;
+        if (!keep)
+            keep = m_ctx.m_pSelectedDevice;
+        if (!keep)
+            keep = m_host.GetLoadingUnit();
+        if (keep)
+            keep->ClearLinkTicks();
+
+        if (m_nCountdown > 0)
+            --m_nCountdown;
+        if (m_nCountdown > 0) {
+            if (m_bWaitDialogOpen)
+                m_host.UpdateWaitDialog(m_nCountdown);
+            return;
+        }
+        // A pending firmware upload shares the key: it goes on at its own pace.
+        if (m_nUploadTicks != 0)
+            m_timers.SetTimer(TIMER_KEY_COUNTDOWN, UPLOAD_TICK_PERIOD_MS);
+        else
+            m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
+        if (m_bWaitDialogOpen) {
+            m_bWaitDialogOpen = false;
+            m_host.EndWaitDialog();
+        }
+        if (m_bPopUpWaitOpen) {
+            m_bPopUpWaitOpen = false;
+            m_host.EndPopUpWaitDialog();
+        }
+        return;
+    }
+    if (m_nUploadTicks != 0) {
+        if (m_nUploadTicks < UPLOAD_START_TICKS) {
+            ++m_nUploadTicks;
+            return;
+        }
+        // The step may end the upload and open a countdown of its own.
+        m_host.FirmwareUploadStep();
+        return;
+    }
+    m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
+    m_nCountdown = 0;
+}
+
+void CWaitCountdown::StartUploadTicks()
+{
+    m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
+    m_nUploadTicks = 1;
+    m_timers.SetTimer(TIMER_KEY_COUNTDOWN, UPLOAD_TICK_PERIOD_MS);
+}
+
+void CWaitCountdown::StopUploadTicks()
+{
+    m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
+    m_nUploadTicks = 0;
+}
+
+// ---- status polling ---------------------------------------------------------------------
+
+int CWaitCountdown::StartStatusPolling()
+{
+    m_bStatusPolling = 1;
+    m_timers.SetTimer(TIMER_KEY_STATUS_POLL, STATUS_POLL_PERIOD_MS);
+    return 0;
+}
+
+void CWaitCountdown::StopStatusPolling()
+{
+    if (!m_bStatusPolling)
+        return;
+    m_timers.KillTimer(TIMER_KEY_STATUS_POLL);
+    m_bStatusPolling = 0;
+}
+
+void CWaitCountdown::OnStatusPollTimer()
+{
+    CSDevice* controller = m_ctx.m_pSelectedController;
+    if (!controller || m_host.GetControllerKind(*controller) == 0) {
+        StopStatusPolling();
+        return;
+    }
+    m_host.ReadStatus(*controller);
+}
+
+// ---- commands ---------------------------------------------------------------------------------
+
+void CWaitCountdown::OnReadStatus()
+{
+    m_nStatusReadFlag = m_nStatusReadFlag == 0 ? 1 : 0;
+    m_host.CheckRibbonButton(ID_READ_STATUS, m_nStatusReadFlag == 1);
+}
+
+void CWaitCountdown::OnStopControl()
+{
+    m_queue.DropQueuedCommands();
+    m_ctx.m_nTxPendingMask = 0;
+    m_ctx.m_nRxPendingMask = 0;
+    const int tx = std::clamp(m_ctx.m_nTxCount, 0, static_cast<int>(m_ctx.m_txRecords.size()));
+    for (int i = 0; i < tx; ++i)
+        m_ctx.m_txRecords[static_cast<size_t>(i)].RdFlag = 0;
+    const int rx = std::clamp(m_ctx.m_nRxCount, 0, static_cast<int>(m_ctx.m_rxRecords.size()));
+    for (int i = 0; i < rx; ++i)
+        m_ctx.m_rxRecords[static_cast<size_t>(i)].RdFlag = 0;
+}
+
+void CWaitCountdown::RefreshDeviceViews()
+{
+    for (CSDevice* switcher : m_ctx.m_arrSwitchers)
+        if (switcher)
+            m_host.RefreshSwitcherLinks(*switcher);
+    m_host.RefreshDevicesTree(1);
+    m_host.RefreshIpSystemTree(1);
+    m_host.InvalidateCanvas();
+}
+
+bool CWaitCountdown::DispatchTimer(UINT key)
+{
+    switch (key) {
+    case TIMER_KEY_COUNTDOWN:
+        OnCountdownTimer();
+        return true;
+    case TIMER_KEY_STATUS_POLL:
+        OnStatusPollTimer();
+        return true;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,134 @@
+// The frame's waits and status polling: the modal countdown shown while a unit
+// reboots or applies new addresses (timer key 4, which also paces a pending
+// TFTP firmware upload), the periodic status read of the selected controller
+// (timer key 10), the commands 502 "Read Status" and 498 "Stop Control", and
+// the refresh of the device views.
+//
+// The frame holds one as a member, forwards its methods of the same names and
+// the expiries of keys 4 and 10 (DispatchTimer). UI thread only.
+#pragma once
+
+#include "platform/cstring.h"
+#include "platform/timers.h"
+#include "platform/types.h"
+
+class CSDevice;
+class CScanContext;
+class CAvoipCommandQueue;
+
+constexpr UINT TIMER_KEY_COUNTDOWN = 4;     // 1 s countdown; 10 ms while a TFTP upload is pending
+constexpr UINT TIMER_KEY_STATUS_POLL = 10;  // 0.25 s status read of the selected controller
+
+constexpr UINT COUNTDOWN_PERIOD_MS = 1000;
+constexpr UINT STATUS_POLL_PERIOD_MS = 250;
+// The upload asks for 1 ms; window timers run at 10 ms at the fastest, which
+// also makes the 500-tick start delay the 5 s it always took.
+constexpr UINT UPLOAD_TICK_PERIOD_MS = platform::MIN_TIMER_PERIOD_MS;
+constexpr int UPLOAD_START_TICKS = 500;
+
+constexpr UINT ID_STOP_CONTROL = 498;
+constexpr UINT ID_READ_STATUS = 502;
+
+// What the countdown and the status poll ask of the main frame.
+class CWaitCountdownHost {
+public:
+    virtual ~CWaitCountdownHost() = default;
+
+    // Runs CDialogWait modally with the seconds and the kind (2 system ID,
+    // 3 video IP, 4 main IP, 5 final reboot, other: reboot). It ignores Esc
+    // and Enter; the call returns when the dialog has ended, by EndWaitDialog
+    // from a tick or in any other way.
+    virtual void RunWaitDialog(int kind, int seconds) = 0;
+    // CDialogWait::UpdateCountdown on the open dialog.
+    virtual void UpdateWaitDialog(int seconds) = 0;
+    // The open dialog's OK action: ends its modal run.
+    virtual void EndWaitDialog() = 0;
+    // CDialogPopUpWait, shown by the seconds-only variant; ended by EndPopUpWaitDialog.
+    virtual void RunPopUpWaitDialog(int seconds) { (void)seconds; }
+    virtual void EndPopUpWaitDialog() {}
+
+    // CMainFrame::OnUsbDevice: the USB connection command.
+    virtual void OnUsbDevice() = 0;
+    // The device's session state: 0 idle, 3 connected by IP address.
+    virtual int GetSessionState(const CSDevice& device) const = 0;
+    // The unit the AV-over-IP system download is loading; null when none.
+    virtual CSDevice* GetLoadingUnit() const { return nullptr; }
+    // One step of the firmware TFTP session's upload (TftpClient::UploadStep).
+    virtual void FirmwareUploadStep() = 0;
+
+    // The device's controller kind (0: not a controller).
+    virtual int GetControllerKind(const CSDevice& device) const = 0;
+    // CSDevice::ReadStatus: sends the status queries of the controller's kind.
+    virtual void ReadStatus(CSDevice& device) = 0;
+    // Checks a ribbon button when the ribbon has it.
+    virtual void CheckRibbonButton(UINT commandId, bool checked) = 0;
+
+    // The parts of the device-view refresh.
+    virtual void RefreshSwitcherLinks(CSDevice& switcher) { (void)switcher; }  // CSDevice::RefreshSwitcherLinks
+    virtual void RefreshDevicesTree(int flag) = 0;                             // CSProjectView::RefreshTree
+    virtual void RefreshIpSystemTree(int flag) = 0;                            // CControllerView::RefreshTree
+    virtual void InvalidateCanvas() = 0;
+};
+
+class CWaitCountdown {
+public:
+    CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
+                   platform::TimerHost& timers);
+    CWaitCountdown(const CWaitCountdown&) = delete;
+    CWaitCountdown& operator=(const CWaitCountdown&) = delete;
+
+    // ---- countdown ----------------------------------------------------------------
+    // Shows the countdown modally and returns when it has ended. While one is
+    // open a call only replaces the remaining seconds and returns at once.
+    // With `rescanUsb` the USB connection runs again afterwards when the
+    // single-connection device is idle and not loading.
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb);
+    // The seconds-only variant with the pop-up wait window; never rescans.
+    void RunPopUpWait(int seconds);
+    // Tick of key 4.
+    void OnCountdownTimer();
+    // True while a countdown is shown: the AV-over-IP queue sends nothing then.
+    bool IsWaitDialogOpen() const { return m_bWaitDialogFlag != 0; }
+
+    // ---- key 4 for a TFTP firmware upload ----------------------------------------
+    // The upload's start: counter 1 and key 4 at the upload period. After the
+    // start delay each tick runs one upload step until StopUploadTicks.
+    void StartUploadTicks();
+    // The upload's end: key 4 stopped, counter 0.
+    void StopUploadTicks();
+
+    // ---- status polling ------------------------------------------------------------
+    int StartStatusPolling();
+    void StopStatusPolling();
+    // Tick of key 10.
+    void OnStatusPollTimer();
+
+    // ---- commands ----------------------------------------------------------------------
+    void OnReadStatus();   // 502
+    void OnStopControl();  // 498
+    void RefreshDeviceViews();
+
+    // Runs the handler of key 4 or 10; false for any other key.
+    bool DispatchTimer(UINT key);
+
+    // Remaining seconds of the open countdown; 0 when none.
+    int m_nCountdown = 0;
+    // 1 while RunWaitCountdown (or RunPopUpWait) shows its dialog.
+    int m_bWaitDialogFlag = 0;
+    // 0 when no TFTP firmware upload is pending; counts the start delay up to 500.
+    int m_nUploadTicks = 0;
+    // [Project] "statusreadflag": 1 when devices read their status periodically.
+    int m_nStatusReadFlag = 0;
+    // 1 while key 10 runs.
+    int m_bStatusPolling = 0;
+
+private:
+    CScanContext& m_ctx;
+    CAvoipCommandQueue& m_queue;
+    CWaitCountdownHost& m_host;
+    platform::TimerHost& m_timers;
+    // The open dialogs as the ticks know them: forgotten when a tick closes
+    // them and when their modal run ends, so a late tick finds none.
+    bool m_bWaitDialogOpen = false;
+    bool m_bPopUpWaitOpen = false;
+};
