@@ -2,8 +2,10 @@
 
 #include "app/mainfrm.h"
 #include "comm/localaddresses.h"
+#include "device/csdevice.h"
 #include "dialogs/dialognetscan.h"
 #include "dialogs/dialognetselect.h"
+#include "dialogs/dialogwait.h"
 
 CString CFrameScanHost::MakeLogTimestamp() { return m_frame.MakeLogTimestamp(); }
 
@@ -140,3 +142,63 @@ void CFrameScanHost::StopNetworkScan() { m_frame.m_netScan.StopNetworkScan(); }
 void CFrameScanHost::SaveLogToFile() { m_frame.SaveLogToFile(); }
 
 CString CFrameScanHost::GetDuplicateErrorText() const { return m_frame.m_netScan.GetDuplicateErrorText(); }
+
+bool CFrameScanHost::IsWaitDialogOpen() const { return m_frame.m_waits.IsWaitDialogOpen(); }
+
+void CFrameScanHost::RunWaitCountdown(int kind, int seconds) { m_frame.m_waits.RunWaitCountdown(kind, seconds, false); }
+
+void CFrameScanHost::RunWaitDialog(int kind, int seconds)
+{
+    CDialogWait dlg(&m_frame);
+    dlg.m_nKind = kind;
+    dlg.m_nSeconds = seconds;
+    CWaitWindow* previous = m_pWaitWindow;
+    m_pWaitWindow = &dlg;
+    dlg.DoModal();
+    m_pWaitWindow = previous;
+}
+
+void CFrameScanHost::UpdateWaitDialog(int seconds)
+{
+    if (m_pWaitWindow)
+        m_pWaitWindow->UpdateCountdown(seconds);
+}
+
+void CFrameScanHost::EndWaitDialog()
+{
+    if (m_pWaitWindow)
+        m_pWaitWindow->OnOK();
+}
+
+void CFrameScanHost::RunPopUpWaitDialog(int seconds)
+{
+    (void)seconds;
+    CDialogPopUpWait dlg(&m_frame);
+    CWaitWindow* previous = m_pWaitWindow;
+    m_pWaitWindow = &dlg;
+    dlg.DoModal();
+    m_pWaitWindow = previous;
+}
+
+void CFrameScanHost::EndPopUpWaitDialog() { EndWaitDialog(); }
+
+// A direct connection by address is the device's session state 3.
+int CFrameScanHost::GetSessionState(const CSDevice& device) const { return device.ConnectionKind == 3 ? 3 : 0; }
+
+void CFrameScanHost::FirmwareUploadStep() { m_frame.m_tftpFirmware.UploadSteps(8); }
+
+// No device carries a controller kind until the controller link lands: the
+// status poll stops at its first tick.
+int CFrameScanHost::GetControllerKind(const CSDevice& device) const
+{
+    (void)device;
+    return 0;
+}
+
+void CFrameScanHost::ReadStatus(CSDevice& device) { (void)device; }
+
+void CFrameScanHost::RefreshIpSystemTree(int flag) { m_frame.m_wndIpSystemView.RefreshTree(flag); }
+
+void CFrameScanHost::InvalidateCanvas() { m_frame.m_wndCanvas.Repaint(); }
+
+CString CFrameScanHost::GetAdditionalNetwork() const { return m_frame.m_netScan.GetAdditionalNetwork(); }

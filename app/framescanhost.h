@@ -5,11 +5,21 @@
 
 #include "dialogs/scanprogress.h"
 #include "scan/frametcplink.h"
+#include "scan/guieventlog.h"
 #include "scan/scanhost.h"
+#include "scan/scanreport.h"
+#include "scan/waitcountdown.h"
+
+class CWaitWindow;
 
 class CMainFrame;
 
-class CFrameScanHost : public CScanHost, public CFrameLinkHost, public CScanDialogOwner {
+class CFrameScanHost : public CScanHost,
+                       public CFrameLinkHost,
+                       public CScanDialogOwner,
+                       public CWaitCountdownHost,
+                       public CScanReportHost,
+                       public CGuiEventLogHost {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -63,6 +73,24 @@ public:
     void SaveLogToFile() override;
     CString GetDuplicateErrorText() const override;
 
+    // Countdowns, status polling and the scan report.
+    bool IsWaitDialogOpen() const override;
+    void RunWaitCountdown(int kind, int seconds) override;
+    void RunWaitDialog(int kind, int seconds) override;
+    void UpdateWaitDialog(int seconds) override;
+    void EndWaitDialog() override;
+    void RunPopUpWaitDialog(int seconds) override;
+    void EndPopUpWaitDialog() override;
+    int GetSessionState(const CSDevice& device) const override;
+    void FirmwareUploadStep() override;
+    int GetControllerKind(const CSDevice& device) const override;
+    void ReadStatus(CSDevice& device) override;
+    void RefreshIpSystemTree(int flag) override;
+    void InvalidateCanvas() override;
+    CString GetAdditionalNetwork() const override;
+
 private:
+    CWaitWindow* m_pWaitWindow = nullptr;  // the open countdown or pop-up wait
+
     CMainFrame& m_frame;
 };

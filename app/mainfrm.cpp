@@ -46,7 +46,6 @@ constexpr UINT ID_DEFAULT_LAYOUT = 338;
 constexpr UINT ID_FIRST_PROJECT_LAYOUT = 339;  // .. 346
 constexpr UINT ID_STATUS_STORE_LAYOUT = 4220;
 constexpr UINT ID_STATUS_DEFAULT_LAYOUT = 4200;  // 4201..4208 the user layouts
-constexpr UINT ID_READ_STATUS = 502;
 constexpr UINT ID_SYSTEM_FIRMWARE = 547;
 constexpr UINT ID_UI_MEDICAL = 531;
 constexpr UINT ID_UI_COURTROOM = 532;
@@ -176,6 +175,7 @@ CMainFrame::CMainFrame()
     m_frameTimers.SetCallback([this](UINT key) { OnFrameTimer(key); });
     m_wndCanvas.SetKeyTimers(&m_frameTimers);
     m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
+    m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
     LoadSwitchFiles();
     setObjectName(QStringLiteral("CMainFrame"));
     resize(1400, 800);
@@ -1302,6 +1302,15 @@ bool CMainFrame::OnCmdMsg(UINT id)
         return true;
     case 493:
         OnAddToScan();
+        return true;
+    case 498:
+        m_waits.OnStopControl();
+        return true;
+    case 502:
+        m_waits.OnReadStatus();
+        return true;
+    case 543:
+        m_scanReport.OnExportNetScan();
         return true;
     case ID_APP_ABOUT:
         ShowAbout();

@@ -45,6 +45,9 @@
 #include "scan/avoipupgradesink.h"
 #include "scan/discoveryreplies.h"
 #include "scan/foundunits.h"
+#include "scan/guieventlog.h"
+#include "scan/scanreport.h"
+#include "scan/waitcountdown.h"
 #include "scan/networkscan.h"
 #include "scan/networkscanports.h"
 #include "scan/scancontext.h"
@@ -265,7 +268,7 @@ public:
     int m_nWizardOption = 0;
     int m_nControlMode = 0;
     int m_nReadingOption = 0;
-    int m_nStatusReadFlag = 0;
+    int& m_nStatusReadFlag = m_waits.m_nStatusReadFlag;
     int m_nPollPos = 0;
     int m_nPollStep = 0;
     int m_nPollCount = 0;
@@ -315,6 +318,11 @@ public:
     CNetworkScan m_netScan{m_scan,        m_scanHost,        m_cmdQueue,           m_replyParser,
                            m_foundUnits,  m_avoipTransport,  m_discoveryPortAdapter, m_probePoolAdapter,
                            m_frameTimers};
+    // Countdowns and status polling (keys 4 and 10), the XML scan report and
+    // the GUI event log.
+    CWaitCountdown m_waits{m_scan, m_cmdQueue, m_scanHost, m_frameTimers};
+    CScanReport m_scanReport{m_scan, m_scanHost};
+    CGuiEventLog m_guiEventLog{m_scan, m_scanHost};
     // The frame's one TCP link to the units' consoles and its message handlers.
     CFrameTcpLink m_tcpLink{m_tcpClient, m_deviceTcpClient, m_scanHost};
     BYTE m_uploadPacket[9000] = {};

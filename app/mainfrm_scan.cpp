@@ -61,7 +61,7 @@ LRESULT CMainFrame::OnScanPortError(WPARAM, LPARAM)
 
 void CMainFrame::OnFrameTimer(UINT key)
 {
-    if (!m_netScan.DispatchTimer(key))
+    if (!m_netScan.DispatchTimer(key) && !m_waits.DispatchTimer(key))
         m_cmdQueue.DispatchTimer(key);
 }
 

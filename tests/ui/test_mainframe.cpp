@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
@@ -490,4 +491,17 @@ TEST_F(FrameFixture, SavesItsLogAndLendsTheQueueToTheUpgradeDialogs)
     EXPECT_EQ(frame->m_cmdQueue.GetQueuedCount(), 1);
     frame->m_upgradeSink.SetUpgradeReplyCode(-1);
     EXPECT_EQ(frame->m_cmdQueue.m_nReplyState.load(), -1);
+}
+
+TEST_F(FrameFixture, ExportNetScanWritesTheXmlReportIntoTheScansFolder)
+{
+    Create();
+    ASSERT_TRUE(frame->OnCmdMsg(543));
+    int reports = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(File("Scans"), ec)) {
+        const std::string name = entry.path().filename().string();
+        reports += name.rfind("Scan ", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".xml";
+    }
+    EXPECT_EQ(reports, 1);
 }
