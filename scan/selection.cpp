@@ -153,8 +153,8 @@ bool CDeviceSelection::IsLive(const CSDevice* device) const
     return device && (device == m_ctx.m_pConnectedDevice || m_ctx.ListOf(device) != nullptr);
 }
 
-// Steps 4b and 4c of a controller selection: the mode buttons, the status
-// polling and the preview captures.
+// What a newly shown controller's special-control mode sets: the mode
+// buttons, the status polling and the preview captures.
 void CDeviceSelection::ApplyControllerMode(CSDevice* controller, bool selectUnit)
 {
     const int mode = controller->SpecControl;
