@@ -44,6 +44,7 @@ struct CDeviceCreator {
 
 constexpr int DEVICE_PORT_ROWS = 32;
 constexpr int DEVICE_SWITCH_PORTS = 8;
+constexpr int DEVICE_TREE_LINKED = 16;
 
 class CSDevice {
 public:
@@ -452,6 +453,15 @@ public:
     int MMS_Mode2 = 0;     // second digit after "MMS mode = "
     int AvStatusSeen = 0;  // 1 once an AV-over-IP unit's A/V status reply was read
     int GuiOption = 0;     // option flag of the generated GUI (4x4 video wall: 1)
+
+    // Kept by the frame's selection code.
+    // A switcher's unit picked from its tables (not owned; null for none).
+    CSDevice* SelectedUnit = nullptr;
+    // The row of VideoWalls bound to a switcher's panel, -1 for none.
+    int SelectedWall = -1;
+    // Bit DEVICE_TREE_LINKED: the AV-over-IP unit is linked to its entry in
+    // switcher 1 or 2.
+    int TreeItemState = 0;
 
 private:
     DeviceController* ReadyController() const;

@@ -99,6 +99,33 @@ void CScanContext::ResetScanState(CDeviceOwnerFrame* owner)
     DeleteDevices(m_arrProducts);
 }
 
+void CScanContext::ForgetDevice(const CSDevice* device)
+{
+    if (!device)
+        return;
+    if (m_pSelectedDevice == device)
+        m_pSelectedDevice = nullptr;
+    if (m_pGuiDevice == device)
+        m_pGuiDevice = nullptr;
+    if (m_pSelectedController == device)
+        m_pSelectedController = nullptr;
+    if (m_pSwitcherRef4k == device)
+        m_pSwitcherRef4k = nullptr;
+    if (m_pSwitcherRef5700 == device)
+        m_pSwitcherRef5700 = nullptr;
+    for (CSDevice* s : m_arrSwitchers)
+        if (s && s->SelectedUnit == device)
+            s->SelectedUnit = nullptr;
+    // The selection page reads the first count entries: close the gap.
+    int kept = 0;
+    for (int i = 0; i < m_nSelectableCount && i < SELECTABLE_DEVICE_COUNT; ++i)
+        if (m_pSelectableDevices[i] != device)
+            m_pSelectableDevices[kept++] = m_pSelectableDevices[i];
+    for (int i = kept; i < SELECTABLE_DEVICE_COUNT; ++i)
+        m_pSelectableDevices[i] = nullptr;
+    m_nSelectableCount = kept;
+}
+
 std::vector<CSDevice*>* CScanContext::ListOf(const CSDevice* device)
 {
     for (auto* list : {&m_arrEncoders, &m_arrDecoders, &m_arrProducts, &m_arrDiscovered, &m_arrSwitchers})

@@ -90,6 +90,14 @@ public:
     CSDevice* m_pGuiDevice = nullptr;
     CSDevice* m_pSelectedController = nullptr;
     IODeviceInfo* m_pSelectedObject = nullptr;  // an unlinked input or output entry of a system
+    // 1 while the preview captures run (timer key 23): set when they start,
+    // cleared by their stop.
+    int m_nPreviewCaptureFlag = 0;
+    // Forgets every selection reference to the device (selected, GUI and
+    // controller pointers, switchers' selected units, the switcher reference
+    // units, the selectable list). Code that deletes a single listed device
+    // calls it first; the owned m_pConnectedDevice stays the caller's.
+    void ForgetDevice(const CSDevice* device);
 
     // ---- selectable device list -------------------------------------------------
     CSDevice* m_pSelectableDevices[SELECTABLE_DEVICE_COUNT] = {};

@@ -1,0 +1,181 @@
+// The frame's one selection: the selected device, the controller whose GUI the
+// canvas shows, the device opened for GUI work, the selected row of the
+// encoder or decoder table and the unlinked system entry on show. Every
+// change goes through here so that the properties pane, the canvas, the
+// special-UI ribbon buttons, the device links and the poll and preview timers
+// follow it. Also the small look-ups over the same data and the links of the
+// IP systems to the found units.
+//
+// The frame holds one CDeviceSelection and forwards its methods of the same
+// names. UI thread only.
+#pragma once
+
+#include "platform/cstring.h"
+#include "platform/timers.h"
+#include "platform/types.h"
+#include "device/scannedunits.h"
+
+class CSDevice;
+class CScanContext;
+class CAvoipCommandQueue;
+struct IODeviceInfo;
+struct VideoWallInfo;
+
+// Property-panel kinds beside those of scan/scanhost.h.
+constexpr int PANEL_INPUT_ENTRY = 16;   // an input of an IP system not linked to a scanned unit
+constexpr int PANEL_OUTPUT_ENTRY = 17;  // the same for an output
+
+// Ribbon buttons that show the selected controller's special-control mode.
+constexpr UINT ID_UI_MEDICAL_BUTTON = 531;
+constexpr UINT ID_UI_COURTROOM_BUTTON = 532;
+constexpr UINT ID_UI_DEFAULT_BUTTON = 535;
+
+constexpr unsigned TIMER_KEY_PREVIEW_CAPTURE = 23;  // 0.1 s: one preview capture step
+constexpr UINT PREVIEW_CAPTURE_PERIOD_MS = 100;
+constexpr UINT IP_UNIT_POLL_PERIOD_MS = 1000;       // timer key 27
+
+// Every value a freshly selected unit owes (bits of scan/scancontext.h);
+// the encoder's bit-rate read (bit 9) is not asked for on selection.
+constexpr int RX_SELECT_PENDING_MASK = 8191;
+constexpr int TX_SELECT_PENDING_MASK = 7679;
+// A unit whose failure counter passed this was given up; selecting it again
+// refreshes the views that showed it lost.
+constexpr int SELECT_LOST_COUNT = 20;
+
+// What the selection asks of the main frame and of subsystems not built here.
+// Every operation has a harmless default; the frame overrides what it has.
+// Shared names and signatures with CScanHost / CFrameLinkHost are deliberate:
+// one frame-side host can implement all of them at once.
+class CSelectionHost {
+public:
+    virtual ~CSelectionHost() = default;
+
+    // ---- properties pane ------------------------------------------------------
+    // CPropertiesView::ShowObjectProperties (kinds in scanhost.h and above).
+    virtual void ShowObjectProperties(int kind, void* object) { (void)kind, (void)object; }
+    // CPropertiesView::SetButtonState: bit 0 enables, bit 1 checks the button.
+    virtual void SetPropertiesPaneButton(int position, int state) { (void)position, (void)state; }
+
+    // ---- panes ----------------------------------------------------------------
+    virtual void RefreshDevicesTree(int flag) { (void)flag; }   // CSProjectView::RefreshTree
+    virtual void RefreshIpSystemTree(int flag) { (void)flag; }  // CControllerView::RefreshTree
+    virtual void RefreshDeviceViews() {}                         // CMainFrame::RefreshDeviceViews
+    // m_nDeviceFilter (bits 1, 2, 4; 255 shows every kind).
+    virtual void SetDeviceFilter(int filter) { (void)filter; }
+    virtual void UpdateDeviceFilterButtons() {}
+
+    // ---- ribbon ---------------------------------------------------------------
+    virtual bool HasRibbonButton(UINT commandId) const
+    {
+        (void)commandId;
+        return true;
+    }
+    virtual void CheckRibbonButton(UINT commandId, bool checked) { (void)commandId, (void)checked; }
+
+    // ---- canvas -----------------------------------------------------------------
+    // CChildView::LoadDeviceTemplate; null clears the canvas.
+    virtual void LoadDeviceTemplate(CSDevice* device) { (void)device; }
+    virtual void InvalidateCanvas() {}
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+
+    // ---- settings ---------------------------------------------------------------
+    virtual int GetStatusReadSetting() const { return 0; }  // [Project] "statusreadflag"
+    virtual int GetPreviewSetting() const { return 0; }     // [Project] "mms_preview"
+
+    // ---- device links -----------------------------------------------------------
+    // CSDevice::CloseConnection and CSDevice::Connect (0, status read).
+    virtual void CloseDeviceLink(CSDevice& device);
+    virtual void ConnectDevice(CSDevice& device, int statusRead);
+
+    // ---- frame operations of other parts -------------------------------------------
+    // Re-apply the medical / courtroom UI; both reselect the controller.
+    virtual void OnSpecializedUiMms() {}
+    virtual void OnSpecializedUiCcs() {}
+    virtual void StartStatusPolling() {}  // timer key 10
+    virtual void StopStatusPolling() {}
+    // Stops timer key 23 and clears CScanContext::m_nPreviewCaptureFlag;
+    // nothing when the flag is 0.
+    virtual void StopPreviewCaptures() {}
+    // The load-progress slider on the controller GUI of the device's family.
+    virtual void ShowLoadProgress(int value, CSDevice* device) { (void)value, (void)device; }
+    // The scan file of the currently scanned network.
+    virtual void SaveScanFileForDevice() {}
+
+    // ---- switchers and generated GUI --------------------------------------------------
+    virtual void RefreshGui(CSDevice* device) { (void)device; }                // CSDevice::RefreshGui
+    virtual void ColorIoLists(CSDevice* switcher) { (void)switcher; }          // CSDevice::ColorIoLists
+    virtual void RefreshSwitcherLinks(CSDevice* switcher) { (void)switcher; }  // CSDevice::RefreshSwitcherLinks
+    virtual void RefreshAudioSettingsPage(CSDevice* device) { (void)device; }  // CSDevice::RefreshAudioSettingsPage
+};
+
+class CDeviceSelection {
+public:
+    CDeviceSelection(CScanContext& context, CSelectionHost& host, CAvoipCommandQueue& queue,
+                     platform::TimerHost& timers);
+    CDeviceSelection(const CDeviceSelection&) = delete;
+    CDeviceSelection& operator=(const CDeviceSelection&) = delete;
+
+    // ---- selection ------------------------------------------------------------------
+    // Makes the device (or none) the selected device and opens its link.
+    void SelectDevice(CSDevice* device, int force);
+    // Makes the device (or none) the controller shown on the canvas.
+    void SelectController(CSDevice* device, int force);
+    // The lighter form used while a unit of a switcher is being selected.
+    void SelectDeviceForGui(CSDevice* device);
+    // A row of the decoder table (panel 30) / of the encoder table (panel 29);
+    // a row selected anew, or forced, has its unit's values read again.
+    void SelectScanRecord(ScannedRxRecord* record, int forcePanel, int forceRead);
+    void SelectScanRecordAlt(ScannedTxRecord* record, int forcePanel, int forceRead);
+    // An input (panel 16) / output (panel 17) entry of an IP system that is
+    // not linked to a scanned unit.
+    void ShowObjectPanel16(IODeviceInfo* entry, int force);
+    void ShowObjectPanel17(IODeviceInfo* entry, int force);
+    // No selection at all and no panel.
+    void ClearSelectionState();
+    void ShowDevicePanel(CSDevice* device);
+    // Binds a wall of the switcher (one column wide) to its panel.
+    void ShowControllerPanel(CSDevice* switcher, VideoWallInfo* wall);
+    // Starts timer key 23; returns 0.
+    int StartPreviewCaptures();
+    // Position 0..3 of the properties pane's toolbar; others are ignored.
+    int SetPropertiesButtonState(int position, int state);
+
+    // ---- look-ups -------------------------------------------------------------------
+    // The first encoder, else the first decoder, at that address.
+    CSDevice* FindIpUnitByIp(const CString& ip) const;
+    // The n-th project device of type code 3, counting from 1 (n <= 1: the first).
+    CSDevice* FindNthMultiviewer(int n) const;
+    // The first control box (type code 32) in its presentation-system mode.
+    CSDevice* FindPresentationModeBox() const;
+    // True when another used row of either table has exactly this name.
+    bool IsDeviceNameUsed(const ScannedUnitCommon* record, const CString& name) const;
+
+    // ---- IP systems -----------------------------------------------------------------
+    // Links an AV-over-IP unit to its entry in switcher 1 or 2.
+    void UpdateIpSystemForDevice(CSDevice* device);
+    void RefreshDeviceTree(CSDevice* device);
+    void RefreshIpSystemLinks();
+    void UpdateSelectedDeviceGui();
+    void InvalidateCanvas();
+
+private:
+    struct RecordTable;
+    template <class Record>
+    void SelectRecord(Record* record, int forcePanel, int forceRead, const RecordTable& table);
+
+    void CloseLink(CSDevice* device);
+    void ReleaseGuiDevice();
+    void ReleaseSelectedDevice();
+    void ClearCommon();
+    void ShowEntryPanel(IODeviceInfo* entry, int force, int kind);
+    bool Reclaim(CSDevice* device);
+    void ApplyControllerMode(CSDevice* controller, bool selectUnit);
+    void CheckModeButtons(bool medical, bool courtroom, bool standard);
+    bool IsLive(const CSDevice* device) const;
+
+    CScanContext& m_ctx;
+    CSelectionHost& m_host;
+    CAvoipCommandQueue& m_queue;
+    platform::TimerHost& m_timers;
+};
