@@ -1,5 +1,7 @@
 #include "app/framescanhost.h"
 
+#include <QApplication>
+
 #include "app/mainfrm.h"
 #include "comm/localaddresses.h"
 #include "device/csdevice.h"
@@ -63,7 +65,7 @@ bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device)
     return false;
 }
 
-void CFrameScanHost::SelectController(CSDevice* device, int) { m_frame.m_pSelSwitcher = device; }
+void CFrameScanHost::SelectController(CSDevice* device, int flag) { m_frame.m_selection.SelectController(device, flag); }
 
 void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }
 
@@ -202,3 +204,17 @@ void CFrameScanHost::RefreshIpSystemTree(int flag) { m_frame.m_wndIpSystemView.R
 void CFrameScanHost::InvalidateCanvas() { m_frame.m_wndCanvas.Repaint(); }
 
 CString CFrameScanHost::GetAdditionalNetwork() const { return m_frame.m_netScan.GetAdditionalNetwork(); }
+
+void CFrameScanHost::SetDeviceFilter(int filter) { m_frame.m_nDeviceFilter = filter; }
+
+void CFrameScanHost::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+int CFrameScanHost::GetPreviewSetting() const { return m_frame.m_nMmsPreview; }
+
+void CFrameScanHost::StartStatusPolling() { m_frame.m_waits.StartStatusPolling(); }
+
+void CFrameScanHost::StopStatusPolling() { m_frame.m_waits.StopStatusPolling(); }
+
+void CFrameScanHost::SaveScanFileForDevice() { m_frame.m_scanFile.SaveScanFileForDevice(); }

@@ -8,6 +8,7 @@
 #include "scan/guieventlog.h"
 #include "scan/scanhost.h"
 #include "scan/scanreport.h"
+#include "scan/selection.h"
 #include "scan/waitcountdown.h"
 
 class CWaitWindow;
@@ -19,7 +20,8 @@ class CFrameScanHost : public CScanHost,
                        public CScanDialogOwner,
                        public CWaitCountdownHost,
                        public CScanReportHost,
-                       public CGuiEventLogHost {
+                       public CGuiEventLogHost,
+                       public CSelectionHost {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -88,6 +90,15 @@ public:
     void RefreshIpSystemTree(int flag) override;
     void InvalidateCanvas() override;
     CString GetAdditionalNetwork() const override;
+
+    // Selection.
+    void SetDeviceFilter(int filter) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    int GetPreviewSetting() const override;
+    void StartStatusPolling() override;
+    void StopStatusPolling() override;
+    void SaveScanFileForDevice() override;
 
 private:
     CWaitWindow* m_pWaitWindow = nullptr;  // the open countdown or pop-up wait

@@ -47,6 +47,7 @@
 #include "scan/foundunits.h"
 #include "scan/guieventlog.h"
 #include "scan/scanreport.h"
+#include "scan/selection.h"
 #include "scan/waitcountdown.h"
 #include "scan/networkscan.h"
 #include "scan/networkscanports.h"
@@ -323,6 +324,8 @@ public:
     CWaitCountdown m_waits{m_scan, m_cmdQueue, m_scanHost, m_frameTimers};
     CScanReport m_scanReport{m_scan, m_scanHost};
     CGuiEventLog m_guiEventLog{m_scan, m_scanHost};
+    // Which device, controller, scanned unit or entry is selected.
+    CDeviceSelection m_selection{m_scan, m_scanHost, m_cmdQueue, m_frameTimers};
     // The frame's one TCP link to the units' consoles and its message handlers.
     CFrameTcpLink m_tcpLink{m_tcpClient, m_deviceTcpClient, m_scanHost};
     BYTE m_uploadPacket[9000] = {};

@@ -26,11 +26,6 @@ bool CMainFrame::ConnectTcp(const CString& address, const CString& port, int) { 
 
 void CMainFrame::DisconnectTcp(int) { m_tcpLink.DisconnectTcp(); }
 
-void CMainFrame::SelectDevice(CSDevice* device, int)
-{
-    m_pSelDevice = device;
-    ShowObjectProperties(3, device);
-}
 
 
 bool CMainFrame::OnNeighbourCommand(UINT) { return false; }

@@ -228,3 +228,5 @@ bool CMainFrame::SaveLogToFile()
     m_strLog.Empty();
     return true;
 }
+
+void CMainFrame::SelectDevice(CSDevice* device, int force) { m_selection.SelectDevice(device, force); }
