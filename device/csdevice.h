@@ -188,6 +188,12 @@ public:
     int BootPageValues[7] = {};
     int DetectWork[2] = {0, 0};
     unsigned DetectTick = 0;
+    // Set by the frame's USB connection before the port search: 1 when the
+    // user said the unit is a master controller, the search's progress
+    // (0..100) and the number of ports it walks.
+    int MasterControllerAnswer = 0;
+    int UsbScanProgress = 0;
+    int SearchPortCount = 1;
     int ToolMark = 0;
 
     // Control box ("LT_"), keypad ("JB8") and camera settings

@@ -17,6 +17,7 @@
 #include "scan/foundunits.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "scan/scanrelease.h"
 #include "scan/systemduplicates.h"
 
 namespace {
@@ -170,13 +171,8 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
     m_parser.m_bScanReplyFlag = 1;
     m_host.ShowObjectProperties(PANEL_NONE, nullptr);
 
-    if (!addToScan) {
-        m_ctx.EmptyTables();
-        CScanContext::DeleteDevices(m_ctx.m_arrDiscovered);
-        CScanContext::DeleteDevices(m_ctx.m_arrEncoders);
-        CScanContext::DeleteDevices(m_ctx.m_arrDecoders);
-        CScanContext::DeleteDevices(m_ctx.m_arrProducts);
-    }
+    if (!addToScan)
+        EmptyScanTables(m_ctx);
 
     m_queue.StopQueueTimer();
     m_timers.KillTimer(TIMER_KEY_NETWORK_SCAN);
@@ -203,24 +199,7 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
 void CNetworkScan::CloseLinks(bool keepSwitcherRefs)
 {
     CScanContext& c = m_ctx;
-    if (CSDevice* connected = c.m_pConnectedDevice) {
-        if (c.m_pGuiDevice == connected)
-            c.m_pGuiDevice = nullptr;
-        if (c.m_pSelectedDevice == connected)
-            c.m_pSelectedDevice = nullptr;
-        connected->CloseConnection();
-        c.m_pConnectedDevice = nullptr;
-        delete connected;
-    }
-    if (c.m_pGuiDevice) {
-        if (c.m_pSelectedDevice == c.m_pGuiDevice)
-            c.m_pSelectedDevice = nullptr;
-        c.m_pGuiDevice->CloseConnection();
-        c.m_pGuiDevice = nullptr;
-    }
-    if (c.m_pSelectedDevice)
-        c.m_pSelectedDevice->CloseConnection();
-    c.m_pSelectedDevice = nullptr;
+    ReleaseOldDevices(c);
     if (!keepSwitcherRefs) {
         c.m_pSwitcherRef4k = nullptr;
         c.m_pSwitcherRef5700 = nullptr;
