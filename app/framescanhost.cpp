@@ -6,7 +6,11 @@
 #include "comm/localaddresses.h"
 #include "device/csdevice.h"
 #include "dialogs/dialognetscan.h"
+#include "dialogs/confirmprompts.h"
+#include "dialogs/dialogenterip.h"
 #include "dialogs/dialognetselect.h"
+#include "dialogs/dialogusbscan.h"
+#include "dialogs/dialogusbselect.h"
 #include "dialogs/dialogwait.h"
 
 CString CFrameScanHost::MakeLogTimestamp() { return m_frame.MakeLogTimestamp(); }
@@ -218,3 +222,55 @@ void CFrameScanHost::StartStatusPolling() { m_frame.m_waits.StartStatusPolling()
 void CFrameScanHost::StopStatusPolling() { m_frame.m_waits.StopStatusPolling(); }
 
 void CFrameScanHost::SaveScanFileForDevice() { m_frame.m_scanFile.SaveScanFileForDevice(); }
+
+void CFrameScanHost::CloseUsbScanDevice() { m_frame.m_singleConn.CloseUsbScanDevice(); }
+
+INT_PTR CFrameScanHost::RunEnterIpDialog(CString& address, int& port)
+{
+    CDialogEnterIP dlg(&m_frame);
+    dlg.m_pOwner = &m_frame;
+    dlg.m_strAddress = address;
+    dlg.m_nPort = port;
+    const INT_PTR result = dlg.DoModal();
+    if (result == IDOK) {
+        address = dlg.m_strAddress;
+        port = dlg.m_nPort;
+    }
+    return result;
+}
+
+INT_PTR CFrameScanHost::RunUsbSelectDialog(CUsbSelectChoice& choice)
+{
+    CDialogUSBSelect dlg(&m_frame);
+    dlg.m_arrPorts = choice.rows;
+    dlg.SetSelectedPort(choice.preselected);
+    dlg.m_nMasterController = choice.masterController;
+    const INT_PTR result = dlg.DoModal();
+    if (result == IDOK) {
+        choice.selectedPort = dlg.m_strSelectedPort;
+        choice.masterController = dlg.m_nMasterController;
+    }
+    return result;
+}
+
+int CFrameScanHost::RunUsbScanDialog(const CString& statusLine0)
+{
+    CDialogUSBScan dlg(&m_frame);
+    dlg.m_pOwner = this;
+    dlg.m_strTarget.Empty();
+    if (!statusLine0.IsEmpty())
+        dlg.m_strStatus0 = statusLine0;
+    m_frame.m_singleConn.SetUsbScanDialog(&dlg);
+    dlg.DoModal();
+    m_frame.m_singleConn.SetUsbScanDialog(nullptr);
+    return dlg.GetFound();
+}
+
+INT_PTR CFrameScanHost::RunIsSaveDialog(int& noFlag)
+{
+    CDialogIsSave dlg(&m_frame);
+    dlg.m_nMode = 0;
+    const INT_PTR result = dlg.DoModal();
+    noFlag = dlg.m_nNo;
+    return result;
+}

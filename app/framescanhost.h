@@ -9,6 +9,7 @@
 #include "scan/scanhost.h"
 #include "scan/scanreport.h"
 #include "scan/selection.h"
+#include "scan/singleconnection.h"
 #include "scan/waitcountdown.h"
 
 class CWaitWindow;
@@ -21,7 +22,8 @@ class CFrameScanHost : public CScanHost,
                        public CWaitCountdownHost,
                        public CScanReportHost,
                        public CGuiEventLogHost,
-                       public CSelectionHost {
+                       public CSelectionHost,
+                       public CSingleConnectionHost {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -71,7 +73,7 @@ public:
     // What the scan dialogs call back.
     void StartNetworkScanTimers() override;
     void StopNetworkScan() override;
-    void CloseUsbScanDevice() override {}
+    void CloseUsbScanDevice() override;
     void SaveLogToFile() override;
     CString GetDuplicateErrorText() const override;
 
@@ -99,6 +101,12 @@ public:
     void StartStatusPolling() override;
     void StopStatusPolling() override;
     void SaveScanFileForDevice() override;
+
+    // Single connections.
+    INT_PTR RunEnterIpDialog(CString& address, int& port) override;
+    INT_PTR RunUsbSelectDialog(CUsbSelectChoice& choice) override;
+    int RunUsbScanDialog(const CString& statusLine0) override;
+    INT_PTR RunIsSaveDialog(int& noFlag) override;
 
 private:
     CWaitWindow* m_pWaitWindow = nullptr;  // the open countdown or pop-up wait

@@ -1303,6 +1303,15 @@ bool CMainFrame::OnCmdMsg(UINT id)
     case 493:
         OnAddToScan();
         return true;
+    case 494:
+        OnConnectByIp();
+        return true;
+    case 495:
+        OnUsbDevice();
+        return true;
+    case 496:
+        OnRs232Device();
+        return true;
     case 498:
         m_waits.OnStopControl();
         return true;

@@ -48,6 +48,7 @@
 #include "scan/guieventlog.h"
 #include "scan/scanreport.h"
 #include "scan/selection.h"
+#include "scan/singleconnection.h"
 #include "scan/waitcountdown.h"
 #include "scan/networkscan.h"
 #include "scan/networkscanports.h"
@@ -192,7 +193,9 @@ public:
     void FillOverIpTree(CDeviceTreeSink& tree, bool receivers);
     // The single connections and the selection (the least until their own
     // work lands): the USB connection command, a device made the selected one.
-    void OnUsbDevice() {}
+    void OnUsbDevice();
+    void OnConnectByIp();
+    void OnRs232Device();
     // Commands 492/503 "Network Scan" and 493 "Add to Scan".
     void OnNetworkScan();
     void OnAddToScan();
@@ -328,6 +331,11 @@ public:
     CDeviceSelection m_selection{m_scan, m_scanHost, m_cmdQueue, m_frameTimers};
     // The frame's one TCP link to the units' consoles and its message handlers.
     CFrameTcpLink m_tcpLink{m_tcpClient, m_deviceTcpClient, m_scanHost};
+    // The single connections by IP address, USB and RS-232, and the rescan.
+    CFrameConsoleLink m_consoleLink{m_tcpLink};
+    CComPortList m_comPortList{m_comPorts};
+    CSingleConnection m_singleConn{m_scan,        m_scanHost,    m_scanHost,   m_cmdQueue,
+                                   m_consoleLink, m_comPortList, m_frameTimers};
     BYTE m_uploadPacket[9000] = {};
     int m_nScanWords[6] = {-1, 0, 0, 0, 0, 0};
     QPointer<QWidget> m_pSwitcherLoadingDlg;
@@ -346,8 +354,8 @@ public:
     CString m_strDownloadText1;
     CString m_strDownloadText2;
     int m_nDownloadCount = 0;
-    CString m_strConnectIp = u"192.168.1.239";
-    int m_nConnectPort = 23;
+    CString& m_strConnectIp = m_singleConn.m_strLastIp;
+    int& m_nConnectPort = m_singleConn.m_nLastPort;
     CString m_strLastConfigFile;
     CString m_strLog;
     int& m_nTxCount = m_scan.m_nTxCount;
@@ -366,9 +374,9 @@ public:
     std::vector<CString> m_arrSystems;
     std::vector<std::unique_ptr<CNetworkData>> m_arrAdapters;
     CListComPort m_comPorts;
-    std::vector<CString> m_arrUsbPorts;
-    CString m_strUsbPort;
-    int m_nUsbPort = 0;
+    std::vector<CString>& m_arrUsbPorts = m_singleConn.m_arrUsbPorts;
+    CString& m_strUsbPort = m_singleConn.m_strChosenUsbPort;
+    int& m_nUsbPort = m_singleConn.m_nMasterController;
     int m_nDownloadStep = 0;
     CSDevice* m_pProcDevice = nullptr;
     CSDevice*& m_pSelDevice = m_scan.m_pSelectedDevice;

@@ -39,6 +39,9 @@ void CMainFrame::EndCanvasModes()
 
 bool CMainFrame::ConfirmSaveProject()
 {
+    // The open IP system first (switcher 3 with unsaved changes).
+    if (!m_singleConn.ConfirmSaveIoLinkDevice())
+        return false;
     if (!m_pCsProject || !m_pCsProject->m_bModified)
         return true;
     const int answer = frameplatform::MessageBoxText(u"Save changes to the project?", u"", MB_YESNOCANCEL | MB_ICONQUESTION);

@@ -94,28 +94,15 @@ void CMainFrame::RefreshDeviceViews()
 
 void CMainFrame::ResetForScanFile()
 {
-    if (m_pConnectedDevice) {
-        if (m_pIdentDevice == m_pConnectedDevice)
-            m_pIdentDevice = nullptr;
-        if (m_pSelDevice == m_pConnectedDevice)
-            m_pSelDevice = nullptr;
-        m_pConnectedDevice->CloseConnection();
-        delete m_pConnectedDevice;
-        m_pConnectedDevice = nullptr;
-    }
-    if (m_pIdentDevice) {
-        m_pIdentDevice->CloseConnection();
-        m_pIdentDevice = nullptr;
-    }
-    if (m_pSelDevice) {
-        m_pSelDevice->CloseConnection();
-        m_pSelDevice = nullptr;
-    }
-    m_pSelSwitcher = nullptr;
-    m_cmdQueue.ResetRing();
-    m_scan.ResetScanState(this);
+    m_singleConn.ResetForScanFile();
     SyncSwitcherGlobals();
 }
+
+void CMainFrame::OnConnectByIp() { m_singleConn.OnConnectByIp(); }
+
+void CMainFrame::OnUsbDevice() { m_singleConn.OnUsbDevice(); }
+
+void CMainFrame::OnRs232Device() { m_singleConn.OnRs232Device(); }
 
 bool CMainFrame::LoadScanFile(const CString& name)
 {

@@ -17,6 +17,7 @@
 #include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "dialogs/dialogenterip.h"
 #include "dialogs/dialognetscan.h"
 #include "dialogs/dialognetselect.h"
 #include "dialogs/scanprogressdlg.h"
@@ -194,4 +195,36 @@ TEST_F(FrameScan, DamagedOrForeignScanFileAtStartIsIgnored)
         EXPECT_EQ(frame->m_arrSwitchers.size(), 3u);
         frame.reset();
     }
+}
+
+TEST_F(FrameScan, ConnectionByIpAddressTestsTheUnitThenMakesTheSingleDevice)
+{
+    SimUnit unit(hosts[0], {"--console", "normal", "--console-model", "ZV-NX470DEC", "--status-form", "unit"});
+    SimUnit closed(hosts[1], {"--avoip", "enc", "--console", "off"});
+    ASSERT_TRUE(unit.Ready() && closed.Ready());
+    Create();
+    auto connect = [&](const std::string& address) {
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_ENTER_IP, [&](platform::ModalDialog& d) {
+            EXPECT_TRUE(d.TypeItemText(IDC_ENTERIP_ADDRESS, CString(address)));
+            EXPECT_TRUE(d.ClickItem(IDOK));
+        });
+        if (address == closed.Addr())
+            prompts.Answer(IDOK);
+        EXPECT_TRUE(frame->OnCmdMsg(494));
+        return prompts.Prompts();
+    };
+    // A unit that refuses the console: the box names the address and port, no device.
+    const auto refused = connect(closed.Addr());
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[1].caption, u"Connection Failed.");
+    EXPECT_EQ(refused[1].text, u"Can't connect to device with IP Address 010.077.000.012 Port 23");
+    EXPECT_EQ(frame->m_pConnectedDevice, nullptr);
+
+    connect(unit.Addr());
+    ASSERT_NE(frame->m_pConnectedDevice, nullptr);
+    EXPECT_EQ(frame->m_pConnectedDevice->MainIPAddress, u"010.077.000.011");
+    EXPECT_EQ(frame->m_pConnectedDevice->ConnectionKind, 3);
+    EXPECT_EQ(frame->m_nScanType, 4);
+    EXPECT_EQ(frame->m_strConnectIp, u"010.077.000.011");
 }
