@@ -23,8 +23,11 @@
 
 #include "comm/webgrab.h"
 #include "comm/workerthread.h"
+#include "tests/unit/tinyhttp.h"
 
 extern char** environ;
+
+using namespace tinyhttp;
 
 namespace {
 
@@ -34,108 +37,6 @@ std::string Body(size_t n)
     for (size_t i = 0; i < n; ++i)
         b[i] = static_cast<char>((i * 31 + i / 7) & 0xFF);
     return b;
-}
-
-void SendAll(int fd, const std::string& s)
-{
-    size_t done = 0;
-    while (done < s.size()) {
-        ssize_t n = send(fd, s.data() + done, s.size() - done, MSG_NOSIGNAL);
-        if (n <= 0)
-            return;
-        done += static_cast<size_t>(n);
-    }
-}
-
-std::string Response(const std::string& status, const std::string& body, const std::string& extra = "")
-{
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" + extra +
-           "Connection: close\r\n\r\n" + body;
-}
-
-// One thread per connection; the handler gets the request head.
-class TinyHttp {
-public:
-    using Handler = std::function<void(int fd, const std::string& head, const std::atomic<bool>& stop)>;
-    explicit TinyHttp(Handler h) : m_handler(std::move(h))
-    {
-        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int on = 1;
-        setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        listen(m_listen, 16);
-        socklen_t len = sizeof a;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
-        m_accept = std::thread([this] { Accept(); });
-    }
-    ~TinyHttp()
-    {
-        m_stop = true;
-        shutdown(m_listen, SHUT_RDWR);
-        m_accept.join();
-        for (auto& t : m_workers)
-            t.join();
-        close(m_listen);
-    }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-    int Port() const { return m_port; }
-    std::vector<std::string> Heads()
-    {
-        std::lock_guard<std::mutex> g(m_lock);
-        return m_heads;
-    }
-
-private:
-    void Accept()
-    {
-        while (!m_stop) {
-            pollfd p{m_listen, POLLIN, 0};
-            if (poll(&p, 1, 50) != 1)
-                continue;
-            int c = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
-            if (c < 0)
-                continue;
-            m_workers.emplace_back([this, c] {
-                std::string head;
-                char buf[4096];
-                while (head.find("\r\n\r\n") == std::string::npos) {
-                    pollfd p{c, POLLIN, 0};
-                    if (poll(&p, 1, 2000) != 1)
-                        break;
-                    ssize_t n = recv(c, buf, sizeof buf, 0);
-                    if (n <= 0)
-                        break;
-                    head.append(buf, static_cast<size_t>(n));
-                }
-                {
-                    std::lock_guard<std::mutex> g(m_lock);
-                    m_heads.push_back(head);
-                }
-                m_handler(c, head, m_stop);
-                close(c);
-            });
-        }
-    }
-
-    Handler m_handler;
-    int m_listen = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::thread m_accept;
-    std::list<std::thread> m_workers;
-    std::mutex m_lock;
-    std::vector<std::string> m_heads;
-};
-
-std::string PathOf(const std::string& head)
-{
-    size_t a = head.find(' ');
-    size_t b = head.find(' ', a + 1);
-    return a == std::string::npos || b == std::string::npos ? std::string() : head.substr(a + 1, b - a - 1);
 }
 
 void Scripted(int fd, const std::string& head, const std::atomic<bool>& stop)
@@ -175,12 +76,7 @@ void Scripted(int fd, const std::string& head, const std::atomic<bool>& stop)
 
 class WebGrabTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        // The tests talk to loopback only: no proxy from the environment.
-        for (const char* v : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-            unsetenv(v);
-    }
+    void SetUp() override { ClearProxyEnvironment(); }
     TinyHttp server{Scripted};
     std::vector<BYTE> block = std::vector<BYTE>(4096);
 };

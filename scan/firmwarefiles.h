@@ -1,0 +1,195 @@
+// The frame's firmware table and the TFTP upload of video firmware.
+//
+// The table has 25 firmware keys (a model's main or video firmware, per
+// hardware variant where the model has one), each with a downloaded slot and
+// a from-file slot; a per-key flag says which one the look-ups return. The
+// last source chosen wins: a file load sets the flag, a download request
+// clears it. A key is downloaded at most once per run. Slots are never
+// emptied, only replaced, and a failed download or file read leaves the slot
+// as it was.
+//
+// Downloads come from the download server of the settings ([Project]
+// "download_server" in ZVMS_Pro.ini) under fixed paths; a download blocks the
+// UI thread until it has ended. Images are data: they are kept and sent to
+// units, never run.
+//
+// The class is also the firmware TFTP session's owner: it starts the upload
+// (on timer key 4 through the frame's countdown), turns the upload's codes into
+// texts in the unit's loading dialog and ends the upload.
+//
+// The frame holds one as a member over its own table and session and forwards
+// the methods of the same names. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "comm/tftp.h"
+#include "device/firmwarerecord.h"
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+class CSDevice;
+class CScanContext;
+class CScanHost;
+
+// The download server setting: "host", "host:port" or "http(s)://host[:port]".
+constexpr const char16_t* FIRMWARE_SERVER_SECTION = u"Project";
+constexpr const char16_t* FIRMWARE_SERVER_KEY = u"download_server";
+
+constexpr const char16_t* FIRMWARE_AGENT = u"WebGrab demo";
+constexpr DWORD FIRMWARE_PACKAGE_CAPACITY = 16777216;   // 16 MiB
+constexpr DWORD VIDEO_IMAGE_CAPACITY = 33554432;        // 32 MiB
+// A longer descriptor is cut to its first 1023 bytes; one beyond this fails.
+constexpr DWORD VIDEO_DESCRIPTOR_FETCH_CAPACITY = 65536;
+
+// One firmware key: a row of the table.
+struct FirmwareKey {
+    int kind;      // row of FirmwareKindTable
+    int typeCode;  // DeviceModelTable row
+    int variant;   // 0 or 1 ("-II" hardware); -1 for models without variants
+    bool video;
+    const char* path;  // on the download server
+    // Model names accepted in a downloaded package and in a chosen file
+    // (exact, case-sensitive; null ends the list). Empty for video keys.
+    const char* downloadedNames[2];
+    const char* fileNames[2];
+};
+
+extern const FirmwareKey FirmwareKeys[FIRMWARE_KIND_COUNT];
+// The keypad of type code 28 takes this file when asked for keypad version 2.
+constexpr const char* KEYPAD_V2_PATH = "/downloads/ZV-JB8/ZVJB8-2.zvf";
+
+// The key of a type code's main or video firmware (variant 1 picks "-II" for
+// 37 to 40); null for a type code without one.
+const FirmwareKey* FindFirmwareKey(int typeCode, int variant, bool video);
+bool IsAcceptedFirmwareName(const char* const (&names)[2], const CString& model);
+
+// The setting as "scheme://host[:port]": no scheme means "http://"; only http
+// and https; the host is a name of letters, digits, '-' and '.', a dotted
+// IPv4 (rewritten without leading zeros, which would read as octal) or a
+// bracketed IPv6; a trailing "/" is dropped. False for anything else (a path,
+// a query, a user name, blanks inside).
+bool ParseDownloadServer(const CString& setting, std::string* base);
+// base + path with every segment percent-encoded outside [A-Za-z0-9-._~], so
+// no name can reach the host, the query or a parent folder. False when the
+// path is not absolute or has an empty, "." or ".." segment.
+bool BuildDownloadUrl(const std::string& base, std::string_view path, std::string* url);
+
+// What ShowFirmwareLoadResult puts into the loading dialog for a code.
+struct FirmwareLoadResult {
+    int success = 0;    // the dialog's result flag
+    CString text;       // its status text
+    int progress = -1;  // its progress; -1 leaves it as it was
+};
+FirmwareLoadResult FirmwareLoadResultFor(int code);
+
+// What the table and the upload ask of the main frame. Every default is
+// harmless (nothing shown, nothing timed).
+class CFirmwareFilesHost {
+public:
+    virtual ~CFirmwareFilesHost() = default;
+
+    // Around a download, which holds the UI thread.
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+
+    // Timer key 4 for the upload: CWaitCountdown::StartUploadTicks and
+    // CWaitCountdown::StopUploadTicks (the upload steps run from its ticks).
+    virtual void StartUploadTicks() {}
+    virtual void StopUploadTicks() {}
+    // Empties the AV-over-IP reply table (its count to 0) as an upload starts.
+    virtual void ClearAvoipReplies() {}
+    // CWaitCountdown::RunWaitCountdown: the restart countdown of a unit that
+    // took its image.
+    virtual void RunWaitCountdown(int kind, int seconds, bool rescanUsb) { (void)kind, (void)seconds, (void)rescanUsb; }
+
+    // True when the device's serial/USB watch thread is open.
+    virtual bool HasOpenSerialLink(const CSDevice& device) const;
+    // The road of TFTP packets over the device's serial/USB link; null sends
+    // them by UDP to the unit's address.
+    virtual TftpRouteDevice* GetTftpRoute(CSDevice& device)
+    {
+        (void)device;
+        return nullptr;
+    }
+
+    // The device's single-device loading dialog (CSDevice::SingleLoadingDialog,
+    // a CDialogMCLoading; set whenever these are called).
+    virtual void SetLoadingStatusText(CSDevice& device, const CString& text) { (void)device, (void)text; }
+    virtual void SetLoadingProgress(CSDevice& device, int percent) { (void)device, (void)percent; }
+    // The dialog's result flag: 1 success, 0 failure.
+    virtual void SetLoadingResult(CSDevice& device, int success) { (void)device, (void)success; }
+    // CDialogMCLoading::OnLoadingFinished(0, 0).
+    virtual void OnLoadingFinished(CSDevice& device) { (void)device; }
+};
+
+class CFirmwareFiles : public TftpOwner {
+public:
+    CFirmwareFiles(FirmwareRecord (&slots)[FIRMWARE_SLOT_COUNT], bool (&fromFile)[FIRMWARE_KIND_COUNT],
+                   TftpClient& session, const CScanContext& context, CScanHost& log, CFirmwareFilesHost& host);
+    CFirmwareFiles(const CFirmwareFiles&) = delete;
+    CFirmwareFiles& operator=(const CFirmwareFiles&) = delete;
+
+    // ---- settings --------------------------------------------------------------
+    // Reads [Project] "download_server" of the settings file (empty when missing).
+    void ReadSettings(const CString& settingsFile);
+    void SetDownloadServer(const CString& setting) { m_strServer = setting; }
+    const CString& GetDownloadServer() const { return m_strServer; }
+    // The URL of a server path; false (and the reason in the log) when the
+    // setting is missing or refused.
+    bool MakeDownloadUrl(std::string_view path, std::string* url);
+
+    // ---- the table ---------------------------------------------------------------
+    // The main-firmware package of the key (keypad version 2 picks the second
+    // keypad file for type code 28). Returns the key's downloaded slot, also
+    // when it holds no image after a failed download; null for a type code
+    // without a main key.
+    FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant);
+    // The video image and its .zvv descriptor of the key (37 to 42).
+    FirmwareRecord* DownloadFirmwareImage(int typeCode, int variant);
+    // A chosen package file into the key's from-file slot; null when the file
+    // cannot be read or fails the checks.
+    FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant);
+    // A chosen video image and the .zvv text beside it (optional).
+    FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant);
+    // The slot in use for a main or video key (from-file slot when its flag is
+    // set, out flag 1; else the downloaded one, 0). Does not check for an image.
+    FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant);
+    FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant);
+
+    // ---- TFTP upload -------------------------------------------------------------
+    // Starts sending the image to the unit; the bytes are copied, so the slot
+    // may change while they go. 0 when started; -1 without an image, while an
+    // upload runs, or when the session cannot start.
+    int SendFirmwareByTftp(const CString& hostAddress, const CString& remoteName, const BYTE* data, int size,
+                           CSDevice* linkDevice);
+    CSDevice* GetLinkDevice() const { return m_pLinkDevice; }
+
+    // TftpOwner: what the firmware session calls.
+    void StartFirmwareUploadTimer() override;
+    void ShowFirmwareLoadResult(int code) override;
+    void OnFirmwareUploadFinished() override;
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
+
+private:
+    FirmwareRecord& Slot(const FirmwareKey& key, bool fromFile);
+    FirmwareRecord* InUse(const FirmwareKey* key, int* fromFile);
+    // Fetches a server path into the block; the bytes stored, 0 on any failure.
+    DWORD Fetch(std::string_view path, BYTE* block, DWORD capacity);
+    // The unit whose loading dialog shows the upload.
+    CSDevice* LoadingUnit() const;
+    void LogTimed(const CString& text);
+
+    FirmwareRecord (&m_slots)[FIRMWARE_SLOT_COUNT];
+    bool (&m_fromFile)[FIRMWARE_KIND_COUNT];
+    TftpClient& m_session;
+    const CScanContext& m_ctx;
+    CScanHost& m_log;
+    CFirmwareFilesHost& m_host;
+    CString m_strServer;
+    CSDevice* m_pLinkDevice = nullptr;
+    std::vector<BYTE> m_uploadImage;
+};
