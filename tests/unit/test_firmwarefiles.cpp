@@ -316,6 +316,11 @@ public:
         std::lock_guard<std::mutex> g(m_lock);
         m_files[path] = body;
     }
+    void Remove(const std::string& path)
+    {
+        std::lock_guard<std::mutex> g(m_lock);
+        m_files.erase(path);
+    }
     std::vector<std::string> Paths()
     {
         std::vector<std::string> out;
@@ -399,10 +404,12 @@ TEST_F(FirmwareTable, FailedPackageDownloadsLogWhyAndLeaveTheSlotEmpty)
 {
     struct Row {
         const char* fault;
-        std::string body;  // empty: not on the server
+        std::string body;
         const char* line;
+        bool onServer = true;
     } rows[] = {
-        {"server error", "", "Firmware Download Unsuccessful\r\n"},
+        {"not on the server", "", "Firmware Download Unsuccessful\r\n", false},
+        {"empty body", "", "Firmware Download Unsuccessful\r\n"},
         {"header only", Package("ZV-LT650", 1, 0), "Firmware file was not found\r\n"},
         {"size zero", Package("ZV-LT650", 0, 10), "Firmware file was not found\r\n"},
         {"another model", Package("ZV-LT650X", 10, 10), "Firmware file was not found\r\n"},
@@ -411,9 +418,10 @@ TEST_F(FirmwareTable, FailedPackageDownloadsLogWhyAndLeaveTheSlotEmpty)
     };
     for (const Row& r : rows) {
         log.log.clear();
-        server.Put("/downloads/zv-LT650/ZV-LT650.zvf", r.body);
-        if (r.body.empty())
-            server.Put("/downloads/zv-LT650/ZV-LT650.zvf", std::string());
+        if (r.onServer)
+            server.Put("/downloads/zv-LT650/ZV-LT650.zvf", r.body);
+        else
+            server.Remove("/downloads/zv-LT650/ZV-LT650.zvf");
         prompts.Answer(IDOK);
         FirmwareRecord* slot = files.DownloadFirmwareDescriptor(32, 1, 0);
         ASSERT_EQ(slot, &SlotOf(1, false)) << r.fault;
