@@ -274,3 +274,14 @@ INT_PTR CFrameScanHost::RunIsSaveDialog(int& noFlag)
     noFlag = dlg.m_nNo;
     return result;
 }
+
+void CFrameScanHost::StartUploadTicks() { m_frame.m_waits.StartUploadTicks(); }
+
+void CFrameScanHost::StopUploadTicks() { m_frame.m_waits.StopUploadTicks(); }
+
+void CFrameScanHost::ClearAvoipReplies() { m_frame.m_replyParser.ClearReplies(); }
+
+void CFrameScanHost::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
+{
+    m_frame.m_waits.RunWaitCountdown(kind, seconds, rescanUsb);
+}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/scanprogress.h"
+#include "scan/firmwarefiles.h"
 #include "scan/frametcplink.h"
 #include "scan/guieventlog.h"
 #include "scan/scanhost.h"
@@ -23,7 +24,8 @@ class CFrameScanHost : public CScanHost,
                        public CScanReportHost,
                        public CGuiEventLogHost,
                        public CSelectionHost,
-                       public CSingleConnectionHost {
+                       public CSingleConnectionHost,
+                       public CFirmwareFilesHost {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -107,6 +109,12 @@ public:
     INT_PTR RunUsbSelectDialog(CUsbSelectChoice& choice) override;
     int RunUsbScanDialog(const CString& statusLine0) override;
     INT_PTR RunIsSaveDialog(int& noFlag) override;
+
+    // The firmware table and the TFTP firmware upload.
+    void StartUploadTicks() override;
+    void StopUploadTicks() override;
+    void ClearAvoipReplies() override;
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
 
 private:
     CWaitWindow* m_pWaitWindow = nullptr;  // the open countdown or pop-up wait

@@ -306,6 +306,7 @@ int CMainFrame::OnCreate()
 
     CString preferredIp;
     ReadProjectSettings(preferredIp);
+    m_firmwareFiles.ReadSettings(SettingsFile());
     Step("settings.project");
 
     m_wndCanvas.StartRefreshTimer(60);

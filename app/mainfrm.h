@@ -44,6 +44,7 @@
 #include "scan/avoipreplyparser.h"
 #include "scan/avoipupgradesink.h"
 #include "scan/discoveryreplies.h"
+#include "scan/firmwarefiles.h"
 #include "scan/foundunits.h"
 #include "scan/guieventlog.h"
 #include "scan/scanreport.h"
@@ -453,6 +454,8 @@ public:
     BYTE m_bSerialRescan = 0;
     bool m_bFirmwareFromFile[FIRMWARE_KIND_COUNT] = {};
     FirmwareRecord m_firmware[FIRMWARE_SLOT_COUNT];
+    // The firmware table's loads and downloads and the TFTP firmware upload's owner.
+    CFirmwareFiles m_firmwareFiles{m_firmware, m_bFirmwareFromFile, m_tftpFirmware, m_scan, m_scanHost, m_scanHost};
     CString m_strLastSwEditFile;
     QPointer<QWidget> m_pConfigToolDlg;
     QPointer<QWidget> m_pConfigEditorDlg;

@@ -65,6 +65,8 @@ public:
     // Parses slots 0 .. count - 1 in order, then empties the table.
     void ParseAvoipReplies();
     int GetReplyCount() const { return m_nReplyCount; }
+    // Forgets replies waiting in the table (a firmware upload starts afresh).
+    void ClearReplies() { m_nReplyCount = 0; }
 
     // Status of the last firmware-upgrade reply: 0 chunk accepted, 1 processing,
     // 2 done, other values an error code. Read by the upgrade dialogs.
