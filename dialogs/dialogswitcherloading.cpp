@@ -99,6 +99,7 @@ BOOL CDialogSwitcherLoading::OnInitDialog()
         ItemSetCurSel(IDC_SWLOAD_UNITS, 0);
     } else if (m_pOwner) {
         m_nRowCount = m_pOwner->FillSwitcherLoadingList(*this);
+        ItemSetCurSel(IDC_SWLOAD_UNITS, -1);  // a filled list starts without a selection
         if (m_nRowCount > 0) {
             if (m_strAddress.GetLength() < 7) {
                 ItemSetCurSel(IDC_SWLOAD_UNITS, 0);

@@ -213,6 +213,7 @@ void CDialogOpenSwitcher::FillList()
     ItemResetContent(IDC_OPEN_SYSTEMS);
     for (const CString& name : FilterSystemNames(m_pFrame->GetSystemNames(), m_nShow4k, m_nShowOther))
         ItemAddString(IDC_OPEN_SYSTEMS, name);
+    ItemSetCurSel(IDC_OPEN_SYSTEMS, -1);  // a filled list starts without a selection
     if (m_strSystemName.IsEmpty())
         return;
     // The list's own search: the first entry that begins with the name, letter case aside.
