@@ -1,0 +1,12 @@
+// Dialog data exchange of number and text members, as the framework does it.
+#pragma once
+
+#include "platform/qt/cdialog.h"
+
+// Reads the control's text as an int into `value`. Text that is no number
+// shows the framework's prompt "Please enter an integer." and keeps the value.
+bool DdxReadInt(platform::qt::CDialog& dlg, int id, int& value);
+// Sets the control's text only when it differs, so that an edit being typed in
+// keeps its cursor and sends no change of its own.
+void DdxWriteText(platform::qt::CDialog& dlg, int id, const CString& text);
+void DdxWriteInt(platform::qt::CDialog& dlg, int id, int value);
