@@ -16,17 +16,11 @@ BOOL CDialogMCLoading::OnInitDialog()
 {
     CDialog::OnInitDialog();
     SetDlgItemText(IDC_MC_DEVICE, m_strDevice);
-    for (int id : {IDC_PICTURE_SUCCESS, IDC_PICTURE_FAILURE, IDC_PICTURE_BUSY})
-        LoadResultPicture(*this, id);
-    ShowDlgItem(IDC_PICTURE_SUCCESS, FALSE);
-    ShowDlgItem(IDC_PICTURE_FAILURE, FALSE);
-    ShowDlgItem(IDC_PICTURE_BUSY, TRUE);
+    LoadResultPictures(*this);
+    ShowResultPicture(*this, IDC_PICTURE_BUSY);
     EnableDlgItem(IDC_MC_OK, FALSE);
     ShowDlgItem(IDC_MC_SAVESTATUS, FALSE);
-    if (GetDlgItem(IDC_MC_BAR)) {
-        ItemSetRange(IDC_MC_BAR, 0, 100);
-        ItemSetPos(IDC_MC_BAR, std::clamp(m_nProgress, 0, 100));
-    }
+    InitProgressBar(*this, IDC_MC_BAR, m_nProgress);
     SetDlgItemText(IDC_MC_STATUS, m_strStatus);
     m_bReady = true;
     return TRUE;
@@ -61,9 +55,9 @@ void CDialogMCLoading::OnLoadingFinished()
     if (!m_bReady)
         return;
     // A unit restarting after its image (result 2) shows neither picture.
-    ShowDlgItem(IDC_PICTURE_SUCCESS, m_nResult == UNIT_RESULT_LOADED);
-    ShowDlgItem(IDC_PICTURE_FAILURE, m_nResult == UNIT_RESULT_FAILED);
-    ShowDlgItem(IDC_PICTURE_BUSY, FALSE);
+    ShowResultPicture(*this, m_nResult == UNIT_RESULT_LOADED   ? IDC_PICTURE_SUCCESS
+                             : m_nResult == UNIT_RESULT_FAILED ? IDC_PICTURE_FAILURE
+                                                               : 0);
     EnableDlgItem(IDC_MC_OK, TRUE);
 }
 
@@ -80,10 +74,7 @@ void CDialogMCLoading::OnSaveStatus()
 
 int CDialogMCLoading::VisiblePicture() const
 {
-    for (int id : {IDC_PICTURE_SUCCESS, IDC_PICTURE_FAILURE, IDC_PICTURE_BUSY})
-        if (IsItemVisible(id))
-            return id;
-    return 0;
+    return VisibleResultPicture(*this);
 }
 
 bool RunSingleLoadingDialog(CSingleLoadingTarget* dialog)

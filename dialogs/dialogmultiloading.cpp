@@ -1,6 +1,7 @@
 #include "dialogs/dialogmultiloading.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -53,8 +54,7 @@ CDialogMultiLoading::~CDialogMultiLoading()
 BOOL CDialogMultiLoading::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    for (int id : {IDC_MULTI_PICTURE_SUCCESS, IDC_MULTI_PICTURE_FAILURE, IDC_MULTI_PICTURE_BUSY})
-        LoadResultPicture(*this, id);
+    LoadResultPictures(*this);
     LayoutLists();
     m_run.InitDialog();
     return TRUE;
@@ -74,13 +74,17 @@ void CDialogMultiLoading::OnCancel()
 
 bool CDialogMultiLoading::PreTranslateKeyDown(UINT vkey)
 {
-    if (vkey == VK_RETURN)
+    if (vkey == VK_RETURN) {
+        if (qobject_cast<QPushButton*>(focusWidget()))
+            return false;  // a focused button takes Enter itself
         OnOK();
-    else if (vkey == VK_ESCAPE)
+        return true;
+    }
+    if (vkey == VK_ESCAPE) {
         OnCancel();
-    else
-        return false;
-    return true;
+        return true;
+    }
+    return false;
 }
 
 void CDialogMultiLoading::EndDialog(int result)
@@ -117,10 +121,7 @@ void CDialogMultiLoading::LayoutLists()
 
 int CDialogMultiLoading::VisiblePicture() const
 {
-    for (int id : {IDC_MULTI_PICTURE_SUCCESS, IDC_MULTI_PICTURE_FAILURE, IDC_MULTI_PICTURE_BUSY})
-        if (IsItemVisible(id))
-            return id;
-    return 0;
+    return VisibleResultPicture(*this);
 }
 
 void CDialogMultiLoading::EnableItem(int id, bool enable)

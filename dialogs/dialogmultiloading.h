@@ -45,7 +45,8 @@ public:
     void EndDialog(int result) override;
 
 protected:
-    // The template has no default button: Enter is IDOK, Esc IDCANCEL.
+    // The template has no default button: Enter is IDOK (unless a button has
+    // the focus), Esc IDCANCEL.
     bool PreTranslateKeyDown(UINT vkey) override;
     void resizeEvent(QResizeEvent* event) override;
 

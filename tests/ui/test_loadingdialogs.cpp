@@ -273,7 +273,12 @@ TEST_F(MultiLoadingDialogTest, HeaderBoxClearsEveryRowAndStartThenFindsNoUnit)
 TEST_F(MultiLoadingDialogTest, CancelRemainingUnticksWhatFollowsAndTheRunEndsAfterTheCurrentUnit)
 {
     prompts.DriveDialog(IDD_MULTI_LOADING, [&](platform::ModalDialog& d) {
-        EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
+        // Enter on the focused "Start Load" presses it rather than ending the dialog.
+        QWidget* start = dlg.GetDlgItem(IDC_MULTI_START);
+        start->setFocus();
+        PressKey(start, Qt::Key_Return);
+        ASSERT_TRUE(dlg.Run().IsRunning());
+        EXPECT_FALSE(d.IsDialogEnded());
         EXPECT_TRUE(d.ClickItem(IDC_MULTI_CANCEL_REMAINING));
         CCheckListCtrl* enc = dlg.GetList(LOAD_LIST_ENCODERS);
         CCheckListCtrl* dec = dlg.GetList(LOAD_LIST_DECODERS);

@@ -119,6 +119,15 @@ protected:
         run.m_pOwner = &frame;
         run.InitDialog();
     }
+    // `count` NX470 encoders 10.0.0.1 .. with files for every slot; the first one loading.
+    void StartEncoders(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            frame.AddUnit(37, 0, CString::Formatted(u"10.0.0.%d", i));
+        GiveAllSlotsFiles();
+        Open();
+        run.OnStartLoad();
+    }
     int State(int list, int row) const { return run.m_rows[list].at(static_cast<size_t>(row)).State; }
     CString Status() const { return view.texts.at(IDC_MULTI_STATUS); }
 
@@ -419,11 +428,7 @@ TEST_F(FirmwareLoadRunTest, RunLoadsTickedEncodersThenDecodersAndSumsUp)
 
 TEST_F(FirmwareLoadRunTest, LastUnitFailingShowsTheFailurePicture)
 {
-    frame.AddUnit(37, 0, u"10.0.0.1");
-    frame.AddUnit(37, 0, u"10.0.0.2");
-    GiveAllSlotsFiles();
-    Open();
-    run.OnStartLoad();
+    StartEncoders(2);
     frame.loader.Finish(true);
     frame.loader.Finish(false, 0);
     EXPECT_EQ(Status(), u"Firmware loading finished: 1 Devices successfully, 1 failed.");
@@ -459,11 +464,7 @@ TEST_F(FirmwareLoadRunTest, UnitsThatFailInsideTheirStartEndTheRunInTheFinishedS
 
 TEST_F(FirmwareLoadRunTest, EachUnitStartsWithoutTheResultOfThePreviousOne)
 {
-    frame.AddUnit(37, 0, u"10.0.0.1");
-    frame.AddUnit(37, 0, u"10.0.0.2");
-    GiveAllSlotsFiles();
-    Open();
-    run.OnStartLoad();
+    StartEncoders(2);
     frame.loader.Finish(true);
     EXPECT_EQ(run.GetUnitResult(), UNIT_RESULT_FAILED);
     // The second unit times out without writing a result of its own.
@@ -487,13 +488,9 @@ TEST_F(FirmwareLoadRunTest, RestartingResultCountsAsFailedRowButShowsTheSuccessP
 
 TEST_F(FirmwareLoadRunTest, CancelRemainingDuringTheFirstEncoderLeavesOnlyIt)
 {
-    for (int i = 1; i <= 3; ++i)
-        frame.AddUnit(37, 0, CString::Formatted(u"10.0.0.%d", i));
     frame.AddUnit(38, 0, u"10.0.1.1");
     frame.AddUnit(38, 0, u"10.0.1.2");
-    GiveAllSlotsFiles();
-    Open();
-    run.OnStartLoad();
+    StartEncoders(3);
     run.OnCancelRemaining();
     EXPECT_EQ(view.lists[0].checked, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(view.lists[1].checked, (std::vector<bool>{false, false}));
@@ -612,11 +609,7 @@ TEST_F(FirmwareLoadRunTest, DownloadButtonsAskTheFrameForTheSlotsKey)
 
 TEST_F(FirmwareLoadRunTest, DetachStopsTheLoadingUnitAndStartsNothingMore)
 {
-    frame.AddUnit(37, 0, u"10.0.0.1");
-    frame.AddUnit(37, 0, u"10.0.0.2");
-    GiveAllSlotsFiles();
-    Open();
-    run.OnStartLoad();
+    StartEncoders(2);
     run.Detach();
     EXPECT_FALSE(run.IsRunning());
     EXPECT_EQ(frame.loader.loading, nullptr);  // the unit forgot its target
