@@ -29,6 +29,34 @@ bool LoadResultPicture(platform::qt::CDialog& dialog, int id)
     return true;
 }
 
+void LoadResultPictures(platform::qt::CDialog& dialog)
+{
+    for (int id : {IDC_PICTURE_SUCCESS, IDC_PICTURE_FAILURE, IDC_PICTURE_BUSY})
+        LoadResultPicture(dialog, id);
+}
+
+void ShowResultPicture(platform::qt::CDialog& dialog, int id)
+{
+    for (int picture : {IDC_PICTURE_SUCCESS, IDC_PICTURE_FAILURE, IDC_PICTURE_BUSY})
+        dialog.ShowDlgItem(picture, picture == id);
+}
+
+int VisibleResultPicture(const platform::qt::CDialog& dialog)
+{
+    for (int id : {IDC_PICTURE_SUCCESS, IDC_PICTURE_FAILURE, IDC_PICTURE_BUSY})
+        if (dialog.IsItemVisible(id))
+            return id;
+    return 0;
+}
+
+void InitProgressBar(platform::qt::CDialog& dialog, int id, int pos)
+{
+    if (!dialog.GetDlgItem(id))
+        return;
+    dialog.ItemSetRange(id, 0, 100);
+    dialog.ItemSetPos(id, std::clamp(pos, 0, 100));
+}
+
 CScanProgressDlg::CScanProgressDlg(UINT templateId, QWidget* parent) : CDialog(templateId, parent)
 {
     AddNotifyHandler(IDC_PROGRESS_OK, BN_CLICKED, [this] { OnOK(); });
@@ -47,18 +75,12 @@ BOOL CScanProgressDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     FillControls();
-    for (int id : {IDC_PICTURE_SUCCESS, IDC_PICTURE_FAILURE, IDC_PICTURE_BUSY})
-        LoadResultPicture(*this, id);
-    ShowDlgItem(IDC_PICTURE_SUCCESS, FALSE);
-    ShowDlgItem(IDC_PICTURE_FAILURE, FALSE);
-    ShowDlgItem(IDC_PICTURE_BUSY, TRUE);
+    LoadResultPictures(*this);
+    ShowResultPicture(*this, IDC_PICTURE_BUSY);
     EnableDlgItem(IDC_PROGRESS_OK, FALSE);
     EnableDlgItem(IDC_PROGRESS_STOP, FALSE);
     ShowDlgItem(IDC_PROGRESS_SAVESTATUS, FALSE);
-    if (GetDlgItem(IDC_PROGRESS_BAR)) {
-        ItemSetRange(IDC_PROGRESS_BAR, 0, 100);
-        ItemSetPos(IDC_PROGRESS_BAR, std::clamp(m_nProgress, 0, 100));
-    }
+    InitProgressBar(*this, IDC_PROGRESS_BAR, m_nProgress);
     SetDlgItemText(IDC_PROGRESS_STATUS0, m_strStatus0);
     SetDlgItemText(IDC_PROGRESS_STATUS1, m_strStatus1);
     ShowDlgItem(IDC_PROGRESS_SHOWERRORS, FALSE);
@@ -104,10 +126,7 @@ LRESULT CScanProgressDlg::OnScanFinished(WPARAM, LPARAM)
 
 int CScanProgressDlg::VisiblePicture() const
 {
-    for (int id : {IDC_PICTURE_SUCCESS, IDC_PICTURE_FAILURE, IDC_PICTURE_BUSY})
-        if (IsItemVisible(id))
-            return id;
-    return 0;
+    return VisibleResultPicture(*this);
 }
 
 void CScanProgressDlg::OnSaveStatus()

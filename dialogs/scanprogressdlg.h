@@ -26,6 +26,14 @@ constexpr int IDC_PICTURE_BUSY = 1334;
 // over it; false (and the control left without a picture) when the resource is
 // missing or not a picture.
 bool LoadResultPicture(platform::qt::CDialog& dialog, int id);
+// The same for all three.
+void LoadResultPictures(platform::qt::CDialog& dialog);
+// Shows result picture `id` and hides the other two (0: hides all three).
+void ShowResultPicture(platform::qt::CDialog& dialog, int id);
+// Which result picture shows (1332, 1333 or 1334), 0 when none does.
+int VisibleResultPicture(const platform::qt::CDialog& dialog);
+// Range 0..100 and position `pos` (clamped) of progress bar `id`, when the dialog has it.
+void InitProgressBar(platform::qt::CDialog& dialog, int id, int pos);
 
 // Base of CDialogNetScan and CDialogUSBScan: the members in the order both
 // share, the operations the work calls, and the handlers of the buttons.

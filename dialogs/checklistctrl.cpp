@@ -1,0 +1,274 @@
+#include "dialogs/checklistctrl.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStyledItemDelegate>
+
+#include <algorithm>
+
+#include "platform/qt/qtconvert.h"
+
+namespace {
+
+QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// Asks the owner for each row's colours as the row is drawn.
+class RowColourDelegate : public QStyledItemDelegate {
+public:
+    explicit RowColourDelegate(CCheckListCtrl* list) : QStyledItemDelegate(list), m_list(list) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        CCheckListOwner* owner = m_list->GetOwner();
+        if (!owner)
+            return;
+        const int id = m_list->GetDlgCtrlID();
+        option->backgroundBrush = ToQColor(owner->GetListRowBackColor(id, index.row()));
+        const QColor text = ToQColor(owner->GetListRowTextColor(id, index.row()));
+        option->palette.setColor(QPalette::Text, text);
+        option->palette.setColor(QPalette::HighlightedText, text);
+    }
+
+private:
+    CCheckListCtrl* m_list;
+};
+
+}  // namespace
+
+CCheckHeadCtrl::CCheckHeadCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setSectionsClickable(true);
+    setHighlightSections(false);
+    setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QHeaderView::sectionClicked, this, [this](int section) {
+        if (section == 0 && m_shown && OnCheckClicked)
+            OnCheckClicked();
+    });
+}
+
+void CCheckHeadCtrl::SetCheckBoxShown(bool shown)
+{
+    m_shown = shown;
+    viewport()->update();
+}
+
+void CCheckHeadCtrl::SetChecked(bool checked)
+{
+    if (m_checked == checked)
+        return;
+    m_checked = checked;
+    viewport()->update();
+}
+
+QRect CCheckHeadCtrl::CheckBoxRectIn(const QRect& section) const
+{
+    const int size = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this);
+    return QRect(section.left() + 4, section.center().y() - size / 2, size, size);
+}
+
+QRect CCheckHeadCtrl::CheckBoxRect() const
+{
+    return CheckBoxRectIn(QRect(sectionViewportPosition(0), 0, sectionSize(0), height()));
+}
+
+void CCheckHeadCtrl::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
+{
+    painter->save();
+    QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
+    if (logicalIndex != 0 || !m_shown)
+        return;
+    QStyleOptionButton box;
+    box.initFrom(this);
+    box.rect = CheckBoxRectIn(rect);
+    box.state = QStyle::State_Enabled | (m_checked ? QStyle::State_On : QStyle::State_Off);
+    style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
+}
+
+CCheckListCtrl::CCheckListCtrl(int id, QWidget* parent) : QTableWidget(parent), m_id(id), m_head(new CCheckHeadCtrl(this))
+{
+    setHorizontalHeader(m_head);
+    m_head->setSectionResizeMode(QHeaderView::Interactive);
+    m_head->setStretchLastSection(false);
+    verticalHeader()->hide();
+    verticalHeader()->setMinimumSectionSize(1);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+    // The report view's extended styles: grid lines, check boxes, full-row select.
+    setShowGrid(true);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setWordWrap(false);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setItemDelegate(new RowColourDelegate(this));
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        if (m_owner)
+            m_owner->OnListRowDoubleClicked(m_id, row);
+    });
+    m_head->OnCheckClicked = [this] { ToggleAllItems(); };
+}
+
+int CCheckListCtrl::InsertColumn(int column, const CString& heading, int width)
+{
+    column = std::clamp(column, 0, columnCount());
+    insertColumn(column);
+    auto* header = new QTableWidgetItem(platform::qt::ToQString(heading));
+    header->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setHorizontalHeaderItem(column, header);
+    setColumnWidth(column, width);
+    return column;
+}
+
+void CCheckListCtrl::InitHeaderCheckBox()
+{
+    m_head->SetCheckBoxShown(true);
+    ShowHeaderState();
+}
+
+int CCheckListCtrl::InsertItem(int row, const CString& text)
+{
+    row = std::clamp(row, 0, rowCount());
+    ++m_quiet;
+    insertRow(row);
+    auto* item = new QTableWidgetItem(platform::qt::ToQString(text));
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
+    setItem(row, 0, item);
+    m_checked.insert(m_checked.begin() + row, false);
+    --m_quiet;
+    ShowHeaderState();
+    return row;
+}
+
+void CCheckListCtrl::SetItemText(int row, int column, const CString& text)
+{
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return;
+    ++m_quiet;
+    if (QTableWidgetItem* existing = item(row, column)) {
+        existing->setText(platform::qt::ToQString(text));
+    } else {
+        auto* cell = new QTableWidgetItem(platform::qt::ToQString(text));
+        cell->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        setItem(row, column, cell);
+    }
+    --m_quiet;
+}
+
+CString CCheckListCtrl::GetItemText(int row, int column) const
+{
+    const QTableWidgetItem* cell = item(row, column);
+    return cell ? platform::qt::FromQString(cell->text()) : CString();
+}
+
+void CCheckListCtrl::DeleteAllItems()
+{
+    ++m_quiet;
+    setRowCount(0);
+    m_checked.clear();
+    --m_quiet;
+    ShowHeaderState();
+}
+
+void CCheckListCtrl::SetItemChecked(int row, bool ticked)
+{
+    QTableWidgetItem* cell = item(row, 0);
+    if (!cell)
+        return;
+    ++m_quiet;
+    cell->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+    --m_quiet;
+    if (m_checked[static_cast<size_t>(row)] == ticked)
+        return;
+    m_checked[static_cast<size_t>(row)] = ticked;
+    ReportChange(row);
+}
+
+bool CCheckListCtrl::GetItemChecked(int row) const
+{
+    const QTableWidgetItem* cell = item(row, 0);
+    return cell && cell->checkState() == Qt::Checked;
+}
+
+void CCheckListCtrl::EnsureVisible(int row)
+{
+    if (QTableWidgetItem* cell = item(row, 0))
+        scrollToItem(cell);
+}
+
+void CCheckListCtrl::SetSelectionMark(int row)
+{
+    if (row >= 0 && row < rowCount())
+        selectionModel()->setCurrentIndex(model()->index(row, 0), QItemSelectionModel::NoUpdate);
+}
+
+int CCheckListCtrl::GetSelectionMark() const
+{
+    return currentIndex().isValid() ? currentIndex().row() : -1;
+}
+
+void CCheckListCtrl::Invalidate()
+{
+    viewport()->update();
+}
+
+void CCheckListCtrl::ToggleAllItems()
+{
+    if (rowCount() == 0)
+        return;
+    bool all = true;
+    for (bool c : m_checked)
+        all = all && c;
+    const bool tick = !all;
+    ++m_quiet;
+    for (int r = 0; r < rowCount(); ++r) {
+        item(r, 0)->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
+        m_checked[static_cast<size_t>(r)] = tick;
+    }
+    --m_quiet;
+    ReportChange(0);
+}
+
+void CCheckListCtrl::OnItemChanged(QTableWidgetItem* cell)
+{
+    if (m_quiet > 0 || cell->column() != 0)
+        return;
+    const int row = cell->row();
+    const bool ticked = cell->checkState() == Qt::Checked;
+    if (row < 0 || row >= static_cast<int>(m_checked.size()) || m_checked[static_cast<size_t>(row)] == ticked)
+        return;
+    m_checked[static_cast<size_t>(row)] = ticked;
+    ReportChange(row);
+}
+
+void CCheckListCtrl::ReportChange(int row)
+{
+    ShowHeaderState();
+    if (!m_owner)
+        return;
+    bool all = true, none = true;
+    for (bool c : m_checked) {
+        all = all && c;
+        none = none && !c;
+    }
+    if (all)
+        m_owner->OnListItemChecked(m_id, -2, 1);
+    else if (none)
+        m_owner->OnListItemChecked(m_id, -2, 0);
+    else
+        m_owner->OnListItemChecked(m_id, row, m_checked[static_cast<size_t>(row)] ? 1 : 0);
+}
+
+void CCheckListCtrl::ShowHeaderState()
+{
+    bool all = !m_checked.empty();
+    for (bool c : m_checked)
+        all = all && c;
+    m_head->SetChecked(all);
+}

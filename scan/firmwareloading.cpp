@@ -1,0 +1,35 @@
+#include "scan/firmwareloading.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "device/csdevice.h"
+#include "device/firmwarerecord.h"
+
+CString SingleLoadingDeviceText(const CSDevice& unit)
+{
+    return unit.ModelName + u" (" + unit.DeviceName + u") IP Address: " + unit.MainIPAddress;
+}
+
+CSingleLoadingTarget* ReplaceSingleLoadingDialog(CSingleLoadingTarget*& slot, CSingleLoadingFactory& factory,
+                                                 const CSDevice& unit, const CString& firstStatus)
+{
+    delete slot;
+    slot = factory.CreateSingleLoadingDialog();
+    if (slot) {
+        slot->SetDeviceText(SingleLoadingDeviceText(unit));
+        slot->SetInitialStatusText(firstStatus);
+    }
+    return slot;
+}
+
+int UnitHardwareVariant(const CSDevice& unit)
+{
+    return unit.SpecControl;
+}
+
+CString FirmwareRecordVersion(const FirmwareRecord& record)
+{
+    const char* v = record.Header.Version;
+    return CString::FromLatin1(std::string_view(v, strnlen(v, sizeof record.Header.Version)));
+}

@@ -1,0 +1,125 @@
+// The two sides of firmware loading, free of Qt so that the device's loading
+// code (a lower layer) can report into the loading dialogs:
+//
+//  - CMultiLoadingTarget: what a unit's load reports into during a
+//    multi-device run (CDialogMultiLoading's run, scan/firmwareloadrun.h);
+//  - CSingleLoadingTarget: the same for a unit loaded on its own
+//    (CDialogMCLoading), which the frame shows on WM_BOOTLOADER_STARTED;
+//  - CFirmwareUnitLoader: what the multi-device run asks of a unit's device
+//    object (the frame forwards to CSDevice);
+//  - CMultiLoadingOwner: what the multi-device dialog needs of the frame
+//    (its unit lists and firmware table).
+//
+// Everything runs on the UI thread: the units' loading code runs on window
+// timers and posted messages and calls these directly.
+#pragma once
+
+#include <vector>
+
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+class CSDevice;
+struct FirmwareRecord;
+
+// The unit result a unit's loading code writes.
+constexpr int UNIT_RESULT_FAILED = 0;
+constexpr int UNIT_RESULT_LOADED = 1;
+constexpr int UNIT_RESULT_RESTARTING = 2;  // image sent, the unit restarts
+
+class CFirmwareLoadingTarget {
+public:
+    virtual ~CFirmwareLoadingTarget() = default;
+    // 0..100.
+    virtual void SetProgress(int percent) = 0;
+    // The one status line.
+    virtual void SetStatusText(const CString& text) = 0;
+    // UNIT_RESULT_...
+    virtual void SetUnitResult(int result) = 0;
+    virtual int GetUnitResult() const = 0;
+};
+
+class CMultiLoadingTarget : public CFirmwareLoadingTarget {
+public:
+    // The address of the unit being loaded ("Device IP Address : " line).
+    virtual void SetDeviceIp(const CString& address) = 0;
+    // Success picture when the unit result is above 0, else the failure one.
+    virtual void ShowResultImage() = 0;
+    // The unit is done, loaded or not: called exactly once per started unit.
+    // May run inside CFirmwareUnitLoader::StartFirmwareLoading.
+    virtual void OnUnitLoadingFinished() = 0;
+};
+
+class CSingleLoadingTarget : public CFirmwareLoadingTarget {
+public:
+    // Written by the creator before the dialog is shown (reports sent through
+    // SetProgress / SetStatusText before then are dropped).
+    virtual void SetDeviceText(const CString& text) = 0;
+    virtual void SetInitialStatusText(const CString& text) = 0;
+    // The end of the load: result picture by the unit result, "OK" enabled.
+    virtual void OnLoadingFinished() = 0;
+    // Closes the dialog (IDOK), as "OK" does.
+    virtual void OnCloseButton() = 0;
+};
+
+// What the single-device loading dialog calls back in the frame.
+class CSingleLoadingOwner {
+public:
+    virtual ~CSingleLoadingOwner() = default;
+    // "Save Status": the frame writes its log to its file.
+    virtual void SaveLogToFile() = 0;
+};
+
+// Makes a unit's single-device loading dialog (the frame: a CDialogMCLoading
+// with its owner set); the caller owns it until the frame has shown it.
+class CSingleLoadingFactory {
+public:
+    virtual ~CSingleLoadingFactory() = default;
+    virtual CSingleLoadingTarget* CreateSingleLoadingDialog() = 0;
+};
+
+// The device line of a unit's single-device loading dialog:
+// model + " (" + reported name + ") IP Address: " + reported address.
+CString SingleLoadingDeviceText(const CSDevice& unit);
+
+// The start of a single-device load: deletes the dialog in `slot` (the unit's
+// previous one), makes a new one with the unit's device text and `firstStatus`
+// and keeps it in `slot`. Returns it (null when the factory made none).
+CSingleLoadingTarget* ReplaceSingleLoadingDialog(CSingleLoadingTarget*& slot, CSingleLoadingFactory& factory,
+                                                 const CSDevice& unit, const CString& firstStatus);
+
+class CFirmwareUnitLoader {
+public:
+    virtual ~CFirmwareUnitLoader() = default;
+    // Reads the descriptor of the firmware held for the unit's model into the unit.
+    virtual void ReadFirmwareDescriptor(CSDevice& unit) = 0;
+    // Keeps `target` as the unit's loading target and starts the load; the
+    // unit reports into it and ends with target.OnUnitLoadingFinished().
+    virtual void StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target) = 0;
+    // Ends the unit's loading state and makes it forget its target.
+    virtual void ResetFirmwareLoading(CSDevice& unit) = 0;
+};
+
+class CMultiLoadingOwner {
+public:
+    virtual ~CMultiLoadingOwner() = default;
+    // The frame's encoder and decoder lists, in list order (read, never changed).
+    virtual const std::vector<CSDevice*>& GetEncoders() const = 0;
+    virtual const std::vector<CSDevice*>& GetDecoders() const = 0;
+    // The firmware table (CMainFrame::FindFirmwareRecord, LoadFirmwareFile,
+    // DownloadFirmwareDescriptor): null for a type code without a main key,
+    // a file that could not be taken; a failed download still gives its slot.
+    virtual const FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) = 0;
+    virtual const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) = 0;
+    virtual const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) = 0;
+    // CMainFrame::SelectDevice; null clears the selection.
+    virtual void SelectDevice(CSDevice* device) = 0;
+    virtual CFirmwareUnitLoader& GetUnitLoader() = 0;
+};
+
+// The hardware variant of an AV-over-IP unit: 1 for the "-II" hardware, as
+// the identification stores it.
+int UnitHardwareVariant(const CSDevice& unit);
+
+// The version text of a firmware record's header (at most its 5 bytes).
+CString FirmwareRecordVersion(const FirmwareRecord& record);

@@ -1,0 +1,158 @@
+// Test doubles of firmware loading: units the tests own, a frame holding
+// them and its firmware table, and a unit loader whose units report progress
+// and finish when the test says so (or at once, inside their start).
+// Header-only: the window tests use it too.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "device/csdevice.h"
+#include "device/firmwarerecord.h"
+#include "scan/firmwareloading.h"
+
+namespace loadfakes {
+
+inline std::string Narrow(const CString& s)
+{
+    return s.ToUtf8();
+}
+
+// Fills a record as a loaded (path set) or downloaded (no path) package.
+inline void SetRecord(FirmwareRecord& r, const char* version, const CString& path, bool image = true)
+{
+    std::memset(r.Header.Version, 0, sizeof r.Header.Version);
+    std::memcpy(r.Header.Version, version, std::min(std::strlen(version), sizeof r.Header.Version));
+    r.Path = path;
+    r.ImageData.reset(image ? new BYTE[4]() : nullptr);
+}
+
+class FakeUnitLoader : public CFirmwareUnitLoader {
+public:
+    std::vector<std::string> calls;  // "read <ip>", "start <ip>", "reset <ip>"
+    // Runs inside StartFirmwareLoading after the unit reported its address; empty: the unit keeps loading.
+    std::function<void(CSDevice&, CMultiLoadingTarget&)> onStart;
+    CSDevice* loading = nullptr;
+    CMultiLoadingTarget* target = nullptr;
+
+    void ReadFirmwareDescriptor(CSDevice& unit) override { calls.push_back("read " + Narrow(unit.MainIPAddress)); }
+    void StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& t) override
+    {
+        calls.push_back("start " + Narrow(unit.MainIPAddress));
+        loading = &unit;
+        target = &t;
+        t.SetDeviceIp(unit.MainIPAddress);
+        t.SetStatusText(u"Bootloader Starting...");
+        if (onStart)
+            onStart(unit, t);
+    }
+    void ResetFirmwareLoading(CSDevice& unit) override
+    {
+        calls.push_back("reset " + Narrow(unit.MainIPAddress));
+        if (loading == &unit) {
+            loading = nullptr;
+            target = nullptr;
+        }
+    }
+
+    // What a unit's load reports: pages, then success, or a failure at `progress`.
+    static void Report(CMultiLoadingTarget& t, bool ok, int progress = 40)
+    {
+        if (ok) {
+            t.SetStatusText(u"Download Page [ 20] from [ 20]");
+            t.SetProgress(100);
+            t.SetUnitResult(UNIT_RESULT_RESTARTING);
+            t.ShowResultImage();
+            t.SetUnitResult(UNIT_RESULT_LOADED);
+            t.SetStatusText(u"Download Syccessfully Done!");
+        } else {
+            t.SetProgress(progress);
+            t.SetStatusText(u"Download Failed : Not Finished.");
+            t.SetUnitResult(UNIT_RESULT_FAILED);
+        }
+        t.OnUnitLoadingFinished();
+    }
+    // The unit being loaded ends (the next one may start inside).
+    void Finish(bool ok, int progress = 40)
+    {
+        CMultiLoadingTarget* t = target;
+        if (t)
+            Report(*t, ok, progress);
+    }
+    int Count(const std::string& prefix) const
+    {
+        int n = 0;
+        for (const auto& c : calls)
+            n += c.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+class FakeLoadingOwner : public CMultiLoadingOwner {
+public:
+    std::vector<CSDevice*> encoders, decoders;
+    FakeUnitLoader loader;
+    std::map<std::pair<int, int>, FirmwareRecord> table;  // (type code, variant)
+    bool loadSucceeds = true;
+    std::vector<std::string> calls;  // "load 37 <path> 0", "download 37 1 0"
+    int selectNone = 0;
+
+    const std::vector<CSDevice*>& GetEncoders() const override { return encoders; }
+    const std::vector<CSDevice*>& GetDecoders() const override { return decoders; }
+    const FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override
+    {
+        if (typeCode < 37 || typeCode > 42)
+            return nullptr;
+        if (fromFile)
+            *fromFile = 0;
+        return &table[{typeCode, variant}];
+    }
+    const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override
+    {
+        calls.push_back("load " + std::to_string(typeCode) + " " + Narrow(path) + " " + std::to_string(variant));
+        if (!loadSucceeds)
+            return nullptr;
+        FirmwareRecord& r = table[{typeCode, variant}];
+        SetRecord(r, "2.1.4", path);
+        return &r;
+    }
+    const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override
+    {
+        calls.push_back("download " + std::to_string(typeCode) + " " + std::to_string(keypadVersion) + " " +
+                        std::to_string(variant));
+        return &downloads[{typeCode, variant}];
+    }
+    void SelectDevice(CSDevice* device) override { selectNone += device == nullptr; }
+    CFirmwareUnitLoader& GetUnitLoader() override { return loader; }
+
+    // The downloaded slots (the frame keeps them apart from the table above).
+    std::map<std::pair<int, int>, FirmwareRecord> downloads;
+
+    // A unit of the scan, owned here, appended to its list by type code.
+    CSDevice* AddUnit(int typeCode, int variant, const CString& ip, const CString& name = u"Unit", int systemId = 1,
+                      const CString& version = u"1.0.0")
+    {
+        auto unit = std::make_unique<CSDevice>();
+        unit->DeviceType = typeCode;
+        unit->SpecControl = variant;
+        unit->MainIPAddress = ip;
+        unit->DeviceName = name;
+        unit->SystemID = systemId;
+        unit->MainVersion = version;
+        CSDevice* d = unit.get();
+        m_units.push_back(std::move(unit));
+        (typeCode % 2 == 1 ? encoders : decoders).push_back(d);
+        return d;
+    }
+
+private:
+    std::vector<std::unique_ptr<CSDevice>> m_units;
+};
+
+}  // namespace loadfakes
