@@ -8,6 +8,7 @@
 #include "dialogs/dialognetscan.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/dialogenterip.h"
+#include "dialogs/dialogmcloading.h"
 #include "dialogs/dialognetselect.h"
 #include "dialogs/dialogusbscan.h"
 #include "dialogs/dialogusbselect.h"
@@ -62,12 +63,7 @@ void CFrameScanHost::SelectDevice(CSDevice* device, int force) { m_frame.SelectD
 
 int CFrameScanHost::GetStatusReadSetting() const { return m_frame.m_nStatusReadFlag; }
 
-// The single-device loading dialog is not built yet: no device has one to show.
-bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device)
-{
-    (void)device;
-    return false;
-}
+bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device) { return ::RunSingleLoadingDialog(device.SingleLoadingDialog); }
 
 void CFrameScanHost::SelectController(CSDevice* device, int flag) { m_frame.m_selection.SelectController(device, flag); }
 
@@ -284,4 +280,68 @@ void CFrameScanHost::ClearAvoipReplies() { m_frame.m_replyParser.ClearReplies();
 void CFrameScanHost::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
 {
     m_frame.m_waits.RunWaitCountdown(kind, seconds, rescanUsb);
+}
+
+void CFrameScanHost::SetLoadingStatusText(CSDevice& device, const CString& text)
+{
+    if (device.SingleLoadingDialog)
+        device.SingleLoadingDialog->SetStatusText(text);
+}
+
+void CFrameScanHost::SetLoadingProgress(CSDevice& device, int percent)
+{
+    if (device.SingleLoadingDialog)
+        device.SingleLoadingDialog->SetProgress(percent);
+}
+
+void CFrameScanHost::SetLoadingResult(CSDevice& device, int success)
+{
+    if (device.SingleLoadingDialog)
+        device.SingleLoadingDialog->SetUnitResult(success);
+}
+
+void CFrameScanHost::OnLoadingFinished(CSDevice& device)
+{
+    if (device.SingleLoadingDialog)
+        device.SingleLoadingDialog->OnLoadingFinished();
+}
+
+const std::vector<CSDevice*>& CFrameScanHost::GetEncoders() const { return m_frame.m_scan.m_arrEncoders; }
+
+const std::vector<CSDevice*>& CFrameScanHost::GetDecoders() const { return m_frame.m_scan.m_arrDecoders; }
+
+const FirmwareRecord* CFrameScanHost::FindFirmwareRecord(int typeCode, int* fromFile, int variant)
+{
+    return m_frame.m_firmwareFiles.FindFirmwareRecord(typeCode, fromFile, variant);
+}
+
+const FirmwareRecord* CFrameScanHost::LoadFirmwareFile(int typeCode, const CString& path, int variant)
+{
+    return m_frame.m_firmwareFiles.LoadFirmwareFile(typeCode, path, variant);
+}
+
+const FirmwareRecord* CFrameScanHost::DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant)
+{
+    return m_frame.m_firmwareFiles.DownloadFirmwareDescriptor(typeCode, keypadVersion, variant);
+}
+
+void CFrameScanHost::SelectDevice(CSDevice* device) { m_frame.SelectDevice(device, 0); }
+
+// The units' bootloader sessions belong to the controller link, which is not
+// built yet: the descriptor texts stay as they are and every unit's load ends
+// at once as not finished, so the run and its summary stay truthful.
+void CFrameScanHost::ReadFirmwareDescriptor(CSDevice& unit) { (void)unit; }
+
+void CFrameScanHost::StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target)
+{
+    unit.LoadingDialog = &target;
+    target.SetStatusText(u"Download Failed : Not Finished.");
+    target.SetUnitResult(0);
+    target.OnUnitLoadingFinished();
+}
+
+void CFrameScanHost::ResetFirmwareLoading(CSDevice& unit)
+{
+    unit.LoadingDialog = nullptr;
+    unit.FirmwareLoadingActive = 0;
 }

@@ -5,6 +5,7 @@
 
 #include "dialogs/scanprogress.h"
 #include "scan/firmwarefiles.h"
+#include "scan/firmwareloading.h"
 #include "scan/frametcplink.h"
 #include "scan/guieventlog.h"
 #include "scan/scanhost.h"
@@ -25,7 +26,9 @@ class CFrameScanHost : public CScanHost,
                        public CGuiEventLogHost,
                        public CSelectionHost,
                        public CSingleConnectionHost,
-                       public CFirmwareFilesHost {
+                       public CFirmwareFilesHost,
+                       public CMultiLoadingOwner,
+                       public CFirmwareUnitLoader {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -115,6 +118,22 @@ public:
     void StopUploadTicks() override;
     void ClearAvoipReplies() override;
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
+    void SetLoadingStatusText(CSDevice& device, const CString& text) override;
+    void SetLoadingProgress(CSDevice& device, int percent) override;
+    void SetLoadingResult(CSDevice& device, int success) override;
+    void OnLoadingFinished(CSDevice& device) override;
+
+    // The multi-device firmware loading dialog.
+    const std::vector<CSDevice*>& GetEncoders() const override;
+    const std::vector<CSDevice*>& GetDecoders() const override;
+    const FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override;
+    const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override;
+    const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override;
+    void SelectDevice(CSDevice* device) override;
+    CFirmwareUnitLoader& GetUnitLoader() override { return *this; }
+    void ReadFirmwareDescriptor(CSDevice& unit) override;
+    void StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target) override;
+    void ResetFirmwareLoading(CSDevice& unit) override;
 
 private:
     CWaitWindow* m_pWaitWindow = nullptr;  // the open countdown or pop-up wait

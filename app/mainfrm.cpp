@@ -1313,6 +1313,9 @@ bool CMainFrame::OnCmdMsg(UINT id)
     case 496:
         OnRs232Device();
         return true;
+    case ID_SYSTEM_FIRMWARE:
+        OnSystemFirmware();
+        return true;
     case 498:
         m_waits.OnStopControl();
         return true;

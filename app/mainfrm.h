@@ -196,6 +196,8 @@ public:
     // work lands): the USB connection command, a device made the selected one.
     void OnUsbDevice();
     void OnConnectByIp();
+    // Command 547 "System Firmware": the multi-device loading dialog, then a new scan.
+    void OnSystemFirmware();
     void OnRs232Device();
     // Commands 492/503 "Network Scan" and 493 "Add to Scan".
     void OnNetworkScan();

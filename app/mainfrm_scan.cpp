@@ -4,6 +4,7 @@
 #include "app/mainfrm.h"
 
 #include "device/csdevice.h"
+#include "dialogs/dialogmultiloading.h"
 #include "common/programfolders.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -217,3 +218,11 @@ bool CMainFrame::SaveLogToFile()
 }
 
 void CMainFrame::SelectDevice(CSDevice* device, int force) { m_selection.SelectDevice(device, force); }
+
+void CMainFrame::OnSystemFirmware()
+{
+    CDialogMultiLoading dlg(this);
+    dlg.SetOwner(&m_scanHost);
+    if (dlg.DoModal() == IDOK)
+        OnNetworkScan();
+}

@@ -31,8 +31,8 @@ class DeviceController;
 class CCommThread;
 class CDeviceTcpClient;
 class CDeviceProject;
-class CDialogMCLoading;
-class CDialogMultiLoading;
+class CSingleLoadingTarget;
+class CMultiLoadingTarget;
 class CDialogConfigWizard;
 class CDialogConfigEditor;
 
@@ -149,7 +149,7 @@ public:
     // Kept between steps by the controller link and the connection logic;
     // [1] is set to 1 by Connect.
     int LinkWork[4] = {1, 0, 0, 0};
-    CDialogMCLoading* SingleLoadingDialog = nullptr;  // not owned
+    CSingleLoadingTarget* SingleLoadingDialog = nullptr;  // not owned: the single-device loading dialog
     // Set while SingleLoadingDialog runs modally; the device's traffic is not logged then.
     int SingleLoadingModal = 0;
     BYTE FirmwareLoadingActive = 0;
@@ -394,7 +394,7 @@ public:
     BYTE SerialFlags[3] = {0, 0, 0};
     int UsbDataWork[2] = {0, 1};
     int ReceiveTextBusy = 0;  // 0 free, 1 appending, 2 cutting
-    CDialogMultiLoading* LoadingDialog = nullptr;  // not owned
+    CMultiLoadingTarget* LoadingDialog = nullptr;  // not owned: the multi-device loading dialog
     CDialogConfigWizard* ConfigWizard = nullptr;   // not owned
     CDialogConfigEditor* ConfigEditor = nullptr;   // not owned
     void* ReadingDialog = nullptr;                 // not owned

@@ -22,7 +22,9 @@
 #include "device/csdevice.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
+#include "dialogs/dialogmultiloading.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/scriptedprompts.h"
 
 namespace {
 
@@ -504,4 +506,14 @@ TEST_F(FrameFixture, ExportNetScanWritesTheXmlReportIntoTheScansFolder)
         reports += name.rfind("Scan ", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".xml";
     }
     EXPECT_EQ(reports, 1);
+}
+
+TEST_F(FrameFixture, SystemFirmwareRunsTheMultiLoadingDialogAndScansOnlyAfterOk)
+{
+    Create();
+    zvtest::ScriptedPrompts prompts;
+    prompts.AnswerDialog(IDD_MULTI_LOADING, IDCANCEL);
+    ASSERT_TRUE(frame->OnCmdMsg(547));
+    ASSERT_EQ(prompts.Prompts().size(), 1u);  // Cancel: no network dialog follows
+    EXPECT_EQ(prompts.Prompts()[0].dialogId, IDD_MULTI_LOADING);
 }

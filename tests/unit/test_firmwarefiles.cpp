@@ -695,7 +695,7 @@ protected:
         session.SetTransportFactory(tftptest::FactoryFor(script));
         session.SetClock(&clock);
         unit.ModelName = u"ZV-NX470DEC";
-        unit.SingleLoadingDialog = reinterpret_cast<CDialogMCLoading*>(&dialogStandIn);
+        unit.SingleLoadingDialog = reinterpret_cast<CSingleLoadingTarget*>(&dialogStandIn);
         unit.FirmwareLoadingActive = 1;
         ctx.m_pSelectedDevice = &unit;
     }

@@ -511,7 +511,7 @@ TEST_F(FrameTcpLinkTest, DeviceClientBytesGoOnlyToANamedLiveDevice)
 TEST_F(FrameTcpLinkTest, BootloaderStartedRunsTheLoadingDialogAndRedetects)
 {
     // Never dereferenced: the host runs the dialog.
-    CDialogMCLoading* const dialog = reinterpret_cast<CDialogMCLoading*>(uintptr_t{0x1000});
+    CSingleLoadingTarget* const dialog = reinterpret_cast<CSingleLoadingTarget*>(uintptr_t{0x1000});
     struct Row {
         const char* what;
         int type, kind, mode, statusRead;
@@ -555,7 +555,7 @@ TEST_F(FrameTcpLinkTest, BootloaderStartedRunsTheLoadingDialogAndRedetects)
 
 TEST_F(FrameTcpLinkTest, BootloaderStartedTakesTheGuiDeviceFirst)
 {
-    CDialogMCLoading* const dialog = reinterpret_cast<CDialogMCLoading*>(uintptr_t{0x1000});
+    CSingleLoadingTarget* const dialog = reinterpret_cast<CSingleLoadingTarget*>(uintptr_t{0x1000});
     Unit gui(10, 1), selected(10, 1), connected(10, 1);
     for (Unit* u : {&gui, &selected, &connected})
         u->device.SingleLoadingDialog = dialog;
