@@ -4,6 +4,7 @@
 
 #include "app/mainfrm.h"
 #include "comm/localaddresses.h"
+#include "scan/systemduplicates.h"
 #include "device/csdevice.h"
 #include "dialogs/dialognetscan.h"
 #include "dialogs/confirmprompts.h"
@@ -344,4 +345,23 @@ void CFrameScanHost::ResetFirmwareLoading(CSDevice& unit)
 {
     unit.LoadingDialog = nullptr;
     unit.FirmwareLoadingActive = 0;
+}
+
+void CFrameScanHost::ResetIoLinkMode() { m_frame.ResetIoLinkMode(); }
+
+void CFrameScanHost::UpdateDeviceFilterButtons() { m_frame.UpdateDeviceFilterButtons(); }
+
+CSDevice* CFrameScanHost::FindOtherIpUnitWithName(const CSDevice* device, const CString& name)
+{
+    return ::FindOtherIpUnitWithName(m_frame.m_scan, device, name);
+}
+
+CSDevice* CFrameScanHost::FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId)
+{
+    return ::FindOtherIpUnitWithGroupId(m_frame.m_scan, device, systemId);
+}
+
+CSDevice* CFrameScanHost::FindOtherIpUnitWithIp(const CSDevice* device, const CString& address)
+{
+    return ::FindOtherIpUnitWithIp(m_frame.m_scan, device, address);
 }

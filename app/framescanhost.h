@@ -4,6 +4,7 @@
 #pragma once
 
 #include "dialogs/scanprogress.h"
+#include "dialogs/setupowners.h"
 #include "scan/firmwarefiles.h"
 #include "scan/firmwareloading.h"
 #include "scan/frametcplink.h"
@@ -28,7 +29,8 @@ class CFrameScanHost : public CScanHost,
                        public CSingleConnectionHost,
                        public CFirmwareFilesHost,
                        public CMultiLoadingOwner,
-                       public CFirmwareUnitLoader {
+                       public CFirmwareUnitLoader,
+                       public CQuickSetupOwner {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -57,6 +59,11 @@ public:
     void SelectController(CSDevice* device, int flag) override;
     void OpenDeviceGui(CSDevice* device, int flag) override;
     void ResetForScanFile() override;
+    void ResetIoLinkMode() override;
+    void UpdateDeviceFilterButtons() override;
+    CSDevice* FindOtherIpUnitWithName(const CSDevice* device, const CString& name) override;
+    CSDevice* FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId) override;
+    CSDevice* FindOtherIpUnitWithIp(const CSDevice* device, const CString& address) override;
     void BuildSelectableDeviceList() override;
     void SaveScanFile(const CString& name) override;
 

@@ -198,6 +198,20 @@ public:
     void OnConnectByIp();
     // Command 547 "System Firmware": the multi-device loading dialog, then a new scan.
     void OnSystemFirmware();
+    // The frame's other commands (filters, views, zoom, quick setup, special
+    // UIs, I/O-link mode, pane shortcuts, empty commands); false for others.
+    bool OnFrameCommand(UINT id);
+    void UpdateDeviceFilterButtons();
+    void OnShowNetworkTree();
+    void OnShowDeviceIcons();
+    void OnZoomStep(bool in);
+    void OnToggleEmulator();
+    void OnQuickSetup();
+    void OnSpecialControllerUi(UINT id);
+    bool IsIoLinkModeOn() const;
+    void OnLinkIoAssignments();
+    void ResetIoLinkMode();
+    int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
     void OnRs232Device();
     // Commands 492/503 "Network Scan" and 493 "Add to Scan".
     void OnNetworkScan();

@@ -28,7 +28,7 @@ void CMainFrame::DisconnectTcp(int) { m_tcpLink.DisconnectTcp(); }
 
 
 
-bool CMainFrame::OnNeighbourCommand(UINT) { return false; }
+bool CMainFrame::OnNeighbourCommand(UINT id) { return OnFrameCommand(id); }
 
 void CMainFrame::EndCanvasModes()
 {

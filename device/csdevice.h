@@ -463,6 +463,7 @@ public:
     // Kept by the frame's selection code.
     // A switcher's unit picked from its tables (not owned; null for none).
     CSDevice* SelectedUnit = nullptr;
+    int IoLinkFlag = 0;  // a switcher's I/O-link mode: 1 while its entries follow the found units
     // The row of VideoWalls bound to a switcher's panel, -1 for none.
     int SelectedWall = -1;
     // Bit DEVICE_TREE_LINKED: the AV-over-IP unit is linked to its entry in

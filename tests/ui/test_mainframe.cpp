@@ -517,3 +517,34 @@ TEST_F(FrameFixture, SystemFirmwareRunsTheMultiLoadingDialogAndScansOnlyAfterOk)
     ASSERT_EQ(prompts.Prompts().size(), 1u);  // Cancel: no network dialog follows
     EXPECT_EQ(prompts.Prompts()[0].dialogId, IDD_MULTI_LOADING);
 }
+
+TEST_F(FrameFixture, ZoomFilterAndLinkCommands)
+{
+    Create();
+    struct Step {
+        int from;
+        UINT command;
+        int to;
+    };
+    for (const Step& s : {Step{495, 267, 500}, Step{500, 267, 500}, Step{15, 268, 10}, Step{10, 268, 10},
+                          Step{123, 267, 130}}) {
+        frame->SetZoom(s.from, 1);
+        ASSERT_TRUE(frame->OnCmdMsg(s.command));
+        EXPECT_EQ(frame->m_nZoom, s.to) << s.from << " " << s.command;
+    }
+    frame->SetFitToWindow(1, 1);
+    frame->SetZoom(250, 1);
+    ASSERT_TRUE(frame->OnCmdMsg(265));  // Actual Size
+    EXPECT_EQ(frame->m_nZoom, 100);
+    EXPECT_EQ(frame->m_bFitToWindow, 0);
+
+    const int filter = frame->m_nDeviceFilter;
+    ASSERT_TRUE(frame->OnCmdMsg(608));
+    EXPECT_EQ(frame->m_nDeviceFilter, filter ^ 2);
+
+    // I/O-link mode with only the three fixed switchers: unchecked, nothing changes.
+    ASSERT_EQ(frame->m_arrSwitchers.size(), 3u);
+    ASSERT_TRUE(frame->OnCmdMsg(250));
+    EXPECT_FALSE(frame->IsIoLinkModeOn());
+    EXPECT_EQ(frame->m_arrSwitchers.size(), 3u);
+}
