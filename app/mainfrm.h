@@ -211,6 +211,7 @@ public:
     bool IsIoLinkModeOn() const;
     void OnLinkIoAssignments();
     void ResetIoLinkMode();
+    void OnOpenWebPage(const char* path);
     int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
     void OnRs232Device();
     // Commands 492/503 "Network Scan" and 493 "Add to Scan".

@@ -4,10 +4,17 @@
 #include "app/mainfrm.h"
 
 #include <QApplication>
+#include <QDesktopServices>
+#include <QUrl>
+
+#include <string>
+#include <string_view>
 
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "dialogs/dialogquicksetup.h"
+#include "app/frameplatform.h"
+#include "scan/firmwarefiles.h"
 #include "scan/systemduplicates.h"
 
 namespace {
@@ -79,6 +86,21 @@ bool CMainFrame::OnFrameCommand(UINT id)
         OnLinkIoAssignments();
         return true;
     case 318:  // the version check of this configuration answers 0 at once: nothing to show
+        return true;
+    case 319:
+        OnOpenWebPage("/tessaro/downloads.htm");
+        return true;
+    case 351:
+        OnOpenWebPage("/tessaro/techguide.htm");
+        return true;
+    case 352:
+        OnOpenWebPage("/tessaro/overview.htm");
+        return true;
+    case 353:
+        OnOpenWebPage("/tessaro/update_history.htm");
+        return true;
+    case 354:
+        OnOpenWebPage("/");
         return true;
     case 359:
         return OnCmdMsg(57664);
@@ -234,4 +256,18 @@ void CMainFrame::ResetIoLinkMode()
             m_selection.SelectController(system, 1);
     }
     m_wndIpSystemView.RefreshTree(1);
+}
+
+// The maker's web site is the setting [Project] web_site (http or https and a
+// host, as the download server); nothing is opened without a valid one.
+void CMainFrame::OnOpenWebPage(const char* path)
+{
+    const CString site = frameplatform::ProfileString(u"Project", u"web_site", u"", SettingsFile());
+    std::string base, url;
+    const bool root = std::string_view(path) == "/";
+    if (!ParseDownloadServer(site, &base) || (root ? (url = base + "/", false) : !BuildDownloadUrl(base, path, &url))) {
+        LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
+        return;
+    }
+    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }

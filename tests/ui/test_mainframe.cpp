@@ -542,6 +542,10 @@ TEST_F(FrameFixture, ZoomFilterAndLinkCommands)
     ASSERT_TRUE(frame->OnCmdMsg(608));
     EXPECT_EQ(frame->m_nDeviceFilter, filter ^ 2);
 
+    // Web pages need the site setting: without it nothing opens and the log says why.
+    ASSERT_TRUE(frame->OnCmdMsg(319));
+    EXPECT_NE(frame->m_strLog.Find(u"[Project] web_site"), -1);
+
     // I/O-link mode with only the three fixed switchers: unchecked, nothing changes.
     ASSERT_EQ(frame->m_arrSwitchers.size(), 3u);
     ASSERT_TRUE(frame->OnCmdMsg(250));
