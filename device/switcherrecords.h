@@ -60,6 +60,10 @@ struct IODeviceInfo {
     int AutoVSwitch = 0;
     int CtrlDisp = 0;
     CString DispIP;
+    // Preview captures: the MMS mode last read from the input's unit (bit 0)
+    // and a request to reset that mode with the next capture.
+    int MmsMode = 0;
+    int MmsResetRequest = 0;
     HTREEITEM TreeItem = nullptr;
     HTREEITEM WallTreeItem = nullptr;
 

@@ -1,0 +1,128 @@
+// Preview captures of the selected switcher's sources: the frame's 16 TFTP
+// preview slots are handed to the switcher's input units on the canvas timer
+// (key 23, 0.1 s); each slot asks its unit for a still picture and fetches it,
+// and when the slot posts WM_PREVIEW_READY the picture becomes a texture and
+// the value of the GUI elements that show it.
+//
+// Slot fields used (TftpClient): InUse is the slot state (0 idle, 1 started,
+// 2 one tick later), PreviewInput the unit id the picture belongs to,
+// PreviewDeviceType the unit's type code, ConsoleHost and UnitId the source
+// IP text and source id, TargetHost the unit's video IP, MmsResetFirst and
+// MmsModeOn the MMS reset request and the mode read back, ImageData and
+// ReceivedBytes the picture.
+//
+// The frame holds one CPreviewCaptures and forwards its methods of the same
+// names. UI thread only.
+#pragma once
+
+#include <functional>
+
+#include "platform/cstring.h"
+#include "platform/timers.h"
+#include "platform/types.h"
+
+class CSDevice;
+class CScanContext;
+class TftpClient;
+class TftpOwner;
+
+constexpr int PREVIEW_SLOT_COUNT = 16;
+
+// True for the sizes of a complete capture picture.
+bool IsPreviewPictureSize(int size);
+
+// Advances the switcher's preview index over its inputs (over the first 4 in
+// courtroom mode), back to 0 past the end; returns that entry's id number,
+// 0 when the entry is missing.
+int AdvancePreviewSource(CSDevice& controller);
+
+// What the captures need of the frame and of subsystems not built here.
+// Every operation has a harmless default; the frame overrides what it has.
+// Names shared with CSelectionHost are deliberate: one frame-side host can
+// implement both.
+class CPreviewHost {
+public:
+    virtual ~CPreviewHost() = default;
+
+    // CMainFrame::FindIpUnitByIp: the encoder or decoder at that address.
+    virtual CSDevice* FindIpUnitByIp(const CString& ip)
+    {
+        (void)ip;
+        return nullptr;
+    }
+    // CSDevice::NextPreviewSource.
+    virtual int NextPreviewSource(CSDevice& controller) { return AdvancePreviewSource(controller); }
+    // CSDevice::RequestPreviewImage: asks the switcher's own link for a
+    // picture; the id of the unit whose picture is made, 0 or less for none.
+    virtual int RequestPreviewImage(CSDevice& controller)
+    {
+        (void)controller;
+        return 0;
+    }
+    // ESTextureCache::FindOrCreate: loads the bytes into the named texture.
+    virtual void LoadPreviewTexture(const CString& picture, const BYTE* data, int size)
+    {
+        (void)picture, (void)data, (void)size;
+    }
+    // CSDevice::SetPreviewImage / SetVideoWallPreviewImage: the element's
+    // "new_value" becomes the picture name.
+    virtual void SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
+    {
+        (void)controller, (void)element, (void)picture;
+    }
+    virtual void SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
+    {
+        (void)controller, (void)element, (void)picture;
+    }
+    virtual void RefreshGui(CSDevice* device) { (void)device; }  // CSDevice::RefreshGui
+    virtual void InvalidateCanvas() {}
+};
+
+// How a slot's capture is started.
+enum class PreviewCaptureKind {
+    WithMms,    // TftpClient::StartPreviewCapture
+    Plain,      // TftpClient::StartPreviewCapture2
+    FetchOnly,  // TftpClient::StartCaptureUnused: the picture is being made already
+};
+
+class CPreviewCaptures {
+public:
+    // Starts a slot's capture thread; 0 when it runs. Tests replace it.
+    using CaptureStarter = std::function<int(TftpClient& slot, PreviewCaptureKind kind)>;
+
+    // owner: given to the slots with their target (the sessions need one).
+    CPreviewCaptures(CScanContext& context, CPreviewHost& host, platform::TimerHost& timers,
+                     TftpClient (&slots)[PREVIEW_SLOT_COUNT], TftpOwner* owner);
+    CPreviewCaptures(const CPreviewCaptures&) = delete;
+    CPreviewCaptures& operator=(const CPreviewCaptures&) = delete;
+
+    void SetCaptureStarter(CaptureStarter starter);
+
+    // Timer key 23: one step.
+    void OnPreviewCaptureTimer();
+    // WM_PREVIEW_READY: lParam is the slot; one out of range counts as slot 0.
+    LRESULT OnPreviewReady(WPARAM wParam, LPARAM lParam);
+    // Stops timer key 23 and frees every slot; nothing while the captures
+    // are not running.
+    void StopPreviewCaptures();
+    // A picture announced by the switcher's own link: -2 when none was asked
+    // for, else 0 (the awaited slot of that unit, if idle, fetches it).
+    int FindPreviewSession(const CString& sourceIp, int unitId, int typeCode);
+    // Frees every slot of the unit.
+    void ReleasePreviewSessions(int unitId);
+
+    // 1 while a picture asked for through the switcher's own link is awaited.
+    int m_nPreviewRequest = 0;
+
+private:
+    bool StartSlot(TftpClient& slot, CSDevice& controller, bool withMms);
+    bool ApplyMmsResult(TftpClient& slot, CSDevice& controller);
+    void ShowPicture(TftpClient& slot, CSDevice& controller);
+
+    CScanContext& m_ctx;
+    CPreviewHost& m_host;
+    platform::TimerHost& m_timers;
+    TftpClient (&m_slots)[PREVIEW_SLOT_COUNT];
+    TftpOwner* m_owner;
+    CaptureStarter m_starter;
+};
