@@ -365,3 +365,7 @@ CSDevice* CFrameScanHost::FindOtherIpUnitWithIp(const CSDevice* device, const CS
 {
     return ::FindOtherIpUnitWithIp(m_frame.m_scan, device, address);
 }
+
+void CFrameScanHost::StopPreviewCaptures() { m_frame.m_previewCaptures.StopPreviewCaptures(); }
+
+CSDevice* CFrameScanHost::FindIpUnitByIp(const CString& ip) { return m_frame.m_selection.FindIpUnitByIp(ip); }

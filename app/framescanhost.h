@@ -9,6 +9,7 @@
 #include "scan/firmwareloading.h"
 #include "scan/frametcplink.h"
 #include "scan/guieventlog.h"
+#include "scan/previewcaptures.h"
 #include "scan/scanhost.h"
 #include "scan/scanreport.h"
 #include "scan/selection.h"
@@ -30,7 +31,8 @@ class CFrameScanHost : public CScanHost,
                        public CFirmwareFilesHost,
                        public CMultiLoadingOwner,
                        public CFirmwareUnitLoader,
-                       public CQuickSetupOwner {
+                       public CQuickSetupOwner,
+                       public CPreviewHost {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -113,6 +115,8 @@ public:
     void StartStatusPolling() override;
     void StopStatusPolling() override;
     void SaveScanFileForDevice() override;
+    void StopPreviewCaptures() override;
+    CSDevice* FindIpUnitByIp(const CString& ip) override;
 
     // Single connections.
     INT_PTR RunEnterIpDialog(CString& address, int& port) override;
@@ -146,4 +150,14 @@ private:
     CWaitWindow* m_pWaitWindow = nullptr;  // the open countdown or pop-up wait
 
     CMainFrame& m_frame;
+};
+
+// The owner the preview slots need to start: their ends arrive as 6310, and
+// none of them is a firmware upload, so nothing here has work to do.
+class CPreviewTftpOwner : public TftpOwner {
+public:
+    void StartFirmwareUploadTimer() override {}
+    void ShowFirmwareLoadResult(int code) override { (void)code; }
+    void OnFirmwareUploadFinished() override {}
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override { (void)kind, (void)seconds, (void)rescanUsb; }
 };

@@ -347,6 +347,9 @@ public:
     CGuiEventLog m_guiEventLog{m_scan, m_scanHost};
     // Which device, controller, scanned unit or entry is selected.
     CDeviceSelection m_selection{m_scan, m_scanHost, m_cmdQueue, m_frameTimers};
+    // The preview captures of the selected switcher's sources (key 23, 6310).
+    CPreviewTftpOwner m_previewOwner;
+    CPreviewCaptures m_previewCaptures{m_scan, m_scanHost, m_frameTimers, m_tftpPreview, &m_previewOwner};
     // The frame's one TCP link to the units' consoles and its message handlers.
     CFrameTcpLink m_tcpLink{m_tcpClient, m_deviceTcpClient, m_scanHost};
     // The single connections by IP address, USB and RS-232, and the rescan.

@@ -29,6 +29,9 @@ void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SCANPORT_ERROR:
         OnScanPortError(wParam, lParam);
         break;
+    case WM_PREVIEW_READY:
+        m_previewCaptures.OnPreviewReady(wParam, lParam);
+        break;
     default:
         break;
     }
@@ -62,6 +65,10 @@ LRESULT CMainFrame::OnScanPortError(WPARAM, LPARAM)
 
 void CMainFrame::OnFrameTimer(UINT key)
 {
+    if (key == TIMER_KEY_PREVIEW_CAPTURE) {
+        m_previewCaptures.OnPreviewCaptureTimer();
+        return;
+    }
     if (!m_netScan.DispatchTimer(key) && !m_waits.DispatchTimer(key))
         m_cmdQueue.DispatchTimer(key);
 }
