@@ -452,19 +452,28 @@ FirmwareRecord* CFirmwareFiles::DownloadFirmwareImage(int typeCode, int variant)
     return &slot;
 }
 
-FirmwareRecord* CFirmwareFiles::LoadFirmwareFile(int typeCode, const CString& path, int variant)
+const FirmwareKey* CFirmwareFiles::ChosenFileKey(int typeCode, int variant, bool video, const CString& path,
+                                                 struct stat* st)
 {
-    const FirmwareKey* key = FindFirmwareKey(typeCode, variant, false);
+    const FirmwareKey* key = FindFirmwareKey(typeCode, variant, video);
     if (!key)
         return nullptr;
     m_fromFile[key->kind] = true;
-    struct stat st {};
     bool missing = false;
-    if (!StatFile(path, &st, &missing)) {
+    if (!StatFile(path, st, &missing)) {
         if (missing)
-            AfxMessageBox(u"File Not found", MB_OK);
+            AfxMessageBox(video ? u"Video File Not found" : u"File Not found", MB_OK);
         return nullptr;
     }
+    return key;
+}
+
+FirmwareRecord* CFirmwareFiles::LoadFirmwareFile(int typeCode, const CString& path, int variant)
+{
+    struct stat st {};
+    const FirmwareKey* key = ChosenFileKey(typeCode, variant, false, path, &st);
+    if (!key)
+        return nullptr;
     FilePtr file = OpenForReading(path);
     BYTE header[FIRMWARE_HEADER_SIZE];
     if (!file || !ReadExactly(file.get(), header, sizeof header)) {
@@ -495,17 +504,10 @@ FirmwareRecord* CFirmwareFiles::LoadFirmwareFile(int typeCode, const CString& pa
 
 FirmwareRecord* CFirmwareFiles::LoadVideoFile(int typeCode, const CString& path, int variant)
 {
-    const FirmwareKey* key = FindFirmwareKey(typeCode, variant, true);
+    struct stat st {};
+    const FirmwareKey* key = ChosenFileKey(typeCode, variant, true, path, &st);
     if (!key)
         return nullptr;
-    m_fromFile[key->kind] = true;
-    struct stat st {};
-    bool missing = false;
-    if (!StatFile(path, &st, &missing)) {
-        if (missing)
-            AfxMessageBox(u"Video File Not found", MB_OK);
-        return nullptr;
-    }
     // The size is kept as a signed 32-bit number and sent as one.
     if (st.st_size < 1 || st.st_size >= INT32_MAX)
         return nullptr;

@@ -32,6 +32,7 @@
 #include "platform/types.h"
 
 class CSDevice;
+struct stat;
 class CScanContext;
 class CScanHost;
 
@@ -175,6 +176,9 @@ public:
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
 
 private:
+    // The key of a chosen file, marked as taken from a file; null (with the
+    // "not found" box when the file is missing) when it cannot be used.
+    const FirmwareKey* ChosenFileKey(int typeCode, int variant, bool video, const CString& path, struct stat* st);
     FirmwareRecord& Slot(const FirmwareKey& key, bool fromFile);
     FirmwareRecord* InUse(const FirmwareKey* key, int* fromFile);
     // Fetches a server path into the block; the bytes stored, 0 on any failure.
