@@ -47,9 +47,6 @@ constexpr UINT ID_FIRST_PROJECT_LAYOUT = 339;  // .. 346
 constexpr UINT ID_STATUS_STORE_LAYOUT = 4220;
 constexpr UINT ID_STATUS_DEFAULT_LAYOUT = 4200;  // 4201..4208 the user layouts
 constexpr UINT ID_SYSTEM_FIRMWARE = 547;
-constexpr UINT ID_UI_MEDICAL = 531;
-constexpr UINT ID_UI_COURTROOM = 532;
-constexpr UINT ID_UI_DEFAULT = 535;
 constexpr UINT ID_STANDARD_MODE = 32874;
 constexpr UINT ID_END_USER_MODE = 32876;
 constexpr UINT ID_COURT_MODE = 32877;
@@ -220,14 +217,7 @@ CMainFrame::~CMainFrame()
     m_pClipboardEntry.reset();
     delete m_pCsProject;
     m_pCsProject = nullptr;
-    if (m_nCaptureCount > 0) {
-        m_wndCanvas.StopKeyTimer(23);
-        for (TftpClient& t : m_tftpPreview) {
-            t.StopPreviewCapture();
-            t.State = 0;
-        }
-        m_nCaptureCount = 0;
-    }
+    m_previewCaptures.StopPreviewCaptures();
 }
 
 void CMainFrame::SyncSwitcherGlobals()
@@ -420,11 +410,11 @@ int CMainFrame::OnCreate()
     Step("scan file");
 
     if (m_nControlMode < 1) {
-        if (QAction* a = FindAction(ID_UI_MEDICAL))
+        if (QAction* a = FindAction(ID_UI_MEDICAL_BUTTON))
             a->setChecked(false);
-        if (QAction* a = FindAction(ID_UI_COURTROOM))
+        if (QAction* a = FindAction(ID_UI_COURTROOM_BUTTON))
             a->setChecked(false);
-        if (QAction* a = FindAction(ID_UI_DEFAULT))
+        if (QAction* a = FindAction(ID_UI_DEFAULT_BUTTON))
             a->setChecked(true);
     } else {
         if (!IsSwitcherSelected())
@@ -460,12 +450,9 @@ void CMainFrame::ReadProjectSettings(CString& preferredIp)
 
 void CMainFrame::ChooseLocalAdapter(const CString& preferredIp)
 {
-    m_arrAdapters.clear();
     m_scan.m_localAdapters.clear();
-    if (!GetLocalAddresses(m_arrAdapters) || m_arrAdapters.empty())
+    if (!m_scanHost.ListLocalAdapters(m_scan.m_localAdapters) || m_arrAdapters.empty())
         return;
-    for (const auto& a : m_arrAdapters)
-        m_scan.m_localAdapters.push_back(a->IpAddress);
     m_strLocalIp = FormatIp3Digit(m_arrAdapters.front()->IpAddress);
     for (const auto& a : m_arrAdapters) {
         if (IsSameIp(a->IpAddress, preferredIp)) {
@@ -1162,11 +1149,11 @@ void CMainFrame::OnCourtControlMode()
 
 void CMainFrame::UpdateSpecializedUiButtons()
 {
-    if (QAction* a = FindAction(ID_UI_MEDICAL))
+    if (QAction* a = FindAction(ID_UI_MEDICAL_BUTTON))
         a->setChecked(ControlModes::IsEndUserChecked(m_nControlMode));
-    if (QAction* a = FindAction(ID_UI_COURTROOM))
+    if (QAction* a = FindAction(ID_UI_COURTROOM_BUTTON))
         a->setChecked(ControlModes::IsCourtChecked(m_nControlMode));
-    if (QAction* a = FindAction(ID_UI_DEFAULT))
+    if (QAction* a = FindAction(ID_UI_DEFAULT_BUTTON))
         a->setChecked(ControlModes::IsStandardChecked(m_nControlMode));
 }
 
@@ -1395,18 +1382,18 @@ void CMainFrame::OnUpdateCmdUI(CCmdUI& cmd)
         cmd.SetCheck(m_service.m_bServiceMode != 0);
         return;
     case ID_END_USER_MODE:
-    case ID_UI_MEDICAL:
+    case ID_UI_MEDICAL_BUTTON:
         cmd.SetCheck(ControlModes::IsEndUserChecked(mode));
         return;
     case ID_COURT_MODE:
-    case ID_UI_COURTROOM:
+    case ID_UI_COURTROOM_BUTTON:
         cmd.SetCheck(ControlModes::IsCourtChecked(mode));
         return;
     case ID_SPECIAL_MODE:
         cmd.SetCheck(ControlModes::IsSpecialChecked(mode));
         return;
     case ID_STANDARD_MODE:
-    case ID_UI_DEFAULT:
+    case ID_UI_DEFAULT_BUTTON:
         cmd.SetCheck(ControlModes::IsStandardChecked(mode));
         return;
     case ID_READ_STATUS:

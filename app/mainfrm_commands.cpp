@@ -264,8 +264,12 @@ void CMainFrame::OnOpenWebPage(const char* path)
 {
     const CString site = frameplatform::ProfileString(u"Project", u"web_site", u"", SettingsFile());
     std::string base, url;
-    const bool root = std::string_view(path) == "/";
-    if (!ParseDownloadServer(site, &base) || (root ? (url = base + "/", false) : !BuildDownloadUrl(base, path, &url))) {
+    bool ok = ParseDownloadServer(site, &base);
+    if (ok && std::string_view(path) == "/")
+        url = base + "/";
+    else if (ok)
+        ok = BuildDownloadUrl(base, path, &url);
+    if (!ok) {
         LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
         return;
     }

@@ -93,18 +93,9 @@ void CMainFrame::ShowObjectProperties(int kind, void* object)
     m_wndPropertiesView.ShowObjectProperties(kind, object);
 }
 
-void CMainFrame::RefreshDeviceViews()
-{
-    m_wndDevicesView.RefreshTree(0);
-    m_wndRxView.RefreshTree();
-    m_wndTxView.RefreshTree();
-}
+void CMainFrame::RefreshDeviceViews() { m_waits.RefreshDeviceViews(); }
 
-void CMainFrame::ResetForScanFile()
-{
-    m_singleConn.ResetForScanFile();
-    SyncSwitcherGlobals();
-}
+void CMainFrame::ResetForScanFile() { m_singleConn.ResetForScanFile(); }
 
 void CMainFrame::OnConnectByIp() { m_singleConn.OnConnectByIp(); }
 

@@ -19,6 +19,7 @@
 #include "platform/uiwait.h"
 #include "scan/frametcplink.h"
 #include "tests/unit/devicetestsupport.h"
+#include "tests/unit/loopbacksocket.h"
 
 namespace {
 
@@ -339,17 +340,10 @@ class LoopbackConsole {
 public:
     LoopbackConsole()
     {
-        m_listen = socket(AF_INET, SOCK_STREAM, 0);
-        int on = 1;
-        setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        uint16_t port = 0;
+        m_listen = zvtest::BindLoopbackTcp(&port);
         listen(m_listen, 4);
-        socklen_t len = sizeof a;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_port = port;
     }
     ~LoopbackConsole()
     {

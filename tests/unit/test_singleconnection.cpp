@@ -23,6 +23,7 @@
 #include "scan/singleconnection.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/unit/devicetestsupport.h"
+#include "tests/unit/loopbacksocket.h"
 
 namespace {
 
@@ -431,14 +432,9 @@ public:
 struct LoopbackPort {
     explicit LoopbackPort(bool listening)
     {
-        fd = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        socklen_t len = sizeof a;
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
+        uint16_t bound = 0;
+        fd = zvtest::BindLoopbackTcp(&bound);
+        port = bound;
         if (listening) {
             listen(fd, 4);
         } else {

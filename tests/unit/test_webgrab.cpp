@@ -24,6 +24,7 @@
 #include "comm/webgrab.h"
 #include "comm/workerthread.h"
 #include "tests/unit/tinyhttp.h"
+#include "tests/unit/loopbacksocket.h"
 
 extern char** environ;
 
@@ -137,20 +138,13 @@ TEST_F(WebGrabTest, RedirectIsFollowedOverHttpOnly)
 
 TEST_F(WebGrabTest, UnreachableServerAndStalledBodyEnd)
 {
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
-    close(probe);  // nothing listens there now
+    const uint16_t refused = zvtest::RefusedLoopbackPort();  // nothing listens there
 
     CWebGrab grab;
     std::vector<CString> statuses;
     grab.Initialise(u"WebGrab demo", nullptr);
     grab.SetStatusSink([&](const CString& t) { statuses.push_back(t); });
-    std::string url = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/fw.bin";
+    std::string url = "http://127.0.0.1:" + std::to_string(refused) + "/fw.bin";
     EXPECT_EQ(grab.GetFile(CString(url), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
     EXPECT_TRUE(grab.HasErrorText());
     EXPECT_EQ(statuses.back(), grab.GetErrorText());
@@ -319,15 +313,12 @@ TEST_F(WebGrabTest, FetchesAnImageFromPythonHttpServer)
     std::string image = Body(3 * 1024 * 1024 + 17);
     std::ofstream(dir + "/all.bin", std::ios::binary) << image;
 
-    int probe = socket(AF_INET, SOCK_STREAM, 0);
+    const uint16_t freePort = zvtest::RefusedLoopbackPort();
+    std::string port = std::to_string(freePort);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(probe, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t len = sizeof a;
-    getsockname(probe, reinterpret_cast<sockaddr*>(&a), &len);
-    close(probe);
-    std::string port = std::to_string(ntohs(a.sin_port));
+    a.sin_port = htons(freePort);
 
     std::vector<std::string> args = {"python3", "-m", "http.server", port, "--bind", "127.0.0.1", "--directory", dir};
     std::vector<char*> argv;

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/unit/loopbacksocket.h"
+
 namespace tinyhttp {
 
 // The tests talk to loopback only: no proxy from the environment.
@@ -50,17 +52,10 @@ public:
     using Handler = std::function<void(int fd, const std::string& head, const std::atomic<bool>& stop)>;
     explicit TinyHttp(Handler h) : m_handler(std::move(h))
     {
-        m_listen = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int on = 1;
-        setsockopt(m_listen, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        uint16_t port = 0;
+        m_listen = zvtest::BindLoopbackTcp(&port, SOCK_CLOEXEC);
         listen(m_listen, 16);
-        socklen_t len = sizeof a;
-        getsockname(m_listen, reinterpret_cast<sockaddr*>(&a), &len);
-        m_port = ntohs(a.sin_port);
+        m_port = port;
         m_accept = std::thread([this] { Accept(); });
     }
     ~TinyHttp()
