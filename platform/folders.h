@@ -1,6 +1,6 @@
 // Where the program keeps its files.
 //
-// The program folder is the executable's folder when that is writable;
+// The program folder is the executable's folder when files can be made there;
 // otherwise everything the program writes goes under $XDG_DATA_HOME/zvmspro/
 // (default ~/.local/share/zvmspro/), while res/ is still read beside the
 // executable. Every folder returned ends in "/".
@@ -18,6 +18,14 @@ CString ResourceFolder();
 CString ConfigFolder();
 // Folder of the running executable.
 CString ExecutableFolder();
+
+// Makes sure files can be made in the folder: creates it (and its parents) when
+// missing, then creates and removes a probe file. Empty when that works; else a
+// message that names the folder and the reason.
+CString CheckWritableFolder(const CString& folder);
+// CheckWritableFolder(ProgramFolder()) with the consequence spelled out, for
+// the start-up to show; empty when the program folder is writable.
+CString ProgramFolderProblem();
 
 // The program folder chosen for an executable folder: itself when writable,
 // else the per-user data folder. Exposed for tests.
