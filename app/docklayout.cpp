@@ -175,7 +175,7 @@ bool Save(const std::string& utf8Path, const std::string& section, const DockLay
         WritePane(sec, p);
     std::ostringstream text;
     doc.save(text, "  ");
-    return platform::WriteWholeFile(CString::FromUtf8(utf8Path), text.str());
+    return platform::WriteWholeFile(platform::PathFromBytes(utf8Path), text.str());
 }
 
 }  // namespace DockLayoutXml

@@ -26,6 +26,7 @@
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 
 CString CommandLineText;
@@ -106,7 +107,7 @@ bool IsAlwaysDisabled(UINT id)
 bool IsFileReadable(const CString& path)
 {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path.ToUtf8(), ec);
+    return std::filesystem::is_regular_file(platform::PathBytes(path), ec);
 }
 
 // A plain icon standing in for a missing picture: the first letter on a tile.
@@ -874,7 +875,7 @@ bool CMainFrame::LoadLayout(const CString& file, const CString& section)
     if (!m_pLayout)
         m_pLayout = std::make_unique<DockLayout>();
     DockLayout loaded;
-    if (!DockLayoutXml::Load(file.ToUtf8(), section.ToUtf8(), loaded)) {
+    if (!DockLayoutXml::Load(platform::PathBytes(file), section.ToUtf8(), loaded)) {
         *m_pLayout = m_paneManager.CaptureLayout();
         return false;
     }
@@ -896,7 +897,7 @@ bool CMainFrame::SaveLayout(const CString& file, const CString& section)
     if (!m_pLayout)
         m_pLayout = std::make_unique<DockLayout>();
     *m_pLayout = m_paneManager.CaptureLayout();
-    if (DockLayoutXml::Save(file.ToUtf8(), section.ToUtf8(), *m_pLayout))
+    if (DockLayoutXml::Save(platform::PathBytes(file), section.ToUtf8(), *m_pLayout))
         return true;
     AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
     return false;
