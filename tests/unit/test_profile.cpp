@@ -354,6 +354,33 @@ TEST_F(ProfileTest, WriteThatFailsLeavesTheOldFile)
     EXPECT_EQ(platform::ListFolder(m_dir.Path(), u"*", platform::ListKind::All).size(), 1u);
 }
 
+// Odd files: any bytes parse, come back unchanged, and take a new key that reads back.
+TEST_F(ProfileTest, AnyBytesComeBackUnchangedAndTakeAWrite)
+{
+    const std::string cases[] = {
+        std::string(),
+        std::string("\xFF\xFE"),
+        std::string("\xFF\xFE\x41"),
+        std::string("\xFE\xFF\x00", 3),
+        std::string("\xEF\xBB"),
+        std::string("\xEF\xBB\xBF"),
+        std::string("\n\n\r\n\r"),
+        std::string("[S]\rk=v\r"),  // bare CR is no line end
+        std::string("[S\nk=v\n[]\n=x\n", 14),
+        std::string("k\0=\0v\0\n\0", 9),  // UTF-16 without its mark reads as bytes
+        std::string("\xC3\n\xA9\n\xF0\x9F\x98\n"),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        platform::ProfileDocument doc = platform::ProfileDocument::Parse(bytes);
+        EXPECT_EQ(doc.Bytes(), bytes);
+        EXPECT_EQ(doc.SetKey(u"New", u"k", u"v\u00E9\u20AC"), platform::ProfileDocument::Edit::Changed);
+        CString value;
+        EXPECT_TRUE(platform::ProfileDocument::Parse(doc.Bytes()).ReadKey(u"new", u"K", value));
+        EXPECT_EQ(value, u"v\u00E9\u20AC");
+    }
+}
+
 TEST_F(ProfileTest, ListsSectionsAndKeys)
 {
     Put("[One]\na=1\n; c=comment\nb=2\n[two]\n[ONE]\nz=9\n");
