@@ -36,6 +36,7 @@ CString XdgFolder(const char* var, const char16_t* fallbackUnderHome)
         return WithTrailingSlash(PathFromBytes(v));
     return HomeFolder() + fallbackUnderHome;
 }
+
 // Creates and removes a probe file; 0 when that works, else the errno.
 int ProbeWrite(const CString& folder)
 {
@@ -53,8 +54,7 @@ CString CheckWritableFolder(const CString& folder)
 {
     if (folder.IsEmpty())
         return u"No folder is set.";
-    if (!CreateFolders(folder))
-    {
+    if (!CreateFolders(folder)) {
         std::string why = LastFileError();  // "<what>: <reason>"
         size_t colon = why.find(": ");
         return u"The folder \"" + folder + u"\" cannot be created (" +

@@ -308,24 +308,32 @@ bool CScanFile::KeepPartlyReadFile(const CString& path, const CString& name)
 {
     std::string original;
     bool kept = false;
+    std::string why = "no free name for the copy";
     CString copy;
-    if (platform::ReadWholeFile(path, original)) {
+    if (!platform::ReadWholeFile(path, original)) {
+        why = platform::LastFileError();
+    } else {
         std::tm t{};
         const std::time_t now = std::time(nullptr);
         gmtime_r(&now, &t);
         const CString stamp = CString::FromUtf8(platform::FormatA("%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900,
                                                                   t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
-        // Older copies stay: a name that is taken gets the next number.
-        for (int n = 1; n <= 100 && !kept; ++n) {
+        // Older copies stay: a name that is taken gets the next number (and
+        // WriteNewFile never replaces a file that appears in between).
+        for (int n = 1; n <= 100; ++n) {
             copy = name + u"." + stamp + (n > 1 ? CString::Formatted(u"-%d", n) : CString()) + u".bak";
-            kept = platform::WriteNewFile(WithSlash(m_strFolder) + copy, original);
-            if (!kept && platform::LastFileError().rfind("already there", 0) != 0)
-                break;
+            const CString copyPath = WithSlash(m_strFolder) + copy;
+            if (platform::FileExists(copyPath) || platform::FolderExists(copyPath))
+                continue;
+            kept = platform::WriteNewFile(copyPath, original);
+            if (!kept)
+                why = platform::LastFileError();
+            break;
         }
     }
     if (!kept) {
         m_host.LogTimed(u"Error: scan file " + Quoted(name) + u" was read only in part and no copy of it could be kept (" +
-                        CString::FromUtf8(platform::LastFileError()) + u"); it is not rewritten.\r\n");
+                        CString::FromUtf8(why) + u"); it is not rewritten.\r\n");
         return false;
     }
     m_strPartlyRead.Empty();
