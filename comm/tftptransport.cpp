@@ -32,6 +32,7 @@ int TftpUdpTransport::Open(const sockaddr_in& peer)
     Close();
     m_Peer = peer;
     m_PortFixed = false;
+    m_UnknownTidErrors = 0;
     m_Socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (m_Socket < 0)
         return -4;
@@ -92,8 +93,14 @@ int TftpUdpTransport::Receive(BYTE* buffer, int capacity, int timeoutMs)
         return -5;
     using Clock = std::chrono::steady_clock;
     auto end = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
+    // Datagrams that are not taken still end the wait on time, however many
+    // come; past the deadline a few more are looked at in case the answer
+    // waits behind them.
+    int lateLooks = 0;
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0 && ++lateLooks > 64)
+            return 0;
         pollfd pfd{m_Socket, POLLIN, 0};
         int ready = poll(&pfd, 1, left > 0 ? static_cast<int>(left) : 0);
         if (ready == 0)
@@ -118,10 +125,15 @@ int TftpUdpTransport::Receive(BYTE* buffer, int capacity, int timeoutMs)
             m_Peer.sin_port = from.sin_port;
             m_PortFixed = true;
         } else if (from.sin_port != m_Peer.sin_port) {
-            static const BYTE unknownTid[] = {0, 5, 0, 5, 'U', 'n', 'k', 'n', 'o', 'w', 'n', ' ', 't', 'r', 'a', 'n',
-                                              's', 'f', 'e', 'r', ' ', 'I', 'D', 0};
-            sendto(m_Socket, unknownTid, sizeof unknownTid, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&from),
-                   sizeof from);
+            // Another transfer's datagram: it is told so, but only a few
+            // times, so that a flood is never answered datagram for datagram.
+            if (m_UnknownTidErrors < MAX_UNKNOWN_TID_ERRORS) {
+                ++m_UnknownTidErrors;
+                static const BYTE unknownTid[] = {0,   5,   0,   5,   'U', 'n', 'k', 'n', 'o', 'w', 'n', ' ',
+                                                  't', 'r', 'a', 'n', 's', 'f', 'e', 'r', ' ', 'I', 'D', 0};
+                sendto(m_Socket, unknownTid, sizeof unknownTid, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&from),
+                       sizeof from);
+            }
             continue;
         }
         if (n == 0)
