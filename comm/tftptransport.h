@@ -74,6 +74,8 @@ private:
     sockaddr_in m_Peer{};
     bool m_PortFixed = false;
     int m_UnknownTidErrors = 0;
+    int m_ReceiveTimeoutMs = -1;  // the socket's SO_RCVTIMEO; -1 none set
+    bool SetReceiveTimeout(int ms);
 };
 
 // The unit's serial/USB link. Answers are at most 32 bytes.

@@ -73,7 +73,8 @@ Bytes Ack(int block)
 Bytes Error(int code, const char* text)
 {
     Bytes b = {0, 5, 0, static_cast<unsigned char>(code)};
-    b.insert(b.end(), text, text + std::strlen(text) + 1);
+    for (size_t i = 0, n = std::strlen(text); i <= n; ++i)
+        b.push_back(static_cast<unsigned char>(text[i]));
     return b;
 }
 
