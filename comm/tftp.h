@@ -129,7 +129,8 @@ public:
     // 0 when an answer was read; -1 send failed, -4 time-out, else the
     // transport's failure.
     int SendAndWaitAck(const BYTE* packet, int length, int timeoutMs);
-    // True while a sent packet's answer is still awaited.
+    // True while a sent packet's answer is still awaited (steps on the
+    // calling thread; the worker's own state is not to be read meanwhile).
     bool IsWaiting() const { return m_Pending; }
 
     // ---- preview capture (worker thread) ----
