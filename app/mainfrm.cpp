@@ -492,6 +492,7 @@ void CMainFrame::BindNotifyTargets()
     m_udpScanPort.SetNotifyWindow(&m_messageTarget);
     m_tcpClient.SetNotifyWindow(&m_messageTarget);
     m_deviceTcpClient.SetNotifyWindow(&m_messageTarget);
+    m_tftpFirmware.SetNotifyWindow(&m_messageTarget);
     for (int i = 0; i < 16; ++i) {
         m_tftpPreview[i].SetNotifyWindow(&m_messageTarget);
         m_tftpPreview[i].SessionIndex = i;

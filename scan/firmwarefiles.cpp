@@ -535,6 +535,11 @@ FirmwareRecord* CFirmwareFiles::LoadVideoFile(int typeCode, const CString& path,
 
 // ---------------------------------------------------------------- TFTP upload
 
+CFirmwareFiles::~CFirmwareFiles()
+{
+    m_session.ReleaseOwner(this);
+}
+
 int CFirmwareFiles::SendFirmwareByTftp(const CString& hostAddress, const CString& remoteName, const BYTE* data,
                                        int size, CSDevice* linkDevice)
 {
