@@ -1,5 +1,5 @@
 # Qt-free layers: no file there may include a Qt header.
-set(dirs common device comm library gui platform scan)
+set(dirs common device comm iptv library gui platform scan)
 set(bad "")
 foreach(dir IN LISTS dirs)
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)

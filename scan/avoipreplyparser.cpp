@@ -5,8 +5,8 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
+#include "iptv/ipopcodes.h"
 #include "scan/avoipcommandqueue.h"
-#include "scan/ipopcodes.h"
 #include "scan/scanaddress.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"

@@ -15,10 +15,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cstring.h"
 #include "comm/slotring.h"
+#include "iptv/iptvpacket.h"
+#include "platform/cstring.h"
 #include "platform/types.h"
-#include "scan/iptvpacket.h"
 
 class CScanContext;
 class CScanHost;

@@ -1,4 +1,4 @@
-#include "comm/iptvframer.h"
+#include "iptv/iptvframer.h"
 
 #include <algorithm>
 #include <cstring>

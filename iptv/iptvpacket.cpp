@@ -1,4 +1,4 @@
-#include "scan/iptvpacket.h"
+#include "iptv/iptvpacket.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
-#include "scan/ipopcodes.h"
+#include "iptv/ipopcodes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "scan/iptvpacket.h"
+#include "iptv/iptvpacket.h"
 
 namespace iptv {
 
