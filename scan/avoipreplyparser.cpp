@@ -262,7 +262,7 @@ void Reply::GroupIdReply()
 }
 
 // The address becomes the record's key for every later command (the sender
-// check has made sure it is the unit's own); the port is the one it replied from.
+// check has made sure it is the unit's own); the port is the one its packet names.
 void Reply::IpAddressReply()
 {
     UpdateBoth(READ_IP, [&](auto& r) {
@@ -369,7 +369,8 @@ void Reply::ScanReply()
     const bool stored = decoder ? add(m_ctx.m_rxRecords, m_ctx.m_nRxCount, MAX_SCANNED_RX)
                                 : add(m_ctx.m_txRecords, m_ctx.m_nTxCount, MAX_SCANNED_TX);
     if (!stored)
-        text += decoder ? u"\r\nError: RX Devices number reach maximum." : u"\r\nError: TX Devices number reach maximum.";
+        text += decoder ? u"\r\nError: RX Devices number reach maximum."
+                        : u"\r\nError: TX Devices number reach maximum.";
 }
 
 }  // namespace
