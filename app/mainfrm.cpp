@@ -155,7 +155,7 @@ CMainFrame::CMainFrame()
       m_commReport(this, [this](const CString& entry) { AppendLog(entry); })
 {
     SetProgramFolders(frameplatform::ProgramFolder());
-    ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // read beside the executable
+    ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
     m_pCsProject = new ControlSystemProject();
     m_pCsProject->m_pOwnerFrame = this;
     m_history.SetLimit(64);
@@ -264,7 +264,7 @@ void CMainFrame::Trace(const char* text)
 
 QString CMainFrame::LoadQString(UINT id) const { return Q(frameplatform::LoadString(id)); }
 
-CString CMainFrame::SettingsFile() const { return ProgramFolders().ProgramFolder + u"ZVMS_Pro.ini"; }
+CString CMainFrame::SettingsFile() const { return frameplatform::SettingsFile(); }
 
 CString CMainFrame::LayoutFile(const CString& name) const { return ProgramFolders().ProgramFolder + name; }
 

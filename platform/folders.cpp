@@ -68,10 +68,21 @@ CString CheckWritableFolder(const CString& folder)
 
 CString ProgramFolderProblem()
 {
-    CString problem = CheckWritableFolder(ProgramFolder());
-    if (problem.IsEmpty())
+    return FolderProblems(ProgramFolder(), SettingsFolder());
+}
+
+CString FolderProblems(const CString& program, const CString& settings)
+{
+    CString problem = CheckWritableFolder(program);
+    if (!problem.IsEmpty())
+        problem = u"Program folder: " + problem + u" Settings, scan files and logs will not be saved.";
+    if (settings == program)
         return problem;
-    return u"Program folder: " + problem + u" Settings, scan files and logs will not be saved.";
+    const CString settingsProblem = CheckWritableFolder(settings);
+    if (settingsProblem.IsEmpty())
+        return problem;
+    return problem + (problem.IsEmpty() ? u"" : u"\r\n") + u"Settings folder: " + settingsProblem +
+           u" Settings will not be saved.";
 }
 
 CString WithTrailingSlash(const CString& folder)
@@ -100,11 +111,39 @@ CString UserDataFolder()
     return XdgFolder("XDG_DATA_HOME", u".local/share/") + u"zvmspro/";
 }
 
+CString InstalledDataFolder(const CString& exeFolder)
+{
+    // The folder's own name must be "bin", so that a build tree with an install
+    // prefix beside it (build/test/ next to build/share/) is not taken for one.
+    CString folder = WithTrailingSlash(exeFolder);
+    const int end = folder.GetLength() - 1;
+    int slash = -1;
+    for (int i = end - 1; i >= 0 && slash < 0; --i)
+        if (folder.GetAt(i) == u'/')
+            slash = i;
+    if (slash < 0 || folder.Mid(slash + 1, end - slash - 1) != u"bin")
+        return CString();
+    const CString data = folder.Left(slash + 1) + u"share/zvmspro/";
+    return FolderExists(data) ? data : CString();
+}
+
+bool IsInstalled()
+{
+    static const bool installed = !InstalledDataFolder(ExecutableFolder()).IsEmpty();
+    return installed;
+}
+
 CString ResolveProgramFolder(const CString& exeFolder, bool exeFolderWritable)
 {
-    if (exeFolderWritable)
+    if (exeFolderWritable && InstalledDataFolder(exeFolder).IsEmpty())
         return WithTrailingSlash(exeFolder);
     return UserDataFolder();
+}
+
+CString ResolveResourceFolder(const CString& exeFolder)
+{
+    const CString installed = InstalledDataFolder(exeFolder);
+    return installed.IsEmpty() ? WithTrailingSlash(exeFolder) + u"res/" : installed;
 }
 
 CString ProgramFolder()
@@ -114,9 +153,10 @@ CString ProgramFolder()
         return g_programOverride;
     if (!g_programChosen) {
         CString exe = ExecutableFolder();
-        bool writable = ProbeWrite(exe) == 0;
+        // An installed program never probes its prefix: nothing is written there.
+        bool writable = !IsInstalled() && ProbeWrite(exe) == 0;
         g_programChosenFolder = ResolveProgramFolder(exe, writable);
-        if (!writable)
+        if (g_programChosenFolder != exe)
             CreateFolders(g_programChosenFolder);  // ProgramFolderProblem() reports a failure
         g_programChosen = true;
     }
@@ -128,7 +168,18 @@ CString ResourceFolder()
     std::lock_guard<std::mutex> g(g_lock);
     if (!g_resourceOverride.IsEmpty())
         return g_resourceOverride;
-    return ExecutableFolder() + u"res/";
+    static const CString folder = ResolveResourceFolder(ExecutableFolder());
+    return folder;
+}
+
+CString SettingsFolder()
+{
+    return IsInstalled() ? ConfigFolder() : ProgramFolder();
+}
+
+CString SettingsFile()
+{
+    return SettingsFolder() + u"ZVMS_Pro.ini";
 }
 
 CString ConfigFolder()

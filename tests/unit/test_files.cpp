@@ -234,6 +234,43 @@ TEST(Folders, ProgramFolderIsTheExecutablesWhenWritable)
     }
 }
 
+// An installed program (bin/ beside share/zvmspro/) reads its resources from
+// share/zvmspro/ and writes to the per-user folder even when bin/ is writable.
+TEST(Folders, InstalledLayoutIsToldByTheShareFolderBesideBin)
+{
+    zvtest::TempFolder dir;
+    const CString root = dir.Path();
+    for (const char16_t* folder : {u"inst/bin/", u"inst/share/zvmspro/", u"build/test/", u"build/share/zvmspro/",
+                                   u"bare/bin/", u"odd/bin/", u"odd/share/"})
+        ASSERT_TRUE(platform::CreateFolders(root + folder));
+    ASSERT_TRUE(platform::WriteWholeFile(root + u"odd/share/zvmspro", "not a folder"));
+    const struct {
+        const char16_t* exeFolder;
+        const char16_t* installedData;  // relative to the temporary folder; nullptr: not installed
+    } cases[] = {
+        {u"inst/bin/", u"inst/share/zvmspro/"},
+        {u"inst/bin", u"inst/share/zvmspro/"},
+        {u"build/test/", nullptr},  // a build tree with an install prefix beside it
+        {u"bare/bin/", nullptr},
+        {u"odd/bin/", nullptr},
+    };
+    FolderEnv xdg("XDG_DATA_HOME", "/data/home");
+    for (const auto& c : cases) {
+        const CString exe = root + c.exeFolder;
+        SCOPED_TRACE(exe.ToUtf8());
+        if (c.installedData) {
+            EXPECT_EQ(platform::InstalledDataFolder(exe), root + c.installedData);
+            EXPECT_EQ(platform::ResolveResourceFolder(exe), root + c.installedData);
+            EXPECT_EQ(platform::ResolveProgramFolder(exe, true), u"/data/home/zvmspro/");
+        } else {
+            EXPECT_EQ(platform::InstalledDataFolder(exe), u"");
+            EXPECT_EQ(platform::ResolveResourceFolder(exe), platform::WithTrailingSlash(exe) + u"res/");
+            EXPECT_EQ(platform::ResolveProgramFolder(exe, true), platform::WithTrailingSlash(exe));
+        }
+        EXPECT_EQ(platform::ResolveProgramFolder(exe, false), u"/data/home/zvmspro/");
+    }
+}
+
 TEST(Folders, ExecutableFolderAndOverrides)
 {
     char buf[4096];
@@ -252,8 +289,10 @@ TEST(Folders, ExecutableFolderAndOverrides)
     platform::SetProgramFolderForTest(CString());
     platform::SetResourceFolderForTest(CString());
     // The build folder is writable, so the program folder is the executable's; res/ sits beside it.
+    EXPECT_FALSE(platform::IsInstalled());
     EXPECT_EQ(platform::ProgramFolder(), exeFolder);
     EXPECT_EQ(platform::ResourceFolder(), exeFolder + u"res/");
+    EXPECT_EQ(platform::SettingsFile(), exeFolder + u"ZVMS_Pro.ini");
     platform::SetProgramFolderForTest(program);
     platform::SetResourceFolderForTest(resources);
 }
@@ -301,6 +340,29 @@ TEST(Folders, ProgramFolderProblemIsReported)
     EXPECT_EQ(problem, u"Program folder: The folder \"" + dir.Path() +
                            u"blocked/program/\" cannot be created (Not a directory). Settings, scan files and logs "
                            u"will not be saved.");
+}
+
+TEST(Folders, ASettingsFolderOfItsOwnIsCheckedToo)
+{
+    zvtest::TempFolder dir;
+    ASSERT_TRUE(platform::WriteWholeFile(dir.File(u"blocked"), "x"));
+    const CString good = dir.Path() + u"data/", good2 = dir.Path() + u"config/";
+    const CString bad = dir.Path() + u"blocked/data/", bad2 = dir.Path() + u"blocked/config/";
+    const CString programSays = u"Program folder: The folder \"" + bad +
+                                u"\" cannot be created (Not a directory). Settings, scan files and logs will not be saved.";
+    const CString settingsSays =
+        u"Settings folder: The folder \"" + bad2 + u"\" cannot be created (Not a directory). Settings will not be saved.";
+    const struct {
+        CString program, settings, expected;
+    } cases[] = {
+        {good, good2, u""},
+        {bad, bad, programSays},  // one folder, said once
+        {good, bad2, settingsSays},
+        {bad, bad2, programSays + u"\r\n" + settingsSays},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::FolderProblems(c.program, c.settings), c.expected);
+    EXPECT_TRUE(platform::FolderExists(good2));
 }
 
 TEST(Folders, UserFoldersFromBytesThatAreNotUtf8)
