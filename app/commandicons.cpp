@@ -218,6 +218,24 @@ QIcon WithBadge(const QIcon& base, char badge)
     return out;
 }
 
+ResolvedIcon Lookup(const IconNames& names, const QString& caption)
+{
+    ResolvedIcon out;
+    if (HasThemeName(names.name)) {
+        out = {QIcon::fromTheme(QString::fromLatin1(names.name)), IconOrigin::Theme};
+    } else if (HasThemeName(names.generic)) {
+        out = {QIcon::fromTheme(QString::fromLatin1(names.generic)), IconOrigin::Generic};
+    } else {
+        QIcon tile = PlaceholderIcon(caption, 32);
+        tile.addPixmap(PlaceholderIcon(caption, 16).pixmap(16, 16));
+        PlaceholderKeys().insert(tile.cacheKey());
+        return {tile, IconOrigin::Placeholder};
+    }
+    if (names.badge)
+        out.icon = WithBadge(out.icon, names.badge);
+    return out;
+}
+
 ResolvedIcon KindIcon(DeviceKind kind)
 {
     const KindRow& row = KindRowOf(kind);
@@ -250,20 +268,14 @@ void InstallIconTheme()
 ResolvedIcon Resolve(const IconNames& names, const QString& caption)
 {
     InstallIconTheme();
-    ResolvedIcon out;
-    if (HasThemeName(names.name)) {
-        out = {QIcon::fromTheme(QString::fromLatin1(names.name)), IconOrigin::Theme};
-    } else if (HasThemeName(names.generic)) {
-        out = {QIcon::fromTheme(QString::fromLatin1(names.generic)), IconOrigin::Generic};
-    } else {
-        QIcon tile = PlaceholderIcon(caption, 32);
-        tile.addPixmap(PlaceholderIcon(caption, 16).pixmap(16, 16));
-        PlaceholderKeys().insert(tile.cacheKey());
-        return {tile, IconOrigin::Placeholder};
-    }
-    if (names.badge)
-        out.icon = WithBadge(out.icon, names.badge);
-    return out;
+    // Trees ask again at every rebuild: one look-up per theme, names and caption.
+    static std::map<QString, ResolvedIcon> cache;
+    const QString key = QIcon::themeName() + QLatin1Char('\n') + QLatin1String(names.name ? names.name : "") +
+                        QLatin1Char('\n') + QLatin1String(names.generic ? names.generic : "") + QLatin1Char('\n') +
+                        QChar::fromLatin1(names.badge) + caption;
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    return cache[key] = Lookup(names, caption);
 }
 
 ResolvedIcon ResolveCommand(UINT id, const QString& caption)

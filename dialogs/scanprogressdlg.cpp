@@ -4,12 +4,9 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <string>
 
 #include "app/commandicons.h"
 #include "dialogs/dialogshowerrors.h"
-#include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/messages.h"
 
 bool LoadResultPicture(platform::qt::CDialog& dialog, int id)
