@@ -1,6 +1,9 @@
 #include "app/zvtool.h"
 
+#include <QApplication>
+
 #include "app/aboutdlg.h"
+#include "app/commandicons.h"
 #include "app/frameplatform.h"
 #include "app/mainfrm.h"
 #include "app/projectpath.h"
@@ -23,6 +26,7 @@ bool CZVToolApp::InitInstance(int argc, const char* const* argv)
     }
     frameplatform::SetRegistryKey(u"Local AppWizard-Generated Applications");
     const CString folderProblem = platform::ProgramFolderProblem();  // makes the folder when it is missing
+    QApplication::setWindowIcon(ShellIcons::AppIcon());
     m_pMainWnd = std::make_unique<CMainFrame>();
     if (m_beforeCreate)
         m_beforeCreate(*m_pMainWnd);
