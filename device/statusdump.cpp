@@ -167,7 +167,7 @@ void ReadControlBoxSection(ReplyFields& f, ReplyText w)
                 d.CamAmpControl &= ~2;
         }
         if (w.SkipPastLabel(u"MIC Mode = "))
-            d.MicControl = w.MatchPrefix(u"ON") ? 1 : 0;
+            d.MicControl = OnFlag(w);
     }
     if (w.SkipPastLabel(u"IR to RS232 = "))
         f.CX_IRtoRS = w.MatchPrefix(u"Enable") ? 1 : 0;

@@ -90,7 +90,7 @@ void ReadInputs(ReplyFields& f, ReplyText w)
             EdidCode(d, e, f.In_EDID[i - 1]);
             if (w.TakeToLabel(u", HDCP = ", ignored) && w.TakeToLabel(u", Video = ", ignored) &&
                 w.TakeToLabel(u"(", ignored))
-                f.In_OnOff[i - 1] = w.MatchPrefix(u"ON") ? 1 : 0;
+                f.In_OnOff[i - 1] = OnFlag(w);
         }
         if (w.SkipPastLabel(u"--     Control I/O TYPE = ")) {
             f.In_Control[i - 1] = ControlType(w);
@@ -114,7 +114,7 @@ void ReadOutputs(ReplyFields& f, ReplyText w)
         if (w.SkipPastLabel(u", VM = "))
             f.OutputVideoMute[k] = w.MatchPrefix(u"UNMUTED") ? 0 : 1;
         if (w.SkipPastLabel(u", Output = "))
-            f.Out_Enable[k] = w.MatchPrefix(u"ON") ? 1 : 0;
+            f.Out_Enable[k] = OnFlag(w);
         if (w.SkipPastLabel(kControlType)) {
             f.Out_DBG[k] = ControlType(w);
             if (w.SkipPastLabel(u", SRC = "))

@@ -13,11 +13,6 @@ int PortCount(int type)
     return (type == 15 || type == 7 || type == 12) ? 4 : 8;
 }
 
-int OnFlag(const ReplyText& w)
-{
-    return w.MatchPrefix(u"ON") ? 1 : 0;
-}
-
 void AppendRow(std::vector<std::unique_ptr<IODeviceInfo>>& rows, int number, const char16_t* format)
 {
     if (static_cast<int>(rows.size()) >= number)

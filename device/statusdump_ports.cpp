@@ -61,7 +61,7 @@ void ReadAudioMatrixSection(ReplyFields& f, const ReplyText& dump)
         }
         StoreInRange(f.Out_Input[k], v, 1, 8);
         if (w.SkipPastLabel(u"Mono = "))
-            f.ADigitalEnable[k] = w.MatchPrefix(u"ON") ? 1 : 0;
+            f.ADigitalEnable[k] = OnFlag(w);
         struct {
             std::u16string_view label;
             int lo, hi;
@@ -125,15 +125,6 @@ bool ReadLeadingDigits(ReplyText& w, std::u16string_view label, int width, int& 
     value = static_cast<int>(TextToUInt(head.Left(digits)));
     w.SkipChars(digits);
     return true;
-}
-
-// ReadLabelledInt on the working text.
-void ReadInt(ReplyText& w, std::u16string_view label, int width, int& value)
-{
-    if (!w.SkipPastLabel(label))
-        return;
-    value = w.TakeNumber(width);
-    w.SkipChars(width);
 }
 
 }  // namespace
