@@ -482,7 +482,7 @@ enum class FamilyBody {
     Type46,
     GmFamily,
     ControllerTables,
-    ControlBox,               // controller tables before main firmware 2.0.0
+    ControlBox,               // controller tables before main firmware 2.0.0 (see BodyOf)
 };
 
 struct ConfigFamily {
@@ -519,6 +519,15 @@ inline constexpr ConfigFamily ConfigFamilies[] = {
     {TypeCodes({34}), IdentityBlock::A, FamilyBody::ControllerTables},
     {TypeCodes({32}), IdentityBlock::A, FamilyBody::ControlBox},
 };
+
+// The body a family carries: the control box in its presentation-system mode
+// from main firmware 2.0.0 on, the controller tables before.
+constexpr FamilyBody BodyOf(const ConfigFamily& family, int mainVersionNumber)
+{
+    if (family.body == FamilyBody::ControlBox && static_cast<unsigned>(mainVersionNumber) < 20000)
+        return FamilyBody::ControllerTables;
+    return family.body;
+}
 
 // The family row of a type code; null for the codes that carry nothing more
 // (0, 14, 15, 16, 47, 48 and any code outside the model table).

@@ -256,8 +256,9 @@ void ConfigReader::Read()
     else if (family->identity == configkeys::IdentityBlock::B)
         IdentityB();
 
+    // The main version, which can choose the body, came with the identity block.
     using configkeys::FamilyBody;
-    switch (family->body) {
+    switch (configkeys::BodyOf(*family, d.MainVersionNumber)) {
     case FamilyBody::None: break;
     case FamilyBody::Unit: ReadUnit(); break;
     case FamilyBody::Switcher: ReadSwitcher(); break;
@@ -273,13 +274,7 @@ void ConfigReader::Read()
     case FamilyBody::Type46: ReadType46(); break;
     case FamilyBody::GmFamily: ReadGmFamily(); break;
     case FamilyBody::ControllerTables: ReadControllerTables(); break;
-    case FamilyBody::ControlBox:
-        // The main version was just read with the identity block.
-        if (static_cast<unsigned>(d.MainVersionNumber) < 20000)
-            ReadControllerTables();
-        else
-            ReadControlBox();
-        break;
+    case FamilyBody::ControlBox: ReadControlBox(); break;
     }
 }
 

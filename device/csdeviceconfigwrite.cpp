@@ -346,7 +346,7 @@ void ConfigWriter::WriteOtherModel(const configkeys::ConfigFamily& family)
         IdentityB();
 
     using configkeys::FamilyBody;
-    switch (family.body) {
+    switch (configkeys::BodyOf(family, d.MainVersionNumber)) {
     case FamilyBody::None: break;
     case FamilyBody::Unit: break;      // written by Write
     case FamilyBody::Switcher: break;  // written by Write
@@ -362,13 +362,7 @@ void ConfigWriter::WriteOtherModel(const configkeys::ConfigFamily& family)
     case FamilyBody::Type46: WriteType46(); break;
     case FamilyBody::GmFamily: WriteGmFamily(); break;
     case FamilyBody::ControllerTables: WriteControllerTables(); break;
-    case FamilyBody::ControlBox:
-        // The box in its presentation-system mode from firmware 2.0.0 on.
-        if (static_cast<unsigned>(d.MainVersionNumber) < 20000)
-            WriteControllerTables();
-        else
-            WriteControlBox();
-        break;
+    case FamilyBody::ControlBox: WriteControlBox(); break;
     }
 }
 
