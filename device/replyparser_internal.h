@@ -21,10 +21,15 @@ inline int PortLoopCount(int count)
     return count < 0 ? 0 : (count > kPortTableSize ? kPortTableSize : count);
 }
 
-// "ON" gives 1, any other word 0.
+// The on/off words of the status dumps: "ON" gives 1, any other word 0.
 inline int OnFlag(const ReplyText& w)
 {
     return w.MatchPrefix(u"ON") ? 1 : 0;
+}
+// "OFF" gives 0, any other word 1.
+inline int OnUnlessOff(const ReplyText& w)
+{
+    return w.MatchPrefix(u"OFF") ? 0 : 1;
 }
 
 // CSDevice::ReadLabelledInt on the working text: after the label, the number

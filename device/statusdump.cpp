@@ -10,12 +10,6 @@ namespace {
 
 constexpr int kMinDumpLength = 100;
 
-// "OFF" gives 0, anything else 1.
-int OnUnlessOff(const ReplyText& w)
-{
-    return w.MatchPrefix(u"OFF") ? 0 : 1;
-}
-
 int ControlledDeviceType(const CString& name)
 {
     static constexpr struct {

@@ -49,7 +49,7 @@ void ReadHdbtInputGroup(ReplyFields& f, ReplyText& w)
     if (w.SkipPastLabel(u"CTRL= "))
         f.In_HDBTControl[0] = w.MatchPrefix(u"IR") ? 1 : 2;
     if (w.SkipPastLabel(u"LRM= "))
-        f.In_HDBTLongRange[0] = w.MatchPrefix(u"OFF") ? 0 : 1;
+        f.In_HDBTLongRange[0] = OnUnlessOff(w);
 }
 
 struct LinkLabel {
@@ -138,7 +138,7 @@ void ReadOutputPart(ReplyFields& f, ReplyText w)
                 f.Out_Link[0] = f.Out_Link[1];
         }
         if (w.SkipPastLabel(u"LRM = "))
-            f.In_HDBTLongRange[1] = w.MatchPrefix(u"OFF") ? 0 : 1;
+            f.In_HDBTLongRange[1] = OnUnlessOff(w);
     }
     w.SkipPastLabel(u"HDMI Output : IN = ");
     w.SkipPastLabel(u"HDBT Output : IN = ");

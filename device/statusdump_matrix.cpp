@@ -148,7 +148,7 @@ void ReadFzSection(ReplyFields& f, const ReplyText& dump)
                 StoreInRange(f.Out_Input[k], w.TakeNumber(2), 1, c);
                 if (w.TakeFixed(10).Mid(2) == u", OUT = ") {
                     w.SkipChars(10);
-                    f.Out_Enable[k] = w.MatchPrefix(u"OFF") ? 0 : 1;
+                    f.Out_Enable[k] = OnUnlessOff(w);
                 }
                 if (w.SkipPastLabel(u", DBG = "))
                     f.Out_DBG[k] = OnFlag(w);

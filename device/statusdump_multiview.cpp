@@ -188,7 +188,7 @@ void ReadOutputs(ReplyFields& f, ReplyText w, bool multiviewer)
             w.SkipPastLabel(u"Output = ");
             readFormat();
             if (w.SkipPastLabel(u"Multiview = "))
-                f.ADigitalEnable[i] = w.MatchPrefix(u"OFF") ? 0 : 1;
+                f.ADigitalEnable[i] = OnUnlessOff(w);
             readPattern();
             readHa();
             if (w.SkipPastLabel(u"Name = ")) {

@@ -74,7 +74,7 @@ void ReadAudioMatrixSection(ReplyFields& f, const ReplyText& dump)
             if (w.SkipPastLabel(value.label))
                 StoreInRange(value.table[k], w.TakeNumber(2), value.lo, value.hi);
         if (w.SkipPastLabel(u"Mute="))
-            f.Out_Mute[k] = w.MatchPrefix(u"OFF") ? 0 : 1;
+            f.Out_Mute[k] = OnUnlessOff(w);
         if (w.SkipPastLabel(u"Out="))
             f.Out_Enable[k] = w.MatchPrefix(u"Enabled") ? 1 : 0;
         if (static_cast<int>(d.Outputs.size()) < o) {
