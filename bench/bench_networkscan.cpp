@@ -137,15 +137,20 @@ public:
     {
         m_ok = Set("down");
     }
-    ~HostsOffTheWire() { Set("up"); }
+    // A link that went down lost its default route: it comes back with it.
+    ~HostsOffTheWire() { Set("up && ip -n %s route replace default dev zv0"); }
     bool Ok() const { return m_ok; }
 
 private:
-    bool Set(const char* state)
+    bool Set(const std::string& state)
     {
         bool ok = true;
-        for (size_t i = m_first; i < m_hosts.size(); ++i)
-            ok = std::system(("ip -n " + m_hosts[i].ns + " link set zv0 " + state).c_str()) == 0 && ok;
+        for (size_t i = m_first; i < m_hosts.size(); ++i) {
+            std::string command = "ip -n " + m_hosts[i].ns + " link set zv0 " + state;
+            for (size_t at; (at = command.find("%s")) != std::string::npos;)
+                command.replace(at, 2, m_hosts[i].ns);
+            ok = std::system(command.c_str()) == 0 && ok;
+        }
         return ok;
     }
     const std::vector<zvtest::NetnsHost>& m_hosts;
