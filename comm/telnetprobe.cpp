@@ -406,8 +406,14 @@ void TelnetProbePool::EngineThread(std::shared_ptr<Generation> gen)
         --m_Active;
         return next;
     };
+    auto finishDone = [&] {
+        for (auto it = runs.begin(); it != runs.end();)
+            it = it->handle.done() ? finish(it) : std::next(it);
+    };
     while (!gen->abort.load()) {
-        // Begin the probes handed over, as far as the limit allows.
+        // Ended probes make room first, then the probes handed over begin, as
+        // far as the limit allows.
+        finishDone();
         for (;;) {
             std::pair<int, int> next;
             {
@@ -423,8 +429,7 @@ void TelnetProbePool::EngineThread(std::shared_ptr<Generation> gen)
                                  : ProbeTelnetDevice(run, next.first, next.second, gen).handle;
             run.handle.resume();
         }
-        for (auto it = runs.begin(); it != runs.end();)
-            it = it->handle.done() ? finish(it) : std::next(it);
+        finishDone();
 
         fds.assign(1, pollfd{m_Wake.Fd(), POLLIN, 0});
         waiting.clear();
