@@ -15,7 +15,7 @@
 #include "scan/avoiptransport.h"
 #include "scan/discoveryreplies.h"
 #include "scan/foundunits.h"
-#include "scan/iptvpacket.h"
+#include "iptv/iptvpacket.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
 #include "scan/scanrelease.h"
