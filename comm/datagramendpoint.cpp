@@ -367,8 +367,8 @@ bool SendDatagram(uint32_t localAddress, const CString& target, uint16_t port, c
         sockaddr_in local = MakeSockAddr(localAddress, 0);
         if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
             return fail(s, "no adapter has the address " + FormatIpv4(localAddress) + " (" + ErrorText(errno) + ")");
-        // Linux routes 255.255.255.255 by the routing table whatever the bound
-        // address: name the chosen adapter for this datagram.
+        // The datagram names its adapter itself, so no routing table entry
+        // (a default route by another adapter, or none) decides where it goes.
         if (to == INADDR_BROADCAST) {
             ifindex = InterfaceIndexOfAddress(localAddress);
             if (ifindex == 0)
