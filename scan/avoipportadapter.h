@@ -9,6 +9,7 @@ public:
     explicit CAvoipCmdPortTransport(CAvoipCmdPort& port) : m_port(port) {}
     bool IsOpen() const override { return m_port.IsOpen(); }
     bool Open() override { return m_port.Open(); }
+    void SetLocalAddress(const CString& address) override { m_port.SetLocalAddress(address); }
     bool SendTcp(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
         return m_port.SendTcp(address, port, data, length);

@@ -13,6 +13,9 @@ public:
     virtual ~CAvoipCmdTransport() = default;
     virtual bool IsOpen() const = 0;
     virtual bool Open() = 0;
+    // The chosen adapter's address (any written form); datagrams, broadcasts
+    // too, leave from it and by its adapter.
+    virtual void SetLocalAddress(const CString& address) = 0;
     // One-shot TCP: connect (waiting at most 1 s), send the bytes once, close.
     virtual bool SendTcp(const CString& address, uint16_t port, const BYTE* data, int length) = 0;
     // One datagram; an empty address means the broadcast address.
