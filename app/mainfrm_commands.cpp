@@ -27,7 +27,6 @@ namespace {
 CString GatewayOf(const CString& address) { return FormatIp3Digit(address).Left(12) + u"001"; }
 
 using Look = CommandLook;
-using Icon = ShellIcons::IconNames;
 
 }  // namespace
 
@@ -119,7 +118,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_ADD_INPUT, .keys = "Ctrl+Ins"},
         {.id = ID_ADD_OUTPUT, .keys = "Shift+Ins"},
         {.id = ID_DELETE_IO, .keys = "Ctrl+X; Shift+Del"},
-        {.id = ID_EASY_WIZARD, .update = disabled},
+        {.id = ID_EASY_WIZARD},
         // ---- Ribbon tab "AVoIP UIs"
         {.id = ID_UI_MEDICAL_BUTTON, .caption = "Medical", .look = Look::Check,
          .icon = {"applications-science", "applications-other"}, .run = specialUi, .update = specialUiRule},
