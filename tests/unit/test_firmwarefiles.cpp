@@ -426,7 +426,10 @@ TEST_F(FirmwareTable, FailedPackageDownloadsLogWhyAndLeaveTheSlotEmpty)
         FirmwareRecord* slot = files.DownloadFirmwareDescriptor(32, 1, 0);
         ASSERT_EQ(slot, &SlotOf(1, false)) << r.fault;
         EXPECT_FALSE(slot->ImageData) << r.fault;
-        EXPECT_EQ(log.LogText(), std::string("12:00:00    ") + r.line) << r.fault;
+        // A failed download also logs why, after its address.
+        const std::string why = r.onServer ? "" : "12:00:00    " + server.Setting().ToUtf8() +
+                                                      "/downloads/zv-LT650/ZV-LT650.zvf: The server answered with status 404.\r\n";
+        EXPECT_EQ(log.LogText(), why + "12:00:00    " + r.line) << r.fault;
         EXPECT_EQ(prompts.Prompts().back().text, NOT_FOUND_BOX) << r.fault;
         EXPECT_EQ(prompts.Prompts().back().type & 0xF, static_cast<UINT>(MB_OK)) << r.fault;
     }
@@ -503,8 +506,10 @@ TEST_F(FirmwareTable, VideoDescriptorMissingOrLongStillTakesTheImage)
     FirmwareRecord* r = files.DownloadFirmwareImage(42, 0);
     EXPECT_EQ(ImageOf(*r), "IMG");
     EXPECT_EQ(DescriptionOf(*r), "");
-    EXPECT_EQ(log.LogText(),
-              "12:00:00    Video Firmware Info Download Failed\r\n12:00:00    Video Firmware Download Successful\r\n");
+    EXPECT_EQ(log.LogText(), "12:00:00    " + server.Setting().ToUtf8() +
+                                 "/downloads/ZV-NX370/ZVNX370DEC.zvv: The server answered with status 404.\r\n"
+                                 "12:00:00    Video Firmware Info Download Failed\r\n"
+                                 "12:00:00    Video Firmware Download Successful\r\n");
 
     std::string longText = "version=7\r" + std::string(2000, 'x');
     server.Put("/downloads/ZV-NX470/ZVNX470DEC.bin", "IMG");
@@ -522,7 +527,9 @@ TEST_F(FirmwareTable, FailedVideoDownloadKeepsTheSlotAsItWas)
     EXPECT_EQ(files.DownloadFirmwareImage(37, 0), &slot);
     EXPECT_FALSE(slot.ImageData);
     EXPECT_EQ(DescriptionOf(slot), "device=old\r");
-    EXPECT_EQ(log.LogText(), "12:00:00    Video Firmware Download Unsuccessful\r\n");
+    EXPECT_EQ(log.LogText(), "12:00:00    " + server.Setting().ToUtf8() +
+                                 "/downloads/ZV-NX470/ZVNX470ENC.bin: The server answered with status 404.\r\n"
+                                 "12:00:00    Video Firmware Download Unsuccessful\r\n");
     EXPECT_EQ(prompts.Prompts().at(0).text, NOT_FOUND_BOX);
     EXPECT_EQ(server.Paths().size(), 1u);  // no descriptor without an image
 }
