@@ -28,7 +28,6 @@ struct Transfer {
     bool responded = false;
     bool stalled = false;
     bool overDeadline = false;
-    bool redirected = false;
     int64_t stallMs = 60000;
     int64_t deadlineMs = 0;
     curl_off_t lastBytes = -1;
@@ -65,8 +64,6 @@ size_t OnHeader(char* data, size_t one, size_t count, void* user)
     size_t n = one * count;
     std::string line(data, n);
     if (line.rfind("HTTP/", 0) == 0) {
-        if (!t->headers.empty())
-            t->redirected = true;
         t->headers.clear();  // a redirect's headers are not the file's
         if (!t->responded) {
             t->responded = true;
@@ -325,7 +322,7 @@ DWORD CWebGrab::GetFile(const CString& url, BYTE* buffer, DWORD bufferSize, cons
         else if (rc == CURLE_OPERATION_TIMEDOUT && t.responded)
             ErrorText = CString::Formatted(u"The server sent less than %u bytes/s for %u s.", LowSpeedBytes,
                                            LowSpeedSeconds);
-        else if (rc == CURLE_UNSUPPORTED_PROTOCOL && t.redirected && secure)
+        else if (rc == CURLE_UNSUPPORTED_PROTOCOL && secure && StatusCode >= 300 && StatusCode < 400)
             ErrorText = u"A secure download was redirected to an address that is not secure: refused.";
         else if (rc == CURLE_ABORTED_BY_CALLBACK)
             ErrorText = u"The download was cancelled.";

@@ -11,10 +11,12 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "device/csdevice.h"
 #include "device/firmwarerecord.h"
 #include "platform/profile.h"
+#include "platform/uiwait.h"
 #include "scan/firmwarefiles.h"
 #include "scan/waitcountdown.h"
 #include "tests/support/scriptedprompts.h"
@@ -532,6 +534,43 @@ TEST_F(FirmwareTable, FailedVideoDownloadKeepsTheSlotAsItWas)
                                  "12:00:00    Video Firmware Download Unsuccessful\r\n");
     EXPECT_EQ(prompts.Prompts().at(0).text, NOT_FOUND_BOX);
     EXPECT_EQ(server.Paths().size(), 1u);  // no descriptor without an image
+}
+
+// The download runs on a worker while the caller waits through the UI-thread
+// wait: its window shows the text and takes Cancel, and its deadline passes on
+// the waiter's clock however slowly the server sends.
+TEST_F(FirmwareTable, DownloadsWaitThroughTheUiWaitWithTextCancelAndDeadline)
+{
+    tinyhttp::TinyHttp trickle([](int fd, const std::string&, const std::atomic<bool>& stop) {
+        tinyhttp::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        while (!stop && send(fd, "x", 1, MSG_NOSIGNAL) == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    });
+    files.SetDownloadServer(CString(trickle.Url("")));
+    platform::TestClock clock;
+    platform::TestUiWaiter waiter{clock};
+    platform::ScopedUiWaiter use{waiter};
+    waiter.SetStep(60000);
+    const std::string url = trickle.Url("/downloads/zv-LT650/ZV-LT650.zvf");
+
+    prompts.Answer(IDOK);
+    EXPECT_FALSE(files.DownloadFirmwareDescriptor(32, 1, 0)->ImageData);
+    ASSERT_FALSE(waiter.Waits().empty());
+    EXPECT_EQ(waiter.Waits()[0].text, FIRMWARE_DOWNLOAD_TEXT);
+    EXPECT_TRUE(waiter.Waits()[0].canCancel);
+    EXPECT_EQ(waiter.Waits()[0].ms, 900000u);
+    EXPECT_EQ(log.LogText(), "12:00:00    " + url + ": The download did not end within 900 s.\r\n"
+                             "12:00:00    Firmware Download Unsuccessful\r\n");
+    EXPECT_EQ(prompts.Prompts().back().text, NOT_FOUND_BOX);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"wait cursor", "arrow cursor"}));
+
+    log.log.clear();
+    prompts.Answer(IDOK);
+    waiter.CancelWait(waiter.Waits().size(), 120000);
+    EXPECT_FALSE(files.DownloadFirmwareImage(37, 0)->ImageData);
+    EXPECT_EQ(log.LogText(), "12:00:00    " + trickle.Url("/downloads/ZV-NX470/ZVNX470ENC.bin") +
+                                 ": The download was cancelled.\r\n"
+                                 "12:00:00    Video Firmware Download Unsuccessful\r\n");
 }
 
 TEST_F(FirmwareTable, MissingOrRefusedServerSettingSendsNothing)
