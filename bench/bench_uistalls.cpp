@@ -28,6 +28,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <numeric>
 #include <random>
 #include <string>
 #include <thread>
@@ -101,8 +102,10 @@ public:
         state.counters["max_over_budget"] = max / kBudgetMs;
         state.counters["median_over_period"] = median / kPeriodMs;
         state.counters["ticks"] = static_cast<double>(g.size());
-        state.counters["gaps_over_budget"] =
-            static_cast<double>(g.end() - std::upper_bound(g.begin(), g.end(), kBudgetMs));
+        const auto over = std::upper_bound(g.begin(), g.end(), kBudgetMs);
+        state.counters["gaps_over_budget"] = static_cast<double>(g.end() - over);
+        // The time the window went unanswered: every gap longer than the budget, whole.
+        state.counters["stalled_s"] = std::accumulate(over, g.end(), 0.0) / 1000;
     }
 
 private:
