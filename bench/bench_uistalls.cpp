@@ -3,7 +3,8 @@
 // gap between two ticks is set beside the window's 100 ms answer budget and the
 // 10 ms period itself (the gap of a UI thread that is never held).
 //
-//   NetworkScan/256  command 492 "Scan" over 256 simulated units
+//   NetworkScan/256  command 492 "Scan" over 256 simulated units, 8 of them
+//                    with a command port that takes no connection
 //   TftpUpload       a 4 MiB firmware image to Debian's tftpd-hpa
 //   SlowDownload     a 48 KiB firmware package from a server that sends
 //                    2 KiB every 100 ms
