@@ -14,6 +14,11 @@ public:
     {
         return m_port.SendTcp(address, port, data, length);
     }
+    comm::TcpSendState StartTcpSend(const CString& address, uint16_t port, const BYTE* data, int length) override
+    {
+        return m_port.StartTcpSend(address, port, data, length);
+    }
+    comm::TcpSendState PollTcpSend() override { return m_port.PollTcpSend(); }
     bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
         return m_port.SendTo(address, port, data, length);

@@ -96,6 +96,23 @@ public:
         sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true, localAddress});
         return tcpResult;
     }
+    // With holdTcp set, every TCP send runs until the test ends it (EndTcpSend).
+    comm::TcpSendState StartTcpSend(const CString& address, uint16_t port, const BYTE* data, int length) override
+    {
+        if (!holdTcp)
+            return CAvoipCmdTransport::StartTcpSend(address, port, data, length);
+        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true});
+        held = comm::TcpSendState::Pending;
+        return held;
+    }
+    comm::TcpSendState PollTcpSend() override
+    {
+        const comm::TcpSendState s = held;
+        if (s != comm::TcpSendState::Pending)
+            held = comm::TcpSendState::Idle;
+        return s;
+    }
+    void EndTcpSend(bool ok) { held = ok ? comm::TcpSendState::Sent : comm::TcpSendState::Failed; }
     bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
         sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), false, localAddress});
@@ -106,6 +123,8 @@ public:
     std::string localAddress;
     int opens = 0;
     bool tcpResult = true;
+    bool holdTcp = false;
+    comm::TcpSendState held = comm::TcpSendState::Idle;
     std::vector<Sent> sent;
 };
 
