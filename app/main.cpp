@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/mainfrm.h"
-#include "app/servicepassword.h"
 #include "app/zvtool.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/qt/qtplatform.h"
+#include "shell/servicepassword.h"
 
 namespace {
 

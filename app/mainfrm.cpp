@@ -16,13 +16,8 @@
 #include "app/commandicons.h"
 #include "app/framecommands.h"
 #include "app/frameplatform.h"
-#include "app/logtimestamp.h"
-#include "app/projectpath.h"
 #include "app/ribbonbar.h"
-#include "app/servicepassword.h"
 #include "app/splashscreenex.h"
-#include "app/themes.h"
-#include "app/zoom.h"
 #include "comm/commthread.h"
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
@@ -30,6 +25,11 @@
 #include "device/csdevice.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "shell/logtimestamp.h"
+#include "shell/projectpath.h"
+#include "shell/servicepassword.h"
+#include "shell/themes.h"
+#include "shell/zoom.h"
 
 CString CommandLineText;
 int g_bPaneSizeLimits = 0;

@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/controlmodes.h"
-#include "app/docklayout.h"
+#include "shell/controlmodes.h"
+#include "shell/docklayout.h"
 #include "app/editpane.h"
 #include "app/framecommreport.h"
 #include "app/framescanhost.h"

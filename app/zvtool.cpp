@@ -6,8 +6,8 @@
 #include "app/commandicons.h"
 #include "app/frameplatform.h"
 #include "app/mainfrm.h"
-#include "app/projectpath.h"
 #include "platform/folders.h"
+#include "shell/projectpath.h"
 
 CZVToolApp::CZVToolApp() { CommandLineText = u""; }
 

@@ -2,8 +2,8 @@
 // ids, the three result pictures, and the scan dialogs' common base.
 #pragma once
 
-#include "dialogs/scanprogress.h"
 #include "platform/qt/cdialog.h"
+#include "scan/scanprogress.h"
 
 // Control ids of the progress dialogs (a dialog uses those its template holds).
 constexpr int IDC_PROGRESS_TARGET = 1611;      // read-only edit: what is being worked on

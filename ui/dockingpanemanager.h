@@ -10,8 +10,8 @@
 #include <map>
 #include <vector>
 
-#include "app/docklayout.h"
-#include "app/themes.h"
+#include "shell/docklayout.h"
+#include "shell/themes.h"
 
 class QDockWidget;
 class QMainWindow;

@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/logtimestamp.h"
 #include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "comm/commreport.h"
@@ -382,19 +381,6 @@ TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
     worker.join();
     comm::GetCommReport().Log(u"after the frame");  // the UI thread too
     PumpFor(10);
-}
-
-TEST(LogTimestamp, TimeOfDayPaddedToTwelve)
-{
-    std::tm t{};
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    t.tm_sec = 7;
-    EXPECT_EQ(FormatLogTimestamp(t), u"09:05:07    ");
-    t.tm_hour = 23;
-    t.tm_min = 59;
-    t.tm_sec = 59;
-    EXPECT_EQ(FormatLogTimestamp(t), u"23:59:59    ");
 }
 
 TEST_F(FrameComm, LogTimedPutsTheStampBeforeTheText)

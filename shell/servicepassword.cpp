@@ -1,4 +1,4 @@
-#include "app/servicepassword.h"
+#include "shell/servicepassword.h"
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
