@@ -170,6 +170,7 @@ CMainFrame::CMainFrame()
     m_scan.RecreateSwitchers(this, 1);
     SyncSwitcherGlobals();
     m_frameTimers.SetCallback([this](UINT key) { OnFrameTimer(key); });
+    m_logTimers.SetCallback([this](UINT) { OnLogBurstTimer(); });
     m_wndCanvas.SetKeyTimers(&m_frameTimers);
     m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
     m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
@@ -1592,10 +1593,31 @@ void CMainFrame::CheckCommand(UINT id, bool checked)
 // ---------------------------------------------------------------------------
 // Log
 
+namespace {
+constexpr UINT LOG_BURST_TIMER = 1;
+constexpr UINT LOG_BURST_PERIOD_MS = 500;
+}  // namespace
+
 void CMainFrame::AppendLog(const CString& text)
 {
+    WriteLog(m_logBursts.Take(text));
+    if (m_logBursts.HasOpenBursts() && !m_logTimers.IsTimerRunning(LOG_BURST_TIMER))
+        m_logTimers.SetTimer(LOG_BURST_TIMER, LOG_BURST_PERIOD_MS);
+}
+
+void CMainFrame::WriteLog(const CString& text)
+{
+    if (text.IsEmpty())
+        return;
     m_strLog += text;
-    m_wndStatusView.ShowLog(Q(m_strLog));
+    m_wndStatusView.AppendLog(QString::fromUtf16(text.GetString(), text.GetLength()));
+}
+
+void CMainFrame::OnLogBurstTimer()
+{
+    WriteLog(m_logBursts.Expire());
+    if (!m_logBursts.HasOpenBursts())
+        m_logTimers.KillTimer(LOG_BURST_TIMER);
 }
 
 CString CMainFrame::MakeLogTimestamp() { return MakeLogTimestampNow(); }
