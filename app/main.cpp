@@ -26,7 +26,9 @@ int SetServicePassword()
     const std::string hash = ServicePassword::MakeHash(CString::FromUtf8(line));
     const CString ini = platform::ProgramFolder() + u"ZVMS_Pro.ini";
     if (hash.empty() || !WritePrivateProfileString(u"Service", u"password", CString(hash), ini)) {
-        std::cerr << "The service password could not be stored in " << ini.ToUtf8() << ".\n";
+        const std::string why = ServicePassword::CryptoError();
+        std::cerr << "The service password could not be stored in " << ini.ToUtf8() << (why.empty() ? "" : ": ")
+                  << why << ".\n";
         return 1;
     }
     return 0;

@@ -6,11 +6,16 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QToolButton>
 
 #include <filesystem>
+#include <map>
 
 #include "app/aboutdlg.h"
 #include "app/frameplatform.h"
@@ -109,33 +114,93 @@ bool IsFileReadable(const CString& path)
     return std::filesystem::is_regular_file(path.ToUtf8(), ec);
 }
 
-// A plain icon standing in for a missing picture: the first letter on a tile.
-QIcon PlaceholderIcon(const QString& caption, int size)
+// A plain icon standing in for a missing picture: the first letter on a tile,
+// drawn at the size asked for when a button first shows it.
+class PlaceholderIconEngine : public QIconEngine {
+public:
+    explicit PlaceholderIconEngine(QString letter) : m_letter(std::move(letter)) {}
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        p->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const QString key = QStringLiteral("zv-placeholder-%1-%2x%3-%4")
+                                .arg(m_letter)
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(static_cast<int>(mode));
+        QPixmap pm;
+        if (size.isEmpty())
+            return pm;
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        pm = Draw(size);
+        if (mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pm = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+        }
+        QPixmapCache::insert(key, pm);
+        return pm;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine* clone() const override { return new PlaceholderIconEngine(m_letter); }
+    bool isNull() override { return false; }
+
+private:
+    QPixmap Draw(const QSize& size) const
+    {
+        const int side = std::max(1, std::min(size.width(), size.height()));
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setBrush(QColor(0x3A, 0x6E, 0xA5));
+        p.setPen(Qt::NoPen);
+        const QRectF tile((size.width() - side) / 2.0 + 1, (size.height() - side) / 2.0 + 1, side - 2, side - 2);
+        p.drawRoundedRect(tile, side / 6.0, side / 6.0);
+        p.setPen(Qt::white);
+        QFont f = p.font();
+        f.setPixelSize(std::max(1, side / 2));
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(tile, Qt::AlignCenter, m_letter);
+        return pm;
+    }
+
+    QString m_letter;
+};
+
+QIcon PlaceholderIcon(const QString& caption)
 {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x3A, 0x6E, 0xA5));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 6.0, size / 6.0);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(size / 2);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, caption.left(1).toUpper());
-    return QIcon(pm);
+    return QIcon(new PlaceholderIconEngine(caption.left(1).toUpper()));
 }
 
-// Image `index` of the PNG strip res/png/<id>.png (square images side by side).
-QIcon StripIcon(int resId, int index, const QString& caption, int size)
+// The PNG strip res/png/<id>.png, read once; a null image when it is missing
+// or not a picture.
+const QImage& PictureStrip(int resId)
 {
+    static std::map<std::u16string, QImage> strips;
     const CString path = ProgramFolders().ResFolder + CString::Formatted(u"png/%d.png", resId);
-    QImage strip(Q(path));
+    auto it = strips.find(path.str());
+    if (it == strips.end()) {
+        QImage strip;
+        if (IsFileReadable(path))
+            strip.load(Q(path), "PNG");
+        it = strips.emplace(path.str(), std::move(strip)).first;
+    }
+    return it->second;
+}
+
+// Image `index` of the strip `resId` (square images side by side).
+QIcon StripIcon(int resId, int index, const QString& caption)
+{
+    const QImage& strip = PictureStrip(resId);
     if (!strip.isNull() && strip.height() > 0 && (index + 1) * strip.height() <= strip.width())
         return QIcon(QPixmap::fromImage(strip.copy(index * strip.height(), 0, strip.height(), strip.height())));
-    return PlaceholderIcon(caption, size);
+    return PlaceholderIcon(caption);
 }
 
 }  // namespace
@@ -629,9 +694,9 @@ void CMainFrame::CreateActions()
     for (int i = 0; i < 9; ++i) {
         QAction* a = MakeAction(ID_STATUS_DEFAULT_LAYOUT + i, QString(), true);
         a->setToolTip(QString::fromLatin1(layoutTips[i]));
-        a->setIcon(StripIcon(143, i, i == 0 ? QStringLiteral("D") : QString::number(i), 16));
+        a->setIcon(StripIcon(143, i, i == 0 ? QStringLiteral("D") : QString::number(i)));
     }
-    FindAction(ID_STATUS_STORE_LAYOUT)->setIcon(StripIcon(148, 0, QStringLiteral("S"), 16));
+    FindAction(ID_STATUS_STORE_LAYOUT)->setIcon(StripIcon(148, 0, QStringLiteral("S")));
     // Accelerators.
     const struct {
         UINT id;
@@ -716,7 +781,7 @@ bool CMainFrame::CreateRibbon()
     auto* projectMenu = new QMenu(QStringLiteral("&Project"), this);
     projectMenu->setObjectName(QStringLiteral("Menu128"));
     projectMenu->addAction(FindAction(ID_APP_EXIT));
-    ribbon->SetSystemButton(QStringLiteral("&Main"), StripIcon(500, 0, QStringLiteral("M"), 16), projectMenu);
+    ribbon->SetSystemButton(QStringLiteral("&Main"), StripIcon(500, 0, QStringLiteral("M")), projectMenu);
     for (const RibbonTab& tab : RibbonTabs()) {
         const int index = ribbon->AddTab(tab.id, QString::fromLatin1(tab.caption));
         for (const RibbonGroup& g : tab.groups) {
@@ -732,7 +797,7 @@ bool CMainFrame::CreateRibbon()
                     image = static_cast<int>(std::find(order.begin(), order.end(), b.id) - order.begin());
                 else
                     image = static_cast<int>(&b - g.buttons.data());
-                a->setIcon(StripIcon(g.id, image, QString::fromLatin1(b.caption), 32));
+                a->setIcon(StripIcon(g.id, image, QString::fromLatin1(b.caption)));
                 a->setToolTip(QString::fromLatin1(b.caption));
                 ribbon->AddButton(group, a);
             }
@@ -740,7 +805,7 @@ bool CMainFrame::CreateRibbon()
     }
     ribbon->AddRightPopup(QStringLiteral("Options"), BuildOptionsMenu());
     QAction* about = FindAction(ID_APP_ABOUT);
-    about->setIcon(StripIcon(480, 0, QStringLiteral("?"), 16));
+    about->setIcon(StripIcon(480, 0, QStringLiteral("?")));
     ribbon->AddRightButton(about);
     m_pPanesMenu = BuildPanesMenu();
     setMenuWidget(ribbon);
@@ -995,11 +1060,12 @@ void CMainFrame::OnThemeCommand(UINT id)
     const Themes::ThemeCommand* t = Themes::Find(static_cast<int>(id));
     if (!t)
         return;
-    SetPaneBorderStyle(t->borderStyle);
+    // The pane colours first: a pane restyled before its view is in it costs little.
     if (t->dockObject == Themes::DockObject::None)
         SetPaneTheme(t->dockingTheme);
     else
         m_paneManager.SetThemeObject(t->dockObject);
+    SetPaneBorderStyle(t->borderStyle);
     SetCommandBarsTheme(t->commandBarTheme);
     if (t->storesId)
         m_nThemeCommand = t->id;
@@ -1173,6 +1239,9 @@ void CMainFrame::OnServiceMode()
         m_service.Enter();
         m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
         frameplatform::MessageBoxText(u"Service Mode started successfully!", u"", MB_OK);
+    } else if (const std::string why = ServicePassword::CryptoError(); !why.empty()) {
+        frameplatform::MessageBoxText(u"The Service Mode password cannot be checked: " + CString::FromUtf8(why), u"",
+                                      MB_OK);
     } else {
         frameplatform::MessageBoxText(u"Wrong Service Mode Password.", u"", MB_OK);
     }

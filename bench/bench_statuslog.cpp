@@ -341,6 +341,11 @@ void BM_StatusLogFlood(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
+    // The first scan of the process also pays for what is made once (fonts, dialogs).
+    if (const ScanRun warm = RunScan(nullptr); !warm.error.empty()) {
+        state.SkipWithError(warm.error.c_str());
+        return;
+    }
     for (auto _ : state) {
         const ScanRun quiet = RunScan(nullptr);
         const ScanRun flood = RunScan(&hosts[kUnits]);

@@ -14,9 +14,13 @@ public:
     static constexpr int MAX_LINES = 5000;
 
     // Adds log text at the end ("\r\n" ends a line; a line may come in
-    // parts) and follows the end unless the user scrolled up. Text added
-    // before the window exists shows when it is made.
+    // parts). What is added during one pass of the event loop reaches the
+    // window together at its end, which then follows the end of the text
+    // unless the user scrolled up. Text added before the window exists shows
+    // when it is made.
     void AppendLog(const QString& text);
+    // Puts what waits into the window now.
+    void FlushLog();
     QPlainTextEdit* Edit() const;
 
 protected:
@@ -24,5 +28,7 @@ protected:
     const char* ViewName() const override { return "CStatusView"; }
 
 private:
-    QString m_strPending;  // the newest text added before the window was made
+    QString m_strPending;  // the newest text not in the window yet
+    int m_nPendingLines = 0;
+    bool m_bFlushQueued = false;
 };

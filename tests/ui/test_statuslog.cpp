@@ -164,6 +164,7 @@ struct StatusLogFrame : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         frame->m_logBursts.SetClock(clock);
         frame->m_strLog.Empty();
+        frame->m_wndStatusView.FlushLog();  // the lines of the start
     }
     void TearDown() override
     {
@@ -187,13 +188,16 @@ TEST_F(StatusLogFrame, ThePaneAppendsWithinItsBoundAndTheSavedFileHoldsEveryLine
         frame->AppendLog(line);
         expected += line.ToUtf8();
         if (i == 10) {
+            frame->m_wndStatusView.FlushLog();
             const QTextBlock block = edit->document()->findBlockByNumber(first);
             EXPECT_EQ(block.userState(), 4711) << "the pane's text was replaced";
-            EXPECT_EQ(block.text(), QStringLiteral("12:00:00    line 00000"));
-            EXPECT_EQ(block.next().text(), QStringLiteral("12:00:00    line 00001"));
+            EXPECT_EQ(block.text().toStdString(), "12:00:00    line 00000");
+            EXPECT_EQ(block.next().text().toStdString(), "12:00:00    line 00001");
         }
     }
-    // The newest lines stay, the oldest went, and the view follows the end.
+    // The rest arrives when the event loop runs: the newest lines stay, the
+    // oldest went, and the view follows the end.
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return edit->toPlainText().endsWith(QString::asprintf("line %05d\n", total - 1)); }));
     QTextDocument* doc = edit->document();
     EXPECT_LE(doc->blockCount(), CStatusView::MAX_LINES + 1);
     EXPECT_EQ(doc->lastBlock().previous().text(), QString::asprintf("12:00:00    line %05d", total - 1));
@@ -208,6 +212,7 @@ TEST_F(StatusLogFrame, ThePaneAppendsWithinItsBoundAndTheSavedFileHoldsEveryLine
     frame->AppendLog(Line(u"after the save"));
     ASSERT_TRUE(frame->SaveLogToFile());
     EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString()), "12:00:00    after the save\r\n");
+    frame->m_wndStatusView.FlushLog();
     EXPECT_EQ(doc->lastBlock().previous().text(), QStringLiteral("12:00:00    after the save"));
 }
 
@@ -232,6 +237,7 @@ TEST_F(StatusLogFrame, AFloodOfDroppedDatagramsBecomesAFewLinesAndASummary)
     frame->OnLogBurstTimer();
     EXPECT_NE(frame->m_strLog.Find(u"... and 1 more dropped or malformed packets from 10.77.0.11\r\n"), -1);
     EXPECT_FALSE(frame->m_logTimers.IsTimerRunning(1));
+    frame->m_wndStatusView.FlushLog();
     EXPECT_TRUE(Edit()->toPlainText().contains(QStringLiteral("... and 1 more dropped or malformed packets from 10.77.0.11")));
 }
 
