@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QIconEngine>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -607,8 +609,22 @@ void CMainFrame::ReadWindowPosition()
     const int bottom = frameplatform::ProfileInt(u"Window", u"bottom", -1, ini);
     if (left == -1 || right == -1 || top == -1 || bottom == -1)
         return;
-    move(left, top);
-    resize(std::max(right - left, 1), std::max(bottom - top, 1));
+    // The keys hold the client area (see WriteSettings), set as such: a frame
+    // position read back as a client position moves the window by its title
+    // bar at every start.
+    QRect area(left, top, std::max(right - left, 1), std::max(bottom - top, 1));
+    const QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        // Keep the title bar where it can be reached.
+        const QRect avail = screen->availableGeometry();
+        const int minLeft = avail.left() - area.width() + 100, maxLeft = avail.right() - 100;
+        const int maxTop = avail.bottom() - 40;
+        area.moveTo(std::clamp(area.left(), std::min(minLeft, maxLeft), std::max(minLeft, maxLeft)),
+                    std::clamp(area.top(), avail.top(), std::max(avail.top(), maxTop)));
+    }
+    setGeometry(area);
 }
 
 void CMainFrame::WriteSettings()
@@ -621,11 +637,12 @@ void CMainFrame::WriteSettings()
     auto number = [&](const char16_t* section, const char16_t* key, int value) {
         text(section, key, CString::Formatted(u"%d", value));
     };
-    const QPoint pos = this->pos();
-    number(u"Window", u"left", pos.x());
-    number(u"Window", u"right", pos.x() + width());
-    number(u"Window", u"top", pos.y());
-    number(u"Window", u"bottom", pos.y() + height());
+    // The client area of the normal (not maximised) window, without the frame.
+    const QRect area = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
+    number(u"Window", u"left", area.left());
+    number(u"Window", u"right", area.left() + area.width());
+    number(u"Window", u"top", area.top());
+    number(u"Window", u"bottom", area.top() + area.height());
     number(u"Project", u"statusreadflag", m_nStatusReadFlag);
     number(u"Project", u"statusreadpopup", m_nStatusReadPopup);
     text(u"Project", u"project", m_strProjectPath);
