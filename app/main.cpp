@@ -6,6 +6,7 @@
 
 #include "app/mainfrm.h"
 #include "app/servicepassword.h"
+#include "app/signalclose.h"
 #include "app/zvtool.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
@@ -43,6 +44,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::qt::QtPlatform platform;  // real message boxes, dialogs and UI-thread waits
     CZVToolApp theApp;
+    // SIGTERM and SIGINT close the window in order, as a logout does.
+    CSignalClose signalClose([&theApp]() -> QWidget* { return theApp.GetMainWnd(); });
     if (!theApp.InitInstance(argc, argv))
         return 0;
     return app.exec();
