@@ -1,8 +1,11 @@
 #include "app/zvtool.h"
 
+#include <QApplication>
+
 #include "app/aboutdlg.h"
 #include "app/frameplatform.h"
 #include "app/mainfrm.h"
+#include "app/programstyle.h"
 #include "app/projectpath.h"
 
 CZVToolApp::CZVToolApp() { CommandLineText = u""; }
@@ -21,6 +24,7 @@ bool CZVToolApp::InitInstance(int argc, const char* const* argv)
         return false;
     }
     frameplatform::SetRegistryKey(u"Local AppWizard-Generated Applications");
+    QApplication::setStyle(new CProgramStyle());  // before the first widget
     m_pMainWnd = std::make_unique<CMainFrame>();
     if (m_beforeCreate)
         m_beforeCreate(*m_pMainWnd);
