@@ -5,14 +5,9 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QGuiApplication>
-#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
-#include <QPixmapCache>
 #include <QScreen>
-#include <QStyle>
-#include <QStyleOption>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -20,6 +15,7 @@
 #include <map>
 
 #include "app/aboutdlg.h"
+#include "app/commandicons.h"
 #include "app/frameplatform.h"
 #include "app/logtimestamp.h"
 #include "app/projectpath.h"
@@ -33,6 +29,7 @@
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 
 CString CommandLineText;
@@ -113,96 +110,7 @@ bool IsAlwaysDisabled(UINT id)
 bool IsFileReadable(const CString& path)
 {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path.ToUtf8(), ec);
-}
-
-// A plain icon standing in for a missing picture: the first letter on a tile,
-// drawn at the size asked for when a button first shows it.
-class PlaceholderIconEngine : public QIconEngine {
-public:
-    explicit PlaceholderIconEngine(QString letter) : m_letter(std::move(letter)) {}
-
-    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        p->drawPixmap(rect, pixmap(rect.size(), mode, state));
-    }
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
-    {
-        const QString key = QStringLiteral("zv-placeholder-%1-%2x%3-%4")
-                                .arg(m_letter)
-                                .arg(size.width())
-                                .arg(size.height())
-                                .arg(static_cast<int>(mode));
-        QPixmap pm;
-        if (size.isEmpty())
-            return pm;
-        if (QPixmapCache::find(key, &pm))
-            return pm;
-        pm = Draw(size);
-        if (mode != QIcon::Normal) {
-            QStyleOption option;
-            option.palette = QApplication::palette();
-            pm = QApplication::style()->generatedIconPixmap(mode, pm, &option);
-        }
-        QPixmapCache::insert(key, pm);
-        return pm;
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new PlaceholderIconEngine(m_letter); }
-    bool isNull() override { return false; }
-
-private:
-    QPixmap Draw(const QSize& size) const
-    {
-        const int side = std::max(1, std::min(size.width(), size.height()));
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setBrush(QColor(0x3A, 0x6E, 0xA5));
-        p.setPen(Qt::NoPen);
-        const QRectF tile((size.width() - side) / 2.0 + 1, (size.height() - side) / 2.0 + 1, side - 2, side - 2);
-        p.drawRoundedRect(tile, side / 6.0, side / 6.0);
-        p.setPen(Qt::white);
-        QFont f = p.font();
-        f.setPixelSize(std::max(1, side / 2));
-        f.setBold(true);
-        p.setFont(f);
-        p.drawText(tile, Qt::AlignCenter, m_letter);
-        return pm;
-    }
-
-    QString m_letter;
-};
-
-QIcon PlaceholderIcon(const QString& caption)
-{
-    return QIcon(new PlaceholderIconEngine(caption.left(1).toUpper()));
-}
-
-// The PNG strip res/png/<id>.png, read once; a null image when it is missing
-// or not a picture.
-const QImage& PictureStrip(int resId)
-{
-    static std::map<std::u16string, QImage> strips;
-    const CString path = ProgramFolders().ResFolder + CString::Formatted(u"png/%d.png", resId);
-    auto it = strips.find(path.str());
-    if (it == strips.end()) {
-        QImage strip;
-        if (IsFileReadable(path))
-            strip.load(Q(path), "PNG");
-        it = strips.emplace(path.str(), std::move(strip)).first;
-    }
-    return it->second;
-}
-
-// Image `index` of the strip `resId` (square images side by side).
-QIcon StripIcon(int resId, int index, const QString& caption)
-{
-    const QImage& strip = PictureStrip(resId);
-    if (!strip.isNull() && strip.height() > 0 && (index + 1) * strip.height() <= strip.width())
-        return QIcon(QPixmap::fromImage(strip.copy(index * strip.height(), 0, strip.height(), strip.height())));
-    return PlaceholderIcon(caption);
+    return std::filesystem::is_regular_file(platform::PathBytes(path), ec);
 }
 
 }  // namespace
@@ -221,7 +129,7 @@ CMainFrame::CMainFrame()
       m_commReport(this, [this](const CString& entry) { AppendLog(entry); })
 {
     SetProgramFolders(frameplatform::ProgramFolder());
-    ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // read beside the executable
+    ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
     m_pCsProject = new ControlSystemProject();
     m_pCsProject->m_pOwnerFrame = this;
     m_history.SetLimit(64);
@@ -331,7 +239,7 @@ void CMainFrame::Trace(const char* text)
 
 QString CMainFrame::LoadQString(UINT id) const { return Q(frameplatform::LoadString(id)); }
 
-CString CMainFrame::SettingsFile() const { return ProgramFolders().ProgramFolder + u"ZVMS_Pro.ini"; }
+CString CMainFrame::SettingsFile() const { return frameplatform::SettingsFile(); }
 
 CString CMainFrame::LayoutFile(const CString& name) const { return ProgramFolders().ProgramFolder + name; }
 
@@ -423,8 +331,7 @@ int CMainFrame::OnCreate()
     m_paneManager.SetSideDocking(true);
     m_paneManager.m_nManagerOptions = 15;
     CreatePanes();
-    for (int id : {ID_PANE_RECEIVERS, ID_PANE_TRANSMITTERS, ID_PANE_AUTOCONFIG, ID_PANE_TOOL8})
-        m_paneManager.HidePane(id);
+    m_paneManager.ApplyLayout(DefaultDockLayout());
     m_pLayout = std::make_unique<DockLayout>(m_paneManager.CaptureLayout());
     SetSplashStatus(QStringLiteral("Creating Layout..."));
     m_bLayoutFlag = 1;
@@ -460,6 +367,7 @@ int CMainFrame::OnCreate()
     m_nWindowFlags = frameplatform::ProfileInt(u"Window", u"flags", 0, ini);
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     setWindowTitle(Q(CString::Formatted(u"ZVMS Pro %s", CString(VERSION_TEXT))));
+    setWindowIcon(ShellIcons::AppIcon());
     Step("title");
 
     SetSplashStatus(QStringLiteral("Checking Previous Scan..."));
@@ -559,6 +467,7 @@ void CMainFrame::BindNotifyTargets()
     m_udpScanPort.SetNotifyWindow(&m_messageTarget);
     m_tcpClient.SetNotifyWindow(&m_messageTarget);
     m_deviceTcpClient.SetNotifyWindow(&m_messageTarget);
+    m_tftpFirmware.SetNotifyWindow(&m_messageTarget);
     for (int i = 0; i < 16; ++i) {
         m_tftpPreview[i].SetNotifyWindow(&m_messageTarget);
         m_tftpPreview[i].SessionIndex = i;
@@ -711,9 +620,7 @@ void CMainFrame::CreateActions()
     for (int i = 0; i < 9; ++i) {
         QAction* a = MakeAction(ID_STATUS_DEFAULT_LAYOUT + i, QString(), true);
         a->setToolTip(QString::fromLatin1(layoutTips[i]));
-        a->setIcon(StripIcon(143, i, i == 0 ? QStringLiteral("D") : QString::number(i)));
     }
-    FindAction(ID_STATUS_STORE_LAYOUT)->setIcon(StripIcon(148, 0, QStringLiteral("S")));
     // Accelerators.
     const struct {
         UINT id;
@@ -798,33 +705,22 @@ bool CMainFrame::CreateRibbon()
     auto* projectMenu = new QMenu(QStringLiteral("&Project"), this);
     projectMenu->setObjectName(QStringLiteral("Menu128"));
     projectMenu->addAction(FindAction(ID_APP_EXIT));
-    ribbon->SetSystemButton(QStringLiteral("&Main"), StripIcon(500, 0, QStringLiteral("M")), projectMenu);
+    ribbon->SetSystemButton(QStringLiteral("&Main"), ShellIcons::AppIcon(), projectMenu);
     for (const RibbonTab& tab : RibbonTabs()) {
         const int index = ribbon->AddTab(tab.id, QString::fromLatin1(tab.caption));
         for (const RibbonGroup& g : tab.groups) {
             QWidget* group = ribbon->AddGroup(index, g.id, QString::fromLatin1(g.caption));
-            // The group's picture strip lists its buttons in this order.
-            std::vector<UINT> order;
-            if (g.id == 242)
-                order = {549, 550, 552, 551, 572, 582, 592};
             for (const RibbonButton& b : g.buttons) {
                 QAction* a = FindAction(b.id);
-                int image = 0;
-                if (!order.empty())
-                    image = static_cast<int>(std::find(order.begin(), order.end(), b.id) - order.begin());
-                else
-                    image = static_cast<int>(&b - g.buttons.data());
-                a->setIcon(StripIcon(g.id, image, QString::fromLatin1(b.caption)));
                 a->setToolTip(QString::fromLatin1(b.caption));
                 ribbon->AddButton(group, a);
             }
         }
     }
     ribbon->AddRightPopup(QStringLiteral("Options"), BuildOptionsMenu());
-    QAction* about = FindAction(ID_APP_ABOUT);
-    about->setIcon(StripIcon(480, 0, QStringLiteral("?")));
-    ribbon->AddRightButton(about);
+    ribbon->AddRightButton(FindAction(ID_APP_ABOUT));
     m_pPanesMenu = BuildPanesMenu();
+    ShellIcons::SetCommandIcons(m_actions);
     setMenuWidget(ribbon);
     m_pRibbonBar = ribbon;
     return true;
@@ -864,6 +760,7 @@ void CMainFrame::CreatePanes()
         if (!dock)
             continue;
         dock->setWindowTitle(LoadQString(p.id));
+        dock->setWindowIcon(ShellIcons::CommandIcon(p.id, dock->windowTitle()));
         dock->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(dock, &QDockWidget::customContextMenuRequested, this, [this, dock](const QPoint& at) {
             if (m_pPanesMenu)
@@ -957,7 +854,7 @@ bool CMainFrame::LoadLayout(const CString& file, const CString& section)
     if (!m_pLayout)
         m_pLayout = std::make_unique<DockLayout>();
     DockLayout loaded;
-    if (!DockLayoutXml::Load(file.ToUtf8(), section.ToUtf8(), loaded)) {
+    if (!DockLayoutXml::Load(platform::PathBytes(file), section.ToUtf8(), loaded)) {
         *m_pLayout = m_paneManager.CaptureLayout();
         return false;
     }
@@ -979,7 +876,7 @@ bool CMainFrame::SaveLayout(const CString& file, const CString& section)
     if (!m_pLayout)
         m_pLayout = std::make_unique<DockLayout>();
     *m_pLayout = m_paneManager.CaptureLayout();
-    if (DockLayoutXml::Save(file.ToUtf8(), section.ToUtf8(), *m_pLayout))
+    if (DockLayoutXml::Save(platform::PathBytes(file), section.ToUtf8(), *m_pLayout))
         return true;
     AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
     return false;

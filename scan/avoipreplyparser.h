@@ -4,7 +4,9 @@
 // reply table and ParseAvoipReplies checks each packet, writes what the unit
 // reports into the scanned-unit tables, creates the records of newly scanned
 // units, queues their first reads, tells the property panel about the
-// selected unit and writes one log line per reply.
+// selected unit and writes one log line per reply. Each reply is decoded and
+// its line written by its row of the reply table (iptv/ipopcodes.h); the few
+// replies with more to do than fill record fields have a function of their own.
 //
 // A packet is only believed when it came from the address it claims (its
 // sender field): anyone else on the network is dropped and logged, so nobody
@@ -15,24 +17,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cstring.h"
+#include "comm/replyslots.h"
 #include "comm/slotring.h"
+#include "iptv/iptvpacket.h"
+#include "platform/cstring.h"
 #include "platform/types.h"
-#include "scan/iptvpacket.h"
 
 class CScanContext;
 class CScanHost;
 class CAvoipCommandQueue;
-
-// One received packet: its first at most 128 bytes, how many there are and the
-// sender's IPv4 address (host byte order; 0 when unknown).
-struct AvoipReplySlot {
-    BYTE data[iptv::SLOT_SIZE] = {};
-    int length = 0;
-    uint32_t sourceIp = 0;
-};
-
-constexpr int AVOIP_REPLY_SLOTS = 512;
 
 class CAvoipReplyParser {
 public:
@@ -46,10 +39,7 @@ public:
     template <class Records>
     void OnAvoipCmdData(const Records& records)
     {
-        bool added = false;
-        for (const auto& r : records)
-            added = AddReplySlot(r.data, r.length, r.sourceIp) || added;
-        if (added)
+        if (m_slots.AddAll(records))
             ParseAvoipReplies();
     }
     // The same for the command port's ring (CAvoipCmdPort::Ring()).
@@ -64,9 +54,9 @@ public:
     bool AddReplySlot(const BYTE* data, int length, uint32_t sourceIp);
     // Parses slots 0 .. count - 1 in order, then empties the table.
     void ParseAvoipReplies();
-    int GetReplyCount() const { return m_nReplyCount; }
+    int GetReplyCount() const { return m_slots.GetCount(); }
     // Forgets replies waiting in the table (a firmware upload starts afresh).
-    void ClearReplies() { m_nReplyCount = 0; }
+    void ClearReplies() { m_slots.Clear(); }
 
     // Status of the last firmware-upgrade reply: 0 chunk accepted, 1 processing,
     // 2 done, other values an error code. Read by the upgrade dialogs.
@@ -75,11 +65,10 @@ public:
     BYTE m_bScanReplyFlag = 0;
 
 private:
-    void ParseSlot(const AvoipReplySlot& slot);
+    void ParseSlot(const comm::ReplySlot& slot);
 
     CScanContext& m_ctx;
     CScanHost& m_host;
     CAvoipCommandQueue& m_queue;
-    std::vector<AvoipReplySlot> m_slots;
-    int m_nReplyCount = 0;
+    comm::CReplySlotTable m_slots;
 };

@@ -14,6 +14,7 @@
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "platform/files.h"
+#include "platform/hexdigits.h"
 #include "platform/modal.h"
 #include "platform/profile.h"
 #include "scan/scancontext.h"
@@ -77,11 +78,6 @@ bool IsAsciiAlnum(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())
@@ -105,7 +101,7 @@ bool CheckHost(std::string_view host, std::string* out)
         if (host.size() < 4 || host.back() != ']')
             return false;
         for (char c : host.substr(1, host.size() - 2))
-            if (!IsHexDigit(c) && c != ':' && c != '.')
+            if (!platform::IsHexDigit(c) && c != ':' && c != '.')
                 return false;
         *out = std::string(host);
         return true;
@@ -267,7 +263,7 @@ using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 bool StatFile(const CString& path, struct stat* st, bool* missing)
 {
     *missing = false;
-    if (::stat(path.ToUtf8().c_str(), st) != 0) {
+    if (::stat(platform::PathBytes(path).c_str(), st) != 0) {
         *missing = errno == ENOENT || errno == ENOTDIR;
         return false;
     }
@@ -276,7 +272,7 @@ bool StatFile(const CString& path, struct stat* st, bool* missing)
 
 FilePtr OpenForReading(const CString& path)
 {
-    return FilePtr(std::fopen(path.ToUtf8().c_str(), "rb"), std::fclose);
+    return FilePtr(std::fopen(platform::PathBytes(path).c_str(), "rb"), std::fclose);
 }
 
 bool ReadExactly(std::FILE* file, void* into, size_t count)
@@ -534,6 +530,11 @@ FirmwareRecord* CFirmwareFiles::LoadVideoFile(int typeCode, const CString& path,
 }
 
 // ---------------------------------------------------------------- TFTP upload
+
+CFirmwareFiles::~CFirmwareFiles()
+{
+    m_session.ReleaseOwner(this);
+}
 
 int CFirmwareFiles::SendFirmwareByTftp(const CString& hostAddress, const CString& remoteName, const BYTE* data,
                                        int size, CSDevice* linkDevice)
