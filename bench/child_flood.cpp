@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "scan/iptvpacket.h"
+#include "iptv/iptvpacket.h"
 
 namespace {
 
