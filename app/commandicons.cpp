@@ -12,9 +12,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <set>
 
 #include "app/framecommands.h"
+#include "app/iconcache.h"
 #include "platform/folders.h"
 #include "platform/qt/qtconvert.h"
 
@@ -152,7 +155,32 @@ std::set<qint64>& PlaceholderKeys()
     return keys;
 }
 
-bool HasThemeName(const char* name) { return name && *name && QIcon::hasThemeIcon(QString::fromLatin1(name)); }
+// The current theme's picture cache; null where the theme cannot have one.
+std::shared_ptr<PictureCache> ThemeCache() { return PictureCache::ForTheme(QIcon::themeName()); }
+
+// Whether the theme has `name`: what it answered at an earlier start, else
+// its index (which Qt reads and searches once per process).
+bool HasThemeName(const char* name)
+{
+    if (!name || !*name)
+        return false;
+    const QString n = QString::fromLatin1(name);
+    const std::shared_ptr<PictureCache> cache = ThemeCache();
+    if (!cache || !PictureCache::IsPlainName(n))
+        return QIcon::hasThemeIcon(n);
+    if (const std::optional<bool> known = cache->KnownName(n))
+        return *known;
+    const bool has = QIcon::hasThemeIcon(n);
+    cache->RememberName(n, has);
+    return has;
+}
+
+// The theme's picture of `name`, drawn from the theme only where the cache has no copy.
+QIcon ThemeIcon(const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    return CachedIcon(ThemeCache(), n, n, [n] { return QIcon::fromTheme(n); });
+}
 
 // The picture with a digit in a small tile at its lower right corner, drawn
 // at the size asked for when a button first shows it (not for every size at
@@ -224,17 +252,23 @@ ResolvedIcon Lookup(const IconNames& names, const QString& caption)
 {
     ResolvedIcon out;
     if (HasThemeName(names.name)) {
-        out = {QIcon::fromTheme(QString::fromLatin1(names.name)), IconOrigin::Theme};
+        out = {ThemeIcon(names.name), IconOrigin::Theme};
     } else if (HasThemeName(names.generic)) {
-        out = {QIcon::fromTheme(QString::fromLatin1(names.generic)), IconOrigin::Generic};
+        out = {ThemeIcon(names.generic), IconOrigin::Generic};
     } else {
         QIcon tile = PlaceholderIcon(caption, 32);
         tile.addPixmap(PlaceholderIcon(caption, 16).pixmap(16, 16));
         PlaceholderKeys().insert(tile.cacheKey());
         return {tile, IconOrigin::Placeholder};
     }
-    if (names.badge)
-        out.icon = WithBadge(out.icon, names.badge);
+    if (names.badge) {
+        // The drawn badge is kept too: its digit needs a font of its own.
+        const QString stem = QStringLiteral("%1.badge-%2-%3")
+                                 .arg(out.icon.name(), QChar::fromLatin1(names.badge),
+                                      PictureCache::Digest(QGuiApplication::font().key()));
+        out.icon = CachedIcon(ThemeCache(), stem, QString(),
+                              [base = out.icon, badge = names.badge] { return WithBadge(base, badge); });
+    }
     return out;
 }
 
@@ -328,7 +362,8 @@ QIcon AppIcon()
     if (icon.isNull()) {
         const QString path = platform::qt::ToQString(platform::ResourceFolder() + u"zvmspro.svg");
         if (QFile::exists(path))
-            icon = QIcon(path);
+            icon = CachedIcon(PictureCache::ForFile(path), QStringLiteral("zvmspro"), QString(),
+                              [path] { return QIcon(path); });
         if (icon.isNull() || icon.pixmap(32, 32).isNull())
             icon = PlaceholderIcon(QStringLiteral("Z"), 32);
     }

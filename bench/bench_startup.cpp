@@ -96,6 +96,8 @@ void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
     const std::string res = ZV_SOURCE_DIR "/res/";
+    // The user's cache folder too is the one that session left.
+    setenv("XDG_CACHE_HOME", (folder + "cache").c_str(), 1);
     // A first session that closes normally leaves the folder as a user's.
     if (Start(kFrame, {folder, res, "--close"}).seconds < 0) {
         state.SkipWithError("the frame did not start and close");

@@ -14,7 +14,7 @@ namespace platform {
 
 namespace {
 std::mutex g_lock;
-CString g_programOverride, g_resourceOverride, g_configOverride;
+CString g_programOverride, g_resourceOverride, g_configOverride, g_cacheOverride;
 bool g_programChosen = false;
 CString g_programChosenFolder;
 
@@ -190,6 +190,14 @@ CString ConfigFolder()
     return XdgFolder("XDG_CONFIG_HOME", u".config/") + u"zvmspro/";
 }
 
+CString CacheFolder()
+{
+    std::lock_guard<std::mutex> g(g_lock);
+    if (!g_cacheOverride.IsEmpty())
+        return g_cacheOverride;
+    return XdgFolder("XDG_CACHE_HOME", u".cache/") + u"zvmspro/";
+}
+
 void SetProgramFolderForTest(const CString& folder)
 {
     std::lock_guard<std::mutex> g(g_lock);
@@ -206,6 +214,12 @@ void SetConfigFolderForTest(const CString& folder)
 {
     std::lock_guard<std::mutex> g(g_lock);
     g_configOverride = WithTrailingSlash(folder);
+}
+
+void SetCacheFolderForTest(const CString& folder)
+{
+    std::lock_guard<std::mutex> g(g_lock);
+    g_cacheOverride = WithTrailingSlash(folder);
 }
 
 }  // namespace platform

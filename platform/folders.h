@@ -22,6 +22,9 @@ CString ProgramFolder();
 CString ResourceFolder();
 // Per-user configuration folder: $XDG_CONFIG_HOME/zvmspro/ or ~/.config/zvmspro/.
 CString ConfigFolder();
+// Per-user cache folder (pictures rendered once, kept for the next start):
+// $XDG_CACHE_HOME/zvmspro/ or ~/.cache/zvmspro/.
+CString CacheFolder();
 // Folder of ZVMS_Pro.ini: ConfigFolder() when installed, else ProgramFolder().
 CString SettingsFolder();
 // The settings file: SettingsFolder() + "ZVMS_Pro.ini".
@@ -58,6 +61,7 @@ CString UserDataFolder();
 void SetProgramFolderForTest(const CString& folder);
 void SetResourceFolderForTest(const CString& folder);
 void SetConfigFolderForTest(const CString& folder);
+void SetCacheFolderForTest(const CString& folder);
 
 // The text with a "/" added when it does not end in one.
 CString WithTrailingSlash(const CString& folder);

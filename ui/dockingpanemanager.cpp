@@ -385,7 +385,8 @@ void CDockingPaneManager::ApplyLayout(const DockLayout& layout)
             items.push_back(p);
     for (const PaneLayout& p : items) {
         QDockWidget* dock = FindPane(p.id);
-        dock->setFloating(false);
+        if (dock->isFloating())  // docking again a docked pane hides, re-parents and shows it for nothing
+            dock->setFloating(false);
         m_pFrame->removeDockWidget(dock);
     }
     // Stable: the panes of a tab group keep the layout's order in the tab bar.

@@ -1,6 +1,6 @@
 // Entry point of the window tests: a headless application unless a platform
 // is chosen explicitly. Resources come from the source tree; settings go to a
-// scratch folder.
+// scratch folder, and so do the pictures the program caches.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +20,7 @@ int main(int argc, char** argv)
     zvtest::TempFolder scratch;
     platform::SetResourceFolderForTest(ZV_SOURCE_DIR "/res/");
     platform::SetConfigFolderForTest(scratch.Path() + u"config/");
+    platform::SetCacheFolderForTest(scratch.Path() + u"cache/");
     // Qt's own settings (the file dialog's history) stay in the scratch folder too.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString(scratch.Utf8() + "/qt"));
     platform::SetProgramFolderForTest(scratch.Path() + u"program/");

@@ -1,0 +1,378 @@
+#include "app/iconcache.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIconEngine>
+#include <QImage>
+#include <QPainter>
+#include <QPixmapCache>
+#include <QSaveFile>
+#include <QStyle>
+#include <QStyleOption>
+#include <QtEndian>
+
+#include <cstring>
+#include <sys/stat.h>
+
+#include "platform/folders.h"
+#include "platform/qt/qtconvert.h"
+
+namespace ShellIcons {
+
+namespace {
+
+// A stored picture: "ZVPX", the format version, width, height and a check
+// sum of the pixels (each a 32-bit little-endian number), then the pixels as
+// QImage::Format_ARGB32_Premultiplied rows without padding.
+constexpr char kMagic[4] = {'Z', 'V', 'P', 'X'};
+constexpr quint32 kVersion = 1;
+constexpr qint64 kHeaderBytes = 20;
+constexpr int kMaxSide = 1024;
+
+quint64 Fnv64(const QByteArray& bytes)
+{
+    quint64 h = 14695981039346656037ull;
+    for (char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+quint32 Fnv32(const uchar* data, qint64 size)
+{
+    quint32 h = 2166136261u;
+    for (qint64 i = 0; i < size; ++i) {
+        h ^= data[i];
+        h *= 16777619u;
+    }
+    return h;
+}
+
+QString Hex16(quint64 v) { return QStringLiteral("%1").arg(v, 16, 16, QLatin1Char('0')); }
+
+
+// What a stored picture depends on besides its source: the file layout and
+// the Qt that drew it.
+QString StampBase() { return QStringLiteral("v%1 Qt %2\n").arg(kVersion).arg(QLatin1String(qVersion())); }
+
+// Adds the file's path, time and size to `text`; false when it is no file.
+bool AddFileStamp(QString& text, const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    text += path + QStringLiteral(" %1.%2 %3\n")
+                       .arg(static_cast<qint64>(st.st_mtim.tv_sec))
+                       .arg(static_cast<qint64>(st.st_mtim.tv_nsec))
+                       .arg(static_cast<qint64>(st.st_size));
+    return true;
+}
+
+QString IconsParent()
+{
+    const CString cache = platform::CacheFolder();
+    return cache.IsEmpty() ? QString() : platform::qt::ToQString(cache) + QStringLiteral("icons");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+QString PictureCache::Digest(const QString& text) { return Hex16(Fnv64(text.toUtf8())); }
+
+bool PictureCache::IsPlainName(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 200 || name.front() == QLatin1Char('.'))
+        return false;
+    for (QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                           u == u'.' || u == u'_' || u == u'-';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+std::shared_ptr<PictureCache> PictureCache::ForTheme(const QString& theme)
+{
+    if (!IsPlainName(theme))
+        return nullptr;
+    const QStringList paths = QIcon::themeSearchPaths();
+    const QString fallback = QIcon::fallbackThemeName();
+    const QString parent = IconsParent();
+    const QString key = theme + QLatin1Char('\n') + fallback + QLatin1Char('\n') + paths.join(QLatin1Char('\n')) +
+                        QLatin1Char('\n') + parent;
+    static std::map<QString, std::shared_ptr<PictureCache>> caches;
+    if (auto it = caches.find(key); it != caches.end())
+        return it->second;
+    // The themes' index files, in every search path, stand for the theme's state.
+    QString stamp = StampBase();
+    bool found = false;
+    for (const QString& path : paths) {
+        for (const QString& name : {theme, fallback}) {
+            if (name.isEmpty())
+                continue;
+            if (AddFileStamp(stamp, path + QLatin1Char('/') + name + QStringLiteral("/index.theme")))
+                found = found || name == theme;
+        }
+    }
+    std::shared_ptr<PictureCache> cache;
+    if (found && !parent.isEmpty())
+        cache = std::make_shared<PictureCache>(parent, QStringLiteral("theme-") + theme, Digest(stamp));
+    return caches[key] = cache;
+}
+
+std::shared_ptr<PictureCache> PictureCache::ForFile(const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QString parent = IconsParent();
+    QString stamp = StampBase();
+    if (parent.isEmpty() || !AddFileStamp(stamp, absolute))
+        return nullptr;
+    const QString family = QStringLiteral("file-") + Digest(absolute);
+    return std::make_shared<PictureCache>(parent, family, Digest(stamp));
+}
+
+PictureCache::PictureCache(QString parent, QString family, QString stamp)
+    : m_parent(std::move(parent)), m_family(std::move(family))
+{
+    m_folder = m_parent + QLatin1Char('/') + m_family + QLatin1Char('-') + stamp;
+}
+
+void PictureCache::Fail(const QString& why)
+{
+    if (m_problem.isEmpty())
+        qWarning("Picture cache: %s; pictures are drawn again at the next start.", qUtf8Printable(why));
+    m_problem = why;
+}
+
+bool PictureCache::MakeFolder()
+{
+    if (m_folderMade)
+        return true;
+    const bool existed = QFileInfo(m_folder).isDir();
+    if (!existed && !QDir().mkpath(m_folder)) {
+        Fail(QStringLiteral("the folder \"%1\" cannot be made").arg(m_folder));
+        return false;
+    }
+    m_folderMade = true;
+    if (existed)
+        return true;
+    // A new state of the source: the folders of its earlier states go.
+    const QString ours = QFileInfo(m_folder).fileName();
+    const QString prefix = m_family + QLatin1Char('-');
+    const QStringList siblings = QDir(m_parent).entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : siblings) {
+        const QString stamp = name.mid(prefix.size());
+        bool hex = stamp.size() == 16;
+        for (QChar c : stamp)
+            hex = hex && (c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')));
+        if (hex && name != ours)
+            QDir(m_parent + QLatin1Char('/') + name).removeRecursively();
+    }
+    return true;
+}
+
+std::optional<bool> PictureCache::KnownName(const QString& name)
+{
+    if (!m_namesRead) {
+        m_namesRead = true;
+        QFile file(m_folder + QStringLiteral("/names"));
+        if (file.open(QIODevice::ReadOnly)) {
+            // "<name> 1" or "<name> 0" a line; anything else (a damaged or cut line) is not known.
+            for (const QByteArray& line : file.readAll().split('\n')) {
+                const int space = line.indexOf(' ');
+                if (space <= 0 || line.size() != space + 2 || (line.back() != '0' && line.back() != '1'))
+                    continue;
+                const QString n = QString::fromLatin1(line.left(space));
+                if (IsPlainName(n))
+                    m_names[n] = line.back() == '1';
+            }
+        }
+    }
+    if (auto it = m_names.find(name); it != m_names.end())
+        return it->second;
+    return std::nullopt;
+}
+
+void PictureCache::RememberName(const QString& name, bool has)
+{
+    if (!IsPlainName(name))
+        return;
+    m_names[name] = has;
+    if (!MakeFolder())
+        return;
+    QFile file(m_folder + QStringLiteral("/names"));
+    const QByteArray line = name.toLatin1() + (has ? " 1\n" : " 0\n");
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size())
+        Fail(QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), file.errorString()));
+}
+
+QString PictureCache::PicturePath(const QString& stem, const QSize& size) const
+{
+    return m_folder + QLatin1Char('/') + stem + QStringLiteral("@%1x%2.px").arg(size.width()).arg(size.height());
+}
+
+QPixmap PictureCache::Load(const QString& stem, const QSize& size) const
+{
+    if (!IsPlainName(stem))
+        return {};
+    QFile file(PicturePath(stem, size));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    uchar header[kHeaderBytes];
+    if (file.read(reinterpret_cast<char*>(header), kHeaderBytes) != kHeaderBytes ||
+        std::memcmp(header, kMagic, sizeof kMagic) != 0 || qFromLittleEndian<quint32>(header + 4) != kVersion)
+        return {};
+    const quint32 width = qFromLittleEndian<quint32>(header + 8);
+    const quint32 height = qFromLittleEndian<quint32>(header + 12);
+    const quint32 sum = qFromLittleEndian<quint32>(header + 16);
+    if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
+        return {};
+    const qint64 bytes = qint64(width) * height * 4;
+    if (file.size() != kHeaderBytes + bytes)
+        return {};
+    QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || image.sizeInBytes() != bytes ||
+        file.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes || Fnv32(image.constBits(), bytes) != sum)
+        return {};
+    return QPixmap::fromImage(std::move(image));
+}
+
+bool PictureCache::Store(const QString& stem, const QSize& size, const QPixmap& pixmap)
+{
+    if (!IsPlainName(stem) || pixmap.isNull() || !MakeFolder())
+        return false;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull() || image.width() > kMaxSide || image.height() > kMaxSide ||
+        image.bytesPerLine() != qsizetype(image.width()) * 4)
+        return false;
+    const qint64 bytes = image.sizeInBytes();
+    uchar header[kHeaderBytes];
+    std::memcpy(header, kMagic, sizeof kMagic);
+    qToLittleEndian<quint32>(kVersion, header + 4);
+    qToLittleEndian<quint32>(static_cast<quint32>(image.width()), header + 8);
+    qToLittleEndian<quint32>(static_cast<quint32>(image.height()), header + 12);
+    qToLittleEndian<quint32>(Fnv32(image.constBits(), bytes), header + 16);
+    QSaveFile file(PicturePath(stem, size));
+    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(header), kHeaderBytes) != kHeaderBytes ||
+        file.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes || !file.commit()) {
+        Fail(QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+
+namespace {
+
+class CachedIconEngine final : public QIconEngine {
+public:
+    CachedIconEngine(std::shared_ptr<PictureCache> cache, QString stem, QString iconName, std::function<QIcon()> render)
+        : m_cache(std::move(cache)), m_stem(std::move(stem)), m_iconName(std::move(iconName)), m_render(std::move(render))
+    {
+    }
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal dpr = p->device() ? p->device()->devicePixelRatio() : 1.0;
+        p->drawPixmap(rect, pixmap(rect.size() * dpr, mode, state));
+    }
+
+    // The source's pictures do not differ by state (Qt's theme engine has none either).
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        if (size.isEmpty())
+            return {};
+        const QPixmap normal = Normal(size);
+        if (normal.isNull() || mode == QIcon::Normal)
+            return normal;
+        QPixmap pm;
+        const QString key = MemoryKey(size, mode);
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        pm = QApplication::style()->generatedIconPixmap(mode, normal, &option);
+        if (pm.isNull())
+            pm = normal;
+        QPixmapCache::insert(key, pm);
+        return pm;
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        const QPixmap pm = pixmap(size, mode, state);
+        return pm.isNull() ? QSize() : pm.size();
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        return Real().availableSizes(mode, state);
+    }
+
+    QString iconName() override { return m_iconName; }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("ZvCachedIconEngine"); }
+    QIconEngine* clone() const override { return new CachedIconEngine(*this); }
+
+private:
+    QString MemoryKey(const QSize& size, QIcon::Mode mode) const
+    {
+        return QStringLiteral("zv-cached\n%1\n%2\n%3x%4\n%5")
+            .arg(m_cache->Folder(), m_stem)
+            .arg(size.width())
+            .arg(size.height())
+            .arg(static_cast<int>(mode));
+    }
+
+    const QIcon& Real()
+    {
+        if (!m_made) {
+            m_real = m_render ? m_render() : QIcon();
+            m_made = true;
+        }
+        return m_real;
+    }
+
+    QPixmap Normal(const QSize& size)
+    {
+        QPixmap pm;
+        const QString key = MemoryKey(size, QIcon::Normal);
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        pm = m_cache->Load(m_stem, size);
+        if (pm.isNull()) {
+            pm = Real().pixmap(size, 1.0, QIcon::Normal, QIcon::Off);
+            if (pm.isNull())
+                return pm;
+            pm.setDevicePixelRatio(1.0);
+            m_cache->Store(m_stem, size, pm);
+        }
+        QPixmapCache::insert(key, pm);
+        return pm;
+    }
+
+    std::shared_ptr<PictureCache> m_cache;
+    QString m_stem, m_iconName;
+    std::function<QIcon()> m_render;
+    QIcon m_real;
+    bool m_made = false;
+};
+
+}  // namespace
+
+QIcon CachedIcon(std::shared_ptr<PictureCache> cache, const QString& stem, const QString& iconName,
+                 std::function<QIcon()> render)
+{
+    if (!cache || !PictureCache::IsPlainName(stem))
+        return render ? render() : QIcon();
+    return QIcon(new CachedIconEngine(std::move(cache), stem, iconName, std::move(render)));
+}
+
+}  // namespace ShellIcons
