@@ -41,14 +41,21 @@ quint64 Fnv64(const QByteArray& bytes)
     return h;
 }
 
-quint32 Fnv32(const uchar* data, qint64 size)
+// A check sum of the pixels, eight bytes a step (the rows of a 32-bit image
+// are whole multiples of four bytes).
+quint32 PixelSum(const uchar* data, qint64 size)
 {
-    quint32 h = 2166136261u;
-    for (qint64 i = 0; i < size; ++i) {
-        h ^= data[i];
-        h *= 16777619u;
+    quint64 h = 14695981039346656037ull;
+    qint64 i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        h = (h ^ word) * 1099511628211ull;
+        h ^= h >> 29;
     }
-    return h;
+    for (; i < size; ++i)
+        h = (h ^ data[i]) * 1099511628211ull;
+    return static_cast<quint32>(h ^ (h >> 32));
 }
 
 QString Hex16(quint64 v) { return QStringLiteral("%1").arg(v, 16, 16, QLatin1Char('0')); }
@@ -104,11 +111,22 @@ std::shared_ptr<PictureCache> PictureCache::ForTheme(const QString& theme)
     const QStringList paths = QIcon::themeSearchPaths();
     const QString fallback = QIcon::fallbackThemeName();
     const QString parent = IconsParent();
+    // Asked for every picture: the last answer first.
+    static struct {
+        QString theme, fallback, parent;
+        QStringList paths;
+        std::shared_ptr<PictureCache> cache;
+        bool set = false;
+    } last;
+    if (last.set && last.theme == theme && last.fallback == fallback && last.parent == parent && last.paths == paths)
+        return last.cache;
     const QString key = theme + QLatin1Char('\n') + fallback + QLatin1Char('\n') + paths.join(QLatin1Char('\n')) +
                         QLatin1Char('\n') + parent;
     static std::map<QString, std::shared_ptr<PictureCache>> caches;
-    if (auto it = caches.find(key); it != caches.end())
+    if (auto it = caches.find(key); it != caches.end()) {
+        last = {theme, fallback, parent, paths, it->second, true};
         return it->second;
+    }
     // The themes' index files, in every search path, stand for the theme's state.
     QString stamp = StampBase();
     bool found = false;
@@ -123,6 +141,7 @@ std::shared_ptr<PictureCache> PictureCache::ForTheme(const QString& theme)
     std::shared_ptr<PictureCache> cache;
     if (found && !parent.isEmpty())
         cache = std::make_shared<PictureCache>(parent, QStringLiteral("theme-") + theme, Digest(stamp));
+    last = {theme, fallback, parent, paths, cache, true};
     return caches[key] = cache;
 }
 
@@ -238,7 +257,7 @@ QPixmap PictureCache::Load(const QString& stem, const QSize& size) const
         return {};
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
     if (image.isNull() || image.sizeInBytes() != bytes ||
-        file.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes || Fnv32(image.constBits(), bytes) != sum)
+        file.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes || PixelSum(image.constBits(), bytes) != sum)
         return {};
     return QPixmap::fromImage(std::move(image));
 }
@@ -257,7 +276,7 @@ bool PictureCache::Store(const QString& stem, const QSize& size, const QPixmap& 
     qToLittleEndian<quint32>(kVersion, header + 4);
     qToLittleEndian<quint32>(static_cast<quint32>(image.width()), header + 8);
     qToLittleEndian<quint32>(static_cast<quint32>(image.height()), header + 12);
-    qToLittleEndian<quint32>(Fnv32(image.constBits(), bytes), header + 16);
+    qToLittleEndian<quint32>(PixelSum(image.constBits(), bytes), header + 16);
     QSaveFile file(PicturePath(stem, size));
     if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(header), kHeaderBytes) != kHeaderBytes ||
         file.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes || !file.commit()) {
@@ -276,6 +295,7 @@ public:
     CachedIconEngine(std::shared_ptr<PictureCache> cache, QString stem, QString iconName, std::function<QIcon()> render)
         : m_cache(std::move(cache)), m_stem(std::move(stem)), m_iconName(std::move(iconName)), m_render(std::move(render))
     {
+        m_keyPrefix = QStringLiteral("zv-cached\n") + m_cache->Folder() + QLatin1Char('\n') + m_stem + QLatin1Char('\n');
     }
 
     void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
@@ -324,11 +344,8 @@ public:
 private:
     QString MemoryKey(const QSize& size, QIcon::Mode mode) const
     {
-        return QStringLiteral("zv-cached\n%1\n%2\n%3x%4\n%5")
-            .arg(m_cache->Folder(), m_stem)
-            .arg(size.width())
-            .arg(size.height())
-            .arg(static_cast<int>(mode));
+        return m_keyPrefix + QString::number(size.width()) + QLatin1Char('x') + QString::number(size.height()) +
+               QLatin1Char(' ') + QString::number(static_cast<int>(mode));
     }
 
     const QIcon& Real()
@@ -359,7 +376,7 @@ private:
     }
 
     std::shared_ptr<PictureCache> m_cache;
-    QString m_stem, m_iconName;
+    QString m_stem, m_iconName, m_keyPrefix;
     std::function<QIcon()> m_render;
     QIcon m_real;
     bool m_made = false;

@@ -1,9 +1,13 @@
 #include "app/programstyle.h"
 
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyleOption>
+
+#include <vector>
 
 namespace {
 
@@ -63,4 +67,55 @@ QIcon CProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* optio
     if (icon == SP_ToolBarVerticalExtensionButton)
         return QIcon(new ExtensionArrowEngine(true));
     return QProxyStyle::standardIcon(icon, option, widget);
+}
+
+void CProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                const QWidget* widget) const
+{
+    if (element == CE_ToolBar && DrawToolBarByLines(option, painter, widget))
+        return;
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+bool CProgramStyle::DrawToolBarByLines(const QStyleOption* option, QPainter* painter, const QWidget* widget) const
+{
+    const auto* bar = qstyleoption_cast<const QStyleOptionToolBar*>(option);
+    if (!bar || !painter || !painter->device() || baseStyle()->name() != QLatin1String("fusion"))
+        return false;
+    if (painter->device()->devicePixelRatio() != 1.0 || painter->opacity() != 1.0 ||
+        painter->compositionMode() != QPainter::CompositionMode_SourceOver ||
+        painter->transform().type() > QTransform::TxTranslate)
+        return false;
+    const QRect& rect = bar->rect;
+    const bool horizontal = (bar->state & State_Horizontal) != 0;
+    const int across = horizontal ? rect.height() : rect.width();
+    const int along = horizontal ? rect.width() : rect.height();
+    // The base style's drawing of a short piece of the bar holds every row's colour.
+    constexpr int kPiece = 4;
+    if (across < 1 || across > 256 || along <= kPiece)
+        return false;
+    QImage piece(horizontal ? QSize(kPiece, across) : QSize(across, kPiece), QImage::Format_ARGB32_Premultiplied);
+    piece.fill(Qt::transparent);
+    {
+        QStyleOptionToolBar pieceOption = *bar;
+        pieceOption.rect = piece.rect();
+        QPainter p(&piece);
+        QProxyStyle::drawControl(CE_ToolBar, &pieceOption, &p, widget);
+    }
+    std::vector<QRgb> rows(static_cast<size_t>(across));
+    for (int i = 0; i < across; ++i) {
+        const QRgb first = horizontal ? piece.pixel(0, i) : piece.pixel(i, 0);
+        if (qAlpha(first) != 255)
+            return false;  // nothing or something translucent: left to the base style
+        for (int k = 1; k < kPiece; ++k)
+            if ((horizontal ? piece.pixel(k, i) : piece.pixel(i, k)) != first)
+                return false;  // not the same along the bar
+        rows[static_cast<size_t>(i)] = first;
+    }
+    for (int i = 0; i < across; ++i) {
+        const QRect line = horizontal ? QRect(rect.left(), rect.top() + i, rect.width(), 1)
+                                      : QRect(rect.left() + i, rect.top(), 1, rect.height());
+        painter->fillRect(line, QColor::fromRgb(rows[static_cast<size_t>(i)]));
+    }
+    return true;
 }
