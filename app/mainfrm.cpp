@@ -309,6 +309,7 @@ int CMainFrame::OnCreate()
     m_bLayoutFlag = 1;
     Step("panes");
 
+    m_bPaneViewsHeld = true;
     OnThemeCommand(Themes::THEME_OFFICE2007);
     m_nThemeCommand = Themes::THEME_OFFICE2007_SILVER;
     ReadDockingSettings();
@@ -374,6 +375,10 @@ int CMainFrame::OnCreate()
     if (m_pSplash)
         m_pSplash->Hide();
     UpdateAllCommandUI();
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible())
+            MakeHeldPaneViews();
+    });
     return 0;
 }
 
@@ -799,7 +804,7 @@ void CMainFrame::AttachPaneViews()
     RetitlePanes(true);
     for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
         QDockWidget* dock = m_paneManager.FindPane(id);
-        if (!dock)
+        if (!dock || (m_bPaneViewsHeld && dock->isHidden()))
             continue;
         CPaneView* view = ViewOfPane(id);
         dock->setWidget(view->CreatePaneWindow(this, dock));
@@ -817,6 +822,7 @@ int CMainFrame::OnDockingPaneNotify(int notification, int paneId)
             return 1;
         if (CPaneView* view = ViewOfPane(paneId)) {
             dock->setWidget(view->CreatePaneWindow(this, dock));
+            view->SetBorderStyle(m_nPaneBorderStyle == 0, m_nPaneBorderStyle == 1, m_nPaneBorderStyle == 4);
             view->SetMainFrame(this);
         }
         return 1;
@@ -928,7 +934,7 @@ void CMainFrame::SetPaneBorderStyle(int style)
     for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
         CPaneView* view = ViewOfPane(id);
         QDockWidget* dock = m_paneManager.FindPane(id);
-        if (!view->HasWindow() && dock)
+        if (!view->HasWindow() && dock && !(m_bPaneViewsHeld && dock->isHidden()))
             dock->setWidget(view->CreatePaneWindow(this, dock));
         view->SetBorderStyle(thin, staticEdge, clientEdge);
         view->SetMainFrame(this);

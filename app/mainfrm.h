@@ -136,6 +136,11 @@ public:
     void OnStoreLayout();
     void OnShowPane(int id);
     int OnDockingPaneNotify(int notification, int paneId);
+    // The views of the panes hidden when the frame is made wait for the first
+    // paint (a frame not shown by its first event-loop turn gets them then);
+    // a pane shown before gets its view at once.
+    void MakeHeldPaneViews();
+    bool m_bPaneViewsHeld = false;
 
     // Themes.
     void OnThemeCommand(UINT id);
@@ -274,6 +279,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
