@@ -1,5 +1,6 @@
 #include "app/programstyle.h"
 
+#include <QHeaderView>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
@@ -118,4 +119,12 @@ bool CProgramStyle::DrawToolBarByLines(const QStyleOption* option, QPainter* pai
         painter->fillRect(line, QColor::fromRgb(rows[static_cast<size_t>(i)]));
     }
     return true;
+}
+
+QSize CProgramStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                                      const QWidget* widget) const
+{
+    if (type == CT_HeaderSection && widget && widget->isHidden() && qobject_cast<const QHeaderView*>(widget))
+        return QSize(0, 0);
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
 }

@@ -9,6 +9,10 @@
 // bar as wide as the window would start threads and wait for them at the
 // first paint. The program draws the same pixels as one opaque line per pixel
 // row (or column) of the bar, which the engine fills on the UI thread.
+//
+// A hidden header gives its sections no size of its own, so that a tree
+// sized by its contents (the Devices tree) is sized by its rows alone and
+// does not load the bold font a header's caption is measured in.
 #pragma once
 
 #include <QProxyStyle>
@@ -19,6 +23,8 @@ public:
                        const QWidget* widget = nullptr) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                           const QWidget* widget = nullptr) const override;
 
 private:
     // Draws a main-window tool bar as described above; false where it cannot
