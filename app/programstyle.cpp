@@ -67,6 +67,18 @@ QIcon CProgramStyle::standardIcon(StandardPixmap icon, const QStyleOption* optio
         return QIcon(new ExtensionArrowEngine(false));
     if (icon == SP_ToolBarVerticalExtensionButton)
         return QIcon(new ExtensionArrowEngine(true));
+    // Fusion draws a pane's title bar buttons from pictures in its code, made
+    // anew at every call: two calls per pane when it is made, more when it is
+    // restyled. They depend on nothing the call passes, so one of each serves.
+    const bool fixedPicture = icon == SP_TitleBarNormalButton || icon == SP_TitleBarCloseButton ||
+                              icon == SP_DockWidgetCloseButton || icon == SP_TitleBarMinButton ||
+                              icon == SP_TitleBarMaxButton;
+    if (fixedPicture && baseStyle()->name() == QLatin1String("fusion")) {
+        QIcon& kept = m_titleBarIcons[icon];
+        if (kept.isNull())
+            kept = QProxyStyle::standardIcon(icon, option, widget);
+        return kept;
+    }
     return QProxyStyle::standardIcon(icon, option, widget);
 }
 

@@ -10,12 +10,17 @@
 // first paint. The program draws the same pixels as one opaque line per pixel
 // row (or column) of the bar, which the engine fills on the UI thread.
 //
+// Fusion's pictures of a pane's title bar buttons are made once.
+//
 // A hidden header gives its sections no size of its own, so that a tree
 // sized by its contents (the Devices tree) is sized by its rows alone and
 // does not load the bold font a header's caption is measured in.
 #pragma once
 
+#include <QIcon>
 #include <QProxyStyle>
+
+#include <map>
 
 class CProgramStyle : public QProxyStyle {
 public:
@@ -27,6 +32,7 @@ public:
                            const QWidget* widget = nullptr) const override;
 
 private:
+    mutable std::map<StandardPixmap, QIcon> m_titleBarIcons;
     // Draws a main-window tool bar as described above; false where it cannot
     // (another base style, a scaled or translucent painter), and nothing is drawn.
     bool DrawToolBarByLines(const QStyleOption* option, QPainter* painter, const QWidget* widget) const;

@@ -1,6 +1,7 @@
 #include "ui/dockingpanemanager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
 #include <QLayout>
 #include <QMainWindow>
@@ -80,6 +81,14 @@ public:
     {
         const int value = QProxyStyle::pixelMetric(metric, option, widget);
         return metric == PM_DockWidgetTitleMargin ? value + 2 : value;
+    }
+    // The title bar's buttons show the program style's pictures (made once there).
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        QStyle* program = QApplication::style();
+        if (program && program != this)
+            return program->standardIcon(icon, option, widget);
+        return QProxyStyle::standardIcon(icon, option, widget);
     }
 
 private:
