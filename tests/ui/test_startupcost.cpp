@@ -1,20 +1,43 @@
 // What the program's start-up leaves out: the download and crypto libraries
 // are bound only when first used, and no image plug-in is loaded for the
-// window's own pictures, so a start maps none of them.
+// window's own pictures, so a start maps none of them; a start whose pictures
+// are in the user's cache draws none from the icon theme's SVG files; the
+// first paint starts no worker thread; the views of the panes hidden at start
+// are made after the first paint. The program style's parts that serve this
+// look as the base style's own.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QMainWindow>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QToolBar>
+#include <QTreeWidget>
 
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <optional>
+#include <signal.h>
+#include <spawn.h>
 #include <string>
+#include <sys/wait.h>
+#include <vector>
 
 #include "app/mainfrm.h"
 #include "app/programstyle.h"
+#include "platform/folders.h"
 #include "shell/servicepassword.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/tempfolder.h"
+
+extern char** environ;
 
 namespace {
 
@@ -50,6 +73,249 @@ TEST(StartupCost, AFrameStartsWithoutTheDownloadCryptoOrImageLibrariesUntilOneIs
     EXPECT_TRUE(ServicePassword::Verify(u"secret", hash));
     EXPECT_FALSE(ServicePassword::Verify(u"Secret", hash));
     EXPECT_TRUE(Mapped("libcrypto"));
+}
+
+// The threads of this process.
+int ThreadCount()
+{
+    int n = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++n;
+    return n;
+}
+
+// The program's style for the application while a test runs, as the program starts.
+class ProgramStyleScope {
+public:
+    ProgramStyleScope() : m_previous(QApplication::style()->name()) { QApplication::setStyle(new CProgramStyle()); }
+    ~ProgramStyleScope() { QApplication::setStyle(m_previous); }
+    ProgramStyleScope(const ProgramStyleScope&) = delete;
+    ProgramStyleScope& operator=(const ProgramStyleScope&) = delete;
+
+private:
+    QString m_previous;
+};
+
+// Starts a frame as the program does, in its own folder, and shows it until its first paint.
+class ShownFrame {
+public:
+    explicit ShownFrame(const CString& folder) : m_folders(folder) {}
+    bool StartAndPaint()
+    {
+        if (frame.OnCreate() != 0)
+            return false;
+        frame.show();
+        return zvtest::PumpUntil([this] { return !frame.m_bPaneViewsHeld; });
+    }
+
+private:
+    zvtest::ScopedProgramFolders m_folders;  // made before the frame, restored after it
+
+public:
+    CMainFrame frame;
+};
+
+constexpr int kHeldPanes[] = {CMainFrame::ID_PANE_RECEIVERS, CMainFrame::ID_PANE_TRANSMITTERS,
+                              CMainFrame::ID_PANE_AUTOCONFIG, CMainFrame::ID_PANE_TOOL8};
+constexpr int kShownPanes[] = {CMainFrame::ID_PANE_DEVICES, CMainFrame::ID_PANE_IPSYSTEM, CMainFrame::ID_PANE_STATUS,
+                               CMainFrame::ID_PANE_PROPERTIES};
+
+TEST(StartupCost, AStartWithItsPicturesCachedParsesNoSvg)
+{
+    zvtest::TempFolder dir;
+    const CString before = platform::CacheFolder();
+    platform::SetCacheFolderForTest(dir.Path() + u"cache/");
+    {
+        // The first start draws the theme's pictures and keeps them.
+        ProgramStyleScope style;
+        ShownFrame first(dir.Path() + u"first/");
+        ASSERT_TRUE(first.StartAndPaint());
+    }
+    platform::SetCacheFolderForTest(before);
+    ASSERT_FALSE(std::filesystem::is_empty(dir.Utf8() + "/cache/icons"));
+
+    // The next start, a process of its own (this one has the SVG engine loaded by now).
+    std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=StartupCost.DISABLED_CachedStartChild",
+                                     "--gtest_also_run_disabled_tests"};
+    std::vector<std::string> env = {"ZV_TEST_PICTURE_CACHE=" + dir.Utf8() + "/cache/"};
+    for (char** e = environ; *e; ++e)
+        env.emplace_back(*e);
+    std::vector<char*> argv, envp;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    for (std::string& e : env)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const std::string log = dir.Utf8() + "/child.txt";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, "/proc/self/exe", &files, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&files);
+    ASSERT_EQ(spawned, 0);
+    int status = -1;
+    const bool ended = zvtest::PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 90000);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(ended) << output;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+// Run by the test above in a process of its own.
+TEST(StartupCost, DISABLED_CachedStartChild)
+{
+    const char* cache = std::getenv("ZV_TEST_PICTURE_CACHE");
+    if (!cache)
+        GTEST_SKIP() << "started by AStartWithItsPicturesCachedParsesNoSvg";
+    platform::SetCacheFolderForTest(CString::FromUtf8(cache));
+    zvtest::TempFolder dir;
+    ProgramStyleScope style;
+    ShownFrame start(dir.Path());
+    ASSERT_TRUE(start.StartAndPaint());
+    EXPECT_FALSE(Mapped("/iconengines/")) << "the SVG icon engine was loaded";
+    EXPECT_FALSE(Mapped("libQt6Svg")) << "the SVG library was loaded";
+}
+
+TEST(StartupCost, TheFirstPaintStartsNoWorkerThread)
+{
+    QTemporaryDir dir;
+    ProgramStyleScope style;
+    const int before = ThreadCount();
+    ShownFrame start(CString::FromUtf8(dir.path().toStdString() + "/"));
+    ASSERT_TRUE(start.StartAndPaint());
+    EXPECT_EQ(ThreadCount(), before);
+}
+
+TEST(StartupCost, TheViewsOfPanesHiddenAtStartAreMadeAfterTheFirstPaint)
+{
+    QTemporaryDir dir;
+    ProgramStyleScope style;
+    zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
+    auto view = [](CMainFrame& f, int id) { return f.m_paneManager.FindPane(id)->widget(); };
+    {
+        // Shown: the hidden panes' views come after the first paint, in their panes' border style.
+        CMainFrame f;
+        ASSERT_EQ(f.OnCreate(), 0);
+        for (int id : kShownPanes)
+            EXPECT_NE(view(f, id), nullptr) << id;
+        for (int id : kHeldPanes)
+            EXPECT_EQ(view(f, id), nullptr) << id;
+        f.show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !f.m_bPaneViewsHeld; }));
+        QApplication::processEvents();
+        const auto* devices = qobject_cast<QFrame*>(view(f, CMainFrame::ID_PANE_DEVICES));
+        ASSERT_NE(devices, nullptr);
+        for (int id : kHeldPanes) {
+            const auto* held = qobject_cast<QFrame*>(view(f, id));
+            ASSERT_NE(held, nullptr) << id;
+            EXPECT_EQ(held->frameStyle(), devices->frameStyle()) << id;
+        }
+        ASSERT_NE(f.m_wndRxView.Tree(), nullptr);
+        ASSERT_NE(f.m_wndTxView.Tree(), nullptr);
+    }
+    {
+        // Never shown: at the first event-loop turn.
+        CMainFrame f;
+        ASSERT_EQ(f.OnCreate(), 0);
+        EXPECT_EQ(f.m_wndRxView.Tree(), nullptr);
+        QApplication::processEvents();
+        for (int id : kHeldPanes)
+            EXPECT_NE(view(f, id), nullptr) << id;
+        EXPECT_NE(f.m_wndRxView.Tree(), nullptr);
+    }
+    {
+        // A held pane shown before its view was made has it when it shows.
+        CMainFrame f;
+        ASSERT_EQ(f.OnCreate(), 0);
+        f.show();
+        f.m_paneManager.ShowPane(CMainFrame::ID_PANE_RECEIVERS);
+        EXPECT_TRUE(f.m_paneManager.FindPane(CMainFrame::ID_PANE_RECEIVERS)->isVisible());
+        EXPECT_NE(view(f, CMainFrame::ID_PANE_RECEIVERS), nullptr);
+        EXPECT_EQ(view(f, CMainFrame::ID_PANE_TOOL8), nullptr);
+    }
+}
+
+// A window's picture with `style` for it and all its parts.
+QImage GrabWith(QWidget& window, QStyle* style)
+{
+    window.setStyle(style);
+    for (QWidget* w : window.findChildren<QWidget*>())
+        w->setStyle(style);
+    QApplication::processEvents();
+    return window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST(ProgramStyle, MainWindowToolBarsLookAsTheBaseStyleDrawsThem)
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    CProgramStyle program;
+    ASSERT_EQ(program.baseStyle()->name(), QStringLiteral("fusion"));
+    QMainWindow window;
+    window.setCentralWidget(new QWidget);
+    for (Qt::ToolBarArea area : {Qt::TopToolBarArea, Qt::BottomToolBarArea, Qt::LeftToolBarArea, Qt::RightToolBarArea}) {
+        auto* bar = new QToolBar(&window);
+        bar->addAction(QStringLiteral("A tool"));
+        window.addToolBar(area, bar);
+    }
+    window.addToolBarBreak(Qt::TopToolBarArea);
+    window.addToolBar(Qt::TopToolBarArea, new QToolBar(&window));  // a second line
+    window.resize(900, 600);
+    window.show();
+    const QImage base = GrabWith(window, fusion.get());
+    QApplication::processEvents();
+    const QImage ours = GrabWith(window, &program);
+    window.setStyle(nullptr);
+    for (QWidget* w : window.findChildren<QWidget*>())
+        w->setStyle(nullptr);
+    ASSERT_FALSE(base.isNull());
+    EXPECT_TRUE(ours == base);
+}
+
+TEST(ProgramStyle, AHiddenHeaderSizesItsSectionsByTheRowsAlone)
+{
+    CProgramStyle program;
+    struct Tree : QTreeWidget {
+        using QTreeWidget::sizeHintForColumn;
+    } tree;
+    tree.setStyle(&program);
+    tree.header()->setStyle(&program);
+    tree.header()->setStretchLastSection(false);
+    tree.header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree.setHeaderLabel(QStringLiteral("A header caption much wider than the row"));
+    new QTreeWidgetItem(&tree, QStringList(QStringLiteral("Row")));
+    tree.resize(500, 200);
+    tree.show();
+    QApplication::processEvents();
+    const int caption = QFontMetrics(tree.header()->font()).horizontalAdvance(tree.headerItem()->text(0));
+    EXPECT_GE(tree.header()->sectionSize(0), caption) << "a shown header keeps room for its caption";
+    tree.setHeaderHidden(true);
+    tree.doItemsLayout();
+    QApplication::processEvents();
+    EXPECT_LT(tree.header()->sectionSize(0), caption) << "the hidden caption still sizes the column";
+    EXPECT_GE(tree.header()->sectionSize(0), tree.sizeHintForColumn(0));
+    tree.header()->setStyle(nullptr);
+    tree.setStyle(nullptr);
+}
+
+TEST(ProgramStyle, TitleBarPicturesAreTheBaseStylesMadeOnce)
+{
+    std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    CProgramStyle program;
+    for (QStyle::StandardPixmap sp : {QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarCloseButton,
+                                      QStyle::SP_DockWidgetCloseButton, QStyle::SP_TitleBarMinButton,
+                                      QStyle::SP_TitleBarMaxButton}) {
+        const QIcon ours = program.standardIcon(sp);
+        EXPECT_TRUE(ours.pixmap(16, 16).toImage() == fusion->standardIcon(sp).pixmap(16, 16).toImage()) << sp;
+        EXPECT_EQ(program.standardIcon(sp).cacheKey(), ours.cacheKey()) << sp;
+    }
 }
 
 }  // namespace

@@ -378,4 +378,30 @@ TEST(Folders, UserFoldersFromBytesThatAreNotUtf8)
     EXPECT_EQ(config, "/home/j\xFCrgen/.config/zvmspro/");
 }
 
+TEST(Folders, CacheFolderIsXdgCacheHomeOrTheHomesCache)
+{
+    const CString before = platform::CacheFolder();
+    platform::SetCacheFolderForTest(CString());
+    const struct {
+        const char* xdg;  // null: unset
+        const char* home;
+        const char* expected;
+    } cases[] = {
+        {"/custom/cache", "/home/tester", "/custom/cache/zvmspro/"},
+        {"/custom/cache/", "/home/tester", "/custom/cache/zvmspro/"},
+        {"relative/not/used", "/home/tester", "/home/tester/.cache/zvmspro/"},
+        {"", "/home/tester/", "/home/tester/.cache/zvmspro/"},
+        {nullptr, "/home/tester", "/home/tester/.cache/zvmspro/"},
+        {"/data/h\xF6me", "/home/tester", "/data/h\xF6me/zvmspro/"},
+    };
+    for (const auto& c : cases) {
+        FolderEnv xdg("XDG_CACHE_HOME", c.xdg);
+        FolderEnv home("HOME", c.home);
+        EXPECT_EQ(platform::PathBytes(platform::CacheFolder()), c.expected) << (c.xdg ? c.xdg : "(unset)");
+    }
+    platform::SetCacheFolderForTest(u"/override/");
+    EXPECT_EQ(platform::CacheFolder(), u"/override/");
+    platform::SetCacheFolderForTest(before);
+}
+
 }  // namespace
