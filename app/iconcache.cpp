@@ -8,11 +8,12 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QSaveFile>
 #include <QStyle>
 #include <QStyleOption>
 #include <QtEndian>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
 
@@ -277,10 +278,22 @@ bool PictureCache::Store(const QString& stem, const QSize& size, const QPixmap& 
     qToLittleEndian<quint32>(static_cast<quint32>(image.width()), header + 8);
     qToLittleEndian<quint32>(static_cast<quint32>(image.height()), header + 12);
     qToLittleEndian<quint32>(PixelSum(image.constBits(), bytes), header + 16);
-    QSaveFile file(PicturePath(stem, size));
-    if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(header), kHeaderBytes) != kHeaderBytes ||
-        file.write(reinterpret_cast<const char*>(image.constBits()), bytes) != bytes || !file.commit()) {
-        Fail(QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), file.errorString()));
+    // Written beside its place and renamed over it, so that a reader finds the
+    // old picture or the new one whole. Not synced to the disk: a copy lost
+    // or damaged by a crash is drawn again.
+    const QString path = PicturePath(stem, size);
+    static int written = 0;
+    const QString part = path + QStringLiteral(".%1-%2.part").arg(QCoreApplication::applicationPid()).arg(++written);
+    QFile file(part);
+    const bool ok = file.open(QIODevice::WriteOnly) &&
+                    file.write(reinterpret_cast<const char*>(header), kHeaderBytes) == kHeaderBytes &&
+                    file.write(reinterpret_cast<const char*>(image.constBits()), bytes) == bytes && file.flush();
+    const QString why = file.errorString();
+    file.close();
+    if (!ok || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        const QString reason = ok ? QString::fromLocal8Bit(std::strerror(errno)) : why;
+        QFile::remove(part);
+        Fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, reason));
         return false;
     }
     return true;

@@ -5,7 +5,9 @@
 // time beside them as a figure less moved by other load on the machine.
 // Each start is its own process; the two take turns in the same run. The
 // frame starts in a program folder that a session before it has left
-// (settings, layout), with the shipped resources.
+// (settings, layout, the pictures in the user's cache folder), with the
+// shipped resources. A start with an empty cache folder (the first start
+// after an install or a theme update) is timed beside them, for a look.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -97,17 +99,23 @@ void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
     const std::string folder = dir.path().toStdString() + "/";
     const std::string res = ZV_SOURCE_DIR "/res/";
     // The user's cache folder too is the one that session left.
-    setenv("XDG_CACHE_HOME", (folder + "cache").c_str(), 1);
+    const std::string cache = folder + "cache";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
     // A first session that closes normally leaves the folder as a user's.
     if (Start(kFrame, {folder, res, "--close"}).seconds < 0) {
         state.SkipWithError("the frame did not start and close");
         return;
     }
-    std::vector<double> frameMs, bareMs, frameMb, bareMb, frameCpu, bareCpu;
+    std::vector<double> frameMs, bareMs, frameMb, bareMb, frameCpu, bareCpu, coldMs;
+    int run = 0;
     for (auto _ : state) {
         const StartResult bare = Start(kBare, {});
         const StartResult frame = Start(kFrame, {folder, res});
-        if (bare.seconds < 0 || frame.seconds < 0) {
+        const std::string empty = folder + "cold" + std::to_string(run++);
+        setenv("XDG_CACHE_HOME", empty.c_str(), 1);
+        const StartResult cold = Start(kFrame, {folder, res});
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+        if (bare.seconds < 0 || frame.seconds < 0 || cold.seconds < 0) {
             state.SkipWithError("a child did not paint");
             return;
         }
@@ -118,6 +126,7 @@ void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
         bareMb.push_back(bare.peakMb);
         frameCpu.push_back(frame.cpuMs);
         bareCpu.push_back(bare.cpuMs);
+        coldMs.push_back(cold.seconds * 1000);
     }
     const double fMs = Median(frameMs), bMs = Median(bareMs), fMb = Median(frameMb), bMb = Median(bareMb);
     state.counters["frame_ms"] = fMs;
@@ -130,6 +139,7 @@ void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
     state.counters["frame_cpu_ms"] = fCpu;
     state.counters["bare_cpu_ms"] = bCpu;
     state.counters["cpu_ratio"] = bCpu > 0 ? fCpu / bCpu : 0;
+    state.counters["empty_cache_frame_ms"] = Median(coldMs);
 }
 
 }  // namespace
