@@ -40,17 +40,17 @@ void CFrameScanHost::RefreshDevicesTree(int flag)
 
 void CFrameScanHost::OnUpdateScanCommands() { m_frame.UpdateAllCommandUI(); }
 
-CSDevice* CFrameScanHost::GetSelectedController() const { return m_frame.m_pSelSwitcher; }
+CSDevice* CFrameScanHost::GetSelectedController() const { return m_frame.m_session.m_scan.m_pSelectedController; }
 
-CSDevice* CFrameScanHost::GetGuiDevice() const { return m_frame.m_pIdentDevice; }
+CSDevice* CFrameScanHost::GetGuiDevice() const { return m_frame.m_session.m_scan.m_pGuiDevice; }
 
-CSDevice* CFrameScanHost::GetConnectedDevice() const { return m_frame.m_pConnectedDevice; }
+CSDevice* CFrameScanHost::GetConnectedDevice() const { return m_frame.m_session.m_scan.m_pConnectedDevice; }
 
-CSDevice* CFrameScanHost::GetSelectedDevice() const { return m_frame.m_pSelDevice; }
+CSDevice* CFrameScanHost::GetSelectedDevice() const { return m_frame.m_session.m_scan.m_pSelectedDevice; }
 
 bool CFrameScanHost::IsLiveDevice(const CSDevice* device) const
 {
-    return device && (CFrameLinkHost::IsLiveDevice(device) || m_frame.m_scan.ListOf(device) != nullptr);
+    return device && (CFrameLinkHost::IsLiveDevice(device) || m_frame.m_session.m_scan.ListOf(device) != nullptr);
 }
 
 bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_frame.m_pSwitcherLoadingDlg.isNull(); }
@@ -62,11 +62,11 @@ void CFrameScanHost::OnUsbDevice() { m_frame.OnUsbDevice(); }
 
 void CFrameScanHost::SelectDevice(CSDevice* device, int force) { m_frame.SelectDevice(device, force); }
 
-int CFrameScanHost::GetStatusReadSetting() const { return m_frame.m_nStatusReadFlag; }
+int CFrameScanHost::GetStatusReadSetting() const { return m_frame.m_session.m_waits.m_nStatusReadFlag; }
 
 bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device) { return ::RunSingleLoadingDialog(device.SingleLoadingDialog); }
 
-void CFrameScanHost::SelectController(CSDevice* device, int flag) { m_frame.m_selection.SelectController(device, flag); }
+void CFrameScanHost::SelectController(CSDevice* device, int flag) { m_frame.m_session.m_selection.SelectController(device, flag); }
 
 void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }
 
@@ -74,7 +74,7 @@ void CFrameScanHost::ResetForScanFile() { m_frame.ResetForScanFile(); }
 
 void CFrameScanHost::SaveScanFile(const CString& name) { m_frame.SaveScanFile(name); }
 
-void CFrameScanHost::BuildSelectableDeviceList() { m_frame.m_netScan.BuildSelectableDeviceList(); }
+void CFrameScanHost::BuildSelectableDeviceList() { m_frame.m_session.m_netScan.BuildSelectableDeviceList(); }
 
 bool CFrameScanHost::ConfirmSaveProject() { return m_frame.ConfirmSaveProject(); }
 
@@ -111,9 +111,9 @@ INT_PTR CFrameScanHost::RunNetworkScanDialog(const CString& networkText)
     CDialogNetScan dlg(&m_frame);
     dlg.m_pOwner = this;
     dlg.m_strTarget = networkText;
-    m_frame.m_netScan.SetScanDialog(&dlg);
+    m_frame.m_session.m_netScan.SetScanDialog(&dlg);
     const INT_PTR result = dlg.DoModal();
-    m_frame.m_netScan.SetScanDialog(nullptr);
+    m_frame.m_session.m_netScan.SetScanDialog(nullptr);
     return result;
 }
 
@@ -135,20 +135,20 @@ void CFrameScanHost::OnSwitchersRecreated() { m_frame.SyncSwitcherGlobals(); }
 
 LRESULT CFrameScanHost::OnTcpClientData(WPARAM wParam, LPARAM lParam)
 {
-    return m_frame.m_tcpLink.OnTcpClientData(wParam, lParam);
+    return m_frame.m_session.m_tcpLink.OnTcpClientData(wParam, lParam);
 }
 
-void CFrameScanHost::StartNetworkScanTimers() { m_frame.m_netScan.StartNetworkScanTimers(); }
+void CFrameScanHost::StartNetworkScanTimers() { m_frame.m_session.m_netScan.StartNetworkScanTimers(); }
 
-void CFrameScanHost::StopNetworkScan() { m_frame.m_netScan.StopNetworkScan(); }
+void CFrameScanHost::StopNetworkScan() { m_frame.m_session.m_netScan.StopNetworkScan(); }
 
 void CFrameScanHost::SaveLogToFile() { m_frame.SaveLogToFile(); }
 
-CString CFrameScanHost::GetDuplicateErrorText() const { return m_frame.m_netScan.GetDuplicateErrorText(); }
+CString CFrameScanHost::GetDuplicateErrorText() const { return m_frame.m_session.m_netScan.GetDuplicateErrorText(); }
 
-bool CFrameScanHost::IsWaitDialogOpen() const { return m_frame.m_waits.IsWaitDialogOpen(); }
+bool CFrameScanHost::IsWaitDialogOpen() const { return m_frame.m_session.m_waits.IsWaitDialogOpen(); }
 
-void CFrameScanHost::RunWaitCountdown(int kind, int seconds) { m_frame.m_waits.RunWaitCountdown(kind, seconds, false); }
+void CFrameScanHost::RunWaitCountdown(int kind, int seconds) { m_frame.m_session.m_waits.RunWaitCountdown(kind, seconds, false); }
 
 void CFrameScanHost::RunWaitDialog(int kind, int seconds)
 {
@@ -205,7 +205,7 @@ void CFrameScanHost::RefreshIpSystemTree(int flag) { m_frame.m_wndIpSystemView.R
 
 void CFrameScanHost::InvalidateCanvas() { m_frame.m_wndCanvas.Repaint(); }
 
-CString CFrameScanHost::GetAdditionalNetwork() const { return m_frame.m_netScan.GetAdditionalNetwork(); }
+CString CFrameScanHost::GetAdditionalNetwork() const { return m_frame.m_session.m_netScan.GetAdditionalNetwork(); }
 
 void CFrameScanHost::SetDeviceFilter(int filter) { m_frame.m_nDeviceFilter = filter; }
 
@@ -215,13 +215,13 @@ void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 int CFrameScanHost::GetPreviewSetting() const { return m_frame.m_nMmsPreview; }
 
-void CFrameScanHost::StartStatusPolling() { m_frame.m_waits.StartStatusPolling(); }
+void CFrameScanHost::StartStatusPolling() { m_frame.m_session.m_waits.StartStatusPolling(); }
 
-void CFrameScanHost::StopStatusPolling() { m_frame.m_waits.StopStatusPolling(); }
+void CFrameScanHost::StopStatusPolling() { m_frame.m_session.m_waits.StopStatusPolling(); }
 
-void CFrameScanHost::SaveScanFileForDevice() { m_frame.m_scanFile.SaveScanFileForDevice(); }
+void CFrameScanHost::SaveScanFileForDevice() { m_frame.m_session.m_scanFile.SaveScanFileForDevice(); }
 
-void CFrameScanHost::CloseUsbScanDevice() { m_frame.m_singleConn.CloseUsbScanDevice(); }
+void CFrameScanHost::CloseUsbScanDevice() { m_frame.m_session.m_singleConn.CloseUsbScanDevice(); }
 
 INT_PTR CFrameScanHost::RunEnterIpDialog(CString& address, int& port)
 {
@@ -258,9 +258,9 @@ int CFrameScanHost::RunUsbScanDialog(const CString& statusLine0)
     dlg.m_strTarget.Empty();
     if (!statusLine0.IsEmpty())
         dlg.m_strStatus0 = statusLine0;
-    m_frame.m_singleConn.SetUsbScanDialog(&dlg);
+    m_frame.m_session.m_singleConn.SetUsbScanDialog(&dlg);
     dlg.DoModal();
-    m_frame.m_singleConn.SetUsbScanDialog(nullptr);
+    m_frame.m_session.m_singleConn.SetUsbScanDialog(nullptr);
     return dlg.GetFound();
 }
 
@@ -273,15 +273,15 @@ INT_PTR CFrameScanHost::RunIsSaveDialog(int& noFlag)
     return result;
 }
 
-void CFrameScanHost::StartUploadTicks() { m_frame.m_waits.StartUploadTicks(); }
+void CFrameScanHost::StartUploadTicks() { m_frame.m_session.m_waits.StartUploadTicks(); }
 
-void CFrameScanHost::StopUploadTicks() { m_frame.m_waits.StopUploadTicks(); }
+void CFrameScanHost::StopUploadTicks() { m_frame.m_session.m_waits.StopUploadTicks(); }
 
-void CFrameScanHost::ClearAvoipReplies() { m_frame.m_replyParser.ClearReplies(); }
+void CFrameScanHost::ClearAvoipReplies() { m_frame.m_session.m_replyParser.ClearReplies(); }
 
 void CFrameScanHost::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
 {
-    m_frame.m_waits.RunWaitCountdown(kind, seconds, rescanUsb);
+    m_frame.m_session.m_waits.RunWaitCountdown(kind, seconds, rescanUsb);
 }
 
 void CFrameScanHost::SetLoadingStatusText(CSDevice& device, const CString& text)
@@ -308,23 +308,23 @@ void CFrameScanHost::OnLoadingFinished(CSDevice& device)
         device.SingleLoadingDialog->OnLoadingFinished();
 }
 
-const std::vector<CSDevice*>& CFrameScanHost::GetEncoders() const { return m_frame.m_scan.m_arrEncoders; }
+const std::vector<CSDevice*>& CFrameScanHost::GetEncoders() const { return m_frame.m_session.m_scan.m_arrEncoders; }
 
-const std::vector<CSDevice*>& CFrameScanHost::GetDecoders() const { return m_frame.m_scan.m_arrDecoders; }
+const std::vector<CSDevice*>& CFrameScanHost::GetDecoders() const { return m_frame.m_session.m_scan.m_arrDecoders; }
 
 const FirmwareRecord* CFrameScanHost::FindFirmwareRecord(int typeCode, int* fromFile, int variant)
 {
-    return m_frame.m_firmwareFiles.FindFirmwareRecord(typeCode, fromFile, variant);
+    return m_frame.m_session.m_firmwareFiles.FindFirmwareRecord(typeCode, fromFile, variant);
 }
 
 const FirmwareRecord* CFrameScanHost::LoadFirmwareFile(int typeCode, const CString& path, int variant)
 {
-    return m_frame.m_firmwareFiles.LoadFirmwareFile(typeCode, path, variant);
+    return m_frame.m_session.m_firmwareFiles.LoadFirmwareFile(typeCode, path, variant);
 }
 
 const FirmwareRecord* CFrameScanHost::DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant)
 {
-    return m_frame.m_firmwareFiles.DownloadFirmwareDescriptor(typeCode, keypadVersion, variant);
+    return m_frame.m_session.m_firmwareFiles.DownloadFirmwareDescriptor(typeCode, keypadVersion, variant);
 }
 
 void CFrameScanHost::SelectDevice(CSDevice* device) { m_frame.SelectDevice(device, 0); }
@@ -354,19 +354,19 @@ void CFrameScanHost::UpdateDeviceFilterButtons() { m_frame.UpdateDeviceFilterBut
 
 CSDevice* CFrameScanHost::FindOtherIpUnitWithName(const CSDevice* device, const CString& name)
 {
-    return ::FindOtherIpUnitWithName(m_frame.m_scan, device, name);
+    return ::FindOtherIpUnitWithName(m_frame.m_session.m_scan, device, name);
 }
 
 CSDevice* CFrameScanHost::FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId)
 {
-    return ::FindOtherIpUnitWithGroupId(m_frame.m_scan, device, systemId);
+    return ::FindOtherIpUnitWithGroupId(m_frame.m_session.m_scan, device, systemId);
 }
 
 CSDevice* CFrameScanHost::FindOtherIpUnitWithIp(const CSDevice* device, const CString& address)
 {
-    return ::FindOtherIpUnitWithIp(m_frame.m_scan, device, address);
+    return ::FindOtherIpUnitWithIp(m_frame.m_session.m_scan, device, address);
 }
 
-void CFrameScanHost::StopPreviewCaptures() { m_frame.m_previewCaptures.StopPreviewCaptures(); }
+void CFrameScanHost::StopPreviewCaptures() { m_frame.m_session.m_previewCaptures.StopPreviewCaptures(); }
 
-CSDevice* CFrameScanHost::FindIpUnitByIp(const CString& ip) { return m_frame.m_selection.FindIpUnitByIp(ip); }
+CSDevice* CFrameScanHost::FindIpUnitByIp(const CString& ip) { return m_frame.m_session.m_selection.FindIpUnitByIp(ip); }

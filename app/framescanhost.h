@@ -11,6 +11,7 @@
 #include "scan/guieventlog.h"
 #include "scan/previewcaptures.h"
 #include "scan/scanhost.h"
+#include "scan/scansession.h"
 #include "scan/scanreport.h"
 #include "scan/selection.h"
 #include "scan/singleconnection.h"
@@ -20,19 +21,11 @@ class CWaitWindow;
 
 class CMainFrame;
 
-class CFrameScanHost : public CScanHost,
-                       public CFrameLinkHost,
+class CFrameScanHost : public CScanSessionHost,
                        public CScanDialogOwner,
-                       public CWaitCountdownHost,
-                       public CScanReportHost,
-                       public CGuiEventLogHost,
-                       public CSelectionHost,
-                       public CSingleConnectionHost,
-                       public CFirmwareFilesHost,
                        public CMultiLoadingOwner,
                        public CFirmwareUnitLoader,
-                       public CQuickSetupOwner,
-                       public CPreviewHost {
+                       public CQuickSetupOwner {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
@@ -150,14 +143,4 @@ private:
     CWaitWindow* m_pWaitWindow = nullptr;  // the open countdown or pop-up wait
 
     CMainFrame& m_frame;
-};
-
-// The owner the preview slots need to start: their ends arrive as 6310, and
-// none of them is a firmware upload, so nothing here has work to do.
-class CPreviewTftpOwner : public TftpOwner {
-public:
-    void StartFirmwareUploadTimer() override {}
-    void ShowFirmwareLoadResult(int code) override { (void)code; }
-    void OnFirmwareUploadFinished() override {}
-    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override { (void)kind, (void)seconds, (void)rescanUsb; }
 };

@@ -8,7 +8,7 @@
 
 void CMainFrame::OpenFirstControllerGui()
 {
-    for (CSDevice* d : m_arrFoundDevices) {
+    for (CSDevice* d : m_session.m_scan.m_arrProducts) {
         if (d->DeviceType < 35 || d->DeviceType > 45) {
             OpenDeviceGui(d, 0);
             return;
@@ -18,13 +18,13 @@ void CMainFrame::OpenFirstControllerGui()
 
 void CMainFrame::RefreshDevicePanelIfCurrent(CSDevice* device)
 {
-    if (device && device == m_pSelDevice)
+    if (device && device == m_session.m_scan.m_pSelectedDevice)
         m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
 }
 
-bool CMainFrame::ConnectTcp(const CString& address, const CString& port, int) { return m_tcpLink.ConnectTcp(address, port) != 0; }
+bool CMainFrame::ConnectTcp(const CString& address, const CString& port, int) { return m_session.m_tcpLink.ConnectTcp(address, port) != 0; }
 
-void CMainFrame::DisconnectTcp(int) { m_tcpLink.DisconnectTcp(); }
+void CMainFrame::DisconnectTcp(int) { m_session.m_tcpLink.DisconnectTcp(); }
 
 
 void CMainFrame::EndCanvasModes()
@@ -37,7 +37,7 @@ void CMainFrame::EndCanvasModes()
 bool CMainFrame::ConfirmSaveProject()
 {
     // The open IP system first (switcher 3 with unsaved changes).
-    if (!m_singleConn.ConfirmSaveIoLinkDevice())
+    if (!m_session.m_singleConn.ConfirmSaveIoLinkDevice())
         return false;
     if (!m_pCsProject || !m_pCsProject->m_bModified)
         return true;

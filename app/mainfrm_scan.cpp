@@ -14,7 +14,7 @@ using namespace platform;
 void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT handled = 0;
-    if (m_tcpLink.HandleMessage(message, wParam, lParam, handled))
+    if (m_session.m_tcpLink.HandleMessage(message, wParam, lParam, handled))
         return;
     switch (message) {
     case WM_AVOIPCMD_DATA:
@@ -30,7 +30,7 @@ void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OnScanPortError(wParam, lParam);
         break;
     case WM_PREVIEW_READY:
-        m_previewCaptures.OnPreviewReady(wParam, lParam);
+        m_session.m_previewCaptures.OnPreviewReady(wParam, lParam);
         break;
     case WM_TFTP_UPLOAD:
         m_tftpFirmware.OnUploadMessage(wParam, lParam);
@@ -42,7 +42,7 @@ void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnAvoipCmdData(WPARAM, LPARAM)
 {
-    m_replyParser.OnAvoipCmdData(m_avoipCmdPort.Ring());
+    m_session.m_replyParser.OnAvoipCmdData(m_avoipCmdPort.Ring());
     return 1;
 }
 
@@ -55,7 +55,7 @@ LRESULT CMainFrame::OnAvoipCmdError(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnScanPortData(WPARAM, LPARAM)
 {
-    m_probePool.WithList([this](TelnetScanArray& probes) { m_discovery.OnScanPortData(m_udpScanPort.Ring(), probes); });
+    m_probePool.WithList([this](TelnetScanArray& probes) { m_session.m_discovery.OnScanPortData(m_udpScanPort.Ring(), probes); });
     return 1;
 }
 
@@ -66,28 +66,11 @@ LRESULT CMainFrame::OnScanPortError(WPARAM, LPARAM)
     return 1;
 }
 
-void CMainFrame::OnFrameTimer(UINT key)
-{
-    if (key == TIMER_KEY_PREVIEW_CAPTURE) {
-        m_previewCaptures.OnPreviewCaptureTimer();
-        return;
-    }
-    if (!m_netScan.DispatchTimer(key) && !m_waits.DispatchTimer(key))
-        m_cmdQueue.DispatchTimer(key);
-}
+void CMainFrame::OnFrameTimer(UINT key) { m_session.DispatchTimer(key); }
 
-void CMainFrame::OnNetworkScan()
-{
-    m_netScan.OnNetworkScan();
-    m_strSubnetPrefix = m_netScan.GetNetworkPrefix();
-    m_strAddIp = m_netScan.GetAdditionalNetwork();
-}
+void CMainFrame::OnNetworkScan() { m_session.m_netScan.OnNetworkScan(); }
 
-void CMainFrame::OnAddToScan()
-{
-    m_netScan.OnAddToScan();
-    m_strSubnetPrefix = m_netScan.GetNetworkPrefix();
-}
+void CMainFrame::OnAddToScan() { m_session.m_netScan.OnAddToScan(); }
 
 void CMainFrame::ShowObjectProperties(int kind, void* object)
 {
@@ -96,24 +79,24 @@ void CMainFrame::ShowObjectProperties(int kind, void* object)
     m_wndPropertiesView.ShowObjectProperties(kind, object);
 }
 
-void CMainFrame::RefreshDeviceViews() { m_waits.RefreshDeviceViews(); }
+void CMainFrame::RefreshDeviceViews() { m_session.m_waits.RefreshDeviceViews(); }
 
-void CMainFrame::ResetForScanFile() { m_singleConn.ResetForScanFile(); }
+void CMainFrame::ResetForScanFile() { m_session.m_singleConn.ResetForScanFile(); }
 
-void CMainFrame::OnConnectByIp() { m_singleConn.OnConnectByIp(); }
+void CMainFrame::OnConnectByIp() { m_session.m_singleConn.OnConnectByIp(); }
 
-void CMainFrame::OnUsbDevice() { m_singleConn.OnUsbDevice(); }
+void CMainFrame::OnUsbDevice() { m_session.m_singleConn.OnUsbDevice(); }
 
-void CMainFrame::OnRs232Device() { m_singleConn.OnRs232Device(); }
+void CMainFrame::OnRs232Device() { m_session.m_singleConn.OnRs232Device(); }
 
 bool CMainFrame::LoadScanFile(const CString& name)
 {
-    m_scanFile.LoadScanFile(name);
+    m_session.m_scanFile.LoadScanFile(name);
     RefreshDeviceViews();
     return true;
 }
 
-void CMainFrame::SaveScanFile(const CString& name) { m_scanFile.SaveScanFile(name); }
+void CMainFrame::SaveScanFile(const CString& name) { m_session.m_scanFile.SaveScanFile(name); }
 
 namespace {
 
@@ -159,22 +142,22 @@ void CMainFrame::FillDevicesTree(CDeviceTreeSink& tree, HTREEITEM parent)
         return item;
     };
     // NX2800 family: the scanned records under the switcher node.
-    HTREEITEM nx2800 = insert(u"Video Over IP Switcher ", 8, parent, m_scan.GetSwitcher(0), DeviceTreeItemData::Device);
-    for (int i = 0; i < m_scan.m_nTxCount && i < MAX_SCANNED_TX; ++i) {
-        ScannedTxRecord& r = m_scan.m_txRecords[static_cast<size_t>(i)];
+    HTREEITEM nx2800 = insert(u"Video Over IP Switcher ", 8, parent, m_session.m_scan.GetSwitcher(0), DeviceTreeItemData::Device);
+    for (int i = 0; i < m_session.m_scan.m_nTxCount && i < MAX_SCANNED_TX; ++i) {
+        ScannedTxRecord& r = m_session.m_scan.m_txRecords[static_cast<size_t>(i)];
         insert(RecordItemText(r), 18, nx2800, &r, DeviceTreeItemData::Row);
     }
-    for (int i = 0; i < m_scan.m_nRxCount && i < MAX_SCANNED_RX; ++i) {
-        ScannedRxRecord& r = m_scan.m_rxRecords[static_cast<size_t>(i)];
+    for (int i = 0; i < m_session.m_scan.m_nRxCount && i < MAX_SCANNED_RX; ++i) {
+        ScannedRxRecord& r = m_session.m_scan.m_rxRecords[static_cast<size_t>(i)];
         insert(RecordItemText(r), 19, nx2800, &r, DeviceTreeItemData::Row);
     }
     if (nx2800)
         tree.Expand(nx2800, true);
     // The 4K and NX5700 families: the unit devices under their switchers.
-    HTREEITEM family4k = insert(u"4K Video Over IP Switcher ", 9, parent, m_scan.GetSwitcher(1), DeviceTreeItemData::Device);
+    HTREEITEM family4k = insert(u"4K Video Over IP Switcher ", 9, parent, m_session.m_scan.GetSwitcher(1), DeviceTreeItemData::Device);
     HTREEITEM family5700 =
-        insert(u"NX5700 Video Over IP Switcher ", 27, parent, m_scan.GetSwitcher(2), DeviceTreeItemData::Device);
-    for (const auto* list : {&m_scan.m_arrEncoders, &m_scan.m_arrDecoders}) {
+        insert(u"NX5700 Video Over IP Switcher ", 27, parent, m_session.m_scan.GetSwitcher(2), DeviceTreeItemData::Device);
+    for (const auto* list : {&m_session.m_scan.m_arrEncoders, &m_session.m_scan.m_arrDecoders}) {
         for (CSDevice* d : *list) {
             const bool nx5700 = d->DeviceType == 39 || d->DeviceType == 40;
             insert(DeviceItemText(d), UnitImage(d->DeviceType), nx5700 ? family5700 : family4k, d,
@@ -185,7 +168,7 @@ void CMainFrame::FillDevicesTree(CDeviceTreeSink& tree, HTREEITEM parent)
         if (item)
             tree.Expand(item, true);
     // Every other device found.
-    for (CSDevice* d : m_scan.m_arrProducts)
+    for (CSDevice* d : m_session.m_scan.m_arrProducts)
         insert(DeviceItemText(d), 24, parent, d, DeviceTreeItemData::Device);
 }
 
@@ -202,9 +185,9 @@ void CMainFrame::FillOverIpTree(CDeviceTreeSink& tree, bool receivers)
         }
     };
     if (receivers)
-        fill(m_scan.m_rxRecords, m_scan.m_nRxCount, 19);
+        fill(m_session.m_scan.m_rxRecords, m_session.m_scan.m_nRxCount, 19);
     else
-        fill(m_scan.m_txRecords, m_scan.m_nTxCount, 18);
+        fill(m_session.m_scan.m_txRecords, m_session.m_scan.m_nTxCount, 18);
 }
 
 bool CMainFrame::SaveLogToFile()
@@ -218,7 +201,7 @@ bool CMainFrame::SaveLogToFile()
     return true;
 }
 
-void CMainFrame::SelectDevice(CSDevice* device, int force) { m_selection.SelectDevice(device, force); }
+void CMainFrame::SelectDevice(CSDevice* device, int force) { m_session.m_selection.SelectDevice(device, force); }
 
 void CMainFrame::OnSystemFirmware()
 {

@@ -166,9 +166,9 @@ TEST_F(FrameComm, ConstructionAndCreationOpenNoPortAndBindTheFrame)
     EXPECT_EQ(platform::MainWindowTarget(), f.m_messageTarget.Handle());
     // Adapters from the machine's own list; the local address is the first one's or empty.
     if (f.m_arrAdapters.empty()) {
-        EXPECT_TRUE(f.m_strLocalIp.IsEmpty());
+        EXPECT_TRUE(f.m_session.m_scan.m_strScannedNetwork.IsEmpty());
     } else {
-        EXPECT_EQ(f.m_strLocalIp, FormatIp3Digit(f.m_arrAdapters.front()->IpAddress));
+        EXPECT_EQ(f.m_session.m_scan.m_strScannedNetwork, FormatIp3Digit(f.m_arrAdapters.front()->IpAddress));
         for (const auto& a : f.m_arrAdapters)
             EXPECT_NE(a->IpAddress, u"127.0.0.1");
     }
@@ -283,15 +283,15 @@ TEST_F(FrameComm, FirmwareUploadRunsOnItsWorkerAndEndsInTheFrame)
     };
     frame->m_tftpFirmware.SetTransportFactory(tftptest::FactoryFor(refusing));
     const BYTE image[100] = {1};
-    ASSERT_EQ(frame->m_firmwareFiles.SendFirmwareByTftp(u"10.77.0.12", u"all.bin", image, 100, nullptr), 0);
-    EXPECT_EQ(frame->m_waits.m_nUploadTicks, 1);
+    ASSERT_EQ(frame->m_session.m_firmwareFiles.SendFirmwareByTftp(u"10.77.0.12", u"all.bin", image, 100, nullptr), 0);
+    EXPECT_EQ(frame->m_session.m_waits.m_nUploadTicks, 1);
     // Past the start delay of key 4, the frame's tick starts the worker this way.
     ASSERT_EQ(frame->m_tftpFirmware.StartUploadThread(), 0);
     ASSERT_TRUE(PumpUntil([&] { return frame->m_tftpFirmware.State == 0; }, 5000));
     EXPECT_GE(CountPosted(platform::WM_TFTP_UPLOAD), 1u);
     EXPECT_FALSE(frame->m_tftpFirmware.IsUploadThreadRunning());
     EXPECT_EQ(frame->m_tftpFirmware.UploadData, nullptr);
-    EXPECT_EQ(frame->m_waits.m_nUploadTicks, 0);
+    EXPECT_EQ(frame->m_session.m_waits.m_nUploadTicks, 0);
     EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
 }
 
