@@ -433,7 +433,7 @@ void CMainFrame::OnQuickSetup()
     if (!device)
         return;
     CDialogQuickSetup dlg(this);
-    dlg.m_pOwner = &m_scanHost;
+    dlg.m_pOwner = &m_session;
     dlg.m_pDevice = device;
     dlg.m_strName = device->DeviceName;
     dlg.m_nSystemID = device->SystemID;

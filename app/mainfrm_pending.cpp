@@ -34,20 +34,8 @@ void CMainFrame::EndCanvasModes()
     m_wndCanvas.m_nArrangeMode = 0;
 }
 
-bool CMainFrame::ConfirmSaveProject()
-{
-    // The open IP system first (switcher 3 with unsaved changes).
-    if (!m_session.m_singleConn.ConfirmSaveIoLinkDevice())
-        return false;
-    if (!m_pCsProject || !m_pCsProject->m_bModified)
-        return true;
-    const int answer = frameplatform::MessageBoxText(u"Save changes to the project?", u"", MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL)
-        return false;
-    if (answer == IDYES)
-        m_pCsProject->m_bModified = false;
-    return true;
-}
+// The open IP system first (switcher 3 with unsaved changes), then the project.
+bool CMainFrame::ConfirmSaveProject() { return m_session.m_singleConn.ConfirmSaveProject(); }
 
 void CMainFrame::LeavePreviewMode()
 {

@@ -206,7 +206,7 @@ void CMainFrame::SelectDevice(CSDevice* device, int force) { m_session.m_selecti
 void CMainFrame::OnSystemFirmware()
 {
     CDialogMultiLoading dlg(this);
-    dlg.SetOwner(&m_scanHost);
+    dlg.SetOwner(&m_session);
     if (dlg.DoModal() == IDOK)
         OnNetworkScan();
 }

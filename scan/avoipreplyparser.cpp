@@ -11,6 +11,7 @@
 #include "scan/scanaddress.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "scan/selection.h"
 
 namespace {
 
@@ -92,8 +93,8 @@ void Put(R& r, const Members<V>& m, const V& value)
 class Reply {
 public:
     Reply(CScanContext& ctx, CScanHost& host, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
-          const CString& address)
-        : m_ctx(ctx), m_host(host), m_queue(queue), m_parser(parser), m_address(address)
+          CDeviceSelection& selection, const CString& address)
+        : m_ctx(ctx), m_host(host), m_queue(queue), m_parser(parser), m_selection(selection), m_address(address)
     {
     }
 
@@ -198,7 +199,7 @@ private:
     }
     void SyncRivaduro()
     {
-        CSDevice* controller = m_host.GetSelectedController();
+        CSDevice* controller = m_ctx.m_pSelectedController;
         if (controller && controller == m_ctx.GetSwitcher(0))
             m_host.SyncInputsFromScan(controller);
     }
@@ -207,6 +208,7 @@ private:
     CScanHost& m_host;
     CAvoipCommandQueue& m_queue;
     CAvoipReplyParser& m_parser;
+    CDeviceSelection& m_selection;
     const CString m_address;
     const iptv::ReplyRow* m_row = nullptr;
     const iptv::ReplyValues* m_values = nullptr;
@@ -354,7 +356,7 @@ void Reply::ScanReply()
         Store(r);
         ++count;
         if (m_parser.m_bScanReplyFlag == 0)
-            m_host.RefreshIpSystemLinks();
+            m_selection.RefreshIpSystemLinks();
         m_host.RefreshDevicesTree(1);
         r.RdFlag = RD_MAC_OWED | RD_GROUP_OWED;
         for (int opcode : {27, 19}) {
@@ -375,8 +377,9 @@ void Reply::ScanReply()
 
 }  // namespace
 
-CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue)
-    : m_ctx(context), m_host(host), m_queue(queue)
+CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue,
+                                     CDeviceSelection& selection)
+    : m_ctx(context), m_host(host), m_queue(queue), m_selection(selection)
 {
 }
 
@@ -420,7 +423,7 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
     }
 
     const int code = packet.code;
-    Reply reply(m_ctx, m_host, m_queue, *this, address);
+    Reply reply(m_ctx, m_host, m_queue, *this, m_selection, address);
     // A reply whose meaning depends on the family goes by the records at the
     // address, a decoder's first; with none there it says nothing.
     const iptv::ReplyRow* row = nullptr;

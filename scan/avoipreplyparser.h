@@ -26,10 +26,12 @@
 class CScanContext;
 class CScanHost;
 class CAvoipCommandQueue;
+class CDeviceSelection;
 
 class CAvoipReplyParser {
 public:
-    CAvoipReplyParser(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue);
+    // `selection`: the IP systems' links follow units the replies add.
+    CAvoipReplyParser(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue, CDeviceSelection& selection);
     CAvoipReplyParser(const CAvoipReplyParser&) = delete;
     CAvoipReplyParser& operator=(const CAvoipReplyParser&) = delete;
 
@@ -70,5 +72,6 @@ private:
     CScanContext& m_ctx;
     CScanHost& m_host;
     CAvoipCommandQueue& m_queue;
+    CDeviceSelection& m_selection;
     comm::CReplySlotTable m_slots;
 };

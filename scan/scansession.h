@@ -74,7 +74,12 @@ public:
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override { (void)kind, (void)seconds, (void)rescanUsb; }
 };
 
-class CScanSession {
+// The session also answers the scan dialogs, the multi-device firmware
+// loading dialog and the quick setup, which call back into it.
+class CScanSession : public CScanDialogOwner,
+                     public CMultiLoadingOwner,
+                     public CFirmwareUnitLoader,
+                     public CQuickSetupOwner {
 public:
     CScanSession(CScanSessionHost& host, const CScanSessionLinks& links);
     CScanSession(const CScanSession&) = delete;
@@ -84,7 +89,29 @@ public:
     // 23, 27, 28); false for any other key.
     bool DispatchTimer(UINT key);
 
-    CScanSessionHost& Host() { return m_host; }
+    // ---- the scan dialogs ---------------------------------------------------------
+    void StartNetworkScanTimers() override;
+    void StopNetworkScan() override;
+    void CloseUsbScanDevice() override;
+    void SaveLogToFile() override;
+    CString GetDuplicateErrorText() const override;
+
+    // ---- the multi-device firmware loading dialog -----------------------------------
+    const std::vector<CSDevice*>& GetEncoders() const override;
+    const std::vector<CSDevice*>& GetDecoders() const override;
+    const FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override;
+    const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override;
+    const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override;
+    void SelectDevice(CSDevice* device) override;
+    CFirmwareUnitLoader& GetUnitLoader() override { return *this; }
+    void ReadFirmwareDescriptor(CSDevice& unit) override;
+    void StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target) override;
+    void ResetFirmwareLoading(CSDevice& unit) override;
+
+    // ---- the quick setup ---------------------------------------------------------------
+    CSDevice* FindOtherIpUnitWithName(const CSDevice* device, const CString& name) override;
+    CSDevice* FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId) override;
+    CSDevice* FindOtherIpUnitWithIp(const CSDevice* device, const CString& address) override;
 
 private:
     CScanSessionHost& m_host;

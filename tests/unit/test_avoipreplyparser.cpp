@@ -278,6 +278,9 @@ TEST_F(ReplyParser, OtherCodes)
 
 TEST_F(ReplyParser, ScanRepliesCreateOneRecordPerNameAndAddress)
 {
+    // An IP system beside the three switchers: its links follow new units.
+    ctx.RecreateSwitchers(nullptr, 1);
+    ctx.m_arrSwitchers.push_back(new CSDevice());
     host.guiEventLog = 1;
     FromUnit("192.168.1.40", 0xFF, ScanReply("Dec1", "192.168.1.40", 9001, 3, 0));
     EXPECT_EQ(LastLine(), "12:00:00    R << (192.168.1.40) Scan Return >> RX Device Name:Dec1\r\n"
@@ -292,7 +295,8 @@ TEST_F(ReplyParser, ScanRepliesCreateOneRecordPerNameAndAddress)
     EXPECT_EQ(r.Id, 0) << "the scanned group ID is not stored";
     EXPECT_EQ(r.RdFlag, 3);
     EXPECT_EQ(r.ConnFlag, -2);
-    EXPECT_EQ(host.ipSystemRefreshes, 1);
+    EXPECT_EQ(host.Count("RefreshIpSystemTree 1"), 1);
+    EXPECT_EQ(host.Count("ColorIoLists"), 1);
     EXPECT_EQ(host.treeRefreshes, (std::vector<int>{1}));
     ASSERT_EQ(queue.GetQueuedCount(), 2);
     EXPECT_EQ(queue.GetEntry(0).Opcode, 27);
@@ -304,7 +308,7 @@ TEST_F(ReplyParser, ScanRepliesCreateOneRecordPerNameAndAddress)
     FromUnit("192.168.1.40", 0xFF, ScanReply("Dec2", "192.168.1.40", 9001, 3, 0));
     FromUnit("192.168.1.41", 0xFF, ScanReply("Dec1", "192.168.1.41", 9001, 3, 0));
     EXPECT_EQ(ctx.m_nRxCount, 3);
-    EXPECT_EQ(host.ipSystemRefreshes, 1) << "a scan's own replies skip the IP-system refresh";
+    EXPECT_EQ(host.Count("RefreshIpSystemTree 1"), 1) << "a scan's own replies skip the IP-system refresh";
     FromUnit("192.168.1.20", 0xFF, ScanReply("Enc1", "192.168.1.20", 9001, 3, 1));
     EXPECT_EQ(ctx.m_nTxCount, 1);
     EXPECT_TRUE(host.LogHas("Scan Return >> TX Device Name:Enc1"));
@@ -325,7 +329,7 @@ TEST_F(ReplyParser, AFullTableRefusesNewUnits)
 TEST_F(ReplyParser, GroupAndNameRepliesResynchroniseTheSelectedRivaduro)
 {
     ctx.RecreateSwitchers(nullptr, 1);
-    host.selectedController = ctx.GetSwitcher(0);
+    ctx.m_pSelectedController = ctx.GetSwitcher(0);
     AddDecoder("192.168.1.40");
     ScannedTxRecord& enc = AddEncoder("192.168.1.20", "Old");
     FromUnit("192.168.1.40", 20, {0, 0, 9});
@@ -335,7 +339,7 @@ TEST_F(ReplyParser, GroupAndNameRepliesResynchroniseTheSelectedRivaduro)
     FromUnit("192.168.1.20", 32, {'N', 'e', 'w', 0});
     EXPECT_EQ(host.synced.size(), 2u);
     EXPECT_EQ(enc.Name, u"New");
-    host.selectedController = ctx.GetSwitcher(1);
+    ctx.m_pSelectedController = ctx.GetSwitcher(1);
     FromUnit("192.168.1.40", 20, {0, 0, 9});
     EXPECT_EQ(host.synced.size(), 2u);
 }
