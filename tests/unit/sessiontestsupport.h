@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -270,18 +274,48 @@ public:
     CString GetThirdText(int) const override { return CString(); }
 };
 
-// The transports, sessions and tables a session works on, as test doubles.
-struct SessionRigLinks {
-    SessionRigLinks() : timers(clock) {}
-    CScanSessionLinks Links(CAvoipCmdTransport& cmdPort)
+// The TCP clients, serial ports, TFTP sessions and firmware table a session
+// works on; the ports, probes and timers are the test's.
+struct SessionRigParts {
+    // A folder of its own for the scan files and reports the session writes.
+    SessionRigParts()
     {
-        return {cmdPort,     discoveryPort, probes,      tcpClient,        deviceTcpClient, serialPorts,
-                tftpFirmware, tftpPreview,  firmware,    firmwareFromFile, timers};
+        static std::atomic<int> serial{0};
+        scansFolder = std::filesystem::temp_directory_path() /
+                      ("zv_session_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+        std::filesystem::create_directories(scansFolder);
     }
-    platform::TestClock clock;
-    platform::TestTimerHost timers;
-    RigDiscoveryPort discoveryPort;
-    RigProbePool probes;
+    ~SessionRigParts()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(scansFolder, ec);
+    }
+    SessionRigParts(const SessionRigParts&) = delete;
+    SessionRigParts& operator=(const SessionRigParts&) = delete;
+    void UseScansFolder(CScanSession& session) const
+    {
+        const CString folder = CString::FromUtf8(scansFolder.string() + "/");
+        session.m_scanFile.SetScansFolder(folder);
+        session.m_scanReport.SetScansFolder(folder);
+    }
+    // The scan files written since the last call (their names), then removed.
+    std::vector<std::string> TakeScanFiles() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(scansFolder))
+            names.push_back(e.path().filename().string());
+        for (const std::string& n : names)
+            std::filesystem::remove(scansFolder / n);
+        return names;
+    }
+
+    CScanSessionLinks Links(CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort, CScanProbePool& probes,
+                            platform::TimerHost& timers)
+    {
+        return {cmdPort,      discoveryPort, probes,   tcpClient,        deviceTcpClient, serialPorts,
+                tftpFirmware, tftpPreview,   firmware, firmwareFromFile, timers};
+    }
+    std::filesystem::path scansFolder;
     CTcpClient tcpClient;
     CDeviceTcpClient deviceTcpClient;
     RigSerialPorts serialPorts;
@@ -291,11 +325,25 @@ struct SessionRigLinks {
     bool firmwareFromFile[FIRMWARE_KIND_COUNT] = {};
 };
 
+// The same with quiet ports and probes and a test timer host.
+struct SessionRigLinks : SessionRigParts {
+    SessionRigLinks() : timers(clock) {}
+    CScanSessionLinks Links(CAvoipCmdTransport& cmdPort)
+    {
+        return SessionRigParts::Links(cmdPort, discoveryPort, probes, timers);
+    }
+    platform::TestClock clock;
+    platform::TestTimerHost timers;
+    RigDiscoveryPort discoveryPort;
+    RigProbePool probes;
+};
+
 // A whole session on the given host and command port, its timer expiries
 // going to the session.
 struct SessionRig : SessionRigLinks {
     SessionRig(CScanSessionHost& host, CAvoipCmdTransport& cmdPort) : session(host, Links(cmdPort))
     {
+        UseScansFolder(session);
         timers.SetCallback([this](UINT key) { session.DispatchTimer(key); });
     }
     CScanSession session;
