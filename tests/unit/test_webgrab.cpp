@@ -27,6 +27,7 @@
 #include "platform/uiwait.h"
 #include "tests/unit/tinyhttp.h"
 #include "tests/unit/loopbacksocket.h"
+#include "tests/support/waitfor.h"
 
 extern char** environ;
 
@@ -269,9 +270,15 @@ TEST_F(WebGrabTest, DestroyingARunningTaskCancelsIt)
     {
         CWebGrabTask task;
         ASSERT_TRUE(task.Start(CString(server.Url("/stall")), 4096, u"WebGrab demo", &window, 1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The first 100 of the 1000 bytes are in; the server sends no more.
+        ASSERT_TRUE(zvtest::WaitFor([&] { return task.Received() == 100; }, 10000));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    // The thread was joined: its last message is the end of a download that got nothing whole.
+    auto msgs = window.Take();
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs.back().message, WM_WEBGRAB_DONE);
+    EXPECT_EQ(msgs.back().wParam, 0u);
 }
 
 TEST(WebGrabSession, StatusTexts)
