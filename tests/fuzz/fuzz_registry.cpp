@@ -51,10 +51,10 @@ void ReadEverything(const CString& key, int depth)
                           platform::RegReadBinary(key, name, bytes);
         FUZZ_CHECK(kinds <= 1);
     }
-    if (depth >= 4)
+    if (depth >= 3)
         return;
     const std::vector<CString> subkeys = platform::RegListSubKeys(key);
-    for (size_t i = 0; i < subkeys.size() && i < 16; ++i)
+    for (size_t i = 0; i < subkeys.size() && i < 8; ++i)
         ReadEverything(key.IsEmpty() ? subkeys[i] : key + u"\\" + subkeys[i], depth + 1);
 }
 

@@ -1,5 +1,8 @@
 // Fuzz target: the scan file reader (Scans/Scan_<address>.js). The input is
-// the file; whatever it loads must save and load again to the same document.
+// the file. What it loads is saved and loaded again: from then on the
+// document must stay the same (the first save may leave out what the format
+// does not keep, such as products of types that are not written, and with
+// them a selection that named one).
 #include <string>
 
 #include "scan/scanfile.h"
@@ -50,10 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     world.host.log.clear();
     world.folder.Write("Scan_f.js", data, size);
     world.file.LoadScanFile(u"Scan_f.js");
-    const std::string first = world.file.BuildScanDocument(false);
-    world.folder.Write("Scan_f.js", reinterpret_cast<const uint8_t*>(first.data()), first.size());
-    world.file.LoadScanFile(u"Scan_f.js");
-    const std::string second = world.file.BuildScanDocument(false);
+    auto saveAndLoad = [&]() {
+        const std::string text = world.file.BuildScanDocument(false);
+        world.folder.Write("Scan_f.js", reinterpret_cast<const uint8_t*>(text.data()), text.size());
+        world.file.LoadScanFile(u"Scan_f.js");
+        return world.file.BuildScanDocument(false);
+    };
+    const std::string first = saveAndLoad();
+    const std::string second = saveAndLoad();
     FUZZ_CHECK(first == second);
     return 0;
 }
