@@ -26,6 +26,34 @@ PaneLayout* DockLayout::Find(int id)
     return nullptr;
 }
 
+DockLayout DefaultDockLayout()
+{
+    auto pane = [](int id, DockSide side, int column, int tabWith, bool autoHide, int width, int height) {
+        PaneLayout p;
+        p.id = id;
+        p.side = side;
+        p.column = column;
+        p.tabWith = tabWith;
+        p.autoHide = autoHide;
+        p.width = width;
+        p.height = height;
+        return p;
+    };
+    DockLayout layout;
+    // A tab group names its lowest id as its first pane, as captured layouts do.
+    layout.panes = {
+        pane(132, DockSide::Bottom, 0, 0, true, 1000, 170),    // IP Receivers
+        pane(133, DockSide::Bottom, 0, 132, true, 1000, 170),  // IP Transmitters
+        pane(134, DockSide::Bottom, 0, 132, false, 1000, 170), // Status
+        pane(136, DockSide::Bottom, 0, 132, true, 1000, 170),  // Auto Configurator
+        pane(137, DockSide::Bottom, 0, 132, true, 1000, 170),  // Tool 8
+        pane(130, DockSide::Left, 0, 0, false, 270, 400),      // Devices
+        pane(131, DockSide::Left, 1, 0, false, 250, 400),      // IP System
+        pane(135, DockSide::Right, 0, 0, false, 340, 400),     // Properties
+    };
+    return layout;
+}
+
 namespace DockLayoutXml {
 namespace {
 
@@ -175,7 +203,7 @@ bool Save(const std::string& utf8Path, const std::string& section, const DockLay
         WritePane(sec, p);
     std::ostringstream text;
     doc.save(text, "  ");
-    return platform::WriteWholeFile(CString::FromUtf8(utf8Path), text.str());
+    return platform::WriteWholeFile(platform::PathFromBytes(utf8Path), text.str());
 }
 
 }  // namespace DockLayoutXml

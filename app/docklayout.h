@@ -42,6 +42,13 @@ struct DockLayout {
     bool operator==(const DockLayout&) const = default;
 };
 
+// The placement of the first start, the same as the shipped DefaultLayout.xml:
+// Devices and IP System side by side at the left, Properties at the right,
+// Status at the bottom with the IP Receivers, IP Transmitters and the two tool
+// panes auto-hidden in its tab group (shown, they open as tabs there). The
+// widths keep titles and a property panel readable from 1366x768 on.
+DockLayout DefaultDockLayout();
+
 namespace DockLayoutXml {
 
 constexpr const char* ROOT_NAME = "DockingPaneLayouts";

@@ -3,8 +3,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "platform/folders.h"
-#include "platform/qt/qtconvert.h"
+#include "app/commandicons.h"
 
 CEnterPasswordDlg::CEnterPasswordDlg(QWidget* parent) : CDialog(IDD_ENTER_PASSWORD, parent) {}
 
@@ -12,9 +11,8 @@ BOOL CEnterPasswordDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     if (auto* picture = GetDlgItemAs<QLabel>(IDC_PASSWORD_PICTURE)) {
-        QPixmap image(platform::qt::ToQString(platform::ResourceFolder() + u"icn_Login-User.png"));
-        if (!image.isNull())
-            picture->setPixmap(image.scaled(picture->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setPixmap(ShellIcons::DialogPicture(IDC_PASSWORD_PICTURE).icon.pixmap(picture->size()));
     }
     SetDlgItemText(IDC_PASSWORD_EDIT, m_strPassword);
     return TRUE;

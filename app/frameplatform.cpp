@@ -35,6 +35,7 @@ int MessageBoxId(UINT stringId, UINT type) { return AfxMessageBox(stringId, type
 
 CString ProgramFolder() { return platform::ProgramFolder(); }
 CString ResourceFolder() { return platform::ResourceFolder(); }
+CString SettingsFile() { return platform::SettingsFile(); }
 CString LoadString(UINT id) { return platform::LoadResString(id); }
 
 void SetRegistryKey(const CString& company) { platform::SetRegistryKey(company); }

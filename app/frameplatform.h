@@ -15,6 +15,7 @@ int MessageBoxId(UINT stringId, UINT type);
 
 CString ProgramFolder();
 CString ResourceFolder();
+CString SettingsFile();
 CString LoadString(UINT id);
 
 void SetRegistryKey(const CString& company);

@@ -188,7 +188,8 @@ void CFrameScanHost::EndPopUpWaitDialog() { EndWaitDialog(); }
 // A direct connection by address is the device's session state 3.
 int CFrameScanHost::GetSessionState(const CSDevice& device) const { return device.ConnectionKind == 3 ? 3 : 0; }
 
-void CFrameScanHost::FirmwareUploadStep() { m_frame.m_tftpFirmware.UploadSteps(8); }
+// Failures to start are reported through the session's owner.
+void CFrameScanHost::FirmwareUploadStep() { m_frame.m_tftpFirmware.StartUploadThread(); }
 
 // No device carries a controller kind until the controller link lands: the
 // status poll stops at its first tick.

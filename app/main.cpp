@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 
 #include <cstring>
 #include <iostream>
@@ -24,7 +25,11 @@ int SetServicePassword()
         return 1;
     }
     const std::string hash = ServicePassword::MakeHash(CString::FromUtf8(line));
-    const CString ini = platform::ProgramFolder() + u"ZVMS_Pro.ini";
+    if (const CString problem = platform::CheckWritableFolder(platform::SettingsFolder()); !problem.IsEmpty()) {
+        std::cerr << problem.ToUtf8() << "\n";
+        return 1;
+    }
+    const CString ini = platform::SettingsFile();
     if (hash.empty() || !WritePrivateProfileString(u"Service", u"password", CString(hash), ini)) {
         std::cerr << "The service password could not be stored in " << ini.ToUtf8() << ".\n";
         return 1;
@@ -38,10 +43,16 @@ int main(int argc, char** argv)
 {
     if (argc == 2 && std::strcmp(argv[1], "--set-service-password") == 0)
         return SetServicePassword();
+    // "zvmspro --quit-after-start" closes the window, the ordinary way, as soon as it is up.
+    const bool quitAfterStart = argc == 2 && std::strcmp(argv[1], "--quit-after-start") == 0;
+    if (quitAfterStart)
+        argc = 1;
     QApplication app(argc, argv);
     platform::qt::QtPlatform platform;  // real message boxes, dialogs and UI-thread waits
     CZVToolApp theApp;
     if (!theApp.InitInstance(argc, argv))
         return 0;
+    if (quitAfterStart)
+        QTimer::singleShot(0, theApp.GetMainWnd(), &QWidget::close);
     return app.exec();
 }

@@ -6,13 +6,13 @@
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QTabBar>
 #include <QToolButton>
 
 #include <filesystem>
 
 #include "app/aboutdlg.h"
+#include "app/commandicons.h"
 #include "app/frameplatform.h"
 #include "app/logtimestamp.h"
 #include "app/projectpath.h"
@@ -26,6 +26,7 @@
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 
 CString CommandLineText;
@@ -106,36 +107,7 @@ bool IsAlwaysDisabled(UINT id)
 bool IsFileReadable(const CString& path)
 {
     std::error_code ec;
-    return std::filesystem::is_regular_file(path.ToUtf8(), ec);
-}
-
-// A plain icon standing in for a missing picture: the first letter on a tile.
-QIcon PlaceholderIcon(const QString& caption, int size)
-{
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(0x3A, 0x6E, 0xA5));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 6.0, size / 6.0);
-    p.setPen(Qt::white);
-    QFont f = p.font();
-    f.setPixelSize(size / 2);
-    f.setBold(true);
-    p.setFont(f);
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, caption.left(1).toUpper());
-    return QIcon(pm);
-}
-
-// Image `index` of the PNG strip res/png/<id>.png (square images side by side).
-QIcon StripIcon(int resId, int index, const QString& caption, int size)
-{
-    const CString path = ProgramFolders().ResFolder + CString::Formatted(u"png/%d.png", resId);
-    QImage strip(Q(path));
-    if (!strip.isNull() && strip.height() > 0 && (index + 1) * strip.height() <= strip.width())
-        return QIcon(QPixmap::fromImage(strip.copy(index * strip.height(), 0, strip.height(), strip.height())));
-    return PlaceholderIcon(caption, size);
+    return std::filesystem::is_regular_file(platform::PathBytes(path), ec);
 }
 
 }  // namespace
@@ -154,7 +126,7 @@ CMainFrame::CMainFrame()
       m_commReport(this, [this](const CString& entry) { AppendLog(entry); })
 {
     SetProgramFolders(frameplatform::ProgramFolder());
-    ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // read beside the executable
+    ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
     m_pCsProject = new ControlSystemProject();
     m_pCsProject->m_pOwnerFrame = this;
     m_history.SetLimit(64);
@@ -263,7 +235,7 @@ void CMainFrame::Trace(const char* text)
 
 QString CMainFrame::LoadQString(UINT id) const { return Q(frameplatform::LoadString(id)); }
 
-CString CMainFrame::SettingsFile() const { return ProgramFolders().ProgramFolder + u"ZVMS_Pro.ini"; }
+CString CMainFrame::SettingsFile() const { return frameplatform::SettingsFile(); }
 
 CString CMainFrame::LayoutFile(const CString& name) const { return ProgramFolders().ProgramFolder + name; }
 
@@ -355,8 +327,7 @@ int CMainFrame::OnCreate()
     m_paneManager.SetSideDocking(true);
     m_paneManager.m_nManagerOptions = 15;
     CreatePanes();
-    for (int id : {ID_PANE_RECEIVERS, ID_PANE_TRANSMITTERS, ID_PANE_AUTOCONFIG, ID_PANE_TOOL8})
-        m_paneManager.HidePane(id);
+    m_paneManager.ApplyLayout(DefaultDockLayout());
     m_pLayout = std::make_unique<DockLayout>(m_paneManager.CaptureLayout());
     SetSplashStatus(QStringLiteral("Creating Layout..."));
     m_bLayoutFlag = 1;
@@ -392,6 +363,7 @@ int CMainFrame::OnCreate()
     m_nWindowFlags = frameplatform::ProfileInt(u"Window", u"flags", 0, ini);
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
     setWindowTitle(Q(CString::Formatted(u"ZVMS Pro %s", CString(VERSION_TEXT))));
+    setWindowIcon(ShellIcons::AppIcon());
     Step("title");
 
     SetSplashStatus(QStringLiteral("Checking Previous Scan..."));
@@ -491,6 +463,7 @@ void CMainFrame::BindNotifyTargets()
     m_udpScanPort.SetNotifyWindow(&m_messageTarget);
     m_tcpClient.SetNotifyWindow(&m_messageTarget);
     m_deviceTcpClient.SetNotifyWindow(&m_messageTarget);
+    m_tftpFirmware.SetNotifyWindow(&m_messageTarget);
     for (int i = 0; i < 16; ++i) {
         m_tftpPreview[i].SetNotifyWindow(&m_messageTarget);
         m_tftpPreview[i].SessionIndex = i;
@@ -628,9 +601,7 @@ void CMainFrame::CreateActions()
     for (int i = 0; i < 9; ++i) {
         QAction* a = MakeAction(ID_STATUS_DEFAULT_LAYOUT + i, QString(), true);
         a->setToolTip(QString::fromLatin1(layoutTips[i]));
-        a->setIcon(StripIcon(143, i, i == 0 ? QStringLiteral("D") : QString::number(i), 16));
     }
-    FindAction(ID_STATUS_STORE_LAYOUT)->setIcon(StripIcon(148, 0, QStringLiteral("S"), 16));
     // Accelerators.
     const struct {
         UINT id;
@@ -715,33 +686,22 @@ bool CMainFrame::CreateRibbon()
     auto* projectMenu = new QMenu(QStringLiteral("&Project"), this);
     projectMenu->setObjectName(QStringLiteral("Menu128"));
     projectMenu->addAction(FindAction(ID_APP_EXIT));
-    ribbon->SetSystemButton(QStringLiteral("&Main"), StripIcon(500, 0, QStringLiteral("M"), 16), projectMenu);
+    ribbon->SetSystemButton(QStringLiteral("&Main"), ShellIcons::AppIcon(), projectMenu);
     for (const RibbonTab& tab : RibbonTabs()) {
         const int index = ribbon->AddTab(tab.id, QString::fromLatin1(tab.caption));
         for (const RibbonGroup& g : tab.groups) {
             QWidget* group = ribbon->AddGroup(index, g.id, QString::fromLatin1(g.caption));
-            // The group's picture strip lists its buttons in this order.
-            std::vector<UINT> order;
-            if (g.id == 242)
-                order = {549, 550, 552, 551, 572, 582, 592};
             for (const RibbonButton& b : g.buttons) {
                 QAction* a = FindAction(b.id);
-                int image = 0;
-                if (!order.empty())
-                    image = static_cast<int>(std::find(order.begin(), order.end(), b.id) - order.begin());
-                else
-                    image = static_cast<int>(&b - g.buttons.data());
-                a->setIcon(StripIcon(g.id, image, QString::fromLatin1(b.caption), 32));
                 a->setToolTip(QString::fromLatin1(b.caption));
                 ribbon->AddButton(group, a);
             }
         }
     }
     ribbon->AddRightPopup(QStringLiteral("Options"), BuildOptionsMenu());
-    QAction* about = FindAction(ID_APP_ABOUT);
-    about->setIcon(StripIcon(480, 0, QStringLiteral("?"), 16));
-    ribbon->AddRightButton(about);
+    ribbon->AddRightButton(FindAction(ID_APP_ABOUT));
     m_pPanesMenu = BuildPanesMenu();
+    ShellIcons::SetCommandIcons(m_actions);
     setMenuWidget(ribbon);
     m_pRibbonBar = ribbon;
     return true;
@@ -781,6 +741,7 @@ void CMainFrame::CreatePanes()
         if (!dock)
             continue;
         dock->setWindowTitle(LoadQString(p.id));
+        dock->setWindowIcon(ShellIcons::CommandIcon(p.id, dock->windowTitle()));
         dock->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(dock, &QDockWidget::customContextMenuRequested, this, [this, dock](const QPoint& at) {
             if (m_pPanesMenu)
@@ -874,7 +835,7 @@ bool CMainFrame::LoadLayout(const CString& file, const CString& section)
     if (!m_pLayout)
         m_pLayout = std::make_unique<DockLayout>();
     DockLayout loaded;
-    if (!DockLayoutXml::Load(file.ToUtf8(), section.ToUtf8(), loaded)) {
+    if (!DockLayoutXml::Load(platform::PathBytes(file), section.ToUtf8(), loaded)) {
         *m_pLayout = m_paneManager.CaptureLayout();
         return false;
     }
@@ -896,7 +857,7 @@ bool CMainFrame::SaveLayout(const CString& file, const CString& section)
     if (!m_pLayout)
         m_pLayout = std::make_unique<DockLayout>();
     *m_pLayout = m_paneManager.CaptureLayout();
-    if (DockLayoutXml::Save(file.ToUtf8(), section.ToUtf8(), *m_pLayout))
+    if (DockLayoutXml::Save(platform::PathBytes(file), section.ToUtf8(), *m_pLayout))
         return true;
     AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
     return false;

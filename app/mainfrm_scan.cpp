@@ -32,6 +32,9 @@ void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_PREVIEW_READY:
         m_previewCaptures.OnPreviewReady(wParam, lParam);
         break;
+    case WM_TFTP_UPLOAD:
+        m_tftpFirmware.OnUploadMessage(wParam, lParam);
+        break;
     default:
         break;
     }

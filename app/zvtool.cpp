@@ -1,9 +1,13 @@
 #include "app/zvtool.h"
 
+#include <QApplication>
+
 #include "app/aboutdlg.h"
+#include "app/commandicons.h"
 #include "app/frameplatform.h"
 #include "app/mainfrm.h"
 #include "app/projectpath.h"
+#include "platform/folders.h"
 
 CZVToolApp::CZVToolApp() { CommandLineText = u""; }
 
@@ -21,6 +25,8 @@ bool CZVToolApp::InitInstance(int argc, const char* const* argv)
         return false;
     }
     frameplatform::SetRegistryKey(u"Local AppWizard-Generated Applications");
+    const CString folderProblem = platform::ProgramFolderProblem();  // makes the folder when it is missing
+    QApplication::setWindowIcon(ShellIcons::AppIcon());
     m_pMainWnd = std::make_unique<CMainFrame>();
     if (m_beforeCreate)
         m_beforeCreate(*m_pMainWnd);
@@ -30,6 +36,10 @@ bool CZVToolApp::InitInstance(int argc, const char* const* argv)
     }
     m_pMainWnd->setAcceptDrops(true);
     m_pMainWnd->show();
+    if (!folderProblem.IsEmpty()) {  // said at start, not found out at the first save
+        m_pMainWnd->LogTimed(folderProblem + u"\r\n");
+        frameplatform::MessageBoxText(folderProblem, CString(), MB_OK | MB_ICONWARNING);
+    }
     return true;
 }
 

@@ -1,5 +1,5 @@
 # Qt-free layers: no file there may include a Qt header.
-set(dirs common device comm library gui platform scan)
+set(dirs common device comm iptv library gui platform scan)
 set(bad "")
 foreach(dir IN LISTS dirs)
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
@@ -16,4 +16,20 @@ endforeach()
 if(bad)
   list(JOIN bad "\n" msg)
   message(FATAL_ERROR "Qt header in a Qt-free layer:\n${msg}")
+endif()
+
+# The AV-over-IP protocol (iptv/) sits below comm/ and scan/, which both use it:
+# it includes only itself, common/ and platform/ (without platform/qt).
+file(GLOB_RECURSE files ${ROOT}/iptv/*.h ${ROOT}/iptv/*.cpp)
+foreach(f IN LISTS files)
+  file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "\"(iptv|common|platform)/" OR line MATCHES "\"platform/qt/")
+      list(APPEND bad "${f}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n" msg)
+  message(FATAL_ERROR "iptv/ includes a layer above it:\n${msg}")
 endif()

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "comm/commreport.h"
-#include "comm/iptvframer.h"
+#include "iptv/iptvframer.h"
 #include "comm/workerthread.h"
 #include "platform/format.h"
 

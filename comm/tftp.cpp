@@ -62,41 +62,108 @@ std::unique_ptr<TftpTransport> OpenUdp(const sockaddr_in& peer, int* error)
     return transport;
 }
 
-// The blksize a server chose in its option acknowledgement, or `fallback`.
-int OackBlockSize(const BYTE* p, int length, int fallback)
+// A whole decimal number of 1..65535; -1 for anything else.
+int BlockSizeValue(std::string_view text)
 {
-    std::string key;
-    int i = 2;
-    while (i < length) {
-        int start = i;
-        while (i < length && p[i] != 0)
-            ++i;
-        std::string word(reinterpret_cast<const char*>(p + start), static_cast<size_t>(i - start));
-        ++i;
-        if (key.empty()) {
-            key = word.empty() ? std::string(" ") : word;
-            continue;
-        }
-        std::string lower;
-        for (char c : key)
-            lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (lower == "blksize") {
-            int v = 0;
-            if (!FromString(v, word, std::dec))
-                return -1;
-            return v;
-        }
-        key.clear();
+    if (text.empty() || text.size() > 5)
+        return -1;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return -1;
+        v = v * 10 + (c - '0');
     }
-    return fallback;
+    return v >= 1 && v <= 65535 ? v : -1;
 }
 
+bool SameLetters(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char c = a[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != b[i])
+            return false;
+    }
+    return true;
+}
+
+// The waits of a step on the upload's worker: short, so that a cancel is seen
+// at once; an answer ends a wait as soon as it comes.
+constexpr int WORKER_WAIT_SLICE_MS = 50;
+
 }  // namespace
+
+TftpReply ParseTftpReply(const BYTE* p, int length)
+{
+    TftpReply r;
+    if (!p || length < 4)
+        return r;
+    r.opcode = Opcode(p);
+    const int word = (p[2] << 8) | p[3];
+    switch (r.opcode) {
+    case OP_DATA:
+        r.kind = TftpReply::Data;
+        r.block = word;
+        r.data = p + 4;
+        r.dataLength = length - 4;
+        break;
+    case OP_ACK:
+        r.kind = TftpReply::Ack;
+        r.block = word;
+        break;
+    case OP_ERROR: {
+        r.kind = TftpReply::Error;
+        r.errorCode = word;
+        const char* text = reinterpret_cast<const char*>(p + 4);
+        const auto room = static_cast<size_t>(length - 4);
+        const void* zero = std::memchr(text, 0, room);
+        r.errorText = std::string_view(text, zero ? static_cast<size_t>(static_cast<const char*>(zero) - text) : room);
+        break;
+    }
+    case OP_OACK: {
+        r.kind = TftpReply::Oack;
+        // Pairs of zero-ended words; a last word without its zero ends at the
+        // datagram's end, a name without a value is ignored.
+        const char* text = reinterpret_cast<const char*>(p + 2);
+        const std::string_view rest(text, static_cast<size_t>(length - 2));
+        std::string_view name;
+        bool haveName = false;
+        for (size_t i = 0; i < rest.size();) {
+            size_t end = rest.find('\0', i);
+            if (end == std::string_view::npos)
+                end = rest.size();
+            const std::string_view word = rest.substr(i, end - i);
+            i = end + 1;
+            if (!haveName) {
+                name = word;
+                haveName = true;
+                continue;
+            }
+            haveName = false;
+            if (SameLetters(name, "blksize")) {
+                r.blockSize = BlockSizeValue(word);
+                break;
+            }
+        }
+        break;
+    }
+    default:
+        r.kind = TftpReply::Other;
+        break;
+    }
+    return r;
+}
 
 TftpClient::TftpClient() : ImageData(IMAGE_CAPACITY, 0), m_Factory(OpenUdp), m_Clock(&platform::SystemClock()) {}
 
 TftpClient::~TftpClient()
 {
+    m_UploadStop = true;
+    if (m_UploadThread.joinable())
+        m_UploadThread.join();
     State = 0;
     AbortRequested = 1;
     if (m_Thread.joinable())
@@ -119,6 +186,8 @@ void TftpClient::SetTransportFactory(TransportFactory factory)
 
 int TftpClient::StartUpload(const CString& fileName, const BYTE* data, int size)
 {
+    if (m_UploadRunning)
+        return -1;  // the running upload's worker still uses the record
     UploadData = nullptr;
     if (!Owner || size < 0 || (!data && size > 0))
         return -1;
@@ -166,23 +235,41 @@ int TftpClient::StartUpload(const CString& fileName, const BYTE* data, int size)
 
 void TftpClient::Report(int code)
 {
+    if (m_OnWorker) {
+        {
+            std::lock_guard<std::mutex> g(m_CodeLock);
+            m_Codes.push_back(code);
+        }
+        if (NotifyWindow)
+            NotifyWindow->PostMessage(platform::WM_TFTP_UPLOAD, 0, 0);
+        return;
+    }
     if (Owner)
         Owner->ShowFirmwareLoadResult(code);
 }
 
 void TftpClient::JudgeReply(int length)
 {
-    if (length <= 3)
+    const TftpReply r = ParseTftpReply(Reply, length);
+    switch (r.kind) {
+    case TftpReply::Stub:
         return;
-    int op = Opcode(Reply);
-    if (op == OP_OACK)
-        AckState = 1;
-    else if (op == OP_ACK) {
-        // No wrap: block 65536 and above can never be acknowledged.
-        if (Reply[2] == BlockNumber / 256 && Reply[3] == BlockNumber % 256)
+    case TftpReply::Oack:
+        // The answer to the write request only. Later it is the server
+        // repeating that answer because a block of ours did not reach it; the
+        // block's time-out resends it.
+        if (State == 4)
             AckState = 1;
-    } else
+        return;
+    case TftpReply::Ack:
+        // No wrap: block 65536 and above can never be acknowledged.
+        if (r.block == BlockNumber)
+            AckState = 1;
+        return;
+    default:
         AckState = -1;
+        return;
+    }
 }
 
 void TftpClient::StartExchange(int timeoutMs, int maxWaitMs)
@@ -200,16 +287,20 @@ bool TftpClient::PollExchange(int maxWaitMs)
 {
     if (!m_Pending)
         return true;
-    // An answer that decides nothing (an acknowledgement of another block, a
-    // stub) is silence: the wait goes on for the right one. Ending the wait
-    // there would resend on every duplicated acknowledgement, and each resend
-    // draws another one.
-    for (int datagrams = 0; datagrams < 64; ++datagrams) {
+    // An answer that decides nothing (a repeat of an earlier acknowledgement,
+    // an option acknowledgement after the request, a stub) is silence: the
+    // wait goes on for the right one until its deadline. Resending on such a
+    // repeat would draw another repeat for every one (Sorcerer's Apprentice).
+    for (int datagrams = 0;; ++datagrams) {
+        if (datagrams == 64)
+            return false;  // many answers that decided nothing: the wait goes on at the next step
         int64_t left = m_Deadline - m_Clock->NowMs();
         if (left <= 0)
-            break;
+            break;  // time-out
         int wait = static_cast<int>(std::min<int64_t>(left, std::max(maxWaitMs, 0)));
         int n = m_Upload ? m_Upload->Receive(Reply, PACKET_SIZE, wait) : -5;
+        if (n == -3)
+            continue;  // an empty datagram
         if (n > 0) {
             JudgeReply(n);
             if (AckState != 0)
@@ -217,7 +308,7 @@ bool TftpClient::PollExchange(int maxWaitMs)
             continue;
         }
         if (n < 0 || m_Clock->NowMs() >= m_Deadline)
-            break;
+            break;  // the wait failed, or its time is up
         return false;  // nothing yet
     }
     m_Pending = false;
@@ -259,6 +350,13 @@ void TftpClient::BuildDataBlock()
 }
 
 void TftpClient::UploadStep(int maxWaitMs)
+{
+    if (m_UploadRunning)
+        return;  // the worker runs the steps
+    Step(maxWaitMs);
+}
+
+void TftpClient::Step(int maxWaitMs)
 {
     if (StepBusy)
         return;
@@ -386,32 +484,139 @@ void TftpClient::UploadStep(int maxWaitMs)
     StepBusy = 0;
 }
 
-void TftpClient::UploadSteps(int budgetMs)
-{
-    using Steady = std::chrono::steady_clock;
-    auto end = Steady::now() + std::chrono::milliseconds(budgetMs);
-    do {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Steady::now()).count();
-        UploadStep(static_cast<int>(std::max<int64_t>(left, 0)));
-        if (m_Pending)
-            break;  // its answer did not come within this tick's share
-    } while (State != 0 && Steady::now() < end);
-}
-
 void TftpClient::CloseUpload()
 {
-    bool viaLink = RouteDevice != nullptr;
+    const bool viaLink = RouteDevice != nullptr;
     if (viaLink)
         RouteDevice->CloseSerialNow();
     m_Upload.reset();
     m_Pending = false;
     UploadData = nullptr;
-    if (Owner) {
-        Owner->OnFirmwareUploadFinished();
-        if (Succeeded)
-            Owner->RunWaitCountdown(1, viaLink ? 80 : 15, viaLink);
-    }
+    // Idle before the owner hears of it: the countdown is modal, and the
+    // owner may start the next upload meanwhile.
     State = 0;
+    if (Owner) {
+        const bool succeeded = Succeeded != 0;
+        TftpOwner* owner = Owner;
+        owner->OnFirmwareUploadFinished();
+        if (succeeded)
+            owner->RunWaitCountdown(1, viaLink ? 80 : 15, viaLink);
+    }
+}
+
+// ---------------------------------------------------------------- upload worker
+
+int TftpClient::StartUploadThread()
+{
+    if (m_UploadRunning)
+        return 0;
+    const int state = State.load();
+    if (state < 3 || state > 10)
+        return -1;
+    m_UploadStop = false;
+    m_UploadEnded = false;
+    if (NotifyWindow) {
+        m_OnWorker = true;
+        m_UploadRunning = true;
+        try {
+            m_UploadThread = comm::StartWorker(&TftpClient::UploadThread, this);
+            return 0;
+        } catch (...) {
+            m_UploadRunning = false;
+            m_OnWorker = false;
+        }
+    }
+    Succeeded = 0;
+    Report(TFTP_UPLOAD_STOPPED);
+    State = 11;
+    CloseUpload();
+    return -7;
+}
+
+void TftpClient::UploadThread()
+{
+    while (!m_UploadStop) {
+        const int state = State.load();
+        if (state < 3 || state > 10)
+            break;  // 11: the end, which the UI thread carries out
+        Step(WORKER_WAIT_SLICE_MS);
+    }
+    m_UploadEnded = true;
+    NotifyWindow->PostMessage(platform::WM_TFTP_UPLOAD, 0, 0);
+}
+
+void TftpClient::StopUploadThread()
+{
+    if (!m_UploadRunning)
+        return;
+    m_UploadStop = true;
+    if (m_UploadThread.joinable())
+        m_UploadThread.join();
+    m_UploadRunning = false;
+    m_OnWorker = false;
+}
+
+void TftpClient::DeliverCodes()
+{
+    for (;;) {
+        std::vector<int> codes;
+        {
+            std::lock_guard<std::mutex> g(m_CodeLock);
+            codes.swap(m_Codes);
+        }
+        if (codes.empty())
+            return;
+        for (int code : codes)
+            if (Owner)
+                Owner->ShowFirmwareLoadResult(code);
+    }
+}
+
+void TftpClient::OnUploadMessage(WPARAM, LPARAM)
+{
+    if (m_Delivering)
+        return;  // delivered from inside an owner call: the outer delivery goes on
+    m_Delivering = true;
+    DeliverCodes();
+    const bool ended = m_UploadRunning && m_UploadEnded;
+    if (ended) {
+        StopUploadThread();
+        DeliverCodes();
+    }
+    m_Delivering = false;
+    if (ended && State != 0)
+        CloseUpload();
+}
+
+void TftpClient::CancelUpload()
+{
+    if (State == 0)
+        return;
+    StopUploadThread();
+    DeliverCodes();
+    if (State != 11) {
+        Succeeded = 0;
+        Report(TFTP_UPLOAD_STOPPED);
+    }
+    State = 11;
+    CloseUpload();
+}
+
+void TftpClient::ReleaseOwner(TftpOwner* owner)
+{
+    if (!owner || Owner != owner)
+        return;
+    StopUploadThread();
+    {
+        std::lock_guard<std::mutex> g(m_CodeLock);
+        m_Codes.clear();
+    }
+    m_Upload.reset();
+    m_Pending = false;
+    UploadData = nullptr;
+    RouteDevice = nullptr;
+    State = 0;
+    Owner = nullptr;
 }
 
 // ---------------------------------------------------------------- preview capture
@@ -777,7 +982,8 @@ void TftpClient::CaptureThread(CaptureJob job)
             // acknowledgement before it sends data.
             if (storedAny)
                 continue;
-            int size = OackBlockSize(reply, n, BLOCK_SIZE);
+            const int chosen = ParseTftpReply(reply, n).blockSize;
+            const int size = chosen == 0 ? BLOCK_SIZE : chosen;
             if (size < 8 || size > BLOCK_SIZE || ++repeats > 20) {
                 static const BYTE refuse[] = {0, OP_ERROR, 0, 8, 'b', 'l', 'k', 's', 'i', 'z', 'e', 0};
                 transport->Send(refuse, sizeof refuse);

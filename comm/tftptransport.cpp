@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,8 @@ int TftpUdpTransport::Open(const sockaddr_in& peer)
     Close();
     m_Peer = peer;
     m_PortFixed = false;
+    m_UnknownTidErrors = 0;
+    m_ReceiveTimeoutMs = -1;
     m_Socket = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (m_Socket < 0)
         return -4;
@@ -57,6 +60,19 @@ int TftpUdpTransport::Open(const sockaddr_in& peer)
     any.sin_family = AF_INET;
     bind(m_Socket, reinterpret_cast<const sockaddr*>(&any), sizeof any);
     return 0;
+}
+
+bool TftpUdpTransport::SetReceiveTimeout(int ms)
+{
+    if (ms == m_ReceiveTimeoutMs)
+        return true;
+    timeval tv{};
+    tv.tv_sec = ms / 1000;
+    tv.tv_usec = (ms % 1000) * 1000;
+    if (setsockopt(m_Socket, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
+        return false;
+    m_ReceiveTimeoutMs = ms;
+    return true;
 }
 
 void TftpUdpTransport::Close()
@@ -92,23 +108,31 @@ int TftpUdpTransport::Receive(BYTE* buffer, int capacity, int timeoutMs)
         return -5;
     using Clock = std::chrono::steady_clock;
     auto end = Clock::now() + std::chrono::milliseconds(timeoutMs < 0 ? 0 : timeoutMs);
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-        pollfd pfd{m_Socket, POLLIN, 0};
-        int ready = poll(&pfd, 1, left > 0 ? static_cast<int>(left) : 0);
-        if (ready == 0)
+    // Datagrams that are not taken still end the wait on time, however many
+    // come; past the deadline a few more are looked at in case the answer
+    // waits behind them.
+    int lateLooks = 0;
+    for (bool first = true;; first = false) {
+        // One blocking receive with the socket's time-out: an answer wakes it
+        // at once, and a block's exchange costs no extra call to wait.
+        int64_t left = first ? timeoutMs
+                             : std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        if (left <= 0 && ++lateLooks > 64)
             return 0;
-        if (ready < 0) {
-            if (errno == EINTR)
-                continue;
-            return -5;
+        int flags = MSG_DONTWAIT;
+        if (left > 0) {
+            if (!SetReceiveTimeout(static_cast<int>(left)))
+                return -5;
+            flags = 0;
         }
         sockaddr_in from{};
         socklen_t fromLen = sizeof from;
-        ssize_t n = recvfrom(m_Socket, buffer, static_cast<size_t>(capacity), MSG_DONTWAIT,
+        ssize_t n = recvfrom(m_Socket, buffer, static_cast<size_t>(capacity), flags,
                              reinterpret_cast<sockaddr*>(&from), &fromLen);
         if (n < 0) {
-            if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return 0;  // nothing came in time
+            if (errno == EINTR)
                 continue;
             return -2;
         }
@@ -118,10 +142,15 @@ int TftpUdpTransport::Receive(BYTE* buffer, int capacity, int timeoutMs)
             m_Peer.sin_port = from.sin_port;
             m_PortFixed = true;
         } else if (from.sin_port != m_Peer.sin_port) {
-            static const BYTE unknownTid[] = {0, 5, 0, 5, 'U', 'n', 'k', 'n', 'o', 'w', 'n', ' ', 't', 'r', 'a', 'n',
-                                              's', 'f', 'e', 'r', ' ', 'I', 'D', 0};
-            sendto(m_Socket, unknownTid, sizeof unknownTid, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&from),
-                   sizeof from);
+            // Another transfer's datagram: it is told so, but only a few
+            // times, so that a flood is never answered datagram for datagram.
+            if (m_UnknownTidErrors < MAX_UNKNOWN_TID_ERRORS) {
+                ++m_UnknownTidErrors;
+                static const BYTE unknownTid[] = {0,   5,   0,   5,   'U', 'n', 'k', 'n', 'o', 'w', 'n', ' ',
+                                                  't', 'r', 'a', 'n', 's', 'f', 'e', 'r', ' ', 'I', 'D', 0};
+                sendto(m_Socket, unknownTid, sizeof unknownTid, MSG_NOSIGNAL, reinterpret_cast<const sockaddr*>(&from),
+                       sizeof from);
+            }
             continue;
         }
         if (n == 0)

@@ -44,7 +44,8 @@ public:
 // from the peer's address fixes the port the transfer continues with (a unit
 // answers from 69 itself, a standard server from a port of its own).
 // Datagrams from any other address are not taken; those from the peer's
-// address but another port get an "unknown transfer ID" error and are dropped.
+// address but another port are dropped, and the first few of them get an
+// "Unknown transfer ID" error (TFTP error 5).
 class TftpUdpTransport : public TftpTransport {
 public:
     TftpUdpTransport() = default;
@@ -65,10 +66,16 @@ public:
     uint16_t PeerPort() const;
     bool EndsOnShortBlock() const override;
 
+    // Errors sent for datagrams of another transfer, per transfer.
+    static constexpr int MAX_UNKNOWN_TID_ERRORS = 3;
+
 private:
     int m_Socket = -1;
     sockaddr_in m_Peer{};
     bool m_PortFixed = false;
+    int m_UnknownTidErrors = 0;
+    int m_ReceiveTimeoutMs = -1;  // the socket's SO_RCVTIMEO; -1 none set
+    bool SetReceiveTimeout(int ms);
 };
 
 // The unit's serial/USB link. Answers are at most 32 bytes.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/files.h"
+
 namespace {
 
 struct TypeRow {
@@ -61,7 +63,7 @@ bool CopySlot(uint8_t* slot, const uint8_t* bytes, size_t count)
 bool ReadWholeFile(const CString& path, std::vector<uint8_t>& out, bool& opened)
 {
     opened = false;
-    std::FILE* f = std::fopen(path.ToUtf8().c_str(), "rb");
+    std::FILE* f = std::fopen(platform::PathBytes(path).c_str(), "rb");
     if (!f)
         return false;
     opened = true;
@@ -295,7 +297,7 @@ bool CDataFileCipher::EncryptToFile(const uint8_t* data, uint64_t length, const 
 {
     m_lastError.Empty();
     if (keepExisting) {
-        if (std::FILE* f = std::fopen(path.ToUtf8().c_str(), "rb")) {
+        if (std::FILE* f = std::fopen(platform::PathBytes(path).c_str(), "rb")) {
             std::fclose(f);
             return true;
         }
@@ -304,7 +306,7 @@ bool CDataFileCipher::EncryptToFile(const uint8_t* data, uint64_t length, const 
     std::vector<uint8_t> container;
     if (!BuildContainer(data, length, type, container))
         return false;
-    std::FILE* f = std::fopen(path.ToUtf8().c_str(), "wb");
+    std::FILE* f = std::fopen(platform::PathBytes(path).c_str(), "wb");
     if (!f)
         return Fail(u"Cannot open \"" + path + u"\" for writing.");
     bool ok = std::fwrite(container.data(), 1, container.size(), f) == container.size();

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "device/csdevice.h"
+#include "platform/files.h"
 
 ConfigDocumentResult ParseConfigDocument(const std::string& text, Json::Value& root)
 {
@@ -74,7 +75,7 @@ ConfigDocumentResult ReadDeviceConfigDocument(const std::string& text, std::vect
 ConfigDocumentResult ReadDeviceConfigFile(const CString& path, std::vector<std::unique_ptr<CSDevice>>& devices,
                                           CDeviceOwnerFrame* frame)
 {
-    std::ifstream file(path.ToUtf8(), std::ios::binary);
+    std::ifstream file(platform::PathBytes(path), std::ios::binary);
     if (!file) {
         ConfigDocumentResult result;
         result.status = ConfigDocumentStatus::CannotOpen;
@@ -112,7 +113,7 @@ std::string WriteDeviceConfigDocument(const std::vector<const CSDevice*>& device
 bool WriteDeviceConfigFile(const CString& path, const std::vector<const CSDevice*>& devices, bool avoip)
 {
     std::string text = WriteDeviceConfigDocument(devices, avoip);
-    std::ofstream file(path.ToUtf8(), std::ios::binary | std::ios::trunc);
+    std::ofstream file(platform::PathBytes(path), std::ios::binary | std::ios::trunc);
     if (!file)
         return false;
     file.write(text.data(), static_cast<std::streamsize>(text.size()));

@@ -4,11 +4,9 @@
 #include <QPixmap>
 
 #include <algorithm>
-#include <string>
 
+#include "app/commandicons.h"
 #include "dialogs/dialogshowerrors.h"
-#include "platform/files.h"
-#include "platform/folders.h"
 #include "platform/messages.h"
 
 bool LoadResultPicture(platform::qt::CDialog& dialog, int id)
@@ -17,16 +15,14 @@ bool LoadResultPicture(platform::qt::CDialog& dialog, int id)
     if (!label)
         return false;
     label->clear();
-    std::string bytes;
-    if (!platform::ReadWholeFile(platform::ResourceFolder() + CString::Formatted(u"png/%d.png", id), bytes) ||
-        bytes.empty())
+    const ShellIcons::ResolvedIcon picture = ShellIcons::DialogPicture(id);
+    const QSize size = label->size().isEmpty() ? QSize(16, 16) : label->size();
+    const QPixmap pixmap = picture.icon.pixmap(size);
+    if (pixmap.isNull())
         return false;
-    QPixmap picture;
-    if (!picture.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<uint>(bytes.size()), "PNG"))
-        return false;
-    label->setScaledContents(true);
-    label->setPixmap(picture);
-    return true;
+    label->setAlignment(Qt::AlignCenter);
+    label->setPixmap(pixmap);
+    return picture.origin != ShellIcons::IconOrigin::Placeholder;
 }
 
 void LoadResultPictures(platform::qt::CDialog& dialog)

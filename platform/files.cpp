@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,16 +13,165 @@
 
 namespace platform {
 
+namespace {
+
+thread_local std::string t_lastError;
+
+// Records why a call failed (errno as the system left it); always false.
+bool Fail(const char* what, int error)
+{
+    t_lastError = std::string(what) + ": " + std::strerror(error);
+    return false;
+}
+
+// Length of the well-formed UTF-8 sequence that starts at s[i]; 0 when there is none.
+size_t Utf8SequenceAt(std::string_view s, size_t i)
+{
+    const unsigned char b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80)
+        return 1;
+    size_t n;
+    char32_t c;
+    if (b >= 0xC2 && b <= 0xDF) {
+        n = 2;
+        c = b & 0x1F;
+    } else if ((b & 0xF0) == 0xE0) {
+        n = 3;
+        c = b & 0x0F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        c = b & 0x07;
+    } else {
+        return 0;
+    }
+    if (s.size() - i < n)
+        return 0;
+    for (size_t k = 1; k < n; ++k) {
+        const unsigned char cb = static_cast<unsigned char>(s[i + k]);
+        if ((cb & 0xC0) != 0x80)
+            return 0;
+        c = (c << 6) | (cb & 0x3F);
+    }
+    if (n == 3 && (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF)))
+        return 0;
+    if (n == 4 && (c < 0x10000 || c > 0x10FFFF))
+        return 0;
+    return n;
+}
+
+bool WriteAll(int fd, std::string_view data)
+{
+    while (!data.empty()) {
+        ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+// Writes `data` to a new temporary file beside `target` with the given mode;
+// the temporary's name, or empty on failure (error recorded, nothing left).
+std::string WriteTemporary(const std::string& target, std::string_view data, mode_t mode, const struct stat* owner)
+{
+    std::string temp = target + ".tmp-XXXXXX";
+    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Fail("cannot create a file beside it", errno);
+        return std::string();
+    }
+    if (owner && ::geteuid() == 0 && (owner->st_uid != 0 || owner->st_gid != 0))
+        (void)!::fchown(fd, owner->st_uid, owner->st_gid);  // a file root rewrites keeps its owner
+    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data);
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        Fail("cannot write", error);
+        return std::string();
+    }
+    return temp;
+}
+
+mode_t NewFileMode()
+{
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes)
+{
+    for (size_t i = 0; i < bytes.size();) {
+        size_t n = Utf8SequenceAt(bytes, i);
+        if (n == 0)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+CString PathFromBytes(std::string_view bytes)
+{
+    std::u16string out;
+    out.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();) {
+        size_t n = Utf8SequenceAt(bytes, i);
+        if (n == 0) {
+            out += static_cast<char16_t>(0xDC00 + static_cast<unsigned char>(bytes[i]));
+            ++i;
+        } else {
+            out += Utf8ToUtf16(bytes.substr(i, n));
+            i += n;
+        }
+    }
+    return CString(std::move(out));
+}
+
+std::string PathBytes(const CString& path)
+{
+    const std::u16string& s = path.str();
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size(); ++i) {
+        const char16_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+            out += Utf16ToUtf8(std::u16string_view(s).substr(i, 2));
+            ++i;
+        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+            out += static_cast<char>(c - 0xDC00);
+        } else {
+            out += Utf16ToUtf8(std::u16string_view(&s[i], 1));
+        }
+    }
+    return out;
+}
+
+std::string LastFileError()
+{
+    return t_lastError;
+}
+
 bool ReadWholeFile(const CString& path, std::string& data)
 {
     data.clear();
-    int fd = ::open(path.ToUtf8().c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(PathBytes(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return Fail("cannot open", errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return Fail("not a file", EISDIR);
     }
     char buf[65536];
     for (;;) {
@@ -27,9 +179,10 @@ bool ReadWholeFile(const CString& path, std::string& data)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
+            int error = errno;
             ::close(fd);
             data.clear();
-            return false;
+            return Fail("cannot read", error);
         }
         if (n == 0)
             break;
@@ -39,80 +192,106 @@ bool ReadWholeFile(const CString& path, std::string& data)
     return true;
 }
 
-static bool WriteAll(int fd, std::string_view data)
+bool WriteWholeFile(const CString& path, std::string_view data)
 {
-    while (!data.empty()) {
-        ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<size_t>(n));
+    std::string target = PathBytes(path);
+    if (target.empty())
+        return Fail("no file name", ENOENT);
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        // Replace what the link points to and keep the link.
+        char* real = ::realpath(target.c_str(), nullptr);
+        if (!real)
+            return Fail("link to a missing file", errno);
+        target = real;
+        std::free(real);
+    }
+    bool existed = ::stat(target.c_str(), &st) == 0;
+    if (existed && !S_ISREG(st.st_mode))
+        return Fail("not a file", EISDIR);
+    if (existed && ::access(target.c_str(), W_OK) != 0)
+        return Fail("may not be written", errno);
+    // Keep the old file's permissions; a new file gets the usual 0666 & ~umask.
+    std::string temp = WriteTemporary(target, data, existed ? (st.st_mode & 07777) : NewFileMode(), existed ? &st : nullptr);
+    if (temp.empty())
+        return false;
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        int error = errno;
+        ::unlink(temp.c_str());
+        return Fail("cannot replace", error);
     }
     return true;
 }
 
-bool WriteWholeFile(const CString& path, std::string_view data)
+bool WriteNewFile(const CString& path, std::string_view data)
 {
-    std::string target = path.ToUtf8();
+    std::string target = PathBytes(path);
     if (target.empty())
-        return false;
+        return Fail("no file name", ENOENT);
     struct stat st {};
-    bool existed = ::stat(target.c_str(), &st) == 0;
-    if (existed && !S_ISREG(st.st_mode))
+    if (::lstat(target.c_str(), &st) == 0)
+        return Fail("already there", EEXIST);
+    std::string temp = WriteTemporary(target, data, NewFileMode(), nullptr);
+    if (temp.empty())
         return false;
-    std::string temp = target + ".tmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    // Keep the old file's permissions; a new file gets the usual 0666 & ~umask.
-    mode_t mode;
-    if (existed) {
-        mode = st.st_mode & 07777;
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    bool ok = ::fchmod(fd, mode) == 0 && WriteAll(fd, data);
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = ::rename(temp.c_str(), target.c_str()) == 0;
-    if (!ok)
+    // A hard link puts the complete file in place and never replaces one.
+    if (::link(temp.c_str(), target.c_str()) == 0) {
         ::unlink(temp.c_str());
-    return ok;
+        return true;
+    }
+    int error = errno;
+    ::unlink(temp.c_str());
+    if (error == EEXIST)
+        return Fail("already there", error);
+    // A file system without hard links: create exclusively and write in place.
+    int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Fail("cannot create", errno);
+    bool ok = WriteAll(fd, data);
+    error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (!ok) {
+        ::unlink(target.c_str());
+        return Fail("cannot write", error);
+    }
+    return true;
 }
 
 bool FileExists(const CString& path)
 {
     struct stat st {};
-    return ::stat(path.ToUtf8().c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(PathBytes(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FolderExists(const CString& path)
 {
     struct stat st {};
-    return ::stat(path.ToUtf8().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(PathBytes(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool CreateFolders(const CString& path)
 {
-    std::string p = path.ToUtf8();
+    std::string p = PathBytes(path);
     if (p.empty())
-        return false;
+        return Fail("no folder name", ENOENT);
     for (size_t pos = 1; pos <= p.size(); ++pos) {
         if (pos == p.size() || p[pos] == '/') {
             std::string part = p.substr(0, pos);
             if (::mkdir(part.c_str(), 0777) != 0 && errno != EEXIST)
-                return false;
+                return Fail("cannot create the folder", errno);
         }
     }
-    return FolderExists(path);
+    if (!FolderExists(path))
+        return Fail("not a folder", ENOTDIR);
+    return true;
 }
 
 bool DeleteFile(const CString& path)
 {
-    return ::unlink(path.ToUtf8().c_str()) == 0 || errno == ENOENT;
+    return ::unlink(PathBytes(path).c_str()) == 0 || errno == ENOENT;
 }
 
 static bool Match(std::u16string_view n, std::u16string_view p)
@@ -151,7 +330,7 @@ bool MatchesWildcardNoCase(const CString& name, const CString& pattern)
 std::vector<CString> ListFolder(const CString& folder, const CString& pattern, ListKind kind)
 {
     std::vector<CString> names;
-    std::string dirPath = folder.ToUtf8();
+    std::string dirPath = PathBytes(folder);
     DIR* dir = ::opendir(dirPath.empty() ? "." : dirPath.c_str());
     if (!dir)
         return names;
@@ -161,7 +340,7 @@ std::vector<CString> ListFolder(const CString& folder, const CString& pattern, L
         std::string raw = e->d_name;
         if (raw == "." || raw == "..")
             continue;
-        CString name = CString::FromUtf8(raw);
+        CString name = PathFromBytes(raw);
         if (!MatchesWildcardNoCase(name, pattern))
             continue;
         if (kind != ListKind::All) {

@@ -24,6 +24,8 @@ constexpr UINT WM_BOOTLOADER_STARTED = 6309;
 constexpr UINT WM_PREVIEW_READY = 6310;
 constexpr UINT WM_DEVICETCP_DATA = 6311;
 constexpr UINT WM_DEVICETCP_CLOSED = 6312;
+// The firmware TFTP session's worker has queued progress codes or ended.
+constexpr UINT WM_TFTP_UPLOAD = 6320;
 constexpr UINT WM_STEP_DONE = 1616;
 
 struct Message {

@@ -11,152 +11,6 @@ namespace {
 
 std::mutex g_profileLock;  // one read-modify-write at a time within the process
 
-enum class Encoding { Utf8, Utf8Bom, Latin1, Utf16Le };
-
-struct IniDoc {
-    std::vector<CString> lines;  // without line terminators
-    Encoding encoding = Encoding::Utf8;
-    bool crlf = true;          // new files use Windows line ends
-    bool finalNewline = true;  // the last line had a terminator
-    bool exists = false;
-};
-
-bool IsValidUtf8(std::string_view s)
-{
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        int extra;
-        char32_t c;
-        if (b < 0x80) {
-            ++i;
-            continue;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            c = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            c = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            c = b & 0x07;
-        } else {
-            return false;
-        }
-        if (i + extra >= s.size())
-            return false;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char cb = static_cast<unsigned char>(s[i + k]);
-            if ((cb & 0xC0) != 0x80)
-                return false;
-            c = (c << 6) | (cb & 0x3F);
-        }
-        if ((extra == 1 && c < 0x80) || (extra == 2 && c < 0x800) || (extra == 3 && c < 0x10000) || c > 0x10FFFF ||
-            (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        i += static_cast<size_t>(extra) + 1;
-    }
-    return true;
-}
-
-CString DecodeText(const std::string& bytes, Encoding& enc)
-{
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        enc = Encoding::Utf16Le;
-        std::u16string s;
-        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
-            s += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                       (static_cast<unsigned char>(bytes[i + 1]) << 8));
-        return CString(std::move(s));
-    }
-    std::string_view body(bytes);
-    if (body.size() >= 3 && body.substr(0, 3) == "\xEF\xBB\xBF") {
-        enc = Encoding::Utf8Bom;
-        body.remove_prefix(3);
-    } else {
-        enc = Encoding::Utf8;
-    }
-    if (!IsValidUtf8(body)) {
-        enc = Encoding::Latin1;
-        return CString::FromLatin1(body);
-    }
-    return CString::FromUtf8(body);
-}
-
-// Reads the file into lines; false when it exists but cannot be read.
-bool LoadDoc(const CString& fileName, IniDoc& doc)
-{
-    doc = IniDoc();
-    if (!FileExists(fileName))
-        return !FolderExists(fileName);
-    std::string bytes;
-    if (!ReadWholeFile(fileName, bytes))
-        return false;
-    doc.exists = true;
-    CString text = DecodeText(bytes, doc.encoding);
-    const std::u16string& s = text.str();
-    size_t start = 0;
-    bool sawLf = false, sawCrlf = false;
-    while (start < s.size()) {
-        size_t nl = s.find(u'\n', start);
-        if (nl == std::u16string::npos) {
-            doc.lines.emplace_back(std::u16string_view(s).substr(start));
-            doc.finalNewline = false;
-            break;
-        }
-        size_t end = nl;
-        if (end > start && s[end - 1] == u'\r') {
-            --end;
-            sawCrlf = true;
-        } else {
-            sawLf = true;
-        }
-        doc.lines.emplace_back(std::u16string_view(s).substr(start, end - start));
-        start = nl + 1;
-    }
-    doc.crlf = sawCrlf || !sawLf;
-    return true;
-}
-
-std::string EncodeDoc(const IniDoc& doc)
-{
-    std::u16string text;
-    for (size_t i = 0; i < doc.lines.size(); ++i) {
-        text += doc.lines[i].str();
-        if (i + 1 < doc.lines.size() || doc.finalNewline)
-            text += doc.crlf ? u"\r\n" : u"\n";
-    }
-    Encoding enc = doc.encoding;
-    if (enc == Encoding::Latin1)
-        for (char16_t c : text)
-            if (c > 0xFF) {
-                enc = Encoding::Utf8;  // cannot be said in Latin-1 any more
-                break;
-            }
-    std::string out;
-    switch (enc) {
-    case Encoding::Utf16Le:
-        out = "\xFF\xFE";
-        for (char16_t c : text) {
-            out += static_cast<char>(c & 0xFF);
-            out += static_cast<char>(c >> 8);
-        }
-        break;
-    case Encoding::Latin1:
-        for (char16_t c : text)
-            out += static_cast<char>(c);
-        break;
-    case Encoding::Utf8Bom:
-        out = "\xEF\xBB\xBF" + Utf16ToUtf8(text);
-        break;
-    case Encoding::Utf8:
-        out = Utf16ToUtf8(text);
-        break;
-    }
-    return out;
-}
-
 enum class LineKind { Other, Section, Comment, Key };
 struct ParsedLine {
     LineKind kind = LineKind::Other;
@@ -193,36 +47,6 @@ ParsedLine ParseLine(const CString& line)
     return p;
 }
 
-// Lines [header, end) of the first section of that name; false when missing.
-bool FindSection(const IniDoc& doc, const CString& section, size_t& header, size_t& end)
-{
-    for (size_t i = 0; i < doc.lines.size(); ++i) {
-        ParsedLine p = ParseLine(doc.lines[i]);
-        if (p.kind != LineKind::Section || p.name.CompareNoCase(section) != 0)
-            continue;
-        header = i;
-        end = i + 1;
-        while (end < doc.lines.size() && ParseLine(doc.lines[end]).kind != LineKind::Section)
-            ++end;
-        return true;
-    }
-    return false;
-}
-
-bool FindKey(const IniDoc& doc, size_t from, size_t to, const CString& key, size_t& at, CString* value)
-{
-    for (size_t i = from; i < to; ++i) {
-        ParsedLine p = ParseLine(doc.lines[i]);
-        if (p.kind == LineKind::Key && p.name.CompareNoCase(key) == 0) {
-            at = i;
-            if (value)
-                *value = p.value;
-            return true;
-        }
-    }
-    return false;
-}
-
 CString Unquote(const CString& v)
 {
     int n = v.GetLength();
@@ -236,36 +60,249 @@ bool HasLineBreak(const CString& s)
     return s.Find(u'\n') >= 0 || s.Find(u'\r') >= 0;
 }
 
-bool ReadKeyLocked(const CString& section, const CString& key, CString& value, const CString& fileName)
+bool ValidSectionName(const CString& section)
 {
-    IniDoc doc;
-    size_t header, end, at;
-    if (!LoadDoc(fileName, doc) || !FindSection(doc, section, header, end))
+    return !HasLineBreak(section) && section.Find(u']') < 0;
+}
+
+// A key name (blanks trimmed) that reads back as that key.
+bool ValidKeyName(const CString& key)
+{
+    return !key.IsEmpty() && !HasLineBreak(key) && key.Find(u'=') < 0 && key[0] != u';' && key[0] != u'[';
+}
+
+bool HasHighByte(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return true;
+    return false;
+}
+
+char16_t Unit(std::string_view bytes, size_t i, bool bigEndian)
+{
+    const auto lo = static_cast<unsigned char>(bytes[i + (bigEndian ? 1 : 0)]);
+    const auto hi = static_cast<unsigned char>(bytes[i + (bigEndian ? 0 : 1)]);
+    return static_cast<char16_t>(lo | (hi << 8));
+}
+
+void AppendUnit(std::string& out, char16_t c, bool bigEndian)
+{
+    const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+    out += bigEndian ? hi : lo;
+    out += bigEndian ? lo : hi;
+}
+
+// Reads the file into a document; false when it exists but cannot be read.
+bool LoadDocument(const CString& fileName, ProfileDocument& doc)
+{
+    doc = ProfileDocument();
+    if (!FileExists(fileName))
+        return !FolderExists(fileName);
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes))
         return false;
-    CString raw;
-    if (!FindKey(doc, header + 1, end, key, at, &raw))
-        return false;
-    value = Unquote(raw);
+    doc = ProfileDocument::Parse(bytes);
     return true;
 }
 
 }  // namespace
 
-bool ReadProfileKey(const CString& section, const CString& key, CString& value, const CString& fileName)
+ProfileDocument ProfileDocument::Parse(std::string_view bytes)
 {
-    std::lock_guard<std::mutex> g(g_profileLock);
-    return ReadKeyLocked(section, key, value, fileName);
+    ProfileDocument doc;
+    std::string_view body = bytes;
+    if (body.size() >= 2 && body.substr(0, 2) == "\xFF\xFE")
+        doc.m_form = Form::Utf16Le;
+    else if (body.size() >= 2 && body.substr(0, 2) == "\xFE\xFF")
+        doc.m_form = Form::Utf16Be;
+    if (doc.m_form != Form::Bytes8) {
+        doc.m_head = std::string(body.substr(0, 2));
+        body.remove_prefix(2);
+        if (body.size() % 2) {
+            doc.m_tail = std::string(body.substr(body.size() - 1));
+            body.remove_suffix(1);
+        }
+        const bool be = doc.m_form == Form::Utf16Be;
+        size_t start = 0;
+        while (start < body.size()) {
+            size_t nl = start;
+            while (nl < body.size() && Unit(body, nl, be) != u'\n')
+                nl += 2;
+            Line line;
+            size_t end = nl;
+            if (nl < body.size()) {
+                line.eol = Eol::Lf;
+                if (end > start && Unit(body, end - 2, be) == u'\r') {
+                    end -= 2;
+                    line.eol = Eol::CrLf;
+                }
+            }
+            line.raw = std::string(body.substr(start, end - start));
+            std::u16string text;
+            for (size_t i = 0; i < line.raw.size(); i += 2)
+                text += Unit(line.raw, i, be);
+            line.text = CString(std::move(text));
+            doc.m_lines.push_back(std::move(line));
+            start = nl + 2;
+        }
+        return doc;
+    }
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") {
+        doc.m_head = "\xEF\xBB\xBF";
+        body.remove_prefix(3);
+    }
+    size_t start = 0;
+    while (start < body.size()) {
+        size_t nl = body.find('\n', start);
+        Line line;
+        size_t end = nl == std::string_view::npos ? body.size() : nl;
+        if (nl != std::string_view::npos) {
+            line.eol = Eol::Lf;
+            if (end > start && body[end - 1] == '\r') {
+                --end;
+                line.eol = Eol::CrLf;
+            }
+        }
+        line.raw = std::string(body.substr(start, end - start));
+        if (IsValidUtf8(line.raw)) {
+            line.text = CString::FromUtf8(line.raw);
+            line.multibyte = HasHighByte(line.raw);
+        } else {
+            line.text = CString::FromLatin1(line.raw);
+            line.latin1 = true;
+        }
+        doc.m_lines.push_back(std::move(line));
+        if (nl == std::string_view::npos)
+            break;
+        start = nl + 1;
+    }
+    return doc;
 }
 
-std::vector<CString> GetPrivateProfileSectionNames(const CString& fileName)
+std::string ProfileDocument::EolBytes(Eol eol) const
 {
-    std::lock_guard<std::mutex> g(g_profileLock);
+    const char16_t* units = eol == Eol::CrLf ? u"\r\n" : eol == Eol::Lf ? u"\n" : u"";
+    std::string out;
+    for (const char16_t* c = units; *c; ++c) {
+        if (m_form == Form::Bytes8)
+            out += static_cast<char>(*c);
+        else
+            AppendUnit(out, *c, m_form == Form::Utf16Be);
+    }
+    return out;
+}
+
+std::string ProfileDocument::Bytes() const
+{
+    std::string out = m_head;
+    for (const Line& line : m_lines) {
+        out += line.raw;
+        out += EolBytes(line.eol);
+    }
+    return out + m_tail;
+}
+
+// New lines end as most lines of the file do; CR LF in a new file or a tie.
+ProfileDocument::Eol ProfileDocument::NewLineEnd() const
+{
+    size_t lf = 0, crlf = 0;
+    for (const Line& line : m_lines) {
+        lf += line.eol == Eol::Lf;
+        crlf += line.eol == Eol::CrLf;
+    }
+    return lf > crlf ? Eol::Lf : Eol::CrLf;
+}
+
+// A line with this text in the file's form. An 8-bit file that reads as Latin-1
+// (lines that are not UTF-8 and none that is UTF-8 beyond ASCII) gets Latin-1
+// when the text fits and reads back the same; otherwise the line is UTF-8.
+ProfileDocument::Line ProfileDocument::MakeLine(const CString& text) const
+{
+    Line line;
+    line.text = text;
+    const std::u16string& s = text.str();
+    if (m_form != Form::Bytes8) {
+        for (char16_t c : s)
+            AppendUnit(line.raw, c, m_form == Form::Utf16Be);
+        return line;
+    }
+    bool latin1File = false, utf8File = false;
+    for (const Line& l : m_lines) {
+        latin1File = latin1File || l.latin1;
+        utf8File = utf8File || l.multibyte;
+    }
+    if (latin1File && !utf8File) {
+        std::string bytes;
+        bool fits = true;
+        for (char16_t c : s) {
+            fits = fits && c <= 0xFF;
+            bytes += static_cast<char>(c);
+        }
+        if (fits && (!HasHighByte(bytes) || !IsValidUtf8(bytes))) {
+            line.raw = std::move(bytes);
+            line.latin1 = HasHighByte(line.raw);
+            return line;
+        }
+    }
+    line.raw = text.ToUtf8();
+    line.multibyte = HasHighByte(line.raw);
+    line.text = CString::FromUtf8(line.raw);  // as it will read back
+    return line;
+}
+
+void ProfileDocument::Insert(size_t at, const CString& text)
+{
+    Eol eol = NewLineEnd();
+    if (at > 0 && m_lines[at - 1].eol == Eol::None)
+        m_lines[at - 1].eol = eol;  // the last line gets the end it lacked
+    Line line = MakeLine(text);
+    line.eol = eol;
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+}
+
+// Lines [header, end) of the first section of that name; false when missing.
+bool ProfileDocument::FindSection(const CString& section, size_t& header, size_t& end) const
+{
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        ParsedLine p = ParseLine(m_lines[i].text);
+        if (p.kind != LineKind::Section || p.name.CompareNoCase(section) != 0)
+            continue;
+        header = i;
+        end = i + 1;
+        while (end < m_lines.size() && ParseLine(m_lines[end].text).kind != LineKind::Section)
+            ++end;
+        return true;
+    }
+    return false;
+}
+
+bool ProfileDocument::FindKey(size_t from, size_t to, const CString& key, size_t& at) const
+{
+    for (size_t i = from; i < to; ++i) {
+        ParsedLine p = ParseLine(m_lines[i].text);
+        if (p.kind == LineKind::Key && p.name.CompareNoCase(key) == 0) {
+            at = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ProfileDocument::ReadKey(const CString& section, const CString& key, CString& value) const
+{
+    size_t header, end, at;
+    if (!FindSection(section, header, end) || !FindKey(header + 1, end, key, at))
+        return false;
+    value = Unquote(ParseLine(m_lines[at].text).value);
+    return true;
+}
+
+std::vector<CString> ProfileDocument::SectionNames() const
+{
     std::vector<CString> names;
-    IniDoc doc;
-    if (!LoadDoc(fileName, doc))
-        return names;
-    for (const CString& line : doc.lines) {
-        ParsedLine p = ParseLine(line);
+    for (const Line& line : m_lines) {
+        ParsedLine p = ParseLine(line.text);
         if (p.kind != LineKind::Section)
             continue;
         bool seen = false;
@@ -277,20 +314,100 @@ std::vector<CString> GetPrivateProfileSectionNames(const CString& fileName)
     return names;
 }
 
-std::vector<CString> GetPrivateProfileKeys(const CString& section, const CString& fileName)
+std::vector<CString> ProfileDocument::Keys(const CString& section) const
 {
-    std::lock_guard<std::mutex> g(g_profileLock);
     std::vector<CString> keys;
-    IniDoc doc;
     size_t header, end;
-    if (!LoadDoc(fileName, doc) || !FindSection(doc, section, header, end))
+    if (!FindSection(section, header, end))
         return keys;
     for (size_t i = header + 1; i < end; ++i) {
-        ParsedLine p = ParseLine(doc.lines[i]);
+        ParsedLine p = ParseLine(m_lines[i].text);
         if (p.kind == LineKind::Key)
             keys.push_back(p.name);
     }
     return keys;
+}
+
+ProfileDocument::Edit ProfileDocument::SetKey(const CString& section, const CString& key, const CString& value)
+{
+    CString k = key;
+    k.Trim();
+    if (!ValidSectionName(section) || !ValidKeyName(k) || HasLineBreak(value))
+        return Edit::Refused;
+    size_t header, end, at;
+    if (!FindSection(section, header, end)) {
+        if (!m_lines.empty() && !CString(m_lines.back().text).Trim().IsEmpty())
+            Insert(m_lines.size(), CString());
+        Insert(m_lines.size(), u"[" + section + u"]");
+        Insert(m_lines.size(), k + u"=" + value);
+        return Edit::Changed;
+    }
+    if (FindKey(header + 1, end, k, at)) {
+        // Keep the line up to the value: indent, the key as spelled, blanks around '='.
+        const CString& old = m_lines[at].text;
+        int start = old.Find(u'=') + 1;
+        while (start < old.GetLength() && (old[start] == u' ' || old[start] == u'\t'))
+            ++start;
+        CString text = old.Left(start) + value;
+        if (text == old)
+            return Edit::Unchanged;
+        Line line = MakeLine(text);
+        line.eol = m_lines[at].eol;
+        m_lines[at] = std::move(line);
+        return Edit::Changed;
+    }
+    size_t insertAt = header + 1;
+    for (size_t i = header + 1; i < end; ++i)
+        if (ParseLine(m_lines[i].text).kind == LineKind::Key)
+            insertAt = i + 1;
+    Insert(insertAt, k + u"=" + value);
+    return Edit::Changed;
+}
+
+ProfileDocument::Edit ProfileDocument::DeleteKey(const CString& section, const CString& key)
+{
+    CString k = key;
+    k.Trim();
+    if (!ValidSectionName(section) || !ValidKeyName(k))
+        return Edit::Refused;
+    size_t header, end, at;
+    if (!FindSection(section, header, end) || !FindKey(header + 1, end, k, at))
+        return Edit::Unchanged;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(at));
+    return Edit::Changed;
+}
+
+ProfileDocument::Edit ProfileDocument::DeleteSection(const CString& section)
+{
+    size_t header, end;
+    if (!ValidSectionName(section))
+        return Edit::Refused;
+    if (!FindSection(section, header, end))
+        return Edit::Unchanged;
+    m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(header),
+                  m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+    return Edit::Changed;
+}
+
+bool ReadProfileKey(const CString& section, const CString& key, CString& value, const CString& fileName)
+{
+    std::lock_guard<std::mutex> g(g_profileLock);
+    ProfileDocument doc;
+    return LoadDocument(fileName, doc) && doc.ReadKey(section, key, value);
+}
+
+std::vector<CString> GetPrivateProfileSectionNames(const CString& fileName)
+{
+    std::lock_guard<std::mutex> g(g_profileLock);
+    ProfileDocument doc;
+    return LoadDocument(fileName, doc) ? doc.SectionNames() : std::vector<CString>();
+}
+
+std::vector<CString> GetPrivateProfileKeys(const CString& section, const CString& fileName)
+{
+    std::lock_guard<std::mutex> g(g_profileLock);
+    ProfileDocument doc;
+    return LoadDocument(fileName, doc) ? doc.Keys(section) : std::vector<CString>();
 }
 
 }  // namespace platform
@@ -365,54 +482,21 @@ BOOL WritePrivateProfileString(ProfileText section, ProfileText key, ProfileText
     if (section.IsNull())
         return TRUE;  // nothing is cached, so there is nothing to flush
     const CString& sec = section.Text();
-    if (HasLineBreak(sec) || sec.Find(u']') >= 0)
-        return FALSE;
-    if (!key.IsNull()) {
-        CString k = key.Text();
-        k.Trim();
-        if (k.IsEmpty() || HasLineBreak(k) || k.Find(u'=') >= 0 || k[0] == u';' || k[0] == u'[')
-            return FALSE;
-    }
-    if (!value.IsNull() && HasLineBreak(value.Text()))
-        return FALSE;
 
     std::lock_guard<std::mutex> g(g_profileLock);
-    IniDoc doc;
-    if (!LoadDoc(fileName, doc))
+    ProfileDocument doc;
+    if (!LoadDocument(fileName, doc))
         return FALSE;  // never overwrite a file we could not read
-    size_t header = 0, end = 0, at = 0;
-    bool haveSection = FindSection(doc, sec, header, end);
-
-    if (key.IsNull()) {  // delete the section
-        if (!haveSection)
-            return TRUE;
-        doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(header),
-                        doc.lines.begin() + static_cast<std::ptrdiff_t>(end));
-    } else if (value.IsNull()) {  // delete the key
-        if (!haveSection || !FindKey(doc, header + 1, end, key.Text(), at, nullptr))
-            return TRUE;
-        doc.lines.erase(doc.lines.begin() + static_cast<std::ptrdiff_t>(at));
-    } else {
-        CString k = key.Text();
-        k.Trim();
-        CString line = k + u"=" + value.Text();
-        if (!haveSection) {
-            if (!doc.lines.empty() && !CString(doc.lines.back()).Trim().IsEmpty())
-                doc.lines.emplace_back();
-            doc.lines.push_back(u"[" + sec + u"]");
-            doc.lines.push_back(line);
-        } else if (FindKey(doc, header + 1, end, k, at, nullptr)) {
-            if (doc.lines[at] == line)
-                return TRUE;
-            doc.lines[at] = line;
-        } else {
-            size_t insertAt = header + 1;
-            for (size_t i = header + 1; i < end; ++i)
-                if (ParseLine(doc.lines[i]).kind == LineKind::Key)
-                    insertAt = i + 1;
-            doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(insertAt), line);
-        }
-        doc.finalNewline = true;
-    }
-    return WriteWholeFile(fileName, EncodeDoc(doc)) ? TRUE : FALSE;
+    ProfileDocument::Edit edit;
+    if (key.IsNull())
+        edit = doc.DeleteSection(sec);
+    else if (value.IsNull())
+        edit = doc.DeleteKey(sec, key.Text());
+    else
+        edit = doc.SetKey(sec, key.Text(), value.Text());
+    if (edit == ProfileDocument::Edit::Refused)
+        return FALSE;
+    if (edit == ProfileDocument::Edit::Unchanged)
+        return TRUE;
+    return WriteWholeFile(fileName, doc.Bytes()) ? TRUE : FALSE;
 }

@@ -2,15 +2,21 @@
 // written as Windows' GetPrivateProfileString / WritePrivateProfileString do.
 //
 // Section and key names match without regard to case. Reading trims blanks
-// around keys and values and drops one pair of enclosing quotes. Writing keeps
-// every other line (comments, blank lines, unknown lines) as it was, creates
-// the file on the first write (its folder must exist) and replaces the file in
-// one step. A failed write returns FALSE. Files are read as UTF-8 (UTF-16 with
-// a byte-order mark, or Latin-1 when not valid UTF-8) and written back in the
-// same form.
+// around keys and values and drops one pair of enclosing quotes. A write
+// changes only the bytes of the line it sets (a new key goes after the last key
+// of its section, a new section at the end of the file); every other byte
+// stays as it was: encoding, byte-order mark, line ends, comments, blank and
+// unknown lines, order, and a stray byte that fits no encoding. The file is
+// created on the first write (its folder must exist) and replaced in one step;
+// a failed write returns FALSE and leaves the old file as it was.
+//
+// Files are UTF-8 (each line that is not valid UTF-8 is read as Latin-1) or
+// UTF-16 with a byte-order mark; lines a write sets are in the file's form.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/cstring.h"
@@ -31,6 +37,56 @@ public:
 private:
     bool m_null = true;
     CString m_text;
+};
+
+// One INI file held as its bytes. Parse splits them into lines and never fails
+// (any bytes are some document); Bytes() gives them back unchanged until an
+// edit, and an edit re-encodes only the lines it sets.
+class ProfileDocument {
+public:
+    static ProfileDocument Parse(std::string_view bytes);
+    std::string Bytes() const;
+
+    // The key's value (blanks trimmed, one pair of quotes dropped) from the
+    // first section of that name; false when the section or key is missing.
+    bool ReadKey(const CString& section, const CString& key, CString& value) const;
+    // Names of the sections in file order (first spelling of each).
+    std::vector<CString> SectionNames() const;
+    // Names of the keys of the section in file order.
+    std::vector<CString> Keys(const CString& section) const;
+
+    enum class Edit { Changed, Unchanged, Refused };
+    // Sets key=value, keeping the key's spelling and the blanks around '=' of a
+    // line that is there. Refuses texts that would break the file: line breaks
+    // anywhere, ']' in the section, '=' in the key, a key that is blank or
+    // starts with ';' or '['.
+    Edit SetKey(const CString& section, const CString& key, const CString& value);
+    Edit DeleteKey(const CString& section, const CString& key);
+    // Removes the section's header and every line up to the next section.
+    Edit DeleteSection(const CString& section);
+
+private:
+    enum class Form { Bytes8, Utf16Le, Utf16Be };
+    enum class Eol { None, Lf, CrLf };
+    struct Line {
+        std::string raw;  // the line's bytes without its end
+        Eol eol = Eol::None;
+        CString text;     // decoded
+        bool latin1 = false;     // not valid UTF-8, read as Latin-1
+        bool multibyte = false;  // valid UTF-8 with characters beyond ASCII
+    };
+
+    bool FindSection(const CString& section, size_t& header, size_t& end) const;
+    bool FindKey(size_t from, size_t to, const CString& key, size_t& at) const;
+    Line MakeLine(const CString& text) const;
+    std::string EolBytes(Eol eol) const;
+    Eol NewLineEnd() const;
+    void Insert(size_t at, const CString& text);
+
+    Form m_form = Form::Bytes8;
+    std::string m_head;  // byte-order mark
+    std::string m_tail;  // the odd last byte of a UTF-16 file
+    std::vector<Line> m_lines;
 };
 
 // Reads one key without a length limit; false when the file, section or key is missing.

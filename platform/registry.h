@@ -2,7 +2,8 @@
 // such as "Software\\Local AppWizard-Generated Applications\\ZVMS Pro\\CommandBars",
 // kept in the INI file ConfigFolder() + "registry.ini" (one section per key,
 // names matched without regard to case). Every write returns false when the
-// file cannot be written.
+// file cannot be written; a write changes only the line of the value it sets
+// and leaves every other byte of the file as it was (see profile.h).
 #pragma once
 
 #include <vector>

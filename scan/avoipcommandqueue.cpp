@@ -6,7 +6,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "scan/avoiptransport.h"
-#include "scan/ipopcodes.h"
+#include "iptv/ipopcodes.h"
 #include "scan/scanaddress.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"

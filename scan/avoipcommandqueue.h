@@ -14,7 +14,7 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
-#include "scan/iptvpacket.h"
+#include "iptv/iptvpacket.h"
 #include "device/scannedunits.h"
 
 class CScanContext;

@@ -4,7 +4,9 @@
 // reply table and ParseAvoipReplies checks each packet, writes what the unit
 // reports into the scanned-unit tables, creates the records of newly scanned
 // units, queues their first reads, tells the property panel about the
-// selected unit and writes one log line per reply.
+// selected unit and writes one log line per reply. Each reply is decoded and
+// its line written by its row of the reply table (iptv/ipopcodes.h); the few
+// replies with more to do than fill record fields have a function of their own.
 //
 // A packet is only believed when it came from the address it claims (its
 // sender field): anyone else on the network is dropped and logged, so nobody
@@ -15,10 +17,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/cstring.h"
 #include "comm/slotring.h"
+#include "iptv/iptvpacket.h"
+#include "platform/cstring.h"
 #include "platform/types.h"
-#include "scan/iptvpacket.h"
 
 class CScanContext;
 class CScanHost;

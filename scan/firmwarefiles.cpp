@@ -267,7 +267,7 @@ using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 bool StatFile(const CString& path, struct stat* st, bool* missing)
 {
     *missing = false;
-    if (::stat(path.ToUtf8().c_str(), st) != 0) {
+    if (::stat(platform::PathBytes(path).c_str(), st) != 0) {
         *missing = errno == ENOENT || errno == ENOTDIR;
         return false;
     }
@@ -276,7 +276,7 @@ bool StatFile(const CString& path, struct stat* st, bool* missing)
 
 FilePtr OpenForReading(const CString& path)
 {
-    return FilePtr(std::fopen(path.ToUtf8().c_str(), "rb"), std::fclose);
+    return FilePtr(std::fopen(platform::PathBytes(path).c_str(), "rb"), std::fclose);
 }
 
 bool ReadExactly(std::FILE* file, void* into, size_t count)
@@ -534,6 +534,11 @@ FirmwareRecord* CFirmwareFiles::LoadVideoFile(int typeCode, const CString& path,
 }
 
 // ---------------------------------------------------------------- TFTP upload
+
+CFirmwareFiles::~CFirmwareFiles()
+{
+    m_session.ReleaseOwner(this);
+}
 
 int CFirmwareFiles::SendFirmwareByTftp(const CString& hostAddress, const CString& remoteName, const BYTE* data,
                                        int size, CSDevice* linkDevice)

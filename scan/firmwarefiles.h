@@ -14,8 +14,10 @@
 // units, never run.
 //
 // The class is also the firmware TFTP session's owner: it starts the upload
-// (on timer key 4 through the frame's countdown), turns the upload's codes into
-// texts in the unit's loading dialog and ends the upload.
+// (timer key 4 through the frame's countdown times its start delay, then the
+// session's worker thread sends the image), turns the upload's codes into
+// texts in the unit's loading dialog and ends the upload. The session calls it
+// on the UI thread only.
 //
 // The frame holds one as a member over its own table and session and forwards
 // the methods of the same names. UI thread only.
@@ -98,7 +100,8 @@ public:
     virtual void EndWaitCursor() {}
 
     // Timer key 4 for the upload: CWaitCountdown::StartUploadTicks and
-    // CWaitCountdown::StopUploadTicks (the upload steps run from its ticks).
+    // CWaitCountdown::StopUploadTicks (its tick after the start delay starts
+    // the session's worker).
     virtual void StartUploadTicks() {}
     virtual void StopUploadTicks() {}
     // Empties the AV-over-IP reply table (its count to 0) as an upload starts.
@@ -131,6 +134,8 @@ class CFirmwareFiles : public TftpOwner {
 public:
     CFirmwareFiles(FirmwareRecord (&slots)[FIRMWARE_SLOT_COUNT], bool (&fromFile)[FIRMWARE_KIND_COUNT],
                    TftpClient& session, const CScanContext& context, CScanHost& log, CFirmwareFilesHost& host);
+    // Stops and joins a running upload, which reads this object's copy of the image.
+    ~CFirmwareFiles() override;
     CFirmwareFiles(const CFirmwareFiles&) = delete;
     CFirmwareFiles& operator=(const CFirmwareFiles&) = delete;
 

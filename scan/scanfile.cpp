@@ -128,7 +128,7 @@ enum class ReadResult { Ok, CannotOpen, TooLarge };
 
 ReadResult ReadWhole(const CString& path, std::string& text)
 {
-    std::ifstream in(path.ToUtf8(), std::ios::binary);
+    std::ifstream in(platform::PathBytes(path), std::ios::binary);
     if (!in)
         return ReadResult::CannotOpen;
     in.seekg(0, std::ios::end);
@@ -143,6 +143,16 @@ ReadResult ReadWhole(const CString& path, std::string& text)
     if (in.gcount() != size)
         return ReadResult::CannotOpen;
     return ReadResult::Ok;
+}
+
+CString Quoted(const CString& name)
+{
+    return u"\"" + name + u"\"";
+}
+
+CString WithSlash(const CString& folder)
+{
+    return !folder.IsEmpty() && folder.Right(1) != u"/" ? folder + u"/" : folder;
 }
 
 }  // namespace
@@ -286,12 +296,50 @@ void CScanFile::SaveScanFile(const CString& name)
     const std::string text = BuildScanDocument(true);
     // The old file is replaced only by a complete new one.
     platform::CreateFolders(m_strFolder);
-    CString target = m_strFolder;
-    if (!target.IsEmpty() && target.Right(1) != u"/")
-        target += u"/";
-    if (!platform::WriteWholeFile(target + name, text)) {
+    const CString path = WithSlash(m_strFolder) + name;
+    if (path == m_strPartlyRead && platform::FileExists(path) && !KeepPartlyReadFile(path, name))
+        return;
+    if (!platform::WriteWholeFile(path, text)) {
         m_host.LogTimed(u"Error: scan file \"" + name + u"\" could not be written.\r\n");
     }
+}
+
+bool CScanFile::KeepPartlyReadFile(const CString& path, const CString& name)
+{
+    std::string original;
+    bool kept = false;
+    std::string why = "no free name for the copy";
+    CString copy;
+    if (!platform::ReadWholeFile(path, original)) {
+        why = platform::LastFileError();
+    } else {
+        std::tm t{};
+        const std::time_t now = std::time(nullptr);
+        gmtime_r(&now, &t);
+        const CString stamp = CString::FromUtf8(platform::FormatA("%04d%02d%02d-%02d%02d%02d", t.tm_year + 1900,
+                                                                  t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec));
+        // Older copies stay: a name that is taken gets the next number (and
+        // WriteNewFile never replaces a file that appears in between).
+        for (int n = 1; n <= 100; ++n) {
+            copy = name + u"." + stamp + (n > 1 ? CString::Formatted(u"-%d", n) : CString()) + u".bak";
+            const CString copyPath = WithSlash(m_strFolder) + copy;
+            if (platform::FileExists(copyPath) || platform::FolderExists(copyPath))
+                continue;
+            kept = platform::WriteNewFile(copyPath, original);
+            if (!kept)
+                why = platform::LastFileError();
+            break;
+        }
+    }
+    if (!kept) {
+        m_host.LogTimed(u"Error: scan file " + Quoted(name) + u" was read only in part and no copy of it could be kept (" +
+                        CString::FromUtf8(why) + u"); it is not rewritten.\r\n");
+        return false;
+    }
+    m_strPartlyRead.Empty();
+    m_host.LogTimed(u"Scan file " + Quoted(name) + u" was read only in part; the original is kept as " + Quoted(copy) +
+                    u".\r\n");
+    return true;
 }
 
 void CScanFile::SaveScanFileForDevice()
@@ -301,6 +349,7 @@ void CScanFile::SaveScanFileForDevice()
 
 void CScanFile::LoadScanFile(const CString& name)
 {
+    m_strPartlyRead.Empty();
     CString used = name;
     std::string text;
     ReadResult read = ReadWhole(m_strFolder + name, text);
@@ -321,6 +370,11 @@ void CScanFile::LoadScanFile(const CString& name)
             return;
     }
     const CString unknownFormat = u"Unknown format of scan file \"" + used + u"\".\r\n";
+    if (read == ReadResult::TooLarge) {
+        m_strPartlyRead = WithSlash(m_strFolder) + used;
+        m_host.LogTimed(u"Scan file " + Quoted(used) + CString::Formatted(u" is larger than %u MB; it is not read.\r\n",
+                                                                           unsigned(MAX_FILE_BYTES >> 20)));
+    }
     Json::Value root;
     if (read != ReadResult::Ok || !ParseConfigDocument(text, root).ok() || !root.isObject()) {
         m_host.LogTimed(unknownFormat);
@@ -328,8 +382,9 @@ void CScanFile::LoadScanFile(const CString& name)
     }
     m_host.ResetForScanFile();
     bool ok = false;
+    std::vector<CString> cuts;
     try {
-        ok = ReadScanState(root);
+        ok = ReadScanState(root, used, cuts);
     } catch (const std::exception&) {
         ok = false;
     }
@@ -337,11 +392,22 @@ void CScanFile::LoadScanFile(const CString& name)
         // Never a half-read scan: back to the empty state.
         m_host.ResetForScanFile();
         m_host.LogTimed(unknownFormat);
+        return;
     }
+    for (const CString& cut : cuts)
+        m_host.LogTimed(cut);
+    if (!cuts.empty())
+        m_strPartlyRead = WithSlash(m_strFolder) + used;
 }
 
-bool CScanFile::ReadScanState(const Json::Value& root)
+bool CScanFile::ReadScanState(const Json::Value& root, const CString& name, std::vector<CString>& cuts)
 {
+    auto noteCut = [&](const char* list, Json::ArrayIndex held, unsigned limit) {
+        if (held > limit)
+            cuts.push_back(u"Scan file " + Quoted(name) +
+                           CString::Formatted(u" holds %u entries in \"%s\"; only the first %u are read.\r\n",
+                                              unsigned(held), list, limit));
+    };
     const Json::Value* devices = Member(root, "Devices");
     if (!devices)
         return true;
@@ -358,6 +424,7 @@ bool CScanFile::ReadScanState(const Json::Value& root)
         const Json::Value* list = Member(root, listKey);
         if (!list || !list->isArray())
             return;
+        noteCut(listKey, list->size(), static_cast<unsigned>(limit));
         const int size = static_cast<int>(std::min<Json::ArrayIndex>(list->size(), static_cast<Json::ArrayIndex>(limit)));
         for (int i = 0; i < size; ++i) {
             auto& r = table[static_cast<size_t>(i)];
@@ -392,6 +459,7 @@ bool CScanFile::ReadScanState(const Json::Value& root)
     }
 
     if (devices->isArray()) {
+        noteCut("Devices", devices->size(), MAX_DEVICES);
         const Json::ArrayIndex count = std::min<Json::ArrayIndex>(devices->size(), MAX_DEVICES);
         for (Json::ArrayIndex i = 0; i < count; ++i) {
             const Json::Value& o = (*devices)[i];

@@ -5,12 +5,17 @@
 //
 // A file that cannot be read, is not JSON or is not an object changes nothing;
 // one that is read replaces the whole scan state, and what it holds is bounded
-// by the tables (1024 records each) and a device limit.
+// by the tables (1024 records each) and a device limit. A file read only in
+// part (more records than a table takes, more devices than the limit, or too
+// large to read) says so in the log, and the first save over it keeps the
+// original beside it as "<name>.<UTC yyyymmdd-hhmmss>[-n].bak" (never over an
+// older copy); when that copy cannot be made the file is not rewritten.
 #pragma once
 
 #include <cstddef>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/cstring.h"
 #include "platform/timers.h"
@@ -41,6 +46,7 @@ public:
 
     // Writes the file of that name in the Scans folder; nothing when no unit
     // and no device is known (an older file stays). A failed write is logged.
+    // A file that was read only in part is first kept beside it (see above).
     void SaveScanFile(const CString& name);
     void SaveScanFileForDevice();
     // Reads the file once at start-up (falling back to the files of the second
@@ -58,7 +64,10 @@ public:
 
 private:
     void CopyVideoWallMarks();
-    bool ReadScanState(const Json::Value& root);
+    // `cuts` gets one log line for each list the tables or the limit cut short.
+    bool ReadScanState(const Json::Value& root, const CString& name, std::vector<CString>& cuts);
+    // Copies the file that was read only in part before it is replaced; false when that fails.
+    bool KeepPartlyReadFile(const CString& path, const CString& name);
     void RestoreSelection(const CString& savedIp);
     void Select(CSDevice* switcher);
     void OpenGui(CSDevice* device);
@@ -67,4 +76,5 @@ private:
     CScanHost& m_host;
     platform::TimerHost& m_timers;
     CString m_strFolder;
+    CString m_strPartlyRead;  // path of the file last read only in part, until it is kept
 };

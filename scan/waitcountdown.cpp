@@ -66,8 +66,9 @@ void CWaitCountdown::OnCountdownTimer()
                 m_host.UpdateWaitDialog(m_nCountdown);
             return;
         }
-        // A pending firmware upload shares the key: it goes on at its own pace.
-        if (m_nUploadTicks != 0)
+        // A firmware upload still in its start delay shares the key: the delay
+        // goes on at its own pace. One that runs needs no ticks.
+        if (m_nUploadTicks != 0 && m_nUploadTicks < UPLOAD_START_TICKS)
             m_timers.SetTimer(TIMER_KEY_COUNTDOWN, UPLOAD_TICK_PERIOD_MS);
         else
             m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
@@ -86,7 +87,10 @@ void CWaitCountdown::OnCountdownTimer()
             ++m_nUploadTicks;
             return;
         }
-        // The step may end the upload and open a countdown of its own.
+        // The delay is over: the upload runs on its worker and needs no more
+        // ticks. The timer stops first, as the start may end the upload at
+        // once and open a countdown of its own on the key.
+        m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
         m_host.FirmwareUploadStep();
         return;
     }
@@ -94,17 +98,22 @@ void CWaitCountdown::OnCountdownTimer()
     m_nCountdown = 0;
 }
 
+// An open countdown keeps the key at its own period; the upload's ticks
+// follow when it ends.
 void CWaitCountdown::StartUploadTicks()
 {
-    m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
     m_nUploadTicks = 1;
+    if (m_bWaitDialogOpen || m_bPopUpWaitOpen)
+        return;
+    m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
     m_timers.SetTimer(TIMER_KEY_COUNTDOWN, UPLOAD_TICK_PERIOD_MS);
 }
 
 void CWaitCountdown::StopUploadTicks()
 {
-    m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
     m_nUploadTicks = 0;
+    if (!m_bWaitDialogOpen && !m_bPopUpWaitOpen)
+        m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
 }
 
 // ---- status polling ---------------------------------------------------------------------

@@ -1,6 +1,6 @@
 // The frame's waits and status polling: the modal countdown shown while a unit
-// reboots or applies new addresses (timer key 4, which also paces a pending
-// TFTP firmware upload), the periodic status read of the selected controller
+// reboots or applies new addresses (timer key 4, which also times the start
+// delay of a TFTP firmware upload), the periodic status read of the selected controller
 // (timer key 10), the commands 502 "Read Status" and 498 "Stop Control", and
 // the refresh of the device views.
 //
@@ -16,13 +16,13 @@ class CSDevice;
 class CScanContext;
 class CAvoipCommandQueue;
 
-constexpr UINT TIMER_KEY_COUNTDOWN = 4;     // 1 s countdown; 10 ms while a TFTP upload is pending
+constexpr UINT TIMER_KEY_COUNTDOWN = 4;     // 1 s countdown; 10 ms during a TFTP upload's start delay
 constexpr UINT TIMER_KEY_STATUS_POLL = 10;  // 0.25 s status read of the selected controller
 
 constexpr UINT COUNTDOWN_PERIOD_MS = 1000;
 constexpr UINT STATUS_POLL_PERIOD_MS = 250;
 // The upload asks for 1 ms; window timers run at 10 ms at the fastest, which
-// also makes the 500-tick start delay the 5 s it always took.
+// makes the 500-tick start delay the 5 s it always took.
 constexpr UINT UPLOAD_TICK_PERIOD_MS = platform::MIN_TIMER_PERIOD_MS;
 constexpr int UPLOAD_START_TICKS = 500;
 
@@ -53,7 +53,8 @@ public:
     virtual int GetSessionState(const CSDevice& device) const = 0;
     // The unit the AV-over-IP system download is loading; null when none.
     virtual CSDevice* GetLoadingUnit() const { return nullptr; }
-    // One step of the firmware TFTP session's upload (TftpClient::UploadStep).
+    // The start delay is over: the firmware TFTP session's upload goes on on
+    // its worker thread (TftpClient::StartUploadThread). Called once per upload.
     virtual void FirmwareUploadStep() = 0;
 
     // The device's controller kind (0: not a controller).
@@ -91,10 +92,12 @@ public:
     bool IsWaitDialogOpen() const { return m_bWaitDialogFlag != 0; }
 
     // ---- key 4 for a TFTP firmware upload ----------------------------------------
-    // The upload's start: counter 1 and key 4 at the upload period. After the
-    // start delay each tick runs one upload step until StopUploadTicks.
+    // The upload's start: counter 1 and key 4 at the upload period (after an
+    // open countdown, when one is open). The tick that finds the counter at
+    // 500 stops the key and has the upload's worker started; the counter
+    // stays at 500 until StopUploadTicks.
     void StartUploadTicks();
-    // The upload's end: key 4 stopped, counter 0.
+    // The upload's end: counter 0 and key 4 stopped, unless a countdown uses it.
     void StopUploadTicks();
 
     // ---- status polling ------------------------------------------------------------
@@ -115,7 +118,8 @@ public:
     int m_nCountdown = 0;
     // 1 while RunWaitCountdown (or RunPopUpWait) shows its dialog.
     int m_bWaitDialogFlag = 0;
-    // 0 when no TFTP firmware upload is pending; counts the start delay up to 500.
+    // 0 when no TFTP firmware upload is pending; counts the start delay up to
+    // 500, and stays there while the upload runs.
     int m_nUploadTicks = 0;
     // [Project] "statusreadflag": 1 when devices read their status periodically.
     int m_nStatusReadFlag = 0;

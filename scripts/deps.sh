@@ -1,9 +1,10 @@
 #!/bin/bash
 # Installs the Debian packages the build and the tests need, when missing.
+# breeze-icon-theme gives the window its icons; libqt6svg6 lets Qt draw them (they are SVG).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjsoncpp-dev libcurl4-openssl-dev
           libpugixml-dev libssl-dev googletest libgtest-dev libgmock-dev libbenchmark-dev iproute2 socat tftpd-hpa tftp-hpa
-          python3 fonts-liberation2)
+          python3 fonts-liberation2 desktop-file-utils breeze-icon-theme libqt6svg6)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

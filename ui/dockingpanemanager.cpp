@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QLayout>
 #include <QMainWindow>
 #include <QToolBar>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -177,7 +179,8 @@ QToolBar* CDockingPaneManager::SideBar(DockSide side)
         bar->setObjectName(QStringLiteral("AutoHideBar_%1").arg(DockLayoutXml::SideName(side)));
         bar->setMovable(false);
         bar->setFloatable(false);
-        bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        bar->setIconSize(QSize(16, 16));
         if (!IsVerticalSide(side))
             bar->setOrientation(Qt::Horizontal);
         m_pFrame->addToolBar(ToolBarAreaOf(side), bar);
@@ -196,14 +199,22 @@ void CDockingPaneManager::RefreshSideBars()
         QToolBar* bar = SideBar(pane.side);
         if (!bar)
             continue;
-        QAction* act = bar->addAction(pane.dock->windowTitle());
+        QAction* act = bar->addAction(pane.dock->windowIcon(), pane.dock->windowTitle());
         act->setCheckable(true);
         act->setChecked(pane.dock->isVisible());
         act->setObjectName(QStringLiteral("AutoHide%1").arg(id));
         QPointer<QDockWidget> dock = pane.dock;
-        QObject::connect(act, &QAction::toggled, dock, [dock](bool on) {
-            if (dock)
-                dock->setVisible(on);
+        QObject::connect(act, &QAction::toggled, dock, [this, dock](bool on) {
+            if (!dock)
+                return;
+            if (!on) {
+                dock->setVisible(false);
+                return;
+            }
+            // Shown again beside the others at their present sizes.
+            KeepDockedSizes();
+            dock->setVisible(true);
+            ApplySizes();
         });
     }
     for (auto& [side, bar] : m_sideBars)
@@ -242,15 +253,40 @@ DockLayout CDockingPaneManager::CaptureLayout() const
         if (!p.floating)
             docked.push_back({id, p.side, g});
     }
-    // Tab groups: every pane of a group names the group's first pane.
-    for (PaneLayout& p : layout.panes) {
-        QDockWidget* dock = FindPane(p.id);
-        for (QDockWidget* other : m_pFrame->tabifiedDockWidgets(dock)) {
-            int otherId = other->property("paneId").toInt();
-            if (otherId && otherId < p.id && (p.tabWith == 0 || otherId < p.tabWith))
-                p.tabWith = otherId;
+    // Tab groups: every pane of a group names the group's first (lowest) id.
+    // Qt lists a hidden pane's mates only from the group's shown panes, so the
+    // groups join every pane's list; a hidden pane that no list names keeps
+    // the group it was placed in.
+    std::map<int, int> first;
+    auto root = [&first](int id) {
+        while (first.count(id) && first[id] != id)
+            id = first[id];
+        return id;
+    };
+    auto join = [&](int a, int b) {
+        a = root(a), b = root(b);
+        first[std::max(a, b)] = std::min(a, b);
+        first.emplace(std::min(a, b), std::min(a, b));
+    };
+    std::set<int> named;
+    for (const PaneLayout& p : layout.panes) {
+        for (QDockWidget* other : m_pFrame->tabifiedDockWidgets(FindPane(p.id))) {
+            const int otherId = other->property("paneId").toInt();
+            if (otherId && m_panes.count(otherId)) {
+                join(p.id, otherId);
+                named.insert(p.id);
+                named.insert(otherId);
+            }
         }
     }
+    for (const PaneLayout& p : layout.panes) {
+        const Pane& pane = m_panes.at(p.id);
+        if (!named.count(p.id) && pane.dock->isHidden() && pane.tabWith && FindPane(pane.tabWith) && !p.floating)
+            join(p.id, pane.tabWith);
+    }
+    for (PaneLayout& p : layout.panes)
+        if (const int head = root(p.id); head != p.id)
+            p.tabWith = head;
     // Columns by position across the side, order by position along it.
     for (DockSide side : {DockSide::Left, DockSide::Right, DockSide::Top, DockSide::Bottom}) {
         std::vector<Placed> onSide;
@@ -298,7 +334,8 @@ void CDockingPaneManager::ApplyLayout(const DockLayout& layout)
         dock->setFloating(false);
         m_pFrame->removeDockWidget(dock);
     }
-    std::sort(items.begin(), items.end(), [](const PaneLayout& a, const PaneLayout& b) {
+    // Stable: the panes of a tab group keep the layout's order in the tab bar.
+    std::stable_sort(items.begin(), items.end(), [](const PaneLayout& a, const PaneLayout& b) {
         if (a.side != b.side)
             return a.side < b.side;
         if (a.column != b.column)
@@ -329,6 +366,7 @@ void CDockingPaneManager::ApplyLayout(const DockLayout& layout)
         }
         Pane& pane = m_panes[p.id];
         pane.side = p.side;
+        pane.tabWith = p.tabWith;
         pane.size = QSize(p.width, p.height);
         pane.autoHidden = p.autoHide;
         if (p.floating && (pane.options & PANE_NOFLOATABLE) == 0) {
@@ -372,6 +410,17 @@ void CDockingPaneManager::ApplySizes()
         m_pFrame->resizeDocks(across[0], sizes[0], Qt::Horizontal);
     if (!across[1].isEmpty())
         m_pFrame->resizeDocks(across[1], sizes[1], Qt::Vertical);
+}
+
+void CDockingPaneManager::KeepDockedSizes()
+{
+    if (!m_pFrame)
+        return;
+    if (QLayout* layout = m_pFrame->layout())
+        layout->activate();  // panes shown a moment ago get their places first
+    for (auto& [id, pane] : m_panes)
+        if (pane.dock && pane.dock->isVisible() && !pane.dock->isFloating() && !pane.dock->size().isEmpty())
+            pane.size = pane.dock->size();
 }
 
 void CDockingPaneManager::SetTheme(int dockingTheme)

@@ -78,9 +78,12 @@ private:
         bool autoHidden = false;
         DockSide side = DockSide::Left;
         QSize size;
+        int tabWith = 0;  // the tab group it was placed in by the last layout
     };
     QToolBar* SideBar(DockSide side);
     void RefreshSideBars();
+    // Keeps the present sizes of the shown, docked panes (ApplySizes gives them back).
+    void KeepDockedSizes();
     void ApplyOptions(int id);
     void ApplyThemeLook();
 

@@ -1,5 +1,6 @@
 #include "ui/sprojectview.h"
 
+#include <QHeaderView>
 #include <QTreeWidget>
 
 #include "app/mainfrm.h"
@@ -9,6 +10,9 @@ QWidget* CSProjectView::CreateViewWindow(QWidget* parent)
 {
     auto* tree = new QTreeWidget(parent);
     tree->setHeaderHidden(true);
+    // Rows show whole (addresses included); a narrow pane scrolls sideways.
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     tree->setObjectName(QStringLiteral("DevicesTree"));
     return tree;
 }

@@ -2,6 +2,7 @@
 
 #include <QTreeWidget>
 
+#include "device/csdevice.h"
 #include "platform/qt/qtconvert.h"
 
 namespace {
@@ -17,6 +18,7 @@ HTREEITEM CQtTreeSink::InsertItem(const CString& text, int image, HTREEITEM pare
     auto* item = parent ? new QTreeWidgetItem(Item(parent)) : new QTreeWidgetItem(m_tree);
     item->setText(0, platform::qt::ToQString(text));
     item->setData(0, ROLE_IMAGE, image);
+    item->setIcon(0, ShellIcons::TreeItemIcon(m_images, image).icon);
     return item;
 }
 
@@ -32,6 +34,11 @@ void CQtTreeSink::SetItemData(HTREEITEM item, const DeviceTreeItemData& data)
         return;
     Item(item)->setData(0, ROLE_OBJECT, QVariant::fromValue(data.pointer));
     Item(item)->setData(0, ROLE_KIND, static_cast<int>(data.kind));
+    // A device's own kind picks its picture where the image means "a device".
+    if (data.kind == DeviceTreeItemData::Device && data.pointer) {
+        const int type = static_cast<const CSDevice*>(data.pointer)->DeviceType;
+        Item(item)->setIcon(0, ShellIcons::TreeItemIcon(m_images, ImageOf(Item(item)), type).icon);
+    }
 }
 
 void CQtTreeSink::SetItemState(HTREEITEM item, UINT state, UINT mask)

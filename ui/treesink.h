@@ -1,7 +1,9 @@
 // A QTreeWidget seen through CDeviceTreeSink: devices and the frame's tree
 // builders insert their items here; an item handle is the QTreeWidgetItem.
+// Items show the picture of their image index in the tree's image list.
 #pragma once
 
+#include "app/commandicons.h"
 #include "device/devicetreesink.h"
 
 class QTreeWidget;
@@ -9,7 +11,10 @@ class QTreeWidgetItem;
 
 class CQtTreeSink : public CDeviceTreeSink {
 public:
-    explicit CQtTreeSink(QTreeWidget* tree) : m_tree(tree) {}
+    explicit CQtTreeSink(QTreeWidget* tree, ShellIcons::TreeImages images = ShellIcons::TreeImages::Devices)
+        : m_tree(tree), m_images(images)
+    {
+    }
 
     HTREEITEM InsertItem(const CString& text, int image, HTREEITEM parent) override;
     void SetItemColor(HTREEITEM item, COLORREF color) override;
@@ -24,4 +29,5 @@ public:
 
 private:
     QTreeWidget* m_tree;
+    ShellIcons::TreeImages m_images;
 };

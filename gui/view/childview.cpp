@@ -1,6 +1,7 @@
 #include "gui/view/childview.h"
 
 #include <QFrame>
+#include <QLinearGradient>
 #include <QTimer>
 
 #include <algorithm>
@@ -22,8 +23,13 @@ bool CChildView::Create(QWidget* parent, int controlId)
     wnd->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     wnd->setAutoFillBackground(true);
     wnd->setMinimumSize(320, 240);
+    // The canvas's own background: a slate shade from top to bottom, under the page.
+    QLinearGradient shade(0, 0, 0, 1);
+    shade.setCoordinateMode(QGradient::ObjectMode);
+    shade.setColorAt(0, QColor(0x8a, 0x96, 0xa6));
+    shade.setColorAt(1, QColor(0x5b, 0x66, 0x76));
     QPalette pal = wnd->palette();
-    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    pal.setBrush(QPalette::Window, shade);
     wnd->setPalette(pal);
     m_pWnd = wnd;
     return true;

@@ -510,8 +510,9 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         QPixmap pixmap;
         if (!c.image.IsEmpty())
             pixmap.load(ToQString(ResourceFolder() + c.image));
-        if (pixmap.isNull() && !QApplication::windowIcon().isNull())
-            pixmap = QApplication::windowIcon().pixmap(size);
+        // The program's icon: the dialog's own, its owner's or the application's.
+        if (pixmap.isNull() && !windowIcon().isNull())
+            pixmap = windowIcon().pixmap(size);
         if (!pixmap.isNull())
             picture->setPixmap(pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         w = picture;

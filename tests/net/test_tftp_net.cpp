@@ -104,18 +104,30 @@ protected:
         while (c.State != 0 && std::chrono::steady_clock::now() < end)
             c.UploadStep(2500);
     }
-    // As the frame's timer does on the UI thread: steps that never block,
-    // or a tick's share of a few milliseconds.
-    void RunTicks(TftpClient& c, int shareMs)
+    // Steps that never block, as a timer tick on the UI thread would run them.
+    void RunTicks(TftpClient& c)
     {
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (c.State != 0 && std::chrono::steady_clock::now() < end) {
-            if (shareMs > 0)
-                c.UploadSteps(shareMs);
-            else
-                c.UploadStep(0);
-            std::this_thread::sleep_for(std::chrono::microseconds(shareMs > 0 ? 2000 : 200));
+            c.UploadStep(0);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
+    }
+    // As the program runs it: the session's worker, its messages handed back
+    // on this thread.
+    void RunWorker(TftpClient& c)
+    {
+        c.SetNotifyWindow(&window);
+        ASSERT_EQ(c.StartUploadThread(), 0);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (c.State != 0 && std::chrono::steady_clock::now() < end) {
+            window.WaitFor(1, 200);
+            window.Pump([&](const platform::Message& m) {
+                EXPECT_EQ(m.message, platform::WM_TFTP_UPLOAD);
+                c.OnUploadMessage(m.wParam, m.lParam);
+            });
+        }
+        EXPECT_FALSE(c.IsUploadThreadRunning());
     }
     // Time-outs on the test clock: a step looks for 20 ms, then the clock
     // moves on by `advanceMs` while an answer is due.
@@ -133,6 +145,7 @@ protected:
     std::vector<zvtest::NetnsHost> hosts;
     std::string dir;
     std::vector<std::unique_ptr<zvtest::SimProcess>> servers;
+    platform::CollectingTarget window;
     RecordingOwner owner;
 };
 
@@ -141,10 +154,12 @@ protected:
 TEST_F(TftpNet, UploadsToDebianTftpServerIntact)
 {
     StartTftpd(hosts[0]);
+    enum Road { Blocking, Ticks, Worker };
     struct Row {
         size_t size;
-        int ticks;  // -1 blocking steps, 0 steps that never block, n a tick's share
-    } rows[] = {{1000, -1}, {1024, -1}, {0, -1}, {300000, -1}, {70000, 0}, {200000, 8}};
+        Road road;
+    } rows[] = {{1000, Blocking}, {1024, Blocking}, {0, Blocking},       {300000, Blocking},
+                {70000, Ticks},   {1000, Worker},   {2000000, Worker}};
     int i = 0;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.size);
@@ -154,8 +169,10 @@ TEST_F(TftpNet, UploadsToDebianTftpServerIntact)
         TftpClient client;
         client.SetTarget(&owner, CString(hosts[0].addr));
         ASSERT_EQ(client.StartUpload(CString(name), image.data(), static_cast<int>(image.size())), 0);
-        if (r.ticks >= 0)
-            RunTicks(client, r.ticks);
+        if (r.road == Worker)
+            RunWorker(client);
+        else if (r.road == Ticks)
+            RunTicks(client);
         else
             RunBlocking(client);
         ASSERT_FALSE(owner.codes.empty());
@@ -195,6 +212,54 @@ TEST_F(TftpNet, DuplicatedAndStrayAcksLeaveTheImageIntact)
         EXPECT_EQ(owner.codes.back(), 100);
         EXPECT_EQ(ReadFileOfSize(out, image.size()), image);
     }
+}
+
+TEST_F(TftpNet, RepeatedOptionAcknowledgementNeverStandsForABlock)
+{
+    // DATA 1 is lost; the peer repeats its option acknowledgement then, and
+    // again for every block out of order. Only the time-out resends DATA 1.
+    for (bool unit : {false, true}) {
+        SCOPED_TRACE(unit ? "unit" : "standard server");
+        servers.clear();
+        std::string out = dir + "/oack.bin";
+        unlink(out.c_str());
+        std::vector<std::string> args = {"--lose-data", "1", "--resync", "--out", out};
+        if (unit)
+            args.push_back("--from-69");
+        StartPeer(hosts[1], args);
+        Bytes image = RandomBytes(3000, 13);
+        owner = RecordingOwner{};
+        TftpClient client;
+        client.SetTarget(&owner, CString(hosts[1].addr));
+        ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 3000), 0);
+        RunBlocking(client);
+        EXPECT_EQ(owner.codes.back(), 100);
+        EXPECT_EQ(ReadFileOfSize(out, image.size()), image);
+    }
+}
+
+TEST_F(TftpNet, FloodFromAnotherPortGetsOnlyAFewUnknownTransferIdErrors)
+{
+    std::string out = dir + "/flood.bin";
+    std::string errors = dir + "/tid-errors.txt";
+    StartPeer(hosts[1], {"--flood", "20", "--tid-errors", errors, "--out", out});
+    Bytes image = RandomBytes(20000, 17);
+    TftpClient client;
+    client.SetTarget(&owner, CString(hosts[1].addr));
+    ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 20000), 0);
+    RunBlocking(client);
+    EXPECT_EQ(owner.codes.back(), 100);
+    EXPECT_EQ(ReadFileOfSize(out, image.size()), image);
+    // Written once the peer has given up waiting for more of this transfer.
+    std::string count;
+    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         count.empty() && std::chrono::steady_clock::now() < end;)
+        if ((count = ReadText(errors)).empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_FALSE(count.empty());
+    const int n = std::atoi(count.c_str());
+    EXPECT_GE(n, 1);
+    EXPECT_LE(n, 3);
 }
 
 TEST_F(TftpNet, LostAcksAreResentOnTheClock)
@@ -301,7 +366,6 @@ protected:
         c.SessionIndex = index;
         c.InUse = 1;
     }
-    platform::CollectingTarget window;
 };
 
 }  // namespace

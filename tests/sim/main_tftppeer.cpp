@@ -2,6 +2,7 @@
 // order. One transfer at a time.
 //   zvsim_tftppeer [--out FILE] [--serve FILE] [--from-69] [--dup-acks]
 //                  [--drop-ack N]... [--error-at N] [--no-final-ack] [--stray]
+//                  [--lose-data N]... [--resync] [--flood N] [--tid-errors FILE]
 // --out       where an uploaded file is written once it is complete
 // --serve     the file every read request gets
 // --from-69   answer from port 69 itself, as a unit does (it then also
@@ -12,6 +13,13 @@
 // --error-at  block N is answered with an error packet (0: the request)
 // --no-final-ack  the last block is never acknowledged
 // --stray     before each acknowledgement, an error packet from another port
+// --lose-data the first DATA of block N never arrives; the peer answers it
+//             with its last answer again, as on a time-out of its own
+//             (block 1: its option acknowledgement)
+// --resync    a block out of order is answered with the last answer again
+// --flood     before each acknowledgement, N copies of it from another port
+// --tid-errors  where the count of error packets that reached that other
+//             port is written at the end of the upload
 // A read request for "zv-ready-probe" is answered with "File not found".
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -39,6 +47,10 @@ struct Options {
     int errorAt = -1;
     bool noFinalAck = false;
     bool stray = false;
+    std::set<int> loseData;
+    bool resync = false;
+    int flood = 0;
+    std::string tidErrors;
 } opt;
 
 using Bytes = std::vector<unsigned char>;
@@ -61,7 +73,8 @@ Bytes Ack(int block)
 Bytes Error(int code, const char* text)
 {
     Bytes b = {0, 5, 0, static_cast<unsigned char>(code)};
-    b.insert(b.end(), text, text + std::strlen(text) + 1);
+    for (size_t i = 0, n = std::strlen(text); i <= n; ++i)
+        b.push_back(static_cast<unsigned char>(text[i]));
     return b;
 }
 
@@ -118,27 +131,37 @@ void Upload(int s, const sockaddr_in& client, const std::vector<std::string>& wo
         SendTo(s, Error(2, "Access violation"), client);
         return;
     }
+    Bytes last;
+    auto answer = [&](const Bytes& b) {
+        last = b;
+        SendTo(s, b, client);
+    };
     if (words.size() > 2) {
         Bytes oack = {0, 6};
         for (size_t i = 2; i + 1 < words.size(); i += 2)
             for (const std::string& w : {words[i], words[i + 1]})
                 oack.insert(oack.end(), w.c_str(), w.c_str() + w.size() + 1);
-        SendTo(s, oack, client);
+        answer(oack);
     } else {
-        SendTo(s, Ack(0), client);
+        answer(Ack(0));
     }
-    int stray = opt.stray ? Socket(0) : -1;
+    int stray = opt.stray || opt.flood > 0 ? Socket(0) : -1;
     Bytes file;
     int expected = 1;
     int finalBlock = -1;  // the block that ended the file, once it came
     unsigned char buf[1024];
     int n = 0;
     std::set<int> dropped = opt.dropAck;
+    std::set<int> lost = opt.loseData;
     while (Next(s, client, buf, n, finalBlock >= 0 ? 1500 : 5000)) {
         if (Op(buf) != 3)
             continue;
         int block = (buf[2] << 8) | buf[3];
         int length = n - 4;
+        if (lost.erase(block)) {
+            SendTo(s, last, client);
+            continue;
+        }
         bool fresh = block == (expected & 0xFFFF);
         if (finalBlock >= 0) {
             // After the end a standard server only repeats its last
@@ -158,6 +181,8 @@ void Upload(int s, const sockaddr_in& client, const std::vector<std::string>& wo
                 }
             }
         } else if (block != ((expected - 1) & 0xFFFF)) {
+            if (opt.resync)
+                SendTo(s, last, client);
             continue;
         }
         if (block == opt.errorAt) {
@@ -165,19 +190,32 @@ void Upload(int s, const sockaddr_in& client, const std::vector<std::string>& wo
             break;
         }
         // The last packet: a unit's empty end packet, a standard server's final block.
-        bool last = opt.from69 ? finalBlock >= 0 && length == 0 : block == finalBlock;
-        if (opt.noFinalAck && last)
+        bool isLast = opt.from69 ? finalBlock >= 0 && length == 0 : block == finalBlock;
+        if (opt.noFinalAck && isLast)
             continue;
         if (dropped.erase(block))
             continue;
-        if (stray >= 0)
+        if (opt.stray)
             SendTo(stray, Error(4, "Illegal TFTP operation"), client);
-        SendTo(s, Ack(block), client);
+        for (int i = 0; i < opt.flood; ++i)
+            SendTo(stray, Ack(block), client);
+        answer(Ack(block));
         if (opt.dupAcks)
             SendTo(s, Ack(block), client);
     }
-    if (stray >= 0)
+    if (stray >= 0) {
+        int errors = 0;
+        for (;;) {
+            pollfd p{stray, POLLIN, 0};
+            if (poll(&p, 1, 0) != 1 || recv(stray, buf, sizeof buf, 0) < 4)
+                break;
+            if (Op(buf) == 5 && buf[3] == 5)
+                ++errors;
+        }
+        if (!opt.tidErrors.empty())
+            std::ofstream(opt.tidErrors) << errors << "\n";
         close(stray);
+    }
 }
 
 void Download(int s, const sockaddr_in& client, const std::vector<std::string>& words)
@@ -239,6 +277,14 @@ int main(int argc, char** argv)
             opt.noFinalAck = true;
         else if (a == "--stray")
             opt.stray = true;
+        else if (a == "--lose-data")
+            opt.loseData.insert(std::atoi(value().c_str()));
+        else if (a == "--resync")
+            opt.resync = true;
+        else if (a == "--flood")
+            opt.flood = std::atoi(value().c_str());
+        else if (a == "--tid-errors")
+            opt.tidErrors = value();
         else
             return 2;
     }

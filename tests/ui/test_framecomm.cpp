@@ -272,6 +272,29 @@ TEST_F(FrameComm, PreviewSessionsPostToTheFrameAndAreStoppedWithIt)
     frame.reset();  // stops the sessions, then joins their threads
 }
 
+TEST_F(FrameComm, FirmwareUploadRunsOnItsWorkerAndEndsInTheFrame)
+{
+    Create();
+    // A unit that refuses the request, so that no restart countdown follows.
+    auto refusing = std::make_shared<tftptest::Script>();
+    refusing->onSend = [](const tftptest::Bytes& p, std::deque<tftptest::Bytes>& out) {
+        if (tftptest::Op(p) == 2)
+            out.push_back(tftptest::Error(2, "Access violation"));
+    };
+    frame->m_tftpFirmware.SetTransportFactory(tftptest::FactoryFor(refusing));
+    const BYTE image[100] = {1};
+    ASSERT_EQ(frame->m_firmwareFiles.SendFirmwareByTftp(u"10.77.0.12", u"all.bin", image, 100, nullptr), 0);
+    EXPECT_EQ(frame->m_waits.m_nUploadTicks, 1);
+    // Past the start delay of key 4, the frame's tick starts the worker this way.
+    ASSERT_EQ(frame->m_tftpFirmware.StartUploadThread(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_tftpFirmware.State == 0; }, 5000));
+    EXPECT_GE(CountPosted(platform::WM_TFTP_UPLOAD), 1u);
+    EXPECT_FALSE(frame->m_tftpFirmware.IsUploadThreadRunning());
+    EXPECT_EQ(frame->m_tftpFirmware.UploadData, nullptr);
+    EXPECT_EQ(frame->m_waits.m_nUploadTicks, 0);
+    EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
+}
+
 TEST_F(FrameComm, WorkerLogLinesReachTheStatusPaneStampedAndInOrder)
 {
     Create();

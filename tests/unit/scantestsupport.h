@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "iptv/ipopcodes.h"
+#include "iptv/iptvpacket.h"
 #include "platform/timers.h"
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoipreplyparser.h"
 #include "scan/avoiptransport.h"
-#include "scan/iptvpacket.h"
-#include "scan/ipopcodes.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
 

@@ -4,13 +4,16 @@
 // ticks against a scripted peer.
 #include "scantestsupport.h"
 
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 
 #include "device/csdevice.h"
 #include "device/firmwarerecord.h"
@@ -253,39 +256,45 @@ TEST(FirmwareLoadResultText, CodesBecomeDialogTexts)
 // What the frame would do, recorded in one ordered list.
 class RecordingFirmwareHost : public CFirmwareFilesHost {
 public:
-    void BeginWaitCursor() override { calls.push_back("wait cursor"); }
-    void EndWaitCursor() override { calls.push_back("arrow cursor"); }
+    void BeginWaitCursor() override { Note("wait cursor"); }
+    void EndWaitCursor() override { Note("arrow cursor"); }
     void StartUploadTicks() override
     {
-        calls.push_back("ticks on");
+        Note("ticks on");
         if (onStartTicks)
             onStartTicks();
     }
     void StopUploadTicks() override
     {
-        calls.push_back("ticks off");
+        Note("ticks off");
         if (onStopTicks)
             onStopTicks();
     }
-    void ClearAvoipReplies() override { calls.push_back("replies cleared"); }
+    void ClearAvoipReplies() override { Note("replies cleared"); }
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override
     {
-        calls.push_back("countdown " + std::to_string(kind) + " " + std::to_string(seconds) + (rescanUsb ? " usb" : ""));
+        Note("countdown " + std::to_string(kind) + " " + std::to_string(seconds) + (rescanUsb ? " usb" : ""));
     }
     bool HasOpenSerialLink(const CSDevice&) const override { return serialOpen; }
     TftpRouteDevice* GetTftpRoute(CSDevice&) override
     {
-        calls.push_back("route");
+        Note("route");
         return route;
     }
-    void SetLoadingStatusText(CSDevice&, const CString& text) override { calls.push_back("text " + text.ToUtf8()); }
-    void SetLoadingProgress(CSDevice&, int percent) override { calls.push_back("progress " + std::to_string(percent)); }
-    void SetLoadingResult(CSDevice&, int success) override { calls.push_back("result " + std::to_string(success)); }
-    void OnLoadingFinished(CSDevice& device) override { calls.push_back("finished " + device.ModelName.ToUtf8()); }
+    void SetLoadingStatusText(CSDevice&, const CString& text) override { Note("text " + text.ToUtf8()); }
+    void SetLoadingProgress(CSDevice&, int percent) override { Note("progress " + std::to_string(percent)); }
+    void SetLoadingResult(CSDevice&, int success) override { Note("result " + std::to_string(success)); }
+    void OnLoadingFinished(CSDevice& device) override { Note("finished " + device.ModelName.ToUtf8()); }
 
     bool Has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
+    void Note(std::string call)
+    {
+        calls.push_back(std::move(call));
+        threads.insert(std::this_thread::get_id());
+    }
 
     std::vector<std::string> calls;
+    std::set<std::thread::id> threads;
     bool serialOpen = false;
     TftpRouteDevice* route = nullptr;
     std::function<void()> onStartTicks;
@@ -678,7 +687,8 @@ struct FakeRoute : TftpRouteDevice {
     void CloseSerialNow() override {}
 };
 
-// The frame's key-4 countdown runs the upload steps, as in the program.
+// The frame's key-4 countdown times the start delay and then starts the
+// session's worker; this thread hands its messages back, as the window does.
 class TftpFirmwareUpload : public ScanFixture, public CWaitCountdownHost {
 protected:
     TftpFirmwareUpload() : waits(ctx, queue, *this, timers), files(slots, fromFile, session, ctx, host, firmwareHost)
@@ -693,7 +703,7 @@ protected:
             AnswerAsUnit(p, out, &received);
         };
         session.SetTransportFactory(tftptest::FactoryFor(script));
-        session.SetClock(&clock);
+        session.SetNotifyWindow(&window);
         unit.ModelName = u"ZV-NX470DEC";
         unit.SingleLoadingDialog = reinterpret_cast<CSingleLoadingTarget*>(&dialogStandIn);
         unit.FirmwareLoadingActive = 1;
@@ -701,11 +711,17 @@ protected:
     }
     ~TftpFirmwareUpload() override { ctx.m_pSelectedDevice = nullptr; }
 
-    // Runs the key-4 ticks until the upload has ended (or a minute has passed).
+    // Runs the key-4 ticks through the start delay, then the worker's
+    // messages until the upload has ended (or 20 s have passed).
     void RunUpload()
     {
-        for (int i = 0; i < 6000 && !firmwareHost.Has("finished ZV-NX470DEC"); ++i)
+        for (int i = 0; i < UPLOAD_START_TICKS && steps == 0; ++i)
             timers.Advance(UPLOAD_TICK_PERIOD_MS);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!firmwareHost.Has("finished ZV-NX470DEC") && std::chrono::steady_clock::now() < end) {
+            window.WaitFor(1, 100);
+            window.Pump([this](const platform::Message& m) { session.OnUploadMessage(m.wParam, m.lParam); });
+        }
     }
     std::vector<std::string> DialogCalls() const
     {
@@ -725,7 +741,7 @@ protected:
     void FirmwareUploadStep() override
     {
         ++steps;
-        session.UploadStep();
+        session.StartUploadThread();
     }
     int GetControllerKind(const CSDevice&) const override { return 0; }
     void ReadStatus(CSDevice&) override {}
@@ -737,6 +753,7 @@ protected:
     CWaitCountdown waits;
     FirmwareRecord slots[FIRMWARE_SLOT_COUNT];
     bool fromFile[FIRMWARE_KIND_COUNT] = {};
+    platform::CollectingTarget window;
     TftpClient session;
     RecordingFirmwareHost firmwareHost;
     CFirmwareFiles files;
@@ -779,9 +796,41 @@ TEST_F(TftpFirmwareUpload, ImageGoesOnTheKeyFourTicksAndTheDialogFollows)
     EXPECT_TRUE(firmwareHost.Has("countdown 1 15"));
     EXPECT_EQ(waits.m_nUploadTicks, 0);
     EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
+    EXPECT_EQ(steps, 1);
+    // The worker sent the image; every call of the dialog came on this thread.
+    EXPECT_EQ(firmwareHost.threads, std::set<std::thread::id>{std::this_thread::get_id()});
 
     // Finished: the next upload may start.
     EXPECT_EQ(files.SendFirmwareByTftp(u"192.168.1.50", u"allc.bin", image.data(), 10, nullptr), 0);
+}
+
+TEST_F(TftpFirmwareUpload, GoingAwayDuringAnUploadStopsItsWorker)
+{
+    script->onSend = nullptr;  // a unit that never answers
+    script->sleepOnSilence = true;
+    std::vector<BYTE> image(3000, 0x11);
+    {
+        CFirmwareFiles other(slots, fromFile, session, ctx, host, firmwareHost);
+        ASSERT_EQ(other.SendFirmwareByTftp(u"192.168.1.50", u"all.bin", image.data(), 3000, nullptr), 0);
+        ASSERT_EQ(session.StartUploadThread(), 0);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (script->Sent().empty() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(script->Sent().empty());
+    }
+    EXPECT_FALSE(session.IsUploadThreadRunning());
+    EXPECT_EQ(session.State, 0);
+    EXPECT_EQ(session.Owner, nullptr);
+    firmwareHost.calls.clear();
+    window.Pump([this](const platform::Message& m) { session.OnUploadMessage(m.wParam, m.lParam); });
+    EXPECT_TRUE(firmwareHost.calls.empty());
+    // The session is free for the next owner.
+    script->onSend = [this](const tftptest::Bytes& p, std::deque<tftptest::Bytes>& out) {
+        AnswerAsUnit(p, out, &received);
+    };
+    ASSERT_EQ(files.SendFirmwareByTftp(u"192.168.1.50", u"all.bin", image.data(), 3000, nullptr), 0);
+    RunUpload();
+    EXPECT_TRUE(firmwareHost.Has("text Firmware Successfully Loaded!"));
 }
 
 TEST_F(TftpFirmwareUpload, RefusedRequestEndsWithItsErrorText)

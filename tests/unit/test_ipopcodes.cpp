@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "scan/iptvpacket.h"
-#include "scan/ipopcodes.h"
+#include "iptv/ipopcodes.h"
+#include "iptv/iptvpacket.h"
 
 using iptv::Family;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "comm/iptvframer.h"
+#include "iptv/iptvframer.h"
 #include "tests/sim/simpackets.h"
 
 using comm::CIptvStreamFramer;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,7 +149,7 @@ TEST_F(ProfileTest, RewriteKeepsCommentsBlankLinesAndOrder)
               "\n"
               "[Project]\n"
               "; the adapter\n"
-              "last_ip=10.0.0.2\n"
+              "Last_IP = 10.0.0.2\n"  // the key keeps its spelling and blanks
               "other=1\n"
               "new_key=x\n"
               "\n"
@@ -230,6 +232,153 @@ TEST_F(ProfileTest, KeepsTheFileEncoding)
     CString out;
     GetPrivateProfileString(u"S", u"path", u"", out, 256, utf8);
     EXPECT_EQ(out, u"/home/\u00FC/\u2713");
+}
+
+std::string Utf16(const std::u16string& text, bool bigEndian = false)
+{
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (char16_t c : text) {
+        const char lo = static_cast<char>(c & 0xFF), hi = static_cast<char>(c >> 8);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+// Each case: the file as found, one write, the file expected (every byte but
+// those of the line that was set stays as it was).
+TEST_F(ProfileTest, WritesChangeOnlyTheLinesTheySet)
+{
+    const std::string mixed = "; Z\xC3\xBCrich office\r\n[S]\r\nname=M\xFCnchen\r\nk=1\r\n";
+    const std::string oddUtf16 = Utf16(u"[S]\r\nk=v\r\n") + "\x41";
+    struct Case {
+        const char* what;
+        std::string before;
+        const char16_t* section;
+        const char16_t* key;    // nullptr deletes the section
+        const char16_t* value;  // nullptr deletes the key
+        std::string after;
+    } cases[] = {
+        {"UTF-8 with one stray Latin-1 byte: a new line is UTF-8, nothing re-encoded", mixed, u"S", u"sign",
+         u"\u20AC", "; Z\xC3\xBCrich office\r\n[S]\r\nname=M\xFCnchen\r\nk=1\r\nsign=\xE2\x82\xAC\r\n"},
+        {"UTF-8 with one stray Latin-1 byte: replacing a key", mixed, u"S", u"k", u"K\u00F6ln",
+         "; Z\xC3\xBCrich office\r\n[S]\r\nname=M\xFCnchen\r\nk=K\xC3\xB6ln\r\n"},
+        {"UTF-16 with an odd byte count keeps its last byte", oddUtf16, u"S", u"k", u"w",
+         Utf16(u"[S]\r\nk=w\r\n") + "\x41"},
+        {"UTF-16: a new key goes in before the odd byte", oddUtf16, u"S", u"n", u"\u20AC",
+         Utf16(u"[S]\r\nk=v\r\nn=\u20AC\r\n") + "\x41"},
+        {"UTF-16 big-endian stays big-endian", Utf16(u"[S]\nk=v\n", true), u"s", u"K", u"\u00FC",
+         Utf16(u"[S]\nk=\u00FC\n", true)},
+        {"byte-order mark, LF ends and a last line without one", "\xEF\xBB\xBF[S]\nk=1\n[T]\nx=1", u"T", u"y", u"2",
+         "\xEF\xBB\xBF[S]\nk=1\n[T]\nx=1\ny=2\n"},
+        {"a new section goes at the end", "[S]\r\nk=1", u"New", u"a", u"b", "[S]\r\nk=1\r\n\r\n[New]\r\na=b\r\n"},
+        {"mixed line ends stay mixed; the key keeps its spelling", "[S]\r\n  Last_IP = 10.0.0.1\nother=1\r\n",
+         u"s", u"last_ip", u"10.0.0.2", "[S]\r\n  Last_IP = 10.0.0.2\nother=1\r\n"},
+        {"a new key goes after the section's last key, before its trailing comment and blank line",
+         "orphan=1\n[S]\na=1\n; about T\n\n[T]\nb=2\n", u"S", u"n", u"3",
+         "orphan=1\n[S]\na=1\nn=3\n; about T\n\n[T]\nb=2\n"},
+        {"unknown lines, control bytes and a later copy of the section stay",
+         "[S]\r\njunk line\r\n\x01\x02\r\nk=1\r\n[s]\r\nk=9\r\n", u"S", u"k", u"2",
+         "[S]\r\njunk line\r\n\x01\x02\r\nk=2\r\n[s]\r\nk=9\r\n"},
+        {"deleting a key takes only its line", "[S]\n; c\nk=1\nm=\xFF\n", u"S", u"k", nullptr, "[S]\n; c\nm=\xFF\n"},
+        {"deleting a section takes it up to the next one", "[A]\r\nx=1\r\n\r\n[B]\nz=\xE9\n", u"A", nullptr, nullptr,
+         "[B]\nz=\xE9\n"},
+        {"a Latin-1 file stays Latin-1", "[S]\r\nname=M\xFCnchen\r\n", u"S", u"city", u"K\u00F6ln",
+         "[S]\r\nname=M\xFCnchen\r\ncity=K\xF6ln\r\n"},
+        {"Latin-1 that would read back as UTF-8 is written as UTF-8", "[S]\r\nname=M\xFCnchen\r\n", u"S", u"x",
+         u"\u00C3\u00A9", "[S]\r\nname=M\xFCnchen\r\nx=\xC3\x83\xC2\xA9\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(c.before);
+        EXPECT_EQ(platform::ProfileDocument::Parse(c.before).Bytes(), c.before);
+        EXPECT_TRUE(WritePrivateProfileString(c.section, c.key ? platform::ProfileText(c.key) : nullptr,
+                                              c.value ? platform::ProfileText(c.value) : nullptr, m_file));
+        EXPECT_EQ(Bytes(), c.after);
+        if (c.key && c.value) {
+            EXPECT_EQ(Read(c.section, c.key), c.value);
+        }
+    }
+}
+
+TEST_F(ProfileTest, ReadsEveryEncoding)
+{
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char16_t* expected;  // [S] v
+    } cases[] = {
+        {"UTF-8", "[S]\r\nv=Z\xC3\xBCrich \xE2\x9C\x93\r\n", u"Z\u00FCrich \u2713"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF[S]\nv=\xC3\xBC\n", u"\u00FC"},
+        {"Latin-1", "[S]\nv=M\xFCnchen\n", u"M\u00FCnchen"},
+        {"UTF-8 beside a stray Latin-1 line", "[S]\nbad=\xFC\nv=Z\xC3\xBCrich\n", u"Z\u00FCrich"},
+        {"UTF-16", Utf16(u"[S]\r\nv=\u20AC\r\n"), u"\u20AC"},
+        {"UTF-16 with an odd last byte", Utf16(u"[S]\r\nv=x") + "\x0A", u"x"},
+        {"UTF-16 big-endian", Utf16(u"[S]\nv=\u20AC\n", true), u"\u20AC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(c.bytes);
+        EXPECT_EQ(Read(u"S", u"v"), c.expected);
+    }
+}
+
+TEST_F(ProfileTest, UnchangedValueLeavesTheFileAlone)
+{
+    Put("[S]\nk = same\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(m_file.ToUtf8().c_str(), &before), 0);
+    EXPECT_TRUE(WritePrivateProfileString(u"S", u"k", u"same", m_file));
+    struct stat after {};
+    ASSERT_EQ(::stat(m_file.ToUtf8().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);  // not even replaced by a copy
+}
+
+// A write that fails half-way (the file-size limit, which holds for root too)
+// reports FALSE and leaves the old file and nothing else.
+TEST_F(ProfileTest, WriteThatFailsLeavesTheOldFile)
+{
+    const std::string before = "; keep\r\n[S]\r\nk=1\r\n";
+    Put(before);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit small = oldLimit;
+    small.rlim_cur = before.size() + 8;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const BOOL written = WritePrivateProfileString(u"S", u"k", CString(u'x', 64), m_file);
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_EQ(platform::ListFolder(m_dir.Path(), u"*", platform::ListKind::All).size(), 1u);
+}
+
+// Odd files: any bytes parse, come back unchanged, and take a new key that reads back.
+TEST_F(ProfileTest, AnyBytesComeBackUnchangedAndTakeAWrite)
+{
+    const std::string cases[] = {
+        std::string(),
+        std::string("\xFF\xFE"),
+        std::string("\xFF\xFE\x41"),
+        std::string("\xFE\xFF\x00", 3),
+        std::string("\xEF\xBB"),
+        std::string("\xEF\xBB\xBF"),
+        std::string("\n\n\r\n\r"),
+        std::string("[S]\rk=v\r"),  // bare CR is no line end
+        std::string("[S\nk=v\n[]\n=x\n", 14),
+        std::string("k\0=\0v\0\n\0", 9),  // UTF-16 without its mark reads as bytes
+        std::string("\xC3\n\xA9\n\xF0\x9F\x98\n"),
+    };
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(testing::PrintToString(bytes));
+        platform::ProfileDocument doc = platform::ProfileDocument::Parse(bytes);
+        EXPECT_EQ(doc.Bytes(), bytes);
+        EXPECT_EQ(doc.SetKey(u"New", u"k", u"v\u00E9\u20AC"), platform::ProfileDocument::Edit::Changed);
+        CString value;
+        EXPECT_TRUE(platform::ProfileDocument::Parse(doc.Bytes()).ReadKey(u"new", u"K", value));
+        EXPECT_EQ(value, u"v\u00E9\u20AC");
+    }
 }
 
 TEST_F(ProfileTest, ListsSectionsAndKeys)

@@ -26,6 +26,12 @@ protected:
         platform::SetConfigFolderForTest(m_before);
         platform::SetRegistryKey(CString());
     }
+    std::string Bytes() const
+    {
+        std::string data;
+        platform::ReadWholeFile(platform::RegistryFile(), data);
+        return data;
+    }
     zvtest::TempFolder m_dir;
     CString m_before;
 };
@@ -158,6 +164,43 @@ TEST_F(RegistryTest, ApplicationProfileLivesUnderTheRegistryKey)
     auto sections = platform::GetPrivateProfileSectionNames(platform::RegistryFile());
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(sections[0], kKey);
+}
+
+// A registry file edited by hand or by another version: a write changes only
+// the line of the value it sets; everything else stays byte for byte.
+TEST_F(RegistryTest, WritesKeepEveryOtherByte)
+{
+    ASSERT_TRUE(platform::CreateFolders(m_dir.Path() + u"cfg/zvmspro/"));
+    const std::string before =
+        "; kept by hand\r\n"
+        "[Software\\Other Maker\\Tool]\r\n"
+        "Owner=sz:J\xFCrgen\r\n"  // a stray Latin-1 byte
+        "Unknown=qword:0000000000000001\r\n"
+        "\r\n"
+        "[" + kKey.ToUtf8() + "]\r\n"
+        "CurrentTab=dword:00000001\r\n"
+        "Title=sz:Z\xC3\xBCrich\r\n"
+        "\r\n"
+        "[Software\\Zeta]\n"
+        "z=dword:00000009";
+    ASSERT_TRUE(platform::WriteWholeFile(platform::RegistryFile(), before));
+    CString title;
+    EXPECT_TRUE(platform::RegReadString(kKey, u"Title", title));
+    EXPECT_EQ(title, u"Z\u00FCrich");
+
+    std::string expected = before;
+    auto replace = [&expected](const std::string& from, const std::string& to) {
+        size_t at = expected.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        expected.replace(at, from.size(), to);
+    };
+    ASSERT_TRUE(platform::RegWriteDword(kKey, u"CurrentTab", 3));
+    replace("CurrentTab=dword:00000001", "CurrentTab=dword:00000003");
+    ASSERT_TRUE(platform::RegWriteString(kKey, u"Layout", u"\u00E9t\u00E9"));
+    replace("Title=sz:Z\xC3\xBCrich\r\n", "Title=sz:Z\xC3\xBCrich\r\nLayout=sz:\xC3\xA9t\xC3\xA9\r\n");
+    ASSERT_TRUE(platform::RegWriteBinary(u"Software\\New", u"", {0xAB}));
+    expected += "\r\n\r\n[Software\\New]\r\n@=hex:ab\r\n";
+    EXPECT_EQ(Bytes(), expected);
 }
 
 TEST_F(RegistryTest, WriteFailureIsReported)

@@ -2,12 +2,15 @@
 
 #include <json/json.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 
 #include "device/csdevice.h"
 #include "common/devicemodels.h"
+#include "platform/files.h"
 #include "scan/scanfile.h"
 
 namespace fs = std::filesystem;
@@ -342,6 +345,99 @@ TEST_F(ScanFile, ATableArrayLongerThanTheTableStopsAtItsEnd)
     EXPECT_EQ(ctx.m_rxRecords[1023].Name, u"R1023");
 }
 
+namespace {
+
+// A scan file with `rx` decoder records, each padded with a key the reader does not keep.
+std::string RxScanFile(int rx, const std::string& tag, size_t pad = 0)
+{
+    std::string doc = R"({"Devices":[],"nx2800rx_num":)" + std::to_string(rx) + R"(,"nx2800rx_devs":[)";
+    for (int i = 0; i < rx; ++i)
+        doc += std::string(i ? "," : "") + R"({"name":")" + tag + std::to_string(i) + R"(","pad":")" +
+               std::string(pad, 'p') + R"("})";
+    return doc + "]}";
+}
+
+}  // namespace
+
+TEST_F(ScanFile, APartlyReadFileIsLoggedAndKeptBeforeItIsRewritten)
+{
+    std::vector<std::string> originals;
+    for (const char* tag : {"First", "Second"}) {
+        SCOPED_TRACE(tag);
+        host.log.clear();
+        originals.push_back(RxScanFile(1500, tag));
+        Write("Scan_big.js", originals.back());
+        file.LoadScanFile(u"Scan_big.js");
+        ASSERT_EQ(ctx.m_nRxCount, MAX_SCANNED_RX);
+        EXPECT_TRUE(host.LogHas(
+            "Scan file \"Scan_big.js\" holds 1500 entries in \"nx2800rx_devs\"; only the first 1024 are read.\r\n"));
+        file.SaveScanFile(u"Scan_big.js");
+        EXPECT_TRUE(host.LogHas("Scan file \"Scan_big.js\" was read only in part; the original is kept as \"Scan_big.js."));
+        EXPECT_EQ(Parse(Read("Scan_big.js"))["nx2800rx_devs"].size(), 1024u);
+    }
+    // Each original is kept in a copy of its own: the second did not replace the first.
+    auto copies = platform::ListFolder(file.GetScansFolder(), u"Scan_big.js.*.bak");
+    ASSERT_EQ(copies.size(), 2u);
+    std::vector<std::string> kept;
+    for (const CString& name : copies)
+        kept.push_back(Read(name.ToUtf8()));
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, originals);
+
+    // Once kept, later saves and files read whole make no more copies.
+    file.SaveScanFile(u"Scan_big.js");
+    file.LoadScanFile(u"Scan_big.js");
+    file.SaveScanFile(u"Scan_big.js");
+    EXPECT_EQ(platform::ListFolder(file.GetScansFolder(), u"*.bak").size(), 2u);
+}
+
+TEST_F(ScanFile, EveryListThatIsCutSaysSo)
+{
+    std::string devices = R"({"Devices":[)";
+    for (unsigned i = 0; i <= CScanFile::MAX_DEVICES; ++i)
+        devices += std::string(i ? "," : "") + "1";
+    devices += R"(],"nx2800tx_num":1,"nx2800tx_devs":[)";
+    for (int i = 0; i < 1025; ++i)
+        devices += std::string(i ? "," : "") + "{}";
+    Write("Scan_many.js", devices + "]}");
+    file.LoadScanFile(u"Scan_many.js");
+    EXPECT_TRUE(host.LogHas("holds 1025 entries in \"nx2800tx_devs\"; only the first 1024 are read.\r\n"));
+    EXPECT_TRUE(host.LogHas("holds 4097 entries in \"Devices\"; only the first 4096 are read.\r\n"));
+
+    host.log.clear();
+    Write("Scan_full.js", RxScanFile(MAX_SCANNED_RX, "R"));  // a full table is not cut
+    file.LoadScanFile(u"Scan_full.js");
+    EXPECT_FALSE(host.LogHas("only the first"));
+    file.SaveScanFile(u"Scan_full.js");
+    EXPECT_TRUE(platform::ListFolder(file.GetScansFolder(), u"*.bak").empty());
+}
+
+// When no copy can be made (the file-size limit stops it, for root too) the
+// original is not rewritten.
+TEST_F(ScanFile, APartlyReadFileThatCannotBeKeptIsNotRewritten)
+{
+    const std::string original = RxScanFile(1100, "R", 1000);
+    Write("Scan_big.js", original);
+    file.LoadScanFile(u"Scan_big.js");
+    ASSERT_EQ(ctx.m_nRxCount, MAX_SCANNED_RX);
+    ASSERT_LT(file.BuildScanDocument().size(), original.size() / 2);
+
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit small = oldLimit;
+    small.rlim_cur = original.size() / 2;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    file.SaveScanFile(u"Scan_big.js");
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(Read("Scan_big.js"), original);
+    EXPECT_TRUE(host.LogHas("Error: scan file \"Scan_big.js\" was read only in part and no copy of it could be kept ("));
+    EXPECT_TRUE(host.LogHas("); it is not rewritten.\r\n"));
+    EXPECT_TRUE(platform::ListFolder(file.GetScansFolder(), u"*", platform::ListKind::All).size() == 1u);
+}
+
 TEST_F(ScanFile, KeysOfAnotherTypeAreIgnoredOneByOne)
 {
     Write("Scan_t.js", R"({"Devices":[],"nx2800tx_num":1,"nx2800tx_devs":[
@@ -396,6 +492,7 @@ TEST_F(ScanFile, AnOversizedFileIsNotRead)
     }
     fs::resize_file(PathOf("Scan_huge.js"), CScanFile::MAX_FILE_BYTES + 1);
     file.LoadScanFile(u"Scan_huge.js");
+    EXPECT_TRUE(host.LogHas("Scan file \"Scan_huge.js\" is larger than 64 MB; it is not read.\r\n"));
     EXPECT_TRUE(host.LogHas("Unknown format of scan file \"Scan_huge.js\".\r\n"));
     EXPECT_EQ(host.resets, 0);
 }

@@ -2,20 +2,32 @@
 // session's step order, resend counts, waits and progress codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <numeric>
 #include <set>
 
+#include "comm/workerthread.h"
+#include "platform/messages.h"
 #include "tests/unit/tftp_fakes.h"
 
 using namespace tftptest;
 
 namespace {
 
-// A write-request server as a standard one behaves, with faults to order.
+// A write-request server as a standard one behaves, with faults to order. It
+// stores and acknowledges the block it waits for, acknowledges a repeat of the
+// block before it again, and answers a block out of order with its last
+// answer again (as servers do to bring a client back in step).
 struct Server {
     bool answerWithOack = true;
-    std::set<int> dropAckOnce;  // blocks whose first acknowledgement is lost
+    std::set<int> dropAckOnce;   // blocks whose first acknowledgement is lost
+    std::set<int> loseDataOnce;  // blocks whose first DATA never arrives; the
+                                 // server's own time-out then resends its last answer
     bool duplicateAcks = false;
+    int staleAcks = 0;           // repeats of the previous acknowledgement before each one
+    bool oackForEveryBlock = false;  // never leaves the option stage: stores nothing
+    bool oackForEnd = false;         // answers the empty end packet with its OACK
     int errorAtBlock = -1;  // 0: the request; -2: the end packet
     bool silentAtEnd = false;
     bool silentForData = false;
@@ -26,7 +38,14 @@ struct Server {
     Bytes file;
     int expected = 1;
     bool ended = false;
+    Bytes last;
     std::vector<Bytes> requests;
+
+    void Answer(std::deque<Bytes>& out, Bytes b)
+    {
+        last = b;
+        out.push_back(std::move(b));
+    }
 
     void operator()(const Bytes& p, std::deque<Bytes>& out)
     {
@@ -39,16 +58,29 @@ struct Server {
                 out.push_back(Error(2, "Access violation"));
                 return;
             }
-            out.push_back(answerWithOack ? Oack({"tsize", "0"}) : Ack(0));
+            Answer(out, answerWithOack ? Oack({"tsize", "0"}) : Ack(0));
             return;
         }
         if (op != 3)
             return;
         int block = Block(p);
         int length = static_cast<int>(p.size()) - 4;
+        if (loseDataOnce.erase(block)) {
+            if (!last.empty())
+                out.push_back(last);
+            return;
+        }
+        if (oackForEveryBlock) {
+            out.push_back(Oack({"tsize", "0"}));
+            return;
+        }
         bool isEnd = length == 0 && expected > 1 && block == (expected & 0xFFFF);
         if (isEnd && silentAtEnd)
             return;
+        if (isEnd && oackForEnd) {
+            out.push_back(Oack({"tsize", "0"}));
+            return;
+        }
         if (!isEnd && silentForData)
             return;
         if (errorAtBlock == block || (isEnd && errorAtBlock == -2)) {
@@ -62,10 +94,16 @@ struct Server {
             ++expected;
             if (length < 512)
                 ended = true;
+        } else if (block != ((want - 1) & 0xFFFF)) {
+            if (!last.empty())
+                out.push_back(last);
+            return;
         }
         if (dropAckOnce.erase(block))
             return;
-        out.push_back(Ack(block));
+        for (int i = 0; i < staleAcks; ++i)
+            out.push_back(Ack(block - 1));
+        Answer(out, Ack(block));
         if (duplicateAcks)
             out.push_back(Ack(block));
     }
@@ -368,6 +406,84 @@ TEST_F(TftpUploadTest, DuplicatedAcksLeaveTheImageIntact)
     EXPECT_EQ(SentOf(3).size(), 13u);
 }
 
+TEST_F(TftpUploadTest, RepeatedAcknowledgementsNeverDrawAResend)
+{
+    // Sorcerer's Apprentice: a repeat of the previous acknowledgement is
+    // waited past, however many come, and only the time-out resends.
+    for (int stale : {1, 100}) {
+        SetUp();
+        server = Server{};
+        server.staleAcks = stale;
+        owner = RecordingOwner{};
+        Bytes image = Pattern(3000);
+        ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 3000), 0);
+        Run();
+        EXPECT_EQ(owner.codes.back(), 100) << stale;
+        EXPECT_EQ(server.file, image) << stale;
+        EXPECT_EQ(SentOf(3).size(), 7u) << stale;  // 6 blocks and the end packet, each once
+    }
+}
+
+TEST_F(TftpUploadTest, OptionAcknowledgementCountsOnlyAsTheAnswerToTheRequest)
+{
+    struct Row {
+        const char* fault;
+        std::function<void(Server&)> set;
+        bool standardPeer;
+        int size;
+        int code;
+    } rows[] = {
+        {"DATA 1 lost, the OACK resent", [](Server& s) { s.loseDataOnce = {1}; }, false, 3000, 100},
+        {"the same with a standard server", [](Server& s) { s.loseDataOnce = {1}; }, true, 600, 100},
+        {"a server that stays at its OACK", [](Server& s) { s.oackForEveryBlock = true; }, true, 600, -5},
+        {"the end packet answered by an OACK", [](Server& s) { s.oackForEnd = true; }, false, 600, -6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.fault);
+        SetUp();
+        server = Server{};
+        r.set(server);
+        script->standardPeer = r.standardPeer;
+        owner = RecordingOwner{};
+        sendTimes.clear();
+        Bytes image = Pattern(r.size);
+        ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), r.size), 0);
+        Run();
+        ASSERT_FALSE(owner.codes.empty());
+        EXPECT_EQ(owner.codes.back(), r.code);
+        if (r.code == 100) {
+            EXPECT_EQ(server.file, image);
+            EXPECT_EQ(owner.countdowns.size(), 1u);
+        } else {
+            EXPECT_EQ(std::count(owner.codes.begin(), owner.codes.end(), 100), 0);
+            EXPECT_TRUE(owner.countdowns.empty());
+        }
+    }
+}
+
+TEST_F(TftpUploadTest, LostDataBlockIsResentAfterItsTimeOut)
+{
+    server.loseDataOnce = {1, 3};
+    std::vector<std::pair<int, int64_t>> dataSends;  // block, time
+    script->onSend = [this, &dataSends](const Bytes& p, std::deque<Bytes>& out) {
+        if (Op(p) == 3)
+            dataSends.push_back({Block(p), clock.NowMs()});
+        server(p, out);
+    };
+    Bytes image = Pattern(2000);
+    ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 2000), 0);
+    Run();
+    EXPECT_EQ(owner.codes.back(), 100);
+    EXPECT_EQ(server.file, image);
+    std::vector<int> order;
+    for (auto& d : dataSends)
+        order.push_back(d.first);
+    EXPECT_EQ(order, (std::vector<int>{1, 1, 2, 3, 3, 4, 5}));
+    ASSERT_EQ(dataSends.size(), 7u);
+    EXPECT_GE(dataSends[1].second - dataSends[0].second, 500);
+    EXPECT_GE(dataSends[4].second - dataSends[3].second, 500);
+}
+
 TEST_F(TftpUploadTest, ShortAnswersCountAsSilence)
 {
     bool junkSent = false;
@@ -471,4 +587,242 @@ TEST_F(TftpUploadTest, SendAndWaitAckJudgesOneAnswer)
     EXPECT_EQ(client.AckState, 0);
     script->sendFails = true;
     EXPECT_EQ(client.SendAndWaitAck(p, 4, 500), -1);
+}
+
+// ---------------------------------------------------------------- on the worker
+
+namespace {
+
+// The session as the program runs it: its worker sends, this thread stands in
+// for the window and hands the posted messages back.
+class TftpUploadWorker : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        script->onSend = [this](const Bytes& p, std::deque<Bytes>& out) { server(p, out); };
+        script->sleepOnSilence = true;
+        client.SetTarget(&owner, u"10.77.0.11");
+        client.SetNotifyWindow(&window);
+        client.SetTransportFactory(FactoryFor(script));
+    }
+
+    // Hands messages back until the upload is idle (or 20 s have passed).
+    void PumpUntilIdle()
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (client.State != 0 && std::chrono::steady_clock::now() < end) {
+            window.WaitFor(1, 100);
+            Pump();
+        }
+    }
+    int Pump()
+    {
+        return window.Pump([this](const platform::Message& m) {
+            EXPECT_EQ(m.message, platform::WM_TFTP_UPLOAD);
+            client.OnUploadMessage(m.wParam, m.lParam);
+        });
+    }
+    // Waits (real time) until the peer has seen `count` packets.
+    bool WaitSent(size_t count)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (script->Sent().size() < count && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return script->Sent().size() >= count;
+    }
+    bool ServerEnded()
+    {
+        std::lock_guard<std::mutex> g(script->lock);
+        return server.ended;
+    }
+
+    std::shared_ptr<Script> script = std::make_shared<Script>();
+    Server server;
+    platform::CollectingTarget window;
+    RecordingOwner owner;
+    TftpClient client;
+};
+
+}  // namespace
+
+TEST_F(TftpUploadWorker, SendsTheImageAndTellsTheOwnerOnlyThroughTheWindow)
+{
+    Bytes image = Pattern(100000);
+    ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 100000), 0);
+    ASSERT_EQ(client.StartUploadThread(), 0);
+    EXPECT_TRUE(client.IsUploadThreadRunning());
+    client.UploadStep(0);  // the steps are the worker's now
+    // The whole image goes without this thread doing anything...
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ServerEnded() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(ServerEnded());
+    EXPECT_TRUE(owner.codes.empty());
+    EXPECT_GT(window.Pending(), 0u);
+    // ...and the owner hears of it here, in order.
+    PumpUntilIdle();
+    EXPECT_EQ(server.file, image);
+    ASSERT_GE(owner.codes.size(), 3u);
+    EXPECT_EQ(owner.codes[0], 0);
+    EXPECT_EQ(owner.codes[1], 1);
+    EXPECT_TRUE(std::is_sorted(owner.codes.begin() + 1, owner.codes.end()));
+    EXPECT_EQ(owner.codes.back(), 100);
+    EXPECT_EQ(owner.finished, 1);
+    EXPECT_EQ(owner.countdowns, (std::vector<std::vector<int>>{{1, 15, 0}}));
+    EXPECT_EQ(owner.threads, std::set<std::thread::id>{std::this_thread::get_id()});
+    EXPECT_FALSE(client.IsUploadThreadRunning());
+    EXPECT_EQ(client.UploadData, nullptr);
+
+    // Late or repeated messages change nothing; the next upload may start.
+    client.OnUploadMessage(0, 0);
+    EXPECT_EQ(owner.finished, 1);
+    server = Server{};
+    ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 1000), 0);
+    ASSERT_EQ(client.StartUploadThread(), 0);
+    PumpUntilIdle();
+    EXPECT_EQ(owner.codes.back(), 100);
+    EXPECT_EQ(owner.finished, 2);
+}
+
+TEST_F(TftpUploadWorker, CancelStopsItAtOnceAsAFailure)
+{
+    server.silent = true;  // the request waits a minute for its answer
+    Bytes image = Pattern(5000);
+    ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 5000), 0);
+    ASSERT_EQ(client.StartUploadThread(), 0);
+    ASSERT_TRUE(WaitSent(1));
+    client.CancelUpload();
+    EXPECT_FALSE(client.IsUploadThreadRunning());
+    EXPECT_EQ(client.State, 0);
+    EXPECT_EQ(owner.codes, (std::vector<int>{0, TFTP_UPLOAD_STOPPED}));
+    EXPECT_EQ(owner.finished, 1);
+    EXPECT_TRUE(owner.countdowns.empty());
+    Pump();
+    EXPECT_EQ(owner.codes.size(), 2u);
+    EXPECT_EQ(owner.finished, 1);
+
+    server.silent = false;
+    ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 5000), 0);
+    ASSERT_EQ(client.StartUploadThread(), 0);
+    PumpUntilIdle();
+    EXPECT_EQ(owner.codes.back(), 100);
+    EXPECT_EQ(server.file, image);
+}
+
+TEST_F(TftpUploadWorker, OwnerOrSessionGoingAwayStopsAndJoinsIt)
+{
+    server.silent = true;
+    Bytes image = Pattern(5000);
+    ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 5000), 0);
+    ASSERT_EQ(client.StartUploadThread(), 0);
+    ASSERT_TRUE(WaitSent(1));
+    client.ReleaseOwner(&owner);
+    EXPECT_FALSE(client.IsUploadThreadRunning());
+    EXPECT_EQ(client.State, 0);
+    EXPECT_EQ(client.Owner, nullptr);
+    Pump();
+    EXPECT_TRUE(owner.codes.empty());
+    EXPECT_EQ(owner.finished, 0);
+
+    {
+        TftpClient doomed;
+        doomed.SetTarget(&owner, u"10.77.0.11");
+        doomed.SetNotifyWindow(&window);
+        doomed.SetTransportFactory(FactoryFor(script));
+        ASSERT_EQ(doomed.StartUpload(u"all.bin", image.data(), 5000), 0);
+        ASSERT_EQ(doomed.StartUploadThread(), 0);
+        ASSERT_TRUE(WaitSent(2));
+    }
+    window.Take();  // posts for the session that is gone
+    EXPECT_TRUE(owner.codes.empty());
+}
+
+TEST_F(TftpUploadWorker, WorkerThatCannotStartEndsTheUploadAsAFailure)
+{
+    Bytes image = Pattern(100);
+    for (bool noWindow : {false, true}) {
+        SCOPED_TRACE(noWindow);
+        owner = RecordingOwner{};
+        ASSERT_EQ(client.StartUpload(u"all.bin", image.data(), 100), 0);
+        if (noWindow)
+            client.SetNotifyWindow(nullptr);
+        else
+            comm::FailThreadStarts(1);
+        EXPECT_EQ(client.StartUploadThread(), -7);
+        EXPECT_EQ(owner.codes, (std::vector<int>{TFTP_UPLOAD_STOPPED}));
+        EXPECT_EQ(owner.finished, 1);
+        EXPECT_TRUE(owner.countdowns.empty());
+        EXPECT_EQ(client.State, 0);
+        EXPECT_EQ(client.StartUploadThread(), -1);  // nothing prepared
+    }
+}
+
+// ---------------------------------------------------------------- reply datagrams
+
+TEST(TftpReplyParse, EveryDatagramIsReadWithinItsBytes)
+{
+    using K = TftpReply::Kind;
+    struct Row {
+        const char* guards;
+        Bytes datagram;
+        K kind;
+        int block;       // Data, Ack; error code for Error; blockSize for Oack
+        std::string text;  // Error text; Data bytes
+    } rows[] = {
+        {"empty datagram", {}, K::Stub, 0, ""},
+        {"acknowledgement cut after 3 bytes", {0, 4, 0}, K::Stub, 0, ""},
+        {"acknowledgement", {0, 4, 1, 2}, K::Ack, 258, ""},
+        {"longer acknowledgement", {0, 4, 0, 9, 'x'}, K::Ack, 9, ""},
+        {"empty data block", {0, 3, 0, 1}, K::Data, 1, ""},
+        {"data block", {0, 3, 0xFF, 0xFF, 'a', 0, 'b'}, K::Data, 65535, std::string("a\0b", 3)},
+        {"error with its text", {0, 5, 0, 2, 'N', 'o', 0}, K::Error, 2, "No"},
+        {"error text without its zero", {0, 5, 0, 3, 'N', 'o'}, K::Error, 3, "No"},
+        {"error text with bytes behind its zero", {0, 5, 0, 4, 'A', 0, 'B'}, K::Error, 4, "A"},
+        {"error without a text", {0, 5, 0, 5}, K::Error, 5, ""},
+        {"option answer naming no blksize", {0, 6, 't', 's', 'i', 'z', 'e', 0, '0', 0}, K::Oack, 0, ""},
+        {"blksize in capitals", {0, 6, 'B', 'L', 'K', 'S', 'I', 'Z', 'E', 0, '1', '4', '6', '8', 0}, K::Oack, 1468, ""},
+        {"blksize after another option",
+         {0, 6, 't', 's', 'i', 'z', 'e', 0, '9', 0, 'b', 'l', 'k', 's', 'i', 'z', 'e', 0, '5', '1', '2', 0},
+         K::Oack, 512, ""},
+        {"blksize value without its zero", {0, 6, 'b', 'l', 'k', 's', 'i', 'z', 'e', 0, '8'}, K::Oack, 8, ""},
+        {"blksize without a value", {0, 6, 'b', 'l', 'k', 's', 'i', 'z', 'e', 0}, K::Oack, 0, ""},
+        {"blksize 0", {0, 6, 'b', 'l', 'k', 's', 'i', 'z', 'e', 0, '0', 0}, K::Oack, -1, ""},
+        {"blksize past 65535", {0, 6, 'b', 'l', 'k', 's', 'i', 'z', 'e', 0, '6', '5', '5', '3', '6', 0}, K::Oack, -1, ""},
+        {"blksize of six digits", {0, 6, 'b', 'l', 'k', 's', 'i', 'z', 'e', 0, '0', '0', '0', '5', '1', '2', 0},
+         K::Oack, -1, ""},
+        {"blksize not a number", {0, 6, 'b', 'l', 'k', 's', 'i', 'z', 'e', 0, '5', 'x', 0}, K::Oack, -1, ""},
+        {"blksize empty", {0, 6, 'b', 'l', 'k', 's', 'i', 'z', 'e', 0, 0}, K::Oack, -1, ""},
+        {"option value taken for a name", {0, 6, 0, 'b', 'l', 'k', 's', 'i', 'z', 'e', 0, '8', 0}, K::Oack, 0, ""},
+        {"opcode 0", {0, 0, 0, 0}, K::Other, 0, ""},
+        {"a request sent back", {0, 2, 'a', 0}, K::Other, 0, ""},
+        {"opcode past 255", {1, 4, 0, 1}, K::Other, 0, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.guards);
+        // An exact-size copy on the heap, so that a read past the end is caught.
+        std::unique_ptr<BYTE[]> copy(new BYTE[r.datagram.size() + (r.datagram.empty() ? 1 : 0)]);
+        std::copy(r.datagram.begin(), r.datagram.end(), copy.get());
+        const TftpReply got = ParseTftpReply(copy.get(), static_cast<int>(r.datagram.size()));
+        EXPECT_EQ(got.kind, r.kind);
+        switch (r.kind) {
+        case K::Data:
+            EXPECT_EQ(got.block, r.block);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(got.data), static_cast<size_t>(got.dataLength)), r.text);
+            break;
+        case K::Ack:
+            EXPECT_EQ(got.block, r.block);
+            break;
+        case K::Error:
+            EXPECT_EQ(got.errorCode, r.block);
+            EXPECT_EQ(got.errorText, r.text);
+            break;
+        case K::Oack:
+            EXPECT_EQ(got.blockSize, r.block);
+            break;
+        default:
+            break;
+        }
+    }
+    EXPECT_EQ(ParseTftpReply(nullptr, 4).kind, K::Stub);
+    EXPECT_EQ(ParseTftpReply(nullptr, -1).kind, K::Stub);
 }

@@ -288,7 +288,7 @@ TEST_F(WaitCountdown, PopUpVariantCountsOnTheSameKey)
     EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
 }
 
-TEST_F(WaitCountdown, UploadStepsStartOnTheTickThatFindsTheCounterAt500)
+TEST_F(WaitCountdown, UploadStartsOnTheTickThatFindsTheCounterAt500AndThenNeedsNoTicks)
 {
     waits.StartUploadTicks();
     EXPECT_EQ(waits.m_nUploadTicks, 1);
@@ -298,16 +298,17 @@ TEST_F(WaitCountdown, UploadStepsStartOnTheTickThatFindsTheCounterAt500)
     EXPECT_EQ(waitHost.uploadSteps, 0);
     EXPECT_EQ(waits.m_nUploadTicks, UPLOAD_START_TICKS);
 
+    // The worker takes over: no more ticks while it sends.
     timers.Advance(UPLOAD_TICK_PERIOD_MS);
     EXPECT_EQ(waitHost.uploadSteps, 1);
-    timers.Advance(3 * UPLOAD_TICK_PERIOD_MS);
-    EXPECT_EQ(waitHost.uploadSteps, 4);
+    EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
+    timers.Advance(1000);
+    EXPECT_EQ(waitHost.uploadSteps, 1);
     EXPECT_EQ(waits.m_nUploadTicks, UPLOAD_START_TICKS);
 
     waits.StopUploadTicks();
-    timers.Advance(1000);
-    EXPECT_EQ(waitHost.uploadSteps, 4);
     EXPECT_EQ(waits.m_nUploadTicks, 0);
+    EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
 }
 
 TEST_F(WaitCountdown, UploadEndingInACountdownRunsItFromItsOwnTick)
@@ -331,18 +332,62 @@ TEST_F(WaitCountdown, UploadEndingInACountdownRunsItFromItsOwnTick)
     EXPECT_EQ(waitHost.uploadSteps, 1);
 }
 
-TEST_F(WaitCountdown, PendingUploadPausesDuringACountdownAndGoesOnAfterIt)
+TEST_F(WaitCountdown, StartDelayPausesDuringACountdownAndGoesOnAfterIt)
 {
     waits.StartUploadTicks();
-    timers.Advance(500 * UPLOAD_TICK_PERIOD_MS);
-    ASSERT_EQ(waitHost.uploadSteps, 1);
+    timers.Advance(200 * UPLOAD_TICK_PERIOD_MS);
 
     waits.RunWaitCountdown(0, 2, false);
-    EXPECT_EQ(waitHost.uploadSteps, 1);
+    EXPECT_EQ(waitHost.uploadSteps, 0);
+    EXPECT_EQ(waits.m_nUploadTicks, 201);
     EXPECT_EQ(timers.Period(TIMER_KEY_COUNTDOWN), UPLOAD_TICK_PERIOD_MS);
 
+    timers.Advance(299 * UPLOAD_TICK_PERIOD_MS);
+    EXPECT_EQ(waitHost.uploadSteps, 0);
     timers.Advance(UPLOAD_TICK_PERIOD_MS);
-    EXPECT_EQ(waitHost.uploadSteps, 2);
+    EXPECT_EQ(waitHost.uploadSteps, 1);
+
+    // Once it runs, a countdown that ends leaves the key stopped.
+    waits.RunWaitCountdown(0, 2, false);
+    EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
+    EXPECT_EQ(waitHost.uploadSteps, 1);
+}
+
+TEST_F(WaitCountdown, UploadStartingOrEndingDuringACountdownLeavesItsSeconds)
+{
+    // The worker's end reaches the frame while some countdown is shown: the
+    // countdown still ends after its seconds, on its own ticks.
+    struct Row {
+        const char* what;
+        std::function<void()> during;
+        bool ticksAfter;
+    } rows[] = {
+        {"upload ends", [this] { waits.StopUploadTicks(); }, false},
+        {"upload starts", [this] { waits.StartUploadTicks(); }, true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        waitHost.dialogs.clear();
+        waits.StopUploadTicks();
+        if (!r.ticksAfter) {
+            waits.StartUploadTicks();
+            timers.Advance(500 * UPLOAD_TICK_PERIOD_MS);
+        }
+        int ticks = 0;
+        waitHost.onUpdate = [&](int) {
+            if (++ticks == 2)
+                r.during();
+        };
+        waits.RunWaitCountdown(0, 5, false);
+        waitHost.onUpdate = nullptr;
+        ASSERT_EQ(waitHost.dialogs.size(), 1u);
+        EXPECT_TRUE(waitHost.dialogs[0].endedByTick);
+        EXPECT_EQ(waitHost.dialogs[0].closedMs - waitHost.dialogs[0].openedMs, 5000);
+        EXPECT_EQ(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN), r.ticksAfter);
+        if (r.ticksAfter) {
+            EXPECT_EQ(timers.Period(TIMER_KEY_COUNTDOWN), UPLOAD_TICK_PERIOD_MS);
+        }
+    }
 }
 
 TEST_F(WaitCountdown, ReadStatusCommandTogglesTheSettingAndTheRibbonCheck)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <chrono>
@@ -67,8 +68,8 @@ struct Script {
     // Called for each sent packet (under the lock); pushes answers.
     std::function<void(const Bytes& packet, std::deque<Bytes>& replies)> onSend;
     bool sendFails = false;
-    bool sleepOnSilence = false;
-    bool standardPeer = false;  // answers from a port of its own  // a silent Receive takes its time-out, as a socket would
+    bool sleepOnSilence = false;  // a silent Receive takes its time-out, as a socket would
+    bool standardPeer = false;  // answers from a port of its own
 
     std::vector<Bytes> Sent()
     {
@@ -122,22 +123,34 @@ inline TftpClient::TransportFactory FactoryFor(std::shared_ptr<Script> s)
     };
 }
 
+// Records what the session told it, and on which threads.
 struct RecordingOwner : TftpOwner {
     std::vector<int> codes;
     int timerStarts = 0;
     int finished = 0;
     std::vector<std::vector<int>> countdowns;
+    std::set<std::thread::id> threads;
     std::function<void(int)> onCode;
-    void StartFirmwareUploadTimer() override { ++timerStarts; }
+    void StartFirmwareUploadTimer() override
+    {
+        threads.insert(std::this_thread::get_id());
+        ++timerStarts;
+    }
     void ShowFirmwareLoadResult(int code) override
     {
+        threads.insert(std::this_thread::get_id());
         codes.push_back(code);
         if (onCode)
             onCode(code);
     }
-    void OnFirmwareUploadFinished() override { ++finished; }
+    void OnFirmwareUploadFinished() override
+    {
+        threads.insert(std::this_thread::get_id());
+        ++finished;
+    }
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override
     {
+        threads.insert(std::this_thread::get_id());
         countdowns.push_back({kind, seconds, rescanUsb ? 1 : 0});
     }
 };

@@ -1,13 +1,9 @@
-#include "comm/iptvframer.h"
+#include "iptv/iptvframer.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace comm {
-
-namespace {
-constexpr BYTE kMagic[8] = {'I', 'P', 'T', 'V', '_', 'C', 'M', 'D'};
-}
 
 void CIptvStreamFramer::Clear()
 {
@@ -25,7 +21,7 @@ void CIptvStreamFramer::Feed(const BYTE* data, int length, const PacketHandler& 
         size_t scan = pos;
         while (scan < m_Buffer.size()) {
             size_t n = std::min<size_t>(8, m_Buffer.size() - scan);
-            if (std::memcmp(m_Buffer.data() + scan, kMagic, n) == 0)
+            if (std::memcmp(m_Buffer.data() + scan, iptv::MAGIC, n) == 0)
                 break;
             ++scan;
         }
@@ -34,7 +30,7 @@ void CIptvStreamFramer::Feed(const BYTE* data, int length, const PacketHandler& 
         left = m_Buffer.size() - pos;
         if (left < static_cast<size_t>(IPTV_HEADER_SIZE))
             break;
-        size_t payload = (static_cast<size_t>(m_Buffer[pos + 17]) << 8) | m_Buffer[pos + 18];
+        const size_t payload = static_cast<size_t>(iptv::HeaderPayloadLength(m_Buffer.data() + pos));
         size_t total = IPTV_HEADER_SIZE + payload;
         if (left < total)
             break;

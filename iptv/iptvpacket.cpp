@@ -1,4 +1,4 @@
-#include "scan/iptvpacket.h"
+#include "iptv/iptvpacket.h"
 
 #include <cstring>
 
@@ -42,7 +42,31 @@ unsigned GetU16(const BYTE* p)
     return (static_cast<unsigned>(p[0]) << 8) | p[1];
 }
 
+const FieldSpec& FieldOf(FieldKind kind)
+{
+    for (int i = 0; i < IptvHeaderLayoutCount; ++i)
+        if (IptvHeaderLayout[i].kind == kind)
+            return IptvHeaderLayout[i];
+    return IptvHeaderLayout[0];
+}
+
 }  // namespace
+
+int HeaderPayloadLength(const BYTE* header)
+{
+    static const int offset = FieldOf(FieldKind::Length).offset;
+    return static_cast<int>(GetU16(header + offset));
+}
+
+bool ReadSender(const BYTE* data, int size, BYTE sender[4])
+{
+    static const FieldSpec& f = FieldOf(FieldKind::Address);
+    std::memset(sender, 0, 4);
+    if (!data || size < f.offset + f.width)
+        return false;
+    std::memcpy(sender, data + f.offset, 4);
+    return true;
+}
 
 BYTE SumBytes(const BYTE* data, int count)
 {
@@ -186,7 +210,7 @@ std::string Describe(const BYTE* data, int size)
     std::string text;
     if (!data || size <= 0)
         return text;
-    int length = size >= HEADER_SIZE ? static_cast<int>(GetU16(data + 17)) : 0;
+    int length = size >= HEADER_SIZE ? HeaderPayloadLength(data) : 0;
     for (int i = 0; i < IptvHeaderLayoutCount; ++i) {
         const FieldSpec& f = IptvHeaderLayout[i];
         if ((f.trailing || f.kind == FieldKind::Payload) && size < HEADER_SIZE)

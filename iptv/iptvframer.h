@@ -11,11 +11,12 @@
 #include <functional>
 #include <vector>
 
+#include "iptv/iptvpacket.h"
 #include "platform/types.h"
 
 namespace comm {
 
-constexpr int IPTV_HEADER_SIZE = 20;
+constexpr int IPTV_HEADER_SIZE = iptv::HEADER_SIZE;
 
 class CIptvStreamFramer {
 public:

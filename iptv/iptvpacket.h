@@ -93,6 +93,13 @@ DecodeStatus Decode(const BYTE* data, int size, Packet& out, int maxLength = MAX
 
 const char* DecodeStatusName(DecodeStatus status);
 
+// L from the first HEADER_SIZE bytes of a packet (a stream framer's look at a
+// header before the rest has arrived).
+int HeaderPayloadLength(const BYTE* header);
+// The sender field of a packet that may fail its checks; false when `size`
+// does not reach it (the field is then zero).
+bool ReadSender(const BYTE* data, int size, BYTE sender[4]);
+
 // The sender field as "%d.%d.%d.%d".
 CString SenderText(const Packet& packet);
 uint32_t SenderAddress(const Packet& packet);  // host byte order

@@ -3,11 +3,13 @@
 // One table row per opcode (and unit family where the meaning depends on it)
 // gives the log name and the payload fields; the same rows build a command's
 // payload, read it back and write its log line. A second table gives the
-// payload fields of each reply code, for the parser's length checks and for
-// building replies (tests and simulated units).
+// layout of each reply (status, fields, the record field each fills, the log
+// line); the scan parser decodes and logs replies by it, and tests build
+// replies from it.
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/cstring.h"
@@ -26,6 +28,9 @@ enum class ValueKind {
     Chunk,   // the firmware chunk of opcode 37 (width from the second argument)
     Text,    // a zero-terminated narrow text (replies)
 };
+
+// U8, U16 or U32.
+bool IsNumberKind(ValueKind kind);
 
 // One payload field: offset and width in the payload, the argument (1..3) or
 // value it carries; 0 for none.
@@ -97,27 +102,87 @@ int ArgToInt(const CString& text);
 
 // ---- replies ----------------------------------------------------------------
 
+// What a reply field tells about the unit; the scan parser keeps the record
+// member (or members) each one fills.
+enum class ReplyTarget {
+    None,  // shown in the log, or read by the reply's own logic
+    LanStatus,
+    HdcpStatus,
+    VideoLock,
+    GroupId,
+    DhcpMode,
+    UartBaudrate,
+    IpAddress,
+    Netmask,
+    Gateway,
+    MacAddress,
+    DeviceName,
+    CommandPort,
+    ScreenMode,       // decoders
+    TxDeviceIp,       // decoders
+    InfoDisplayMode,  // decoders
+    VideoOutputMode,  // encoders
+    ScaleFhd,         // encoders
+    ScaleHd,          // encoders
+    VideoBitrate,     // encoders: the group field says which rate
+    FirmwareVersion,
+    EncoderVersion,
+};
+
+// One payload field of a reply. Numbers are big-endian; a text ends at its
+// zero byte, its width or the payload's end, whichever comes first.
+struct ReplyField : PayloadField {
+    ReplyTarget target = ReplyTarget::None;
+    // Texts the log shows for the values 0, 1, ...; larger values show the last.
+    std::span<const char16_t* const> choices = {};
+    // An address that must be the sender's own, else the reply is dropped with
+    // a line naming it by this text.
+    const char16_t* senderCheck = nullptr;
+};
+
+enum class ReplyStatus {
+    None,  // no status byte; every field must be there
+    Ack,   // only a status byte (0: done); a missing byte reads as 0
+    Gate,  // a status byte; when it is 0 every field must be there
+};
+
 struct ReplyRow {
     int code;
     Family family;  // which unit sends this form (Any when both send the same)
     int fieldCount;
-    PayloadField fields[5];
+    ReplyField fields[5];
+    ReplyStatus status = ReplyStatus::None;
+    // The log line: {n} stands for the field carrying value n (its choice where
+    // it has choices). Ack rows: the line for status 0. Null where the
+    // parser's logic for the reply writes the line.
+    const char16_t* text = nullptr;
+    const char16_t* failedText = nullptr;  // Ack and Gate rows: status not 0
 };
 
 extern const ReplyRow ReplyTable[];
 extern const int ReplyTableCount;
 
-// The reply row for the code and family; null when the code has no payload layout.
+// The reply row for the code and family; null when the code has no row.
 const ReplyRow* FindReply(int code, Family family);
+// True when the code's meaning depends on the family (its rows name one).
+bool IsFamilyReply(int code);
 // Payload bytes (without the check byte) that the success form needs.
 int ReplyMinimumBytes(const ReplyRow& row);
 
-// Values of a reply, by the field's value number (fields carry 1..5).
+// Values of a reply, by the field's value number (fields carry 1..5). An
+// address has its "%d.%d.%d.%d" text and its number (host byte order).
 struct ReplyValues {
     unsigned numbers[6] = {};
     CString texts[6];
 };
 // Builds the payload of a reply (without its check byte).
 std::vector<BYTE> BuildReplyPayload(const ReplyRow& row, const ReplyValues& values);
+// Reads the row's fields from `count` payload bytes. Bytes past the count read
+// as 0 and end every text: nothing past the payload is looked at.
+ReplyValues DecodeReplyPayload(const ReplyRow& row, const BYTE* payload, int count);
+// The status byte of an Ack or Gate row (its first field).
+inline unsigned ReplyStatusValue(const ReplyValues& values) { return values.numbers[1]; }
+// The row's log line with the values put in; empty when the row has none.
+CString ReplyLogText(const ReplyRow& row, const ReplyValues& values);
 
 }  // namespace iptv

@@ -1,11 +1,11 @@
-#include "scan/ipopcodes.h"
+#include "iptv/ipopcodes.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "scan/iptvpacket.h"
+#include "iptv/iptvpacket.h"
 
 namespace iptv {
 
@@ -121,6 +121,11 @@ CString NarrowText(const BYTE* p, int limit)
 }
 
 }  // namespace
+
+bool IsNumberKind(ValueKind kind)
+{
+    return kind == K::U8 || kind == K::U16 || kind == K::U32;
+}
 
 bool IsFamilyOpcode(int opcode)
 {
@@ -290,43 +295,93 @@ bool DecodeCommandPayload(int opcode, Family family, const BYTE* payload, int pa
 // ---- replies ----------------------------------------------------------------
 
 namespace {
-constexpr PayloadField Status = {0, 1, K::U8, 1};
+
+using T = ReplyTarget;
+using S = ReplyStatus;
+
+constexpr ReplyField Status = {{0, 1, K::U8, 1}};
+
+// A one-byte value after the status byte.
+constexpr ReplyField Byte1(ReplyTarget target, std::span<const char16_t* const> choices = {})
+{
+    return {{1, 1, K::U8, 2}, target, choices};
 }
 
+constexpr const char16_t* LanTexts[] = {u"Link Down", u"Link Up"};
+constexpr const char16_t* HdcpTexts[] = {u"HDCP don\u2019t open", u"HDCP opened"};
+constexpr const char16_t* VideoLockTexts[] = {u"Loose the video signal", u"Video display normal"};
+constexpr const char16_t* ScreenTexts[] = {u"Screen Off", u"Screen On"};
+constexpr const char16_t* OsdTexts[] = {u"OSD Auto", u"OSD On", u"OSD Off"};
+constexpr const char16_t* OutputTexts[] = {u"Enable All Outputs", u"Disable Network", u"Disable Loopthrough",
+                                           u"Disable All Outputs"};
+constexpr const char16_t* BitrateGroupTexts[] = {u"Full HD", u"HD", u"SD"};
+constexpr const char16_t* ScaleFhdTexts[] = {u"Full HD", u"FHD->HD", u"FHD->SD"};
+constexpr const char16_t* ScaleHdTexts[] = {u"HD", u"HD", u"HD->SD", u"HD"};
+constexpr const char16_t* ScanFamilyTexts[] = {u"RX", u"TX"};  // 0: a decoder
+
+}  // namespace
+
 const ReplyRow ReplyTable[] = {
-    {2, F::Any, 1, {Status}},
-    {4, F::Any, 1, {Status}},
-    {6, F::Any, 1, {Status}},
-    {8, F::Any, 1, {Status}},
-    {10, F::Any, 1, {Status}},
-    {12, F::Any, 1, {Status}},
-    {14, F::Any, 2, {Status, {1, 1, K::U8, 2}}},
-    {16, F::Any, 2, {Status, {1, 1, K::U8, 2}}},
-    {18, F::Any, 2, {Status, {1, 1, K::U8, 2}}},
-    {20, F::Any, 2, {Status, {1, 2, K::U16, 2}}},
-    {22, F::Any, 2, {Status, {1, 1, K::U8, 2}}},
-    {24, F::Any, 2, {Status, {1, 4, K::U32, 2}}},
-    {26, F::Any, 4, {Status, {1, 4, K::Ipv4, 2}, {5, 4, K::Ipv4, 3}, {9, 4, K::Ipv4, 4}}},
-    {28, F::Any, 2, {Status, {1, 6, K::Mac, 2}}},
-    {30, F::Any, 1, {Status}},
-    {32, F::Any, 1, {{0, 0, K::Text, 1}}},
-    {36, F::Any, 1, {Status}},
-    {38, F::Any, 1, {Status}},
-    {40, F::Any, 1, {Status}},
-    {241, F::Any, 1, {Status}},
-    {258, F::Any, 1, {Status}},
-    {262, F::Decoder, 2, {Status, {1, 1, K::U8, 2}}},
-    {262, F::Encoder, 1, {Status}},
-    {264, F::Decoder, 1, {{0, 4, K::Ipv4, 1}}},
-    {264, F::Encoder, 1, {Status}},
-    {266, F::Decoder, 1, {Status}},
-    {266, F::Encoder, 3, {Status, {1, 1, K::U8, 2}, {2, 2, K::U16, 3}}},
-    {268, F::Any, 2, {Status, {1, 1, K::U8, 2}}},
-    {270, F::Decoder, 1, {{0, 0, K::Text, 1}}},
-    {270, F::Encoder, 3, {Status, {1, 1, K::U8, 2}, {2, 1, K::U8, 3}}},
-    {272, F::Encoder, 2, {{0, 32, K::Text, 1}, {32, 0, K::Text, 2}}},
+    {2, F::Any, 1, {Status}, S::Ack, u"Set DHCP Done.", u"Set DHCP Failed."},
+    {4, F::Any, 1, {Status}, S::Ack, u"Set IP_ADDRESS Done.", u"Set IP_ADDRESS Failed."},
+    {6, F::Any, 1, {Status}, S::Ack, u"Set GROUP_ID Done.", u"Set GROUP_ID Failed."},
+    {8, F::Any, 1, {Status}, S::Ack, u"Set UART_BAUD_RATE Done.", u"Set UART_BAUD_RATE Failed."},
+    {10, F::Any, 1, {Status}, S::Ack, u"Set MAC_ADDRESS Done.", u"Set MAC_ADDRESS Failed."},
+    {12, F::Any, 1, {Status}, S::Ack, u"Set SESSION_KEY Done.", u"Set SESSION_KEY Failed."},
+    {14, F::Any, 2, {Status, Byte1(T::LanStatus, LanTexts)}, S::Gate, u"LAN Status: {2}",
+     u"Get LAN Status Failed."},
+    {16, F::Any, 2, {Status, Byte1(T::HdcpStatus, HdcpTexts)}, S::Gate, u"HDCP Status: {2}",
+     u"Get HDCP Status Failed."},
+    {18, F::Any, 2, {Status, Byte1(T::VideoLock, VideoLockTexts)}, S::Gate, u"Video Lock Status: {2}",
+     u"Get Video Lock Status Failed."},
+    {20, F::Any, 2, {Status, {{1, 2, K::U16, 2}, T::GroupId}}, S::Gate, u"Group ID:{2}", u"Get Group ID Failed."},
+    {22, F::Any, 2, {Status, Byte1(T::DhcpMode)}, S::Gate, u"DHCP Mode:{2}", u"Get DHCP Mode Failed."},
+    {24, F::Any, 2, {Status, {{1, 4, K::U32, 2}, T::UartBaudrate}}, S::Gate, u"UART Baudrate:{2}",
+     u"Get UART Baudrate Failed."},
+    {26, F::Any, 4,
+     {Status, {{1, 4, K::Ipv4, 2}, T::IpAddress, {}, u"reported address"}, {{5, 4, K::Ipv4, 3}, T::Netmask},
+      {{9, 4, K::Ipv4, 4}, T::Gateway}},
+     S::Gate, u"IP Address:{2}\r\n            Netmask:{3}    Gateway:{4}", u"Get IP Address Failed."},
+    {28, F::Any, 2, {Status, {{1, 6, K::Mac, 2}, T::MacAddress}}, S::Gate, u"MAC Address:{2}",
+     u"Get MAC Address Failed."},
+    {30, F::Any, 1, {Status}, S::Ack, u"Set Device Name Done.", u"Set Device Name Failed."},
+    {32, F::Any, 1, {{{0, 0, K::Text, 1}, T::DeviceName}}, S::None, u"Device Name:{1}"},
+    {36, F::Any, 1, {Status}, S::Ack, u"Factory Reset Done.", u"Factory Reset Failed."},
+    {38, F::Any, 1, {Status}, S::Ack},  // the upgrade replies write their own lines
+    {40, F::Any, 1, {Status}, S::Ack},
+    {241, F::Any, 1, {Status}, S::Ack, u"REBOOT Done.", u"REBOOT Failed."},
+    {258, F::Decoder, 1, {Status}, S::Ack, u"Set Screen Mode Done.", u"Set Screen Mode Failed."},
+    {258, F::Encoder, 1, {Status}, S::Ack, u"Set Video Bitrate Done.", u"Set Video Bitrate Failed."},
+    {262, F::Decoder, 2, {Status, Byte1(T::ScreenMode, ScreenTexts)}, S::Gate, u"Screen Mode: {2}",
+     u"Get Screen Mode Failed."},
+    {262, F::Encoder, 1, {Status}, S::Ack, u"Set Video Output Mode Done.", u"Set Video Output Mode Failed."},
+    {264, F::Decoder, 1, {{{0, 4, K::Ipv4, 1}, T::TxDeviceIp}}, S::None, u"TX Device IP:{1}"},
+    {264, F::Encoder, 1, {Status}, S::Ack, u"Set Video Down Scale Done.", u"Set Video Down Scale Failed."},
+    {266, F::Decoder, 1, {Status}, S::Ack, u"Set Info Display Mode Done.", u"Set Info Display Failed."},
+    {266, F::Encoder, 3,
+     {Status, {{1, 1, K::U8, 2}, T::None, BitrateGroupTexts}, {{2, 2, K::U16, 3}, T::VideoBitrate}}, S::Gate,
+     u"{2} Video Bitrate:{3}", u"Get Video Bitrate Failed."},
+    {268, F::Decoder, 2, {Status, Byte1(T::InfoDisplayMode, OsdTexts)}, S::Gate, u"Info Display Mode: {2}",
+     u"Get Info Display Mode Failed."},
+    {268, F::Encoder, 2, {Status, Byte1(T::VideoOutputMode, OutputTexts)}, S::Gate, u"Video Output Mode: {2}",
+     u"Get Video Output Mode Failed."},
+    {270, F::Decoder, 1, {{{0, 0, K::Text, 1}, T::FirmwareVersion}}, S::None, u"Firmware Version:{1}"},
+    {270, F::Encoder, 3,
+     {Status, {{1, 1, K::U8, 2}, T::ScaleFhd, ScaleFhdTexts}, {{2, 1, K::U8, 3}, T::ScaleHd, ScaleHdTexts}}, S::Gate,
+     u"Down Scale Mode: {2}, {3}", u"Get Down Scale Mode Failed."},
+    {272, F::Encoder, 2, {{{0, 32, K::Text, 1}, T::FirmwareVersion}, {{32, 0, K::Text, 2}, T::EncoderVersion}},
+     S::None, u"Firmware Version:{1}\r\n            Encoder Version:{2}"},
     {REPLY_SCAN, F::Any, 5,
-     {{0, 32, K::Text, 1}, {32, 4, K::Ipv4, 2}, {36, 2, K::U16, 3}, {38, 2, K::U16, 4}, {40, 1, K::U8, 5}}},
+     {{{0, 32, K::Text, 1}, T::DeviceName},
+      {{32, 4, K::Ipv4, 2}, T::IpAddress, {}, u"scanned address"},
+      {{36, 2, K::U16, 3}, T::CommandPort},
+      {{38, 2, K::U16, 4}},  // the group ID is shown, not stored
+      {{40, 1, K::U8, 5}, T::None, ScanFamilyTexts}},
+     S::None, u"Scan Return >> {5} Device Name:{1}\r\n            IP Address:{2}    Port:{3}    Group ID:{4}"},
+    {OPCODE_SCAN, F::Any, 0, {}, S::None, u"Scan request."},  // another program's scan
+    {0xFFFD, F::Any, 0, {}, S::None, u"TIMEOUT Error."},
+    {0xFFFE, F::Any, 0, {}, S::None, u"UNSUPPORT Error."},
+    {0xFFFF, F::Any, 0, {}, S::None, u"CORRUPTED Error."},
 };
 const int ReplyTableCount = static_cast<int>(sizeof(ReplyTable) / sizeof(ReplyTable[0]));
 
@@ -343,6 +398,14 @@ const ReplyRow* FindReply(int code, Family family)
             any = &row;
     }
     return any;
+}
+
+bool IsFamilyReply(int code)
+{
+    for (int i = 0; i < ReplyTableCount; ++i)
+        if (ReplyTable[i].code == code && ReplyTable[i].family != F::Any)
+            return true;
+    return false;
 }
 
 int ReplyMinimumBytes(const ReplyRow& row)
@@ -396,6 +459,100 @@ std::vector<BYTE> BuildReplyPayload(const ReplyRow& row, const ReplyValues& valu
         }
     }
     return bytes;
+}
+
+namespace {
+
+// A reply's payload read through bounds: bytes past the count read as 0 and
+// end every text.
+class BoundedPayload {
+public:
+    BoundedPayload(const BYTE* data, int count) : m_data(data), m_count(data ? std::max(count, 0) : 0) {}
+    unsigned Byte(int i) const { return (i >= 0 && i < m_count) ? m_data[i] : 0; }
+    unsigned Number(int i, int width) const
+    {
+        unsigned v = 0;
+        for (int k = 0; k < width; ++k)
+            v = (v << 8) | Byte(i + k);
+        return v;
+    }
+    // The narrow text at i up to its zero byte, at most `limit` bytes.
+    CString Text(int i, int limit) const
+    {
+        if (i < 0 || i >= m_count)
+            return CString();
+        int n = 0;
+        while (i + n < m_count && n < limit && m_data[i + n] != 0)
+            ++n;
+        return CString::FromLatin1(std::string_view(reinterpret_cast<const char*>(m_data + i), static_cast<size_t>(n)));
+    }
+
+private:
+    const BYTE* m_data;
+    int m_count;
+};
+
+}  // namespace
+
+ReplyValues DecodeReplyPayload(const ReplyRow& row, const BYTE* payload, int count)
+{
+    const BoundedPayload p(payload, count);
+    ReplyValues out;
+    for (int i = 0; i < row.fieldCount; ++i) {
+        const ReplyField& f = row.fields[i];
+        BYTE b[6];
+        for (int k = 0; k < 6; ++k)
+            b[k] = static_cast<BYTE>(p.Byte(f.offset + k));
+        switch (f.kind) {
+        case K::U8:
+        case K::U16:
+        case K::U32:
+            out.numbers[f.arg] = p.Number(f.offset, f.width);
+            break;
+        case K::Ipv4:
+            out.numbers[f.arg] = p.Number(f.offset, 4);
+            out.texts[f.arg] = AddressText(b);
+            break;
+        case K::Mac:
+            out.texts[f.arg] = MacText(b);
+            break;
+        case K::Text:
+            out.texts[f.arg] = p.Text(f.offset, f.width > 0 ? f.width : count);
+            break;
+        case K::Zeros:
+        case K::Name32:
+        case K::Chunk:
+            break;
+        }
+    }
+    return out;
+}
+
+CString ReplyLogText(const ReplyRow& row, const ReplyValues& values)
+{
+    CString out;
+    if (!row.text)
+        return out;
+    for (const char16_t* p = row.text; *p; ++p) {
+        const ReplyField* field = nullptr;
+        if (p[0] == u'{' && p[1] >= u'1' && p[1] <= u'5' && p[2] == u'}')
+            for (int i = 0; i < row.fieldCount && !field; ++i)
+                if (row.fields[i].arg == p[1] - u'0')
+                    field = &row.fields[i];
+        if (!field) {
+            out += *p;
+            continue;
+        }
+        const unsigned number = values.numbers[field->arg];
+        if (!field->choices.empty())
+            out += field->choices[std::min<size_t>(number, field->choices.size() - 1)];
+        else if (IsNumberKind(field->kind))
+            out += CString::Formatted(u"%d", static_cast<int>(number));
+        else
+            out += values.texts[field->arg];
+        p += 2;
+    }
+    return out;
 }
 
 }  // namespace iptv

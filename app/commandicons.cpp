@@ -1,0 +1,408 @@
+#include "app/commandicons.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cstdlib>
+#include <set>
+
+#include "platform/folders.h"
+#include "platform/qt/qtconvert.h"
+
+namespace ShellIcons {
+
+// ---------------------------------------------------------------------------
+// Commands: one row per command shown with a picture.
+
+const std::vector<CommandIconRow>& CommandIconTable()
+{
+    static const std::vector<CommandIconRow> rows = {
+        // Scan tab
+        {492, {"system-search", "edit-find"}},                     // Network Scan
+        {495, {"drive-removable-media-usb", "drive-removable-media"}},  // USB Device
+        {494, {"network-connect", "network-wired"}},               // IP Address
+        {543, {"document-export", "document-save-as"}},            // Export Net Scan
+        {498, {"process-stop", "media-playback-stop"}},            // Stop Control
+        {502, {"view-refresh", "view-refresh"}},                   // Read Status
+        {545, {"tools-wizard", "preferences-system"}},             // Quick Setup
+        // AVoIP System tab
+        {248, {"run-build", "system-run"}},                        // Build via USB
+        {269, {"document-edit", "accessories-text-editor"}},       // System Editor
+        {547, {"system-software-update", "go-up"}},                // System Firmware
+        {549, {"document-new-from-template", "document-new"}},     // Build from Scan
+        {551, {"document-new", "document-new"}},                   // Manual Build
+        {552, {"document-open", "document-open"}},                 // Open System File
+        {550, {"document-import", "document-open"}},               // Collect System file
+        {572, {"document-save", "document-save"}},                 // Save
+        {582, {"document-save-as", "document-save-as"}},           // Save As
+        {592, {"document-send", "go-up"}},                         // Load to Units
+        // AVoIP UIs tab
+        {531, {"applications-science", "applications-other"}},     // Medical
+        {532, {"meeting-attending", "system-users"}},              // Courtroom
+        {535, {"preferences-desktop", "video-display"}},           // Default UI
+        // Right end of the tab row and the project menu
+        {57664, {"help-about", "help-about"}},                     // About
+        {57665, {"application-exit", "application-exit"}},         // Exit
+        // Panes
+        {130, {"network-workgroup", "network-server"}},            // Devices
+        {131, {"network-wired", "network-workgroup"}},             // IP System
+        {132, {"video-display", "video-display"}},                 // IP Receivers
+        {133, {"video-x-generic", "video-x-generic"}},             // IP Transmitters
+        {134, {"utilities-log-viewer", "text-x-generic"}},         // Status
+        {135, {"document-properties", "document-properties"}},     // Properties
+        {136, {"tools-wizard", "preferences-system"}},             // Auto Configurator
+        {137, {"applications-utilities", "applications-system"}},  // Tool 8
+        // Status bar layout buttons
+        {4200, {"go-home", "go-home"}},                            // Default Layout
+        {4201, {"bookmarks", "bookmark-new", '1'}},                // User Layout 1..8
+        {4202, {"bookmarks", "bookmark-new", '2'}},
+        {4203, {"bookmarks", "bookmark-new", '3'}},
+        {4204, {"bookmarks", "bookmark-new", '4'}},
+        {4205, {"bookmarks", "bookmark-new", '5'}},
+        {4206, {"bookmarks", "bookmark-new", '6'}},
+        {4207, {"bookmarks", "bookmark-new", '7'}},
+        {4208, {"bookmarks", "bookmark-new", '8'}},
+        {4220, {"bookmark-new", "document-save"}},                 // Store Layout
+    };
+    return rows;
+}
+
+const IconNames* FindCommandIcon(UINT id)
+{
+    for (const CommandIconRow& row : CommandIconTable())
+        if (row.id == id)
+            return &row.names;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Devices by kind, tree images, dialog pictures.
+
+namespace {
+
+struct KindRow {
+    DeviceKind kind;
+    IconNames names;
+    const char* caption;  // the placeholder's letter
+};
+const std::vector<KindRow>& KindTable()
+{
+    static const std::vector<KindRow> rows = {
+        {DeviceKind::Unknown, {"dialog-question", "dialog-question"}, "?"},
+        {DeviceKind::Encoder, {"video-x-generic", "video-x-generic"}, "E"},
+        {DeviceKind::Decoder, {"video-display", "video-display"}, "D"},
+        {DeviceKind::AvoipSwitcher, {"network-wired", "network-workgroup"}, "S"},
+        {DeviceKind::Switcher, {"network-server", "network-workgroup"}, "M"},
+        {DeviceKind::DistributionAmplifier, {"audio-volume-high", "audio-card"}, "A"},
+        {DeviceKind::WallPlate, {"network-rj45-female", "network-wired"}, "W"},
+        {DeviceKind::Keypad, {"input-dialpad", "input-keyboard"}, "K"},
+        {DeviceKind::Controller, {"cpu", "computer"}, "C"},
+        {DeviceKind::Camera, {"camera-video", "camera-web"}, "P"},
+    };
+    return rows;
+}
+
+const KindRow& KindRowOf(DeviceKind kind)
+{
+    for (const KindRow& row : KindTable())
+        if (row.kind == kind)
+            return row;
+    return KindTable().front();
+}
+
+// What an image index of a tree stands for: a fixed picture, or a device
+// whose kind decides (`kind` is the picture when no device is known).
+struct TreeImageRow {
+    int image;
+    bool byDevice;
+    DeviceKind kind;
+    IconNames names;  // used when not by device kind (name null: the kind's picture)
+};
+constexpr IconNames kByKind{nullptr, nullptr};
+constexpr IconNames kGroup{"folder", "folder"};
+
+const std::vector<TreeImageRow>& DevicesTreeImages()
+{
+    static const std::vector<TreeImageRow> rows = {
+        {8, false, DeviceKind::AvoipSwitcher, kByKind},   // NX2800-family switcher node
+        {9, false, DeviceKind::AvoipSwitcher, kByKind},   // 4K switcher node
+        {27, false, DeviceKind::AvoipSwitcher, kByKind},  // NX5700 switcher node
+        {18, false, DeviceKind::Encoder, kByKind},        // scanned encoder record
+        {19, false, DeviceKind::Decoder, kByKind},        // scanned decoder record
+        {20, true, DeviceKind::Encoder, kByKind},         // 4K-family units
+        {21, true, DeviceKind::Decoder, kByKind},
+        {14, true, DeviceKind::Encoder, kByKind},
+        {28, true, DeviceKind::Encoder, kByKind},         // NX5700-family units
+        {29, true, DeviceKind::Decoder, kByKind},
+        {31, true, DeviceKind::Decoder, kByKind},
+        {22, false, DeviceKind::Encoder, kByKind},        // switcher input without a unit
+        {23, false, DeviceKind::Decoder, kByKind},        // switcher output without a unit
+        {13, false, DeviceKind::Unknown, {"view-list-details", "document-properties"}},  // controller panel objects
+        {30, false, DeviceKind::Unknown, {"view-list-details", "document-properties"}},
+        {10, false, DeviceKind::Unknown, kGroup},
+        {11, false, DeviceKind::Unknown, kGroup},
+        {12, false, DeviceKind::Unknown, kGroup},
+        {16, false, DeviceKind::Unknown, kGroup},
+        {17, false, DeviceKind::Unknown, kGroup},
+    };
+    return rows;
+}
+
+const std::vector<TreeImageRow>& IpSystemTreeImages()
+{
+    static const std::vector<TreeImageRow> rows = {
+        {0, false, DeviceKind::Unknown, {"network-workgroup", "network-server"}},  // "IP Matrix System Configuration"
+        {1, true, DeviceKind::AvoipSwitcher, kByKind},  // the switcher
+        {2, false, DeviceKind::Unknown, kGroup},        // "Inputs"
+        {3, false, DeviceKind::Unknown, kGroup},        // "Outputs"
+        {4, false, DeviceKind::Encoder, kByKind},       // an input entry
+        {5, false, DeviceKind::Decoder, kByKind},       // an output entry
+        {6, false, DeviceKind::Unknown, {"view-grid", "video-display"}},  // a video wall or mosaic
+        {7, false, DeviceKind::Unknown, kGroup},        // "Video Walls / Mosaics"
+        {8, false, DeviceKind::Decoder, kByKind},       // an output under a wall
+    };
+    return rows;
+}
+
+struct DialogPictureRow {
+    int id;
+    IconNames names;
+    const char* file;  // under res/, where the theme has neither name
+};
+const std::vector<DialogPictureRow>& DialogPictureTable()
+{
+    static const std::vector<DialogPictureRow> rows = {
+        {1332, {"emblem-success", "dialog-ok"}, "png/1332.png"},       // done
+        {1333, {"emblem-error", "dialog-error"}, "png/1333.png"},      // failed
+        {1334, {"chronometer", "appointment-soon"}, "png/1334.png"},   // busy
+        {1239, {"dialog-password", "dialog-password"}, "icn_Login-User.png"},  // service password
+    };
+    return rows;
+}
+
+std::set<qint64>& PlaceholderKeys()
+{
+    static std::set<qint64> keys;
+    return keys;
+}
+
+bool HasThemeName(const char* name) { return name && *name && QIcon::hasThemeIcon(QString::fromLatin1(name)); }
+
+// The picture with a digit in a small tile at its lower right corner.
+QIcon WithBadge(const QIcon& base, char badge)
+{
+    QIcon out;
+    for (int size : {16, 22, 32}) {
+        QPixmap pm = base.pixmap(size, size);
+        if (pm.isNull())
+            continue;
+        pm.setDevicePixelRatio(1.0);
+        QPainter p(&pm);
+        p.setRenderHint(QPainter::Antialiasing);
+        const int side = size * 11 / 16;
+        const QRectF tile(size - side, size - side, side, side);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x1d, 0x99, 0xf3));
+        p.drawRoundedRect(tile, side / 4.0, side / 4.0);
+        QFont f = p.font();
+        f.setPixelSize(side - 1);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Qt::white);
+        p.drawText(tile, Qt::AlignCenter, QString(QChar::fromLatin1(badge)));
+        p.end();
+        out.addPixmap(pm);
+    }
+    return out;
+}
+
+ResolvedIcon Lookup(const IconNames& names, const QString& caption)
+{
+    ResolvedIcon out;
+    if (HasThemeName(names.name)) {
+        out = {QIcon::fromTheme(QString::fromLatin1(names.name)), IconOrigin::Theme};
+    } else if (HasThemeName(names.generic)) {
+        out = {QIcon::fromTheme(QString::fromLatin1(names.generic)), IconOrigin::Generic};
+    } else {
+        QIcon tile = PlaceholderIcon(caption, 32);
+        tile.addPixmap(PlaceholderIcon(caption, 16).pixmap(16, 16));
+        PlaceholderKeys().insert(tile.cacheKey());
+        return {tile, IconOrigin::Placeholder};
+    }
+    if (names.badge)
+        out.icon = WithBadge(out.icon, names.badge);
+    return out;
+}
+
+ResolvedIcon KindIcon(DeviceKind kind)
+{
+    const KindRow& row = KindRowOf(kind);
+    return Resolve(row.names, QString::fromLatin1(row.caption));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void InstallIconTheme()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    installed = true;
+    // The XDG data folders first (where Debian puts the themes), then what Qt had.
+    QStringList paths;
+    const char* xdg = std::getenv("XDG_DATA_DIRS");
+    const QString dataDirs = xdg && *xdg ? QString::fromLocal8Bit(xdg) : QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        paths << dir + QStringLiteral("/icons");
+    paths << QStringLiteral("/usr/share/icons") << QIcon::themeSearchPaths();
+    paths.removeDuplicates();
+    QIcon::setThemeSearchPaths(paths);
+    QIcon::setThemeName(QString::fromLatin1(THEME_NAME));
+    QIcon::setFallbackThemeName(QStringLiteral("hicolor"));
+}
+
+ResolvedIcon Resolve(const IconNames& names, const QString& caption)
+{
+    InstallIconTheme();
+    // Trees ask again at every rebuild: one look-up per theme, names and caption.
+    static std::map<QString, ResolvedIcon> cache;
+    const QString key = QIcon::themeName() + QLatin1Char('\n') + QLatin1String(names.name ? names.name : "") +
+                        QLatin1Char('\n') + QLatin1String(names.generic ? names.generic : "") + QLatin1Char('\n') +
+                        QChar::fromLatin1(names.badge) + caption;
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    return cache[key] = Lookup(names, caption);
+}
+
+ResolvedIcon ResolveCommand(UINT id, const QString& caption)
+{
+    if (const IconNames* names = FindCommandIcon(id))
+        return Resolve(*names, caption);
+    return Resolve(IconNames{nullptr, nullptr}, caption);
+}
+
+QIcon CommandIcon(UINT id, const QString& caption) { return ResolveCommand(id, caption).icon; }
+
+void SetCommandIcons(const std::map<UINT, QAction*>& actions)
+{
+    for (const auto& [id, action] : actions) {
+        if (!action || !FindCommandIcon(id))
+            continue;
+        QString caption = action->text().isEmpty() ? action->toolTip() : action->text();
+        action->setIcon(CommandIcon(id, caption.remove(QLatin1Char('&'))));
+    }
+}
+
+QIcon PlaceholderIcon(const QString& caption, int size)
+{
+    QPixmap pm(size, size);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x3A, 0x6E, 0xA5));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(QRectF(1, 1, size - 2, size - 2), size / 6.0, size / 6.0);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(size / 2);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, caption.left(1).toUpper());
+    p.end();
+    QIcon icon(pm);
+    PlaceholderKeys().insert(icon.cacheKey());
+    return icon;
+}
+
+bool IsPlaceholder(const QIcon& icon) { return PlaceholderKeys().count(icon.cacheKey()) != 0; }
+
+QIcon AppIcon()
+{
+    static QIcon icon;
+    if (icon.isNull()) {
+        const QString path = platform::qt::ToQString(platform::ResourceFolder() + u"zvmspro.svg");
+        if (QFile::exists(path))
+            icon = QIcon(path);
+        if (icon.isNull() || icon.pixmap(32, 32).isNull())
+            icon = PlaceholderIcon(QStringLiteral("Z"), 32);
+    }
+    return icon;
+}
+
+DeviceKind DeviceKindOf(int typeCode)
+{
+    switch (typeCode) {
+    case 35: case 37: case 39: case 41:
+        return DeviceKind::Encoder;
+    case 36: case 38: case 40: case 42:
+        return DeviceKind::Decoder;
+    case 43: case 44: case 45:
+        return DeviceKind::AvoipSwitcher;
+    case 15: case 16:
+        return DeviceKind::DistributionAmplifier;
+    case 24: case 25: case 26: case 27: case 46:
+        return DeviceKind::WallPlate;
+    case 28: case 31:
+        return DeviceKind::Keypad;
+    case 32: case 34:
+        return DeviceKind::Controller;
+    case 47:
+        return DeviceKind::Camera;
+    default:
+        break;
+    }
+    // Matrix, presentation, multiviewer and video-wall switchers.
+    if ((typeCode >= 1 && typeCode <= 14) || (typeCode >= 17 && typeCode <= 23) || typeCode == 29 || typeCode == 30 ||
+        typeCode == 33)
+        return DeviceKind::Switcher;
+    return DeviceKind::Unknown;
+}
+
+const std::vector<DeviceKind>& AllDeviceKinds()
+{
+    static const std::vector<DeviceKind> kinds = [] {
+        std::vector<DeviceKind> v;
+        for (const KindRow& row : KindTable())
+            v.push_back(row.kind);
+        return v;
+    }();
+    return kinds;
+}
+
+QIcon DeviceKindIcon(DeviceKind kind) { return KindIcon(kind).icon; }
+
+ResolvedIcon TreeItemIcon(TreeImages set, int image, int deviceType)
+{
+    const auto& rows = set == TreeImages::Devices ? DevicesTreeImages() : IpSystemTreeImages();
+    for (const TreeImageRow& row : rows) {
+        if (row.image != image)
+            continue;
+        if (row.names.name)
+            return Resolve(row.names, QStringLiteral("T"));
+        return KindIcon(row.byDevice && deviceType >= 0 ? DeviceKindOf(deviceType) : row.kind);
+    }
+    // Any other image of the Devices tree is "another device".
+    return KindIcon(deviceType >= 0 ? DeviceKindOf(deviceType) : DeviceKind::Unknown);
+}
+
+ResolvedIcon DialogPicture(int controlId)
+{
+    for (const DialogPictureRow& row : DialogPictureTable()) {
+        if (row.id != controlId)
+            continue;
+        InstallIconTheme();
+        if (!HasThemeName(row.names.name) && !HasThemeName(row.names.generic)) {
+            const QPixmap file(platform::qt::ToQString(platform::ResourceFolder() + CString(row.file)));
+            if (!file.isNull())
+                return {QIcon(file), IconOrigin::Generic};
+        }
+        return Resolve(row.names, QStringLiteral("?"));
+    }
+    return {AppIcon(), IconOrigin::Generic};
+}
+
+}  // namespace ShellIcons

@@ -1,0 +1,52 @@
+#!/bin/bash
+# Installs the build into a fresh prefix and starts the installed program
+# offscreen: its settings must land under $XDG_CONFIG_HOME/zvmspro, its layout
+# under $XDG_DATA_HOME/zvmspro, and nothing may be written into the prefix,
+# although the prefix is writable.
+# Usage: installed_run.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake_cmd=$1
+build=$2
+
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/zvinstall-XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+prefix=$tmp/prefix
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+"$cmake_cmd" --install "$build" --prefix "$prefix" >/dev/null
+
+for f in bin/zvmspro share/zvmspro/strings.json share/zvmspro/DefaultLayout.xml share/zvmspro/dialogs/100.json \
+         share/applications/zvmspro.desktop share/icons/hicolor/scalable/apps/zvmspro.svg; do
+  [ -e "$prefix/$f" ] || fail "$f was not installed"
+done
+[ ! -e "$prefix/bin/res" ] || fail "resources were installed beside the program"
+
+desktop=$prefix/share/applications/zvmspro.desktop
+command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (scripts/deps.sh installs it)"
+report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop file does not validate: $report"
+if grep -E "error|warning" <<<"$report"; then fail "desktop file has errors or warnings"; fi
+grep -qx "Exec=zvmspro" "$desktop" || fail "Exec= does not start the installed program"
+grep -qx "Icon=zvmspro" "$desktop" || fail "Icon= does not name the installed icon"
+
+home=$tmp/home config=$tmp/config data=$tmp/data runtime=$tmp/runtime
+mkdir -p "$home" "$config/zvmspro" "$data" "$runtime"
+chmod 700 "$runtime"
+# A window position seeded in the config folder is read back and written again at close.
+printf '[Window]\nleft=10\nright=810\ntop=20\nbottom=620\n' >"$config/zvmspro/ZVMS_Pro.ini"
+
+snapshot() { (cd "$prefix" && find . -printf '%p %s %m %T@\n' | LC_ALL=C sort); }
+before=$(snapshot)
+
+rc=0
+env -u XDG_CACHE_HOME HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" XDG_RUNTIME_DIR="$runtime" \
+  QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/zvmspro" --quit-after-start >"$tmp/out.txt" 2>&1 || rc=$?
+[ "$rc" = 0 ] || { cat "$tmp/out.txt" >&2; fail "the installed program ended with $rc"; }
+
+ini=$config/zvmspro/ZVMS_Pro.ini
+grep -q '^\[Docking\]' "$ini" || fail "ZVMS_Pro.ini was not written under XDG_CONFIG_HOME/zvmspro"
+grep -qx 'left=10' "$ini" && grep -qx 'top=20' "$ini" || fail "ZVMS_Pro.ini under XDG_CONFIG_HOME/zvmspro was not read"
+[ -f "$data/zvmspro/EditorLayout.xml" ] || fail "the layout was not written under XDG_DATA_HOME/zvmspro"
+[ ! -e "$data/zvmspro/ZVMS_Pro.ini" ] || fail "ZVMS_Pro.ini was written into the data folder"
+[ "$(snapshot)" = "$before" ] || { diff <(echo "$before") <(snapshot) >&2; fail "the program wrote into the prefix"; }
+[ -z "$(ls -A "$home")" ] || { ls -AR "$home" >&2; fail "the program wrote into HOME beside the XDG folders"; }
+echo "installed program: settings in $config/zvmspro, data in $data/zvmspro, prefix untouched"
