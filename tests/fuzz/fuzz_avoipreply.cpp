@@ -8,7 +8,7 @@
 #include "platform/timers.h"
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoipreplyparser.h"
-#include "scan/iptvpacket.h"
+#include "iptv/iptvpacket.h"
 #include "tests/fuzz/fuzz_scan.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "comm/iptvframer.h"
+#include "iptv/iptvframer.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

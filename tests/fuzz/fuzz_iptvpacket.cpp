@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "scan/iptvpacket.h"
+#include "iptv/iptvpacket.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,6 +1,7 @@
 // Fuzz target: what the TFTP session reads from a peer, through its public
-// entry points only: the console's "MMS mode" answer, the answers judged
-// during an upload and the download of a preview capture. The input is a run
+// entry points only: each datagram through ParseTftpReply, the console's "MMS
+// mode" answer, the answers judged during an upload and the download of a
+// preview capture. The input is a run
 // of datagrams, each a 2-byte little-endian length and that many bytes
 // (at most 600); the peer hands them out in order, one per receive.
 #include <algorithm>
@@ -92,6 +93,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static World world;
     const std::vector<Bytes> datagrams = Datagrams(data, size);
+
+    for (const Bytes& d : datagrams) {
+        const TftpReply r = ParseTftpReply(d.data(), static_cast<int>(d.size()));
+        const BYTE* end = d.data() + d.size();
+        FUZZ_CHECK((r.kind == TftpReply::Stub) == (d.size() < 4));
+        FUZZ_CHECK(!r.data || (r.data >= d.data() && r.data + r.dataLength <= end));
+        FUZZ_CHECK(r.errorText.empty() || (reinterpret_cast<const BYTE*>(r.errorText.data()) >= d.data() &&
+                                           reinterpret_cast<const BYTE*>(r.errorText.data()) + r.errorText.size() <= end));
+        FUZZ_CHECK(r.blockSize >= -1 && r.blockSize <= 65535);
+    }
 
     int on = -1, sub = -1;
     if (TftpClient::ParseMmsReply(std::string_view(reinterpret_cast<const char*>(data), size), &on, &sub))
