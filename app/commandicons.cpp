@@ -8,73 +8,31 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/framecommands.h"
 #include "platform/folders.h"
 #include "platform/qt/qtconvert.h"
 
 namespace ShellIcons {
 
 // ---------------------------------------------------------------------------
-// Commands: one row per command shown with a picture.
+// Commands: the pictures are part of the rows of the frame's command table.
 
 const std::vector<CommandIconRow>& CommandIconTable()
 {
-    static const std::vector<CommandIconRow> rows = {
-        // Scan tab
-        {492, {"system-search", "edit-find"}},                     // Network Scan
-        {495, {"drive-removable-media-usb", "drive-removable-media"}},  // USB Device
-        {494, {"network-connect", "network-wired"}},               // IP Address
-        {543, {"document-export", "document-save-as"}},            // Export Net Scan
-        {498, {"process-stop", "media-playback-stop"}},            // Stop Control
-        {502, {"view-refresh", "view-refresh"}},                   // Read Status
-        {545, {"tools-wizard", "preferences-system"}},             // Quick Setup
-        // AVoIP System tab
-        {248, {"run-build", "system-run"}},                        // Build via USB
-        {269, {"document-edit", "accessories-text-editor"}},       // System Editor
-        {547, {"system-software-update", "go-up"}},                // System Firmware
-        {549, {"document-new-from-template", "document-new"}},     // Build from Scan
-        {551, {"document-new", "document-new"}},                   // Manual Build
-        {552, {"document-open", "document-open"}},                 // Open System File
-        {550, {"document-import", "document-open"}},               // Collect System file
-        {572, {"document-save", "document-save"}},                 // Save
-        {582, {"document-save-as", "document-save-as"}},           // Save As
-        {592, {"document-send", "go-up"}},                         // Load to Units
-        // AVoIP UIs tab
-        {531, {"applications-science", "applications-other"}},     // Medical
-        {532, {"meeting-attending", "system-users"}},              // Courtroom
-        {535, {"preferences-desktop", "video-display"}},           // Default UI
-        // Right end of the tab row and the project menu
-        {57664, {"help-about", "help-about"}},                     // About
-        {57665, {"application-exit", "application-exit"}},         // Exit
-        // Panes
-        {130, {"network-workgroup", "network-server"}},            // Devices
-        {131, {"network-wired", "network-workgroup"}},             // IP System
-        {132, {"video-display", "video-display"}},                 // IP Receivers
-        {133, {"video-x-generic", "video-x-generic"}},             // IP Transmitters
-        {134, {"utilities-log-viewer", "text-x-generic"}},         // Status
-        {135, {"document-properties", "document-properties"}},     // Properties
-        {136, {"tools-wizard", "preferences-system"}},             // Auto Configurator
-        {137, {"applications-utilities", "applications-system"}},  // Tool 8
-        // Status bar layout buttons
-        {4200, {"go-home", "go-home"}},                            // Default Layout
-        {4201, {"bookmarks", "bookmark-new", '1'}},                // User Layout 1..8
-        {4202, {"bookmarks", "bookmark-new", '2'}},
-        {4203, {"bookmarks", "bookmark-new", '3'}},
-        {4204, {"bookmarks", "bookmark-new", '4'}},
-        {4205, {"bookmarks", "bookmark-new", '5'}},
-        {4206, {"bookmarks", "bookmark-new", '6'}},
-        {4207, {"bookmarks", "bookmark-new", '7'}},
-        {4208, {"bookmarks", "bookmark-new", '8'}},
-        {4220, {"bookmark-new", "document-save"}},                 // Store Layout
-    };
+    static const std::vector<CommandIconRow> rows = [] {
+        std::vector<CommandIconRow> v;
+        for (const FrameCommand& row : FrameCommandTable())
+            if (row.icon.name)
+                v.push_back({row.id, row.icon});
+        return v;
+    }();
     return rows;
 }
 
 const IconNames* FindCommandIcon(UINT id)
 {
-    for (const CommandIconRow& row : CommandIconTable())
-        if (row.id == id)
-            return &row.names;
-    return nullptr;
+    const FrameCommand* row = FindFrameCommand(id);
+    return row && row->icon.name ? &row->icon : nullptr;
 }
 
 // ---------------------------------------------------------------------------

@@ -3,8 +3,9 @@
 //
 // Every picture is looked up through a row of names: the theme's own name,
 // then a generic standard name, then (where the theme has neither) a drawn
-// tile with the caption's first letter, so a picture always shows. Commands
-// are one table by command id: a new command adds a row in commandicons.cpp.
+// tile with the caption's first letter, so a picture always shows. A
+// command's picture is part of its row of the frame's command table
+// (app/framecommands.h).
 #pragma once
 
 #include <QIcon>
@@ -34,8 +35,8 @@ struct CommandIconRow {
     UINT id;
     IconNames names;
 };
-// Commands shown with a picture: ribbon buttons, panes (their ids are the
-// pane commands), the status bar's layout buttons and the About button.
+// Commands shown with a picture (ribbon buttons, panes, the status bar's layout
+// buttons, About and Exit): the rows of the command table that name one.
 const std::vector<CommandIconRow>& CommandIconTable();
 const IconNames* FindCommandIcon(UINT id);
 

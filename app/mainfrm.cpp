@@ -7,12 +7,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
 
 #include "app/aboutdlg.h"
 #include "app/commandicons.h"
+#include "app/framecommands.h"
 #include "app/frameplatform.h"
 #include "app/logtimestamp.h"
 #include "app/projectpath.h"
@@ -39,34 +41,15 @@ namespace {
 
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
-constexpr UINT ID_APP_ABOUT = 57664;
-constexpr UINT ID_APP_EXIT = 57665;
-constexpr UINT ID_EXIT_APPLICATION = 212;
-constexpr UINT ID_STORE_LAYOUT = 337;
-constexpr UINT ID_DEFAULT_LAYOUT = 338;
-constexpr UINT ID_FIRST_PROJECT_LAYOUT = 339;  // .. 346
-constexpr UINT ID_STATUS_STORE_LAYOUT = 4220;
-constexpr UINT ID_STATUS_DEFAULT_LAYOUT = 4200;  // 4201..4208 the user layouts
-constexpr UINT ID_SYSTEM_FIRMWARE = 547;
-constexpr UINT ID_STANDARD_MODE = 32874;
-constexpr UINT ID_END_USER_MODE = 32876;
-constexpr UINT ID_COURT_MODE = 32877;
-constexpr UINT ID_SPECIAL_MODE = 32878;
-constexpr UINT ID_SERVICE_MODE = 32840;
-constexpr UINT ID_RIGHT_TO_LEFT = 32839;
-constexpr UINT ID_PANE_SIZE_LIMITS = 32796;
-constexpr UINT ID_LAYOUT_FLAG = 2889;
 constexpr int FIRST_PANE = 130;
 constexpr int LAST_PANE = 137;
 
-struct RibbonButton {
-    UINT id;
-    const char* caption;
-};
+// The ribbon: tabs of groups of command buttons (captions, looks and pictures
+// of the commands are rows of the command table).
 struct RibbonGroup {
     int id;
     const char* caption;
-    std::vector<RibbonButton> buttons;
+    std::vector<UINT> buttons;
 };
 struct RibbonTab {
     int id;
@@ -78,30 +61,19 @@ const std::vector<RibbonTab>& RibbonTabs()
 {
     static const std::vector<RibbonTab> tabs = {
         {201, "Scan",
-         {{202, "Device / System Scan", {{492, "Network Scan"}, {495, "USB Device"}, {494, "IP Address"}, {543, "Export Net Scan"}}},
-          {497, "Communications", {{498, "Stop Control"}, {502, "Read Status"}}},
-          {544, "Setup", {{545, "Quick Setup"}}}}},
+         {{202, "Device / System Scan", {ID_NETWORK_SCAN, ID_USB_DEVICE, ID_CONNECT_BY_IP, ID_EXPORT_NET_SCAN}},
+          {497, "Communications", {ID_STOP_CONTROL, ID_READ_STATUS}},
+          {544, "Setup", {ID_QUICK_SETUP}}}},
         {548, "AVoIP System",
-         {{244, "4K AVoIP Systems", {{248, "Build via USB"}, {269, "System Editor"}, {547, "System Firmware"}}},
+         {{244, "4K AVoIP Systems", {ID_BUILD_VIA_USB, ID_SYSTEM_EDITOR, ID_SYSTEM_FIRMWARE}},
           {242, "ZV AVoIP System File Management",
-           {{549, "Build from Scan"}, {551, "Manual Build"}, {552, "Open System File"}, {550, "Collect System file"},
-            {572, "Save"}, {582, "Save As"}, {592, "Load to Units"}}}}},
-        {540, "AVoIP UIs", {{530, "Specialized UIs", {{531, "Medical"}, {532, "Courtroom"}}}, {534, "Standard", {{535, "Default UI"}}}}},
+           {ID_BUILD_FROM_SCAN, ID_MANUAL_BUILD, ID_OPEN_SYSTEM_FILE, ID_COLLECT_SYSTEM_FILE, ID_SAVE_SYSTEM,
+            ID_SAVE_SYSTEM_AS, ID_LOAD_TO_UNITS}}}},
+        {540, "AVoIP UIs",
+         {{530, "Specialized UIs", {ID_UI_MEDICAL_BUTTON, ID_UI_COURTROOM_BUTTON}},
+          {534, "Standard", {ID_UI_DEFAULT_BUTTON}}}},
     };
     return tabs;
-}
-
-bool InList(UINT id, std::initializer_list<UINT> ids)
-{
-    for (UINT x : ids)
-        if (x == id)
-            return true;
-    return false;
-}
-
-bool IsAlwaysDisabled(UINT id)
-{
-    return InList(id, {207, 208, 219, 222, 223, 225, 226, 228, 229, 234, 235, 236, 237, 247, 253, 259, 298, 328});
 }
 
 bool IsFileReadable(const CString& path)
@@ -563,16 +535,32 @@ void CMainFrame::WriteSettings()
 // ---------------------------------------------------------------------------
 // Command bars, ribbon and status bar
 
-QAction* CMainFrame::MakeAction(UINT id, const QString& text, bool checkable)
+QAction* CMainFrame::MakeAction(UINT id)
 {
     auto it = m_actions.find(id);
     if (it != m_actions.end())
         return it->second;
-    auto* a = new QAction(text, this);
+    const FrameCommand* row = FindCommand(id);
+    const QString caption = row && row->caption ? QString::fromLatin1(row->caption) : QString();
+    const CommandLook look = row ? row->look : CommandLook::Plain;
+    auto* a = new QAction(look == CommandLook::TipOnly ? QString() : caption, this);
     a->setData(static_cast<int>(id));
     a->setObjectName(QStringLiteral("ID%1").arg(id));
-    a->setCheckable(checkable);
-    connect(a, &QAction::triggered, this, [this, id] {
+    a->setCheckable(look != CommandLook::Plain);
+    if (look == CommandLook::TipOnly)
+        a->setToolTip(caption);
+    if (!row || !row->IsBuilt()) {
+        a->setToolTip(QString::fromLatin1(NOT_BUILT_TIP));
+        a->setEnabled(false);
+    }
+    if (row && row->keys) {
+        a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row->keys)));
+        addAction(a);
+    }
+    connect(a, &QAction::triggered, this, [this, a, id](bool checked) {
+        // Check marks show the frame's state: the click itself does not toggle them.
+        if (a->isCheckable())
+            a->setChecked(!checked);
         OnCmdMsg(id);
         UpdateAllCommandUI();
     });
@@ -590,35 +578,23 @@ void CMainFrame::CreateActions()
 {
     for (const RibbonTab& tab : RibbonTabs())
         for (const RibbonGroup& group : tab.groups)
-            for (const RibbonButton& b : group.buttons)
-                MakeAction(b.id, QString::fromLatin1(b.caption), InList(b.id, {502, 531, 532, 535}));
-    MakeAction(ID_APP_ABOUT, QStringLiteral("About"));
-    MakeAction(ID_APP_EXIT, QStringLiteral("E&xit"));
-    MakeAction(ID_STATUS_STORE_LAYOUT, QStringLiteral("Store Layout"), true);
-    static const char* const layoutTips[] = {"Default Layout", "User Layout 1", "User Layout 2", "User Layout 3",
-                                             "User Layout 4", "User Layout 5", "User Layout 6", "User Layout 7",
-                                             "User Layout 8"};
-    for (int i = 0; i < 9; ++i) {
-        QAction* a = MakeAction(ID_STATUS_DEFAULT_LAYOUT + i, QString(), true);
-        a->setToolTip(QString::fromLatin1(layoutTips[i]));
-    }
-    // Accelerators.
-    const struct {
-        UINT id;
-        QKeySequence keys;
-    } accelerators[] = {{551, QKeySequence(Qt::CTRL | Qt::Key_N)},       {552, QKeySequence(Qt::CTRL | Qt::Key_O)},
-                        {592, QKeySequence(Qt::CTRL | Qt::Key_L)},       {572, QKeySequence(Qt::CTRL | Qt::Key_S)},
-                        {559, QKeySequence(Qt::CTRL | Qt::Key_X)},       {559, QKeySequence(Qt::SHIFT | Qt::Key_Delete)},
-                        {553, QKeySequence(Qt::CTRL | Qt::Key_Insert)},  {556, QKeySequence(Qt::SHIFT | Qt::Key_Insert)},
-                        {57680, QKeySequence(Qt::Key_F6)},               {57681, QKeySequence(Qt::SHIFT | Qt::Key_F6)}};
-    std::map<UINT, QList<QKeySequence>> keys;
-    for (const auto& acc : accelerators)
-        keys[acc.id].push_back(acc.keys);
-    for (const auto& [id, list] : keys) {
-        QAction* a = MakeAction(id, QString());
-        a->setShortcuts(list);
-        addAction(a);
-    }
+            for (UINT id : group.buttons)
+                MakeAction(id);
+    for (UINT id : {ID_APP_ABOUT, ID_APP_EXIT, ID_STATUS_STORE_LAYOUT})
+        MakeAction(id);
+    for (UINT id = ID_STATUS_DEFAULT_LAYOUT; id <= ID_STATUS_DEFAULT_LAYOUT + 8; ++id)
+        MakeAction(id);
+    // Commands reached by their keys alone.
+    for (const FrameCommand& row : CommandTable())
+        if (row.keys)
+            MakeAction(row.id);
+    // Enabled states follow the frame between commands too (selection, found units, queued traffic).
+    auto* idle = new QTimer(this);
+    connect(idle, &QTimer::timeout, this, [this] {
+        if (!m_bDestroyed && isVisible())
+            UpdateAllCommandUI();
+    });
+    idle->start(250);
 }
 
 bool CMainFrame::CreateStatusBar()
@@ -634,38 +610,44 @@ QMenu* CMainFrame::BuildOptionsMenu()
 {
     auto* menu = new QMenu(QStringLiteral("Options"), this);
     menu->setObjectName(QStringLiteral("Menu455"));
-    menu->addAction(MakeAction(ID_STANDARD_MODE, QStringLiteral("Standard Control Mode"), true));
-    menu->addAction(MakeAction(ID_END_USER_MODE, QStringLiteral("End-User/MMS Control Mode"), true));
-    menu->addAction(MakeAction(ID_COURT_MODE, QStringLiteral("Court Control Mode"), true));
-    MakeAction(ID_SPECIAL_MODE, QString(), true);
+    menu->setToolTipsVisible(true);
+    menu->addAction(MakeAction(ID_STANDARD_MODE));
+    menu->addAction(MakeAction(ID_END_USER_MODE));
+    menu->addAction(MakeAction(ID_COURT_MODE));
+    MakeAction(ID_SPECIAL_MODE);
     menu->addSeparator();
-    menu->addAction(MakeAction(ID_SERVICE_MODE, QStringLiteral("Service Mode"), true));
+    menu->addAction(MakeAction(ID_SERVICE_MODE));
     menu->addSeparator();
     QMenu* styles = menu->addMenu(QStringLiteral("Other Styles"));
     for (int id = Themes::FIRST_THEME_COMMAND; id < Themes::FIRST_OFFICE2007_STYLE; ++id) {
         const Themes::ThemeCommand* t = Themes::Find(id);
         if (!t)
             continue;
-        QAction* a = MakeAction(id, t->caption ? QString::fromLatin1(t->caption) : QString(), true);
-        if (t->caption)
+        QAction* a = MakeAction(id);
+        if (t->caption) {
+            a->setText(QString::fromLatin1(t->caption));
             styles->addAction(a);
+        }
     }
     QMenu* office = menu->addMenu(QStringLiteral("Office 2007 Style"));
-    for (int id = Themes::FIRST_OFFICE2007_STYLE; id <= Themes::LAST_THEME_COMMAND; ++id)
-        office->addAction(MakeAction(id, QString::fromLatin1(Themes::Find(id)->caption), true));
+    for (int id = Themes::FIRST_OFFICE2007_STYLE; id <= Themes::LAST_THEME_COMMAND; ++id) {
+        QAction* a = MakeAction(id);
+        a->setText(QString::fromLatin1(Themes::Find(id)->caption));
+        office->addAction(a);
+    }
     QMenu* docking = menu->addMenu(QStringLiteral("Docking Context"));
-    docking->addAction(MakeAction(32794, QStringLiteral("Alpha Context"), true));
-    docking->addAction(MakeAction(32795, QStringLiteral("Docking Stickers"), true));
-    docking->addAction(MakeAction(32814, QStringLiteral("Enable Side Docking"), true));
-    docking->addAction(MakeAction(32815, QStringLiteral("Enable Floating"), true));
-    docking->addAction(MakeAction(32809, QStringLiteral("Show window contents while dragging"), true));
-    menu->addAction(MakeAction(ID_RIGHT_TO_LEFT, QStringLiteral("Right To Left"), true));
-    for (UINT id : {32811u, 32812u, 32797u, 32798u, 32800u, 32791u, 32792u, 32793u, 32799u, 32801u, 32802u, 32803u,
-                    32804u, 32805u, 32807u, 32808u, ID_PANE_SIZE_LIMITS, ID_LAYOUT_FLAG})
-        MakeAction(id, QString(), true);
+    for (UINT id : {ID_ALPHA_CONTEXT, ID_DOCKING_STICKERS, ID_SIDE_DOCKING, ID_ENABLE_FLOATING, ID_SHOW_WHILE_DRAGGING})
+        docking->addAction(MakeAction(id));
+    menu->addAction(MakeAction(ID_RIGHT_TO_LEFT));
+    // Commands of the menu resource without an entry of their own.
+    for (UINT id : {ID_STICKY_FRAMES, ID_FLOATING_OPACITY, ID_NO_CLOSE_BUTTON, ID_NO_AUTOHIDE_BUTTON, ID_MENU_BUTTON,
+                    ID_PANE_OPTION_A, ID_PANE_OPTION_A + 1, ID_PANE_OPTION_A + 2, ID_PANE_OPTION_D, ID_PANE_DRAWING_FLAG,
+                    ID_PANE_STYLE_0, ID_PANE_STYLE_0 + 1, ID_PANE_STYLE_0 + 2, ID_PANE_STYLE_0 + 3, ID_TOGGLE_32807,
+                    ID_TOGGLE_32808, ID_PANE_SIZE_LIMITS, ID_LAYOUT_FLAG})
+        MakeAction(id);
     for (UINT id = ID_STORE_LAYOUT; id <= ID_FIRST_PROJECT_LAYOUT + 7; ++id)
-        MakeAction(id, QString(), id == ID_STORE_LAYOUT);
-    MakeAction(ID_EXIT_APPLICATION, QStringLiteral("Exit Application"));
+        MakeAction(id);
+    MakeAction(ID_EXIT_APPLICATION);
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateAllCommandUI);
     return menu;
 }
@@ -674,8 +656,11 @@ QMenu* CMainFrame::BuildPanesMenu()
 {
     auto* menu = new QMenu(QStringLiteral("Panes"), this);
     menu->setObjectName(QStringLiteral("Menu400"));
-    for (int id = FIRST_PANE; id <= LAST_PANE; ++id)
-        menu->addAction(MakeAction(id, LoadQString(id)));
+    for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
+        QAction* a = MakeAction(id);
+        a->setText(LoadQString(id));
+        menu->addAction(a);
+    }
     return menu;
 }
 
@@ -691,11 +676,8 @@ bool CMainFrame::CreateRibbon()
         const int index = ribbon->AddTab(tab.id, QString::fromLatin1(tab.caption));
         for (const RibbonGroup& g : tab.groups) {
             QWidget* group = ribbon->AddGroup(index, g.id, QString::fromLatin1(g.caption));
-            for (const RibbonButton& b : g.buttons) {
-                QAction* a = FindAction(b.id);
-                a->setToolTip(QString::fromLatin1(b.caption));
-                ribbon->AddButton(group, a);
-            }
+            for (UINT id : g.buttons)
+                ribbon->AddButton(group, FindAction(id));
         }
     }
     ribbon->AddRightPopup(QStringLiteral("Options"), BuildOptionsMenu());
@@ -1007,62 +989,6 @@ void CMainFrame::OnPaneSizeLimits()
             pane.ShowTrackingSizes(m_bPaneSizeLimits, QSize(), QSize(), QSize());
 }
 
-void CMainFrame::OnDockingOption(UINT id)
-{
-    CDockingPaneManager& m = m_paneManager;
-    switch (id) {
-    case 32794:
-        m.m_bAlphaContext = !m.m_bAlphaContext;
-        break;
-    case 32795:
-        m.m_bStickers = !m.m_bStickers;
-        break;
-    case 32814:
-        m.SetSideDocking(!m.m_bSideDocking);
-        break;
-    case 32815:
-        m_bPanesFloatable = m_bPanesFloatable ? 0 : 1;
-        RetitlePanes(true);
-        break;
-    case 32809:
-        m.SetShowContentsWhileDragging(!m.m_bShowContentsWhileDragging);
-        break;
-    case 32811:
-        m.m_bStickyFrames = !m.m_bStickyFrames;
-        break;
-    case 32812:
-        m.SetFloatingOpacity(m.m_nFloatingOpacity == 255 ? 200 : 255);
-        break;
-    case 32797:
-        m.m_nDefaultPaneOptions ^= 1;
-        break;
-    case 32798:
-        m.m_nDefaultPaneOptions ^= 2;
-        break;
-    case 32800:
-        m.m_nDefaultPaneOptions ^= 16;
-        break;
-    case 32807:
-        m_bToggle32807 = !m_bToggle32807;
-        break;
-    case 32808:
-        m_bToggle32808 = !m_bToggle32808;
-        break;
-    case ID_PANE_SIZE_LIMITS:
-        OnPaneSizeLimits();
-        break;
-    case ID_LAYOUT_FLAG:
-        if (m_bLayoutFlag) {
-            if (m_bPaneSizeLimits)
-                OnPaneSizeLimits();
-            m_bLayoutFlag = 0;
-        }
-        break;
-    default:
-        break;
-    }
-}
-
 // ---------------------------------------------------------------------------
 // Control modes and service mode
 
@@ -1228,208 +1154,20 @@ bool CMainFrame::OnCmdMsg(UINT id)
 {
     if (m_wndCanvas.OnCmdMsg(id))
         return true;
-    if (id >= static_cast<UINT>(Themes::FIRST_THEME_COMMAND) && id <= static_cast<UINT>(Themes::LAST_THEME_COMMAND)) {
-        OnThemeCommand(id);
-        return Themes::IsThemeCommand(static_cast<int>(id));
-    }
-    if (id >= static_cast<UINT>(FIRST_PANE) && id <= 150) {
-        OnShowPane(static_cast<int>(id));
-        return true;
-    }
-    if (id >= ID_STATUS_DEFAULT_LAYOUT + 1 && id <= ID_STATUS_DEFAULT_LAYOUT + 8) {
-        OnProjectLayout(static_cast<int>(id - ID_STATUS_DEFAULT_LAYOUT));
-        return true;
-    }
-    if (id >= ID_FIRST_PROJECT_LAYOUT && id <= ID_FIRST_PROJECT_LAYOUT + 7) {
-        OnProjectLayout(static_cast<int>(id - ID_FIRST_PROJECT_LAYOUT) + 1);
-        return true;
-    }
-    switch (id) {
-    case 492:
-    case 503:
-        OnNetworkScan();
-        return true;
-    case 493:
-        OnAddToScan();
-        return true;
-    case 494:
-        OnConnectByIp();
-        return true;
-    case 495:
-        OnUsbDevice();
-        return true;
-    case 496:
-        OnRs232Device();
-        return true;
-    case ID_SYSTEM_FIRMWARE:
-        OnSystemFirmware();
-        return true;
-    case 498:
-        m_waits.OnStopControl();
-        return true;
-    case 502:
-        m_waits.OnReadStatus();
-        return true;
-    case 543:
-        m_scanReport.OnExportNetScan();
-        return true;
-    case ID_APP_ABOUT:
-        ShowAbout();
-        return true;
-    case ID_APP_EXIT:
-        close();
-        return true;
-    case ID_EXIT_APPLICATION:
-        if (m_nExitWord <= 0)
-            close();
-        return true;
-    case ID_STORE_LAYOUT:
-    case ID_STATUS_STORE_LAYOUT:
-        OnStoreLayout();
-        return true;
-    case ID_DEFAULT_LAYOUT:
-    case ID_STATUS_DEFAULT_LAYOUT:
-        OnDefaultLayout();
-        return true;
-    case ID_STANDARD_MODE:
-        OnStandardControlMode();
-        return true;
-    case ID_END_USER_MODE:
-        OnEndUserControlMode();
-        return true;
-    case ID_COURT_MODE:
-        OnCourtControlMode();
-        return true;
-    case ID_SPECIAL_MODE:
-        OnSpecialControlMode();
-        return true;
-    case ID_SERVICE_MODE:
-        OnServiceMode();
-        return true;
-    case ID_RIGHT_TO_LEFT:
-        OnRightToLeft();
-        return true;
-    case 32794: case 32795: case 32814: case 32815: case 32809: case 32811: case 32812: case 32797: case 32798:
-    case 32800: case 32807: case 32808: case ID_PANE_SIZE_LIMITS: case ID_LAYOUT_FLAG:
-        OnDockingOption(id);
-        return true;
-    default:
-        return OnNeighbourCommand(id);
-    }
+    const FrameCommand* row = FindCommand(id);
+    if (!row || !row->IsBuilt())
+        return false;
+    row->run(*this, id);
+    return true;
 }
 
 void CMainFrame::OnUpdateCmdUI(CCmdUI& cmd)
 {
-    const UINT id = cmd.m_nID;
-    const int mode = m_nControlMode;
-    if (IsAlwaysDisabled(id)) {
+    const FrameCommand* row = FindCommand(cmd.m_nID);
+    if (row && row->update)
+        row->update(*this, cmd);
+    if (!row || !row->IsBuilt())
         cmd.Enable(false);
-        return;
-    }
-    if (id == ID_SYSTEM_FIRMWARE) {
-        cmd.Enable(!m_arrEncoders.empty() || !m_arrDecoders.empty());
-        return;
-    }
-    if (id >= static_cast<UINT>(Themes::FIRST_THEME_COMMAND) && id <= static_cast<UINT>(Themes::LAST_THEME_COMMAND)) {
-        cmd.SetCheck(static_cast<int>(id) == m_nThemeCommand);
-        return;
-    }
-    switch (id) {
-    case ID_STORE_LAYOUT:
-    case ID_STATUS_STORE_LAYOUT:
-        cmd.SetCheck(m_bStoreLayoutArmed != 0);
-        return;
-    case ID_SERVICE_MODE:
-        cmd.SetCheck(m_service.m_bServiceMode != 0);
-        return;
-    case ID_END_USER_MODE:
-    case ID_UI_MEDICAL_BUTTON:
-        cmd.SetCheck(ControlModes::IsEndUserChecked(mode));
-        return;
-    case ID_COURT_MODE:
-    case ID_UI_COURTROOM_BUTTON:
-        cmd.SetCheck(ControlModes::IsCourtChecked(mode));
-        return;
-    case ID_SPECIAL_MODE:
-        cmd.SetCheck(ControlModes::IsSpecialChecked(mode));
-        return;
-    case ID_STANDARD_MODE:
-    case ID_UI_DEFAULT_BUTTON:
-        cmd.SetCheck(ControlModes::IsStandardChecked(mode));
-        return;
-    case ID_READ_STATUS:
-        cmd.SetCheck(m_nStatusReadFlag == 1);
-        return;
-    case ID_RIGHT_TO_LEFT:
-        cmd.SetCheck(IsRightToLeft());
-        return;
-    case 32794:
-        cmd.SetCheck(m_paneManager.m_bAlphaContext);
-        return;
-    case 32795:
-        cmd.SetCheck(m_paneManager.m_bStickers);
-        cmd.Enable(m_paneManager.m_bAlphaContext);
-        return;
-    case 32814:
-        cmd.SetCheck(m_paneManager.m_bSideDocking);
-        return;
-    case 32815:
-        cmd.SetCheck(m_bPanesFloatable != 0);
-        return;
-    case 32809:
-        cmd.SetCheck(m_paneManager.m_bShowContentsWhileDragging);
-        return;
-    case 32811:
-        cmd.SetCheck(m_paneManager.m_bStickyFrames);
-        return;
-    case 32812:
-        cmd.SetCheck(m_paneManager.m_nFloatingOpacity != 255);
-        return;
-    case 32797:
-        cmd.SetCheck(!(m_paneManager.m_nDefaultPaneOptions & 1));
-        return;
-    case 32798:
-        cmd.SetCheck(!(m_paneManager.m_nDefaultPaneOptions & 2));
-        return;
-    case 32800:
-        cmd.SetCheck((m_paneManager.m_nDefaultPaneOptions & 16) != 0);
-        return;
-    case 32807:
-        cmd.SetCheck(!m_bToggle32807);
-        return;
-    case 32808:
-        cmd.SetCheck(!m_bToggle32808);
-        return;
-    case ID_PANE_SIZE_LIMITS:
-        cmd.SetCheck(m_bPaneSizeLimits);
-        return;
-    case ID_LAYOUT_FLAG:
-        cmd.SetCheck(!m_bLayoutFlag);
-        return;
-    case 266:
-        cmd.SetCheck(m_bFitToWindow != 0);
-        return;
-    case 260:
-        cmd.SetCheck(m_wndCanvas.m_bShowGrid != 0);
-        return;
-    case 261:
-        cmd.SetCheck(m_wndCanvas.m_bSnapToGrid != 0);
-        return;
-    case 262:
-        cmd.SetCheck(m_wndCanvas.m_bShowRulers != 0);
-        return;
-    case 263:
-        cmd.SetCheck(m_wndCanvas.m_bRulersToGrid != 0);
-        return;
-    default:
-        break;
-    }
-    if (id >= 442 && id <= 444)
-        cmd.SetCheck(m_bCheck[id - 442] != 0);
-    else if (id >= 445 && id <= 447)
-        cmd.SetCheck(static_cast<int>(id - 445) == m_nRadioChoice);
-    else if (id == 484)
-        cmd.SetCheck(m_bToggleButton != 0);
 }
 
 void CMainFrame::UpdateAllCommandUI()

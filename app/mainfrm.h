@@ -67,6 +67,7 @@
 
 class CSDevice;
 class CRibbonBar;
+struct FrameCommand;
 
 class QAction;
 class QMenu;
@@ -111,7 +112,11 @@ public:
     void OnDestroy();
     bool IsFrameReady() const { return m_bFrameReady != 0; }
 
-    // Commands and their states, by id (the message map).
+    // Commands and their states, by id: one table of id, caption, handler and
+    // update rule (app/mainfrm_commands.cpp). A command without a handler is
+    // not built yet: disabled, and OnCmdMsg answers false for it.
+    static const std::vector<FrameCommand>& CommandTable();
+    static const FrameCommand* FindCommand(UINT id);
     bool OnCmdMsg(UINT id);
     void OnUpdateCmdUI(CCmdUI& cmd);
     void UpdateAllCommandUI();
@@ -140,8 +145,7 @@ public:
     int GetCommandBarsTheme() const { return m_nCommandBarsTheme; }
     int GetPaneBorderStyle() const { return m_nPaneBorderStyle; }
 
-    // Docking options.
-    void OnDockingOption(UINT id);
+    // Docking options (their commands are rows of the command table).
     void OnPaneSizeLimits();
     void OnRightToLeft();
     void SetRightToLeft(bool on);
@@ -198,9 +202,8 @@ public:
     void OnConnectByIp();
     // Command 547 "System Firmware": the multi-device loading dialog, then a new scan.
     void OnSystemFirmware();
-    // The frame's other commands (filters, views, zoom, quick setup, special
-    // UIs, I/O-link mode, pane shortcuts, empty commands); false for others.
-    bool OnFrameCommand(UINT id);
+    // The frame's other commands: filters, views, zoom, quick setup, special
+    // UIs, I/O-link mode, web pages.
     void UpdateDeviceFilterButtons();
     void OnShowNetworkTree();
     void OnShowDeviceIcons();
@@ -208,6 +211,10 @@ public:
     void OnToggleEmulator();
     void OnQuickSetup();
     void OnSpecialControllerUi(UINT id);
+    // Whether 531, 532 or 535 has a controller to work on.
+    bool CanSpecialControllerUi(UINT id) const;
+    // Queued commands or unit reads that "Stop Control" would stop.
+    bool HasControlTraffic() const;
     bool IsIoLinkModeOn() const;
     void OnLinkIoAssignments();
     void ResetIoLinkMode();
@@ -499,14 +506,13 @@ private:
     void SaveCommandBarsState();
     void LoadCommandBarsState();
     void OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // Commands whose handlers belong to other parts of the program.
-    bool OnNeighbourCommand(UINT id);
 
     bool CreateStatusBar();
     bool CreateRibbon();
     bool AfterRibbonCreated() { return true; }
     void CreateActions();
-    QAction* MakeAction(UINT id, const QString& text, bool checkable = false);
+    // The action of a command of the table (its caption, look, picture and keys).
+    QAction* MakeAction(UINT id);
     QMenu* BuildOptionsMenu();
     QMenu* BuildPanesMenu();
     void CreatePanes();

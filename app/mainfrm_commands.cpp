@@ -1,15 +1,19 @@
-// The frame's own commands beside the scan, link and system commands: device
-// filters, tree views, zoom, quick setup, the special controller UIs, the
-// I/O-link mode, pane shortcuts, the version check and the empty commands.
+// The frame's command table (one row per command: id, caption, handler,
+// update rule, look) and the frame's own commands beside the scan, link and
+// system commands: device filters, tree views, zoom, quick setup, the special
+// controller UIs, the I/O-link mode, pane shortcuts and web pages.
 #include "app/mainfrm.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "app/framecommands.h"
+#include "app/themes.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "dialogs/dialogquicksetup.h"
@@ -19,110 +23,358 @@
 
 namespace {
 
-// Commands whose handlers are empty in this configuration.
-bool IsEmptyCommand(UINT id)
-{
-    static const UINT ids[] = {207, 208, 598, 297, 328, 329, 330, 394, 395, 396, 397, 554, 555, 558,
-                               573, 581, 593, 594, 604, 820, 32888, 533, 366, 491};
-    for (UINT e : ids)
-        if (e == id)
-            return true;
-    return (id >= 560 && id <= 571) || (id >= 575 && id <= 579) || (id >= 583 && id <= 591);
-}
-
 // "%03d.%03d.%03d." of the address followed by "001": the unit's gateway.
 CString GatewayOf(const CString& address) { return FormatIp3Digit(address).Left(12) + u"001"; }
 
+using Look = CommandLook;
+
 }  // namespace
 
-bool CMainFrame::OnFrameCommand(UINT id)
+// ---------------------------------------------------------------------------
+// The command table. Rows whose handler is missing are commands whose work is
+// not built yet: they show disabled and do nothing.
+
+const std::vector<FrameCommand>& CMainFrame::CommandTable()
 {
-    switch (id) {
-    case 607:
-    case 608:
-    case 609:
-        m_nDeviceFilter ^= id == 607 ? 1 : id == 608 ? 2 : 4;
-        UpdateDeviceFilterButtons();
+    using F = CMainFrame;
+    // Handlers and rules shared by several rows.
+    static constexpr FrameCommand::Handler networkScan = [](F& f, UINT) { f.OnNetworkScan(); };
+    static constexpr FrameCommand::Handler addToScan = [](F& f, UINT) { f.OnAddToScan(); };
+    static constexpr FrameCommand::Handler usbDevice = [](F& f, UINT) { f.OnUsbDevice(); };
+    static constexpr FrameCommand::Handler quickSetup = [](F& f, UINT) { f.OnQuickSetup(); };
+    static constexpr FrameCommand::Handler showTree = [](F& f, UINT) { f.OnShowNetworkTree(); };
+    static constexpr FrameCommand::Handler showIcons = [](F& f, UINT) { f.OnShowDeviceIcons(); };
+    static constexpr FrameCommand::Handler actualSize = [](F& f, UINT) {
+        f.SetZoom(100, 1);
+        f.SetFitToWindow(0, 1);
+    };
+    static constexpr FrameCommand::Handler storeLayout = [](F& f, UINT) { f.OnStoreLayout(); };
+    static constexpr FrameCommand::Handler defaultLayout = [](F& f, UINT) { f.OnDefaultLayout(); };
+    static constexpr FrameCommand::Handler userLayout = [](F& f, UINT id) {
+        f.OnProjectLayout(static_cast<int>(id - ID_STATUS_DEFAULT_LAYOUT));
+    };
+    static constexpr FrameCommand::Handler specialUi = [](F& f, UINT id) { f.OnSpecialControllerUi(id); };
+    static constexpr FrameCommand::Handler filter = [](F& f, UINT id) {
+        f.m_nDeviceFilter ^= id == ID_FILTER_HDMI_OVER_IP ? 1 : id == ID_FILTER_MATRIX_SWITCHERS ? 2 : 4;
+        f.UpdateDeviceFilterButtons();
+    };
+    static constexpr FrameCommand::Handler theme = [](F& f, UINT id) { f.OnThemeCommand(id); };
+    static constexpr FrameCommand::UpdateRule themeCheck = [](F& f, CCmdUI& c) {
+        c.SetCheck(static_cast<int>(c.m_nID) == f.m_nThemeCommand);
+    };
+    static constexpr FrameCommand::UpdateRule storeCheck = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bStoreLayoutArmed != 0); };
+    static constexpr FrameCommand::UpdateRule specialUiRule = [](F& f, CCmdUI& c) {
+        c.Enable(f.CanSpecialControllerUi(c.m_nID));
+        const int mode = f.m_nControlMode;
+        c.SetCheck(c.m_nID == ID_UI_MEDICAL_BUTTON     ? ControlModes::IsEndUserChecked(mode)
+                   : c.m_nID == ID_UI_COURTROOM_BUTTON ? ControlModes::IsCourtChecked(mode)
+                                                       : ControlModes::IsStandardChecked(mode));
+    };
+    static constexpr FrameCommand::UpdateRule quickSetupRule = [](F& f, CCmdUI& c) { c.Enable(f.m_pSelDevice != nullptr); };
+    static constexpr FrameCommand::UpdateRule firmwareRule = [](F& f, CCmdUI& c) {
+        c.Enable(!f.m_arrEncoders.empty() || !f.m_arrDecoders.empty());
+    };
+    static constexpr FrameCommand::UpdateRule disabled = [](F&, CCmdUI& c) { c.Enable(false); };
+    static constexpr FrameCommand::Handler showPane = [](F& f, UINT id) { f.OnShowPane(static_cast<int>(id)); };
+
+    static const std::vector<FrameCommand> rows = {
+        // ---- Ribbon tab "Scan"
+        {.id = ID_NETWORK_SCAN, .caption = "Network Scan", .icon = {"system-search", "edit-find"}, .run = networkScan},
+        {.id = ID_NEW_NETWORK_SCAN, .run = networkScan},
+        {.id = ID_ADD_TO_SCAN, .run = addToScan},
+        {.id = ID_USB_DEVICE, .caption = "USB Device", .icon = {"drive-removable-media-usb", "drive-removable-media"},
+         .run = usbDevice},
+        {.id = ID_CONNECT_BY_IP, .caption = "IP Address", .icon = {"network-connect", "network-wired"},
+         .run = [](F& f, UINT) { f.OnConnectByIp(); }},
+        {.id = ID_RS232_DEVICE, .run = [](F& f, UINT) { f.OnRs232Device(); }},
+        {.id = ID_EXPORT_NET_SCAN, .caption = "Export Net Scan", .icon = {"document-export", "document-save-as"},
+         .run = [](F& f, UINT) { f.m_scanReport.OnExportNetScan(); }},
+        {.id = ID_STOP_CONTROL, .caption = "Stop Control", .icon = {"process-stop", "media-playback-stop"},
+         .run = [](F& f, UINT) { f.m_waits.OnStopControl(); },
+         .update = [](F& f, CCmdUI& c) { c.Enable(f.HasControlTraffic()); }},
+        {.id = ID_READ_STATUS, .caption = "Read Status", .look = Look::Check, .icon = {"view-refresh", "view-refresh"},
+         .run = [](F& f, UINT) { f.m_waits.OnReadStatus(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_nStatusReadFlag == 1); }},
+        {.id = ID_LOCAL_NETWORK, .run = [](F& f, UINT) {
+             f.CheckCommand(ID_LOCAL_NETWORK, true);
+             f.CheckCommand(ID_CONNECT_BY_IP, false);
+             f.m_bLanControl = 1;
+         }},
+        {.id = ID_QUICK_SETUP, .caption = "Quick Setup", .icon = {"tools-wizard", "preferences-system"},
+         .run = quickSetup, .update = quickSetupRule},
+        // ---- Ribbon tab "AVoIP System"
+        {.id = ID_BUILD_VIA_USB, .caption = "Build via USB", .icon = {"run-build", "system-run"}},
+        {.id = ID_SYSTEM_EDITOR, .caption = "System Editor", .icon = {"document-edit", "accessories-text-editor"}},
+        {.id = ID_SYSTEM_FIRMWARE, .caption = "System Firmware", .icon = {"system-software-update", "go-up"},
+         .run = [](F& f, UINT) { f.OnSystemFirmware(); }, .update = firmwareRule},
+        {.id = ID_BUILD_FROM_SCAN, .caption = "Build from Scan", .icon = {"document-new-from-template", "document-new"}},
+        {.id = ID_MANUAL_BUILD, .caption = "Manual Build", .icon = {"document-new", "document-new"}, .keys = "Ctrl+N"},
+        {.id = ID_OPEN_SYSTEM_FILE, .caption = "Open System File", .icon = {"document-open", "document-open"},
+         .keys = "Ctrl+O"},
+        {.id = ID_COLLECT_SYSTEM_FILE, .caption = "Collect System file", .icon = {"document-import", "document-open"}},
+        {.id = ID_SAVE_SYSTEM, .caption = "Save", .icon = {"document-save", "document-save"}, .keys = "Ctrl+S"},
+        {.id = ID_SAVE_SYSTEM_AS, .caption = "Save As", .icon = {"document-save-as", "document-save-as"}},
+        {.id = ID_LOAD_TO_UNITS, .caption = "Load to Units", .icon = {"document-send", "go-up"}, .keys = "Ctrl+L"},
+        {.id = ID_ADD_INPUT, .keys = "Ctrl+Ins"},
+        {.id = ID_ADD_OUTPUT, .keys = "Shift+Ins"},
+        {.id = ID_DELETE_IO, .keys = "Ctrl+X; Shift+Del"},
+        {.id = ID_EASY_WIZARD},
+        // ---- Ribbon tab "AVoIP UIs"
+        {.id = ID_UI_MEDICAL_BUTTON, .caption = "Medical", .look = Look::Check,
+         .icon = {"applications-science", "applications-other"}, .run = specialUi, .update = specialUiRule},
+        {.id = ID_UI_COURTROOM_BUTTON, .caption = "Courtroom", .look = Look::Check,
+         .icon = {"meeting-attending", "system-users"}, .run = specialUi, .update = specialUiRule},
+        {.id = ID_UI_DEFAULT_BUTTON, .caption = "Default UI", .look = Look::Check,
+         .icon = {"preferences-desktop", "video-display"}, .run = specialUi, .update = specialUiRule},
+        {.id = ID_DISPLAY_CONTROL},
+        // ---- Application: About at the right end of the tab row, Exit in the project menu
+        {.id = ID_APP_ABOUT, .caption = "About", .icon = {"help-about", "help-about"},
+         .run = [](F& f, UINT) { f.ShowAbout(); }},
+        {.id = ID_HELP_ABOUT, .run = [](F& f, UINT) { f.OnCmdMsg(ID_APP_ABOUT); }},
+        {.id = ID_APP_EXIT, .caption = "E&xit", .icon = {"application-exit", "application-exit"},
+         .run = [](F& f, UINT) { f.close(); }},
+        {.id = ID_EXIT_APPLICATION, .caption = "Exit Application", .run = [](F& f, UINT) {
+             if (f.m_nExitWord <= 0)
+                 f.close();
+         }},
+        {.id = ID_NEXT_PANE, .keys = "F6"},
+        {.id = ID_PREV_PANE, .keys = "Shift+F6"},
+        // ---- Panes (captions: the panes' titles in the string table)
+        {.id = ID_PANE_DEVICES, .icon = {"network-workgroup", "network-server"}, .run = showPane},
+        {.id = ID_PANE_IPSYSTEM, .icon = {"network-wired", "network-workgroup"}, .run = showPane},
+        {.id = ID_PANE_RECEIVERS, .icon = {"video-display", "video-display"}, .run = showPane},
+        {.id = ID_PANE_TRANSMITTERS, .icon = {"video-x-generic", "video-x-generic"}, .run = showPane},
+        {.id = ID_PANE_STATUS, .icon = {"utilities-log-viewer", "text-x-generic"}, .run = showPane},
+        {.id = ID_PANE_PROPERTIES, .icon = {"document-properties", "document-properties"}, .run = showPane},
+        {.id = ID_PANE_AUTOCONFIG, .icon = {"tools-wizard", "preferences-system"}, .run = showPane},
+        {.id = ID_PANE_TOOL8, .icon = {"applications-utilities", "applications-system"}, .run = showPane},
+        {.id = ID_PANE_TOOL8 + 1, .lastId = ID_LAST_PANE_COMMAND, .run = showPane},
+        {.id = ID_SHOW_DEVICES_PANE, .lastId = ID_SHOW_GROUPS_LIBRARY_PANE, .run = [](F& f, UINT id) {
+             static const int panes[] = {130, 131, 132, 133, 134, 135, 0, 136, 137};
+             if (const int pane = panes[id - ID_SHOW_DEVICES_PANE])
+                 f.OnCmdMsg(static_cast<UINT>(pane));
+         }},
+        // ---- Status bar layout buttons and the layout commands
+        {.id = ID_STATUS_STORE_LAYOUT, .caption = "Store Layout", .look = Look::Check,
+         .icon = {"bookmark-new", "document-save"}, .run = storeLayout, .update = storeCheck},
+        {.id = ID_STATUS_DEFAULT_LAYOUT, .caption = "Default Layout", .look = Look::TipOnly, .icon = {"go-home", "go-home"},
+         .run = defaultLayout},
+        {.id = ID_STATUS_USER_LAYOUT + 0, .caption = "User Layout 1", .look = Look::TipOnly,
+         .icon = {"bookmarks", "bookmark-new", '1'}, .run = userLayout},
+        {.id = ID_STATUS_USER_LAYOUT + 1, .caption = "User Layout 2", .look = Look::TipOnly,
+         .icon = {"bookmarks", "bookmark-new", '2'}, .run = userLayout},
+        {.id = ID_STATUS_USER_LAYOUT + 2, .caption = "User Layout 3", .look = Look::TipOnly,
+         .icon = {"bookmarks", "bookmark-new", '3'}, .run = userLayout},
+        {.id = ID_STATUS_USER_LAYOUT + 3, .caption = "User Layout 4", .look = Look::TipOnly,
+         .icon = {"bookmarks", "bookmark-new", '4'}, .run = userLayout},
+        {.id = ID_STATUS_USER_LAYOUT + 4, .caption = "User Layout 5", .look = Look::TipOnly,
+         .icon = {"bookmarks", "bookmark-new", '5'}, .run = userLayout},
+        {.id = ID_STATUS_USER_LAYOUT + 5, .caption = "User Layout 6", .look = Look::TipOnly,
+         .icon = {"bookmarks", "bookmark-new", '6'}, .run = userLayout},
+        {.id = ID_STATUS_USER_LAYOUT + 6, .caption = "User Layout 7", .look = Look::TipOnly,
+         .icon = {"bookmarks", "bookmark-new", '7'}, .run = userLayout},
+        {.id = ID_STATUS_USER_LAYOUT + 7, .caption = "User Layout 8", .look = Look::TipOnly,
+         .icon = {"bookmarks", "bookmark-new", '8'}, .run = userLayout},
+        {.id = ID_STORE_LAYOUT, .look = Look::Check, .run = storeLayout, .update = storeCheck},
+        {.id = ID_DEFAULT_LAYOUT, .run = defaultLayout},
+        {.id = ID_FIRST_PROJECT_LAYOUT, .lastId = ID_FIRST_PROJECT_LAYOUT + 7, .run = [](F& f, UINT id) {
+             f.OnProjectLayout(static_cast<int>(id - ID_FIRST_PROJECT_LAYOUT) + 1);
+         }},
+        {.id = ID_LINK_IO, .run = [](F& f, UINT) {
+             f.LoadLayout(f.LayoutFile(u"Layout2.xml"), u"ProjectLayout2");
+             f.OnLinkIoAssignments();
+         }},
+        // ---- Options menu: control modes, service mode, right to left
+        {.id = ID_STANDARD_MODE, .caption = "Standard Control Mode", .look = Look::Check,
+         .run = [](F& f, UINT) { f.OnStandardControlMode(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsStandardChecked(f.m_nControlMode)); }},
+        {.id = ID_END_USER_MODE, .caption = "End-User/MMS Control Mode", .look = Look::Check,
+         .run = [](F& f, UINT) { f.OnEndUserControlMode(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsEndUserChecked(f.m_nControlMode)); }},
+        {.id = ID_COURT_MODE, .caption = "Court Control Mode", .look = Look::Check,
+         .run = [](F& f, UINT) { f.OnCourtControlMode(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsCourtChecked(f.m_nControlMode)); }},
+        {.id = ID_SPECIAL_MODE, .look = Look::Check,
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsSpecialChecked(f.m_nControlMode)); }},
+        {.id = ID_SERVICE_MODE, .caption = "Service Mode", .look = Look::Check, .run = [](F& f, UINT) { f.OnServiceMode(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_service.m_bServiceMode != 0); }},
+        {.id = ID_RIGHT_TO_LEFT, .caption = "Right To Left", .look = Look::Check, .run = [](F& f, UINT) { f.OnRightToLeft(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.IsRightToLeft()); }},
+        // ---- Themes (captions in the theme table; 2776 is none)
+        {.id = static_cast<UINT>(Themes::FIRST_THEME_COMMAND), .lastId = 2775, .look = Look::Check, .run = theme,
+         .update = themeCheck},
+        {.id = 2777, .lastId = static_cast<UINT>(Themes::LAST_THEME_COMMAND), .look = Look::Check, .run = theme,
+         .update = themeCheck},
+        // ---- Docking options
+        {.id = ID_ALPHA_CONTEXT, .caption = "Alpha Context", .look = Look::Check,
+         .run = [](F& f, UINT) { f.m_paneManager.m_bAlphaContext = !f.m_paneManager.m_bAlphaContext; },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_paneManager.m_bAlphaContext); }},
+        {.id = ID_DOCKING_STICKERS, .caption = "Docking Stickers", .look = Look::Check,
+         .run = [](F& f, UINT) { f.m_paneManager.m_bStickers = !f.m_paneManager.m_bStickers; },
+         .update = [](F& f, CCmdUI& c) {
+             c.SetCheck(f.m_paneManager.m_bStickers);
+             c.Enable(f.m_paneManager.m_bAlphaContext);
+         }},
+        {.id = ID_SIDE_DOCKING, .caption = "Enable Side Docking", .look = Look::Check,
+         .run = [](F& f, UINT) { f.m_paneManager.SetSideDocking(!f.m_paneManager.m_bSideDocking); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_paneManager.m_bSideDocking); }},
+        {.id = ID_ENABLE_FLOATING, .caption = "Enable Floating", .look = Look::Check,
+         .run = [](F& f, UINT) {
+             f.m_bPanesFloatable = f.m_bPanesFloatable ? 0 : 1;
+             f.RetitlePanes(true);
+         },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bPanesFloatable != 0); }},
+        {.id = ID_SHOW_WHILE_DRAGGING, .caption = "Show window contents while dragging", .look = Look::Check,
+         .run = [](F& f, UINT) { f.m_paneManager.SetShowContentsWhileDragging(!f.m_paneManager.m_bShowContentsWhileDragging); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_paneManager.m_bShowContentsWhileDragging); }},
+        {.id = ID_STICKY_FRAMES, .look = Look::Check,
+         .run = [](F& f, UINT) { f.m_paneManager.m_bStickyFrames = !f.m_paneManager.m_bStickyFrames; },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_paneManager.m_bStickyFrames); }},
+        {.id = ID_FLOATING_OPACITY, .look = Look::Check,
+         .run = [](F& f, UINT) { f.m_paneManager.SetFloatingOpacity(f.m_paneManager.m_nFloatingOpacity == 255 ? 200 : 255); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_paneManager.m_nFloatingOpacity != 255); }},
+        {.id = ID_NO_CLOSE_BUTTON, .look = Look::Check, .run = [](F& f, UINT) { f.m_paneManager.m_nDefaultPaneOptions ^= 1; },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(!(f.m_paneManager.m_nDefaultPaneOptions & 1)); }},
+        {.id = ID_NO_AUTOHIDE_BUTTON, .look = Look::Check, .run = [](F& f, UINT) { f.m_paneManager.m_nDefaultPaneOptions ^= 2; },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(!(f.m_paneManager.m_nDefaultPaneOptions & 2)); }},
+        {.id = ID_MENU_BUTTON, .look = Look::Check, .run = [](F& f, UINT) { f.m_paneManager.m_nDefaultPaneOptions ^= 16; },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck((f.m_paneManager.m_nDefaultPaneOptions & 16) != 0); }},
+        {.id = ID_PANE_OPTION_A, .lastId = ID_PANE_OPTION_A + 2, .look = Look::Check},
+        {.id = ID_PANE_OPTION_D, .look = Look::Check},
+        {.id = ID_PANE_DRAWING_FLAG, .look = Look::Check},
+        {.id = ID_PANE_STYLE_0, .lastId = ID_PANE_STYLE_0 + 3, .look = Look::Check},
+        {.id = ID_TOGGLE_32807, .look = Look::Check, .run = [](F& f, UINT) { f.m_bToggle32807 = !f.m_bToggle32807; },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(!f.m_bToggle32807); }},
+        {.id = ID_TOGGLE_32808, .look = Look::Check, .run = [](F& f, UINT) { f.m_bToggle32808 = !f.m_bToggle32808; },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(!f.m_bToggle32808); }},
+        {.id = ID_PANE_SIZE_LIMITS, .look = Look::Check, .run = [](F& f, UINT) { f.OnPaneSizeLimits(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bPaneSizeLimits); }},
+        {.id = ID_LAYOUT_FLAG, .look = Look::Check,
+         .run = [](F& f, UINT) {
+             if (!f.m_bLayoutFlag)
+                 return;
+             if (f.m_bPaneSizeLimits)
+                 f.OnPaneSizeLimits();
+             f.m_bLayoutFlag = 0;
+         },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(!f.m_bLayoutFlag); }},
+        // ---- Devices tree and canvas view
+        {.id = ID_FILTER_HDMI_OVER_IP, .run = filter},
+        {.id = ID_FILTER_MATRIX_SWITCHERS, .run = filter},
+        {.id = ID_FILTER_VIDEO_PROCESSORS, .run = filter},
+        {.id = ID_VIEW_TREE, .run = showTree},
+        {.id = ID_TB_TREE, .run = showTree},
+        {.id = ID_VIEW_ICONS, .run = showIcons, .update = disabled},
+        {.id = ID_TB_ICONS, .run = showIcons},
+        {.id = ID_ACTUAL_SIZE, .run = actualSize},
+        {.id = ID_ACTUAL_SIZE_2, .run = actualSize},
+        {.id = ID_FIT_TO_WINDOW, .look = Look::Check, .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bFitToWindow != 0); }},
+        {.id = ID_FIT_TO_WINDOW_2},
+        {.id = ID_ZOOM_IN, .run = [](F& f, UINT) { f.OnZoomStep(true); }},
+        {.id = ID_ZOOM_OUT, .run = [](F& f, UINT) { f.OnZoomStep(false); }},
+        {.id = ID_REDRAW_VIEW, .run = [](F& f, UINT) { f.m_wndCanvas.Repaint(); }},
+        {.id = ID_EMULATOR, .run = [](F& f, UINT) { f.OnToggleEmulator(); }},
+        {.id = ID_SHOW_GRID, .look = Look::Check, .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_wndCanvas.m_bShowGrid != 0); }},
+        {.id = ID_SNAP_TO_GRID, .look = Look::Check,
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_wndCanvas.m_bSnapToGrid != 0); }},
+        {.id = ID_SHOW_RULERS, .look = Look::Check,
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_wndCanvas.m_bShowRulers != 0); }},
+        {.id = ID_RULERS_TO_GRID, .look = Look::Check,
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_wndCanvas.m_bRulersToGrid != 0); }},
+        // ---- Devices pane toolbar
+        {.id = ID_TB_NETWORK_SCAN, .run = networkScan},
+        {.id = ID_TB_ADD_TO_SCAN, .run = addToScan},
+        {.id = ID_TB_USB_DEVICE, .run = usbDevice},
+        {.id = ID_TB_QUICK_SETUP, .run = quickSetup, .update = quickSetupRule},
+        {.id = ID_TB_SYSTEM_FIRMWARE, .run = [](F& f, UINT) { f.OnCmdMsg(ID_SYSTEM_FIRMWARE); }, .update = firmwareRule},
+        // ---- Version check and web pages
+        {.id = ID_CHECK_VERSION},  // the version check of this version has no server to ask
+        {.id = ID_SOFTWARE_DOWNLOADS, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/downloads.htm"); }},
+        {.id = ID_TECH_GUIDES, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/techguide.htm"); }},
+        {.id = ID_QUICK_OVERVIEW, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/overview.htm"); }},
+        {.id = ID_UPDATE_HISTORY, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/update_history.htm"); }},
+        {.id = ID_WEBSITE, .run = [](F& f, UINT) { f.OnOpenWebPage("/"); }},
+        // ---- GUI designer
+        {.id = ID_DESIGN_PASTE, .caption = "Paste"},
+        {.id = ID_DESIGN_CUT, .caption = "Cut"},
+        {.id = ID_DESIGN_COPY, .caption = "Copy"},
+        {.id = ID_DESIGN_DUPLICATE, .caption = "Duplicate"},
+        {.id = ID_DESIGN_DELETE, .caption = "Delete"},
+        {.id = ID_DESIGN_UNDO, .caption = "Undo"},
+        {.id = ID_DESIGN_REDO, .caption = "Redo"},
+        {.id = ID_DESIGN_225},
+        {.id = ID_DESIGN_226},
+        {.id = ID_DESIGN_228},
+        {.id = ID_DESIGN_229},
+        {.id = ID_DESIGN_234, .lastId = ID_DESIGN_234 + 3},
+        {.id = ID_DESIGN_LOCK, .caption = "Lock"},
+        {.id = ID_DESIGN_UNLOCK, .caption = "Unlock"},
+        {.id = ID_DESIGN_259},
+        {.id = ID_DESIGN_298},
+        {.id = ID_ADD_TO_LIBRARY, .caption = "Add to Library"},
+        {.id = ID_LINK_TO_DEVICE, .caption = "Link to Device"},
+        {.id = ID_FIX_BY_DEVELOPER, .caption = "Fix by Developer"},
+        {.id = ID_FREE_BY_DEVELOPER, .caption = "Free by Developer"},
+        // ---- Project, library and system file commands
+        {.id = ID_LAYOUT_IMPORT, .caption = "Import"},
+        {.id = ID_LAYOUT_EXPORT, .caption = "Export"},
+        {.id = ID_LAYOUTS, .caption = "Layouts"},
+        {.id = ID_CHECK_SOFTWARE_UPDATES, .caption = "Check Software Updates"},
+        {.id = ID_UPLOAD_SYSTEM_PROJECT, .caption = "Upload System Project"},
+        {.id = ID_DOWNLOAD_SYSTEM_PROJECT, .caption = "Download System Project"},
+        {.id = ID_ADD_IR, .caption = "IR"},
+        {.id = ID_ADD_RS232, .caption = "RS232"},
+        {.id = ID_ADD_SENSOR, .caption = "Sensor"},
+        {.id = ID_ADD_TRIGGER, .caption = "Trigger"},
+        {.id = ID_SYSTEM_554},
+        {.id = ID_SYSTEM_555},
+        {.id = ID_SYSTEM_558},
+        {.id = ID_SYSTEM_560, .lastId = ID_SYSTEM_560 + 11},
+        {.id = ID_SYSTEM_573},
+        {.id = ID_SYSTEM_575, .lastId = ID_SYSTEM_575 + 4},
+        {.id = ID_SYSTEM_581},
+        {.id = ID_SYSTEM_583, .lastId = ID_SYSTEM_583 + 8},
+        {.id = ID_SYSTEM_593},
+        {.id = ID_SYSTEM_594},
+        {.id = ID_SYSTEM_IMPORT, .caption = "Import"},
+        {.id = ID_EXPORT_LIBRARIES, .caption = "Export"},
+        {.id = ID_ADD_MODULES, .caption = "Add Modules"},
+        {.id = ID_SAVE_AS_MODULE, .caption = "Save as Module"},
+        {.id = ID_TEST_SELECTED_COMMAND, .caption = "Test Selected Command"},
+        // ---- Sample commands: check marks only
+        {.id = ID_SAMPLE_CHECK, .lastId = ID_SAMPLE_CHECK + 2, .look = Look::Check,
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bCheck[c.m_nID - ID_SAMPLE_CHECK] != 0); }},
+        {.id = ID_SAMPLE_RADIO, .lastId = ID_SAMPLE_RADIO + 2, .look = Look::Check,
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(static_cast<int>(c.m_nID - ID_SAMPLE_RADIO) == f.m_nRadioChoice); }},
+        {.id = ID_SAMPLE_TOGGLE, .look = Look::Check, .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bToggleButton != 0); }},
+    };
+    return rows;
+}
+
+const FrameCommand* CMainFrame::FindCommand(UINT id)
+{
+    for (const FrameCommand& row : CommandTable())
+        if (row.Covers(id))
+            return &row;
+    return nullptr;
+}
+
+const std::vector<FrameCommand>& FrameCommandTable() { return CMainFrame::CommandTable(); }
+const FrameCommand* FindFrameCommand(UINT id) { return CMainFrame::FindCommand(id); }
+
+bool CMainFrame::HasControlTraffic() const
+{
+    if (m_cmdQueue.GetQueuedCount() > 0 || m_scan.m_nTxPendingMask != 0 || m_scan.m_nRxPendingMask != 0)
         return true;
-    case 252:
-    case 32920:
-        OnShowNetworkTree();
-        return true;
-    case 253:
-    case 32921:
-        OnShowDeviceIcons();
-        return true;
-    case 265:
-    case 4212:
-        SetZoom(100, 1);
-        SetFitToWindow(0, 1);
-        return true;
-    case 267:
-    case 268:
-        OnZoomStep(id == 267);
-        return true;
-    case 819:
-        m_wndCanvas.Repaint();
-        return true;
-    case 595:
-        OnToggleEmulator();
-        return true;
-    case 545:
-    case 32928:
-        OnQuickSetup();
-        return true;
-    case ID_UI_MEDICAL_BUTTON:
-    case ID_UI_COURTROOM_BUTTON:
-    case ID_UI_DEFAULT_BUTTON:
-        OnSpecialControllerUi(id);
-        return true;
-    case 499:
-        CheckCommand(499, true);
-        CheckCommand(494, false);
-        m_bLanControl = 1;
-        return true;
-    case 250:
-        LoadLayout(LayoutFile(u"Layout2.xml"), u"ProjectLayout2");
-        OnLinkIoAssignments();
-        return true;
-    case 318:  // the version check of this configuration answers 0 at once: nothing to show
-        return true;
-    case 319:
-        OnOpenWebPage("/tessaro/downloads.htm");
-        return true;
-    case 351:
-        OnOpenWebPage("/tessaro/techguide.htm");
-        return true;
-    case 352:
-        OnOpenWebPage("/tessaro/overview.htm");
-        return true;
-    case 353:
-        OnOpenWebPage("/tessaro/update_history.htm");
-        return true;
-    case 354:
-        OnOpenWebPage("/");
-        return true;
-    case 359:
-        return OnCmdMsg(57664);
-    case 32922:
-        OnNetworkScan();
-        return true;
-    case 32923:
-        OnAddToScan();
-        return true;
-    case 32925:
-        OnUsbDevice();
-        return true;
-    case 32929:
-        return OnCmdMsg(547);
-    default:
-        break;
-    }
-    if (id >= 299 && id <= 307 && id != 305) {
-        static const int panes[] = {130, 131, 132, 133, 134, 135, 0, 136, 137};
-        return OnCmdMsg(static_cast<UINT>(panes[id - 299]));
-    }
-    return IsEmptyCommand(id);
+    const int tx = std::clamp(m_scan.m_nTxCount, 0, static_cast<int>(m_scan.m_txRecords.size()));
+    const int rx = std::clamp(m_scan.m_nRxCount, 0, static_cast<int>(m_scan.m_rxRecords.size()));
+    for (int i = 0; i < tx; ++i)
+        if (m_scan.m_txRecords[static_cast<size_t>(i)].RdFlag)
+            return true;
+    for (int i = 0; i < rx; ++i)
+        if (m_scan.m_rxRecords[static_cast<size_t>(i)].RdFlag)
+            return true;
+    return false;
 }
 
 void CMainFrame::UpdateDeviceFilterButtons()
@@ -198,23 +450,26 @@ void CMainFrame::OnQuickSetup()
     device->QueueWriteNetworkSettings();
 }
 
+bool CMainFrame::CanSpecialControllerUi(UINT id) const
+{
+    const CSDevice* controller = m_pSelSwitcher;
+    if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
+        return false;
+    const size_t inputs = controller->Inputs.size();
+    const size_t outputs = controller->Outputs.size();
+    if (id == ID_UI_MEDICAL_BUTTON)
+        return inputs >= 4 && outputs >= 1;
+    if (id == ID_UI_COURTROOM_BUTTON)
+        return inputs >= 4 && outputs >= 3;
+    return true;
+}
+
 void CMainFrame::OnSpecialControllerUi(UINT id)
 {
     CSDevice* controller = m_pSelSwitcher;
-    if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
+    if (!CanSpecialControllerUi(id))
         return;
-    const int inputs = static_cast<int>(controller->Inputs.size());
-    const int outputs = static_cast<int>(controller->Outputs.size());
-    int mode = 0;
-    if (id == ID_UI_MEDICAL_BUTTON) {
-        if (inputs < 4 || outputs < 1)
-            return;
-        mode = 1;
-    } else if (id == ID_UI_COURTROOM_BUTTON) {
-        if (inputs < 4 || outputs < 3)
-            return;
-        mode = 2;
-    }
+    const int mode = id == ID_UI_MEDICAL_BUTTON ? 1 : id == ID_UI_COURTROOM_BUTTON ? 2 : 0;
     if (!FindAction(ID_UI_MEDICAL_BUTTON) || !FindAction(ID_UI_COURTROOM_BUTTON) || !FindAction(ID_UI_DEFAULT_BUTTON))
         return;
     controller->SpecControl = mode;

@@ -27,9 +27,6 @@ bool CMainFrame::ConnectTcp(const CString& address, const CString& port, int) { 
 void CMainFrame::DisconnectTcp(int) { m_tcpLink.DisconnectTcp(); }
 
 
-
-bool CMainFrame::OnNeighbourCommand(UINT id) { return OnFrameCommand(id); }
-
 void CMainFrame::EndCanvasModes()
 {
     if (m_wndCanvas.IsPreviewMode())

@@ -1,6 +1,9 @@
 // A network scan of 64 and of 256 simulated units by the real main frame
 // (offscreen): command 492 "Scan" from the press to the end of the scan, set
-// beside the scan's own timer bound (its two waits and 512 ticks of 30 ms).
+// beside the scan's own timer bound (its two waits and 512 ticks of 30 ms);
+// `ratio` is the scan time over that bound. In the 64-unit run the hosts
+// without a unit are taken off the wire, so the other addresses of the /24
+// have no host at all (their probes wait for Linux to give up on ARP).
 //
 // It broadcasts and probes, so it runs only inside the private namespaces of
 // tests/netns/zvnet.sh and refuses anywhere else; the 256-unit run needs 256
@@ -18,6 +21,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +129,35 @@ std::vector<std::unique_ptr<zvtest::SimUnit>> StartUnits(const std::vector<zvtes
     return units;
 }
 
+// Takes the hosts from `first` on off the wire (their addresses become empty)
+// and puts them back when it goes.
+class HostsOffTheWire {
+public:
+    HostsOffTheWire(const std::vector<zvtest::NetnsHost>& hosts, size_t first) : m_hosts(hosts), m_first(first)
+    {
+        m_ok = Set("down");
+    }
+    // A link that went down lost its default route: it comes back with it.
+    ~HostsOffTheWire() { Set("up && ip -n %s route replace default dev zv0"); }
+    bool Ok() const { return m_ok; }
+
+private:
+    bool Set(const std::string& state)
+    {
+        bool ok = true;
+        for (size_t i = m_first; i < m_hosts.size(); ++i) {
+            std::string command = "ip -n " + m_hosts[i].ns + " link set zv0 " + state;
+            for (size_t at; (at = command.find("%s")) != std::string::npos;)
+                command.replace(at, 2, m_hosts[i].ns);
+            ok = std::system(command.c_str()) == 0 && ok;
+        }
+        return ok;
+    }
+    const std::vector<zvtest::NetnsHost>& m_hosts;
+    size_t m_first;
+    bool m_ok = false;
+};
+
 void BM_NetworkScan(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
@@ -143,6 +176,11 @@ void BM_NetworkScan(benchmark::State& state)
         return;
     }
     App();
+    HostsOffTheWire empty(hosts, static_cast<size_t>(count));
+    if (!empty.Ok()) {
+        state.SkipWithError("the hosts without a unit could not be taken off the wire");
+        return;
+    }
     std::string error;
     auto units = StartUnits(hosts, count, error);
     if (!error.empty()) {
@@ -177,6 +215,7 @@ void BM_NetworkScan(benchmark::State& state)
         state.counters["scan_s"] = seconds;
         state.counters["bound_s"] = kTimerBoundSeconds;
         state.counters["over_bound_s"] = seconds - kTimerBoundSeconds;
+        state.counters["ratio"] = seconds / kTimerBoundSeconds;
         frame.reset();
     }
     state.counters["units"] = count;

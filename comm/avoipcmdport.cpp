@@ -52,6 +52,24 @@ bool CAvoipCmdPort::SendTcp(const CString& target, uint16_t port, const BYTE* da
     return comm::SendTcpOnce(target, port, data, length, CONNECT_TIMEOUT_MS);
 }
 
+comm::TcpSendState CAvoipCmdPort::StartTcpSend(const CString& target, uint16_t port, const BYTE* data, int length)
+{
+    m_oneShot.Drop();
+    uint32_t to = 0;
+    // A unit is never 0.0.0.0 (this host on Linux) nor the broadcast address.
+    if (!m_NotifyWnd.load() || target.IsEmpty() || !comm::ParseIpv4(target, to) || to == 0 || to == 0xFFFFFFFFu)
+        return comm::TcpSendState::Failed;
+    const comm::TcpSendState s = m_oneShot.Start(to, port, data, length, m_clock->NowMs(), CONNECT_TIMEOUT_MS);
+    if (m_oneShot.SocketFailed())
+        comm::GetCommReport().ShowMessage(u"socket failed!");
+    return s;
+}
+
+comm::TcpSendState CAvoipCmdPort::PollTcpSend()
+{
+    return m_oneShot.Poll(m_clock->NowMs());
+}
+
 bool CAvoipCmdPort::Close()
 {
     m_Udp.Close();

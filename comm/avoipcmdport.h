@@ -10,8 +10,10 @@
 
 #include "comm/datagramendpoint.h"
 #include "comm/slotring.h"
+#include "comm/tcpconnect.h"
 #include "platform/cstring.h"
 #include "platform/messages.h"
+#include "platform/timers.h"
 
 constexpr uint16_t AVOIP_TCP_PORT = 9001;
 constexpr uint16_t AVOIP_UDP_PORT = 9002;
@@ -31,7 +33,16 @@ public:
     bool Open();
     bool SendTo(const CString& target, uint16_t port, const BYTE* data, int length);
     // Connects (at most 1 s), sends the bytes once and closes; nothing is read.
+    // Blocks the calling thread for as long: not for the UI thread.
     bool SendTcp(const CString& target, uint16_t port, const BYTE* data, int length);
+    // The same send without blocking, for the UI thread: StartTcpSend returns
+    // Sent or Failed when the connection is made or refused at once (within a
+    // few milliseconds), else Pending, and PollTcpSend moves it on from a timer
+    // until it reports Sent or Failed once. One send at a time: a new start
+    // drops the one that runs. The time-out runs on the port's clock.
+    comm::TcpSendState StartTcpSend(const CString& target, uint16_t port, const BYTE* data, int length);
+    comm::TcpSendState PollTcpSend();
+    void SetClock(platform::Clock& clock) { m_clock = &clock; }
     bool Close();
     bool CloseSockets() { return Close(); }
     bool IsOpen() const { return m_Udp.IsRunning(); }
@@ -52,4 +63,6 @@ private:
     comm::CSlotRing m_Ring;
     comm::CTcpReplyListener m_Tcp;
     comm::CUdpReceiver m_Udp;
+    comm::CTcpOneShotSend m_oneShot;
+    platform::Clock* m_clock = &platform::SystemClock();
 };

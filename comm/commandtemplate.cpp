@@ -6,27 +6,17 @@
 #include "common/strutil.h"
 #include "library/cslibrary.h"
 #include "platform/format.h"
+#include "platform/hexdigits.h"
 #include "platform/modal.h"
 
 namespace {
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
 
 // Unsigned hexadecimal up to the first character that is not a hex digit.
 unsigned ReadHex(const CString& text)
 {
     unsigned v = 0;
     for (int i = 0; i < text.GetLength(); ++i) {
-        int d = HexDigit(text.GetAt(i));
+        int d = platform::HexDigitValue(text.GetAt(i));
         if (d < 0)
             break;
         v = (v << 4) | static_cast<unsigned>(d);

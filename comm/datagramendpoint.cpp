@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -27,6 +28,11 @@ void LogLine(const std::string& text)
 std::string PortLabel(const char* kind, uint16_t port)
 {
     return platform::FormatA("%s %d", kind, static_cast<int>(port));
+}
+
+std::string ErrorText(int error)
+{
+    return std::system_category().message(error);
 }
 
 // Waits for the wake event alone (after a failure), at most `ms`.
@@ -341,6 +347,14 @@ bool SendDatagram(uint32_t localAddress, const CString& target, uint16_t port, c
         if (to == 0)
             to = INADDR_BROADCAST;
     }
+    const std::string label = PortLabel("UDP", port);
+    auto fail = [&](int s, const std::string& why) {
+        if (s >= 0)
+            close(s);
+        LogLine(platform::FormatA("%s: %d bytes to %s not sent: %s", label.c_str(), length, FormatIpv4(to).c_str(),
+                                  why.c_str()));
+        return false;
+    };
     int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
     if (s < 0) {
         GetCommReport().ShowMessage(u"socket failed!");
@@ -348,17 +362,46 @@ bool SendDatagram(uint32_t localAddress, const CString& target, uint16_t port, c
     }
     int on = 1;
     setsockopt(s, SOL_SOCKET, SO_BROADCAST, &on, sizeof on);
+    unsigned ifindex = 0;
     if (localAddress != 0) {
         sockaddr_in local = MakeSockAddr(localAddress, 0);
-        if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
-            close(s);
-            return false;
+        if (bind(s, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0)
+            return fail(s, "no adapter has the address " + FormatIpv4(localAddress) + " (" + ErrorText(errno) + ")");
+        // The datagram names its adapter itself, so no routing table entry
+        // (a default route by another adapter, or none) decides where it goes.
+        if (to == INADDR_BROADCAST) {
+            ifindex = InterfaceIndexOfAddress(localAddress);
+            if (ifindex == 0)
+                return fail(s, "no adapter that is up has the address " + FormatIpv4(localAddress));
         }
     }
     sockaddr_in sa = MakeSockAddr(to, port);
-    ssize_t n = sendto(s, data, static_cast<size_t>(length), MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&sa), sizeof sa);
+    iovec iov{const_cast<BYTE*>(data), static_cast<size_t>(length)};
+    msghdr msg{};
+    msg.msg_name = &sa;
+    msg.msg_namelen = sizeof sa;
+    msg.msg_iov = &iov;
+    msg.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    if (ifindex != 0) {
+        msg.msg_control = control;
+        msg.msg_controllen = sizeof control;
+        cmsghdr* c = CMSG_FIRSTHDR(&msg);
+        c->cmsg_level = IPPROTO_IP;
+        c->cmsg_type = IP_PKTINFO;
+        c->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        in_pktinfo info{};
+        info.ipi_ifindex = static_cast<int>(ifindex);
+        info.ipi_spec_dst.s_addr = htonl(localAddress);
+        std::memcpy(CMSG_DATA(c), &info, sizeof info);
+    }
+    ssize_t n = sendmsg(s, &msg, MSG_NOSIGNAL);
+    if (n < 0)
+        return fail(s, ErrorText(errno));
+    if (n != length)
+        return fail(s, platform::FormatA("only %d bytes went out", static_cast<int>(n)));
     close(s);
-    return n == length;
+    return true;
 }
 
 bool SendTcpOnce(const CString& target, uint16_t port, const BYTE* data, int length, int timeoutMs)

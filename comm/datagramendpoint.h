@@ -98,8 +98,10 @@ private:
 
 // One datagram from a fresh socket with broadcasting allowed. An empty target
 // or one that reads as 0.0.0.0 means 255.255.255.255; a target that is not an
-// IPv4 address sends nothing. With a local address the socket is bound to it
-// (port 0), so a broadcast leaves by that adapter.
+// IPv4 address sends nothing. With a local address the datagram leaves from
+// it, and a broadcast leaves by the adapter that holds it (also when the
+// default route points elsewhere or there is none). A send that fails is
+// logged with its reason and returns false.
 bool SendDatagram(uint32_t localAddress, const CString& target, uint16_t port, const BYTE* data, int length);
 
 // Connects to the target (at most `timeoutMs`), sends the bytes, closes. An

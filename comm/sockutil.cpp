@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <ifaddrs.h>
+#include <net/if.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -149,6 +151,60 @@ int ConnectTcp(uint32_t address, uint16_t port, int timeoutMs, int* error, const
             *error = 0;
         return fd;
     }
+}
+
+int BeginConnectTcp(uint32_t address, uint16_t port, int* error, bool* socketFailed)
+{
+    if (socketFailed)
+        *socketFailed = false;
+    // Linux connects 0.0.0.0 to the local host; Windows refuses it.
+    if (address == 0 || address == 0xFFFFFFFFu) {
+        *error = EADDRNOTAVAIL;
+        return -1;
+    }
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP);
+    if (fd < 0) {
+        if (socketFailed)
+            *socketFailed = true;
+        *error = errno;
+        return -1;
+    }
+    sockaddr_in sa = MakeSockAddr(address, port);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0) {
+        *error = 0;
+        return fd;
+    }
+    *error = errno;
+    if (*error == EINPROGRESS)
+        return fd;
+    close(fd);
+    return -1;
+}
+
+int FinishConnectTcp(int fd)
+{
+    int soError = 0;
+    socklen_t len = sizeof soError;
+    if (getsockopt(fd, SOL_SOCKET, SO_ERROR, &soError, &len) != 0)
+        return errno;
+    // A peer that accepted and reset at once was reached.
+    return soError == ECONNRESET ? 0 : soError;
+}
+
+unsigned InterfaceIndexOfAddress(uint32_t address)
+{
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return 0;
+    unsigned index = 0;
+    for (ifaddrs* it = list; it && index == 0; it = it->ifa_next) {
+        if (!it->ifa_addr || it->ifa_addr->sa_family != AF_INET || !(it->ifa_flags & IFF_UP))
+            continue;
+        if (ntohl(reinterpret_cast<const sockaddr_in*>(it->ifa_addr)->sin_addr.s_addr) == address)
+            index = if_nametoindex(it->ifa_name);
+    }
+    freeifaddrs(list);
+    return index;
 }
 
 bool SendAll(int fd, const void* data, size_t length)

@@ -43,6 +43,19 @@ private:
 int ConnectTcp(uint32_t address, uint16_t port, int timeoutMs, int* error,
                const std::atomic<bool>* abort = nullptr, bool* socketFailed = nullptr);
 
+// Starts a non-blocking TCP connect and returns the socket: *error is 0 when it
+// connected at once, EINPROGRESS while it goes on (wait for the socket to be
+// writable, then FinishConnectTcp). On a failure the result is -1 with the
+// error; `socketFailed` tells that no socket could be made. 0.0.0.0 and the
+// broadcast address are refused.
+int BeginConnectTcp(uint32_t address, uint16_t port, int* error, bool* socketFailed = nullptr);
+// The outcome of a connect begun by BeginConnectTcp once its socket is
+// writable: 0 connected, else the error (a refused or unreachable address).
+int FinishConnectTcp(int fd);
+
+// The index of the interface that is up and holds this IPv4 address, or 0.
+unsigned InterfaceIndexOfAddress(uint32_t address);
+
 bool SetBlocking(int fd, bool blocking);
 // Sends every byte on a blocking socket (no SIGPIPE); false on any failure.
 bool SendAll(int fd, const void* data, size_t length);

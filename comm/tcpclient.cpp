@@ -7,13 +7,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
+#include "comm/tcpconnect.h"
 #include "comm/workerthread.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "platform/format.h"
+#include "platform/uiwait.h"
 
 namespace comm {
 
@@ -83,9 +86,36 @@ bool CTcpLink::ResolveDestination(uint32_t& address) const
     return IsUnitAddress(a);
 }
 
+// The connection is made without blocking: a peer on this host or the local
+// network answers within the short first look; a slower or dead one is waited
+// for through the UI-thread wait, so the window keeps running its timers and
+// painting, and a Close from there ends the wait at once.
+int CTcpLink::ConnectWaiting(uint32_t address)
+{
+    CTcpConnectAttempt attempt;
+    m_AbortConnect.store(false);
+    auto state = attempt.Start(address, m_Port);
+    if (state == CTcpConnectAttempt::State::Pending)
+        state = attempt.Poll(std::min(CONNECT_FIRST_LOOK_MS, m_ConnectTimeoutMs));
+    if (state == CTcpConnectAttempt::State::Pending && m_ConnectTimeoutMs > 0) {
+        platform::WaitRequest wait;
+        wait.ms = static_cast<UINT>(m_ConnectTimeoutMs);
+        wait.cancelFlag = &m_AbortConnect;
+        wait.until = [&attempt] { return attempt.Poll(0) != CTcpConnectAttempt::State::Pending; };
+        platform::WaitOnUiThread(wait);
+        state = attempt.GetState();
+    }
+    if (state != CTcpConnectAttempt::State::Connected || m_AbortConnect.load())
+        return -1;
+    return attempt.TakeSocket();
+}
+
 bool CTcpLink::Connect()
 {
     if (!m_NotifyWnd.load())
+        return false;
+    // Timers run during the wait for a connection: one of them may ask again.
+    if (m_Connecting.load())
         return false;
     bool noHost = m_HostAddress.empty() && m_HostName.IsEmpty();
     if (noHost && m_CloseOnPeerClose.load() != 2)
@@ -99,8 +129,9 @@ bool CTcpLink::Connect()
     if (!ResolveDestination(address))
         return false;
     m_Busy.store(true);
-    int error = 0;
-    int fd = ConnectTcp(address, m_Port, m_ConnectTimeoutMs, &error);
+    m_Connecting.store(true);
+    int fd = ConnectWaiting(address);
+    m_Connecting.store(false);
     m_LastResult = fd >= 0 ? 0 : -1;
     m_Busy.store(false);
     if (fd < 0)
@@ -147,6 +178,7 @@ bool CTcpLink::Disconnect()
 
 int CTcpLink::Close()
 {
+    m_AbortConnect.store(true);
     bool wasUp = m_Connected.exchange(false);
     m_Wake.Signal();
     if (m_RecvThread.joinable() && m_RecvThread.get_id() != std::this_thread::get_id())

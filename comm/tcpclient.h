@@ -48,7 +48,10 @@ public:
     // Longest wait for the connection (a blocking connect could hang for minutes).
     void SetConnectTimeoutMs(int ms) { m_ConnectTimeoutMs = ms; }
 
-    // Virtual so that a device test can stand in for the network.
+    // Virtual so that a device test can stand in for the network. On the UI
+    // thread a connection that is not made at once is waited for through
+    // platform::WaitOnUiThread (the window keeps running); Close ends that
+    // wait, and a Connect from inside it is refused.
     virtual bool Connect();
     // Sends every byte; a failed send closes the link.
     bool Send(const BYTE* data, int length);
@@ -66,6 +69,8 @@ public:
     int GetLastResult() const { return m_LastResult; }
 
     static constexpr int DEFAULT_CONNECT_TIMEOUT_MS = 3000;
+    // How long Connect looks for the answer before it waits through the UI wait.
+    static constexpr int CONNECT_FIRST_LOOK_MS = 10;
 
 protected:
     CTcpLink(UINT dataMessage, UINT closedMessage);
@@ -74,6 +79,7 @@ private:
     void ReceiveThread(int fd);
     void Post(UINT message, WPARAM wParam);
     bool ResolveDestination(uint32_t& address) const;
+    int ConnectWaiting(uint32_t address);
 
     int m_Flag = 0;
     CMainFrame* m_OwnerFrame = nullptr;
@@ -93,6 +99,8 @@ private:
     int m_UseHostName = 0;
     CString m_HostName;
     int m_ConnectTimeoutMs = DEFAULT_CONNECT_TIMEOUT_MS;
+    std::atomic<bool> m_Connecting{false};
+    std::atomic<bool> m_AbortConnect{false};
     WakeEvent m_Wake;
     std::thread m_RecvThread;
 };

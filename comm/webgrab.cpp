@@ -2,11 +2,13 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <mutex>
 
 #include "comm/workerthread.h"
+#include "platform/uiwait.h"
 
 namespace {
 
@@ -25,7 +27,9 @@ struct Transfer {
     bool fits = true;
     bool responded = false;
     bool stalled = false;
+    bool overDeadline = false;
     int64_t stallMs = 60000;
+    int64_t deadlineMs = 0;
     curl_off_t lastBytes = -1;
     std::chrono::steady_clock::time_point lastChange;
     std::string headers;
@@ -74,6 +78,10 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
 {
     auto* t = static_cast<Transfer*>(user);
     auto nowTime = std::chrono::steady_clock::now();
+    if (std::chrono::duration_cast<std::chrono::milliseconds>(nowTime - t->start).count() >= t->deadlineMs) {
+        t->overDeadline = true;
+        return 1;
+    }
     if (now != t->lastBytes) {
         t->lastBytes = now;
         t->lastChange = nowTime;
@@ -85,6 +93,26 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
         !(*t->progress)(static_cast<uint64_t>(now < 0 ? 0 : now), static_cast<uint64_t>(total < 0 ? 0 : total)))
         return 1;
     return 0;
+}
+
+bool IsHttpsUrl(const std::string& url)
+{
+    static const char scheme[] = "https://";
+    if (url.size() < sizeof scheme - 1)
+        return false;
+    for (size_t i = 0; i + 1 < sizeof scheme; ++i) {
+        char c = url[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != scheme[i])
+            return false;
+    }
+    return true;
+}
+
+CString DeadlineText(DWORD deadlineMs)
+{
+    return CString::Formatted(u"The download did not end within %u s.", (deadlineMs + 999) / 1000);
 }
 
 }  // namespace
@@ -239,24 +267,30 @@ DWORD CWebGrab::GetFile(const CString& url, BYTE* buffer, DWORD bufferSize, cons
     t.start = std::chrono::steady_clock::now();
     t.lastChange = t.start;
     t.stallMs = TimeoutMs ? TimeoutMs : 60000;
+    t.deadlineMs = GetDeadlineMs();
     char error[CURL_ERROR_SIZE] = {};
     std::string address = url.ToUtf8();
     std::string proxy;
 
     curl_easy_setopt(h, CURLOPT_URL, address.c_str());
     // Firmware comes over HTTP; no other scheme (file:, ftp:, ...) is read,
-    // not even through a redirect.
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // not even through a redirect, and a download that starts secure stays so.
+    const bool secure = IsHttpsUrl(address);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    if (!CaFile.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, CaFile.c_str());
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_USERAGENT, Session->Agent().c_str());
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, 30L);
-    long stall = TimeoutMs ? static_cast<long>((TimeoutMs + 999) / 1000) : 60L;
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, stall);
+    // The stall and the deadline are watched in OnProgress; the time-out is
+    // only a backstop, should the progress calls stop.
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, static_cast<long>(LowSpeedBytes));
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(LowSpeedSeconds));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(t.deadlineMs + 2000));
     if (UseProxy) {
         proxy = ProxyHost.ToUtf8() + ":" + std::to_string(ProxyPort);
         curl_easy_setopt(h, CURLOPT_PROXY, proxy.c_str());
@@ -278,10 +312,18 @@ DWORD CWebGrab::GetFile(const CString& url, BYTE* buffer, DWORD bufferSize, cons
     Session->OnStatusCallback(1, 100, nullptr, 0);
 
     if (rc != CURLE_OK) {
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t.start);
         if (!t.fits)
             ErrorText = CString::Formatted(u"The file is larger than %u bytes.", bufferSize);
         else if (t.stalled)
             ErrorText = CString::Formatted(u"No data came for %d ms.", t.stallMs);
+        else if (t.overDeadline || (rc == CURLE_OPERATION_TIMEDOUT && took.count() >= t.deadlineMs))
+            ErrorText = DeadlineText(GetDeadlineMs());
+        else if (rc == CURLE_OPERATION_TIMEDOUT && t.responded)
+            ErrorText = CString::Formatted(u"The server sent less than %u bytes/s for %u s.", LowSpeedBytes,
+                                           LowSpeedSeconds);
+        else if (rc == CURLE_UNSUPPORTED_PROTOCOL && secure && StatusCode >= 300 && StatusCode < 400)
+            ErrorText = u"A secure download was redirected to an address that is not secure: refused.";
         else if (rc == CURLE_ABORTED_BY_CALLBACK)
             ErrorText = u"The download was cancelled.";
         else
@@ -316,7 +358,49 @@ void CWebGrabTask::Join()
 bool CWebGrabTask::Start(const CString& url, DWORD bufferSize, const CString& agent, platform::MessageTarget* target,
                          LPARAM id)
 {
-    if (m_Running || !target)
+    if (!target)
+        return false;
+    return StartThread(url, bufferSize, agent, target, id);
+}
+
+DWORD CWebGrabTask::RunWaiting(const CString& url, DWORD bufferSize, const CString& agent, const CString& text)
+{
+    if (!StartThread(url, bufferSize, agent, nullptr, 0)) {
+        std::lock_guard<std::mutex> g(m_Lock);
+        m_ErrorText = m_Running ? u"Another download is running." : u"The download could not start.";
+        return 0;
+    }
+    platform::WaitRequest wait;
+    wait.ms = m_Grab.GetDeadlineMs();
+    wait.text = text;
+    wait.canCancel = !text.IsEmpty();
+    wait.until = [this] { return !m_Running.load(); };
+    wait.percent = [this] {
+        const uint64_t total = m_Total.load();
+        return total ? static_cast<int>(std::min<uint64_t>(m_Received.load(), total) * 100 / total) : 0;
+    };
+    const platform::WaitResult how = platform::WaitOnUiThread(wait);
+    if (m_Running.load()) {
+        // A cancelled or overdue download ends at its next progress call
+        // (libcurl makes one at least every second).
+        m_Cancel = true;
+        platform::WaitRequest end;
+        end.ms = CANCEL_WAIT_MS;
+        end.until = [this] { return !m_Running.load(); };
+        platform::WaitOnUiThread(end);
+    }
+    Join();
+    if (how == platform::WaitResult::Elapsed && m_Result.load() == 0) {
+        std::lock_guard<std::mutex> g(m_Lock);
+        m_ErrorText = DeadlineText(m_Grab.GetDeadlineMs());
+    }
+    return m_Result.load();
+}
+
+bool CWebGrabTask::StartThread(const CString& url, DWORD bufferSize, const CString& agent,
+                               platform::MessageTarget* target, LPARAM id)
+{
+    if (m_Running)
         return false;
     Join();
     m_Cancel = false;
@@ -353,7 +437,7 @@ void CWebGrabTask::Run(CString url, DWORD bufferSize, CString agent, platform::M
         m_Received = received;
         m_Total = total;
         int percent = total ? static_cast<int>(received * 100 / total) : 0;
-        if (percent != lastPercent) {
+        if (percent != lastPercent && target) {
             lastPercent = percent;
             target->PostMessage(WM_WEBGRAB_PROGRESS, static_cast<WPARAM>(percent), id);
         }
@@ -370,7 +454,8 @@ void CWebGrabTask::Run(CString url, DWORD bufferSize, CString agent, platform::M
     }
     m_Result = got;
     m_Running = false;
-    target->PostMessage(WM_WEBGRAB_DONE, static_cast<WPARAM>(got), id);
+    if (target)
+        target->PostMessage(WM_WEBGRAB_DONE, static_cast<WPARAM>(got), id);
 }
 
 DWORD CWebGrabTask::StatusCode() const

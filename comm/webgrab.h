@@ -2,9 +2,13 @@
 //
 // CWebGrab::GetFile fetches one URL into the caller's block on the calling
 // thread. Only a complete 2xx body that fits the block counts: an error page,
-// a cut connection or a body larger than the block gives 0. CWebGrabTask runs
-// the same download on a worker thread and posts its progress and its end to
-// a window, for downloads that must not hold the UI thread.
+// a cut connection or a body larger than the block gives 0, and so does a
+// download that overruns its deadline or trickles below the low-speed limit.
+// A download that starts on https follows redirects to https only. CWebGrabTask
+// runs the same download on a worker thread and posts its progress and its end
+// to a window, for downloads that must not hold the UI thread;
+// GrabFileWaiting runs one for a caller that needs the bytes before it goes on,
+// through the UI-thread wait.
 #pragma once
 
 #include <atomic>
@@ -90,6 +94,22 @@ public:
     void SetUseProxy(BYTE use) { UseProxy = use; }
     // Time without any data before a download is given up; 0: 60 s.
     void SetTimeout(DWORD ms) { TimeoutMs = ms; }
+    // Longest time a whole download may take; 0: DEFAULT_DEADLINE_MS.
+    void SetDeadline(DWORD ms) { DeadlineMs = ms; }
+    DWORD GetDeadlineMs() const { return DeadlineMs ? DeadlineMs : DEFAULT_DEADLINE_MS; }
+    // A server that sends fewer than `bytesPerSecond` for `seconds` seconds
+    // running is given up (a trickle would hold the download for hours).
+    void SetLowSpeed(DWORD bytesPerSecond, DWORD seconds)
+    {
+        LowSpeedBytes = bytesPerSecond;
+        LowSpeedSeconds = seconds ? seconds : 1;
+    }
+    // The certificates a https server is checked against; empty: the system's.
+    void SetCaFile(const std::string& path) { CaFile = path; }
+
+    static constexpr DWORD DEFAULT_DEADLINE_MS = 15 * 60 * 1000;
+    static constexpr DWORD DEFAULT_LOW_SPEED_BYTES = 1024;
+    static constexpr DWORD DEFAULT_LOW_SPEED_SECONDS = 30;
 
     DWORD GetStatusCode() const { return StatusCode; }
     CString GetRawHeaders() const { return RawHeaders; }
@@ -105,6 +125,10 @@ public:
 
     std::unique_ptr<CWebGrabSession> Session;
     DWORD TimeoutMs = 0;
+    DWORD DeadlineMs = 0;
+    DWORD LowSpeedBytes = DEFAULT_LOW_SPEED_BYTES;
+    DWORD LowSpeedSeconds = DEFAULT_LOW_SPEED_SECONDS;
+    std::string CaFile;
     double TransferRate = 0;
     BYTE UseProxy = 0;
     int ProxyPort = 0;
@@ -132,6 +156,16 @@ public:
     CWebGrab& Grab() { return m_Grab; }
     // False while a download runs or without a window.
     bool Start(const CString& url, DWORD bufferSize, const CString& agent, platform::MessageTarget* target, LPARAM id);
+    // For a caller that needs the file before it goes on: the download runs on
+    // the worker while the calling thread waits through
+    // platform::WaitOnUiThread (on the UI thread the window keeps running;
+    // with a text, a wait window shows it, the download's progress and
+    // Cancel). The deadline runs on the waiter's clock. The bytes downloaded,
+    // 0 on any failure with the reason in ErrorText(); the data is in TakeData.
+    DWORD RunWaiting(const CString& url, DWORD bufferSize, const CString& agent, const CString& text);
+    // How long RunWaiting waits, still running the window, for a cancelled
+    // download to stop before it joins the worker.
+    static constexpr UINT CANCEL_WAIT_MS = 3000;
     void Cancel() { m_Cancel = true; }
     bool IsRunning() const { return m_Running.load(); }
     void Join();
@@ -146,6 +180,8 @@ public:
     std::vector<BYTE> TakeData();
 
 private:
+    bool StartThread(const CString& url, DWORD bufferSize, const CString& agent, platform::MessageTarget* target,
+                     LPARAM id);
     void Run(CString url, DWORD bufferSize, CString agent, platform::MessageTarget* target, LPARAM id);
 
     CWebGrab m_Grab;

@@ -6,8 +6,11 @@
 #include <climits>
 
 #include "common/strutil.h"
+#include "platform/hexdigits.h"
 
 namespace {
+
+using platform::HexDigitValue;
 
 bool IsCSpace(unsigned char c)
 {
@@ -41,17 +44,6 @@ bool ScanDecimal(const std::string& s, size_t& i, int& out)
     return true;
 }
 
-int HexValue(unsigned c)
-{
-    if (c >= '0' && c <= '9')
-        return static_cast<int>(c - '0');
-    if (c >= 'A' && c <= 'F')
-        return static_cast<int>(c - 'A' + 10);
-    if (c >= 'a' && c <= 'f')
-        return static_cast<int>(c - 'a' + 10);
-    return -1;
-}
-
 // One "%x" conversion: blanks, a sign, an optional 0x, hexadecimal digits.
 bool ScanHex(const std::string& s, size_t& i, unsigned& out)
 {
@@ -64,13 +56,13 @@ bool ScanHex(const std::string& s, size_t& i, unsigned& out)
         ++p;
     }
     if (p + 2 < s.size() && s[p] == '0' && (s[p + 1] == 'x' || s[p + 1] == 'X') &&
-        HexValue(static_cast<unsigned char>(s[p + 2])) >= 0)
+        HexDigitValue(static_cast<unsigned char>(s[p + 2])) >= 0)
         p += 2;
-    if (p >= s.size() || HexValue(static_cast<unsigned char>(s[p])) < 0)
+    if (p >= s.size() || HexDigitValue(static_cast<unsigned char>(s[p])) < 0)
         return false;
     unsigned long long v = 0;
-    while (p < s.size() && HexValue(static_cast<unsigned char>(s[p])) >= 0) {
-        v = v * 16 + static_cast<unsigned>(HexValue(static_cast<unsigned char>(s[p])));
+    while (p < s.size() && HexDigitValue(static_cast<unsigned char>(s[p])) >= 0) {
+        v = v * 16 + static_cast<unsigned>(HexDigitValue(static_cast<unsigned char>(s[p])));
         if (v > UINT_MAX)
             v = UINT_MAX;
         ++p;
@@ -226,8 +218,8 @@ template <class Ch>
 static int HexTextToBytesT(uint8_t* out, const Ch* in, int count)
 {
     for (int i = 0; i < count; ++i) {
-        int hi = HexValue(static_cast<unsigned>(in[2 * i]));
-        int lo = HexValue(static_cast<unsigned>(in[2 * i + 1]));
+        int hi = HexDigitValue(static_cast<unsigned>(in[2 * i]));
+        int lo = HexDigitValue(static_cast<unsigned>(in[2 * i + 1]));
         if (hi < 0 || lo < 0) {
             out[i] = 0;
             return i;

@@ -1,5 +1,7 @@
 #include "common/strutil.h"
 
+#include "platform/hexdigits.h"
+
 std::string ToStdString(const CString& text)
 {
     std::string out;
@@ -46,17 +48,6 @@ std::string EscapeUnicode(const CString& text)
     return out;
 }
 
-static int HexDigit(unsigned char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 CString UnescapeUnicode(const std::string& text)
 {
     std::u16string out;
@@ -68,7 +59,7 @@ CString UnescapeUnicode(const std::string& text)
             int d[4];
             bool ok = true;
             for (int k = 0; k < 4; ++k) {
-                d[k] = HexDigit(static_cast<unsigned char>(text[i + 2 + k]));
+                d[k] = platform::HexDigitValue(static_cast<unsigned char>(text[i + 2 + k]));
                 ok = ok && d[k] >= 0;
             }
             if (ok) {

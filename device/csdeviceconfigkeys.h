@@ -2,6 +2,8 @@
 // per block or row kind drives both directions, so the two cannot drift apart.
 #pragma once
 
+#include <cstdint>
+#include <initializer_list>
 #include <span>
 
 #include "device/csdevice.h"
@@ -456,5 +458,87 @@ inline constexpr DeviceKey ControlBoxKeys[] = {
 #undef ZV_PAIR
 #undef ZV_INT
 #undef ZV_FIELD
+
+// What an object holds beyond "DeviceType" and "SpecControl", by family of
+// type codes: the reader and the writer both dispatch through this table.
+enum class IdentityBlock {
+    None,
+    A,  // name, main version, MAC, address, mask, gateway, port
+    B,  // A with the boot version and the release date
+};
+enum class FamilyBody {
+    None,
+    Unit,                     // AV-over-IP encoder or decoder (both writers)
+    Switcher,                 // AV-over-IP switcher (both writers)
+    SmallSwitcher,
+    SmallSwitcherWithEnable,
+    FzMatrix,
+    Keypad,
+    AudioMatrix,
+    Type3,
+    Type4,
+    Type30,
+    Type29,
+    Type46,
+    GmFamily,
+    ControllerTables,
+    ControlBox,               // controller tables before main firmware 2.0.0 (see BodyOf)
+};
+
+struct ConfigFamily {
+    uint64_t typeCodes;  // bit n set: type code n
+    IdentityBlock identity;
+    FamilyBody body;
+    bool written = true;  // false: read, but the writers write only the two common keys
+};
+
+constexpr uint64_t TypeCodes(std::initializer_list<int> codes)
+{
+    uint64_t bits = 0;
+    for (int c : codes)
+        bits |= uint64_t{1} << c;
+    return bits;
+}
+
+inline constexpr ConfigFamily ConfigFamilies[] = {
+    {TypeCodes({37, 38, 39, 40, 41, 42}), IdentityBlock::None, FamilyBody::Unit},
+    {TypeCodes({43, 44}), IdentityBlock::None, FamilyBody::Switcher},
+    {TypeCodes({1, 2, 9, 10, 33, 35, 36}), IdentityBlock::A, FamilyBody::None},
+    {TypeCodes({45}), IdentityBlock::A, FamilyBody::None, false},
+    {TypeCodes({5, 6}), IdentityBlock::A, FamilyBody::SmallSwitcher},
+    {TypeCodes({7, 8}), IdentityBlock::A, FamilyBody::SmallSwitcherWithEnable},
+    {TypeCodes({12, 13}), IdentityBlock::A, FamilyBody::FzMatrix},
+    {TypeCodes({28, 31}), IdentityBlock::B, FamilyBody::Keypad},
+    {TypeCodes({11}), IdentityBlock::B, FamilyBody::AudioMatrix},
+    {TypeCodes({3}), IdentityBlock::A, FamilyBody::Type3},
+    {TypeCodes({4}), IdentityBlock::A, FamilyBody::Type4},
+    {TypeCodes({30}), IdentityBlock::A, FamilyBody::Type30},
+    {TypeCodes({29}), IdentityBlock::A, FamilyBody::Type29},
+    {TypeCodes({46}), IdentityBlock::None, FamilyBody::Type46},
+    {TypeCodes({17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27}), IdentityBlock::A, FamilyBody::GmFamily},
+    {TypeCodes({34}), IdentityBlock::A, FamilyBody::ControllerTables},
+    {TypeCodes({32}), IdentityBlock::A, FamilyBody::ControlBox},
+};
+
+// The body a family carries: the control box in its presentation-system mode
+// from main firmware 2.0.0 on, the controller tables before.
+constexpr FamilyBody BodyOf(const ConfigFamily& family, int mainVersionNumber)
+{
+    if (family.body == FamilyBody::ControlBox && static_cast<unsigned>(mainVersionNumber) < 20000)
+        return FamilyBody::ControllerTables;
+    return family.body;
+}
+
+// The family row of a type code; null for the codes that carry nothing more
+// (0, 14, 15, 16, 47, 48 and any code outside the model table).
+constexpr const ConfigFamily* ConfigFamilyOf(int typeCode)
+{
+    if (typeCode < 0 || typeCode >= 64)
+        return nullptr;
+    for (const ConfigFamily& f : ConfigFamilies)
+        if (f.typeCodes & (uint64_t{1} << typeCode))
+            return &f;
+    return nullptr;
+}
 
 }  // namespace configkeys

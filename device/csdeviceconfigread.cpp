@@ -248,73 +248,33 @@ void ConfigReader::Read()
     }
     Int("SpecControl", d.SpecControl);
 
-    switch (d.DeviceType) {
-    case 37: case 38: case 39: case 40: case 41: case 42:
-        ReadUnit();
-        break;
-    case 43: case 44:
-        ReadSwitcher();
-        break;
-    case 1: case 2: case 9: case 10: case 33: case 35: case 36: case 45:
+    const configkeys::ConfigFamily* family = configkeys::ConfigFamilyOf(d.DeviceType);
+    if (!family)
+        return;
+    if (family->identity == configkeys::IdentityBlock::A)
         IdentityA();
-        break;
-    case 5: case 6:
-        IdentityA();
-        ReadSmallSwitcher(false);
-        break;
-    case 7: case 8:
-        IdentityA();
-        ReadSmallSwitcher(true);
-        break;
-    case 12: case 13:
-        IdentityA();
-        ReadFzMatrix();
-        break;
-    case 28: case 31:
+    else if (family->identity == configkeys::IdentityBlock::B)
         IdentityB();
-        ReadKeypad();
-        break;
-    case 11:
-        IdentityB();
-        ReadAudioMatrix();
-        break;
-    case 3:
-        IdentityA();
-        ReadType3();
-        break;
-    case 4:
-        IdentityA();
-        ReadType4();
-        break;
-    case 30:
-        IdentityA();
-        ReadType30();
-        break;
-    case 29:
-        IdentityA();
-        ReadType29();
-        break;
-    case 46:
-        ReadType46();
-        break;
-    case 17: case 18: case 19: case 20: case 21: case 22:
-    case 23: case 24: case 25: case 26: case 27:
-        IdentityA();
-        ReadGmFamily();
-        break;
-    case 34:
-        IdentityA();
-        ReadControllerTables();
-        break;
-    case 32:
-        IdentityA();
-        if (static_cast<unsigned>(d.MainVersionNumber) < 20000)
-            ReadControllerTables();
-        else
-            ReadControlBox();
-        break;
-    default:
-        break;
+
+    // The main version, which can choose the body, came with the identity block.
+    using configkeys::FamilyBody;
+    switch (configkeys::BodyOf(*family, d.MainVersionNumber)) {
+    case FamilyBody::None: break;
+    case FamilyBody::Unit: ReadUnit(); break;
+    case FamilyBody::Switcher: ReadSwitcher(); break;
+    case FamilyBody::SmallSwitcher: ReadSmallSwitcher(false); break;
+    case FamilyBody::SmallSwitcherWithEnable: ReadSmallSwitcher(true); break;
+    case FamilyBody::FzMatrix: ReadFzMatrix(); break;
+    case FamilyBody::Keypad: ReadKeypad(); break;
+    case FamilyBody::AudioMatrix: ReadAudioMatrix(); break;
+    case FamilyBody::Type3: ReadType3(); break;
+    case FamilyBody::Type4: ReadType4(); break;
+    case FamilyBody::Type30: ReadType30(); break;
+    case FamilyBody::Type29: ReadType29(); break;
+    case FamilyBody::Type46: ReadType46(); break;
+    case FamilyBody::GmFamily: ReadGmFamily(); break;
+    case FamilyBody::ControllerTables: ReadControllerTables(); break;
+    case FamilyBody::ControlBox: ReadControlBox(); break;
     }
 }
 

@@ -117,7 +117,7 @@ private:
     void WriteEncoderOwnRow();
     void WriteDecoderOwnRow();
     void WriteSwitcher();
-    void WriteOtherModel();
+    void WriteOtherModel(const configkeys::ConfigFamily& family);
 
     Json::Value AvoipTable(const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int limit,
                            std::span<const RowKey> head, std::span<const RowKey> volume,
@@ -159,12 +159,15 @@ void ConfigWriter::Write()
     Text("DeviceType", DeviceModelName(d.DeviceType));
     Int("SpecControl", d.SpecControl);
 
-    if (d.DeviceType >= 37 && d.DeviceType <= 42)
+    const configkeys::ConfigFamily* family = configkeys::ConfigFamilyOf(d.DeviceType);
+    if (!family || !family->written)
+        return;
+    if (family->body == configkeys::FamilyBody::Unit)
         WriteUnit();
-    else if (d.DeviceType == 43 || d.DeviceType == 44)
+    else if (family->body == configkeys::FamilyBody::Switcher)
         WriteSwitcher();
     else if (!avoip)
-        WriteOtherModel();
+        WriteOtherModel(*family);
 }
 
 void ConfigWriter::WriteUnit()
@@ -335,70 +338,31 @@ void ConfigWriter::IdentityB()
     Text("MainIPPort", d.MainIPPort);
 }
 
-void ConfigWriter::WriteOtherModel()
+void ConfigWriter::WriteOtherModel(const configkeys::ConfigFamily& family)
 {
-    switch (d.DeviceType) {
-    case 35: case 36: case 1: case 2: case 9: case 10: case 33:
+    if (family.identity == configkeys::IdentityBlock::A)
         IdentityA();
-        break;
-    case 5: case 6:
-        IdentityA();
-        WriteSmallSwitcher(false);
-        break;
-    case 7: case 8:
-        IdentityA();
-        WriteSmallSwitcher(true);
-        break;
-    case 12: case 13:
-        IdentityA();
-        WriteFzMatrix();
-        break;
-    case 28: case 31:
+    else if (family.identity == configkeys::IdentityBlock::B)
         IdentityB();
-        WriteKeypad();
-        break;
-    case 11:
-        IdentityB();
-        WriteAudioMatrix();
-        break;
-    case 3:
-        IdentityA();
-        WriteType3();
-        break;
-    case 30:
-        IdentityA();
-        WriteType30();
-        break;
-    case 29:
-        IdentityA();
-        WriteType29();
-        break;
-    case 4:
-        IdentityA();
-        WriteType4();
-        break;
-    case 46:
-        WriteType46();
-        break;
-    case 17: case 18: case 19: case 20: case 21: case 22:
-    case 23: case 24: case 25: case 26: case 27:
-        IdentityA();
-        WriteGmFamily();
-        break;
-    case 34:
-        IdentityA();
-        WriteControllerTables();
-        break;
-    case 32:
-        IdentityA();
-        // The box in its presentation-system mode from firmware 2.0.0 on.
-        if (static_cast<unsigned>(d.MainVersionNumber) < 20000)
-            WriteControllerTables();
-        else
-            WriteControlBox();
-        break;
-    default:  // 0, 14, 15, 16, 45, 47, 48: nothing more
-        break;
+
+    using configkeys::FamilyBody;
+    switch (configkeys::BodyOf(family, d.MainVersionNumber)) {
+    case FamilyBody::None: break;
+    case FamilyBody::Unit: break;      // written by Write
+    case FamilyBody::Switcher: break;  // written by Write
+    case FamilyBody::SmallSwitcher: WriteSmallSwitcher(false); break;
+    case FamilyBody::SmallSwitcherWithEnable: WriteSmallSwitcher(true); break;
+    case FamilyBody::FzMatrix: WriteFzMatrix(); break;
+    case FamilyBody::Keypad: WriteKeypad(); break;
+    case FamilyBody::AudioMatrix: WriteAudioMatrix(); break;
+    case FamilyBody::Type3: WriteType3(); break;
+    case FamilyBody::Type4: WriteType4(); break;
+    case FamilyBody::Type30: WriteType30(); break;
+    case FamilyBody::Type29: WriteType29(); break;
+    case FamilyBody::Type46: WriteType46(); break;
+    case FamilyBody::GmFamily: WriteGmFamily(); break;
+    case FamilyBody::ControllerTables: WriteControllerTables(); break;
+    case FamilyBody::ControlBox: WriteControlBox(); break;
     }
 }
 

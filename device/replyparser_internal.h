@@ -21,6 +21,43 @@ inline int PortLoopCount(int count)
     return count < 0 ? 0 : (count > kPortTableSize ? kPortTableSize : count);
 }
 
+// The on/off words of the status dumps: "ON" gives 1, any other word 0.
+inline int OnFlag(const ReplyText& w)
+{
+    return w.MatchPrefix(u"ON") ? 1 : 0;
+}
+// "OFF" gives 0, any other word 1.
+inline int OnUnlessOff(const ReplyText& w)
+{
+    return w.MatchPrefix(u"OFF") ? 0 : 1;
+}
+
+// CSDevice::ReadLabelledInt on the working text: after the label, the number
+// in the next `width` characters, which are then skipped. Absent label:
+// nothing changes.
+inline void ReadInt(ReplyText& w, std::u16string_view label, int width, int& value)
+{
+    if (!w.SkipPastLabel(label))
+        return;
+    value = w.TakeNumber(width);
+    w.SkipChars(width);
+}
+
+// The amplifier and microphone lines of the presentation switchers: "ON" sets
+// bit 1 of CamAmpControl, another word ANDs it with 0xFD, so the bits above 7
+// go too (the control box's own section clears bit 1 alone).
+inline void ReadAmpAndMicModes(CSDevice& d, ReplyText& w)
+{
+    if (w.SkipPastLabel(u"AMP350 Mode = ")) {
+        if (w.MatchPrefix(u"ON"))
+            d.CamAmpControl |= 2;
+        else
+            d.CamAmpControl &= 0xFD;
+    }
+    if (w.SkipPastLabel(u"MIC Mode = "))
+        d.MicControl = OnFlag(w);
+}
+
 // Family sections of the status dump, each on the working text after the
 // first "------\r" line.
 void ReadControlBoxSection(ReplyFields& f, ReplyText w);       // type 32, firmware 2.0.0 and later

@@ -10,12 +10,6 @@ namespace {
 
 constexpr int kMinDumpLength = 100;
 
-// "OFF" gives 0, anything else 1.
-int OnUnlessOff(const ReplyText& w)
-{
-    return w.MatchPrefix(u"OFF") ? 0 : 1;
-}
-
 int ControlledDeviceType(const CString& name)
 {
     static constexpr struct {
@@ -167,7 +161,7 @@ void ReadControlBoxSection(ReplyFields& f, ReplyText w)
                 d.CamAmpControl &= ~2;
         }
         if (w.SkipPastLabel(u"MIC Mode = "))
-            d.MicControl = w.MatchPrefix(u"ON") ? 1 : 0;
+            d.MicControl = OnFlag(w);
     }
     if (w.SkipPastLabel(u"IR to RS232 = "))
         f.CX_IRtoRS = w.MatchPrefix(u"Enable") ? 1 : 0;

@@ -29,16 +29,7 @@ bool IsNx5700(int type)
     return type == 39 || type == 40;
 }
 
-// CSDevice::ReadLabelledInt, ReadLabelledIntAndCut and ReadLabelledFlag on
-// the working text.
-void ReadInt(ReplyText& w, std::u16string_view label, int width, int& value)
-{
-    if (!w.SkipPastLabel(label))
-        return;
-    value = w.TakeNumber(width);
-    w.SkipChars(width);
-}
-
+// CSDevice::ReadLabelledIntAndCut and ReadLabelledFlag on the working text.
 void ReadIntAndCut(ReplyText& w, std::u16string_view label, int& value)
 {
     if (!w.SkipPastLabel(label))
@@ -55,7 +46,7 @@ void ReadFlag(ReplyText& w, std::u16string_view label, int& value)
 {
     if (!w.SkipPastLabel(label))
         return;
-    value = w.MatchPrefix(u"ON") ? 1 : 0;
+    value = OnFlag(w);
     w.SkipChars(2);
 }
 
@@ -75,7 +66,7 @@ bool ReadRowHead(ReplyText& w, IODeviceInfo& e, RowHead& h)
     h.group = w.TakeFixed(4);
     if (!w.SkipPastLabel(u", LINK="))
         return false;
-    e.LinkStatus = w.MatchPrefix(u"ON") ? 1 : 0;
+    e.LinkStatus = OnFlag(w);
     return w.SkipPastLabel(u"--       IP=");
 }
 

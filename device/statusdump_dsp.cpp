@@ -67,9 +67,9 @@ void EdidCode(const CSDevice& d, const CString& e, int& field)
 void ReadExternalIo(ReplyFields& f, ReplyText w)
 {
     if (w.SkipPastLabel(u"-- RELAY1 = "))
-        f.Relay_OnOff[0] = w.MatchPrefix(u"OFF") ? 0 : 1;
+        f.Relay_OnOff[0] = OnUnlessOff(w);
     if (w.SkipPastLabel(u",  RELAY2 = "))
-        f.Relay_OnOff[1] = w.MatchPrefix(u"OFF") ? 0 : 1;
+        f.Relay_OnOff[1] = OnUnlessOff(w);
     for (int p = 1; p <= kExternalPorts; ++p) {
         if (!w.SkipPastLabel(CString::Formatted(u"-- %02d: I/O TYPE = ", p).view()))
             continue;
@@ -90,7 +90,7 @@ void ReadInputs(ReplyFields& f, ReplyText w)
             EdidCode(d, e, f.In_EDID[i - 1]);
             if (w.TakeToLabel(u", HDCP = ", ignored) && w.TakeToLabel(u", Video = ", ignored) &&
                 w.TakeToLabel(u"(", ignored))
-                f.In_OnOff[i - 1] = w.MatchPrefix(u"ON") ? 1 : 0;
+                f.In_OnOff[i - 1] = OnFlag(w);
         }
         if (w.SkipPastLabel(u"--     Control I/O TYPE = ")) {
             f.In_Control[i - 1] = ControlType(w);
@@ -114,7 +114,7 @@ void ReadOutputs(ReplyFields& f, ReplyText w)
         if (w.SkipPastLabel(u", VM = "))
             f.OutputVideoMute[k] = w.MatchPrefix(u"UNMUTED") ? 0 : 1;
         if (w.SkipPastLabel(u", Output = "))
-            f.Out_Enable[k] = w.MatchPrefix(u"ON") ? 1 : 0;
+            f.Out_Enable[k] = OnFlag(w);
         if (w.SkipPastLabel(kControlType)) {
             f.Out_DBG[k] = ControlType(w);
             if (w.SkipPastLabel(u", SRC = "))
@@ -126,12 +126,12 @@ void ReadOutputs(ReplyFields& f, ReplyText w)
         ReplyText hdmi = w.Before(cat5);
         w.SkipChars(cat5 + 9);
         if (hdmi.SkipPastLabel(u", ARC = "))
-            f.Out_VFormat[k] = hdmi.MatchPrefix(u"OFF") ? 0 : 1;
+            f.Out_VFormat[k] = OnUnlessOff(hdmi);
 
         if (longRangePort) {
             f.Out_CAT5ControlType[k] = 3;
             if (w.SkipPastLabel(u"--     LRM = "))
-                f.Out_LRM[k] = w.MatchPrefix(u"OFF") ? 0 : 1;
+                f.Out_LRM[k] = OnUnlessOff(w);
         } else {
             if (!w.SkipPastLabel(kControlType))
                 continue;
@@ -141,7 +141,7 @@ void ReadOutputs(ReplyFields& f, ReplyText w)
         if (w.SkipPastLabel(u", SRC = "))
             ControlSource(d, w, f.In_HDBTLongRange[k]);
         if (longRangePort && w.SkipPastLabel(u", ARC = "))
-            f.Out_VFormat[k] = w.MatchPrefix(u"OFF") ? 0 : 1;
+            f.Out_VFormat[k] = OnUnlessOff(w);
     }
 }
 

@@ -7,11 +7,6 @@
 
 namespace {
 
-int OnFlag(const ReplyText& w)
-{
-    return w.MatchPrefix(u"ON") ? 1 : 0;
-}
-
 int AutoSenseWord(const ReplyText& w)
 {
     return w.MatchPrefix(u"OFF") ? 0 : w.MatchPrefix(u"AUTO") ? 1 : 2;
@@ -54,7 +49,7 @@ void ReadHdbtInputGroup(ReplyFields& f, ReplyText& w)
     if (w.SkipPastLabel(u"CTRL= "))
         f.In_HDBTControl[0] = w.MatchPrefix(u"IR") ? 1 : 2;
     if (w.SkipPastLabel(u"LRM= "))
-        f.In_HDBTLongRange[0] = w.MatchPrefix(u"OFF") ? 0 : 1;
+        f.In_HDBTLongRange[0] = OnUnlessOff(w);
 }
 
 struct LinkLabel {
@@ -143,7 +138,7 @@ void ReadOutputPart(ReplyFields& f, ReplyText w)
                 f.Out_Link[0] = f.Out_Link[1];
         }
         if (w.SkipPastLabel(u"LRM = "))
-            f.In_HDBTLongRange[1] = w.MatchPrefix(u"OFF") ? 0 : 1;
+            f.In_HDBTLongRange[1] = OnUnlessOff(w);
     }
     w.SkipPastLabel(u"HDMI Output : IN = ");
     w.SkipPastLabel(u"HDBT Output : IN = ");
@@ -175,14 +170,7 @@ void ReadOutputPart(ReplyFields& f, ReplyText w)
         f.AAnalogEnable[0] = w.MatchPrefix(u"Enabled") ? 1 : 0;
     if (w.SkipPastLabel(u"PCM = "))
         f.ADigitalEnable[0] = w.MatchPrefix(u"Enabled") ? 1 : 0;
-    if (w.SkipPastLabel(u"AMP350 Mode = ")) {
-        if (w.MatchPrefix(u"ON"))
-            d.CamAmpControl |= 2;
-        else
-            d.CamAmpControl &= 0xFD;
-    }
-    if (w.SkipPastLabel(u"MIC Mode = "))
-        d.MicControl = OnFlag(w);
+    ReadAmpAndMicModes(d, w);
 }
 
 // "DEFAULT " and a digit 0..3 give the digit + 1; another text gives 0.

@@ -13,11 +13,6 @@ int PortCount(int type)
     return (type == 15 || type == 7 || type == 12) ? 4 : 8;
 }
 
-int OnFlag(const ReplyText& w)
-{
-    return w.MatchPrefix(u"ON") ? 1 : 0;
-}
-
 void AppendRow(std::vector<std::unique_ptr<IODeviceInfo>>& rows, int number, const char16_t* format)
 {
     if (static_cast<int>(rows.size()) >= number)
@@ -153,7 +148,7 @@ void ReadFzSection(ReplyFields& f, const ReplyText& dump)
                 StoreInRange(f.Out_Input[k], w.TakeNumber(2), 1, c);
                 if (w.TakeFixed(10).Mid(2) == u", OUT = ") {
                     w.SkipChars(10);
-                    f.Out_Enable[k] = w.MatchPrefix(u"OFF") ? 0 : 1;
+                    f.Out_Enable[k] = OnUnlessOff(w);
                 }
                 if (w.SkipPastLabel(u", DBG = "))
                     f.Out_DBG[k] = OnFlag(w);

@@ -26,7 +26,7 @@ CString Label(const char16_t* format, int port)
 void ReadWallMode(ReplyFields& f, ReplyText w)
 {
     if (w.SkipPastLabel(u"Video Wall = "))
-        f.VW_Enable = w.MatchPrefix(u"ON") ? 1 : 0;
+        f.VW_Enable = OnFlag(w);
     if (w.SkipPastLabel(u"Mode = ")) {
         static constexpr std::u16string_view kModes[] = {u"2Hx2V", u"1Hx4V", u"4Hx1V", u"3Hx1V", u"2Hx1V"};
         f.VW_Mode = 0;
@@ -40,7 +40,7 @@ void ReadWallMode(ReplyFields& f, ReplyText w)
         if (!w.SkipPastLabel(Label(u"%02d : Flip = ", o).view()))
             continue;
         IODeviceInfo* row = RowAt(f.dev.Outputs, o - 1);
-        int flip = w.MatchPrefix(u"ON") ? 1 : 0;
+        int flip = OnFlag(w);
         if (row)
             row->VW_Rotate = flip;
         int* bezels[4] = {nullptr, nullptr, nullptr, nullptr};
@@ -188,7 +188,7 @@ void ReadOutputs(ReplyFields& f, ReplyText w, bool multiviewer)
             w.SkipPastLabel(u"Output = ");
             readFormat();
             if (w.SkipPastLabel(u"Multiview = "))
-                f.ADigitalEnable[i] = w.MatchPrefix(u"OFF") ? 0 : 1;
+                f.ADigitalEnable[i] = OnUnlessOff(w);
             readPattern();
             readHa();
             if (w.SkipPastLabel(u"Name = ")) {
@@ -196,7 +196,7 @@ void ReadOutputs(ReplyFields& f, ReplyText w, bool multiviewer)
                 f.Out_NOS[i] = 2;
                 if (w.TakeToLabel(u", NOS = ", name)) {
                     name = TrimTrailingSpaces(name);
-                    f.Out_NOS[i] = w.MatchPrefix(u"ON") ? 1 : 0;
+                    f.Out_NOS[i] = OnFlag(w);
                 } else {
                     name = TrimTrailingSpaces(w.TakeFixed(16));
                 }

@@ -61,7 +61,7 @@ void ReadAudioMatrixSection(ReplyFields& f, const ReplyText& dump)
         }
         StoreInRange(f.Out_Input[k], v, 1, 8);
         if (w.SkipPastLabel(u"Mono = "))
-            f.ADigitalEnable[k] = w.MatchPrefix(u"ON") ? 1 : 0;
+            f.ADigitalEnable[k] = OnFlag(w);
         struct {
             std::u16string_view label;
             int lo, hi;
@@ -74,7 +74,7 @@ void ReadAudioMatrixSection(ReplyFields& f, const ReplyText& dump)
             if (w.SkipPastLabel(value.label))
                 StoreInRange(value.table[k], w.TakeNumber(2), value.lo, value.hi);
         if (w.SkipPastLabel(u"Mute="))
-            f.Out_Mute[k] = w.MatchPrefix(u"OFF") ? 0 : 1;
+            f.Out_Mute[k] = OnUnlessOff(w);
         if (w.SkipPastLabel(u"Out="))
             f.Out_Enable[k] = w.MatchPrefix(u"Enabled") ? 1 : 0;
         if (static_cast<int>(d.Outputs.size()) < o) {
@@ -125,15 +125,6 @@ bool ReadLeadingDigits(ReplyText& w, std::u16string_view label, int width, int& 
     value = static_cast<int>(TextToUInt(head.Left(digits)));
     w.SkipChars(digits);
     return true;
-}
-
-// ReadLabelledInt on the working text.
-void ReadInt(ReplyText& w, std::u16string_view label, int width, int& value)
-{
-    if (!w.SkipPastLabel(label))
-        return;
-    value = w.TakeNumber(width);
-    w.SkipChars(width);
 }
 
 }  // namespace

@@ -6,11 +6,6 @@
 
 namespace {
 
-int OnFlag(const ReplyText& w)
-{
-    return w.MatchPrefix(u"ON") ? 1 : 0;
-}
-
 // The first n characters hold a value closed by a double quote.
 void TakeQuoted(const ReplyText& w, int n, CString& field)
 {
@@ -69,14 +64,7 @@ void ReadVexXSection(ReplyFields& f, const ReplyText& dump)
         f.AAnalogEnable[0] = w.MatchPrefix(u"Enabled") ? 1 : 0;
     if (w.SkipPastLabel(u"Optical = "))
         f.ADigitalEnable[0] = w.MatchPrefix(u"Enabled") ? 1 : 0;
-    if (w.SkipPastLabel(u"AMP350 Mode = ")) {
-        if (w.MatchPrefix(u"ON"))
-            d.CamAmpControl |= 2;
-        else
-            d.CamAmpControl &= 0xFD;
-    }
-    if (w.SkipPastLabel(u"MIC Mode = "))
-        d.MicControl = OnFlag(w);
+    ReadAmpAndMicModes(d, w);
 }
 
 void ReadQmbSection(ReplyFields& f, const ReplyText& dump)

@@ -23,11 +23,10 @@ std::string CDialogShowErrors::ErrorFileBytes(const CString& text)
     // a surrogate pair) instead of ending the conversion: the rest of the
     // report must not be lost.
     CString narrowable;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        char16_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.GetLength() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
-            ++i;
-        narrowable += c > 0xFF ? u'?' : c;
+    const std::u16string_view units = text.view();
+    for (size_t i = 0; i < units.size(); ++i) {
+        const char32_t c = platform::ReadCodePoint(units, i);
+        narrowable += c > 0xFF ? u'?' : static_cast<char16_t>(c);
     }
     return ToStdString(narrowable);
 }

@@ -157,4 +157,25 @@ std::ostream& operator<<(std::ostream& os, const CString& s);
 namespace platform {
 std::string Utf16ToUtf8(std::u16string_view s);
 std::u16string Utf8ToUtf16(std::string_view s);
+
+constexpr bool IsSurrogate(char32_t c)
+{
+    return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// The code point at s[i] (i < s.size()): a surrogate pair is joined and i is
+// left on its second unit; a lone surrogate comes back as it is, for the
+// caller to replace.
+inline char32_t ReadCodePoint(std::u16string_view s, size_t& i)
+{
+    char32_t c = s[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
+        c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+        ++i;
+    }
+    return c;
+}
+
+// Appends the UTF-8 form of a code point; a lone surrogate becomes U+FFFD.
+void AppendUtf8(std::string& out, char32_t c);
 }  // namespace platform

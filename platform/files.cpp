@@ -144,15 +144,11 @@ std::string PathBytes(const CString& path)
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-        const char16_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            out += Utf16ToUtf8(std::u16string_view(s).substr(i, 2));
-            ++i;
-        } else if (c >= 0xDC80 && c <= 0xDCFF) {
+        const char32_t c = ReadCodePoint(s, i);
+        if (c >= 0xDC80 && c <= 0xDCFF)
             out += static_cast<char>(c - 0xDC00);
-        } else {
-            out += Utf16ToUtf8(std::u16string_view(&s[i], 1));
-        }
+        else
+            AppendUtf8(out, c);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/hexdigits.h"
 
 namespace platform {
 
@@ -459,19 +460,10 @@ UINT GetPrivateProfileInt(const CString& section, const CString& key, int defaul
     }
     UINT result = 0;
     for (; i < n; ++i) {
-        char16_t c = value[i];
-        UINT digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        else
+        const int digit = platform::HexDigitValue(value[i]);
+        if (digit < 0 || static_cast<UINT>(digit) >= base)
             break;
-        if (digit >= base)
-            break;
-        result = result * base + digit;  // wraps like the 32-bit original
+        result = result * base + static_cast<UINT>(digit);  // wraps like the 32-bit original
     }
     return negative ? 0u - result : result;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/hexdigits.h"
 #include "platform/profile.h"
 
 namespace platform {
@@ -41,17 +42,6 @@ CString Escape(const CString& s, bool isName)
     return out;
 }
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    return -1;
-}
-
 CString Unescape(const CString& s)
 {
     CString out;
@@ -61,8 +51,8 @@ CString Unescape(const CString& s)
         if (c == u'\\' && i + 1 < n && s[i + 1] == u'\\') {
             out += u'\\';
             ++i;
-        } else if (c == u'\\' && i + 3 < n && s[i + 1] == u'x' && HexDigit(s[i + 2]) >= 0 && HexDigit(s[i + 3]) >= 0) {
-            out += static_cast<char16_t>(HexDigit(s[i + 2]) * 16 + HexDigit(s[i + 3]));
+        } else if (c == u'\\' && i + 3 < n && s[i + 1] == u'x' && HexDigitValue(s[i + 2]) >= 0 && HexDigitValue(s[i + 3]) >= 0) {
+            out += static_cast<char16_t>(HexDigitValue(s[i + 2]) * 16 + HexDigitValue(s[i + 3]));
             i += 3;
         } else {
             out += c;
@@ -159,7 +149,7 @@ bool RegReadDword(const CString& keyPath, const CString& name, DWORD& value)
         return false;
     DWORD v = 0;
     for (int i = 0; i < digits.GetLength(); ++i) {
-        int d = HexDigit(digits[i]);
+        int d = HexDigitValue(digits[i]);
         if (d < 0)
             return false;
         v = v * 16 + static_cast<DWORD>(d);
@@ -188,7 +178,7 @@ bool RegReadBinary(const CString& keyPath, const CString& name, std::vector<BYTE
     std::vector<BYTE> bytes;
     CString body = stored.Mid(4);
     for (int i = 0; i < body.GetLength();) {
-        int hi = HexDigit(body[i]), lo = HexDigit(body[i + 1]);
+        int hi = HexDigitValue(body[i]), lo = HexDigitValue(body[i + 1]);
         if (hi < 0 || lo < 0)
             return false;
         bytes.push_back(static_cast<BYTE>(hi * 16 + lo));

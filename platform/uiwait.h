@@ -38,6 +38,9 @@ struct WaitRequest {
     std::function<bool()> until;
     // Called on the UI thread during the wait with the milliseconds gone by.
     std::function<void(int64_t elapsedMs)> progress;
+    // When set, the wait window's bar shows this share of the work (0..100)
+    // in place of the time gone by (a download of unknown length gives 0).
+    std::function<int()> percent;
 };
 
 class UiWaiter {

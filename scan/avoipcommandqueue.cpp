@@ -217,35 +217,80 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
     packet.payload = payload.bytes.data();
     const int size = iptv::Encode(m_packet, iptv::PACKET_BUFFER_SIZE, packet);
 
-    CString target;
-    const bool addressOk = ToPlainAddress(request.Address, target);
-    auto send = [&]() { return addressOk && size > 0 && m_port.SendTcp(target, iptv::COMMAND_PORT, m_packet, size); };
-    if (!send() && opcode != OPCODE_REBOOT) {
+    m_send = PendingSend();
+    m_send.address = request.Address;
+    m_send.opcode = opcode;
+    m_send.line = line;
+    m_send.addressOk = ToPlainAddress(request.Address, m_send.target) && size > 0;
+    if (size > 0)
+        m_send.bytes.assign(m_packet, m_packet + size);
+    if (StartSend() == comm::TcpSendState::Pending)
+        return;
+    FinishIpCommand(m_send.result == comm::TcpSendState::Sent);
+}
+
+// Starts the send of m_send's bytes; a send that ends at once leaves its
+// result in m_send, one that goes on marks m_send as waiting.
+comm::TcpSendState CAvoipCommandQueue::StartSend()
+{
+    comm::TcpSendState s = comm::TcpSendState::Failed;
+    if (m_send.addressOk)
+        s = m_port.StartTcpSend(m_send.target, iptv::COMMAND_PORT, m_send.bytes.data(),
+                                static_cast<int>(m_send.bytes.size()));
+    m_send.waiting = s == comm::TcpSendState::Pending;
+    m_send.result = s;
+    return s;
+}
+
+// The end of a command's first send: a failure (other than of the reboot) is
+// counted against its unit and sent once more, then the line is logged.
+void CAvoipCommandQueue::FinishIpCommand(bool sent)
+{
+    const int opcode = m_send.opcode;
+    const CString address = m_send.address;
+    CString line = m_send.line;
+    if (!sent && opcode != OPCODE_REBOOT) {
         line += u" (R)";
         int* counter = nullptr;
         for (int i = 0; i < m_ctx.m_nTxCount && !counter; ++i)
-            if (CompareExact(m_ctx.m_txRecords[static_cast<size_t>(i)].IpAddr, request.Address))
+            if (CompareExact(m_ctx.m_txRecords[static_cast<size_t>(i)].IpAddr, address))
                 counter = &m_ctx.m_txRecords[static_cast<size_t>(i)].ConnFlag;
         for (int i = 0; i < m_ctx.m_nRxCount && !counter; ++i)
-            if (CompareExact(m_ctx.m_rxRecords[static_cast<size_t>(i)].IpAddr, request.Address))
+            if (CompareExact(m_ctx.m_rxRecords[static_cast<size_t>(i)].IpAddr, address))
                 counter = &m_ctx.m_rxRecords[static_cast<size_t>(i)].ConnFlag;
         if (counter) {
             *counter += 2;
             if (*counter > GIVE_UP_COUNT) {
-                CancelIpCommands(request.Address);
+                CancelIpCommands(address);
                 if (*counter < 40) {
                     *counter += GIVE_UP_COUNT;
                     m_host.RefreshDeviceViews();
                 }
             }
         }
-        send();
+        // The second try's outcome is not looked at; the next command waits for it.
+        m_send.retry = true;
+        StartSend();
     }
     line += u"\r\n";
     if (m_host.GetGuiEventLog() > 0)
         m_host.AppendLog(line);
     if (opcode == OPCODE_REBOOT)
         m_host.RunWaitCountdown(0, 10);
+}
+
+// True while a send still runs; one that ended is finished here.
+bool CAvoipCommandQueue::PollPendingSend()
+{
+    if (!m_send.waiting)
+        return false;
+    const comm::TcpSendState s = m_port.PollTcpSend();
+    if (s == comm::TcpSendState::Pending)
+        return true;
+    m_send.waiting = false;
+    if (!m_send.retry)
+        FinishIpCommand(s == comm::TcpSendState::Sent);
+    return m_send.waiting;
 }
 
 // ---- the ticks ------------------------------------------------------------------------
@@ -256,6 +301,9 @@ void CAvoipCommandQueue::ProcessIpCommandQueue()
         return;
     if (!m_port.IsOpen())
         m_port.Open();
+    // One command at a time: the next waits until the send before it ended.
+    if (PollPendingSend())
+        return;
 
     IpCommandRequest head;
     {

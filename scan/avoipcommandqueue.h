@@ -10,6 +10,9 @@
 
 #include <atomic>
 #include <mutex>
+#include <vector>
+
+#include "comm/tcpconnect.h"
 
 #include "platform/cstring.h"
 #include "platform/timers.h"
@@ -59,7 +62,11 @@ public:
     void SetFirmwareChunk(const BYTE* data, int length);
 
     // ---- sending and the ticks (UI thread) --------------------------------------
+    // Sends without blocking: a send that does not end at once is finished by
+    // a later tick (its log line, and on failure its second try, come then),
+    // and the ticks send nothing else until it has ended.
     void SendIpCommand(IpCommandRequest request);
+    bool IsSendPending() const { return m_send.waiting; }
     void ProcessIpCommandQueue();
     void OnIpDevicePollTimer();
     void RunSystemConfigDownload();
@@ -80,6 +87,21 @@ public:
     std::atomic<int> m_nReplyState{0};
 
 private:
+    // The command whose send runs: what its end needs.
+    struct PendingSend {
+        CString address;
+        CString target;
+        int opcode = 0;
+        CString line;
+        std::vector<BYTE> bytes;
+        bool addressOk = false;
+        bool retry = false;
+        bool waiting = false;
+        comm::TcpSendState result = comm::TcpSendState::Idle;
+    };
+    comm::TcpSendState StartSend();
+    void FinishIpCommand(bool sent);
+    bool PollPendingSend();
     void GiveUpOrPoll(ScannedUnitCommon& record, int& connFlag, int* pendingMask, bool encoder);
     void QueueRead(const CString& address, int opcode);
 
@@ -101,4 +123,5 @@ private:
 
     int m_nPollIndex = 0;
     int m_nPollTicks = 0;
+    PendingSend m_send;
 };

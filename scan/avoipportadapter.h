@@ -9,10 +9,16 @@ public:
     explicit CAvoipCmdPortTransport(CAvoipCmdPort& port) : m_port(port) {}
     bool IsOpen() const override { return m_port.IsOpen(); }
     bool Open() override { return m_port.Open(); }
+    void SetLocalAddress(const CString& address) override { m_port.SetLocalAddress(address); }
     bool SendTcp(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
         return m_port.SendTcp(address, port, data, length);
     }
+    comm::TcpSendState StartTcpSend(const CString& address, uint16_t port, const BYTE* data, int length) override
+    {
+        return m_port.StartTcpSend(address, port, data, length);
+    }
+    comm::TcpSendState PollTcpSend() override { return m_port.PollTcpSend(); }
     bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
         return m_port.SendTo(address, port, data, length);

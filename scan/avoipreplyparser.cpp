@@ -376,33 +376,21 @@ void Reply::ScanReply()
 }  // namespace
 
 CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue)
-    : m_ctx(context), m_host(host), m_queue(queue), m_slots(AVOIP_REPLY_SLOTS)
+    : m_ctx(context), m_host(host), m_queue(queue)
 {
 }
 
 bool CAvoipReplyParser::AddReplySlot(const BYTE* data, int length, uint32_t sourceIp)
 {
-    if (m_nReplyCount >= AVOIP_REPLY_SLOTS)
-        return false;
-    AvoipReplySlot& slot = m_slots[static_cast<size_t>(m_nReplyCount)];
-    const int n = data ? std::clamp(length, 0, iptv::SLOT_SIZE) : 0;
-    std::memset(slot.data, 0, sizeof(slot.data));
-    if (n > 0)
-        std::memcpy(slot.data, data, static_cast<size_t>(n));
-    slot.length = n;
-    slot.sourceIp = sourceIp;
-    ++m_nReplyCount;
-    return true;
+    return m_slots.Add(data, length, sourceIp);
 }
 
 void CAvoipReplyParser::ParseAvoipReplies()
 {
-    for (int i = 0; i < m_nReplyCount; ++i)
-        ParseSlot(m_slots[static_cast<size_t>(i)]);
-    m_nReplyCount = 0;
+    m_slots.ReadAll([this](const comm::ReplySlot& slot) { ParseSlot(slot); });
 }
 
-void CAvoipReplyParser::ParseSlot(const AvoipReplySlot& slot)
+void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
 {
     const BYTE* d = slot.data;
     const int size = slot.length;

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "comm/replyslots.h"
 #include "comm/slotring.h"
 #include "iptv/iptvpacket.h"
 #include "platform/cstring.h"
@@ -25,16 +26,6 @@
 class CScanContext;
 class CScanHost;
 class CAvoipCommandQueue;
-
-// One received packet: its first at most 128 bytes, how many there are and the
-// sender's IPv4 address (host byte order; 0 when unknown).
-struct AvoipReplySlot {
-    BYTE data[iptv::SLOT_SIZE] = {};
-    int length = 0;
-    uint32_t sourceIp = 0;
-};
-
-constexpr int AVOIP_REPLY_SLOTS = 512;
 
 class CAvoipReplyParser {
 public:
@@ -48,10 +39,7 @@ public:
     template <class Records>
     void OnAvoipCmdData(const Records& records)
     {
-        bool added = false;
-        for (const auto& r : records)
-            added = AddReplySlot(r.data, r.length, r.sourceIp) || added;
-        if (added)
+        if (m_slots.AddAll(records))
             ParseAvoipReplies();
     }
     // The same for the command port's ring (CAvoipCmdPort::Ring()).
@@ -66,9 +54,9 @@ public:
     bool AddReplySlot(const BYTE* data, int length, uint32_t sourceIp);
     // Parses slots 0 .. count - 1 in order, then empties the table.
     void ParseAvoipReplies();
-    int GetReplyCount() const { return m_nReplyCount; }
+    int GetReplyCount() const { return m_slots.GetCount(); }
     // Forgets replies waiting in the table (a firmware upload starts afresh).
-    void ClearReplies() { m_nReplyCount = 0; }
+    void ClearReplies() { m_slots.Clear(); }
 
     // Status of the last firmware-upgrade reply: 0 chunk accepted, 1 processing,
     // 2 done, other values an error code. Read by the upgrade dialogs.
@@ -77,11 +65,10 @@ public:
     BYTE m_bScanReplyFlag = 0;
 
 private:
-    void ParseSlot(const AvoipReplySlot& slot);
+    void ParseSlot(const comm::ReplySlot& slot);
 
     CScanContext& m_ctx;
     CScanHost& m_host;
     CAvoipCommandQueue& m_queue;
-    std::vector<AvoipReplySlot> m_slots;
-    int m_nReplyCount = 0;
+    comm::CReplySlotTable m_slots;
 };

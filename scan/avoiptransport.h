@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "comm/tcpconnect.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -13,8 +14,19 @@ public:
     virtual ~CAvoipCmdTransport() = default;
     virtual bool IsOpen() const = 0;
     virtual bool Open() = 0;
+    // The chosen adapter's address (any written form); datagrams, broadcasts
+    // too, leave from it and by its adapter.
+    virtual void SetLocalAddress(const CString& address) = 0;
     // One-shot TCP: connect (waiting at most 1 s), send the bytes once, close.
     virtual bool SendTcp(const CString& address, uint16_t port, const BYTE* data, int length) = 0;
+    // The same send for the UI thread: Sent or Failed when it ended at once,
+    // else Pending, and PollTcpSend reports its end once. A transport without
+    // a non-blocking form ends every send inside StartTcpSend.
+    virtual comm::TcpSendState StartTcpSend(const CString& address, uint16_t port, const BYTE* data, int length)
+    {
+        return SendTcp(address, port, data, length) ? comm::TcpSendState::Sent : comm::TcpSendState::Failed;
+    }
+    virtual comm::TcpSendState PollTcpSend() { return comm::TcpSendState::Idle; }
     // One datagram; an empty address means the broadcast address.
     virtual bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) = 0;
 };

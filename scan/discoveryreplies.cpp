@@ -64,34 +64,22 @@ CString Wide(const std::string& narrow)
 }  // namespace
 
 CDiscoveryReplies::CDiscoveryReplies(CScanContext& context, CScanHost& host)
-    : m_ctx(context), m_host(host), m_slots(DISCOVERY_SLOTS)
+    : m_ctx(context), m_host(host)
 {
 }
 
 bool CDiscoveryReplies::AddReplySlot(const BYTE* data, int length, uint32_t sourceIp)
 {
-    if (m_nCount >= DISCOVERY_SLOTS)
-        return false;
-    Slot& slot = m_slots[static_cast<size_t>(m_nCount)];
-    const int n = data ? std::clamp(length, 0, DISCOVERY_SLOT_SIZE) : 0;
-    std::memset(slot.data, 0, sizeof(slot.data));
-    if (n > 0)
-        std::memcpy(slot.data, data, static_cast<size_t>(n));
-    slot.length = n;
-    slot.sourceIp = sourceIp;
-    ++m_nCount;
-    return true;
+    return m_slots.Add(data, length, sourceIp);
 }
 
 void CDiscoveryReplies::BuildProductRecords(ScanProbeList& probes)
 {
     // Slots added while the records are read are read in the same run.
-    for (int i = 0; i < m_nCount; ++i)
-        ReadSlot(m_slots[static_cast<size_t>(i)], probes);
-    m_nCount = 0;
+    m_slots.ReadAll([&](const comm::ReplySlot& slot) { ReadSlot(slot, probes); });
 }
 
-void CDiscoveryReplies::ReadSlot(const Slot& slot, ScanProbeList& probes)
+void CDiscoveryReplies::ReadSlot(const comm::ReplySlot& slot, ScanProbeList& probes)
 {
     Record rec(slot.data, slot.length);
     if (rec.StartsWith(std::string_view(PROBE_LT650, PROBE_TEXT_LENGTH)))

@@ -9,15 +9,13 @@
 #include <vector>
 
 #include "platform/cstring.h"
+#include "comm/replyslots.h"
 #include "comm/slotring.h"
 #include "platform/types.h"
 #include "scan/probelist.h"
 
 class CScanContext;
 class CScanHost;
-
-constexpr int DISCOVERY_SLOT_SIZE = 128;
-constexpr int DISCOVERY_SLOTS = 512;
 
 // The probe texts (13 bytes, no terminator) for UDP 4579.
 inline constexpr char PROBE_NX470[] = "name=ZV-NX470";
@@ -46,10 +44,7 @@ public:
     template <class Records>
     void OnScanPortData(const Records& records, ScanProbeList& probes)
     {
-        bool added = false;
-        for (const auto& r : records)
-            added = AddReplySlot(r.data, r.length, r.sourceIp) || added;
-        if (added && !m_bBusy) {
+        if (m_slots.AddAll(records) && !m_bBusy) {
             m_bBusy = true;
             BuildProductRecords(probes);
             m_bBusy = false;
@@ -69,20 +64,14 @@ public:
     bool AddReplySlot(const BYTE* data, int length, uint32_t sourceIp);
     // Reads every slot, then empties them.
     void BuildProductRecords(ScanProbeList& probes);
-    int GetSlotCount() const { return m_nCount; }
+    int GetSlotCount() const { return m_slots.GetCount(); }
     bool IsBusy() const { return m_bBusy; }
 
 private:
-    struct Slot {
-        BYTE data[DISCOVERY_SLOT_SIZE] = {};
-        int length = 0;
-        uint32_t sourceIp = 0;
-    };
-    void ReadSlot(const Slot& slot, ScanProbeList& probes);
+    void ReadSlot(const comm::ReplySlot& slot, ScanProbeList& probes);
 
     CScanContext& m_ctx;
     CScanHost& m_host;
-    std::vector<Slot> m_slots;
-    int m_nCount = 0;
+    comm::CReplySlotTable m_slots;
     bool m_bBusy = false;
 };

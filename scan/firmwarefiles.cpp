@@ -14,6 +14,7 @@
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "platform/files.h"
+#include "platform/hexdigits.h"
 #include "platform/modal.h"
 #include "platform/profile.h"
 #include "scan/scancontext.h"
@@ -77,11 +78,6 @@ bool IsAsciiAlnum(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-bool IsHexDigit(char c)
-{
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
 bool StartsWithNoCase(std::string_view text, std::string_view prefix)
 {
     if (text.size() < prefix.size())
@@ -105,7 +101,7 @@ bool CheckHost(std::string_view host, std::string* out)
         if (host.size() < 4 || host.back() != ']')
             return false;
         for (char c : host.substr(1, host.size() - 2))
-            if (!IsHexDigit(c) && c != ':' && c != '.')
+            if (!platform::IsHexDigit(c) && c != ':' && c != '.')
                 return false;
         *out = std::string(host);
         return true;
@@ -348,13 +344,18 @@ bool CFirmwareFiles::MakeDownloadUrl(std::string_view path, std::string* url)
     return true;
 }
 
-DWORD CFirmwareFiles::Fetch(std::string_view path, BYTE* block, DWORD capacity)
+std::vector<BYTE> CFirmwareFiles::Fetch(std::string_view path, DWORD capacity)
 {
     std::string url;
     if (!MakeDownloadUrl(path, &url))
-        return 0;
-    CWebGrab grab;
-    return grab.GetFile(CString::FromUtf8(url), block, capacity, FIRMWARE_AGENT, nullptr);
+        return {};
+    // On a worker: the window keeps running, shows the progress and takes Cancel.
+    CWebGrabTask task;
+    task.RunWaiting(CString::FromUtf8(url), capacity, FIRMWARE_AGENT, FIRMWARE_DOWNLOAD_TEXT);
+    const CString reason = task.ErrorText();
+    if (!reason.IsEmpty())
+        LogTimed(CString::FromUtf8(url) + u": " + reason + u"\r\n");
+    return task.TakeData();
 }
 
 FirmwareRecord& CFirmwareFiles::Slot(const FirmwareKey& key, bool fromFile)
@@ -390,12 +391,12 @@ FirmwareRecord* CFirmwareFiles::DownloadFirmwareDescriptor(int typeCode, int key
     FirmwareRecord& slot = Slot(*key, false);
     if (!slot.ImageData) {
         const char* path = typeCode == 28 && keypadVersion == 2 ? KEYPAD_V2_PATH : key->path;
-        std::unique_ptr<BYTE[]> block(new BYTE[FIRMWARE_PACKAGE_CAPACITY]);
         m_host.BeginWaitCursor();
-        const DWORD received = Fetch(path, block.get(), FIRMWARE_PACKAGE_CAPACITY);
+        const std::vector<BYTE> block = Fetch(path, FIRMWARE_PACKAGE_CAPACITY);
         m_host.EndWaitCursor();
         FirmwarePackage package;
-        const FirmwarePackageStatus status = ParseFirmwarePackage(block.get(), received, &package);
+        const FirmwarePackageStatus status =
+            ParseFirmwarePackage(block.empty() ? nullptr : block.data(), block.size(), &package);
         if (status == FirmwarePackageStatus::Empty) {
             LogTimed(u"Firmware Download Unsuccessful\r\n");
         } else if (status != FirmwarePackageStatus::Ok || !IsAcceptedFirmwareName(key->downloadedNames, package.model)) {
@@ -424,22 +425,22 @@ FirmwareRecord* CFirmwareFiles::DownloadFirmwareImage(int typeCode, int variant)
     m_fromFile[key->kind] = false;
     FirmwareRecord& slot = Slot(*key, false);
     if (!slot.ImageData) {
-        std::unique_ptr<BYTE[]> block(new BYTE[VIDEO_IMAGE_CAPACITY]);
         m_host.BeginWaitCursor();
-        const DWORD received = Fetch(key->path, block.get(), VIDEO_IMAGE_CAPACITY);
+        std::vector<BYTE> block = Fetch(key->path, VIDEO_IMAGE_CAPACITY);
+        const auto received = static_cast<DWORD>(block.size());
         if (received == 0) {
             LogTimed(u"Video Firmware Download Unsuccessful\r\n");
         } else {
             std::unique_ptr<BYTE[]> image = NewImage(received);
-            std::memcpy(image.get(), block.get(), received);
-            block.reset();
+            std::memcpy(image.get(), block.data(), received);
+            std::vector<BYTE>().swap(block);
             slot.ImageData = std::move(image);
             slot.Header.ImageLength = received;
             // The descriptor belongs to this image: the old one never stays.
             std::string descriptorPath(key->path);
             descriptorPath.replace(descriptorPath.size() - 3, 3, "zvv");
-            std::vector<BYTE> text(VIDEO_DESCRIPTOR_FETCH_CAPACITY);
-            const DWORD length = Fetch(descriptorPath, text.data(), VIDEO_DESCRIPTOR_FETCH_CAPACITY);
+            const std::vector<BYTE> text = Fetch(descriptorPath, VIDEO_DESCRIPTOR_FETCH_CAPACITY);
+            const auto length = static_cast<DWORD>(text.size());
             SetDescription(slot, text.data(), length);
             if (length == 0)
                 LogTimed(u"Video Firmware Info Download Failed\r\n");

@@ -9,9 +9,10 @@
 // as it was.
 //
 // Downloads come from the download server of the settings ([Project]
-// "download_server" in ZVMS_Pro.ini) under fixed paths; a download blocks the
-// UI thread until it has ended. Images are data: they are kept and sent to
-// units, never run.
+// "download_server" in ZVMS_Pro.ini) under fixed paths. A download runs on a
+// worker thread; the caller waits for it through the UI-thread wait, so the
+// window keeps running and shows its progress with Cancel. Images are data:
+// they are kept and sent to units, never run.
 //
 // The class is also the firmware TFTP session's owner: it starts the upload
 // (timer key 4 through the frame's countdown times its start delay, then the
@@ -43,6 +44,7 @@ constexpr const char16_t* FIRMWARE_SERVER_SECTION = u"Project";
 constexpr const char16_t* FIRMWARE_SERVER_KEY = u"download_server";
 
 constexpr const char16_t* FIRMWARE_AGENT = u"WebGrab demo";
+constexpr const char16_t* FIRMWARE_DOWNLOAD_TEXT = u"Downloading firmware...";
 constexpr DWORD FIRMWARE_PACKAGE_CAPACITY = 16777216;   // 16 MiB
 constexpr DWORD VIDEO_IMAGE_CAPACITY = 33554432;        // 32 MiB
 // A longer descriptor is cut to its first 1023 bytes; one beyond this fails.
@@ -186,8 +188,10 @@ private:
     const FirmwareKey* ChosenFileKey(int typeCode, int variant, bool video, const CString& path, struct stat* st);
     FirmwareRecord& Slot(const FirmwareKey& key, bool fromFile);
     FirmwareRecord* InUse(const FirmwareKey* key, int* fromFile);
-    // Fetches a server path into the block; the bytes stored, 0 on any failure.
-    DWORD Fetch(std::string_view path, BYTE* block, DWORD capacity);
+    // Fetches a server path (at most `capacity` bytes) on a worker thread,
+    // waiting through the UI-thread wait; empty on any failure, whose reason
+    // is logged.
+    std::vector<BYTE> Fetch(std::string_view path, DWORD capacity);
     // The unit whose loading dialog shows the upload.
     CSDevice* LoadingUnit() const;
     void LogTimed(const CString& text);

@@ -8,6 +8,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "dialogs/scanprogress.h"
+#include "iptv/iptvpacket.h"
 #include "platform/modal.h"
 #include "platform/uiwait.h"
 #include "scan/avoipcommandqueue.h"
@@ -152,6 +153,9 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
             m_strNetworkPrefix = prefix;  // no scan yet in this run: probe the scanned network
     }
 
+    // The broadcasts leave by the chosen adapter, whatever the routing table says.
+    m_cmdPort.SetLocalAddress(m_ctx.m_strScannedNetwork);
+    m_discoveryPort.SetLocalAddress(m_ctx.m_strScannedNetwork);
     if (!m_cmdPort.IsOpen())
         m_cmdPort.Open();
     if (!m_discoveryPort.IsOpen())
@@ -180,10 +184,11 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
 
     // The queue may have built commands in the packet buffer during the wait.
     RebuildScanPacket();
-    BroadcastProbe(PROBE_NX470);
+    const bool probeSent = BroadcastProbe(PROBE_NX470);
     platform::WaitOnUiThread(100);
-    m_queue.BroadcastScanPacket();
-    LogScanSent();
+    const bool packetSent = BroadcastScanPacket();
+    if (probeSent && packetSent)
+        LogScanSent();
 
     m_host.ResetIoLinkMode();
     m_host.LoadSwitchFiles();
@@ -218,9 +223,27 @@ CString CNetworkScan::RebuildScanPacket()
     return prefix;
 }
 
-void CNetworkScan::BroadcastProbe(const char* text)
+bool CNetworkScan::BroadcastProbe(const char* text)
 {
-    m_discoveryPort.SendTo(CString(), SCAN_PROBE_PORT, reinterpret_cast<const BYTE*>(text), PROBE_TEXT_LENGTH);
+    const bool sent =
+        m_discoveryPort.SendTo(CString(), SCAN_PROBE_PORT, reinterpret_cast<const BYTE*>(text), PROBE_TEXT_LENGTH);
+    if (!sent)
+        LogBroadcastFailed(CString::FromLatin1(text), SCAN_PROBE_PORT);
+    return sent;
+}
+
+bool CNetworkScan::BroadcastScanPacket()
+{
+    const bool sent = m_queue.BroadcastScanPacket();
+    if (!sent)
+        LogBroadcastFailed(u"Scan", iptv::REPLY_PORT);
+    return sent;
+}
+
+void CNetworkScan::LogBroadcastFailed(const CString& what, uint16_t port)
+{
+    m_host.AppendLog(m_host.MakeLogTimestamp() + u"Broadcast of \"" + what +
+                     CString::Formatted(u"\" to UDP %d failed\r\n", static_cast<int>(port)));
 }
 
 void CNetworkScan::LogScanSent() { m_host.AppendLog(m_host.MakeLogTimestamp() + u"T >> \"Scan\"\r\n"); }
@@ -275,11 +298,11 @@ void CNetworkScan::OnNetworkScanTick()
             m_host.OnTcpClientData(0, 0);
         if (tick == 128 || tick == 384) {
             m_strNetworkPrefix = RebuildScanPacket();
-            BroadcastProbe(PROBE_NX470);
-            LogScanSent();
+            if (BroadcastProbe(PROBE_NX470))
+                LogScanSent();
         } else if (tick == 129 || tick == 255) {
             m_strNetworkPrefix = RebuildScanPacket();
-            m_queue.BroadcastScanPacket();
+            BroadcastScanPacket();
         } else if (tick == 256) {
             m_strNetworkPrefix = RebuildScanPacket();
             BroadcastProbe(PROBE_LT650);

@@ -32,6 +32,8 @@ public:
     virtual ~CScanDiscoveryPort() = default;
     virtual bool IsOpen() const = 0;
     virtual bool Open() = 0;
+    // The chosen adapter's address; the probes leave from it and by its adapter.
+    virtual void SetLocalAddress(const CString& address) = 0;
     // One datagram; an empty address means the broadcast address.
     virtual bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) = 0;
 };
@@ -111,7 +113,10 @@ private:
     // Sender fields (the scanned network, reply port 9002) and fixed bytes of
     // the scan packet; returns the network prefix.
     CString RebuildScanPacket();
-    void BroadcastProbe(const char* text);
+    // Each broadcast that fails is logged as failed; true when it went out.
+    bool BroadcastProbe(const char* text);
+    bool BroadcastScanPacket();
+    void LogBroadcastFailed(const CString& what, uint16_t port);
     void LogScanSent();
     void FillProbeList();
     // Scanned records of both tables plus encoder and decoder devices.

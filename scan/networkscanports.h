@@ -10,6 +10,7 @@ public:
     explicit CUdpScanPortAdapter(CUdpScanPort& port) : m_port(port) {}
     bool IsOpen() const override { return m_port.IsOpen(); }
     bool Open() override { return m_port.Open(); }
+    void SetLocalAddress(const CString& address) override { m_port.SetLocalAddress(address); }
     bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
         return m_port.SendTo(address, port, data, length);

@@ -99,11 +99,8 @@ std::string ToLatin1(const CString& text)
     std::string out;
     out.reserve(s.size());
     for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
+        const char32_t c = platform::ReadCodePoint(s, i);
+        if (platform::IsSurrogate(c)) {
             out += '?';
             continue;
         }

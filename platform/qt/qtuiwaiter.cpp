@@ -92,7 +92,7 @@ WaitResult QtUiWaiter::Wait(const WaitRequest& r)
         layout->addWidget(label);
         bar = new QProgressBar(window);
         bar->setObjectName(kProgressName);
-        bar->setRange(0, static_cast<int>(std::min<UINT>(r.ms, 0x7FFFFFFF)));
+        bar->setRange(0, r.percent ? 100 : static_cast<int>(std::min<UINT>(r.ms, 0x7FFFFFFF)));
         bar->setValue(0);
         bar->setTextVisible(false);
         layout->addWidget(bar);
@@ -114,7 +114,7 @@ WaitResult QtUiWaiter::Wait(const WaitRequest& r)
         const int64_t elapsed = std::max<int64_t>(0, m_clock.NowMs() - start);
         const int64_t shown = std::min<int64_t>(elapsed, r.ms);
         if (bar)
-            bar->setValue(static_cast<int>(shown));
+            bar->setValue(r.percent ? std::clamp(r.percent(), 0, 100) : static_cast<int>(shown));
         if (r.progress)
             r.progress(shown);
         if (r.cancelFlag && r.cancelFlag->load())

@@ -123,6 +123,29 @@ TEST_F(ProbePool, AnsweringSilentAndResettingConsolesAcrossTheWholeList)
     EXPECT_TRUE(pool.IsIdle());
 }
 
+TEST_F(ProbePool, AddressesWithoutAHostDoNotHoldBackTheOthers)
+{
+    SimUnit console(hosts[0], {"--console", "normal", "--console-model", "ZV-NX470DEC", "--inputs", "0", "--outputs",
+                               "0"});
+    ASSERT_TRUE(console.Ready());
+    // The /24 first, nearly all of it without a host (ARP gives up after
+    // about 3 s), then the console far behind them.
+    FillSubnet(255);
+    pool.WithList([&](TelnetScanArray& list) { list[300].Address = CString(console.Addr()); });
+    pool.Reset();
+    pool.Step();
+    int busyAtAnswer = 0;
+    for (int i = 0; i < 20000 && busyAtAnswer == 0; ++i) {
+        if (!pool.GetEntry(300).ReplyText.IsEmpty())
+            busyAtAnswer = pool.CountBusySlots();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // The console answered while far more than 24 unanswered probes still waited.
+    EXPECT_GT(busyAtAnswer, 3 * PROBE_SLOT_COUNT);
+    ASSERT_TRUE(RunPool(pool, 60000));
+    EXPECT_NE(pool.GetEntry(300).ReplyText.Find(u"ZV-NX470DEC"), -1);
+}
+
 TEST_F(ProbePool, ShortAnswerControlBoxAndUnlockWord)
 {
     SimUnit shortOne(hosts[0], {"--console", "short", "--console-model", "ZV-NX470ENC", "--name", "Hall"});

@@ -12,7 +12,8 @@
 //     --oversize          before the discovery answer, send a 1500-byte datagram and an empty one
 //     --avoip enc|dec|off family answering "IPTV_CMD" (default off)
 //     --group G --mac M   group ID and MAC ("3A:C4:17:00:00:11")
-//     --tcp-reply normal|split|coalesce|udp   how TCP 9001 commands are answered
+//     --tcp-reply normal|split|coalesce|udp|stuck   how TCP 9001 commands are answered
+//                         (stuck: never accepted; once the backlog is full, connects hang)
 //     --console normal|short|silent|reset|off
 //     --console-model M   model name in the console's status answer (e.g. ZV-NX470DEC-II)
 //     --status-form F     the status answer's layout: "plain" (default, short labelled
@@ -113,13 +114,13 @@ int BindUdp(uint16_t port)
     return s;
 }
 
-int Listen(uint16_t port)
+int Listen(uint16_t port, int backlog = 64)
 {
     int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int on = 1;
     setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in a = Addr(INADDR_ANY, port);
-    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, 64) != 0) {
+    if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(s, backlog) != 0) {
         std::perror("zvsim_unit: listen");
         std::exit(1);
     }
@@ -513,7 +514,8 @@ int main(int argc, char** argv)
 
     int discovery = BindUdp(4579);
     int udp9002 = BindUdp(9002);
-    int tcp9001 = Listen(9001);
+    const bool stuck = g.tcpReply == "stuck";
+    int tcp9001 = Listen(9001, stuck ? 0 : 64);
     int tcp23 = g.console == "off" ? -1 : Listen(23);
     if (!g.ready.empty())
         std::ofstream(g.ready) << "ready\n";
@@ -522,7 +524,8 @@ int main(int argc, char** argv)
     std::map<int, Bytes> commands;  // accepted 9001 connections
     std::vector<uint8_t> buf(4096);
     for (;;) {
-        std::vector<pollfd> fds = {{discovery, POLLIN, 0}, {udp9002, POLLIN, 0}, {tcp9001, POLLIN, 0}, {tcp23, POLLIN, 0}};
+        std::vector<pollfd> fds = {
+            {discovery, POLLIN, 0}, {udp9002, POLLIN, 0}, {stuck ? -1 : tcp9001, POLLIN, 0}, {tcp23, POLLIN, 0}};
         // Sockets accepted below join the poll set on the next turn.
         const size_t polledConsoles = consoles.size();
         std::vector<int> polledCommands;

@@ -67,19 +67,35 @@ static std::vector<std::string> Words(const char* env)
     return out;
 }
 
-std::vector<NetnsHost> NetnsHosts()
+static std::vector<NetnsHost> HostsOf(const char* namesEnv, const char* addrsEnv)
 {
-    std::vector<std::string> names = Words("ZV_NETNS_HOSTS");
-    std::vector<std::string> addrs = Words("ZV_NETNS_ADDRS");
+    std::vector<std::string> names = Words(namesEnv);
+    std::vector<std::string> addrs = Words(addrsEnv);
     std::vector<NetnsHost> out;
     for (size_t i = 0; i < names.size() && i < addrs.size(); ++i)
         out.push_back({names[i], addrs[i]});
     return out;
 }
 
+std::vector<NetnsHost> NetnsHosts()
+{
+    return HostsOf("ZV_NETNS_HOSTS", "ZV_NETNS_ADDRS");
+}
+
+std::vector<NetnsHost> NetnsHosts2()
+{
+    return HostsOf("ZV_NETNS_HOSTS2", "ZV_NETNS_ADDRS2");
+}
+
 std::string NetnsSelfAddr()
 {
     const char* v = std::getenv("ZV_NETNS_SELF_ADDR");
+    return v ? v : "";
+}
+
+std::string NetnsSelfAddr2()
+{
+    const char* v = std::getenv("ZV_NETNS_SELF_ADDR2");
     return v ? v : "";
 }
 

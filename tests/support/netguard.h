@@ -21,5 +21,9 @@ struct NetnsHost {
 std::vector<NetnsHost> NetnsHosts();
 // This process's own address in the test network.
 std::string NetnsSelfAddr();
+// The second network of `zvnet.sh --net2`: its hosts and this process's
+// address there (empty without it).
+std::vector<NetnsHost> NetnsHosts2();
+std::string NetnsSelfAddr2();
 
 }  // namespace zvtest

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 #include <vector>
@@ -84,6 +85,32 @@ TEST(QtUiWaiter, WaitWindowIsModalShowsTheTextAndTakesCancel)
     EXPECT_EQ(waiter.Wait(r), WaitResult::Cancelled);
     EXPECT_TRUE(sawWindow);
     EXPECT_EQ(waiter.CurrentWaitWindow(), nullptr);
+}
+
+TEST(QtUiWaiter, BarShowsTheShareOfTheWorkWhenTheWaitGivesOne)
+{
+    QtUiWaiter waiter;
+    for (int share : {40, 250}) {
+        int shown = -1;
+        int maximum = -1;
+        QTimer::singleShot(20, [&] {
+            QWidget* w = waiter.CurrentWaitWindow();
+            ASSERT_NE(w, nullptr);
+            auto* bar = w->findChild<QProgressBar*>(QtUiWaiter::kProgressName);
+            ASSERT_NE(bar, nullptr);
+            shown = bar->value();
+            maximum = bar->maximum();
+            w->findChild<QPushButton*>(QtUiWaiter::kCancelName)->click();
+        });
+        WaitRequest r;
+        r.ms = 600000;
+        r.text = u"Downloading firmware...";
+        r.canCancel = true;
+        r.percent = [share] { return share; };
+        EXPECT_EQ(waiter.Wait(r), WaitResult::Cancelled);
+        EXPECT_EQ(maximum, 100);
+        EXPECT_EQ(shown, std::min(share, 100));
+    }
 }
 
 TEST(QtUiWaiter, WindowWithoutCancelIgnoresEscapeAndClose)

@@ -81,6 +81,7 @@ public:
         uint16_t port;
         std::vector<BYTE> bytes;
         bool tcp;
+        std::string from;  // the local address set when it was sent
     };
     bool IsOpen() const override { return open; }
     bool Open() override
@@ -89,19 +90,41 @@ public:
         open = true;
         return true;
     }
+    void SetLocalAddress(const CString& address) override { localAddress = address.ToUtf8(); }
     bool SendTcp(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
-        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true});
+        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true, localAddress});
         return tcpResult;
     }
+    // With holdTcp set, every TCP send runs until the test ends it (EndTcpSend).
+    comm::TcpSendState StartTcpSend(const CString& address, uint16_t port, const BYTE* data, int length) override
+    {
+        if (!holdTcp)
+            return CAvoipCmdTransport::StartTcpSend(address, port, data, length);
+        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true});
+        held = comm::TcpSendState::Pending;
+        return held;
+    }
+    comm::TcpSendState PollTcpSend() override
+    {
+        const comm::TcpSendState s = held;
+        if (s != comm::TcpSendState::Pending)
+            held = comm::TcpSendState::Idle;
+        return s;
+    }
+    void EndTcpSend(bool ok) { held = ok ? comm::TcpSendState::Sent : comm::TcpSendState::Failed; }
     bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
-        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), false});
-        return true;
+        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), false, localAddress});
+        return udpResult;
     }
     bool open = true;
+    bool udpResult = true;
+    std::string localAddress;
     int opens = 0;
     bool tcpResult = true;
+    bool holdTcp = false;
+    comm::TcpSendState held = comm::TcpSendState::Idle;
     std::vector<Sent> sent;
 };
 

@@ -170,6 +170,55 @@ TEST_F(CommandQueue, FailedSendFindsTheUnitByExactText)
     EXPECT_EQ(dec.ConnFlag, 2);
 }
 
+TEST_F(CommandQueue, ASendThatRunsOnIsEndedByALaterTickAndHoldsBackTheNextCommand)
+{
+    ScannedTxRecord& enc = AddEncoder("192.168.1.20");
+    port.holdTcp = true;
+    queue.QueueIpCommand(Request("192.168.1.20", 13));
+    queue.QueueIpCommand(Request("192.168.1.21", 15));
+    Start();
+    Tick();
+    EXPECT_EQ(SentOpcodes(), (std::vector<int>{13}));
+    EXPECT_TRUE(queue.IsSendPending());
+    EXPECT_TRUE(host.log.empty()) << "its line waits for its end";
+    Tick(3);
+    EXPECT_EQ(SentOpcodes(), (std::vector<int>{13})) << "nothing else goes while it runs";
+
+    port.EndTcpSend(false);
+    Tick();
+    EXPECT_EQ(enc.ConnFlag, 2);
+    ASSERT_EQ(host.log.size(), 1u);
+    EXPECT_EQ(host.log[0], u"12:00:00    T >> (192.168.1.20) \"Get LAN Status\" (R)\r\n");
+    EXPECT_EQ(SentOpcodes(), (std::vector<int>{13, 13})) << "the second try";
+    EXPECT_EQ(port.sent[1].bytes, port.sent[0].bytes);
+    Tick(2);
+    EXPECT_EQ(SentOpcodes().size(), 2u) << "the next command waits for the second try too";
+
+    port.EndTcpSend(false);  // a second try's failure is not counted
+    Tick();
+    EXPECT_EQ(enc.ConnFlag, 2);
+    EXPECT_EQ(SentOpcodes(), (std::vector<int>{13, 13, 15}));
+    port.EndTcpSend(true);
+    Tick();
+    EXPECT_FALSE(queue.IsSendPending());
+    EXPECT_EQ(host.log.back(), u"12:00:00    T >> (192.168.1.21) \"Get HDCP Status\"\r\n");
+    EXPECT_EQ(queue.GetQueuedCount(), 0);
+}
+
+TEST_F(CommandQueue, RebootCountdownStartsOnlyOnceItsSendHasEnded)
+{
+    port.holdTcp = true;
+    queue.QueueIpCommand(Request("192.168.1.20", 240));
+    Start();
+    Tick(2);
+    EXPECT_TRUE(host.waits.empty());
+    port.EndTcpSend(false);
+    Tick();
+    EXPECT_EQ(host.waits, (std::vector<int>{10}));
+    EXPECT_EQ(port.sent.size(), 1u) << "the reboot is not tried again";
+    EXPECT_FALSE(queue.IsSendPending());
+}
+
 TEST_F(CommandQueue, RebootWaitsTenSecondsAfterSendingAndItsFailureIsNeitherRetriedNorCounted)
 {
     ScannedTxRecord& enc = AddEncoder("192.168.1.20");

@@ -6,6 +6,7 @@
 
 #include "common/devicemodels.h"
 #include "common/strutil.h"
+#include "device/csdeviceconfigkeys.h"
 #include "device/deviceconfigfile.h"
 #include "devicetestsupport.h"
 
@@ -1168,6 +1169,36 @@ TEST(DeviceConfigKeys, RootKeysOfEachFamily)
         FillDevice(d, c.type);
         EXPECT_EQ(Keys(Write(d, c.avoip)), c.keys) << c.type << (c.avoip ? " avoip" : "");
     }
+}
+
+// The family table drives both directions: a code in two rows would be read by
+// the first one only, and a code past the model table can never be set.
+TEST(DeviceConfigKeys, EachTypeCodeHasAtMostOneFamily)
+{
+    uint64_t seen = 0;
+    for (const configkeys::ConfigFamily& f : configkeys::ConfigFamilies) {
+        EXPECT_EQ(f.typeCodes & seen, 0u) << std::hex << (f.typeCodes & seen);
+        EXPECT_EQ(f.typeCodes >> DEVICE_MODEL_COUNT, 0u);
+        seen |= f.typeCodes;
+    }
+    for (int type : {-1, 0, 14, 15, 16, 47, 48, 49, 64, 1000})
+        EXPECT_EQ(configkeys::ConfigFamilyOf(type), nullptr) << type;
+}
+
+// The RU-Rivaduro switcher reads identity block A but the writers give it
+// only the two common keys.
+TEST(DeviceConfigKeys, RivaduroReadsIdentityAButWritesNone)
+{
+    CSDevice d;
+    d.ReadConfigJson(Parse(R"({"DeviceType": "RU-Rivaduro", "DeviceName": "Hall", "MainVersion": "2.1.3",
+        "MainIPAddress": "10.0.0.7", "MainIPPort": "23"})"));
+    EXPECT_EQ(d.DeviceType, 45);
+    EXPECT_EQ(d.DeviceName, u"Hall");
+    EXPECT_EQ(d.NewDeviceName, u"Hall");
+    EXPECT_EQ(d.MainVersionNumber, 20103);
+    EXPECT_EQ(d.MainIPPort, u"23");
+    EXPECT_EQ(Keys(Write(d)), (std::set<std::string>{"DeviceType", "SpecControl"}));
+    EXPECT_EQ(Keys(Write(d, true)), (std::set<std::string>{"DeviceType", "SpecControl"}));
 }
 
 TEST(DeviceConfigKeys, TableElementKeys)

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/cstring.h"
+#include "platform/hexdigits.h"
 
 TEST(CString, ClampsOutOfRangeArguments)
 {
@@ -77,4 +81,45 @@ TEST(CString, ConvertsUtf8AndWide)
     EXPECT_EQ(CString(L"B\u00FCro \U0001F600"), s);
     EXPECT_EQ(CString("caf\xE9"), u"café");  // narrow text is taken byte for byte
     EXPECT_EQ(CString::FromUtf8("\xFF\xC3").ToUtf8(), "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+// Every UTF-16 reader steps through the text with ReadCodePoint: a pair is one
+// code point, anything else one unit, and lone halves come back unchanged.
+TEST(CString, ReadCodePointJoinsOnlyWellFormedPairs)
+{
+    struct Row {
+        std::u16string text;
+        std::vector<char32_t> points;
+        const char* utf8;
+    } rows[] = {
+        {u"a\U0001F600b", {U'a', 0x1F600, U'b'}, "a\xF0\x9F\x98\x80" "b"},
+        {{0xD83D}, {0xD83D}, "\xEF\xBF\xBD"},                              // high half at the end
+        {{0xDE00, u'x'}, {0xDE00, U'x'}, "\xEF\xBF\xBD" "x"},              // low half alone
+        {{0xDE00, 0xD83D}, {0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"},  // halves swapped
+        {{0xD83D, 0xD83D, 0xDE00}, {0xD83D, 0x1F600}, "\xEF\xBF\xBD\xF0\x9F\x98\x80"},
+        {{0xDBFF, 0xDFFF}, {0x10FFFF}, "\xF4\x8F\xBF\xBF"},
+    };
+    for (const Row& r : rows) {
+        std::vector<char32_t> got;
+        for (size_t i = 0; i < r.text.size(); ++i)
+            got.push_back(platform::ReadCodePoint(r.text, i));
+        EXPECT_EQ(got, r.points) << r.utf8;
+        EXPECT_EQ(platform::Utf16ToUtf8(r.text), r.utf8);
+    }
+    EXPECT_TRUE(platform::IsSurrogate(0xD800) && platform::IsSurrogate(0xDFFF));
+    EXPECT_FALSE(platform::IsSurrogate(0xD7FF) || platform::IsSurrogate(0xE000));
+}
+
+TEST(CString, HexDigitValueTakesBothCasesAndNothingElse)
+{
+    const std::u16string digits = u"0123456789abcdefABCDEF";
+    for (size_t i = 0; i < digits.size(); ++i)
+        EXPECT_EQ(platform::HexDigitValue(digits[i]), i < 16 ? static_cast<int>(i) : static_cast<int>(i) - 6);
+    // Neighbours of the ranges, a full-width digit, and a byte above 0x7F read
+    // through a signed char.
+    for (char32_t c : {U'/', U':', U'@', U'G', U'`', U'g', U' ', U'\0', char32_t(0xFF10), char32_t(0x10030)})
+        EXPECT_EQ(platform::HexDigitValue(c), -1) << static_cast<unsigned>(c);
+    EXPECT_EQ(platform::HexDigitValue(static_cast<char>(0xB0)), -1);
+    EXPECT_FALSE(platform::IsHexDigit(U'x'));
+    EXPECT_TRUE(platform::IsHexDigit(U'F'));
 }

@@ -18,6 +18,7 @@
 #include "device/csdevice.h"
 #include "device/firmwarerecord.h"
 #include "platform/profile.h"
+#include "platform/uiwait.h"
 #include "scan/firmwarefiles.h"
 #include "scan/waitcountdown.h"
 #include "tests/support/scriptedprompts.h"
@@ -435,7 +436,10 @@ TEST_F(FirmwareTable, FailedPackageDownloadsLogWhyAndLeaveTheSlotEmpty)
         FirmwareRecord* slot = files.DownloadFirmwareDescriptor(32, 1, 0);
         ASSERT_EQ(slot, &SlotOf(1, false)) << r.fault;
         EXPECT_FALSE(slot->ImageData) << r.fault;
-        EXPECT_EQ(log.LogText(), std::string("12:00:00    ") + r.line) << r.fault;
+        // A failed download also logs why, after its address.
+        const std::string why = r.onServer ? "" : "12:00:00    " + server.Setting().ToUtf8() +
+                                                      "/downloads/zv-LT650/ZV-LT650.zvf: The server answered with status 404.\r\n";
+        EXPECT_EQ(log.LogText(), why + "12:00:00    " + r.line) << r.fault;
         EXPECT_EQ(prompts.Prompts().back().text, NOT_FOUND_BOX) << r.fault;
         EXPECT_EQ(prompts.Prompts().back().type & 0xF, static_cast<UINT>(MB_OK)) << r.fault;
     }
@@ -512,8 +516,10 @@ TEST_F(FirmwareTable, VideoDescriptorMissingOrLongStillTakesTheImage)
     FirmwareRecord* r = files.DownloadFirmwareImage(42, 0);
     EXPECT_EQ(ImageOf(*r), "IMG");
     EXPECT_EQ(DescriptionOf(*r), "");
-    EXPECT_EQ(log.LogText(),
-              "12:00:00    Video Firmware Info Download Failed\r\n12:00:00    Video Firmware Download Successful\r\n");
+    EXPECT_EQ(log.LogText(), "12:00:00    " + server.Setting().ToUtf8() +
+                                 "/downloads/ZV-NX370/ZVNX370DEC.zvv: The server answered with status 404.\r\n"
+                                 "12:00:00    Video Firmware Info Download Failed\r\n"
+                                 "12:00:00    Video Firmware Download Successful\r\n");
 
     std::string longText = "version=7\r" + std::string(2000, 'x');
     server.Put("/downloads/ZV-NX470/ZVNX470DEC.bin", "IMG");
@@ -531,9 +537,48 @@ TEST_F(FirmwareTable, FailedVideoDownloadKeepsTheSlotAsItWas)
     EXPECT_EQ(files.DownloadFirmwareImage(37, 0), &slot);
     EXPECT_FALSE(slot.ImageData);
     EXPECT_EQ(DescriptionOf(slot), "device=old\r");
-    EXPECT_EQ(log.LogText(), "12:00:00    Video Firmware Download Unsuccessful\r\n");
+    EXPECT_EQ(log.LogText(), "12:00:00    " + server.Setting().ToUtf8() +
+                                 "/downloads/ZV-NX470/ZVNX470ENC.bin: The server answered with status 404.\r\n"
+                                 "12:00:00    Video Firmware Download Unsuccessful\r\n");
     EXPECT_EQ(prompts.Prompts().at(0).text, NOT_FOUND_BOX);
     EXPECT_EQ(server.Paths().size(), 1u);  // no descriptor without an image
+}
+
+// The download runs on a worker while the caller waits through the UI-thread
+// wait: its window shows the text and takes Cancel, and its deadline passes on
+// the waiter's clock however slowly the server sends.
+TEST_F(FirmwareTable, DownloadsWaitThroughTheUiWaitWithTextCancelAndDeadline)
+{
+    tinyhttp::TinyHttp trickle([](int fd, const std::string&, const std::atomic<bool>& stop) {
+        tinyhttp::SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        while (!stop && send(fd, "x", 1, MSG_NOSIGNAL) == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    });
+    files.SetDownloadServer(CString(trickle.Url("")));
+    platform::TestClock clock;
+    platform::TestUiWaiter waiter{clock};
+    platform::ScopedUiWaiter use{waiter};
+    waiter.SetStep(60000);
+    const std::string url = trickle.Url("/downloads/zv-LT650/ZV-LT650.zvf");
+
+    prompts.Answer(IDOK);
+    EXPECT_FALSE(files.DownloadFirmwareDescriptor(32, 1, 0)->ImageData);
+    ASSERT_FALSE(waiter.Waits().empty());
+    EXPECT_EQ(waiter.Waits()[0].text, FIRMWARE_DOWNLOAD_TEXT);
+    EXPECT_TRUE(waiter.Waits()[0].canCancel);
+    EXPECT_EQ(waiter.Waits()[0].ms, 900000u);
+    EXPECT_EQ(log.LogText(), "12:00:00    " + url + ": The download did not end within 900 s.\r\n"
+                             "12:00:00    Firmware Download Unsuccessful\r\n");
+    EXPECT_EQ(prompts.Prompts().back().text, NOT_FOUND_BOX);
+    EXPECT_EQ(host.calls, (std::vector<std::string>{"wait cursor", "arrow cursor"}));
+
+    log.log.clear();
+    prompts.Answer(IDOK);
+    waiter.CancelWait(waiter.Waits().size(), 120000);
+    EXPECT_FALSE(files.DownloadFirmwareImage(37, 0)->ImageData);
+    EXPECT_EQ(log.LogText(), "12:00:00    " + trickle.Url("/downloads/ZV-NX470/ZVNX470ENC.bin") +
+                                 ": The download was cancelled.\r\n"
+                                 "12:00:00    Video Firmware Download Unsuccessful\r\n");
 }
 
 TEST_F(FirmwareTable, MissingOrRefusedServerSettingSendsNothing)

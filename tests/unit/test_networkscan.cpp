@@ -117,13 +117,16 @@ public:
         open = true;
         return true;
     }
+    void SetLocalAddress(const CString& address) override { localAddress = address.ToUtf8(); }
     bool SendTo(const CString& address, uint16_t port, const BYTE* data, int length) override
     {
         if (onSend)
             onSend(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length)), address, port);
-        return true;
+        return result;
     }
     bool open = true;
+    bool result = true;
+    std::string localAddress;
     int opens = 0;
     std::function<void(const std::string&, const CString&, uint16_t)> onSend;
 };
@@ -382,6 +385,43 @@ TEST_F(NetScan, BroadcastsRepeatOnceEachAtTheirTicks)
         if (!s.tcp) {
             EXPECT_EQ(s.bytes, cmdPort.sent[0].bytes);
         }
+    }
+}
+
+TEST_F(NetScan, BroadcastsLeaveFromTheChosenAdapter)
+{
+    host.adapters = {u"192.168.1.10", u"192.168.2.20"};
+    host.chosenNetwork = u"192.168.002.020";
+    std::vector<std::string> probesFrom;
+    discovery.onSend = [&](const std::string&, const CString&, uint16_t) { probesFrom.push_back(discovery.localAddress); };
+    scan.OnNetworkScan();
+
+    EXPECT_EQ(probesFrom, std::vector<std::string>(4, "192.168.002.020"));
+    ASSERT_EQ(cmdPort.sent.size(), 3u);
+    for (const auto& s : cmdPort.sent)
+        EXPECT_EQ(s.from, "192.168.002.020");
+}
+
+TEST_F(NetScan, FailedBroadcastsAreLoggedAsFailedNeverAsSent)
+{
+    const std::string sentLine = "12:00:00    T >> \"Scan\"\r\n";
+    const std::string probeFailed = "12:00:00    Broadcast of \"name=ZV-NX470\" to UDP 4579 failed\r\n";
+    const std::string boxProbeFailed = "12:00:00    Broadcast of \"name=ZV-LT650\" to UDP 4579 failed\r\n";
+    const std::string packetFailed = "12:00:00    Broadcast of \"Scan\" to UDP 9002 failed\r\n";
+    struct Row {
+        bool probes, packets;
+        int sentLines, probeFailures, boxProbeFailures, packetFailures;
+    };
+    for (const Row& row : {Row{false, true, 0, 3, 1, 0}, Row{true, false, 2, 0, 0, 3}, Row{false, false, 0, 3, 1, 3},
+                           Row{true, true, 3, 0, 0, 0}}) {
+        host.log.clear();
+        discovery.result = row.probes;
+        cmdPort.udpResult = row.packets;
+        scan.OnNetworkScan();
+        EXPECT_EQ(LogCount(sentLine), row.sentLines) << row.probes << row.packets;
+        EXPECT_EQ(LogCount(probeFailed), row.probeFailures) << row.probes << row.packets;
+        EXPECT_EQ(LogCount(boxProbeFailed), row.boxProbeFailures) << row.probes << row.packets;
+        EXPECT_EQ(LogCount(packetFailed), row.packetFailures) << row.probes << row.packets;
     }
 }
 

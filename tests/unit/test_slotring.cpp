@@ -1,5 +1,6 @@
 // The datagram ports' receive ring: one slot per message, order, wrap,
-// overrun detection, stale tails, and two writers at once.
+// overrun detection, stale tails, and two writers at once; and the reply slot
+// table the UI thread reads the ring's records from.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "comm/replyslots.h"
 #include "comm/slotring.h"
 
 using comm::CSlotRing;
@@ -167,4 +169,47 @@ TEST(SlotRing, TwoWritersAndAReaderKeepRecordsWhole)
     b.join();
     check();
     EXPECT_EQ(taken + ring.GetLostCount(), 2u * kPerWriter);
+}
+
+// The reply slot table: each record one slot cut to 128 bytes with no stale
+// tail, 512 at most, and slots added while reading are read in the same run.
+TEST(ReplySlotTable, KeepsRecordsWholeInOrderUpToItsSize)
+{
+    comm::CReplySlotTable table;
+    const auto longMsg = Message(200, 'L');
+    ASSERT_TRUE(table.Add(longMsg.data(), 200, 7));
+    table.ReadAll([](const comm::ReplySlot&) {});
+    const auto shortMsg = Message(3, 'S');
+    ASSERT_TRUE(table.Add(shortMsg.data(), 3, 8));
+    ASSERT_TRUE(table.Add(nullptr, 50, 9));
+    ASSERT_TRUE(table.Add(longMsg.data(), -1, 10));
+    std::vector<comm::ReplySlot> read;
+    table.ReadAll([&](const comm::ReplySlot& slot) {
+        read.push_back(slot);
+        if (read.size() == 1)
+            table.Add(longMsg.data(), 200, 11);
+    });
+    ASSERT_EQ(read.size(), 4u);
+    EXPECT_EQ(table.GetCount(), 0);
+    EXPECT_EQ(read[0].length, 3);
+    EXPECT_EQ(read[0].sourceIp, 8u);
+    for (int i = 3; i < SLOT_SIZE; ++i)
+        ASSERT_EQ(read[0].data[i], 0) << "stale byte at " << i;
+    EXPECT_EQ(read[1].length, 0) << "no data";
+    EXPECT_EQ(read[2].length, 0) << "negative length";
+    EXPECT_EQ(read[3].length, SLOT_SIZE);
+    EXPECT_EQ(read[3].sourceIp, 11u);
+
+    struct Rec {
+        const BYTE* data;
+        int length;
+        uint32_t sourceIp;
+    };
+    std::vector<Rec> records(comm::CReplySlotTable::SLOTS + 1, Rec{shortMsg.data(), 3, 1});
+    EXPECT_TRUE(table.AddAll(records));
+    EXPECT_EQ(table.GetCount(), 512);
+    EXPECT_FALSE(table.Add(shortMsg.data(), 3, 1));
+    EXPECT_FALSE(table.AddAll(records));
+    table.Clear();
+    EXPECT_EQ(table.GetCount(), 0);
 }

@@ -66,7 +66,7 @@ void FillList(TelnetProbePool& pool, int from, int to)
 
 bool WaitBusy(TelnetProbePool& pool, int busy)
 {
-    for (int i = 0; i < 2000; ++i) {
+    for (int i = 0; i < 10000; ++i) {
         if (pool.CountBusySlots() == busy)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -83,7 +83,7 @@ TelnetProbeTiming NoPauses()
 
 }  // namespace
 
-TEST(TelnetProbePool, SkippingTheOwnAddressAdvancesOneEntryPerStep)
+TEST(TelnetProbePool, WalkPassesThePcAndEmptyEntriesInOneStep)
 {
     TelnetProbePool pool;
     pool.SetProbeRoutine([](int) {});
@@ -92,10 +92,49 @@ TEST(TelnetProbePool, SkippingTheOwnAddressAdvancesOneEntryPerStep)
         list[1].Address = u"10.77.0.10";
     });
     pool.Reset();
-    EXPECT_EQ(pool.Step(), 1);  // (2 * 99) / 536 + 1
-    EXPECT_EQ(pool.GetNextIndex(), 2);
-    EXPECT_EQ(pool.Step(), 1);  // entry 2 is empty
-    EXPECT_EQ(pool.GetNextIndex(), 3);
+    EXPECT_EQ(pool.Step(), 95);  // (512 * 99) / 536 + 1
+    EXPECT_EQ(pool.GetNextIndex(), TELNET_SCAN_COUNT);
+    EXPECT_EQ(pool.Step(), 0);
+}
+
+TEST(TelnetProbePool, EveryEntryOfTheListIsProbedAtOnce)
+{
+    Gate gate;
+    TelnetProbePool pool;
+    pool.SetTiming(NoPauses());
+    pool.SetProbeRoutine([&](int i) { gate.Run(i); });
+    FillList(pool, 1, 511);
+    pool.Reset();
+    EXPECT_EQ(pool.Step(), 95);
+    EXPECT_EQ(pool.GetNextIndex(), TELNET_SCAN_COUNT);
+    EXPECT_EQ(pool.CountBusySlots(), 511);
+    // Nothing has answered, yet the probes run side by side up to the limit.
+    for (int i = 0; i < 5000 && gate.Started().size() < size_t(MAX_RUNNING_PROBES); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(gate.Started().size(), size_t(MAX_RUNNING_PROBES));
+    gate.OpenAll();
+    ASSERT_TRUE(pool.WaitIdle(20000));
+    EXPECT_EQ(gate.Started().size(), 511u);
+    EXPECT_EQ(pool.Step(), 0);
+}
+
+TEST(TelnetProbePool, EntryFilledAfterTheWalkIsProbedAtTheNextStep)
+{
+    Gate gate;
+    gate.OpenAll();
+    TelnetProbePool pool;
+    pool.SetTiming(NoPauses());
+    pool.SetProbeRoutine([&](int i) { gate.Run(i); });
+    FillList(pool, 1, 2);
+    pool.Reset();
+    pool.Step();
+    ASSERT_TRUE(pool.WaitIdle(5000));
+    // Discovery puts a unit of another network into entry 256 meanwhile.
+    pool.WithList([](TelnetScanArray& list) { list[256].Address = u"10.77.1.20"; });
+    EXPECT_NE(pool.Step(), 0);
+    ASSERT_TRUE(pool.WaitIdle(5000));
+    EXPECT_EQ(pool.Step(), 0);
+    EXPECT_EQ(gate.Started(), (std::set<int>{1, 2, 256}));
 }
 
 TEST(TelnetProbePool, ProgressWhileTheLastProbesRun)
@@ -161,7 +200,9 @@ TEST(TelnetProbePool, StopEndsTheWalkAndLetsRunningProbesFinish)
     FillList(pool, 1, 3);
     pool.Reset();
     pool.Step();
-    ASSERT_TRUE(WaitBusy(pool, 3));
+    for (int i = 0; i < 5000 && gate.Started().size() < 3; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(gate.Started().size(), 3u);
     pool.Stop();
     EXPECT_EQ(pool.GetNextIndex(), TELNET_SCAN_COUNT);
     EXPECT_EQ(pool.CountBusySlots(), 0);

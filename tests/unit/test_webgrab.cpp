@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 
 #include "comm/webgrab.h"
 #include "comm/workerthread.h"
+#include "platform/uiwait.h"
 #include "tests/unit/tinyhttp.h"
 #include "tests/unit/loopbacksocket.h"
 
@@ -68,6 +70,11 @@ void Scripted(int fd, const std::string& head, const std::atomic<bool>& stop)
             SendAll(fd, body.substr(i, 20000));
             std::this_thread::sleep_for(std::chrono::milliseconds(15));
         }
+    } else if (path == "/trickle") {
+        // Two bytes a second, for ever: never a stall, never an end.
+        SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        while (!stop && send(fd, "x", 1, MSG_NOSIGNAL) == 1)
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
     } else if (path == "http://127.0.0.2:9/downloads/ZV-NX230/fw.zvf") {
         SendAll(fd, Response("200 OK", "device=ZV-NX230\r\nversion=1.2.3\r\n"));  // as a proxy answers
     } else {
@@ -358,4 +365,190 @@ TEST_F(WebGrabTest, FetchesAnImageFromPythonHttpServer)
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     std::system(("rm -rf " + dir).c_str());
+}
+
+// ---------------------------------------------------------------- slow servers
+
+TEST_F(WebGrabTest, ATricklingServerFallsBelowTheLowSpeedLimit)
+{
+    CWebGrab grab;
+    grab.SetLowSpeed(100, 1);
+    EXPECT_EQ(grab.GetFile(CString(server.Url("/trickle")), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
+    EXPECT_EQ(grab.GetStatusCode(), 200u);
+    EXPECT_EQ(grab.GetErrorText(), u"The server sent less than 100 bytes/s for 1 s.");
+}
+
+TEST_F(WebGrabTest, AFastButEndlessDownloadEndsAtItsDeadline)
+{
+    std::vector<BYTE> big(8 << 20);
+    CWebGrab grab;
+    grab.SetDeadline(1000);
+    EXPECT_EQ(grab.GetFile(CString(server.Url("/slow/8000000")), big.data(), 8 << 20, u"WebGrab demo", nullptr), 0u);
+    EXPECT_EQ(grab.GetErrorText(), u"The download did not end within 1 s.");
+    EXPECT_EQ(CWebGrab().GetDeadlineMs(), CWebGrab::DEFAULT_DEADLINE_MS);
+}
+
+// The caller that needs the file waits through the UI-thread wait: with a
+// test waiter the deadline passes on the test clock, however slow the server.
+TEST_F(WebGrabTest, WaitingCallerKeepsItsDeadlineOnTheWaitersClock)
+{
+    platform::TestClock clock;
+    platform::TestUiWaiter waiter{clock};
+    platform::ScopedUiWaiter use{waiter};
+    waiter.SetStep(5000);
+    CWebGrabTask task;
+    EXPECT_EQ(task.RunWaiting(CString(server.Url("/trickle")), 4096, u"WebGrab demo", u"Downloading firmware..."), 0u);
+    EXPECT_EQ(task.ErrorText(), u"The download did not end within 900 s.");
+    EXPECT_FALSE(task.IsRunning());
+    ASSERT_GE(waiter.Waits().size(), 1u);
+    EXPECT_EQ(waiter.Waits()[0].ms, CWebGrab::DEFAULT_DEADLINE_MS);
+    EXPECT_EQ(waiter.Waits()[0].text, u"Downloading firmware...");
+    EXPECT_TRUE(waiter.Waits()[0].canCancel);
+    EXPECT_EQ(waiter.Waits()[0].result, platform::WaitResult::Elapsed);
+    EXPECT_TRUE(task.TakeData().empty());
+
+    // Cancel in the wait window ends the download as cancelled.
+    waiter.CancelWait(waiter.Waits().size(), 10000);
+    EXPECT_EQ(task.RunWaiting(CString(server.Url("/trickle")), 4096, u"WebGrab demo", u"Downloading firmware..."), 0u);
+    EXPECT_EQ(task.ErrorText(), u"The download was cancelled.");
+}
+
+TEST_F(WebGrabTest, WaitingCallerGetsTheWholeFileAndItsProgress)
+{
+    // A waiter on real time that samples the share shown in the wait window.
+    struct SamplingWaiter : platform::UiWaiter {
+        std::vector<int> percents;
+        platform::WaitResult Wait(const platform::WaitRequest& r) override
+        {
+            for (;;) {
+                if (r.percent)
+                    percents.push_back(r.percent());
+                if (r.until && r.until())
+                    return platform::WaitResult::Satisfied;
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+    } waiter;
+    platform::ScopedUiWaiter use{waiter};
+    CWebGrabTask task;
+    const DWORD n = task.RunWaiting(CString(server.Url("/slow/400000")), 1 << 20, u"WebGrab demo", CString());
+    EXPECT_EQ(n, 400000u) << task.ErrorText();
+    const std::vector<BYTE> data = task.TakeData();
+    EXPECT_TRUE(std::string(data.begin(), data.end()) == Body(400000));
+    ASSERT_GE(waiter.percents.size(), 3u);
+    EXPECT_TRUE(std::is_sorted(waiter.percents.begin(), waiter.percents.end()));
+    EXPECT_LT(waiter.percents.front(), 100);
+    EXPECT_EQ(waiter.percents.back(), 100);
+
+    // A second download while one runs is refused with a reason.
+    platform::CollectingTarget window;
+    ASSERT_TRUE(task.Start(CString(server.Url("/trickle")), 4096, u"WebGrab demo", &window, 1));
+    EXPECT_EQ(task.RunWaiting(CString(server.Url("/ok/10")), 4096, u"WebGrab demo", CString()), 0u);
+    EXPECT_EQ(task.ErrorText(), u"Another download is running.");
+    task.Cancel();
+    task.Join();
+}
+
+// ---------------------------------------------------------------- https
+
+namespace {
+
+bool HaveSocat()
+{
+    return access("/usr/bin/socat", X_OK) == 0 || access("/bin/socat", X_OK) == 0;
+}
+
+// socat ending TLS on a free loopback port with the test certificate for
+// 127.0.0.1 (tests/fixtures/tls) and passing each connection on to a plain
+// server on loopback.
+class TlsFront {
+public:
+    explicit TlsFront(int backendPort) : m_port(zvtest::RefusedLoopbackPort())
+    {
+        const std::string listen = "OPENSSL-LISTEN:" + std::to_string(m_port) +
+                                   ",bind=127.0.0.1,reuseaddr,fork,verify=0,cert=" ZV_SOURCE_DIR
+                                   "/tests/fixtures/tls/server.pem";
+        const std::string to = "TCP:127.0.0.1:" + std::to_string(backendPort);
+        m_pid = fork();
+        if (m_pid == 0) {
+            setpgid(0, 0);
+            int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            execlp("socat", "socat", listen.c_str(), to.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(m_port);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!m_up && std::chrono::steady_clock::now() < end) {
+            int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            m_up = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+            close(s);
+            if (!m_up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~TlsFront()
+    {
+        if (m_pid > 0) {
+            kill(-m_pid, SIGTERM);
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Up() const { return m_up; }
+    std::string Url(const std::string& path) const { return "https://127.0.0.1:" + std::to_string(m_port) + path; }
+
+private:
+    uint16_t m_port;
+    pid_t m_pid = -1;
+    bool m_up = false;
+};
+
+}  // namespace
+
+TEST(WebGrabHttps, ADownloadThatStartsSecureIsNeverRedirectedToPlainHttp)
+{
+    if (!HaveSocat())
+        GTEST_SKIP() << "socat (Debian package socat) is not installed";
+    ClearProxyEnvironment();
+    std::atomic<int> plainPort{0};
+    std::string secureBase;
+    TinyHttp backend([&](int fd, const std::string& head, const std::atomic<bool>&) {
+        const std::string path = PathOf(head);
+        const std::string plain = "http://127.0.0.1:" + std::to_string(plainPort.load());
+        if (path == "/tohttp")
+            SendAll(fd, Response("302 Found", "", "Location: " + plain + "/ok/300\r\n"));
+        else if (path == "/tohttps")
+            SendAll(fd, Response("301 Moved Permanently", "", "Location: " + secureBase + "/ok/300\r\n"));
+        else if (path == "/ok/300")
+            SendAll(fd, Response("200 OK", Body(300)));
+        else
+            SendAll(fd, Response("404 Not Found", ""));
+    });
+    plainPort = backend.Port();
+    TlsFront tls(backend.Port());
+    ASSERT_TRUE(tls.Up());
+    secureBase = tls.Url("");
+
+    std::vector<BYTE> block(4096);
+    CWebGrab grab;
+    grab.SetCaFile(ZV_SOURCE_DIR "/tests/fixtures/tls/cert.pem");
+    // Secure to secure is followed; the same redirect to plain http is not.
+    EXPECT_EQ(grab.GetFile(CString(tls.Url("/tohttps")), block.data(), 4096, u"WebGrab demo", nullptr), 300u)
+        << grab.GetErrorText();
+    EXPECT_EQ(grab.GetFile(CString(tls.Url("/tohttp")), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
+    EXPECT_EQ(grab.GetErrorText(), u"A secure download was redirected to an address that is not secure: refused.");
+    // A plain start may go either way, as before.
+    EXPECT_EQ(grab.GetFile(CString(backend.Url("/tohttp")), block.data(), 4096, u"WebGrab demo", nullptr), 300u);
+    size_t plainOk = 0;
+    for (const std::string& h : backend.Heads())
+        plainOk += PathOf(h) == "/ok/300";
+    EXPECT_EQ(plainOk, 2u) << "the refused redirect never reached the plain address";
+    // Without the test certificate the server is not trusted.
+    CWebGrab strict;
+    EXPECT_EQ(strict.GetFile(CString(tls.Url("/ok/300")), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
+    EXPECT_TRUE(strict.HasErrorText());
 }

@@ -1,0 +1,353 @@
+// The frame's command table and its commands as the user meets them: every
+// ribbon button, menu item, status bar button and key command that is enabled
+// does something that shows; a command whose work is not built yet is disabled
+// and says so.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "app/aboutdlg.h"
+#include "app/enterpassworddlg.h"
+#include "app/framecommands.h"
+#include "app/mainfrm.h"
+#include "app/ribbonbar.h"
+#include "device/csdevice.h"
+#include "device/switcherrecords.h"
+#include "dialogs/dialogquicksetup.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/scriptedprompts.h"
+
+namespace {
+
+const QString kNotBuilt = QStringLiteral("Not available in this version.");
+
+// A created frame in a program folder of its own.
+struct Frame {
+    QTemporaryDir dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::unique_ptr<CMainFrame> frame;
+
+    Frame()
+    {
+        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
+        frame = std::make_unique<CMainFrame>();
+        EXPECT_EQ(frame->OnCreate(), 0);
+        frame->UpdateAllCommandUI();
+    }
+    ~Frame()
+    {
+        frame.reset();
+        folders.reset();
+    }
+    CMainFrame* operator->() const { return frame.get(); }
+    CMainFrame& operator*() const { return *frame; }
+};
+
+UINT IdOf(const QAction* a) { return static_cast<UINT>(a->data().toInt()); }
+
+void AddMenu(const QMenu* menu, std::map<UINT, std::string>& out, const std::string& where)
+{
+    if (!menu)
+        return;
+    for (QAction* a : menu->actions()) {
+        if (a->menu())
+            AddMenu(a->menu(), out, where + " > " + a->text().toStdString());
+        else if (!a->isSeparator() && a->data().toInt() > 0)
+            out.emplace(IdOf(a), where + " \"" + a->text().toStdString() + "\"");
+    }
+}
+
+// Every command the window offers: ribbon buttons, the system button's and the
+// Options menus, the pane menu, the status bar's buttons and the key commands.
+std::map<UINT, std::string> VisibleCommands(CMainFrame& f)
+{
+    std::map<UINT, std::string> out;
+    CRibbonBar* ribbon = f.GetRibbonBar();
+    for (QToolButton* b : ribbon->findChildren<QToolButton*>()) {
+        if (QAction* a = b->defaultAction())
+            out.emplace(IdOf(a), "ribbon \"" + a->text().toStdString() + "\"");
+        AddMenu(b->menu(), out, "menu " + b->text().toStdString());
+    }
+    AddMenu(f.findChild<QMenu*>(QStringLiteral("Menu400")), out, "menu Panes");
+    for (QToolButton* b : f.statusBar()->findChildren<QToolButton*>())
+        if (QAction* a = b->defaultAction())
+            out.emplace(IdOf(a), "status bar \"" + a->toolTip().toStdString() + "\"");
+    for (QAction* a : f.actions())
+        if (!a->shortcuts().isEmpty())
+            out.emplace(IdOf(a), "keys " + a->shortcut().toString().toStdString());
+    return out;
+}
+
+// What a user or a later step could see of the frame: log, panes, check marks
+// and enabled states, themes and options, modes, files written.
+std::string Snapshot(CMainFrame& f, const QString& folder)
+{
+    std::ostringstream s;
+    s << "log " << f.m_strLog.ToUtf8() << "\n";
+    std::map<int, QAction*> actions;
+    for (QAction* a : f.findChildren<QAction*>())
+        if (a->data().toInt() > 0)
+            actions[a->data().toInt()] = a;
+    for (const auto& [id, a] : actions)
+        s << "action " << id << " " << a->isChecked() << a->isEnabled() << "\n";
+    for (int id = 130; id <= 137; ++id) {
+        QDockWidget* d = f.m_paneManager.FindPane(id);
+        s << "pane " << id << " " << d->isHidden() << f.m_paneManager.IsAutoHidden(id) << d->isFloating() << " "
+          << int(d->features()) << " " << int(f.dockWidgetArea(d)) << " " << d->minimumWidth() << "x" << d->minimumHeight()
+          << " " << d->maximumWidth() << "x" << d->maximumHeight() << "\n";
+    }
+    const CDockingPaneManager& m = f.m_paneManager;
+    s << "docking " << m.GetCurrentTheme() << " " << m.m_bAlphaContext << m.m_bStickers << m.m_bSideDocking
+      << m.m_bShowContentsWhileDragging << m.m_bStickyFrames << " " << m.m_nFloatingOpacity << " " << m.m_nDefaultPaneOptions
+      << "\n";
+    s << "looks " << f.GetPaneBorderStyle() << " " << f.GetCommandBarsTheme() << " " << f.GetTaskPanelTheme() << " "
+      << f.IsRightToLeft() << " " << f.GetRibbonBar()->isHidden() << f.GetRibbonBar()->IsMinimized() << "\n";
+    s << "modes " << f.m_nControlMode << " " << f.m_bServiceMode << " " << f.m_nThemeCommand << " " << f.m_nOffice2007Style
+      << "\n";
+    s << "layout " << f.m_bStoreLayoutArmed << f.m_bPanesFloatable << f.m_bLayoutFlag << f.m_bToggle32807 << f.m_bToggle32808
+      << g_bPaneSizeLimits << " " << f.m_wndStatusBar.MarkedLayoutButton() << f.m_wndStatusBar.IsStoreLayoutChecked() << "\n";
+    s << "view " << f.m_nZoom << " " << f.m_bFitToWindow << " " << f.m_nDeviceFilter << " " << f.m_nTreeMode << " "
+      << f.m_nStatusReadFlag << " " << f.m_bLanControl << "\n";
+    std::error_code ec;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(folder.toStdString(), ec))
+        s << "file " << e.path().string() << " " << (e.is_regular_file() ? e.file_size() : 0) << "\n";
+    return s.str();
+}
+
+// The other starting point: every pane hidden, another theme and layout
+// button, the alpha context on, so that a command whose effect is already
+// the state of a fresh frame (the default layout, the current theme) shows it.
+void Disturb(CMainFrame& f)
+{
+    for (int id = 130; id <= 137; ++id)
+        f.m_paneManager.HidePane(id);
+    f.OnThemeCommand(2788);
+    f.m_wndStatusBar.MarkLayoutButton(4205);
+    f.m_paneManager.m_bAlphaContext = true;
+    f.UpdateAllCommandUI();
+}
+
+// The prompts a command shows, answered here; any other prompt fails the test.
+void Script(zvtest::ScriptedPrompts& prompts, UINT id)
+{
+    if (id == ID_APP_ABOUT)
+        prompts.AnswerDialog(IDD_ABOUTBOX, IDOK);
+    else if (id == ID_SERVICE_MODE)
+        prompts.AnswerDialog(IDD_ENTER_PASSWORD, IDCANCEL);
+}
+
+// Commands that scan, connect or open ports are never pressed here: their
+// handlers run in the network namespace tests.
+bool TouchesNetwork(UINT id)
+{
+    for (UINT x : {ID_NETWORK_SCAN, ID_NEW_NETWORK_SCAN, ID_ADD_TO_SCAN, ID_CONNECT_BY_IP, ID_USB_DEVICE, ID_RS232_DEVICE,
+                   ID_TB_NETWORK_SCAN, ID_TB_ADD_TO_SCAN, ID_TB_USB_DEVICE})
+        if (x == id)
+            return true;
+    return false;
+}
+
+// A controller of type 44 with `inputs` x `outputs` entries, made the selected one.
+void SelectController(CMainFrame& f, int inputs, int outputs)
+{
+    CSDevice* c = f.m_arrSwitchers[2];
+    ASSERT_EQ(c->DeviceType, 44);
+    c->Inputs.clear();
+    c->Outputs.clear();
+    for (int i = 0; i < inputs; ++i)
+        c->Inputs.push_back(std::make_unique<IODeviceInfo>());
+    for (int i = 0; i < outputs; ++i)
+        c->Outputs.push_back(std::make_unique<IODeviceInfo>());
+    f.m_pSelSwitcher = c;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// The table
+
+TEST(FrameCommandTable, RowsDoNotOverlapAndEveryActionHasOne)
+{
+    const std::vector<FrameCommand>& rows = CMainFrame::CommandTable();
+    std::map<UINT, size_t> owner;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const FrameCommand& r = rows[i];
+        EXPECT_TRUE(r.lastId == 0 || r.lastId > r.id) << r.id;
+        for (UINT id = r.id; id <= std::max(r.id, r.lastId); ++id) {
+            auto [it, fresh] = owner.emplace(id, i);
+            EXPECT_TRUE(fresh) << "command " << id << " is in rows " << it->second << " and " << i;
+        }
+        EXPECT_FALSE(r.look == CommandLook::TipOnly && !r.caption) << r.id << ": a tool tip needs a caption";
+    }
+    Frame f;
+    for (QAction* a : f->findChildren<QAction*>()) {
+        if (a->data().toInt() <= 0)
+            continue;
+        const FrameCommand* row = CMainFrame::FindCommand(IdOf(a));
+        ASSERT_NE(row, nullptr) << "action " << IdOf(a) << " has no row";
+        EXPECT_EQ(a->isCheckable(), row->look != CommandLook::Plain) << IdOf(a);
+    }
+}
+
+TEST(FrameCommandTable, CommandsNotBuiltAreDisabledSayWhyAndDoNothing)
+{
+    Frame f;
+    std::vector<UINT> notBuilt;
+    for (const auto& [id, where] : VisibleCommands(*f)) {
+        const FrameCommand* row = CMainFrame::FindCommand(id);
+        ASSERT_NE(row, nullptr) << where;
+        if (row->IsBuilt())
+            continue;
+        notBuilt.push_back(id);
+        QAction* a = f->FindAction(id);
+        EXPECT_FALSE(a->isEnabled()) << where;
+        EXPECT_EQ(a->toolTip(), kNotBuilt) << where;
+        const std::string before = Snapshot(*f, f.dir.path());
+        EXPECT_FALSE(f->OnCmdMsg(id)) << where;
+        a->trigger();  // a disabled action ignores it
+        EXPECT_EQ(Snapshot(*f, f.dir.path()), before) << where;
+    }
+    // The AV-over-IP system file commands, the system editor, the entry keys and the pane keys.
+    EXPECT_EQ(notBuilt, (std::vector<UINT>{248, 269, 549, 550, 551, 552, 553, 556, 559, 572, 582, 592, 57680, 57681}));
+    // The ribbon buttons show the action's tool tip.
+    EXPECT_EQ(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->toolTip(), kNotBuilt);
+    EXPECT_FALSE(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->isEnabled());
+    // Commands without any button whose work is not built either.
+    for (UINT id : {216u, 220u, 240u, 366u, 491u, 599u, 821u, 822u, 318u, 32878u, 32791u, 32805u, 266u, 554u, 207u}) {
+        CCmdUI cmd;
+        cmd.m_nID = id;
+        f->OnUpdateCmdUI(cmd);
+        EXPECT_FALSE(cmd.m_bEnabled) << id;
+        EXPECT_FALSE(f->OnCmdMsg(id)) << id;
+    }
+}
+
+// Every enabled command of the window, pressed on a fresh frame (and, when that
+// shows nothing, on a frame whose state differs from the fresh one), shows an
+// effect: a prompt, a log line, a pane, a check mark, a state, a file.
+TEST(FrameCommandWalk, EveryEnabledCommandDoesSomething)
+{
+    std::map<UINT, std::string> commands;
+    {
+        Frame probe;
+        commands = VisibleCommands(*probe);
+    }
+    ASSERT_GT(commands.size(), 40u);
+    for (const auto& [id, where] : commands) {
+        SCOPED_TRACE(where + " (" + std::to_string(id) + ")");
+        const FrameCommand* row = CMainFrame::FindCommand(id);
+        ASSERT_NE(row, nullptr);
+        if (TouchesNetwork(id)) {
+            EXPECT_TRUE(row->IsBuilt());
+            continue;
+        }
+        if (!row->IsBuilt())
+            continue;  // the test above
+        bool everEnabled = false, did = false;
+        for (bool disturbed : {false, true}) {
+            Frame f;
+            if (disturbed)
+                Disturb(*f);
+            QAction* a = f->FindAction(id);
+            ASSERT_NE(a, nullptr);
+            if (!a->isEnabled())
+                continue;
+            everEnabled = true;
+            const std::string before = Snapshot(*f, f.dir.path());
+            zvtest::ScriptedPrompts prompts;
+            Script(prompts, id);
+            a->trigger();
+            did = !prompts.Prompts().empty() || Snapshot(*f, f.dir.path()) != before;
+            if (did)
+                break;
+        }
+        EXPECT_TRUE(did || !everEnabled) << "enabled, and does nothing";
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Update rules that follow the frame's state
+
+TEST(FrameCommandRules, QuickSetupNeedsASelectedDevice)
+{
+    Frame f;
+    QAction* quick = f->FindAction(ID_QUICK_SETUP);
+    EXPECT_FALSE(quick->isEnabled());
+    CSDevice* device = f->m_arrSwitchers[1];
+    f->m_pSelDevice = device;
+    f->show();
+    // Nothing but the frame's own update on idle enables it.
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return quick->isEnabled(); }));
+    zvtest::ScriptedPrompts prompts;
+    prompts.AnswerDialog(IDD_QUICK_SETUP, IDCANCEL);
+    quick->trigger();
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    f->m_pSelDevice = nullptr;
+    f->UpdateAllCommandUI();
+    EXPECT_FALSE(quick->isEnabled());
+}
+
+TEST(FrameCommandRules, SpecialUisNeedAControllerWithEnoughEntries)
+{
+    Frame f;
+    struct Case {
+        int inputs, outputs;
+        bool medical, courtroom, defaultUi;
+    };
+    for (const Case& c : {Case{0, 0, false, false, true}, Case{4, 2, true, false, true}, Case{4, 3, true, true, true},
+                          Case{3, 3, false, false, true}}) {
+        SelectController(*f, c.inputs, c.outputs);
+        f->UpdateAllCommandUI();
+        EXPECT_EQ(f->FindAction(ID_UI_MEDICAL_BUTTON)->isEnabled(), c.medical) << c.inputs << "x" << c.outputs;
+        EXPECT_EQ(f->FindAction(ID_UI_COURTROOM_BUTTON)->isEnabled(), c.courtroom) << c.inputs << "x" << c.outputs;
+        EXPECT_EQ(f->FindAction(ID_UI_DEFAULT_BUTTON)->isEnabled(), c.defaultUi) << c.inputs << "x" << c.outputs;
+    }
+    f->m_pSelSwitcher = nullptr;
+    f->UpdateAllCommandUI();
+    for (UINT id : {ID_UI_MEDICAL_BUTTON, ID_UI_COURTROOM_BUTTON, ID_UI_DEFAULT_BUTTON})
+        EXPECT_FALSE(f->FindAction(id)->isEnabled()) << id;
+}
+
+TEST(FrameCommandRules, StopControlNeedsTrafficToStop)
+{
+    Frame f;
+    QAction* stop = f->FindAction(ID_STOP_CONTROL);
+    EXPECT_FALSE(stop->isEnabled());
+    f->m_scan.m_nRxPendingMask = 8;  // a unit read still owed
+    f->UpdateAllCommandUI();
+    ASSERT_TRUE(stop->isEnabled());
+    stop->trigger();
+    EXPECT_EQ(f->m_scan.m_nRxPendingMask, 0);
+    EXPECT_FALSE(stop->isEnabled());
+}
+
+// A click on a check button changes its mark only through the frame: a layout
+// button pressed while the layouts are locked keeps the marks as they were.
+TEST(FrameCommandRules, ClickDoesNotToggleAMarkTheCommandDidNotSet)
+{
+    Frame f;
+    f->OnCmdMsg(ID_COURT_MODE);  // locks the layout commands
+    f->UpdateAllCommandUI();
+    QAction* layout3 = f->FindAction(ID_STATUS_USER_LAYOUT + 2);
+    layout3->trigger();
+    EXPECT_FALSE(layout3->isChecked());
+    EXPECT_EQ(f->m_wndStatusBar.MarkedLayoutButton(), 4200);
+    EXPECT_TRUE(f->FindAction(ID_STATUS_DEFAULT_LAYOUT)->isChecked());
+    QAction* store = f->FindAction(ID_STATUS_STORE_LAYOUT);
+    store->trigger();
+    EXPECT_FALSE(store->isChecked());
+    EXPECT_FALSE(f->m_bStoreLayoutArmed);
+}
