@@ -35,6 +35,7 @@ class NullCmdPort : public CAvoipCmdTransport {
 public:
     bool IsOpen() const override { return true; }
     bool Open() override { return true; }
+    void SetLocalAddress(const CString&) override {}
     bool SendTcp(const CString&, uint16_t, const BYTE*, int) override { return true; }
     bool SendTo(const CString&, uint16_t, const BYTE*, int) override { return true; }
 };
