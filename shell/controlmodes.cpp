@@ -1,4 +1,4 @@
-#include "app/controlmodes.h"
+#include "shell/controlmodes.h"
 
 namespace ControlModes {
 

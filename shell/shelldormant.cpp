@@ -1,4 +1,4 @@
-#include "app/shelldormant.h"
+#include "shell/shelldormant.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "app/projectpath.h"
+#include "shell/projectpath.h"
 
 CString BuildCommandLineText(int argc, const char* const* argv)
 {

@@ -1,4 +1,4 @@
-#include "app/docklayout.h"
+#include "shell/docklayout.h"
 
 #include <pugixml.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/logtimestamp.h"
+#include "shell/logtimestamp.h"
 
 CString FormatLogTimestamp(const std::tm& time)
 {

@@ -1,4 +1,4 @@
-#include "app/themes.h"
+#include "shell/themes.h"
 
 namespace Themes {
 namespace {

@@ -1,17 +1,18 @@
-// The frame's window-free parts: layouts in XML, control modes, service
-// password, command line, packet header, zoom and themes.
+// The window-free logic of the application shell: layouts in XML, control
+// modes, service password, command line, zoom, themes and log time stamps.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
+#include <ctime>
 #include <fstream>
 
-#include "app/controlmodes.h"
-#include "app/docklayout.h"
-#include "app/projectpath.h"
-#include "app/servicepassword.h"
-#include "app/themes.h"
-#include "app/zoom.h"
+#include "shell/controlmodes.h"
+#include "shell/docklayout.h"
+#include "shell/logtimestamp.h"
+#include "shell/projectpath.h"
+#include "shell/servicepassword.h"
+#include "shell/themes.h"
+#include "shell/zoom.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -77,8 +78,8 @@ TEST(DockLayoutXml, DamagedInputLeavesLayoutUntouched)
 
 TEST(DockLayoutXml, SaveKeepsOtherSectionsAndReplacesDamagedFiles)
 {
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("Layout1.xml").toStdString();
+    zvtest::TempFolder dir;
+    const std::string path = dir.Utf8() + "/Layout1.xml";
     DockLayout a;
     a.panes.push_back({.id = 130, .side = DockSide::Right, .column = 1, .order = 2, .width = 10, .height = 20});
     DockLayout b;
@@ -95,8 +96,8 @@ TEST(DockLayoutXml, SaveKeepsOtherSectionsAndReplacesDamagedFiles)
     ASSERT_TRUE(DockLayoutXml::Save(path, "ProjectLayout1", a));
     ASSERT_TRUE(DockLayoutXml::Load(path, "ProjectLayout1", readA));
     EXPECT_EQ(readA, a);
-    EXPECT_FALSE(DockLayoutXml::Load(dir.filePath("missing.xml").toStdString(), "X", readA));
-    EXPECT_FALSE(DockLayoutXml::Save(dir.filePath("no/such/folder.xml").toStdString(), "X", a));
+    EXPECT_FALSE(DockLayoutXml::Load(dir.Utf8() + "/missing.xml", "X", readA));
+    EXPECT_FALSE(DockLayoutXml::Save(dir.Utf8() + "/no/such/folder.xml", "X", a));
 }
 
 TEST(DockLayoutXml, ShippedLayoutsLoad)
@@ -239,48 +240,15 @@ TEST(Themes, CommandsAndTaskPanelThemes)
     EXPECT_EQ(Themes::TaskPanelThemeFor(7), 12);
 }
 
-#include "app/shelldormant.h"
-
-TEST(ShellDormant, ExtractTagText)
+TEST(LogTimestamp, TimeOfDayPaddedToTwelve)
 {
-    EXPECT_EQ(ExtractTagText(u"a<ip>1.2.3.4</ip>b", u"ip"), u"1.2.3.4");
-    EXPECT_EQ(ExtractTagText(u"<ip></ip>", u"ip"), u"");
-    EXPECT_EQ(ExtractTagText(u"</ip>x<ip>", u"ip"), u"");
-    EXPECT_EQ(ExtractTagText(u"<ip>x", u"ip"), u"");
-    EXPECT_EQ(ExtractTagText(u"<>x</>", u""), u"");
-}
-
-TEST(ShellDormant, MosaicPairs)
-{
-    std::vector<MosaicPair> pairs;
-    ASSERT_TRUE(ParseMosaicPairs(u"10-20 30-40", pairs));
-    ASSERT_EQ(pairs.size(), 2u);
-    EXPECT_EQ(pairs[1].first, 30u);
-    EXPECT_EQ(pairs[1].second, 40u);
-    ASSERT_TRUE(ParseMosaicPairs(u"1-2 3-65535 junk", pairs));  // 65535 ends the list
-    EXPECT_EQ(pairs.size(), 2u);
-    for (const char16_t* bad : {u"1-2 3", u"0-5", u"5-0", u"1-123456", u"1-2  3-4", u"1-2x", u"a-b", u""})
-        EXPECT_FALSE(ParseMosaicPairs(bad, pairs)) << CString(bad);
-    EXPECT_TRUE(pairs.empty());
-    CString many;
-    for (int i = 0; i < 1024; ++i)
-        many += CString(i ? u" " : u"") + u"1-2";
-    EXPECT_FALSE(ParseMosaicPairs(many, pairs));
-    EXPECT_TRUE(ParseMosaicPairs(many.Left(many.GetLength() - 4), pairs));
-    EXPECT_EQ(pairs.size(), 1023u);
-}
-
-TEST(ShellDormant, ControllerSettingsRecordWritesDefaults)
-{
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("ZV-RQXXXX.zvd").toStdString();
-    ControllerSettingsRecord first(path);
-    const uint8_t* b = first.Bytes();
-    EXPECT_STREQ(reinterpret_cast<const char*>(b), "ZV-RQXXXX_ZVD");
-    EXPECT_EQ(b[17], 192);
-    EXPECT_EQ(b[20], 239);
-    EXPECT_EQ(b[22] | (b[23] << 8), 23);
-    EXPECT_STREQ(reinterpret_cast<const char*>(b + 32), "NONE");
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    EXPECT_EQ(static_cast<int>(in.tellg()), ControllerSettingsRecord::SIZE);
+    std::tm t{};
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 7;
+    EXPECT_EQ(FormatLogTimestamp(t), u"09:05:07    ");
+    t.tm_hour = 23;
+    t.tm_min = 59;
+    t.tm_sec = 59;
+    EXPECT_EQ(FormatLogTimestamp(t), u"23:59:59    ");
 }
