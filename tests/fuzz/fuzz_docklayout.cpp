@@ -4,7 +4,7 @@
 // the program's layout files are tried.
 #include <string>
 
-#include "app/docklayout.h"
+#include "shell/docklayout.h"
 #include "tests/fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
