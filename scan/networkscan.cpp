@@ -7,7 +7,6 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "dialogs/scanprogress.h"
 #include "iptv/iptvpacket.h"
 #include "platform/modal.h"
 #include "platform/uiwait.h"
@@ -20,6 +19,7 @@
 #include "scan/scanhost.h"
 #include "scan/frametcplink.h"
 #include "scan/singleconnection.h"
+#include "scan/scanprogress.h"
 #include "scan/scanrelease.h"
 #include "scan/systemduplicates.h"
 

@@ -5,7 +5,6 @@
 #include "comm/listcomport.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "dialogs/scanprogress.h"
 #include "platform/modal.h"
 #include "platform/uiwait.h"
 #include "scan/avoipcommandqueue.h"
@@ -14,6 +13,7 @@
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
 #include "scan/selection.h"
+#include "scan/scanprogress.h"
 #include "scan/scanrelease.h"
 
 namespace {

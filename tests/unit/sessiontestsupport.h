@@ -3,8 +3,6 @@
 // over recording transports, test serial ports and a test timer host.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -199,7 +197,11 @@ public:
     void OnLoadingFinished(CSDevice&) override { Note("OnLoadingFinished"); }
 
     // ---- what the tests read ----
-    void Note(const std::string& call) { calls.push_back(call); }
+    void Note(const std::string& call)
+    {
+        if (recordCalls)
+            calls.push_back(call);
+    }
     int Count(const std::string& call) const { return static_cast<int>(std::count(calls.begin(), calls.end(), call)); }
     bool Called(const std::string& call) const { return Count(call) > 0; }
     std::string LogText() const
@@ -211,6 +213,7 @@ public:
     }
     bool LogHas(const std::string& part) const { return LogText().find(part) != std::string::npos; }
 
+    bool recordCalls = true;
     std::vector<std::string> calls;
     std::vector<CString> log;
     std::vector<std::pair<int, void*>> shown;
