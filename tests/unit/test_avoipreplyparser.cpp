@@ -293,7 +293,8 @@ TEST_F(ReplyParser, ScanRepliesCreateOneRecordPerNameAndAddress)
     EXPECT_EQ(r.RdFlag, 3);
     EXPECT_EQ(r.ConnFlag, -2);
     EXPECT_EQ(host.ipSystemRefreshes, 1);
-    EXPECT_EQ(host.treeRefreshes, (std::vector<int>{1}));
+    EXPECT_TRUE(host.treeRefreshes.empty()) << "a new unit adds its row only";
+    EXPECT_EQ(host.unitRows, (std::vector<ScannedUnitRef>{ScannedUnitRef::Rx(0)}));
     ASSERT_EQ(queue.GetQueuedCount(), 2);
     EXPECT_EQ(queue.GetEntry(0).Opcode, 27);
     EXPECT_EQ(queue.GetEntry(1).Opcode, 19);
