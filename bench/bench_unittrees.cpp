@@ -2,8 +2,9 @@
 // (offscreen, shown at 1366x768): every new unit's row put into the Devices,
 // IP Receivers and IP Transmitters trees one at a time, beside the reference
 // measured in the same run, the full rebuild of the three trees for every new
-// unit. The event loop runs after each unit, as it does between replies, so
-// layout and painting count too.
+// unit. The scan's answers come 16 to an event-loop turn, and each turn runs
+// the event loop too, so layout and painting count; the longest turn is the
+// window's longest stall.
 //
 //   cmake --preset bench && cmake --build --preset bench
 //   build/bench/bench/zv_bench --benchmark_filter=UnitTreeRefresh
@@ -25,6 +26,7 @@
 namespace {
 
 constexpr int kUnits = 256;
+constexpr int kUnitsPerTurn = 16;
 
 QApplication& App()
 {
@@ -65,8 +67,8 @@ struct Timing {
     double longestMs = 0;
 };
 
-// Adds the scan's units one by one, encoders and decoders in turn, each
-// followed by `refresh` and a turn of the event loop.
+// Adds the scan's units, encoders and decoders in turn, each followed by
+// `refresh`, and runs the event loop after every kUnitsPerTurn of them.
 template <class Refresh>
 Timing Scan(CMainFrame& f, Refresh&& refresh)
 {
@@ -75,17 +77,19 @@ Timing Scan(CMainFrame& f, Refresh&& refresh)
     f.m_scanHost.RefreshDevicesTree(0);
     QCoreApplication::processEvents();
     Timing t;
-    for (int i = 0; i < kUnits; ++i) {
-        const bool decoder = i % 2 != 0;
-        int& count = decoder ? s.m_nRxCount : s.m_nTxCount;
-        ScannedUnitCommon& r = decoder ? static_cast<ScannedUnitCommon&>(s.m_rxRecords[static_cast<size_t>(count)])
-                                       : s.m_txRecords[static_cast<size_t>(count)];
-        r.Name = CString::FromUtf8("Unit" + std::to_string(i + 1));
-        r.IpAddr = CString::FromUtf8("10.77.0." + std::to_string(i + 1));
-        const ScannedUnitRef unit = decoder ? ScannedUnitRef::Rx(count) : ScannedUnitRef::Tx(count);
-        ++count;
+    for (int first = 0; first < kUnits; first += kUnitsPerTurn) {
         const auto start = std::chrono::steady_clock::now();
-        refresh(unit);
+        for (int i = first; i < first + kUnitsPerTurn; ++i) {
+            const bool decoder = i % 2 != 0;
+            int& count = decoder ? s.m_nRxCount : s.m_nTxCount;
+            ScannedUnitCommon& r = decoder ? static_cast<ScannedUnitCommon&>(s.m_rxRecords[static_cast<size_t>(count)])
+                                           : s.m_txRecords[static_cast<size_t>(count)];
+            r.Name = CString::FromUtf8("Unit" + std::to_string(i + 1));
+            r.IpAddr = CString::FromUtf8("10.77.0." + std::to_string(i + 1));
+            const ScannedUnitRef unit = decoder ? ScannedUnitRef::Rx(count) : ScannedUnitRef::Tx(count);
+            ++count;
+            refresh(unit);
+        }
         QCoreApplication::processEvents();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         t.totalMs += ms;
@@ -110,8 +114,9 @@ void BM_UnitTreeRefresh_RowsOverRebuilds(benchmark::State& state)
     state.counters["rows_ms"] = rows.totalMs;
     state.counters["rebuilds_ms"] = rebuilds.totalMs;
     state.counters["ratio"] = rebuilds.totalMs > 0 ? rows.totalMs / rebuilds.totalMs : 0;
-    state.counters["longest_row_ms"] = rows.longestMs;
-    state.counters["longest_rebuild_ms"] = rebuilds.longestMs;
+    state.counters["longest_turn_rows_ms"] = rows.longestMs;
+    state.counters["longest_turn_rebuilds_ms"] = rebuilds.longestMs;
+    state.counters["longest_turn_ratio"] = rebuilds.longestMs > 0 ? rows.longestMs / rebuilds.longestMs : 0;
     frame.m_scan.EmptyTables();
 }
 BENCHMARK(BM_UnitTreeRefresh_RowsOverRebuilds)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);

@@ -1,6 +1,7 @@
 #include "ui/sprojectview.h"
 
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/mainfrm.h"
@@ -53,6 +54,7 @@ void CSProjectView::RefreshTree(int keepPlace)
             firstObject = CQtTreeSink::ObjectOf(top);
     tree->clearSelection();
     sink->Clear();
+    m_bRowsMoved = false;  // the rebuild keeps its own place
     if (!m_pMainFrame)
         return;
     m_pMainFrame->FillDevicesTree(*sink, nullptr);
@@ -67,8 +69,14 @@ void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
     if (!sink || !m_pMainFrame)
         return;
     QTreeWidget* tree = sink->Tree();
-    QTreeWidgetItem* top = tree->itemAt(0, 0);
-    void* firstObject = top ? CQtTreeSink::ObjectOf(top) : nullptr;
+    // The first visible item is looked up once a turn: the look-up lays the
+    // tree out, which the turn's other rows would make it do again.
+    if (!m_bTurnStarted) {
+        m_bTurnStarted = true;
+        QTreeWidgetItem* top = tree->itemAt(0, 0);
+        m_pTopObject = top ? CQtTreeSink::ObjectOf(top) : nullptr;
+        QTimer::singleShot(0, tree, [this] { EndOfTurn(); });
+    }
     switch (::RefreshUnitRow(m_pMainFrame->m_scan, UnitTree::Devices, unit, *sink)) {
     case UnitRowRefresh::NeedsRebuild:
         RefreshTree(1);
@@ -76,13 +84,24 @@ void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
     case UnitRowRefresh::Inserted:
     case UnitRowRefresh::Moved:
     case UnitRowRefresh::Removed:
-        // A row above the first visible one would push it down.
-        if (HTREEITEM item = sink->FindItem(firstObject))
-            if (tree->itemAt(0, 0) != CQtTreeSink::Item(item))
-                tree->scrollToItem(CQtTreeSink::Item(item), QAbstractItemView::PositionAtTop);
+        m_bRowsMoved = true;
         return;
     case UnitRowRefresh::Unchanged:
     case UnitRowRefresh::Updated:
         return;
     }
+}
+
+// A row above the first visible one pushes it down: it goes back to the top.
+void CSProjectView::EndOfTurn()
+{
+    const bool moved = m_bRowsMoved;
+    m_bTurnStarted = false;
+    m_bRowsMoved = false;
+    CQtTreeSink* sink = Sink();
+    if (!moved || !sink)
+        return;
+    if (HTREEITEM item = sink->FindItem(m_pTopObject))
+        if (sink->Tree()->itemAt(0, 0) != CQtTreeSink::Item(item))
+            sink->Tree()->scrollToItem(CQtTreeSink::Item(item), QAbstractItemView::PositionAtTop);
 }

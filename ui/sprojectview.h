@@ -21,9 +21,11 @@ public:
     // Rebuilds the tree through CMainFrame::FillDevicesTree; with a true flag
     // the first visible item stays in view when its object is still there.
     void RefreshTree(int keepPlace);
-    // Updates, inserts, moves or removes the unit's row only; selection,
-    // expansion and the first visible item stay. Where the tree does not fit
-    // the frame's lists around the row, it is rebuilt (keeping its place).
+    // Updates, inserts, moves or removes the unit's row only; selection and
+    // expansion stay, and so does the first visible item (put back at the top
+    // at the end of the event-loop turn, once for all the turn's rows). Where
+    // the tree does not fit the frame's lists around the row, it is rebuilt
+    // (keeping its place).
     void RefreshUnitRow(const ScannedUnitRef& unit);
     QTreeWidget* Tree() const;
     int m_nRefreshCount = 0;     // full rebuilds
@@ -35,5 +37,10 @@ protected:
 
 private:
     CQtTreeSink* Sink();
+    void EndOfTurn();
+
     std::unique_ptr<CQtTreeSink> m_sink;
+    bool m_bTurnStarted = false;  // rows were refreshed in this event-loop turn
+    bool m_bRowsMoved = false;    // and some were inserted, moved or removed
+    void* m_pTopObject = nullptr;  // the first visible item's object at the turn's start
 };

@@ -228,7 +228,7 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     EXPECT_EQ(receivers->topLevelItemCount(), 61);
     EXPECT_EQ(frame->m_wndTxView.Tree()->topLevelItemCount(), 61);
     EXPECT_EQ(devices->currentItem(), row);
-    EXPECT_EQ(devices->itemAt(0, 0), top);
+    EXPECT_TRUE(WaitFor([&] { return devices->itemAt(0, 0) == top; })) << "back at the top by the turn's end";
     EXPECT_FALSE(family4k->isExpanded());
 
     // A unit that changes family moves to its switcher node, still selected.
