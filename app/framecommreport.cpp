@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "app/frameplatform.h"
-#include "app/logtimestamp.h"
 #include "comm/commreport.h"
+#include "shell/logtimestamp.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // so the frame itself stays free of their interfaces' many entry points.
 #pragma once
 
-#include "dialogs/scanprogress.h"
-#include "dialogs/setupowners.h"
+#include "scan/scanprogress.h"
+#include "scan/setupowners.h"
 #include "scan/firmwarefiles.h"
 #include "scan/firmwareloading.h"
 #include "scan/frametcplink.h"

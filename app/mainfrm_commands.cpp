@@ -13,13 +13,13 @@
 #include <string_view>
 
 #include "app/framecommands.h"
-#include "app/themes.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "dialogs/dialogquicksetup.h"
 #include "app/frameplatform.h"
 #include "scan/firmwarefiles.h"
 #include "scan/systemduplicates.h"
+#include "shell/themes.h"
 
 namespace {
 

@@ -123,6 +123,7 @@ void CMainFrame::FillOverIpTree(CDeviceTreeSink& tree, bool receivers) { ::FillO
 bool CMainFrame::SaveLogToFile()
 {
     const CString path = ProgramFolders().ProgramFolder + u"status.txt";
+    WriteLog(m_logBursts.Flush());  // the lines held back so far count in the file
     if (!platform::WriteWholeFile(path, m_strLog.ToUtf8())) {
         LogTimed(u"Error: the status log could not be written to \"" + path + u"\".\r\n");
         return false;

@@ -1,6 +1,9 @@
-# Qt-free layers: no file there may include a Qt header.
-set(dirs common device comm iptv library gui platform scan)
+# Qt-free layers: no file there may include a Qt header, nor a header of the
+# window folders (app, ui, dialogs, gui/view, platform/qt), which would bring
+# Qt in through them.
+set(dirs common device comm iptv library gui platform scan shell)
 set(bad "")
+set(window "")
 foreach(dir IN LISTS dirs)
   file(GLOB_RECURSE files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
   foreach(f IN LISTS files)
@@ -11,11 +14,19 @@ foreach(dir IN LISTS dirs)
     if(lines)
       list(APPEND bad "${f}: ${lines}")
     endif()
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"(app|ui|dialogs|gui/view|platform/qt)/")
+    if(lines)
+      list(APPEND window "${f}: ${lines}")
+    endif()
   endforeach()
 endforeach()
 if(bad)
   list(JOIN bad "\n" msg)
   message(FATAL_ERROR "Qt header in a Qt-free layer:\n${msg}")
+endif()
+if(window)
+  list(JOIN window "\n" msg)
+  message(FATAL_ERROR "A Qt-free layer includes a window layer:\n${msg}")
 endif()
 
 # The AV-over-IP protocol (iptv/) sits below comm/ and scan/, which both use it:

@@ -4,8 +4,8 @@
 // is clear, or on Stop (then m_bStopped tells the owner so).
 #pragma once
 
-#include "dialogs/waitwindows.h"
 #include "platform/qt/cdialog.h"
+#include "scan/waitwindows.h"
 
 constexpr UINT IDD_FLOW_COMPILER = 1244;
 constexpr int IDC_FLOWCOMP_TEXT = 1064;

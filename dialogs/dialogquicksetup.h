@@ -5,8 +5,8 @@
 // a warning the user may accept.
 #pragma once
 
-#include "dialogs/setupowners.h"
 #include "platform/qt/cdialog.h"
+#include "scan/setupowners.h"
 
 constexpr UINT IDD_QUICK_SETUP = 1706;
 constexpr int IDC_QSETUP_NAME = 1685;

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "dialogs/scanprogressdlg.h"
-#include "dialogs/switcherloading.h"
+#include "scan/switcherloading.h"
 
 constexpr UINT IDD_SWITCHER_LOADING = 1686;
 constexpr int IDC_SWLOAD_UNITS = 1331;        // drop-down list of units

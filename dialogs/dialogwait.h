@@ -11,8 +11,8 @@
 //   m_pWaitDialog = nullptr;
 #pragma once
 
-#include "dialogs/waitwindows.h"
 #include "platform/qt/cdialog.h"
+#include "scan/waitwindows.h"
 
 constexpr UINT IDD_WAIT = 1682;
 constexpr int IDC_WAIT_TEXT = 1683;

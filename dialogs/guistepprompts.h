@@ -12,8 +12,8 @@
 // Message 1267 posted to a prompt ends it with IDOK, its result unchanged.
 #pragma once
 
-#include "dialogs/firmwarestep.h"
 #include "platform/qt/cdialog.h"
+#include "scan/firmwarestep.h"
 
 constexpr UINT IDD_GUI_STEP = 1264;
 constexpr UINT IDD_FW_GUI_STEP = 1726;

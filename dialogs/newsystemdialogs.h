@@ -14,8 +14,8 @@
 // Families: 0 "ZV-NX2800/230", 1 "ZV-NX470/370", 2 "ZV-NX5700" (list 2908).
 #pragma once
 
-#include "dialogs/setupowners.h"
 #include "platform/qt/cdialog.h"
+#include "scan/setupowners.h"
 
 class CSDevice;
 

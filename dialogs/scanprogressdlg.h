@@ -2,8 +2,8 @@
 // ids, the three result pictures, and the scan dialogs' common base.
 #pragma once
 
-#include "dialogs/scanprogress.h"
 #include "platform/qt/cdialog.h"
+#include "scan/scanprogress.h"
 
 // Control ids of the progress dialogs (a dialog uses those its template holds).
 constexpr int IDC_PROGRESS_TARGET = 1611;      // read-only edit: what is being worked on
@@ -45,6 +45,7 @@ public:
     CString m_strStatus1;                  // 1617
     int m_nProgress = 0;
     int m_nFound = 0;
+    bool m_bFinished = false;  // the work ended (OnScanFinished ran)
 
     // CScanProgressView
     void SetProgress(int percent) override;

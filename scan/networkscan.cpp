@@ -7,7 +7,6 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "dialogs/scanprogress.h"
 #include "iptv/iptvpacket.h"
 #include "platform/modal.h"
 #include "platform/uiwait.h"
@@ -18,6 +17,7 @@
 #include "scan/foundunits.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "scan/scanprogress.h"
 #include "scan/scanrelease.h"
 #include "scan/systemduplicates.h"
 

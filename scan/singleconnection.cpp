@@ -5,7 +5,6 @@
 #include "comm/listcomport.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "dialogs/scanprogress.h"
 #include "platform/modal.h"
 #include "platform/uiwait.h"
 #include "scan/avoipcommandqueue.h"
@@ -13,6 +12,7 @@
 #include "scan/frametcplink.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "scan/scanprogress.h"
 #include "scan/scanrelease.h"
 
 namespace {

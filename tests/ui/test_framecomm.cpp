@@ -20,7 +20,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/logtimestamp.h"
 #include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "comm/commreport.h"
@@ -233,7 +232,7 @@ TEST_F(FrameComm, SerialWatchThreadReachesTheFrameAndItsFullQueueTheStatusPane)
     EXPECT_NE(frame->m_strLog.Find(u"    m_QueueRead FULL!\r\n"), -1);
 }
 
-TEST_F(FrameComm, PreviewSessionsPostToTheFrameAndAreStoppedWithIt)
+TEST_F(FrameComm, PreviewSessionsTakeTheirBufferAtTheCapturePostToTheFrameAndAreStoppedWithIt)
 {
     struct NullOwner : TftpOwner {
         void StartFirmwareUploadTimer() override {}
@@ -249,11 +248,17 @@ TEST_F(FrameComm, PreviewSessionsPostToTheFrameAndAreStoppedWithIt)
         if (tftptest::Op(p) == 1)
             out.push_back(tftptest::Data(1, picture, 100));
     };
+    // No session holds a picture buffer before its first capture starts.
+    EXPECT_TRUE(frame->m_tftpFirmware.ImageData.empty());
+    for (const TftpClient& s : frame->m_tftpPreview)
+        EXPECT_TRUE(s.ImageData.empty()) << s.SessionIndex;
     TftpClient& session = frame->m_tftpPreview[7];
     session.SetTarget(&owner, u"10.77.0.12");
     session.SetTransportFactory(tftptest::FactoryFor(answers));
     session.InUse = 1;
     ASSERT_EQ(session.StartCaptureUnused(), 0);
+    EXPECT_EQ(session.ImageData.size(), static_cast<size_t>(TftpClient::IMAGE_CAPACITY));
+    EXPECT_TRUE(frame->m_tftpPreview[6].ImageData.empty());
     ASSERT_TRUE(PumpUntil([&] { return CountPosted(platform::WM_PREVIEW_READY) == 1; }, 5000));
     EXPECT_EQ(posted.back().lParam, 7);
     EXPECT_TRUE(posted.back().onUiThread);
@@ -382,19 +387,6 @@ TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
     worker.join();
     comm::GetCommReport().Log(u"after the frame");  // the UI thread too
     PumpFor(10);
-}
-
-TEST(LogTimestamp, TimeOfDayPaddedToTwelve)
-{
-    std::tm t{};
-    t.tm_hour = 9;
-    t.tm_min = 5;
-    t.tm_sec = 7;
-    EXPECT_EQ(FormatLogTimestamp(t), u"09:05:07    ");
-    t.tm_hour = 23;
-    t.tm_min = 59;
-    t.tm_sec = 59;
-    EXPECT_EQ(FormatLogTimestamp(t), u"23:59:59    ");
 }
 
 TEST_F(FrameComm, LogTimedPutsTheStampBeforeTheText)

@@ -1028,6 +1028,8 @@ TEST(DeviceConfigDocument, DamagedDocumentsAddNoDevice)
         {R"({"Scan": 1})", ConfigDocumentStatus::WrongFormat},
         {R"({"Devices": {"a": {}}})", ConfigDocumentStatus::WrongFormat},
         {R"({"Devices": [{"DeviceType": "ZV-JB8"}, 5]})", ConfigDocumentStatus::WrongFormat},
+        // Nesting far past the reader's depth bound: refused, the stack untouched.
+        {"{\"Devices\":" + std::string(100000, '[') + std::string(100000, ']') + "}", ConfigDocumentStatus::NotJson},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<CSDevice>> devices;

@@ -5,10 +5,10 @@
 
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
-#include "dialogs/scanprogress.h"
 #include "platform/uiwait.h"
 #include "scan/foundunits.h"
 #include "scan/networkscan.h"
+#include "scan/scanprogress.h"
 #include "scan/systemduplicates.h"
 #include "tests/support/scriptedprompts.h"
 
