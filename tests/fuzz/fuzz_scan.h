@@ -24,8 +24,14 @@ public:
     }
     int GetGuiEventLog() const override { return 1; }
     void ResetForScanFile() override { m_ctx.ResetScanState(nullptr); }
+    void RefreshUnitRow(const ScannedUnitRef& unit) override
+    {
+        if (rows.size() < 4096)
+            rows.push_back(unit);
+    }
 
     std::vector<CString> log;
+    std::vector<ScannedUnitRef> rows;
 
 private:
     CScanContext& m_ctx;
