@@ -6,13 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,23 +19,12 @@
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
 #include "tests/unit/scantestsupport.h"
 #include "ui/treesink.h"
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
 
 struct Row {
     int depth;
@@ -115,7 +102,7 @@ struct UnitTreePanes : ::testing::Test {
         frame->m_scanHost.RefreshDevicesTree(0);
         frame->resize(1366, 768);
         frame->show();
-        ASSERT_TRUE(WaitFor([&] { return Devices()->isVisible() && Devices()->viewport()->height() > 100; }));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return Devices()->isVisible() && Devices()->viewport()->height() > 100; }));
     }
     void TearDown() override
     {
@@ -183,7 +170,7 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     receivers->setCurrentItem(listRow);
     // The first visible row is a decoder's, below the encoders.
     devices->verticalScrollBar()->setValue(70);
-    ASSERT_TRUE(WaitFor([&] { return devices->verticalScrollBar()->value() == 70; }));
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return devices->verticalScrollBar()->value() == 70; }));
     QTreeWidgetItem* top = devices->itemAt(0, 0);
     const int rebuilds = Rebuilds();
 
@@ -228,7 +215,7 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     EXPECT_EQ(receivers->topLevelItemCount(), 61);
     EXPECT_EQ(frame->m_wndTxView.Tree()->topLevelItemCount(), 61);
     EXPECT_EQ(devices->currentItem(), row);
-    EXPECT_TRUE(WaitFor([&] { return devices->itemAt(0, 0) == top; })) << "back at the top by the turn's end";
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return devices->itemAt(0, 0) == top; })) << "back at the top by the turn's end";
     EXPECT_FALSE(family4k->isExpanded());
 
     // A unit that changes family moves to its switcher node, still selected.
