@@ -50,6 +50,13 @@ void CFrameScanHost::RefreshDevicesTree(int flag)
     m_frame.m_wndTxView.RefreshTree();
 }
 
+void CFrameScanHost::RefreshUnitRow(const ScannedUnitRef& unit)
+{
+    m_frame.m_wndDevicesView.RefreshUnitRow(unit);
+    m_frame.m_wndRxView.RefreshUnitRow(unit);
+    m_frame.m_wndTxView.RefreshUnitRow(unit);
+}
+
 void CFrameScanHost::RefreshIpSystemTree(int flag) { m_frame.m_wndIpSystemView.RefreshTree(flag); }
 
 // The IP System pane keeps no system list of its own yet.

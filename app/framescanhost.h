@@ -26,6 +26,7 @@ public:
     void ShowObjectProperties(int kind, void* object) override;
     void SetPropertiesPaneButton(int position, int state) override;
     void RefreshDevicesTree(int flag) override;
+    void RefreshUnitRow(const ScannedUnitRef& unit) override;
     void RefreshIpSystemTree(int flag) override;
     void ReloadSystemList() override;
     void SetDeviceFilter(int filter) override;

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "device/scannedunits.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -46,6 +47,9 @@ public:
     // ---- panes, panels and ribbon -----------------------------------------------
     virtual void ShowObjectProperties(int kind, void* object) = 0;
     virtual void RefreshDevicesTree(int flag) = 0;  // CSProjectView::RefreshTree
+    // One unit's record changed or is new: the panes that list it bring its
+    // row up to date and leave the other rows as they are.
+    virtual void RefreshUnitRow(const ScannedUnitRef& unit) = 0;
     virtual void OnUpdateScanCommands() = 0;
     virtual void UpdateDeviceFilterButtons() = 0;
     // Selects a ribbon tab when the ribbon exists.

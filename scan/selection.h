@@ -59,8 +59,9 @@ public:
     virtual void SetPropertiesPaneButton(int position, int state) = 0;
 
     // ---- panes ----------------------------------------------------------------
-    virtual void RefreshDevicesTree(int flag) = 0;   // CSProjectView::RefreshTree
-    virtual void RefreshIpSystemTree(int flag) = 0;  // CControllerView::RefreshTree
+    virtual void RefreshDevicesTree(int flag) = 0;                // CSProjectView::RefreshTree
+    virtual void RefreshUnitRow(const ScannedUnitRef& unit) = 0;  // as CScanHost's
+    virtual void RefreshIpSystemTree(int flag) = 0;               // CControllerView::RefreshTree
     // m_nDeviceFilter (bits 1, 2, 4; 255 shows every kind).
     virtual void SetDeviceFilter(int filter) = 0;
     virtual void UpdateDeviceFilterButtons() = 0;
@@ -146,6 +147,8 @@ public:
     // ---- IP systems -----------------------------------------------------------------
     // Links an AV-over-IP unit to its entry in switcher 1 or 2.
     void UpdateIpSystemForDevice(CSDevice* device);
+    // The device's links, then its row of the Devices tree; with no device the
+    // whole tree is built again.
     void RefreshDeviceTree(CSDevice* device);
     void RefreshIpSystemLinks();
     void UpdateSelectedDeviceGui();

@@ -22,6 +22,13 @@ public:
         if (log.size() < 4096)
             log.push_back(text);
     }
+    void RefreshUnitRow(const ScannedUnitRef& unit) override
+    {
+        if (rows.size() < 4096)
+            rows.push_back(unit);
+    }
+
+    std::vector<ScannedUnitRef> rows;
 };
 
 class NullCmdPort : public CAvoipCmdTransport {

@@ -51,7 +51,7 @@ public:
     {
         if (!holdTcp)
             return CAvoipCmdTransport::StartTcpSend(address, port, data, length);
-        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true, std::string()});
+        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true, {}});
         held = comm::TcpSendState::Pending;
         return held;
     }

@@ -47,6 +47,13 @@ public:
         treeRefreshes.push_back(flag);
         Note("RefreshDevicesTree " + std::to_string(flag));
     }
+    void RefreshUnitRow(const ScannedUnitRef& unit) override
+    {
+        unitRows.push_back(unit);
+        const char* kinds[] = {"tx", "rx", "device"};
+        Note(std::string("RefreshUnitRow ") + kinds[unit.kind] +
+             (unit.kind == ScannedUnitRef::Device ? "" : " " + std::to_string(unit.index)));
+    }
     void RefreshIpSystemTree(int flag) override { Note("RefreshIpSystemTree " + std::to_string(flag)); }
     void ReloadSystemList() override { Note("ReloadSystemList"); }
     void SetDeviceFilter(int filter) override { Note("SetDeviceFilter " + std::to_string(filter)); }
@@ -218,6 +225,7 @@ public:
     std::vector<CString> log;
     std::vector<std::pair<int, void*>> shown;
     std::vector<int> treeRefreshes;
+    std::vector<ScannedUnitRef> unitRows;
     std::vector<int> waits;  // kind * 1000 + seconds of each wait dialog
     std::vector<CSDevice*> synced;
     std::function<void(int kind, int seconds)> onRunWaitDialog;

@@ -42,21 +42,21 @@ protected:
 
 }  // namespace
 
-// A unit a reply adds reaches the IP systems' links (their tree, the switcher
-// links, the coloured lists) and the Devices tree; a scan's own replies only
-// the tree.
+// A unit a reply adds reaches the IP systems' links (the switcher links, the
+// coloured lists, their tree) and, once the batch is read, its own row; a
+// scan's own replies only the row.
 TEST_F(ScanSession, ANewUnitRefreshesTheIpSystemLinksAndTheTree)
 {
     TakeCalls();
     FromUnit("192.168.1.40", ScanReply("Dec1", "192.168.1.40", 0));
     ASSERT_EQ(ctx.m_nRxCount, 1);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"RefreshSwitcherLinks", "ColorIoLists", "RefreshIpSystemTree 1",
-                                                     "RefreshDevicesTree 1"}));
+                                                     "RefreshUnitRow rx 0"}));
 
     parser.m_bScanReplyFlag = 1;
     FromUnit("192.168.1.20", ScanReply("Enc1", "192.168.1.20", 1));
     ASSERT_EQ(ctx.m_nTxCount, 1);
-    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"RefreshDevicesTree 1"});
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"RefreshUnitRow tx 0"});
 }
 
 // Discovery, selection and a reboot through one session: the window sees
