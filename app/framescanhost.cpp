@@ -2,32 +2,44 @@
 
 #include <QApplication>
 
+#include "app/frameplatform.h"
 #include "app/mainfrm.h"
+#include "comm/commthread.h"
 #include "comm/localaddresses.h"
-#include "scan/systemduplicates.h"
 #include "device/csdevice.h"
-#include "dialogs/dialognetscan.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/dialogenterip.h"
 #include "dialogs/dialogmcloading.h"
+#include "dialogs/dialognetscan.h"
 #include "dialogs/dialognetselect.h"
 #include "dialogs/dialogusbscan.h"
 #include "dialogs/dialogusbselect.h"
 #include "dialogs/dialogwait.h"
 
+// ---- status log and modes ----------------------------------------------------------
+
 CString CFrameScanHost::MakeLogTimestamp() { return m_frame.MakeLogTimestamp(); }
 
 void CFrameScanHost::AppendLog(const CString& text) { m_frame.AppendLog(text); }
+
+void CFrameScanHost::SaveLogToFile() { m_frame.SaveLogToFile(); }
 
 int CFrameScanHost::GetGuiEventLog() const { return m_frame.m_bGuiEventLog; }
 
 bool CFrameScanHost::IsServiceMode() const { return m_frame.m_bServiceMode != 0; }
 
+int CFrameScanHost::GetPreviewSetting() const { return m_frame.m_nMmsPreview; }
+
+std::time_t CFrameScanHost::GetExportTime() const { return std::time(nullptr); }
+
 CDeviceOwnerFrame* CFrameScanHost::GetOwnerFrame() { return &m_frame; }
+
+// ---- panes, properties panel, ribbon -------------------------------------------------
 
 void CFrameScanHost::ShowObjectProperties(int kind, void* object) { m_frame.ShowObjectProperties(kind, object); }
 
-void CFrameScanHost::RefreshDeviceViews() { m_frame.RefreshDeviceViews(); }
+// The properties pane has no toolbar buttons yet.
+void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { (void)position, (void)state; }
 
 // The IP Receivers and IP Transmitters panes show the same tables as the
 // Devices tree's NX2800 branch, so they follow it.
@@ -38,45 +50,111 @@ void CFrameScanHost::RefreshDevicesTree(int flag)
     m_frame.m_wndTxView.RefreshTree();
 }
 
-void CFrameScanHost::OnUpdateScanCommands() { m_frame.UpdateAllCommandUI(); }
-
-CSDevice* CFrameScanHost::GetSelectedController() const { return m_frame.m_pSelSwitcher; }
-
-CSDevice* CFrameScanHost::GetGuiDevice() const { return m_frame.m_pIdentDevice; }
-
-CSDevice* CFrameScanHost::GetConnectedDevice() const { return m_frame.m_pConnectedDevice; }
-
-CSDevice* CFrameScanHost::GetSelectedDevice() const { return m_frame.m_pSelDevice; }
-
-bool CFrameScanHost::IsLiveDevice(const CSDevice* device) const
+void CFrameScanHost::RefreshUnitRow(const ScannedUnitRef& unit)
 {
-    return device && (CFrameLinkHost::IsLiveDevice(device) || m_frame.m_scan.ListOf(device) != nullptr);
+    m_frame.m_wndDevicesView.RefreshUnitRow(unit);
+    m_frame.m_wndRxView.RefreshUnitRow(unit);
+    m_frame.m_wndTxView.RefreshUnitRow(unit);
 }
 
-bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_frame.m_pSwitcherLoadingDlg.isNull(); }
+void CFrameScanHost::RefreshIpSystemTree(int flag) { m_frame.m_wndIpSystemView.RefreshTree(flag); }
 
-// The system-configuration download keeps no loading unit yet.
-bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return false; }
+// The IP System pane keeps no system list of its own yet.
+void CFrameScanHost::ReloadSystemList() {}
 
-void CFrameScanHost::OnUsbDevice() { m_frame.OnUsbDevice(); }
+void CFrameScanHost::SetDeviceFilter(int filter) { m_frame.m_nDeviceFilter = filter; }
 
-void CFrameScanHost::SelectDevice(CSDevice* device, int force) { m_frame.SelectDevice(device, force); }
+void CFrameScanHost::UpdateDeviceFilterButtons() { m_frame.UpdateDeviceFilterButtons(); }
 
-int CFrameScanHost::GetStatusReadSetting() const { return m_frame.m_nStatusReadFlag; }
+void CFrameScanHost::OnUpdateScanCommands() { m_frame.UpdateAllCommandUI(); }
 
-bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device) { return ::RunSingleLoadingDialog(device.SingleLoadingDialog); }
+void CFrameScanHost::SelectRibbonTab(UINT tabId) { m_frame.SelectRibbonTab(tabId); }
 
-void CFrameScanHost::SelectController(CSDevice* device, int flag) { m_frame.m_selection.SelectController(device, flag); }
+bool CFrameScanHost::HasRibbonButton(UINT commandId) const { return m_frame.FindAction(commandId) != nullptr; }
+
+void CFrameScanHost::CheckRibbonButton(UINT commandId, bool checked) { m_frame.CheckCommand(commandId, checked); }
+
+void CFrameScanHost::OnUserLayout(int layout) { m_frame.OnProjectLayout(layout); }
+
+void CFrameScanHost::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
+
+// ---- canvas and controller GUI -----------------------------------------------------------
+// The canvas shows no generated controller GUI yet: its pages, sliders,
+// lists and preview pictures have nothing to refresh.
 
 void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }
 
-void CFrameScanHost::ResetForScanFile() { m_frame.ResetForScanFile(); }
+void CFrameScanHost::LoadDeviceTemplate(CSDevice* device) { (void)device; }
 
-void CFrameScanHost::SaveScanFile(const CString& name) { m_frame.SaveScanFile(name); }
+void CFrameScanHost::InvalidateCanvas() { m_frame.m_wndCanvas.Repaint(); }
 
-void CFrameScanHost::BuildSelectableDeviceList() { m_frame.m_netScan.BuildSelectableDeviceList(); }
+void CFrameScanHost::RefreshDeviceSelectPage(CSDevice* device) { (void)device; }
 
-bool CFrameScanHost::ConfirmSaveProject() { return m_frame.ConfirmSaveProject(); }
+void CFrameScanHost::RefreshGui(CSDevice* device) { (void)device; }
+
+void CFrameScanHost::ColorIoLists(CSDevice* switcher) { (void)switcher; }
+
+void CFrameScanHost::RefreshSwitcherLinks(CSDevice* switcher) { (void)switcher; }
+
+void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher) { (void)switcher; }
+
+void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device) { (void)device; }
+
+void CFrameScanHost::ShowLoadProgress(int value, CSDevice* device) { (void)value, (void)device; }
+
+void CFrameScanHost::OnSpecializedUiMms() {}
+
+void CFrameScanHost::OnSpecializedUiCcs() {}
+
+// No switcher link asks for pictures yet: none is made.
+int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
+{
+    (void)controller;
+    return 0;
+}
+
+void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data, int size)
+{
+    (void)picture, (void)data, (void)size;
+}
+
+void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
+{
+    (void)controller, (void)element, (void)picture;
+}
+
+void CFrameScanHost::SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
+{
+    (void)controller, (void)element, (void)picture;
+}
+
+// ---- the frame's AV-over-IP system side and switch files ------------------------------------
+// The frame's AV-over-IP systems are not built yet: nothing is made from a scan.
+
+void CFrameScanHost::BuildSwitchersFromScan() {}
+
+void CFrameScanHost::Build4kSwitcherFromScan(int flag) { (void)flag; }
+
+void CFrameScanHost::SyncInputsFromScan(CSDevice* switcher) { (void)switcher; }
+
+void CFrameScanHost::DownloadSystemConfig() {}
+
+void CFrameScanHost::OnSwitchersRecreated() { m_frame.SyncSwitcherGlobals(); }
+
+void CFrameScanHost::LoadSwitchFiles() { m_frame.LoadSwitchFiles(); }
+
+// Switch files are not written yet; the caller reports the failure.
+bool CFrameScanHost::WriteSwitchFile(CSDevice& switcher)
+{
+    (void)switcher;
+    return false;
+}
+
+void CFrameScanHost::ResetIoLinkMode() { m_frame.ResetIoLinkMode(); }
+
+// ---- the frame's ports, adapters and device links -------------------------------------------
 
 bool CFrameScanHost::ListLocalAdapters(std::vector<CString>& adapters)
 {
@@ -89,6 +167,54 @@ bool CFrameScanHost::ListLocalAdapters(std::vector<CString>& adapters)
 }
 
 void CFrameScanHost::CloseAvoipCmdSockets() { m_frame.m_avoipCmdPort.CloseSockets(); }
+
+// Failures to start are reported through the session's owner.
+void CFrameScanHost::FirmwareUploadStep() { m_frame.m_tftpFirmware.StartUploadThread(); }
+
+void CFrameScanHost::CloseDeviceLink(CSDevice& device) { device.CloseConnection(); }
+
+void CFrameScanHost::ConnectDevice(CSDevice& device, int statusRead) { device.Connect(0, statusRead); }
+
+// A direct connection by address is the device's session state 3.
+int CFrameScanHost::GetSessionState(const CSDevice& device) const { return device.ConnectionKind == 3 ? 3 : 0; }
+
+// No device carries a controller kind until the controller link lands: the
+// status poll stops at its first tick.
+int CFrameScanHost::GetControllerKind(const CSDevice& device) const
+{
+    (void)device;
+    return 0;
+}
+
+void CFrameScanHost::ReadStatus(CSDevice& device) { (void)device; }
+
+bool CFrameScanHost::HasOpenSerialLink(const CSDevice& device) const
+{
+    return device.SerialThread && device.SerialThread->IsConnected();
+}
+
+// TFTP over a serial link is not built: packets go by UDP.
+TftpRouteDevice* CFrameScanHost::GetTftpRoute(CSDevice& device)
+{
+    (void)device;
+    return nullptr;
+}
+
+// ---- dialogs and prompts --------------------------------------------------------------------------
+
+bool CFrameScanHost::ConfirmSaveProject()
+{
+    ControlSystemProject* project = m_frame.m_pCsProject;
+    if (!project || !project->m_bModified)
+        return true;
+    const int answer =
+        frameplatform::MessageBoxText(u"Save changes to the project?", u"", MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL)
+        return false;
+    if (answer == IDYES)
+        project->m_bModified = false;
+    return true;
+}
 
 INT_PTR CFrameScanHost::RunNetworkSelectDialog(CNetSelectChoice& choice)
 {
@@ -109,46 +235,63 @@ INT_PTR CFrameScanHost::RunNetworkSelectDialog(CNetSelectChoice& choice)
 INT_PTR CFrameScanHost::RunNetworkScanDialog(const CString& networkText)
 {
     CDialogNetScan dlg(&m_frame);
-    dlg.m_pOwner = this;
+    dlg.m_pOwner = &m_frame.m_session;
     dlg.m_strTarget = networkText;
-    m_frame.m_netScan.SetScanDialog(&dlg);
+    m_frame.m_session.m_netScan.SetScanDialog(&dlg);
     const INT_PTR result = dlg.DoModal();
-    m_frame.m_netScan.SetScanDialog(nullptr);
+    m_frame.m_session.m_netScan.SetScanDialog(nullptr);
     return result;
 }
 
-void CFrameScanHost::SelectRibbonTab(UINT tabId) { m_frame.SelectRibbonTab(tabId); }
-
-void CFrameScanHost::CheckRibbonButton(UINT commandId, bool checked) { m_frame.CheckCommand(commandId, checked); }
-
-// The canvas shows no controller GUI yet: with no device only the preview
-// captures would stop, and none run.
-void CFrameScanHost::LoadDeviceTemplate(CSDevice* device) { (void)device; }
-
-void CFrameScanHost::OnUserLayout(int layout) { m_frame.OnProjectLayout(layout); }
-
-void CFrameScanHost::LoadSwitchFiles() { m_frame.LoadSwitchFiles(); }
-
-void CFrameScanHost::ReloadSystemList() {}
-
-void CFrameScanHost::OnSwitchersRecreated() { m_frame.SyncSwitcherGlobals(); }
-
-LRESULT CFrameScanHost::OnTcpClientData(WPARAM wParam, LPARAM lParam)
+INT_PTR CFrameScanHost::RunEnterIpDialog(CString& address, int& port)
 {
-    return m_frame.m_tcpLink.OnTcpClientData(wParam, lParam);
+    CDialogEnterIP dlg(&m_frame);
+    dlg.m_pOwner = &m_frame;
+    dlg.m_strAddress = address;
+    dlg.m_nPort = port;
+    const INT_PTR result = dlg.DoModal();
+    if (result == IDOK) {
+        address = dlg.m_strAddress;
+        port = dlg.m_nPort;
+    }
+    return result;
 }
 
-void CFrameScanHost::StartNetworkScanTimers() { m_frame.m_netScan.StartNetworkScanTimers(); }
+INT_PTR CFrameScanHost::RunUsbSelectDialog(CUsbSelectChoice& choice)
+{
+    CDialogUSBSelect dlg(&m_frame);
+    dlg.m_arrPorts = choice.rows;
+    dlg.SetSelectedPort(choice.preselected);
+    dlg.m_nMasterController = choice.masterController;
+    const INT_PTR result = dlg.DoModal();
+    if (result == IDOK) {
+        choice.selectedPort = dlg.m_strSelectedPort;
+        choice.masterController = dlg.m_nMasterController;
+    }
+    return result;
+}
 
-void CFrameScanHost::StopNetworkScan() { m_frame.m_netScan.StopNetworkScan(); }
+int CFrameScanHost::RunUsbScanDialog(const CString& statusLine0)
+{
+    CDialogUSBScan dlg(&m_frame);
+    dlg.m_pOwner = &m_frame.m_session;
+    dlg.m_strTarget.Empty();
+    if (!statusLine0.IsEmpty())
+        dlg.m_strStatus0 = statusLine0;
+    m_frame.m_session.m_singleConn.SetUsbScanDialog(&dlg);
+    dlg.DoModal();
+    m_frame.m_session.m_singleConn.SetUsbScanDialog(nullptr);
+    return dlg.GetFound();
+}
 
-void CFrameScanHost::SaveLogToFile() { m_frame.SaveLogToFile(); }
-
-CString CFrameScanHost::GetDuplicateErrorText() const { return m_frame.m_netScan.GetDuplicateErrorText(); }
-
-bool CFrameScanHost::IsWaitDialogOpen() const { return m_frame.m_waits.IsWaitDialogOpen(); }
-
-void CFrameScanHost::RunWaitCountdown(int kind, int seconds) { m_frame.m_waits.RunWaitCountdown(kind, seconds, false); }
+INT_PTR CFrameScanHost::RunIsSaveDialog(int& noFlag)
+{
+    CDialogIsSave dlg(&m_frame);
+    dlg.m_nMode = 0;
+    const INT_PTR result = dlg.DoModal();
+    noFlag = dlg.m_nNo;
+    return result;
+}
 
 void CFrameScanHost::RunWaitDialog(int kind, int seconds)
 {
@@ -185,104 +328,14 @@ void CFrameScanHost::RunPopUpWaitDialog(int seconds)
 
 void CFrameScanHost::EndPopUpWaitDialog() { EndWaitDialog(); }
 
-// A direct connection by address is the device's session state 3.
-int CFrameScanHost::GetSessionState(const CSDevice& device) const { return device.ConnectionKind == 3 ? 3 : 0; }
+bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_frame.m_pSwitcherLoadingDlg.isNull(); }
 
-// Failures to start are reported through the session's owner.
-void CFrameScanHost::FirmwareUploadStep() { m_frame.m_tftpFirmware.StartUploadThread(); }
+// The system-configuration download keeps no loading unit yet.
+bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return false; }
 
-// No device carries a controller kind until the controller link lands: the
-// status poll stops at its first tick.
-int CFrameScanHost::GetControllerKind(const CSDevice& device) const
-{
-    (void)device;
-    return 0;
-}
+CSDevice* CFrameScanHost::GetLoadingUnit() const { return nullptr; }
 
-void CFrameScanHost::ReadStatus(CSDevice& device) { (void)device; }
-
-void CFrameScanHost::RefreshIpSystemTree(int flag) { m_frame.m_wndIpSystemView.RefreshTree(flag); }
-
-void CFrameScanHost::InvalidateCanvas() { m_frame.m_wndCanvas.Repaint(); }
-
-CString CFrameScanHost::GetAdditionalNetwork() const { return m_frame.m_netScan.GetAdditionalNetwork(); }
-
-void CFrameScanHost::SetDeviceFilter(int filter) { m_frame.m_nDeviceFilter = filter; }
-
-void CFrameScanHost::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-
-void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
-
-int CFrameScanHost::GetPreviewSetting() const { return m_frame.m_nMmsPreview; }
-
-void CFrameScanHost::StartStatusPolling() { m_frame.m_waits.StartStatusPolling(); }
-
-void CFrameScanHost::StopStatusPolling() { m_frame.m_waits.StopStatusPolling(); }
-
-void CFrameScanHost::SaveScanFileForDevice() { m_frame.m_scanFile.SaveScanFileForDevice(); }
-
-void CFrameScanHost::CloseUsbScanDevice() { m_frame.m_singleConn.CloseUsbScanDevice(); }
-
-INT_PTR CFrameScanHost::RunEnterIpDialog(CString& address, int& port)
-{
-    CDialogEnterIP dlg(&m_frame);
-    dlg.m_pOwner = &m_frame;
-    dlg.m_strAddress = address;
-    dlg.m_nPort = port;
-    const INT_PTR result = dlg.DoModal();
-    if (result == IDOK) {
-        address = dlg.m_strAddress;
-        port = dlg.m_nPort;
-    }
-    return result;
-}
-
-INT_PTR CFrameScanHost::RunUsbSelectDialog(CUsbSelectChoice& choice)
-{
-    CDialogUSBSelect dlg(&m_frame);
-    dlg.m_arrPorts = choice.rows;
-    dlg.SetSelectedPort(choice.preselected);
-    dlg.m_nMasterController = choice.masterController;
-    const INT_PTR result = dlg.DoModal();
-    if (result == IDOK) {
-        choice.selectedPort = dlg.m_strSelectedPort;
-        choice.masterController = dlg.m_nMasterController;
-    }
-    return result;
-}
-
-int CFrameScanHost::RunUsbScanDialog(const CString& statusLine0)
-{
-    CDialogUSBScan dlg(&m_frame);
-    dlg.m_pOwner = this;
-    dlg.m_strTarget.Empty();
-    if (!statusLine0.IsEmpty())
-        dlg.m_strStatus0 = statusLine0;
-    m_frame.m_singleConn.SetUsbScanDialog(&dlg);
-    dlg.DoModal();
-    m_frame.m_singleConn.SetUsbScanDialog(nullptr);
-    return dlg.GetFound();
-}
-
-INT_PTR CFrameScanHost::RunIsSaveDialog(int& noFlag)
-{
-    CDialogIsSave dlg(&m_frame);
-    dlg.m_nMode = 0;
-    const INT_PTR result = dlg.DoModal();
-    noFlag = dlg.m_nNo;
-    return result;
-}
-
-void CFrameScanHost::StartUploadTicks() { m_frame.m_waits.StartUploadTicks(); }
-
-void CFrameScanHost::StopUploadTicks() { m_frame.m_waits.StopUploadTicks(); }
-
-void CFrameScanHost::ClearAvoipReplies() { m_frame.m_replyParser.ClearReplies(); }
-
-void CFrameScanHost::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
-{
-    m_frame.m_waits.RunWaitCountdown(kind, seconds, rescanUsb);
-}
+bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device) { return ::RunSingleLoadingDialog(device.SingleLoadingDialog); }
 
 void CFrameScanHost::SetLoadingStatusText(CSDevice& device, const CString& text)
 {
@@ -307,66 +360,3 @@ void CFrameScanHost::OnLoadingFinished(CSDevice& device)
     if (device.SingleLoadingDialog)
         device.SingleLoadingDialog->OnLoadingFinished();
 }
-
-const std::vector<CSDevice*>& CFrameScanHost::GetEncoders() const { return m_frame.m_scan.m_arrEncoders; }
-
-const std::vector<CSDevice*>& CFrameScanHost::GetDecoders() const { return m_frame.m_scan.m_arrDecoders; }
-
-const FirmwareRecord* CFrameScanHost::FindFirmwareRecord(int typeCode, int* fromFile, int variant)
-{
-    return m_frame.m_firmwareFiles.FindFirmwareRecord(typeCode, fromFile, variant);
-}
-
-const FirmwareRecord* CFrameScanHost::LoadFirmwareFile(int typeCode, const CString& path, int variant)
-{
-    return m_frame.m_firmwareFiles.LoadFirmwareFile(typeCode, path, variant);
-}
-
-const FirmwareRecord* CFrameScanHost::DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant)
-{
-    return m_frame.m_firmwareFiles.DownloadFirmwareDescriptor(typeCode, keypadVersion, variant);
-}
-
-void CFrameScanHost::SelectDevice(CSDevice* device) { m_frame.SelectDevice(device, 0); }
-
-// The units' bootloader sessions belong to the controller link, which is not
-// built yet: the descriptor texts stay as they are and every unit's load ends
-// at once as not finished, so the run and its summary stay truthful.
-void CFrameScanHost::ReadFirmwareDescriptor(CSDevice& unit) { (void)unit; }
-
-void CFrameScanHost::StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target)
-{
-    unit.LoadingDialog = &target;
-    target.SetStatusText(u"Download Failed : Not Finished.");
-    target.SetUnitResult(0);
-    target.OnUnitLoadingFinished();
-}
-
-void CFrameScanHost::ResetFirmwareLoading(CSDevice& unit)
-{
-    unit.LoadingDialog = nullptr;
-    unit.FirmwareLoadingActive = 0;
-}
-
-void CFrameScanHost::ResetIoLinkMode() { m_frame.ResetIoLinkMode(); }
-
-void CFrameScanHost::UpdateDeviceFilterButtons() { m_frame.UpdateDeviceFilterButtons(); }
-
-CSDevice* CFrameScanHost::FindOtherIpUnitWithName(const CSDevice* device, const CString& name)
-{
-    return ::FindOtherIpUnitWithName(m_frame.m_scan, device, name);
-}
-
-CSDevice* CFrameScanHost::FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId)
-{
-    return ::FindOtherIpUnitWithGroupId(m_frame.m_scan, device, systemId);
-}
-
-CSDevice* CFrameScanHost::FindOtherIpUnitWithIp(const CSDevice* device, const CString& address)
-{
-    return ::FindOtherIpUnitWithIp(m_frame.m_scan, device, address);
-}
-
-void CFrameScanHost::StopPreviewCaptures() { m_frame.m_previewCaptures.StopPreviewCaptures(); }
-
-CSDevice* CFrameScanHost::FindIpUnitByIp(const CString& ip) { return m_frame.m_selection.FindIpUnitByIp(ip); }

@@ -1,163 +1,108 @@
-// The frame's side of the scan, command-traffic and TCP-link logic: every call
-// of those classes into "the frame" lands here and is forwarded to CMainFrame,
-// so the frame itself stays free of their interfaces' many entry points.
+// The frame's side of the scan session: the window work the session asks for
+// (log lines, panes, the properties panel, ribbon state, the canvas, the scan
+// and connection dialogs, prompts). Everything else the session does itself.
 #pragma once
 
-#include "scan/scanprogress.h"
-#include "scan/setupowners.h"
-#include "scan/firmwarefiles.h"
-#include "scan/firmwareloading.h"
-#include "scan/frametcplink.h"
-#include "scan/guieventlog.h"
-#include "scan/previewcaptures.h"
-#include "scan/scanhost.h"
-#include "scan/scanreport.h"
-#include "scan/selection.h"
-#include "scan/singleconnection.h"
-#include "scan/waitcountdown.h"
+#include "scan/scansession.h"
 
 class CWaitWindow;
-
 class CMainFrame;
 
-class CFrameScanHost : public CScanHost,
-                       public CFrameLinkHost,
-                       public CScanDialogOwner,
-                       public CWaitCountdownHost,
-                       public CScanReportHost,
-                       public CGuiEventLogHost,
-                       public CSelectionHost,
-                       public CSingleConnectionHost,
-                       public CFirmwareFilesHost,
-                       public CMultiLoadingOwner,
-                       public CFirmwareUnitLoader,
-                       public CQuickSetupOwner,
-                       public CPreviewHost {
+class CFrameScanHost : public CScanSessionHost {
 public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
+    // ---- status log and modes --------------------------------------------------------
     CString MakeLogTimestamp() override;
     void AppendLog(const CString& text) override;
+    void SaveLogToFile() override;
     int GetGuiEventLog() const override;
     bool IsServiceMode() const override;
+    int GetPreviewSetting() const override;
+    std::time_t GetExportTime() const override;
     CDeviceOwnerFrame* GetOwnerFrame() override;
 
+    // ---- panes, properties panel, ribbon ---------------------------------------------------
     void ShowObjectProperties(int kind, void* object) override;
-    void RefreshDeviceViews() override;
+    void SetPropertiesPaneButton(int position, int state) override;
     void RefreshDevicesTree(int flag) override;
-    void OnUpdateScanCommands() override;
-
-    CSDevice* GetSelectedController() const override;
-    CSDevice* GetGuiDevice() const override;
-    CSDevice* GetConnectedDevice() const override;
-    CSDevice* GetSelectedDevice() const override;
-    bool IsLiveDevice(const CSDevice* device) const override;
-    bool IsSystemConfigLoadingOpen() const override;
-    bool HasSystemConfigLoadingUnit() const override;
-    void OnUsbDevice() override;
-    void SelectDevice(CSDevice* device, int force) override;
-    int GetStatusReadSetting() const override;
-    bool RunSingleLoadingDialog(CSDevice& device) override;
-    void SelectController(CSDevice* device, int flag) override;
-    void OpenDeviceGui(CSDevice* device, int flag) override;
-    void ResetForScanFile() override;
-    void ResetIoLinkMode() override;
+    void RefreshUnitRow(const ScannedUnitRef& unit) override;
+    void RefreshIpSystemTree(int flag) override;
+    void ReloadSystemList() override;
+    void SetDeviceFilter(int filter) override;
     void UpdateDeviceFilterButtons() override;
-    CSDevice* FindOtherIpUnitWithName(const CSDevice* device, const CString& name) override;
-    CSDevice* FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId) override;
-    CSDevice* FindOtherIpUnitWithIp(const CSDevice* device, const CString& address) override;
-    void BuildSelectableDeviceList() override;
-    void SaveScanFile(const CString& name) override;
+    void OnUpdateScanCommands() override;
+    void SelectRibbonTab(UINT tabId) override;
+    bool HasRibbonButton(UINT commandId) const override;
+    void CheckRibbonButton(UINT commandId, bool checked) override;
+    void OnUserLayout(int layout) override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
 
-    // The network scan.
-    bool ConfirmSaveProject() override;
+    // ---- canvas and controller GUI -------------------------------------------------------------
+    void OpenDeviceGui(CSDevice* device, int flag) override;
+    void LoadDeviceTemplate(CSDevice* device) override;
+    void InvalidateCanvas() override;
+    void RefreshDeviceSelectPage(CSDevice* device) override;
+    void RefreshGui(CSDevice* device) override;
+    void ColorIoLists(CSDevice* switcher) override;
+    void RefreshSwitcherLinks(CSDevice* switcher) override;
+    void RefreshSwitcherLinks(CSDevice& switcher) override;
+    void RefreshAudioSettingsPage(CSDevice* device) override;
+    void ShowLoadProgress(int value, CSDevice* device) override;
+    void OnSpecializedUiMms() override;
+    void OnSpecializedUiCcs() override;
+    int RequestPreviewImage(CSDevice& controller) override;
+    void LoadPreviewTexture(const CString& picture, const BYTE* data, int size) override;
+    void SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture) override;
+    void SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture) override;
+
+    // ---- the frame's AV-over-IP system side and switch files ----------------------------------
+    void BuildSwitchersFromScan() override;
+    void Build4kSwitcherFromScan(int flag) override;
+    void SyncInputsFromScan(CSDevice* switcher) override;
+    void DownloadSystemConfig() override;
+    void OnSwitchersRecreated() override;
+    void LoadSwitchFiles() override;
+    bool WriteSwitchFile(CSDevice& switcher) override;
+    void ResetIoLinkMode() override;
+
+    // ---- the frame's ports, adapters and device links ----------------------------------------
     bool ListLocalAdapters(std::vector<CString>& adapters) override;
     void CloseAvoipCmdSockets() override;
+    void FirmwareUploadStep() override;
+    void CloseDeviceLink(CSDevice& device) override;
+    void ConnectDevice(CSDevice& device, int statusRead) override;
+    int GetSessionState(const CSDevice& device) const override;
+    int GetControllerKind(const CSDevice& device) const override;
+    void ReadStatus(CSDevice& device) override;
+    bool HasOpenSerialLink(const CSDevice& device) const override;
+    TftpRouteDevice* GetTftpRoute(CSDevice& device) override;
+
+    // ---- dialogs and prompts ----------------------------------------------------------------------
+    bool ConfirmSaveProject() override;
     INT_PTR RunNetworkSelectDialog(CNetSelectChoice& choice) override;
     INT_PTR RunNetworkScanDialog(const CString& networkText) override;
-    void SelectRibbonTab(UINT tabId) override;
-    void CheckRibbonButton(UINT commandId, bool checked) override;
-    void LoadDeviceTemplate(CSDevice* device) override;
-    void OnUserLayout(int layout) override;
-    void LoadSwitchFiles() override;
-    void ReloadSystemList() override;
-    void OnSwitchersRecreated() override;
-    LRESULT OnTcpClientData(WPARAM wParam, LPARAM lParam) override;
-
-    // What the scan dialogs call back.
-    void StartNetworkScanTimers() override;
-    void StopNetworkScan() override;
-    void CloseUsbScanDevice() override;
-    void SaveLogToFile() override;
-    CString GetDuplicateErrorText() const override;
-
-    // Countdowns, status polling and the scan report.
-    bool IsWaitDialogOpen() const override;
-    void RunWaitCountdown(int kind, int seconds) override;
+    INT_PTR RunEnterIpDialog(CString& address, int& port) override;
+    INT_PTR RunUsbSelectDialog(CUsbSelectChoice& choice) override;
+    int RunUsbScanDialog(const CString& statusLine0) override;
+    INT_PTR RunIsSaveDialog(int& noFlag) override;
     void RunWaitDialog(int kind, int seconds) override;
     void UpdateWaitDialog(int seconds) override;
     void EndWaitDialog() override;
     void RunPopUpWaitDialog(int seconds) override;
     void EndPopUpWaitDialog() override;
-    int GetSessionState(const CSDevice& device) const override;
-    void FirmwareUploadStep() override;
-    int GetControllerKind(const CSDevice& device) const override;
-    void ReadStatus(CSDevice& device) override;
-    void RefreshIpSystemTree(int flag) override;
-    void InvalidateCanvas() override;
-    CString GetAdditionalNetwork() const override;
-
-    // Selection.
-    void SetDeviceFilter(int filter) override;
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
-    int GetPreviewSetting() const override;
-    void StartStatusPolling() override;
-    void StopStatusPolling() override;
-    void SaveScanFileForDevice() override;
-    void StopPreviewCaptures() override;
-    CSDevice* FindIpUnitByIp(const CString& ip) override;
-
-    // Single connections.
-    INT_PTR RunEnterIpDialog(CString& address, int& port) override;
-    INT_PTR RunUsbSelectDialog(CUsbSelectChoice& choice) override;
-    int RunUsbScanDialog(const CString& statusLine0) override;
-    INT_PTR RunIsSaveDialog(int& noFlag) override;
-
-    // The firmware table and the TFTP firmware upload.
-    void StartUploadTicks() override;
-    void StopUploadTicks() override;
-    void ClearAvoipReplies() override;
-    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
+    bool IsSystemConfigLoadingOpen() const override;
+    bool HasSystemConfigLoadingUnit() const override;
+    CSDevice* GetLoadingUnit() const override;
+    bool RunSingleLoadingDialog(CSDevice& device) override;
     void SetLoadingStatusText(CSDevice& device, const CString& text) override;
     void SetLoadingProgress(CSDevice& device, int percent) override;
     void SetLoadingResult(CSDevice& device, int success) override;
     void OnLoadingFinished(CSDevice& device) override;
 
-    // The multi-device firmware loading dialog.
-    const std::vector<CSDevice*>& GetEncoders() const override;
-    const std::vector<CSDevice*>& GetDecoders() const override;
-    const FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override;
-    const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override;
-    const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override;
-    void SelectDevice(CSDevice* device) override;
-    CFirmwareUnitLoader& GetUnitLoader() override { return *this; }
-    void ReadFirmwareDescriptor(CSDevice& unit) override;
-    void StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target) override;
-    void ResetFirmwareLoading(CSDevice& unit) override;
-
 private:
     CWaitWindow* m_pWaitWindow = nullptr;  // the open countdown or pop-up wait
 
     CMainFrame& m_frame;
-};
-
-// The owner the preview slots need to start: their ends arrive as 6310, and
-// none of them is a firmware upload, so nothing here has work to do.
-class CPreviewTftpOwner : public TftpOwner {
-public:
-    void StartFirmwareUploadTimer() override {}
-    void ShowFirmwareLoadResult(int code) override { (void)code; }
-    void OnFirmwareUploadFinished() override {}
-    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override { (void)kind, (void)seconds, (void)rescanUsb; }
 };

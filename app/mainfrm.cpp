@@ -114,13 +114,13 @@ CMainFrame::CMainFrame()
         r.ImageData.reset();
     for (bool& f : m_bFirmwareFromFile)
         f = false;
-    m_scan.RecreateSwitchers(this, 1);
+    m_session.m_scan.RecreateSwitchers(this, 1);
     SyncSwitcherGlobals();
     m_frameTimers.SetCallback([this](UINT key) { OnFrameTimer(key); });
     m_logTimers.SetCallback([this](UINT) { OnLogBurstTimer(); });
     m_wndCanvas.SetKeyTimers(&m_frameTimers);
-    m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
-    m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
+    m_session.m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
+    m_session.m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
     LoadSwitchFiles();
     setObjectName(QStringLiteral("CMainFrame"));
     resize(1400, 800);
@@ -139,14 +139,14 @@ CMainFrame::~CMainFrame()
     if (platform::MainWindowTarget() == m_messageTarget.Handle())
         platform::SetMainWindowTarget(nullptr);
     StopAudioLoopback();
-    CloseDeviceLink(m_pIdentDevice);
-    m_pIdentDevice = nullptr;
-    CloseDeviceLink(m_pSelDevice);
-    m_pSelDevice = nullptr;
-    if (m_pConnectedDevice) {
-        m_pConnectedDevice->CloseConnection();
-        delete m_pConnectedDevice;
-        m_pConnectedDevice = nullptr;
+    CloseDeviceLink(m_session.m_scan.m_pGuiDevice);
+    m_session.m_scan.m_pGuiDevice = nullptr;
+    CloseDeviceLink(m_session.m_scan.m_pSelectedDevice);
+    m_session.m_scan.m_pSelectedDevice = nullptr;
+    if (m_session.m_scan.m_pConnectedDevice) {
+        m_session.m_scan.m_pConnectedDevice->CloseConnection();
+        delete m_session.m_scan.m_pConnectedDevice;
+        m_session.m_scan.m_pConnectedDevice = nullptr;
     }
     m_tcpClient.Disconnect();
     m_udpScanPort.Close();
@@ -160,19 +160,19 @@ CMainFrame::~CMainFrame()
             LeavePreviewMode();
     }
     for (std::vector<CSDevice*>* list :
-         {&m_arrProducts, &m_arrEncoders, &m_arrDecoders, &m_arrFoundDevices, &m_arrSpareDevices, &m_arrSwitchers})
+         {&m_session.m_scan.m_arrDiscovered, &m_session.m_scan.m_arrEncoders, &m_session.m_scan.m_arrDecoders, &m_session.m_scan.m_arrProducts, &m_arrSpareDevices, &m_session.m_scan.m_arrSwitchers})
         DeleteDevices(*list);
     m_pClipboardEntry.reset();
     delete m_pCsProject;
     m_pCsProject = nullptr;
-    m_previewCaptures.StopPreviewCaptures();
+    m_session.m_previewCaptures.StopPreviewCaptures();
 }
 
 void CMainFrame::SyncSwitcherGlobals()
 {
-    g_pSwitcherGeneric = m_scan.GetSwitcher(0);
-    g_pSwitcherNX470 = m_scan.GetSwitcher(1);
-    g_pSwitcherNX5700 = m_scan.GetSwitcher(2);
+    g_pSwitcherGeneric = m_session.m_scan.GetSwitcher(0);
+    g_pSwitcherNX470 = m_session.m_scan.GetSwitcher(1);
+    g_pSwitcherNX5700 = m_session.m_scan.GetSwitcher(2);
 }
 
 void CMainFrame::DeleteDevices(std::vector<CSDevice*>& list)
@@ -244,7 +244,7 @@ int CMainFrame::OnCreate()
 
     CString preferredIp;
     ReadProjectSettings(preferredIp);
-    m_firmwareFiles.ReadSettings(SettingsFile());
+    m_session.m_firmwareFiles.ReadSettings(SettingsFile());
     Step("settings.project");
 
     m_wndCanvas.StartRefreshTimer(60);
@@ -257,9 +257,8 @@ int CMainFrame::OnCreate()
     Step("adapter");
 
     m_strCmdPort = CString::Formatted(u"%d", static_cast<int>(iptv::REPLY_PORT));
-    m_strSubnetPrefix = m_cmdQueue.SetPacketSender(m_strLocalIp, m_strCmdPort);
-    m_netScan.SetNetworkPrefix(m_strSubnetPrefix);
-    m_netScan.SetAdditionalNetwork(m_strAddIp);
+    m_session.m_netScan.SetNetworkPrefix(
+        m_session.m_cmdQueue.SetPacketSender(m_session.m_scan.m_strScannedNetwork, m_strCmdPort));
     Step("packet");
 
     m_pSplash = new CSplashScreenEx();
@@ -323,10 +322,10 @@ int CMainFrame::OnCreate()
 
     ReadWindowPosition();
     const CString ini = SettingsFile();
-    m_nStatusReadFlag = frameplatform::ProfileInt(u"Project", u"statusreadflag", 0, ini);
+    m_session.m_waits.m_nStatusReadFlag = frameplatform::ProfileInt(u"Project", u"statusreadflag", 0, ini);
     m_nStatusReadPopup = frameplatform::ProfileInt(u"Project", u"statusreadpopup", 0, ini);
     if (QAction* a = FindAction(ID_READ_STATUS))
-        a->setChecked(m_nStatusReadFlag == 1);
+        a->setChecked(m_session.m_waits.m_nStatusReadFlag == 1);
 
     const CString newProject = ProgramFolders().ProjectFolder + u"NewProject.zsp";
     m_strNewModulePath = ProgramFolders().ProjectFolder + u"NewModule.mod";
@@ -351,11 +350,11 @@ int CMainFrame::OnCreate()
     m_bFrameReady = 1;
     Step("ready");
 
-    const int savedFlag = m_nStatusReadFlag;
+    const int savedFlag = m_session.m_waits.m_nStatusReadFlag;
     if (ControlModes::IsSpecial(m_nControlMode))
-        m_nStatusReadFlag = 1;
-    LoadScanFile(u"Scan_" + FormatIp3Digit(m_strLocalIp) + u".js");
-    m_nStatusReadFlag = savedFlag;
+        m_session.m_waits.m_nStatusReadFlag = 1;
+    LoadScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
+    m_session.m_waits.m_nStatusReadFlag = savedFlag;
     Step("scan file");
 
     if (m_nControlMode < 1) {
@@ -387,7 +386,7 @@ void CMainFrame::ReadProjectSettings(CString& preferredIp)
     const CString ini = SettingsFile();
     preferredIp = FormatIp3Digit(frameplatform::ProfileString(u"Project", u"last_ip", u"0.0.0.0", ini).Left(256));
     const CString addIp = frameplatform::ProfileString(u"Project", u"add_ip", u"", ini);
-    m_strAddIp = addIp.IsEmpty() ? addIp : FormatIp3Digit(addIp);
+    m_session.m_netScan.SetAdditionalNetwork(addIp.IsEmpty() ? addIp : FormatIp3Digit(addIp));
     m_strLastConfigFile = frameplatform::ProfileString(u"Project", u"last_config_file", u"", ini);
     m_strLastSwEditFile = frameplatform::ProfileString(u"Project", u"last_sw_edit_file", m_strLastSwEditFile, ini);
     const int spec = frameplatform::ProfileInt(u"Project", u"spec_control", -1, ini);
@@ -403,13 +402,13 @@ void CMainFrame::ReadProjectSettings(CString& preferredIp)
 
 void CMainFrame::ChooseLocalAdapter(const CString& preferredIp)
 {
-    m_scan.m_localAdapters.clear();
-    if (!m_scanHost.ListLocalAdapters(m_scan.m_localAdapters) || m_arrAdapters.empty())
+    m_session.m_scan.m_localAdapters.clear();
+    if (!m_scanHost.ListLocalAdapters(m_session.m_scan.m_localAdapters) || m_arrAdapters.empty())
         return;
-    m_strLocalIp = FormatIp3Digit(m_arrAdapters.front()->IpAddress);
+    m_session.m_scan.m_strScannedNetwork = FormatIp3Digit(m_arrAdapters.front()->IpAddress);
     for (const auto& a : m_arrAdapters) {
         if (IsSameIp(a->IpAddress, preferredIp)) {
-            m_strLocalIp = FormatIp3Digit(a->IpAddress);
+            m_session.m_scan.m_strScannedNetwork = FormatIp3Digit(a->IpAddress);
             break;
         }
     }
@@ -529,13 +528,13 @@ void CMainFrame::WriteSettings()
     number(u"Window", u"right", area.left() + area.width());
     number(u"Window", u"top", area.top());
     number(u"Window", u"bottom", area.top() + area.height());
-    number(u"Project", u"statusreadflag", m_nStatusReadFlag);
+    number(u"Project", u"statusreadflag", m_session.m_waits.m_nStatusReadFlag);
     number(u"Project", u"statusreadpopup", m_nStatusReadPopup);
     text(u"Project", u"project", m_strProjectPath);
     number(u"Project", u"user_filtr", m_nUserFilter);
     text(u"Project", u"version", CString(VERSION_TEXT));
-    text(u"Project", u"last_ip", m_strLocalIp);
-    text(u"Project", u"add_ip", m_netScan.GetAdditionalNetwork());
+    text(u"Project", u"last_ip", m_session.m_scan.m_strScannedNetwork);
+    text(u"Project", u"add_ip", m_session.m_netScan.GetAdditionalNetwork());
     text(u"Project", u"last_config_file", m_strLastConfigFile);
     text(u"Project", u"last_sw_edit_file", m_strLastSwEditFile);
     number(u"Project", u"spec_control", m_nControlMode);
@@ -1018,7 +1017,7 @@ void CMainFrame::OnPaneSizeLimits()
 // ---------------------------------------------------------------------------
 // Control modes and service mode
 
-bool CMainFrame::IsSwitcherSelected() const { return IsSwitcherDevice(m_pSelSwitcher); }
+bool CMainFrame::IsSwitcherSelected() const { return IsSwitcherDevice(m_session.m_scan.m_pSelectedController); }
 
 void CMainFrame::ApplyControlMode()
 {
@@ -1236,7 +1235,7 @@ bool CMainFrame::OnClose()
     m_history.Clear();
     if (m_bFrameReady) {
         SaveCommandBarsState();
-        SaveScanFile(u"Scan_" + FormatIp3Digit(m_strLocalIp) + u".js");
+        SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
         WriteSettings();
     }
     delete m_pSwitcherLoadingDlg.data();

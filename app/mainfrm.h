@@ -41,22 +41,9 @@
 #include "platform/cstring.h"
 #include "platform/qt/qtmessagetarget.h"
 #include "platform/qt/qttimerhost.h"
-#include "scan/avoipcommandqueue.h"
 #include "scan/avoipportadapter.h"
-#include "scan/avoipreplyparser.h"
-#include "scan/avoipupgradesink.h"
-#include "scan/discoveryreplies.h"
-#include "scan/firmwarefiles.h"
-#include "scan/foundunits.h"
-#include "scan/guieventlog.h"
-#include "scan/scanreport.h"
-#include "scan/selection.h"
-#include "scan/singleconnection.h"
-#include "scan/waitcountdown.h"
-#include "scan/networkscan.h"
 #include "scan/networkscanports.h"
-#include "scan/scancontext.h"
-#include "scan/scanfile.h"
+#include "scan/scansession.h"
 #include "platform/types.h"
 #include "ui/controllerview.h"
 #include "ui/dockingpanemanager.h"
@@ -186,10 +173,10 @@ public:
     void RefreshDevicePanelIfCurrent(CSDevice* device) override;
     bool ConnectTcp(const CString& address, const CString& port, int flag) override;
     void DisconnectTcp(int flag) override;
-    CSDevice* GetSelectedDevice() const override { return m_pSelDevice; }
+    CSDevice* GetSelectedDevice() const override { return m_session.m_scan.m_pSelectedDevice; }
     void ShowObjectProperties(int kind, void* object) override;
-    std::vector<CSDevice*> GetEncoderUnits() const override { return m_scan.m_arrEncoders; }
-    std::vector<CSDevice*> GetDecoderUnits() const override { return m_scan.m_arrDecoders; }
+    std::vector<CSDevice*> GetEncoderUnits() const override { return m_session.m_scan.m_arrEncoders; }
+    std::vector<CSDevice*> GetDecoderUnits() const override { return m_session.m_scan.m_arrDecoders; }
 
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.
@@ -284,18 +271,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 public:
-    // The scanned-unit tables, the device lists and the scan values live in
-    // the window-free scan context; the members of the same meaning below
-    // are names for its fields.
-    CScanContext m_scan;
-
     // ---- members in declaration order -------------------------------------
     int m_nMinMaxState = 0;
     int m_nStatusReadPopup = 0;
     int m_nPreviewCaptureState = 0;
-    int& m_nScanType = m_scan.m_nScanType;
-    int& m_bScanTerminated = m_scan.m_bScanTerminated;
-    int& m_nCmdQueuePeriodMs = m_scan.m_nCmdQueuePeriodMs;
     int m_nLinkChoice = 1;
     int m_nDeviceFilter = 0xFFFF;
     ServiceState m_service;  // service mode and the three flags it switches on
@@ -308,7 +287,6 @@ public:
     int m_nWizardOption = 0;
     int m_nControlMode = 0;
     int m_nReadingOption = 0;
-    int& m_nStatusReadFlag = m_waits.m_nStatusReadFlag;
     int m_nPollPos = 0;
     int m_nPollStep = 0;
     int m_nPollCount = 0;
@@ -333,59 +311,25 @@ public:
     int m_nStatusPollState = 0;
     int m_nMmsDetail = 0;
     int m_nMmsPreview = 0;
-    int& m_nTcpTextState = m_tcpLink.m_nReceiveBusy;
-    CString& m_strTcpText = m_tcpLink.m_strReceivedText;
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
     // The frame's window timers by key (canvas keys 1, 2, 5, 27, 28 ...).
     platform::qt::QtTimerHost m_frameTimers{this};
     CFrameScanHost m_scanHost{*this};
+    // The scan session's views of the command port, the discovery port, the
+    // probe pool and the serial port list.
     CAvoipCmdPortTransport m_avoipTransport{m_avoipCmdPort};
-    // The command ring and packet buffer, the reply parser with its reply
-    // table, the discovery replies with theirs, the end of a scan and the scan file.
-    CAvoipCommandQueue m_cmdQueue{m_scan, m_scanHost, m_avoipTransport, m_frameTimers};
-    CAvoipReplyParser m_replyParser{m_scan, m_scanHost, m_cmdQueue};
-    CDiscoveryReplies m_discovery{m_scan, m_scanHost};
-    CFoundUnitProcessor m_foundUnits{m_scan, m_scanHost, m_frameTimers};
-    CScanFile m_scanFile{m_scan, m_scanHost, m_frameTimers};
-    // What the firmware upload dialogs ask of the frame: the command queue,
-    // the chunk buffer, the upgrade reply state and the log file.
-    CAvoipUpgradeSink m_upgradeSink{m_cmdQueue, m_replyParser, [this] { SaveLogToFile(); }};
-    // The network scan: its ports and probe pool as the scan sees them.
     CUdpScanPortAdapter m_discoveryPortAdapter{m_udpScanPort};
     CTelnetProbePoolAdapter m_probePoolAdapter{m_probePool};
-    CNetworkScan m_netScan{m_scan,        m_scanHost,        m_cmdQueue,           m_replyParser,
-                           m_foundUnits,  m_avoipTransport,  m_discoveryPortAdapter, m_probePoolAdapter,
-                           m_frameTimers};
-    // Countdowns and status polling (keys 4 and 10), the XML scan report and
-    // the GUI event log.
-    CWaitCountdown m_waits{m_scan, m_cmdQueue, m_scanHost, m_frameTimers};
-    CScanReport m_scanReport{m_scan, m_scanHost};
-    CGuiEventLog m_guiEventLog{m_scan, m_scanHost};
-    // Which device, controller, scanned unit or entry is selected.
-    CDeviceSelection m_selection{m_scan, m_scanHost, m_cmdQueue, m_frameTimers};
-    // The preview captures of the selected switcher's sources (key 23, 6310).
-    CPreviewTftpOwner m_previewOwner;
-    CPreviewCaptures m_previewCaptures{m_scan, m_scanHost, m_frameTimers, m_tftpPreview, &m_previewOwner};
-    // The frame's one TCP link to the units' consoles and its message handlers.
-    CFrameTcpLink m_tcpLink{m_tcpClient, m_deviceTcpClient, m_scanHost};
-    // The single connections by IP address, USB and RS-232, and the rescan.
-    CFrameConsoleLink m_consoleLink{m_tcpLink};
     CComPortList m_comPortList{m_comPorts};
-    CSingleConnection m_singleConn{m_scan,        m_scanHost,    m_scanHost,   m_cmdQueue,
-                                   m_consoleLink, m_comPortList, m_frameTimers};
     BYTE m_uploadPacket[9000] = {};
     int m_nScanWords[6] = {-1, 0, 0, 0, 0, 0};
     QPointer<QWidget> m_pSwitcherLoadingDlg;
     int m_nScanTicks[3] = {};
     CString m_strCaptureFile = u"capture.bmp";
     int m_nCaptureCount = 0;
-    CString m_strSubnetPrefix;
-    CString& m_strLocalIp = m_scan.m_strScannedNetwork;
-    CString m_strAddIp;
     CString m_strCmdPort;
-    BYTE& m_bScanReplyFlag = m_replyParser.m_bScanReplyFlag;
     int m_nDownloadState = 0;
     int m_nDownloadFlag = 0;
     int m_nDownloadPort = 23;
@@ -393,50 +337,22 @@ public:
     CString m_strDownloadText1;
     CString m_strDownloadText2;
     int m_nDownloadCount = 0;
-    CString& m_strConnectIp = m_singleConn.m_strLastIp;
-    int& m_nConnectPort = m_singleConn.m_nLastPort;
     CString m_strLastConfigFile;
     // The log since the last save; repeated drop and protocol-error lines are
     // summarised before they reach it (a timer of its own reports the ends).
     CString m_strLog;
     CLogBursts m_logBursts{platform::SystemClock(), [] { return MakeLogTimestampNow(); }};
     platform::qt::QtTimerHost m_logTimers{this};
-    int& m_nTxCount = m_scan.m_nTxCount;
-    int& m_nRxCount = m_scan.m_nRxCount;
-    std::vector<ScannedTxRecord>& m_txRecords = m_scan.m_txRecords;
-    std::vector<ScannedRxRecord>& m_rxRecords = m_scan.m_rxRecords;
-    int& m_nSelTx = m_scan.m_nSelectedTxRecord;
-    int& m_nSelRx = m_scan.m_nSelectedRxRecord;
     int m_nPollUnit = -1;
-    int& m_nTxPending = m_scan.m_nTxPendingMask;
-    int& m_nRxPending = m_scan.m_nRxPendingMask;
-    int& m_nTxHold = m_scan.m_nTxChangedMask;
-    int& m_nRxHold = m_scan.m_nRxChangedMask;
     std::vector<CString> m_arrFolderFiles;
     std::vector<CString> m_arrSwitchFiles;
     std::vector<CString> m_arrSystems;
     std::vector<std::unique_ptr<CNetworkData>> m_arrAdapters;
     CListComPort m_comPorts;
-    std::vector<CString>& m_arrUsbPorts = m_singleConn.m_arrUsbPorts;
-    CString& m_strUsbPort = m_singleConn.m_strChosenUsbPort;
-    int& m_nUsbPort = m_singleConn.m_nMasterController;
     int m_nDownloadStep = 0;
     CSDevice* m_pProcDevice = nullptr;
-    CSDevice*& m_pSelDevice = m_scan.m_pSelectedDevice;
-    CSDevice*& m_pScanSwitcher470 = m_scan.m_pSwitcherRef4k;
-    CSDevice*& m_pScanSwitcher5700 = m_scan.m_pSwitcherRef5700;
-    CSDevice*& m_pIdentDevice = m_scan.m_pGuiDevice;            // the device opened for GUI work
-    CSDevice*& m_pConnectedDevice = m_scan.m_pConnectedDevice;  // owned: the single-connection device
-    CSDevice*& m_pSelSwitcher = m_scan.m_pSelectedController;
-    // The device lists own their devices: the project devices found by the
-    // scans, a list never filled, the devices made from discovery replies,
-    // the switchers, the encoders and the decoders.
-    std::vector<CSDevice*>& m_arrFoundDevices = m_scan.m_arrProducts;
+    // A device list never filled (the others are the session's).
     std::vector<CSDevice*> m_arrSpareDevices;
-    std::vector<CSDevice*>& m_arrProducts = m_scan.m_arrDiscovered;
-    std::vector<CSDevice*>& m_arrSwitchers = m_scan.m_arrSwitchers;
-    std::vector<CSDevice*>& m_arrEncoders = m_scan.m_arrEncoders;
-    std::vector<CSDevice*>& m_arrDecoders = m_scan.m_arrDecoders;
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
     CChildView m_wndCanvas;
@@ -496,8 +412,12 @@ public:
     BYTE m_bSerialRescan = 0;
     bool m_bFirmwareFromFile[FIRMWARE_KIND_COUNT] = {};
     FirmwareRecord m_firmware[FIRMWARE_SLOT_COUNT];
-    // The firmware table's loads and downloads and the TFTP firmware upload's owner.
-    CFirmwareFiles m_firmwareFiles{m_firmware, m_bFirmwareFromFile, m_tftpFirmware, m_scan, m_scanHost, m_scanHost};
+    // Scanning, command traffic, selection, waits, previews, firmware files
+    // and the TCP link: the window-free session over the objects above.
+    CScanSession m_session{m_scanHost,
+                           {m_avoipTransport, m_discoveryPortAdapter, m_probePoolAdapter, m_tcpClient, m_deviceTcpClient,
+                            m_comPortList, m_tftpFirmware, m_tftpPreview, m_firmware, m_bFirmwareFromFile,
+                            m_frameTimers}};
     CString m_strLastSwEditFile;
     QPointer<QWidget> m_pConfigToolDlg;
     QPointer<QWidget> m_pConfigEditorDlg;

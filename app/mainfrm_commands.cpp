@@ -70,9 +70,9 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
                    : c.m_nID == ID_UI_COURTROOM_BUTTON ? ControlModes::IsCourtChecked(mode)
                                                        : ControlModes::IsStandardChecked(mode));
     };
-    static constexpr FrameCommand::UpdateRule quickSetupRule = [](F& f, CCmdUI& c) { c.Enable(f.m_pSelDevice != nullptr); };
+    static constexpr FrameCommand::UpdateRule quickSetupRule = [](F& f, CCmdUI& c) { c.Enable(f.m_session.m_scan.m_pSelectedDevice != nullptr); };
     static constexpr FrameCommand::UpdateRule firmwareRule = [](F& f, CCmdUI& c) {
-        c.Enable(!f.m_arrEncoders.empty() || !f.m_arrDecoders.empty());
+        c.Enable(!f.m_session.m_scan.m_arrEncoders.empty() || !f.m_session.m_scan.m_arrDecoders.empty());
     };
     static constexpr FrameCommand::UpdateRule disabled = [](F&, CCmdUI& c) { c.Enable(false); };
     static constexpr FrameCommand::Handler showPane = [](F& f, UINT id) { f.OnShowPane(static_cast<int>(id)); };
@@ -88,13 +88,13 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .run = [](F& f, UINT) { f.OnConnectByIp(); }},
         {.id = ID_RS232_DEVICE, .run = [](F& f, UINT) { f.OnRs232Device(); }},
         {.id = ID_EXPORT_NET_SCAN, .caption = "Export Net Scan", .icon = {"document-export", "document-save-as"},
-         .run = [](F& f, UINT) { f.m_scanReport.OnExportNetScan(); }},
+         .run = [](F& f, UINT) { f.m_session.m_scanReport.OnExportNetScan(); }},
         {.id = ID_STOP_CONTROL, .caption = "Stop Control", .icon = {"process-stop", "media-playback-stop"},
-         .run = [](F& f, UINT) { f.m_waits.OnStopControl(); },
+         .run = [](F& f, UINT) { f.m_session.m_waits.OnStopControl(); },
          .update = [](F& f, CCmdUI& c) { c.Enable(f.HasControlTraffic()); }},
         {.id = ID_READ_STATUS, .caption = "Read Status", .look = Look::Check, .icon = {"view-refresh", "view-refresh"},
-         .run = [](F& f, UINT) { f.m_waits.OnReadStatus(); },
-         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_nStatusReadFlag == 1); }},
+         .run = [](F& f, UINT) { f.m_session.m_waits.OnReadStatus(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_session.m_waits.m_nStatusReadFlag == 1); }},
         {.id = ID_LOCAL_NETWORK, .run = [](F& f, UINT) {
              f.CheckCommand(ID_LOCAL_NETWORK, true);
              f.CheckCommand(ID_CONNECT_BY_IP, false);
@@ -364,15 +364,15 @@ const FrameCommand* FindFrameCommand(UINT id) { return CMainFrame::FindCommand(i
 
 bool CMainFrame::HasControlTraffic() const
 {
-    if (m_cmdQueue.GetQueuedCount() > 0 || m_scan.m_nTxPendingMask != 0 || m_scan.m_nRxPendingMask != 0)
+    if (m_session.m_cmdQueue.GetQueuedCount() > 0 || m_session.m_scan.m_nTxPendingMask != 0 || m_session.m_scan.m_nRxPendingMask != 0)
         return true;
-    const int tx = std::clamp(m_scan.m_nTxCount, 0, static_cast<int>(m_scan.m_txRecords.size()));
-    const int rx = std::clamp(m_scan.m_nRxCount, 0, static_cast<int>(m_scan.m_rxRecords.size()));
+    const int tx = std::clamp(m_session.m_scan.m_nTxCount, 0, static_cast<int>(m_session.m_scan.m_txRecords.size()));
+    const int rx = std::clamp(m_session.m_scan.m_nRxCount, 0, static_cast<int>(m_session.m_scan.m_rxRecords.size()));
     for (int i = 0; i < tx; ++i)
-        if (m_scan.m_txRecords[static_cast<size_t>(i)].RdFlag)
+        if (m_session.m_scan.m_txRecords[static_cast<size_t>(i)].RdFlag)
             return true;
     for (int i = 0; i < rx; ++i)
-        if (m_scan.m_rxRecords[static_cast<size_t>(i)].RdFlag)
+        if (m_session.m_scan.m_rxRecords[static_cast<size_t>(i)].RdFlag)
             return true;
     return false;
 }
@@ -429,11 +429,11 @@ void CMainFrame::OnToggleEmulator()
 
 void CMainFrame::OnQuickSetup()
 {
-    CSDevice* device = m_pSelDevice;
+    CSDevice* device = m_session.m_scan.m_pSelectedDevice;
     if (!device)
         return;
     CDialogQuickSetup dlg(this);
-    dlg.m_pOwner = &m_scanHost;
+    dlg.m_pOwner = &m_session;
     dlg.m_pDevice = device;
     dlg.m_strName = device->DeviceName;
     dlg.m_nSystemID = device->SystemID;
@@ -452,7 +452,7 @@ void CMainFrame::OnQuickSetup()
 
 bool CMainFrame::CanSpecialControllerUi(UINT id) const
 {
-    const CSDevice* controller = m_pSelSwitcher;
+    const CSDevice* controller = m_session.m_scan.m_pSelectedController;
     if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
         return false;
     const size_t inputs = controller->Inputs.size();
@@ -466,7 +466,7 @@ bool CMainFrame::CanSpecialControllerUi(UINT id) const
 
 void CMainFrame::OnSpecialControllerUi(UINT id)
 {
-    CSDevice* controller = m_pSelSwitcher;
+    CSDevice* controller = m_session.m_scan.m_pSelectedController;
     if (!CanSpecialControllerUi(id))
         return;
     const int mode = id == ID_UI_MEDICAL_BUTTON ? 1 : id == ID_UI_COURTROOM_BUTTON ? 2 : 0;
@@ -476,19 +476,19 @@ void CMainFrame::OnSpecialControllerUi(UINT id)
     CheckCommand(ID_UI_MEDICAL_BUTTON, mode == 1);
     CheckCommand(ID_UI_COURTROOM_BUTTON, mode == 2);
     CheckCommand(ID_UI_DEFAULT_BUTTON, mode == 0);
-    m_selection.SelectController(controller, 1);
-    SaveScanFile(u"Scan_" + FormatIp3Digit(m_strLocalIp) + u".js");
+    m_session.m_selection.SelectController(controller, 1);
+    SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
 }
 
 bool CMainFrame::IsIoLinkModeOn() const
 {
-    const CSDevice* system = m_scan.GetSwitcher(3);
+    const CSDevice* system = m_session.m_scan.GetSwitcher(3);
     return system && system->IoLinkFlag == 1;
 }
 
 void CMainFrame::OnLinkIoAssignments()
 {
-    CSDevice* system = m_scan.GetSwitcher(3);
+    CSDevice* system = m_session.m_scan.GetSwitcher(3);
     const bool turnOn = system && system->IoLinkFlag != 1;
     CheckCommand(250, system && turnOn);
     if (!system)
@@ -496,8 +496,8 @@ void CMainFrame::OnLinkIoAssignments()
     system->IoLinkFlag = turnOn ? 1 : 0;
     if (!turnOn)
         system->SelectedUnit = nullptr;
-    if (m_pSelSwitcher == system)
-        m_selection.SelectController(system, 1);
+    if (m_session.m_scan.m_pSelectedController == system)
+        m_session.m_selection.SelectController(system, 1);
     m_wndDevicesView.RefreshTree(1);
     m_wndIpSystemView.RefreshTree(1);
 }
@@ -505,10 +505,10 @@ void CMainFrame::OnLinkIoAssignments()
 void CMainFrame::ResetIoLinkMode()
 {
     CheckCommand(250, false);
-    if (CSDevice* system = m_scan.GetSwitcher(3)) {
+    if (CSDevice* system = m_session.m_scan.GetSwitcher(3)) {
         system->IoLinkFlag = 0;
-        if (m_pSelSwitcher == system)
-            m_selection.SelectController(system, 1);
+        if (m_session.m_scan.m_pSelectedController == system)
+            m_session.m_selection.SelectController(system, 1);
     }
     m_wndIpSystemView.RefreshTree(1);
 }

@@ -8,7 +8,7 @@
 
 void CMainFrame::OpenFirstControllerGui()
 {
-    for (CSDevice* d : m_arrFoundDevices) {
+    for (CSDevice* d : m_session.m_scan.m_arrProducts) {
         if (d->DeviceType < 35 || d->DeviceType > 45) {
             OpenDeviceGui(d, 0);
             return;
@@ -18,13 +18,13 @@ void CMainFrame::OpenFirstControllerGui()
 
 void CMainFrame::RefreshDevicePanelIfCurrent(CSDevice* device)
 {
-    if (device && device == m_pSelDevice)
+    if (device && device == m_session.m_scan.m_pSelectedDevice)
         m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
 }
 
-bool CMainFrame::ConnectTcp(const CString& address, const CString& port, int) { return m_tcpLink.ConnectTcp(address, port) != 0; }
+bool CMainFrame::ConnectTcp(const CString& address, const CString& port, int) { return m_session.m_tcpLink.ConnectTcp(address, port) != 0; }
 
-void CMainFrame::DisconnectTcp(int) { m_tcpLink.DisconnectTcp(); }
+void CMainFrame::DisconnectTcp(int) { m_session.m_tcpLink.DisconnectTcp(); }
 
 
 void CMainFrame::EndCanvasModes()
@@ -34,20 +34,8 @@ void CMainFrame::EndCanvasModes()
     m_wndCanvas.m_nArrangeMode = 0;
 }
 
-bool CMainFrame::ConfirmSaveProject()
-{
-    // The open IP system first (switcher 3 with unsaved changes).
-    if (!m_singleConn.ConfirmSaveIoLinkDevice())
-        return false;
-    if (!m_pCsProject || !m_pCsProject->m_bModified)
-        return true;
-    const int answer = frameplatform::MessageBoxText(u"Save changes to the project?", u"", MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL)
-        return false;
-    if (answer == IDYES)
-        m_pCsProject->m_bModified = false;
-    return true;
-}
+// The open IP system first (switcher 3 with unsaved changes), then the project.
+bool CMainFrame::ConfirmSaveProject() { return m_session.m_singleConn.ConfirmSaveProject(); }
 
 void CMainFrame::LeavePreviewMode()
 {

@@ -8,13 +8,14 @@
 #include "common/programfolders.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "scan/unittrees.h"
 
 using namespace platform;
 
 void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
     LRESULT handled = 0;
-    if (m_tcpLink.HandleMessage(message, wParam, lParam, handled))
+    if (m_session.m_tcpLink.HandleMessage(message, wParam, lParam, handled))
         return;
     switch (message) {
     case WM_AVOIPCMD_DATA:
@@ -30,7 +31,7 @@ void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
         OnScanPortError(wParam, lParam);
         break;
     case WM_PREVIEW_READY:
-        m_previewCaptures.OnPreviewReady(wParam, lParam);
+        m_session.m_previewCaptures.OnPreviewReady(wParam, lParam);
         break;
     case WM_TFTP_UPLOAD:
         m_tftpFirmware.OnUploadMessage(wParam, lParam);
@@ -42,7 +43,7 @@ void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
 
 LRESULT CMainFrame::OnAvoipCmdData(WPARAM, LPARAM)
 {
-    m_replyParser.OnAvoipCmdData(m_avoipCmdPort.Ring());
+    m_session.m_replyParser.OnAvoipCmdData(m_avoipCmdPort.Ring());
     return 1;
 }
 
@@ -55,7 +56,7 @@ LRESULT CMainFrame::OnAvoipCmdError(WPARAM, LPARAM)
 
 LRESULT CMainFrame::OnScanPortData(WPARAM, LPARAM)
 {
-    m_probePool.WithList([this](TelnetScanArray& probes) { m_discovery.OnScanPortData(m_udpScanPort.Ring(), probes); });
+    m_probePool.WithList([this](TelnetScanArray& probes) { m_session.m_discovery.OnScanPortData(m_udpScanPort.Ring(), probes); });
     return 1;
 }
 
@@ -66,28 +67,11 @@ LRESULT CMainFrame::OnScanPortError(WPARAM, LPARAM)
     return 1;
 }
 
-void CMainFrame::OnFrameTimer(UINT key)
-{
-    if (key == TIMER_KEY_PREVIEW_CAPTURE) {
-        m_previewCaptures.OnPreviewCaptureTimer();
-        return;
-    }
-    if (!m_netScan.DispatchTimer(key) && !m_waits.DispatchTimer(key))
-        m_cmdQueue.DispatchTimer(key);
-}
+void CMainFrame::OnFrameTimer(UINT key) { m_session.DispatchTimer(key); }
 
-void CMainFrame::OnNetworkScan()
-{
-    m_netScan.OnNetworkScan();
-    m_strSubnetPrefix = m_netScan.GetNetworkPrefix();
-    m_strAddIp = m_netScan.GetAdditionalNetwork();
-}
+void CMainFrame::OnNetworkScan() { m_session.m_netScan.OnNetworkScan(); }
 
-void CMainFrame::OnAddToScan()
-{
-    m_netScan.OnAddToScan();
-    m_strSubnetPrefix = m_netScan.GetNetworkPrefix();
-}
+void CMainFrame::OnAddToScan() { m_session.m_netScan.OnAddToScan(); }
 
 void CMainFrame::ShowObjectProperties(int kind, void* object)
 {
@@ -96,116 +80,28 @@ void CMainFrame::ShowObjectProperties(int kind, void* object)
     m_wndPropertiesView.ShowObjectProperties(kind, object);
 }
 
-void CMainFrame::RefreshDeviceViews() { m_waits.RefreshDeviceViews(); }
+void CMainFrame::RefreshDeviceViews() { m_session.m_waits.RefreshDeviceViews(); }
 
-void CMainFrame::ResetForScanFile() { m_singleConn.ResetForScanFile(); }
+void CMainFrame::ResetForScanFile() { m_session.m_singleConn.ResetForScanFile(); }
 
-void CMainFrame::OnConnectByIp() { m_singleConn.OnConnectByIp(); }
+void CMainFrame::OnConnectByIp() { m_session.m_singleConn.OnConnectByIp(); }
 
-void CMainFrame::OnUsbDevice() { m_singleConn.OnUsbDevice(); }
+void CMainFrame::OnUsbDevice() { m_session.m_singleConn.OnUsbDevice(); }
 
-void CMainFrame::OnRs232Device() { m_singleConn.OnRs232Device(); }
+void CMainFrame::OnRs232Device() { m_session.m_singleConn.OnRs232Device(); }
 
 bool CMainFrame::LoadScanFile(const CString& name)
 {
-    m_scanFile.LoadScanFile(name);
+    m_session.m_scanFile.LoadScanFile(name);
     RefreshDeviceViews();
     return true;
 }
 
-void CMainFrame::SaveScanFile(const CString& name) { m_scanFile.SaveScanFile(name); }
+void CMainFrame::SaveScanFile(const CString& name) { m_session.m_scanFile.SaveScanFile(name); }
 
-namespace {
+void CMainFrame::FillDevicesTree(CDeviceTreeSink& tree, HTREEITEM parent) { ::FillDevicesTree(m_session.m_scan, tree, parent); }
 
-CString DeviceItemText(const CSDevice* d)
-{
-    CString name = d->NewDeviceName.IsEmpty() ? d->DeviceName : d->NewDeviceName;
-    name.Trim();
-    const CString& ip = d->NewMainIPAddress.IsEmpty() ? d->MainIPAddress : d->NewMainIPAddress;
-    CString text = d->ModelName;
-    if (!name.IsEmpty())
-        text += u" " + name;
-    return text + u" (" + ip + u")";
-}
-
-template <class Record>
-CString RecordItemText(const Record& r)
-{
-    return (r.Name.IsEmpty() ? CString(u"Unnamed") : r.Name) + u" (" + r.IpAddr + u")";
-}
-
-// Image indexes the Devices pane tells its items apart by.
-int UnitImage(int typeCode)
-{
-    switch (typeCode) {
-    case 37: return 20;
-    case 38: return 21;
-    case 41: case 42: return 14;
-    case 39: return 28;
-    case 40: return 29;
-    default: return 24;
-    }
-}
-
-}  // namespace
-
-void CMainFrame::FillDevicesTree(CDeviceTreeSink& tree, HTREEITEM parent)
-{
-    auto insert = [&](const CString& text, int image, HTREEITEM under, void* object,
-                      DeviceTreeItemData::Kind kind) {
-        HTREEITEM item = tree.InsertItem(text, image, under);
-        if (item && object)
-            tree.SetItemData(item, DeviceTreeItemData{kind, object});
-        return item;
-    };
-    // NX2800 family: the scanned records under the switcher node.
-    HTREEITEM nx2800 = insert(u"Video Over IP Switcher ", 8, parent, m_scan.GetSwitcher(0), DeviceTreeItemData::Device);
-    for (int i = 0; i < m_scan.m_nTxCount && i < MAX_SCANNED_TX; ++i) {
-        ScannedTxRecord& r = m_scan.m_txRecords[static_cast<size_t>(i)];
-        insert(RecordItemText(r), 18, nx2800, &r, DeviceTreeItemData::Row);
-    }
-    for (int i = 0; i < m_scan.m_nRxCount && i < MAX_SCANNED_RX; ++i) {
-        ScannedRxRecord& r = m_scan.m_rxRecords[static_cast<size_t>(i)];
-        insert(RecordItemText(r), 19, nx2800, &r, DeviceTreeItemData::Row);
-    }
-    if (nx2800)
-        tree.Expand(nx2800, true);
-    // The 4K and NX5700 families: the unit devices under their switchers.
-    HTREEITEM family4k = insert(u"4K Video Over IP Switcher ", 9, parent, m_scan.GetSwitcher(1), DeviceTreeItemData::Device);
-    HTREEITEM family5700 =
-        insert(u"NX5700 Video Over IP Switcher ", 27, parent, m_scan.GetSwitcher(2), DeviceTreeItemData::Device);
-    for (const auto* list : {&m_scan.m_arrEncoders, &m_scan.m_arrDecoders}) {
-        for (CSDevice* d : *list) {
-            const bool nx5700 = d->DeviceType == 39 || d->DeviceType == 40;
-            insert(DeviceItemText(d), UnitImage(d->DeviceType), nx5700 ? family5700 : family4k, d,
-                   DeviceTreeItemData::Device);
-        }
-    }
-    for (HTREEITEM item : {family4k, family5700})
-        if (item)
-            tree.Expand(item, true);
-    // Every other device found.
-    for (CSDevice* d : m_scan.m_arrProducts)
-        insert(DeviceItemText(d), 24, parent, d, DeviceTreeItemData::Device);
-}
-
-void CMainFrame::FillOverIpTree(CDeviceTreeSink& tree, bool receivers)
-{
-    auto fill = [&](auto& records, int count, int image) {
-        for (auto& r : records)
-            r.TreeItem = nullptr;  // the items of an earlier build are gone
-        for (int i = 0; i < count && i < static_cast<int>(records.size()); ++i) {
-            auto& r = records[static_cast<size_t>(i)];
-            r.TreeItem = tree.InsertItem(RecordItemText(r) + u" " + r.MacAddr, image, nullptr);
-            if (r.TreeItem)
-                tree.SetItemData(r.TreeItem, DeviceTreeItemData{DeviceTreeItemData::Row, &r});
-        }
-    };
-    if (receivers)
-        fill(m_scan.m_rxRecords, m_scan.m_nRxCount, 19);
-    else
-        fill(m_scan.m_txRecords, m_scan.m_nTxCount, 18);
-}
+void CMainFrame::FillOverIpTree(CDeviceTreeSink& tree, bool receivers) { ::FillOverIpTree(m_session.m_scan, tree, receivers); }
 
 bool CMainFrame::SaveLogToFile()
 {
@@ -219,12 +115,12 @@ bool CMainFrame::SaveLogToFile()
     return true;
 }
 
-void CMainFrame::SelectDevice(CSDevice* device, int force) { m_selection.SelectDevice(device, force); }
+void CMainFrame::SelectDevice(CSDevice* device, int force) { m_session.m_selection.SelectDevice(device, force); }
 
 void CMainFrame::OnSystemFirmware()
 {
     CDialogMultiLoading dlg(this);
-    dlg.SetOwner(&m_scanHost);
+    dlg.SetOwner(&m_session);
     if (dlg.DoModal() == IDOK)
         OnNetworkScan();
 }

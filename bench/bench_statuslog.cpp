@@ -285,7 +285,7 @@ ScanRun RunScan(const zvtest::NetnsHost* flooder)
     const int rest = kFloodSeconds * 1000 - static_cast<int>(elapsed.elapsed());
     Pump(std::max(rest, 0) + static_cast<int>(CLogBursts::QUIET_MS) + 1000);
     flood.reset();
-    run.found = f.m_nTxCount + f.m_nRxCount;
+    run.found = f.m_session.m_scan.m_nTxCount + f.m_session.m_scan.m_nRxCount;
     run.maxGapMs = static_cast<double>(gaps.MaxMs());
     const long peak = StatusKb("VmHWM");
     run.peakGrowthMb = (peak - before) / 1024.0;

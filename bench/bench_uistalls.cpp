@@ -255,8 +255,8 @@ void BM_UiStalls_NetworkScan(benchmark::State& state)
             state.SkipWithError("the scan did not end");
             return;
         }
-        const int found = f.frame->m_nTxCount + f.frame->m_nRxCount +
-                          static_cast<int>(f.frame->m_arrEncoders.size() + f.frame->m_arrDecoders.size());
+        const int found = f.frame->m_session.m_scan.m_nTxCount + f.frame->m_session.m_scan.m_nRxCount +
+                          static_cast<int>(f.frame->m_session.m_scan.m_arrEncoders.size() + f.frame->m_session.m_scan.m_arrDecoders.size());
         gaps.Report(state);
         state.counters["scan_s"] = seconds;
         state.counters["found"] = found;
@@ -295,7 +295,7 @@ void BM_UiStalls_TftpUpload(benchmark::State& state)
         Prompts prompts;
         TickGaps gaps;
         const auto start = std::chrono::steady_clock::now();
-        if (f.frame->m_firmwareFiles.SendFirmwareByTftp(CString(host), u"stalls.bin", image.data(),
+        if (f.frame->m_session.m_firmwareFiles.SendFirmwareByTftp(CString(host), u"stalls.bin", image.data(),
                                                          static_cast<int>(image.size()), nullptr) != 0) {
             state.SkipWithError("the upload did not start");
             break;
@@ -354,7 +354,7 @@ void BM_UiStalls_SlowDownload(benchmark::State& state)
             state.SkipWithError("the main frame could not be created");
             return;
         }
-        f.frame->m_firmwareFiles.SetDownloadServer(CString(server.Url("")));
+        f.frame->m_session.m_firmwareFiles.SetDownloadServer(CString(server.Url("")));
         Prompts prompts;
         const FirmwareRecord* record = nullptr;
         TickGaps gaps;
@@ -362,7 +362,7 @@ void BM_UiStalls_SlowDownload(benchmark::State& state)
         // From the event loop, as a button of a loading dialog calls it.
         bool done = false;
         QTimer::singleShot(0, [&] {
-            record = f.frame->m_firmwareFiles.DownloadFirmwareDescriptor(32, 1, 0);
+            record = f.frame->m_session.m_firmwareFiles.DownloadFirmwareDescriptor(32, 1, 0);
             done = true;
         });
         QElapsedTimer t;

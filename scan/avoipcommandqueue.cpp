@@ -10,6 +10,7 @@
 #include "scan/scanaddress.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "scan/waitcountdown.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ constexpr UINT REPLY_TIMEOUT_MS = 10000;
 }  // namespace
 
 CAvoipCommandQueue::CAvoipCommandQueue(CScanContext& context, CScanHost& host, CAvoipCmdTransport& port,
-                                       platform::TimerHost& timers)
-    : m_ctx(context), m_host(host), m_port(port), m_timers(timers)
+                                       platform::TimerHost& timers, CWaitCountdown& waits)
+    : m_ctx(context), m_host(host), m_port(port), m_timers(timers), m_waits(waits)
 {
     std::memcpy(m_packet, iptv::MAGIC, 8);
 }
@@ -166,7 +167,7 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
     }
     if (payload.sendsNothing) {
         m_host.AppendLog(m_host.MakeLogTimestamp() + u"\"Wait before Reboot\"\r\n");
-        m_host.RunWaitCountdown(0, 20);
+        m_waits.RunWaitCountdown(0, 20, false);
         return;
     }
     line += iptv::CommandLogName(opcode, request.Arg1, request.Arg2, request.Arg3);
@@ -264,7 +265,7 @@ void CAvoipCommandQueue::FinishIpCommand(bool sent)
                 CancelIpCommands(address);
                 if (*counter < 40) {
                     *counter += GIVE_UP_COUNT;
-                    m_host.RefreshDeviceViews();
+                    m_waits.RefreshDeviceViews();
                 }
             }
         }
@@ -276,7 +277,7 @@ void CAvoipCommandQueue::FinishIpCommand(bool sent)
     if (m_host.GetGuiEventLog() > 0)
         m_host.AppendLog(line);
     if (opcode == OPCODE_REBOOT)
-        m_host.RunWaitCountdown(0, 10);
+        m_waits.RunWaitCountdown(0, 10, false);
 }
 
 // True while a send still runs; one that ended is finished here.
@@ -297,7 +298,7 @@ bool CAvoipCommandQueue::PollPendingSend()
 
 void CAvoipCommandQueue::ProcessIpCommandQueue()
 {
-    if (m_host.IsWaitDialogOpen())
+    if (m_waits.IsWaitDialogOpen())
         return;
     if (!m_port.IsOpen())
         m_port.Open();
@@ -370,7 +371,7 @@ void CAvoipCommandQueue::GiveUpOrPoll(ScannedUnitCommon& record, int& connFlag, 
         record.RdFlag = 0;
         if (connFlag < 40) {
             connFlag += GIVE_UP_COUNT;
-            m_host.RefreshDeviceViews();
+            m_waits.RefreshDeviceViews();
         }
     }
     if (pendingMask) {

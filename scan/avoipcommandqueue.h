@@ -5,7 +5,7 @@
 // again for the reads that the selected unit and newly scanned units still owe,
 // and gives up on units that do not answer.
 //
-// The frame holds one as a member and forwards its methods of the same names.
+// Part of the scan session (scan/scansession.h).
 #pragma once
 
 #include <atomic>
@@ -23,10 +23,13 @@
 class CScanContext;
 class CScanHost;
 class CAvoipCmdTransport;
+class CWaitCountdown;
 
 class CAvoipCommandQueue {
 public:
-    CAvoipCommandQueue(CScanContext& context, CScanHost& host, CAvoipCmdTransport& port, platform::TimerHost& timers);
+    // `waits`: the countdowns that hold the queue and that a reboot starts.
+    CAvoipCommandQueue(CScanContext& context, CScanHost& host, CAvoipCmdTransport& port, platform::TimerHost& timers,
+                       CWaitCountdown& waits);
     CAvoipCommandQueue(const CAvoipCommandQueue&) = delete;
     CAvoipCommandQueue& operator=(const CAvoipCommandQueue&) = delete;
 
@@ -109,6 +112,7 @@ private:
     CScanHost& m_host;
     CAvoipCmdTransport& m_port;
     platform::TimerHost& m_timers;
+    CWaitCountdown& m_waits;
 
     mutable std::mutex m_lock;  // the ring and the chunk buffer
     IpCommandRequest m_entries[IP_COMMAND_RING_SIZE];

@@ -19,6 +19,8 @@
 #include "platform/profile.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "scan/avoipreplyparser.h"
+#include "scan/waitcountdown.h"
 
 // Rows in kind order (FirmwareKindTable).
 const FirmwareKey FirmwareKeys[FIRMWARE_KIND_COUNT] = {
@@ -247,11 +249,6 @@ FirmwareLoadResult FirmwareLoadResultFor(int code)
 
 // ---------------------------------------------------------------- host defaults
 
-bool CFirmwareFilesHost::HasOpenSerialLink(const CSDevice& device) const
-{
-    return device.SerialThread && device.SerialThread->IsConnected();
-}
-
 // ---------------------------------------------------------------- the table
 
 namespace {
@@ -313,8 +310,15 @@ CString DescriptorPathOf(const CString& imagePath)
 
 CFirmwareFiles::CFirmwareFiles(FirmwareRecord (&slots)[FIRMWARE_SLOT_COUNT], bool (&fromFile)[FIRMWARE_KIND_COUNT],
                                TftpClient& session, const CScanContext& context, CScanHost& log,
-                               CFirmwareFilesHost& host)
-    : m_slots(slots), m_fromFile(fromFile), m_session(session), m_ctx(context), m_log(log), m_host(host)
+                               CFirmwareFilesHost& host, CWaitCountdown& waits, CAvoipReplyParser& parser)
+    : m_slots(slots),
+      m_fromFile(fromFile),
+      m_session(session),
+      m_ctx(context),
+      m_log(log),
+      m_host(host),
+      m_waits(waits),
+      m_parser(parser)
 {
 }
 
@@ -561,8 +565,8 @@ int CFirmwareFiles::SendFirmwareByTftp(const CString& hostAddress, const CString
 
 void CFirmwareFiles::StartFirmwareUploadTimer()
 {
-    m_host.ClearAvoipReplies();
-    m_host.StartUploadTicks();
+    m_parser.ClearReplies();
+    m_waits.StartUploadTicks();
 }
 
 CSDevice* CFirmwareFiles::LoadingUnit() const
@@ -588,7 +592,7 @@ void CFirmwareFiles::ShowFirmwareLoadResult(int code)
 
 void CFirmwareFiles::OnFirmwareUploadFinished()
 {
-    m_host.StopUploadTicks();
+    m_waits.StopUploadTicks();
     if (CSDevice* unit = LoadingUnit(); unit && unit->SingleLoadingDialog)
         m_host.OnLoadingFinished(*unit);
     if (m_pLinkDevice && m_host.HasOpenSerialLink(*m_pLinkDevice))
@@ -602,5 +606,5 @@ void CFirmwareFiles::OnFirmwareUploadFinished()
 
 void CFirmwareFiles::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
 {
-    m_host.RunWaitCountdown(kind, seconds, rescanUsb);
+    m_waits.RunWaitCountdown(kind, seconds, rescanUsb);
 }

@@ -15,13 +15,13 @@
 // they are kept and sent to units, never run.
 //
 // The class is also the firmware TFTP session's owner: it starts the upload
-// (timer key 4 through the frame's countdown times its start delay, then the
+// (timer key 4 through the session's countdown times its start delay, then the
 // session's worker thread sends the image), turns the upload's codes into
 // texts in the unit's loading dialog and ends the upload. The session calls it
 // on the UI thread only.
 //
-// The frame holds one as a member over its own table and session and forwards
-// the methods of the same names. UI thread only.
+// Part of the scan session (scan/scansession.h), over the frame's table and
+// TFTP session. UI thread only.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,8 @@ class CSDevice;
 struct stat;
 class CScanContext;
 class CScanHost;
+class CWaitCountdown;
+class CAvoipReplyParser;
 
 // The download server setting: "host", "host:port" or "http(s)://host[:port]".
 constexpr const char16_t* FIRMWARE_SERVER_SECTION = u"Project";
@@ -98,44 +100,30 @@ public:
     virtual ~CFirmwareFilesHost() = default;
 
     // Around a download, which holds the UI thread.
-    virtual void BeginWaitCursor() {}
-    virtual void EndWaitCursor() {}
-
-    // Timer key 4 for the upload: CWaitCountdown::StartUploadTicks and
-    // CWaitCountdown::StopUploadTicks (its tick after the start delay starts
-    // the session's worker).
-    virtual void StartUploadTicks() {}
-    virtual void StopUploadTicks() {}
-    // Empties the AV-over-IP reply table (its count to 0) as an upload starts.
-    virtual void ClearAvoipReplies() {}
-    // CWaitCountdown::RunWaitCountdown: the restart countdown of a unit that
-    // took its image.
-    virtual void RunWaitCountdown(int kind, int seconds, bool rescanUsb) { (void)kind, (void)seconds, (void)rescanUsb; }
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
 
     // True when the device's serial/USB watch thread is open.
-    virtual bool HasOpenSerialLink(const CSDevice& device) const;
+    virtual bool HasOpenSerialLink(const CSDevice& device) const = 0;
     // The road of TFTP packets over the device's serial/USB link; null sends
     // them by UDP to the unit's address.
-    virtual TftpRouteDevice* GetTftpRoute(CSDevice& device)
-    {
-        (void)device;
-        return nullptr;
-    }
+    virtual TftpRouteDevice* GetTftpRoute(CSDevice& device) = 0;
 
     // The device's single-device loading dialog (CSDevice::SingleLoadingDialog,
     // a CDialogMCLoading; set whenever these are called).
-    virtual void SetLoadingStatusText(CSDevice& device, const CString& text) { (void)device, (void)text; }
-    virtual void SetLoadingProgress(CSDevice& device, int percent) { (void)device, (void)percent; }
+    virtual void SetLoadingStatusText(CSDevice& device, const CString& text) = 0;
+    virtual void SetLoadingProgress(CSDevice& device, int percent) = 0;
     // The dialog's result flag: 1 success, 0 failure.
-    virtual void SetLoadingResult(CSDevice& device, int success) { (void)device, (void)success; }
+    virtual void SetLoadingResult(CSDevice& device, int success) = 0;
     // CDialogMCLoading::OnLoadingFinished(0, 0).
-    virtual void OnLoadingFinished(CSDevice& device) { (void)device; }
+    virtual void OnLoadingFinished(CSDevice& device) = 0;
 };
 
 class CFirmwareFiles : public TftpOwner {
 public:
     CFirmwareFiles(FirmwareRecord (&slots)[FIRMWARE_SLOT_COUNT], bool (&fromFile)[FIRMWARE_KIND_COUNT],
-                   TftpClient& session, const CScanContext& context, CScanHost& log, CFirmwareFilesHost& host);
+                   TftpClient& session, const CScanContext& context, CScanHost& log, CFirmwareFilesHost& host,
+                   CWaitCountdown& waits, CAvoipReplyParser& parser);
     // Stops and joins a running upload, which reads this object's copy of the image.
     ~CFirmwareFiles() override;
     CFirmwareFiles(const CFirmwareFiles&) = delete;
@@ -202,6 +190,10 @@ private:
     const CScanContext& m_ctx;
     CScanHost& m_log;
     CFirmwareFilesHost& m_host;
+    // Key 4 times the upload's start and the restart countdown; the reply
+    // table is emptied as an upload starts.
+    CWaitCountdown& m_waits;
+    CAvoipReplyParser& m_parser;
     CString m_strServer;
     CSDevice* m_pLinkDevice = nullptr;
     std::vector<BYTE> m_uploadImage;

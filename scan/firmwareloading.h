@@ -6,9 +6,9 @@
 //  - CSingleLoadingTarget: the same for a unit loaded on its own
 //    (CDialogMCLoading), which the frame shows on WM_BOOTLOADER_STARTED;
 //  - CFirmwareUnitLoader: what the multi-device run asks of a unit's device
-//    object (the frame forwards to CSDevice);
-//  - CMultiLoadingOwner: what the multi-device dialog needs of the frame
-//    (its unit lists and firmware table).
+//    object (the scan session answers for it);
+//  - CMultiLoadingOwner: what the multi-device dialog needs of the scan
+//    session (its unit lists and firmware table).
 //
 // Everything runs on the UI thread: the units' loading code runs on window
 // timers and posted messages and calls these directly.
@@ -103,16 +103,16 @@ public:
 class CMultiLoadingOwner {
 public:
     virtual ~CMultiLoadingOwner() = default;
-    // The frame's encoder and decoder lists, in list order (read, never changed).
+    // The scan's encoder and decoder lists, in list order (read, never changed).
     virtual const std::vector<CSDevice*>& GetEncoders() const = 0;
     virtual const std::vector<CSDevice*>& GetDecoders() const = 0;
-    // The firmware table (CMainFrame::FindFirmwareRecord, LoadFirmwareFile,
+    // The firmware table (CFirmwareFiles::FindFirmwareRecord, LoadFirmwareFile,
     // DownloadFirmwareDescriptor): null for a type code without a main key,
     // a file that could not be taken; a failed download still gives its slot.
     virtual const FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) = 0;
     virtual const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) = 0;
     virtual const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) = 0;
-    // CMainFrame::SelectDevice; null clears the selection.
+    // CDeviceSelection::SelectDevice; null clears the selection.
     virtual void SelectDevice(CSDevice* device) = 0;
     virtual CFirmwareUnitLoader& GetUnitLoader() = 0;
 };

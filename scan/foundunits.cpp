@@ -10,6 +10,9 @@
 #include "scan/scancontext.h"
 #include "scan/scanfile.h"
 #include "scan/scanhost.h"
+#include "scan/networkscan.h"
+#include "scan/selection.h"
+#include "scan/singleconnection.h"
 
 namespace {
 
@@ -35,8 +38,9 @@ CSDevice* FindByExactAddress(const std::vector<CSDevice*>& list, const CString& 
 
 }  // namespace
 
-CFoundUnitProcessor::CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers)
-    : m_ctx(context), m_host(host), m_timers(timers)
+CFoundUnitProcessor::CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
+                                         CDeviceSelection& selection, CScanFile& scanFile, CNetworkScan& netScan)
+    : m_ctx(context), m_host(host), m_timers(timers), m_selection(selection), m_scanFile(scanFile), m_netScan(netScan)
 {
 }
 
@@ -296,16 +300,16 @@ void CFoundUnitProcessor::Finish()
     m_host.OnUpdateScanCommands();
     m_host.UpdateDeviceFilterButtons();
     m_host.BuildSwitchersFromScan();
-    m_host.RefreshIpSystemLinks();
+    m_selection.RefreshIpSystemLinks();
     m_host.RefreshDevicesTree(1);
-    m_host.SaveScanFile(ScanFileNameFor(m_ctx.m_strScannedNetwork));
-    m_host.BuildSelectableDeviceList();
-    if (CSDevice* controller = m_host.GetSelectedController()) {
+    m_scanFile.SaveScanFile(ScanFileNameFor(m_ctx.m_strScannedNetwork));
+    m_netScan.BuildSelectableDeviceList();
+    if (CSDevice* controller = m_ctx.m_pSelectedController) {
         m_host.RefreshDeviceSelectPage(controller);
         m_host.RefreshGui(controller);
     } else if (!m_ctx.m_arrProducts.empty()) {
         m_host.OpenDeviceGui(m_ctx.m_arrProducts.front(), 1);
-        if (CSDevice* gui = m_host.GetGuiDevice()) {
+        if (CSDevice* gui = m_ctx.m_pGuiDevice) {
             m_host.RefreshDeviceSelectPage(gui);
             m_host.RefreshGui(gui);
         }

@@ -15,10 +15,16 @@
 class CScanContext;
 class CScanHost;
 class CSDevice;
+class CDeviceSelection;
+class CScanFile;
+class CNetworkScan;
 
 class CFoundUnitProcessor {
 public:
-    CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers);
+    // The end of a scan refreshes the IP systems' links, saves the scan file
+    // and rebuilds the selectable list through the session's other parts.
+    CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
+                        CDeviceSelection& selection, CScanFile& scanFile, CNetworkScan& netScan);
     CFoundUnitProcessor(const CFoundUnitProcessor&) = delete;
     CFoundUnitProcessor& operator=(const CFoundUnitProcessor&) = delete;
 
@@ -43,6 +49,9 @@ private:
     CScanContext& m_ctx;
     CScanHost& m_host;
     platform::TimerHost& m_timers;
+    CDeviceSelection& m_selection;
+    CScanFile& m_scanFile;
+    CNetworkScan& m_netScan;
     bool m_bRef4kSeen = false;
     bool m_bRef5700Seen = false;
 };

@@ -10,6 +10,10 @@
 #include "device/csdeviceneighbours.h"
 #include "platform/messages.h"
 #include "platform/uiwait.h"
+#include "scan/scancontext.h"
+#include "scan/selection.h"
+#include "scan/singleconnection.h"
+#include "scan/waitcountdown.h"
 
 namespace {
 
@@ -37,14 +41,23 @@ uint16_t PortNumber(const CString& text)
 
 }  // namespace
 
-bool CFrameLinkHost::IsLiveDevice(const CSDevice* device) const
+CFrameTcpLink::CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host,
+                             CScanContext& context, CSingleConnection& singleConn, CDeviceSelection& selection,
+                             CWaitCountdown& waits)
+    : m_client(client),
+      m_deviceClient(deviceClient),
+      m_host(host),
+      m_ctx(context),
+      m_singleConn(singleConn),
+      m_selection(selection),
+      m_waits(waits)
 {
-    return device && (device == GetConnectedDevice() || device == GetGuiDevice() || device == GetSelectedDevice());
 }
 
-CFrameTcpLink::CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host)
-    : m_client(client), m_deviceClient(deviceClient), m_host(host)
+bool CFrameTcpLink::IsLiveDevice(const CSDevice* device) const
 {
+    return device && (device == m_ctx.m_pConnectedDevice || device == m_ctx.m_pGuiDevice ||
+                      device == m_ctx.m_pSelectedDevice || m_ctx.ListOf(device) != nullptr);
 }
 
 bool CFrameTcpLink::IsTcpConnected() const
@@ -88,17 +101,17 @@ int CFrameTcpLink::SendTcp(const BYTE* data, int count)
 
 CString CFrameTcpLink::TargetIpText() const
 {
-    CSDevice* named = m_host.GetGuiDevice();
+    CSDevice* named = m_ctx.m_pGuiDevice;
     if (!named)
-        named = m_host.GetSelectedDevice();
+        named = m_ctx.m_pSelectedDevice;
     return named ? u"T(" + named->MainIPAddress + u")" : CString(u"T(unknown)");
 }
 
 int CFrameTcpLink::SendToDevice(const CString& text)
 {
-    CSDevice* named = m_host.GetGuiDevice();
+    CSDevice* named = m_ctx.m_pGuiDevice;
     if (!named)
-        named = m_host.GetSelectedDevice();
+        named = m_ctx.m_pSelectedDevice;
     const bool logging = m_host.GetGuiEventLog() > 0 && !(named && named->SingleLoadingModal);
     if (IsTcpConnected()) {
         if (logging)
@@ -125,9 +138,9 @@ int CFrameTcpLink::ReadTcpRxByte(BYTE& out)
 
 bool CFrameTcpLink::StripsTelnet() const
 {
-    if (CSDevice* connected = m_host.GetConnectedDevice())
+    if (CSDevice* connected = m_ctx.m_pConnectedDevice)
         return connected->ConnectionKind == 3 && IsTelnetConsoleType(connected->DeviceType);
-    CSDevice* gui = m_host.GetGuiDevice();
+    CSDevice* gui = m_ctx.m_pGuiDevice;
     return gui && IsTelnetConsoleType(gui->DeviceType);
 }
 
@@ -176,14 +189,14 @@ LRESULT CFrameTcpLink::OnTcpClientData(WPARAM, LPARAM)
         if (!m_bCollectReplies && m_strReceivedText.GetLength() > COLLECT_LIMIT)
             m_strReceivedText = m_strReceivedText.Right(COLLECT_KEEP);
     } else {
-        CSDevice* target = m_host.GetConnectedDevice();
+        CSDevice* target = m_ctx.m_pConnectedDevice;
         if (!target || target->ConnectionKind != 3)
-            target = m_host.GetGuiDevice();
+            target = m_ctx.m_pGuiDevice;
         if (!target)
-            target = m_host.GetSelectedDevice();
+            target = m_ctx.m_pSelectedDevice;
         if (target) {
             target->OnSerialDataReceived(buffer, n);
-            if (m_host.IsLiveDevice(target) && !target->SingleLoadingModal && m_host.GetGuiEventLog() > 0)
+            if (IsLiveDevice(target) && !target->SingleLoadingModal && m_host.GetGuiEventLog() > 0)
                 m_host.AppendLog(m_host.MakeLogTimestamp() + u"R(" + target->MainIPAddress + u")" +
                                  CString::Formatted(u"[%d]", n) + u">> " + TextUpToZero(buffer, n) + u"\r\n");
         }
@@ -229,7 +242,7 @@ LRESULT CFrameTcpLink::OnDeviceTcpData(WPARAM, LPARAM lParam)
         return 1;
     // lParam names the device; a pointer the frame no longer holds is not used.
     CSDevice* device = reinterpret_cast<CSDevice*>(lParam);
-    if (!m_host.IsLiveDevice(device))
+    if (!IsLiveDevice(device))
         return 1;
     BYTE buffer[BUFFER_SIZE];
     const int n = m_deviceClient.Ring().Take(buffer, BUFFER_SIZE - 1);
@@ -247,11 +260,11 @@ LRESULT CFrameTcpLink::OnDeviceTcpClosed(WPARAM, LPARAM)
 
 LRESULT CFrameTcpLink::OnCommData(WPARAM wParam, LPARAM lParam)
 {
-    CSDevice* device = m_host.GetConnectedDevice();
+    CSDevice* device = m_ctx.m_pConnectedDevice;
     if (!device)
-        device = m_host.GetGuiDevice();
+        device = m_ctx.m_pGuiDevice;
     if (!device)
-        device = m_host.GetSelectedDevice();
+        device = m_ctx.m_pSelectedDevice;
     // With no device the bytes stay in the port's queue.
     if (device)
         device->OnUsbDataMessage(wParam, lParam);
@@ -260,11 +273,11 @@ LRESULT CFrameTcpLink::OnCommData(WPARAM wParam, LPARAM lParam)
 
 LRESULT CFrameTcpLink::OnBootloaderStarted(WPARAM, LPARAM)
 {
-    CSDevice* d = m_host.GetGuiDevice();
+    CSDevice* d = m_ctx.m_pGuiDevice;
     if (!d)
-        d = m_host.GetSelectedDevice();
+        d = m_ctx.m_pSelectedDevice;
     if (!d)
-        d = m_host.GetConnectedDevice();
+        d = m_ctx.m_pConnectedDevice;
     if (!d || !d->SingleLoadingDialog)
         return 1;
     d->SingleLoadingModal = 1;
@@ -274,12 +287,12 @@ LRESULT CFrameTcpLink::OnBootloaderStarted(WPARAM, LPARAM)
         return 1;
     d->SingleLoadingDialog = nullptr;  // deleted by the host after its run
     if (d->ConnectionKind == 0 && d->SessionMode == 0) {
-        m_host.OnUsbDevice();
+        m_singleConn.OnUsbDevice();
         return 1;
     }
     if (d->DeviceType >= 37 && d->DeviceType <= 42 && d->SessionMode == 0) {
-        m_host.SelectDevice(d, 1);
-        if (d->Controller && m_host.GetStatusReadSetting() == 0)
+        m_selection.SelectDevice(d, 1);
+        if (d->Controller && m_waits.m_nStatusReadFlag == 0)
             d->Controller->QueueReadConfiguration();
     }
     return 1;

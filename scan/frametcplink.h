@@ -3,8 +3,8 @@
 // with the link's pauses, raw and logged sends, the receive ring drained into
 // one device or into the frame's received text, and the cutting of that text.
 //
-// The frame holds one CFrameTcpLink and forwards its operations and messages
-// 6300, 6302, 6308, 6309, 6311 and 6312 to it. Everything here runs on the UI
+// Part of the scan session (scan/scansession.h); the frame hands it messages
+// 6300, 6302, 6308, 6309, 6311 and 6312. Everything here runs on the UI
 // thread; the receive threads only fill the clients' rings and post.
 #pragma once
 
@@ -13,20 +13,15 @@
 #include "platform/types.h"
 
 class CSDevice;
+class CScanContext;
+class CSingleConnection;
+class CDeviceSelection;
+class CWaitCountdown;
 
 // What the link asks of the main frame.
 class CFrameLinkHost {
 public:
     virtual ~CFrameLinkHost() = default;
-
-    // m_pConnectedDevice (the single-connection device), m_pGuiDevice and
-    // m_pSelectedDevice; null when none.
-    virtual CSDevice* GetConnectedDevice() const = 0;
-    virtual CSDevice* GetGuiDevice() const = 0;
-    virtual CSDevice* GetSelectedDevice() const = 0;
-    // True when the pointer names a device the frame still holds. A message's
-    // lParam is checked here before it is used as a device.
-    virtual bool IsLiveDevice(const CSDevice* device) const;
 
     // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
     virtual int GetGuiEventLog() const = 0;
@@ -37,12 +32,6 @@ public:
     // The system-configuration loading dialog is open / it has a loading unit.
     virtual bool IsSystemConfigLoadingOpen() const = 0;
     virtual bool HasSystemConfigLoadingUnit() const = 0;
-
-    // CMainFrame::OnUsbDevice, CMainFrame::SelectDevice (device, force).
-    virtual void OnUsbDevice() = 0;
-    virtual void SelectDevice(CSDevice* device, int force) = 0;
-    // [Project] "statusreadflag".
-    virtual int GetStatusReadSetting() const = 0;
 
     // Sets the progress of the device's single-device loading dialog to 0,
     // runs it modally and deletes it. False when the device has none.
@@ -57,7 +46,10 @@ public:
     static constexpr int COLLECT_LIMIT = 2048;
     static constexpr int COLLECT_KEEP = 1536;
 
-    CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host);
+    // The link's device is the session's single-connection, GUI or selected
+    // device; a bootloader start selects the unit or runs the USB connection again.
+    CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host, CScanContext& context,
+                  CSingleConnection& singleConn, CDeviceSelection& selection, CWaitCountdown& waits);
     CFrameTcpLink(const CFrameTcpLink&) = delete;
     CFrameTcpLink& operator=(const CFrameTcpLink&) = delete;
 
@@ -95,6 +87,9 @@ public:
     BYTE m_bCollectReplies = 0;
 
 private:
+    // True when the pointer names a device the session still holds. A
+    // message's lParam is checked here before it is used as a device.
+    bool IsLiveDevice(const CSDevice* device) const;
     bool StripsTelnet() const;
     int DrainRing(BYTE* buffer, bool strip);
     CString TargetIpText() const;
@@ -102,6 +97,10 @@ private:
     CTcpClient& m_client;
     CDeviceTcpClient& m_deviceClient;
     CFrameLinkHost& m_host;
+    CScanContext& m_ctx;
+    CSingleConnection& m_singleConn;
+    CDeviceSelection& m_selection;
+    CWaitCountdown& m_waits;
     // Bytes of a telnet negotiation still to drop; kept across drains so a
     // sequence split between two receives is still removed whole.
     int m_nTelnetSkip = 0;

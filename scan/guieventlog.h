@@ -4,7 +4,7 @@
 // yet) becomes one time-stamped line of the status log, naming the device
 // and the element.
 //
-// The frame holds one and forwards its methods of the same names. UI thread.
+// Part of the scan session (scan/scansession.h). UI thread.
 #pragma once
 
 #include "platform/cstring.h"

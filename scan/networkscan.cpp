@@ -17,6 +17,8 @@
 #include "scan/foundunits.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "scan/frametcplink.h"
+#include "scan/singleconnection.h"
 #include "scan/scanprogress.h"
 #include "scan/scanrelease.h"
 #include "scan/systemduplicates.h"
@@ -75,7 +77,8 @@ CString PrefixOf(const CString& address)
 
 CNetworkScan::CNetworkScan(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue,
                            CAvoipReplyParser& parser, CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort,
-                           CScanDiscoveryPort& discoveryPort, CScanProbePool& probes, platform::TimerHost& timers)
+                           CScanDiscoveryPort& discoveryPort, CScanProbePool& probes, platform::TimerHost& timers,
+                           CFrameTcpLink& tcpLink, CSingleConnection& singleConn)
     : m_ctx(context),
       m_host(host),
       m_queue(queue),
@@ -84,7 +87,9 @@ CNetworkScan::CNetworkScan(CScanContext& context, CScanHost& host, CAvoipCommand
       m_cmdPort(cmdPort),
       m_discoveryPort(discoveryPort),
       m_probes(probes),
-      m_timers(timers)
+      m_timers(timers),
+      m_tcpLink(tcpLink),
+      m_singleConn(singleConn)
 {
 }
 
@@ -106,7 +111,7 @@ void CNetworkScan::PrepareAndRun(bool addToScan)
 {
     // Both commands drop the IP systems (the switchers are made again), so
     // both ask to save first.
-    if (!m_host.ConfirmSaveProject())
+    if (!m_singleConn.ConfirmSaveProject())
         return;
     m_host.CloseAvoipCmdSockets();
     const bool listed = ListAdapters();
@@ -295,7 +300,7 @@ void CNetworkScan::OnNetworkScanTick()
     if (m_nTickCount <= NETWORK_SCAN_LAST_TICK) {
         const int tick = ++m_nTickCount;
         if (tick % DRAIN_EVERY == 0 && tick > DRAIN_EVERY)
-            m_host.OnTcpClientData(0, 0);
+            m_tcpLink.OnTcpClientData(0, 0);
         if (tick == 128 || tick == 384) {
             m_strNetworkPrefix = RebuildScanPacket();
             if (BroadcastProbe(PROBE_NX470))

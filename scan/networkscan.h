@@ -6,8 +6,7 @@
 // or Stop is pressed; then the found units are processed and the dialog shows
 // the summary and the duplicate report.
 //
-// The frame holds one as a member and forwards its methods of the same names.
-// UI thread only.
+// Part of the scan session (scan/scansession.h). UI thread only.
 #pragma once
 
 #include <functional>
@@ -25,6 +24,8 @@ class CAvoipReplyParser;
 class CAvoipCmdTransport;
 class CFoundUnitProcessor;
 class CScanProgressView;
+class CFrameTcpLink;
+class CSingleConnection;
 
 // The discovery port as the scan uses it (CUdpScanPort provides it).
 class CScanDiscoveryPort {
@@ -59,7 +60,8 @@ class CNetworkScan {
 public:
     CNetworkScan(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
                  CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort,
-                 CScanProbePool& probes, platform::TimerHost& timers);
+                 CScanProbePool& probes, platform::TimerHost& timers, CFrameTcpLink& tcpLink,
+                 CSingleConnection& singleConn);
     CNetworkScan(const CNetworkScan&) = delete;
     CNetworkScan& operator=(const CNetworkScan&) = delete;
 
@@ -135,6 +137,8 @@ private:
     CScanDiscoveryPort& m_discoveryPort;
     CScanProbePool& m_probes;
     platform::TimerHost& m_timers;
+    CFrameTcpLink& m_tcpLink;
+    CSingleConnection& m_singleConn;
 
     CScanProgressView* m_pScanDialog = nullptr;
     int m_nTickCount = 0;

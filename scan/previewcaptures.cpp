@@ -63,8 +63,15 @@ int AdvancePreviewSource(CSDevice& controller)
 }
 
 CPreviewCaptures::CPreviewCaptures(CScanContext& context, CPreviewHost& host, platform::TimerHost& timers,
-                                   TftpClient (&slots)[PREVIEW_SLOT_COUNT], TftpOwner* owner)
-    : m_ctx(context), m_host(host), m_timers(timers), m_slots(slots), m_owner(owner), m_starter(StartReal)
+                                   TftpClient (&slots)[PREVIEW_SLOT_COUNT], TftpOwner* owner,
+                                   const CDeviceSelection& selection)
+    : m_ctx(context),
+      m_host(host),
+      m_timers(timers),
+      m_slots(slots),
+      m_owner(owner),
+      m_selection(selection),
+      m_starter(StartReal)
 {
 }
 
@@ -75,11 +82,11 @@ void CPreviewCaptures::SetCaptureStarter(CaptureStarter starter)
 
 bool CPreviewCaptures::StartSlot(TftpClient& slot, CSDevice& controller, bool withMms)
 {
-    int unitId = m_host.NextPreviewSource(controller);
+    int unitId = AdvancePreviewSource(controller);
     IODeviceInfo* entry = InputAt(controller, controller.PreviewSource);
     if (!entry)
         return false;
-    CSDevice* unit = m_host.FindIpUnitByIp(entry->IP);
+    CSDevice* unit = m_selection.FindIpUnitByIp(entry->IP);
     if (!unit)
         return false;
     slot.ConsoleHost = entry->IP;

@@ -11,8 +11,7 @@
 // MmsModeOn the MMS reset request and the mode read back, ImageData (made at
 // the slot's first capture) and ReceivedBytes the picture.
 //
-// The frame holds one CPreviewCaptures and forwards its methods of the same
-// names. UI thread only.
+// Part of the scan session (scan/scansession.h). UI thread only.
 #pragma once
 
 #include <functional>
@@ -25,6 +24,7 @@ class CSDevice;
 class CScanContext;
 class TftpClient;
 class TftpOwner;
+class CDeviceSelection;
 
 constexpr int PREVIEW_SLOT_COUNT = 16;
 
@@ -36,46 +36,24 @@ bool IsPreviewPictureSize(int size);
 // 0 when the entry is missing.
 int AdvancePreviewSource(CSDevice& controller);
 
-// What the captures need of the frame and of subsystems not built here.
-// Every operation has a harmless default; the frame overrides what it has.
-// Names shared with CSelectionHost are deliberate: one frame-side host can
-// implement both.
+// What the captures need of the frame: the switcher's own link, the texture
+// cache and the controller GUI on the canvas. Names shared with
+// CSelectionHost are deliberate: one frame-side host implements both.
 class CPreviewHost {
 public:
     virtual ~CPreviewHost() = default;
 
-    // CMainFrame::FindIpUnitByIp: the encoder or decoder at that address.
-    virtual CSDevice* FindIpUnitByIp(const CString& ip)
-    {
-        (void)ip;
-        return nullptr;
-    }
-    // CSDevice::NextPreviewSource.
-    virtual int NextPreviewSource(CSDevice& controller) { return AdvancePreviewSource(controller); }
     // CSDevice::RequestPreviewImage: asks the switcher's own link for a
     // picture; the id of the unit whose picture is made, 0 or less for none.
-    virtual int RequestPreviewImage(CSDevice& controller)
-    {
-        (void)controller;
-        return 0;
-    }
+    virtual int RequestPreviewImage(CSDevice& controller) = 0;
     // ESTextureCache::FindOrCreate: loads the bytes into the named texture.
-    virtual void LoadPreviewTexture(const CString& picture, const BYTE* data, int size)
-    {
-        (void)picture, (void)data, (void)size;
-    }
+    virtual void LoadPreviewTexture(const CString& picture, const BYTE* data, int size) = 0;
     // CSDevice::SetPreviewImage / SetVideoWallPreviewImage: the element's
     // "new_value" becomes the picture name.
-    virtual void SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
-    {
-        (void)controller, (void)element, (void)picture;
-    }
-    virtual void SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
-    {
-        (void)controller, (void)element, (void)picture;
-    }
-    virtual void RefreshGui(CSDevice* device) { (void)device; }  // CSDevice::RefreshGui
-    virtual void InvalidateCanvas() {}
+    virtual void SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture) = 0;
+    virtual void SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture) = 0;
+    virtual void RefreshGui(CSDevice* device) = 0;  // CSDevice::RefreshGui
+    virtual void InvalidateCanvas() = 0;
 };
 
 // How a slot's capture is started.
@@ -90,9 +68,10 @@ public:
     // Starts a slot's capture thread; 0 when it runs. Tests replace it.
     using CaptureStarter = std::function<int(TftpClient& slot, PreviewCaptureKind kind)>;
 
-    // owner: given to the slots with their target (the sessions need one).
+    // owner: given to the slots with their target (the sessions need one);
+    // selection: finds the unit of a switcher's input.
     CPreviewCaptures(CScanContext& context, CPreviewHost& host, platform::TimerHost& timers,
-                     TftpClient (&slots)[PREVIEW_SLOT_COUNT], TftpOwner* owner);
+                     TftpClient (&slots)[PREVIEW_SLOT_COUNT], TftpOwner* owner, const CDeviceSelection& selection);
     CPreviewCaptures(const CPreviewCaptures&) = delete;
     CPreviewCaptures& operator=(const CPreviewCaptures&) = delete;
 
@@ -124,5 +103,6 @@ private:
     platform::TimerHost& m_timers;
     TftpClient (&m_slots)[PREVIEW_SLOT_COUNT];
     TftpOwner* m_owner;
+    const CDeviceSelection& m_selection;
     CaptureStarter m_starter;
 };

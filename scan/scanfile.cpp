@@ -19,6 +19,9 @@
 #include "scan/avoiptransport.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "scan/networkscan.h"
+#include "scan/selection.h"
+#include "scan/singleconnection.h"
 #include "platform/files.h"
 
 namespace {
@@ -173,8 +176,9 @@ CString ScanFileNameFor(const CString& networkAddress)
     return u"Scan_" + FormatIp3Digit(networkAddress) + u".js";
 }
 
-CScanFile::CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers)
-    : m_ctx(context), m_host(host), m_timers(timers)
+CScanFile::CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
+                     CDeviceSelection& selection, CSingleConnection& singleConn, CNetworkScan& netScan)
+    : m_ctx(context), m_host(host), m_timers(timers), m_selection(selection), m_singleConn(singleConn), m_netScan(netScan)
 {
 }
 
@@ -214,10 +218,10 @@ std::string CScanFile::BuildScanDocument(bool withDate)
 {
     CopyVideoWallMarks();
     Json::Value root(Json::objectValue);
-    if (CSDevice* controller = m_host.GetSelectedController()) {
+    if (CSDevice* controller = m_ctx.m_pSelectedController) {
         if (!controller->Inputs.empty() && controller->Inputs.front())
             root["SelectedDeviceIP"] = ToStdString(controller->Inputs.front()->IP);
-    } else if (CSDevice* gui = m_host.GetGuiDevice()) {
+    } else if (CSDevice* gui = m_ctx.m_pGuiDevice) {
         root["SelectedDeviceIP"] = ToStdString(gui->MainIPAddress);
     }
     root["ScanTerminated"] = m_ctx.m_bScanTerminated;
@@ -265,7 +269,7 @@ std::string CScanFile::BuildScanDocument(bool withDate)
     for (const CSDevice* d : m_ctx.m_arrProducts)
         if (d && WrittenTypeCode(d->DeviceType))
             add(d);
-    CSDevice* connected = m_host.GetConnectedDevice();
+    CSDevice* connected = m_ctx.m_pConnectedDevice;
     const int kind = m_ctx.m_nScanType;
     if ((kind == SCAN_SINGLE_SERIAL || kind == SCAN_SINGLE_IP) && connected)
         add(connected);
@@ -380,7 +384,7 @@ void CScanFile::LoadScanFile(const CString& name)
         m_host.LogTimed(unknownFormat);
         return;
     }
-    m_host.ResetForScanFile();
+    m_singleConn.ResetForScanFile();
     bool ok = false;
     std::vector<CString> cuts;
     try {
@@ -390,7 +394,7 @@ void CScanFile::LoadScanFile(const CString& name)
     }
     if (!ok) {
         // Never a half-read scan: back to the empty state.
-        m_host.ResetForScanFile();
+        m_singleConn.ResetForScanFile();
         m_host.LogTimed(unknownFormat);
         return;
     }
@@ -493,15 +497,15 @@ bool CScanFile::ReadScanState(const Json::Value& root, const CString& name, std:
     }
     CopyVideoWallMarks();
     m_host.RefreshDevicesTree(1);
-    m_host.BuildSelectableDeviceList();
+    m_netScan.BuildSelectableDeviceList();
     RestoreSelection(savedIp);
     return true;
 }
 
 void CScanFile::Select(CSDevice* switcher)
 {
-    m_host.SelectController(switcher, 1);
-    if (CSDevice* controller = m_host.GetSelectedController()) {
+    m_selection.SelectController(switcher, 1);
+    if (CSDevice* controller = m_ctx.m_pSelectedController) {
         m_host.RefreshDeviceSelectPage(controller);
         m_host.RefreshGui(controller);
     }
@@ -510,7 +514,7 @@ void CScanFile::Select(CSDevice* switcher)
 void CScanFile::OpenGui(CSDevice* device)
 {
     m_host.OpenDeviceGui(device, 1);
-    if (CSDevice* gui = m_host.GetGuiDevice()) {
+    if (CSDevice* gui = m_ctx.m_pGuiDevice) {
         m_host.RefreshDeviceSelectPage(gui);
         m_host.RefreshGui(gui);
     }
@@ -558,7 +562,7 @@ void CScanFile::RestoreSelection(const CString& savedIp)
         return;
     }
     auto hasUnits = [](const CSDevice* sw) { return !sw->Inputs.empty() && !sw->Outputs.empty(); };
-    if (!m_host.GetSelectedController()) {
+    if (!m_ctx.m_pSelectedController) {
         if (bothTables && sw0)
             Select(sw0);
         else if (sw2) {
@@ -568,6 +572,6 @@ void CScanFile::RestoreSelection(const CString& savedIp)
             Select(sw1);
         }
     }
-    if (!m_host.GetSelectedController() && !m_ctx.m_arrProducts.empty())
+    if (!m_ctx.m_pSelectedController && !m_ctx.m_arrProducts.empty())
         OpenGui(m_ctx.m_arrProducts.front());
 }

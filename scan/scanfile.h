@@ -26,6 +26,9 @@ class Value;
 class CScanContext;
 class CScanHost;
 class CSDevice;
+class CDeviceSelection;
+class CSingleConnection;
+class CNetworkScan;
 
 // The moment in UTC as a long date and a 24-hour time
 // ("Friday, March 1, 2024, 14:05:09"), as scan files and reports date themselves.
@@ -36,7 +39,10 @@ CString ScanFileNameFor(const CString& networkAddress);
 
 class CScanFile {
 public:
-    CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers);
+    // A read resets through the single connections, then rebuilds the
+    // selectable list and restores the selection through the other parts.
+    CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers, CDeviceSelection& selection,
+              CSingleConnection& singleConn, CNetworkScan& netScan);
     CScanFile(const CScanFile&) = delete;
     CScanFile& operator=(const CScanFile&) = delete;
 
@@ -75,6 +81,9 @@ private:
     CScanContext& m_ctx;
     CScanHost& m_host;
     platform::TimerHost& m_timers;
+    CDeviceSelection& m_selection;
+    CSingleConnection& m_singleConn;
+    CNetworkScan& m_netScan;
     CString m_strFolder;
     CString m_strPartlyRead;  // path of the file last read only in part, until it is kept
 };

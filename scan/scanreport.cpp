@@ -7,6 +7,7 @@
 #include "common/xmldocument.h"
 #include "device/csdevice.h"
 #include "platform/files.h"
+#include "scan/networkscan.h"
 #include "scan/scancontext.h"
 #include "scan/scanfile.h"
 
@@ -361,7 +362,7 @@ CString ScanReportFileName(std::time_t when)
 
 std::string CScanReport::BuildScanReport(std::time_t when) const
 {
-    return ReportBuilder(m_ctx, m_host.GetAdditionalNetwork(), when).Build();
+    return ReportBuilder(m_ctx, m_netScan.GetAdditionalNetwork(), when).Build();
 }
 
 bool CScanReport::OnExportNetScan()

@@ -8,7 +8,7 @@
 // devices and the single-connection device). It declares ISO-8859-1 and is
 // written so: characters above U+00FF become character references.
 //
-// The frame holds one and forwards OnExportNetScan. UI thread.
+// Part of the scan session (scan/scansession.h). UI thread.
 #pragma once
 
 #include <ctime>
@@ -17,6 +17,7 @@
 #include "platform/cstring.h"
 
 class CScanContext;
+class CNetworkScan;
 
 // Bit of CSDevice::Flags that marks a unit as a member of a switcher.
 constexpr int DEVICE_FLAG_SWITCHER_MEMBER = 0x10;
@@ -25,14 +26,12 @@ constexpr int DEVICE_FLAG_SWITCHER_MEMBER = 0x10;
 class CScanReportHost {
 public:
     virtual ~CScanReportHost() = default;
-    // The additional network address of the last network scan, as held.
-    virtual CString GetAdditionalNetwork() const = 0;
     // The time as "%H:%M:%S" padded with blanks to 12 characters.
     virtual CString MakeLogTimestamp() = 0;
     virtual void AppendLog(const CString& text) = 0;
     // The moment of the export (the file name takes its local time, the
     // report's date its UTC).
-    virtual std::time_t GetExportTime() const { return std::time(nullptr); }
+    virtual std::time_t GetExportTime() const = 0;
 };
 
 // "Scan " + the local time as "%Y.%m.%d@%H_%M" + ".xml".
@@ -40,7 +39,11 @@ CString ScanReportFileName(std::time_t when);
 
 class CScanReport {
 public:
-    CScanReport(const CScanContext& context, CScanReportHost& host) : m_ctx(context), m_host(host) {}
+    // `netScan`: the last network scan, whose additional network the report names.
+    CScanReport(const CScanContext& context, CScanReportHost& host, const CNetworkScan& netScan)
+        : m_ctx(context), m_host(host), m_netScan(netScan)
+    {
+    }
     CScanReport(const CScanReport&) = delete;
     CScanReport& operator=(const CScanReport&) = delete;
 
@@ -58,5 +61,6 @@ public:
 private:
     const CScanContext& m_ctx;
     CScanReportHost& m_host;
+    const CNetworkScan& m_netScan;
     CString m_strFolder;
 };

@@ -10,6 +10,9 @@
 #include "device/csdevice.h"
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoiptransport.h"
+#include "scan/previewcaptures.h"
+#include "scan/scanfile.h"
+#include "scan/waitcountdown.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
 
@@ -69,10 +72,6 @@ private:
 
 }  // namespace
 
-void CSelectionHost::CloseDeviceLink(CSDevice& device) { device.CloseConnection(); }
-
-void CSelectionHost::ConnectDevice(CSDevice& device, int statusRead) { device.Connect(0, statusRead); }
-
 // What differs between the decoder and the encoder table.
 struct CDeviceSelection::RecordTable {
     int panelKind;
@@ -90,8 +89,15 @@ struct CDeviceSelection::RecordTable {
 };
 
 CDeviceSelection::CDeviceSelection(CScanContext& context, CSelectionHost& host, CAvoipCommandQueue& queue,
-                                   platform::TimerHost& timers)
-    : m_ctx(context), m_host(host), m_queue(queue), m_timers(timers)
+                                   platform::TimerHost& timers, CWaitCountdown& waits, CPreviewCaptures& previews,
+                                   CScanFile& scanFile)
+    : m_ctx(context),
+      m_host(host),
+      m_queue(queue),
+      m_timers(timers),
+      m_waits(waits),
+      m_previews(previews),
+      m_scanFile(scanFile)
 {
 }
 
@@ -161,7 +167,7 @@ void CDeviceSelection::ApplyControllerMode(CSDevice* controller, bool selectUnit
     if (mode == 1 || mode == 2) {
         CheckModeButtons(mode == 1, mode == 2, false);
         SelectDevice(nullptr, 1);
-        m_host.StartStatusPolling();
+        m_waits.StartStatusPolling();
         if (m_host.GetPreviewSetting() != 0) {
             StartPreviewCaptures();
             m_host.RefreshGui(controller);
@@ -183,9 +189,9 @@ void CDeviceSelection::ApplyControllerMode(CSDevice* controller, bool selectUnit
     } else {
         CheckModeButtons(false, false, false);
     }
-    m_host.StopStatusPolling();
+    m_waits.StopStatusPolling();
     if (m_ctx.m_nPreviewCaptureFlag)
-        m_host.StopPreviewCaptures();
+        m_previews.StopPreviewCaptures();
 }
 
 // ---- selection ----------------------------------------------------------------------
@@ -245,7 +251,7 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
     if (CSDevice* switcher = position ? m_ctx.GetSwitcher(position) : nullptr) {
         const bool encoder = IsEncoderType(type);
         if (encoder) {
-            m_host.StopPreviewCaptures();
+            m_previews.StopPreviewCaptures();
             if (switcher == m_ctx.m_pSelectedController) {
                 m_host.RefreshGui(switcher);
             } else {
@@ -268,7 +274,7 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
         }
     }
 
-    if (found && m_host.GetStatusReadSetting() > 0) {
+    if (found && m_waits.m_nStatusReadFlag > 0) {
         m_host.ShowLoadProgress(0, device);
         m_host.ConnectDevice(*device, 1);
     } else {
@@ -290,10 +296,10 @@ void CDeviceSelection::SelectController(CSDevice* device, int force)
                 m_host.ColorIoLists(device);
         }
         ApplyControllerMode(device, true);
-        m_host.SaveScanFileForDevice();
+        m_scanFile.SaveScanFileForDevice();
     } else {
         m_host.LoadDeviceTemplate(nullptr);
-        m_host.StopStatusPolling();
+        m_waits.StopStatusPolling();
     }
     m_host.RefreshDevicesTree(1);
 }
@@ -362,7 +368,7 @@ void CDeviceSelection::SelectRecord(Record* record, int forcePanel, int forceRea
         }
         record->Reported.SettingsRead = 1;
         if (lost)
-            m_host.RefreshDeviceViews();
+            m_waits.RefreshDeviceViews();
     }
     m_timers.SetTimer(TIMER_KEY_IP_POLL, IP_UNIT_POLL_PERIOD_MS);
 }
@@ -571,9 +577,13 @@ void CDeviceSelection::UpdateIpSystemForDevice(CSDevice* device)
 
 void CDeviceSelection::RefreshDeviceTree(CSDevice* device)
 {
-    if (device && device->DeviceType >= DEVTYPE_NX470ENC && device->DeviceType <= DEVTYPE_NX370DEC)
+    if (!device) {
+        m_host.RefreshDevicesTree(1);
+        return;
+    }
+    if (device->DeviceType >= DEVTYPE_NX470ENC && device->DeviceType <= DEVTYPE_NX370DEC)
         UpdateIpSystemForDevice(device);
-    m_host.RefreshDevicesTree(1);
+    m_host.RefreshUnitRow(ScannedUnitRef::Of(device));
 }
 
 void CDeviceSelection::RefreshIpSystemLinks()

@@ -6,8 +6,7 @@
 // follow it. Also the small look-ups over the same data and the links of the
 // IP systems to the found units.
 //
-// The frame holds one CDeviceSelection and forwards its methods of the same
-// names. UI thread only.
+// Part of the scan session (scan/scansession.h). UI thread only.
 #pragma once
 
 #include "platform/cstring.h"
@@ -18,6 +17,9 @@
 class CSDevice;
 class CScanContext;
 class CAvoipCommandQueue;
+class CWaitCountdown;
+class CPreviewCaptures;
+class CScanFile;
 struct IODeviceInfo;
 struct VideoWallInfo;
 
@@ -42,77 +44,68 @@ constexpr int TX_SELECT_PENDING_MASK = 7679;
 // refreshes the views that showed it lost.
 constexpr int SELECT_LOST_COUNT = 20;
 
-// What the selection asks of the main frame and of subsystems not built here.
-// Every operation has a harmless default; the frame overrides what it has.
+// What the selection asks of the main frame: the panes, the ribbon, the
+// canvas and the controller GUI, and the device links it opens and closes.
 // Shared names and signatures with CScanHost / CFrameLinkHost are deliberate:
-// one frame-side host can implement all of them at once.
+// one frame-side host implements all of them at once.
 class CSelectionHost {
 public:
     virtual ~CSelectionHost() = default;
 
     // ---- properties pane ------------------------------------------------------
     // CPropertiesView::ShowObjectProperties (kinds in scanhost.h and above).
-    virtual void ShowObjectProperties(int kind, void* object) { (void)kind, (void)object; }
+    virtual void ShowObjectProperties(int kind, void* object) = 0;
     // CPropertiesView::SetButtonState: bit 0 enables, bit 1 checks the button.
-    virtual void SetPropertiesPaneButton(int position, int state) { (void)position, (void)state; }
+    virtual void SetPropertiesPaneButton(int position, int state) = 0;
 
     // ---- panes ----------------------------------------------------------------
-    virtual void RefreshDevicesTree(int flag) { (void)flag; }   // CSProjectView::RefreshTree
-    virtual void RefreshIpSystemTree(int flag) { (void)flag; }  // CControllerView::RefreshTree
-    virtual void RefreshDeviceViews() {}                         // CMainFrame::RefreshDeviceViews
+    virtual void RefreshDevicesTree(int flag) = 0;                // CSProjectView::RefreshTree
+    virtual void RefreshUnitRow(const ScannedUnitRef& unit) = 0;  // as CScanHost's
+    virtual void RefreshIpSystemTree(int flag) = 0;               // CControllerView::RefreshTree
     // m_nDeviceFilter (bits 1, 2, 4; 255 shows every kind).
-    virtual void SetDeviceFilter(int filter) { (void)filter; }
-    virtual void UpdateDeviceFilterButtons() {}
+    virtual void SetDeviceFilter(int filter) = 0;
+    virtual void UpdateDeviceFilterButtons() = 0;
 
     // ---- ribbon ---------------------------------------------------------------
-    virtual bool HasRibbonButton(UINT commandId) const
-    {
-        (void)commandId;
-        return true;
-    }
-    virtual void CheckRibbonButton(UINT commandId, bool checked) { (void)commandId, (void)checked; }
+    virtual bool HasRibbonButton(UINT commandId) const = 0;
+    virtual void CheckRibbonButton(UINT commandId, bool checked) = 0;
 
     // ---- canvas -----------------------------------------------------------------
     // CChildView::LoadDeviceTemplate; null clears the canvas.
-    virtual void LoadDeviceTemplate(CSDevice* device) { (void)device; }
-    virtual void InvalidateCanvas() {}
-    virtual void BeginWaitCursor() {}
-    virtual void EndWaitCursor() {}
+    virtual void LoadDeviceTemplate(CSDevice* device) = 0;
+    virtual void InvalidateCanvas() = 0;
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
 
     // ---- settings ---------------------------------------------------------------
-    virtual int GetStatusReadSetting() const { return 0; }  // [Project] "statusreadflag"
-    virtual int GetPreviewSetting() const { return 0; }     // [Project] "mms_preview"
+    virtual int GetPreviewSetting() const = 0;  // [Project] "mms_preview"
 
     // ---- device links -----------------------------------------------------------
     // CSDevice::CloseConnection and CSDevice::Connect (0, status read).
-    virtual void CloseDeviceLink(CSDevice& device);
-    virtual void ConnectDevice(CSDevice& device, int statusRead);
+    virtual void CloseDeviceLink(CSDevice& device) = 0;
+    virtual void ConnectDevice(CSDevice& device, int statusRead) = 0;
 
-    // ---- frame operations of other parts -------------------------------------------
+    // ---- frame operations -----------------------------------------------------------
     // Re-apply the medical / courtroom UI; both reselect the controller.
-    virtual void OnSpecializedUiMms() {}
-    virtual void OnSpecializedUiCcs() {}
-    virtual void StartStatusPolling() {}  // timer key 10
-    virtual void StopStatusPolling() {}
-    // Stops timer key 23 and clears CScanContext::m_nPreviewCaptureFlag;
-    // nothing when the flag is 0.
-    virtual void StopPreviewCaptures() {}
+    virtual void OnSpecializedUiMms() = 0;
+    virtual void OnSpecializedUiCcs() = 0;
     // The load-progress slider on the controller GUI of the device's family.
-    virtual void ShowLoadProgress(int value, CSDevice* device) { (void)value, (void)device; }
-    // The scan file of the currently scanned network.
-    virtual void SaveScanFileForDevice() {}
+    virtual void ShowLoadProgress(int value, CSDevice* device) = 0;
 
     // ---- switchers and generated GUI --------------------------------------------------
-    virtual void RefreshGui(CSDevice* device) { (void)device; }                // CSDevice::RefreshGui
-    virtual void ColorIoLists(CSDevice* switcher) { (void)switcher; }          // CSDevice::ColorIoLists
-    virtual void RefreshSwitcherLinks(CSDevice* switcher) { (void)switcher; }  // CSDevice::RefreshSwitcherLinks
-    virtual void RefreshAudioSettingsPage(CSDevice* device) { (void)device; }  // CSDevice::RefreshAudioSettingsPage
+    virtual void RefreshGui(CSDevice* device) = 0;                // CSDevice::RefreshGui
+    virtual void ColorIoLists(CSDevice* switcher) = 0;            // CSDevice::ColorIoLists
+    virtual void RefreshSwitcherLinks(CSDevice* switcher) = 0;    // CSDevice::RefreshSwitcherLinks
+    virtual void RefreshAudioSettingsPage(CSDevice* device) = 0;  // CSDevice::RefreshAudioSettingsPage
 };
 
 class CDeviceSelection {
 public:
+    // The status polling, the preview captures and the scan file follow the
+    // selection through their own parts.
     CDeviceSelection(CScanContext& context, CSelectionHost& host, CAvoipCommandQueue& queue,
-                     platform::TimerHost& timers);
+                     platform::TimerHost& timers, CWaitCountdown& waits, CPreviewCaptures& previews,
+                     CScanFile& scanFile);
     CDeviceSelection(const CDeviceSelection&) = delete;
     CDeviceSelection& operator=(const CDeviceSelection&) = delete;
 
@@ -154,6 +147,8 @@ public:
     // ---- IP systems -----------------------------------------------------------------
     // Links an AV-over-IP unit to its entry in switcher 1 or 2.
     void UpdateIpSystemForDevice(CSDevice* device);
+    // The device's links, then its row of the Devices tree; with no device the
+    // whole tree is built again.
     void RefreshDeviceTree(CSDevice* device);
     void RefreshIpSystemLinks();
     void UpdateSelectedDeviceGui();
@@ -178,4 +173,7 @@ private:
     CSelectionHost& m_host;
     CAvoipCommandQueue& m_queue;
     platform::TimerHost& m_timers;
+    CWaitCountdown& m_waits;
+    CPreviewCaptures& m_previews;
+    CScanFile& m_scanFile;
 };

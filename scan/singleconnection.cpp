@@ -12,6 +12,7 @@
 #include "scan/frametcplink.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "scan/selection.h"
 #include "scan/scanprogress.h"
 #include "scan/scanrelease.h"
 
@@ -82,14 +83,15 @@ CString CComPortList::GetThirdText(int index) const
 
 CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, CSingleConnectionHost& connHost,
                                      CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
-                                     platform::TimerHost& timers)
+                                     platform::TimerHost& timers, CDeviceSelection& selection)
     : m_ctx(context),
       m_host(host),
       m_connHost(connHost),
       m_queue(queue),
       m_link(link),
       m_ports(ports),
-      m_timers(timers)
+      m_timers(timers),
+      m_selection(selection)
 {
 }
 
@@ -137,7 +139,7 @@ CSDevice* CSingleConnection::MakeConnectedDevice()
 
 void CSingleConnection::OnConnectByIp()
 {
-    if (!m_host.ConfirmSaveProject())
+    if (!ConfirmSaveProject())
         return;
     ClearPanelAndCanvas();
     ReleaseAndForgetLists(true);
@@ -189,7 +191,7 @@ bool CSingleConnection::RefillUsbPortList(CUsbSelectChoice* choice, bool& anyPor
 
 void CSingleConnection::OnUsbDevice()
 {
-    if (!m_host.ConfirmSaveProject())
+    if (!ConfirmSaveProject())
         return;
     ClearPanelAndCanvas();
     ReleaseAndForgetLists(true);
@@ -241,7 +243,7 @@ void CSingleConnection::OnUsbDevice()
 
 void CSingleConnection::OnRs232Device()
 {
-    if (!m_host.ConfirmSaveProject())
+    if (!ConfirmSaveProject())
         return;
     // The selectable list stays; entries into the deleted lists are dropped
     // with them.
@@ -335,8 +337,8 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
 
     if (found) {
         m_connHost.Build4kSwitcherFromScan(0);
-        m_host.RefreshIpSystemLinks();
-        m_connHost.SelectDevice(device, 1);
+        m_selection.RefreshIpSystemLinks();
+        m_selection.SelectDevice(device, 1);
     } else {
         m_host.LogTimed(u"Selected Device (" + address + u") not found.\r\n");
     }
@@ -357,6 +359,8 @@ void CSingleConnection::ResetForScanFile()
     m_host.ReloadSystemList();
     m_host.RefreshDevicesTree(0);
 }
+
+bool CSingleConnection::ConfirmSaveProject() { return ConfirmSaveIoLinkDevice() && m_host.ConfirmSaveProject(); }
 
 bool CSingleConnection::ConfirmSaveIoLinkDevice()
 {

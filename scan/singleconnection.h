@@ -6,8 +6,7 @@
 // one-unit rescan over a unit's console, the reset before a scan file is read
 // and the save question of the open IP system.
 //
-// The frame holds one as a member and forwards its methods of the same names.
-// UI thread only.
+// Part of the scan session (scan/scansession.h). UI thread only.
 #pragma once
 
 #include <vector>
@@ -23,6 +22,7 @@ class CAvoipCommandQueue;
 class CScanProgressView;
 class CFrameTcpLink;
 class CListComPort;
+class CDeviceSelection;
 
 // What the USB port choice (CDialogUSBSelect) gets and gives back.
 struct CUsbSelectChoice {
@@ -33,54 +33,33 @@ struct CUsbSelectChoice {
 };
 
 // What the single connections ask of the frame beyond CScanHost: their
-// dialogs, the wait cursor and a few neighbours. The frame implements it.
+// dialogs, the wait cursor and the frame's switch files. The frame implements it.
 class CSingleConnectionHost {
 public:
     virtual ~CSingleConnectionHost() = default;
 
     // CDialogEnterIP preset with the address and port; after IDOK both hold
     // what the user accepted (the address as "%03d.%03d.%03d.%03d").
-    virtual INT_PTR RunEnterIpDialog(CString& address, int& port)
-    {
-        (void)address, (void)port;
-        return IDCANCEL;
-    }
+    virtual INT_PTR RunEnterIpDialog(CString& address, int& port) = 0;
     // CDialogUSBSelect with the rows, the preselected row and the master
     // answer; after IDOK the choice holds the port and the answer.
-    virtual INT_PTR RunUsbSelectDialog(CUsbSelectChoice& choice)
-    {
-        (void)choice;
-        return IDCANCEL;
-    }
+    virtual INT_PTR RunUsbSelectDialog(CUsbSelectChoice& choice) = 0;
     // CDialogUSBScan, modal, owned by the frame, with an empty target text and,
     // when not empty, this first status line. Around the run the host makes it
     // the open USB scan dialog (CSingleConnection::SetUsbScanDialog) and
     // clears that again. Returns the dialog's found flag.
-    virtual int RunUsbScanDialog(const CString& statusLine0)
-    {
-        (void)statusLine0;
-        return 0;
-    }
+    virtual int RunUsbScanDialog(const CString& statusLine0) = 0;
     // CDialogIsSave in mode 0: IDOK or IDCANCEL, and its "No" flag.
-    virtual INT_PTR RunIsSaveDialog(int& noFlag)
-    {
-        noFlag = 0;
-        return IDCANCEL;
-    }
+    virtual INT_PTR RunIsSaveDialog(int& noFlag) = 0;
     // CSDevice::WriteSwitchFile with an empty name (the switcher's own file);
     // false when it could not be written (the writer reports why).
-    virtual bool WriteSwitchFile(CSDevice& switcher)
-    {
-        (void)switcher;
-        return false;
-    }
+    virtual bool WriteSwitchFile(CSDevice& switcher) = 0;
 
-    virtual void BeginWaitCursor() {}
-    virtual void EndWaitCursor() {}
+    virtual void BeginWaitCursor() = 0;
+    virtual void EndWaitCursor() = 0;
 
-    // CMainFrame::Build4kSwitcherFromScan, CMainFrame::SelectDevice.
-    virtual void Build4kSwitcherFromScan(int flag) { (void)flag; }
-    virtual void SelectDevice(CSDevice* device, int force) { (void)device, (void)force; }
+    // CMainFrame::Build4kSwitcherFromScan.
+    virtual void Build4kSwitcherFromScan(int flag) = 0;
 };
 
 // The frame's TCP link to a unit's console as the rescan uses it.
@@ -139,7 +118,7 @@ class CSingleConnection {
 public:
     CSingleConnection(CScanContext& context, CScanHost& host, CSingleConnectionHost& connHost,
                       CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
-                      platform::TimerHost& timers);
+                      platform::TimerHost& timers, CDeviceSelection& selection);
     CSingleConnection(const CSingleConnection&) = delete;
     CSingleConnection& operator=(const CSingleConnection&) = delete;
 
@@ -159,6 +138,8 @@ public:
     void ResetForScanFile();
     // The open IP system's save question; false when the user cancelled.
     bool ConfirmSaveIoLinkDevice();
+    // That question, then the frame's for the project; false when either was cancelled.
+    bool ConfirmSaveProject();
 
     // The open USB scan dialog; null while none is shown. The device's link
     // detection reports into it.
@@ -197,5 +178,6 @@ private:
     CConsoleLink& m_link;
     CSerialPortList& m_ports;
     platform::TimerHost& m_timers;
+    CDeviceSelection& m_selection;
     CScanProgressView* m_pUsbScanDialog = nullptr;
 };

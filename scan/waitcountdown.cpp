@@ -5,10 +5,11 @@
 #include "device/csdevice.h"
 #include "scan/avoipcommandqueue.h"
 #include "scan/scancontext.h"
+#include "scan/singleconnection.h"
 
 CWaitCountdown::CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
-                               platform::TimerHost& timers)
-    : m_ctx(context), m_queue(queue), m_host(host), m_timers(timers)
+                               platform::TimerHost& timers, CSingleConnection& singleConn)
+    : m_ctx(context), m_queue(queue), m_host(host), m_timers(timers), m_singleConn(singleConn)
 {
 }
 
@@ -31,7 +32,7 @@ void CWaitCountdown::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
     // Read again: the modal run may have replaced the device.
     const CSDevice* device = m_ctx.m_pConnectedDevice;
     if (device && device->SingleLoadingModal == 0 && m_host.GetSessionState(*device) == 0)
-        m_host.OnUsbDevice();
+        m_singleConn.OnUsbDevice();
 }
 
 void CWaitCountdown::RunPopUpWait(int seconds)

@@ -4,8 +4,8 @@
 // (timer key 10), the commands 502 "Read Status" and 498 "Stop Control", and
 // the refresh of the device views.
 //
-// The frame holds one as a member, forwards its methods of the same names and
-// the expiries of keys 4 and 10 (DispatchTimer). UI thread only.
+// Part of the scan session (scan/scansession.h), which hands it the expiries
+// of keys 4 and 10 (DispatchTimer). UI thread only.
 #pragma once
 
 #include "platform/cstring.h"
@@ -15,6 +15,7 @@
 class CSDevice;
 class CScanContext;
 class CAvoipCommandQueue;
+class CSingleConnection;
 
 constexpr UINT TIMER_KEY_COUNTDOWN = 4;     // 1 s countdown; 10 ms during a TFTP upload's start delay
 constexpr UINT TIMER_KEY_STATUS_POLL = 10;  // 0.25 s status read of the selected controller
@@ -44,15 +45,13 @@ public:
     // The open dialog's OK action: ends its modal run.
     virtual void EndWaitDialog() = 0;
     // CDialogPopUpWait, shown by the seconds-only variant; ended by EndPopUpWaitDialog.
-    virtual void RunPopUpWaitDialog(int seconds) { (void)seconds; }
-    virtual void EndPopUpWaitDialog() {}
+    virtual void RunPopUpWaitDialog(int seconds) = 0;
+    virtual void EndPopUpWaitDialog() = 0;
 
-    // CMainFrame::OnUsbDevice: the USB connection command.
-    virtual void OnUsbDevice() = 0;
     // The device's session state: 0 idle, 3 connected by IP address.
     virtual int GetSessionState(const CSDevice& device) const = 0;
     // The unit the AV-over-IP system download is loading; null when none.
-    virtual CSDevice* GetLoadingUnit() const { return nullptr; }
+    virtual CSDevice* GetLoadingUnit() const = 0;
     // The start delay is over: the firmware TFTP session's upload goes on on
     // its worker thread (TftpClient::StartUploadThread). Called once per upload.
     virtual void FirmwareUploadStep() = 0;
@@ -65,16 +64,17 @@ public:
     virtual void CheckRibbonButton(UINT commandId, bool checked) = 0;
 
     // The parts of the device-view refresh.
-    virtual void RefreshSwitcherLinks(CSDevice& switcher) { (void)switcher; }  // CSDevice::RefreshSwitcherLinks
-    virtual void RefreshDevicesTree(int flag) = 0;                             // CSProjectView::RefreshTree
-    virtual void RefreshIpSystemTree(int flag) = 0;                            // CControllerView::RefreshTree
+    virtual void RefreshSwitcherLinks(CSDevice& switcher) = 0;  // CSDevice::RefreshSwitcherLinks
+    virtual void RefreshDevicesTree(int flag) = 0;              // CSProjectView::RefreshTree
+    virtual void RefreshIpSystemTree(int flag) = 0;             // CControllerView::RefreshTree
     virtual void InvalidateCanvas() = 0;
 };
 
 class CWaitCountdown {
 public:
+    // `singleConn`: the USB connection that a countdown may run again.
     CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
-                   platform::TimerHost& timers);
+                   platform::TimerHost& timers, CSingleConnection& singleConn);
     CWaitCountdown(const CWaitCountdown&) = delete;
     CWaitCountdown& operator=(const CWaitCountdown&) = delete;
 
@@ -131,6 +131,7 @@ private:
     CAvoipCommandQueue& m_queue;
     CWaitCountdownHost& m_host;
     platform::TimerHost& m_timers;
+    CSingleConnection& m_singleConn;
     // The open dialogs as the ticks know them: forgotten when a tick closes
     // them and when their modal run ends, so a late tick finds none.
     bool m_bWaitDialogOpen = false;

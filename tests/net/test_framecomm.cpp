@@ -91,11 +91,11 @@ TEST_F(FrameNet, CreationTakesThisHostsAdapterForThePacketHeader)
     ASSERT_EQ(frame->m_arrAdapters.size(), 1u);  // loopback is not an adapter
     EXPECT_EQ(frame->m_arrAdapters[0]->IpAddress, u"10.77.0.10");
     EXPECT_EQ(frame->m_arrAdapters[0]->AdapterName, u"zv0");
-    EXPECT_EQ(frame->m_strLocalIp, u"010.077.000.010");
-    EXPECT_EQ(frame->m_strSubnetPrefix, u"10.77.0.");
+    EXPECT_EQ(frame->m_session.m_scan.m_strScannedNetwork, u"010.077.000.010");
+    EXPECT_EQ(frame->m_session.m_netScan.GetNetworkPrefix(), u"10.77.0.");
     const BYTE header[] = {10, 77, 0, 10, 0x23, 0x2A};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(frame->m_cmdQueue.GetPacketBuffer()[8 + i], header[i]) << i;
+        EXPECT_EQ(frame->m_session.m_cmdQueue.GetPacketBuffer()[8 + i], header[i]) << i;
     // Creation opens nothing.
     EXPECT_FALSE(frame->m_udpScanPort.IsOpen());
     EXPECT_FALSE(frame->m_avoipCmdPort.IsListening());
@@ -107,7 +107,7 @@ TEST_F(FrameNet, DiscoveryRepliesReachTheFrameOnTheUiThread)
     SimUnit unit(hosts[0], {"--product", "ZV-NX470DEC7", "--name", "Lobby", "--id", "12"});
     ASSERT_TRUE(unit.Ready());
     CUdpScanPort& port = frame->m_udpScanPort;
-    port.SetLocalAddress(frame->m_strLocalIp);
+    port.SetLocalAddress(frame->m_session.m_scan.m_strScannedNetwork);
     ASSERT_TRUE(port.Open());  // opens only because creation gave it the frame
     ASSERT_TRUE(port.SendTo(u"", SCAN_PROBE_PORT, kProbe, 13));
     ASSERT_TRUE(PumpUntil([&] { return Count(platform::WM_SCANPORT_DATA) >= 1; }, 5000));
@@ -141,18 +141,18 @@ TEST_F(FrameNet, ConsoleRepliesReachTheSelectedDeviceThroughTheFrameLink)
     auto device = std::make_unique<CSDevice>();
     device->Controller = new DeviceController();
     device->MainIPAddress = CString(unit.Addr());
-    frame->m_pSelDevice = device.get();
+    frame->m_session.m_scan.m_pSelectedDevice = device.get();
     frame->m_bGuiEventLog = 1;
     ASSERT_TRUE(frame->ConnectTcp(CString(unit.Addr()), u"23", 0));
-    EXPECT_TRUE(frame->m_tcpLink.IsTcpConnected());
-    EXPECT_EQ(frame->m_tcpLink.SendToDevice(u"STA\r"), 1);
+    EXPECT_TRUE(frame->m_session.m_tcpLink.IsTcpConnected());
+    EXPECT_EQ(frame->m_session.m_tcpLink.SendToDevice(u"STA\r"), 1);
     ASSERT_TRUE(PumpUntil([&] { return !device->Controller->ReceivedChars().empty(); }, 5000));
     const std::string log = frame->m_strLog.ToUtf8();
     EXPECT_NE(log.find("T(" + unit.Addr() + ")[4]<< STA"), std::string::npos) << log;
     ASSERT_TRUE(PumpUntil([&] { return frame->m_strLog.ToUtf8().find("R(" + unit.Addr() + ")[") != std::string::npos; }, 5000));
-    frame->m_pSelDevice = nullptr;
+    frame->m_session.m_scan.m_pSelectedDevice = nullptr;
     frame->DisconnectTcp(0);
-    EXPECT_FALSE(frame->m_tcpLink.IsTcpConnected());
+    EXPECT_FALSE(frame->m_session.m_tcpLink.IsTcpConnected());
 }
 
 TEST_F(FrameNet, SavedAddressChoosesAmongTheAdapters)
@@ -170,8 +170,8 @@ TEST_F(FrameNet, SavedAddressChoosesAmongTheAdapters)
         ASSERT_EQ(frame->m_arrAdapters.size(), 2u);
         EXPECT_EQ(frame->m_arrAdapters[1]->IpAddress, u"10.77.0.99");
         // The saved address when it names an adapter, else the first adapter.
-        EXPECT_EQ(frame->m_strLocalIp, CString(lastIp[0] == '0' ? "010.077.000.099" : "010.077.000.010")) << lastIp;
-        EXPECT_EQ(frame->m_cmdQueue.GetPacketBuffer()[11], lastIp[0] == '0' ? 99 : 10);
+        EXPECT_EQ(frame->m_session.m_scan.m_strScannedNetwork, CString(lastIp[0] == '0' ? "010.077.000.099" : "010.077.000.010")) << lastIp;
+        EXPECT_EQ(frame->m_session.m_cmdQueue.GetPacketBuffer()[11], lastIp[0] == '0' ? 99 : 10);
         frame.reset();
     }
 }

@@ -121,26 +121,26 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     CMainFrame& f = *frame;
 
     // The scanned-unit tables: two encoders and a decoder of the NX2800 line.
-    ASSERT_EQ(f.m_nTxCount, 2);
-    ASSERT_EQ(f.m_nRxCount, 1);
+    ASSERT_EQ(f.m_session.m_scan.m_nTxCount, 2);
+    ASSERT_EQ(f.m_session.m_scan.m_nRxCount, 1);
     std::vector<std::string> txNames;
-    for (int i = 0; i < f.m_nTxCount; ++i)
-        txNames.push_back(f.m_txRecords[static_cast<size_t>(i)].Name.ToUtf8());
+    for (int i = 0; i < f.m_session.m_scan.m_nTxCount; ++i)
+        txNames.push_back(f.m_session.m_scan.m_txRecords[static_cast<size_t>(i)].Name.ToUtf8());
     EXPECT_NE(std::find(txNames.begin(), txNames.end(), "TX-Rack"), txNames.end());
     EXPECT_NE(std::find(txNames.begin(), txNames.end(), "TX-Copy"), txNames.end());
-    EXPECT_EQ(f.m_rxRecords[0].Name, u"RX-Lobby");
-    EXPECT_EQ(f.m_rxRecords[0].IpAddr, CString(rx.Addr()));
+    EXPECT_EQ(f.m_session.m_scan.m_rxRecords[0].Name, u"RX-Lobby");
+    EXPECT_EQ(f.m_session.m_scan.m_rxRecords[0].IpAddr, CString(rx.Addr()));
 
     // The NX470 decoder answered the probe on its console: a decoder device.
-    ASSERT_EQ(f.m_arrDecoders.size(), 1u) << f.m_strLog.ToUtf8() << " discovered " << f.m_arrProducts.size() << " found " << f.m_arrFoundDevices.size() << " enc " << f.m_arrEncoders.size();
-    EXPECT_EQ(f.m_arrDecoders[0]->DeviceType, 38);
-    EXPECT_TRUE(IsSameIp(f.m_arrDecoders[0]->MainIPAddress, CString(nx470.Addr())));
+    ASSERT_EQ(f.m_session.m_scan.m_arrDecoders.size(), 1u) << f.m_strLog.ToUtf8() << " discovered " << f.m_session.m_scan.m_arrDiscovered.size() << " found " << f.m_session.m_scan.m_arrProducts.size() << " enc " << f.m_session.m_scan.m_arrEncoders.size();
+    EXPECT_EQ(f.m_session.m_scan.m_arrDecoders[0]->DeviceType, 38);
+    EXPECT_TRUE(IsSameIp(f.m_session.m_scan.m_arrDecoders[0]->MainIPAddress, CString(nx470.Addr())));
     // The unit of the other network was probed from entry 256 and found.
-    ASSERT_EQ(f.m_arrEncoders.size(), 1u);
-    EXPECT_EQ(f.m_arrEncoders[0]->DeviceType, 37);
-    EXPECT_TRUE(IsSameIp(f.m_arrEncoders[0]->MainIPAddress, u"10.77.1.20"));
+    ASSERT_EQ(f.m_session.m_scan.m_arrEncoders.size(), 1u);
+    EXPECT_EQ(f.m_session.m_scan.m_arrEncoders[0]->DeviceType, 37);
+    EXPECT_TRUE(IsSameIp(f.m_session.m_scan.m_arrEncoders[0]->MainIPAddress, u"10.77.1.20"));
     // The silent unit became nothing.
-    for (const auto* list : {&f.m_arrEncoders, &f.m_arrFoundDevices})
+    for (const auto* list : {&f.m_session.m_scan.m_arrEncoders, &f.m_session.m_scan.m_arrProducts})
         for (const CSDevice* d : *list)
             EXPECT_FALSE(IsSameIp(d->MainIPAddress, CString(mute.Addr())));
 
@@ -170,11 +170,11 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     frame->close();
     frame.reset();
     Create();
-    EXPECT_EQ(frame->m_nTxCount, 2);
-    EXPECT_EQ(frame->m_nRxCount, 1);
-    EXPECT_EQ(frame->m_arrDecoders.size(), 1u);
-    EXPECT_EQ(frame->m_arrEncoders.size(), 1u);
-    EXPECT_EQ(frame->m_pSelSwitcher, frame->m_arrSwitchers[0]);
+    EXPECT_EQ(frame->m_session.m_scan.m_nTxCount, 2);
+    EXPECT_EQ(frame->m_session.m_scan.m_nRxCount, 1);
+    EXPECT_EQ(frame->m_session.m_scan.m_arrDecoders.size(), 1u);
+    EXPECT_EQ(frame->m_session.m_scan.m_arrEncoders.size(), 1u);
+    EXPECT_EQ(frame->m_session.m_scan.m_pSelectedController, frame->m_session.m_scan.m_arrSwitchers[0]);
     EXPECT_EQ(frame->m_wndRxView.Tree()->topLevelItemCount(), 1);
 }
 
@@ -189,10 +189,10 @@ TEST_F(FrameScan, DamagedOrForeignScanFileAtStartIsIgnored)
         std::fputs(content, out);
         std::fclose(out);
         Create();
-        EXPECT_EQ(frame->m_nTxCount, 0) << content;
-        EXPECT_EQ(frame->m_nRxCount, 0) << content;
-        EXPECT_TRUE(frame->m_arrEncoders.empty() && frame->m_arrDecoders.empty() && frame->m_arrFoundDevices.empty());
-        EXPECT_EQ(frame->m_arrSwitchers.size(), 3u);
+        EXPECT_EQ(frame->m_session.m_scan.m_nTxCount, 0) << content;
+        EXPECT_EQ(frame->m_session.m_scan.m_nRxCount, 0) << content;
+        EXPECT_TRUE(frame->m_session.m_scan.m_arrEncoders.empty() && frame->m_session.m_scan.m_arrDecoders.empty() && frame->m_session.m_scan.m_arrProducts.empty());
+        EXPECT_EQ(frame->m_session.m_scan.m_arrSwitchers.size(), 3u);
         frame.reset();
     }
 }
@@ -219,12 +219,12 @@ TEST_F(FrameScan, ConnectionByIpAddressTestsTheUnitThenMakesTheSingleDevice)
     ASSERT_EQ(refused.size(), 2u);
     EXPECT_EQ(refused[1].caption, u"Connection Failed.");
     EXPECT_EQ(refused[1].text, u"Can't connect to device with IP Address 010.077.000.012 Port 23");
-    EXPECT_EQ(frame->m_pConnectedDevice, nullptr);
+    EXPECT_EQ(frame->m_session.m_scan.m_pConnectedDevice, nullptr);
 
     connect(unit.Addr());
-    ASSERT_NE(frame->m_pConnectedDevice, nullptr);
-    EXPECT_EQ(frame->m_pConnectedDevice->MainIPAddress, u"010.077.000.011");
-    EXPECT_EQ(frame->m_pConnectedDevice->ConnectionKind, 3);
-    EXPECT_EQ(frame->m_nScanType, 4);
-    EXPECT_EQ(frame->m_strConnectIp, u"010.077.000.011");
+    ASSERT_NE(frame->m_session.m_scan.m_pConnectedDevice, nullptr);
+    EXPECT_EQ(frame->m_session.m_scan.m_pConnectedDevice->MainIPAddress, u"010.077.000.011");
+    EXPECT_EQ(frame->m_session.m_scan.m_pConnectedDevice->ConnectionKind, 3);
+    EXPECT_EQ(frame->m_session.m_scan.m_nScanType, 4);
+    EXPECT_EQ(frame->m_session.m_singleConn.m_strLastIp, u"010.077.000.011");
 }

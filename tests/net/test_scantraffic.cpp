@@ -20,21 +20,29 @@
 #include "scan/scanhost.h"
 #include "tests/support/netguard.h"
 #include "tests/support/unitsim.h"
+#include "tests/unit/sessiontestsupport.h"
 
 namespace {
 
-class LogHost : public CScanHost {
+class LogHost : public RecordingSessionHost {
 public:
     CString MakeLogTimestamp() override { return u"00:00:00    "; }
     void AppendLog(const CString& text) override { log += text.ToUtf8(); }
     int GetGuiEventLog() const override { return 1; }
-    void ResetForScanFile() override {}
     std::string log;
 };
 
 class ScanTraffic : public testing::Test {
 protected:
-    ScanTraffic() : timers(clock), transport(port), queue(ctx, host, transport, timers), parser(ctx, host, queue) {}
+    ScanTraffic()
+        : timers(clock),
+          transport(port),
+          session(host, parts.Links(transport, discovery, probes, timers)),
+          ctx(session.m_scan),
+          queue(session.m_cmdQueue),
+          parser(session.m_replyParser)
+    {
+    }
 
     void SetUp() override
     {
@@ -87,10 +95,15 @@ protected:
     platform::TestClock clock;
     platform::TestTimerHost timers;
     LogHost host;
-    CScanContext ctx;
     CAvoipCmdPortTransport transport;
-    CAvoipCommandQueue queue;
-    CAvoipReplyParser parser;
+    // The queue and the parser of a scan session on the real command port.
+    SessionRigParts parts;
+    RigDiscoveryPort discovery;
+    RigProbePool probes;
+    CScanSession session;
+    CScanContext& ctx;
+    CAvoipCommandQueue& queue;
+    CAvoipReplyParser& parser;
 };
 
 }  // namespace

@@ -276,9 +276,9 @@ TEST_F(TwoAdapters, ScanOnTheSecondAdapterReachesItsNetworkOnly)
             EXPECT_EQ(d.source, selfB);
     EXPECT_EQ(gotProbesB[2].bytes, "name=ZV-LT650");
 
-    EXPECT_EQ(frame->m_nTxCount, 0);
-    ASSERT_EQ(frame->m_nRxCount, 1);
-    EXPECT_EQ(frame->m_rxRecords[0].Name, u"DecB");
+    EXPECT_EQ(frame->m_session.m_scan.m_nTxCount, 0);
+    ASSERT_EQ(frame->m_session.m_scan.m_nRxCount, 1);
+    EXPECT_EQ(frame->m_session.m_scan.m_rxRecords[0].Name, u"DecB");
     const std::string log = frame->m_strLog.ToUtf8();
     EXPECT_EQ(log.find("Broadcast of"), std::string::npos) << log;
     frame.reset();

@@ -35,7 +35,6 @@
 
 namespace {
 
-using zvtest::PumpFor;
 using zvtest::PumpUntil;
 
 struct Posted {
@@ -165,9 +164,9 @@ TEST_F(FrameComm, ConstructionAndCreationOpenNoPortAndBindTheFrame)
     EXPECT_EQ(platform::MainWindowTarget(), f.m_messageTarget.Handle());
     // Adapters from the machine's own list; the local address is the first one's or empty.
     if (f.m_arrAdapters.empty()) {
-        EXPECT_TRUE(f.m_strLocalIp.IsEmpty());
+        EXPECT_TRUE(f.m_session.m_scan.m_strScannedNetwork.IsEmpty());
     } else {
-        EXPECT_EQ(f.m_strLocalIp, FormatIp3Digit(f.m_arrAdapters.front()->IpAddress));
+        EXPECT_EQ(f.m_session.m_scan.m_strScannedNetwork, FormatIp3Digit(f.m_arrAdapters.front()->IpAddress));
         for (const auto& a : f.m_arrAdapters)
             EXPECT_NE(a->IpAddress, u"127.0.0.1");
     }
@@ -288,15 +287,15 @@ TEST_F(FrameComm, FirmwareUploadRunsOnItsWorkerAndEndsInTheFrame)
     };
     frame->m_tftpFirmware.SetTransportFactory(tftptest::FactoryFor(refusing));
     const BYTE image[100] = {1};
-    ASSERT_EQ(frame->m_firmwareFiles.SendFirmwareByTftp(u"10.77.0.12", u"all.bin", image, 100, nullptr), 0);
-    EXPECT_EQ(frame->m_waits.m_nUploadTicks, 1);
+    ASSERT_EQ(frame->m_session.m_firmwareFiles.SendFirmwareByTftp(u"10.77.0.12", u"all.bin", image, 100, nullptr), 0);
+    EXPECT_EQ(frame->m_session.m_waits.m_nUploadTicks, 1);
     // Past the start delay of key 4, the frame's tick starts the worker this way.
     ASSERT_EQ(frame->m_tftpFirmware.StartUploadThread(), 0);
     ASSERT_TRUE(PumpUntil([&] { return frame->m_tftpFirmware.State == 0; }, 5000));
     EXPECT_GE(CountPosted(platform::WM_TFTP_UPLOAD), 1u);
     EXPECT_FALSE(frame->m_tftpFirmware.IsUploadThreadRunning());
     EXPECT_EQ(frame->m_tftpFirmware.UploadData, nullptr);
-    EXPECT_EQ(frame->m_waits.m_nUploadTicks, 0);
+    EXPECT_EQ(frame->m_session.m_waits.m_nUploadTicks, 0);
     EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
 }
 
@@ -380,13 +379,17 @@ TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
     });
     ASSERT_TRUE(PumpUntil([&] { return frame->m_strLog.Find(u"late line") >= 0; }, 5000));
     EXPECT_TRUE(frame->m_commReport.IsInstalled());
+    testing::internal::CaptureStderr();
     frame.reset();  // while the worker still logs: nothing may reach the dead frame
     const int atReset = lines.load();
     ASSERT_TRUE(PumpUntil([&] { return lines.load() > atReset + 2; }, 5000));
     stop.store(true);
     worker.join();
     comm::GetCommReport().Log(u"after the frame");  // the UI thread too
-    PumpFor(10);
+    EXPECT_TRUE(zvtest::PumpPosted());  // whatever was queued for the frame has had its turn
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("comm log: late line\n"), std::string::npos);
+    EXPECT_NE(err.find("comm log: after the frame\n"), std::string::npos);
 }
 
 TEST_F(FrameComm, LogTimedPutsTheStampBeforeTheText)
@@ -414,7 +417,7 @@ TEST(FrameCommReport, WorkerLinesArriveInOneAppendAndABusyWorkerCannotHoldTheUiT
             comm::GetCommReport().Log(CString::Formatted(u"line %04d", i));
     }).join();
     ASSERT_TRUE(PumpUntil([&] { return !appends.empty(); }, 5000));
-    PumpFor(20);
+    ASSERT_TRUE(zvtest::PumpPosted());  // a second flush would have been posted by now
     ASSERT_EQ(appends.size(), 1u);  // one pane refresh for the whole run of lines
     int last = -1;
     for (int i = 0; i < 1000; ++i) {
@@ -442,13 +445,20 @@ TEST(FrameCommReport, WorkerLinesArriveInOneAppendAndABusyWorkerCannotHoldTheUiT
     QTimer::singleShot(0, &owner, [&] { timerRan = true; });
     EXPECT_TRUE(PumpUntil([&] { return timerRan && hook.shown >= 5; }, 5000));
     hook.requeue = false;
-    PumpFor(20);
+    // The last box asked for one more; that one asks for none, and the run ends.
+    const int shown = hook.shown;
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(hook.shown, shown + 1);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(hook.shown, shown + 1);
     platform::SetModalHook(previous);
 
     report.Detach();
     EXPECT_FALSE(report.IsInstalled());
     const size_t count = appends.size();
+    testing::internal::CaptureStderr();
     std::thread([] { comm::GetCommReport().Log(u"after detach"); }).join();
-    PumpFor(20);
+    EXPECT_TRUE(zvtest::PumpPosted());
     EXPECT_EQ(appends.size(), count);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("comm log: after detach\n"), std::string::npos);
 }

@@ -120,7 +120,7 @@ std::string Snapshot(CMainFrame& f, const QString& folder)
     s << "layout " << f.m_bStoreLayoutArmed << f.m_bPanesFloatable << f.m_bLayoutFlag << f.m_bToggle32807 << f.m_bToggle32808
       << g_bPaneSizeLimits << " " << f.m_wndStatusBar.MarkedLayoutButton() << f.m_wndStatusBar.IsStoreLayoutChecked() << "\n";
     s << "view " << f.m_nZoom << " " << f.m_bFitToWindow << " " << f.m_nDeviceFilter << " " << f.m_nTreeMode << " "
-      << f.m_nStatusReadFlag << " " << f.m_bLanControl << "\n";
+      << f.m_session.m_waits.m_nStatusReadFlag << " " << f.m_bLanControl << "\n";
     std::error_code ec;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder.toStdString(), ec))
         s << "file " << e.path().string() << " " << (e.is_regular_file() ? e.file_size() : 0) << "\n";
@@ -163,7 +163,7 @@ bool TouchesNetwork(UINT id)
 // A controller of type 44 with `inputs` x `outputs` entries, made the selected one.
 void SelectController(CMainFrame& f, int inputs, int outputs)
 {
-    CSDevice* c = f.m_arrSwitchers[2];
+    CSDevice* c = f.m_session.m_scan.m_arrSwitchers[2];
     ASSERT_EQ(c->DeviceType, 44);
     c->Inputs.clear();
     c->Outputs.clear();
@@ -171,7 +171,7 @@ void SelectController(CMainFrame& f, int inputs, int outputs)
         c->Inputs.push_back(std::make_unique<IODeviceInfo>());
     for (int i = 0; i < outputs; ++i)
         c->Outputs.push_back(std::make_unique<IODeviceInfo>());
-    f.m_pSelSwitcher = c;
+    f.m_session.m_scan.m_pSelectedController = c;
 }
 
 }  // namespace
@@ -286,8 +286,8 @@ TEST(FrameCommandRules, QuickSetupNeedsASelectedDevice)
     Frame f;
     QAction* quick = f->FindAction(ID_QUICK_SETUP);
     EXPECT_FALSE(quick->isEnabled());
-    CSDevice* device = f->m_arrSwitchers[1];
-    f->m_pSelDevice = device;
+    CSDevice* device = f->m_session.m_scan.m_arrSwitchers[1];
+    f->m_session.m_scan.m_pSelectedDevice = device;
     f->show();
     // Nothing but the frame's own update on idle enables it.
     EXPECT_TRUE(zvtest::PumpUntil([&] { return quick->isEnabled(); }));
@@ -295,7 +295,7 @@ TEST(FrameCommandRules, QuickSetupNeedsASelectedDevice)
     prompts.AnswerDialog(IDD_QUICK_SETUP, IDCANCEL);
     quick->trigger();
     ASSERT_EQ(prompts.Prompts().size(), 1u);
-    f->m_pSelDevice = nullptr;
+    f->m_session.m_scan.m_pSelectedDevice = nullptr;
     f->UpdateAllCommandUI();
     EXPECT_FALSE(quick->isEnabled());
 }
@@ -315,7 +315,7 @@ TEST(FrameCommandRules, SpecialUisNeedAControllerWithEnoughEntries)
         EXPECT_EQ(f->FindAction(ID_UI_COURTROOM_BUTTON)->isEnabled(), c.courtroom) << c.inputs << "x" << c.outputs;
         EXPECT_EQ(f->FindAction(ID_UI_DEFAULT_BUTTON)->isEnabled(), c.defaultUi) << c.inputs << "x" << c.outputs;
     }
-    f->m_pSelSwitcher = nullptr;
+    f->m_session.m_scan.m_pSelectedController = nullptr;
     f->UpdateAllCommandUI();
     for (UINT id : {ID_UI_MEDICAL_BUTTON, ID_UI_COURTROOM_BUTTON, ID_UI_DEFAULT_BUTTON})
         EXPECT_FALSE(f->FindAction(id)->isEnabled()) << id;
@@ -326,11 +326,11 @@ TEST(FrameCommandRules, StopControlNeedsTrafficToStop)
     Frame f;
     QAction* stop = f->FindAction(ID_STOP_CONTROL);
     EXPECT_FALSE(stop->isEnabled());
-    f->m_scan.m_nRxPendingMask = 8;  // a unit read still owed
+    f->m_session.m_scan.m_nRxPendingMask = 8;  // a unit read still owed
     f->UpdateAllCommandUI();
     ASSERT_TRUE(stop->isEnabled());
     stop->trigger();
-    EXPECT_EQ(f->m_scan.m_nRxPendingMask, 0);
+    EXPECT_EQ(f->m_session.m_scan.m_nRxPendingMask, 0);
     EXPECT_FALSE(stop->isEnabled());
 }
 

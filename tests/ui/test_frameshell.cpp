@@ -80,13 +80,13 @@ TEST_F(ShellFixture, SettingsReadAtCreationAndWrittenAtClose)
         "[Docking]\nside=0\nopacity=254\nShowWhileDragging=1\nsticky=0\nalpha=1\nlefttoright=1\ntheme=2788\nfloat=1\n");
     Create();
     CMainFrame& f = *frame;
-    EXPECT_EQ(f.m_strAddIp, u"010.001.002.003");
+    EXPECT_EQ(f.m_session.m_netScan.GetAdditionalNetwork(), u"010.001.002.003");
     EXPECT_EQ(f.m_strLastConfigFile, u"Sys1.asc");
     EXPECT_EQ(f.m_strLastSwEditFile, u"Edit.asc");
     EXPECT_EQ(f.m_nControlMode, 0);
     EXPECT_EQ(f.m_nMmsPreview, 3);
     EXPECT_EQ(f.m_nMmsDetail, 2);
-    EXPECT_EQ(f.m_nStatusReadFlag, 1);
+    EXPECT_EQ(f.m_session.m_waits.m_nStatusReadFlag, 1);
     EXPECT_TRUE(f.FindAction(502)->isChecked());
     EXPECT_EQ(f.m_strProjectPath, u"/p/Hall.zsp");
     EXPECT_EQ(ProgramFolders().ProjectResFolder, u"/p/Hall_res/");
@@ -143,7 +143,7 @@ TEST_F(ShellFixture, MissingOrDamagedSettingsGiveDefaults)
         EXPECT_EQ(f.m_nThemeCommand, 2791);
         EXPECT_EQ(f.size(), QSize(1400, 800));  // three of the four keys: size stays
         EXPECT_EQ(f.m_strProjectPath, dir.Path() + u"NewProject.zsp");
-        EXPECT_TRUE(f.m_strAddIp.IsEmpty());
+        EXPECT_TRUE(f.m_session.m_netScan.GetAdditionalNetwork().IsEmpty());
         EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 255);
         EXPECT_FALSE(f.IsRightToLeft());
         EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));

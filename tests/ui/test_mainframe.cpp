@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -24,16 +24,18 @@
 #include "platform/resources.h"
 #include "dialogs/dialogmultiloading.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 
 namespace {
 
-void PumpFor(int ms)
+// Shows the window and runs the event loop until it is on the screen and what
+// showing it posted (layout requests) has been handled.
+bool ShowAndSettle(QWidget& w)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    w.show();
+    return zvtest::PumpUntil([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }) &&
+           zvtest::PumpPosted();
 }
 
 // A frame whose program folder is a fresh temporary folder.
@@ -68,21 +70,21 @@ TEST_F(FrameFixture, ConstructedMembers)
 {
     Make();
     CMainFrame& f = *frame;
-    EXPECT_EQ(f.m_nTxCount, 0);
-    EXPECT_EQ(f.m_nRxCount, 0);
-    EXPECT_EQ(f.m_nSelTx, -1);
-    EXPECT_EQ(f.m_nSelRx, -1);
+    EXPECT_EQ(f.m_session.m_scan.m_nTxCount, 0);
+    EXPECT_EQ(f.m_session.m_scan.m_nRxCount, 0);
+    EXPECT_EQ(f.m_session.m_scan.m_nSelectedTxRecord, -1);
+    EXPECT_EQ(f.m_session.m_scan.m_nSelectedRxRecord, -1);
     EXPECT_EQ(f.m_nPollUnit, -1);
-    EXPECT_TRUE(f.m_arrFoundDevices.empty());
-    ASSERT_EQ(f.m_arrSwitchers.size(), 3u);
+    EXPECT_TRUE(f.m_session.m_scan.m_arrProducts.empty());
+    ASSERT_EQ(f.m_session.m_scan.m_arrSwitchers.size(), 3u);
     const int codes[] = {45, 43, 44};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(f.m_arrSwitchers[i]->DeviceType, codes[i]);
-        EXPECT_EQ(f.m_arrSwitchers[i]->ScanLinked, 1);
+        EXPECT_EQ(f.m_session.m_scan.m_arrSwitchers[i]->DeviceType, codes[i]);
+        EXPECT_EQ(f.m_session.m_scan.m_arrSwitchers[i]->ScanLinked, 1);
     }
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(f.m_arrSwitchers[i]->ModelName, CString(DeviceModelName(codes[i])));
-    EXPECT_EQ(g_pSwitcherNX470, f.m_arrSwitchers[1]);
+        EXPECT_EQ(f.m_session.m_scan.m_arrSwitchers[i]->ModelName, CString(DeviceModelName(codes[i])));
+    EXPECT_EQ(g_pSwitcherNX470, f.m_session.m_scan.m_arrSwitchers[1]);
     EXPECT_EQ(f.m_history.GetLimit(), 64);
     EXPECT_EQ(f.m_pCurLibrary, &f.m_libraries[0]);
     EXPECT_EQ(f.m_tcpClient.GetFlag(), 1);
@@ -94,13 +96,13 @@ TEST_F(FrameFixture, ConstructedMembers)
     ASSERT_NE(f.m_pCsProject, nullptr);
     EXPECT_EQ(f.m_pCsProject->m_strName, u"New CS Project");
     EXPECT_EQ(f.m_pCsProject->m_pOwnerFrame, &f);
-    EXPECT_EQ(f.m_txRecords[1023].HdBitrate, 12000);
-    EXPECT_EQ(f.m_rxRecords[1023].ScreenMode, 1);
+    EXPECT_EQ(f.m_session.m_scan.m_txRecords[1023].HdBitrate, 12000);
+    EXPECT_EQ(f.m_session.m_scan.m_rxRecords[1023].ScreenMode, 1);
     for (const FirmwareRecord& r : f.m_firmware)
         EXPECT_FALSE(r.ImageData);
     EXPECT_EQ(f.m_strCaptureFile, u"capture.bmp");
     EXPECT_EQ(f.m_strDownloadIp, u"192.168.0.239");
-    EXPECT_EQ(f.m_strConnectIp, u"192.168.1.239");
+    EXPECT_EQ(f.m_session.m_singleConn.m_strLastIp, u"192.168.1.239");
     EXPECT_EQ(f.m_nDeviceFilter, 0xFFFF);
     EXPECT_EQ(f.m_nScanWords[0], -1);
     EXPECT_EQ(f.m_nOffice2007Style, 2789);
@@ -127,7 +129,7 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     EXPECT_TRUE(f.IsFrameReady());
     EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
     EXPECT_EQ(f.m_strCmdPort, u"9002");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.m_cmdQueue.GetPacketBuffer()), 8), "IPTV_CMD");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.m_session.m_cmdQueue.GetPacketBuffer()), 8), "IPTV_CMD");
     EXPECT_TRUE(f.m_wndCanvas.IsTimerRunning(2000));
     EXPECT_EQ(f.m_wndCanvas.TimerPeriodMs(2000), 60000);
     EXPECT_EQ(f.m_wndCanvas.GetMainFrame(), &f);
@@ -149,8 +151,7 @@ TEST_F(FrameFixture, WindowShowsPanesTabsAndStatusBar)
 {
     Create();
     CMainFrame& f = *frame;
-    f.show();
-    PumpFor(50);
+    ASSERT_TRUE(ShowAndSettle(f));
     const QImage shot = f.grab().toImage();
     ASSERT_FALSE(shot.isNull());
     const QString png = QString::fromLatin1(ZV_BINARY_DIR "/mainframe.png");
@@ -225,8 +226,7 @@ TEST_F(FrameFixture, SplashShowsWhileCreatingAndGoesAway)
 
     Create();
     QPointer<CSplashScreenEx> splash = frame->GetSplash();
-    PumpFor(400);  // fade-out of 200 ms, then it deletes itself
-    EXPECT_TRUE(splash.isNull());
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return splash.isNull(); }));  // fades out, then deletes itself
 }
 
 TEST_F(FrameFixture, FailedCreationStepsReturnMinusOneAndSaveNothing)
@@ -322,8 +322,7 @@ TEST_F(FrameFixture, ControlModesHideRibbonAndLockLayoutCommands)
 {
     Create();
     CMainFrame& f = *frame;
-    f.show();
-    PumpFor(20);
+    ASSERT_TRUE(ShowAndSettle(f));
     f.OnCmdMsg(32877);  // court
     EXPECT_EQ(f.m_nControlMode, 2);
     EXPECT_TRUE(f.GetRibbonBar()->IsMinimized());
@@ -345,10 +344,10 @@ TEST_F(FrameFixture, ControlModesHideRibbonAndLockLayoutCommands)
     EXPECT_TRUE(f.m_bStoreLayoutArmed);
     f.OnCmdMsg(4220);
 
-    f.m_pSelSwitcher = f.m_arrSwitchers[2];  // type 44
+    f.m_session.m_scan.m_pSelectedController = f.m_session.m_scan.m_arrSwitchers[2];  // type 44
     f.OnCmdMsg(32876);
     EXPECT_EQ(f.m_nControlMode, 1);
-    f.m_pSelSwitcher = nullptr;
+    f.m_session.m_scan.m_pSelectedController = nullptr;
 
     f.OnCmdMsg(32874);
     EXPECT_EQ(f.m_nControlMode, 0);
@@ -362,8 +361,7 @@ TEST_F(FrameFixture, KeyChordsSwitchModesAndNeedServiceModeForOptions)
 {
     Create();
     CMainFrame& f = *frame;
-    f.show();
-    PumpFor(20);
+    ASSERT_TRUE(ShowAndSettle(f));
     auto chord = [&f](Qt::Key key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | Qt::AltModifier);
         QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &press);
@@ -468,8 +466,7 @@ TEST_F(FrameFixture, CloseWithoutChangesClosesAndSavesLayout)
 {
     Create();
     CMainFrame& f = *frame;
-    f.show();
-    PumpFor(20);
+    ASSERT_TRUE(ShowAndSettle(f));
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(std::ifstream(File("EditorLayout.xml")).good());
@@ -490,10 +487,10 @@ TEST_F(FrameFixture, SavesItsLogAndLendsTheQueueToTheUpgradeDialogs)
     IpCommandRequest request;
     request.Address = u"10.1.1.20";
     request.Opcode = 39;
-    ASSERT_TRUE(frame->m_upgradeSink.QueueIpCommand(request));
-    EXPECT_EQ(frame->m_cmdQueue.GetQueuedCount(), 1);
-    frame->m_upgradeSink.SetUpgradeReplyCode(-1);
-    EXPECT_EQ(frame->m_cmdQueue.m_nReplyState.load(), -1);
+    ASSERT_TRUE(frame->m_session.m_upgradeSink.QueueIpCommand(request));
+    EXPECT_EQ(frame->m_session.m_cmdQueue.GetQueuedCount(), 1);
+    frame->m_session.m_upgradeSink.SetUpgradeReplyCode(-1);
+    EXPECT_EQ(frame->m_session.m_cmdQueue.m_nReplyState.load(), -1);
 }
 
 TEST_F(FrameFixture, ExportNetScanWritesTheXmlReportIntoTheScansFolder)
@@ -548,8 +545,8 @@ TEST_F(FrameFixture, ZoomFilterAndLinkCommands)
     EXPECT_NE(frame->m_strLog.Find(u"[Project] web_site"), -1);
 
     // I/O-link mode with only the three fixed switchers: unchecked, nothing changes.
-    ASSERT_EQ(frame->m_arrSwitchers.size(), 3u);
+    ASSERT_EQ(frame->m_session.m_scan.m_arrSwitchers.size(), 3u);
     ASSERT_TRUE(frame->OnCmdMsg(250));
     EXPECT_FALSE(frame->IsIoLinkModeOn());
-    EXPECT_EQ(frame->m_arrSwitchers.size(), 3u);
+    EXPECT_EQ(frame->m_session.m_scan.m_arrSwitchers.size(), 3u);
 }

@@ -334,11 +334,11 @@ TEST_F(LooksFixture, DevicesTreeTellsDeviceKindsApart)
         d->MainIPAddress = ip;
         list.push_back(d);
     };
-    add(frame->m_scan.m_arrEncoders, DEVTYPE_NX470ENC, u"192.168.001.021");
-    add(frame->m_scan.m_arrDecoders, DEVTYPE_NX470DEC, u"192.168.001.022");
-    add(frame->m_scan.m_arrEncoders, DEVTYPE_NX5700ENC, u"192.168.001.023");
+    add(frame->m_session.m_scan.m_arrEncoders, DEVTYPE_NX470ENC, u"192.168.001.021");
+    add(frame->m_session.m_scan.m_arrDecoders, DEVTYPE_NX470DEC, u"192.168.001.022");
+    add(frame->m_session.m_scan.m_arrEncoders, DEVTYPE_NX5700ENC, u"192.168.001.023");
     for (int type : std::initializer_list<int>{2, 15, 24, 28, DEVTYPE_LT650, DEVTYPE_RQ3000, DEVTYPE_CAMERA, DEVTYPE_UNKNOWN})
-        add(frame->m_scan.m_arrProducts, type, u"192.168.001.030");
+        add(frame->m_session.m_scan.m_arrProducts, type, u"192.168.001.030");
     frame->RefreshDeviceViews();
     frame->resize(1366, 768);
     frame->show();
@@ -363,7 +363,7 @@ TEST_F(LooksFixture, DevicesTreeTellsDeviceKindsApart)
         kinds.push_back({static_cast<int>(kind), picture});
     EXPECT_EQ(kinds.size(), 9u);  // every kind but the AV-over-IP system itself
     ExpectDistinct(kinds);
-    for (auto* list : {&frame->m_scan.m_arrEncoders, &frame->m_scan.m_arrDecoders, &frame->m_scan.m_arrProducts})
+    for (auto* list : {&frame->m_session.m_scan.m_arrEncoders, &frame->m_session.m_scan.m_arrDecoders, &frame->m_session.m_scan.m_arrProducts})
         list->clear();
 }
 

@@ -126,10 +126,10 @@ TEST(SignalClose, TheProgramEndsOnSigtermWithItsLayoutSettingsAndScanFileSaved)
         zvtest::ScopedProgramFolders folders(dir.Path());
         CMainFrame seed;
         ASSERT_EQ(seed.OnCreate(), 0);
-        scanName = "Scan_" + FormatIp3Digit(seed.m_strLocalIp).ToUtf8() + ".js";
-        seed.m_txRecords[0].Name = u"SignalUnit";
-        seed.m_txRecords[0].IpAddr = u"10.77.0.31";
-        seed.m_nTxCount = 1;
+        scanName = "Scan_" + FormatIp3Digit(seed.m_session.m_scan.m_strScannedNetwork).ToUtf8() + ".js";
+        seed.m_session.m_scan.m_txRecords[0].Name = u"SignalUnit";
+        seed.m_session.m_scan.m_txRecords[0].IpAddr = u"10.77.0.31";
+        seed.m_session.m_scan.m_nTxCount = 1;
         seed.SaveScanFile(CString::FromUtf8(scanName));
     }
     const fs::path scanFile = folder / "Scans" / scanName;

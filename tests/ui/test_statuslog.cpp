@@ -223,7 +223,7 @@ TEST_F(StatusLogFrame, AFloodOfDroppedDatagramsBecomesAFewLinesAndASummary)
         comm::GetCommReport().Log(CString::Formatted(
             u"UDP 9002: dropped a datagram of %d bytes from 10.77.0.11 (more than 1024 bytes)", 2000 + i));
     ASSERT_TRUE(zvtest::PumpUntil([&] { return frame->m_strLog.Find(u"bytes from 10.77.0.11") >= 0; }));
-    zvtest::PumpFor(50);
+    ASSERT_TRUE(zvtest::PumpPosted());  // every line queued has had its turn
     EXPECT_EQ(CountOf(frame->m_strLog, u"dropped a datagram"), CLogBursts::SHOWN_PER_BURST);
     EXPECT_TRUE(frame->m_logTimers.IsTimerRunning(1));
 

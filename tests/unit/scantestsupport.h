@@ -19,60 +19,10 @@
 #include "scan/avoiptransport.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "sessiontestsupport.h"
 
-class RecordingScanHost : public CScanHost {
-public:
-    CString MakeLogTimestamp() override { return u"12:00:00    "; }
-    void AppendLog(const CString& text) override { log.push_back(text); }
-    int GetGuiEventLog() const override { return guiEventLog; }
-    bool IsServiceMode() const override { return serviceMode; }
-    void ShowObjectProperties(int kind, void* object) override { shown.push_back({kind, object}); }
-    void RefreshDeviceViews() override { ++deviceViewRefreshes; }
-    void RefreshDevicesTree(int flag) override { treeRefreshes.push_back(flag); }
-    void RefreshIpSystemLinks() override { ++ipSystemRefreshes; }
-    bool IsWaitDialogOpen() const override { return waitDialogQuery ? waitDialogQuery() : waitDialogOpen; }
-    void RunWaitCountdown(int kind, int seconds) override
-    {
-        waits.push_back(kind * 1000 + seconds);
-        if (onRunWaitCountdown)
-            onRunWaitCountdown(kind, seconds);
-    }
-    void SyncInputsFromScan(CSDevice* switcher) override { synced.push_back(switcher); }
-    CSDevice* GetSelectedController() const override { return selectedController; }
-    void ResetForScanFile() override
-    {
-        ++resets;
-        if (onReset)
-            onReset();
-    }
-
-    // The log as one text.
-    std::string LogText() const
-    {
-        std::string all;
-        for (const CString& line : log)
-            all += line.ToUtf8();
-        return all;
-    }
-    bool LogHas(const std::string& part) const { return LogText().find(part) != std::string::npos; }
-
-    std::vector<CString> log;
-    int guiEventLog = 1;
-    bool serviceMode = false;
-    bool waitDialogOpen = false;
-    // When set, answers IsWaitDialogOpen in place of waitDialogOpen (a real countdown).
-    std::function<bool()> waitDialogQuery;
-    std::function<void(int kind, int seconds)> onRunWaitCountdown;
-    std::vector<std::pair<int, void*>> shown;
-    int deviceViewRefreshes = 0;
-    std::vector<int> treeRefreshes;
-    int ipSystemRefreshes = 0;
-    std::vector<int> waits;  // kind * 1000 + seconds
-    std::vector<CSDevice*> synced;
-    CSDevice* selectedController = nullptr;
-    int resets = 0;
-    std::function<void()> onReset;
-};
+// The session host of the scan tests: every call recorded (sessiontestsupport.h).
+class RecordingScanHost : public RecordingSessionHost {};
 
 class RecordingCmdPort : public CAvoipCmdTransport {
 public:
@@ -101,7 +51,7 @@ public:
     {
         if (!holdTcp)
             return CAvoipCmdTransport::StartTcpSend(address, port, data, length);
-        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true});
+        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true, {}});
         held = comm::TcpSendState::Pending;
         return held;
     }
@@ -153,10 +103,22 @@ inline uint32_t Ipv4(const char* text)
     return (a << 24) | (b << 16) | (c << 8) | d;
 }
 
-// The queue and the reply parser on a test timer host whose expiries go to the queue.
-class ScanFixture : public ::testing::Test {
+// The queue and the reply parser of a scan session on a test timer host whose
+// expiries go to the queue; `Host` records the session's window calls.
+template <class Host = RecordingScanHost>
+class ScanFixtureOf : public ::testing::Test {
 protected:
-    ScanFixture() : timers(clock), queue(ctx, host, port, timers), parser(ctx, host, queue)
+    template <class... HostArgs>
+    explicit ScanFixtureOf(HostArgs&&... hostArgs)
+        : host(std::forward<HostArgs>(hostArgs)...),
+          rig(host, port),
+          clock(rig.clock),
+          timers(rig.timers),
+          ctx(rig.session.m_scan),
+          queue(rig.session.m_cmdQueue),
+          parser(rig.session.m_replyParser),
+          waits(rig.session.m_waits),
+          selection(rig.session.m_selection)
     {
         timers.SetCallback([this](UINT id) { queue.DispatchTimer(id); });
         queue.SetPacketSender(u"192.168.1.10", u"9002");
@@ -206,11 +168,16 @@ protected:
         return out;
     }
 
-    platform::TestClock clock;
-    platform::TestTimerHost timers;
-    RecordingScanHost host;
+    Host host;
     RecordingCmdPort port;
-    CScanContext ctx;
-    CAvoipCommandQueue queue;
-    CAvoipReplyParser parser;
+    SessionRig rig;
+    platform::TestClock& clock;
+    platform::TestTimerHost& timers;
+    CScanContext& ctx;
+    CAvoipCommandQueue& queue;
+    CAvoipReplyParser& parser;
+    CWaitCountdown& waits;
+    CDeviceSelection& selection;
 };
+
+using ScanFixture = ScanFixtureOf<>;

@@ -83,12 +83,12 @@ TEST_F(CommandQueue, OpensTheCommandPortAndStaysStillWhileAWaitDialogRuns)
 {
     port.open = false;
     queue.QueueIpCommand(Request("192.168.1.20", 13));
-    host.waitDialogOpen = true;
+    waits.m_bWaitDialogFlag = 1;
     Start();
     Tick(3);
     EXPECT_EQ(port.opens, 0);
     EXPECT_TRUE(port.sent.empty());
-    host.waitDialogOpen = false;
+    waits.m_bWaitDialogFlag = 0;
     Tick();
     EXPECT_EQ(port.opens, 1);
     EXPECT_EQ(SentOpcodes(), (std::vector<int>{13}));
@@ -151,12 +151,12 @@ TEST_F(CommandQueue, FailedSendsCountUpAndGiveUpOnTheUnit)
     EXPECT_EQ(enc.ConnFlag, 42);
     EXPECT_EQ(queue.GetEntry(0).Opcode, 0) << "queued commands of the unit are cancelled";
     EXPECT_EQ(queue.GetEntry(1).Opcode, 15);
-    EXPECT_EQ(host.deviceViewRefreshes, 1);
+    EXPECT_EQ(host.Count("InvalidateCanvas"), 1);
     queue.QueueIpCommand(Request("192.168.1.20", 17));
     queue.SendIpCommand(Request("192.168.1.20", 13));
     EXPECT_EQ(enc.ConnFlag, 44);
     EXPECT_EQ(queue.GetEntry(2).Opcode, 0);
-    EXPECT_EQ(host.deviceViewRefreshes, 1);
+    EXPECT_EQ(host.Count("InvalidateCanvas"), 1);
     EXPECT_TRUE(host.LogHas("\"Get LAN Status\" (R)\r\n"));
 }
 
@@ -304,7 +304,7 @@ TEST_F(CommandQueue, IdleRingAsksTheSelectedEncoderForWhatItOwesAndGivesUpOnASil
     EXPECT_EQ(enc.ConnFlag, 44);
     EXPECT_EQ(ctx.m_nTxPendingMask, 0);
     EXPECT_EQ(queue.GetQueuedCount(), 0);
-    EXPECT_EQ(host.deviceViewRefreshes, 1);
+    EXPECT_EQ(host.Count("InvalidateCanvas"), 1);
     Tick(26 * 3);
     EXPECT_EQ(queue.GetQueuedCount(), 0) << "given up: asked again only after a new selection";
 }

@@ -23,6 +23,7 @@
 #include "scan/waitcountdown.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/waitfor.h"
 #include "tests/unit/tftp_fakes.h"
 #include "tests/unit/tinyhttp.h"
 
@@ -259,23 +260,6 @@ class RecordingFirmwareHost : public CFirmwareFilesHost {
 public:
     void BeginWaitCursor() override { Note("wait cursor"); }
     void EndWaitCursor() override { Note("arrow cursor"); }
-    void StartUploadTicks() override
-    {
-        Note("ticks on");
-        if (onStartTicks)
-            onStartTicks();
-    }
-    void StopUploadTicks() override
-    {
-        Note("ticks off");
-        if (onStopTicks)
-            onStopTicks();
-    }
-    void ClearAvoipReplies() override { Note("replies cleared"); }
-    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override
-    {
-        Note("countdown " + std::to_string(kind) + " " + std::to_string(seconds) + (rescanUsb ? " usb" : ""));
-    }
     bool HasOpenSerialLink(const CSDevice&) const override { return serialOpen; }
     TftpRouteDevice* GetTftpRoute(CSDevice&) override
     {
@@ -298,8 +282,6 @@ public:
     std::set<std::thread::id> threads;
     bool serialOpen = false;
     TftpRouteDevice* route = nullptr;
-    std::function<void()> onStartTicks;
-    std::function<void()> onStopTicks;
 };
 
 // Serves a map of paths to bodies; every other path is a 404.
@@ -349,7 +331,9 @@ private:
 
 class FirmwareTable : public ::testing::Test {
 protected:
-    FirmwareTable() : files(slots, fromFile, session, ctx, log, host)
+    FirmwareTable()
+        : rig(log, cmdPort),
+          files(slots, fromFile, session, ctx, log, host, rig.session.m_waits, rig.session.m_replyParser)
     {
         tinyhttp::ClearProxyEnvironment();
         files.SetDownloadServer(server.Setting());
@@ -374,6 +358,8 @@ protected:
     TftpClient session;
     CScanContext ctx;
     RecordingScanHost log;
+    RecordingCmdPort cmdPort;
+    SessionRig rig;
     RecordingFirmwareHost host;
     CFirmwareFiles files;
     zvtest::ScriptedPrompts prompts;
@@ -734,16 +720,20 @@ struct FakeRoute : TftpRouteDevice {
 
 // The frame's key-4 countdown times the start delay and then starts the
 // session's worker; this thread hands its messages back, as the window does.
-class TftpFirmwareUpload : public ScanFixture, public CWaitCountdownHost {
+class TftpFirmwareUpload : public ScanFixture {
 protected:
-    TftpFirmwareUpload() : waits(ctx, queue, *this, timers), files(slots, fromFile, session, ctx, host, firmwareHost)
+    TftpFirmwareUpload() : files(slots, fromFile, session, ctx, host, firmwareHost, waits, parser)
     {
         timers.SetCallback([this](UINT id) {
             if (!waits.DispatchTimer(id))
                 queue.DispatchTimer(id);
         });
-        firmwareHost.onStartTicks = [this] { waits.StartUploadTicks(); };
-        firmwareHost.onStopTicks = [this] { waits.StopUploadTicks(); };
+        host.onFirmwareUploadStep = [this] {
+            ++steps;
+            session.StartUploadThread();
+        };
+        // A countdown runs its ticks to the end, as the modal dialog would.
+        host.onRunWaitDialog = [this](int, int seconds) { timers.Advance(seconds * COUNTDOWN_PERIOD_MS); };
         script->onSend = [this](const tftptest::Bytes& p, std::deque<tftptest::Bytes>& out) {
             AnswerAsUnit(p, out, &received);
         };
@@ -777,25 +767,11 @@ protected:
         return out;
     }
 
-    // CWaitCountdownHost: only the upload step matters here.
-    void RunWaitDialog(int, int) override {}
-    void UpdateWaitDialog(int) override {}
-    void EndWaitDialog() override {}
-    void OnUsbDevice() override {}
-    int GetSessionState(const CSDevice&) const override { return 0; }
-    void FirmwareUploadStep() override
+    bool CountdownShown(int kind, int seconds) const
     {
-        ++steps;
-        session.StartUploadThread();
+        return std::find(host.waits.begin(), host.waits.end(), kind * 1000 + seconds) != host.waits.end();
     }
-    int GetControllerKind(const CSDevice&) const override { return 0; }
-    void ReadStatus(CSDevice&) override {}
-    void CheckRibbonButton(UINT, bool) override {}
-    void RefreshDevicesTree(int) override {}
-    void RefreshIpSystemTree(int) override {}
-    void InvalidateCanvas() override {}
 
-    CWaitCountdown waits;
     FirmwareRecord slots[FIRMWARE_SLOT_COUNT];
     bool fromFile[FIRMWARE_KIND_COUNT] = {};
     platform::CollectingTarget window;
@@ -816,10 +792,14 @@ TEST_F(TftpFirmwareUpload, ImageGoesOnTheKeyFourTicksAndTheDialogFollows)
         image[i] = static_cast<BYTE>(i * 13);
     const std::string expected(image.begin(), image.end());
 
+    const BYTE stale[20] = {};
+    parser.AddReplySlot(stale, 20, Ipv4("192.168.1.50"));
     ASSERT_EQ(files.SendFirmwareByTftp(u"192.168.001.050", u"allc.bin", image.data(), 1300, nullptr), 0);
     EXPECT_EQ(session.TargetHost, u"192.168.1.50");
-    EXPECT_EQ(waits.m_nUploadTicks, 1);
-    EXPECT_EQ(firmwareHost.calls, (std::vector<std::string>{"replies cleared", "ticks on"}));
+    EXPECT_EQ(waits.m_nUploadTicks, 1) << "the key-4 ticks started";
+    EXPECT_TRUE(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
+    EXPECT_EQ(parser.GetReplyCount(), 0) << "the replies were cleared";
+    EXPECT_TRUE(firmwareHost.calls.empty());
     // The bytes were copied: the caller's buffer (a slot) may change meanwhile.
     std::fill(image.begin(), image.end(), 0);
 
@@ -838,7 +818,7 @@ TEST_F(TftpFirmwareUpload, ImageGoesOnTheKeyFourTicksAndTheDialogFollows)
                                         "result 1", "text Loading... (99%)", "result 1",
                                         "text Firmware Successfully Loaded!", "finished ZV-NX470DEC"}));
     EXPECT_TRUE(firmwareHost.Has("progress 100"));
-    EXPECT_TRUE(firmwareHost.Has("countdown 1 15"));
+    EXPECT_TRUE(CountdownShown(1, 15));
     EXPECT_EQ(waits.m_nUploadTicks, 0);
     EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
     EXPECT_EQ(steps, 1);
@@ -855,13 +835,10 @@ TEST_F(TftpFirmwareUpload, GoingAwayDuringAnUploadStopsItsWorker)
     script->sleepOnSilence = true;
     std::vector<BYTE> image(3000, 0x11);
     {
-        CFirmwareFiles other(slots, fromFile, session, ctx, host, firmwareHost);
+        CFirmwareFiles other(slots, fromFile, session, ctx, host, firmwareHost, waits, parser);
         ASSERT_EQ(other.SendFirmwareByTftp(u"192.168.1.50", u"all.bin", image.data(), 3000, nullptr), 0);
         ASSERT_EQ(session.StartUploadThread(), 0);
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (script->Sent().empty() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(script->Sent().empty());
+        ASSERT_TRUE(zvtest::WaitFor([&] { return !script->Sent().empty(); }, 10000));
     }
     EXPECT_FALSE(session.IsUploadThreadRunning());
     EXPECT_EQ(session.State, 0);
@@ -890,7 +867,7 @@ TEST_F(TftpFirmwareUpload, RefusedRequestEndsWithItsErrorText)
     EXPECT_EQ(DialogCalls(), (std::vector<std::string>{"result 1", "text Starting... (0%)", "result 0",
                                                        "text Error: Packets sequence wrong.",
                                                        "finished ZV-NX470DEC"}));
-    EXPECT_FALSE(firmwareHost.Has("countdown 1 15"));
+    EXPECT_FALSE(CountdownShown(1, 15));
     EXPECT_EQ(waits.m_nUploadTicks, 0);
 }
 
@@ -915,9 +892,9 @@ TEST_F(TftpFirmwareUpload, SessionThatCannotStartEndsAtOnce)
     });
     const BYTE image[10] = {};
     EXPECT_EQ(files.SendFirmwareByTftp(u"192.168.1.50", u"all.bin", image, 10, nullptr), -1);
-    EXPECT_EQ(firmwareHost.calls,
-              (std::vector<std::string>{"replies cleared", "ticks on", "ticks off", "finished ZV-NX470DEC"}));
-    EXPECT_EQ(waits.m_nUploadTicks, 0);
+    EXPECT_EQ(firmwareHost.calls, (std::vector<std::string>{"finished ZV-NX470DEC"}));
+    EXPECT_EQ(waits.m_nUploadTicks, 0) << "the ticks were started and stopped again";
+    EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
     session.SetTransportFactory(tftptest::FactoryFor(script));
     EXPECT_EQ(files.SendFirmwareByTftp(u"192.168.1.50", u"all.bin", image, 10, nullptr), 0);
 }
@@ -933,6 +910,7 @@ TEST_F(TftpFirmwareUpload, TextsGoToTheGuiThenSelectedThenConnectedUnitWhileItLo
     }
     ctx.m_pConnectedDevice = &connected;
     ctx.m_pGuiDevice = &gui;
+    waits.StartUploadTicks();
     files.ShowFirmwareLoadResult(5);
     ctx.m_pGuiDevice = nullptr;
     files.ShowFirmwareLoadResult(-4);
@@ -940,7 +918,8 @@ TEST_F(TftpFirmwareUpload, TextsGoToTheGuiThenSelectedThenConnectedUnitWhileItLo
     files.OnFirmwareUploadFinished();
     EXPECT_EQ(firmwareHost.calls,
               (std::vector<std::string>{"result 1", "text Loading... (5%)", "progress 5", "result 0",
-                                        "text Error: Start loading Timeout.", "ticks off", "finished connected"}));
+                                        "text Error: Start loading Timeout.", "finished connected"}));
+    EXPECT_EQ(waits.m_nUploadTicks, 0) << "the ticks stopped";
 
     // Not loading, or no dialog: the texts go nowhere, the end still stops the ticks.
     firmwareHost.calls.clear();
@@ -949,8 +928,10 @@ TEST_F(TftpFirmwareUpload, TextsGoToTheGuiThenSelectedThenConnectedUnitWhileItLo
     connected.SingleLoadingDialog = nullptr;
     connected.FirmwareLoadingActive = 1;
     files.ShowFirmwareLoadResult(50);
+    waits.StartUploadTicks();
     files.OnFirmwareUploadFinished();
-    EXPECT_EQ(firmwareHost.calls, std::vector<std::string>{"ticks off"});
+    EXPECT_TRUE(firmwareHost.calls.empty());
+    EXPECT_EQ(waits.m_nUploadTicks, 0) << "the end still stops the ticks";
     ctx.m_pConnectedDevice = nullptr;
 }
 

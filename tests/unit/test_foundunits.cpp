@@ -1,5 +1,8 @@
 #include "scantestsupport.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <sstream>
 
 #include "common/addresshelpers.h"
@@ -9,27 +12,28 @@
 
 namespace {
 
-// The host of the found-unit processing: records the finishing calls.
+// The host of the found-unit processing: records the finishing window calls.
 class FoundHost : public RecordingScanHost {
 public:
-    void OnUpdateScanCommands() override { calls.push_back("scan commands"); }
-    void UpdateDeviceFilterButtons() override { calls.push_back("filter buttons"); }
-    void BuildSwitchersFromScan() override { calls.push_back("build switchers"); }
-    void RefreshIpSystemLinks() override { calls.push_back("ip system links"); }
-    void RefreshDevicesTree(int flag) override { calls.push_back("devices tree " + std::to_string(flag)); }
-    void SaveScanFile(const CString& name) override { calls.push_back("save " + name.ToUtf8()); }
-    void BuildSelectableDeviceList() override { calls.push_back("selectable list"); }
+    void OnUpdateScanCommands() override { steps.push_back("scan commands"); }
+    void UpdateDeviceFilterButtons() override { steps.push_back("filter buttons"); }
+    void BuildSwitchersFromScan() override { steps.push_back("build switchers"); }
+    // The end of the IP systems' link refresh.
+    void RefreshIpSystemTree(int) override { steps.push_back("ip system links"); }
+    void RefreshDevicesTree(int flag) override { steps.push_back("devices tree " + std::to_string(flag)); }
+    void RefreshUnitRow(const ScannedUnitRef&) override { steps.push_back("unit row"); }
     void OpenDeviceGui(CSDevice* device, int flag) override
     {
-        calls.push_back("open gui " + std::to_string(flag));
+        steps.push_back("open gui " + std::to_string(flag));
         guiDevice = device;
+        ctx->m_pGuiDevice = device;
     }
-    CSDevice* GetGuiDevice() const override { return guiDevice; }
-    void RefreshDeviceSelectPage(CSDevice*) override { calls.push_back("select page"); }
-    void RefreshGui(CSDevice*) override { calls.push_back("refresh gui"); }
+    void RefreshDeviceSelectPage(CSDevice*) override { steps.push_back("select page"); }
+    void RefreshGui(CSDevice*) override { steps.push_back("refresh gui"); }
 
-    std::vector<std::string> calls;
+    std::vector<std::string> steps;
     CSDevice* guiDevice = nullptr;
+    CScanContext* ctx = nullptr;
 };
 
 const char kApp[] = "(ZVAPPFIRM)";
@@ -59,10 +63,23 @@ std::string IoText(std::vector<IoRow> inputs, std::vector<IoRow> outputs, bool d
 
 class FoundUnits : public ::testing::Test {
 protected:
-    FoundUnits() : timers(clock), processor(ctx, host, timers)
+    FoundUnits()
+        : folder(std::filesystem::temp_directory_path() / ("zv_found_" + std::to_string(::getpid()))),
+          rig(host, port),
+          timers(rig.timers),
+          ctx(rig.session.m_scan),
+          processor(rig.session.m_foundUnits)
     {
+        host.ctx = &ctx;
+        std::filesystem::create_directories(folder);
+        rig.session.m_scanFile.SetScansFolder(CString::FromUtf8(folder.string() + "/"));
         ctx.m_strScannedNetwork = u"192.168.1.10";
         ctx.RecreateSwitchers(nullptr, 1);
+    }
+    ~FoundUnits() override
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     }
 
     void Answer(int entry, const char* ip, const std::string& model, const char* name, const std::string& io = "",
@@ -91,12 +108,14 @@ protected:
         return out;
     }
 
-    platform::TestClock clock;
-    platform::TestTimerHost timers;
+    std::filesystem::path folder;
     FoundHost host;
-    CScanContext ctx;
+    RecordingCmdPort port;
+    SessionRig rig;
+    platform::TestTimerHost& timers;
+    CScanContext& ctx;
     ScanProbeList probes;
-    CFoundUnitProcessor processor;
+    CFoundUnitProcessor& processor;
 };
 
 }  // namespace
@@ -302,25 +321,32 @@ TEST_F(FoundUnits, DuplicatesOfProjectDevicesNameTheirModel)
     EXPECT_TRUE(host.LogHas("12:00:00    ZV-LT650: Same MAC Address:00:AA:BB:CC:DD:EE - \"Box1\" and \"Box2\r\n"));
 }
 
+// One rebuild of the trees for the whole scan, and no single rows.
 TEST_F(FoundUnits, TheEndRefreshesSavesAndOpensTheFirstProjectDevice)
 {
     ctx.m_nScanType = SCAN_ADD;
+    ctx.m_arrSwitchers.push_back(new CSDevice());  // an IP system
+    Answer(20, "192.168.1.20", "ZV-NX470ENC", "Enc1");
+    Answer(40, "192.168.1.40", "ZV-NX5700DEC", "Dec1");
     Answer(50, "192.168.1.50", "LT650", "Box");
     processor.ProcessFoundUnits(probes);
     EXPECT_EQ(ctx.m_nScanType, SCAN_NETWORK) << "also after Add to Scan";
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"scan commands", "filter buttons", "build switchers",
-                                                    "ip system links", "devices tree 1", "save Scan_192.168.001.010.js",
-                                                    "selectable list", "open gui 1", "select page", "refresh gui"}));
+    EXPECT_EQ(host.steps, (std::vector<std::string>{"scan commands", "filter buttons", "build switchers",
+                                                    "ip system links", "devices tree 1", "open gui 1", "select page",
+                                                    "refresh gui"}));
+    EXPECT_TRUE(std::filesystem::exists(folder / "Scan_192.168.001.010.js")) << "the scan file was saved";
+    ASSERT_EQ(ctx.m_nSelectableCount, 1) << "the selectable list was built";
+    EXPECT_EQ(ctx.m_pSelectableDevices[0], ctx.m_arrProducts[0]);
     EXPECT_EQ(host.guiDevice, ctx.m_arrProducts[0]);
 }
 
 TEST_F(FoundUnits, ASelectedControllerIsRefreshedInsteadOfOpeningAGui)
 {
-    host.selectedController = ctx.GetSwitcher(1);
+    ctx.m_pSelectedController = ctx.GetSwitcher(1);
     Answer(50, "192.168.1.50", "LT650", "Box");
     processor.ProcessFoundUnits(probes);
-    EXPECT_EQ(host.calls.back(), "refresh gui");
-    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "open gui 1"), 0);
+    EXPECT_EQ(host.steps.back(), "refresh gui");
+    EXPECT_EQ(std::count(host.steps.begin(), host.steps.end(), "open gui 1"), 0);
 }
 
 TEST(ScanCommands, EachConnectionButtonShowsItsScanKind)

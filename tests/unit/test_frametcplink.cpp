@@ -20,22 +20,24 @@
 #include "scan/frametcplink.h"
 #include "tests/unit/devicetestsupport.h"
 #include "tests/unit/loopbacksocket.h"
+#include "tests/unit/scantestsupport.h"
 
 namespace {
 
-class FakeLinkHost : public CFrameLinkHost {
+class FakeLinkHost : public RecordingScanHost {
 public:
-    CSDevice* GetConnectedDevice() const override { return connected; }
-    CSDevice* GetGuiDevice() const override { return gui; }
-    CSDevice* GetSelectedDevice() const override { return selected; }
     int GetGuiEventLog() const override { return guiEventLog; }
     CString MakeLogTimestamp() override { return u"12:00:00    "; }
     void AppendLog(const CString& text) override { log.push_back(text); }
     bool IsSystemConfigLoadingOpen() const override { return loadingOpen; }
     bool HasSystemConfigLoadingUnit() const override { return loadingUnit; }
-    void OnUsbDevice() override { ++usbDeviceRuns; }
-    void SelectDevice(CSDevice* device, int force) override { selects.push_back({device, force}); }
-    int GetStatusReadSetting() const override { return statusRead; }
+    // The USB connection's first step is the save question: answered with
+    // Cancel, the connection ends there.
+    bool ConfirmSaveProject() override
+    {
+        ++usbDeviceRuns;
+        return false;
+    }
     bool RunSingleLoadingDialog(CSDevice& device) override
     {
         if (!device.SingleLoadingDialog)
@@ -45,16 +47,11 @@ public:
         return true;
     }
 
-    CSDevice* connected = nullptr;
-    CSDevice* gui = nullptr;
-    CSDevice* selected = nullptr;
     int guiEventLog = 0;
     bool loadingOpen = false;
     bool loadingUnit = false;
-    int statusRead = 0;
     std::vector<CString> log;
     int usbDeviceRuns = 0;
-    std::vector<std::pair<CSDevice*, int>> selects;
     std::vector<CSDevice*> dialogRuns;
     int modalFlagDuringRun = -1;
 };
@@ -85,8 +82,11 @@ std::vector<BYTE> Bytes(const std::string& text)
     return std::vector<BYTE>(text.begin(), text.end());
 }
 
+// The link of a scan session whose device pointers the tests set to units of
+// their own.
 class FrameTcpLinkTest : public testing::Test {
 protected:
+    ~FrameTcpLinkTest() override { ctx.m_pConnectedDevice = nullptr; }
     void Arrive(const std::vector<BYTE>& bytes) { client.Ring().Append(bytes.data(), static_cast<int>(bytes.size())); }
     void Arrive(const std::string& text) { Arrive(Bytes(text)); }
 
@@ -94,10 +94,13 @@ protected:
     platform::TestUiWaiter waiter{clock};
     platform::ScopedUiWaiter useWaiter{waiter};
     ScriptedDeviceUi deviceUi;
-    CTcpClient client;
-    CDeviceTcpClient deviceClient;
     FakeLinkHost host;
-    CFrameTcpLink link{client, deviceClient, host};
+    RecordingCmdPort port;
+    SessionRig rig{host, port};
+    CScanContext& ctx = rig.session.m_scan;
+    CTcpClient& client = rig.tcpClient;
+    CDeviceTcpClient& deviceClient = rig.deviceTcpClient;
+    CFrameTcpLink& link = rig.session.m_tcpLink;
 };
 
 }  // namespace
@@ -105,7 +108,7 @@ protected:
 TEST_F(FrameTcpLinkTest, ALaterDataMessageFindsTheRingDrainedAndDoesNothing)
 {
     Unit selected(10);
-    host.selected = &selected.device;
+    ctx.m_pSelectedDevice = &selected.device;
     host.guiEventLog = 1;
     Arrive("OK\r");
     Arrive("+");  // a second receive whose message comes later
@@ -139,8 +142,8 @@ TEST_F(FrameTcpLinkTest, TelnetNegotiationIsStrippedOnlyForTheAmplifierConsoles)
         SCOPED_TRACE(r.what);
         Unit connected(r.connectedType, r.connectedKind);
         Unit gui(r.guiType);
-        host.connected = r.connectedType >= 0 ? &connected.device : nullptr;
-        host.gui = r.guiType >= 0 ? &gui.device : nullptr;
+        ctx.m_pConnectedDevice = r.connectedType >= 0 ? &connected.device : nullptr;
+        ctx.m_pGuiDevice = r.guiType >= 0 ? &gui.device : nullptr;
         host.guiEventLog = 1;
         host.log.clear();
         Arrive(sent);
@@ -156,7 +159,7 @@ TEST_F(FrameTcpLinkTest, TelnetNegotiationIsStrippedOnlyForTheAmplifierConsoles)
 TEST_F(FrameTcpLinkTest, ANegotiationSplitBetweenTwoReceivesIsStillDroppedWhole)
 {
     Unit amp(16, 3);
-    host.connected = &amp.device;
+    ctx.m_pConnectedDevice = &amp.device;
     Arrive(Bytes({65, 255}));
     link.OnTcpClientData(2, 0);
     Arrive(Bytes({253, 3, 66, 254}));
@@ -187,9 +190,9 @@ TEST_F(FrameTcpLinkTest, BytesGoToExactlyOneDeviceOrAreDropped)
         std::vector<size_t> before;
         for (const Unit* u : all)
             before.push_back(u->Received().size());
-        host.connected = r.connected;
-        host.gui = r.gui;
-        host.selected = r.selected;
+        ctx.m_pConnectedDevice = r.connected;
+        ctx.m_pGuiDevice = r.gui;
+        ctx.m_pSelectedDevice = r.selected;
         Arrive("xy");
         link.OnTcpClientData(2, 0);
         EXPECT_EQ(client.Ring().GetCount(), 0);  // taken even when dropped
@@ -201,7 +204,7 @@ TEST_F(FrameTcpLinkTest, BytesGoToExactlyOneDeviceOrAreDropped)
 TEST_F(FrameTcpLinkTest, ReceivedLineNeedsTheLogSwitchAndNoModalLoading)
 {
     Unit selected(10);
-    host.selected = &selected.device;
+    ctx.m_pSelectedDevice = &selected.device;
     Arrive("a");
     link.OnTcpClientData(1, 0);
     host.guiEventLog = 1;
@@ -215,7 +218,7 @@ TEST_F(FrameTcpLinkTest, ReceivedLineNeedsTheLogSwitchAndNoModalLoading)
 TEST_F(FrameTcpLinkTest, CollectModeTrimsOnlyOutsideTheRescan)
 {
     Unit selected(10);
-    host.selected = &selected.device;
+    ctx.m_pSelectedDevice = &selected.device;
     const std::string chunk(1000, 'x');
 
     link.m_bCollectReplies = 1;
@@ -295,9 +298,9 @@ TEST_F(FrameTcpLinkTest, SendWithTheLinkDownLogsTheNotSentLine)
 
     host.guiEventLog = 1;
     EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
-    host.selected = &selected.device;
+    ctx.m_pSelectedDevice = &selected.device;
     EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
-    host.gui = &gui.device;
+    ctx.m_pGuiDevice = &gui.device;
     EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
     gui.device.SingleLoadingModal = 1;
     EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
@@ -406,7 +409,7 @@ TEST_F(FrameTcpLinkTest, ReconnectClosesPausesAndStartsWithAnEmptyRing)
     client.SetNotifyWindow(&window);
     LoopbackConsole console;
     Unit gui(10, 1, u"127.0.0.1");
-    host.gui = &gui.device;
+    ctx.m_pGuiDevice = &gui.device;
     host.guiEventLog = 1;
 
     ASSERT_EQ(link.ConnectTcp(u"127.000.000.001", console.PortText()), 1);  // zero-padded parts are decimal
@@ -467,14 +470,14 @@ TEST_F(FrameTcpLinkTest, CommDataGoesToTheFirstDeviceThatExists)
     selected.device.SerialThread = new CCommThread();
     for (BYTE c : Bytes("hi"))
         selected.device.SerialThread->m_QueueRead.PutByte(c);
-    host.selected = &selected.device;
+    ctx.m_pSelectedDevice = &selected.device;
     link.OnCommData(7, 0);
     EXPECT_EQ(selected.Received(), Bytes("hi"));
     EXPECT_EQ(selected.device.SerialThread->m_QueueRead.GetCount(), 0);
 
     connected.device.SerialThread->m_QueueRead.PutByte('c');
     selected.device.SerialThread->m_QueueRead.PutByte('s');
-    host.connected = &connected.device;  // any link kind
+    ctx.m_pConnectedDevice = &connected.device;  // any link kind
     LRESULT result = 0;
     EXPECT_TRUE(link.HandleMessage(platform::WM_COMM_DATA, 7, 0, result));
     EXPECT_EQ(connected.Received(), Bytes("c"));
@@ -485,7 +488,7 @@ TEST_F(FrameTcpLinkTest, DeviceClientBytesGoOnlyToANamedLiveDevice)
 {
     Unit selected(16, 3);
     Unit stranger(10);
-    host.selected = &selected.device;
+    ctx.m_pSelectedDevice = &selected.device;
     const std::vector<BYTE> bytes = Bytes({255, 0, 'A'});
     deviceClient.Ring().Append(bytes.data(), 3);
 
@@ -524,12 +527,14 @@ TEST_F(FrameTcpLinkTest, BootloaderStartedRunsTheLoadingDialogAndRedetects)
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
         FakeLinkHost h;
-        CFrameTcpLink l(client, deviceClient, h);
+        RecordingCmdPort p;
+        SessionRig other(h, p);
+        CFrameTcpLink& l = other.session.m_tcpLink;
         Unit unit(r.type, r.kind);
         unit.device.SessionMode = r.mode;
         unit.device.SingleLoadingDialog = r.hasDialog ? dialog : nullptr;
-        h.selected = &unit.device;
-        h.statusRead = r.statusRead;
+        other.session.m_scan.m_pSelectedDevice = &unit.device;
+        other.session.m_waits.m_nStatusReadFlag = r.statusRead;
         EXPECT_EQ(l.OnBootloaderStarted(0, 0), 1);
         EXPECT_EQ(h.dialogRuns.size(), r.hasDialog ? 1u : 0u);
         if (r.hasDialog) {
@@ -538,10 +543,10 @@ TEST_F(FrameTcpLinkTest, BootloaderStartedRunsTheLoadingDialogAndRedetects)
         EXPECT_EQ(unit.device.SingleLoadingModal, 0);
         EXPECT_EQ(unit.device.SingleLoadingDialog, nullptr);
         EXPECT_EQ(h.usbDeviceRuns, r.usbRuns);
-        EXPECT_EQ(h.selects.size(), r.selected ? 1u : 0u);
-        if (r.selected) {
-            EXPECT_EQ(h.selects[0], std::make_pair(&unit.device, 1));
-        }
+        // Selected again with force: its panel is shown anew.
+        using Panels = std::vector<std::pair<int, void*>>;
+        const Panels panel{{PANEL_DEVICE, &unit.device}};
+        EXPECT_EQ(h.shown, r.selected ? panel : Panels());
         EXPECT_EQ(unit.device.Controller->Queued(),
                   r.queuedRead ? std::vector<int>{DeviceController::OP_READ_CONFIGURATION} : std::vector<int>{});
     }
@@ -553,16 +558,16 @@ TEST_F(FrameTcpLinkTest, BootloaderStartedTakesTheGuiDeviceFirst)
     Unit gui(10, 1), selected(10, 1), connected(10, 1);
     for (Unit* u : {&gui, &selected, &connected})
         u->device.SingleLoadingDialog = dialog;
-    host.gui = &gui.device;
-    host.selected = &selected.device;
-    host.connected = &connected.device;
+    ctx.m_pGuiDevice = &gui.device;
+    ctx.m_pSelectedDevice = &selected.device;
+    ctx.m_pConnectedDevice = &connected.device;
     link.OnBootloaderStarted(0, 0);
-    host.gui = nullptr;
+    ctx.m_pGuiDevice = nullptr;
     link.OnBootloaderStarted(0, 0);
-    host.selected = nullptr;
+    ctx.m_pSelectedDevice = nullptr;
     link.OnBootloaderStarted(0, 0);
     EXPECT_EQ(host.dialogRuns, (std::vector<CSDevice*>{&gui.device, &selected.device, &connected.device}));
-    host.connected = nullptr;
+    ctx.m_pConnectedDevice = nullptr;
     EXPECT_EQ(link.OnBootloaderStarted(0, 0), 1);
     EXPECT_EQ(host.dialogRuns.size(), 3u);
 }

@@ -60,11 +60,12 @@ public:
         calls.push_back("devices tree " + std::to_string(flag));
     }
     void OnSwitchersRecreated() override { ++switcherHooks; }
-    LRESULT OnTcpClientData(WPARAM, LPARAM) override
+    // Asked once by every drain of the frame's TCP link.
+    bool IsSystemConfigLoadingOpen() const override
     {
         if (onTcpDrain)
             onTcpDrain();
-        return 0;
+        return false;
     }
 
     bool saveAnswer = true;
@@ -197,17 +198,27 @@ protected:
         : timers(clock),
           waiter(clock, &timers),
           scopedWaiter(waiter),
-          queue(ctx, host, cmdPort, timers),
-          parser(ctx, host, queue),
-          processor(ctx, host, timers),
-          scan(ctx, host, queue, parser, processor, cmdPort, discovery, pool, timers)
+          session(host, parts.Links(cmdPort, discovery, pool, timers)),
+          ctx(session.m_scan),
+          queue(session.m_cmdQueue),
+          parser(session.m_replyParser),
+          processor(session.m_foundUnits),
+          scan(session.m_netScan)
     {
+        parts.UseScansFolder(session);
         timers.SetCallback([this](UINT id) {
             if (!scan.DispatchTimer(id))
                 queue.DispatchTimer(id);
         });
         ctx.m_strScannedNetwork = u"192.168.001.010";
         ctx.RecreateSwitchers(nullptr, 0);
+        // The frame's TCP link always has a byte waiting, so that every
+        // drain reads it.
+        TcpByteWaits();
+        host.onTcpDrain = [this] {
+            drainTicks.push_back(scan.GetTickCount());
+            TcpByteWaits();
+        };
         pool.tick = [this] { return scan.GetTickCount(); };
         discovery.onSend = [this](const std::string& text, const CString& address, uint16_t port) {
             sends.push_back(text + " >" + address.ToUtf8() + ":" + std::to_string(port) + " @" +
@@ -217,10 +228,14 @@ protected:
             sends.push_back("scan packet @" + std::to_string(scan.GetTickCount()) + " w" +
                             std::to_string(waiter.Waits().size()));
         };
-        host.onTcpDrain = [this] { drainTicks.push_back(scan.GetTickCount()); };
         host.onScanDialog = [this] { RunDialog(); };
     }
 
+    void TcpByteWaits()
+    {
+        const BYTE b = 'x';
+        parts.tcpClient.Ring().Append(&b, 1);
+    }
     // The scan dialog's modal run: it opens, its ticks run until the scan ends.
     void RunDialog(int maxTicks = 3000)
     {
@@ -297,11 +312,13 @@ protected:
     FakeDiscoveryPort discovery;
     FakeProbePool pool;
     FakeProgressView view;
-    CScanContext ctx;
-    CAvoipCommandQueue queue;
-    CAvoipReplyParser parser;
-    CFoundUnitProcessor processor;
-    CNetworkScan scan;
+    SessionRigParts parts;
+    CScanSession session;
+    CScanContext& ctx;
+    CAvoipCommandQueue& queue;
+    CAvoipReplyParser& parser;
+    CFoundUnitProcessor& processor;
+    CNetworkScan& scan;
     std::vector<std::string> sends;
     std::vector<int> drainTicks;
 };

@@ -14,6 +14,7 @@
 #include "device/csdevice.h"
 #include "platform/messages.h"
 #include "scan/previewcaptures.h"
+#include "scantestsupport.h"
 #include "scan/scancontext.h"
 #include "scan/selection.h"
 
@@ -28,11 +29,6 @@ struct NullOwner : TftpOwner {
 
 class RecordingPreviewHost : public CPreviewHost {
 public:
-    CSDevice* FindIpUnitByIp(const CString& ip) override
-    {
-        auto it = units.find(ip.ToUtf8());
-        return it == units.end() ? nullptr : it->second;
-    }
     int RequestPreviewImage(CSDevice&) override
     {
         ++requests;
@@ -58,7 +54,6 @@ public:
         int firstByte;
         int size;
     };
-    std::map<std::string, CSDevice*> units;
     int requestAnswer = 0;
     int requests = 0;
     std::vector<Texture> textures;
@@ -69,7 +64,8 @@ public:
 
 class PreviewCapturesTest : public ::testing::Test {
 protected:
-    PreviewCapturesTest() : timers(clock), captures(ctx, host, timers, slots, &owner)
+    PreviewCapturesTest()
+        : timers(clock), rig(rigHost, rigPort), captures(ctx, host, timers, slots, &owner, rig.session.m_selection)
     {
         for (int i = 0; i < PREVIEW_SLOT_COUNT; ++i)
             slots[i].SessionIndex = i;
@@ -79,6 +75,7 @@ protected:
         });
         ctx.m_pSelectedController = &controller;
     }
+    ~PreviewCapturesTest() override { Found().clear(); }
 
     // Inputs with ids 1..count at 10.0.0.<id>; each has a unit (video IP
     // 10.1.0.<id>) unless listed as missing.
@@ -94,7 +91,8 @@ protected:
             auto unit = std::make_unique<CSDevice>();
             unit->DeviceType = unitType;
             unit->VideoIPAddress = CString::Formatted(u"10.1.0.%d", id);
-            host.units[platform::FormatA("10.0.0.%d", id)] = unit.get();
+            unit->MainIPAddress = CString::Formatted(u"10.0.0.%d", id);
+            Found().push_back(unit.get());
             units.push_back(std::move(unit));
         }
         controller.NumInputs = count;
@@ -124,6 +122,12 @@ protected:
     TftpClient slots[PREVIEW_SLOT_COUNT];
     CSDevice controller;
     std::vector<std::unique_ptr<CSDevice>> units;
+    // The selection finds the inputs' units among the session's encoders
+    // (the test owns them).
+    RecordingScanHost rigHost;
+    RecordingCmdPort rigPort;
+    SessionRig rig;
+    std::vector<CSDevice*>& Found() { return rig.session.m_scan.m_arrEncoders; }
     CPreviewCaptures captures;
     std::vector<std::pair<int, PreviewCaptureKind>> started;
     int startResult = 0;
@@ -417,7 +421,7 @@ TEST_F(PreviewCapturesTest, SwitcherRequestOnlyWhenTheLastIdleSlotHadNoSource)
     for (const Case& c : cases) {
         controller.Inputs.clear();
         controller.PreviewSource = -1;
-        host.units.clear();
+        Found().clear();
         host.requests = 0;
         captures.m_nPreviewRequest = 0;
         for (TftpClient& s : slots) {

@@ -19,40 +19,35 @@ namespace {
 
 class ScanFileHost : public RecordingScanHost {
 public:
-    explicit ScanFileHost(CScanContext& ctx) : m_ctx(ctx) {}
-    void ResetForScanFile() override
+    // The single connections' reset before a read makes the switchers again.
+    void OnSwitchersRecreated() override { ++resets; }
+    // A controller the read selects shows its template on the canvas.
+    void LoadDeviceTemplate(CSDevice* device) override
     {
-        ++resets;
-        selectedController = nullptr;
-        guiDevice = nullptr;
-        m_ctx.ResetScanState(nullptr);
+        if (device)
+            selections.push_back(device);
     }
-    void SelectController(CSDevice* device, int flag) override
+    void OpenDeviceGui(CSDevice* device, int) override
     {
-        selections.push_back(device);
-        EXPECT_EQ(flag, 1);
-        selectedController = device;
+        guiDevice = device;
+        ctx->m_pGuiDevice = device;
     }
-    void OpenDeviceGui(CSDevice* device, int) override { guiDevice = device; }
-    CSDevice* GetGuiDevice() const override { return guiDevice; }
-    CSDevice* GetConnectedDevice() const override { return connected; }
     void BuildSwitchersFromScan() override { ++switcherBuilds; }
     void RefreshDeviceSelectPage(CSDevice*) override { ++selectPageRefreshes; }
 
+    CScanContext* ctx = nullptr;
     CSDevice* guiDevice = nullptr;
-    CSDevice* connected = nullptr;
     std::vector<CSDevice*> selections;
+    int resets = 0;
     int switcherBuilds = 0;
     int selectPageRefreshes = 0;
-
-private:
-    CScanContext& m_ctx;
 };
 
 class ScanFile : public ::testing::Test {
 protected:
-    ScanFile() : timers(clock), host(ctx), file(ctx, host, timers)
+    ScanFile() : rig(host, port), clock(rig.clock), timers(rig.timers), ctx(rig.session.m_scan), file(rig.session.m_scanFile)
     {
+        host.ctx = &ctx;
         static int counter = 0;
         folder = fs::temp_directory_path() /
                  ("zv_scanfile_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
@@ -63,7 +58,6 @@ protected:
     }
     ~ScanFile() override
     {
-        delete host.connected;
         std::error_code ec;
         fs::remove_all(folder, ec);
     }
@@ -149,11 +143,13 @@ protected:
         return v;
     }
 
-    platform::TestClock clock;
-    platform::TestTimerHost timers;
-    CScanContext ctx;
     ScanFileHost host;
-    CScanFile file;
+    RecordingCmdPort port;
+    SessionRig rig;
+    platform::TestClock& clock;
+    platform::TestTimerHost& timers;
+    CScanContext& ctx;
+    CScanFile& file;
     fs::path folder;
 };
 
@@ -168,7 +164,7 @@ TEST_F(ScanFile, NameIsTheScannedAddressWithThreeDigitParts)
 TEST_F(ScanFile, RoundTripOfTablesDevicesAndSelection)
 {
     FillScan();
-    host.guiDevice = ctx.m_arrProducts[0];
+    ctx.m_pGuiDevice = ctx.m_arrProducts[0];
     file.SaveScanFileForDevice();
     const std::string text = Read("Scan_192.168.001.010.js");
     ASSERT_FALSE(text.empty());
@@ -191,11 +187,14 @@ TEST_F(ScanFile, RoundTripOfTablesDevicesAndSelection)
     EXPECT_EQ(root["Devices"][0]["DeviceType"].asString(), "ZV-NX470ENC");
     EXPECT_EQ(root["Devices"][2]["DeviceType"].asString(), "ZV-LT650");
 
-    CScanContext ctx2;
+    ScanFileHost host2;
+    RecordingCmdPort port2;
+    SessionRig rig2(host2, port2);
+    CScanContext& ctx2 = rig2.session.m_scan;
+    host2.ctx = &ctx2;
     ctx2.m_strScannedNetwork = u"192.168.1.10";
-    ScanFileHost host2(ctx2);
-    platform::TestTimerHost timers2(clock);
-    CScanFile file2(ctx2, host2, timers2);
+    platform::TestTimerHost& timers2 = rig2.timers;
+    CScanFile& file2 = rig2.session.m_scanFile;
     file2.SetScansFolder(file.GetScansFolder());
     file2.LoadScanFile(u"Scan_192.168.001.010.js");
     EXPECT_EQ(host2.resets, 1);
@@ -283,25 +282,25 @@ TEST_F(ScanFile, SwitcherOutputsTakeTheVideoWallMarksOfTheirDecoders)
 TEST_F(ScanFile, ScanTypeNamesTheSingleConnection)
 {
     FillScan();
-    host.connected = Device(37, "192.168.1.99", "Single");
+    ctx.m_pConnectedDevice = Device(37, "192.168.1.99", "Single");
     ctx.m_nScanType = SCAN_SINGLE_SERIAL;
-    host.connected->ConnectionKind = 0;
-    host.connected->ComPortPath = u"\\\\.\\COM5";
+    ctx.m_pConnectedDevice->ConnectionKind = 0;
+    ctx.m_pConnectedDevice->ComPortPath = u"\\\\.\\COM5";
     Json::Value root = Parse(file.BuildScanDocument(false));
     EXPECT_EQ(root["ScanType"].asString(), "Single USB");
     EXPECT_EQ(root["ScanConnection"].asString(), "COM5");
     EXPECT_EQ(root["Devices"].size(), 4u) << "the single-connection device is written last";
     EXPECT_FALSE(root.isMember("ScanDate"));
-    host.connected->ConnectionKind = 2;
+    ctx.m_pConnectedDevice->ConnectionKind = 2;
     root = Parse(file.BuildScanDocument(false));
     EXPECT_EQ(root["ScanType"].asString(), "Single RS232");
     ctx.m_nScanType = SCAN_SINGLE_IP;
-    host.connected->ConnectionKind = 3;
+    ctx.m_pConnectedDevice->ConnectionKind = 3;
     root = Parse(file.BuildScanDocument(false));
     EXPECT_EQ(root["ScanType"].asString(), "Single IP");
     EXPECT_EQ(root["ScanConnection"].asString(), "192.168.1.99");
-    delete host.connected;
-    host.connected = nullptr;
+    delete ctx.m_pConnectedDevice;
+    ctx.m_pConnectedDevice = nullptr;
     root = Parse(file.BuildScanDocument(false));
     EXPECT_FALSE(root.isMember("ScanType"));
 }

@@ -16,7 +16,10 @@ namespace {
 // The parsers' surroundings, made once: building 2 x 1024 records per input
 // would cost more than the parsing.
 struct AvoipWorld {
-    AvoipWorld() : timers(clock), queue(ctx, host, port, timers), parser(ctx, host, queue) {}
+    AvoipWorld()
+        : rig(host, port), ctx(rig.session.m_scan), queue(rig.session.m_cmdQueue), parser(rig.session.m_replyParser)
+    {
+    }
     void Reset()
     {
         host.log.clear();
@@ -33,13 +36,12 @@ struct AvoipWorld {
         ctx.m_nSelectedRxRecord = 0;
         ctx.m_nSelectedTxRecord = 0;
     }
-    platform::TestClock clock;
-    platform::TestTimerHost timers;
     RecordingScanHost host;
     RecordingCmdPort port;
-    CScanContext ctx;
-    CAvoipCommandQueue queue;
-    CAvoipReplyParser parser;
+    SessionRig rig;
+    CScanContext& ctx;
+    CAvoipCommandQueue& queue;
+    CAvoipReplyParser& parser;
 };
 
 // One slot of the command port's ring, as the parser gets it.
@@ -77,19 +79,10 @@ int FuzzDiscoveryReply(const uint8_t* data, size_t size)
     return 0;
 }
 
-class NullHost : public RecordingScanHost {
-public:
-    explicit NullHost(CScanContext& ctx) : m_ctx(ctx) {}
-    void ResetForScanFile() override { m_ctx.ResetScanState(nullptr); }
-
-private:
-    CScanContext& m_ctx;
-};
-
 struct ScanFileWorld {
     ScanFileWorld()
         : folder(std::filesystem::temp_directory_path() / ("zv_fuzz_scanfile_" + std::to_string(::getpid()))),
-          timers(clock), host(ctx), file(ctx, host, timers)
+          rig(host, port), file(rig.session.m_scanFile)
     {
         std::filesystem::create_directories(folder);
         file.SetScansFolder(CString::FromUtf8(folder.string() + "/"));
@@ -100,11 +93,10 @@ struct ScanFileWorld {
         std::filesystem::remove_all(folder, ec);
     }
     std::filesystem::path folder;
-    platform::TestClock clock;
-    platform::TestTimerHost timers;
-    CScanContext ctx;
-    NullHost host;
-    CScanFile file;
+    RecordingScanHost host;
+    RecordingCmdPort port;
+    SessionRig rig;
+    CScanFile& file;
 };
 
 int FuzzScanFile(const uint8_t* data, size_t size)

@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "scan/scancontext.h"
 #include "scan/scanreport.h"
+#include "scantestsupport.h"
 
 namespace fs = std::filesystem;
 
@@ -32,12 +33,10 @@ const std::vector<std::string> DetailNames = {"IP_MASK",      "IP_GATEWAY",    "
 
 class ReportHost : public CScanReportHost {
 public:
-    CString GetAdditionalNetwork() const override { return additional; }
     CString MakeLogTimestamp() override { return u"12:00:00    "; }
     void AppendLog(const CString& text) override { log += text.ToUtf8(); }
     std::time_t GetExportTime() const override { return now; }
 
-    CString additional = u"010.000.000.001";
     std::time_t now = EXPORT_TIME;
     std::string log;
 };
@@ -98,8 +97,9 @@ std::vector<std::string> Briefs(const std::vector<Item>& items, size_t from = 0)
 
 class ScanReport : public ::testing::Test {
 protected:
-    ScanReport() : report(ctx, host)
+    ScanReport() : rig(rigHost, rigPort), report(ctx, host, rig.session.m_netScan)
     {
+        rig.session.m_netScan.SetAdditionalNetwork(u"010.000.000.001");
         ctx.m_strScannedNetwork = u"192.168.001.010";
         ctx.RecreateSwitchers(nullptr, 1);
     }
@@ -147,6 +147,10 @@ protected:
 
     CScanContext ctx;
     ReportHost host;
+    // The network scan whose additional network the report names.
+    RecordingScanHost rigHost;
+    RecordingCmdPort rigPort;
+    SessionRig rig;
     CScanReport report;
 };
 

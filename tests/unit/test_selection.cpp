@@ -11,9 +11,8 @@
 namespace {
 
 // Records what the selection asks of the frame, in order where order matters.
-class RecordingSelectionHost : public CSelectionHost {
+class RecordingSelectionHost : public RecordingScanHost {
 public:
-    explicit RecordingSelectionHost(CScanContext& ctx) : m_ctx(&ctx) {}
 
     void ShowObjectProperties(int kind, void* object) override
     {
@@ -26,8 +25,8 @@ public:
         trees.push_back(flag);
         events.push_back("tree");
     }
+    void RefreshUnitRow(const ScannedUnitRef& unit) override { unitRows.push_back(unit); }
     void RefreshIpSystemTree(int flag) override { ipTrees.push_back(flag); }
-    void RefreshDeviceViews() override { ++viewRefreshes; }
     void SetDeviceFilter(int value) override
     {
         filter = value;
@@ -44,7 +43,6 @@ public:
     void InvalidateCanvas() override { ++repaints; }
     void BeginWaitCursor() override { ++waitDepth; }
     void EndWaitCursor() override { --waitDepth; }
-    int GetStatusReadSetting() const override { return statusRead; }
     int GetPreviewSetting() const override { return previewSetting; }
     void CloseDeviceLink(CSDevice& device) override
     {
@@ -68,15 +66,7 @@ public:
         if (onSpecialUi)
             onSpecialUi();
     }
-    void StartStatusPolling() override { ++pollStarts; }
-    void StopStatusPolling() override { ++pollStops; }
-    void StopPreviewCaptures() override
-    {
-        ++previewStops;
-        m_ctx->m_nPreviewCaptureFlag = 0;
-    }
     void ShowLoadProgress(int value, CSDevice* device) override { loadProgress.push_back({value, device}); }
-    void SaveScanFileForDevice() override { ++scanFileSaves; }
     void RefreshGui(CSDevice* device) override { guiRefreshes.push_back(device); }
     void ColorIoLists(CSDevice* switcher) override { colored.push_back(switcher); }
     void RefreshSwitcherLinks(CSDevice* switcher) override { relinked.push_back(switcher); }
@@ -88,35 +78,40 @@ public:
     std::vector<std::pair<int, void*>> panels;
     std::vector<std::pair<int, int>> buttons;
     std::vector<int> trees, ipTrees;
+    std::vector<ScannedUnitRef> unitRows;
     std::vector<std::string> events;
-    int viewRefreshes = 0;
     int filter = 0xFFFF;
     bool haveButtons = true;
     std::map<UINT, bool> ribbon;
     std::vector<CSDevice*> templates;
     int repaints = 0;
     int waitDepth = 0;
-    int statusRead = 0;
     int previewSetting = 0;
     std::vector<CSDevice*> closed;
     std::vector<std::pair<CSDevice*, int>> connected;
     int mmsRuns = 0, ccsRuns = 0;
     std::function<void()> onSpecialUi;
-    int pollStarts = 0, pollStops = 0, previewStops = 0;
     std::vector<std::pair<int, CSDevice*>> loadProgress;
-    int scanFileSaves = 0;
     std::vector<CSDevice*> guiRefreshes, colored, relinked, audioPages;
-
-private:
-    CScanContext* m_ctx;  // a pointer, so that a test can start over with a fresh host
 };
 
 class Selection : public ::testing::Test {
 protected:
-    Selection() : timers(clock), queue(ctx, scanHost, port, timers), host(ctx), sel(ctx, host, queue, timers)
+    Selection()
+        : rig(host, port),
+          timers(rig.timers),
+          ctx(rig.session.m_scan),
+          queue(rig.session.m_cmdQueue),
+          waits(rig.session.m_waits),
+          sel(rig.session.m_selection)
     {
         timers.SetCallback([this](UINT id) { queue.DispatchTimer(id); });
     }
+    // The device views' refresh ends with the IP System tree, which nothing
+    // else of a row's selection refreshes.
+    int ViewRefreshes() const { return static_cast<int>(host.ipTrees.size()); }
+    // The selection's scan file was written (and is removed again).
+    bool ScanFileSaved() { return !rig.TakeScanFiles().empty(); }
 
     // A device the context owns, in the list its type code belongs to.
     CSDevice* Unit(int type, const char* ip)
@@ -166,14 +161,14 @@ protected:
         return out;
     }
 
-    platform::TestClock clock;
-    platform::TestTimerHost timers;
-    RecordingScanHost scanHost;
-    RecordingCmdPort port;
-    CScanContext ctx;
-    CAvoipCommandQueue queue;
     RecordingSelectionHost host;
-    CDeviceSelection sel;
+    RecordingCmdPort port;
+    SessionRig rig;
+    platform::TestTimerHost& timers;
+    CScanContext& ctx;
+    CAvoipCommandQueue& queue;
+    CWaitCountdown& waits;
+    CDeviceSelection& sel;
 };
 
 // ---- SelectDevice ------------------------------------------------------------------
@@ -269,7 +264,7 @@ TEST_F(Selection, TheGuiDeviceIsClosedUnlessItIsTheSelectedDevice)
 
 TEST_F(Selection, AnEncoderWithoutSwitcher1ShowsItsPanelAndConnectsWithoutStatusRead)
 {
-    host.statusRead = 1;
+    waits.m_nStatusReadFlag = 1;
     CSDevice* enc = Unit(37, "192.168.1.20");
     sel.SelectDevice(enc, 0);
     EXPECT_EQ(host.LastPanel(), (std::pair<int, void*>{PANEL_DEVICE, enc}));
@@ -289,8 +284,8 @@ TEST_F(Selection, AUnitBecomesTheSelectedUnitOfItsFamilysSwitcher)
                          Case{39, 2, true}, Case{40, 2, false}}) {
         SCOPED_TRACE(c.type);
         ctx.ResetScanState(nullptr);
-        host = RecordingSelectionHost(ctx);
-        host.statusRead = 1;
+        host = RecordingSelectionHost();
+        waits.m_nStatusReadFlag = 1;
         CSDevice* unit = Unit(c.type, "192.168.1.20");
         CSDevice* sw = Sw(c.switcher);
         // Zero-padded in the system's table, plain on the unit.
@@ -298,6 +293,7 @@ TEST_F(Selection, AUnitBecomesTheSelectedUnitOfItsFamilysSwitcher)
         AddEntry(c.input ? sw->Inputs : sw->Outputs, "192.168.001.020");
         AddEntry(c.input ? sw->Outputs : sw->Inputs, "192.168.1.21");
 
+        ctx.m_nPreviewCaptureFlag = 1;
         sel.SelectDevice(unit, 0);
         EXPECT_EQ(sw->SelectedUnit, unit);
         EXPECT_EQ(ctx.m_pSelectedController, sw);
@@ -305,7 +301,10 @@ TEST_F(Selection, AUnitBecomesTheSelectedUnitOfItsFamilysSwitcher)
         EXPECT_EQ(ctx.m_pSelectedDevice, unit);
         EXPECT_EQ(host.loadProgress, (std::vector<std::pair<int, CSDevice*>>{{0, unit}}));
         EXPECT_EQ(host.connected, (std::vector<std::pair<CSDevice*, int>>{{unit, 1}}));
-        EXPECT_EQ(host.previewStops, c.input ? 1 : 0);
+        // An encoder stops them at once, a decoder when its switcher is shown
+        // (WithSwitcher1AlreadyShown... tells the two apart).
+        EXPECT_EQ(ctx.m_nPreviewCaptureFlag, 0);
+        ctx.m_nPreviewCaptureFlag = 0;
         ctx.m_pSelectedDevice = nullptr;
         ctx.m_pSelectedController = nullptr;
     }
@@ -314,7 +313,7 @@ TEST_F(Selection, AUnitBecomesTheSelectedUnitOfItsFamilysSwitcher)
 TEST_F(Selection, AUnitNotInItsSwitchersTableConnectsWithoutStatusReadAndClearsTheSelectedUnit)
 {
     Switchers();
-    host.statusRead = 1;
+    waits.m_nStatusReadFlag = 1;
     CSDevice* old = Unit(38, "192.168.1.30");
     CSDevice* dec = Unit(38, "192.168.1.31");
     Sw(1)->SelectedUnit = old;
@@ -334,15 +333,18 @@ TEST_F(Selection, WithSwitcher1AlreadyShownAnEncoderRefreshesItsGuiAndADecoderLe
     AddEntry(Sw(1)->Inputs, "192.168.1.20");
     Sw(1)->SelectedUnit = dec;
 
+    ctx.m_nPreviewCaptureFlag = 1;
     sel.SelectDevice(enc, 0);
     EXPECT_EQ(host.guiRefreshes, std::vector<CSDevice*>{Sw(1)});
-    EXPECT_EQ(host.previewStops, 1);
+    EXPECT_EQ(ctx.m_nPreviewCaptureFlag, 0) << "the previews stopped";
     EXPECT_TRUE(host.templates.empty());
     EXPECT_EQ(Sw(1)->SelectedUnit, enc);
 
+    ctx.m_nPreviewCaptureFlag = 1;
     sel.SelectDevice(dec, 0);
     EXPECT_EQ(host.guiRefreshes.size(), 1u);
-    EXPECT_EQ(host.previewStops, 1);
+    EXPECT_EQ(ctx.m_nPreviewCaptureFlag, 1) << "a decoder leaves the previews";
+    ctx.m_nPreviewCaptureFlag = 0;
     EXPECT_TRUE(host.templates.empty());
     // The decoder is not among the entries, but the controller was not
     // reselected, so switcher 1 keeps the unit it had.
@@ -360,12 +362,13 @@ TEST_F(Selection, ReapplyingASpecialModeKeepsTheNewDeviceSelected)
         ctrl->SpecControl = mode;
         ctx.m_pSelectedController = ctrl;
         ctx.m_pSelectedDevice = nullptr;
-        host = RecordingSelectionHost(ctx);
+        host = RecordingSelectionHost();
         host.onSpecialUi = [&] { sel.SelectController(ctrl, 1); };
+        waits.StopStatusPolling();
 
         sel.SelectDevice(a, 0);
         EXPECT_EQ(mode == 1 ? host.mmsRuns : host.ccsRuns, 1);
-        EXPECT_EQ(host.pollStarts, 1);
+        EXPECT_EQ(waits.m_bStatusPolling, 1) << "the status polling started";
         EXPECT_EQ(ctx.m_pSelectedDevice, a);
         EXPECT_EQ(ctx.m_pSelectedController, ctrl);
         EXPECT_EQ(host.LastPanel(), (std::pair<int, void*>{PANEL_DEVICE, a}));
@@ -382,7 +385,7 @@ TEST_F(Selection, AUnitOfASwitcherInACourtroomModeStaysSelectedWhenTheSwitcherIs
     AddEntry(Sw(1)->Outputs, "192.168.1.30");
     sel.SelectDevice(dec, 0);
     EXPECT_EQ(ctx.m_pSelectedController, Sw(1));
-    EXPECT_EQ(host.pollStarts, 1);
+    EXPECT_EQ(waits.m_bStatusPolling, 1) << "the status polling started";
     EXPECT_EQ(ctx.m_pSelectedDevice, dec);
     EXPECT_EQ(Sw(1)->SelectedUnit, dec);
     EXPECT_EQ(host.LastPanel(), (std::pair<int, void*>{PANEL_DEVICE, dec}));
@@ -420,11 +423,16 @@ TEST_F(Selection, TheControllersModeSetsTheButtonsAndTheStatusPolling)
                          Case{1, true, false, false, 1, 0}, Case{2, false, true, false, 1, 0},
                          Case{3, false, false, false, 0, 1}}) {
         SCOPED_TRACE(c.mode);
-        host = RecordingSelectionHost(ctx);
+        host = RecordingSelectionHost();
         CSDevice* a = Unit(3, "192.168.1.40");
         ctx.m_pSelectedDevice = a;
         CSDevice* ctrl = Unit(32, "192.168.1.50");
         ctrl->SpecControl = c.mode;
+        // Running when it is to stop, stopped when it is to start.
+        if (c.pollStops)
+            waits.StartStatusPolling();
+        else
+            waits.StopStatusPolling();
 
         sel.SelectController(ctrl, 0);
         EXPECT_EQ(ctx.m_pSelectedController, ctrl);
@@ -433,11 +441,11 @@ TEST_F(Selection, TheControllersModeSetsTheButtonsAndTheStatusPolling)
         EXPECT_EQ(host.ribbon[ID_UI_MEDICAL_BUTTON], c.medical);
         EXPECT_EQ(host.ribbon[ID_UI_COURTROOM_BUTTON], c.courtroom);
         EXPECT_EQ(host.ribbon[ID_UI_DEFAULT_BUTTON], c.standard);
-        EXPECT_EQ(host.pollStarts, c.pollStarts);
-        EXPECT_EQ(host.pollStops, c.pollStops);
+        EXPECT_EQ(waits.m_bStatusPolling, c.pollStarts);
+        EXPECT_EQ(timers.IsTimerRunning(TIMER_KEY_STATUS_POLL), c.pollStarts == 1);
         // Only the special modes give up the selected device.
         EXPECT_EQ(ctx.m_pSelectedDevice == nullptr, c.pollStarts == 1);
-        EXPECT_EQ(host.scanFileSaves, 1);
+        EXPECT_TRUE(ScanFileSaved());
         EXPECT_EQ(host.trees, std::vector<int>{1});
     }
 }
@@ -447,21 +455,24 @@ TEST_F(Selection, AControllerAgainLoadsNothingUnlessForcedAndNoneClearsTheCanvas
     CSDevice* ctrl = Unit(43, "0.0.0.0");
     CSDevice* gui = Unit(3, "192.168.1.40");
     sel.SelectController(ctrl, 0);
+    EXPECT_TRUE(ScanFileSaved());
     ctx.m_pGuiDevice = gui;
     sel.SelectController(ctrl, 0);
     EXPECT_EQ(host.templates.size(), 1u);
     EXPECT_EQ(ctx.m_pGuiDevice, nullptr);  // closed even when nothing else changes
     EXPECT_EQ(host.Closes(gui), 1);
+    EXPECT_FALSE(ScanFileSaved());
     sel.SelectController(ctrl, 1);
     EXPECT_EQ(host.templates.size(), 2u);
+    EXPECT_TRUE(ScanFileSaved());
 
-    const int stops = host.pollStops;
+    waits.StartStatusPolling();
     sel.SelectController(nullptr, 0);
     EXPECT_EQ(ctx.m_pSelectedController, nullptr);
     EXPECT_EQ(host.templates.back(), nullptr);
-    EXPECT_EQ(host.pollStops, stops + 1);
+    EXPECT_EQ(waits.m_bStatusPolling, 0) << "the status polling stopped";
     EXPECT_EQ(host.trees.back(), 1);
-    EXPECT_EQ(host.scanFileSaves, 2);
+    EXPECT_FALSE(ScanFileSaved());
 }
 
 TEST_F(Selection, TheOpenIpSystemHasItsListsColoured)
@@ -489,8 +500,8 @@ TEST_F(Selection, ASpecialModeControllerWithPreviewsStartsThemAndRepaints)
 
     // Another controller in the default mode stops them.
     sel.SelectController(Unit(44, "0.0.0.0"), 0);
-    EXPECT_EQ(host.previewStops, 1);
     EXPECT_EQ(ctx.m_nPreviewCaptureFlag, 0);
+    EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_PREVIEW_CAPTURE));
 }
 
 TEST_F(Selection, ADefaultModeControllerSelectsSwitcher1sUnitWhenNothingIsSelectedOrSwitcher1IsDirect)
@@ -546,7 +557,7 @@ TEST_F(Selection, ADecoderRowSelectedAnewQueuesTheReadsItOwes)
                                                                  "21", "261", "263"}));
     EXPECT_TRUE(timers.IsTimerRunning(TIMER_KEY_IP_POLL));
     EXPECT_EQ(timers.Period(TIMER_KEY_IP_POLL), 1000u);
-    EXPECT_EQ(host.viewRefreshes, 0);
+    EXPECT_EQ(ViewRefreshes(), 0);
 }
 
 TEST_F(Selection, AnEncoderRowAsksWithTheEncoderOpcodesAndClearsTheDecoderSide)
@@ -631,7 +642,7 @@ TEST_F(Selection, ALostUnitIsAskedAgainOnlyWhenNewOrForcedAndThenRefreshesTheVie
     ScannedRxRecord& b = Decoder("192.168.1.31");
     a.ConnFlag = 21;
     sel.SelectScanRecord(&a, 0, 0);
-    EXPECT_EQ(host.viewRefreshes, 1);
+    EXPECT_EQ(ViewRefreshes(), 1);
     EXPECT_EQ(queue.GetQueuedCount(), 12);
 
     sel.SelectScanRecord(&b, 0, 0);
@@ -639,15 +650,15 @@ TEST_F(Selection, ALostUnitIsAskedAgainOnlyWhenNewOrForcedAndThenRefreshesTheVie
     a.ConnFlag = 25;  // given up again since
     sel.SelectScanRecord(&a, 0, 0);
     EXPECT_EQ(queue.GetQueuedCount(), 0);
-    EXPECT_EQ(host.viewRefreshes, 1);
+    EXPECT_EQ(ViewRefreshes(), 1);
     sel.SelectScanRecord(&a, 0, 1);
     EXPECT_EQ(queue.GetQueuedCount(), 12);
-    EXPECT_EQ(host.viewRefreshes, 2);
+    EXPECT_EQ(ViewRefreshes(), 2);
     EXPECT_EQ(a.ConnFlag, -13);
 
     b.ConnFlag = 20;  // not yet given up
     sel.SelectScanRecord(&b, 0, 1);
-    EXPECT_EQ(host.viewRefreshes, 2);
+    EXPECT_EQ(ViewRefreshes(), 2);
 }
 
 TEST_F(Selection, ARowOutsideItsTableOnlyClearsTheSelection)
@@ -685,8 +696,9 @@ TEST_F(Selection, AnUnlinkedEntryShowsItsPanelAndKeepsTheDecoderMasks)
     for (const Case c : {Case{PANEL_INPUT_ENTRY, &CDeviceSelection::ShowObjectPanel16},
                          Case{PANEL_OUTPUT_ENTRY, &CDeviceSelection::ShowObjectPanel17}}) {
         SCOPED_TRACE(c.kind);
-        host = RecordingSelectionHost(ctx);
+        host = RecordingSelectionHost();
         ctx.m_pSelectedObject = nullptr;
+        CDeviceSelection* const selection = &sel;
         IODeviceInfo entry;
         CSDevice* d = Unit(3, "192.168.1.40");
         CSDevice* gui = Unit(3, "192.168.1.41");
@@ -696,7 +708,7 @@ TEST_F(Selection, AnUnlinkedEntryShowsItsPanelAndKeepsTheDecoderMasks)
         ctx.m_nTxPendingMask = ctx.m_nTxChangedMask = 3;
         ctx.m_nRxPendingMask = ctx.m_nRxChangedMask = 5;
 
-        (sel.*c.show)(&entry, 0);
+        (selection->*c.show)(&entry, 0);
         EXPECT_EQ(host.panels, (std::vector<std::pair<int, void*>>{{c.kind, &entry}}));
         EXPECT_EQ(ctx.m_pSelectedObject, &entry);
         EXPECT_EQ(ctx.m_nSelectedTxRecord, -1);
@@ -708,11 +720,11 @@ TEST_F(Selection, AnUnlinkedEntryShowsItsPanelAndKeepsTheDecoderMasks)
         EXPECT_EQ(ctx.m_pGuiDevice, nullptr);
         EXPECT_EQ(host.Closes(d) + host.Closes(gui), 2);
 
-        (sel.*c.show)(&entry, 0);
+        (selection->*c.show)(&entry, 0);
         EXPECT_EQ(host.panels.size(), 1u);
-        (sel.*c.show)(&entry, 1);
+        (selection->*c.show)(&entry, 1);
         EXPECT_EQ(host.panels.size(), 2u);
-        (sel.*c.show)(nullptr, 0);
+        (selection->*c.show)(nullptr, 0);
         EXPECT_EQ(host.LastPanel(), (std::pair<int, void*>{PANEL_NONE, nullptr}));
         EXPECT_EQ(ctx.m_pSelectedObject, nullptr);
     }
@@ -955,8 +967,11 @@ TEST_F(Selection, TreeAndSystemRefreshes)
     AddEntry(Sw(1)->Outputs, "192.168.1.30");
     sel.RefreshDeviceTree(dec);
     EXPECT_TRUE(dec->TreeItemState & DEVICE_TREE_LINKED);
+    EXPECT_TRUE(host.trees.empty()) << "one device: its row only";
+    EXPECT_EQ(host.unitRows, (std::vector<ScannedUnitRef>{ScannedUnitRef::Of(dec)}));
     sel.RefreshDeviceTree(nullptr);
-    EXPECT_EQ(host.trees, (std::vector<int>{1, 1}));
+    EXPECT_EQ(host.trees, (std::vector<int>{1}));
+    EXPECT_EQ(host.unitRows.size(), 1u);
 
     sel.RefreshIpSystemLinks();  // three switchers: no IP system yet
     EXPECT_TRUE(host.ipTrees.empty());

@@ -29,7 +29,7 @@ namespace {
 
 // The frame's side, recorded in one ordered list of calls; the dialogs are
 // answered by the test.
-class ConnHost : public RecordingScanHost, public CSingleConnectionHost {
+class ConnHost : public RecordingScanHost {
 public:
     bool ConfirmSaveProject() override
     {
@@ -54,7 +54,8 @@ public:
     {
         calls.push_back(std::string("open gui ") + (device ? "device " : "none ") + std::to_string(flag));
     }
-    void RefreshIpSystemLinks() override { calls.push_back("ip system links"); }
+    // The end of the IP systems' link refresh.
+    void RefreshIpSystemTree(int) override { calls.push_back("ip system links"); }
 
     INT_PTR RunEnterIpDialog(CString& address, int& port) override
     {
@@ -99,7 +100,6 @@ public:
     void BeginWaitCursor() override { calls.push_back("wait cursor"); }
     void EndWaitCursor() override { calls.push_back("arrow cursor"); }
     void Build4kSwitcherFromScan(int flag) override { calls.push_back("build 4k " + std::to_string(flag)); }
-    void SelectDevice(CSDevice* device, int force) override { selects.push_back({device, force}); }
 
     bool Called(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 
@@ -123,7 +123,6 @@ public:
     int saveNoFlag = 0;
     bool writeResult = true;
     std::vector<CSDevice*> written;
-    std::vector<std::pair<CSDevice*, int>> selects;
 };
 
 // A console link whose connection and replies the test decides.
@@ -279,11 +278,17 @@ protected:
     std::vector<std::string> deleted;
     ConnHost host;
     RecordingCmdPort cmdPort;
-    CScanContext ctx;
-    CAvoipCommandQueue queue{ctx, host, cmdPort, timers};
+    // The session's other parts; the connections under test use a console
+    // link and port list of the test's.
+    SessionRigParts parts;
+    RigDiscoveryPort discovery;
+    RigProbePool probes;
+    CScanSession session{host, parts.Links(cmdPort, discovery, probes, timers)};
+    CScanContext& ctx = session.m_scan;
+    CAvoipCommandQueue& queue = session.m_cmdQueue;
     FakeConsoleLink link;
     FakePortList ports;
-    CSingleConnection conn{ctx, host, host, queue, link, ports, timers};
+    CSingleConnection conn{ctx, host, host, queue, link, ports, timers, session.m_selection};
 };
 
 }  // namespace
@@ -411,22 +416,6 @@ TEST_F(SingleConnectionTest, AnAcceptedAddressReplacesTheScanWithOneConnectedDev
 
 namespace {
 
-class NoFrameLinkHost : public CFrameLinkHost {
-public:
-    CSDevice* GetConnectedDevice() const override { return nullptr; }
-    CSDevice* GetGuiDevice() const override { return nullptr; }
-    CSDevice* GetSelectedDevice() const override { return nullptr; }
-    int GetGuiEventLog() const override { return 0; }
-    CString MakeLogTimestamp() override { return u"12:00:00    "; }
-    void AppendLog(const CString&) override {}
-    bool IsSystemConfigLoadingOpen() const override { return false; }
-    bool HasSystemConfigLoadingUnit() const override { return false; }
-    void OnUsbDevice() override {}
-    void SelectDevice(CSDevice*, int) override {}
-    int GetStatusReadSetting() const override { return 0; }
-    bool RunSingleLoadingDialog(CSDevice&) override { return false; }
-};
-
 // A TCP socket on 127.0.0.1; listening, or closed again so that a connection
 // to its port is refused.
 struct LoopbackPort {
@@ -458,13 +447,10 @@ struct LoopbackPort {
 TEST_F(SingleConnectionTest, TheFrameLinkRefusesUnusableAddressesAndReportsRefusedPorts)
 {
     platform::CollectingTarget window;
-    CTcpClient client;
-    client.SetNotifyWindow(&window);
-    CDeviceTcpClient deviceClient;
-    NoFrameLinkHost linkHost;
-    CFrameTcpLink frameLink(client, deviceClient, linkHost);
+    parts.tcpClient.SetNotifyWindow(&window);
+    CFrameTcpLink& frameLink = session.m_tcpLink;
     CFrameConsoleLink consoleLink(frameLink);
-    CSingleConnection real(ctx, host, host, queue, consoleLink, ports, timers);
+    CSingleConnection real(ctx, host, host, queue, consoleLink, ports, timers, session.m_selection);
 
     LoopbackPort refused(false);
     struct Row {
@@ -676,6 +662,7 @@ TEST_F(SingleConnectionTest, RescanOfADecoderInsertsItInFrontOfTheOlderOneAndSel
     CSDevice* other = Tracked("other decoder", 38, u"192.168.1.70");
     CSDevice* older = Tracked("older", 38, u"192.168.001.060");
     ctx.m_arrDecoders = {other, older};
+    ctx.m_arrSwitchers.push_back(new CSDevice());  // an IP system, whose links follow
     const CString reply = StatusReply("ZV-NX470DEC-II", "Hall");
     link.replies = {u"", reply.Left(40), u"", reply.Mid(40)};
 
@@ -695,8 +682,10 @@ TEST_F(SingleConnectionTest, RescanOfADecoderInsertsItInFrontOfTheOlderOneAndSel
     EXPECT_EQ(d->MainIPAddress, u"192.168.1.60");
     EXPECT_EQ(d->NewMainIPAddress, u"192.168.1.60");
     EXPECT_EQ(d->OwnerFrame, &host.frame);
-    EXPECT_EQ(host.selects, (std::vector<std::pair<CSDevice*, int>>{{d, 1}}));
+    EXPECT_EQ(ctx.m_pSelectedDevice, d) << "the found unit is selected";
+    // Selected with force: its panel, then its family's switcher on the canvas.
     EXPECT_EQ(host.calls, (std::vector<std::string>{"wait cursor", "open gui none 1", "build 4k 0", "ip system links",
+                                                    "panel 3 object", "wait cursor", "canvas device", "arrow cursor",
                                                     "arrow cursor"}));
     const std::vector<CString> expectedLog = {
         u"12:00:00    Rescan:\r", reply.Left(40), reply.Mid(40), u"\r\n",
@@ -708,7 +697,7 @@ TEST_F(SingleConnectionTest, RescanOfADecoderInsertsItInFrontOfTheOlderOneAndSel
     EXPECT_TRUE(conn.RescanOverSerial(u"192.168.1.60"));
     ASSERT_EQ(ctx.m_arrDecoders.size(), 4u);
     EXPECT_EQ(ctx.m_arrDecoders[2], d);
-    EXPECT_EQ(host.selects.back().first, ctx.m_arrDecoders[1]);
+    EXPECT_EQ(ctx.m_pSelectedDevice, ctx.m_arrDecoders[1]);
 }
 
 TEST_F(SingleConnectionTest, RescanOfAnEncoderGoesIntoTheEncoderList)
@@ -750,7 +739,7 @@ TEST_F(SingleConnectionTest, RescanThatFindsNoAvoipUnitLogsNotFoundAndStopsColle
         EXPECT_EQ(link.collectFlags, (std::vector<int>{1, 0})) << r.what;
         EXPECT_EQ(host.log.back(), u"12:00:00    Selected Device (10.0.0.9) not found.\r\n") << r.what;
         EXPECT_TRUE(ctx.m_arrEncoders.empty() && ctx.m_arrDecoders.empty()) << r.what;
-        EXPECT_TRUE(host.selects.empty()) << r.what;
+        EXPECT_EQ(ctx.m_pSelectedDevice, nullptr) << r.what;
     }
     // The passes took their ten seconds on the test clock.
     EXPECT_GE(clock.NowMs(), 100 + 1000 * 10);

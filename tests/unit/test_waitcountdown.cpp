@@ -9,9 +9,13 @@ namespace {
 // The frame's side of the countdown: a modal run is a loop that lets the
 // test timers run until a tick ends the dialog, as the dialog's message loop
 // would.
-class FakeWaitHost : public CWaitCountdownHost {
+class FakeWaitHost : public RecordingScanHost {
 public:
-    FakeWaitHost(platform::TestClock& clock, platform::TestTimerHost& timers) : m_clock(clock), m_timers(timers) {}
+    void Attach(platform::TestClock& clock, platform::TestTimerHost& timers)
+    {
+        m_clock = &clock;
+        m_timers = &timers;
+    }
 
     struct Shown {
         int kind;
@@ -32,11 +36,14 @@ public:
     void RunPopUpWaitDialog(int seconds) override { RunModal(-1, seconds, popUps); }
     void EndPopUpWaitDialog() override { m_ended = true; }
 
-    void OnUsbDevice() override
+    // The USB connection's first step is the save question: answered with
+    // Cancel, the connection ends there.
+    bool ConfirmSaveProject() override
     {
         ++usbRuns;
         if (onUsb)
             onUsb();
+        return false;
     }
     int GetSessionState(const CSDevice&) const override { return sessionState; }
     CSDevice* GetLoadingUnit() const override { return loadingUnit; }
@@ -77,17 +84,17 @@ public:
 private:
     void RunModal(int kind, int seconds, std::vector<Shown>& into)
     {
-        const int64_t opened = m_clock.NowMs();
+        const int64_t opened = m_clock->NowMs();
         m_ended = false;
         // Far beyond any countdown of these tests; a countdown that never ends fails them.
-        while (!endAtOnce && !m_ended && m_clock.NowMs() - opened < 600000)
-            m_timers.Advance(10);
-        into.push_back({kind, seconds, opened, m_clock.NowMs(), m_ended});
+        while (!endAtOnce && !m_ended && m_clock->NowMs() - opened < 600000)
+            m_timers->Advance(10);
+        into.push_back({kind, seconds, opened, m_clock->NowMs(), m_ended});
         m_ended = false;
     }
 
-    platform::TestClock& m_clock;
-    platform::TestTimerHost& m_timers;
+    platform::TestClock* m_clock = nullptr;
+    platform::TestTimerHost* m_timers = nullptr;
     bool m_ended = false;
 };
 
@@ -98,20 +105,19 @@ CSDevice* DeviceWithLink()
     return d;
 }
 
-class WaitCountdown : public ScanFixture {
+// The session's countdown on the fake host, whose modal runs tick the timers.
+class WaitCountdown : public ScanFixtureOf<FakeWaitHost> {
 protected:
-    WaitCountdown() : waitHost(clock, timers), waits(ctx, queue, waitHost, timers)
+    WaitCountdown() : waitHost(host)
     {
+        waitHost.Attach(clock, timers);
         timers.SetCallback([this](UINT id) {
             if (!waits.DispatchTimer(id))
                 queue.DispatchTimer(id);
         });
-        host.waitDialogQuery = [this] { return waits.IsWaitDialogOpen(); };
-        host.onRunWaitCountdown = [this](int kind, int seconds) { waits.RunWaitCountdown(kind, seconds, false); };
     }
 
-    FakeWaitHost waitHost;
-    CWaitCountdown waits;
+    FakeWaitHost& waitHost;
 };
 
 TEST_F(WaitCountdown, CountsDownOnceASecondAndHoldsTheQueue)

@@ -1,0 +1,101 @@
+#include "scan/scansession.h"
+
+#include "device/csdevice.h"
+#include "scan/systemduplicates.h"
+
+CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& links)
+    : m_host(host),
+      m_cmdQueue(m_scan, host, links.cmdPort, links.timers, m_waits),
+      m_replyParser(m_scan, host, m_cmdQueue, m_selection),
+      m_discovery(m_scan, host),
+      m_foundUnits(m_scan, host, links.timers, m_selection, m_scanFile, m_netScan),
+      m_scanFile(m_scan, host, links.timers, m_selection, m_singleConn, m_netScan),
+      m_upgradeSink(m_cmdQueue, m_replyParser, [&host] { host.SaveLogToFile(); }),
+      m_netScan(m_scan, host, m_cmdQueue, m_replyParser, m_foundUnits, links.cmdPort, links.discoveryPort, links.probes,
+                links.timers, m_tcpLink, m_singleConn),
+      m_waits(m_scan, m_cmdQueue, host, links.timers, m_singleConn),
+      m_scanReport(m_scan, host, m_netScan),
+      m_guiEventLog(m_scan, host),
+      m_selection(m_scan, host, m_cmdQueue, links.timers, m_waits, m_previewCaptures, m_scanFile),
+      m_previewCaptures(m_scan, host, links.timers, links.tftpPreview, &m_previewOwner, m_selection),
+      m_tcpLink(links.tcpClient, links.deviceTcpClient, host, m_scan, m_singleConn, m_selection, m_waits),
+      m_consoleLink(m_tcpLink),
+      m_singleConn(m_scan, host, host, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
+      m_firmwareFiles(links.firmware, links.firmwareFromFile, links.tftpFirmware, m_scan, host, host, m_waits,
+                      m_replyParser)
+{
+}
+
+bool CScanSession::DispatchTimer(UINT key)
+{
+    if (key == TIMER_KEY_PREVIEW_CAPTURE) {
+        m_previewCaptures.OnPreviewCaptureTimer();
+        return true;
+    }
+    return m_netScan.DispatchTimer(key) || m_waits.DispatchTimer(key) || m_cmdQueue.DispatchTimer(key);
+}
+
+void CScanSession::StartNetworkScanTimers() { m_netScan.StartNetworkScanTimers(); }
+
+void CScanSession::StopNetworkScan() { m_netScan.StopNetworkScan(); }
+
+void CScanSession::CloseUsbScanDevice() { m_singleConn.CloseUsbScanDevice(); }
+
+void CScanSession::SaveLogToFile() { m_host.SaveLogToFile(); }
+
+CString CScanSession::GetDuplicateErrorText() const { return m_netScan.GetDuplicateErrorText(); }
+
+const std::vector<CSDevice*>& CScanSession::GetEncoders() const { return m_scan.m_arrEncoders; }
+
+const std::vector<CSDevice*>& CScanSession::GetDecoders() const { return m_scan.m_arrDecoders; }
+
+const FirmwareRecord* CScanSession::FindFirmwareRecord(int typeCode, int* fromFile, int variant)
+{
+    return m_firmwareFiles.FindFirmwareRecord(typeCode, fromFile, variant);
+}
+
+const FirmwareRecord* CScanSession::LoadFirmwareFile(int typeCode, const CString& path, int variant)
+{
+    return m_firmwareFiles.LoadFirmwareFile(typeCode, path, variant);
+}
+
+const FirmwareRecord* CScanSession::DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant)
+{
+    return m_firmwareFiles.DownloadFirmwareDescriptor(typeCode, keypadVersion, variant);
+}
+
+void CScanSession::SelectDevice(CSDevice* device) { m_selection.SelectDevice(device, 0); }
+
+// The units' bootloader sessions belong to the controller link, which is not
+// built yet: the descriptor texts stay as they are and every unit's load ends
+// at once as not finished, so the run and its summary stay truthful.
+void CScanSession::ReadFirmwareDescriptor(CSDevice& unit) { (void)unit; }
+
+void CScanSession::StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target)
+{
+    unit.LoadingDialog = &target;
+    target.SetStatusText(u"Download Failed : Not Finished.");
+    target.SetUnitResult(0);
+    target.OnUnitLoadingFinished();
+}
+
+void CScanSession::ResetFirmwareLoading(CSDevice& unit)
+{
+    unit.LoadingDialog = nullptr;
+    unit.FirmwareLoadingActive = 0;
+}
+
+CSDevice* CScanSession::FindOtherIpUnitWithName(const CSDevice* device, const CString& name)
+{
+    return ::FindOtherIpUnitWithName(m_scan, device, name);
+}
+
+CSDevice* CScanSession::FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId)
+{
+    return ::FindOtherIpUnitWithGroupId(m_scan, device, systemId);
+}
+
+CSDevice* CScanSession::FindOtherIpUnitWithIp(const CSDevice* device, const CString& address)
+{
+    return ::FindOtherIpUnitWithIp(m_scan, device, address);
+}

@@ -1,0 +1,149 @@
+// The scan session: every window-free part of scanning, command traffic,
+// selection, waits, previews, firmware files and the frame's TCP link, wired
+// to each other directly. The main frame holds one and passes user commands,
+// worker messages and timer expiries in; the session reaches windows only
+// through its host (log lines, panes, dialogs, prompts, ribbon state).
+// UI thread only.
+#pragma once
+
+#include "comm/tcpclient.h"
+#include "comm/tftp.h"
+#include "device/firmwarerecord.h"
+#include "platform/timers.h"
+#include "scan/avoipcommandqueue.h"
+#include "scan/avoipreplyparser.h"
+#include "scan/avoiptransport.h"
+#include "scan/avoipupgradesink.h"
+#include "scan/discoveryreplies.h"
+#include "scan/firmwarefiles.h"
+#include "scan/firmwareloading.h"
+#include "scan/foundunits.h"
+#include "scan/frametcplink.h"
+#include "scan/guieventlog.h"
+#include "scan/networkscan.h"
+#include "scan/previewcaptures.h"
+#include "scan/scancontext.h"
+#include "scan/scanfile.h"
+#include "scan/scanhost.h"
+#include "scan/scanprogress.h"
+#include "scan/scanreport.h"
+#include "scan/selection.h"
+#include "scan/setupowners.h"
+#include "scan/singleconnection.h"
+#include "scan/waitcountdown.h"
+
+// The window work the session asks for: one interface over what each part
+// needs of the windows. Every operation is pure virtual; the frame implements
+// them, a test host records them.
+class CScanSessionHost : public CScanHost,
+                         public CFrameLinkHost,
+                         public CWaitCountdownHost,
+                         public CScanReportHost,
+                         public CGuiEventLogHost,
+                         public CSelectionHost,
+                         public CSingleConnectionHost,
+                         public CFirmwareFilesHost,
+                         public CPreviewHost {
+public:
+    // "Save Status": the status log written to its file.
+    virtual void SaveLogToFile() = 0;
+};
+
+// The transports, sessions and tables the frame owns and the session works on.
+struct CScanSessionLinks {
+    CAvoipCmdTransport& cmdPort;
+    CScanDiscoveryPort& discoveryPort;
+    CScanProbePool& probes;
+    CTcpClient& tcpClient;
+    CDeviceTcpClient& deviceTcpClient;
+    CSerialPortList& serialPorts;
+    TftpClient& tftpFirmware;
+    TftpClient (&tftpPreview)[PREVIEW_SLOT_COUNT];
+    FirmwareRecord (&firmware)[FIRMWARE_SLOT_COUNT];
+    bool (&firmwareFromFile)[FIRMWARE_KIND_COUNT];
+    platform::TimerHost& timers;
+};
+
+// The owner the preview slots need to start: their ends arrive as 6310, and
+// none of them is a firmware upload, so nothing here has work to do.
+class CPreviewTftpOwner : public TftpOwner {
+public:
+    void StartFirmwareUploadTimer() override {}
+    void ShowFirmwareLoadResult(int code) override { (void)code; }
+    void OnFirmwareUploadFinished() override {}
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override { (void)kind, (void)seconds, (void)rescanUsb; }
+};
+
+// The session also answers the scan dialogs, the multi-device firmware
+// loading dialog and the quick setup, which call back into it.
+class CScanSession : public CScanDialogOwner,
+                     public CMultiLoadingOwner,
+                     public CFirmwareUnitLoader,
+                     public CQuickSetupOwner {
+public:
+    CScanSession(CScanSessionHost& host, const CScanSessionLinks& links);
+    CScanSession(const CScanSession&) = delete;
+    CScanSession& operator=(const CScanSession&) = delete;
+
+    // Runs the handler of one of the session's timer keys (1, 2, 4, 5, 10,
+    // 23, 27, 28); false for any other key.
+    bool DispatchTimer(UINT key);
+
+    // ---- the scan dialogs ---------------------------------------------------------
+    void StartNetworkScanTimers() override;
+    void StopNetworkScan() override;
+    void CloseUsbScanDevice() override;
+    void SaveLogToFile() override;
+    CString GetDuplicateErrorText() const override;
+
+    // ---- the multi-device firmware loading dialog -----------------------------------
+    const std::vector<CSDevice*>& GetEncoders() const override;
+    const std::vector<CSDevice*>& GetDecoders() const override;
+    const FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override;
+    const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override;
+    const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override;
+    void SelectDevice(CSDevice* device) override;
+    CFirmwareUnitLoader& GetUnitLoader() override { return *this; }
+    void ReadFirmwareDescriptor(CSDevice& unit) override;
+    void StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target) override;
+    void ResetFirmwareLoading(CSDevice& unit) override;
+
+    // ---- the quick setup ---------------------------------------------------------------
+    CSDevice* FindOtherIpUnitWithName(const CSDevice* device, const CString& name) override;
+    CSDevice* FindOtherIpUnitWithGroupId(const CSDevice* device, int systemId) override;
+    CSDevice* FindOtherIpUnitWithIp(const CSDevice* device, const CString& address) override;
+
+private:
+    CScanSessionHost& m_host;
+
+public:
+    // The scanned-unit tables, the device lists and the scan values.
+    CScanContext m_scan;
+    // The command ring and packet buffer, the reply parser with its reply
+    // table, the discovery replies with theirs, the end of a scan and the scan file.
+    CAvoipCommandQueue m_cmdQueue;
+    CAvoipReplyParser m_replyParser;
+    CDiscoveryReplies m_discovery;
+    CFoundUnitProcessor m_foundUnits;
+    CScanFile m_scanFile;
+    // What the firmware upload dialogs ask of the command traffic.
+    CAvoipUpgradeSink m_upgradeSink;
+    CNetworkScan m_netScan;
+    // Countdowns and status polling (keys 4 and 10), the XML scan report and
+    // the GUI event log.
+    CWaitCountdown m_waits;
+    CScanReport m_scanReport;
+    CGuiEventLog m_guiEventLog;
+    // Which device, controller, scanned unit or entry is selected.
+    CDeviceSelection m_selection;
+    // The preview captures of the selected switcher's sources (key 23, 6310).
+    CPreviewTftpOwner m_previewOwner;
+    CPreviewCaptures m_previewCaptures;
+    // The frame's one TCP link to the units' consoles and its message handlers.
+    CFrameTcpLink m_tcpLink;
+    // The single connections by IP address, USB and RS-232, and the rescan.
+    CFrameConsoleLink m_consoleLink;
+    CSingleConnection m_singleConn;
+    // The firmware table's loads and downloads and the TFTP firmware upload's owner.
+    CFirmwareFiles m_firmwareFiles;
+};

@@ -1,0 +1,139 @@
+// The scan session as one object on a host that records every window call:
+// replies processed, a unit selected, a reboot's countdown holding the
+// command queue, and what the dialogs ask of the session.
+#include "scantestsupport.h"
+
+#include "device/csdevice.h"
+#include "scan/discoveryreplies.h"
+
+namespace {
+
+class ScanSession : public ScanFixture {
+protected:
+    ScanSession() : session(rig.session)
+    {
+        timers.SetCallback([this](UINT id) { session.DispatchTimer(id); });
+        ctx.m_strScannedNetwork = u"192.168.001.010";
+        ctx.RecreateSwitchers(nullptr, 1);
+        ctx.m_arrSwitchers.push_back(new CSDevice());  // an IP system
+    }
+
+    std::vector<BYTE> ScanReply(const char* name, const char* ip, int family)
+    {
+        iptv::ReplyValues v;
+        v.texts[1] = name;
+        v.texts[2] = ip;
+        v.numbers[3] = 9001;
+        v.numbers[4] = 3;
+        v.numbers[5] = static_cast<unsigned>(family);
+        return iptv::BuildReplyPayload(*iptv::FindReply(0xFF, iptv::Family::Any), v);
+    }
+    void FromUnit(const char* ip, const std::vector<BYTE>& payload) { Receive(MakeReply(ip, 0xFF, payload), ip); }
+    // The window calls since the last look.
+    std::vector<std::string> TakeCalls()
+    {
+        std::vector<std::string> out;
+        out.swap(host.calls);
+        return out;
+    }
+
+    CScanSession& session;
+};
+
+}  // namespace
+
+// A unit a reply adds reaches the IP systems' links (the switcher links, the
+// coloured lists, their tree) and, once the batch is read, its own row; a
+// scan's own replies only the row.
+TEST_F(ScanSession, ANewUnitRefreshesTheIpSystemLinksAndTheTree)
+{
+    TakeCalls();
+    FromUnit("192.168.1.40", ScanReply("Dec1", "192.168.1.40", 0));
+    ASSERT_EQ(ctx.m_nRxCount, 1);
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"RefreshSwitcherLinks", "ColorIoLists", "RefreshIpSystemTree 1",
+                                                     "RefreshUnitRow rx 0"}));
+
+    parser.m_bScanReplyFlag = 1;
+    FromUnit("192.168.1.20", ScanReply("Enc1", "192.168.1.20", 1));
+    ASSERT_EQ(ctx.m_nTxCount, 1);
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"RefreshUnitRow tx 0"});
+}
+
+// Discovery, selection and a reboot through one session: the window sees
+// the log line, the row's panel, then the countdown dialog counting down
+// while the queue sends nothing.
+TEST_F(ScanSession, DiscoverySelectionAndARebootCountdown)
+{
+    const std::string record = R"({"Product":"ZV-NX470DEC","Name":"Lobby","Id":"12","Ip":"192.168.1.60"})";
+    ScanProbeList probes;
+    session.m_discovery.AddReplySlot(reinterpret_cast<const BYTE*>(record.data()), static_cast<int>(record.size()),
+                                     Ipv4("192.168.1.60"));
+    session.m_discovery.BuildProductRecords(probes);
+    ASSERT_EQ(ctx.m_arrDiscovered.size(), 1u);
+    EXPECT_TRUE(host.LogHas("UDP Scan found NX470DEC:Lobby ID:12 IP:192.168.1.60\r\n"));
+
+    FromUnit("192.168.1.40", ScanReply("Dec1", "192.168.1.40", 0));
+    queue.ResetRing();
+    TakeCalls();
+    session.m_selection.SelectScanRecord(&ctx.m_rxRecords[0], 0, 0);
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"ShowObjectProperties 30"});
+    EXPECT_EQ(queue.GetQueuedCount(), 12) << "the selected row's values are read again";
+    EXPECT_EQ(ctx.m_nSelectedRxRecord, 0);
+
+    queue.StartQueueTimer();
+    size_t sentDuringWait = 0;
+    host.onRunWaitDialog = [&](int, int seconds) {
+        EXPECT_TRUE(session.m_waits.IsWaitDialogOpen());
+        const size_t before = port.sent.size();
+        timers.Advance(seconds * COUNTDOWN_PERIOD_MS);
+        sentDuringWait = port.sent.size() - before;
+    };
+    queue.SendIpCommand(Request("192.168.1.40", 240));
+    EXPECT_EQ(sentDuringWait, 0u) << "the queue holds while the countdown is shown";
+    EXPECT_EQ(queue.GetQueuedCount(), 12);
+    EXPECT_EQ(TakeCalls(),
+              (std::vector<std::string>{"RunWaitDialog 0 10", "UpdateWaitDialog 9", "UpdateWaitDialog 8",
+                                        "UpdateWaitDialog 7", "UpdateWaitDialog 6", "UpdateWaitDialog 5",
+                                        "UpdateWaitDialog 4", "UpdateWaitDialog 3", "UpdateWaitDialog 2",
+                                        "UpdateWaitDialog 1", "EndWaitDialog"}));
+    EXPECT_FALSE(session.m_waits.IsWaitDialogOpen());
+    timers.Advance(300);
+    EXPECT_EQ(queue.GetQueuedCount(), 11) << "after the countdown the queue goes on";
+}
+
+// What the scan dialogs, the firmware loading dialogs and the quick setup ask
+// of the session is answered by its parts; only the log file is the window's.
+TEST_F(ScanSession, TheDialogsAreAnsweredByTheSessionsParts)
+{
+    auto unit = [&](int type, const char* ip, const char* name) {
+        auto* d = new CSDevice();
+        d->DeviceType = type;
+        d->MainIPAddress = ip;
+        d->DeviceName = name;
+        (IsEncoderType(type) ? ctx.m_arrEncoders : ctx.m_arrDecoders).push_back(d);
+        return d;
+    };
+    CSDevice* enc = unit(37, "192.168.1.20", "Enc");
+    CSDevice* dec = unit(38, "192.168.1.30", "Dec");
+
+    CMultiLoadingOwner& loading = session;
+    EXPECT_EQ(&loading.GetEncoders(), &ctx.m_arrEncoders);
+    EXPECT_EQ(&loading.GetDecoders(), &ctx.m_arrDecoders);
+    TakeCalls();
+    loading.SelectDevice(dec);
+    EXPECT_EQ(ctx.m_pSelectedDevice, dec);
+    EXPECT_TRUE(host.Called("ConnectDevice 0"));
+
+    CQuickSetupOwner& setup = session;
+    EXPECT_EQ(setup.FindOtherIpUnitWithName(dec, u"Enc"), enc);
+    EXPECT_EQ(setup.FindOtherIpUnitWithName(enc, u"Enc"), nullptr);
+    EXPECT_EQ(setup.FindOtherIpUnitWithIp(dec, u"192.168.001.020"), enc);
+
+    CScanDialogOwner& scanDialog = session;
+    session.m_netScan.SetDuplicateErrorText(u"Same IP Address");
+    EXPECT_EQ(scanDialog.GetDuplicateErrorText(), u"Same IP Address");
+    TakeCalls();
+    scanDialog.SaveLogToFile();
+    session.m_upgradeSink.SaveLogToFile();
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SaveLogToFile", "SaveLogToFile"}));
+}
