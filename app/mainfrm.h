@@ -125,7 +125,7 @@ public:
     int OnDockingPaneNotify(int notification, int paneId);
     // The views of the panes hidden when the frame is made wait for the first
     // paint (a frame not shown by its first event-loop turn gets them then);
-    // a pane shown before gets its view at once.
+    // a pane shown before, or a list view with rows to show, gets its view at once.
     void MakeHeldPaneViews();
     bool m_bPaneViewsHeld = false;
 

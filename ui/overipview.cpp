@@ -38,6 +38,17 @@ void COverIPView::SetMainFrame(CMainFrame* frame)
 
 void COverIPView::RefreshTree()
 {
+    if (!Tree() && m_pMainFrame) {
+        // The view waits while its pane is hidden at start, unless it has rows
+        // to show: then it is made now (and making it fills it).
+        const CScanContext& scan = m_pMainFrame->m_session.m_scan;
+        if ((m_bReceivers ? scan.m_nRxCount : scan.m_nTxCount) > 0) {
+            m_pMainFrame->OnDockingPaneNotify(1, m_bReceivers ? CMainFrame::ID_PANE_RECEIVERS
+                                                              : CMainFrame::ID_PANE_TRANSMITTERS);
+            if (Tree())
+                return;
+        }
+    }
     ++m_nRefreshCount;
     CQtTreeSink* sink = Sink();
     if (!sink)

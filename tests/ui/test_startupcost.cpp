@@ -232,6 +232,20 @@ TEST(StartupCost, TheViewsOfPanesHiddenAtStartAreMadeAfterTheFirstPaint)
         EXPECT_NE(f.m_wndRxView.Tree(), nullptr);
     }
     {
+        // A held list with rows to show is made when it is filled.
+        CMainFrame f;
+        ASSERT_EQ(f.OnCreate(), 0);
+        CScanContext& scan = f.m_session.m_scan;
+        ScannedRxRecord& rx = scan.m_rxRecords[static_cast<size_t>(scan.m_nRxCount++)];
+        rx.Name = u"Lobby";
+        rx.IpAddr = u"10.77.1.5";
+        f.m_scanHost.RefreshDevicesTree(0);
+        ASSERT_NE(f.m_wndRxView.Tree(), nullptr);
+        EXPECT_EQ(f.m_wndRxView.Tree()->topLevelItemCount(), 1);
+        EXPECT_EQ(f.m_wndTxView.Tree(), nullptr);
+        EXPECT_EQ(view(f, CMainFrame::ID_PANE_TOOL8), nullptr);
+    }
+    {
         // A held pane shown before its view was made has it when it shows.
         CMainFrame f;
         ASSERT_EQ(f.OnCreate(), 0);
