@@ -1,5 +1,6 @@
 // Entry point of the network tests: refuses to run anywhere but inside the
-// private namespaces of tests/netns/zvnet.sh.
+// private namespaces of tests/netns/zvnet.sh. The pictures the program caches
+// go to a scratch folder.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -7,7 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/folders.h"
 #include "tests/support/netguard.h"
+#include "tests/support/tempfolder.h"
 
 int main(int argc, char** argv)
 {
@@ -24,5 +27,7 @@ int main(int argc, char** argv)
                      why.c_str());
         return 3;
     }
+    zvtest::TempFolder scratch;
+    platform::SetCacheFolderForTest(scratch.Path() + u"cache/");
     return RUN_ALL_TESTS();
 }
