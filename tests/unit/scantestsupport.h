@@ -101,7 +101,7 @@ public:
     {
         if (!holdTcp)
             return CAvoipCmdTransport::StartTcpSend(address, port, data, length);
-        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true});
+        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true, localAddress});
         held = comm::TcpSendState::Pending;
         return held;
     }
