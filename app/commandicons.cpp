@@ -1,10 +1,16 @@
 #include "app/commandicons.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QStyle>
+#include <QStyleOption>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 
@@ -148,33 +154,71 @@ std::set<qint64>& PlaceholderKeys()
 
 bool HasThemeName(const char* name) { return name && *name && QIcon::hasThemeIcon(QString::fromLatin1(name)); }
 
-// The picture with a digit in a small tile at its lower right corner.
-QIcon WithBadge(const QIcon& base, char badge)
-{
-    QIcon out;
-    for (int size : {16, 22, 32}) {
-        QPixmap pm = base.pixmap(size, size);
-        if (pm.isNull())
-            continue;
-        pm.setDevicePixelRatio(1.0);
-        QPainter p(&pm);
-        p.setRenderHint(QPainter::Antialiasing);
-        const int side = size * 11 / 16;
-        const QRectF tile(size - side, size - side, side, side);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0x1d, 0x99, 0xf3));
-        p.drawRoundedRect(tile, side / 4.0, side / 4.0);
-        QFont f = p.font();
-        f.setPixelSize(side - 1);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(Qt::white);
-        p.drawText(tile, Qt::AlignCenter, QString(QChar::fromLatin1(badge)));
-        p.end();
-        out.addPixmap(pm);
+// The picture with a digit in a small tile at its lower right corner, drawn
+// at the size asked for when a button first shows it (not for every size at
+// start-up).
+class BadgeIconEngine : public QIconEngine {
+public:
+    BadgeIconEngine(QIcon base, char badge) : m_base(std::move(base)), m_badge(badge) {}
+
+    void paint(QPainter* p, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        p->drawPixmap(rect, pixmap(rect.size(), mode, state));
     }
-    return out;
-}
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        QPixmap pm;
+        if (size.isEmpty())
+            return pm;
+        const QString key = QStringLiteral("zv-badge-%1-%2-%3x%4-%5")
+                                .arg(m_base.cacheKey())
+                                .arg(QChar::fromLatin1(m_badge))
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(static_cast<int>(mode));
+        if (QPixmapCache::find(key, &pm))
+            return pm;
+        pm = m_base.pixmap(size, QIcon::Normal, state);
+        if (pm.isNull())
+            return pm;
+        pm.setDevicePixelRatio(1.0);
+        {
+            QPainter p(&pm);
+            p.setRenderHint(QPainter::Antialiasing);
+            const int extent = std::min(pm.width(), pm.height());
+            const int side = extent * 11 / 16;
+            const QRectF tile(pm.width() - side, pm.height() - side, side, side);
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0x1d, 0x99, 0xf3));
+            p.drawRoundedRect(tile, side / 4.0, side / 4.0);
+            QFont f = p.font();
+            f.setPixelSize(std::max(1, side - 1));
+            f.setBold(true);
+            p.setFont(f);
+            p.setPen(Qt::white);
+            p.drawText(tile, Qt::AlignCenter, QString(QChar::fromLatin1(m_badge)));
+        }
+        if (mode != QIcon::Normal) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            pm = QApplication::style()->generatedIconPixmap(mode, pm, &option);
+        }
+        QPixmapCache::insert(key, pm);
+        return pm;
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return m_base.actualSize(size, mode, state);
+    }
+    QIconEngine* clone() const override { return new BadgeIconEngine(m_base, m_badge); }
+    bool isNull() override { return m_base.isNull(); }
+
+private:
+    QIcon m_base;
+    char m_badge;
+};
+
+QIcon WithBadge(const QIcon& base, char badge) { return QIcon(new BadgeIconEngine(base, badge)); }
 
 ResolvedIcon Lookup(const IconNames& names, const QString& caption)
 {

@@ -38,6 +38,13 @@ void CFrameScanHost::RefreshDevicesTree(int flag)
     m_frame.m_wndTxView.RefreshTree();
 }
 
+void CFrameScanHost::RefreshUnitRow(const ScannedUnitRef& unit)
+{
+    m_frame.m_wndDevicesView.RefreshUnitRow(unit);
+    m_frame.m_wndRxView.RefreshUnitRow(unit);
+    m_frame.m_wndTxView.RefreshUnitRow(unit);
+}
+
 void CFrameScanHost::OnUpdateScanCommands() { m_frame.UpdateAllCommandUI(); }
 
 CSDevice* CFrameScanHost::GetSelectedController() const { return m_frame.m_pSelSwitcher; }

@@ -45,6 +45,7 @@ public:
     void ShowObjectProperties(int kind, void* object) override;
     void RefreshDeviceViews() override;
     void RefreshDevicesTree(int flag) override;
+    void RefreshUnitRow(const ScannedUnitRef& unit) override;
     void OnUpdateScanCommands() override;
 
     CSDevice* GetSelectedController() const override;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/mainfrm.h"
+#include "app/signalclose.h"
 #include "app/zvtool.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
@@ -31,7 +32,9 @@ int SetServicePassword()
     }
     const CString ini = platform::SettingsFile();
     if (hash.empty() || !WritePrivateProfileString(u"Service", u"password", CString(hash), ini)) {
-        std::cerr << "The service password could not be stored in " << ini.ToUtf8() << ".\n";
+        const std::string why = ServicePassword::CryptoError();
+        std::cerr << "The service password could not be stored in " << ini.ToUtf8() << (why.empty() ? "" : ": ")
+                  << why << ".\n";
         return 1;
     }
     return 0;
@@ -50,6 +53,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     platform::qt::QtPlatform platform;  // real message boxes, dialogs and UI-thread waits
     CZVToolApp theApp;
+    // SIGTERM and SIGINT close the window in order, as a logout does.
+    CSignalClose signalClose([&theApp]() -> QWidget* { return theApp.GetMainWnd(); });
     if (!theApp.InitInstance(argc, argv))
         return 0;
     if (quitAfterStart)

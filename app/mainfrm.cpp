@@ -4,13 +4,16 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
+#include <map>
 
 #include "app/aboutdlg.h"
 #include "app/commandicons.h"
@@ -114,6 +117,7 @@ CMainFrame::CMainFrame()
     m_scan.RecreateSwitchers(this, 1);
     SyncSwitcherGlobals();
     m_frameTimers.SetCallback([this](UINT key) { OnFrameTimer(key); });
+    m_logTimers.SetCallback([this](UINT) { OnLogBurstTimer(); });
     m_wndCanvas.SetKeyTimers(&m_frameTimers);
     m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
     m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
@@ -486,8 +490,22 @@ void CMainFrame::ReadWindowPosition()
     const int bottom = frameplatform::ProfileInt(u"Window", u"bottom", -1, ini);
     if (left == -1 || right == -1 || top == -1 || bottom == -1)
         return;
-    move(left, top);
-    resize(std::max(right - left, 1), std::max(bottom - top, 1));
+    // The keys hold the client area (see WriteSettings), set as such: a frame
+    // position read back as a client position moves the window by its title
+    // bar at every start.
+    QRect area(left, top, std::max(right - left, 1), std::max(bottom - top, 1));
+    const QScreen* screen = QGuiApplication::screenAt(area.center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        // Keep the title bar where it can be reached.
+        const QRect avail = screen->availableGeometry();
+        const int minLeft = avail.left() - area.width() + 100, maxLeft = avail.right() - 100;
+        const int maxTop = avail.bottom() - 40;
+        area.moveTo(std::clamp(area.left(), std::min(minLeft, maxLeft), std::max(minLeft, maxLeft)),
+                    std::clamp(area.top(), avail.top(), std::max(avail.top(), maxTop)));
+    }
+    setGeometry(area);
 }
 
 void CMainFrame::WriteSettings()
@@ -500,11 +518,12 @@ void CMainFrame::WriteSettings()
     auto number = [&](const char16_t* section, const char16_t* key, int value) {
         text(section, key, CString::Formatted(u"%d", value));
     };
-    const QPoint pos = this->pos();
-    number(u"Window", u"left", pos.x());
-    number(u"Window", u"right", pos.x() + width());
-    number(u"Window", u"top", pos.y());
-    number(u"Window", u"bottom", pos.y() + height());
+    // The client area of the normal (not maximised) window, without the frame.
+    const QRect area = isMaximized() || isMinimized() || isFullScreen() ? normalGeometry() : geometry();
+    number(u"Window", u"left", area.left());
+    number(u"Window", u"right", area.left() + area.width());
+    number(u"Window", u"top", area.top());
+    number(u"Window", u"bottom", area.top() + area.height());
     number(u"Project", u"statusreadflag", m_nStatusReadFlag);
     number(u"Project", u"statusreadpopup", m_nStatusReadPopup);
     text(u"Project", u"project", m_strProjectPath);
@@ -937,11 +956,12 @@ void CMainFrame::OnThemeCommand(UINT id)
     const Themes::ThemeCommand* t = Themes::Find(static_cast<int>(id));
     if (!t)
         return;
-    SetPaneBorderStyle(t->borderStyle);
+    // The pane colours first: a pane restyled before its view is in it costs little.
     if (t->dockObject == Themes::DockObject::None)
         SetPaneTheme(t->dockingTheme);
     else
         m_paneManager.SetThemeObject(t->dockObject);
+    SetPaneBorderStyle(t->borderStyle);
     SetCommandBarsTheme(t->commandBarTheme);
     if (t->storesId)
         m_nThemeCommand = t->id;
@@ -1059,6 +1079,9 @@ void CMainFrame::OnServiceMode()
         m_service.Enter();
         m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
         frameplatform::MessageBoxText(u"Service Mode started successfully!", u"", MB_OK);
+    } else if (const std::string why = ServicePassword::CryptoError(); !why.empty()) {
+        frameplatform::MessageBoxText(u"The Service Mode password cannot be checked: " + CString::FromUtf8(why), u"",
+                                      MB_OK);
     } else {
         frameplatform::MessageBoxText(u"Wrong Service Mode Password.", u"", MB_OK);
     }
@@ -1291,10 +1314,31 @@ void CMainFrame::CheckCommand(UINT id, bool checked)
 // ---------------------------------------------------------------------------
 // Log
 
+namespace {
+constexpr UINT LOG_BURST_TIMER = 1;
+constexpr UINT LOG_BURST_PERIOD_MS = 500;
+}  // namespace
+
 void CMainFrame::AppendLog(const CString& text)
 {
+    WriteLog(m_logBursts.Take(text));
+    if (m_logBursts.HasOpenBursts() && !m_logTimers.IsTimerRunning(LOG_BURST_TIMER))
+        m_logTimers.SetTimer(LOG_BURST_TIMER, LOG_BURST_PERIOD_MS);
+}
+
+void CMainFrame::WriteLog(const CString& text)
+{
+    if (text.IsEmpty())
+        return;
     m_strLog += text;
-    m_wndStatusView.ShowLog(Q(m_strLog));
+    m_wndStatusView.AppendLog(QString::fromUtf16(text.GetString(), text.GetLength()));
+}
+
+void CMainFrame::OnLogBurstTimer()
+{
+    WriteLog(m_logBursts.Expire());
+    if (!m_logBursts.HasOpenBursts())
+        m_logTimers.KillTimer(LOG_BURST_TIMER);
 }
 
 CString CMainFrame::MakeLogTimestamp() { return MakeLogTimestampNow(); }

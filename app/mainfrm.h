@@ -18,6 +18,8 @@
 #include "app/framecommreport.h"
 #include "app/framescanhost.h"
 #include "app/framestatusbar.h"
+#include "app/logbursts.h"
+#include "shell/logtimestamp.h"
 #include "app/splashscreenex.h"
 #include "comm/avoipcmdport.h"
 #include "comm/listcomport.h"
@@ -240,7 +242,10 @@ public:
     void LogTimed(const CString& text);
     // Writes the collected log (narrow) to "status.txt" in the program's
     // folder, replacing the file, and empties the log; a failed write keeps it.
+    // The Status pane keeps showing its newest lines.
     bool SaveLogToFile();
+    // The log's burst timer: summaries of the bursts that ended.
+    void OnLogBurstTimer();
     void LoadSwitchFiles();
     bool LoadScanFile(const CString& name);
     void SaveScanFile(const CString& name);
@@ -385,7 +390,11 @@ public:
     CString& m_strConnectIp = m_singleConn.m_strLastIp;
     int& m_nConnectPort = m_singleConn.m_nLastPort;
     CString m_strLastConfigFile;
+    // The log since the last save; repeated drop and protocol-error lines are
+    // summarised before they reach it (a timer of its own reports the ends).
     CString m_strLog;
+    CLogBursts m_logBursts{platform::SystemClock(), [] { return MakeLogTimestampNow(); }};
+    platform::qt::QtTimerHost m_logTimers{this};
     int& m_nTxCount = m_scan.m_nTxCount;
     int& m_nRxCount = m_scan.m_nRxCount;
     std::vector<ScannedTxRecord>& m_txRecords = m_scan.m_txRecords;
@@ -506,6 +515,8 @@ private:
     void SaveCommandBarsState();
     void LoadCommandBarsState();
     void OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Adds text to the log and the Status pane as it stands.
+    void WriteLog(const CString& text);
 
     bool CreateStatusBar();
     bool CreateRibbon();

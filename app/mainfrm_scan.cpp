@@ -8,6 +8,7 @@
 #include "common/programfolders.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "scan/unittrees.h"
 
 using namespace platform;
 
@@ -115,101 +116,14 @@ bool CMainFrame::LoadScanFile(const CString& name)
 
 void CMainFrame::SaveScanFile(const CString& name) { m_scanFile.SaveScanFile(name); }
 
-namespace {
+void CMainFrame::FillDevicesTree(CDeviceTreeSink& tree, HTREEITEM parent) { ::FillDevicesTree(m_scan, tree, parent); }
 
-CString DeviceItemText(const CSDevice* d)
-{
-    CString name = d->NewDeviceName.IsEmpty() ? d->DeviceName : d->NewDeviceName;
-    name.Trim();
-    const CString& ip = d->NewMainIPAddress.IsEmpty() ? d->MainIPAddress : d->NewMainIPAddress;
-    CString text = d->ModelName;
-    if (!name.IsEmpty())
-        text += u" " + name;
-    return text + u" (" + ip + u")";
-}
-
-template <class Record>
-CString RecordItemText(const Record& r)
-{
-    return (r.Name.IsEmpty() ? CString(u"Unnamed") : r.Name) + u" (" + r.IpAddr + u")";
-}
-
-// Image indexes the Devices pane tells its items apart by.
-int UnitImage(int typeCode)
-{
-    switch (typeCode) {
-    case 37: return 20;
-    case 38: return 21;
-    case 41: case 42: return 14;
-    case 39: return 28;
-    case 40: return 29;
-    default: return 24;
-    }
-}
-
-}  // namespace
-
-void CMainFrame::FillDevicesTree(CDeviceTreeSink& tree, HTREEITEM parent)
-{
-    auto insert = [&](const CString& text, int image, HTREEITEM under, void* object,
-                      DeviceTreeItemData::Kind kind) {
-        HTREEITEM item = tree.InsertItem(text, image, under);
-        if (item && object)
-            tree.SetItemData(item, DeviceTreeItemData{kind, object});
-        return item;
-    };
-    // NX2800 family: the scanned records under the switcher node.
-    HTREEITEM nx2800 = insert(u"Video Over IP Switcher ", 8, parent, m_scan.GetSwitcher(0), DeviceTreeItemData::Device);
-    for (int i = 0; i < m_scan.m_nTxCount && i < MAX_SCANNED_TX; ++i) {
-        ScannedTxRecord& r = m_scan.m_txRecords[static_cast<size_t>(i)];
-        insert(RecordItemText(r), 18, nx2800, &r, DeviceTreeItemData::Row);
-    }
-    for (int i = 0; i < m_scan.m_nRxCount && i < MAX_SCANNED_RX; ++i) {
-        ScannedRxRecord& r = m_scan.m_rxRecords[static_cast<size_t>(i)];
-        insert(RecordItemText(r), 19, nx2800, &r, DeviceTreeItemData::Row);
-    }
-    if (nx2800)
-        tree.Expand(nx2800, true);
-    // The 4K and NX5700 families: the unit devices under their switchers.
-    HTREEITEM family4k = insert(u"4K Video Over IP Switcher ", 9, parent, m_scan.GetSwitcher(1), DeviceTreeItemData::Device);
-    HTREEITEM family5700 =
-        insert(u"NX5700 Video Over IP Switcher ", 27, parent, m_scan.GetSwitcher(2), DeviceTreeItemData::Device);
-    for (const auto* list : {&m_scan.m_arrEncoders, &m_scan.m_arrDecoders}) {
-        for (CSDevice* d : *list) {
-            const bool nx5700 = d->DeviceType == 39 || d->DeviceType == 40;
-            insert(DeviceItemText(d), UnitImage(d->DeviceType), nx5700 ? family5700 : family4k, d,
-                   DeviceTreeItemData::Device);
-        }
-    }
-    for (HTREEITEM item : {family4k, family5700})
-        if (item)
-            tree.Expand(item, true);
-    // Every other device found.
-    for (CSDevice* d : m_scan.m_arrProducts)
-        insert(DeviceItemText(d), 24, parent, d, DeviceTreeItemData::Device);
-}
-
-void CMainFrame::FillOverIpTree(CDeviceTreeSink& tree, bool receivers)
-{
-    auto fill = [&](auto& records, int count, int image) {
-        for (auto& r : records)
-            r.TreeItem = nullptr;  // the items of an earlier build are gone
-        for (int i = 0; i < count && i < static_cast<int>(records.size()); ++i) {
-            auto& r = records[static_cast<size_t>(i)];
-            r.TreeItem = tree.InsertItem(RecordItemText(r) + u" " + r.MacAddr, image, nullptr);
-            if (r.TreeItem)
-                tree.SetItemData(r.TreeItem, DeviceTreeItemData{DeviceTreeItemData::Row, &r});
-        }
-    };
-    if (receivers)
-        fill(m_scan.m_rxRecords, m_scan.m_nRxCount, 19);
-    else
-        fill(m_scan.m_txRecords, m_scan.m_nTxCount, 18);
-}
+void CMainFrame::FillOverIpTree(CDeviceTreeSink& tree, bool receivers) { ::FillOverIpTree(m_scan, tree, receivers); }
 
 bool CMainFrame::SaveLogToFile()
 {
     const CString path = ProgramFolders().ProgramFolder + u"status.txt";
+    WriteLog(m_logBursts.Flush());  // the lines held back so far count in the file
     if (!platform::WriteWholeFile(path, m_strLog.ToUtf8())) {
         LogTimed(u"Error: the status log could not be written to \"" + path + u"\".\r\n");
         return false;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QScreen>
@@ -45,7 +46,10 @@ bool CSplashScreenEx::LoadBitmapResource(int id, int red, int green, int blue)
 {
     const QString base = QString::fromStdString(ProgramFolders().ResFolder.ToUtf8()) + QStringLiteral("bitmaps/%1").arg(id);
     for (const char* ext : {".bmp", ".png"}) {
-        QImage picture(base + QLatin1String(ext));
+        const QString path = base + QLatin1String(ext);
+        if (!QFileInfo::exists(path))
+            continue;  // a reader for a missing file would try every image plug-in first
+        QImage picture(path);
         if (!picture.isNull())
             return TakePicture(picture, red, green, blue);
     }

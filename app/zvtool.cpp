@@ -6,6 +6,7 @@
 #include "app/commandicons.h"
 #include "app/frameplatform.h"
 #include "app/mainfrm.h"
+#include "app/programstyle.h"
 #include "platform/folders.h"
 #include "shell/projectpath.h"
 
@@ -26,6 +27,7 @@ bool CZVToolApp::InitInstance(int argc, const char* const* argv)
     }
     frameplatform::SetRegistryKey(u"Local AppWizard-Generated Applications");
     const CString folderProblem = platform::ProgramFolderProblem();  // makes the folder when it is missing
+    QApplication::setStyle(new CProgramStyle());  // before the first widget
     QApplication::setWindowIcon(ShellIcons::AppIcon());
     m_pMainWnd = std::make_unique<CMainFrame>();
     if (m_beforeCreate)

@@ -1,71 +1,135 @@
-// Time from process start to the first paint of the main window: the program's
-// frame beside a bare Qt main window, each started as its own process.
+// Start-up of the program's main frame beside a bare Qt main window with a
+// dock, a tree and a status bar (a program of Qt Widgets alone): the time
+// from process start to the first paint, and the peak resident memory until
+// then (the child's own rusage, as /usr/bin/time reports it), with the CPU
+// time beside them as a figure less moved by other load on the machine.
+// Each start is its own process; the two take turns in the same run. The
+// frame starts in a program folder that a session before it has left
+// (settings, layout), with the shipped resources.
 #include <benchmark/benchmark.h>
 
+#include <QTemporaryDir>
+
+#include <algorithm>
 #include <chrono>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
 namespace {
 
-std::string ChildPath()
+std::string ChildPath(const char* name)
 {
     char buf[4096] = {};
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     std::string path(buf, n > 0 ? static_cast<size_t>(n) : 0);
-    return path.substr(0, path.rfind('/') + 1) + "zv_bench_child_startup";
+    return path.substr(0, path.rfind('/') + 1) + name;
 }
 
-// Seconds until the child reports its first paint; negative on failure.
-double StartAndWaitForPaint(const char* mode)
+struct StartResult {
+    double seconds = -1;  // to the first paint
+    double peakMb = 0;    // peak resident size of the whole process
+    double cpuMs = 0;     // user and system time of the whole process
+};
+
+// Starts `program` (a child of the benchmark) with the pipe's end first.
+StartResult Start(const char* program, std::vector<std::string> args)
 {
+    StartResult result;
     int fds[2];
     if (pipe(fds) != 0)
-        return -1;
-    const std::string child = ChildPath();
-    const std::string fd = std::to_string(fds[1]);
-    char* argv[] = {const_cast<char*>(child.c_str()), const_cast<char*>(mode), const_cast<char*>(fd.c_str()), nullptr};
+        return result;
+    const std::string child = ChildPath(program);
+    args.insert(args.begin(), std::to_string(fds[1]));
+    args.insert(args.begin(), child);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, child.c_str(), nullptr, nullptr, argv, environ) != 0) {
+    if (posix_spawn(&pid, child.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
         close(fds[0]);
         close(fds[1]);
-        return -1;
+        return result;
     }
     close(fds[1]);
     pollfd p{fds[0], POLLIN, 0};
     char byte = 0;
-    double seconds = -1;
     if (poll(&p, 1, 30000) == 1 && read(fds[0], &byte, 1) == 1)
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     close(fds[0]);
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    return seconds;
-}
-
-void RunStartup(benchmark::State& state, const char* mode)
-{
-    for (auto _ : state) {
-        const double s = StartAndWaitForPaint(mode);
-        if (s < 0) {
-            state.SkipWithError("child did not paint");
-            break;
-        }
-        state.SetIterationTime(s);
+    int status = 0;
+    rusage usage{};
+    for (int i = 0; i < 3000 && wait4(pid, &status, WNOHANG, &usage) == 0; ++i)
+        usleep(1000);
+    if (kill(pid, 0) == 0) {
+        kill(pid, SIGKILL);
+        wait4(pid, &status, 0, &usage);
+        result.seconds = -1;  // it did not end as it should
     }
+    result.peakMb = usage.ru_maxrss / 1024.0;
+    result.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                   (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return result;
 }
 
-void BM_StartupToFirstPaint_BareQtWindow(benchmark::State& state) { RunStartup(state, "bare"); }
-void BM_StartupToFirstPaint_MainFrame(benchmark::State& state) { RunStartup(state, "frame"); }
+constexpr const char* kFrame = "zv_bench_child_startup";
+constexpr const char* kBare = "zv_bench_child_barewindow";  // links Qt Widgets alone
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string folder = dir.path().toStdString() + "/";
+    const std::string res = ZV_SOURCE_DIR "/res/";
+    // A first session that closes normally leaves the folder as a user's.
+    if (Start(kFrame, {folder, res, "--close"}).seconds < 0) {
+        state.SkipWithError("the frame did not start and close");
+        return;
+    }
+    std::vector<double> frameMs, bareMs, frameMb, bareMb, frameCpu, bareCpu;
+    for (auto _ : state) {
+        const StartResult bare = Start(kBare, {});
+        const StartResult frame = Start(kFrame, {folder, res});
+        if (bare.seconds < 0 || frame.seconds < 0) {
+            state.SkipWithError("a child did not paint");
+            return;
+        }
+        state.SetIterationTime(frame.seconds);
+        frameMs.push_back(frame.seconds * 1000);
+        bareMs.push_back(bare.seconds * 1000);
+        frameMb.push_back(frame.peakMb);
+        bareMb.push_back(bare.peakMb);
+        frameCpu.push_back(frame.cpuMs);
+        bareCpu.push_back(bare.cpuMs);
+    }
+    const double fMs = Median(frameMs), bMs = Median(bareMs), fMb = Median(frameMb), bMb = Median(bareMb);
+    state.counters["frame_ms"] = fMs;
+    state.counters["bare_ms"] = bMs;
+    state.counters["time_ratio"] = bMs > 0 ? fMs / bMs : 0;
+    state.counters["frame_peak_MB"] = fMb;
+    state.counters["bare_peak_MB"] = bMb;
+    state.counters["memory_ratio"] = bMb > 0 ? fMb / bMb : 0;
+    const double fCpu = Median(frameCpu), bCpu = Median(bareCpu);
+    state.counters["frame_cpu_ms"] = fCpu;
+    state.counters["bare_cpu_ms"] = bCpu;
+    state.counters["cpu_ratio"] = bCpu > 0 ? fCpu / bCpu : 0;
+}
 
 }  // namespace
 
-BENCHMARK(BM_StartupToFirstPaint_BareQtWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartupToFirstPaint_MainFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_StartupToFirstPaint_FrameVsBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);

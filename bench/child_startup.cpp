@@ -1,29 +1,37 @@
-// Started by the start-up benchmark: shows either the program's main frame or a
-// bare Qt main window and writes one byte to the given pipe at its first paint.
+// Started by the start-up benchmark: shows the program's main frame as the
+// program does, writes one byte to the given pipe at its first paint and ends
+// at once.
+//
+//   zv_bench_child_startup FD PROGRAM_FOLDER RESOURCE_FOLDER [--close]
+//
+// With --close the frame closes as the user would after its first paint, so
+// that the program folder holds what a start after a session finds.
 #include <QApplication>
-#include <QMainWindow>
 #include <QTimer>
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <unistd.h>
 
 #include "app/mainfrm.h"
 #include "app/zvtool.h"
+#include "platform/folders.h"
+#include "platform/qt/qtplatform.h"
 
 namespace {
 
 class FirstPaint : public QObject {
 public:
-    explicit FirstPaint(int fd) : m_fd(fd) {}
+    FirstPaint(int fd, std::function<void()> then) : m_fd(fd), m_then(std::move(then)) {}
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            QTimer::singleShot(0, [fd = m_fd] {
+            QTimer::singleShot(0, [this] {
                 const char byte = 'p';
-                (void)!write(fd, &byte, 1);
-                _exit(0);  // nothing of the run is saved
+                (void)!write(m_fd, &byte, 1);
+                m_then();
             });
         }
         return QObject::eventFilter(watched, event);
@@ -31,6 +39,7 @@ public:
 
 private:
     int m_fd;
+    std::function<void()> m_then;
     bool m_done = false;
 };
 
@@ -38,23 +47,29 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
+    if (argc < 4)
         return 2;
-    const bool frame = std::strcmp(argv[1], "frame") == 0;
-    const int fd = std::atoi(argv[2]);
+    const int fd = std::atoi(argv[1]);
+    const bool closeAfter = argc > 4 && std::strcmp(argv[4], "--close") == 0;
     QApplication app(argc, argv);
-    FirstPaint watcher(fd);
-    if (frame) {
-        CZVToolApp theApp;
-        const char* args[] = {argv[0]};
-        theApp.m_beforeCreate = [&watcher](CMainFrame& f) { f.installEventFilter(&watcher); };
-        if (!theApp.InitInstance(1, args))
-            return 1;
-        return app.exec();
-    }
-    QMainWindow bare;
-    bare.installEventFilter(&watcher);
-    bare.resize(1400, 800);
-    bare.show();
+    platform::qt::QtPlatform platform;
+    platform::SetProgramFolderForTest(CString::FromUtf8(argv[2]));
+    platform::SetConfigFolderForTest(CString::FromUtf8(argv[2]));
+    platform::SetResourceFolderForTest(CString::FromUtf8(argv[3]));
+    CMainFrame* shown = nullptr;
+    FirstPaint watcher(fd, [&] {
+        if (closeAfter && shown)
+            shown->close();  // saves layout, settings and scan file
+        else
+            _exit(0);  // nothing of the run is saved
+    });
+    CZVToolApp theApp;
+    const char* args[] = {argv[0]};
+    theApp.m_beforeCreate = [&](CMainFrame& f) {
+        f.installEventFilter(&watcher);
+        shown = &f;
+    };
+    if (!theApp.InitInstance(1, args))
+        return 1;
     return app.exec();
 }

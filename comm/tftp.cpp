@@ -157,7 +157,7 @@ TftpReply ParseTftpReply(const BYTE* p, int length)
     return r;
 }
 
-TftpClient::TftpClient() : ImageData(IMAGE_CAPACITY, 0), m_Factory(OpenUdp), m_Clock(&platform::SystemClock()) {}
+TftpClient::TftpClient() : m_Factory(OpenUdp), m_Clock(&platform::SystemClock()) {}
 
 TftpClient::~TftpClient()
 {
@@ -673,6 +673,9 @@ void TftpClient::JoinCapture()
 int TftpClient::PrepareCapture(bool clearMms)
 {
     JoinCapture();
+    // The picture buffer is made at the first capture: most sessions never run one.
+    if (ImageData.size() != static_cast<size_t>(IMAGE_CAPACITY))
+        ImageData.assign(IMAGE_CAPACITY, 0);
     ReceivedBytes = 0;
     AbortRequested = 0;
     if (clearMms) {

@@ -13,7 +13,7 @@
 //
 // A preview capture runs on a worker thread of its own that works only on its
 // session and posts WM_PREVIEW_READY (lParam = SessionIndex) when the picture
-// is in ImageData.
+// is in ImageData, which the session's first capture makes.
 #pragma once
 
 #include <netinet/in.h>

@@ -2,7 +2,9 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <sstream>
+#include <utility>
 
 WideStringPair::WideStringPair(const CString& name, const CString& value)
 {
@@ -22,7 +24,20 @@ void WideStringPair::SetValue(const CString& value)
         m_value = value;
 }
 
-CXmlNode::~CXmlNode() = default;
+CXmlNode::~CXmlNode()
+{
+    // The subtree is taken apart node by node: the default destructor would
+    // recurse once per level.
+    std::vector<std::unique_ptr<CXmlNode>> pending;
+    pending.swap(m_children);
+    while (!pending.empty()) {
+        std::unique_ptr<CXmlNode> node = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : node->m_children)
+            pending.push_back(std::move(child));
+        node->m_children.clear();
+    }
+}
 
 CXmlNode::CXmlNode(const CXmlNode& other)
 {
@@ -49,7 +64,7 @@ CXmlNode& CXmlNode::operator=(const CXmlNode& other)
     return *this;
 }
 
-void CXmlNode::CopyContent(const CXmlNode& other)
+void CXmlNode::CopyOwnFields(const CXmlNode& other)
 {
     m_name = other.m_name;
     m_value = other.m_value;
@@ -58,11 +73,23 @@ void CXmlNode::CopyContent(const CXmlNode& other)
     m_noAttributes = other.m_noAttributes;
     for (const auto& a : other.m_attributes)
         m_attributes.push_back(std::make_unique<WideStringPair>(*a));
-    for (const auto& c : other.m_children) {
-        auto child = std::make_unique<CXmlNode>(*c);
-        // Children of the original point to it; those of the copy to the copy.
-        child->m_parent = (c->m_parent == &other) ? this : c->m_parent;
-        m_children.push_back(std::move(child));
+}
+
+void CXmlNode::CopyContent(const CXmlNode& other)
+{
+    // Level by level with a list of nodes still to fill, not by recursion.
+    std::vector<std::pair<CXmlNode*, const CXmlNode*>> todo{{this, &other}};
+    while (!todo.empty()) {
+        auto [into, from] = todo.back();
+        todo.pop_back();
+        into->CopyOwnFields(*from);
+        for (const auto& c : from->m_children) {
+            auto child = std::make_unique<CXmlNode>();
+            // Children of the original point to it; those of the copy to the copy.
+            child->m_parent = (c->m_parent == from) ? into : c->m_parent;
+            todo.push_back({child.get(), c.get()});
+            into->m_children.push_back(std::move(child));
+        }
     }
 }
 
@@ -238,46 +265,79 @@ void AddAttributes(CXmlNode& node, const pugi::xml_node& src)
         node.AddAttribute(FromPugi(a.name()), CleanAttributeValue(a.value()));
 }
 
-void ReadChildren(CXmlNode& into, const pugi::xml_node& src)
+// The children of `src`, read into `top` in document order. Elements met are
+// read in turn from a list, so deep nesting does not recurse.
+void ReadChildren(CXmlNode& top, const pugi::xml_node& src)
 {
-    for (const pugi::xml_node& n : src.children()) {
-        switch (n.type()) {
-        case pugi::node_element: {
-            CXmlNode* c = into.AddChild();
-            c->SetName(FromPugi(n.name()));
-            AddAttributes(*c, n);
-            CString text;
-            for (const pugi::xml_node& t : n.children())
-                if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
-                    text += FromPugi(t.value());
-            c->SetValue(text);
-            ReadChildren(*c, n);
-            break;
-        }
-        case pugi::node_comment:
-            into.AddChild()->SetComment(FromPugi(n.value()));
-            break;
-        case pugi::node_declaration: {
-            CXmlNode* c = into.AddChild();
-            c->SetName(FromPugi(n.name()));
-            AddAttributes(*c, n);
-            c->SetDeclaration();
-            break;
-        }
-        case pugi::node_pi: {
-            CXmlNode* c = into.AddChild();
-            c->SetName(FromPugi(n.name()));
-            c->SetValue(FromPugi(n.value()));
-            c->SetDeclaration();
-            break;
-        }
-        default:
-            break;
+    std::vector<std::pair<CXmlNode*, pugi::xml_node>> todo{{&top, src}};
+    while (!todo.empty()) {
+        auto [into, from] = todo.back();
+        todo.pop_back();
+        for (const pugi::xml_node& n : from.children()) {
+            switch (n.type()) {
+            case pugi::node_element: {
+                CXmlNode* c = into->AddChild();
+                c->SetName(FromPugi(n.name()));
+                AddAttributes(*c, n);
+                CString text;
+                for (const pugi::xml_node& t : n.children())
+                    if (t.type() == pugi::node_pcdata || t.type() == pugi::node_cdata)
+                        text += FromPugi(t.value());
+                c->SetValue(text);
+                todo.push_back({c, n});
+                break;
+            }
+            case pugi::node_comment:
+                into->AddChild()->SetComment(FromPugi(n.value()));
+                break;
+            case pugi::node_declaration: {
+                CXmlNode* c = into->AddChild();
+                c->SetName(FromPugi(n.name()));
+                AddAttributes(*c, n);
+                c->SetDeclaration();
+                break;
+            }
+            case pugi::node_pi: {
+                CXmlNode* c = into->AddChild();
+                c->SetName(FromPugi(n.name()));
+                c->SetValue(FromPugi(n.value()));
+                c->SetDeclaration();
+                break;
+            }
+            default:
+                break;
+            }
         }
     }
 }
 
-void WriteNode(pugi::xml_node parent, const CXmlNode& n)
+// Deepest nesting of elements in the document, walked without recursion.
+int ElementDepth(const pugi::xml_document& doc)
+{
+    int deepest = 0;
+    int depth = 1;
+    pugi::xml_node n = doc.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) {
+            deepest = std::max(deepest, depth);
+            if (n.first_child()) {
+                n = n.first_child();
+                ++depth;
+                continue;
+            }
+        }
+        while (!n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (!n || n == doc)
+                return deepest;
+        }
+        n = n.next_sibling();
+    }
+    return deepest;
+}
+
+void WriteOne(pugi::xml_node parent, const CXmlNode& n, std::vector<std::pair<pugi::xml_node, const CXmlNode*>>& todo)
 {
     const std::string name = n.GetName().ToUtf8();
     const std::string value = n.GetValue().ToUtf8();
@@ -308,8 +368,21 @@ void WriteNode(pugi::xml_node parent, const CXmlNode& n)
         e.append_attribute((*it)->GetName().ToUtf8().c_str()) = (*it)->GetValue().ToUtf8().c_str();
     if (!value.empty())
         e.append_child(pugi::node_pcdata).set_value(value.c_str());
-    for (const CXmlNode* child : n.GetChildrenInOrder())
-        WriteNode(e, *child);
+    // Held newest first: taken from the back of the list, they are written
+    // oldest first.
+    for (const CXmlNode* child : n.GetChildren())
+        todo.push_back({e, child});
+}
+
+// Writes the node and its subtree under `parent`, without recursion.
+void WriteNode(pugi::xml_node parent, const CXmlNode& n)
+{
+    std::vector<std::pair<pugi::xml_node, const CXmlNode*>> todo{{parent, &n}};
+    while (!todo.empty()) {
+        auto [into, node] = todo.back();
+        todo.pop_back();
+        WriteOne(into, *node, todo);
+    }
 }
 
 bool IsBlank(const std::string& s)
@@ -362,6 +435,10 @@ bool CXmlDocument::Parse(const char16_t* text)
     }
     if (!doc.first_child())
         return true;
+    if (ElementDepth(doc) > MAX_DEPTH) {
+        m_parseError = CString::Formatted(u"XML error: elements nested deeper than %d levels.", MAX_DEPTH);
+        return false;
+    }
     m_root.SetName(u"XML_DOC");
     ReadChildren(m_root, doc);
     return true;

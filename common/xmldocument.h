@@ -34,6 +34,7 @@ private:
     CString m_value;
 };
 
+// Trees of any depth are copied and destroyed without recursion.
 class CXmlNode {
 public:
     CXmlNode() = default;
@@ -93,6 +94,7 @@ public:
 
 private:
     void CopyContent(const CXmlNode& other);
+    void CopyOwnFields(const CXmlNode& other);
 
     std::vector<std::unique_ptr<WideStringPair>> m_attributes;
     std::vector<std::unique_ptr<CXmlNode>> m_children;
@@ -114,11 +116,15 @@ enum XmlWriteStyle {
 
 class CXmlDocument {
 public:
+    // Deepest nesting of elements a parsed text may have.
+    static constexpr int MAX_DEPTH = 1000;
+
     CXmlDocument() = default;
 
     // Replaces the tree with the text's nodes under the root "XML_DOC". A null
-    // text or malformed XML gives false and an empty tree; an empty (or blank)
-    // text gives true and an empty tree whose root has no name.
+    // text, malformed XML or elements nested deeper than MAX_DEPTH give false
+    // and an empty tree; an empty (or blank) text gives true and an empty tree
+    // whose root has no name.
     bool Parse(const char16_t* text);
     bool Parse(const CString& text) { return Parse(text.GetString()); }
     const CString& GetParseError() const { return m_parseError; }

@@ -76,6 +76,25 @@ struct ScannedRxRecord : ScannedUnitCommon {
 constexpr int MAX_SCANNED_TX = 1024;
 constexpr int MAX_SCANNED_RX = 1024;
 
+class CSDevice;
+
+// A unit whose rows in the panes may need a refresh: a record of the encoder
+// or decoder table, by its index, or a listed device.
+struct ScannedUnitRef {
+    enum Kind { TxRecord, RxRecord, Device };
+    Kind kind = Device;
+    int index = -1;
+    CSDevice* device = nullptr;
+
+    static ScannedUnitRef Tx(int index) { return {TxRecord, index, nullptr}; }
+    static ScannedUnitRef Rx(int index) { return {RxRecord, index, nullptr}; }
+    static ScannedUnitRef Of(CSDevice* device) { return {Device, -1, device}; }
+    bool operator==(const ScannedUnitRef& other) const
+    {
+        return kind == other.kind && index == other.index && device == other.device;
+    }
+};
+
 // One queued AV-over-IP command.
 struct IpCommandRequest {
     CString Address;

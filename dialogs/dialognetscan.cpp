@@ -1,5 +1,7 @@
 #include "dialogs/dialognetscan.h"
 
+#include <QCloseEvent>
+
 CDialogNetScan::CDialogNetScan(QWidget* parent) : CScanProgressDlg(IDD_NET_SCAN, parent)
 {
     m_strTarget = u"192.168.0.1";
@@ -22,4 +24,13 @@ void CDialogNetScan::OnStop()
     SetStatusText(u"Network Scan was Terminated", 0);
     m_pOwner->StopNetworkScan();
     OnScanFinished(0, 0);
+}
+
+void CDialogNetScan::closeEvent(QCloseEvent* event)
+{
+    // The window manager's close ends a running scan as Stop does: a scan
+    // left running without its dialog would go on unseen.
+    if (m_pOwner && !m_bFinished && isVisible())
+        OnStop();
+    CScanProgressDlg::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 // "Network Scanning" (dialog 1685): the modal progress dialog of a network
 // scan. It does not scan: on opening it starts the frame's scan timers, whose
-// ticks report into it through CScanProgressView; Stop ends the scan early.
+// ticks report into it through CScanProgressView; Stop ends the scan early,
+// and so does closing the window while the scan runs (Esc leaves it running).
 #pragma once
 
 #include "dialogs/scanprogressdlg.h"
@@ -13,4 +14,7 @@ public:
 
     BOOL OnInitDialog() override;
     void OnStop() override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 };

@@ -110,6 +110,7 @@ void CScanProgressDlg::SetCurrentPort(const CString& text)
 
 LRESULT CScanProgressDlg::OnScanFinished(WPARAM, LPARAM)
 {
+    m_bFinished = true;
     ShowDlgItem(IDC_PICTURE_SUCCESS, m_nFound > 0);
     ShowDlgItem(IDC_PICTURE_FAILURE, m_nFound <= 0);
     ShowDlgItem(IDC_PICTURE_BUSY, FALSE);

@@ -45,6 +45,7 @@ public:
     CString m_strStatus1;                  // 1617
     int m_nProgress = 0;
     int m_nFound = 0;
+    bool m_bFinished = false;  // the work ended (OnScanFinished ran)
 
     // CScanProgressView
     void SetProgress(int percent) override;

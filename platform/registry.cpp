@@ -88,7 +88,11 @@ CString NormalizeKey(const CString& keyPath)
 
 bool ValidKey(const CString& key)
 {
-    return !key.IsEmpty() && key.Find(u']') < 0 && key.Find(u'\n') < 0 && key.Find(u'\r') < 0;
+    // The INI reader trims section names: a path with blanks at an end would
+    // be written but never found again.
+    CString trimmed(key);
+    return !key.IsEmpty() && trimmed.Trim() == key && key.Find(u']') < 0 && key.Find(u'\n') < 0 &&
+           key.Find(u'\r') < 0;
 }
 
 bool WriteRaw(const CString& keyPath, const CString& name, const CString& stored)

@@ -11,6 +11,7 @@
 #include "scan/scanaddress.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
+#include "scan/unittrees.h"
 
 namespace {
 
@@ -92,8 +93,8 @@ void Put(R& r, const Members<V>& m, const V& value)
 class Reply {
 public:
     Reply(CScanContext& ctx, CScanHost& host, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
-          const CString& address)
-        : m_ctx(ctx), m_host(host), m_queue(queue), m_parser(parser), m_address(address)
+          const CString& address, std::vector<ScannedUnitRef>& changed)
+        : m_ctx(ctx), m_host(host), m_queue(queue), m_parser(parser), m_address(address), m_changed(changed)
     {
     }
 
@@ -157,8 +158,19 @@ private:
                 return true;
         return false;
     }
-    // Updates every matching record; the selected one gives up the read's bit
-    // and is shown again (unless `refresh` is false).
+    template <class R>
+    static ScannedUnitRef RefOf(int index)
+    {
+        return std::is_same_v<R, Rx> ? ScannedUnitRef::Rx(index) : ScannedUnitRef::Tx(index);
+    }
+    void NoteChanged(const ScannedUnitRef& unit)
+    {
+        if (std::find(m_changed.begin(), m_changed.end(), unit) == m_changed.end())
+            m_changed.push_back(unit);
+    }
+    // Updates every matching record (noting those whose rows show a change);
+    // the selected one gives up the read's bit and is shown again (unless
+    // `refresh` is false).
     template <class R, class Fn>
     bool Update(std::vector<R>& records, int count, int selected, int& pendingMask, int panel, int bit, bool refresh,
                 Fn&& fn)
@@ -169,7 +181,10 @@ private:
             if (!IsSameIp(r.IpAddr, m_address))
                 continue;
             any = true;
+            const RecordRowTexts shown = RowTextsOf(r);
             fn(r);
+            if (RowTextsOf(r) != shown)
+                NoteChanged(RefOf<R>(i));
             if (i == selected && refresh) {
                 pendingMask &= ~bit;
                 m_host.ShowObjectProperties(panel, &r);
@@ -208,6 +223,7 @@ private:
     CAvoipCommandQueue& m_queue;
     CAvoipReplyParser& m_parser;
     const CString m_address;
+    std::vector<ScannedUnitRef>& m_changed;
     const iptv::ReplyRow* m_row = nullptr;
     const iptv::ReplyValues* m_values = nullptr;
     int m_unitPort = 0;
@@ -342,7 +358,7 @@ void Reply::ScanReply()
     const CString& name = m_values->texts[1];
     const CString& ip = m_values->texts[2];
     const bool decoder = m_values->numbers[5] == 0;
-    auto add = [&](auto& table, int& count, int limit) {
+    auto add = [&](auto& table, int& count, int limit, ScannedUnitRef (*ref)(int)) {
         for (int i = 0; i < count; ++i)
             if (CompareExact(table[static_cast<size_t>(i)].Name, name) &&
                 IsSameIp(table[static_cast<size_t>(i)].IpAddr, ip))
@@ -355,7 +371,7 @@ void Reply::ScanReply()
         ++count;
         if (m_parser.m_bScanReplyFlag == 0)
             m_host.RefreshIpSystemLinks();
-        m_host.RefreshDevicesTree(1);
+        NoteChanged(ref(count - 1));
         r.RdFlag = RD_MAC_OWED | RD_GROUP_OWED;
         for (int opcode : {27, 19}) {
             IpCommandRequest request;
@@ -366,8 +382,8 @@ void Reply::ScanReply()
         r.ConnFlag -= 2;
         return true;
     };
-    const bool stored = decoder ? add(m_ctx.m_rxRecords, m_ctx.m_nRxCount, MAX_SCANNED_RX)
-                                : add(m_ctx.m_txRecords, m_ctx.m_nTxCount, MAX_SCANNED_TX);
+    const bool stored = decoder ? add(m_ctx.m_rxRecords, m_ctx.m_nRxCount, MAX_SCANNED_RX, &ScannedUnitRef::Rx)
+                                : add(m_ctx.m_txRecords, m_ctx.m_nTxCount, MAX_SCANNED_TX, &ScannedUnitRef::Tx);
     if (!stored)
         text += decoder ? u"\r\nError: RX Devices number reach maximum."
                         : u"\r\nError: TX Devices number reach maximum.";
@@ -388,6 +404,20 @@ bool CAvoipReplyParser::AddReplySlot(const BYTE* data, int length, uint32_t sour
 void CAvoipReplyParser::ParseAvoipReplies()
 {
     m_slots.ReadAll([this](const comm::ReplySlot& slot) { ParseSlot(slot); });
+    RefreshChangedRows();
+}
+
+// In table order, encoders first: a new record's row then always follows rows
+// that are already there.
+void CAvoipReplyParser::RefreshChangedRows()
+{
+    std::vector<ScannedUnitRef> units;
+    units.swap(m_changedUnits);
+    std::sort(units.begin(), units.end(), [](const ScannedUnitRef& a, const ScannedUnitRef& b) {
+        return a.kind != b.kind ? a.kind < b.kind : a.index < b.index;
+    });
+    for (const ScannedUnitRef& unit : units)
+        m_host.RefreshUnitRow(unit);
 }
 
 void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
@@ -420,7 +450,7 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
     }
 
     const int code = packet.code;
-    Reply reply(m_ctx, m_host, m_queue, *this, address);
+    Reply reply(m_ctx, m_host, m_queue, *this, address, m_changedUnits);
     // A reply whose meaning depends on the family goes by the records at the
     // address, a decoder's first; with none there it says nothing.
     const iptv::ReplyRow* row = nullptr;

@@ -4,7 +4,8 @@
 // reply table and ParseAvoipReplies checks each packet, writes what the unit
 // reports into the scanned-unit tables, creates the records of newly scanned
 // units, queues their first reads, tells the property panel about the
-// selected unit and writes one log line per reply. Each reply is decoded and
+// selected unit and writes one log line per reply. The rows of the units whose
+// shown fields changed are refreshed once each, after the whole batch. Each reply is decoded and
 // its line written by its row of the reply table (iptv/ipopcodes.h); the few
 // replies with more to do than fill record fields have a function of their own.
 //
@@ -19,6 +20,7 @@
 
 #include "comm/replyslots.h"
 #include "comm/slotring.h"
+#include "device/scannedunits.h"
 #include "iptv/iptvpacket.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -52,7 +54,8 @@ public:
     // One slot into the reply table; false when the table is full. Bytes past
     // `length` (at most 128) are never looked at.
     bool AddReplySlot(const BYTE* data, int length, uint32_t sourceIp);
-    // Parses slots 0 .. count - 1 in order, then empties the table.
+    // Parses slots 0 .. count - 1 in order, then empties the table and
+    // refreshes the rows of the units that changed.
     void ParseAvoipReplies();
     int GetReplyCount() const { return m_slots.GetCount(); }
     // Forgets replies waiting in the table (a firmware upload starts afresh).
@@ -66,9 +69,11 @@ public:
 
 private:
     void ParseSlot(const comm::ReplySlot& slot);
+    void RefreshChangedRows();
 
     CScanContext& m_ctx;
     CScanHost& m_host;
     CAvoipCommandQueue& m_queue;
     comm::CReplySlotTable m_slots;
+    std::vector<ScannedUnitRef> m_changedUnits;  // of the batch being parsed
 };

@@ -189,7 +189,8 @@ LRESULT CPreviewCaptures::OnPreviewReady(WPARAM wParam, LPARAM lParam)
         return 0;
     }
     bool repaint = IsMmsMode(controller->SpecControl) && ApplyMmsResult(slot, *controller);
-    if (!IsPreviewPictureSize(slot.ReceivedBytes.load())) {
+    const int size = slot.ReceivedBytes.load();
+    if (!IsPreviewPictureSize(size) || slot.ImageData.size() < static_cast<size_t>(size)) {
         m_nPreviewRequest = 0;
         slot.InUse = 0;
         if (repaint)

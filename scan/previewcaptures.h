@@ -8,8 +8,8 @@
 // 2 one tick later), PreviewInput the unit id the picture belongs to,
 // PreviewDeviceType the unit's type code, ConsoleHost and UnitId the source
 // IP text and source id, TargetHost the unit's video IP, MmsResetFirst and
-// MmsModeOn the MMS reset request and the mode read back, ImageData and
-// ReceivedBytes the picture.
+// MmsModeOn the MMS reset request and the mode read back, ImageData (made at
+// the slot's first capture) and ReceivedBytes the picture.
 //
 // The frame holds one CPreviewCaptures and forwards its methods of the same
 // names. UI thread only.

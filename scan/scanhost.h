@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "device/scannedunits.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -48,6 +49,9 @@ public:
     virtual void ShowObjectProperties(int kind, void* object) { (void)kind, (void)object; }
     virtual void RefreshDeviceViews() {}
     virtual void RefreshDevicesTree(int flag) { (void)flag; }  // CSProjectView::RefreshTree
+    // One unit's record changed or is new: the panes that list it bring its
+    // row up to date and leave the other rows as they are.
+    virtual void RefreshUnitRow(const ScannedUnitRef& unit) = 0;
     virtual void RefreshIpSystemLinks() {}
     virtual void OnUpdateScanCommands() {}
     virtual void UpdateDeviceFilterButtons() {}

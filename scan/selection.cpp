@@ -571,9 +571,13 @@ void CDeviceSelection::UpdateIpSystemForDevice(CSDevice* device)
 
 void CDeviceSelection::RefreshDeviceTree(CSDevice* device)
 {
-    if (device && device->DeviceType >= DEVTYPE_NX470ENC && device->DeviceType <= DEVTYPE_NX370DEC)
+    if (!device) {
+        m_host.RefreshDevicesTree(1);
+        return;
+    }
+    if (device->DeviceType >= DEVTYPE_NX470ENC && device->DeviceType <= DEVTYPE_NX370DEC)
         UpdateIpSystemForDevice(device);
-    m_host.RefreshDevicesTree(1);
+    m_host.RefreshUnitRow(ScannedUnitRef::Of(device));
 }
 
 void CDeviceSelection::RefreshIpSystemLinks()

@@ -58,6 +58,7 @@ public:
 
     // ---- panes ----------------------------------------------------------------
     virtual void RefreshDevicesTree(int flag) { (void)flag; }   // CSProjectView::RefreshTree
+    virtual void RefreshUnitRow(const ScannedUnitRef& unit) = 0;  // as CScanHost's
     virtual void RefreshIpSystemTree(int flag) { (void)flag; }  // CControllerView::RefreshTree
     virtual void RefreshDeviceViews() {}                         // CMainFrame::RefreshDeviceViews
     // m_nDeviceFilter (bits 1, 2, 4; 255 shows every kind).
@@ -154,6 +155,8 @@ public:
     // ---- IP systems -----------------------------------------------------------------
     // Links an AV-over-IP unit to its entry in switcher 1 or 2.
     void UpdateIpSystemForDevice(CSDevice* device);
+    // The device's links, then its row of the Devices tree; with no device the
+    // whole tree is built again.
     void RefreshDeviceTree(CSDevice* device);
     void RefreshIpSystemLinks();
     void UpdateSelectedDeviceGui();

@@ -1,14 +1,55 @@
 #include "shell/servicepassword.h"
 
-#include <openssl/crypto.h>
+#include <dlfcn.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <charconv>
+#include <mutex>
 #include <vector>
 
 namespace ServicePassword {
 namespace {
+
+// libcrypto is bound when a password is first made or checked: mapped at
+// process start it costs every start-up for a rare command.
+struct CryptoApi {
+    decltype(&PKCS5_PBKDF2_HMAC) pbkdf2 = nullptr;
+    decltype(&EVP_sha256) sha256 = nullptr;
+    decltype(&RAND_bytes) randomBytes = nullptr;
+    std::string error;
+};
+
+const CryptoApi& Crypto()
+{
+    static CryptoApi api;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* lib = dlopen("libcrypto.so.3", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) {
+            const char* why = dlerror();
+            api.error = std::string("libcrypto.so.3 could not be loaded: ") + (why ? why : "");
+            return;
+        }
+        api.pbkdf2 = reinterpret_cast<decltype(api.pbkdf2)>(dlsym(lib, "PKCS5_PBKDF2_HMAC"));
+        api.sha256 = reinterpret_cast<decltype(api.sha256)>(dlsym(lib, "EVP_sha256"));
+        api.randomBytes = reinterpret_cast<decltype(api.randomBytes)>(dlsym(lib, "RAND_bytes"));
+        if (!api.pbkdf2 || !api.sha256 || !api.randomBytes) {
+            api.pbkdf2 = nullptr;
+            api.error = "libcrypto.so.3 lacks PBKDF2, SHA-256 or its random source";
+        }
+    });
+    return api;
+}
+
+// Takes the same time wherever the first difference is.
+bool SameBytes(const unsigned char* a, const unsigned char* b, size_t n)
+{
+    volatile unsigned char diff = 0;
+    for (size_t i = 0; i < n; ++i)
+        diff = static_cast<unsigned char>(diff | (a[i] ^ b[i]));
+    return diff == 0;
+}
 
 constexpr const char* kScheme = "pbkdf2-sha256";
 constexpr size_t kSaltBytes = 16;
@@ -71,10 +112,13 @@ bool ParseStored(const std::string& stored, Parsed& out)
 bool Derive(const CString& password, const std::vector<unsigned char>& salt, int iterations,
             std::vector<unsigned char>& out)
 {
+    const CryptoApi& c = Crypto();
+    if (!c.pbkdf2)
+        return false;
     const std::string utf8 = password.ToUtf8();
     out.assign(kHashBytes, 0);
-    return PKCS5_PBKDF2_HMAC(utf8.data(), static_cast<int>(utf8.size()), salt.data(), static_cast<int>(salt.size()),
-                             iterations, EVP_sha256(), static_cast<int>(out.size()), out.data()) == 1;
+    return c.pbkdf2(utf8.data(), static_cast<int>(utf8.size()), salt.data(), static_cast<int>(salt.size()), iterations,
+                    c.sha256(), static_cast<int>(out.size()), out.data()) == 1;
 }
 
 }  // namespace
@@ -83,8 +127,9 @@ std::string MakeHash(const CString& password, int iterations)
 {
     if (iterations < MIN_ITERATIONS || iterations > MAX_ITERATIONS)
         return {};
+    const CryptoApi& c = Crypto();
     std::vector<unsigned char> salt(kSaltBytes);
-    if (RAND_bytes(salt.data(), static_cast<int>(salt.size())) != 1)
+    if (!c.pbkdf2 || c.randomBytes(salt.data(), static_cast<int>(salt.size())) != 1)
         return {};
     std::vector<unsigned char> hash;
     if (!Derive(password, salt, iterations, hash))
@@ -106,7 +151,12 @@ bool Verify(const CString& entered, const std::string& stored)
     std::vector<unsigned char> hash;
     if (!Derive(entered, p.salt, p.iterations, hash))
         return false;
-    return CRYPTO_memcmp(hash.data(), p.hash.data(), kHashBytes) == 0;
+    return SameBytes(hash.data(), p.hash.data(), kHashBytes);
+}
+
+std::string CryptoError()
+{
+    return Crypto().error;
 }
 
 }  // namespace ServicePassword

@@ -19,5 +19,7 @@ bool IsWellFormed(const std::string& stored);
 // Checks an entered password against the stored form in constant time. A
 // stored text that is empty or malformed matches nothing.
 bool Verify(const CString& entered, const std::string& stored);
+// Why no hash can be made or checked (the crypto library is missing); empty when it can.
+std::string CryptoError();
 
 }  // namespace ServicePassword

@@ -4,6 +4,9 @@
 #include <QDockWidget>
 #include <QLayout>
 #include <QMainWindow>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleOption>
 #include <QToolBar>
 
 #include <algorithm>
@@ -58,6 +61,39 @@ Qt::ToolBarArea ToolBarAreaOf(DockSide side)
 bool IsVerticalSide(DockSide side) { return side == DockSide::Left || side == DockSide::Right; }
 
 }  // namespace
+
+// The panes' caption: the theme's colour behind the program style's title,
+// with two pixels more room around it.
+class CPaneTitleStyle : public QProxyStyle {
+public:
+    void SetColour(const QColor& colour) { m_colour = colour; }
+    QColor Colour() const { return m_colour; }
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override
+    {
+        if (element == CE_DockWidgetTitle && m_colour.isValid())
+            painter->fillRect(option->rect, m_colour);
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        const int value = QProxyStyle::pixelMetric(metric, option, widget);
+        return metric == PM_DockWidgetTitleMargin ? value + 2 : value;
+    }
+
+private:
+    QColor m_colour;
+};
+
+CDockingPaneManager::CDockingPaneManager() : m_pTitleStyle(std::make_unique<CPaneTitleStyle>()) {}
+
+CDockingPaneManager::~CDockingPaneManager()
+{
+    for (auto& [id, pane] : m_panes)
+        if (pane.dock && pane.dock->style() == m_pTitleStyle.get())
+            pane.dock->setStyle(nullptr);
+}
 
 void CDockingPaneManager::InstallManager(QMainWindow* frame)
 {
@@ -190,6 +226,24 @@ QToolBar* CDockingPaneManager::SideBar(DockSide side)
 
 void CDockingPaneManager::RefreshSideBars()
 {
+    // Rebuilt only when what they show changed: titles and hides come one
+    // pane at a time while the frame is made.
+    QStringList items;
+    bool barsThere = true;
+    for (auto& [id, pane] : m_panes) {
+        if (!pane.autoHidden || !pane.dock)
+            continue;
+        items << QStringLiteral("%1|%2|%3|%4")
+                     .arg(id)
+                     .arg(static_cast<int>(pane.side))
+                     .arg(pane.dock->windowTitle())
+                     .arg(pane.dock->isVisible() ? 1 : 0);
+        auto bar = m_sideBars.find(pane.side);
+        barsThere = barsThere && bar != m_sideBars.end() && bar->second;
+    }
+    if (items == m_sideBarItems && barsThere)
+        return;
+    m_sideBarItems = items;
     for (auto& [side, bar] : m_sideBars)
         if (bar)
             bar->clear();
@@ -436,16 +490,27 @@ void CDockingPaneManager::SetThemeObject(Themes::DockObject object)
     ApplyThemeLook();
 }
 
-void CDockingPaneManager::ApplyThemeLook()
+QString CDockingPaneManager::ThemeColour() const
 {
     // The kit's themes differ in colours only here: a caption colour per theme.
     static const char* const captions[] = {"#d4d0c8", "#c1d2ee", "#9ebfe9", "#ece9d8", "#d4d0c8", "#c0c0c0",
                                            "#d4d0c8", "#9ebfe9", "#ffffff", "#cdd5e3", "#bfdbff", "#c5d6ea"};
     int index = m_themeObject == Themes::DockObject::None ? m_nTheme : 0;
-    const char* colour = captions[std::clamp(index, 0, 11)];
-    for (auto& [id, pane] : m_panes)
-        if (pane.dock)
-            pane.dock->setStyleSheet(QStringLiteral("QDockWidget::title { background: %1; padding: 2px; }").arg(colour));
+    return QString::fromLatin1(captions[std::clamp(index, 0, 11)]);
+}
+
+void CDockingPaneManager::ApplyThemeLook()
+{
+    // A style of the panes alone: a style sheet would restyle everything in
+    // them, and its rules would be matched for every widget they hold.
+    m_pTitleStyle->SetColour(QColor(ThemeColour()));
+    for (auto& [id, pane] : m_panes) {
+        if (!pane.dock)
+            continue;
+        if (pane.dock->style() != m_pTitleStyle.get())
+            pane.dock->setStyle(m_pTitleStyle.get());
+        pane.dock->update();
+    }
 }
 
 void CDockingPaneManager::SetSideDocking(bool on)

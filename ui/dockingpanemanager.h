@@ -6,13 +6,16 @@
 #include <QPointer>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "shell/docklayout.h"
 #include "shell/themes.h"
 
+class CPaneTitleStyle;
 class QDockWidget;
 class QMainWindow;
 class QToolBar;
@@ -23,8 +26,8 @@ public:
     // Pane option bit of the kit: the pane cannot float.
     static constexpr int PANE_NOFLOATABLE = 4;
 
-    CDockingPaneManager() = default;
-    ~CDockingPaneManager() = default;
+    CDockingPaneManager();
+    ~CDockingPaneManager();
     CDockingPaneManager(const CDockingPaneManager&) = delete;
     CDockingPaneManager& operator=(const CDockingPaneManager&) = delete;
 
@@ -86,11 +89,16 @@ private:
     void KeepDockedSizes();
     void ApplyOptions(int id);
     void ApplyThemeLook();
+    QString ThemeColour() const;
 
     QPointer<QMainWindow> m_pFrame;
     std::map<int, Pane> m_panes;
     std::map<DockSide, QPointer<QToolBar>> m_sideBars;
+    QStringList m_sideBarItems;  // what the side bars show now
     int m_nTheme = 0;
     Themes::DockObject m_themeObject = Themes::DockObject::None;
     int m_nStyleValue = 0;
+    // Paints the panes' captions in the theme's colour (the panes' own style
+    // only: their contents keep the program's style).
+    std::unique_ptr<CPaneTitleStyle> m_pTitleStyle;
 };

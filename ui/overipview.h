@@ -2,20 +2,35 @@
 // encoders of the NX2800 line, one row each.
 #pragma once
 
+#include <memory>
+
+#include "device/scannedunits.h"
 #include "ui/paneview.h"
 
 class QTreeWidget;
+class CQtTreeSink;
 
 class COverIPView : public CPaneView {
 public:
+    COverIPView();
+    ~COverIPView() override;
+
     int m_bReceivers = 0;  // set by the frame's border-style pass
-    int m_nRefreshCount = 0;
+    int m_nRefreshCount = 0;     // full rebuilds
+    int m_nRowRefreshCount = 0;  // single rows
     void SetMainFrame(CMainFrame* frame) override;
     // Rebuilds the rows through CMainFrame::FillOverIpTree.
     void RefreshTree();
+    // Updates or adds the unit's row only (a rebuild where the rows do not fit
+    // the table around it); other units leave the pane as it is.
+    void RefreshUnitRow(const ScannedUnitRef& unit);
     QTreeWidget* Tree() const;
 
 protected:
     QWidget* CreateViewWindow(QWidget* parent) override;
     const char* ViewName() const override { return "COverIPView"; }
+
+private:
+    CQtTreeSink* Sink();
+    std::unique_ptr<CQtTreeSink> m_sink;
 };

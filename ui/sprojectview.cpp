@@ -1,10 +1,15 @@
 #include "ui/sprojectview.h"
 
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include "app/mainfrm.h"
+#include "scan/unittrees.h"
 #include "ui/treesink.h"
+
+CSProjectView::CSProjectView() = default;
+CSProjectView::~CSProjectView() = default;
 
 QWidget* CSProjectView::CreateViewWindow(QWidget* parent)
 {
@@ -19,6 +24,17 @@ QWidget* CSProjectView::CreateViewWindow(QWidget* parent)
 
 QTreeWidget* CSProjectView::Tree() const { return qobject_cast<QTreeWidget*>(m_pWnd.data()); }
 
+// The sink lives as long as its tree, so that it keeps its index of the rows.
+CQtTreeSink* CSProjectView::Sink()
+{
+    QTreeWidget* tree = Tree();
+    if (!tree)
+        return nullptr;
+    if (!m_sink || m_sink->Tree() != tree)
+        m_sink = std::make_unique<CQtTreeSink>(tree);
+    return m_sink.get();
+}
+
 void CSProjectView::SetMainFrame(CMainFrame* frame)
 {
     CPaneView::SetMainFrame(frame);
@@ -28,25 +44,64 @@ void CSProjectView::SetMainFrame(CMainFrame* frame)
 void CSProjectView::RefreshTree(int keepPlace)
 {
     ++m_nRefreshCount;
-    QTreeWidget* tree = Tree();
-    if (!tree)
+    CQtTreeSink* sink = Sink();
+    if (!sink)
         return;
+    QTreeWidget* tree = sink->Tree();
     void* firstObject = nullptr;
     if (keepPlace)
         if (QTreeWidgetItem* top = tree->itemAt(0, 0))
             firstObject = CQtTreeSink::ObjectOf(top);
     tree->clearSelection();
-    tree->clear();
+    sink->Clear();
+    m_bRowsMoved = false;  // the rebuild keeps its own place
     if (!m_pMainFrame)
         return;
-    CQtTreeSink sink(tree);
-    m_pMainFrame->FillDevicesTree(sink, nullptr);
-    if (!firstObject)
+    m_pMainFrame->FillDevicesTree(*sink, nullptr);
+    if (HTREEITEM item = sink->FindItem(firstObject))
+        tree->scrollToItem(CQtTreeSink::Item(item), QAbstractItemView::PositionAtTop);
+}
+
+void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
+{
+    ++m_nRowRefreshCount;
+    CQtTreeSink* sink = Sink();
+    if (!sink || !m_pMainFrame)
         return;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        if (CQtTreeSink::ObjectOf(*it) == firstObject) {
-            tree->scrollToItem(*it, QAbstractItemView::PositionAtTop);
-            break;
-        }
+    QTreeWidget* tree = sink->Tree();
+    // The first visible item is looked up once a turn: the look-up lays the
+    // tree out, which the turn's other rows would make it do again.
+    if (!m_bTurnStarted) {
+        m_bTurnStarted = true;
+        QTreeWidgetItem* top = tree->itemAt(0, 0);
+        m_pTopObject = top ? CQtTreeSink::ObjectOf(top) : nullptr;
+        QTimer::singleShot(0, tree, [this] { EndOfTurn(); });
     }
+    switch (::RefreshUnitRow(m_pMainFrame->m_scan, UnitTree::Devices, unit, *sink)) {
+    case UnitRowRefresh::NeedsRebuild:
+        RefreshTree(1);
+        return;
+    case UnitRowRefresh::Inserted:
+    case UnitRowRefresh::Moved:
+    case UnitRowRefresh::Removed:
+        m_bRowsMoved = true;
+        return;
+    case UnitRowRefresh::Unchanged:
+    case UnitRowRefresh::Updated:
+        return;
+    }
+}
+
+// A row above the first visible one pushes it down: it goes back to the top.
+void CSProjectView::EndOfTurn()
+{
+    const bool moved = m_bRowsMoved;
+    m_bTurnStarted = false;
+    m_bRowsMoved = false;
+    CQtTreeSink* sink = Sink();
+    if (!moved || !sink)
+        return;
+    if (HTREEITEM item = sink->FindItem(m_pTopObject))
+        if (sink->Tree()->itemAt(0, 0) != CQtTreeSink::Item(item))
+            sink->Tree()->scrollToItem(CQtTreeSink::Item(item), QAbstractItemView::PositionAtTop);
 }

@@ -1,20 +1,63 @@
 #include "ui/treesink.h"
 
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
-#include "device/csdevice.h"
 #include "platform/qt/qtconvert.h"
 
 namespace {
 constexpr int ROLE_IMAGE = Qt::UserRole;
 constexpr int ROLE_OBJECT = Qt::UserRole + 1;
 constexpr int ROLE_KIND = Qt::UserRole + 2;
+constexpr int ROLE_DEVICE_TYPE = Qt::UserRole + 3;  // the kind the picture follows
+
+// Marks the sink's own changes of the tree, which keep its index right.
+class OwnChange {
+public:
+    explicit OwnChange(bool& flag) : m_flag(flag), m_was(flag) { m_flag = true; }
+    ~OwnChange() { m_flag = m_was; }
+    OwnChange(const OwnChange&) = delete;
+    OwnChange& operator=(const OwnChange&) = delete;
+
+private:
+    bool& m_flag;
+    bool m_was;
+};
 }  // namespace
+
+CQtTreeSink::CQtTreeSink(QTreeWidget* tree, ShellIcons::TreeImages images) : m_tree(tree), m_images(images)
+{
+    if (!tree)
+        return;
+    // Whatever else changes the tree makes the index unsafe: it is built again.
+    QAbstractItemModel* model = tree->model();
+    auto stale = [this] {
+        if (!m_ownChange) {
+            m_index.clear();
+            m_indexed = false;
+        }
+    };
+    m_connections = {
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, tree, stale),
+        QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, tree, stale),
+        QObject::connect(model, &QAbstractItemModel::rowsAboutToBeMoved, tree, stale),
+        QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, tree, stale),
+        QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, tree, stale),
+        QObject::connect(model, &QAbstractItemModel::dataChanged, tree, stale),
+    };
+}
+
+CQtTreeSink::~CQtTreeSink()
+{
+    for (const QMetaObject::Connection& c : m_connections)
+        QObject::disconnect(c);
+}
 
 HTREEITEM CQtTreeSink::InsertItem(const CString& text, int image, HTREEITEM parent)
 {
     if (!m_tree)
         return nullptr;
+    OwnChange own(m_ownChange);
     auto* item = parent ? new QTreeWidgetItem(Item(parent)) : new QTreeWidgetItem(m_tree);
     item->setText(0, platform::qt::ToQString(text));
     item->setData(0, ROLE_IMAGE, image);
@@ -24,6 +67,7 @@ HTREEITEM CQtTreeSink::InsertItem(const CString& text, int image, HTREEITEM pare
 
 void CQtTreeSink::SetItemColor(HTREEITEM item, COLORREF color)
 {
+    OwnChange own(m_ownChange);
     if (item)
         Item(item)->setForeground(0, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
 }
@@ -32,13 +76,15 @@ void CQtTreeSink::SetItemData(HTREEITEM item, const DeviceTreeItemData& data)
 {
     if (!item)
         return;
-    Item(item)->setData(0, ROLE_OBJECT, QVariant::fromValue(data.pointer));
-    Item(item)->setData(0, ROLE_KIND, static_cast<int>(data.kind));
+    OwnChange own(m_ownChange);
+    QTreeWidgetItem* i = Item(item);
+    i->setData(0, ROLE_OBJECT, QVariant::fromValue(data.pointer));
+    i->setData(0, ROLE_KIND, static_cast<int>(data.kind));
+    i->setData(0, ROLE_DEVICE_TYPE, TreeRowDeviceType(data));
     // A device's own kind picks its picture where the image means "a device".
-    if (data.kind == DeviceTreeItemData::Device && data.pointer) {
-        const int type = static_cast<const CSDevice*>(data.pointer)->DeviceType;
-        Item(item)->setIcon(0, ShellIcons::TreeItemIcon(m_images, ImageOf(Item(item)), type).icon);
-    }
+    if (data.kind == DeviceTreeItemData::Device && data.pointer)
+        SetPicture(i);
+    Index(data.pointer, i);
 }
 
 void CQtTreeSink::SetItemState(HTREEITEM item, UINT state, UINT mask)
@@ -50,6 +96,156 @@ void CQtTreeSink::Expand(HTREEITEM item, bool expand)
 {
     if (item)
         Item(item)->setExpanded(expand);
+}
+
+int CQtTreeSink::ChildCount(HTREEITEM parent)
+{
+    if (!m_tree)
+        return 0;
+    return parent ? Item(parent)->childCount() : m_tree->topLevelItemCount();
+}
+
+HTREEITEM CQtTreeSink::ChildAt(HTREEITEM parent, int index)
+{
+    if (!m_tree || index < 0)
+        return nullptr;
+    return parent ? Item(parent)->child(index) : m_tree->topLevelItem(index);
+}
+
+HTREEITEM CQtTreeSink::ParentOf(HTREEITEM item) { return item ? Item(item)->parent() : nullptr; }
+
+int CQtTreeSink::IndexOf(HTREEITEM item)
+{
+    if (!m_tree || !item)
+        return -1;
+    QTreeWidgetItem* parent = Item(item)->parent();
+    return parent ? parent->indexOfChild(Item(item)) : m_tree->indexOfTopLevelItem(Item(item));
+}
+
+HTREEITEM CQtTreeSink::FindItem(const void* object)
+{
+    if (!m_tree || !object)
+        return nullptr;
+    if (!m_indexed) {
+        m_index.clear();
+        m_indexed = true;
+        for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+            Index(ObjectOf(*it), *it);
+    }
+    return m_index.value(object, nullptr);
+}
+
+UnitTreeRow CQtTreeSink::RowOf(HTREEITEM item)
+{
+    UnitTreeRow row;
+    if (!item)
+        return row;
+    const QTreeWidgetItem* i = Item(item);
+    row.text = platform::qt::FromQString(i->text(0));
+    row.image = ImageOf(i);
+    row.data.pointer = ObjectOf(i);
+    row.data.kind = static_cast<DeviceTreeItemData::Kind>(i->data(0, ROLE_KIND).toInt());
+    const QVariant type = i->data(0, ROLE_DEVICE_TYPE);
+    row.deviceType = type.isValid() ? type.toInt() : -1;
+    return row;
+}
+
+void CQtTreeSink::SetRow(HTREEITEM item, const UnitTreeRow& row)
+{
+    if (!item)
+        return;
+    OwnChange own(m_ownChange);
+    QTreeWidgetItem* i = Item(item);
+    const void* before = ObjectOf(i);
+    i->setText(0, platform::qt::ToQString(row.text));
+    i->setData(0, ROLE_IMAGE, row.image);
+    i->setData(0, ROLE_OBJECT, QVariant::fromValue(row.data.pointer));
+    i->setData(0, ROLE_KIND, static_cast<int>(row.data.kind));
+    i->setData(0, ROLE_DEVICE_TYPE, row.deviceType);
+    SetPicture(i);
+    if (before != row.data.pointer) {
+        if (m_index.value(before, nullptr) == i)
+            m_indexed = false;  // another item may stand for it too
+        Index(row.data.pointer, i);
+    }
+}
+
+HTREEITEM CQtTreeSink::InsertRow(HTREEITEM parent, int index, const UnitTreeRow& row)
+{
+    if (!m_tree || index < 0 || index > ChildCount(parent))
+        return nullptr;
+    OwnChange own(m_ownChange);
+    auto* item = new QTreeWidgetItem();
+    item->setText(0, platform::qt::ToQString(row.text));
+    item->setData(0, ROLE_IMAGE, row.image);
+    if (row.data.kind != DeviceTreeItemData::None || row.data.pointer) {
+        item->setData(0, ROLE_OBJECT, QVariant::fromValue(row.data.pointer));
+        item->setData(0, ROLE_KIND, static_cast<int>(row.data.kind));
+        item->setData(0, ROLE_DEVICE_TYPE, row.deviceType);
+    }
+    SetPicture(item);
+    if (parent)
+        Item(parent)->insertChild(index, item);
+    else
+        m_tree->insertTopLevelItem(index, item);
+    Index(row.data.pointer, item);
+    return item;
+}
+
+void CQtTreeSink::MoveRow(HTREEITEM item, HTREEITEM parent, int index)
+{
+    if (!m_tree || !item)
+        return;
+    OwnChange own(m_ownChange);
+    QTreeWidgetItem* i = Item(item);
+    const bool selected = i->isSelected();
+    const bool expanded = i->isExpanded();
+    const bool current = m_tree->currentItem() == i;
+    if (QTreeWidgetItem* from = i->parent())
+        from->takeChild(from->indexOfChild(i));
+    else
+        m_tree->takeTopLevelItem(m_tree->indexOfTopLevelItem(i));
+    if (parent)
+        Item(parent)->insertChild(index, i);
+    else
+        m_tree->insertTopLevelItem(index, i);
+    i->setExpanded(expanded);
+    if (current)
+        m_tree->setCurrentItem(i, 0, QItemSelectionModel::NoUpdate);
+    i->setSelected(selected);
+}
+
+void CQtTreeSink::DeleteRow(HTREEITEM item)
+{
+    if (!m_tree || !item)
+        return;
+    OwnChange own(m_ownChange);
+    delete Item(item);
+    m_indexed = false;  // it and its children leave the index
+}
+
+void CQtTreeSink::Clear()
+{
+    if (!m_tree)
+        return;
+    OwnChange own(m_ownChange);
+    m_tree->clear();
+    m_index.clear();
+    m_indexed = true;
+}
+
+void CQtTreeSink::Index(const void* object, QTreeWidgetItem* item)
+{
+    if (m_indexed && object && !m_index.contains(object))
+        m_index.insert(object, item);
+}
+
+void CQtTreeSink::SetPicture(QTreeWidgetItem* item)
+{
+    const int image = ImageOf(item);
+    const QVariant type = item->data(0, ROLE_DEVICE_TYPE);
+    item->setIcon(0, type.isValid() && type.toInt() >= 0 ? ShellIcons::TreeItemIcon(m_images, image, type.toInt()).icon
+                                                         : ShellIcons::TreeItemIcon(m_images, image).icon);
 }
 
 int CQtTreeSink::ImageOf(const QTreeWidgetItem* item) { return item ? item->data(0, ROLE_IMAGE).toInt() : -1; }

@@ -1,20 +1,29 @@
 // A QTreeWidget seen through CDeviceTreeSink: devices and the frame's tree
 // builders insert their items here; an item handle is the QTreeWidgetItem.
 // Items show the picture of their image index in the tree's image list.
+//
+// Rows can also be changed one at a time (CUnitTreeSink). A sink that a pane
+// keeps for its tree finds rows by their object through an index of the items
+// it made; every change of that tree, its clearing included, goes through it.
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QPointer>
+
 #include "app/commandicons.h"
-#include "device/devicetreesink.h"
+#include "scan/unittrees.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class CQtTreeSink : public CDeviceTreeSink {
+class CQtTreeSink : public CUnitTreeSink {
 public:
-    explicit CQtTreeSink(QTreeWidget* tree, ShellIcons::TreeImages images = ShellIcons::TreeImages::Devices)
-        : m_tree(tree), m_images(images)
-    {
-    }
+    explicit CQtTreeSink(QTreeWidget* tree, ShellIcons::TreeImages images = ShellIcons::TreeImages::Devices);
+    ~CQtTreeSink() override;
+    CQtTreeSink(const CQtTreeSink&) = delete;
+    CQtTreeSink& operator=(const CQtTreeSink&) = delete;
 
     HTREEITEM InsertItem(const CString& text, int image, HTREEITEM parent) override;
     void SetItemColor(HTREEITEM item, COLORREF color) override;
@@ -22,12 +31,36 @@ public:
     void SetItemState(HTREEITEM item, UINT state, UINT mask) override;
     void Expand(HTREEITEM item, bool expand) override;
 
+    int ChildCount(HTREEITEM parent) override;
+    HTREEITEM ChildAt(HTREEITEM parent, int index) override;
+    HTREEITEM ParentOf(HTREEITEM item) override;
+    int IndexOf(HTREEITEM item) override;
+    HTREEITEM FindItem(const void* object) override;
+    UnitTreeRow RowOf(HTREEITEM item) override;
+    void SetRow(HTREEITEM item, const UnitTreeRow& row) override;
+    HTREEITEM InsertRow(HTREEITEM parent, int index, const UnitTreeRow& row) override;
+    // The item keeps its selection, its expansion and being the current item.
+    void MoveRow(HTREEITEM item, HTREEITEM parent, int index) override;
+    void DeleteRow(HTREEITEM item) override;
+
+    // Empties the tree (and the index with it).
+    void Clear();
+    QTreeWidget* Tree() const { return m_tree; }
+
     static QTreeWidgetItem* Item(HTREEITEM item) { return static_cast<QTreeWidgetItem*>(item); }
     // The image index and the object an item was given (Qt::UserRole, +1, +2).
     static int ImageOf(const QTreeWidgetItem* item);
     static void* ObjectOf(const QTreeWidgetItem* item);
 
 private:
-    QTreeWidget* m_tree;
+    void Index(const void* object, QTreeWidgetItem* item);
+    void SetPicture(QTreeWidgetItem* item);
+
+    QPointer<QTreeWidget> m_tree;
     ShellIcons::TreeImages m_images;
+    // Items by object, first item first; built on the first look-up.
+    QHash<const void*, QTreeWidgetItem*> m_index;
+    bool m_indexed = false;
+    bool m_ownChange = false;
+    QList<QMetaObject::Connection> m_connections;
 };

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "comm/avoipcmdport.h"
 #include "comm/commreport.h"
@@ -169,9 +168,14 @@ TEST_F(ScanPort, ReplyClaimingAnotherAddressIsDroppedAndLogged)
     ASSERT_TRUE(Collect(window, port.Ring(), c, 3000, [&](const Collected& x) { return !x.From(honest.Addr()).empty(); }));
     ASSERT_TRUE(Collect(window, port.Ring(), c, 3000,
                         [&](const Collected&) { return report.CountLines(u"claims to come from 10.77.0.99") > 0; }));
-    Collect(window, port.Ring(), c, 200, [](const Collected&) { return false; });  // stragglers
+    // The port takes datagrams in turn: once a marker sent now is in, so is
+    // every message of the replies before it.
+    SendToSelf(SCAN_REPLY_PORT, "marker", 6);
+    ASSERT_TRUE(Collect(window, port.Ring(), c, 3000, [&](const Collected& x) {
+        return !x.From(zvtest::NetnsSelfAddr()).empty() && x.Count(platform::WM_SCANPORT_DATA) >= 2;
+    }));
     EXPECT_TRUE(c.From(liar.Addr()).empty());
-    EXPECT_EQ(c.Count(platform::WM_SCANPORT_DATA), 1);
+    EXPECT_EQ(c.Count(platform::WM_SCANPORT_DATA), 2);  // the honest unit's and the marker's
 }
 
 TEST_F(ScanPort, OversizeAndEmptyDatagramsLeaveThePortOpen)
@@ -220,8 +224,7 @@ TEST_F(ScanPort, CloseEndsTheThreadAtOnceAndTheBindIsExclusive)
     EXPECT_TRUE(port.Close());
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_FALSE(port.IsOpen());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(window.Pending(), 0u);  // a deliberate close posts no error
+    EXPECT_EQ(window.Pending(), 0u);  // a deliberate close posts no error (its thread is joined)
     EXPECT_TRUE(second.Open());
     second.Close();
     EXPECT_TRUE(port.Open());
@@ -270,22 +273,43 @@ TEST_F(CmdPort, TcpRepliesArriveWholeWhetherSplitOrCoalesced)
     SimUnit split(hosts[1], {"--avoip", "dec", "--name", "Split", "--tcp-reply", "split"});
     SimUnit both(hosts[2], {"--avoip", "enc", "--name", "Both", "--tcp-reply", "coalesce"});
     ASSERT_TRUE(plain.Ready() && split.Ready() && both.Ready());
-    auto cmd = Command(27);  // Get MAC Address
-    for (auto* u : {&plain, &split, &both})
-        ASSERT_TRUE(port.SendTcp(CString(u->Addr()), AVOIP_TCP_PORT, cmd.data(), static_cast<int>(cmd.size())));
+    auto send = [&](uint16_t opcode) {
+        auto cmd = Command(opcode);
+        bool sent = true;
+        for (auto* u : {&plain, &split, &both})
+            sent = port.SendTcp(CString(u->Addr()), AVOIP_TCP_PORT, cmd.data(), static_cast<int>(cmd.size())) && sent;
+        return sent;
+    };
+    ASSERT_TRUE(send(27));  // Get MAC Address
     Collected c;
     ASSERT_TRUE(Collect(window, port.Ring(), c, 4000, [&](const Collected& x) {
-        return x.From(plain.Addr()).size() == 1 && x.From(split.Addr()).size() == 1 &&
-               x.From(both.Addr()).size() == 2 && x.Count(platform::WM_AVOIPCMD_DATA) >= 4;
+        return !x.From(plain.Addr()).empty() && !x.From(split.Addr()).empty() && !x.From(both.Addr()).empty();
     }));
-    Collect(window, port.Ring(), c, 200, [](const Collected&) { return false; });  // nothing more comes
-    EXPECT_TRUE(HasCode(c.From(plain.Addr())[0], 28));
-    EXPECT_TRUE(HasCode(c.From(split.Addr())[0], 28));
-    EXPECT_TRUE(HasCode(c.From(both.Addr())[0], 28));
-    EXPECT_TRUE(HasCode(c.From(both.Addr())[1], 32));
+    // A unit takes its next command only once its last reply's connection has
+    // been read to its end and closed: a marker command's answer comes after
+    // everything the first reply could make.
+    ASSERT_TRUE(send(19));
+    ASSERT_TRUE(Collect(window, port.Ring(), c, 4000, [&](const Collected& x) {
+        return x.From(plain.Addr()).size() >= 2 && x.From(split.Addr()).size() >= 2 &&
+               x.From(both.Addr()).size() >= 4 && x.Count(platform::WM_AVOIPCMD_DATA) >= 8;
+    }));
+    auto codes = [&](const SimUnit& u) {
+        std::vector<uint16_t> out;
+        for (const auto& r : c.From(u.Addr())) {
+            zvsim::IptvPacket p;
+            out.push_back(zvsim::ParseIptvPacket(r.data, static_cast<size_t>(r.length), p) ? p.code : 0);
+        }
+        return out;
+    };
+    // Each reply whole and once, the coalesced pair as two packets.
+    using Codes = std::vector<uint16_t>;
+    EXPECT_EQ(codes(plain), (Codes{28, 20}));
+    EXPECT_EQ(codes(split), (Codes{28, 20}));
+    EXPECT_EQ(codes(both), (Codes{28, 32, 20, 32}));
     EXPECT_EQ(c.From(split.Addr())[0].length, 28);
-    EXPECT_EQ(c.Count(platform::WM_AVOIPCMD_DATA), 4);
+    EXPECT_EQ(c.Count(platform::WM_AVOIPCMD_DATA), 8);  // one message per packet
     EXPECT_EQ(c.Count(platform::WM_AVOIPCMD_ERROR), 0);
+    EXPECT_EQ(report.CountLines(u"bytes dropped"), 0);
 }
 
 TEST_F(CmdPort, IdlePeerDoesNotHoldTheListener)
@@ -382,7 +406,11 @@ TEST_F(CmdPort, CloseWithAConnectionOpenEndsAtOnceAndReopens)
     self.sin_port = htons(AVOIP_TCP_PORT);
     self.sin_addr.s_addr = htonl(SelfIp());
     ASSERT_EQ(connect(peer, reinterpret_cast<sockaddr*>(&self), sizeof self), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // A packet over it shows the listener has taken the connection.
+    auto first = Command(13);
+    ASSERT_EQ(send(peer, first.data(), first.size(), 0), static_cast<ssize_t>(first.size()));
+    ASSERT_TRUE(window.WaitFor(1, 3000));
+    window.Take();
     auto start = std::chrono::steady_clock::now();
     port.Close();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));

@@ -29,6 +29,7 @@ public:
     void AppendLog(const CString& text) override { log += text.ToUtf8(); }
     int GetGuiEventLog() const override { return 1; }
     void ResetForScanFile() override {}
+    void RefreshUnitRow(const ScannedUnitRef&) override {}
     std::string log;
 };
 

@@ -3,12 +3,12 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "comm/tcpclient.h"
 #include "comm/workerthread.h"
 #include "tests/support/netguard.h"
 #include "tests/support/unitsim.h"
+#include "tests/support/waitfor.h"
 
 using zvtest::SimUnit;
 
@@ -16,13 +16,14 @@ namespace {
 
 std::string WaitText(comm::CByteRing& ring, const std::string& part, int timeoutMs, std::string& all)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (all.find(part) == std::string::npos && std::chrono::steady_clock::now() < end) {
-        std::string more;
-        ring.TakeAll(more);
-        all += more;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    zvtest::WaitFor(
+        [&] {
+            std::string more;
+            ring.TakeAll(more);
+            all += more;
+            return all.find(part) != std::string::npos;
+        },
+        timeoutMs, 5);
     return all;
 }
 
@@ -74,8 +75,8 @@ TEST_F(TcpLink, TalksToTheConsoleAndClosesQuietly)
     EXPECT_EQ(link.Close(), 0);
     EXPECT_FALSE(link.IsConnected());
     EXPECT_EQ(link.Close(), -1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_EQ(window.Pending(), 0u);
+    // Close has joined the receive thread: whatever it was going to post is here.
+    EXPECT_EQ(Count(window.Take(), platform::WM_TCPCLIENT_CLOSED), 0);
 }
 
 TEST_F(TcpLink, ByNameWithADottedAddressUsesOurParser)
@@ -99,12 +100,11 @@ TEST_F(TcpLink, PeerThatResetsBringsOneClosedMessage)
     link.SetHostAddress(CString(unit.Addr()));
     ASSERT_TRUE(link.Connect());
     ASSERT_TRUE(window.WaitFor(1, 3000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    auto msgs = window.Take();
-    EXPECT_EQ(Count(msgs, platform::WM_TCPCLIENT_CLOSED), 1);  // not one per failed receive
     EXPECT_TRUE(link.IsConnected());  // until the frame's handler disconnects
     EXPECT_FALSE(link.Send(std::string("STA\r")));
     EXPECT_FALSE(link.IsConnected());  // a failed send closes the link
+    // The close joined the receive thread, so every message it posted is here.
+    EXPECT_EQ(Count(window.Take(), platform::WM_TCPCLIENT_CLOSED), 1);  // not one per failed receive
     EXPECT_TRUE(link.Disconnect());
 }
 

@@ -4,11 +4,12 @@
 
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "comm/telnetprobe.h"
 #include "tests/support/netguard.h"
+#include "tests/support/peerready.h"
 #include "tests/support/unitsim.h"
+#include "tests/support/waitfor.h"
 
 using zvtest::SimUnit;
 
@@ -34,13 +35,7 @@ TelnetProbeTiming FastTiming()
 // Steps the pool like the scan tick until it reports the end.
 bool RunPool(TelnetProbePool& pool, int timeoutMs)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end) {
-        if (pool.Step() == 0)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(3));
-    }
-    return false;
+    return zvtest::WaitFor([&] { return pool.Step() == 0; }, timeoutMs, 3);
 }
 
 int IndexOf(const std::string& addr)
@@ -135,11 +130,13 @@ TEST_F(ProbePool, AddressesWithoutAHostDoNotHoldBackTheOthers)
     pool.Reset();
     pool.Step();
     int busyAtAnswer = 0;
-    for (int i = 0; i < 20000 && busyAtAnswer == 0; ++i) {
-        if (!pool.GetEntry(300).ReplyText.IsEmpty())
-            busyAtAnswer = pool.CountBusySlots();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    ASSERT_TRUE(zvtest::WaitFor(
+        [&] {
+            if (!pool.GetEntry(300).ReplyText.IsEmpty())
+                busyAtAnswer = pool.CountBusySlots();
+            return busyAtAnswer != 0;
+        },
+        30000));
     // The console answered while far more than 24 unanswered probes still waited.
     EXPECT_GT(busyAtAnswer, 3 * PROBE_SLOT_COUNT);
     ASSERT_TRUE(RunPool(pool, 60000));
@@ -187,11 +184,13 @@ TEST_F(ProbePool, ResetEndsTheLastScansProbesBeforeTheyWriteIntoTheNewList)
     const int index = IndexOf(silent.Addr());
     FillSubnet(index);
     pool.Reset();
-    for (int i = 0; i < 2000 && pool.GetEntry(index).Reachable == 0; ++i) {
-        pool.Step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_EQ(pool.GetEntry(index).Reachable, 1);
+    // Reachable, and the probe holds its working connection to the console.
+    ASSERT_TRUE(zvtest::WaitFor(
+        [&] {
+            pool.Step();
+            return pool.GetEntry(index).Reachable == 1 && zvtest::OpenConnectionsTo(silent.Addr(), 23) >= 1;
+        },
+        10000, 2));
     pool.Stop();
     EXPECT_EQ(pool.Step(), 0);
     EXPECT_FALSE(pool.IsIdle());  // the probe goes on after Stop
@@ -210,7 +209,9 @@ TEST_F(ProbePool, ResetEndsTheLastScansProbesBeforeTheyWriteIntoTheNewList)
     pool.Reset();
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_TRUE(pool.IsIdle());
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // A probe writes its entry before it lets its connection go: once the
+    // connection is closed the old probe has written whatever it would.
+    EXPECT_TRUE(zvtest::WaitFor([&] { return zvtest::OpenConnectionsTo(silent.Addr(), 23) == 0; }, 5000));
     TelnetScanEntry after = pool.GetEntry(index);
     EXPECT_EQ(after.Reachable, 5);
     EXPECT_EQ(after.ConfigText, u"new scan");
@@ -233,11 +234,13 @@ TEST_F(ProbePool, DestroyingThePoolEndsRunningProbes)
             list[static_cast<size_t>(index)].Address = CString(silent.Addr());
         });
         p.Reset();
-        for (int i = 0; i < 2000 && p.GetEntry(index).Reachable == 0; ++i) {
-            p.Step();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        ASSERT_EQ(p.GetEntry(index).Reachable, 1);
+        ASSERT_TRUE(zvtest::WaitFor(
+            [&] {
+                p.Step();
+                return p.GetEntry(index).Reachable == 1;
+            },
+            10000, 2));
     }
+    EXPECT_EQ(zvtest::OpenConnectionsTo(silent.Addr(), 23), 0);  // its probe ended with it
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
 }

@@ -17,6 +17,7 @@
 #include "tests/support/netguard.h"
 #include "tests/support/peerready.h"
 #include "tests/support/simprocess.h"
+#include "tests/support/waitfor.h"
 #include "tests/unit/tftp_fakes.h"
 
 using tftptest::Bytes;
@@ -50,15 +51,14 @@ void WriteFile(const std::string& path, const Bytes& b)
 // The file once it has `size` bytes (a server may still be closing it).
 Bytes ReadFileOfSize(const std::string& path, size_t size, int ms = 3000)
 {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     Bytes b;
-    do {
-        std::ifstream in(path, std::ios::binary);
-        b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in && b.size() == size)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < end);
+    zvtest::WaitFor(
+        [&] {
+            std::ifstream in(path, std::ios::binary);
+            b.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            return in && b.size() == size;
+        },
+        ms, 20);
     return b;
 }
 
@@ -252,11 +252,7 @@ TEST_F(TftpNet, FloodFromAnotherPortGetsOnlyAFewUnknownTransferIdErrors)
     EXPECT_EQ(ReadFileOfSize(out, image.size()), image);
     // Written once the peer has given up waiting for more of this transfer.
     std::string count;
-    for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-         count.empty() && std::chrono::steady_clock::now() < end;)
-        if ((count = ReadText(errors)).empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    ASSERT_FALSE(count.empty());
+    ASSERT_TRUE(zvtest::WaitFor([&] { return !(count = ReadText(errors)).empty(); }, 10000, 50));
     const int n = std::atoi(count.c_str());
     EXPECT_GE(n, 1);
     EXPECT_LE(n, 3);
@@ -346,10 +342,7 @@ class PreviewNet : public TftpNet {
 protected:
     bool WaitIdle(TftpClient& c, int ms)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (c.IsCaptureRunning() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        bool idle = !c.IsCaptureRunning();
+        bool idle = zvtest::WaitFor([&] { return !c.IsCaptureRunning(); }, ms, 5);
         c.JoinCapture();
         return idle;
     }
@@ -462,7 +455,8 @@ TEST_F(PreviewNet, FailuresEndQuietlyAndFreeTheSession)
         Prepare(client, hosts[1], 5);
         client.PreviewSilenceLimitMs = 600000;
         ASSERT_EQ(client.StartPreviewCapture(), 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Past the console: listening for a picture that does not come.
+        ASSERT_TRUE(zvtest::WaitFor([&] { return client.State == 8; }, 10000));
         ASSERT_TRUE(client.IsCaptureRunning());
         client.StopPreviewCapture();
         EXPECT_TRUE(WaitIdle(client, 1000));

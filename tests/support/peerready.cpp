@@ -4,9 +4,11 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace zvtest {
@@ -58,6 +60,32 @@ bool WaitTcpReady(const std::string& addr, int port, int timeoutMs)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
+}
+
+int OpenConnectionsTo(const std::string& addr, int port)
+{
+    const sockaddr_in want = Address(addr, port);
+    int n = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        int fd = -1;
+        try {
+            fd = std::stoi(entry.path().filename().string());
+        } catch (...) {
+            continue;
+        }
+        struct stat st {};
+        int type = 0;
+        socklen_t typeLen = sizeof type;
+        sockaddr_in peer{};
+        socklen_t peerLen = sizeof peer;
+        if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode) ||
+            getsockopt(fd, SOL_SOCKET, SO_TYPE, &type, &typeLen) != 0 || type != SOCK_STREAM ||
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) != 0 || peer.sin_family != AF_INET)
+            continue;
+        n += peer.sin_addr.s_addr == want.sin_addr.s_addr && peer.sin_port == want.sin_port;
+    }
+    return n;
 }
 
 }  // namespace zvtest

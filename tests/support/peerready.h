@@ -11,5 +11,7 @@ namespace zvtest {
 bool WaitTftpReady(const std::string& addr, int timeoutMs);
 // Connects until addr:port accepts.
 bool WaitTcpReady(const std::string& addr, int port, int timeoutMs);
+// How many TCP sockets of this process are connected to addr:port.
+int OpenConnectionsTo(const std::string& addr, int port);
 
 }  // namespace zvtest

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QObject>
 #include <QThread>
 
 #include <functional>
@@ -23,7 +24,19 @@ inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000)
     return true;
 }
 
-// Runs the event loop for `ms` (to see that nothing more happens).
+// Runs the event loop until every event posted to this thread before the call
+// has been delivered: a marker posted now comes after them. A test that must
+// see that a posted message was dropped pumps this far, not for a while.
+inline bool PumpPosted(int timeoutMs = 5000)
+{
+    QObject marker;
+    bool reached = false;
+    QMetaObject::invokeMethod(&marker, [&reached] { reached = true; }, Qt::QueuedConnection);
+    return PumpUntil([&reached] { return reached; }, timeoutMs);
+}
+
+// Runs the event loop for `ms`. Not for seeing that nothing happens: wait for
+// an event that must come after it (PumpPosted, a later timer).
 inline void PumpFor(int ms)
 {
     QElapsedTimer t;

@@ -421,7 +421,8 @@ TEST_F(CDialogTest, PostingAfterTheDialogIsGoneFails)
         EXPECT_TRUE(handle->PostMessage(platform::WM_STEP_DONE, 1, 0));
     }
     EXPECT_FALSE(handle->PostMessage(platform::WM_STEP_DONE, 1, 0));
-    zvtest::PumpFor(10);
+    // The message posted while it lived comes to nothing (the sanitizers watch).
+    EXPECT_TRUE(zvtest::PumpPosted());
 }
 
 TEST_F(CDialogTest, RealModalRunWithTheProgramsHook)

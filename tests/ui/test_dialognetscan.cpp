@@ -284,6 +284,36 @@ TEST(NetScanDialog, EscapeWhileScanningClosesWithCancelAndTheScanRunsOn)
     EXPECT_EQ(frame.m_nStopped, 0);
 }
 
+TEST(NetScanDialog, ClosingTheWindowStopsARunningScanAsStopDoes)
+{
+    for (const bool finished : {false, true}) {
+        FakeScanFrame frame;
+        CDialogNetScan dlg;
+        dlg.m_pOwner = &frame;
+        frame.m_pDialog = &dlg;
+        frame.m_nEndAt = finished ? 3 : 0;
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
+            if (finished)
+                ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }));
+            else
+                ASSERT_TRUE(zvtest::PumpUntil([&] { return frame.m_nTicks >= 2; }));
+            EXPECT_TRUE(dlg.close());  // the close box: a close event from the window manager
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        frame.m_pDialog = nullptr;
+        EXPECT_FALSE(frame.IsTicking()) << finished;
+        if (finished) {
+            EXPECT_EQ(frame.m_nStopped, 0);  // nothing left to stop
+            EXPECT_EQ(dlg.m_strStatus0, u"Found Vantrel Devices:  Video over IP - 3 ,  Other - 1");
+        } else {
+            EXPECT_EQ(frame.m_nStopped, 1);
+            EXPECT_EQ(dlg.m_strStatus0, u"Network Scan was Terminated");
+            EXPECT_EQ(dlg.m_nFound, 0);
+        }
+    }
+}
+
 TEST(NetScanDialog, WithoutOwnerNothingReachesAFrame)
 {
     CDialogNetScan dlg;

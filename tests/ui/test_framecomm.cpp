@@ -35,7 +35,6 @@
 
 namespace {
 
-using zvtest::PumpFor;
 using zvtest::PumpUntil;
 
 struct Posted {
@@ -232,7 +231,7 @@ TEST_F(FrameComm, SerialWatchThreadReachesTheFrameAndItsFullQueueTheStatusPane)
     EXPECT_NE(frame->m_strLog.Find(u"    m_QueueRead FULL!\r\n"), -1);
 }
 
-TEST_F(FrameComm, PreviewSessionsPostToTheFrameAndAreStoppedWithIt)
+TEST_F(FrameComm, PreviewSessionsTakeTheirBufferAtTheCapturePostToTheFrameAndAreStoppedWithIt)
 {
     struct NullOwner : TftpOwner {
         void StartFirmwareUploadTimer() override {}
@@ -248,11 +247,17 @@ TEST_F(FrameComm, PreviewSessionsPostToTheFrameAndAreStoppedWithIt)
         if (tftptest::Op(p) == 1)
             out.push_back(tftptest::Data(1, picture, 100));
     };
+    // No session holds a picture buffer before its first capture starts.
+    EXPECT_TRUE(frame->m_tftpFirmware.ImageData.empty());
+    for (const TftpClient& s : frame->m_tftpPreview)
+        EXPECT_TRUE(s.ImageData.empty()) << s.SessionIndex;
     TftpClient& session = frame->m_tftpPreview[7];
     session.SetTarget(&owner, u"10.77.0.12");
     session.SetTransportFactory(tftptest::FactoryFor(answers));
     session.InUse = 1;
     ASSERT_EQ(session.StartCaptureUnused(), 0);
+    EXPECT_EQ(session.ImageData.size(), static_cast<size_t>(TftpClient::IMAGE_CAPACITY));
+    EXPECT_TRUE(frame->m_tftpPreview[6].ImageData.empty());
     ASSERT_TRUE(PumpUntil([&] { return CountPosted(platform::WM_PREVIEW_READY) == 1; }, 5000));
     EXPECT_EQ(posted.back().lParam, 7);
     EXPECT_TRUE(posted.back().onUiThread);
@@ -374,13 +379,17 @@ TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
     });
     ASSERT_TRUE(PumpUntil([&] { return frame->m_strLog.Find(u"late line") >= 0; }, 5000));
     EXPECT_TRUE(frame->m_commReport.IsInstalled());
+    testing::internal::CaptureStderr();
     frame.reset();  // while the worker still logs: nothing may reach the dead frame
     const int atReset = lines.load();
     ASSERT_TRUE(PumpUntil([&] { return lines.load() > atReset + 2; }, 5000));
     stop.store(true);
     worker.join();
     comm::GetCommReport().Log(u"after the frame");  // the UI thread too
-    PumpFor(10);
+    EXPECT_TRUE(zvtest::PumpPosted());  // whatever was queued for the frame has had its turn
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("comm log: late line\n"), std::string::npos);
+    EXPECT_NE(err.find("comm log: after the frame\n"), std::string::npos);
 }
 
 TEST_F(FrameComm, LogTimedPutsTheStampBeforeTheText)
@@ -408,7 +417,7 @@ TEST(FrameCommReport, WorkerLinesArriveInOneAppendAndABusyWorkerCannotHoldTheUiT
             comm::GetCommReport().Log(CString::Formatted(u"line %04d", i));
     }).join();
     ASSERT_TRUE(PumpUntil([&] { return !appends.empty(); }, 5000));
-    PumpFor(20);
+    ASSERT_TRUE(zvtest::PumpPosted());  // a second flush would have been posted by now
     ASSERT_EQ(appends.size(), 1u);  // one pane refresh for the whole run of lines
     int last = -1;
     for (int i = 0; i < 1000; ++i) {
@@ -436,13 +445,20 @@ TEST(FrameCommReport, WorkerLinesArriveInOneAppendAndABusyWorkerCannotHoldTheUiT
     QTimer::singleShot(0, &owner, [&] { timerRan = true; });
     EXPECT_TRUE(PumpUntil([&] { return timerRan && hook.shown >= 5; }, 5000));
     hook.requeue = false;
-    PumpFor(20);
+    // The last box asked for one more; that one asks for none, and the run ends.
+    const int shown = hook.shown;
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(hook.shown, shown + 1);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(hook.shown, shown + 1);
     platform::SetModalHook(previous);
 
     report.Detach();
     EXPECT_FALSE(report.IsInstalled());
     const size_t count = appends.size();
+    testing::internal::CaptureStderr();
     std::thread([] { comm::GetCommReport().Log(u"after detach"); }).join();
-    PumpFor(20);
+    EXPECT_TRUE(zvtest::PumpPosted());
     EXPECT_EQ(appends.size(), count);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("comm log: after detach\n"), std::string::npos);
 }

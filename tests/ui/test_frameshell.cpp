@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QWindow>
 
 #include <fstream>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "platform/resources.h"
 #include "shell/servicepassword.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 
@@ -88,7 +90,7 @@ TEST_F(ShellFixture, SettingsReadAtCreationAndWrittenAtClose)
     EXPECT_TRUE(f.FindAction(502)->isChecked());
     EXPECT_EQ(f.m_strProjectPath, u"/p/Hall.zsp");
     EXPECT_EQ(ProgramFolders().ProjectResFolder, u"/p/Hall_res/");
-    EXPECT_EQ(f.pos(), QPoint(10, 20));
+    EXPECT_EQ(f.geometry().topLeft(), QPoint(10, 20));  // the client area, as saved
     EXPECT_EQ(f.size(), QSize(800, 600));
     EXPECT_FALSE(f.m_paneManager.m_bSideDocking);
     EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 200);  // anything but 255 gives 200
@@ -352,4 +354,22 @@ TEST_F(ShellFixture, ServiceModeNeedsTheConfiguredPassword)
     }
     f.close();
     EXPECT_EQ(Key(u"Service", u"password"), CString(hash));  // closing keeps the configured hash
+}
+
+TEST_F(ShellFixture, WindowPlacementIsTheSameAfterEveryRestart)
+{
+    // The client area is kept: a frame position saved and a client position
+    // restored (or the reverse) would move the window by its title bar at
+    // every start.
+    WriteIni("[Window]\nleft=100\nright=900\ntop=150\nbottom=750\n");
+    for (int start = 0; start < 3; ++start) {
+        Create();
+        frame->show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return frame->windowHandle() && frame->windowHandle()->isExposed(); }));
+        EXPECT_EQ(frame->geometry(), QRect(100, 150, 800, 600)) << "start " << start;
+        ASSERT_TRUE(frame->close());
+        for (const auto& [key, value] : {std::pair{u"left", u"100"}, {u"top", u"150"}, {u"right", u"900"}, {u"bottom", u"750"}})
+            EXPECT_EQ(Key(u"Window", key), CString(value)) << "start " << start << " " << CString(key);
+        frame.reset();
+    }
 }

@@ -4,12 +4,12 @@
 
 #include <QApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWindow>
 
 #include <filesystem>
 #include <fstream>
@@ -24,16 +24,18 @@
 #include "platform/resources.h"
 #include "dialogs/dialogmultiloading.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 
 namespace {
 
-void PumpFor(int ms)
+// Shows the window and runs the event loop until it is on the screen and what
+// showing it posted (layout requests) has been handled.
+bool ShowAndSettle(QWidget& w)
 {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    w.show();
+    return zvtest::PumpUntil([&] { return w.windowHandle() && w.windowHandle()->isExposed(); }) &&
+           zvtest::PumpPosted();
 }
 
 // A frame whose program folder is a fresh temporary folder.
@@ -149,8 +151,7 @@ TEST_F(FrameFixture, WindowShowsPanesTabsAndStatusBar)
 {
     Create();
     CMainFrame& f = *frame;
-    f.show();
-    PumpFor(50);
+    ASSERT_TRUE(ShowAndSettle(f));
     const QImage shot = f.grab().toImage();
     ASSERT_FALSE(shot.isNull());
     const QString png = QString::fromLatin1(ZV_BINARY_DIR "/mainframe.png");
@@ -225,8 +226,7 @@ TEST_F(FrameFixture, SplashShowsWhileCreatingAndGoesAway)
 
     Create();
     QPointer<CSplashScreenEx> splash = frame->GetSplash();
-    PumpFor(400);  // fade-out of 200 ms, then it deletes itself
-    EXPECT_TRUE(splash.isNull());
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return splash.isNull(); }));  // fades out, then deletes itself
 }
 
 TEST_F(FrameFixture, FailedCreationStepsReturnMinusOneAndSaveNothing)
@@ -322,8 +322,7 @@ TEST_F(FrameFixture, ControlModesHideRibbonAndLockLayoutCommands)
 {
     Create();
     CMainFrame& f = *frame;
-    f.show();
-    PumpFor(20);
+    ASSERT_TRUE(ShowAndSettle(f));
     f.OnCmdMsg(32877);  // court
     EXPECT_EQ(f.m_nControlMode, 2);
     EXPECT_TRUE(f.GetRibbonBar()->IsMinimized());
@@ -362,8 +361,7 @@ TEST_F(FrameFixture, KeyChordsSwitchModesAndNeedServiceModeForOptions)
 {
     Create();
     CMainFrame& f = *frame;
-    f.show();
-    PumpFor(20);
+    ASSERT_TRUE(ShowAndSettle(f));
     auto chord = [&f](Qt::Key key) {
         QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | Qt::AltModifier);
         QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &press);
@@ -468,8 +466,7 @@ TEST_F(FrameFixture, CloseWithoutChangesClosesAndSavesLayout)
 {
     Create();
     CMainFrame& f = *frame;
-    f.show();
-    PumpFor(20);
+    ASSERT_TRUE(ShowAndSettle(f));
     EXPECT_TRUE(f.close());
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(std::ifstream(File("EditorLayout.xml")).good());

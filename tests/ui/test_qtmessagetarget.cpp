@@ -74,11 +74,11 @@ TEST(QtMessageTarget, WindowDestroyedWhileThreadsPost)
     delete window;  // messages still queued for it must be dropped
     windowGone = true;
     EXPECT_TRUE(zvtest::PumpUntil([&] { return refusedAfter > 0; }));
-    zvtest::PumpFor(10);
+    EXPECT_TRUE(zvtest::PumpPosted());  // delivery runs on while the threads post
     stop = true;
     for (auto& th : threads)
         th.join();
-    zvtest::PumpFor(10);
+    EXPECT_TRUE(zvtest::PumpPosted());  // everything the threads posted has had its turn
     EXPECT_EQ(afterDeath, 0);
     EXPECT_GT(refusedAfter, 0);
     EXPECT_FALSE(target->IsOpen());
@@ -96,7 +96,7 @@ TEST(QtMessageTarget, CloseDropsQueuedMessages)
         EXPECT_TRUE(target.PostMessage(platform::WM_COMM_DATA, 8, i));
     target.Close();
     EXPECT_FALSE(target.PostMessage(platform::WM_COMM_DATA, 8, 99));
-    zvtest::PumpFor(20);
+    ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_EQ(delivered, 0);
 }
 
@@ -116,7 +116,7 @@ TEST(QtMessageTarget, HandlerMayCloseOrReplaceItself)
     });
     for (LPARAM i = 0; i < 5; ++i)
         target.PostMessage(platform::WM_TCPCLIENT_DATA, 0, i);
-    zvtest::PumpFor(30);
+    ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_EQ(seen, (std::vector<LPARAM>{0, 1, 102}));
     EXPECT_FALSE(target.IsOpen());
 }

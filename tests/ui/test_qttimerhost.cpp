@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QTimer>
 
 #include <map>
 
@@ -46,7 +47,11 @@ TEST(QtTimerHost, RestartAndKillFromItsOwnCallback)
     timers.SetTimer(2000, 10);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return ticks == 2; }));
     EXPECT_FALSE(timers.IsTimerRunning(2000));
-    zvtest::PumpFor(40);
+    // Timers fire in the order they fall due: had the killed one (20 ms) run
+    // on, it would have fired before one that falls due after two of its periods.
+    bool later = false;
+    QTimer::singleShot(40, &owner, [&] { later = true; });
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return later; }));
     EXPECT_EQ(ticks, 2);
 }
 
@@ -59,7 +64,10 @@ TEST(QtTimerHost, OwnerGoneStopsTheTimers)
     timers.SetTimer(1, 10);
     delete owner;
     EXPECT_FALSE(timers.IsTimerRunning(1));
-    zvtest::PumpFor(30);
+    QObject other;
+    bool later = false;
+    QTimer::singleShot(30, &other, [&] { later = true; });  // due after three of its periods
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return later; }));
     EXPECT_EQ(ticks, 0);
     EXPECT_FALSE(timers.KillTimer(1));
 }

@@ -15,6 +15,7 @@
 
 #include "platform/qt/qtuiwaiter.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -139,13 +140,16 @@ TEST(QtUiWaiter, EndsByFlagFromAnotherThreadOrByCondition)
 {
     QtUiWaiter waiter;
     std::atomic<bool> cancel{false};
+    std::atomic<bool> waiting{false};
     std::thread worker([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Set once the wait runs, so it is the running wait that must notice.
+        zvtest::WaitFor([&] { return waiting.load(); }, 10000);
         cancel = true;
     });
     WaitRequest r;
     r.ms = 30000;
     r.cancelFlag = &cancel;
+    r.progress = [&](int64_t) { waiting = true; };
     EXPECT_EQ(waiter.Wait(r), WaitResult::Cancelled);
     worker.join();
 

@@ -29,6 +29,7 @@ public:
     void ShowObjectProperties(int kind, void* object) override { shown.push_back({kind, object}); }
     void RefreshDeviceViews() override { ++deviceViewRefreshes; }
     void RefreshDevicesTree(int flag) override { treeRefreshes.push_back(flag); }
+    void RefreshUnitRow(const ScannedUnitRef& unit) override { unitRows.push_back(unit); }
     void RefreshIpSystemLinks() override { ++ipSystemRefreshes; }
     bool IsWaitDialogOpen() const override { return waitDialogQuery ? waitDialogQuery() : waitDialogOpen; }
     void RunWaitCountdown(int kind, int seconds) override
@@ -66,6 +67,7 @@ public:
     std::vector<std::pair<int, void*>> shown;
     int deviceViewRefreshes = 0;
     std::vector<int> treeRefreshes;
+    std::vector<ScannedUnitRef> unitRows;
     int ipSystemRefreshes = 0;
     std::vector<int> waits;  // kind * 1000 + seconds
     std::vector<CSDevice*> synced;
@@ -101,7 +103,7 @@ public:
     {
         if (!holdTcp)
             return CAvoipCmdTransport::StartTcpSend(address, port, data, length);
-        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true, localAddress});
+        sent.push_back({address.ToUtf8(), port, std::vector<BYTE>(data, data + length), true, {}});
         held = comm::TcpSendState::Pending;
         return held;
     }

@@ -293,7 +293,8 @@ TEST_F(ReplyParser, ScanRepliesCreateOneRecordPerNameAndAddress)
     EXPECT_EQ(r.RdFlag, 3);
     EXPECT_EQ(r.ConnFlag, -2);
     EXPECT_EQ(host.ipSystemRefreshes, 1);
-    EXPECT_EQ(host.treeRefreshes, (std::vector<int>{1}));
+    EXPECT_TRUE(host.treeRefreshes.empty()) << "a new unit adds its row only";
+    EXPECT_EQ(host.unitRows, (std::vector<ScannedUnitRef>{ScannedUnitRef::Rx(0)}));
     ASSERT_EQ(queue.GetQueuedCount(), 2);
     EXPECT_EQ(queue.GetEntry(0).Opcode, 27);
     EXPECT_EQ(queue.GetEntry(1).Opcode, 19);
@@ -308,6 +309,39 @@ TEST_F(ReplyParser, ScanRepliesCreateOneRecordPerNameAndAddress)
     FromUnit("192.168.1.20", 0xFF, ScanReply("Enc1", "192.168.1.20", 9001, 3, 1));
     EXPECT_EQ(ctx.m_nTxCount, 1);
     EXPECT_TRUE(host.LogHas("Scan Return >> TX Device Name:Enc1"));
+}
+
+// A batch of replies refreshes the row of each unit whose shown fields it
+// changed, once, in table order with the encoders first (a new row then always
+// follows the rows before it), and rebuilds no tree.
+TEST_F(ReplyParser, ABatchRefreshesTheRowsOfTheUnitsItChangedOnce)
+{
+    AddEncoder("192.168.1.20", "Enc");
+    AddDecoder("192.168.1.40", "Dec");
+    AddDecoder("192.168.1.41", "Dec2");
+    auto slot = [&](const char* ip, int code, const std::vector<BYTE>& payload) {
+        const std::vector<BYTE> packet = MakeReply(ip, code, payload);
+        ASSERT_TRUE(parser.AddReplySlot(packet.data(), static_cast<int>(packet.size()), Ipv4(ip)));
+    };
+    slot("192.168.1.42", 0xFF, ScanReply("Dec3", "192.168.1.42", 9001, 3, 0));
+    slot("192.168.1.40", 32, {'H', 'a', 'l', 'l', 0});
+    slot("192.168.1.40", 28, {0, 0x00, 0x11, 0x22, 0x33, 0x44, 0x66});
+    slot("192.168.1.40", 26, {0, 192, 168, 1, 40, 255, 255, 255, 0, 192, 168, 1, 1});
+    slot("192.168.1.41", 14, {0, 1});  // LAN status: no row shows it
+    slot("192.168.1.21", 0xFF, ScanReply("Enc2", "192.168.1.21", 9001, 4, 1));
+    slot("192.168.1.42", 32, {'S', 't', 'a', 'g', 'e', 0});
+    parser.ParseAvoipReplies();
+    EXPECT_EQ(ctx.m_rxRecords[0].Name, u"Hall");
+    EXPECT_EQ(ctx.m_rxRecords[1].LanSt, 1);
+    EXPECT_EQ(host.unitRows, (std::vector<ScannedUnitRef>{ScannedUnitRef::Tx(1), ScannedUnitRef::Rx(0),
+                                                          ScannedUnitRef::Rx(2)}));
+    EXPECT_TRUE(host.treeRefreshes.empty());
+
+    host.unitRows.clear();
+    FromUnit("192.168.1.40", 32, {'H', 'a', 'l', 'l', 0});
+    EXPECT_TRUE(host.unitRows.empty()) << "the same name again changes no row";
+    FromUnit("192.168.1.41", 32, {'F', 'o', 'y', 'e', 'r', 0});
+    EXPECT_EQ(host.unitRows, (std::vector<ScannedUnitRef>{ScannedUnitRef::Rx(1)}));
 }
 
 TEST_F(ReplyParser, AFullTableRefusesNewUnits)

@@ -22,6 +22,7 @@
 #include "comm/comportmap.h"
 #include "comm/workerthread.h"
 #include "platform/messages.h"
+#include "tests/support/waitfor.h"
 
 namespace fs = std::filesystem;
 
@@ -52,8 +53,7 @@ public:
             execlp("socat", "socat", left.c_str(), right.c_str(), static_cast<char*>(nullptr));
             _exit(127);
         }
-        for (int i = 0; i < 500 && !(fs::exists(a) && fs::exists(b)); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        zvtest::WaitFor([&] { return fs::exists(a) && fs::exists(b); }, 5000, 10);
     }
     ~PtyPair()
     {
@@ -125,14 +125,14 @@ private:
 std::string Drain(CCommThread& port, size_t want, int timeoutMs)
 {
     std::string got;
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (got.size() < want && std::chrono::steady_clock::now() < end) {
-        BYTE c;
-        if (port.m_QueueRead.GetByte(c))
-            got += static_cast<char>(c);
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    zvtest::WaitFor(
+        [&] {
+            BYTE c;
+            while (got.size() < want && port.m_QueueRead.GetByte(c))
+                got += static_cast<char>(c);
+            return got.size() >= want;
+        },
+        timeoutMs);
     return got;
 }
 
@@ -212,9 +212,7 @@ TEST_F(SerialPort, FullQueueDropsWholeChunksAndSaysSo)
     ASSERT_TRUE(port.OpenPort(u"COM7", 115200, 8));
     const std::string data = RandomBytes(40000, 2);
     pty.DeviceWrite(data);
-    for (int i = 0; i < 300 && port.GetDroppedChunks() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EXPECT_GE(port.GetDroppedChunks(), 1);
+    ASSERT_TRUE(zvtest::WaitFor([&] { return port.GetDroppedChunks() >= 1; }, 3000));
     EXPECT_LE(port.m_QueueRead.GetCount(), CQueue::SIZE - 1);
     EXPECT_GE(report.CountLines(u"m_QueueRead FULL!"), 1);
     std::string got = Drain(port, 1024, 1000);
@@ -227,8 +225,7 @@ TEST_F(SerialPort, ClosedPeerIsAPortLost)
     ASSERT_TRUE(port.OpenPort(u"COM7", 57600, 8));
     pty.CloseDevice();
     pty.Kill();
-    for (int i = 0; i < 200 && !port.IsPortLost(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    zvtest::WaitFor([&] { return port.IsPortLost(); }, 2000);  // a write finds out too
     const BYTE cmd[] = {'S', 'T', 'A', '\r'};
     EXPECT_EQ(port.WritePort(cmd, 4), 0u);
     EXPECT_TRUE(port.IsPortLost());
@@ -253,8 +250,7 @@ TEST_F(SerialPort, ReopenKeepsUnreadBytesAndCloseTwiceIsHarmless)
     port.ClosePort();
     ASSERT_TRUE(port.OpenPort(u"COM7", 57600, 8));
     pty.DeviceWrite("left");
-    for (int i = 0; i < 200 && port.m_QueueRead.GetCount() < 4; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(zvtest::WaitFor([&] { return port.m_QueueRead.GetCount() >= 4; }, 2000));
     port.ClosePort();
     port.ClosePort();
     ASSERT_TRUE(port.OpenPort(u"COM7", 57600, 8));

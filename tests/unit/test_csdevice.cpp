@@ -5,29 +5,21 @@
 #include "common/devicemodels.h"
 #include "devicetestsupport.h"
 
+// What a new record starts with that no saved document carries (the saved
+// ones: DeviceConfigJson.NewUnitsAreSavedWithTheirStartingValues).
 TEST(CSDeviceRecord, NewDeviceHasTheDocumentedDefaults)
 {
     CSDevice d;
     EXPECT_EQ(d.DeviceType, 0);
     EXPECT_EQ(d.ModelName, u"Other");
     EXPECT_EQ(d.GetLinkState(), 2);
-    EXPECT_EQ(d.MainIPAddress, u"0.0.0.0");
-    EXPECT_EQ(d.MainIPMask, u"255.255.255.0");
-    EXPECT_EQ(d.MainIPGateway, u"0.0.0.1");
-    EXPECT_EQ(d.MainIPPort, u"23");
     EXPECT_EQ(d.NewMainIPPort, u"23");
-    EXPECT_EQ(d.VideoIPAddress, u"0.0.0.2");
-    EXPECT_EQ(d.VideoIPMask, u"255.255.0.0");
-    EXPECT_EQ(d.VideoIPGateway, u"0.0.0.2");
     EXPECT_EQ(d.ComPortPath, u"\\\\.\\COM1");
     EXPECT_EQ(d.BaudRate, 115200);
-    EXPECT_EQ(d.DeviceName, u" ");
     EXPECT_EQ(d.ClockText, u" ");
     EXPECT_TRUE(d.NewDeviceName.IsEmpty());
     EXPECT_EQ(d.ConnectionKind, 1);
-    EXPECT_EQ(d.Control_Mode, 3);
     EXPECT_EQ(d.NewControl_Mode, 3);
-    EXPECT_EQ(d.Main_APIPort, 4580);
     EXPECT_EQ(d.NewPresetName, u"New Preset1");
     EXPECT_EQ(d.Cam_Text1, u"Text1");
     EXPECT_EQ(d.LT_Dev_Delay, 3);
@@ -38,18 +30,11 @@ TEST(CSDeviceRecord, NewDeviceHasTheDocumentedDefaults)
     EXPECT_EQ(d.Creator, nullptr);
     for (int row = 0; row < DEVICE_PORT_ROWS; ++row) {
         SCOPED_TRACE(row);
-        EXPECT_EQ(d.RSBaudrate[row], 57600);
         EXPECT_EQ(d.NewRSBaudrate[row], 57600);
-        EXPECT_EQ(d.RSLength[row], 8);
-        EXPECT_EQ(d.RSParity[row], 0);
-        EXPECT_EQ(d.APIPort[row], 4580 + row);
         EXPECT_EQ(d.NewAPIPort[row], 4580 + row);
-        EXPECT_EQ(d.PortMode[row], 2);
-        EXPECT_EQ(d.IRType[row], 1);
-        EXPECT_FLOAT_EQ(d.Level[row], 7.0f);
         EXPECT_FLOAT_EQ(d.NewFactor[row], 1.0f);
     }
-    for (int i = 0; i < 16; ++i)
+    for (int i = 8; i < 16; ++i)
         EXPECT_EQ(d.Btn_Name[i], CString::Formatted(u"Button %d", i + 1));
     const int jb8[8] = {8, 1, 2, 3, 4, 5, 6, 7};
     const int cam[12] = {0, 1, 1, 0, 3, 0, 0, 0, 0, 10, 0, 100};

@@ -612,6 +612,94 @@ TEST(DeviceConfigJson, MembersStandInByteOrder)
     EXPECT_LT(c, d);
 }
 
+// A new unit saved before anything was read from it: its document carries the
+// record's starting values (addresses in the plain three-digit form).
+TEST(DeviceConfigJson, NewUnitsAreSavedWithTheirStartingValues)
+{
+    struct Row {
+        int type;
+        const char* key;
+        Json::Value want;
+    } rows[] = {
+        {37, "DeviceName", " "},
+        {37, "MainIPAddress", "000.000.000.000"},
+        {37, "MainIPMask", "255.255.255.000"},
+        {37, "MainIPGateway", "000.000.000.001"},
+        {37, "MainIPPort", "23"},
+        {37, "VideoIPAddress", "000.000.000.002"},
+        {37, "VideoIPMask", "255.255.000.000"},
+        {37, "VideoIPGateway", "000.000.000.002"},
+        {37, "Main_APIPort", 4580},
+        {37, "P1_APIPort", 4581},
+        {37, "P3_APIPort", 4583},
+        {37, "P1_PortMode", 2},
+        {37, "P3_PortMode", 2},
+        {37, "P1_APIMode", 2},
+        {37, "P1_IRType", 1},
+        {37, "P2_Level", 7},
+        {37, "P2_RSBaudrate", 57600},
+        {37, "P3_RSLength", 8},
+        {37, "P3_RSParity", 0},
+        {37, "In_Balance", 20},
+        {38, "Out_Balance", 20},
+        {38, "VW_MainHor", 1},
+        {38, "VW_MainVer", 1},
+        {38, "VW_MainPos", 1},
+        {38, "VW_BezelWidth", 1},
+        {38, "VW_ScaleHeight", 1},
+        {31, "Control_Mode", 3},
+        {31, "IP_Port_Control", 4580},
+        {31, "IP_Port_2", 4582},
+        {31, "RS232_Baudrate", 57600},
+        {31, "RS232_Length", 8},
+    };
+    for (const Row& r : rows) {
+        CSDevice d;
+        d.DeviceType = r.type;
+        d.SpecControl = r.type == 31 ? 1 : 0;
+        EXPECT_EQ(Write(d)[r.key], r.want) << r.type << " " << r.key;
+    }
+    CSDevice keypad;
+    keypad.DeviceType = 31;
+    keypad.SpecControl = 1;
+    const Json::Value buttons = Write(keypad)["Buttons"];
+    ASSERT_EQ(buttons.size(), 8u);
+    for (Json::ArrayIndex i = 0; i < buttons.size(); ++i)
+        EXPECT_EQ(buttons[i]["Btn_Name"], "Button " + std::to_string(i + 1));
+}
+
+// A switcher's table elements without members come up as new rows and walls,
+// and are saved so.
+TEST(DeviceConfigRead, ElementsWithoutMembersAreNewRowsAndWalls)
+{
+    CSDevice sw;
+    sw.ReadConfigJson(Parse(R"({"DeviceType": "NX5700-Switcher", "NumInputs": 1, "NumOutputs": 1, "NumVWs": 1,
+        "Inputs": [{}], "Outputs": [{}], "VidWalls": [{}]})"));
+    ASSERT_EQ(sw.Outputs.size(), 1u);
+    ASSERT_EQ(sw.VideoWalls.size(), 1u);
+    const IODeviceInfo& out = *sw.Outputs[0];
+    EXPECT_EQ(out.Index, -1);
+    EXPECT_EQ(out.Balance, 20);
+    EXPECT_EQ(out.TreeItem, nullptr);
+    const VideoWallInfo& wall = *sw.VideoWalls[0];
+    for (int i : {0, 99}) {
+        EXPECT_EQ(wall.Windows[i].Number, i + 1);
+        EXPECT_EQ(wall.Windows[i].Source, i);
+        EXPECT_EQ(wall.Windows[i].Alpha, 255);
+    }
+
+    const Json::Value saved = Write(sw);
+    for (const char* key : {"Out_VW_MainHor", "Out_VW_MainVer", "Out_VW_MainPos", "Out_VW_SubHor", "Out_VW_SubVer",
+                            "Out_VW_SubPos", "Out_VW_BezelWidth", "Out_VW_BezelHeight", "Out_VW_ScreenWidth",
+                            "Out_VW_ScreenHeight", "Out_VW_ScaleWidth", "Out_VW_ScaleHeight"})
+        EXPECT_EQ(saved["Outputs"][0][key], 1) << key;
+    const Json::Value& w = saved["VidWalls"][0];
+    EXPECT_EQ(w["VW_Name"], "Video Wall");
+    EXPECT_EQ(w["VW_MainHor"], 2);
+    EXPECT_EQ(w["VW_MainVer"], 2);
+    EXPECT_EQ(w["VW_MainFirst"], 1);
+}
+
 // ---- reader -----------------------------------------------------------------
 
 TEST(DeviceConfigRead, IntegersOfAnyOtherJsonTypeLeaveTheField)
@@ -1028,6 +1116,8 @@ TEST(DeviceConfigDocument, DamagedDocumentsAddNoDevice)
         {R"({"Scan": 1})", ConfigDocumentStatus::WrongFormat},
         {R"({"Devices": {"a": {}}})", ConfigDocumentStatus::WrongFormat},
         {R"({"Devices": [{"DeviceType": "ZV-JB8"}, 5]})", ConfigDocumentStatus::WrongFormat},
+        // Nesting far past the reader's depth bound: refused, the stack untouched.
+        {"{\"Devices\":" + std::string(100000, '[') + std::string(100000, ']') + "}", ConfigDocumentStatus::NotJson},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<CSDevice>> devices;

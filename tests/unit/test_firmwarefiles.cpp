@@ -23,6 +23,7 @@
 #include "scan/waitcountdown.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/waitfor.h"
 #include "tests/unit/tftp_fakes.h"
 #include "tests/unit/tinyhttp.h"
 
@@ -858,10 +859,7 @@ TEST_F(TftpFirmwareUpload, GoingAwayDuringAnUploadStopsItsWorker)
         CFirmwareFiles other(slots, fromFile, session, ctx, host, firmwareHost);
         ASSERT_EQ(other.SendFirmwareByTftp(u"192.168.1.50", u"all.bin", image.data(), 3000, nullptr), 0);
         ASSERT_EQ(session.StartUploadThread(), 0);
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (script->Sent().empty() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(script->Sent().empty());
+        ASSERT_TRUE(zvtest::WaitFor([&] { return !script->Sent().empty(); }, 10000));
     }
     EXPECT_FALSE(session.IsUploadThreadRunning());
     EXPECT_EQ(session.State, 0);

@@ -17,6 +17,7 @@ public:
     void BuildSwitchersFromScan() override { calls.push_back("build switchers"); }
     void RefreshIpSystemLinks() override { calls.push_back("ip system links"); }
     void RefreshDevicesTree(int flag) override { calls.push_back("devices tree " + std::to_string(flag)); }
+    void RefreshUnitRow(const ScannedUnitRef&) override { calls.push_back("unit row"); }
     void SaveScanFile(const CString& name) override { calls.push_back("save " + name.ToUtf8()); }
     void BuildSelectableDeviceList() override { calls.push_back("selectable list"); }
     void OpenDeviceGui(CSDevice* device, int flag) override
@@ -302,9 +303,12 @@ TEST_F(FoundUnits, DuplicatesOfProjectDevicesNameTheirModel)
     EXPECT_TRUE(host.LogHas("12:00:00    ZV-LT650: Same MAC Address:00:AA:BB:CC:DD:EE - \"Box1\" and \"Box2\r\n"));
 }
 
+// One rebuild of the trees for the whole scan, and no single rows.
 TEST_F(FoundUnits, TheEndRefreshesSavesAndOpensTheFirstProjectDevice)
 {
     ctx.m_nScanType = SCAN_ADD;
+    Answer(20, "192.168.1.20", "ZV-NX470ENC", "Enc1");
+    Answer(40, "192.168.1.40", "ZV-NX5700DEC", "Dec1");
     Answer(50, "192.168.1.50", "LT650", "Box");
     processor.ProcessFoundUnits(probes);
     EXPECT_EQ(ctx.m_nScanType, SCAN_NETWORK) << "also after Add to Scan";

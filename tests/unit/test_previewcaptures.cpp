@@ -103,6 +103,7 @@ protected:
     // The slot as the capture thread leaves it before posting 6310.
     void Receive(int slot, int size, BYTE first = 0xAB)
     {
+        slots[slot].ImageData.assign(TftpClient::IMAGE_CAPACITY, 0);  // made by the capture's start
         slots[slot].ImageData[0] = first;
         slots[slot].ReceivedBytes = size;
     }

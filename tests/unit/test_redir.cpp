@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
-#include <thread>
 
 #include "comm/redir.h"
 #include "comm/workerthread.h"
@@ -118,8 +117,8 @@ TEST_F(RedirTest, ReaderThatCannotStartFailsTheOpenAndEndsTheProgram)
 
 TEST_F(RedirTest, StopRequestEndsAProgramThatKeepsRunning)
 {
-    ASSERT_TRUE(redir.Open({u"sleep", u"30"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(redir.Open({u"sh", u"-c", u"echo up; exec sleep 30"}));
+    ASSERT_TRUE(owner.WaitOutput("up\n"));  // running, and past its start
     auto t0 = std::chrono::steady_clock::now();
     redir.Close(REDIR_STOPPED);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(3));
@@ -136,8 +135,8 @@ TEST_F(RedirTest, InputReachesTheProgram)
     EXPECT_FALSE(redir.Printf(u"late\n"));
 
     // A program that shut its input: the write fails, this process lives on.
-    ASSERT_TRUE(redir.Open({u"sh", u"-c", u"exec 0<&-; sleep 1"}));
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(redir.Open({u"sh", u"-c", u"exec 0<&-; echo shut; exec sleep 30"}));
+    ASSERT_TRUE(owner.WaitOutput("shut\n"));
     EXPECT_FALSE(redir.WriteInput(std::string(70000, 'x')));
     redir.Close(REDIR_STOPPED);
 }

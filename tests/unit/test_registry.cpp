@@ -94,6 +94,27 @@ TEST_F(RegistryTest, NamesAndPathsIgnoreCaseAndOddCharacters)
         EXPECT_EQ(listed[i + 1], names[i]);
 }
 
+// Key paths the INI file cannot hold as sections are refused, never reported
+// as written (a path with blanks at an end was written and then not found).
+TEST_F(RegistryTest, KeyPathsTheFileCannotHoldAreRefused)
+{
+    const CString refused[] = {u"", u"\\", u" Software\\A", u"Software\\A ", u"\t", u"Software\\A\f",
+                               u"A]B", u"A\nB", u"A\rB"};
+    for (const CString& key : refused) {
+        EXPECT_FALSE(platform::RegWriteString(key, u"v", u"x")) << key.ToUtf8();
+        EXPECT_FALSE(platform::RegWriteDword(key, u"v", 1)) << key.ToUtf8();
+        CString back;
+        EXPECT_FALSE(platform::RegReadString(key, u"v", back)) << key.ToUtf8();
+    }
+    EXPECT_FALSE(platform::FileExists(platform::RegistryFile()));
+    // Blanks inside a path and around its separators are part of the names.
+    const CString inner = u"Software\\ two words \\Key";
+    ASSERT_TRUE(platform::RegWriteString(inner, u"v", u"x"));
+    CString back;
+    EXPECT_TRUE(platform::RegReadString(inner, u"v", back));
+    EXPECT_EQ(back, u"x");
+}
+
 TEST_F(RegistryTest, DeletesValuesAndWholeKeys)
 {
     const CString base = u"Software\\Test";

@@ -26,6 +26,7 @@ public:
         trees.push_back(flag);
         events.push_back("tree");
     }
+    void RefreshUnitRow(const ScannedUnitRef& unit) override { unitRows.push_back(unit); }
     void RefreshIpSystemTree(int flag) override { ipTrees.push_back(flag); }
     void RefreshDeviceViews() override { ++viewRefreshes; }
     void SetDeviceFilter(int value) override
@@ -88,6 +89,7 @@ public:
     std::vector<std::pair<int, void*>> panels;
     std::vector<std::pair<int, int>> buttons;
     std::vector<int> trees, ipTrees;
+    std::vector<ScannedUnitRef> unitRows;
     std::vector<std::string> events;
     int viewRefreshes = 0;
     int filter = 0xFFFF;
@@ -955,8 +957,11 @@ TEST_F(Selection, TreeAndSystemRefreshes)
     AddEntry(Sw(1)->Outputs, "192.168.1.30");
     sel.RefreshDeviceTree(dec);
     EXPECT_TRUE(dec->TreeItemState & DEVICE_TREE_LINKED);
+    EXPECT_TRUE(host.trees.empty()) << "one device: its row only";
+    EXPECT_EQ(host.unitRows, (std::vector<ScannedUnitRef>{ScannedUnitRef::Of(dec)}));
     sel.RefreshDeviceTree(nullptr);
-    EXPECT_EQ(host.trees, (std::vector<int>{1, 1}));
+    EXPECT_EQ(host.trees, (std::vector<int>{1}));
+    EXPECT_EQ(host.unitRows.size(), 1u);
 
     sel.RefreshIpSystemLinks();  // three switchers: no IP system yet
     EXPECT_TRUE(host.ipTrees.empty());

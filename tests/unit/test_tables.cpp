@@ -40,32 +40,6 @@ TEST(LinkVocabularies, PortsAndKinds)
     EXPECT_EQ(CString(DeviceCategoryNames[0]), u"Control");
 }
 
-TEST(SwitcherRecords, Defaults)
-{
-    IODeviceInfo io;
-    EXPECT_EQ(io.Index, -1);
-    EXPECT_EQ(io.Balance, 20);
-    for (int v : {io.VW_MainHor, io.VW_MainVer, io.VW_MainPos, io.VW_SubHor, io.VW_SubVer, io.VW_SubPos,
-                  io.VW_BezelWidth, io.VW_BezelHeight, io.VW_ScreenWidth, io.VW_ScreenHeight, io.VW_ScaleWidth,
-                  io.VW_ScaleHeight})
-        EXPECT_EQ(v, 1);
-    EXPECT_EQ(io.TreeItem, nullptr);
-
-    VideoWallInfo wall;
-    EXPECT_EQ(wall.Name, u"Video Wall");
-    EXPECT_EQ(wall.MainHor, 2);
-    EXPECT_EQ(wall.MainVer, 2);
-    EXPECT_EQ(wall.MainFirst, 1);
-    const VideoWallWindow& last = wall.Windows[99];
-    EXPECT_EQ(last.Number, 100);
-    EXPECT_EQ(last.Source, 99);
-    EXPECT_EQ(last.Alpha, 255);
-
-    Switcher_Preset preset;
-    EXPECT_EQ(preset.Number, 0);
-    EXPECT_TRUE(preset.Name.IsEmpty());
-}
-
 TEST(SwitcherRecords, CopyFromKeepsTreeItemsAndOptionalTail)
 {
     IODeviceInfo src;

@@ -10,6 +10,7 @@
 
 #include "comm/telnetprobe.h"
 #include "comm/workerthread.h"
+#include "tests/support/waitfor.h"
 
 namespace {
 
@@ -66,12 +67,7 @@ void FillList(TelnetProbePool& pool, int from, int to)
 
 bool WaitBusy(TelnetProbePool& pool, int busy)
 {
-    for (int i = 0; i < 10000; ++i) {
-        if (pool.CountBusySlots() == busy)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
+    return zvtest::WaitFor([&] { return pool.CountBusySlots() == busy; }, 10000);
 }
 
 TelnetProbeTiming NoPauses()
@@ -109,8 +105,7 @@ TEST(TelnetProbePool, EveryEntryOfTheListIsProbedAtOnce)
     EXPECT_EQ(pool.GetNextIndex(), TELNET_SCAN_COUNT);
     EXPECT_EQ(pool.CountBusySlots(), 511);
     // Nothing has answered, yet the probes run side by side up to the limit.
-    for (int i = 0; i < 5000 && gate.Started().size() < size_t(MAX_RUNNING_PROBES); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(zvtest::WaitFor([&] { return gate.Started().size() >= size_t(MAX_RUNNING_PROBES); }));
     EXPECT_EQ(gate.Started().size(), size_t(MAX_RUNNING_PROBES));
     gate.OpenAll();
     ASSERT_TRUE(pool.WaitIdle(20000));
@@ -200,9 +195,7 @@ TEST(TelnetProbePool, StopEndsTheWalkAndLetsRunningProbesFinish)
     FillList(pool, 1, 3);
     pool.Reset();
     pool.Step();
-    for (int i = 0; i < 5000 && gate.Started().size() < 3; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_EQ(gate.Started().size(), 3u);
+    ASSERT_TRUE(zvtest::WaitFor([&] { return gate.Started().size() == 3; }));
     pool.Stop();
     EXPECT_EQ(pool.GetNextIndex(), TELNET_SCAN_COUNT);
     EXPECT_EQ(pool.CountBusySlots(), 0);

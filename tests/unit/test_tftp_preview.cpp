@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <thread>
 
 #include "comm/workerthread.h"
+#include "tests/support/waitfor.h"
 #include "tests/unit/tftp_fakes.h"
 
 using namespace tftptest;
@@ -101,12 +101,17 @@ protected:
 
     bool WaitEnd(int ms = 5000)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-        while (client.IsCaptureRunning() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        bool ended = !client.IsCaptureRunning();
+        bool ended = zvtest::WaitFor([&] { return !client.IsCaptureRunning(); }, ms, 2);
         client.JoinCapture();
         return ended;
+    }
+    // The capture has sent its request and listens for the answer.
+    bool WaitListening(const std::shared_ptr<Script>& s)
+    {
+        return zvtest::WaitFor([&] {
+            std::lock_guard<std::mutex> g(s->lock);
+            return !s->sent.empty() && !s->waits.empty();
+        });
     }
 
     int AcksOf(int block)
@@ -250,7 +255,7 @@ TEST_F(TftpPreviewTest, AbortEndsWithoutMessage)
     script->sleepOnSilence = true;
     client.PreviewSilenceLimitMs = 600000;
     ASSERT_EQ(client.StartCaptureUnused(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    ASSERT_TRUE(WaitListening(script));
     EXPECT_TRUE(client.IsCaptureRunning());
     auto t0 = std::chrono::steady_clock::now();
     client.StopPreviewCapture();
@@ -267,7 +272,7 @@ TEST_F(TftpPreviewTest, SessionTakenAgainWhileTheStoppedThreadEndsStaysInUse)
     script->sleepOnSilence = true;
     client.PreviewSilenceLimitMs = 600000;
     ASSERT_EQ(client.StartCaptureUnused(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitListening(script));
     client.StopPreviewCapture();
     // The frame's next tick takes the free session for the next input.
     client.InUse = 1;
@@ -293,9 +298,11 @@ TEST_F(TftpPreviewTest, DestroyingARunningSessionWaitsForItsThread)
     session->SetTarget(&owner, u"10.77.0.12");
     session->SetTransportFactory(FactoryFor(s));
     ASSERT_EQ(session->StartCaptureUnused(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(WaitListening(s));
+    ASSERT_TRUE(session->IsCaptureRunning());
     delete session;
-    SUCCEED();
+    // The thread has ended and let its transport go: only the test holds the script.
+    EXPECT_EQ(s.use_count(), 1);
 }
 
 TEST_F(TftpPreviewTest, StartersNeedAnOwner)

@@ -9,6 +9,7 @@
 
 #include "comm/workerthread.h"
 #include "platform/messages.h"
+#include "tests/support/waitfor.h"
 #include "tests/unit/tftp_fakes.h"
 
 using namespace tftptest;
@@ -625,10 +626,7 @@ protected:
     // Waits (real time) until the peer has seen `count` packets.
     bool WaitSent(size_t count)
     {
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (script->Sent().size() < count && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return script->Sent().size() >= count;
+        return zvtest::WaitFor([&] { return script->Sent().size() >= count; }, 10000);
     }
     bool ServerEnded()
     {
@@ -653,10 +651,7 @@ TEST_F(TftpUploadWorker, SendsTheImageAndTellsTheOwnerOnlyThroughTheWindow)
     EXPECT_TRUE(client.IsUploadThreadRunning());
     client.UploadStep(0);  // the steps are the worker's now
     // The whole image goes without this thread doing anything...
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!ServerEnded() && std::chrono::steady_clock::now() < end)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    ASSERT_TRUE(ServerEnded());
+    ASSERT_TRUE(zvtest::WaitFor([&] { return ServerEnded(); }, 20000));
     EXPECT_TRUE(owner.codes.empty());
     EXPECT_GT(window.Pending(), 0u);
     // ...and the owner hears of it here, in order.

@@ -27,6 +27,7 @@
 #include "platform/uiwait.h"
 #include "tests/unit/tinyhttp.h"
 #include "tests/unit/loopbacksocket.h"
+#include "tests/support/waitfor.h"
 
 extern char** environ;
 
@@ -269,9 +270,15 @@ TEST_F(WebGrabTest, DestroyingARunningTaskCancelsIt)
     {
         CWebGrabTask task;
         ASSERT_TRUE(task.Start(CString(server.Url("/stall")), 4096, u"WebGrab demo", &window, 1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // The first 100 of the 1000 bytes are in; the server sends no more.
+        ASSERT_TRUE(zvtest::WaitFor([&] { return task.Received() == 100; }, 10000));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - t0, std::chrono::seconds(5));
+    // The thread was joined: its last message is the end of a download that got nothing whole.
+    auto msgs = window.Take();
+    ASSERT_FALSE(msgs.empty());
+    EXPECT_EQ(msgs.back().message, WM_WEBGRAB_DONE);
+    EXPECT_EQ(msgs.back().wParam, 0u);
 }
 
 TEST(WebGrabSession, StatusTexts)
@@ -347,14 +354,14 @@ TEST_F(WebGrabTest, FetchesAnImageFromPythonHttpServer)
     CWebGrab grab;
     std::string url = "http://127.0.0.1:" + port + "/all.bin";
     // Until the server listens (a loaded machine starts Python slowly).
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (bool up = false; !up && std::chrono::steady_clock::now() < end;) {
-        int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        up = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        close(s);
-        if (!up)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    zvtest::WaitFor(
+        [&] {
+            int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            bool up = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+            close(s);
+            return up;
+        },
+        30000, 50);
     n = grab.GetFile(CString(url), big.data(), static_cast<DWORD>(big.size()), u"WebGrab demo", nullptr);
     EXPECT_EQ(n, image.size());
     EXPECT_EQ(std::string(big.begin(), big.begin() + n), image);
@@ -481,14 +488,14 @@ public:
         a.sin_family = AF_INET;
         a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         a.sin_port = htons(m_port);
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!m_up && std::chrono::steady_clock::now() < end) {
-            int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            m_up = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-            close(s);
-            if (!m_up)
-                std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        m_up = zvtest::WaitFor(
+            [&] {
+                int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                bool up = connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+                close(s);
+                return up;
+            },
+            20000, 20);
     }
     ~TlsFront()
     {

@@ -200,6 +200,57 @@ TEST(XmlDocument, NodeEditingRulesAndCursors)
     EXPECT_EQ(n.GetChildren()[0], raw);
 }
 
+// 100,000 levels: deeper than any recursion over the tree would survive.
+TEST(XmlDocument, DeepNestingNeitherOverflowsTheStackNorIsReadPastTheBound)
+{
+    constexpr int kDeep = 100000;
+    auto nested = [](int depth) {
+        std::u16string text;
+        for (int i = 0; i < depth; ++i)
+            text += u"<a>";
+        for (int i = 0; i < depth; ++i)
+            text += u"</a>";
+        return CString(std::move(text));
+    };
+    CXmlDocument doc;
+    ASSERT_TRUE(doc.Parse(u"<old/>"));
+    EXPECT_FALSE(doc.Parse(nested(kDeep)));
+    EXPECT_EQ(doc.GetParseError(), u"XML error: elements nested deeper than 1000 levels.");
+    EXPECT_TRUE(doc.GetRoot().GetChildren().empty());
+    EXPECT_FALSE(doc.Parse(nested(CXmlDocument::MAX_DEPTH + 1)));
+    ASSERT_TRUE(doc.Parse(u"<r><!--c--><b/><c>t</c></r>" + nested(CXmlDocument::MAX_DEPTH) + u"<z/>"))
+        << doc.GetParseError();
+    int depth = 0;
+    for (const CXmlNode* n = doc.GetRoot().FindChild(u"a"); n; n = n->FindChild(u"a"))
+        ++depth;
+    EXPECT_EQ(depth, CXmlDocument::MAX_DEPTH);
+
+    // A built tree of any depth is copied, assigned, written and destroyed.
+    auto built = std::make_unique<CXmlDocument>();
+    CXmlNode* n = built->GetRoot().AddChild();
+    n->SetName(u"a");
+    for (int i = 1; i < kDeep; ++i) {
+        n = n->AddChild();
+        n->SetName(u"a");
+    }
+    n->SetValue(u"leaf");
+    CXmlNode copy(built->GetRoot());
+    CXmlNode assigned;
+    assigned = copy;
+    const CString text = built->ToText(XML_WRITE_RAW);
+    EXPECT_EQ(text.GetLength(), 7 * kDeep + 4);  // "<a>" and "</a>" per level, the leaf text
+    EXPECT_EQ(text.Find(u"leaf"), 3 * kDeep);
+    built.reset();
+    const CXmlNode* deepest = &assigned;
+    for (int i = 0; i < kDeep; ++i) {
+        ASSERT_EQ(deepest->GetChildren().size(), 1u);
+        ASSERT_EQ(deepest->GetChildren()[0]->GetParent(), deepest);
+        deepest = deepest->GetChildren()[0];
+    }
+    EXPECT_EQ(deepest->GetValue(), u"leaf");
+    assigned.Clear();
+}
+
 TEST(XmlDocument, Base64)
 {
     CXmlDocument doc;

@@ -1,0 +1,70 @@
+// Fuzz target: the frame's console link as it drains received bytes into the
+// collected text, with the telnet negotiation of a distribution amplifier's
+// console stripped. Byte 0 seeds how the rest is cut into receives; cut
+// anywhere, the text must be the same, hold no command byte, and cut at its
+// line ends give back exactly itself.
+#include "device/csdevice.h"
+#include "scan/frametcplink.h"
+#include "tests/fuzz/fuzz_support.h"
+
+namespace {
+
+class Host : public CFrameLinkHost {
+public:
+    CSDevice* GetConnectedDevice() const override { return connected; }
+    CSDevice* GetGuiDevice() const override { return nullptr; }
+    CSDevice* GetSelectedDevice() const override { return nullptr; }
+    int GetGuiEventLog() const override { return 1; }
+    CString MakeLogTimestamp() override { return u"12:00:00    "; }
+    void AppendLog(const CString&) override {}
+    bool IsSystemConfigLoadingOpen() const override { return false; }
+    bool HasSystemConfigLoadingUnit() const override { return false; }
+    void OnUsbDevice() override {}
+    void SelectDevice(CSDevice*, int) override {}
+    int GetStatusReadSetting() const override { return 0; }
+    bool RunSingleLoadingDialog(CSDevice&) override { return false; }
+
+    CSDevice* connected = nullptr;
+};
+
+CString Collect(const uint8_t* data, const std::vector<size_t>& pieces)
+{
+    CSDevice amplifier;
+    amplifier.DeviceType = 15;
+    amplifier.ConnectionKind = 3;
+    Host host;
+    host.connected = &amplifier;
+    CTcpClient client;
+    CDeviceTcpClient deviceClient;
+    CFrameTcpLink link(client, deviceClient, host);
+    link.m_bCollectReplies = 1;
+    size_t at = 0;
+    for (size_t n : pieces) {
+        client.Ring().Append(data + at, static_cast<int>(n));
+        link.OnTcpClientData(0, 0);
+        at += n;
+    }
+    FUZZ_CHECK(link.m_nReceiveBusy == 0);
+    const CString text = link.m_strReceivedText;
+    CString lines;
+    for (CString line = link.TakeReceivedTextUntil(u"\r"); !line.IsEmpty(); line = link.TakeReceivedTextUntil(u"\r"))
+        lines += line;
+    FUZZ_CHECK(lines + link.TakeReceivedTextUntil(CString()) == text);
+    return text;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > 16384)
+        return 0;
+    const uint8_t seed = data[0];
+    ++data;
+    --size;
+    const CString whole = Collect(data, {size});
+    FUZZ_CHECK(whole == Collect(data, fuzzsupport::Pieces(size, seed)));
+    for (int i = 0; i < whole.GetLength(); ++i)
+        FUZZ_CHECK(whole[i] != 0 && whole[i] != 254 && whole[i] != 255);
+    return 0;
+}
