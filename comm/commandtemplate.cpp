@@ -199,11 +199,11 @@ int FormatCommandParameter(std::string* out, char type, int width, const CString
     std::string fmt = width < 1 ? std::string("%") : platform::FormatA("%%%02d", width);
     std::string text;
     auto refuse = [&](const char16_t* message) {
-        CString text = CString::Formatted(message, index);
+        CString shown = CString::Formatted(message, index);
         if (error)
-            *error = text;
+            *error = shown;
         else
-            AfxMessageBox(text);
+            AfxMessageBox(shown);
         return -1;
     };
     switch (type) {

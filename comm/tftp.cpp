@@ -102,21 +102,21 @@ TftpReply ParseTftpReply(const BYTE* p, int length)
     if (!p || length < 4)
         return r;
     r.opcode = Opcode(p);
-    const int word = (p[2] << 8) | p[3];
+    const int number = (p[2] << 8) | p[3];
     switch (r.opcode) {
     case OP_DATA:
         r.kind = TftpReply::Data;
-        r.block = word;
+        r.block = number;
         r.data = p + 4;
         r.dataLength = length - 4;
         break;
     case OP_ACK:
         r.kind = TftpReply::Ack;
-        r.block = word;
+        r.block = number;
         break;
     case OP_ERROR: {
         r.kind = TftpReply::Error;
-        r.errorCode = word;
+        r.errorCode = number;
         const char* text = reinterpret_cast<const char*>(p + 4);
         const auto room = static_cast<size_t>(length - 4);
         const void* zero = std::memchr(text, 0, room);

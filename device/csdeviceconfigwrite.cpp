@@ -77,8 +77,8 @@ void WriteRowKeys(Json::Value& target, int index, int element, const CSDevice& d
 
 class ConfigWriter {
 public:
-    ConfigWriter(const CSDevice& device, Json::Value& target, int index, bool avoip)
-        : d(device), t(target), idx(index), avoip(avoip)
+    ConfigWriter(const CSDevice& device, Json::Value& target, int index, bool forAvoip)
+        : d(device), t(target), idx(index), avoip(forAvoip)
     {
     }
 

@@ -375,10 +375,10 @@ DockLayout CDockingPaneManager::CaptureLayout() const
     }
     for (PaneLayout& p : layout.panes) {
         if (p.tabWith) {
-            const PaneLayout* first = layout.Find(p.tabWith);
-            p.side = first->side;
-            p.column = first->column;
-            p.order = first->order;
+            const PaneLayout* host = layout.Find(p.tabWith);
+            p.side = host->side;
+            p.column = host->column;
+            p.order = host->order;
         }
     }
     return layout;

@@ -564,8 +564,8 @@ void CDialog::SetDlgItemText(int id, const CString& text)
         button->setText(ToQString(text));
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         edit->setText(ToQString(text));
-    } else if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
-        edit->setPlainText(FromCrLf(ToQString(text)));
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        plain->setPlainText(FromCrLf(ToQString(text)));
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         if (combo->isEditable())
             combo->setEditText(ToQString(text));

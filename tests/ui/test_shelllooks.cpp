@@ -450,6 +450,7 @@ TEST_P(LayoutAtScreenSize, PanesStayReadable)
 }
 
 INSTANTIATE_TEST_SUITE_P(CommonScreens, LayoutAtScreenSize, ::testing::Values(QSize(1366, 768), QSize(1920, 1080)),
-                         [](const ::testing::TestParamInfo<QSize>& info) {
-                             return std::to_string(info.param.width()) + "x" + std::to_string(info.param.height());
+                         [](const ::testing::TestParamInfo<QSize>& paramInfo) {
+                             return std::to_string(paramInfo.param.width()) + "x" +
+                                    std::to_string(paramInfo.param.height());
                          });

@@ -8,12 +8,12 @@ class ReplyParser : public ScanFixture {
 protected:
     // A reply from the unit itself.
     void FromUnit(const char* ip, int code, const std::vector<BYTE>& payload) { Receive(MakeReply(ip, code, payload), ip); }
-    std::vector<BYTE> ScanReply(const char* name, const char* ip, int port, int group, int family)
+    std::vector<BYTE> ScanReply(const char* name, const char* ip, int unitPort, int group, int family)
     {
         iptv::ReplyValues v;
         v.texts[1] = name;
         v.texts[2] = ip;
-        v.numbers[3] = static_cast<unsigned>(port);
+        v.numbers[3] = static_cast<unsigned>(unitPort);
         v.numbers[4] = static_cast<unsigned>(group);
         v.numbers[5] = static_cast<unsigned>(family);
         return iptv::BuildReplyPayload(*iptv::FindReply(0xFF, iptv::Family::Any), v);

@@ -623,7 +623,7 @@ TEST_F(FirmwareLoadRunTest, DetachStopsTheLoadingUnitAndStartsNothingMore)
 TEST(FirmwareLoadingHelpers, SingleLoadingDialogIsReplacedWithTheUnitsTexts)
 {
     struct Dialog : CSingleLoadingTarget {
-        explicit Dialog(int* alive) : alive(alive) { ++*alive; }
+        explicit Dialog(int* count) : alive(count) { ++*alive; }
         ~Dialog() override { --*alive; }
         void SetProgress(int) override {}
         void SetStatusText(const CString&) override {}

@@ -146,7 +146,7 @@ const AvCase kAvCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, AvStatusTable, ::testing::ValuesIn(kAvCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 CString WithPadding(CString text)
 {

@@ -478,7 +478,7 @@ const DumpCase kDumpCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Replies, StatusDumpTable, ::testing::ValuesIn(kDumpCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
 

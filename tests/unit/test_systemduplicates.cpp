@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "2. IP Address 10.0.0.1 Duplication: NX470ENC ID=1 and NX470ENC ID=3\r\n"
                    "3. IP Address 10.0.0.1 Duplication: NX470ENC ID=2 and NX470ENC ID=3\r\n",
                    3}),
-    [](const ::testing::TestParamInfo<ReportCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ReportCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
 namespace {
 

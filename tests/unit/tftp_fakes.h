@@ -2,6 +2,7 @@
 // from a script, never sleeping, and a frame that records what it was told.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -24,17 +25,26 @@ inline Bytes Ack(int block)
     return {0, 4, static_cast<BYTE>((block >> 8) & 0xFF), static_cast<BYTE>(block & 0xFF)};
 }
 
+// A four-byte head and its payload. Sized at once: g++ 12 at -O2 reports a
+// false -Warray-bounds for an insert after a four-byte initialiser list.
+inline Bytes HeadAndPayload(int op, int number, const BYTE* payload, size_t length)
+{
+    Bytes b(4 + length);
+    b[1] = static_cast<BYTE>(op);
+    b[2] = static_cast<BYTE>((number >> 8) & 0xFF);
+    b[3] = static_cast<BYTE>(number & 0xFF);
+    std::copy(payload, payload + length, b.begin() + 4);
+    return b;
+}
+
 inline Bytes Data(int block, const BYTE* data, int length)
 {
-    Bytes b = {0, 3, static_cast<BYTE>((block >> 8) & 0xFF), static_cast<BYTE>(block & 0xFF)};
-    b.insert(b.end(), data, data + length);
-    return b;
+    return HeadAndPayload(3, block, data, static_cast<size_t>(length));
 }
 
 inline Bytes Error(int code, const std::string& text)
 {
-    Bytes b = {0, 5, 0, static_cast<BYTE>(code)};
-    b.insert(b.end(), text.begin(), text.end());
+    Bytes b = HeadAndPayload(5, code & 0xFF, reinterpret_cast<const BYTE*>(text.data()), text.size());
     b.push_back(0);
     return b;
 }

@@ -89,8 +89,8 @@ private:
                 std::string head;
                 char buf[4096];
                 while (head.find("\r\n\r\n") == std::string::npos) {
-                    pollfd p{c, POLLIN, 0};
-                    if (poll(&p, 1, 2000) != 1)
+                    pollfd in{c, POLLIN, 0};
+                    if (poll(&in, 1, 2000) != 1)
                         break;
                     ssize_t n = recv(c, buf, sizeof buf, 0);
                     if (n <= 0)
