@@ -146,10 +146,10 @@ TEST_F(ScanTraffic, AUnitThatNeverAnswersIsGivenUp)
     zvtest::SimUnit silent(hosts[3], {"--silent"});
     ASSERT_TRUE(silent.Ready());
     // A unit known from an earlier scan, written zero-padded as the scan file holds it.
-    int parts[4] = {0, 0, 0, 0};
-    std::sscanf(silent.Addr().c_str(), "%d.%d.%d.%d", &parts[0], &parts[1], &parts[2], &parts[3]);
+    int octets[4] = {0, 0, 0, 0};
+    std::sscanf(silent.Addr().c_str(), "%d.%d.%d.%d", &octets[0], &octets[1], &octets[2], &octets[3]);
     ScannedRxRecord& r = ctx.m_rxRecords[0];
-    r.IpAddr = CString::Formatted(u"%03d.%03d.%03d.%03d", parts[0], parts[1], parts[2], parts[3]);
+    r.IpAddr = CString::Formatted(u"%03d.%03d.%03d.%03d", octets[0], octets[1], octets[2], octets[3]);
     r.RdFlag = 3;
     r.ConnFlag = -2;
     ctx.m_nRxCount = 1;

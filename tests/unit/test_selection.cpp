@@ -69,6 +69,7 @@ public:
     void ShowLoadProgress(int value, CSDevice* device) override { loadProgress.push_back({value, device}); }
     void RefreshGui(CSDevice* device) override { guiRefreshes.push_back(device); }
     void ColorIoLists(CSDevice* switcher) override { colored.push_back(switcher); }
+    using RecordingScanHost::RefreshSwitcherLinks;
     void RefreshSwitcherLinks(CSDevice* switcher) override { relinked.push_back(switcher); }
     void RefreshAudioSettingsPage(CSDevice* device) override { audioPages.push_back(device); }
 
