@@ -333,8 +333,14 @@ TEST_F(FrameComm, WorkerLogLinesReachTheStatusPaneStampedAndInOrder)
             last = at;
         }
     }
-    for (int t = 0; t < kThreads; ++t)  // the pane shows the whole log
-        EXPECT_TRUE(StatusPaneText().contains(QString::asprintf("worker %d line 049", t))) << t;
+    // The pane shows the whole log once its queued append has had its turn.
+    EXPECT_TRUE(PumpUntil([&] {
+        const QString pane = StatusPaneText();
+        for (int t = 0; t < kThreads; ++t)
+            if (!pane.contains(QString::asprintf("worker %d line 049", t)))
+                return false;
+        return true;
+    }, 5000));
 
     // A line from the UI thread comes after the worker lines queued before it.
     std::thread([] { comm::GetCommReport().Log(u"queued first"); }).join();
