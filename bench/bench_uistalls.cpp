@@ -98,6 +98,13 @@ public:
         const double max = g.back();
         const double median = g[g.size() / 2];
         state.counters["max_gap_ms"] = max;
+        // Where the longest gap began, in seconds from the start of the job.
+        size_t at = 1;
+        for (size_t i = 1; i < m_stamps.size(); ++i)
+            if (m_stamps[i] - m_stamps[i - 1] > m_stamps[at] - m_stamps[at - 1])
+                at = i;
+        if (m_stamps.size() > 1)
+            state.counters["max_gap_at_s"] = static_cast<double>(m_stamps[at - 1] - m_stamps.front()) / 1e9;
         state.counters["median_gap_ms"] = median;
         state.counters["period_ms"] = kPeriodMs;
         state.counters["max_over_budget"] = max / kBudgetMs;
@@ -260,6 +267,12 @@ void BM_UiStalls_NetworkScan(benchmark::State& state)
         gaps.Report(state);
         state.counters["scan_s"] = seconds;
         state.counters["found"] = found;
+        const CString duplicates = f.frame->m_session.m_netScan.GetDuplicateErrorText();
+        int lines = 0;
+        for (int at = duplicates.Find(u'\n'); at >= 0; at = duplicates.Find(u'\n', at + 1))
+            ++lines;
+        state.counters["duplicate_lines"] = lines;
+        state.counters["log_chars"] = f.frame->m_strLog.GetLength();
     }
 }
 BENCHMARK(BM_UiStalls_NetworkScan)->Arg(256)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);

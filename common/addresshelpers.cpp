@@ -17,8 +17,21 @@ bool IsCSpace(unsigned char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The part of a text that its narrow form keeps (ToStdString stops at a NUL or
+// at a character above U+00FF): the address parsers read it in place, without
+// making the narrow copy, as they run for every pair of units a scan compares.
+std::u16string_view NarrowPart(const CString& text)
+{
+    const std::u16string_view v = text.view();
+    size_t n = 0;
+    while (n < v.size() && v[n] != 0 && v[n] <= 0xFF)
+        ++n;
+    return v.substr(0, n);
+}
+
 // One "%d" conversion: blanks, a sign, decimal digits; saturates at the int range.
-bool ScanDecimal(const std::string& s, size_t& i, int& out)
+template <class Text>
+bool ScanDecimal(const Text& s, size_t& i, int& out)
 {
     size_t p = i;
     while (p < s.size() && IsCSpace(static_cast<unsigned char>(s[p])))
@@ -45,7 +58,8 @@ bool ScanDecimal(const std::string& s, size_t& i, int& out)
 }
 
 // One "%x" conversion: blanks, a sign, an optional 0x, hexadecimal digits.
-bool ScanHex(const std::string& s, size_t& i, unsigned& out)
+template <class Text>
+bool ScanHex(const Text& s, size_t& i, unsigned& out)
 {
     size_t p = i;
     while (p < s.size() && IsCSpace(static_cast<unsigned char>(s[p])))
@@ -76,7 +90,7 @@ bool ScanHex(const std::string& s, size_t& i, unsigned& out)
 
 int ParseIpParts(const CString& text, int parts[4])
 {
-    std::string s = ToStdString(text);
+    const std::u16string_view s = NarrowPart(text);
     size_t i = 0;
     for (int k = 0; k < 4; ++k) {
         if (k > 0) {
@@ -92,7 +106,7 @@ int ParseIpParts(const CString& text, int parts[4])
 
 int ParseMacParts(const CString& text, unsigned parts[6])
 {
-    std::string s = ToStdString(text);
+    const std::u16string_view s = NarrowPart(text);
     size_t i = 0;
     for (int k = 0; k < 6; ++k) {
         if (k > 0) {

@@ -22,10 +22,29 @@ CString NamePart(const CString& first, const CString& second)
     return u" - \"" + first + u"\" and \"" + second;
 }
 
-// Units whose MAC address has not been read yet are no duplicates of each other.
-bool SameKnownMac(const CString& a, const CString& b)
+// A record's address and MAC, read once: the duplicate checks compare every pair.
+struct AddressKey {
+    int ip[4] = {0, 0, 0, 0};
+    unsigned mac[6] = {0, 0, 0, 0, 0, 0};
+    bool hasMac = false;
+
+    AddressKey(const CString& address, const CString& macText) : hasMac(!macText.IsEmpty())
+    {
+        ParseIpParts(address, ip);
+        ParseMacParts(macText, mac);
+    }
+    bool SameIp(const AddressKey& o) const { return std::equal(ip, ip + 4, o.ip); }
+    // Units whose MAC address has not been read yet are no duplicates of each other.
+    bool SameKnownMac(const AddressKey& o) const { return hasMac && o.hasMac && std::equal(mac, mac + 6, o.mac); }
+};
+
+template <class Record>
+std::vector<AddressKey> KeysOf(const std::vector<Record>& records, int count)
 {
-    return !a.IsEmpty() && !b.IsEmpty() && IsSameMac(a, b);
+    std::vector<AddressKey> keys;
+    for (int i = 0; i < count; ++i)
+        keys.emplace_back(records[static_cast<size_t>(i)].IpAddr, records[static_cast<size_t>(i)].MacAddr);
+    return keys;
 }
 
 CSDevice* FindByExactAddress(const std::vector<CSDevice*>& list, const CString& address)
@@ -239,59 +258,78 @@ void CFoundUnitProcessor::AddDiscoveredControlBoxes()
 
 void CFoundUnitProcessor::LogDuplicates()
 {
+    // A system of units fresh from the factory repeats one ID thousands of
+    // times: the lines go to the log as one text, under one time stamp.
+    const CString stamp = m_host.MakeLogTimestamp();
+    CString lines;
+    const auto log = [&](const CString& line) {
+        lines += stamp;
+        lines += line;
+    };
     const CString sameIp = u"NX2800/NX230: Same IP Address:";
     const CString sameMac = u"NX2800/NX230: Same MAC Address:";
-    for (int i = 0; i < m_ctx.m_nTxCount; ++i) {
+    const int txCount = std::clamp(m_ctx.m_nTxCount, 0, static_cast<int>(m_ctx.m_txRecords.size()));
+    const int rxCount = std::clamp(m_ctx.m_nRxCount, 0, static_cast<int>(m_ctx.m_rxRecords.size()));
+    const std::vector<AddressKey> txKeys = KeysOf(m_ctx.m_txRecords, txCount);
+    const std::vector<AddressKey> rxKeys = KeysOf(m_ctx.m_rxRecords, rxCount);
+    for (int i = 0; i < txCount; ++i) {
         const ScannedTxRecord& a = m_ctx.m_txRecords[static_cast<size_t>(i)];
+        const AddressKey& ak = txKeys[static_cast<size_t>(i)];
         if (a.IpAddr.IsEmpty())
             continue;
-        for (int j = i + 1; j < m_ctx.m_nTxCount; ++j) {
+        for (int j = i + 1; j < txCount; ++j) {
             const ScannedTxRecord& b = m_ctx.m_txRecords[static_cast<size_t>(j)];
-            if (IsSameIp(a.IpAddr, b.IpAddr))
-                m_host.LogTimed(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
-            if (SameKnownMac(a.MacAddr, b.MacAddr))
-                m_host.LogTimed(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
+            const AddressKey& bk = txKeys[static_cast<size_t>(j)];
+            if (ak.SameIp(bk))
+                log(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
+            if (ak.SameKnownMac(bk))
+                log(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
             if (a.Id == b.Id)
-                m_host.LogTimed(CString::Formatted(u"NX2800/NX230: Same Group ID:%d", a.Id) + NamePart(a.Name, b.Name) +
-                                u"\r\n");
+                log(CString::Formatted(u"NX2800/NX230: Same Group ID:%d", a.Id) + NamePart(a.Name, b.Name) + u"\r\n");
         }
-        for (int k = 0; k < m_ctx.m_nRxCount; ++k) {
+        for (int k = 0; k < rxCount; ++k) {
             const ScannedRxRecord& b = m_ctx.m_rxRecords[static_cast<size_t>(k)];
-            if (IsSameIp(a.IpAddr, b.IpAddr))
-                m_host.LogTimed(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
-            if (SameKnownMac(a.MacAddr, b.MacAddr))
-                m_host.LogTimed(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
+            const AddressKey& bk = rxKeys[static_cast<size_t>(k)];
+            if (ak.SameIp(bk))
+                log(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
+            if (ak.SameKnownMac(bk))
+                log(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
         }
     }
-    for (int i = 0; i < m_ctx.m_nRxCount; ++i) {
+    for (int i = 0; i < rxCount; ++i) {
         const ScannedRxRecord& a = m_ctx.m_rxRecords[static_cast<size_t>(i)];
+        const AddressKey& ak = rxKeys[static_cast<size_t>(i)];
         if (a.IpAddr.IsEmpty())
             continue;
-        for (int j = i + 1; j < m_ctx.m_nRxCount; ++j) {
+        for (int j = i + 1; j < rxCount; ++j) {
             const ScannedRxRecord& b = m_ctx.m_rxRecords[static_cast<size_t>(j)];
-            if (IsSameIp(a.IpAddr, b.IpAddr))
-                m_host.LogTimed(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
-            if (SameKnownMac(a.MacAddr, b.MacAddr))
-                m_host.LogTimed(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
+            const AddressKey& bk = rxKeys[static_cast<size_t>(j)];
+            if (ak.SameIp(bk))
+                log(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
+            if (ak.SameKnownMac(bk))
+                log(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
         }
     }
     const auto& products = m_ctx.m_arrProducts;
+    std::vector<AddressKey> productKeys;
+    for (const CSDevice* p : products)
+        productKeys.emplace_back(p->MainIPAddress, p->MainMAC);
     for (size_t i = 0; i < products.size(); ++i) {
         const CSDevice* p = products[i];
         const CString model = DeviceModelName(p->DeviceType);
         for (size_t j = i + 1; j < products.size(); ++j) {
             const CSDevice* q = products[j];
-            if (IsSameIp(p->MainIPAddress, q->MainIPAddress))
-                m_host.LogTimed(model + u": Same IP Address:" + p->MainIPAddress + NamePart(p->DeviceName, q->DeviceName) +
-                                u"\r\n");
-            if (SameKnownMac(p->MainMAC, q->MainMAC))
-                m_host.LogTimed(model + u": Same MAC Address:" + p->MainMAC + NamePart(p->DeviceName, q->DeviceName) +
-                                u"\r\n");
+            if (productKeys[i].SameIp(productKeys[j]))
+                log(model + u": Same IP Address:" + p->MainIPAddress + NamePart(p->DeviceName, q->DeviceName) + u"\r\n");
+            if (productKeys[i].SameKnownMac(productKeys[j]))
+                log(model + u": Same MAC Address:" + p->MainMAC + NamePart(p->DeviceName, q->DeviceName) + u"\r\n");
             if (IsEncoderType(p->DeviceType) && IsEncoderType(q->DeviceType) && p->SystemID == q->SystemID)
-                m_host.LogTimed(model + CString::Formatted(u": Same System ID:%d", p->SystemID) +
-                                NamePart(p->DeviceName, q->DeviceName) + u"\r\n");
+                log(model + CString::Formatted(u": Same System ID:%d", p->SystemID) +
+                    NamePart(p->DeviceName, q->DeviceName) + u"\r\n");
         }
     }
+    if (!lines.IsEmpty())
+        m_host.AppendLog(lines);
 }
 
 void CFoundUnitProcessor::Finish()

@@ -1,6 +1,7 @@
 #include "scan/systemduplicates.h"
 
 #include <algorithm>
+#include <charconv>
 #include <initializer_list>
 
 #include "common/addresshelpers.h"
@@ -11,14 +12,34 @@
 
 namespace {
 
-// One side of a comparison, a unit device or a scanned record.
+// One side of a comparison, a unit device or a scanned record. The address and
+// MAC are read once: a large system compares every pair.
 struct Party {
     const char16_t* kind;
     int id;
     CString ip;
     CString mac;
     int family;  // the ID clash needs the same family: NX5700 or not
+    int ipParts[4] = {0, 0, 0, 0};
+    unsigned macParts[6] = {0, 0, 0, 0, 0, 0};
+
+    Party(const char16_t* k, int i, const CString& address, const CString& macText, int f)
+        : kind(k), id(i), ip(address), mac(macText), family(f)
+    {
+        ParseIpParts(ip, ipParts);
+        ParseMacParts(mac, macParts);
+    }
+    bool SameIp(const Party& o) const { return std::equal(ipParts, ipParts + 4, o.ipParts); }
+    bool SameMac(const Party& o) const { return std::equal(macParts, macParts + 6, o.macParts); }
 };
+
+void AppendNumber(CString& out, int n)
+{
+    char buf[16];
+    const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    for (const char* c = buf; c != end; ++c)
+        out += static_cast<char16_t>(*c);
+}
 
 struct Report {
     CString text;
@@ -27,21 +48,48 @@ struct Report {
     // Address, then MAC, then (when asked) ID; the line ending is A's.
     void Compare(const Party& a, const Party& b, bool byId, const char16_t* eol)
     {
-        if (IsSameIp(a.ip, b.ip))
-            Add(CString::Formatted(u". IP Address %s Duplication: %s ID=%d and %s ID=%d", a.ip, a.kind, a.id, b.kind, b.id),
-                eol);
-        if (IsSameMac(a.mac, b.mac))
-            Add(CString::Formatted(u". MAC Address %s Duplication: %s ID=%d and %s ID=%d", a.mac, a.kind, a.id, b.kind,
-                                   b.id),
-                eol);
-        if (byId && a.id == b.id && a.family == b.family)
-            Add(CString::Formatted(u". System ID %d Duplication: %s IP=%s and %s IP=%s", a.id, a.kind, a.ip, b.kind, b.ip),
-                eol);
+        if (a.SameIp(b))
+            AddAddressClash(u". IP Address ", a.ip, a, b, eol);
+        if (a.SameMac(b))
+            AddAddressClash(u". MAC Address ", a.mac, a, b, eol);
+        if (byId && a.id == b.id && a.family == b.family) {
+            Begin();
+            text += u". System ID ";
+            AppendNumber(text, a.id);
+            text += u" Duplication: ";
+            text += a.kind;
+            text += u" IP=";
+            text += a.ip;
+            text += u" and ";
+            text += b.kind;
+            text += u" IP=";
+            text += b.ip;
+            text += eol;
+        }
     }
-    void Add(const CString& line, const char16_t* eol)
+
+private:
+    // The line's number, then "<what><value> Duplication: <kind> ID=<id> and <kind> ID=<id>".
+    void AddAddressClash(const char16_t* what, const CString& value, const Party& a, const Party& b,
+                         const char16_t* eol)
+    {
+        Begin();
+        text += what;
+        text += value;
+        text += u" Duplication: ";
+        text += a.kind;
+        text += u" ID=";
+        AppendNumber(text, a.id);
+        text += u" and ";
+        text += b.kind;
+        text += u" ID=";
+        AppendNumber(text, b.id);
+        text += eol;
+    }
+    void Begin()
     {
         ++count;
-        text += CString::Formatted(u"%d", count) + line + eol;
+        AppendNumber(text, count);
     }
 };
 

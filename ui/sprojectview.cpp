@@ -54,12 +54,27 @@ void CSProjectView::RefreshTree(int keepPlace)
             firstObject = CQtTreeSink::ObjectOf(top);
     tree->clearSelection();
     sink->Clear();
-    m_bRowsMoved = false;  // the rebuild keeps its own place
+    m_bRowsMoved = false;
     if (!m_pMainFrame)
         return;
     m_pMainFrame->FillDevicesTree(*sink, nullptr);
-    if (HTREEITEM item = sink->FindItem(firstObject))
-        tree->scrollToItem(CQtTreeSink::Item(item), QAbstractItemView::PositionAtTop);
+    if (!firstObject)
+        return;
+    // The rebuilt tree goes back to its first row at the turn's end: the scroll
+    // lays out and measures every row, which a scan's end need not wait for.
+    // A turn already under way keeps the row that was first when it began.
+    if (!m_bTurnStarted)
+        m_pTopObject = firstObject;
+    m_bRowsMoved = true;
+    StartTurn();
+}
+
+void CSProjectView::StartTurn()
+{
+    if (m_bTurnStarted)
+        return;
+    m_bTurnStarted = true;
+    QTimer::singleShot(0, Tree(), [this] { EndOfTurn(); });
 }
 
 void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
@@ -72,10 +87,9 @@ void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
     // The first visible item is looked up once a turn: the look-up lays the
     // tree out, which the turn's other rows would make it do again.
     if (!m_bTurnStarted) {
-        m_bTurnStarted = true;
         QTreeWidgetItem* top = tree->itemAt(0, 0);
         m_pTopObject = top ? CQtTreeSink::ObjectOf(top) : nullptr;
-        QTimer::singleShot(0, tree, [this] { EndOfTurn(); });
+        StartTurn();
     }
     switch (::RefreshUnitRow(m_pMainFrame->m_session.m_scan, UnitTree::Devices, unit, *sink)) {
     case UnitRowRefresh::NeedsRebuild:

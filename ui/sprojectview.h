@@ -37,6 +37,7 @@ protected:
 
 private:
     CQtTreeSink* Sink();
+    void StartTurn();
     void EndOfTurn();
 
     std::unique_ptr<CQtTreeSink> m_sink;

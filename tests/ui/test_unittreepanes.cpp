@@ -103,6 +103,7 @@ struct UnitTreePanes : ::testing::Test {
         frame->resize(1366, 768);
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return Devices()->isVisible() && Devices()->viewport()->height() > 100; }));
+        ASSERT_TRUE(zvtest::PumpPosted());  // the rebuild's place is put back at its turn's end
     }
     void TearDown() override
     {
@@ -265,4 +266,24 @@ TEST_F(UnitTreePanes, APaneThatDoesNotFitIsBuiltAgain)
     frame->m_scanHost.RefreshUnitRow(ScannedUnitRef::Rx(4));
     EXPECT_EQ(frame->m_wndDevicesView.m_nRefreshCount, before + 2);
     ExpectEqualsFreshBuild(Devices(), true);
+}
+
+TEST_F(UnitTreePanes, ARebuildThatKeepsItsPlaceShowsTheSameFirstRowByTheTurnsEnd)
+{
+    QTreeWidget* devices = Devices();
+    devices->verticalScrollBar()->setValue(70);  // a decoder's row, below the encoders
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return devices->verticalScrollBar()->value() == 70; }));
+    void* const top = CQtTreeSink::ObjectOf(devices->itemAt(0, 0));
+    ASSERT_NE(top, nullptr);
+
+    // A scan's end: one more encoder above the first visible row, and a rebuild.
+    CScanContext& s = frame->m_session.m_scan;
+    ScannedTxRecord& tx = s.m_txRecords[static_cast<size_t>(s.m_nTxCount++)];
+    tx.Name = u"Late";
+    tx.IpAddr = CString::FromUtf8(Address(0, 90));
+    frame->m_scanHost.RefreshDevicesTree(1);
+    EXPECT_TRUE(zvtest::PumpUntil([&] {
+        QTreeWidgetItem* first = devices->itemAt(0, 0);
+        return first && CQtTreeSink::ObjectOf(first) == top;
+    }));
 }
