@@ -86,11 +86,11 @@ public:
 
 private:
     // Members of the object itself.
-    void Text(const char* key, const CString& text) { SetJsonText(t, idx, key, text); }
-    void Ip(const char* key, const CString& text) { SetJsonText(t, idx, key, FormatIp3Digit(text)); }
-    void Mac(const char* key, const CString& text) { SetJsonText(t, idx, key, FormatMac(text)); }
-    void Int(const char* key, int value) { SetJsonInt(t, idx, key, value); }
-    void Table(const char* key, Json::Value array) { SetJsonValue(t, idx, key, std::move(array)); }
+    void Text(const char* key, const CString& text) { SetJsonText(Obj(), -1, key, text); }
+    void Ip(const char* key, const CString& text) { SetJsonText(Obj(), -1, key, FormatIp3Digit(text)); }
+    void Mac(const char* key, const CString& text) { SetJsonText(Obj(), -1, key, FormatMac(text)); }
+    void Int(const char* key, int value) { SetJsonInt(Obj(), -1, key, value); }
+    void Table(const char* key, Json::Value array) { SetJsonValue(Obj(), -1, key, std::move(array)); }
     void Keys(std::span<const DeviceKey> keys)
     {
         // The accessors only hand out the field; nothing here writes to it.
@@ -98,7 +98,7 @@ private:
         for (const DeviceKey& k : keys)
             Int(k.key, k.field(fields));
     }
-    void OwnRow(std::span<const RowKey> keys) { WriteRowKeys(t, idx, 0, d, d.OwnIo, keys); }
+    void OwnRow(std::span<const RowKey> keys) { WriteRowKeys(Obj(), -1, 0, d, d.OwnIo, keys); }
 
     // A table of the existing rows i below both the row count and `limit`.
     Json::Value RowTable(const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int limit,
@@ -148,10 +148,20 @@ private:
         return static_cast<int>(limit < n ? (limit < 0 ? 0 : limit) : n);
     }
 
+    // The object written: the array element is looked up once, at the first
+    // member (a scan file's array holds every unit, each with a hundred members).
+    Json::Value& Obj()
+    {
+        if (!obj)
+            obj = idx < 0 ? &t : &t[static_cast<Json::ArrayIndex>(idx)];
+        return *obj;
+    }
+
     const CSDevice& d;
     Json::Value& t;
     int idx;
     bool avoip;
+    Json::Value* obj = nullptr;
 };
 
 void ConfigWriter::Write()

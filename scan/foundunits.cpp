@@ -1,6 +1,7 @@
 #include "scan/foundunits.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
@@ -16,10 +17,12 @@
 
 namespace {
 
-// The name part of a duplicate warning; the second name is not closed.
-CString NamePart(const CString& first, const CString& second)
+std::u16string NumberText(int n)
 {
-    return u" - \"" + first + u"\" and \"" + second;
+    char buf[16];
+    const char* const begin = buf;
+    const char* const end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    return std::u16string(begin, end);
 }
 
 // A record's address and MAC, read once: the duplicate checks compare every pair.
@@ -262,12 +265,21 @@ void CFoundUnitProcessor::LogDuplicates()
     // times: the lines go to the log as one text, under one time stamp.
     const CString stamp = m_host.MakeLogTimestamp();
     CString lines;
-    const auto log = [&](const CString& line) {
-        lines += stamp;
-        lines += line;
+    // "<head><value> - "<first>" and "<second>" (the second name is not closed).
+    const auto log = [&](std::u16string_view head, std::u16string_view value, const CString& first,
+                         const CString& second) {
+        std::u16string& out = lines.str();
+        out += stamp.view();
+        out += head;
+        out += value;
+        out += u" - \"";
+        out += first.view();
+        out += u"\" and \"";
+        out += second.view();
+        out += u"\r\n";
     };
-    const CString sameIp = u"NX2800/NX230: Same IP Address:";
-    const CString sameMac = u"NX2800/NX230: Same MAC Address:";
+    const std::u16string_view sameIp = u"NX2800/NX230: Same IP Address:";
+    const std::u16string_view sameMac = u"NX2800/NX230: Same MAC Address:";
     const int txCount = std::clamp(m_ctx.m_nTxCount, 0, static_cast<int>(m_ctx.m_txRecords.size()));
     const int rxCount = std::clamp(m_ctx.m_nRxCount, 0, static_cast<int>(m_ctx.m_rxRecords.size()));
     const std::vector<AddressKey> txKeys = KeysOf(m_ctx.m_txRecords, txCount);
@@ -281,19 +293,19 @@ void CFoundUnitProcessor::LogDuplicates()
             const ScannedTxRecord& b = m_ctx.m_txRecords[static_cast<size_t>(j)];
             const AddressKey& bk = txKeys[static_cast<size_t>(j)];
             if (ak.SameIp(bk))
-                log(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
+                log(sameIp, a.IpAddr.view(), a.Name, b.Name);
             if (ak.SameKnownMac(bk))
-                log(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
+                log(sameMac, a.MacAddr.view(), a.Name, b.Name);
             if (a.Id == b.Id)
-                log(CString::Formatted(u"NX2800/NX230: Same Group ID:%d", a.Id) + NamePart(a.Name, b.Name) + u"\r\n");
+                log(u"NX2800/NX230: Same Group ID:", NumberText(a.Id), a.Name, b.Name);
         }
         for (int k = 0; k < rxCount; ++k) {
             const ScannedRxRecord& b = m_ctx.m_rxRecords[static_cast<size_t>(k)];
             const AddressKey& bk = rxKeys[static_cast<size_t>(k)];
             if (ak.SameIp(bk))
-                log(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
+                log(sameIp, a.IpAddr.view(), a.Name, b.Name);
             if (ak.SameKnownMac(bk))
-                log(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
+                log(sameMac, a.MacAddr.view(), a.Name, b.Name);
         }
     }
     for (int i = 0; i < rxCount; ++i) {
@@ -305,9 +317,9 @@ void CFoundUnitProcessor::LogDuplicates()
             const ScannedRxRecord& b = m_ctx.m_rxRecords[static_cast<size_t>(j)];
             const AddressKey& bk = rxKeys[static_cast<size_t>(j)];
             if (ak.SameIp(bk))
-                log(sameIp + a.IpAddr + NamePart(a.Name, b.Name) + u"\r\n");
+                log(sameIp, a.IpAddr.view(), a.Name, b.Name);
             if (ak.SameKnownMac(bk))
-                log(sameMac + a.MacAddr + NamePart(a.Name, b.Name) + u"\r\n");
+                log(sameMac, a.MacAddr.view(), a.Name, b.Name);
         }
     }
     const auto& products = m_ctx.m_arrProducts;
@@ -320,12 +332,11 @@ void CFoundUnitProcessor::LogDuplicates()
         for (size_t j = i + 1; j < products.size(); ++j) {
             const CSDevice* q = products[j];
             if (productKeys[i].SameIp(productKeys[j]))
-                log(model + u": Same IP Address:" + p->MainIPAddress + NamePart(p->DeviceName, q->DeviceName) + u"\r\n");
+                log(model.view(), u": Same IP Address:" + p->MainIPAddress.str(), p->DeviceName, q->DeviceName);
             if (productKeys[i].SameKnownMac(productKeys[j]))
-                log(model + u": Same MAC Address:" + p->MainMAC + NamePart(p->DeviceName, q->DeviceName) + u"\r\n");
+                log(model.view(), u": Same MAC Address:" + p->MainMAC.str(), p->DeviceName, q->DeviceName);
             if (IsEncoderType(p->DeviceType) && IsEncoderType(q->DeviceType) && p->SystemID == q->SystemID)
-                log(model + CString::Formatted(u": Same System ID:%d", p->SystemID) +
-                    NamePart(p->DeviceName, q->DeviceName) + u"\r\n");
+                log(model.view(), u": Same System ID:" + NumberText(p->SystemID), p->DeviceName, q->DeviceName);
         }
     }
     if (!lines.IsEmpty())

@@ -92,29 +92,30 @@ void ReadCommon(const Json::Value& o, ScannedUnitCommon& r, int& fileFlag, int& 
     GetInt(o, "conn_flag", connFlag);
 }
 
-void WriteCommon(Json::Value& list, int i, const ScannedUnitCommon& r, int fileFlag, int connFlag)
+// `item`: the record's element of its array, looked up once.
+void WriteCommon(Json::Value& item, const ScannedUnitCommon& r, int fileFlag, int connFlag)
 {
-    SetJsonText(list, i, "name", r.Name);
-    SetJsonInt(list, i, "id", r.Id);
-    SetJsonText(list, i, "version_fw", r.VersionFw);
-    SetJsonText(list, i, "version_ec", r.VersionEc);
-    SetJsonText(list, i, "mac_addr", r.MacAddr);
-    SetJsonText(list, i, "ip_addr", FormatIp3Digit(r.IpAddr));
-    SetJsonText(list, i, "ip_set", FormatIp3Digit(r.IpSet));
-    SetJsonText(list, i, "ip_scan", FormatIp3Digit(r.IpScan));
-    SetJsonText(list, i, "ip_mask", FormatIp3Digit(r.IpMask));
-    SetJsonText(list, i, "ip_gateway", FormatIp3Digit(r.IpGateway));
-    SetJsonInt(list, i, "ip_port", r.IpPort);
-    SetJsonInt(list, i, "hdcp", r.Hdcp);
-    SetJsonInt(list, i, "dhcp", r.Dhcp);
-    SetJsonInt(list, i, "uart_br", r.UartBr);
-    SetJsonInt(list, i, "lan_st", r.LanSt);
-    SetJsonInt(list, i, "v_lock", r.VLock);
-    SetJsonInt(list, i, "error", r.Error);
-    SetJsonInt(list, i, "index", r.Index);
-    SetJsonInt(list, i, "rd_flag", r.RdFlag);
-    SetJsonInt(list, i, "file_flag", fileFlag);
-    SetJsonInt(list, i, "conn_flag", connFlag);
+    SetJsonText(item, -1, "name", r.Name);
+    SetJsonInt(item, -1, "id", r.Id);
+    SetJsonText(item, -1, "version_fw", r.VersionFw);
+    SetJsonText(item, -1, "version_ec", r.VersionEc);
+    SetJsonText(item, -1, "mac_addr", r.MacAddr);
+    SetJsonText(item, -1, "ip_addr", FormatIp3Digit(r.IpAddr));
+    SetJsonText(item, -1, "ip_set", FormatIp3Digit(r.IpSet));
+    SetJsonText(item, -1, "ip_scan", FormatIp3Digit(r.IpScan));
+    SetJsonText(item, -1, "ip_mask", FormatIp3Digit(r.IpMask));
+    SetJsonText(item, -1, "ip_gateway", FormatIp3Digit(r.IpGateway));
+    SetJsonInt(item, -1, "ip_port", r.IpPort);
+    SetJsonInt(item, -1, "hdcp", r.Hdcp);
+    SetJsonInt(item, -1, "dhcp", r.Dhcp);
+    SetJsonInt(item, -1, "uart_br", r.UartBr);
+    SetJsonInt(item, -1, "lan_st", r.LanSt);
+    SetJsonInt(item, -1, "v_lock", r.VLock);
+    SetJsonInt(item, -1, "error", r.Error);
+    SetJsonInt(item, -1, "index", r.Index);
+    SetJsonInt(item, -1, "rd_flag", r.RdFlag);
+    SetJsonInt(item, -1, "file_flag", fileFlag);
+    SetJsonInt(item, -1, "conn_flag", connFlag);
 }
 
 bool WrittenTypeCode(int code)
@@ -236,23 +237,25 @@ std::string CScanFile::BuildScanDocument(bool withDate)
         Json::Value& list = root["nx2800tx_devs"] = Json::Value(Json::arrayValue);
         for (int i = 0; i < txCount; ++i) {
             const ScannedTxRecord& r = m_ctx.m_txRecords[static_cast<size_t>(i)];
-            WriteCommon(list, i, r, r.FileFlag, r.ConnFlag);
-            SetJsonInt(list, i, "fhd_bitrate", r.FhdBitrate);
-            SetJsonInt(list, i, "hd_bitrate", r.HdBitrate);
-            SetJsonInt(list, i, "sd_bitrate", r.SdBitrate);
-            SetJsonInt(list, i, "vid_out_md", r.VidOutMd);
-            SetJsonInt(list, i, "scale_fhd", r.ScaleFhd);
-            SetJsonInt(list, i, "scale_hd", r.ScaleHd);
+            Json::Value& item = list[static_cast<Json::ArrayIndex>(i)];
+            WriteCommon(item, r, r.FileFlag, r.ConnFlag);
+            SetJsonInt(item, -1, "fhd_bitrate", r.FhdBitrate);
+            SetJsonInt(item, -1, "hd_bitrate", r.HdBitrate);
+            SetJsonInt(item, -1, "sd_bitrate", r.SdBitrate);
+            SetJsonInt(item, -1, "vid_out_md", r.VidOutMd);
+            SetJsonInt(item, -1, "scale_fhd", r.ScaleFhd);
+            SetJsonInt(item, -1, "scale_hd", r.ScaleHd);
         }
     }
     if (rxCount > 0) {
         Json::Value& list = root["nx2800rx_devs"] = Json::Value(Json::arrayValue);
         for (int i = 0; i < rxCount; ++i) {
             const ScannedRxRecord& r = m_ctx.m_rxRecords[static_cast<size_t>(i)];
-            WriteCommon(list, i, r, r.FileFlag, r.ConnFlag);
-            SetJsonInt(list, i, "screen_mode", r.ScreenMode);
-            SetJsonInt(list, i, "display_mode", r.DisplayMode);
-            SetJsonText(list, i, "tx_device_id", r.TxDeviceId);
+            Json::Value& item = list[static_cast<Json::ArrayIndex>(i)];
+            WriteCommon(item, r, r.FileFlag, r.ConnFlag);
+            SetJsonInt(item, -1, "screen_mode", r.ScreenMode);
+            SetJsonInt(item, -1, "display_mode", r.DisplayMode);
+            SetJsonText(item, -1, "tx_device_id", r.TxDeviceId);
         }
     }
 
@@ -288,7 +291,7 @@ std::string CScanFile::BuildScanDocument(bool withDate)
     }
     if (withDate)
         root["ScanDate"] = FormatScanDate(std::time(nullptr));
-    root["Devices"] = devices;
+    root["Devices"] = std::move(devices);
     return root.toStyledString();
 }
 
