@@ -117,6 +117,9 @@ QDockWidget* CDockingPaneManager::CreatePane(int id, QSize size, DockSide side, 
     auto* dock = new QDockWidget(m_pFrame);
     dock->setObjectName(QStringLiteral("Pane%1").arg(id));
     dock->setProperty("paneId", id);
+    m_bMovedSinceApply = true;
+    QObject::connect(dock, &QDockWidget::dockLocationChanged, &m_moveWatch, [this] { m_bMovedSinceApply = true; });
+    QObject::connect(dock, &QDockWidget::topLevelChanged, &m_moveWatch, [this] { m_bMovedSinceApply = true; });
     Pane pane;
     pane.dock = dock;
     pane.side = side;
@@ -392,7 +395,11 @@ void CDockingPaneManager::ApplyLayout(const DockLayout& layout)
     for (const PaneLayout& p : layout.panes)
         if (FindPane(p.id))
             items.push_back(p);
-    for (const PaneLayout& p : items) {
+    // A layout that places the panes as they stand (the saved layout at start
+    // is most often the default one) only sets their sizes and visibility:
+    // docking every pane again costs a layout of the whole window per pane.
+    const bool placed = !m_bMovedSinceApply && SamePlacement(items);
+    for (const PaneLayout& p : placed ? std::vector<PaneLayout>() : items) {
         QDockWidget* dock = FindPane(p.id);
         if (dock->isFloating())  // docking again a docked pane hides, re-parents and shows it for nothing
             dock->setFloating(false);
@@ -415,9 +422,9 @@ void CDockingPaneManager::ApplyLayout(const DockLayout& layout)
         QDockWidget* dock = FindPane(p.id);
         const Qt::DockWidgetArea area = AreaOf(p.side);
         const bool vertical = IsVerticalSide(p.side);
-        if (p.tabWith && FindPane(p.tabWith) && FindPane(p.tabWith) != dock) {
+        if (!placed && p.tabWith && FindPane(p.tabWith) && FindPane(p.tabWith) != dock) {
             m_pFrame->tabifyDockWidget(FindPane(p.tabWith), dock);
-        } else {
+        } else if (!placed) {
             auto key = std::make_pair(p.side, p.column);
             auto head = columnHead.find(key);
             if (head == columnHead.end()) {
@@ -455,6 +462,21 @@ void CDockingPaneManager::ApplyLayout(const DockLayout& layout)
     if (!horizontalDocks.isEmpty())
         m_pFrame->resizeDocks(horizontalDocks, horizontalSizes, Qt::Vertical);
     RefreshSideBars();
+    m_applied = items;
+    m_bMovedSinceApply = false;
+}
+
+bool CDockingPaneManager::SamePlacement(const std::vector<PaneLayout>& items) const
+{
+    if (items.size() != m_applied.size())
+        return false;
+    for (const PaneLayout& p : items) {
+        const auto was = std::find_if(m_applied.begin(), m_applied.end(), [&](const PaneLayout& a) { return a.id == p.id; });
+        if (was == m_applied.end() || was->side != p.side || was->column != p.column || was->order != p.order ||
+            was->tabWith != p.tabWith || was->floating != p.floating)
+            return false;
+    }
+    return true;
 }
 
 void CDockingPaneManager::ApplySizes()

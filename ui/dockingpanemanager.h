@@ -3,6 +3,7 @@
 // buttons in side bars at their docking side.
 #pragma once
 
+#include <QObject>
 #include <QPointer>
 #include <QSize>
 #include <QString>
@@ -101,4 +102,11 @@ private:
     // Paints the panes' captions in the theme's colour (the panes' own style
     // only: their contents keep the program's style).
     std::unique_ptr<CPaneTitleStyle> m_pTitleStyle;
+
+    // True when the panes stand where the last applied layout put them.
+    bool SamePlacement(const std::vector<PaneLayout>& items) const;
+    std::vector<PaneLayout> m_applied;  // the placement the last ApplyLayout made
+    bool m_bMovedSinceApply = true;     // a pane was made, moved, docked or floated since
+    // Context of the panes' move signals: they end with the manager.
+    QObject m_moveWatch;
 };
