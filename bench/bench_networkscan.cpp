@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "bench/benchsupport.h"
 #include "dialogs/dialognetscan.h"
 #include "dialogs/dialognetselect.h"
 #include "dialogs/scanprogressdlg.h"
@@ -43,15 +44,6 @@ namespace {
 // dialog opens, then 512 ticks of 30 ms before the probe pool may finish.
 constexpr double kTimerBoundSeconds = (300 + 100 + NETWORK_SCAN_LAST_TICK * NETWORK_SCAN_TICK_MS) / 1000.0;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "zv_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* app = new QApplication(argc, argv);  // lives for the process
-    return *app;
-}
 
 // Answers the two dialogs of a scan: the network choice (with the additional
 // network when asked) and the scan dialog, which runs until the scan ends.
@@ -109,19 +101,10 @@ std::vector<std::unique_ptr<zvtest::SimUnit>> StartUnits(const std::vector<zvtes
 {
     std::vector<std::unique_ptr<zvtest::SimUnit>> units;
     for (int i = 0; i < count; ++i) {
-        char mac[32];
-        std::snprintf(mac, sizeof mac, "3A:C4:17:10:%02X:%02X", (i >> 8) & 0xFF, i & 0xFF);
-        const std::string name = "Unit" + std::to_string(i + 1);
-        std::vector<std::string> args;
-        if (i % 4 == 3)
-            args = {"--product", "ZV-NX470DEC", "--name", name, "--id", std::to_string(i + 1), "--console-model",
-                    "ZV-NX470DEC", "--status-form", "unit", "--mac", mac};
-        else
-            args = {"--avoip", i % 2 ? "dec" : "enc", "--name", name, "--group", std::to_string(i + 1), "--mac", mac,
-                    "--console", "off"};
-        auto unit = std::make_unique<zvtest::SimUnit>(hosts[static_cast<size_t>(i)], args, 20000);
+        auto unit =
+            std::make_unique<zvtest::SimUnit>(hosts[static_cast<size_t>(i)], zvbench::ScanUnitArgs(i, "3A:C4:17:10"), 20000);
         if (!unit->Ready()) {
-            error = "simulated unit " + name + " did not start";
+            error = "simulated unit Unit" + std::to_string(i + 1) + " did not start";
             break;
         }
         units.push_back(std::move(unit));
@@ -175,7 +158,7 @@ void BM_NetworkScan(benchmark::State& state)
                                 .c_str());
         return;
     }
-    App();
+    zvbench::App();
     HostsOffTheWire empty(hosts, static_cast<size_t>(count));
     if (!empty.Ok()) {
         state.SkipWithError("the hosts without a unit could not be taken off the wire");
@@ -191,11 +174,7 @@ void BM_NetworkScan(benchmark::State& state)
     int found = 0;
     for (auto _ : state) {
         QTemporaryDir dir;
-        const CString folder = CString::FromUtf8(dir.path().toStdString() + "/");
-        platform::SetProgramFolderForTest(folder);
-        platform::SetConfigFolderForTest(folder);
-        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
-        platform::ReloadResStrings();
+        zvbench::UseScratchFolders(dir);
         auto frame = std::make_unique<CMainFrame>();
         if (frame->OnCreate() != 0) {
             state.SkipWithError("the main frame could not be created");

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "bench/benchsupport.h"
 #include "dialogs/dialognetscan.h"
 #include "dialogs/dialognetselect.h"
 #include "dialogs/scanprogressdlg.h"
@@ -43,15 +44,6 @@
 
 namespace {
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "zv_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* app = new QApplication(argc, argv);  // lives for the process
-    return *app;
-}
 
 void Drain()
 {
@@ -66,11 +58,7 @@ struct ScratchFrame {
 
     bool Create()
     {
-        const CString folder = CString::FromUtf8(dir.path().toStdString() + "/");
-        platform::SetProgramFolderForTest(folder);
-        platform::SetConfigFolderForTest(folder);
-        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
-        platform::ReloadResStrings();
+        zvbench::UseScratchFolders(dir);
         frame = std::make_unique<CMainFrame>();
         if (frame->OnCreate() != 0)
             return false;
@@ -96,7 +84,7 @@ double MedianOf(std::vector<double> v)
 
 void BM_StatusLogAppend(benchmark::State& state)
 {
-    App();
+    zvbench::App();
     std::vector<CString> lines;
     std::vector<QString> qlines;
     for (int i = 0; i < kLines; ++i) {
@@ -334,7 +322,7 @@ void BM_StatusLogFlood(benchmark::State& state)
         state.SkipWithError("needs 5 hosts: tests/netns/zvnet.sh --hosts 5");
         return;
     }
-    App();
+    zvbench::App();
     std::string error;
     auto units = StartUnits(hosts, kUnits, error);
     if (!error.empty()) {

@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "bench/benchsupport.h"
 #include "device/firmwarerecord.h"
 #include "dialogs/dialognetscan.h"
 #include "dialogs/dialognetselect.h"
@@ -55,15 +56,6 @@ namespace {
 constexpr double kPeriodMs = 10;
 constexpr double kBudgetMs = 100;
 
-QApplication& App()
-{
-    static int argc = 1;
-    static char name[] = "zv_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* app = new QApplication(argc, argv);  // lives for the process
-    return *app;
-}
 
 // Stamps every tick of a 10 ms timer on the UI thread while it lives.
 class TickGaps {
@@ -182,12 +174,8 @@ struct Frame {
 
     bool Create()
     {
-        App();
-        const CString folder = CString::FromUtf8(dir.path().toStdString() + "/");
-        platform::SetProgramFolderForTest(folder);
-        platform::SetConfigFolderForTest(folder);
-        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
-        platform::ReloadResStrings();
+        zvbench::App();
+        zvbench::UseScratchFolders(dir);
         frame = std::make_unique<CMainFrame>();
         return frame->OnCreate() == 0;
     }
@@ -219,20 +207,11 @@ void BM_UiStalls_NetworkScan(benchmark::State& state)
     if (!InTestNetwork(state, static_cast<size_t>(count)))
         return;
     const auto hosts = zvtest::NetnsHosts();
-    App();
+    zvbench::App();
     // NX2800 encoders and decoders, every fourth an NX470 decoder with a console.
     std::vector<std::unique_ptr<zvtest::SimUnit>> units;
     for (int i = 0; i < count; ++i) {
-        char mac[32];
-        std::snprintf(mac, sizeof mac, "3A:C4:17:20:%02X:%02X", (i >> 8) & 0xFF, i & 0xFF);
-        const std::string name = "Unit" + std::to_string(i + 1);
-        std::vector<std::string> args;
-        if (i % 4 == 3)
-            args = {"--product", "ZV-NX470DEC", "--name", name, "--id", std::to_string(i + 1), "--console-model",
-                    "ZV-NX470DEC", "--status-form", "unit", "--mac", mac};
-        else
-            args = {"--avoip", i % 2 ? "dec" : "enc", "--name", name, "--group", std::to_string(i + 1), "--mac", mac,
-                    "--console", "off"};
+        std::vector<std::string> args = zvbench::ScanUnitArgs(i, "3A:C4:17:20");
         // Every 32nd takes no command connection (its command port hangs):
         // the commands owed to it find no peer.
         if (i % 32 == 5) {
@@ -241,7 +220,7 @@ void BM_UiStalls_NetworkScan(benchmark::State& state)
         }
         units.push_back(std::make_unique<zvtest::SimUnit>(hosts[static_cast<size_t>(i)], args, 20000));
         if (!units.back()->Ready()) {
-            state.SkipWithError(("simulated unit " + name + " did not start").c_str());
+            state.SkipWithError(("simulated unit Unit" + std::to_string(i + 1) + " did not start").c_str());
             return;
         }
     }

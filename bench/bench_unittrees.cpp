@@ -20,6 +20,7 @@
 #include <string>
 
 #include "app/mainfrm.h"
+#include "bench/benchsupport.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
 
@@ -28,17 +29,6 @@ namespace {
 constexpr int kUnits = 256;
 constexpr int kUnitsPerTurn = 16;
 
-QApplication& App()
-{
-    if (auto* running = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *running;
-    static int argc = 1;
-    static char name[] = "zv_bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static auto* app = new QApplication(argc, argv);  // lives for the process
-    return *app;
-}
 
 struct Frame {
     QTemporaryDir dir;
@@ -46,12 +36,8 @@ struct Frame {
 
     bool Create()
     {
-        App();
-        const CString folder = CString::FromUtf8(dir.path().toStdString() + "/");
-        platform::SetProgramFolderForTest(folder);
-        platform::SetConfigFolderForTest(folder);
-        platform::SetResourceFolderForTest(CString::FromUtf8(ZV_SOURCE_DIR "/res/"));
-        platform::ReloadResStrings();
+        zvbench::App();
+        zvbench::UseScratchFolders(dir);
         frame = std::make_unique<CMainFrame>();
         if (frame->OnCreate() != 0)
             return false;
