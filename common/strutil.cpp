@@ -1,5 +1,7 @@
 #include "common/strutil.h"
 
+#include <charconv>
+
 #include "platform/hexdigits.h"
 
 std::string ToStdString(const CString& text)
@@ -78,4 +80,12 @@ CString UnescapeUnicode(const std::string& text)
         ++i;
     }
     return CString(std::move(out));
+}
+
+void AppendDecimal(std::u16string& out, int n)
+{
+    char buf[16];
+    const char* const end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    for (const char* c = buf; c != end; ++c)
+        out += static_cast<char16_t>(*c);
 }

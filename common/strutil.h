@@ -15,6 +15,10 @@ std::string ToStdString(const CString& text);
 // but the lengths must agree.
 bool CompareExact(const CString& a, const CString& b);
 
+// Appends `n` in decimal, as "%d" writes it, without the format engine (for
+// texts built in bulk).
+void AppendDecimal(std::u16string& out, int n);
+
 // Every code unit from 128 up becomes "\u" and four upper-case hex digits.
 std::string EscapeUnicode(const CString& text);
 

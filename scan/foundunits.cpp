@@ -1,7 +1,6 @@
 #include "scan/foundunits.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
@@ -19,10 +18,9 @@ namespace {
 
 std::u16string NumberText(int n)
 {
-    char buf[16];
-    const char* const begin = buf;
-    const char* const end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    return std::u16string(begin, end);
+    std::u16string text;
+    AppendDecimal(text, n);
+    return text;
 }
 
 // A record's address and MAC, read once: the duplicate checks compare every pair.

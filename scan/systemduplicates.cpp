@@ -1,7 +1,6 @@
 #include "scan/systemduplicates.h"
 
 #include <algorithm>
-#include <charconv>
 #include <initializer_list>
 
 #include "common/addresshelpers.h"
@@ -33,14 +32,6 @@ struct Party {
     bool SameMac(const Party& o) const { return std::equal(macParts, macParts + 6, o.macParts); }
 };
 
-void AppendNumber(CString& out, int n)
-{
-    char buf[16];
-    const auto end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    for (const char* c = buf; c != end; ++c)
-        out += static_cast<char16_t>(*c);
-}
-
 struct Report {
     CString text;
     int count = 0;
@@ -55,7 +46,7 @@ struct Report {
         if (byId && a.id == b.id && a.family == b.family) {
             Begin();
             text += u". System ID ";
-            AppendNumber(text, a.id);
+            AppendDecimal(text.str(), a.id);
             text += u" Duplication: ";
             text += a.kind;
             text += u" IP=";
@@ -79,17 +70,17 @@ private:
         text += u" Duplication: ";
         text += a.kind;
         text += u" ID=";
-        AppendNumber(text, a.id);
+        AppendDecimal(text.str(), a.id);
         text += u" and ";
         text += b.kind;
         text += u" ID=";
-        AppendNumber(text, b.id);
+        AppendDecimal(text.str(), b.id);
         text += eol;
     }
     void Begin()
     {
         ++count;
-        AppendNumber(text, count);
+        AppendDecimal(text.str(), count);
     }
 };
 

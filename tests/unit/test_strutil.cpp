@@ -64,3 +64,12 @@ TEST(FromString, ReadsTheLeadingNumber)
     EXPECT_TRUE(FromString(d, "2.5", std::dec));
     EXPECT_DOUBLE_EQ(d, 2.5);
 }
+
+TEST(AppendDecimal, WritesWhatPercentDWrites)
+{
+    for (int n : {0, 7, -5, 1024, 2147483647, -2147483647 - 1}) {
+        std::u16string text = u"ID=";
+        AppendDecimal(text, n);
+        EXPECT_EQ(CString(text), u"ID=" + CString::Formatted(u"%d", n)) << n;
+    }
+}
