@@ -15,7 +15,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/folders.h"
 #include "platform/qt/qtconvert.h"
@@ -40,6 +42,22 @@ quint64 Fnv64(const QByteArray& bytes)
         h *= 1099511628211ull;
     }
     return h;
+}
+
+// Reads exactly `count` bytes; false at an error or an early end of the file.
+bool ReadFully(int fd, void* into, qint64 count)
+{
+    auto* at = static_cast<char*>(into);
+    while (count > 0) {
+        const ssize_t got = ::read(fd, at, static_cast<size_t>(count));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        count -= got;
+    }
+    return true;
 }
 
 // A check sum of the pixels, eight bytes a step (the rows of a 32-bit image
@@ -241,11 +259,17 @@ QPixmap PictureCache::Load(const QString& stem, const QSize& size) const
 {
     if (!IsPlainName(stem))
         return {};
-    QFile file(PicturePath(stem, size));
-    if (!file.open(QIODevice::ReadOnly))
+    // Read with the system calls alone: the first paint reads a few dozen of these.
+    const int fd = ::open(QFile::encodeName(PicturePath(stem, size)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct FdCloser {
+        int fd;
+        ~FdCloser() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
     uchar header[kHeaderBytes];
-    if (file.read(reinterpret_cast<char*>(header), kHeaderBytes) != kHeaderBytes ||
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadFully(fd, header, kHeaderBytes) ||
         std::memcmp(header, kMagic, sizeof kMagic) != 0 || qFromLittleEndian<quint32>(header + 4) != kVersion)
         return {};
     const quint32 width = qFromLittleEndian<quint32>(header + 8);
@@ -254,11 +278,11 @@ QPixmap PictureCache::Load(const QString& stem, const QSize& size) const
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide)
         return {};
     const qint64 bytes = qint64(width) * height * 4;
-    if (file.size() != kHeaderBytes + bytes)
+    if (st.st_size != kHeaderBytes + bytes)
         return {};
     QImage image(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull() || image.sizeInBytes() != bytes ||
-        file.read(reinterpret_cast<char*>(image.bits()), bytes) != bytes || PixelSum(image.constBits(), bytes) != sum)
+    if (image.isNull() || image.sizeInBytes() != bytes || !ReadFully(fd, image.bits(), bytes) ||
+        PixelSum(image.constBits(), bytes) != sum)
         return {};
     return QPixmap::fromImage(std::move(image));
 }

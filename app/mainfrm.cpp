@@ -697,11 +697,13 @@ bool CMainFrame::CreateRibbon()
     ribbon->SetSystemButton(QStringLiteral("&Main"), ShellIcons::AppIcon(), projectMenu);
     for (const RibbonTab& tab : RibbonTabs()) {
         const int index = ribbon->AddTab(tab.id, QString::fromLatin1(tab.caption));
-        for (const RibbonGroup& g : tab.groups) {
-            QWidget* group = ribbon->AddGroup(index, g.id, QString::fromLatin1(g.caption));
-            for (UINT id : g.buttons)
-                ribbon->AddButton(group, FindAction(id));
-        }
+        ribbon->SetPageFiller(index, [this, ribbon, index, &tab] {
+            for (const RibbonGroup& g : tab.groups) {
+                QWidget* group = ribbon->AddGroup(index, g.id, QString::fromLatin1(g.caption));
+                for (UINT id : g.buttons)
+                    ribbon->AddButton(group, FindAction(id));
+            }
+        });
     }
     ribbon->AddRightPopup(QStringLiteral("Options"), BuildOptionsMenu());
     ribbon->AddRightButton(FindAction(ID_APP_ABOUT));

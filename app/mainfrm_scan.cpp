@@ -92,9 +92,12 @@ void CMainFrame::OnRs232Device() { m_session.m_singleConn.OnRs232Device(); }
 
 bool CMainFrame::LoadScanFile(const CString& name)
 {
-    m_session.m_scanFile.LoadScanFile(name);
-    RefreshDeviceViews();
-    return true;
+    // The panes were filled from the state the file would replace: without a
+    // file they already show it.
+    const bool replaced = m_session.m_scanFile.LoadScanFile(name);
+    if (replaced)
+        RefreshDeviceViews();
+    return replaced;
 }
 
 void CMainFrame::SaveScanFile(const CString& name) { m_session.m_scanFile.SaveScanFile(name); }

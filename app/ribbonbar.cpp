@@ -26,7 +26,10 @@ CRibbonBar::CRibbonBar(QWidget* parent) : QWidget(parent)
     m_pPages = new QStackedWidget(this);
     m_pPages->setObjectName(QStringLiteral("RibbonPages"));
     outer->addWidget(m_pPages);
-    connect(m_pTabs, &QTabBar::currentChanged, m_pPages, &QStackedWidget::setCurrentIndex);
+    connect(m_pTabs, &QTabBar::currentChanged, this, [this](int index) {
+        FillPage(index);
+        m_pPages->setCurrentIndex(index);
+    });
     setAutoFillBackground(true);
 }
 
@@ -121,17 +124,46 @@ QToolButton* CRibbonBar::AddRightPopup(const QString& caption, QMenu* popup)
     return button;
 }
 
+void CRibbonBar::SetPageFiller(int tabIndex, std::function<void()> fill)
+{
+    if (!fill || !m_pPages->widget(tabIndex))
+        return;
+    if (tabIndex == m_pTabs->currentIndex()) {
+        fill();
+        return;
+    }
+    m_fillers[tabIndex] = std::move(fill);
+}
+
+void CRibbonBar::FillPage(int tabIndex)
+{
+    auto it = m_fillers.find(tabIndex);
+    if (it == m_fillers.end())
+        return;
+    const std::function<void()> fill = std::move(it->second);
+    m_fillers.erase(it);
+    fill();
+}
+
+void CRibbonBar::FillAllPages()
+{
+    while (!m_fillers.empty())
+        FillPage(m_fillers.begin()->first);
+}
+
 int CRibbonBar::TabCount() const { return m_pTabs->count(); }
 QString CRibbonBar::TabCaption(int index) const { return m_pTabs->tabText(index); }
 
-QWidget* CRibbonBar::FindGroup(int id) const
+QWidget* CRibbonBar::FindGroup(int id)
 {
+    FillAllPages();
     auto it = m_groups.find(id);
     return it == m_groups.end() ? nullptr : it->second;
 }
 
-QToolButton* CRibbonBar::FindButton(int id) const
+QToolButton* CRibbonBar::FindButton(int id)
 {
+    FillAllPages();
     auto it = m_buttons.find(id);
     return it == m_buttons.end() ? nullptr : it->second;
 }

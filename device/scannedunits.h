@@ -3,6 +3,9 @@
 // the scan-reply parser and saved in the scan file.
 #pragma once
 
+#include <cstddef>
+#include <memory>
+
 #include "common/strutil.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -75,6 +78,39 @@ struct ScannedRxRecord : ScannedUnitCommon {
 
 constexpr int MAX_SCANNED_TX = 1024;
 constexpr int MAX_SCANNED_RX = 1024;
+
+// A fixed table of N records (indexed like an array of N) whose slots are made
+// at the first access: a run that never scans nor reads a scan file does not
+// build and touch the 2 x 1024 records at start-up. UI thread only.
+template <class Record, size_t N>
+class ScannedRecordTable {
+public:
+    ScannedRecordTable() = default;
+    ScannedRecordTable(const ScannedRecordTable&) = delete;
+    ScannedRecordTable& operator=(const ScannedRecordTable&) = delete;
+
+    static constexpr size_t size() { return N; }
+    Record& operator[](size_t i) { return Slots()[i]; }
+    const Record& operator[](size_t i) const { return Slots()[i]; }
+    Record* begin() { return Slots(); }
+    Record* end() { return Slots() + N; }
+    const Record* begin() const { return Slots(); }
+    const Record* end() const { return Slots() + N; }
+    // Whether the slots were made (for tests of the start-up path).
+    bool IsMade() const { return m_slots != nullptr; }
+
+private:
+    Record* Slots() const
+    {
+        if (!m_slots)
+            m_slots = std::make_unique<Record[]>(N);
+        return m_slots.get();
+    }
+    mutable std::unique_ptr<Record[]> m_slots;
+};
+
+using ScannedTxTable = ScannedRecordTable<ScannedTxRecord, MAX_SCANNED_TX>;
+using ScannedRxTable = ScannedRecordTable<ScannedRxRecord, MAX_SCANNED_RX>;
 
 class CSDevice;
 

@@ -1,7 +1,9 @@
 #include "platform/profile.h"
 
+#include <ctime>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 
 #include "platform/files.h"
 #include "platform/hexdigits.h"
@@ -94,17 +96,54 @@ void AppendUnit(std::string& out, char16_t c, bool bigEndian)
     out += bigEndian ? lo : hi;
 }
 
-// Reads the file into a document; false when it exists but cannot be read.
-bool LoadDocument(const CString& fileName, ProfileDocument& doc)
+// The last file read, kept while the file on disk is the same one (start-up
+// reads a few dozen keys of one settings file). A file changed less than two
+// seconds ago is read again at every call: a second change within the same
+// tick of the file times, with the same size, would not show in them.
+struct LastRead {
+    std::string path;
+    struct stat st {};
+    ProfileDocument doc;
+    bool set = false;
+};
+LastRead g_lastRead;
+ProfileDocument g_uncached;
+int g_settleSeconds = 2;
+
+bool SameFile(const struct stat& a, const struct stat& b)
 {
-    doc = ProfileDocument();
-    if (!FileExists(fileName))
-        return !FolderExists(fileName);
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// The file as a document, under g_profileLock: one without lines when there
+// is no file; null when it is there but cannot be read (a folder, say).
+const ProfileDocument* LoadDocument(const CString& fileName)
+{
+    static const ProfileDocument none;
+    const std::string path = PathBytes(fileName);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return &none;
+    if (!S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? nullptr : &none;
+    if (g_lastRead.set && g_lastRead.path == path && SameFile(g_lastRead.st, st))
+        return &g_lastRead.doc;
+    g_lastRead.set = false;
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes))
-        return false;
-    doc = ProfileDocument::Parse(bytes);
-    return true;
+        return nullptr;
+    const time_t now = ::time(nullptr);
+    if (now - st.st_mtim.tv_sec < g_settleSeconds || now - st.st_ctim.tv_sec < g_settleSeconds) {
+        g_uncached = ProfileDocument::Parse(bytes);
+        return &g_uncached;
+    }
+    g_lastRead.path = path;
+    g_lastRead.st = st;
+    g_lastRead.doc = ProfileDocument::Parse(bytes);
+    g_lastRead.set = true;
+    return &g_lastRead.doc;
 }
 
 }  // namespace
@@ -390,25 +429,32 @@ ProfileDocument::Edit ProfileDocument::DeleteSection(const CString& section)
     return Edit::Changed;
 }
 
+void SetProfileSettleSecondsForTest(int seconds)
+{
+    std::lock_guard<std::mutex> g(g_profileLock);
+    g_settleSeconds = seconds;
+    g_lastRead.set = false;
+}
+
 bool ReadProfileKey(const CString& section, const CString& key, CString& value, const CString& fileName)
 {
     std::lock_guard<std::mutex> g(g_profileLock);
-    ProfileDocument doc;
-    return LoadDocument(fileName, doc) && doc.ReadKey(section, key, value);
+    const ProfileDocument* doc = LoadDocument(fileName);
+    return doc && doc->ReadKey(section, key, value);
 }
 
 std::vector<CString> GetPrivateProfileSectionNames(const CString& fileName)
 {
     std::lock_guard<std::mutex> g(g_profileLock);
-    ProfileDocument doc;
-    return LoadDocument(fileName, doc) ? doc.SectionNames() : std::vector<CString>();
+    const ProfileDocument* doc = LoadDocument(fileName);
+    return doc ? doc->SectionNames() : std::vector<CString>();
 }
 
 std::vector<CString> GetPrivateProfileKeys(const CString& section, const CString& fileName)
 {
     std::lock_guard<std::mutex> g(g_profileLock);
-    ProfileDocument doc;
-    return LoadDocument(fileName, doc) ? doc.Keys(section) : std::vector<CString>();
+    const ProfileDocument* doc = LoadDocument(fileName);
+    return doc ? doc->Keys(section) : std::vector<CString>();
 }
 
 }  // namespace platform
@@ -472,13 +518,14 @@ BOOL WritePrivateProfileString(ProfileText section, ProfileText key, ProfileText
 {
     using namespace platform;
     if (section.IsNull())
-        return TRUE;  // nothing is cached, so there is nothing to flush
+        return TRUE;  // every read looks at the file, so there is nothing to flush
     const CString& sec = section.Text();
 
     std::lock_guard<std::mutex> g(g_profileLock);
-    ProfileDocument doc;
-    if (!LoadDocument(fileName, doc))
+    const ProfileDocument* loaded = LoadDocument(fileName);
+    if (!loaded)
         return FALSE;  // never overwrite a file we could not read
+    ProfileDocument doc = *loaded;
     ProfileDocument::Edit edit;
     if (key.IsNull())
         edit = doc.DeleteSection(sec);
@@ -490,5 +537,6 @@ BOOL WritePrivateProfileString(ProfileText section, ProfileText key, ProfileText
         return FALSE;
     if (edit == ProfileDocument::Edit::Unchanged)
         return TRUE;
+    g_lastRead.set = false;
     return WriteWholeFile(fileName, doc.Bytes()) ? TRUE : FALSE;
 }

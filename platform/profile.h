@@ -89,6 +89,10 @@ private:
     std::vector<Line> m_lines;
 };
 
+// A file is kept parsed between reads once it has not changed for this many
+// seconds (2); tests set 0 to see the kept file at once.
+void SetProfileSettleSecondsForTest(int seconds);
+
 // Reads one key without a length limit; false when the file, section or key is missing.
 bool ReadProfileKey(const CString& section, const CString& key, CString& value, const CString& fileName);
 // Names of the file's sections in file order (first spelling of each).

@@ -157,8 +157,8 @@ private:
         return 0;
     }
 
-    template <class R>
-    bool AnyAt(const std::vector<R>& records, int count) const
+    template <class R, size_t N>
+    bool AnyAt(const ScannedRecordTable<R, N>& records, int count) const
     {
         for (int i = 0; i < count; ++i)
             if (IsSameIp(records[static_cast<size_t>(i)].IpAddr, m_address))
@@ -178,8 +178,8 @@ private:
     // Updates every matching record (noting those whose rows show a change);
     // the selected one gives up the read's bit and is shown again (unless
     // `refresh` is false).
-    template <class R, class Fn>
-    bool Update(std::vector<R>& records, int count, int selected, int& pendingMask, int panel, int bit, bool refresh,
+    template <class R, size_t N, class Fn>
+    bool Update(ScannedRecordTable<R, N>& records, int count, int selected, int& pendingMask, int panel, int bit, bool refresh,
                 Fn&& fn)
     {
         bool any = false;

@@ -39,8 +39,8 @@ struct AddressKey {
     bool SameKnownMac(const AddressKey& o) const { return hasMac && o.hasMac && std::equal(mac, mac + 6, o.mac); }
 };
 
-template <class Record>
-std::vector<AddressKey> KeysOf(const std::vector<Record>& records, int count)
+template <class Record, size_t N>
+std::vector<AddressKey> KeysOf(const ScannedRecordTable<Record, N>& records, int count)
 {
     std::vector<AddressKey> keys;
     for (int i = 0; i < count; ++i)

@@ -5,7 +5,7 @@
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
 
-CScanContext::CScanContext() : m_txRecords(MAX_SCANNED_TX), m_rxRecords(MAX_SCANNED_RX) {}
+CScanContext::CScanContext() = default;
 
 CScanContext::~CScanContext()
 {

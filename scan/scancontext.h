@@ -50,8 +50,8 @@ public:
     CScanContext& operator=(const CScanContext&) = delete;
 
     // ---- scanned-unit tables ------------------------------------------------
-    std::vector<ScannedTxRecord> m_txRecords;  // MAX_SCANNED_TX records
-    std::vector<ScannedRxRecord> m_rxRecords;  // MAX_SCANNED_RX records
+    ScannedTxTable m_txRecords;  // MAX_SCANNED_TX records, made at their first use
+    ScannedRxTable m_rxRecords;  // MAX_SCANNED_RX records
     int m_nTxCount = 0;
     int m_nRxCount = 0;
 

@@ -354,7 +354,7 @@ void CScanFile::SaveScanFileForDevice()
     SaveScanFile(ScanFileNameFor(m_ctx.m_strScannedNetwork));
 }
 
-void CScanFile::LoadScanFile(const CString& name)
+bool CScanFile::LoadScanFile(const CString& name)
 {
     m_strPartlyRead.Empty();
     CString used = name;
@@ -364,7 +364,7 @@ void CScanFile::LoadScanFile(const CString& name)
         m_host.LogTimed(u"Previous scan file \"" + name + u"\" not exist.\r\n");
         for (int adapter = 1; adapter <= 2 && read == ReadResult::CannotOpen; ++adapter) {
             if (static_cast<int>(m_ctx.m_localAdapters.size()) <= adapter)
-                return;
+                return false;
             const CString address = m_ctx.m_localAdapters[static_cast<size_t>(adapter)];
             used = ScanFileNameFor(address);
             read = ReadWhole(m_strFolder + used, text);
@@ -374,7 +374,7 @@ void CScanFile::LoadScanFile(const CString& name)
                 m_ctx.m_strScannedNetwork = address;
         }
         if (read == ReadResult::CannotOpen)
-            return;
+            return false;
     }
     const CString unknownFormat = u"Unknown format of scan file \"" + used + u"\".\r\n";
     if (read == ReadResult::TooLarge) {
@@ -385,7 +385,7 @@ void CScanFile::LoadScanFile(const CString& name)
     Json::Value root;
     if (read != ReadResult::Ok || !ParseConfigDocument(text, root).ok() || !root.isObject()) {
         m_host.LogTimed(unknownFormat);
-        return;
+        return false;
     }
     m_singleConn.ResetForScanFile();
     bool ok = false;
@@ -399,12 +399,13 @@ void CScanFile::LoadScanFile(const CString& name)
         // Never a half-read scan: back to the empty state.
         m_singleConn.ResetForScanFile();
         m_host.LogTimed(unknownFormat);
-        return;
+        return true;
     }
     for (const CString& cut : cuts)
         m_host.LogTimed(cut);
     if (!cuts.empty())
         m_strPartlyRead = WithSlash(m_strFolder) + used;
+    return true;
 }
 
 bool CScanFile::ReadScanState(const Json::Value& root, const CString& name, std::vector<CString>& cuts)

@@ -56,8 +56,10 @@ public:
     void SaveScanFile(const CString& name);
     void SaveScanFileForDevice();
     // Reads the file once at start-up (falling back to the files of the second
-    // and third local adapters); reports through the status log.
-    void LoadScanFile(const CString& name);
+    // and third local adapters); reports through the status log. True when
+    // the device lists and tables were replaced (read, or emptied after a
+    // damaged file); false when no file could be read and nothing changed.
+    bool LoadScanFile(const CString& name);
 
     int IndexOfEncoder(const CSDevice* device) const;
     int IndexOfDecoder(const CSDevice* device) const;

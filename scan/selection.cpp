@@ -326,7 +326,7 @@ void CDeviceSelection::SelectRecord(Record* record, int forcePanel, int forceRea
     ReleaseGuiDevice();
     ReleaseSelectedDevice();
 
-    std::vector<Record>* rows;
+    std::conditional_t<std::is_same_v<Record, ScannedRxRecord>, ScannedRxTable, ScannedTxTable>* rows;
     int count;
     if constexpr (std::is_same_v<Record, ScannedRxRecord>) {
         rows = &m_ctx.m_rxRecords;

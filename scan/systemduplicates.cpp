@@ -93,8 +93,8 @@ std::vector<Party> Units(const std::vector<CSDevice*>& list, const char16_t* kin
     return out;
 }
 
-template <class Record>
-std::vector<Party> Records(const std::vector<Record>& table, int count, const char16_t* kind)
+template <class Record, size_t N>
+std::vector<Party> Records(const ScannedRecordTable<Record, N>& table, int count, const char16_t* kind)
 {
     std::vector<Party> out;
     const int n = std::clamp(count, 0, static_cast<int>(table.size()));

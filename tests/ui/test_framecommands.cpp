@@ -76,6 +76,7 @@ std::map<UINT, std::string> VisibleCommands(CMainFrame& f)
 {
     std::map<UINT, std::string> out;
     CRibbonBar* ribbon = f.GetRibbonBar();
+    ribbon->FillAllPages();
     for (QToolButton* b : ribbon->findChildren<QToolButton*>()) {
         if (QAction* a = b->defaultAction())
             out.emplace(IdOf(a), "ribbon \"" + a->text().toStdString() + "\"");

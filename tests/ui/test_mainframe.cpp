@@ -143,6 +143,9 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     // No scan file yet.
     EXPECT_NE(f.m_strLog.Find(u"Previous scan file \"Scan_"), -1);
     EXPECT_NE(f.m_strLog.Find(u".js\" not exist."), -1);
+    // A start without a scan file does not make the unit tables.
+    EXPECT_FALSE(f.m_session.m_scan.m_txRecords.IsMade());
+    EXPECT_FALSE(f.m_session.m_scan.m_rxRecords.IsMade());
     EXPECT_EQ(f.m_strProjectPath, Folder() + u"NewProject.zsp");
     EXPECT_EQ(f.m_strNewModulePath, Folder() + u"NewModule.mod");
 }
@@ -185,6 +188,19 @@ TEST_F(FrameFixture, WindowShowsPanesTabsAndStatusBar)
     EXPECT_EQ(ribbon->TabCaption(0), QStringLiteral("Scan"));
     EXPECT_EQ(ribbon->TabCaption(1), QStringLiteral("AVoIP System"));
     EXPECT_EQ(ribbon->TabCaption(2), QStringLiteral("AVoIP UIs"));
+    // Only the current tab's page is filled at start; another fills when it is chosen.
+    const QString current = QStringLiteral("RibbonTab%1").arg(ribbon->TabBar()->tabData(ribbon->TabBar()->currentIndex()).toInt());
+    for (int i = 0; i < ribbon->TabCount(); ++i) {
+        const QString name = QStringLiteral("RibbonTab%1").arg(ribbon->TabBar()->tabData(i).toInt());
+        QWidget* page = ribbon->findChild<QWidget*>(name);
+        ASSERT_NE(page, nullptr) << name.toStdString();
+        EXPECT_EQ(page->findChildren<QToolButton*>().isEmpty(), name != current) << name.toStdString();
+    }
+    const int other = ribbon->TabBar()->currentIndex() == 1 ? 2 : 1;
+    ribbon->TabBar()->setCurrentIndex(other);
+    EXPECT_FALSE(ribbon->findChild<QWidget*>(QStringLiteral("RibbonTab%1").arg(ribbon->TabBar()->tabData(other).toInt()))
+                     ->findChildren<QToolButton*>()
+                     .isEmpty());
     for (int id : {492, 495, 494, 543, 498, 502, 545, 248, 269, 547, 549, 551, 552, 550, 572, 582, 592, 531, 532, 535})
         EXPECT_NE(ribbon->FindButton(id), nullptr) << id;
     EXPECT_EQ(ribbon->FindButton(492)->text(), QStringLiteral("Network Scan"));

@@ -288,6 +288,7 @@ TEST_F(LooksFixture, RibbonPanesAndLayoutButtonsShowThemePictures)
     CRibbonBar* ribbon = frame->GetRibbonBar();
     ASSERT_NE(ribbon, nullptr);
     std::vector<std::pair<std::string, QImage>> commands;
+    ribbon->FillAllPages();
     for (QToolButton* b : ribbon->findChildren<QToolButton*>()) {
         if (!b->objectName().startsWith(QStringLiteral("RibbonButton")))
             continue;

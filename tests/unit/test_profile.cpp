@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -393,6 +395,45 @@ TEST_F(ProfileTest, ListsSectionsAndKeys)
     EXPECT_EQ(keys[0], u"a");
     EXPECT_EQ(keys[1], u"b");
     EXPECT_TRUE(platform::GetPrivateProfileKeys(u"none", m_file).empty());
+}
+
+// A file kept parsed between reads is read again after any change: in place
+// with the same size, replaced, or written through the functions. A file
+// changed less than the settle time ago is never kept, so a change within
+// one tick of the file times still shows.
+TEST_F(ProfileTest, ChangedFileIsReadAgain)
+{
+    auto stamp = [this](time_t seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, platform::PathBytes(m_file).c_str(), times, 0), 0);
+    };
+    auto inPlace = [this](const char* text) {
+        FILE* f = std::fopen(platform::PathBytes(m_file).c_str(), "r+");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+    };
+    Put("[A]\nk=one\n");
+    EXPECT_EQ(Read(u"A", u"k"), u"one");
+    inPlace("[A]\nk=two\n");
+    stamp(::time(nullptr));  // the same second as before, most often
+    EXPECT_EQ(Read(u"A", u"k"), u"two");
+
+    platform::SetProfileSettleSecondsForTest(0);
+    stamp(1000000000);
+    EXPECT_EQ(Read(u"A", u"k"), u"two");
+    EXPECT_EQ(Read(u"A", u"k"), u"two");
+    inPlace("[A]\nk=3rd\n");
+    stamp(1000000001);
+    EXPECT_EQ(Read(u"A", u"k"), u"3rd");
+    Put("[A]\nk=six\n");
+    stamp(1000000001);
+    EXPECT_EQ(Read(u"A", u"k"), u"six");
+    ASSERT_TRUE(WritePrivateProfileString(u"A", u"k", u"ten", m_file));
+    EXPECT_EQ(Read(u"A", u"k"), u"ten");
+    ASSERT_EQ(std::remove(platform::PathBytes(m_file).c_str()), 0);
+    EXPECT_EQ(Read(u"A", u"k"), u"<def>");
+    platform::SetProfileSettleSecondsForTest(2);
 }
 
 }  // namespace

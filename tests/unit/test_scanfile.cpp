@@ -466,7 +466,7 @@ TEST_F(ScanFile, DamagedOrForeignFilesAreIgnored)
     for (const auto& [text, name] : damaged) {
         host.log.clear();
         Write(name, text);
-        file.LoadScanFile(name);
+        EXPECT_FALSE(file.LoadScanFile(name)) << name;
         ASSERT_EQ(host.log.size(), 1u) << name;
         EXPECT_EQ(host.log[0], u"12:00:00    Unknown format of scan file \"" + CString(name) + u"\".\r\n");
         EXPECT_EQ(host.resets, 0) << name;
@@ -476,7 +476,7 @@ TEST_F(ScanFile, DamagedOrForeignFilesAreIgnored)
     }
     // A JSON object that is no scan file: the scan state is cleared and stays empty.
     Write("Scan_7.js", R"({"Project":"something else"})");
-    file.LoadScanFile(u"Scan_7.js");
+    EXPECT_TRUE(file.LoadScanFile(u"Scan_7.js")) << "the emptied state is the file's";
     EXPECT_EQ(host.resets, 1);
     EXPECT_EQ(ctx.m_nTxCount, 0);
     EXPECT_TRUE(ctx.m_arrEncoders.empty());
@@ -513,7 +513,7 @@ TEST_F(ScanFile, DeviceElementsOfAnyShapeNeverStopTheLoad)
 TEST_F(ScanFile, AMissingFileFallsBackToTheOtherAdapters)
 {
     ctx.m_localAdapters = {u"192.168.1.10", u"10.0.0.5", u"172.16.0.9"};
-    file.LoadScanFile(u"Scan_192.168.001.010.js");
+    EXPECT_FALSE(file.LoadScanFile(u"Scan_192.168.001.010.js")) << "nothing read, nothing replaced";
     EXPECT_EQ(host.log.size(), 3u);
     EXPECT_EQ(host.log[0], u"12:00:00    Previous scan file \"Scan_192.168.001.010.js\" not exist.\r\n");
     EXPECT_EQ(host.log[1], u"12:00:00    Previous scan file \"Scan_010.000.000.005.js\" not exist.\r\n");
@@ -523,7 +523,7 @@ TEST_F(ScanFile, AMissingFileFallsBackToTheOtherAdapters)
 
     host.log.clear();
     Write("Scan_010.000.000.005.js", R"({"Devices":[],"ScanTypeNum":1})");
-    file.LoadScanFile(u"Scan_192.168.001.010.js");
+    EXPECT_TRUE(file.LoadScanFile(u"Scan_192.168.001.010.js"));
     EXPECT_EQ(host.log.size(), 1u);
     EXPECT_EQ(host.resets, 1);
     EXPECT_EQ(ctx.m_strScannedNetwork, u"10.0.0.5");
