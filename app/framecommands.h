@@ -119,6 +119,8 @@ inline constexpr UINT ID_TB_QUICK_SETUP = 32928;
 inline constexpr UINT ID_TB_SYSTEM_FIRMWARE = 32929;
 // ---- Version check and web pages
 inline constexpr UINT ID_CHECK_VERSION = 318;
+// Timer key 22 of the configuration tool and editor: an empty step every 0.1 s.
+inline constexpr UINT TIMER_KEY_EMPTY_STEP = 22;
 inline constexpr UINT ID_SOFTWARE_DOWNLOADS = 319;
 inline constexpr UINT ID_TECH_GUIDES = 351;
 inline constexpr UINT ID_QUICK_OVERVIEW = 352;

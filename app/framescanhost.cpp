@@ -117,7 +117,7 @@ int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
 
 void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data, int size)
 {
-    (void)picture, (void)data, (void)size;
+    m_frame.m_textureCache.FindOrCreate(picture, data, size);
 }
 
 void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)

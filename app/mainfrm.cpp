@@ -5,9 +5,12 @@
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLayout>
 #include <QMenu>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
@@ -247,6 +250,7 @@ int CMainFrame::OnCreate()
     m_session.m_firmwareFiles.ReadSettings(SettingsFile());
     Step("settings.project");
 
+    m_wndCanvas.SetTimerCallback([this](int id) { OnCanvasTimer(id); });
     m_wndCanvas.StartRefreshTimer(60);
     Step("refresh timer");
 
@@ -371,6 +375,7 @@ int CMainFrame::OnCreate()
     }
     Step("control mode");
 
+    OnStartupPlaceholder();
     if (m_pSplash)
         m_pSplash->Hide();
     UpdateAllCommandUI();
@@ -1014,6 +1019,17 @@ void CMainFrame::OnPaneSizeLimits()
     for (CEditPane& pane : m_wndEditPanes)
         if (pane.HasWindow())
             pane.ShowTrackingSizes(m_bPaneSizeLimits, QSize(), QSize(), QSize());
+    // The window may not become smaller than the docked panes' least sizes.
+    setMinimumSize(MinimumTrackingSize());
+}
+
+QSize CMainFrame::MinimumTrackingSize() const
+{
+    if (!m_bPaneSizeLimits || !layout())
+        return QSize(0, 0);
+    // Qt keeps the window frame apart from the widget's size: the layout's
+    // least size is the client area's, the frame is added by the window system.
+    return layout()->minimumSize();
 }
 
 // ---------------------------------------------------------------------------
@@ -1063,12 +1079,18 @@ void CMainFrame::OnCourtControlMode()
 
 void CMainFrame::UpdateSpecializedUiButtons()
 {
-    if (QAction* a = FindAction(ID_UI_MEDICAL_BUTTON))
-        a->setChecked(ControlModes::IsEndUserChecked(m_nControlMode));
-    if (QAction* a = FindAction(ID_UI_COURTROOM_BUTTON))
-        a->setChecked(ControlModes::IsCourtChecked(m_nControlMode));
-    if (QAction* a = FindAction(ID_UI_DEFAULT_BUTTON))
-        a->setChecked(ControlModes::IsStandardChecked(m_nControlMode));
+    const CSDevice* controller = m_session.m_scan.m_pSelectedController;
+    if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
+        return;
+    QAction* medical = FindAction(ID_UI_MEDICAL_BUTTON);
+    QAction* court = FindAction(ID_UI_COURTROOM_BUTTON);
+    QAction* standard = FindAction(ID_UI_DEFAULT_BUTTON);
+    if (!medical || !court || !standard)
+        return;
+    const int mode = m_nControlMode;
+    medical->setChecked(mode == 1);
+    court->setChecked(mode == 2);
+    standard->setChecked(mode == 0 || mode == 4);
 }
 
 void CMainFrame::OnServiceMode()
@@ -1263,6 +1285,26 @@ void CMainFrame::moveEvent(QMoveEvent* event)
     QMainWindow::moveEvent(event);
     if (m_nCanvasMode != 0)
         RedrawDesignView();
+}
+
+void CMainFrame::focusInEvent(QFocusEvent* event)
+{
+    QMainWindow::focusInEvent(event);
+    if (QWidget* canvas = m_wndCanvas.GetWindow())
+        canvas->setFocus(Qt::OtherFocusReason);
+}
+
+void CMainFrame::OnSetPreviewMode(bool preview)
+{
+    if (preview == m_bPrintPreview)
+        return;
+    m_bPrintPreview = preview;
+    // The command bars first, then the panes, then the window's own parts.
+    if (m_pRibbonBar)
+        m_pRibbonBar->setVisible(!preview && !m_pRibbonBar->IsMinimized());
+    if (QStatusBar* bar = statusBar())
+        bar->setVisible(!preview);
+    m_paneManager.OnSetPreviewMode(preview);
 }
 
 void CMainFrame::showEvent(QShowEvent* event)

@@ -141,6 +141,9 @@ public:
 
     // Docking options (their commands are rows of the command table).
     void OnPaneSizeLimits();
+    // The smallest window the pane size limits allow: the docked panes' least
+    // sizes with the window's frame; empty while the limits are off.
+    QSize MinimumTrackingSize() const;
     void OnRightToLeft();
     void SetRightToLeft(bool on);
     bool IsRightToLeft() const;
@@ -160,6 +163,17 @@ public:
     void SetFitToWindow(int fit, int apply);
     void OnZoomSlider(int code, int pos);
     void OnZoomButton();
+    void OnFitToWindow();
+    // Command 819 (Ctrl+I): the canvas draws everything again.
+    void OnRedrawView819();
+
+    // Commands 4200..4208 of the status bar's layout switch: mark the button.
+    // The layout commands mark it themselves and take these ids first.
+    void OnStatusLayoutCommand(UINT id);
+    // The print-preview state: the command bars and the panes step aside
+    // while it is on and come back as they were.
+    void OnSetPreviewMode(bool preview);
+    bool IsInPrintPreview() const { return m_bPrintPreview; }
 
     // Canvas and project (minimal until the canvas subsystem lands).
     void EndCanvasModes();
@@ -213,6 +227,33 @@ public:
     void OnLinkIoAssignments();
     void ResetIoLinkMode();
     void OnOpenWebPage(const char* path);
+    // The designer's commands (216..241, 366, 491, 821, 822): the canvas modes
+    // end, then the designer takes the command (Shift held: without children).
+    void OnDesignerCommand(UINT id);
+    // Command 599: a library export file is made (empty) at the chosen path.
+    void OnExportLibraries();
+    CString m_strLibraryExportFile;
+    // Command 318: runs the version check and says what it found.
+    void OnCheckVersion();
+    // The software version check: 0 nothing to say, 2 the server could not be
+    // reached, 3 it names no version, 4 this is the newest version. This
+    // version has no server to ask: 0 at once. Tests replace it.
+    std::function<int()> m_versionCheck = [] { return 0; };
+    int m_nAutoCheck = 0;  // [Project] autocheck: "Auto-Check for Updates."
+    void OnDisplayControl() {}
+    // The title with the program's version; the canvas's minute tick sets it.
+    void UpdateTitle();
+    // Timer key 22 (0.1 s, an empty step) while the configuration tool or
+    // editor runs its procedure.
+    void StartWizardTimer();
+    void StartEditorTimer();
+    void OnEmptyTimerStep() {}
+    void OnEmptyTreeCommand() {}
+    void OnStartupPlaceholder() {}
+    void OnEditorHook() {}
+    // The canvas view's own timers (id 2000: the minute tick).
+    void OnCanvasTimer(int id);
+    void RestartCanvasRefreshTimer();
     int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
     void OnRs232Device();
     // Commands 492/503 "Network Scan" and 493 "Add to Scan".
@@ -269,6 +310,8 @@ protected:
     bool event(QEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The focus goes on to the canvas view.
+    void focusInEvent(QFocusEvent* event) override;
 
 public:
     // ---- members in declaration order -------------------------------------
@@ -475,6 +518,7 @@ private:
     bool m_bPaneSizeLimits = false;
     bool m_bDestroyed = false;
     bool m_bSizedPanes = false;
+    bool m_bPrintPreview = false;
 };
 
 // The three switcher devices the frame creates (type codes 45, 43, 44).

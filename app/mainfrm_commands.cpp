@@ -13,10 +13,13 @@
 #include <string_view>
 
 #include "app/framecommands.h"
+#include "app/frameplatform.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "dialogs/confirmprompts.h"
 #include "dialogs/dialogquicksetup.h"
-#include "app/frameplatform.h"
+#include "platform/files.h"
+#include "platform/qt/cfiledialog.h"
 #include "scan/firmwarefiles.h"
 #include "scan/systemduplicates.h"
 #include "shell/themes.h"
@@ -27,6 +30,7 @@ namespace {
 CString GatewayOf(const CString& address) { return FormatIp3Digit(address).Left(12) + u"001"; }
 
 using Look = CommandLook;
+using platform::qt::CFileDialog;
 
 }  // namespace
 
@@ -76,6 +80,10 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
     };
     static constexpr FrameCommand::UpdateRule disabled = [](F&, CCmdUI& c) { c.Enable(false); };
     static constexpr FrameCommand::Handler showPane = [](F& f, UINT id) { f.OnShowPane(static_cast<int>(id)); };
+    // Commands this version keeps without work: they are taken and do nothing.
+    static constexpr FrameCommand::Handler nothing = [](F&, UINT) {};
+    static constexpr FrameCommand::Handler designer = [](F& f, UINT id) { f.OnDesignerCommand(id); };
+    static constexpr FrameCommand::Handler fitToWindow = [](F& f, UINT) { f.OnFitToWindow(); };
 
     static const std::vector<FrameCommand> rows = {
         // ---- Ribbon tab "Scan"
@@ -126,7 +134,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .icon = {"meeting-attending", "system-users"}, .run = specialUi, .update = specialUiRule},
         {.id = ID_UI_DEFAULT_BUTTON, .caption = "Default UI", .look = Look::Check,
          .icon = {"preferences-desktop", "video-display"}, .run = specialUi, .update = specialUiRule},
-        {.id = ID_DISPLAY_CONTROL},
+        {.id = ID_DISPLAY_CONTROL, .run = [](F& f, UINT) { f.OnDisplayControl(); }},
         // ---- Application: About at the right end of the tab row, Exit in the project menu
         {.id = ID_APP_ABOUT, .caption = "About", .icon = {"help-about", "help-about"},
          .run = [](F& f, UINT) { f.ShowAbout(); }},
@@ -180,9 +188,13 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_FIRST_PROJECT_LAYOUT, .lastId = ID_FIRST_PROJECT_LAYOUT + 7, .run = [](F& f, UINT id) {
              f.OnProjectLayout(static_cast<int>(id - ID_FIRST_PROJECT_LAYOUT) + 1);
          }},
-        {.id = ID_LINK_IO, .run = [](F& f, UINT) {
+        {.id = ID_LINK_IO, .look = Look::Check, .run = [](F& f, UINT) {
              f.LoadLayout(f.LayoutFile(u"Layout2.xml"), u"ProjectLayout2");
              f.OnLinkIoAssignments();
+         },
+         .update = [](F& f, CCmdUI& c) {
+             c.SetCheck(f.IsIoLinkModeOn());
+             c.Enable(true);
          }},
         // ---- Options menu: control modes, service mode, right to left
         {.id = ID_STANDARD_MODE, .caption = "Standard Control Mode", .look = Look::Check,
@@ -268,11 +280,12 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_TB_ICONS, .run = showIcons},
         {.id = ID_ACTUAL_SIZE, .run = actualSize},
         {.id = ID_ACTUAL_SIZE_2, .run = actualSize},
-        {.id = ID_FIT_TO_WINDOW, .look = Look::Check, .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bFitToWindow != 0); }},
-        {.id = ID_FIT_TO_WINDOW_2},
+        {.id = ID_FIT_TO_WINDOW, .look = Look::Check, .run = fitToWindow,
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bFitToWindow != 0); }},
+        {.id = ID_FIT_TO_WINDOW_2, .run = fitToWindow},
         {.id = ID_ZOOM_IN, .run = [](F& f, UINT) { f.OnZoomStep(true); }},
         {.id = ID_ZOOM_OUT, .run = [](F& f, UINT) { f.OnZoomStep(false); }},
-        {.id = ID_REDRAW_VIEW, .run = [](F& f, UINT) { f.m_wndCanvas.Repaint(); }},
+        {.id = ID_REDRAW_VIEW, .run = [](F& f, UINT) { f.OnRedrawView819(); }},
         {.id = ID_EMULATOR, .run = [](F& f, UINT) { f.OnToggleEmulator(); }},
         {.id = ID_SHOW_GRID, .look = Look::Check, .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_wndCanvas.m_bShowGrid != 0); }},
         {.id = ID_SNAP_TO_GRID, .look = Look::Check,
@@ -288,59 +301,59 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_TB_QUICK_SETUP, .run = quickSetup, .update = quickSetupRule},
         {.id = ID_TB_SYSTEM_FIRMWARE, .run = [](F& f, UINT) { f.OnCmdMsg(ID_SYSTEM_FIRMWARE); }, .update = firmwareRule},
         // ---- Version check and web pages
-        {.id = ID_CHECK_VERSION},  // the version check of this version has no server to ask
+        {.id = ID_CHECK_VERSION, .run = [](F& f, UINT) { f.OnCheckVersion(); }},
         {.id = ID_SOFTWARE_DOWNLOADS, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/downloads.htm"); }},
         {.id = ID_TECH_GUIDES, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/techguide.htm"); }},
         {.id = ID_QUICK_OVERVIEW, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/overview.htm"); }},
         {.id = ID_UPDATE_HISTORY, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/update_history.htm"); }},
         {.id = ID_WEBSITE, .run = [](F& f, UINT) { f.OnOpenWebPage("/"); }},
         // ---- GUI designer
-        {.id = ID_DESIGN_PASTE, .caption = "Paste"},
-        {.id = ID_DESIGN_CUT, .caption = "Cut"},
-        {.id = ID_DESIGN_COPY, .caption = "Copy"},
-        {.id = ID_DESIGN_DUPLICATE, .caption = "Duplicate"},
-        {.id = ID_DESIGN_DELETE, .caption = "Delete"},
-        {.id = ID_DESIGN_UNDO, .caption = "Undo"},
-        {.id = ID_DESIGN_REDO, .caption = "Redo"},
-        {.id = ID_DESIGN_225},
-        {.id = ID_DESIGN_226},
-        {.id = ID_DESIGN_228},
-        {.id = ID_DESIGN_229},
-        {.id = ID_DESIGN_234, .lastId = ID_DESIGN_234 + 3},
-        {.id = ID_DESIGN_LOCK, .caption = "Lock"},
-        {.id = ID_DESIGN_UNLOCK, .caption = "Unlock"},
-        {.id = ID_DESIGN_259},
-        {.id = ID_DESIGN_298},
-        {.id = ID_ADD_TO_LIBRARY, .caption = "Add to Library"},
-        {.id = ID_LINK_TO_DEVICE, .caption = "Link to Device"},
-        {.id = ID_FIX_BY_DEVELOPER, .caption = "Fix by Developer"},
-        {.id = ID_FREE_BY_DEVELOPER, .caption = "Free by Developer"},
+        {.id = ID_DESIGN_PASTE, .caption = "Paste", .run = designer},
+        {.id = ID_DESIGN_CUT, .caption = "Cut", .run = designer},
+        {.id = ID_DESIGN_COPY, .caption = "Copy", .run = designer},
+        {.id = ID_DESIGN_DUPLICATE, .caption = "Duplicate", .run = designer, .update = disabled},
+        {.id = ID_DESIGN_DELETE, .caption = "Delete", .run = designer},
+        {.id = ID_DESIGN_UNDO, .caption = "Undo", .run = designer, .update = disabled},
+        {.id = ID_DESIGN_REDO, .caption = "Redo", .run = designer, .update = disabled},
+        {.id = ID_DESIGN_225, .update = disabled},
+        {.id = ID_DESIGN_226, .update = disabled},
+        {.id = ID_DESIGN_228, .update = disabled},
+        {.id = ID_DESIGN_229, .update = disabled},
+        {.id = ID_DESIGN_234, .lastId = ID_DESIGN_234 + 3, .update = disabled},
+        {.id = ID_DESIGN_LOCK, .caption = "Lock", .run = designer},
+        {.id = ID_DESIGN_UNLOCK, .caption = "Unlock", .run = designer},
+        {.id = ID_DESIGN_259, .update = disabled},
+        {.id = ID_DESIGN_298, .update = disabled},
+        {.id = ID_ADD_TO_LIBRARY, .caption = "Add to Library", .run = designer},
+        {.id = ID_LINK_TO_DEVICE, .caption = "Link to Device", .run = designer},
+        {.id = ID_FIX_BY_DEVELOPER, .caption = "Fix by Developer", .run = designer},
+        {.id = ID_FREE_BY_DEVELOPER, .caption = "Free by Developer", .run = designer},
         // ---- Project, library and system file commands
-        {.id = ID_LAYOUT_IMPORT, .caption = "Import"},
-        {.id = ID_LAYOUT_EXPORT, .caption = "Export"},
-        {.id = ID_LAYOUTS, .caption = "Layouts"},
-        {.id = ID_CHECK_SOFTWARE_UPDATES, .caption = "Check Software Updates"},
-        {.id = ID_UPLOAD_SYSTEM_PROJECT, .caption = "Upload System Project"},
-        {.id = ID_DOWNLOAD_SYSTEM_PROJECT, .caption = "Download System Project"},
-        {.id = ID_ADD_IR, .caption = "IR"},
-        {.id = ID_ADD_RS232, .caption = "RS232"},
-        {.id = ID_ADD_SENSOR, .caption = "Sensor"},
-        {.id = ID_ADD_TRIGGER, .caption = "Trigger"},
-        {.id = ID_SYSTEM_554},
-        {.id = ID_SYSTEM_555},
-        {.id = ID_SYSTEM_558},
-        {.id = ID_SYSTEM_560, .lastId = ID_SYSTEM_560 + 11},
-        {.id = ID_SYSTEM_573},
-        {.id = ID_SYSTEM_575, .lastId = ID_SYSTEM_575 + 4},
-        {.id = ID_SYSTEM_581},
-        {.id = ID_SYSTEM_583, .lastId = ID_SYSTEM_583 + 8},
-        {.id = ID_SYSTEM_593},
-        {.id = ID_SYSTEM_594},
-        {.id = ID_SYSTEM_IMPORT, .caption = "Import"},
-        {.id = ID_EXPORT_LIBRARIES, .caption = "Export"},
-        {.id = ID_ADD_MODULES, .caption = "Add Modules"},
-        {.id = ID_SAVE_AS_MODULE, .caption = "Save as Module"},
-        {.id = ID_TEST_SELECTED_COMMAND, .caption = "Test Selected Command"},
+        {.id = ID_LAYOUT_IMPORT, .caption = "Import", .run = nothing, .update = disabled},
+        {.id = ID_LAYOUT_EXPORT, .caption = "Export", .run = nothing, .update = disabled},
+        {.id = ID_LAYOUTS, .caption = "Layouts", .run = nothing},
+        {.id = ID_CHECK_SOFTWARE_UPDATES, .caption = "Check Software Updates", .run = nothing, .update = disabled},
+        {.id = ID_UPLOAD_SYSTEM_PROJECT, .caption = "Upload System Project", .run = nothing},
+        {.id = ID_DOWNLOAD_SYSTEM_PROJECT, .caption = "Download System Project", .run = nothing},
+        {.id = ID_ADD_IR, .caption = "IR", .run = nothing},
+        {.id = ID_ADD_RS232, .caption = "RS232", .run = nothing},
+        {.id = ID_ADD_SENSOR, .caption = "Sensor", .run = nothing},
+        {.id = ID_ADD_TRIGGER, .caption = "Trigger", .run = nothing},
+        {.id = ID_SYSTEM_554, .run = nothing},
+        {.id = ID_SYSTEM_555, .run = nothing},
+        {.id = ID_SYSTEM_558, .run = nothing},
+        {.id = ID_SYSTEM_560, .lastId = ID_SYSTEM_560 + 11, .run = nothing},
+        {.id = ID_SYSTEM_573, .run = nothing},
+        {.id = ID_SYSTEM_575, .lastId = ID_SYSTEM_575 + 4, .run = nothing},
+        {.id = ID_SYSTEM_581, .run = nothing},
+        {.id = ID_SYSTEM_583, .lastId = ID_SYSTEM_583 + 8, .run = nothing},
+        {.id = ID_SYSTEM_593, .run = nothing},
+        {.id = ID_SYSTEM_594, .run = nothing},
+        {.id = ID_SYSTEM_IMPORT, .caption = "Import", .run = nothing},
+        {.id = ID_EXPORT_LIBRARIES, .caption = "Export", .run = [](F& f, UINT) { f.OnExportLibraries(); }},
+        {.id = ID_ADD_MODULES, .caption = "Add Modules", .run = nothing},
+        {.id = ID_SAVE_AS_MODULE, .caption = "Save as Module", .run = nothing},
+        {.id = ID_TEST_SELECTED_COMMAND, .caption = "Test Selected Command", .run = nothing},
         // ---- Sample commands: check marks only
         {.id = ID_SAMPLE_CHECK, .lastId = ID_SAMPLE_CHECK + 2, .look = Look::Check,
          .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bCheck[c.m_nID - ID_SAMPLE_CHECK] != 0); }},
@@ -477,6 +490,7 @@ void CMainFrame::OnSpecialControllerUi(UINT id)
     CheckCommand(ID_UI_COURTROOM_BUTTON, mode == 2);
     CheckCommand(ID_UI_DEFAULT_BUTTON, mode == 0);
     m_session.m_selection.SelectController(controller, 1);
+    m_scanHost.RefreshGui(controller);
     SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
 }
 
@@ -494,8 +508,12 @@ void CMainFrame::OnLinkIoAssignments()
     if (!system)
         return;
     system->IoLinkFlag = turnOn ? 1 : 0;
-    if (!turnOn)
+    if (turnOn) {
+        m_scanHost.RefreshSwitcherLinks(system);  // the system's entries meet the found units
+    } else {
         system->SelectedUnit = nullptr;
+        m_scanHost.ColorIoLists(system);
+    }
     if (m_session.m_scan.m_pSelectedController == system)
         m_session.m_selection.SelectController(system, 1);
     m_wndDevicesView.RefreshTree(1);
@@ -509,6 +527,8 @@ void CMainFrame::ResetIoLinkMode()
         system->IoLinkFlag = 0;
         if (m_session.m_scan.m_pSelectedController == system)
             m_session.m_selection.SelectController(system, 1);
+        else
+            m_scanHost.ColorIoLists(system);
     }
     m_wndIpSystemView.RefreshTree(1);
 }
@@ -529,4 +549,82 @@ void CMainFrame::OnOpenWebPage(const char* path)
         return;
     }
     QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+void CMainFrame::OnFitToWindow() { SetFitToWindow(m_bFitToWindow ? 0 : 1, 1); }
+
+void CMainFrame::OnRedrawView819() { m_wndCanvas.RequestFullRedraw(); }
+
+void CMainFrame::OnDesignerCommand(UINT id)
+{
+    EndCanvasModes();
+    const bool shift = (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+    m_wndCanvas.OnDesignerCommand(id, (id == ID_DESIGN_LOCK || id == ID_DESIGN_UNLOCK) && shift);
+}
+
+void CMainFrame::OnExportLibraries()
+{
+    CFileDialog dlg(FALSE, u".ldx", u"", OFN_OVERWRITEPROMPT, u"Library Export file (*.ldx)|*.ldx||",
+                                  this);
+    dlg.SetTitle(u"Export Libraries");
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_strLibraryExportFile = dlg.GetPathName();
+    // The libraries are written by the library's own export; the command
+    // makes the file (empty) for it.
+    if (!platform::WriteWholeFile(m_strLibraryExportFile, std::string()))
+        frameplatform::MessageBoxText(u"Library Export file create failed!", u"", MB_OK);
+}
+
+void CMainFrame::OnCheckVersion()
+{
+    switch (m_versionCheck ? m_versionCheck() : 0) {
+    case 2:
+        frameplatform::MessageBoxText(u"Connection with \"Vantrel\" Server failed.", u"", MB_OK);
+        break;
+    case 3:
+        frameplatform::MessageBoxText(u"Can not recognize Tessaro Suite version on \"Vantrel\" Server.", u"", MB_OK);
+        break;
+    case 4: {
+        CDialogVersionSame dlg(this);
+        dlg.m_nAutoCheck = m_nAutoCheck;
+        dlg.DoModal();
+        m_nAutoCheck = dlg.m_nAutoCheck;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(QString::fromStdString(
+        CString::Formatted(u"Vantrel Management Software Pro %s", CString(VERSION_TEXT)).ToUtf8()));
+}
+
+void CMainFrame::StartWizardTimer()
+{
+    if (m_pConfigToolDlg)
+        m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
+}
+
+void CMainFrame::StartEditorTimer()
+{
+    if (m_pConfigEditorDlg)
+        m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
+}
+
+void CMainFrame::OnCanvasTimer(int id)
+{
+    if (id == CChildView::REFRESH_TIMER_ID)
+        UpdateTitle();  // the control-system project's minute tick
+}
+
+void CMainFrame::RestartCanvasRefreshTimer() { m_wndCanvas.StartRefreshTimer(60); }
+
+void CMainFrame::OnStatusLayoutCommand(UINT id)
+{
+    if (id >= ID_STATUS_DEFAULT_LAYOUT && id <= ID_STATUS_DEFAULT_LAYOUT + 8)
+        m_wndStatusBar.MarkLayoutButton(static_cast<int>(id));
 }

@@ -3,6 +3,8 @@
 // The logic itself lives in the window-free scan classes the frame holds.
 #include "app/mainfrm.h"
 
+#include "app/framecommands.h"
+
 #include "device/csdevice.h"
 #include "dialogs/dialogmultiloading.h"
 #include "common/programfolders.h"
@@ -67,7 +69,14 @@ LRESULT CMainFrame::OnScanPortError(WPARAM, LPARAM)
     return 1;
 }
 
-void CMainFrame::OnFrameTimer(UINT key) { m_session.DispatchTimer(key); }
+void CMainFrame::OnFrameTimer(UINT key)
+{
+    if (key == TIMER_KEY_EMPTY_STEP) {
+        OnEmptyTimerStep();
+        return;
+    }
+    m_session.DispatchTimer(key);
+}
 
 void CMainFrame::OnNetworkScan() { m_session.m_netScan.OnNetworkScan(); }
 

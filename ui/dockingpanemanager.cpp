@@ -479,6 +479,29 @@ bool CDockingPaneManager::SamePlacement(const std::vector<PaneLayout>& items) co
     return true;
 }
 
+void CDockingPaneManager::OnSetPreviewMode(bool preview)
+{
+    if (preview) {
+        if (!m_hiddenForPreview.empty())
+            return;
+        auto hide = [this](QWidget* w) {
+            if (w && w->isVisible()) {
+                m_hiddenForPreview.emplace_back(w);
+                w->hide();
+            }
+        };
+        for (auto& [id, pane] : m_panes)
+            hide(pane.dock);
+        for (auto& [side, bar] : m_sideBars)
+            hide(bar);
+        return;
+    }
+    for (const QPointer<QWidget>& w : m_hiddenForPreview)
+        if (w)
+            w->show();
+    m_hiddenForPreview.clear();
+}
+
 void CDockingPaneManager::ApplySizes()
 {
     if (!m_pFrame)

@@ -53,6 +53,9 @@ public:
     void ApplyLayout(const DockLayout& layout);
     // Gives the docked panes their kept sizes (Qt sizes docks only once shown).
     void ApplySizes();
+    // The print-preview state: the shown panes and side bars are hidden while
+    // it is on; leaving it shows again those that were shown.
+    void OnSetPreviewMode(bool preview);
 
     // Themes: a kit number, or a theme object.
     void SetTheme(int dockingTheme);
@@ -95,6 +98,7 @@ private:
     QPointer<QMainWindow> m_pFrame;
     std::map<int, Pane> m_panes;
     std::map<DockSide, QPointer<QToolBar>> m_sideBars;
+    std::vector<QPointer<QWidget>> m_hiddenForPreview;
     QStringList m_sideBarItems;  // what the side bars show now
     int m_nTheme = 0;
     Themes::DockObject m_themeObject = Themes::DockObject::None;

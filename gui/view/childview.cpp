@@ -40,8 +40,13 @@ void CChildView::StartTimer(int id, int periodMs)
     if (!m_pWnd)
         return;
     QTimer*& timer = m_timers[id];
-    if (!timer)
+    if (!timer) {
         timer = new QTimer(m_pWnd);
+        QObject::connect(timer, &QTimer::timeout, m_pWnd, [this, id] {
+            if (m_timerCallback)
+                m_timerCallback(id);
+        });
+    }
     timer->start(std::max(periodMs, 10));
     m_periods[id] = periodMs;
 }
@@ -100,6 +105,19 @@ void CChildView::SetFitToWindow(int fit)
 {
     m_bFitToWindow = fit;
     Repaint();
+}
+
+void CChildView::RequestFullRedraw()
+{
+    m_bRedrawPage = 1;
+    m_bRedrawBackground = 1;
+    Repaint();
+}
+
+void CChildView::OnDesignerCommand(unsigned id, bool withoutChildren)
+{
+    m_nLastDesignerCommand = id;
+    m_bLastDesignerShift = withoutChildren;
 }
 
 void CChildView::Repaint()

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 
 #include "platform/timers.h"
@@ -33,6 +34,9 @@ public:
     bool OnCmdMsg(unsigned id) { (void)id; return false; }
 
     void StartRefreshTimer(int seconds) { StartTimer(REFRESH_TIMER_ID, seconds * 1000); }
+    // Where the expiries of the view's own timers go (the refresh timer's
+    // minute tick, element timers started with an object).
+    void SetTimerCallback(std::function<void(int id)> callback) { m_timerCallback = std::move(callback); }
     // The frame's timers by key: a timer started with no object runs on this
     // host with the key as its id, and its expiry goes to the frame.
     void SetKeyTimers(platform::TimerHost* host) { m_pKeyTimers = host; }
@@ -46,6 +50,13 @@ public:
     void SetZoom(int percent);
     void SetFitToWindow(int fit);
     void Repaint();
+    // The next paint draws the page and its background again in full.
+    void RequestFullRedraw();
+    // The designer's commands; the canvas runs as an emulator only, so the
+    // designer keeps the last command it was given and does nothing more.
+    void OnDesignerCommand(unsigned id, bool withoutChildren);
+    unsigned m_nLastDesignerCommand = 0;
+    bool m_bLastDesignerShift = false;
 
     int m_nZoom = 100;
     int m_bFitToWindow = 0;
@@ -56,6 +67,8 @@ public:
     int m_nArrangeMode = 0;
     int m_nTool = 0;
     int m_nRepaintCount = 0;
+    int m_bRedrawPage = 0;        // the two full-redraw flags
+    int m_bRedrawBackground = 0;
 
 private:
     void StartTimer(int id, int periodMs);
@@ -65,5 +78,6 @@ private:
     QPointer<QWidget> m_pWnd;
     std::map<int, QTimer*> m_timers;  // children of the window
     std::map<int, int> m_periods;
+    std::function<void(int id)> m_timerCallback;
     bool m_bPreview = false;
 };

@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -25,7 +26,9 @@
 #include "app/ribbonbar.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "dialogs/confirmprompts.h"
 #include "dialogs/dialogquicksetup.h"
+#include "platform/qt/cfiledialog.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
@@ -227,7 +230,7 @@ TEST(FrameCommandTable, CommandsNotBuiltAreDisabledSayWhyAndDoNothing)
     EXPECT_EQ(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->toolTip(), kNotBuilt);
     EXPECT_FALSE(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->isEnabled());
     // Commands without any button whose work is not built either.
-    for (UINT id : {216u, 220u, 240u, 366u, 491u, 599u, 821u, 822u, 318u, 32878u, 32791u, 32805u, 266u, 554u, 207u}) {
+    for (UINT id : {32878u, 32791u, 32805u, 32801u}) {
         CCmdUI cmd;
         cmd.m_nID = id;
         f->OnUpdateCmdUI(cmd);
@@ -352,3 +355,292 @@ TEST(FrameCommandRules, ClickDoesNotToggleAMarkTheCommandDidNotSet)
     EXPECT_FALSE(store->isChecked());
     EXPECT_FALSE(f->m_bStoreLayoutArmed);
 }
+
+// ---------------------------------------------------------------------------
+// The frame's own commands that no button shows, run through the command table
+
+CCmdUI UpdateOf(CMainFrame& f, UINT id)
+{
+    CCmdUI cmd;
+    cmd.m_nID = id;
+    f.OnUpdateCmdUI(cmd);
+    return cmd;
+}
+
+TEST(FrameCommandHandlers, ZoomStepsFitAndRedraw)
+{
+    Frame f;
+    struct Step {
+        int zoom, fit;
+        UINT id;
+        int wantZoom, wantFit;
+    };
+    const Step steps[] = {
+        {123, 0, ID_ZOOM_IN, 130, 0},  {495, 1, ID_ZOOM_IN, 500, 0}, {500, 1, ID_ZOOM_IN, 500, 1},
+        {15, 1, ID_ZOOM_OUT, 10, 0},   {10, 1, ID_ZOOM_OUT, 10, 1},  {123, 0, ID_ZOOM_OUT, 110, 0},
+        {250, 1, ID_ACTUAL_SIZE, 100, 0}, {250, 1, ID_ACTUAL_SIZE_2, 100, 0},
+        {100, 0, ID_FIT_TO_WINDOW, 100, 1}, {100, 1, ID_FIT_TO_WINDOW_2, 100, 0},
+    };
+    for (const Step& s : steps) {
+        f->m_nZoom = f->m_wndCanvas.m_nZoom = s.zoom;
+        f->m_bFitToWindow = f->m_wndCanvas.m_bFitToWindow = s.fit;
+        ASSERT_TRUE(f->OnCmdMsg(s.id)) << s.id;
+        EXPECT_EQ(f->m_nZoom, s.wantZoom) << s.id << " from " << s.zoom;
+        EXPECT_EQ(f->m_wndCanvas.m_nZoom, s.wantZoom) << s.id << " from " << s.zoom;
+        EXPECT_EQ(f->m_bFitToWindow, s.wantFit) << s.id << " from " << s.zoom;
+        EXPECT_EQ(f->m_wndCanvas.m_bFitToWindow, s.wantFit) << s.id << " from " << s.zoom;
+    }
+    EXPECT_FALSE(UpdateOf(*f, ID_FIT_TO_WINDOW).m_bChecked);
+    f->OnCmdMsg(ID_FIT_TO_WINDOW);
+    EXPECT_TRUE(UpdateOf(*f, ID_FIT_TO_WINDOW).m_bChecked);
+
+    const int repaints = f->m_wndCanvas.m_nRepaintCount;
+    ASSERT_TRUE(f->OnCmdMsg(ID_REDRAW_VIEW));
+    EXPECT_EQ(f->m_wndCanvas.m_bRedrawPage, 1);
+    EXPECT_EQ(f->m_wndCanvas.m_bRedrawBackground, 1);
+    EXPECT_GT(f->m_wndCanvas.m_nRepaintCount, repaints);
+}
+
+TEST(FrameCommandHandlers, DesignerCommandsEndTheCanvasModesFirst)
+{
+    Frame f;
+    for (UINT id : {216u, 217u, 218u, 220u, 240u, 241u, 366u, 491u, 821u, 822u}) {
+        f->m_wndCanvas.m_nArrangeMode = 1;
+        ASSERT_TRUE(f->m_wndCanvas.SetPreviewMode(true));
+        f->UpdateAllCommandUI();
+        EXPECT_TRUE(f->FindAction(id) == nullptr || f->FindAction(id)->isEnabled()) << id;
+        ASSERT_TRUE(f->OnCmdMsg(id)) << id;
+        EXPECT_EQ(f->m_wndCanvas.m_nLastDesignerCommand, id);
+        EXPECT_FALSE(f->m_wndCanvas.IsPreviewMode()) << id;
+        EXPECT_EQ(f->m_wndCanvas.m_nArrangeMode, 0) << id;
+    }
+    // Duplicate, undo and redo stay disabled.
+    for (UINT id : {219u, 222u, 223u, 225u, 234u, 237u, 259u, 298u}) {
+        CCmdUI cmd;
+        cmd.m_nID = id;
+        f->OnUpdateCmdUI(cmd);
+        EXPECT_FALSE(cmd.m_bEnabled) << id;
+    }
+}
+
+TEST(FrameCommandHandlers, EmptyCommandsAreTakenAndDoNothing)
+{
+    Frame f;
+    const std::string before = Snapshot(*f, f.dir.path());
+    zvtest::ScriptedPrompts prompts;  // any prompt fails the test
+    for (UINT id : {207u, 208u, 598u, 297u, 328u, 329u, 330u, 394u, 395u, 396u, 397u, 554u, 555u, 558u, 560u, 571u,
+                    573u, 575u, 579u, 581u, 583u, 591u, 593u, 594u, 604u, 820u, 32888u, 533u})
+        EXPECT_TRUE(f->OnCmdMsg(id)) << id;
+    EXPECT_EQ(Snapshot(*f, f.dir.path()), before);
+    for (UINT id : {207u, 208u, 328u}) {
+        CCmdUI cmd;
+        cmd.m_nID = id;
+        f->OnUpdateCmdUI(cmd);
+        EXPECT_FALSE(cmd.m_bEnabled) << id;
+    }
+}
+
+TEST(FrameCommandHandlers, ExportLibrariesMakesTheChosenFile)
+{
+    Frame f;
+    const CString folder = CString::FromUtf8(f.dir.path().toStdString() + "/");
+    {
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& d) {
+            EXPECT_EQ(d.GetDialogCaption(), u"Export Libraries");
+            d.TypeItemText(IDC_FILEDIALOG_NAME, folder + u"libs");
+            d.ClickItem(IDOK);
+        });
+        ASSERT_TRUE(f->OnCmdMsg(ID_EXPORT_LIBRARIES));
+    }
+    EXPECT_EQ(f->m_strLibraryExportFile, folder + u"libs.ldx");
+    std::error_code ec;
+    EXPECT_TRUE(std::filesystem::is_regular_file((folder + u"libs.ldx").ToUtf8(), ec));
+    EXPECT_EQ(std::filesystem::file_size((folder + u"libs.ldx").ToUtf8(), ec), 0u);
+    {  // a file that cannot be made says so
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& d) {
+            d.TypeItemText(IDC_FILEDIALOG_NAME, folder + u"missing/libs.ldx");
+            d.ClickItem(IDOK);
+        });
+        prompts.Answer(IDOK);
+        f->OnCmdMsg(ID_EXPORT_LIBRARIES);
+        ASSERT_EQ(prompts.Prompts().size(), 2u);
+        EXPECT_EQ(prompts.Prompts()[1].text, u"Library Export file create failed!");
+    }
+    {  // cancelled: nothing
+        zvtest::ScriptedPrompts prompts;
+        prompts.AnswerDialog(IDD_FILEDIALOG, IDCANCEL);
+        f->OnCmdMsg(ID_EXPORT_LIBRARIES);
+    }
+}
+
+TEST(FrameCommandHandlers, CheckVersionSaysWhatTheCheckFound)
+{
+    Frame f;
+    struct Case {
+        int result;
+        const char16_t* message;
+    };
+    for (const Case& c : {Case{0, nullptr}, Case{2, u"Connection with \"Vantrel\" Server failed."},
+                          Case{3, u"Can not recognize Tessaro Suite version on \"Vantrel\" Server."}}) {
+        f->m_versionCheck = [r = c.result] { return r; };
+        zvtest::ScriptedPrompts prompts;
+        if (c.message)
+            prompts.Answer(IDOK);
+        ASSERT_TRUE(f->OnCmdMsg(ID_CHECK_VERSION));
+        ASSERT_EQ(prompts.Prompts().size(), c.message ? 1u : 0u) << c.result;
+        if (c.message) {
+            EXPECT_EQ(prompts.Prompts()[0].text, CString(c.message));
+        }
+    }
+    // The same version: the dialog's "Auto-Check for Updates." choice comes back.
+    f->m_versionCheck = [] { return 4; };
+    f->m_nAutoCheck = 0;
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_VERSION_SAME, [](platform::ModalDialog& d) {
+        EXPECT_EQ(d.GetItemCheck(IDC_VERSION_AUTOCHECK), static_cast<UINT>(BST_UNCHECKED));
+        d.ClickItem(IDC_VERSION_AUTOCHECK);
+        d.ClickItem(IDOK);
+    });
+    f->OnCmdMsg(ID_CHECK_VERSION);
+    EXPECT_EQ(f->m_nAutoCheck, 1);
+}
+
+TEST(FrameCommandHandlers, TitleTimersAndPlaceholders)
+{
+    Frame f;
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
+    // The canvas's minute tick sets the full title.
+    QTimer* minute = nullptr;
+    for (QTimer* t : f->m_wndCanvas.GetWindow()->findChildren<QTimer*>())
+        if (t->interval() == 60000)
+            minute = t;
+    ASSERT_NE(minute, nullptr);
+    minute->start(1);
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return f->windowTitle() == QStringLiteral("Vantrel Management Software Pro  v.1.3.05"); }));
+    f->RestartCanvasRefreshTimer();
+    EXPECT_EQ(f->m_wndCanvas.TimerPeriodMs(CChildView::REFRESH_TIMER_ID), 60000);
+
+    // Timer key 22 runs only while the configuration tool or editor is open.
+    f->StartWizardTimer();
+    f->StartEditorTimer();
+    EXPECT_FALSE(f->m_frameTimers.IsTimerRunning(TIMER_KEY_EMPTY_STEP));
+    QWidget tool;
+    f->m_pConfigToolDlg = &tool;
+    f->StartWizardTimer();
+    EXPECT_TRUE(f->m_frameTimers.IsTimerRunning(TIMER_KEY_EMPTY_STEP));
+    f->m_pConfigToolDlg = nullptr;
+    const std::string before = Snapshot(*f, f.dir.path());
+    f->OnFrameTimer(TIMER_KEY_EMPTY_STEP);
+    EXPECT_EQ(Snapshot(*f, f.dir.path()), before);
+    f->m_frameTimers.KillTimer(TIMER_KEY_EMPTY_STEP);
+}
+
+TEST(FrameCommandHandlers, LinkModeFollowsTheOpenSystem)
+{
+    Frame f;
+    ASSERT_EQ(f->m_session.m_scan.m_arrSwitchers.size(), 3u);
+    // Only the three fixed switchers: the button is unchecked and nothing changes.
+    ASSERT_TRUE(f->OnCmdMsg(ID_LINK_IO));
+    EXPECT_FALSE(UpdateOf(*f, ID_LINK_IO).m_bChecked);
+    EXPECT_FALSE(f->IsIoLinkModeOn());
+
+    auto* system = new CSDevice();
+    system->DeviceType = 43;
+    f->m_session.m_scan.m_arrSwitchers.push_back(system);
+    f->OnCmdMsg(ID_LINK_IO);
+    EXPECT_EQ(system->IoLinkFlag, 1);
+    EXPECT_TRUE(UpdateOf(*f, ID_LINK_IO).m_bChecked);
+    EXPECT_TRUE(UpdateOf(*f, ID_LINK_IO).m_bEnabled);
+    f->OnCmdMsg(ID_LINK_IO);
+    EXPECT_EQ(system->IoLinkFlag, 0);
+    EXPECT_FALSE(UpdateOf(*f, ID_LINK_IO).m_bChecked);
+    system->IoLinkFlag = 1;
+    f->ResetIoLinkMode();
+    EXPECT_EQ(system->IoLinkFlag, 0);
+}
+
+TEST(FrameCommandHandlers, SpecializedUiButtonsFollowTheControlMode)
+{
+    Frame f;
+    SelectController(*f, 4, 3);
+    struct Case {
+        int mode;
+        bool medical, court, standard;
+    };
+    for (const Case& c : {Case{0, false, false, true}, Case{4, false, false, true}, Case{2, false, true, false},
+                          Case{1, true, false, false}, Case{16, false, false, false}}) {
+        f->m_nControlMode = c.mode;
+        f->UpdateSpecializedUiButtons();
+        EXPECT_EQ(f->FindAction(ID_UI_MEDICAL_BUTTON)->isChecked(), c.medical) << c.mode;
+        EXPECT_EQ(f->FindAction(ID_UI_COURTROOM_BUTTON)->isChecked(), c.court) << c.mode;
+        EXPECT_EQ(f->FindAction(ID_UI_DEFAULT_BUTTON)->isChecked(), c.standard) << c.mode;
+    }
+    // Without a controller of type 43 or 44 the marks stay as they are.
+    f->m_session.m_scan.m_pSelectedController = nullptr;
+    f->m_nControlMode = 2;
+    f->UpdateSpecializedUiButtons();
+    EXPECT_FALSE(f->FindAction(ID_UI_COURTROOM_BUTTON)->isChecked());
+}
+
+// ---------------------------------------------------------------------------
+// The window around the commands
+
+TEST(FrameWindow, StatusLayoutCommandMarksItsButton)
+{
+    Frame f;
+    f->OnStatusLayoutCommand(4203);
+    EXPECT_EQ(f->m_wndStatusBar.MarkedLayoutButton(), 4203);
+    f->OnStatusLayoutCommand(4300);  // not a layout button
+    EXPECT_EQ(f->m_wndStatusBar.MarkedLayoutButton(), 4203);
+}
+
+TEST(FrameWindow, FocusGoesToTheCanvas)
+{
+    Frame f;
+    f->show();
+    f->activateWindow();
+    QWidget* other = f->m_wndStatusBar.FindButton(4220);
+    ASSERT_NE(other, nullptr);
+    other->setFocus();
+    f->setFocus(Qt::OtherFocusReason);
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return f->m_wndCanvas.GetWindow()->hasFocus(); }));
+}
+
+TEST(FrameWindow, PrintPreviewPutsBarsAndPanesAsideAndBack)
+{
+    Frame f;
+    f->show();
+    std::vector<int> shown;
+    for (int id = 130; id <= 137; ++id)
+        if (f->m_paneManager.FindPane(id)->isVisible())
+            shown.push_back(id);
+    ASSERT_FALSE(shown.empty());
+    f->OnSetPreviewMode(true);
+    EXPECT_TRUE(f->IsInPrintPreview());
+    EXPECT_FALSE(f->GetRibbonBar()->isVisible());
+    EXPECT_FALSE(f->statusBar()->isVisible());
+    for (int id = 130; id <= 137; ++id)
+        EXPECT_FALSE(f->m_paneManager.FindPane(id)->isVisible()) << id;
+    f->OnSetPreviewMode(false);
+    EXPECT_TRUE(f->GetRibbonBar()->isVisible());
+    EXPECT_TRUE(f->statusBar()->isVisible());
+    for (int id : shown)
+        EXPECT_TRUE(f->m_paneManager.FindPane(id)->isVisible()) << id;
+}
+
+TEST(FrameWindow, PaneSizeLimitsSetTheLeastWindowSize)
+{
+    Frame f;
+    f->show();
+    EXPECT_EQ(f->MinimumTrackingSize(), QSize(0, 0));
+    f->OnPaneSizeLimits();
+    const QSize least = f->MinimumTrackingSize();
+    EXPECT_GE(least.width(), 100);
+    EXPECT_GE(least.height(), 100);
+    EXPECT_EQ(f->minimumSize(), least);
+    f->OnPaneSizeLimits();
+    EXPECT_EQ(f->minimumSize(), QSize(0, 0));
+}
+

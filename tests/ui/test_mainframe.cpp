@@ -382,11 +382,15 @@ TEST_F(FrameFixture, KeyChordsSwitchModesAndNeedServiceModeForOptions)
         QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier | Qt::AltModifier);
         QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &press);
     };
+    // The UI buttons follow the mode when a controller of the 4K systems is selected.
+    f.m_session.m_scan.m_pSelectedController = f.m_session.m_scan.m_arrSwitchers[2];
     chord(Qt::Key_J);
     EXPECT_EQ(f.m_nControlMode, 2);
     EXPECT_TRUE(f.FindAction(532)->isChecked());
     chord(Qt::Key_J);
     EXPECT_EQ(f.m_nControlMode, 0);
+    EXPECT_TRUE(f.FindAction(535)->isChecked());
+    f.m_session.m_scan.m_pSelectedController = nullptr;
     chord(Qt::Key_U);
     EXPECT_EQ(f.m_nControlMode, 4);
     chord(Qt::Key_N);
