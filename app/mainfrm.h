@@ -59,6 +59,7 @@ class CRibbonBar;
 struct FrameCommand;
 
 class QAction;
+class QUrl;
 class QMenu;
 
 // Command state asked of an update handler before a command shows.
@@ -227,6 +228,9 @@ public:
     void OnLinkIoAssignments();
     void ResetIoLinkMode();
     void OnOpenWebPage(const char* path);
+    // Hands an http or https address to the desktop's URL handler (never a
+    // shell). Tests replace it.
+    std::function<bool(const QUrl&)> m_openUrl;
     // The designer's commands (216..241, 366, 491, 821, 822): the canvas modes
     // end, then the designer takes the command (Shift held: without children).
     void OnDesignerCommand(UINT id);

@@ -548,7 +548,16 @@ void CMainFrame::OnOpenWebPage(const char* path)
         LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
         return;
     }
-    QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")) ||
+        address.host().isEmpty()) {
+        LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
+        return;
+    }
+    if (m_openUrl)
+        m_openUrl(address);
+    else
+        QDesktopServices::openUrl(address);
 }
 
 void CMainFrame::OnFitToWindow() { SetFitToWindow(m_bFitToWindow ? 0 : 1, 1); }

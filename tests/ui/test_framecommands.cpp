@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 
 #include <filesystem>
 #include <map>
@@ -28,6 +29,7 @@
 #include "device/switcherrecords.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/dialogquicksetup.h"
+#include "platform/profile.h"
 #include "platform/qt/cfiledialog.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -642,5 +644,40 @@ TEST(FrameWindow, PaneSizeLimitsSetTheLeastWindowSize)
     EXPECT_EQ(f->minimumSize(), least);
     f->OnPaneSizeLimits();
     EXPECT_EQ(f->minimumSize(), QSize(0, 0));
+}
+
+TEST(FrameCommandHandlers, WebPagesOpenOnlyTheSitesAddresses)
+{
+    Frame f;
+    std::vector<QString> opened;
+    f->m_openUrl = [&](const QUrl& url) {
+        opened.push_back(url.toString());
+        return true;
+    };
+    const CString ini = f->SettingsFile();
+    struct Case {
+        const char16_t* site;
+        UINT id;
+        const char* want;  // nullptr: refused
+    };
+    for (const Case& c : {Case{u"https://vendor.test", ID_SOFTWARE_DOWNLOADS, "https://vendor.test/tessaro/downloads.htm"},
+                          Case{u"http://vendor.test:8080/", ID_TECH_GUIDES, "http://vendor.test:8080/tessaro/techguide.htm"},
+                          Case{u"vendor.test", ID_WEBSITE, "http://vendor.test/"},
+                          Case{u"file:///etc/passwd", ID_WEBSITE, nullptr},
+                          Case{u"javascript:alert(1)", ID_QUICK_OVERVIEW, nullptr},
+                          Case{u"https://vendor.test\"; rm -rf ~", ID_UPDATE_HISTORY, nullptr},
+                          Case{u"", ID_WEBSITE, nullptr}}) {
+        ASSERT_TRUE(WritePrivateProfileString(u"Project", u"web_site", c.site, ini));
+        opened.clear();
+        f->m_strLog.Empty();
+        ASSERT_TRUE(f->OnCmdMsg(c.id));
+        if (c.want) {
+            ASSERT_EQ(opened.size(), 1u) << CString(c.site).ToUtf8();
+            EXPECT_EQ(opened[0].toStdString(), c.want);
+        } else {
+            EXPECT_TRUE(opened.empty()) << CString(c.site).ToUtf8();
+            EXPECT_NE(f->m_strLog.Find(u"[Project] web_site"), -1) << CString(c.site).ToUtf8();
+        }
+    }
 }
 
