@@ -1118,6 +1118,11 @@ void CMainFrame::OnServiceMode()
 
 bool CMainFrame::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
 {
+    const Qt::KeyboardModifiers chord = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    if (chord == Qt::ControlModifier && key == Qt::Key_I) {
+        OnCmdMsg(ID_REDRAW_VIEW);
+        return true;
+    }
     if ((modifiers & (Qt::ControlModifier | Qt::AltModifier)) != (Qt::ControlModifier | Qt::AltModifier))
         return false;
     switch (key) {

@@ -416,6 +416,11 @@ TEST_F(FrameFixture, KeyChordsSwitchModesAndNeedServiceModeForOptions)
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier);
     QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &plain);
     EXPECT_EQ(f.m_nControlMode, 0);
+    // Ctrl+I draws the canvas again in full.
+    f.m_wndCanvas.m_bRedrawPage = 0;
+    QKeyEvent redraw(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
+    QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &redraw);
+    EXPECT_EQ(f.m_wndCanvas.m_bRedrawPage, 1);
 }
 
 TEST_F(FrameFixture, ThemeAndDockingOptionCommands)
