@@ -417,12 +417,8 @@ TEST(FrameCommandHandlers, DesignerCommandsEndTheCanvasModesFirst)
         EXPECT_EQ(f->m_wndCanvas.m_nArrangeMode, 0) << id;
     }
     // Duplicate, undo and redo stay disabled.
-    for (UINT id : {219u, 222u, 223u, 225u, 234u, 237u, 259u, 298u}) {
-        CCmdUI cmd;
-        cmd.m_nID = id;
-        f->OnUpdateCmdUI(cmd);
-        EXPECT_FALSE(cmd.m_bEnabled) << id;
-    }
+    for (UINT id : {219u, 222u, 223u, 225u, 234u, 237u, 259u, 298u})
+        EXPECT_FALSE(UpdateOf(*f, id).m_bEnabled) << id;
 }
 
 TEST(FrameCommandHandlers, EmptyCommandsAreTakenAndDoNothing)
@@ -434,12 +430,8 @@ TEST(FrameCommandHandlers, EmptyCommandsAreTakenAndDoNothing)
                     573u, 575u, 579u, 581u, 583u, 591u, 593u, 594u, 604u, 820u, 32888u, 533u})
         EXPECT_TRUE(f->OnCmdMsg(id)) << id;
     EXPECT_EQ(Snapshot(*f, f.dir.path()), before);
-    for (UINT id : {207u, 208u, 328u}) {
-        CCmdUI cmd;
-        cmd.m_nID = id;
-        f->OnUpdateCmdUI(cmd);
-        EXPECT_FALSE(cmd.m_bEnabled) << id;
-    }
+    for (UINT id : {207u, 208u, 328u})
+        EXPECT_FALSE(UpdateOf(*f, id).m_bEnabled) << id;
 }
 
 TEST(FrameCommandHandlers, ExportLibrariesMakesTheChosenFile)
