@@ -80,6 +80,7 @@ TEST(ScreenProperties, AScreenGivenWhileOpenMovesTheBoxesAndNoScreenActsAsOk)
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_SCREEN_PROPERTIES, [&](platform::ModalDialog& d) {
         ExpectOrientation(d, false);
+        zvtest::KeepScreenshot(&dlg, u"dormant-screenproperties");
         dlg.SetScreen(SomeScreen(), TRUE);
         EXPECT_EQ(dlg.m_pScreen, SomeScreen());
         ExpectOrientation(d, true);
@@ -172,6 +173,7 @@ TEST(SelectDialog, OkKeepsAChoiceOtherThanThePreset)
                 EXPECT_EQ(dlg.ItemGetText(IDC_SELECT_LIST, i), events[static_cast<size_t>(i)]);
             EXPECT_EQ(dlg.ItemGetCurSel(IDC_SELECT_LIST), c.shownSelection);
             if (c.shownSelection < 0) {
+                zvtest::KeepScreenshot(&dlg, u"dormant-selectdialog");
                 auto* combo = dlg.GetDlgItemAs<QComboBox>(IDC_SELECT_LIST);
                 ASSERT_NE(combo, nullptr);
                 EXPECT_EQ(combo->placeholderText(), QString::fromStdU16String(c.preset)) << "the preset as the list's text";
