@@ -5,6 +5,7 @@
 
 #include "app/frameplatform.h"
 #include "device/csdevice.h"
+#include "dialogs/confirmprompts.h"
 
 void CMainFrame::OpenFirstControllerGui()
 {
@@ -51,4 +52,9 @@ void CMainFrame::LoadSwitchFiles() {}
 
 void CMainFrame::StopAudioLoopback() {}
 
-bool CMainFrame::ShowInitWarning(const CString&) { return false; }
+bool CMainFrame::ShowInitWarning(const CString& text)
+{
+    CDialogInitWarning dlg(this);
+    dlg.m_strMessage = text;
+    return dlg.DoModal() == IDOK;
+}

@@ -67,6 +67,22 @@ bool ParseMosaicPairs(const CString& text, std::vector<MosaicPair>& pairs)
     return !pairs.empty();
 }
 
+MosaicTimeScale MosaicTimeScaleFor(int selector)
+{
+    switch (selector) {
+    case 4:
+        return {100, u"5 ms"};
+    case 3:
+        return {200, u"10 ms"};
+    case 1:
+        return {800, u"40 ms"};
+    case 0:
+        return {1600, u"80 ms"};
+    default:
+        return {400, u"20 ms"};
+    }
+}
+
 ControllerSettingsRecord::ControllerSettingsRecord(const std::string& path) : m_path(path)
 {
     SetDefaults();

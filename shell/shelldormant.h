@@ -22,6 +22,14 @@ constexpr int MOSAIC_MAX_PAIRS = 1023;
 // pairs, any other character) gives false and no pairs.
 bool ParseMosaicPairs(const CString& text, std::vector<MosaicPair>& pairs);
 
+// Time scale of the mosaic graph for its scale selector: the time units in one
+// tenth of the drawing area and the label written beside the graph.
+struct MosaicTimeScale {
+    int factor;
+    const char16_t* label;
+};
+MosaicTimeScale MosaicTimeScaleFor(int selector);
+
 // The dormant controller settings file "ZV-RQXXXX.zvd": 1056 raw bytes.
 class ControllerSettingsRecord {
 public:
