@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "comm/workerthread.h"
+#include "platform/files.h"
 #include "platform/format.h"
 
 extern char** environ;
@@ -22,10 +23,12 @@ namespace {
 // The redirector whose reader runs on this thread.
 thread_local const CRedirector* t_Reader = nullptr;
 
-bool WaitChild(pid_t pid, int ms)
+// Waits up to `ms` for the program to end; *status is left alone when it was
+// reaped elsewhere.
+bool WaitChild(pid_t pid, int ms, int* status)
 {
     for (int waited = 0;; waited += 10) {
-        pid_t r = waitpid(pid, nullptr, WNOHANG);
+        pid_t r = waitpid(pid, status, WNOHANG);
         if (r == pid || (r < 0 && errno == ECHILD))
             return true;
         if (waited >= ms)
@@ -92,11 +95,12 @@ bool CRedirector::Open(const std::vector<CString>& args)
 {
     m_Error = false;
     Close(REDIR_RESTART);
+    m_ExitCode = -1;
 
     int error = EINVAL;
     std::vector<std::string> narrow;
     for (const auto& a : args)
-        narrow.push_back(a.ToUtf8());
+        narrow.push_back(platform::PathBytes(a));
     int out[2] = {-1, -1};
     int in[2] = {-1, -1};
     int stop[2] = {-1, -1};
@@ -180,6 +184,20 @@ bool CRedirector::WriteInput(const std::string& bytes)
     return ok;
 }
 
+void CRedirector::CloseInput()
+{
+    std::lock_guard<std::mutex> g(m_Lock);
+    CloseHandleSafe(m_ChildIn);
+}
+
+void CRedirector::KeepExitStatus(int status)
+{
+    if (WIFEXITED(status))
+        m_ExitCode = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        m_ExitCode = 128 + WTERMSIG(status);
+}
+
 void CRedirector::WriteStdOut(const char* text)
 {
     if (m_Owner && text)
@@ -245,9 +263,11 @@ void CRedirector::OutputThread()
         bool ended = false;
         {
             std::lock_guard<std::mutex> g(m_Lock);
-            if (m_Child > 0 && waitpid(m_Child, nullptr, WNOHANG) == m_Child) {
+            int status = 0;
+            if (m_Child > 0 && waitpid(m_Child, &status, WNOHANG) == m_Child) {
                 m_Child = -1;
                 ended = true;
+                KeepExitStatus(status);
             }
         }
         if (ended) {
@@ -273,13 +293,16 @@ void CRedirector::EndChild()
     if (pid <= 0)
         return;
     // A program that ended closes its output first; give it a moment to go.
-    if (WaitChild(pid, 200))
-        return;
-    kill(-pid, SIGTERM);
-    if (WaitChild(pid, 500))
-        return;
-    kill(-pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    int status = -1;
+    if (!WaitChild(pid, 200, &status)) {
+        kill(-pid, SIGTERM);
+        if (!WaitChild(pid, 500, &status)) {
+            kill(-pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+    }
+    if (status != -1)
+        KeepExitStatus(status);
 }
 
 void CRedirector::Close(int reason)
@@ -330,7 +353,7 @@ void CRedirector::Close(int reason)
     }
     m_Running = false;
     if (notify && m_Owner)
-        m_Owner->OnRedirectorEnded(reason == REDIR_CHILD_ENDED && !m_Error);
+        m_Owner->OnRedirectorEnded(reason == REDIR_CHILD_ENDED && !m_Error && m_ExitCode == 0);
 }
 
 // ---------------------------------------------------------------- edit control
@@ -380,7 +403,10 @@ void CEditRedirector::WriteStdOut(const char* text)
     std::lock_guard<std::mutex> g(m_EditLock);
     if (!m_HasEdit)
         return;
-    if (std::strstr(text, "Error")) {
+    // The word may come split between two chunks.
+    const std::string seen = m_ErrorTail + text;
+    m_ErrorTail = seen.substr(seen.size() - std::min<size_t>(seen.size(), 4));
+    if (seen.find("Error") != std::string::npos) {
         m_Error = true;
         if (!m_ErrorLog.empty()) {
             if (FILE* f = std::fopen(m_ErrorLog.c_str(), "r+b")) {  // appended to, never created

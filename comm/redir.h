@@ -18,7 +18,8 @@
 #include "platform/types.h"
 
 // Told of the output and of the end of a run; called on the reader thread
-// (a window owner posts to itself).
+// (a window owner posts to itself). A run succeeded when its program ended by
+// itself with exit code 0 and no output marked it failed.
 class RedirectorOwner {
 public:
     virtual ~RedirectorOwner() = default;
@@ -43,7 +44,8 @@ public:
     CRedirector& operator=(const CRedirector&) = delete;
 
     // args[0] is the program (looked up in PATH when it has no "/"), the
-    // rest its arguments, passed as they are.
+    // rest its arguments, passed as they are (as path bytes, so a file name
+    // that is not UTF-8 reaches the program unchanged).
     bool Open(const std::vector<CString>& args);
     // Stops the reader and the program and releases everything. From another
     // thread it waits up to 5 s for the reader.
@@ -57,6 +59,9 @@ public:
         return WriteInput(CString::Formatted(format, args...).ToUtf8());
     }
     bool WriteInput(const std::string& bytes);
+    // Closes the program's standard input, so a program that reads it to
+    // its end goes on.
+    void CloseInput();
 
     // The output sinks. The base versions hand the text to the owner.
     virtual void WriteStdOut(const char* text);
@@ -66,6 +71,9 @@ public:
     void SetWaitMs(int ms) { m_WaitMs = ms; }
     bool IsRunning() const { return m_Running.load(); }
     bool HasError() const { return m_Error.load(); }
+    // The exit code of the last run's program: -1 before it ended or when
+    // it could not be read, 128 + the signal when a signal ended it.
+    int ExitCode() const { return m_ExitCode.load(); }
 
 protected:
     bool LaunchChild(const std::vector<std::string>& args, int outWrite, int inRead, int* error);
@@ -78,6 +86,7 @@ protected:
 
 private:
     void EndChild();
+    void KeepExitStatus(int status);
 
     std::mutex m_Lock;  // the descriptors and the child
     std::thread m_Thread;
@@ -85,6 +94,7 @@ private:
     std::condition_variable m_DoneSignal;
     bool m_ThreadDone = true;
     std::atomic<bool> m_Running{false};
+    std::atomic<int> m_ExitCode{-1};
     bool m_Notified = true;
     int m_WaitMs = 100;
     int m_StopRead = -1;
@@ -118,6 +128,7 @@ private:
     CString m_EditText;
     int m_LastLineStart = 0;
     std::string m_Carry;  // a CR or an unfinished UTF-8 sequence at a chunk's end
+    std::string m_ErrorTail;  // the last bytes of the output, for an "Error" split between chunks
     platform::MessageTarget* m_Window = nullptr;
     UINT m_Message = 0;
     std::string m_ErrorLog;

@@ -95,6 +95,39 @@ TEST_F(RedirTest, ProgramThatPrintsNothingEndsWithSuccess)
     EXPECT_EQ(owner.ends, std::vector<bool>{true});
 }
 
+TEST_F(RedirTest, ExitCodeDecidesTheSuccess)
+{
+    struct Row {
+        std::vector<CString> args;
+        int exitCode;
+        bool success;
+    } rows[] = {
+        {{u"sh", u"-c", u"echo fine"}, 0, true},
+        {{u"sh", u"-c", u"echo half done; exit 3"}, 3, false},
+        {{u"sh", u"-c", u"kill -9 $$"}, 128 + 9, false},
+    };
+    for (const auto& r : rows) {
+        Collector one;
+        CRedirector run;
+        run.SetOwner(&one);
+        ASSERT_TRUE(run.Open(r.args));
+        ASSERT_TRUE(one.WaitEnd());
+        EXPECT_EQ(run.ExitCode(), r.exitCode) << r.args[2];
+        EXPECT_EQ(one.ends, std::vector<bool>{r.success}) << r.args[2];
+    }
+}
+
+TEST_F(RedirTest, ClosedInputLetsTheProgramEnd)
+{
+    ASSERT_TRUE(redir.Open({u"sh", u"-c", u"cat; echo end"}));
+    EXPECT_TRUE(redir.WriteInput("piped\n"));
+    redir.CloseInput();
+    EXPECT_FALSE(redir.WriteInput("late"));
+    ASSERT_TRUE(owner.WaitEnd());
+    EXPECT_EQ(owner.Output(), "piped\nend\n");
+    EXPECT_EQ(owner.ends, std::vector<bool>{true});
+}
+
 TEST_F(RedirTest, MissingProgramFailsWithTheConsoleErrorText)
 {
     EXPECT_FALSE(redir.Open({u"zv-no-such-program"}));
@@ -219,6 +252,16 @@ TEST(EditRedirector, ErrorOutputMarksTheRunAndGoesToAnExistingLog)
     EXPECT_EQ(msgs.front().message, 9100u);
     std::remove(log.c_str());
     std::remove(tmpl);
+}
+
+TEST(EditRedirector, ErrorSplitBetweenChunksStillMarksTheRun)
+{
+    CEditRedirector edit;
+    edit.AttachEdit(nullptr, 0);
+    edit.WriteStdOut("upload ok. Err");
+    EXPECT_FALSE(edit.HasError());
+    edit.WriteStdOut("or: quota\n");
+    EXPECT_TRUE(edit.HasError());
 }
 
 TEST(EditRedirector, ErrorMessagesAreShownInTheEdit)
