@@ -124,6 +124,7 @@ CMainFrame::CMainFrame()
     m_wndCanvas.SetKeyTimers(&m_frameTimers);
     m_session.m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
     m_session.m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
+    m_fileVault.SetNotifyWindow(&m_messageTarget);
     LoadSwitchFiles();
     setObjectName(QStringLiteral("CMainFrame"));
     resize(1400, 800);

@@ -42,6 +42,7 @@
 #include "platform/qt/qtmessagetarget.h"
 #include "platform/qt/qttimerhost.h"
 #include "scan/avoipportadapter.h"
+#include "scan/filevault.h"
 #include "scan/networkscanports.h"
 #include "scan/scansession.h"
 #include "platform/types.h"
@@ -228,6 +229,19 @@ public:
     void OnLinkIoAssignments();
     void ResetIoLinkMode();
     void OnOpenWebPage(const char* path);
+    // One file to or from the file-vault server ([Project] vault_server): true
+    // when the transfer started; its end comes back as WM_VAULT_TRANSFER_DONE
+    // with wParam 1 when the file went through. Nothing calls them.
+    bool UploadVaultFile(const CString& localPath, const CString& userName, const CString& password,
+                         const CString& projectName, const CString& fileId);
+    bool DownloadVaultFile(const CString& fileId, const CString& localPath, const CString& userName,
+                           const CString& password, const CString& projectName, const CString& unused = CString());
+    bool CopyFileBinary(const CString& source, const CString& destination);
+    // Commands 329 and 330: empty in this version.
+    void UploadProjectToServer() {}
+    void DownloadProjectFromServer() {}
+    // The last vault transfer's result (1 went through, 0 failed, -1 none yet).
+    int m_nVaultResult = -1;
     // Hands an http or https address to the desktop's URL handler (never a
     // shell). Tests replace it.
     std::function<bool(const QUrl&)> m_openUrl;
@@ -459,6 +473,7 @@ public:
     BYTE m_bSerialRescan = 0;
     bool m_bFirmwareFromFile[FIRMWARE_KIND_COUNT] = {};
     FirmwareRecord m_firmware[FIRMWARE_SLOT_COUNT];
+    CFileVault m_fileVault;
     // Scanning, command traffic, selection, waits, previews, firmware files
     // and the TCP link: the window-free session over the objects above.
     CScanSession m_session{m_scanHost,

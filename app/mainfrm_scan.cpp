@@ -4,6 +4,7 @@
 #include "app/mainfrm.h"
 
 #include "app/framecommands.h"
+#include "app/frameplatform.h"
 
 #include "device/csdevice.h"
 #include "dialogs/dialogmultiloading.h"
@@ -37,6 +38,9 @@ void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_TFTP_UPLOAD:
         m_tftpFirmware.OnUploadMessage(wParam, lParam);
+        break;
+    case WM_VAULT_TRANSFER_DONE:
+        m_nVaultResult = wParam ? 1 : 0;
         break;
     default:
         break;
@@ -136,3 +140,23 @@ void CMainFrame::OnSystemFirmware()
     if (dlg.DoModal() == IDOK)
         OnNetworkScan();
 }
+
+bool CMainFrame::UploadVaultFile(const CString& localPath, const CString& userName, const CString& password,
+                                 const CString& projectName, const CString& fileId)
+{
+    m_fileVault.SetServer(frameplatform::ProfileString(u"Project", u"vault_server", u"", SettingsFile()));
+    return m_fileVault.UploadVaultFile(localPath, userName, password, projectName, fileId);
+}
+
+bool CMainFrame::DownloadVaultFile(const CString& fileId, const CString& localPath, const CString& userName,
+                                   const CString& password, const CString& projectName, const CString& unused)
+{
+    m_fileVault.SetServer(frameplatform::ProfileString(u"Project", u"vault_server", u"", SettingsFile()));
+    return m_fileVault.DownloadVaultFile(fileId, localPath, userName, password, projectName, unused);
+}
+
+bool CMainFrame::CopyFileBinary(const CString& source, const CString& destination)
+{
+    return ::CopyFileBinary(source, destination);
+}
+
