@@ -22,7 +22,8 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& link
       m_consoleLink(m_tcpLink),
       m_singleConn(m_scan, host, host, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
       m_firmwareFiles(links.firmware, links.firmwareFromFile, links.tftpFirmware, m_scan, host, host, m_waits,
-                      m_replyParser)
+                      m_replyParser),
+      m_audioLoopback(host, links.timers, platform::SystemAudio())
 {
 }
 
@@ -32,7 +33,8 @@ bool CScanSession::DispatchTimer(UINT key)
         m_previewCaptures.OnPreviewCaptureTimer();
         return true;
     }
-    return m_netScan.DispatchTimer(key) || m_waits.DispatchTimer(key) || m_cmdQueue.DispatchTimer(key);
+    return m_netScan.DispatchTimer(key) || m_waits.DispatchTimer(key) || m_cmdQueue.DispatchTimer(key) ||
+           m_audioLoopback.DispatchTimer(key);
 }
 
 void CScanSession::StartNetworkScanTimers() { m_netScan.StartNetworkScanTimers(); }

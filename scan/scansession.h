@@ -10,6 +10,7 @@
 #include "comm/tftp.h"
 #include "device/firmwarerecord.h"
 #include "platform/timers.h"
+#include "scan/audioloopback.h"
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoipreplyparser.h"
 #include "scan/avoiptransport.h"
@@ -43,7 +44,8 @@ class CScanSessionHost : public CScanHost,
                          public CSelectionHost,
                          public CSingleConnectionHost,
                          public CFirmwareFilesHost,
-                         public CPreviewHost {
+                         public CPreviewHost,
+                         public CAudioLoopbackHost {
 public:
     // "Save Status": the status log written to its file.
     virtual void SaveLogToFile() = 0;
@@ -86,7 +88,7 @@ public:
     CScanSession& operator=(const CScanSession&) = delete;
 
     // Runs the handler of one of the session's timer keys (1, 2, 4, 5, 10,
-    // 23, 27, 28); false for any other key.
+    // 23, 24, 27, 28); false for any other key.
     bool DispatchTimer(UINT key);
 
     // ---- the scan dialogs ---------------------------------------------------------
@@ -146,4 +148,7 @@ public:
     CSingleConnection m_singleConn;
     // The firmware table's loads and downloads and the TFTP firmware upload's owner.
     CFirmwareFiles m_firmwareFiles;
+    // The audio endpoint listing and loopback (Ctrl+Alt+L, key 24) on the
+    // desktop's sound server.
+    CAudioLoopback m_audioLoopback;
 };
