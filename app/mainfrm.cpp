@@ -1139,6 +1139,9 @@ bool CMainFrame::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_P:
         m_service.ChordTrafficDetail();
         return true;
+    case Qt::Key_L:
+        ListAudioEndpoints(1);
+        return true;
     case Qt::Key_K:
         m_service.ChordOptionsA();
         m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);

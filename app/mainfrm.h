@@ -300,6 +300,10 @@ public:
     void LoadSwitchFiles();
     bool LoadScanFile(const CString& name);
     void SaveScanFile(const CString& name);
+    // Ctrl+Alt+L: lists the microphones and speakers in the log and plays the
+    // second microphone on the second speaker (timer key 24 moves the sound).
+    void ListAudioEndpoints(int flag);
+    void OnAudioLoopbackTimer();
     void StopAudioLoopback();
     virtual void BuildIpSystemTree() {}
     virtual void FillIpSystemTree() {}

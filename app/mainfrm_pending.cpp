@@ -50,7 +50,11 @@ void CMainFrame::RedrawDesignView() { m_wndCanvas.Repaint(); }
 
 void CMainFrame::LoadSwitchFiles() {}
 
-void CMainFrame::StopAudioLoopback() {}
+void CMainFrame::StopAudioLoopback() { m_session.m_audioLoopback.StopAudioLoopback(); }
+
+void CMainFrame::ListAudioEndpoints(int flag) { m_session.m_audioLoopback.ListAudioEndpoints(flag); }
+
+void CMainFrame::OnAudioLoopbackTimer() { m_session.m_audioLoopback.OnAudioLoopbackTimer(); }
 
 bool CMainFrame::ShowInitWarning(const CString& text)
 {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -671,5 +673,29 @@ TEST(FrameCommandHandlers, WebPagesOpenOnlyTheSitesAddresses)
             EXPECT_NE(f->m_strLog.Find(u"[Project] web_site"), -1) << CString(c.site).ToUtf8();
         }
     }
+}
+
+// Ctrl+Alt+L with no sound server to reach: the lists say so and nothing runs.
+TEST(FrameCommandHandlers, AudioChordWithoutASoundServerOnlyLogs)
+{
+    const char* before = std::getenv("PULSE_SERVER");
+    const std::string saved = before ? before : "";
+    const QTemporaryDir none;
+    setenv("PULSE_SERVER", ("unix:" + none.path().toStdString() + "/no-server").c_str(), 1);
+    {
+        Frame f;
+        f->m_strLog.Empty();
+        QKeyEvent chord(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
+        QApplication::sendEvent(f->m_wndCanvas.GetWindow(), &chord);
+        const CString log = f->m_strLog;
+        EXPECT_NE(log.Find(u"Microphones:"), -1);
+        EXPECT_NE(log.Find(u"No endpoints found."), -1);
+        EXPECT_FALSE(f->m_frameTimers.IsTimerRunning(24));
+        f->StopAudioLoopback();
+    }
+    if (before)
+        setenv("PULSE_SERVER", saved.c_str(), 1);
+    else
+        unsetenv("PULSE_SERVER");
 }
 
