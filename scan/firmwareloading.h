@@ -114,6 +114,8 @@ public:
     virtual const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) = 0;
     // CDeviceSelection::SelectDevice; null clears the selection.
     virtual void SelectDevice(CSDevice* device) = 0;
+    // A line of the status log, after its time stamp.
+    virtual void LogTimed(const CString& text) = 0;
     virtual CFirmwareUnitLoader& GetUnitLoader() = 0;
 };
 

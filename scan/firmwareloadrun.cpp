@@ -98,6 +98,11 @@ bool IsSlotFileName(int slot, const CString& fileName)
     return prefixed && (CompareExact(ext, u".zvf") || CompareExact(ext, u".ZVF"));
 }
 
+CString LoadResultLogLine(const CSDevice& unit, const CString& result)
+{
+    return u"Firmware loading " + unit.MainIPAddress + u" (" + unit.DeviceName + u"): " + result + u"\r\n";
+}
+
 CString LoadSummaryText(int total, int failed)
 {
     if (failed > 0)
@@ -409,6 +414,9 @@ void CFirmwareLoadRun::RecordUnitResult(int list, int row)
         r.State = UNIT_FAILED;
         r.Result += CString::Formatted(u" Stop on %d%%.", m_nProgress);
     }
+    // The status log keeps every unit's result after the dialog has gone.
+    if (unit && m_pOwner)
+        m_pOwner->LogTimed(LoadResultLogLine(*unit, r.Result));
 }
 
 void CFirmwareLoadRun::OnUnitLoadingFinished()
@@ -458,6 +466,8 @@ void CFirmwareLoadRun::OnUnitLoadingFinished()
             failed += state == UNIT_FAILED;
         }
     SetStatusText(LoadSummaryText(total, failed));
+    if (m_pOwner)
+        m_pOwner->LogTimed(m_strStatus + u"\r\n");
     OnLoadingFinished();
 }
 

@@ -16,6 +16,8 @@
 #include "platform/types.h"
 #include "scan/firmwareloading.h"
 
+class CSDevice;
+
 // Controls of template 1712 that the run addresses.
 constexpr int IDC_MULTI_BAR = 1612;
 constexpr int IDC_MULTI_EXIT_RESCAN = 1613;
@@ -68,6 +70,8 @@ CString UnitTypeText(int list, int typeCode, int variant);
 bool IsSlotFileName(int slot, const CString& fileName);
 // The end-of-run status line.
 CString LoadSummaryText(int total, int failed);
+// The status log's line of one unit's result (the row's result text).
+CString LoadResultLogLine(const CSDevice& unit, const CString& result);
 
 struct UnitLoadRow {
     int Tick = 0;  // > 0: ticked

@@ -23,12 +23,17 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& link
       m_singleConn(m_scan, host, host, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
       m_firmwareFiles(links.firmware, links.firmwareFromFile, links.tftpFirmware, m_scan, host, host, m_waits,
                       m_replyParser),
-      m_audioLoopback(host, links.timers, platform::SystemAudio())
+      m_audioLoopback(host, links.timers, platform::SystemAudio()),
+      m_unitLoader(m_tcpLink, m_firmwareFiles, m_waits, host, links.timers)
 {
 }
 
 bool CScanSession::DispatchTimer(UINT key)
 {
+    if (key == TIMER_KEY_UNIT_LOAD) {
+        m_unitLoader.OnLoadTimer();
+        return true;
+    }
     if (key == TIMER_KEY_PREVIEW_CAPTURE) {
         m_previewCaptures.OnPreviewCaptureTimer();
         return true;
@@ -68,24 +73,7 @@ const FirmwareRecord* CScanSession::DownloadFirmwareDescriptor(int typeCode, int
 
 void CScanSession::SelectDevice(CSDevice* device) { m_selection.SelectDevice(device, 0); }
 
-// The units' bootloader sessions belong to the controller link, which is not
-// built yet: the descriptor texts stay as they are and every unit's load ends
-// at once as not finished, so the run and its summary stay truthful.
-void CScanSession::ReadFirmwareDescriptor(CSDevice& unit) { (void)unit; }
-
-void CScanSession::StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target)
-{
-    unit.LoadingDialog = &target;
-    target.SetStatusText(u"Download Failed : Not Finished.");
-    target.SetUnitResult(0);
-    target.OnUnitLoadingFinished();
-}
-
-void CScanSession::ResetFirmwareLoading(CSDevice& unit)
-{
-    unit.LoadingDialog = nullptr;
-    unit.FirmwareLoadingActive = 0;
-}
+void CScanSession::LogTimed(const CString& text) { static_cast<CScanHost&>(m_host).LogTimed(text); }
 
 CSDevice* CScanSession::FindOtherIpUnitWithName(const CSDevice* device, const CString& name)
 {

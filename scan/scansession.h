@@ -21,6 +21,7 @@
 #include "scan/foundunits.h"
 #include "scan/frametcplink.h"
 #include "scan/guieventlog.h"
+#include "scan/multiunitloader.h"
 #include "scan/networkscan.h"
 #include "scan/previewcaptures.h"
 #include "scan/scancontext.h"
@@ -80,14 +81,13 @@ public:
 // loading dialog and the quick setup, which call back into it.
 class CScanSession : public CScanDialogOwner,
                      public CMultiLoadingOwner,
-                     public CFirmwareUnitLoader,
                      public CQuickSetupOwner {
 public:
     CScanSession(CScanSessionHost& host, const CScanSessionLinks& links);
     CScanSession(const CScanSession&) = delete;
     CScanSession& operator=(const CScanSession&) = delete;
 
-    // Runs the handler of one of the session's timer keys (1, 2, 4, 5, 10,
+    // Runs the handler of one of the session's timer keys (1, 2, 3, 4, 5, 10,
     // 23, 24, 27, 28); false for any other key.
     bool DispatchTimer(UINT key);
 
@@ -105,10 +105,8 @@ public:
     const FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override;
     const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override;
     void SelectDevice(CSDevice* device) override;
-    CFirmwareUnitLoader& GetUnitLoader() override { return *this; }
-    void ReadFirmwareDescriptor(CSDevice& unit) override;
-    void StartFirmwareLoading(CSDevice& unit, CMultiLoadingTarget& target) override;
-    void ResetFirmwareLoading(CSDevice& unit) override;
+    CFirmwareUnitLoader& GetUnitLoader() override { return m_unitLoader; }
+    void LogTimed(const CString& text) override;
 
     // ---- the quick setup ---------------------------------------------------------------
     CSDevice* FindOtherIpUnitWithName(const CSDevice* device, const CString& name) override;
@@ -151,4 +149,6 @@ public:
     // The audio endpoint listing and loopback (Ctrl+Alt+L, key 24) on the
     // desktop's sound server.
     CAudioLoopback m_audioLoopback;
+    // The loads of the multi-device firmware loading dialog (key 3).
+    CMultiUnitLoader m_unitLoader;
 };

@@ -165,6 +165,32 @@ TEST_F(MultiLoadingDialogTest, OpensWithEveryUnitTickedAndTheListsUnderTheirLabe
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
+// WM_SIZE places the lists again under their labels: after a change of the
+// window's size and of the labels (as a larger dialog font makes) each list
+// follows its label and still ends above the progress bar.
+TEST_F(MultiLoadingDialogTest, ResizingTheWindowPlacesTheListsUnderTheirLabelsAgain)
+{
+    prompts.DriveDialog(IDD_MULTI_LOADING, [&](platform::ModalDialog& d) {
+        const QSize before = dlg.size();
+        QWidget* labels[2] = {dlg.GetDlgItem(IDC_ENCODER_LIST_LABEL), dlg.GetDlgItem(IDC_DECODER_LIST_LABEL)};
+        QWidget* bar = dlg.GetDlgItem(IDC_MULTI_BAR);
+        for (QWidget* label : labels)
+            label->setGeometry(label->x() + 10, label->y() - 20, label->width() + 40, label->height() + 4);
+        bar->move(bar->x(), bar->y() + 60);
+        dlg.setFixedSize(before.width() + 80, before.height() + 60);
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return dlg.size() != before; }));
+        for (int list : {LOAD_LIST_ENCODERS, LOAD_LIST_DECODERS}) {
+            const QRect label = labels[list]->geometry();
+            const QRect g = dlg.GetList(list)->geometry();
+            EXPECT_EQ(g.topLeft(), QPoint(label.left(), label.top() + static_cast<int>(1.5 * label.height())));
+            EXPECT_EQ(g.width(), label.width());
+            EXPECT_LT(g.bottom(), bar->geometry().top());
+        }
+        EXPECT_TRUE(d.ClickItem(IDC_MULTI_CANCEL));
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
 TEST_F(MultiLoadingDialogTest, RunLoadsTheTickedUnitsColoursTheRowsAndEndsWithTheSummary)
 {
     prompts.DriveDialog(IDD_MULTI_LOADING, [&](platform::ModalDialog& d) {

@@ -129,6 +129,8 @@ public:
         return &downloads[{typeCode, variant}];
     }
     void SelectDevice(CSDevice* device) override { selectNone += device == nullptr; }
+    void LogTimed(const CString& text) override { log.push_back(Narrow(text)); }
+    std::vector<std::string> log;  // the status log lines, without time stamps
     CFirmwareUnitLoader& GetUnitLoader() override { return loader; }
 
     // The downloaded slots (the frame keeps them apart from the table above).

@@ -426,6 +426,33 @@ TEST_F(FirmwareLoadRunTest, RunLoadsTickedEncodersThenDecodersAndSumsUp)
     EXPECT_EQ(State(0, 0), UNIT_LOADING);
 }
 
+// The status log keeps each unit's result and the summary, also of a unit
+// whose run ended with the dialog.
+TEST_F(FirmwareLoadRunTest, EveryUnitsResultAndTheSummaryGoToTheStatusLog)
+{
+    frame.AddUnit(37, 0, u"10.0.0.1", u"TX 1");
+    frame.AddUnit(37, 0, u"10.0.0.2", u"TX 2");
+    frame.AddUnit(38, 0, u"10.0.0.3", u"RX 1");
+    GiveAllSlotsFiles();
+    Open();
+    run.OnStartLoad();
+    frame.loader.Finish(true);
+    frame.loader.Finish(false, 62);
+    frame.loader.Finish(true);
+    EXPECT_EQ(frame.log, (std::vector<std::string>{
+                             "Firmware loading 10.0.0.1 (TX 1): Download Syccessfully Done!\r\n",
+                             "Firmware loading 10.0.0.2 (TX 2): Download Failed : Not Finished. Stop on 62%.\r\n",
+                             "Firmware loading 10.0.0.3 (RX 1): Download Syccessfully Done!\r\n",
+                             "Firmware loading finished: 2 Devices successfully, 1 failed.\r\n"}));
+
+    frame.log.clear();
+    run.OnStartLoad();
+    frame.loader.target->SetStatusText(u"Download Page [  4] from [ 20]");
+    run.Detach();
+    EXPECT_EQ(frame.log, std::vector<std::string>{
+                             "Firmware loading 10.0.0.1 (TX 1): Download Page [  4] from [ 20] Stop on 0%.\r\n"});
+}
+
 TEST_F(FirmwareLoadRunTest, LastUnitFailingShowsTheFailurePicture)
 {
     StartEncoders(2);

@@ -3,8 +3,12 @@
 // command queue, and what the dialogs ask of the session.
 #include "scantestsupport.h"
 
+#include "devicetestsupport.h"
 #include "device/csdevice.h"
+#include "device/firmwarerecord.h"
+#include "platform/files.h"
 #include "scan/discoveryreplies.h"
+#include "tests/support/tempfolder.h"
 
 namespace {
 
@@ -136,4 +140,77 @@ TEST_F(ScanSession, TheDialogsAreAnsweredByTheSessionsParts)
     scanDialog.SaveLogToFile();
     session.m_upgradeSink.SaveLogToFile();
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SaveLogToFile", "SaveLogToFile"}));
+}
+
+namespace {
+
+class FinishRecorder : public CMultiLoadingTarget {
+public:
+    void SetProgress(int) override {}
+    void SetStatusText(const CString& text) override { status = text; }
+    void SetUnitResult(int r) override { result = r; }
+    int GetUnitResult() const override { return result; }
+    void SetDeviceIp(const CString&) override {}
+    void ShowResultImage() override {}
+    void OnUnitLoadingFinished() override { ++finished; }
+    CString status;
+    int result = -1;
+    int finished = 0;
+};
+
+}  // namespace
+
+// The dialog's units go to the session's unit loader: what it cannot load
+// ends at once, a unit it cannot reach ends with the link's failure, and the
+// firmware texts of a unit's model come from the frame's table.
+TEST_F(ScanSession, TheUnitLoaderEndsWhatItCannotLoadAndReadsTheModelsFirmware)
+{
+    zvtest::TempFolder folder;
+    std::string package(FIRMWARE_HEADER_SIZE, '\0');
+    package.replace(0, 11, "ZV-NX470ENC");
+    package.replace(17, 5, "2.1.0");
+    package.replace(22, 10, "2024.05.06");
+    package[FIRMWARE_IMAGE_SIZE_OFFSET] = static_cast<char>(0x90);  // 400 bytes
+    package[FIRMWARE_IMAGE_SIZE_OFFSET + 1] = 0x01;
+    package += std::string(400, '\x5A');
+    const CString path = folder.File(u"ZV-NX470ENC.zvf");
+    ASSERT_TRUE(platform::WriteWholeFile(path, package));
+    ASSERT_NE(session.m_firmwareFiles.LoadFirmwareFile(37, path, 0), nullptr);
+    RecordingFrame owner;
+    CFirmwareUnitLoader& loader = session.GetUnitLoader();
+    struct Case {
+        int type;
+        bool owned;
+        const char16_t* status;
+    } cases[] = {
+        {3, true, u"Download Failed : Device not defined."},    // no AV-over-IP unit
+        {37, false, u"Download Failed : Device not defined."},  // no frame of its own
+        {37, true, u"IP connection Failed."},                   // 0.0.0.0 is no unit's address
+    };
+    for (const Case& c : cases) {
+        CSDevice unit;
+        unit.DeviceType = c.type;
+        unit.MainIPAddress = u"0.0.0.0";
+        unit.SetOwnerFrame(c.owned ? &owner : nullptr);
+        FinishRecorder target;
+        loader.ReadFirmwareDescriptor(unit);
+        loader.StartFirmwareLoading(unit, target);
+        EXPECT_EQ(target.finished, 1) << c.type;
+        EXPECT_EQ(target.result, UNIT_RESULT_FAILED) << c.type;
+        EXPECT_EQ(target.status, c.status) << c.type;
+        EXPECT_EQ(unit.LoadingDialog, &target);
+        loader.ResetFirmwareLoading(unit);
+        EXPECT_EQ(unit.LoadingDialog, nullptr);
+        EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_UNIT_LOAD));
+    }
+    EXPECT_TRUE(host.LogHas("IP connection Failed.\r\n"));
+
+    CSDevice unit;
+    unit.DeviceType = 37;
+    loader.ReadFirmwareDescriptor(unit);
+    EXPECT_EQ(unit.FirmwareFile, path);
+    EXPECT_EQ(unit.FirmwareDevice, u"ZV-NX470ENC MAIN");
+    EXPECT_EQ(unit.FirmwareVersion, u"2.1.0");
+    EXPECT_EQ(unit.FirmwareRelease, u"2024.05.06");
+    EXPECT_EQ(unit.VideoFirmwareVersion, u"Unknown");  // no video firmware held
 }

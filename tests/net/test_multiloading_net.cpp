@@ -1,0 +1,223 @@
+// Command 547 "System Firmware" on the real main frame against simulated
+// units in the test network (tests/sim/main_fwunit.cpp): two encoders and a
+// decoder are loaded one after the other; the second encoder dies in the
+// middle of its image. It is reported failed, the others are loaded with
+// the whole image, every result reaches the status log, and "Exit and
+// Re-Scan" closes the dialog and starts the network scan.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "device/csdevice.h"
+#include "device/firmwarerecord.h"
+#include "dialogs/dialogmultiloading.h"
+#include "dialogs/dialognetselect.h"
+#include "dialogs/dialogwait.h"
+#include "platform/files.h"
+#include "platform/qt/qtuiwaiter.h"
+#include "tests/support/netguard.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/simprocess.h"
+
+namespace {
+
+// The program's pauses (a second before the bootloader's session, six before
+// a page download, the link's own) pass twenty times faster; the waits that
+// are counted in timer ticks stay as they are.
+class FastClock : public platform::Clock {
+public:
+    int64_t NowMs() const override { return platform::SystemClock().NowMs() * 20; }
+};
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Image(size_t size, int seed)
+{
+    std::string image(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        image[i] = static_cast<char>((i * 31 + static_cast<size_t>(seed)) & 0xFF);
+    return image;
+}
+
+// A firmware package: the 296-byte header, then the image.
+std::string Package(const std::string& model, const std::string& version, const std::string& image)
+{
+    std::string p(static_cast<size_t>(FIRMWARE_HEADER_SIZE), '\0');
+    p.replace(0, model.size(), model);
+    p.replace(17, version.size(), version);
+    const auto size = static_cast<uint32_t>(image.size());
+    for (int i = 0; i < 4; ++i)
+        p[static_cast<size_t>(FIRMWARE_IMAGE_SIZE_OFFSET + i)] = static_cast<char>((size >> (8 * i)) & 0xFF);
+    return p + image;
+}
+
+// One zvsim_fwunit in a host namespace, with its files in the test's folder.
+class FirmwareUnit {
+public:
+    FirmwareUnit(const zvtest::NetnsHost& host, const std::string& folder, const std::string& name,
+                 std::vector<std::string> options)
+        : imageOut(folder + name + ".image"), log(folder + name + ".log"), m_ready(folder + name + ".ready")
+    {
+        std::vector<std::string> args = {"--ip",  host.addr, "--restart-ms", "10",     "--image-out",
+                                          imageOut, "--log",   log,          "--ready", m_ready};
+        args.insert(args.end(), options.begin(), options.end());
+        m_process = std::make_unique<zvtest::SimProcess>(host.ns, "zvsim_fwunit", args);
+    }
+    bool WaitReady() const
+    {
+        for (int i = 0; i < 1000; ++i) {
+            if (std::filesystem::exists(m_ready))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return false;
+    }
+
+    const std::string imageOut, log;
+
+private:
+    std::string m_ready;
+    std::unique_ptr<zvtest::SimProcess> m_process;
+};
+
+class MultiLoadingNet : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hosts = zvtest::NetnsHosts();
+        ASSERT_GE(hosts.size(), 3u);
+        base = dir.path().toStdString() + "/";
+        folders.emplace(CString::FromUtf8(base));
+        m_previousWaiter = platform::SetUiWaiter(&waiter);
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        platform::SetUiWaiter(m_previousWaiter);
+        folders.reset();
+    }
+    // A unit of the scan, as the found-unit processing leaves it.
+    CSDevice* AddUnit(int type, const zvtest::NetnsHost& host, const char16_t* name, int bootVersion)
+    {
+        auto* unit = new CSDevice();
+        unit->DeviceType = type;
+        unit->MainIPAddress = CString::FromUtf8(host.addr);
+        unit->DeviceName = name;
+        unit->SystemID = 1;
+        unit->MainVersion = u"1.0.3";
+        unit->BootVersionNumber = bootVersion;
+        unit->SetOwnerFrame(frame.get());
+        auto& scan = frame->m_session.m_scan;
+        (type % 2 == 1 ? scan.m_arrEncoders : scan.m_arrDecoders).push_back(unit);
+        return unit;
+    }
+    void LoadFile(int type, const std::string& name, const std::string& package)
+    {
+        const CString path = CString::FromUtf8(base + name);
+        ASSERT_TRUE(platform::WriteWholeFile(path, package));
+        ASSERT_NE(frame->m_session.m_firmwareFiles.LoadFirmwareFile(type, path, 0), nullptr);
+    }
+    // The unit took the whole image: its pages, the last one padded with zeros.
+    static bool TookImage(const std::string& taken, const std::string& image)
+    {
+        return taken.size() == (image.size() + 255) / 256 * 256 && taken.compare(0, image.size(), image) == 0 &&
+               taken.find_first_not_of('\0', image.size()) == std::string::npos;
+    }
+
+    QTemporaryDir dir;
+    std::string base;
+    std::vector<zvtest::NetnsHost> hosts;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    FastClock clock;
+    platform::qt::QtUiWaiter waiter{clock};
+    std::unique_ptr<CMainFrame> frame;
+
+private:
+    platform::UiWaiter* m_previousWaiter = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MultiLoadingNet, AUnitThatDiesMidLoadIsReportedFailedAndTheOthersAreLoadedAndLogged)
+{
+    // The encoders' bootloaders take pages (boot version 1.0.8 and later),
+    // the decoder's takes blocks. The second encoder dies after two of its
+    // three pages.
+    FirmwareUnit lobby(hosts[0], base, "lobby", {"--protocol", "page"});
+    FirmwareUnit stage(hosts[1], base, "stage", {"--protocol", "page", "--die-after-pages", "2"});
+    FirmwareUnit screen(hosts[2], base, "screen", {"--protocol", "block"});
+    for (const FirmwareUnit* u : {&lobby, &stage, &screen})
+        ASSERT_TRUE(u->WaitReady());
+    AddUnit(37, hosts[0], u"Lobby TX", 10205);
+    AddUnit(37, hosts[1], u"Stage TX", 10205);
+    AddUnit(38, hosts[2], u"Screen 1", 0);
+    const std::string encoderImage = Image(600, 1), decoderImage = Image(700, 2);
+    LoadFile(37, "ZV-NX470ENC.zvf", Package("ZV-NX470ENC", "2.1.0", encoderImage));
+    LoadFile(38, "ZV-NX470DEC.zvf", Package("ZV-NX470DEC", "2.0.9", decoderImage));
+
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_MULTI_LOADING, [&](platform::ModalDialog& d) {
+        auto* dlg = dynamic_cast<CDialogMultiLoading*>(&d);
+        ASSERT_NE(dlg, nullptr);
+        // Each unit that comes back from its restart shows the reboot countdown.
+        prompts.AnswerDialog(IDD_WAIT, IDOK).AnswerDialog(IDD_WAIT, IDOK);
+        EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
+        EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 150000));
+
+        const CFirmwareLoadRun& run = dlg->Run();
+        EXPECT_EQ(run.GetRowBackColor(LOAD_LIST_ENCODERS, 0), LOAD_COLOR_LOADED);
+        EXPECT_EQ(run.GetRowBackColor(LOAD_LIST_ENCODERS, 1), LOAD_COLOR_FAILED);
+        EXPECT_EQ(run.GetRowBackColor(LOAD_LIST_DECODERS, 0), LOAD_COLOR_LOADED);
+        EXPECT_EQ(run.m_rows[LOAD_LIST_ENCODERS][1].Result,
+                  u"Download Failed : Not Finished. Timeout Error. Stop on 33%.");
+        EXPECT_EQ(d.GetItemText(IDC_MULTI_STATUS), u"Firmware loading finished: 2 Devices successfully, 1 failed.");
+        EXPECT_EQ(dlg->GetList(LOAD_LIST_ENCODERS)->GetItemText(0, LOAD_COLUMN_MAIN_FW), u"2.1.0");
+        EXPECT_EQ(dlg->GetList(LOAD_LIST_ENCODERS)->GetItemText(1, LOAD_COLUMN_MAIN_FW), u"1.0.3");
+        EXPECT_EQ(dlg->GetList(LOAD_LIST_DECODERS)->GetItemText(0, LOAD_COLUMN_MAIN_FW), u"2.0.9");
+
+        prompts.AnswerDialog(IDD_NET_SELECT, IDCANCEL);
+        EXPECT_TRUE(d.ClickItem(IDC_MULTI_EXIT_RESCAN));
+    });
+    ASSERT_TRUE(frame->OnCmdMsg(547));
+
+    // "Exit and Re-Scan" ended the dialog with OK and the scan began with its network choice.
+    ASSERT_EQ(prompts.Prompts().size(), 4u);
+    EXPECT_EQ(prompts.Prompts()[0].result, IDOK);
+    EXPECT_EQ(prompts.Prompts()[3].dialogId, IDD_NET_SELECT);
+
+    EXPECT_TRUE(TookImage(ReadAll(lobby.imageOut), encoderImage));
+    EXPECT_TRUE(TookImage(ReadAll(screen.imageOut), decoderImage));
+    EXPECT_FALSE(std::filesystem::exists(stage.imageOut));
+    EXPECT_NE(ReadAll(stage.log).find("page 257\ndead\n"), std::string::npos) << ReadAll(stage.log);
+    for (const FirmwareUnit* u : {&lobby, &screen})
+        EXPECT_NE(ReadAll(u->log).find("end\nJumpAP\nrestart application\n"), std::string::npos) << ReadAll(u->log);
+
+    const std::string log = frame->m_strLog.ToUtf8();
+    for (const std::string& line :
+         {"Firmware loading " + hosts[0].addr + " (Lobby TX): Download Syccessfully Done!\r\n",
+          "Firmware loading " + hosts[1].addr + " (Stage TX): Download Failed : Not Finished. Timeout Error. Stop on 33%.\r\n",
+          "Firmware loading " + hosts[2].addr + " (Screen 1): Download Syccessfully Done!\r\n",
+          std::string("Too many Timeouts 1 3\r\n"),
+          std::string("Firmware loading finished: 2 Devices successfully, 1 failed.\r\n")})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    EXPECT_EQ(frame->m_session.m_scan.m_arrEncoders[0]->GetLinkState(), 2);
+}
