@@ -3,11 +3,14 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
+
 #include "platform/qt/qtconvert.h"
+#include "ui/edittreectrl.h"
 
 namespace {
-constexpr int ROLE_IMAGE = Qt::UserRole;
-constexpr int ROLE_OBJECT = Qt::UserRole + 1;
+constexpr int ROLE_IMAGE = TreeItemRole::Image;
+constexpr int ROLE_OBJECT = TreeItemRole::Data;
 constexpr int ROLE_KIND = Qt::UserRole + 2;
 constexpr int ROLE_DEVICE_TYPE = Qt::UserRole + 3;  // the kind the picture follows
 
@@ -37,13 +40,21 @@ CQtTreeSink::CQtTreeSink(QTreeWidget* tree, ShellIcons::TreeImages images) : m_t
             m_indexed = false;
         }
     };
+    // A styled tree's own states and styles (drop highlight, bold, colours) change no row.
+    auto changed = [stale](const QModelIndex&, const QModelIndex&, const QList<int>& roles) {
+        const bool styleOnly = !roles.isEmpty() && std::all_of(roles.begin(), roles.end(), [](int role) {
+            return role == TreeItemRole::State || role == TreeItemRole::Style;
+        });
+        if (!styleOnly)
+            stale();
+    };
     m_connections = {
         QObject::connect(model, &QAbstractItemModel::rowsInserted, tree, stale),
         QObject::connect(model, &QAbstractItemModel::rowsAboutToBeRemoved, tree, stale),
         QObject::connect(model, &QAbstractItemModel::rowsAboutToBeMoved, tree, stale),
         QObject::connect(model, &QAbstractItemModel::modelAboutToBeReset, tree, stale),
         QObject::connect(model, &QAbstractItemModel::layoutAboutToBeChanged, tree, stale),
-        QObject::connect(model, &QAbstractItemModel::dataChanged, tree, stale),
+        QObject::connect(model, &QAbstractItemModel::dataChanged, tree, changed),
     };
 }
 
@@ -67,8 +78,12 @@ HTREEITEM CQtTreeSink::InsertItem(const CString& text, int image, HTREEITEM pare
 
 void CQtTreeSink::SetItemColor(HTREEITEM item, COLORREF color)
 {
+    if (!item)
+        return;
     OwnChange own(m_ownChange);
-    if (item)
+    if (auto* styled = qobject_cast<CEditTreeCtrl*>(m_tree.data()))
+        styled->SetItemColor(item, color);
+    else
         Item(item)->setForeground(0, QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
 }
 
@@ -89,7 +104,11 @@ void CQtTreeSink::SetItemData(HTREEITEM item, const DeviceTreeItemData& data)
 
 void CQtTreeSink::SetItemState(HTREEITEM item, UINT state, UINT mask)
 {
-    (void)item, (void)state, (void)mask;  // state images are not shown
+    // A styled tree keeps the states (its drags read the lock bit); a plain tree has none.
+    if (auto* styled = qobject_cast<CEditTreeCtrl*>(m_tree.data()); styled && item) {
+        OwnChange own(m_ownChange);
+        styled->SetItemState(item, state, mask);
+    }
 }
 
 void CQtTreeSink::Expand(HTREEITEM item, bool expand)
