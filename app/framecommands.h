@@ -109,14 +109,54 @@ inline constexpr UINT ID_ACTUAL_SIZE_2 = 4212;
 inline constexpr UINT ID_FIT_TO_WINDOW_2 = 4213;
 inline constexpr UINT ID_EMULATOR = 595;
 inline constexpr UINT ID_REDRAW_VIEW = 819;
-// ---- Devices pane toolbar
+// ---- Devices pane toolbar (360)
 inline constexpr UINT ID_TB_TREE = 32920;
 inline constexpr UINT ID_TB_ICONS = 32921;
 inline constexpr UINT ID_TB_NETWORK_SCAN = 32922;
 inline constexpr UINT ID_TB_ADD_TO_SCAN = 32923;
+inline constexpr UINT ID_TB_CONNECT_BY_IP = 32924;
 inline constexpr UINT ID_TB_USB_DEVICE = 32925;
+inline constexpr UINT ID_TB_LABEL = 32926;
 inline constexpr UINT ID_TB_QUICK_SETUP = 32928;
 inline constexpr UINT ID_TB_SYSTEM_FIRMWARE = 32929;
+inline constexpr UINT ID_TB_APPLY_VIDEO_WALLS = 32930;
+// ---- The other panes' toolbars: the panes' own commands
+// IP System (364); 32891 is its system combo box.
+inline constexpr UINT ID_IPS_SELECT_SYSTEM = 32891;
+inline constexpr UINT ID_IPS_DELETE_SYSTEM = 32892;
+inline constexpr UINT ID_IPS_LINK_DEVICES = 32893;
+inline constexpr UINT ID_IPS_SHOW_ADDRESSES = 32894;
+inline constexpr UINT ID_IPS_LOAD_TO_CONTROLLER = 32897;
+inline constexpr UINT ID_IPS_SAVE = 32898;
+inline constexpr UINT ID_IPS_DELETE_ITEM = 32903;
+inline constexpr UINT ID_IPS_ADD_ITEM = 32904;
+inline constexpr UINT ID_IPS_ADD_VIDEO_WALL = 32905;
+inline constexpr UINT ID_IPS_SAVE_AS = 32907;
+// IP Receivers and IP Transmitters (362).
+inline constexpr UINT ID_OIP_ADD_ELEMENT = 32831;
+inline constexpr UINT ID_OIP_DELETE_ELEMENTS = 32832;
+inline constexpr UINT ID_OIP_EXPAND = 32833;
+inline constexpr UINT ID_OIP_COLLAPSE = 32834;
+inline constexpr UINT ID_OIP_QUICK_SEARCH = 32835;
+// Status (369).
+inline constexpr UINT ID_STATUS_SAVE = 32948;
+inline constexpr UINT ID_STATUS_CLEAR = 32949;
+// Properties (370); 373 is a label.
+inline constexpr UINT ID_PROP_READ = 371;
+inline constexpr UINT ID_PROP_UPDATE = 372;
+inline constexpr UINT ID_PROP_LABEL = 373;
+inline constexpr UINT ID_PROP_REWRITE = 374;
+// Auto Configurator (393).
+inline constexpr UINT ID_LIB_CONTROL_TREE = 32910;
+inline constexpr UINT ID_LIB_ZONE_TREE = 32911;
+inline constexpr UINT ID_LIB_UNASSIGNED_ONLY = 32912;
+inline constexpr UINT ID_LIB_ALL_CATEGORIES = 32913;
+inline constexpr UINT ID_LIB_USED_CATEGORIES = 32914;
+inline constexpr UINT ID_LIB_AV_CATEGORIES = 32915;
+inline constexpr UINT ID_LIB_NO_SEPARATION = 32916;
+inline constexpr UINT ID_LIB_DELETE_DEVICE = 32917;
+// Tool 8 (368): its one control, a combo box.
+inline constexpr UINT ID_TOOL8_TAB_NAME = 32899;
 // ---- Version check and web pages
 inline constexpr UINT ID_CHECK_VERSION = 318;
 // Timer key 22 of the configuration tool and editor: an empty step every 0.1 s.

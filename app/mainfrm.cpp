@@ -1392,6 +1392,13 @@ void CMainFrame::WriteLog(const CString& text)
     m_wndStatusView.AppendLog(QString::fromUtf16(text.GetString(), text.GetLength()));
 }
 
+void CMainFrame::ClearLog()
+{
+    m_logBursts.Flush();
+    m_strLog.Empty();
+    m_wndStatusView.SetText(QString());
+}
+
 void CMainFrame::OnLogBurstTimer()
 {
     WriteLog(m_logBursts.Expire());

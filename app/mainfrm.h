@@ -295,6 +295,9 @@ public:
     // folder, replacing the file, and empties the log; a failed write keeps it.
     // The Status pane keeps showing its newest lines.
     bool SaveLogToFile();
+    // Empties the log and the Status pane; lines held back by the burst
+    // summaries go with them.
+    void ClearLog();
     // The log's burst timer: summaries of the bursts that ended.
     void OnLogBurstTimer();
     void LoadSwitchFiles();

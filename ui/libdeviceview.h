@@ -5,7 +5,10 @@
 
 class CLibDeviceView : public CPaneView {
 public:
+    CLibDeviceView();
+
 protected:
-    QWidget* CreateViewWindow(QWidget* parent) override;
+    // The device lists (the child under the toolbar).
+    QWidget* OnCreateView(QWidget* parent) override;
     const char* ViewName() const override { return "CLibDeviceView"; }
 };

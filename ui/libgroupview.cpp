@@ -2,7 +2,11 @@
 
 #include <QTreeWidget>
 
-QWidget* CLibGroupView::CreateViewWindow(QWidget* parent)
+#include "ui/panetoolbars.h"
+
+CLibGroupView::CLibGroupView() { m_nToolBarID = PaneToolbars::IDR_TOOL8; }
+
+QWidget* CLibGroupView::OnCreateView(QWidget* parent)
 {
     auto* tree = new QTreeWidget(parent);
     tree->setHeaderHidden(true);

@@ -5,7 +5,10 @@
 
 class CLibGroupView : public CPaneView {
 public:
+    CLibGroupView();
+
 protected:
-    QWidget* CreateViewWindow(QWidget* parent) override;
+    // The search group (the child under the toolbar).
+    QWidget* OnCreateView(QWidget* parent) override;
     const char* ViewName() const override { return "CLibGroupView"; }
 };

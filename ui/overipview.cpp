@@ -4,20 +4,22 @@
 
 #include "app/mainfrm.h"
 #include "scan/unittrees.h"
+#include "ui/panetoolbars.h"
 #include "ui/treesink.h"
 
-COverIPView::COverIPView() = default;
+COverIPView::COverIPView() { m_nToolBarID = PaneToolbars::IDR_OVER_IP; }
 COverIPView::~COverIPView() = default;
 
-QWidget* COverIPView::CreateViewWindow(QWidget* parent)
+QWidget* COverIPView::OnCreateView(QWidget* parent)
 {
     auto* tree = new QTreeWidget(parent);
+    tree->setProperty("zvId", IDC_OVERIP_TREE);
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(false);
     return tree;
 }
 
-QTreeWidget* COverIPView::Tree() const { return qobject_cast<QTreeWidget*>(m_pWnd.data()); }
+QTreeWidget* COverIPView::Tree() const { return qobject_cast<QTreeWidget*>(GetChild()); }
 
 // The sink lives as long as its tree, so that it keeps its index of the rows.
 CQtTreeSink* COverIPView::Sink()

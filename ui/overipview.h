@@ -26,8 +26,11 @@ public:
     void RefreshUnitRow(const ScannedUnitRef& unit);
     QTreeWidget* Tree() const;
 
+    static constexpr int IDC_OVERIP_TREE = 702;
+
 protected:
-    QWidget* CreateViewWindow(QWidget* parent) override;
+    // The pane's tree (the child under the toolbar).
+    QWidget* OnCreateView(QWidget* parent) override;
     const char* ViewName() const override { return "COverIPView"; }
 
 private:

@@ -2,7 +2,11 @@
 
 #include <QFrame>
 
-QWidget* CPropertiesView::CreateViewWindow(QWidget* parent) { return new QFrame(parent); }
+#include "ui/panetoolbars.h"
+
+CPropertiesView::CPropertiesView() { m_nToolBarID = PaneToolbars::IDR_PROPERTIES; }
+
+QWidget* CPropertiesView::OnCreateView(QWidget* parent) { return new QFrame(parent); }
 
 void CPropertiesView::ShowObjectProperties(int kind, const void* object)
 {

@@ -5,6 +5,7 @@
 
 class CPropertiesView : public CPaneView {
 public:
+    CPropertiesView();
     int m_nPanelTheme = 0;
     int m_nShownKind = -1;
     const void* m_pShownObject = nullptr;
@@ -15,6 +16,7 @@ public:
     void ShowObjectProperties(int kind, const void* object);
 
 protected:
-    QWidget* CreateViewWindow(QWidget* parent) override;
+    // The panel host (the child under the toolbar).
+    QWidget* OnCreateView(QWidget* parent) override;
     const char* ViewName() const override { return "CPropertiesView"; }
 };

@@ -6,14 +6,16 @@
 
 #include "app/mainfrm.h"
 #include "scan/unittrees.h"
+#include "ui/panetoolbars.h"
 #include "ui/treesink.h"
 
-CSProjectView::CSProjectView() = default;
+CSProjectView::CSProjectView() { m_nToolBarID = PaneToolbars::IDR_DEVICES; }
 CSProjectView::~CSProjectView() = default;
 
-QWidget* CSProjectView::CreateViewWindow(QWidget* parent)
+QWidget* CSProjectView::OnCreateView(QWidget* parent)
 {
     auto* tree = new QTreeWidget(parent);
+    tree->setProperty("zvId", IDC_DEVICES_TREE);
     tree->setHeaderHidden(true);
     // Rows show whole (addresses included); a narrow pane scrolls sideways.
     tree->header()->setStretchLastSection(false);
@@ -22,7 +24,7 @@ QWidget* CSProjectView::CreateViewWindow(QWidget* parent)
     return tree;
 }
 
-QTreeWidget* CSProjectView::Tree() const { return qobject_cast<QTreeWidget*>(m_pWnd.data()); }
+QTreeWidget* CSProjectView::Tree() const { return qobject_cast<QTreeWidget*>(GetChild()); }
 
 // The sink lives as long as its tree, so that it keeps its index of the rows.
 CQtTreeSink* CSProjectView::Sink()

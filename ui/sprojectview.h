@@ -31,8 +31,11 @@ public:
     int m_nRefreshCount = 0;     // full rebuilds
     int m_nRowRefreshCount = 0;  // single rows
 
+    static constexpr int IDC_DEVICES_TREE = 700;
+
 protected:
-    QWidget* CreateViewWindow(QWidget* parent) override;
+    // The pane's tree (the child under the toolbar).
+    QWidget* OnCreateView(QWidget* parent) override;
     const char* ViewName() const override { return "CSProjectView"; }
 
 private:

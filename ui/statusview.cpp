@@ -1,17 +1,32 @@
 #include "ui/statusview.h"
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
+#include <QToolBar>
 
-QWidget* CStatusView::CreateViewWindow(QWidget* parent)
+#include "app/framecommands.h"
+#include "app/mainfrm.h"
+#include "ui/panetoolbars.h"
+
+CStatusView::CStatusView() { m_nToolBarID = PaneToolbars::IDR_STATUS; }
+
+QWidget* CStatusView::OnCreateView(QWidget* parent)
 {
     auto* edit = new QPlainTextEdit(parent);
+    edit->setObjectName(QStringLiteral("StatusEdit"));
+    edit->setProperty("zvId", IDC_STATUS_EDIT);
     edit->setReadOnly(true);
     edit->setUndoRedoEnabled(false);            // an undo history would keep every line
     edit->setMaximumBlockCount(MAX_LINES + 1);  // the last block is the open line
+    // Its own line first; the log follows on the next.
+    edit->setPlainText(QString::fromUtf16(FIRST_TEXT) + u'\n');
+    // The caret after it and the end in view, so that the log's lines are followed.
+    edit->moveCursor(QTextCursor::End);
+    edit->verticalScrollBar()->setValue(edit->verticalScrollBar()->maximum());
     m_bFlushQueued = false;
     if (!m_strPending.isEmpty()) {
         m_bFlushQueued = true;
@@ -20,20 +35,56 @@ QWidget* CStatusView::CreateViewWindow(QWidget* parent)
     return edit;
 }
 
-QPlainTextEdit* CStatusView::Edit() const { return qobject_cast<QPlainTextEdit*>(m_pWnd.data()); }
+QPlainTextEdit* CStatusView::Edit() const { return qobject_cast<QPlainTextEdit*>(GetChild()); }
+
+// The edit keeps a margin of 2 pixels under the toolbar's buttons and along the pane's sides.
+void CStatusView::OnSize(int cx, int cy)
+{
+    CPaneView::OnSize(cx, cy);
+    QPlainTextEdit* edit = Edit();
+    if (!edit)
+        return;
+    const QRect client = ClientRect();
+    int h = 0;
+    if (QToolBar* bar = GetToolBar())
+        if (QWidget* first = GetControlWidget(0))
+            h = bar->y() - client.y() + first->geometry().bottom() + 1;
+    edit->setGeometry(client.x() + 2, client.y() + h + 2, std::max(0, client.width() - 4),
+                      std::max(0, client.height() - h - 4));
+}
 
 void CStatusView::AppendLog(const QString& text)
 {
     m_strPending += text;
     m_nPendingLines += static_cast<int>(text.count(u'\n'));
-    if (m_nPendingLines > 2 * MAX_LINES) {
-        // Lines that would leave the window at once never enter it.
-        qsizetype cut = 0;
-        for (int drop = m_nPendingLines - MAX_LINES; drop > 0; --drop)
-            cut = m_strPending.indexOf(u'\n', cut) + 1;
-        m_strPending.remove(0, cut);
-        m_nPendingLines = MAX_LINES;
-    }
+    BoundPending();
+    QueueFlush();
+}
+
+void CStatusView::SetText(const QString& text)
+{
+    m_strPending = text;
+    m_nPendingLines = static_cast<int>(text.count(u'\n'));
+    BoundPending();
+    if (QPlainTextEdit* edit = Edit())
+        edit->clear();
+    QueueFlush();
+}
+
+// Lines that would leave the window at once never enter it.
+void CStatusView::BoundPending()
+{
+    if (m_nPendingLines <= 2 * MAX_LINES)
+        return;
+    qsizetype cut = 0;
+    for (int drop = m_nPendingLines - MAX_LINES; drop > 0; --drop)
+        cut = m_strPending.indexOf(u'\n', cut) + 1;
+    m_strPending.remove(0, cut);
+    m_nPendingLines = MAX_LINES;
+}
+
+void CStatusView::QueueFlush()
+{
     QPlainTextEdit* edit = Edit();
     if (!edit || m_bFlushQueued)
         return;
@@ -49,6 +100,7 @@ void CStatusView::FlushLog()
         return;
     QScrollBar* bar = edit->verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum();
+    // A cursor of the document's own: the edit's cursor, selection and focus stay.
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(m_strPending);
@@ -56,4 +108,37 @@ void CStatusView::FlushLog()
     m_nPendingLines = 0;
     if (atEnd)
         bar->setValue(bar->maximum());
+}
+
+void CStatusView::OnStatusCommand(UINT id)
+{
+    if (!m_pMainFrame)
+        return;
+    if (id == ID_STATUS_SAVE)
+        m_pMainFrame->SaveLogToFile();
+    else if (id == ID_STATUS_CLEAR)
+        m_pMainFrame->ClearLog();
+}
+
+bool CStatusView::OnCmdMsg(UINT id)
+{
+    switch (id) {
+    case ID_STATUS_SAVE:
+    case ID_STATUS_CLEAR:
+        OnStatusCommand(id);
+        return true;
+    case 1002:  // tree key and click notifications: the pane has no tree
+    case 1008:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CStatusView::OnUpdateCmdUI(CCmdUI& cmd)
+{
+    if (cmd.m_nID != ID_STATUS_SAVE && cmd.m_nID != ID_STATUS_CLEAR)
+        return false;
+    cmd.Enable(m_pMainFrame != nullptr);
+    return true;
 }

@@ -1,6 +1,8 @@
-// Status pane (134): shows the frame's log. Text is only ever added at the
-// end, and the view keeps the newest MAX_LINES lines; the whole log since the
-// last save stays with the frame.
+// Status pane (134): shows the frame's log under a toolbar that saves the log
+// to status.txt or clears it (through the frame). Text is only ever added at
+// the end, and the view keeps the newest MAX_LINES lines; the whole log since
+// the last save stays with the frame. Nothing here takes the keyboard focus,
+// so a log line never ends an edit the user is typing into elsewhere.
 #pragma once
 
 #include <QString>
@@ -12,6 +14,11 @@ class QPlainTextEdit;
 class CStatusView : public CPaneView {
 public:
     static constexpr int MAX_LINES = 5000;
+    static constexpr int IDC_STATUS_EDIT = 705;
+    // What a new pane shows before the log.
+    static constexpr const char16_t* FIRST_TEXT = u"ZV Tool Started!";
+
+    CStatusView();
 
     // Adds log text at the end ("\r\n" ends a line; a line may come in
     // parts). What is added during one pass of the event loop reaches the
@@ -21,13 +28,25 @@ public:
     void AppendLog(const QString& text);
     // Puts what waits into the window now.
     void FlushLog();
+    // Replaces the whole text (what waits too) with `text`, keeping the bound.
+    void SetText(const QString& text);
     QPlainTextEdit* Edit() const;
 
+    // The toolbar's commands: save the log to the file, clear it. Nothing
+    // without the frame.
+    void OnStatusCommand(UINT id);
+
 protected:
-    QWidget* CreateViewWindow(QWidget* parent) override;
+    QWidget* OnCreateView(QWidget* parent) override;
+    void OnSize(int cx, int cy) override;
+    bool OnCmdMsg(UINT id) override;
+    bool OnUpdateCmdUI(CCmdUI& cmd) override;
     const char* ViewName() const override { return "CStatusView"; }
 
 private:
+    void QueueFlush();
+    void BoundPending();
+
     QString m_strPending;  // the newest text not in the window yet
     int m_nPendingLines = 0;
     bool m_bFlushQueued = false;

@@ -77,7 +77,7 @@ struct FrameComm : ::testing::Test {
     }
     QString StatusPaneText() const
     {
-        auto* edit = qobject_cast<QPlainTextEdit*>(frame->m_wndStatusView.GetWindow());
+        QPlainTextEdit* edit = frame->m_wndStatusView.Edit();
         return edit ? edit->toPlainText() : QString();
     }
     size_t CountPosted(UINT message) const

@@ -132,7 +132,7 @@ void ExpectReadable(CMainFrame& f, const std::string& when)
     }
     // The Devices tree's top-level rows show whole.
     if (QDockWidget* devices = f.m_paneManager.FindPane(130); devices && devices->isVisible()) {
-        auto* tree = qobject_cast<QTreeWidget*>(devices->widget());
+        QTreeWidget* tree = f.m_wndDevicesView.Tree();
         ASSERT_NE(tree, nullptr);
         for (int i = 0; i < tree->topLevelItemCount(); ++i) {
             QTreeWidgetItem* item = tree->topLevelItem(i);
@@ -346,7 +346,7 @@ TEST_F(LooksFixture, DevicesTreeTellsDeviceKindsApart)
     Settle();
     Shot("frame-devices-1366x768");
 
-    auto* tree = qobject_cast<QTreeWidget*>(frame->m_paneManager.FindPane(130)->widget());
+    QTreeWidget* tree = frame->m_wndDevicesView.Tree();
     ASSERT_NE(tree, nullptr);
     std::map<DeviceKind, QImage> seen;
     for (QTreeWidgetItemIterator it(tree); *it; ++it) {
