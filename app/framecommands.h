@@ -40,6 +40,7 @@ inline constexpr UINT ID_MANUAL_BUILD = 551;
 inline constexpr UINT ID_OPEN_SYSTEM_FILE = 552;
 inline constexpr UINT ID_ADD_INPUT = 553;
 inline constexpr UINT ID_ADD_OUTPUT = 556;
+inline constexpr UINT ID_ADD_VIDEO_WALL = 557;
 inline constexpr UINT ID_DELETE_IO = 559;
 inline constexpr UINT ID_SAVE_SYSTEM = 572;
 inline constexpr UINT ID_SAVE_SYSTEM_AS = 582;

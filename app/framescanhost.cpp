@@ -145,12 +145,8 @@ void CFrameScanHost::OnSwitchersRecreated() { m_frame.SyncSwitcherGlobals(); }
 
 void CFrameScanHost::LoadSwitchFiles() { m_frame.LoadSwitchFiles(); }
 
-// Switch files are not written yet; the caller reports the failure.
-bool CFrameScanHost::WriteSwitchFile(CSDevice& switcher)
-{
-    (void)switcher;
-    return false;
-}
+// The switcher's own file; the writer tells the user why one cannot be written.
+bool CFrameScanHost::WriteSwitchFile(CSDevice& switcher) { return switcher.WriteSwitchFile(CString()); }
 
 void CFrameScanHost::ResetIoLinkMode() { m_frame.ResetIoLinkMode(); }
 

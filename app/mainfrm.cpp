@@ -819,6 +819,7 @@ void CMainFrame::AttachPaneViews()
         if (id == ID_PANE_IPSYSTEM)
             m_wndIpSystemView.RefreshTree(0);
     }
+    LinkTreeDropPartners();
 }
 
 int CMainFrame::OnDockingPaneNotify(int notification, int paneId)
@@ -831,6 +832,7 @@ int CMainFrame::OnDockingPaneNotify(int notification, int paneId)
             dock->setWidget(view->CreatePaneWindow(this, dock));
             view->SetBorderStyle(m_nPaneBorderStyle == 0, m_nPaneBorderStyle == 1, m_nPaneBorderStyle == 4);
             view->SetMainFrame(this);
+            LinkTreeDropPartners();
         }
         return 1;
     }
@@ -946,6 +948,7 @@ void CMainFrame::SetPaneBorderStyle(int style)
         view->SetBorderStyle(thin, staticEdge, clientEdge);
         view->SetMainFrame(this);
     }
+    LinkTreeDropPartners();
     m_wndRxView.m_bReceivers = 1;
     m_wndTxView.m_bReceivers = 0;
 }

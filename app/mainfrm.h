@@ -193,6 +193,23 @@ public:
     void ShowObjectProperties(int kind, void* object) override;
     std::vector<CSDevice*> GetEncoderUnits() const override { return m_session.m_scan.m_arrEncoders; }
     std::vector<CSDevice*> GetDecoderUnits() const override { return m_session.m_scan.m_arrDecoders; }
+    int GetScannedTxCount() const override;
+    int GetScannedRxCount() const override;
+    ScannedTxRecord* GetScannedTxRecord(int index) override;
+    ScannedRxRecord* GetScannedRxRecord(int index) override;
+    int GetSelectedTxRecord() const override { return m_session.m_scan.m_nSelectedTxRecord; }
+    int GetSelectedRxRecord() const override { return m_session.m_scan.m_nSelectedRxRecord; }
+    void SelectScanRecord(ScannedRxRecord* record, int forcePanel, int forceRead) override;
+    void SelectScanRecordAlt(ScannedTxRecord* record, int forcePanel, int forceRead) override;
+    void ShowObjectPanel16(IODeviceInfo* entry, int force) override;
+    void ShowObjectPanel17(IODeviceInfo* entry, int force) override;
+    bool QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
+                        const CString& text3) override;
+    void RefreshProjectTree(int restore) override;
+    void ColorIoLists(CSDevice* switcher) override;
+    bool IsTcpConnected() const override;
+    int SendToDevice(const CString& text) override;
+    int SendTcp(const BYTE* bytes, int count) override;
 
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.
@@ -280,11 +297,58 @@ public:
     void SelectRibbonTab(UINT tabId);
     void CheckCommand(UINT id, bool checked);
     void SelectDevice(CSDevice* device, int force);
+    // The IP System pane's frame operations (app/mainfrm_ipsystem.cpp).
+    // Command 32930: the 4K switcher, when it is the current controller,
+    // sends the layout of each of its video walls and mosaics.
+    void ApplySwitcherOutputs();
+    // Asks for a new video wall of the current system (entry 3 of the
+    // switcher list); null without a system or when cancelled. The wall
+    // belongs to the caller until a switcher takes it.
+    VideoWallInfo* OnAddVideoWall(int firstOutput, BOOL family1);
+    // The Devices tree and the IP System tree hand drags to each other.
+    void LinkTreeDropPartners();
+    // Command 582 "Save As": the current system under a name the user picks.
+    void SaveIpMatrixConfigAs();
+    // A new system of a chosen family (the least form: nothing yet, an empty name).
+    CString OnNewSystemFile();
     // Closes the links, empties the device lists and tables and recreates
     // the three switchers before a scan file is read.
     void ResetForScanFile();
     // The three switcher globals follow positions 0..2 of the switcher list.
     void SyncSwitcherGlobals();
+
+    // ---- system files and the switchers folder (app/mainfrm_systemfiles.cpp) ----
+    // The folder's sub-folders and files of the last listing go to
+    // m_arrFolderFiles and m_arrSwitchFiles, the systems found in it to
+    // m_arrSystems ("(4K) " + name for a ".zsw"/".ZSW", name for a ".swt"/".SWT").
+    // A system name opens only when it is listed, and only as one plain file
+    // name inside the switchers folder.
+    // Fills both lists from the folder; false (both kept) when it cannot be read.
+    bool ListFolderFiles(const CString& folder);
+    // Rebuilds m_arrSystems from the switchers folder; true when it names any.
+    bool LoadSwitchFiles();
+    // Removes the user systems (switcher list entries from 3 on) and opens the
+    // listed system as entry 3; true when it was read. An empty name only
+    // removes them.
+    bool LoadSwitchFile(const CString& displayName);
+    // The file in the switchers folder of a listed system name (one plain
+    // file name); empty for a name that is not listed.
+    CString ListedSystemFile(const CString& displayName) const;
+    // Command 552: asks for a listed system and opens it; always empty, as it
+    // gives the chosen name to the IP System pane itself.
+    CString OnOpenSystemFile();
+    // Writes the current system's switch file (under `fileName` when given,
+    // which also renames the system) and, when that worked, its advanced
+    // configuration file; true when the switch file was written.
+    bool SaveSystemAsc(const CString& fileName);
+    // The advanced switcher configuration file of a 4K switcher in the
+    // switchers folder; a refusal or a failed write is shown.
+    void WriteAscFile(CSDevice* switcher, const CString& fileName, bool relink);
+    // The next sequence number (1..99, then 1 again); nothing takes one yet.
+    int TakeSequenceNumber();
+    void ClearSequenceNumber() { m_nSeqCurrent = 0; }
+    ScannedTxTable* GetScannedTxTable(int& count) override;
+    ScannedRxTable* GetScannedRxTable(int& count) override;
 
     // Log and neighbours' entry points (minimal until their subsystems land).
     void AppendLog(const CString& text);
@@ -300,7 +364,6 @@ public:
     void ClearLog();
     // The log's burst timer: summaries of the bursts that ended.
     void OnLogBurstTimer();
-    void LoadSwitchFiles();
     bool LoadScanFile(const CString& name);
     void SaveScanFile(const CString& name);
     // Ctrl+Alt+L: lists the microphones and speakers in the log and plays the
@@ -308,7 +371,10 @@ public:
     void ListAudioEndpoints(int flag);
     void OnAudioLoopbackTimer();
     void StopAudioLoopback();
-    virtual void BuildIpSystemTree() {}
+    // The IP System tree: nothing while the switcher list has no user system
+    // (fewer than four entries); otherwise the root "IP Matrix System
+    // Configuration" with every switcher from entry 3 on under it. Returns the root.
+    virtual HTREEITEM BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses, HTREEITEM parent);
     virtual void FillIpSystemTree() {}
     virtual void FillTxTree() {}
     virtual void FillRxTree() {}

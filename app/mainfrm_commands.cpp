@@ -79,9 +79,19 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         c.Enable(!f.m_session.m_scan.m_arrEncoders.empty() || !f.m_session.m_scan.m_arrDecoders.empty());
     };
     static constexpr FrameCommand::UpdateRule disabled = [](F&, CCmdUI& c) { c.Enable(false); };
+    // The IP System pane's editing needs a current system (switcher list entry 3).
+    static constexpr FrameCommand::UpdateRule hasSystem = [](F& f, CCmdUI& c) { c.Enable(f.m_session.m_scan.GetSwitcher(3) != nullptr); };
     static constexpr FrameCommand::Handler showPane = [](F& f, UINT id) { f.OnShowPane(static_cast<int>(id)); };
     // Commands this version keeps without work: they are taken and do nothing.
     static constexpr FrameCommand::Handler nothing = [](F&, UINT) {};
+    // The AV-over-IP system commands end the canvas modes and show the project
+    // layout first, outside the modes that lock the layout.
+    static constexpr auto systemCommand = [](F& f) {
+        if (ControlModes::LocksLayoutCommands(f.m_nControlMode))
+            return;
+        f.EndCanvasModes();
+        f.LoadLayout(f.LayoutFile(u"Layout2.xml"), u"ProjectLayout2");
+    };
     static constexpr FrameCommand::Handler designer = [](F& f, UINT id) { f.OnDesignerCommand(id); };
     static constexpr FrameCommand::Handler fitToWindow = [](F& f, UINT) { f.OnFitToWindow(); };
 
@@ -118,14 +128,27 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_BUILD_FROM_SCAN, .caption = "Build from Scan", .icon = {"document-new-from-template", "document-new"}},
         {.id = ID_MANUAL_BUILD, .caption = "Manual Build", .icon = {"document-new", "document-new"}, .keys = "Ctrl+N"},
         {.id = ID_OPEN_SYSTEM_FILE, .caption = "Open System File", .icon = {"document-open", "document-open"},
-         .keys = "Ctrl+O"},
+         .keys = "Ctrl+O", .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.OnOpenSystemFile();
+         }},
         {.id = ID_COLLECT_SYSTEM_FILE, .caption = "Collect System file", .icon = {"document-import", "document-open"}},
-        {.id = ID_SAVE_SYSTEM, .caption = "Save", .icon = {"document-save", "document-save"}, .keys = "Ctrl+S"},
+        {.id = ID_SAVE_SYSTEM, .caption = "Save", .icon = {"document-save", "document-save"}, .keys = "Ctrl+S",
+         .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.SaveSystemAsc(CString());
+             f.m_wndIpSystemView.RefreshTree(1);
+         },
+         .update = [](F& f, CCmdUI& c) { c.Enable(f.m_session.m_scan.GetSwitcher(3) != nullptr); }},
         {.id = ID_SAVE_SYSTEM_AS, .caption = "Save As", .icon = {"document-save-as", "document-save-as"}},
         {.id = ID_LOAD_TO_UNITS, .caption = "Load to Units", .icon = {"document-send", "go-up"}, .keys = "Ctrl+L"},
-        {.id = ID_ADD_INPUT, .keys = "Ctrl+Ins"},
-        {.id = ID_ADD_OUTPUT, .keys = "Shift+Ins"},
-        {.id = ID_DELETE_IO, .keys = "Ctrl+X; Shift+Del"},
+        {.id = ID_ADD_INPUT, .keys = "Ctrl+Ins", .run = [](F& f, UINT) { f.m_wndIpSystemView.OnAddInput(-1); },
+         .update = hasSystem},
+        {.id = ID_ADD_OUTPUT, .keys = "Shift+Ins", .run = [](F& f, UINT) { f.m_wndIpSystemView.OnAddOutput(-1); },
+         .update = hasSystem},
+        {.id = ID_ADD_VIDEO_WALL, .run = [](F& f, UINT) { f.m_wndIpSystemView.OnAddVideoWall(); }, .update = hasSystem},
+        {.id = ID_DELETE_IO, .keys = "Ctrl+X; Shift+Del", .run = [](F& f, UINT) { f.m_wndIpSystemView.OnDeleteItem(); },
+         .update = hasSystem},
         {.id = ID_EASY_WIZARD},
         // ---- Ribbon tab "AVoIP UIs"
         {.id = ID_UI_MEDICAL_BUTTON, .caption = "Medical", .look = Look::Check,
@@ -275,9 +298,9 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_FILTER_MATRIX_SWITCHERS, .run = filter},
         {.id = ID_FILTER_VIDEO_PROCESSORS, .run = filter},
         {.id = ID_VIEW_TREE, .run = showTree},
-        {.id = ID_TB_TREE, .icon = {"view-list-tree", "view-list-details"}, .run = showTree},
+        {.id = ID_TB_TREE, .look = Look::Check, .icon = {"view-list-tree", "view-list-details"}, .run = showTree},
         {.id = ID_VIEW_ICONS, .run = showIcons, .update = disabled},
-        {.id = ID_TB_ICONS, .icon = {"view-list-icons", "view-list-details"}, .run = showIcons},
+        {.id = ID_TB_ICONS, .look = Look::Check, .icon = {"view-list-icons", "view-list-details"}, .run = showIcons},
         {.id = ID_ACTUAL_SIZE, .run = actualSize},
         {.id = ID_ACTUAL_SIZE_2, .run = actualSize},
         {.id = ID_FIT_TO_WINDOW, .look = Look::Check, .run = fitToWindow,
@@ -295,10 +318,10 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_RULERS_TO_GRID, .look = Look::Check,
          .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_wndCanvas.m_bRulersToGrid != 0); }},
         // ---- Devices pane toolbar (tree and icons above; 543 is the ribbon's export)
-        {.id = ID_TB_NETWORK_SCAN, .icon = {"system-search", "edit-find"}, .run = networkScan},
-        {.id = ID_TB_ADD_TO_SCAN, .icon = {"list-add", "list-add"}, .run = addToScan},
-        {.id = ID_TB_CONNECT_BY_IP, .icon = {"network-connect", "network-wired"}},
-        {.id = ID_TB_USB_DEVICE, .icon = {"drive-removable-media-usb", "drive-removable-media"}, .run = usbDevice},
+        {.id = ID_TB_NETWORK_SCAN, .look = Look::Check, .icon = {"system-search", "edit-find"}, .run = networkScan},
+        {.id = ID_TB_ADD_TO_SCAN, .look = Look::Check, .icon = {"list-add", "list-add"}, .run = addToScan},
+        {.id = ID_TB_CONNECT_BY_IP, .look = Look::Check, .icon = {"network-connect", "network-wired"}},
+        {.id = ID_TB_USB_DEVICE, .look = Look::Check, .icon = {"drive-removable-media-usb", "drive-removable-media"}, .run = usbDevice},
         {.id = ID_TB_QUICK_SETUP, .icon = {"tools-wizard", "preferences-system"}, .run = quickSetup,
          .update = quickSetupRule},
         {.id = ID_TB_SYSTEM_FIRMWARE, .icon = {"system-software-update", "go-up"},
@@ -307,8 +330,8 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         // ---- The other panes' toolbars: pictures here, the work in the panes
         // (a pane's view takes its commands before the frame does).
         {.id = ID_IPS_DELETE_SYSTEM, .icon = {"edit-delete", "edit-delete"}},
-        {.id = ID_IPS_LINK_DEVICES, .icon = {"insert-link", "insert-link"}},
-        {.id = ID_IPS_SHOW_ADDRESSES, .icon = {"view-visible", "network-wired"}},
+        {.id = ID_IPS_LINK_DEVICES, .look = Look::Check, .icon = {"insert-link", "insert-link"}},
+        {.id = ID_IPS_SHOW_ADDRESSES, .look = Look::Check, .icon = {"view-visible", "network-wired"}},
         {.id = ID_IPS_ADD_ITEM, .icon = {"list-add", "list-add"}},
         {.id = ID_IPS_ADD_VIDEO_WALL, .icon = {"view-split-left-right", "video-display"}},
         {.id = ID_IPS_DELETE_ITEM, .icon = {"edit-delete-remove", "list-remove"}},

@@ -48,8 +48,6 @@ void CMainFrame::OpenDeviceGui(CSDevice*, int) {}
 
 void CMainFrame::RedrawDesignView() { m_wndCanvas.Repaint(); }
 
-void CMainFrame::LoadSwitchFiles() {}
-
 void CMainFrame::StopAudioLoopback() { m_session.m_audioLoopback.StopAudioLoopback(); }
 
 void CMainFrame::ListAudioEndpoints(int flag) { m_session.m_audioLoopback.ListAudioEndpoints(flag); }
@@ -62,3 +60,6 @@ bool CMainFrame::ShowInitWarning(const CString& text)
     dlg.m_strMessage = text;
     return dlg.DoModal() == IDOK;
 }
+void CMainFrame::SaveIpMatrixConfigAs() {}
+
+CString CMainFrame::OnNewSystemFile() { return CString(); }

@@ -89,3 +89,12 @@ void AppendDecimal(std::u16string& out, int n)
     for (const char* c = buf; c != end; ++c)
         out += static_cast<char16_t>(*c);
 }
+
+CString ReplaceCharInText(const CString& text, char16_t from, char16_t to)
+{
+    std::u16string out;
+    out.reserve(text.view().size());
+    for (char16_t c : text.view())
+        out += c == from ? to : c;
+    return CString(std::move(out));
+}

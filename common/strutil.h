@@ -26,6 +26,9 @@ std::string EscapeUnicode(const CString& text);
 // each. The result ends at its first NUL character.
 CString UnescapeUnicode(const std::string& text);
 
+// A copy of the text with every `from` character replaced by `to`.
+CString ReplaceCharInText(const CString& text, char16_t from, char16_t to);
+
 // Reads one value from the text through a stream manipulator (std::dec).
 // True when the stream took a value; trailing characters are ignored.
 template <class T>

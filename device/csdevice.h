@@ -35,6 +35,8 @@ class CSingleLoadingTarget;
 class CMultiLoadingTarget;
 class CDialogConfigWizard;
 class CDialogConfigEditor;
+struct ScannedTxRecord;
+struct ScannedRxRecord;
 
 // The object a device is created for (none in this program); it carries the
 // frame the new device takes as its owner.
@@ -469,6 +471,102 @@ public:
     // Bit DEVICE_TREE_LINKED: the AV-over-IP unit is linked to its entry in
     // switcher 1 or 2.
     int TreeItemState = 0;
+
+    // ==== AV-over-IP switcher tables ============================================
+    // A switcher of type code 43 or 44 binds its entries to the frame's encoder
+    // and decoder units (the entry's Index is a position in those lists); any
+    // other kind binds them to the scanned unit records. Slots count from 0;
+    // slot i is input or output i + 1. ScanLinked is the switcher's link mode:
+    // while it is above 0 the switcher copies names from its units and tells
+    // them about changes; the tables change either way and set Modified.
+    // (device/csdevice_switchertables.cpp)
+    // Slot -1 or past the end appends. InsertInput needs the owner frame.
+    bool InsertInput(int slot);
+    bool InsertOutput(int slot);
+    // The entry lands before the one that was at `to`; a slot moved onto itself
+    // goes one up. False for slots outside the table and for 0 onto 0.
+    bool MoveInput(int from, int to);
+    bool MoveOutput(int from, int to);
+    // Frees the bound unit's in-switcher bit; false for a slot outside the table.
+    bool RemoveInput(int slot);
+    bool RemoveOutput(int slot);
+    // Unbound entries still named "Input ..." / "Output ..." take their slot number.
+    void NameUnlinkedInputs();
+    void NameUnlinkedOutputs();
+    void RenumberInputs();
+    // Binds the entry (a slot past the end appends one) to a scanned record /
+    // to a project unit; other entries holding the same MAC are freed.
+    bool LinkInputToScanRecord(int slot, int recordIndex);
+    bool LinkOutputToScanRecord(int slot, int recordIndex);
+    bool LinkInputToDevice(int slot, CSDevice* unit);
+    bool LinkOutputToDevice(int slot, CSDevice* unit);
+    // The entry with the record's MAC (exact text) takes the values just
+    // written to the unit from its panel.
+    bool LinkInputToUnitRecord(ScannedTxRecord* record, int index);
+    bool LinkOutputToUnitRecord(ScannedRxRecord* record, int index);
+    bool ChangeInputMac(const ScannedTxRecord* record, const CString& mac);
+    bool ChangeOutputMac(const ScannedRxRecord* record, const CString& mac);
+    // A placeholder's MAC was edited: binds it by that MAC (exact text) to
+    // another entry's unit or to a scanned record.
+    void AssignInputAddress(IODeviceInfo* entry);
+    void AssignOutputAddress(IODeviceInfo* entry);
+    // Look-ups: the first slot that matches, -1 for none.
+    int IndexOfInput(const IODeviceInfo* entry) const;
+    int IndexOfOutput(const IODeviceInfo* entry) const;
+    int IndexOfVideoWall(const VideoWallInfo* wall) const;
+    int FindInputById(int id) const;
+    int FindOutputByMac(const CString& mac) const;
+    int FindInputByIp(const CString& ip) const;
+    int FindOutputByIp(const CString& ip) const;
+    // Past the end: the last entry's item; empty table: the branch item.
+    HTREEITEM GetInputTreeItem(int slot) const;
+    HTREEITEM GetOutputTreeItem(int slot) const;
+
+    // Output numbering and video-wall membership (device/csdevice_outputnumbering.cpp).
+    // 43, 44: system IDs and walls of the outputs, bound decoders told of
+    // changed membership; others: routed inputs kept in range.
+    void RenumberOutputs();
+    bool RemoveVideoWall(int index);
+    bool IsVideoWallSizeAllowed(int firstOutput, int displayCount) const;
+    bool HasLargeVideoWall() const;
+    bool HasOutputOfFamily1() const;
+    bool HasUnitOfFamily2() const;
+
+    // Video walls of the 4K and NX5700 switchers (device/csdevice_videowalls.cpp).
+    // On true the switcher owns the wall; on false the caller keeps it.
+    bool InsertVideoWall(VideoWallInfo* wall);
+    bool ApplyVideoWallLayout(VideoWallInfo* wall);
+
+    // The device's command route (device/csdevice_commandroute.cpp): through
+    // its AV-over-IP host unit, its serial/USB link, the frame's TCP link or
+    // its own TCP client. Non-zero when a route took the text. The guarded
+    // form sends only while ConnectionWork (the device's online count) is at
+    // least 1, or for an AV-over-IP unit (type codes 37..42).
+    int SendCommand(CString text);
+    int SendCommandIfOnline(CString text);
+
+    // Set by the system builders while a switcher is built from a scan: no
+    // unit is touched then.
+    BYTE BuildingFlag = 0;
+
+    // ==== switch file and switcher duplicate check ============================
+    // device/switchfile.cpp, device/csdevice_duplicates.cpp. The file lies in
+    // the switchers folder; a name is one plain file name there (no "/", "\\"
+    // or ".."), anything else is refused.
+    // Writes the switcher (name, counts, entries, walls, presets) to its switch
+    // file; a non-empty name becomes SwitchFilePath first. False without a
+    // word when the switcher has no outputs; false with the reason shown when
+    // the name is refused or the file cannot be written (the old file stays).
+    bool WriteSwitchFile(CString name);
+    // Replaces the switcher's tables with the file's and binds the entries to
+    // the owner frame's scanned units. False when there is no owner frame, the
+    // name is refused, the file cannot be opened or has no "switcher" (all
+    // silent), or is not JSON or is damaged ("Unknown format of '...'"); the
+    // device is then unchanged.
+    bool ReadSwitchFile(CString name);
+    // The numbered report of the IP, MAC and ID clashes among the switcher's
+    // inputs and outputs ("" when none); count receives the number of lines.
+    CString CheckIoDuplicates(int& count) const;
 
 private:
     DeviceController* ReadyController() const;

@@ -9,6 +9,7 @@ void IODeviceInfo::CopyFrom(const IODeviceInfo& s, bool copyTail)
     Input = s.Input;
     SysID = s.SysID;
     Link = s.Link;
+    dtype = s.dtype;
     Volume = s.Volume;
     Balance = s.Balance;
     Bass = s.Bass;

@@ -12,6 +12,7 @@ struct IODeviceInfo {
     int Input = 0;
     int SysID = 0;
     int Link = 0;
+    int dtype = 0;  // unit family: 0 NX470, 1 NX370, 2 NX5700, 3 NX2800/NX230
     int Volume = 0;
     int Balance = 20;
     int Bass = 0;
@@ -100,6 +101,9 @@ struct VideoWallInfo {
     int Reserved = 0;
 
     VideoWallInfo();
+    // Copies the wall's values (name, ID, size, first output, windows,
+    // geometry, mosaic type); the copy keeps no tree item and is expanded.
+    void Assign(const VideoWallInfo& other);
 };
 
 struct Switcher_Preset {

@@ -268,6 +268,12 @@ bool FolderExists(const CString& path)
     return ::stat(PathBytes(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool IsFolderReadable(const CString& path)
+{
+    const std::string p = PathBytes(path);
+    return FolderExists(path) && ::access(p.c_str(), R_OK | X_OK) == 0;
+}
+
 bool CreateFolders(const CString& path)
 {
     std::string p = PathBytes(path);

@@ -37,6 +37,8 @@ bool WriteNewFile(const CString& path, std::string_view data);
 bool FileExists(const CString& path);
 // True when the path names a folder.
 bool FolderExists(const CString& path);
+// True when the path names a folder whose entries may be listed.
+bool IsFolderReadable(const CString& path);
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool CreateFolders(const CString& path);
 // Why the last failed ReadWholeFile, WriteWholeFile, WriteNewFile or

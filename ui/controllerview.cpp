@@ -1,21 +1,772 @@
 #include "ui/controllerview.h"
 
-#include <QTreeWidget>
+#include <QHeaderView>
+#include <QScrollBar>
 
+#include <algorithm>
+#include <unistd.h>
+
+#include "app/framecommands.h"
+#include "app/mainfrm.h"
+#include "common/programfolders.h"
+#include "device/csdevice.h"
+#include "device/switcherrecords.h"
+#include "dialogs/confirmprompts.h"
+#include "dialogs/dialogshowerrors.h"
+#include "platform/modal.h"
+#include "ui/dragdroptreectrl.h"
 #include "ui/panetoolbars.h"
+#include "ui/treesink.h"
+
+namespace {
+
+// Commands of the system combo's handler that no control carries.
+constexpr UINT ID_IPS_NEW_SYSTEM = 32895;
+constexpr UINT ID_IPS_APPLY_WALL = 32906;
+constexpr UINT ID_IPS_FIRST = ID_IPS_SELECT_SYSTEM;
+constexpr UINT ID_IPS_LAST = ID_IPS_SAVE_AS;
+
+// The tree's GUI-project commands: nothing sets the project they act on.
+constexpr UINT ID_TREE_GUI_COPY = 1007;
+constexpr UINT ID_TREE_GUI_PASTE = 1008;
+
+bool IsNx5700Type(int type) { return type == 39 || type == 40; }
+// A decoder of type 42 whose A/V status was never read cannot join large walls.
+bool IsRestrictedDecoder(const CSDevice* unit) { return unit->DeviceType == 42 && unit->AvStatusSeen != 1; }
+
+}  // namespace
 
 CControllerView::CControllerView() { m_nToolBarID = PaneToolbars::IDR_IP_SYSTEM; }
+CControllerView::~CControllerView() = default;
 
 QWidget* CControllerView::OnCreateView(QWidget* parent)
 {
-    auto* tree = new QTreeWidget(parent);
+    auto* tree = new CDragDropTreeCtrl(parent);
     tree->setProperty("zvId", IDC_IPSYSTEM_TREE);
+    tree->setObjectName(QStringLiteral("IpSystemTree"));
     tree->setHeaderHidden(true);
+    tree->header()->setStretchLastSection(false);
+    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    tree->m_nPaneKind = TREE_PANE_IP_SYSTEM;
+    tree->SetCommandHandler([this](UINT id) { OnTreeCommand(id); });
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                     [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { OnSelChanged(current, previous); });
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [this](QTreeWidgetItem* item) { OnItemExpanded(item); });
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [this](QTreeWidgetItem* item) { OnItemExpanded(item); });
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, tree, [this](QTreeWidgetItem*, int) { OnDoubleClick(); });
+    m_sink = std::make_unique<CQtTreeSink>(tree, ShellIcons::TreeImages::IpSystem);
+    RefreshTree(0);
     return tree;
 }
 
-QTreeWidget* CControllerView::Tree() const { return qobject_cast<QTreeWidget*>(GetChild()); }
+CDragDropTreeCtrl* CControllerView::Tree() const { return qobject_cast<CDragDropTreeCtrl*>(GetChild()); }
 
-void CControllerView::SetMainFrame(CMainFrame* frame) { CPaneView::SetMainFrame(frame); }
+CQtTreeSink* CControllerView::Sink()
+{
+    QTreeWidget* tree = Tree();
+    if (!tree)
+        return nullptr;
+    if (!m_sink || m_sink->Tree() != tree)
+        m_sink = std::make_unique<CQtTreeSink>(tree, ShellIcons::TreeImages::IpSystem);
+    return m_sink.get();
+}
 
-void CControllerView::RefreshTree(int) {}
+CSDevice* CControllerView::System() const
+{
+    if (!m_pMainFrame)
+        return nullptr;
+    const auto& list = m_pMainFrame->m_session.m_scan.m_arrSwitchers;
+    return list.size() > 3 ? list[3] : nullptr;
+}
+
+int CControllerView::ImageOf(QTreeWidgetItem* item) const { return item ? CQtTreeSink::ImageOf(item) : -1; }
+void* CControllerView::DataOf(QTreeWidgetItem* item) const { return item ? CQtTreeSink::ObjectOf(item) : nullptr; }
+
+void CControllerView::SetMainFrame(CMainFrame* frame)
+{
+    CPaneView::SetMainFrame(frame);
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->LoadSwitchFiles();
+    FillCombo(&m_pMainFrame->m_arrSystems, -1);
+    RefreshTree(1);
+}
+
+void CControllerView::ReloadSystemList()
+{
+    if (!m_pMainFrame)
+        return;
+    m_pMainFrame->LoadSwitchFiles();
+    const std::vector<CString>& names = m_pMainFrame->m_arrSystems;
+    FillCombo(&names, -1);
+    SelectComboText(PaneToolbars::NOT_SELECTED);
+    if (!m_strSystemName.IsEmpty() && std::find(names.begin(), names.end(), m_strSystemName) != names.end()) {
+        m_pMainFrame->LoadSwitchFile(m_strSystemName);
+        SelectComboText(m_strSystemName);
+    }
+    RefreshTree(1);
+}
+
+void CControllerView::RefreshTree(int keepPlace)
+{
+    CQtTreeSink* sink = Sink();
+    CDragDropTreeCtrl* tree = Tree();
+    if (!sink || !tree)
+        return;
+    CSDevice* system = System();
+    int topImage = -1;
+    void* topData = nullptr;
+    int topIndex = -1;
+    if (system && keepPlace) {
+        if (HTREEITEM top = tree->GetFirstVisibleItem()) {
+            topImage = tree->GetItemImage(top);
+            topData = reinterpret_cast<void*>(tree->GetItemData(top));
+            if (topImage == IMAGE_INPUT)
+                topIndex = system->IndexOfInput(static_cast<IODeviceInfo*>(topData));
+            else if (topImage == IMAGE_OUTPUT)
+                topIndex = system->IndexOfOutput(static_cast<IODeviceInfo*>(topData));
+        }
+    }
+    tree->ClearSelection();
+    sink->Clear();
+    if (m_pMainFrame) {
+        m_pMainFrame->BuildIpSystemTree(sink, m_bShowAddresses, nullptr);
+        system = System();
+        // The switcher's rows carry the tree's lock bit in their state image;
+        // inputs and outputs are reordered by dragging, so theirs is taken off.
+        if (system) {
+            for (const auto* list : {&system->Inputs, &system->Outputs})
+                for (const auto& entry : *list)
+                    if (entry && entry->TreeItem)
+                        tree->SetItemState(entry->TreeItem, 0, TREE_STATE_LOCKED);
+        }
+        HTREEITEM top = nullptr;
+        if (system && topImage >= 0) {
+            switch (topImage) {
+            case IMAGE_SWITCHER: top = system->TreeItems[0]; break;
+            case IMAGE_INPUTS: top = system->TreeItems[1]; break;
+            case IMAGE_OUTPUTS: top = system->TreeItems[2]; break;
+            case IMAGE_VIDEO_WALLS: top = system->TreeItems[3]; break;
+            case IMAGE_INPUT:
+                if (topIndex >= 0)
+                    top = system->GetInputTreeItem(topIndex);
+                break;
+            case IMAGE_OUTPUT:
+                if (topIndex >= 0)
+                    top = system->GetOutputTreeItem(topIndex);
+                break;
+            default: break;
+            }
+        }
+        if (top) {
+            tree->scrollToItem(CQtTreeSink::Item(top), QAbstractItemView::PositionAtTop);
+            tree->horizontalScrollBar()->setValue(0);
+        }
+        if (system && system->TreeSelectItem) {
+            tree->AddToSelection(system->TreeSelectItem);
+            tree->SelectItem(system->TreeSelectItem);
+        }
+    }
+    UpdateToolbar();
+}
+
+void CControllerView::UpdateToolbar()
+{
+    if (m_pMainFrame) {
+        FillCombo(&m_pMainFrame->m_arrSystems, -1);
+        if (!m_strSystemName.IsEmpty())
+            SelectComboText(m_strSystemName);
+    }
+    CPaneView::UpdateToolbar();
+}
+
+bool CControllerView::OnUpdateCmdUI(CCmdUI& cmd)
+{
+    // Loading the system into the units is the frame's (its row decides).
+    if (cmd.m_nID < ID_IPS_FIRST || cmd.m_nID > ID_IPS_LAST || cmd.m_nID == ID_IPS_LOAD_TO_CONTROLLER)
+        return false;
+    cmd.Enable(m_pMainFrame != nullptr);
+    if (cmd.m_nID == ID_IPS_LINK_DEVICES)
+        cmd.SetCheck(m_pMainFrame && m_pMainFrame->IsIoLinkModeOn());
+    else if (cmd.m_nID == ID_IPS_SHOW_ADDRESSES)
+        cmd.SetCheck(m_bShowAddresses == 1);
+    return true;
+}
+
+bool CControllerView::OnCmdMsg(UINT id) { return OnToolbarCommand(id); }
+
+bool CControllerView::OnToolbarCommand(UINT id)
+{
+    if (id < ID_IPS_FIRST || id > ID_IPS_LAST || id == ID_IPS_LOAD_TO_CONTROLLER)
+        return false;
+    CMainFrame* f = m_pMainFrame;
+    if (!f)
+        return true;
+    switch (id) {
+    case ID_IPS_SELECT_SYSTEM: OpenSelectedSystem(); break;
+    case ID_IPS_DELETE_SYSTEM: DeleteSystemFile(); break;
+    case ID_IPS_LINK_DEVICES: f->OnLinkIoAssignments(); break;
+    case ID_IPS_SHOW_ADDRESSES:
+        m_bShowAddresses = m_bShowAddresses ? 0 : 1;
+        RefreshTree(1);
+        break;
+    case ID_IPS_ADD_ITEM: AddAfterSelection(); break;
+    case ID_IPS_ADD_VIDEO_WALL: OnAddVideoWall(); break;
+    case ID_IPS_DELETE_ITEM: OnDeleteItem(); break;
+    case ID_IPS_SAVE:
+        f->SaveSystemAsc(CString());
+        RefreshTree(1);
+        break;
+    case ID_IPS_SAVE_AS: f->SaveIpMatrixConfigAs(); break;
+    case ID_IPS_NEW_SYSTEM: {
+        const CString name = f->OnNewSystemFile();
+        if (!name.IsEmpty()) {
+            m_strSystemName = name;
+            ReloadSystemList();
+        }
+        break;
+    }
+    case ID_IPS_APPLY_WALL: {
+        CDragDropTreeCtrl* tree = Tree();
+        CSDevice* system = System();
+        HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr;
+        if (system && item && tree->GetItemImage(item) == IMAGE_VIDEO_WALL)
+            system->ApplyVideoWallLayout(reinterpret_cast<VideoWallInfo*>(tree->GetItemData(item)));
+        break;
+    }
+    default: break;
+    }
+    return true;
+}
+
+void CControllerView::OpenSelectedSystem()
+{
+    CMainFrame* f = m_pMainFrame;
+    if (!f)
+        return;
+    int index = -1;
+    const CString text = GetComboText(index);
+    if (text == PaneToolbars::NOT_SELECTED)
+        return;
+    const std::vector<CString>& names = f->m_arrSystems;
+    if (std::find(names.begin(), names.end(), text) == names.end())
+        return;
+    if (!f->ConfirmSaveProject()) {
+        SelectComboText(m_strSystemName);
+        return;
+    }
+    m_strSystemName = text;
+    f->LoadSwitchFile(text);
+    CSDevice* system = System();
+    f->m_session.m_selection.SelectController(system, 1);
+    RefreshTree(0);
+    if (!system)
+        return;
+    int count = 0;
+    const CString report = system->CheckIoDuplicates(count);
+    if (count == 0) {
+        f->m_session.m_netScan.SetDuplicateErrorText(CString());
+    } else {
+        f->m_session.m_netScan.SetDuplicateErrorText(report);
+        CDialogShowErrors dlg(f);
+        dlg.m_strErrors = report;
+        dlg.DoModal();
+    }
+}
+
+void CControllerView::DeleteSystemFile()
+{
+    CMainFrame* f = m_pMainFrame;
+    if (m_strSystemName.IsEmpty() || !f)
+        return;
+    CDialogIsDelete ask(f);
+    ask.m_strSwitcherName = m_strSystemName;
+    if (ask.DoModal() != IDOK)
+        return;
+    // Only a file that the switchers folder lists under this name is deleted:
+    // the remembered name never becomes a path that leaves the folder.
+    f->LoadSwitchFiles();
+    const CString file = f->ListedSystemFile(m_strSystemName);
+    if (file.IsEmpty()) {
+        f->AppendLog(u"\r\nSystem file not deleted: \"" + m_strSystemName + u"\" is not a file of the Switchers folder.\r\n");
+    } else {
+        const CString path = ProgramFolders().SwitchersFolder + file;
+        if (::unlink(path.ToUtf8().c_str()) != 0)
+            f->AppendLog(u"\r\nSystem file could not be deleted: " + path + u"\r\n");
+    }
+    m_strSystemName.Empty();
+    SelectComboText(m_strSystemName);
+    f->LoadSwitchFile(CString());
+    f->m_session.m_selection.SelectController(nullptr, 1);
+    ReloadSystemList();
+}
+
+// ---------------------------------------------------------------------------
+// Clicks and notifications
+
+void CControllerView::OnTreeCommand(UINT id)
+{
+    switch (id) {
+    case ID_TREE_CLICK: OnTreeItemClick(); break;
+    case ID_TREE_DRAG_OVER: OnOwnDragOver(); break;
+    case ID_TREE_DRAG_OVER_OTHER: OnDevicesDragOver(); break;
+    case ID_TREE_DROP: OnTreeDrop(); break;
+    case ID_TREE_RIGHT_CLICK:
+    case ID_TREE_GUI_COPY:
+    case ID_TREE_GUI_PASTE:
+        break;  // they act on a GUI project, which nothing sets
+    default: break;
+    }
+}
+
+void CControllerView::SelectSwitcherIfNone()
+{
+    CSDevice* system = System();
+    if (system && m_pMainFrame && !m_pMainFrame->m_session.m_scan.m_pSelectedController)
+        m_pMainFrame->m_session.m_selection.SelectController(system, 0);
+}
+
+void CControllerView::ReselectIfCurrent()
+{
+    CSDevice* system = System();
+    if (system && m_pMainFrame && m_pMainFrame->m_session.m_scan.m_pSelectedController == system)
+        m_pMainFrame->m_session.m_selection.SelectController(system, 1);
+}
+
+void CControllerView::OnTreeItemClick()
+{
+    CMainFrame* f = m_pMainFrame;
+    CDragDropTreeCtrl* tree = Tree();
+    CSDevice* system = System();
+    if (!tree || !system)
+        return;
+    HTREEITEM item = tree->GetClickedItem();
+    if (!item || !f)
+        return;
+    m_bDragFromDevices = 0;
+    const int image = tree->GetItemImage(item);
+    void* data = reinterpret_cast<void*>(tree->GetItemData(item));
+    m_bVideoWallClicked = 0;
+    if (data) {
+        CScanContext& ctx = f->m_session.m_scan;
+        CDeviceSelection& selection = f->m_session.m_selection;
+        switch (image) {
+        case IMAGE_SWITCHER:
+            system->TreeSelectBranch = 0;
+            system->TreeSelectItem = nullptr;
+            selection.SelectController(system, 1);
+            break;
+        case IMAGE_INPUTS:
+        case IMAGE_OUTPUTS:
+            system->TreeSelectBranch = image == IMAGE_INPUTS ? 1 : 2;
+            system->TreeSelectItem = item;
+            SelectSwitcherIfNone();
+            break;
+        case IMAGE_VIDEO_WALL:
+            m_bVideoWallClicked = 1;
+            system->TreeSelectBranch = 3;
+            system->TreeSelectItem = item;
+            SelectSwitcherIfNone();
+            selection.ShowControllerPanel(system, static_cast<VideoWallInfo*>(data));
+            break;
+        case IMAGE_INPUT: {
+            auto* entry = static_cast<IODeviceInfo*>(data);
+            const int i = system->IndexOfInput(entry);
+            system->TreeSelectBranch = 0x1000 + i;
+            system->TreeSelectItem = item;
+            SelectSwitcherIfNone();
+            const int row = entry->Index;
+            if (row < 0 || row >= ctx.m_nTxCount || row >= static_cast<int>(ctx.m_txRecords.size()))
+                selection.ShowObjectPanel16(entry, 1);
+            else
+                selection.SelectScanRecordAlt(&ctx.m_txRecords[static_cast<size_t>(row)], 1, 0);
+            break;
+        }
+        case IMAGE_OUTPUT: {
+            auto* entry = static_cast<IODeviceInfo*>(data);
+            const int i = system->IndexOfOutput(entry);
+            system->TreeSelectBranch = 0x2000 + i;
+            system->TreeSelectItem = item;
+            SelectSwitcherIfNone();
+            const int row = entry->Index;
+            if (row < 0 || row >= ctx.m_nRxCount || row >= static_cast<int>(ctx.m_rxRecords.size()))
+                selection.ShowObjectPanel17(entry, 1);
+            else
+                selection.SelectScanRecord(&ctx.m_rxRecords[static_cast<size_t>(row)], 1, 0);
+            break;
+        }
+        default: break;  // the root, the walls' node and the outputs under a wall
+        }
+        tree->ClearSelection();
+        tree->AddToSelection(item);
+    }
+    tree->SelectItem(item);
+}
+
+void CControllerView::RememberExpansion(QTreeWidgetItem* item)
+{
+    CSDevice* system = System();
+    if (!item || !system || !DataOf(item))
+        return;
+    int slot = -1;
+    switch (ImageOf(item)) {
+    case IMAGE_SWITCHER: slot = 0; break;
+    case IMAGE_INPUTS: slot = 1; break;
+    case IMAGE_OUTPUTS: slot = 2; break;
+    case IMAGE_VIDEO_WALLS: slot = 3; break;
+    default: return;
+    }
+    system->TreeExpand[slot] = item->isExpanded() ? 1 : 0;
+}
+
+void CControllerView::OnItemExpanded(QTreeWidgetItem*)
+{
+    CDragDropTreeCtrl* tree = Tree();
+    if (!tree)
+        return;
+    HTREEITEM button = tree->GetExpandButtonItem();
+    tree->ResetExpandButtonItem();
+    RememberExpansion(CQtTreeSink::Item(button));
+}
+
+void CControllerView::OnDoubleClick()
+{
+    CDragDropTreeCtrl* tree = Tree();
+    if (!tree)
+        return;
+    QTreeWidgetItem* item = CQtTreeSink::Item(tree->GetSelectedItem());
+    const int image = ImageOf(item);
+    if (image == IMAGE_SWITCHER || image == IMAGE_INPUTS || image == IMAGE_OUTPUTS)
+        RememberExpansion(item);
+}
+
+void CControllerView::OnSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
+{
+    CDragDropTreeCtrl* tree = Tree();
+    if (!tree)
+        return;
+    if (previous)
+        tree->SetItemBold(previous, FALSE);
+    if (current)
+        tree->SetItemBold(current, TRUE);
+}
+
+// ---------------------------------------------------------------------------
+// Editing
+
+void CControllerView::OnAddInput(int index)
+{
+    CSDevice* system = System();
+    if (!system)
+        return;
+    if (system->InsertInput(index))
+        ReselectIfCurrent();
+    RefreshTree(1);
+}
+
+void CControllerView::OnAddOutput(int index)
+{
+    CSDevice* system = System();
+    if (!system)
+        return;
+    if (system->InsertOutput(index))
+        ReselectIfCurrent();
+    RefreshTree(1);
+}
+
+void CControllerView::AddAfterSelection()
+{
+    CDragDropTreeCtrl* tree = Tree();
+    if (!System() || !tree)
+        return;
+    HTREEITEM item = tree->GetSelectedItem();
+    if (!item || !tree->GetItemData(item))
+        return;
+    const int image = tree->GetItemImage(item);
+    if (image == IMAGE_INPUTS || image == IMAGE_INPUT)
+        OnAddInput(-1);
+    else if (image == IMAGE_OUTPUTS || image == IMAGE_OUTPUT)
+        OnAddOutput(-1);
+}
+
+void CControllerView::OnAddVideoWall()
+{
+    CSDevice* system = System();
+    CDragDropTreeCtrl* tree = Tree();
+    if (!system || !m_pMainFrame)
+        return;
+    int firstOutput = 1;
+    if (HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr; item && tree->GetItemImage(item) == IMAGE_OUTPUT)
+        firstOutput = std::max(1, system->IndexOfOutput(reinterpret_cast<IODeviceInfo*>(tree->GetItemData(item))) + 1);
+    std::unique_ptr<VideoWallInfo> wall(m_pMainFrame->OnAddVideoWall(firstOutput, system->HasOutputOfFamily1()));
+    if (!wall)
+        return;
+    if (!system->InsertVideoWall(wall.get()))
+        return;  // refused: the wall is still ours and goes
+    wall.release();  // the switcher owns it now
+    ReselectIfCurrent();
+    RefreshTree(1);
+    m_pMainFrame->m_wndDevicesView.RefreshTree(1);
+}
+
+void CControllerView::OnDeleteItem()
+{
+    CSDevice* system = System();
+    CDragDropTreeCtrl* tree = Tree();
+    if (!system || !tree || !m_pMainFrame)
+        return;
+    HTREEITEM item = tree->GetSelectedItem();
+    void* data = item ? reinterpret_cast<void*>(tree->GetItemData(item)) : nullptr;
+    if (!data)
+        return;
+    bool deleted = false;
+    const int lastInput = static_cast<int>(system->Inputs.size()) - 1;
+    const int lastOutput = static_cast<int>(system->Outputs.size()) - 1;
+    switch (tree->GetItemImage(item)) {
+    case IMAGE_INPUTS:
+        // The node itself: the last input goes.
+        deleted = lastInput >= 0 && system->RemoveInput(lastInput);
+        break;
+    case IMAGE_INPUT: {
+        // The selected input goes, not another one.
+        const int i = system->IndexOfInput(static_cast<IODeviceInfo*>(data));
+        deleted = i >= 0 && system->RemoveInput(i);
+        break;
+    }
+    case IMAGE_OUTPUTS:
+        deleted = lastOutput >= 0 && system->RemoveOutput(lastOutput);
+        break;
+    case IMAGE_OUTPUT: {
+        const int i = system->IndexOfOutput(static_cast<IODeviceInfo*>(data));
+        deleted = i >= 0 && system->RemoveOutput(i);
+        break;
+    }
+    case IMAGE_VIDEO_WALL: {
+        const int i = system->IndexOfVideoWall(static_cast<VideoWallInfo*>(data));
+        deleted = i >= 0 && system->RemoveVideoWall(i);
+        break;
+    }
+    default: break;
+    }
+    if (!deleted)
+        return;
+    ReselectIfCurrent();
+    m_pMainFrame->m_session.m_selection.ClearSelectionState();
+    RefreshTree(1);
+}
+
+void CControllerView::LinkInputToScanRecord(int input, int record)
+{
+    CSDevice* system = System();
+    if (!system || !m_pMainFrame || !system->LinkInputToScanRecord(input, record))
+        return;
+    ReselectIfCurrent();
+    CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    if (record >= 0 && record < static_cast<int>(ctx.m_txRecords.size()))
+        m_pMainFrame->m_session.m_selection.SelectScanRecordAlt(&ctx.m_txRecords[static_cast<size_t>(record)], 1, 0);
+    RefreshTree(1);
+}
+
+void CControllerView::LinkOutputToScanRecord(int output, int record)
+{
+    CSDevice* system = System();
+    if (!system || !m_pMainFrame || !system->LinkOutputToScanRecord(output, record))
+        return;
+    ReselectIfCurrent();
+    CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    if (record >= 0 && record < static_cast<int>(ctx.m_rxRecords.size()))
+        m_pMainFrame->m_session.m_selection.SelectScanRecord(&ctx.m_rxRecords[static_cast<size_t>(record)], 1, 0);
+    RefreshTree(1);
+}
+
+void CControllerView::LinkInputToDevice(int input, CSDevice* unit)
+{
+    CSDevice* system = System();
+    if (!system || !m_pMainFrame || !system->LinkInputToDevice(input, unit))
+        return;
+    ReselectIfCurrent();
+    m_pMainFrame->SelectDevice(unit, 1);
+    RefreshTree(1);
+}
+
+void CControllerView::LinkOutputToDevice(int output, CSDevice* unit)
+{
+    CSDevice* system = System();
+    if (!system || !m_pMainFrame || !system->LinkOutputToDevice(output, unit))
+        return;
+    ReselectIfCurrent();
+    m_pMainFrame->SelectDevice(unit, 1);
+    RefreshTree(1);
+}
+
+void CControllerView::MoveInput(int from, int to)
+{
+    CSDevice* system = System();
+    if (!system || !m_pMainFrame)
+        return;
+    if (system->MoveInput(from, to))
+        ReselectIfCurrent();
+    CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    const int row = ctx.m_nSelectedTxRecord;
+    if (row >= 0 && row < static_cast<int>(ctx.m_txRecords.size()))
+        m_pMainFrame->m_session.m_selection.SelectScanRecordAlt(&ctx.m_txRecords[static_cast<size_t>(row)], 1, 0);
+    else if (ctx.m_pSelectedObject)
+        m_pMainFrame->m_session.m_selection.ShowObjectPanel16(ctx.m_pSelectedObject, 1);
+    RefreshTree(1);
+}
+
+void CControllerView::MoveOutput(int from, int to)
+{
+    CSDevice* system = System();
+    if (!system || !m_pMainFrame)
+        return;
+    if (system->MoveOutput(from, to))
+        ReselectIfCurrent();
+    CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    const int row = ctx.m_nSelectedRxRecord;
+    if (row >= 0 && row < static_cast<int>(ctx.m_rxRecords.size()))
+        m_pMainFrame->m_session.m_selection.SelectScanRecord(&ctx.m_rxRecords[static_cast<size_t>(row)], 1, 0);
+    else if (ctx.m_pSelectedObject)
+        m_pMainFrame->m_session.m_selection.ShowObjectPanel17(ctx.m_pSelectedObject, 1);
+    RefreshTree(1);
+}
+
+// ---------------------------------------------------------------------------
+// Drag and drop
+
+void CControllerView::OnOwnDragOver()
+{
+    CDragDropTreeCtrl* tree = Tree();
+    if (!tree)
+        return;
+    HTREEITEM target = tree->GetDropTarget();
+    HTREEITEM dragged = tree->GetSelectedItem();
+    bool allowed = false;
+    if (target && dragged && tree->GetItemData(target)) {
+        const int a = tree->GetItemImage(target);
+        const int b = tree->GetItemImage(dragged);
+        allowed = (a == IMAGE_INPUT && b == IMAGE_INPUT) || (a == IMAGE_OUTPUT && b == IMAGE_OUTPUT);
+    }
+    m_bDragFromDevices = 0;
+    tree->UpdateDropMark(allowed ? TRUE : FALSE, DROP_ALLOW_BEFORE | DROP_ALLOW_AFTER);
+}
+
+void CControllerView::OnDevicesDragOver()
+{
+    CDragDropTreeCtrl* tree = Tree();
+    CSDevice* system = System();
+    if (!tree)
+        return;
+    HTREEITEM target = tree->GetDropTarget();
+    if (!target) {
+        tree->UpdateDropMark(FALSE, 0);
+        return;
+    }
+    m_bDragFromDevices = 1;
+    if (!system || !m_pMainFrame) {
+        tree->UpdateDropMark(FALSE, 0);
+        return;
+    }
+    const CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    const bool txRow = ctx.m_nSelectedTxRecord >= 0;
+    const bool rxRow = ctx.m_nSelectedRxRecord >= 0;
+    CSDevice* unit = nullptr;
+    if (!txRow && !rxRow) {
+        unit = ctx.m_pSelectedDevice;
+        if (!unit)
+            return;  // nothing dragged: the marks stay as they are
+    }
+    const int image = tree->GetItemImage(target);
+    const bool hasData = tree->GetItemData(target) != 0;
+    void* data = reinterpret_cast<void*>(tree->GetItemData(target));
+    const bool family2 = system->HasUnitOfFamily2();
+    auto encoderFits = [&](int slot) {
+        return unit && IsEncoderType(unit->DeviceType) && IsNx5700Type(unit->DeviceType) == family2 &&
+               unit->SystemID == slot;
+    };
+    auto decoderFits = [&](int slot, bool checkFamily) {
+        if (!unit || !IsDecoderType(unit->DeviceType))
+            return false;
+        if (IsRestrictedDecoder(unit) && system->HasLargeVideoWall())
+            return false;
+        if (checkFamily && IsNx5700Type(unit->DeviceType) != family2)
+            return false;
+        return unit->SystemID == slot;
+    };
+    bool allowed = false;
+    if (hasData) {
+        switch (image) {
+        case IMAGE_INPUTS:
+            allowed = txRow || encoderFits(static_cast<int>(system->Inputs.size()) + 1);
+            break;
+        case IMAGE_INPUT:
+            allowed = txRow || encoderFits(system->IndexOfInput(static_cast<IODeviceInfo*>(data)) + 1);
+            break;
+        case IMAGE_OUTPUTS:
+            allowed = rxRow || decoderFits(static_cast<int>(system->Outputs.size()) + 1, true);
+            break;
+        case IMAGE_OUTPUT:
+            allowed = rxRow || decoderFits(system->IndexOfOutput(static_cast<IODeviceInfo*>(data)) + 1, false);
+            break;
+        default: break;
+        }
+    }
+    tree->UpdateDropMark(allowed ? TRUE : FALSE, DROP_ALLOW_ONTO);
+}
+
+void CControllerView::OnTreeDrop()
+{
+    CDragDropTreeCtrl* tree = Tree();
+    CSDevice* system = System();
+    if (!tree || !m_pMainFrame || !system)
+        return;
+    HTREEITEM target = tree->GetDropTarget();
+    if (!target || !tree->GetItemData(target))
+        return;
+    const int image = tree->GetItemImage(target);
+    if (image == IMAGE_SWITCHER)
+        return;
+    void* data = reinterpret_cast<void*>(tree->GetItemData(target));
+    if (!m_bDragFromDevices) {
+        HTREEITEM dragged = tree->GetSelectedItem();
+        if (!dragged)
+            return;
+        const int draggedImage = tree->GetItemImage(dragged);
+        auto* draggedEntry = reinterpret_cast<IODeviceInfo*>(tree->GetItemData(dragged));
+        const int after = tree->IsDropAfter() ? 1 : 0;
+        if (image == IMAGE_INPUT && draggedImage == IMAGE_INPUT)
+            MoveInput(system->IndexOfInput(draggedEntry), system->IndexOfInput(static_cast<IODeviceInfo*>(data)) + after);
+        else if (image == IMAGE_OUTPUT && draggedImage == IMAGE_OUTPUT)
+            MoveOutput(system->IndexOfOutput(draggedEntry),
+                       system->IndexOfOutput(static_cast<IODeviceInfo*>(data)) + after);
+        return;
+    }
+    const CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    CSDevice* unit = ctx.m_pSelectedDevice;
+    switch (image) {
+    case IMAGE_INPUTS:
+    case IMAGE_INPUT: {
+        const int slot = image == IMAGE_INPUTS ? -1 : system->IndexOfInput(static_cast<IODeviceInfo*>(data));
+        if (ctx.m_nSelectedTxRecord >= 0)
+            LinkInputToScanRecord(slot, ctx.m_nSelectedTxRecord);
+        else if (unit && IsEncoderType(unit->DeviceType))
+            LinkInputToDevice(slot, unit);
+        break;
+    }
+    case IMAGE_OUTPUTS:
+    case IMAGE_OUTPUT: {
+        const int slot = image == IMAGE_OUTPUTS ? -1 : system->IndexOfOutput(static_cast<IODeviceInfo*>(data));
+        if (ctx.m_nSelectedRxRecord >= 0) {
+            LinkOutputToScanRecord(slot, ctx.m_nSelectedRxRecord);
+        } else if (unit && IsDecoderType(unit->DeviceType)) {
+            if (IsRestrictedDecoder(unit) && system->HasLargeVideoWall()) {
+                AfxMessageBox(u"Action NOT allowed.");
+                return;
+            }
+            LinkOutputToDevice(slot, unit);
+        }
+        break;
+    }
+    default: break;
+    }
+}

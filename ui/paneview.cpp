@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "app/commandicons.h"
+#include "app/framecommands.h"
 #include "app/mainfrm.h"
 #include "common/strutil.h"
 #include "platform/qt/qtconvert.h"
@@ -158,6 +159,9 @@ void CPaneView::CreateToolBar()
             QAction* a = bar->addAction(ShellIcons::CommandIcon(id, tip), QString());
             a->setData(static_cast<int>(id));
             a->setToolTip(tip);
+            // Buttons that show a state carry a check mark from the start.
+            if (const FrameCommand* row = CMainFrame::FindCommand(id); row && row->look != CommandLook::Plain)
+                a->setCheckable(true);
             QObject::connect(a, &QAction::triggered, wnd, [wnd, a, id](bool checked) {
                 // Check marks show the handlers' state: the click itself does not toggle them.
                 if (a->isCheckable())

@@ -1,37 +1,84 @@
 #include "ui/sprojectview.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTimer>
-#include <QTreeWidget>
 
+#include "app/framecommands.h"
 #include "app/mainfrm.h"
+#include "device/csdevice.h"
 #include "scan/unittrees.h"
+#include "ui/dragdroptreectrl.h"
 #include "ui/panetoolbars.h"
 #include "ui/treesink.h"
+
+namespace {
+
+// Toolbar 360 by control index (separators not counted).
+constexpr int CONTROL_TREE = 0;
+constexpr int CONTROL_ICONS = 1;
+constexpr int CONTROL_NETWORK_SCAN = 2;
+constexpr int CONTROL_ADD_TO_SCAN = 3;
+constexpr int CONTROL_CONNECT_BY_IP = 4;
+constexpr int CONTROL_USB_DEVICE = 5;
+constexpr int CONTROL_QUICK_SETUP = 8;
+constexpr int CONTROL_SYSTEM_FIRMWARE = 9;
+
+// A command no control carries: the frame's XML scan report, like 543.
+constexpr UINT ID_TB_EXPORT_NET_SCAN = 32927;
+
+int ControlIndexOf(UINT id)
+{
+    switch (id) {
+    case ID_TB_TREE: return 0;
+    case ID_TB_ICONS: return 1;
+    case ID_TB_NETWORK_SCAN: return 2;
+    case ID_TB_ADD_TO_SCAN: return 3;
+    case ID_TB_CONNECT_BY_IP: return 4;
+    case ID_TB_USB_DEVICE: return 5;
+    case ID_EXPORT_NET_SCAN: return 7;
+    case ID_TB_QUICK_SETUP: return 8;
+    case ID_TB_SYSTEM_FIRMWARE: return 9;
+    case ID_TB_APPLY_VIDEO_WALLS: return 10;
+    default: return -1;
+    }
+}
+
+}  // namespace
 
 CSProjectView::CSProjectView() { m_nToolBarID = PaneToolbars::IDR_DEVICES; }
 CSProjectView::~CSProjectView() = default;
 
 QWidget* CSProjectView::OnCreateView(QWidget* parent)
 {
-    auto* tree = new QTreeWidget(parent);
+    auto* tree = new CDragDropTreeCtrl(parent);
     tree->setProperty("zvId", IDC_DEVICES_TREE);
+    tree->setObjectName(QStringLiteral("DevicesTree"));
     tree->setHeaderHidden(true);
     // Rows show whole (addresses included); a narrow pane scrolls sideways.
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    tree->setObjectName(QStringLiteral("DevicesTree"));
+    tree->setRootIsDecorated(false);  // no lines at the root
+    tree->m_nPaneKind = TREE_PANE_DEVICES;
+    tree->m_bMultiSelect = 0;  // at most one selected item
+    tree->SetCommandHandler([this](UINT id) { OnTreeCommand(id); });
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
+                     [this](QTreeWidgetItem* current, QTreeWidgetItem* previous) { OnSelChanged(current, previous); });
+    QObject::connect(tree, &QTreeWidget::itemExpanded, tree, [tree](QTreeWidgetItem*) { tree->ResetExpandButtonItem(); });
+    QObject::connect(tree, &QTreeWidget::itemCollapsed, tree, [tree](QTreeWidgetItem*) { tree->ResetExpandButtonItem(); });
+    m_sink = std::make_unique<CQtTreeSink>(tree);
+    RefreshTree(0);
     return tree;
 }
 
-QTreeWidget* CSProjectView::Tree() const { return qobject_cast<QTreeWidget*>(GetChild()); }
+CDragDropTreeCtrl* CSProjectView::Tree() const { return qobject_cast<CDragDropTreeCtrl*>(GetChild()); }
 
 // The sink lives as long as its tree, so that it keeps its index of the rows.
 CQtTreeSink* CSProjectView::Sink()
 {
     QTreeWidget* tree = Tree();
     if (!tree)
-        return nullptr;
+        return m_sink && m_sink->Tree() ? m_sink.get() : nullptr;
     if (!m_sink || m_sink->Tree() != tree)
         m_sink = std::make_unique<CQtTreeSink>(tree);
     return m_sink.get();
@@ -40,7 +87,17 @@ CQtTreeSink* CSProjectView::Sink()
 void CSProjectView::SetMainFrame(CMainFrame* frame)
 {
     CPaneView::SetMainFrame(frame);
-    RefreshTree(0);
+    if (GetToolBar() && m_pMainFrame)
+        SetRefreshToolbarState(false);
+    UpdateToolbar();
+}
+
+CSDevice* CSProjectView::ProjectDevice(int n) const
+{
+    if (!m_pMainFrame)
+        return nullptr;
+    const auto& list = m_pMainFrame->m_session.m_scan.m_arrSwitchers;
+    return n >= 0 && n < static_cast<int>(list.size()) ? list[static_cast<size_t>(n)] : nullptr;
 }
 
 void CSProjectView::RefreshTree(int keepPlace)
@@ -49,17 +106,26 @@ void CSProjectView::RefreshTree(int keepPlace)
     CQtTreeSink* sink = Sink();
     if (!sink)
         return;
-    QTreeWidget* tree = sink->Tree();
+    CDragDropTreeCtrl* tree = Tree();
     void* firstObject = nullptr;
-    if (keepPlace)
-        if (QTreeWidgetItem* top = tree->itemAt(0, 0))
-            firstObject = CQtTreeSink::ObjectOf(top);
-    tree->clearSelection();
+    if (keepPlace && tree)
+        if (HTREEITEM top = tree->GetFirstVisibleItem())
+            firstObject = CQtTreeSink::ObjectOf(CQtTreeSink::Item(top));
+    if (tree)
+        tree->ClearSelection();
     sink->Clear();
+    if (tree && !firstObject) {
+        // A tree built afresh shows its top, as a new tree does.
+        tree->verticalScrollBar()->setValue(0);
+        tree->horizontalScrollBar()->setValue(0);
+    }
     m_bRowsMoved = false;
     if (!m_pMainFrame)
         return;
     m_pMainFrame->FillDevicesTree(*sink, nullptr);
+    SelectCurrentItem();
+    if (GetToolBar())
+        SetRefreshToolbarState(true);
     if (!firstObject)
         return;
     // The rebuilt tree goes back to its first row at the turn's end: the scroll
@@ -69,6 +135,250 @@ void CSProjectView::RefreshTree(int keepPlace)
         m_pTopObject = firstObject;
     m_bRowsMoved = true;
     StartTurn();
+}
+
+void CSProjectView::SelectCurrentItem()
+{
+    CQtTreeSink* sink = Sink();
+    CDragDropTreeCtrl* tree = Tree();
+    if (!sink || !tree || !m_pMainFrame)
+        return;
+    const CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    const void* object = nullptr;
+    if (CSDevice* controller = ctx.m_pSelectedController) {
+        if (ctx.m_nSelectedTxRecord >= 0 && ctx.m_nSelectedTxRecord < static_cast<int>(ctx.m_txRecords.size()))
+            object = &ctx.m_txRecords[static_cast<size_t>(ctx.m_nSelectedTxRecord)];
+        else if (ctx.m_nSelectedRxRecord >= 0 && ctx.m_nSelectedRxRecord < static_cast<int>(ctx.m_rxRecords.size()))
+            object = &ctx.m_rxRecords[static_cast<size_t>(ctx.m_nSelectedRxRecord)];
+        else if (ctx.m_pSelectedDevice)
+            object = ctx.m_pSelectedDevice;
+        else
+            for (int n = 0; n < 3 && !object; ++n)
+                if (ProjectDevice(n) == controller)
+                    object = controller;
+    } else {
+        object = ctx.m_pGuiDevice;
+    }
+    if (!object)
+        return;
+    if (HTREEITEM item = sink->FindItem(object)) {
+        tree->AddToSelection(item);
+        // The rebuilt tree keeps its place (its top, or the item noted before
+        // the rebuild) rather than scrolling to the selection; scrolling would
+        // also lay out every row at once.
+        const bool autoScroll = tree->hasAutoScroll();
+        tree->setAutoScroll(false);
+        tree->SelectItem(item);
+        tree->setAutoScroll(autoScroll);
+    }
+}
+
+void CSProjectView::SetControl(int index, bool enabled, int checked)
+{
+    if (index < 0 || index >= CONTROL_COUNT)
+        return;
+    m_controls[index].enabled = enabled;
+    if (checked >= 0) {
+        m_controls[index].checked = checked != 0;
+        m_controls[index].checkSet = true;
+    }
+}
+
+void CSProjectView::SetRefreshToolbarState(bool full)
+{
+    if (!m_pMainFrame)
+        return;
+    const CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    const int mode = m_pMainFrame->m_nTreeMode;
+    SetControl(CONTROL_TREE, true, mode == 0);
+    SetControl(CONTROL_ICONS, false, mode == 1);
+    if (full) {
+        SetControl(CONTROL_NETWORK_SCAN, true, ctx.m_nScanType == SCAN_NETWORK);
+        SetControl(CONTROL_ADD_TO_SCAN, true, ctx.m_nScanType == SCAN_ADD);
+        SetControl(CONTROL_USB_DEVICE, true, ctx.m_nScanType == SCAN_SINGLE_SERIAL);
+        SetControl(CONTROL_CONNECT_BY_IP, false, ctx.m_nScanType == SCAN_SINGLE_IP);
+    } else {
+        SetControl(CONTROL_CONNECT_BY_IP, false);
+    }
+    SetControl(CONTROL_QUICK_SETUP, !ctx.m_arrEncoders.empty() || !ctx.m_arrDecoders.empty());
+    SetControl(CONTROL_SYSTEM_FIRMWARE, m_bFirmwareLoader != 0);
+    UpdateToolbar();
+}
+
+bool CSProjectView::OnUpdateCmdUI(CCmdUI& cmd)
+{
+    const int index = ControlIndexOf(cmd.m_nID);
+    if (index < 0)
+        return false;
+    const ControlState& state = m_controls[index];
+    cmd.Enable(state.enabled && m_pMainFrame != nullptr);
+    if (state.checkSet)
+        cmd.SetCheck(state.checked);
+    return true;
+}
+
+bool CSProjectView::OnCmdMsg(UINT id) { return OnToolbarCommand(id); }
+
+bool CSProjectView::OnToolbarCommand(UINT id)
+{
+    if (id != ID_TB_EXPORT_NET_SCAN && (id < ID_TB_TREE || id > ID_TB_APPLY_VIDEO_WALLS))
+        return false;
+    CMainFrame* f = m_pMainFrame;
+    if (!f)
+        return true;  // ignored without a frame
+    switch (id) {
+    case ID_TB_TREE: f->OnShowNetworkTree(); break;
+    case ID_TB_ICONS: f->OnShowDeviceIcons(); break;
+    case ID_TB_NETWORK_SCAN: f->OnNetworkScan(); break;
+    case ID_TB_ADD_TO_SCAN: f->OnAddToScan(); break;
+    case ID_TB_CONNECT_BY_IP: f->OnConnectByIp(); break;
+    case ID_TB_USB_DEVICE: f->OnUsbDevice(); break;
+    case ID_TB_EXPORT_NET_SCAN: f->m_session.m_scanReport.OnExportNetScan(); break;
+    case ID_TB_QUICK_SETUP: f->OnQuickSetup(); break;
+    case ID_TB_SYSTEM_FIRMWARE: f->OnSystemFirmware(); break;
+    case ID_TB_APPLY_VIDEO_WALLS: f->ApplySwitcherOutputs(); break;
+    default: break;  // the label
+    }
+    return true;
+}
+
+void CSProjectView::OnTreeCommand(UINT id)
+{
+    switch (id) {
+    case ID_TREE_CLICK: OnTreeItemClick(); break;
+    case ID_TREE_RIGHT_CLICK: OnTreeRightClick(); break;
+    case ID_TREE_DELETE: OnTreeDeleteKey(); break;
+    default: break;  // the tree's other commands, drags and drops included, do nothing here
+    }
+}
+
+void CSProjectView::OpenProjectDevice(int n)
+{
+    CSDevice* pd = ProjectDevice(n);
+    if (!pd || !m_pMainFrame)
+        return;
+    if (pd->SelectedUnit)
+        m_pMainFrame->SelectDevice(pd->SelectedUnit, 1);
+    m_pMainFrame->m_session.m_selection.SelectController(pd, 0);
+}
+
+void CSProjectView::OnTreeItemClick()
+{
+    CMainFrame* f = m_pMainFrame;
+    CDragDropTreeCtrl* tree = Tree();
+    if (!f || !tree)
+        return;
+    m_bFirmwareLoader = 0;
+    HTREEITEM item = tree->GetClickedItem();
+    int image = -1;
+    void* data = nullptr;
+    if (item) {
+        image = tree->GetItemImage(item);
+        data = reinterpret_cast<void*>(tree->GetItemData(item));
+        tree->ClearSelection();
+        tree->AddToSelection(item);
+        tree->SelectItem(item);
+    }
+    const CScanContext& ctx = f->m_session.m_scan;
+    CDeviceSelection& selection = f->m_session.m_selection;
+    auto selectControllerIfNone = [&](int n, bool refreshGui) {
+        CSDevice* pd = ProjectDevice(n);
+        if (ctx.m_pSelectedController || !pd)
+            return;
+        selection.SelectController(pd, 0);
+        if (refreshGui)
+            f->m_scanHost.RefreshGui(pd);
+    };
+    switch (image) {
+    case IMAGE_NX2800_SWITCHER:
+        if (CSDevice* pd = ProjectDevice(0))
+            selection.SelectController(pd, 0);
+        break;
+    case IMAGE_4K_SWITCHER:
+        OpenProjectDevice(1);
+        break;
+    case IMAGE_NX5700_SWITCHER:
+        OpenProjectDevice(2);
+        if (CSDevice* pd = ProjectDevice(2))
+            f->m_scanHost.RefreshGui(pd);
+        break;
+    case IMAGE_PANEL_OBJECT_4K:
+    case IMAGE_PANEL_OBJECT_5700: {
+        m_bFirmwareLoader = 1;
+        const int n = image == IMAGE_PANEL_OBJECT_4K ? 1 : 2;
+        if (CSDevice* pd = ProjectDevice(n)) {
+            OpenProjectDevice(n);
+            selection.ShowControllerPanel(pd, static_cast<VideoWallInfo*>(data));
+            f->m_scanHost.RefreshGui(pd);
+        }
+        break;
+    }
+    case IMAGE_TX_RECORD:
+        if (data) {
+            selection.SelectScanRecordAlt(static_cast<ScannedTxRecord*>(data), 1, 0);
+            selectControllerIfNone(0, false);
+        }
+        break;
+    case IMAGE_RX_RECORD:
+        if (data) {
+            selection.SelectScanRecord(static_cast<ScannedRxRecord*>(data), 1, 0);
+            selectControllerIfNone(0, false);
+        }
+        break;
+    case IMAGE_INPUT_ENTRY:
+    case IMAGE_OUTPUT_ENTRY:
+        // An entry of the 4K switcher without a unit device: the unit is
+        // looked for over the serial link by its MAC address.
+        if (data && f->m_session.m_singleConn.RescanOverSerial(static_cast<IODeviceInfo*>(data)->MAC))
+            return;
+        break;
+    case IMAGE_NX470_ENCODER:
+    case IMAGE_NX470_DECODER:
+    case IMAGE_NX370_UNIT:
+        if (data) {
+            f->SelectDevice(static_cast<CSDevice*>(data), 1);
+            selectControllerIfNone(1, false);
+        }
+        break;
+    case IMAGE_NX5700_ENCODER:
+    case IMAGE_NX5700_DECODER:
+    case IMAGE_NX5700_UNIT:
+        if (data) {
+            f->SelectDevice(static_cast<CSDevice*>(data), 1);
+            selectControllerIfNone(2, true);
+        }
+        break;
+    default:
+        if (image >= IMAGE_OTHER_DEVICE && data)
+            f->OpenDeviceGui(static_cast<CSDevice*>(data), 1);
+        break;
+    }
+    if (GetToolBar()) {
+        SetControl(CONTROL_CONNECT_BY_IP, false);
+        SetControl(CONTROL_QUICK_SETUP, m_bFirmwareLoader != 0);
+        UpdateToolbar();
+    }
+}
+
+void CSProjectView::OnTreeRightClick()
+{
+    CDragDropTreeCtrl* tree = Tree();
+    if (tree && m_pMainFrame && !tree->GetSelectedItems().empty())
+        m_pMainFrame->OnEmptyTreeCommand();
+}
+
+// The Delete key deletes nothing in the Devices tree.
+void CSProjectView::OnTreeDeleteKey() {}
+
+void CSProjectView::OnSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous)
+{
+    CDragDropTreeCtrl* tree = Tree();
+    if (!tree)
+        return;
+    if (previous)
+        tree->SetItemBold(previous, FALSE);
+    if (current)
+        tree->SetItemBold(current, TRUE);
 }
 
 void CSProjectView::StartTurn()
@@ -85,12 +395,12 @@ void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
     CQtTreeSink* sink = Sink();
     if (!sink || !m_pMainFrame)
         return;
-    QTreeWidget* tree = sink->Tree();
+    CDragDropTreeCtrl* tree = Tree();
     // The first visible item is looked up once a turn: the look-up lays the
     // tree out, which the turn's other rows would make it do again.
-    if (!m_bTurnStarted) {
-        QTreeWidgetItem* top = tree->itemAt(0, 0);
-        m_pTopObject = top ? CQtTreeSink::ObjectOf(top) : nullptr;
+    if (!m_bTurnStarted && tree) {
+        HTREEITEM top = tree->GetFirstVisibleItem();
+        m_pTopObject = top ? CQtTreeSink::ObjectOf(CQtTreeSink::Item(top)) : nullptr;
         StartTurn();
     }
     switch (::RefreshUnitRow(m_pMainFrame->m_session.m_scan, UnitTree::Devices, unit, *sink)) {
@@ -108,7 +418,8 @@ void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
     }
 }
 
-// A row above the first visible one pushes it down: it goes back to the top.
+// A row above the first visible one pushes it down: it goes back to the top,
+// scrolled fully to the left.
 void CSProjectView::EndOfTurn()
 {
     const bool moved = m_bRowsMoved;
@@ -117,7 +428,10 @@ void CSProjectView::EndOfTurn()
     CQtTreeSink* sink = Sink();
     if (!moved || !sink)
         return;
-    if (HTREEITEM item = sink->FindItem(m_pTopObject))
-        if (sink->Tree()->itemAt(0, 0) != CQtTreeSink::Item(item))
-            sink->Tree()->scrollToItem(CQtTreeSink::Item(item), QAbstractItemView::PositionAtTop);
+    QTreeWidget* tree = sink->Tree();
+    if (HTREEITEM item = sink->FindItem(m_pTopObject)) {
+        if (tree->itemAt(0, 0) != CQtTreeSink::Item(item))
+            tree->scrollToItem(CQtTreeSink::Item(item), QAbstractItemView::PositionAtTop);
+        tree->horizontalScrollBar()->setValue(0);
+    }
 }

@@ -1,25 +1,32 @@
-// Devices pane (130): the tree of everything found or opened. The frame's
-// tree builder fills it; the pane rebuilds it on request, or brings one
-// unit's row up to date.
+// Devices pane (130): a toolbar of scan and connection commands over a
+// drag-and-drop tree of everything the program has found or opened. The
+// frame's tree builder fills the tree; the pane rebuilds it on request or
+// brings one unit's row up to date, keeps the user's place, turns clicks on
+// its items into the frame's selections and passes its toolbar commands on.
 #pragma once
 
 #include <memory>
 
 #include "device/scannedunits.h"
+#include "ui/dragdroptreectrl.h"
 #include "ui/paneview.h"
 
-class QTreeWidget;
 class CQtTreeSink;
+class QTreeWidget;
+class QTreeWidgetItem;
+class CSDevice;
 
 class CSProjectView : public CPaneView {
 public:
     CSProjectView();
     ~CSProjectView() override;
 
-    // Stores the frame and refreshes the tree from the frame's lists.
+    // Stores the frame and sets the toolbar's states; the tree was filled
+    // when the window was made.
     void SetMainFrame(CMainFrame* frame) override;
     // Rebuilds the tree through CMainFrame::FillDevicesTree; with a true flag
     // the first visible item stays in view when its object is still there.
+    // The frame's current selection is selected (and bold) afterwards.
     void RefreshTree(int keepPlace);
     // Updates, inserts, moves or removes the unit's row only; selection and
     // expansion stay, and so does the first visible item (put back at the top
@@ -27,21 +34,73 @@ public:
     // the tree does not fit the frame's lists around the row, it is rebuilt
     // (keeping its place).
     void RefreshUnitRow(const ScannedUnitRef& unit);
-    QTreeWidget* Tree() const;
+    CDragDropTreeCtrl* Tree() const;
     int m_nRefreshCount = 0;     // full rebuilds
     int m_nRowRefreshCount = 0;  // single rows
 
+    // The tree's commands (ui/dragdroptreectrl.h).
+    void OnTreeItemClick();
+    void OnTreeRightClick();
+    void OnTreeDeleteKey();
+    // The toolbar's commands 32920..32930; true when the id was one of them.
+    bool OnToolbarCommand(UINT id);
+
+    // Set by clicks on objects of a switcher's controller panel; it enables
+    // the firmware loader's button.
+    int m_bFirmwareLoader = 0;
+
     static constexpr int IDC_DEVICES_TREE = 700;
+
+    // Image indexes the pane tells the items apart by.
+    enum Image {
+        IMAGE_NX2800_SWITCHER = 8,
+        IMAGE_4K_SWITCHER = 9,
+        IMAGE_PANEL_OBJECT_4K = 13,
+        IMAGE_NX370_UNIT = 14,
+        IMAGE_TX_RECORD = 18,
+        IMAGE_RX_RECORD = 19,
+        IMAGE_NX470_ENCODER = 20,
+        IMAGE_NX470_DECODER = 21,
+        IMAGE_INPUT_ENTRY = 22,
+        IMAGE_OUTPUT_ENTRY = 23,
+        IMAGE_OTHER_DEVICE = 24,
+        IMAGE_NX5700_SWITCHER = 27,
+        IMAGE_NX5700_ENCODER = 28,
+        IMAGE_NX5700_DECODER = 29,
+        IMAGE_PANEL_OBJECT_5700 = 30,
+        IMAGE_NX5700_UNIT = 31,
+    };
 
 protected:
     // The pane's tree (the child under the toolbar).
     QWidget* OnCreateView(QWidget* parent) override;
+    bool OnCmdMsg(UINT id) override;
+    bool OnUpdateCmdUI(CCmdUI& cmd) override;
     const char* ViewName() const override { return "CSProjectView"; }
 
 private:
     CQtTreeSink* Sink();
     void StartTurn();
     void EndOfTurn();
+    // Selects the item of the frame's current selection.
+    void SelectCurrentItem();
+    // The toolbar states after a refresh (`full`: also the scan buttons).
+    void SetRefreshToolbarState(bool full);
+    // Project device n: its unit (when it has one selected), then the controller.
+    void OpenProjectDevice(int n);
+    CSDevice* ProjectDevice(int n) const;
+    void OnTreeCommand(UINT id);
+    void OnSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* previous);
+
+    // Toolbar control states by control index (separators not counted).
+    struct ControlState {
+        bool enabled = true;
+        bool checked = false;
+        bool checkSet = false;
+    };
+    static constexpr int CONTROL_COUNT = 11;
+    ControlState m_controls[CONTROL_COUNT];
+    void SetControl(int index, bool enabled, int checked = -1);
 
     std::unique_ptr<CQtTreeSink> m_sink;
     bool m_bTurnStarted = false;  // rows were refreshed in this event-loop turn

@@ -4,9 +4,14 @@
 
 #include <vector>
 
+#include "device/scannedunits.h"
 #include "platform/cstring.h"
+#include "platform/types.h"
 
 class CSDevice;
+struct IODeviceInfo;
+struct ScannedTxRecord;
+struct ScannedRxRecord;
 
 class CDeviceOwnerFrame {
 public:
@@ -32,4 +37,46 @@ public:
     // The project's encoder and decoder units, in list order.
     virtual std::vector<CSDevice*> GetEncoderUnits() const { return {}; }
     virtual std::vector<CSDevice*> GetDecoderUnits() const { return {}; }
+
+    // ---- AV-over-IP switchers ------------------------------------------------
+    // The scanned encoder and decoder records: the number of valid records and
+    // the record at an index below it (null outside).
+    virtual int GetScannedTxCount() const = 0;
+    virtual int GetScannedRxCount() const = 0;
+    virtual ScannedTxRecord* GetScannedTxRecord(int index) = 0;
+    virtual ScannedRxRecord* GetScannedRxRecord(int index) = 0;
+    // The index of the record selected in the main window, -1 for none.
+    virtual int GetSelectedTxRecord() const = 0;
+    virtual int GetSelectedRxRecord() const = 0;
+    // Selects a decoder / encoder record and shows its property panel.
+    virtual void SelectScanRecord(ScannedRxRecord* record, int forcePanel, int forceRead) = 0;
+    virtual void SelectScanRecordAlt(ScannedTxRecord* record, int forcePanel, int forceRead) = 0;
+    // The input (16) / output (17) placeholder panel for a switcher entry.
+    virtual void ShowObjectPanel16(IODeviceInfo* entry, int force) = 0;
+    virtual void ShowObjectPanel17(IODeviceInfo* entry, int force) = 0;
+    // Queues one AV-over-IP command; false when refused.
+    virtual bool QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
+                                const CString& text3) = 0;
+    // The Devices pane's tree built again (CSProjectView::RefreshTree).
+    virtual void RefreshProjectTree(int restore) = 0;
+    // The switcher's input and output lists of its generated GUI recoloured.
+    virtual void ColorIoLists(CSDevice* switcher) = 0;
+    // The frame's shared TCP link: a logged text command, raw bytes; 1 sent, 0 not.
+    virtual bool IsTcpConnected() const = 0;
+    virtual int SendToDevice(const CString& text) = 0;
+    virtual int SendTcp(const BYTE* data, int count) = 0;
+
+    // The frame's scanned encoder and decoder tables with the number of valid
+    // records of each; null (count 0) when the frame keeps none. The switch
+    // file reader binds its entries to them.
+    virtual ScannedTxTable* GetScannedTxTable(int& count)
+    {
+        count = 0;
+        return nullptr;
+    }
+    virtual ScannedRxTable* GetScannedRxTable(int& count)
+    {
+        count = 0;
+        return nullptr;
+    }
 };

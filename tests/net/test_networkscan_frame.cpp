@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,14 +25,24 @@
 #include "platform/folders.h"
 #include "platform/resources.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/mouseevents.h"
 #include "tests/support/netguard.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/unitsim.h"
+#include "tests/support/widgetgrab.h"
 
 using zvtest::SimUnit;
 
 namespace {
+
+QTreeWidgetItem* FindItemWith(QTreeWidget* tree, const std::string& part)
+{
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0).toStdString().find(part) != std::string::npos)
+            return *it;
+    return nullptr;
+}
 
 int CountItemsWith(QTreeWidget* tree, const std::string& part)
 {
@@ -161,6 +172,21 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     ASSERT_NE(f.m_wndTxView.Tree(), nullptr);
     EXPECT_EQ(f.m_wndTxView.Tree()->topLevelItemCount(), 2);
     EXPECT_EQ(f.m_wndRxView.Tree()->topLevelItemCount(), 1);
+
+    // A look at the window with its filled panes, the first encoder selected
+    // by a click on its row: kept as <build>/artifacts/frame-after-scan.png.
+    f.resize(1366, 768);
+    f.show();
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return devices->isVisible() && devices->viewport()->height() > 100; }));
+    f.m_wndDevicesView.RefreshTree(0);
+    if (QTreeWidgetItem* row = FindItemWith(devices, "TX-Rack")) {
+        devices->scrollToItem(row);
+        zvtest::Click(devices->viewport(), devices->visualItemRect(row).center());
+        EXPECT_GE(f.m_session.m_scan.m_nSelectedTxRecord, 0);
+    }
+    ASSERT_TRUE(zvtest::PumpPosted());
+    std::filesystem::create_directories(ZV_BINARY_DIR "/artifacts");
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(&f, CString::FromUtf8(ZV_BINARY_DIR "/artifacts/frame-after-scan.png")));
 
     // The scan file of the scanned network.
     const std::string scanFile = dir.path().toStdString() + "/Scans/Scan_010.077.000.010.js";

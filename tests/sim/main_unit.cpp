@@ -149,6 +149,14 @@ void SendAll(int fd, const std::string& s)
     SendAll(fd, s.data(), s.size());
 }
 
+// The status block's name field: 16 characters, blank-padded as the units print it.
+std::string PaddedName(const std::string& name)
+{
+    std::string field = name.substr(0, 16);
+    field.resize(16, ' ');
+    return field;
+}
+
 std::string MacText()
 {
     char buf[32];
@@ -324,7 +332,7 @@ std::string StatusAnswer()
         std::snprintf(ip3, sizeof ip3, "%03u.%03u.%03u.%03u", ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255);
         std::snprintf(router, sizeof router, "%03u.%03u.%03u.001", ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255);
         return "STAA\r\nVantrel AV Systems\r\n------------------------------------------------------------\r\n" +
-               model + " F/W Version : BV1.0.3,MV2.1.4,AV3.0.1 --\r\nDevice Name = " + g.name +
+               model + " F/W Version : BV1.0.3,MV2.1.4,AV3.0.1 --\r\nDevice Name = " + PaddedName(g.name) +
                " --\r\nSystem Group ID = " + group + " --\r\nMAC Address = " + MacText() +
                " --\r\nHost IP Address = " + ip3 + " --\r\nNet Mask = 255.255.255.000 --\r\nRouter IP Address = " +
                router + " --\r\nTCP Port = 23    --\r\nDHCP = Disable  --\r\n"

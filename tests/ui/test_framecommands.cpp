@@ -31,6 +31,7 @@
 #include "device/switcherrecords.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/dialogquicksetup.h"
+#include "dialogs/newsystemdialogs.h"
 #include "platform/profile.h"
 #include "platform/qt/cfiledialog.h"
 #include "tests/support/programfolders.h"
@@ -155,6 +156,8 @@ void Script(zvtest::ScriptedPrompts& prompts, UINT id)
         prompts.AnswerDialog(IDD_ABOUTBOX, IDOK);
     else if (id == ID_SERVICE_MODE)
         prompts.AnswerDialog(IDD_ENTER_PASSWORD, IDCANCEL);
+    else if (id == ID_OPEN_SYSTEM_FILE)
+        prompts.AnswerDialog(IDD_OPEN_SWITCHER, IDCANCEL);
 }
 
 // Commands that scan, connect or open ports are never pressed here: their
@@ -229,7 +232,7 @@ TEST(FrameCommandTable, CommandsNotBuiltAreDisabledSayWhyAndDoNothing)
         EXPECT_EQ(Snapshot(*f, f.dir.path()), before) << where;
     }
     // The AV-over-IP system file commands, the system editor, the entry keys and the pane keys.
-    EXPECT_EQ(notBuilt, (std::vector<UINT>{248, 269, 549, 550, 551, 552, 553, 556, 559, 572, 582, 592, 57680, 57681}));
+    EXPECT_EQ(notBuilt, (std::vector<UINT>{248, 269, 549, 550, 551, 582, 592, 57680, 57681}));
     // The ribbon buttons show the action's tool tip.
     EXPECT_EQ(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->toolTip(), kNotBuilt);
     EXPECT_FALSE(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->isEnabled());

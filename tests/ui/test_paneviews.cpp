@@ -444,12 +444,14 @@ TEST_F(PaneFrame, EveryPaneHoldsItsViewWithToolbarAndChild)
 TEST_F(PaneFrame, ToolbarCommandsReachTheirHandlers)
 {
     CMainFrame& f = *frame;
-    // The Devices toolbar's view switches run the frame's commands.
+    // The Devices toolbar's view switches run the frame's commands. The icon
+    // view's button shows the mode but is not offered.
     QToolButton* icons = Button(f.m_wndDevicesView, ID_TB_ICONS);
     QToolButton* tree = Button(f.m_wndDevicesView, ID_TB_TREE);
     ASSERT_TRUE(icons && tree);
-    ASSERT_TRUE(icons->isEnabled() && tree->isEnabled());
-    icons->click();
+    ASSERT_TRUE(tree->isEnabled());
+    EXPECT_FALSE(icons->isEnabled());
+    EXPECT_TRUE(f.m_wndDevicesView.OnCommand(ID_TB_ICONS));
     EXPECT_EQ(f.m_nTreeMode, 1);
     tree->click();
     EXPECT_EQ(f.m_nTreeMode, 0);
@@ -457,9 +459,8 @@ TEST_F(PaneFrame, ToolbarCommandsReachTheirHandlers)
     const struct {
         CPaneView* view;
         UINT id;
-    } idle[] = {{&f.m_wndDevicesView, ID_TB_CONNECT_BY_IP},    {&f.m_wndDevicesView, ID_TB_APPLY_VIDEO_WALLS},
-                {&f.m_wndIpSystemView, ID_IPS_DELETE_SYSTEM}, {&f.m_wndPropertiesView, ID_PROP_READ},
-                {&f.m_wndRxView, ID_OIP_EXPAND},              {&f.m_wndAutoConfigView, ID_LIB_DELETE_DEVICE}};
+    } idle[] = {{&f.m_wndIpSystemView, ID_IPS_LOAD_TO_CONTROLLER}, {&f.m_wndPropertiesView, ID_PROP_READ},
+                {&f.m_wndRxView, ID_OIP_EXPAND}, {&f.m_wndAutoConfigView, ID_LIB_DELETE_DEVICE}};
     for (const auto& c : idle) {
         QToolButton* b = Button(*c.view, c.id);
         ASSERT_NE(b, nullptr) << c.id;

@@ -9,6 +9,7 @@
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "device/devicetreesink.h"
+#include "device/scannedunits.h"
 
 // Installs itself as the device UI for the test's lifetime.
 class ScriptedDeviceUi : public CDeviceUi {
@@ -48,20 +49,106 @@ private:
     CDeviceUi* m_previous = nullptr;
 };
 
+// Records what devices ask of their frame. `events` keeps the order of the
+// link and command calls as short texts ("connect 10.0.0.5:23", "send ...",
+// "tcp 36 bytes", "disconnect", "queue ...").
 class RecordingFrame : public CDeviceOwnerFrame {
 public:
     void RefreshDevicePanelIfCurrent(CSDevice* device) override { refreshed.push_back(device); }
     bool ConnectTcp(const CString& address, const CString& port, int flag) override
     {
         connects.push_back(address + u":" + port + CString::Formatted(u"/%d", flag));
+        events.push_back("connect " + (address + u":" + port).ToUtf8());
+        tcpConnected = connectResult;
         return connectResult;
     }
-    void DisconnectTcp(int) override { ++disconnects; }
+    void DisconnectTcp(int) override
+    {
+        ++disconnects;
+        tcpConnected = false;
+        events.push_back("disconnect");
+    }
+    CSDevice* GetSelectedDevice() const override { return selected; }
+    std::vector<CSDevice*> GetEncoderUnits() const override { return encoders; }
+    std::vector<CSDevice*> GetDecoderUnits() const override { return decoders; }
+
+    int GetScannedTxCount() const override { return static_cast<int>(txRecords.size()); }
+    int GetScannedRxCount() const override { return static_cast<int>(rxRecords.size()); }
+    ScannedTxRecord* GetScannedTxRecord(int index) override { return RecordAt(txRecords, index); }
+    ScannedRxRecord* GetScannedRxRecord(int index) override { return RecordAt(rxRecords, index); }
+    int GetSelectedTxRecord() const override { return selectedTx; }
+    int GetSelectedRxRecord() const override { return selectedRx; }
+    void SelectScanRecord(ScannedRxRecord* record, int forcePanel, int) override
+    {
+        selections.push_back("rx " + std::to_string(RowOf(rxRecords, record)) + (forcePanel ? " forced" : ""));
+    }
+    void SelectScanRecordAlt(ScannedTxRecord* record, int forcePanel, int) override
+    {
+        selections.push_back("tx " + std::to_string(RowOf(txRecords, record)) + (forcePanel ? " forced" : ""));
+    }
+    void ShowObjectPanel16(IODeviceInfo* entry, int) override { panels.push_back({16, entry}); }
+    void ShowObjectPanel17(IODeviceInfo* entry, int) override { panels.push_back({17, entry}); }
+    bool QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
+                        const CString& text3) override
+    {
+        queued.push_back(CString::Formatted(u"%d ", opcode) + ip + u" [" + text1 + u"|" + text2 + u"|" + text3 + u"]");
+        events.push_back("queue " + queued.back().ToUtf8());
+        return true;
+    }
+    void RefreshProjectTree(int) override { ++treeRefreshes; }
+    void ColorIoLists(CSDevice* switcher) override { colored.push_back(switcher); }
+    bool IsTcpConnected() const override { return tcpConnected; }
+    int SendToDevice(const CString& text) override
+    {
+        sentTexts.push_back(text);
+        events.push_back("send " + text.ToUtf8());
+        return tcpConnected ? 1 : 0;
+    }
+    int SendTcp(const BYTE* data, int count) override
+    {
+        packets.emplace_back(data, data + count);
+        events.push_back("tcp " + std::to_string(count) + " bytes");
+        return tcpConnected ? 1 : 0;
+    }
 
     std::vector<CSDevice*> refreshed;
     std::vector<CString> connects;
     bool connectResult = true;
     int disconnects = 0;
+
+    CSDevice* selected = nullptr;
+    std::vector<CSDevice*> encoders;
+    std::vector<CSDevice*> decoders;
+    std::vector<ScannedTxRecord> txRecords;
+    std::vector<ScannedRxRecord> rxRecords;
+    int selectedTx = -1;
+    int selectedRx = -1;
+    bool tcpConnected = false;
+
+    std::vector<std::string> events;
+    std::vector<std::string> selections;
+    std::vector<std::pair<int, IODeviceInfo*>> panels;
+    std::vector<CString> queued;
+    std::vector<CString> sentTexts;
+    std::vector<std::vector<BYTE>> packets;
+    std::vector<CSDevice*> colored;
+    int treeRefreshes = 0;
+
+private:
+    template <class Record>
+    static Record* RecordAt(std::vector<Record>& records, int index)
+    {
+        return index >= 0 && static_cast<size_t>(index) < records.size() ? &records[static_cast<size_t>(index)]
+                                                                          : nullptr;
+    }
+    template <class Record>
+    static int RowOf(const std::vector<Record>& records, const Record* record)
+    {
+        for (size_t i = 0; i < records.size(); ++i)
+            if (&records[i] == record)
+                return static_cast<int>(i);
+        return -1;
+    }
 };
 
 class LoggingCommThread : public CCommThread {

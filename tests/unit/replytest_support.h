@@ -54,6 +54,23 @@ public:
     }
     std::vector<CSDevice*> GetEncoderUnits() const override { return encoders; }
     std::vector<CSDevice*> GetDecoderUnits() const override { return decoders; }
+    // The switcher services: no tables, no link.
+    int GetScannedTxCount() const override { return 0; }
+    int GetScannedRxCount() const override { return 0; }
+    ScannedTxRecord* GetScannedTxRecord(int) override { return nullptr; }
+    ScannedRxRecord* GetScannedRxRecord(int) override { return nullptr; }
+    int GetSelectedTxRecord() const override { return -1; }
+    int GetSelectedRxRecord() const override { return -1; }
+    void SelectScanRecord(ScannedRxRecord*, int, int) override {}
+    void SelectScanRecordAlt(ScannedTxRecord*, int, int) override {}
+    void ShowObjectPanel16(IODeviceInfo*, int) override {}
+    void ShowObjectPanel17(IODeviceInfo*, int) override {}
+    bool QueueIpCommand(const CString&, int, const CString&, const CString&, const CString&) override { return false; }
+    void RefreshProjectTree(int) override {}
+    void ColorIoLists(CSDevice*) override {}
+    bool IsTcpConnected() const override { return false; }
+    int SendToDevice(const CString&) override { return 0; }
+    int SendTcp(const BYTE*, int) override { return 0; }
 
     CSDevice* selected = nullptr;
     std::vector<CSDevice*> encoders;

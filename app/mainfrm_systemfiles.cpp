@@ -1,0 +1,245 @@
+// The frame's AV-over-IP system files: the list of systems in the switchers
+// folder, opening one as the current system, saving it, and the advanced
+// switcher configuration file.
+//
+// System names come from folder listings and from the user. A name is only
+// opened when the last listing holds it, and only ever as one plain file name
+// inside the switchers folder (device/switchfile.h).
+#include <memory>
+
+#include "app/mainfrm.h"
+#include "common/devicemodels.h"
+#include "common/programfolders.h"
+#include "common/strutil.h"
+#include "device/advancedconfigfile.h"
+#include "device/csdevice.h"
+#include "device/switchfile.h"
+#include "dialogs/dialogshowerrors.h"
+#include "dialogs/newsystemdialogs.h"
+#include "platform/files.h"
+#include "platform/modal.h"
+#include "scan/setupowners.h"
+#include "scan/systemduplicates.h"
+
+namespace {
+
+// Entries 0..2 of the switcher list are the standing switchers; 3 is the
+// current system.
+constexpr size_t STANDING_SWITCHERS = 3;
+constexpr const char16_t* PREFIX_4K = u"(4K) ";
+
+// The open dialog's view of the frame's system list.
+class SystemListOwner : public CSystemDialogOwner {
+public:
+    explicit SystemListOwner(const std::vector<CString>& names) : m_names(names) {}
+    bool IsNameListed(const CString& name) override { return ::IsNameListed(m_names, name); }
+    std::vector<CString> GetSystemNames() override { return m_names; }
+    // The open dialog asks for no counts.
+    bool GetSwitcherIoCounts(int, int, int&, int&, int*) override { return false; }
+
+private:
+    const std::vector<CString>& m_names;
+};
+
+class WaitCursor {
+public:
+    explicit WaitCursor(CFrameScanHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
+    ~WaitCursor() { m_host.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    CFrameScanHost& m_host;
+};
+
+bool HoldsEntry(const CSDevice& device, const IODeviceInfo* entry)
+{
+    for (const auto* rows : {&device.Inputs, &device.Outputs})
+        for (const auto& row : *rows)
+            if (row.get() == entry)
+                return true;
+    return false;
+}
+
+}  // namespace
+
+bool CMainFrame::ListFolderFiles(const CString& folder)
+{
+    if (!platform::IsFolderReadable(folder))
+        return false;
+    m_arrFolderFiles = platform::ListFolder(folder, u"*", platform::ListKind::Folders);
+    m_arrSwitchFiles = platform::ListFolder(folder, u"*", platform::ListKind::Files);
+    return true;
+}
+
+bool CMainFrame::LoadSwitchFiles()
+{
+    if (!ListFolderFiles(ProgramFolders().SwitchersFolder))
+        return false;
+    m_arrSystems.clear();
+    for (const CString& file : m_arrSwitchFiles) {
+        const CString extension = file.Right(4);
+        const CString stem = file.Left(file.GetLength() - 4);
+        if (file.GetLength() <= 4)
+            continue;  // no name before the extension
+        if (CompareExact(extension, u".swt") || CompareExact(extension, u".SWT"))
+            m_arrSystems.push_back(stem);
+        else if (CompareExact(extension, u".zsw") || CompareExact(extension, u".ZSW"))
+            m_arrSystems.push_back(PREFIX_4K + stem);
+    }
+    return !m_arrSystems.empty();
+}
+
+CString CMainFrame::ListedSystemFile(const CString& displayName) const
+{
+    if (displayName.IsEmpty() || !IsNameListed(m_arrSystems, displayName))
+        return CString();
+    // The file of the listed name: the lower-case extension when both exist
+    // (a listed "Test.SWT" is opened as it is stored, not as "Test.swt").
+    CString stem = displayName;
+    const char16_t* extensions[2] = {u".swt", u".SWT"};
+    if (CompareExact(displayName.Left(5), PREFIX_4K)) {
+        stem = displayName.Mid(5);
+        extensions[0] = u".zsw";
+        extensions[1] = u".ZSW";
+    }
+    for (const char16_t* extension : extensions)
+        for (const CString& file : m_arrSwitchFiles)
+            if (CompareExact(file, stem + extension))
+                return IsPlainFileName(file) ? file : CString();
+    return CString();
+}
+
+bool CMainFrame::LoadSwitchFile(const CString& displayName)
+{
+    WaitCursor wait(m_scanHost);
+    ShowObjectProperties(0, nullptr);
+    CScanContext& scan = m_session.m_scan;
+    bool controllerGone = false;
+    while (scan.m_arrSwitchers.size() > STANDING_SWITCHERS) {
+        std::unique_ptr<CSDevice> system(scan.m_arrSwitchers.back());
+        scan.m_arrSwitchers.pop_back();
+        if (!system)
+            continue;
+        controllerGone = controllerGone || scan.m_pSelectedController == system.get();
+        scan.ForgetDevice(system.get());
+        if (HoldsEntry(*system, scan.m_pSelectedObject))
+            scan.m_pSelectedObject = nullptr;
+    }
+    if (controllerGone)
+        m_scanHost.LoadDeviceTemplate(nullptr);
+    ResetIoLinkMode();
+    if (displayName.IsEmpty() || !IsNameListed(m_arrSystems, displayName))
+        return false;
+
+    const CString fileName = ListedSystemFile(displayName);
+    const int type = CompareExact(displayName.Left(5), PREFIX_4K) ? DEVTYPE_NX470_SWITCHER : DEVTYPE_RIVADURO;
+    if (fileName.IsEmpty() || !IsPlainFileName(fileName))
+        return false;
+
+    auto system = std::make_unique<CSDevice>();
+    system->SetOwnerFrame(this);
+    system->DeviceType = type;
+    system->ModelName = DeviceModelName(type);
+    if (!system->ReadSwitchFile(fileName))
+        return false;
+    scan.m_arrSwitchers.push_back(system.release());
+    return true;
+}
+
+CString CMainFrame::OnOpenSystemFile()
+{
+    if (!ConfirmSaveProject())
+        return CString();
+    SystemListOwner owner(m_arrSystems);
+    CDialogOpenSwitcher dlg(this);
+    dlg.m_pFrame = &owner;
+    dlg.m_nShow4k = (m_nSysFileKind & 1) ? 1 : 0;
+    dlg.m_nShowOther = (m_nSysFileKind & 2) ? 1 : 0;
+    if (dlg.DoModal() != IDOK)
+        return CString();
+    m_nSysFileKind = (dlg.m_nShow4k ? 1 : 0) | (dlg.m_nShowOther ? 2 : 0);
+    m_wndIpSystemView.m_strSystemName = dlg.m_strSystemName;
+    LoadSwitchFile(dlg.m_strSystemName);
+
+    if (CSDevice* system = m_session.m_scan.GetSwitcher(static_cast<int>(STANDING_SWITCHERS))) {
+        m_session.m_selection.SelectController(system, 1);
+        int count = 0;
+        const CString report = system->CheckIoDuplicates(count);
+        if (count > 0) {
+            m_session.m_netScan.SetDuplicateErrorText(report);
+            CDialogShowErrors errors(this);
+            errors.m_strErrors = report;
+            errors.DoModal();
+        } else {
+            m_session.m_netScan.SetDuplicateErrorText(CString());
+        }
+    }
+    m_wndIpSystemView.RefreshTree(0);
+    return CString();
+}
+
+bool CMainFrame::SaveSystemAsc(const CString& fileName)
+{
+    CSDevice* system = m_session.m_scan.GetSwitcher(static_cast<int>(STANDING_SWITCHERS));
+    if (!system)
+        return false;
+    CString name = fileName;
+    if (name.IsEmpty()) {
+        name = system->SwitchFilePath;
+    } else {
+        if (!IsPlainFileName(name)) {
+            MessageBox(u"\"" + name + u"\" is not a valid switch file name.", u"Error", MB_OK | MB_ICONERROR);
+            return false;
+        }
+        system->NewDeviceName = name.Left(name.GetLength() - 4);
+        system->DeviceName = system->NewDeviceName;
+    }
+    WaitCursor wait(m_scanHost);
+    if (!system->WriteSwitchFile(name))
+        return false;
+    WriteAscFile(system, name.Left(name.GetLength() - 4) + u".asc", false);
+    return true;
+}
+
+void CMainFrame::WriteAscFile(CSDevice* switcher, const CString& fileName, bool relink)
+{
+    const CString& folder = ProgramFolders().SwitchersFolder;
+    const AscWriteResult result = WriteAscFileTo(switcher, m_session.m_scan.m_arrEncoders,
+                                                 m_session.m_scan.m_arrDecoders, folder, fileName, relink);
+    switch (result.status) {
+    case AscWriteStatus::Refused:
+        AfxMessageBox(result.message, MB_OK);
+        break;
+    case AscWriteStatus::BadName:
+        MessageBox(u"\"" + fileName + u"\" is not a valid file name.", u"Error", MB_OK | MB_ICONERROR);
+        break;
+    case AscWriteStatus::WriteFailed:
+        MessageBox(u"The file '" + folder + fileName + u"' can't be written:\n" +
+                       CString::FromUtf8(platform::LastFileError()),
+                   u"Error", MB_OK | MB_ICONERROR);
+        break;
+    case AscWriteStatus::NotA4kSwitcher:
+    case AscWriteStatus::Written:
+        break;
+    }
+}
+
+int CMainFrame::TakeSequenceNumber()
+{
+    m_nSeqCurrent = m_nSeqNext;
+    m_nSeqNext = m_nSeqNext >= 99 ? 1 : m_nSeqNext + 1;
+    return m_nSeqCurrent;
+}
+
+ScannedTxTable* CMainFrame::GetScannedTxTable(int& count)
+{
+    count = m_session.m_scan.m_nTxCount;
+    return &m_session.m_scan.m_txRecords;
+}
+
+ScannedRxTable* CMainFrame::GetScannedRxTable(int& count)
+{
+    count = m_session.m_scan.m_nRxCount;
+    return &m_session.m_scan.m_rxRecords;
+}

@@ -1,0 +1,33 @@
+// The advanced switcher configuration file (<name>.asc in the switchers
+// folder): {"Devices": [switcher, units of the inputs in input order, units of
+// the outputs in output order]}, each device in its full configuration form
+// (device/deviceconfigfile.h reads it back).
+#pragma once
+
+#include <vector>
+
+#include "platform/cstring.h"
+
+class CSDevice;
+
+enum class AscWriteStatus {
+    NotA4kSwitcher,  // no switcher, or not of type code 43 or 44: nothing done
+    Refused,         // a slot without a valid link; `message` says which
+    BadName,         // not one plain file name
+    WriteFailed,     // the file could not be written; the old one is kept
+    Written,
+};
+
+struct AscWriteResult {
+    AscWriteStatus status = AscWriteStatus::NotA4kSwitcher;
+    CString message;  // the refusal text (Refused)
+};
+
+// Writes the file for the switcher with the units of the frame's encoder and
+// decoder lists (entries may be null). With `relink` each entry first takes
+// the first unit whose main IP address is its address (an entry without one
+// keeps its link); without it every slot must be linked, else the last
+// failing slot (outputs after inputs) is named and nothing is written.
+AscWriteResult WriteAscFileTo(CSDevice* switcher, const std::vector<CSDevice*>& encoders,
+                              const std::vector<CSDevice*>& decoders, const CString& folder,
+                              const CString& fileName, bool relink);

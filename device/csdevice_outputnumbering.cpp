@@ -1,0 +1,230 @@
+// Output numbering and video-wall membership: system IDs of the outputs, the
+// wall and position of each output, the bound 4K decoders told when their
+// membership changed; removal and copy of walls, and the wall and family
+// predicates the trees ask before they act.
+#include <vector>
+
+#include "common/addresshelpers.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "device/scannedunits.h"
+#include "device/svwpacket.h"
+
+namespace {
+
+constexpr int OPCODE_SET_GROUP_ID = 5;
+// Pause after each decoder's command before its link is closed.
+constexpr int DECODER_SEND_PAUSE_MS = 50;
+
+long long DisplayCount(const VideoWallInfo& wall) { return static_cast<long long>(wall.MainHor) * wall.MainVer; }
+
+// The last wall of the table that covers output number n, with n's position
+// in it (from 1, in row order).
+const VideoWallInfo* WallOfOutput(const std::vector<std::unique_ptr<VideoWallInfo>>& walls, int n, int& position)
+{
+    const VideoWallInfo* found = nullptr;
+    for (const auto& w : walls) {
+        if (w && w->MainFirst <= n && n < w->MainFirst + DisplayCount(*w)) {
+            found = w.get();
+            position = n - w->MainFirst + 1;
+        }
+    }
+    return found;
+}
+
+}  // namespace
+
+void VideoWallInfo::Assign(const VideoWallInfo& other)
+{
+    if (&other != this) {
+        Name = other.Name;
+        ID = other.ID;
+        MainHor = other.MainHor;
+        MainVer = other.MainVer;
+        MainFirst = other.MainFirst;
+        for (int i = 0; i < WINDOW_COUNT; ++i)
+            Windows[i] = other.Windows[i];
+        for (int i = 0; i < 6; ++i)
+            EnableFlags[i] = other.EnableFlags[i];
+        for (int i = 0; i < 4; ++i)
+            Values[i] = other.Values[i];
+        MosaicType = other.MosaicType;
+        Reserved = other.Reserved;
+    }
+    TreeItem = nullptr;
+    Expanded = 1;
+}
+
+void CSDevice::RenumberOutputs()
+{
+    const bool linkMode = ScanLinked > 0;
+    if (DeviceType != 43 && DeviceType != 44) {
+        // RU-Rivaduro: routed inputs stay inside the input range; the bound
+        // decoder records take the switcher's start ID.
+        for (int i = static_cast<int>(Outputs.size()) - 1; i >= 0; --i) {
+            IODeviceInfo* e = Outputs[static_cast<size_t>(i)].get();
+            if (!e)
+                continue;
+            if (e->Input < FirstRowNumber || e->Input >= FirstRowNumber + NumInputs)
+                e->Input = FirstRowNumber;
+            ScannedRxRecord* r = OwnerFrame && linkMode ? OwnerFrame->GetScannedRxRecord(e->Index) : nullptr;
+            if (!r || r->Id == FirstRowNumber)
+                continue;
+            r->Id = r->Reported.RepId = FirstRowNumber;
+            OwnerFrame->QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
+                                       CString::Formatted(u"%d", r->Reported.RepId), u"", u"RX");
+            if (e->Index == OwnerFrame->GetSelectedRxRecord())
+                OwnerFrame->SelectScanRecord(r, 1, 0);
+        }
+        return;
+    }
+
+    const std::vector<CSDevice*> decoders = OwnerFrame ? OwnerFrame->GetDecoderUnits() : std::vector<CSDevice*>();
+    // The frame's link serves one decoder at a time: the device it held is
+    // given the link back at the end.
+    bool linkTaken = false;
+    CSDevice* remembered = nullptr;
+    auto openDecoderLink = [&](CSDevice& unit) {
+        if (!linkTaken) {
+            linkTaken = true;
+            remembered = OwnerFrame->GetSelectedDevice();
+            DisconnectTcp();
+        }
+        OwnerFrame->ConnectTcp(FormatIpPlain(unit.MainIPAddress), unit.MainIPPort, 0);
+    };
+
+    for (int i = static_cast<int>(Outputs.size()) - 1; i >= 0; --i) {
+        IODeviceInfo* e = Outputs[static_cast<size_t>(i)].get();
+        if (!e)
+            continue;
+        if (e->SysID != FirstRowNumber + i)
+            e->SysID = FirstRowNumber + i;
+        CSDevice* unit = e->Index >= 0 && static_cast<size_t>(e->Index) < decoders.size()
+                             ? decoders[static_cast<size_t>(e->Index)]
+                             : nullptr;
+        if (unit)
+            e->SysID = unit->SystemID;
+        const bool tellUnit = unit && !BuildingFlag;
+
+        int position = 0;
+        const VideoWallInfo* wall = WallOfOutput(VideoWalls, i + 1, position);
+        if (!wall) {
+            e->VW_ID = 0;
+            e->isVW = 0;
+            if (tellUnit && (unit->OwnIo.VW_ID > 0 || unit->OwnIo.isVW != 0)) {
+                unit->OwnIo.VW_ID = 0;
+                unit->OwnIo.isVW = 0;
+                if (linkMode) {
+                    openDecoderLink(*unit);
+                    OwnerFrame->SendToDevice(CString::Formatted(u"SPO%04dVWD\r\n", unit->OwnIo.SysID));
+                    DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
+                    DisconnectTcp();
+                }
+            }
+            continue;
+        }
+
+        if (e->VW_ID != wall->ID)
+            e->VW_SubHor = e->VW_SubVer = e->VW_SubPos = 1;
+        e->VW_ID = wall->ID;
+        e->isVW = 1;
+        e->VW_MainHor = wall->MainHor;
+        e->VW_MainVer = wall->MainVer;
+        e->VW_MainPos = position;
+        if (!tellUnit || (unit->OwnIo.VW_ID == wall->ID && unit->OwnIo.isVW != 0))
+            continue;
+
+        IODeviceInfo& own = unit->OwnIo;
+        own.VW_ID = wall->ID;
+        own.isVW = 1;
+        if (linkMode)
+            openDecoderLink(*unit);
+        // The output takes the geometry the decoder keeps ...
+        e->VW_Resolution = own.VW_Resolution;
+        e->VW_BezelWidth = own.VW_BezelWidth;
+        e->VW_BezelHeight = own.VW_BezelHeight;
+        e->VW_ScreenWidth = own.VW_ScreenWidth;
+        e->VW_ScreenHeight = own.VW_ScreenHeight;
+        e->VW_MoveLeft = own.VW_MoveLeft;
+        e->VW_MoveRight = own.VW_MoveRight;
+        e->VW_MoveUp = own.VW_MoveUp;
+        e->VW_MoveDown = own.VW_MoveDown;
+        e->VW_ScaleWidth = own.VW_ScaleWidth;
+        e->VW_ScaleHeight = own.VW_ScaleHeight;
+        e->VW_Rotate = own.VW_Rotate;
+        // ... and the decoder its place in the wall.
+        own.VW_ID = e->VW_ID;
+        own.VW_MainHor = e->VW_MainHor;
+        own.VW_MainVer = e->VW_MainVer;
+        own.VW_MainPos = e->VW_MainPos;
+        own.VW_SubHor = e->VW_SubHor;
+        own.VW_SubVer = e->VW_SubVer;
+        own.VW_SubPos = e->VW_SubPos;
+        if (linkMode) {
+            const SvwPacket packet = BuildSvwPacket(*e);
+            OwnerFrame->SendTcp(packet.data(), SVW_PACKET_SIZE);
+            DeviceUi().Wait(DECODER_SEND_PAUSE_MS);
+            DisconnectTcp();
+        }
+    }
+
+    if (remembered && linkMode) {
+        remembered->ConnectTcp();
+        if (remembered->Controller)
+            remembered->Controller->OpenSession(4);
+    }
+}
+
+bool CSDevice::RemoveVideoWall(int index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= VideoWalls.size())
+        return false;
+    if (const VideoWallInfo* wall = VideoWalls[static_cast<size_t>(index)].get(); wall && ScanLinked > 0) {
+        const long long displays = DisplayCount(*wall);
+        for (long long k = 0; k < displays && wall->MainFirst + k <= NumOutputs; ++k) {
+            const long long slot = wall->MainFirst + k - 1;
+            if (slot < 0 || static_cast<size_t>(slot) >= Outputs.size() || !Outputs[static_cast<size_t>(slot)])
+                continue;
+            SendCommandIfOnline(CString::Formatted(u"SPO%02dVWD\r\n", Outputs[static_cast<size_t>(slot)]->SysID));
+        }
+    }
+    VideoWalls.erase(VideoWalls.begin() + index);
+    for (size_t i = 0; i < VideoWalls.size(); ++i)
+        if (VideoWalls[i])
+            VideoWalls[i]->ID = static_cast<int>(i) + 1;
+    RenumberOutputs();
+    Modified = 1;
+    return true;
+}
+
+bool CSDevice::IsVideoWallSizeAllowed(int firstOutput, int displayCount) const
+{
+    (void)firstOutput;
+    (void)displayCount;
+    return true;
+}
+
+bool CSDevice::HasLargeVideoWall() const
+{
+    for (const auto& w : VideoWalls)
+        if (w && DisplayCount(*w) > 4)
+            return true;
+    return false;
+}
+
+bool CSDevice::HasOutputOfFamily1() const
+{
+    for (const auto& e : Outputs)
+        if (e && e->dtype == 1)
+            return true;
+    return false;
+}
+
+bool CSDevice::HasUnitOfFamily2() const
+{
+    for (const auto* table : {&Inputs, &Outputs})
+        for (const auto& e : *table)
+            if (e && e->dtype == 2)
+                return true;
+    return false;
+}

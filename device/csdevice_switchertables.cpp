@@ -1,0 +1,686 @@
+// A switcher's input and output tables: creating, inserting, moving and
+// removing entries, default names and numbering of the inputs, binding an
+// entry to a project unit or a scanned record, and the look-ups.
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "common/addresshelpers.h"
+#include "common/filenames.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "device/scannedunits.h"
+
+namespace {
+
+const char16_t* const FreeMac = u"00:00:00:00:00:00";
+const char16_t* const FreeIp = u"0.0.0.0";
+// The in-switcher bit of a unit's Flags or a record's FileFlag is cleared by
+// this mask (which also drops the upper 16 bits, as the units' files expect).
+constexpr int IN_SWITCHER_CLEAR = 0xFFFE;
+constexpr int OPCODE_SET_GROUP_ID = 5;
+
+using Table = std::vector<std::unique_ptr<IODeviceInfo>>;
+
+bool IsFourK(int typeCode) { return typeCode == 43 || typeCode == 44; }
+
+// Family of the entries InitSwitcher makes: by the switcher's kind.
+int FamilyOfSwitcher(int typeCode)
+{
+    if (typeCode == 43)
+        return 0;
+    if (typeCode == 44)
+        return 2;
+    return 3;
+}
+
+// Family of an entry appended while a project unit is bound to it.
+int FamilyOfUnit(const CSDevice& unit)
+{
+    switch (unit.DeviceType) {
+    case 41: return 1;                            // ZV-NX370ENC
+    case 42: return unit.AvStatusSeen == 1 ? 0 : 1;  // ZV-NX370DEC
+    case 39:
+    case 40: return 2;                            // ZV-NX5700ENC, ZV-NX5700DEC
+    default: return 0;                            // ZV-NX470ENC, ZV-NX470DEC
+    }
+}
+
+// A MAC that reads as all zeros (or not at all) is the free entries' value:
+// no unit holds it, so it never binds an entry nor frees the other free ones
+// (whose names the user may have given).
+bool IsFreeMac(const CString& mac) { return IsSameMac(mac, FreeMac); }
+
+template <class List>
+bool Inside(int index, const List& table)
+{
+    return index >= 0 && static_cast<size_t>(index) < table.size();
+}
+
+CSDevice* UnitAt(const std::vector<CSDevice*>& units, int index)
+{
+    return Inside(index, units) ? units[static_cast<size_t>(index)] : nullptr;
+}
+
+int PositionOf(const std::vector<CSDevice*>& units, const CSDevice* unit)
+{
+    for (size_t i = 0; i < units.size(); ++i)
+        if (units[i] == unit)
+            return static_cast<int>(i);
+    return -1;
+}
+
+IODeviceInfo* At(Table& table, int slot)
+{
+    return Inside(slot, table) ? table[static_cast<size_t>(slot)].get() : nullptr;
+}
+
+int IndexOf(const Table& table, const IODeviceInfo* entry)
+{
+    for (size_t i = 0; i < table.size(); ++i)
+        if (table[i].get() == entry)
+            return static_cast<int>(i);
+    return -1;
+}
+
+HTREEITEM TreeItemOf(const Table& table, int slot, HTREEITEM branch)
+{
+    if (table.empty())
+        return branch;
+    if (slot < 0)
+        slot = 0;
+    if (static_cast<size_t>(slot) >= table.size())
+        slot = static_cast<int>(table.size()) - 1;
+    const IODeviceInfo* e = table[static_cast<size_t>(slot)].get();
+    return e ? e->TreeItem : nullptr;
+}
+
+// Defaults of an entry made empty or freed.
+void FreeInput(IODeviceInfo& e, int slot, int firstId)
+{
+    e.Name.Format(u"Input %d", slot + 1);
+    e.MAC = FreeMac;
+    e.IP = FreeIp;
+    e.Index = -1;
+    e.Link = 0;
+    e.Input = firstId + slot;
+}
+
+void FreeOutput(IODeviceInfo& e, int slot, int firstId)
+{
+    e.Name.Format(u"Output %d", slot + 1);
+    e.MAC = FreeMac;
+    e.IP = FreeIp;
+    e.Index = -1;
+    e.Link = 0;
+    e.Input = firstId;
+}
+
+// Frees every entry but `keep` that holds the MAC (IsSameMac); the units
+// bound to them keep their in-switcher bit.
+template <class Free>
+void FreeOtherHolders(Table& table, int keep, const CString& mac, Free freeEntry)
+{
+    if (IsFreeMac(mac))
+        return;
+    for (size_t i = 0; i < table.size(); ++i) {
+        IODeviceInfo* e = table[i].get();
+        if (e && static_cast<int>(i) != keep && IsSameMac(e->MAC, mac))
+            freeEntry(*e, static_cast<int>(i));
+    }
+}
+
+// The entry at the slot, or a new one appended when the slot is outside the
+// table (an empty slot gets a new entry in place); `slot` becomes its index.
+IODeviceInfo& EntryForBinding(Table& table, int& slot, int& count, const char16_t* nameFormat, int family)
+{
+    if (IODeviceInfo* e = At(table, slot))
+        return *e;
+    auto made = std::make_unique<IODeviceInfo>();
+    made->dtype = family;
+    IODeviceInfo& e = *made;
+    if (Inside(slot, table)) {
+        e.Name.Format(nameFormat, slot + 1);
+        table[static_cast<size_t>(slot)] = std::move(made);
+        return e;
+    }
+    table.push_back(std::move(made));
+    slot = static_cast<int>(table.size()) - 1;
+    e.Name.Format(nameFormat, slot + 1);
+    ++count;
+    return e;
+}
+
+template <class Record>
+Record* FirstRecordWithMac(CDeviceOwnerFrame& owner, const CString& mac, int& index);
+
+template <>
+ScannedTxRecord* FirstRecordWithMac(CDeviceOwnerFrame& owner, const CString& mac, int& index)
+{
+    for (int i = 0; i < owner.GetScannedTxCount(); ++i) {
+        ScannedTxRecord* r = owner.GetScannedTxRecord(i);
+        if (r && CompareExact(r->MacAddr, mac)) {
+            index = i;
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+template <>
+ScannedRxRecord* FirstRecordWithMac(CDeviceOwnerFrame& owner, const CString& mac, int& index)
+{
+    for (int i = 0; i < owner.GetScannedRxCount(); ++i) {
+        ScannedRxRecord* r = owner.GetScannedRxRecord(i);
+        if (r && CompareExact(r->MacAddr, mac)) {
+            index = i;
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- creating and editing the tables -------------------------------------------------
+
+bool CSDevice::InitSwitcher(CString name, int inputCount, int outputCount, int firstId)
+{
+    // The name may come from a unit or a dialog: only a safe file name is
+    // made of it.
+    SwitchFilePath = SanitizeFileName(name) + (IsFourK(DeviceType) ? u".zsw" : u".swt");
+    NewDeviceName = name;
+    NumInputs = std::max(inputCount, 0);
+    NumOutputs = std::max(outputCount, 0);
+    FirstRowNumber = firstId;
+    Outputs.clear();
+    Inputs.clear();
+    const int family = FamilyOfSwitcher(DeviceType);
+    for (int k = 0; k < NumInputs; ++k) {
+        auto e = std::make_unique<IODeviceInfo>();
+        FreeInput(*e, k, firstId);
+        e->SysID = e->Input;
+        e->dtype = family;
+        Inputs.push_back(std::move(e));
+    }
+    for (int k = 0; k < NumOutputs; ++k) {
+        auto e = std::make_unique<IODeviceInfo>();
+        FreeOutput(*e, k, firstId);
+        e->SysID = firstId + k;
+        e->AudInput = e->USBInput = firstId;
+        e->dtype = family;
+        Outputs.push_back(std::move(e));
+    }
+    Modified = 1;
+    return true;
+}
+
+bool CSDevice::InsertInput(int slot)
+{
+    if (!OwnerFrame)
+        return false;
+    auto e = std::make_unique<IODeviceInfo>();
+    const int size = static_cast<int>(Inputs.size());
+    const bool append = slot < 0 || slot >= size;
+    FreeInput(*e, append ? size : slot, FirstRowNumber);
+    e->dtype = 0;
+    if (append)
+        Inputs.push_back(std::move(e));
+    else
+        Inputs.insert(Inputs.begin() + slot, std::move(e));
+    ++NumInputs;
+    RenumberInputs();
+    Modified = 1;
+    NameUnlinkedInputs();
+    return true;
+}
+
+bool CSDevice::InsertOutput(int slot)
+{
+    auto e = std::make_unique<IODeviceInfo>();
+    const int size = static_cast<int>(Outputs.size());
+    const bool append = slot < 0 || slot >= size;
+    FreeOutput(*e, append ? size : slot, FirstRowNumber);
+    e->dtype = 0;
+    if (append)
+        Outputs.push_back(std::move(e));
+    else
+        Outputs.insert(Outputs.begin() + slot, std::move(e));
+    ++NumOutputs;
+    RenumberOutputs();
+    Modified = 1;
+    NameUnlinkedOutputs();
+    return true;
+}
+
+namespace {
+
+bool MoveEntry(Table& table, int from, int to)
+{
+    if (!Inside(from, table) || !Inside(to, table) || !table[static_cast<size_t>(from)])
+        return false;
+    if (from == 0 && to == 0)
+        return false;
+    std::unique_ptr<IODeviceInfo> e = std::move(table[static_cast<size_t>(from)]);
+    table.erase(table.begin() + from);
+    // Onto a later slot (or itself) the entry lands just before the entry
+    // that was there when the move began.
+    const int target = to < from ? to : to - 1;
+    table.insert(table.begin() + target, std::move(e));
+    return true;
+}
+
+}  // namespace
+
+bool CSDevice::MoveInput(int from, int to)
+{
+    if (!OwnerFrame || !MoveEntry(Inputs, from, to))
+        return false;
+    RenumberInputs();
+    Modified = 1;
+    NameUnlinkedInputs();
+    return true;
+}
+
+bool CSDevice::MoveOutput(int from, int to)
+{
+    if (!MoveEntry(Outputs, from, to))
+        return false;
+    RenumberOutputs();
+    Modified = 1;
+    NameUnlinkedOutputs();
+    return true;
+}
+
+bool CSDevice::RemoveInput(int slot)
+{
+    if (!Inside(slot, Inputs))
+        return false;
+    if (const IODeviceInfo* e = Inputs[static_cast<size_t>(slot)].get(); e && OwnerFrame) {
+        if (IsFourK(DeviceType)) {
+            if (CSDevice* unit = UnitAt(OwnerFrame->GetEncoderUnits(), e->Index))
+                unit->Flags &= IN_SWITCHER_CLEAR;
+        } else if (ScannedTxRecord* r = OwnerFrame->GetScannedTxRecord(e->Index)) {
+            r->FileFlag &= IN_SWITCHER_CLEAR;
+        }
+    }
+    Inputs.erase(Inputs.begin() + slot);
+    NameUnlinkedInputs();
+    --NumInputs;
+    RenumberInputs();
+    Modified = 1;
+    return true;
+}
+
+bool CSDevice::RemoveOutput(int slot)
+{
+    if (!Inside(slot, Outputs))
+        return false;
+    if (const IODeviceInfo* e = Outputs[static_cast<size_t>(slot)].get(); e && OwnerFrame) {
+        if (IsFourK(DeviceType)) {
+            if (CSDevice* unit = UnitAt(OwnerFrame->GetDecoderUnits(), e->Index))
+                unit->Flags &= IN_SWITCHER_CLEAR;
+        } else if (ScannedRxRecord* r = OwnerFrame->GetScannedRxRecord(e->Index)) {
+            r->FileFlag &= IN_SWITCHER_CLEAR;
+        }
+    }
+    Outputs.erase(Outputs.begin() + slot);
+    NameUnlinkedOutputs();
+    --NumOutputs;
+    RenumberOutputs();
+    Modified = 1;
+    return true;
+}
+
+void CSDevice::NameUnlinkedInputs()
+{
+    for (size_t i = 0; i < Inputs.size(); ++i) {
+        IODeviceInfo* e = Inputs[i].get();
+        if (e && e->Index < 0 && e->Name.Left(6) == u"Input ")
+            e->Name.Format(u"Input %d", static_cast<int>(i) + 1);
+    }
+}
+
+void CSDevice::NameUnlinkedOutputs()
+{
+    for (size_t i = 0; i < Outputs.size(); ++i) {
+        IODeviceInfo* e = Outputs[i].get();
+        if (e && e->Index < 0 && e->Name.Left(7) == u"Output ")
+            e->Name.Format(u"Output %d", static_cast<int>(i) + 1);
+    }
+}
+
+void CSDevice::RenumberInputs()
+{
+    const bool fourK = IsFourK(DeviceType);
+    const std::vector<CSDevice*> encoders =
+        fourK && OwnerFrame ? OwnerFrame->GetEncoderUnits() : std::vector<CSDevice*>();
+    for (int i = static_cast<int>(Inputs.size()) - 1; i >= 0; --i) {
+        IODeviceInfo* e = Inputs[static_cast<size_t>(i)].get();
+        if (!e)
+            continue;
+        const int id = FirstRowNumber + i;
+        if (fourK) {
+            if (e->SysID != id)
+                e->SysID = e->Input = id;
+            if (const CSDevice* unit = UnitAt(encoders, e->Index))
+                e->SysID = unit->SystemID;
+        } else {
+            if (e->Input != id)
+                e->Input = id;
+            if (const ScannedTxRecord* r = OwnerFrame ? OwnerFrame->GetScannedTxRecord(e->Index) : nullptr)
+                e->Input = r->Id;
+        }
+    }
+}
+
+// ---- binding entries to units ------------------------------------------------------
+
+bool CSDevice::LinkInputToScanRecord(int slot, int recordIndex)
+{
+    if (!OwnerFrame)
+        return false;
+    IODeviceInfo& e = EntryForBinding(Inputs, slot, NumInputs, u"Input %d", 3);
+    ScannedTxRecord* r = OwnerFrame->GetScannedTxRecord(recordIndex);
+    if (!r)
+        return false;
+    const int first = FirstRowNumber;
+    FreeOtherHolders(Inputs, slot, r->MacAddr, [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
+    if (ScannedTxRecord* old = OwnerFrame->GetScannedTxRecord(e.Index))
+        old->FileFlag &= IN_SWITCHER_CLEAR;
+    e.MAC = r->MacAddr;
+    e.IP = r->IpAddr;
+    e.Name = r->Name;
+    e.Input = r->Id;
+    r->FileFlag |= 1;
+    e.Index = recordIndex;
+    e.Link = 1;
+    RenumberInputs();
+    Modified = 1;
+    return true;
+}
+
+bool CSDevice::LinkOutputToScanRecord(int slot, int recordIndex)
+{
+    if (!OwnerFrame)
+        return false;
+    IODeviceInfo& e = EntryForBinding(Outputs, slot, NumOutputs, u"Output %d", 3);
+    ScannedRxRecord* r = OwnerFrame->GetScannedRxRecord(recordIndex);
+    if (!r)
+        return false;
+    const int first = FirstRowNumber;
+    FreeOtherHolders(Outputs, slot, r->MacAddr, [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
+    if (ScannedRxRecord* old = OwnerFrame->GetScannedRxRecord(e.Index))
+        old->FileFlag &= IN_SWITCHER_CLEAR;
+    e.MAC = r->MacAddr;
+    e.IP = r->IpAddr;
+    e.Name = r->Name;
+    e.Input = r->Id;
+    r->FileFlag |= 1;
+    e.Index = recordIndex;
+    e.Link = 1;
+    RenumberOutputs();
+    Modified = 1;
+    return true;
+}
+
+bool CSDevice::LinkInputToDevice(int slot, CSDevice* unit)
+{
+    if (!OwnerFrame || !unit)
+        return false;
+    IODeviceInfo& e = EntryForBinding(Inputs, slot, NumInputs, u"Input %d", FamilyOfUnit(*unit));
+    const std::vector<CSDevice*> encoders = OwnerFrame->GetEncoderUnits();
+    const int first = FirstRowNumber;
+    FreeOtherHolders(Inputs, slot, unit->MainMAC, [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
+    if (CSDevice* old = UnitAt(encoders, e.Index))
+        old->Flags &= IN_SWITCHER_CLEAR;
+    e.MAC = unit->MainMAC;
+    e.IP = unit->MainIPAddress;
+    e.Name = unit->DeviceName;
+    e.Input = first + slot;
+    unit->Flags |= 1;
+    e.Index = PositionOf(encoders, unit);
+    e.Link = 1;
+    RenumberInputs();
+    Modified = 1;
+    return true;
+}
+
+bool CSDevice::LinkOutputToDevice(int slot, CSDevice* unit)
+{
+    if (!OwnerFrame || !unit)
+        return false;
+    IODeviceInfo& e = EntryForBinding(Outputs, slot, NumOutputs, u"Output %d", FamilyOfUnit(*unit));
+    const std::vector<CSDevice*> decoders = OwnerFrame->GetDecoderUnits();
+    const int first = FirstRowNumber;
+    FreeOtherHolders(Outputs, slot, unit->MainMAC, [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
+    if (CSDevice* old = UnitAt(decoders, e.Index))
+        old->Flags &= IN_SWITCHER_CLEAR;
+    e.MAC = unit->MainMAC;
+    e.IP = unit->MainIPAddress;
+    e.Name = unit->DeviceName;
+    e.SysID = unit->SystemID;
+    unit->Flags |= 1;
+    e.Index = PositionOf(decoders, unit);
+    e.Link = 1;
+    RenumberOutputs();
+    Modified = 1;
+    return true;
+}
+
+bool CSDevice::LinkInputToUnitRecord(ScannedTxRecord* record, int index)
+{
+    if (!record)
+        return false;
+    for (auto& slot : Inputs) {
+        IODeviceInfo* e = slot.get();
+        if (!e || !CompareExact(e->MAC, record->MacAddr))
+            continue;
+        e->Name = record->Reported.RepName;
+        e->IP = record->Reported.RepIpAddr;
+        record->Reported.RepId = e->Input;
+        e->Index = index;
+        e->Link |= 1;
+        Modified = 1;
+        return true;
+    }
+    return false;
+}
+
+bool CSDevice::LinkOutputToUnitRecord(ScannedRxRecord* record, int index)
+{
+    if (!record)
+        return false;
+    for (auto& slot : Outputs) {
+        IODeviceInfo* e = slot.get();
+        if (!e || !CompareExact(e->MAC, record->MacAddr))
+            continue;
+        e->Name = record->Reported.RepName;
+        e->IP = record->Reported.RepIpAddr;
+        e->Input = record->Reported.RepId;
+        e->Index = index;
+        e->Link |= 1;
+        Modified = 1;
+        return true;
+    }
+    return false;
+}
+
+namespace {
+
+bool ChangeMac(Table& table, const CString& oldMac, const CString& mac)
+{
+    for (auto& slot : table) {
+        if (slot && CompareExact(slot->MAC, oldMac)) {
+            slot->MAC = mac;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CSDevice::ChangeInputMac(const ScannedTxRecord* record, const CString& mac)
+{
+    if (!record || !ChangeMac(Inputs, record->MacAddr, mac))
+        return false;
+    Modified = 1;
+    return true;
+}
+
+bool CSDevice::ChangeOutputMac(const ScannedRxRecord* record, const CString& mac)
+{
+    if (!record || !ChangeMac(Outputs, record->MacAddr, mac))
+        return false;
+    Modified = 1;
+    return true;
+}
+
+void CSDevice::AssignInputAddress(IODeviceInfo* entry)
+{
+    if (!OwnerFrame || !entry)
+        return;
+    int slot = -1;
+    const bool freeMac = IsFreeMac(entry->MAC);
+    for (size_t i = 0; i < Inputs.size(); ++i) {
+        IODeviceInfo* e = Inputs[i].get();
+        if (!e)
+            continue;
+        if (e == entry) {
+            slot = static_cast<int>(i);
+            continue;
+        }
+        if (freeMac || !CompareExact(e->MAC, entry->MAC))
+            continue;
+        // The other entry hands its binding over.
+        entry->MAC = e->MAC;
+        entry->IP = e->IP;
+        entry->Index = e->Index;
+        entry->Link = e->Link;
+        entry->Name = e->Name;
+        FreeInput(*e, static_cast<int>(i), FirstRowNumber);
+    }
+    if (slot < 0)
+        return;
+    if (entry->Index < 0 && !freeMac) {
+        int index = -1;
+        if (const ScannedTxRecord* r = FirstRecordWithMac<ScannedTxRecord>(*OwnerFrame, entry->MAC, index)) {
+            entry->MAC = r->MacAddr;
+            entry->IP = r->IpAddr;
+            entry->Name = r->Name;
+            entry->Index = index;
+        }
+    }
+    if (ScannedTxRecord* r = entry->Index >= 0 ? OwnerFrame->GetScannedTxRecord(entry->Index) : nullptr) {
+        r->FileFlag |= 1;
+        if (r->Id != entry->Input && ScanLinked > 0) {
+            r->Id = r->Reported.RepId = entry->Input;
+            OwnerFrame->QueueIpCommand(FormatIpPlain(r->IpAddr), OPCODE_SET_GROUP_ID,
+                                       CString::Formatted(u"%d", r->Reported.RepId), u"", u"TX");
+        }
+        OwnerFrame->RefreshProjectTree(1);
+        OwnerFrame->SelectScanRecordAlt(r, 1, 0);
+    } else {
+        OwnerFrame->ShowObjectPanel16(entry, 0);
+    }
+    OwnerFrame->ColorIoLists(this);
+}
+
+void CSDevice::AssignOutputAddress(IODeviceInfo* entry)
+{
+    if (!OwnerFrame || !entry)
+        return;
+    int slot = -1;
+    const bool freeMac = IsFreeMac(entry->MAC);
+    for (size_t i = 0; i < Outputs.size(); ++i) {
+        IODeviceInfo* e = Outputs[i].get();
+        if (!e)
+            continue;
+        if (e == entry) {
+            slot = static_cast<int>(i);
+            continue;
+        }
+        if (freeMac || !CompareExact(e->MAC, entry->MAC))
+            continue;
+        entry->MAC = e->MAC;
+        entry->IP = e->IP;
+        entry->Index = e->Index;
+        entry->Link = e->Link;
+        entry->Name = e->Name;
+        entry->Input = e->Input;
+        FreeOutput(*e, static_cast<int>(i), FirstRowNumber);
+    }
+    if (slot < 0)
+        return;
+    if (entry->Index < 0 && !freeMac) {
+        int index = -1;
+        if (const ScannedRxRecord* r = FirstRecordWithMac<ScannedRxRecord>(*OwnerFrame, entry->MAC, index)) {
+            if (ScanLinked > 0) {
+                entry->IP = r->IpAddr;
+                entry->Input = r->Id;
+                entry->Name = r->Name;
+            }
+            entry->Index = index;
+        }
+    }
+    if (ScannedRxRecord* r = entry->Index >= 0 ? OwnerFrame->GetScannedRxRecord(entry->Index) : nullptr) {
+        r->FileFlag |= 1;
+        OwnerFrame->RefreshProjectTree(1);
+        OwnerFrame->SelectScanRecord(r, 1, 0);
+    } else {
+        OwnerFrame->ShowObjectPanel17(entry, 0);
+    }
+    OwnerFrame->ColorIoLists(this);
+}
+
+// ---- look-ups ----------------------------------------------------------------------
+
+int CSDevice::IndexOfInput(const IODeviceInfo* entry) const { return IndexOf(Inputs, entry); }
+
+int CSDevice::IndexOfOutput(const IODeviceInfo* entry) const { return IndexOf(Outputs, entry); }
+
+int CSDevice::IndexOfVideoWall(const VideoWallInfo* wall) const
+{
+    for (size_t i = 0; i < VideoWalls.size(); ++i)
+        if (VideoWalls[i].get() == wall)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CSDevice::FindInputById(int id) const
+{
+    for (size_t i = 0; i < Inputs.size(); ++i)
+        if (Inputs[i] && Inputs[i]->Input == id)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CSDevice::FindOutputByMac(const CString& mac) const
+{
+    for (size_t i = 0; i < Outputs.size(); ++i)
+        if (Outputs[i] && IsSameMac(Outputs[i]->MAC, mac))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CSDevice::FindInputByIp(const CString& ip) const
+{
+    for (size_t i = 0; i < Inputs.size(); ++i)
+        if (Inputs[i] && IsSameIp(Inputs[i]->IP, ip))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CSDevice::FindOutputByIp(const CString& ip) const
+{
+    for (size_t i = 0; i < Outputs.size(); ++i)
+        if (Outputs[i] && IsSameIp(Outputs[i]->IP, ip))
+            return static_cast<int>(i);
+    return -1;
+}
+
+HTREEITEM CSDevice::GetInputTreeItem(int slot) const { return TreeItemOf(Inputs, slot, TreeItems[1]); }
+
+HTREEITEM CSDevice::GetOutputTreeItem(int slot) const { return TreeItemOf(Outputs, slot, TreeItems[2]); }

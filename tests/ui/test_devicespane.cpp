@@ -1,0 +1,198 @@
+// The Devices pane in the real main frame: clicks on its rows become the
+// frame's selections, a refresh keeps the frame's selection selected and
+// bold, and the toolbar's states and commands follow the frame.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QScrollBar>
+#include <QTreeWidgetItemIterator>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/framecommands.h"
+#include "app/mainfrm.h"
+#include "device/csdevice.h"
+#include "tests/support/mouseevents.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/tempfolder.h"
+#include "ui/treesink.h"
+
+namespace {
+
+struct DevicesPane : ::testing::Test {
+    zvtest::TempFolder dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::unique_ptr<CMainFrame> frame;
+    std::vector<std::unique_ptr<CSDevice>> owned;
+
+    void SetUp() override
+    {
+        folders.emplace(dir.Path());
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        CScanContext& s = frame->m_session.m_scan;
+        for (int i = 0; i < 40; ++i) {
+            ScannedTxRecord& tx = s.m_txRecords[static_cast<size_t>(s.m_nTxCount++)];
+            tx.Name = CString::FromUtf8("Enc" + std::to_string(i));
+            tx.IpAddr = CString::FromUtf8("127.0.0." + std::to_string(i + 1));
+            ScannedRxRecord& rx = s.m_rxRecords[static_cast<size_t>(s.m_nRxCount++)];
+            rx.Name = CString::FromUtf8("Dec" + std::to_string(i));
+            rx.IpAddr = CString::FromUtf8("127.0.1." + std::to_string(i + 1));
+        }
+        frame->resize(1366, 768);
+        frame->show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return Tree() && Tree()->isVisible() && Tree()->viewport()->height() > 100; }));
+        View().RefreshTree(0);
+        ASSERT_TRUE(zvtest::PumpPosted());
+    }
+    void TearDown() override
+    {
+        frame->m_session.m_scan.m_arrEncoders.clear();
+        frame.reset();
+        folders.reset();
+    }
+
+    CSProjectView& View() { return frame->m_wndDevicesView; }
+    CDragDropTreeCtrl* Tree() { return frame->m_wndDevicesView.Tree(); }
+    CScanContext& Scan() { return frame->m_session.m_scan; }
+    QTreeWidgetItem* ItemOf(const void* object)
+    {
+        for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+            if (CQtTreeSink::ObjectOf(*it) == object)
+                return *it;
+        return nullptr;
+    }
+    void ClickOn(const void* object, Qt::KeyboardModifiers mods = Qt::NoModifier)
+    {
+        QTreeWidgetItem* item = ItemOf(object);
+        ASSERT_NE(item, nullptr);
+        Tree()->scrollToItem(item);
+        zvtest::Click(Tree()->viewport(), Tree()->GetItemRect(item, true).center(), mods);
+    }
+    CSDevice* AddEncoderUnit()
+    {
+        owned.push_back(std::make_unique<CSDevice>());
+        CSDevice* d = owned.back().get();
+        d->DeviceType = 37;
+        d->ModelName = u"ZV-NX470ENC";
+        d->MainIPAddress = u"127.0.2.1";
+        d->OwnerFrame = frame.get();
+        Scan().m_arrEncoders.push_back(d);
+        return d;
+    }
+    QAction* Control(int index) { return View().GetControl(index); }
+};
+
+TEST_F(DevicesPane, AClickOnAnEncoderRowSelectsItAndMakesTheNx2800SwitcherTheControllerWhenNoneIs)
+{
+    ASSERT_EQ(Scan().m_pSelectedController, nullptr);
+    ClickOn(&Scan().m_txRecords[3]);
+    EXPECT_EQ(Scan().m_nSelectedTxRecord, 3);
+    EXPECT_EQ(Scan().m_pSelectedController, Scan().GetSwitcher(0));
+    QTreeWidgetItem* item = ItemOf(&Scan().m_txRecords[3]);
+    EXPECT_TRUE(item->isSelected());
+    EXPECT_TRUE(Tree()->GetItemBold(item));
+
+    // A decoder row next: the controller stays, the new row is the bold one.
+    ClickOn(&Scan().m_rxRecords[5]);
+    EXPECT_EQ(Scan().m_nSelectedRxRecord, 5);
+    EXPECT_EQ(Scan().m_pSelectedController, Scan().GetSwitcher(0));
+    EXPECT_FALSE(Tree()->GetItemBold(item));
+    EXPECT_TRUE(Tree()->GetItemBold(ItemOf(&Scan().m_rxRecords[5])));
+    EXPECT_EQ(Tree()->GetSelectedItems().size(), 1u);
+}
+
+TEST_F(DevicesPane, AClickOnAUnitSelectsTheDeviceAndThe4kSwitcherWhenNoControllerIs)
+{
+    CSDevice* unit = AddEncoderUnit();
+    View().RefreshTree(0);
+    ClickOn(unit);
+    EXPECT_EQ(Scan().m_pSelectedDevice, unit);
+    EXPECT_EQ(Scan().m_pSelectedController, Scan().GetSwitcher(1));
+}
+
+TEST_F(DevicesPane, ARefreshStartsAtTheTopWithTheFramesSelectionSelectedAndBold)
+{
+    ClickOn(&Scan().m_rxRecords[30]);
+    ASSERT_EQ(Scan().m_nSelectedRxRecord, 30);
+    Tree()->verticalScrollBar()->setValue(Tree()->verticalScrollBar()->maximum());
+    ASSERT_NE(Tree()->GetFirstVisibleItem(), Tree()->topLevelItem(0));
+
+    View().RefreshTree(0);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    QTreeWidgetItem* item = ItemOf(&Scan().m_rxRecords[30]);
+    ASSERT_NE(item, nullptr);  // a new item: the old ones are gone
+    EXPECT_TRUE(item->isSelected());
+    EXPECT_TRUE(Tree()->GetItemBold(item));
+    EXPECT_EQ(Tree()->GetSelectedItem(), item);
+    EXPECT_EQ(Tree()->verticalScrollBar()->value(), Tree()->verticalScrollBar()->minimum());
+}
+
+TEST_F(DevicesPane, ToolbarStatesFollowTheViewModeTheLastConnectionAndTheUnits)
+{
+    struct Case {
+        int scanType;
+        int checkedControl;  // -1: none of 2, 3, 4, 5
+    };
+    for (const Case c : {Case{SCAN_NETWORK, 2}, Case{SCAN_ADD, 3}, Case{SCAN_SINGLE_SERIAL, 5},
+                         Case{SCAN_SINGLE_IP, 4}, Case{SCAN_NONE, -1}}) {
+        Scan().m_nScanType = c.scanType;
+        View().RefreshTree(0);
+        for (int control : {2, 3, 4, 5})
+            EXPECT_EQ(Control(control)->isChecked(), control == c.checkedControl) << c.scanType << " " << control;
+        // "Connect ... by IP Address" is never enabled here, checked or not.
+        EXPECT_FALSE(Control(4)->isEnabled());
+    }
+    EXPECT_TRUE(Control(0)->isChecked());  // network tree
+    EXPECT_FALSE(Control(1)->isEnabled());
+
+    // Quick setup: the units after a refresh, the loader flag after a click.
+    EXPECT_FALSE(Control(8)->isEnabled());
+    AddEncoderUnit();
+    View().RefreshTree(0);
+    EXPECT_TRUE(Control(8)->isEnabled());
+    EXPECT_FALSE(Control(9)->isEnabled());
+    ClickOn(&Scan().m_txRecords[0]);
+    EXPECT_FALSE(Control(8)->isEnabled());
+}
+
+TEST_F(DevicesPane, ToolbarCommandsReachTheFrame)
+{
+    EXPECT_TRUE(View().OnCommand(ID_TB_ICONS));  // "Submission of a list of Devices Icons"
+    EXPECT_EQ(frame->m_nTreeMode, 1);
+    EXPECT_TRUE(Control(1)->isChecked());
+    EXPECT_FALSE(Control(0)->isChecked());
+    Control(0)->trigger();
+    EXPECT_EQ(frame->m_nTreeMode, 0);
+    // Apply the walls without the 4K switcher as the controller: nothing happens.
+    EXPECT_TRUE(View().OnCommand(ID_TB_APPLY_VIDEO_WALLS));
+}
+
+TEST_F(DevicesPane, ShiftClicksSelectInTheTreeOnlyAndCtrlOnASingleSelectionActsAsAPlainClick)
+{
+    ClickOn(&Scan().m_txRecords[1]);
+    ASSERT_EQ(Scan().m_nSelectedTxRecord, 1);
+
+    ClickOn(&Scan().m_txRecords[4], Qt::ShiftModifier);
+    EXPECT_EQ(Scan().m_nSelectedTxRecord, 1) << "the frame's selection stays";
+    ASSERT_EQ(Tree()->GetSelectedItems().size(), 1u);
+    EXPECT_EQ(CQtTreeSink::Item(Tree()->GetSelectedItems()[0]), ItemOf(&Scan().m_txRecords[4]));
+
+    ClickOn(&Scan().m_txRecords[6], Qt::ControlModifier);
+    EXPECT_EQ(Scan().m_nSelectedTxRecord, 6);
+}
+
+TEST_F(DevicesPane, TheDeleteKeyDeletesNothing)
+{
+    ClickOn(&Scan().m_txRecords[2]);
+    const int rows = Tree()->topLevelItem(0)->childCount();
+    zvtest::Key(Tree(), Qt::Key_Delete);
+    EXPECT_EQ(Tree()->topLevelItem(0)->childCount(), rows);
+    EXPECT_NE(ItemOf(&Scan().m_txRecords[2]), nullptr);
+}
+
+}  // namespace

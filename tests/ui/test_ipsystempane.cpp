@@ -1,0 +1,292 @@
+// The IP System pane in the real main frame, with a 4K system as project
+// device 3: its tree and clicks, adding and deleting entries, units linked by
+// dragging them from the Devices pane, entries reordered by dragging them
+// inside the tree, and the system files of the combo box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTreeWidgetItemIterator>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/framecommands.h"
+#include "app/mainfrm.h"
+#include "common/programfolders.h"
+#include "device/csdevice.h"
+#include "device/switcherrecords.h"
+#include "dialogs/confirmprompts.h"
+#include "tests/support/mouseevents.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/tempfolder.h"
+#include "ui/treesink.h"
+
+namespace {
+
+struct IpSystemPane : ::testing::Test {
+    zvtest::TempFolder dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::unique_ptr<CMainFrame> frame;
+    std::vector<std::unique_ptr<CSDevice>> owned;
+    CSDevice* system = nullptr;
+
+    void SetUp() override
+    {
+        folders.emplace(dir.Path());
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        system = new CSDevice();
+        system->DeviceType = 43;
+        system->OwnerFrame = frame.get();
+        system->InitSwitcher(u"Lobby", 5, 4, 1);
+        Scan().m_arrSwitchers.push_back(system);  // the list owns it
+        frame->resize(1366, 768);
+        frame->show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] {
+            return Tree() && Tree()->isVisible() && Tree()->viewport()->height() > 100 && Devices()->isVisible();
+        }));
+        View().RefreshTree(0);
+    }
+    void TearDown() override
+    {
+        Scan().m_arrEncoders.clear();
+        Scan().m_arrDecoders.clear();
+        frame.reset();
+        folders.reset();
+    }
+
+    CControllerView& View() { return frame->m_wndIpSystemView; }
+    CDragDropTreeCtrl* Tree() { return frame->m_wndIpSystemView.Tree(); }
+    CDragDropTreeCtrl* Devices() { return frame->m_wndDevicesView.Tree(); }
+    CScanContext& Scan() { return frame->m_session.m_scan; }
+
+    static QTreeWidgetItem* ItemOf(QTreeWidget* tree, const void* object, int image = -1)
+    {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (CQtTreeSink::ObjectOf(*it) == object && (image < 0 || CQtTreeSink::ImageOf(*it) == image))
+                return *it;
+        return nullptr;
+    }
+    QTreeWidgetItem* Input(int i) { return ItemOf(Tree(), system->Inputs[static_cast<size_t>(i)].get()); }
+    QTreeWidgetItem* Output(int i) { return ItemOf(Tree(), system->Outputs[static_cast<size_t>(i)].get(), 5); }
+    QTreeWidgetItem* Branch(int image) { return ItemOf(Tree(), system, image); }
+    QPoint At(QTreeWidget* tree, QTreeWidgetItem* item)
+    {
+        tree->scrollToItem(item);
+        return tree->visualItemRect(item).center();
+    }
+    void ClickOn(QTreeWidgetItem* item)
+    {
+        ASSERT_NE(item, nullptr);
+        zvtest::Click(Tree()->viewport(), At(Tree(), item));
+    }
+    std::vector<std::string> InputNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : system->Inputs)
+            names.push_back(e->Name.ToUtf8());
+        return names;
+    }
+    CSDevice* AddUnit(int type, int systemId)
+    {
+        owned.push_back(std::make_unique<CSDevice>());
+        CSDevice* d = owned.back().get();
+        d->DeviceType = type;
+        d->ModelName = type == 37 ? u"ZV-NX470ENC" : u"ZV-NX470DEC";
+        d->DeviceName = CString::FromUtf8("Unit" + std::to_string(systemId));
+        d->MainIPAddress = CString::FromUtf8("127.0.3." + std::to_string(systemId));
+        d->MainMAC = CString::FromUtf8("3A:C4:17:00:03:0" + std::to_string(systemId));
+        d->SystemID = systemId;
+        d->OwnerFrame = frame.get();
+        (type == 37 ? Scan().m_arrEncoders : Scan().m_arrDecoders).push_back(d);
+        frame->m_wndDevicesView.RefreshTree(0);
+        return d;
+    }
+    // Clicks the unit's row in the Devices tree, then drags it over `target`
+    // of the IP System tree and releases it there.
+    void DragUnitOnto(CSDevice* unit, QTreeWidgetItem* target)
+    {
+        QTreeWidgetItem* row = ItemOf(Devices(), unit);
+        ASSERT_NE(row, nullptr);
+        const QPoint p = At(Devices(), row);
+        zvtest::Click(Devices()->viewport(), p);
+        ASSERT_EQ(Scan().m_pSelectedDevice, unit);
+        zvtest::Press(Devices()->viewport(), p);
+        zvtest::Move(Devices()->viewport(), p + QPoint(QApplication::startDragDistance() + 2, 0));
+        ASSERT_TRUE(Devices()->IsDragging());
+        const QPoint over =
+            Devices()->viewport()->mapFromGlobal(Tree()->viewport()->mapToGlobal(At(Tree(), target)));
+        zvtest::Move(Devices()->viewport(), over);
+        lastDropAllowed = Tree()->GetDropHilightItem() == target;
+        zvtest::Release(Devices()->viewport(), over);
+    }
+    bool lastDropAllowed = false;
+};
+
+TEST_F(IpSystemPane, TheTreeShowsTheSystemAndARefreshSelectsTheClickedInputAgain)
+{
+    QTreeWidgetItem* root = Tree()->topLevelItem(0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->text(0), QStringLiteral("IP Matrix System Configuration"));
+    EXPECT_EQ(Branch(CControllerView::IMAGE_INPUTS)->childCount(), 5);
+    EXPECT_EQ(Branch(CControllerView::IMAGE_OUTPUTS)->childCount(), 4);
+
+    ClickOn(Input(1));
+    EXPECT_EQ(Scan().m_pSelectedController, system);
+    // An input linked to no scanned unit shows its own panel.
+    EXPECT_EQ(Scan().m_pSelectedObject, system->Inputs[1].get());
+    View().RefreshTree(1);
+    QTreeWidgetItem* again = Input(1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isSelected());
+    EXPECT_EQ(CQtTreeSink::Item(Tree()->GetSelectedItem()), again);
+    EXPECT_TRUE(Tree()->GetItemBold(again));
+}
+
+TEST_F(IpSystemPane, AddAppendsToTheSelectedListAndDeleteRemovesTheSelectedEntry)
+{
+    ClickOn(Input(2));
+    EXPECT_TRUE(View().OnCommand(ID_IPS_ADD_ITEM));
+    ASSERT_EQ(system->Inputs.size(), 6u);
+    EXPECT_EQ(system->Inputs[5]->Name, u"Input 6");
+    ClickOn(Branch(CControllerView::IMAGE_OUTPUTS));
+    EXPECT_TRUE(View().OnCommand(ID_IPS_ADD_ITEM));
+    EXPECT_EQ(system->Outputs.size(), 5u);
+
+    // The third of six inputs, renamed by the user so that it can be told apart.
+    system->Inputs[2]->Name = u"Podium";
+    View().RefreshTree(1);
+    ClickOn(Input(2));
+    EXPECT_TRUE(View().OnCommand(ID_IPS_DELETE_ITEM));
+    EXPECT_EQ(InputNames(), (std::vector<std::string>{"Input 1", "Input 2", "Input 3", "Input 4", "Input 5"}));
+    EXPECT_EQ(Branch(CControllerView::IMAGE_INPUTS)->childCount(), 5);
+
+    // The node itself takes the last entry.
+    ClickOn(Branch(CControllerView::IMAGE_OUTPUTS));
+    EXPECT_TRUE(View().OnCommand(ID_IPS_DELETE_ITEM));
+    EXPECT_EQ(system->Outputs.size(), 4u);
+}
+
+TEST_F(IpSystemPane, FrameCommandsAddAndDeleteThroughThePane)
+{
+    EXPECT_TRUE(frame->OnCmdMsg(ID_ADD_INPUT));
+    EXPECT_TRUE(frame->OnCmdMsg(ID_ADD_OUTPUT));
+    EXPECT_EQ(system->Inputs.size(), 6u);
+    EXPECT_EQ(system->Outputs.size(), 5u);
+    ClickOn(Input(0));
+    EXPECT_TRUE(frame->OnCmdMsg(ID_DELETE_IO));
+    EXPECT_EQ(system->Inputs.size(), 5u);
+    EXPECT_EQ(system->Inputs[0]->Name, u"Input 1");
+}
+
+TEST_F(IpSystemPane, AnEncoderUnitIsLinkedByDragWhenItsSystemIdIsTheNextSlot)
+{
+    // Two inputs: a unit numbered 3 goes in as the third; a second unit
+    // numbered 3 then no longer fits.
+    system->InitSwitcher(u"Lobby", 2, 2, 1);
+    View().RefreshTree(0);
+    CSDevice* unit = AddUnit(37, 3);
+    DragUnitOnto(unit, Branch(CControllerView::IMAGE_INPUTS));
+    EXPECT_TRUE(lastDropAllowed);
+    ASSERT_EQ(system->Inputs.size(), 3u);
+    EXPECT_EQ(system->Inputs[2]->MAC, unit->MainMAC);
+    EXPECT_EQ(Scan().m_pSelectedDevice, unit);
+
+    CSDevice* other = AddUnit(37, 3);
+    DragUnitOnto(other, Branch(CControllerView::IMAGE_INPUTS));
+    EXPECT_FALSE(lastDropAllowed);
+    EXPECT_EQ(system->Inputs.size(), 3u);
+
+    // A decoder is not an input.
+    CSDevice* decoder = AddUnit(38, 4);
+    DragUnitOnto(decoder, Branch(CControllerView::IMAGE_INPUTS));
+    EXPECT_FALSE(lastDropAllowed);
+    EXPECT_EQ(system->Inputs.size(), 3u);
+}
+
+TEST_F(IpSystemPane, InputsAreReorderedByDraggingThemInsideTheTree)
+{
+    system->Inputs[0]->Name = u"First";
+    View().RefreshTree(0);
+    ClickOn(Input(0));
+    const QPoint from = At(Tree(), Input(0));
+    zvtest::Press(Tree()->viewport(), from);
+    zvtest::Move(Tree()->viewport(), from + QPoint(QApplication::startDragDistance() + 2, 0));
+    ASSERT_TRUE(Tree()->IsDragging());
+
+    // Over an output: no mark.
+    zvtest::Move(Tree()->viewport(), At(Tree(), Output(1)));
+    EXPECT_EQ(Tree()->GetInsertMarkItem(), nullptr);
+    EXPECT_EQ(Tree()->GetDropHilightItem(), nullptr);
+
+    // Onto the lower edge of input 3: after it.
+    const QRect row = Tree()->visualItemRect(Input(2));
+    const QPoint after(row.center().x(), row.bottom() - 1);
+    zvtest::Move(Tree()->viewport(), after);
+    EXPECT_EQ(Tree()->GetInsertMarkItem(), Input(2));
+    EXPECT_TRUE(Tree()->IsInsertMarkAfter());
+    zvtest::Release(Tree()->viewport(), after);
+    EXPECT_EQ(InputNames(), (std::vector<std::string>{"Input 1", "Input 2", "First", "Input 4", "Input 5"}));
+}
+
+TEST_F(IpSystemPane, ASystemFileIsDeletedOnlyWhenTheSwitchersFolderListsIt)
+{
+    const std::filesystem::path folder = ProgramFolders().SwitchersFolder.ToUtf8();
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Lobby.zsw", "Lobby.swt", "Hall.swt"})
+        std::ofstream(folder / name) << "x";
+    const std::filesystem::path outside = folder.parent_path().parent_path() / "keep.swt";
+    std::ofstream(outside) << "x";
+
+    struct Case {
+        const char16_t* name;
+        bool asks;
+        const char* gone;  // the file that goes, or null
+    } cases[] = {
+        {u"", false, nullptr},
+        {u"(4K) Lobby", true, "Lobby.zsw"},
+        {u"Lobby", true, "Lobby.swt"},
+        {u"../keep", true, nullptr},  // not listed, and not a plain name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.name).ToUtf8());
+        std::vector<std::string> before;
+        for (const auto& e : std::filesystem::directory_iterator(folder))
+            before.push_back(e.path().filename().string());
+        View().m_strSystemName = c.name;
+        {
+            zvtest::ScriptedPrompts prompts;
+            if (c.asks)
+                prompts.AnswerDialog(IDD_IS_DELETE, IDOK);
+            View().DeleteSystemFile();
+        }
+        if (c.gone) {
+            EXPECT_FALSE(std::filesystem::exists(folder / c.gone));
+        }
+        for (const std::string& f : before) {
+            if (!c.gone || f != c.gone) {
+                EXPECT_TRUE(std::filesystem::exists(folder / f)) << f;
+            }
+        }
+        EXPECT_TRUE(View().m_strSystemName.IsEmpty());
+    }
+    EXPECT_TRUE(std::filesystem::exists(outside));
+}
+
+TEST_F(IpSystemPane, ChoosingNotSelectedOrAnUnlistedNameChangesNothing)
+{
+    View().m_strSystemName = u"Lobby";
+    View().SelectComboText(u"Not Selected");
+    EXPECT_TRUE(View().OnCommand(ID_IPS_SELECT_SYSTEM));
+    EXPECT_EQ(View().m_strSystemName, u"Lobby");
+    EXPECT_EQ(Scan().m_arrSwitchers.size(), 4u);
+    EXPECT_EQ(Scan().m_arrSwitchers[3], system);
+}
+
+}  // namespace
