@@ -162,11 +162,12 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
     bare.show();
     const int rows = s.m_nTxCount + s.m_nRxCount + 256 + 3;
 
-    double devicesMs = 0, systemMs = 0, bareMs = 0, worstDevicesMs = 0;
+    double devicesMs = 0, systemMs = 0, bareMs = 0, worstDevicesMs = 0, fillMs = 0;
     int n = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         frame.m_wndDevicesView.RefreshTree(1);
+        fillMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         QCoreApplication::processEvents();
         const double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         devicesMs += d;
@@ -187,6 +188,7 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
     }
     state.counters["devices_ms"] = n ? devicesMs / n : 0;
     state.counters["devices_worst_ms"] = worstDevicesMs;
+    state.counters["devices_fill_ms"] = n ? fillMs / n : 0;
     state.counters["ip_system_ms"] = n ? systemMs / n : 0;
     state.counters["bare_ms"] = n ? bareMs / n : 0;
     state.counters["ratio"] = bareMs > 0 ? devicesMs / bareMs : 0;

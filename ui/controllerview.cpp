@@ -130,7 +130,9 @@ void CControllerView::RefreshTree(int keepPlace)
     tree->ClearSelection();
     sink->Clear();
     if (m_pMainFrame) {
+        sink->BeginBatch();
         m_pMainFrame->BuildIpSystemTree(sink, m_bShowAddresses, nullptr);
+        sink->EndBatch();
         system = System();
         // The switcher's rows carry the tree's lock bit in their state image;
         // inputs and outputs are reordered by dragging, so theirs is taken off.

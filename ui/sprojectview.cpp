@@ -58,6 +58,9 @@ QWidget* CSProjectView::OnCreateView(QWidget* parent)
     // Rows show whole (addresses included); a narrow pane scrolls sideways.
     tree->header()->setStretchLastSection(false);
     tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // The width follows the rows in view: measuring every one of a few
+    // thousand rows at each rebuild would hold the window.
+    tree->header()->setResizeContentsPrecision(0);
     tree->setRootIsDecorated(false);  // no lines at the root
     tree->m_nPaneKind = TREE_PANE_DEVICES;
     tree->m_bMultiSelect = 0;  // at most one selected item
@@ -122,7 +125,9 @@ void CSProjectView::RefreshTree(int keepPlace)
     m_bRowsMoved = false;
     if (!m_pMainFrame)
         return;
+    sink->BeginBatch();
     m_pMainFrame->FillDevicesTree(*sink, nullptr);
+    sink->EndBatch();
     SelectCurrentItem();
     if (GetToolBar())
         SetRefreshToolbarState(true);

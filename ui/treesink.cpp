@@ -69,7 +69,15 @@ HTREEITEM CQtTreeSink::InsertItem(const CString& text, int image, HTREEITEM pare
     if (!m_tree)
         return nullptr;
     OwnChange own(m_ownChange);
-    auto* item = parent ? new QTreeWidgetItem(Item(parent)) : new QTreeWidgetItem(m_tree);
+    QTreeWidgetItem* item = nullptr;
+    if (parent) {
+        item = new QTreeWidgetItem(Item(parent));
+    } else if (m_batch) {
+        item = new QTreeWidgetItem();  // joins the tree at EndBatch
+        m_batchItems.push_back(item);
+    } else {
+        item = new QTreeWidgetItem(m_tree);
+    }
     item->setText(0, platform::qt::ToQString(text));
     item->setData(0, ROLE_IMAGE, image);
     item->setIcon(0, ShellIcons::TreeItemIcon(m_images, image).icon);
@@ -113,8 +121,36 @@ void CQtTreeSink::SetItemState(HTREEITEM item, UINT state, UINT mask)
 
 void CQtTreeSink::Expand(HTREEITEM item, bool expand)
 {
-    if (item)
+    if (!item)
+        return;
+    if (m_batch && !Item(item)->treeWidget())
+        m_batchExpand.push_back({Item(item), expand});  // an item apart from the tree cannot expand yet
+    else
         Item(item)->setExpanded(expand);
+}
+
+void CQtTreeSink::BeginBatch()
+{
+    m_batch = true;
+    m_batchItems.clear();
+    m_batchExpand.clear();
+}
+
+void CQtTreeSink::EndBatch()
+{
+    if (!m_batch)
+        return;
+    m_batch = false;
+    if (!m_tree) {
+        qDeleteAll(m_batchItems);
+    } else {
+        OwnChange own(m_ownChange);
+        m_tree->addTopLevelItems(m_batchItems);
+        for (const auto& [item, expand] : m_batchExpand)
+            item->setExpanded(expand);
+    }
+    m_batchItems.clear();
+    m_batchExpand.clear();
 }
 
 int CQtTreeSink::ChildCount(HTREEITEM parent)

@@ -12,6 +12,9 @@
 #include <QMetaObject>
 #include <QPointer>
 
+#include <utility>
+#include <vector>
+
 #include "app/commandicons.h"
 #include "scan/unittrees.h"
 
@@ -45,6 +48,12 @@ public:
 
     // Empties the tree (and the index with it).
     void Clear();
+    // Top-level rows inserted between these two are built apart from the tree
+    // and join it together at EndBatch, so that a full build costs the tree
+    // one insertion instead of one per row and per value. Only InsertItem,
+    // the Set* operations and Expand may be used in between.
+    void BeginBatch();
+    void EndBatch();
     QTreeWidget* Tree() const { return m_tree; }
 
     static QTreeWidgetItem* Item(HTREEITEM item) { return static_cast<QTreeWidgetItem*>(item); }
@@ -63,4 +72,7 @@ private:
     bool m_indexed = false;
     bool m_ownChange = false;
     QList<QMetaObject::Connection> m_connections;
+    bool m_batch = false;
+    QList<QTreeWidgetItem*> m_batchItems;
+    std::vector<std::pair<QTreeWidgetItem*, bool>> m_batchExpand;
 };
