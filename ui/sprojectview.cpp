@@ -7,6 +7,7 @@
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
+#include "device/switcherrecords.h"
 #include "scan/unittrees.h"
 #include "ui/dragdroptreectrl.h"
 #include "ui/panetoolbars.h"
@@ -277,14 +278,32 @@ void CSProjectView::OnTreeItemClick()
     HTREEITEM item = tree->GetClickedItem();
     int image = -1;
     void* data = nullptr;
+    DeviceTreeItemData::Kind kind = DeviceTreeItemData::None;
     if (item) {
         image = tree->GetItemImage(item);
         data = reinterpret_cast<void*>(tree->GetItemData(item));
+        kind = CQtTreeSink::KindOf(CQtTreeSink::Item(item));
         tree->ClearSelection();
         tree->AddToSelection(item);
         tree->SelectItem(item);
     }
     const CScanContext& ctx = f->m_session.m_scan;
+    // A row's image says what it shows, its data what it stands for: a wall
+    // member without a unit carries its switcher entry, not a device, so the
+    // data is used only as the kind it is.
+    auto* device = kind == DeviceTreeItemData::Device ? static_cast<CSDevice*>(data) : nullptr;
+    auto* entry = kind == DeviceTreeItemData::Row ? static_cast<IODeviceInfo*>(data) : nullptr;
+    auto* wall = kind == DeviceTreeItemData::VideoWall ? static_cast<VideoWallInfo*>(data) : nullptr;
+    auto* txRecord = static_cast<ScannedTxRecord*>(nullptr);
+    auto* rxRecord = static_cast<ScannedRxRecord*>(nullptr);
+    if (kind == DeviceTreeItemData::Row) {
+        for (const ScannedTxRecord& r : ctx.m_txRecords)
+            if (&r == data)
+                txRecord = const_cast<ScannedTxRecord*>(&r);
+        for (const ScannedRxRecord& r : ctx.m_rxRecords)
+            if (&r == data)
+                rxRecord = const_cast<ScannedRxRecord*>(&r);
+    }
     CDeviceSelection& selection = f->m_session.m_selection;
     auto selectControllerIfNone = [&](int n, bool refreshGui) {
         CSDevice* pd = ProjectDevice(n);
@@ -313,20 +332,20 @@ void CSProjectView::OnTreeItemClick()
         const int n = image == IMAGE_PANEL_OBJECT_4K ? 1 : 2;
         if (CSDevice* pd = ProjectDevice(n)) {
             OpenProjectDevice(n);
-            selection.ShowControllerPanel(pd, static_cast<VideoWallInfo*>(data));
+            selection.ShowControllerPanel(pd, wall);
             f->m_scanHost.RefreshGui(pd);
         }
         break;
     }
     case IMAGE_TX_RECORD:
-        if (data) {
-            selection.SelectScanRecordAlt(static_cast<ScannedTxRecord*>(data), 1, 0);
+        if (txRecord) {
+            selection.SelectScanRecordAlt(txRecord, 1, 0);
             selectControllerIfNone(0, false);
         }
         break;
     case IMAGE_RX_RECORD:
-        if (data) {
-            selection.SelectScanRecord(static_cast<ScannedRxRecord*>(data), 1, 0);
+        if (rxRecord) {
+            selection.SelectScanRecord(rxRecord, 1, 0);
             selectControllerIfNone(0, false);
         }
         break;
@@ -334,28 +353,28 @@ void CSProjectView::OnTreeItemClick()
     case IMAGE_OUTPUT_ENTRY:
         // An entry of the 4K switcher without a unit device: the unit is
         // looked for over the serial link by its MAC address.
-        if (data && f->m_session.m_singleConn.RescanOverSerial(static_cast<IODeviceInfo*>(data)->MAC))
+        if (entry && f->m_session.m_singleConn.RescanOverSerial(entry->MAC))
             return;
         break;
     case IMAGE_NX470_ENCODER:
     case IMAGE_NX470_DECODER:
     case IMAGE_NX370_UNIT:
-        if (data) {
-            f->SelectDevice(static_cast<CSDevice*>(data), 1);
+        if (device) {
+            f->SelectDevice(device, 1);
             selectControllerIfNone(1, false);
         }
         break;
     case IMAGE_NX5700_ENCODER:
     case IMAGE_NX5700_DECODER:
     case IMAGE_NX5700_UNIT:
-        if (data) {
-            f->SelectDevice(static_cast<CSDevice*>(data), 1);
+        if (device) {
+            f->SelectDevice(device, 1);
             selectControllerIfNone(2, true);
         }
         break;
     default:
-        if (image >= IMAGE_OTHER_DEVICE && data)
-            f->OpenDeviceGui(static_cast<CSDevice*>(data), 1);
+        if (image >= IMAGE_OTHER_DEVICE && device)
+            f->OpenDeviceGui(device, 1);
         break;
     }
     if (GetToolBar()) {

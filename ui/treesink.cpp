@@ -305,6 +305,11 @@ void CQtTreeSink::SetPicture(QTreeWidgetItem* item)
 
 int CQtTreeSink::ImageOf(const QTreeWidgetItem* item) { return item ? item->data(0, ROLE_IMAGE).toInt() : -1; }
 
+DeviceTreeItemData::Kind CQtTreeSink::KindOf(const QTreeWidgetItem* item)
+{
+    return item ? static_cast<DeviceTreeItemData::Kind>(item->data(0, ROLE_KIND).toInt()) : DeviceTreeItemData::None;
+}
+
 void* CQtTreeSink::ObjectOf(const QTreeWidgetItem* item)
 {
     return item ? item->data(0, ROLE_OBJECT).value<void*>() : nullptr;

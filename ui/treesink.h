@@ -60,6 +60,8 @@ public:
     // The image index and the object an item was given (Qt::UserRole, +1, +2).
     static int ImageOf(const QTreeWidgetItem* item);
     static void* ObjectOf(const QTreeWidgetItem* item);
+    // What the object is (DeviceTreeItemData::Kind); None for an item without one.
+    static DeviceTreeItemData::Kind KindOf(const QTreeWidgetItem* item);
 
 private:
     void Index(const void* object, QTreeWidgetItem* item);

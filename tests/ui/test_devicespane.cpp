@@ -15,6 +15,7 @@
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
+#include "device/switcherrecords.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -184,6 +185,21 @@ TEST_F(DevicesPane, ShiftClicksSelectInTheTreeOnlyAndCtrlOnASingleSelectionActsA
 
     ClickOn(&Scan().m_txRecords[6], Qt::ControlModifier);
     EXPECT_EQ(Scan().m_nSelectedTxRecord, 6);
+}
+
+TEST_F(DevicesPane, ARowIsTakenForWhatItsDataIsNotOnlyForItsImage)
+{
+    // A wall member without a unit shows the unit row's image but carries
+    // its switcher entry: a click selects no device.
+    IODeviceInfo entry;
+    entry.MAC = u"00:00:00:00:00:00";
+    CQtTreeSink sink(Tree());
+    HTREEITEM row = sink.InsertItem(u"01/vw01. Output 1", CSProjectView::IMAGE_NX370_UNIT, nullptr);
+    sink.SetItemData(row, {DeviceTreeItemData::Row, &entry});
+    ClickOn(&entry);
+    EXPECT_EQ(Scan().m_pSelectedDevice, nullptr);
+    EXPECT_EQ(Scan().m_pSelectedController, nullptr);
+    EXPECT_TRUE(CQtTreeSink::Item(row)->isSelected());
 }
 
 TEST_F(DevicesPane, TheDeleteKeyDeletesNothing)
