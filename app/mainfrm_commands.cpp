@@ -140,7 +140,12 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
              f.m_wndIpSystemView.RefreshTree(1);
          },
          .update = [](F& f, CCmdUI& c) { c.Enable(f.m_session.m_scan.GetSwitcher(3) != nullptr); }},
-        {.id = ID_SAVE_SYSTEM_AS, .caption = "Save As", .icon = {"document-save-as", "document-save-as"}},
+        {.id = ID_SAVE_SYSTEM_AS, .caption = "Save As", .icon = {"document-save-as", "document-save-as"},
+         .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.SaveIpMatrixConfigAs();
+         },
+         .update = hasSystem},
         {.id = ID_LOAD_TO_UNITS, .caption = "Load to Units", .icon = {"document-send", "go-up"}, .keys = "Ctrl+L"},
         {.id = ID_ADD_INPUT, .keys = "Ctrl+Ins", .run = [](F& f, UINT) { f.m_wndIpSystemView.OnAddInput(-1); },
          .update = hasSystem},

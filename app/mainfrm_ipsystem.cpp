@@ -7,7 +7,9 @@
 
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "common/programfolders.h"
 #include "dialogs/newsystemdialogs.h"
+#include "platform/qt/cfiledialog.h"
 #include "ui/dragdroptreectrl.h"
 
 HTREEITEM CMainFrame::BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses, HTREEITEM parent)
@@ -65,4 +67,39 @@ void CMainFrame::LinkTreeDropPartners()
         return;
     devices->SetDropPartner(system, m_wndIpSystemView.GetWindow());
     system->SetDropPartner(devices, m_wndDevicesView.GetWindow());
+}
+
+void CMainFrame::SaveIpMatrixConfigAs()
+{
+    CSDevice* system = m_session.m_scan.GetSwitcher(3);
+    if (!system)
+        return;
+    CString extension = u".swt";
+    CString filter = u"IP Matrix System Configuration file (*.swt)|*.swt||";
+    CString title = u"Save IP Matrix System Configuration As";
+    if (system->DeviceType == 43) {
+        extension = u".zsw";
+        filter = u"4K IP Matrix System Configuration file (*.zsw)|*.zsw||";
+        title = u"Save 4K IP Matrix System Configuration As";
+    } else if (system->DeviceType == 44) {
+        extension = u".zsw";
+        filter = u"NX5700 IP Matrix System Configuration file (*.zsw)|*.zsw||";
+        title = u"Save NX5700 IP Matrix System Configuration As";
+    }
+    platform::qt::CFileDialog dlg(FALSE, extension, CString(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter, this);
+    dlg.SetTitle(title);
+    dlg.SetInitialDir(ProgramFolders().SwitchersFolder);
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Systems live in the switchers folder, which is what the system list
+    // shows: the chosen name is saved there, with the family's extension.
+    CString name = dlg.GetFileName();
+    if (name.Right(4).CompareNoCase(extension) != 0)
+        name += extension;
+    if (!SaveSystemAsc(name))
+        return;
+    if (m_session.m_scan.m_arrSwitchers.size() > 3)
+        m_session.m_selection.SelectController(system, 1);
+    m_wndIpSystemView.m_strSystemName = (extension == u".zsw" ? CString(u"(4K) ") : CString()) + name.Left(name.GetLength() - 4);
+    m_wndIpSystemView.ReloadSystemList();
 }

@@ -60,6 +60,4 @@ bool CMainFrame::ShowInitWarning(const CString& text)
     dlg.m_strMessage = text;
     return dlg.DoModal() == IDOK;
 }
-void CMainFrame::SaveIpMatrixConfigAs() {}
-
 CString CMainFrame::OnNewSystemFile() { return CString(); }

@@ -20,6 +20,7 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "dialogs/confirmprompts.h"
+#include "platform/qt/cfiledialog.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -210,6 +211,30 @@ TEST_F(IpSystemPane, AnEncoderUnitIsLinkedByDragWhenItsSystemIdIsTheNextSlot)
     EXPECT_EQ(system->Inputs.size(), 3u);
 }
 
+TEST_F(IpSystemPane, AScannedEncoderRowDraggedOntoAnInputIsLinkedToIt)
+{
+    ScannedTxRecord& record = Scan().m_txRecords[0];
+    record.Name = u"Rack";
+    record.IpAddr = u"127.0.4.1";
+    record.MacAddr = u"3A:C4:17:00:04:01";
+    Scan().m_nTxCount = 1;
+    frame->m_wndDevicesView.RefreshTree(0);
+    QTreeWidgetItem* row = ItemOf(Devices(), &record);
+    ASSERT_NE(row, nullptr);
+    const QPoint p = At(Devices(), row);
+    zvtest::Click(Devices()->viewport(), p);
+    ASSERT_EQ(Scan().m_nSelectedTxRecord, 0);
+    zvtest::Press(Devices()->viewport(), p);
+    zvtest::Move(Devices()->viewport(), p + QPoint(QApplication::startDragDistance() + 2, 0));
+    const QPoint over = Devices()->viewport()->mapFromGlobal(Tree()->viewport()->mapToGlobal(At(Tree(), Input(1))));
+    zvtest::Move(Devices()->viewport(), over);
+    EXPECT_EQ(Tree()->GetDropHilightItem(), Input(1));
+    zvtest::Release(Devices()->viewport(), over);
+    EXPECT_EQ(system->Inputs[1]->MAC, u"3A:C4:17:00:04:01");
+    EXPECT_EQ(system->Inputs[1]->Name, u"Rack");
+    EXPECT_EQ(system->Inputs.size(), 5u);
+}
+
 TEST_F(IpSystemPane, InputsAreReorderedByDraggingThemInsideTheTree)
 {
     system->Inputs[0]->Name = u"First";
@@ -277,6 +302,28 @@ TEST_F(IpSystemPane, ASystemFileIsDeletedOnlyWhenTheSwitchersFolderListsIt)
         EXPECT_TRUE(View().m_strSystemName.IsEmpty());
     }
     EXPECT_TRUE(std::filesystem::exists(outside));
+}
+
+TEST_F(IpSystemPane, SaveAsWritesTheSystemIntoTheSwitchersFolderAndShowsItInTheList)
+{
+    {
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& d) {
+            EXPECT_EQ(d.GetDialogCaption(), u"Save 4K IP Matrix System Configuration As");
+            EXPECT_TRUE(d.TypeItemText(IDC_FILEDIALOG_NAME, ProgramFolders().SwitchersFolder + u"Hall"));
+            EXPECT_TRUE(d.ClickItem(IDOK));
+        });
+        // Its entries are linked to no unit: the advanced configuration file is refused.
+        prompts.Answer(IDOK);
+        EXPECT_TRUE(View().OnCommand(ID_IPS_SAVE_AS));
+        EXPECT_EQ(prompts.Prompts().back().text.Left(36), u"Advanced Switcher Configurations fil");
+    }
+    EXPECT_TRUE(std::filesystem::exists(ProgramFolders().SwitchersFolder.ToUtf8() + "Hall.zsw"));
+    EXPECT_EQ(View().m_strSystemName, u"(4K) Hall");
+    int index = -1;
+    EXPECT_EQ(View().GetComboText(index), u"(4K) Hall");
+    ASSERT_EQ(Scan().m_arrSwitchers.size(), 4u);
+    EXPECT_EQ(Scan().m_arrSwitchers[3]->NewDeviceName, u"Hall");
 }
 
 TEST_F(IpSystemPane, ChoosingNotSelectedOrAnUnlistedNameChangesNothing)
