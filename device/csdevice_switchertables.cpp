@@ -520,6 +520,37 @@ bool ChangeMac(Table& table, const CString& oldMac, const CString& mac)
     return false;
 }
 
+// A placeholder whose MAC text was just typed takes over the binding of every
+// other entry of the table that holds that MAC text exactly (an output also
+// its routed input); those entries are freed. The entry's slot, -1 when the
+// table does not hold it.
+template <class Free>
+int TakeOverMacHolders(Table& table, IODeviceInfo* entry, bool output, Free freeEntry)
+{
+    int slot = -1;
+    const bool freeMac = IsFreeMac(entry->MAC);
+    for (size_t i = 0; i < table.size(); ++i) {
+        IODeviceInfo* e = table[i].get();
+        if (!e)
+            continue;
+        if (e == entry) {
+            slot = static_cast<int>(i);
+            continue;
+        }
+        if (freeMac || !CompareExact(e->MAC, entry->MAC))
+            continue;
+        entry->MAC = e->MAC;
+        entry->IP = e->IP;
+        entry->Index = e->Index;
+        entry->Link = e->Link;
+        entry->Name = e->Name;
+        if (output)
+            entry->Input = e->Input;
+        freeEntry(*e, static_cast<int>(i));
+    }
+    return slot;
+}
+
 }  // namespace
 
 bool CSDevice::ChangeInputMac(const ScannedTxRecord* record, const CString& mac)
@@ -542,26 +573,9 @@ void CSDevice::AssignInputAddress(IODeviceInfo* entry)
 {
     if (!OwnerFrame || !entry)
         return;
-    int slot = -1;
     const bool freeMac = IsFreeMac(entry->MAC);
-    for (size_t i = 0; i < Inputs.size(); ++i) {
-        IODeviceInfo* e = Inputs[i].get();
-        if (!e)
-            continue;
-        if (e == entry) {
-            slot = static_cast<int>(i);
-            continue;
-        }
-        if (freeMac || !CompareExact(e->MAC, entry->MAC))
-            continue;
-        // The other entry hands its binding over.
-        entry->MAC = e->MAC;
-        entry->IP = e->IP;
-        entry->Index = e->Index;
-        entry->Link = e->Link;
-        entry->Name = e->Name;
-        FreeInput(*e, static_cast<int>(i), FirstRowNumber);
-    }
+    const int slot = TakeOverMacHolders(Inputs, entry, false,
+                                        [this](IODeviceInfo& e, int i) { FreeInput(e, i, FirstRowNumber); });
     if (slot < 0)
         return;
     if (entry->Index < 0 && !freeMac) {
@@ -592,26 +606,9 @@ void CSDevice::AssignOutputAddress(IODeviceInfo* entry)
 {
     if (!OwnerFrame || !entry)
         return;
-    int slot = -1;
     const bool freeMac = IsFreeMac(entry->MAC);
-    for (size_t i = 0; i < Outputs.size(); ++i) {
-        IODeviceInfo* e = Outputs[i].get();
-        if (!e)
-            continue;
-        if (e == entry) {
-            slot = static_cast<int>(i);
-            continue;
-        }
-        if (freeMac || !CompareExact(e->MAC, entry->MAC))
-            continue;
-        entry->MAC = e->MAC;
-        entry->IP = e->IP;
-        entry->Index = e->Index;
-        entry->Link = e->Link;
-        entry->Name = e->Name;
-        entry->Input = e->Input;
-        FreeOutput(*e, static_cast<int>(i), FirstRowNumber);
-    }
+    const int slot = TakeOverMacHolders(Outputs, entry, true,
+                                        [this](IODeviceInfo& e, int i) { FreeOutput(e, i, FirstRowNumber); });
     if (slot < 0)
         return;
     if (entry->Index < 0 && !freeMac) {
