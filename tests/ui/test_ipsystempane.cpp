@@ -186,6 +186,19 @@ TEST_F(IpSystemPane, FrameCommandsAddAndDeleteThroughThePane)
     EXPECT_EQ(system->Inputs[0]->Name, u"Input 1");
 }
 
+// The keys are turned into commands by the tree, and this pane takes
+// neither: editing goes through the toolbar and the frame's commands.
+TEST_F(IpSystemPane, TheInsertAndDeleteKeysLeaveTheSystemAsItIs)
+{
+    ClickOn(Input(1));
+    zvtest::Key(Tree(), Qt::Key_Delete);
+    zvtest::Key(Tree(), Qt::Key_Insert);
+    EXPECT_EQ(system->Inputs.size(), 5u);
+    EXPECT_EQ(system->Outputs.size(), 4u);
+    EXPECT_EQ(Branch(CControllerView::IMAGE_INPUTS)->childCount(), 5);
+    EXPECT_EQ(Scan().m_pSelectedObject, system->Inputs[1].get());
+}
+
 TEST_F(IpSystemPane, AnEncoderUnitIsLinkedByDragWhenItsSystemIdIsTheNextSlot)
 {
     // Two inputs: a unit numbered 3 goes in as the third; a second unit
