@@ -84,7 +84,10 @@ HTREEITEM CQtTreeSink::Insert(const CString& text, int image, HTREEITEM parent, 
     // Before the first sibling whose text sorts after the new one (the
     // siblings are kept in that order).
     auto place = [&](int count, auto&& siblingText) {
-        int lo = 0, hi = count;
+        // Rows mostly come in order: one look at the last sibling then does.
+        if (count == 0 || !TreeTextBefore(text, siblingText(count - 1)))
+            return count;
+        int lo = 0, hi = count - 1;
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
             if (TreeTextBefore(text, siblingText(mid)))

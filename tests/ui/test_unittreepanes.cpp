@@ -297,3 +297,34 @@ TEST_F(UnitTreePanes, ARebuildThatKeepsItsPlaceShowsTheSameFirstRowByTheTurnsEnd
         return first && CQtTreeSink::ObjectOf(first) == top;
     }));
 }
+
+// Sorted insertion, letter case aside and after equal texts, both into the
+// tree and into the rows of a batch that join it at its end.
+TEST(TreeSinkSorted, InsertsInTextOrderInAndOutOfABatch)
+{
+    auto order = [](QTreeWidget& tree, QTreeWidgetItem* parent) {
+        std::vector<std::string> texts;
+        const int n = parent ? parent->childCount() : tree.topLevelItemCount();
+        for (int i = 0; i < n; ++i)
+            texts.push_back((parent ? parent->child(i) : tree.topLevelItem(i))->text(0).toStdString());
+        return texts;
+    };
+    const std::vector<std::string> want = {"a1", "B", "b", "c"};
+    for (bool batch : {false, true}) {
+        QTreeWidget tree;
+        CQtTreeSink sink(&tree);
+        if (batch)
+            sink.BeginBatch();
+        HTREEITEM parent = nullptr;
+        for (const char16_t* text : {u"c", u"B", u"a1", u"b"}) {
+            HTREEITEM item = sink.InsertItemSorted(text, 0, nullptr);
+            if (!parent)
+                parent = item;
+            sink.InsertItemSorted(text, 0, parent);
+        }
+        if (batch)
+            sink.EndBatch();
+        EXPECT_EQ(order(tree, nullptr), want) << batch;
+        EXPECT_EQ(order(tree, CQtTreeSink::Item(parent)), want) << batch;
+    }
+}
