@@ -219,10 +219,16 @@ public:
     LRESULT OnScanPortError(WPARAM wParam, LPARAM lParam);
     void OnFrameTimer(UINT key);
     void RefreshDeviceViews();
-    // The tree builders of the Devices pane and of the IP Receivers and
-    // IP Transmitters panes; every object keeps the handle of its new item.
-    virtual void FillDevicesTree(CDeviceTreeSink& tree, HTREEITEM parent);
-    void FillOverIpTree(CDeviceTreeSink& tree, bool receivers);
+    // The tree builders of the Devices pane and of the IP Transmitters and
+    // IP Receivers panes; every object shown keeps the handle of its item.
+    // Each returns the root item (null when it could not be inserted).
+    virtual HTREEITEM FillIpSystemTree(CDeviceTreeSink& tree, HTREEITEM parent);
+    virtual HTREEITEM FillTxTree(CDeviceTreeSink& tree, HTREEITEM parent);
+    virtual HTREEITEM FillRxTree(CDeviceTreeSink& tree, HTREEITEM parent);
+    // Bind the 4K and NX5700 switchers' entries to the found units that
+    // answer at their addresses (done by FillIpSystemTree before drawing).
+    void Relink4kSwitcherUnits();
+    void RelinkNx5700SwitcherUnits();
     // The single connections and the selection (the least until their own
     // work lands): the USB connection command, a device made the selected one.
     void OnUsbDevice();

@@ -11,6 +11,7 @@
 #include "common/programfolders.h"
 #include "platform/files.h"
 #include "platform/messages.h"
+#include "scan/switcherunits.h"
 #include "scan/unittrees.h"
 
 using namespace platform;
@@ -115,9 +116,24 @@ bool CMainFrame::LoadScanFile(const CString& name)
 
 void CMainFrame::SaveScanFile(const CString& name) { m_session.m_scanFile.SaveScanFile(name); }
 
-void CMainFrame::FillDevicesTree(CDeviceTreeSink& tree, HTREEITEM parent) { ::FillDevicesTree(m_session.m_scan, tree, parent); }
+HTREEITEM CMainFrame::FillIpSystemTree(CDeviceTreeSink& tree, HTREEITEM parent)
+{
+    return ::FillIpSystemTree(m_session.m_scan, tree, parent);
+}
 
-void CMainFrame::FillOverIpTree(CDeviceTreeSink& tree, bool receivers) { ::FillOverIpTree(m_session.m_scan, tree, receivers); }
+HTREEITEM CMainFrame::FillTxTree(CDeviceTreeSink& tree, HTREEITEM parent)
+{
+    return ::FillOverIpTree(m_session.m_scan, tree, parent, false);
+}
+
+HTREEITEM CMainFrame::FillRxTree(CDeviceTreeSink& tree, HTREEITEM parent)
+{
+    return ::FillOverIpTree(m_session.m_scan, tree, parent, true);
+}
+
+void CMainFrame::Relink4kSwitcherUnits() { ::Relink4kSwitcherUnits(m_session.m_scan); }
+
+void CMainFrame::RelinkNx5700SwitcherUnits() { ::RelinkNx5700SwitcherUnits(m_session.m_scan); }
 
 bool CMainFrame::SaveLogToFile()
 {

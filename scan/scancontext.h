@@ -82,6 +82,15 @@ public:
 
     CSDevice* GetSwitcher(int position) const;
 
+    // Group items of the Devices tree, cleared and set by each of its fills:
+    // the current switcher's inputs and outputs groups and the groups of the
+    // other found devices.
+    HTREEITEM m_hCurrentInputsItem = nullptr;
+    HTREEITEM m_hCurrentOutputsItem = nullptr;
+    HTREEITEM m_hControllersItem = nullptr;
+    HTREEITEM m_hSwitchersItem = nullptr;
+    HTREEITEM m_hProcessorsItem = nullptr;
+
     // ---- selection --------------------------------------------------------------
     // The single-connection device of an IP, USB or RS-232 connection: owned,
     // in no device list. The others point into the lists and are not owned.

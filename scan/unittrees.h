@@ -1,9 +1,10 @@
-// The rows of the three panes that list scanned units: the Devices tree (the
-// NX2800 tables under their switcher node, the 4K and NX5700 units under
-// theirs, every other device at the top level) and the IP Receivers and IP
-// Transmitters lists. One description of each row serves the full build and
-// the refresh of a single row, so a tree kept up to date one row at a time
-// stays equal to a tree built afresh from the same state.
+// The trees of the three panes that list scanned units: the Devices tree
+// (under the scan's root the IP switcher with its scanned tables, the 4K and
+// NX5700 switchers with their unit rows, placeholders and walls, the units of
+// no switcher, the other found devices in their groups and the direct
+// connection) and the IP Receivers and IP Transmitters lists. One description
+// of each row serves the full build and the refresh of a single row, so a tree
+// kept up to date one row at a time stays equal to a tree built afresh.
 #pragma once
 
 #include "device/devicetreesink.h"
@@ -14,19 +15,24 @@ class CScanContext;
 
 enum class UnitTree { Devices, Receivers, Transmitters };
 
-// What a row shows: its text, its image index, the object it stands for and,
-// for a device's own row, the device kind its picture follows (-1 otherwise).
+// What a row shows: its text, its image index, the object it stands for,
+// for a device's own row the device kind its picture follows (-1 otherwise),
+// its text colour and its state image (bits 12 to 15).
 struct UnitTreeRow {
     CString text;
     int image = 0;
     DeviceTreeItemData data;
     int deviceType = -1;
+    COLORREF color = TREE_COLOR_BLACK;
+    UINT state = 0;
 
     bool operator==(const UnitTreeRow& other) const
     {
         return text == other.text && image == other.image && data.kind == other.data.kind &&
-               data.pointer == other.data.pointer && deviceType == other.deviceType;
+               data.pointer == other.data.pointer && deviceType == other.deviceType && color == other.color &&
+               state == other.state;
     }
+    bool operator!=(const UnitTreeRow& other) const { return !(*this == other); }
 };
 
 // The device kind an item's picture follows once it has been given `data`.
@@ -53,10 +59,13 @@ public:
     virtual void DeleteRow(HTREEITEM item) = 0;
 };
 
-// The full builds (CMainFrame::FillDevicesTree and FillOverIpTree). The
-// IP lists also give each record its item.
-void FillDevicesTree(CScanContext& ctx, CDeviceTreeSink& tree, HTREEITEM parent);
-void FillOverIpTree(CScanContext& ctx, CDeviceTreeSink& tree, bool receivers);
+// The full builds (CMainFrame::FillIpSystemTree, FillTxTree and FillRxTree);
+// each returns its root item, null when the root could not be inserted. The
+// objects shown (records, units, entries, walls, switchers, devices) keep the
+// items of their rows; the Devices fill links the 4K and NX5700 switchers to
+// their units first (RelinkSwitcherUnits).
+HTREEITEM FillIpSystemTree(CScanContext& ctx, CDeviceTreeSink& tree, HTREEITEM parent);
+HTREEITEM FillOverIpTree(CScanContext& ctx, CDeviceTreeSink& tree, HTREEITEM parent, bool receivers);
 
 enum class UnitRowRefresh {
     Unchanged,     // the row already showed the unit as it is (or it has no row and needs none)
@@ -68,8 +77,12 @@ enum class UnitRowRefresh {
 };
 
 // Brings the unit's row of the tree (built by the functions above, at the top
-// level) up to date: its text and picture, its place, or its insertion or
-// removal. Nothing else in the tree is touched.
+// level) up to date: its text, picture, colour and state, its sorted place, or
+// its insertion or removal, and the count in its switcher's text. A scanned
+// record touches only its own row and its switcher node; a change that adds
+// or removes a group, and every listed device (whose switcher links, groups
+// and walls follow from the whole lists), bring the tree to a fresh build's
+// shape by changing only the rows that differ.
 UnitRowRefresh RefreshUnitRow(CScanContext& ctx, UnitTree tree, const ScannedUnitRef& unit, CUnitTreeSink& sink);
 
 // The fields of a record that its rows show: a change of the record that

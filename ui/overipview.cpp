@@ -58,7 +58,10 @@ void COverIPView::RefreshTree()
     sink->Clear();
     if (!m_pMainFrame)
         return;
-    m_pMainFrame->FillOverIpTree(*sink, m_bReceivers != 0);
+    if (m_bReceivers)
+        m_pMainFrame->FillRxTree(*sink, nullptr);
+    else
+        m_pMainFrame->FillTxTree(*sink, nullptr);
 }
 
 void COverIPView::RefreshUnitRow(const ScannedUnitRef& unit)

@@ -19,7 +19,7 @@ public:
     int m_nRefreshCount = 0;     // full rebuilds
     int m_nRowRefreshCount = 0;  // single rows
     void SetMainFrame(CMainFrame* frame) override;
-    // Rebuilds the rows through CMainFrame::FillOverIpTree.
+    // Rebuilds the rows through CMainFrame::FillRxTree or FillTxTree.
     void RefreshTree();
     // Updates or adds the unit's row only (a rebuild where the rows do not fit
     // the table around it); other units leave the pane as it is.

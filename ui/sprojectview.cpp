@@ -127,7 +127,7 @@ void CSProjectView::RefreshTree(int keepPlace)
     if (!m_pMainFrame)
         return;
     sink->BeginBatch();
-    m_pMainFrame->FillDevicesTree(*sink, nullptr);
+    m_pMainFrame->FillIpSystemTree(*sink, nullptr);
     sink->EndBatch();
     SelectCurrentItem();
     if (GetToolBar())

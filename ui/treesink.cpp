@@ -13,6 +13,8 @@ constexpr int ROLE_IMAGE = TreeItemRole::Image;
 constexpr int ROLE_OBJECT = TreeItemRole::Data;
 constexpr int ROLE_KIND = Qt::UserRole + 2;
 constexpr int ROLE_DEVICE_TYPE = Qt::UserRole + 3;  // the kind the picture follows
+constexpr int ROLE_COLOR = Qt::UserRole + 4;        // COLORREF given through the sink
+constexpr int ROLE_STATE_IMAGE = Qt::UserRole + 5;  // state image bits given through the sink
 
 // Marks the sink's own changes of the tree, which keep its index right.
 class OwnChange {
@@ -66,17 +68,52 @@ CQtTreeSink::~CQtTreeSink()
 
 HTREEITEM CQtTreeSink::InsertItem(const CString& text, int image, HTREEITEM parent)
 {
+    return Insert(text, image, parent, false);
+}
+
+HTREEITEM CQtTreeSink::InsertItemSorted(const CString& text, int image, HTREEITEM parent)
+{
+    return Insert(text, image, parent, true);
+}
+
+HTREEITEM CQtTreeSink::Insert(const CString& text, int image, HTREEITEM parent, bool sorted)
+{
     if (!m_tree)
         return nullptr;
     OwnChange own(m_ownChange);
-    QTreeWidgetItem* item = nullptr;
+    // Before the first sibling whose text sorts after the new one (the
+    // siblings are kept in that order).
+    auto place = [&](int count, auto&& siblingText) {
+        // Rows mostly come in order: one look at the last sibling then does.
+        if (count == 0 || !TreeTextBefore(text, siblingText(count - 1)))
+            return count;
+        int lo = 0, hi = count - 1;
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (TreeTextBefore(text, siblingText(mid)))
+                hi = mid;
+            else
+                lo = mid + 1;
+        }
+        return lo;
+    };
+    auto* item = new QTreeWidgetItem();
     if (parent) {
-        item = new QTreeWidgetItem(Item(parent));
+        QTreeWidgetItem* p = Item(parent);
+        const int at = sorted ? place(p->childCount(), [&](int k) { return platform::qt::FromQString(p->child(k)->text(0)); })
+                              : p->childCount();
+        p->insertChild(at, item);
     } else if (m_batch) {
-        item = new QTreeWidgetItem();  // joins the tree at EndBatch
-        m_batchItems.push_back(item);
+        // Joins the tree at EndBatch.
+        const int at = sorted ? place(static_cast<int>(m_batchItems.size()),
+                                      [&](int k) { return platform::qt::FromQString(m_batchItems[k]->text(0)); })
+                              : static_cast<int>(m_batchItems.size());
+        m_batchItems.insert(at, item);
     } else {
-        item = new QTreeWidgetItem(m_tree);
+        const int at = sorted ? place(m_tree->topLevelItemCount(),
+                                      [&](int k) { return platform::qt::FromQString(m_tree->topLevelItem(k)->text(0)); })
+                              : m_tree->topLevelItemCount();
+        m_tree->insertTopLevelItem(at, item);
     }
     item->setText(0, platform::qt::ToQString(text));
     item->setData(0, ROLE_IMAGE, image);
@@ -89,6 +126,7 @@ void CQtTreeSink::SetItemColor(HTREEITEM item, COLORREF color)
     if (!item)
         return;
     OwnChange own(m_ownChange);
+    Item(item)->setData(0, ROLE_COLOR, static_cast<unsigned>(color));
     if (auto* styled = qobject_cast<CEditTreeCtrl*>(m_tree.data()))
         styled->SetItemColor(item, color);
     else
@@ -112,11 +150,17 @@ void CQtTreeSink::SetItemData(HTREEITEM item, const DeviceTreeItemData& data)
 
 void CQtTreeSink::SetItemState(HTREEITEM item, UINT state, UINT mask)
 {
-    // A styled tree keeps the states (its drags read the lock bit); a plain tree has none.
-    if (auto* styled = qobject_cast<CEditTreeCtrl*>(m_tree.data()); styled && item) {
-        OwnChange own(m_ownChange);
-        styled->SetItemState(item, state, mask);
+    if (!item)
+        return;
+    OwnChange own(m_ownChange);
+    if (mask & TREE_STATE_IMAGE_MASK) {
+        const UINT was = Item(item)->data(0, ROLE_STATE_IMAGE).toUInt();
+        const UINT bits = (was & ~mask) | (state & mask & TREE_STATE_IMAGE_MASK);
+        Item(item)->setData(0, ROLE_STATE_IMAGE, bits & TREE_STATE_IMAGE_MASK);
     }
+    // A styled tree keeps the states (its drags read the lock bit); a plain tree has none.
+    if (auto* styled = qobject_cast<CEditTreeCtrl*>(m_tree.data()))
+        styled->SetItemState(item, state, mask);
 }
 
 void CQtTreeSink::Expand(HTREEITEM item, bool expand)
@@ -202,6 +246,8 @@ UnitTreeRow CQtTreeSink::RowOf(HTREEITEM item)
     row.data.kind = static_cast<DeviceTreeItemData::Kind>(i->data(0, ROLE_KIND).toInt());
     const QVariant type = i->data(0, ROLE_DEVICE_TYPE);
     row.deviceType = type.isValid() ? type.toInt() : -1;
+    row.color = static_cast<COLORREF>(i->data(0, ROLE_COLOR).toUInt());
+    row.state = i->data(0, ROLE_STATE_IMAGE).toUInt();
     return row;
 }
 
@@ -218,6 +264,10 @@ void CQtTreeSink::SetRow(HTREEITEM item, const UnitTreeRow& row)
     i->setData(0, ROLE_KIND, static_cast<int>(row.data.kind));
     i->setData(0, ROLE_DEVICE_TYPE, row.deviceType);
     SetPicture(i);
+    if (RowOf(item).color != row.color)
+        SetItemColor(item, row.color);
+    if (RowOf(item).state != row.state)
+        SetItemState(item, row.state, TREE_STATE_IMAGE_MASK);
     if (before != row.data.pointer) {
         if (m_index.value(before, nullptr) == i)
             m_indexed = false;  // another item may stand for it too
@@ -243,6 +293,9 @@ HTREEITEM CQtTreeSink::InsertRow(HTREEITEM parent, int index, const UnitTreeRow&
         Item(parent)->insertChild(index, item);
     else
         m_tree->insertTopLevelItem(index, item);
+    SetItemColor(item, row.color);
+    if (row.state)
+        SetItemState(item, row.state, TREE_STATE_IMAGE_MASK);
     Index(row.data.pointer, item);
     return item;
 }

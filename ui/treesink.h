@@ -29,6 +29,8 @@ public:
     CQtTreeSink& operator=(const CQtTreeSink&) = delete;
 
     HTREEITEM InsertItem(const CString& text, int image, HTREEITEM parent) override;
+    // Also in a batch: the top-level rows apart from the tree keep their order.
+    HTREEITEM InsertItemSorted(const CString& text, int image, HTREEITEM parent) override;
     void SetItemColor(HTREEITEM item, COLORREF color) override;
     void SetItemData(HTREEITEM item, const DeviceTreeItemData& data) override;
     void SetItemState(HTREEITEM item, UINT state, UINT mask) override;
@@ -51,7 +53,7 @@ public:
     // Top-level rows inserted between these two are built apart from the tree
     // and join it together at EndBatch, so that a full build costs the tree
     // one insertion instead of one per row and per value. Only InsertItem,
-    // the Set* operations and Expand may be used in between.
+    // InsertItemSorted, the Set* operations and Expand may be used in between.
     void BeginBatch();
     void EndBatch();
     QTreeWidget* Tree() const { return m_tree; }
@@ -64,6 +66,7 @@ public:
     static DeviceTreeItemData::Kind KindOf(const QTreeWidgetItem* item);
 
 private:
+    HTREEITEM Insert(const CString& text, int image, HTREEITEM parent, bool sorted);
     void Index(const void* object, QTreeWidgetItem* item);
     void SetPicture(QTreeWidgetItem* item);
 

@@ -168,10 +168,13 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     QTreeWidget* devices = f.m_wndDevicesView.Tree();
     EXPECT_EQ(CountItemsWith(devices, "TX-Rack"), 1);
     EXPECT_EQ(CountItemsWith(devices, "RX-Lobby"), 1);
-    EXPECT_EQ(CountItemsWith(devices, nx470.Addr()), 1);
+    EXPECT_EQ(CountItemsWith(devices, FormatIp3Digit(CString(nx470.Addr())).ToUtf8()), 1);
+    // The IP lists: one root each, over the table's rows.
     ASSERT_NE(f.m_wndTxView.Tree(), nullptr);
-    EXPECT_EQ(f.m_wndTxView.Tree()->topLevelItemCount(), 2);
-    EXPECT_EQ(f.m_wndRxView.Tree()->topLevelItemCount(), 1);
+    ASSERT_EQ(f.m_wndTxView.Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(f.m_wndTxView.Tree()->topLevelItem(0)->childCount(), 2);
+    ASSERT_EQ(f.m_wndRxView.Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(f.m_wndRxView.Tree()->topLevelItem(0)->childCount(), 1);
 
     // A look at the window with its filled panes, the first encoder selected
     // by a click on its row: kept as <build>/artifacts/frame-after-scan.png.
@@ -201,7 +204,8 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     EXPECT_EQ(frame->m_session.m_scan.m_arrDecoders.size(), 1u);
     EXPECT_EQ(frame->m_session.m_scan.m_arrEncoders.size(), 1u);
     EXPECT_EQ(frame->m_session.m_scan.m_pSelectedController, frame->m_session.m_scan.m_arrSwitchers[0]);
-    EXPECT_EQ(frame->m_wndRxView.Tree()->topLevelItemCount(), 1);
+    ASSERT_EQ(frame->m_wndRxView.Tree()->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->m_wndRxView.Tree()->topLevelItem(0)->childCount(), 1);
 }
 
 TEST_F(FrameScan, DamagedOrForeignScanFileAtStartIsIgnored)

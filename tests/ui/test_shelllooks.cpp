@@ -362,7 +362,9 @@ TEST_F(LooksFixture, DevicesTreeTellsDeviceKindsApart)
     std::vector<std::pair<int, QImage>> kinds;
     for (const auto& [kind, picture] : seen)
         kinds.push_back({static_cast<int>(kind), picture});
-    EXPECT_EQ(kinds.size(), 9u);  // every kind but the AV-over-IP system itself
+    // Every kind but the AV-over-IP system itself and the unknown device,
+    // which the tree does not list.
+    EXPECT_EQ(kinds.size(), 8u);
     ExpectDistinct(kinds);
     for (auto* list : {&frame->m_session.m_scan.m_arrEncoders, &frame->m_session.m_scan.m_arrDecoders, &frame->m_session.m_scan.m_arrProducts})
         list->clear();

@@ -137,9 +137,11 @@ struct UnitTreePanes : ::testing::Test {
         {
             CQtTreeSink sink(&fresh);
             if (devices)
-                frame->FillDevicesTree(sink, nullptr);
+                frame->FillIpSystemTree(sink, nullptr);
+            else if (receivers)
+                frame->FillRxTree(sink, nullptr);
             else
-                frame->FillOverIpTree(sink, receivers);
+                frame->FillTxTree(sink, nullptr);
         }
         size_t i = 0;
         for (auto& r : frame->m_session.m_scan.m_rxRecords)
@@ -165,7 +167,13 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     QTreeWidgetItem* row = ItemOf(devices, &unit);
     QTreeWidgetItem* listRow = ItemOf(receivers, &unit);
     ASSERT_TRUE(row && listRow);
-    QTreeWidgetItem* family4k = devices->topLevelItem(1);
+    // Under the root: the IP switcher with its two tables, then the 4K units
+    // of no switcher.
+    QTreeWidgetItem* root = devices->topLevelItem(0);
+    QTreeWidgetItem* inputs = root->child(0)->child(0);
+    QTreeWidgetItem* outputs = root->child(0)->child(1);
+    QTreeWidgetItem* family4k = root->child(1);
+    ASSERT_EQ(family4k->text(0).toStdString(), "Other 4K VOIP Devices");
     family4k->setExpanded(false);
     devices->setCurrentItem(row);
     receivers->setCurrentItem(listRow);
@@ -182,8 +190,8 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
         Slot(MakeReply(ip.c_str(), 32, {'H', 'a', 'l', 'l', 0}), ip),
         Slot(MakeReply(ip.c_str(), 28, {0, 0x00, 0x11, 0x22, 0x33, 0x44, 0x66}), ip)});
     EXPECT_EQ(frame->m_wndDevicesView.m_nRowRefreshCount, rowRefreshes + 1);
-    EXPECT_EQ(row->text(0).toStdString(), "Hall (" + ip + ")");
-    EXPECT_EQ(listRow->text(0).toStdString(), "Hall (" + ip + ") 00:11:22:33:44:66");
+    EXPECT_EQ(row->text(0).toStdString(), "127.000.001.041 (Hall)");
+    EXPECT_EQ(listRow->text(0).toStdString(), ip + " (Hall)");
     EXPECT_EQ(ItemOf(devices, &unit), row) << "changed in place";
     EXPECT_EQ(devices->currentItem(), row);
     EXPECT_TRUE(row->isSelected());
@@ -210,23 +218,25 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     QTreeWidgetItem* decoder = ItemOf(devices, &s.m_rxRecords[60]);
     QTreeWidgetItem* encoder = ItemOf(devices, &s.m_txRecords[60]);
     ASSERT_TRUE(decoder && encoder);
-    EXPECT_EQ(decoder->text(0).toStdString(), "Dec99 (" + Address(1, 99) + ")");
-    EXPECT_EQ(devices->topLevelItem(0)->indexOfChild(encoder), 60);
-    EXPECT_EQ(devices->topLevelItem(0)->indexOfChild(decoder), 121);
-    EXPECT_EQ(receivers->topLevelItemCount(), 61);
-    EXPECT_EQ(frame->m_wndTxView.Tree()->topLevelItemCount(), 61);
+    EXPECT_EQ(decoder->text(0).toStdString(), "127.000.001.100 (Dec99)");
+    EXPECT_EQ(inputs->indexOfChild(encoder), 60);
+    EXPECT_EQ(outputs->indexOfChild(decoder), 60);
+    EXPECT_EQ(root->child(0)->text(0).toStdString(), "Video Over IP Switcher 61x61");
+    EXPECT_EQ(receivers->topLevelItem(0)->childCount(), 61);
+    EXPECT_EQ(frame->m_wndTxView.Tree()->topLevelItem(0)->childCount(), 61);
     EXPECT_EQ(devices->currentItem(), row);
     EXPECT_TRUE(zvtest::PumpUntil([&] { return devices->itemAt(0, 0) == top; })) << "back at the top by the turn's end";
     EXPECT_FALSE(family4k->isExpanded());
 
-    // A unit that changes family moves to its switcher node, still selected.
+    // A unit that changes family moves to its family's node, still selected.
     CSDevice* unitDevice = owned[1].get();
     QTreeWidgetItem* deviceRow = ItemOf(devices, unitDevice);
     devices->setCurrentItem(deviceRow);
     unitDevice->DeviceType = 39;
     frame->m_scanHost.RefreshUnitRow(ScannedUnitRef::Of(unitDevice));
     EXPECT_EQ(ItemOf(devices, unitDevice), deviceRow);
-    EXPECT_EQ(deviceRow->parent(), devices->topLevelItem(2));
+    ASSERT_EQ(root->child(2)->text(0).toStdString(), "Other NX5700 VOIP Devices");
+    EXPECT_EQ(deviceRow->parent(), root->child(2)->child(0));
     EXPECT_EQ(devices->currentItem(), deviceRow);
     EXPECT_TRUE(deviceRow->isSelected());
 
@@ -286,4 +296,35 @@ TEST_F(UnitTreePanes, ARebuildThatKeepsItsPlaceShowsTheSameFirstRowByTheTurnsEnd
         QTreeWidgetItem* first = devices->itemAt(0, 0);
         return first && CQtTreeSink::ObjectOf(first) == top;
     }));
+}
+
+// Sorted insertion, letter case aside and after equal texts, both into the
+// tree and into the rows of a batch that join it at its end.
+TEST(TreeSinkSorted, InsertsInTextOrderInAndOutOfABatch)
+{
+    auto order = [](QTreeWidget& tree, QTreeWidgetItem* parent) {
+        std::vector<std::string> texts;
+        const int n = parent ? parent->childCount() : tree.topLevelItemCount();
+        for (int i = 0; i < n; ++i)
+            texts.push_back((parent ? parent->child(i) : tree.topLevelItem(i))->text(0).toStdString());
+        return texts;
+    };
+    const std::vector<std::string> want = {"a1", "B", "b", "c"};
+    for (bool batch : {false, true}) {
+        QTreeWidget tree;
+        CQtTreeSink sink(&tree);
+        if (batch)
+            sink.BeginBatch();
+        HTREEITEM parent = nullptr;
+        for (const char16_t* text : {u"c", u"B", u"a1", u"b"}) {
+            HTREEITEM item = sink.InsertItemSorted(text, 0, nullptr);
+            if (!parent)
+                parent = item;
+            sink.InsertItemSorted(text, 0, parent);
+        }
+        if (batch)
+            sink.EndBatch();
+        EXPECT_EQ(order(tree, nullptr), want) << batch;
+        EXPECT_EQ(order(tree, CQtTreeSink::Item(parent)), want) << batch;
+    }
 }

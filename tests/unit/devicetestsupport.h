@@ -218,6 +218,7 @@ public:
         DeviceTreeItemData data;
         UINT state = 0;
         int expanded = -1;  // -1 never set
+        bool sorted = false;  // inserted through InsertItemSorted (kept in insertion order here)
     };
 
     HTREEITEM InsertItem(const CString& text, int image, HTREEITEM parent) override
@@ -228,6 +229,12 @@ public:
         item.parent = parent;
         items.push_back(item);
         return Handle(items.size() - 1);
+    }
+    HTREEITEM InsertItemSorted(const CString& text, int image, HTREEITEM parent) override
+    {
+        HTREEITEM item = InsertItem(text, image, parent);
+        At(item).sorted = true;
+        return item;
     }
     void SetItemColor(HTREEITEM item, COLORREF color) override { At(item).color = color; }
     void SetItemData(HTREEITEM item, const DeviceTreeItemData& data) override { At(item).data = data; }

@@ -13,6 +13,7 @@
 
 #include "device/csdevice.h"
 #include "scan/scancontext.h"
+#include "scan/switcherunits.h"
 #include "scan/unittrees.h"
 
 namespace {
@@ -41,22 +42,27 @@ public:
 
     HTREEITEM InsertItem(const CString& text, int image, HTREEITEM parent) override
     {
-        ++ops.builds;
-        Node& under = N(parent);
-        under.children.push_back(std::make_unique<Node>());
-        Node* node = under.children.back().get();
-        node->parent = &under;
-        node->row.text = text;
-        node->row.image = image;
-        return node;
+        return Insert(text, image, parent, N(parent).children.size());
     }
-    void SetItemColor(HTREEITEM, COLORREF) override {}
+    // A plain walk from the first child, as a tree control sorts.
+    HTREEITEM InsertItemSorted(const CString& text, int image, HTREEITEM parent) override
+    {
+        const auto& siblings = N(parent).children;
+        size_t at = 0;
+        while (at < siblings.size() && !TreeTextBefore(text, siblings[at]->row.text))
+            ++at;
+        return Insert(text, image, parent, at);
+    }
+    void SetItemColor(HTREEITEM item, COLORREF color) override { N(item).row.color = color; }
     void SetItemData(HTREEITEM item, const DeviceTreeItemData& data) override
     {
         N(item).row.data = data;
         N(item).row.deviceType = TreeRowDeviceType(data);
     }
-    void SetItemState(HTREEITEM, UINT, UINT) override {}
+    void SetItemState(HTREEITEM item, UINT state, UINT mask) override
+    {
+        N(item).row.state = (N(item).row.state & ~mask) | (state & mask);
+    }
     void Expand(HTREEITEM item, bool expand) override { N(item).expanded = expand; }
 
     int ChildCount(HTREEITEM parent) override { return static_cast<int>(N(parent).children.size()); }
@@ -126,10 +132,36 @@ public:
         ops = {};
     }
 
+    // The first item with this text, depth first; null when there is none.
+    const Node* FindText(const std::string& text) const { return FindText(m_root, text); }
+    const Node& Root() const { return m_root; }
+
     Ops ops;
 
 private:
+    static const Node* FindText(const Node& node, const std::string& text)
+    {
+        for (const auto& child : node.children) {
+            if (child->row.text.ToUtf8() == text)
+                return child.get();
+            if (const Node* found = FindText(*child, text))
+                return found;
+        }
+        return nullptr;
+    }
     Node& N(HTREEITEM item) { return item ? *static_cast<Node*>(item) : m_root; }
+    HTREEITEM Insert(const CString& text, int image, HTREEITEM parent, size_t at)
+    {
+        ++ops.builds;
+        Node& under = N(parent);
+        auto node = std::make_unique<Node>();
+        node->parent = &under;
+        node->row.text = text;
+        node->row.image = image;
+        Node* raw = node.get();
+        under.children.insert(under.children.begin() + static_cast<std::ptrdiff_t>(at), std::move(node));
+        return raw;
+    }
     HTREEITEM Find(Node& node, const void* object)
     {
         for (auto& child : node.children) {
@@ -153,7 +185,8 @@ private:
         for (const auto& c : node.children) {
             out += std::string(static_cast<size_t>(depth) * 2, ' ') + c->row.text.ToUtf8() + " |" +
                    std::to_string(c->row.image) + "|" + std::to_string(reinterpret_cast<uintptr_t>(c->row.data.pointer)) +
-                   "|" + std::to_string(c->row.data.kind) + "|" + std::to_string(c->row.deviceType) +
+                   "|" + std::to_string(c->row.data.kind) + "|" + std::to_string(c->row.deviceType) + "|" +
+                   std::to_string(c->row.color) + "|" + std::to_string(c->row.state >> 12) +
                    (c->children.empty() ? "" : (c->expanded ? "|+" : "|-")) + "\n";
             DumpNode(*c, depth + 1, out);
         }
@@ -178,9 +211,9 @@ protected:
     void Build(UnitTree t, ModelTree& into)
     {
         if (t == UnitTree::Devices)
-            FillDevicesTree(ctx, into, nullptr);
+            FillIpSystemTree(ctx, into, nullptr);
         else
-            FillOverIpTree(ctx, into, t == UnitTree::Receivers);
+            FillOverIpTree(ctx, into, nullptr, t == UnitTree::Receivers);
     }
     void BuildAll()
     {
@@ -437,12 +470,19 @@ TEST_F(UnitTrees, AChangeTouchesOnlyItsOwnRow)
              return ScannedUnitRef::Rx(2);
          },
          {{{1, 0, 0, 0}, {1, 0, 0, 0}, {0, 0, 0, 0}}}},
-        {"encoder's MAC address: shown by its IP list only",
+        {"encoder's MAC address: no tree shows it",
          [&] {
              ctx.m_txRecords[1].MacAddr = u"00:11:22:33:44:55";
              return ScannedUnitRef::Tx(1);
          },
-         {{{0, 0, 0, 0}, {0, 0, 0, 0}, {1, 0, 0, 0}}}},
+         {{{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}},
+        {"encoder renamed to sort first: its row moves, the switcher node stays",
+         [&] {
+             ctx.m_txRecords[3].IpAddr = u"10.0.0.0";
+             ctx.m_txRecords[3].Name = u"Aa";
+             return ScannedUnitRef::Tx(3);
+         },
+         {{{1, 0, 1, 0}, {0, 0, 0, 0}, {1, 0, 1, 0}}}},
         {"a value no row shows",
          [&] {
              ctx.m_rxRecords[0].LanSt = 1;
@@ -454,22 +494,24 @@ TEST_F(UnitTrees, AChangeTouchesOnlyItsOwnRow)
              AddTx("Enc9", "10.0.0.9");
              return ScannedUnitRef::Tx(ctx.m_nTxCount - 1);
          },
-         {{{0, 1, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}}}},
+         // The row, and the counts in the switcher's text.
+         {{{1, 1, 0, 0}, {0, 0, 0, 0}, {0, 1, 0, 0}}}},
         {"new decoder record",
          [&] {
              AddRx("Dec9", "10.0.1.9");
              return ScannedUnitRef::Rx(ctx.m_nRxCount - 1);
          },
-         {{{0, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}}}},
+         {{{1, 1, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 0}}}},
         {"4K encoder becomes an NX5700 one",
          [&] {
              enc->DeviceType = 39;
              return ScannedUnitRef::Of(enc);
          },
-         {{{1, 0, 1, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}},
+         // Its row moves to the NX5700 node; the 4K node, left empty, goes.
+         {{{1, 0, 2, 1}, {0, 0, 0, 0}, {0, 0, 0, 0}}}},
         {"control box renamed",
          [&] {
-             box->NewDeviceName = u"Stage";
+             box->DeviceName = u"Stage";
              return ScannedUnitRef::Of(box);
          },
          {{{1, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}}}},
@@ -517,13 +559,182 @@ TEST_F(UnitTrees, ATreeThatDoesNotFitAsksForARebuild)
     for (UnitTree t : {UnitTree::Devices, UnitTree::Transmitters})
         EXPECT_EQ(RefreshUnitRow(ctx, t, ScannedUnitRef::Tx(2), TreeOf(t)), UnitRowRefresh::NeedsRebuild)
             << "a row before it is missing: " << Name(t);
-    EXPECT_EQ(RefreshUnitRow(ctx, UnitTree::Devices, ScannedUnitRef::Rx(0), TreeOf(UnitTree::Devices)),
-              UnitRowRefresh::NeedsRebuild)
-        << "the encoder rows before it are missing";
 
     BuildAll();
     ctx.RecreateSwitchers(nullptr, 1);  // new switcher objects, tree not rebuilt
     EXPECT_EQ(RefreshUnitRow(ctx, UnitTree::Devices, ScannedUnitRef::Tx(0), TreeOf(UnitTree::Devices)),
               UnitRowRefresh::NeedsRebuild);
     EXPECT_EQ(TreeOf(UnitTree::Devices).ops.Total(), 0);
+}
+
+// The Devices tree's own texts, images, states and colours for the cases
+// that decide its shape.
+TEST_F(UnitTrees, DevicesTreeShowsScanSwitchersUnitsAndDevices)
+{
+    auto texts = [](const ModelTree::Node* node) {
+        std::vector<std::string> out;
+        if (node)
+            for (const auto& c : node->children)
+                out.push_back(c->row.text.ToUtf8());
+        return out;
+    };
+    // Nothing found: the root alone, its text from the scan's kind.
+    struct RootCase {
+        int type, terminated;
+        const char* text;
+        int image;
+    };
+    ctx.m_strScannedNetwork = u"192.168.1.77";
+    for (const RootCase& c : {RootCase{SCAN_NONE, 0, "Read from File", 1}, RootCase{SCAN_NETWORK, 0, "192.168.1.***", 0},
+                              RootCase{SCAN_ADD, 1, "192.168.1.*** (Terminated)", 0},
+                              RootCase{SCAN_SINGLE_IP, 0, "Single Direct Connection", 1},
+                              RootCase{SCAN_NONE, 1, "Read from File (Terminated)", 1}}) {
+        ctx.m_nScanType = c.type;
+        ctx.m_bScanTerminated = c.terminated;
+        ModelTree tree;
+        ASSERT_NE(FillIpSystemTree(ctx, tree, nullptr), nullptr);
+        ASSERT_EQ(tree.Root().children.size(), 1u);
+        const ModelTree::Node& root = *tree.Root().children[0];
+        EXPECT_EQ(root.row.text.ToUtf8(), c.text);
+        EXPECT_EQ(root.row.image, c.image);
+        EXPECT_EQ(root.row.state, 6u << 12);
+        EXPECT_TRUE(root.children.empty());
+    }
+    ctx.m_nScanType = SCAN_NONE;
+    ctx.m_bScanTerminated = 0;
+
+    // Scanned records: sorted by their text, coloured by their flags.
+    AddTx("Enc", "10.0.0.20");
+    AddTx("Mute", "10.0.0.3").ConnFlag = 21;
+    AddTx("Bound", "10.0.0.100").FileFlag = 1;
+    // A 4K switcher of one input and two outputs, the second an empty slot in a wall.
+    CSDevice* sw = ctx.GetSwitcher(1);
+    ASSERT_TRUE(sw->InitSwitcher(u"4K", 1, 2, 1));
+    sw->Inputs[0]->IP = u"10.0.2.1";
+    sw->Outputs[0]->IP = u"10.0.2.9";
+    sw->Outputs[0]->Name = u"Left";
+    sw->Outputs[1]->IP = u"0.0.0.0";
+    sw->Outputs[1]->Name = u"Spare";
+    auto wall = std::make_unique<VideoWallInfo>();
+    wall->Name = u"Hall";
+    wall->MainHor = 2;
+    wall->MainVer = 1;
+    wall->MainFirst = 1;
+    sw->VideoWalls.push_back(std::move(wall));
+    CSDevice* enc = NewDevice(37, "Stage", "10.0.2.1");
+    enc->SystemID = 3;
+    enc->Flags = 0x1;
+    ctx.m_arrEncoders.push_back(enc);
+    CSDevice* boot = NewDevice(38, "Boot", "10.0.2.5");  // answers no entry
+    boot->SystemID = -1;
+    ctx.m_arrDecoders.push_back(boot);
+    // An NX5700 switcher without inputs is not shown; its unit is one of no switcher.
+    ASSERT_TRUE(ctx.GetSwitcher(2)->InitSwitcher(u"5700", 0, 1, 1));
+    ctx.m_arrDecoders.push_back(NewDevice(40, "Far", "10.0.2.7"));
+    // Other devices: a presentation-mode box makes the group "Jack&Deliver".
+    CSDevice* box = NewDevice(32, "Model32", "10.0.3.2");
+    box->MainVersionNumber = 20000;
+    ctx.m_arrProducts.push_back(box);
+    ctx.m_arrProducts.push_back(NewDevice(34, "Desk", "10.0.3.1"));
+    ctx.m_arrProducts.push_back(NewDevice(2, "Matrix", "10.0.3.3"));
+    ctx.m_arrProducts.push_back(NewDevice(0, "Nobody", "10.0.3.4"));
+
+    ModelTree tree;
+    FillIpSystemTree(ctx, tree, nullptr);
+    const ModelTree::Node& root = *tree.Root().children[0];
+    EXPECT_EQ(texts(&root), (std::vector<std::string>{"Video Over IP Switcher 3x0", "4K Video Over IP Switcher 1x2",
+                                                      "Other 4K VOIP Devices", "Other NX5700 VOIP Devices",
+                                                      "Jack&Deliver", "Switchers"}));
+    const ModelTree::Node* txGroup = tree.FindText("Inputs (TX)");
+    ASSERT_NE(txGroup, nullptr);
+    EXPECT_EQ(texts(txGroup), (std::vector<std::string>{"010.000.000.003 (Mute)", "010.000.000.020 (Enc)",
+                                                        "010.000.000.100 (Bound)"}));
+    EXPECT_EQ(txGroup->children[0]->row.color, TREE_COLOR_RED);
+    EXPECT_EQ(txGroup->children[1]->row.color, TREE_COLOR_BLACK);
+    EXPECT_EQ(txGroup->children[2]->row.color, TREE_COLOR_GREEN);
+    EXPECT_EQ(txGroup->children[0]->row.state, 4u << 12);
+    EXPECT_EQ(tree.FindText("Outputs (RX)"), nullptr);
+
+    // The 4K switcher: its bound input as the unit's row, its outputs as
+    // placeholders, the empty slot only in the wall.
+    EXPECT_EQ(texts(tree.FindText("4K VOIP Inputs (TX)")), (std::vector<std::string>{"03. 010.000.002.001 (Stage)"}));
+    const ModelTree::Node* unitRow = tree.FindText("03. 010.000.002.001 (Stage)");
+    EXPECT_EQ(unitRow->row.image, 20);
+    EXPECT_EQ(unitRow->row.color, TREE_COLOR_PURPLE) << "it holds no switch data of its own";
+    EXPECT_EQ(unitRow->row.data.pointer, enc);
+    EXPECT_EQ(enc->TreeItems[0], unitRow);
+    EXPECT_EQ(sw->Inputs[0]->TreeItem, unitRow);
+    EXPECT_TRUE(enc->Flags & 0x10);
+    EXPECT_EQ(sw->Inputs[0]->Link, 1);
+    const ModelTree::Node* outputs = tree.FindText("4K VOIP Outputs (RX)");
+    EXPECT_EQ(texts(outputs), (std::vector<std::string>{"01. 010.000.002.009 (Left)", "VW (2x1) - Hall"}));
+    EXPECT_EQ(outputs->children[0]->row.color, TREE_COLOR_RED);
+    EXPECT_EQ(outputs->children[0]->row.image, 23);
+    const ModelTree::Node* wallNode = outputs->children[1].get();
+    EXPECT_EQ(wallNode->row.image, 13);
+    EXPECT_EQ(sw->VideoWalls[0]->TreeItem, wallNode);
+    EXPECT_EQ(texts(wallNode), (std::vector<std::string>{"01. 010.000.002.009 (Left)", "02. 000.000.000.000 (Spare)"}));
+    EXPECT_EQ(wallNode->children[1]->row.image, 14);
+    EXPECT_EQ(wallNode->children[1]->row.state, 6u << 12);
+    EXPECT_EQ(wallNode->children[1]->row.color, TREE_COLOR_RED);
+
+    // Units of no switcher; a unit in its bootloader shows "BL. ".
+    const ModelTree::Node* other4k = tree.FindText("Other 4K VOIP Devices");
+    EXPECT_EQ(texts(other4k), (std::vector<std::string>{"4K VOIP Inputs (TX)", "4K VOIP Outputs (RX)"}));
+    EXPECT_EQ(texts(other4k->children[1].get()), (std::vector<std::string>{"BL. 010.000.002.005 (Boot)"}));
+    EXPECT_EQ(other4k->children[1]->children[0]->row.state, 6u << 12);
+    EXPECT_EQ(texts(tree.FindText("NX5700 VOIP Outputs (DEC)")), (std::vector<std::string>{"00. 010.000.002.007 (Far)"}));
+
+    // The device groups: sorted rows, the name in quotes where it is not the model's.
+    EXPECT_EQ(texts(tree.FindText("Jack&Deliver")),
+              (std::vector<std::string>{"010.000.003.001 (Model34 \"Desk\")", "010.000.003.002 (Model32)"}));
+    EXPECT_EQ(texts(tree.FindText("Switchers")), (std::vector<std::string>{"010.000.003.003 (Model2 \"Matrix\")"}));
+    EXPECT_EQ(tree.FindText("Processors"), nullptr);
+
+    // A controller found first makes "Controllers"; the box then goes under it.
+    std::swap(ctx.m_arrProducts[0], ctx.m_arrProducts[1]);
+    ModelTree again;
+    FillIpSystemTree(ctx, again, nullptr);
+    EXPECT_EQ(texts(again.FindText("Controllers")),
+              (std::vector<std::string>{"010.000.003.001 (Model34 \"Desk\")", "010.000.003.002 (Model32)"}));
+    EXPECT_EQ(again.FindText("Jack&Deliver"), nullptr);
+
+    for (auto* list : {&ctx.m_arrEncoders, &ctx.m_arrDecoders, &ctx.m_arrProducts})
+        CScanContext::DeleteDevices(*list);
+}
+
+// A unit whose own switch data differs from the switcher's shows purple.
+TEST_F(UnitTrees, RelinkMarksUnitsWhoseSwitchDataDiffers)
+{
+    CSDevice* sw = ctx.GetSwitcher(1);
+    ASSERT_TRUE(sw->InitSwitcher(u"4K", 2, 0, 1));
+    sw->Inputs[0]->IP = u"10.0.2.1";
+    sw->Inputs[1]->IP = u"10.0.2.2";
+    CSDevice* same = NewDevice(37, "A", "10.0.2.1");
+    ASSERT_TRUE(same->InitSwitcher(u"own", 2, 0, 1));
+    for (size_t i = 0; i < 2; ++i) {
+        same->Inputs[i]->IP = sw->Inputs[i]->IP;
+        same->Inputs[i]->Name = sw->Inputs[i]->Name;
+    }
+    CSDevice* fewer = NewDevice(41, "B", "10.0.2.2");
+    ASSERT_TRUE(fewer->InitSwitcher(u"own", 1, 0, 1));
+    ctx.m_arrEncoders = {same, fewer};
+    same->Flags = 0x800;  // an old difference goes
+    Relink4kSwitcherUnits(ctx);
+    EXPECT_EQ(same->Flags, 0x10);
+    EXPECT_EQ(fewer->Flags, 0x10 | 0x100);
+    EXPECT_EQ(sw->Inputs[1]->Index, 1);
+    same->Inputs[1]->Name = u"Renamed";
+    same->Inputs[0]->IP = u"10.0.9.9";
+    Relink4kSwitcherUnits(ctx);
+    EXPECT_EQ(same->Flags, 0x10 | 0x200 | 0x400);
+
+    ModelTree tree;
+    FillIpSystemTree(ctx, tree, nullptr);
+    const ModelTree::Node* inputs = tree.FindText("4K VOIP Inputs (TX)");
+    ASSERT_NE(inputs, nullptr);
+    ASSERT_EQ(inputs->children.size(), 2u);
+    EXPECT_EQ(inputs->children[0]->row.color, TREE_COLOR_PURPLE);
+    EXPECT_EQ(inputs->children[1]->row.color, TREE_COLOR_PURPLE);
+    CScanContext::DeleteDevices(ctx.m_arrEncoders);
 }
