@@ -358,7 +358,7 @@ void CSProjectView::OnTreeItemClick()
         break;
     case IMAGE_NX470_ENCODER:
     case IMAGE_NX470_DECODER:
-    case IMAGE_NX370_UNIT:
+    case IMAGE_4K_WALL_UNIT:
         if (device) {
             f->SelectDevice(device, 1);
             selectControllerIfNone(1, false);
@@ -366,7 +366,7 @@ void CSProjectView::OnTreeItemClick()
         break;
     case IMAGE_NX5700_ENCODER:
     case IMAGE_NX5700_DECODER:
-    case IMAGE_NX5700_UNIT:
+    case IMAGE_NX5700_WALL_UNIT:
         if (device) {
             f->SelectDevice(device, 1);
             selectControllerIfNone(2, true);

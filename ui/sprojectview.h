@@ -56,7 +56,9 @@ public:
         IMAGE_NX2800_SWITCHER = 8,
         IMAGE_4K_SWITCHER = 9,
         IMAGE_PANEL_OBJECT_4K = 13,
-        IMAGE_NX370_UNIT = 14,
+        // A video-wall member row: its unit, or the switcher entry of a
+        // member without a unit (then the click selects nothing).
+        IMAGE_4K_WALL_UNIT = 14,
         IMAGE_TX_RECORD = 18,
         IMAGE_RX_RECORD = 19,
         IMAGE_NX470_ENCODER = 20,
@@ -68,7 +70,7 @@ public:
         IMAGE_NX5700_ENCODER = 28,
         IMAGE_NX5700_DECODER = 29,
         IMAGE_PANEL_OBJECT_5700 = 30,
-        IMAGE_NX5700_UNIT = 31,
+        IMAGE_NX5700_WALL_UNIT = 31,
     };
 
 protected:

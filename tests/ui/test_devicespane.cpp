@@ -194,7 +194,7 @@ TEST_F(DevicesPane, ARowIsTakenForWhatItsDataIsNotOnlyForItsImage)
     IODeviceInfo entry;
     entry.MAC = u"00:00:00:00:00:00";
     CQtTreeSink sink(Tree());
-    HTREEITEM row = sink.InsertItem(u"01/vw01. Output 1", CSProjectView::IMAGE_NX370_UNIT, nullptr);
+    HTREEITEM row = sink.InsertItem(u"01/vw01. Output 1", CSProjectView::IMAGE_4K_WALL_UNIT, nullptr);
     sink.SetItemData(row, {DeviceTreeItemData::Row, &entry});
     ClickOn(&entry);
     EXPECT_EQ(Scan().m_pSelectedDevice, nullptr);
