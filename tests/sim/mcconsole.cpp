@@ -714,8 +714,28 @@ std::string McConsoleSim::StatusReport(bool full) const
     const std::string dashes = "------------------------------------------------------------\r\n";
     std::string r = full ? "STAA\r\n" : "STA\r\n";
     r += "Vantrel AV Systems\r\n" + dashes;
-    r += m_model + Printf(" System Address = %02d F/W Version : ", s.Value("SA")) + s.appVersion + " --\r\n";
-    r += "Device Name = " + McPaddedName(m_type, s.name) + " --\r\n";
+    // The header line by family, as the units print it.
+    const std::string model = ReportModel();
+    if (m_type >= 37 && m_type <= 42) {
+        r += model + " F/W Version : BV" + s.bootVersion + ",MV" + s.videoVersion + ",AV" + s.appVersion + " --\r\n";
+        r += "Device Name = " + s.name + " --\r\n";
+        r += Printf("System ID = %04d --\r\n", s.Value("SA"));
+    } else if (m_type == 1 || m_type == 2 || m_type == 10) {
+        r += model + " Status --\r\n";
+        r += "Unit Name : " + McPaddedName(m_type, s.name) + " F/W Version : " + s.appVersion + " --\r\n";
+    } else if (m_type >= 17 && m_type <= 21) {
+        r += model + Printf(", System Address = %02d, Device Name: ", s.Value("SA")) + s.name + " --\r\n";
+        r += "Main F/W Ver: " + s.appVersion + ", Splitter Ver: " + s.videoVersion + ", CEC Ver: " + s.bootVersion +
+             " --\r\n";
+    } else if (m_type >= 24 && m_type <= 27) {
+        r += model + " F/W Version : " + s.appVersion + " --\r\n";
+    } else if (m_type == 32) {
+        r += "Model: " + model + " F/W Version : " + s.appVersion + " --\r\n";
+        r += "Device Name = " + McPaddedName(m_type, s.name) + " --\r\n";
+    } else {
+        r += model + Printf(" System Address = %02d F/W Version : ", s.Value("SA")) + s.appVersion + " --\r\n";
+        r += "Device Name = " + McPaddedName(m_type, s.name) + " --\r\n";
+    }
     r += "MAC Address = " + ColonMac(s.mac) + " --\r\n";
     r += "Host IP Address = " + Dotted3(s.ip) + " --\r\n";
     r += "Net Mask = " + Dotted3(s.mask) + " --\r\n";
@@ -744,6 +764,15 @@ std::string McConsoleSim::StatusReport(bool full) const
         }
     }
     return r;
+}
+
+std::string McConsoleSim::ReportModel() const
+{
+    if (!m_state->reportModel.empty())
+        return m_state->reportModel;
+    static const char* const kAvOverIp[] = {"ZV-NX470ENC", "ZV-NX470DEC", "ZV-NX5700ENC",
+                                            "ZV-NX5700DEC", "ZV-NX370ENC", "ZV-NX370DEC"};
+    return m_type >= 37 && m_type <= 42 ? kAvOverIp[m_type - 37] : m_model;
 }
 
 std::string McConsoleSim::InputName(const Command& cmd)

@@ -47,7 +47,9 @@ struct McSerialPort {
 // What the unit knows about itself; write commands change it, reads report it.
 struct McUnitState {
     std::string name = "SimUnit";
-    std::string deviceName;  // the ReadDN answer; empty: from the model word
+    std::string deviceName;   // the ReadDN answer; empty: from the model word
+    std::string reportModel;  // the model in the status report's header; empty:
+                              // the model word (AV-over-IP: "ZV-NX470ENC" ...)
     std::string bootVersion = "1.0.3";
     std::string appVersion = "1.4.7";
     std::string videoVersion = "2.1.4";
@@ -131,6 +133,7 @@ public:
 
     // The answers, one per reply form, for the tests and the log.
     std::string StatusReport(bool full) const;
+    std::string ReportModel() const;
     std::string ClockText() const;
 
     struct Command;

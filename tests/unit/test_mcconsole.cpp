@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "device/csdevice.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/tempfolder.h"
@@ -130,7 +131,7 @@ TEST(McConsole, StatusReportEndsWithThePromptAndShowsTheState)
     const std::string sta = sim.Feed("STA\r");
     EXPECT_GT(sta.size(), 200u);
     EXPECT_EQ(sta.rfind("STA\r\nVantrel AV Systems\r\n", 0), 0u);
-    EXPECT_EQ(sta.substr(sta.size() - 11), "\r\nZV-ORB8x8>");
+    EXPECT_EQ(sta.substr(sta.size() - 12), "\r\nZV-ORB8x8>");
     EXPECT_EQ(sta.find("ZV-ORB8x8>"), sta.size() - 10) << "the prompt only at the end";
     EXPECT_NE(sta.find("Device Name = SimUnit          --\r\n"), std::string::npos);
     EXPECT_NE(sta.find("08: Input = 08, Name = Output 8        , Output = ON  --"), std::string::npos);
@@ -138,6 +139,30 @@ TEST(McConsole, StatusReportEndsWithThePromptAndShowsTheState)
     EXPECT_EQ(staa.rfind("STAA\r\n", 0), 0u);
     EXPECT_NE(staa.find("-- I/O2: CM=0, PM=0, OSL=0, RS=115200-8-0-1"), std::string::npos);
     EXPECT_EQ(sim.Log(), (std::vector<std::string>{"STA", "STAA"}));
+}
+
+// The report is one the program's own parser reads: the header of each family
+// names the model, and an address written before shows in what it reads.
+TEST(McConsole, StatusReportReadsAsTheUnitsOwn)
+{
+    const struct {
+        int type;
+        const char* model;
+        bool address;  // whether the parser takes the address from this report
+    } cases[] = {{11, "ZV-ORB8x8", true}, {10, "ZV-Vex8x8D", false}, {37, "ZV-NX470", true},
+                 {40, "ZV-NX5700", true}, {32, "ZV-LT650", true}, {18, "ZV-GM42", true},
+                 {25, "ZV-J2x1HMTx", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        McConsoleSim sim(c.type, c.model, TestSettings());
+        sim.Feed("SPCETIPA010.001.002.003\r");
+        CSDevice d;
+        d.ParseIdentificationReply(CString::FromUtf8(sim.Feed("STA\r")));
+        EXPECT_EQ(d.DeviceType, c.type);
+        if (c.address) {
+            EXPECT_EQ(d.MainIPAddress, u"010.001.002.003");
+        }
+    }
 }
 
 TEST(McConsole, MuteLogsAndAnswersNothing)
