@@ -562,7 +562,8 @@ void McConsoleSim::RunAscii(const std::string& received)
             if (row.handler == &S::Applied && line == "SPCETIPB" &&
                 (m_type == 12 || m_type == 13 || (m_type >= 17 && m_type <= 27) || m_type == 46))
                 payload = "SPCETIPB", form = Form::Clock;
-            m_out += Wrap(form, payload, Prompt());
+            // A type-2 unit ends its report without a prompt (see StatusReport).
+            m_out += Wrap(form, payload, form == Form::Report && m_type == 2 ? std::string() : Prompt());
             return;
         }
     }
@@ -763,6 +764,16 @@ std::string McConsoleSim::StatusReport(bool full) const
                         s.Value("GN" + k + ".1"));
         }
     }
+    if (m_type == 2) {
+        // No prompt: the report ends with a section of 423 characters that
+        // begins "-- 08: Input = ", which is how its end is told.
+        const size_t kTail = 423;
+        std::string tail = Printf("-- 08: Input = %02d, Mode = AV --\r\n", s.outputs >= 8 ? s.route[7] : 0);
+        while (tail.size() + dashes.size() + 2 <= kTail)
+            tail += dashes;
+        tail += std::string(kTail - tail.size() - 2, ' ') + "\r\n";
+        r += tail;
+    }
     return r;
 }
 
@@ -772,6 +783,8 @@ std::string McConsoleSim::ReportModel() const
         return m_state->reportModel;
     static const char* const kAvOverIp[] = {"ZV-NX470ENC", "ZV-NX470DEC", "ZV-NX5700ENC",
                                             "ZV-NX5700DEC", "ZV-NX370ENC", "ZV-NX370DEC"};
+    if (m_type == 1 || m_type == 2)
+        return m_type == 1 ? "ZV-Vex6x6CC" : "ZV-Vex8x8CC";  // spelt so in the report's header
     return m_type >= 37 && m_type <= 42 ? kAvOverIp[m_type - 37] : m_model;
 }
 

@@ -49,7 +49,8 @@ struct McUnitState {
     std::string name = "SimUnit";
     std::string deviceName;   // the ReadDN answer; empty: from the model word
     std::string reportModel;  // the model in the status report's header; empty:
-                              // the model word (AV-over-IP: "ZV-NX470ENC" ...)
+                              // the model word (AV-over-IP: "ZV-NX470ENC" ...,
+                              // types 1 and 2 "ZV-Vex6x6CC", "ZV-Vex8x8CC")
     std::string bootVersion = "1.0.3";
     std::string appVersion = "1.4.7";
     std::string videoVersion = "2.1.4";

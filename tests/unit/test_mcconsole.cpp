@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
@@ -139,6 +140,14 @@ TEST(McConsole, StatusReportEndsWithThePromptAndShowsTheState)
     EXPECT_EQ(staa.rfind("STAA\r\n", 0), 0u);
     EXPECT_NE(staa.find("-- I/O2: CM=0, PM=0, OSL=0, RS=115200-8-0-1"), std::string::npos);
     EXPECT_EQ(sim.Log(), (std::vector<std::string>{"STA", "STAA"}));
+
+    // A type-2 unit has no prompt: its report ends with the 423 characters
+    // that begin "-- 08: Input = ", and nowhere else do they.
+    McConsoleSim vex(2, "ZV-VEX8x8CC", TestSettings());
+    const std::string report = vex.Feed("STA\r");
+    ASSERT_GT(report.size(), 423u);
+    EXPECT_EQ(report.find("-- 08: Input = "), report.size() - 423);
+    EXPECT_EQ(report.find("ZV-VEX8x8CC>"), std::string::npos);
 }
 
 // The report is one the program's own parser reads: the header of each family
@@ -151,7 +160,7 @@ TEST(McConsole, StatusReportReadsAsTheUnitsOwn)
         bool address;  // whether the parser takes the address from this report
     } cases[] = {{11, "ZV-ORB8x8", true}, {10, "ZV-Vex8x8D", false}, {37, "ZV-NX470", true},
                  {40, "ZV-NX5700", true}, {32, "ZV-LT650", true}, {18, "ZV-GM42", true},
-                 {25, "ZV-J2x1HMTx", false}};
+                 {25, "ZV-J2x1HMTx", false}, {2, "ZV-VEX8x8CC", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.model);
         McConsoleSim sim(c.type, c.model, TestSettings());
@@ -341,6 +350,19 @@ TEST_F(McConsoleProgram, ServesTheConsoleOnALoopbackPort)
         return lines.size() >= 4;
     }));
     EXPECT_EQ(lines, (std::vector<std::string>{"(OpenIP)", "(SaveUN<Hall            >)", "(ReadUN)", "STA"}));
+}
+
+TEST_F(McConsoleProgram, ServesTheConsoleOnAPty)
+{
+    ASSERT_TRUE(Start({"--pty", "--type", "11", "--model", "ZV-ORB8x8", "--identity-word-1", "TESTWORDA"}));
+    std::string path = Until(out, "\n");
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    path.pop_back();
+    const int port = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(port, 0);
+    ASSERT_TRUE(zvtest::PtyPair::WriteAll(port, "\r(OpenRS)(ReadDN)"));
+    EXPECT_EQ(Printable(Until(port, "(ZV-ORB8x8)")), Printable("\r\nZV-ORB8x8>(OpenRS)(TESTWORDA)(ReadDN)(ZV-ORB8x8)"));
+    close(port);
 }
 
 }  // namespace
