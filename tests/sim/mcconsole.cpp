@@ -405,7 +405,7 @@ std::string McConsoleSim::Feed(std::string_view bytes)
     m_out.clear();
     for (char c : bytes)
         Take(c);
-    return m_mute ? std::string() : m_out;
+    return m_out;
 }
 
 void McConsoleSim::Take(char c)
@@ -484,7 +484,7 @@ std::string Wrap(Form form, const std::string& payload, const std::string& promp
 void McConsoleSim::RunApi(const std::string& text)
 {
     m_log.push_back("(" + text + ")");
-    if (m_needsWake && !m_woken)
+    if (m_mute || (m_needsWake && !m_woken))
         return;  // a sleeping unit ignores its console
     Command cmd;
     cmd.text = text;
@@ -533,6 +533,8 @@ void McConsoleSim::RunApi(const std::string& text)
 void McConsoleSim::RunAscii(const std::string& received)
 {
     m_log.push_back(received);
+    if (m_mute)
+        return;
     std::string line = received;
     // A multi-drop unit (type 11) takes "A##" before a command and answers
     // only to its own address.

@@ -123,7 +123,7 @@ public:
     // is echoed but never answered).
     void SetIdentity(int variant) { m_identity = variant; }
     void SetEcho(McEcho echo) { m_echo = echo; }
-    // Mute: logs every command, answers nothing.
+    // Mute: logs every command, carries none out, answers nothing.
     void SetMute(bool mute) { m_mute = mute; }
     // A unit that must be woken ignores parenthesised commands until the wake
     // text came, and again after the sleep text (type 34 by default).
