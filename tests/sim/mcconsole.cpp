@@ -167,6 +167,7 @@ const Row McConsoleTables::kAsciiRows[] = {
     {"SPCE####PRV", Form::Block, &S::Preview, ""},
     {"SPCD####PRV", Form::Block, &S::Preview, ""},
     {"SPB#CM#", Form::Ack, &S::WritePortSetting, "CM"},
+    {"SPCMMS*", Form::Silent, &S::WriteNumber, "MMS"},  // the second line of "SPB1CM.."
     {"SPB#PC#", Form::Ack, &S::WritePortSetting, "PM"},
     {"SPB#OSL#", Form::Ack, &S::WritePortSetting, "RSO"},
     {"SPB#TCP####", Form::Ack, &S::WritePortSetting, "AP"},
@@ -544,6 +545,9 @@ void McConsoleSim::RunAscii(const std::string& received)
             return;
         line.erase(0, 3);
     }
+    if (!line.empty() && (m_settings.wakeText.find(line + "\r") != std::string::npos ||
+                          m_settings.sleepText.find(line + "\r") != std::string::npos))
+        return;  // a line of the wake or sleep text
     if (line.empty()) {
         // A console not yet opened answers a bare carriage return with its
         // prompt (the probe of a unit of unknown model); an opened one stays
@@ -827,9 +831,9 @@ std::string McConsoleSim::WriteAddress(const Command& cmd)
     const std::string k = cmd.row->key;
     McUnitState& s = *m_state;
     if (k == "PT") {
-        // The port comes in the three-digit address form; its last part is the number.
-        size_t dot = cmd.rest.rfind('.');
-        s.port = ToInt(dot == std::string::npos ? cmd.rest : cmd.rest.substr(dot + 1));
+        // The port comes in the three-digit address form, as its first part
+        // ("5000.000.000.000").
+        s.port = ToInt(cmd.rest);
         return Printf("TCP Port = %d", s.port);
     }
     uint8_t* target = k == "IP"    ? s.ip

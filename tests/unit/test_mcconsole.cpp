@@ -37,7 +37,7 @@ McConsoleSettings TestSettings()
     McConsoleSettings s;
     s.identityWord1 = "TESTWORDA";
     s.identityWord2 = "TESTWORDB";
-    s.wakeText = "\rWAKEA\rWAKEB\r";
+    s.wakeText = "\rSPWAKEA\rWAKEB\r";  // "SP...": a line of it must not read as a set command
     s.sleepText = "SLEEPZ\r";
     return s;
 }
@@ -83,7 +83,7 @@ TEST(McConsole, AnswersEachReplyForm)
         {"write acknowledged", 32, "ZV-LT650", "(SaveRC<2>)(AppNET)", "(SaveRC)(DONE)(AppNET)(DONE)"},
         {"firmware words", 32, "ZV-LT650", "(DownFW)(SaveAV<1.5.0>)", "(DownFW)(OKAY)(SaveAV)(OKAY)"},
         {"sleeping unit ignores", 34, "ZV-RQ3000", "(ReadUN)", ""},
-        {"woken unit answers, then sleeps", 34, "ZV-RQ3000", "\rWAKEA\rWAKEB\r(ReadDN)SLEEPZ\r(ReadUN)",
+        {"woken unit answers, then sleeps", 34, "ZV-RQ3000", "\rSPWAKEA\rWAKEB\r(ReadDN)SLEEPZ\r(ReadUN)",
          "\r\nZV-RQ3000>(ReadDN)(ZV-RQ3000       )"},
         {"status of an input, prompt", 11, "ZV-ORB8x8", "SPI01ON\r", "\r\nInput 01 = ON\r\nZV-ORB8x8>"},
         {"grouped setting, prompt", 11, "ZV-ORB8x8", "SPOC03IRR2S03\r", "\r\n\r\nZV-ORB8x8>"},
@@ -97,12 +97,14 @@ TEST(McConsole, AnswersEachReplyForm)
         {"address apply, own word", 12, "ZV-FZ4x4G", "SPCETIPB\r", "SPCETIPB"},
         {"MAC write, success", 17, "ZV-GM22UTx", "SPCETIPC3A:C4:17:00:00:09\r",
          "MAC Address = 3A:C4:17:00:00:09\r\n[SUCCESS]"},
+        {"control mode, its second line unanswered", 37, "ZV-NX470", "SPB1CM1\rSPCMMS1\r",
+         "<user>I/O1 CM = 1</user>"},
         {"reset, block and prompt", 37, "ZV-NX470", "SPCRST\r", "<user>SPCRST done, restarting</user>\r\nZV-NX470>"},
         {"video mute", 38, "ZV-NX470", "SPO0VMST\r", "<user>Output 0 Video Mute Disable</user>"},
         {"auto sensing", 17, "ZV-GM22UTx", "SPCAS1\r", "<user>Auto Sensing Mode is AUTO</user>"},
         {"analog audio format", 37, "ZV-NX470", "SPE0AFGET\r", "<user>Analog audio format 0</user>"},
         {"preview", 37, "ZV-NX470", "SPCE0003PRV\r", "<user>Preview of unit 3 is being generated</user>"},
-        {"clock, no prompt once opened", 34, "ZV-RQ3000", "\rWAKEA\rWAKEB\r(OpenIP)\rGETRTC\r",
+        {"clock, no prompt once opened", 34, "ZV-RQ3000", "\rSPWAKEA\rWAKEB\r(OpenIP)\rGETRTC\r",
          "\r\nZV-RQ3000>(OpenIP)(TESTWORDA)12:00:00, MON, 14-12-2026"},
         {"other address: not answered", 11, "ZV-ORB8x8", "A02SPI01ON\r", ""},
         {"own address", 11, "ZV-ORB8x8", "A01SPI01OFF\r", "\r\nInput 01 = OFF\r\nZV-ORB8x8>"},
@@ -200,7 +202,7 @@ TEST(McConsole, ReadAfterWriteShowsTheWrite)
         {10, "ZV-Vex8x8D", "(SaveDG<0A0102FE>)", "(ReadDG)", "(0A0102FE)"},
         {32, "ZV-LT650", "(SavePT<1388>)", "(ReadPT)", "(8813)"},
         {37, "ZV-NX470", "SPCETIPM255.255.000.000\r", "(ReadSM)", "(FFFF0000)"},
-        {37, "ZV-NX470", "SPCETIPP023\r", "(ReadPT)", "(1700)"},
+        {37, "ZV-NX470", "SPCETIPP5000.000.000.000\r", "(ReadPT)", "(8813)"},
         {32, "ZV-LT650", "(SaveGN<2,1,7>)", "(ReadGN<2,1>)(ReadGN<2,0>)", "(ReadGN)(7)(ReadGN)(0)"},
         {32, "ZV-LT650", "(SavePM<3,2>)", "(ReadPM<3>)", "(2)"},
         {32, "ZV-LT650", "(SaveRSO[3]<5>)", "(ReadRSO[3])", "(5)"},
