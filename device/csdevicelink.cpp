@@ -9,6 +9,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -247,6 +248,25 @@ void CSDevice::ClearLinkTicks()
 {
     if (Controller)
         Controller->ClearTickCount();
+}
+
+void CSDevice::ShowReadStatusImage(bool visible)
+{
+    if (Project)
+        Project->SetElementProperty(u"Main_Page", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
+}
+
+void CSDevice::RepaintFrame()
+{
+    if (OwnerFrame)
+        OwnerFrame->RepaintWindow();
+}
+
+void CSDevice::StartBootloaderLoading()
+{
+    if (Controller)
+        Controller->OpenSession(SESSION_DOWNLOAD_FIRMWARE);
+    platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
 }
 
 bool CSDevice::CheckNewAddresses()
