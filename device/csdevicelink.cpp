@@ -319,7 +319,7 @@ bool CSDevice::ApplySettings()
     if (!CheckNewAddresses() || !ControllerReadyOrTell())
         return false;
     Controller->QueueWriteSettings();
-    return true;
+    return !Controller->IsQueueEmpty();
 }
 
 bool CSDevice::ApplySettingsAlt()
@@ -327,7 +327,7 @@ bool CSDevice::ApplySettingsAlt()
     if (!CheckNewAddresses() || !ControllerReadyOrTell())
         return false;
     Controller->QueueWriteSettingsAlt();
-    return true;
+    return !Controller->IsQueueEmpty();
 }
 
 void CSDevice::ResetToFactoryDefault()

@@ -241,6 +241,15 @@ TEST(DeviceLink, ApplySettingsOnABusyOrMissingLink)
     EXPECT_TRUE(d.ApplySettingsAlt());
     ASSERT_FALSE(d.Controller->IsQueueEmpty());
     EXPECT_EQ(PendingEntries(*d.Controller).back(), 23);  // every setting, closed by AppNET
+
+    // A unit never read (address 0.0.0.0) is not written, and that is no success.
+    CSDevice unread;
+    GoodAddresses(unread);
+    unread.NewMainIPAddress = u"0.0.0.0";
+    AttachController(unread);
+    EXPECT_FALSE(unread.ApplySettingsAlt());
+    EXPECT_FALSE(unread.ApplySettings());
+    EXPECT_TRUE(unread.Controller->IsQueueEmpty());
 }
 
 TEST(DeviceLink, ResetAndRebootNeedConfirmation)
