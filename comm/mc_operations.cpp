@@ -251,7 +251,7 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
     const int P = Param;
     const int P1 = P + 1;
 
-    // 1, 2: prefix and word.
+    // Prefix and word.
     switch (row.prefix) {
     case OpPrefix::Open:
         text = OpenWordText(d.ConnectionKind);
@@ -268,7 +268,7 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
     if (row.prefix != OpPrefix::Open)
         text += CString(row.word);
 
-    // 3: first parameter part.
+    // First parameter part.
     switch (row.first) {
     case OpFirst::None: break;
     case OpFirst::Three: text += u"<3>"; break;
@@ -287,7 +287,7 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
     case OpFirst::Bracket: text.AppendFormat(u"[%d]", P); break;
     }
 
-    // 4: second parameter part.
+    // Second parameter part.
     switch (row.second) {
     case OpSecond::None: break;
     case OpSecond::SystemId: text.AppendFormat(u"%d", d.NewSystemID); break;
@@ -363,7 +363,7 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
     case OpSecond::AudioFormatGet: text += IsDecoder(TypeCode) ? u"D0AFGET" : u"E0AFGET"; break;
     }
 
-    // 5: ending.
+    // Ending.
     switch (row.ending) {
     case OpEnding::None:
     case OpEnding::NoText: break;
