@@ -189,6 +189,8 @@ public:
     void RefreshDevicePanelIfCurrent(CSDevice* device) override;
     bool ConnectTcp(const CString& address, const CString& port, int flag) override;
     void DisconnectTcp(int flag) override;
+    bool IsServiceMode() const override;
+    void RepaintWindow() override;
     CSDevice* GetSelectedDevice() const override { return m_session.m_scan.m_pSelectedDevice; }
     void ShowObjectProperties(int kind, void* object) override;
     std::vector<CSDevice*> GetEncoderUnits() const override { return m_session.m_scan.m_arrEncoders; }
@@ -357,10 +359,10 @@ public:
     ScannedRxTable* GetScannedRxTable(int& count) override;
 
     // Log and neighbours' entry points (minimal until their subsystems land).
-    void AppendLog(const CString& text);
+    void AppendLog(const CString& text) override;
     // The local time of day as "%H:%M:%S", padded with blanks to 12 characters.
-    CString MakeLogTimestamp();
-    void LogTimed(const CString& text);
+    CString MakeLogTimestamp() override;
+    void LogTimed(const CString& text) override;
     // Writes the collected log (narrow) to "status.txt" in the program's
     // folder, replacing the file, and empties the log; a failed write keeps it.
     // The Status pane keeps showing its newest lines.

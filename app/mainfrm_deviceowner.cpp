@@ -73,3 +73,11 @@ bool CMainFrame::IsTcpConnected() const { return m_session.m_tcpLink.IsTcpConnec
 int CMainFrame::SendToDevice(const CString& text) { return m_session.m_tcpLink.SendToDevice(text); }
 
 int CMainFrame::SendTcp(const BYTE* bytes, int count) { return m_session.m_tcpLink.SendTcp(bytes, count); }
+
+bool CMainFrame::IsServiceMode() const { return m_bServiceMode != 0; }
+
+void CMainFrame::RepaintWindow()
+{
+    update();
+    m_wndCanvas.Repaint();
+}

@@ -220,6 +220,13 @@ CString FormatMac(const CString& text)
     return CString::Formatted(u"%02X:%02X:%02X:%02X:%02X:%02X", p[0], p[1], p[2], p[3], p[4], p[5]);
 }
 
+CString MacToHex12(const CString& text)
+{
+    unsigned p[6] = {};
+    ParseMacParts(text, p);
+    return CString::Formatted(u"%02X%02X%02X%02X%02X%02X", p[0], p[1], p[2], p[3], p[4], p[5]);
+}
+
 bool CompareNoCase(const CString& a, const CString& b)
 {
     if (a.GetLength() != b.GetLength())

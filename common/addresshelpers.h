@@ -33,6 +33,7 @@ CString NormalizeIpChecked(const CString& text, bool* ok);   // parts above 255 
 CString FormatIpLastTwo(const CString& text);                // ".%03d.%03d"
 CString FormatIpPlain(const CString& text);                  // "%d.%d.%d.%d" or "0.0.0.0"
 CString FormatMac(const CString& text);                      // "%02X:%02X:%02X:%02X:%02X:%02X"
+CString MacToHex12(const CString& text);                      // "%02X%02X%02X%02X%02X%02X"
 
 bool CompareNoCase(const CString& a, const CString& b);
 int HexTextToBytes(uint8_t* out, const char16_t* in, int count);

@@ -94,7 +94,7 @@ void CSDevice::SetOwnerFrame(CDeviceOwnerFrame* frame)
 {
     OwnerFrame = frame;
     if (Controller)
-        Controller->OwnerFrame = frame;
+        Controller->Frame = frame;
 }
 
 int64_t CSDevice::StampReplyTime()

@@ -126,6 +126,15 @@ public:
     void QueueSetClock();
     void ClearLinkTicks();
 
+    // ---- what the controller link asks of its device -------------------------
+    // "visible" of "Read_Status_Image" on "Main_Page" of the device's GUI.
+    void ShowReadStatusImage(bool visible);
+    // Repaints the owner frame's window.
+    void RepaintFrame();
+    // Opens the unit's session for a firmware download and tells the frame
+    // that the boot loader started.
+    void StartBootloaderLoading();
+
     // Check the new addresses, then queue the settings write; true when queued.
     bool ApplySettings();
     bool ApplySettingsAlt();
@@ -461,6 +470,14 @@ public:
     int MMS_Mode2 = 0;     // second digit after "MMS mode = "
     int AvStatusSeen = 0;  // 1 once an AV-over-IP unit's A/V status reply was read
     int GuiOption = 0;     // option flag of the generated GUI (4x4 video wall: 1)
+
+    // Kept by the controller link.
+    // 1: the unit's console session starts with the opening operation; 0:
+    // with a status read (set by the link's reply parser).
+    BYTE OpensWithHandshake = 0;
+    // Video format of each output of the DSP matrices (0 auto, 1 forced DVI,
+    // 2 bypass): set by their panel, sent by operation 103, never reported.
+    int Sw_OutVideoFormat[DEVICE_SWITCH_PORTS] = {};
 
     // Kept by the frame's selection code.
     // A switcher's unit picked from its tables (not owned; null for none).

@@ -9,6 +9,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -249,6 +250,25 @@ void CSDevice::ClearLinkTicks()
         Controller->ClearTickCount();
 }
 
+void CSDevice::ShowReadStatusImage(bool visible)
+{
+    if (Project)
+        Project->SetElementProperty(u"Main_Page", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
+}
+
+void CSDevice::RepaintFrame()
+{
+    if (OwnerFrame)
+        OwnerFrame->RepaintWindow();
+}
+
+void CSDevice::StartBootloaderLoading()
+{
+    if (Controller)
+        Controller->OpenSession(SESSION_DOWNLOAD_FIRMWARE);
+    platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
+}
+
 bool CSDevice::CheckNewAddresses()
 {
     struct Check {
@@ -299,7 +319,7 @@ bool CSDevice::ApplySettings()
     if (!CheckNewAddresses() || !ControllerReadyOrTell())
         return false;
     Controller->QueueWriteSettings();
-    return true;
+    return !Controller->IsQueueEmpty();
 }
 
 bool CSDevice::ApplySettingsAlt()
@@ -307,7 +327,7 @@ bool CSDevice::ApplySettingsAlt()
     if (!CheckNewAddresses() || !ControllerReadyOrTell())
         return false;
     Controller->QueueWriteSettingsAlt();
-    return true;
+    return !Controller->IsQueueEmpty();
 }
 
 void CSDevice::ResetToFactoryDefault()

@@ -5,7 +5,7 @@
 
 #include "device/neighbours/archive.h"
 #include "comm/commthread.h"
-#include "device/neighbours/devicecontroller.h"
+#include "comm/mc_controller.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "device/neighbours/deviceproject.h"
 #include "comm/tcpclient.h"

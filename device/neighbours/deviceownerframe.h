@@ -22,6 +22,18 @@ public:
     virtual bool ConnectTcp(const CString& address, const CString& port, int flag) = 0;
     virtual void DisconnectTcp(int flag) = 0;
 
+    // ---- status log and window, used by the controller link ------------------
+    // The time stamp that begins a log line.
+    virtual CString MakeLogTimestamp() = 0;
+    // Appends the text to the status log as it is.
+    virtual void AppendLog(const CString& text) = 0;
+    // Appends the time stamp and the text.
+    virtual void LogTimed(const CString& text) = 0;
+    // The frame's service mode (its service mode command).
+    virtual bool IsServiceMode() const = 0;
+    // Repaints the frame's window (the canvas).
+    virtual void RepaintWindow() = 0;
+
     // ---- read by the reply parsers -------------------------------------------
     // The device selected in the frame (null when none).
     virtual CSDevice* GetSelectedDevice() const { return nullptr; }

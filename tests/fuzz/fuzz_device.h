@@ -32,6 +32,11 @@ public:
     }
     void RefreshDevicePanelIfCurrent(CSDevice*) override {}
     bool ConnectTcp(const CString&, const CString&, int) override { return false; }
+    CString MakeLogTimestamp() override { return CString(); }
+    void AppendLog(const CString& text) override { log.push_back(text); }
+    void LogTimed(const CString& text) override { log.push_back(text); }
+    bool IsServiceMode() const override { return false; }
+    void RepaintWindow() override { ++repaints; }
     void DisconnectTcp(int) override {}
     CSDevice* GetSelectedDevice() const override { return selected; }
     std::vector<CSDevice*> GetEncoderUnits() const override { return Units(); }
@@ -55,6 +60,8 @@ public:
     int SendTcp(const BYTE*, int) override { return 0; }
 
     CSDevice* selected = nullptr;
+    std::vector<CString> log;
+    int repaints = 0;
 
 private:
     std::vector<CSDevice*> Units() const

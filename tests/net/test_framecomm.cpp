@@ -15,7 +15,7 @@
 
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
-#include "device/neighbours/devicecontroller.h"
+#include "comm/mc_controller.h"
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
@@ -139,14 +139,14 @@ TEST_F(FrameNet, ConsoleRepliesReachTheSelectedDeviceThroughTheFrameLink)
     SimUnit unit(hosts[1], {"--console", "normal", "--console-model", "ZV-NX470DEC", "--name", "Lobby"});
     ASSERT_TRUE(unit.Ready());
     auto device = std::make_unique<CSDevice>();
-    device->Controller = new DeviceController();
+    device->Controller = new DeviceController(device.get(), 0);
     device->MainIPAddress = CString(unit.Addr());
     frame->m_session.m_scan.m_pSelectedDevice = device.get();
     frame->m_bGuiEventLog = 1;
     ASSERT_TRUE(frame->ConnectTcp(CString(unit.Addr()), u"23", 0));
     EXPECT_TRUE(frame->m_session.m_tcpLink.IsTcpConnected());
     EXPECT_EQ(frame->m_session.m_tcpLink.SendToDevice(u"STA\r"), 1);
-    ASSERT_TRUE(PumpUntil([&] { return !device->Controller->ReceivedChars().empty(); }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return !device->Controller->PromptText.IsEmpty(); }, 5000));
     const std::string log = frame->m_strLog.ToUtf8();
     EXPECT_NE(log.find("T(" + unit.Addr() + ")[4]<< STA"), std::string::npos) << log;
     ASSERT_TRUE(PumpUntil([&] { return frame->m_strLog.ToUtf8().find("R(" + unit.Addr() + ")[") != std::string::npos; }, 5000));

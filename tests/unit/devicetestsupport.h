@@ -7,9 +7,32 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "comm/mc_operations.h"
 #include "device/csdeviceneighbours.h"
 #include "device/devicetreesink.h"
 #include "device/scannedunits.h"
+
+// The entries waiting in a controller's ring, from QueueTail to QueueHead.
+inline std::vector<int> PendingEntries(const DeviceController& c)
+{
+    std::vector<int> out;
+    for (int i = c.QueueTail; i != c.QueueHead; i = (i + 1) % MC_QUEUE_SIZE)
+        out.push_back(c.Queue[i]);
+    return out;
+}
+
+// Gives the device a controller link for its current type code.
+inline DeviceController* AttachController(CSDevice& d)
+{
+    d.Controller = new DeviceController(&d, d.DeviceType);
+    return d.Controller;
+}
+
+// Takes every waiting entry out of the ring, as sending them would.
+inline void DrainQueue(DeviceController& c)
+{
+    c.QueueTail = c.QueueHead;
+}
 
 // Installs itself as the device UI for the test's lifetime.
 class ScriptedDeviceUi : public CDeviceUi {
@@ -68,6 +91,19 @@ public:
         tcpConnected = false;
         events.push_back("disconnect");
     }
+    CString MakeLogTimestamp() override { return u"[ts] "; }
+    void AppendLog(const CString& text) override
+    {
+        logLines.push_back(text);
+        events.push_back("log " + text.ToUtf8());
+    }
+    void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
+    bool IsServiceMode() const override { return serviceMode; }
+    void RepaintWindow() override
+    {
+        ++repaints;
+        events.push_back("repaint");
+    }
     CSDevice* GetSelectedDevice() const override { return selected; }
     std::vector<CSDevice*> GetEncoderUnits() const override { return encoders; }
     std::vector<CSDevice*> GetDecoderUnits() const override { return decoders; }
@@ -112,6 +148,9 @@ public:
     }
 
     std::vector<CSDevice*> refreshed;
+    std::vector<CString> logLines;
+    bool serviceMode = false;
+    int repaints = 0;
     std::vector<CString> connects;
     bool connectResult = true;
     int disconnects = 0;
@@ -161,15 +200,6 @@ private:
     std::vector<std::string>& m_log;
 };
 
-class LoggingController : public DeviceController {
-public:
-    explicit LoggingController(std::vector<std::string>& log) : m_log(log) {}
-    ~LoggingController() override { m_log.push_back("delete controller"); }
-
-private:
-    std::vector<std::string>& m_log;
-};
-
 class FakeTcpClient : public CDeviceTcpClient {
 public:
     explicit FakeTcpClient(std::vector<std::string>& log) : m_log(log) {}
@@ -184,13 +214,15 @@ public:
     bool IsConnected() const override { return m_connected; }
     bool Disconnect() override
     {
-        m_log.push_back("disconnect");
+        // The owner's controller link is gone before its TCP client closes.
+        m_log.push_back(owner && !owner->Controller ? "disconnect, controller deleted" : "disconnect");
         m_connected = false;
         return true;
     }
     void SetConnected(bool connected) { m_connected = connected; }
 
     bool connectResult = true;
+    const CSDevice* owner = nullptr;  // when set, Disconnect notes its controller link
 
 private:
     std::vector<std::string>& m_log;

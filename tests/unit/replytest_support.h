@@ -38,6 +38,11 @@ class TestFrame : public CDeviceOwnerFrame {
 public:
     void RefreshDevicePanelIfCurrent(CSDevice*) override {}
     bool ConnectTcp(const CString&, const CString&, int) override { return false; }
+    CString MakeLogTimestamp() override { return CString(); }
+    void AppendLog(const CString& text) override { log.push_back(text); }
+    void LogTimed(const CString& text) override { log.push_back(text); }
+    bool IsServiceMode() const override { return false; }
+    void RepaintWindow() override { ++repaints; }
     void DisconnectTcp(int) override {}
     CSDevice* GetSelectedDevice() const override { return selected; }
     void ShowObjectProperties(int kind, void* object) override
@@ -81,6 +86,8 @@ public:
     CSDevice* loaded = nullptr;
     int loadedVersion = -1;
     int loads = 0;
+    std::vector<CString> log;
+    int repaints = 0;
 };
 
 }  // namespace replytest

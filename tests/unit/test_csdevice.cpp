@@ -79,7 +79,7 @@ TEST(CSDeviceRecord, EveryTypeCodeIsCreatedAndDestroyedWithWhatItOwns)
         AddRow(d->Outputs, u"out");
         d->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
         d->Presets.push_back(std::make_unique<Switcher_Preset>());
-        d->Controller = new LoggingController(log);
+        AttachController(*d);  // deleted with the device (the sanitizer sees a leak)
         d->SerialThread = new LoggingCommThread(log);
         d->TcpClient = new FakeTcpClient(log);
         d->Project = new LoggingProject(log);
@@ -87,7 +87,7 @@ TEST(CSDeviceRecord, EveryTypeCodeIsCreatedAndDestroyedWithWhatItOwns)
         d->Children.push_back(&child);
         d.reset();
     }
-    EXPECT_EQ(log.size(), static_cast<size_t>(DEVICE_MODEL_COUNT) * 5);
+    EXPECT_EQ(log.size(), static_cast<size_t>(DEVICE_MODEL_COUNT) * 4);
 }
 
 TEST(CSDeviceRecord, DestructionStopsTheLinksInOrder)
@@ -97,16 +97,17 @@ TEST(CSDeviceRecord, DestructionStopsTheLinksInOrder)
     ui.log = &log;
     auto d = std::make_unique<CSDevice>();
     d->SerialThread = new LoggingCommThread(log);
-    d->Controller = new LoggingController(log);
+    AttachController(*d);
     auto* tcp = new FakeTcpClient(log);
+    tcp->owner = d.get();
     tcp->SetConnected(true);
     d->TcpClient = tcp;
     d->Project = new LoggingProject(log);
     CSDevice host;
     d->HostDevice = &host;
     d.reset();
-    const std::vector<std::string> expected = {"close port",       "wait 100",   "delete serial thread",
-                                               "delete controller", "disconnect", "delete tcp client",
+    const std::vector<std::string> expected = {"close port", "wait 100", "delete serial thread",
+                                               "disconnect, controller deleted", "delete tcp client",
                                                "delete project"};
     EXPECT_EQ(log, expected);
 }
@@ -136,10 +137,11 @@ TEST(CSDeviceRecord, SetOwnerFrameReachesTheController)
 {
     RecordingFrame frame;
     CSDevice d;
-    d.Controller = new DeviceController;
+    AttachController(d);
+    EXPECT_EQ(d.Controller->Frame, nullptr);
     d.SetOwnerFrame(&frame);
     EXPECT_EQ(d.OwnerFrame, &frame);
-    EXPECT_EQ(d.Controller->OwnerFrame, &frame);
+    EXPECT_EQ(d.Controller->Frame, &frame);
 }
 
 TEST(CSDeviceRecord, ClearIoListsKeepsCountsAndWalls)

@@ -146,22 +146,20 @@ TEST(ModelIdentification, KeypadControlMode)
 TEST(ModelIdentification, ControllerLinkRequests)
 {
     CSDevice box;
-    box.Controller = new DeviceController;
+    AttachController(box);
     box.IdentifyFromVersion(App + u"(LT650)");
-    ASSERT_EQ(box.Controller->Queued().size(), 1u);
-    EXPECT_EQ(box.Controller->Queued()[0], DeviceController::OP_POLL);
+    EXPECT_EQ(PendingEntries(*box.Controller), std::vector<int>{95});  // the poll: STA
     box.IdentifyFromVersion(App + u"(LT650)");  // already type 32
-    EXPECT_EQ(box.Controller->Queued().size(), 1u);
+    EXPECT_EQ(PendingEntries(*box.Controller), std::vector<int>{95});
 
     CSDevice unit;
-    unit.Controller = new DeviceController;
+    AttachController(unit);
     unit.ConnectionKind = 3;
     unit.IdentifyFromVersion(App + u"(NX470ENC)(E)");
-    ASSERT_EQ(unit.Controller->Queued().size(), 1u);
-    EXPECT_EQ(unit.Controller->Queued()[0], DeviceController::OP_READ_STATUS_ALL);
+    EXPECT_EQ(PendingEntries(*unit.Controller), std::vector<int>{148});  // STAA
     unit.ConnectionKind = 1;
     unit.IdentifyFromVersion(App + u"(NX470ENC)(E)");
-    EXPECT_EQ(unit.Controller->Queued().size(), 1u);
+    EXPECT_EQ(PendingEntries(*unit.Controller), std::vector<int>{148});
 }
 
 TEST(ModelIdentification, LinkStateChangeRefreshesThePanel)

@@ -100,50 +100,61 @@ TEST(DeviceLink, SerialPortQueries)
 TEST(DeviceLink, QueueRequestsNeedAnIdleControllerLink)
 {
     struct Case {
+        int type;
         std::function<void(CSDevice&)> call;
-        int code;
+        std::vector<int> entries;
+        std::function<void(CSDevice&)> setup = nullptr;
     };
     const Case cases[] = {
-        {[](CSDevice& d) { d.OpenLinkSession(); }, 1 * 256 + DeviceController::OP_OPEN_SESSION},
-        {[](CSDevice& d) { d.QueueOperation(57); }, 57},
-        {[](CSDevice& d) { d.QueueOperation100(2); }, 2 * 256 + 100},
-        {[](CSDevice& d) { d.QueueOperation101(3); }, 3 * 256 + 101},
-        {[](CSDevice& d) { d.QueueOperation102(1); }, 256 + 102},
-        {[](CSDevice& d) { d.QueueOperation103(1); }, 256 + 103},
-        {[](CSDevice& d) { d.QueueOperation104(1); }, 256 + 104},
-        {[](CSDevice& d) { d.QueueOperation105(1); }, 256 + 105},
-        {[](CSDevice& d) { d.QueueOperation106(4); }, 4 * 256 + 106},
-        {[](CSDevice& d) { d.QueueOperation107(4); }, 4 * 256 + 107},
-        {[](CSDevice& d) { d.QueueOperation108(4); }, 4 * 256 + 108},
-        {[](CSDevice& d) { d.QueueOperation109(4); }, 4 * 256 + 109},
-        {[](CSDevice& d) { d.QueueOperation110(4); }, 4 * 256 + 110},
-        {[](CSDevice& d) { d.QueueOperation111(4); }, 4 * 256 + 111},
-        {[](CSDevice& d) { d.QueueOperation128(5); }, 5 * 256 + 128},
-        {[](CSDevice& d) { d.QueueOperation129(5); }, 5 * 256 + 129},
-        {[](CSDevice& d) { d.QueueOperation130(5); }, 5 * 256 + 130},
-        {[](CSDevice& d) { d.QueueOperation131(5); }, 5 * 256 + 131},
-        {[](CSDevice& d) { d.QueueOperation132(6); }, 6 * 256 + 132},
-        {[](CSDevice& d) { d.QueueOperation146(7); }, 7 * 256 + 146},
-        {[](CSDevice& d) { d.QueueOperation152(); }, 152},
-        {[](CSDevice& d) { d.QueueSaveMac(); }, DeviceController::OP_SAVE_MAC},
-        {[](CSDevice& d) { d.QueueWriteNetworkSettings(); }, DeviceController::OP_WRITE_NETWORK},
-        {[](CSDevice& d) { d.QueueSetClock(); }, DeviceController::OP_SET_CLOCK},
+        {11, [](CSDevice& d) { d.OpenLinkSession(); }, {0}},
+        {0, [](CSDevice& d) { d.QueueOperation(57); }, {57}},
+        {11, [](CSDevice& d) { d.QueueOperation100(2); }, {2 * 256 + 100}},
+        {11, [](CSDevice& d) { d.QueueOperation101(3); }, {3 * 256 + 101}},
+        {0, [](CSDevice& d) { d.QueueOperation102(1); }, {256 + 102}},
+        {0, [](CSDevice& d) { d.QueueOperation103(1); }, {256 + 103}},
+        {0, [](CSDevice& d) { d.QueueOperation104(1); }, {256 + 104}},
+        {0, [](CSDevice& d) { d.QueueOperation105(1); }, {256 + 105}},
+        {0, [](CSDevice& d) { d.QueueOperation106(4); }, {4 * 256 + 106}},
+        {0, [](CSDevice& d) { d.QueueOperation107(4); }, {4 * 256 + 107}},
+        {0, [](CSDevice& d) { d.QueueOperation108(4); }, {4 * 256 + 108}},
+        {0, [](CSDevice& d) { d.QueueOperation109(4); }, {4 * 256 + 109}},
+        {0, [](CSDevice& d) { d.QueueOperation110(4); }, {4 * 256 + 110}},
+        {0, [](CSDevice& d) { d.QueueOperation111(4); }, {4 * 256 + 111}},
+        {13, [](CSDevice& d) { d.QueueOperation128(5); }, {5 * 256 + 128}},
+        {13, [](CSDevice& d) { d.QueueOperation129(5); }, {5 * 256 + 129}},
+        {13, [](CSDevice& d) { d.QueueOperation130(5); }, {5 * 256 + 130}},
+        {13, [](CSDevice& d) { d.QueueOperation131(5); }, {5 * 256 + 131}},
+        {0, [](CSDevice& d) { d.QueueOperation132(6); }, {6 * 256 + 132}},
+        {0, [](CSDevice& d) { d.QueueOperation146(7); }, {7 * 256 + 146}},
+        {0, [](CSDevice& d) { d.QueueOperation152(); }, {152}},
+        {37, [](CSDevice& d) { d.QueueSaveMac(); }, {18},
+         [](CSDevice& d) {
+             d.SetLinkState(1);
+             d.NewMainMAC = u"3a:c4:17:00:00:01";
+         }},
+        {37, [](CSDevice& d) { d.QueueWriteNetworkSettings(); }, {33, 32, 142, 24, 25, 29, 27, 30, 143},
+         [](CSDevice& d) { d.NewMainIPAddress = u"10.0.0.5"; }},
+        {34, [](CSDevice& d) { d.QueueSetClock(); }, {72, 7}},
     };
     for (size_t k = 0; k < std::size(cases); ++k) {
         SCOPED_TRACE(k);
+        const Case& c = cases[k];
         CSDevice none;
-        cases[k].call(none);  // no controller link: nothing happens
+        none.DeviceType = c.type;
+        c.call(none);  // no controller link: nothing happens
 
         CSDevice d;
-        d.Controller = new DeviceController;
-        cases[k].call(d);
-        ASSERT_EQ(d.Controller->Queued().size(), 1u);
-        EXPECT_EQ(d.Controller->Queued()[0], cases[k].code);
-        cases[k].call(d);  // busy: dropped
-        EXPECT_EQ(d.Controller->Queued().size(), 1u);
-        d.Controller->Drain();
-        cases[k].call(d);
-        EXPECT_EQ(d.Controller->Queued().size(), 2u);
+        d.DeviceType = c.type;
+        if (c.setup)
+            c.setup(d);
+        AttachController(d);
+        c.call(d);
+        EXPECT_EQ(PendingEntries(*d.Controller), c.entries);
+        c.call(d);  // busy: dropped
+        EXPECT_EQ(PendingEntries(*d.Controller), c.entries);
+        DrainQueue(*d.Controller);
+        c.call(d);
+        EXPECT_EQ(PendingEntries(*d.Controller), c.entries);
     }
 }
 
@@ -151,10 +162,11 @@ TEST(DeviceLink, ClearLinkTicksIgnoresTheQueue)
 {
     CSDevice d;
     d.ClearLinkTicks();
-    d.Controller = new DeviceController;
-    d.Controller->QueueOperation(1);
+    AttachController(d)->QueueOperation(1);
+    d.Controller->TickCount = 7;
     d.ClearLinkTicks();
-    EXPECT_EQ(d.Controller->TickClears(), 1);
+    EXPECT_EQ(d.Controller->TickCount, 0);
+    EXPECT_EQ(PendingEntries(*d.Controller), std::vector<int>{1});
 }
 
 namespace {
@@ -193,7 +205,7 @@ TEST(DeviceLink, ApplySettingsChecksTheNewAddresses)
         ScriptedDeviceUi ui;
         CSDevice d;
         d.DeviceType = c.type;
-        d.Controller = new DeviceController;
+        AttachController(d);
         GoodAddresses(d);
         d.*c.field = c.text;
         bool queued = d.ApplySettings();
@@ -201,13 +213,12 @@ TEST(DeviceLink, ApplySettingsChecksTheNewAddresses)
             EXPECT_FALSE(queued);
             ASSERT_EQ(ui.messages.size(), 1u);
             EXPECT_EQ(ui.messages[0], c.message);
-            EXPECT_TRUE(d.Controller->Queued().empty());
+            EXPECT_TRUE(d.Controller->IsQueueEmpty());
             EXPECT_EQ(d.*c.field, c.text);
         } else {
             EXPECT_TRUE(queued);
             EXPECT_TRUE(ui.messages.empty());
-            ASSERT_EQ(d.Controller->Queued().size(), 1u);
-            EXPECT_EQ(d.Controller->Queued()[0], DeviceController::OP_WRITE_SETTINGS);
+            EXPECT_FALSE(d.Controller->IsQueueEmpty());  // the changed settings (procedure tests)
         }
     }
 }
@@ -222,14 +233,23 @@ TEST(DeviceLink, ApplySettingsOnABusyOrMissingLink)
 
     CSDevice d;
     GoodAddresses(d);
-    d.Controller = new DeviceController;
-    d.Controller->QueueOperation(1);
+    AttachController(d)->QueueOperation(1);
     EXPECT_FALSE(d.ApplySettingsAlt());
     ASSERT_EQ(ui.messages.size(), 1u);  // the user learns why nothing happened
-    EXPECT_EQ(d.Controller->Queued().size(), 1u);
-    d.Controller->Drain();
+    EXPECT_EQ(PendingEntries(*d.Controller), std::vector<int>{1});
+    DrainQueue(*d.Controller);
     EXPECT_TRUE(d.ApplySettingsAlt());
-    EXPECT_EQ(d.Controller->Queued().back(), DeviceController::OP_WRITE_SETTINGS_ALT);
+    ASSERT_FALSE(d.Controller->IsQueueEmpty());
+    EXPECT_EQ(PendingEntries(*d.Controller).back(), 23);  // every setting, closed by AppNET
+
+    // A unit never read (address 0.0.0.0) is not written, and that is no success.
+    CSDevice unread;
+    GoodAddresses(unread);
+    unread.NewMainIPAddress = u"0.0.0.0";
+    AttachController(unread);
+    EXPECT_FALSE(unread.ApplySettingsAlt());
+    EXPECT_FALSE(unread.ApplySettings());
+    EXPECT_TRUE(unread.Controller->IsQueueEmpty());
 }
 
 TEST(DeviceLink, ResetAndRebootNeedConfirmation)
@@ -238,21 +258,19 @@ TEST(DeviceLink, ResetAndRebootNeedConfirmation)
         void (CSDevice::*call)();
         int code;
     };
-    for (const Case& c : {Case{&CSDevice::ResetToFactoryDefault, DeviceController::OP_FACTORY_DEFAULT},
-                          Case{&CSDevice::RebootDevice, DeviceController::OP_REBOOT}}) {
+    for (const Case& c : {Case{&CSDevice::ResetToFactoryDefault, 144}, Case{&CSDevice::RebootDevice, 145}}) {
         ScriptedDeviceUi ui;
         CSDevice d;
-        d.Controller = new DeviceController;
+        AttachController(d);
         ui.confirmAnswer = 2;
         (d.*c.call)();
-        EXPECT_TRUE(d.Controller->Queued().empty());
+        EXPECT_TRUE(d.Controller->IsQueueEmpty());
         ui.confirmAnswer = 1;
         (d.*c.call)();
-        ASSERT_EQ(d.Controller->Queued().size(), 1u);
-        EXPECT_EQ(d.Controller->Queued()[0], c.code);
+        EXPECT_EQ(PendingEntries(*d.Controller), std::vector<int>{c.code});
         EXPECT_TRUE(ui.messages.empty());
         (d.*c.call)();  // confirmed, but the link is busy
-        EXPECT_EQ(d.Controller->Queued().size(), 1u);
+        EXPECT_EQ(PendingEntries(*d.Controller), std::vector<int>{c.code});
         EXPECT_EQ(ui.messages.size(), 1u);
 
         CSDevice none;

@@ -56,16 +56,22 @@ public:
     int modalFlagDuringRun = -1;
 };
 
-// A device whose controller link records the bytes it is given.
+// A device whose controller link collects the bytes it is given.
 struct Unit {
     explicit Unit(int type, int kind = 1, const char16_t* ip = u"10.0.0.5")
     {
         device.DeviceType = type;
         device.ConnectionKind = kind;
         device.MainIPAddress = ip;
-        device.Controller = new DeviceController();
+        device.Controller = new DeviceController(&device, type);
     }
-    std::vector<BYTE> Received() const { return device.Controller->ReceivedChars(); }
+    std::vector<BYTE> Received() const
+    {
+        std::vector<BYTE> bytes;
+        for (char16_t c : device.Controller->PromptText.view())
+            bytes.push_back(static_cast<BYTE>(c));
+        return bytes;
+    }
     CSDevice device;
 };
 
@@ -547,8 +553,12 @@ TEST_F(FrameTcpLinkTest, BootloaderStartedRunsTheLoadingDialogAndRedetects)
         using Panels = std::vector<std::pair<int, void*>>;
         const Panels panel{{PANEL_DEVICE, &unit.device}};
         EXPECT_EQ(h.shown, r.selected ? panel : Panels());
-        EXPECT_EQ(unit.device.Controller->Queued(),
-                  r.queuedRead ? std::vector<int>{DeviceController::OP_READ_CONFIGURATION} : std::vector<int>{});
+        // A decoder's configuration read, ending with its video-mute query and SRP.
+        const std::vector<int> read = {2, 3, 4, 6, 13, 14, 15, 16, 155, 95, 147, 154};
+        std::vector<int> queued;
+        for (int i = unit.device.Controller->QueueTail; i != unit.device.Controller->QueueHead; i = (i + 1) % 256)
+            queued.push_back(unit.device.Controller->Queue[i]);
+        EXPECT_EQ(queued, r.queuedRead ? read : std::vector<int>{});
     }
 }
 

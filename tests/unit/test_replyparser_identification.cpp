@@ -4,7 +4,8 @@
 
 #include <functional>
 
-#include "device/neighbours/devicecontroller.h"
+#include "comm/mc_controller.h"
+#include "comm/mc_operations.h"
 #include "tests/unit/replytest_support.h"
 
 using namespace replytest;
@@ -362,18 +363,18 @@ TEST(IdentificationReply, AvoipVersionWithoutBvQueuesNothing)
 {
     auto d = MakeDevice({0});
     d->ConnectionKind = 3;
-    d->Controller = new DeviceController;
+    d->Controller = new DeviceController(d.get(), 0);
     d->ParseIdentificationReply(FormB(u"ZV-NX370DEC F/W Version : 1.2.3"));
     EXPECT_EQ(d->DeviceType, 42);
     EXPECT_EQ(d->VideoVersion, u"1.2.3");
-    EXPECT_TRUE(d->Controller->Queued().empty());
+    EXPECT_TRUE(d->Controller->IsQueueEmpty());
 
     auto e = MakeDevice({0});
     e->ConnectionKind = 3;
-    e->Controller = new DeviceController;
+    e->Controller = new DeviceController(e.get(), 0);
     e->ParseIdentificationReply(LoadReply("ident_nx470enc.txt"));
-    ASSERT_EQ(e->Controller->Queued().size(), 1u);
-    EXPECT_EQ(e->Controller->Queued()[0], DeviceController::OP_READ_STATUS_ALL);
+    ASSERT_EQ(e->Controller->QueueHead - e->Controller->QueueTail, 1);
+    EXPECT_EQ(e->Controller->Queue[e->Controller->QueueTail], MC_OP_STAA);
 }
 
 TEST(IdentificationReply, ControlBoxVersionChangeShowsItAgain)

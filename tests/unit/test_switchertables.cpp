@@ -601,7 +601,7 @@ TEST_F(SwitcherTables, ABoundDecoderJoiningAWallGetsTheSvwPacket)
     ASSERT_TRUE(sw.LinkOutputToDevice(1, dec));
     CSDevice* current = Unit(37, u"10.0.0.9", u"aa:00:00:00:00:09", 1);
     current->SetOwnerFrame(&frame);
-    current->Controller = new DeviceController();
+    AttachController(*current);
     frame.selected = current;
     frame.events.clear();
 
@@ -623,7 +623,9 @@ TEST_F(SwitcherTables, ABoundDecoderJoiningAWallGetsTheSvwPacket)
     ASSERT_EQ(frame.packets.size(), 1u);
     const SvwPacket p = BuildSvwPacket(e);
     EXPECT_EQ(frame.packets[0], std::vector<BYTE>(p.begin(), p.end()));
-    EXPECT_EQ(current->Controller->Queued(), std::vector<int>{4 * 256 + DeviceController::OP_OPEN_SESSION});
+    // The unit's session is opened to close at once (no wake on an AV-over-IP unit).
+    EXPECT_EQ(PendingEntries(*current->Controller), std::vector<int>{MC_OP_OPEN});
+    EXPECT_EQ(current->Controller->PendingAction, SESSION_CLOSE);
 
     // Told once: the decoder already holds the wall.
     frame.events.clear();

@@ -1,7 +1,7 @@
 #include "scantestsupport.h"
 
 #include "device/csdevice.h"
-#include "device/neighbours/devicecontroller.h"
+#include "comm/mc_controller.h"
 #include "scan/waitcountdown.h"
 
 namespace {
@@ -102,7 +102,7 @@ private:
 CSDevice* DeviceWithLink()
 {
     auto* d = new CSDevice();
-    d->Controller = new DeviceController;
+    d->Controller = new DeviceController(d, 0);
     return d;
 }
 
@@ -245,16 +245,16 @@ TEST_F(WaitCountdown, TicksKeepTheFirstPresentDeviceLinkAlive)
         ctx.m_pGuiDevice = c.gui;
         ctx.m_pSelectedDevice = c.selected;
         waitHost.loadingUnit = c.loading;
-        const int before[3] = {gui->Controller->TickClears(), selected->Controller->TickClears(),
-                               loading->Controller->TickClears()};
+        // The tick counts run on as the session's time-out measure does; the
+        // kept device's count is cleared on every countdown tick.
+        const CSDevice* devices[3] = {gui, selected, loading};
+        for (const CSDevice* d : devices)
+            d->Controller->TickCount = 500;
 
         waits.RunWaitCountdown(0, 3, false);
 
-        const int after[3] = {gui->Controller->TickClears(), selected->Controller->TickClears(),
-                              loading->Controller->TickClears()};
-        const CSDevice* devices[3] = {gui, selected, loading};
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(after[i] - before[i], devices[i] == c.kept ? 3 : 0) << i;
+            EXPECT_EQ(devices[i]->Controller->TickCount, devices[i] == c.kept ? 0 : 500) << i;
     }
     ctx.m_pGuiDevice = nullptr;
     ctx.m_pSelectedDevice = nullptr;

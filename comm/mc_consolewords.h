@@ -1,0 +1,42 @@
+// The words a unit's console and the program exchange to open, wake and put
+// to sleep a console session. They are fixed by the units' firmware and are
+// not built into the program: they are settings of ZVMS_Pro.ini, read by the
+// controller link and by the simulated console alike.
+//
+//   [Console]
+//   identity_word_1=...   the word the unit's bootloader answers the opening with
+//   identity_word_2=...   the word the unit's application firmware answers it with
+//   wake_text=...         sent to a control processor before its session opens
+//   sleep_text=...        sent to it when the session closes
+//
+// In a value, the two characters "\r" stand for a carriage return and "\\" for
+// one backslash; nothing else is changed. A missing or empty key gives the
+// placeholder below, which no unit answers to: set the real words in the file.
+#pragma once
+
+#include "platform/cstring.h"
+
+inline constexpr const char16_t* CONSOLE_WORDS_SECTION = u"Console";
+inline constexpr const char16_t* CONSOLE_KEY_IDENTITY_1 = u"identity_word_1";
+inline constexpr const char16_t* CONSOLE_KEY_IDENTITY_2 = u"identity_word_2";
+inline constexpr const char16_t* CONSOLE_KEY_WAKE = u"wake_text";
+inline constexpr const char16_t* CONSOLE_KEY_SLEEP = u"sleep_text";
+
+// Placeholders: plainly not real words.
+inline constexpr const char16_t* CONSOLE_PLACEHOLDER_IDENTITY_1 = u"UNSETIDENTITYWORDONE";
+inline constexpr const char16_t* CONSOLE_PLACEHOLDER_IDENTITY_2 = u"UNSETIDENTITYWORDTWO";
+inline constexpr const char16_t* CONSOLE_PLACEHOLDER_WAKE = u"\\rUNSETWAKETEXT\\r";
+inline constexpr const char16_t* CONSOLE_PLACEHOLDER_SLEEP = u"UNSETSLEEPTEXT\\r";
+
+struct ConsoleWords {
+    CString IdentityWord1;
+    CString IdentityWord2;
+    CString WakeText;   // carriage returns decoded
+    CString SleepText;  // carriage returns decoded
+};
+
+// "\r" and "\\" decoded as described above.
+CString DecodeConsoleText(const CString& value);
+
+// The words from the settings file (the program's ZVMS_Pro.ini when empty).
+ConsoleWords ReadConsoleWords(const CString& settingsFile = CString());

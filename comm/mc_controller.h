@@ -1,0 +1,156 @@
+// DeviceController: the console session of one device over USB, RS-232 or
+// TCP. Callers put operation indexes (comm/mc_operations.h) into its ring,
+// directly or through the procedure builders; the session's tick sends them
+// one at a time and its reply parser completes them.
+//
+// A queue entry holds the operation index in bits 0..7 and its parameter in
+// bits 8..31. The ring has 256 slots and holds at most 255 entries: one slot
+// stays free to tell full from empty. Everything runs on the UI thread.
+#pragma once
+
+#include <ctime>
+
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+class CSDevice;
+class CDeviceOwnerFrame;
+
+inline constexpr int MC_QUEUE_SIZE = 256;
+inline constexpr int MC_REPLY_BUFFER_SIZE = 80;
+// Larger parameters are sent as this one.
+inline constexpr int MC_MAX_PARAM = 32;
+
+// What the completion of the open operation leads to (PendingAction).
+enum SessionAction : int {
+    SESSION_POLL = 0,               // identify the unit or read its status
+    SESSION_READ_CONFIGURATION = 1,
+    SESSION_JUMP_BOOTLOADER = 2,
+    SESSION_DOWNLOAD_FIRMWARE = 3,
+    SESSION_CLOSE = 4,              // send the sleep text when the unit was woken
+    SESSION_CLOSE_READ_STATUS = 5,
+    SESSION_CLOSE_READ_STATUS_ALL = 6,
+    SESSION_SRP = 7,
+    SESSION_SRP_SECOND_FORM = 8,
+    SESSION_CLEAR_SYSTEM_ID = 9,
+};
+
+// Set while the opening of an AV-over-IP unit's session is to carry
+// "(Service)"; 0 at start, switched by the frame's keyboard filter.
+extern int ConsoleServiceFlag;
+
+class DeviceController {
+public:
+    DeviceController(CSDevice* device, int typeCode);
+    ~DeviceController();
+    DeviceController(const DeviceController&) = delete;
+    DeviceController& operator=(const DeviceController&) = delete;
+
+    // ---- queue (comm/mc_controller.cpp) -------------------------------------
+    // Back to idle at once; every queued entry is dropped.
+    void ResetQueue();
+    bool IsQueueEmpty() const { return QueueHead == QueueTail; }
+    void ClearTickCount() { TickCount = 0; }
+    // Append one entry; a full queue drops it with a log line.
+    void QueueOperation(int entry);
+    void QueueOperationWithParameter(int parameter, int operation);
+
+    // ---- opening and read procedures (comm/mc_procedures.cpp) ---------------
+    void OpenSession(int action);
+    void OnSessionOpened();
+    void QueueReadConfiguration();
+    void QueueReadDeviceName();
+    void QueueStatusRead();
+    void QueuePoll();
+    void QueueReadStatusAll();
+    void QueueJumpToBootloader();
+    void QueueFirmwareDownload();
+    void QueueJumpToApplication();
+    void QueueResetAll();
+    void QueueFactoryDefault();
+    void QueueReboot();
+    void QueueSrp();
+    void QueueSrpSecondForm();
+    void QueueSpm();
+    void QueuePreviewCommand(int kind, int unit);
+    void QueueOp100(int parameter);
+    void QueueOp101(int parameter);
+    void QueueOp102(int parameter);
+    void QueueOp103(int parameter);
+    void QueueOp104(int parameter);
+    void QueueOp105(int parameter);
+    void QueueOp128(int parameter);
+    void QueueOp129(int parameter);
+    void QueueOp130(int parameter);
+    void QueueOp131(int parameter);
+    void QueueReadNames();
+
+    // ---- configuration writes (comm/mc_procedures.cpp) ----------------------
+    void QueueWriteSettings();
+    void QueueWriteSettingsAlt();
+    void QueueWriteNetworkSettings();
+    void QueueSaveMac();
+    void QueueSetClock();
+    void QueueSaveSettings();
+
+    // ---- command texts (comm/mc_operations.cpp) -----------------------------
+    // Splits the entry into its operation index and Param (at most
+    // MC_MAX_PARAM; ParamGroup for the grouped forms) and builds the text that
+    // goes to the unit. False when the entry has no text: the procedure
+    // operations 152..154, or an entry whose device text may not go into a
+    // command (see IsConsoleSafeText); nothing is logged here. `wokeBefore`:
+    // a type-34 unit was woken on this tick for this operation.
+    bool BuildCommandText(int entry, CString& text, bool wokeBefore = false);
+    // "[d.mm-dd-yy]\rSETTIME[hh:mm:00]" of the local time (Monday 1 .. Sunday 7).
+    static CString FormatSetTime();
+    static CString FormatSetTimeOf(const std::tm& local);
+
+    // ---- session steps built by the state machine and the reply parser -----
+    void OnTick();
+    void OnReceivedChar(BYTE c);
+
+    // ---- members ------------------------------------------------------------
+    CDeviceOwnerFrame* Frame = nullptr;  // not owned; null: nothing is logged
+    CSDevice* Device = nullptr;          // not owned; null: nothing is queued
+    int SavedRetryPortFlag = 0;
+    int TypeCode = 0;
+    int CurrentOp = 0;  // 150: a probing carriage return awaits any answer
+    int ParenState = 0;
+    BYTE ReplyReady = 0;
+    BYTE OpDone = 1;
+    int PendingAction = SESSION_POLL;
+    int SessionVariant = 0;
+    int ReplyLength = 0;
+    int Param = 0;
+    int ParamGroup = 0;
+    char ReplyBuffer[MC_REPLY_BUFFER_SIZE] = {};
+    int Queue[MC_QUEUE_SIZE] = {};
+    int QueueHead = 0;  // next free slot
+    int QueueTail = 0;  // next entry to send
+    int TickCount = 0;
+    int LinkLostTicks = 0;
+    CString PromptText;
+    int BadCharCount = 0;
+
+private:
+    // Appends one entry; false (after the log line) when the queue is full.
+    bool Append(int entry);
+    bool Append(int parameter, int operation) { return Append(parameter * 256 + operation); }
+    bool IsFull() const { return (QueueHead + 1) % MC_QUEUE_SIZE == QueueTail; }
+    void LogQueueFull();
+    void LogError(const CString& text);
+    // Queues the device's name with operation 33 or 136, or refuses it with a
+    // log line when it may not go into a command. False only on a full queue.
+    bool AppendName(int operation);
+    void QueueNameReads();
+    void ShowReadStatusDone();
+    void SendSleepText();
+    // The write procedures by type group; each returns false when the queue ran full.
+    bool WriteControlProcessor(bool alt);
+    bool WriteFzMatrix(bool alt);
+    bool WriteMatrixOrKeypad(bool alt);
+    bool WriteWallPlate(bool alt);
+    bool WriteAvoipUnit(bool alt);
+    bool WriteOther(bool alt);
+    bool NeverRead();
+};

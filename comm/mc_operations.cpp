@@ -1,0 +1,471 @@
+#include "comm/mc_operations.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "comm/mc_consolewords.h"
+#include "comm/mc_controller.h"
+#include "comm/mc_texthelpers.h"
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+
+namespace {
+
+constexpr OperationRow OperationTable[MC_OPERATION_COUNT] = {
+    {"OpenIP", OpPrefix::Open, OpFirst::None, OpSecond::None, OpEnding::None},  // 0
+    {"ReadDN", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 1
+    {"ReadUN", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 2
+    {"ReadBV", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 3
+    {"ReadAV", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 4
+    {"ReadMV", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 5
+    {"ReadRD", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 6
+    {"GETRTC", OpPrefix::Cr, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 7
+    {"DownFW", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 8
+    {"JumpAP", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 9
+    {"SaveAV", OpPrefix::Paren, OpFirst::AvText, OpSecond::None, OpEnding::CloseParen},  // 10
+    {"SaveRD", OpPrefix::Paren, OpFirst::RdText, OpSecond::None, OpEnding::CloseParen},  // 11
+    {"JumpBP", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 12
+    {"ReadMC", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 13
+    {"ReadIP", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 14
+    {"ReadSM", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 15
+    {"ReadDG", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 16
+    {"ReadPT", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 17
+    {"SaveMC", OpPrefix::Paren, OpFirst::None, OpSecond::MacHex, OpEnding::CloseParen},  // 18
+    {"SaveIP", OpPrefix::Paren, OpFirst::None, OpSecond::IpHex, OpEnding::CloseParen},  // 19
+    {"SaveSM", OpPrefix::Paren, OpFirst::None, OpSecond::MaskHex, OpEnding::CloseParen},  // 20
+    {"SaveDG", OpPrefix::Paren, OpFirst::None, OpSecond::GatewayHex, OpEnding::CloseParen},  // 21
+    {"SavePT", OpPrefix::Paren, OpFirst::None, OpSecond::PortHex, OpEnding::CloseParen},  // 22
+    {"AppNET", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 23
+    {"SPCETIPA", OpPrefix::Ascii, OpFirst::None, OpSecond::Ip3, OpEnding::Cr},  // 24
+    {"SPCETIPB", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 25
+    {"SPAETMOD", OpPrefix::Ascii, OpFirst::None, OpSecond::Two, OpEnding::Cr},  // 26
+    {"SPAETIPA", OpPrefix::Ascii, OpFirst::None, OpSecond::VideoIp3, OpEnding::Cr},  // 27
+    {"SPAETIPM", OpPrefix::Ascii, OpFirst::None, OpSecond::VideoMask3, OpEnding::Cr},  // 28
+    {"SPAETIPR", OpPrefix::Ascii, OpFirst::None, OpSecond::VideoGateway3, OpEnding::Cr},  // 29
+    {"SPAETIPB", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 30
+    {"SPCRST", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 31
+    {"SPCSID", OpPrefix::Ascii, OpFirst::None, OpSecond::SystemId, OpEnding::Cr},  // 32
+    {"SaveUN", OpPrefix::Paren, OpFirst::None, OpSecond::UnitName, OpEnding::CloseParen},  // 33
+    {"ReadFP", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 34
+    {"ReadRC", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 35
+    {"ReadR1", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 36
+    {"ReadR2", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 37
+    {"ReadR3", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 38
+    {"ReadR4", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 39
+    {"ReadR5", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 40
+    {"ReadIC", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 41
+    {"SaveRC", OpPrefix::Paren, OpFirst::RcValue, OpSecond::None, OpEnding::CloseParen},  // 42
+    {"SaveR1", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 43
+    {"SaveR2", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 44
+    {"SaveR3", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 45
+    {"SaveR4", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 46
+    {"SaveR5", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 47
+    {"AppMRP", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 48
+    {"SaveIC", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 49
+    {"ReadIRO", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 50
+    {"SaveIRO", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 51
+    {"ReadTRO", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 52
+    {"SaveTRO", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 53
+    {"ReadRSO", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 54
+    {"SaveRSO", OpPrefix::Paren, OpFirst::Bracket, OpSecond::RsoOfPort, OpEnding::CloseParen},  // 55
+    {"ReadASV", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 56
+    {"SaveASV", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 57
+    {"ReadASA", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 58
+    {"SaveASA", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 59
+    {"ReadTSM", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 60
+    {"SaveTSM", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 61
+    {"ReadSSM", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 62
+    {"SaveSSM", OpPrefix::Paren, OpFirst::Bracket, OpSecond::None, OpEnding::CloseParen},  // 63
+    {"ReadSSS", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 64
+    {"ReadSSS", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 65
+    {"ReadIOS", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 66
+    {"ReadL1", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 67
+    {"ReadL2", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 68
+    {"ReadIS", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 69
+    {"ReadND", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 70
+    {"SaveND", OpPrefix::Paren, OpFirst::None, OpSecond::NdValue, OpEnding::CloseParen},  // 71
+    {"SETDATE", OpPrefix::Cr, OpFirst::None, OpSecond::SetTime, OpEnding::Cr},  // 72
+    {"SaveDC", OpPrefix::Paren, OpFirst::None, OpSecond::DcValue, OpEnding::CloseParen},  // 73
+    {"ReadDC", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 74
+    {"SavePM", OpPrefix::Paren, OpFirst::None, OpSecond::PmOfPort, OpEnding::CloseParen},  // 75
+    {"ReadPM", OpPrefix::Paren, OpFirst::Param, OpSecond::None, OpEnding::CloseParen},  // 76
+    {"SavePC", OpPrefix::Paren, OpFirst::None, OpSecond::PcValue, OpEnding::CloseParen},  // 77
+    {"ReadPC", OpPrefix::Paren, OpFirst::Three, OpSecond::None, OpEnding::CloseParen},  // 78
+    {"SaveAP", OpPrefix::Paren, OpFirst::None, OpSecond::ApOfPort, OpEnding::CloseParen},  // 79
+    {"ReadAP", OpPrefix::Paren, OpFirst::Param, OpSecond::None, OpEnding::CloseParen},  // 80
+    {"SaveGN", OpPrefix::Paren, OpFirst::None, OpSecond::GnFirstOfPort, OpEnding::CloseParen},  // 81
+    {"ReadGN", OpPrefix::Paren, OpFirst::GnFirst, OpSecond::None, OpEnding::CloseParen},  // 82
+    {"SaveGN", OpPrefix::Paren, OpFirst::None, OpSecond::GnSecondOfPort, OpEnding::CloseParen},  // 83
+    {"ReadGN", OpPrefix::Paren, OpFirst::GnSecond, OpSecond::None, OpEnding::CloseParen},  // 84
+    {"SaveRS", OpPrefix::Paren, OpFirst::None, OpSecond::SerialOfPort, OpEnding::CloseParen},  // 85
+    {"ReadRS", OpPrefix::Paren, OpFirst::Param, OpSecond::None, OpEnding::CloseParen},  // 86
+    {"ReadSA", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 87
+    {"SaveSA", OpPrefix::Paren, OpFirst::None, OpSecond::SaValue, OpEnding::CloseParen},  // 88
+    {"ReadNI", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 89
+    {"SaveNI", OpPrefix::Paren, OpFirst::None, OpSecond::NiValue, OpEnding::CloseParen},  // 90
+    {"ReadNO", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 91
+    {"SaveNO", OpPrefix::Paren, OpFirst::None, OpSecond::NoValue, OpEnding::CloseParen},  // 92
+    {"ReadEX", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 93
+    {"SaveEX", OpPrefix::Paren, OpFirst::None, OpSecond::ExValue, OpEnding::CloseParen},  // 94
+    {"STA", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 95
+    {"SPI", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::NameRead},  // 96
+    {"SPI", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::ANameRead},  // 97
+    {"SPI", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::PNameRead},  // 98
+    {"SPO", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::NameRead},  // 99
+    {"SPI", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::InputAs},  // 100
+    {"SPO", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::OutputMn},  // 101
+    {"SPI", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::InputSwitch},  // 102
+    {"SPO", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::OutputHfm},  // 103
+    {"SPO", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::OutputArc},  // 104
+    {"SPO", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::OutputLrm},  // 105
+    {"SP", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::GroupedIrr},  // 106
+    {"SP", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::GroupedIr},  // 107
+    {"SP", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::GroupedRss},  // 108
+    {"SP", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::GroupedRs},  // 109
+    {"SP", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::GroupedTro},  // 110
+    {"SPC", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Relay},  // 111
+    {"SPCNI", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::NiValue},  // 112
+    {"SPCNO", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::NoValue},  // 113
+    {"SPCEX", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::ExValue},  // 114
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbControlMode, OpEnding::Cr},  // 115
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbPortMode, OpEnding::Cr},  // 116
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbRso, OpEnding::Cr},  // 117
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbAp, OpEnding::Cr},  // 118
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbGnFirst, OpEnding::Cr},  // 119
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbGnSecond, OpEnding::Cr},  // 120
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbSpeed, OpEnding::Cr},  // 121
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbLength, OpEnding::Cr},  // 122
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbParity, OpEnding::Cr},  // 123
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbStop, OpEnding::Cr},  // 124
+    {"SPB", OpPrefix::Ascii, OpFirst::None, OpSecond::SpbIrs, OpEnding::Cr},  // 125
+    {"SPCE", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Preview},  // 126
+    {"SPCD", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Preview},  // 127
+    {"SPCEDID", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::InputEdid},  // 128
+    {"SPO", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::OutputSwitch},  // 129
+    {"SPO", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::OutputAa},  // 130
+    {"SPO", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::OutputDa},  // 131
+    {"SPO", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::OutputDbg},  // 132
+    {"SPAETMAC", OpPrefix::Ascii, OpFirst::None, OpSecond::Get, OpEnding::Cr},  // 133
+    {"SPAETMAC", OpPrefix::Ascii, OpFirst::None, OpSecond::SecondMacColons, OpEnding::Cr},  // 134
+    {"SPARST", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 135
+    {"SPCWN", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::UnitName16},  // 136
+    {"SPCRN", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 137
+    {"SPCA", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::SystemId2},  // 138
+    {"SPCETIPC", OpPrefix::Ascii, OpFirst::None, OpSecond::MacColons, OpEnding::Cr},  // 139
+    {"SPCETIPP", OpPrefix::Ascii, OpFirst::None, OpSecond::Port3, OpEnding::Cr},  // 140
+    {"SPCETIPM", OpPrefix::Ascii, OpFirst::None, OpSecond::Mask3, OpEnding::Cr},  // 141
+    {"SPCETIPR", OpPrefix::Ascii, OpFirst::None, OpSecond::Gateway3, OpEnding::Cr},  // 142
+    {"GLRESET", OpPrefix::Paren, OpFirst::None, OpSecond::None, OpEnding::CloseParen},  // 143
+    {"SPCDF", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 144
+    {"SPCRST", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 145
+    {"SPI", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::InputAa},  // 146
+    {"SPO0VMST", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 147
+    {"STAA", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 148
+    {"SPCETMAC", OpPrefix::Ascii, OpFirst::None, OpSecond::MacColons, OpEnding::Cr},  // 149
+    {"", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::Cr},  // 150
+    {"SPCAS", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::AutoSense},  // 151
+    {"SPM", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::NoText},  // 152
+    {"SRP", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::NoText},  // 153
+    {"SRP", OpPrefix::Ascii, OpFirst::None, OpSecond::None, OpEnding::NoText},  // 154
+    {"SP", OpPrefix::Ascii, OpFirst::None, OpSecond::AudioFormatGet, OpEnding::Cr},  // 155
+};
+
+constexpr const char16_t* OpenWordTable[4] = {u"(OpenUB)", u"(OpenIP)", u"(OpenRS)", u"(OpenIP)"};
+constexpr const char16_t* OpenReplyTable[4] = {u"OpenUB", u"OpenIP", u"OpenRS", u"OpenIP"};
+
+int KindIndex(int connectionKind)
+{
+    return connectionKind >= 0 && connectionKind <= 3 ? connectionKind : 1;
+}
+
+// Port-row and eight-entry tables read by a parameter that may lie past
+// their end: such an entry reads 0.
+template <class T, size_t N>
+T At(const T (&table)[N], int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < N ? table[index] : T{};
+}
+
+// A real number truncated as a C cast does, without its undefined overflow.
+int Truncated(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    if (value >= 2147483647.0f)
+        return 2147483647;
+    if (value <= -2147483648.0f)
+        return -2147483647 - 1;
+    return static_cast<int>(value);
+}
+
+int DecimalOf(const CString& text)
+{
+    return static_cast<int>(std::strtol(ToStdString(text).c_str(), nullptr, 10));
+}
+
+bool IsDecoder(int type)
+{
+    return type == 38 || type == 40 || type == 42;
+}
+
+}  // namespace
+
+const OperationRow& OperationRowOf(int operation)
+{
+    if (operation < 0 || operation >= MC_OPERATION_COUNT)
+        operation = MC_OP_PROBE;
+    return OperationTable[operation];
+}
+
+const char* OperationWord(int operation)
+{
+    return OperationRowOf(operation).word;
+}
+
+const char16_t* OpenWordText(int connectionKind)
+{
+    return OpenWordTable[KindIndex(connectionKind)];
+}
+
+const char16_t* OpenReplyWord(int connectionKind)
+{
+    return OpenReplyTable[KindIndex(connectionKind)];
+}
+
+int McParamOf(int entry)
+{
+    const unsigned parameter = static_cast<unsigned>(entry) >> 8;
+    return parameter > static_cast<unsigned>(MC_MAX_PARAM) ? MC_MAX_PARAM : static_cast<int>(parameter);
+}
+
+bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefore)
+{
+    text.Empty();
+    const int op = McOperationOf(entry);
+    Param = McParamOf(entry);
+    const OperationRow& row = OperationRowOf(op);
+    if (!Device || row.ending == OpEnding::NoText)
+        return false;
+    CSDevice& d = *Device;
+    const int P = Param;
+    const int P1 = P + 1;
+
+    // Prefix and word.
+    switch (row.prefix) {
+    case OpPrefix::Open:
+        text = OpenWordText(d.ConnectionKind);
+        if (TypeCode >= 37 && TypeCode <= 42 && ConsoleServiceFlag)
+            text += u"(Service)";
+        break;
+    case OpPrefix::Paren: text = u"("; break;
+    case OpPrefix::Cr: text = u"\r"; break;
+    case OpPrefix::Ascii:
+        if (d.DeviceType == 11 && d.SystemID > 0)
+            text.Format(u"A%02d", d.SystemID);
+        break;
+    }
+    if (row.prefix != OpPrefix::Open)
+        text += CString(row.word);
+
+    // First parameter part.
+    switch (row.first) {
+    case OpFirst::None: break;
+    case OpFirst::Three: text += u"<3>"; break;
+    case OpFirst::GnFirst: text.AppendFormat(u"<%d,1>", P); break;
+    case OpFirst::GnSecond: text.AppendFormat(u"<%d,0>", P); break;
+    case OpFirst::Param: text.AppendFormat(u"<%d>", P); break;
+    case OpFirst::RcValue: text.AppendFormat(u"<%d>", d.NewRcValue); break;
+    case OpFirst::AvText:
+    case OpFirst::RdText: {
+        const CString& value = row.first == OpFirst::AvText ? d.MainVersion : d.ReleaseDate;
+        if (!IsConsoleSafeText(value))
+            return false;
+        text += u"<" + value + u">";
+        break;
+    }
+    case OpFirst::Bracket: text.AppendFormat(u"[%d]", P); break;
+    }
+
+    // Second parameter part.
+    switch (row.second) {
+    case OpSecond::None: break;
+    case OpSecond::SystemId: text.AppendFormat(u"%d", d.NewSystemID); break;
+    case OpSecond::UnitName: {
+        if (!IsConsoleSafeText(d.NewDeviceName))
+            return false;
+        const int width = (TypeCode == 10 || TypeCode == 2 || TypeCode == 1) ? 8 : 16;
+        CString name = d.NewDeviceName.Left(width);
+        while (name.GetLength() < width)
+            name += u' ';
+        text += u"<" + name + u">";
+        break;
+    }
+    case OpSecond::SetTime: text += FormatSetTime(); break;
+    case OpSecond::RsoOfPort: text.AppendFormat(u"<%d>", Truncated(At(d.NewLevel, P))); break;
+    case OpSecond::MacHex: text += u"<" + MacToHex12(d.NewMainMAC) + u">"; break;
+    case OpSecond::MacColons: text += FormatMac(d.NewMainMAC); break;
+    case OpSecond::SecondMacColons: text += FormatMac(d.NewVideoMAC); break;
+    case OpSecond::Get: text += u"GET"; break;
+    case OpSecond::IpHex: text += u"<" + IpTextToHex(d.NewMainIPAddress) + u">"; break;
+    case OpSecond::MaskHex: text += u"<" + IpTextToHex(d.NewMainIPMask) + u">"; break;
+    case OpSecond::GatewayHex: text += u"<" + IpTextToHex(d.NewMainIPGateway) + u">"; break;
+    case OpSecond::PortHex: {
+        const int port = DecimalOf(d.NewMainIPPort);
+        text.AppendFormat(u"<%02X%02X>", static_cast<unsigned>(port / 256), static_cast<unsigned>(port % 256));
+        break;
+    }
+    case OpSecond::NdValue: text.AppendFormat(u"<%d>", d.NewNdValue); break;
+    case OpSecond::SaValue: text.AppendFormat(u"<%d>", d.NewSystemID); break;
+    case OpSecond::NiValue: text.AppendFormat(u"<%d>", d.NewExpInputsNum); break;
+    case OpSecond::NoValue: text.AppendFormat(u"<%d>", d.NewExpOutputsNum); break;
+    case OpSecond::ExValue: text.AppendFormat(u"<%d>", d.NewExpDevicesNum); break;
+    case OpSecond::DcValue: text.AppendFormat(u"<%d>", d.NewControl_Mode); break;
+    case OpSecond::PmOfPort: text.AppendFormat(u"<%d,%d>", P, At(d.NewPortMode, P)); break;
+    case OpSecond::PcValue: text.AppendFormat(u"<3,%d>", d.NewPcValue); break;
+    case OpSecond::ApOfPort: text.AppendFormat(u"<%d,%d>", P, P == 0 ? d.NewMain_APIPort : At(d.NewAPIPort, P)); break;
+    case OpSecond::GnFirstOfPort: text.AppendFormat(u"<%d,1,%d>", P, At(d.NewTxGID, P)); break;
+    case OpSecond::GnSecondOfPort: text.AppendFormat(u"<%d,0,%d>", P, At(d.NewRxGID, P)); break;
+    case OpSecond::SerialOfPort:
+        text.AppendFormat(u"<%d,%d,%d,%d,%d>", P, At(d.NewRSBaudrate, P), At(d.NewRSLength, P), At(d.NewRSParity, P),
+                          At(d.NewRSStop, P));
+        break;
+    case OpSecond::Ip3: text += FormatIp3Digit(d.NewMainIPAddress); break;
+    case OpSecond::Mask3: text += FormatIp3Digit(d.NewMainIPMask); break;
+    case OpSecond::Gateway3: text += FormatIp3Digit(d.NewMainIPGateway); break;
+    case OpSecond::Port3: text += FormatIp3Digit(d.NewMainIPPort); break;
+    case OpSecond::Two: text += u"2"; break;
+    case OpSecond::VideoIp3: text += FormatIp3Digit(d.NewVideoIPAddress); break;
+    case OpSecond::VideoMask3: text += FormatIp3Digit(d.NewVideoIPMask); break;
+    case OpSecond::VideoGateway3: text += FormatIp3Digit(d.NewVideoIPGateway); break;
+    case OpSecond::SpbControlMode:
+        text.AppendFormat(u"%01dCM%01d", P, At(d.NewAPIMode, P));
+        if (P == 1)
+            text += d.MMS_Mode == 1 ? u"\rSPCMMS1" : u"\rSPCMMS0";
+        break;
+    case OpSecond::SpbPortMode: text.AppendFormat(u"%01dPC%01d", P, At(d.NewPortMode, P)); break;
+    case OpSecond::SpbRso: text.AppendFormat(u"%01dOSL%01d", P, Truncated(At(d.NewLevel, P))); break;
+    case OpSecond::SpbAp: text.AppendFormat(u"%01dTCP%04d", P, At(d.NewAPIPort, P)); break;
+    case OpSecond::SpbGnFirst: text.AppendFormat(u"%01dOGD%04d", P, At(d.NewTxGID, P)); break;
+    case OpSecond::SpbGnSecond: text.AppendFormat(u"%01dIGD%04d", P, At(d.NewRxGID, P)); break;
+    case OpSecond::SpbSpeed: {
+        int position = 0;
+        for (int k = 0; k < 6; ++k)
+            if (MC_SERIAL_SPEEDS[k] == At(d.NewRSBaudrate, P))
+                position = k;
+        text.AppendFormat(u"%01dRSB%01d", P, position);
+        break;
+    }
+    case OpSecond::SpbLength: text.AppendFormat(u"%01dRSL%01d", P, At(d.NewRSLength, P)); break;
+    case OpSecond::SpbParity: text.AppendFormat(u"%01dRSP%01d", P, At(d.NewRSParity, P)); break;
+    case OpSecond::SpbStop: text.AppendFormat(u"%01dRSS%01d", P, At(d.NewRSStop, P)); break;
+    case OpSecond::SpbIrs: text.AppendFormat(u"%01dIRS%01d", P, At(d.NewIRType, P)); break;
+    case OpSecond::AudioFormatGet: text += IsDecoder(TypeCode) ? u"D0AFGET" : u"E0AFGET"; break;
+    }
+
+    // Ending.
+    switch (row.ending) {
+    case OpEnding::None:
+    case OpEnding::NoText: break;
+    case OpEnding::CloseParen:
+        text += u")";
+        if (wokeBefore && d.GetLinkState() != 1) {
+            text += ReadConsoleWords().SleepText;
+            d.WakeOpen = 0;
+        }
+        break;
+    case OpEnding::Cr: text += u"\r"; break;
+    case OpEnding::UnitName16:
+        if (!IsConsoleSafeText(d.NewDeviceName))
+            return false;
+        text += d.NewDeviceName.Left(16) + u"\r";
+        break;
+    case OpEnding::SystemId2: text.AppendFormat(u"%02d\r", d.NewSystemID); break;
+    case OpEnding::NameRead: text.AppendFormat(u"%02dRN\r", P1); break;
+    case OpEnding::ANameRead: text.AppendFormat(u"%02dARN\r", P1); break;
+    case OpEnding::PNameRead: text.AppendFormat(u"%02dPRN\r", P1); break;
+    case OpEnding::Preview: text.AppendFormat(u"%04dPRV\r", P); break;
+    case OpEnding::InputAs: text.AppendFormat(u"%02dAS%d\r", P1, At(d.Sw_Balanced, P)); break;
+    case OpEnding::InputEdid: {
+        const int v = At(d.Sw_EDID, P);
+        if (v >= 256)
+            text.AppendFormat(u"%02dD%02d\r", P1, v - 256);
+        else
+            text.AppendFormat(u"%02dH%02d\r", P1, v);
+        break;
+    }
+    case OpEnding::InputAa: text.AppendFormat(u"%02dAA%d\r", P1, At(d.Sw_InLink, P)); break;
+    case OpEnding::AutoSense: text.AppendFormat(u"%d\r", d.AutoSense); break;
+    case OpEnding::OutputSwitch:
+        text.AppendFormat(u"%02d", P1);
+        text += At(d.Sw_Enable, P) != 0 ? u"ON\r" : u"OFF\r";
+        break;
+    case OpEnding::OutputAa:
+        text.AppendFormat(u"%02dAA", P1);
+        text += At(d.Sw_Balance, P) != 0 ? u"E\r" : u"D\r";
+        break;
+    case OpEnding::OutputDa:
+        text.AppendFormat(u"%02dDA", P1);
+        text += At(d.Sw_Mode, P) != 0 ? u"E\r" : u"D\r";
+        break;
+    case OpEnding::OutputDbg:
+        text.AppendFormat(u"%02dDBG", P1);
+        text += At(d.Sw_ControlType, P) != 0 ? u"ON\r" : u"OFF\r";
+        break;
+    case OpEnding::OutputMn:
+        text.AppendFormat(At(d.Sw_Multiview, P) > 0 ? u"%02dMNE\r" : u"%02dMND\r", P1);
+        break;
+    case OpEnding::InputSwitch:
+        text.AppendFormat(At(d.Sw_OnOff, P) > 0 ? u"%02dON\r" : u"%02dOFF\r", P1);
+        break;
+    case OpEnding::OutputHfm: {
+        const int v = At(d.Sw_OutVideoFormat, P);
+        text.AppendFormat(v == 2 ? u"%02dHFMH\r" : v == 1 ? u"%02dHFMD\r" : u"%02dHFMA\r", P1);
+        break;
+    }
+    case OpEnding::OutputArc:
+        text.AppendFormat(At(d.Sw_OutVFormat, P) > 0 ? u"ARC%02dON\r" : u"ARC%02dOFF\r", P1);
+        break;
+    case OpEnding::OutputLrm:
+        text.AppendFormat(At(d.Sw_ScreenSettings, P) > 0 ? u"%02dLRMON\r" : u"%02dLRMOFF\r", P1);
+        break;
+    case OpEnding::GroupedIrr:
+    case OpEnding::GroupedIr:
+    case OpEnding::GroupedRss:
+    case OpEnding::GroupedRs:
+    case OpEnding::GroupedTro: {
+        ParamGroup = Param / 8;
+        Param = Param % 8;
+        const int port = Param;
+        const int* table = d.Sw_Control4;
+        const char16_t* letters = u"E";
+        if (ParamGroup == 3) {
+            table = d.Sw_HDBTLongRange;
+            letters = u"OC";
+        } else if (ParamGroup == 2) {
+            table = d.Sw_Control2;
+            letters = u"OH";
+        } else if (ParamGroup == 1) {
+            table = d.Sw_Control3;
+            letters = u"I";
+        }
+        const int v = table[port];
+        text += letters;
+        switch (row.ending) {
+        case OpEnding::GroupedIrr: text.AppendFormat(u"%02dIRR%dS%02d\r", port + 1, v / 256 + 1, v % 256 + 1); break;
+        case OpEnding::GroupedIr: text.AppendFormat(u"%02dIR%dS%02d\r", port + 1, v / 256 + 1, v % 256 + 1); break;
+        case OpEnding::GroupedRss: text.AppendFormat(u"%02dRSS%dS%02d\r", port + 1, v / 256 + 1, v % 256 + 1); break;
+        case OpEnding::GroupedRs: text.AppendFormat(u"%02dRS%dS%02d\r", port + 1, v / 256 + 1, v % 256 + 1); break;
+        default: text.AppendFormat(u"%02dTRO%d\r", port + 1, v); break;
+        }
+        break;
+    }
+    case OpEnding::Relay:
+        text.AppendFormat(At(d.Sw_Relay, P) > 0 ? u"%dRLY ON\r" : u"%dRLY OFF\r", P1);
+        break;
+    case OpEnding::NiValue: text.AppendFormat(u"%02d\r", d.NewExpInputsNum); break;
+    case OpEnding::NoValue: text.AppendFormat(u"%02d\r", d.NewExpOutputsNum); break;
+    case OpEnding::ExValue: text.AppendFormat(u"%02d\r", d.NewExpDevicesNum); break;
+    }
+    return true;
+}

@@ -1,0 +1,742 @@
+// The procedures of a console session: opening, reads, status polls, boot
+// loader and firmware steps, and the configuration writes. Each only appends
+// queue entries; the first entry that a full queue refuses ends the procedure
+// (after the log line), so nothing after it is queued.
+#include <cmath>
+#include <functional>
+#include <initializer_list>
+
+#include "comm/mc_consolewords.h"
+#include "comm/mc_controller.h"
+#include "comm/mc_operations.h"
+#include "comm/mc_texthelpers.h"
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+
+namespace {
+
+bool IsAvoipUnit(int type)
+{
+    return type >= 37 && type <= 42;
+}
+
+bool IsDecoder(int type)
+{
+    return type == 38 || type == 40 || type == 42;
+}
+
+bool IsOneOf(int value, std::initializer_list<int> set)
+{
+    for (int v : set)
+        if (v == value)
+            return true;
+    return false;
+}
+
+bool IsZeroIp(const CString& text)
+{
+    return IsSameIp(text, u"0.0.0.0");
+}
+
+// Real settings: a value that does not compare equal (NaN) counts as changed.
+bool Differs(float a, float b)
+{
+    return !(a == b);
+}
+
+const char16_t* const UnsafeNameText =
+    u"Error: The unit name contains a line break, \">\" or \")\" and was not written.\r\n";
+const char16_t* const NeverReadText = u"Error: The unit's settings were never read; nothing was written.\r\n";
+
+}  // namespace
+
+// ---- opening ------------------------------------------------------------------
+
+void DeviceController::OpenSession(int action)
+{
+    if (!Device)
+        return;
+    CSDevice& d = *Device;
+    OpDone = 1;
+    if (d.DeviceType == 34 && action != SESSION_DOWNLOAD_FIRMWARE && d.GetLinkState() != 1) {
+        if (!d.SendCommand(ReadConsoleWords().WakeText))
+            return;
+        d.WakeOpen = 1;
+        DeviceUi().Wait(100);
+    }
+    int entry = MC_OP_STA;
+    if (IsOneOf(d.DeviceType, {34, 32, 10}) || IsOneOf(TypeCode, {11, 28, 31}) || IsAvoipUnit(TypeCode) ||
+        (TypeCode == 0 && d.ConnectionKind == 3))
+        entry = MC_OP_OPEN;
+    else if (TypeCode == 0 && d.ConnectionKind == 0)
+        entry = d.OpensWithHandshake == 1 ? MC_OP_OPEN : MC_OP_PROBE;
+    if (!Append(entry))
+        return;
+    PendingAction = action;
+
+    const bool namedType = ((d.DeviceType == 13 || d.DeviceType == 12) && d.SpecControl == 0) ||
+                           (d.DeviceType == 32 && d.MainVersionNumber < 20000) ||
+                           IsOneOf(d.DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) || TypeCode == 11;
+    if (namedType && d.GetLinkState() != 1 && action != SESSION_JUMP_BOOTLOADER)
+        QueueNameReads();
+}
+
+// The name reads of the inputs and outputs (and the device name of types 5, 6).
+void DeviceController::QueueNameReads()
+{
+    CSDevice& d = *Device;
+    if ((d.DeviceType == 5 || d.DeviceType == 6) && !Append(MC_OP_SPCRN))
+        return;
+    for (int i = 0; i < d.NumInputs; ++i)
+        if (!Append(i, MC_OP_SPI_NAME))
+            return;
+    if (TypeCode == 11) {
+        for (int i = 0; i < d.NumInputs; ++i)
+            if (!Append(i, MC_OP_SPI_A_NAME))
+                return;
+        for (int i = 0; i < d.NumInputs; ++i)
+            if (!Append(i, MC_OP_SPI_P_NAME))
+                return;
+    }
+    for (int o = 0; o < d.NumOutputs; ++o)
+        if (!Append(o, MC_OP_SPO_NAME))
+            return;
+}
+
+void DeviceController::QueueReadNames()
+{
+    if (!Device)
+        return;
+    CSDevice& d = *Device;
+    const bool namedType = ((d.DeviceType == 13 || d.DeviceType == 12) && d.SpecControl != 1) ||
+                           IsOneOf(d.DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) || TypeCode == 11;
+    if (namedType && d.GetLinkState() != 1)
+        QueueNameReads();
+}
+
+void DeviceController::SendSleepText()
+{
+    if (Device->WakeOpen) {
+        Device->SendCommand(ReadConsoleWords().SleepText);
+        Device->WakeOpen = 0;
+    }
+}
+
+void DeviceController::OnSessionOpened()
+{
+    if (!Device)
+        return;
+    CSDevice& d = *Device;
+    switch (PendingAction) {
+    case SESSION_POLL:
+        if (TypeCode != 29 && TypeCode != 30)
+            QueueReadDeviceName();
+        break;
+    case SESSION_READ_CONFIGURATION:
+        PendingAction = SESSION_CLOSE;
+        if (d.DeviceType == 34 || d.DeviceType == 32 || IsOneOf(TypeCode, {29, 30, 11, 28, 31, 10}) ||
+            IsAvoipUnit(TypeCode) || (TypeCode == 0 && (d.ConnectionKind == 0 || d.ConnectionKind == 3)))
+            QueueReadConfiguration();
+        break;
+    case SESSION_JUMP_BOOTLOADER:
+        PendingAction = SESSION_CLOSE;
+        QueueJumpToBootloader();
+        break;
+    case SESSION_DOWNLOAD_FIRMWARE:
+        PendingAction = SESSION_CLOSE;
+        QueueFirmwareDownload();
+        break;
+    case SESSION_CLOSE: SendSleepText(); break;
+    case SESSION_CLOSE_READ_STATUS:
+        SendSleepText();
+        if (TypeCode == 11 || IsAvoipUnit(TypeCode) || ((TypeCode == 34 || TypeCode == 32) && d.NumInputs > 1))
+            QueueStatusRead();
+        break;
+    case SESSION_CLOSE_READ_STATUS_ALL:
+        SendSleepText();
+        QueueReadStatusAll();
+        break;
+    case SESSION_SRP: QueueSrp(); break;
+    case SESSION_SRP_SECOND_FORM: QueueSrpSecondForm(); break;
+    default: break;  // SESSION_CLEAR_SYSTEM_ID: no caller asks for it
+    }
+}
+
+// ---- reads ----------------------------------------------------------------------
+
+void DeviceController::ShowReadStatusDone()
+{
+    Device->ShowReadStatusImage(true);
+    Device->RepaintFrame();
+}
+
+void DeviceController::QueueReadConfiguration()
+{
+    if (!Device)
+        return;
+    CSDevice& d = *Device;
+    auto all = [this](std::initializer_list<int> ops) {
+        for (int op : ops)
+            if (!Append(op))
+                return false;
+        return true;
+    };
+    const int t = TypeCode;
+    if (t == 0) {
+        Append(MC_OP_READ_DN);
+    } else if (t == 34) {
+        if (!all({2, 3, 4, 6, 7, 13, 14, 15, 16, 17}) || d.GetLinkState() == 1 || !Append(MC_OP_READ_RC))
+            return;
+        for (int n = 1; n <= 6; ++n)
+            if (!Append(n, MC_OP_READ_SSM) || !Append(n, MC_OP_READ_ASV) || !Append(n, MC_OP_READ_ASA) ||
+                !Append(n, MC_OP_READ_TSM))
+                return;
+        all({MC_OP_READ_L1, MC_OP_READ_IS, MC_OP_STA});
+    } else if (t == 11 || t == 28 || t == 31) {
+        if (!all({2, 3, 4, 6}))
+            return;
+        if (t == 11 && !all({87, 89, 91, 93}))
+            return;
+        if (t == 31 && (!Append(MC_OP_READ_DC) || !Append(MC_OP_READ_AP) || !Append(1, MC_OP_READ_AP) ||
+                        !Append(2, MC_OP_READ_AP) || !Append(2, MC_OP_READ_RS)))
+            return;
+        if (!all({13, 14, 15, 16}))
+            return;
+        if (t == 11)
+            Append(MC_OP_STA);
+        else
+            ShowReadStatusDone();
+    } else if (IsAvoipUnit(t)) {
+        if (!all({2, 3, 4, 6, 13, 14, 15, 16}) || d.GetLinkState() == 1 || !all({MC_OP_AUDIO_FORMAT, MC_OP_STA}))
+            return;
+        if (IsDecoder(t) && !Append(MC_OP_SPO_VIDEO_MUTE))
+            return;
+        QueueSrpSecondForm();
+    } else if (t == 10 || t == 2 || t == 1) {
+        all({2, 3, 4, 6, 13, 14, 15, 16, 95});
+    } else if (IsOneOf(t, {13, 12, 29, 30, 23})) {
+        Append(MC_OP_STA);
+    } else {
+        if (!all({2, 3, 4, 6, 13, 14, 15, 16, 17}) || d.GetLinkState() == 1)
+            return;
+        const bool older = d.MainVersionNumber < 20000;
+        if (older && !Append(MC_OP_READ_ND))
+            return;
+        for (int n = 1; n <= 3; ++n)
+            if (!Append(n, MC_OP_READ_RSO))
+                return;
+        if (!all({MC_OP_READ_DC, MC_OP_READ_AP, MC_OP_READ_PC}))
+            return;
+        for (int n = 1; n <= 3; ++n) {
+            if (!Append(n, MC_OP_READ_PM) || !Append(n, MC_OP_READ_AP) || !Append(n, MC_OP_READ_GN1) ||
+                !Append(n, MC_OP_READ_GN0))
+                return;
+            if (n >= 2 && !Append(n, MC_OP_READ_RS))
+                return;
+        }
+        if (older)
+            ShowReadStatusDone();
+        else
+            Append(MC_OP_STA);
+    }
+}
+
+void DeviceController::QueueReadDeviceName()
+{
+    if (Device)
+        Append(MC_OP_READ_DN);
+}
+
+void DeviceController::QueueStatusRead()
+{
+    if (!Device)
+        return;
+    const int t = TypeCode;
+    const bool statusType = IsOneOf(t, {1, 2, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 46, 47}) || (t >= 17 && t <= 27) ||
+                            IsAvoipUnit(t) || ((t == 32 || t == 34) && Device->NumInputs > 1);
+    if (statusType && Device->GetLinkState() != 1)
+        Append(MC_OP_STA);
+}
+
+void DeviceController::QueuePoll()
+{
+    if (!Device || IsFull())
+        return;  // a poll is dropped without a word
+    Append(MC_OP_STA);
+    if (IsAvoipUnit(TypeCode))
+        QueueSrpSecondForm();
+}
+
+void DeviceController::QueueReadStatusAll()
+{
+    if (Device)
+        Append(MC_OP_STAA);
+}
+
+void DeviceController::QueueJumpToBootloader()
+{
+    if (!Device)
+        return;
+    if (IsFull()) {
+        LogQueueFull();
+        return;
+    }
+    if (!(IsOneOf(TypeCode, {34, 32, 11, 28, 31, 10}) || IsAvoipUnit(TypeCode)))
+        return;
+    if (Device->GetLinkState() == 1) {
+        Device->StartBootloaderLoading();
+        return;
+    }
+    Append(MC_OP_JUMP_BP);
+    if (Frame)
+        Frame->LogTimed(u"AutoConfig: Jump to Bootloader\r\n");
+}
+
+void DeviceController::QueueFirmwareDownload()
+{
+    if (!Device)
+        return;
+    if (IsFull()) {
+        LogQueueFull();
+        return;
+    }
+    if (!(IsOneOf(TypeCode, {34, 32, 11, 28, 31, 10}) || IsAvoipUnit(TypeCode)))
+        return;
+    Append(MC_OP_DOWN_FW);
+    if (Frame)
+        Frame->LogTimed(u"AutoConfig: Load Firmware\r\n");
+}
+
+void DeviceController::QueueJumpToApplication()
+{
+    if (!Device)
+        return;
+    if (IsFull()) {
+        LogQueueFull();
+        return;
+    }
+    if (IsOneOf(TypeCode, {10, 34, 32, 11, 28, 31}) || IsAvoipUnit(TypeCode))
+        Append(MC_OP_JUMP_AP);
+}
+
+void DeviceController::QueueResetAll()
+{
+    if (!Device)
+        return;
+    if (IsFull()) {
+        LogQueueFull();
+        return;
+    }
+    if (IsAvoipUnit(TypeCode) && Device->GetLinkState() != 1)
+        Append(MC_OP_SPARST);
+}
+
+void DeviceController::QueueFactoryDefault()
+{
+    if (Device)
+        Append(MC_OP_SPCDF);
+}
+
+void DeviceController::QueueReboot()
+{
+    if (Device)
+        Append(TypeCode == 32 ? MC_OP_GLRESET : MC_OP_SPCRST);
+}
+
+void DeviceController::QueueSrp()
+{
+    if (Device)
+        Append(MC_OP_SRP);
+}
+
+void DeviceController::QueueSrpSecondForm()
+{
+    if (Device)
+        Append(MC_OP_SRP_SECOND_FORM);
+}
+
+void DeviceController::QueueSpm()
+{
+    if (Device)
+        Append(MC_OP_SPM);
+}
+
+void DeviceController::QueuePreviewCommand(int kind, int unit)
+{
+    if (Device && IsAvoipUnit(TypeCode) && unit > 0)
+        Append(unit, IsDecoder(kind) ? MC_OP_SPCD : MC_OP_SPCE);
+}
+
+// The set operations of the generated GUI and the panels: the full test
+// comes before the type test, so a full queue is logged whatever the type.
+#define ZV_TYPED_OP(name, op, ...)                                   \
+    void DeviceController::name(int parameter)                       \
+    {                                                                \
+        if (!Device)                                                 \
+            return;                                                  \
+        if (IsFull()) {                                              \
+            LogQueueFull();                                          \
+            return;                                                  \
+        }                                                            \
+        const std::initializer_list<int> types = {__VA_ARGS__};      \
+        if (types.size() == 0 || IsOneOf(TypeCode, types))           \
+            Append(parameter, op);                                   \
+    }
+
+ZV_TYPED_OP(QueueOp100, 100, 11)
+ZV_TYPED_OP(QueueOp101, 101, 11)
+ZV_TYPED_OP(QueueOp102, 102)
+ZV_TYPED_OP(QueueOp103, 103)
+ZV_TYPED_OP(QueueOp104, 104)
+ZV_TYPED_OP(QueueOp105, 105)
+ZV_TYPED_OP(QueueOp128, 128, 13, 12, 10, 9)
+ZV_TYPED_OP(QueueOp129, 129, 13, 12)
+ZV_TYPED_OP(QueueOp130, 130, 13, 12)
+ZV_TYPED_OP(QueueOp131, 131, 13, 12)
+
+#undef ZV_TYPED_OP
+
+// ---- configuration writes ---------------------------------------------------
+
+bool DeviceController::AppendName(int operation)
+{
+    if (!IsConsoleSafeText(Device->NewDeviceName)) {
+        LogError(UnsafeNameText);
+        return true;
+    }
+    return Append(operation);
+}
+
+// A unit whose settings were never read has no addresses to write: its
+// working address is empty or 0.0.0.0, and writing it would cut the unit off.
+bool DeviceController::NeverRead()
+{
+    if (!IsZeroIp(Device->NewMainIPAddress))
+        return false;
+    LogError(NeverReadText);
+    return true;
+}
+
+namespace {
+
+// The steps of one write procedure: each appends when its condition holds
+// and keeps the N (network) and O (other) marks. After the first refused
+// entry nothing more is appended.
+class WriteSteps {
+public:
+    WriteSteps(std::function<bool(int)> append) : m_append(std::move(append)) {}
+    bool Ok() const { return m_ok; }
+    bool Step(bool condition, int entry, bool* mark = nullptr)
+    {
+        if (!m_ok || !condition)
+            return false;
+        if (!m_append(entry)) {
+            m_ok = false;
+            return false;
+        }
+        if (mark)
+            *mark = true;
+        return true;
+    }
+    bool N = false;
+    bool O = false;
+
+private:
+    std::function<bool(int)> m_append;
+    bool m_ok = true;
+};
+
+int Entry(int parameter, int operation)
+{
+    return parameter * 256 + operation;
+}
+
+}  // namespace
+
+bool DeviceController::WriteControlProcessor(bool alt)
+{
+    CSDevice& d = *Device;
+    const bool is34 = TypeCode == 34;
+    WriteSteps s([this](int e) { return Append(e); });
+    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+        return false;
+    s.Step(alt || d.NewRcValue != d.RcValue, is34 ? MC_OP_SAVE_RC : MC_OP_READ_RC);
+    const bool serviceMode = Frame && Frame->IsServiceMode();
+    const bool macStep = alt ? (!IsZeroMac(d.NewMainMAC) && (is34 || serviceMode))
+                             : (!IsSameMac(d.NewMainMAC, d.MainMAC) && !IsZeroMac(d.NewMainMAC));
+    s.Step(macStep, MC_OP_SAVE_MC, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SAVE_SM, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SAVE_DG, &s.N);
+    s.Step(alt || !CompareDecimalTexts(d.NewMainIPPort, d.MainIPPort), MC_OP_SAVE_PT, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SAVE_IP, &s.N);
+    s.Step(alt || s.N, MC_OP_APP_NET);
+    return s.Ok();
+}
+
+bool DeviceController::WriteFzMatrix(bool alt)
+{
+    CSDevice& d = *Device;
+    WriteSteps s([this](int e) { return Append(e); });
+    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SPCWN))
+        return false;
+    const bool serviceMode = Frame && Frame->IsServiceMode();
+    s.Step(alt ? serviceMode : !IsSameMac(d.NewMainMAC, d.MainMAC), MC_OP_SPCETIPC, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SPCETIPM, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SPCETIPR, &s.N);
+    s.Step(alt || !CompareDecimalTexts(d.NewMainIPPort, d.MainIPPort), MC_OP_SPCETIPP, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SPCETIPA, &s.N);
+    if (alt)
+        s.Step(true, MC_OP_APP_NET);
+    else
+        s.Step(s.N, MC_OP_SPCETIPB);
+    return s.Ok();
+}
+
+bool DeviceController::WriteMatrixOrKeypad(bool alt)
+{
+    CSDevice& d = *Device;
+    WriteSteps s([this](int e) { return Append(e); });
+    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+        return false;
+    if (TypeCode == 11) {
+        s.Step(alt || d.NewExpInputsNum != d.ExpInputsNum, MC_OP_SPCNI);
+        s.Step(alt || d.NewExpOutputsNum != d.ExpOutputsNum, MC_OP_SPCNO);
+        s.Step(alt || d.NewExpDevicesNum != d.ExpDevicesNum, MC_OP_SPCEX);
+        s.Step(alt || d.NewSystemID != d.SystemID, MC_OP_SAVE_SA);
+    }
+    if (TypeCode == 31) {
+        s.Step(alt || d.NewControl_Mode != d.Control_Mode, MC_OP_SAVE_DC, &s.O);
+        s.Step(alt || d.NewMain_APIPort != d.Main_APIPort, MC_OP_SAVE_AP, &s.O);
+        s.Step(alt || d.NewAPIPort[1] != d.APIPort[1], Entry(1, MC_OP_SAVE_AP), &s.O);
+        s.Step(alt || d.NewAPIPort[2] != d.APIPort[2], Entry(2, MC_OP_SAVE_AP), &s.O);
+        const bool serial = d.NewRSBaudrate[2] != d.RSBaudrate[2] || d.NewRSLength[2] != d.RSLength[2] ||
+                            d.NewRSParity[2] != d.RSParity[2] || d.NewRSStop[2] != d.RSStop[2];
+        s.Step(alt || serial, Entry(2, MC_OP_SAVE_RS), &s.O);
+    }
+    const bool serviceMode = Frame && Frame->IsServiceMode();
+    const bool macStep = alt ? (serviceMode && !IsZeroMac(d.NewMainMAC))
+                             : (!IsSameMac(d.NewMainMAC, d.MainMAC) && !IsZeroMac(d.NewMainMAC));
+    s.Step(macStep, MC_OP_SAVE_MC, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SAVE_SM, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SAVE_DG, &s.N);
+    s.Step(alt || d.NewNdValue != d.NdValue, MC_OP_SAVE_ND, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SAVE_IP, &s.N);
+    if (alt || s.N)
+        s.Step(true, MC_OP_APP_NET);
+    else
+        s.Step(s.O, MC_OP_GLRESET);
+    return s.Ok();
+}
+
+bool DeviceController::WriteWallPlate(bool alt)
+{
+    CSDevice& d = *Device;
+    WriteSteps s([this](int e) { return Append(e); });
+    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SPCWN))
+        return false;
+    const bool macStep = alt ? (TypeCode != 29 && TypeCode != 30) : !IsSameMac(d.NewMainMAC, d.MainMAC);
+    s.Step(macStep, MC_OP_SPCETIPC, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SPCETIPM, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SPCETIPR, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SPCETIPA, &s.N);
+    s.Step(alt || s.N, MC_OP_SPCETIPB);
+    return s.Ok();
+}
+
+bool DeviceController::WriteAvoipUnit(bool alt)
+{
+    CSDevice& d = *Device;
+    WriteSteps s([this](int e) { return Append(e); });
+    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+        return false;
+    bool videoAddressChanged = false;
+    if (s.Step(alt || d.NewSystemID != d.SystemID, MC_OP_SPCSID, &s.O) && d.MainVersionNumber < 10200)
+        videoAddressChanged = true;
+    s.Step(alt || d.NewMain_APIPort != d.Main_APIPort, MC_OP_SAVE_AP, &s.O);
+
+    const int ports = (TypeCode == 41 || TypeCode == 42) ? 2 : 3;
+    for (int n = 1; n <= ports; ++n) {
+        const bool controlModeOne = d.NewAPIMode[n] == 1;
+        auto serialSettings = [&] {
+            for (int op : {MC_OP_SPB_SPEED, MC_OP_SPB_LENGTH, MC_OP_SPB_PARITY, MC_OP_SPB_STOP})
+                s.Step(true, Entry(n, op));
+        };
+        s.Step(alt || Differs(d.NewLevel[n], d.Level[n]), Entry(n, MC_OP_SPB_RSO));
+        if (s.Step(alt || d.NewAPIMode[n] != d.APIMode[n], Entry(n, MC_OP_SPB_CONTROL_MODE), &s.O) && !alt &&
+            controlModeOne)
+            serialSettings();
+        if (s.Step(alt || d.NewPortMode[n] != d.PortMode[n], Entry(n, MC_OP_SPB_PORT_MODE)) && !alt && controlModeOne)
+            serialSettings();
+        s.Step(alt || d.NewAPIPort[n] != d.APIPort[n], Entry(n, MC_OP_SPB_AP), &s.O);
+        s.Step(alt || d.NewTxGID[n] != d.TxGID[n], Entry(n, MC_OP_SPB_GN1));
+        s.Step(alt || d.NewRxGID[n] != d.RxGID[n], Entry(n, MC_OP_SPB_GN0));
+        if (d.NewPortMode[n] == 3 && n != 1) {
+            s.Step(alt || d.NewRSBaudrate[n] != d.RSBaudrate[n], Entry(n, MC_OP_SPB_SPEED));
+            s.Step(alt || d.NewRSLength[n] != d.RSLength[n], Entry(n, MC_OP_SPB_LENGTH));
+            s.Step(alt || d.NewRSParity[n] != d.RSParity[n], Entry(n, MC_OP_SPB_PARITY));
+            s.Step(alt || d.NewRSStop[n] != d.RSStop[n], Entry(n, MC_OP_SPB_STOP));
+        }
+        if (d.NewPortMode[n] == 1 && n == 1)
+            s.Step(alt || d.NewIRType[n] != d.IRType[n], Entry(n, MC_OP_SPB_IRS));
+    }
+
+    const bool vendorMac = IsVendorMac(d.NewMainMAC);
+    s.Step(vendorMac && (alt || !IsSameMac(d.NewMainMAC, d.MainMAC)),
+           d.GetLinkState() == 1 ? MC_OP_SAVE_MC : MC_OP_SPCETIPC, &s.O);
+
+    bool network = false;
+    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SPCETIPM, &network);
+    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SPCETIPR, &network);
+    s.Step(alt || !CompareDecimalTexts(d.NewMainIPPort, d.MainIPPort), MC_OP_SPCETIPP, &network);
+    s.Step(!alt && d.NewNdValue != d.NdValue, MC_OP_SAVE_ND, &network);
+    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SPCETIPA, &network);
+    s.Step(alt || network, MC_OP_SPCETIPB);
+
+    const bool serviceMode = Frame && Frame->IsServiceMode();
+    const bool secondMac = IsVendorMac(d.NewVideoMAC) && (alt ? serviceMode : !IsSameMac(d.NewVideoMAC, d.VideoMAC));
+    if (s.Step(secondMac, MC_OP_SPAETMAC, &s.O))
+        s.Step(true, MC_OP_SPARST, &s.O);
+
+    bool video = false;
+    s.Step(alt || !IsSameIp(d.NewVideoIPMask, d.VideoIPMask), MC_OP_SPAETIPM, &video);
+    s.Step(alt || !IsSameIp(d.NewVideoIPGateway, d.VideoIPGateway), MC_OP_SPAETIPR, &video);
+    s.Step(alt || videoAddressChanged || !IsSameIp(d.NewVideoIPAddress, d.VideoIPAddress), MC_OP_SPAETIPA, &video);
+    s.Step(alt || video, MC_OP_SPAETIPB);
+    s.Step(alt || s.O, MC_OP_GLRESET);
+    return s.Ok();
+}
+
+bool DeviceController::WriteOther(bool alt)
+{
+    CSDevice& d = *Device;
+    WriteSteps s([this](int e) { return Append(e); });
+    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+        return false;
+    for (int n = 1; n <= 3; ++n)
+        s.Step(alt || Differs(d.NewLevel[n], d.Level[n]), Entry(n, MC_OP_SAVE_RSO), &s.O);
+    s.Step(alt || d.NewControl_Mode != d.Control_Mode, MC_OP_SAVE_DC, &s.O);
+    s.Step(d.NewControl_Mode == 3 && (alt || d.NewPcValue != d.PcValue), MC_OP_SAVE_PC, &s.O);
+    s.Step(alt || d.NewMain_APIPort != d.Main_APIPort, MC_OP_SAVE_AP, &s.O);
+    for (int n = 1; n <= 3; ++n) {
+        s.Step(alt || d.NewPortMode[n] != d.PortMode[n], Entry(n, MC_OP_SAVE_PM), &s.O);
+        s.Step(alt || d.NewAPIPort[n] != d.APIPort[n], Entry(n, MC_OP_SAVE_AP), &s.O);
+        s.Step(alt || d.NewTxGID[n] != d.TxGID[n], Entry(n, MC_OP_SAVE_GN1), &s.O);
+        s.Step(alt || d.NewRxGID[n] != d.RxGID[n], Entry(n, MC_OP_SAVE_GN0), &s.O);
+        if (n >= 2) {
+            const bool serial = d.NewRSBaudrate[n] != d.RSBaudrate[n] || d.NewRSLength[n] != d.RSLength[n] ||
+                                d.NewRSParity[n] != d.RSParity[n] || d.NewRSStop[n] != d.RSStop[n];
+            s.Step(alt || serial, Entry(n, MC_OP_SAVE_RS), &s.O);
+        }
+    }
+    const bool serviceMode = Frame && Frame->IsServiceMode();
+    const bool macStep = alt ? (serviceMode && !IsZeroMac(d.NewMainMAC))
+                             : (!IsSameMac(d.NewMainMAC, d.MainMAC) && !IsZeroMac(d.NewMainMAC));
+    s.Step(macStep, MC_OP_SAVE_MC, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SAVE_SM, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SAVE_DG, &s.N);
+    s.Step(alt || !CompareDecimalTexts(d.NewMainIPPort, d.MainIPPort), MC_OP_SAVE_PT, &s.N);
+    s.Step(alt || d.NewNdValue != d.NdValue, MC_OP_SAVE_ND, &s.N);
+    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SAVE_IP, &s.N);
+    if (alt || s.N)
+        s.Step(true, MC_OP_APP_NET);
+    else
+        s.Step(s.O, MC_OP_GLRESET);
+    return s.Ok();
+}
+
+namespace {
+
+enum class WriteGroup { None, ControlProcessor, FzMatrix, MatrixOrKeypad, WallPlate, AvoipUnit, Other };
+
+WriteGroup WriteGroupOf(int type)
+{
+    if (type == 34 || type == 10 || type == 2 || type == 1)
+        return WriteGroup::ControlProcessor;
+    if (type == 13 || type == 12)
+        return WriteGroup::FzMatrix;
+    if (type == 11 || type == 28 || type == 31)
+        return WriteGroup::MatrixOrKeypad;
+    if (type == 47)
+        return WriteGroup::None;
+    if ((type >= 17 && type <= 27) || type == 29 || type == 30 || type == 46)
+        return WriteGroup::WallPlate;
+    if (IsAvoipUnit(type))
+        return WriteGroup::AvoipUnit;
+    return WriteGroup::Other;
+}
+
+}  // namespace
+
+void DeviceController::QueueWriteSettings()
+{
+    const WriteGroup group = WriteGroupOf(TypeCode);
+    if (!Device || group == WriteGroup::None || NeverRead())
+        return;
+    switch (group) {
+    case WriteGroup::ControlProcessor: WriteControlProcessor(false); break;
+    case WriteGroup::FzMatrix: WriteFzMatrix(false); break;
+    case WriteGroup::MatrixOrKeypad: WriteMatrixOrKeypad(false); break;
+    case WriteGroup::WallPlate: WriteWallPlate(false); break;
+    case WriteGroup::AvoipUnit: WriteAvoipUnit(false); break;
+    default: WriteOther(false); break;
+    }
+}
+
+void DeviceController::QueueWriteSettingsAlt()
+{
+    const WriteGroup group = WriteGroupOf(TypeCode);
+    if (!Device || group == WriteGroup::None || NeverRead())
+        return;
+    switch (group) {
+    case WriteGroup::ControlProcessor: WriteControlProcessor(true); break;
+    case WriteGroup::FzMatrix: WriteFzMatrix(true); break;
+    case WriteGroup::MatrixOrKeypad: WriteMatrixOrKeypad(true); break;
+    case WriteGroup::WallPlate: WriteWallPlate(true); break;
+    case WriteGroup::AvoipUnit: WriteAvoipUnit(true); break;
+    default: WriteOther(true); break;
+    }
+}
+
+void DeviceController::QueueWriteNetworkSettings()
+{
+    if (!Device || !IsAvoipUnit(TypeCode) || NeverRead())
+        return;
+    if (!AppendName(MC_OP_SAVE_UN))
+        return;
+    for (int op : {MC_OP_SPCSID, MC_OP_SPCETIPR, MC_OP_SPCETIPA, MC_OP_SPCETIPB, MC_OP_SPAETIPR, MC_OP_SPAETIPA,
+                   MC_OP_SPAETIPB, MC_OP_GLRESET})
+        if (!Append(op))
+            return;
+}
+
+void DeviceController::QueueSaveMac()
+{
+    if (!Device)
+        return;
+    const CSDevice& d = *Device;
+    if (d.GetLinkState() == 1 && IsAvoipUnit(TypeCode) && !IsSameMac(d.NewMainMAC, d.MainMAC) &&
+        IsVendorMac(d.NewMainMAC))
+        Append(MC_OP_SAVE_MC);
+}
+
+void DeviceController::QueueSetClock()
+{
+    if (!Device)
+        return;
+    if (IsFull()) {
+        LogQueueFull();
+        return;
+    }
+    if (TypeCode == 34 && Append(MC_OP_SETDATE))
+        Append(MC_OP_GETRTC);
+}
+
+void DeviceController::QueueSaveSettings()
+{
+    if (!Device)
+        return;
+    if ((IsOneOf(TypeCode, {10, 34, 32, 11, 28, 31}) || IsAvoipUnit(TypeCode)) && Append(MC_OP_SAVE_AV))
+        Append(MC_OP_SAVE_RD);
+}
