@@ -22,11 +22,13 @@ inline constexpr const char16_t* CONSOLE_KEY_IDENTITY_2 = u"identity_word_2";
 inline constexpr const char16_t* CONSOLE_KEY_WAKE = u"wake_text";
 inline constexpr const char16_t* CONSOLE_KEY_SLEEP = u"sleep_text";
 
-// Placeholders: plainly not real words.
-inline constexpr const char16_t* CONSOLE_PLACEHOLDER_IDENTITY_1 = u"UNSETIDENTITYWORDONE";
-inline constexpr const char16_t* CONSOLE_PLACEHOLDER_IDENTITY_2 = u"UNSETIDENTITYWORDTWO";
-inline constexpr const char16_t* CONSOLE_PLACEHOLDER_WAKE = u"\\rUNSETWAKETEXT\\r";
-inline constexpr const char16_t* CONSOLE_PLACEHOLDER_SLEEP = u"UNSETSLEEPTEXT\\r";
+// Placeholders: plainly not real words. The identity words have the lengths
+// the units' words have (eight and nine capital letters), which the scan's
+// identification texts rely on.
+inline constexpr const char16_t* CONSOLE_PLACEHOLDER_IDENTITY_1 = u"BLDUNSET";
+inline constexpr const char16_t* CONSOLE_PLACEHOLDER_IDENTITY_2 = u"APPLUNSET";
+inline constexpr const char16_t* CONSOLE_PLACEHOLDER_WAKE = u"\\rWAKEUNSET\\r";
+inline constexpr const char16_t* CONSOLE_PLACEHOLDER_SLEEP = u"SLEEPUNSET\\r";
 
 struct ConsoleWords {
     CString IdentityWord1;

@@ -111,11 +111,11 @@ void CSDevice::IdentifyFromVersion(const CString& input)
 {
     CString text = input;
     bool tagged = false;
-    if (StripTag(text, BootloaderEngineerTag)) {
+    if (StripTag(text, BootloaderEngineerTag())) {
         SetLinkState(1);
         tagged = true;
     }
-    if (StripTag(text, ApplicationEngineerTag)) {
+    if (StripTag(text, ApplicationEngineerTag())) {
         SetLinkState(2);
         tagged = true;
     }

@@ -1,7 +1,19 @@
-// The identity words with which a unit's firmware answers on its link: the
-// bootloader gives the first, the application firmware the second. The
-// controller link's parser and the scan's identification share them.
+// The identity words with which a unit's firmware answers on its link, each
+// in parentheses as the scan's identification texts carry them: the
+// bootloader gives the first, the application firmware the second. They are
+// the controller link's identity words ([Console] identity_word_1 and
+// identity_word_2 of the settings file, comm/mc_consolewords.h): one value
+// for the session's parser and the scan's identification.
 #pragma once
 
-inline constexpr char16_t BootloaderEngineerTag[] = u"(ZVBOOTLD)";    // eight letters
-inline constexpr char16_t ApplicationEngineerTag[] = u"(ZVAPPFIRM)";  // nine letters
+#include "comm/mc_consolewords.h"
+
+inline CString BootloaderEngineerTag()
+{
+    return u"(" + ReadConsoleWords().IdentityWord1 + u")";
+}
+
+inline CString ApplicationEngineerTag()
+{
+    return u"(" + ReadConsoleWords().IdentityWord2 + u")";
+}

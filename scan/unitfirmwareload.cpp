@@ -9,10 +9,9 @@
 namespace {
 
 // An identity word without its parentheses.
-std::string IdentityWord(const char16_t* tag)
+std::string IdentityWord(const CString& tag)
 {
-    const CString t(tag);
-    return t.Mid(1, t.GetLength() - 2).ToUtf8();
+    return tag.Mid(1, tag.GetLength() - 2).ToUtf8();
 }
 
 bool SameWord(const std::string& a, const char* b)
@@ -231,9 +230,9 @@ void CUnitFirmwareLoad::OnWord(const std::string& word)
 // Any answer opens the session; an identity word also tells which firmware runs.
 void CUnitFirmwareLoad::OnSessionOpened(const std::string& word)
 {
-    if (word == IdentityWord(BootloaderEngineerTag))
+    if (word == IdentityWord(BootloaderEngineerTag()))
         m_unit.SetLinkState(1);
-    else if (word == IdentityWord(ApplicationEngineerTag))
+    else if (word == IdentityWord(ApplicationEngineerTag()))
         m_unit.SetLinkState(2);
     m_wordTicks = 0;
     if (m_step == Step::OpenBootloader) {

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         d.ParseIdentificationReply(in.reply);
         d.SetOwnerFrame(nullptr);
     }
-    for (const char16_t* tag : {u"", BootloaderEngineerTag, ApplicationEngineerTag}) {
+    for (const CString& tag : {CString(), BootloaderEngineerTag(), ApplicationEngineerTag()}) {
         CSDevice d;
         fuzzdevice::Input in = fuzzdevice::Prepare(d, frame, data, size);
         d.IdentifyFromVersion(tag + in.reply);

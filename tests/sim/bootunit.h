@@ -3,9 +3,10 @@
 // and page protocols. zvsim_fwunit runs it behind TCP 23; unit tests drive
 // the program's load against it in-process. Written from the unit's point of
 // view and apart from the program's code, so that both sides are checked.
+// The identity words are the placeholders of the program's [Console] settings.
 //
-//   application  "(OpenIP)" -> "(OpenIP)(ZVAPPFIRM)"; "(JumpBP)" -> "(JumpBP)(DONE)", restart
-//   bootloader   "(OpenIP)" -> "(OpenIP)(ZVBOOTLD)";  "(DownFW)" -> "(DownFW)(OKAY)", download;
+//   application  "(OpenIP)" -> "(OpenIP)(APPLUNSET)"; "(JumpBP)" -> "(JumpBP)(DONE)", restart
+//   bootloader   "(OpenIP)" -> "(OpenIP)(BLDUNSET)";  "(DownFW)" -> "(DownFW)(OKAY)", download;
 //                "(JumpAP)" -> "(JumpAP)(DONE)", restart into the application
 //   block        "S" -> "A"; "01", "00" echoed; "O" -> "A"; 32 hex characters a block,
 //                echoed; after 16 blocks "F" -> "A", or "X" -> "A" (accepted) / "F" (refused)
@@ -150,7 +151,7 @@ private:
         out += "(" + m_word + ")";
         const bool boot = m_mode == Mode::Bootloader;
         if (m_word == "OpenIP") {
-            out += boot ? "(ZVBOOTLD)" : "(ZVAPPFIRM)";
+            out += boot ? "(BLDUNSET)" : "(APPLUNSET)";
         } else if (m_word == "JumpBP" && !boot) {
             if (m_options.silentJumpBoot)
                 return;

@@ -31,10 +31,10 @@ namespace zvsim {
 // are placeholders, not any unit's real words: a test passes the same values
 // the program under test was given.
 struct McConsoleSettings {
-    std::string identityWord1 = "PLACEHOLDERIDENTITYONE";
-    std::string identityWord2 = "PLACEHOLDERIDENTITYTWO";
-    std::string wakeText = "\rPLACEHOLDERWAKE\r";
-    std::string sleepText = "PLACEHOLDERSLEEP\r";
+    std::string identityWord1 = "BLDUNSET";
+    std::string identityWord2 = "APPLUNSET";
+    std::string wakeText = "\rWAKEUNSET\r";
+    std::string sleepText = "SLEEPUNSET\r";
 };
 
 struct McSerialPort {

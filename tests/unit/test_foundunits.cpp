@@ -36,7 +36,7 @@ public:
     CScanContext* ctx = nullptr;
 };
 
-const char kApp[] = "(ZVAPPFIRM)";
+const char kApp[] = "(APPLUNSET)";
 
 struct IoRow {
     const char* name;
@@ -237,7 +237,7 @@ TEST_F(FoundUnits, AKnownDeviceIsIdentifiedAgainAndKeepsOneList)
     Answer(30, "192.168.1.30", "ZV-NX470ENC", "Again", "", 1);
     probes[31].Address = u"192.168.1.31";
     probes[31].Reachable = 1;
-    probes[31].ReplyText = u"(ZVAPPFIRM)(nothing known)";
+    probes[31].ReplyText = u"(APPLUNSET)(nothing known)";
     probes[31].EntryKind = 2;
     Answer(32, "192.168.1.32", "ZV-NX470DEC", "NowDec", "", 3);
     Answer(33, "192.168.1.33", "ZV-NX470DEC", "NoSuch", "", 2);  // no decoder at that address: nothing

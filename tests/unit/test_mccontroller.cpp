@@ -400,8 +400,8 @@ TEST(McConsoleWords, ReadFromTheSettingsWithPlaceholders)
 
     const ConsoleWords none = ReadConsoleWords(CString::FromUtf8(::testing::TempDir() + "no_such_file.ini"));
     EXPECT_EQ(none.IdentityWord1, CONSOLE_PLACEHOLDER_IDENTITY_1);
-    EXPECT_EQ(none.WakeText, u"\rUNSETWAKETEXT\r");
-    EXPECT_EQ(none.SleepText, u"UNSETSLEEPTEXT\r");
+    EXPECT_EQ(none.WakeText, u"\rWAKEUNSET\r");
+    EXPECT_EQ(none.SleepText, u"SLEEPUNSET\r");
     std::remove(file.c_str());
 
     EXPECT_EQ(DecodeConsoleText(u"a\\\\r\\x\\"), u"a\\r\\x\\");

@@ -189,7 +189,7 @@ public:
 void Answer(ScanProbeEntry& e, const char* model, const char* name)
 {
     e.Reachable = 1;
-    e.ReplyText = CString(std::string("(ZVAPPFIRM)(") + model + ")(" + name + ")");
+    e.ReplyText = CString(std::string("(APPLUNSET)(") + model + ")(" + name + ")");
 }
 
 class NetScan : public ::testing::Test {
