@@ -897,3 +897,56 @@ TEST(McTick, TicksDuringAnOpenPromptDoNothing)
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(r.c->TickCount, 0);
 }
+
+// ---- what the tick asks of its device ------------------------------------------------
+
+TEST(McTickDevice, TheLinkIsTheSerialPortElseTheTcpClientElseTheFramesLink)
+{
+    Events log;
+    ScriptedDeviceUi ui;
+    TickFrame frame(log);
+    CSDevice d;
+    d.SetOwnerFrame(&frame);
+    EXPECT_TRUE(d.IsConnected());
+    frame.tcpConnected = false;
+    EXPECT_FALSE(d.IsConnected());
+
+    auto* client = new FakeTcpClient(log);
+    d.TcpClient = client;
+    client->SetConnected(true);
+    EXPECT_TRUE(d.IsConnected());
+
+    auto* port = new LoggingCommThread(log);
+    d.SerialThread = port;
+    EXPECT_FALSE(d.IsConnected());
+    port->m_Connected = true;
+    EXPECT_TRUE(d.IsConnected());
+
+    CSDevice orphan;
+    EXPECT_FALSE(orphan.IsConnected());
+}
+
+TEST(McTickDevice, TheOpeningTextFollowsTheConnectionKind)
+{
+    struct Case {
+        int type;
+        int kind;
+        int service;
+        const char* text;
+    };
+    const Case cases[] = {
+        {10, 0, 0, "(OpenUB)"}, {10, 1, 0, "(OpenIP)"}, {34, 2, 0, "(OpenRS)"},
+        {11, 3, 0, "(OpenIP)"}, {38, 3, 1, "(OpenIP)(Service)"}, {28, 3, 1, "(OpenIP)"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.text);
+        Rig r(k.type);
+        r.device.ConnectionKind = k.kind;
+        ConsoleServiceFlag = k.service;
+        EXPECT_NE(r.device.SendSessionOpen(), 0);
+        ConsoleServiceFlag = 0;
+        EXPECT_EQ(r.Sends(), (std::vector<std::string>{k.text}));
+        r.frame.failSends = true;
+        EXPECT_EQ(r.device.SendSessionOpen(), 0);
+    }
+}
