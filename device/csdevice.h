@@ -509,8 +509,9 @@ public:
     // operations 152..154.
     int ConfigProcedureArgument = 0;
 
-    // True while the device's link is up: its serial/USB port, else its own
-    // TCP client, else the frame's shared TCP link.
+    // True while the device's link is up, by the route SendCommand takes: the
+    // AV-over-IP unit it hangs under, its serial/USB port, its own TCP client,
+    // else the frame's shared TCP link.
     bool IsConnected() const;
     // Sends the opening text of the session for the connection kind; nonzero
     // when it went out.
