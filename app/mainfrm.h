@@ -212,6 +212,12 @@ public:
     bool IsTcpConnected() const override;
     int SendToDevice(const CString& text) override;
     int SendTcp(const BYTE* bytes, int count) override;
+    // What a device's console session asks of the frame (app/mainfrm_deviceowner.cpp).
+    CScanProgressView* GetUsbScanDialog() const override;
+    bool IsStatusReadOn() const override;
+    CSDevice* GetGuiDevice() const override;
+    void ShowDevicePanel(CSDevice* device) override;
+    int RunStepPrompt(const StepPromptRequest& request) override;
 
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.

@@ -6,6 +6,7 @@
 #include "app/mainfrm.h"
 
 #include "device/csdevice.h"
+#include "dialogs/guistepprompts.h"
 
 namespace {
 
@@ -80,4 +81,27 @@ void CMainFrame::RepaintWindow()
 {
     update();
     m_wndCanvas.Repaint();
+}
+
+CScanProgressView* CMainFrame::GetUsbScanDialog() const { return m_session.m_singleConn.GetUsbScanDialog(); }
+
+bool CMainFrame::IsStatusReadOn() const { return m_session.m_waits.m_nStatusReadFlag != 0; }
+
+CSDevice* CMainFrame::GetGuiDevice() const { return m_session.m_scan.m_pGuiDevice; }
+
+void CMainFrame::ShowDevicePanel(CSDevice* device) { m_session.m_selection.ShowDevicePanel(device); }
+
+int CMainFrame::RunStepPrompt(const StepPromptRequest& request)
+{
+    CDialogGUIStep dlg(this);
+    dlg.m_strCaption = request.caption;
+    dlg.m_strLine1 = request.lines[0];
+    dlg.m_strLine2 = request.lines[1];
+    dlg.m_strLine3 = request.lines[2];
+    dlg.m_strLine4 = request.lines[3];
+    dlg.m_strOkCaption = request.continueCaption;
+    dlg.m_nButtons = request.buttons;
+    if (dlg.DoModal() != IDOK)
+        return STEP_PROMPT_CANCEL;
+    return dlg.m_nResult == 1 ? STEP_PROMPT_SKIP : STEP_PROMPT_CONTINUE;
 }

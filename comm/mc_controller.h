@@ -15,11 +15,35 @@
 
 class CSDevice;
 class CDeviceOwnerFrame;
+struct StepPromptRequest;
 
 inline constexpr int MC_QUEUE_SIZE = 256;
 inline constexpr int MC_REPLY_BUFFER_SIZE = 80;
 // Larger parameters are sent as this one.
 inline constexpr int MC_MAX_PARAM = 32;
+
+// The session's tick runs every 10 ms; its waits are counted in ticks.
+inline constexpr int MC_REPLY_TIMEOUT_TICKS = 300;
+inline constexpr int MC_REPLY_TIMEOUT_SPARST_TICKS = 600;
+inline constexpr int MC_REPLY_TIMEOUT_STAA_TICKS = 1000;
+// Between probes of a unit of unknown model on USB.
+inline constexpr int MC_PROBE_WAIT_TICKS = 100;
+// Idle ticks before the session ends: link up, and with a multi-unit loading
+// dialog attached; link not up, and for the AV-over-IP units.
+inline constexpr int MC_IDLE_END_TICKS = 500;
+inline constexpr int MC_IDLE_END_LOADING_TICKS = 4000;
+inline constexpr int MC_IDLE_END_NO_LINK_TICKS = 2000;
+inline constexpr int MC_IDLE_END_NO_LINK_AVOIP_TICKS = 4000;
+// The USB scan dialog's progress rises by 1 % every this many ticks.
+inline constexpr int MC_PROGRESS_STEP_TICKS = 40;
+// A lost link makes the frame drop the device after more than this many
+// ticks in a row: serial/USB port, TCP link.
+inline constexpr int MC_LINK_LOSS_SERIAL_TICKS = 2;
+inline constexpr int MC_LINK_LOSS_TCP_TICKS = 1;
+inline constexpr int MC_WAKE_PAUSE_MS = 100;
+inline constexpr int MC_TCP_RETRY_PAUSE_MS = 50;
+// Decoders below this application firmware number know no video-mute query.
+inline constexpr int MC_VIDEO_MUTE_MIN_FIRMWARE = 10301;
 
 // What the completion of the open operation leads to (PendingAction).
 enum SessionAction : int {
@@ -106,7 +130,11 @@ public:
     static CString FormatSetTimeOf(const std::tm& local);
 
     // ---- session steps built by the state machine and the reply parser -----
+    // One 10 ms step of the session (comm/mc_statemachine.cpp).
     void OnTick();
+    // The device's poll timer (period in seconds), when there is a device.
+    void StartDeviceTimer(double seconds);
+    void StopDeviceTimer();
     void OnReceivedChar(BYTE c);
 
     // ---- members ------------------------------------------------------------
@@ -153,4 +181,25 @@ private:
     bool WriteAvoipUnit(bool alt);
     bool WriteOther(bool alt);
     bool NeverRead();
+
+    // ---- state machine (comm/mc_statemachine.cpp) ---------------------------
+    void StepBaudCountdown();
+    void OnLinkDown();
+    // Sends the entry at QueueTail (or starts its device procedure).
+    void SendNextEntry();
+    void StepProgress();
+    // The probe of a unit of unknown model on USB got no answer.
+    void StepBaudFallback();
+    void StepIdle();
+    void EndSession();
+    // The frame drops the device after a lost link.
+    void DropDevice();
+    // The session of a configuration check ended without an answer.
+    void OnConfigCheckTimeout();
+    // Runs the prompt with the tick held off while it is open.
+    int AskStepPrompt(const StepPromptRequest& request);
+    void Wait(int ms);
+    // Set while the tick waits or a prompt is open: a tick that arrives then
+    // (from the window's event loop) does nothing.
+    bool TickHeld = false;
 };

@@ -10,8 +10,6 @@ constexpr int MaxCollected = 65536;
 
 }  // namespace
 
-void DeviceController::OnTick() {}
-
 void DeviceController::OnReceivedChar(BYTE c)
 {
     if (PromptText.GetLength() >= MaxCollected)

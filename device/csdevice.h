@@ -33,8 +33,9 @@ class CDeviceTcpClient;
 class CDeviceProject;
 class CSingleLoadingTarget;
 class CMultiLoadingTarget;
-class CDialogConfigWizard;
-class CDialogConfigEditor;
+class CConfigToolTarget;
+class CConfigEditorTarget;
+class CAllSwReadingTarget;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
 
@@ -143,9 +144,9 @@ public:
 
     // ---- connection logic (device detection) ---------------------------------
     void Connect(int request, int flag);
-    void CloseConnection();
+    virtual void CloseConnection();
     void StopPollTimer();
-    bool OpenSerialPort(const CString& port);
+    virtual bool OpenSerialPort(const CString& port);
     // Bytes a TCP client received for the device (the frame logs them).
     void OnSerialDataReceived(const BYTE* data, int count);
     // WM_COMM_DATA: takes what waits in the device's serial/USB read queue.
@@ -406,9 +407,9 @@ public:
     int UsbDataWork[2] = {0, 1};
     int ReceiveTextBusy = 0;  // 0 free, 1 appending, 2 cutting
     CMultiLoadingTarget* LoadingDialog = nullptr;  // not owned: the multi-device loading dialog
-    CDialogConfigWizard* ConfigWizard = nullptr;   // not owned
-    CDialogConfigEditor* ConfigEditor = nullptr;   // not owned
-    void* ReadingDialog = nullptr;                 // not owned
+    CConfigToolTarget* ConfigWizard = nullptr;     // not owned: the configuration tool
+    CConfigEditorTarget* ConfigEditor = nullptr;   // not owned: the configuration editor
+    CAllSwReadingTarget* ReadingDialog = nullptr;  // not owned: the all-switch reading dialog
     int ConfigProcedureActive = 0;
     // 0 configuration read or edit, 1 automatic configuration, 2 removing a
     // unit from a switcher, 3 adding one
@@ -488,6 +489,44 @@ public:
     // Bit DEVICE_TREE_LINKED: the AV-over-IP unit is linked to its entry in
     // switcher 1 or 2.
     int TreeItemState = 0;
+
+    // ==== Console session: the tick's device state ==============================
+    // Read and written by the controller link's tick (comm/mc_statemachine.cpp)
+    // and its reply parser; the connection logic sets the port search fields.
+    // Wrong-baud fallback on USB: 0 none; 1 wrong characters seen, countdown
+    // running; 2 probe carriage return sent; 3 wrong characters seen again
+    // (the receive step then reopens the port at 57600).
+    int BaudFallbackState = 0;
+    int BaudFallbackCountdown = 0;  // ticks left in state 1
+    // Set when the port search should go on with the next port at 115200
+    // once 57600 failed too.
+    BYTE RetryNextPortFlag = 0;
+    BYTE PortSearchStepFlag = 0;  // 1 when the search moves to the next port
+    BYTE UsbPromptFlag = 0;       // 1 while the "connect the USB cable" prompt is open
+    // Changed by RequestDeviceConfigByMac when the unit's MAC check moved on.
+    int MacCheckCounter = 0;
+    // Set by the configuration tool and editor for the procedures of
+    // operations 152..154.
+    int ConfigProcedureArgument = 0;
+
+    // True while the device's link is up, by the route SendCommand takes: the
+    // AV-over-IP unit it hangs under, its serial/USB port, its own TCP client,
+    // else the frame's shared TCP link.
+    bool IsConnected() const;
+    // Sends the opening text of the session for the connection kind; nonzero
+    // when it went out.
+    virtual int SendSessionOpen();
+    // The steps of the connection logic the tick calls; they do nothing until
+    // that logic lands.
+    virtual void CloseSerialPort() {}
+    virtual void OnDetectTimer() {}
+    virtual void StartPollTimer(double seconds) { (void)seconds; }
+    virtual void OnFirmwareLoadFailed() {}
+    virtual void SendMosaicLayout(int argument) { (void)argument; }
+    virtual void RequestDeviceConfig(int argument) { (void)argument; }
+    virtual void RequestDeviceConfigByMac(int argument) { (void)argument; }
+    virtual void ConnectUsbToAddUnit(CConfigEditorTarget* editor) { (void)editor; }
+    virtual void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor) { (void)editor; }
 
     // ==== AV-over-IP switcher tables ============================================
     // A switcher of type code 43 or 44 binds its entries to the frame's encoder

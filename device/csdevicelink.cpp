@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "comm/mc_operations.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
@@ -69,6 +70,25 @@ void CSDevice::DisconnectTcp()
     } else if (OwnerFrame) {
         OwnerFrame->DisconnectTcp(0);
     }
+}
+
+bool CSDevice::IsConnected() const
+{
+    if (HostDevice && OwnerFrame && HostDevice->DeviceType >= 37 && HostDevice->DeviceType <= 42)
+        return HostDevice->IsConnected();
+    if (SerialThread)
+        return SerialThread->IsConnected();
+    if (TcpClient)
+        return TcpClient->IsConnected();
+    return OwnerFrame && OwnerFrame->IsTcpConnected();
+}
+
+int CSDevice::SendSessionOpen()
+{
+    CString text = OpenWordText(ConnectionKind);
+    if (DeviceType >= 37 && DeviceType <= 42 && ConsoleServiceFlag)
+        text += u"(Service)";
+    return SendCommand(text);
 }
 
 void CSDevice::ConnectToAddress(const CString& address, const CString& port)

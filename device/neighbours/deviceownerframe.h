@@ -9,9 +9,27 @@
 #include "platform/types.h"
 
 class CSDevice;
+class CScanProgressView;
 struct IODeviceInfo;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
+
+// A "Request" step prompt (CDialogGUIStep): caption, four lines, the Continue
+// button's caption (empty: its own) and which of Skip and Cancel show.
+struct StepPromptRequest {
+    static constexpr int SHOW_CANCEL = 1;
+    static constexpr int SHOW_SKIP = 2;
+    CString caption;
+    CString lines[4] = {u" ", u" ", u" ", u" "};
+    CString continueCaption;
+    int buttons = SHOW_CANCEL | SHOW_SKIP;
+};
+
+enum StepPromptAnswer : int {
+    STEP_PROMPT_CONTINUE = 0,
+    STEP_PROMPT_SKIP = 1,
+    STEP_PROMPT_CANCEL = 2,
+};
 
 class CDeviceOwnerFrame {
 public:
@@ -77,6 +95,34 @@ public:
     virtual bool IsTcpConnected() const = 0;
     virtual int SendToDevice(const CString& text) = 0;
     virtual int SendTcp(const BYTE* data, int count) = 0;
+
+    // ---- console session's tick ------------------------------------------------
+    // The open USB scan dialog; null while none is shown.
+    virtual CScanProgressView* GetUsbScanDialog() const { return nullptr; }
+    // The status-reading switch of command 502 "Read Status".
+    virtual bool IsStatusReadOn() const { return false; }
+    // The device whose controller GUI the canvas shows; null when none.
+    virtual CSDevice* GetGuiDevice() const { return nullptr; }
+    // The selection of a device (null: none), with its panel when asked.
+    virtual void SelectDevice(CSDevice* device, int showPanel)
+    {
+        (void)device;
+        (void)showPanel;
+    }
+    // The controller GUI of a device on the canvas (null: none).
+    virtual void OpenDeviceGui(CSDevice* device, int flag)
+    {
+        (void)device;
+        (void)flag;
+    }
+    // The property panel of the device.
+    virtual void ShowDevicePanel(CSDevice* device) { (void)device; }
+    // Runs the step prompt modally; a frame that shows none answers Cancel.
+    virtual int RunStepPrompt(const StepPromptRequest& request)
+    {
+        (void)request;
+        return STEP_PROMPT_CANCEL;
+    }
 
     // The frame's scanned encoder and decoder tables with the number of valid
     // records of each; null (count 0) when the frame keeps none. The switch

@@ -1,0 +1,515 @@
+// The clock of a console session: DeviceController::OnTick runs every 10 ms
+// from the device's timer and does at most one thing per call: counts down a
+// baud-rate fallback, reopens or drops a lost link, sends the next queued
+// operation, gives up on an unanswered one, probes a unit of unknown model on
+// USB, or, once the queue has run dry, waits and then ends or re-arms the
+// session. Replies are not read here: the reply parser sets OpDone and the
+// next tick acts on it. Everything runs on the UI thread.
+#include <initializer_list>
+
+#include "comm/mc_consolewords.h"
+#include "comm/mc_controller.h"
+#include "comm/mc_operations.h"
+#include "device/configchecktargets.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "scan/scanprogress.h"
+
+namespace {
+
+bool IsOneOf(int value, std::initializer_list<int> set)
+{
+    for (int v : set)
+        if (v == value)
+            return true;
+    return false;
+}
+
+bool IsAvoipUnit(int type)
+{
+    return type >= 37 && type <= 42;
+}
+
+bool IsDecoder(int type)
+{
+    return type == 38 || type == 40 || type == 42;
+}
+
+bool IsTcpOnDemand(int type)
+{
+    return type == 29 || type == 30;
+}
+
+// The types whose session is re-opened when it ends.
+bool ReopensSession(int type)
+{
+    return IsOneOf(type, {34, 32, 11, 28, 31}) || IsAvoipUnit(type);
+}
+
+// The plain switchers: their session end only polls the status again.
+bool PollsStatusAtEnd(int type)
+{
+    return IsOneOf(type, {1, 2, 5, 6, 7, 8, 10, 12, 13, 15, 16, 46, 47}) || (type >= 17 && type <= 27);
+}
+
+int ReplyTimeoutOf(int operation)
+{
+    if (operation == MC_OP_STAA)
+        return MC_REPLY_TIMEOUT_STAA_TICKS;
+    if (operation == MC_OP_SPARST)
+        return MC_REPLY_TIMEOUT_SPARST_TICKS;
+    return MC_REPLY_TIMEOUT_TICKS;
+}
+
+// The opening and the parenthesised words; a woken unit hears them only.
+bool IsParenthesisedForm(int operation)
+{
+    const OpPrefix prefix = OperationRowOf(operation).prefix;
+    return prefix == OpPrefix::Open || prefix == OpPrefix::Paren;
+}
+
+const char16_t* const ReopenAt57600Text = u"Reopen USB with 57600 baudrate\r\n";
+const char16_t* const UnsafeTextError =
+    u"Error: A unit text contains a line break, \">\" or \")\"; the command was not sent.\r\n";
+const char16_t* const ConfigTimeoutStatus = u"Timeout Error in Device Configuration Checking.";
+const char16_t* const TimeoutCaption = u"Timeout Error!";
+
+StepPromptRequest RetryPrompt()
+{
+    StepPromptRequest r;
+    r.caption = TimeoutCaption;
+    r.lines[0] = u"TCPIP connection with Device failed.";
+    r.lines[1] = u"Please check IP connectivity";
+    r.lines[2] = u"and press \"Retry\" to repeat Configuration Checking.";
+    r.continueCaption = u"Retry";
+    r.buttons = StepPromptRequest::SHOW_CANCEL | StepPromptRequest::SHOW_SKIP;
+    return r;
+}
+
+// The unit the editor is adding or removing, as the USB prompt names it.
+CString EditorUnitLine(const CConfigEditorTarget& editor)
+{
+    const bool nx5700 = editor.GetFamily() == 2;
+    const int input = editor.GetCurrentInputRow();
+    if (input >= 0 && input <= editor.GetInputCount() - 1)
+        return CString::Formatted(nx5700 ? u"ZV-NX5700 Encoder %d" : u"ZV-NX470/370 Encoder %d", input + 1);
+    return CString::Formatted(nx5700 ? u"ZV-NX5700 Decoder %d" : u"ZV-NX470/370 Decoder %d",
+                              editor.GetCurrentOutputRow() + 1);
+}
+
+StepPromptRequest UsbCablePrompt(const CConfigEditorTarget& editor)
+{
+    StepPromptRequest r;
+    r.caption = TimeoutCaption;
+    r.lines[0] = u"Please connect the USB cable to";
+    r.lines[1] = EditorUnitLine(editor);
+    r.lines[2] = u"and make sure it is turned on.";
+    r.lines[3] = u"Please allow 60 seconds for unit bootup.";
+    r.buttons = StepPromptRequest::SHOW_CANCEL;
+    return r;
+}
+
+// The Retry / Skip / Cancel answer of the tool or the editor.
+// Returns true for Retry.
+bool AnswerRetryPrompt(CConfigToolTarget& target, int answer)
+{
+    if (answer == STEP_PROMPT_CONTINUE)
+        return true;
+    target.OnProcedureTerminated(CString());
+    if (answer != STEP_PROMPT_SKIP)
+        target.ClearPendingUnits();
+    target.RunProcedureStep();
+    return false;
+}
+
+}  // namespace
+
+void DeviceController::OnTick()
+{
+    if (!Frame || !Device || TickHeld)
+        return;
+    CSDevice& d = *Device;
+    if (d.BaudFallbackState == 1) {
+        StepBaudCountdown();
+        return;
+    }
+    if (!d.IsConnected()) {
+        OnLinkDown();
+        return;
+    }
+    LinkLostTicks = 0;
+    if (IsQueueEmpty()) {
+        StepIdle();
+        return;
+    }
+    if (OpDone) {
+        CurrentOp = 0;
+        SendNextEntry();
+        return;
+    }
+    // A reply is awaited.
+    ++TickCount;
+    if (d.GetLinkState() != 1) {
+        StepProgress();
+        if (TypeCode == 0 && CurrentOp == MC_OP_PROBE && d.ConnectionKind == 0) {
+            if (TickCount < MC_PROBE_WAIT_TICKS)
+                return;
+            TickCount = 0;
+            OpDone = 1;
+            StepBaudFallback();
+            return;
+        }
+    }
+    if (TickCount < ReplyTimeoutOf(CurrentOp))
+        return;
+    // Given up without a word; the queue goes on.
+    SendNextEntry();
+}
+
+void DeviceController::StartDeviceTimer(double seconds)
+{
+    if (Device)
+        Device->StartPollTimer(seconds);
+}
+
+void DeviceController::StopDeviceTimer()
+{
+    if (Device)
+        Device->StopPollTimer();
+}
+
+void DeviceController::StepBaudCountdown()
+{
+    CSDevice& d = *Device;
+    if (d.BaudFallbackCountdown > 0) {
+        --d.BaudFallbackCountdown;
+        return;
+    }
+    d.BaudFallbackState = 2;
+    d.BaudFallbackCountdown = 0;
+    CurrentOp = 0;
+    QueueTail = QueueHead;
+    d.SendCommand(u"\r");
+}
+
+void DeviceController::OnLinkDown()
+{
+    CSDevice& d = *Device;
+    ++LinkLostTicks;
+    if (d.SerialThread) {
+        if (LinkLostTicks > MC_LINK_LOSS_SERIAL_TICKS)
+            DropDevice();
+        return;
+    }
+    // A configuration check keeps reopening its TCP link.
+    const bool checking = PendingAction == SESSION_SRP || PendingAction == SESSION_SRP_SECOND_FORM;
+    if (LinkLostTicks > MC_LINK_LOSS_TCP_TICKS && !checking) {
+        DropDevice();
+        return;
+    }
+    if (IsTcpOnDemand(TypeCode) && IsQueueEmpty()) {
+        LinkLostTicks = 0;
+        return;
+    }
+    d.ConnectTcp();
+    if (!Frame->IsTcpConnected())
+        return;
+    if (ReopensSession(TypeCode)) {
+        CurrentOp = 0;
+        if (d.SendSessionOpen())
+            OpDone = 0;  // the opening is awaited
+        else
+            QueueTail = QueueHead;
+    }
+}
+
+void DeviceController::DropDevice()
+{
+    if (IsAvoipUnit(TypeCode))
+        Frame->SelectDevice(nullptr, 1);
+    else
+        Frame->OpenDeviceGui(nullptr, 1);
+}
+
+void DeviceController::Wait(int ms)
+{
+    TickHeld = true;
+    DeviceUi().Wait(ms);
+    TickHeld = false;
+}
+
+int DeviceController::AskStepPrompt(const StepPromptRequest& request)
+{
+    TickHeld = true;
+    const int answer = Frame->RunStepPrompt(request);
+    TickHeld = false;
+    return answer;
+}
+
+void DeviceController::SendNextEntry()
+{
+    CSDevice& d = *Device;
+    TickCount = 0;
+    const int entry = Queue[QueueTail];
+    const auto advance = [this] { QueueTail = (QueueTail + 1) % MC_QUEUE_SIZE; };
+
+    if (entry == MC_OP_SPO_VIDEO_MUTE && IsDecoder(TypeCode) && d.MainVersionNumber < MC_VIDEO_MUTE_MIN_FIRMWARE) {
+        advance();
+        return;
+    }
+    Param = 0;
+    ParamGroup = 0;
+    if (entry >= 256)
+        Param = McParamOf(entry);
+    const int op = McOperationOf(entry);
+
+    if (op == MC_OP_SPM || op == MC_OP_SRP || op == MC_OP_SRP_SECOND_FORM) {
+        OpDone = 0;
+        CurrentOp = op;
+        advance();
+        // The procedure may end this session; nothing of it is touched after.
+        CDeviceOwnerFrame* frame = Frame;
+        const int argument = d.ConfigProcedureArgument;
+        if (op == MC_OP_SPM) {
+            d.SendMosaicLayout(argument);
+        } else if (op == MC_OP_SRP) {
+            d.RequestDeviceConfig(argument);
+        } else if (d.GetLinkState() != 1) {
+            const int before = d.MacCheckCounter;
+            d.RequestDeviceConfigByMac(argument);
+            if (d.MacCheckCounter != before) {
+                frame->RefreshProjectTree(0);
+                frame->ShowDevicePanel(&d);
+            }
+        }
+        return;
+    }
+
+    bool woke = false;
+    if (d.DeviceType == 34 && d.WakeOpen == 0 && d.GetLinkState() != 1 && IsParenthesisedForm(op)) {
+        if (!d.SendCommand(ReadConsoleWords().WakeText))
+            return;  // the entry stays queued for the next tick
+        d.WakeOpen = 1;
+        Wait(MC_WAKE_PAUSE_MS);
+        woke = true;  // the text gets the sleep text (the opening's does not)
+    }
+    CString text;
+    if (!BuildCommandText(entry, text, woke)) {
+        // A unit's own text that would change the command's shape: the entry
+        // is dropped and the queue goes on.
+        advance();
+        CurrentOp = 0;
+        OpDone = 1;
+        LogError(UnsafeTextError);
+        return;
+    }
+    if (op == MC_OP_STA) {
+        d.ShowReadStatusImage(true);
+        d.RepaintFrame();
+    } else if (op == MC_OP_STAA) {
+        if (CSDevice* gui = Frame->GetGuiDevice()) {
+            gui->ShowReadStatusImage(true);
+            gui->RepaintFrame();
+        }
+    }
+    OpDone = 0;
+    CurrentOp = op;
+    if (d.SendCommand(text)) {
+        // While the reply is awaited QueueTail already names the next entry.
+        advance();
+    } else {
+        CurrentOp = 0;
+        QueueTail = QueueHead;
+    }
+}
+
+void DeviceController::StepProgress()
+{
+    CSDevice& d = *Device;
+    CScanProgressView* dialog = Frame->GetUsbScanDialog();
+    if (TickCount % MC_PROGRESS_STEP_TICKS != 0 || !dialog || d.UsbScanProgress >= 100)
+        return;
+    ++d.UsbScanProgress;
+    dialog->SetProgress(d.UsbScanProgress);
+}
+
+void DeviceController::StepBaudFallback()
+{
+    CSDevice& d = *Device;
+    if (d.BaudRate == 115200) {
+        d.BaudFallbackState = 0;
+        d.BaudFallbackCountdown = 0;
+        SavedRetryPortFlag = d.RetryNextPortFlag;
+        d.BaudRate = 57600;
+        Frame->LogTimed(ReopenAt57600Text);
+        if (CScanProgressView* dialog = Frame->GetUsbScanDialog()) {
+            // Half-way through this port's share of the bar.
+            const int count = d.SearchPortCount > 0 ? d.SearchPortCount : 1;
+            d.UsbScanProgress = d.ComPortIndex * 100 / count + 100 / (2 * count);
+            dialog->SetProgress(d.UsbScanProgress);
+            // The port name without the "\\.\" device-path prefix.
+            dialog->SetStatusText(u"Checking " + d.ComPortPath.Mid(4) + u" [57600]", 0);
+        }
+        d.OpenSerialPort(d.ComPortPath);
+    } else if (d.BaudRate == 57600) {
+        if (SavedRetryPortFlag != 0) {
+            d.RetryNextPortFlag = 1;
+            SavedRetryPortFlag = 0;
+        }
+        if (d.RetryNextPortFlag != 0) {
+            d.CloseSerialPort();
+            d.BaudRate = 115200;
+            d.PortSearchStepFlag = 1;
+            ++d.ComPortIndex;
+            d.OnDetectTimer();
+        }
+    }
+}
+
+void DeviceController::StepIdle()
+{
+    CSDevice& d = *Device;
+    if (CurrentOp == 0 && IsTcpOnDemand(TypeCode) && d.IsConnected())
+        d.DisconnectTcp();
+    ++TickCount;
+    if (d.GetLinkState() != 1) {
+        StepProgress();
+        if (TypeCode == 0 && IsOneOf(CurrentOp, {0, 1, MC_OP_PROBE}) && d.ConnectionKind == 0) {
+            if (TickCount < MC_PROBE_WAIT_TICKS)
+                return;
+            TickCount = 0;
+            if (CurrentOp == MC_OP_PROBE) {
+                StepBaudFallback();
+            } else {
+                CurrentOp = MC_OP_PROBE;
+                d.SendCommand(u"\r");
+                Append(MC_OP_STA);
+            }
+            return;
+        }
+        if (!OpDone) {
+            if (TickCount < MC_REPLY_TIMEOUT_TICKS)
+                return;
+            OpDone = 1;
+        }
+        if (TickCount < (IsAvoipUnit(TypeCode) ? MC_IDLE_END_NO_LINK_AVOIP_TICKS : MC_IDLE_END_NO_LINK_TICKS))
+            return;
+        EndSession();
+        return;
+    }
+    if (!OpDone) {
+        if (TickCount < MC_REPLY_TIMEOUT_TICKS)
+            return;
+        OpDone = 1;
+    }
+    if (TickCount < (d.LoadingDialog ? MC_IDLE_END_LOADING_TICKS : MC_IDLE_END_TICKS))
+        return;
+    EndSession();
+}
+
+void DeviceController::EndSession()
+{
+    CSDevice& d = *Device;
+    if (CurrentOp == MC_OP_DOWN_FW) {
+        CurrentOp = 0;
+        QueueTail = QueueHead;
+        d.OnFirmwareLoadFailed();
+    }
+    TickCount = 0;
+    d.ShowReadStatusImage(false);
+    d.RepaintFrame();
+    if (IsTcpOnDemand(TypeCode) && d.IsConnected())
+        d.DisconnectTcp();
+
+    if (ReopensSession(TypeCode)) {
+        if (PendingAction == SESSION_SRP_SECOND_FORM || PendingAction == SESSION_SRP) {
+            const bool allSwitchRead = PendingAction == SESSION_SRP_SECOND_FORM;
+            CurrentOp = 0;
+            OpDone = 0;
+            QueueTail = QueueHead;
+            d.CloseConnection();
+            if (!allSwitchRead) {
+                OnConfigCheckTimeout();
+            } else if (CAllSwReadingTarget* reading = d.ReadingDialog) {
+                reading->OnReadTimeout();
+                reading->ReadNextUnit();
+                d.ReadingDialog = nullptr;
+            }
+            return;
+        }
+        if (!d.SendSessionOpen()) {
+            CurrentOp = 0;
+            return;
+        }
+        int action = SESSION_CLOSE;
+        if (Frame->IsStatusReadOn()) {
+            if (TypeCode == 11 || ((TypeCode == 34 || TypeCode == 32) && d.NumInputs > 1))
+                action = SESSION_CLOSE_READ_STATUS;
+            else if (TypeCode == 28 || TypeCode == 31)
+                action = SESSION_READ_CONFIGURATION;
+            else if (IsAvoipUnit(TypeCode) && d.NumInputs > 1)
+                action = SESSION_CLOSE_READ_STATUS_ALL;
+        }
+        // The opening's completion runs OnSessionOpened with this action.
+        PendingAction = action;
+        CurrentOp = 0;
+        OpDone = 0;
+        return;
+    }
+    if (PollsStatusAtEnd(TypeCode)) {
+        CurrentOp = 0;
+        if (Frame->IsStatusReadOn())
+            QueueStatusRead();
+    }
+}
+
+void DeviceController::OnConfigCheckTimeout()
+{
+    CSDevice& d = *Device;
+    if (CConfigToolTarget* tool = d.ConfigWizard) {
+        tool->SetRunningFlag(0);
+        tool->SetStatusText(ConfigTimeoutStatus);
+        tool->UpdateProgress(8);
+        if (!AnswerRetryPrompt(*tool, AskStepPrompt(RetryPrompt())))
+            return;
+    } else if (CConfigEditorTarget* editor = d.ConfigEditor) {
+        const int purpose = d.UsbSessionPurpose;
+        if (purpose == 2 || purpose == 3) {
+            d.UsbPromptFlag = 1;
+            d.CloseConnection();
+            const int answer = AskStepPrompt(UsbCablePrompt(*editor));
+            // The prompt is closed either way.
+            d.UsbPromptFlag = 0;
+            if (answer == STEP_PROMPT_CANCEL) {
+                if (purpose == 3)
+                    editor->OnUnitConnectedForAdd(d.DeviceType, 0);
+                else
+                    editor->OnUnitRemoved(d.DeviceType, 0);
+            } else if (purpose == 3) {
+                d.ConnectUsbToAddUnit(editor);
+            } else {
+                d.ConnectUsbToRemoveUnit(editor);
+            }
+            return;
+        }
+        editor->SetRunningFlag(0);
+        editor->SetStatusText(ConfigTimeoutStatus);
+        if (purpose == 0)
+            editor->UpdateProgress(8);
+        if (!AnswerRetryPrompt(*editor, AskStepPrompt(RetryPrompt())))
+            return;
+    } else {
+        return;
+    }
+
+    // Retry over the unit's console on TCP port 23.
+    d.MainIPAddress = d.NewMainIPAddress;
+    d.NewMainIPPort = u"23";
+    d.MainIPPort = u"23";
+    d.ReceivedText.Empty();
+    d.ConnectionKind = 3;
+    Wait(MC_TCP_RETRY_PAUSE_MS);
+    d.StartPollTimer(0.01);
+    if (d.Controller)
+        d.Controller->OpenSession(SESSION_SRP);
+}
