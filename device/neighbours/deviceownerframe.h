@@ -12,6 +12,7 @@ class CSDevice;
 struct IODeviceInfo;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
+class CScanProgressView;
 
 class CDeviceOwnerFrame {
 public:
@@ -49,6 +50,35 @@ public:
     // The project's encoder and decoder units, in list order.
     virtual std::vector<CSDevice*> GetEncoderUnits() const { return {}; }
     virtual std::vector<CSDevice*> GetDecoderUnits() const { return {}; }
+
+    // ---- read and called by the controller link's reply parser ---------------
+    // The open USB scan dialog (null when none).
+    virtual CScanProgressView* GetUsbScanDialog() const { return nullptr; }
+    // The device whose controller GUI the canvas shows (null when none).
+    virtual CSDevice* GetCurrentGuiDevice() const { return nullptr; }
+    // The first unit whose switch data was adopted (null until one was).
+    virtual CSDevice* GetSwitchFileSourceUnit() const { return nullptr; }
+    virtual void SetSwitchFileSourceUnit(CSDevice* unit) { (void)unit; }
+    // The project's switcher replaced by the source unit's.
+    virtual void AdoptUnitSwitchFile(int flag) { (void)flag; }
+    // The unit's switch data compared with the project's.
+    virtual void CheckSwitchFileCompatibility(CSDevice* unit) { (void)unit; }
+    // Expected length of the unit's full status report, 0 when not known.
+    virtual int GetUnitSwitcherSize(CSDevice* device)
+    {
+        (void)device;
+        return 0;
+    }
+    // Load progress of the controller GUI in percent; -1 hides it.
+    virtual void ShowLoadProgress(int percent, CSDevice* device)
+    {
+        (void)percent;
+        (void)device;
+    }
+    // The Devices tree refreshed (for an AV-over-IP unit its IP-system data first).
+    virtual void RefreshDeviceTree(CSDevice* device) { (void)device; }
+    // The IP-system switcher refreshed after a unit's name changed.
+    virtual void RefreshIpSystemSwitcher() {}
 
     // ---- AV-over-IP switchers ------------------------------------------------
     // The scanned encoder and decoder records: the number of valid records and
