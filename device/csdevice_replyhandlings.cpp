@@ -60,8 +60,10 @@ void CSDevice::OnReadUNReply(CString text)
     StampReplyTime();
     const bool changed = !CompareExact(name, DeviceName);
     DeviceName = NewDeviceName = name;
-    if (OwnerFrame && changed)
+    if (OwnerFrame && changed) {
         OwnerFrame->RefreshDeviceTree(nullptr);
+        OwnerFrame->RefreshIpSystemSwitcher();
+    }
     ShowPropertyPanel();
 }
 
@@ -114,8 +116,10 @@ void CSDevice::OnReadIPReply(CString text)
     NewMainIPAddress = HexIp(text);
     const bool changed = !CompareExact(NewMainIPAddress, MainIPAddress);
     MainIPAddress = NewMainIPAddress;
-    if (OwnerFrame && changed)
+    if (OwnerFrame && changed) {
         OwnerFrame->RefreshDeviceTree(nullptr);
+        OwnerFrame->RefreshIpSystemSwitcher();
+    }
     ShowPropertyPanel();
 }
 

@@ -526,3 +526,49 @@ TEST(McReplyParser, ReadDnReportsToTheUsbScanDialog)
         EXPECT_EQ(dialog.status[1], row.status);
     }
 }
+
+// ---- the device's reply setters -------------------------------------------------------
+
+TEST(McReplySetters, StoreBothCopiesInTheDevicesForm)
+{
+    ParserFrame frame;
+    CSDevice d;
+    d.SetOwnerFrame(&frame);
+    d.OnReadBVReply(u"1.0");
+    EXPECT_EQ(d.BootVersionNumber, 0);  // under 5 characters
+    d.OnReadBVReply(u"1.0.8");
+    EXPECT_EQ(d.BootVersionNumber, 10008);
+    d.OnReadAVReply(u"1.4");
+    EXPECT_EQ(d.MainVersionNumber, 10400);
+    d.OnReadPTReply(u"5000");
+    EXPECT_EQ(d.MainIPPort, u"80");
+    EXPECT_EQ(d.NewMainIPPort, u"80");
+    d.OnReadMCReply(u"0a1b2c");  // short: the missing bytes are 0
+    EXPECT_EQ(d.MainMAC, u"0A:1B:2C:00:00:00");
+    d.OnReadUNReply(u"Lobby   ");
+    EXPECT_EQ(d.NewDeviceName, u"Lobby");
+    d.OnReadUNReply(u"Lobby");  // unchanged: the trees stay as they are
+    EXPECT_EQ(frame.calls, (std::vector<std::string>{"device tree", "ip switcher"}));
+    d.OnReadAPReply(0, 4590);
+    EXPECT_EQ(d.NewMain_APIPort, 4590);
+    d.OnReadGNReply2(32, 7);  // past the port rows: ignored
+    d.OnReadRSOReply(3, 12);
+    EXPECT_EQ(d.Level[3], 12.0f);
+    EXPECT_EQ(d.NewLevel[3], 12.0f);
+    EXPECT_FALSE(frame.refreshed.empty());
+}
+
+TEST(McReplySetters, ReadIsSendsTheSleepTextOnlyAfterAWake)
+{
+    ParserFrame frame;
+    frame.tcpConnected = true;
+    CSDevice d;
+    d.SetOwnerFrame(&frame);
+    d.OnReadISReply(u"x");
+    EXPECT_TRUE(frame.sentTexts.empty());
+    d.WakeOpen = 1;
+    d.OnReadISReply(u"x");
+    d.OnReadISReply(u"x");
+    EXPECT_EQ(frame.sentTexts, std::vector<CString>{ReadConsoleWords().SleepText});
+    EXPECT_EQ(d.WakeOpen, 0);
+}
