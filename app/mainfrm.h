@@ -215,7 +215,7 @@ public:
     // What a device's console session asks of the frame (app/mainfrm_deviceowner.cpp).
     CScanProgressView* GetUsbScanDialog() const override;
     bool IsStatusReadOn() const override;
-    CSDevice* GetGuiDevice() const override;
+    CSDevice* GetCurrentGuiDevice() const override;
     void ShowDevicePanel(CSDevice* device) override;
     int RunStepPrompt(const StepPromptRequest& request) override;
 

@@ -87,7 +87,7 @@ CScanProgressView* CMainFrame::GetUsbScanDialog() const { return m_session.m_sin
 
 bool CMainFrame::IsStatusReadOn() const { return m_session.m_waits.m_nStatusReadFlag != 0; }
 
-CSDevice* CMainFrame::GetGuiDevice() const { return m_session.m_scan.m_pGuiDevice; }
+CSDevice* CMainFrame::GetCurrentGuiDevice() const { return m_session.m_scan.m_pGuiDevice; }
 
 void CMainFrame::ShowDevicePanel(CSDevice* device) { m_session.m_selection.ShowDevicePanel(device); }
 

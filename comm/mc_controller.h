@@ -21,6 +21,20 @@ inline constexpr int MC_QUEUE_SIZE = 256;
 inline constexpr int MC_REPLY_BUFFER_SIZE = 80;
 // Larger parameters are sent as this one.
 inline constexpr int MC_MAX_PARAM = 32;
+// PromptText keeps at most this many characters: past it only the last
+// MC_PROMPT_TEXT_KEEP stay (every prompt test looks at the end).
+inline constexpr int MC_PROMPT_TEXT_LIMIT = 65536;
+inline constexpr int MC_PROMPT_TEXT_KEEP = 32768;
+
+// How the reply to an operation is collected and when it is complete.
+enum class McReplyShape {
+    Prompt,                  // PromptText, up to the unit's prompt
+    UserBlock,               // PromptText, "<user>" ... "</user>"
+    Acknowledgement,         // PromptText, "</user>" (or "SPCETIPB")
+    NetworkAcknowledgement,  // PromptText, "[SUCCESS]" or a prompt
+    Clock,                   // ReplyBuffer, 25..28 characters
+    Parentheses,             // ReplyBuffer, "(" word ")"
+};
 
 // The session's tick runs every 10 ms; its waits are counted in ticks.
 inline constexpr int MC_REPLY_TIMEOUT_TICKS = 300;
@@ -202,4 +216,35 @@ private:
     // Set while the tick waits or a prompt is open: a tick that arrives then
     // (from the window's event loop) does nothing.
     bool TickHeld = false;
+
+    // ---- reply parser (comm/mc_replyparser.cpp, comm/mc_replyhandlers.cpp) ----
+    static McReplyShape ReplyShapeOf(int operation);
+    // The debugger's channel (stderr while ZV_MC_TRACE is set), never the status log.
+    static void DebugTrace(const CString& line);
+    void WatchBaudRate(BYTE c);
+    // Appends to PromptText, keeping only its tail past MC_PROMPT_TEXT_LIMIT.
+    void AppendPromptText(char16_t c);
+    void CollectPromptChar(BYTE c);
+    void CollectUserBlockChar(BYTE c);
+    void CollectAcknowledgementChar(BYTE c);
+    void CollectNetworkAcknowledgementChar(BYTE c);
+    void CollectClockChar(BYTE c);
+    void CollectParenChar(BYTE c);
+    // PromptText ends with a prompt of the unit's model (the probe table while
+    // TypeCode is 0, which also marks the opens-with-handshake flag).
+    bool EndsWithModelPrompt();
+    void CheckIdentity();
+    // The handling of CurrentOp's completed reply.
+    void HandleReply();
+    bool HandleValueReply();
+    bool HandleAcknowledgement();
+    void HandleNameReply();
+    void HandleStatusRead();
+    void HandleFullStatusRead();
+    void HandleProbeAnswered();
+    // The USB scan dialog's "found" and "collecting" reports.
+    void ReportUsbFound();
+    void ReportUsbCollecting();
+    // ReplyBuffer's leading decimal number (sign and digits; 0 without).
+    int ReplyNumber() const;
 };

@@ -307,7 +307,7 @@ void DeviceController::SendNextEntry()
         d.ShowReadStatusImage(true);
         d.RepaintFrame();
     } else if (op == MC_OP_STAA) {
-        if (CSDevice* gui = Frame->GetGuiDevice()) {
+        if (CSDevice* gui = Frame->GetCurrentGuiDevice()) {
             gui->ShowReadStatusImage(true);
             gui->RepaintFrame();
         }

@@ -624,6 +624,79 @@ public:
     // inputs and outputs ("" when none); count receives the number of lines.
     CString CheckIoDuplicates(int& count) const;
 
+    // Console session: reply handlings
+    // What the controller link's reply parser stores and calls when a reply
+    // is complete (device/csdevice_replyhandlings.cpp). The setters store the
+    // reported value in both copies (working and as-read) and have the frame
+    // refresh the device's panel; per-port setters ignore a port outside the
+    // port rows. Text setters take the reply's data as it arrived, number
+    // setters its leading number.
+    void OnReadUNReply(CString text);
+    void OnReadBVReply(CString text);
+    void OnReadAVReply(CString text);
+    void OnReadMVReply(CString text);
+    void OnReadRDReply(CString text);
+    void OnGetRtcReply(CString text);
+    void OnReadMCReply(CString text);   // 12 hex digits
+    void OnSetMacReply(CString text);   // 12 hex digits, the second network port
+    void OnReadIPReply(CString text);   // 8 hex digits
+    void OnReadSMReply(CString text);
+    void OnReadDGReply(CString text);
+    void OnReadPTReply(CString text);   // 4 hex digits, low byte first
+    void OnReadFPReply(CString text);
+    void OnReadSSSReply(CString text);
+    void OnReadIOSReply(CString text);
+    void OnReadL1Reply(CString text);
+    // Sends the sleep text once when the unit was woken for its session.
+    void OnReadISReply(CString text);
+    void OnReadRCReply(int value);
+    void OnReadR1Reply(int value);
+    void OnReadR2Reply(int value);
+    void OnReadR3Reply(int value);
+    void OnReadR4Reply(int value);
+    void OnReadR5Reply(int value);
+    void OnReadICReply(int value);
+    void OnReadNDReply(int value);
+    void OnReadDCReply(int value);
+    void OnReadSAReply(int value);
+    void OnReadNIReply(int value);
+    void OnReadNOReply(int value);
+    void OnReadEXReply(int value);
+    void OnReadIROReply(int port, int value);
+    void OnReadTROReply(int port, int value);
+    void OnReadRSOReply(int port, int value);
+    void OnReadASVReply(int port, int value);
+    void OnReadASAReply(int port, int value);
+    void OnReadTSMReply(int port, int value);
+    void OnReadSSMReply(int port, int value);
+    void OnReadPMReply(int port, int value);
+    void OnReadPCReply(int port, int value);  // the port is not looked at
+    void OnReadAPReply(int port, int value);  // port 0: Main_APIPort
+    void OnReadGNReply(int port, int value);
+    void OnReadGNReply2(int port, int value);
+    void OnReadRSReply(int port, int baud, int length, int parity, int stop);
+    // The name a unit reports for itself (both copies of DeviceName).
+    void StoreReportedName(CString name);
+    // 1 when the first output's video is muted.
+    void OnVideoMuteReply(int muted);
+    // 0 off, 1 auto, 2 any other answer.
+    void SetAutoSensingMode(int mode);
+    // Set from the model name the unit reports (ReadDN).
+    void IdentifyModel(CString name);
+    void OnIdentityReceived();
+    void RetryOpenLink();
+    void OnPreviewImageReady(int typeCode, int index, CString text);
+    // The unit acknowledged an operation (index and parameter).
+    void OnResetCommandDone(int operation, int parameter);
+    void OnAutoConfigStep();
+    // The generated GUI follows the device's state.
+    void RefreshGui();
+    // The frame shows the device's property panel again.
+    void ShowPropertyPanel();
+
+    // 1 when the unit reported "Analog audio format " followed by "1".
+    int AnalogAudioFormat = 0;
+
 private:
     DeviceController* ReadyController() const;
     bool CheckNewAddresses();

@@ -68,6 +68,35 @@ public:
     virtual std::vector<CSDevice*> GetEncoderUnits() const { return {}; }
     virtual std::vector<CSDevice*> GetDecoderUnits() const { return {}; }
 
+    // ---- read and called by the controller link's reply parser ---------------
+    // The open USB scan dialog (null when none).
+    virtual CScanProgressView* GetUsbScanDialog() const { return nullptr; }
+    // The device whose controller GUI the canvas shows (null when none).
+    virtual CSDevice* GetCurrentGuiDevice() const { return nullptr; }
+    // The first unit whose switch data was adopted (null until one was).
+    virtual CSDevice* GetSwitchFileSourceUnit() const { return nullptr; }
+    virtual void SetSwitchFileSourceUnit(CSDevice* unit) { (void)unit; }
+    // The project's switcher replaced by the source unit's.
+    virtual void AdoptUnitSwitchFile(int flag) { (void)flag; }
+    // The unit's switch data compared with the project's.
+    virtual void CheckSwitchFileCompatibility(CSDevice* unit) { (void)unit; }
+    // Expected length of the unit's full status report, 0 when not known.
+    virtual int GetUnitSwitcherSize(CSDevice* device)
+    {
+        (void)device;
+        return 0;
+    }
+    // Load progress of the controller GUI in percent; -1 hides it.
+    virtual void ShowLoadProgress(int percent, CSDevice* device)
+    {
+        (void)percent;
+        (void)device;
+    }
+    // The Devices tree refreshed (for an AV-over-IP unit its IP-system data first).
+    virtual void RefreshDeviceTree(CSDevice* device) { (void)device; }
+    // The IP-system switcher refreshed after a unit's name changed.
+    virtual void RefreshIpSystemSwitcher() {}
+
     // ---- AV-over-IP switchers ------------------------------------------------
     // The scanned encoder and decoder records: the number of valid records and
     // the record at an index below it (null outside).
@@ -97,12 +126,8 @@ public:
     virtual int SendTcp(const BYTE* data, int count) = 0;
 
     // ---- console session's tick ------------------------------------------------
-    // The open USB scan dialog; null while none is shown.
-    virtual CScanProgressView* GetUsbScanDialog() const { return nullptr; }
     // The status-reading switch of command 502 "Read Status".
     virtual bool IsStatusReadOn() const { return false; }
-    // The device whose controller GUI the canvas shows; null when none.
-    virtual CSDevice* GetGuiDevice() const { return nullptr; }
     // The selection of a device (null: none), with its panel when asked.
     virtual void SelectDevice(CSDevice* device, int showPanel)
     {

@@ -16,6 +16,7 @@
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "comm/mc_controller.h"
+#include "comm/mc_operations.h"
 #include "platform/folders.h"
 #include "platform/messages.h"
 #include "platform/resources.h"
@@ -139,7 +140,10 @@ TEST_F(FrameNet, ConsoleRepliesReachTheSelectedDeviceThroughTheFrameLink)
     SimUnit unit(hosts[1], {"--console", "normal", "--console-model", "ZV-NX470DEC", "--name", "Lobby"});
     ASSERT_TRUE(unit.Ready());
     auto device = std::make_unique<CSDevice>();
-    device->Controller = new DeviceController(device.get(), 0);
+    // A status read in flight for a model without a prompt: the reply parser
+    // keeps every byte that reaches it.
+    device->Controller = new DeviceController(device.get(), 7);
+    device->Controller->CurrentOp = MC_OP_STA;
     device->MainIPAddress = CString(unit.Addr());
     frame->m_session.m_scan.m_pSelectedDevice = device.get();
     frame->m_bGuiEventLog = 1;

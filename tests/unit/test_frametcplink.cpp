@@ -64,6 +64,9 @@ struct Unit {
         device.ConnectionKind = kind;
         device.MainIPAddress = ip;
         device.Controller = new DeviceController(&device, type);
+        // A status read in flight: until the unit's prompt the reply parser
+        // keeps every byte it is given.
+        device.Controller->CurrentOp = MC_OP_STA;
     }
     std::vector<BYTE> Received() const
     {

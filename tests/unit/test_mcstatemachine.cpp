@@ -69,7 +69,7 @@ public:
     explicit TickFrame(Events& log) : m_log(log) { tcpConnected = true; }
     CScanProgressView* GetUsbScanDialog() const override { return usbDialog; }
     bool IsStatusReadOn() const override { return statusRead; }
-    CSDevice* GetGuiDevice() const override { return guiDevice; }
+    CSDevice* GetCurrentGuiDevice() const override { return guiDevice; }
     void SelectDevice(CSDevice* device, int showPanel) override
     {
         m_log.push_back(std::string("select ") + (device ? "device" : "none") + " " + std::to_string(showPanel));

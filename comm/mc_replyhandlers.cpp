@@ -1,0 +1,492 @@
+// What each completed console reply does: the values go into the device
+// through its reply setters, the operation is marked done so that the next
+// tick sends the next entry, and what shows the device is refreshed. The
+// reply is in ReplyBuffer for the parenthesised and clock shapes and in
+// PromptText for the others (comm/mc_replyparser.cpp).
+#include <climits>
+#include <cstring>
+#include <initializer_list>
+
+#include "comm/mc_controller.h"
+#include "comm/mc_operations.h"
+#include "comm/mc_texthelpers.h"
+#include "common/addresshelpers.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "device/replydispatch.h"
+#include "scan/scanprogress.h"
+
+namespace {
+
+// ---- value replies --------------------------------------------------------------
+
+struct TextReplyRow {
+    int op;
+    void (CSDevice::*store)(CString);
+};
+
+constexpr TextReplyRow TextReplies[] = {
+    {2, &CSDevice::OnReadUNReply},    {3, &CSDevice::OnReadBVReply},  {4, &CSDevice::OnReadAVReply},
+    {5, &CSDevice::OnReadMVReply},    {6, &CSDevice::OnReadRDReply},  {7, &CSDevice::OnGetRtcReply},
+    {13, &CSDevice::OnReadMCReply},   {14, &CSDevice::OnReadIPReply}, {15, &CSDevice::OnReadSMReply},
+    {16, &CSDevice::OnReadDGReply},   {17, &CSDevice::OnReadPTReply}, {34, &CSDevice::OnReadFPReply},
+    {64, &CSDevice::OnReadSSSReply},  {65, &CSDevice::OnReadSSSReply}, {66, &CSDevice::OnReadIOSReply},
+    {67, &CSDevice::OnReadL1Reply},   {69, &CSDevice::OnReadISReply}, {133, &CSDevice::OnSetMacReply},
+};
+
+struct NumberReplyRow {
+    int op;
+    void (CSDevice::*store)(int);
+    const char16_t* trace;  // "%s, %d" of the reply and its number; null for none
+};
+
+constexpr NumberReplyRow NumberReplies[] = {
+    {35, &CSDevice::OnReadRCReply, u"RS232 Control Mode : %s, %d\n"},
+    {36, &CSDevice::OnReadR1Reply, u"RS232 Baud Rate : %s, %d\n"},
+    {37, &CSDevice::OnReadR2Reply, u"RS232 Data Bit : %s, %d\n"},
+    {38, &CSDevice::OnReadR3Reply, nullptr},
+    {39, &CSDevice::OnReadR4Reply, nullptr},
+    {40, &CSDevice::OnReadR5Reply, nullptr},
+    {41, &CSDevice::OnReadICReply, nullptr},
+    {70, &CSDevice::OnReadNDReply, nullptr},
+    {74, &CSDevice::OnReadDCReply, nullptr},
+    {87, &CSDevice::OnReadSAReply, nullptr},
+    {89, &CSDevice::OnReadNIReply, nullptr},
+    {91, &CSDevice::OnReadNOReply, nullptr},
+    {93, &CSDevice::OnReadEXReply, nullptr},
+};
+
+struct PortReplyRow {
+    int op;
+    void (CSDevice::*store)(int, int);
+    const char16_t* trace;  // "%d, %d" of the port + 1 and the number; null for none
+    int fixedPort;          // -1: the operation's parameter
+};
+
+constexpr PortReplyRow PortReplies[] = {
+    {50, &CSDevice::OnReadIROReply, u"I/O[%d]: IR TX Value : %d\n", -1},
+    {52, &CSDevice::OnReadTROReply, u"I/O[%d]: TRIGGER TX Value : %d\n", -1},
+    {54, &CSDevice::OnReadRSOReply, u"I/O[%d]: RS TX Value : %d\n", -1},
+    {56, &CSDevice::OnReadASVReply, u"I/O[%d]: Active Sensor Video Value : %d\n", -1},
+    {58, &CSDevice::OnReadASAReply, u"I/O[%d]: Active Sensor Audio Value : %d\n", -1},
+    {60, &CSDevice::OnReadTSMReply, u"I/O[%d]: Trigger Sensor Value : %d\n", -1},
+    {62, &CSDevice::OnReadSSMReply, u"I/O[%d]: Sensor Mode Value : %d\n", -1},
+    {76, &CSDevice::OnReadPMReply, nullptr, -1},
+    {78, &CSDevice::OnReadPCReply, nullptr, 3},
+    {80, &CSDevice::OnReadAPReply, nullptr, -1},
+    {82, &CSDevice::OnReadGNReply, nullptr, -1},
+    {84, &CSDevice::OnReadGNReply2, nullptr, -1},
+};
+
+// ---- acknowledgements -----------------------------------------------------------
+
+// Operations answered by one fixed word in parentheses; any other word leaves
+// them awaiting their time-out.
+struct WordAckRow {
+    const char* word;
+    std::initializer_list<int> ops;
+};
+
+const WordAckRow WordAcks[] = {
+    {"OKAY", {8, 10, 11}},
+    {"Done", {72}},
+    {"DONE", {9, 12, 18, 19, 20, 21, 22, 23, 33, 42, 43, 44, 45, 46, 47, 48, 49, 51, 53, 55, 57, 59, 61, 63, 71,
+              73, 75, 77, 79, 81, 83, 85, 88, 90, 92, 94, 134, 143, 149}},
+};
+
+// Operations whose reply shape alone completes them.
+enum class AckAfter {
+    Report,      // done; OnResetCommandDone(operation, Param)
+    ReportZero,  // done; OnResetCommandDone(operation, 0)
+    Empty,       // PromptText emptied; done
+    Restart,     // PromptText emptied; done; the unit restarts (RetryOpenLink)
+};
+
+struct ShapeAckRow {
+    AckAfter after;
+    std::initializer_list<int> ops;
+};
+
+const ShapeAckRow ShapeAcks[] = {
+    {AckAfter::Report, {24, 112, 113, 114, 115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 136, 138, 139, 140,
+                        141, 142}},
+    {AckAfter::ReportZero, {25, 30, 31, 32, 144, 145}},
+    {AckAfter::Empty, {26, 27, 28, 29, 100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 128, 129, 130, 131,
+                       132, 146}},
+    {AckAfter::Restart, {135}},
+};
+
+bool Contains(std::initializer_list<int> ops, int op)
+{
+    for (int o : ops)
+        if (o == op)
+            return true;
+    return false;
+}
+
+// ---- names ------------------------------------------------------------------------
+
+enum class NameField { Name, AName, PName };
+
+struct NameReplyRow {
+    int op;
+    bool outputs;
+    NameField field;
+    bool needsName;  // the block's first 16 characters must not be blank
+    std::initializer_list<const char16_t*> labels;  // "%02d" of Param + 1
+};
+
+const NameReplyRow NameReplies[] = {
+    {96, false, NameField::Name, true,
+     {u"Input %02d's Name : ", u"Input %02d's Name: ", u"Iutput %02d's Name: ", u"input %02d's Name: "}},
+    {97, false, NameField::AName, false, {u"Input %02dA's Name : "}},
+    {98, false, NameField::PName, false, {u"Input %02dP's Name : "}},
+    {99, true, NameField::Name, true, {u"Name of Output %02d : ", u"Output %02d's Name : ", u"Output %02d's Name: "}},
+};
+
+constexpr int NameWidth = 16;
+constexpr int MinStatusReplyLength = 201;
+
+bool StartsWith(const CString& text, const CString& prefix)
+{
+    return text.view().starts_with(prefix.view());
+}
+
+bool IsAvoipUnit(int type)
+{
+    return type >= 37 && type <= 42;
+}
+
+}  // namespace
+
+int DeviceController::ReplyNumber() const
+{
+    int i = 0;
+    bool negative = false;
+    if (ReplyBuffer[0] == '+' || ReplyBuffer[0] == '-')
+        negative = ReplyBuffer[i++] == '-';
+    long long value = 0;
+    for (; i < MC_REPLY_BUFFER_SIZE && ReplyBuffer[i] >= '0' && ReplyBuffer[i] <= '9'; ++i)
+        if (value <= static_cast<long long>(INT_MAX) + 1)
+            value = value * 10 + (ReplyBuffer[i] - '0');
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+void DeviceController::HandleReply()
+{
+    if (CurrentOp == MC_OP_OPEN) {
+        CheckIdentity();
+        return;
+    }
+    if (HandleValueReply() || HandleAcknowledgement())
+        return;
+    CSDevice* d = Device;
+    switch (CurrentOp) {
+    case MC_OP_SPCE:
+    case MC_OP_SPCD:
+        if (d)
+            d->OnPreviewImageReady(d->DeviceType, Param, PromptText);
+        PromptText.Empty();
+        OpDone = 1;
+        break;
+    case MC_OP_SPI_NAME:
+    case MC_OP_SPI_A_NAME:
+    case MC_OP_SPI_P_NAME:
+    case MC_OP_SPO_NAME:
+        HandleNameReply();
+        break;
+    case MC_OP_SPCRN:
+        for (const char16_t* label : {u"Device Name: ", u"Device Name : "}) {
+            if (StartsWith(PromptText, label)) {
+                PromptText = PromptText.Mid(CString(label).GetLength());
+                if (d)
+                    d->StoreReportedName(PromptText);
+            }
+        }
+        OpDone = 1;
+        break;
+    case MC_OP_SPO_VIDEO_MUTE:
+        if (d && StartsWith(PromptText, u"Output ")) {
+            const int at = PromptText.Find(u"Video Mute ");
+            if (at >= 0) {
+                PromptText = PromptText.Mid(at + 11);
+                d->OnVideoMuteReply(StartsWith(PromptText, u"Enable") ? 1 : 0);
+            }
+        }
+        PromptText.Empty();
+        OpDone = 1;
+        break;
+    case 151: {  // SPCAS
+        const int mode = PromptText == u"Auto Sensing Mode is OFF" ? 0 : PromptText == u"Auto Sensing Mode is AUTO" ? 1 : 2;
+        if (d)
+            d->SetAutoSensingMode(mode);
+        CurrentOp = 0;
+        OpDone = 1;
+        break;
+    }
+    case MC_OP_AUDIO_FORMAT: {
+        const int at = PromptText.Find(u"Analog audio format ");
+        if (d && at >= 0)
+            d->AnalogAudioFormat = PromptText[at + 20] == u'1' ? 1 : 0;
+        PromptText.Empty();
+        OpDone = 1;
+        break;
+    }
+    case MC_OP_STA: HandleStatusRead(); break;
+    case MC_OP_STAA: HandleFullStatusRead(); break;
+    case MC_OP_PROBE: HandleProbeAnswered(); break;
+    default: break;  // 68 ReadL2, 153 and 154 SRP: no handling, they run into their time-out
+    }
+}
+
+// Replies that carry one value: text, number, per-port number, port settings
+// and the reported device name.
+bool DeviceController::HandleValueReply()
+{
+    CSDevice* d = Device;
+    const int op = CurrentOp;
+    const CString text = CString::FromLatin1(ReplyBuffer);
+    if (op == MC_OP_READ_DN) {
+        OpDone = 1;
+        if (d) {
+            d->IdentifyModel(text);
+            if (IsAvoipUnit(d->DeviceType) && !(d->GetLinkState() == 1 && d->ConnectionKind == 0))
+                ReportUsbCollecting();
+            else
+                ReportUsbFound();
+        }
+        return true;
+    }
+    for (const TextReplyRow& r : TextReplies) {
+        if (r.op != op)
+            continue;
+        if (d) {
+            (d->*r.store)(text);
+            if (op == MC_OP_READ_DG && (TypeCode == 28 || TypeCode == 31)) {
+                d->ShowReadStatusImage(false);
+                d->RepaintFrame();
+            }
+        }
+        // The clock text is collected from the start of ReplyBuffer again next time.
+        if (op == MC_OP_GETRTC)
+            ReplyLength = 0;
+        OpDone = 1;
+        return true;
+    }
+    const int n = ReplyNumber();
+    for (const NumberReplyRow& r : NumberReplies) {
+        if (r.op != op)
+            continue;
+        if (r.trace)
+            DebugTrace(CString::Formatted(r.trace, text, n));
+        if (d)
+            (d->*r.store)(n);
+        OpDone = 1;
+        return true;
+    }
+    for (const PortReplyRow& r : PortReplies) {
+        if (r.op != op)
+            continue;
+        if (r.trace)
+            DebugTrace(CString::Formatted(r.trace, Param + 1, n));
+        if (d)
+            (d->*r.store)(r.fixedPort >= 0 ? r.fixedPort : Param, n);
+        OpDone = 1;
+        return true;
+    }
+    if (op == MC_OP_READ_RS) {
+        // "<baud>,<length>,<parity>,<stop>": the first comma within the first
+        // 16 characters ends the baud rate; each of the three values is one
+        // digit. A reply too short to hold them stores nothing.
+        const char* comma = static_cast<const char*>(std::memchr(ReplyBuffer, ',', 16));
+        const int len = static_cast<int>(std::strlen(ReplyBuffer));
+        if (comma && comma - ReplyBuffer < len) {
+            const int at = static_cast<int>(comma - ReplyBuffer);
+            if (d && at + 5 < len)
+                d->OnReadRSReply(Param, n, ReplyBuffer[at + 1] - '0', ReplyBuffer[at + 3] - '0',
+                                 ReplyBuffer[at + 5] - '0');
+        }
+        OpDone = 1;
+        return true;
+    }
+    return false;
+}
+
+bool DeviceController::HandleAcknowledgement()
+{
+    CSDevice* d = Device;
+    const int op = CurrentOp;
+    if (op == MC_OP_SPM) {
+        if (std::strcmp(ReplyBuffer, "DONE") == 0) {
+            PromptText.Empty();
+            OpDone = 1;
+            CurrentOp = 0;
+            if (d)
+                d->OnAutoConfigStep();
+        }
+        return true;
+    }
+    for (const WordAckRow& r : WordAcks) {
+        if (!Contains(r.ops, op))
+            continue;
+        if (std::strcmp(ReplyBuffer, r.word) == 0) {
+            OpDone = 1;
+            if (d)
+                d->OnResetCommandDone(op, Param);
+        }
+        return true;
+    }
+    for (const ShapeAckRow& r : ShapeAcks) {
+        if (!Contains(r.ops, op))
+            continue;
+        if (r.after == AckAfter::Empty || r.after == AckAfter::Restart)
+            PromptText.Empty();
+        OpDone = 1;
+        if (d) {
+            if (r.after == AckAfter::Report)
+                d->OnResetCommandDone(op, Param);
+            else if (r.after == AckAfter::ReportZero)
+                d->OnResetCommandDone(op, 0);
+            else if (r.after == AckAfter::Restart)
+                d->RetryOpenLink();
+        }
+        return true;
+    }
+    return false;
+}
+
+void DeviceController::HandleNameReply()
+{
+    for (const NameReplyRow& r : NameReplies) {
+        if (r.op != CurrentOp)
+            continue;
+        CSDevice* d = Device;
+        const int count = d ? (r.outputs ? d->NumOutputs : d->NumInputs) : 0;
+        const bool named = !r.needsName || !TrimTrailingSpaces(PromptText.Left(NameWidth)).IsEmpty();
+        if (d && Param < count && named) {
+            auto& rows = r.outputs ? d->Outputs : d->Inputs;
+            IODeviceInfo* row = Param >= 0 && static_cast<size_t>(Param) < rows.size() ? rows[Param].get() : nullptr;
+            for (const char16_t* labelForm : r.labels) {
+                const CString label = CString::Formatted(labelForm, Param + 1);
+                if (!StartsWith(PromptText, label))
+                    continue;
+                PromptText = PromptText.Mid(label.GetLength());
+                const CString name = JoinReplyText(TrimTrailingSpaces(PromptText.Left(NameWidth)));
+                if (row) {
+                    CString& field = r.field == NameField::Name ? row->Name : r.field == NameField::AName ? row->IP : row->MAC;
+                    field = name;
+                }
+                d->RefreshGui();
+                d->RepaintFrame();
+            }
+        }
+        break;
+    }
+    PromptText.Empty();
+    OpDone = 1;
+}
+
+void DeviceController::HandleStatusRead()
+{
+    CSDevice* d = Device;
+    if (d && PromptText.GetLength() >= MinStatusReplyLength) {
+        if (TypeCode == 0) {
+            d->ParseIdentificationReply(PromptText);
+            d->OnIdentityReceived();
+            d->ShowReadStatusImage(false);
+            d->RefreshGui();
+        } else {
+            const CString before = d->DeviceName;
+            ReadStatusReply(*d, TypeCode, StatusCommand::Status, PromptText);
+            if (Frame && !CompareExact(before, d->DeviceName)) {
+                Frame->RefreshDeviceTree(nullptr);
+                Frame->RefreshIpSystemSwitcher();
+            }
+            d->StampReplyTime();
+            d->ShowReadStatusImage(false);
+            d->RefreshGui();
+            d->RepaintFrame();
+            d->ShowPropertyPanel();
+        }
+        if (IsAvoipUnit(d->DeviceType))
+            ReportUsbCollecting();
+        else
+            ReportUsbFound();
+        CurrentOp = 0;
+    }
+    PromptText.Empty();
+    OpDone = 1;
+}
+
+void DeviceController::HandleFullStatusRead()
+{
+    CSDevice* d = Device;
+    if (d) {
+        if (Frame && PromptText.GetLength() >= MinStatusReplyLength) {
+            Frame->ShowLoadProgress(100, d);
+            ReadStatusReply(*d, TypeCode, StatusCommand::StatusAll, PromptText);
+            if (!Frame->GetSwitchFileSourceUnit() && d->ConnectionKind == 0) {
+                Frame->SetSwitchFileSourceUnit(d);
+                Frame->AdoptUnitSwitchFile(1);
+                ReportUsbFound();
+            } else {
+                Frame->CheckSwitchFileCompatibility(d);
+            }
+            d->ShowPropertyPanel();
+            Frame->ShowLoadProgress(-1, d);
+            CurrentOp = 0;
+        }
+        if (Frame) {
+            if (CSDevice* gui = Frame->GetCurrentGuiDevice()) {
+                gui->ShowReadStatusImage(false);
+                gui->RepaintFrame();
+            }
+        }
+    }
+    PromptText.Empty();
+    OpDone = 1;
+}
+
+// A unit of unknown model answered the probe carriage return with its prompt:
+// the session goes on with the opening or with a status read.
+void DeviceController::HandleProbeAnswered()
+{
+    if (CSDevice* d = Device) {
+        if (Append(d->OpensWithHandshake == 1 ? MC_OP_OPEN : MC_OP_STA)) {
+            CScanProgressView* dialog = Frame ? Frame->GetUsbScanDialog() : nullptr;
+            if (dialog && d->UsbScanProgress < 100)
+                dialog->SetProgress(++d->UsbScanProgress);
+        }
+    }
+    PromptText.Empty();
+    OpDone = 1;
+    CurrentOp = 0;
+}
+
+void DeviceController::ReportUsbFound()
+{
+    CScanProgressView* dialog = Frame ? Frame->GetUsbScanDialog() : nullptr;
+    if (!dialog || !Device || TypeCode == 0 || Device->ConnectionKind != 0)
+        return;
+    Device->UsbScanProgress = 100;
+    dialog->SetProgress(100);
+    dialog->SetFound(1);
+    dialog->SetStatusText(u"USB device found.", 1);
+    dialog->OnScanFinished(0, 0);
+}
+
+void DeviceController::ReportUsbCollecting()
+{
+    CScanProgressView* dialog = Frame ? Frame->GetUsbScanDialog() : nullptr;
+    if (!dialog || !Device || TypeCode == 0 || Device->ConnectionKind != 0)
+        return;
+    Device->UsbScanProgress = 99;
+    dialog->SetProgress(99);
+    dialog->SetStatusText(u"Device Config Collecting.", 1);
+}
