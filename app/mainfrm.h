@@ -222,7 +222,7 @@ public:
     FirmwareRecord* DownloadFirmwareImage(int typeCode, int variant) override;
     FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override;
     FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant) override;
-    int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data, int size,
+    int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* image, int size,
                            CSDevice* linkDevice) override;
     int ConfirmFirmwareUpdate(int mode, int* multiDevice) override;
     CSingleLoadingTarget* CreateSingleLoadingDialog() override;

@@ -41,10 +41,10 @@ FirmwareRecord* CMainFrame::FindVideoFirmwareRecord(int typeCode, int* fromFile,
     return m_session.m_firmwareFiles.FindVideoFirmwareRecord(typeCode, fromFile, variant);
 }
 
-int CMainFrame::SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data, int size,
+int CMainFrame::SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* image, int size,
                                    CSDevice* linkDevice)
 {
-    return m_session.m_firmwareFiles.SendFirmwareByTftp(address, remoteName, data, size, linkDevice);
+    return m_session.m_firmwareFiles.SendFirmwareByTftp(address, remoteName, image, size, linkDevice);
 }
 
 int CMainFrame::ConfirmFirmwareUpdate(int mode, int* multiDevice)

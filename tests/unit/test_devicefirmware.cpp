@@ -2,6 +2,7 @@
 // table, "Update Firmware" and the video firmware update by TFTP.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -17,14 +18,22 @@
 
 namespace {
 
+// A header text field: as many bytes as fit, zero-ended only when shorter.
+template <size_t N>
+void SetField(char (&field)[N], const char* text)
+{
+    std::memset(field, 0, N);
+    std::memcpy(field, text, std::min(std::strlen(text), N));
+}
+
 // Fills a record as the frame's table holds a main firmware package.
 void FillMain(FirmwareRecord& r, const char* model, const char* version, const char* release, int imageSize,
               const CString& path = CString())
 {
     r.Header = FirmwareHeader{};
-    std::strncpy(r.Header.Model, model, sizeof r.Header.Model - 1);
-    std::strncpy(r.Header.Version, version, sizeof r.Header.Version - 1);
-    std::strncpy(r.Header.Release, release, sizeof r.Header.Release - 1);
+    SetField(r.Header.Model, model);
+    SetField(r.Header.Version, version);
+    SetField(r.Header.Release, release);
     r.Header.ImageLength = static_cast<uint32_t>(imageSize);
     r.ImageData.reset(imageSize > 0 ? new BYTE[static_cast<size_t>(imageSize) + 1]() : nullptr);
     r.Path = path;
@@ -145,6 +154,11 @@ private:
     }
 };
 
+FirmwareFrame::Key Slot(int typeCode, int variant)
+{
+    return {typeCode, variant};
+}
+
 class DeviceFirmware : public ::testing::Test {
 protected:
     void SetUp() override
@@ -202,9 +216,9 @@ TEST_F(DeviceFirmware, ChosenFileIsTakenWithTheMainMarkForEvery470Name)
         frame.logLines.clear();
         unit.DeviceType = r.type;
         unit.SpecControl = r.hardware;
-        FillMain(frame.files[{r.type, r.askedVariant}], r.model, "2.1.0", "2024-03-01", 600);
+        FillMain(frame.files[Slot(r.type, r.askedVariant)], r.model, "2.1.0", "2024-03-01", 600);
         unit.SelectFirmwareFile(u"/fw/chosen.zvf");
-        const FirmwareRecord& record = frame.files[{r.type, r.askedVariant}];
+        const FirmwareRecord& record = frame.files[Slot(r.type, r.askedVariant)];
         EXPECT_EQ(unit.FirmwareImage, record.ImageData.get());
         EXPECT_EQ(unit.FirmwareImageLength, 600);
         EXPECT_EQ(unit.FirmwareFile, u"/fw/chosen.zvf");
@@ -223,7 +237,7 @@ TEST_F(DeviceFirmware, ChosenFileIsTakenWithTheMainMarkForEvery470Name)
 
 TEST_F(DeviceFirmware, FileThatCannotBeTakenChangesNothing)
 {
-    FillMain(frame.web[{37, 0}], "ZV-NX470ENC", "1.0.0", "2023", 100);
+    FillMain(frame.web[Slot(37, 0)], "ZV-NX470ENC", "1.0.0", "2023", 100);
     unit.DownloadFirmwareDescriptor(1);
     const BYTE* held = unit.FirmwareImage;
     frame.logLines.clear();
@@ -271,7 +285,7 @@ TEST_F(DeviceFirmware, WebDownloadShowsTheDisplayAddressOfTheModelsFile)
         unit.SpecControl = r.hardware;
         unit.FirmwareFile = u"/fw/older.zvf";
         const int variant = r.type >= 37 && r.type <= 40 ? r.hardware : 0;
-        FirmwareRecord& record = frame.web[{r.type, variant}];
+        FirmwareRecord& record = frame.web[Slot(r.type, variant)];
         FillMain(record, "ZV-X", "1.0.0", "2023", 10);
         frame.events.clear();
         unit.DownloadFirmwareDescriptor(r.fileVariant);
@@ -288,9 +302,9 @@ TEST_F(DeviceFirmware, WebDownloadShowsTheDisplayAddressOfTheModelsFile)
 TEST_F(DeviceFirmware, SecondHardware470ShowsMainOnlyWhenChosenFromAFile)
 {
     unit.SpecControl = 1;
-    FillMain(frame.files[{37, 1}], "ZV-NX470ENC-II", "3.0.1", "2024", 300);
-    FillMain(frame.web[{37, 1}], "ZV-NX470ENC-II", "3.0.2", "2025", 400);
-    FillMain(frame.web[{38, 0}], "ZV-NX470DEC", "3.0.2", "2025", 400);
+    FillMain(frame.files[Slot(37, 1)], "ZV-NX470ENC-II", "3.0.1", "2024", 300);
+    FillMain(frame.web[Slot(37, 1)], "ZV-NX470ENC-II", "3.0.2", "2025", 400);
+    FillMain(frame.web[Slot(38, 0)], "ZV-NX470DEC", "3.0.2", "2025", 400);
 
     unit.SelectFirmwareFile(u"/fw/enc2.zvf");
     EXPECT_EQ(unit.FirmwareDevice, u"ZV-NX470ENC-II MAIN");
@@ -298,10 +312,10 @@ TEST_F(DeviceFirmware, SecondHardware470ShowsMainOnlyWhenChosenFromAFile)
     EXPECT_EQ(unit.FirmwareDevice, u"ZV-NX470ENC-II");
     EXPECT_EQ(unit.FirmwareVersion, u"3.0.2");
     // Both images stay in the table; the device points at the newer one.
-    EXPECT_EQ(unit.FirmwareImage, frame.web[{37, 1}].ImageData.get());
+    EXPECT_EQ(unit.FirmwareImage, frame.web[Slot(37, 1)].ImageData.get());
     EXPECT_EQ(unit.FirmwareImageLength, 400);
-    EXPECT_NE(frame.files[{37, 1}].ImageData, nullptr);
-    EXPECT_EQ(frame.files[{37, 1}].Path, u"/fw/enc2.zvf");
+    EXPECT_NE(frame.files[Slot(37, 1)].ImageData, nullptr);
+    EXPECT_EQ(frame.files[Slot(37, 1)].Path, u"/fw/enc2.zvf");
 
     unit.DeviceType = 38;
     unit.SpecControl = 0;
@@ -311,10 +325,10 @@ TEST_F(DeviceFirmware, SecondHardware470ShowsMainOnlyWhenChosenFromAFile)
 
 TEST_F(DeviceFirmware, FailedDownloadLeavesNoFirmwareSoUpdateDoesNothing)
 {
-    FillMain(frame.files[{37, 0}], "ZV-NX470ENC", "2.0.0", "2024", 64);
+    FillMain(frame.files[Slot(37, 0)], "ZV-NX470ENC", "2.0.0", "2024", 64);
     unit.SelectFirmwareFile(u"/fw/enc.zvf");
     ASSERT_EQ(unit.FirmwareImageLength, 64);
-    frame.web[{37, 0}];  // the model's slot, never filled
+    frame.web[Slot(37, 0)];  // the model's slot, never filled
 
     unit.DownloadFirmwareDescriptor(1);
     EXPECT_EQ(unit.FirmwareImage, nullptr);
@@ -332,11 +346,11 @@ TEST_F(DeviceFirmware, FailedDownloadLeavesNoFirmwareSoUpdateDoesNothing)
 
 TEST_F(DeviceFirmware, VideoImageTakesItsTextsByTheReaderRules)
 {
-    FillVideo(frame.videoFiles[{37, 0}], "version=4.2\rdevice=ZV-NX470ENC\rrelease=2024", 2048);
+    FillVideo(frame.videoFiles[Slot(37, 0)], "version=4.2\rdevice=ZV-NX470ENC\rrelease=2024", 2048);
     unit.SpecControl = 1;  // the video image is asked for without the hardware variant
     unit.SelectVideoFirmwareFile(u"/fw/ZVNX470ENC.bin");
     EXPECT_EQ(frame.events.front(), "video file 37/0");
-    EXPECT_EQ(unit.VideoFirmwareImage, frame.videoFiles[{37, 0}].ImageData.get());
+    EXPECT_EQ(unit.VideoFirmwareImage, frame.videoFiles[Slot(37, 0)].ImageData.get());
     EXPECT_EQ(unit.VideoFirmwareImageLength, 2048);
     EXPECT_EQ(unit.VideoFirmwareFile, u"/fw/ZVNX470ENC.bin");
     EXPECT_EQ(unit.VideoFirmwareVersion, u"4.2");
@@ -361,7 +375,7 @@ TEST_F(DeviceFirmware, VideoDownloadShowsTheImageAddressAndMarksTheRecordWithThe
         SCOPED_TRACE(r.type);
         unit.DeviceType = r.type;
         unit.SpecControl = 1;
-        FirmwareRecord& record = frame.videoWeb[{r.type, 0}];
+        FirmwareRecord& record = frame.videoWeb[Slot(r.type, 0)];
         FillVideo(record, "device=\rversion=7\r", 512);
         unit.DownloadVideoFirmwareFiles();
         EXPECT_EQ(unit.VideoFirmwareFile, r.video);
@@ -375,16 +389,16 @@ TEST_F(DeviceFirmware, VideoDownloadShowsTheImageAddressAndMarksTheRecordWithThe
 TEST_F(DeviceFirmware, ReadingTheTableTakesMainAndVideoFirmwareWithoutLoading)
 {
     unit.SpecControl = 1;
-    FillMain(frame.web[{37, 1}], "ZV-NX470ENC-II", "5.0.0", "2025", 900, u"http://.../ZVNX470ENCII.zvf");
-    FillVideo(frame.videoWeb[{37, 0}], "device=V\rversion=9\rrelease=2025\r", 700, u"http://.../ZVNX470ENC.zvf");
+    FillMain(frame.web[Slot(37, 1)], "ZV-NX470ENC-II", "5.0.0", "2025", 900, u"http://.../ZVNX470ENCII.zvf");
+    FillVideo(frame.videoWeb[Slot(37, 0)], "device=V\rversion=9\rrelease=2025\r", 700, u"http://.../ZVNX470ENC.zvf");
     unit.ReadFirmwareDescriptor();
     EXPECT_EQ(frame.events, (std::vector<std::string>{"find 37/1", "find video 37/0"}));
-    EXPECT_EQ(unit.FirmwareImage, frame.web[{37, 1}].ImageData.get());
+    EXPECT_EQ(unit.FirmwareImage, frame.web[Slot(37, 1)].ImageData.get());
     EXPECT_EQ(unit.FirmwareImageLength, 900);
     EXPECT_EQ(unit.FirmwareFile, u"http://.../ZVNX470ENCII.zvf");
     EXPECT_EQ(unit.FirmwareDevice, u"ZV-NX470ENC-II MAIN");
     EXPECT_EQ(unit.FirmwareVersion, u"5.0.0");
-    EXPECT_EQ(unit.VideoFirmwareImage, frame.videoWeb[{37, 0}].ImageData.get());
+    EXPECT_EQ(unit.VideoFirmwareImage, frame.videoWeb[Slot(37, 0)].ImageData.get());
     EXPECT_EQ(unit.VideoFirmwareImageLength, 700);
     EXPECT_EQ(unit.VideoFirmwareRelease, u"2025");
     EXPECT_TRUE(frame.logLines.empty());
@@ -463,8 +477,9 @@ TEST_F(DeviceFirmware, UpdateFirmwareAsksThenJumpsToTheBootloader)
         d.StartFirmwareUpdate();
         EXPECT_EQ(frame.events, r.events);
         EXPECT_EQ(!PendingEntries(*d.Controller).empty(), r.jumps);
-        if (r.jumps)
+        if (r.jumps) {
             EXPECT_EQ(d.Controller->PendingAction, SESSION_JUMP_BOOTLOADER);
+        }
     }
 }
 
@@ -486,7 +501,7 @@ TEST_F(DeviceFirmware, VideoUpdateOverTcpAnnouncesItThenSendsTheImageByTftp)
         SCOPED_TRACE(r.type);
         unit.DeviceType = r.type;
         unit.MainVersionNumber = 10000;  // no minimum over TCP
-        FillVideo(frame.videoWeb[{r.type, 0}], "", 4096);
+        FillVideo(frame.videoWeb[Slot(r.type, 0)], "", 4096);
         unit.DownloadVideoFirmwareFiles();
         delete unit.SingleLoadingDialog;
         unit.SingleLoadingDialog = new FakeLoadingDialog(frame.events);
@@ -522,7 +537,7 @@ TEST_F(DeviceFirmware, VideoUpdateOverTcpAnnouncesItThenSendsTheImageByTftp)
 
 TEST_F(DeviceFirmware, VideoUpdateIsRefusedOrDeclinedWithoutSendingAnything)
 {
-    FillVideo(frame.videoWeb[{37, 0}], "", 128);
+    FillVideo(frame.videoWeb[Slot(37, 0)], "", 128);
     frame.tcpConnected = true;
 
     unit.StartVideoFirmwareUpdate();  // no video image yet
@@ -544,7 +559,7 @@ TEST_F(DeviceFirmware, VideoUpdateOverUsbNeedsMainFirmware120AndSendsOverTheLink
     ASSERT_TRUE(pty.Ok());
     unit.SerialThread = new CCommThread();
     ASSERT_TRUE(unit.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
-    FillVideo(frame.videoWeb[{38, 0}], "", 256);
+    FillVideo(frame.videoWeb[Slot(38, 0)], "", 256);
     unit.DeviceType = 38;
     unit.DownloadVideoFirmwareFiles();
 
