@@ -276,7 +276,7 @@ void CSDevice::StartVideoFirmwareUpdate()
     // The frame shows the dialog modally when it takes this message.
     platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
 
-    // Over TCP the image goes by UDP: the unit's console link is let go.
+    // Over TCP the console link is closed; the image goes by TFTP.
     if (!serialLink)
         DisconnectTcp();
     const CString remoteName = IsAvoipDecoder(DeviceType) ? u"allc.bin" : u"all.bin";
