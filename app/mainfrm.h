@@ -218,6 +218,20 @@ public:
     CSDevice* GetCurrentGuiDevice() const override;
     void ShowDevicePanel(CSDevice* device) override;
     int RunStepPrompt(const StepPromptRequest& request) override;
+    // The firmware table, the TFTP upload and the firmware dialogs for a
+    // device's firmware operations (app/mainfrm_devicefirmware.cpp).
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override;
+    FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant) override;
+    FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int fileVariant, int variant) override;
+    FirmwareRecord* DownloadFirmwareImage(int typeCode, int variant) override;
+    FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override;
+    FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant) override;
+    int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* image, int size,
+                           CSDevice* linkDevice) override;
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice) override;
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override;
 
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.
@@ -242,7 +256,7 @@ public:
     void OnUsbDevice();
     void OnConnectByIp();
     // Command 547 "System Firmware": the multi-device loading dialog, then a new scan.
-    void OnSystemFirmware();
+    void OnSystemFirmware() override;
     // The frame's other commands: filters, views, zoom, quick setup, special
     // UIs, I/O-link mode, web pages.
     void UpdateDeviceFilterButtons();

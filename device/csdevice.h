@@ -605,6 +605,34 @@ public:
     // unit is touched then.
     BYTE BuildingFlag = 0;
 
+    // ---- firmware files (device/csdevice_firmware.cpp) ----
+    // The firmware the unit would be loaded with: the main image and, for the
+    // AV-over-IP units (37 to 42), the video image, each with the texts the
+    // property panels show (FirmwareFile/Version/Release/Device and their
+    // VideoFirmware... twins). The images are views into the owner frame's
+    // firmware table, which allocates, replaces and frees them; the device
+    // only copies pointer and length out of a record. Length 0: none held.
+    // Every operation does nothing without an owner frame.
+    const BYTE* FirmwareImage = nullptr;
+    int FirmwareImageLength = 0;
+    const BYTE* VideoFirmwareImage = nullptr;
+    int VideoFirmwareImageLength = 0;
+    // The panel's "..." with a chosen main firmware file (".zvf").
+    void SelectFirmwareFile(const CString& path);
+    // The panel's "WEB": the model's main firmware from the download server
+    // (file variant 1; the keypad panels pass 2 or 3).
+    void DownloadFirmwareDescriptor(int fileVariant);
+    // The video "..." with a chosen video image (".bin").
+    void SelectVideoFirmwareFile(const CString& path);
+    // The video "WEB": the model's video image and its information text.
+    void DownloadVideoFirmwareFiles();
+    // Takes what the frame's table already holds for the model, loading nothing.
+    void ReadFirmwareDescriptor();
+    // "Update Firmware": asks, then has the controller link jump to the bootloader.
+    void StartFirmwareUpdate();
+    // The video "Update Firmware": the video image to the unit by TFTP.
+    void StartVideoFirmwareUpdate();
+
     // ==== switch file and switcher duplicate check ============================
     // device/switchfile.cpp, device/csdevice_duplicates.cpp. The file lies in
     // the switchers folder; a name is one plain file name there (no "/", "\\"

@@ -11,6 +11,8 @@
 class CSDevice;
 class CScanProgressView;
 struct IODeviceInfo;
+struct FirmwareRecord;
+class CSingleLoadingTarget;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
 
@@ -162,4 +164,67 @@ public:
         count = 0;
         return nullptr;
     }
+
+    // ---- firmware files and updates ------------------------------------------
+    // Around work that holds the UI thread (a file read, a download).
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+    // The frame's firmware table (CFirmwareFiles): the record of a type code's
+    // main or video firmware, loaded from a file, downloaded, or the one in
+    // use. Null when the type code has no firmware or the file could not be
+    // taken; a failed download still gives its (empty) record. The records
+    // and their images belong to the frame.
+    virtual FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant)
+    {
+        (void)typeCode, (void)path, (void)variant;
+        return nullptr;
+    }
+    virtual FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant)
+    {
+        (void)typeCode, (void)path, (void)variant;
+        return nullptr;
+    }
+    virtual FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int fileVariant, int variant)
+    {
+        (void)typeCode, (void)fileVariant, (void)variant;
+        return nullptr;
+    }
+    virtual FirmwareRecord* DownloadFirmwareImage(int typeCode, int variant)
+    {
+        (void)typeCode, (void)variant;
+        return nullptr;
+    }
+    virtual FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant)
+    {
+        (void)typeCode, (void)fromFile, (void)variant;
+        return nullptr;
+    }
+    virtual FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant)
+    {
+        (void)typeCode, (void)fromFile, (void)variant;
+        return nullptr;
+    }
+    // Starts the TFTP upload of an image to the unit (over the link device's
+    // serial/USB link when one is given); 0 when started, -1 when not.
+    virtual int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data, int size,
+                                   CSDevice* linkDevice)
+    {
+        (void)address, (void)remoteName, (void)data, (void)size, (void)linkDevice;
+        return -1;
+    }
+    // Command 547: the multi-device firmware loading dialog.
+    virtual void OnSystemFirmware() {}
+    // "Update Firmware Starting." (CDialogIsWRFirmware) in the given mode (1
+    // video firmware, 2 AV-over-IP unit, else 0): IDOK for "Continue", with
+    // the "Multi-Device" box's state in `multiDevice`; IDCANCEL otherwise.
+    virtual int ConfirmFirmwareUpdate(int mode, int* multiDevice)
+    {
+        (void)mode;
+        if (multiDevice)
+            *multiDevice = 0;
+        return IDCANCEL;
+    }
+    // A new single-device loading dialog (CDialogMCLoading) owned by the
+    // frame until its caller keeps it; null when the frame makes none.
+    virtual CSingleLoadingTarget* CreateSingleLoadingDialog() { return nullptr; }
 };

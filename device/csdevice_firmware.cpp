@@ -1,0 +1,286 @@
+// The firmware a device would be loaded with: taking it from a chosen file,
+// from the download server or from what the frame's table already holds, the
+// panel's "Update Firmware" and the video firmware update by TFTP.
+//
+// The images stay the frame's: a device keeps pointer and length of a
+// record's image and never frees them.
+#include "device/csdevice.h"
+
+#include <cstdint>
+
+#include "device/csdeviceneighbours.h"
+#include "device/firmwarerecord.h"
+#include "platform/messages.h"
+#include "scan/firmwareloading.h"
+
+namespace {
+
+bool IsAvoipUnit(int typeCode)
+{
+    return typeCode >= 37 && typeCode <= 42;
+}
+
+bool IsAvoipDecoder(int typeCode)
+{
+    return typeCode == 38 || typeCode == 40 || typeCode == 42;
+}
+
+// The hardware variant a model's main firmware is kept under: only 37 to 40
+// have "-II" records.
+int MainFirmwareVariant(const CSDevice& d)
+{
+    return d.DeviceType >= 37 && d.DeviceType <= 40 ? UnitHardwareVariant(d) : 0;
+}
+
+// File names on the download server, shown after a download. `second` is the
+// "-II" file of 37 to 40 and the keypad's second file (file variant 2) of 28.
+struct FirmwareFileNames {
+    int typeCode;
+    const char16_t* main;
+    const char16_t* second;
+    const char16_t* video;
+};
+
+constexpr FirmwareFileNames FirmwareFileTable[] = {
+    {34, u"ZV-RQ3000.zvf", nullptr, nullptr},
+    {32, u"ZV-LT650.zvf", nullptr, nullptr},
+    {37, u"ZVNX470ENC.zvf", u"ZVNX470ENCII.zvf", u"ZVNX470ENC.bin"},
+    {38, u"ZVNX470DEC.zvf", u"ZVNX470DECII.zvf", u"ZVNX470DEC.bin"},
+    {39, u"ZVNX5700ENC.zvf", u"ZVNX5700ENCII.zvf", u"ZVNX5700ENC.bin"},
+    {40, u"ZVNX5700DEC.zvf", u"ZVNX5700DECII.zvf", u"ZVNX5700DEC.bin"},
+    {41, u"ZVNX370ENC.zvf", nullptr, u"ZVNX370ENC.bin"},
+    {42, u"ZVNX370DEC.zvf", nullptr, u"ZVNX370DEC.bin"},
+    {11, u"ZVORB8X8.zvf", nullptr, nullptr},
+    {28, u"ZVJB8.zvf", u"ZVJB8-2.zvf", nullptr},
+    {31, u"ZVJB8-2.zvf", nullptr, nullptr},
+};
+
+const FirmwareFileNames* FileNamesOf(int typeCode)
+{
+    for (const FirmwareFileNames& row : FirmwareFileTable)
+        if (row.typeCode == typeCode)
+            return &row;
+    return nullptr;
+}
+
+// What the user sees of a download's source: the scheme, a placeholder for
+// the server and the file name. Empty for no name.
+CString DisplayAddress(const char16_t* fileName)
+{
+    return fileName ? CString(u"http://.../") + fileName : CString();
+}
+
+CString MainFirmwareAddress(int typeCode, int hardwareVariant, int fileVariant)
+{
+    const FirmwareFileNames* names = FileNamesOf(typeCode);
+    if (!names)
+        return CString();
+    const bool second = (typeCode >= 37 && typeCode <= 40 && hardwareVariant == 1) ||
+                        (typeCode == 28 && fileVariant == 2);
+    return DisplayAddress(second && names->second ? names->second : names->main);
+}
+
+CString VideoFirmwareAddress(int typeCode)
+{
+    const FirmwareFileNames* names = FileNamesOf(typeCode);
+    return names ? DisplayAddress(names->video) : CString();
+}
+
+// The 470 models' main firmware is shown with " MAIN" behind the model. A
+// chosen or held file marks all four names; a download only the first two,
+// so a downloaded "-II" image shows its plain name.
+CString MainFirmwareModel(const CString& model, bool includeSecondHardware)
+{
+    const char16_t* names[] = {u"ZV-NX470ENC", u"ZV-NX470DEC", u"ZV-NX470ENC-II", u"ZV-NX470DEC-II"};
+    const int count = includeSecondHardware ? 4 : 2;
+    for (int i = 0; i < count; ++i)
+        if (model == CString(names[i]))
+            return model + u" MAIN";
+    return model;
+}
+
+void TakeImage(const FirmwareRecord& r, const BYTE*& image, int& length)
+{
+    image = r.ImageData.get();
+    length = image && r.Header.ImageLength <= static_cast<uint32_t>(INT32_MAX) ? static_cast<int>(r.Header.ImageLength)
+                                                                                : 0;
+}
+
+void TakeMainTexts(CSDevice& d, const FirmwareRecord& r, bool includeSecondHardware)
+{
+    const FirmwareHeader& h = r.Header;
+    d.FirmwareDevice = MainFirmwareModel(FirmwareHeaderText(h.Model, sizeof h.Model), includeSecondHardware);
+    d.FirmwareVersion = FirmwareHeaderText(h.Version, sizeof h.Version);
+    d.FirmwareRelease = FirmwareHeaderText(h.Release, sizeof h.Release);
+}
+
+void TakeVideoTexts(CSDevice& d, const FirmwareRecord& r)
+{
+    const FirmwareDescriptor info = ParseFirmwareDescriptor(r);
+    d.VideoFirmwareDevice = info.Device;
+    d.VideoFirmwareVersion = info.Version;
+    d.VideoFirmwareRelease = info.Release;
+}
+
+class WaitCursor {
+public:
+    explicit WaitCursor(CDeviceOwnerFrame& frame) : m_frame(frame) { m_frame.BeginWaitCursor(); }
+    ~WaitCursor() { m_frame.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    CDeviceOwnerFrame& m_frame;
+};
+
+class FrameLoadingFactory : public CSingleLoadingFactory {
+public:
+    explicit FrameLoadingFactory(CDeviceOwnerFrame& frame) : m_frame(frame) {}
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_frame.CreateSingleLoadingDialog(); }
+
+private:
+    CDeviceOwnerFrame& m_frame;
+};
+
+constexpr const char16_t* FIRMWARE_SELECTED_TEXT = u"Firmware Select Successful\r\n";
+constexpr const char16_t* VIDEO_FIRMWARE_SELECTED_TEXT = u"Video Firmware Select Successful\r\n";
+// The first main firmware that takes the video image over a USB link.
+constexpr int VIDEO_OVER_USB_MIN_VERSION = 10200;
+
+}  // namespace
+
+void CSDevice::SelectFirmwareFile(const CString& path)
+{
+    if (!OwnerFrame)
+        return;
+    WaitCursor wait(*OwnerFrame);
+    // No record: the frame has told the user why, and nothing changes here.
+    const FirmwareRecord* r = OwnerFrame->LoadFirmwareFile(DeviceType, path, MainFirmwareVariant(*this));
+    if (!r)
+        return;
+    TakeImage(*r, FirmwareImage, FirmwareImageLength);
+    FirmwareFile = r->Path;
+    TakeMainTexts(*this, *r, true);
+    OwnerFrame->RefreshDevicePanelIfCurrent(this);
+    OwnerFrame->LogTimed(FIRMWARE_SELECTED_TEXT);
+}
+
+void CSDevice::DownloadFirmwareDescriptor(int fileVariant)
+{
+    if (!OwnerFrame)
+        return;
+    WaitCursor wait(*OwnerFrame);
+    const int variant = MainFirmwareVariant(*this);
+    // A failed download still gives the model's record, without an image:
+    // the device then holds no main firmware.
+    FirmwareRecord* r = OwnerFrame->DownloadFirmwareDescriptor(DeviceType, fileVariant, variant);
+    if (!r)
+        return;
+    TakeImage(*r, FirmwareImage, FirmwareImageLength);
+    FirmwareFile = MainFirmwareAddress(DeviceType, variant, fileVariant);
+    r->Path = FirmwareFile;
+    TakeMainTexts(*this, *r, false);
+    OwnerFrame->RefreshDevicePanelIfCurrent(this);
+    OwnerFrame->LogTimed(FIRMWARE_SELECTED_TEXT);
+}
+
+void CSDevice::SelectVideoFirmwareFile(const CString& path)
+{
+    if (!OwnerFrame)
+        return;
+    const FirmwareRecord* r = OwnerFrame->LoadVideoFile(DeviceType, path, 0);
+    if (!r)
+        return;
+    TakeImage(*r, VideoFirmwareImage, VideoFirmwareImageLength);
+    VideoFirmwareFile = r->Path;
+    TakeVideoTexts(*this, *r);
+    OwnerFrame->RefreshDevicePanelIfCurrent(this);
+    OwnerFrame->LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
+}
+
+void CSDevice::DownloadVideoFirmwareFiles()
+{
+    if (!OwnerFrame)
+        return;
+    FirmwareRecord* r = OwnerFrame->DownloadFirmwareImage(DeviceType, 0);
+    if (!r)
+        return;
+    TakeImage(*r, VideoFirmwareImage, VideoFirmwareImageLength);
+    VideoFirmwareFile = VideoFirmwareAddress(DeviceType);
+    // The record keeps the address of the model's first-hardware main
+    // firmware file, as the main download's record does.
+    r->Path = MainFirmwareAddress(DeviceType, 0, 1);
+    TakeVideoTexts(*this, *r);
+    OwnerFrame->RefreshDevicePanelIfCurrent(this);
+    OwnerFrame->LogTimed(VIDEO_FIRMWARE_SELECTED_TEXT);
+}
+
+void CSDevice::ReadFirmwareDescriptor()
+{
+    if (!OwnerFrame)
+        return;
+    int fromFile = 0;
+    if (const FirmwareRecord* r = OwnerFrame->FindFirmwareRecord(DeviceType, &fromFile, MainFirmwareVariant(*this))) {
+        TakeImage(*r, FirmwareImage, FirmwareImageLength);
+        FirmwareFile = r->Path;
+        TakeMainTexts(*this, *r, true);
+    }
+    if (!IsAvoipUnit(DeviceType))
+        return;
+    if (const FirmwareRecord* v = OwnerFrame->FindVideoFirmwareRecord(DeviceType, &fromFile, 0)) {
+        TakeImage(*v, VideoFirmwareImage, VideoFirmwareImageLength);
+        VideoFirmwareFile = v->Path;
+        TakeVideoTexts(*this, *v);
+    }
+}
+
+void CSDevice::StartFirmwareUpdate()
+{
+    if (!OwnerFrame || FirmwareLoadingActive || !FirmwareImage || FirmwareImageLength <= 0)
+        return;
+    // Already in the configuration procedure's bootloader session: no question.
+    if (SessionMode == 6 && Controller) {
+        Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
+        return;
+    }
+    int multiDevice = 0;
+    if (OwnerFrame->ConfirmFirmwareUpdate(IsAvoipUnit(DeviceType) ? 2 : 0, &multiDevice) != IDOK)
+        return;
+    if (multiDevice) {
+        OwnerFrame->OnSystemFirmware();
+        return;
+    }
+    // The link queues JumpBP; its completion starts the bootloader loading.
+    if (Controller)
+        Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
+}
+
+void CSDevice::StartVideoFirmwareUpdate()
+{
+    if (!OwnerFrame || !VideoFirmwareImage || VideoFirmwareImageLength <= 0)
+        return;
+    const bool serialLink = SerialThread != nullptr;
+    if (serialLink && MainVersionNumber < VIDEO_OVER_USB_MIN_VERSION) {
+        DeviceUi().MessageBox(u"USB Video firmware download is supported only from version 1.2.0!", MB_OK);
+        return;
+    }
+    int multiDevice = 0;
+    if (OwnerFrame->ConfirmFirmwareUpdate(1, &multiDevice) != IDOK)
+        return;
+    SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
+    DeviceUi().Wait(1000);
+
+    SingleLoadingModal = 0;
+    FrameLoadingFactory factory(*OwnerFrame);
+    ReplaceSingleLoadingDialog(SingleLoadingDialog, factory, *this, u"Video Firmware File Reading...");
+    // The frame shows the dialog modally when it takes this message.
+    platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
+
+    // Over TCP the console link is closed; the image goes by TFTP.
+    if (!serialLink)
+        DisconnectTcp();
+    const CString remoteName = IsAvoipDecoder(DeviceType) ? u"allc.bin" : u"all.bin";
+    // The upload reports its progress and end into the loading dialog itself.
+    OwnerFrame->SendFirmwareByTftp(MainIPAddress, remoteName, VideoFirmwareImage, VideoFirmwareImageLength,
+                                   serialLink ? this : nullptr);
+}
