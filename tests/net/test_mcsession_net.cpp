@@ -1,0 +1,118 @@
+// A console session over TCP port 23: the device's own TCP client against the
+// simulated console (zvsim_mcconsole) in a host namespace of the test network.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QTemporaryDir>
+
+#include "comm/mc_controller.h"
+#include "comm/tcpclient.h"
+#include "device/csdevice.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "platform/messages.h"
+#include "tests/support/netguard.h"
+#include "tests/support/simprocess.h"
+#include "tests/support/waitfor.h"
+#include "tests/unit/devicetestsupport.h"
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+class McSessionNet : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hosts = zvtest::NetnsHosts();
+        ASSERT_GE(hosts.size(), 1u);
+        log = dir.path().toStdString() + "/console.log";
+    }
+    void StartConsole(std::vector<std::string> args)
+    {
+        args.insert(args.end(), {"--log", log});
+        console = std::make_unique<zvtest::SimProcess>(hosts[0].ns, "zvsim_mcconsole", args);
+        ASSERT_TRUE(console->Running());
+    }
+    // The device on its own TCP client to the console's port 23; the console
+    // may take a moment to listen, so the connect is tried until it holds.
+    void Connect(int type)
+    {
+        d.DeviceType = type;
+        d.SetOwnerFrame(&frame);
+        d.MainIPAddress = d.NewMainIPAddress = CString::FromUtf8(hosts[0].addr);
+        d.MainIPPort = d.NewMainIPPort = u"23";
+        d.ConnectionKind = 3;
+        client = new CDeviceTcpClient;
+        client->SetNotifyWindow(&window);
+        d.TcpClient = client;
+        ASSERT_TRUE(zvtest::WaitFor([&] { return d.ConnectTcp(); }, 5000, 20));
+        AttachController(d);
+    }
+    // Ticks at the device timer's pace until `done` holds; what the unit
+    // sent reaches the parser before each tick.
+    bool RunUntil(const std::function<bool()>& done, int maxTicks = 3000)
+    {
+        for (int i = 0; i < maxTicks; ++i) {
+            std::string bytes;
+            client->Ring().TakeAll(bytes);
+            d.OnSerialDataReceived(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+            if (done())
+                return true;
+            d.Controller->OnTick();
+            window.WaitFor(1, 10);
+            window.Take();
+        }
+        return done();
+    }
+    bool Settled() const
+    {
+        const DeviceController& c = *d.Controller;
+        return c.IsQueueEmpty() && (c.OpDone == 1 || (c.CurrentOp >= 152 && c.CurrentOp <= 154));
+    }
+
+    std::vector<zvtest::NetnsHost> hosts;
+    QTemporaryDir dir;
+    std::string log;
+    std::unique_ptr<zvtest::SimProcess> console;
+    platform::CollectingTarget window;
+    ScriptedDeviceUi ui;
+    RecordingFrame frame;
+    CSDevice d;
+    CDeviceTcpClient* client = nullptr;  // owned by the device
+};
+
+}  // namespace
+
+TEST_F(McSessionNet, ReadsAMatrixOverPort23AndWritesItsChangedName)
+{
+    StartConsole({"--type", "11", "--model", "ZV-ORB8x8", "--name", "Rack A", "--identity", "2"});
+    Connect(11);
+    d.Controller->OpenSession(SESSION_READ_CONFIGURATION);
+    ASSERT_TRUE(RunUntil([&] { return d.Controller->SessionVariant == 2 && Settled(); }));
+    EXPECT_EQ(d.GetLinkState(), 2);
+    EXPECT_EQ(d.DeviceName, u"Rack A");
+
+    d.NewDeviceName = u"Rack B";
+    ASSERT_TRUE(d.ApplySettings());
+    ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    ASSERT_TRUE(zvtest::WaitFor(
+        [&] {
+            for (const std::string& l : ReadLines(log))
+                if (l.find("SaveUN<Rack B") != std::string::npos)
+                    return true;
+            return false;
+        },
+        3000, 10));
+}
