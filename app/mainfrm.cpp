@@ -140,6 +140,8 @@ CMainFrame::~CMainFrame()
     // transports' lines go to stderr until their threads are joined.
     m_commReport.Detach();
     m_messageTarget.Close();
+    if (m_deviceUiInstalled && &DeviceUi() == &m_deviceUi)
+        SetDeviceUi(nullptr);
     if (platform::MainWindowTarget() == m_messageTarget.Handle())
         platform::SetMainWindowTarget(nullptr);
     StopAudioLoopback();
@@ -443,6 +445,10 @@ platform::MessageTarget* MainWindowForwarderTarget()
 
 void CMainFrame::BindNotifyTargets()
 {
+    if (CDeviceUi* previous = SetDeviceUi(&m_deviceUi))
+        SetDeviceUi(previous);
+    else
+        m_deviceUiInstalled = true;
     platform::SetMainWindowTarget(m_messageTarget.Handle());
     CCommThread::SetNotifyWindow(MainWindowForwarderTarget());
     m_avoipCmdPort.SetNotifyWindow(&m_messageTarget);

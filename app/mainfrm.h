@@ -14,6 +14,7 @@
 
 #include "shell/controlmodes.h"
 #include "shell/docklayout.h"
+#include "app/framedeviceui.h"
 #include "app/editpane.h"
 #include "app/framecommreport.h"
 #include "app/framescanhost.h"
@@ -216,6 +217,9 @@ public:
     CScanProgressView* GetUsbScanDialog() const override;
     bool IsStatusReadOn() const override;
     CSDevice* GetCurrentGuiDevice() const override;
+    // The Devices tree and the IP-system switchers after a unit reported a new name or address.
+    void RefreshDeviceTree(CSDevice* device) override;
+    void RefreshIpSystemSwitcher() override;
     void ShowDevicePanel(CSDevice* device) override;
     int RunStepPrompt(const StepPromptRequest& request) override;
     // The firmware table, the TFTP upload and the firmware dialogs for a
@@ -457,6 +461,10 @@ public:
     // transports' boxes and log lines reach the frame. Declared before the
     // communication objects so that both outlive their threads.
     platform::qt::QtMessageTarget m_messageTarget;
+    // The device layer's window services while this frame lives (a test's
+    // own, installed before the frame, stays in place).
+    CFrameDeviceUi m_deviceUi;
+    bool m_deviceUiInstalled = false;
     CFrameCommReport m_commReport;
     CAvoipCmdPort m_avoipCmdPort;
     CUdpScanPort m_udpScanPort;

@@ -89,6 +89,10 @@ bool CMainFrame::IsStatusReadOn() const { return m_session.m_waits.m_nStatusRead
 
 CSDevice* CMainFrame::GetCurrentGuiDevice() const { return m_session.m_scan.m_pGuiDevice; }
 
+void CMainFrame::RefreshDeviceTree(CSDevice* device) { m_session.m_selection.RefreshDeviceTree(device); }
+
+void CMainFrame::RefreshIpSystemSwitcher() { m_session.m_selection.RefreshIpSystemLinks(); }
+
 void CMainFrame::ShowDevicePanel(CSDevice* device) { m_session.m_selection.ShowDevicePanel(device); }
 
 int CMainFrame::RunStepPrompt(const StepPromptRequest& request)
