@@ -174,15 +174,11 @@ void CFrameScanHost::ConnectDevice(CSDevice& device, int statusRead) { device.Co
 // A direct connection by address is the device's session state 3.
 int CFrameScanHost::GetSessionState(const CSDevice& device) const { return device.ConnectionKind == 3 ? 3 : 0; }
 
-// No device carries a controller kind until the controller link lands: the
-// status poll stops at its first tick.
-int CFrameScanHost::GetControllerKind(const CSDevice& device) const
-{
-    (void)device;
-    return 0;
-}
+// The status poll runs for a device with a special control interface
+// (medical 1, courtroom 2) and stops for any other.
+int CFrameScanHost::GetControllerKind(const CSDevice& device) const { return device.SpecControl; }
 
-void CFrameScanHost::ReadStatus(CSDevice& device) { (void)device; }
+void CFrameScanHost::ReadStatus(CSDevice& device) { device.ReadStatus(); }
 
 bool CFrameScanHost::HasOpenSerialLink(const CSDevice& device) const
 {

@@ -237,6 +237,18 @@ public:
     int ConfirmFirmwareUpdate(int mode, int* multiDevice) override;
     CSingleLoadingTarget* CreateSingleLoadingDialog() override;
 
+    // ---- link retry, bootloader start, preview capture and panel links (app/mainfrm_linkretry.cpp) ----
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
+    int ConfirmVideoProcessorReboot() override;
+    void ReleasePreviewSessions(int unitId) override;
+    int FindPreviewSession(const CString& address, int unitId, int typeCode) override;
+    // ---- status and control data (app/mainfrm_linkretry.cpp) ----
+    CString GetLocalAdapterAddress() const override;
+    int GetMmsPreviewSetting() const override { return m_nMmsPreview; }
+    CSDevice* GetTcpLinkDevice() const override;
+    int GetTcpRxCount() const override;
+    int ReadTcpRxByte(BYTE& out) override;
+
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.
     LRESULT OnAvoipCmdData(WPARAM wParam, LPARAM lParam);

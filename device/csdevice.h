@@ -725,6 +725,46 @@ public:
     // 1 when the unit reported "Analog audio format " followed by "1".
     int AnalogAudioFormat = 0;
 
+    // ---- link retry, bootloader start, preview capture and panel links (device/csdevice_linkretry.cpp) ----
+    // "Reboot Video" of the AV-over-IP panels: asks, then queues SPARST.
+    void RebootVideoProcessor();
+    // Before and after a panel's settings make the unit restart.
+    void CloseSerialLink();
+    void OpenLinkForSettings();
+    // Attempts left to reopen the link.
+    int ReconnectTries = 0;
+    // Set while RetryOpenLink waits for the restart; the controller link of a
+    // serial/USB device gets no tick meanwhile.
+    BYTE RetryWaitFlag = 0;
+    // Bootloader download: the step it is in and the tick limits of its waits
+    // (the first for the step, the second for the controller session).
+    int DownloadStep = 0;
+    int TimeoutTicks = 0;
+    int SecondTimeoutTicks = 0;
+
+    // ---- status and control data (device/csdevice_statusdata.cpp) ----
+    // For a switcher with the medical (SpecControl 1) or courtroom (2)
+    // interface: one status poll step (a unit of the tables asked over the
+    // frame's TCP link), and the exchange of "Control.data" and "Status.data"
+    // in the program folder with the software that shares it. The per-output
+    // reset flags (bit 0) are GuiTable, the per-output addresses GuiAddresses.
+    void ReadStatus();
+    void LoadControlAndStatusData();
+    int StatusPollStep = 0;  // the unit the next step asks; 0 asks nothing
+    // Medical: the 0-based output whose address goes into "Control.data";
+    // courtroom: the input (1..4) last reported for output 4.
+    int StatusSelectedOutput = -1;
+    int SpeakerState = 0;
+    int MicrophoneState = 0;
+    int ThirdStateValue = 0;
+    int StatusSequence = -1;   // first word of the last "Status.data" taken
+    int ControlSequence = -1;  // of the last "Control.data" written; 0 follows 32767
+    int ControlFileFlag = 0;   // "Control.data" is written only while set
+    // Courtroom: [n] is 1 when output n's input was in the second set of four.
+    int BankFlags[5] = {};
+    int AllMuteState = 0;
+    int LiveFeedsFlag = 1;
+
 private:
     DeviceController* ReadyController() const;
     bool CheckNewAddresses();

@@ -317,8 +317,6 @@ void CSDevice::SetAutoSensingMode(int mode)
 // Stand-ins of the connection logic and the generated GUI.
 void CSDevice::IdentifyModel(CString) {}
 void CSDevice::OnIdentityReceived() {}
-void CSDevice::RetryOpenLink() {}
-void CSDevice::OnPreviewImageReady(int, int, CString) {}
 void CSDevice::OnResetCommandDone(int, int) {}
 void CSDevice::OnAutoConfigStep() {}
 void CSDevice::RefreshGui() {}

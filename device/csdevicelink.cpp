@@ -282,13 +282,6 @@ void CSDevice::RepaintFrame()
         OwnerFrame->RepaintWindow();
 }
 
-void CSDevice::StartBootloaderLoading()
-{
-    if (Controller)
-        Controller->OpenSession(SESSION_DOWNLOAD_FIRMWARE);
-    platform::PostToMainWindow(platform::WM_BOOTLOADER_STARTED, 0, 0);
-}
-
 bool CSDevice::CheckNewAddresses()
 {
     struct Check {

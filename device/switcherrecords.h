@@ -65,6 +65,8 @@ struct IODeviceInfo {
     // and a request to reset that mode with the next capture.
     int MmsMode = 0;
     int MmsResetRequest = 0;
+    // Courtroom status poll: the second input an output's unit last reported.
+    int SecondInput = 0;
     HTREEITEM TreeItem = nullptr;
     HTREEITEM WallTreeItem = nullptr;
 

@@ -227,4 +227,36 @@ public:
     // A new single-device loading dialog (CDialogMCLoading) owned by the
     // frame until its caller keeps it; null when the frame makes none.
     virtual CSingleLoadingTarget* CreateSingleLoadingDialog() { return nullptr; }
+
+    // ---- link retry, bootloader start, preview capture and panel links (device/csdevice_linkretry.cpp) ----
+    // The modal countdown of the given kind; with rescanUsb the USB ports are
+    // searched again at its end.
+    virtual void RunWaitCountdown(int kind, int seconds, bool rescanUsb) { (void)kind, (void)seconds, (void)rescanUsb; }
+    // "Reboot Video Processor" (CDialogIsVReset): 1 for "Reboot", else 0.
+    virtual int ConfirmVideoProcessorReboot() { return 0; }
+    // The frame's preview captures: frees every session of the unit number
+    // (and the pending capture request); starts the awaited one for the
+    // address (-2 when no capture was asked for).
+    virtual void ReleasePreviewSessions(int unitId) { (void)unitId; }
+    virtual int FindPreviewSession(const CString& address, int unitId, int typeCode)
+    {
+        (void)address, (void)unitId, (void)typeCode;
+        return -2;
+    }
+
+    // ---- status and control data (device/csdevice_statusdata.cpp) ----
+    // The local adapter address chosen for the network ("127.000.000.001"
+    // when none was).
+    virtual CString GetLocalAdapterAddress() const { return u"127.000.000.001"; }
+    // The [Project] "mms_preview" setting.
+    virtual int GetMmsPreviewSetting() const { return 0; }
+    // The device the frame's TCP link is open for (null when none).
+    virtual CSDevice* GetTcpLinkDevice() const { return nullptr; }
+    // The frame's TCP receive ring: bytes waiting; 1 and the oldest byte, or 0.
+    virtual int GetTcpRxCount() const { return 0; }
+    virtual int ReadTcpRxByte(BYTE& out)
+    {
+        (void)out;
+        return 0;
+    }
 };
