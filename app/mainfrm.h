@@ -233,6 +233,11 @@ public:
     int ConfirmFirmwareUpdate(int mode, int* multiDevice) override;
     CSingleLoadingTarget* CreateSingleLoadingDialog() override;
 
+    // ---- received data intake and operation completion (app/mainfrm_deviceintake.cpp) ----
+    int GetTrafficLogLevel() const override;
+    void InvalidateCanvas() override;
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
+
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.
     LRESULT OnAvoipCmdData(WPARAM wParam, LPARAM lParam);

@@ -227,4 +227,18 @@ public:
     // A new single-device loading dialog (CDialogMCLoading) owned by the
     // frame until its caller keeps it; null when the frame makes none.
     virtual CSingleLoadingTarget* CreateSingleLoadingDialog() { return nullptr; }
+
+    // ---- received data intake and operation completion (device/csdeviceintake.cpp, device/csdevice_opdone.cpp) ----
+    // The traffic log level (Ctrl+Alt+P): traffic lines are written while it is above 0.
+    virtual int GetTrafficLogLevel() const { return 0; }
+    // Repaints the canvas view.
+    virtual void InvalidateCanvas() {}
+    // The modal wait countdown (kind, seconds, search the USB ports again
+    // afterwards); returns when it ends, at once when one is already shown.
+    virtual void RunWaitCountdown(int kind, int seconds, bool rescanUsb)
+    {
+        (void)kind;
+        (void)seconds;
+        (void)rescanUsb;
+    }
 };
