@@ -160,12 +160,10 @@ TEST_F(OperationDoneTest, NetworkWriteQueueMarksTheSystemIdCountdown)
 {
     d.DeviceType = 39;
     controller->TypeCode = 39;
-    d.MainVersion = u"1.0.0";  // the unit has been read
-    d.MainVersionNumber = 10000;
+    d.NewMainIPAddress = u"192.168.1.21";  // the unit has been read
     d.DeviceName = d.NewDeviceName = u"Unit";
     controller->QueueWriteNetworkSettings();
-    if (PendingEntries(*controller).empty())
-        GTEST_SKIP() << "the unit counts as never read";
+    ASSERT_FALSE(PendingEntries(*controller).empty());
     EXPECT_EQ(d.SystemIdCountdownFlag, 1);
 }
 
