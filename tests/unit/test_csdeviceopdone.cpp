@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "devicetestsupport.h"
+#include "tests/support/ptypair.h"
 
 namespace {
 
@@ -294,4 +295,23 @@ TEST_F(OperationDoneTest, VideoNetworkChangeCopiesTheVideoBlock)
     EXPECT_EQ(frame.countdowns, std::vector<int>{50});
     EXPECT_EQ(controller->PendingAction, 4);
     EXPECT_EQ(frame.connects.size(), 1u);
+}
+
+TEST_F(OperationDoneTest, UsbUnitIsReopenedOnItsPortAfterARestart)
+{
+    zvtest::PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    d.DeviceType = 11;  // not an AV-over-IP unit: the whole configuration is read again
+    d.ConnectionKind = 0;
+    d.ComPortPath = CString::FromUtf8(pty.SlavePath());
+    d.OnOperationDone(145, 0);
+    ASSERT_NE(d.SerialThread, nullptr);
+    EXPECT_TRUE(d.SerialThread->IsConnected());
+    EXPECT_EQ(d.pollTimers, std::vector<double>{0.02});
+    EXPECT_EQ(frame.countdowns, std::vector<int>{30});
+    EXPECT_EQ(controller->PendingAction, 1);
+    for (const CString& line : frame.logLines)
+        EXPECT_EQ(line.Find(u"DETECTED"), -1);
+    EXPECT_TRUE(frame.connects.empty());
+    d.SerialThread->ClosePort();
 }
