@@ -248,6 +248,9 @@ public:
     CSDevice* GetTcpLinkDevice() const override;
     int GetTcpRxCount() const override;
     int ReadTcpRxByte(BYTE& out) override;
+    // ---- received data intake and operation completion (app/mainfrm_deviceintake.cpp) ----
+    int GetTrafficLogLevel() const override;
+    void InvalidateCanvas() override;
 
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.

@@ -706,9 +706,13 @@ void DeviceController::QueueWriteNetworkSettings()
     if (!AppendName(MC_OP_SAVE_UN))
         return;
     for (int op : {MC_OP_SPCSID, MC_OP_SPCETIPR, MC_OP_SPCETIPA, MC_OP_SPCETIPB, MC_OP_SPAETIPR, MC_OP_SPAETIPA,
-                   MC_OP_SPAETIPB, MC_OP_GLRESET})
+                   MC_OP_SPAETIPB, MC_OP_GLRESET}) {
         if (!Append(op))
             return;
+        // The unit restarts at the end of this write: no countdown for the system ID alone.
+        if (op == MC_OP_SPCSID)
+            Device->SystemIdCountdownFlag = 1;
+    }
 }
 
 void DeviceController::QueueSaveMac()

@@ -764,9 +764,40 @@ public:
     int BankFlags[5] = {};
     int AllMuteState = 0;
     int LiveFeedsFlag = 1;
+    // ---- received data intake, reported values, identification, operation completion (device/csdeviceintake.cpp, device/csdevice_opdone.cpp) ----
+    // While non-zero, received bytes are collected in ReceivedText instead of
+    // being parsed (the frame's system configuration download sets it).
+    int TextCaptureFlag = 0;
+    // Set by the controller link when it queues the network-settings write:
+    // the SPCSID completion that follows shows no countdown.
+    BYTE SystemIdCountdownFlag = 0;
+    // Cuts the received text: an empty delimiter takes all of it; otherwise
+    // the text up to and including the first delimiter, "" when there is none.
+    CString TakeReceivedTextUntil(const CString& delimiter);
+    // A download takes the received bytes only while it holds an image.
+    bool IsBootDownloadRunning() const;
+    // The unit acknowledged an operation of its controller session (code and
+    // parameter): the device follows the unit's state (OnResetCommandDone is
+    // the name the controller link calls it by).
+    void OnOperationDone(int operation, int parameter);
+    // The title of the device's generated GUI (lands with the GUI refresh).
+    virtual void SetModelTitle() {}
+    // least forms until the paged download lands (device/csdeviceintake.cpp)
+    virtual void OnBootloaderCharChecksum(int c);
+    virtual void OnBootloaderChar(unsigned c, bool timedOut);
+    // least forms until the firmware loading supervision lands (device/csdevice_opdone.cpp)
+    virtual void StartPagedDownload();
+    virtual void OnJumpToBootloaderDone();
+    virtual void OnJumpToApplicationDone();
 
 private:
     DeviceController* ReadyController() const;
+    void RouteReceivedBytes(const BYTE* data, int count, bool downloading);
+    void AppendReceivedText(const CString& text);
+    void ApplyBaudFallback(bool updateScanDialog);
+    void RestartAndReconnect(int operation);
+    void ChangeVideoNetworkAndReconnect();
+    bool ReopenLinkAfterRestart();
     bool CheckNewAddresses();
     bool ControllerReadyOrTell();
     void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);

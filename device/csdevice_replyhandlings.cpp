@@ -2,7 +2,7 @@
 // Each setter writes the working and the as-read copy, so that nothing shows
 // as changed right after a read, and has the frame refresh the device's panel.
 // The steps that belong to the connection logic and to the generated GUI
-// (identification by name, configuration steps, link retry, preview) are
+// (identity check, configuration steps, link retry, preview) are
 // stand-ins until those land.
 #include <cstdint>
 
@@ -63,8 +63,16 @@ void CSDevice::OnReadUNReply(CString text)
     if (OwnerFrame && changed) {
         OwnerFrame->RefreshDeviceTree(nullptr);
         OwnerFrame->RefreshIpSystemSwitcher();
+        // The control box's GUI from firmware 2.0.0 on shows the unit's name.
+        if (DeviceType == 32 && MainVersionNumber >= 20000)
+            RefreshGui();
+        OwnerFrame->InvalidateCanvas();
     }
     ShowPropertyPanel();
+    if (ConnectionKind == 0 || ConnectionKind == 2 || ConnectionKind == 3) {
+        SetModelTitle();
+        RepaintFrame();
+    }
 }
 
 void CSDevice::OnReadBVReply(CString text)
@@ -119,6 +127,7 @@ void CSDevice::OnReadIPReply(CString text)
     if (OwnerFrame && changed) {
         OwnerFrame->RefreshDeviceTree(nullptr);
         OwnerFrame->RefreshIpSystemSwitcher();
+        OwnerFrame->InvalidateCanvas();
     }
     ShowPropertyPanel();
 }
@@ -293,6 +302,7 @@ void CSDevice::OnReadRSReply(int port, int baud, int length, int parity, int sto
 void CSDevice::StoreReportedName(CString name)
 {
     DeviceName = NewDeviceName = name;
+    SetModelTitle();
     if (OwnerFrame)
         OwnerFrame->RefreshDeviceTree(nullptr);
     ShowPropertyPanel();
@@ -315,8 +325,6 @@ void CSDevice::SetAutoSensingMode(int mode)
 }
 
 // Stand-ins of the connection logic and the generated GUI.
-void CSDevice::IdentifyModel(CString) {}
 void CSDevice::OnIdentityReceived() {}
-void CSDevice::OnResetCommandDone(int, int) {}
 void CSDevice::OnAutoConfigStep() {}
 void CSDevice::RefreshGui() {}

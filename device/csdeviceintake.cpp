@@ -1,15 +1,53 @@
-// Received data intake: the bytes a unit sent reach the device's controller
-// link one at a time. The bootloader download and text capture routes join
-// here when the download code lands.
+// Received data intake: the bytes a unit sent, on the UI thread. Each batch is
+// routed as a whole by the flags that hold when it is handled: to the
+// bootloader download while one runs, into the received text while text
+// capture is on, otherwise one by one to the controller link. Both intake
+// routes then apply the 57600-baud fallback of USB links.
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "scan/scanprogress.h"
 
-void CSDevice::OnSerialDataReceived(const BYTE* data, int count)
+namespace {
+
+// The buffer as a zero-terminated narrow text: a 0 byte inside ends it.
+CString BufferText(const BYTE* buffer)
 {
-    if (!data || count <= 0 || !Controller)
-        return;
-    for (int i = 0; i < count; ++i)
-        Controller->OnReceivedChar(data[i]);
+    const char* text = reinterpret_cast<const char*>(buffer);
+    return CString::FromLatin1(std::string_view(text, std::strlen(text)));
+}
+
+}  // namespace
+
+bool CSDevice::IsBootDownloadRunning() const
+{
+    return FirmwareLoadingActive && FirmwareImageLength > 0;
+}
+
+void CSDevice::RouteReceivedBytes(const BYTE* data, int count, bool downloading)
+{
+    for (int i = 0; i < count; ++i) {
+        if (downloading) {
+            if (DeviceType == 10)
+                OnBootloaderCharChecksum(data[i]);
+            else
+                OnBootloaderChar(data[i], false);
+        } else if (Controller) {
+            Controller->OnReceivedChar(data[i]);
+        }
+    }
+}
+
+void CSDevice::AppendReceivedText(const CString& text)
+{
+    // Every user of the guard runs on the UI thread, so it is always free here.
+    ReceiveTextBusy = 1;
+    ReceivedText += text;
+    ReceiveTextBusy = 0;
 }
 
 void CSDevice::OnUsbDataMessage(WPARAM, LPARAM)
@@ -17,9 +55,104 @@ void CSDevice::OnUsbDataMessage(WPARAM, LPARAM)
     // The port id is not needed: the device drains its own queue.
     if (!SerialThread)
         return;
-    BYTE buffer[CQueue::SIZE];
-    int n = 0;
-    while (n < CQueue::SIZE && SerialThread->m_QueueRead.GetByte(buffer[n]))
-        ++n;
-    OnSerialDataReceived(buffer, n);
+    const bool downloading = IsBootDownloadRunning();
+    const int n = SerialThread->m_QueueRead.GetCount();
+    if (n <= 0)
+        return;
+    // Without a buffer the bytes stay queued for the next message.
+    std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[static_cast<size_t>(n) + 1]);
+    if (!buffer)
+        return;
+    int taken = 0;
+    while (taken < n && SerialThread->m_QueueRead.GetByte(buffer[taken]))
+        ++taken;
+
+    if (!TextCaptureFlag)
+        RouteReceivedBytes(buffer.get(), taken, downloading);
+    buffer[taken] = 0;
+
+    if (OwnerFrame && !downloading) {
+        const CString text = BufferText(buffer.get());
+        if (TextCaptureFlag)
+            AppendReceivedText(text);
+        if (OwnerFrame->GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
+            OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"RX USB >>" + text + u"\r\n");
+    }
+    buffer.reset();
+
+    ApplyBaudFallback(true);
+}
+
+void CSDevice::OnSerialDataReceived(const BYTE* data, int count)
+{
+    if (!data || count <= 0) {
+        ApplyBaudFallback(false);
+        return;
+    }
+    const bool downloading = IsBootDownloadRunning();
+    if (TextCaptureFlag) {
+        std::unique_ptr<BYTE[]> buffer(new (std::nothrow) BYTE[static_cast<size_t>(count) + 1]);
+        if (buffer) {
+            std::memcpy(buffer.get(), data, static_cast<size_t>(count));
+            buffer[count] = 0;
+            AppendReceivedText(BufferText(buffer.get()));
+        }
+    } else {
+        RouteReceivedBytes(data, count, downloading);
+    }
+    ApplyBaudFallback(false);
+}
+
+void CSDevice::ApplyBaudFallback(bool updateScanDialog)
+{
+    if (ConnectionKind != 0 || BaudFallbackState != 3 || BaudRate != 115200)
+        return;
+    BaudFallbackState = 0;
+    BaudFallbackCountdown = 0;
+    BaudRate = 57600;
+    if (OwnerFrame)
+        OwnerFrame->LogTimed(u"Reopen USB with 57600 baudrate\r\n");
+    if (updateScanDialog && OwnerFrame) {
+        if (CScanProgressView* dialog = OwnerFrame->GetUsbScanDialog()) {
+            const int ports = SearchPortCount > 0 ? SearchPortCount : 1;
+            UsbScanProgress = ComPortIndex * 100 / ports + 100 / (ports * 2);
+            dialog->SetProgress(UsbScanProgress);
+            dialog->SetStatusText(u"Checking " + ComPortPath.Mid(4) + u" [57600]", 0);
+        }
+    }
+    // Closes the port and detects it again, now at 57600 baud.
+    OpenSerialPort(ComPortPath);
+}
+
+CString CSDevice::TakeReceivedTextUntil(const CString& delimiter)
+{
+    ReceiveTextBusy = 2;
+    CString result;
+    if (delimiter.IsEmpty()) {
+        result = ReceivedText;
+        ReceivedText.Empty();
+    } else {
+        const int p = ReceivedText.GetLength() < delimiter.GetLength() ? -1 : ReceivedText.Find(delimiter);
+        if (p >= 0) {
+            const int end = p + delimiter.GetLength();
+            result = ReceivedText.Left(end);
+            ReceivedText = ReceivedText.Mid(end);
+        }
+    }
+    ReceiveTextBusy = 0;
+    return result;
+}
+
+// ---- least forms until the paged download lands ----
+// The download steps take the bytes of a running download; until they exist
+// the bytes are dropped, as a download without its handlers would.
+void CSDevice::OnBootloaderCharChecksum(int c)
+{
+    (void)c;
+}
+
+void CSDevice::OnBootloaderChar(unsigned c, bool timedOut)
+{
+    (void)c;
+    (void)timedOut;
 }

@@ -229,8 +229,9 @@ public:
     virtual CSingleLoadingTarget* CreateSingleLoadingDialog() { return nullptr; }
 
     // ---- link retry, bootloader start, preview capture and panel links (device/csdevice_linkretry.cpp) ----
-    // The modal countdown of the given kind; with rescanUsb the USB ports are
-    // searched again at its end.
+    // The modal wait countdown of the given kind; with rescanUsb the USB ports
+    // are searched again at its end. Returns when it ends, at once when one is
+    // already shown.
     virtual void RunWaitCountdown(int kind, int seconds, bool rescanUsb) { (void)kind, (void)seconds, (void)rescanUsb; }
     // "Reboot Video Processor" (CDialogIsVReset): 1 for "Reboot", else 0.
     virtual int ConfirmVideoProcessorReboot() { return 0; }
@@ -259,4 +260,10 @@ public:
         (void)out;
         return 0;
     }
+
+    // ---- received data intake and operation completion (device/csdeviceintake.cpp, device/csdevice_opdone.cpp) ----
+    // The traffic log level (Ctrl+Alt+P): traffic lines are written while it is above 0.
+    virtual int GetTrafficLogLevel() const { return 0; }
+    // Repaints the canvas view.
+    virtual void InvalidateCanvas() {}
 };
