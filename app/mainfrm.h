@@ -233,6 +233,12 @@ public:
     int ConfirmFirmwareUpdate(int mode, int* multiDevice) override;
     CSingleLoadingTarget* CreateSingleLoadingDialog() override;
 
+    // ---- firmware loading supervision (device/csdevice_fwloading.cpp) ----
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override
+    {
+        m_session.m_waits.RunWaitCountdown(kind, seconds, rescanUsb);
+    }
+
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.
     LRESULT OnAvoipCmdData(WPARAM wParam, LPARAM lParam);

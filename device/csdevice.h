@@ -36,6 +36,7 @@ class CMultiLoadingTarget;
 class CConfigToolTarget;
 class CConfigEditorTarget;
 class CAllSwReadingTarget;
+struct CDeviceBootDownload;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
 
@@ -521,7 +522,7 @@ public:
     virtual void CloseSerialPort() {}
     virtual void OnDetectTimer() {}
     virtual void StartPollTimer(double seconds) { (void)seconds; }
-    virtual void OnFirmwareLoadFailed() {}
+    virtual void OnFirmwareLoadFailed();
     virtual void SendMosaicLayout(int argument) { (void)argument; }
     virtual void RequestDeviceConfig(int argument) { (void)argument; }
     virtual void RequestDeviceConfigByMac(int argument) { (void)argument; }
@@ -724,6 +725,57 @@ public:
 
     // 1 when the unit reported "Analog audio format " followed by "1".
     int AnalogAudioFormat = 0;
+
+    // ---- paged bootloader download (device/csdevice_bootloader.cpp) ----
+    // The image goes into the unit's bootloader once it acknowledged DownFW,
+    // by the block protocol or, for AV-over-IP units with boot version 1.0.8
+    // or later, by the page protocol (scan/bootloaderdownload.h speaks both).
+    // Received bytes come here while FirmwareLoadingActive is set and an image
+    // is held: type code 10 to OnBootloaderCharChecksum, any other to
+    // OnBootloaderChar (timeout: the current wait ran out, the byte is 0).
+    // Step 9 hands them to the controller link, 10..18 to the download.
+    void OnBootloaderChar(BYTE c, bool timeout);
+    void OnBootloaderCharChecksum(int c);
+    // DownFW acknowledged: the download starts (or ends at once without an image).
+    void StartBootloaderDownload();
+    // 2 x count upper-case hex digits, high nibble first, no terminator.
+    static void EncodeHex(const BYTE* data, char* text, int count);
+    // Raw bytes down the device's link: its serial/USB port, else the text route.
+    int SendBytes(const BYTE* data, int length);
+    // 8 restart wait, 9 bootloader session, 10..17 block protocol, 18 page protocol.
+    int GetDownloadStep() const { return BootStepValues[1]; }
+    // Ticks left of the current wait of the load (steps 8 and 9; the
+    // download counts its own).
+    int DownloadTimeoutTicks = 0;
+    // The download in progress (shared only to keep its type out of this header).
+    std::shared_ptr<CDeviceBootDownload> BootDownload;
+    // One poll tick of the download's wait (steps 10..18).
+    void OnBootDownloadTick();
+    // Ends the bootloader session once the download is over.
+    void OnBootDownloadProgress();
+    void EndDownloadFailed(const CString& status, bool jumpToApplication);
+
+    // ---- firmware loading supervision (device/csdevice_fwloading.cpp) ----
+    // The bootloader session around the download: JumpBP done -> step 8 (wait
+    // for the restart, reopen the link with retries) -> step 9 (controller
+    // session in the bootloader) -> DownFW done -> download -> JumpAP done ->
+    // reconnected, "Download Syccessfully Done!". Waits are counted in calls
+    // of OnLoadingTick (one per poll-timer tick).
+    void OnJumpToBootloaderDone();
+    void OnJumpToApplicationDone();
+    void OnLoadingTick();
+    // The multi-unit loading dialog's start and reset of one unit.
+    void StartFirmwareLoading(CMultiLoadingTarget* dialog);
+    void ResetFirmwareLoading();
+    int ReconnectTries = 0;
+    int SecondTimeoutTicks = 0;  // limit of the controller session of step 9
+    // The ends of a load: a wait of steps 9..18 ran out ("Timeout Error2."),
+    // the bootloader session of the configuration procedure ran out
+    // ("Timeout Error."), and the end of a session nothing else ends.
+    void EndLoadByTimeout();
+    void EndBootSessionByTimeout();
+    // Closes the device's own TCP link and deletes its client.
+    void ForgetTcpClient();
 
 private:
     DeviceController* ReadyController() const;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
 #include "device/firmwarerecord.h"
 #include "platform/messages.h"
@@ -128,15 +129,6 @@ public:
     ~WaitCursor() { m_frame.EndWaitCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    CDeviceOwnerFrame& m_frame;
-};
-
-class FrameLoadingFactory : public CSingleLoadingFactory {
-public:
-    explicit FrameLoadingFactory(CDeviceOwnerFrame& frame) : m_frame(frame) {}
-    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_frame.CreateSingleLoadingDialog(); }
 
 private:
     CDeviceOwnerFrame& m_frame;

@@ -227,4 +227,14 @@ public:
     // A new single-device loading dialog (CDialogMCLoading) owned by the
     // frame until its caller keeps it; null when the frame makes none.
     virtual CSingleLoadingTarget* CreateSingleLoadingDialog() { return nullptr; }
+
+    // ---- firmware loading supervision (device/csdevice_fwloading.cpp) ----
+    // The modal countdown while a unit restarts (kind 1); a frame that shows
+    // none returns at once.
+    virtual void RunWaitCountdown(int kind, int seconds, bool rescanUsb)
+    {
+        (void)kind;
+        (void)seconds;
+        (void)rescanUsb;
+    }
 };
