@@ -101,14 +101,24 @@ public:
         m_thread.join();
     }
 
-    // Nothing the device wrote waits unread and every answer was taken by the device.
+    // Nothing the device wrote waits unread and every answer was taken by the
+    // device, at three looks a millisecond apart (a pty hands written bytes
+    // to its other end a moment later).
     bool Quiet(long consumed)
     {
-        std::lock_guard<std::mutex> lock(m_lock);
-        int pending = 0;
-        ioctl(pty.Master(), FIONREAD, &pending);
-        return pending == 0 && m_answered == consumed;
+        for (int look = 0; look < 3; ++look) {
+            if (look > 0)
+                poll(nullptr, 0, 1);
+            std::lock_guard<std::mutex> lock(m_lock);
+            int pending = 0;
+            ioctl(pty.Master(), FIONREAD, &pending);
+            if (pending != 0 || m_answered != consumed)
+                return false;
+        }
+        return true;
     }
+
+    std::mutex& Lock() { return m_lock; }
 
     zvtest::PtyPair pty;
     zvsim::BootUnit unit;
@@ -161,21 +171,26 @@ struct PtyLoad {
     }
 
     // Hands the unit's bytes to the device; while the unit is quiet the poll
-    // timer ticks. Until the load is over or the deadline passes.
+    // timer ticks, until a tick sends something (its wait starts again).
+    // Until the load is over or the deadline passes.
     void Run(int maxTicks = 100000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
+        bool settled = false;
         while (d.FirmwareLoadingActive && ticks < maxTicks && std::chrono::steady_clock::now() < deadline) {
             BYTE c = 0;
             if (d.SerialThread->m_QueueRead.GetByte(&c)) {
+                settled = false;
                 ++consumed;
                 if (d.DeviceType == 10)
                     d.OnBootloaderCharChecksum(c);
                 else
                     d.OnBootloaderChar(c, false);
-            } else if (sim.Quiet(consumed)) {
+            } else if (settled || sim.Quiet(consumed)) {
+                const int before = d.DownloadTimeoutTicks;
                 d.OnLoadingTick();
                 ++ticks;
+                settled = d.DownloadTimeoutTicks < before;
             } else {
                 std::this_thread::yield();
             }
@@ -233,7 +248,7 @@ TEST(DeviceBootloaderDownload, CarriesTheImageByteExactInEveryProtocol)
         load.d.StartBootloaderDownload();
         EXPECT_EQ(load.d.GetDownloadStep(), c.page ? 18 : 10);
         load.Run();
-        std::lock_guard<std::mutex> lock(load.sim.pty.Lock());
+        std::lock_guard<std::mutex> lock(load.sim.Lock());
         EXPECT_EQ(load.d.FirmwareLoadingActive, 0);
         EXPECT_TRUE(load.sim.unit.Accepted());
         EXPECT_TRUE(UnitHolds(load.sim.unit, load.image));
@@ -247,10 +262,12 @@ TEST(DeviceBootloaderDownload, CarriesTheImageByteExactInEveryProtocol)
         const std::vector<int> expected = c.type == 10 ? std::vector<int>{MC_OP_SAVE_AV, MC_OP_SAVE_RD, MC_OP_JUMP_AP}
                                                        : std::vector<int>{MC_OP_JUMP_AP};
         EXPECT_EQ(load.Pending(), expected);
-        if (c.wrongAck)
+        if (c.wrongAck) {
             EXPECT_TRUE(HasEvent(load.sim.unit, "block dropped"));
-        if (c.page)
+        }
+        if (c.page) {
             EXPECT_EQ(load.frame.logLines.front(), u"[ts] AutoConfig: Bootloader Started\r\n");
+        }
     }
 }
 
@@ -276,7 +293,7 @@ TEST(DeviceBootloaderDownload, FailuresAreReportedAsFailures)
         PtyLoad load(c.page ? 40 : 38, c.page ? 10008 : 10007, o, 3 * 256);
         load.d.StartBootloaderDownload();
         load.Run();
-        std::lock_guard<std::mutex> lock(load.sim.pty.Lock());
+        std::lock_guard<std::mutex> lock(load.sim.Lock());
         EXPECT_EQ(load.d.FirmwareLoadingActive, 0);
         ASSERT_FALSE(load.dialog.statuses.empty());
         EXPECT_EQ(load.dialog.statuses.back(), c.status);
@@ -285,8 +302,9 @@ TEST(DeviceBootloaderDownload, FailuresAreReportedAsFailures)
         // Never a page past the image, whatever went missing.
         EXPECT_FALSE(HasEvent(load.sim.unit, "page " + std::to_string(256 + 3)));
         EXPECT_LE(load.sim.unit.Pages(), 3);
-        if (c.page)
+        if (c.page) {
             EXPECT_EQ(load.Pending(), std::vector<int>{MC_OP_JUMP_AP});  // told to leave its bootloader
+        }
     }
 }
 
@@ -297,7 +315,7 @@ TEST(DeviceBootloaderDownload, ALostEndReplyAsksForTheEndAgainNotForAnotherPage)
     PtyLoad load(39, 10100, o, 2 * 256);
     load.d.StartBootloaderDownload();
     load.Run();
-    std::lock_guard<std::mutex> lock(load.sim.pty.Lock());
+    std::lock_guard<std::mutex> lock(load.sim.Lock());
     EXPECT_EQ(load.dialog.result, UNIT_RESULT_RESTARTING);
     EXPECT_TRUE(UnitHolds(load.sim.unit, load.image));
     EXPECT_EQ(load.sim.unit.Pages(), 2);
