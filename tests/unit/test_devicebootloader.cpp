@@ -171,26 +171,21 @@ struct PtyLoad {
     }
 
     // Hands the unit's bytes to the device; while the unit is quiet the poll
-    // timer ticks, until a tick sends something (its wait starts again).
-    // Until the load is over or the deadline passes.
+    // timer ticks. Until the load is over or the deadline passes.
     void Run(int maxTicks = 100000)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(50);
-        bool settled = false;
         while (d.FirmwareLoadingActive && ticks < maxTicks && std::chrono::steady_clock::now() < deadline) {
             BYTE c = 0;
             if (d.SerialThread->m_QueueRead.GetByte(&c)) {
-                settled = false;
                 ++consumed;
                 if (d.DeviceType == 10)
                     d.OnBootloaderCharChecksum(c);
                 else
                     d.OnBootloaderChar(c, false);
-            } else if (settled || sim.Quiet(consumed)) {
-                const int before = d.DownloadTimeoutTicks;
+            } else if (sim.Quiet(consumed)) {
                 d.OnLoadingTick();
                 ++ticks;
-                settled = d.DownloadTimeoutTicks < before;
             } else {
                 std::this_thread::yield();
             }
@@ -252,7 +247,9 @@ TEST(DeviceBootloaderDownload, CarriesTheImageByteExactInEveryProtocol)
         EXPECT_EQ(load.d.FirmwareLoadingActive, 0);
         EXPECT_TRUE(load.sim.unit.Accepted());
         EXPECT_TRUE(UnitHolds(load.sim.unit, load.image));
-        EXPECT_EQ(load.ticks, 0);  // no wait ran out
+        // No wait ran out.
+        for (const std::string& status : load.dialog.statuses)
+            EXPECT_EQ(status.find("Repeat"), std::string::npos) << status;
         EXPECT_EQ(load.dialog.statuses.back(), "Download Finished. Please WAIT until device reboots ...");
         EXPECT_EQ(load.dialog.result, UNIT_RESULT_RESTARTING);
         EXPECT_EQ(load.dialog.finished, 1);
