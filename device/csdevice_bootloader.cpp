@@ -34,7 +34,7 @@ constexpr UINT PAUSE_BEFORE_PAGES_OVER_TCP_MS = 6000;
 // What the download sends, shows and logs, on the device's behalf.
 class CDeviceBootSink : public CBootloaderDownloadSink {
 public:
-    explicit CDeviceBootSink(CSDevice& device) : m_device(device) {}
+    CDeviceBootSink(CSDevice& device, bool pageProtocol) : m_device(device), m_pageProtocol(pageProtocol) {}
 
     void SendBootText(const std::string& text) override
     {
@@ -54,21 +54,15 @@ public:
     }
     void PauseDownload(UINT ms) override { DeviceUi().Wait(static_cast<int>(ms)); }
 
-    bool m_pageProtocol = false;
-
 private:
     CSDevice& m_device;
+    const bool m_pageProtocol;
 };
 
 struct CDeviceBootDownload {
     CDeviceBootDownload(CSDevice& device, std::vector<BYTE> image, bool page, bool serial)
-        : sink(device), engine(SinkFor(page), std::move(image), page, device.DeviceType, UnitHardwareVariant(device), serial)
+        : sink(device, page), engine(sink, std::move(image), page, device.DeviceType, UnitHardwareVariant(device), serial)
     {
-    }
-    CDeviceBootSink& SinkFor(bool page)
-    {
-        sink.m_pageProtocol = page;
-        return sink;
     }
 
     CDeviceBootSink sink;
@@ -105,7 +99,7 @@ void CSDevice::StartBootloaderDownload()
     if (page && BootPageCount(image.size()) + BOOT_FIRST_PAGE > BOOT_END_ADDRESS)
         image.clear();
     BootDownload = std::make_shared<CDeviceBootDownload>(*this, std::move(image), page, serial);
-    CBootloaderDownload& engine = BootDownload->engine;
+    const std::shared_ptr<CDeviceBootDownload> hold = BootDownload;
     if (page) {
         if (OwnerFrame)
             OwnerFrame->LogTimed(u"AutoConfig: Bootloader Started\r\n");
@@ -116,9 +110,9 @@ void CSDevice::StartBootloaderDownload()
         BootStepValues[1] = 10;
     }
     // The load may have been reset during the pause.
-    if (!BootDownload || &BootDownload->engine != &engine)
+    if (BootDownload != hold)
         return;
-    engine.Start();
+    hold->engine.Start();
     OnBootDownloadProgress();
 }
 
