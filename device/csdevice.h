@@ -36,6 +36,7 @@ class CMultiLoadingTarget;
 class CConfigToolTarget;
 class CConfigEditorTarget;
 class CAllSwReadingTarget;
+struct CDeviceBootDownload;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
 
@@ -521,7 +522,7 @@ public:
     virtual void CloseSerialPort() {}
     virtual void OnDetectTimer() {}
     virtual void StartPollTimer(double seconds) { (void)seconds; }
-    virtual void OnFirmwareLoadFailed() {}
+    virtual void OnFirmwareLoadFailed();
     virtual void SendMosaicLayout(int argument) { (void)argument; }
     virtual void RequestDeviceConfig(int argument) { (void)argument; }
     virtual void RequestDeviceConfigByMac(int argument) { (void)argument; }
@@ -736,10 +737,8 @@ public:
     // Set while RetryOpenLink waits for the restart; the controller link of a
     // serial/USB device gets no tick meanwhile.
     BYTE RetryWaitFlag = 0;
-    // Bootloader download: the step it is in and the tick limits of its waits
-    // (the first for the step, the second for the controller session).
-    int DownloadStep = 0;
-    int TimeoutTicks = 0;
+    // Tick limit of the controller session of the bootloader start (step 9;
+    // the step is BootStepValues[1], its own wait DownloadTimeoutTicks).
     int SecondTimeoutTicks = 0;
 
     // ---- status and control data (device/csdevice_statusdata.cpp) ----
@@ -782,13 +781,54 @@ public:
     void OnOperationDone(int operation, int parameter);
     // The title of the device's generated GUI (lands with the GUI refresh).
     virtual void SetModelTitle() {}
-    // least forms until the paged download lands (device/csdeviceintake.cpp)
+    // ---- paged bootloader download (device/csdevice_bootloader.cpp) ----
+    // The image goes into the unit's bootloader once it acknowledged DownFW,
+    // by the block protocol or, for AV-over-IP units with boot version 1.0.8
+    // or later, by the page protocol (scan/bootloaderdownload.h speaks both).
+    // Received bytes come here while FirmwareLoadingActive is set and an image
+    // is held: type code 10 to OnBootloaderCharChecksum, any other to
+    // OnBootloaderChar (timeout: the current wait ran out, the byte is 0).
+    // Step 9 hands them to the controller link, 10..18 to the download.
+    virtual void OnBootloaderChar(BYTE c, bool timeout);
     virtual void OnBootloaderCharChecksum(int c);
-    virtual void OnBootloaderChar(unsigned c, bool timedOut);
-    // least forms until the firmware loading supervision lands (device/csdevice_opdone.cpp)
-    virtual void StartPagedDownload();
+    // DownFW acknowledged: the download starts (or ends at once without an image).
+    virtual void StartBootloaderDownload();
+    // 2 x count upper-case hex digits, high nibble first, no terminator.
+    static void EncodeHex(const BYTE* data, char* text, int count);
+    // Raw bytes down the device's link: its serial/USB port, else the text route.
+    int SendBytes(const BYTE* data, int length);
+    // 8 restart wait, 9 bootloader session, 10..17 block protocol, 18 page protocol.
+    int GetDownloadStep() const { return BootStepValues[1]; }
+    // Ticks left of the current wait of the load (steps 8 and 9; the
+    // download counts its own).
+    int DownloadTimeoutTicks = 0;
+    // The download in progress (shared only to keep its type out of this header).
+    std::shared_ptr<CDeviceBootDownload> BootDownload;
+    // One poll tick of the download's wait (steps 10..18).
+    void OnBootDownloadTick();
+    // Ends the bootloader session once the download is over.
+    void OnBootDownloadProgress();
+    void EndDownloadFailed(const CString& status, bool jumpToApplication);
+
+    // ---- firmware loading supervision (device/csdevice_fwloading.cpp) ----
+    // The bootloader session around the download: JumpBP done -> step 8 (wait
+    // for the restart, reopen the link with retries) -> step 9 (controller
+    // session in the bootloader) -> DownFW done -> download -> JumpAP done ->
+    // reconnected, "Download Syccessfully Done!". Waits are counted in calls
+    // of OnLoadingTick (one per poll-timer tick).
     virtual void OnJumpToBootloaderDone();
     virtual void OnJumpToApplicationDone();
+    void OnLoadingTick();
+    // The multi-unit loading dialog's start and reset of one unit.
+    void StartFirmwareLoading(CMultiLoadingTarget* dialog);
+    void ResetFirmwareLoading();
+    // The ends of a load: a wait of steps 9..18 ran out ("Timeout Error2."),
+    // the bootloader session of the configuration procedure ran out
+    // ("Timeout Error."), and the end of a session nothing else ends.
+    void EndLoadByTimeout();
+    void EndBootSessionByTimeout();
+    // Closes the device's own TCP link and deletes its client.
+    void ForgetTcpClient();
 
 private:
     DeviceController* ReadyController() const;

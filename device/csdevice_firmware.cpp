@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
 #include "device/firmwarerecord.h"
 #include "device/frameloadingfactory.h"

@@ -130,17 +130,17 @@ void CSDevice::StartBootloaderLoading()
         }
     }
 
-    DownloadStep = 9;
-    TimeoutTicks = 100;
+    BootStepValues[1] = 9;
+    DownloadTimeoutTicks = 100;
     SecondTimeoutTicks = 100;
     // The serial/USB poll ticks are twice as long; the keypad, the "-II"
     // units and the control processor answer slower over TCP.
     if (SerialThread)
-        TimeoutTicks /= 2;
+        DownloadTimeoutTicks /= 2;
     else if (DeviceType == 31 || (DeviceType >= 37 && DeviceType <= 40 && UnitHardwareVariant(*this) == 1))
-        TimeoutTicks *= 2;
+        DownloadTimeoutTicks *= 2;
     if (DeviceType == 34)
-        TimeoutTicks *= 2;
+        DownloadTimeoutTicks *= 2;
 
     if (Controller)
         Controller->OpenSession(SESSION_DOWNLOAD_FIRMWARE);

@@ -89,7 +89,7 @@ void CSDevice::OnOperationDone(int operation, int parameter)
     bool refreshAsked = false;
 
     switch (operation) {
-    case MC_OP_DOWN_FW: StartPagedDownload(); return;
+    case MC_OP_DOWN_FW: StartBootloaderDownload(); return;
     case MC_OP_JUMP_AP: OnJumpToApplicationDone(); return;
     case MC_OP_JUMP_BP: OnJumpToBootloaderDone(); return;
     case MC_OP_SAVE_AV:
@@ -364,10 +364,3 @@ void CSDevice::ChangeVideoNetworkAndReconnect()
     if (Controller)
         Controller->OpenSession(IsAvoipUnit(DeviceType) ? 4 : 1);
 }
-
-// ---- least forms until the firmware loading supervision lands ----
-// The completions of DownFW, JumpBP and JumpAP drive the bootloader session;
-// until that code exists they change nothing.
-void CSDevice::StartPagedDownload() {}
-void CSDevice::OnJumpToBootloaderDone() {}
-void CSDevice::OnJumpToApplicationDone() {}

@@ -142,17 +142,3 @@ CString CSDevice::TakeReceivedTextUntil(const CString& delimiter)
     ReceiveTextBusy = 0;
     return result;
 }
-
-// ---- least forms until the paged download lands ----
-// The download steps take the bytes of a running download; until they exist
-// the bytes are dropped, as a download without its handlers would.
-void CSDevice::OnBootloaderCharChecksum(int c)
-{
-    (void)c;
-}
-
-void CSDevice::OnBootloaderChar(unsigned c, bool timedOut)
-{
-    (void)c;
-    (void)timedOut;
-}

@@ -136,17 +136,25 @@ CBootloaderDownload::CBootloaderDownload(CBootloaderDownloadSink& sink, std::vec
       m_page(pageProtocol),
       m_typeCode(typeCode),
       m_variant(variant),
-      m_serial(serialLink)
+      m_serial(serialLink),
+      m_checksum(!pageProtocol && typeCode == BOOT_CHECKSUM_ACK_TYPE)
 {
 }
 
 void CBootloaderDownload::Arm(int k)
 {
-    m_ticks = BootWaitTicks(m_typeCode, m_variant, m_serial, k);
+    if (m_checksum)
+        m_ticks = m_serial ? 150 : 300;
+    else
+        m_ticks = BootWaitTicks(m_typeCode, m_variant, m_serial, k);
 }
 
 void CBootloaderDownload::Start()
 {
+    if (m_image.empty()) {
+        m_outcome = BootOutcome::NoImage;
+        return;
+    }
     m_ticks = BootStartTicks(m_typeCode, m_variant, m_serial);
     if (m_page) {
         m_pageCount = BootPageCount(m_image.size());
@@ -185,6 +193,18 @@ void CBootloaderDownload::OnTick()
     }
 }
 
+void CBootloaderDownload::OnTimeout()
+{
+    if (m_outcome != BootOutcome::Running)
+        return;
+    if (m_page) {
+        OnPageByte(0, true);
+    } else {
+        m_ticks = -1;
+        m_outcome = BootOutcome::TimedOut;
+    }
+}
+
 void CBootloaderDownload::ShowPage(const char16_t* format, int page)
 {
     m_sink.SetDownloadStatus(CString::Formatted(format, page, m_pageCount));
@@ -201,6 +221,12 @@ void CBootloaderDownload::SendBlock()
     m_position += BOOT_BLOCK_BYTES;
     ++m_blockCounter;
     m_hex = EncodeHex(block, BOOT_BLOCK_BYTES);
+    if (m_checksum) {
+        unsigned sum = 0;
+        for (char c : m_hex)
+            sum += static_cast<BYTE>(c);
+        m_blockSum = static_cast<BYTE>(sum);
+    }
     m_sink.SendBootText(m_hex);
     Arm(3);
 }
@@ -268,8 +294,14 @@ void CBootloaderDownload::OnBlockByte(BYTE c)
         }
         return;
     case 13:
-        if (c != 'A')
+        if (c != 'A') {
+            // The checksum flavour asks again; the echo flavour waits.
+            if (m_checksum) {
+                m_sink.SendBootText("O");
+                Arm(6);
+            }
             return;
+        }
         m_step = 14;
         m_pageCounter = 0;
         m_position = 0;
@@ -279,6 +311,10 @@ void CBootloaderDownload::OnBlockByte(BYTE c)
         SendBlock();
         return;
     case 14:
+        if (m_checksum) {
+            OnChecksumAck(c);
+            return;
+        }
         // A block echoed wrong is not sent again: the wait runs out.
         if (m_replyLength >= static_cast<int>(m_hex.size()))
             return;
@@ -290,6 +326,8 @@ void CBootloaderDownload::OnBlockByte(BYTE c)
     case 15:
         if (c != 'A')
             return;
+        if (m_checksum)
+            m_sink.PauseDownload(BOOT_NEXT_PAGE_PAUSE_MS);
         ++m_pageCounter;
         ShowPage(u"Download Page [%3d] from [%3d]", m_pageCounter);
         SendBlock();
@@ -306,9 +344,35 @@ void CBootloaderDownload::OnBlockByte(BYTE c)
             m_outcome = BootOutcome::Refused;
         }
         return;
+    case 17:
+        // Any answer to "E": the same block once more.
+        m_step = 14;
+        --m_blockCounter;
+        m_position -= BOOT_BLOCK_BYTES;
+        m_replyLength = 0;
+        SendBlock();
+        return;
     default:
         return;
     }
+}
+
+// "A" and the block's sum as two lower-case hex digits, high nibble first.
+void CBootloaderDownload::OnChecksumAck(BYTE c)
+{
+    if (m_replyLength >= 3)
+        return;
+    m_ack[m_replyLength++] = static_cast<char>(c);
+    if (m_replyLength < 3)
+        return;
+    static constexpr char Lower[] = "0123456789abcdef";
+    if (m_ack[0] == 'A' && m_ack[1] == Lower[m_blockSum >> 4] && m_ack[2] == Lower[m_blockSum & 0xF]) {
+        AfterBlock();
+        return;
+    }
+    m_sink.SendBootText("E");
+    m_step = 17;
+    Arm(3);
 }
 
 // ---- page protocol --------------------------------------------------------------------
@@ -393,6 +457,11 @@ void CBootloaderDownload::EvaluatePageReply(bool timeout)
     if (m_pageAddress == BOOT_FIRST_PAGE) {
         m_pageCount = BootPageCount(m_image.size());
         m_sink.SendBootText(BOOT_START_COMMAND);
+        Arm(3);
+    } else if (m_pageAddress >= m_pageCount + BOOT_FIRST_PAGE) {
+        // Every page was taken and the end's reply went missing: ask for the
+        // end again. A page past the image would be written into the unit.
+        m_sink.SendBootText(BOOT_END_COMMAND);
         Arm(3);
     } else {
         SendCurrentPage();

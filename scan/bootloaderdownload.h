@@ -5,7 +5,10 @@
 //  - block protocol: "S", answered "A"; the pairs "01" and "00", each echoed;
 //    "O", answered "A"; then 16-byte blocks as 32 hex characters, each echoed,
 //    16 blocks to a page; "F" after a page ("A" asks for the next one) and
-//    "X" after the last ("A" accepts the image, "F" refuses it);
+//    "X" after the last ("A" accepts the image, "F" refuses it). Units of
+//    type code 10 answer a block with "A" and the byte sum of its 32
+//    characters as two lower-case hex digits instead of the echo; a wrong
+//    answer is met with "E", after which (any byte) the block goes again;
 //  - page protocol (AV-over-IP units with boot version 1.0.8 or later):
 //    framed messages "W" address command|"P" data "K" checksum "T", each
 //    answered "W" address "R" result "K" sum "T"; a bad, missing or refused
@@ -82,6 +85,8 @@ public:
     virtual void SetDownloadProgress(int percent) = 0;
     // A line of the status log, after its time stamp.
     virtual void LogDownload(const CString& text) = 0;
+    // A pause the unit needs between two sends (block checksum acknowledgements).
+    virtual void PauseDownload(UINT ms) = 0;
 };
 
 enum class BootOutcome {
@@ -90,7 +95,13 @@ enum class BootOutcome {
     Refused,        // block protocol: the unit refused the end ("F" after "X")
     TimedOut,       // block protocol: a wait ran out
     TooManyErrors,  // page protocol: the eleventh error in a row; FailureText() says which
+    NoImage,        // nothing to send: the download never started
 };
+
+// Type code of the units that acknowledge blocks with a checksum.
+constexpr int BOOT_CHECKSUM_ACK_TYPE = 10;
+// Block checksum acknowledgements: the pause before the next page.
+constexpr UINT BOOT_NEXT_PAGE_PAUSE_MS = 10;
 
 class CBootloaderDownload {
 public:
@@ -100,23 +111,32 @@ public:
     CBootloaderDownload& operator=(const CBootloaderDownload&) = delete;
 
     // Sends "S" or the start command (a page protocol unit over TCP wants a
-    // pause before it; the owner makes it).
+    // pause before it; the owner makes it). An empty image sends nothing and
+    // ends the download at once (NoImage).
     void Start();
     void OnByte(BYTE c);
     // One poll tick: counts the current wait down.
     void OnTick();
+    // The current wait ran out now, whatever its ticks say.
+    void OnTimeout();
 
     BootOutcome Outcome() const { return m_outcome; }
     // The status text of TooManyErrors.
     const CString& FailureText() const { return m_failure; }
     bool IsPageProtocol() const { return m_page; }
+    bool IsChecksumFlavour() const { return m_checksum; }
     int PageCount() const { return m_pageCount; }
+    // Block protocol: 10..17 (16 also after the end); page protocol: 18.
+    int Step() const { return m_page ? 18 : m_step; }
+    // Ticks left of the current wait.
+    int TicksLeft() const { return m_ticks; }
 
 private:
     void Arm(int k);
     void SendBlock();
     void OnBlockByte(BYTE c);
     bool EchoPair(BYTE c, const char* pair);
+    void OnChecksumAck(BYTE c);
     void AfterBlock();
     void OnPageByte(BYTE c, bool timeout);
     void EvaluatePageReply(bool timeout);
@@ -129,12 +149,13 @@ private:
     const int m_typeCode;
     const int m_variant;
     const bool m_serial;
+    const bool m_checksum;
     BootOutcome m_outcome = BootOutcome::Running;
     CString m_failure;
     int m_ticks = 0;
     int m_pageCount = 0;
     // Block protocol.
-    int m_step = 0;  // 10..16
+    int m_step = 0;  // 10..17
     int m_echoIndex = 0;
     bool m_echoOk = true;
     int m_pageCounter = 0;
@@ -142,6 +163,8 @@ private:
     int m_blockCounter = 0;
     int m_replyLength = 0;
     std::string m_hex;
+    BYTE m_blockSum = 0;  // checksum flavour: the sum of m_hex's characters
+    char m_ack[3] = {};
     // Page protocol.
     int m_pageAddress = BOOT_FIRST_PAGE;
     int m_errors = 0;

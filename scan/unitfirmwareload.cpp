@@ -336,6 +336,9 @@ void CUnitFirmwareLoad::CheckDownload()
         m_host.LogTimed(u"Timeout Error2.\r\n");
         Fail(u"Timeout Error2.");
         return;
+    case BootOutcome::NoImage:  // Start() refuses an empty image before this
+        Fail(u"Download Failed : Not Finished.");
+        return;
     case BootOutcome::TooManyErrors:
         m_link.SendToUnit(m_unit, "(JumpAP)");
         Fail(m_download->FailureText());
@@ -361,6 +364,11 @@ void CUnitFirmwareLoad::SetDownloadProgress(int percent)
 void CUnitFirmwareLoad::LogDownload(const CString& text)
 {
     m_host.LogTimed(text);
+}
+
+void CUnitFirmwareLoad::PauseDownload(UINT ms)
+{
+    Pause(ms);
 }
 
 // ---- back into the application -------------------------------------------------------------

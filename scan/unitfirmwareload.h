@@ -109,6 +109,7 @@ private:
     void SetDownloadStatus(const CString& text) override;
     void SetDownloadProgress(int percent) override;
     void LogDownload(const CString& text) override;
+    void PauseDownload(UINT ms) override;
 
     // Pauses and link calls run the event loop: what arrives meanwhile waits.
     void Pause(UINT ms);

@@ -9,7 +9,9 @@
 //   bootloader   "(OpenIP)" -> "(OpenIP)(BLDUNSET)";  "(DownFW)" -> "(DownFW)(OKAY)", download;
 //                "(JumpAP)" -> "(JumpAP)(DONE)", restart into the application
 //   block        "S" -> "A"; "01", "00" echoed; "O" -> "A"; 32 hex characters a block,
-//                echoed; after 16 blocks "F" -> "A", or "X" -> "A" (accepted) / "F" (refused)
+//                echoed; after 16 blocks "F" -> "A", or "X" -> "A" (accepted) / "F" (refused);
+//                with checksum acknowledgements a block is answered "A" + the byte sum of
+//                its characters in two lower-case hex digits, and "E" -> "A" drops it
 //   page         "W" aaaa "X" cccc "K" ssss "T" commands, "W" aaaa "P" <512 hex> "K" ssss "T"
 //                pages; each answered "W" aaaa "R" rrrr "K" ssss "T" (result 0: taken)
 #pragma once
@@ -33,6 +35,14 @@ struct BootUnitOptions {
     int refuseChecksumOfPage = 0;
     // "(JumpBP)" is echoed but never answered.
     bool silentJumpBoot = false;
+    // Block protocol: blocks acknowledged by their checksum instead of an echo.
+    bool checksumAcks = false;
+    // With checksumAcks: the acknowledgement of this block (1, 2, ...) carries a wrong sum once.
+    int wrongChecksumAckOfBlock = 0;
+    // Page protocol: every page message from this number on (1, 2, ...) is refused; 0 never.
+    int refuseEveryPageFrom = 0;
+    // Page protocol: the unit takes the end but this many of its replies to it are lost.
+    int loseEndReplies = 0;
 };
 
 class BootUnit {
@@ -197,6 +207,10 @@ private:
             }
             return;
         case 4:  // blocks: each character echoed, two make a byte
+            if (m_options.checksumAcks) {
+                OnChecksumBlockChar(c, out);
+                return;
+            }
             out += c;
             m_pair += c;
             if (m_pair.size() == 2) {
@@ -207,6 +221,10 @@ private:
             }
             return;
         case 5:  // page end
+            if (c == 'E' && m_wrongAckSent) {
+                DropLastBlock(out);
+                return;
+            }
             if (c != 'F' && c != 'X')
                 return;
             m_events.push_back("page " + std::to_string(m_pages + 256));
@@ -231,6 +249,43 @@ private:
         default:  // a wrong echo: the unit waits for nothing any more
             return;
         }
+    }
+
+    // A block of 32 characters answered with its sum; "E" drops the last block.
+    void OnChecksumBlockChar(char c, std::string& out)
+    {
+        if (c == 'E' && m_wrongAckSent) {
+            DropLastBlock(out);
+            return;
+        }
+        m_pair += c;
+        if (m_pair.size() < 32)
+            return;
+        unsigned sum = 0;
+        for (char h : m_pair) {
+            sum += static_cast<unsigned char>(h);
+        }
+        for (size_t i = 0; i < 32; i += 2)
+            m_page.push_back(static_cast<uint8_t>(Hex(m_pair[i]) * 16 + Hex(m_pair[i + 1])));
+        m_pair.clear();
+        ++m_blocks;
+        m_wrongAckSent = m_blocks == m_options.wrongChecksumAckOfBlock;
+        if (m_wrongAckSent)
+            sum += 1;
+        char ack[4];
+        std::snprintf(ack, sizeof ack, "A%02x", sum & 0xFFu);
+        out += ack;
+        if (m_page.size() == 256)
+            m_phase = 5;
+    }
+    void DropLastBlock(std::string& out)
+    {
+        if (m_page.size() >= 16)
+            m_page.resize(m_page.size() - 16);
+        m_events.push_back("block dropped");
+        m_wrongAckSent = false;
+        m_phase = 4;
+        out += 'A';
     }
 
     // ---- page protocol ------------------------------------------------------------
@@ -268,6 +323,10 @@ private:
                 }
                 m_events.push_back("end");
                 m_accepted = true;
+                if (m_options.loseEndReplies > 0) {
+                    --m_options.loseEndReplies;  // taken, but the reply never arrives
+                    return;
+                }
                 m_mode = Mode::Bootloader;
                 Reply(address, 0, out);
             } else if (address == 0xFF00 && code == 3) {
@@ -289,7 +348,8 @@ private:
             check += i % 2 == 0 ? byte * 256 : byte;
         }
         ++m_pageMessages;
-        if ((check & 0xFFFF) != sum || m_pageMessages == m_options.refuseChecksumOfPage) {
+        if ((check & 0xFFFF) != sum || m_pageMessages == m_options.refuseChecksumOfPage ||
+            (m_options.refuseEveryPageFrom > 0 && m_pageMessages >= m_options.refuseEveryPageFrom)) {
             m_events.push_back("bad page " + std::to_string(address));
             Reply(address, 1, out);
             return;
@@ -317,6 +377,8 @@ private:
     std::string m_message;
     unsigned m_next = 0x100;
     int m_pageMessages = 0;
+    int m_blocks = 0;
+    bool m_wrongAckSent = false;  // "E" is the unit's command now, not a hex digit
     int m_pages = 0;
     std::vector<uint8_t> m_image;
     std::vector<std::string> m_events;

@@ -41,6 +41,7 @@ public:
     void SetDownloadStatus(const CString& text) override { statuses.push_back(text.ToUtf8()); }
     void SetDownloadProgress(int percent) override { progress.push_back(percent); }
     void LogDownload(const CString& text) override { log.push_back(text.ToUtf8()); }
+    void PauseDownload(UINT ms) override { pauses.push_back(ms); }
 
     // Hands the answers over one byte at a time, and ticks while none come,
     // until the download has ended or `ticks` ticks went by.
@@ -72,6 +73,7 @@ public:
     int dropAnswers = 0;
     std::vector<std::string> sent, statuses, log;
     std::vector<int> progress;
+    std::vector<UINT> pauses;
 };
 
 zvsim::BootUnitOptions Page(int dieAfter = -1)

@@ -14,7 +14,7 @@ namespace {
 class IntakeDevice : public CSDevice {
 public:
     void OnBootloaderCharChecksum(int c) override { checksumBytes += static_cast<char>(c); }
-    void OnBootloaderChar(unsigned c, bool timedOut) override
+    void OnBootloaderChar(BYTE c, bool timedOut) override
     {
         EXPECT_FALSE(timedOut);
         echoBytes += static_cast<char>(c);

@@ -277,9 +277,9 @@ TEST_F(DeviceLinkRetry, BootloaderStartSetsTheWaitsByModelAndLink)
 
         unit.StartBootloaderLoading();
 
-        EXPECT_EQ(unit.TimeoutTicks, c.timeoutTicks);
+        EXPECT_EQ(unit.DownloadTimeoutTicks, c.timeoutTicks);
         EXPECT_EQ(unit.SecondTimeoutTicks, 100);
-        EXPECT_EQ(unit.DownloadStep, 9);
+        EXPECT_EQ(unit.GetDownloadStep(), 9);
         EXPECT_EQ(unit.ReconnectTries, c.tries);
         EXPECT_EQ(unit.FirmwareLoadingActive, 1);
         EXPECT_EQ(controller->PendingAction, SESSION_DOWNLOAD_FIRMWARE);
@@ -318,7 +318,7 @@ TEST_F(DeviceLinkRetry, BootloaderStartReportsToTheSingleOrTheMultiUnitDialog)
     CSDevice orphan;  // no frame: no dialog and no message
     orphan.StartBootloaderLoading();
     EXPECT_EQ(orphan.SingleLoadingDialog, nullptr);
-    EXPECT_EQ(orphan.DownloadStep, 9);
+    EXPECT_EQ(orphan.GetDownloadStep(), 9);
     EXPECT_TRUE(mainWindow->Take().empty());
 }
 

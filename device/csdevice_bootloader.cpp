@@ -1,0 +1,221 @@
+// The download of the firmware image into a unit's bootloader over the
+// unit's own link, once the unit acknowledged DownFW. The protocols
+// themselves are scan/bootloaderdownload's (the multi-unit loader speaks them
+// too); this side feeds it the unit's bytes and waits, sends what it sends
+// down the unit's link, reports into the unit's loading dialog and ends the
+// bootloader session when the download is over, good or not.
+#include <string>
+#include <vector>
+
+#include "device/csdevice.h"
+#include "device/csdevice_loadreport.h"
+#include "device/csdeviceneighbours.h"
+#include "scan/bootloaderdownload.h"
+#include "scan/firmwareloading.h"
+
+namespace {
+
+bool IsAvoipUnit(int typeCode)
+{
+    return typeCode >= 37 && typeCode <= 42;
+}
+
+// The units whose settings are not saved again after a download.
+bool SkipsSaveAfterDownload(int typeCode)
+{
+    return typeCode == 11 || typeCode == 28 || typeCode == 31 || IsAvoipUnit(typeCode);
+}
+
+constexpr UINT PAUSE_AFTER_CHECKSUM_FINISH_MS = 100;
+constexpr UINT PAUSE_BEFORE_PAGES_OVER_TCP_MS = 6000;
+
+}  // namespace
+
+// What the download sends, shows and logs, on the device's behalf.
+class CDeviceBootSink : public CBootloaderDownloadSink {
+public:
+    CDeviceBootSink(CSDevice& device, bool pageProtocol) : m_device(device), m_pageProtocol(pageProtocol) {}
+
+    void SendBootText(const std::string& text) override
+    {
+        // The start byte and the page messages go as text, the block
+        // protocol's blocks and commands as bytes.
+        if (m_pageProtocol || text == "S")
+            m_device.SendCommand(CString::FromUtf8(text));
+        else
+            m_device.SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
+    }
+    void SetDownloadStatus(const CString& text) override { LoadReport(m_device).Status(text); }
+    void SetDownloadProgress(int percent) override { LoadReport(m_device).Progress(percent); }
+    void LogDownload(const CString& text) override
+    {
+        if (CDeviceOwnerFrame* frame = m_device.OwnerFrame)
+            frame->AppendLog(frame->MakeLogTimestamp() + text);
+    }
+    void PauseDownload(UINT ms) override { DeviceUi().Wait(static_cast<int>(ms)); }
+
+private:
+    CSDevice& m_device;
+    const bool m_pageProtocol;
+};
+
+struct CDeviceBootDownload {
+    CDeviceBootDownload(CSDevice& device, std::vector<BYTE> image, bool page, bool serial)
+        : sink(device, page), engine(sink, std::move(image), page, device.DeviceType, UnitHardwareVariant(device), serial)
+    {
+    }
+
+    CDeviceBootSink sink;
+    CBootloaderDownload engine;
+};
+
+void CSDevice::EncodeHex(const BYTE* data, char* text, int count)
+{
+    static constexpr char Digits[] = "0123456789ABCDEF";
+    for (int i = 0; i < count; ++i) {
+        text[2 * i] = Digits[data[i] >> 4];
+        text[2 * i + 1] = Digits[data[i] & 0xF];
+    }
+}
+
+int CSDevice::SendBytes(const BYTE* data, int length)
+{
+    if (length <= 0)
+        return 0;
+    if (SerialThread && !(HostDevice && OwnerFrame && IsAvoipUnit(HostDevice->DeviceType)))
+        return static_cast<int>(SerialThread->WritePort(data, static_cast<DWORD>(length)));
+    // The protocol's bytes are ASCII: the text route carries them unchanged.
+    return SendCommand(CString::FromUtf8(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length))));
+}
+
+void CSDevice::StartBootloaderDownload()
+{
+    const bool serial = SerialThread != nullptr;
+    const bool page = UsesPageProtocol(DeviceType, BootVersionNumber);
+    std::vector<BYTE> image;
+    if (FirmwareImage && FirmwareImageLength > 0)
+        image.assign(FirmwareImage, FirmwareImage + FirmwareImageLength);
+    // The page addresses must stay below the command addresses.
+    if (page && BootPageCount(image.size()) + BOOT_FIRST_PAGE > BOOT_END_ADDRESS)
+        image.clear();
+    BootDownload = std::make_shared<CDeviceBootDownload>(*this, std::move(image), page, serial);
+    const std::shared_ptr<CDeviceBootDownload> hold = BootDownload;
+    if (page) {
+        if (OwnerFrame)
+            OwnerFrame->LogTimed(u"AutoConfig: Bootloader Started\r\n");
+        BootStepValues[1] = 18;
+        if (!serial && FirmwareImageLength > 0)
+            DeviceUi().Wait(PAUSE_BEFORE_PAGES_OVER_TCP_MS);
+    } else {
+        BootStepValues[1] = 10;
+    }
+    // The load may have been reset during the pause.
+    if (BootDownload != hold)
+        return;
+    hold->engine.Start();
+    OnBootDownloadProgress();
+}
+
+void CSDevice::OnBootloaderCharChecksum(int c)
+{
+    OnBootloaderChar(static_cast<BYTE>(c & 0xFF), false);
+}
+
+void CSDevice::OnBootloaderChar(BYTE c, bool timeout)
+{
+    if (!FirmwareLoadingActive || FirmwareImageLength == 0 || !OwnerFrame)
+        return;
+    if (Controller)
+        Controller->ClearTickCount();
+    const int step = BootStepValues[1];
+    if (step == 9) {
+        if (Controller)
+            Controller->OnReceivedChar(c);
+        return;
+    }
+    if (step < 10 || step > 18 || !BootDownload)
+        return;
+    // Keep the download alive while it reports: a report may reset the load.
+    const std::shared_ptr<CDeviceBootDownload> hold = BootDownload;
+    if (timeout)
+        hold->engine.OnTimeout();
+    else
+        hold->engine.OnByte(c);
+    OnBootDownloadProgress();
+}
+
+void CSDevice::OnBootDownloadTick()
+{
+    if (!BootDownload)
+        return;
+    const std::shared_ptr<CDeviceBootDownload> hold = BootDownload;
+    hold->engine.OnTick();
+    OnBootDownloadProgress();
+}
+
+// Ends the bootloader session once the download is over.
+void CSDevice::OnBootDownloadProgress()
+{
+    if (!BootDownload)
+        return;
+    const std::shared_ptr<CDeviceBootDownload> hold = BootDownload;
+    const CBootloaderDownload& engine = hold->engine;
+    DownloadTimeoutTicks = engine.TicksLeft();
+    switch (engine.Outcome()) {
+    case BootOutcome::Running:
+        return;
+    case BootOutcome::Accepted: {
+        LoadReport report(*this);
+        if (LoadingDialog) {
+            LoadingDialog->SetStatusText(u"Download Finished. Waiting until device reboots ...");
+            LoadingDialog->SetUnitResult(UNIT_RESULT_RESTARTING);
+            LoadingDialog->ShowResultImage();
+        } else if (report.Single()) {
+            SingleLoadingDialog->SetStatusText(u"Download Finished. Please WAIT until device reboots ...");
+            SingleLoadingDialog->SetUnitResult(UNIT_RESULT_RESTARTING);
+            SingleLoadingDialog->OnLoadingFinished();
+        }
+        SingleLoadingModal = 0;
+        BootStepValues[1] = 10;
+        FirmwareLoadingActive = 0;
+        const bool checksum = engine.IsChecksumFlavour();
+        BootDownload.reset();
+        if (Controller) {
+            if (!SkipsSaveAfterDownload(DeviceType))
+                Controller->QueueSaveSettings();
+            Controller->QueueJumpToApplication();
+        }
+        if (checksum)
+            DeviceUi().Wait(PAUSE_AFTER_CHECKSUM_FINISH_MS);
+        return;
+    }
+    case BootOutcome::Refused:
+        EndDownloadFailed(u"Download Failed : Not Finished.", true);
+        return;
+    case BootOutcome::TooManyErrors:
+        EndDownloadFailed(engine.FailureText(), true);
+        return;
+    case BootOutcome::NoImage:
+        // Nothing could be sent: the unit is told to leave its bootloader.
+        if (OwnerFrame)
+            OwnerFrame->LogTimed(u"Download Failed : No Firmware Image.\r\n");
+        EndDownloadFailed(u"Download Failed : No Firmware Image.", true);
+        return;
+    case BootOutcome::TimedOut:
+        BootDownload.reset();
+        BootStepValues[1] = 10;
+        EndLoadByTimeout();
+        return;
+    }
+}
+
+void CSDevice::EndDownloadFailed(const CString& status, bool jumpToApplication)
+{
+    LoadReport(*this).Finish(status, UNIT_RESULT_FAILED);
+    SingleLoadingModal = 0;
+    FirmwareLoadingActive = 0;
+    BootStepValues[1] = 10;
+    BootDownload.reset();
+    if (jumpToApplication && Controller)
+        Controller->QueueJumpToApplication();
+}
