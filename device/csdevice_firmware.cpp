@@ -11,7 +11,6 @@
 #include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
 #include "device/firmwarerecord.h"
-#include "device/frameloadingfactory.h"
 #include "platform/messages.h"
 #include "scan/firmwareloading.h"
 

@@ -7,7 +7,7 @@
 #include "common/addresshelpers.h"
 #include "common/linkvocab.h"
 #include "device/csdeviceneighbours.h"
-#include "device/frameloadingfactory.h"
+#include "device/csdevice_loadreport.h"
 #include "platform/messages.h"
 #include "scan/firmwareloading.h"
 
