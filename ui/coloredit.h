@@ -11,7 +11,6 @@
 #include "platform/types.h"
 
 class CColorEdit : public QLineEdit {
-    Q_OBJECT
 public:
     // The colours the panels use for a value that differs from the reported one.
     static constexpr COLORREF CHANGED_TEXT = RGB(220, 0, 24);

@@ -168,7 +168,6 @@ struct TaskPanelForward {
 const std::vector<TaskPanelForward>& TaskPanelForwards();
 
 class CPropTaskPanel : public platform::qt::CXTPTaskPanel {
-    Q_OBJECT
 public:
     explicit CPropTaskPanel(QWidget* parent = nullptr);
     ~CPropTaskPanel() override;

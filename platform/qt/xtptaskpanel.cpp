@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/dialogtemplate.h"
 #include "platform/qt/qtconvert.h"
@@ -168,7 +169,7 @@ void CXTPTaskPanelGroupCaption::paintEvent(QPaintEvent*)
     const QColor text = ColorFromColorref(c.captionText);
     int right = width() - 6;
     if (m_group->IsExpandable()) {
-        // A chevron: down while the group can be collapsed, right while it is collapsed.
+        // A chevron: up while the group is expanded, down while it is collapsed.
         const int cx = width() - 14, cy = height() / 2;
         QPolygon arrow;
         if (m_group->IsExpanded())
@@ -359,7 +360,7 @@ CXTPTaskPanel::CXTPTaskPanel(QWidget* parent) : QScrollArea(parent)
     ApplyColors();
 }
 
-CXTPTaskPanel::~CXTPTaskPanel() = default;
+CXTPTaskPanel::~CXTPTaskPanel() { *m_alive = false; }
 
 BOOL CXTPTaskPanel::Create(DWORD style, const QRect& rect, QWidget* parent, UINT id)
 {
@@ -537,25 +538,30 @@ void CXTPTaskPanel::Watch(QWidget* widget)
 
 void CXTPTaskPanel::HookNotifications(QWidget* control, int id)
 {
+    // The calls go through the panel's virtual OnControlNotify, so they stop once it is being destroyed.
+    const std::shared_ptr<bool> alive = m_alive;
+    auto notify = [this, alive, id](UINT code) {
+        if (*alive)
+            OnControlNotify(id, code);
+    };
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        connect(edit, &QLineEdit::textChanged, this, [this, id] { OnControlNotify(id, EN_CHANGE); });
+        connect(edit, &QLineEdit::textChanged, this, [notify] { notify(EN_CHANGE); });
         // The focus leaving the edit: a filter object of the edit's own, so it goes when the edit goes.
         struct KillFocus : QObject {
-            KillFocus(CXTPTaskPanel* p, int i, QObject* parent) : QObject(parent), panel(p), ctrl(i) {}
+            KillFocus(std::function<void(UINT)> n, QObject* parent) : QObject(parent), notifyCode(std::move(n)) {}
             bool eventFilter(QObject*, QEvent* e) override
             {
                 if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason)
-                    panel->OnControlNotify(ctrl, EN_KILLFOCUS);
+                    notifyCode(EN_KILLFOCUS);
                 return false;
             }
-            CXTPTaskPanel* panel;
-            int ctrl;
+            std::function<void(UINT)> notifyCode;
         };
-        edit->installEventFilter(new KillFocus(this, id, edit));
+        edit->installEventFilter(new KillFocus(notify, edit));
     } else if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        connect(combo, &QComboBox::activated, this, [this, id] { OnControlNotify(id, CBN_SELENDOK); });
+        connect(combo, &QComboBox::activated, this, [notify] { notify(CBN_SELENDOK); });
     } else if (auto* button = qobject_cast<QAbstractButton*>(control)) {
-        connect(button, &QAbstractButton::clicked, this, [this, id] { OnControlNotify(id, BN_CLICKED); });
+        connect(button, &QAbstractButton::clicked, this, [notify] { notify(BN_CLICKED); });
     }
 }
 

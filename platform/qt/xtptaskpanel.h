@@ -109,7 +109,6 @@ private:
 
 // The caption bar of a group.
 class CXTPTaskPanelGroupCaption : public QAbstractButton {
-    Q_OBJECT
 public:
     explicit CXTPTaskPanelGroupCaption(CXTPTaskPanelGroup* group);
     QSize sizeHint() const override;
@@ -122,7 +121,6 @@ private:
 };
 
 class CXTPTaskPanelGroup : public QWidget {
-    Q_OBJECT
 public:
     UINT GetID() const { return m_nID; }
     CXTPTaskPanel* GetTaskPanel() const { return m_panel; }
@@ -183,7 +181,6 @@ private:
 };
 
 class CXTPTaskPanel : public QScrollArea {
-    Q_OBJECT
 public:
     explicit CXTPTaskPanel(QWidget* parent = nullptr);
     ~CXTPTaskPanel() override;
@@ -227,6 +224,8 @@ private:
     bool MoveTabFocus(bool backwards);
     void ApplyColors();
 
+    // Cleared when the task panel goes: its controls, deleted after it, notify nobody.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     UINT m_nID = 0;
     int m_nTheme = 0;
     BOOL m_bTabItems = FALSE;

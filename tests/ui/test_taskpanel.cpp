@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,11 @@ TEST(TaskPanelForwarding, NameEditReachesTheTwentyThreePanelsThatListIt)
 TEST(TaskPanelForwarding, EveryRowCallsOneMethodOnEachReceiverAndNothingElse)
 {
     const auto& table = TaskPanelForwards();
-    EXPECT_EQ(table.size(), 98u);
+    // 98 notifications; three port-mode ids call the control box and the AV-over-IP units by different rows.
+    std::set<std::pair<int, UINT>> notifications;
+    for (const TaskPanelForward& row : table)
+        notifications.emplace(row.id, row.code);
+    EXPECT_EQ(notifications.size(), 98u);
     for (const TaskPanelForward& row : table) {
         SCOPED_TRACE(row.id);
         EXPECT_TRUE((row.call != nullptr) != (row.callArg != nullptr));
@@ -327,6 +332,8 @@ TEST_F(PanelFixture, ControlsNotifyTheOwnerAsTheUserUsesThem)
     owner.calls.clear();
     mode->setCurrentIndex(0);
     Focus(mode);
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"OnIpKillFocus"});
+    owner.calls.clear();
     zvtest::Key(mode, Qt::Key_Down);
     EXPECT_EQ(mode->currentIndex(), 1);
     EXPECT_EQ(owner.calls, std::vector<std::string>{"OnControlModeSelected(0)"});
@@ -484,4 +491,34 @@ TEST_F(PanelFixture, ScreenshotAtTwoWidths)
         EXPECT_TRUE(zvtest::GrabWidgetToPng(&panel, file));
         zvtest::KeepScreenshot(&panel, CString::FromUtf8("taskpanel-" + std::to_string(width)));
     }
+}
+
+// A sub-dialog in a row: Tab goes through its own controls, Enter and Esc in
+// them are kept from the dialog, and its row has no margins.
+TEST_F(PanelFixture, SubDialogRowJoinsTheTabChain)
+{
+    Build(260);
+    auto* sub = new QWidget(&panel);
+    auto* layout = new QVBoxLayout(sub);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* first = new QLineEdit(sub);
+    auto* second = new QLineEdit(sub);
+    layout->addWidget(first);
+    layout->addWidget(second);
+    sub->resize(0, 56);
+    CXTPTaskPanelGroupItem* row = network->AddControlItem(sub);
+    row->SetMargins(0, 0, 0, 0);
+    EXPECT_EQ(row->GetMargins(), QMargins(0, 0, 0, 0));
+    EXPECT_EQ(row->GetControlHandle(), sub);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return second->isVisible(); }));
+
+    Focus(apply);
+    EXPECT_EQ(Tab(), first);
+    EXPECT_EQ(Tab(), second);
+    EXPECT_EQ(Tab(), name);
+    Focus(second);
+    zvtest::Key(second, Qt::Key_Return);
+    zvtest::Key(second, Qt::Key_Escape);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), 0);
 }
