@@ -507,8 +507,9 @@ bool CXTPTaskPanel::eventFilter(QObject* watched, QEvent* event)
         if (vkey != 0) {
             const bool shift = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
             if (event->type() == QEvent::ShortcutOverride) {
-                // Keeps Enter and Esc from becoming a default button's or a dialog's shortcut.
-                if (vkey != VK_TAB)
+                // A key that the panel swallows must come as a key press, not as some window's shortcut.
+                // Only Enter and Esc are asked here: the answer for Tab moves the focus.
+                if (vkey != VK_TAB && PreTranslateKeyDown(vkey, shift))
                     event->accept();
                 return false;
             }
