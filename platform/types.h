@@ -62,6 +62,7 @@ constexpr int IDYES = 6;
 constexpr int IDNO = 7;
 
 // Virtual-key codes that dialogs look at.
+constexpr UINT VK_TAB = 0x09;
 constexpr UINT VK_RETURN = 0x0D;
 constexpr UINT VK_ESCAPE = 0x1B;
 constexpr UINT VK_LEFT = 0x25;
@@ -70,6 +71,14 @@ constexpr UINT VK_RIGHT = 0x27;
 constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
+
+// Window styles, as child windows are created with them.
+constexpr DWORD WS_TABSTOP = 0x00010000;
+constexpr DWORD WS_BORDER = 0x00800000;
+constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_CHILD = 0x40000000;
 
 // Mouse-message key flags, as the mouse handlers of controls receive them.
 constexpr UINT MK_LBUTTON = 0x0001;

@@ -1,0 +1,219 @@
+#include "ui/proptaskpanel.h"
+
+#include <initializer_list>
+
+#include "platform/dialogtemplate.h"
+
+namespace {
+
+using O = TaskPanelOwner;
+using Owner = CPropTaskPanelOwner;
+
+constexpr uint32_t Bit(O o) { return 1u << static_cast<int>(o); }
+
+constexpr uint32_t Set(std::initializer_list<O> owners)
+{
+    uint32_t m = 0;
+    for (O o : owners)
+        m |= Bit(o);
+    return m;
+}
+
+// Slots 1 to 25: every live panel (the IR action panel is never created).
+constexpr uint32_t ALL = ((1u << 26) - 1) & ~1u;
+constexpr uint32_t AV = Set({O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX});
+
+constexpr uint32_t Except(std::initializer_list<O> owners) { return ALL & ~Set(owners); }
+
+constexpr uint32_t NAME_SET = Except({O::QMBSTx, O::Mosaic});
+constexpr uint32_t MAC_SET =
+    Except({O::ZVCam, O::PY2_8G, O::PresentationUSB, O::QMBSTx, O::Mosaic, O::QDR4x4, O::HV4x4ProK});
+constexpr uint32_t IP_SET = Except({O::PresentationUSB, O::QMBSTx, O::Mosaic});
+constexpr uint32_t MASK_SET =
+    Except({O::VirtualRX, O::VirtualTX, O::ZVCam, O::PresentationUSB, O::QMBSTx, O::Mosaic});
+constexpr uint32_t PORT_SET = Except({O::NX2800RX, O::NX2800TX, O::VirtualRX, O::VirtualTX, O::ZVCam,
+                                      O::PresentationUSB, O::QMBSTx, O::Mosaic});
+constexpr uint32_t LT650J = Bit(O::LT650J);
+
+TaskPanelForward Plain(int id, UINT code, void (Owner::*call)(), uint32_t receivers)
+{
+    return {id, code, call, nullptr, 0, receivers};
+}
+
+TaskPanelForward WithArg(int id, UINT code, void (Owner::*call)(int), int arg, uint32_t receivers)
+{
+    return {id, code, nullptr, call, arg, receivers};
+}
+
+std::vector<TaskPanelForward> BuildForwards()
+{
+    using CallArg = void (Owner::*)(int);
+    using Call = void (Owner::*)();
+    std::vector<TaskPanelForward> t = {
+        Plain(1521, BN_CLICKED, &Owner::OnDhcpClicked, AV),
+        Plain(1558, BN_CLICKED, &Owner::OnStaticVideoIpClicked, AV),
+        Plain(1580, BN_CLICKED, &Owner::OnApplyNameAndId, Except({O::VirtualRX, O::VirtualTX, O::QMBSTx, O::Mosaic})),
+        Plain(1595, BN_CLICKED, &Owner::OnSetFactoryDefault, AV),
+        Plain(1569, BN_CLICKED, &Owner::OnRebootDevice, AV),
+        Plain(1570, BN_CLICKED, &Owner::OnApplyMainIp,
+              Except({O::VirtualRX, O::VirtualTX, O::PresentationUSB, O::QMBSTx, O::Mosaic})),
+        Plain(1579, BN_CLICKED, &Owner::OnApplyVideoIp, AV),
+        Plain(1599, BN_CLICKED, &Owner::OnApplyVideoAudio, AV),
+        Plain(1600, BN_CLICKED, &Owner::OnApplyVideoWall, Set({O::NX470RX, O::NX370RX})),
+        Plain(1565, BN_CLICKED, &Owner::OnRebootVideo, AV),
+        WithArg(1596, BN_CLICKED, &Owner::OnApplyControlPort, 1, AV),
+        WithArg(1597, BN_CLICKED, &Owner::OnApplyControlPort, 2, AV),
+        WithArg(1598, BN_CLICKED, &Owner::OnApplyControlPort, 3, AV),
+        Plain(1520, EN_CHANGE, &Owner::OnNameChanged, NAME_SET),
+        Plain(1520, EN_KILLFOCUS, &Owner::OnNameKillFocus, NAME_SET),
+        Plain(1528, EN_CHANGE, &Owner::OnMacChanged, MAC_SET),
+        Plain(1528, EN_KILLFOCUS, &Owner::OnMacKillFocus, MAC_SET),
+        Plain(1564, EN_CHANGE, &Owner::OnVideoMacChanged, AV),
+        Plain(1564, EN_KILLFOCUS, &Owner::OnVideoMacKillFocus, AV),
+        Plain(1522, EN_CHANGE, &Owner::OnIpChanged, IP_SET),
+        Plain(1522, EN_KILLFOCUS, &Owner::OnIpKillFocus, IP_SET),
+        Plain(1498, EN_CHANGE, &Owner::OnPjLinkIpChanged, Set({O::NX470RX, O::NX370RX})),
+        Plain(1498, EN_KILLFOCUS, &Owner::OnPjLinkIpKillFocus, Set({O::NX470RX, O::NX370RX})),
+        Plain(1523, EN_CHANGE, &Owner::OnMaskChanged, MASK_SET),
+        Plain(1523, EN_KILLFOCUS, &Owner::OnMaskKillFocus, MASK_SET),
+        Plain(1524, EN_CHANGE, &Owner::OnGatewayChanged, MASK_SET),
+        Plain(1524, EN_KILLFOCUS, &Owner::OnGatewayKillFocus, MASK_SET),
+        Plain(1559, EN_CHANGE, &Owner::OnVideoIpChanged, AV),
+        Plain(1559, EN_KILLFOCUS, &Owner::OnVideoIpKillFocus, AV),
+        Plain(1560, EN_CHANGE, &Owner::OnVideoMaskChanged, AV),
+        Plain(1560, EN_KILLFOCUS, &Owner::OnVideoMaskKillFocus, AV),
+        Plain(1561, EN_CHANGE, &Owner::OnVideoGatewayChanged, AV),
+        Plain(1561, EN_KILLFOCUS, &Owner::OnVideoGatewayKillFocus, AV),
+        Plain(1525, EN_CHANGE, &Owner::OnPortChanged, PORT_SET),
+        Plain(1548, EN_CHANGE, &Owner::OnNumberOfInputsChanged, Set({O::ORB8x8, O::Vex8x8D})),
+        Plain(1549, EN_CHANGE, &Owner::OnNumberOfOutputsChanged, Set({O::ORB8x8, O::Vex8x8D})),
+        Plain(1550, EN_CHANGE, &Owner::OnUnitExpansionChanged, Set({O::ORB8x8, O::Vex8x8D})),
+        Plain(1551, EN_CHANGE, &Owner::OnSystemAddressChanged, Set({O::ORB8x8, O::Vex8x8D, O::FZ8x8G, O::FZ8x8G_2})),
+        Plain(1519, EN_CHANGE, &Owner::OnSystemIdChanged, AV | Bit(O::Mosaic)),
+        Plain(1547, EN_CHANGE, &Owner::OnGroupIdChanged, Set({O::NX2800RX, O::NX2800TX, O::VirtualRX, O::VirtualTX})),
+        Plain(1563, EN_CHANGE, &Owner::OnMainControlPortChanged, Set({O::LT650, O::JB8_2}) | AV),
+        Plain(1563, EN_KILLFOCUS, &Owner::OnMainControlPortKillFocus, Bit(O::JB8_2)),
+        WithArg(1535, EN_CHANGE, &Owner::OnControlTcpPortChanged, 0, Set({O::LT650, O::JB8_2}) | AV),
+        WithArg(1536, EN_CHANGE, &Owner::OnControlTcpPortChanged, 1, Set({O::LT650, O::JB8_2}) | AV),
+        WithArg(1537, EN_CHANGE, &Owner::OnControlTcpPortChanged, 2, Bit(O::LT650) | AV),
+        WithArg(1535, EN_KILLFOCUS, &Owner::OnControlTcpPortKillFocus, 0, Bit(O::JB8_2)),
+        WithArg(1536, EN_KILLFOCUS, &Owner::OnControlTcpPortKillFocus, 1, Bit(O::JB8_2)),
+        WithArg(1532, EN_CHANGE, &Owner::OnControlTxdGroupChanged, 0, Bit(O::LT650) | AV),
+        WithArg(1533, EN_CHANGE, &Owner::OnControlTxdGroupChanged, 1, Bit(O::LT650) | AV),
+        WithArg(1534, EN_CHANGE, &Owner::OnControlTxdGroupChanged, 2, Bit(O::LT650) | AV),
+        WithArg(1529, EN_CHANGE, &Owner::OnControlRxdGroupChanged, 0, Bit(O::LT650) | AV),
+        WithArg(1530, EN_CHANGE, &Owner::OnControlRxdGroupChanged, 1, Bit(O::LT650) | AV),
+        WithArg(1531, EN_CHANGE, &Owner::OnControlRxdGroupChanged, 2, Bit(O::LT650) | AV),
+        Plain(1562, BN_CLICKED, &Owner::OnChangeIoName,
+              Set({O::ORB8x8, O::Vex8x8D, O::FZ8x8G, O::FZ8x8G_2, O::PY2_8G, O::Presentation, O::PresentationUSB,
+                   O::QDR4x4, O::HV4x4ProK})),
+        Plain(1566, BN_CLICKED, &Owner::OnClearSwitchConfiguration, AV),
+        Plain(1538, CBN_SELENDOK, &Owner::OnMainControlModeSelected, Set({O::RQ3000, O::LT650, O::JB8_2})),
+        Plain(1539, CBN_SELENDOK, static_cast<Call>(&Owner::OnPortConfigurationSelected), Bit(O::LT650)),
+        // The control box and the AV-over-IP units share the three port-mode ids with different methods.
+        Plain(1540, CBN_SELENDOK, static_cast<Call>(&Owner::OnControlModeSelected), Bit(O::LT650)),
+        WithArg(1540, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnControlModeSelected), 0, AV),
+        Plain(1541, CBN_SELENDOK, &Owner::OnControlModeSelected1541, Bit(O::LT650)),
+        WithArg(1541, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnControlModeSelected), 1, AV),
+        Plain(1542, CBN_SELENDOK, &Owner::OnControlModeSelected1542, Bit(O::LT650)),
+        WithArg(1542, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnControlModeSelected), 2, AV),
+        WithArg(1552, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnPortConfigurationSelected), 0, AV),
+        WithArg(1553, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnPortConfigurationSelected), 1, AV),
+        WithArg(1554, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnPortConfigurationSelected), 2, AV),
+        WithArg(1555, CBN_SELENDOK, &Owner::OnIrModeSelected, 0, AV),
+        WithArg(1556, CBN_SELENDOK, &Owner::OnIrModeSelected, 1, AV),
+        WithArg(1557, CBN_SELENDOK, &Owner::OnIrModeSelected, 2, AV),
+        Plain(1589, CBN_SELENDOK, &Owner::OnButtonsModeSelected, Set({O::FZ8x8G, O::FZ8x8G_2})),
+        Plain(1518, CBN_SELENDOK, &Owner::OnDisplayControlSelected, AV),
+
+        // The control box in presentation mode.
+        Plain(1430, EN_CHANGE, &Owner::OnSwitchIpChanged, LT650J),
+        Plain(1430, EN_KILLFOCUS, &Owner::OnSwitchIpKillFocus, LT650J),
+        Plain(1438, EN_CHANGE, &Owner::OnPjLinkIpChanged, LT650J),
+        Plain(1438, EN_KILLFOCUS, &Owner::OnPjLinkIpKillFocus, LT650J),
+        Plain(1448, EN_CHANGE, &Owner::OnKeypadIpChanged, LT650J),
+        Plain(1448, EN_KILLFOCUS, &Owner::OnKeypadIpKillFocus, LT650J),
+        Plain(1431, EN_CHANGE, &Owner::OnStatusIntervalChanged, LT650J),
+        Plain(1434, EN_CHANGE, &Owner::OnAutoOffTimeChanged, LT650J),
+        Plain(1435, EN_CHANGE, &Owner::OnDisplay2OffTimeChanged, LT650J),
+        Plain(1432, CBN_SELENDOK, &Owner::OnDisplay1BrandSelected, LT650J),
+        Plain(1433, CBN_SELENDOK, &Owner::OnDisplay2BrandSelected, LT650J),
+        Plain(1439, CBN_SELENDOK, &Owner::OnRepurposeCecSelected, LT650J),
+        Plain(1436, CBN_SELENDOK, &Owner::OnKeypadDeviceSelected, LT650J),
+        Plain(1440, CBN_SELENDOK, &Owner::OnKeypadPortSelected, LT650J),
+        Plain(1441, CBN_SELENDOK, &Owner::OnCameraControlSelected, LT650J),
+        Plain(1450, CBN_SELENDOK, &Owner::OnCameraControlTypeSelected, LT650J),
+        Plain(1456, CBN_SELENDOK, &Owner::OnAmpControlSelected, LT650J),
+        Plain(1442, CBN_SELENDOK, &Owner::OnAutoSwitchSelected, LT650J),
+        Plain(1443, CBN_SELENDOK, &Owner::OnDisplayAutoPowerSelected, LT650J),
+        Plain(1449, CBN_SELENDOK, &Owner::OnVirtualPressSelected, LT650J),
+        Plain(1510, CBN_SELENDOK, &Owner::OnInput1ButtonSelected, LT650J),
+        Plain(1511, CBN_SELENDOK, &Owner::OnInput2ButtonSelected, LT650J),
+        Plain(1512, CBN_SELENDOK, &Owner::OnInput3ButtonSelected, LT650J),
+        Plain(1513, CBN_SELENDOK, &Owner::OnInput4ButtonSelected, LT650J),
+        Plain(1514, CBN_SELENDOK, &Owner::OnInput5ButtonSelected, LT650J),
+        Plain(1517, CBN_SELENDOK, &Owner::OnNoSignalButtonSelected, LT650J),
+        Plain(1444, CBN_SELENDOK, &Owner::OnRelayScreenSelected, LT650J),
+        Plain(1446, CBN_SELENDOK, &Owner::OnIrTriggeringSelected, LT650J),
+        Plain(1445, CBN_SELENDOK, &Owner::OnSwitchModelSelected, LT650J),
+        Plain(1447, CBN_SELENDOK, &Owner::OnOccupancySensorSelected, LT650J),
+    };
+    return t;
+}
+
+}  // namespace
+
+const std::vector<TaskPanelForward>& TaskPanelForwards()
+{
+    static const std::vector<TaskPanelForward> table = BuildForwards();
+    return table;
+}
+
+CPropTaskPanel::CPropTaskPanel(QWidget* parent) : CXTPTaskPanel(parent) {}
+
+CPropTaskPanel::~CPropTaskPanel() = default;
+
+BOOL CPropTaskPanel::Create(DWORD style, const QRect& rect, QWidget* parent, UINT id)
+{
+    m_owners.fill(nullptr);
+    return CXTPTaskPanel::Create(style, rect, parent, id);
+}
+
+void CPropTaskPanel::SetOwner(TaskPanelOwner slot, CPropTaskPanelOwner* owner)
+{
+    const int i = static_cast<int>(slot);
+    if (i >= 1 && i <= TASK_PANEL_OWNER_SLOTS)
+        m_owners[static_cast<size_t>(i)] = owner;
+}
+
+CPropTaskPanelOwner* CPropTaskPanel::GetOwner(TaskPanelOwner slot) const
+{
+    const int i = static_cast<int>(slot);
+    return i >= 1 && i <= TASK_PANEL_OWNER_SLOTS ? m_owners[static_cast<size_t>(i)] : nullptr;
+}
+
+void CPropTaskPanel::OnControlNotify(int id, UINT code)
+{
+    // The rows of one control and notification, in order; the first receiving slot that is set gets the call.
+    for (const TaskPanelForward& row : TaskPanelForwards()) {
+        if (row.id != id || row.code != code)
+            continue;
+        for (int slot = 1; slot <= TASK_PANEL_OWNER_SLOTS; ++slot) {
+            CPropTaskPanelOwner* owner = m_owners[static_cast<size_t>(slot)];
+            if (!owner || !(row.receivers & (1u << slot)))
+                continue;
+            if (row.call)
+                (owner->*row.call)();
+            else
+                (owner->*row.callArg)(row.arg);
+            return;
+        }
+    }
+}
+
+bool CPropTaskPanel::PreTranslateKeyDown(UINT vkey, bool shift)
+{
+    if (vkey == VK_ESCAPE || vkey == VK_RETURN)
+        return true;
+    return CXTPTaskPanel::PreTranslateKeyDown(vkey, shift);
+}

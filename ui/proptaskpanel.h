@@ -1,0 +1,188 @@
+// The settings panels' task panel. Its control items are children of the task
+// panel, not of the panel dialog, so their notifications arrive here; each one
+// is handed to the panel that owns this task panel by calling the method of
+// the same name on it (the table in proptaskpanel.cpp says which panel
+// classes receive which control id and notification, and with what argument).
+// Enter and Esc pressed in any item are swallowed, so that they never close
+// or apply anything.
+//
+// A panel:
+//   class CTaskNX470RXProperties : public CDialog, public CPropTaskPanelOwner {
+//       void OnNameChanged() override; ...   // only what the table gives it
+//   };
+//   m_wndTaskPanel.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, rect, this, 0);
+//   m_wndTaskPanel.SetOwner(TaskPanelOwner::NX470RX, this);   // right after Create
+// then fills the groups (platform/qt/xtptaskpanel.h) with control ids: the
+// notifications follow. A panel that overrides one of two same-named methods
+// (OnControlModeSelected(), OnControlModeSelected(int)) adds
+// `using CPropTaskPanelOwner::OnControlModeSelected;`.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "platform/qt/xtptaskpanel.h"
+
+// The panel classes that can own a task panel, in slot order.
+enum class TaskPanelOwner : int {
+    RQ3000 = 1,
+    LT650,
+    LT650J,
+    NX2800RX,
+    NX2800TX,
+    VirtualRX,
+    VirtualTX,
+    NX470TX,
+    NX470RX,
+    NX370TX,
+    NX370RX,
+    ORB8x8,
+    JB8,
+    JB8_2,
+    ZVCam,
+    Vex8x8D,
+    FZ8x8G,
+    FZ8x8G_2,
+    PY2_8G,
+    Presentation,
+    PresentationUSB,
+    QMBSTx,
+    Mosaic,
+    QDR4x4,
+    HV4x4ProK,
+    ActionIR,
+};
+constexpr int TASK_PANEL_OWNER_SLOTS = 26;
+
+// What a task panel can call on the panel that owns it. A panel overrides the
+// methods that its task panel forwards to it; the others do nothing.
+class CPropTaskPanelOwner {
+public:
+    virtual ~CPropTaskPanelOwner() = default;
+
+    // Buttons.
+    virtual void OnDhcpClicked() {}
+    virtual void OnStaticVideoIpClicked() {}
+    virtual void OnApplyNameAndId() {}
+    virtual void OnSetFactoryDefault() {}
+    virtual void OnRebootDevice() {}
+    virtual void OnApplyMainIp() {}
+    virtual void OnApplyVideoIp() {}
+    virtual void OnApplyVideoAudio() {}
+    virtual void OnApplyVideoWall() {}
+    virtual void OnRebootVideo() {}
+    virtual void OnApplyControlPort(int /*port 1..3*/) {}
+    virtual void OnChangeIoName() {}
+    virtual void OnClearSwitchConfiguration() {}
+
+    // Edits: change and focus loss.
+    virtual void OnNameChanged() {}
+    virtual void OnNameKillFocus() {}
+    virtual void OnMacChanged() {}
+    virtual void OnMacKillFocus() {}
+    virtual void OnVideoMacChanged() {}
+    virtual void OnVideoMacKillFocus() {}
+    virtual void OnIpChanged() {}
+    virtual void OnIpKillFocus() {}
+    virtual void OnPjLinkIpChanged() {}
+    virtual void OnPjLinkIpKillFocus() {}
+    virtual void OnMaskChanged() {}
+    virtual void OnMaskKillFocus() {}
+    virtual void OnGatewayChanged() {}
+    virtual void OnGatewayKillFocus() {}
+    virtual void OnVideoIpChanged() {}
+    virtual void OnVideoIpKillFocus() {}
+    virtual void OnVideoMaskChanged() {}
+    virtual void OnVideoMaskKillFocus() {}
+    virtual void OnVideoGatewayChanged() {}
+    virtual void OnVideoGatewayKillFocus() {}
+    virtual void OnPortChanged() {}
+    virtual void OnNumberOfInputsChanged() {}
+    virtual void OnNumberOfOutputsChanged() {}
+    virtual void OnUnitExpansionChanged() {}
+    virtual void OnSystemAddressChanged() {}
+    virtual void OnSystemIdChanged() {}
+    virtual void OnGroupIdChanged() {}
+    virtual void OnMainControlPortChanged() {}
+    virtual void OnMainControlPortKillFocus() {}
+    virtual void OnControlTcpPortChanged(int /*port 0..2*/) {}
+    virtual void OnControlTcpPortKillFocus(int /*port 0..1*/) {}
+    virtual void OnControlTxdGroupChanged(int /*port 0..2*/) {}
+    virtual void OnControlRxdGroupChanged(int /*port 0..2*/) {}
+
+    // Combo boxes.
+    virtual void OnMainControlModeSelected() {}
+    virtual void OnPortConfigurationSelected() {}
+    virtual void OnPortConfigurationSelected(int /*port 0..2*/) {}
+    virtual void OnControlModeSelected() {}
+    virtual void OnControlModeSelected(int /*port 0..2*/) {}
+    virtual void OnControlModeSelected1541() {}
+    virtual void OnControlModeSelected1542() {}
+    virtual void OnIrModeSelected(int /*port 0..2*/) {}
+    virtual void OnButtonsModeSelected() {}
+    virtual void OnDisplayControlSelected() {}
+
+    // The control box in presentation mode.
+    virtual void OnSwitchIpChanged() {}
+    virtual void OnSwitchIpKillFocus() {}
+    virtual void OnKeypadIpChanged() {}
+    virtual void OnKeypadIpKillFocus() {}
+    virtual void OnStatusIntervalChanged() {}
+    virtual void OnAutoOffTimeChanged() {}
+    virtual void OnDisplay2OffTimeChanged() {}
+    virtual void OnDisplay1BrandSelected() {}
+    virtual void OnDisplay2BrandSelected() {}
+    virtual void OnRepurposeCecSelected() {}
+    virtual void OnKeypadDeviceSelected() {}
+    virtual void OnKeypadPortSelected() {}
+    virtual void OnCameraControlSelected() {}
+    virtual void OnCameraControlTypeSelected() {}
+    virtual void OnAmpControlSelected() {}
+    virtual void OnAutoSwitchSelected() {}
+    virtual void OnDisplayAutoPowerSelected() {}
+    virtual void OnVirtualPressSelected() {}
+    virtual void OnInput1ButtonSelected() {}
+    virtual void OnInput2ButtonSelected() {}
+    virtual void OnInput3ButtonSelected() {}
+    virtual void OnInput4ButtonSelected() {}
+    virtual void OnInput5ButtonSelected() {}
+    virtual void OnNoSignalButtonSelected() {}
+    virtual void OnRelayScreenSelected() {}
+    virtual void OnIrTriggeringSelected() {}
+    virtual void OnSwitchModelSelected() {}
+    virtual void OnOccupancySensorSelected() {}
+};
+
+// One row of the forwarding table: a notification of a control and the
+// method it calls, on the first of the receiving slots that is set.
+struct TaskPanelForward {
+    int id;
+    UINT code;
+    void (CPropTaskPanelOwner::*call)();         // a method without argument, or
+    void (CPropTaskPanelOwner::*callArg)(int);   // one with `arg`
+    int arg;
+    uint32_t receivers;  // bit n: slot n (TaskPanelOwner)
+};
+
+// The whole table, in message-map order.
+const std::vector<TaskPanelForward>& TaskPanelForwards();
+
+class CPropTaskPanel : public platform::qt::CXTPTaskPanel {
+public:
+    explicit CPropTaskPanel(QWidget* parent = nullptr);
+    ~CPropTaskPanel() override;
+
+    // Clears every owner slot, then places the task panel.
+    BOOL Create(DWORD style, const QRect& rect, QWidget* parent, UINT id) override;
+    // The owning panel sets its own slot right after Create; null clears it.
+    void SetOwner(TaskPanelOwner slot, CPropTaskPanelOwner* owner);
+    CPropTaskPanelOwner* GetOwner(TaskPanelOwner slot) const;
+
+    // Forwards the notification by the table; dropped when no receiving slot is set.
+    void OnControlNotify(int id, UINT code) override;
+    // Enter and Esc are swallowed; Tab moves between control items.
+    bool PreTranslateKeyDown(UINT vkey, bool shift) override;
+
+private:
+    std::array<CPropTaskPanelOwner*, TASK_PANEL_OWNER_SLOTS + 1> m_owners{};  // [0] unused
+};
