@@ -39,6 +39,8 @@ CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
 
 CSDevice::~CSDevice()
 {
+    // A poll timer must not fire for a device that is gone.
+    StopPollTimer();
     if (SerialThread) {
         SerialThread->ClosePort();
         StopPollTimer();

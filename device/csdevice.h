@@ -143,7 +143,7 @@ public:
     void RebootDevice();
 
     // ---- connection logic (device detection) ---------------------------------
-    void Connect(int request, int flag);
+    int Connect(int request, int status);
     virtual void CloseConnection();
     void StopPollTimer();
     virtual bool OpenSerialPort(const CString& port);
@@ -516,11 +516,11 @@ public:
     // Sends the opening text of the session for the connection kind; nonzero
     // when it went out.
     virtual int SendSessionOpen();
-    // The steps of the connection logic the tick calls; they do nothing until
-    // that logic lands.
-    virtual void CloseSerialPort() {}
-    virtual void OnDetectTimer() {}
-    virtual void StartPollTimer(double seconds) { (void)seconds; }
+    // The steps of the connection logic the tick calls; those with a body
+    // here do nothing until their logic lands.
+    virtual void CloseSerialPort();
+    virtual void OnDetectTimer();
+    virtual void StartPollTimer(double seconds);
     virtual void OnFirmwareLoadFailed() {}
     virtual void SendMosaicLayout(int argument) { (void)argument; }
     virtual void RequestDeviceConfig(int argument) { (void)argument; }
@@ -725,7 +725,42 @@ public:
     // 1 when the unit reported "Analog audio format " followed by "1".
     int AnalogAudioFormat = 0;
 
+    // ---- device link and detection (device/csdevice_linklifecycle.cpp, device/csdevice_detect.cpp, device/csdevice_commandroute.cpp) ----
+    // The byte route, as SendCommand's but without a log line or a connect:
+    // non-zero when the bytes were handed to the link.
+    int SendBytes(const BYTE* data, int length);
+    int SendBytesIfOnline(const BYTE* data, int length);
+    // True when the host route applies: an AV-over-IP host unit and a frame.
+    bool HasAvoipHost() const;
+    // True when the frame's shared TCP link is open to this device's as-read
+    // address and port.
+    bool IsFrameLinkOnThisUnit() const;
+    // Port search state. The detection pending flag is PortSearchStepFlag and
+    // the list search flag RetryNextPortFlag (the tick's 57600 fallback
+    // restores it and moves to the next port); ComPortPath, ComPortIndex,
+    // SearchPortCount and UsbScanProgress are the port, its index in the
+    // frame's USB port list, the number of ports and the search's percent.
+    bool PortOpenFlag = false;  // the detection step opened the port
+    // Set once Connect opened a controller session over TCP.
+    int SessionOpenedFlag = 0;
+    // Poll ticks left before a configuration session times out.
+    int ConfigTimeoutTicks = 0;
+    // Steps the tick runs that other parts of the connection logic own; they
+    // do nothing until those land.
+    virtual void OnConfigTimeoutTick() {}
+    virtual void OnLoadingTick() {}
+
 private:
+    // The controller link's action when it opens (Connect): reply-time rule
+    // on a serial/USB link, TCP rule over TCP.
+    int SerialOpenAction(int request, int status) const;
+    int TcpOpenAction(int request, int status) const;
+    bool RepliedWithinAMinute() const;
+    // Session start of a configuration session (SessionMode above 0).
+    void StartConfigSession();
+    // One detection step over the frame's USB port list or the named port.
+    void RunDetectionStep();
+    void ReportNotDetected(const CString& currentPort);
     DeviceController* ReadyController() const;
     bool CheckNewAddresses();
     bool ControllerReadyOrTell();

@@ -227,4 +227,26 @@ public:
     // A new single-device loading dialog (CDialogMCLoading) owned by the
     // frame until its caller keeps it; null when the frame makes none.
     virtual CSingleLoadingTarget* CreateSingleLoadingDialog() { return nullptr; }
+
+    // ---- device link and detection (device/csdevice_linklifecycle.cpp, device/csdevice_detect.cpp) ----
+    // The traffic log flag (Ctrl+Alt+P): traffic lines are logged while it is above 0.
+    virtual int GetGuiEventLog() const { return 0; }
+    // True when the shared TCP link is up and open to this address and port;
+    // a frame that cannot tell answers whether it is up.
+    virtual bool IsTcpConnectedTo(const CString& address, const CString& port) const
+    {
+        (void)address, (void)port;
+        return IsTcpConnected();
+    }
+    // The names of the USB serial ports ("COM5"), in the order a port search
+    // walks them.
+    virtual std::vector<CString> GetUsbPortList() const { return {}; }
+    // The device's poll timer: every expiry runs CSDevice::OnDetectTimer on
+    // the UI thread. Starting a running timer restarts it with the new period.
+    virtual bool StartDeviceTimer(CSDevice* device, double seconds)
+    {
+        (void)device, (void)seconds;
+        return false;
+    }
+    virtual void StopDeviceTimer(CSDevice* device) { (void)device; }
 };
