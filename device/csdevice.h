@@ -741,6 +741,7 @@ public:
     // SearchPortCount and UsbScanProgress are the port, its index in the
     // frame's USB port list, the number of ports and the search's percent.
     bool PortOpenFlag = false;  // the detection step opened the port
+    bool PollTimerRunning = false;  // the frame runs the device's poll timer
     // Set once Connect opened a controller session over TCP.
     int SessionOpenedFlag = 0;
     // Poll ticks left before a configuration session times out.

@@ -186,12 +186,14 @@ void CSDevice::CloseSerialPort()
 
 void CSDevice::StartPollTimer(double seconds)
 {
-    if (OwnerFrame)
-        OwnerFrame->StartDeviceTimer(this, seconds);
+    if (OwnerFrame && OwnerFrame->StartDeviceTimer(this, seconds))
+        PollTimerRunning = true;
 }
 
 void CSDevice::StopPollTimer()
 {
-    if (OwnerFrame)
-        OwnerFrame->StopDeviceTimer(this);
+    if (!OwnerFrame)
+        return;
+    OwnerFrame->StopDeviceTimer(this);
+    PollTimerRunning = false;
 }

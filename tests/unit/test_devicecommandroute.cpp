@@ -14,6 +14,7 @@
 #include "comm/tcpclient.h"
 #include "devicetestsupport.h"
 #include "loopbacksocket.h"
+#include "platform/messages.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ bool NothingWaiting(int fd)
 }
 
 class CommandRoute : public ::testing::Test {
-protected:
+public:  // the table's set-up steps reach into the fixture
     void SetUp() override
     {
         ASSERT_TRUE(pty.Ok());
@@ -80,6 +81,7 @@ protected:
         auto* client = new CDeviceTcpClient();
         client->SetHostAddress(u"127.0.0.1");
         client->SetPort(port);
+        client->SetNotifyWindow(&window);
         d.TcpClient = client;
         ASSERT_TRUE(client->Connect());
         accepted = accept(listener, nullptr, nullptr);
@@ -87,6 +89,7 @@ protected:
     }
 
     ScriptedDeviceUi ui;
+    platform::CollectingTarget window;  // takes the client's receive messages
     PeerFrame frame;
     zvtest::PtyPair pty;
     int listener = -1;
@@ -180,16 +183,18 @@ TEST_F(CommandRoute, EachRouteReachesItsPeer)
                     EXPECT_EQ(ReadBytes(accepted, 5), "STA1\r");
                     break;
                 case FRAME_TCP:
-                    if (bytes)
+                    if (bytes) {
                         EXPECT_EQ(frame.packets.size(), 1u);
-                    else
+                    } else {
                         EXPECT_EQ(frame.sentTexts, std::vector<CString>{u"STA1\r"});
+                    }
                     break;
                 case NONE:
                     break;
                 }
-                if (row.peer != SERIAL)
+                if (row.peer != SERIAL) {
                     EXPECT_TRUE(NothingWaiting(pty.Master()));
+                }
                 if (row.peer != FRAME_TCP) {
                     EXPECT_TRUE(frame.sentTexts.empty());
                     EXPECT_TRUE(frame.packets.empty());
@@ -220,10 +225,11 @@ TEST_F(CommandRoute, SerialTrafficLineFollowsTheLogFlagAndTheDownload)
         d.FirmwareLoadingActive = row.downloading;
         EXPECT_EQ(d.SendCommand(u"(ReadUN)"), 8);
         EXPECT_EQ(ReadBytes(pty.Master(), 8), "(ReadUN)");  // written in every case
-        if (row.logged)
+        if (row.logged) {
             EXPECT_EQ(frame.logLines, std::vector<CString>{u"[ts] TX USB <<(ReadUN)\r\n"});
-        else
+        } else {
             EXPECT_TRUE(frame.logLines.empty());
+        }
     }
 }
 

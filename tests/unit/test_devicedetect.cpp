@@ -15,6 +15,7 @@
 #include "../support/ptypair.h"
 #include "comm/commthread.h"
 #include "comm/comportmap.h"
+#include "device/configchecktargets.h"
 #include "device/devicepolltimers.h"
 #include "devicetestsupport.h"
 #include "scan/scanprogress.h"
@@ -51,6 +52,14 @@ public:
     CScanProgressView* GetUsbScanDialog() const override { return dialog; }
     bool StartDeviceTimer(CSDevice* device, double seconds) override { return timers.Start(device, seconds); }
     void StopDeviceTimer(CSDevice* device) override { timers.Stop(device); }
+    int GetGuiEventLog() const override { return trafficLog; }
+    void AppendLog(const CString& text) override
+    {
+        RecordingFrame::AppendLog(text);
+        const CString prefix = u"[ts] TX USB <<";
+        if (text.Left(prefix.GetLength()) == prefix)
+            txBytes += static_cast<size_t>(text.GetLength() - prefix.GetLength() - 2);  // without "\r\n"
+    }
     int RunStepPrompt(const StepPromptRequest& request) override
     {
         prompts.push_back(request.lines[1].ToUtf8() + " / " + request.continueCaption.ToUtf8());
@@ -62,6 +71,8 @@ public:
     CScanProgressView* dialog = nullptr;
     std::vector<std::string> prompts;
     int promptAnswer = STEP_PROMPT_CANCEL;
+    int trafficLog = 0;
+    size_t txBytes = 0;  // bytes the device wrote to its port (its traffic lines)
 };
 
 bool Logged(const RecordingFrame& frame, const CString& line)
@@ -72,9 +83,9 @@ bool Logged(const RecordingFrame& frame, const CString& line)
     return false;
 }
 
-// COM91 never opens; COM92 is the pty's slave.
-constexpr int DEAD_PORT = 91;
-constexpr int PTY_PORT = 92;
+// COM27 never opens; COM28 is the pty's slave.
+constexpr int DEAD_PORT = 27;
+constexpr int PTY_PORT = 28;
 
 class Detection : public ::testing::Test {
 protected:
@@ -127,23 +138,23 @@ TEST_F(Detection, EmptyPortListIsNotDetectedAtTheFirstTick)
 TEST_F(Detection, ListSearchSkipsAPortThatDoesNotOpen)
 {
     frame.dialog = &dialog;
-    frame.usbPorts = {u"COM91", u"COM92", u"COM93"};
+    frame.usbPorts = {u"COM27", u"COM28", u"COM29"};
     device.SearchPortCount = 3;
     device.OpenSerialPort(u"Auto");
-    EXPECT_EQ(device.ComPortPath, u"\\\\.\\COM91");
+    EXPECT_EQ(device.ComPortPath, u"\\\\.\\COM27");
 
     Tick();
     EXPECT_EQ(dialog.progress, std::vector<int>{0});
-    EXPECT_EQ(dialog.status, std::vector<std::string>{"0 Can't open COM91"});
+    EXPECT_EQ(dialog.status, std::vector<std::string>{"0 Can't open COM27"});
     EXPECT_EQ(device.ComPortIndex, 1);
     EXPECT_EQ(device.Controller, nullptr);
 
     Tick();
     EXPECT_EQ(dialog.progress, (std::vector<int>{0, 33}));
-    EXPECT_EQ(dialog.ports, std::vector<std::string>{"COM92"});
-    EXPECT_EQ(dialog.status.back(), "0 Checking COM92 [115200]");
-    EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM92][115200] DETECTED.\r\n"));
-    EXPECT_EQ(device.ComPortPath, u"\\\\.\\COM92");
+    EXPECT_EQ(dialog.ports, std::vector<std::string>{"COM28"});
+    EXPECT_EQ(dialog.status.back(), "0 Checking COM28 [115200]");
+    EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM28][115200] DETECTED.\r\n"));
+    EXPECT_EQ(device.ComPortPath, u"\\\\.\\COM28");
     EXPECT_TRUE(device.PortOpenFlag);
     EXPECT_EQ(device.PortSearchStepFlag, 0);
     ASSERT_NE(device.Controller, nullptr);  // Connect (1, 0) opened a session
@@ -154,10 +165,10 @@ TEST_F(Detection, ListSearchSkipsAPortThatDoesNotOpen)
 TEST_F(Detection, NamedPortIsTriedOnce)
 {
     frame.dialog = &dialog;
-    device.OpenSerialPort(u"\\\\.\\COM91");
+    device.OpenSerialPort(u"\\\\.\\COM27");
     EXPECT_EQ(device.RetryNextPortFlag, 0);
     Tick();
-    EXPECT_EQ(dialog.ports, std::vector<std::string>{"COM91"});
+    EXPECT_EQ(dialog.ports, std::vector<std::string>{"COM27"});
     EXPECT_EQ(dialog.finished, 1);
     EXPECT_FALSE(frame.timers.IsRunning(&device));
     Tick(5);
@@ -168,17 +179,17 @@ TEST_F(Detection, NamedPortAt57600ShowsHalfAPortMore)
 {
     frame.dialog = &dialog;
     device.SearchPortCount = 4;
-    device.OpenSerialPort(u"\\\\.\\COM92");
+    device.OpenSerialPort(u"\\\\.\\COM28");
     device.ComPortIndex = 2;
     device.BaudRate = 57600;
     Tick();
     EXPECT_EQ(dialog.progress, std::vector<int>{2 * 100 / 4 + 100 / 8});
-    EXPECT_EQ(dialog.status, std::vector<std::string>{"0 Checking COM92 [57600]"});
+    EXPECT_EQ(dialog.status, std::vector<std::string>{"0 Checking COM28 [57600]"});
 }
 
 TEST_F(Detection, NoPortIsTriedWhileALoadingDialogOrADownloadHoldsTheDevice)
 {
-    frame.usbPorts = {u"COM92"};
+    frame.usbPorts = {u"COM28"};
     device.OpenSerialPort(u"Auto");
     device.SingleLoadingModal = 1;
     Tick(3);
@@ -197,7 +208,7 @@ TEST_F(Detection, NoPortIsTriedWhileALoadingDialogOrADownloadHoldsTheDevice)
 
 TEST_F(Detection, CloseConnectionStopsTheTimerAndDropsThePort)
 {
-    frame.usbPorts = {u"COM92"};
+    frame.usbPorts = {u"COM28"};
     device.OpenSerialPort(u"Auto");
     Tick();
     ASSERT_TRUE(device.PortOpenFlag);
@@ -249,6 +260,7 @@ public:
             termios t{};
             tcgetattr(m_pty.Slave(), &t);
             const speed_t want = answerBaud == 57600 ? B57600 : B115200;
+            m_fed += in.size();
             if (silent || cfgetospeed(&t) != want)
                 return std::string();
             std::string out = m_sim->Feed(in);
@@ -257,30 +269,39 @@ public:
         });
     }
     size_t Served() const { return m_served.load(); }
+    size_t Fed() const { return m_fed.load(); }
     const zvsim::McConsoleSim& Sim() const { return *m_sim; }
 
 private:
     zvtest::PtyPair& m_pty;
     std::unique_ptr<zvsim::McConsoleSim> m_sim;
     std::atomic<size_t> m_served{0};
+    std::atomic<size_t> m_fed{0};
 };
 
-// Steps the poll timer one tick at a time; after each tick every byte the
-// unit answered so far is handed to the device (as WM_COMM_DATA would) before
-// time moves on.
-void RunTicks(platform::TestTimerHost& host, CSDevice& device, const SimulatedUnit& unit, int ticks,
-              size_t& taken)
+// Steps the poll timer one tick at a time. After each tick the unit first
+// takes everything the device wrote (its traffic lines count the bytes), then
+// every byte it answered is taken from the port's read queue and handed to
+// the device's intake, before time moves on: the unit never misses a command
+// because virtual time ran ahead of it.
+void RunTicks(platform::TestTimerHost& host, CSDevice& device, const DetectFrame& frame, const SimulatedUnit& unit,
+              int ticks, size_t& taken)
 {
+    // A bound for the whole run, so that a fault cannot hold the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int i = 0; i < ticks; ++i) {
         host.Advance(20);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
-        while (taken < unit.Served() && std::chrono::steady_clock::now() < deadline) {
-            if (device.SerialThread && device.SerialThread->m_QueueRead.GetCount() > 0) {
-                taken += static_cast<size_t>(device.SerialThread->m_QueueRead.GetCount());
-                device.OnUsbDataMessage(0, 0);
-            } else {
+        while ((unit.Fed() < frame.txBytes || taken < unit.Served()) && std::chrono::steady_clock::now() < deadline) {
+            std::vector<BYTE> bytes;
+            BYTE b = 0;
+            while (device.SerialThread && device.SerialThread->m_QueueRead.GetByte(b))
+                bytes.push_back(b);
+            if (bytes.empty()) {
                 std::this_thread::yield();
+                continue;
             }
+            taken += bytes.size();
+            device.OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
         }
     }
 }
@@ -288,40 +309,45 @@ void RunTicks(platform::TestTimerHost& host, CSDevice& device, const SimulatedUn
 TEST_F(Detection, UsbDeviceIsFoundAndAnswers)
 {
     SimulatedUnit unit(pty, 115200);
-    frame.usbPorts = {u"COM91", u"COM92"};
+    frame.trafficLog = 1;
+    frame.usbPorts = {u"COM27", u"COM28"};
     device.SearchPortCount = 2;
     device.OpenSerialPort(u"Auto");
     size_t taken = 0;
-    RunTicks(host, device, unit, 400, taken);
-    EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM92][115200] DETECTED.\r\n"));
+    RunTicks(host, device, frame, unit, 400, taken);
+    EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM28][115200] DETECTED.\r\n"));
     EXPECT_GT(taken, 0u);
     EXPECT_FALSE(unit.Sim().Log().empty());
     EXPECT_EQ(device.BaudRate, 115200);
     EXPECT_FALSE(Logged(frame, u"USB connection not DETECTED.\r\n"));
+    EXPECT_NE(device.DeviceType, 0);  // identified from its status report
 }
 
 TEST_F(Detection, UsbDeviceAnsweringOnlyAt57600IsFoundAfterTheFallback)
 {
     SimulatedUnit unit(pty, 57600);
-    frame.usbPorts = {u"COM92"};
+    frame.trafficLog = 1;
+    frame.usbPorts = {u"COM28"};
     device.OpenSerialPort(u"Auto");
     size_t taken = 0;
-    RunTicks(host, device, unit, 600, taken);
+    RunTicks(host, device, frame, unit, 600, taken);
     EXPECT_TRUE(Logged(frame, u"Reopen USB with 57600 baudrate\r\n"));
-    EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM92][57600] DETECTED.\r\n"));
+    EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM28][57600] DETECTED.\r\n"));
     EXPECT_EQ(device.BaudRate, 57600);
     EXPECT_GT(taken, 0u);
+    EXPECT_NE(device.DeviceType, 0);
     EXPECT_FALSE(Logged(frame, u"USB connection not DETECTED.\r\n"));
 }
 
 TEST_F(Detection, SilentConsoleIsReportedNotDetected)
 {
     SimulatedUnit unit(pty, 115200, true);
+    frame.trafficLog = 1;
     frame.dialog = &dialog;
-    frame.usbPorts = {u"COM92"};
+    frame.usbPorts = {u"COM28"};
     device.OpenSerialPort(u"Auto");
     size_t taken = 0;
-    RunTicks(host, device, unit, 600, taken);
+    RunTicks(host, device, frame, unit, 600, taken);
     EXPECT_TRUE(Logged(frame, u"Reopen USB with 57600 baudrate\r\n"));
     EXPECT_TRUE(Logged(frame, u"USB connection not DETECTED.\r\n"));
     EXPECT_EQ(dialog.finished, 1);
