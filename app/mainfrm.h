@@ -30,6 +30,7 @@
 #include "comm/tftp.h"
 #include "comm/udpscanport.h"
 #include "common/datafilecipher.h"
+#include "device/devicepolltimers.h"
 #include "device/devicetreesink.h"
 #include "device/firmwarerecord.h"
 #include "device/neighbours/deviceownerframe.h"
@@ -501,6 +502,15 @@ public:
     BYTE m_bSocketError = 1;
     // The frame's window timers by key (canvas keys 1, 2, 5, 27, 28 ...).
     platform::qt::QtTimerHost m_frameTimers{this};
+    // ---- device link and detection (app/mainfrm_devicelink.cpp) ----
+    // The devices' poll timers; before the session, so that they outlive
+    // every device the session holds.
+    platform::qt::QtTimerHost m_devicePollHost{this};
+    CDevicePollTimers m_devicePollTimers{m_devicePollHost};
+    bool IsTcpConnectedTo(const CString& address, const CString& port) const override;
+    std::vector<CString> GetUsbPortList() const override;
+    bool StartDeviceTimer(CSDevice* device, double seconds) override;
+    void StopDeviceTimer(CSDevice* device) override;
     CFrameScanHost m_scanHost{*this};
     // The scan session's views of the command port, the discovery port, the
     // probe pool and the serial port list.

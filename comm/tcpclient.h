@@ -65,6 +65,12 @@ public:
     CByteRing& Ring() { return m_Ring; }
     const CByteRing& Ring() const { return m_Ring; }
     const std::string& GetHostAddress() const { return m_HostAddress; }
+    // The four numbers of the address given to SetHostAddress.
+    bool IsHostAddress(const int parts[4]) const
+    {
+        return parts[0] == m_HostParts[0] && parts[1] == m_HostParts[1] && parts[2] == m_HostParts[2] &&
+               parts[3] == m_HostParts[3];
+    }
     uint16_t GetPort() const { return m_Port; }
     int GetLastResult() const { return m_LastResult; }
 

@@ -39,9 +39,11 @@ CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
 
 CSDevice::~CSDevice()
 {
+    // A poll timer must not fire for a device that is gone.
+    if (PollTimerRunning)
+        StopPollTimer();
     if (SerialThread) {
         SerialThread->ClosePort();
-        StopPollTimer();
         DeviceUi().Wait(100);
         delete SerialThread;
         SerialThread = nullptr;

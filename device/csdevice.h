@@ -144,7 +144,7 @@ public:
     void RebootDevice();
 
     // ---- connection logic (device detection) ---------------------------------
-    void Connect(int request, int flag);
+    int Connect(int request, int status);
     virtual void CloseConnection();
     void StopPollTimer();
     virtual bool OpenSerialPort(const CString& port);
@@ -517,11 +517,11 @@ public:
     // Sends the opening text of the session for the connection kind; nonzero
     // when it went out.
     virtual int SendSessionOpen();
-    // The steps of the connection logic the tick calls; they do nothing until
-    // that logic lands.
-    virtual void CloseSerialPort() {}
-    virtual void OnDetectTimer() {}
-    virtual void StartPollTimer(double seconds) { (void)seconds; }
+    // The steps of the connection logic the tick calls; those with a body
+    // here do nothing until their logic lands.
+    virtual void CloseSerialPort();
+    virtual void OnDetectTimer();
+    virtual void StartPollTimer(double seconds);
     virtual void OnFirmwareLoadFailed();
     virtual void SendMosaicLayout(int argument) { (void)argument; }
     virtual void RequestDeviceConfig(int argument) { (void)argument; }
@@ -795,8 +795,6 @@ public:
     virtual void StartBootloaderDownload();
     // 2 x count upper-case hex digits, high nibble first, no terminator.
     static void EncodeHex(const BYTE* data, char* text, int count);
-    // Raw bytes down the device's link: its serial/USB port, else the text route.
-    int SendBytes(const BYTE* data, int length);
     // 8 restart wait, 9 bootloader session, 10..17 block protocol, 18 page protocol.
     int GetDownloadStep() const { return BootStepValues[1]; }
     // Ticks left of the current wait of the load (steps 8 and 9; the
@@ -829,8 +827,42 @@ public:
     void EndBootSessionByTimeout();
     // Closes the device's own TCP link and deletes its client.
     void ForgetTcpClient();
+    // ---- device link and detection (device/csdevice_linklifecycle.cpp, device/csdevice_detect.cpp, device/csdevice_commandroute.cpp) ----
+    // The byte route, as SendCommand's but without a log line or a connect:
+    // non-zero when the bytes were handed to the link.
+    int SendBytes(const BYTE* data, int length);
+    int SendBytesIfOnline(const BYTE* data, int length);
+    // True when the host route applies: an AV-over-IP host unit and a frame.
+    bool HasAvoipHost() const;
+    // True when the frame's shared TCP link is open to this device's as-read
+    // address and port.
+    bool IsFrameLinkOnThisUnit() const;
+    // Port search state. The detection pending flag is PortSearchStepFlag and
+    // the list search flag RetryNextPortFlag (the tick's 57600 fallback
+    // restores it and moves to the next port); ComPortPath, ComPortIndex,
+    // SearchPortCount and UsbScanProgress are the port, its index in the
+    // frame's USB port list, the number of ports and the search's percent.
+    bool PortOpenFlag = false;  // the detection step opened the port
+    bool PollTimerRunning = false;  // the frame runs the device's poll timer
+    // Set once Connect opened a controller session over TCP.
+    int SessionOpenedFlag = 0;
+    // Poll ticks left before a configuration session times out.
+    int ConfigTimeoutTicks = 0;
+    // The configuration session's time-out step of the tick; it does nothing
+    // until the configuration prompts land.
+    virtual void OnConfigTimeoutTick() {}
 
 private:
+    // The controller link's action when it opens (Connect): reply-time rule
+    // on a serial/USB link, TCP rule over TCP.
+    int SerialOpenAction(int request, int status) const;
+    int TcpOpenAction(int request, int status) const;
+    bool RepliedWithinAMinute() const;
+    // Session start of a configuration session (SessionMode above 0).
+    void StartConfigSession();
+    // One detection step over the frame's USB port list or the named port.
+    void RunDetectionStep();
+    void ReportNotDetected(const CString& currentPort);
     DeviceController* ReadyController() const;
     void RouteReceivedBytes(const BYTE* data, int count, bool downloading);
     void AppendReceivedText(const CString& text);

@@ -78,16 +78,6 @@ void CSDevice::EncodeHex(const BYTE* data, char* text, int count)
     }
 }
 
-int CSDevice::SendBytes(const BYTE* data, int length)
-{
-    if (length <= 0)
-        return 0;
-    if (SerialThread && !(HostDevice && OwnerFrame && IsAvoipUnit(HostDevice->DeviceType)))
-        return static_cast<int>(SerialThread->WritePort(data, static_cast<DWORD>(length)));
-    // The protocol's bytes are ASCII: the text route carries them unchanged.
-    return SendCommand(CString::FromUtf8(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(length))));
-}
-
 void CSDevice::StartBootloaderDownload()
 {
     const bool serial = SerialThread != nullptr;

@@ -1,7 +1,9 @@
-// The device's command route: a text goes through the AV-over-IP unit the
-// device is reached through, its serial/USB link, the frame's shared TCP link
-// or its own TCP client, whichever applies first. Nothing is added to the
-// text; the caller's text carries its own terminator.
+// The device's command route: a text or a byte buffer goes through the
+// AV-over-IP unit the device is reached through, its serial/USB link, the
+// frame's shared TCP link or its own TCP client, whichever applies first. The
+// route is decided afresh at every call. Nothing is added to the text; the
+// caller's text carries its own terminator.
+#include <algorithm>
 #include <string>
 
 #include "common/strutil.h"
@@ -15,34 +17,90 @@ bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
 // A connect of the frame's link is given this long before the text goes out.
 constexpr int FRAME_CONNECT_PAUSE_MS = 20;
 
+// The narrow bytes of a command and the count that goes with them: one byte
+// per character (commands are ASCII), never more than the conversion gave.
+DWORD CommandByteCount(const CString& text, const std::string& bytes)
+{
+    return static_cast<DWORD>(std::min<size_t>(static_cast<size_t>(text.GetLength()), bytes.size()));
+}
+
 }  // namespace
+
+bool CSDevice::HasAvoipHost() const
+{
+    return HostDevice && OwnerFrame && IsAvoipUnit(HostDevice->DeviceType);
+}
+
+bool CSDevice::IsFrameLinkOnThisUnit() const
+{
+    return OwnerFrame && OwnerFrame->IsTcpConnectedTo(MainIPAddress, MainIPPort);
+}
 
 int CSDevice::SendCommand(CString text)
 {
-    if (HostDevice && OwnerFrame && IsAvoipUnit(HostDevice->DeviceType))
+    if (HasAvoipHost())
         return HostDevice->SendCommand(text);
     if (SerialThread) {
+        if (OwnerFrame && OwnerFrame->GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
+            OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"TX USB <<" + text + u"\r\n");
         const std::string bytes = ToStdString(text);
-        return static_cast<int>(
-            SerialThread->WritePort(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
+        const DWORD count = CommandByteCount(text, bytes);
+        if (count == 0)
+            return 0;
+        return static_cast<int>(SerialThread->WritePort(reinterpret_cast<const BYTE*>(bytes.data()), count));
     }
     if (!OwnerFrame)
         return 0;
     if (!TcpClient) {
-        if (!OwnerFrame->IsTcpConnected()) {
+        // The frame's link may be open to another unit: the text goes out only
+        // once the link is on this device's address.
+        if (!IsFrameLinkOnThisUnit()) {
             ConnectTcp();
             DeviceUi().Wait(FRAME_CONNECT_PAUSE_MS);
+            if (OwnerFrame->IsTcpConnected() && !IsFrameLinkOnThisUnit())
+                return 0;
         }
         return OwnerFrame->SendToDevice(text);
     }
-    if (TcpClient->IsConnected() && TcpClient->Send(ToStdString(text)))
-        return 1;
-    return 0;
+    if (!TcpClient->IsConnected())
+        return 0;
+    const std::string bytes = ToStdString(text);
+    return TcpClient->Send(bytes.substr(0, CommandByteCount(text, bytes))) ? 1 : 0;
+}
+
+int CSDevice::SendBytes(const BYTE* data, int length)
+{
+    if (HasAvoipHost()) {
+        OwnerFrame->SelectDevice(HostDevice, 0);
+        return HostDevice->SendBytes(data, length);
+    }
+    if (!data || length <= 0)
+        return 0;
+    if (SerialThread)
+        return static_cast<int>(SerialThread->WritePort(data, static_cast<DWORD>(length)));
+    if (!OwnerFrame)
+        return 0;
+    if (TcpClient) {
+        if (!TcpClient->IsConnected())
+            return 0;
+        return TcpClient->Send(data, length) ? 1 : 0;
+    }
+    // Never down a link open to another unit.
+    if (OwnerFrame->IsTcpConnected() && !IsFrameLinkOnThisUnit())
+        return 0;
+    return OwnerFrame->SendTcp(data, length);
 }
 
 int CSDevice::SendCommandIfOnline(CString text)
 {
     if (ConnectionWork >= 1 || IsAvoipUnit(DeviceType))
         return SendCommand(text);
+    return 0;
+}
+
+int CSDevice::SendBytesIfOnline(const BYTE* data, int length)
+{
+    if (ConnectionWork >= 1 || IsAvoipUnit(DeviceType))
+        return SendBytes(data, length);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
@@ -63,6 +64,13 @@ bool CFrameTcpLink::IsLiveDevice(const CSDevice* device) const
 bool CFrameTcpLink::IsTcpConnected() const
 {
     return m_client.IsConnected();
+}
+
+bool CFrameTcpLink::IsTcpConnectedTo(const CString& host, const CString& port) const
+{
+    int parts[4] = {0, 0, 0, 0};
+    ParseIpParts(host, parts);
+    return IsTcpConnected() && m_client.GetPort() == PortNumber(port) && m_client.IsHostAddress(parts);
 }
 
 int CFrameTcpLink::ConnectTcp(const CString& host, const CString& port)

@@ -62,6 +62,8 @@ public:
     CFrameTcpLink& operator=(const CFrameTcpLink&) = delete;
 
     bool IsTcpConnected() const;
+    // Connected, and to this address (the same four numbers) and port.
+    bool IsTcpConnectedTo(const CString& host, const CString& port) const;
     // host: dotted IPv4 text (zero-padded parts are decimal); port: decimal text.
     // 1 connected, 0 failed (the link is then closed).
     int ConnectTcp(const CString& host, const CString& port);

@@ -266,4 +266,23 @@ public:
     virtual int GetTrafficLogLevel() const { return 0; }
     // Repaints the canvas view.
     virtual void InvalidateCanvas() {}
+    // ---- device link and detection (device/csdevice_linklifecycle.cpp, device/csdevice_detect.cpp) ----
+    // True when the shared TCP link is up and open to this address and port;
+    // a frame that cannot tell answers whether it is up.
+    virtual bool IsTcpConnectedTo(const CString& address, const CString& port) const
+    {
+        (void)address, (void)port;
+        return IsTcpConnected();
+    }
+    // The names of the USB serial ports ("COM5"), in the order a port search
+    // walks them.
+    virtual std::vector<CString> GetUsbPortList() const { return {}; }
+    // The device's poll timer: every expiry runs CSDevice::OnDetectTimer on
+    // the UI thread. Starting a running timer restarts it with the new period.
+    virtual bool StartDeviceTimer(CSDevice* device, double seconds)
+    {
+        (void)device, (void)seconds;
+        return false;
+    }
+    virtual void StopDeviceTimer(CSDevice* device) { (void)device; }
 };

@@ -57,6 +57,7 @@ TEST(DeviceLink, ConnectTcpRoutes)
 
 TEST(DeviceLink, ConnectToAddressStartsAnUnknownUnit)
 {
+    ScriptedDeviceUi ui;  // takes the link's waits
     RecordingFrame frame;
     CSDevice none;
     none.DeviceType = 37;
@@ -76,7 +77,8 @@ TEST(DeviceLink, ConnectToAddressStartsAnUnknownUnit)
     EXPECT_TRUE(d.ReceivedText.IsEmpty());
     EXPECT_EQ(d.DeviceType, 0);
     EXPECT_EQ(d.ConnectionKind, 3);
-    EXPECT_EQ(d.LinkWork[1], 1);  // Connect ran
+    ASSERT_FALSE(frame.connects.empty());  // Connect opened the link to the address
+    EXPECT_EQ(frame.connects.back(), u"10.1.1.1:24/0");
     EXPECT_EQ(d.GetLinkState(), 2);
 }
 

@@ -1,0 +1,163 @@
+// The device's poll timer tick: a configuration session's count, a
+// bootloader session's tick, the search for the device's serial/USB port, or
+// the controller link's tick. The port search tries one port per tick and
+// reports into the frame's USB scan dialog when one is shown.
+#include <vector>
+
+#include "device/configchecktargets.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "scan/scanprogress.h"
+
+namespace {
+
+bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
+
+constexpr WORD DETECT_PORT_ID = 8;
+constexpr int FIRST_BAUD_RATE = 115200;
+constexpr int FAILED_PORT_PAUSE_MS = 50;
+// "\\.\" in front of a port name.
+constexpr int DEVICE_PATH_PREFIX = 4;
+
+CString DevicePath(const CString& portName) { return u"\\\\.\\" + portName; }
+
+// The editor's prompt line for the unit it adds or removes.
+CString EditorUnitLine(const CConfigEditorTarget& editor)
+{
+    const bool family2 = editor.GetFamily() == 2;
+    const int input = editor.GetCurrentInputRow();
+    if (input >= 0 && input < editor.GetInputCount())
+        return CString::Formatted(family2 ? u"ZV-NX5700 Encoder %d" : u"ZV-NX470/370 Encoder %d", input + 1);
+    return CString::Formatted(family2 ? u"ZV-NX5700 Decoder %d" : u"ZV-NX470/370 Decoder %d",
+                              editor.GetCurrentOutputRow() + 1);
+}
+
+StepPromptRequest DetectionPrompt(const CString& unitLine, bool withSkip)
+{
+    StepPromptRequest r;
+    r.caption = u"USB connection not DETECTED!";
+    r.lines[0] = u"Please connect the USB cable to";
+    r.lines[1] = unitLine;
+    r.lines[2] = u"and make sure it is turned on.";
+    r.lines[3] = u"Please allow 60 seconds for unit bootup.";
+    if (withSkip) {
+        r.buttons = StepPromptRequest::SHOW_CANCEL | StepPromptRequest::SHOW_SKIP;
+    } else {
+        r.continueCaption = u"Retry";
+        r.buttons = StepPromptRequest::SHOW_CANCEL;
+    }
+    return r;
+}
+
+}  // namespace
+
+void CSDevice::OnDetectTimer()
+{
+    if (!OwnerFrame)
+        return;
+    if ((DeviceType == 0 || IsAvoipUnit(DeviceType)) && SessionMode > 0 && SessionMode != 6 &&
+        (ConfigWizard || ConfigEditor))
+        OnConfigTimeoutTick();
+    if (FirmwareLoadingActive && FirmwareImageLength > 0) {
+        OnLoadingTick();
+        return;
+    }
+    if (SingleLoadingModal)
+        return;
+    if (SerialThread && PortSearchStepFlag) {
+        RunDetectionStep();
+        return;
+    }
+    if (Controller)
+        Controller->OnTick();
+}
+
+void CSDevice::RunDetectionStep()
+{
+    CScanProgressView* dialog = OwnerFrame->GetUsbScanDialog();
+    const int count = SearchPortCount > 0 ? SearchPortCount : 1;
+    const bool listSearch = RetryNextPortFlag != 0;
+    // The list is read afresh at every step: ports come and go.
+    const std::vector<CString> ports = listSearch ? OwnerFrame->GetUsbPortList() : std::vector<CString>();
+    CString candidate;
+    if (!listSearch)
+        candidate = ComPortPath;
+    else if (ComPortIndex >= 0 && ComPortIndex < static_cast<int>(ports.size()))
+        candidate = DevicePath(ports[static_cast<size_t>(ComPortIndex)]);
+    const CString portName = candidate.Mid(DEVICE_PATH_PREFIX);
+
+    if (!candidate.IsEmpty() && SerialThread->OpenPort(candidate, static_cast<DWORD>(BaudRate), DETECT_PORT_ID)) {
+        OwnerFrame->LogTimed(CString::Formatted(u"USB[%s][%d] DETECTED.\r\n", candidate, BaudRate));
+        ComPortPath = candidate;
+        if (dialog) {
+            UsbScanProgress = ComPortIndex * 100 / count;
+            if (!listSearch && BaudRate != FIRST_BAUD_RATE)
+                UsbScanProgress += 100 / (count * 2);  // half-way through the port's share
+            dialog->SetProgress(UsbScanProgress);
+            dialog->SetCurrentPort(portName);
+            dialog->SetStatusText(CString::Formatted(u"Checking %s [%d]", portName, BaudRate), 0);
+        }
+        PortSearchStepFlag = 0;
+        PortOpenFlag = true;
+        Connect(1, 0);
+        return;
+    }
+    SerialThread->ClosePort();
+    if (dialog) {
+        UsbScanProgress = ComPortIndex * 100 / count;
+        dialog->SetProgress(UsbScanProgress);
+        dialog->SetStatusText(u"Can't open " + portName, 0);
+    }
+    DeviceUi().Wait(FAILED_PORT_PAUSE_MS);
+    if (listSearch) {
+        ++ComPortIndex;
+        if (ComPortIndex < static_cast<int>(ports.size()))
+            return;  // the next tick tries the next port
+        ReportNotDetected(u"Not found");
+        return;
+    }
+    ReportNotDetected(ComPortPath.Mid(DEVICE_PATH_PREFIX));
+}
+
+void CSDevice::ReportNotDetected(const CString& currentPort)
+{
+    StopPollTimer();
+    ComPortIndex = 0;
+    OwnerFrame->LogTimed(u"USB connection not DETECTED.\r\n");
+    if (CScanProgressView* dialog = OwnerFrame->GetUsbScanDialog()) {
+        dialog->SetCurrentPort(currentPort);
+        UsbScanProgress = 100;
+        dialog->SetProgress(100);
+        dialog->SetFound(0);
+        dialog->SetStatusText(u"USB connection not DETECTED", 0);
+        dialog->OnScanFinished(0, 0);
+    }
+    if (SessionMode <= 0 || SessionMode == 6)
+        return;
+    if (ConfigWizard) {
+        ConfigWizard->SetStatusText(u"Warning: USB connection not DETECTED.");
+        return;
+    }
+    CConfigEditorTarget* editor = ConfigEditor;
+    if (!editor)
+        return;
+    const int purpose = UsbSessionPurpose;
+    if (purpose == 2 || purpose == 3) {
+        UsbPromptFlag = 1;
+        CloseConnection();
+        const int answer = OwnerFrame->RunStepPrompt(DetectionPrompt(EditorUnitLine(*editor), false));
+        UsbPromptFlag = 0;
+        if (answer == STEP_PROMPT_CANCEL) {
+            if (purpose == 3)
+                editor->OnUnitConnectedForAdd(DeviceType, 0);
+            else
+                editor->OnUnitRemoved(DeviceType, 0);
+        } else if (purpose == 3) {
+            ConnectUsbToAddUnit(editor);
+        } else {
+            ConnectUsbToRemoveUnit(editor);
+        }
+        return;
+    }
+    editor->SetStatusText(u"Warning: USB connection not DETECTED.");
+}

@@ -1,0 +1,358 @@
+// The device's link detection: the port search over the frame's USB port
+// list or a named port, one port per poll tick, its progress in the USB scan
+// dialog, and a unit found end to end over a pty serving a simulated console
+// (with the 57600-baud fallback). Time moves only with the test timer host.
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "../sim/mcconsole.h"
+#include "../support/ptypair.h"
+#include "comm/commthread.h"
+#include "comm/comportmap.h"
+#include "device/configchecktargets.h"
+#include "device/devicepolltimers.h"
+#include "devicetestsupport.h"
+#include "scan/scanprogress.h"
+
+namespace {
+
+class RecordingScanDialog : public CScanProgressView {
+public:
+    void SetProgress(int percent) override { progress.push_back(percent); }
+    void SetStatusText(const CString& text, int line) override
+    {
+        status.push_back(std::to_string(line) + " " + text.ToUtf8());
+    }
+    void SetFound(int f) override { found = f; }
+    int GetFound() const override { return found; }
+    LRESULT OnScanFinished(WPARAM, LPARAM) override
+    {
+        ++finished;
+        return 0;
+    }
+    void SetCurrentPort(const CString& text) override { ports.push_back(text.ToUtf8()); }
+
+    std::vector<int> progress;
+    std::vector<std::string> status;
+    std::vector<std::string> ports;
+    int found = -1;
+    int finished = 0;
+};
+
+class DetectFrame : public RecordingFrame {
+public:
+    explicit DetectFrame(platform::TimerHost& host) : timers(host) {}
+    std::vector<CString> GetUsbPortList() const override { return usbPorts; }
+    CScanProgressView* GetUsbScanDialog() const override { return dialog; }
+    bool StartDeviceTimer(CSDevice* device, double seconds) override { return timers.Start(device, seconds); }
+    void StopDeviceTimer(CSDevice* device) override { timers.Stop(device); }
+    int GetTrafficLogLevel() const override { return trafficLog; }
+    void AppendLog(const CString& text) override
+    {
+        RecordingFrame::AppendLog(text);
+        const CString prefix = u"[ts] TX USB <<";
+        if (text.Left(prefix.GetLength()) == prefix)
+            txBytes += static_cast<size_t>(text.GetLength() - prefix.GetLength() - 2);  // without "\r\n"
+    }
+    int RunStepPrompt(const StepPromptRequest& request) override
+    {
+        prompts.push_back(request.lines[1].ToUtf8() + " / " + request.continueCaption.ToUtf8());
+        return promptAnswer;
+    }
+
+    CDevicePollTimers timers;
+    std::vector<CString> usbPorts;
+    CScanProgressView* dialog = nullptr;
+    std::vector<std::string> prompts;
+    int promptAnswer = STEP_PROMPT_CANCEL;
+    int trafficLog = 0;
+    size_t txBytes = 0;  // bytes the device wrote to its port (its traffic lines)
+};
+
+bool Logged(const RecordingFrame& frame, const CString& line)
+{
+    for (const CString& l : frame.logLines)
+        if (l == u"[ts] " + line)
+            return true;
+    return false;
+}
+
+// COM27 never opens; COM28 is the pty's slave.
+constexpr int DEAD_PORT = 27;
+constexpr int PTY_PORT = 28;
+
+class Detection : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.Ok());
+        comm::SetComPortOverride(DEAD_PORT, "/nonexistent/zvtest-port");
+        comm::SetComPortOverride(PTY_PORT, pty.SlavePath());
+        device.SetOwnerFrame(&frame);
+    }
+    void TearDown() override
+    {
+        pty.StopServing();
+        comm::ClearComPortOverrides();
+    }
+    void Tick(int n = 1) { host.Advance(20 * n); }
+
+    ScriptedDeviceUi ui;
+    platform::TestClock clock;
+    platform::TestTimerHost host{clock};
+    DetectFrame frame{host};
+    RecordingScanDialog dialog;
+    zvtest::PtyPair pty;
+    CSDevice device;
+};
+
+TEST_F(Detection, EmptyPortListIsNotDetectedAtTheFirstTick)
+{
+    frame.dialog = &dialog;
+    device.DeviceType = 12;
+    ASSERT_TRUE(device.OpenSerialPort(u"Auto"));
+    EXPECT_EQ(device.DeviceType, 0);
+    EXPECT_EQ(device.ComPortPath, u"Auto");
+    EXPECT_EQ(device.ConnectionKind, 0);
+    ASSERT_NE(device.SerialThread, nullptr);
+    EXPECT_EQ(frame.timers.PeriodMs(&device), 20u);
+
+    Tick();
+    EXPECT_EQ(dialog.status, (std::vector<std::string>{"0 Can't open ", "0 USB connection not DETECTED"}));
+    EXPECT_EQ(dialog.ports, std::vector<std::string>{"Not found"});
+    EXPECT_EQ(dialog.progress, (std::vector<int>{0, 100}));
+    EXPECT_EQ(dialog.found, 0);
+    EXPECT_EQ(dialog.finished, 1);
+    EXPECT_TRUE(Logged(frame, u"USB connection not DETECTED.\r\n"));
+    EXPECT_FALSE(frame.timers.IsRunning(&device));
+    EXPECT_EQ(device.Controller, nullptr);
+    EXPECT_EQ(ui.waits, std::vector<int>{50});
+}
+
+TEST_F(Detection, ListSearchSkipsAPortThatDoesNotOpen)
+{
+    frame.dialog = &dialog;
+    frame.usbPorts = {u"COM27", u"COM28", u"COM29"};
+    device.SearchPortCount = 3;
+    device.OpenSerialPort(u"Auto");
+    EXPECT_EQ(device.ComPortPath, u"\\\\.\\COM27");
+
+    Tick();
+    EXPECT_EQ(dialog.progress, std::vector<int>{0});
+    EXPECT_EQ(dialog.status, std::vector<std::string>{"0 Can't open COM27"});
+    EXPECT_EQ(device.ComPortIndex, 1);
+    EXPECT_EQ(device.Controller, nullptr);
+
+    Tick();
+    EXPECT_EQ(dialog.progress, (std::vector<int>{0, 33}));
+    EXPECT_EQ(dialog.ports, std::vector<std::string>{"COM28"});
+    EXPECT_EQ(dialog.status.back(), "0 Checking COM28 [115200]");
+    EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM28][115200] DETECTED.\r\n"));
+    EXPECT_EQ(device.ComPortPath, u"\\\\.\\COM28");
+    EXPECT_TRUE(device.PortOpenFlag);
+    EXPECT_EQ(device.PortSearchStepFlag, 0);
+    ASSERT_NE(device.Controller, nullptr);  // Connect (1, 0) opened a session
+    EXPECT_FALSE(device.Controller->IsQueueEmpty());
+    EXPECT_TRUE(frame.timers.IsRunning(&device));  // it now ticks the controller link
+}
+
+TEST_F(Detection, NamedPortIsTriedOnce)
+{
+    frame.dialog = &dialog;
+    device.OpenSerialPort(u"\\\\.\\COM27");
+    EXPECT_EQ(device.RetryNextPortFlag, 0);
+    Tick();
+    EXPECT_EQ(dialog.ports, std::vector<std::string>{"COM27"});
+    EXPECT_EQ(dialog.finished, 1);
+    EXPECT_FALSE(frame.timers.IsRunning(&device));
+    Tick(5);
+    EXPECT_EQ(dialog.finished, 1);
+}
+
+TEST_F(Detection, NamedPortAt57600ShowsHalfAPortMore)
+{
+    frame.dialog = &dialog;
+    device.SearchPortCount = 4;
+    device.OpenSerialPort(u"\\\\.\\COM28");
+    device.ComPortIndex = 2;
+    device.BaudRate = 57600;
+    Tick();
+    EXPECT_EQ(dialog.progress, std::vector<int>{2 * 100 / 4 + 100 / 8});
+    EXPECT_EQ(dialog.status, std::vector<std::string>{"0 Checking COM28 [57600]"});
+}
+
+TEST_F(Detection, NoPortIsTriedWhileALoadingDialogOrADownloadHoldsTheDevice)
+{
+    frame.usbPorts = {u"COM28"};
+    device.OpenSerialPort(u"Auto");
+    device.SingleLoadingModal = 1;
+    Tick(3);
+    EXPECT_FALSE(device.PortOpenFlag);
+    device.SingleLoadingModal = 0;
+    device.FirmwareLoadingActive = 1;
+    static const BYTE image[4] = {};
+    device.FirmwareImage = image;
+    device.FirmwareImageLength = 4;
+    Tick(3);
+    EXPECT_FALSE(device.PortOpenFlag);
+    device.FirmwareLoadingActive = 0;
+    Tick();
+    EXPECT_TRUE(device.PortOpenFlag);
+}
+
+TEST_F(Detection, CloseConnectionStopsTheTimerAndDropsThePort)
+{
+    frame.usbPorts = {u"COM28"};
+    device.OpenSerialPort(u"Auto");
+    Tick();
+    ASSERT_TRUE(device.PortOpenFlag);
+    device.CloseConnection();
+    EXPECT_EQ(device.SerialThread, nullptr);
+    EXPECT_NE(device.Controller, nullptr);  // kept
+    EXPECT_FALSE(frame.timers.IsRunning(&device));
+    EXPECT_TRUE(device.PortOpenFlag);  // reset by the next OpenSerialPort
+}
+
+TEST_F(Detection, EditorAddPromptRetriesOrGivesUp)
+{
+    struct Editor : CConfigEditorTarget {
+        void SetRunningFlag(int) override {}
+        void SetStatusText(const CString&) override {}
+        void UpdateProgress(int) override {}
+        void OnProcedureTerminated(const CString&) override {}
+        void ClearPendingUnits() override {}
+        void RunProcedureStep() override {}
+        int GetFamily() const override { return 2; }
+        int GetCurrentInputRow() const override { return 1; }
+        int GetCurrentOutputRow() const override { return 0; }
+        int GetInputCount() const override { return 4; }
+        void OnUnitConnectedForAdd(int type, int result) override { given.push_back({type, result}); }
+        void OnUnitRemoved(int, int) override {}
+        std::vector<std::pair<int, int>> given;
+    } editor;
+    device.ConfigEditor = &editor;
+    device.SessionMode = 1;
+    device.UsbSessionPurpose = 3;
+    device.OpenSerialPort(u"Auto");  // no ports
+    Tick();
+    EXPECT_EQ(frame.prompts, std::vector<std::string>{"ZV-NX5700 Encoder 2 / Retry"});
+    EXPECT_EQ(editor.given, (std::vector<std::pair<int, int>>{{0, 0}}));
+    EXPECT_EQ(device.UsbPromptFlag, 0);
+    EXPECT_EQ(device.SerialThread, nullptr);  // closed before the prompt
+}
+
+// ---- a unit found over the pty ---------------------------------------------------
+
+// Serves the console on the pty's master; it answers only at `answerBaud`
+// (the rate the program set on the port, read from the test's own slave end).
+class SimulatedUnit {
+public:
+    SimulatedUnit(zvtest::PtyPair& pty, int answerBaud, bool silent = false)
+        : m_pty(pty), m_sim(std::make_unique<zvsim::McConsoleSim>(12, "ZV-ORB8x8"))
+    {
+        m_pty.Serve([this, answerBaud, silent](std::string_view in) {
+            termios t{};
+            tcgetattr(m_pty.Slave(), &t);
+            const speed_t want = answerBaud == 57600 ? B57600 : B115200;
+            m_fed += in.size();
+            if (silent || cfgetospeed(&t) != want)
+                return std::string();
+            std::string out = m_sim->Feed(in);
+            m_served += out.size();
+            return out;
+        });
+    }
+    size_t Served() const { return m_served.load(); }
+    size_t Fed() const { return m_fed.load(); }
+    const zvsim::McConsoleSim& Sim() const { return *m_sim; }
+
+private:
+    zvtest::PtyPair& m_pty;
+    std::unique_ptr<zvsim::McConsoleSim> m_sim;
+    std::atomic<size_t> m_served{0};
+    std::atomic<size_t> m_fed{0};
+};
+
+// Steps the poll timer one tick at a time. After each tick the unit first
+// takes everything the device wrote (its traffic lines count the bytes), then
+// every byte it answered is taken from the port's read queue and handed to
+// the device's intake, before time moves on: the unit never misses a command
+// because virtual time ran ahead of it.
+void RunTicks(platform::TestTimerHost& host, CSDevice& device, const DetectFrame& frame, const SimulatedUnit& unit,
+              int ticks, size_t& taken)
+{
+    // A bound for the whole run, so that a fault cannot hold the test.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (int i = 0; i < ticks; ++i) {
+        host.Advance(20);
+        while ((unit.Fed() < frame.txBytes || taken < unit.Served()) && std::chrono::steady_clock::now() < deadline) {
+            std::vector<BYTE> bytes;
+            BYTE b = 0;
+            while (device.SerialThread && device.SerialThread->m_QueueRead.GetByte(b))
+                bytes.push_back(b);
+            if (bytes.empty()) {
+                std::this_thread::yield();
+                continue;
+            }
+            taken += bytes.size();
+            device.OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
+        }
+    }
+}
+
+TEST_F(Detection, UsbDeviceIsFoundAndAnswers)
+{
+    SimulatedUnit unit(pty, 115200);
+    frame.trafficLog = 1;
+    frame.usbPorts = {u"COM27", u"COM28"};
+    device.SearchPortCount = 2;
+    device.OpenSerialPort(u"Auto");
+    size_t taken = 0;
+    RunTicks(host, device, frame, unit, 400, taken);
+    EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM28][115200] DETECTED.\r\n"));
+    EXPECT_GT(taken, 0u);
+    EXPECT_FALSE(unit.Sim().Log().empty());
+    EXPECT_EQ(device.BaudRate, 115200);
+    EXPECT_FALSE(Logged(frame, u"USB connection not DETECTED.\r\n"));
+    EXPECT_NE(device.DeviceType, 0);  // identified from its status report
+}
+
+TEST_F(Detection, UsbDeviceAnsweringOnlyAt57600IsFoundAfterTheFallback)
+{
+    SimulatedUnit unit(pty, 57600);
+    frame.trafficLog = 1;
+    frame.usbPorts = {u"COM28"};
+    device.OpenSerialPort(u"Auto");
+    size_t taken = 0;
+    RunTicks(host, device, frame, unit, 600, taken);
+    EXPECT_TRUE(Logged(frame, u"Reopen USB with 57600 baudrate\r\n"));
+    EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM28][57600] DETECTED.\r\n"));
+    EXPECT_EQ(device.BaudRate, 57600);
+    EXPECT_GT(taken, 0u);
+    EXPECT_NE(device.DeviceType, 0);
+    EXPECT_FALSE(Logged(frame, u"USB connection not DETECTED.\r\n"));
+}
+
+TEST_F(Detection, SilentConsoleIsReportedNotDetected)
+{
+    SimulatedUnit unit(pty, 115200, true);
+    frame.trafficLog = 1;
+    frame.dialog = &dialog;
+    frame.usbPorts = {u"COM28"};
+    device.OpenSerialPort(u"Auto");
+    size_t taken = 0;
+    RunTicks(host, device, frame, unit, 600, taken);
+    EXPECT_TRUE(Logged(frame, u"Reopen USB with 57600 baudrate\r\n"));
+    EXPECT_TRUE(Logged(frame, u"USB connection not DETECTED.\r\n"));
+    EXPECT_EQ(dialog.finished, 1);
+    EXPECT_EQ(dialog.ports.back(), "Not found");
+    EXPECT_FALSE(frame.timers.IsRunning(&device));
+}
+
+}  // namespace
