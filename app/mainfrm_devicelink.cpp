@@ -1,5 +1,5 @@
-// The frame's side of a device's link: the shared TCP link's peer, the USB port list a port search walks and the devices' poll
-// timers.
+// The frame's side of a device's link: the shared TCP link's peer, the USB
+// port list a port search walks and the devices' poll timers.
 #include "app/mainfrm.h"
 
 bool CMainFrame::IsTcpConnectedTo(const CString& address, const CString& port) const
