@@ -136,6 +136,7 @@ TEST_F(VaultTest, CredentialsReachCurlOnlyThroughItsInput)
         ASSERT_TRUE(vault.DownloadVaultFile(u"f", temp.File(u"f"), CString::FromUtf8(r.user),
                                             CString::FromUtf8(r.password), u"Lobby"));
         EXPECT_TRUE(Ended());  // the server took the account
+        ASSERT_FALSE(server.Requests().empty());
         const Json::Value request = server.Requests().back();
         EXPECT_EQ(VaultServer::Field(request, "UserName"), r.user);
         EXPECT_EQ(VaultServer::Field(request, "Password"), r.password);
