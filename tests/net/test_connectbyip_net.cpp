@@ -1,0 +1,123 @@
+// Command 494 "IP Address" on the real main frame against a simulated console
+// (zvsim_mcconsole) in a host namespace of the test network: the address is
+// entered in the dialog, the frame's poll timer drives the detection, and the
+// unit ends identified in the Devices pane.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "device/csdevice.h"
+#include "dialogs/dialogenterip.h"
+#include "tests/support/netguard.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/simprocess.h"
+#include "tests/support/waitfor.h"
+
+namespace {
+
+bool Listening(const std::string& address, int port)
+{
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_port = htons(static_cast<uint16_t>(port));
+    inet_pton(AF_INET, address.c_str(), &sa.sin_addr);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&sa), sizeof sa) == 0;
+    close(fd);
+    return ok;
+}
+
+bool PaneShows(QTreeWidget* tree, const std::string& part)
+{
+    if (!tree)
+        return false;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0).toStdString().find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+class ConnectByIpNet : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hosts = zvtest::NetnsHosts();
+        ASSERT_GE(hosts.size(), 1u);
+        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        console.reset();
+        folders.reset();
+    }
+    void StartConsole(std::vector<std::string> args)
+    {
+        console = std::make_unique<zvtest::SimProcess>(hosts[0].ns, "zvsim_mcconsole", args);
+        ASSERT_TRUE(console->Running());
+        ASSERT_TRUE(zvtest::WaitFor([&] { return Listening(hosts[0].addr, 23); }, 5000, 20));
+    }
+    // Runs "IP Address" with the console's address typed into the dialog.
+    void ConnectByIp()
+    {
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_ENTER_IP, [&](platform::ModalDialog& d) {
+            EXPECT_TRUE(d.TypeItemText(IDC_ENTERIP_ADDRESS, CString(hosts[0].addr)));
+            EXPECT_TRUE(d.ClickItem(IDOK));
+        });
+        EXPECT_TRUE(frame->OnCmdMsg(494));
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].result, IDOK);
+    }
+    CSDevice* Device() const { return frame->m_session.m_scan.m_pConnectedDevice; }
+    std::string Log() const { return frame->m_strLog.ToUtf8(); }
+    std::string Rows() const
+    {
+        std::string rows;
+        if (QTreeWidget* tree = frame->m_wndDevicesView.Tree())
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                rows += " [" + (*it)->text(0).toStdString() + "]";
+        return rows;
+    }
+
+    QTemporaryDir dir;
+    std::vector<zvtest::NetnsHost> hosts;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::unique_ptr<zvtest::SimProcess> console;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+}  // namespace
+
+TEST_F(ConnectByIpNet, TheConsoleIsDetectedIdentifiedAndShownInTheDevicesPane)
+{
+    StartConsole({"--type", "11", "--model", "ZV-ORB8x8", "--name", "Rack A", "--identity", "2"});
+    ConnectByIp();
+    ASSERT_NE(Device(), nullptr);
+    EXPECT_EQ(Device()->ConnectionKind, 3);
+
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return Device() && Device()->DeviceType == 11; }, 60000)) << Log();
+    ASSERT_NE(Device(), nullptr);
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return Device() && Device()->DeviceName == u"Rack A"; }, 60000)) << Log();
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return PaneShows(frame->m_wndDevicesView.Tree(), "Rack A"); }, 20000))
+        << Log() << Rows();
+}
