@@ -17,6 +17,8 @@
 
 namespace {
 
+const char16_t IpNotDetectedLog[] = u"IP connection was not  DETECTED.\r\n";
+
 bool IsOneOf(int value, std::initializer_list<int> set)
 {
     for (int v : set)
@@ -460,6 +462,16 @@ void DeviceController::EndSession()
         CurrentOp = 0;
         if (Frame->IsStatusReadOn())
             QueueStatusRead();
+        return;
+    }
+    // A unit reached by its address that never made itself known would keep
+    // the session idling for ever: it is reported and its link ended.
+    if (TypeCode == 0 && d.DeviceType == 0 && d.ConnectionKind == 3) {
+        CurrentOp = 0;
+        QueueTail = QueueHead;
+        Frame->LogTimed(IpNotDetectedLog);
+        d.StopPollTimer();
+        d.CloseConnection();
     }
 }
 

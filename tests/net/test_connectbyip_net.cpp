@@ -1,7 +1,8 @@
 // Command 494 "IP Address" on the real main frame against a simulated console
 // (zvsim_mcconsole) in a host namespace of the test network: the address is
 // entered in the dialog, the frame's poll timer drives the detection, and the
-// unit ends identified in the Devices pane.
+// unit ends identified in the Devices pane; a console that accepts the link
+// and never answers is reported and its poll timer stops.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -120,4 +121,16 @@ TEST_F(ConnectByIpNet, TheConsoleIsDetectedIdentifiedAndShownInTheDevicesPane)
     EXPECT_TRUE(zvtest::PumpUntil([&] { return Device() && Device()->DeviceName == u"Rack A"; }, 60000)) << Log();
     EXPECT_TRUE(zvtest::PumpUntil([&] { return PaneShows(frame->m_wndDevicesView.Tree(), "Rack A"); }, 20000))
         << Log() << Rows();
+}
+
+TEST_F(ConnectByIpNet, AConsoleThatAcceptsAndStaysSilentIsReportedAndItsTimerStops)
+{
+    StartConsole({"--type", "11", "--model", "ZV-ORB8x8", "--name", "Rack A", "--mute"});
+    ConnectByIp();
+    ASSERT_NE(Device(), nullptr);
+    CSDevice* device = Device();
+    // The unidentified session's idle wait is 2000 ticks of 10 ms.
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return !frame->m_devicePollTimers.IsRunning(device); }, 90000)) << Log();
+    EXPECT_EQ(device->DeviceType, 0);
+    EXPECT_NE(Log().find("IP connection was not  DETECTED."), std::string::npos) << Log();
 }

@@ -643,6 +643,23 @@ TEST(McTick, AnIdleSessionEndsAfterItsWait)
     }
 }
 
+// A unit connected by its address that never answered is reported once the
+// idle wait of an unidentified session is over, and its link is ended.
+TEST(McTick, AnAddressThatNeverAnswersIsReportedNotDetected)
+{
+    Rig r(0, 2);
+    r.Tick(1999);
+    EXPECT_FALSE(r.Saw("close connection"));
+    r.Tick();
+    EXPECT_TRUE(r.Saw("log IP connection was not  DETECTED.\r\n"));
+    EXPECT_TRUE(r.Saw("close connection"));
+
+    Rig known(0, 2);
+    known.device.DeviceType = 11;  // identified meanwhile
+    known.Tick(2000);
+    EXPECT_FALSE(known.Saw("close connection"));
+}
+
 TEST(McTick, AnUnansweredLastOperationIsCompletedBeforeTheIdleWait)
 {
     Rig r(10);
