@@ -187,6 +187,8 @@ private:
     void QueueNameReads();
     void ShowReadStatusDone();
     void SendSleepText();
+    // The write procedure of the type group; `alt` takes the second form.
+    void QueueWrite(bool alt);
     // The write procedures by type group; each returns false when the queue ran full.
     bool WriteControlProcessor(bool alt);
     bool WriteFzMatrix(bool alt);

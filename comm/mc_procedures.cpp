@@ -671,31 +671,26 @@ WriteGroup WriteGroupOf(int type)
 
 void DeviceController::QueueWriteSettings()
 {
-    const WriteGroup group = WriteGroupOf(TypeCode);
-    if (!Device || group == WriteGroup::None || NeverRead())
-        return;
-    switch (group) {
-    case WriteGroup::ControlProcessor: WriteControlProcessor(false); break;
-    case WriteGroup::FzMatrix: WriteFzMatrix(false); break;
-    case WriteGroup::MatrixOrKeypad: WriteMatrixOrKeypad(false); break;
-    case WriteGroup::WallPlate: WriteWallPlate(false); break;
-    case WriteGroup::AvoipUnit: WriteAvoipUnit(false); break;
-    default: WriteOther(false); break;
-    }
+    QueueWrite(false);
 }
 
 void DeviceController::QueueWriteSettingsAlt()
+{
+    QueueWrite(true);
+}
+
+void DeviceController::QueueWrite(bool alt)
 {
     const WriteGroup group = WriteGroupOf(TypeCode);
     if (!Device || group == WriteGroup::None || NeverRead())
         return;
     switch (group) {
-    case WriteGroup::ControlProcessor: WriteControlProcessor(true); break;
-    case WriteGroup::FzMatrix: WriteFzMatrix(true); break;
-    case WriteGroup::MatrixOrKeypad: WriteMatrixOrKeypad(true); break;
-    case WriteGroup::WallPlate: WriteWallPlate(true); break;
-    case WriteGroup::AvoipUnit: WriteAvoipUnit(true); break;
-    default: WriteOther(true); break;
+    case WriteGroup::ControlProcessor: WriteControlProcessor(alt); break;
+    case WriteGroup::FzMatrix: WriteFzMatrix(alt); break;
+    case WriteGroup::MatrixOrKeypad: WriteMatrixOrKeypad(alt); break;
+    case WriteGroup::WallPlate: WriteWallPlate(alt); break;
+    case WriteGroup::AvoipUnit: WriteAvoipUnit(alt); break;
+    default: WriteOther(alt); break;
     }
 }
 
