@@ -515,10 +515,11 @@ public:
     int ConfigProcedureArgument = 0;
 
     // True while the device's link is up, by the route SendCommand takes: the
-    // AV-over-IP unit it hangs under, its serial/USB port (the port open flag),
-    // its own TCP client, else the frame's shared TCP link. A USB port whose
-    // adapter went away is dropped and searched for again on the same path
-    // (the type code is kept); it reads as down until the search opens it.
+    // AV-over-IP unit it hangs under, its serial/USB port (opened by the
+    // detection and still open), its own TCP client, else the frame's shared
+    // TCP link. A USB port whose adapter went away is dropped and searched for
+    // again on the same path (the type code is kept); it reads as down until
+    // the search opens it.
     bool IsConnected();
     // Sends the opening text of the session for the connection kind; nonzero
     // when it went out.

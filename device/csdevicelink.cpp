@@ -80,7 +80,8 @@ bool CSDevice::IsConnected()
     if (SerialThread) {
         if (PortOpenFlag && ConnectionKind == 0 && SerialThread->IsPortLost())
             RestartLostUsbPort();
-        return PortOpenFlag;
+        // A port closed under the flag (by a TFTP upload's end) is not up either.
+        return PortOpenFlag && SerialThread->IsConnected();
     }
     if (TcpClient)
         return TcpClient->IsConnected();

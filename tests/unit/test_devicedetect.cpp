@@ -290,6 +290,41 @@ TEST_F(Detection, EditorAddPromptRetriesOrGivesUp)
     EXPECT_EQ(device.SerialThread, nullptr);  // closed before the prompt
 }
 
+// A serial/USB device's controller link gets no tick while its link reopens
+// after a restart or while a TFTP upload runs over it; a TCP device's does.
+TEST_F(Detection, HeldSerialLinkGetsNoControllerTick)
+{
+    struct Case {
+        const char* what;
+        bool serial;
+        BYTE retryWait;
+        bool tftp;
+        int ticked;
+    };
+    const Case cases[] = {
+        {"serial link", true, 0, false, 2},
+        {"serial link reopening", true, 1, false, 0},
+        {"TFTP upload over the link", true, 0, true, 0},
+        {"TCP link reopening", false, 1, false, 2},
+    };
+    std::vector<std::string> log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSDevice d;
+        d.SetOwnerFrame(&frame);
+        if (c.serial)
+            d.SerialThread = new LoggingCommThread(log);  // its port reads as down
+        frame.tcpConnected = false;
+        frame.connectResult = false;
+        AttachController(d);
+        d.RetryWaitFlag = c.retryWait;
+        d.TftpOverSerialActive = c.tftp;
+        d.OnDetectTimer();
+        d.OnDetectTimer();
+        EXPECT_EQ(d.Controller->LinkLostTicks, c.ticked);
+    }
+}
+
 TEST_F(Detection, LostUsbPortIsSearchedForAgainKeepingItsTypeCode)
 {
     constexpr int LOST_PORT = 29;
@@ -438,6 +473,32 @@ TEST_F(Detection, EditorRemovePromptRetryStartsTheSameSessionAgain)
 
 TEST_F(Detection, ClearingTheSystemIdEndsTheSessionAndHandsBackToTheEditor)
 {
+    // The unit takes what reaches it; the 20 ms pause lasts until the command
+    // did (closing the port drops bytes not yet gone).
+    std::string got;
+    const std::string command = "SPC SID 0000\r";
+    auto arrived = [&] {
+        std::lock_guard<std::mutex> g(pty.Lock());
+        return got.find(command) != std::string::npos;
+    };
+    pty.Serve([&got](std::string_view in) {
+        got.append(in);
+        return std::string();
+    });
+    struct PausingUi : ScriptedDeviceUi {
+        std::function<void(int)> onWait;
+        void Wait(int ms) override
+        {
+            ScriptedDeviceUi::Wait(ms);
+            if (onWait)
+                onWait(ms);
+        }
+    } pausing;
+    pausing.onWait = [&](int ms) {
+        if (ms == 20)
+            zvtest::WaitFor(arrived);
+    };
+
     RecordingEditor editor;
     device.OpenSerialPort(u"\\\\.\\COM28");
     Tick();
@@ -449,13 +510,11 @@ TEST_F(Detection, ClearingTheSystemIdEndsTheSessionAndHandsBackToTheEditor)
     device.ConfigEditor = &editor;
     device.SessionMode = 2;
     device.UsbSessionPurpose = 1;
-    ui.waits.clear();
+    pausing.waits.clear();
 
     EXPECT_EQ(device.ClearSystemId(), 7);
-    const std::string sent = zvtest::PtyPair::ReadUntil(
-        pty.Master(), [](const std::string& s) { return s.find("SPC SID 0000\r") != std::string::npos; });
-    EXPECT_NE(sent.find("SPC SID 0000\r"), std::string::npos);
-    EXPECT_EQ(ui.waits.front(), 20);
+    EXPECT_TRUE(arrived());
+    EXPECT_EQ(pausing.waits.front(), 20);
     EXPECT_EQ(device.SystemID, 0);
     EXPECT_EQ(device.SerialThread, nullptr);
     EXPECT_EQ(device.SessionMode, 0);

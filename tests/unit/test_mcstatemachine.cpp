@@ -936,7 +936,9 @@ TEST(McTickDevice, TheLinkIsTheSerialPortElseTheTcpClientElseTheFramesLink)
     auto* port = new LoggingCommThread(log);
     d.SerialThread = port;
     EXPECT_FALSE(d.IsConnected());
-    d.PortOpenFlag = true;  // the detection opened the port
+    port->m_Connected = true;
+    EXPECT_FALSE(d.IsConnected());  // opened, but not by the detection
+    d.PortOpenFlag = true;
     EXPECT_TRUE(d.IsConnected());
 
     CSDevice orphan;
