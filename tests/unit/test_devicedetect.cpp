@@ -545,6 +545,10 @@ public:
             return out;
         });
     }
+    // The serving thread uses the model: it stops before the model goes.
+    ~SimulatedUnit() { m_pty.StopServing(); }
+    SimulatedUnit(const SimulatedUnit&) = delete;
+    SimulatedUnit& operator=(const SimulatedUnit&) = delete;
     size_t Served() const { return m_served.load(); }
     size_t Fed() const { return m_fed.load(); }
     const zvsim::McConsoleSim& Sim() const { return *m_sim; }
