@@ -903,7 +903,7 @@ private:
     bool RunProcedureDetectionPrompt(CConfigToolTarget& target);
     void StartEditorUsbSession(CConfigEditorTarget* editor, int purpose);
     void RestartLostUsbPort();
-    std::shared_ptr<CDeviceTftpRoute> m_TftpRoute;
+    std::shared_ptr<CDeviceTftpRoute> TftpRouteLink;
     DeviceController* ReadyController() const;
     void RouteReceivedBytes(const BYTE* data, int count, bool downloading);
     void AppendReceivedText(const CString& text);

@@ -65,9 +65,9 @@ private:
 
 TftpRouteDevice* CSDevice::GetTftpRoute()
 {
-    if (!m_TftpRoute)
-        m_TftpRoute = std::make_shared<CDeviceTftpRoute>(*this);
-    return m_TftpRoute.get();
+    if (!TftpRouteLink)
+        TftpRouteLink = std::make_shared<CDeviceTftpRoute>(*this);
+    return TftpRouteLink.get();
 }
 
 void CSDevice::BeginTftpOverSerial() { TftpOverSerialActive = true; }
