@@ -185,12 +185,7 @@ bool CFrameScanHost::HasOpenSerialLink(const CSDevice& device) const
     return device.SerialThread && device.SerialThread->IsConnected();
 }
 
-// TFTP over a serial link is not built: packets go by UDP.
-TftpRouteDevice* CFrameScanHost::GetTftpRoute(CSDevice& device)
-{
-    (void)device;
-    return nullptr;
-}
+TftpRouteDevice* CFrameScanHost::GetTftpRoute(CSDevice& device) { return device.GetTftpRoute(); }
 
 // ---- dialogs and prompts --------------------------------------------------------------------------
 

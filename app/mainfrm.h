@@ -511,6 +511,8 @@ public:
     std::vector<CString> GetUsbPortList() const override;
     bool StartDeviceTimer(CSDevice* device, double seconds) override;
     void StopDeviceTimer(CSDevice* device) override;
+    void SetCurrentDevice(CSDevice* device) override;
+    void ChooseUsbPort() override;
     CFrameScanHost m_scanHost{*this};
     // The scan session's views of the command port, the discovery port, the
     // probe pool and the serial port list.

@@ -12,3 +12,7 @@ std::vector<CString> CMainFrame::GetUsbPortList() const { return m_session.m_sin
 bool CMainFrame::StartDeviceTimer(CSDevice* device, double seconds) { return m_devicePollTimers.Start(device, seconds); }
 
 void CMainFrame::StopDeviceTimer(CSDevice* device) { m_devicePollTimers.Stop(device); }
+
+void CMainFrame::SetCurrentDevice(CSDevice* device) { m_session.m_scan.m_pSelectedDevice = device; }
+
+void CMainFrame::ChooseUsbPort() { m_session.m_singleConn.ChooseUsbPort(); }

@@ -160,7 +160,8 @@ void DeviceController::OnSessionOpened()
         break;
     case SESSION_SRP: QueueSrp(); break;
     case SESSION_SRP_SECOND_FORM: QueueSrpSecondForm(); break;
-    default: break;  // SESSION_CLEAR_SYSTEM_ID: no caller asks for it
+    case SESSION_CLEAR_SYSTEM_ID: d.ClearSystemId(); break;
+    default: break;
     }
 }
 

@@ -91,12 +91,8 @@ StepPromptRequest RetryPrompt()
 // The unit the editor is adding or removing, as the USB prompt names it.
 CString EditorUnitLine(const CConfigEditorTarget& editor)
 {
-    const bool nx5700 = editor.GetFamily() == 2;
-    const int input = editor.GetCurrentInputRow();
-    if (input >= 0 && input <= editor.GetInputCount() - 1)
-        return CString::Formatted(nx5700 ? u"ZV-NX5700 Encoder %d" : u"ZV-NX470/370 Encoder %d", input + 1);
-    return CString::Formatted(nx5700 ? u"ZV-NX5700 Decoder %d" : u"ZV-NX470/370 Decoder %d",
-                              editor.GetCurrentOutputRow() + 1);
+    return UsbPromptUnitLine(editor.GetFamily(), editor.GetCurrentInputRow(), editor.GetInputCount(),
+                             editor.GetCurrentOutputRow());
 }
 
 StepPromptRequest UsbCablePrompt(const CConfigEditorTarget& editor)

@@ -7,6 +7,24 @@
 
 #include "platform/cstring.h"
 
+// Why a unit's USB session runs (CSDevice::UsbSessionPurpose); 0 outside one.
+enum UsbSessionPurposeKind : int {
+    USB_SESSION_AUTOCONFIG = 1,
+    USB_SESSION_REMOVE_UNIT = 2,
+    USB_SESSION_ADD_UNIT = 3,
+};
+
+// The unit line of the "connect the USB cable" prompts: the encoder of
+// `inputRow` when it is a row of the inputs, else the decoder of `outputRow`
+// (rows shown from 1), in the names of the switcher family (2: NX5700).
+inline CString UsbPromptUnitLine(int family, int inputRow, int inputCount, int outputRow)
+{
+    const bool nx5700 = family == 2;
+    if (inputRow >= 0 && inputRow < inputCount)
+        return CString::Formatted(nx5700 ? u"ZV-NX5700 Encoder %d" : u"ZV-NX470/370 Encoder %d", inputRow + 1);
+    return CString::Formatted(nx5700 ? u"ZV-NX5700 Decoder %d" : u"ZV-NX470/370 Decoder %d", outputRow + 1);
+}
+
 // The configuration tool and the configuration editor alike.
 class CConfigToolTarget {
 public:
@@ -21,19 +39,35 @@ public:
     virtual void ClearPendingUnits() = 0;
     // Goes on with the next step (the next unit, or the end).
     virtual void RunProcedureStep() = 0;
+
+    // ---- detection prompts (device/csdevice_detect.cpp) ----
+    // 2: the NX5700 family; anything else: the NX470/370 family.
+    virtual int GetFamily() const { return 0; }
+    // Rows of the plan's input (encoder) and output (decoder) tables.
+    virtual int GetInputCount() const { return 0; }
+    virtual int GetOutputCount() const { return 0; }
+    // The rows of the unit the procedure works on, -1 for none.
+    virtual int GetProcedureInputRow() const { return -1; }
+    virtual int GetProcedureOutputRow() const { return -1; }
+    // The procedure's result for the current unit: 1 configured, 0 failed.
+    virtual void SetUnitResult(int result) { (void)result; }
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {
 public:
-    // 2: the NX5700 family; anything else: the NX470/370 family.
-    virtual int GetFamily() const = 0;
-    // Rows of the editor's input (encoder) and output (decoder) tables.
+    // The rows of the unit the editor adds or removes.
     virtual int GetCurrentInputRow() const = 0;
     virtual int GetCurrentOutputRow() const = 0;
-    virtual int GetInputCount() const = 0;
     // The user gave up adding / removing the unit (type code, result 0).
     virtual void OnUnitConnectedForAdd(int typeCode, int result) = 0;
     virtual void OnUnitRemoved(int typeCode, int result) = 0;
+    // After a unit's system ID was cleared over USB: the editor resumes the
+    // unit in work (type code of the cleared unit); its result is returned.
+    virtual int PromptReconnectUnit(int typeCode)
+    {
+        (void)typeCode;
+        return 0;
+    }
 };
 
 class CAllSwReadingTarget {

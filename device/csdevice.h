@@ -36,6 +36,8 @@ class CMultiLoadingTarget;
 class CConfigToolTarget;
 class CConfigEditorTarget;
 class CAllSwReadingTarget;
+class TftpRouteDevice;
+class CDeviceTftpRoute;
 struct CDeviceBootDownload;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
@@ -99,8 +101,10 @@ public:
     void ConnectToAddress(const CString& address, const CString& port);
     void CloseSerialNow();
     bool IsOnSerialPort() const;
-    void BeginTftpOverSerial() {}
-    void EndTftpOverSerial() {}
+    // Around a TFTP upload over the device's serial/USB link: meanwhile the
+    // upload's worker alone writes to the port and reads its queue.
+    void BeginTftpOverSerial();
+    void EndTftpOverSerial();
 
     void OpenLinkSession();
     void QueueOperation(int code);
@@ -511,9 +515,12 @@ public:
     int ConfigProcedureArgument = 0;
 
     // True while the device's link is up, by the route SendCommand takes: the
-    // AV-over-IP unit it hangs under, its serial/USB port, its own TCP client,
-    // else the frame's shared TCP link.
-    bool IsConnected() const;
+    // AV-over-IP unit it hangs under, its serial/USB port (opened by the
+    // detection and still open), its own TCP client, else the frame's shared
+    // TCP link. A USB port whose adapter went away is dropped and searched for
+    // again on the same path (the type code is kept); it reads as down until
+    // the search opens it.
+    bool IsConnected();
     // Sends the opening text of the session for the connection kind; nonzero
     // when it went out.
     virtual int SendSessionOpen();
@@ -526,8 +533,6 @@ public:
     virtual void SendMosaicLayout(int argument) { (void)argument; }
     virtual void RequestDeviceConfig(int argument) { (void)argument; }
     virtual void RequestDeviceConfigByMac(int argument) { (void)argument; }
-    virtual void ConnectUsbToAddUnit(CConfigEditorTarget* editor) { (void)editor; }
-    virtual void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor) { (void)editor; }
 
     // ==== AV-over-IP switcher tables ============================================
     // A switcher of type code 43 or 44 binds its entries to the frame's encoder
@@ -851,6 +856,35 @@ public:
     // The configuration session's time-out step of the tick; it does nothing
     // until the configuration prompts land.
     virtual void OnConfigTimeoutTick() {}
+    // ---- device link lifecycle: USB sessions, system ID, TFTP over the link (device/csdevice_linklifecycle.cpp, device/csdevice_tftplink.cpp, device/csdevice_detect.cpp) ----
+    // The configuration editor's USB sessions: the unit becomes the frame's
+    // current device and its USB port is searched ("Auto") for the editor.
+    // Nothing happens without an editor.
+    virtual void ConnectUsbToAddUnit(CConfigEditorTarget* editor);
+    virtual void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor);
+    virtual void ConnectUsbForAutoConfig(CConfigEditorTarget* editor);
+    // Sets the unit's system ID to 0 and ends its session; with an editor, the
+    // editor's reconnect prompt follows and its result is returned (else 0).
+    int ClearSystemId();
+    // The configuration tool's and the editor's connect steps (a unit's
+    // session started again after the detection prompt's Continue); they do
+    // nothing until those steps are built.
+    virtual void ConnectUsbForConfig(CConfigToolTarget* tool, int flag) { (void)tool, (void)flag; }
+    virtual void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag)
+    {
+        (void)editor, (void)connection, (void)flag;
+    }
+    // The editor's link choice for the unit: above 0 USB, else IP.
+    int EditorConnectionChoice = 0;
+    // One TFTP packet over the serial/USB link and its answer (at least 4
+    // bytes, at most 32 kept in `reply`): 0, -1 without a link or reply buffer
+    // or when the send fails, -3 when no answer came within waitMs. Blocks
+    // the calling thread up to waitMs.
+    int ExchangeTftpPacket(const BYTE* packet, int length, int waitMs, BYTE* reply);
+    // The TFTP session's view of this link (owned by the device).
+    TftpRouteDevice* GetTftpRoute();
+    // Set between BeginTftpOverSerial and EndTftpOverSerial.
+    bool TftpOverSerialActive = false;
 
 private:
     // The controller link's action when it opens (Connect): reply-time rule
@@ -863,6 +897,13 @@ private:
     // One detection step over the frame's USB port list or the named port.
     void RunDetectionStep();
     void ReportNotDetected(const CString& currentPort);
+    // The not-detected prompt of a tool's or editor's procedure: answers
+    // Cancel and Skip; true when the unit's session is to start again (its
+    // type codes cleared).
+    bool RunProcedureDetectionPrompt(CConfigToolTarget& target);
+    void StartEditorUsbSession(CConfigEditorTarget* editor, int purpose);
+    void RestartLostUsbPort();
+    std::shared_ptr<CDeviceTftpRoute> TftpRouteLink;
     DeviceController* ReadyController() const;
     void RouteReceivedBytes(const BYTE* data, int count, bool downloading);
     void AppendReceivedText(const CString& text);

@@ -24,12 +24,21 @@ CString DevicePath(const CString& portName) { return u"\\\\.\\" + portName; }
 // The editor's prompt line for the unit it adds or removes.
 CString EditorUnitLine(const CConfigEditorTarget& editor)
 {
-    const bool family2 = editor.GetFamily() == 2;
-    const int input = editor.GetCurrentInputRow();
-    if (input >= 0 && input < editor.GetInputCount())
-        return CString::Formatted(family2 ? u"ZV-NX5700 Encoder %d" : u"ZV-NX470/370 Encoder %d", input + 1);
-    return CString::Formatted(family2 ? u"ZV-NX5700 Decoder %d" : u"ZV-NX470/370 Decoder %d",
-                              editor.GetCurrentOutputRow() + 1);
+    return UsbPromptUnitLine(editor.GetFamily(), editor.GetCurrentInputRow(), editor.GetInputCount(),
+                             editor.GetCurrentOutputRow());
+}
+
+// The procedure's unit: its encoder when that is a row of the inputs, else
+// its decoder when that is a row of the outputs; false for neither.
+bool ProcedureUnitLine(const CConfigToolTarget& target, CString& line)
+{
+    const int input = target.GetProcedureInputRow();
+    const int output = target.GetProcedureOutputRow();
+    const bool validInput = input >= 0 && input < target.GetInputCount();
+    if (!validInput && !(output >= 0 && output < target.GetOutputCount()))
+        return false;
+    line = UsbPromptUnitLine(target.GetFamily(), input, target.GetInputCount(), output);
+    return true;
 }
 
 StepPromptRequest DetectionPrompt(const CString& unitLine, bool withSkip)
@@ -68,6 +77,10 @@ void CSDevice::OnDetectTimer()
         RunDetectionStep();
         return;
     }
+    // A link reopening after a restart, or a TFTP upload over it, holds the
+    // serial/USB controller link.
+    if (SerialThread && (RetryWaitFlag || TftpOverSerialActive))
+        return;
     if (Controller)
         Controller->OnTick();
 }
@@ -135,29 +148,57 @@ void CSDevice::ReportNotDetected(const CString& currentPort)
     if (SessionMode <= 0 || SessionMode == 6)
         return;
     if (ConfigWizard) {
-        ConfigWizard->SetStatusText(u"Warning: USB connection not DETECTED.");
+        if (RunProcedureDetectionPrompt(*ConfigWizard))
+            ConnectUsbForConfig(ConfigWizard, 0);
         return;
     }
     CConfigEditorTarget* editor = ConfigEditor;
     if (!editor)
         return;
     const int purpose = UsbSessionPurpose;
-    if (purpose == 2 || purpose == 3) {
+    if (purpose == USB_SESSION_REMOVE_UNIT || purpose == USB_SESSION_ADD_UNIT) {
         UsbPromptFlag = 1;
         CloseConnection();
         const int answer = OwnerFrame->RunStepPrompt(DetectionPrompt(EditorUnitLine(*editor), false));
         UsbPromptFlag = 0;
         if (answer == STEP_PROMPT_CANCEL) {
-            if (purpose == 3)
+            if (purpose == USB_SESSION_ADD_UNIT)
                 editor->OnUnitConnectedForAdd(DeviceType, 0);
             else
                 editor->OnUnitRemoved(DeviceType, 0);
-        } else if (purpose == 3) {
+        } else if (purpose == USB_SESSION_ADD_UNIT) {
             ConnectUsbToAddUnit(editor);
         } else {
             ConnectUsbToRemoveUnit(editor);
         }
         return;
     }
-    editor->SetStatusText(u"Warning: USB connection not DETECTED.");
+    if (RunProcedureDetectionPrompt(*editor))
+        ConnectForConfigEdit(editor, EditorConnectionChoice, 0);
+}
+
+bool CSDevice::RunProcedureDetectionPrompt(CConfigToolTarget& target)
+{
+    target.SetUnitResult(0);
+    target.SetStatusText(u"Warning: USB connection not DETECTED.");
+    CString line;
+    if (ProcedureUnitLine(target, line)) {
+        UsbPromptFlag = 1;
+        CloseConnection();
+        const int answer = OwnerFrame->RunStepPrompt(DetectionPrompt(line, true));
+        if (answer != STEP_PROMPT_CONTINUE) {
+            // Skip leaves the unit failed and moves on; Cancel ends the run.
+            target.OnProcedureTerminated(CString());
+            if (answer == STEP_PROMPT_CANCEL)
+                target.ClearPendingUnits();
+            UsbPromptFlag = 0;
+            target.RunProcedureStep();
+            return false;
+        }
+        UsbPromptFlag = 0;
+    }
+    DeviceType = 0;
+    if (Controller)
+        Controller->TypeCode = 0;
+    return true;
 }

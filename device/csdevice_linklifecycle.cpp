@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "comm/mc_consolewords.h"
+#include "device/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 
@@ -21,6 +22,9 @@ constexpr double TCP_POLL_SECONDS = 0.01;
 // A unit that replied this recently is reopened without reading it again.
 constexpr int64_t RECENT_REPLY_SECONDS = 60;
 constexpr int CONFIG_SESSION_TICKS = 500;
+// Poll ticks an editor's USB session may take to find and read its unit.
+constexpr int USB_SESSION_TICKS = 300;
+constexpr int CLEAR_SYSTEM_ID_PAUSE_MS = 20;
 constexpr int LINK_KIND_USB = 0;
 constexpr int LINK_KIND_IP = 1;
 constexpr int LINK_KIND_TCP = 3;
@@ -196,4 +200,66 @@ void CSDevice::StopPollTimer()
         return;
     OwnerFrame->StopDeviceTimer(this);
     PollTimerRunning = false;
+}
+
+void CSDevice::RestartLostUsbPort()
+{
+    // The adapter went away: a new thread searches the same path again, and
+    // the unit keeps the identity it had.
+    SerialThread->ClosePort();
+    delete SerialThread;
+    SerialThread = nullptr;
+    const int typeCode = DeviceType;
+    OpenSerialPort(ComPortPath);
+    DeviceType = typeCode;
+}
+
+void CSDevice::StartEditorUsbSession(CConfigEditorTarget* editor, int purpose)
+{
+    ConfigEditor = editor;
+    if (!editor)
+        return;
+    if (OwnerFrame)
+        OwnerFrame->SetCurrentDevice(this);
+    UsbSessionPurpose = purpose;
+    DeviceType = 0;
+    if (Controller)
+        Controller->TypeCode = 0;
+    SessionMode = 1;
+    ConfigTimeoutTicks = USB_SESSION_TICKS;
+    if (OwnerFrame)
+        OwnerFrame->ChooseUsbPort();
+    OpenSerialPort(u"Auto");
+}
+
+void CSDevice::ConnectUsbToAddUnit(CConfigEditorTarget* editor)
+{
+    StartEditorUsbSession(editor, USB_SESSION_ADD_UNIT);
+}
+
+void CSDevice::ConnectUsbToRemoveUnit(CConfigEditorTarget* editor)
+{
+    StartEditorUsbSession(editor, USB_SESSION_REMOVE_UNIT);
+}
+
+void CSDevice::ConnectUsbForAutoConfig(CConfigEditorTarget* editor)
+{
+    StartEditorUsbSession(editor, USB_SESSION_AUTOCONFIG);
+}
+
+int CSDevice::ClearSystemId()
+{
+    SendCommand(u"SPC SID 0000\r");
+    DeviceUi().Wait(CLEAR_SYSTEM_ID_PAUSE_MS);
+    SystemID = 0;
+    CloseConnection();
+    SessionMode = 0;
+    if (Controller)
+        Controller->TypeCode = 0;
+    UsbSessionPurpose = 0;
+    if (OwnerFrame)
+        OwnerFrame->LogTimed(u"Set Device (" + MainIPAddress + u") SysID to 0\r\n");
+    if (ConfigEditor)
+        return ConfigEditor->PromptReconnectUnit(DeviceType);
+    return 0;
 }

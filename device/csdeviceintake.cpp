@@ -52,8 +52,9 @@ void CSDevice::AppendReceivedText(const CString& text)
 
 void CSDevice::OnUsbDataMessage(WPARAM, LPARAM)
 {
-    // The port id is not needed: the device drains its own queue.
-    if (!SerialThread)
+    // The port id is not needed: the device drains its own queue. A TFTP
+    // upload over the link takes its answers from the queue itself.
+    if (!SerialThread || TftpOverSerialActive)
         return;
     const bool downloading = IsBootDownloadRunning();
     const int n = SerialThread->m_QueueRead.GetCount();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "comm/mc_consolewords.h"
 #include "comm/mc_operations.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
@@ -72,12 +73,16 @@ void CSDevice::DisconnectTcp()
     }
 }
 
-bool CSDevice::IsConnected() const
+bool CSDevice::IsConnected()
 {
     if (HostDevice && OwnerFrame && HostDevice->DeviceType >= 37 && HostDevice->DeviceType <= 42)
         return HostDevice->IsConnected();
-    if (SerialThread)
-        return SerialThread->IsConnected();
+    if (SerialThread) {
+        if (PortOpenFlag && ConnectionKind == 0 && SerialThread->IsPortLost())
+            RestartLostUsbPort();
+        // A port closed under the flag (by a TFTP upload's end) is not up either.
+        return PortOpenFlag && SerialThread->IsConnected();
+    }
     if (TcpClient)
         return TcpClient->IsConnected();
     return OwnerFrame && OwnerFrame->IsTcpConnected();
@@ -85,6 +90,12 @@ bool CSDevice::IsConnected() const
 
 int CSDevice::SendSessionOpen()
 {
+    // A control processor that is not answering is woken first, once.
+    if (DeviceType == 34 && GetLinkState() != 1 && !WakeOpen) {
+        SendCommand(ReadConsoleWords().WakeText);
+        WakeOpen = 1;
+        DeviceUi().Wait(100);
+    }
     CString text = OpenWordText(ConnectionKind);
     if (DeviceType >= 37 && DeviceType <= 42 && ConsoleServiceFlag)
         text += u"(Service)";

@@ -285,4 +285,9 @@ public:
         return false;
     }
     virtual void StopDeviceTimer(CSDevice* device) { (void)device; }
+    // ---- device link lifecycle: USB sessions (device/csdevice_linklifecycle.cpp) ----
+    // Makes the device the frame's current device, touching no link.
+    virtual void SetCurrentDevice(CSDevice* device) { (void)device; }
+    // Refreshes the USB port list a port search walks.
+    virtual void ChooseUsbPort() {}
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <ctime>
 #include <functional>
 
 #include "devicetestsupport.h"
@@ -280,5 +282,71 @@ TEST(DeviceLink, ResetAndRebootNeedConfirmation)
         EXPECT_EQ(ui.messages.size(), 1u);
         EXPECT_EQ(ui.confirmations, 4);
         EXPECT_EQ(none.GetLinkState(), 2);
+    }
+}
+
+// What a new controller link of a serial/USB device does once open: a unit
+// that replied within the last minute is not read again.
+TEST(DeviceLink, SerialSessionOpensByTheReplyTimeRule)
+{
+    struct StatusFrame : RecordingFrame {
+        bool IsStatusReadOn() const override { return statusRead; }
+        bool statusRead = false;
+    };
+    constexpr int64_t NEVER = INT64_MIN;
+    struct Case {
+        const char* what;
+        int type;
+        int request, status;
+        int64_t repliedSecondsAgo;
+        bool statusRead;
+        bool existingLink;
+        int action;
+    };
+    const Case cases[] = {
+        {"never replied: read", 12, 1, 0, NEVER, false, false, SESSION_READ_CONFIGURATION},
+        {"replied 59 s ago", 12, 1, 0, 59, false, false, SESSION_CLOSE},
+        {"replied 62 s ago", 12, 1, 0, 62, false, false, SESSION_READ_CONFIGURATION},
+        {"reply time ahead of the clock", 12, 1, 0, -100, false, false, SESSION_CLOSE},
+        {"neither flag", 12, 0, 0, NEVER, false, false, SESSION_CLOSE},
+        {"AV-over-IP unit", 38, 1, 0, 62, false, false, SESSION_CLOSE},
+        {"AV-over-IP unit, status reading", 38, 1, 0, 62, true, false, SESSION_CLOSE_READ_STATUS_ALL},
+        {"existing link ignores flags and reply time", 12, 0, 0, 5, false, true, SESSION_READ_CONFIGURATION},
+        {"existing link of an AV-over-IP unit", 39, 0, 0, 5, true, true, SESSION_CLOSE_READ_STATUS_ALL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScriptedDeviceUi ui;
+        std::vector<std::string> log;
+        StatusFrame frame;
+        frame.statusRead = c.statusRead;
+        CSDevice d;
+        d.SetOwnerFrame(&frame);
+        d.DeviceType = c.type;
+        d.SerialThread = new LoggingCommThread(log);
+        if (c.repliedSecondsAgo != NEVER)
+            d.LastReplyTime = static_cast<int64_t>(std::time(nullptr)) - c.repliedSecondsAgo;
+        if (c.existingLink)
+            AttachController(d);
+        EXPECT_EQ(d.Connect(c.request, c.status), 1);
+        ASSERT_NE(d.Controller, nullptr);
+        EXPECT_EQ(d.Controller->PendingAction, c.action);
+    }
+}
+
+TEST(DeviceLink, ClosingAnAvoipUnitForgetsItsLastReply)
+{
+    ScriptedDeviceUi ui;
+    std::vector<std::string> log;
+    RecordingFrame frame;
+    for (int type : {38, 12}) {
+        CSDevice d;
+        d.SetOwnerFrame(&frame);
+        d.DeviceType = type;
+        d.SerialThread = new LoggingCommThread(log);
+        d.LastReplyTime = 1000;
+        d.CloseConnection();
+        EXPECT_EQ(d.LastReplyTime, type == 38 ? 0 : 1000);
+        EXPECT_EQ(d.SerialThread, nullptr);
     }
 }

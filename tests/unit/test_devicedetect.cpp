@@ -7,12 +7,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "../sim/mcconsole.h"
 #include "../support/ptypair.h"
+#include "../support/waitfor.h"
 #include "comm/commthread.h"
 #include "comm/comportmap.h"
 #include "device/configchecktargets.h"
@@ -63,14 +65,21 @@ public:
     int RunStepPrompt(const StepPromptRequest& request) override
     {
         prompts.push_back(request.lines[1].ToUtf8() + " / " + request.continueCaption.ToUtf8());
+        if (duringPrompt)
+            duringPrompt();
         return promptAnswer;
     }
+    void SetCurrentDevice(CSDevice* device) override { current = device; }
+    void ChooseUsbPort() override { ++usbPortChoices; }
 
     CDevicePollTimers timers;
     std::vector<CString> usbPorts;
     CScanProgressView* dialog = nullptr;
     std::vector<std::string> prompts;
     int promptAnswer = STEP_PROMPT_CANCEL;
+    std::function<void()> duringPrompt;
+    CSDevice* current = nullptr;
+    int usbPortChoices = 0;
     int trafficLog = 0;
     size_t txBytes = 0;  // bytes the device wrote to its port (its traffic lines)
 };
@@ -86,6 +95,54 @@ bool Logged(const RecordingFrame& frame, const CString& line)
 // COM27 never opens; COM28 is the pty's slave.
 constexpr int DEAD_PORT = 27;
 constexpr int PTY_PORT = 28;
+
+// Records the restarts of a procedure's unit session that the not-detected
+// prompts ask for.
+class RecordingDevice : public CSDevice {
+public:
+    void ConnectUsbForConfig(CConfigToolTarget* tool, int flag) override
+    {
+        restarts.push_back("tool " + std::to_string(tool != nullptr) + " " + std::to_string(flag));
+    }
+    void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag) override
+    {
+        restarts.push_back("editor " + std::to_string(editor != nullptr) + " " + std::to_string(connection) + " " +
+                           std::to_string(flag));
+    }
+    std::vector<std::string> restarts;
+};
+
+// A configuration tool or editor that records what the detection asks of it.
+struct RecordingEditor : CConfigEditorTarget {
+    void SetRunningFlag(int) override {}
+    void SetStatusText(const CString& text) override { calls.push_back("status " + text.ToUtf8()); }
+    void UpdateProgress(int) override {}
+    void OnProcedureTerminated(const CString& reason) override { calls.push_back("terminated " + reason.ToUtf8()); }
+    void ClearPendingUnits() override { calls.push_back("clear"); }
+    void RunProcedureStep() override { calls.push_back("step"); }
+    int GetFamily() const override { return family; }
+    int GetInputCount() const override { return 4; }
+    int GetOutputCount() const override { return 4; }
+    int GetProcedureInputRow() const override { return procedureInput; }
+    int GetProcedureOutputRow() const override { return procedureOutput; }
+    void SetUnitResult(int result) override { calls.push_back("result " + std::to_string(result)); }
+    int GetCurrentInputRow() const override { return 1; }
+    int GetCurrentOutputRow() const override { return 0; }
+    void OnUnitConnectedForAdd(int type, int result) override { given.push_back({type, result}); }
+    void OnUnitRemoved(int type, int result) override { removed.push_back({type, result}); }
+    int PromptReconnectUnit(int typeCode) override
+    {
+        reconnects.push_back(typeCode);
+        return 7;
+    }
+    int family = 2;
+    int procedureInput = -1;
+    int procedureOutput = -1;
+    std::vector<std::string> calls;
+    std::vector<std::pair<int, int>> given;
+    std::vector<std::pair<int, int>> removed;
+    std::vector<int> reconnects;
+};
 
 class Detection : public ::testing::Test {
 protected:
@@ -109,7 +166,7 @@ protected:
     DetectFrame frame{host};
     RecordingScanDialog dialog;
     zvtest::PtyPair pty;
-    CSDevice device;
+    RecordingDevice device;
 };
 
 TEST_F(Detection, EmptyPortListIsNotDetectedAtTheFirstTick)
@@ -221,21 +278,7 @@ TEST_F(Detection, CloseConnectionStopsTheTimerAndDropsThePort)
 
 TEST_F(Detection, EditorAddPromptRetriesOrGivesUp)
 {
-    struct Editor : CConfigEditorTarget {
-        void SetRunningFlag(int) override {}
-        void SetStatusText(const CString&) override {}
-        void UpdateProgress(int) override {}
-        void OnProcedureTerminated(const CString&) override {}
-        void ClearPendingUnits() override {}
-        void RunProcedureStep() override {}
-        int GetFamily() const override { return 2; }
-        int GetCurrentInputRow() const override { return 1; }
-        int GetCurrentOutputRow() const override { return 0; }
-        int GetInputCount() const override { return 4; }
-        void OnUnitConnectedForAdd(int type, int result) override { given.push_back({type, result}); }
-        void OnUnitRemoved(int, int) override {}
-        std::vector<std::pair<int, int>> given;
-    } editor;
+    RecordingEditor editor;
     device.ConfigEditor = &editor;
     device.SessionMode = 1;
     device.UsbSessionPurpose = 3;
@@ -245,6 +288,240 @@ TEST_F(Detection, EditorAddPromptRetriesOrGivesUp)
     EXPECT_EQ(editor.given, (std::vector<std::pair<int, int>>{{0, 0}}));
     EXPECT_EQ(device.UsbPromptFlag, 0);
     EXPECT_EQ(device.SerialThread, nullptr);  // closed before the prompt
+}
+
+// A serial/USB device's controller link gets no tick while its link reopens
+// after a restart or while a TFTP upload runs over it; a TCP device's does.
+TEST_F(Detection, HeldSerialLinkGetsNoControllerTick)
+{
+    struct Case {
+        const char* what;
+        bool serial;
+        BYTE retryWait;
+        bool tftp;
+        int ticked;
+    };
+    const Case cases[] = {
+        {"serial link", true, 0, false, 2},
+        {"serial link reopening", true, 1, false, 0},
+        {"TFTP upload over the link", true, 0, true, 0},
+        {"TCP link reopening", false, 1, false, 2},
+    };
+    std::vector<std::string> log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CSDevice d;
+        d.SetOwnerFrame(&frame);
+        if (c.serial)
+            d.SerialThread = new LoggingCommThread(log);  // its port reads as down
+        frame.tcpConnected = false;
+        frame.connectResult = false;
+        AttachController(d);
+        d.RetryWaitFlag = c.retryWait;
+        d.TftpOverSerialActive = c.tftp;
+        d.OnDetectTimer();
+        d.OnDetectTimer();
+        EXPECT_EQ(d.Controller->LinkLostTicks, c.ticked);
+    }
+}
+
+TEST_F(Detection, LostUsbPortIsSearchedForAgainKeepingItsTypeCode)
+{
+    constexpr int LOST_PORT = 29;
+    auto adapter = std::make_unique<zvtest::PtyPair>();
+    ASSERT_TRUE(adapter->Ok());
+    comm::SetComPortOverride(LOST_PORT, adapter->SlavePath());
+    device.OpenSerialPort(u"\\\\.\\COM29");
+    Tick();
+    ASSERT_TRUE(device.PortOpenFlag);
+    device.DeviceType = 38;
+    EXPECT_TRUE(device.IsConnected());
+
+    adapter.reset();  // unplugged: the port's device goes away
+    ASSERT_TRUE(zvtest::WaitFor([&] { return device.SerialThread->IsPortLost(); }));
+    EXPECT_FALSE(device.IsConnected());
+    EXPECT_EQ(device.DeviceType, 38);
+    ASSERT_NE(device.SerialThread, nullptr);
+    EXPECT_FALSE(device.SerialThread->IsPortLost());  // a new thread
+    EXPECT_FALSE(device.SerialThread->IsConnected());
+    EXPECT_EQ(device.PortSearchStepFlag, 1);
+    EXPECT_EQ(device.RetryNextPortFlag, 0);
+    EXPECT_EQ(device.ComPortPath, u"\\\\.\\COM29");
+    EXPECT_EQ(frame.timers.PeriodMs(&device), 20u);
+
+    Tick();  // the search tries the same path, which is gone
+    EXPECT_TRUE(Logged(frame, u"USB connection not DETECTED.\r\n"));
+    EXPECT_EQ(device.DeviceType, 38);
+}
+
+TEST_F(Detection, ProcedureUnitNotDetectedIsPromptedForItsUsbCable)
+{
+    struct Case {
+        const char* what;
+        bool editor;
+        int sessionMode;
+        int input, output, family;
+        int answer;
+        std::vector<std::string> prompts;
+        std::vector<std::string> calls;
+        std::vector<std::string> restarts;
+    };
+    const std::string warning = "status Warning: USB connection not DETECTED.";
+    const Case cases[] = {
+        {"tool, Cancel ends the run", false, 1, 1, -1, 2, STEP_PROMPT_CANCEL, {"ZV-NX5700 Encoder 2 / "},
+         {"result 0", warning, "terminated ", "clear", "step"}, {}},
+        {"tool, Skip fails the unit", false, 1, -1, 2, 1, STEP_PROMPT_SKIP, {"ZV-NX470/370 Decoder 3 / "},
+         {"result 0", warning, "terminated ", "step"}, {}},
+        {"tool, Continue starts the unit again", false, 3, 0, 1, 1, STEP_PROMPT_CONTINUE,
+         {"ZV-NX470/370 Encoder 1 / "}, {"result 0", warning}, {"tool 1 0"}},
+        {"tool, no unit to name", false, 1, 4, -1, 2, STEP_PROMPT_CANCEL, {}, {"result 0", warning}, {"tool 1 0"}},
+        {"editor, Continue", true, 1, 3, -1, 1, STEP_PROMPT_CONTINUE, {"ZV-NX470/370 Encoder 4 / "},
+         {"result 0", warning}, {"editor 1 1 0"}},
+        {"editor, Cancel", true, 5, -1, 0, 2, STEP_PROMPT_CANCEL, {"ZV-NX5700 Decoder 1 / "},
+         {"result 0", warning, "terminated ", "clear", "step"}, {}},
+        {"bootloader start: no prompt", false, 6, 1, -1, 2, STEP_PROMPT_CANCEL, {}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingEditor target;
+        target.procedureInput = c.input;
+        target.procedureOutput = c.output;
+        target.family = c.family;
+        RecordingDevice d;
+        d.SetOwnerFrame(&frame);
+        if (c.editor)
+            d.ConfigEditor = &target;
+        else
+            d.ConfigWizard = &target;
+        d.SessionMode = c.sessionMode;
+        d.EditorConnectionChoice = 1;
+        frame.prompts.clear();
+        frame.promptAnswer = c.answer;
+        bool heldDuringPrompt = false;
+        frame.duringPrompt = [&] { heldDuringPrompt = d.UsbPromptFlag == 1 && !d.SerialThread; };
+        d.OpenSerialPort(u"Auto");  // no ports
+        d.DeviceType = 38;
+        Tick();
+        EXPECT_EQ(frame.prompts, c.prompts);
+        EXPECT_EQ(heldDuringPrompt, !c.prompts.empty());
+        EXPECT_EQ(target.calls, c.calls);
+        EXPECT_EQ(d.restarts, c.restarts);
+        EXPECT_EQ(d.UsbPromptFlag, 0);
+        EXPECT_EQ(d.DeviceType, c.restarts.empty() ? 38 : 0);
+        EXPECT_FALSE(frame.timers.IsRunning(&d));
+    }
+}
+
+TEST_F(Detection, EditorUsbSessionsSearchTheUsbPortsForTheirPurpose)
+{
+    struct Case {
+        const char* what;
+        void (CSDevice::*start)(CConfigEditorTarget*);
+        int purpose;
+    };
+    const Case cases[] = {
+        {"add", &CSDevice::ConnectUsbToAddUnit, 3},
+        {"remove", &CSDevice::ConnectUsbToRemoveUnit, 2},
+        {"auto-configuration", &CSDevice::ConnectUsbForAutoConfig, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingEditor editor;
+        CSDevice d;
+        d.SetOwnerFrame(&frame);
+        d.DeviceType = 38;
+        AttachController(d);
+        frame.current = nullptr;
+        frame.usbPortChoices = 0;
+        (d.*c.start)(nullptr);
+        EXPECT_EQ(d.SessionMode, 0);
+        EXPECT_EQ(d.SerialThread, nullptr);
+        EXPECT_EQ(frame.current, nullptr);
+
+        (d.*c.start)(&editor);
+        EXPECT_EQ(d.ConfigEditor, &editor);
+        EXPECT_EQ(frame.current, &d);
+        EXPECT_EQ(frame.usbPortChoices, 1);
+        EXPECT_EQ(d.UsbSessionPurpose, c.purpose);
+        EXPECT_EQ(d.SessionMode, 1);
+        EXPECT_EQ(d.ConfigTimeoutTicks, 300);
+        EXPECT_EQ(d.DeviceType, 0);
+        EXPECT_EQ(d.Controller->TypeCode, 0);
+        ASSERT_NE(d.SerialThread, nullptr);
+        EXPECT_EQ(d.RetryNextPortFlag, 1);
+        EXPECT_EQ(frame.timers.PeriodMs(&d), 20u);
+        d.CloseConnection();
+    }
+}
+
+TEST_F(Detection, EditorRemovePromptRetryStartsTheSameSessionAgain)
+{
+    RecordingEditor editor;
+    frame.promptAnswer = STEP_PROMPT_CONTINUE;
+    device.ConnectUsbToRemoveUnit(&editor);  // no ports
+    Tick();
+    EXPECT_EQ(frame.prompts, std::vector<std::string>{"ZV-NX5700 Encoder 2 / Retry"});
+    EXPECT_TRUE(editor.removed.empty());
+    EXPECT_EQ(device.UsbSessionPurpose, 2);
+    EXPECT_EQ(device.SessionMode, 1);
+    EXPECT_NE(device.SerialThread, nullptr);
+    EXPECT_TRUE(frame.timers.IsRunning(&device));
+    frame.promptAnswer = STEP_PROMPT_CANCEL;
+    Tick();
+    EXPECT_EQ(editor.removed, (std::vector<std::pair<int, int>>{{0, 0}}));
+}
+
+TEST_F(Detection, ClearingTheSystemIdEndsTheSessionAndHandsBackToTheEditor)
+{
+    // The unit takes what reaches it; the 20 ms pause lasts until the command
+    // did (closing the port drops bytes not yet gone).
+    std::string got;
+    const std::string command = "SPC SID 0000\r";
+    auto arrived = [&] {
+        std::lock_guard<std::mutex> g(pty.Lock());
+        return got.find(command) != std::string::npos;
+    };
+    pty.Serve([&got](std::string_view in) {
+        got.append(in);
+        return std::string();
+    });
+    struct PausingUi : ScriptedDeviceUi {
+        std::function<void(int)> onWait;
+        void Wait(int ms) override
+        {
+            ScriptedDeviceUi::Wait(ms);
+            if (onWait)
+                onWait(ms);
+        }
+    } pausing;
+    pausing.onWait = [&](int ms) {
+        if (ms == 20)
+            zvtest::WaitFor(arrived);
+    };
+
+    RecordingEditor editor;
+    device.OpenSerialPort(u"\\\\.\\COM28");
+    Tick();
+    ASSERT_TRUE(device.PortOpenFlag);
+    device.DeviceType = 38;
+    device.SystemID = 12;
+    device.MainIPAddress = u"192.168.1.20";
+    device.NewMainIPAddress = u"10.0.0.9";
+    device.ConfigEditor = &editor;
+    device.SessionMode = 2;
+    device.UsbSessionPurpose = 1;
+    pausing.waits.clear();
+
+    EXPECT_EQ(device.ClearSystemId(), 7);
+    EXPECT_TRUE(arrived());
+    EXPECT_EQ(pausing.waits.front(), 20);
+    EXPECT_EQ(device.SystemID, 0);
+    EXPECT_EQ(device.SerialThread, nullptr);
+    EXPECT_EQ(device.SessionMode, 0);
+    EXPECT_EQ(device.UsbSessionPurpose, 0);
+    EXPECT_EQ(device.Controller->TypeCode, 0);
+    EXPECT_TRUE(Logged(frame, u"Set Device (192.168.1.20) SysID to 0\r\n"));
+    EXPECT_EQ(editor.reconnects, std::vector<int>{38});
 }
 
 // ---- a unit found over the pty ---------------------------------------------------
@@ -268,6 +545,10 @@ public:
             return out;
         });
     }
+    // The serving thread uses the model: it stops before the model goes.
+    ~SimulatedUnit() { m_pty.StopServing(); }
+    SimulatedUnit(const SimulatedUnit&) = delete;
+    SimulatedUnit& operator=(const SimulatedUnit&) = delete;
     size_t Served() const { return m_served.load(); }
     size_t Fed() const { return m_fed.load(); }
     const zvsim::McConsoleSim& Sim() const { return *m_sim; }

@@ -205,7 +205,8 @@ TEST(McOpenSession, WhatAnAnsweredOpeningLeadsTo)
         {"close, then the full status", 28, SESSION_CLOSE_READ_STATUS_ALL, {148}, SESSION_CLOSE_READ_STATUS_ALL},
         {"SRP", 37, SESSION_SRP, {153}, SESSION_SRP},
         {"SRP, second form", 37, SESSION_SRP_SECOND_FORM, {154}, SESSION_SRP_SECOND_FORM},
-        {"clear system ID: not asked for", 37, SESSION_CLEAR_SYSTEM_ID, {}, SESSION_CLEAR_SYSTEM_ID},
+        {"clear system ID", 37, SESSION_CLEAR_SYSTEM_ID, {}, SESSION_CLEAR_SYSTEM_ID,
+         u"[ts] Set Device (192.168.1.30) SysID to 0\r\n", [](CSDevice& d) { d.MainIPAddress = u"192.168.1.30"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -47,6 +47,7 @@ protected:
         d.SetOwnerFrame(&frame);
         d.SerialThread = new CCommThread;
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        d.PortOpenFlag = true;  // as the detection step leaves a port it opened
         d.ConnectionKind = 0;
         AttachController(d);
     }

@@ -937,10 +937,43 @@ TEST(McTickDevice, TheLinkIsTheSerialPortElseTheTcpClientElseTheFramesLink)
     d.SerialThread = port;
     EXPECT_FALSE(d.IsConnected());
     port->m_Connected = true;
+    EXPECT_FALSE(d.IsConnected());  // opened, but not by the detection
+    d.PortOpenFlag = true;
     EXPECT_TRUE(d.IsConnected());
 
     CSDevice orphan;
     EXPECT_FALSE(orphan.IsConnected());
+}
+
+// A control processor that does not answer hears the wake text once before
+// its opening, and the sleep text at closing only when it was woken.
+TEST(McTickDevice, AControlProcessorNotAnsweringIsWokenOnce)
+{
+    const std::string wake = ReadConsoleWords().WakeText.ToUtf8();
+    const std::string sleep = ReadConsoleWords().SleepText.ToUtf8();
+    struct Case {
+        int type;
+        int linkState;
+        std::vector<std::string> opening;
+        std::vector<std::string> closing;
+    };
+    const Case cases[] = {
+        {34, 2, {wake, "(OpenIP)", "(OpenIP)"}, {sleep}},
+        {34, 1, {"(OpenIP)", "(OpenIP)"}, {}},
+        {12, 2, {"(OpenIP)", "(OpenIP)"}, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.type * 10 + k.linkState);
+        Rig r(k.type, k.linkState);
+        EXPECT_NE(r.device.SendSessionOpen(), 0);
+        EXPECT_NE(r.device.SendSessionOpen(), 0);
+        EXPECT_EQ(r.Sends(), k.opening);
+        EXPECT_EQ(r.Saw("wait 100"), k.type == 34 && k.linkState != 1);
+        r.Take();
+        r.device.CSDevice::CloseConnection();  // the rig's own one only records the call
+        EXPECT_EQ(r.Sends(), k.closing);
+        EXPECT_EQ(r.device.WakeOpen, 0);
+    }
 }
 
 TEST(McTickDevice, TheOpeningTextFollowsTheConnectionKind)
