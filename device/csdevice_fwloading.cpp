@@ -71,7 +71,15 @@ void CSDevice::StartFirmwareLoading(CMultiLoadingTarget* dialog)
         return;
     }
     OwnerFrame->SelectDevice(this, 0);
-    ConnectTcp();
+    // A unit that cannot be reached would never answer the jump to its
+    // bootloader, and the dialog would wait for it for ever.
+    if (!ConnectTcp()) {
+        OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"IP connection Failed.\r\n");
+        dialog->SetStatusText(u"IP connection Failed.");
+        dialog->SetUnitResult(UNIT_RESULT_FAILED);
+        dialog->OnUnitLoadingFinished();
+        return;
+    }
     DeviceUi().Wait(MULTI_START_PAUSE_MS);
     StartPollTimer(MULTI_POLL_SECONDS);
     if (!Controller) {

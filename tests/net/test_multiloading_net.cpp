@@ -260,7 +260,8 @@ TEST_F(MultiLoadingNet, EveryWayAUnitFailsIsReportedAndTheOtherUnitsAreLoaded)
         for (int i = 0; i < 3; ++i)
             prompts.AnswerDialog(IDD_WAIT, IDOK);
         EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
-        EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 300000));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 100000))
+            << frame->m_strLog.ToUtf8() << "\nstatus " << d.GetItemText(IDC_MULTI_STATUS).ToUtf8();
 
         const CFirmwareLoadRun& run = dlg->Run();
         const struct {
@@ -269,7 +270,7 @@ TEST_F(MultiLoadingNet, EveryWayAUnitFailsIsReportedAndTheOtherUnitsAreLoaded)
             const char16_t* result;
         } rows[] = {
             {LOAD_LIST_ENCODERS, 0, LOAD_COLOR_LOADED, u"Download Syccessfully Done!"},
-            {LOAD_LIST_ENCODERS, 1, LOAD_COLOR_FAILED, u"Bootloader Stop by Timeout. Stop on 0%."},
+            {LOAD_LIST_ENCODERS, 1, LOAD_COLOR_FAILED, u"IP connection Failed. Stop on 0%."},
             {LOAD_LIST_ENCODERS, 2, LOAD_COLOR_FAILED, u"Download Failed : Not Finished. Too many Errors. Stop on 25%."},
             {LOAD_LIST_ENCODERS, 3, LOAD_COLOR_FAILED, u"Download Failed : Not Finished. Timeout Error. Stop on 100%."},
             {LOAD_LIST_DECODERS, 0, LOAD_COLOR_LOADED, u"Download Syccessfully Done!"},
