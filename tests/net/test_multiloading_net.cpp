@@ -307,3 +307,37 @@ TEST_F(MultiLoadingNet, EveryWayAUnitFailsIsReportedAndTheOtherUnitsAreLoaded)
     for (const char* name : {"(Gone TX)", "(Hall TX)", "(Stage TX)"})
         EXPECT_EQ(log.find(std::string(name) + ": Download Syccessfully Done!"), std::string::npos) << name;
 }
+
+// A unit that takes the jump to its bootloader but never answers it ends as
+// failed once its session gives up, and the next unit is loaded.
+TEST_F(MultiLoadingNet, AUnitThatNeverAnswersItsJumpToTheBootloaderIsReportedFailed)
+{
+    FirmwareUnit quiet(hosts[0], base, "quiet", {"--protocol", "page", "--silent-jump"});
+    FirmwareUnit lobby(hosts[1], base, "lobby", {"--protocol", "page"});
+    for (const FirmwareUnit* u : {&quiet, &lobby})
+        ASSERT_TRUE(u->WaitReady());
+    AddUnit(37, hosts[0], u"Quiet TX", 10205);
+    AddUnit(37, hosts[1], u"Lobby TX", 10205);
+    const std::string image = Image(700, 8);
+    LoadFile(37, "ZV-NX470ENC.zvf", Package("ZV-NX470ENC", "2.1.0", image));
+
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_MULTI_LOADING, [&](platform::ModalDialog& d) {
+        auto* dlg = dynamic_cast<CDialogMultiLoading*>(&d);
+        ASSERT_NE(dlg, nullptr);
+        prompts.AnswerDialog(IDD_WAIT, IDOK);
+        EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 150000))
+            << frame->m_strLog.ToUtf8();
+        const CFirmwareLoadRun& run = dlg->Run();
+        EXPECT_EQ(run.GetRowBackColor(LOAD_LIST_ENCODERS, 0), LOAD_COLOR_FAILED);
+        EXPECT_EQ(run.m_rows[LOAD_LIST_ENCODERS][0].Result, u"Bootloader Stop by Timeout. Stop on 0%.");
+        EXPECT_EQ(run.GetRowBackColor(LOAD_LIST_ENCODERS, 1), LOAD_COLOR_LOADED);
+        EXPECT_EQ(d.GetItemText(IDC_MULTI_STATUS), u"Firmware loading finished: 1 Devices successfully, 1 failed.");
+        prompts.AnswerDialog(IDD_NET_SELECT, IDCANCEL);
+        EXPECT_TRUE(d.ClickItem(IDC_MULTI_EXIT_RESCAN));
+    });
+    ASSERT_TRUE(frame->OnCmdMsg(547));
+    EXPECT_TRUE(TookImage(ReadAll(lobby.imageOut), image));
+    EXPECT_EQ(ReadAll(quiet.log).find("restart bootloader"), std::string::npos);
+}

@@ -9,6 +9,7 @@
 //     --boot                 start in the bootloader
 //     --die-after-pages N    after taking N pages the unit is gone: the process ends
 //     --refuse-end           the bootloader refuses the end of the download
+//     --silent-jump          "(JumpBP)" is echoed but never answered
 //     --refuse-pages-from N  every page message from the Nth on is answered with an error
 //     --lose-end-replies N   the end is taken, but the first N replies to it are lost
 //     --restart-ms MS        how long a restart keeps the console closed (default 100)
@@ -84,6 +85,8 @@ int main(int argc, char** argv)
             o.unit.dieAfterPages = std::atoi(next().c_str());
         } else if (a == "--refuse-end") {
             o.unit.refuseEnd = true;
+        } else if (a == "--silent-jump") {
+            o.unit.silentJumpBoot = true;
         } else if (a == "--refuse-pages-from") {
             o.unit.refuseEveryPageFrom = std::atoi(next().c_str());
         } else if (a == "--lose-end-replies") {
