@@ -408,7 +408,11 @@ void DeviceController::StepIdle()
 void DeviceController::EndSession()
 {
     CSDevice& d = *Device;
-    if (CurrentOp == MC_OP_DOWN_FW) {
+    // A unit of the multi-device loading dialog that never answered its jump
+    // into or out of the bootloader ends as failed too: the dialog waits for
+    // every unit's end.
+    const bool multiLoadJump = d.LoadingDialog && (CurrentOp == MC_OP_JUMP_BP || CurrentOp == MC_OP_JUMP_AP);
+    if (CurrentOp == MC_OP_DOWN_FW || multiLoadJump) {
         CurrentOp = 0;
         QueueTail = QueueHead;
         d.OnFirmwareLoadFailed();

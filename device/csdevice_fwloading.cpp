@@ -38,6 +38,14 @@ constexpr double MULTI_POLL_SECONDS = 0.01;
 
 constexpr const char16_t* NO_IMAGE_TEXT = u"Download Failed : No Firmware Image.";
 
+// A unit the multi-unit dialog cannot load ends there at once.
+void RefuseMultiLoad(CMultiLoadingTarget& dialog, const CString& status)
+{
+    dialog.SetStatusText(status);
+    dialog.SetUnitResult(UNIT_RESULT_FAILED);
+    dialog.OnUnitLoadingFinished();
+}
+
 }  // namespace
 
 void CSDevice::ForgetTcpClient()
@@ -58,20 +66,22 @@ void CSDevice::StartFirmwareLoading(CMultiLoadingTarget* dialog)
     if (!dialog)
         return;
     if (!IsAvoipUnit(DeviceType) || !OwnerFrame) {
-        dialog->SetStatusText(u"Download Failed : Device not defined.");
-        dialog->SetUnitResult(UNIT_RESULT_FAILED);
-        dialog->OnUnitLoadingFinished();
+        RefuseMultiLoad(*dialog, u"Download Failed : Device not defined.");
         return;
     }
     // A load without an image would wait in the bootloader for nothing.
     if (!FirmwareImage || FirmwareImageLength <= 0) {
-        dialog->SetStatusText(NO_IMAGE_TEXT);
-        dialog->SetUnitResult(UNIT_RESULT_FAILED);
-        dialog->OnUnitLoadingFinished();
+        RefuseMultiLoad(*dialog, NO_IMAGE_TEXT);
         return;
     }
     OwnerFrame->SelectDevice(this, 0);
-    ConnectTcp();
+    // A unit that cannot be reached would never answer the jump to its
+    // bootloader, and the dialog would wait for it for ever.
+    if (!ConnectTcp()) {
+        OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"IP connection Failed.\r\n");
+        RefuseMultiLoad(*dialog, u"IP connection Failed.");
+        return;
+    }
     DeviceUi().Wait(MULTI_START_PAUSE_MS);
     StartPollTimer(MULTI_POLL_SECONDS);
     if (!Controller) {

@@ -9,6 +9,7 @@
 #include "dialogs/scanprogressdlg.h"
 #include "platform/messages.h"
 #include "platform/qt/cfiledialog.h"
+#include "platform/qt/qtconvert.h"
 
 namespace {
 
@@ -137,6 +138,12 @@ void CDialogMultiLoading::ShowItem(int id, bool show)
 void CDialogMultiLoading::SetItemText(int id, const CString& text)
 {
     SetDlgItemText(id, text);
+}
+
+void CDialogMultiLoading::SetItemToolTip(int id, const CString& text)
+{
+    if (QWidget* item = GetDlgItem(id))
+        item->setToolTip(platform::qt::ToQString(text));
 }
 
 void CDialogMultiLoading::SetBarPos(int percent)

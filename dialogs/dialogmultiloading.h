@@ -3,7 +3,8 @@
 // file per model group, and the load of the ticked units one after another.
 //
 // The dialog is the window of a CFirmwareLoadRun (scan/firmwareloadrun.h),
-// which holds the logic and is the target the units report into. The frame
+// which holds the logic and is the target the units report into; each unit's
+// device object runs its own load (CSDevice::StartFirmwareLoading). The frame
 // constructs the dialog, gives it its owner and runs it; IDOK ("Exit and
 // Re-Scan", Enter) asks the frame for a new network scan.
 //
@@ -59,6 +60,7 @@ private:
     void EnableItem(int id, bool enable) override;
     void ShowItem(int id, bool show) override;
     void SetItemText(int id, const CString& text) override;
+    void SetItemToolTip(int id, const CString& text) override;
     void SetBarPos(int percent) override;
     void DeleteAllRows(int list) override;
     void AddRow(int list, const std::vector<CString>& cells) override;

@@ -189,12 +189,30 @@ void CFirmwareLoadRun::EnableSlotControls(int list, unsigned inUse)
     }
 }
 
+CString SlotFirmwareSummary(const ModelFirmwareSlot& slot)
+{
+    if (slot.File.IsEmpty())
+        return CString();
+    return u"File: " + slot.File + u"\nVersion: " + slot.Version.Mid(2) + u"\nRelease: " + slot.Release;
+}
+
 void CFirmwareLoadRun::ShowSlotTexts()
 {
     for (int s = 0; s < MODEL_SLOT_COUNT; ++s) {
         m_view.SetItemText(ModelSlotTable[s].editId, m_slots[s].File);
         m_view.SetItemText(ModelSlotTable[s].versionId, m_slots[s].Version);
+        const CString summary = SlotFirmwareSummary(m_slots[s]);
+        m_view.SetItemToolTip(ModelSlotTable[s].editId, summary);
+        m_view.SetItemToolTip(ModelSlotTable[s].versionId, summary);
     }
+}
+
+void CFirmwareLoadRun::TakeSlotRecord(int slot, const FirmwareRecord& record, const CString& file)
+{
+    ModelFirmwareSlot& s = m_slots[slot];
+    s.File = file;
+    s.Version = u"v." + FirmwareRecordVersion(record);
+    s.Release = FirmwareHeaderText(record.Header.Release, sizeof record.Header.Release);
 }
 
 void CFirmwareLoadRun::SetPictures(int visibleId)
@@ -265,10 +283,8 @@ void CFirmwareLoadRun::InitDialog()
         for (int s = 0; s < MODEL_SLOT_COUNT; ++s) {
             int fromFile = 0;
             const ModelSlotInfo& m = ModelSlotTable[s];
-            if (const FirmwareRecord* r = m_pOwner->FindFirmwareRecord(m.typeCode, &fromFile, m.fileVariant)) {
-                m_slots[s].File = r->Path;
-                m_slots[s].Version = u"v." + FirmwareRecordVersion(*r);
-            }
+            if (const FirmwareRecord* r = m_pOwner->FindFirmwareRecord(m.typeCode, &fromFile, m.fileVariant))
+                TakeSlotRecord(s, *r, r->Path);
         }
         for (int list : {LOAD_LIST_ENCODERS, LOAD_LIST_DECODERS}) {
             FillList(list);
@@ -513,8 +529,7 @@ void CFirmwareLoadRun::OnChooseSlotFile(int slot)
     }
     m_view.BeginWaitCursor();
     if (const FirmwareRecord* r = m_pOwner->LoadFirmwareFile(m.typeCode, path, m.fileVariant)) {
-        m_slots[slot].File = r->Path;
-        m_slots[slot].Version = u"v." + FirmwareRecordVersion(*r);
+        TakeSlotRecord(slot, *r, r->Path);
         ShowSlotTexts();
     }
     m_view.EndWaitCursor();
@@ -529,8 +544,7 @@ void CFirmwareLoadRun::OnDownloadSlotDescriptor(int slot)
     const FirmwareRecord* r = m_pOwner->DownloadFirmwareDescriptor(m.typeCode, 1, m.fileVariant);
     // A failed download still gives its slot, without an image: the slot keeps its texts.
     if (r && r->ImageData) {
-        m_slots[slot].File = m.downloadAddress;
-        m_slots[slot].Version = u"v." + FirmwareRecordVersion(*r);
+        TakeSlotRecord(slot, *r, m.downloadAddress);
         ShowSlotTexts();
     }
     m_view.EndWaitCursor();

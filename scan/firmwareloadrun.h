@@ -82,7 +82,12 @@ struct UnitLoadRow {
 struct ModelFirmwareSlot {
     CString File;     // the chosen file's path, or the download address shown
     CString Version;  // "v." + the firmware version
+    CString Release;  // the release text of the firmware's header
 };
+
+// What the user is shown of a slot's firmware before a load: the file, the
+// version and the release, one to a line; empty while the slot has no file.
+CString SlotFirmwareSummary(const ModelFirmwareSlot& slot);
 
 // The window side of the run (the dialog).
 class CFirmwareLoadView {
@@ -92,6 +97,8 @@ public:
     virtual void EnableItem(int id, bool enable) = 0;
     virtual void ShowItem(int id, bool show) = 0;
     virtual void SetItemText(int id, const CString& text) = 0;
+    // The text shown while the pointer rests on the control.
+    virtual void SetItemToolTip(int id, const CString& text) = 0;
     virtual void SetBarPos(int percent) = 0;
     // The encoder and decoder lists.
     virtual void DeleteAllRows(int list) = 0;
@@ -167,6 +174,8 @@ private:
     int NextTicked(int list, int after) const;
     void EnableSlotControls(int list, unsigned inUse);
     void ShowSlotTexts();
+    // The slot shows `file` and the version and release of the record.
+    void TakeSlotRecord(int slot, const FirmwareRecord& record, const CString& file);
     void FillList(int list);
     void SetPictures(int visibleId);
     void BeginUnit(int list, int row);

@@ -189,17 +189,6 @@ LRESULT CFrameTcpLink::OnTcpClientData(WPARAM, LPARAM)
         return 1;
     m_nReceiveBusy = 1;
     BYTE buffer[BUFFER_SIZE];
-    if (m_pByteSink) {
-        // The sink may run the event loop (a load's pauses): bytes that came
-        // meanwhile found the link busy, and are taken here before it returns.
-        do {
-            const int got = DrainRing(buffer, strip);
-            if (m_pByteSink)
-                m_pByteSink->OnLinkBytes(buffer, got);
-        } while (m_pByteSink && !m_client.Ring().IsEmpty());
-        m_nReceiveBusy = 0;
-        return 1;
-    }
     const int n = DrainRing(buffer, strip);
     const bool collect =
         (m_host.IsSystemConfigLoadingOpen() && !m_host.HasSystemConfigLoadingUnit()) || m_bCollectReplies != 0;

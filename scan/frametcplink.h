@@ -38,14 +38,6 @@ public:
     virtual bool RunSingleLoadingDialog(CSDevice& device) = 0;
 };
 
-// Takes the link's received bytes in place of a device while a unit's
-// firmware is loaded over the link.
-class CLinkByteSink {
-public:
-    virtual ~CLinkByteSink() = default;
-    virtual void OnLinkBytes(const BYTE* data, int count) = 0;
-};
-
 class CFrameTcpLink {
 public:
     // The local copy of one drain: the whole ring and its closing 0.
@@ -89,9 +81,6 @@ public:
     // Runs the handler of one of the messages above; false for any other.
     bool HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
-    // While set, every received byte goes to the sink (null: the usual routes).
-    void SetByteSink(CLinkByteSink* sink) { m_pByteSink = sink; }
-
     // Text collected while replies are collected (rescan, system download).
     CString m_strReceivedText;
     // 0 free; 1 while the ring is drained; 2 while the received text is cut.
@@ -117,5 +106,4 @@ private:
     // Bytes of a telnet negotiation still to drop; kept across drains so a
     // sequence split between two receives is still removed whole.
     int m_nTelnetSkip = 0;
-    CLinkByteSink* m_pByteSink = nullptr;
 };

@@ -23,17 +23,12 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& link
       m_singleConn(m_scan, host, host, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
       m_firmwareFiles(links.firmware, links.firmwareFromFile, links.tftpFirmware, m_scan, host, host, m_waits,
                       m_replyParser),
-      m_audioLoopback(host, links.timers, platform::SystemAudio()),
-      m_unitLoader(m_tcpLink, m_firmwareFiles, m_waits, host, links.timers)
+      m_audioLoopback(host, links.timers, platform::SystemAudio())
 {
 }
 
 bool CScanSession::DispatchTimer(UINT key)
 {
-    if (key == TIMER_KEY_UNIT_LOAD) {
-        m_unitLoader.OnLoadTimer();
-        return true;
-    }
     if (key == TIMER_KEY_PREVIEW_CAPTURE) {
         m_previewCaptures.OnPreviewCaptureTimer();
         return true;

@@ -87,7 +87,7 @@ public:
     CScanSession(const CScanSession&) = delete;
     CScanSession& operator=(const CScanSession&) = delete;
 
-    // Runs the handler of one of the session's timer keys (1, 2, 3, 4, 5, 10,
+    // Runs the handler of one of the session's timer keys (1, 2, 4, 5, 10,
     // 23, 24, 27, 28); false for any other key.
     bool DispatchTimer(UINT key);
 
@@ -149,6 +149,6 @@ public:
     // The audio endpoint listing and loopback (Ctrl+Alt+L, key 24) on the
     // desktop's sound server.
     CAudioLoopback m_audioLoopback;
-    // The loads of the multi-device firmware loading dialog (key 3).
+    // The multi-device firmware loading dialog's units load themselves.
     CMultiUnitLoader m_unitLoader;
 };

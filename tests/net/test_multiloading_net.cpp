@@ -221,3 +221,123 @@ TEST_F(MultiLoadingNet, AUnitThatDiesMidLoadIsReportedFailedAndTheOthersAreLoade
         EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
     EXPECT_EQ(frame->m_session.m_scan.m_arrEncoders[0]->GetLinkState(), 2);
 }
+
+// Six units of the test network in one run from the dialog: three are loaded
+// byte-exact (pages for two, blocks for one, images that end inside a page),
+// and each of the other three fails its own way: one is not there at all,
+// one answers every page after its first with an error, one takes the end
+// but its replies to it are lost. Each of those is reported failed, in its
+// row and in the log, and the run goes on to the next unit.
+TEST_F(MultiLoadingNet, EveryWayAUnitFailsIsReportedAndTheOtherUnitsAreLoaded)
+{
+    ASSERT_GE(hosts.size(), 6u);
+    FirmwareUnit lobby(hosts[0], base, "lobby", {"--protocol", "page"});
+    // hosts[1] runs no unit: its address answers no connection.
+    FirmwareUnit refusing(hosts[2], base, "refusing", {"--protocol", "page", "--refuse-pages-from", "2"});
+    FirmwareUnit mute(hosts[3], base, "mute", {"--protocol", "page", "--lose-end-replies", "1000"});
+    FirmwareUnit screen(hosts[4], base, "screen", {"--protocol", "block"});
+    FirmwareUnit wall(hosts[5], base, "wall", {"--protocol", "page"});
+    for (const FirmwareUnit* u : {&lobby, &refusing, &mute, &screen, &wall})
+        ASSERT_TRUE(u->WaitReady());
+    AddUnit(37, hosts[0], u"Lobby TX", 10205);
+    AddUnit(37, hosts[1], u"Gone TX", 10205);
+    AddUnit(41, hosts[2], u"Hall TX", 10008);
+    AddUnit(39, hosts[3], u"Stage TX", 10100);
+    AddUnit(38, hosts[4], u"Screen 1", 10007);  // before 1.0.8: blocks
+    AddUnit(40, hosts[5], u"Wall 1", 10008);
+    const std::string lobbyImage = Image(1000, 3), hallImage = Image(900, 4), stageImage = Image(513, 5),
+                      screenImage = Image(777, 6), wallImage = Image(512, 7);
+    LoadFile(37, "ZV-NX470ENC.zvf", Package("ZV-NX470ENC", "2.1.0", lobbyImage));
+    LoadFile(41, "ZV-NX370ENC.zvf", Package("ZV-NX370ENC", "1.4.2", hallImage));
+    LoadFile(39, "ZV-NX5700ENC.zvf", Package("ZV-NX5700ENC", "3.0.1", stageImage));
+    LoadFile(38, "ZV-NX470DEC.zvf", Package("ZV-NX470DEC", "2.0.9", screenImage));
+    LoadFile(40, "ZV-NX5700DEC.zvf", Package("ZV-NX5700DEC", "3.0.2", wallImage));
+
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_MULTI_LOADING, [&](platform::ModalDialog& d) {
+        auto* dlg = dynamic_cast<CDialogMultiLoading*>(&d);
+        ASSERT_NE(dlg, nullptr);
+        for (int i = 0; i < 3; ++i)
+            prompts.AnswerDialog(IDD_WAIT, IDOK);
+        EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 100000))
+            << frame->m_strLog.ToUtf8() << "\nstatus " << d.GetItemText(IDC_MULTI_STATUS).ToUtf8();
+
+        const CFirmwareLoadRun& run = dlg->Run();
+        const struct {
+            int list, row;
+            COLORREF colour;
+            const char16_t* result;
+        } rows[] = {
+            {LOAD_LIST_ENCODERS, 0, LOAD_COLOR_LOADED, u"Download Syccessfully Done!"},
+            {LOAD_LIST_ENCODERS, 1, LOAD_COLOR_FAILED, u"IP connection Failed. Stop on 0%."},
+            {LOAD_LIST_ENCODERS, 2, LOAD_COLOR_FAILED, u"Download Failed : Not Finished. Too many Errors. Stop on 25%."},
+            {LOAD_LIST_ENCODERS, 3, LOAD_COLOR_FAILED, u"Download Failed : Not Finished. Timeout Error. Stop on 100%."},
+            {LOAD_LIST_DECODERS, 0, LOAD_COLOR_LOADED, u"Download Syccessfully Done!"},
+            {LOAD_LIST_DECODERS, 1, LOAD_COLOR_LOADED, u"Download Syccessfully Done!"},
+        };
+        for (const auto& r : rows) {
+            EXPECT_EQ(run.GetRowBackColor(r.list, r.row), r.colour) << r.list << " " << r.row;
+            EXPECT_EQ(run.m_rows[r.list][static_cast<size_t>(r.row)].Result, CString(r.result))
+                << r.list << " " << r.row;
+        }
+        EXPECT_EQ(d.GetItemText(IDC_MULTI_STATUS), u"Firmware loading finished: 3 Devices successfully, 3 failed.");
+        EXPECT_EQ(dlg->GetList(LOAD_LIST_ENCODERS)->GetItemText(2, LOAD_COLUMN_MAIN_FW), u"1.0.3");
+        EXPECT_EQ(dlg->GetList(LOAD_LIST_DECODERS)->GetItemText(1, LOAD_COLUMN_MAIN_FW), u"3.0.2");
+        prompts.AnswerDialog(IDD_NET_SELECT, IDCANCEL);
+        EXPECT_TRUE(d.ClickItem(IDC_MULTI_EXIT_RESCAN));
+    });
+    ASSERT_TRUE(frame->OnCmdMsg(547));
+
+    for (const auto& [unit, image] : {std::pair{&lobby, &lobbyImage}, {&screen, &screenImage}, {&wall, &wallImage}}) {
+        EXPECT_TRUE(TookImage(ReadAll(unit->imageOut), *image)) << unit->log;
+        EXPECT_NE(ReadAll(unit->log).find("end\nJumpAP\nrestart application\n"), std::string::npos) << ReadAll(unit->log);
+    }
+    // The refused unit was asked for its second page eleven times, then told to give up.
+    const std::string refusedLog = ReadAll(refusing.log);
+    EXPECT_NE(refusedLog.find("page 256\nbad page 257\n"), std::string::npos) << refusedLog;
+    EXPECT_NE(refusedLog.find("bad page 257\nabort\n"), std::string::npos) << refusedLog;
+    // The mute unit was asked for the end again, never sent a page past its image.
+    const std::string muteLog = ReadAll(mute.log);
+    EXPECT_NE(muteLog.find("page 258\nend\nend\n"), std::string::npos) << muteLog;
+    EXPECT_EQ(muteLog.find("page 259"), std::string::npos) << muteLog;
+
+    const std::string log = frame->m_strLog.ToUtf8();
+    EXPECT_NE(log.find("Firmware loading finished: 3 Devices successfully, 3 failed.\r\n"), std::string::npos) << log;
+    for (const char* name : {"(Gone TX)", "(Hall TX)", "(Stage TX)"})
+        EXPECT_EQ(log.find(std::string(name) + ": Download Syccessfully Done!"), std::string::npos) << name;
+}
+
+// A unit that takes the jump to its bootloader but never answers it ends as
+// failed once its session gives up, and the next unit is loaded.
+TEST_F(MultiLoadingNet, AUnitThatNeverAnswersItsJumpToTheBootloaderIsReportedFailed)
+{
+    FirmwareUnit quiet(hosts[0], base, "quiet", {"--protocol", "page", "--silent-jump"});
+    FirmwareUnit lobby(hosts[1], base, "lobby", {"--protocol", "page"});
+    for (const FirmwareUnit* u : {&quiet, &lobby})
+        ASSERT_TRUE(u->WaitReady());
+    AddUnit(37, hosts[0], u"Quiet TX", 10205);
+    AddUnit(37, hosts[1], u"Lobby TX", 10205);
+    const std::string image = Image(700, 8);
+    LoadFile(37, "ZV-NX470ENC.zvf", Package("ZV-NX470ENC", "2.1.0", image));
+
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_MULTI_LOADING, [&](platform::ModalDialog& d) {
+        auto* dlg = dynamic_cast<CDialogMultiLoading*>(&d);
+        ASSERT_NE(dlg, nullptr);
+        prompts.AnswerDialog(IDD_WAIT, IDOK);
+        EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 150000))
+            << frame->m_strLog.ToUtf8();
+        const CFirmwareLoadRun& run = dlg->Run();
+        EXPECT_EQ(run.GetRowBackColor(LOAD_LIST_ENCODERS, 0), LOAD_COLOR_FAILED);
+        EXPECT_EQ(run.m_rows[LOAD_LIST_ENCODERS][0].Result, u"Bootloader Stop by Timeout. Stop on 0%.");
+        EXPECT_EQ(run.GetRowBackColor(LOAD_LIST_ENCODERS, 1), LOAD_COLOR_LOADED);
+        EXPECT_EQ(d.GetItemText(IDC_MULTI_STATUS), u"Firmware loading finished: 1 Devices successfully, 1 failed.");
+        prompts.AnswerDialog(IDD_NET_SELECT, IDCANCEL);
+        EXPECT_TRUE(d.ClickItem(IDC_MULTI_EXIT_RESCAN));
+    });
+    ASSERT_TRUE(frame->OnCmdMsg(547));
+    EXPECT_TRUE(TookImage(ReadAll(lobby.imageOut), image));
+    EXPECT_EQ(ReadAll(quiet.log).find("restart bootloader"), std::string::npos);
+}

@@ -9,6 +9,9 @@
 //     --boot                 start in the bootloader
 //     --die-after-pages N    after taking N pages the unit is gone: the process ends
 //     --refuse-end           the bootloader refuses the end of the download
+//     --silent-jump          "(JumpBP)" is echoed but never answered
+//     --refuse-pages-from N  every page message from the Nth on is answered with an error
+//     --lose-end-replies N   the end is taken, but the first N replies to it are lost
 //     --restart-ms MS        how long a restart keeps the console closed (default 100)
 //     --image-out FILE       the image taken, written once the end is accepted
 //     --log FILE             every event, one a line, appended
@@ -82,6 +85,12 @@ int main(int argc, char** argv)
             o.unit.dieAfterPages = std::atoi(next().c_str());
         } else if (a == "--refuse-end") {
             o.unit.refuseEnd = true;
+        } else if (a == "--silent-jump") {
+            o.unit.silentJumpBoot = true;
+        } else if (a == "--refuse-pages-from") {
+            o.unit.refuseEveryPageFrom = std::atoi(next().c_str());
+        } else if (a == "--lose-end-replies") {
+            o.unit.loseEndReplies = std::atoi(next().c_str());
         } else if (a == "--restart-ms") {
             o.restartMs = std::atoi(next().c_str());
         } else if (a == "--image-out") {

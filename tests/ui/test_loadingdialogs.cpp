@@ -349,6 +349,10 @@ TEST_F(MultiLoadingDialogTest, SlotButtonsChooseAFileThroughTheFileDialogAndDown
         EXPECT_TRUE(d.ClickItem(2939));
         EXPECT_EQ(d.GetItemText(2936), good);
         EXPECT_EQ(d.GetItemText(2941), u"v.2.1.4");
+        // The file, version and release are shown on the slot before any load.
+        const QString summary = "File: " + QString::fromStdString(good.ToUtf8()) + "\nVersion: 2.1.4\nRelease: 2024.11.05";
+        EXPECT_EQ(dlg.GetDlgItem(2941)->toolTip(), summary);
+        EXPECT_EQ(dlg.GetDlgItem(2936)->toolTip(), summary);
 
         prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& f) { EXPECT_TRUE(f.ClickItem(IDCANCEL)); });
         EXPECT_TRUE(d.ClickItem(2939));

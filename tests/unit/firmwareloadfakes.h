@@ -25,10 +25,13 @@ inline std::string Narrow(const CString& s)
 }
 
 // Fills a record as a loaded (path set) or downloaded (no path) package.
-inline void SetRecord(FirmwareRecord& r, const char* version, const CString& path, bool image = true)
+inline void SetRecord(FirmwareRecord& r, const char* version, const CString& path, bool image = true,
+                      const char* release = "")
 {
     std::memset(r.Header.Version, 0, sizeof r.Header.Version);
     std::memcpy(r.Header.Version, version, std::min(std::strlen(version), sizeof r.Header.Version));
+    std::memset(r.Header.Release, 0, sizeof r.Header.Release);
+    std::memcpy(r.Header.Release, release, std::min(std::strlen(release), sizeof r.Header.Release));
     r.Path = path;
     r.ImageData.reset(image ? new BYTE[4]() : nullptr);
 }
@@ -119,7 +122,7 @@ public:
         if (!loadSucceeds)
             return nullptr;
         FirmwareRecord& r = table[{typeCode, variant}];
-        SetRecord(r, "2.1.4", path);
+        SetRecord(r, "2.1.4", path, true, "2024.11.05");
         return &r;
     }
     const FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int keypadVersion, int variant) override

@@ -504,4 +504,14 @@ TEST(FirmwareLoadingSupervision, EndsOfALoad)
     empty.d.StartFirmwareLoading(&noImage);
     EXPECT_EQ(noImage.statuses, std::vector<std::string>{"Download Failed : No Firmware Image."});
     EXPECT_EQ(noImage.result, UNIT_RESULT_FAILED);
+
+    // A unit that cannot be reached ends at once instead of holding up the run.
+    Supervised gone(37);
+    gone.frame.connectResult = false;
+    MultiDialog unreachable;
+    gone.d.StartFirmwareLoading(&unreachable);
+    EXPECT_EQ(unreachable.statuses, std::vector<std::string>{"IP connection Failed."});
+    EXPECT_EQ(unreachable.result, UNIT_RESULT_FAILED);
+    EXPECT_EQ(unreachable.finished, 1);
+    EXPECT_FALSE(gone.d.PollTimerRunning);
 }

@@ -20,7 +20,7 @@ class RecordingView : public CFirmwareLoadView {
 public:
     CFirmwareLoadRun* run = nullptr;
     std::map<int, bool> enabled, visible;
-    std::map<int, CString> texts;
+    std::map<int, CString> texts, tips;
     int bar = -1;
     struct List {
         std::vector<std::vector<CString>> cells;
@@ -35,6 +35,7 @@ public:
     void EnableItem(int id, bool enable) override { enabled[id] = enable; }
     void ShowItem(int id, bool show) override { visible[id] = show; }
     void SetItemText(int id, const CString& text) override { texts[id] = text; }
+    void SetItemToolTip(int id, const CString& text) override { tips[id] = text; }
     void SetBarPos(int percent) override { bar = percent; }
     void DeleteAllRows(int list) override
     {
@@ -199,7 +200,7 @@ TEST_F(FirmwareLoadRunTest, OpeningListsEveryUnitTickedWithItsCellsAndTheSlotsOf
     CSDevice* c = frame.AddUnit(41, 0, u"192.168.1.12", u"Boot TX", 5);
     c->SetLinkState(1);
     frame.AddUnit(38, 1, u"192.168.1.20", u"Screen", 3, u"4.0.0");
-    SetRecord(frame.table[{37, 0}], "2.0.7", u"/fw/ZV-NX470ENC.zvf");
+    SetRecord(frame.table[{37, 0}], "2.0.7", u"/fw/ZV-NX470ENC.zvf", true, "2024.03.18");
     SetRecord(frame.table[{40, 1}], "1.9.0", CString());  // held only as a downloaded package
     Open();
 
@@ -224,6 +225,12 @@ TEST_F(FirmwareLoadRunTest, OpeningListsEveryUnitTickedWithItsCellsAndTheSlotsOf
     EXPECT_EQ(view.texts[2960], u"v.1.9.0");  // ... but its version
     EXPECT_EQ(view.texts[2926], u"");
     EXPECT_EQ(view.texts[2931], u"v.");
+    // Before a load the user can see each slot's file, version and release.
+    const CString held = u"File: /fw/ZV-NX470ENC.zvf\nVersion: 2.0.7\nRelease: 2024.03.18";
+    EXPECT_EQ(view.tips[2916], held);
+    EXPECT_EQ(view.tips[2921], held);
+    EXPECT_EQ(view.tips[2957], u"");  // nothing to load from yet
+    EXPECT_EQ(view.tips[2960], u"");
 
     // Exactly the groups with units: NX470 enc (0), NX370 enc (4), NX5700ENC-II (8), NX470DEC-II (3).
     for (int s = 0; s < MODEL_SLOT_COUNT; ++s)
@@ -591,6 +598,7 @@ TEST_F(FirmwareLoadRunTest, ChoosingASlotFileChecksItsNameAndTakesTheFramesRecor
     EXPECT_EQ(run.m_slots[2].File, u"/home/u/fw/ZV-NX470ENC-II.zvf");
     EXPECT_EQ(view.texts[2946], u"/home/u/fw/ZV-NX470ENC-II.zvf");
     EXPECT_EQ(view.texts[2951], u"v.2.1.4");
+    EXPECT_EQ(view.tips[2951], u"File: /home/u/fw/ZV-NX470ENC-II.zvf\nVersion: 2.1.4\nRelease: 2024.11.05");
     EXPECT_EQ(view.waitCursors, 1);
     EXPECT_EQ(view.waitDepth, 0);
 
@@ -624,6 +632,7 @@ TEST_F(FirmwareLoadRunTest, DownloadButtonsAskTheFrameForTheSlotsKey)
         EXPECT_EQ(frame.calls, (std::vector<std::string>{c.request}));
         EXPECT_EQ(view.texts[m.editId], c.shown);
         EXPECT_EQ(view.texts[m.versionId], u"v.5.0.2");
+        EXPECT_EQ(view.tips[m.editId], CString(u"File: ") + c.shown + u"\nVersion: 5.0.2\nRelease: ");
     }
     EXPECT_EQ(view.waitDepth, 0);
 

@@ -729,6 +729,25 @@ TEST(McTick, AnUnansweredFirmwareDownloadIsReportedAsFailed)
     EXPECT_NE(r.c->CurrentOp, MC_OP_DOWN_FW);
 }
 
+// The multi-device dialog waits for each unit's end: a jump into or out of
+// the bootloader that gets no answer ends its load as failed. Without that
+// dialog an unanswered jump only ends the session.
+TEST(McTick, AnUnansweredJumpOfAMultiDeviceLoadIsReportedAsFailed)
+{
+    for (int op : {MC_OP_JUMP_BP, MC_OP_JUMP_AP}) {
+        for (bool multi : {true, false}) {
+            Rig r(37);
+            NullLoadingTarget dialog;
+            r.device.LoadingDialog = multi ? &dialog : nullptr;
+            r.c->QueueOperation(op);
+            r.Tick();
+            r.Tick(MC_IDLE_END_LOADING_TICKS);
+            EXPECT_EQ(r.Saw("firmware load failed"), multi) << op;
+            r.device.LoadingDialog = nullptr;
+        }
+    }
+}
+
 TEST(McTick, TcpOnDemandTypesCloseTheirLinkWhenIdle)
 {
     Rig r(30);

@@ -158,12 +158,25 @@ public:
     int finished = 0;
 };
 
+// The frame's firmware table as the session holds it.
+class TableFrame : public RecordingFrame {
+public:
+    explicit TableFrame(CScanSession& session) : m_session(session) {}
+    FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override
+    {
+        return m_session.m_firmwareFiles.FindFirmwareRecord(typeCode, fromFile, variant);
+    }
+
+private:
+    CScanSession& m_session;
+};
+
 }  // namespace
 
-// The dialog's units go to the session's unit loader: what it cannot load
-// ends at once, a unit it cannot reach ends with the link's failure, and the
-// firmware texts of a unit's model come from the frame's table.
-TEST_F(ScanSession, TheUnitLoaderEndsWhatItCannotLoadAndReadsTheModelsFirmware)
+// The dialog's units load themselves: what a device cannot load ends at
+// once in the dialog, and the firmware texts and image of a unit's model
+// come from the frame's table.
+TEST_F(ScanSession, TheUnitLoaderHandsEachUnitToItsDeviceAndReadsTheModelsFirmware)
 {
     zvtest::TempFolder folder;
     std::string package(FIRMWARE_HEADER_SIZE, '\0');
@@ -176,7 +189,7 @@ TEST_F(ScanSession, TheUnitLoaderEndsWhatItCannotLoadAndReadsTheModelsFirmware)
     const CString path = folder.File(u"ZV-NX470ENC.zvf");
     ASSERT_TRUE(platform::WriteWholeFile(path, package));
     ASSERT_NE(session.m_firmwareFiles.LoadFirmwareFile(37, path, 0), nullptr);
-    RecordingFrame owner;
+    TableFrame owner(session);
     CFirmwareUnitLoader& loader = session.GetUnitLoader();
     struct Case {
         int type;
@@ -185,12 +198,11 @@ TEST_F(ScanSession, TheUnitLoaderEndsWhatItCannotLoadAndReadsTheModelsFirmware)
     } cases[] = {
         {3, true, u"Download Failed : Device not defined."},    // no AV-over-IP unit
         {37, false, u"Download Failed : Device not defined."},  // no frame of its own
-        {37, true, u"IP connection Failed."},                   // 0.0.0.0 is no unit's address
+        {38, true, u"Download Failed : No Firmware Image."},    // nothing held for its model
     };
     for (const Case& c : cases) {
         CSDevice unit;
         unit.DeviceType = c.type;
-        unit.MainIPAddress = u"0.0.0.0";
         unit.SetOwnerFrame(c.owned ? &owner : nullptr);
         FinishRecorder target;
         loader.ReadFirmwareDescriptor(unit);
@@ -201,16 +213,19 @@ TEST_F(ScanSession, TheUnitLoaderEndsWhatItCannotLoadAndReadsTheModelsFirmware)
         EXPECT_EQ(unit.LoadingDialog, &target);
         loader.ResetFirmwareLoading(unit);
         EXPECT_EQ(unit.LoadingDialog, nullptr);
-        EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_UNIT_LOAD));
+        EXPECT_FALSE(unit.FirmwareLoadingActive);
     }
-    EXPECT_TRUE(host.LogHas("IP connection Failed.\r\n"));
 
     CSDevice unit;
     unit.DeviceType = 37;
+    unit.SetOwnerFrame(&owner);
     loader.ReadFirmwareDescriptor(unit);
     EXPECT_EQ(unit.FirmwareFile, path);
     EXPECT_EQ(unit.FirmwareDevice, u"ZV-NX470ENC MAIN");
     EXPECT_EQ(unit.FirmwareVersion, u"2.1.0");
     EXPECT_EQ(unit.FirmwareRelease, u"2024.05.06");
-    EXPECT_EQ(unit.VideoFirmwareVersion, u"Unknown");  // no video firmware held
+    EXPECT_EQ(unit.FirmwareImageLength, 400);
+    ASSERT_NE(unit.FirmwareImage, nullptr);
+    EXPECT_EQ(unit.FirmwareImage[0], 0x5A);
+    unit.SetOwnerFrame(nullptr);
 }
