@@ -852,6 +852,12 @@ public:
     // until the configuration prompts land.
     virtual void OnConfigTimeoutTick() {}
 
+    // ---- silent unit on a named port (device/csdevice_detect.cpp) ----
+    // The unit on a port searched by name answered at neither baud rate: the
+    // port closes, the rate goes back to 115200 and the unit is reported not
+    // detected, as for a port that does not open.
+    void EndSilentNamedPort();
+
 private:
     // The controller link's action when it opens (Connect): reply-time rule
     // on a serial/USB link, TCP rule over TCP.

@@ -161,3 +161,12 @@ void CSDevice::ReportNotDetected(const CString& currentPort)
     }
     editor->SetStatusText(u"Warning: USB connection not DETECTED.");
 }
+
+void CSDevice::EndSilentNamedPort()
+{
+    if (!OwnerFrame)
+        return;
+    CloseSerialPort();
+    BaudRate = FIRST_BAUD_RATE;
+    ReportNotDetected(ComPortPath.Mid(DEVICE_PATH_PREFIX));
+}
