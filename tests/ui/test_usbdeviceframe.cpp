@@ -12,11 +12,13 @@
 
 #include <termios.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/mainfrm.h"
 #include "comm/comportmap.h"
@@ -98,7 +100,6 @@ protected:
         // first report identifies it by type code and name.
         sim = std::make_unique<zvsim::McConsoleSim>(UNIT_TYPE, "ZV-GM42");
         sim->State().name = "Rack A";
-        sim->SetIdentity(2);
         const speed_t rate = kind == Unit::At57600 ? B57600 : B115200;
         pty.Serve([this, kind, rate](std::string_view in) {
             termios t{};
@@ -167,23 +168,27 @@ protected:
     CSDevice* Device() const { return frame->m_session.m_scan.m_pConnectedDevice; }
     std::string Log() const { return frame->m_strLog.ToUtf8(); }
     bool Logged(const std::string& line) const { return Log().find(line) != std::string::npos; }
+    // The texts of the Devices pane's rows, top to bottom.
+    std::vector<std::string> PaneRows() const
+    {
+        std::vector<std::string> rows;
+        if (QTreeWidget* tree = frame->m_wndDevicesView.Tree())
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                rows.push_back((*it)->text(0).toStdString());
+        return rows;
+    }
     bool PaneShows(const std::string& part) const
     {
-        QTreeWidget* tree = frame->m_wndDevicesView.Tree();
-        if (!tree)
-            return false;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it)
-            if ((*it)->text(0).toStdString().find(part) != std::string::npos)
-                return true;
-        return false;
+        const std::vector<std::string> rows = PaneRows();
+        return std::any_of(rows.begin(), rows.end(),
+                           [&](const std::string& row) { return row.find(part) != std::string::npos; });
     }
     std::string Rows() const
     {
-        std::string rows;
-        if (QTreeWidget* tree = frame->m_wndDevicesView.Tree())
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                rows += " [" + (*it)->text(0).toStdString() + "]";
-        return rows;
+        std::string all;
+        for (const std::string& row : PaneRows())
+            all += " [" + row + "]";
+        return all;
     }
     // The unit is known by its type code and name and has its Devices row.
     void ExpectIdentified()
