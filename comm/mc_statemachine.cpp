@@ -360,6 +360,10 @@ void DeviceController::StepBaudFallback()
             d.PortSearchStepFlag = 1;
             ++d.ComPortIndex;
             d.OnDetectTimer();
+        } else {
+            // There is no next port: waiting on would leave the unit's search
+            // open for ever without a word.
+            d.EndSilentNamedPort();
         }
     }
 }

@@ -886,6 +886,12 @@ public:
     // Set between BeginTftpOverSerial and EndTftpOverSerial.
     bool TftpOverSerialActive = false;
 
+    // ---- silent unit on a named port (device/csdevice_detect.cpp) ----
+    // The unit on a port searched by name answered at neither baud rate: the
+    // port closes, the rate goes back to 115200 and the unit is reported not
+    // detected, as for a port that does not open.
+    void EndSilentNamedPort();
+
 private:
     // The controller link's action when it opens (Connect): reply-time rule
     // on a serial/USB link, TCP rule over TCP.

@@ -202,3 +202,12 @@ bool CSDevice::RunProcedureDetectionPrompt(CConfigToolTarget& target)
         Controller->TypeCode = 0;
     return true;
 }
+
+void CSDevice::EndSilentNamedPort()
+{
+    if (!OwnerFrame)
+        return;
+    CloseSerialPort();
+    BaudRate = FIRST_BAUD_RATE;
+    ReportNotDetected(ComPortPath.Mid(DEVICE_PATH_PREFIX));
+}

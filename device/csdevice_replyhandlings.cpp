@@ -2,7 +2,7 @@
 // Each setter writes the working and the as-read copy, so that nothing shows
 // as changed right after a read, and has the frame refresh the device's panel.
 // The steps that belong to the connection logic and to the generated GUI
-// (identity check, configuration steps, link retry, preview) are
+// (configuration steps, link retry, preview) are
 // stand-ins until those land.
 #include <cstdint>
 
@@ -325,6 +325,5 @@ void CSDevice::SetAutoSensingMode(int mode)
 }
 
 // Stand-ins of the connection logic and the generated GUI.
-void CSDevice::OnIdentityReceived() {}
 void CSDevice::OnAutoConfigStep() {}
 void CSDevice::RefreshGui() {}

@@ -558,9 +558,12 @@ TEST(McTick, UsbProbeFallsBackTo57600ThenToTheNextPort)
             EXPECT_EQ(r.device.PortSearchStepFlag, 1);
             EXPECT_EQ(r.device.RetryNextPortFlag, 1);
         } else {
-            EXPECT_TRUE(r.Take().empty());
-            EXPECT_EQ(r.device.BaudRate, 57600);
-            EXPECT_EQ(r.device.ComPortIndex, 1);
+            // A port searched by name has no next port: the unit is reported
+            // not detected instead of being waited on for ever.
+            EXPECT_EQ(r.Take(), (Events{"close serial", "log USB connection not DETECTED.\r\n"}));
+            EXPECT_EQ(r.device.BaudRate, 115200);
+            EXPECT_EQ(r.device.ComPortIndex, 0);
+            EXPECT_EQ(dialog.status.back(), "0 USB connection not DETECTED");
         }
     }
 }
