@@ -80,6 +80,7 @@
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/coloredit.h"
 #include "ui/proptaskpanel.h"
+#include "ui/taskpanelicons.h"
 
 class QLineEdit;
 class QPushButton;
