@@ -50,6 +50,9 @@ BOOL CPropPanel::Create(QWidget* parent)
 BOOL CPropPanel::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    // The template's size is the least one: the host stretches the panel over its client area.
+    setMinimumSize(size());
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_fields.clear();
     m_infoFields.clear();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 
 #include <memory>
 #include <mutex>
@@ -231,6 +232,24 @@ TEST_F(Py2Panel, RenamingSendsTheNameWithDotsAndRefusesOneThatBreaksTheCommand)
     for (const std::string& line : after)
         EXPECT_EQ(line.find("WN"), std::string::npos) << line;
     EXPECT_GE(frame.repaints, 5);
+}
+
+TEST_F(Py2Panel, TheLongestStatusLinesFitTheirPlaces)
+{
+    for (int input = 0; input < 2; ++input)
+        d.Sw_EDID[input] = 256 + 12;
+    for (int output = 0; output < 8; ++output)
+        d.Sw_Input[output] = 2;
+    panel.SetDevice(&d);
+    CDistributionOutputsTaskPanelDlg& io = panel.GetOutputsDialog();
+    std::vector<int> ids = {3050, 3051};
+    for (int n = 1; n <= 8; ++n)
+        ids.push_back(4110 + n);
+    for (int id : ids) {
+        auto* label = io.GetDlgItemAs<QLabel>(id);
+        ASSERT_NE(label, nullptr) << id;
+        EXPECT_LE(label->sizeHint().width(), label->width()) << FromQString(label->text()).ToUtf8();
+    }
 }
 
 }  // namespace
