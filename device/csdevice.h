@@ -852,6 +852,12 @@ public:
     // until the configuration prompts land.
     virtual void OnConfigTimeoutTick() {}
 
+    // ---- property panel template (ui/proppanel.cpp) ----
+    // True when the controller link can take a queued write now; a busy link
+    // tells the user (the message of the settings write) and gives false, as
+    // does a device without a controller link.
+    bool IsLinkReadyOrTell() { return ControllerReadyOrTell(); }
+
 private:
     // The controller link's action when it opens (Connect): reply-time rule
     // on a serial/USB link, TCP rule over TCP.

@@ -1,0 +1,341 @@
+// CPropPanel: the base of every settings panel of the properties pane.
+//
+// A panel is a child dialog (template 1284) of the panel host. Inside it a
+// CPropTaskPanel holds collapsible groups of captions, edits, buttons and
+// sub-dialogs. The host binds the panel to the selected device with
+// SetDevice; the panel shows the device's values, keeps what the user types
+// in the device's working ("New...") members, paints every field whose
+// working value differs from the reported one in the changed colours,
+// enables the pane buttons through the host, and reads and writes the unit
+// through the device when the user asks.
+//
+// What the base does, so that a panel does not: create the task panel and
+// set its owner slot; theme, Tab between items, icons; the shared edit pairs
+// (name, MAC, IP address, mask, gateway, port, the video ones, system ID)
+// with their change and focus-loss handlers, colours and restores; binding
+// those fields to the device (bootloader mode included); the modified check
+// and pane buttons 371, 372 and 374; layout; read, update, rewrite, reboot
+// and the firmware actions; the check of user texts that go into commands.
+//
+// HOW A PANEL IS BUILT ON IT (copy this shape):
+//
+//   // ui/panels/taskpy2_8gproperties.h
+//   class CTaskPY2_8GProperties : public CPropPanel {
+//   public:
+//       CTaskPY2_8GProperties() : CPropPanel(TaskPanelOwner::PY2_8G, MacCompare::Text) {}
+//   protected:
+//       void BuildGroups() override;                 // the panel's groups, in order
+//       void OnBindDevice(CSDevice& device) override; // model rows and status lines
+//       bool IsModelModified(const CSDevice& device) const override;  // optional
+//       void OnChangeIoName() override;               // its own notifications
+//   };
+//
+//   void CTaskPY2_8GProperties::BuildGroups()
+//   {
+//       m_pFirstGroup = AddGroup(u"ZV-PY2x8G Information", GroupStart::Fixed);
+//       AddField(m_pFirstGroup, PanelFields::Name);
+//       AddInfoField(m_pFirstGroup, u"Main F/W Version:", &CSDevice::MainVersion);
+//       CXTPTaskPanelGroup* net = AddGroup(u"Network Settings", GroupStart::Expanded);
+//       AddField(net, PanelFields::Mac, FIELD_READONLY | FIELD_NOT_COMPARED);
+//       AddField(net, PanelFields::Ip);
+//       ...
+//       AddButton(io, 1562, u"Change Input/Output Name");
+//   }
+//
+// Rules:
+// - Every editable setting is a PanelField row (PanelFields:: below, or a
+//   row of the panel's own with its two CSDevice members). Add it with
+//   AddField; do not create colour edits by hand. The base then shows it,
+//   colours it, restores it, compares it and locks it in bootloader mode.
+// - The edit handlers (OnNameChanged, OnIpKillFocus, ...) are the base's.
+//   The task panel calls them only for the control ids and panel classes
+//   its forwarding table lists (ui/proptaskpanel.cpp); a field the panel did
+//   not add is ignored.
+// - Model settings that are sent at once (one ASCII command) go through
+//   SendDeviceCommand, never CSDevice::SendCommand directly: it refuses
+//   user texts that would end or split the command and tells the user.
+//   Writes queued on the controller link check LinkReadyOrTell first.
+// - Write a text into an edit with SetEditText (it raises EN_CHANGE even
+//   when the text stays the same, as the panels' handlers expect). Handlers
+//   may restore; the base's restore guard keeps a restore from restoring
+//   again without end.
+// - The panel keeps no device pointer of its own: GetDevice() is the one the
+//   host gave it, null when unbound. Every handler first checks it.
+#pragma once
+
+#include <QRect>
+
+#include <vector>
+
+#include "device/csdevice.h"
+#include "platform/qt/cdialog.h"
+#include "platform/qt/xtptaskpanel.h"
+#include "ui/coloredit.h"
+#include "ui/proptaskpanel.h"
+
+class QLineEdit;
+class QPushButton;
+
+// The empty child dialog every panel is made from (333 x 121 dialog units).
+constexpr UINT IDD_PROPERTIES_PANEL = 1284;
+// Task-panel theme without a main frame, and the icon of every group.
+constexpr int DEFAULT_TASK_PANEL_THEME = 6;
+constexpr int PANEL_GROUP_ICON = 194;
+// Width of the task panel when it is created (the host widens it later).
+constexpr int PANEL_TASK_PANEL_WIDTH = 260;
+// The owner slot of a panel whose task panel forwards nothing (the empty panel).
+constexpr TaskPanelOwner NO_TASK_PANEL_OWNER = static_cast<TaskPanelOwner>(0);
+// Height of every control row.
+constexpr int PANEL_CONTROL_HEIGHT = 24;
+constexpr int PANEL_NAME_MAX_LENGTH = 16;
+
+// The pane's toolbar buttons by index (371, 372, 373 label, 374) and their state bits.
+constexpr int PANE_BUTTON_READ = 0;
+constexpr int PANE_BUTTON_UPDATE = 1;
+constexpr int PANE_BUTTON_REWRITE = 3;
+constexpr int PANE_BUTTON_ENABLED = 1;
+constexpr int PANE_BUTTON_CHECKED = 2;
+
+// UpdateSettings masks: the changed settings (372, button 1329), all of them (374).
+constexpr int UPDATE_CHANGED = 0;
+constexpr int UPDATE_ALL = 255;
+
+// What a panel needs of the host that holds it (CDialogProperties). The
+// host forwards to its main frame; a test host records the calls.
+class CPropPanelHost {
+public:
+    virtual ~CPropPanelHost() = default;
+    // False while the host has no main frame: a panel then binds without
+    // touching the pane buttons.
+    virtual bool HasMainFrame() const = 0;
+    // CMainFrame::SetPropertiesButtonState: pane button `index` (0..3) gets
+    // `state` (PANE_BUTTON_ENABLED | PANE_BUTTON_CHECKED).
+    virtual void SetPropertiesButtonState(int index, int state) = 0;
+    // CMainFrame::GetTaskPanelTheme.
+    virtual int GetTaskPanelTheme() const = 0;
+    // The host's window: the panels size their task panel to it.
+    virtual QWidget* GetHostWindow() const = 0;
+};
+
+// The kinds of editable fields, each with its own change and focus-loss rules.
+enum class PanelFieldKind {
+    Name,     // exact text; at most 16 characters
+    Mac,      // six hexadecimal numbers, FormatMac
+    Address,  // IP address, mask or gateway, FormatIp3Digit, IsSameIp
+    Port,     // decimal, "%04d", compared by value; digits only
+    Number,   // a number member (system ID), compared by value; digits only
+};
+
+// How the MAC focus-loss handler compares: by the six numbers (control box,
+// control processor, AV-over-IP panels) or by exact text (the switcher panels).
+enum class MacCompare { Numbers, Text };
+
+// One editable field: control id, caption, kind, and the device's reported
+// and working members (texts, or numbers for PanelFieldKind::Number).
+struct PanelField {
+    int id;
+    const char16_t* caption;
+    PanelFieldKind kind;
+    CString CSDevice::*reported = nullptr;
+    CString CSDevice::*working = nullptr;
+    int CSDevice::*reportedNumber = nullptr;
+    int CSDevice::*workingNumber = nullptr;
+};
+
+// The fields the panels share.
+namespace PanelFields {
+inline constexpr PanelField Name{1520, u"Device Name (English chars only):", PanelFieldKind::Name,
+                                 &CSDevice::DeviceName, &CSDevice::NewDeviceName};
+inline constexpr PanelField Mac{1528, u"MAC Address:", PanelFieldKind::Mac, &CSDevice::MainMAC,
+                                &CSDevice::NewMainMAC};
+inline constexpr PanelField Ip{1522, u"IP Address:", PanelFieldKind::Address, &CSDevice::MainIPAddress,
+                               &CSDevice::NewMainIPAddress};
+inline constexpr PanelField Mask{1523, u"IP Mask:", PanelFieldKind::Address, &CSDevice::MainIPMask,
+                                 &CSDevice::NewMainIPMask};
+inline constexpr PanelField Gateway{1524, u"Gateway:", PanelFieldKind::Address, &CSDevice::MainIPGateway,
+                                    &CSDevice::NewMainIPGateway};
+inline constexpr PanelField Port{1525, u"Port:", PanelFieldKind::Port, &CSDevice::MainIPPort,
+                                 &CSDevice::NewMainIPPort};
+inline constexpr PanelField VideoMac{1564, u"Video MAC Address:", PanelFieldKind::Mac, &CSDevice::VideoMAC,
+                                     &CSDevice::NewVideoMAC};
+inline constexpr PanelField VideoIp{1559, u"Video IP Address:", PanelFieldKind::Address,
+                                    &CSDevice::VideoIPAddress, &CSDevice::NewVideoIPAddress};
+inline constexpr PanelField VideoMask{1560, u"Video IP Mask:", PanelFieldKind::Address, &CSDevice::VideoIPMask,
+                                      &CSDevice::NewVideoIPMask};
+inline constexpr PanelField VideoGateway{1561, u"Video Gateway:", PanelFieldKind::Address,
+                                         &CSDevice::VideoIPGateway, &CSDevice::NewVideoIPGateway};
+inline constexpr PanelField SystemId{1519, u"System ID:", PanelFieldKind::Number, nullptr, nullptr,
+                                     &CSDevice::SystemID, &CSDevice::NewSystemID};
+}  // namespace PanelFields
+
+// AddField options.
+constexpr unsigned FIELD_READONLY = 1u << 0;      // never editable (shown only)
+constexpr unsigned FIELD_NOT_COMPARED = 1u << 1;  // not counted by the modified check
+
+// How a group starts.
+enum class GroupStart {
+    Fixed,      // the first group: expanded, cannot be collapsed
+    Expanded,
+    Collapsed,
+};
+
+class CPropPanel : public platform::qt::CDialog, public CPropTaskPanelOwner {
+public:
+    // `slot`: the owner slot of the panel's class in the task panel (what
+    // it receives is the forwarding table's business). `mac`: the form of
+    // the MAC focus-loss handler.
+    explicit CPropPanel(TaskPanelOwner slot, MacCompare mac = MacCompare::Numbers);
+    ~CPropPanel() override;
+
+    CPropPanel(const CPropPanel&) = delete;
+    CPropPanel& operator=(const CPropPanel&) = delete;
+
+    // ---- what the host calls -------------------------------------------------
+    // Set by the host right after construction.
+    void SetHost(CPropPanelHost* host) { m_pHost = host; }
+    CPropPanelHost* GetHost() const { return m_pHost; }
+    // Creates the panel window from template 1284 inside `parent`; FALSE on failure.
+    virtual BOOL Create(QWidget* parent);
+    // Binds the panel to a device (null unbinds; the controls keep their last contents).
+    virtual void SetDevice(CSDevice* device);
+    CSDevice* GetDevice() const { return m_pDevice; }
+    // Sizes the task panel to the host's window.
+    virtual void RecalcLayout();
+    virtual void SetPanelTheme(int theme);
+    // The pane's commands 371, 372, 374.
+    virtual void OnReadSettings();
+    virtual void OnUpdateChanged();
+    virtual void OnRewriteAll();
+
+    // ---- what sub-dialogs and the pane call ----------------------------------
+    // Reads the unit's settings (its controller link opens a session).
+    virtual void ReadSettings(int mask);
+    // Writes the changed settings (UPDATE_CHANGED) or all of them (UPDATE_ALL).
+    virtual void UpdateSettings(int mask);
+    // "Reboot" of the update sub-dialog: asks, then queues the reboot.
+    virtual void OnReboot(int index);
+    // The firmware file sub-dialog's "...", "WEB" and "Update Firmware"
+    // (index 0 main firmware, 1 video firmware).
+    virtual void OnBrowseFirmware(int index);
+    virtual void OnWebFirmware(int index);
+    virtual void OnUpdateFirmware(int index);
+
+    // True when a working value differs from the device's value; sets pane
+    // buttons 374 (enabled) and 372 (the result).
+    virtual bool CheckModified();
+    // The window rectangle of a control of the panel (empty when none).
+    QRect GetControlRect(int id) const;
+
+    // The task panel and the controls by id (tests, sub-dialog placement).
+    CPropTaskPanel& GetTaskPanel() { return m_wndTaskPanel; }
+    CColorEdit* GetFieldEdit(int id) const;
+    // Bootloader mode: the bound device answers from its bootloader.
+    bool IsBootloaderMode() const;
+
+    // ---- the shared edit handlers (forwarded by the task panel) ---------------
+    void OnNameChanged() override;
+    void OnNameKillFocus() override;
+    void OnMacChanged() override;
+    void OnMacKillFocus() override;
+    void OnVideoMacChanged() override;
+    void OnVideoMacKillFocus() override;
+    void OnIpChanged() override;
+    void OnIpKillFocus() override;
+    void OnMaskChanged() override;
+    void OnMaskKillFocus() override;
+    void OnGatewayChanged() override;
+    void OnGatewayKillFocus() override;
+    void OnVideoIpChanged() override;
+    void OnVideoIpKillFocus() override;
+    void OnVideoMaskChanged() override;
+    void OnVideoMaskKillFocus() override;
+    void OnVideoGatewayChanged() override;
+    void OnVideoGatewayKillFocus() override;
+    void OnPortChanged() override;
+    void OnSystemIdChanged() override;
+
+protected:
+    // ---- what a panel writes ----------------------------------------------------
+    // Adds the panel's groups and fields, in order (dialog initialisation step 4).
+    virtual void BuildGroups() = 0;
+    // Binding step 6: model rows, status lines, captions. Runs after the
+    // shared fields are shown, before the modified check.
+    virtual void OnBindDevice(CSDevice& device) { (void)device; }
+    // Modified check step 3 for the panel's own settings (the shared fields
+    // are compared by the base).
+    virtual bool IsModelModified(const CSDevice& device) const
+    {
+        (void)device;
+        return false;
+    }
+    // Modified check step 4: the result, for panels with an "Update" button.
+    virtual void OnModifiedChanged(bool modified) { (void)modified; }
+
+    // ---- building (only from BuildGroups) -----------------------------------------
+    platform::qt::CXTPTaskPanelGroup* AddGroup(const CString& caption, GroupStart start);
+    // The caption, then a colour edit bound to the field; the edit's row.
+    CColorEdit* AddField(platform::qt::CXTPTaskPanelGroup* group, const PanelField& field, unsigned options = 0);
+    // The caption, then a read-only plain edit (id 0) showing the device's text at each binding.
+    QLineEdit* AddInfoField(platform::qt::CXTPTaskPanelGroup* group, const CString& caption,
+                            CString CSDevice::*value);
+    // " ", then a push button with that id.
+    QPushButton* AddButton(platform::qt::CXTPTaskPanelGroup* group, int id, const CString& caption);
+    // A sub-dialog window as a control item with zero margins; the caller
+    // then calls the sub-dialog's SetGroupItem with the returned item.
+    platform::qt::CXTPTaskPanelGroupItem* AddSubDialog(platform::qt::CXTPTaskPanelGroup* group, QWidget* dialog);
+
+    // ---- helpers for the panel's own code -------------------------------------------
+    // Writes the text into the edit; raises EN_CHANGE even when it stays the same.
+    void SetEditText(QLineEdit* edit, const CString& text);
+    // Black on white when same, else the changed colours.
+    static void ColorEdit(CColorEdit* edit, bool same);
+    // True when the text may go into a device command; otherwise the user is
+    // told (`what` names the text: "name") and the text is refused.
+    bool CheckCommandText(const CString& text, const CString& what) const;
+    // Sends one ASCII command through the device's command route; the
+    // user's texts in it were checked by the caller with CheckCommandText.
+    // Non-zero when a route took it.
+    int SendDeviceCommand(const CString& command);
+    // True when the controller link can take a queued write now; otherwise
+    // the user is told that the link is busy.
+    bool LinkReadyOrTell() const;
+    // Pane button through the host's main frame (nothing without one).
+    void SetPaneButton(int index, int state);
+
+    BOOL OnInitDialog() override;
+    // Enter and Esc never close or apply anything.
+    bool PreTranslateKeyDown(UINT vkey) override;
+    void OnOK() override {}
+    void OnCancel() override {}
+
+    CPropTaskPanel m_wndTaskPanel;
+
+private:
+    struct BoundField {
+        PanelField def;
+        unsigned options;
+        CColorEdit* edit;
+    };
+    struct InfoField {
+        QLineEdit* edit;
+        CString CSDevice::*value;
+    };
+    BoundField* FindField(int id);
+    const BoundField* FindField(int id) const;
+    bool IsSame(const BoundField& f, const CString& working) const;
+    void ShowField(BoundField& f);
+    void Restore(BoundField& f);
+    void SetWorking(BoundField& f, const CString& text);
+    void FieldChanged(int id);
+    void FieldKillFocus(int id);
+    void AddressChanged(BoundField& f, bool killFocus);
+    void MacChanged(BoundField& f, bool killFocus);
+
+    TaskPanelOwner m_ownerSlot;
+    MacCompare m_macCompare;
+    CPropPanelHost* m_pHost = nullptr;
+    CSDevice* m_pDevice = nullptr;  // not owned; the host's selection
+    std::vector<BoundField> m_fields;
+    std::vector<InfoField> m_infoFields;
+    int m_nRestoring = 0;  // > 0 while a restore writes into an edit
+};
