@@ -166,8 +166,9 @@ TEST_F(PropertiesPane, EachSelectionShowsThePanelOfItsKindAndTypeCode)
         EXPECT_EQ(PaneHost().GetCurrentPanel(), row.panel);
         EXPECT_EQ(PaneHost().GetLastTypeCode(), 255);
         ExpectOnlyShown(row.panel);
-        if (row.panel != Host::PANEL_EMPTY)
+        if (row.panel != Host::PANEL_EMPTY) {
             EXPECT_EQ(PaneHost().GetBoundObject(row.panel), row.object);
+        }
         EXPECT_EQ(PaneHost().GetSelectionKind(), row.object ? row.kind : 0);
     }
 }
