@@ -38,6 +38,7 @@ constexpr KindName kKinds[] = {
     {ControlKind::Edit, "edit"},       {ControlKind::Combo, "combo"},   {ControlKind::List, "list"},
     {ControlKind::Check, "check"},     {ControlKind::Radio, "radio"},   {ControlKind::Group, "group"},
     {ControlKind::Progress, "progress"}, {ControlKind::Tree, "tree"},   {ControlKind::Picture, "picture"},
+    {ControlKind::Trackbar, "trackbar"},
 };
 
 bool IsInt(const Json::Value& v)

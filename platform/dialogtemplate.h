@@ -8,7 +8,7 @@
 //                     "rect": [178, 41, 50, 14], "style": ["group"] } ] }
 //
 // Control kinds: static, button, defpushbutton, edit, combo, list, check,
-// radio, group, progress, tree, picture ("image": a file under res/).
+// radio, group, progress, tree, picture ("image": a file under res/), trackbar.
 #pragma once
 
 #include <string>
@@ -34,9 +34,23 @@ constexpr UINT LBN_DBLCLK = 2;
 constexpr UINT NM_DBLCLK = static_cast<UINT>(-3);
 constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-451);
 
+// A trackbar reports its moves to its dialog as WM_HSCROLL with one of these codes.
+constexpr UINT WM_HSCROLL = 0x0114;
+constexpr UINT TB_LINEUP = 0;
+constexpr UINT TB_LINEDOWN = 1;
+constexpr UINT TB_PAGEUP = 2;
+constexpr UINT TB_PAGEDOWN = 3;
+constexpr UINT TB_THUMBPOSITION = 4;
+constexpr UINT TB_THUMBTRACK = 5;
+constexpr UINT TB_TOP = 6;
+constexpr UINT TB_BOTTOM = 7;
+constexpr UINT TB_ENDTRACK = 8;
+
 namespace platform {
 
-enum class ControlKind { Static, Button, DefPushButton, Edit, Combo, List, Check, Radio, Group, Progress, Tree, Picture };
+enum class ControlKind {
+    Static, Button, DefPushButton, Edit, Combo, List, Check, Radio, Group, Progress, Tree, Picture, Trackbar
+};
 
 // Control style words of the templates, as bits.
 enum ControlStyle : UINT {

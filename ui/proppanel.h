@@ -195,6 +195,7 @@ public:
     void SetHost(CPropPanelHost* host) { m_pHost = host; }
     CPropPanelHost* GetHost() const { return m_pHost; }
     // Creates the panel window from template 1284 inside `parent`; FALSE on failure.
+    using CDialog::Create;
     virtual BOOL Create(QWidget* parent);
     // Binds the panel to a device (null unbinds; the controls keep their last contents).
     virtual void SetDevice(CSDevice* device);

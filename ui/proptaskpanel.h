@@ -151,6 +151,28 @@ public:
     virtual void OnIrTriggeringSelected() {}
     virtual void OnSwitchModelSelected() {}
     virtual void OnOccupancySensorSelected() {}
+
+    // ---- task-panel sub-dialogs (ui/settingstaskpaneldlgs.cpp) ----
+    // Called by the shared sub-dialogs placed in the panel's groups, with the
+    // sub-dialog's index (and the port of the RS-232 and level sub-dialogs).
+    // ReadSettings and UpdateSettings are also the panel's own read and write
+    // (the pane's commands call them with 0, and UpdateSettings with 255).
+    virtual void ReadSettings(int /*index*/) {}
+    virtual void UpdateSettings(int /*index or mask*/) {}
+    virtual void OnReboot(int /*index*/) {}
+    virtual void OnSetTime(int /*index*/) {}
+    virtual void OnUpdate2(int /*index*/) {}
+    virtual void OnUpdateFirmware(int /*index*/) {}
+    virtual void OnBrowseFirmware(int /*index*/) {}
+    virtual void OnWebFirmware(int /*index*/) {}
+    virtual void OnBaudrateSelected(int /*index*/, int /*port*/) {}
+    virtual void OnDataLengthSelected(int /*index*/, int /*port*/) {}
+    virtual void OnParitySelected(int /*index*/, int /*port*/) {}
+    virtual void OnStopBitsSelected(int /*index*/, int /*port*/) {}
+    virtual void OnLevelEditChanged(int /*index*/, int /*port*/) {}
+    virtual void OnLevelMin(int /*index*/, int /*port*/) {}
+    virtual void OnLevelMax(int /*index*/, int /*port*/) {}
+    virtual void OnLevelSliderChanged(int /*index*/, int /*port*/) {}
 };
 
 // One row of the forwarding table: a notification of a control and the
@@ -186,3 +208,10 @@ public:
 private:
     std::array<CPropTaskPanelOwner*, TASK_PANEL_OWNER_SLOTS + 1> m_owners{};  // [0] unused
 };
+
+// ---- group icons (ui/taskpanelicons.cpp) ----
+// The image id that every panel gives its groups (SetIconIndex).
+constexpr int TASK_PANEL_GROUP_ICON = 194;
+// Loads the panels' group icon into a task panel as image TASK_PANEL_GROUP_ICON
+// at 32 x 32; every panel calls it once, after building its groups.
+void LoadTaskPanelIcons(platform::qt::CXTPTaskPanel& panel);

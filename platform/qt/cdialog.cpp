@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSlider>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -215,6 +216,13 @@ bool CDialog::PreTranslateKeyDown(UINT)
 }
 
 void CDialog::OnTimer(UINT) {}
+
+void CDialog::OnHScroll(UINT, int, int) {}
+
+QLineEdit* CDialog::CreateEditControl(int)
+{
+    return new QLineEdit(this);
+}
 
 void CDialog::OnPostedMessage(UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -437,7 +445,10 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
             connect(edit, &QPlainTextEdit::textChanged, this, [this, id] { Dispatch(id, EN_CHANGE); });
             w = edit;
         } else {
-            auto* edit = new QLineEdit(ToQString(c.text), this);
+            QLineEdit* edit = CreateEditControl(id);
+            if (edit->parentWidget() != this)
+                edit->setParent(this);
+            edit->setText(ToQString(c.text));
             edit->setReadOnly(c.style & CTL_READONLY);
             if (c.style & CTL_PASSWORD)
                 edit->setEchoMode(QLineEdit::Password);
@@ -459,7 +470,11 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         auto* combo = new QComboBox(this);
         combo->setEditable(c.style & CTL_DROPDOWN);
         combo->setProperty("zvSort", bool(c.style & CTL_SORT));
-        connect(combo, &QComboBox::activated, this, [this, id] { Dispatch(id, CBN_SELCHANGE); });
+        // A choice the user made: the selection changed, then it was taken (the list closed on it).
+        connect(combo, &QComboBox::activated, this, [this, id] {
+            Dispatch(id, CBN_SELCHANGE);
+            Dispatch(id, CBN_SELENDOK);
+        });
         if (combo->lineEdit())
             connect(combo->lineEdit(), &QLineEdit::textEdited, this, [this, id] { Dispatch(id, CBN_EDITCHANGE); });
         // The template's height includes the dropped list; the closed box keeps its own height.
@@ -501,6 +516,31 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         connect(tree, &QTreeWidget::currentItemChanged, this, [this, id] { Dispatch(id, TVN_SELCHANGED); });
         connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, id] { Dispatch(id, NM_DBLCLK); });
         w = tree;
+        break;
+    }
+    case ControlKind::Trackbar: {
+        auto* bar = new QSlider(Qt::Horizontal, this);
+        bar->setRange(0, 100);
+        bar->setPageStep(20);
+        // Every move the user makes, then the end of it, as WM_HSCROLL with the trackbar's codes.
+        connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, id](int action) {
+            UINT code = TB_THUMBTRACK;
+            switch (action) {
+            case QAbstractSlider::SliderSingleStepAdd: code = TB_LINEDOWN; break;
+            case QAbstractSlider::SliderSingleStepSub: code = TB_LINEUP; break;
+            case QAbstractSlider::SliderPageStepAdd: code = TB_PAGEDOWN; break;
+            case QAbstractSlider::SliderPageStepSub: code = TB_PAGEUP; break;
+            case QAbstractSlider::SliderToMinimum: code = TB_TOP; break;
+            case QAbstractSlider::SliderToMaximum: code = TB_BOTTOM; break;
+            default: break;
+            }
+            OnHScroll(code, bar->sliderPosition(), id);
+            if (!bar->isSliderDown())
+                OnHScroll(TB_ENDTRACK, bar->sliderPosition(), id);
+        });
+        connect(bar, &QAbstractSlider::sliderReleased, this,
+                [this, bar, id] { OnHScroll(TB_ENDTRACK, bar->sliderPosition(), id); });
+        w = bar;
         break;
     }
     case ControlKind::Picture: {
@@ -762,12 +802,25 @@ void CDialog::ItemSetRange(int id, int lower, int upper)
 {
     if (auto* bar = GetDlgItemAs<QProgressBar>(id))
         bar->setRange(lower, upper);
+    else if (auto* slider = GetDlgItemAs<QAbstractSlider>(id))
+        slider->setRange(lower, upper);
 }
 
 void CDialog::ItemSetPos(int id, int pos)
 {
     if (auto* bar = GetDlgItemAs<QProgressBar>(id))
         bar->setValue(pos);
+    else if (auto* slider = GetDlgItemAs<QAbstractSlider>(id))
+        slider->setValue(pos);
+}
+
+int CDialog::ItemGetPos(int id) const
+{
+    if (auto* bar = GetDlgItemAs<QProgressBar>(id))
+        return bar->value();
+    if (auto* slider = GetDlgItemAs<QAbstractSlider>(id))
+        return slider->sliderPosition();
+    return 0;
 }
 
 void CDialog::SetWindowText(const CString& text)

@@ -33,6 +33,7 @@
 #include "platform/qt/qttimerhost.h"
 
 class QButtonGroup;
+class QLineEdit;
 
 namespace platform::qt {
 
@@ -49,7 +50,7 @@ public:
     // Creates the dialog modeless (controls, OnInitDialog) and shows it; FALSE when the template cannot be loaded.
     // A "child" template is placed inside `parent`.
     BOOL Create(QWidget* parent = nullptr);
-    BOOL Create(UINT templateId, QWidget* parent);
+    virtual BOOL Create(UINT templateId, QWidget* parent);
     // Hides a modeless dialog and removes its controls.
     void DestroyWindow();
 
@@ -66,6 +67,8 @@ public:
     virtual void OnTimer(UINT id);
     // A message posted to this dialog arrived; default: the handler added for it.
     virtual void OnPostedMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // A trackbar `id` moved (WM_HSCROLL: TB_... code, the new position); default: nothing.
+    virtual void OnHScroll(UINT code, int pos, int id);
 
     // Message map: `handler` runs when control `id` sends `code`.
     void AddNotifyHandler(int id, UINT code, std::function<void()> handler);
@@ -116,9 +119,10 @@ public:
     int ItemGetCurSel(int id) const;
     void ItemSetCurSel(int id, int index);
     CString ItemGetText(int id, int index) const;
-    // Progress bars.
+    // Progress bars and trackbars (programmatic changes send no WM_HSCROLL).
     void ItemSetRange(int id, int lower, int upper);
     void ItemSetPos(int id, int pos);
+    int ItemGetPos(int id) const;
     // Caption.
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
@@ -138,6 +142,8 @@ public:
     UINT GetItemCheck(int id) const override { return IsDlgButtonChecked(id); }
 
 protected:
+    // The widget of a single-line edit of the template; a dialog may give one of its own class.
+    virtual QLineEdit* CreateEditControl(int id);
     void accept() override;
     void reject() override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -141,6 +141,8 @@ QMargins CXTPTaskPanelGroupItem::GetMargins() const
     return m_row->contentsMargins();
 }
 
+void CXTPTaskPanelGroupItem::SetControlOwnedElsewhere() { m_bOwnedElsewhere = true; }
+
 bool CXTPTaskPanelGroupItem::IsInGroup() const { return m_group && m_group->HasItem(this); }
 
 COLORREF CXTPTaskPanelGroupItem::GetClientBackColor() const { return m_group->GetClientBackColor(); }
@@ -156,7 +158,47 @@ CXTPTaskPanelGroupCaption::CXTPTaskPanelGroupCaption(CXTPTaskPanelGroup* group) 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-QSize CXTPTaskPanelGroupCaption::sizeHint() const { return {100, kCaptionHeight}; }
+namespace {
+
+// The group's icon, when its task panel has a picture for the group's icon index.
+QIcon GroupIcon(const CXTPTaskPanelGroup* group)
+{
+    return group->GetIconIndex() < 0 ? QIcon() : group->GetTaskPanel()->GetImage(group->GetIconIndex());
+}
+
+}  // namespace
+
+QSize CXTPTaskPanelGroupCaption::sizeHint() const
+{
+    // A caption with an icon taller than the bar grows upwards to hold it.
+    const int iconHeight = GroupIcon(m_group).isNull() ? 0 : m_group->GetTaskPanel()->GetGroupIconSize().height();
+    return {100, std::max(kCaptionHeight, iconHeight)};
+}
+
+QRect CXTPTaskPanelGroupCaption::BarRect() const
+{
+    return {0, height() - kCaptionHeight, width(), kCaptionHeight};
+}
+
+QRect CXTPTaskPanelGroupCaption::IconRect() const
+{
+    if (GroupIcon(m_group).isNull())
+        return {};
+    const QSize size = m_group->GetTaskPanel()->GetGroupIconSize();
+    // Bottom on the bar's bottom; an icon smaller than the bar is centred on it.
+    const int top = size.height() >= kCaptionHeight ? height() - size.height()
+                                                     : BarRect().top() + (kCaptionHeight - size.height()) / 2;
+    return {4, top, size.width(), size.height()};
+}
+
+QRect CXTPTaskPanelGroupCaption::TextRect() const
+{
+    const QRect icon = IconRect();
+    const int left = icon.isNull() ? 8 : icon.right() + 1 + 4;
+    const int right = m_group->IsExpandable() ? width() - 24 : width() - 6;
+    const QRect bar = BarRect();
+    return {left, bar.top(), std::max(0, right - left), bar.height()};
+}
 
 void CXTPTaskPanelGroupCaption::paintEvent(QPaintEvent*)
 {
@@ -165,12 +207,15 @@ void CXTPTaskPanelGroupCaption::paintEvent(QPaintEvent*)
     p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(Qt::NoPen);
     p.setBrush(ColorFromColorref(c.captionBack));
-    p.drawRoundedRect(QRectF(rect()).adjusted(0, 0, 0, 4), 3, 3);
+    const QRect bar = BarRect();
+    p.drawRoundedRect(QRectF(bar).adjusted(0, 0, 0, 4), 3, 3);
     const QColor text = ColorFromColorref(c.captionText);
-    int right = width() - 6;
+    const QIcon icon = GroupIcon(m_group);
+    if (!icon.isNull())
+        icon.paint(&p, IconRect());
     if (m_group->IsExpandable()) {
         // A chevron: up while the group is expanded, down while it is collapsed.
-        const int cx = width() - 14, cy = height() / 2;
+        const int cx = width() - 14, cy = bar.center().y();
         QPolygon arrow;
         if (m_group->IsExpanded())
             arrow << QPoint(cx - 4, cy + 2) << QPoint(cx, cy - 2) << QPoint(cx + 4, cy + 2);
@@ -179,11 +224,10 @@ void CXTPTaskPanelGroupCaption::paintEvent(QPaintEvent*)
         p.setPen(QPen(text, 1.6));
         p.setBrush(Qt::NoBrush);
         p.drawPolyline(arrow);
-        right = cx - 10;
     }
     p.setPen(text);
     p.setFont(font());
-    const QRect textRect(8, 0, std::max(0, right - 8), height());
+    const QRect textRect = TextRect();
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                fontMetrics().elidedText(ToQString(m_group->GetCaption()), Qt::ElideRight, textRect.width()));
 }
@@ -210,6 +254,13 @@ CXTPTaskPanelGroup::CXTPTaskPanelGroup(CXTPTaskPanel* panel, UINT id, QWidget* p
 void CXTPTaskPanelGroup::SetCaption(const CString& caption)
 {
     m_strCaption = caption;
+    m_caption->update();
+}
+
+void CXTPTaskPanelGroup::SetIconIndex(int index)
+{
+    m_nIconIndex = index;
+    m_caption->updateGeometry();
     m_caption->update();
 }
 
@@ -360,7 +411,17 @@ CXTPTaskPanel::CXTPTaskPanel(QWidget* parent) : QScrollArea(parent)
     ApplyColors();
 }
 
-CXTPTaskPanel::~CXTPTaskPanel() { *m_alive = false; }
+CXTPTaskPanel::~CXTPTaskPanel()
+{
+    *m_alive = false;
+    // Controls that their owners delete leave before the groups delete their children.
+    for (CXTPTaskPanelGroup* g : m_groups)
+        for (const auto& item : g->m_items)
+            if (item->m_bOwnedElsewhere && item->m_control) {
+                item->m_control->hide();
+                item->m_control->setParent(nullptr);
+            }
+}
 
 BOOL CXTPTaskPanel::Create(DWORD style, const QRect& rect, QWidget* parent, UINT id)
 {
@@ -403,6 +464,35 @@ void CXTPTaskPanel::ApplyColors()
     SetBackground(m_inner, t.panelBack, t.normal.clientText);
     for (CXTPTaskPanelGroup* g : m_groups)
         g->ApplyColors();
+}
+
+void CXTPTaskPanel::SetImage(int id, const QIcon& icon)
+{
+    if (icon.isNull())
+        m_images.erase(id);
+    else
+        m_images[id] = icon;
+    RelayoutCaptions();
+}
+
+QIcon CXTPTaskPanel::GetImage(int id) const
+{
+    auto it = m_images.find(id);
+    return it == m_images.end() ? QIcon() : it->second;
+}
+
+void CXTPTaskPanel::SetGroupIconSize(const QSize& size)
+{
+    m_groupIconSize = size;
+    RelayoutCaptions();
+}
+
+void CXTPTaskPanel::RelayoutCaptions()
+{
+    for (CXTPTaskPanelGroup* g : m_groups) {
+        g->m_caption->updateGeometry();
+        g->m_caption->update();
+    }
 }
 
 QWidget* CXTPTaskPanel::GetDlgItem(int id) const

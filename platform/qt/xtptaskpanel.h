@@ -35,8 +35,11 @@
 
 #include <QAbstractButton>
 #include <QFont>
+#include <QIcon>
+#include <QPointer>
 #include <QScrollArea>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -80,7 +83,10 @@ public:
     Kind GetType() const { return m_kind; }
     CXTPTaskPanelGroup* GetParentGroup() const { return m_group; }
     // The control of a control item (null for a text item).
-    QWidget* GetControlHandle() const { return m_kind == Kind::Control ? m_control : nullptr; }
+    QWidget* GetControlHandle() const { return m_kind == Kind::Control ? m_control.data() : nullptr; }
+    // A control that its owner deletes (a sub-dialog that is a member of its
+    // panel): the task panel lets go of it instead of deleting it.
+    void SetControlOwnedElsewhere();
     // Text items: the caption and its font.
     CString GetCaption() const;
     void SetCaption(const CString& caption);
@@ -104,7 +110,8 @@ private:
     CXTPTaskPanelGroup* m_group = nullptr;
     QWidget* m_row = nullptr;      // what the group's layout holds
     QLabel* m_label = nullptr;     // text items
-    QWidget* m_control = nullptr;  // control items
+    bool m_bOwnedElsewhere = false;
+    QPointer<QWidget> m_control;   // control items; a sub-dialog may go before its task panel
 };
 
 // The caption bar of a group.
@@ -112,6 +119,10 @@ class CXTPTaskPanelGroupCaption : public QAbstractButton {
 public:
     explicit CXTPTaskPanelGroupCaption(CXTPTaskPanelGroup* group);
     QSize sizeHint() const override;
+    // Where the bar, the group's icon (empty without one) and the caption text are drawn.
+    QRect BarRect() const;
+    QRect IconRect() const;
+    QRect TextRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -127,7 +138,8 @@ public:
 
     void SetCaption(const CString& caption);
     CString GetCaption() const { return m_strCaption; }
-    void SetIconIndex(int index) { m_nIconIndex = index; }
+    // The image of the task panel (SetImage) shown at the left of the caption; -1 for none.
+    void SetIconIndex(int index);
     int GetIconIndex() const { return m_nIconIndex; }
 
     // A group that cannot be collapsed stays expanded and its caption ignores clicks.
@@ -201,6 +213,14 @@ public:
     void SetTabItems(BOOL tabItems) { m_bTabItems = tabItems; }
     BOOL IsTabItems() const { return m_bTabItems; }
 
+    // Group icons: pictures by image id, drawn at the group icon size (32 x 32
+    // unless set) at the left of the caption of every group whose icon index
+    // is that id. An icon taller than the caption bar stands out above it.
+    void SetImage(int id, const QIcon& icon);
+    QIcon GetImage(int id) const;
+    void SetGroupIconSize(const QSize& size);
+    QSize GetGroupIconSize() const { return m_groupIconSize; }
+
     // The control of a control item with that id (null when none).
     QWidget* GetDlgItem(int id) const;
     // The control items that Tab visits now, in order: rows in their groups,
@@ -223,6 +243,7 @@ private:
     void HookNotifications(QWidget* control, int id);
     bool MoveTabFocus(bool backwards);
     void ApplyColors();
+    void RelayoutCaptions();
 
     // Cleared when the task panel goes: its controls, deleted after it, notify nobody.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
@@ -232,6 +253,8 @@ private:
     QWidget* m_inner;
     QVBoxLayout* m_innerLayout;
     std::vector<CXTPTaskPanelGroup*> m_groups;  // children of m_inner
+    std::map<int, QIcon> m_images;
+    QSize m_groupIconSize{32, 32};
 };
 
 // COLORREF at the Qt edge.

@@ -1,0 +1,40 @@
+// A panel host for tests of the settings panels: records every pane-button
+// call, answers the theme, and gives the panels a window to live in.
+#pragma once
+
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+#include "ui/proppanel.h"
+
+namespace zvtest {
+
+class RecordingPanelHost : public CPropPanelHost {
+public:
+    RecordingPanelHost() { m_window.resize(300, 500); }
+
+    bool HasMainFrame() const override { return hasFrame; }
+    void SetPropertiesButtonState(int index, int state) override
+    {
+        calls.emplace_back(index, state);
+        if (index >= 0 && index < 4)
+            states[index] = state;
+    }
+    int GetTaskPanelTheme() const override { return theme; }
+    QWidget* GetHostWindow() const override { return const_cast<QWidget*>(&m_window); }
+
+    QWidget* Window() { return &m_window; }
+    int State(int index) const { return states[index]; }
+
+    bool hasFrame = true;
+    int theme = 2;
+    int states[4] = {0, 0, 0, 0};
+    std::vector<std::pair<int, int>> calls;
+
+private:
+    QWidget m_window;
+};
+
+}  // namespace zvtest

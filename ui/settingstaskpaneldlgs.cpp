@@ -1,0 +1,165 @@
+#include "ui/settingstaskpaneldlgs.h"
+
+#include <initializer_list>
+
+#include "ui/coloredit.h"
+
+namespace {
+
+using O = TaskPanelOwner;
+using Owner = CPropTaskPanelOwner;
+
+constexpr uint32_t Bits(std::initializer_list<O> panels)
+{
+    uint32_t m = 0;
+    for (O o : panels)
+        m |= 1u << static_cast<int>(o);
+    return m;
+}
+
+constexpr uint32_t EVERY_OWNER = ~0u;
+constexpr uint32_t AV_UNITS = Bits({O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX});
+constexpr uint32_t REBOOTING = Bits({O::NX2800RX, O::NX2800TX}) | AV_UNITS;
+
+TaskPanelDlgForward Call(int id, UINT code, void (Owner::*call)(int), uint32_t receivers = EVERY_OWNER)
+{
+    return {id, code, call, nullptr, receivers};
+}
+
+TaskPanelDlgForward CallPort(int id, UINT code, void (Owner::*call)(int, int))
+{
+    return {id, code, nullptr, call, EVERY_OWNER};
+}
+
+// The update bars: the panels in dispatch order, and what each button calls.
+std::vector<TaskPanelOwner> UpdateOwners()
+{
+    return {O::RQ3000,  O::LT650,   O::LT650J,       O::NX2800RX, O::NX2800TX,     O::NX470TX,         O::NX470RX,
+            O::NX370TX, O::NX370RX, O::ORB8x8,       O::Vex8x8D,  O::FZ8x8G,       O::FZ8x8G_2,        O::PY2_8G,
+            O::Presentation, O::PresentationUSB, O::JB8, O::JB8_2, O::ZVCam, O::QDR4x4};
+}
+
+std::vector<TaskPanelDlgForward> UpdateForwards()
+{
+    return {
+        Call(CUpdateTaskPanelDlg::IDC_READ, BN_CLICKED, &Owner::ReadSettings),
+        Call(CUpdateTaskPanelDlg::IDC_UPDATE, BN_CLICKED, &Owner::UpdateSettings),
+        Call(CUpdateTaskPanelDlg::IDC_REBOOT, BN_CLICKED, &Owner::OnReboot, REBOOTING),
+        Call(CUpdateTaskPanelDlg::IDC_SET_TIME, BN_CLICKED, &Owner::OnSetTime, Bits({O::RQ3000})),
+    };
+}
+
+std::vector<TaskPanelDlgForward> Update2Forwards()
+{
+    std::vector<TaskPanelDlgForward> rows = UpdateForwards();
+    rows.push_back(Call(CUpdate2TaskPanelDlg::IDC_FACTORY_DEFAULT, BN_CLICKED, &Owner::OnUpdate2, AV_UNITS));
+    return rows;
+}
+
+}  // namespace
+
+// ---- update bars -----------------------------------------------------------------
+
+CUpdateTaskPanelDlg::CUpdateTaskPanelDlg(QWidget* parent) : CUpdateTaskPanelDlg(UpdateForwards(), parent) {}
+
+CUpdateTaskPanelDlg::CUpdateTaskPanelDlg(std::vector<TaskPanelDlgForward> forwards, QWidget* parent)
+    : COwnedTaskPanelDlg(UpdateOwners(), std::move(forwards), parent)
+{
+}
+
+void CUpdateTaskPanelDlg::ShowSetTime(BOOL setTime)
+{
+    ShowDlgItem(IDC_SET_TIME, setTime);
+    ShowDlgItem(IDC_REBOOT, !setTime);
+}
+
+CUpdate2TaskPanelDlg::CUpdate2TaskPanelDlg(QWidget* parent) : CUpdateTaskPanelDlg(Update2Forwards(), parent) {}
+
+// ---- firmware file bar -----------------------------------------------------------
+
+CFileTaskPanelDlg::CFileTaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::RQ3000, O::LT650, O::LT650J, O::NX2800RX, O::NX2800TX, O::NX470TX, O::NX470RX,
+                          O::NX370TX, O::NX370RX, O::ORB8x8, O::Vex8x8D, O::JB8, O::JB8_2},
+                         {Call(IDC_UPDATE_FIRMWARE, BN_CLICKED, &Owner::OnUpdateFirmware),
+                          Call(IDC_BROWSE, BN_CLICKED, &Owner::OnBrowseFirmware),
+                          Call(IDC_WEB, BN_CLICKED, &Owner::OnWebFirmware)},
+                         parent)
+{
+}
+
+void CFileTaskPanelDlg::ShowWeb(BOOL show)
+{
+    ShowDlgItem(IDC_WEB, show);
+}
+
+void CFileTaskPanelDlg::EnableButtons(BOOL enable)
+{
+    for (int id : {IDC_UPDATE_FIRMWARE, IDC_WEB, IDC_BROWSE})
+        EnableDlgItem(id, enable);
+}
+
+// ---- serial port settings --------------------------------------------------------
+
+CRS232TaskPanelDlg::CRS232TaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::LT650, O::JB8_2, O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX},
+                         {CallPort(IDC_BAUDRATE, CBN_SELENDOK, &Owner::OnBaudrateSelected),
+                          CallPort(IDC_DATA_LENGTH, CBN_SELENDOK, &Owner::OnDataLengthSelected),
+                          CallPort(IDC_PARITY, CBN_SELENDOK, &Owner::OnParitySelected),
+                          CallPort(IDC_STOP_BITS, CBN_SELENDOK, &Owner::OnStopBitsSelected)},
+                         parent)
+{
+}
+
+void CRS232TaskPanelDlg::FillLists()
+{
+    for (int id : {IDC_BAUDRATE, IDC_DATA_LENGTH, IDC_PARITY, IDC_STOP_BITS})
+        ItemResetContent(id);
+    for (int baud : BAUDRATES)
+        ItemAddString(IDC_BAUDRATE, CString::Formatted(u"%d", baud));
+    for (const char16_t* item : {u"8 bits", u"7 bits"})
+        ItemAddString(IDC_DATA_LENGTH, item);
+    for (const char16_t* item : {u"NONE", u"ODD", u"EVEN"})
+        ItemAddString(IDC_PARITY, item);
+    for (const char16_t* item : {u"1", u"1.5", u"2"})
+        ItemAddString(IDC_STOP_BITS, item);
+}
+
+// ---- output level ----------------------------------------------------------------
+
+CLevelTaskPanelDlg::CLevelTaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::LT650, O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX},
+                         {CallPort(IDC_LEVEL, EN_CHANGE, &Owner::OnLevelEditChanged),
+                          CallPort(IDC_MIN, BN_CLICKED, &Owner::OnLevelMin),
+                          CallPort(IDC_MAX, BN_CLICKED, &Owner::OnLevelMax),
+                          CallPort(IDC_SLIDER, WM_HSCROLL, &Owner::OnLevelSliderChanged)},
+                         parent)
+{
+}
+
+QLineEdit* CLevelTaskPanelDlg::CreateEditControl(int id)
+{
+    if (id != IDC_LEVEL)
+        return COwnedTaskPanelDlg::CreateEditControl(id);
+    // Made anew with the window's controls; the old one goes with them.
+    m_pLevelEdit = new CColorEdit(this);
+    return m_pLevelEdit;
+}
+
+void CLevelTaskPanelDlg::OnHScroll(UINT, int, int)
+{
+    // Every scroll message, whatever its code, reports the slider.
+    ForwardEvent(IDC_SLIDER, WM_HSCROLL);
+}
+
+void CLevelTaskPanelDlg::SetLevelRange(int min, int max)
+{
+    if (m_pLevelEdit) {
+        m_pLevelEdit->SetTextColor(CColorEdit::PLAIN_TEXT);
+        m_pLevelEdit->SetBkColor(CColorEdit::PLAIN_BACK);
+    }
+    SetDlgItemInt(IDC_LEVEL, static_cast<UINT>(max));
+    SetDlgItemInt(IDC_MIN, static_cast<UINT>(min));
+    SetDlgItemInt(IDC_MAX, static_cast<UINT>(max));
+    ItemSetRange(IDC_SLIDER, min, max);
+    ItemSetPos(IDC_SLIDER, max);
+}

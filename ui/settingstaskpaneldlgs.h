@@ -1,0 +1,99 @@
+// The sub-dialogs that many settings panels share: the update bar, its
+// variant with "Factory Default", the firmware file bar, the serial-port
+// settings and the output level. Each computes nothing: it forwards every
+// click, selection or slider move to the hosting panel's method (see
+// CPropTaskPanelOwner) with its index (and port); the panel fills the lists,
+// sets captions and ranges and does the work. Placing one: ui/taskpaneldlg.h.
+#pragma once
+
+#include "ui/taskpaneldlg.h"
+
+class CColorEdit;
+
+// "Read", "Update", "Set Time" and "Reboot" (hidden, in the place of "Set Time").
+class CUpdateTaskPanelDlg : public COwnedTaskPanelDlg {
+public:
+    enum { IDD = 1605 };
+    static constexpr int IDC_READ = 1004;
+    static constexpr int IDC_UPDATE = 1329;
+    static constexpr int IDC_SET_TIME = 1330;
+    static constexpr int IDC_REBOOT = 1331;
+
+    explicit CUpdateTaskPanelDlg(QWidget* parent = nullptr);
+
+    // The two buttons that share a place: "Set Time" (the control processor)
+    // or "Reboot" (the AV-over-IP units).
+    void ShowSetTime(BOOL setTime);
+
+protected:
+    CUpdateTaskPanelDlg(std::vector<TaskPanelDlgForward> forwards, QWidget* parent);
+};
+
+// The update bar with "Factory Default" above "Read", "Update" and "Reboot".
+class CUpdate2TaskPanelDlg : public CUpdateTaskPanelDlg {
+public:
+    enum { IDD = 1701 };
+    static constexpr int IDC_FACTORY_DEFAULT = 2904;
+
+    explicit CUpdate2TaskPanelDlg(QWidget* parent = nullptr);
+};
+
+// "Update Firmware", "WEB" and "...".
+class CFileTaskPanelDlg : public COwnedTaskPanelDlg {
+public:
+    enum { IDD = 1606 };
+    static constexpr int IDC_UPDATE_FIRMWARE = 2909;
+    static constexpr int IDC_BROWSE = 2907;
+    static constexpr int IDC_WEB = 2908;
+
+    explicit CFileTaskPanelDlg(QWidget* parent = nullptr);
+
+    void ShowWeb(BOOL show);
+    // The three buttons together.
+    void EnableButtons(BOOL enable);
+};
+
+// Baud rate, data length, parity and stop bits of one serial port.
+class CRS232TaskPanelDlg : public COwnedTaskPanelDlg {
+public:
+    enum { IDD = 1607 };
+    static constexpr int IDC_BAUDRATE = 1543;
+    static constexpr int IDC_DATA_LENGTH = 1544;
+    static constexpr int IDC_PARITY = 1545;
+    static constexpr int IDC_STOP_BITS = 1546;
+
+    // The baud rates in list order: a list position is an index into this.
+    static constexpr int BAUDRATES[] = {115200, 57600, 38400, 19200, 9600, 4800};
+
+    explicit CRS232TaskPanelDlg(QWidget* parent = nullptr);
+
+    // Fills the four lists with the panels' items ("%d" baud rates, "8 bits"
+    // "7 bits", "NONE" "ODD" "EVEN", "1" "1.5" "2"); selects nothing.
+    void FillLists();
+};
+
+// The output level: an edit, a button for each end of the range, a trackbar.
+// Template 1604; 1608 is the variant with a "1:" label in front.
+class CLevelTaskPanelDlg : public COwnedTaskPanelDlg {
+public:
+    enum { IDD = 1604, IDD_NUMBERED = 1608 };
+    static constexpr int IDC_LEVEL = 2902;
+    static constexpr int IDC_MIN = 2903;
+    static constexpr int IDC_MAX = 2904;
+    static constexpr int IDC_SLIDER = 2905;
+
+    explicit CLevelTaskPanelDlg(QWidget* parent = nullptr);
+
+    // The level edit (a colour edit, so that the panel can mark a changed value); null before Create.
+    CColorEdit* GetLevelEdit() const { return m_pLevelEdit; }
+    // The panels' setup: the edit black on white showing `max`, the end
+    // buttons titled `min` and `max`, the trackbar over min..max at max.
+    void SetLevelRange(int min, int max);
+
+protected:
+    QLineEdit* CreateEditControl(int id) override;
+    void OnHScroll(UINT code, int pos, int id) override;
+
+private:
+    CColorEdit* m_pLevelEdit = nullptr;
+};

@@ -1,0 +1,126 @@
+// Sub-dialogs placed in the groups of a settings panel's task panel: a row of
+// buttons, a firmware file bar, a block of serial settings, a level slider.
+//
+// CTaskPanelDlg makes a sub-dialog look like part of the group that holds it
+// (the group's client colour under the task panel's current theme behind the
+// whole dialog, its labels, check boxes and buttons), keeps Enter and Esc from
+// ending it or pressing a button, leaves Tab to the task panel, and remembers
+// the group item that hosts it.
+//
+// COwnedTaskPanelDlg adds what every shared sub-dialog has: an index and a port
+// that the panel gives it, one owner slot per panel class that can host it
+// (in the class's dispatch order), and a table of events, each calling one
+// method of the hosting panel (CPropTaskPanelOwner) with (index) or (index, port).
+//
+// How a panel places one, in its OnInitDialog (the sub-dialog is a member of
+// the panel, constructed with a null parent):
+//
+//   m_wndFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);  // clears index, port and owner slots
+//   m_wndFile.m_nIndex = 1;                                     // after Create
+//   m_wndFile.SetOwner(TaskPanelOwner::NX470RX, this);
+//   m_wndFile.AddToGroup(group);  // control item, margins 0, SetGroupItem
+//
+// A sub-dialog's controls notify the sub-dialog (its own message map), never
+// the task panel. Nothing can close it: OnOK and OnCancel do nothing. The
+// panel deletes its sub-dialog members itself; a task panel that goes first
+// lets go of them, so the order of the members does not matter.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include <QBrush>
+
+#include "platform/qt/cdialog.h"
+#include "platform/qt/xtptaskpanel.h"
+#include "ui/proptaskpanel.h"
+
+class CTaskPanelDlg : public platform::qt::CDialog {
+public:
+    // Template id 0: the subclass names its template in Create.
+    explicit CTaskPanelDlg(QWidget* parent = nullptr);
+    ~CTaskPanelDlg() override;
+
+    // The control item that holds this sub-dialog in its group; returns the sub-dialog.
+    CTaskPanelDlg* SetGroupItem(platform::qt::CXTPTaskPanelGroupItem* item);
+    platform::qt::CXTPTaskPanelGroupItem* GetGroupItem() const { return m_pGroupItem; }
+
+    // Adds the created window to `group` as a control item with margins 0 on
+    // every side, so that it fills the item, and takes the item as its group
+    // item. Returns the item (null without a window or a group).
+    platform::qt::CXTPTaskPanelGroupItem* AddToGroup(platform::qt::CXTPTaskPanelGroup* group);
+
+    // Creates the window from template `nIDTemplate` inside `pParentWnd` (the task panel).
+    BOOL Create(UINT nIDTemplate, QWidget* pParentWnd) override;
+
+    // Brings the background brush up to the client colour of the hosting group
+    // under the task panel's current theme; nothing without a group item. The
+    // brush is made anew only when that colour changed.
+    void UpdateBackgroundBrush();
+    // The colour of the brush, and whether there is one yet.
+    bool HasBackgroundBrush() const { return m_bBrushMade; }
+    COLORREF GetBackgroundColor() const { return m_crBackground; }
+    // How many times a brush was made (one per colour change).
+    int GetBrushCount() const { return m_nBrushCount; }
+
+    // Enter and Esc never end the sub-dialog.
+    void OnOK() override;
+    void OnCancel() override;
+    // Enter and Esc are swallowed here (they would press a button or cancel);
+    // Tab goes on to the hosting task panel.
+    bool PreTranslateKeyDown(UINT vkey) override;
+
+protected:
+    // WM_ERASEBKGND: the client area in the group's colour.
+    void paintEvent(QPaintEvent* event) override;
+    // WM_SIZE: repaint the whole window.
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QBrush m_brBackground;
+    bool m_bBrushMade = false;
+    COLORREF m_crBackground = 0;
+    int m_nBrushCount = 0;
+    platform::qt::CXTPTaskPanelGroupItem* m_pGroupItem = nullptr;
+};
+
+// One event of a sub-dialog and the method of the hosting panel it calls:
+// `call` with the index, or `callPort` with the index and the port.
+struct TaskPanelDlgForward {
+    int id;        // control id (for WM_HSCROLL: the trackbar's)
+    UINT code;     // notification code, or WM_HSCROLL
+    void (CPropTaskPanelOwner::*call)(int index);
+    void (CPropTaskPanelOwner::*callPort)(int index, int port);
+    uint32_t receivers;  // bit n: panel class n (TaskPanelOwner) has the method
+};
+
+class COwnedTaskPanelDlg : public CTaskPanelDlg {
+public:
+    // Clears the index, the port and every owner slot, then creates the window.
+    BOOL Create(UINT nIDTemplate, QWidget* pParentWnd) override;
+
+    // The hosting panel sets its own slot right after Create. False (and
+    // nothing set) when panels of that class cannot host this sub-dialog.
+    bool SetOwner(TaskPanelOwner panel, CPropTaskPanelOwner* owner);
+    CPropTaskPanelOwner* GetOwner(TaskPanelOwner panel) const;
+    // The panel classes that can host it, in dispatch order.
+    const std::vector<TaskPanelOwner>& GetOwnerOrder() const { return m_order; }
+    // The events it forwards.
+    const std::vector<TaskPanelDlgForward>& GetForwards() const { return m_forwards; }
+
+    int m_nIndex = 0;  // which of the panel's instances this is: first argument of every owner call
+    int m_nPort = 0;   // the device's port (RS-232 and level sub-dialogs): second argument
+
+protected:
+    COwnedTaskPanelDlg(std::vector<TaskPanelOwner> order, std::vector<TaskPanelDlgForward> forwards, QWidget* parent);
+    // Calls the event's method on the first owner that is set among the panel
+    // classes that have it; nothing when none is.
+    void Forward(const TaskPanelDlgForward& row);
+    // Forwards every row of the table for (id, code).
+    void ForwardEvent(int id, UINT code);
+
+private:
+    std::vector<TaskPanelOwner> m_order;
+    std::vector<CPropTaskPanelOwner*> m_owners;  // one per m_order entry
+    std::vector<TaskPanelDlgForward> m_forwards;
+};
