@@ -12,7 +12,7 @@
 #include "scan/selection.h"
 #include "ui/proppanel.h"
 #include "ui/taskbaseproperties.h"
-#include "ui/taskemptyproperties.h"
+#include "ui/panels/taskemptyproperties.h"
 
 using Panel = CDialogProperties::Panel;
 
@@ -91,12 +91,8 @@ private:
 struct CDialogProperties::Panels : public CPropPanelHost {
     explicit Panels(CDialogProperties& host) : m_host(host)
     {
-        for (int i = 0; i < PANEL_COUNT; ++i) {
-            if (m_device[i])
-                m_device[i]->SetHost(this);
-            if (m_empty[i])
-                m_empty[i]->SetHost(this);
-        }
+        for (CPropPanel* panel : m_panel)
+            panel->SetHost(this);
     }
 
     // CPropPanelHost
@@ -112,29 +108,12 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     }
     QWidget* GetHostWindow() const override { return m_host.m_pWnd.data(); }
 
-    platform::qt::CDialog* Window(int panel) const
+    // The slots whose panel is bound to a device (the empty panels and the
+    // stand-ins of the record kinds are bound to nothing).
+    static bool TakesDevice(int panel)
     {
-        if (m_device[panel])
-            return m_device[panel];
-        return m_empty[panel];
-    }
-    BOOL Create(int panel, QWidget* parent)
-    {
-        return m_device[panel] ? m_device[panel]->Create(parent) : m_empty[panel]->Create(parent);
-    }
-    void RecalcLayout(int panel)
-    {
-        if (m_device[panel])
-            m_device[panel]->RecalcLayout();
-        else
-            m_empty[panel]->RecalcLayout();
-    }
-    void SetPanelTheme(int panel, int theme)
-    {
-        if (m_device[panel])
-            m_device[panel]->SetPanelTheme(theme);
-        else
-            m_empty[panel]->SetPanelTheme(theme);
+        return panel != PANEL_EMPTY && panel != PANEL_EMPTY_SPARE && panel != PANEL_NX2800RX &&
+               panel != PANEL_NX2800TX && panel != PANEL_VIRTUAL_RX && panel != PANEL_VIRTUAL_TX;
     }
 
     CDialogProperties& m_host;
@@ -167,19 +146,15 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     CTaskBaseProperties m_wndQDR4x4{TaskPanelOwner::QDR4x4, MacCompare::Text};
     CTaskBaseProperties m_wndHV4x4ProK{TaskPanelOwner::HV4x4ProK, MacCompare::Text};
 
-    // Per slot: the device panel, or the empty panel that stands in it.
-    CPropPanel* m_device[PANEL_COUNT] = {
-        nullptr,        nullptr,          &m_wndLT650,   &m_wndLT650J,   &m_wndRQ3000,          nullptr,
-        nullptr,        nullptr,          nullptr,       &m_wndNX470RX,  &m_wndNX470TX,         &m_wndNX370RX,
-        &m_wndNX370TX,  &m_wndORB8x8,     &m_wndJB8,     &m_wndJB8_2,    &m_wndZVCam,           &m_wndVex8x8D,
-        &m_wndFZ8x8G,   &m_wndFZ8x8G_2,   &m_wndPY2_8G,  &m_wndPresentation, &m_wndPresentationUSB, &m_wndQMBSTx,
-        &m_wndMosaic,   &m_wndQDR4x4,     &m_wndHV4x4ProK,
+    CPropPanel* const m_panel[PANEL_COUNT] = {
+        &m_wndEmpty,     &m_wndEmptySpare,   &m_wndLT650,       &m_wndLT650J,       &m_wndRQ3000,
+        &m_wndNX2800RX,  &m_wndNX2800TX,     &m_wndVirtualRX,   &m_wndVirtualTX,    &m_wndNX470RX,
+        &m_wndNX470TX,   &m_wndNX370RX,      &m_wndNX370TX,     &m_wndORB8x8,       &m_wndJB8,
+        &m_wndJB8_2,     &m_wndZVCam,        &m_wndVex8x8D,     &m_wndFZ8x8G,       &m_wndFZ8x8G_2,
+        &m_wndPY2_8G,    &m_wndPresentation, &m_wndPresentationUSB, &m_wndQMBSTx,   &m_wndMosaic,
+        &m_wndQDR4x4,    &m_wndHV4x4ProK,
     };
-    CTaskEmptyProperties* m_empty[PANEL_COUNT] = {
-        &m_wndEmpty, &m_wndEmptySpare, nullptr, nullptr, nullptr, &m_wndNX2800RX, &m_wndNX2800TX, &m_wndVirtualRX,
-        &m_wndVirtualTX,
-    };
-    // What the host bound each slot to (for the record slots the panel holds nothing).
+    // What the host bound each slot to.
     void* m_bound[PANEL_COUNT] = {};
 };
 
@@ -292,7 +267,7 @@ void CDialogProperties::WindowGone()
 {
     // The panels are ours: take them out of the window before it deletes its children.
     for (int i = 0; i < PANEL_COUNT; ++i) {
-        if (platform::qt::CDialog* wnd = m_panels->Window(i)) {
+        if (platform::qt::CDialog* wnd = m_panels->m_panel[i]) {
             wnd->hide();
             wnd->setParent(nullptr);
         }
@@ -309,13 +284,13 @@ QWidget* CDialogProperties::CreateWnd(QWidget* parent)
     wnd->setFrameShape(QFrame::Box);  // WS_BORDER
     m_pWnd = wnd;
     for (const Panel panel : CREATE_ORDER) {
-        if (!m_panels->Create(panel, wnd)) {
+        if (!m_panels->m_panel[panel]->Create(wnd)) {
             delete wnd;
             return nullptr;
         }
     }
     for (int i = 0; i < PANEL_COUNT; ++i) {
-        platform::qt::CDialog* panelWnd = m_panels->Window(i);
+        platform::qt::CDialog* panelWnd = m_panels->m_panel[i];
         m_minimumSize[i] = panelWnd->size();
         // The template fixes the size; the host lays the panel out from here on, never below it.
         panelWnd->setMinimumSize(m_minimumSize[i]);
@@ -323,7 +298,7 @@ QWidget* CDialogProperties::CreateWnd(QWidget* parent)
         panelWnd->hide();
     }
     MakeCurrent(PANEL_EMPTY);
-    m_panels->Window(PANEL_EMPTY)->show();
+    m_panels->m_panel[PANEL_EMPTY]->show();
     return wnd;
 }
 
@@ -336,7 +311,7 @@ void* CDialogProperties::GetBoundObject(int panel) const
 
 QWidget* CDialogProperties::GetPanelWnd(int panel) const
 {
-    return panel >= 0 && panel < PANEL_COUNT ? m_panels->Window(panel) : nullptr;
+    return panel >= 0 && panel < PANEL_COUNT ? m_panels->m_panel[panel] : nullptr;
 }
 
 QSize CDialogProperties::GetMinimumSize(int panel) const
@@ -350,15 +325,15 @@ void CDialogProperties::OnSize()
 {
     RecalcLayout();
     for (int i = 0; i < PANEL_COUNT; ++i)
-        if (i != PANEL_EMPTY_SPARE && m_pWnd && m_panels->Window(i)->parentWidget() == m_pWnd)
-            m_panels->RecalcLayout(i);
+        if (i != PANEL_EMPTY_SPARE && m_pWnd && m_panels->m_panel[i]->parentWidget() == m_pWnd)
+            m_panels->m_panel[i]->RecalcLayout();
 }
 
 void CDialogProperties::RecalcLayout()
 {
     if (!m_pWnd || m_nCurrent < 0)
         return;
-    platform::qt::CDialog* panel = m_panels->Window(m_nCurrent);
+    platform::qt::CDialog* panel = m_panels->m_panel[m_nCurrent];
     if (panel->parentWidget() != m_pWnd)
         return;  // not made
     QRect client = m_pWnd->contentsRect();
@@ -373,7 +348,7 @@ void CDialogProperties::SetPanelTheme(int theme)
 {
     for (int i = 0; i < PANEL_COUNT; ++i)
         if (i != PANEL_EMPTY_SPARE)
-            m_panels->SetPanelTheme(i, theme);
+            m_panels->m_panel[i]->SetPanelTheme(theme);
 }
 
 // ---- selection ------------------------------------------------------------------------------
@@ -387,8 +362,8 @@ void CDialogProperties::MakeCurrent(int panel)
 void CDialogProperties::Bind(int panel, void* object)
 {
     m_panels->m_bound[panel] = object;
-    if (CPropPanel* device = m_panels->m_device[panel])
-        device->SetDevice(static_cast<CSDevice*>(object));
+    if (Panels::TakesDevice(panel))
+        m_panels->m_panel[panel]->SetDevice(static_cast<CSDevice*>(object));
 }
 
 int CDialogProperties::ShowProperties(int kind, void* object)
@@ -399,7 +374,7 @@ int CDialogProperties::ShowProperties(int kind, void* object)
     m_nKind = kind;
     const Panel next = PanelForSelection(kind, object);
     if (m_nCurrent >= 0 && m_pWnd)
-        m_panels->Window(m_nCurrent)->hide();
+        m_panels->m_panel[m_nCurrent]->hide();
     // Only the panel on show holds an object: the others forget theirs now,
     // before the devices they showed can go (a rescan deletes them).
     for (int i = 0; i < PANEL_COUNT; ++i)
@@ -416,10 +391,10 @@ int CDialogProperties::ShowProperties(int kind, void* object)
     if (next != PANEL_EMPTY) {
         MakeCurrent(next);
         Bind(next, object);
-        m_panels->RecalcLayout(next);
+        m_panels->m_panel[next]->RecalcLayout();
     }
     RecalcLayout();
-    m_panels->Window(m_nCurrent)->show();
+    m_panels->m_panel[m_nCurrent]->show();
     return m_nCurrent;
 }
 
@@ -442,8 +417,8 @@ void CDialogProperties::Forward(Command command)
         return;
     if (m_panels->m_bound[panel] != m_pObject || panel != m_nCurrent)
         ShowProperties(m_nKind, m_pObject);
-    CPropPanel* target = m_panels->m_device[panel];
-    if (!target || m_panels->m_bound[panel] != m_pObject)
+    CPropPanel* target = m_panels->m_panel[panel];
+    if (m_panels->m_bound[panel] != m_pObject)
         return;
     switch (command) {
     case Command::Read:
