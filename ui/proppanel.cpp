@@ -15,7 +15,6 @@
 using platform::qt::CXTPTaskPanelGroup;
 using platform::qt::FromQString;
 using platform::qt::ToQString;
-using platform::qt::CXTPTaskPanelGroupItem;
 
 namespace {
 
@@ -67,6 +66,7 @@ BOOL CPropPanel::OnInitDialog()
     m_wndTaskPanel.SetTabItems(TRUE);
 
     BuildGroups();
+    LoadTaskPanelIcons(m_wndTaskPanel);
     return TRUE;
 }
 
@@ -131,15 +131,6 @@ QPushButton* CPropPanel::AddButton(CXTPTaskPanelGroup* group, int id, const CStr
     button->setMinimumHeight(PANEL_CONTROL_HEIGHT);
     group->AddControlItem(button, id);
     return button;
-}
-
-CXTPTaskPanelGroupItem* CPropPanel::AddSubDialog(CXTPTaskPanelGroup* group, QWidget* dialog)
-{
-    if (!group || !dialog)
-        return nullptr;
-    CXTPTaskPanelGroupItem* item = group->AddControlItem(dialog, 0);
-    item->SetMargins(0, 0, 0, 0);
-    return item;
 }
 
 // ---- fields --------------------------------------------------------------------

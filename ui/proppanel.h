@@ -39,6 +39,10 @@
 //       AddField(net, PanelFields::Mac, FIELD_READONLY | FIELD_NOT_COMPARED);
 //       AddField(net, PanelFields::Ip);
 //       ...
+//       CXTPTaskPanelGroup* io = AddGroup(u"Inputs/Outputs Settings", GroupStart::Collapsed);
+//       m_wndOutputs.Create(CDistributionOutputsTaskPanelDlg::IDD, &m_wndTaskPanel);
+//       m_wndOutputs.m_pOwnerPY2_8G = this;               // after Create, which clears it
+//       m_wndOutputs.AddToGroup(io);                      // zero margins, group item set
 //       AddButton(io, 1562, u"Change Input/Output Name");
 //   }
 //
@@ -80,7 +84,7 @@ class QPushButton;
 constexpr UINT IDD_PROPERTIES_PANEL = 1284;
 // Task-panel theme without a main frame, and the icon of every group.
 constexpr int DEFAULT_TASK_PANEL_THEME = 6;
-constexpr int PANEL_GROUP_ICON = 194;
+constexpr int PANEL_GROUP_ICON = TASK_PANEL_GROUP_ICON;
 // Width of the task panel when it is created (the host widens it later).
 constexpr int PANEL_TASK_PANEL_WIDTH = 260;
 // The owner slot of a panel whose task panel forwards nothing (the empty panel).
@@ -210,16 +214,16 @@ public:
 
     // ---- what sub-dialogs and the pane call ----------------------------------
     // Reads the unit's settings (its controller link opens a session).
-    virtual void ReadSettings(int mask);
+    void ReadSettings(int mask) override;
     // Writes the changed settings (UPDATE_CHANGED) or all of them (UPDATE_ALL).
-    virtual void UpdateSettings(int mask);
+    void UpdateSettings(int mask) override;
     // "Reboot" of the update sub-dialog: asks, then queues the reboot.
-    virtual void OnReboot(int index);
+    void OnReboot(int index) override;
     // The firmware file sub-dialog's "...", "WEB" and "Update Firmware"
     // (index 0 main firmware, 1 video firmware).
-    virtual void OnBrowseFirmware(int index);
-    virtual void OnWebFirmware(int index);
-    virtual void OnUpdateFirmware(int index);
+    void OnBrowseFirmware(int index) override;
+    void OnWebFirmware(int index) override;
+    void OnUpdateFirmware(int index) override;
 
     // True when a working value differs from the device's value; sets pane
     // buttons 374 (enabled) and 372 (the result).
@@ -281,9 +285,8 @@ protected:
                             CString CSDevice::*value);
     // " ", then a push button with that id.
     QPushButton* AddButton(platform::qt::CXTPTaskPanelGroup* group, int id, const CString& caption);
-    // A sub-dialog window as a control item with zero margins; the caller
-    // then calls the sub-dialog's SetGroupItem with the returned item.
-    platform::qt::CXTPTaskPanelGroupItem* AddSubDialog(platform::qt::CXTPTaskPanelGroup* group, QWidget* dialog);
+    // Sub-dialogs (members of the panel, ui/taskpaneldlg.h): Create with
+    // &m_wndTaskPanel as parent, set index and owner, then AddToGroup(group).
 
     // ---- helpers for the panel's own code -------------------------------------------
     // Writes the text into the edit; raises EN_CHANGE even when it stays the same.

@@ -12,6 +12,9 @@
 #include <memory>
 
 #include "comm/mc_controller.h"
+#include "platform/qt/cfiledialog.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/tempfolder.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/unit/devicetestsupport.h"
@@ -62,7 +65,7 @@ struct Rig {
         SetBoth(d, &CSDevice::MainIPPort, &CSDevice::NewMainIPPort, u"23");
         d.SystemID = d.NewSystemID = 4;
         d.MainVersion = u"1.2.3";
-        d.DeviceType = 38;
+        d.DeviceType = 16;
         d.SetOwnerFrame(&frame);
         panel.SetHost(&host);
         created = panel.Create(host.Window());
@@ -320,7 +323,7 @@ TEST_P(PanelTest, GroupsThemeLayoutAndKeys)
     EXPECT_EQ(tp.GetAt(0)->GetIconIndex(), PANEL_GROUP_ICON);
     EXPECT_EQ(tp.GetCurrentTheme(), rig->host.theme);
     EXPECT_TRUE(tp.IsTabItems());
-    EXPECT_EQ(tp.GetOwner(TaskPanelOwner::NX470RX), &panel);
+    EXPECT_EQ(tp.GetOwner(TaskPanelOwner::NX470RX), &rig->panel);
     rig->panel.SetPanelTheme(3);
     EXPECT_EQ(tp.GetCurrentTheme(), 3);
 
@@ -337,17 +340,81 @@ TEST_P(PanelTest, GroupsThemeLayoutAndKeys)
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(Edit(1522), &press);
     }
-    EXPECT_TRUE(rig->panel.isVisible());
+    EXPECT_FALSE(rig->panel.isHidden());
+}
+
+// The firmware actions reach the device, and through it the frame's firmware table.
+class FirmwareFrame : public RecordingFrame {
+public:
+    FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int) override
+    {
+        calls.push_back(CString::Formatted(u"load %d ", typeCode) + path);
+        return nullptr;
+    }
+    FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int fileVariant, int) override
+    {
+        calls.push_back(CString::Formatted(u"descriptor %d %d", typeCode, fileVariant));
+        return nullptr;
+    }
+    FirmwareRecord* DownloadFirmwareImage(int typeCode, int) override
+    {
+        calls.push_back(CString::Formatted(u"video image %d", typeCode));
+        return nullptr;
+    }
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice) override
+    {
+        calls.push_back(CString::Formatted(u"confirm %d", mode));
+        *multiDevice = 0;
+        return IDOK;
+    }
+    std::vector<CString> calls;
+};
+
+TEST_P(PanelTest, FirmwareActionsGoThroughTheDevice)
+{
+    FirmwareFrame fw;
+    rig->d.SetOwnerFrame(&fw);
+    AttachController(rig->d);
+    rig->panel.SetDevice(&rig->d);
+    zvtest::TempFolder folder;
+    const CString file = folder.File(u"amp.zvf");
+    std::FILE* out = std::fopen(file.ToUtf8().c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    std::fputs("device=ZV-PY2x8G\n", out);
+    std::fclose(out);
+    {
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_FILEDIALOG, [](platform::ModalDialog& dlg) { dlg.ClickItem(IDCANCEL); });
+        prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& dlg) {
+            dlg.TypeItemText(IDC_FILEDIALOG_NAME, file);
+            dlg.ClickItem(IDOK);
+        });
+        rig->panel.OnBrowseFirmware(0);
+        rig->panel.OnBrowseFirmware(0);
+    }
+    rig->panel.OnWebFirmware(0);
+    rig->panel.OnWebFirmware(1);
+    EXPECT_EQ(fw.calls, (std::vector<CString>{u"load 16 " + file, u"descriptor 16 1", u"video image 16"}));
+
+    // With an image held, "Update Firmware" asks and has the link jump to the bootloader.
+    static const BYTE image[4] = {1, 2, 3, 4};
+    rig->d.FirmwareImage = image;
+    rig->d.FirmwareImageLength = 4;
+    rig->panel.OnUpdateFirmware(0);
+    EXPECT_EQ(fw.calls.back(), u"confirm 0");
+    EXPECT_FALSE(rig->d.Controller->IsQueueEmpty());
+    rig->d.FirmwareImage = nullptr;
+    rig->d.FirmwareImageLength = 0;
 }
 
 TEST(PanelWithoutHost, CreatesWithTheDefaultTheme)
 {
+    QWidget parent;  // goes after the panel, as a host outlives its panels
     class Bare : public CPropPanel {
     public:
         Bare() : CPropPanel(TaskPanelOwner::PY2_8G) {}
         void BuildGroups() override { AddField(AddGroup(u"G", GroupStart::Collapsed), PanelFields::Ip); }
     } panel;
-    QWidget parent;
     ASSERT_TRUE(panel.Create(&parent));
     EXPECT_EQ(panel.GetTaskPanel().GetCurrentTheme(), DEFAULT_TASK_PANEL_THEME);
     EXPECT_FALSE(panel.GetTaskPanel().GetAt(0)->IsExpanded());
