@@ -13,6 +13,7 @@
 #include "ui/proppanel.h"
 #include "ui/taskbaseproperties.h"
 #include "ui/panels/taskemptyproperties.h"
+#include "ui/panels/taskpy2_8gproperties.h"
 
 using Panel = CDialogProperties::Panel;
 
@@ -138,7 +139,7 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     CTaskBaseProperties m_wndVex8x8D{TaskPanelOwner::Vex8x8D, MacCompare::Text};
     CTaskBaseProperties m_wndFZ8x8G{TaskPanelOwner::FZ8x8G, MacCompare::Text};
     CTaskBaseProperties m_wndFZ8x8G_2{TaskPanelOwner::FZ8x8G_2, MacCompare::Text};
-    CTaskBaseProperties m_wndPY2_8G{TaskPanelOwner::PY2_8G, MacCompare::Text};
+    CTaskPY2_8GProperties m_wndPY2_8G;
     CTaskBaseProperties m_wndPresentation{TaskPanelOwner::Presentation, MacCompare::Text};
     CTaskBaseProperties m_wndPresentationUSB{TaskPanelOwner::PresentationUSB, MacCompare::Text};
     CTaskBaseProperties m_wndQMBSTx{TaskPanelOwner::QMBSTx, MacCompare::Text};
