@@ -88,7 +88,8 @@ private:
 
 // The 27 panel objects and what the panels ask of the host. Families whose
 // own panel is not built yet hold the template's base panel (device kinds)
-// or an empty panel (record kinds) in their slot.
+// or an empty panel (record kinds) in their slot; a family's own panel
+// takes its slot by the type of its member below.
 struct CDialogProperties::Panels : public CPropPanelHost {
     explicit Panels(CDialogProperties& host) : m_host(host)
     {
@@ -109,8 +110,9 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     }
     QWidget* GetHostWindow() const override { return m_host.m_pWnd.data(); }
 
-    // The slots whose panel is bound to a device (the empty panels and the
-    // stand-ins of the record kinds are bound to nothing).
+    // The slots whose panel is bound to a device. The empty panels are bound
+    // to nothing; the records of kinds 16, 17, 29 and 30 reach their panels
+    // once those panels take them (the host still notes them as bound).
     static bool TakesDevice(int panel)
     {
         return panel != PANEL_EMPTY && panel != PANEL_EMPTY_SPARE && panel != PANEL_NX2800RX &&
