@@ -1,5 +1,8 @@
 #include "ui/settingstaskpaneldlgs.h"
 
+#include <QWidget>
+
+#include <algorithm>
 #include <initializer_list>
 
 #include "ui/coloredit.h"
@@ -110,6 +113,18 @@ CRS232TaskPanelDlg::CRS232TaskPanelDlg(QWidget* parent)
 {
 }
 
+BOOL CRS232TaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
+{
+    if (!COwnedTaskPanelDlg::Create(nIDTemplate, pParentWnd))
+        return FALSE;
+    // The lists stand 13 dialog units apart: a closed list may not be taller, or it covers the next.
+    const int rowHeight = platform::DluToPixelsY(13) - 1;
+    for (int id : {IDC_BAUDRATE, IDC_DATA_LENGTH, IDC_PARITY, IDC_STOP_BITS})
+        if (QWidget* combo = GetDlgItem(id))
+            combo->resize(combo->width(), std::min(combo->height(), rowHeight));
+    return TRUE;
+}
+
 void CRS232TaskPanelDlg::FillLists()
 {
     for (int id : {IDC_BAUDRATE, IDC_DATA_LENGTH, IDC_PARITY, IDC_STOP_BITS})
@@ -122,6 +137,9 @@ void CRS232TaskPanelDlg::FillLists()
         ItemAddString(IDC_PARITY, item);
     for (const char16_t* item : {u"1", u"1.5", u"2"})
         ItemAddString(IDC_STOP_BITS, item);
+    // The panel selects from the device's port settings when it shows a device.
+    for (int id : {IDC_BAUDRATE, IDC_DATA_LENGTH, IDC_PARITY, IDC_STOP_BITS})
+        ItemSetCurSel(id, -1);
 }
 
 // ---- output level ----------------------------------------------------------------

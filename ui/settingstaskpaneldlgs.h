@@ -67,6 +67,9 @@ public:
 
     explicit CRS232TaskPanelDlg(QWidget* parent = nullptr);
 
+    // The window from the template, its four lists one below the other.
+    BOOL Create(UINT nIDTemplate, QWidget* pParentWnd) override;
+
     // Fills the four lists with the panels' items ("%d" baud rates, "8 bits"
     // "7 bits", "NONE" "ODD" "EVEN", "1" "1.5" "2"); selects nothing.
     void FillLists();

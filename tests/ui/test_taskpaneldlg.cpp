@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -21,6 +22,7 @@
 #include "platform/dialogtemplate.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/widgetgrab.h"
 #include "ui/coloredit.h"
 #include "ui/proptaskpanel.h"
 #include "ui/settingstaskpaneldlgs.h"
@@ -93,6 +95,17 @@ struct PanelHost {
         dialog.show();
         dialog.activateWindow();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return dialog.isVisible() && panel->isVisible(); }));
+        // Laid out: every row of every group as tall as what it holds.
+        ASSERT_TRUE(zvtest::PumpUntil([&] {
+            for (int g = 0; g < panel->GetGroupCount(); ++g)
+                for (int i = 0; i < panel->GetAt(g)->GetItemCount(); ++i) {
+                    CXTPTaskPanelGroupItem* item = panel->GetAt(g)->GetAt(i);
+                    QWidget* control = item->GetControlHandle();
+                    if (control && item->GetRowWidget()->height() < control->height())
+                        return false;
+                }
+            return true;
+        }));
     }
 };
 
@@ -175,6 +188,31 @@ TEST(TaskPanelDlg, PlacedInItsGroupItemFillingIt)
     ASSERT_TRUE(zvtest::PumpUntil([&] { return rs232.width() > 300; }));
     const QImage shot = PaintedBySubDialog(&rs232);
     EXPECT_EQ(PixelAt(shot, QPoint(rs232.width() - 2, rs232.height() - 2)), TaskPanelTheme(6).normal.clientBack);
+}
+
+// The sub-dialogs are members of their panel: whichever of task panel and
+// sub-dialog goes first, nothing is deleted twice or used after it went.
+TEST(TaskPanelDlg, EitherTheTaskPanelOrTheSubDialogMayGoFirst)
+{
+    SubRecorder owner;
+    {
+        CUpdateTaskPanelDlg update;
+        auto host = std::make_unique<PanelHost>(true);
+        host->Place(update, CUpdateTaskPanelDlg::IDD, O::RQ3000, &owner);
+        host.reset();
+        EXPECT_EQ(update.parentWidget(), nullptr);
+        EXPECT_TRUE(update.ClickItem(CUpdateTaskPanelDlg::IDC_READ));
+        EXPECT_EQ(owner.calls, std::vector<std::string>{"ReadSettings(0)"});
+    }
+    {
+        PanelHost host(true);
+        auto update = std::make_unique<CUpdateTaskPanelDlg>();
+        CXTPTaskPanelGroupItem* item = host.Place(*update, CUpdateTaskPanelDlg::IDD, O::RQ3000, &owner);
+        ASSERT_NE(item, nullptr);
+        update.reset();
+        EXPECT_EQ(item->GetControlHandle(), nullptr);
+        EXPECT_TRUE(host.panel->TabItems().empty());
+    }
 }
 
 TEST(TaskPanelDlg, PaintsTheGroupClientColourOfTheCurrentTheme)
@@ -452,7 +490,8 @@ TEST(SharedSubDialogs, PanelsSetUpTheirControlsThroughThem)
     EXPECT_EQ(rs232.ItemGetText(1544, 1), CString(u"7 bits"));
     EXPECT_EQ(rs232.ItemGetText(1545, 2), CString(u"EVEN"));
     EXPECT_EQ(rs232.ItemGetText(1546, 1), CString(u"1.5"));
-    EXPECT_EQ(rs232.ItemGetCurSel(1546), -1);
+    for (int id : {1543, 1544, 1545, 1546})
+        EXPECT_EQ(rs232.ItemGetCurSel(id), -1);
 
     // The level as every panel sets it: 1..7 at 7, and the edit is a colour edit the panel can mark.
     level.GetLevelEdit()->SetBkColor(CColorEdit::CHANGED_BACK);
@@ -467,4 +506,21 @@ TEST(SharedSubDialogs, PanelsSetUpTheirControlsThroughThem)
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(slider->minimum(), 1);
     EXPECT_EQ(slider->maximum(), 7);
+
+    // The four of them in one group at the panels' width: every control inside its sub-dialog, none over another.
+    for (platform::qt::CDialog* dlg : std::vector<platform::qt::CDialog*>{&update, &file, &rs232, &level}) {
+        std::vector<QRect> shown;
+        for (const platform::ControlTemplate& c : dlg->Template().controls) {
+            QWidget* w = dlg->GetDlgItem(c.id);
+            if (c.id < 0 || !w || w->isHidden())
+                continue;
+            EXPECT_TRUE(dlg->rect().contains(w->geometry())) << c.id;
+            for (const QRect& other : shown)
+                EXPECT_FALSE(other.intersects(w->geometry())) << c.id;
+            shown.push_back(w->geometry());
+        }
+    }
+    QDir().mkpath(QStringLiteral(ZV_BINARY_DIR "/artifacts"));
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(host.panel.get(), CString::FromUtf8(ZV_BINARY_DIR "/artifacts/subdialogs.png")));
+    zvtest::KeepScreenshot(host.panel.get(), u"subdialogs");
 }

@@ -67,7 +67,7 @@ TEST(TaskPanelGroupIcons, CaptionsShowTheIconLeftOfTheirTextAtTwoWidths)
                     const COLORREF c = ColorrefFromColor(shot.pixelColor(origin + QPoint(x, y)));
                     drawn += c != colors.normal.captionBack && c != colors.panelBack;
                 }
-            EXPECT_GT(drawn, 32 * 32 / 8);
+            EXPECT_GT(drawn, 32 * 32 / 4);
             // Above the bar, right of the icon, the panel shows; the bar keeps its colour to its right end.
             EXPECT_EQ(ColorrefFromColor(shot.pixelColor(origin + QPoint(cap->width() - 30, 1))), colors.panelBack);
             EXPECT_EQ(ColorrefFromColor(shot.pixelColor(origin + QPoint(cap->width() - 30, bar.top() + 2))),
