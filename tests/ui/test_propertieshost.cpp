@@ -22,6 +22,7 @@
 #include "scan/selection.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/widgetgrab.h"
 #include "ui/dialogproperties.h"
 #include "ui/proppanel.h"
 
@@ -185,6 +186,8 @@ TEST_F(PropertiesPane, ThePaneButtonsFollowTheShownPanel)
     EXPECT_TRUE(Button(ID_PROP_READ)->isEnabled());
     EXPECT_FALSE(Button(ID_PROP_UPDATE)->isEnabled());
     EXPECT_TRUE(Button(ID_PROP_REWRITE)->isEnabled());
+    ASSERT_TRUE(zvtest::PumpPosted());
+    zvtest::KeepScreenshot(View().GetWindow(), u"properties-pane");
 
     // An edit that differs from the unit's value turns Update on.
     CColorEdit* ip = DevicePanel(Host::PANEL_PY2_8G)->GetFieldEdit(1522);
