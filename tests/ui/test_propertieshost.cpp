@@ -172,6 +172,16 @@ TEST_F(PropertiesPane, EachSelectionShowsThePanelOfItsKindAndTypeCode)
         }
         EXPECT_EQ(PaneHost().GetSelectionKind(), row.object ? row.kind : 0);
     }
+
+    // The same through the frame's selection.
+    frame->ShowObjectPanel17(&output, 1);
+    EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_VIRTUAL_RX);
+    auto camera = MakeDevice(47);
+    frame->ShowDevicePanel(camera.get());
+    EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_ZVCAM);
+    EXPECT_EQ(DevicePanel(Host::PANEL_ZVCAM)->GetDevice(), camera.get());
+    EXPECT_EQ(PaneHost().GetBoundObject(Host::PANEL_VIRTUAL_RX), nullptr);
+    frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 TEST_F(PropertiesPane, ThePaneButtonsFollowTheShownPanel)
