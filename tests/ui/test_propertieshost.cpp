@@ -214,6 +214,10 @@ TEST_F(PropertiesPane, ThePaneButtonsFollowTheShownPanel)
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isChecked());
     View().UpdateToolbar();  // the periodic update keeps the panels' states
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isChecked());
+    // The scan session's selection reaches the same buttons.
+    frame->m_session.m_selection.SetPropertiesButtonState(0, 3);
+    EXPECT_EQ(View().GetPropertyButtonState(0), 3);
+    EXPECT_TRUE(Button(ID_PROP_READ)->isChecked());
 
     // A new selection disables all four first.
     frame->ShowObjectProperties(PANEL_NONE, nullptr);
