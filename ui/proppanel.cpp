@@ -315,22 +315,38 @@ void CPropPanel::SetPaneButton(int index, int state)
 
 // ---- edit pairs ----------------------------------------------------------------
 
-void CPropPanel::FieldChanged(int id)
+// The field an edit handler works on; null when the event is to be ignored:
+// no such field, no device, bootloader mode, or the notification of a restore.
+CPropPanel::BoundField* CPropPanel::HandledField(int id)
 {
-    BoundField* f = FindField(id);
-    if (!f || !m_pDevice || IsBootloaderMode() || m_nRestoring > 0)
+    if (!m_pDevice || IsBootloaderMode() || m_nRestoring > 0)
+        return nullptr;
+    return FindField(id);
+}
+
+// One notification of a field's edit: a change, or the focus leaving it.
+void CPropPanel::FieldEvent(int id, bool killFocus)
+{
+    BoundField* f = HandledField(id);
+    if (!f)
         return;
     const CString text = FromQString(f->edit->text());
     switch (f->def.kind) {
     case PanelFieldKind::Name:
-        if (!text.IsEmpty()) {
+        // Typing may empty the name for a moment; leaving it empty restores it
+        // (unless the device's name is empty too).
+        if (!text.IsEmpty() || (killFocus && (m_pDevice->*f->def.reported).IsEmpty())) {
             SetWorking(*f, text);
             ColorEdit(f->edit, IsSame(*f, text));
+        } else if (killFocus) {
+            Restore(*f);
         }
         break;
-    case PanelFieldKind::Mac: MacChanged(*f, false); break;
-    case PanelFieldKind::Address: AddressChanged(*f, false); break;
+    case PanelFieldKind::Mac: MacChanged(*f, killFocus); break;
+    case PanelFieldKind::Address: AddressChanged(*f, killFocus); break;
     case PanelFieldKind::Port: {
+        if (killFocus)
+            return;  // no focus-loss handler
         const int port = ParseLeadingInt(text);
         if (port <= 0) {
             Restore(*f);
@@ -343,6 +359,8 @@ void CPropPanel::FieldChanged(int id)
         break;
     }
     case PanelFieldKind::Number: {
+        if (killFocus)
+            return;
         const int number = ParseLeadingInt(text);
         if (number < 0) {
             Restore(*f);
@@ -352,29 +370,6 @@ void CPropPanel::FieldChanged(int id)
         ColorEdit(f->edit, number == m_pDevice->*f->def.reportedNumber);
         break;
     }
-    }
-    CheckModified();
-}
-
-void CPropPanel::FieldKillFocus(int id)
-{
-    BoundField* f = FindField(id);
-    if (!f || !m_pDevice || IsBootloaderMode() || m_nRestoring > 0)
-        return;
-    const CString text = FromQString(f->edit->text());
-    switch (f->def.kind) {
-    case PanelFieldKind::Name:
-        if (!text.IsEmpty() || (m_pDevice->*f->def.reported).IsEmpty()) {
-            SetWorking(*f, text);
-            ColorEdit(f->edit, IsSame(*f, text));
-        } else {
-            Restore(*f);
-        }
-        break;
-    case PanelFieldKind::Mac: MacChanged(*f, true); break;
-    case PanelFieldKind::Address: AddressChanged(*f, true); break;
-    case PanelFieldKind::Port:
-    case PanelFieldKind::Number: return;  // no focus-loss handler
     }
     CheckModified();
 }
@@ -419,26 +414,26 @@ void CPropPanel::AddressChanged(BoundField& f, bool killFocus)
     ColorEdit(f.edit, IsSameIp(address, reported));
 }
 
-void CPropPanel::OnNameChanged() { FieldChanged(PanelFields::Name.id); }
-void CPropPanel::OnNameKillFocus() { FieldKillFocus(PanelFields::Name.id); }
-void CPropPanel::OnMacChanged() { FieldChanged(PanelFields::Mac.id); }
-void CPropPanel::OnMacKillFocus() { FieldKillFocus(PanelFields::Mac.id); }
-void CPropPanel::OnVideoMacChanged() { FieldChanged(PanelFields::VideoMac.id); }
-void CPropPanel::OnVideoMacKillFocus() { FieldKillFocus(PanelFields::VideoMac.id); }
-void CPropPanel::OnIpChanged() { FieldChanged(PanelFields::Ip.id); }
-void CPropPanel::OnIpKillFocus() { FieldKillFocus(PanelFields::Ip.id); }
-void CPropPanel::OnMaskChanged() { FieldChanged(PanelFields::Mask.id); }
-void CPropPanel::OnMaskKillFocus() { FieldKillFocus(PanelFields::Mask.id); }
-void CPropPanel::OnGatewayChanged() { FieldChanged(PanelFields::Gateway.id); }
-void CPropPanel::OnGatewayKillFocus() { FieldKillFocus(PanelFields::Gateway.id); }
-void CPropPanel::OnVideoIpChanged() { FieldChanged(PanelFields::VideoIp.id); }
-void CPropPanel::OnVideoIpKillFocus() { FieldKillFocus(PanelFields::VideoIp.id); }
-void CPropPanel::OnVideoMaskChanged() { FieldChanged(PanelFields::VideoMask.id); }
-void CPropPanel::OnVideoMaskKillFocus() { FieldKillFocus(PanelFields::VideoMask.id); }
-void CPropPanel::OnVideoGatewayChanged() { FieldChanged(PanelFields::VideoGateway.id); }
-void CPropPanel::OnVideoGatewayKillFocus() { FieldKillFocus(PanelFields::VideoGateway.id); }
-void CPropPanel::OnPortChanged() { FieldChanged(PanelFields::Port.id); }
-void CPropPanel::OnSystemIdChanged() { FieldChanged(PanelFields::SystemId.id); }
+void CPropPanel::OnNameChanged() { FieldEvent(PanelFields::Name.id, false); }
+void CPropPanel::OnNameKillFocus() { FieldEvent(PanelFields::Name.id, true); }
+void CPropPanel::OnMacChanged() { FieldEvent(PanelFields::Mac.id, false); }
+void CPropPanel::OnMacKillFocus() { FieldEvent(PanelFields::Mac.id, true); }
+void CPropPanel::OnVideoMacChanged() { FieldEvent(PanelFields::VideoMac.id, false); }
+void CPropPanel::OnVideoMacKillFocus() { FieldEvent(PanelFields::VideoMac.id, true); }
+void CPropPanel::OnIpChanged() { FieldEvent(PanelFields::Ip.id, false); }
+void CPropPanel::OnIpKillFocus() { FieldEvent(PanelFields::Ip.id, true); }
+void CPropPanel::OnMaskChanged() { FieldEvent(PanelFields::Mask.id, false); }
+void CPropPanel::OnMaskKillFocus() { FieldEvent(PanelFields::Mask.id, true); }
+void CPropPanel::OnGatewayChanged() { FieldEvent(PanelFields::Gateway.id, false); }
+void CPropPanel::OnGatewayKillFocus() { FieldEvent(PanelFields::Gateway.id, true); }
+void CPropPanel::OnVideoIpChanged() { FieldEvent(PanelFields::VideoIp.id, false); }
+void CPropPanel::OnVideoIpKillFocus() { FieldEvent(PanelFields::VideoIp.id, true); }
+void CPropPanel::OnVideoMaskChanged() { FieldEvent(PanelFields::VideoMask.id, false); }
+void CPropPanel::OnVideoMaskKillFocus() { FieldEvent(PanelFields::VideoMask.id, true); }
+void CPropPanel::OnVideoGatewayChanged() { FieldEvent(PanelFields::VideoGateway.id, false); }
+void CPropPanel::OnVideoGatewayKillFocus() { FieldEvent(PanelFields::VideoGateway.id, true); }
+void CPropPanel::OnPortChanged() { FieldEvent(PanelFields::Port.id, false); }
+void CPropPanel::OnSystemIdChanged() { FieldEvent(PanelFields::SystemId.id, false); }
 
 // ---- layout and theme ----------------------------------------------------------
 

@@ -55,10 +55,14 @@
 //   The task panel calls them only for the control ids and panel classes
 //   its forwarding table lists (ui/proptaskpanel.cpp); a field the panel did
 //   not add is ignored.
-// - Model settings that are sent at once (one ASCII command) go through
-//   SendDeviceCommand, never CSDevice::SendCommand directly: it refuses
-//   user texts that would end or split the command and tells the user.
-//   Writes queued on the controller link check LinkReadyOrTell first.
+// - Model settings that are sent at once (one ASCII command): every text
+//   the user typed into it passes CheckCommandText first (a line break, ">"
+//   or ")" would end or split the command: the user is told and nothing is
+//   sent), then the command goes out by SendDeviceCommand. Writes queued on
+//   the controller link (CSDevice::QueueOperationNNN, which drop silently
+//   while the link is busy) check LinkReadyOrTell first, which tells the user.
+// - Store an edited model value in the device only once it was accepted for
+//   sending, so that what the panel shows stays what the unit has.
 // - Write a text into an edit with SetEditText (it raises EN_CHANGE even
 //   when the text stays the same, as the panels' handlers expect). Handlers
 //   may restore; the base's restore guard keeps a restore from restoring
@@ -76,6 +80,7 @@
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/coloredit.h"
 #include "ui/proptaskpanel.h"
+#include "ui/taskpanelicons.h"
 
 class QLineEdit;
 class QPushButton;
@@ -326,12 +331,12 @@ private:
     };
     BoundField* FindField(int id);
     const BoundField* FindField(int id) const;
+    BoundField* HandledField(int id);
     bool IsSame(const BoundField& f, const CString& working) const;
     void ShowField(BoundField& f);
     void Restore(BoundField& f);
     void SetWorking(BoundField& f, const CString& text);
-    void FieldChanged(int id);
-    void FieldKillFocus(int id);
+    void FieldEvent(int id, bool killFocus);
     void AddressChanged(BoundField& f, bool killFocus);
     void MacChanged(BoundField& f, bool killFocus);
 

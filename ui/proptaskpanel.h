@@ -208,10 +208,3 @@ public:
 private:
     std::array<CPropTaskPanelOwner*, TASK_PANEL_OWNER_SLOTS + 1> m_owners{};  // [0] unused
 };
-
-// ---- group icons (ui/taskpanelicons.cpp) ----
-// The image id that every panel gives its groups (SetIconIndex).
-constexpr int TASK_PANEL_GROUP_ICON = 194;
-// Loads the panels' group icon into a task panel as image TASK_PANEL_GROUP_ICON
-// at 32 x 32; every panel calls it once, after building its groups.
-void LoadTaskPanelIcons(platform::qt::CXTPTaskPanel& panel);

@@ -24,15 +24,12 @@ CTaskPanelDlg* CTaskPanelDlg::SetGroupItem(CXTPTaskPanelGroupItem* item)
     return this;
 }
 
-BOOL CTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
-{
-    return CDialog::Create(nIDTemplate, pParentWnd);
-}
-
 CXTPTaskPanelGroupItem* CTaskPanelDlg::AddToGroup(CXTPTaskPanelGroup* group)
 {
     if (!group || Template().cx == 0)  // no window: Create failed or never ran
         return nullptr;
+    if (m_pGroupItem)  // placed once, for the life of the panel
+        return m_pGroupItem;
     CXTPTaskPanelGroupItem* item = group->AddControlItem(this);
     if (!item)
         return nullptr;
@@ -109,7 +106,7 @@ BOOL COwnedTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
     m_nIndex = 0;
     m_nPort = 0;
     std::fill(m_owners.begin(), m_owners.end(), nullptr);
-    return CTaskPanelDlg::Create(nIDTemplate, pParentWnd);
+    return CDialog::Create(nIDTemplate, pParentWnd);
 }
 
 bool COwnedTaskPanelDlg::SetOwner(TaskPanelOwner panel, CPropTaskPanelOwner* owner)

@@ -47,11 +47,9 @@ public:
 
     // Adds the created window to `group` as a control item with margins 0 on
     // every side, so that it fills the item, and takes the item as its group
-    // item. Returns the item (null without a window or a group).
+    // item. Returns the item (null without a window or a group); placed once,
+    // a second call returns the first item.
     platform::qt::CXTPTaskPanelGroupItem* AddToGroup(platform::qt::CXTPTaskPanelGroup* group);
-
-    // Creates the window from template `nIDTemplate` inside `pParentWnd` (the task panel).
-    BOOL Create(UINT nIDTemplate, QWidget* pParentWnd) override;
 
     // Brings the background brush up to the client colour of the hosting group
     // under the task panel's current theme; nothing without a group item. The

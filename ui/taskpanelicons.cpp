@@ -1,5 +1,5 @@
 #include "app/commandicons.h"
-#include "ui/proptaskpanel.h"
+#include "ui/taskpanelicons.h"
 
 void LoadTaskPanelIcons(platform::qt::CXTPTaskPanel& panel)
 {

@@ -15,6 +15,7 @@
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "platform/messages.h"
+#include "tests/support/linkticks.h"
 #include "tests/support/netguard.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/waitfor.h"
@@ -64,17 +65,12 @@ protected:
     // sent reaches the parser before each tick.
     bool RunUntil(const std::function<bool()>& done, int maxTicks = 3000)
     {
-        for (int i = 0; i < maxTicks; ++i) {
+        auto take = [this] {
             std::string bytes;
             client->Ring().TakeAll(bytes);
             d.OnSerialDataReceived(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
-            if (done())
-                return true;
-            d.Controller->OnTick();
-            window.WaitFor(1, 10);
-            window.Take();
-        }
-        return done();
+        };
+        return zvtest::RunLinkTicks(*d.Controller, window, take, done, maxTicks);
     }
     bool Settled() const
     {

@@ -16,7 +16,9 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "platform/qt/qtconvert.h"
+#include "tests/support/mouseevents.h"
 #include "tests/support/proppanelhost.h"
+#include "tests/support/qtpump.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/taskemptyproperties.h"
 #include "ui/proppanel.h"
@@ -334,13 +336,20 @@ TEST_P(PanelTest, GroupsThemeLayoutAndKeys)
     EXPECT_FALSE(rig->panel.GetControlRect(1522).isEmpty());
     EXPECT_TRUE(rig->panel.GetControlRect(1999).isEmpty());
 
-    // Enter and Esc in an edit neither close nor apply anything.
-    rig->panel.show();
-    for (int key : {Qt::Key_Escape, Qt::Key_Return}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(Edit(1522), &press);
-    }
+    // Tab in an edit moves to the next control item; Enter and Esc neither
+    // close nor apply anything.
+    QWidget* window = rig->host.Window();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return window->isActiveWindow() && Edit(1522)->isVisible(); }));
+    Edit(1522)->setFocus(Qt::OtherFocusReason);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return Edit(1522)->hasFocus(); }));
+    zvtest::Key(Edit(1522), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Edit(1523));
+    for (int key : {Qt::Key_Escape, Qt::Key_Return})
+        zvtest::Key(Edit(1523), key);
     EXPECT_FALSE(rig->panel.isHidden());
+    EXPECT_EQ(rig->d.NewMainIPMask, u"255.255.255.000");
 }
 
 // The firmware actions reach the device, and through it the frame's firmware table.

@@ -18,6 +18,7 @@
 #include "platform/messages.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/sim/mcconsole.h"
+#include "tests/support/linkticks.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/scriptedprompts.h"
@@ -62,19 +63,9 @@ protected:
         CCommThread::SetNotifyWindow(nullptr);
     }
 
-    // Runs the link's ticks (each takes what the unit sent first, then waits
-    // at most 10 ms for more) until `done` holds.
     bool RunUntil(const std::function<bool()>& done)
     {
-        for (int tick = 0; tick < 3000; ++tick) {
-            d.OnUsbDataMessage(0, 0);
-            if (done())
-                return true;
-            d.Controller->OnTick();
-            window.WaitFor(1, 10);
-            window.Take();
-        }
-        return done();
+        return zvtest::RunLinkTicks(*d.Controller, window, [this] { d.OnUsbDataMessage(0, 0); }, done);
     }
     bool Settled() const { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }
     std::vector<std::string> Received()

@@ -176,6 +176,8 @@ TEST(TaskPanelDlg, PlacedInItsGroupItemFillingIt)
     EXPECT_EQ(item->GetControlHandle(), &rs232);
     EXPECT_EQ(item->GetMargins(), QMargins(0, 0, 0, 0));
     EXPECT_EQ(host.group->GetAt(1), item);
+    EXPECT_EQ(rs232.AddToGroup(host.group), item);
+    EXPECT_EQ(host.group->GetItemCount(), 2);
     host.Show();
     ASSERT_TRUE(zvtest::PumpUntil([&] { return rs232.isVisible() && rs232.width() > 0; }));
     EXPECT_EQ(rs232.height(), platform::DluToPixelsY(56));

@@ -11,6 +11,7 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
 #include "ui/proptaskpanel.h"
+#include "ui/taskpanelicons.h"
 
 using platform::qt::ColorrefFromColor;
 using platform::qt::CXTPTaskPanelGroup;

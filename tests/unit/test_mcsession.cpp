@@ -18,6 +18,7 @@
 #include "devicetestsupport.h"
 #include "platform/messages.h"
 #include "tests/sim/mcconsole.h"
+#include "tests/support/linkticks.h"
 #include "tests/support/ptypair.h"
 
 namespace {
@@ -60,16 +61,7 @@ protected:
     // what the unit sent. Between ticks it waits at most 10 ms for bytes.
     bool RunUntil(const std::function<bool()>& done, int maxTicks = 3000)
     {
-        for (int i = 0; i < maxTicks; ++i) {
-            d.OnUsbDataMessage(0, 0);
-            if (done())
-                return true;
-            d.Controller->OnTick();
-            window.WaitFor(1, 10);
-            window.Take();
-        }
-        d.OnUsbDataMessage(0, 0);
-        return done();
+        return zvtest::RunLinkTicks(*d.Controller, window, [this] { d.OnUsbDataMessage(0, 0); }, done, maxTicks);
     }
     // The queue ran dry and nothing is awaited. The procedure operations
     // (152..154) run a device procedure of the configuration steps, which no

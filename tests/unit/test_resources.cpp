@@ -86,7 +86,7 @@ TEST(DialogTemplates, ParsesEveryFieldAndKind)
     EXPECT_EQ(t.controls[2].image, u"pics/x.png");
 
     for (const char* kind : {"static", "button", "defpushbutton", "edit", "combo", "list", "check", "radio", "group",
-                             "progress", "tree", "picture"}) {
+                             "progress", "tree", "picture", "trackbar"}) {
         platform::ControlKind k;
         ASSERT_TRUE(platform::ControlKindFromName(kind, k)) << kind;
         EXPECT_STREQ(platform::ControlKindName(k), kind);
