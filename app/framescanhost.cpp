@@ -38,8 +38,7 @@ CDeviceOwnerFrame* CFrameScanHost::GetOwnerFrame() { return &m_frame; }
 
 void CFrameScanHost::ShowObjectProperties(int kind, void* object) { m_frame.ShowObjectProperties(kind, object); }
 
-// The properties pane has no toolbar buttons yet.
-void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { (void)position, (void)state; }
+void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { m_frame.SetPropertiesButtonState(position, state); }
 
 // The IP Receivers and IP Transmitters panes show the same tables as the
 // Devices tree's NX2800 branch, so they follow it.

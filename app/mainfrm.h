@@ -624,9 +624,14 @@ public:
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
 
+    // ---- properties pane (app/mainfrm_properties.cpp) ----
+    // Pane button `index` (0..3 of the Properties toolbar) gets `state`
+    // (bit 0 enabled, bit 1 check mark); the shown panel calls it.
+    void SetPropertiesButtonState(int index, int state);
+
     // The current object shown by the properties pane (0 none, 3 device).
     int m_nCurObjectKind = 0;
-    const void* m_pCurObject = nullptr;
+    void* m_pCurObject = nullptr;
 
 private:
     // Devices (the device lists own their devices).

@@ -1,0 +1,6 @@
+#include "app/mainfrm.h"
+
+void CMainFrame::SetPropertiesButtonState(int index, int state)
+{
+    m_wndPropertiesView.SetPropertyButtonState(index, state);
+}

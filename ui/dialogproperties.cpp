@@ -1,0 +1,437 @@
+#include "ui/dialogproperties.h"
+
+#include <QFrame>
+#include <QWidget>
+
+#include <algorithm>
+#include <array>
+
+#include "app/mainfrm.h"
+#include "device/csdevice.h"
+#include "scan/scanhost.h"
+#include "scan/selection.h"
+#include "ui/proppanel.h"
+#include "ui/taskbaseproperties.h"
+#include "ui/panels/taskemptyproperties.h"
+#include "ui/panels/taskpy2_8gproperties.h"
+
+using Panel = CDialogProperties::Panel;
+
+namespace {
+
+// Control boxes from firmware 2.0.0 on have a panel of their own.
+constexpr int LT650J_FIRST_VERSION = 20000;
+// Sub-type 1: the second hardware generation of types 12 and 13.
+constexpr int FZ8x8G_2_SUBTYPE = 1;
+
+constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
+    "CTaskEmptyProperties",        "CTaskEmptyProperties",           "CTaskLT650Properties",
+    "CTaskLT650JProperties",       "CTaskRQ3000Properties",          "CTaskNX2800RXProperties",
+    "CTaskNX2800TXProperties",     "CTaskVirtualRXProperties",       "CTaskVirtualTXProperties",
+    "CTaskNX470RXProperties",      "CTaskNX470TXProperties",         "CTaskNX370RXProperties",
+    "CTaskNX370TXProperties",      "CTaskORB8x8Properties",          "CTaskJB8Properties",
+    "CTaskJB8_2Properties",        "CTaskZVCamProperties",           "CTaskVex8x8DProperties",
+    "CTaskFZ8x8GProperties",       "CTaskFZ8x8G_2Properties",        "CTaskPY2_8GProperties",
+    "CTaskPresentationProperties", "CTaskPresentationUSBProperties", "CTaskQMBSTxProperties",
+    "CTaskMosaicProperties",       "CTaskQDR4x4Properties",          "CTaskHV4x4ProKProperties",
+};
+
+// The order in which the panel windows are made (it differs from the slot order for the AV-over-IP units).
+constexpr std::array<Panel, CDialogProperties::PANEL_COUNT> CREATE_ORDER = {
+    CDialogProperties::PANEL_EMPTY,        CDialogProperties::PANEL_EMPTY_SPARE,
+    CDialogProperties::PANEL_LT650,        CDialogProperties::PANEL_LT650J,
+    CDialogProperties::PANEL_RQ3000,       CDialogProperties::PANEL_NX2800RX,
+    CDialogProperties::PANEL_NX2800TX,     CDialogProperties::PANEL_VIRTUAL_RX,
+    CDialogProperties::PANEL_VIRTUAL_TX,   CDialogProperties::PANEL_NX470TX,
+    CDialogProperties::PANEL_NX470RX,      CDialogProperties::PANEL_NX370TX,
+    CDialogProperties::PANEL_NX370RX,      CDialogProperties::PANEL_ORB8x8,
+    CDialogProperties::PANEL_JB8,          CDialogProperties::PANEL_JB8_2,
+    CDialogProperties::PANEL_ZVCAM,        CDialogProperties::PANEL_VEX8x8D,
+    CDialogProperties::PANEL_FZ8x8G,       CDialogProperties::PANEL_FZ8x8G_2,
+    CDialogProperties::PANEL_PY2_8G,       CDialogProperties::PANEL_PRESENTATION,
+    CDialogProperties::PANEL_PRESENTATION_USB, CDialogProperties::PANEL_QMBSTX,
+    CDialogProperties::PANEL_MOSAIC,       CDialogProperties::PANEL_QDR4x4,
+    CDialogProperties::PANEL_HV4x4PROK,
+};
+
+// The panels that read but never write (commands 372 and 374 skip them).
+bool IsReadOnlyPanel(int panel)
+{
+    return panel == CDialogProperties::PANEL_QMBSTX || panel == CDialogProperties::PANEL_MOSAIC;
+}
+
+}  // namespace
+
+// The host's window: it tells the host of size changes, and hands the panels
+// (members of the host, not of Qt) back before Qt would delete its children.
+class CDialogPropertiesWnd : public QFrame {
+public:
+    CDialogPropertiesWnd(CDialogProperties* host, QWidget* parent) : QFrame(parent), m_host(host) {}
+    ~CDialogPropertiesWnd() override
+    {
+        if (m_host)
+            m_host->WindowGone();
+    }
+    void Detach() { m_host = nullptr; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QFrame::resizeEvent(event);
+        if (m_host)
+            m_host->OnSize();
+    }
+
+private:
+    CDialogProperties* m_host;
+};
+
+// The 27 panel objects and what the panels ask of the host. Families whose
+// own panel is not built yet hold the template's base panel (device kinds)
+// or an empty panel (record kinds) in their slot; a family's own panel
+// takes its slot by the type of its member below.
+struct CDialogProperties::Panels : public CPropPanelHost {
+    explicit Panels(CDialogProperties& host) : m_host(host)
+    {
+        for (CPropPanel* panel : m_panel)
+            panel->SetHost(this);
+    }
+
+    // CPropPanelHost
+    bool HasMainFrame() const override { return m_host.m_pMainFrame != nullptr; }
+    void SetPropertiesButtonState(int index, int state) override
+    {
+        if (m_host.m_pMainFrame)
+            m_host.m_pMainFrame->SetPropertiesButtonState(index, state);
+    }
+    int GetTaskPanelTheme() const override
+    {
+        return m_host.m_pMainFrame ? m_host.m_pMainFrame->GetTaskPanelTheme() : DEFAULT_TASK_PANEL_THEME;
+    }
+    QWidget* GetHostWindow() const override { return m_host.m_pWnd.data(); }
+
+    // The slots whose panel is bound to a device. The empty panels are bound
+    // to nothing; the records of kinds 16, 17, 29 and 30 reach their panels
+    // once those panels take them (the host still notes them as bound).
+    static bool TakesDevice(int panel)
+    {
+        return panel != PANEL_EMPTY && panel != PANEL_EMPTY_SPARE && panel != PANEL_NX2800RX &&
+               panel != PANEL_NX2800TX && panel != PANEL_VIRTUAL_RX && panel != PANEL_VIRTUAL_TX;
+    }
+
+    CDialogProperties& m_host;
+    // In slot order; destroyed in reverse.
+    CTaskEmptyProperties m_wndEmpty;
+    CTaskEmptyProperties m_wndEmptySpare;
+    CTaskBaseProperties m_wndLT650{TaskPanelOwner::LT650, MacCompare::Numbers};
+    CTaskBaseProperties m_wndLT650J{TaskPanelOwner::LT650J, MacCompare::Numbers};
+    CTaskBaseProperties m_wndRQ3000{TaskPanelOwner::RQ3000, MacCompare::Numbers};
+    CTaskEmptyProperties m_wndNX2800RX;
+    CTaskEmptyProperties m_wndNX2800TX;
+    CTaskEmptyProperties m_wndVirtualRX;
+    CTaskEmptyProperties m_wndVirtualTX;
+    CTaskBaseProperties m_wndNX470RX{TaskPanelOwner::NX470RX, MacCompare::Numbers};
+    CTaskBaseProperties m_wndNX470TX{TaskPanelOwner::NX470TX, MacCompare::Numbers};
+    CTaskBaseProperties m_wndNX370RX{TaskPanelOwner::NX370RX, MacCompare::Numbers};
+    CTaskBaseProperties m_wndNX370TX{TaskPanelOwner::NX370TX, MacCompare::Numbers};
+    CTaskBaseProperties m_wndORB8x8{TaskPanelOwner::ORB8x8, MacCompare::Text};
+    CTaskBaseProperties m_wndJB8{TaskPanelOwner::JB8, MacCompare::Text};
+    CTaskBaseProperties m_wndJB8_2{TaskPanelOwner::JB8_2, MacCompare::Text};
+    CTaskBaseProperties m_wndZVCam{TaskPanelOwner::ZVCam, MacCompare::Text};
+    CTaskBaseProperties m_wndVex8x8D{TaskPanelOwner::Vex8x8D, MacCompare::Text};
+    CTaskBaseProperties m_wndFZ8x8G{TaskPanelOwner::FZ8x8G, MacCompare::Text};
+    CTaskBaseProperties m_wndFZ8x8G_2{TaskPanelOwner::FZ8x8G_2, MacCompare::Text};
+    CTaskPY2_8GProperties m_wndPY2_8G;
+    CTaskBaseProperties m_wndPresentation{TaskPanelOwner::Presentation, MacCompare::Text};
+    CTaskBaseProperties m_wndPresentationUSB{TaskPanelOwner::PresentationUSB, MacCompare::Text};
+    CTaskBaseProperties m_wndQMBSTx{TaskPanelOwner::QMBSTx, MacCompare::Text};
+    CTaskBaseProperties m_wndMosaic{TaskPanelOwner::Mosaic, MacCompare::Text};
+    CTaskBaseProperties m_wndQDR4x4{TaskPanelOwner::QDR4x4, MacCompare::Text};
+    CTaskBaseProperties m_wndHV4x4ProK{TaskPanelOwner::HV4x4ProK, MacCompare::Text};
+
+    CPropPanel* const m_panel[PANEL_COUNT] = {
+        &m_wndEmpty,     &m_wndEmptySpare,   &m_wndLT650,       &m_wndLT650J,       &m_wndRQ3000,
+        &m_wndNX2800RX,  &m_wndNX2800TX,     &m_wndVirtualRX,   &m_wndVirtualTX,    &m_wndNX470RX,
+        &m_wndNX470TX,   &m_wndNX370RX,      &m_wndNX370TX,     &m_wndORB8x8,       &m_wndJB8,
+        &m_wndJB8_2,     &m_wndZVCam,        &m_wndVex8x8D,     &m_wndFZ8x8G,       &m_wndFZ8x8G_2,
+        &m_wndPY2_8G,    &m_wndPresentation, &m_wndPresentationUSB, &m_wndQMBSTx,   &m_wndMosaic,
+        &m_wndQDR4x4,    &m_wndHV4x4ProK,
+    };
+    // What the host bound each slot to.
+    void* m_bound[PANEL_COUNT] = {};
+};
+
+// ---- the pick ----------------------------------------------------------------------
+
+Panel CDialogProperties::PanelForDevice(int typeCode, int versionNumber, int subType)
+{
+    switch (typeCode) {
+    case 32:
+        return versionNumber >= LT650J_FIRST_VERSION ? PANEL_LT650J : PANEL_LT650;
+    case 34:
+        return PANEL_RQ3000;
+    case 38:
+    case 40:
+        return PANEL_NX470RX;
+    case 37:
+    case 39:
+        return PANEL_NX470TX;
+    case 42:
+        return PANEL_NX370RX;
+    case 41:
+        return PANEL_NX370TX;
+    case 11:
+        return PANEL_ORB8x8;
+    case 28:
+        return PANEL_JB8;
+    case 31:
+        return PANEL_JB8_2;
+    case 47:
+        return PANEL_ZVCAM;
+    case 10:
+        return PANEL_VEX8x8D;
+    case 12:
+    case 13:
+        return subType == FZ8x8G_2_SUBTYPE ? PANEL_FZ8x8G_2 : PANEL_FZ8x8G;
+    case 15:
+    case 16:
+        return PANEL_PY2_8G;
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 26:
+    case 27:
+        return PANEL_PRESENTATION;
+    case 24:
+    case 25:
+        return PANEL_PRESENTATION_USB;
+    case 46:
+        return PANEL_QMBSTX;
+    case 43:
+    case 44:
+        return PANEL_MOSAIC;
+    case 29:
+        return PANEL_QDR4x4;
+    case 30:
+        return PANEL_HV4x4PROK;
+    default:
+        return PANEL_EMPTY;
+    }
+}
+
+Panel CDialogProperties::PanelForDevice(const CSDevice& device)
+{
+    // The device's model variant is its sub-type.
+    return PanelForDevice(device.DeviceType, device.MainVersionNumber, device.SpecControl);
+}
+
+Panel CDialogProperties::PanelForSelection(int kind, const void* object)
+{
+    if (!object)
+        return PANEL_EMPTY;
+    switch (kind) {
+    case PANEL_DEVICE:
+        return PanelForDevice(*static_cast<const CSDevice*>(object));
+    case PANEL_INPUT_ENTRY:
+        return PANEL_VIRTUAL_TX;
+    case PANEL_OUTPUT_ENTRY:
+        return PANEL_VIRTUAL_RX;
+    case PANEL_TX_RECORD:
+        return PANEL_NX2800TX;
+    case PANEL_RX_RECORD:
+        return PANEL_NX2800RX;
+    default:
+        return PANEL_EMPTY;
+    }
+}
+
+const char* CDialogProperties::PanelClassName(int panel)
+{
+    return panel >= 0 && panel < PANEL_COUNT ? PANEL_CLASS_NAMES[panel] : "";
+}
+
+// ---- life ----------------------------------------------------------------------------
+
+CDialogProperties::CDialogProperties() : m_panels(std::make_unique<Panels>(*this)) {}
+
+CDialogProperties::~CDialogProperties()
+{
+    if (m_pWnd) {
+        m_pWnd->Detach();
+        WindowGone();
+    }
+}
+
+void CDialogProperties::WindowGone()
+{
+    // The panels are ours: take them out of the window before it deletes its children.
+    for (int i = 0; i < PANEL_COUNT; ++i) {
+        if (platform::qt::CDialog* wnd = m_panels->m_panel[i]) {
+            wnd->hide();
+            wnd->setParent(nullptr);
+        }
+    }
+    m_nCurrent = -1;
+}
+
+QWidget* CDialogProperties::CreateWnd(QWidget* parent)
+{
+    if (m_pWnd)
+        return m_pWnd;
+    auto* wnd = new CDialogPropertiesWnd(this, parent);
+    wnd->setObjectName(QStringLiteral("CDialogProperties"));
+    wnd->setFrameShape(QFrame::Box);  // WS_BORDER
+    m_pWnd = wnd;
+    for (const Panel panel : CREATE_ORDER) {
+        if (!m_panels->m_panel[panel]->Create(wnd)) {
+            delete wnd;
+            return nullptr;
+        }
+    }
+    for (int i = 0; i < PANEL_COUNT; ++i) {
+        platform::qt::CDialog* panelWnd = m_panels->m_panel[i];
+        m_minimumSize[i] = panelWnd->size();
+        // The template fixes the size; the host lays the panel out from here on, never below it.
+        panelWnd->setMinimumSize(m_minimumSize[i]);
+        panelWnd->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        panelWnd->hide();
+    }
+    MakeCurrent(PANEL_EMPTY);
+    m_panels->m_panel[PANEL_EMPTY]->show();
+    return wnd;
+}
+
+QWidget* CDialogProperties::GetWnd() const { return m_pWnd.data(); }
+
+void* CDialogProperties::GetBoundObject(int panel) const
+{
+    return panel >= 0 && panel < PANEL_COUNT ? m_panels->m_bound[panel] : nullptr;
+}
+
+QWidget* CDialogProperties::GetPanelWnd(int panel) const
+{
+    return panel >= 0 && panel < PANEL_COUNT ? m_panels->m_panel[panel] : nullptr;
+}
+
+QSize CDialogProperties::GetMinimumSize(int panel) const
+{
+    return panel >= 0 && panel < PANEL_COUNT ? m_minimumSize[panel] : QSize();
+}
+
+// ---- layout and theme ------------------------------------------------------------------
+
+void CDialogProperties::OnSize()
+{
+    RecalcLayout();
+    for (int i = 0; i < PANEL_COUNT; ++i)
+        if (i != PANEL_EMPTY_SPARE && m_pWnd && m_panels->m_panel[i]->parentWidget() == m_pWnd)
+            m_panels->m_panel[i]->RecalcLayout();
+}
+
+void CDialogProperties::RecalcLayout()
+{
+    if (!m_pWnd || m_nCurrent < 0)
+        return;
+    platform::qt::CDialog* panel = m_panels->m_panel[m_nCurrent];
+    if (panel->parentWidget() != m_pWnd)
+        return;  // not made
+    QRect client = m_pWnd->contentsRect();
+    // Too small a host cuts the panel off at its edges instead of squeezing it.
+    client.setWidth(std::max(client.width(), m_currentMinimum.width()));
+    client.setHeight(std::max(client.height(), m_currentMinimum.height()));
+    panel->setGeometry(client);
+    panel->update();
+}
+
+void CDialogProperties::SetPanelTheme(int theme)
+{
+    for (int i = 0; i < PANEL_COUNT; ++i)
+        if (i != PANEL_EMPTY_SPARE)
+            m_panels->m_panel[i]->SetPanelTheme(theme);
+}
+
+// ---- selection ------------------------------------------------------------------------------
+
+void CDialogProperties::MakeCurrent(int panel)
+{
+    m_nCurrent = panel;
+    m_currentMinimum = m_minimumSize[panel];
+}
+
+void CDialogProperties::Bind(int panel, void* object)
+{
+    m_panels->m_bound[panel] = object;
+    if (Panels::TakesDevice(panel))
+        m_panels->m_panel[panel]->SetDevice(static_cast<CSDevice*>(object));
+}
+
+int CDialogProperties::ShowProperties(int kind, void* object)
+{
+    if (!object)
+        kind = 0;
+    m_pObject = object;
+    m_nKind = kind;
+    const Panel next = PanelForSelection(kind, object);
+    if (m_nCurrent >= 0 && m_pWnd)
+        m_panels->m_panel[m_nCurrent]->hide();
+    // Only the panel on show holds an object: the others forget theirs now,
+    // before the devices they showed can go (a rescan deletes them).
+    for (int i = 0; i < PANEL_COUNT; ++i)
+        if (i != next && m_panels->m_bound[i])
+            Bind(i, nullptr);
+    if (!m_pWnd)
+        return next;  // no window yet: nothing to show
+
+    MakeCurrent(PANEL_EMPTY);
+    if (kind == PANEL_DEVICE)
+        m_nLastTypeCode = static_cast<CSDevice*>(object)->DeviceType;
+    else
+        m_nLastTypeCode = NO_TYPE_CODE;
+    if (next != PANEL_EMPTY) {
+        MakeCurrent(next);
+        Bind(next, object);
+        m_panels->m_panel[next]->RecalcLayout();
+    }
+    RecalcLayout();
+    m_panels->m_panel[m_nCurrent]->show();
+    return m_nCurrent;
+}
+
+// ---- the pane's commands -------------------------------------------------------------------
+
+void CDialogProperties::OnReadSettings() { Forward(Command::Read); }
+
+void CDialogProperties::OnUpdateChanged() { Forward(Command::Update); }
+
+void CDialogProperties::OnRewriteAll() { Forward(Command::Rewrite); }
+
+void CDialogProperties::Forward(Command command)
+{
+    // The panel of the selection as it is now (its firmware version may have
+    // changed since it was shown); it must hold the selection, not a device it showed before.
+    const Panel panel = PanelForSelection(m_nKind, m_pObject);
+    if (panel == PANEL_EMPTY || (m_nKind != PANEL_DEVICE && m_nKind != PANEL_TX_RECORD && m_nKind != PANEL_RX_RECORD))
+        return;
+    if (command != Command::Read && IsReadOnlyPanel(panel))
+        return;
+    if (m_panels->m_bound[panel] != m_pObject || panel != m_nCurrent)
+        ShowProperties(m_nKind, m_pObject);
+    CPropPanel* target = m_panels->m_panel[panel];
+    if (m_panels->m_bound[panel] != m_pObject)
+        return;
+    switch (command) {
+    case Command::Read:
+        target->OnReadSettings();
+        break;
+    case Command::Update:
+        target->OnUpdateChanged();
+        break;
+    case Command::Rewrite:
+        target->OnRewriteAll();
+        break;
+    }
+}
