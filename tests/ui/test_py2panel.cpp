@@ -54,6 +54,7 @@ protected:
         d.SerialThread = new CCommThread;
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
         d.ConnectionKind = 0;
+        d.PortOpenFlag = true;  // as the detection step leaves a port it opened
         AttachController(d);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
