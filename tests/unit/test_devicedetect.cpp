@@ -537,11 +537,13 @@ public:
             termios t{};
             tcgetattr(m_pty.Slave(), &t);
             const speed_t want = answerBaud == 57600 ? B57600 : B115200;
-            m_fed += in.size();
-            if (silent || cfgetospeed(&t) != want)
-                return std::string();
-            std::string out = m_sim->Feed(in);
+            std::string out;
+            if (!silent && cfgetospeed(&t) == want)
+                out = m_sim->Feed(in);
+            // The answer is counted before the bytes that caused it: once the
+            // ticks see everything fed, they also wait for its answer.
             m_served += out.size();
+            m_fed += in.size();
             return out;
         });
     }
