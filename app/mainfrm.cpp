@@ -1169,6 +1169,7 @@ bool CMainFrame::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
+    StampUserInput(watched, event);
     if (event->type() == QEvent::KeyPress) {
         auto* w = qobject_cast<QWidget*>(watched);
         if (w && w->window() == this) {

@@ -324,8 +324,9 @@ public:
     std::function<int()> m_versionCheck = [] { return 0; };
     int m_nAutoCheck = 0;  // [Project] autocheck: "Auto-Check for Updates."
     void OnDisplayControl() {}
-    // The title with the program's version; the canvas's minute tick sets it.
-    void UpdateTitle();
+    // The title with the program's version; the project record's minute tick
+    // sets it. The argument is not used.
+    void UpdateTitle(int flag = 1) override;
     // Timer key 22 (0.1 s, an empty step) while the configuration tool or
     // editor runs its procedure.
     void StartWizardTimer();
@@ -334,7 +335,7 @@ public:
     void OnEmptyTreeCommand() {}
     void OnStartupPlaceholder() {}
     void OnEditorHook() {}
-    // The canvas view's own timers (id 2000: the minute tick).
+    // The canvas view's own timers (id 2000: the project record's minute tick).
     void OnCanvasTimer(int id);
     void RestartCanvasRefreshTimer();
     int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
@@ -442,6 +443,10 @@ public:
     FailAt m_failAt = FailAt::None;
     // Hook for tests: sees every posted message just before OnFrameMessage does.
     std::function<void(UINT message, WPARAM wParam, LPARAM lParam)> m_frameMessageProbe;
+    // ---- control-system project record (app/mainfrm_csproject.cpp) ----
+    // Stamps the project record's last user input for a key down, a mouse-button
+    // down or double click, or a move over a menu, in any window of the frame.
+    void StampUserInput(QObject* watched, const QEvent* event);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

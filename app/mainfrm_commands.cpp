@@ -667,7 +667,7 @@ void CMainFrame::OnCheckVersion()
     }
 }
 
-void CMainFrame::UpdateTitle()
+void CMainFrame::UpdateTitle(int)
 {
     setWindowTitle(QString::fromStdString(
         CString::Formatted(u"Vantrel Management Software Pro %s", CString(VERSION_TEXT)).ToUtf8()));
@@ -687,8 +687,8 @@ void CMainFrame::StartEditorTimer()
 
 void CMainFrame::OnCanvasTimer(int id)
 {
-    if (id == CChildView::REFRESH_TIMER_ID)
-        UpdateTitle();  // the control-system project's minute tick
+    if (id == CChildView::REFRESH_TIMER_ID && m_pCsProject)
+        m_pCsProject->OnMinuteTick();
 }
 
 void CMainFrame::RestartCanvasRefreshTimer() { m_wndCanvas.StartRefreshTimer(60); }

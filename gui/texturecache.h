@@ -21,6 +21,12 @@ public:
     // The bytes of the named texture, or null.
     const std::vector<BYTE>* Find(const CString& name) const;
     size_t Count() const { return m_images.size(); }
+    // Drops every texture.
+    void ReleaseAll() { m_images.clear(); }
+
+    // Use flag of a cache that a record embeds for its own images (the
+    // control-system project sets it); the frame's cache leaves it 0.
+    int m_nUseFlag = 0;
 
 private:
     std::map<CString, std::vector<BYTE>> m_images;

@@ -290,4 +290,7 @@ public:
     virtual void SetCurrentDevice(CSDevice* device) { (void)device; }
     // Refreshes the USB port list a port search walks.
     virtual void ChooseUsbPort() {}
+    // ---- control-system project record (gui/controlsystemproject.cpp) ----
+    // Sets the main window's title; the argument is not used.
+    virtual void UpdateTitle(int flag) { (void)flag; }
 };
