@@ -30,17 +30,15 @@ public:
     std::vector<int> titles;
 };
 
-class TextArchive : public CArchive {
-public:
-    explicit TextArchive(bool storing) : m_storing(storing) {}
-    bool IsStoring() const override { return m_storing; }
-    void WriteText(const CString& text) override { texts.push_back(text); }
-    CString ReadText() override { return m_next < texts.size() ? texts[m_next++] : CString(); }
+// Keeps what is stored as a list of texts and reads them back in order.
+struct ListArchive : CArchive {
+    bool storing = false;
     std::vector<CString> texts;
+    size_t next = 0;
 
-private:
-    bool m_storing;
-    size_t m_next = 0;
+    bool IsStoring() const override { return storing; }
+    void WriteText(const CString& text) override { texts.push_back(text); }
+    CString ReadText() override { return next < texts.size() ? texts[next++] : CString(); }
 };
 
 SYSTEMTIME Date(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
@@ -231,11 +229,12 @@ TEST(ControlSystemProjectRecord, ArchiveKeepsTheNameAndTheDeviceCountOnly)
     ControlSystemProject a;
     a.m_strName = u"Lobby";
     a.m_arrDevices = {new CSDevice, new CSDevice, new CSDevice};
-    TextArchive out(true);
+    ListArchive out;
+    out.storing = true;
     a.Serialize(out);
     EXPECT_EQ(out.texts, (std::vector<CString>{u"Lobby", u"3"}));
 
-    TextArchive in(false);
+    ListArchive in;
     in.texts = out.texts;
     ControlSystemProject b;
     b.Serialize(in);
@@ -251,7 +250,7 @@ TEST(ArchiveNumbers, ReadsDecimalTextsAndZeroForAnythingElse)
         {u"12a", 0},       {u" 1", 0},
     };
     for (const auto& [text, value] : cases) {
-        TextArchive in(false);
+        ListArchive in;
         in.texts = {text};
         EXPECT_EQ(in.ReadInt32(), value) << CString(text).ToUtf8();
     }
