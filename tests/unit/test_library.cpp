@@ -95,6 +95,15 @@ std::string ElementLibraryText(const std::vector<std::vector<std::string>>& tabs
     return text + "]}";
 }
 
+// An element library of `count` empty tabs.
+std::string EmptyTabsText(int count)
+{
+    std::string text = "{\"type\":\"element\",\"tabs\":[";
+    for (int i = 0; i < count; ++i)
+        text += (i ? "," : "") + std::string("{\"name\":\"t") + std::to_string(i) + "\"}";
+    return text + "]}";
+}
+
 std::vector<CString> TabObjectNames(const CLibrary& lib, int tab)
 {
     std::vector<CString> names;
@@ -233,10 +242,6 @@ TEST_F(LibraryTest, HeaderWordsAndPreviewSizes)
 TEST_F(LibraryTest, DamagedOrMissingFileLeavesTheLibraryUnchangedWithAMessage)
 {
     const CString good = LoadElements({{"A", "B"}});
-    std::string thirtyTwo = "{\"type\":\"element\",\"tabs\":[";
-    for (int i = 0; i < 32; ++i)
-        thirtyTwo += (i ? "," : "") + std::string("{\"name\":\"t") + std::to_string(i) + "\"}";
-    thirtyTwo += "]}";
     struct Case {
         const char* what;
         std::string text;
@@ -247,7 +252,7 @@ TEST_F(LibraryTest, DamagedOrMissingFileLeavesTheLibraryUnchangedWithAMessage)
         {"tabs not a list", "{\"tabs\": {\"name\": \"a\"}}"},
         {"a tab not an object", "{\"tabs\": [3]}"},
         {"objects not a list", "{\"tabs\": [{\"name\": \"a\", \"objects\": 5}]}"},
-        {"32 tabs", thirtyTwo},
+        {"32 tabs", EmptyTabsText(32)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -271,10 +276,7 @@ TEST_F(LibraryTest, DamagedOrMissingFileLeavesTheLibraryUnchangedWithAMessage)
     EXPECT_FALSE(lib.Load(CString()));  // an empty path says nothing
 
     // 31 tabs are the most a file may hold.
-    std::string thirtyOne = "{\"tabs\":[";
-    for (int i = 0; i < 31; ++i)
-        thirtyOne += (i ? "," : "") + std::string("{\"name\":\"t") + std::to_string(i) + "\"}";
-    WriteText(good, thirtyOne + "]}");
+    WriteText(good, EmptyTabsText(31));
     EXPECT_TRUE(lib.Load(good));
     EXPECT_EQ(lib.GetTabCount(), 31);
 }
