@@ -609,3 +609,24 @@ TEST_F(LibraryTest, CollectImagesVisitsEveryImageOfEveryTab)
     EXPECT_FALSE(lib.CollectImages(&seen, collect));
     EXPECT_EQ(seen, (std::vector<CString>{u"one.png", u"two.png"}));
 }
+
+TEST_F(LibraryTest, PageLibraryRoundTripKeepsThePagesKeys)
+{
+    const CString path = dir.File(u"pages.json");
+    WriteText(path, "{\"type\":\"page\",\"size\":\"32x32\",\"tabs\":[{\"name\":\"P\",\"objects\":["
+                    "{\"name\":\"Home\",\"x\":0,\"y\":0,\"width\":800,\"height\":480,\"anmType\":\"none\"},"
+                    "{\"name\":\"NoSize\"},{\"width\":5}]}]}");
+    lib.SetPreviewWindow(&wnd);
+    ASSERT_TRUE(lib.Load(path));
+    EXPECT_EQ(TabObjectNames(lib, 0), (std::vector<CString>{u"Home", u"NoSize"}));
+    // The page without a size has nothing to draw: no preview name, a blank cell in its place.
+    EXPECT_EQ(lib.m_slots[0].m_arrPreviews, (std::vector<CString>{u"_Home.bmp", u""}));
+    EXPECT_EQ(TabImageMarks(lib, 0), (std::vector<COLORREF>{FakeLibraryWnd::MarkOf(u"Home"), RGB(255, 255, 255)}));
+    ASSERT_EQ(wnd.jobs.size(), 1u);
+    EXPECT_DOUBLE_EQ(wnd.jobs[0].scale, 0.04);
+    const Json::Value saved = ParseFile(path)["tabs"][0]["objects"];
+    ASSERT_EQ(saved.size(), 2u);
+    EXPECT_EQ(saved[0]["anmType"].asString(), "none");
+    EXPECT_EQ(saved[0]["height"].asInt(), 480);
+    EXPECT_EQ(saved[0]["preview"].asString(), "_Home.bmp");
+}
