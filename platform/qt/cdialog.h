@@ -127,6 +127,15 @@ public:
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
 
+    // ---- control subclassing (cdialog_subclass.cpp) ----
+    // Puts `replacement` (made with any parent) in the place of control `id`, as
+    // data exchange subclasses a template's control with a class of its own: same
+    // geometry, visibility, enabled state and tab order; found by the id from then
+    // on. The old widget is deleted. False (and `replacement` deleted) when the
+    // dialog has no control `id`. Controls are made anew on each run, so a dialog
+    // subclasses in OnInitDialog.
+    bool SubclassDlgItem(int id, QWidget* replacement);
+
     // platform::ModalDialog
     UINT GetDialogId() const override { return m_templateId; }
     CString GetDialogCaption() const override { return GetWindowText(); }
