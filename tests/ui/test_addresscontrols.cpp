@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/qt/cdialog.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
@@ -282,6 +283,26 @@ TEST_F(IpAddrTest, DataExchangeSplitsTheTextAtItsDots)
     prompts.Answer(IDOK);
     EXPECT_FALSE(ExchangeIPAddress(window, 1107, true, octets));
     EXPECT_EQ(octets[0], 1);  // left as it was
+}
+
+namespace {
+
+struct CancelCountingDlg : platform::qt::CDialog {
+    using CDialog::CDialog;
+    void OnCancel() override { ++cancels; }
+    int cancels = 0;
+};
+
+}  // namespace
+
+TEST(IpAddrEscape, InADialogInsideAnotherItCancelsTheOuterDialog)
+{
+    CancelCountingDlg outer(100);
+    CancelCountingDlg inner(100, &outer);
+    auto* ctl = new CIPAddrCtl(&inner);
+    Press(ctl->GetField(2), Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(outer.cancels, 1);
+    EXPECT_EQ(inner.cancels, 0);
 }
 
 // ---- CMACAddrEdit ----------------------------------------------------------------------
