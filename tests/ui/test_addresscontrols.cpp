@@ -16,6 +16,7 @@
 #include "platform/qt/qtconvert.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/widgetgrab.h"
 #include "ui/ipaddrctl.h"
 #include "ui/macaddredit.h"
 
@@ -200,6 +201,7 @@ TEST_F(IpAddrTest, SetAndGetTheAddressAndReportTheFieldInError)
     const BYTE address[4] = {10, 0, 0, 1};
     EXPECT_TRUE(ctl->SendMessage(WM_IPADDR_SETADDRESS, 0, reinterpret_cast<LPARAM>(address)));
     EXPECT_EQ(Fields(), (std::vector<std::string>{"10", "0", "0", "1"}));
+    zvtest::KeepScreenshot(&window, u"ipaddrctl");
     IPAddrValue value;
     value.nInField = 9;
     ASSERT_TRUE(ctl->SendMessage(WM_IPADDR_GETADDRESS, 1, reinterpret_cast<LPARAM>(&value)));

@@ -13,6 +13,7 @@
 #include "dialogs/dialogusbscan.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/widgetgrab.h"
 #include "ui/picturectrl.h"
 
 namespace {
@@ -141,6 +142,7 @@ TEST(ResultPictures, TheDialogsShowThemInPictureControlsInPlaceOfTheTemplateStat
         EXPECT_EQ(picture->property("zvId").toInt(), id);
     }
     EXPECT_EQ(dlg.VisiblePicture(), IDC_PICTURE_BUSY);
+    zvtest::KeepScreenshot(&dlg, u"usbscan-busy-picture");
     ShowResultPicture(dlg, IDC_PICTURE_FAILURE);
     EXPECT_EQ(dlg.VisiblePicture(), IDC_PICTURE_FAILURE);
     // A second run makes the controls anew and subclasses them again.
