@@ -125,6 +125,15 @@ CIPAddrCtl::CIPAddrCtl(QWidget* parent, DWORD style)
     ApplyColors();
 }
 
+BOOL CIPAddrCtl::RegisterClass()
+{
+    static const BOOL registered =
+        platform::qt::CDialog::RegisterControlClass(u"IPAddr", [](QWidget* parent, DWORD style) -> QWidget* {
+            return new CIPAddrCtl(parent, style);
+        }) ? TRUE : FALSE;
+    return registered;
+}
+
 CIPAddrEdit* CIPAddrCtl::GetField(int field) const
 {
     if (field < 1 || field > 4)

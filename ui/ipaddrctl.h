@@ -59,6 +59,11 @@ public:
     // `style` carries IPAS_NOVALIDATE; it is fixed for the life of the control.
     explicit CIPAddrCtl(QWidget* parent = nullptr, DWORD style = 0);
 
+    // Registers the window class "IPAddr" for dialog templates (custom controls,
+    // "classStyle" carrying IPAS_NOVALIDATE); the result is kept, so later calls
+    // only return it.
+    static BOOL RegisterClass();
+
     // The three private messages; any other message gives 0.
     LRESULT SendMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // The field's edit (1..4), nullptr outside.

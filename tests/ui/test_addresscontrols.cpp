@@ -12,10 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
+#include "platform/folders.h"
 #include "platform/qt/cdialog.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
 #include "ui/ipaddrctl.h"
 #include "ui/macaddredit.h"
@@ -305,6 +308,51 @@ TEST(IpAddrEscape, InADialogInsideAnotherItCancelsTheOuterDialog)
     Press(ctl->GetField(2), Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_EQ(outer.cancels, 1);
     EXPECT_EQ(inner.cancels, 0);
+}
+
+TEST(IpAddrClass, TemplatesHoldTheControlByItsRegisteredWindowClass)
+{
+    ASSERT_TRUE(CIPAddrCtl::RegisterClass());
+    EXPECT_TRUE(CIPAddrCtl::RegisterClass());  // kept, not registered twice
+    EXPECT_TRUE(platform::qt::CDialog::IsControlClassRegistered(u"ipaddr"));
+
+    zvtest::TempFolder res;
+    const CString before = platform::ResourceFolder();
+    ASSERT_TRUE(platform::CreateFolders(res.Path() + u"dialogs"));
+    ASSERT_TRUE(platform::WriteWholeFile(res.File(u"dialogs/1041.json"), R"({
+      "id": 1041, "caption": "Controller", "size": [160, 60], "style": ["caption"],
+      "controls": [
+        {"id": 1107, "kind": "custom", "class": "IPAddr", "rect": [5, 5, 80, 12]},
+        {"id": 1109, "kind": "custom", "class": "IPAddr", "classStyle": 1, "rect": [5, 20, 80, 12]}
+      ]})"));
+    ASSERT_TRUE(platform::WriteWholeFile(res.File(u"dialogs/1046.json"), R"({
+      "id": 1046, "caption": "Other", "size": [160, 60],
+      "controls": [{"id": 1111, "kind": "custom", "class": "NoSuchClass", "rect": [5, 5, 80, 12]}]})"));
+    platform::SetResourceFolderForTest(res.Path());
+
+    platform::qt::CDialog dlg(1041);
+    ASSERT_TRUE(dlg.Create());
+    auto* checked = dlg.GetDlgItemAs<CIPAddrCtl>(1107);
+    auto* unchecked = dlg.GetDlgItemAs<CIPAddrCtl>(1109);
+    ASSERT_NE(checked, nullptr);
+    ASSERT_NE(unchecked, nullptr);
+    EXPECT_FALSE(checked->IsNoValidate());
+    EXPECT_TRUE(unchecked->IsNoValidate());
+    CString text = u"192.168.1.50";
+    ASSERT_TRUE(ExchangeIPAddressText(dlg, 1109, false, text));
+    EXPECT_EQ(unchecked->GetField(4)->text(), QStringLiteral("50"));
+    dlg.DestroyWindow();
+
+    platform::qt::CDialog other(1046);
+    EXPECT_FALSE(other.Create());
+    EXPECT_NE(other.TemplateError().find("NoSuchClass"), std::string::npos) << other.TemplateError();
+    platform::SetResourceFolderForTest(before);
+
+    platform::DialogTemplate t;
+    std::string error;
+    EXPECT_FALSE(platform::ParseDialogTemplate(
+        R"({"id": 1, "size": [10, 10], "controls": [{"id": 5, "kind": "custom", "rect": [0, 0, 5, 5]}]})", t, error));
+    EXPECT_NE(error.find("class"), std::string::npos) << error;
 }
 
 // ---- CMACAddrEdit ----------------------------------------------------------------------
