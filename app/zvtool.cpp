@@ -9,6 +9,7 @@
 #include "app/programstyle.h"
 #include "platform/folders.h"
 #include "shell/projectpath.h"
+#include "ui/ipaddrctl.h"
 
 CZVToolApp::CZVToolApp() { CommandLineText = u""; }
 
@@ -29,6 +30,7 @@ bool CZVToolApp::InitInstance(int argc, const char* const* argv)
     const CString folderProblem = platform::ProgramFolderProblem();  // makes the folder when it is missing
     QApplication::setStyle(new CProgramStyle());  // before the first widget
     QApplication::setWindowIcon(ShellIcons::AppIcon());
+    CIPAddrCtl::RegisterClass();
     m_pMainWnd = std::make_unique<CMainFrame>();
     if (m_beforeCreate)
         m_beforeCreate(*m_pMainWnd);

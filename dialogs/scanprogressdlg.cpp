@@ -1,6 +1,6 @@
 #include "dialogs/scanprogressdlg.h"
 
-#include <QLabel>
+#include <QBuffer>
 #include <QPixmap>
 
 #include <algorithm>
@@ -8,21 +8,28 @@
 #include "app/commandicons.h"
 #include "dialogs/dialogshowerrors.h"
 #include "platform/messages.h"
+#include "ui/picturectrl.h"
 
 bool LoadResultPicture(platform::qt::CDialog& dialog, int id)
 {
-    auto* label = dialog.GetDlgItemAs<QLabel>(id);
-    if (!label)
+    auto* picture = dialog.GetDlgItemAs<CPictureCtrl>(id);
+    if (!picture) {
+        if (!dialog.GetDlgItem(id) || !dialog.SubclassDlgItem(id, new CPictureCtrl))
+            return false;
+        picture = dialog.GetDlgItemAs<CPictureCtrl>(id);
+    }
+    picture->FreeData();
+    // The picture as a PNG resource: the theme's, drawn at the control's size.
+    const ShellIcons::ResolvedIcon resolved = ShellIcons::DialogPicture(id);
+    const QSize size = picture->size().isEmpty() ? QSize(16, 16) : picture->size();
+    const QPixmap pixmap = resolved.icon.pixmap(size);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (pixmap.isNull() || !buffer.open(QIODevice::WriteOnly) || !pixmap.save(&buffer, "PNG"))
         return false;
-    label->clear();
-    const ShellIcons::ResolvedIcon picture = ShellIcons::DialogPicture(id);
-    const QSize size = label->size().isEmpty() ? QSize(16, 16) : label->size();
-    const QPixmap pixmap = picture.icon.pixmap(size);
-    if (pixmap.isNull())
+    if (!picture->LoadFromBuffer(reinterpret_cast<const BYTE*>(png.constData()), static_cast<size_t>(png.size())))
         return false;
-    label->setAlignment(Qt::AlignCenter);
-    label->setPixmap(pixmap);
-    return picture.origin != ShellIcons::IconOrigin::Placeholder;
+    return resolved.origin != ShellIcons::IconOrigin::Placeholder;
 }
 
 void LoadResultPictures(platform::qt::CDialog& dialog)

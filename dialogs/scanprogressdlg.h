@@ -22,7 +22,8 @@ constexpr int IDC_PICTURE_SUCCESS = 1332;
 constexpr int IDC_PICTURE_FAILURE = 1333;
 constexpr int IDC_PICTURE_BUSY = 1334;
 
-// Loads PNG resource `id` into the picture control `id` of the dialog, stretched
+// Loads PNG resource `id` into the picture control `id` of the dialog (a
+// CPictureCtrl in place of the template's static), stretched
 // over it; false (and the control left without a picture) when the resource is
 // missing or not a picture.
 bool LoadResultPicture(platform::qt::CDialog& dialog, int id);

@@ -38,7 +38,7 @@ constexpr KindName kKinds[] = {
     {ControlKind::Edit, "edit"},       {ControlKind::Combo, "combo"},   {ControlKind::List, "list"},
     {ControlKind::Check, "check"},     {ControlKind::Radio, "radio"},   {ControlKind::Group, "group"},
     {ControlKind::Progress, "progress"}, {ControlKind::Tree, "tree"},   {ControlKind::Picture, "picture"},
-    {ControlKind::Trackbar, "trackbar"},
+    {ControlKind::Trackbar, "trackbar"}, {ControlKind::Custom, "custom"},
 };
 
 bool IsInt(const Json::Value& v)
@@ -136,8 +136,23 @@ bool ParseControl(const Json::Value& c, size_t index, ControlTemplate& ctl, std:
     ctl.y = rect[1];
     ctl.cx = rect[2];
     ctl.cy = rect[3];
-    return ReadText(c, "text", ctl.text, where, error) && ReadText(c, "image", ctl.image, where, error) &&
-           ReadStyles(c["style"], kControlStyles, ctl.style, where, error);
+    if (!ReadText(c, "text", ctl.text, where, error) || !ReadText(c, "image", ctl.image, where, error) ||
+        !ReadText(c, "class", ctl.windowClass, where, error) ||
+        !ReadStyles(c["style"], kControlStyles, ctl.style, where, error))
+        return false;
+    const Json::Value& classStyle = c["classStyle"];
+    if (!classStyle.isNull()) {
+        if (!IsInt(classStyle) || classStyle.asInt64() < 0 || classStyle.asInt64() > 0xFFFFFFFFLL) {
+            error = where + ": \"classStyle\" must be a whole number from 0 to 4294967295";
+            return false;
+        }
+        ctl.classStyle = static_cast<DWORD>(classStyle.asUInt64());
+    }
+    if (ctl.kind == ControlKind::Custom && ctl.windowClass.IsEmpty()) {
+        error = where + ": a custom control needs its \"class\"";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

@@ -49,7 +49,8 @@ constexpr UINT TB_ENDTRACK = 8;
 namespace platform {
 
 enum class ControlKind {
-    Static, Button, DefPushButton, Edit, Combo, List, Check, Radio, Group, Progress, Tree, Picture, Trackbar
+    Static, Button, DefPushButton, Edit, Combo, List, Check, Radio, Group, Progress, Tree, Picture, Trackbar,
+    Custom  // a control of a registered window class ("class")
 };
 
 // Control style words of the templates, as bits.
@@ -87,6 +88,8 @@ struct ControlTemplate {
     UINT style = 0;
     int x = 0, y = 0, cx = 0, cy = 0;  // dialog units
     CString image;                     // picture: path under res/
+    CString windowClass;               // custom: the window class ("class")
+    DWORD classStyle = 0;              // custom: the class's own style bits ("classStyle")
 };
 
 struct DialogTemplate {

@@ -359,6 +359,12 @@ bool CDialog::BuildControls()
         return false;
     m_templateError.clear();
     m_template = std::move(t);
+    for (const ControlTemplate& c : m_template.controls)
+        if (c.kind == ControlKind::Custom && !IsControlClassRegistered(c.windowClass)) {
+            m_templateError = "control " + std::to_string(c.id) + ": window class \"" + c.windowClass.ToUtf8() +
+                              "\" is not registered";
+            return false;
+        }
 
     if (!(m_template.style & DLG_CHILD)) {
         Qt::WindowFlags flags = Qt::Dialog;
@@ -518,6 +524,9 @@ QWidget* CDialog::MakeControl(const ControlTemplate& c)
         w = tree;
         break;
     }
+    case ControlKind::Custom:
+        w = MakeCustomControl(c);
+        break;
     case ControlKind::Trackbar: {
         auto* bar = new QSlider(Qt::Horizontal, this);
         bar->setRange(0, 100);

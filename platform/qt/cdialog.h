@@ -127,6 +127,21 @@ public:
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
 
+    // ---- control subclassing (cdialog_subclass.cpp) ----
+    // Puts `replacement` (made with any parent) in the place of control `id`, as
+    // data exchange subclasses a template's control with a class of its own: same
+    // geometry, visibility, enabled state and tab order; found by the id from then
+    // on. The old widget is deleted. False (and `replacement` deleted) when the
+    // dialog has no control `id`. Controls are made anew on each run, so a dialog
+    // subclasses in OnInitDialog.
+    bool SubclassDlgItem(int id, QWidget* replacement);
+    // Window classes of the templates' custom controls, registered at start-up (names
+    // match without regard to case); the factory makes the control with the
+    // template's class style bits. A template with an unregistered class does not load.
+    using ControlClassFactory = std::function<QWidget*(QWidget* parent, DWORD classStyle)>;
+    static bool RegisterControlClass(const CString& name, ControlClassFactory factory);
+    static bool IsControlClassRegistered(const CString& name);
+
     // platform::ModalDialog
     UINT GetDialogId() const override { return m_templateId; }
     CString GetDialogCaption() const override { return GetWindowText(); }
@@ -159,6 +174,7 @@ private:
     bool BuildControls();
     void ClearControls();
     QWidget* MakeControl(const ControlTemplate& c);
+    QWidget* MakeCustomControl(const ControlTemplate& c);  // cdialog_subclass.cpp
     void Dispatch(int id, UINT code);
     bool HandleKey(int qtKey);
 

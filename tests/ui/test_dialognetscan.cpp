@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QObject>
 #include <QProgressBar>
@@ -21,6 +20,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
+#include "ui/picturectrl.h"
 
 namespace {
 
@@ -111,10 +111,10 @@ void PressEscape(QWidget* w)
 // True when the picture control shows a picture with some opaque pixels.
 bool ShowsPicture(const CScanProgressDlg& dlg, int id)
 {
-    auto* label = dlg.GetDlgItemAs<QLabel>(id);
-    if (!label || label->pixmap().isNull())
+    auto* picture = dlg.GetDlgItemAs<CPictureCtrl>(id);
+    if (!picture || !picture->HasPicture())
         return false;
-    QImage img = label->pixmap().toImage();
+    const QImage img = picture->GetPicture();
     for (int y = 0; y < img.height(); ++y)
         for (int x = 0; x < img.width(); ++x)
             if (qAlpha(img.pixel(x, y)) > 200)

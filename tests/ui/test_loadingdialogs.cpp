@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
@@ -24,6 +23,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/unit/firmwareloadfakes.h"
+#include "ui/picturectrl.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ QColor RowColour(CCheckListCtrl* list, int row)
 
 bool ShowsPicture(const platform::qt::CDialog& dlg, int id)
 {
-    auto* label = dlg.GetDlgItemAs<QLabel>(id);
-    return label && !label->pixmap().isNull();
+    auto* picture = dlg.GetDlgItemAs<CPictureCtrl>(id);
+    return picture && picture->HasPicture();
 }
 
 // Three encoders and two decoders of the scan, files for their groups.
