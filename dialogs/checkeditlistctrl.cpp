@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include <array>
+#include <utility>
 
 #include "common/strutil.h"
 #include "platform/qt/qtconvert.h"
@@ -55,7 +56,11 @@ constexpr int kStatusColumn = 6;
 
 CCheckEditListCtrl::CCheckEditListCtrl(int id, QWidget* parent) : CCheckListCtrl(id, parent)
 {
-    connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) { OnClick(row, column); });
+    connect(this, &QTableWidget::cellClicked, this, [this](int row, int column) {
+        if (std::exchange(m_bSkipClick, false))
+            return;
+        OnClick(row, column);
+    });
     HeadCtrl()->OnColumn1Clicked = [this] { ToggleAllConnections(); };
     // Scrolling by the bars takes the focus, which commits an open editor.
     for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()}) {
@@ -191,8 +196,15 @@ void CCheckEditListCtrl::mousePressEvent(QMouseEvent* event)
 {
     // The list takes the focus before it handles the press, so that an open
     // editor commits to its own cell before the click moves the current cell.
+    m_bSkipClick = false;
     setFocus(Qt::MouseFocusReason);
     CCheckListCtrl::mousePressEvent(event);
+}
+
+void CCheckEditListCtrl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    m_bSkipClick = true;
+    CCheckListCtrl::mouseDoubleClickEvent(event);
 }
 
 void CCheckEditListCtrl::wheelEvent(QWheelEvent* event)
@@ -272,6 +284,9 @@ void CMyEditBoxDlg::keyPressEvent(QKeyEvent* e)
 void CMyEditBoxDlg::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
+    // The edit's own context menu borrows the focus and gives it back.
+    if (e->reason() == Qt::PopupFocusReason)
+        return;
     if (!m_bCommitted && !m_bCancelled) {
         // Marked first: the commit moves the focus and may show the owner's
         // message, and neither may commit the text a second time.

@@ -81,6 +81,7 @@ protected:
     void OnCheckChanged(int row) override;
     void OnDblClk(int row, int column) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -93,6 +94,9 @@ private:
     CCheckEditListOwner* m_pOwner = nullptr;
     int m_nCurRow = 0;
     int m_nCurCol = 0;
+    // The view reports the release after a double click as one more click;
+    // the double click already was one.
+    bool m_bSkipClick = false;
 };
 
 // The edit that a click opens over a cell. It commits its text to the list on

@@ -195,16 +195,11 @@ void CCheckListCtrl::DeleteAllItems()
 
 void CCheckListCtrl::SetItemChecked(int row, bool ticked)
 {
-    QTableWidgetItem* cell = item(row, 0);
-    if (!cell)
+    if (!item(row, 0))
         return;
-    ++m_quiet;
-    cell->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
-    --m_quiet;
-    if (m_checked[static_cast<size_t>(row)] == ticked)
-        return;
-    m_checked[static_cast<size_t>(row)] = ticked;
-    if (m_bHeaderReady)
+    const bool was = m_checked[static_cast<size_t>(row)];
+    SetCheckQuietly(row, ticked);
+    if (was != ticked && m_bHeaderReady)
         OnCheckChanged(row);
 }
 

@@ -298,6 +298,12 @@ TEST_F(EditList, EnterCommitsEscapeDropsAndAnotherCellCommitsFirst)
     CMyEditBoxDlg* edit = OpenEditor(List());
     ASSERT_TRUE(edit);
     edit->setText(QStringLiteral("192.168.1.50"));
+    // The edit's context menu takes the focus for a while: still editing.
+    QFocusEvent menu(QEvent::FocusOut, Qt::PopupFocusReason);
+    QApplication::sendEvent(edit, &menu);
+    zvtest::PumpPosted();
+    ASSERT_EQ(OpenEditor(List()), edit);
+    EXPECT_TRUE(owner.edits.empty());
     zvtest::Key(edit, Qt::Key_Return);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return NoEditor(List()); }));
     EXPECT_EQ(owner.edits, (std::vector<Edited>{{0, 3, u"192.168.1.50"}}));
@@ -385,12 +391,12 @@ TEST_F(EditList, LosingTheFocusCommitsOnce)
         edit->setText(QStringLiteral("Stage"));
         owner.duringEdit = [&] {
             if (reentrant) {
-                QFocusEvent out(QEvent::FocusOut, Qt::PopupFocusReason);
+                QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
                 QApplication::sendEvent(edit, &out);
             }
         };
         other->setFocus(Qt::OtherFocusReason);
-        QFocusEvent again(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QFocusEvent again(QEvent::FocusOut, Qt::OtherFocusReason);
         QApplication::sendEvent(edit, &again);
         ASSERT_TRUE(zvtest::PumpUntil([&] { return NoEditor(List()); }));
         EXPECT_EQ(owner.edits, (std::vector<Edited>{{1, 3, u"Stage"}}));
@@ -412,6 +418,13 @@ TEST_F(EditList, ConnectionColumnTogglesAndTheOwnerMayMarkUsbOnly)
     EXPECT_EQ(Text(0, 1), u"USB !");
     EXPECT_EQ(owner.marks, (std::vector<CheckCall>{{0, 1}, {0, 0}, {0, 1}, {0, 0}}));
     EXPECT_TRUE(NoEditor(List()));
+
+    // A double click is two clicks: the mark comes back.
+    owner.marks.clear();
+    List()->SetItemText(1, 1, kConnectionMarkIp);
+    zvtest::DoubleClick(List()->viewport(), List()->visualRect(List()->model()->index(1, 1)).center());
+    EXPECT_EQ(Text(1, 1), kConnectionMarkIp);
+    EXPECT_EQ(owner.marks, (std::vector<CheckCall>{{1, 1}, {1, 0}}));
 
     // The header's column 1 asks for every row, by what row 0 shows.
     owner.marks.clear();
