@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -493,4 +494,17 @@ TEST_F(EditList, AListGoingAwayWithAnOpenEditorCommitsNothing)
     delete s->list;
     zvtest::PumpPosted();
     EXPECT_TRUE(owner.edits.empty());
+}
+
+TEST_F(EditList, EachCellTakesTheOwnersColours)
+{
+    Make(CheckListRole::EditorInputs);
+    const QImage shot = List()->viewport()->grab().toImage();
+    auto back = [&](int row, int column) {
+        const QRect cell = List()->visualRect(List()->model()->index(row, column));
+        return shot.pixelColor(cell.right() - 3, cell.center().y());
+    };
+    EXPECT_EQ(back(1, 3), QColor(180, 255, 180));
+    EXPECT_EQ(back(1, 4), QColor(255, 255, 255));
+    EXPECT_EQ(back(2, 3), QColor(255, 255, 255));
 }
