@@ -24,12 +24,11 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        CCheckListOwner* owner = m_list->GetOwner();
-        if (!owner)
+        COLORREF textColor = RGB(0, 0, 0), backColor = RGB(255, 255, 255);
+        if (!m_list->GetCellColors(index.row(), index.column(), textColor, backColor))
             return;
-        const int id = m_list->GetDlgCtrlID();
-        option->backgroundBrush = ToQColor(owner->GetListRowBackColor(id, index.row()));
-        const QColor text = ToQColor(owner->GetListRowTextColor(id, index.row()));
+        option->backgroundBrush = ToQColor(backColor);
+        const QColor text = ToQColor(textColor);
         option->palette.setColor(QPalette::Text, text);
         option->palette.setColor(QPalette::HighlightedText, text);
     }
@@ -48,6 +47,8 @@ CCheckHeadCtrl::CCheckHeadCtrl(QWidget* parent) : QHeaderView(Qt::Horizontal, pa
     connect(this, &QHeaderView::sectionClicked, this, [this](int section) {
         if (section == 0 && m_shown && OnCheckClicked)
             OnCheckClicked();
+        else if (section == 1 && OnColumn1Clicked)
+            OnColumn1Clicked();
     });
 }
 
@@ -107,10 +108,7 @@ CCheckListCtrl::CCheckListCtrl(int id, QWidget* parent) : QTableWidget(parent), 
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setItemDelegate(new RowColourDelegate(this));
     connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) { OnItemChanged(item); });
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        if (m_owner)
-            m_owner->OnListRowDoubleClicked(m_id, row);
-    });
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) { OnDblClk(row, column); });
     m_head->OnCheckClicked = [this] { ToggleAllItems(); };
 }
 
@@ -125,10 +123,29 @@ int CCheckListCtrl::InsertColumn(int column, const CString& heading, int width)
     return column;
 }
 
-void CCheckListCtrl::InitHeaderCheckBox()
+BOOL CCheckListCtrl::SetupHeader()
 {
-    m_head->SetCheckBoxShown(true);
-    ShowHeaderState();
+    if (!m_bHeaderReady) {
+        m_head->SetCheckBoxShown(true);
+        m_bHeaderReady = true;
+        ShowHeaderState();
+    }
+    return TRUE;
+}
+
+bool CCheckListCtrl::GetCellColors(int row, int, COLORREF& text, COLORREF& back)
+{
+    if (!m_owner)
+        return false;
+    text = m_owner->GetListRowTextColor(m_id, row);
+    back = m_owner->GetListRowBackColor(m_id, row);
+    return true;
+}
+
+void CCheckListCtrl::OnDblClk(int row, int)
+{
+    if (m_owner && row >= 0)
+        m_owner->OnListRowDoubleClicked(m_id, row);
 }
 
 int CCheckListCtrl::InsertItem(int row, const CString& text)
@@ -178,16 +195,31 @@ void CCheckListCtrl::DeleteAllItems()
 
 void CCheckListCtrl::SetItemChecked(int row, bool ticked)
 {
+    if (!item(row, 0))
+        return;
+    const bool was = m_checked[static_cast<size_t>(row)];
+    SetCheckQuietly(row, ticked);
+    if (was != ticked && m_bHeaderReady)
+        OnCheckChanged(row);
+}
+
+void CCheckListCtrl::SetCheckQuietly(int row, bool ticked)
+{
     QTableWidgetItem* cell = item(row, 0);
     if (!cell)
         return;
     ++m_quiet;
     cell->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     --m_quiet;
-    if (m_checked[static_cast<size_t>(row)] == ticked)
-        return;
     m_checked[static_cast<size_t>(row)] = ticked;
-    ReportChange(row);
+}
+
+bool CCheckListCtrl::AllChecked() const
+{
+    bool all = !m_checked.empty();
+    for (bool c : m_checked)
+        all = all && c;
+    return all;
 }
 
 bool CCheckListCtrl::GetItemChecked(int row) const
@@ -222,17 +254,11 @@ void CCheckListCtrl::ToggleAllItems()
 {
     if (rowCount() == 0)
         return;
-    bool all = true;
-    for (bool c : m_checked)
-        all = all && c;
-    const bool tick = !all;
-    ++m_quiet;
-    for (int r = 0; r < rowCount(); ++r) {
-        item(r, 0)->setCheckState(tick ? Qt::Checked : Qt::Unchecked);
-        m_checked[static_cast<size_t>(r)] = tick;
-    }
-    --m_quiet;
-    ReportChange(0);
+    const bool tick = !m_head->IsChecked();
+    for (int r = 0; r < rowCount(); ++r)
+        SetItemChecked(r, tick);
+    // Rows whose change was refused keep their box; the header shows what stayed.
+    ShowHeaderState();
 }
 
 void CCheckListCtrl::OnItemChanged(QTableWidgetItem* cell)
@@ -244,6 +270,12 @@ void CCheckListCtrl::OnItemChanged(QTableWidgetItem* cell)
     if (row < 0 || row >= static_cast<int>(m_checked.size()) || m_checked[static_cast<size_t>(row)] == ticked)
         return;
     m_checked[static_cast<size_t>(row)] = ticked;
+    if (m_bHeaderReady)
+        OnCheckChanged(row);
+}
+
+void CCheckListCtrl::OnCheckChanged(int row)
+{
     ReportChange(row);
 }
 
@@ -267,8 +299,6 @@ void CCheckListCtrl::ReportChange(int row)
 
 void CCheckListCtrl::ShowHeaderState()
 {
-    bool all = !m_checked.empty();
-    for (bool c : m_checked)
-        all = all && c;
-    m_head->SetChecked(all);
+    if (m_bHeaderReady)
+        m_head->SetChecked(AllChecked());
 }

@@ -34,6 +34,8 @@ public:
     // Where column 0's box is drawn (header coordinates).
     QRect CheckBoxRect() const;
     std::function<void()> OnCheckClicked;
+    // A click on column 1's header (the edit list's connection column).
+    std::function<void()> OnColumn1Clicked;
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -54,8 +56,10 @@ public:
 
     // Appends a left-aligned column `width` pixels wide.
     int InsertColumn(int column, const CString& heading, int width);
-    // Shows the header's check box over column 0.
-    void InitHeaderCheckBox();
+    // Shows the header's check box over column 0, once. Until it has run the
+    // list reports no check change and leaves the header box alone.
+    BOOL SetupHeader();
+    bool IsHeaderReady() const { return m_bHeaderReady; }
     CCheckHeadCtrl* HeadCtrl() const { return m_head; }
 
     // A new row at `row` (clear check box) with `text` in column 0; its index.
@@ -73,15 +77,29 @@ public:
     int GetSelectionMark() const;
     // Repaints every row (the owner's colours are asked again).
     void Invalidate();
-    // Ticks every row, or clears them when all are ticked (the header box's click).
+    // The header box's click: ticks every row, or clears them when the box
+    // shows all ticked; each row's change is reported as its own click.
     void ToggleAllItems();
+
+    // A cell's colours as it is drawn (COLORREF); false leaves the style's own.
+    virtual bool GetCellColors(int row, int column, COLORREF& text, COLORREF& back);
+
+protected:
+    // A row's check box changed (header ready, the change not made by the list itself).
+    virtual void OnCheckChanged(int row);
+    // A double click on a cell.
+    virtual void OnDblClk(int row, int column);
+    // Sets a row's box without reporting it.
+    void SetCheckQuietly(int row, bool ticked);
+    bool AllChecked() const;
+    void ShowHeaderState();
 
 private:
     void OnItemChanged(QTableWidgetItem* item);
     void ReportChange(int row);
-    void ShowHeaderState();
 
     int m_id;
+    bool m_bHeaderReady = false;
     CCheckListOwner* m_owner = nullptr;
     CCheckHeadCtrl* m_head;
     std::vector<bool> m_checked;  // as last reported

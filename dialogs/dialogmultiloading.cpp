@@ -34,7 +34,7 @@ CDialogMultiLoading::CDialogMultiLoading(QWidget* parent) : CDialog(IDD_MULTI_LO
         m_lists[i]->SetOwner(this);
         for (int c = 0; c < LOAD_LIST_COLUMNS; ++c)
             m_lists[i]->InsertColumn(c, Columns[c].heading, Columns[c].width);
-        m_lists[i]->InitHeaderCheckBox();
+        m_lists[i]->SetupHeader();
     }
     AddNotifyHandler(IDC_MULTI_START, BN_CLICKED, [this] { m_run.OnStartLoad(); });
     AddNotifyHandler(IDC_MULTI_CANCEL_REMAINING, BN_CLICKED, [this] { m_run.OnCancelRemaining(); });
