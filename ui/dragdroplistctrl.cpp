@@ -148,21 +148,18 @@ void CDragDropListCtrl::ToggleSelection(int item)
 {
     if (!m_selection.empty() && !IsSelectable(item))
         return;
-    if (Contains(m_selection, item)) {
-        SetLooksSelected(item, false);
+    const bool was = Contains(m_selection, item);
+    SetLooksSelected(item, !was);
+    if (was)
         std::erase(m_selection, item);
-    } else {
-        SetLooksSelected(item, true);
+    else
         m_selection.push_back(item);
-    }
 }
 
 void CDragDropListCtrl::ExtendSelection(int item)
 {
-    if (!m_selection.empty() && !IsSelectable(item))
-        return;
-    SetLooksSelected(item, true);
-    SelectRange(m_selection.empty() ? item : m_selection.front(), item);
+    if (m_selection.empty() || IsSelectable(item))
+        SelectRange(m_selection.empty() ? item : m_selection.front(), item);
 }
 
 void CDragDropListCtrl::SelectRange(int itemA, int itemB)
@@ -278,13 +275,7 @@ void CDragDropListCtrl::BeginDrag(const QPoint& point)
     const int under = HitTest(point);
     m_pDragImage = CreateDragImage();
     if (m_pDragImage) {
-        m_pDragWindow = std::make_unique<QLabel>(nullptr, Qt::Window | Qt::FramelessWindowHint |
-                                                              Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
-                                                              Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint);
-        m_pDragWindow->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_pDragWindow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_pDragWindow->setPixmap(*m_pDragImage);
-        m_pDragWindow->resize(m_pDragImage->size());
+        m_pDragWindow = MakeDragImageWindow(*m_pDragImage);
         const QListWidgetItem* it = item(under);
         const QPoint at = it ? visualItemRect(it).topLeft() : point;
         const QPoint hotSpot = m_nListKind == LIST_KIND_ELEMENTS ? QPoint() : DRAG_HOT_SPOT;
