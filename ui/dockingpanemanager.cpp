@@ -134,6 +134,7 @@ QDockWidget* CDockingPaneManager::CreatePane(int id, QSize size, DockSide side, 
         m_pFrame->addDockWidget(AreaOf(side), dock, IsVerticalSide(side) ? Qt::Horizontal : Qt::Vertical);
     }
     m_panes[id] = pane;
+    AttachContainers(dock);
     ApplyOptions(id);
     m_pFrame->resizeDocks({dock}, {IsVerticalSide(pane.side) ? size.width() : size.height()},
                           IsVerticalSide(pane.side) ? Qt::Horizontal : Qt::Vertical);

@@ -3,12 +3,15 @@
 // buttons in side bars at their docking side.
 #pragma once
 
+#include <QColor>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -16,6 +19,8 @@
 #include "shell/docklayout.h"
 #include "shell/themes.h"
 
+class CDockingPaneMiniWnd;
+class CDockingPaneTabbedContainer;
 class CPaneTitleStyle;
 class QDockWidget;
 class QMainWindow;
@@ -78,7 +83,24 @@ public:
     void SetShowContentsWhileDragging(bool on);
     void SetFloatingOpacity(int opacity);
 
+    // ---- pane containers (dockingpanecontainers.cpp) ----
+    // Every pane gets a tabbed container (caption button 21449 while docked)
+    // and, while it floats, a mini window caption.
+    void AttachContainers(QDockWidget* dock);
+    CDockingPaneTabbedContainer* TabbedContainer(int id) const;
+    CDockingPaneMiniWnd* MiniWnd(int id) const;  // null while the pane is docked
+    // Caption button 21449: the About box, modal.
+    void OnCaptionAbout();
+    // The menu of every pane, (id, title) in the manager's order, at a screen
+    // point; returns the chosen pane id, 0 for none. A tracker replaces the
+    // popup (tests choose with it).
+    using MenuTracker = std::function<int(const std::vector<std::pair<int, QString>>&, QPoint)>;
+    void SetMenuTracker(MenuTracker tracker) { m_menuTracker = std::move(tracker); }
+    int TrackPaneMenu(QPoint screenPoint);
+    QColor CaptionColour() const;
+
 private:
+    MenuTracker m_menuTracker;
     struct Pane {
         QPointer<QDockWidget> dock;
         int options = 0;

@@ -348,6 +348,20 @@ void CDragDropTreeCtrl::OnMouseMove(UINT flags, const QPoint& point)
     }
 }
 
+std::unique_ptr<QLabel> MakeDragImageWindow(const QPixmap& image)
+{
+    // A see-through window: the image's white (masked) pixels show what is below.
+    auto window = std::make_unique<QLabel>(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                                                        Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus |
+                                                        Qt::BypassWindowManagerHint);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setAttribute(Qt::WA_TransparentForMouseEvents);
+    window->setAttribute(Qt::WA_TranslucentBackground);
+    window->setPixmap(image);
+    window->resize(image.size());
+    return window;
+}
+
 void CDragDropTreeCtrl::BeginDrag(const QPoint& point)
 {
     PruneSelection();
@@ -359,15 +373,7 @@ void CDragDropTreeCtrl::BeginDrag(const QPoint& point)
     m_bDragging = 1;
     const QPixmap image = CreateDragImage();
     if (!image.isNull()) {
-        // A see-through window: the image's white (masked) pixels show what is below.
-        m_pDragImage = std::make_unique<QLabel>(nullptr, Qt::Window | Qt::FramelessWindowHint |
-                                                             Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput |
-                                                             Qt::WindowDoesNotAcceptFocus | Qt::BypassWindowManagerHint);
-        m_pDragImage->setAttribute(Qt::WA_ShowWithoutActivating);
-        m_pDragImage->setAttribute(Qt::WA_TransparentForMouseEvents);
-        m_pDragImage->setAttribute(Qt::WA_TranslucentBackground);
-        m_pDragImage->setPixmap(image);
-        m_pDragImage->resize(image.size());
+        m_pDragImage = MakeDragImageWindow(image);
         QTreeWidgetItem* under = itemAt(point);
         const QPoint at = under ? GetItemRect(under, true).topLeft() : point;
         m_pDragImage->move(viewport()->mapToGlobal(at) + DRAG_IMAGE_OFFSET);

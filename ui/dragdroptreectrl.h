@@ -53,6 +53,9 @@ constexpr int TREE_PANE_CHECKED_DROP = 5;  // drops only where the drop check ac
 // State-image bit that locks an item against dragging (state images 2, 3, 6, 7, ...).
 constexpr UINT TREE_STATE_LOCKED = 0x2000;
 
+// The window that shows a drag image under the cursor (not shown yet).
+std::unique_ptr<QLabel> MakeDragImageWindow(const QPixmap& image);
+
 // Told of the drags of a tree. Points are viewport coordinates.
 class CDragListener {
 public:

@@ -13,6 +13,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
@@ -30,10 +31,14 @@
 #include "app/commandicons.h"
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
+#include "device/csdevice.h"
 #include "platform/qt/qtconvert.h"
 #include "platform/resources.h"
 #include "tests/support/programfolders.h"
+#include "platform/qt/xtptaskpanel.h"
+#include "tests/support/mouseevents.h"
 #include "tests/support/qtpump.h"
+#include "ui/dragdroplistctrl.h"
 #include "ui/panetoolbars.h"
 
 namespace {
@@ -293,8 +298,8 @@ std::vector<PaneCase> PaneCases()
         {"Auto Configurator", [] { return std::make_unique<CLibDeviceView>(); }, 393,
          {{B, 32910}, {B, 32911}, {S, 0}, {B, 32912}, {S, 0}, {B, 32913}, {B, 32914}, {B, 32915}, {B, 32916}, {S, 0},
           {B, 32917}},
-         "QTreeWidget", -1},
-        {"Tool 8", [] { return std::make_unique<CLibGroupView>(); }, 368, {{C, 32899}}, "QTreeWidget", -1},
+         "QTabWidget", 704},
+        {"Tool 8", [] { return std::make_unique<CLibGroupView>(); }, 368, {{C, 32899}}, "QScrollArea", -1},
     };
 }
 
@@ -534,6 +539,157 @@ TEST_F(PaneFrame, LogLinesAppendWithTheirMarkersAndLeaveAHalfTypedEditAlone)
     EXPECT_EQ(QApplication::focusWidget(), edit);
     EXPECT_EQ(finished, 0);
     EXPECT_FALSE(f.m_wndStatusView.Edit()->hasFocus());
+}
+
+// ---------------------------------------------------------------------------
+// Tool 8 and Auto Configurator
+
+TEST_F(PaneFrame, ToolEightShowsItsSearchGroupAndItsCommandsDoNothing)
+{
+    CLibGroupView& view = frame->m_wndTool8View;
+    platform::qt::CXTPTaskPanel* panel = view.TaskPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(view.GetChild(), panel);
+    EXPECT_EQ(panel->GetCurrentTheme(), 6);
+    EXPECT_TRUE(panel->IsTabItems());
+    ASSERT_EQ(panel->GetGroupCount(), 1);
+    platform::qt::CXTPTaskPanelGroup* group = panel->GetAt(0);
+    EXPECT_EQ(group->GetCaption(), u"Search by any or all of the criteria below.");
+    EXPECT_TRUE(group->IsExpanded());
+    EXPECT_FALSE(group->IsExpandable());
+    std::vector<CString> texts;
+    std::vector<QWidget*> controls;
+    for (int i = 0; i < group->GetItemCount(); ++i) {
+        if (QWidget* c = group->GetAt(i)->GetControlHandle())
+            controls.push_back(c);
+        else
+            texts.push_back(group->GetAt(i)->GetCaption());
+    }
+    EXPECT_EQ(texts, (std::vector<CString>{u"All or part of the file name:", u"A word or phrase in the file:",
+                                           u"Look in:"}));
+    EXPECT_EQ(controls, (std::vector<QWidget*>{view.FileNameEdit(), view.PhraseEdit(), view.LookInCombo()}));
+    EXPECT_TRUE(view.FileNameEdit()->text().isEmpty());
+    EXPECT_TRUE(view.PhraseEdit()->text().isEmpty());
+    QComboBox* lookIn = view.LookInCombo();
+    ASSERT_EQ(lookIn->count(), 2);
+    EXPECT_EQ(lookIn->itemText(0), QStringLiteral("C:\\"));
+    EXPECT_EQ(lookIn->itemText(1), QStringLiteral("X:\\"));
+    EXPECT_EQ(lookIn->currentIndex(), -1);
+
+    view.FileNameEdit()->setText(QStringLiteral("hall"));
+    for (UINT id = CLibGroupView::FIRST_COMMAND; id <= CLibGroupView::LAST_COMMAND; ++id)
+        EXPECT_TRUE(view.OnCommand(id)) << id;
+    QComboBox* tabName = view.GetCombo();
+    ASSERT_NE(tabName, nullptr);
+    tabName->setCurrentIndex(0);
+    EXPECT_EQ(view.FileNameEdit()->text(), QStringLiteral("hall"));
+    EXPECT_EQ(lookIn->currentIndex(), -1);
+    EXPECT_EQ(panel->GetGroupCount(), 1);
+}
+
+struct CategoriesPane : PaneFrame {
+    CLibDeviceView& View() { return frame->m_wndAutoConfigView; }
+    // The check marks of toolbar controls 0..6.
+    std::vector<int> Checks()
+    {
+        std::vector<int> on;
+        for (int i = 0; i <= 6; ++i)
+            if (View().GetControl(i)->isChecked())
+                on.push_back(i);
+        return on;
+    }
+};
+
+TEST_F(CategoriesPane, TheToolbarKeepsItsCheckMarksAndSwitchesTheDevicesPane)
+{
+    CLibDeviceView& view = View();
+    ASSERT_NE(view.TabControl(), nullptr);
+    EXPECT_EQ(view.TabControl()->count(), 0);
+    EXPECT_EQ(view.GetSelectedCategory(), -1);
+    ASSERT_NE(view.List(48), nullptr);
+    EXPECT_EQ(view.List(49), nullptr);
+    EXPECT_EQ(view.List(0)->m_nListKind, LIST_KIND_DEVICES);
+    EXPECT_EQ(view.List(0)->m_bNotifyGrandparent, 1);
+    EXPECT_EQ(view.List(7)->m_nCategory, 7);
+    EXPECT_EQ(view.List(7)->m_pMainFrame, frame.get());
+    EXPECT_EQ(Checks(), (std::vector<int>{0, 2, 6}));
+
+    EXPECT_TRUE(view.OnCommand(ID_LIB_USED_CATEGORIES));
+    EXPECT_EQ(Checks(), (std::vector<int>{0, 2, 4}));
+    EXPECT_TRUE(view.OnCommand(ID_LIB_USED_CATEGORIES));
+    EXPECT_EQ(Checks(), (std::vector<int>{0, 2, 4})) << "pressed again, nothing changes";
+    EXPECT_TRUE(view.OnCommand(ID_LIB_UNASSIGNED_ONLY));
+    EXPECT_EQ(Checks(), (std::vector<int>{0, 4}));
+
+    // While a tool command is active the commands do nothing.
+    frame->m_wndCanvas.m_nTool = 7;
+    EXPECT_TRUE(view.OnCommand(ID_LIB_ALL_CATEGORIES));
+    EXPECT_TRUE(view.OnCommand(ID_LIB_ZONE_TREE));
+    EXPECT_EQ(view.m_nSeparationMode, 1);
+    EXPECT_EQ(frame->m_nTreeMode, 0);
+    frame->m_wndCanvas.m_nTool = 0;
+
+    EXPECT_TRUE(view.OnCommand(ID_LIB_ZONE_TREE));
+    EXPECT_EQ(frame->m_nTreeMode, 1);
+    EXPECT_TRUE(view.OnCommand(ID_LIB_CONTROL_TREE));
+    EXPECT_EQ(frame->m_nTreeMode, 0);
+    EXPECT_EQ(view.TabControl()->count(), 0) << "no command adds a tab";
+}
+
+TEST_F(CategoriesPane, RenamingOpensAnEditOnlyUnderASelectedTab)
+{
+    CLibDeviceView& view = View();
+    CSDevice device;
+    device.DeviceName = u"Hall";
+    CDragDropListCtrl* list = view.List(0);
+    list->InsertItem(QStringLiteral("Hall"), &device);
+    list->AddToSelection(0);
+    frame->m_paneManager.ShowPane(CMainFrame::ID_PANE_AUTOCONFIG);
+    list->show();  // as a tab would show it
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return list->isVisible(); }));
+    ASSERT_GE(list->HitTest(list->visualItemRect(list->item(0)).center()), 0);
+    list->OnLButtonDblClk(0, list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(view.RenameEdit(), nullptr) << "no tab selected: no edit";
+    EXPECT_FALSE(view.CommitRename(0, u"Lobby"));
+
+    // A tab that shows the list's category (the pane itself adds none).
+    view.TabControl()->addTab(list, QStringLiteral("Category"));
+    view.m_nTabCategories[0] = 0;
+    ASSERT_EQ(view.GetSelectedCategory(), 0);
+    EXPECT_FALSE(view.CommitRename(0, u"Hall"));
+    EXPECT_TRUE(view.CommitRename(0, u"hall")) << "names compare with letter case";
+    EXPECT_FALSE(view.CommitRename(-1, u"Lobby"));
+    EXPECT_EQ(device.DeviceName, u"Hall") << "the commit changes nothing";
+
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return list->isVisible(); }));
+    list->OnLButtonDblClk(0, list->visualItemRect(list->item(0)).center());
+    QPointer<CMyEditBox> edit = view.RenameEdit();
+    ASSERT_NE(edit.data(), nullptr);
+    EXPECT_EQ(edit->text(), QStringLiteral("Hall"));
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("Hall"));
+    EXPECT_EQ(edit->m_nItem, 0);
+    EXPECT_EQ(frame->m_bEditFocus, 1);
+    edit->setText(QStringLiteral("Lobby"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(edit, &esc);
+    EXPECT_TRUE(edit->m_bCancelled);
+    EXPECT_FALSE(edit->m_bDone) << "Esc never commits";
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_FALSE(edit->m_bDone);
+    EXPECT_EQ(frame->m_bEditFocus, 0);
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return edit.isNull(); })) << "the edit closes";
+
+    // Enter commits once; the focus loss that follows does not commit again.
+    list->OnLButtonDblClk(0, list->visualItemRect(list->item(0)).center());
+    edit = view.RenameEdit();
+    ASSERT_NE(edit.data(), nullptr);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(edit, &enter);
+    EXPECT_TRUE(edit->m_bDone);
+    QApplication::sendEvent(edit, &out);
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return edit.isNull(); }));
+    EXPECT_EQ(device.DeviceName, u"Hall");
 }
 
 }  // namespace
