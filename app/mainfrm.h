@@ -181,6 +181,13 @@ public:
 
     // Canvas and project (minimal until the canvas subsystem lands).
     void EndCanvasModes();
+    // The edit state (an object kind index: 3 devices, 4 zones, 14 pages, 15
+    // elements ...): the canvas modes end, the state left becomes the last one
+    // when it was 5, 13, 14, 15 or 20, and with showProperties the Properties
+    // pane is shown (command 135).
+    void SetEditState(int state, bool showProperties);
+    int m_nEditState = 0;
+    int m_nLastEditState = 0;
     bool ConfirmSaveProject();
     void LeavePreviewMode();
     void OpenDeviceGui(CSDevice* device, int flag);

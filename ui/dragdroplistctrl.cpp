@@ -198,7 +198,15 @@ void CDragDropListCtrl::OnLButtonDown(UINT, const QPoint& point)
     }
     SelectItem(item);
     Notify(ID_TREE_CLICK);
-    // Edit states of the list kinds reach the frame with the design canvas.
+    if (m_pMainFrame) {
+        switch (m_nListKind) {
+        case LIST_KIND_DEVICES: m_pMainFrame->SetEditState(3, false); break;
+        case LIST_KIND_ZONES: m_pMainFrame->SetEditState(4, false); break;
+        case LIST_KIND_PAGES: m_pMainFrame->SetEditState(14, true); break;
+        case LIST_KIND_ELEMENTS: m_pMainFrame->SetEditState(15, m_bShowProperties != 0); break;
+        default: break;
+        }
+    }
 }
 
 void CDragDropListCtrl::OnLButtonUp(UINT flags, const QPoint&)

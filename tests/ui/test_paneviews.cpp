@@ -636,6 +636,52 @@ TEST_F(CategoriesPane, TheToolbarKeepsItsCheckMarksAndSwitchesTheDevicesPane)
     EXPECT_EQ(view.TabControl()->count(), 0) << "no command adds a tab";
 }
 
+// A click on an item gives the frame the edit state of the list's kind; pages
+// (and elements with their flag) also bring up the Properties pane.
+TEST_F(CategoriesPane, AClickGivesTheFrameTheEditStateOfTheListKind)
+{
+    struct Case {
+        int kind;
+        int showFlag;
+        int state;
+        bool properties;
+    };
+    const Case cases[] = {
+        {LIST_KIND_DEVICES, 1, 3, false},
+        {LIST_KIND_ZONES, 1, 4, false},
+        {LIST_KIND_PAGES, 0, 14, true},
+        {LIST_KIND_ELEMENTS, 1, 15, true},
+        {LIST_KIND_ELEMENTS, 0, 15, false},
+    };
+    QDockWidget* properties = frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES);
+    ASSERT_NE(properties, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind * 10 + c.showFlag);
+        properties->hide();
+        CDragDropListCtrl list;
+        list.resize(300, 200);
+        list.m_pMainFrame = frame.get();
+        list.m_nListKind = c.kind;
+        list.m_bShowProperties = c.showFlag;
+        int object = 0;
+        list.InsertItem(QStringLiteral("Item"), &object);
+        list.show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return list.isVisible(); }));
+        frame->m_nEditState = 0;
+        list.OnLButtonDown(0, list.visualItemRect(list.item(0)).center());
+        EXPECT_EQ(frame->m_nEditState, c.state);
+        EXPECT_EQ(!properties->isHidden(), c.properties);
+    }
+    // The element state is kept as the last one when the page state follows it.
+    frame->SetEditState(15, false);
+    frame->SetEditState(14, false);
+    EXPECT_EQ(frame->m_nLastEditState, 15);
+    frame->SetEditState(3, false);
+    EXPECT_EQ(frame->m_nLastEditState, 14);
+    frame->SetEditState(4, false);
+    EXPECT_EQ(frame->m_nLastEditState, 14) << "a device state is not kept";
+}
+
 TEST_F(CategoriesPane, RenamingOpensAnEditOnlyUnderASelectedTab)
 {
     CLibDeviceView& view = View();
