@@ -72,7 +72,7 @@ CCheckEditListCtrl::CCheckEditListCtrl(int id, QWidget* parent) : CCheckListCtrl
 CCheckEditListCtrl::~CCheckEditListCtrl()
 {
     for (QObject* child : viewport()->children())
-        if (auto* edit = dynamic_cast<CMyEditBoxDlg*>(child))
+        if (auto* edit = dynamic_cast<CInPlaceEditor*>(child))
             edit->Detach();
 }
 
@@ -215,18 +215,101 @@ void CCheckEditListCtrl::wheelEvent(QWheelEvent* event)
 
 // ---- CMyEditBoxDlg --------------------------------------------------------------
 
-CMyEditBoxDlg::CMyEditBoxDlg(const CString& initial, CCheckEditListCtrl* owner) : m_strInitial(initial), m_pOwner(owner)
+CInPlaceEditor::CInPlaceEditor(const CString& initial, CCheckEditListCtrl* owner)
+    : m_strInitial(initial), m_pOwner(owner)
 {
-    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void CInPlaceEditor::Detach()
+{
+    m_bCancelled = 1;
+    m_pOwner = nullptr;
+}
+
+void CInPlaceEditor::Place(QWidget* self, const QRect& rect, QWidget* parent, int id)
+{
+    self->setAttribute(Qt::WA_DeleteOnClose);
+    self->setParent(parent);
+    self->setObjectName(QString::number(id));
+    self->setFont(parent->font());
+    self->setGeometry(rect);
+}
+
+bool CInPlaceEditor::TakeShortcut(QEvent* e)
+{
+    // Enter, Delete, Escape and Ctrl+key belong to the editor, never to a
+    // dialog's default button or a window's shortcuts.
+    if (e->type() != QEvent::ShortcutOverride)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(e);
+    const int k = key->key();
+    if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Delete ||
+        (key->modifiers() & Qt::ControlModifier)) {
+        e->accept();
+        return true;
+    }
+    return false;
+}
+
+bool CInPlaceEditor::HandleKey(QWidget* self, QKeyEvent* e, const QString& text)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        e->accept();
+        if (m_bCommitted || m_bCancelled)
+            return true;
+        Commit(text);  // takes the focus from the editor
+        PostClose(self);
+        return true;
+    case Qt::Key_Escape:
+        e->accept();
+        m_bCancelled = 1;
+        if (QWidget* list = m_pOwner ? static_cast<QWidget*>(m_pOwner.data()) : self->parentWidget())
+            list->setFocus(Qt::OtherFocusReason);
+        PostClose(self);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CInPlaceEditor::HandleFocusOut(QWidget* self, QFocusEvent* e, const QString& text)
+{
+    // The editor's own context menu or drop-down list borrows the focus and
+    // gives it back.
+    if (e->reason() == Qt::PopupFocusReason)
+        return;
+    if (!m_bCommitted && !m_bCancelled)
+        Commit(text);
+    PostClose(self);
+}
+
+void CInPlaceEditor::Commit(const QString& text)
+{
+    // Marked first: the commit moves the focus and may show the owner's
+    // message, and neither may commit the text a second time.
+    m_bCommitted = 1;
+    if (m_pOwner)
+        m_pOwner->CommitCellText(platform::qt::FromQString(text));
+}
+
+void CInPlaceEditor::PostClose(QWidget* self)
+{
+    // Closed from the event loop, never inside the handler that ends it.
+    QMetaObject::invokeMethod(self, [self] { self->close(); }, Qt::QueuedConnection);
+}
+
+// ---- CMyEditBoxDlg ----
+
+CMyEditBoxDlg::CMyEditBoxDlg(const CString& initial, CCheckEditListCtrl* owner) : CInPlaceEditor(initial, owner)
+{
 }
 
 BOOL CMyEditBoxDlg::Create(const QRect& rect, QWidget* parent, int id)
 {
-    setParent(parent);
-    setObjectName(QString::number(id));
+    Place(this, rect, parent, id);
     setFrame(true);
-    setFont(parent->font());
-    setGeometry(rect);
     setText(platform::qt::ToQString(m_strInitial));
     setSelection(0, static_cast<int>(text().size()));
     show();
@@ -234,71 +317,54 @@ BOOL CMyEditBoxDlg::Create(const QRect& rect, QWidget* parent, int id)
     return TRUE;
 }
 
-void CMyEditBoxDlg::Detach()
-{
-    m_bCancelled = 1;
-    m_pOwner = nullptr;
-}
-
 bool CMyEditBoxDlg::event(QEvent* e)
 {
-    // Enter, Delete, Escape and Ctrl+key belong to the edit, never to a
-    // dialog's default button or a window's shortcuts.
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        const int k = key->key();
-        if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Delete ||
-            (key->modifiers() & Qt::ControlModifier)) {
-            e->accept();
-            return true;
-        }
-    }
-    return QLineEdit::event(e);
+    return TakeShortcut(e) || QLineEdit::event(e);
 }
 
 void CMyEditBoxDlg::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        e->accept();
-        if (m_bCommitted || m_bCancelled)
-            return;
-        m_bCommitted = 1;
-        if (m_pOwner)
-            m_pOwner->CommitCellText(platform::qt::FromQString(text()));  // takes the focus from the edit
-        PostClose();
-        return;
-    case Qt::Key_Escape:
-        e->accept();
-        m_bCancelled = 1;
-        if (QWidget* list = m_pOwner ? static_cast<QWidget*>(m_pOwner.data()) : parentWidget())
-            list->setFocus(Qt::OtherFocusReason);
-        PostClose();
-        return;
-    default:
+    if (!HandleKey(this, e, text()))
         QLineEdit::keyPressEvent(e);
-    }
 }
 
 void CMyEditBoxDlg::focusOutEvent(QFocusEvent* e)
 {
     QLineEdit::focusOutEvent(e);
-    // The edit's own context menu borrows the focus and gives it back.
-    if (e->reason() == Qt::PopupFocusReason)
-        return;
-    if (!m_bCommitted && !m_bCancelled) {
-        // Marked first: the commit moves the focus and may show the owner's
-        // message, and neither may commit the text a second time.
-        m_bCommitted = 1;
-        if (m_pOwner)
-            m_pOwner->CommitCellText(platform::qt::FromQString(text()));
-    }
-    PostClose();
+    HandleFocusOut(this, e, text());
 }
 
-void CMyEditBoxDlg::PostClose()
+// ---- CInPlaceCombo ----
+
+CInPlaceCombo::CInPlaceCombo(const CString& initial, CCheckEditListCtrl* owner) : CInPlaceEditor(initial, owner)
 {
-    // Closed from the event loop, never inside the handler that ends it.
-    QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+BOOL CInPlaceCombo::Create(const QRect& rect, QWidget* parent, int id)
+{
+    Place(this, rect, parent, id);
+    addItem(QStringLiteral("IP"));
+    addItem(QStringLiteral("USB"));
+    const int initial = findText(platform::qt::ToQString(m_strInitial));
+    setCurrentIndex(initial >= 0 ? initial : 0);
+    show();
+    setFocus(Qt::OtherFocusReason);
+    return TRUE;
+}
+
+bool CInPlaceCombo::event(QEvent* e)
+{
+    return TakeShortcut(e) || QComboBox::event(e);
+}
+
+void CInPlaceCombo::keyPressEvent(QKeyEvent* e)
+{
+    if (!HandleKey(this, e, currentText()))
+        QComboBox::keyPressEvent(e);
+}
+
+void CInPlaceCombo::focusOutEvent(QFocusEvent* e)
+{
+    QComboBox::focusOutEvent(e);
+    HandleFocusOut(this, e, currentText());
 }

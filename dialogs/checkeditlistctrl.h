@@ -13,6 +13,7 @@
 //   list->SetupHeader();
 #pragma once
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -99,10 +100,43 @@ private:
     bool m_bSkipClick = false;
 };
 
-// The edit that a click opens over a cell. It commits its text to the list on
-// Enter or when it loses the focus, and closes without a word on Escape; in
-// every case it then closes and deletes itself.
-class CMyEditBoxDlg : public QLineEdit {
+// What every in-place editor of the list shares: it commits its text to the
+// list on Enter or when it loses the focus, and closes without a word on
+// Escape; in every case it then closes and deletes itself. A focus loss that
+// comes while the commit runs (the owner's message box) commits nothing more.
+class CInPlaceEditor {
+public:
+    virtual ~CInPlaceEditor() = default;
+
+    // The list is going away: the editor commits nothing more.
+    void Detach();
+    bool IsCommitted() const { return m_bCommitted != 0; }
+    bool IsCancelled() const { return m_bCancelled != 0; }
+
+protected:
+    CInPlaceEditor(const CString& initial, CCheckEditListCtrl* owner);
+
+    // Gives `self` the editor's frame and place over `rect`, then shows it.
+    void Place(QWidget* self, const QRect& rect, QWidget* parent, int id);
+    // Enter, Delete, Escape and Ctrl+key belong to the editor: true when `e`
+    // was taken.
+    static bool TakeShortcut(QEvent* e);
+    // Enter and Escape: true when `e` was handled; `text` is the editor's text.
+    bool HandleKey(QWidget* self, QKeyEvent* e, const QString& text);
+    void HandleFocusOut(QWidget* self, QFocusEvent* e, const QString& text);
+
+    BYTE m_bCommitted = 0;
+    BYTE m_bCancelled = 0;
+    CString m_strInitial;
+    QPointer<CCheckEditListCtrl> m_pOwner;
+
+private:
+    void Commit(const QString& text);
+    static void PostClose(QWidget* self);
+};
+
+// The edit that a click opens over a cell.
+class CMyEditBoxDlg : public QLineEdit, public CInPlaceEditor {
 public:
     CMyEditBoxDlg(const CString& initial, CCheckEditListCtrl* owner);
 
@@ -110,21 +144,24 @@ public:
     // and gives it the focus.
     BOOL Create(const QRect& rect, QWidget* parent, int id);
 
-    // The list is going away: the edit commits nothing more.
-    void Detach();
-    bool IsCommitted() const { return m_bCommitted != 0; }
-    bool IsCancelled() const { return m_bCancelled != 0; }
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+// A combo box that edits a cell in place as CMyEditBoxDlg does, offering "IP"
+// and "USB"; the chosen item is the text it commits.
+class CInPlaceCombo : public QComboBox, public CInPlaceEditor {
+public:
+    CInPlaceCombo(const CString& initial, CCheckEditListCtrl* owner);
+
+    // Places the combo over `rect`, adds its items, selects the initial text
+    // when it is one of them and gives it the focus.
+    BOOL Create(const QRect& rect, QWidget* parent, int id);
 
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    void PostClose();
-
-    BYTE m_bCommitted = 0;
-    BYTE m_bCancelled = 0;
-    CString m_strInitial;
-    QPointer<CCheckEditListCtrl> m_pOwner;
 };

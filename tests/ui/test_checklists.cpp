@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QPointer>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "dialogs/checkeditlistctrl.h"
@@ -507,4 +509,83 @@ TEST_F(EditList, EachCellTakesTheOwnersColours)
     EXPECT_EQ(back(1, 3), QColor(180, 255, 180));
     EXPECT_EQ(back(1, 4), QColor(255, 255, 255));
     EXPECT_EQ(back(2, 3), QColor(255, 255, 255));
+}
+
+// ---- CInPlaceCombo --------------------------------------------------------------------
+
+class InPlaceCombo : public EditList {
+protected:
+    // Opens the combo over row 1's column 2 (a column no click edits, so the
+    // list's own editor stays closed).
+    CInPlaceCombo* Open(const char16_t* initial)
+    {
+        List()->OnClick(1, 2);
+        auto* combo = new CInPlaceCombo(CString(initial), List());
+        const QRect cell = List()->visualRect(List()->model()->index(1, 2));
+        combo->Create(cell, List()->viewport(), 1);
+        if (!zvtest::PumpUntil([&] { return combo->hasFocus(); }))
+            ADD_FAILURE() << "the combo never took the focus";
+        return combo;
+    }
+    bool Closed(const QPointer<CInPlaceCombo>& combo) { return combo.isNull(); }
+};
+
+TEST_F(InPlaceCombo, OffersIpAndUsbAndSelectsTheInitialText)
+{
+    Make(CheckListRole::ToolInputs);
+    for (auto [initial, shown] : {std::pair{u"USB", "USB"}, {u"IP", "IP"}, {u"r1c2", "IP"}}) {
+        SCOPED_TRACE(shown);
+        QPointer<CInPlaceCombo> combo = Open(initial);
+        ASSERT_EQ(combo->count(), 2);
+        EXPECT_EQ(combo->itemText(0), QStringLiteral("IP"));
+        EXPECT_EQ(combo->itemText(1), QStringLiteral("USB"));
+        EXPECT_EQ(combo->currentText(), QString::fromLatin1(shown));
+        zvtest::Key(combo, Qt::Key_Escape);
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return Closed(combo); }));
+    }
+    EXPECT_TRUE(owner.edits.empty()) << "Escape commits nothing";
+    EXPECT_EQ(Text(1, 2), u"r1c2");
+}
+
+TEST_F(InPlaceCombo, EnterOrFocusLossCommitsTheChoiceOnce)
+{
+    Make(CheckListRole::ToolInputs);
+    auto* other = new QWidget(&s->window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->setGeometry(0, 190, 10, 10);
+    other->show();
+
+    // Enter, a focus loss, and a focus loss that comes again inside the
+    // owner's check (its message box took the focus).
+    for (int how = 0; how < 3; ++how) {
+        SCOPED_TRACE(how);
+        owner.edits.clear();
+        QPointer<CInPlaceCombo> combo = Open(u"IP");
+        combo->setCurrentIndex(1);
+        owner.duringEdit = [&] {
+            if (how == 2) {
+                QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+                QApplication::sendEvent(combo, &out);
+            }
+        };
+        if (how == 0) {
+            zvtest::Key(combo, Qt::Key_Return);
+            zvtest::Key(combo, Qt::Key_Return);
+        } else {
+            other->setFocus(Qt::OtherFocusReason);
+        }
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return Closed(combo); }));
+        EXPECT_EQ(owner.edits, (std::vector<Edited>{{1, 2, u"USB"}}));
+        EXPECT_EQ(Text(1, 2), u"USB");
+        List()->SetItemText(1, 2, u"r1c2");
+    }
+}
+
+TEST_F(InPlaceCombo, AListGoingAwayWithAnOpenComboCommitsNothing)
+{
+    Make(CheckListRole::ToolInputs);
+    Open(u"USB");
+    delete s->list;
+    zvtest::PumpPosted();
+    EXPECT_TRUE(owner.edits.empty());
 }
