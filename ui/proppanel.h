@@ -203,6 +203,8 @@ public:
     // Set by the host right after construction.
     void SetHost(CPropPanelHost* host) { m_pHost = host; }
     CPropPanelHost* GetHost() const { return m_pHost; }
+    // The owner slot of the panel's class in the task panel.
+    TaskPanelOwner GetOwnerSlot() const { return m_ownerSlot; }
     // Creates the panel window from template 1284 inside `parent`; FALSE on failure.
     using CDialog::Create;
     virtual BOOL Create(QWidget* parent);

@@ -53,7 +53,19 @@ CString BuildSwitchConfigText(const CSDevice& device)
     return text;
 }
 
-CAvoipPanel::CAvoipPanel(TaskPanelOwner slot) : CPropPanel(slot, MacCompare::Numbers) {}
+CAvoipPanel::CAvoipPanel(TaskPanelOwner slot, int portCount, bool decoder)
+    : CPropPanel(slot, MacCompare::Numbers), m_nPortCount(std::clamp(portCount, 1, AVOIP_CONTROL_PORTS)),
+      m_bDecoder(decoder)
+{
+}
+
+CAvoipPanel::CAvoipPanel(TaskPanelOwner slot) : CAvoipPanel(slot, AVOIP_CONTROL_PORTS, true) {}
+
+bool CAvoipPanel::IsNX470Panel() const
+{
+    const TaskPanelOwner slot = GetOwnerSlot();
+    return slot == TaskPanelOwner::NX470RX || slot == TaskPanelOwner::NX470TX;
+}
 
 QPlainTextEdit* CAvoipPanel::AddSwitchConfiguration(CXTPTaskPanelGroup* group)
 {

@@ -10,7 +10,10 @@
 #pragma once
 
 #include "ui/proppanel.h"
+#include "ui/settingstaskpaneldlgs.h"
 
+class QCheckBox;
+class QComboBox;
 class QPlainTextEdit;
 
 // Type codes of the AV-over-IP units shown on this frame.
@@ -35,12 +38,44 @@ bool IsAvoipFrameType(int typeCode);
 // the device holds; a fixed line when there is none or one side is zero.
 CString BuildSwitchConfigText(const CSDevice& device);
 
+// The controls of one control-port group (port index i = port number - 1).
+// A panel class creates them in BuildGroups; the port handlers
+// (avoipports.cpp) read and write them. Null until created.
+struct AvoipPortControls {
+    platform::qt::CXTPTaskPanelGroup* group = nullptr;  // "Control Port %d"
+    QComboBox* controlMode = nullptr;                   // 1540 + i
+    CColorEdit* tcpPort = nullptr;                      // 1535 + i
+    CColorEdit* rxGroup = nullptr;                      // 1529 + i
+    CColorEdit* txGroup = nullptr;                      // 1532 + i
+    QComboBox* configuration = nullptr;                 // 1552 + i
+    QComboBox* irMode = nullptr;                        // 1555 + i
+    QPushButton* apply = nullptr;                       // 1596 + i "Apply Settings"
+};
+
 class CAvoipPanel : public CPropPanel {
 public:
+    // `portCount`: the control ports the family has (2 NX370, 3 NX470);
+    // `decoder`: a decoder panel (PJLink field, display control).
+    CAvoipPanel(TaskPanelOwner slot, int portCount, bool decoder);
+    // Kept for the frame's own tests: three ports, decoder.
     explicit CAvoipPanel(TaskPanelOwner slot);
 
     // The switch-configuration text (null until AddSwitchConfiguration ran).
     QPlainTextEdit* GetSwitchConfigEdit() const { return m_pSwitchConfig; }
+    int GetPortCount() const { return m_nPortCount; }
+    bool IsDecoderPanel() const { return m_bDecoder; }
+    // True on the NX470 family panels (owner slots NX470RX, NX470TX).
+    bool IsNX470Panel() const;
+
+    // The controls the handlers work on (tests read them too).
+    AvoipPortControls& GetPort(int index) { return m_ports[index]; }
+    CRS232TaskPanelDlg& GetRS232Dlg(int index) { return m_wndRS232[index]; }
+    CLevelTaskPanelDlg& GetLevelDlg(int index) { return m_wndLevel[index]; }
+    CFileTaskPanelDlg& GetFileDlg(int firmwareIndex) { return firmwareIndex == 0 ? m_wndMainFile : m_wndVideoFile; }
+    QComboBox* GetDisplayControlCombo() const { return m_pDisplayControl; }
+    CColorEdit* GetPjLinkEdit() const { return m_pPjLinkEdit; }
+    QCheckBox* GetDhcpCheck() const { return m_pDhcpCheck; }
+    QCheckBox* GetStaticVideoIpCheck() const { return m_pStaticVideoIpCheck; }
 
 protected:
     // "Switch Configuration:", then the read-only multi-line text.
@@ -48,6 +83,28 @@ protected:
     // Refreshes the switch-configuration text; panels call it from their own.
     void OnBindDevice(CSDevice& device) override;
 
+    // ---- controls shared by the four panels (created by the panel classes) ----
+    AvoipPortControls m_ports[AVOIP_CONTROL_PORTS];
+    CRS232TaskPanelDlg m_wndRS232[AVOIP_CONTROL_PORTS];   // template 1607, index i
+    CLevelTaskPanelDlg m_wndLevel[AVOIP_CONTROL_PORTS];   // template 1604, index i
+    CFileTaskPanelDlg m_wndMainFile;                      // template 1606, index 0
+    CFileTaskPanelDlg m_wndVideoFile;                     // template 1606, index 1
+    CUpdate2TaskPanelDlg m_wndUpdate;                     // constructed, never created
+    QComboBox* m_pDisplayControl = nullptr;               // 1518 (decoders)
+    CColorEdit* m_pPjLinkEdit = nullptr;                  // 1498 (decoders)
+    QCheckBox* m_pDhcpCheck = nullptr;                    // 1521 "  DHCP"
+    QCheckBox* m_pStaticVideoIpCheck = nullptr;           // 1558 "  Static Video IP"
+
+    // ---- field edits and change marking (avoipedits.cpp) ----
+
+    // ---- applying settings: update changed, rewrite all (avoipapply.cpp) ----
+
+    // ---- identity and network commands (avoipidentity.cpp) ----
+
+    // ---- control ports, RS-232, IR, level and display control (avoipports.cpp) ----
+
 private:
     QPlainTextEdit* m_pSwitchConfig = nullptr;
+    int m_nPortCount = AVOIP_CONTROL_PORTS;
+    bool m_bDecoder = true;
 };
