@@ -299,4 +299,8 @@ public:
     // a frame that keeps them.
     virtual bool IsServiceFirmware() const { return false; }
     virtual bool IsServiceMacEdit() const { return false; }
+    // ---- field edits of the AV-over-IP panels (ui/panels/avoipedits.cpp) ----
+    // Writes the scan file again (a decoder's PJLink address changed); a
+    // frame that keeps none does nothing.
+    virtual void SaveScanFileForDevice() {}
 };
