@@ -83,6 +83,8 @@ struct Rig {
         SetBoth(d, &CSDevice::MainIPMask, &CSDevice::NewMainIPMask, u"255.255.255.000");
         SetBoth(d, &CSDevice::MainIPGateway, &CSDevice::NewMainIPGateway, u"192.168.001.001");
         SetBoth(d, &CSDevice::VideoIPAddress, &CSDevice::NewVideoIPAddress, u"010.000.000.005");
+        SetBoth(d, &CSDevice::VideoIPMask, &CSDevice::NewVideoIPMask, u"255.000.000.000");
+        SetBoth(d, &CSDevice::VideoIPGateway, &CSDevice::NewVideoIPGateway, u"010.000.000.001");
         d.SystemID = d.NewSystemID = 4;
         d.DeviceType = slot == O::NX470RX ? AVOIP_NX470_RX_TYPE : AVOIP_NX370_RX_TYPE;
         d.SetOwnerFrame(&frame);
