@@ -99,14 +99,9 @@ CXTPTaskPanelGroup* CPropPanel::AddGroup(const CString& caption, GroupStart star
 CColorEdit* CPropPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& field, unsigned options)
 {
     group->AddTextItem(field.caption);
-    auto* edit = new CColorEdit(&m_wndTaskPanel);
-    ShapeEdit(edit);
-    edit->SetTextColor(CColorEdit::PLAIN_TEXT);
-    edit->SetBkColor(CColorEdit::PLAIN_BACK);
+    CColorEdit* edit = NewColorEdit(field.kind == PanelFieldKind::Port || field.kind == PanelFieldKind::Number);
     if (field.kind == PanelFieldKind::Name)
         edit->setMaxLength(PANEL_NAME_MAX_LENGTH);
-    if (field.kind == PanelFieldKind::Port || field.kind == PanelFieldKind::Number)
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
     // Nothing to edit until a device is bound.
     edit->setReadOnly(true);
     group->AddControlItem(edit, field.id);
@@ -129,11 +124,28 @@ QLineEdit* CPropPanel::AddInfoField(CXTPTaskPanelGroup* group, const CString& ca
 QPushButton* CPropPanel::AddButton(CXTPTaskPanelGroup* group, int id, const CString& caption)
 {
     group->AddTextItem(u" ");
+    QPushButton* button = NewButton(caption);
+    group->AddControlItem(button, id);
+    return button;
+}
+
+CColorEdit* CPropPanel::NewColorEdit(bool digitsOnly)
+{
+    auto* edit = new CColorEdit(&m_wndTaskPanel);
+    ShapeEdit(edit);
+    edit->SetTextColor(CColorEdit::PLAIN_TEXT);
+    edit->SetBkColor(CColorEdit::PLAIN_BACK);
+    if (digitsOnly)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    return edit;
+}
+
+QPushButton* CPropPanel::NewButton(const CString& caption)
+{
     auto* button = new QPushButton(ToQString(caption), &m_wndTaskPanel);
     button->setAutoDefault(false);
     button->resize(0, PANEL_CONTROL_HEIGHT);
     button->setMinimumHeight(PANEL_CONTROL_HEIGHT);
-    group->AddControlItem(button, id);
     return button;
 }
 

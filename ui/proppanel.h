@@ -323,6 +323,10 @@ protected:
     void ShowFieldValue(int id);
     // The AddInfoField texts from the device.
     void ShowInfoFields(const CSDevice& device);
+    // A new colour edit of the task panel, black on white, 24 pixels high
+    // (digits only when asked), and a new push button, for a panel's own rows.
+    CColorEdit* NewColorEdit(bool digitsOnly);
+    QPushButton* NewButton(const CString& caption);
 
     // ---- field handlers of derived panels (ui/panels/avoipedits.cpp) ----
     // Whether the handlers of field `id` run while the unit answers from its

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
@@ -264,10 +263,7 @@ CXTPTaskPanelGroupItem* CAvoipPanel::AddSpacer(CXTPTaskPanelGroup* group, const 
 QPushButton* CAvoipPanel::AddPushButton(CXTPTaskPanelGroup* group, int id, const CString& caption,
                                         CXTPTaskPanelGroupItem** item)
 {
-    auto* button = new QPushButton(ToQString(caption), &m_wndTaskPanel);
-    button->setAutoDefault(false);
-    button->resize(0, PANEL_CONTROL_HEIGHT);
-    button->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    QPushButton* button = NewButton(caption);
     CXTPTaskPanelGroupItem* row = group->AddControlItem(button, id);
     if (item)
         *item = row;
@@ -302,14 +298,7 @@ CColorEdit* CAvoipPanel::AddColorEdit(CXTPTaskPanelGroup* group, const CString& 
                                       CXTPTaskPanelGroupItem** textItem, CXTPTaskPanelGroupItem** editItem)
 {
     CXTPTaskPanelGroupItem* text = group->AddTextItem(caption);
-    auto* edit = new CColorEdit(&m_wndTaskPanel);
-    edit->setFrame(true);
-    edit->resize(0, PANEL_CONTROL_HEIGHT);
-    edit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
-    edit->SetTextColor(CColorEdit::PLAIN_TEXT);
-    edit->SetBkColor(CColorEdit::PLAIN_BACK);
-    if (digits)
-        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    CColorEdit* edit = NewColorEdit(digits);
     CXTPTaskPanelGroupItem* row = group->AddControlItem(edit, id);
     if (textItem)
         *textItem = text;
