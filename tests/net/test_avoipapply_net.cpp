@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "tests/support/avoippanelsupport.h"
 #include "tests/support/linkticks.h"
 #include "tests/support/netguard.h"
+#include "tests/support/programfolders.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/waitfor.h"
@@ -50,8 +52,10 @@ bool Logged(const std::string& path, const std::string& command)
 // does when it restarts with the committed settings.
 bool MoveHost(const zvtest::NetnsHost& host, const std::string& to)
 {
-    const std::string cmd = "ip -n " + host.ns + " addr add " + to + "/24 dev zv0 && ip -n " + host.ns +
-                            " addr del " + host.addr + "/24 dev zv0";
+    // The old address goes first: deleting a primary address takes the
+    // secondary ones of its network with it.
+    const std::string cmd = "ip -n " + host.ns + " addr del " + host.addr + "/24 dev zv0 && ip -n " + host.ns +
+                            " addr add " + to + "/24 dev zv0";
     return std::system(cmd.c_str()) == 0;
 }
 
@@ -62,6 +66,7 @@ protected:
         hosts = zvtest::NetnsHosts();
         ASSERT_GE(hosts.size(), 1u);
         log = dir.path().toStdString() + "/console.log";
+        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
         ui.log = &frame.events;
     }
 
@@ -88,6 +93,7 @@ protected:
 
     std::vector<zvtest::NetnsHost> hosts;
     QTemporaryDir dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;  // the panel's template
     std::string log;
     std::unique_ptr<zvtest::SimProcess> console;
     platform::CollectingTarget window;
@@ -123,6 +129,11 @@ TEST_F(AvoipApplyNet, ApplyMainIpMovesTheUnitAndTheReadBackShowsItUnmarked)
     ASSERT_TRUE(ReadUnit());
     d.MainIPAddress = d.NewMainIPAddress = FormatIp3Digit(CString::FromUtf8(hosts[0].addr));
     EXPECT_EQ(d.DeviceName, u"Lobby");
+    // The console's report carries no video network: the panel starts from
+    // the device's own values there.
+    d.NewVideoIPAddress = d.VideoIPAddress;
+    d.NewVideoIPMask = d.VideoIPMask;
+    d.NewVideoIPGateway = d.VideoIPGateway;
 
     zvtest::AvoipTestPanel panel(TaskPanelOwner::NX370RX, 2, true, frame.events);
     panel.SetHost(&host);
@@ -161,6 +172,9 @@ TEST_F(AvoipApplyNet, ApplyMainIpMovesTheUnitAndTheReadBackShowsItUnmarked)
     EXPECT_EQ(d.MainIPGateway, u"010.077.000.254");
     panel.SetDevice(&d);
     EXPECT_FALSE(panel.CheckModified());
-    for (const PanelField* f : {&PanelFields::Ip, &PanelFields::Gateway, &PanelFields::Mask, &PanelFields::Port})
-        EXPECT_EQ(panel.GetFieldEdit(f->id)->GetTextColor(), CColorEdit::PLAIN_TEXT) << f->id;
+    for (const PanelField* f : {&PanelFields::Name, &PanelFields::SystemId, &PanelFields::Mac, &PanelFields::Ip,
+                                &PanelFields::Mask, &PanelFields::Gateway, &PanelFields::Port, &PanelFields::VideoMac,
+                                &PanelFields::VideoIp, &PanelFields::VideoMask, &PanelFields::VideoGateway})
+        EXPECT_EQ(panel.GetFieldEdit(f->id)->GetTextColor(), CColorEdit::PLAIN_TEXT)
+            << f->id << " " << panel.GetFieldEdit(f->id)->text().toStdString();
 }
