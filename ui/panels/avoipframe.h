@@ -196,8 +196,17 @@ protected:
     void RestartUnitAfterPortChange();
     // The edit handlers of the TCP port and the two group IDs.
     void PortNumberChanged(CColorEdit* edit, const int& reported, int& edited);
-    // Level v of port index i stored; `writeEdit` also writes it into the edit.
-    void StoreLevel(int index, int level, bool moveSlider, bool writeEdit);
+    // The edits and level controls of port index i take input: a device, not
+    // in bootloader mode.
+    bool PortEditReady(int index) const;
+    // A new level of port index i stored, marked and written into the edit
+    // (and the trackbar moved to it); the same level changes nothing.
+    void StoreLevel(int index, int level, bool moveSlider);
+    // The selection of RS-232 list `id` of port index i; -1 when there is none
+    // to take (PortListReady failed, no list, nothing selected).
+    int Rs232ListSelection(int index, int id);
+    // A changed RS-232 value stored, then the modified check.
+    void StoreRs232Value(int& edited, int value);
     // A list of port index i: the device shown, not in bootloader mode (where
     // the panel is shown again instead).
     bool PortListReady(int index);

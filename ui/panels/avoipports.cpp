@@ -287,25 +287,32 @@ void CAvoipPanel::RestartUnitAfterPortChange()
 
 // ---- output signal level -------------------------------------------------------
 
-void CAvoipPanel::StoreLevel(int index, int level, bool moveSlider, bool writeEdit)
+bool CAvoipPanel::PortEditReady(int index) const
+{
+    return GetDevice() && IsValidIndex(index) && !IsBootloaderMode();
+}
+
+void CAvoipPanel::StoreLevel(int index, int level, bool moveSlider)
 {
     CSDevice& d = *GetDevice();
     const int n = index + 1;
+    if (static_cast<float>(level) == d.NewLevel[n])
+        return;
     d.NewLevel[n] = static_cast<float>(level);
     CLevelTaskPanelDlg& dlg = m_wndLevel[index];
     if (moveSlider)
         dlg.ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, level);
     ColorEdit(dlg.GetLevelEdit(), d.NewLevel[n] == d.Level[n]);
-    if (writeEdit)
-        SetEditText(dlg.GetLevelEdit(), CString::Formatted(u"%d", level));
+    // Runs OnLevelEditChanged, which finds the level stored already.
+    SetEditText(dlg.GetLevelEdit(), CString::Formatted(u"%d", level));
     CheckModified();
 }
 
 void CAvoipPanel::OnLevelEditChanged(int index, int)
 {
-    CSDevice* d = GetDevice();
-    if (!d || !IsValidIndex(index) || IsBootloaderMode())
+    if (!PortEditReady(index))
         return;
+    CSDevice& d = *GetDevice();
     CColorEdit* edit = m_wndLevel[index].GetLevelEdit();
     if (!edit)
         return;
@@ -318,112 +325,79 @@ void CAvoipPanel::OnLevelEditChanged(int index, int)
     const int clamped = std::clamp(level, LEVEL_MIN, LEVEL_MAX);
     if (clamped != level)
         SetEditText(edit, CString::Formatted(u"%d", clamped));
-    if (static_cast<float>(clamped) == d->NewLevel[index + 1])
+    const int n = index + 1;
+    if (static_cast<float>(clamped) == d.NewLevel[n])
         return;
-    d->NewLevel[index + 1] = static_cast<float>(clamped);
-    ColorEdit(edit, d->NewLevel[index + 1] == d->Level[index + 1]);
+    d.NewLevel[n] = static_cast<float>(clamped);
+    ColorEdit(edit, d.NewLevel[n] == d.Level[n]);
     m_wndLevel[index].ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, clamped);
     CheckModified();
 }
 
 void CAvoipPanel::OnLevelMin(int index, int)
 {
-    CSDevice* d = GetDevice();
-    if (!d || !IsValidIndex(index) || IsBootloaderMode() || d->NewLevel[index + 1] == LEVEL_MIN)
-        return;
-    StoreLevel(index, LEVEL_MIN, true, true);
+    if (PortEditReady(index))
+        StoreLevel(index, LEVEL_MIN, true);
 }
 
 void CAvoipPanel::OnLevelMax(int index, int)
 {
-    CSDevice* d = GetDevice();
-    if (!d || !IsValidIndex(index) || IsBootloaderMode() || d->NewLevel[index + 1] == LEVEL_MAX)
-        return;
-    StoreLevel(index, LEVEL_MAX, true, true);
+    if (PortEditReady(index))
+        StoreLevel(index, LEVEL_MAX, true);
 }
 
 void CAvoipPanel::OnLevelSliderChanged(int index, int)
 {
-    CSDevice* d = GetDevice();
-    if (!d || !IsValidIndex(index) || IsBootloaderMode() || !m_wndLevel[index].GetDlgItem(CLevelTaskPanelDlg::IDC_SLIDER))
-        return;
-    const int level = m_wndLevel[index].ItemGetPos(CLevelTaskPanelDlg::IDC_SLIDER);
-    if (static_cast<float>(level) == d->NewLevel[index + 1])
-        return;
-    StoreLevel(index, level, false, true);
+    if (PortEditReady(index) && m_wndLevel[index].GetDlgItem(CLevelTaskPanelDlg::IDC_SLIDER))
+        StoreLevel(index, m_wndLevel[index].ItemGetPos(CLevelTaskPanelDlg::IDC_SLIDER), false);
 }
 
 // ---- RS-232 lists --------------------------------------------------------------
 
-namespace {
-
-// The selection of an RS-232 list of the sub-dialog; -1 when none.
-int Rs232Selection(CRS232TaskPanelDlg& dlg, int id)
+int CAvoipPanel::Rs232ListSelection(int index, int id)
 {
-    return dlg.GetDlgItem(id) ? dlg.ItemGetCurSel(id) : -1;
+    if (!PortListReady(index) || !m_wndRS232[index].GetDlgItem(id))
+        return -1;
+    return m_wndRS232[index].ItemGetCurSel(id);
 }
 
-}  // namespace
+void CAvoipPanel::StoreRs232Value(int& edited, int value)
+{
+    if (edited == value)
+        return;
+    edited = value;
+    CheckModified();
+}
 
 void CAvoipPanel::OnBaudrateSelected(int index, int)
 {
-    if (!PortListReady(index))
-        return;
-    const int s = Rs232Selection(m_wndRS232[index], CRS232TaskPanelDlg::IDC_BAUDRATE);
-    if (s < 0 || s >= static_cast<int>(std::size(CRS232TaskPanelDlg::BAUDRATES)))
-        return;
-    int& edited = GetDevice()->NewRSBaudrate[index + 1];
-    if (edited == CRS232TaskPanelDlg::BAUDRATES[s])
-        return;
-    edited = CRS232TaskPanelDlg::BAUDRATES[s];
-    CheckModified();
+    const int s = Rs232ListSelection(index, CRS232TaskPanelDlg::IDC_BAUDRATE);
+    if (s >= 0 && s < static_cast<int>(std::size(CRS232TaskPanelDlg::BAUDRATES)))
+        StoreRs232Value(GetDevice()->NewRSBaudrate[index + 1], CRS232TaskPanelDlg::BAUDRATES[s]);
 }
 
 void CAvoipPanel::OnDataLengthSelected(int index, int)
 {
-    if (!PortListReady(index))
-        return;
-    const int s = Rs232Selection(m_wndRS232[index], CRS232TaskPanelDlg::IDC_DATA_LENGTH);
-    if (s < 0 || s > 1)
-        return;
-    int& edited = GetDevice()->NewRSLength[index + 1];
-    if (edited == 8 - s)
-        return;
-    edited = 8 - s;
-    CheckModified();
+    const int s = Rs232ListSelection(index, CRS232TaskPanelDlg::IDC_DATA_LENGTH);
+    if (s >= 0 && s <= 1)
+        StoreRs232Value(GetDevice()->NewRSLength[index + 1], 8 - s);
 }
 
 void CAvoipPanel::OnParitySelected(int index, int)
 {
-    if (!PortListReady(index))
-        return;
-    const int s = Rs232Selection(m_wndRS232[index], CRS232TaskPanelDlg::IDC_PARITY);
-    if (s < 0 || s > 2)
-        return;
-    int& edited = GetDevice()->NewRSParity[index + 1];
-    if (edited == s)
-        return;
-    edited = s;
-    CheckModified();
+    const int s = Rs232ListSelection(index, CRS232TaskPanelDlg::IDC_PARITY);
+    if (s >= 0 && s <= 2)
+        StoreRs232Value(GetDevice()->NewRSParity[index + 1], s);
 }
 
 void CAvoipPanel::OnStopBitsSelected(int index, int)
 {
-    if (!PortListReady(index))
-        return;
-    int s = Rs232Selection(m_wndRS232[index], CRS232TaskPanelDlg::IDC_STOP_BITS);
-    if (s < 0)
-        return;
+    int s = Rs232ListSelection(index, CRS232TaskPanelDlg::IDC_STOP_BITS);
     // A "-II" unit's list holds "1" and "2" only.
-    if (GetDevice()->SpecControl == 1 && s == 1)
+    if (s == 1 && GetDevice()->SpecControl == 1)
         s = 2;
-    if (s >= 3)
-        return;
-    int& edited = GetDevice()->NewRSStop[index + 1];
-    if (edited == s)
-        return;
-    edited = s;
-    CheckModified();
+    if (s >= 0 && s <= 2)
+        StoreRs232Value(GetDevice()->NewRSStop[index + 1], s);
 }
 
 // ---- control mode, configuration, IR mode --------------------------------------
@@ -551,26 +525,20 @@ void CAvoipPanel::PortNumberChanged(CColorEdit* edit, const int& reported, int& 
 
 void CAvoipPanel::OnControlTcpPortChanged(int index)
 {
-    CSDevice* d = GetDevice();
-    if (!d || !IsValidIndex(index) || IsBootloaderMode())
-        return;
-    PortNumberChanged(m_ports[index].tcpPort, d->APIPort[index + 1], d->NewAPIPort[index + 1]);
+    if (PortEditReady(index))
+        PortNumberChanged(m_ports[index].tcpPort, GetDevice()->APIPort[index + 1], GetDevice()->NewAPIPort[index + 1]);
 }
 
 void CAvoipPanel::OnControlTxdGroupChanged(int index)
 {
-    CSDevice* d = GetDevice();
-    if (!d || !IsValidIndex(index) || IsBootloaderMode())
-        return;
-    PortNumberChanged(m_ports[index].txGroup, d->TxGID[index + 1], d->NewTxGID[index + 1]);
+    if (PortEditReady(index))
+        PortNumberChanged(m_ports[index].txGroup, GetDevice()->TxGID[index + 1], GetDevice()->NewTxGID[index + 1]);
 }
 
 void CAvoipPanel::OnControlRxdGroupChanged(int index)
 {
-    CSDevice* d = GetDevice();
-    if (!d || !IsValidIndex(index) || IsBootloaderMode())
-        return;
-    PortNumberChanged(m_ports[index].rxGroup, d->RxGID[index + 1], d->NewRxGID[index + 1]);
+    if (PortEditReady(index))
+        PortNumberChanged(m_ports[index].rxGroup, GetDevice()->RxGID[index + 1], GetDevice()->NewRxGID[index + 1]);
 }
 
 // ---- Apply Settings ------------------------------------------------------------
