@@ -259,8 +259,6 @@ public:
     // ---- received data intake and operation completion (app/mainfrm_deviceintake.cpp) ----
     int GetTrafficLogLevel() const override;
     void InvalidateCanvas() override;
-    // ---- control ports and display control of the AV-over-IP panels ----
-    void SaveScanFileForDevice() override { m_session.m_scanFile.SaveScanFileForDevice(); }
 
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.

@@ -293,8 +293,4 @@ public:
     // ---- control-system project record (gui/controlsystemproject.cpp) ----
     // Sets the main window's title; the argument is not used.
     virtual void UpdateTitle(int flag) { (void)flag; }
-    // ---- control ports and display control of the AV-over-IP panels (ui/panels/avoipports.cpp) ----
-    // Writes the scan file of the current network again ("Scan_" + the
-    // address in three-digit form + ".js"); a frame without one writes nothing.
-    virtual void SaveScanFileForDevice() {}
 };
