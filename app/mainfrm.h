@@ -454,6 +454,8 @@ public:
     // Stamps the project record's last user input for a key down, a mouse-button
     // down or double click, or a move over a menu, in any window of the frame.
     void StampUserInput(QObject* watched, const QEvent* event);
+    // ---- field edits of the AV-over-IP panels (app/mainfrm_avoipedits.cpp) ----
+    void SaveScanFileForDevice() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -322,9 +322,29 @@ void CPropPanel::SetPaneButton(int index, int state)
 // no such field, no device, bootloader mode, or the notification of a restore.
 CPropPanel::BoundField* CPropPanel::HandledField(int id)
 {
-    if (!m_pDevice || IsBootloaderMode() || m_nRestoring > 0)
+    if (!m_pDevice || m_nRestoring > 0 || (IsBootloaderMode() && !HandlesFieldInBootloader(id)))
         return nullptr;
     return FindField(id);
+}
+
+bool CPropPanel::IsFieldHandled(int id)
+{
+    return HandledField(id) != nullptr;
+}
+
+void CPropPanel::RestoreField(int id)
+{
+    if (BoundField* f = FindField(id); f && m_pDevice)
+        Restore(*f);
+}
+
+void CPropPanel::StoreField(int id, const CString& value)
+{
+    BoundField* f = FindField(id);
+    if (!f || !m_pDevice)
+        return;
+    SetWorking(*f, value);
+    ColorEdit(f->edit, IsSame(*f, value));
 }
 
 // One notification of a field's edit: a change, or the focus leaving it.

@@ -313,6 +313,23 @@ protected:
     // Pane button through the host's main frame (nothing without one).
     void SetPaneButton(int index, int state);
 
+    // ---- field handlers of derived panels (ui/panels/avoipedits.cpp) ----
+    // Whether the handlers of field `id` run while the unit answers from its
+    // bootloader; by default none does.
+    virtual bool HandlesFieldInBootloader(int id) const
+    {
+        (void)id;
+        return false;
+    }
+    // For a panel's own handler of a field it added: true when the event is
+    // to be handled (a device is bound, no restore is writing, and the
+    // bootloader rule above lets it through).
+    bool IsFieldHandled(int id);
+    // The field shows the reported value again, which becomes the working one.
+    void RestoreField(int id);
+    // `value` becomes the field's working value; the field is marked by comparison.
+    void StoreField(int id, const CString& value);
+
     BOOL OnInitDialog() override;
     // Enter and Esc never close or apply anything.
     bool PreTranslateKeyDown(UINT vkey) override;

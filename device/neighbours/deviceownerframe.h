@@ -293,4 +293,8 @@ public:
     // ---- control-system project record (gui/controlsystemproject.cpp) ----
     // Sets the main window's title; the argument is not used.
     virtual void UpdateTitle(int flag) { (void)flag; }
+    // ---- field edits of the AV-over-IP panels (ui/panels/avoipedits.cpp) ----
+    // Writes the scan file again (a decoder's PJLink address changed); a
+    // frame that keeps none does nothing.
+    virtual void SaveScanFileForDevice() {}
 };
