@@ -31,9 +31,7 @@ constexpr int LEVEL_MAX = 7;
 // The level edit reads no more than this many characters.
 constexpr int LEVEL_TEXT_MAX = 5;
 constexpr int PAUSE_AFTER_PORT_COMMAND_MS = 50;
-constexpr int PAUSE_BEFORE_RESTART_MS = 200;
 constexpr int RESTART_WAIT_KIND = 1;
-constexpr int RESTART_WAIT_SECONDS = 30;
 constexpr int DEFAULT_BAUDRATE = 57600;
 constexpr int AVOIP_SWITCHER_TYPE = 43;
 constexpr int AVOIP_NX5700_SWITCHER_TYPE = 44;
@@ -269,20 +267,6 @@ void CAvoipPanel::SetRs232Defaults(int port)
     SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"8 bits");
     SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_PARITY, u"NONE");
     SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_STOP_BITS, u"1");
-}
-
-void CAvoipPanel::RestartUnitAfterPortChange()
-{
-    CSDevice* d = GetDevice();
-    SendDeviceCommand(u"SPCRST\r");
-    DeviceUi().Wait(PAUSE_BEFORE_RESTART_MS);
-    d->CloseSerialLink();
-    if (d->OwnerFrame)
-        d->OwnerFrame->RunWaitCountdown(RESTART_WAIT_KIND, RESTART_WAIT_SECONDS, false);
-    // The countdown runs a message loop: the selection may have moved on.
-    if (GetDevice() != d)
-        return;
-    d->OpenLinkForSettings();
 }
 
 // ---- output signal level -------------------------------------------------------
@@ -579,11 +563,8 @@ void CAvoipPanel::OnApplyControlPort(int n)
         return;
     for (PortSetting s : sends)
         SendControlPortSetting(n, s);
-    if (restart) {
-        RestartUnitAfterPortChange();
-        if (GetDevice() != d)
-            return;
-    }
+    if (restart)
+        RestartUnitAndWait(u"SPCRST\r", RESTART_WAIT_KIND);
     SetDevice(d);
 }
 
