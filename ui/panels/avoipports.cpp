@@ -146,29 +146,31 @@ CString CAvoipPanel::ControlPortCommand(const CSDevice& d, int n, PortSetting se
 
 namespace {
 
-// The edited and the reported integer of a setting (the level is a float).
-struct IntPair {
-    const int* reported;
-    int* edited;
-};
-
-IntPair IntSetting(CSDevice& d, int n, CAvoipPanel::PortSetting setting)
+// The reported and the edited integer of a setting (the level is a float):
+// int* for a device that is written, const int* for one that is read.
+template <class Device>
+auto IntSetting(Device& d, int n, CAvoipPanel::PortSetting setting)
 {
     using S = CAvoipPanel::PortSetting;
+    using Ptr = decltype(&d.APIMode[0]);
+    struct Pair {
+        Ptr reported;
+        Ptr edited;
+    };
     switch (setting) {
-    case S::ControlMode: return {&d.APIMode[n], &d.NewAPIMode[n]};
-    case S::Configuration: return {&d.PortMode[n], &d.NewPortMode[n]};
-    case S::TcpPort: return {&d.APIPort[n], &d.NewAPIPort[n]};
-    case S::TxGroup: return {&d.TxGID[n], &d.NewTxGID[n]};
-    case S::RxGroup: return {&d.RxGID[n], &d.NewRxGID[n]};
-    case S::Baudrate: return {&d.RSBaudrate[n], &d.NewRSBaudrate[n]};
-    case S::DataLength: return {&d.RSLength[n], &d.NewRSLength[n]};
-    case S::Parity: return {&d.RSParity[n], &d.NewRSParity[n]};
-    case S::StopBits: return {&d.RSStop[n], &d.NewRSStop[n]};
-    case S::IrMode: return {&d.IRType[n], &d.NewIRType[n]};
+    case S::ControlMode: return Pair{&d.APIMode[n], &d.NewAPIMode[n]};
+    case S::Configuration: return Pair{&d.PortMode[n], &d.NewPortMode[n]};
+    case S::TcpPort: return Pair{&d.APIPort[n], &d.NewAPIPort[n]};
+    case S::TxGroup: return Pair{&d.TxGID[n], &d.NewTxGID[n]};
+    case S::RxGroup: return Pair{&d.RxGID[n], &d.NewRxGID[n]};
+    case S::Baudrate: return Pair{&d.RSBaudrate[n], &d.NewRSBaudrate[n]};
+    case S::DataLength: return Pair{&d.RSLength[n], &d.NewRSLength[n]};
+    case S::Parity: return Pair{&d.RSParity[n], &d.NewRSParity[n]};
+    case S::StopBits: return Pair{&d.RSStop[n], &d.NewRSStop[n]};
+    case S::IrMode: return Pair{&d.IRType[n], &d.NewIRType[n]};
     case S::Level: break;
     }
-    return {nullptr, nullptr};
+    return Pair{nullptr, nullptr};
 }
 
 }  // namespace
@@ -177,7 +179,7 @@ bool CAvoipPanel::IsControlPortSettingChanged(const CSDevice& device, int n, Por
 {
     if (setting == PortSetting::Level)
         return device.NewLevel[n] != device.Level[n];
-    const IntPair p = IntSetting(const_cast<CSDevice&>(device), n, setting);
+    const auto p = IntSetting(device, n, setting);
     return *p.edited != *p.reported;
 }
 
@@ -187,8 +189,8 @@ void CAvoipPanel::AcceptControlPortSetting(CSDevice& device, int n, PortSetting 
         device.Level[n] = device.NewLevel[n];
         return;
     }
-    const IntPair p = IntSetting(device, n, setting);
-    *const_cast<int*>(p.reported) = *p.edited;
+    const auto p = IntSetting(device, n, setting);
+    *p.reported = *p.edited;
 }
 
 CString CAvoipPanel::ControlPortSettingProblem(const CSDevice& d, int n, PortSetting setting)
