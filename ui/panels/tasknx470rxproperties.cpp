@@ -1,0 +1,773 @@
+#include "ui/panels/tasknx470rxproperties.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
+
+
+#include "device/neighbours/deviceownerframe.h"
+#include "platform/qt/qtconvert.h"
+
+using platform::qt::CXTPTaskPanelGroup;
+using platform::qt::CXTPTaskPanelGroupItem;
+using platform::qt::ToQString;
+
+namespace {
+
+constexpr int PORT_MODE_NONE = 0;
+constexpr int PORT_MODE_IR_INPUT = 1;
+constexpr int PORT_MODE_RS232 = 3;
+constexpr int PORT_MODE_TRIGGER_INPUT = 4;
+constexpr int API_MODE_TESSARO = 2;
+constexpr int API_MODE_TRILINK = 3;
+constexpr int API_MODE_EXTENSION = 4;
+constexpr int IR_TYPE_SENSOR = 1;
+constexpr int IR_TYPE_SERIAL = 2;
+constexpr int RS232_DEFAULT_BAUDRATE = 57600;
+constexpr int RS232_DEFAULT_LENGTH = 8;
+constexpr int LEVEL_MIN = 1;
+constexpr int LEVEL_MAX = 7;
+constexpr int DISPLAY_CODE_PJLINK = 6;
+constexpr int DISPLAY_INDEX_PJLINK = 19;
+constexpr int DISPLAY_CODE_CEC = 20;
+constexpr int MOSAIC_CANVAS_UNITS = 10000;
+constexpr int SPACER_FONT_HEIGHT = 6;
+constexpr int BOOTLOADER_NAME_MAX_LENGTH = 64;
+constexpr int NX5700_FIRMWARE_VIDEO_MUTE = 10301;  // main firmware 1.3.1: the video mute exists
+
+const char16_t* const NotAvailable = u"NA";
+
+const char16_t* const DisplayEntries[] = {
+    u"Disabled",           u"IR LG Television",        u"IR Samsung Television", u"IR Sony Television",
+    u"IR Vizio Television", u"IR Epson Projector",     u"IR Panasonic Television", u"IR Sharp Television",
+    u"IR Philips Pro",     u"IR Samsung Pro",          u"IR Hitachi Television", u"IR Hisense Roku TV",
+    u"RS LG Television",   u"RS Samsung Television",   u"RS Sony Television",    u"RS Epson Projector",
+    u"RS Sharp Television", u"RS Philips Pro",         u"RS Samsung Pro",        u"IP PJ Link",
+    u"CEC control",
+};
+
+// The six configurations of a port, without "RS232" where the port has none.
+QStringList ConfigurationEntries(bool withRs232)
+{
+    QStringList entries{QStringLiteral("None"), QStringLiteral("IR Input"), QStringLiteral("IR Output")};
+    if (withRs232)
+        entries << QStringLiteral("RS232");
+    entries << QStringLiteral("Trigger Input") << QStringLiteral("Trigger Output");
+    return entries;
+}
+
+const char16_t* ConfigurationEntry(int portMode)
+{
+    switch (portMode) {
+    case 1: return u"IR Input";
+    case 2: return u"IR Output";
+    case 3: return u"RS232";
+    case 4: return u"Trigger Input";
+    case 5: return u"Trigger Output";
+    default: return u"None";
+    }
+}
+
+const char16_t* ControlModeEntry(int apiMode)
+{
+    switch (apiMode) {
+    case API_MODE_TESSARO: return u"Tessaro Control";
+    case API_MODE_TRILINK: return u"Trilink Open API";
+    case API_MODE_EXTENSION: return u"Control Extension";
+    default: return u"NX470 Control";
+    }
+}
+
+// The list position of a display-control code; the IP entry stands after the
+// IR and RS entries, and codes the list does not know show "Disabled".
+int DisplayIndex(int code)
+{
+    if (code >= 0 && code <= 5)
+        return code;
+    if (code == DISPLAY_CODE_PJLINK)
+        return DISPLAY_INDEX_PJLINK;
+    if (code >= 7 && code <= 19)
+        return code - 1;
+    if (code == DISPLAY_CODE_CEC)
+        return DISPLAY_CODE_CEC;
+    return 0;
+}
+
+// A combo told to select a text takes the first entry that begins with it
+// (letter case aside); with none, its selection stays.
+void SelectEntry(QComboBox* combo, const CString& text)
+{
+    const QString wanted = ToQString(text);
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+// Empties the combo and lists the entries, none selected.
+void FillCombo(QComboBox* combo, const QStringList& entries)
+{
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+}
+
+void SelectIndex(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+QComboBox* NewCombo(QWidget* parent, const QStringList& entries)
+{
+    auto* combo = new QComboBox(parent);
+    combo->resize(0, PANEL_CONTROL_HEIGHT);
+    combo->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    FillCombo(combo, entries);
+    return combo;
+}
+
+QPushButton* NewButton(QWidget* parent, const CString& caption)
+{
+    auto* button = new QPushButton(ToQString(caption), parent);
+    button->setAutoDefault(false);
+    button->resize(0, PANEL_CONTROL_HEIGHT);
+    button->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    return button;
+}
+
+QLineEdit* NewReadOnlyEdit(QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setFrame(true);
+    edit->setReadOnly(true);
+    edit->resize(0, PANEL_CONTROL_HEIGHT);
+    edit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    return edit;
+}
+
+CColorEdit* NewDigitsEdit(QWidget* parent)
+{
+    auto* edit = new CColorEdit(parent);
+    edit->SetTextColor(CColorEdit::PLAIN_TEXT);
+    edit->SetBkColor(CColorEdit::PLAIN_BACK);
+    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    edit->resize(0, PANEL_CONTROL_HEIGHT);
+    edit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    return edit;
+}
+
+// Shows the edited number in a port edit, marked against the reported one,
+// without the edit's change notification: showing stores nothing.
+void ShowPortNumber(CColorEdit* edit, int edited, int reported)
+{
+    const QSignalBlocker quiet(edit);
+    edit->SetTextColor(edited == reported ? CColorEdit::PLAIN_TEXT : CColorEdit::CHANGED_TEXT);
+    edit->SetBkColor(edited == reported ? CColorEdit::PLAIN_BACK : CColorEdit::CHANGED_BACK);
+    edit->setText(QString::number(edited));
+}
+
+COLORREF ButtonFaceColor()
+{
+    return platform::qt::ColorrefFromColor(QApplication::palette().color(QPalette::Active, QPalette::Button));
+}
+
+bool ServiceFirmwareOn(const CSDevice& device)
+{
+    return device.OwnerFrame && device.OwnerFrame->IsServiceMode();
+}
+
+}  // namespace
+
+// ---- the set-up a port's control mode imposes ------------------------------------
+
+Nx470PortSetup Nx470ShownPortSetup(const CSDevice& d, int index)
+{
+    Nx470PortSetup s{d.NewPortMode[index], d.NewIRType[index],  d.NewRSBaudrate[index],
+                     d.NewRSLength[index], d.NewRSParity[index], d.NewRSStop[index]};
+    const int mode = d.NewAPIMode[index];
+    const bool ownList = mode == API_MODE_TESSARO || mode == API_MODE_TRILINK || mode == API_MODE_EXTENSION;
+    if (index == 0 && d.MMS_Mode == 1) {
+        s.portMode = PORT_MODE_TRIGGER_INPUT;
+    } else if (!ownList && index == 0) {
+        if (s.portMode != PORT_MODE_IR_INPUT) {
+            s.portMode = PORT_MODE_IR_INPUT;
+            s.irType = IR_TYPE_SENSOR;
+        }
+    } else if (!ownList && index == 1) {
+        if (s.portMode != PORT_MODE_RS232) {
+            s.portMode = PORT_MODE_RS232;
+            s.baudrate = RS232_DEFAULT_BAUDRATE;
+            s.length = RS232_DEFAULT_LENGTH;
+            s.parity = 0;
+            s.stop = 0;
+        }
+    }
+    // The stop list has three entries.
+    if (s.portMode == PORT_MODE_RS232 && (s.stop < 0 || s.stop > 2))
+        s.stop = 0;
+    return s;
+}
+
+bool Nx470StoreShownPortSetup(CSDevice& d, int index)
+{
+    const Nx470PortSetup s = Nx470ShownPortSetup(d, index);
+    const bool changed = s.portMode != d.NewPortMode[index] || s.irType != d.NewIRType[index] ||
+                         s.baudrate != d.NewRSBaudrate[index] || s.length != d.NewRSLength[index] ||
+                         s.parity != d.NewRSParity[index] || s.stop != d.NewRSStop[index];
+    d.NewPortMode[index] = s.portMode;
+    d.NewIRType[index] = s.irType;
+    d.NewRSBaudrate[index] = s.baudrate;
+    d.NewRSLength[index] = s.length;
+    d.NewRSParity[index] = s.parity;
+    d.NewRSStop[index] = s.stop;
+    return changed;
+}
+
+int Nx470MosaicEdgeToCanvas(int value, int canvasSize)
+{
+    if (canvasSize == MOSAIC_CANVAS_UNITS)
+        return value;
+    return static_cast<int>(static_cast<double>(value) * canvasSize / MOSAIC_CANVAS_UNITS + 0.5);
+}
+
+// ---- building --------------------------------------------------------------------
+
+CTaskNX470RXProperties::CTaskNX470RXProperties() : CAvoipPanel(TaskPanelOwner::NX470RX, AVOIP_CONTROL_PORTS, true)
+{
+    m_smallFont.setFamily(QStringLiteral("Microsoft Sans Serif"));
+    m_smallFont.setPixelSize(SPACER_FONT_HEIGHT);
+}
+
+std::vector<CXTPTaskPanelGroup*> CTaskNX470RXProperties::GetNormalStateGroups() const
+{
+    return {m_pVideoFwGroup,    m_pDisplayGroup,   m_ports[0].group, m_ports[1].group, m_ports[2].group,
+            m_pVideoNetGroup,   m_pVideoAudioGroup, m_pVideoWallGroup, m_pSwitchGroup};
+}
+
+void CTaskNX470RXProperties::BuildGroups()
+{
+    BuildInformationGroups();
+    BuildNetworkGroups();
+    for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
+        BuildPortGroup(i);
+    BuildVideoGroups();
+    m_pSwitchGroup = AddGroup(u"Switch Settings", GroupStart::Collapsed);
+    m_pSwitchGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Clear Switch Configuration"), IDC_CLEAR_SWITCH);
+    AddSwitchConfiguration(m_pSwitchGroup);
+}
+
+void CTaskNX470RXProperties::BuildInformationGroups()
+{
+    m_pInfoGroup = AddGroup(u"ZV-NX470RX Information", GroupStart::Fixed);
+    AddField(m_pInfoGroup, PanelFields::Name);
+    AddField(m_pInfoGroup, PanelFields::SystemId);
+    m_pInfoGroup->AddTextItem(u"  ")->SetItemFont(m_smallFont);
+    m_pInfoGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Name and ID"), 1580);
+    m_pMainVersion = AddInfoField(m_pInfoGroup, u"F/W Version:", &CSDevice::MainVersion);
+    m_pVideoVersion = AddInfoField(m_pInfoGroup, u"Video F/W Version:", &CSDevice::VideoVersion);
+    m_pReleaseDate = AddInfoField(m_pInfoGroup, u"F/W Release Date:", &CSDevice::ReleaseDate);
+    m_pInfoGroup->AddTextItem(u" ")->SetItemFont(m_smallFont);
+    m_pInfoGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Set Factory Default"), 1595);
+
+    // The firmware texts are written after the firmware table was read, not bound.
+    auto addText = [this](CXTPTaskPanelGroup* group, const char16_t* caption, int id) {
+        group->AddTextItem(caption);
+        QLineEdit* edit = NewReadOnlyEdit(&m_wndTaskPanel);
+        group->AddControlItem(edit, id);
+        return edit;
+    };
+    m_pMainFwGroup = AddGroup(u"Main Firmware Update", GroupStart::Collapsed);
+    m_pBootVersion = addText(m_pMainFwGroup, u"Bootloader Version:", 0);
+    m_pMainFw[0] = addText(m_pMainFwGroup, u"Main F/W File:", IDC_MAIN_FW_FILE);
+    m_wndMainFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndMainFile.m_nIndex = 0;
+    m_wndMainFile.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndMainFile.ShowWeb(TRUE);
+    m_wndMainFile.AddToGroup(m_pMainFwGroup);
+    m_pMainFw[1] = addText(m_pMainFwGroup, u"Main F/W Model Name:", 0);
+    m_pMainFw[2] = addText(m_pMainFwGroup, u"Main F/W Version:", 0);
+    m_pMainFw[3] = addText(m_pMainFwGroup, u"Main F/W Release Date:", 0);
+
+    m_pVideoFwGroup = AddGroup(u"Video Firmware Update", GroupStart::Collapsed);
+    m_pVideoFw[0] = addText(m_pVideoFwGroup, u"Video F/W File:", IDC_VIDEO_FW_FILE);
+    m_wndVideoFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndVideoFile.m_nIndex = 1;
+    m_wndVideoFile.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndVideoFile.ShowWeb(TRUE);
+    m_wndVideoFile.EnableButtons(FALSE);
+    m_wndVideoFile.AddToGroup(m_pVideoFwGroup);
+    m_pVideoFw[1] = addText(m_pVideoFwGroup, u"Video F/W Model Name:", 0);
+    m_pVideoFw[2] = addText(m_pVideoFwGroup, u"Video F/W Version:", 0);
+    m_pVideoFw[3] = addText(m_pVideoFwGroup, u"Video F/W Release Date:", 0);
+    for (QLineEdit* edit : {m_pMainFw[0], m_pVideoFw[0]})
+        edit->setCursorPosition(0);
+
+    m_pDisplayGroup = AddGroup(u"Display Control Settings", GroupStart::Expanded);
+    m_pDisplayGroup->AddTextItem(u"Display and Type of control:");
+    QStringList displays;
+    for (const char16_t* entry : DisplayEntries)
+        displays << QString::fromUtf16(entry);
+    m_pDisplayControl = NewCombo(&m_wndTaskPanel, displays);
+    m_pDisplayGroup->AddControlItem(m_pDisplayControl, 1518);
+    m_pDisplayGroup->AddTextItem(u"PJLink IP Address:");
+    m_pPjLinkEdit = new CColorEdit(&m_wndTaskPanel);
+    m_pPjLinkEdit->SetTextColor(CColorEdit::PLAIN_TEXT);
+    m_pPjLinkEdit->SetBkColor(CColorEdit::PLAIN_BACK);
+    m_pPjLinkEdit->resize(0, PANEL_CONTROL_HEIGHT);
+    m_pPjLinkEdit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    m_pPjLinkEdit->SetReadOnly(TRUE);
+    m_pDisplayGroup->AddControlItem(m_pPjLinkEdit, 1498);
+}
+
+void CTaskNX470RXProperties::BuildNetworkGroups()
+{
+    m_pMainNetGroup = AddGroup(u"Main Network Settings", GroupStart::Expanded);
+    m_pMainNetGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Reboot Device"), 1569);
+    // The MAC edits keep the colours a colour edit starts with until a device is shown.
+    CColorEdit* mac = AddField(m_pMainNetGroup, PanelFields::Mac, FIELD_READONLY);
+    mac->SetBkColor(ButtonFaceColor());
+    m_pDhcpCheck = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
+    m_pDhcpCheck->setEnabled(false);
+    m_pMainNetGroup->AddControlItem(m_pDhcpCheck, 1521);
+    AddField(m_pMainNetGroup, PanelFields::Ip);
+    AddField(m_pMainNetGroup, PanelFields::Mask);
+    AddField(m_pMainNetGroup, PanelFields::Gateway);
+    // The main control port is sent by its own button and not counted as a change of the unit.
+    AddField(m_pMainNetGroup, PanelFields::Port, FIELD_NOT_COMPARED);
+    m_pMainNetGroup->AddTextItem(u" ")->SetItemFont(m_smallFont);
+    m_pMainNetGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Main IP"), 1570);
+
+    m_pVideoNetGroup = AddGroup(u"Video Network Settings", GroupStart::Expanded);
+    m_pVideoNetGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Reboot Video"), 1565);
+    CColorEdit* videoMac = AddField(m_pVideoNetGroup, PanelFields::VideoMac, FIELD_READONLY);
+    videoMac->SetBkColor(mac->GetBkColor());
+    m_pStaticVideoIpCheck = new QCheckBox(QStringLiteral("  Static Video IP"), &m_wndTaskPanel);
+    m_pStaticVideoIpCheck->setEnabled(false);
+    m_pVideoNetGroup->AddControlItem(m_pStaticVideoIpCheck, 1558);
+    AddField(m_pVideoNetGroup, PanelFields::VideoIp);
+    AddField(m_pVideoNetGroup, PanelFields::VideoMask);
+    AddField(m_pVideoNetGroup, PanelFields::VideoGateway);
+    m_pVideoNetGroup->AddTextItem(u" ")->SetItemFont(m_smallFont);
+    m_pVideoNetGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Video IP"), 1579);
+}
+
+void CTaskNX470RXProperties::BuildPortGroup(int i)
+{
+    AvoipPortControls& c = m_ports[i];
+    PortItems& items = m_portItems[i];
+    const int port = i + 1;
+    CXTPTaskPanelGroup* g = AddGroup(CString::Formatted(u"Control Port %d", port), GroupStart::Collapsed);
+    c.group = g;
+
+    g->AddTextItem(u"Control Mode:");
+    QStringList modes{QStringLiteral("NX470 Control"), QStringLiteral("Tessaro Control"),
+                      QStringLiteral("Trilink Open API"), QStringLiteral("Control Extension")};
+    if (port == 1)
+        modes << QStringLiteral("MMS Control");
+    c.controlMode = NewCombo(&m_wndTaskPanel, modes);
+    c.controlMode->setCurrentIndex(0);
+    g->AddControlItem(c.controlMode, IDC_CONTROL_MODE + i);
+
+    items.tcpText = g->AddTextItem(u"TCP Port:");
+    c.tcpPort = NewDigitsEdit(&m_wndTaskPanel);
+    items.tcpEdit = g->AddControlItem(c.tcpPort, IDC_TCP_PORT + i);
+    items.rxText = g->AddTextItem(u"Control RxD Group ID:");
+    c.rxGroup = NewDigitsEdit(&m_wndTaskPanel);
+    items.rxEdit = g->AddControlItem(c.rxGroup, IDC_RXD_GROUP + i);
+    items.txText = g->AddTextItem(u"Control TxD Group ID:");
+    c.txGroup = NewDigitsEdit(&m_wndTaskPanel);
+    items.txEdit = g->AddControlItem(c.txGroup, IDC_TXD_GROUP + i);
+
+    items.configText = g->AddTextItem(u"Configuration:");
+    QStringList configs = ConfigurationEntries(true);
+    if (port == 1)
+        configs[3] = QStringLiteral("RS232 (Not Supported)");
+    c.configuration = NewCombo(&m_wndTaskPanel, configs);
+    c.configuration->setCurrentIndex(1);
+    items.configCombo = g->AddControlItem(c.configuration, IDC_CONFIGURATION + i);
+
+    QStringList irModes;
+    if (port == 1)
+        irModes << QStringLiteral("IR Sensor");
+    irModes << QStringLiteral("Serial IR");
+    c.irMode = NewCombo(&m_wndTaskPanel, irModes);
+    c.irMode->setCurrentIndex(irModes.size() - 1);
+    items.irCombo = g->AddControlItem(c.irMode, IDC_IR_MODE + i);
+
+    items.rs232Text = g->AddTextItem(u"RS232 Settings:");
+    m_wndRS232[i].Create(CRS232TaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndRS232[i].m_nIndex = i;
+    m_wndRS232[i].m_nPort = i;
+    m_wndRS232[i].SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndRS232[i].FillLists();
+    items.rs232Dlg = m_wndRS232[i].AddToGroup(g);
+
+    items.levelText = g->AddTextItem(u"Output Signal Level:");
+    m_wndLevel[i].Create(CLevelTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndLevel[i].m_nIndex = i;
+    m_wndLevel[i].m_nPort = i;
+    m_wndLevel[i].SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndLevel[i].SetLevelRange(LEVEL_MIN, LEVEL_MAX);
+    items.levelDlg = m_wndLevel[i].AddToGroup(g);
+
+    items.spacer = g->AddTextItem(u"  ");
+    items.spacer->SetItemFont(m_smallFont);
+    c.apply = NewButton(&m_wndTaskPanel, u"Apply Settings");
+    items.apply = g->AddControlItem(c.apply, IDC_APPLY_PORT + i);
+}
+
+void CTaskNX470RXProperties::BuildVideoGroups()
+{
+    m_pVideoAudioGroup = AddGroup(u"Video/Audio Settings", GroupStart::Collapsed);
+    m_pVideoAudioGroup->AddTextItem(u" ")->SetItemFont(m_smallFont);
+    m_pVideoAudioGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Video/Audio"), IDC_APPLY_VIDEO_AUDIO);
+
+    m_pVideoWallGroup = AddGroup(u"Video Wall/Mosaic Settings", GroupStart::Collapsed);
+    m_pWallSpacer = m_pVideoWallGroup->AddTextItem(u"  ");
+    m_pWallSpacer->SetItemFont(m_smallFont);
+    m_pWallApply = m_pVideoWallGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Video Wall"),
+                                                     IDC_APPLY_VIDEO_WALL);
+}
+
+// ---- binding ---------------------------------------------------------------------
+
+void CTaskNX470RXProperties::SetDevice(CSDevice* device)
+{
+    // The bootloader state shows the name with a suffix, longer than a name may be typed.
+    if (CColorEdit* name = GetFieldEdit(PanelFields::Name.id))
+        name->setMaxLength(device && device->GetLinkState() == 1 ? BOOTLOADER_NAME_MAX_LENGTH : PANEL_NAME_MAX_LENGTH);
+    ++m_nFilling;
+    CAvoipPanel::SetDevice(device);
+    --m_nFilling;
+}
+
+void CTaskNX470RXProperties::OnBindDevice(CSDevice& device)
+{
+    const bool nx5700 = device.DeviceType == AVOIP_NX470_RX2_TYPE;
+    const bool variant2 = device.SpecControl == 1;
+    CString caption = nx5700 ? u"ZV-NX5700DEC" : u"ZV-NX470DEC";
+    if (variant2)
+        caption += u"-II";
+    m_pInfoGroup->SetCaption(caption + u" Information");
+    m_wndVideoFile.EnableButtons(ServiceFirmwareOn(device) ? TRUE : FALSE);
+
+    if (device.GetLinkState() == 1) {
+        ShowBootloaderState(device);
+        return;
+    }
+    for (CXTPTaskPanelGroup* group : GetNormalStateGroups())
+        group->setVisible(true);
+    if (m_pDhcpCheck)
+        m_pDhcpCheck->setChecked(device.NewNdValue != 0);
+    if (m_pStaticVideoIpCheck)
+        m_pStaticVideoIpCheck->setChecked(device.NewVideoValid != 0);
+    for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
+        RebuildPortGroup(device, i);
+    FillVideoAudio(device);
+    FillVideoWall(device);
+    FillDisplayControl(device);
+    m_pBootVersion->setText(ToQString(device.BootVersion));
+    device.ReadFirmwareDescriptor();
+    ShowFirmwareTexts(device, true);
+    ShowFirmwareTexts(device, false);
+    CAvoipPanel::OnBindDevice(device);
+}
+
+void CTaskNX470RXProperties::ShowBootloaderState(CSDevice& device)
+{
+    m_pBootVersion->setText(ToQString(device.BootVersion));
+    device.ReadFirmwareDescriptor();
+    ShowFirmwareTexts(device, false);
+    SetEditText(GetFieldEdit(PanelFields::SystemId.id), NotAvailable);
+    for (QLineEdit* edit : {m_pMainVersion, m_pVideoVersion, m_pReleaseDate})
+        edit->setText(QString::fromUtf16(NotAvailable));
+    for (CXTPTaskPanelGroup* group : GetNormalStateGroups())
+        group->setVisible(false);
+}
+
+void CTaskNX470RXProperties::ShowFirmwareTexts(CSDevice& device, bool video)
+{
+    QLineEdit* const* edits = video ? m_pVideoFw : m_pMainFw;
+    const CString* texts[4] = {&device.FirmwareFile, &device.FirmwareDevice, &device.FirmwareVersion,
+                               &device.FirmwareRelease};
+    if (video) {
+        texts[0] = &device.VideoFirmwareFile;
+        texts[1] = &device.VideoFirmwareDevice;
+        texts[2] = &device.VideoFirmwareVersion;
+        texts[3] = &device.VideoFirmwareRelease;
+    }
+    for (int row = 0; row < 4; ++row)
+        edits[row]->setText(ToQString(*texts[row]));
+}
+
+// The group holds: "Control Mode:", the mode's own fields, "Configuration:",
+// the IR mode (IR Input only), the RS-232 settings (RS232 only), the level,
+// the spacer and "Apply Settings". Rows go to the end of the group when they
+// are added again, so each block is taken out and put back in that order.
+void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
+{
+    AvoipPortControls& c = m_ports[i];
+    PortItems& items = m_portItems[i];
+    CXTPTaskPanelGroup* g = c.group;
+    const int port = i + 1;
+    const bool mms = port == 1 && d.MMS_Mode == 1;
+    const int mode = d.NewAPIMode[i];
+    const Nx470PortSetup setup = Nx470ShownPortSetup(d, i);
+
+    QStringList modes;
+    if (port != 3)
+        modes << QStringLiteral("NX470 Control");
+    modes << QStringLiteral("Tessaro Control") << QStringLiteral("Trilink Open API");
+    if (d.SpecControl != 1)
+        modes << QStringLiteral("Control Extension");
+    if (port == 1)
+        modes << QStringLiteral("MMS Control");
+    FillCombo(c.controlMode, modes);
+    SelectEntry(c.controlMode, mms ? u"MMS Control" : ControlModeEntry(mode));
+
+    for (CXTPTaskPanelGroupItem* item :
+         {items.tcpText, items.tcpEdit, items.rxText, items.rxEdit, items.txText, items.txEdit})
+        g->RemoveItem(item);
+    QStringList configs;
+    if (mms) {
+        configs << QStringLiteral("Trigger Input");
+    } else if (mode == API_MODE_TESSARO || mode == API_MODE_TRILINK || mode == API_MODE_EXTENSION) {
+        configs = ConfigurationEntries(port != 1);
+        if (mode == API_MODE_TRILINK) {
+            g->AddItem(items.tcpText);
+            g->AddItem(items.tcpEdit);
+        } else if (mode == API_MODE_EXTENSION) {
+            for (CXTPTaskPanelGroupItem* item : {items.rxText, items.rxEdit, items.txText, items.txEdit})
+                g->AddItem(item);
+        }
+    } else if (port == 1) {
+        configs << QStringLiteral("IR Input");
+    } else if (port == 2) {
+        configs << QStringLiteral("RS232");
+    } else {
+        configs = ConfigurationEntries(true);
+    }
+    FillCombo(c.configuration, configs);
+    FillPortFields(d, i);
+
+    g->RemoveItem(items.configText);
+    g->RemoveItem(items.configCombo);
+    g->AddItem(items.configText);
+    g->AddItem(items.configCombo);
+    SelectEntry(c.configuration, ConfigurationEntry(setup.portMode));
+
+    FillPortLevel(d, i);
+
+    g->RemoveItem(items.rs232Text);
+    g->RemoveItem(items.rs232Dlg);
+    m_wndRS232[i].SetGroupItem(nullptr);
+    g->RemoveItem(items.irCombo);
+    if (setup.portMode == PORT_MODE_IR_INPUT) {
+        g->AddItem(items.irCombo);
+        SelectEntry(c.irMode, setup.irType == IR_TYPE_SERIAL ? u"Serial IR" : u"IR Sensor");
+    }
+    if (setup.portMode == PORT_MODE_RS232) {
+        g->AddItem(items.rs232Text);
+        g->AddItem(items.rs232Dlg);
+        m_wndRS232[i].SetGroupItem(items.rs232Dlg);
+        FillPortRs232(d, i, setup);
+    }
+
+    for (CXTPTaskPanelGroupItem* item : {items.levelText, items.levelDlg, items.spacer, items.apply})
+        g->RemoveItem(item);
+    m_wndLevel[i].SetGroupItem(nullptr);
+    g->AddItem(items.levelText);
+    g->AddItem(items.levelDlg);
+    m_wndLevel[i].SetGroupItem(items.levelDlg);
+    g->AddItem(items.spacer);
+    g->AddItem(items.apply);
+    // The level takes the keyboard focus while the user works in the panel;
+    // showing a newly selected unit leaves the focus where the user put it.
+    QWidget* slider = m_wndLevel[i].GetDlgItem(CLevelTaskPanelDlg::IDC_SLIDER);
+    QWidget* focus = QApplication::focusWidget();
+    if (slider && slider->isVisible() && focus && m_wndTaskPanel.isAncestorOf(focus))
+        slider->setFocus(Qt::OtherFocusReason);
+}
+
+// The TCP port and group IDs, shown whether or not the mode lists them.
+void CTaskNX470RXProperties::FillPortFields(const CSDevice& d, int i)
+{
+    ShowPortNumber(m_ports[i].tcpPort, d.NewAPIPort[i], d.APIPort[i]);
+    ShowPortNumber(m_ports[i].txGroup, d.NewTxGID[i], d.TxGID[i]);
+    ShowPortNumber(m_ports[i].rxGroup, d.NewRxGID[i], d.RxGID[i]);
+}
+
+void CTaskNX470RXProperties::FillPortLevel(const CSDevice& d, int i)
+{
+    CLevelTaskPanelDlg& level = m_wndLevel[i];
+    const int shown = static_cast<int>(d.NewLevel[i]);
+    level.ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, shown);
+    if (CColorEdit* edit = level.GetLevelEdit()) {
+        const bool same = d.NewLevel[i] == d.Level[i];
+        const QSignalBlocker quiet(edit);
+        edit->SetTextColor(same ? CColorEdit::PLAIN_TEXT : CColorEdit::CHANGED_TEXT);
+        edit->SetBkColor(same ? CColorEdit::PLAIN_BACK : CColorEdit::CHANGED_BACK);
+        edit->setText(QString::number(shown));
+    }
+}
+
+void CTaskNX470RXProperties::FillPortRs232(const CSDevice& d, int i, const Nx470PortSetup& setup)
+{
+    CRS232TaskPanelDlg& rs = m_wndRS232[i];
+    auto combo = [&rs](int id) { return rs.GetDlgItemAs<QComboBox>(id); };
+    if (QComboBox* baud = combo(CRS232TaskPanelDlg::IDC_BAUDRATE))
+        SelectEntry(baud, CString::Formatted(u"%d", setup.baudrate));
+    rs.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, setup.parity);
+    QComboBox* length = combo(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
+    QComboBox* stop = combo(CRS232TaskPanelDlg::IDC_STOP_BITS);
+    if (!length || !stop)
+        return;
+    if (d.SpecControl == 1) {
+        FillCombo(length, {QStringLiteral("8 bits")});
+        length->setCurrentIndex(0);
+        FillCombo(stop, {QStringLiteral("1"), QStringLiteral("2")});
+        stop->setCurrentIndex(setup.stop == 2 ? 1 : 0);
+    } else {
+        FillCombo(length, {QStringLiteral("8 bits"), QStringLiteral("7 bits")});
+        length->setCurrentIndex(setup.length == 7 || setup.length == 8 ? 8 - setup.length : 0);
+        FillCombo(stop, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
+        SelectIndex(stop, setup.stop);
+    }
+}
+
+void CTaskNX470RXProperties::FillDisplayControl(const CSDevice& d)
+{
+    const int code = d.OwnIo.CtrlDisp;
+    SelectIndex(m_pDisplayControl, DisplayIndex(code));
+    const bool pjLink = code == DISPLAY_CODE_PJLINK;
+    m_pPjLinkEdit->SetReadOnly(pjLink ? FALSE : TRUE);
+    m_pPjLinkEdit->setText(pjLink ? ToQString(d.OwnIo.DispIP) : QString());
+}
+
+void CTaskNX470RXProperties::FillVideoAudio(const CSDevice& d)
+{
+    (void)d;
+}
+
+void CTaskNX470RXProperties::FillVideoWall(CSDevice& d)
+{
+    (void)d;
+    m_pVideoWallGroup->RemoveItem(m_pWallSpacer);
+    m_pVideoWallGroup->RemoveItem(m_pWallApply);
+    m_pVideoWallGroup->AddItem(m_pWallSpacer);
+    m_pVideoWallGroup->AddItem(m_pWallApply);
+}
+
+// ---- control ports ---------------------------------------------------------------
+
+void CTaskNX470RXProperties::StoreShownPortSetups()
+{
+    CSDevice* d = GetDevice();
+    if (!d || m_nFilling > 0 || IsBootloaderMode())
+        return;
+    for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
+        Nx470StoreShownPortSetup(*d, i);
+}
+
+void CTaskNX470RXProperties::OnApplyControlPort(int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnApplyControlPort(port);
+}
+
+void CTaskNX470RXProperties::OnControlModeSelected(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnControlModeSelected(index);
+}
+
+void CTaskNX470RXProperties::OnPortConfigurationSelected(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnPortConfigurationSelected(index);
+}
+
+void CTaskNX470RXProperties::OnIrModeSelected(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnIrModeSelected(index);
+}
+
+void CTaskNX470RXProperties::OnControlTcpPortChanged(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnControlTcpPortChanged(index);
+}
+
+void CTaskNX470RXProperties::OnControlTxdGroupChanged(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnControlTxdGroupChanged(index);
+}
+
+void CTaskNX470RXProperties::OnControlRxdGroupChanged(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnControlRxdGroupChanged(index);
+}
+
+void CTaskNX470RXProperties::OnBaudrateSelected(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnBaudrateSelected(index, port);
+}
+
+void CTaskNX470RXProperties::OnDataLengthSelected(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnDataLengthSelected(index, port);
+}
+
+void CTaskNX470RXProperties::OnParitySelected(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnParitySelected(index, port);
+}
+
+void CTaskNX470RXProperties::OnStopBitsSelected(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnStopBitsSelected(index, port);
+}
+
+void CTaskNX470RXProperties::OnLevelEditChanged(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnLevelEditChanged(index, port);
+}
+
+void CTaskNX470RXProperties::OnLevelMin(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnLevelMin(index, port);
+}
+
+void CTaskNX470RXProperties::OnLevelMax(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnLevelMax(index, port);
+}
+
+void CTaskNX470RXProperties::OnLevelSliderChanged(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnLevelSliderChanged(index, port);
+}
+
+void CTaskNX470RXProperties::OnRewriteAll()
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnRewriteAll();
+}
