@@ -173,6 +173,25 @@ public:
     virtual void OnLevelMin(int /*index*/, int /*port*/) {}
     virtual void OnLevelMax(int /*index*/, int /*port*/) {}
     virtual void OnLevelSliderChanged(int /*index*/, int /*port*/) {}
+
+    // ---- AV-over-IP sub-dialogs (ui/avoiptaskpaneldlgs.cpp) ----
+    // Called by the video/audio, video-wall, mosaic and EDID sub-dialogs of the
+    // AV-over-IP panels. The hidden "Clear Switcher Configuration" of the
+    // video/audio sub-dialogs calls OnClearSwitchConfiguration (above).
+    virtual void ApplyVideoAudioSettings() {}
+    virtual void ApplyVideoWallSettings() {}
+    virtual void OnOutputTypeSelected() {}
+    // The mosaic sub-dialog: the panel reads the sub-dialog's numbers itself.
+    virtual void OnMosaicTypeSelected() {}
+    virtual void OnRotationSelected() {}
+    virtual void OnMosaicTotalChanged() {}
+    virtual void OnMosaicPositionChanged() {}
+    virtual void ApplyMosaicId() {}
+    virtual void UpdateMosaicWindowGeometry() {}
+    virtual void SendMosaicWindow() {}
+    virtual void SetMosaicCanvasSize(int /*width*/, int /*height*/) {}
+    // "Copy EDID from DEC:" with a decoder number of 1 or more.
+    virtual void ApplyEdidCopy(int /*index*/, int /*decoder*/) {}
 };
 
 // One row of the forwarding table: a notification of a control and the

@@ -134,6 +134,8 @@ void COwnedTaskPanelDlg::Forward(const TaskPanelDlgForward& row)
             (owner->*row.call)(m_nIndex);
         else if (row.callPort)
             (owner->*row.callPort)(m_nIndex, m_nPort);
+        else if (row.callPlain)
+            (owner->*row.callPlain)();
         return;
     }
 }

@@ -83,13 +83,15 @@ private:
 };
 
 // One event of a sub-dialog and the method of the hosting panel it calls:
-// `call` with the index, or `callPort` with the index and the port.
+// `call` with the index, `callPort` with the index and the port, or
+// `callPlain` without argument.
 struct TaskPanelDlgForward {
     int id;        // control id (for WM_HSCROLL: the trackbar's)
     UINT code;     // notification code, or WM_HSCROLL
     void (CPropTaskPanelOwner::*call)(int index);
     void (CPropTaskPanelOwner::*callPort)(int index, int port);
     uint32_t receivers;  // bit n: panel class n (TaskPanelOwner) has the method
+    void (CPropTaskPanelOwner::*callPlain)() = nullptr;
 };
 
 class COwnedTaskPanelDlg : public CTaskPanelDlg {

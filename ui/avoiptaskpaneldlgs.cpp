@@ -1,0 +1,277 @@
+#include "ui/avoiptaskpaneldlgs.h"
+
+#include <algorithm>
+
+#include "dialogs/dataexchange.h"
+
+namespace {
+
+using O = TaskPanelOwner;
+using Owner = CPropTaskPanelOwner;
+
+constexpr uint32_t EVERY_OWNER = ~0u;
+
+// A row that calls a method without argument on the first owner that is set.
+TaskPanelDlgForward Plain(int id, UINT code, void (Owner::*call)())
+{
+    return {id, code, nullptr, nullptr, EVERY_OWNER, call};
+}
+
+std::vector<TaskPanelDlgForward> VideoAudioForwards()
+{
+    // Both buttons are hidden: the panels' own "Apply Video/Audio" and
+    // "Clear Switch Configuration" reach the same methods.
+    return {Plain(1366, BN_CLICKED, &Owner::ApplyVideoAudioSettings),
+            Plain(1367, BN_CLICKED, &Owner::OnClearSwitchConfiguration)};
+}
+
+using Mosaic = CNX470VWMosaicTaskPanelDlg;
+
+// Rows whose handlers the mosaic sub-dialog registers itself (its own
+// clamping comes first), then forwards by the table.
+std::vector<TaskPanelDlgForward> MosaicForwards()
+{
+    std::vector<TaskPanelDlgForward> rows = {
+        Plain(Mosaic::IDC_OUTPUT_TYPE, CBN_SELENDOK, &Owner::OnOutputTypeSelected),
+        Plain(Mosaic::IDC_MOSAIC, CBN_SELENDOK, &Owner::OnMosaicTypeSelected),
+        Plain(Mosaic::IDC_ROTATION, CBN_SELENDOK, &Owner::OnRotationSelected),
+        Plain(Mosaic::IDC_TOTAL, EN_CHANGE, &Owner::OnMosaicTotalChanged),
+        Plain(Mosaic::IDC_POSITION, EN_CHANGE, &Owner::OnMosaicPositionChanged),
+        Plain(Mosaic::IDC_ID, EN_CHANGE, &Owner::ApplyMosaicId),
+    };
+    for (int id : {Mosaic::IDC_LEFT, Mosaic::IDC_TOP, Mosaic::IDC_RIGHT, Mosaic::IDC_BOTTOM})
+        rows.push_back(Plain(id, EN_CHANGE, &Owner::UpdateMosaicWindowGeometry));
+    for (int id : {Mosaic::IDC_LEFT_MINUS, Mosaic::IDC_LEFT_PLUS, Mosaic::IDC_TOP_MINUS, Mosaic::IDC_TOP_PLUS,
+                   Mosaic::IDC_RIGHT_MINUS, Mosaic::IDC_RIGHT_PLUS, Mosaic::IDC_BOTTOM_MINUS, Mosaic::IDC_BOTTOM_PLUS})
+        rows.push_back(Plain(id, BN_CLICKED, &Owner::SendMosaicWindow));
+    return rows;
+}
+
+// Clamps `value` into [low, high]; true when it changed.
+bool Clamp(int& value, int low, int high)
+{
+    const int clamped = std::clamp(value, low, high);
+    const bool changed = clamped != value;
+    value = clamped;
+    return changed;
+}
+
+}  // namespace
+
+// ---- video and audio -------------------------------------------------------------
+
+CNX470VASTaskPanelDlg::CNX470VASTaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::NX470TX, O::NX470RX}, VideoAudioForwards(), parent)
+{
+}
+
+CNX370VASTaskPanelDlg::CNX370VASTaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::NX370TX, O::NX370RX}, VideoAudioForwards(), parent)
+{
+}
+
+// ---- video wall ------------------------------------------------------------------
+
+CNX470VWallTaskPanelDlg::CNX470VWallTaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::NX470RX, O::NX370RX},
+                         {Plain(IDC_APPLY, BN_CLICKED, &Owner::ApplyVideoWallSettings),
+                          Plain(IDC_OUTPUT_TYPE, CBN_SELENDOK, &Owner::OnOutputTypeSelected)},
+                         parent)
+{
+}
+
+// ---- mosaic window ---------------------------------------------------------------
+
+CNX470VWMosaicTaskPanelDlg::CNX470VWMosaicTaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::NX470RX}, MosaicForwards(), parent)
+{
+    AddNotifyHandler(IDC_TOTAL, EN_CHANGE, [this] { OnTotalChanged(); });
+    AddNotifyHandler(IDC_POSITION, EN_CHANGE, [this] { OnPositionChanged(); });
+    AddNotifyHandler(IDC_ID, EN_CHANGE, [this] {
+        if (Exchange([] { return false; }))
+            ForwardEvent(IDC_ID, EN_CHANGE);
+    });
+    for (int id : {IDC_LEFT, IDC_TOP, IDC_RIGHT, IDC_BOTTOM})
+        AddNotifyHandler(id, EN_CHANGE, [this, id] { OnEdgeChanged(id); });
+    for (int id : {IDC_SCREEN_WIDTH, IDC_SCREEN_HEIGHT})
+        AddNotifyHandler(id, EN_CHANGE, [this, id] { OnScreenSizeChanged(id); });
+    const struct {
+        int button, edit, delta;
+    } steps[] = {
+        {IDC_LEFT_MINUS, IDC_LEFT, -STEP},     {IDC_LEFT_PLUS, IDC_LEFT, STEP},
+        {IDC_TOP_MINUS, IDC_TOP, -STEP},       {IDC_TOP_PLUS, IDC_TOP, STEP},
+        {IDC_RIGHT_MINUS, IDC_RIGHT, -STEP},   {IDC_RIGHT_PLUS, IDC_RIGHT, STEP},
+        {IDC_BOTTOM_MINUS, IDC_BOTTOM, -STEP}, {IDC_BOTTOM_PLUS, IDC_BOTTOM, STEP},
+    };
+    for (const auto& s : steps) {
+        const int button = s.button, edit = s.edit, delta = s.delta;
+        AddNotifyHandler(button, BN_CLICKED, [this, button, edit, delta] { OnStep(button, edit, delta); });
+    }
+    // "Apply" (1365) and the hidden "-1", "+1", "-100" and "+100" have no handler.
+}
+
+BOOL CNX470VWMosaicTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
+{
+    m_nTotal = 1;
+    m_nPosition = 1;
+    m_nMosaicId = 0;
+    m_nLeft = 0;
+    m_nTop = 0;
+    m_nRight = EDGE_MAX;
+    m_nBottom = EDGE_MAX;
+    m_nScreenWidth = SCREEN_MAX;
+    m_nScreenHeight = SCREEN_MAX;
+    return COwnedTaskPanelDlg::Create(nIDTemplate, pParentWnd);
+}
+
+BOOL CNX470VWMosaicTaskPanelDlg::OnInitDialog()
+{
+    COwnedTaskPanelDlg::OnInitDialog();
+    WriteEdits();
+    return TRUE;
+}
+
+bool CNX470VWMosaicTaskPanelDlg::ReadEdits()
+{
+    const std::pair<int, int*> fields[] = {
+        {IDC_TOTAL, &m_nTotal}, {IDC_POSITION, &m_nPosition}, {IDC_ID, &m_nMosaicId},
+        {IDC_LEFT, &m_nLeft},   {IDC_TOP, &m_nTop},           {IDC_RIGHT, &m_nRight},
+        {IDC_BOTTOM, &m_nBottom}, {IDC_SCREEN_WIDTH, &m_nScreenWidth}, {IDC_SCREEN_HEIGHT, &m_nScreenHeight},
+    };
+    for (const auto& [id, value] : fields)
+        if (!DdxReadInt(*this, id, *value))
+            return false;
+    return true;
+}
+
+void CNX470VWMosaicTaskPanelDlg::WriteEdits()
+{
+    const bool wasWriting = m_bWriting;
+    m_bWriting = true;
+    DdxWriteInt(*this, IDC_TOTAL, m_nTotal);
+    DdxWriteInt(*this, IDC_POSITION, m_nPosition);
+    DdxWriteInt(*this, IDC_ID, m_nMosaicId);
+    DdxWriteInt(*this, IDC_LEFT, m_nLeft);
+    DdxWriteInt(*this, IDC_TOP, m_nTop);
+    DdxWriteInt(*this, IDC_RIGHT, m_nRight);
+    DdxWriteInt(*this, IDC_BOTTOM, m_nBottom);
+    DdxWriteInt(*this, IDC_SCREEN_WIDTH, m_nScreenWidth);
+    DdxWriteInt(*this, IDC_SCREEN_HEIGHT, m_nScreenHeight);
+    m_bWriting = wasWriting;
+}
+
+int* CNX470VWMosaicTaskPanelDlg::Edge(int editId)
+{
+    switch (editId) {
+    case IDC_LEFT: return &m_nLeft;
+    case IDC_TOP: return &m_nTop;
+    case IDC_RIGHT: return &m_nRight;
+    case IDC_BOTTOM: return &m_nBottom;
+    default: return nullptr;
+    }
+}
+
+template <class ClampFn>
+bool CNX470VWMosaicTaskPanelDlg::Exchange(ClampFn clamp)
+{
+    if (m_bWriting)
+        return false;
+    // A failed read (an emptied edit, already prompted) goes on with the numbers held.
+    ReadEdits();
+    if (clamp())
+        WriteEdits();
+    return true;
+}
+
+void CNX470VWMosaicTaskPanelDlg::OnTotalChanged()
+{
+    const bool call = Exchange([this] {
+        const int total = m_nTotal;
+        m_nTotal = std::max(m_nTotal, 1);
+        if (m_nTotal < m_nPosition)
+            m_nTotal = m_nPosition;
+        return m_nTotal != total;
+    });
+    if (call)
+        ForwardEvent(IDC_TOTAL, EN_CHANGE);
+}
+
+void CNX470VWMosaicTaskPanelDlg::OnPositionChanged()
+{
+    const bool call = Exchange([this] {
+        const int position = m_nPosition;
+        m_nPosition = std::max(m_nPosition, 1);
+        if (m_nPosition > m_nTotal)
+            m_nPosition = m_nTotal;
+        return m_nPosition != position;
+    });
+    if (call)
+        ForwardEvent(IDC_POSITION, EN_CHANGE);
+}
+
+void CNX470VWMosaicTaskPanelDlg::OnEdgeChanged(int editId)
+{
+    // A left or top edge stays one short of the far edge's limit.
+    const bool nearEdge = editId == IDC_LEFT || editId == IDC_TOP;
+    const bool call = Exchange([this, editId, nearEdge] {
+        return nearEdge ? Clamp(*Edge(editId), 0, EDGE_MAX - 1) : Clamp(*Edge(editId), 1, EDGE_MAX);
+    });
+    if (call)
+        ForwardEvent(editId, EN_CHANGE);
+}
+
+void CNX470VWMosaicTaskPanelDlg::OnScreenSizeChanged(int editId)
+{
+    const bool call = Exchange([this, editId] {
+        return Clamp(editId == IDC_SCREEN_WIDTH ? m_nScreenWidth : m_nScreenHeight, 1, SCREEN_MAX);
+    });
+    if (!call)
+        return;
+    if (CPropTaskPanelOwner* owner = GetOwner(O::NX470RX))
+        owner->SetMosaicCanvasSize(m_nScreenWidth, m_nScreenHeight);
+}
+
+void CNX470VWMosaicTaskPanelDlg::OnStep(int button, int editId, int delta)
+{
+    if (m_bWriting)
+        return;
+    ReadEdits();
+    int* edge = Edge(editId);
+    *edge = std::clamp(*edge + delta, 0, EDGE_MAX);
+    // Always written back, changed or not.
+    WriteEdits();
+    ForwardEvent(button, BN_CLICKED);
+}
+
+// ---- EDID copy -------------------------------------------------------------------
+
+CZVNX470EDIDTaskPanelDlg::CZVNX470EDIDTaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::NX470TX, O::NX370TX}, {}, parent)
+{
+    AddNotifyHandler(IDC_APPLY, BN_CLICKED, [this] { OnApply(); });
+}
+
+BOOL CZVNX470EDIDTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
+{
+    m_nDecoder = 0;
+    return COwnedTaskPanelDlg::Create(nIDTemplate, pParentWnd);
+}
+
+BOOL CZVNX470EDIDTaskPanelDlg::OnInitDialog()
+{
+    COwnedTaskPanelDlg::OnInitDialog();
+    DdxWriteInt(*this, IDC_DECODER, m_nDecoder);
+    return TRUE;
+}
+
+void CZVNX470EDIDTaskPanelDlg::OnApply()
+{
+    // Text that is no number is prompted for and leaves the number as it was.
+    DdxReadInt(*this, IDC_DECODER, m_nDecoder);
+    if (m_nDecoder < 1)
+        return;
+    const int decoder = m_nDecoder;
+    for (TaskPanelOwner panel : GetOwnerOrder())
+        if (CPropTaskPanelOwner* owner = GetOwner(panel))
+            owner->ApplyEdidCopy(m_nIndex, decoder);
+}
