@@ -8,12 +8,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/qt/qtconvert.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/widgetgrab.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"
@@ -333,6 +335,152 @@ TEST_F(Nx470RxPanel, VideoFirmwareButtonsFollowServiceMode)
     EXPECT_TRUE(video.IsDlgItemEnabled(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE));
     EXPECT_TRUE(video.IsDlgItemEnabled(CFileTaskPanelDlg::IDC_WEB));
     EXPECT_TRUE(panel.GetFileDlg(0).IsDlgItemEnabled(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE));
+}
+
+TEST_F(Nx470RxPanel, VideoWallOrMosaicByTypeAndOutput)
+{
+    struct Case {
+        int type, isVW, mosaicType;
+        bool mosaic;
+        std::string outputType;
+    };
+    const Case cases[] = {
+        {38, 2, 0, false, ""},  // type 38 lists no "Mosaic"
+        {38, 1, 3, false, "Video Wall"},
+        {40, 1, 3, true, "Video Wall"},
+        {40, 2, 0, true, "Mosaic"},
+        {40, 0, 5, false, "Fullscreen"},
+        {40, 2, 5, true, "Mosaic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.isVW) + "/" + std::to_string(c.mosaicType));
+        d.DeviceType = c.type;
+        d.OwnIo.isVW = c.isVW;
+        d.OwnIo.MosaicType = c.mosaicType;
+        panel.SetDevice(&d);
+        CXTPTaskPanelGroup* g = panel.GetVideoWallGroup();
+        platform::qt::CDialog& shown =
+            c.mosaic ? static_cast<platform::qt::CDialog&>(panel.GetMosaicDlg()) : panel.GetVideoWallDlg();
+        platform::qt::CDialog& other =
+            c.mosaic ? static_cast<platform::qt::CDialog&>(panel.GetVideoWallDlg()) : panel.GetMosaicDlg();
+        ASSERT_EQ(g->GetItemCount(), 3);
+        EXPECT_EQ(g->GetAt(0)->GetControlHandle(), &shown);
+        EXPECT_EQ(GetDlgCtrlID(g->GetAt(2)->GetControlHandle()), CTaskNX470RXProperties::IDC_APPLY_VIDEO_WALL);
+        EXPECT_EQ(static_cast<COwnedTaskPanelDlg&>(other).GetGroupItem(), nullptr);
+        EXPECT_EQ(Selected(shown.GetDlgItemAs<QComboBox>(CNX470VWallTaskPanelDlg::IDC_OUTPUT_TYPE)), c.outputType);
+        EXPECT_EQ(d.OwnIo.MosaicType, c.mosaicType) << "showing stores nothing";
+    }
+}
+
+TEST_F(Nx470RxPanel, MosaicShowsEdgesInCanvasUnitsAndLocksFixedLayouts)
+{
+    d.DeviceType = AVOIP_NX470_RX2_TYPE;
+    IODeviceInfo& own = d.OwnIo;
+    own.isVW = 2;
+    own.VW_ScreenWidth = 1920;
+    own.VW_ScreenHeight = 1080;
+    own.VW_MoveLeft = 2500;
+    own.VW_MoveRight = 5000;
+    own.VW_MoveUp = 0;
+    own.VW_MoveDown = 10000;
+    own.VW_MainVer = 4;
+    own.VW_MainPos = 2;
+    own.VW_ID = 7;
+    own.VW_Rotate = 5;
+    own.MosaicType = 0;
+    panel.SetDevice(&d);
+    CNX470VWMosaicTaskPanelDlg& m = panel.GetMosaicDlg();
+    EXPECT_EQ(m.m_nLeft, 480);
+    EXPECT_EQ(m.m_nRight, 960);
+    EXPECT_EQ(m.m_nBottom, 1080);
+    EXPECT_EQ(FromQString(m.GetDlgItemAs<QLineEdit>(CNX470VWMosaicTaskPanelDlg::IDC_RIGHT)->text()), u"960");
+    EXPECT_EQ(FromQString(m.GetDlgItemAs<QLineEdit>(CNX470VWMosaicTaskPanelDlg::IDC_TOTAL)->text()), u"4");
+    EXPECT_EQ(FromQString(m.GetDlgItemAs<QLineEdit>(CNX470VWMosaicTaskPanelDlg::IDC_ID)->text()), u"7");
+    EXPECT_EQ(Selected(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_ROTATION)), "90 degree");
+    EXPECT_EQ(Selected(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_MOSAIC)), "Custom");
+    EXPECT_TRUE(m.IsDlgItemEnabled(CNX470VWMosaicTaskPanelDlg::IDC_TOTAL));
+
+    own.VW_ScreenWidth = 10000;
+    own.MosaicType = 4;
+    panel.SetDevice(&d);
+    EXPECT_EQ(m.m_nRight, 5000) << "a canvas of 10000 takes the edges as they are";
+    EXPECT_EQ(Selected(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_MOSAIC)), "Pinwheel T2C");
+    EXPECT_FALSE(m.IsDlgItemEnabled(CNX470VWMosaicTaskPanelDlg::IDC_TOTAL));
+    EXPECT_FALSE(m.IsDlgItemEnabled(CNX470VWMosaicTaskPanelDlg::IDC_ROTATION));
+}
+
+TEST_F(Nx470RxPanel, VideoAudioByModelFirmwareAndVariant)
+{
+    CNX470VASTaskPanelDlg& va = panel.GetVideoAudioDlg();
+    using VAS = CNX470VASTaskPanelDlg;
+    auto hidden = [&va](int id) { return va.GetDlgItem(id)->isHidden(); };
+    d.OwnIo.Input = 3;
+    d.OwnIo.AudInput = 4;
+    d.OwnIo.USBInput = 5;
+    d.OwnIo.VW_Resolution = 2;
+    d.OwnIo.Debug = 1;
+    d.OwnIo.Volume = 30;
+    d.Sw_OutMute[0] = 1;
+    d.MainVersionNumber = 10300;
+    panel.SetDevice(&d);
+    EXPECT_EQ(va.GetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID), CString(u"Switch.Input ID:"));
+    EXPECT_FALSE(hidden(VAS::IDC_SWITCH_INPUT_ID));
+    EXPECT_TRUE(hidden(VAS::IDC_SWITCH_AUDIO_ID));
+    EXPECT_TRUE(hidden(VAS::IDC_VIDEO_MUTE));
+    EXPECT_EQ(va.IsDlgButtonChecked(VAS::IDC_VIDEO_MUTE), static_cast<UINT>(BST_CHECKED))
+        << "the hidden box holds this unit's state";
+    EXPECT_FALSE(hidden(VAS::IDC_VIDEO_SOURCE));
+    auto* resolution = va.GetDlgItemAs<QComboBox>(VAS::IDC_OUT_RESOLUTION);
+    EXPECT_EQ(resolution->currentIndex(), -1);
+    EXPECT_EQ(resolution->currentText(), QStringLiteral("720P"));
+    EXPECT_EQ(Selected(va.GetDlgItemAs<QComboBox>(VAS::IDC_AUDIO_SOURCE)), "ON");
+    EXPECT_EQ(va.GetDlgItemText(VAS::IDC_VOLUME), CString(u"30"));
+
+    d.DeviceType = AVOIP_NX470_RX2_TYPE;
+    d.MainVersionNumber = 10301;
+    panel.SetDevice(&d);
+    EXPECT_EQ(va.GetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID), CString(u"Switch.Input V :"));
+    EXPECT_TRUE(hidden(VAS::IDC_SWITCH_INPUT_ID));
+    EXPECT_FALSE(hidden(VAS::IDC_SWITCH_AUDIO_ID));
+    EXPECT_EQ(va.GetDlgItemText(VAS::IDC_SWITCH_VIDEO_ID), CString(u"3"));
+    EXPECT_EQ(va.GetDlgItemText(VAS::IDC_SWITCH_USB_ID), CString(u"5"));
+    EXPECT_FALSE(hidden(VAS::IDC_VIDEO_MUTE));
+
+    d.MainVersionNumber = 10300;
+    d.SpecControl = 1;
+    panel.SetDevice(&d);
+    EXPECT_FALSE(hidden(VAS::IDC_VIDEO_MUTE));
+    EXPECT_TRUE(hidden(VAS::IDC_VIDEO_SOURCE));
+    EXPECT_TRUE(hidden(VAS::IDC_LABEL_LOCAL_SWITCH));
+}
+
+TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
+{
+    d.DeviceType = AVOIP_NX470_RX2_TYPE;
+    d.NumInputs = 1;
+    d.NumOutputs = 0;
+    d.OwnIo.isVW = 2;
+    d.OwnIo.MosaicType = 1;
+    d.OwnIo.VW_ScreenWidth = 1920;
+    d.OwnIo.VW_ScreenHeight = 1080;
+    d.OwnIo.VW_MoveRight = 5000;
+    d.OwnIo.VW_MoveDown = 5000;
+    d.OwnIo.CtrlDisp = 6;
+    d.OwnIo.DispIP = u"192.168.001.200";
+    d.NewMainIPAddress = u"192.168.001.061";
+    d.NewAPIMode[0] = 3;
+    d.NewAPIMode[1] = 1;
+    panel.SetDevice(&d);
+    host.Window()->resize(300, 2600);
+    panel.resize(300, 2600);
+    panel.RecalcLayout();
+    for (int i = 0; i < panel.GetTaskPanel().GetGroupCount(); ++i)
+        panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
+    host.Window()->show();
+    zvtest::PumpPosted();
+    const std::string dir = ZV_BINARY_DIR "/artifacts";
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(&panel, CString::FromUtf8(dir + "/nx470rx_panel_mosaic.png")));
 }
 
 TEST(Nx470MosaicEdges, CanvasUnitsFromTenThousandths)

@@ -7,11 +7,13 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 
 #include "device/neighbours/deviceownerframe.h"
 #include "platform/qt/qtconvert.h"
+#include "ui/avoiptaskpaneldlgs.h"
 
 using platform::qt::CXTPTaskPanelGroup;
 using platform::qt::CXTPTaskPanelGroupItem;
@@ -41,6 +43,35 @@ constexpr int BOOTLOADER_NAME_MAX_LENGTH = 64;
 constexpr int NX5700_FIRMWARE_VIDEO_MUTE = 10301;  // main firmware 1.3.1: the video mute exists
 
 const char16_t* const NotAvailable = u"NA";
+
+using VAS = CNX470VASTaskPanelDlg;
+using WALL = CNX470VWallTaskPanelDlg;
+using MOSAIC = CNX470VWMosaicTaskPanelDlg;
+// The video/audio template's "Aud:" and "USB:" labels.
+constexpr int VA_AUDIO_INPUT_LABEL = 1365;
+constexpr int VA_USB_INPUT_LABEL = 1369;
+
+QStringList WallRotations()
+{
+    return {QStringLiteral("0 degree"), QStringLiteral("180 degree"), QStringLiteral("270 degree")};
+}
+
+QStringList MosaicRotations()
+{
+    return {QStringLiteral("0 degree"), QStringLiteral("90 degree"), QStringLiteral("180 degree"),
+            QStringLiteral("270 degree")};
+}
+
+QStringList OutputTypes()
+{
+    return {QStringLiteral("Fullscreen"), QStringLiteral("Video Wall"), QStringLiteral("Mosaic")};
+}
+
+// A number into a sub-dialog's edit ("%d").
+void SetNumber(platform::qt::CDialog& dlg, int id, int value)
+{
+    dlg.SetDlgItemText(id, CString::Formatted(u"%d", value));
+}
 
 const char16_t* const DisplayEntries[] = {
     u"Disabled",           u"IR LG Television",        u"IR Samsung Television", u"IR Sony Television",
@@ -117,6 +148,15 @@ void FillCombo(QComboBox* combo, const QStringList& entries)
     combo->clear();
     combo->addItems(entries);
     combo->setCurrentIndex(-1);
+}
+
+// A list of a sub-dialog filled, with the entry at `selected` chosen.
+void FillDlgCombo(platform::qt::CDialog& dlg, int id, const QStringList& entries, int selected)
+{
+    if (auto* combo = dlg.GetDlgItemAs<QComboBox>(id)) {
+        FillCombo(combo, entries);
+        combo->setCurrentIndex(selected);
+    }
 }
 
 void SelectIndex(QComboBox* combo, int index)
@@ -426,10 +466,39 @@ void CTaskNX470RXProperties::BuildPortGroup(int i)
 void CTaskNX470RXProperties::BuildVideoGroups()
 {
     m_pVideoAudioGroup = AddGroup(u"Video/Audio Settings", GroupStart::Collapsed);
+    m_wndVideoAudio.Create(VAS::IDD_DECODER, &m_wndTaskPanel);
+    m_wndVideoAudio.m_nIndex = 0;
+    m_wndVideoAudio.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndVideoAudio.AddToGroup(m_pVideoAudioGroup);
+    m_wndVideoAudio.SetDlgItemText(VAS::IDC_LABEL_AUDIO_SOURCE, u"Debugging:");
+    m_wndVideoAudio.SetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID, u"Switch. Input ID:");
+    m_wndVideoAudio.ShowDlgItem(VAS::IDC_VIDEO_MUTE, FALSE);
+    FillDlgCombo(m_wndVideoAudio, VAS::IDC_AUDIO_SOURCE, {QStringLiteral("OFF"), QStringLiteral("ON")}, 0);
+    FillDlgCombo(m_wndVideoAudio, VAS::IDC_OUT_RESOLUTION, {QStringLiteral("bypass"), QStringLiteral("1080P")}, 0);
+    FillDlgCombo(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, {QStringLiteral("IP"), QStringLiteral("Local")}, 0);
+    FillDlgCombo(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH,
+                 {QStringLiteral("Push Button"), QStringLiteral("GUI Button")}, 0);
     m_pVideoAudioGroup->AddTextItem(u" ")->SetItemFont(m_smallFont);
     m_pVideoAudioGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Video/Audio"), IDC_APPLY_VIDEO_AUDIO);
 
     m_pVideoWallGroup = AddGroup(u"Video Wall/Mosaic Settings", GroupStart::Collapsed);
+    m_wndVideoWall.Create(WALL::IDD, &m_wndTaskPanel);
+    m_wndVideoWall.m_nIndex = 0;
+    m_wndVideoWall.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_pWallItem = m_wndVideoWall.AddToGroup(m_pVideoWallGroup);
+    FillDlgCombo(m_wndVideoWall, WALL::IDC_ROTATION, WallRotations(), 0);
+    FillDlgCombo(m_wndVideoWall, WALL::IDC_OUTPUT_TYPE, OutputTypes(), 0);
+    m_wndMosaic.Create(MOSAIC::IDD, &m_wndTaskPanel);
+    m_wndMosaic.m_nIndex = 0;
+    m_wndMosaic.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_pMosaicItem = m_wndMosaic.AddToGroup(m_pVideoWallGroup);
+    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_ROTATION, MosaicRotations(), 0);
+    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_OUTPUT_TYPE, OutputTypes(), 0);
+    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_MOSAIC,
+                 {QStringLiteral("Custom"), QStringLiteral("Frame"), QStringLiteral("Pinwheel"),
+                  QStringLiteral("Pinwheel T2C"), QStringLiteral("Bricks 2x2"), QStringLiteral("Bricks 2x3"),
+                  QStringLiteral("Bricks 3x3"), QStringLiteral("Zipper 4-Hor"), QStringLiteral("Zipper 4-Ver")},
+                 0);
     m_pWallSpacer = m_pVideoWallGroup->AddTextItem(u"  ");
     m_pWallSpacer->SetItemFont(m_smallFont);
     m_pWallApply = m_pVideoWallGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Video Wall"),
@@ -473,6 +542,8 @@ void CTaskNX470RXProperties::OnBindDevice(CSDevice& device)
     FillVideoAudio(device);
     FillVideoWall(device);
     FillDisplayControl(device);
+    m_wndVideoAudio.ItemSetCurSel(VAS::IDC_LOCAL_SWITCH, device.OwnIo.AutoVSwitch);
+    m_wndVideoAudio.ItemSetCurSel(VAS::IDC_VIDEO_SOURCE, device.OwnIo.Local_In);
     m_pBootVersion->setText(ToQString(device.BootVersion));
     device.ReadFirmwareDescriptor();
     ShowFirmwareTexts(device, true);
@@ -653,16 +724,154 @@ void CTaskNX470RXProperties::FillDisplayControl(const CSDevice& d)
 
 void CTaskNX470RXProperties::FillVideoAudio(const CSDevice& d)
 {
-    (void)d;
+    platform::qt::CDialog& va = m_wndVideoAudio;
+    const IODeviceInfo& own = d.OwnIo;
+    const bool variant2 = d.SpecControl == 1;
+    for (int id : {VAS::IDC_LABEL_VIDEO_SOURCE, VAS::IDC_VIDEO_SOURCE, VAS::IDC_LABEL_LOCAL_SWITCH, VAS::IDC_LOCAL_SWITCH})
+        va.ShowDlgItem(id, variant2 ? FALSE : TRUE);
+    // The box always holds this unit's state, also while hidden, so that an
+    // apply can never send what an earlier unit showed.
+    va.ShowDlgItem(VAS::IDC_VIDEO_MUTE, d.MainVersionNumber >= NX5700_FIRMWARE_VIDEO_MUTE || variant2 ? TRUE : FALSE);
+    va.CheckDlgButton(VAS::IDC_VIDEO_MUTE, d.Sw_OutMute[0] != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.CheckDlgButton(VAS::IDC_OUTPUT_ON, own.Enable != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.EnableDlgItem(VAS::IDC_HPD, FALSE);
+    va.CheckDlgButton(VAS::IDC_HPD, own.HPD != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.CheckDlgButton(VAS::IDC_HDCP, own.HDCP != 0 ? BST_CHECKED : BST_UNCHECKED);
+
+    const bool nx5700 = d.DeviceType == AVOIP_NX470_RX2_TYPE;
+    va.SetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID, nx5700 ? u"Switch.Input V :" : u"Switch.Input ID:");
+    va.ShowDlgItem(VAS::IDC_SWITCH_INPUT_ID, nx5700 ? FALSE : TRUE);
+    for (int id : {VAS::IDC_SWITCH_VIDEO_ID, VA_AUDIO_INPUT_LABEL, VAS::IDC_SWITCH_AUDIO_ID, VA_USB_INPUT_LABEL, VAS::IDC_SWITCH_USB_ID})
+        va.ShowDlgItem(id, nx5700 ? TRUE : FALSE);
+    const std::pair<int, int> numbers[] = {
+        {VAS::IDC_SWITCH_INPUT_ID, own.Input},     {VAS::IDC_SWITCH_VIDEO_ID, own.Input}, {VAS::IDC_SWITCH_AUDIO_ID, own.AudInput},
+        {VAS::IDC_SWITCH_USB_ID, own.USBInput}, {VAS::IDC_VOLUME, own.Volume},     {VAS::IDC_BALANCE, own.Balance},
+        {VAS::IDC_BASS, own.Bass},          {VAS::IDC_MIDDLE, own.Middle},     {VAS::IDC_TREBLE, own.Treble},
+        {VAS::IDC_DELAY, own.LipSync},
+    };
+    for (const auto& [id, value] : numbers)
+        SetNumber(va, id, value);
+    va.ItemSetCurSel(VAS::IDC_AUDIO_SOURCE, own.Debug != 0 ? 1 : 0);
+    va.CheckDlgButton(VAS::IDC_AUDIO_MUTE, own.Mute != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.CheckDlgButton(VAS::IDC_AUDIO_MONO, own.Mono == 1 ? BST_CHECKED : BST_UNCHECKED);
+    if (auto* resolution = va.GetDlgItemAs<QComboBox>(VAS::IDC_OUT_RESOLUTION)) {
+        if (own.VW_Resolution == 1) {
+            resolution->setCurrentIndex(1);
+        } else if (own.VW_Resolution == 2) {
+            // The list has no such entry: the text alone, in the edit field.
+            resolution->setCurrentIndex(-1);
+            resolution->setEditText(QStringLiteral("720P"));
+        } else {
+            resolution->setCurrentIndex(0);
+        }
+    }
+}
+
+bool CTaskNX470RXProperties::UsesMosaic(const CSDevice& d)
+{
+    const IODeviceInfo& own = d.OwnIo;
+    return d.DeviceType == AVOIP_NX470_RX2_TYPE && (own.isVW == 2 || (own.MosaicType > 0 && own.isVW > 0));
 }
 
 void CTaskNX470RXProperties::FillVideoWall(CSDevice& d)
 {
-    (void)d;
+    if (UsesMosaic(d))
+        FillMosaic(d);
+    else
+        FillWall(d);
     m_pVideoWallGroup->RemoveItem(m_pWallSpacer);
     m_pVideoWallGroup->RemoveItem(m_pWallApply);
     m_pVideoWallGroup->AddItem(m_pWallSpacer);
     m_pVideoWallGroup->AddItem(m_pWallApply);
+}
+
+void CTaskNX470RXProperties::FillMosaic(const CSDevice& d)
+{
+    const IODeviceInfo& own = d.OwnIo;
+    m_pVideoWallGroup->RemoveItem(m_pWallItem);
+    m_wndVideoWall.SetGroupItem(nullptr);
+    m_pVideoWallGroup->AddItem(m_pMosaicItem);
+    m_wndMosaic.SetGroupItem(m_pMosaicItem);
+
+    CNX470VWMosaicTaskPanelDlg& m = m_wndMosaic;
+    m.m_nTotal = own.VW_MainVer;
+    m.m_nPosition = own.VW_MainPos;
+    m.m_nMosaicId = own.VW_ID;
+    m.m_nLeft = Nx470MosaicEdgeToCanvas(own.VW_MoveLeft, own.VW_ScreenWidth);
+    m.m_nRight = Nx470MosaicEdgeToCanvas(own.VW_MoveRight, own.VW_ScreenWidth);
+    m.m_nTop = Nx470MosaicEdgeToCanvas(own.VW_MoveUp, own.VW_ScreenHeight);
+    m.m_nBottom = Nx470MosaicEdgeToCanvas(own.VW_MoveDown, own.VW_ScreenHeight);
+    m.m_nScreenWidth = own.VW_ScreenWidth;
+    m.m_nScreenHeight = own.VW_ScreenHeight;
+
+    if (auto* type = m.GetDlgItemAs<QComboBox>(WALL::IDC_OUTPUT_TYPE))
+        SelectIndex(type, own.isVW == 1 || own.isVW == 2 ? own.isVW : 0);
+    if (auto* rotation = m.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
+        FillCombo(rotation, MosaicRotations());
+        SelectEntry(rotation, own.VW_Rotate == 3   ? u"180 degree"
+                              : own.VW_Rotate == 5 ? u"90 degree"
+                              : own.VW_Rotate == 6 ? u"270 degree"
+                                                   : u"0 degree");
+    }
+    // A fixed layout sets the number of windows and their turn itself. Type 0
+    // shows as "Custom", the type the unit takes for it.
+    const bool fixedLayout = own.MosaicType >= 2 && own.MosaicType <= 9;
+    m.ItemSetCurSel(MOSAIC::IDC_MOSAIC, fixedLayout ? own.MosaicType - 1 : 0);
+    m.EnableDlgItem(MOSAIC::IDC_TOTAL, fixedLayout ? FALSE : TRUE);
+    m.EnableDlgItem(WALL::IDC_ROTATION, fixedLayout ? FALSE : TRUE);
+
+    // Showing the numbers calls nothing on the panel, so it sends nothing.
+    m.WriteEdits();
+    if (m_wndTaskPanel.verticalScrollBar()->value() > 0) {
+        if (!m_pVideoWallGroup->IsExpanded())
+            m_pVideoWallGroup->SetExpanded(TRUE);
+        m_wndTaskPanel.ensureWidgetVisible(&m_wndMosaic);
+    }
+}
+
+void CTaskNX470RXProperties::FillWall(const CSDevice& d)
+{
+    const IODeviceInfo& own = d.OwnIo;
+    m_pVideoWallGroup->RemoveItem(m_pMosaicItem);
+    m_wndMosaic.SetGroupItem(nullptr);
+    m_pVideoWallGroup->AddItem(m_pWallItem);
+    m_wndVideoWall.SetGroupItem(m_pWallItem);
+    m_wndVideoWall.show();
+    m_wndMosaic.hide();
+
+    platform::qt::CDialog& w = m_wndVideoWall;
+    if (auto* type = w.GetDlgItemAs<QComboBox>(WALL::IDC_OUTPUT_TYPE)) {
+        QStringList types{QStringLiteral("Fullscreen"), QStringLiteral("Video Wall")};
+        if (d.DeviceType == AVOIP_NX470_RX2_TYPE)
+            types << QStringLiteral("Mosaic");
+        FillCombo(type, types);
+        SelectEntry(type, own.isVW == 1 ? u"Video Wall" : own.isVW == 2 ? u"Mosaic" : u"Fullscreen");
+    }
+    if (auto* rotation = w.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
+        FillCombo(rotation, WallRotations());
+        SelectEntry(rotation, own.VW_Rotate == 1 ? u"180 degree" : own.VW_Rotate == 2 ? u"270 degree" : u"0 degree");
+    }
+    const std::pair<int, int> numbers[] = {
+        {WALL::IDC_ID, own.VW_ID},
+        {WALL::IDC_HORIZ, own.VW_MainHor},
+        {WALL::IDC_VERT, own.VW_MainVer},
+        {WALL::IDC_POS, own.VW_MainPos},
+        {WALL::IDC_SUB_HORIZ, own.VW_SubHor},
+        {WALL::IDC_SUB_VERT, own.VW_SubVer},
+        {WALL::IDC_SUB_POS, own.VW_SubPos},
+        {WALL::IDC_BEZEL_H, own.VW_BezelWidth},
+        {WALL::IDC_BEZEL_V, own.VW_BezelHeight},
+        {WALL::IDC_SCREEN_H, own.VW_ScreenWidth},
+        {WALL::IDC_SCREEN_V, own.VW_ScreenHeight},
+        {WALL::IDC_SCALE_H, own.VW_ScaleWidth},
+        {WALL::IDC_SCALE_V, own.VW_ScaleHeight},
+        {WALL::IDC_MOVE_LEFT, own.VW_MoveLeft},
+        {WALL::IDC_MOVE_RIGHT, own.VW_MoveRight},
+        {WALL::IDC_MOVE_UP, own.VW_MoveUp},
+        {WALL::IDC_MOVE_DOWN, own.VW_MoveDown},
+    };
+    for (const auto& [id, value] : numbers)
+        SetNumber(w, id, value);
 }
 
 // ---- control ports ---------------------------------------------------------------

@@ -20,6 +20,7 @@
 
 #include <QFont>
 
+#include "ui/avoiptaskpaneldlgs.h"
 #include "ui/panels/avoipframe.h"
 
 class QLineEdit;
@@ -69,6 +70,9 @@ public:
     platform::qt::CXTPTaskPanelGroup* GetMainFirmwareGroup() const { return m_pMainFwGroup; }
     platform::qt::CXTPTaskPanelGroup* GetMainNetworkGroup() const { return m_pMainNetGroup; }
     platform::qt::CXTPTaskPanelGroup* GetVideoWallGroup() const { return m_pVideoWallGroup; }
+    CNX470VASTaskPanelDlg& GetVideoAudioDlg() { return m_wndVideoAudio; }
+    CNX470VWallTaskPanelDlg& GetVideoWallDlg() { return m_wndVideoWall; }
+    CNX470VWMosaicTaskPanelDlg& GetMosaicDlg() { return m_wndMosaic; }
     // The groups hidden while the unit is in its bootloader, in panel order.
     std::vector<platform::qt::CXTPTaskPanelGroup*> GetNormalStateGroups() const;
     // The read-only texts by caption order of the information and firmware groups.
@@ -138,6 +142,10 @@ private:
     void FillDisplayControl(const CSDevice& device);
     void FillVideoAudio(const CSDevice& device);
     void FillVideoWall(CSDevice& device);
+    void FillMosaic(const CSDevice& device);
+    void FillWall(const CSDevice& device);
+    // A type-40 unit whose output is a mosaic window.
+    static bool UsesMosaic(const CSDevice& device);
 
     // Before a port handler acts: the device takes the set-up the panel shows
     // for every port (nothing while the panel fills itself or in bootloader).
@@ -161,6 +169,11 @@ private:
     QLineEdit* m_pVideoFw[4] = {};
 
     PortItems m_portItems[AVOIP_CONTROL_PORTS];
+    CNX470VASTaskPanelDlg m_wndVideoAudio;      // template 1620
+    CNX470VWallTaskPanelDlg m_wndVideoWall;     // template 1621
+    CNX470VWMosaicTaskPanelDlg m_wndMosaic;     // template 1727
+    platform::qt::CXTPTaskPanelGroupItem* m_pWallItem = nullptr;
+    platform::qt::CXTPTaskPanelGroupItem* m_pMosaicItem = nullptr;
     platform::qt::CXTPTaskPanelGroupItem* m_pWallSpacer = nullptr;
     platform::qt::CXTPTaskPanelGroupItem* m_pWallApply = nullptr;
 
