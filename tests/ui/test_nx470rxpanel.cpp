@@ -471,8 +471,8 @@ TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
     d.NewAPIMode[0] = 3;
     d.NewAPIMode[1] = 1;
     panel.SetDevice(&d);
-    host.Window()->resize(300, 2600);
-    panel.resize(300, 2600);
+    host.Window()->resize(300, 700);
+    panel.resize(300, 700);
     panel.RecalcLayout();
     for (int i = 0; i < panel.GetTaskPanel().GetGroupCount(); ++i)
         panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
@@ -480,7 +480,10 @@ TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
     zvtest::PumpPosted();
     const std::string dir = ZV_BINARY_DIR "/artifacts";
     std::filesystem::create_directories(dir);
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(&panel, CString::FromUtf8(dir + "/nx470rx_panel_mosaic.png")));
+    // The whole content of the task panel, not only what its view shows.
+    QWidget* content = panel.GetTaskPanel().widget();
+    content->adjustSize();
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, CString::FromUtf8(dir + "/nx470rx_panel_mosaic.png")));
 }
 
 TEST(Nx470MosaicEdges, CanvasUnitsFromTenThousandths)
