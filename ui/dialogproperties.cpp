@@ -13,6 +13,7 @@
 #include "ui/proppanel.h"
 #include "ui/taskbaseproperties.h"
 #include "ui/panels/taskemptyproperties.h"
+#include "ui/panels/tasknx370rxproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
@@ -133,7 +134,7 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     CTaskEmptyProperties m_wndVirtualTX;
     CTaskNX470RXProperties m_wndNX470RX;
     CTaskBaseProperties m_wndNX470TX{TaskPanelOwner::NX470TX, MacCompare::Numbers};
-    CTaskBaseProperties m_wndNX370RX{TaskPanelOwner::NX370RX, MacCompare::Numbers};
+    CTaskNX370RXProperties m_wndNX370RX;
     CTaskBaseProperties m_wndNX370TX{TaskPanelOwner::NX370TX, MacCompare::Numbers};
     CTaskBaseProperties m_wndORB8x8{TaskPanelOwner::ORB8x8, MacCompare::Text};
     CTaskBaseProperties m_wndJB8{TaskPanelOwner::JB8, MacCompare::Text};

@@ -1,0 +1,6 @@
+#include "app/mainfrm.h"
+
+void CMainFrame::SaveScanFileForDevice()
+{
+    m_session.m_scanFile.SaveScanFileForDevice();
+}
