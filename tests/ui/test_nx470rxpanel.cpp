@@ -37,6 +37,13 @@ std::vector<std::string> Entries(const QComboBox* combo)
 
 std::string Selected(const QComboBox* combo) { return combo->currentText().toStdString(); }
 
+// A frame whose service mode can be switched on for the firmware buttons.
+class ServiceFrame : public RecordingFrame {
+public:
+    bool IsServiceFirmware() const override { return serviceFirmware; }
+    bool serviceFirmware = false;
+};
+
 class Nx470RxPanel : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,7 +91,7 @@ protected:
     QComboBox* Rs232List(int index, int id) { return panel.GetRS232Dlg(index).GetDlgItemAs<QComboBox>(id); }
 
     ScriptedDeviceUi ui;
-    RecordingFrame frame;
+    ServiceFrame frame;
     zvtest::RecordingPanelHost host;
     CTaskNX470RXProperties panel;
     CSDevice d;
@@ -190,10 +197,10 @@ TEST_F(Nx470RxPanel, PortGroupsFollowTheControlMode)
         SCOPED_TRACE(c.what);
         d.SpecControl = c.spec;
         d.MMS_Mode = c.mms;
-        d.NewAPIMode[c.index] = c.apiMode;
-        d.NewPortMode[c.index] = c.portMode;
-        d.NewIRType[c.index] = 2;
-        d.NewRSBaudrate[c.index] = 9600;
+        d.NewAPIMode[c.index + 1] = c.apiMode;
+        d.NewPortMode[c.index + 1] = c.portMode;
+        d.NewIRType[c.index + 1] = 2;
+        d.NewRSBaudrate[c.index + 1] = 9600;
         panel.SetDevice(&d);
         const AvoipPortControls& p = panel.GetPort(c.index);
         EXPECT_EQ(Entries(p.controlMode), c.modes);
@@ -201,62 +208,62 @@ TEST_F(Nx470RxPanel, PortGroupsFollowTheControlMode)
         EXPECT_EQ(Entries(p.configuration), c.configs);
         EXPECT_EQ(Selected(p.configuration), c.config);
         EXPECT_EQ(PortRows(c.index), c.rows);
-        EXPECT_EQ(d.NewPortMode[c.index], c.portMode) << "showing stores nothing";
-        EXPECT_EQ(d.NewIRType[c.index], 2);
-        EXPECT_EQ(d.NewRSBaudrate[c.index], 9600);
+        EXPECT_EQ(d.NewPortMode[c.index + 1], c.portMode) << "showing stores nothing";
+        EXPECT_EQ(d.NewIRType[c.index + 1], 2);
+        EXPECT_EQ(d.NewRSBaudrate[c.index + 1], 9600);
     }
 }
 
 TEST_F(Nx470RxPanel, ImposedSetupsShowTheirValuesAndAreStoredWhenTheUserActs)
 {
-    d.NewAPIMode[0] = 1;
-    d.NewPortMode[0] = 2;
-    d.NewIRType[0] = 2;
     d.NewAPIMode[1] = 1;
-    d.NewPortMode[1] = 1;
-    d.NewRSBaudrate[1] = 9600;
-    d.NewRSLength[1] = 7;
-    d.NewRSParity[1] = 2;
-    d.NewRSStop[1] = 1;
+    d.NewPortMode[1] = 2;
+    d.NewIRType[1] = 2;
+    d.NewAPIMode[2] = 1;
+    d.NewPortMode[2] = 1;
+    d.NewRSBaudrate[2] = 9600;
+    d.NewRSLength[2] = 7;
+    d.NewRSParity[2] = 2;
+    d.NewRSStop[2] = 1;
     panel.SetDevice(&d);
     EXPECT_EQ(Selected(panel.GetPort(0).irMode), "IR Sensor");
     EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_BAUDRATE)), "57600");
     EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
     EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_PARITY)), "NONE");
     EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1");
-    EXPECT_EQ(d.NewPortMode[0], 2);
-    EXPECT_EQ(d.NewRSBaudrate[1], 9600);
+    EXPECT_EQ(d.NewPortMode[1], 2);
+    EXPECT_EQ(d.NewRSBaudrate[2], 9600);
 
     // Pressing a port's "Apply Settings" makes the device hold what the panel shows.
     panel.GetPort(2).apply->click();
-    EXPECT_EQ(d.NewPortMode[0], 1);
-    EXPECT_EQ(d.NewIRType[0], 1);
-    EXPECT_EQ(d.NewPortMode[1], 3);
-    EXPECT_EQ(d.NewRSBaudrate[1], 57600);
-    EXPECT_EQ(d.NewRSLength[1], 8);
-    EXPECT_EQ(d.NewRSParity[1], 0);
-    EXPECT_EQ(d.NewRSStop[1], 0);
+    EXPECT_EQ(d.NewPortMode[1], 1);
+    EXPECT_EQ(d.NewIRType[1], 1);
+    EXPECT_EQ(d.NewPortMode[2], 3);
+    EXPECT_EQ(d.NewRSBaudrate[2], 57600);
+    EXPECT_EQ(d.NewRSLength[2], 8);
+    EXPECT_EQ(d.NewRSParity[2], 0);
+    EXPECT_EQ(d.NewRSStop[2], 0);
     // Once stored, the set-up is the port's own: a later choice is not overwritten.
-    d.NewRSBaudrate[1] = 19200;
+    d.NewRSBaudrate[2] = 19200;
     EXPECT_FALSE(Nx470StoreShownPortSetup(d, 1));
-    EXPECT_EQ(d.NewRSBaudrate[1], 19200);
+    EXPECT_EQ(d.NewRSBaudrate[2], 19200);
 }
 
 TEST_F(Nx470RxPanel, Rs232ListsByVariantAndOutOfRangeValues)
 {
-    d.NewAPIMode[2] = 2;
-    d.NewPortMode[2] = 3;
-    d.NewRSLength[2] = 5;
-    d.NewRSStop[2] = 3;
+    d.NewAPIMode[3] = 2;
+    d.NewPortMode[3] = 3;
+    d.NewRSLength[3] = 5;
+    d.NewRSStop[3] = 3;
     panel.SetDevice(&d);
     EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
     EXPECT_EQ(Entries(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), (std::vector<std::string>{"1", "1.5", "2"}));
     EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1");
-    EXPECT_EQ(d.NewRSStop[2], 3) << "reset only when the user acts on the port";
+    EXPECT_EQ(d.NewRSStop[3], 3) << "reset only when the user acts on the port";
 
     d.SpecControl = 1;
-    d.NewRSStop[2] = 2;
-    d.NewRSLength[2] = 7;
+    d.NewRSStop[3] = 2;
+    d.NewRSLength[3] = 7;
     panel.SetDevice(&d);
     EXPECT_EQ(Entries(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), std::vector<std::string>{"8 bits"});
     EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
@@ -266,16 +273,16 @@ TEST_F(Nx470RxPanel, Rs232ListsByVariantAndOutOfRangeValues)
 
 TEST_F(Nx470RxPanel, SwitchingFromRs232ToIrInputRebuildsTheGroupWithLevelAndApplyLast)
 {
-    d.NewAPIMode[1] = 2;
-    d.NewPortMode[1] = 3;
+    d.NewAPIMode[2] = 2;
+    d.NewPortMode[2] = 3;
     panel.SetDevice(&d);
     EXPECT_EQ(PortRows(1), (std::vector<std::string>{"Control Mode:", "1541", "Configuration:", "1553",
                                                       "RS232 Settings:", "rs232", "Output Signal Level:", "level",
                                                       "  ", "1597"}));
     EXPECT_EQ(panel.GetRS232Dlg(1).GetGroupItem(), panel.GetPort(1).group->GetAt(5));
 
-    d.NewPortMode[1] = 1;
-    d.NewIRType[1] = 1;
+    d.NewPortMode[2] = 1;
+    d.NewIRType[2] = 1;
     panel.SetDevice(&d);
     EXPECT_EQ(PortRows(1), (std::vector<std::string>{"Control Mode:", "1541", "Configuration:", "1553", "1556",
                                                       "Output Signal Level:", "level", "  ", "1597"}));
@@ -285,13 +292,13 @@ TEST_F(Nx470RxPanel, SwitchingFromRs232ToIrInputRebuildsTheGroupWithLevelAndAppl
 
 TEST_F(Nx470RxPanel, PortNumbersAndLevelAreMarkedAgainstTheReportedValues)
 {
-    d.NewAPIMode[0] = 3;
-    d.NewAPIPort[0] = 5000;
-    d.APIPort[0] = 4581;
-    d.NewLevel[0] = 6.9f;
-    d.Level[0] = 6.9f;
-    d.NewLevel[1] = 6.5f;
-    d.Level[1] = 6.0f;
+    d.NewAPIMode[1] = 3;
+    d.NewAPIPort[1] = 5000;
+    d.APIPort[1] = 4581;
+    d.NewLevel[1] = 6.9f;
+    d.Level[1] = 6.9f;
+    d.NewLevel[2] = 6.5f;
+    d.Level[2] = 6.0f;
     panel.SetDevice(&d);
     const AvoipPortControls& p = panel.GetPort(0);
     EXPECT_EQ(p.tcpPort->text(), QStringLiteral("5000"));
@@ -301,7 +308,7 @@ TEST_F(Nx470RxPanel, PortNumbersAndLevelAreMarkedAgainstTheReportedValues)
     EXPECT_EQ(panel.GetLevelDlg(0).GetLevelEdit()->GetBkColor(), CColorEdit::PLAIN_BACK);
     EXPECT_EQ(panel.GetLevelDlg(1).GetLevelEdit()->text(), QStringLiteral("6"));
     EXPECT_EQ(panel.GetLevelDlg(1).GetLevelEdit()->GetTextColor(), CColorEdit::CHANGED_TEXT);
-    EXPECT_FLOAT_EQ(d.NewLevel[1], 6.5f) << "the shown whole number is not stored";
+    EXPECT_FLOAT_EQ(d.NewLevel[2], 6.5f) << "the shown whole number is not stored";
     EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0) << "port values do not count as a change of the unit";
 }
 
@@ -330,7 +337,7 @@ TEST_F(Nx470RxPanel, VideoFirmwareButtonsFollowServiceMode)
     panel.SetDevice(&d);
     auto& video = panel.GetFileDlg(1);
     EXPECT_FALSE(video.IsDlgItemEnabled(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE));
-    frame.serviceMode = true;
+    frame.serviceFirmware = true;
     panel.SetDevice(&d);
     EXPECT_TRUE(video.IsDlgItemEnabled(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE));
     EXPECT_TRUE(video.IsDlgItemEnabled(CFileTaskPanelDlg::IDC_WEB));
@@ -468,8 +475,8 @@ TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
     d.OwnIo.CtrlDisp = 6;
     d.OwnIo.DispIP = u"192.168.001.200";
     d.NewMainIPAddress = u"192.168.001.061";
-    d.NewAPIMode[0] = 3;
-    d.NewAPIMode[1] = 1;
+    d.NewAPIMode[1] = 3;
+    d.NewAPIMode[2] = 1;
     panel.SetDevice(&d);
     host.Window()->resize(300, 700);
     panel.resize(300, 700);

@@ -6,12 +6,9 @@
 #include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
-
-#include "device/neighbours/deviceownerframe.h"
 #include "platform/qt/qtconvert.h"
 #include "ui/avoiptaskpaneldlgs.h"
 
@@ -21,7 +18,6 @@ using platform::qt::ToQString;
 
 namespace {
 
-constexpr int PORT_MODE_NONE = 0;
 constexpr int PORT_MODE_IR_INPUT = 1;
 constexpr int PORT_MODE_RS232 = 3;
 constexpr int PORT_MODE_TRIGGER_INPUT = 4;
@@ -35,12 +31,18 @@ constexpr int RS232_DEFAULT_LENGTH = 8;
 constexpr int LEVEL_MIN = 1;
 constexpr int LEVEL_MAX = 7;
 constexpr int DISPLAY_CODE_PJLINK = 6;
-constexpr int DISPLAY_INDEX_PJLINK = 19;
-constexpr int DISPLAY_CODE_CEC = 20;
 constexpr int MOSAIC_CANVAS_UNITS = 10000;
-constexpr int SPACER_FONT_HEIGHT = 6;
-constexpr int BOOTLOADER_NAME_MAX_LENGTH = 64;
 constexpr int NX5700_FIRMWARE_VIDEO_MUTE = 10301;  // main firmware 1.3.1: the video mute exists
+constexpr int IDC_APPLY_NAME_ID = 1580;
+constexpr int IDC_SET_FACTORY_DEFAULT = 1595;
+constexpr int IDC_DISPLAY_CONTROL = 1518;
+constexpr int IDC_PJLINK_IP = 1498;
+constexpr int IDC_REBOOT_DEVICE = 1569;
+constexpr int IDC_DHCP = 1521;
+constexpr int IDC_APPLY_MAIN_IP = 1570;
+constexpr int IDC_REBOOT_VIDEO = 1565;
+constexpr int IDC_STATIC_VIDEO_IP = 1558;
+constexpr int IDC_APPLY_VIDEO_IP = 1579;
 
 const char16_t* const NotAvailable = u"NA";
 
@@ -72,15 +74,6 @@ void SetNumber(platform::qt::CDialog& dlg, int id, int value)
 {
     dlg.SetDlgItemText(id, CString::Formatted(u"%d", value));
 }
-
-const char16_t* const DisplayEntries[] = {
-    u"Disabled",           u"IR LG Television",        u"IR Samsung Television", u"IR Sony Television",
-    u"IR Vizio Television", u"IR Epson Projector",     u"IR Panasonic Television", u"IR Sharp Television",
-    u"IR Philips Pro",     u"IR Samsung Pro",          u"IR Hitachi Television", u"IR Hisense Roku TV",
-    u"RS LG Television",   u"RS Samsung Television",   u"RS Sony Television",    u"RS Epson Projector",
-    u"RS Sharp Television", u"RS Philips Pro",         u"RS Samsung Pro",        u"IP PJ Link",
-    u"CEC control",
-};
 
 // The six configurations of a port, without "RS232" where the port has none.
 QStringList ConfigurationEntries(bool withRs232)
@@ -114,34 +107,6 @@ const char16_t* ControlModeEntry(int apiMode)
     }
 }
 
-// The list position of a display-control code; the IP entry stands after the
-// IR and RS entries, and codes the list does not know show "Disabled".
-int DisplayIndex(int code)
-{
-    if (code >= 0 && code <= 5)
-        return code;
-    if (code == DISPLAY_CODE_PJLINK)
-        return DISPLAY_INDEX_PJLINK;
-    if (code >= 7 && code <= 19)
-        return code - 1;
-    if (code == DISPLAY_CODE_CEC)
-        return DISPLAY_CODE_CEC;
-    return 0;
-}
-
-// A combo told to select a text takes the first entry that begins with it
-// (letter case aside); with none, its selection stays.
-void SelectEntry(QComboBox* combo, const CString& text)
-{
-    const QString wanted = ToQString(text);
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    }
-}
-
 // Empties the combo and lists the entries, none selected.
 void FillCombo(QComboBox* combo, const QStringList& entries)
 {
@@ -164,63 +129,21 @@ void SelectIndex(QComboBox* combo, int index)
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
-QComboBox* NewCombo(QWidget* parent, const QStringList& entries)
-{
-    auto* combo = new QComboBox(parent);
-    combo->resize(0, PANEL_CONTROL_HEIGHT);
-    combo->setMinimumHeight(PANEL_CONTROL_HEIGHT);
-    FillCombo(combo, entries);
-    return combo;
-}
-
-QPushButton* NewButton(QWidget* parent, const CString& caption)
-{
-    auto* button = new QPushButton(ToQString(caption), parent);
-    button->setAutoDefault(false);
-    button->resize(0, PANEL_CONTROL_HEIGHT);
-    button->setMinimumHeight(PANEL_CONTROL_HEIGHT);
-    return button;
-}
-
-QLineEdit* NewReadOnlyEdit(QWidget* parent)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setFrame(true);
-    edit->setReadOnly(true);
-    edit->resize(0, PANEL_CONTROL_HEIGHT);
-    edit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
-    return edit;
-}
-
-CColorEdit* NewDigitsEdit(QWidget* parent)
-{
-    auto* edit = new CColorEdit(parent);
-    edit->SetTextColor(CColorEdit::PLAIN_TEXT);
-    edit->SetBkColor(CColorEdit::PLAIN_BACK);
-    edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
-    edit->resize(0, PANEL_CONTROL_HEIGHT);
-    edit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
-    return edit;
-}
-
-// Shows the edited number in a port edit, marked against the reported one,
-// without the edit's change notification: showing stores nothing.
-void ShowPortNumber(CColorEdit* edit, int edited, int reported)
+// Shows a number in an edit, marked against the reported one, without the
+// edit's change notification: showing stores nothing.
+void ShowQuietNumber(CColorEdit* edit, int shown, bool same)
 {
     const QSignalBlocker quiet(edit);
-    edit->SetTextColor(edited == reported ? CColorEdit::PLAIN_TEXT : CColorEdit::CHANGED_TEXT);
-    edit->SetBkColor(edited == reported ? CColorEdit::PLAIN_BACK : CColorEdit::CHANGED_BACK);
-    edit->setText(QString::number(edited));
+    edit->SetTextColor(same ? CColorEdit::PLAIN_TEXT : CColorEdit::CHANGED_TEXT);
+    edit->SetBkColor(same ? CColorEdit::PLAIN_BACK : CColorEdit::CHANGED_BACK);
+    edit->setText(QString::number(shown));
 }
 
-COLORREF ButtonFaceColor()
+// The MAC edits keep the colours a colour edit starts with: black on the face colour.
+void FaceColoured(CColorEdit* edit)
 {
-    return platform::qt::ColorrefFromColor(QApplication::palette().color(QPalette::Active, QPalette::Button));
-}
-
-bool ServiceFirmwareOn(const CSDevice& device)
-{
-    return device.OwnerFrame && device.OwnerFrame->IsServiceMode();
+    edit->SetBkColor(
+        platform::qt::ColorrefFromColor(QApplication::palette().color(QPalette::Active, QPalette::Button)));
 }
 
 }  // namespace
@@ -229,18 +152,19 @@ bool ServiceFirmwareOn(const CSDevice& device)
 
 Nx470PortSetup Nx470ShownPortSetup(const CSDevice& d, int index)
 {
-    Nx470PortSetup s{d.NewPortMode[index], d.NewIRType[index],  d.NewRSBaudrate[index],
-                     d.NewRSLength[index], d.NewRSParity[index], d.NewRSStop[index]};
-    const int mode = d.NewAPIMode[index];
+    const int port = index + 1;
+    Nx470PortSetup s{d.NewPortMode[port], d.NewIRType[port],  d.NewRSBaudrate[port],
+                     d.NewRSLength[port], d.NewRSParity[port], d.NewRSStop[port]};
+    const int mode = d.NewAPIMode[port];
     const bool ownList = mode == API_MODE_TESSARO || mode == API_MODE_TRILINK || mode == API_MODE_EXTENSION;
-    if (index == 0 && d.MMS_Mode == 1) {
+    if (port == 1 && d.MMS_Mode == 1) {
         s.portMode = PORT_MODE_TRIGGER_INPUT;
-    } else if (!ownList && index == 0) {
+    } else if (!ownList && port == 1) {
         if (s.portMode != PORT_MODE_IR_INPUT) {
             s.portMode = PORT_MODE_IR_INPUT;
             s.irType = IR_TYPE_SENSOR;
         }
-    } else if (!ownList && index == 1) {
+    } else if (!ownList && port == 2) {
         if (s.portMode != PORT_MODE_RS232) {
             s.portMode = PORT_MODE_RS232;
             s.baudrate = RS232_DEFAULT_BAUDRATE;
@@ -257,16 +181,17 @@ Nx470PortSetup Nx470ShownPortSetup(const CSDevice& d, int index)
 
 bool Nx470StoreShownPortSetup(CSDevice& d, int index)
 {
+    const int port = index + 1;
     const Nx470PortSetup s = Nx470ShownPortSetup(d, index);
-    const bool changed = s.portMode != d.NewPortMode[index] || s.irType != d.NewIRType[index] ||
-                         s.baudrate != d.NewRSBaudrate[index] || s.length != d.NewRSLength[index] ||
-                         s.parity != d.NewRSParity[index] || s.stop != d.NewRSStop[index];
-    d.NewPortMode[index] = s.portMode;
-    d.NewIRType[index] = s.irType;
-    d.NewRSBaudrate[index] = s.baudrate;
-    d.NewRSLength[index] = s.length;
-    d.NewRSParity[index] = s.parity;
-    d.NewRSStop[index] = s.stop;
+    const bool changed = s.portMode != d.NewPortMode[port] || s.irType != d.NewIRType[port] ||
+                         s.baudrate != d.NewRSBaudrate[port] || s.length != d.NewRSLength[port] ||
+                         s.parity != d.NewRSParity[port] || s.stop != d.NewRSStop[port];
+    d.NewPortMode[port] = s.portMode;
+    d.NewIRType[port] = s.irType;
+    d.NewRSBaudrate[port] = s.baudrate;
+    d.NewRSLength[port] = s.length;
+    d.NewRSParity[port] = s.parity;
+    d.NewRSStop[port] = s.stop;
     return changed;
 }
 
@@ -279,16 +204,12 @@ int Nx470MosaicEdgeToCanvas(int value, int canvasSize)
 
 // ---- building --------------------------------------------------------------------
 
-CTaskNX470RXProperties::CTaskNX470RXProperties() : CAvoipPanel(TaskPanelOwner::NX470RX, AVOIP_CONTROL_PORTS, true)
-{
-    m_smallFont.setFamily(QStringLiteral("Microsoft Sans Serif"));
-    m_smallFont.setPixelSize(SPACER_FONT_HEIGHT);
-}
+CTaskNX470RXProperties::CTaskNX470RXProperties() : CAvoipPanel(TaskPanelOwner::NX470RX, AVOIP_CONTROL_PORTS, true) {}
 
 std::vector<CXTPTaskPanelGroup*> CTaskNX470RXProperties::GetNormalStateGroups() const
 {
-    return {m_pVideoFwGroup,    m_pDisplayGroup,   m_ports[0].group, m_ports[1].group, m_ports[2].group,
-            m_pVideoNetGroup,   m_pVideoAudioGroup, m_pVideoWallGroup, m_pSwitchGroup};
+    return {m_pVideoFwGroup,  m_pDisplayGroup,    m_pVideoNetGroup, m_ports[0].group, m_ports[1].group,
+            m_ports[2].group, m_pVideoAudioGroup, m_pVideoWallGroup, m_pSwitchGroup};
 }
 
 void CTaskNX470RXProperties::BuildGroups()
@@ -299,7 +220,7 @@ void CTaskNX470RXProperties::BuildGroups()
         BuildPortGroup(i);
     BuildVideoGroups();
     m_pSwitchGroup = AddGroup(u"Switch Settings", GroupStart::Collapsed);
-    m_pSwitchGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Clear Switch Configuration"), IDC_CLEAR_SWITCH);
+    AddPushButton(m_pSwitchGroup, IDC_CLEAR_SWITCH, u"Clear Switch Configuration");
     AddSwitchConfiguration(m_pSwitchGroup);
 }
 
@@ -308,138 +229,112 @@ void CTaskNX470RXProperties::BuildInformationGroups()
     m_pInfoGroup = AddGroup(u"ZV-NX470RX Information", GroupStart::Fixed);
     AddField(m_pInfoGroup, PanelFields::Name);
     AddField(m_pInfoGroup, PanelFields::SystemId);
-    m_pInfoGroup->AddTextItem(u"  ")->SetItemFont(m_smallFont);
-    m_pInfoGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Name and ID"), 1580);
+    AddSpacer(m_pInfoGroup, u"  ");
+    AddPushButton(m_pInfoGroup, IDC_APPLY_NAME_ID, u"Apply Name and ID");
     m_pMainVersion = AddInfoField(m_pInfoGroup, u"F/W Version:", &CSDevice::MainVersion);
     m_pVideoVersion = AddInfoField(m_pInfoGroup, u"Video F/W Version:", &CSDevice::VideoVersion);
     m_pReleaseDate = AddInfoField(m_pInfoGroup, u"F/W Release Date:", &CSDevice::ReleaseDate);
-    m_pInfoGroup->AddTextItem(u" ")->SetItemFont(m_smallFont);
-    m_pInfoGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Set Factory Default"), 1595);
+    AddSpacer(m_pInfoGroup);
+    AddPushButton(m_pInfoGroup, IDC_SET_FACTORY_DEFAULT, u"Set Factory Default");
 
-    // The firmware texts are written after the firmware table was read, not bound.
-    auto addText = [this](CXTPTaskPanelGroup* group, const char16_t* caption, int id) {
-        group->AddTextItem(caption);
-        QLineEdit* edit = NewReadOnlyEdit(&m_wndTaskPanel);
-        group->AddControlItem(edit, id);
-        return edit;
-    };
     m_pMainFwGroup = AddGroup(u"Main Firmware Update", GroupStart::Collapsed);
-    m_pBootVersion = addText(m_pMainFwGroup, u"Bootloader Version:", 0);
-    m_pMainFw[0] = addText(m_pMainFwGroup, u"Main F/W File:", IDC_MAIN_FW_FILE);
+    m_pBootVersion = AddInfoField(m_pMainFwGroup, u"Bootloader Version:", &CSDevice::BootVersion);
+    m_pMainFw[0] = AddInfoField(m_pMainFwGroup, u"Main F/W File:", &CSDevice::FirmwareFile, IDC_MAIN_FW_FILE);
     m_wndMainFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
     m_wndMainFile.m_nIndex = 0;
     m_wndMainFile.SetOwner(TaskPanelOwner::NX470RX, this);
     m_wndMainFile.ShowWeb(TRUE);
     m_wndMainFile.AddToGroup(m_pMainFwGroup);
-    m_pMainFw[1] = addText(m_pMainFwGroup, u"Main F/W Model Name:", 0);
-    m_pMainFw[2] = addText(m_pMainFwGroup, u"Main F/W Version:", 0);
-    m_pMainFw[3] = addText(m_pMainFwGroup, u"Main F/W Release Date:", 0);
+    m_pMainFw[1] = AddInfoField(m_pMainFwGroup, u"Main F/W Model Name:", &CSDevice::FirmwareDevice);
+    m_pMainFw[2] = AddInfoField(m_pMainFwGroup, u"Main F/W Version:", &CSDevice::FirmwareVersion);
+    m_pMainFw[3] = AddInfoField(m_pMainFwGroup, u"Main F/W Release Date:", &CSDevice::FirmwareRelease);
 
     m_pVideoFwGroup = AddGroup(u"Video Firmware Update", GroupStart::Collapsed);
-    m_pVideoFw[0] = addText(m_pVideoFwGroup, u"Video F/W File:", IDC_VIDEO_FW_FILE);
+    m_pVideoFw[0] =
+        AddInfoField(m_pVideoFwGroup, u"Video F/W File:", &CSDevice::VideoFirmwareFile, IDC_VIDEO_FW_FILE);
     m_wndVideoFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
     m_wndVideoFile.m_nIndex = 1;
     m_wndVideoFile.SetOwner(TaskPanelOwner::NX470RX, this);
     m_wndVideoFile.ShowWeb(TRUE);
     m_wndVideoFile.EnableButtons(FALSE);
     m_wndVideoFile.AddToGroup(m_pVideoFwGroup);
-    m_pVideoFw[1] = addText(m_pVideoFwGroup, u"Video F/W Model Name:", 0);
-    m_pVideoFw[2] = addText(m_pVideoFwGroup, u"Video F/W Version:", 0);
-    m_pVideoFw[3] = addText(m_pVideoFwGroup, u"Video F/W Release Date:", 0);
-    for (QLineEdit* edit : {m_pMainFw[0], m_pVideoFw[0]})
-        edit->setCursorPosition(0);
+    m_pVideoFw[1] = AddInfoField(m_pVideoFwGroup, u"Video F/W Model Name:", &CSDevice::VideoFirmwareDevice);
+    m_pVideoFw[2] = AddInfoField(m_pVideoFwGroup, u"Video F/W Version:", &CSDevice::VideoFirmwareVersion);
+    m_pVideoFw[3] = AddInfoField(m_pVideoFwGroup, u"Video F/W Release Date:", &CSDevice::VideoFirmwareRelease);
 
     m_pDisplayGroup = AddGroup(u"Display Control Settings", GroupStart::Expanded);
     m_pDisplayGroup->AddTextItem(u"Display and Type of control:");
-    QStringList displays;
-    for (const char16_t* entry : DisplayEntries)
-        displays << QString::fromUtf16(entry);
-    m_pDisplayControl = NewCombo(&m_wndTaskPanel, displays);
-    m_pDisplayGroup->AddControlItem(m_pDisplayControl, 1518);
-    m_pDisplayGroup->AddTextItem(u"PJLink IP Address:");
-    m_pPjLinkEdit = new CColorEdit(&m_wndTaskPanel);
-    m_pPjLinkEdit->SetTextColor(CColorEdit::PLAIN_TEXT);
-    m_pPjLinkEdit->SetBkColor(CColorEdit::PLAIN_BACK);
-    m_pPjLinkEdit->resize(0, PANEL_CONTROL_HEIGHT);
-    m_pPjLinkEdit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    m_pDisplayControl = AddCombo(m_pDisplayGroup, IDC_DISPLAY_CONTROL,
+                                 {u"Disabled", u"IR LG Television", u"IR Samsung Television", u"IR Sony Television",
+                                  u"IR Vizio Television", u"IR Epson Projector", u"IR Panasonic Television",
+                                  u"IR Sharp Television", u"IR Philips Pro", u"IR Samsung Pro",
+                                  u"IR Hitachi Television", u"IR Hisense Roku TV", u"RS LG Television",
+                                  u"RS Samsung Television", u"RS Sony Television", u"RS Epson Projector",
+                                  u"RS Sharp Television", u"RS Philips Pro", u"RS Samsung Pro", u"IP PJ Link",
+                                  u"CEC control"});
+    // No entry begins with this text: nothing is selected until a unit is shown.
+    SelectComboPrefix(m_pDisplayControl, u"LG Television (IR)");
+    m_pPjLinkEdit = AddColorEdit(m_pDisplayGroup, u"PJLink IP Address:", IDC_PJLINK_IP, false);
     m_pPjLinkEdit->SetReadOnly(TRUE);
-    m_pDisplayGroup->AddControlItem(m_pPjLinkEdit, 1498);
 }
 
 void CTaskNX470RXProperties::BuildNetworkGroups()
 {
     m_pMainNetGroup = AddGroup(u"Main Network Settings", GroupStart::Expanded);
-    m_pMainNetGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Reboot Device"), 1569);
-    // The MAC edits keep the colours a colour edit starts with until a device is shown.
-    CColorEdit* mac = AddField(m_pMainNetGroup, PanelFields::Mac, FIELD_READONLY);
-    mac->SetBkColor(ButtonFaceColor());
-    m_pDhcpCheck = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
+    AddPushButton(m_pMainNetGroup, IDC_REBOOT_DEVICE, u"Reboot Device");
+    FaceColoured(AddField(m_pMainNetGroup, PanelFields::Mac));
+    m_pDhcpCheck = AddCheckBox(m_pMainNetGroup, IDC_DHCP, u"  DHCP");
     m_pDhcpCheck->setEnabled(false);
-    m_pMainNetGroup->AddControlItem(m_pDhcpCheck, 1521);
-    AddField(m_pMainNetGroup, PanelFields::Ip);
+    AddField(m_pMainNetGroup, PanelFields::Ip)->SetReadOnly(FALSE);
     AddField(m_pMainNetGroup, PanelFields::Mask);
-    AddField(m_pMainNetGroup, PanelFields::Gateway);
-    // The main control port is sent by its own button and not counted as a change of the unit.
-    AddField(m_pMainNetGroup, PanelFields::Port, FIELD_NOT_COMPARED);
-    m_pMainNetGroup->AddTextItem(u" ")->SetItemFont(m_smallFont);
-    m_pMainNetGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Main IP"), 1570);
+    AddField(m_pMainNetGroup, PanelFields::Gateway)->SetReadOnly(FALSE);
+    AddField(m_pMainNetGroup, PanelFields::Port)->SetReadOnly(FALSE);
+    AddSpacer(m_pMainNetGroup);
+    AddPushButton(m_pMainNetGroup, IDC_APPLY_MAIN_IP, u"Apply Main IP");
 
     m_pVideoNetGroup = AddGroup(u"Video Network Settings", GroupStart::Expanded);
-    m_pVideoNetGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Reboot Video"), 1565);
-    CColorEdit* videoMac = AddField(m_pVideoNetGroup, PanelFields::VideoMac, FIELD_READONLY);
-    videoMac->SetBkColor(mac->GetBkColor());
-    m_pStaticVideoIpCheck = new QCheckBox(QStringLiteral("  Static Video IP"), &m_wndTaskPanel);
+    AddPushButton(m_pVideoNetGroup, IDC_REBOOT_VIDEO, u"Reboot Video");
+    FaceColoured(AddField(m_pVideoNetGroup, PanelFields::VideoMac));
+    m_pStaticVideoIpCheck = AddCheckBox(m_pVideoNetGroup, IDC_STATIC_VIDEO_IP, u"  Static Video IP");
     m_pStaticVideoIpCheck->setEnabled(false);
-    m_pVideoNetGroup->AddControlItem(m_pStaticVideoIpCheck, 1558);
-    AddField(m_pVideoNetGroup, PanelFields::VideoIp);
-    AddField(m_pVideoNetGroup, PanelFields::VideoMask);
-    AddField(m_pVideoNetGroup, PanelFields::VideoGateway);
-    m_pVideoNetGroup->AddTextItem(u" ")->SetItemFont(m_smallFont);
-    m_pVideoNetGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Video IP"), 1579);
+    AddField(m_pVideoNetGroup, PanelFields::VideoIp)->SetReadOnly(FALSE);
+    AddField(m_pVideoNetGroup, PanelFields::VideoMask)->SetReadOnly(FALSE);
+    AddField(m_pVideoNetGroup, PanelFields::VideoGateway)->SetReadOnly(FALSE);
+    AddSpacer(m_pVideoNetGroup);
+    AddPushButton(m_pVideoNetGroup, IDC_APPLY_VIDEO_IP, u"Apply Video IP");
 }
 
 void CTaskNX470RXProperties::BuildPortGroup(int i)
 {
     AvoipPortControls& c = m_ports[i];
-    PortItems& items = m_portItems[i];
+    AvoipPortItems& items = m_portItems[i];
     const int port = i + 1;
-    CXTPTaskPanelGroup* g = AddGroup(CString::Formatted(u"Control Port %d", port), GroupStart::Collapsed);
-    c.group = g;
+    c.group = AddGroup(CString::Formatted(u"Control Port %d", port), GroupStart::Collapsed);
+    CXTPTaskPanelGroup* g = c.group;
 
     g->AddTextItem(u"Control Mode:");
-    QStringList modes{QStringLiteral("NX470 Control"), QStringLiteral("Tessaro Control"),
-                      QStringLiteral("Trilink Open API"), QStringLiteral("Control Extension")};
+    c.controlMode = AddCombo(g, IDC_CONTROL_MODE + i,
+                             {u"NX470 Control", u"Tessaro Control", u"Trilink Open API", u"Control Extension"});
     if (port == 1)
-        modes << QStringLiteral("MMS Control");
-    c.controlMode = NewCombo(&m_wndTaskPanel, modes);
+        c.controlMode->addItem(QStringLiteral("MMS Control"));
     c.controlMode->setCurrentIndex(0);
-    g->AddControlItem(c.controlMode, IDC_CONTROL_MODE + i);
 
-    items.tcpText = g->AddTextItem(u"TCP Port:");
-    c.tcpPort = NewDigitsEdit(&m_wndTaskPanel);
-    items.tcpEdit = g->AddControlItem(c.tcpPort, IDC_TCP_PORT + i);
-    items.rxText = g->AddTextItem(u"Control RxD Group ID:");
-    c.rxGroup = NewDigitsEdit(&m_wndTaskPanel);
-    items.rxEdit = g->AddControlItem(c.rxGroup, IDC_RXD_GROUP + i);
-    items.txText = g->AddTextItem(u"Control TxD Group ID:");
-    c.txGroup = NewDigitsEdit(&m_wndTaskPanel);
-    items.txEdit = g->AddControlItem(c.txGroup, IDC_TXD_GROUP + i);
+    c.tcpPort = AddColorEdit(g, u"TCP Port:", IDC_TCP_PORT + i, true, &items.tcpText, &items.tcpEdit);
+    c.rxGroup = AddColorEdit(g, u"Control RxD Group ID:", IDC_RXD_GROUP + i, true, &items.rxText, &items.rxEdit);
+    c.txGroup = AddColorEdit(g, u"Control TxD Group ID:", IDC_TXD_GROUP + i, true, &items.txText, &items.txEdit);
 
     items.configText = g->AddTextItem(u"Configuration:");
-    QStringList configs = ConfigurationEntries(true);
-    if (port == 1)
-        configs[3] = QStringLiteral("RS232 (Not Supported)");
-    c.configuration = NewCombo(&m_wndTaskPanel, configs);
+    c.configuration = AddCombo(g, IDC_CONFIGURATION + i,
+                               {u"None", u"IR Input", u"IR Output", port == 1 ? u"RS232 (Not Supported)" : u"RS232",
+                                u"Trigger Input", u"Trigger Output"},
+                               &items.configCombo);
     c.configuration->setCurrentIndex(1);
-    items.configCombo = g->AddControlItem(c.configuration, IDC_CONFIGURATION + i);
 
-    QStringList irModes;
     if (port == 1)
-        irModes << QStringLiteral("IR Sensor");
-    irModes << QStringLiteral("Serial IR");
-    c.irMode = NewCombo(&m_wndTaskPanel, irModes);
-    c.irMode->setCurrentIndex(irModes.size() - 1);
-    items.irCombo = g->AddControlItem(c.irMode, IDC_IR_MODE + i);
+        c.irMode = AddCombo(g, IDC_IR_MODE + i, {u"IR Sensor", u"Serial IR"}, &items.irCombo);
+    else
+        c.irMode = AddCombo(g, IDC_IR_MODE + i, {u"Serial IR"}, &items.irCombo);
+    c.irMode->setCurrentIndex(c.irMode->count() - 1);
 
     items.rs232Text = g->AddTextItem(u"RS232 Settings:");
     m_wndRS232[i].Create(CRS232TaskPanelDlg::IDD, &m_wndTaskPanel);
@@ -447,7 +342,7 @@ void CTaskNX470RXProperties::BuildPortGroup(int i)
     m_wndRS232[i].m_nPort = i;
     m_wndRS232[i].SetOwner(TaskPanelOwner::NX470RX, this);
     m_wndRS232[i].FillLists();
-    items.rs232Dlg = m_wndRS232[i].AddToGroup(g);
+    items.rs232 = m_wndRS232[i].AddToGroup(g);
 
     items.levelText = g->AddTextItem(u"Output Signal Level:");
     m_wndLevel[i].Create(CLevelTaskPanelDlg::IDD, &m_wndTaskPanel);
@@ -455,12 +350,10 @@ void CTaskNX470RXProperties::BuildPortGroup(int i)
     m_wndLevel[i].m_nPort = i;
     m_wndLevel[i].SetOwner(TaskPanelOwner::NX470RX, this);
     m_wndLevel[i].SetLevelRange(LEVEL_MIN, LEVEL_MAX);
-    items.levelDlg = m_wndLevel[i].AddToGroup(g);
+    items.level = m_wndLevel[i].AddToGroup(g);
 
-    items.spacer = g->AddTextItem(u"  ");
-    items.spacer->SetItemFont(m_smallFont);
-    c.apply = NewButton(&m_wndTaskPanel, u"Apply Settings");
-    items.apply = g->AddControlItem(c.apply, IDC_APPLY_PORT + i);
+    items.spacer = AddSpacer(g, u"  ");
+    c.apply = AddPushButton(g, IDC_APPLY_PORT + i, u"Apply Settings", &items.apply);
 }
 
 void CTaskNX470RXProperties::BuildVideoGroups()
@@ -478,8 +371,8 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, {QStringLiteral("IP"), QStringLiteral("Local")}, 0);
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH,
                  {QStringLiteral("Push Button"), QStringLiteral("GUI Button")}, 0);
-    m_pVideoAudioGroup->AddTextItem(u" ")->SetItemFont(m_smallFont);
-    m_pVideoAudioGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Video/Audio"), IDC_APPLY_VIDEO_AUDIO);
+    AddSpacer(m_pVideoAudioGroup);
+    AddPushButton(m_pVideoAudioGroup, IDC_APPLY_VIDEO_AUDIO, u"Apply Video/Audio");
 
     m_pVideoWallGroup = AddGroup(u"Video Wall/Mosaic Settings", GroupStart::Collapsed);
     m_wndVideoWall.Create(WALL::IDD, &m_wndTaskPanel);
@@ -499,44 +392,37 @@ void CTaskNX470RXProperties::BuildVideoGroups()
                   QStringLiteral("Pinwheel T2C"), QStringLiteral("Bricks 2x2"), QStringLiteral("Bricks 2x3"),
                   QStringLiteral("Bricks 3x3"), QStringLiteral("Zipper 4-Hor"), QStringLiteral("Zipper 4-Ver")},
                  0);
-    m_pWallSpacer = m_pVideoWallGroup->AddTextItem(u"  ");
-    m_pWallSpacer->SetItemFont(m_smallFont);
-    m_pWallApply = m_pVideoWallGroup->AddControlItem(NewButton(&m_wndTaskPanel, u"Apply Video Wall"),
-                                                     IDC_APPLY_VIDEO_WALL);
+    m_pWallSpacer = AddSpacer(m_pVideoWallGroup, u"  ");
+    AddPushButton(m_pVideoWallGroup, IDC_APPLY_VIDEO_WALL, u"Apply Video Wall", &m_pWallApply);
 }
 
 // ---- binding ---------------------------------------------------------------------
 
 void CTaskNX470RXProperties::SetDevice(CSDevice* device)
 {
-    // The bootloader state shows the name with a suffix, longer than a name may be typed.
-    if (CColorEdit* name = GetFieldEdit(PanelFields::Name.id))
-        name->setMaxLength(device && device->GetLinkState() == 1 ? BOOTLOADER_NAME_MAX_LENGTH : PANEL_NAME_MAX_LENGTH);
     ++m_nFilling;
     CAvoipPanel::SetDevice(device);
     --m_nFilling;
 }
 
-void CTaskNX470RXProperties::OnBindDevice(CSDevice& device)
+void CTaskNX470RXProperties::BindDevice(CSDevice& device)
 {
-    const bool nx5700 = device.DeviceType == AVOIP_NX470_RX2_TYPE;
-    const bool variant2 = device.SpecControl == 1;
-    CString caption = nx5700 ? u"ZV-NX5700DEC" : u"ZV-NX470DEC";
-    if (variant2)
+    CString caption = device.DeviceType == AVOIP_NX470_RX2_TYPE ? u"ZV-NX5700DEC" : u"ZV-NX470DEC";
+    if (device.SpecControl == 1)
         caption += u"-II";
     m_pInfoGroup->SetCaption(caption + u" Information");
-    m_wndVideoFile.EnableButtons(ServiceFirmwareOn(device) ? TRUE : FALSE);
-
-    if (device.GetLinkState() == 1) {
+    BindServiceState(device);
+    if (IsBootloaderMode()) {
         ShowBootloaderState(device);
+        CheckModified();
         return;
     }
     for (CXTPTaskPanelGroup* group : GetNormalStateGroups())
         group->setVisible(true);
-    if (m_pDhcpCheck)
-        m_pDhcpCheck->setChecked(device.NewNdValue != 0);
-    if (m_pStaticVideoIpCheck)
-        m_pStaticVideoIpCheck->setChecked(device.NewVideoValid != 0);
+    BindNormalLocks(device);
+    if (CColorEdit* id = GetFieldEdit(PanelFields::SystemId.id))
+        id->SetReadOnly(FALSE);
+    ShowComparedValues(device);
     for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
         RebuildPortGroup(device, i);
     FillVideoAudio(device);
@@ -544,38 +430,32 @@ void CTaskNX470RXProperties::OnBindDevice(CSDevice& device)
     FillDisplayControl(device);
     m_wndVideoAudio.ItemSetCurSel(VAS::IDC_LOCAL_SWITCH, device.OwnIo.AutoVSwitch);
     m_wndVideoAudio.ItemSetCurSel(VAS::IDC_VIDEO_SOURCE, device.OwnIo.Local_In);
-    m_pBootVersion->setText(ToQString(device.BootVersion));
-    device.ReadFirmwareDescriptor();
-    ShowFirmwareTexts(device, true);
-    ShowFirmwareTexts(device, false);
-    CAvoipPanel::OnBindDevice(device);
+    ShowFirmwareTexts(device);
+    OnBindDevice(device);
+    CheckModified();
 }
 
+// The unit answers from its bootloader: its identity as it stands, "NA" where
+// the bootloader cannot tell, and only the groups that work in this state.
 void CTaskNX470RXProperties::ShowBootloaderState(CSDevice& device)
 {
-    m_pBootVersion->setText(ToQString(device.BootVersion));
-    device.ReadFirmwareDescriptor();
-    ShowFirmwareTexts(device, false);
+    BindBootloaderLocks(device, false);
+    device.NewSystemID = device.SystemID;
+    ShowFirmwareTexts(device);
+    for (int id : {PanelFields::SystemId.id, PanelFields::Mac.id, PanelFields::Ip.id, PanelFields::Mask.id,
+                   PanelFields::Gateway.id, PanelFields::Port.id}) {
+        CColorEdit* edit = GetFieldEdit(id);
+        if (!edit)
+            continue;
+        edit->SetReadOnly(TRUE);
+        ShowFieldValue(id);
+        ColorEdit(edit, true);
+    }
     SetEditText(GetFieldEdit(PanelFields::SystemId.id), NotAvailable);
     for (QLineEdit* edit : {m_pMainVersion, m_pVideoVersion, m_pReleaseDate})
         edit->setText(QString::fromUtf16(NotAvailable));
     for (CXTPTaskPanelGroup* group : GetNormalStateGroups())
         group->setVisible(false);
-}
-
-void CTaskNX470RXProperties::ShowFirmwareTexts(CSDevice& device, bool video)
-{
-    QLineEdit* const* edits = video ? m_pVideoFw : m_pMainFw;
-    const CString* texts[4] = {&device.FirmwareFile, &device.FirmwareDevice, &device.FirmwareVersion,
-                               &device.FirmwareRelease};
-    if (video) {
-        texts[0] = &device.VideoFirmwareFile;
-        texts[1] = &device.VideoFirmwareDevice;
-        texts[2] = &device.VideoFirmwareVersion;
-        texts[3] = &device.VideoFirmwareRelease;
-    }
-    for (int row = 0; row < 4; ++row)
-        edits[row]->setText(ToQString(*texts[row]));
 }
 
 // The group holds: "Control Mode:", the mode's own fields, "Configuration:",
@@ -585,11 +465,11 @@ void CTaskNX470RXProperties::ShowFirmwareTexts(CSDevice& device, bool video)
 void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
 {
     AvoipPortControls& c = m_ports[i];
-    PortItems& items = m_portItems[i];
+    AvoipPortItems& items = m_portItems[i];
     CXTPTaskPanelGroup* g = c.group;
     const int port = i + 1;
     const bool mms = port == 1 && d.MMS_Mode == 1;
-    const int mode = d.NewAPIMode[i];
+    const int mode = d.NewAPIMode[port];
     const Nx470PortSetup setup = Nx470ShownPortSetup(d, i);
 
     QStringList modes;
@@ -601,7 +481,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     if (port == 1)
         modes << QStringLiteral("MMS Control");
     FillCombo(c.controlMode, modes);
-    SelectEntry(c.controlMode, mms ? u"MMS Control" : ControlModeEntry(mode));
+    SelectComboPrefix(c.controlMode, mms ? u"MMS Control" : ControlModeEntry(mode));
 
     for (CXTPTaskPanelGroupItem* item :
          {items.tcpText, items.tcpEdit, items.rxText, items.rxEdit, items.txText, items.txEdit})
@@ -626,39 +506,42 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
         configs = ConfigurationEntries(true);
     }
     FillCombo(c.configuration, configs);
-    FillPortFields(d, i);
+    // The TCP port and group IDs are kept up to date whether or not the mode lists them.
+    ShowQuietNumber(c.tcpPort, d.NewAPIPort[port], d.NewAPIPort[port] == d.APIPort[port]);
+    ShowQuietNumber(c.txGroup, d.NewTxGID[port], d.NewTxGID[port] == d.TxGID[port]);
+    ShowQuietNumber(c.rxGroup, d.NewRxGID[port], d.NewRxGID[port] == d.RxGID[port]);
 
     g->RemoveItem(items.configText);
     g->RemoveItem(items.configCombo);
     g->AddItem(items.configText);
     g->AddItem(items.configCombo);
-    SelectEntry(c.configuration, ConfigurationEntry(setup.portMode));
+    SelectComboPrefix(c.configuration, ConfigurationEntry(setup.portMode));
 
-    FillPortLevel(d, i);
+    if (CColorEdit* level = m_wndLevel[i].GetLevelEdit())
+        ShowQuietNumber(level, static_cast<int>(d.NewLevel[port]), d.NewLevel[port] == d.Level[port]);
+    m_wndLevel[i].ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, static_cast<int>(d.NewLevel[port]));
 
     g->RemoveItem(items.rs232Text);
-    g->RemoveItem(items.rs232Dlg);
+    g->RemoveItem(items.rs232);
     m_wndRS232[i].SetGroupItem(nullptr);
     g->RemoveItem(items.irCombo);
     if (setup.portMode == PORT_MODE_IR_INPUT) {
         g->AddItem(items.irCombo);
-        SelectEntry(c.irMode, setup.irType == IR_TYPE_SERIAL ? u"Serial IR" : u"IR Sensor");
+        SelectComboPrefix(c.irMode, setup.irType == IR_TYPE_SERIAL ? u"Serial IR" : u"IR Sensor");
     }
     if (setup.portMode == PORT_MODE_RS232) {
         g->AddItem(items.rs232Text);
-        g->AddItem(items.rs232Dlg);
-        m_wndRS232[i].SetGroupItem(items.rs232Dlg);
+        g->AddItem(items.rs232);
+        m_wndRS232[i].SetGroupItem(items.rs232);
         FillPortRs232(d, i, setup);
     }
 
-    for (CXTPTaskPanelGroupItem* item : {items.levelText, items.levelDlg, items.spacer, items.apply})
+    for (CXTPTaskPanelGroupItem* item : {items.levelText, items.level, items.spacer, items.apply})
         g->RemoveItem(item);
     m_wndLevel[i].SetGroupItem(nullptr);
-    g->AddItem(items.levelText);
-    g->AddItem(items.levelDlg);
-    m_wndLevel[i].SetGroupItem(items.levelDlg);
-    g->AddItem(items.spacer);
-    g->AddItem(items.apply);
+    for (CXTPTaskPanelGroupItem* item : {items.levelText, items.level, items.spacer, items.apply})
+        g->AddItem(item);
+    m_wndLevel[i].SetGroupItem(items.level);
     // The level takes the keyboard focus while the user works in the panel;
     // showing a newly selected unit leaves the focus where the user put it.
     QWidget* slider = m_wndLevel[i].GetDlgItem(CLevelTaskPanelDlg::IDC_SLIDER);
@@ -667,58 +550,39 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
         slider->setFocus(Qt::OtherFocusReason);
 }
 
-// The TCP port and group IDs, shown whether or not the mode lists them.
-void CTaskNX470RXProperties::FillPortFields(const CSDevice& d, int i)
-{
-    ShowPortNumber(m_ports[i].tcpPort, d.NewAPIPort[i], d.APIPort[i]);
-    ShowPortNumber(m_ports[i].txGroup, d.NewTxGID[i], d.TxGID[i]);
-    ShowPortNumber(m_ports[i].rxGroup, d.NewRxGID[i], d.RxGID[i]);
-}
-
-void CTaskNX470RXProperties::FillPortLevel(const CSDevice& d, int i)
-{
-    CLevelTaskPanelDlg& level = m_wndLevel[i];
-    const int shown = static_cast<int>(d.NewLevel[i]);
-    level.ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, shown);
-    if (CColorEdit* edit = level.GetLevelEdit()) {
-        const bool same = d.NewLevel[i] == d.Level[i];
-        const QSignalBlocker quiet(edit);
-        edit->SetTextColor(same ? CColorEdit::PLAIN_TEXT : CColorEdit::CHANGED_TEXT);
-        edit->SetBkColor(same ? CColorEdit::PLAIN_BACK : CColorEdit::CHANGED_BACK);
-        edit->setText(QString::number(shown));
-    }
-}
-
+// The RS-232 lists of a port from the set-up it shows.
 void CTaskNX470RXProperties::FillPortRs232(const CSDevice& d, int i, const Nx470PortSetup& setup)
 {
     CRS232TaskPanelDlg& rs = m_wndRS232[i];
-    auto combo = [&rs](int id) { return rs.GetDlgItemAs<QComboBox>(id); };
-    if (QComboBox* baud = combo(CRS232TaskPanelDlg::IDC_BAUDRATE))
-        SelectEntry(baud, CString::Formatted(u"%d", setup.baudrate));
+    SelectComboPrefix(rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE),
+                      CString::Formatted(u"%d", setup.baudrate));
     rs.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, setup.parity);
-    QComboBox* length = combo(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
-    QComboBox* stop = combo(CRS232TaskPanelDlg::IDC_STOP_BITS);
+    QComboBox* length = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
+    QComboBox* stop = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_STOP_BITS);
     if (!length || !stop)
         return;
     if (d.SpecControl == 1) {
+        // The "-II" units take 8 data bits and one or two stop bits only.
         FillCombo(length, {QStringLiteral("8 bits")});
         length->setCurrentIndex(0);
         FillCombo(stop, {QStringLiteral("1"), QStringLiteral("2")});
         stop->setCurrentIndex(setup.stop == 2 ? 1 : 0);
-    } else {
-        FillCombo(length, {QStringLiteral("8 bits"), QStringLiteral("7 bits")});
-        length->setCurrentIndex(setup.length == 7 || setup.length == 8 ? 8 - setup.length : 0);
-        FillCombo(stop, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
-        SelectIndex(stop, setup.stop);
+        return;
     }
+    FillCombo(length, {QStringLiteral("8 bits"), QStringLiteral("7 bits")});
+    length->setCurrentIndex(setup.length == 7 || setup.length == 8 ? 8 - setup.length : 0);
+    FillCombo(stop, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
+    SelectIndex(stop, setup.stop);
 }
 
 void CTaskNX470RXProperties::FillDisplayControl(const CSDevice& d)
 {
     const int code = d.OwnIo.CtrlDisp;
-    SelectIndex(m_pDisplayControl, DisplayIndex(code));
+    SelectIndex(m_pDisplayControl, DisplayControlIndex(code));
     const bool pjLink = code == DISPLAY_CODE_PJLINK;
     m_pPjLinkEdit->SetReadOnly(pjLink ? FALSE : TRUE);
+    // Showing the address is not the user typing it: nothing is stored or mirrored.
+    const QSignalBlocker quiet(m_pPjLinkEdit);
     m_pPjLinkEdit->setText(pjLink ? ToQString(d.OwnIo.DispIP) : QString());
 }
 
@@ -808,7 +672,7 @@ void CTaskNX470RXProperties::FillMosaic(const CSDevice& d)
         SelectIndex(type, own.isVW == 1 || own.isVW == 2 ? own.isVW : 0);
     if (auto* rotation = m.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
         FillCombo(rotation, MosaicRotations());
-        SelectEntry(rotation, own.VW_Rotate == 3   ? u"180 degree"
+        SelectComboPrefix(rotation, own.VW_Rotate == 3   ? u"180 degree"
                               : own.VW_Rotate == 5 ? u"90 degree"
                               : own.VW_Rotate == 6 ? u"270 degree"
                                                    : u"0 degree");
@@ -845,11 +709,11 @@ void CTaskNX470RXProperties::FillWall(const CSDevice& d)
         if (d.DeviceType == AVOIP_NX470_RX2_TYPE)
             types << QStringLiteral("Mosaic");
         FillCombo(type, types);
-        SelectEntry(type, own.isVW == 1 ? u"Video Wall" : own.isVW == 2 ? u"Mosaic" : u"Fullscreen");
+        SelectComboPrefix(type, own.isVW == 1 ? u"Video Wall" : own.isVW == 2 ? u"Mosaic" : u"Fullscreen");
     }
     if (auto* rotation = w.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
         FillCombo(rotation, WallRotations());
-        SelectEntry(rotation, own.VW_Rotate == 1 ? u"180 degree" : own.VW_Rotate == 2 ? u"270 degree" : u"0 degree");
+        SelectComboPrefix(rotation, own.VW_Rotate == 1 ? u"180 degree" : own.VW_Rotate == 2 ? u"270 degree" : u"0 degree");
     }
     const std::pair<int, int> numbers[] = {
         {WALL::IDC_ID, own.VW_ID},

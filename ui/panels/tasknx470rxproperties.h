@@ -18,8 +18,6 @@
 // an apply sends is what the panel showed.
 #pragma once
 
-#include <QFont>
-
 #include "ui/avoiptaskpaneldlgs.h"
 #include "ui/panels/avoipframe.h"
 
@@ -106,38 +104,18 @@ public:
 
 protected:
     void BuildGroups() override;
-    void OnBindDevice(CSDevice& device) override;
+    // The frame's binding steps in this panel's order: the bootloader state
+    // stops early and hides groups.
+    void BindDevice(CSDevice& device) override;
 
 private:
-    // The task-panel rows of one port group that the binding takes out and puts back.
-    struct PortItems {
-        platform::qt::CXTPTaskPanelGroupItem* tcpText = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* tcpEdit = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* rxText = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* rxEdit = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* txText = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* txEdit = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* configText = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* configCombo = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* irCombo = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* rs232Text = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* rs232Dlg = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* levelText = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* levelDlg = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* spacer = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* apply = nullptr;
-    };
-
     void BuildInformationGroups();
     void BuildNetworkGroups();
     void BuildPortGroup(int index);
     void BuildVideoGroups();
 
     void ShowBootloaderState(CSDevice& device);
-    void ShowFirmwareTexts(CSDevice& device, bool video);
     void RebuildPortGroup(const CSDevice& device, int index);
-    void FillPortFields(const CSDevice& device, int index);
-    void FillPortLevel(const CSDevice& device, int index);
     void FillPortRs232(const CSDevice& device, int index, const Nx470PortSetup& setup);
     void FillDisplayControl(const CSDevice& device);
     void FillVideoAudio(const CSDevice& device);
@@ -168,7 +146,6 @@ private:
     QLineEdit* m_pMainFw[4] = {};
     QLineEdit* m_pVideoFw[4] = {};
 
-    PortItems m_portItems[AVOIP_CONTROL_PORTS];
     CNX470VASTaskPanelDlg m_wndVideoAudio;      // template 1620
     CNX470VWallTaskPanelDlg m_wndVideoWall;     // template 1621
     CNX470VWMosaicTaskPanelDlg m_wndMosaic;     // template 1727
@@ -177,6 +154,5 @@ private:
     platform::qt::CXTPTaskPanelGroupItem* m_pWallSpacer = nullptr;
     platform::qt::CXTPTaskPanelGroupItem* m_pWallApply = nullptr;
 
-    QFont m_smallFont;
     int m_nFilling = 0;  // > 0 while SetDevice writes into the controls
 };
