@@ -10,6 +10,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <vector>
 
 #include <QFont>
 
@@ -231,6 +232,114 @@ protected:
     // ---- identity and network commands (avoipidentity.cpp) ----
 
     // ---- control ports, RS-232, IR, level and display control (avoipports.cpp) ----
+public:
+    // One set command of a control port. "Apply Settings" sends the changed
+    // ones in its order; the rewrite-all of the panels sends them in its own.
+    enum class PortSetting {
+        Level,          // "SPB%01dOSL%01d\r"
+        ControlMode,    // "SPB%01dCM%01d\r", port 1 followed by "SPCMMS1\r" / "SPCMMS0\r"
+        Configuration,  // "SPB%01dPC%01d\r"
+        TcpPort,        // "SPB%01dTCP%04d\r"
+        TxGroup,        // "SPB%01dOGD%04d\r"
+        RxGroup,        // "SPB%01dIGD%04d\r"
+        Baudrate,       // "SPB%01dRSB%01d\r" (position in CRS232TaskPanelDlg::BAUDRATES)
+        DataLength,     // "SPB%01dRSL%01d\r"
+        Parity,         // "SPB%01dRSP%01d\r"
+        StopBits,       // "SPB%01dRSS%01d\r"
+        IrMode,         // "SPB%01dIRS%01d\r"
+    };
+    // Control-port configurations (Pn_PortMode) and control modes (Pn_APIMode).
+    static constexpr int PORT_NONE = 0;
+    static constexpr int PORT_IR_INPUT = 1;
+    static constexpr int PORT_IR_OUTPUT = 2;
+    static constexpr int PORT_RS232 = 3;
+    static constexpr int PORT_TRIGGER_INPUT = 4;
+    static constexpr int MODE_NX470 = 1;
+    static constexpr int MODE_TESSARO = 2;
+    static constexpr int MODE_OPEN_API = 3;
+    static constexpr int MODE_EXTENSION = 4;
+    // The highest control TCP port and group ID a port command carries.
+    static constexpr int MAX_CONTROL_TCP_PORT = 65535;
+    static constexpr int MAX_CONTROL_GROUP_ID = 9999;
+
+    // THE COMMAND TEXTS OF THE CONTROL PORTS, for every sender ("Apply
+    // Settings" here, rewrite-all in avoipapply.cpp): the set command of
+    // `setting` for port 1..3 (device row n) with the device's edited value.
+    static CString ControlPortCommand(const CSDevice& device, int port, PortSetting setting);
+    // The edited value differs from the reported one.
+    static bool IsControlPortSettingChanged(const CSDevice& device, int port, PortSetting setting);
+    // The edited value becomes the reported one.
+    static void AcceptControlPortSetting(CSDevice& device, int port, PortSetting setting);
+    // Empty when the edited value can be sent; otherwise why not, for the user
+    // (a TCP port outside 1..65535, a group ID outside 0..9999).
+    static CString ControlPortSettingProblem(const CSDevice& device, int port, PortSetting setting);
+    // The RS-232 settings go with port 1..3: ports 2 and 3, configured RS232 or in mode 1.
+    static bool ControlPortSendsRs232(const CSDevice& device, int port);
+    // Position of a baud rate in the panels' table; 0 for a rate not in it.
+    static int BaudratePosition(int rate);
+
+    // Sends one setting of port 1..3 through the device's command route,
+    // takes the edited value as reported and pauses 50 ms. Check the values
+    // first with CheckControlPortSettings.
+    void SendControlPortSetting(int port, PortSetting setting);
+    // True when every setting in `settings` of port 1..3 can be sent;
+    // otherwise the user is told which value is refused (nothing is sent).
+    bool CheckControlPortSettings(int port, const std::vector<PortSetting>& settings) const;
+
+    // The handlers of the control-port groups and of list 1518 ("Port:" 1525
+    // is the base's Port field). Each does nothing without a device or with
+    // an index outside 0..2; in bootloader mode the edits, the level
+    // controls, the apply button and list 1518 do nothing and the other
+    // lists show the stored values again (SetDevice).
+    using CPropTaskPanelOwner::OnControlModeSelected;
+    using CPropTaskPanelOwner::OnPortConfigurationSelected;
+    // Level sub-dialog (index i = port - 1; the second argument is unused).
+    void OnLevelEditChanged(int index, int port) override;
+    void OnLevelMin(int index, int port) override;
+    void OnLevelMax(int index, int port) override;
+    void OnLevelSliderChanged(int index, int port) override;
+    // RS-232 sub-dialog (index i = port - 1; the second argument is unused).
+    void OnBaudrateSelected(int index, int port) override;
+    void OnDataLengthSelected(int index, int port) override;
+    void OnParitySelected(int index, int port) override;
+    void OnStopBitsSelected(int index, int port) override;
+    // The group's lists and edits (index i = port - 1).
+    void OnControlModeSelected(int index) override;
+    void OnPortConfigurationSelected(int index) override;
+    void OnIrModeSelected(int index) override;
+    void OnControlTcpPortChanged(int index) override;
+    void OnControlTxdGroupChanged(int index) override;
+    void OnControlRxdGroupChanged(int index) override;
+    // "Apply Settings" of port 1..3: the changed settings of the port.
+    void OnApplyControlPort(int port) override;
+    // Display control (decoders) or source control (encoders), sent at once.
+    void OnDisplayControlSelected() override;
+
+protected:
+    // The RS-232 defaults (57600, 8 bits, NONE, 1) become the edited values
+    // of port 1..3 and show in its RS-232 lists.
+    void SetRs232Defaults(int port);
+    // The unit restarts after a port change: "SPCRST\r", 200 ms, the link
+    // closed for the 30 s countdown, then opened again.
+    void RestartUnitAfterPortChange();
+    // The edit handlers of the TCP port and the two group IDs.
+    void PortNumberChanged(CColorEdit* edit, const int& reported, int& edited);
+    // The edits and level controls of port index i take input: a device, not
+    // in bootloader mode.
+    bool PortEditReady(int index) const;
+    // A new level of port index i stored, marked and written into the edit
+    // (and the trackbar moved to it); the same level changes nothing.
+    void StoreLevel(int index, int level, bool moveSlider);
+    // The selection of RS-232 list `id` of port index i; -1 when there is none
+    // to take (PortListReady failed, no list, nothing selected).
+    int Rs232ListSelection(int index, int id);
+    // A changed RS-232 value stored, then the modified check.
+    void StoreRs232Value(int& edited, int value);
+    // A list of port index i: the device shown, not in bootloader mode (where
+    // the panel is shown again instead).
+    bool PortListReady(int index);
+    // The NX370 decoder panel: its RS-232 defaults follow control mode 1 only.
+    bool IsNX370DecoderPanel() const { return GetOwnerSlot() == TaskPanelOwner::NX370RX; }
 
 private:
     QFont SpacerFont() const;
