@@ -228,8 +228,91 @@ private:
 protected:
 
     // ---- applying settings: update changed, rewrite all (avoipapply.cpp) ----
+public:
+    // Pane command 372: the changed name, system ID, video and main network.
+    void OnUpdateChanged() override;
+    // Pane command 374: everything, the control ports, the panel's video/audio
+    // (and video-wall) pass, then a final restart.
+    void OnRewriteAll() override;
+    // The update sub-dialog's "Update" (never shown on these panels): asks
+    // about duplicates, then queues the whole configuration on the controller link.
+    void UpdateSettings(int mode) override;
+
+protected:
+    // Rewrite-all's texts of control port `n` (1..3, the index of its
+    // settings in the device), each followed by its pause and stored as reported.
+    void RewriteControlPort(int n);
+    // The final restart text of rewrite-all.
+    CString FinalRestartText() const;
 
     // ---- identity and network commands (avoipidentity.cpp) ----
+public:
+    void OnApplyNameAndId() override;   // 1580 "Apply Name and ID"
+    void OnSetFactoryDefault() override;  // 1595 "Set Factory Default"
+    void OnRebootDevice() override;     // 1569 "Reboot Device"
+    void OnDhcpClicked() override;      // 1521 "  DHCP"
+    void OnApplyMainIp() override;      // 1570 "Apply Main IP"
+    void OnRebootVideo() override;      // 1565 "Reboot Video"
+    void OnStaticVideoIpClicked() override;  // 1558 "  Static Video IP"
+    void OnApplyVideoIp() override;     // 1579 "Apply Video IP"
+
+    // What one write touches: the checks before it run on these only.
+    enum AvoipWrite : unsigned {
+        AVOIP_WRITE_NAME = 1u << 0,
+        AVOIP_WRITE_ID = 1u << 1,
+        AVOIP_WRITE_MAIN_MAC = 1u << 2,
+        AVOIP_WRITE_VIDEO_MAC = 1u << 3,
+        AVOIP_WRITE_MAIN = 1u << 4,
+        AVOIP_WRITE_VIDEO = 1u << 5,
+    };
+
+protected:
+    // One address setting of a network group: its field and its set command.
+    struct AvoipNetRow {
+        const PanelField* field;
+        const char16_t* command;  // "SPCETIPM" ...
+        const char16_t* what;     // for the refusal: "IP Mask"
+    };
+    // In the order they are sent: mask, gateway, (port,) address.
+    static const AvoipNetRow MAIN_NET_ROWS[4];
+    static const AvoipNetRow VIDEO_NET_ROWS[3];
+    // A device shown, its owning frame there, the unit not in its bootloader.
+    bool CanWriteToUnit() const;
+    // The texts to be written are fit for the unit's console and in range
+    // (`all`: every value of the groups, else only the changed ones); else the
+    // user is told and nothing may be sent.
+    bool CheckValuesBeforeWrite(unsigned writes, bool all);
+    // For each changed item of `writes` that another unit already reports,
+    // asks whether to keep it; Cancel puts the reported value back. False
+    // when a question was answered with Cancel.
+    bool ConfirmNoDuplicates(unsigned writes);
+    // Blocking pause on the UI thread (the wait keeps the window painting).
+    static void PauseUi(int ms);
+    // Closes the link and runs the frame's countdown of `kind`.
+    void RestartWait(int kind, int seconds);
+    // "SPCDN<name>\r\n"; the edited name becomes the reported one.
+    void SendSetName();
+    // The system ID text, 200 ms, the link closed, the edited ID stored as
+    // reported, the countdown of `kind` for 30 s, the link reopened.
+    void SendSystemIdAndWait(const CString& text, int kind);
+    // The rows' set commands, each followed by 50 ms: the changed ones, or
+    // all with `all`. True when one went out.
+    bool SendNetRows(const AvoipNetRow* rows, int count, bool all);
+    // Sends the main MAC (`video` false) or the video MAC when it changed and
+    // carries the maker's prefix; true when sent.
+    bool SendChangedMac(bool video);
+    // The main network's commit, stored values, pauses and countdown of
+    // `kind`; `videoOnUsb` adds "SPAETIPB\r" to the commit of a basic model on
+    // USB. Reopens the link only when the address stayed in its /24 network;
+    // returns that.
+    bool CommitMainNetwork(int kind, bool videoOnUsb);
+    // The video network's commit, stored values, pauses, countdown, reopen.
+    void CommitVideoNetwork(int kind);
+    // `restart`, 200 ms, the 30 s countdown of `kind`, the link reopened.
+    void RestartUnitAndWait(const CString& restart, int kind);
+    // The Devices tree redrawn (with `treeDevice`, its AV-over-IP entry
+    // first) and the panel refilled from the device.
+    void ReshowAfterWrite(CSDevice* treeDevice);
 
     // ---- control ports, RS-232, IR, level and display control (avoipports.cpp) ----
 public:
