@@ -368,4 +368,92 @@ TEST_F(NX370RXPanel, DisplayControlCodes)
     EXPECT_EQ(Combo(1518)->itemText(6).toStdString(), "IR Panasonic Television");
 }
 
+TEST_F(NX370RXPanel, VideoAudioAndVideoWallGroups)
+{
+    CNX370VASTaskPanelDlg& va = panel.GetVideoAudioDlg();
+    CNX470VWallTaskPanelDlg& vw = panel.GetVideoWallDlg();
+    using D = CNX370VASTaskPanelDlg;
+    using W = CNX470VWallTaskPanelDlg;
+    // As built.
+    EXPECT_EQ(va.GetGroupItem()->GetParentGroup(), panel.GetTaskPanel().GetAt(8));
+    EXPECT_EQ(vw.GetGroupItem()->GetParentGroup(), panel.GetTaskPanel().GetAt(9));
+    EXPECT_EQ(va.GetDlgItemText(D::IDC_LABEL_SWITCH_INPUT_ID), u"Switch. Input ID:");
+    for (int id : {D::IDC_LABEL_DEBUGGING, D::IDC_VIDEO_MUTE, D::IDC_DEBUGGING, D::IDC_HDCP})
+        EXPECT_TRUE(va.GetDlgItem(id)->isHidden()) << id;
+    auto entries = [](const platform::qt::CDialog& dlg, int id) {
+        std::vector<std::string> out;
+        for (int k = 0; k < dlg.ItemGetCount(id); ++k)
+            out.push_back(dlg.ItemGetText(id, k).ToUtf8());
+        return out;
+    };
+    EXPECT_EQ(entries(va, D::IDC_OUT_RESOLUTION), (std::vector<std::string>{"bypass", "1080P"}));
+    EXPECT_EQ(entries(vw, W::IDC_ROTATION), (std::vector<std::string>{"0 degree", "180 degree", "270 degree"}));
+    EXPECT_EQ(entries(vw, W::IDC_OUTPUT_TYPE), (std::vector<std::string>{"Fullscreen", "Video Wall"}));
+    EXPECT_EQ(vw.ItemGetCurSel(W::IDC_OUTPUT_TYPE), 0);
+
+    // Filled.
+    d.OwnIo.Enable = 1;
+    d.OwnIo.HPD = 1;
+    d.OwnIo.HDCP = 0;
+    d.OwnIo.Input = 14;
+    d.OwnIo.isVW = 1;
+    d.OwnIo.VW_ID = 3;
+    d.OwnIo.VW_MainHor = 2;
+    d.OwnIo.VW_MainVer = 3;
+    d.OwnIo.VW_MainPos = 5;
+    d.OwnIo.VW_BezelWidth = 12;
+    d.OwnIo.VW_ScaleHeight = 99;
+    d.OwnIo.VW_MoveDown = 4;
+    d.OwnIo.VW_Rotate = 2;
+    panel.SetDevice(&d);
+    EXPECT_EQ(va.IsDlgButtonChecked(D::IDC_OUTPUT_ON), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(va.IsDlgButtonChecked(D::IDC_HPD), static_cast<UINT>(BST_CHECKED));
+    EXPECT_FALSE(va.GetDlgItem(D::IDC_HPD)->isEnabled());
+    EXPECT_EQ(va.IsDlgButtonChecked(D::IDC_HDCP), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(va.GetDlgItemText(D::IDC_SWITCH_INPUT_ID), u"14");
+    EXPECT_EQ(vw.ItemGetCurSel(W::IDC_OUTPUT_TYPE), 1);
+    EXPECT_EQ(vw.ItemGetCurSel(W::IDC_ROTATION), 2);
+    for (auto [id, text] : std::initializer_list<std::pair<int, const char16_t*>>{
+             {W::IDC_ID, u"3"}, {W::IDC_HORIZ, u"2"}, {W::IDC_VERT, u"3"}, {W::IDC_POS, u"5"},
+             {W::IDC_SUB_HORIZ, u"1"}, {W::IDC_BEZEL_H, u"12"}, {W::IDC_SCALE_V, u"99"},
+             {W::IDC_MOVE_LEFT, u"0"}, {W::IDC_MOVE_DOWN, u"4"}})
+        EXPECT_EQ(vw.GetDlgItemText(id), CString(text)) << id;
+
+    // The resolution: 2 puts "720P" in the edit field with no entry selected.
+    struct Res {
+        int value;
+        int index;
+        const char* text;
+    };
+    auto* resolution = va.GetDlgItemAs<QComboBox>(D::IDC_OUT_RESOLUTION);
+    for (const Res r : {Res{1, 1, "1080P"}, Res{2, -1, "720P"}, Res{0, 0, "bypass"}, Res{7, 0, "bypass"}}) {
+        d.OwnIo.VW_Resolution = r.value;
+        panel.SetDevice(&d);
+        EXPECT_EQ(resolution->currentIndex(), r.index) << r.value;
+        EXPECT_EQ(resolution->currentText().toStdString(), r.text) << r.value;
+    }
+
+    // "Video Mute" shows from main firmware 1.3.1 on, or on a "-II" unit.
+    struct Mute {
+        int version;
+        int spec;
+        bool shown;
+    };
+    d.Sw_OutMute[0] = 1;
+    for (const Mute m : {Mute{10300, 0, false}, Mute{10300, 1, true}, Mute{10301, 0, true}, Mute{0, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << m.version << " spec " << m.spec);
+        d.MainVersionNumber = m.version;
+        d.SpecControl = m.spec;
+        panel.SetDevice(&d);
+        EXPECT_EQ(!va.GetDlgItem(D::IDC_VIDEO_MUTE)->isHidden(), m.shown);
+        EXPECT_EQ(va.IsDlgButtonChecked(D::IDC_VIDEO_MUTE), static_cast<UINT>(BST_CHECKED));
+    }
+    // Another unit without video mute: the hidden box does not keep the first one's state.
+    CSDevice other;
+    other.DeviceType = AVOIP_NX370_RX_TYPE;
+    panel.SetDevice(&other);
+    EXPECT_EQ(va.IsDlgButtonChecked(D::IDC_VIDEO_MUTE), static_cast<UINT>(BST_UNCHECKED));
+    panel.SetDevice(nullptr);
+}
+
 }  // namespace

@@ -34,6 +34,8 @@ constexpr int IDC_APPLY_PORT = 1596;
 constexpr int IDC_APPLY_VIDEO_AUDIO = 1599;
 constexpr int IDC_APPLY_VIDEO_WALL = 1600;
 constexpr int IDC_CLEAR_SWITCH = 1566;
+// Main firmware 1.3.1, the first with video mute.
+constexpr int NX370_VIDEO_MUTE_VERSION = 10301;
 
 // The MAC edits keep the colours a new colour edit has: black on the face colour.
 void KeepFaceColours(CColorEdit* edit)
@@ -163,11 +165,35 @@ void CTaskNX370RXProperties::BuildGroups()
 
     // 9. Video and audio.
     CXTPTaskPanelGroup* va = AddGroup(u"Video/Audio Settings", GroupStart::Collapsed);
+    m_wndVideoAudio.Create(CNX370VASTaskPanelDlg::IDD_DECODER, &m_wndTaskPanel);
+    m_wndVideoAudio.m_nIndex = 0;
+    m_wndVideoAudio.SetOwner(TaskPanelOwner::NX370RX, this);
+    m_wndVideoAudio.AddToGroup(va);
+    m_wndVideoAudio.SetDlgItemText(CNX370VASTaskPanelDlg::IDC_LABEL_SWITCH_INPUT_ID, u"Switch. Input ID:");
+    for (int id : {CNX370VASTaskPanelDlg::IDC_LABEL_DEBUGGING, CNX370VASTaskPanelDlg::IDC_VIDEO_MUTE,
+                   CNX370VASTaskPanelDlg::IDC_DEBUGGING})
+        m_wndVideoAudio.ShowDlgItem(id, FALSE);
+    m_wndVideoAudio.ItemResetContent(CNX370VASTaskPanelDlg::IDC_OUT_RESOLUTION);
+    m_wndVideoAudio.ItemAddString(CNX370VASTaskPanelDlg::IDC_OUT_RESOLUTION, u"bypass");
+    m_wndVideoAudio.ItemAddString(CNX370VASTaskPanelDlg::IDC_OUT_RESOLUTION, u"1080P");
+    m_wndVideoAudio.ItemSetCurSel(CNX370VASTaskPanelDlg::IDC_OUT_RESOLUTION, 0);
     AddSpacer(va);
     AddPushButton(va, IDC_APPLY_VIDEO_AUDIO, u"Apply Video/Audio");
 
     // 10. Video wall.
     CXTPTaskPanelGroup* wall = AddGroup(u"Video Wall Settings", GroupStart::Collapsed);
+    m_wndVideoWall.Create(CNX470VWallTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndVideoWall.m_nIndex = 0;
+    m_wndVideoWall.SetOwner(TaskPanelOwner::NX370RX, this);
+    m_wndVideoWall.AddToGroup(wall);
+    m_wndVideoWall.ItemResetContent(CNX470VWallTaskPanelDlg::IDC_ROTATION);
+    for (const char16_t* rotation : {u"0 degree", u"180 degree", u"270 degree"})
+        m_wndVideoWall.ItemAddString(CNX470VWallTaskPanelDlg::IDC_ROTATION, rotation);
+    m_wndVideoWall.ItemSetCurSel(CNX470VWallTaskPanelDlg::IDC_ROTATION, 0);
+    m_wndVideoWall.ItemResetContent(CNX470VWallTaskPanelDlg::IDC_OUTPUT_TYPE);
+    for (const char16_t* type : {u"Fullscreen", u"Video Wall"})
+        m_wndVideoWall.ItemAddString(CNX470VWallTaskPanelDlg::IDC_OUTPUT_TYPE, type);
+    m_wndVideoWall.ItemSetCurSel(CNX470VWallTaskPanelDlg::IDC_OUTPUT_TYPE, 0);
     AddSpacer(wall);
     AddPushButton(wall, IDC_APPLY_VIDEO_WALL, u"Apply Video Wall");
 
@@ -240,6 +266,8 @@ void CTaskNX370RXProperties::OnBindDevice(CSDevice& device)
 {
     for (int i = 0; i < NX370_CONTROL_PORTS; ++i)
         ShowPort(i, device);
+    ShowVideoAudio(device);
+    ShowVideoWall(device);
     ShowDisplayControl(device);
     CAvoipPanel::OnBindDevice(device);
 }
@@ -258,6 +286,61 @@ void CTaskNX370RXProperties::ShowPort(int i, CSDevice& device)
     ColorEdit(c.rxGroup, device.NewRxGID[port] == device.RxGID[port]);
     SetEditText(c.rxGroup, CString::Formatted(u"%d", device.NewRxGID[port]));
     PlacePortTail(i, device, false);
+}
+
+void CTaskNX370RXProperties::ShowVideoAudio(const CSDevice& device)
+{
+    using D = CNX370VASTaskPanelDlg;
+    CNX370VASTaskPanelDlg& va = m_wndVideoAudio;
+    const IODeviceInfo& own = device.OwnIo;
+    // Video mute came with main firmware 1.3.1 and the "-II" units.
+    const bool mute = device.MainVersionNumber >= NX370_VIDEO_MUTE_VERSION || device.SpecControl == 1;
+    va.ShowDlgItem(D::IDC_VIDEO_MUTE, mute ? TRUE : FALSE);
+    // Checked from this unit even while hidden: the box never keeps another unit's state.
+    va.CheckDlgButton(D::IDC_VIDEO_MUTE, device.Sw_OutMute[0] != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.CheckDlgButton(D::IDC_OUTPUT_ON, own.Enable != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.EnableDlgItem(D::IDC_HPD, FALSE);
+    va.CheckDlgButton(D::IDC_HPD, own.HPD != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.CheckDlgButton(D::IDC_HDCP, own.HDCP != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.SetDlgItemText(D::IDC_SWITCH_INPUT_ID, CString::Formatted(u"%d", own.Input));
+}
+
+void CTaskNX370RXProperties::ShowVideoWall(const CSDevice& device)
+{
+    using W = CNX470VWallTaskPanelDlg;
+    CNX470VWallTaskPanelDlg& vw = m_wndVideoWall;
+    const IODeviceInfo& own = device.OwnIo;
+    auto number = [&vw](int id, int value) { vw.SetDlgItemText(id, CString::Formatted(u"%d", value)); };
+    number(W::IDC_ID, own.VW_ID);
+    vw.ItemSetCurSel(W::IDC_OUTPUT_TYPE, own.isVW == 1 ? 1 : 0);
+    number(W::IDC_HORIZ, own.VW_MainHor);
+    number(W::IDC_VERT, own.VW_MainVer);
+    number(W::IDC_POS, own.VW_MainPos);
+    if (auto* resolution = m_wndVideoAudio.GetDlgItemAs<QComboBox>(CNX370VASTaskPanelDlg::IDC_OUT_RESOLUTION)) {
+        if (own.VW_Resolution == 1) {
+            resolution->setCurrentIndex(1);
+        } else if (own.VW_Resolution == 2) {
+            // The list has no "720P": the text stands in the edit field alone.
+            resolution->setCurrentIndex(-1);
+            resolution->setEditText(QStringLiteral("720P"));
+        } else {
+            resolution->setCurrentIndex(0);
+        }
+    }
+    vw.ItemSetCurSel(W::IDC_ROTATION, own.VW_Rotate == 1 ? 1 : own.VW_Rotate == 2 ? 2 : 0);
+    number(W::IDC_SUB_HORIZ, own.VW_SubHor);
+    number(W::IDC_SUB_VERT, own.VW_SubVer);
+    number(W::IDC_SUB_POS, own.VW_SubPos);
+    number(W::IDC_BEZEL_H, own.VW_BezelWidth);
+    number(W::IDC_BEZEL_V, own.VW_BezelHeight);
+    number(W::IDC_SCREEN_H, own.VW_ScreenWidth);
+    number(W::IDC_SCREEN_V, own.VW_ScreenHeight);
+    number(W::IDC_SCALE_H, own.VW_ScaleWidth);
+    number(W::IDC_SCALE_V, own.VW_ScaleHeight);
+    number(W::IDC_MOVE_LEFT, own.VW_MoveLeft);
+    number(W::IDC_MOVE_RIGHT, own.VW_MoveRight);
+    number(W::IDC_MOVE_UP, own.VW_MoveUp);
+    number(W::IDC_MOVE_DOWN, own.VW_MoveDown);
 }
 
 void CTaskNX370RXProperties::ShowDisplayControl(const CSDevice& device)

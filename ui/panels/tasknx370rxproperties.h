@@ -5,6 +5,7 @@
 // from the unit also while it answers from its bootloader.
 #pragma once
 
+#include "ui/avoiptaskpaneldlgs.h"
 #include "ui/panels/avoipframe.h"
 
 class QLineEdit;
@@ -18,17 +19,23 @@ public:
 
     // The groups in building order (tests, screenshots).
     platform::qt::CXTPTaskPanelGroup* GetFirstGroup() const { return m_pFirstGroup; }
+    CNX370VASTaskPanelDlg& GetVideoAudioDlg() { return m_wndVideoAudio; }
+    CNX470VWallTaskPanelDlg& GetVideoWallDlg() { return m_wndVideoWall; }
 
 protected:
     void BuildGroups() override;
-    // The panel's own groups: control ports, display control, then the
-    // frame's switch-configuration text.
+    // The panel's own groups: control ports, video/audio, video wall,
+    // display control, then the frame's switch-configuration text.
     void OnBindDevice(CSDevice& device) override;
 
 private:
     void BuildPortGroup(int i);
     void ShowPort(int i, CSDevice& device);
+    void ShowVideoAudio(const CSDevice& device);
+    void ShowVideoWall(const CSDevice& device);
     void ShowDisplayControl(const CSDevice& device);
 
     platform::qt::CXTPTaskPanelGroup* m_pFirstGroup = nullptr;
+    CNX370VASTaskPanelDlg m_wndVideoAudio;   // template 1715, index 0
+    CNX470VWallTaskPanelDlg m_wndVideoWall;  // template 1621, index 0
 };
