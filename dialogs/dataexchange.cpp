@@ -7,7 +7,7 @@ bool DdxReadInt(platform::qt::CDialog& dlg, int id, int& value)
     BOOL ok = FALSE;
     const int read = static_cast<int>(dlg.GetDlgItemInt(id, &ok, TRUE));
     if (!ok) {
-        AfxMessageBox(u"Please enter an integer.", MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(u"Enter an integer.", MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     value = read;

@@ -4,7 +4,7 @@
 #include "platform/qt/cdialog.h"
 
 // Reads the control's text as an int into `value`. Text that is no number
-// shows the framework's prompt "Please enter an integer." and keeps the value.
+// shows the framework's prompt "Enter an integer." and keeps the value.
 bool DdxReadInt(platform::qt::CDialog& dlg, int id, int& value);
 // Sets the control's text only when it differs, so that an edit being typed in
 // keeps its cursor and sends no change of its own.

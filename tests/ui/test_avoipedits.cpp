@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/qt/qtconvert.h"
 #include "tests/support/proppanelhost.h"
@@ -67,22 +68,23 @@ public:
     void SaveScanFileForDevice() override { ++saves; }
 };
 
-void SetBoth(CSDevice& d, CString CSDevice::*reported, CString CSDevice::*working, const CString& value)
-{
-    d.*reported = value;
-    d.*working = value;
-}
-
 struct Rig {
     explicit Rig(O slot) : panel(slot)
     {
-        SetBoth(d, &CSDevice::DeviceName, &CSDevice::NewDeviceName, u"Amp");
-        SetBoth(d, &CSDevice::MainMAC, &CSDevice::NewMainMAC, u"3A:C4:17:00:00:01");
-        SetBoth(d, &CSDevice::VideoMAC, &CSDevice::NewVideoMAC, u"3A:C4:17:00:00:02");
-        SetBoth(d, &CSDevice::MainIPAddress, &CSDevice::NewMainIPAddress, u"192.168.001.005");
-        SetBoth(d, &CSDevice::MainIPMask, &CSDevice::NewMainIPMask, u"255.255.255.000");
-        SetBoth(d, &CSDevice::MainIPGateway, &CSDevice::NewMainIPGateway, u"192.168.001.001");
-        SetBoth(d, &CSDevice::VideoIPAddress, &CSDevice::NewVideoIPAddress, u"010.000.000.005");
+        // The unit reported these, and nothing is edited yet.
+        const std::pair<const PanelField&, const char16_t*> values[] = {
+            {PanelFields::Name, u"Amp"},
+            {PanelFields::Mac, u"3A:C4:17:00:00:01"},
+            {PanelFields::VideoMac, u"3A:C4:17:00:00:02"},
+            {PanelFields::Ip, u"192.168.001.005"},
+            {PanelFields::Mask, u"255.255.255.000"},
+            {PanelFields::Gateway, u"192.168.001.001"},
+            {PanelFields::VideoIp, u"010.000.000.005"},
+            {PanelFields::VideoMask, u"255.000.000.000"},
+            {PanelFields::VideoGateway, u"010.000.000.001"},
+        };
+        for (const auto& [field, value] : values)
+            d.*field.reported = d.*field.working = value;
         d.SystemID = d.NewSystemID = 4;
         d.DeviceType = slot == O::NX470RX ? AVOIP_NX470_RX_TYPE : AVOIP_NX370_RX_TYPE;
         d.SetOwnerFrame(&frame);
@@ -146,7 +148,7 @@ TEST(AvoipEdits, TypedAndLeftTextsStoreAndMarkByTheirFieldsRules)
          false},
         {"IP left zero", 1522, {u"0.0.0.0"}, true, u"192.168.001.005", u"192.168.001.005", false},
         {"IP left zero when the unit reported zero", 1522, {u"0.0.0.0"}, true, nullptr, u"000.000.000.000", false,
-         [](CSDevice& d) { SetBoth(d, &CSDevice::MainIPAddress, &CSDevice::NewMainIPAddress, u"0.0.0.0"); }},
+         [](CSDevice& d) { d.MainIPAddress = d.NewMainIPAddress = u"0.0.0.0"; }},
         {"mask left empty, none reported", 1523, {u""}, true, u"", u"", false,
          [](CSDevice& d) {
              d.MainIPMask.Empty();

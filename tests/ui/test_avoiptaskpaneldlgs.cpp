@@ -303,6 +303,7 @@ TEST(AvoipSubDialogs, AnEmptiedMosaicEditIsPromptedAndTheNumbersHeldAreUsed)
     prompts.Answer(IDOK);
     ASSERT_TRUE(dlg.TypeItemText(Mosaic::IDC_LEFT, u""));
     ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"Enter an integer.");
     EXPECT_EQ(calls, V{"RX:UpdateMosaicWindowGeometry(40,0,9999,9999)"});
 }
 

@@ -136,7 +136,7 @@ TEST(NewSwitcherDialog, AnEmptiedNumberKeepsItsLastValue)
     prompts.Answer(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.m_nInputs, 8);
-    EXPECT_EQ(prompts.Prompts()[1].text, u"Please enter an integer.");
+    EXPECT_EQ(prompts.Prompts()[1].text, u"Enter an integer.");
 }
 
 // ---- auto-build and collect ---------------------------------------------------------------

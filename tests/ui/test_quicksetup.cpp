@@ -148,7 +148,7 @@ TEST(QuickSetupDialog, SystemIdOutsideItsRangeBecomesOneWhileTyping)
     });
     prompts.Answer(IDOK);
     dlg.DoModal();
-    EXPECT_EQ(prompts.Prompts().back().text, u"Please enter an integer.");
+    EXPECT_EQ(prompts.Prompts().back().text, u"Enter an integer.");
 }
 
 TEST(QuickSetupDialog, DuplicatesAreWarningsTheUserMayAccept)
