@@ -256,6 +256,10 @@ public:
     CSDevice* GetTcpLinkDevice() const override;
     int GetTcpRxCount() const override;
     int ReadTcpRxByte(BYTE& out) override;
+    // ---- AV-over-IP panel frame (ui/panels/avoipframe.cpp) ----
+    // The service options that service mode and Ctrl+Alt+K / Ctrl+Alt+M switch.
+    bool IsServiceFirmware() const override { return m_service.m_bServiceOptionsA != 0; }
+    bool IsServiceMacEdit() const override { return m_service.m_bServiceOptionsB != 0; }
     // ---- received data intake and operation completion (app/mainfrm_deviceintake.cpp) ----
     int GetTrafficLogLevel() const override;
     void InvalidateCanvas() override;

@@ -13,6 +13,8 @@
 #include "ui/proppanel.h"
 #include "ui/taskbaseproperties.h"
 #include "ui/panels/taskemptyproperties.h"
+#include "ui/panels/tasknx370rxproperties.h"
+#include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 using Panel = CDialogProperties::Panel;
@@ -130,9 +132,9 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     CTaskEmptyProperties m_wndNX2800TX;
     CTaskEmptyProperties m_wndVirtualRX;
     CTaskEmptyProperties m_wndVirtualTX;
-    CTaskBaseProperties m_wndNX470RX{TaskPanelOwner::NX470RX, MacCompare::Numbers};
+    CTaskNX470RXProperties m_wndNX470RX;
     CTaskBaseProperties m_wndNX470TX{TaskPanelOwner::NX470TX, MacCompare::Numbers};
-    CTaskBaseProperties m_wndNX370RX{TaskPanelOwner::NX370RX, MacCompare::Numbers};
+    CTaskNX370RXProperties m_wndNX370RX;
     CTaskBaseProperties m_wndNX370TX{TaskPanelOwner::NX370TX, MacCompare::Numbers};
     CTaskBaseProperties m_wndORB8x8{TaskPanelOwner::ORB8x8, MacCompare::Text};
     CTaskBaseProperties m_wndJB8{TaskPanelOwner::JB8, MacCompare::Text};

@@ -114,13 +114,14 @@ CColorEdit* CPropPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& fi
     return edit;
 }
 
-QLineEdit* CPropPanel::AddInfoField(CXTPTaskPanelGroup* group, const CString& caption, CString CSDevice::*value)
+QLineEdit* CPropPanel::AddInfoField(CXTPTaskPanelGroup* group, const CString& caption, CString CSDevice::*value,
+                                    int id)
 {
     group->AddTextItem(caption);
     auto* edit = new QLineEdit(&m_wndTaskPanel);
     ShapeEdit(edit);
     edit->setReadOnly(true);
-    group->AddControlItem(edit, 0);
+    group->AddControlItem(edit, id);
     m_infoFields.push_back({edit, value});
     return edit;
 }
@@ -251,8 +252,24 @@ void CPropPanel::ShowField(BoundField& f)
 void CPropPanel::SetDevice(CSDevice* device)
 {
     m_pDevice = device;
-    if (!device)
-        return;
+    if (device)
+        BindDevice(*device);
+}
+
+void CPropPanel::ShowFieldValue(int id)
+{
+    if (BoundField* f = FindField(id); f && m_pDevice)
+        ShowField(*f);
+}
+
+void CPropPanel::ShowInfoFields(const CSDevice& device)
+{
+    for (InfoField& info : m_infoFields)
+        info.edit->setText(ToQString(device.*info.value));
+}
+
+void CPropPanel::BindDevice(CSDevice& device)
+{
     if (!m_pHost || !m_pHost->HasMainFrame())
         return;
     SetPaneButton(PANE_BUTTON_READ, PANE_BUTTON_ENABLED);
@@ -263,13 +280,13 @@ void CPropPanel::SetDevice(CSDevice* device)
             f.edit->SetReadOnly(TRUE);
         for (BoundField& f : m_fields) {
             if (f.def.kind == PanelFieldKind::Name) {
-                SetEditText(f.edit, ReportedText(*device, f.def) + BootloaderSuffix);
+                SetEditText(f.edit, ReportedText(device, f.def) + BootloaderSuffix);
                 ColorEdit(f.edit, false);
             } else {
-                SetEditText(f.edit, ReportedText(*device, f.def));
+                SetEditText(f.edit, ReportedText(device, f.def));
                 ColorEdit(f.edit, true);
             }
-            SetWorking(f, ReportedText(*device, f.def));
+            SetWorking(f, ReportedText(device, f.def));
         }
     } else {
         for (BoundField& f : m_fields) {
@@ -284,10 +301,9 @@ void CPropPanel::SetDevice(CSDevice* device)
             }
         }
     }
-    for (InfoField& info : m_infoFields)
-        info.edit->setText(ToQString(device->*info.value));
+    ShowInfoFields(device);
 
-    OnBindDevice(*device);
+    OnBindDevice(device);
     CheckModified();
 }
 

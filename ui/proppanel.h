@@ -289,7 +289,7 @@ protected:
     CColorEdit* AddField(platform::qt::CXTPTaskPanelGroup* group, const PanelField& field, unsigned options = 0);
     // The caption, then a read-only plain edit (id 0) showing the device's text at each binding.
     QLineEdit* AddInfoField(platform::qt::CXTPTaskPanelGroup* group, const CString& caption,
-                            CString CSDevice::*value);
+                            CString CSDevice::*value, int id = 0);
     // " ", then a push button with that id.
     QPushButton* AddButton(platform::qt::CXTPTaskPanelGroup* group, int id, const CString& caption);
     // Sub-dialogs (members of the panel, ui/taskpaneldlg.h): Create with
@@ -312,6 +312,17 @@ protected:
     bool LinkReadyOrTell() const;
     // Pane button through the host's main frame (nothing without one).
     void SetPaneButton(int index, int state);
+
+    // ---- AV-over-IP panel frame (ui/panels/avoipframe.cpp) ----
+    // Everything SetDevice does once the device is stored (it is not null):
+    // the generic form here; the AV-over-IP frame binds in its own order
+    // with the two helpers below.
+    virtual void BindDevice(CSDevice& device);
+    // The field's working value in its edit, then its marking (nothing when
+    // the panel has no such field).
+    void ShowFieldValue(int id);
+    // The AddInfoField texts from the device.
+    void ShowInfoFields(const CSDevice& device);
 
     // ---- field handlers of derived panels (ui/panels/avoipedits.cpp) ----
     // Whether the handlers of field `id` run while the unit answers from its

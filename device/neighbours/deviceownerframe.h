@@ -293,6 +293,12 @@ public:
     // ---- control-system project record (gui/controlsystemproject.cpp) ----
     // Sets the main window's title; the argument is not used.
     virtual void UpdateTitle(int flag) { (void)flag; }
+    // ---- AV-over-IP panel frame (ui/panels/avoipframe.cpp) ----
+    // The two service-mode flags the AV-over-IP panels read when they show a
+    // unit: video firmware buttons enabled, MAC edits editable. Off without
+    // a frame that keeps them.
+    virtual bool IsServiceFirmware() const { return false; }
+    virtual bool IsServiceMacEdit() const { return false; }
     // ---- field edits of the AV-over-IP panels (ui/panels/avoipedits.cpp) ----
     // Writes the scan file again (a decoder's PJLink address changed); a
     // frame that keeps none does nothing.

@@ -447,9 +447,9 @@ TEST_F(AvoipApply, UnfitTextsAndOutOfRangeValuesAreRefusedWithAMessageAndNothing
         {"system ID above four digits", [](CSDevice& x) { x.NewSystemID = 10000; }, &CAvoipPanel::OnUpdateChanged,
          u"Error! Wrong System ID: 10000"},
         {"control port TCP port 0", [](CSDevice& x) { x.NewAPIPort[2] = 0; }, &CAvoipPanel::OnRewriteAll,
-         u"Error! Wrong TCP Port of Control Port 2: 0"},
+         u"The TCP port of Control Port 2 (0)"},
         {"negative group ID", [](CSDevice& x) { x.NewRxGID[1] = -1; }, &CAvoipPanel::OnRewriteAll,
-         u"Error! Wrong RxD Group ID of Control Port 1: -1"},
+         u"The RxD group ID of Control Port 1 (-1)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -80,6 +80,8 @@ struct Rig {
             {PanelFields::Mask, u"255.255.255.000"},
             {PanelFields::Gateway, u"192.168.001.001"},
             {PanelFields::VideoIp, u"010.000.000.005"},
+            {PanelFields::VideoMask, u"255.000.000.000"},
+            {PanelFields::VideoGateway, u"010.000.000.001"},
         };
         for (const auto& [field, value] : values)
             d.*field.reported = d.*field.working = value;

@@ -1,13 +1,20 @@
 #include "ui/panels/avoipframe.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
 
 #include <algorithm>
 
 #include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "device/neighbours/deviceownerframe.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
+using platform::qt::CXTPTaskPanelGroupItem;
 using platform::qt::ToQString;
 
 bool IsAvoipFrameType(int typeCode)
@@ -16,6 +23,12 @@ bool IsAvoipFrameType(int typeCode)
 }
 
 namespace {
+
+const char16_t* const BootloaderSuffix = u" (Bootloader)";
+// Pixel height of the spacers' font.
+constexpr int AVOIP_SPACER_FONT_HEIGHT = 6;
+// Longest text an edit shows that the user did not type (Qt's own limit).
+constexpr int AVOIP_SHOWN_TEXT_MAX = 32767;
 
 // One "%02d.(address) name" line per row, while below both the count and the rows held.
 void AppendSwitchRows(CString& text, const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int count)
@@ -84,4 +97,301 @@ void CAvoipPanel::OnBindDevice(CSDevice& device)
 {
     if (m_pSwitchConfig)
         m_pSwitchConfig->setPlainText(ToQString(BuildSwitchConfigText(device)));
+}
+
+// ---- selecting ----------------------------------------------------------------
+
+bool SelectComboPrefix(QComboBox* combo, const CString& text)
+{
+    if (!combo)
+        return false;
+    const int index = combo->findText(ToQString(text), Qt::MatchStartsWith);
+    if (index < 0)
+        return false;
+    combo->setCurrentIndex(index);
+    return true;
+}
+
+int DisplayControlIndex(int code)
+{
+    if (code >= 0 && code <= 5)
+        return code;
+    if (code == 6)
+        return 19;  // "IP PJ Link" stands last
+    if (code >= 7 && code <= 19)
+        return code - 1;
+    if (code == 20)
+        return 20;
+    return 0;
+}
+
+// ---- comparing -----------------------------------------------------------------
+
+bool CAvoipPanel::CheckModified()
+{
+    CSDevice* d = GetDevice();
+    if (d && d->OwnerFrame)
+        SetPaneButton(PANE_BUTTON_REWRITE, PANE_BUTTON_ENABLED);
+    if (!d)
+        return false;
+    bool modified = !IsSameMac(d->NewMainMAC, d->MainMAC);
+    // A unit in its bootloader takes only a new MAC address.
+    if (!IsBootloaderMode()) {
+        modified = modified || d->NewSystemID != d->SystemID || !CompareExact(d->NewDeviceName, d->DeviceName) ||
+                   !IsSameMac(d->NewVideoMAC, d->VideoMAC) || !IsSameIp(d->NewMainIPAddress, d->MainIPAddress) ||
+                   !IsSameIp(d->NewMainIPMask, d->MainIPMask) || !IsSameIp(d->NewMainIPGateway, d->MainIPGateway) ||
+                   d->NewVideoValid != d->VideoValid || !IsSameIp(d->NewVideoIPAddress, d->VideoIPAddress) ||
+                   !IsSameIp(d->NewVideoIPMask, d->VideoIPMask) || !IsSameIp(d->NewVideoIPGateway, d->VideoIPGateway);
+    }
+    if (d->OwnerFrame)
+        SetPaneButton(PANE_BUTTON_UPDATE, modified ? PANE_BUTTON_ENABLED : 0);
+    return modified;
+}
+
+void CAvoipPanel::OnUpdate2(int index)
+{
+    (void)index;
+    if (GetDevice() && !IsBootloaderMode())
+        GetDevice()->ResetToFactoryDefault();
+}
+
+// ---- binding -------------------------------------------------------------------
+
+void CAvoipPanel::BindDevice(CSDevice& device)
+{
+    BindServiceState(device);
+    if (IsBootloaderMode())
+        BindBootloaderLocks(device, m_bServiceMacEdit && !IsNX470Panel());
+    else
+        BindNormalLocks(device);
+    ShowComparedValues(device);
+    ShowFirmwareTexts(device);
+    OnBindDevice(device);
+    CheckModified();
+}
+
+void CAvoipPanel::BindServiceState(CSDevice& device)
+{
+    m_bServiceFirmware = false;
+    m_bServiceMacEdit = false;
+    if (device.OwnerFrame) {
+        SetPaneButton(PANE_BUTTON_READ, PANE_BUTTON_ENABLED);
+        m_bServiceFirmware = device.OwnerFrame->IsServiceFirmware();
+        m_bServiceMacEdit = device.OwnerFrame->IsServiceMacEdit();
+    }
+    m_wndVideoFile.EnableButtons(m_bServiceFirmware ? TRUE : FALSE);
+}
+
+void CAvoipPanel::BindBootloaderLocks(CSDevice& device, bool macEditable)
+{
+    if (CColorEdit* name = GetFieldEdit(PanelFields::Name.id)) {
+        ColorEdit(name, false);
+        // The length limit is for typing: the suffix goes beyond it.
+        name->setMaxLength(AVOIP_SHOWN_TEXT_MAX);
+        SetEditText(name, device.DeviceName + BootloaderSuffix);
+        name->SetReadOnly(TRUE);
+    }
+    if (CColorEdit* mac = GetFieldEdit(PanelFields::Mac.id))
+        mac->SetReadOnly(macEditable ? FALSE : TRUE);
+    for (int id : {PanelFields::VideoMac.id, PanelFields::Ip.id, PanelFields::Mask.id, PanelFields::Gateway.id,
+                   PanelFields::Port.id, PanelFields::VideoMask.id})
+        if (CColorEdit* edit = GetFieldEdit(id))
+            edit->SetReadOnly(TRUE);
+    // The bootloader keeps its own identity: what was typed is dropped.
+    device.NewDeviceName = device.DeviceName;
+    device.NewMainIPAddress = device.MainIPAddress;
+    device.NewMainIPMask = device.MainIPMask;
+    device.NewMainIPGateway = device.MainIPGateway;
+    device.NewMainIPPort = device.MainIPPort;
+}
+
+void CAvoipPanel::BindNormalLocks(CSDevice& device)
+{
+    if (CColorEdit* name = GetFieldEdit(PanelFields::Name.id)) {
+        // Marked and filled first: making it editable whitens its background.
+        ColorEdit(name, CompareExact(device.DeviceName, device.NewDeviceName));
+        name->setMaxLength(PANEL_NAME_MAX_LENGTH);
+        SetEditText(name, device.NewDeviceName);
+        name->SetReadOnly(FALSE);
+    }
+    for (int id : {PanelFields::Mac.id, PanelFields::VideoMac.id})
+        if (CColorEdit* edit = GetFieldEdit(id))
+            edit->SetReadOnly(m_bServiceMacEdit ? FALSE : TRUE);
+    for (int id : {PanelFields::Ip.id, PanelFields::Mask.id, PanelFields::Gateway.id, PanelFields::Port.id,
+                   PanelFields::VideoMask.id})
+        if (CColorEdit* edit = GetFieldEdit(id))
+            edit->SetReadOnly(FALSE);
+}
+
+void CAvoipPanel::ShowComparedValues(CSDevice& device)
+{
+    for (int id : {PanelFields::SystemId.id, PanelFields::Mac.id, PanelFields::VideoMac.id})
+        ShowFieldValue(id);
+    if (m_pDhcpCheck)
+        m_pDhcpCheck->setChecked(device.NewNdValue != 0);
+    for (int id : {PanelFields::Ip.id, PanelFields::Mask.id, PanelFields::Gateway.id})
+        ShowFieldValue(id);
+    if (m_pStaticVideoIpCheck)
+        m_pStaticVideoIpCheck->setChecked(device.NewVideoValid != 0);
+    for (int id : {PanelFields::VideoIp.id, PanelFields::VideoMask.id, PanelFields::VideoGateway.id,
+                   PanelFields::Port.id})
+        ShowFieldValue(id);
+}
+
+void CAvoipPanel::ShowFirmwareTexts(CSDevice& device)
+{
+    device.ReadFirmwareDescriptor();
+    ShowInfoFields(device);
+}
+
+// ---- building ------------------------------------------------------------------
+
+QFont CAvoipPanel::SpacerFont() const
+{
+    // Height 6, "Microsoft Sans Serif": a narrow gap before a button.
+    QFont font(QStringLiteral("Microsoft Sans Serif"));
+    font.setPixelSize(AVOIP_SPACER_FONT_HEIGHT);
+    return font;
+}
+
+CXTPTaskPanelGroupItem* CAvoipPanel::AddSpacer(CXTPTaskPanelGroup* group, const CString& blanks)
+{
+    CXTPTaskPanelGroupItem* item = group->AddTextItem(blanks);
+    item->SetItemFont(SpacerFont());
+    return item;
+}
+
+QPushButton* CAvoipPanel::AddPushButton(CXTPTaskPanelGroup* group, int id, const CString& caption,
+                                        CXTPTaskPanelGroupItem** item)
+{
+    auto* button = new QPushButton(ToQString(caption), &m_wndTaskPanel);
+    button->setAutoDefault(false);
+    button->resize(0, PANEL_CONTROL_HEIGHT);
+    button->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    CXTPTaskPanelGroupItem* row = group->AddControlItem(button, id);
+    if (item)
+        *item = row;
+    return button;
+}
+
+QCheckBox* CAvoipPanel::AddCheckBox(CXTPTaskPanelGroup* group, int id, const CString& caption)
+{
+    auto* box = new QCheckBox(ToQString(caption), &m_wndTaskPanel);
+    box->resize(0, PANEL_CONTROL_HEIGHT);
+    box->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    group->AddControlItem(box, id);
+    return box;
+}
+
+QComboBox* CAvoipPanel::AddCombo(CXTPTaskPanelGroup* group, int id, std::initializer_list<const char16_t*> entries,
+                                 CXTPTaskPanelGroupItem** item)
+{
+    auto* combo = new QComboBox(&m_wndTaskPanel);
+    for (const char16_t* entry : entries)
+        combo->addItem(ToQString(entry));
+    combo->setCurrentIndex(-1);
+    combo->resize(0, PANEL_CONTROL_HEIGHT);
+    combo->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    CXTPTaskPanelGroupItem* row = group->AddControlItem(combo, id);
+    if (item)
+        *item = row;
+    return combo;
+}
+
+CColorEdit* CAvoipPanel::AddColorEdit(CXTPTaskPanelGroup* group, const CString& caption, int id, bool digits,
+                                      CXTPTaskPanelGroupItem** textItem, CXTPTaskPanelGroupItem** editItem)
+{
+    CXTPTaskPanelGroupItem* text = group->AddTextItem(caption);
+    auto* edit = new CColorEdit(&m_wndTaskPanel);
+    edit->setFrame(true);
+    edit->resize(0, PANEL_CONTROL_HEIGHT);
+    edit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    edit->SetTextColor(CColorEdit::PLAIN_TEXT);
+    edit->SetBkColor(CColorEdit::PLAIN_BACK);
+    if (digits)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    CXTPTaskPanelGroupItem* row = group->AddControlItem(edit, id);
+    if (textItem)
+        *textItem = text;
+    if (editItem)
+        *editItem = row;
+    return edit;
+}
+
+// ---- control-port groups -------------------------------------------------------
+
+void CAvoipPanel::ShowPortLevel(int i, const CSDevice& device)
+{
+    const int whole = static_cast<int>(device.NewLevel[i + 1]);
+    m_wndLevel[i].ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, whole);
+    ColorEdit(m_wndLevel[i].GetLevelEdit(), device.NewLevel[i + 1] == device.Level[i + 1]);
+    m_wndLevel[i].SetDlgItemText(CLevelTaskPanelDlg::IDC_LEVEL, CString::Formatted(u"%d", whole));
+}
+
+void CAvoipPanel::ShowPortSerial(int i, CSDevice& device, bool clampStop)
+{
+    CRS232TaskPanelDlg& dlg = m_wndRS232[i];
+    const int port = i + 1;
+    if (QComboBox* baud = dlg.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE))
+        SelectComboPrefix(baud, CString::Formatted(u"%d", device.NewRSBaudrate[port]));
+    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, device.NewRSParity[port]);
+    dlg.ItemResetContent(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
+    dlg.ItemResetContent(CRS232TaskPanelDlg::IDC_STOP_BITS);
+    if (device.SpecControl == 1) {
+        // The "-II" units take 8 data bits and one or two stop bits only.
+        dlg.ItemAddString(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"8 bits");
+        dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_DATA_LENGTH, 0);
+        dlg.ItemAddString(CRS232TaskPanelDlg::IDC_STOP_BITS, u"1");
+        dlg.ItemAddString(CRS232TaskPanelDlg::IDC_STOP_BITS, u"2");
+        dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_STOP_BITS, device.NewRSStop[port] == 2 ? 1 : 0);
+        return;
+    }
+    dlg.ItemAddString(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"8 bits");
+    dlg.ItemAddString(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"7 bits");
+    const int length = device.NewRSLength[port];
+    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_DATA_LENGTH, length == 7 || length == 8 ? 8 - length : 0);
+    for (const char16_t* stop : {u"1", u"1.5", u"2"})
+        dlg.ItemAddString(CRS232TaskPanelDlg::IDC_STOP_BITS, stop);
+    if (clampStop && (device.NewRSStop[port] < 0 || device.NewRSStop[port] > 2))
+        device.NewRSStop[port] = 0;
+    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_STOP_BITS, device.NewRSStop[port]);
+}
+
+void CAvoipPanel::PlacePortTail(int i, CSDevice& device, bool clampStop)
+{
+    CXTPTaskPanelGroup* group = m_ports[i].group;
+    AvoipPortItems& items = m_portItems[i];
+    if (!group)
+        return;
+    const int mode = device.NewPortMode[i + 1];
+    if (items.irCombo)
+        group->RemoveItem(items.irCombo);
+    if (items.rs232Text)
+        group->RemoveItem(items.rs232Text);
+    if (items.rs232) {
+        group->RemoveItem(items.rs232);
+        m_wndRS232[i].SetGroupItem(nullptr);
+    }
+    if (mode == 1 && items.irCombo) {
+        group->AddItem(items.irCombo);
+        SelectComboPrefix(m_ports[i].irMode, device.NewIRType[i + 1] == 2 ? u"Serial IR" : u"IR Sensor");
+    }
+    if (mode == 3 && items.rs232Text && items.rs232) {
+        group->AddItem(items.rs232Text);
+        group->AddItem(items.rs232);
+        m_wndRS232[i].SetGroupItem(items.rs232);
+        ShowPortSerial(i, device, clampStop);
+    }
+    // The level and "Apply Settings" always close the group.
+    for (CXTPTaskPanelGroupItem* item : {items.levelText, items.level, items.spacer, items.apply})
+        if (item)
+            group->RemoveItem(item);
+    m_wndLevel[i].SetGroupItem(nullptr);
+    for (CXTPTaskPanelGroupItem* item : {items.levelText, items.level, items.spacer, items.apply})
+        if (item)
+            group->AddItem(item);
+    if (items.level)
+        m_wndLevel[i].SetGroupItem(items.level);
+    if (QWidget* slider = m_wndLevel[i].GetDlgItem(CLevelTaskPanelDlg::IDC_SLIDER))
+        slider->setFocus(Qt::OtherFocusReason);
 }

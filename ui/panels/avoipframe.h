@@ -9,7 +9,10 @@
 // own controls in OnBindDevice after calling the frame's.
 #pragma once
 
+#include <initializer_list>
 #include <vector>
+
+#include <QFont>
 
 #include "ui/proppanel.h"
 #include "ui/settingstaskpaneldlgs.h"
@@ -54,6 +57,34 @@ struct AvoipPortControls {
     QPushButton* apply = nullptr;                       // 1596 + i "Apply Settings"
 };
 
+// The task-panel items of one control-port group that the panels remove
+// and add again as the port's configuration and mode change (a removed item
+// keeps its control; null where the panel has no such item).
+struct AvoipPortItems {
+    platform::qt::CXTPTaskPanelGroupItem* tcpText = nullptr;      // "TCP Port:"
+    platform::qt::CXTPTaskPanelGroupItem* tcpEdit = nullptr;
+    platform::qt::CXTPTaskPanelGroupItem* rxText = nullptr;       // "Control RxD Group ID:"
+    platform::qt::CXTPTaskPanelGroupItem* rxEdit = nullptr;
+    platform::qt::CXTPTaskPanelGroupItem* txText = nullptr;       // "Control TxD Group ID:"
+    platform::qt::CXTPTaskPanelGroupItem* txEdit = nullptr;
+    platform::qt::CXTPTaskPanelGroupItem* configText = nullptr;   // "Configuration:"
+    platform::qt::CXTPTaskPanelGroupItem* configCombo = nullptr;
+    platform::qt::CXTPTaskPanelGroupItem* irCombo = nullptr;      // IR mode, no label
+    platform::qt::CXTPTaskPanelGroupItem* rs232Text = nullptr;    // "RS232 Settings:"
+    platform::qt::CXTPTaskPanelGroupItem* rs232 = nullptr;        // the RS-232 sub-dialog
+    platform::qt::CXTPTaskPanelGroupItem* levelText = nullptr;    // "Output Signal Level:"
+    platform::qt::CXTPTaskPanelGroupItem* level = nullptr;        // the level sub-dialog
+    platform::qt::CXTPTaskPanelGroupItem* spacer = nullptr;       // two blanks before "Apply Settings"
+    platform::qt::CXTPTaskPanelGroupItem* apply = nullptr;        // "Apply Settings"
+};
+
+// A combo box told to select a text selects the first entry that begins with
+// it, case ignored; without one its selection stays. True when one did.
+bool SelectComboPrefix(QComboBox* combo, const CString& text);
+// The display-control list index of an Out_CtrlDisp code (decoders list
+// "IP PJ Link" last); index 0 for a code outside the table.
+int DisplayControlIndex(int code);
+
 class CAvoipPanel : public CPropPanel {
 public:
     // `portCount`: the control ports the family has (2 NX370, 3 NX470);
@@ -79,11 +110,82 @@ public:
     QCheckBox* GetDhcpCheck() const { return m_pDhcpCheck; }
     QCheckBox* GetStaticVideoIpCheck() const { return m_pStaticVideoIpCheck; }
 
+    // The service-mode flags as the last binding read them from the frame.
+    bool IsServiceFirmwareOn() const { return m_bServiceFirmware; }
+    bool IsServiceMacEditOn() const { return m_bServiceMacEdit; }
+    const AvoipPortItems& GetPortItems(int index) const { return m_portItems[index]; }
+
+    // The frame's comparison: the MAC always; in bootloader state nothing
+    // else; otherwise system ID, name, video MAC, the main and video
+    // addresses and the static-video-IP switch. Port, control-port and level
+    // pairs are marked in their edits but not counted here.
+    bool CheckModified() override;
+    // "Factory Default" of the update sub-dialog: asks, then queues the reset
+    // (not while the unit answers from its bootloader).
+    void OnUpdate2(int index) override;
+
 protected:
     // "Switch Configuration:", then the read-only multi-line text.
     QPlainTextEdit* AddSwitchConfiguration(platform::qt::CXTPTaskPanelGroup* group);
     // Refreshes the switch-configuration text; panels call it from their own.
     void OnBindDevice(CSDevice& device) override;
+
+    // ---- binding: the frame's order ----------------------------------------------
+    // Service state, bootloader or normal locks, the compared values, the
+    // firmware texts, the panel's own groups (OnBindDevice), the comparison.
+    // A panel that binds in another order (the NX470 panels stop early in
+    // bootloader state and hide groups) overrides this and calls the steps.
+    void BindDevice(CSDevice& device) override;
+    // "Read Device Settings" enabled through the unit's frame, the frame's
+    // two service-mode flags read (off without a frame), the video firmware
+    // buttons enabled by the first.
+    void BindServiceState(CSDevice& device);
+    // Bootloader state: the name in the changed colours with " (Bootloader)"
+    // and locked, the MAC editable only when `macEditable`, the other network
+    // edits locked (video IP and gateway left as they are), and the edited
+    // name, address, mask, gateway and port taken back from the unit.
+    void BindBootloaderLocks(CSDevice& device, bool macEditable);
+    // Normal state: the name marked, shown and editable; MAC and video MAC
+    // editable with ServiceMacEdit; address, mask, gateway, port and video
+    // mask editable.
+    void BindNormalLocks(CSDevice& device);
+    // Every compared value in its edit with its marking, and the "  DHCP"
+    // and "  Static Video IP" boxes from the edited values.
+    void ShowComparedValues(CSDevice& device);
+    // The firmware held for the unit read again, then every read-only text.
+    void ShowFirmwareTexts(CSDevice& device);
+
+    // ---- building helpers (BuildGroups) -------------------------------------------
+    // A spacer: a text item of blanks in the small font before a button.
+    platform::qt::CXTPTaskPanelGroupItem* AddSpacer(platform::qt::CXTPTaskPanelGroup* group,
+                                                    const CString& blanks = u" ");
+    // A push button (or an auto check box) as a control item; its item in `item`.
+    QPushButton* AddPushButton(platform::qt::CXTPTaskPanelGroup* group, int id, const CString& caption,
+                               platform::qt::CXTPTaskPanelGroupItem** item = nullptr);
+    QCheckBox* AddCheckBox(platform::qt::CXTPTaskPanelGroup* group, int id, const CString& caption);
+    // A drop-down list with its entries (nothing selected); its item in `item`.
+    QComboBox* AddCombo(platform::qt::CXTPTaskPanelGroup* group, int id, std::initializer_list<const char16_t*> entries,
+                        platform::qt::CXTPTaskPanelGroupItem** item = nullptr);
+    // A labelled colour edit that is not a shared field (port TCP port and
+    // group IDs, PJLink address): black on white, digits only when asked.
+    CColorEdit* AddColorEdit(platform::qt::CXTPTaskPanelGroup* group, const CString& caption, int id, bool digits,
+                             platform::qt::CXTPTaskPanelGroupItem** textItem = nullptr,
+                             platform::qt::CXTPTaskPanelGroupItem** editItem = nullptr);
+
+    // ---- control-port groups ------------------------------------------------------
+    // The level of port i: slider at the edited level cut to a whole number,
+    // the edit marked against the reported level and showing that number.
+    void ShowPortLevel(int i, const CSDevice& device);
+    // The items that follow the configuration: the IR-mode combo for IR
+    // Input, "RS232 Settings:" and the sub-dialog for RS232 (filled), then
+    // "Output Signal Level:", the level sub-dialog, the spacer and "Apply
+    // Settings" moved to the end of the group. `clampStop`: a stop code
+    // outside 0..2 becomes 0 (else it selects nothing).
+    void PlacePortTail(int i, CSDevice& device, bool clampStop);
+    // The RS-232 lists of port i from the edited serial settings.
+    void ShowPortSerial(int i, CSDevice& device, bool clampStop);
+
+    AvoipPortItems m_portItems[AVOIP_CONTROL_PORTS];
 
     // ---- controls shared by the four panels (created by the panel classes) ----
     AvoipPortControls m_ports[AVOIP_CONTROL_PORTS];
@@ -320,6 +422,10 @@ protected:
     bool IsNX370DecoderPanel() const { return GetOwnerSlot() == TaskPanelOwner::NX370RX; }
 
 private:
+    QFont SpacerFont() const;
+
+    bool m_bServiceFirmware = false;
+    bool m_bServiceMacEdit = false;
     QPlainTextEdit* m_pSwitchConfig = nullptr;
     int m_nPortCount = AVOIP_CONTROL_PORTS;
     bool m_bDecoder = true;

@@ -1,0 +1,41 @@
+// The settings panel of the NX370 AV-over-IP decoder (type code 42,
+// ZV-NX370DEC), on the AV-over-IP panel frame: eleven groups (information,
+// main and video firmware, display control, main and video network, two
+// control ports, video/audio, video wall, switch configuration), all filled
+// from the unit also while it answers from its bootloader.
+#pragma once
+
+#include "ui/avoiptaskpaneldlgs.h"
+#include "ui/panels/avoipframe.h"
+
+class QLineEdit;
+
+// The NX370 decoder has two control ports.
+constexpr int NX370_CONTROL_PORTS = 2;
+
+class CTaskNX370RXProperties : public CAvoipPanel {
+public:
+    CTaskNX370RXProperties();
+
+    // The groups in building order (tests, screenshots).
+    platform::qt::CXTPTaskPanelGroup* GetFirstGroup() const { return m_pFirstGroup; }
+    CNX370VASTaskPanelDlg& GetVideoAudioDlg() { return m_wndVideoAudio; }
+    CNX470VWallTaskPanelDlg& GetVideoWallDlg() { return m_wndVideoWall; }
+
+protected:
+    void BuildGroups() override;
+    // The panel's own groups: control ports, video/audio, video wall,
+    // display control, then the frame's switch-configuration text.
+    void OnBindDevice(CSDevice& device) override;
+
+private:
+    void BuildPortGroup(int i);
+    void ShowPort(int i, CSDevice& device);
+    void ShowVideoAudio(const CSDevice& device);
+    void ShowVideoWall(const CSDevice& device);
+    void ShowDisplayControl(const CSDevice& device);
+
+    platform::qt::CXTPTaskPanelGroup* m_pFirstGroup = nullptr;
+    CNX370VASTaskPanelDlg m_wndVideoAudio;   // template 1715, index 0
+    CNX470VWallTaskPanelDlg m_wndVideoWall;  // template 1621, index 0
+};
