@@ -154,6 +154,13 @@ protected:
         d.DeviceType = type;
         d.SpecControl = spec;
         d.MainIPAddress = d.NewMainIPAddress = u"192.168.001.050";
+        // Nothing edited: every compared pair agrees.
+        d.NewDeviceName = d.DeviceName;
+        d.NewMainIPMask = d.MainIPMask;
+        d.NewMainIPGateway = d.MainIPGateway;
+        d.NewVideoIPAddress = d.VideoIPAddress;
+        d.NewVideoIPMask = d.VideoIPMask;
+        d.NewVideoIPGateway = d.VideoIPGateway;
         d.SetOwnerFrame(&frame);
         frame.tcpConnected = true;
         panel->SetDevice(&d);

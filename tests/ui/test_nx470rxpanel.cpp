@@ -249,6 +249,29 @@ TEST_F(Nx470RxPanel, ImposedSetupsShowTheirValuesAndAreStoredWhenTheUserActs)
     EXPECT_EQ(d.NewRSBaudrate[2], 19200);
 }
 
+TEST_F(Nx470RxPanel, AnImposedConfigurationReachesTheUnitWithApplySettings)
+{
+    frame.tcpConnected = true;
+    ui.log = &frame.events;
+    d.NewAPIMode[1] = d.APIMode[1] = 1;
+    d.NewPortMode[1] = d.PortMode[1] = 2;
+    d.NewAPIMode[2] = d.APIMode[2] = 1;
+    d.NewPortMode[2] = d.PortMode[2] = 1;
+    panel.SetDevice(&d);
+    frame.events.clear();
+    panel.SetDevice(&d);
+    EXPECT_TRUE(frame.events.empty()) << "showing sends nothing";
+    EXPECT_EQ(d.NewPortMode[1], 2);
+
+    panel.GetPort(0).apply->click();
+    EXPECT_EQ(frame.events, (std::vector<std::string>{"send SPB1PC1\r", "wait 50"}));
+    EXPECT_EQ(d.PortMode[1], 1) << "what was sent is what the unit reports";
+    frame.events.clear();
+    panel.GetPort(1).apply->click();
+    EXPECT_EQ(frame.events, (std::vector<std::string>{"send SPB2PC3\r", "wait 50"}));
+    EXPECT_EQ(d.PortMode[2], 3);
+}
+
 TEST_F(Nx470RxPanel, Rs232ListsByVariantAndOutOfRangeValues)
 {
     d.NewAPIMode[3] = 2;

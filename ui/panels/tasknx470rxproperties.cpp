@@ -14,16 +14,11 @@
 
 using platform::qt::CXTPTaskPanelGroup;
 using platform::qt::CXTPTaskPanelGroupItem;
+using platform::qt::FromQString;
 using platform::qt::ToQString;
 
 namespace {
 
-constexpr int PORT_MODE_IR_INPUT = 1;
-constexpr int PORT_MODE_RS232 = 3;
-constexpr int PORT_MODE_TRIGGER_INPUT = 4;
-constexpr int API_MODE_TESSARO = 2;
-constexpr int API_MODE_TRILINK = 3;
-constexpr int API_MODE_EXTENSION = 4;
 constexpr int IR_TYPE_SENSOR = 1;
 constexpr int IR_TYPE_SERIAL = 2;
 constexpr int RS232_DEFAULT_BAUDRATE = 57600;
@@ -85,26 +80,27 @@ QStringList ConfigurationEntries(bool withRs232)
     return entries;
 }
 
-const char16_t* ConfigurationEntry(int portMode)
+// The entry of a configuration in the six-entry list; "None" for a value outside it.
+QString ConfigurationEntry(int portMode)
 {
-    switch (portMode) {
-    case 1: return u"IR Input";
-    case 2: return u"IR Output";
-    case 3: return u"RS232";
-    case 4: return u"Trigger Input";
-    case 5: return u"Trigger Output";
-    default: return u"None";
-    }
+    const QStringList entries = ConfigurationEntries(true);
+    return portMode >= 0 && portMode < entries.size() ? entries[portMode] : entries[0];
 }
 
-const char16_t* ControlModeEntry(int apiMode)
+// The entry of a control mode (1 to 4, list order); "NX470 Control" for any other.
+QString ControlModeEntry(int apiMode)
 {
-    switch (apiMode) {
-    case API_MODE_TESSARO: return u"Tessaro Control";
-    case API_MODE_TRILINK: return u"Trilink Open API";
-    case API_MODE_EXTENSION: return u"Control Extension";
-    default: return u"NX470 Control";
-    }
+    const QStringList entries{QStringLiteral("NX470 Control"), QStringLiteral("Tessaro Control"),
+                              QStringLiteral("Trilink Open API"), QStringLiteral("Control Extension")};
+    return apiMode >= 2 && apiMode <= 4 ? entries[apiMode - 1] : entries[0];
+}
+
+// The control modes whose configuration list the user chooses from freely;
+// the others impose the port's configuration.
+bool ListsEveryConfiguration(int apiMode)
+{
+    return apiMode == CAvoipPanel::MODE_TESSARO || apiMode == CAvoipPanel::MODE_OPEN_API ||
+           apiMode == CAvoipPanel::MODE_EXTENSION;
 }
 
 // Empties the combo and lists the entries, none selected.
@@ -156,17 +152,17 @@ Nx470PortSetup Nx470ShownPortSetup(const CSDevice& d, int index)
     Nx470PortSetup s{d.NewPortMode[port], d.NewIRType[port],  d.NewRSBaudrate[port],
                      d.NewRSLength[port], d.NewRSParity[port], d.NewRSStop[port]};
     const int mode = d.NewAPIMode[port];
-    const bool ownList = mode == API_MODE_TESSARO || mode == API_MODE_TRILINK || mode == API_MODE_EXTENSION;
+    const bool ownList = ListsEveryConfiguration(mode);
     if (port == 1 && d.MMS_Mode == 1) {
-        s.portMode = PORT_MODE_TRIGGER_INPUT;
+        s.portMode = CAvoipPanel::PORT_TRIGGER_INPUT;
     } else if (!ownList && port == 1) {
-        if (s.portMode != PORT_MODE_IR_INPUT) {
-            s.portMode = PORT_MODE_IR_INPUT;
+        if (s.portMode != CAvoipPanel::PORT_IR_INPUT) {
+            s.portMode = CAvoipPanel::PORT_IR_INPUT;
             s.irType = IR_TYPE_SENSOR;
         }
     } else if (!ownList && port == 2) {
-        if (s.portMode != PORT_MODE_RS232) {
-            s.portMode = PORT_MODE_RS232;
+        if (s.portMode != CAvoipPanel::PORT_RS232) {
+            s.portMode = CAvoipPanel::PORT_RS232;
             s.baudrate = RS232_DEFAULT_BAUDRATE;
             s.length = RS232_DEFAULT_LENGTH;
             s.parity = 0;
@@ -174,7 +170,7 @@ Nx470PortSetup Nx470ShownPortSetup(const CSDevice& d, int index)
         }
     }
     // The stop list has three entries.
-    if (s.portMode == PORT_MODE_RS232 && (s.stop < 0 || s.stop > 2))
+    if (s.portMode == CAvoipPanel::PORT_RS232 && (s.stop < 0 || s.stop > 2))
         s.stop = 0;
     return s;
 }
@@ -481,7 +477,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     if (port == 1)
         modes << QStringLiteral("MMS Control");
     FillCombo(c.controlMode, modes);
-    SelectComboPrefix(c.controlMode, mms ? u"MMS Control" : ControlModeEntry(mode));
+    SelectComboPrefix(c.controlMode, mms ? CString(u"MMS Control") : FromQString(ControlModeEntry(mode)));
 
     for (CXTPTaskPanelGroupItem* item :
          {items.tcpText, items.tcpEdit, items.rxText, items.rxEdit, items.txText, items.txEdit})
@@ -489,12 +485,12 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     QStringList configs;
     if (mms) {
         configs << QStringLiteral("Trigger Input");
-    } else if (mode == API_MODE_TESSARO || mode == API_MODE_TRILINK || mode == API_MODE_EXTENSION) {
+    } else if (ListsEveryConfiguration(mode)) {
         configs = ConfigurationEntries(port != 1);
-        if (mode == API_MODE_TRILINK) {
+        if (mode == CAvoipPanel::MODE_OPEN_API) {
             g->AddItem(items.tcpText);
             g->AddItem(items.tcpEdit);
-        } else if (mode == API_MODE_EXTENSION) {
+        } else if (mode == CAvoipPanel::MODE_EXTENSION) {
             for (CXTPTaskPanelGroupItem* item : {items.rxText, items.rxEdit, items.txText, items.txEdit})
                 g->AddItem(item);
         }
@@ -515,7 +511,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->RemoveItem(items.configCombo);
     g->AddItem(items.configText);
     g->AddItem(items.configCombo);
-    SelectComboPrefix(c.configuration, ConfigurationEntry(setup.portMode));
+    SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup.portMode)));
 
     if (CColorEdit* level = m_wndLevel[i].GetLevelEdit())
         ShowQuietNumber(level, static_cast<int>(d.NewLevel[port]), d.NewLevel[port] == d.Level[port]);
@@ -525,11 +521,11 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->RemoveItem(items.rs232);
     m_wndRS232[i].SetGroupItem(nullptr);
     g->RemoveItem(items.irCombo);
-    if (setup.portMode == PORT_MODE_IR_INPUT) {
+    if (setup.portMode == CAvoipPanel::PORT_IR_INPUT) {
         g->AddItem(items.irCombo);
         SelectComboPrefix(c.irMode, setup.irType == IR_TYPE_SERIAL ? u"Serial IR" : u"IR Sensor");
     }
-    if (setup.portMode == PORT_MODE_RS232) {
+    if (setup.portMode == CAvoipPanel::PORT_RS232) {
         g->AddItem(items.rs232Text);
         g->AddItem(items.rs232);
         m_wndRS232[i].SetGroupItem(items.rs232);
