@@ -303,6 +303,11 @@ TEST_F(AvoipPorts, LevelControlsStoreAClampedWholeNumberAndAgree)
     EXPECT_EQ(edit->text(), QStringLiteral("4"));
     // Only port 2 moved.
     EXPECT_EQ(d.NewLevel[1], 7.0f);
+    // A reported 6.5 shows as 6: showing it again stores nothing.
+    d.Level[2] = 6.0f;
+    d.NewLevel[2] = 6.5f;
+    edit->setText(QStringLiteral("6"));
+    EXPECT_EQ(d.NewLevel[2], 6.5f);
     EXPECT_TRUE(Sends().empty());
 }
 

@@ -80,28 +80,6 @@ const char16_t* ConfigurationText(int configuration)
     return u"None";
 }
 
-// Selects the first entry that begins with `text`, case ignored; nothing
-// changes when none does.
-void SelectEntry(QComboBox* combo, const CString& text)
-{
-    if (!combo)
-        return;
-    const int found = combo->findText(ToQString(text), Qt::MatchStartsWith);
-    if (found >= 0)
-        combo->setCurrentIndex(found);
-}
-
-void SelectListEntry(platform::qt::CDialog& dlg, int id, const CString& text)
-{
-    const int count = dlg.ItemGetCount(id);
-    for (int i = 0; i < count; ++i) {
-        if (dlg.ItemGetText(id, i).Left(text.GetLength()).CompareNoCase(text) == 0) {
-            dlg.ItemSetCurSel(id, i);
-            return;
-        }
-    }
-}
-
 bool IsValidIndex(int index) { return index >= 0 && index < AVOIP_CONTROL_PORTS; }
 
 }  // namespace
@@ -264,11 +242,7 @@ void CAvoipPanel::SetRs232Defaults(int port)
     d.NewRSLength[port] = 8;
     d.NewRSParity[port] = 0;
     d.NewRSStop[port] = 0;
-    CRS232TaskPanelDlg& dlg = m_wndRS232[port - 1];
-    SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_BAUDRATE, CString::Formatted(u"%d", DEFAULT_BAUDRATE));
-    SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"8 bits");
-    SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_PARITY, u"NONE");
-    SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_STOP_BITS, u"1");
+    ShowPortSerial(port - 1, d, false);
 }
 
 // ---- output signal level -------------------------------------------------------
@@ -311,8 +285,10 @@ void CAvoipPanel::OnLevelEditChanged(int index, int)
     const int clamped = std::clamp(level, LEVEL_MIN, LEVEL_MAX);
     if (clamped != level)
         SetEditText(edit, CString::Formatted(u"%d", clamped));
+    // The edit shows the edited level cut to a whole number (a unit may report
+    // 6.5): that number is no change, so showing the level never stores it.
     const int n = index + 1;
-    if (static_cast<float>(clamped) == d.NewLevel[n])
+    if (clamped == static_cast<int>(d.NewLevel[n]))
         return;
     d.NewLevel[n] = static_cast<float>(clamped);
     ColorEdit(edit, d.NewLevel[n] == d.Level[n]);
@@ -446,7 +422,7 @@ void CAvoipPanel::OnPortConfigurationSelected(int index)
     const int n = index + 1;
     const QString entry = combo->currentText();
     if (!IsNX470Panel() && n == 1 && entry == ToQString(RS232_NOT_SUPPORTED)) {
-        SelectEntry(combo, ConfigurationText(d.NewPortMode[n]));
+        SelectComboPrefix(combo, ConfigurationText(d.NewPortMode[n]));
         return;
     }
     int configuration = EntryValue(kConfigurations, entry);
