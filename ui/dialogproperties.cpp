@@ -14,6 +14,7 @@
 #include "ui/taskbaseproperties.h"
 #include "ui/panels/taskemptyproperties.h"
 #include "ui/panels/tasknx370rxproperties.h"
+#include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 using Panel = CDialogProperties::Panel;
@@ -131,7 +132,7 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     CTaskEmptyProperties m_wndNX2800TX;
     CTaskEmptyProperties m_wndVirtualRX;
     CTaskEmptyProperties m_wndVirtualTX;
-    CTaskBaseProperties m_wndNX470RX{TaskPanelOwner::NX470RX, MacCompare::Numbers};
+    CTaskNX470RXProperties m_wndNX470RX;
     CTaskBaseProperties m_wndNX470TX{TaskPanelOwner::NX470TX, MacCompare::Numbers};
     CTaskNX370RXProperties m_wndNX370RX;
     CTaskBaseProperties m_wndNX370TX{TaskPanelOwner::NX370TX, MacCompare::Numbers};

@@ -154,6 +154,13 @@ protected:
         d.DeviceType = type;
         d.SpecControl = spec;
         d.MainIPAddress = d.NewMainIPAddress = u"192.168.001.050";
+        // Nothing edited: every compared pair agrees.
+        d.NewDeviceName = d.DeviceName;
+        d.NewMainIPMask = d.MainIPMask;
+        d.NewMainIPGateway = d.MainIPGateway;
+        d.NewVideoIPAddress = d.VideoIPAddress;
+        d.NewVideoIPMask = d.VideoIPMask;
+        d.NewVideoIPGateway = d.VideoIPGateway;
         d.SetOwnerFrame(&frame);
         frame.tcpConnected = true;
         panel->SetDevice(&d);
@@ -296,6 +303,11 @@ TEST_F(AvoipPorts, LevelControlsStoreAClampedWholeNumberAndAgree)
     EXPECT_EQ(edit->text(), QStringLiteral("4"));
     // Only port 2 moved.
     EXPECT_EQ(d.NewLevel[1], 7.0f);
+    // A reported 6.5 shows as 6: showing it again stores nothing.
+    d.Level[2] = 6.0f;
+    d.NewLevel[2] = 6.5f;
+    edit->setText(QStringLiteral("6"));
+    EXPECT_EQ(d.NewLevel[2], 6.5f);
     EXPECT_TRUE(Sends().empty());
 }
 

@@ -402,9 +402,6 @@ protected:
     // The RS-232 defaults (57600, 8 bits, NONE, 1) become the edited values
     // of port 1..3 and show in its RS-232 lists.
     void SetRs232Defaults(int port);
-    // The unit restarts after a port change: "SPCRST\r", 200 ms, the link
-    // closed for the 30 s countdown, then opened again.
-    void RestartUnitAfterPortChange();
     // The edit handlers of the TCP port and the two group IDs.
     void PortNumberChanged(CColorEdit* edit, const int& reported, int& edited);
     // The edits and level controls of port index i take input: a device, not

@@ -31,9 +31,7 @@ constexpr int LEVEL_MAX = 7;
 // The level edit reads no more than this many characters.
 constexpr int LEVEL_TEXT_MAX = 5;
 constexpr int PAUSE_AFTER_PORT_COMMAND_MS = 50;
-constexpr int PAUSE_BEFORE_RESTART_MS = 200;
 constexpr int RESTART_WAIT_KIND = 1;
-constexpr int RESTART_WAIT_SECONDS = 30;
 constexpr int DEFAULT_BAUDRATE = 57600;
 constexpr int AVOIP_SWITCHER_TYPE = 43;
 constexpr int AVOIP_NX5700_SWITCHER_TYPE = 44;
@@ -82,28 +80,6 @@ const char16_t* ConfigurationText(int configuration)
     return u"None";
 }
 
-// Selects the first entry that begins with `text`, case ignored; nothing
-// changes when none does.
-void SelectEntry(QComboBox* combo, const CString& text)
-{
-    if (!combo)
-        return;
-    const int found = combo->findText(ToQString(text), Qt::MatchStartsWith);
-    if (found >= 0)
-        combo->setCurrentIndex(found);
-}
-
-void SelectListEntry(platform::qt::CDialog& dlg, int id, const CString& text)
-{
-    const int count = dlg.ItemGetCount(id);
-    for (int i = 0; i < count; ++i) {
-        if (dlg.ItemGetText(id, i).Left(text.GetLength()).CompareNoCase(text) == 0) {
-            dlg.ItemSetCurSel(id, i);
-            return;
-        }
-    }
-}
-
 bool IsValidIndex(int index) { return index >= 0 && index < AVOIP_CONTROL_PORTS; }
 
 }  // namespace
@@ -148,29 +124,31 @@ CString CAvoipPanel::ControlPortCommand(const CSDevice& d, int n, PortSetting se
 
 namespace {
 
-// The edited and the reported integer of a setting (the level is a float).
-struct IntPair {
-    const int* reported;
-    int* edited;
-};
-
-IntPair IntSetting(CSDevice& d, int n, CAvoipPanel::PortSetting setting)
+// The reported and the edited integer of a setting (the level is a float):
+// int* for a device that is written, const int* for one that is read.
+template <class Device>
+auto IntSetting(Device& d, int n, CAvoipPanel::PortSetting setting)
 {
     using S = CAvoipPanel::PortSetting;
+    using Ptr = decltype(&d.APIMode[0]);
+    struct Pair {
+        Ptr reported;
+        Ptr edited;
+    };
     switch (setting) {
-    case S::ControlMode: return {&d.APIMode[n], &d.NewAPIMode[n]};
-    case S::Configuration: return {&d.PortMode[n], &d.NewPortMode[n]};
-    case S::TcpPort: return {&d.APIPort[n], &d.NewAPIPort[n]};
-    case S::TxGroup: return {&d.TxGID[n], &d.NewTxGID[n]};
-    case S::RxGroup: return {&d.RxGID[n], &d.NewRxGID[n]};
-    case S::Baudrate: return {&d.RSBaudrate[n], &d.NewRSBaudrate[n]};
-    case S::DataLength: return {&d.RSLength[n], &d.NewRSLength[n]};
-    case S::Parity: return {&d.RSParity[n], &d.NewRSParity[n]};
-    case S::StopBits: return {&d.RSStop[n], &d.NewRSStop[n]};
-    case S::IrMode: return {&d.IRType[n], &d.NewIRType[n]};
+    case S::ControlMode: return Pair{&d.APIMode[n], &d.NewAPIMode[n]};
+    case S::Configuration: return Pair{&d.PortMode[n], &d.NewPortMode[n]};
+    case S::TcpPort: return Pair{&d.APIPort[n], &d.NewAPIPort[n]};
+    case S::TxGroup: return Pair{&d.TxGID[n], &d.NewTxGID[n]};
+    case S::RxGroup: return Pair{&d.RxGID[n], &d.NewRxGID[n]};
+    case S::Baudrate: return Pair{&d.RSBaudrate[n], &d.NewRSBaudrate[n]};
+    case S::DataLength: return Pair{&d.RSLength[n], &d.NewRSLength[n]};
+    case S::Parity: return Pair{&d.RSParity[n], &d.NewRSParity[n]};
+    case S::StopBits: return Pair{&d.RSStop[n], &d.NewRSStop[n]};
+    case S::IrMode: return Pair{&d.IRType[n], &d.NewIRType[n]};
     case S::Level: break;
     }
-    return {nullptr, nullptr};
+    return Pair{nullptr, nullptr};
 }
 
 }  // namespace
@@ -179,7 +157,7 @@ bool CAvoipPanel::IsControlPortSettingChanged(const CSDevice& device, int n, Por
 {
     if (setting == PortSetting::Level)
         return device.NewLevel[n] != device.Level[n];
-    const IntPair p = IntSetting(const_cast<CSDevice&>(device), n, setting);
+    const auto p = IntSetting(device, n, setting);
     return *p.edited != *p.reported;
 }
 
@@ -189,8 +167,8 @@ void CAvoipPanel::AcceptControlPortSetting(CSDevice& device, int n, PortSetting 
         device.Level[n] = device.NewLevel[n];
         return;
     }
-    const IntPair p = IntSetting(device, n, setting);
-    *const_cast<int*>(p.reported) = *p.edited;
+    const auto p = IntSetting(device, n, setting);
+    *p.reported = *p.edited;
 }
 
 CString CAvoipPanel::ControlPortSettingProblem(const CSDevice& d, int n, PortSetting setting)
@@ -264,25 +242,7 @@ void CAvoipPanel::SetRs232Defaults(int port)
     d.NewRSLength[port] = 8;
     d.NewRSParity[port] = 0;
     d.NewRSStop[port] = 0;
-    CRS232TaskPanelDlg& dlg = m_wndRS232[port - 1];
-    SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_BAUDRATE, CString::Formatted(u"%d", DEFAULT_BAUDRATE));
-    SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"8 bits");
-    SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_PARITY, u"NONE");
-    SelectListEntry(dlg, CRS232TaskPanelDlg::IDC_STOP_BITS, u"1");
-}
-
-void CAvoipPanel::RestartUnitAfterPortChange()
-{
-    CSDevice* d = GetDevice();
-    SendDeviceCommand(u"SPCRST\r");
-    DeviceUi().Wait(PAUSE_BEFORE_RESTART_MS);
-    d->CloseSerialLink();
-    if (d->OwnerFrame)
-        d->OwnerFrame->RunWaitCountdown(RESTART_WAIT_KIND, RESTART_WAIT_SECONDS, false);
-    // The countdown runs a message loop: the selection may have moved on.
-    if (GetDevice() != d)
-        return;
-    d->OpenLinkForSettings();
+    ShowPortSerial(port - 1, d, false);
 }
 
 // ---- output signal level -------------------------------------------------------
@@ -325,8 +285,10 @@ void CAvoipPanel::OnLevelEditChanged(int index, int)
     const int clamped = std::clamp(level, LEVEL_MIN, LEVEL_MAX);
     if (clamped != level)
         SetEditText(edit, CString::Formatted(u"%d", clamped));
+    // The edit shows the edited level cut to a whole number (a unit may report
+    // 6.5): that number is no change, so showing the level never stores it.
     const int n = index + 1;
-    if (static_cast<float>(clamped) == d.NewLevel[n])
+    if (clamped == static_cast<int>(d.NewLevel[n]))
         return;
     d.NewLevel[n] = static_cast<float>(clamped);
     ColorEdit(edit, d.NewLevel[n] == d.Level[n]);
@@ -460,7 +422,7 @@ void CAvoipPanel::OnPortConfigurationSelected(int index)
     const int n = index + 1;
     const QString entry = combo->currentText();
     if (!IsNX470Panel() && n == 1 && entry == ToQString(RS232_NOT_SUPPORTED)) {
-        SelectEntry(combo, ConfigurationText(d.NewPortMode[n]));
+        SelectComboPrefix(combo, ConfigurationText(d.NewPortMode[n]));
         return;
     }
     int configuration = EntryValue(kConfigurations, entry);
@@ -579,11 +541,8 @@ void CAvoipPanel::OnApplyControlPort(int n)
         return;
     for (PortSetting s : sends)
         SendControlPortSetting(n, s);
-    if (restart) {
-        RestartUnitAfterPortChange();
-        if (GetDevice() != d)
-            return;
-    }
+    if (restart)
+        RestartUnitAndWait(u"SPCRST\r", RESTART_WAIT_KIND);
     SetDevice(d);
 }
 

@@ -1,0 +1,543 @@
+// The NX470 / NX5700 decoder panel: the caption of each of the four models,
+// the bootloader state, the control-port groups rebuilt by control mode and
+// configuration (showing a unit stores nothing into it), the display control,
+// and the host choosing this panel for type codes 38 and 40.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/qt/qtconvert.h"
+#include "tests/support/proppanelhost.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/widgetgrab.h"
+#include "tests/unit/devicetestsupport.h"
+#include "ui/dialogproperties.h"
+#include "ui/panels/tasknx470rxproperties.h"
+
+namespace {
+
+using platform::qt::CXTPTaskPanelGroup;
+using platform::qt::CXTPTaskPanelGroupItem;
+using platform::qt::FromQString;
+using platform::qt::GetDlgCtrlID;
+
+std::vector<std::string> Entries(const QComboBox* combo)
+{
+    std::vector<std::string> out;
+    for (int i = 0; i < combo->count(); ++i)
+        out.push_back(combo->itemText(i).toStdString());
+    return out;
+}
+
+std::string Selected(const QComboBox* combo) { return combo->currentText().toStdString(); }
+
+// A frame whose service mode can be switched on for the firmware buttons.
+class ServiceFrame : public RecordingFrame {
+public:
+    bool IsServiceFirmware() const override { return serviceFirmware; }
+    bool serviceFirmware = false;
+};
+
+class Nx470RxPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        d.DeviceType = AVOIP_NX470_RX_TYPE;
+        d.NewDeviceName = d.DeviceName = u"Lobby";
+        d.NewMainMAC = d.MainMAC = u"3A:C4:17:00:00:21";
+        d.NewMainIPAddress = d.MainIPAddress = u"192.168.001.060";
+        d.NewMainIPMask = d.MainIPMask = u"255.255.255.000";
+        d.NewMainIPGateway = d.MainIPGateway = u"192.168.001.001";
+        d.NewMainIPPort = d.MainIPPort = u"0023";
+        d.NewSystemID = d.SystemID = 12;
+        d.NewVideoIPAddress = d.VideoIPAddress = u"010.000.000.060";
+        d.NewVideoIPMask = d.VideoIPMask = u"255.255.000.000";
+        d.NewVideoIPGateway = d.VideoIPGateway = u"010.000.000.001";
+        d.MainVersion = u"1.3.2";
+        d.VideoVersion = u"2.0.1";
+        d.ReleaseDate = u"2024-05-01";
+        d.BootVersion = u"0.9";
+        d.SetOwnerFrame(&frame);
+        panel.SetHost(&host);
+        ASSERT_TRUE(panel.Create(host.Window()));
+    }
+
+    // The rows of a port group: text items by caption, control items by control id,
+    // the two sub-dialogs as "rs232" and "level".
+    std::vector<std::string> PortRows(int index)
+    {
+        std::vector<std::string> rows;
+        CXTPTaskPanelGroup* g = panel.GetPort(index).group;
+        for (int i = 0; i < g->GetItemCount(); ++i) {
+            CXTPTaskPanelGroupItem* item = g->GetAt(i);
+            QWidget* control = item->GetControlHandle();
+            if (!control)
+                rows.push_back(item->GetCaption().ToUtf8());
+            else if (control == &panel.GetRS232Dlg(index))
+                rows.push_back("rs232");
+            else if (control == &panel.GetLevelDlg(index))
+                rows.push_back("level");
+            else
+                rows.push_back(std::to_string(GetDlgCtrlID(control)));
+        }
+        return rows;
+    }
+    QComboBox* Rs232List(int index, int id) { return panel.GetRS232Dlg(index).GetDlgItemAs<QComboBox>(id); }
+
+    ScriptedDeviceUi ui;
+    ServiceFrame frame;
+    zvtest::RecordingPanelHost host;
+    CTaskNX470RXProperties panel;
+    CSDevice d;
+};
+
+TEST_F(Nx470RxPanel, FirstGroupIsCaptionedByModel)
+{
+    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), CString(u"ZV-NX470RX Information"));
+    struct Case {
+        int type;
+        int spec;
+        const char16_t* caption;
+    };
+    const Case cases[] = {
+        {38, 0, u"ZV-NX470DEC Information"},
+        {38, 1, u"ZV-NX470DEC-II Information"},
+        {40, 0, u"ZV-NX5700DEC Information"},
+        {40, 1, u"ZV-NX5700DEC-II Information"},
+        {38, 2, u"ZV-NX470DEC Information"},
+    };
+    for (const Case& c : cases) {
+        d.DeviceType = c.type;
+        d.SpecControl = c.spec;
+        panel.SetDevice(&d);
+        EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), CString(c.caption)) << c.type << "/" << c.spec;
+    }
+    EXPECT_EQ(panel.GetTaskPanel().GetGroupCount(), 12);
+}
+
+TEST_F(Nx470RxPanel, BootloaderShowsOnlyTheThreeGroupsAndNaUntilTheUnitLeavesIt)
+{
+    d.LinkState = 1;
+    d.NewSystemID = 40;
+    d.NewDeviceName = u"Edited";
+    panel.SetDevice(&d);
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(PanelFields::Name.id)->text()), u"Lobby (Bootloader)");
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(PanelFields::SystemId.id)->text()), u"NA");
+    for (QLineEdit* edit : {panel.GetMainVersionEdit(), panel.GetVideoVersionEdit(), panel.GetReleaseDateEdit()})
+        EXPECT_EQ(edit->text(), QStringLiteral("NA"));
+    EXPECT_EQ(panel.GetBootVersionEdit()->text(), QStringLiteral("0.9"));
+    EXPECT_EQ(d.NewSystemID, 12) << "the reported system ID is taken over";
+    EXPECT_EQ(d.NewDeviceName, CString(u"Lobby"));
+    for (CXTPTaskPanelGroup* g : panel.GetNormalStateGroups())
+        EXPECT_TRUE(g->isHidden()) << g->GetCaption().ToUtf8();
+    for (CXTPTaskPanelGroup* g : {panel.GetInfoGroup(), panel.GetMainFirmwareGroup(), panel.GetMainNetworkGroup()})
+        EXPECT_FALSE(g->isHidden());
+    EXPECT_TRUE(panel.GetFieldEdit(PanelFields::SystemId.id)->isReadOnly());
+
+    d.LinkState = 2;
+    panel.SetDevice(&d);
+    for (CXTPTaskPanelGroup* g : panel.GetNormalStateGroups())
+        EXPECT_FALSE(g->isHidden());
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(PanelFields::SystemId.id)->text()), u"12");
+    EXPECT_EQ(panel.GetMainVersionEdit()->text(), QStringLiteral("1.3.2"));
+    EXPECT_FALSE(panel.GetFieldEdit(PanelFields::SystemId.id)->isReadOnly());
+}
+
+// What each port shows for its control mode; the device keeps what the unit reported.
+TEST_F(Nx470RxPanel, PortGroupsFollowTheControlMode)
+{
+    using Rows = std::vector<std::string>;
+    using List = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        int index, apiMode, mms, portMode, spec;
+        List modes;
+        std::string mode;
+        List configs;
+        std::string config;
+        Rows rows;
+    };
+    const List port1Modes{"NX470 Control", "Tessaro Control", "Trilink Open API", "Control Extension", "MMS Control"};
+    const List six{"None", "IR Input", "IR Output", "RS232", "Trigger Input", "Trigger Output"};
+    const List sixNoRs232{"None", "IR Input", "IR Output", "Trigger Input", "Trigger Output"};
+    const Rows tail{"Output Signal Level:", "level", "  ", "1596"};
+    auto rows = [&tail](int index, Rows head) {
+        for (std::string row : tail)
+            head.push_back(row == "1596" ? std::to_string(1596 + index) : row);
+        return head;
+    };
+    const Case cases[] = {
+        {"port 1 NX470 Control imposes IR Input", 0, 1, 0, 2, 0, port1Modes, "NX470 Control", {"IR Input"},
+         "IR Input", rows(0, {"Control Mode:", "1540", "Configuration:", "1552", "1555"})},
+        {"port 1 MMS imposes Trigger Input", 0, 2, 1, 0, 0, port1Modes, "MMS Control", {"Trigger Input"},
+         "Trigger Input", rows(0, {"Control Mode:", "1540", "Configuration:", "1552"})},
+        {"port 1 Tessaro has no RS232", 0, 2, 0, 5, 0, port1Modes, "Tessaro Control", sixNoRs232, "Trigger Output",
+         rows(0, {"Control Mode:", "1540", "Configuration:", "1552"})},
+        {"port 2 NX470 Control imposes RS232", 1, 1, 0, 2, 0,
+         {"NX470 Control", "Tessaro Control", "Trilink Open API", "Control Extension"}, "NX470 Control", {"RS232"},
+         "RS232", rows(1, {"Control Mode:", "1541", "Configuration:", "1553", "RS232 Settings:", "rs232"})},
+        {"port 2 Trilink shows the TCP port", 1, 3, 0, 3, 0,
+         {"NX470 Control", "Tessaro Control", "Trilink Open API", "Control Extension"}, "Trilink Open API", six,
+         "RS232",
+         rows(1, {"Control Mode:", "1541", "TCP Port:", "1536", "Configuration:", "1553", "RS232 Settings:",
+                  "rs232"})},
+        {"port 3 without NX470 Control", 2, 1, 0, 1, 0, {"Tessaro Control", "Trilink Open API", "Control Extension"},
+         "", six, "IR Input", rows(2, {"Control Mode:", "1542", "Configuration:", "1554", "1557"})},
+        {"-II port 3 in Control Extension", 2, 4, 0, 0, 1, {"Tessaro Control", "Trilink Open API"}, "", six, "None",
+         rows(2, {"Control Mode:", "1542", "Control RxD Group ID:", "1531", "Control TxD Group ID:", "1534",
+                  "Configuration:", "1554"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.SpecControl = c.spec;
+        d.MMS_Mode = c.mms;
+        d.NewAPIMode[c.index + 1] = c.apiMode;
+        d.NewPortMode[c.index + 1] = c.portMode;
+        d.NewIRType[c.index + 1] = 2;
+        d.NewRSBaudrate[c.index + 1] = 9600;
+        panel.SetDevice(&d);
+        const AvoipPortControls& p = panel.GetPort(c.index);
+        EXPECT_EQ(Entries(p.controlMode), c.modes);
+        EXPECT_EQ(Selected(p.controlMode), c.mode);
+        EXPECT_EQ(Entries(p.configuration), c.configs);
+        EXPECT_EQ(Selected(p.configuration), c.config);
+        EXPECT_EQ(PortRows(c.index), c.rows);
+        EXPECT_EQ(d.NewPortMode[c.index + 1], c.portMode) << "showing stores nothing";
+        EXPECT_EQ(d.NewIRType[c.index + 1], 2);
+        EXPECT_EQ(d.NewRSBaudrate[c.index + 1], 9600);
+    }
+}
+
+TEST_F(Nx470RxPanel, ImposedSetupsShowTheirValuesAndAreStoredWhenTheUserActs)
+{
+    d.NewAPIMode[1] = 1;
+    d.NewPortMode[1] = 2;
+    d.NewIRType[1] = 2;
+    d.NewAPIMode[2] = 1;
+    d.NewPortMode[2] = 1;
+    d.NewRSBaudrate[2] = 9600;
+    d.NewRSLength[2] = 7;
+    d.NewRSParity[2] = 2;
+    d.NewRSStop[2] = 1;
+    panel.SetDevice(&d);
+    EXPECT_EQ(Selected(panel.GetPort(0).irMode), "IR Sensor");
+    EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_BAUDRATE)), "57600");
+    EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
+    EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_PARITY)), "NONE");
+    EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1");
+    EXPECT_EQ(d.NewPortMode[1], 2);
+    EXPECT_EQ(d.NewRSBaudrate[2], 9600);
+
+    // Pressing a port's "Apply Settings" makes the device hold what the panel shows.
+    panel.GetPort(2).apply->click();
+    EXPECT_EQ(d.NewPortMode[1], 1);
+    EXPECT_EQ(d.NewIRType[1], 1);
+    EXPECT_EQ(d.NewPortMode[2], 3);
+    EXPECT_EQ(d.NewRSBaudrate[2], 57600);
+    EXPECT_EQ(d.NewRSLength[2], 8);
+    EXPECT_EQ(d.NewRSParity[2], 0);
+    EXPECT_EQ(d.NewRSStop[2], 0);
+    // Once stored, the set-up is the port's own: a later choice is not overwritten.
+    d.NewRSBaudrate[2] = 19200;
+    EXPECT_FALSE(Nx470StoreShownPortSetup(d, 1));
+    EXPECT_EQ(d.NewRSBaudrate[2], 19200);
+}
+
+TEST_F(Nx470RxPanel, AnImposedConfigurationReachesTheUnitWithApplySettings)
+{
+    frame.tcpConnected = true;
+    ui.log = &frame.events;
+    d.NewAPIMode[1] = d.APIMode[1] = 1;
+    d.NewPortMode[1] = d.PortMode[1] = 2;
+    d.NewAPIMode[2] = d.APIMode[2] = 1;
+    d.NewPortMode[2] = d.PortMode[2] = 1;
+    panel.SetDevice(&d);
+    frame.events.clear();
+    panel.SetDevice(&d);
+    EXPECT_TRUE(frame.events.empty()) << "showing sends nothing";
+    EXPECT_EQ(d.NewPortMode[1], 2);
+
+    panel.GetPort(0).apply->click();
+    EXPECT_EQ(frame.events, (std::vector<std::string>{"send SPB1PC1\r", "wait 50"}));
+    EXPECT_EQ(d.PortMode[1], 1) << "what was sent is what the unit reports";
+    frame.events.clear();
+    panel.GetPort(1).apply->click();
+    EXPECT_EQ(frame.events, (std::vector<std::string>{"send SPB2PC3\r", "wait 50"}));
+    EXPECT_EQ(d.PortMode[2], 3);
+}
+
+TEST_F(Nx470RxPanel, Rs232ListsByVariantAndOutOfRangeValues)
+{
+    d.NewAPIMode[3] = 2;
+    d.NewPortMode[3] = 3;
+    d.NewRSLength[3] = 5;
+    d.NewRSStop[3] = 3;
+    panel.SetDevice(&d);
+    EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
+    EXPECT_EQ(Entries(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), (std::vector<std::string>{"1", "1.5", "2"}));
+    EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1");
+    EXPECT_EQ(d.NewRSStop[3], 3) << "reset only when the user acts on the port";
+
+    d.SpecControl = 1;
+    d.NewRSStop[3] = 2;
+    d.NewRSLength[3] = 7;
+    panel.SetDevice(&d);
+    EXPECT_EQ(Entries(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), std::vector<std::string>{"8 bits"});
+    EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
+    EXPECT_EQ(Entries(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "2");
+}
+
+TEST_F(Nx470RxPanel, SwitchingFromRs232ToIrInputRebuildsTheGroupWithLevelAndApplyLast)
+{
+    d.NewAPIMode[2] = 2;
+    d.NewPortMode[2] = 3;
+    panel.SetDevice(&d);
+    EXPECT_EQ(PortRows(1), (std::vector<std::string>{"Control Mode:", "1541", "Configuration:", "1553",
+                                                      "RS232 Settings:", "rs232", "Output Signal Level:", "level",
+                                                      "  ", "1597"}));
+    EXPECT_EQ(panel.GetRS232Dlg(1).GetGroupItem(), panel.GetPort(1).group->GetAt(5));
+
+    d.NewPortMode[2] = 1;
+    d.NewIRType[2] = 1;
+    panel.SetDevice(&d);
+    EXPECT_EQ(PortRows(1), (std::vector<std::string>{"Control Mode:", "1541", "Configuration:", "1553", "1556",
+                                                      "Output Signal Level:", "level", "  ", "1597"}));
+    EXPECT_EQ(panel.GetRS232Dlg(1).GetGroupItem(), nullptr);
+    EXPECT_EQ(Selected(panel.GetPort(1).irMode), "Serial IR") << "ports 2 and 3 list Serial IR only";
+}
+
+TEST_F(Nx470RxPanel, PortNumbersAndLevelAreMarkedAgainstTheReportedValues)
+{
+    d.NewAPIMode[1] = 3;
+    d.NewAPIPort[1] = 5000;
+    d.APIPort[1] = 4581;
+    d.NewLevel[1] = 6.9f;
+    d.Level[1] = 6.9f;
+    d.NewLevel[2] = 6.5f;
+    d.Level[2] = 6.0f;
+    panel.SetDevice(&d);
+    const AvoipPortControls& p = panel.GetPort(0);
+    EXPECT_EQ(p.tcpPort->text(), QStringLiteral("5000"));
+    EXPECT_EQ(p.tcpPort->GetBkColor(), CColorEdit::CHANGED_BACK);
+    EXPECT_EQ(panel.GetLevelDlg(0).ItemGetPos(CLevelTaskPanelDlg::IDC_SLIDER), 6);
+    EXPECT_EQ(panel.GetLevelDlg(0).GetLevelEdit()->text(), QStringLiteral("6"));
+    EXPECT_EQ(panel.GetLevelDlg(0).GetLevelEdit()->GetBkColor(), CColorEdit::PLAIN_BACK);
+    EXPECT_EQ(panel.GetLevelDlg(1).GetLevelEdit()->text(), QStringLiteral("6"));
+    EXPECT_EQ(panel.GetLevelDlg(1).GetLevelEdit()->GetTextColor(), CColorEdit::CHANGED_TEXT);
+    EXPECT_FLOAT_EQ(d.NewLevel[2], 6.5f) << "the shown whole number is not stored";
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0) << "port values do not count as a change of the unit";
+}
+
+TEST_F(Nx470RxPanel, DisplayControlByCode)
+{
+    struct Case {
+        int code;
+        int index;
+        bool pjLink;
+    };
+    const Case cases[] = {{0, 0, false}, {5, 5, false}, {6, 19, true}, {7, 6, false},
+                          {19, 18, false}, {20, 20, false}, {21, 0, false}, {-1, 0, false}};
+    d.OwnIo.DispIP = u"192.168.001.200";
+    for (const Case& c : cases) {
+        d.OwnIo.CtrlDisp = c.code;
+        panel.SetDevice(&d);
+        EXPECT_EQ(panel.GetDisplayControlCombo()->currentIndex(), c.index) << c.code;
+        EXPECT_EQ(panel.GetPjLinkEdit()->isReadOnly(), !c.pjLink) << c.code;
+        EXPECT_EQ(panel.GetPjLinkEdit()->text(), c.pjLink ? QStringLiteral("192.168.001.200") : QString()) << c.code;
+    }
+    EXPECT_EQ(panel.GetDisplayControlCombo()->itemText(20), QStringLiteral("CEC control"));
+}
+
+TEST_F(Nx470RxPanel, VideoFirmwareButtonsFollowServiceMode)
+{
+    panel.SetDevice(&d);
+    auto& video = panel.GetFileDlg(1);
+    EXPECT_FALSE(video.IsDlgItemEnabled(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE));
+    frame.serviceFirmware = true;
+    panel.SetDevice(&d);
+    EXPECT_TRUE(video.IsDlgItemEnabled(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE));
+    EXPECT_TRUE(video.IsDlgItemEnabled(CFileTaskPanelDlg::IDC_WEB));
+    EXPECT_TRUE(panel.GetFileDlg(0).IsDlgItemEnabled(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE));
+}
+
+TEST_F(Nx470RxPanel, VideoWallOrMosaicByTypeAndOutput)
+{
+    struct Case {
+        int type, isVW, mosaicType;
+        bool mosaic;
+        std::string outputType;
+    };
+    const Case cases[] = {
+        {38, 2, 0, false, ""},  // type 38 lists no "Mosaic"
+        {38, 1, 3, false, "Video Wall"},
+        {40, 1, 3, true, "Video Wall"},
+        {40, 2, 0, true, "Mosaic"},
+        {40, 0, 5, false, "Fullscreen"},
+        {40, 2, 5, true, "Mosaic"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.type) + "/" + std::to_string(c.isVW) + "/" + std::to_string(c.mosaicType));
+        d.DeviceType = c.type;
+        d.OwnIo.isVW = c.isVW;
+        d.OwnIo.MosaicType = c.mosaicType;
+        panel.SetDevice(&d);
+        CXTPTaskPanelGroup* g = panel.GetVideoWallGroup();
+        platform::qt::CDialog& shown =
+            c.mosaic ? static_cast<platform::qt::CDialog&>(panel.GetMosaicDlg()) : panel.GetVideoWallDlg();
+        platform::qt::CDialog& other =
+            c.mosaic ? static_cast<platform::qt::CDialog&>(panel.GetVideoWallDlg()) : panel.GetMosaicDlg();
+        ASSERT_EQ(g->GetItemCount(), 3);
+        EXPECT_EQ(g->GetAt(0)->GetControlHandle(), &shown);
+        EXPECT_EQ(GetDlgCtrlID(g->GetAt(2)->GetControlHandle()), CTaskNX470RXProperties::IDC_APPLY_VIDEO_WALL);
+        EXPECT_EQ(static_cast<COwnedTaskPanelDlg&>(other).GetGroupItem(), nullptr);
+        EXPECT_EQ(Selected(shown.GetDlgItemAs<QComboBox>(CNX470VWallTaskPanelDlg::IDC_OUTPUT_TYPE)), c.outputType);
+        EXPECT_EQ(d.OwnIo.MosaicType, c.mosaicType) << "showing stores nothing";
+    }
+}
+
+TEST_F(Nx470RxPanel, MosaicShowsEdgesInCanvasUnitsAndLocksFixedLayouts)
+{
+    d.DeviceType = AVOIP_NX470_RX2_TYPE;
+    IODeviceInfo& own = d.OwnIo;
+    own.isVW = 2;
+    own.VW_ScreenWidth = 1920;
+    own.VW_ScreenHeight = 1080;
+    own.VW_MoveLeft = 2500;
+    own.VW_MoveRight = 5000;
+    own.VW_MoveUp = 0;
+    own.VW_MoveDown = 10000;
+    own.VW_MainVer = 4;
+    own.VW_MainPos = 2;
+    own.VW_ID = 7;
+    own.VW_Rotate = 5;
+    own.MosaicType = 0;
+    panel.SetDevice(&d);
+    CNX470VWMosaicTaskPanelDlg& m = panel.GetMosaicDlg();
+    EXPECT_EQ(m.m_nLeft, 480);
+    EXPECT_EQ(m.m_nRight, 960);
+    EXPECT_EQ(m.m_nBottom, 1080);
+    EXPECT_EQ(FromQString(m.GetDlgItemAs<QLineEdit>(CNX470VWMosaicTaskPanelDlg::IDC_RIGHT)->text()), u"960");
+    EXPECT_EQ(FromQString(m.GetDlgItemAs<QLineEdit>(CNX470VWMosaicTaskPanelDlg::IDC_TOTAL)->text()), u"4");
+    EXPECT_EQ(FromQString(m.GetDlgItemAs<QLineEdit>(CNX470VWMosaicTaskPanelDlg::IDC_ID)->text()), u"7");
+    EXPECT_EQ(Selected(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_ROTATION)), "90 degree");
+    EXPECT_EQ(Selected(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_MOSAIC)), "Custom");
+    EXPECT_TRUE(m.IsDlgItemEnabled(CNX470VWMosaicTaskPanelDlg::IDC_TOTAL));
+
+    own.VW_ScreenWidth = 10000;
+    own.MosaicType = 4;
+    panel.SetDevice(&d);
+    EXPECT_EQ(m.m_nRight, 5000) << "a canvas of 10000 takes the edges as they are";
+    EXPECT_EQ(Selected(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_MOSAIC)), "Pinwheel T2C");
+    EXPECT_FALSE(m.IsDlgItemEnabled(CNX470VWMosaicTaskPanelDlg::IDC_TOTAL));
+    EXPECT_FALSE(m.IsDlgItemEnabled(CNX470VWMosaicTaskPanelDlg::IDC_ROTATION));
+}
+
+TEST_F(Nx470RxPanel, VideoAudioByModelFirmwareAndVariant)
+{
+    CNX470VASTaskPanelDlg& va = panel.GetVideoAudioDlg();
+    using VAS = CNX470VASTaskPanelDlg;
+    auto hidden = [&va](int id) { return va.GetDlgItem(id)->isHidden(); };
+    d.OwnIo.Input = 3;
+    d.OwnIo.AudInput = 4;
+    d.OwnIo.USBInput = 5;
+    d.OwnIo.VW_Resolution = 2;
+    d.OwnIo.Debug = 1;
+    d.OwnIo.Volume = 30;
+    d.Sw_OutMute[0] = 1;
+    d.MainVersionNumber = 10300;
+    panel.SetDevice(&d);
+    EXPECT_EQ(va.GetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID), CString(u"Switch.Input ID:"));
+    EXPECT_FALSE(hidden(VAS::IDC_SWITCH_INPUT_ID));
+    EXPECT_TRUE(hidden(VAS::IDC_SWITCH_AUDIO_ID));
+    EXPECT_TRUE(hidden(VAS::IDC_VIDEO_MUTE));
+    EXPECT_EQ(va.IsDlgButtonChecked(VAS::IDC_VIDEO_MUTE), static_cast<UINT>(BST_CHECKED))
+        << "the hidden box holds this unit's state";
+    EXPECT_FALSE(hidden(VAS::IDC_VIDEO_SOURCE));
+    auto* resolution = va.GetDlgItemAs<QComboBox>(VAS::IDC_OUT_RESOLUTION);
+    EXPECT_EQ(resolution->currentIndex(), -1);
+    EXPECT_EQ(resolution->currentText(), QStringLiteral("720P"));
+    EXPECT_EQ(Selected(va.GetDlgItemAs<QComboBox>(VAS::IDC_AUDIO_SOURCE)), "ON");
+    EXPECT_EQ(va.GetDlgItemText(VAS::IDC_VOLUME), CString(u"30"));
+
+    d.DeviceType = AVOIP_NX470_RX2_TYPE;
+    d.MainVersionNumber = 10301;
+    panel.SetDevice(&d);
+    EXPECT_EQ(va.GetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID), CString(u"Switch.Input V :"));
+    EXPECT_TRUE(hidden(VAS::IDC_SWITCH_INPUT_ID));
+    EXPECT_FALSE(hidden(VAS::IDC_SWITCH_AUDIO_ID));
+    EXPECT_EQ(va.GetDlgItemText(VAS::IDC_SWITCH_VIDEO_ID), CString(u"3"));
+    EXPECT_EQ(va.GetDlgItemText(VAS::IDC_SWITCH_USB_ID), CString(u"5"));
+    EXPECT_FALSE(hidden(VAS::IDC_VIDEO_MUTE));
+
+    d.MainVersionNumber = 10300;
+    d.SpecControl = 1;
+    panel.SetDevice(&d);
+    EXPECT_FALSE(hidden(VAS::IDC_VIDEO_MUTE));
+    EXPECT_TRUE(hidden(VAS::IDC_VIDEO_SOURCE));
+    EXPECT_TRUE(hidden(VAS::IDC_LABEL_LOCAL_SWITCH));
+}
+
+TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
+{
+    d.DeviceType = AVOIP_NX470_RX2_TYPE;
+    d.NumInputs = 1;
+    d.NumOutputs = 0;
+    d.OwnIo.isVW = 2;
+    d.OwnIo.MosaicType = 1;
+    d.OwnIo.VW_ScreenWidth = 1920;
+    d.OwnIo.VW_ScreenHeight = 1080;
+    d.OwnIo.VW_MoveRight = 5000;
+    d.OwnIo.VW_MoveDown = 5000;
+    d.OwnIo.CtrlDisp = 6;
+    d.OwnIo.DispIP = u"192.168.001.200";
+    d.NewMainIPAddress = u"192.168.001.061";
+    d.NewAPIMode[1] = 3;
+    d.NewAPIMode[2] = 1;
+    panel.SetDevice(&d);
+    host.Window()->resize(300, 700);
+    panel.resize(300, 700);
+    panel.RecalcLayout();
+    for (int i = 0; i < panel.GetTaskPanel().GetGroupCount(); ++i)
+        panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
+    host.Window()->show();
+    zvtest::PumpPosted();
+    const std::string dir = ZV_BINARY_DIR "/artifacts";
+    std::filesystem::create_directories(dir);
+    // The whole content of the task panel, not only what its view shows.
+    QWidget* content = panel.GetTaskPanel().widget();
+    content->adjustSize();
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, CString::FromUtf8(dir + "/nx470rx_panel_mosaic.png")));
+}
+
+TEST(Nx470MosaicEdges, CanvasUnitsFromTenThousandths)
+{
+    EXPECT_EQ(Nx470MosaicEdgeToCanvas(5000, 1920), 960);
+    EXPECT_EQ(Nx470MosaicEdgeToCanvas(5000, 10000), 5000);
+    EXPECT_EQ(Nx470MosaicEdgeToCanvas(9999, 1080), 1080);  // 1079.89 rounds up
+    EXPECT_EQ(Nx470MosaicEdgeToCanvas(1, 1920), 0);
+}
+
+TEST(Nx470RxHost, TypeCodes38And40ShowTheDecoderPanel)
+{
+    CDialogProperties host;
+    QWidget parent;
+    ASSERT_NE(host.CreateWnd(&parent), nullptr);
+    for (int type : {38, 40}) {
+        CSDevice d;
+        d.DeviceType = type;
+        EXPECT_EQ(host.ShowProperties(3, &d), CDialogProperties::PANEL_NX470RX) << type;
+        auto* panel = dynamic_cast<CTaskNX470RXProperties*>(host.GetPanelWnd(CDialogProperties::PANEL_NX470RX));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->GetDevice(), &d);
+        host.ShowProperties(0, nullptr);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,842 @@
+#include "ui/panels/tasknx470rxproperties.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "platform/qt/qtconvert.h"
+#include "ui/avoiptaskpaneldlgs.h"
+
+using platform::qt::CXTPTaskPanelGroup;
+using platform::qt::CXTPTaskPanelGroupItem;
+using platform::qt::FromQString;
+using platform::qt::ToQString;
+
+namespace {
+
+constexpr int IR_TYPE_SENSOR = 1;
+constexpr int IR_TYPE_SERIAL = 2;
+constexpr int RS232_DEFAULT_BAUDRATE = 57600;
+constexpr int RS232_DEFAULT_LENGTH = 8;
+constexpr int LEVEL_MIN = 1;
+constexpr int LEVEL_MAX = 7;
+constexpr int DISPLAY_CODE_PJLINK = 6;
+constexpr int MOSAIC_CANVAS_UNITS = 10000;
+constexpr int NX5700_FIRMWARE_VIDEO_MUTE = 10301;  // main firmware 1.3.1: the video mute exists
+constexpr int IDC_APPLY_NAME_ID = 1580;
+constexpr int IDC_SET_FACTORY_DEFAULT = 1595;
+constexpr int IDC_DISPLAY_CONTROL = 1518;
+constexpr int IDC_PJLINK_IP = 1498;
+constexpr int IDC_REBOOT_DEVICE = 1569;
+constexpr int IDC_DHCP = 1521;
+constexpr int IDC_APPLY_MAIN_IP = 1570;
+constexpr int IDC_REBOOT_VIDEO = 1565;
+constexpr int IDC_STATIC_VIDEO_IP = 1558;
+constexpr int IDC_APPLY_VIDEO_IP = 1579;
+
+const char16_t* const NotAvailable = u"NA";
+
+using VAS = CNX470VASTaskPanelDlg;
+using WALL = CNX470VWallTaskPanelDlg;
+using MOSAIC = CNX470VWMosaicTaskPanelDlg;
+// The video/audio template's "Aud:" and "USB:" labels.
+constexpr int VA_AUDIO_INPUT_LABEL = 1365;
+constexpr int VA_USB_INPUT_LABEL = 1369;
+
+QStringList WallRotations()
+{
+    return {QStringLiteral("0 degree"), QStringLiteral("180 degree"), QStringLiteral("270 degree")};
+}
+
+QStringList MosaicRotations()
+{
+    return {QStringLiteral("0 degree"), QStringLiteral("90 degree"), QStringLiteral("180 degree"),
+            QStringLiteral("270 degree")};
+}
+
+QStringList OutputTypes()
+{
+    return {QStringLiteral("Fullscreen"), QStringLiteral("Video Wall"), QStringLiteral("Mosaic")};
+}
+
+// A number into a sub-dialog's edit ("%d").
+void SetNumber(platform::qt::CDialog& dlg, int id, int value)
+{
+    dlg.SetDlgItemText(id, CString::Formatted(u"%d", value));
+}
+
+// The six configurations of a port, without "RS232" where the port has none.
+QStringList ConfigurationEntries(bool withRs232)
+{
+    QStringList entries{QStringLiteral("None"), QStringLiteral("IR Input"), QStringLiteral("IR Output")};
+    if (withRs232)
+        entries << QStringLiteral("RS232");
+    entries << QStringLiteral("Trigger Input") << QStringLiteral("Trigger Output");
+    return entries;
+}
+
+// The entry of a configuration in the six-entry list; "None" for a value outside it.
+QString ConfigurationEntry(int portMode)
+{
+    const QStringList entries = ConfigurationEntries(true);
+    return portMode >= 0 && portMode < entries.size() ? entries[portMode] : entries[0];
+}
+
+// The entry of a control mode (1 to 4, list order); "NX470 Control" for any other.
+QString ControlModeEntry(int apiMode)
+{
+    const QStringList entries{QStringLiteral("NX470 Control"), QStringLiteral("Tessaro Control"),
+                              QStringLiteral("Trilink Open API"), QStringLiteral("Control Extension")};
+    return apiMode >= 2 && apiMode <= 4 ? entries[apiMode - 1] : entries[0];
+}
+
+// The control modes whose configuration list the user chooses from freely;
+// the others impose the port's configuration.
+bool ListsEveryConfiguration(int apiMode)
+{
+    return apiMode == CAvoipPanel::MODE_TESSARO || apiMode == CAvoipPanel::MODE_OPEN_API ||
+           apiMode == CAvoipPanel::MODE_EXTENSION;
+}
+
+// Empties the combo and lists the entries, none selected.
+void FillCombo(QComboBox* combo, const QStringList& entries)
+{
+    combo->clear();
+    combo->addItems(entries);
+    combo->setCurrentIndex(-1);
+}
+
+// A list of a sub-dialog filled, with the entry at `selected` chosen.
+void FillDlgCombo(platform::qt::CDialog& dlg, int id, const QStringList& entries, int selected)
+{
+    if (auto* combo = dlg.GetDlgItemAs<QComboBox>(id)) {
+        FillCombo(combo, entries);
+        combo->setCurrentIndex(selected);
+    }
+}
+
+void SelectIndex(QComboBox* combo, int index)
+{
+    combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
+}
+
+// Shows a number in an edit, marked against the reported one, without the
+// edit's change notification: showing stores nothing.
+void ShowQuietNumber(CColorEdit* edit, int shown, bool same)
+{
+    const QSignalBlocker quiet(edit);
+    edit->SetTextColor(same ? CColorEdit::PLAIN_TEXT : CColorEdit::CHANGED_TEXT);
+    edit->SetBkColor(same ? CColorEdit::PLAIN_BACK : CColorEdit::CHANGED_BACK);
+    edit->setText(QString::number(shown));
+}
+
+// The MAC edits keep the colours a colour edit starts with: black on the face colour.
+void FaceColoured(CColorEdit* edit)
+{
+    edit->SetBkColor(
+        platform::qt::ColorrefFromColor(QApplication::palette().color(QPalette::Active, QPalette::Button)));
+}
+
+}  // namespace
+
+// ---- the set-up a port's control mode imposes ------------------------------------
+
+Nx470PortSetup Nx470ShownPortSetup(const CSDevice& d, int index)
+{
+    const int port = index + 1;
+    Nx470PortSetup s{d.NewPortMode[port], d.NewIRType[port],  d.NewRSBaudrate[port],
+                     d.NewRSLength[port], d.NewRSParity[port], d.NewRSStop[port]};
+    const int mode = d.NewAPIMode[port];
+    const bool ownList = ListsEveryConfiguration(mode);
+    if (port == 1 && d.MMS_Mode == 1) {
+        s.portMode = CAvoipPanel::PORT_TRIGGER_INPUT;
+    } else if (!ownList && port == 1) {
+        if (s.portMode != CAvoipPanel::PORT_IR_INPUT) {
+            s.portMode = CAvoipPanel::PORT_IR_INPUT;
+            s.irType = IR_TYPE_SENSOR;
+        }
+    } else if (!ownList && port == 2) {
+        if (s.portMode != CAvoipPanel::PORT_RS232) {
+            s.portMode = CAvoipPanel::PORT_RS232;
+            s.baudrate = RS232_DEFAULT_BAUDRATE;
+            s.length = RS232_DEFAULT_LENGTH;
+            s.parity = 0;
+            s.stop = 0;
+        }
+    }
+    // The stop list has three entries.
+    if (s.portMode == CAvoipPanel::PORT_RS232 && (s.stop < 0 || s.stop > 2))
+        s.stop = 0;
+    return s;
+}
+
+bool Nx470StoreShownPortSetup(CSDevice& d, int index)
+{
+    const int port = index + 1;
+    const Nx470PortSetup s = Nx470ShownPortSetup(d, index);
+    const bool changed = s.portMode != d.NewPortMode[port] || s.irType != d.NewIRType[port] ||
+                         s.baudrate != d.NewRSBaudrate[port] || s.length != d.NewRSLength[port] ||
+                         s.parity != d.NewRSParity[port] || s.stop != d.NewRSStop[port];
+    d.NewPortMode[port] = s.portMode;
+    d.NewIRType[port] = s.irType;
+    d.NewRSBaudrate[port] = s.baudrate;
+    d.NewRSLength[port] = s.length;
+    d.NewRSParity[port] = s.parity;
+    d.NewRSStop[port] = s.stop;
+    return changed;
+}
+
+int Nx470MosaicEdgeToCanvas(int value, int canvasSize)
+{
+    if (canvasSize == MOSAIC_CANVAS_UNITS)
+        return value;
+    return static_cast<int>(static_cast<double>(value) * canvasSize / MOSAIC_CANVAS_UNITS + 0.5);
+}
+
+// ---- building --------------------------------------------------------------------
+
+CTaskNX470RXProperties::CTaskNX470RXProperties() : CAvoipPanel(TaskPanelOwner::NX470RX, AVOIP_CONTROL_PORTS, true) {}
+
+std::vector<CXTPTaskPanelGroup*> CTaskNX470RXProperties::GetNormalStateGroups() const
+{
+    return {m_pVideoFwGroup,  m_pDisplayGroup,    m_pVideoNetGroup, m_ports[0].group, m_ports[1].group,
+            m_ports[2].group, m_pVideoAudioGroup, m_pVideoWallGroup, m_pSwitchGroup};
+}
+
+void CTaskNX470RXProperties::BuildGroups()
+{
+    BuildInformationGroups();
+    BuildNetworkGroups();
+    for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
+        BuildPortGroup(i);
+    BuildVideoGroups();
+    m_pSwitchGroup = AddGroup(u"Switch Settings", GroupStart::Collapsed);
+    AddPushButton(m_pSwitchGroup, IDC_CLEAR_SWITCH, u"Clear Switch Configuration");
+    AddSwitchConfiguration(m_pSwitchGroup);
+}
+
+void CTaskNX470RXProperties::BuildInformationGroups()
+{
+    m_pInfoGroup = AddGroup(u"ZV-NX470RX Information", GroupStart::Fixed);
+    AddField(m_pInfoGroup, PanelFields::Name);
+    AddField(m_pInfoGroup, PanelFields::SystemId);
+    AddSpacer(m_pInfoGroup, u"  ");
+    AddPushButton(m_pInfoGroup, IDC_APPLY_NAME_ID, u"Apply Name and ID");
+    m_pMainVersion = AddInfoField(m_pInfoGroup, u"F/W Version:", &CSDevice::MainVersion);
+    m_pVideoVersion = AddInfoField(m_pInfoGroup, u"Video F/W Version:", &CSDevice::VideoVersion);
+    m_pReleaseDate = AddInfoField(m_pInfoGroup, u"F/W Release Date:", &CSDevice::ReleaseDate);
+    AddSpacer(m_pInfoGroup);
+    AddPushButton(m_pInfoGroup, IDC_SET_FACTORY_DEFAULT, u"Set Factory Default");
+
+    m_pMainFwGroup = AddGroup(u"Main Firmware Update", GroupStart::Collapsed);
+    m_pBootVersion = AddInfoField(m_pMainFwGroup, u"Bootloader Version:", &CSDevice::BootVersion);
+    m_pMainFw[0] = AddInfoField(m_pMainFwGroup, u"Main F/W File:", &CSDevice::FirmwareFile, IDC_MAIN_FW_FILE);
+    m_wndMainFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndMainFile.m_nIndex = 0;
+    m_wndMainFile.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndMainFile.ShowWeb(TRUE);
+    m_wndMainFile.AddToGroup(m_pMainFwGroup);
+    m_pMainFw[1] = AddInfoField(m_pMainFwGroup, u"Main F/W Model Name:", &CSDevice::FirmwareDevice);
+    m_pMainFw[2] = AddInfoField(m_pMainFwGroup, u"Main F/W Version:", &CSDevice::FirmwareVersion);
+    m_pMainFw[3] = AddInfoField(m_pMainFwGroup, u"Main F/W Release Date:", &CSDevice::FirmwareRelease);
+
+    m_pVideoFwGroup = AddGroup(u"Video Firmware Update", GroupStart::Collapsed);
+    m_pVideoFw[0] =
+        AddInfoField(m_pVideoFwGroup, u"Video F/W File:", &CSDevice::VideoFirmwareFile, IDC_VIDEO_FW_FILE);
+    m_wndVideoFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndVideoFile.m_nIndex = 1;
+    m_wndVideoFile.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndVideoFile.ShowWeb(TRUE);
+    m_wndVideoFile.EnableButtons(FALSE);
+    m_wndVideoFile.AddToGroup(m_pVideoFwGroup);
+    m_pVideoFw[1] = AddInfoField(m_pVideoFwGroup, u"Video F/W Model Name:", &CSDevice::VideoFirmwareDevice);
+    m_pVideoFw[2] = AddInfoField(m_pVideoFwGroup, u"Video F/W Version:", &CSDevice::VideoFirmwareVersion);
+    m_pVideoFw[3] = AddInfoField(m_pVideoFwGroup, u"Video F/W Release Date:", &CSDevice::VideoFirmwareRelease);
+
+    m_pDisplayGroup = AddGroup(u"Display Control Settings", GroupStart::Expanded);
+    m_pDisplayGroup->AddTextItem(u"Display and Type of control:");
+    m_pDisplayControl = AddCombo(m_pDisplayGroup, IDC_DISPLAY_CONTROL,
+                                 {u"Disabled", u"IR LG Television", u"IR Samsung Television", u"IR Sony Television",
+                                  u"IR Vizio Television", u"IR Epson Projector", u"IR Panasonic Television",
+                                  u"IR Sharp Television", u"IR Philips Pro", u"IR Samsung Pro",
+                                  u"IR Hitachi Television", u"IR Hisense Roku TV", u"RS LG Television",
+                                  u"RS Samsung Television", u"RS Sony Television", u"RS Epson Projector",
+                                  u"RS Sharp Television", u"RS Philips Pro", u"RS Samsung Pro", u"IP PJ Link",
+                                  u"CEC control"});
+    // No entry begins with this text: nothing is selected until a unit is shown.
+    SelectComboPrefix(m_pDisplayControl, u"LG Television (IR)");
+    m_pPjLinkEdit = AddColorEdit(m_pDisplayGroup, u"PJLink IP Address:", IDC_PJLINK_IP, false);
+    m_pPjLinkEdit->SetReadOnly(TRUE);
+}
+
+void CTaskNX470RXProperties::BuildNetworkGroups()
+{
+    m_pMainNetGroup = AddGroup(u"Main Network Settings", GroupStart::Expanded);
+    AddPushButton(m_pMainNetGroup, IDC_REBOOT_DEVICE, u"Reboot Device");
+    FaceColoured(AddField(m_pMainNetGroup, PanelFields::Mac));
+    m_pDhcpCheck = AddCheckBox(m_pMainNetGroup, IDC_DHCP, u"  DHCP");
+    m_pDhcpCheck->setEnabled(false);
+    AddField(m_pMainNetGroup, PanelFields::Ip)->SetReadOnly(FALSE);
+    AddField(m_pMainNetGroup, PanelFields::Mask);
+    AddField(m_pMainNetGroup, PanelFields::Gateway)->SetReadOnly(FALSE);
+    AddField(m_pMainNetGroup, PanelFields::Port)->SetReadOnly(FALSE);
+    AddSpacer(m_pMainNetGroup);
+    AddPushButton(m_pMainNetGroup, IDC_APPLY_MAIN_IP, u"Apply Main IP");
+
+    m_pVideoNetGroup = AddGroup(u"Video Network Settings", GroupStart::Expanded);
+    AddPushButton(m_pVideoNetGroup, IDC_REBOOT_VIDEO, u"Reboot Video");
+    FaceColoured(AddField(m_pVideoNetGroup, PanelFields::VideoMac));
+    m_pStaticVideoIpCheck = AddCheckBox(m_pVideoNetGroup, IDC_STATIC_VIDEO_IP, u"  Static Video IP");
+    m_pStaticVideoIpCheck->setEnabled(false);
+    AddField(m_pVideoNetGroup, PanelFields::VideoIp)->SetReadOnly(FALSE);
+    AddField(m_pVideoNetGroup, PanelFields::VideoMask)->SetReadOnly(FALSE);
+    AddField(m_pVideoNetGroup, PanelFields::VideoGateway)->SetReadOnly(FALSE);
+    AddSpacer(m_pVideoNetGroup);
+    AddPushButton(m_pVideoNetGroup, IDC_APPLY_VIDEO_IP, u"Apply Video IP");
+}
+
+void CTaskNX470RXProperties::BuildPortGroup(int i)
+{
+    AvoipPortControls& c = m_ports[i];
+    AvoipPortItems& items = m_portItems[i];
+    const int port = i + 1;
+    c.group = AddGroup(CString::Formatted(u"Control Port %d", port), GroupStart::Collapsed);
+    CXTPTaskPanelGroup* g = c.group;
+
+    g->AddTextItem(u"Control Mode:");
+    c.controlMode = AddCombo(g, IDC_CONTROL_MODE + i,
+                             {u"NX470 Control", u"Tessaro Control", u"Trilink Open API", u"Control Extension"});
+    if (port == 1)
+        c.controlMode->addItem(QStringLiteral("MMS Control"));
+    c.controlMode->setCurrentIndex(0);
+
+    c.tcpPort = AddColorEdit(g, u"TCP Port:", IDC_TCP_PORT + i, true, &items.tcpText, &items.tcpEdit);
+    c.rxGroup = AddColorEdit(g, u"Control RxD Group ID:", IDC_RXD_GROUP + i, true, &items.rxText, &items.rxEdit);
+    c.txGroup = AddColorEdit(g, u"Control TxD Group ID:", IDC_TXD_GROUP + i, true, &items.txText, &items.txEdit);
+
+    items.configText = g->AddTextItem(u"Configuration:");
+    c.configuration = AddCombo(g, IDC_CONFIGURATION + i,
+                               {u"None", u"IR Input", u"IR Output", port == 1 ? u"RS232 (Not Supported)" : u"RS232",
+                                u"Trigger Input", u"Trigger Output"},
+                               &items.configCombo);
+    c.configuration->setCurrentIndex(1);
+
+    if (port == 1)
+        c.irMode = AddCombo(g, IDC_IR_MODE + i, {u"IR Sensor", u"Serial IR"}, &items.irCombo);
+    else
+        c.irMode = AddCombo(g, IDC_IR_MODE + i, {u"Serial IR"}, &items.irCombo);
+    c.irMode->setCurrentIndex(c.irMode->count() - 1);
+
+    items.rs232Text = g->AddTextItem(u"RS232 Settings:");
+    m_wndRS232[i].Create(CRS232TaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndRS232[i].m_nIndex = i;
+    m_wndRS232[i].m_nPort = i;
+    m_wndRS232[i].SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndRS232[i].FillLists();
+    items.rs232 = m_wndRS232[i].AddToGroup(g);
+
+    items.levelText = g->AddTextItem(u"Output Signal Level:");
+    m_wndLevel[i].Create(CLevelTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndLevel[i].m_nIndex = i;
+    m_wndLevel[i].m_nPort = i;
+    m_wndLevel[i].SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndLevel[i].SetLevelRange(LEVEL_MIN, LEVEL_MAX);
+    items.level = m_wndLevel[i].AddToGroup(g);
+
+    items.spacer = AddSpacer(g, u"  ");
+    c.apply = AddPushButton(g, IDC_APPLY_PORT + i, u"Apply Settings", &items.apply);
+}
+
+void CTaskNX470RXProperties::BuildVideoGroups()
+{
+    m_pVideoAudioGroup = AddGroup(u"Video/Audio Settings", GroupStart::Collapsed);
+    m_wndVideoAudio.Create(VAS::IDD_DECODER, &m_wndTaskPanel);
+    m_wndVideoAudio.m_nIndex = 0;
+    m_wndVideoAudio.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndVideoAudio.AddToGroup(m_pVideoAudioGroup);
+    m_wndVideoAudio.SetDlgItemText(VAS::IDC_LABEL_AUDIO_SOURCE, u"Debugging:");
+    m_wndVideoAudio.SetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID, u"Switch. Input ID:");
+    m_wndVideoAudio.ShowDlgItem(VAS::IDC_VIDEO_MUTE, FALSE);
+    FillDlgCombo(m_wndVideoAudio, VAS::IDC_AUDIO_SOURCE, {QStringLiteral("OFF"), QStringLiteral("ON")}, 0);
+    FillDlgCombo(m_wndVideoAudio, VAS::IDC_OUT_RESOLUTION, {QStringLiteral("bypass"), QStringLiteral("1080P")}, 0);
+    FillDlgCombo(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, {QStringLiteral("IP"), QStringLiteral("Local")}, 0);
+    FillDlgCombo(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH,
+                 {QStringLiteral("Push Button"), QStringLiteral("GUI Button")}, 0);
+    AddSpacer(m_pVideoAudioGroup);
+    AddPushButton(m_pVideoAudioGroup, IDC_APPLY_VIDEO_AUDIO, u"Apply Video/Audio");
+
+    m_pVideoWallGroup = AddGroup(u"Video Wall/Mosaic Settings", GroupStart::Collapsed);
+    m_wndVideoWall.Create(WALL::IDD, &m_wndTaskPanel);
+    m_wndVideoWall.m_nIndex = 0;
+    m_wndVideoWall.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_pWallItem = m_wndVideoWall.AddToGroup(m_pVideoWallGroup);
+    FillDlgCombo(m_wndVideoWall, WALL::IDC_ROTATION, WallRotations(), 0);
+    FillDlgCombo(m_wndVideoWall, WALL::IDC_OUTPUT_TYPE, OutputTypes(), 0);
+    m_wndMosaic.Create(MOSAIC::IDD, &m_wndTaskPanel);
+    m_wndMosaic.m_nIndex = 0;
+    m_wndMosaic.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_pMosaicItem = m_wndMosaic.AddToGroup(m_pVideoWallGroup);
+    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_ROTATION, MosaicRotations(), 0);
+    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_OUTPUT_TYPE, OutputTypes(), 0);
+    FillDlgCombo(m_wndMosaic, MOSAIC::IDC_MOSAIC,
+                 {QStringLiteral("Custom"), QStringLiteral("Frame"), QStringLiteral("Pinwheel"),
+                  QStringLiteral("Pinwheel T2C"), QStringLiteral("Bricks 2x2"), QStringLiteral("Bricks 2x3"),
+                  QStringLiteral("Bricks 3x3"), QStringLiteral("Zipper 4-Hor"), QStringLiteral("Zipper 4-Ver")},
+                 0);
+    m_pWallSpacer = AddSpacer(m_pVideoWallGroup, u"  ");
+    AddPushButton(m_pVideoWallGroup, IDC_APPLY_VIDEO_WALL, u"Apply Video Wall", &m_pWallApply);
+}
+
+// ---- binding ---------------------------------------------------------------------
+
+void CTaskNX470RXProperties::SetDevice(CSDevice* device)
+{
+    ++m_nFilling;
+    CAvoipPanel::SetDevice(device);
+    --m_nFilling;
+}
+
+void CTaskNX470RXProperties::BindDevice(CSDevice& device)
+{
+    CString caption = device.DeviceType == AVOIP_NX470_RX2_TYPE ? u"ZV-NX5700DEC" : u"ZV-NX470DEC";
+    if (device.SpecControl == 1)
+        caption += u"-II";
+    m_pInfoGroup->SetCaption(caption + u" Information");
+    BindServiceState(device);
+    if (IsBootloaderMode()) {
+        ShowBootloaderState(device);
+        CheckModified();
+        return;
+    }
+    for (CXTPTaskPanelGroup* group : GetNormalStateGroups())
+        group->setVisible(true);
+    BindNormalLocks(device);
+    if (CColorEdit* id = GetFieldEdit(PanelFields::SystemId.id))
+        id->SetReadOnly(FALSE);
+    ShowComparedValues(device);
+    for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
+        RebuildPortGroup(device, i);
+    FillVideoAudio(device);
+    FillVideoWall(device);
+    FillDisplayControl(device);
+    m_wndVideoAudio.ItemSetCurSel(VAS::IDC_LOCAL_SWITCH, device.OwnIo.AutoVSwitch);
+    m_wndVideoAudio.ItemSetCurSel(VAS::IDC_VIDEO_SOURCE, device.OwnIo.Local_In);
+    ShowFirmwareTexts(device);
+    OnBindDevice(device);
+    CheckModified();
+}
+
+// The unit answers from its bootloader: its identity as it stands, "NA" where
+// the bootloader cannot tell, and only the groups that work in this state.
+void CTaskNX470RXProperties::ShowBootloaderState(CSDevice& device)
+{
+    BindBootloaderLocks(device, false);
+    device.NewSystemID = device.SystemID;
+    ShowFirmwareTexts(device);
+    for (int id : {PanelFields::SystemId.id, PanelFields::Mac.id, PanelFields::Ip.id, PanelFields::Mask.id,
+                   PanelFields::Gateway.id, PanelFields::Port.id}) {
+        CColorEdit* edit = GetFieldEdit(id);
+        if (!edit)
+            continue;
+        edit->SetReadOnly(TRUE);
+        ShowFieldValue(id);
+        ColorEdit(edit, true);
+    }
+    SetEditText(GetFieldEdit(PanelFields::SystemId.id), NotAvailable);
+    for (QLineEdit* edit : {m_pMainVersion, m_pVideoVersion, m_pReleaseDate})
+        edit->setText(QString::fromUtf16(NotAvailable));
+    for (CXTPTaskPanelGroup* group : GetNormalStateGroups())
+        group->setVisible(false);
+}
+
+// The group holds: "Control Mode:", the mode's own fields, "Configuration:",
+// the IR mode (IR Input only), the RS-232 settings (RS232 only), the level,
+// the spacer and "Apply Settings". Rows go to the end of the group when they
+// are added again, so each block is taken out and put back in that order.
+void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
+{
+    AvoipPortControls& c = m_ports[i];
+    AvoipPortItems& items = m_portItems[i];
+    CXTPTaskPanelGroup* g = c.group;
+    const int port = i + 1;
+    const bool mms = port == 1 && d.MMS_Mode == 1;
+    const int mode = d.NewAPIMode[port];
+    const Nx470PortSetup setup = Nx470ShownPortSetup(d, i);
+
+    QStringList modes;
+    if (port != 3)
+        modes << QStringLiteral("NX470 Control");
+    modes << QStringLiteral("Tessaro Control") << QStringLiteral("Trilink Open API");
+    if (d.SpecControl != 1)
+        modes << QStringLiteral("Control Extension");
+    if (port == 1)
+        modes << QStringLiteral("MMS Control");
+    FillCombo(c.controlMode, modes);
+    SelectComboPrefix(c.controlMode, mms ? CString(u"MMS Control") : FromQString(ControlModeEntry(mode)));
+
+    for (CXTPTaskPanelGroupItem* item :
+         {items.tcpText, items.tcpEdit, items.rxText, items.rxEdit, items.txText, items.txEdit})
+        g->RemoveItem(item);
+    QStringList configs;
+    if (mms) {
+        configs << QStringLiteral("Trigger Input");
+    } else if (ListsEveryConfiguration(mode)) {
+        configs = ConfigurationEntries(port != 1);
+        if (mode == CAvoipPanel::MODE_OPEN_API) {
+            g->AddItem(items.tcpText);
+            g->AddItem(items.tcpEdit);
+        } else if (mode == CAvoipPanel::MODE_EXTENSION) {
+            for (CXTPTaskPanelGroupItem* item : {items.rxText, items.rxEdit, items.txText, items.txEdit})
+                g->AddItem(item);
+        }
+    } else if (port == 1) {
+        configs << QStringLiteral("IR Input");
+    } else if (port == 2) {
+        configs << QStringLiteral("RS232");
+    } else {
+        configs = ConfigurationEntries(true);
+    }
+    FillCombo(c.configuration, configs);
+    // The TCP port and group IDs are kept up to date whether or not the mode lists them.
+    ShowQuietNumber(c.tcpPort, d.NewAPIPort[port], d.NewAPIPort[port] == d.APIPort[port]);
+    ShowQuietNumber(c.txGroup, d.NewTxGID[port], d.NewTxGID[port] == d.TxGID[port]);
+    ShowQuietNumber(c.rxGroup, d.NewRxGID[port], d.NewRxGID[port] == d.RxGID[port]);
+
+    g->RemoveItem(items.configText);
+    g->RemoveItem(items.configCombo);
+    g->AddItem(items.configText);
+    g->AddItem(items.configCombo);
+    SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup.portMode)));
+
+    if (CColorEdit* level = m_wndLevel[i].GetLevelEdit())
+        ShowQuietNumber(level, static_cast<int>(d.NewLevel[port]), d.NewLevel[port] == d.Level[port]);
+    m_wndLevel[i].ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, static_cast<int>(d.NewLevel[port]));
+
+    g->RemoveItem(items.rs232Text);
+    g->RemoveItem(items.rs232);
+    m_wndRS232[i].SetGroupItem(nullptr);
+    g->RemoveItem(items.irCombo);
+    if (setup.portMode == CAvoipPanel::PORT_IR_INPUT) {
+        g->AddItem(items.irCombo);
+        SelectComboPrefix(c.irMode, setup.irType == IR_TYPE_SERIAL ? u"Serial IR" : u"IR Sensor");
+    }
+    if (setup.portMode == CAvoipPanel::PORT_RS232) {
+        g->AddItem(items.rs232Text);
+        g->AddItem(items.rs232);
+        m_wndRS232[i].SetGroupItem(items.rs232);
+        FillPortRs232(d, i, setup);
+    }
+
+    for (CXTPTaskPanelGroupItem* item : {items.levelText, items.level, items.spacer, items.apply})
+        g->RemoveItem(item);
+    m_wndLevel[i].SetGroupItem(nullptr);
+    for (CXTPTaskPanelGroupItem* item : {items.levelText, items.level, items.spacer, items.apply})
+        g->AddItem(item);
+    m_wndLevel[i].SetGroupItem(items.level);
+    // The level takes the keyboard focus while the user works in the panel;
+    // showing a newly selected unit leaves the focus where the user put it.
+    QWidget* slider = m_wndLevel[i].GetDlgItem(CLevelTaskPanelDlg::IDC_SLIDER);
+    QWidget* focus = QApplication::focusWidget();
+    if (slider && slider->isVisible() && focus && m_wndTaskPanel.isAncestorOf(focus))
+        slider->setFocus(Qt::OtherFocusReason);
+}
+
+// The RS-232 lists of a port from the set-up it shows.
+void CTaskNX470RXProperties::FillPortRs232(const CSDevice& d, int i, const Nx470PortSetup& setup)
+{
+    CRS232TaskPanelDlg& rs = m_wndRS232[i];
+    SelectComboPrefix(rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE),
+                      CString::Formatted(u"%d", setup.baudrate));
+    rs.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, setup.parity);
+    QComboBox* length = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
+    QComboBox* stop = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_STOP_BITS);
+    if (!length || !stop)
+        return;
+    if (d.SpecControl == 1) {
+        // The "-II" units take 8 data bits and one or two stop bits only.
+        FillCombo(length, {QStringLiteral("8 bits")});
+        length->setCurrentIndex(0);
+        FillCombo(stop, {QStringLiteral("1"), QStringLiteral("2")});
+        stop->setCurrentIndex(setup.stop == 2 ? 1 : 0);
+        return;
+    }
+    FillCombo(length, {QStringLiteral("8 bits"), QStringLiteral("7 bits")});
+    length->setCurrentIndex(setup.length == 7 || setup.length == 8 ? 8 - setup.length : 0);
+    FillCombo(stop, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
+    SelectIndex(stop, setup.stop);
+}
+
+void CTaskNX470RXProperties::FillDisplayControl(const CSDevice& d)
+{
+    const int code = d.OwnIo.CtrlDisp;
+    SelectIndex(m_pDisplayControl, DisplayControlIndex(code));
+    const bool pjLink = code == DISPLAY_CODE_PJLINK;
+    m_pPjLinkEdit->SetReadOnly(pjLink ? FALSE : TRUE);
+    // Showing the address is not the user typing it: nothing is stored or mirrored.
+    const QSignalBlocker quiet(m_pPjLinkEdit);
+    m_pPjLinkEdit->setText(pjLink ? ToQString(d.OwnIo.DispIP) : QString());
+}
+
+void CTaskNX470RXProperties::FillVideoAudio(const CSDevice& d)
+{
+    platform::qt::CDialog& va = m_wndVideoAudio;
+    const IODeviceInfo& own = d.OwnIo;
+    const bool variant2 = d.SpecControl == 1;
+    for (int id : {VAS::IDC_LABEL_VIDEO_SOURCE, VAS::IDC_VIDEO_SOURCE, VAS::IDC_LABEL_LOCAL_SWITCH, VAS::IDC_LOCAL_SWITCH})
+        va.ShowDlgItem(id, variant2 ? FALSE : TRUE);
+    // The box always holds this unit's state, also while hidden, so that an
+    // apply can never send what an earlier unit showed.
+    va.ShowDlgItem(VAS::IDC_VIDEO_MUTE, d.MainVersionNumber >= NX5700_FIRMWARE_VIDEO_MUTE || variant2 ? TRUE : FALSE);
+    va.CheckDlgButton(VAS::IDC_VIDEO_MUTE, d.Sw_OutMute[0] != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.CheckDlgButton(VAS::IDC_OUTPUT_ON, own.Enable != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.EnableDlgItem(VAS::IDC_HPD, FALSE);
+    va.CheckDlgButton(VAS::IDC_HPD, own.HPD != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.CheckDlgButton(VAS::IDC_HDCP, own.HDCP != 0 ? BST_CHECKED : BST_UNCHECKED);
+
+    const bool nx5700 = d.DeviceType == AVOIP_NX470_RX2_TYPE;
+    va.SetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID, nx5700 ? u"Switch.Input V :" : u"Switch.Input ID:");
+    va.ShowDlgItem(VAS::IDC_SWITCH_INPUT_ID, nx5700 ? FALSE : TRUE);
+    for (int id : {VAS::IDC_SWITCH_VIDEO_ID, VA_AUDIO_INPUT_LABEL, VAS::IDC_SWITCH_AUDIO_ID, VA_USB_INPUT_LABEL, VAS::IDC_SWITCH_USB_ID})
+        va.ShowDlgItem(id, nx5700 ? TRUE : FALSE);
+    const std::pair<int, int> numbers[] = {
+        {VAS::IDC_SWITCH_INPUT_ID, own.Input},     {VAS::IDC_SWITCH_VIDEO_ID, own.Input}, {VAS::IDC_SWITCH_AUDIO_ID, own.AudInput},
+        {VAS::IDC_SWITCH_USB_ID, own.USBInput}, {VAS::IDC_VOLUME, own.Volume},     {VAS::IDC_BALANCE, own.Balance},
+        {VAS::IDC_BASS, own.Bass},          {VAS::IDC_MIDDLE, own.Middle},     {VAS::IDC_TREBLE, own.Treble},
+        {VAS::IDC_DELAY, own.LipSync},
+    };
+    for (const auto& [id, value] : numbers)
+        SetNumber(va, id, value);
+    va.ItemSetCurSel(VAS::IDC_AUDIO_SOURCE, own.Debug != 0 ? 1 : 0);
+    va.CheckDlgButton(VAS::IDC_AUDIO_MUTE, own.Mute != 0 ? BST_CHECKED : BST_UNCHECKED);
+    va.CheckDlgButton(VAS::IDC_AUDIO_MONO, own.Mono == 1 ? BST_CHECKED : BST_UNCHECKED);
+    if (auto* resolution = va.GetDlgItemAs<QComboBox>(VAS::IDC_OUT_RESOLUTION)) {
+        if (own.VW_Resolution == 1) {
+            resolution->setCurrentIndex(1);
+        } else if (own.VW_Resolution == 2) {
+            // The list has no such entry: the text alone, in the edit field.
+            resolution->setCurrentIndex(-1);
+            resolution->setEditText(QStringLiteral("720P"));
+        } else {
+            resolution->setCurrentIndex(0);
+        }
+    }
+}
+
+bool CTaskNX470RXProperties::UsesMosaic(const CSDevice& d)
+{
+    const IODeviceInfo& own = d.OwnIo;
+    return d.DeviceType == AVOIP_NX470_RX2_TYPE && (own.isVW == 2 || (own.MosaicType > 0 && own.isVW > 0));
+}
+
+void CTaskNX470RXProperties::FillVideoWall(CSDevice& d)
+{
+    if (UsesMosaic(d))
+        FillMosaic(d);
+    else
+        FillWall(d);
+    m_pVideoWallGroup->RemoveItem(m_pWallSpacer);
+    m_pVideoWallGroup->RemoveItem(m_pWallApply);
+    m_pVideoWallGroup->AddItem(m_pWallSpacer);
+    m_pVideoWallGroup->AddItem(m_pWallApply);
+}
+
+void CTaskNX470RXProperties::FillMosaic(const CSDevice& d)
+{
+    const IODeviceInfo& own = d.OwnIo;
+    m_pVideoWallGroup->RemoveItem(m_pWallItem);
+    m_wndVideoWall.SetGroupItem(nullptr);
+    m_pVideoWallGroup->AddItem(m_pMosaicItem);
+    m_wndMosaic.SetGroupItem(m_pMosaicItem);
+
+    CNX470VWMosaicTaskPanelDlg& m = m_wndMosaic;
+    m.m_nTotal = own.VW_MainVer;
+    m.m_nPosition = own.VW_MainPos;
+    m.m_nMosaicId = own.VW_ID;
+    m.m_nLeft = Nx470MosaicEdgeToCanvas(own.VW_MoveLeft, own.VW_ScreenWidth);
+    m.m_nRight = Nx470MosaicEdgeToCanvas(own.VW_MoveRight, own.VW_ScreenWidth);
+    m.m_nTop = Nx470MosaicEdgeToCanvas(own.VW_MoveUp, own.VW_ScreenHeight);
+    m.m_nBottom = Nx470MosaicEdgeToCanvas(own.VW_MoveDown, own.VW_ScreenHeight);
+    m.m_nScreenWidth = own.VW_ScreenWidth;
+    m.m_nScreenHeight = own.VW_ScreenHeight;
+
+    if (auto* type = m.GetDlgItemAs<QComboBox>(WALL::IDC_OUTPUT_TYPE))
+        SelectIndex(type, own.isVW == 1 || own.isVW == 2 ? own.isVW : 0);
+    if (auto* rotation = m.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
+        FillCombo(rotation, MosaicRotations());
+        SelectComboPrefix(rotation, own.VW_Rotate == 3   ? u"180 degree"
+                              : own.VW_Rotate == 5 ? u"90 degree"
+                              : own.VW_Rotate == 6 ? u"270 degree"
+                                                   : u"0 degree");
+    }
+    // A fixed layout sets the number of windows and their turn itself. Type 0
+    // shows as "Custom", the type the unit takes for it.
+    const bool fixedLayout = own.MosaicType >= 2 && own.MosaicType <= 9;
+    m.ItemSetCurSel(MOSAIC::IDC_MOSAIC, fixedLayout ? own.MosaicType - 1 : 0);
+    m.EnableDlgItem(MOSAIC::IDC_TOTAL, fixedLayout ? FALSE : TRUE);
+    m.EnableDlgItem(WALL::IDC_ROTATION, fixedLayout ? FALSE : TRUE);
+
+    // Showing the numbers calls nothing on the panel, so it sends nothing.
+    m.WriteEdits();
+    if (m_wndTaskPanel.verticalScrollBar()->value() > 0) {
+        if (!m_pVideoWallGroup->IsExpanded())
+            m_pVideoWallGroup->SetExpanded(TRUE);
+        m_wndTaskPanel.ensureWidgetVisible(&m_wndMosaic);
+    }
+}
+
+void CTaskNX470RXProperties::FillWall(const CSDevice& d)
+{
+    const IODeviceInfo& own = d.OwnIo;
+    m_pVideoWallGroup->RemoveItem(m_pMosaicItem);
+    m_wndMosaic.SetGroupItem(nullptr);
+    m_pVideoWallGroup->AddItem(m_pWallItem);
+    m_wndVideoWall.SetGroupItem(m_pWallItem);
+    m_wndVideoWall.show();
+    m_wndMosaic.hide();
+
+    platform::qt::CDialog& w = m_wndVideoWall;
+    if (auto* type = w.GetDlgItemAs<QComboBox>(WALL::IDC_OUTPUT_TYPE)) {
+        QStringList types{QStringLiteral("Fullscreen"), QStringLiteral("Video Wall")};
+        if (d.DeviceType == AVOIP_NX470_RX2_TYPE)
+            types << QStringLiteral("Mosaic");
+        FillCombo(type, types);
+        SelectComboPrefix(type, own.isVW == 1 ? u"Video Wall" : own.isVW == 2 ? u"Mosaic" : u"Fullscreen");
+    }
+    if (auto* rotation = w.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
+        FillCombo(rotation, WallRotations());
+        SelectComboPrefix(rotation, own.VW_Rotate == 1 ? u"180 degree" : own.VW_Rotate == 2 ? u"270 degree" : u"0 degree");
+    }
+    const std::pair<int, int> numbers[] = {
+        {WALL::IDC_ID, own.VW_ID},
+        {WALL::IDC_HORIZ, own.VW_MainHor},
+        {WALL::IDC_VERT, own.VW_MainVer},
+        {WALL::IDC_POS, own.VW_MainPos},
+        {WALL::IDC_SUB_HORIZ, own.VW_SubHor},
+        {WALL::IDC_SUB_VERT, own.VW_SubVer},
+        {WALL::IDC_SUB_POS, own.VW_SubPos},
+        {WALL::IDC_BEZEL_H, own.VW_BezelWidth},
+        {WALL::IDC_BEZEL_V, own.VW_BezelHeight},
+        {WALL::IDC_SCREEN_H, own.VW_ScreenWidth},
+        {WALL::IDC_SCREEN_V, own.VW_ScreenHeight},
+        {WALL::IDC_SCALE_H, own.VW_ScaleWidth},
+        {WALL::IDC_SCALE_V, own.VW_ScaleHeight},
+        {WALL::IDC_MOVE_LEFT, own.VW_MoveLeft},
+        {WALL::IDC_MOVE_RIGHT, own.VW_MoveRight},
+        {WALL::IDC_MOVE_UP, own.VW_MoveUp},
+        {WALL::IDC_MOVE_DOWN, own.VW_MoveDown},
+    };
+    for (const auto& [id, value] : numbers)
+        SetNumber(w, id, value);
+}
+
+// ---- control ports ---------------------------------------------------------------
+
+void CTaskNX470RXProperties::StoreShownPortSetups()
+{
+    CSDevice* d = GetDevice();
+    if (!d || m_nFilling > 0 || IsBootloaderMode())
+        return;
+    for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
+        Nx470StoreShownPortSetup(*d, i);
+}
+
+void CTaskNX470RXProperties::OnApplyControlPort(int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnApplyControlPort(port);
+}
+
+void CTaskNX470RXProperties::OnControlModeSelected(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnControlModeSelected(index);
+}
+
+void CTaskNX470RXProperties::OnPortConfigurationSelected(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnPortConfigurationSelected(index);
+}
+
+void CTaskNX470RXProperties::OnIrModeSelected(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnIrModeSelected(index);
+}
+
+void CTaskNX470RXProperties::OnControlTcpPortChanged(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnControlTcpPortChanged(index);
+}
+
+void CTaskNX470RXProperties::OnControlTxdGroupChanged(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnControlTxdGroupChanged(index);
+}
+
+void CTaskNX470RXProperties::OnControlRxdGroupChanged(int index)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnControlRxdGroupChanged(index);
+}
+
+void CTaskNX470RXProperties::OnBaudrateSelected(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnBaudrateSelected(index, port);
+}
+
+void CTaskNX470RXProperties::OnDataLengthSelected(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnDataLengthSelected(index, port);
+}
+
+void CTaskNX470RXProperties::OnParitySelected(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnParitySelected(index, port);
+}
+
+void CTaskNX470RXProperties::OnStopBitsSelected(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnStopBitsSelected(index, port);
+}
+
+void CTaskNX470RXProperties::OnLevelEditChanged(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnLevelEditChanged(index, port);
+}
+
+void CTaskNX470RXProperties::OnLevelMin(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnLevelMin(index, port);
+}
+
+void CTaskNX470RXProperties::OnLevelMax(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnLevelMax(index, port);
+}
+
+void CTaskNX470RXProperties::OnLevelSliderChanged(int index, int port)
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnLevelSliderChanged(index, port);
+}
+
+void CTaskNX470RXProperties::OnRewriteAll()
+{
+    StoreShownPortSetups();
+    CAvoipPanel::OnRewriteAll();
+}

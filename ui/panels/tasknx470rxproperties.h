@@ -1,0 +1,158 @@
+// The settings panel of the NX470 and NX5700 decoders (type codes 38 and 40,
+// each also as the "-II" variant, SpecControl 1), on the AV-over-IP frame.
+//
+// Twelve groups: information (captioned by model), main and video firmware
+// update, display control, main and video network, three control ports,
+// video/audio, video wall or mosaic, switch configuration. While the unit
+// answers from its bootloader only the information, main firmware and main
+// network groups are shown, with "NA" in the fields the bootloader cannot
+// tell. Otherwise each binding rebuilds the control-port groups to fit the
+// port's control mode and configuration, and puts either the video-wall or
+// the mosaic sub-dialog into the video-wall group.
+//
+// Showing a unit never changes its settings. Where a port's control mode
+// allows one configuration only (port 1 IR Input, port 2 RS-232 with the
+// default line settings, port 1 Trigger Input in MMS control) the panel shows
+// that configuration, and stores it into the device's edited values as soon
+// as the user works on a control port or rewrites all settings, so that what
+// an apply sends is what the panel showed.
+#pragma once
+
+#include "ui/avoiptaskpaneldlgs.h"
+#include "ui/panels/avoipframe.h"
+
+class QLineEdit;
+
+// What a port's group shows of its configuration and line settings: the
+// device's edited values, or the set-up the port's control mode imposes.
+struct Nx470PortSetup {
+    int portMode;
+    int irType;
+    int baudrate;
+    int length;
+    int parity;
+    int stop;
+};
+
+// The set-up of port `index` (0..2) as the NX470 decoder panel shows it.
+Nx470PortSetup Nx470ShownPortSetup(const CSDevice& device, int index);
+// Stores that set-up into the edited values of the port; true when one changed.
+bool Nx470StoreShownPortSetup(CSDevice& device, int index);
+
+// The mosaic sub-dialog shows the window edges in canvas units; the device
+// holds them in 1/10000 of the canvas.
+int Nx470MosaicEdgeToCanvas(int value, int canvasSize);
+
+class CTaskNX470RXProperties : public CAvoipPanel {
+public:
+    // Control ids of this panel's own controls.
+    static constexpr int IDC_MAIN_FW_FILE = 2906;
+    static constexpr int IDC_VIDEO_FW_FILE = 2910;
+    static constexpr int IDC_CLEAR_SWITCH = 1566;
+    static constexpr int IDC_APPLY_VIDEO_AUDIO = 1599;
+    static constexpr int IDC_APPLY_VIDEO_WALL = 1600;
+    static constexpr int IDC_CONTROL_MODE = 1540;   // + port index
+    static constexpr int IDC_TCP_PORT = 1535;       // + port index
+    static constexpr int IDC_RXD_GROUP = 1529;      // + port index
+    static constexpr int IDC_TXD_GROUP = 1532;      // + port index
+    static constexpr int IDC_CONFIGURATION = 1552;  // + port index
+    static constexpr int IDC_IR_MODE = 1555;        // + port index
+    static constexpr int IDC_APPLY_PORT = 1596;     // + port index
+
+    CTaskNX470RXProperties();
+
+    void SetDevice(CSDevice* device) override;
+
+    // The groups the binding shows and hides (tests read them).
+    platform::qt::CXTPTaskPanelGroup* GetInfoGroup() const { return m_pInfoGroup; }
+    platform::qt::CXTPTaskPanelGroup* GetMainFirmwareGroup() const { return m_pMainFwGroup; }
+    platform::qt::CXTPTaskPanelGroup* GetMainNetworkGroup() const { return m_pMainNetGroup; }
+    platform::qt::CXTPTaskPanelGroup* GetVideoWallGroup() const { return m_pVideoWallGroup; }
+    CNX470VASTaskPanelDlg& GetVideoAudioDlg() { return m_wndVideoAudio; }
+    CNX470VWallTaskPanelDlg& GetVideoWallDlg() { return m_wndVideoWall; }
+    CNX470VWMosaicTaskPanelDlg& GetMosaicDlg() { return m_wndMosaic; }
+    // The groups hidden while the unit is in its bootloader, in panel order.
+    std::vector<platform::qt::CXTPTaskPanelGroup*> GetNormalStateGroups() const;
+    // The read-only texts by caption order of the information and firmware groups.
+    QLineEdit* GetMainVersionEdit() const { return m_pMainVersion; }
+    QLineEdit* GetVideoVersionEdit() const { return m_pVideoVersion; }
+    QLineEdit* GetReleaseDateEdit() const { return m_pReleaseDate; }
+    QLineEdit* GetBootVersionEdit() const { return m_pBootVersion; }
+    QLineEdit* GetMainFwText(int row) const { return m_pMainFw[row]; }    // file, model, version, release
+    QLineEdit* GetVideoFwText(int row) const { return m_pVideoFw[row]; }  // file, model, version, release
+
+    // The handlers of the control ports: each first stores the set-up the
+    // panel shows (see Nx470StoreShownPortSetup), then does its work.
+    void OnApplyControlPort(int port) override;
+    void OnControlModeSelected(int index) override;
+    void OnPortConfigurationSelected(int index) override;
+    void OnIrModeSelected(int index) override;
+    void OnControlTcpPortChanged(int index) override;
+    void OnControlTxdGroupChanged(int index) override;
+    void OnControlRxdGroupChanged(int index) override;
+    void OnBaudrateSelected(int index, int port) override;
+    void OnDataLengthSelected(int index, int port) override;
+    void OnParitySelected(int index, int port) override;
+    void OnStopBitsSelected(int index, int port) override;
+    void OnLevelEditChanged(int index, int port) override;
+    void OnLevelMin(int index, int port) override;
+    void OnLevelMax(int index, int port) override;
+    void OnLevelSliderChanged(int index, int port) override;
+    void OnRewriteAll() override;
+    using CPropTaskPanelOwner::OnControlModeSelected;
+    using CPropTaskPanelOwner::OnPortConfigurationSelected;
+
+protected:
+    void BuildGroups() override;
+    // The frame's binding steps in this panel's order: the bootloader state
+    // stops early and hides groups.
+    void BindDevice(CSDevice& device) override;
+
+private:
+    void BuildInformationGroups();
+    void BuildNetworkGroups();
+    void BuildPortGroup(int index);
+    void BuildVideoGroups();
+
+    void ShowBootloaderState(CSDevice& device);
+    void RebuildPortGroup(const CSDevice& device, int index);
+    void FillPortRs232(const CSDevice& device, int index, const Nx470PortSetup& setup);
+    void FillDisplayControl(const CSDevice& device);
+    void FillVideoAudio(const CSDevice& device);
+    void FillVideoWall(CSDevice& device);
+    void FillMosaic(const CSDevice& device);
+    void FillWall(const CSDevice& device);
+    // A type-40 unit whose output is a mosaic window.
+    static bool UsesMosaic(const CSDevice& device);
+
+    // Before a port handler acts: the device takes the set-up the panel shows
+    // for every port (nothing while the panel fills itself or in bootloader).
+    void StoreShownPortSetups();
+
+    platform::qt::CXTPTaskPanelGroup* m_pInfoGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pMainFwGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pVideoFwGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pDisplayGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pMainNetGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pVideoNetGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pVideoAudioGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pVideoWallGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pSwitchGroup = nullptr;
+
+    QLineEdit* m_pMainVersion = nullptr;
+    QLineEdit* m_pVideoVersion = nullptr;
+    QLineEdit* m_pReleaseDate = nullptr;
+    QLineEdit* m_pBootVersion = nullptr;
+    QLineEdit* m_pMainFw[4] = {};
+    QLineEdit* m_pVideoFw[4] = {};
+
+    CNX470VASTaskPanelDlg m_wndVideoAudio;      // template 1620
+    CNX470VWallTaskPanelDlg m_wndVideoWall;     // template 1621
+    CNX470VWMosaicTaskPanelDlg m_wndMosaic;     // template 1727
+    platform::qt::CXTPTaskPanelGroupItem* m_pWallItem = nullptr;
+    platform::qt::CXTPTaskPanelGroupItem* m_pMosaicItem = nullptr;
+    platform::qt::CXTPTaskPanelGroupItem* m_pWallSpacer = nullptr;
+    platform::qt::CXTPTaskPanelGroupItem* m_pWallApply = nullptr;
+
+    int m_nFilling = 0;  // > 0 while SetDevice writes into the controls
+};
