@@ -521,9 +521,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->AddItem(items.configCombo);
     SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup.portMode)));
 
-    if (CColorEdit* level = m_wndLevel[i].GetLevelEdit())
-        ShowQuietNumber(level, static_cast<int>(d.NewLevel[port]), d.NewLevel[port] == d.Level[port]);
-    m_wndLevel[i].ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, static_cast<int>(d.NewLevel[port]));
+    ShowPortLevel(i, d);
 
     g->RemoveItem(items.rs232Text);
     g->RemoveItem(items.rs232);
