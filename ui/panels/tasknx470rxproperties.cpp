@@ -334,10 +334,11 @@ void CTaskNX470RXProperties::BuildPortGroup(int i)
                                &items.configCombo);
     c.configuration->setCurrentIndex(1);
 
+    // Only port 1 has an IR sensor; "Serial IR" is chosen.
+    c.irMode = AddCombo(g, IDC_IR_MODE + i, {}, &items.irCombo);
     if (port == 1)
-        c.irMode = AddCombo(g, IDC_IR_MODE + i, {u"IR Sensor", u"Serial IR"}, &items.irCombo);
-    else
-        c.irMode = AddCombo(g, IDC_IR_MODE + i, {u"Serial IR"}, &items.irCombo);
+        c.irMode->addItem(QStringLiteral("IR Sensor"));
+    c.irMode->addItem(QStringLiteral("Serial IR"));
     c.irMode->setCurrentIndex(c.irMode->count() - 1);
 
     items.rs232Text = g->AddTextItem(u"RS232 Settings:");
