@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/qt/qtconvert.h"
+#include "tests/support/avoippanelrows.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/tasknx370rxproperties.h"
@@ -24,15 +25,8 @@ using platform::qt::CXTPTaskPanelGroupItem;
 using platform::qt::FromQString;
 using platform::qt::GetDlgCtrlID;
 
-std::vector<std::string> Entries(const QComboBox* combo)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < combo->count(); ++i)
-        out.push_back(combo->itemText(i).toStdString());
-    return out;
-}
-
-std::string Current(const QComboBox* combo) { return combo->currentText().toStdString(); }
+constexpr auto& Entries = zvtest::ComboEntries;
+constexpr auto& Current = zvtest::ComboText;
 
 struct NX370RXPanel : ::testing::Test {
     ScriptedDeviceUi ui;
@@ -85,24 +79,7 @@ struct NX370RXPanel : ::testing::Test {
         return edit ? FromQString(edit->text()) : CString(u"<none>");
     }
     // The rows of a port group: captions, control ids, and the two sub-dialogs by name.
-    std::vector<std::string> Rows(int i)
-    {
-        std::vector<std::string> rows;
-        CXTPTaskPanelGroup* g = panel.GetPort(i).group;
-        for (int k = 0; k < g->GetItemCount(); ++k) {
-            CXTPTaskPanelGroupItem* item = g->GetAt(k);
-            QWidget* control = item->GetControlHandle();
-            if (!control)
-                rows.push_back(item->GetCaption().ToUtf8());
-            else if (control == &panel.GetRS232Dlg(i))
-                rows.push_back("[rs232]");
-            else if (control == &panel.GetLevelDlg(i))
-                rows.push_back("[level]");
-            else
-                rows.push_back(std::to_string(GetDlgCtrlID(control)));
-        }
-        return rows;
-    }
+    std::vector<std::string> Rows(int i) { return zvtest::PortGroupRows(panel, i, "[rs232]", "[level]"); }
 };
 
 TEST_F(NX370RXPanel, BuildsElevenGroupsWithEveryControl)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/qt/qtconvert.h"
+#include "tests/support/avoippanelrows.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
@@ -27,15 +28,8 @@ using platform::qt::CXTPTaskPanelGroupItem;
 using platform::qt::FromQString;
 using platform::qt::GetDlgCtrlID;
 
-std::vector<std::string> Entries(const QComboBox* combo)
-{
-    std::vector<std::string> out;
-    for (int i = 0; i < combo->count(); ++i)
-        out.push_back(combo->itemText(i).toStdString());
-    return out;
-}
-
-std::string Selected(const QComboBox* combo) { return combo->currentText().toStdString(); }
+using zvtest::ComboEntries;
+using zvtest::ComboText;
 
 // A frame whose service mode can be switched on for the firmware buttons.
 class ServiceFrame : public RecordingFrame {
@@ -70,24 +64,7 @@ protected:
 
     // The rows of a port group: text items by caption, control items by control id,
     // the two sub-dialogs as "rs232" and "level".
-    std::vector<std::string> PortRows(int index)
-    {
-        std::vector<std::string> rows;
-        CXTPTaskPanelGroup* g = panel.GetPort(index).group;
-        for (int i = 0; i < g->GetItemCount(); ++i) {
-            CXTPTaskPanelGroupItem* item = g->GetAt(i);
-            QWidget* control = item->GetControlHandle();
-            if (!control)
-                rows.push_back(item->GetCaption().ToUtf8());
-            else if (control == &panel.GetRS232Dlg(index))
-                rows.push_back("rs232");
-            else if (control == &panel.GetLevelDlg(index))
-                rows.push_back("level");
-            else
-                rows.push_back(std::to_string(GetDlgCtrlID(control)));
-        }
-        return rows;
-    }
+    std::vector<std::string> PortRows(int index) { return zvtest::PortGroupRows(panel, index, "rs232", "level"); }
     QComboBox* Rs232List(int index, int id) { return panel.GetRS232Dlg(index).GetDlgItemAs<QComboBox>(id); }
 
     ScriptedDeviceUi ui;
@@ -203,10 +180,10 @@ TEST_F(Nx470RxPanel, PortGroupsFollowTheControlMode)
         d.NewRSBaudrate[c.index + 1] = 9600;
         panel.SetDevice(&d);
         const AvoipPortControls& p = panel.GetPort(c.index);
-        EXPECT_EQ(Entries(p.controlMode), c.modes);
-        EXPECT_EQ(Selected(p.controlMode), c.mode);
-        EXPECT_EQ(Entries(p.configuration), c.configs);
-        EXPECT_EQ(Selected(p.configuration), c.config);
+        EXPECT_EQ(ComboEntries(p.controlMode), c.modes);
+        EXPECT_EQ(ComboText(p.controlMode), c.mode);
+        EXPECT_EQ(ComboEntries(p.configuration), c.configs);
+        EXPECT_EQ(ComboText(p.configuration), c.config);
         EXPECT_EQ(PortRows(c.index), c.rows);
         EXPECT_EQ(d.NewPortMode[c.index + 1], c.portMode) << "showing stores nothing";
         EXPECT_EQ(d.NewIRType[c.index + 1], 2);
@@ -226,11 +203,11 @@ TEST_F(Nx470RxPanel, ImposedSetupsShowTheirValuesAndAreStoredWhenTheUserActs)
     d.NewRSParity[2] = 2;
     d.NewRSStop[2] = 1;
     panel.SetDevice(&d);
-    EXPECT_EQ(Selected(panel.GetPort(0).irMode), "IR Sensor");
-    EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_BAUDRATE)), "57600");
-    EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
-    EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_PARITY)), "NONE");
-    EXPECT_EQ(Selected(Rs232List(1, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1");
+    EXPECT_EQ(ComboText(panel.GetPort(0).irMode), "IR Sensor");
+    EXPECT_EQ(ComboText(Rs232List(1, CRS232TaskPanelDlg::IDC_BAUDRATE)), "57600");
+    EXPECT_EQ(ComboText(Rs232List(1, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
+    EXPECT_EQ(ComboText(Rs232List(1, CRS232TaskPanelDlg::IDC_PARITY)), "NONE");
+    EXPECT_EQ(ComboText(Rs232List(1, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1");
     EXPECT_EQ(d.NewPortMode[1], 2);
     EXPECT_EQ(d.NewRSBaudrate[2], 9600);
 
@@ -279,19 +256,19 @@ TEST_F(Nx470RxPanel, Rs232ListsByVariantAndOutOfRangeValues)
     d.NewRSLength[3] = 5;
     d.NewRSStop[3] = 3;
     panel.SetDevice(&d);
-    EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
-    EXPECT_EQ(Entries(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), (std::vector<std::string>{"1", "1.5", "2"}));
-    EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1");
+    EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
+    EXPECT_EQ(ComboEntries(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), (std::vector<std::string>{"1", "1.5", "2"}));
+    EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1");
     EXPECT_EQ(d.NewRSStop[3], 3) << "reset only when the user acts on the port";
 
     d.SpecControl = 1;
     d.NewRSStop[3] = 2;
     d.NewRSLength[3] = 7;
     panel.SetDevice(&d);
-    EXPECT_EQ(Entries(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), std::vector<std::string>{"8 bits"});
-    EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
-    EXPECT_EQ(Entries(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), (std::vector<std::string>{"1", "2"}));
-    EXPECT_EQ(Selected(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "2");
+    EXPECT_EQ(ComboEntries(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), std::vector<std::string>{"8 bits"});
+    EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "8 bits");
+    EXPECT_EQ(ComboEntries(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "2");
 }
 
 TEST_F(Nx470RxPanel, SwitchingFromRs232ToIrInputRebuildsTheGroupWithLevelAndApplyLast)
@@ -310,7 +287,7 @@ TEST_F(Nx470RxPanel, SwitchingFromRs232ToIrInputRebuildsTheGroupWithLevelAndAppl
     EXPECT_EQ(PortRows(1), (std::vector<std::string>{"Control Mode:", "1541", "Configuration:", "1553", "1556",
                                                       "Output Signal Level:", "level", "  ", "1597"}));
     EXPECT_EQ(panel.GetRS232Dlg(1).GetGroupItem(), nullptr);
-    EXPECT_EQ(Selected(panel.GetPort(1).irMode), "Serial IR") << "ports 2 and 3 list Serial IR only";
+    EXPECT_EQ(ComboText(panel.GetPort(1).irMode), "Serial IR") << "ports 2 and 3 list Serial IR only";
 }
 
 TEST_F(Nx470RxPanel, PortNumbersAndLevelAreMarkedAgainstTheReportedValues)
@@ -397,7 +374,7 @@ TEST_F(Nx470RxPanel, VideoWallOrMosaicByTypeAndOutput)
         EXPECT_EQ(g->GetAt(0)->GetControlHandle(), &shown);
         EXPECT_EQ(GetDlgCtrlID(g->GetAt(2)->GetControlHandle()), CTaskNX470RXProperties::IDC_APPLY_VIDEO_WALL);
         EXPECT_EQ(static_cast<COwnedTaskPanelDlg&>(other).GetGroupItem(), nullptr);
-        EXPECT_EQ(Selected(shown.GetDlgItemAs<QComboBox>(CNX470VWallTaskPanelDlg::IDC_OUTPUT_TYPE)), c.outputType);
+        EXPECT_EQ(ComboText(shown.GetDlgItemAs<QComboBox>(CNX470VWallTaskPanelDlg::IDC_OUTPUT_TYPE)), c.outputType);
         EXPECT_EQ(d.OwnIo.MosaicType, c.mosaicType) << "showing stores nothing";
     }
 }
@@ -426,15 +403,15 @@ TEST_F(Nx470RxPanel, MosaicShowsEdgesInCanvasUnitsAndLocksFixedLayouts)
     EXPECT_EQ(FromQString(m.GetDlgItemAs<QLineEdit>(CNX470VWMosaicTaskPanelDlg::IDC_RIGHT)->text()), u"960");
     EXPECT_EQ(FromQString(m.GetDlgItemAs<QLineEdit>(CNX470VWMosaicTaskPanelDlg::IDC_TOTAL)->text()), u"4");
     EXPECT_EQ(FromQString(m.GetDlgItemAs<QLineEdit>(CNX470VWMosaicTaskPanelDlg::IDC_ID)->text()), u"7");
-    EXPECT_EQ(Selected(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_ROTATION)), "90 degree");
-    EXPECT_EQ(Selected(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_MOSAIC)), "Custom");
+    EXPECT_EQ(ComboText(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_ROTATION)), "90 degree");
+    EXPECT_EQ(ComboText(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_MOSAIC)), "Custom");
     EXPECT_TRUE(m.IsDlgItemEnabled(CNX470VWMosaicTaskPanelDlg::IDC_TOTAL));
 
     own.VW_ScreenWidth = 10000;
     own.MosaicType = 4;
     panel.SetDevice(&d);
     EXPECT_EQ(m.m_nRight, 5000) << "a canvas of 10000 takes the edges as they are";
-    EXPECT_EQ(Selected(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_MOSAIC)), "Pinwheel T2C");
+    EXPECT_EQ(ComboText(m.GetDlgItemAs<QComboBox>(CNX470VWMosaicTaskPanelDlg::IDC_MOSAIC)), "Pinwheel T2C");
     EXPECT_FALSE(m.IsDlgItemEnabled(CNX470VWMosaicTaskPanelDlg::IDC_TOTAL));
     EXPECT_FALSE(m.IsDlgItemEnabled(CNX470VWMosaicTaskPanelDlg::IDC_ROTATION));
 }
@@ -463,7 +440,7 @@ TEST_F(Nx470RxPanel, VideoAudioByModelFirmwareAndVariant)
     auto* resolution = va.GetDlgItemAs<QComboBox>(VAS::IDC_OUT_RESOLUTION);
     EXPECT_EQ(resolution->currentIndex(), -1);
     EXPECT_EQ(resolution->currentText(), QStringLiteral("720P"));
-    EXPECT_EQ(Selected(va.GetDlgItemAs<QComboBox>(VAS::IDC_AUDIO_SOURCE)), "ON");
+    EXPECT_EQ(ComboText(va.GetDlgItemAs<QComboBox>(VAS::IDC_AUDIO_SOURCE)), "ON");
     EXPECT_EQ(va.GetDlgItemText(VAS::IDC_VOLUME), CString(u"30"));
 
     d.DeviceType = AVOIP_NX470_RX2_TYPE;

@@ -4,6 +4,8 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -314,6 +316,9 @@ void CAvoipPanel::ShowPortLevel(int i, const CSDevice& device)
     const int whole = static_cast<int>(device.NewLevel[i + 1]);
     m_wndLevel[i].ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, whole);
     ColorEdit(m_wndLevel[i].GetLevelEdit(), device.NewLevel[i + 1] == device.Level[i + 1]);
+    // Showing the whole number is no edit of the level: the change handler
+    // would store it over a level such as 6.5.
+    const QSignalBlocker quiet(m_wndLevel[i].GetLevelEdit());
     m_wndLevel[i].SetDlgItemText(CLevelTaskPanelDlg::IDC_LEVEL, CString::Formatted(u"%d", whole));
 }
 

@@ -85,6 +85,14 @@ bool SelectComboPrefix(QComboBox* combo, const CString& text);
 // "IP PJ Link" last); index 0 for a code outside the table.
 int DisplayControlIndex(int code);
 
+// ---- NX470 decoder panel (tasknx470rxproperties.cpp) ----
+// The display-control list of the decoder panels: the NX370 decoder lists the
+// first 20 entries (the IP entry last), the NX470 decoders add "CEC control".
+constexpr int AVOIP_DISPLAY_ENTRIES_NX370 = 20;
+constexpr int AVOIP_DISPLAY_ENTRIES_NX470 = 21;
+// Appends the first `count` display-control entries to the list, none selected.
+void AddDisplayControlEntries(QComboBox* combo, int count);
+
 class CAvoipPanel : public CPropPanel {
 public:
     // `portCount`: the control ports the family has (2 NX370, 3 NX470);

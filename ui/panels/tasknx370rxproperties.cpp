@@ -121,13 +121,8 @@ void CTaskNX370RXProperties::BuildGroups()
     // 4. Display control.
     CXTPTaskPanelGroup* display = AddGroup(u"Display Control Settings", GroupStart::Expanded);
     display->AddTextItem(u"Display and Type of control:");
-    m_pDisplayControl = AddCombo(display, IDC_DISPLAY_CONTROL,
-                                 {u"Disabled", u"IR LG Television", u"IR Samsung Television", u"IR Sony Television",
-                                  u"IR Vizio Television", u"IR Epson Projector", u"IR Panasonic Television",
-                                  u"IR Sharp Television", u"IR Philips Pro", u"IR Samsung Pro",
-                                  u"IR Hitachi Television", u"IR Hisense Roku TV", u"RS LG Television",
-                                  u"RS Samsung Television", u"RS Sony Television", u"RS Epson Projector",
-                                  u"RS Sharp Television", u"RS Philips Pro", u"RS Samsung Pro", u"IP PJ Link"});
+    m_pDisplayControl = AddCombo(display, IDC_DISPLAY_CONTROL, {});
+    AddDisplayControlEntries(m_pDisplayControl, AVOIP_DISPLAY_ENTRIES_NX370);
     // No entry begins with this text: nothing is selected until a unit is shown.
     SelectComboPrefix(m_pDisplayControl, u"LG Television (IR)");
     m_pPjLinkEdit = AddColorEdit(display, u"PJLink IP Address:", IDC_PJLINK_IP, false);

@@ -28,16 +28,6 @@ constexpr int LEVEL_MAX = 7;
 constexpr int DISPLAY_CODE_PJLINK = 6;
 constexpr int MOSAIC_CANVAS_UNITS = 10000;
 constexpr int NX5700_FIRMWARE_VIDEO_MUTE = 10301;  // main firmware 1.3.1: the video mute exists
-constexpr int IDC_APPLY_NAME_ID = 1580;
-constexpr int IDC_SET_FACTORY_DEFAULT = 1595;
-constexpr int IDC_DISPLAY_CONTROL = 1518;
-constexpr int IDC_PJLINK_IP = 1498;
-constexpr int IDC_REBOOT_DEVICE = 1569;
-constexpr int IDC_DHCP = 1521;
-constexpr int IDC_APPLY_MAIN_IP = 1570;
-constexpr int IDC_REBOOT_VIDEO = 1565;
-constexpr int IDC_STATIC_VIDEO_IP = 1558;
-constexpr int IDC_APPLY_VIDEO_IP = 1579;
 
 const char16_t* const NotAvailable = u"NA";
 
@@ -87,11 +77,17 @@ QString ConfigurationEntry(int portMode)
     return portMode >= 0 && portMode < entries.size() ? entries[portMode] : entries[0];
 }
 
-// The entry of a control mode (1 to 4, list order); "NX470 Control" for any other.
+// The control modes 1 to 4 in list order.
+QStringList ControlModeEntries()
+{
+    return {QStringLiteral("NX470 Control"), QStringLiteral("Tessaro Control"), QStringLiteral("Trilink Open API"),
+            QStringLiteral("Control Extension")};
+}
+
+// The entry of a control mode; "NX470 Control" for any mode but 2 to 4.
 QString ControlModeEntry(int apiMode)
 {
-    const QStringList entries{QStringLiteral("NX470 Control"), QStringLiteral("Tessaro Control"),
-                              QStringLiteral("Trilink Open API"), QStringLiteral("Control Extension")};
+    const QStringList entries = ControlModeEntries();
     return apiMode >= 2 && apiMode <= 4 ? entries[apiMode - 1] : entries[0];
 }
 
@@ -143,6 +139,23 @@ void FaceColoured(CColorEdit* edit)
 }
 
 }  // namespace
+
+// ---- the display-control list of the decoder panels -------------------------------
+
+void AddDisplayControlEntries(QComboBox* combo, int count)
+{
+    static const char16_t* const entries[AVOIP_DISPLAY_ENTRIES_NX470] = {
+        u"Disabled",            u"IR LG Television",      u"IR Samsung Television",   u"IR Sony Television",
+        u"IR Vizio Television", u"IR Epson Projector",    u"IR Panasonic Television", u"IR Sharp Television",
+        u"IR Philips Pro",      u"IR Samsung Pro",        u"IR Hitachi Television",   u"IR Hisense Roku TV",
+        u"RS LG Television",    u"RS Samsung Television", u"RS Sony Television",      u"RS Epson Projector",
+        u"RS Sharp Television", u"RS Philips Pro",        u"RS Samsung Pro",          u"IP PJ Link",
+        u"CEC control",
+    };
+    for (int i = 0; i < count && i < AVOIP_DISPLAY_ENTRIES_NX470; ++i)
+        combo->addItem(ToQString(entries[i]));
+    combo->setCurrentIndex(-1);
+}
 
 // ---- the set-up a port's control mode imposes ------------------------------------
 
@@ -260,14 +273,8 @@ void CTaskNX470RXProperties::BuildInformationGroups()
 
     m_pDisplayGroup = AddGroup(u"Display Control Settings", GroupStart::Expanded);
     m_pDisplayGroup->AddTextItem(u"Display and Type of control:");
-    m_pDisplayControl = AddCombo(m_pDisplayGroup, IDC_DISPLAY_CONTROL,
-                                 {u"Disabled", u"IR LG Television", u"IR Samsung Television", u"IR Sony Television",
-                                  u"IR Vizio Television", u"IR Epson Projector", u"IR Panasonic Television",
-                                  u"IR Sharp Television", u"IR Philips Pro", u"IR Samsung Pro",
-                                  u"IR Hitachi Television", u"IR Hisense Roku TV", u"RS LG Television",
-                                  u"RS Samsung Television", u"RS Sony Television", u"RS Epson Projector",
-                                  u"RS Sharp Television", u"RS Philips Pro", u"RS Samsung Pro", u"IP PJ Link",
-                                  u"CEC control"});
+    m_pDisplayControl = AddCombo(m_pDisplayGroup, IDC_DISPLAY_CONTROL, {});
+    AddDisplayControlEntries(m_pDisplayControl, AVOIP_DISPLAY_ENTRIES_NX470);
     // No entry begins with this text: nothing is selected until a unit is shown.
     SelectComboPrefix(m_pDisplayControl, u"LG Television (IR)");
     m_pPjLinkEdit = AddColorEdit(m_pDisplayGroup, u"PJLink IP Address:", IDC_PJLINK_IP, false);
@@ -305,12 +312,13 @@ void CTaskNX470RXProperties::BuildPortGroup(int i)
     AvoipPortControls& c = m_ports[i];
     AvoipPortItems& items = m_portItems[i];
     const int port = i + 1;
-    c.group = AddGroup(CString::Formatted(u"Control Port %d", port), GroupStart::Collapsed);
-    CXTPTaskPanelGroup* g = c.group;
+    CXTPTaskPanelGroup* g = AddGroup(CString::Formatted(u"Control Port %d", port), GroupStart::Collapsed);
+    c.group = g;
 
+    // The lists as the unit's first binding rebuilds them, "NX470 Control" chosen.
     g->AddTextItem(u"Control Mode:");
-    c.controlMode = AddCombo(g, IDC_CONTROL_MODE + i,
-                             {u"NX470 Control", u"Tessaro Control", u"Trilink Open API", u"Control Extension"});
+    c.controlMode = AddCombo(g, IDC_CONTROL_MODE + i, {});
+    c.controlMode->addItems(ControlModeEntries());
     if (port == 1)
         c.controlMode->addItem(QStringLiteral("MMS Control"));
     c.controlMode->setCurrentIndex(0);
@@ -326,10 +334,11 @@ void CTaskNX470RXProperties::BuildPortGroup(int i)
                                &items.configCombo);
     c.configuration->setCurrentIndex(1);
 
+    // Only port 1 has an IR sensor; "Serial IR" is chosen.
+    c.irMode = AddCombo(g, IDC_IR_MODE + i, {}, &items.irCombo);
     if (port == 1)
-        c.irMode = AddCombo(g, IDC_IR_MODE + i, {u"IR Sensor", u"Serial IR"}, &items.irCombo);
-    else
-        c.irMode = AddCombo(g, IDC_IR_MODE + i, {u"Serial IR"}, &items.irCombo);
+        c.irMode->addItem(QStringLiteral("IR Sensor"));
+    c.irMode->addItem(QStringLiteral("Serial IR"));
     c.irMode->setCurrentIndex(c.irMode->count() - 1);
 
     items.rs232Text = g->AddTextItem(u"RS232 Settings:");
@@ -513,9 +522,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->AddItem(items.configCombo);
     SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup.portMode)));
 
-    if (CColorEdit* level = m_wndLevel[i].GetLevelEdit())
-        ShowQuietNumber(level, static_cast<int>(d.NewLevel[port]), d.NewLevel[port] == d.Level[port]);
-    m_wndLevel[i].ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, static_cast<int>(d.NewLevel[port]));
+    ShowPortLevel(i, d);
 
     g->RemoveItem(items.rs232Text);
     g->RemoveItem(items.rs232);
@@ -587,7 +594,8 @@ void CTaskNX470RXProperties::FillVideoAudio(const CSDevice& d)
     platform::qt::CDialog& va = m_wndVideoAudio;
     const IODeviceInfo& own = d.OwnIo;
     const bool variant2 = d.SpecControl == 1;
-    for (int id : {VAS::IDC_LABEL_VIDEO_SOURCE, VAS::IDC_VIDEO_SOURCE, VAS::IDC_LABEL_LOCAL_SWITCH, VAS::IDC_LOCAL_SWITCH})
+    for (int id :
+         {VAS::IDC_LABEL_VIDEO_SOURCE, VAS::IDC_VIDEO_SOURCE, VAS::IDC_LABEL_LOCAL_SWITCH, VAS::IDC_LOCAL_SWITCH})
         va.ShowDlgItem(id, variant2 ? FALSE : TRUE);
     // The box always holds this unit's state, also while hidden, so that an
     // apply can never send what an earlier unit showed.
@@ -601,13 +609,15 @@ void CTaskNX470RXProperties::FillVideoAudio(const CSDevice& d)
     const bool nx5700 = d.DeviceType == AVOIP_NX470_RX2_TYPE;
     va.SetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID, nx5700 ? u"Switch.Input V :" : u"Switch.Input ID:");
     va.ShowDlgItem(VAS::IDC_SWITCH_INPUT_ID, nx5700 ? FALSE : TRUE);
-    for (int id : {VAS::IDC_SWITCH_VIDEO_ID, VA_AUDIO_INPUT_LABEL, VAS::IDC_SWITCH_AUDIO_ID, VA_USB_INPUT_LABEL, VAS::IDC_SWITCH_USB_ID})
+    for (int id : {VAS::IDC_SWITCH_VIDEO_ID, VA_AUDIO_INPUT_LABEL, VAS::IDC_SWITCH_AUDIO_ID, VA_USB_INPUT_LABEL,
+                   VAS::IDC_SWITCH_USB_ID})
         va.ShowDlgItem(id, nx5700 ? TRUE : FALSE);
     const std::pair<int, int> numbers[] = {
-        {VAS::IDC_SWITCH_INPUT_ID, own.Input},     {VAS::IDC_SWITCH_VIDEO_ID, own.Input}, {VAS::IDC_SWITCH_AUDIO_ID, own.AudInput},
-        {VAS::IDC_SWITCH_USB_ID, own.USBInput}, {VAS::IDC_VOLUME, own.Volume},     {VAS::IDC_BALANCE, own.Balance},
-        {VAS::IDC_BASS, own.Bass},          {VAS::IDC_MIDDLE, own.Middle},     {VAS::IDC_TREBLE, own.Treble},
-        {VAS::IDC_DELAY, own.LipSync},
+        {VAS::IDC_SWITCH_INPUT_ID, own.Input}, {VAS::IDC_SWITCH_VIDEO_ID, own.Input},
+        {VAS::IDC_SWITCH_AUDIO_ID, own.AudInput}, {VAS::IDC_SWITCH_USB_ID, own.USBInput},
+        {VAS::IDC_VOLUME, own.Volume}, {VAS::IDC_BALANCE, own.Balance},
+        {VAS::IDC_BASS, own.Bass}, {VAS::IDC_MIDDLE, own.Middle},
+        {VAS::IDC_TREBLE, own.Treble}, {VAS::IDC_DELAY, own.LipSync},
     };
     for (const auto& [id, value] : numbers)
         SetNumber(va, id, value);
@@ -615,15 +625,11 @@ void CTaskNX470RXProperties::FillVideoAudio(const CSDevice& d)
     va.CheckDlgButton(VAS::IDC_AUDIO_MUTE, own.Mute != 0 ? BST_CHECKED : BST_UNCHECKED);
     va.CheckDlgButton(VAS::IDC_AUDIO_MONO, own.Mono == 1 ? BST_CHECKED : BST_UNCHECKED);
     if (auto* resolution = va.GetDlgItemAs<QComboBox>(VAS::IDC_OUT_RESOLUTION)) {
-        if (own.VW_Resolution == 1) {
-            resolution->setCurrentIndex(1);
-        } else if (own.VW_Resolution == 2) {
-            // The list has no such entry: the text alone, in the edit field.
-            resolution->setCurrentIndex(-1);
+        // 1 is "1080P"; 2 has no entry and shows as the text of the edit field alone.
+        const int shown = own.VW_Resolution;
+        resolution->setCurrentIndex(shown == 1 ? 1 : shown == 2 ? -1 : 0);
+        if (shown == 2)
             resolution->setEditText(QStringLiteral("720P"));
-        } else {
-            resolution->setCurrentIndex(0);
-        }
     }
 }
 
@@ -709,7 +715,8 @@ void CTaskNX470RXProperties::FillWall(const CSDevice& d)
     }
     if (auto* rotation = w.GetDlgItemAs<QComboBox>(WALL::IDC_ROTATION)) {
         FillCombo(rotation, WallRotations());
-        SelectComboPrefix(rotation, own.VW_Rotate == 1 ? u"180 degree" : own.VW_Rotate == 2 ? u"270 degree" : u"0 degree");
+        const int turn = own.VW_Rotate;
+        SelectComboPrefix(rotation, turn == 1 ? u"180 degree" : turn == 2 ? u"270 degree" : u"0 degree");
     }
     const std::pair<int, int> numbers[] = {
         {WALL::IDC_ID, own.VW_ID},

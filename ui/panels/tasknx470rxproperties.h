@@ -46,6 +46,16 @@ int Nx470MosaicEdgeToCanvas(int value, int canvasSize);
 class CTaskNX470RXProperties : public CAvoipPanel {
 public:
     // Control ids of this panel's own controls.
+    static constexpr int IDC_APPLY_NAME_ID = 1580;
+    static constexpr int IDC_SET_FACTORY_DEFAULT = 1595;
+    static constexpr int IDC_DISPLAY_CONTROL = 1518;
+    static constexpr int IDC_PJLINK_IP = 1498;
+    static constexpr int IDC_REBOOT_DEVICE = 1569;
+    static constexpr int IDC_DHCP = 1521;
+    static constexpr int IDC_APPLY_MAIN_IP = 1570;
+    static constexpr int IDC_REBOOT_VIDEO = 1565;
+    static constexpr int IDC_STATIC_VIDEO_IP = 1558;
+    static constexpr int IDC_APPLY_VIDEO_IP = 1579;
     static constexpr int IDC_MAIN_FW_FILE = 2906;
     static constexpr int IDC_VIDEO_FW_FILE = 2910;
     static constexpr int IDC_CLEAR_SWITCH = 1566;
