@@ -64,7 +64,7 @@ public:
     }
     void RunUpgradeDialog(CUpgradeDialog& dialog) override
     {
-        Upgrade u{dialog.TargetIp, dialog.DeviceText};
+        Upgrade u{dialog.TargetIp, dialog.DeviceText, CString()};
         if (auto* rx = dynamic_cast<CRxUpgradeDialog*>(&dialog))
             u.paths = rx->FirmwarePath;
         if (auto* tx = dynamic_cast<CTxUpgradeDialog*>(&dialog))

@@ -3,6 +3,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
@@ -36,6 +41,15 @@ const RecordText RecordTexts[] = {
     {PanelFields::Mask.id, &ScannedUnitCommon::IpMask, &ScannedUnitReported::RepIpMask},
     {PanelFields::Gateway.id, &ScannedUnitCommon::IpGateway, &ScannedUnitReported::RepIpGateway},
 };
+
+// The group ID typed: optional blanks and sign, then the leading digits; a
+// text that does not begin with a number is 0. Out-of-range values stop at the int limits.
+int GroupIdValue(const CString& text)
+{
+    const std::string narrow = ToStdString(text);
+    const long long value = std::strtoll(narrow.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 const RecordText* FindRecordText(int id)
 {
@@ -79,10 +93,19 @@ void CNx2800Panel::SetEdited(int id, const CString& text)
     if (!m_pEdited)
         return;
     if (id == NX2800_GROUP_ID_ID) {
-        m_pEdited->RepId = ParseLeadingInt(text);
+        m_pEdited->RepId = GroupIdValue(text);
     } else if (const RecordText* t = FindRecordText(id)) {
         m_pEdited->*t->edited = text;
     }
+}
+
+void CNx2800Panel::ForgetRecord()
+{
+    m_pUnit = nullptr;
+    m_pEdited = nullptr;
+    m_pConnFlag = nullptr;
+    m_pFileFlag = nullptr;
+    SetFieldValueSource(nullptr);
 }
 
 bool CNx2800Panel::IsReady() const
@@ -305,7 +328,7 @@ void CNx2800Panel::OnGroupIdChanged()
 {
     if (!m_pUnit || !m_pGroupIdEdit)
         return;
-    const int value = ParseLeadingInt(FromQString(m_pGroupIdEdit->text()));
+    const int value = GroupIdValue(FromQString(m_pGroupIdEdit->text()));
     if (value < 0) {
         // Not taken: the field shows the edited ID again.
         if (m_pEdited->RepId > 0 || m_family.negativeIdAlwaysPutBack)

@@ -92,6 +92,8 @@ protected:
     void ShowRecord(ScannedUnitCommon* unit, ScannedUnitReported* edited, int* connFlag, int* fileFlag,
                     CDeviceOwnerFrame* frame, bool keepWithoutFrame);
     virtual void OnShowRecord() {}
+    // No unit on show any more: the commands and handlers do nothing.
+    void ForgetRecord();
     // A unit, the host and its main frame: what every command needs.
     bool IsReady() const;
     void Queue(const CString& address, int opcode, const CString& text1 = CString(), const CString& text2 = CString(),

@@ -84,8 +84,10 @@ void CTaskNX2800TXProperties::SetScanRecord(void* record, CDeviceOwnerFrame* fra
     if (!GetHost())
         return;
     m_pRecord = r;
-    if (!r)
+    if (!r) {
+        ForgetRecord();
         return;
+    }
     ShowRecord(r, &r->Reported, &r->ConnFlag, &r->FileFlag, frame, true);
 }
 
