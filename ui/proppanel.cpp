@@ -171,7 +171,9 @@ bool CPropPanel::IsSame(const BoundField& f, const CString& working) const
     case PanelFieldKind::Mac: return IsSameMac(working, reported);
     case PanelFieldKind::Address: return IsSameIp(working, reported);
     case PanelFieldKind::Port: return CompareDecimalTexts(working, reported);
-    case PanelFieldKind::Number: return ParseLeadingInt(working) == ParseLeadingInt(reported);
+    case PanelFieldKind::Number:
+        return ParseLeadingInt(working) ==
+               (m_pValueSource ? ParseLeadingInt(reported) : m_pDevice->*f.def.reportedNumber);
     }
     return true;
 }
@@ -401,9 +403,8 @@ void CPropPanel::FieldEvent(int id, bool killFocus)
             Restore(*f);
             break;
         }
-        const CString value = CString::Formatted(u"%d", number);
-        SetWorking(*f, value);
-        ColorEdit(f->edit, IsSame(*f, value));
+        m_pDevice->*f->def.workingNumber = number;
+        ColorEdit(f->edit, number == m_pDevice->*f->def.reportedNumber);
         break;
     }
     }

@@ -166,7 +166,11 @@ CString ArtifactPath(const std::string& name)
 template <class Rig>
 void Screenshot(Rig& rig, const std::string& name)
 {
-    rig.host.Window()->resize(300, 900);
+    // Every group open, so that the picture shows every field.
+    CPropTaskPanel& tasks = rig.panel.GetTaskPanel();
+    for (int i = 0; i < tasks.GetGroupCount(); ++i)
+        tasks.GetAt(i)->SetExpanded(TRUE);
+    rig.host.Window()->resize(300, 1300);
     rig.panel.resize(rig.host.Window()->size());
     rig.panel.RecalcLayout();
     for (int i = 0; i < 10; ++i)
