@@ -263,6 +263,12 @@ public:
     // ---- received data intake and operation completion (app/mainfrm_deviceintake.cpp) ----
     int GetTrafficLogLevel() const override;
     void InvalidateCanvas() override;
+    // ---- NX2800 unit panels (app/mainfrm_nx2800panels.cpp) ----
+    void SetSelectedRecordReadMasks(bool encoder, int awaited, int received) override;
+    void RefreshScannedUnitViews() override;
+    CSDevice* GetIpSystemSwitcher() const override;
+    void RefreshIpSystemTree() override;
+    CUpgradeCommandSink* GetUpgradeCommandSink() override;
 
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.

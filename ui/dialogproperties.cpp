@@ -15,6 +15,8 @@
 #include "ui/panels/taskemptyproperties.h"
 #include "ui/panels/tasknx370rxproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"
+#include "ui/panels/tasknx2800rxproperties.h"
+#include "ui/panels/tasknx2800txproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 using Panel = CDialogProperties::Panel;
@@ -128,8 +130,8 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     CTaskBaseProperties m_wndLT650{TaskPanelOwner::LT650, MacCompare::Numbers};
     CTaskBaseProperties m_wndLT650J{TaskPanelOwner::LT650J, MacCompare::Numbers};
     CTaskBaseProperties m_wndRQ3000{TaskPanelOwner::RQ3000, MacCompare::Numbers};
-    CTaskEmptyProperties m_wndNX2800RX;
-    CTaskEmptyProperties m_wndNX2800TX;
+    CTaskNX2800RXProperties m_wndNX2800RX;
+    CTaskNX2800TXProperties m_wndNX2800TX;
     CTaskEmptyProperties m_wndVirtualRX;
     CTaskEmptyProperties m_wndVirtualTX;
     CTaskNX470RXProperties m_wndNX470RX;
@@ -369,6 +371,8 @@ void CDialogProperties::Bind(int panel, void* object)
     m_panels->m_bound[panel] = object;
     if (Panels::TakesDevice(panel))
         m_panels->m_panel[panel]->SetDevice(static_cast<CSDevice*>(object));
+    else if (panel == PANEL_NX2800RX || panel == PANEL_NX2800TX)
+        m_panels->m_panel[panel]->SetScanRecord(object, m_pMainFrame);
 }
 
 int CDialogProperties::ShowProperties(int kind, void* object)

@@ -178,13 +178,15 @@ bool CPropPanel::IsBootloaderMode() const
 // The working value `working` of the field compared with the device's value.
 bool CPropPanel::IsSame(const BoundField& f, const CString& working) const
 {
-    const CSDevice& d = *m_pDevice;
+    const CString reported = ReportedValue(f.def);
     switch (f.def.kind) {
-    case PanelFieldKind::Name: return CompareExact(working, d.*f.def.reported);
-    case PanelFieldKind::Mac: return IsSameMac(working, d.*f.def.reported);
-    case PanelFieldKind::Address: return IsSameIp(working, d.*f.def.reported);
-    case PanelFieldKind::Port: return CompareDecimalTexts(working, d.*f.def.reported);
-    case PanelFieldKind::Number: return ParseLeadingInt(working) == d.*f.def.reportedNumber;
+    case PanelFieldKind::Name: return CompareExact(working, reported);
+    case PanelFieldKind::Mac: return IsSameMac(working, reported);
+    case PanelFieldKind::Address: return IsSameIp(working, reported);
+    case PanelFieldKind::Port: return CompareDecimalTexts(working, reported);
+    case PanelFieldKind::Number:
+        return ParseLeadingInt(working) ==
+               (m_pValueSource ? ParseLeadingInt(reported) : m_pDevice->*f.def.reportedNumber);
     }
     return true;
 }
@@ -207,9 +209,21 @@ CString ReportedText(const CSDevice& d, const PanelField& f)
 
 }  // namespace
 
+CString CPropPanel::ReportedValue(const PanelField& f) const
+{
+    return m_pValueSource ? m_pValueSource->Reported(f.id) : ReportedText(*m_pDevice, f);
+}
+
+CString CPropPanel::WorkingValue(const PanelField& f) const
+{
+    return m_pValueSource ? m_pValueSource->Edited(f.id) : WorkingText(*m_pDevice, f);
+}
+
 void CPropPanel::SetWorking(BoundField& f, const CString& text)
 {
-    if (f.def.kind == PanelFieldKind::Number)
+    if (m_pValueSource)
+        m_pValueSource->SetEdited(f.def.id, text);
+    else if (f.def.kind == PanelFieldKind::Number)
         m_pDevice->*f.def.workingNumber = ParseLeadingInt(text);
     else
         m_pDevice->*f.def.working = text;
@@ -244,7 +258,7 @@ void CPropPanel::SetEditText(QLineEdit* edit, const CString& text)
 // so a device value that its own handler would reject cannot restore again.
 void CPropPanel::Restore(BoundField& f)
 {
-    const CString reported = ReportedText(*m_pDevice, f.def);
+    const CString reported = ReportedValue(f.def);
     ++m_nRestoring;
     SetEditText(f.edit, reported);
     --m_nRestoring;
@@ -254,9 +268,9 @@ void CPropPanel::Restore(BoundField& f)
 
 void CPropPanel::ShowField(BoundField& f)
 {
-    SetEditText(f.edit, WorkingText(*m_pDevice, f.def));
+    SetEditText(f.edit, WorkingValue(f.def));
     // The change handler may have reformatted the working value.
-    ColorEdit(f.edit, IsSame(f, WorkingText(*m_pDevice, f.def)));
+    ColorEdit(f.edit, IsSame(f, WorkingValue(f.def)));
 }
 
 // ---- binding -------------------------------------------------------------------
@@ -350,7 +364,7 @@ void CPropPanel::SetPaneButton(int index, int state)
 // no such field, no device, bootloader mode, or the notification of a restore.
 CPropPanel::BoundField* CPropPanel::HandledField(int id)
 {
-    if (!m_pDevice || m_nRestoring > 0 || (IsBootloaderMode() && !HandlesFieldInBootloader(id)))
+    if (!HasFieldValues() || m_nRestoring > 0 || (IsBootloaderMode() && !HandlesFieldInBootloader(id)))
         return nullptr;
     return FindField(id);
 }
@@ -362,14 +376,14 @@ bool CPropPanel::IsFieldHandled(int id)
 
 void CPropPanel::RestoreField(int id)
 {
-    if (BoundField* f = FindField(id); f && m_pDevice)
+    if (BoundField* f = FindField(id); f && HasFieldValues())
         Restore(*f);
 }
 
 void CPropPanel::StoreField(int id, const CString& value)
 {
     BoundField* f = FindField(id);
-    if (!f || !m_pDevice)
+    if (!f || !HasFieldValues())
         return;
     SetWorking(*f, value);
     ColorEdit(f->edit, IsSame(*f, value));
@@ -386,7 +400,7 @@ void CPropPanel::FieldEvent(int id, bool killFocus)
     case PanelFieldKind::Name:
         // Typing may empty the name for a moment; leaving it empty restores it
         // (unless the device's name is empty too).
-        if (!text.IsEmpty() || (killFocus && (m_pDevice->*f->def.reported).IsEmpty())) {
+        if (!text.IsEmpty() || (killFocus && ReportedValue(f->def).IsEmpty())) {
             SetWorking(*f, text);
             ColorEdit(f->edit, IsSame(*f, text));
         } else if (killFocus) {
@@ -404,7 +418,7 @@ void CPropPanel::FieldEvent(int id, bool killFocus)
             break;
         }
         const CString formatted = CString::Formatted(u"%04d", port);
-        if (!CompareExact(formatted, m_pDevice->*f->def.working))
+        if (!CompareExact(formatted, WorkingValue(f->def)))
             SetWorking(*f, formatted);
         ColorEdit(f->edit, IsSame(*f, formatted));
         break;
@@ -428,7 +442,7 @@ void CPropPanel::FieldEvent(int id, bool killFocus)
 void CPropPanel::MacChanged(BoundField& f, bool killFocus)
 {
     const CString text = FromQString(f.edit->text());
-    const CString& reported = m_pDevice->*f.def.reported;
+    const CString reported = ReportedValue(f.def);
     if (killFocus && text.GetLength() != MAC_TEXT_LENGTH) {
         Restore(f);
         return;
@@ -449,7 +463,7 @@ void CPropPanel::MacChanged(BoundField& f, bool killFocus)
 void CPropPanel::AddressChanged(BoundField& f, bool killFocus)
 {
     const CString text = FromQString(f.edit->text());
-    const CString& reported = m_pDevice->*f.def.reported;
+    const CString reported = ReportedValue(f.def);
     if (text.IsEmpty() || text.GetLength() > IP_TEXT_MAX_LENGTH) {
         if (killFocus)
             Restore(f);

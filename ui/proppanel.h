@@ -82,6 +82,7 @@
 #include "ui/proptaskpanel.h"
 #include "ui/taskpanelicons.h"
 
+class CDeviceOwnerFrame;
 class QLineEdit;
 class QPushButton;
 
@@ -381,4 +382,32 @@ private:
     std::vector<BoundField> m_fields;
     std::vector<InfoField> m_infoFields;
     int m_nRestoring = 0;  // > 0 while a restore writes into an edit
+
+    // ---- scanned-unit records (ui/panels/nx2800panel.cpp) ----
+public:
+    // The host's selection of kind 29 or 30: a scanned encoder or decoder
+    // record (an entry of the frame's tables, owned by the frame) and the
+    // frame that sends its commands. Panels that show devices ignore it.
+    virtual void SetScanRecord(void* record, CDeviceOwnerFrame* frame) { (void)record, (void)frame; }
+    // Where the shared fields keep their values in a panel that shows a
+    // record instead of a device: the reported and the edited text of a
+    // field by its id, and the edited text stored.
+    class FieldValueSource {
+    public:
+        virtual ~FieldValueSource() = default;
+        virtual CString Reported(int id) const = 0;
+        virtual CString Edited(int id) const = 0;
+        virtual void SetEdited(int id, const CString& text) = 0;
+    };
+
+protected:
+    // Null: the device's members. While one is set the shared field handlers
+    // work on it, with or without a device.
+    void SetFieldValueSource(FieldValueSource* source) { m_pValueSource = source; }
+
+private:
+    bool HasFieldValues() const { return m_pDevice || m_pValueSource; }
+    CString ReportedValue(const PanelField& f) const;
+    CString WorkingValue(const PanelField& f) const;
+    FieldValueSource* m_pValueSource = nullptr;
 };

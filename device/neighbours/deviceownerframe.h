@@ -15,6 +15,7 @@ struct FirmwareRecord;
 class CSingleLoadingTarget;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
+class CUpgradeCommandSink;
 
 // A "Request" step prompt (CDialogGUIStep): caption, four lines, the Continue
 // button's caption (empty: its own) and which of Skip and Cancel show.
@@ -299,6 +300,22 @@ public:
     // a frame that keeps them.
     virtual bool IsServiceFirmware() const { return false; }
     virtual bool IsServiceMacEdit() const { return false; }
+
+    // ---- NX2800 unit panels (ui/panels/nx2800panel.cpp) ----
+    // The awaited- and received-reply masks of the selected encoder or
+    // decoder record: the frame asks again for every awaited reply.
+    virtual void SetSelectedRecordReadMasks(bool encoder, int awaited, int received)
+    {
+        (void)encoder, (void)awaited, (void)received;
+    }
+    // The panes that show the scanned units refreshed (a unit came back).
+    virtual void RefreshScannedUnitViews() {}
+    // The project's IP-system switcher (its fourth switcher); null when none.
+    virtual CSDevice* GetIpSystemSwitcher() const { return nullptr; }
+    // The IP-system tree rebuilt with its first visible and selected items kept.
+    virtual void RefreshIpSystemTree() {}
+    // The command traffic the NX2800 firmware upload dialogs send through; null: none.
+    virtual CUpgradeCommandSink* GetUpgradeCommandSink() { return nullptr; }
     // ---- field edits of the AV-over-IP panels (ui/panels/avoipedits.cpp) ----
     // Writes the scan file again (a decoder's PJLink address changed); a
     // frame that keeps none does nothing.

@@ -1,0 +1,404 @@
+#include "ui/panels/nx2800panel.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceui.h"
+#include "dialogs/upgradedialog.h"
+#include "platform/modal.h"
+#include "platform/qt/cfiledialog.h"
+#include "platform/qt/qtconvert.h"
+
+using platform::qt::CXTPTaskPanelGroup;
+using platform::qt::FromQString;
+using platform::qt::ToQString;
+
+namespace {
+
+constexpr int MAC_TEXT_LENGTH = 17;
+const char16_t* const WrongFileCaption = u"Wrong Selected File.";
+constexpr PanelField GroupIdField{NX2800_GROUP_ID_ID, u"Group ID:", PanelFieldKind::Number};
+
+// The record's text pairs of the shared fields: reported member, edited copy.
+struct RecordText {
+    int id;
+    CString ScannedUnitCommon::*reported;
+    CString ScannedUnitReported::*edited;
+};
+const RecordText RecordTexts[] = {
+    {PanelFields::Name.id, &ScannedUnitCommon::Name, &ScannedUnitReported::RepName},
+    {PanelFields::Mac.id, &ScannedUnitCommon::MacAddr, &ScannedUnitReported::RepMacAddr},
+    {PanelFields::Ip.id, &ScannedUnitCommon::IpAddr, &ScannedUnitReported::RepIpAddr},
+    {PanelFields::Mask.id, &ScannedUnitCommon::IpMask, &ScannedUnitReported::RepIpMask},
+    {PanelFields::Gateway.id, &ScannedUnitCommon::IpGateway, &ScannedUnitReported::RepIpGateway},
+};
+
+// The group ID typed: optional blanks and sign, then the leading digits; a
+// text that does not begin with a number is 0. Out-of-range values stop at the int limits.
+int GroupIdValue(const CString& text)
+{
+    const std::string narrow = ToStdString(text);
+    const long long value = std::strtoll(narrow.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+const RecordText* FindRecordText(int id)
+{
+    for (const RecordText& t : RecordTexts)
+        if (t.id == id)
+            return &t;
+    return nullptr;
+}
+
+}  // namespace
+
+CNx2800Panel::CNx2800Panel(TaskPanelOwner slot, Nx2800Family family)
+    : CPropPanel(slot, MacCompare::Numbers), m_family(std::move(family))
+{
+}
+
+// ---- the record's values ---------------------------------------------------------
+
+CString CNx2800Panel::Reported(int id) const
+{
+    if (!m_pUnit)
+        return CString();
+    if (id == NX2800_GROUP_ID_ID)
+        return CString::Formatted(u"%d", m_pUnit->Id);
+    const RecordText* t = FindRecordText(id);
+    return t ? m_pUnit->*t->reported : CString();
+}
+
+CString CNx2800Panel::Edited(int id) const
+{
+    if (!m_pEdited)
+        return CString();
+    if (id == NX2800_GROUP_ID_ID)
+        return CString::Formatted(u"%d", m_pEdited->RepId);
+    const RecordText* t = FindRecordText(id);
+    return t ? m_pEdited->*t->edited : CString();
+}
+
+void CNx2800Panel::SetEdited(int id, const CString& text)
+{
+    if (!m_pEdited)
+        return;
+    if (id == NX2800_GROUP_ID_ID) {
+        m_pEdited->RepId = GroupIdValue(text);
+    } else if (const RecordText* t = FindRecordText(id)) {
+        m_pEdited->*t->edited = text;
+    }
+}
+
+void CNx2800Panel::ForgetRecord()
+{
+    m_pUnit = nullptr;
+    m_pEdited = nullptr;
+    m_pConnFlag = nullptr;
+    m_pFileFlag = nullptr;
+    SetFieldValueSource(nullptr);
+}
+
+bool CNx2800Panel::IsReady() const
+{
+    return m_pUnit && GetHost() && GetHost()->HasMainFrame() && m_pFrame;
+}
+
+// ---- building --------------------------------------------------------------------
+
+QLineEdit* CNx2800Panel::AddInfo(CXTPTaskPanelGroup* group, const CString& caption)
+{
+    QLineEdit* edit = AddInfoField(group, caption, nullptr);
+    m_info.push_back({caption, edit});
+    return edit;
+}
+
+QLineEdit* CNx2800Panel::GetInfoEdit(const CString& caption) const
+{
+    for (const Info& i : m_info)
+        if (CompareExact(i.caption, caption))
+            return i.edit;
+    return nullptr;
+}
+
+void CNx2800Panel::SetInfo(QLineEdit* edit, const CString& text)
+{
+    if (edit)
+        edit->setText(ToQString(text));
+}
+
+void CNx2800Panel::AddIdentityRows(CXTPTaskPanelGroup* group)
+{
+    AddField(group, PanelFields::Name);
+    m_pGroupIdEdit = AddField(group, GroupIdField);
+    AddInfo(group, u"Firmware Version:");
+}
+
+void CNx2800Panel::AddUpdateDialog(CXTPTaskPanelGroup* group)
+{
+    m_wndUpdate.Create(CUpdateTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndUpdate.m_nIndex = 0;
+    m_wndUpdate.SetOwner(GetOwnerSlot(), this);
+    m_wndUpdate.ShowSetTime(FALSE);
+    m_wndUpdate.AddToGroup(group);
+}
+
+QLineEdit* CNx2800Panel::AddFileRow(CXTPTaskPanelGroup* group, const CString& caption, int id)
+{
+    if (!caption.IsEmpty())
+        group->AddTextItem(caption);
+    auto* edit = new QLineEdit(&m_wndTaskPanel);
+    edit->setFrame(true);
+    edit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    edit->setReadOnly(true);
+    group->AddControlItem(edit, id);
+    return edit;
+}
+
+void CNx2800Panel::AddFileDialog(CXTPTaskPanelGroup* group, CFileTaskPanelDlg& dlg, int index)
+{
+    dlg.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
+    dlg.m_nIndex = index;
+    dlg.SetOwner(GetOwnerSlot(), this);
+    dlg.ShowWeb(FALSE);
+    dlg.AddToGroup(group);
+}
+
+void CNx2800Panel::AddNetworkGroup()
+{
+    CXTPTaskPanelGroup* network = AddGroup(u"Network Settings", GroupStart::Expanded);
+    AddField(network, PanelFields::Mac);
+    m_pDhcpCheck = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
+    m_pDhcpCheck->setChecked(false);
+    m_pDhcpCheck->setEnabled(false);
+    network->AddControlItem(m_pDhcpCheck, NX2800_DHCP_ID);
+    AddField(network, PanelFields::Ip);
+    AddField(network, PanelFields::Mask);
+    AddField(network, PanelFields::Gateway);
+}
+
+// ---- showing a unit --------------------------------------------------------------
+
+void CNx2800Panel::ShowRecord(ScannedUnitCommon* unit, ScannedUnitReported* edited, int* connFlag, int* fileFlag,
+                              CDeviceOwnerFrame* frame, bool keepWithoutFrame)
+{
+    if (!unit || !GetHost())
+        return;
+    const auto keep = [&] {
+        m_pUnit = unit;
+        m_pEdited = edited;
+        m_pConnFlag = connFlag;
+        m_pFileFlag = fileFlag;
+        m_pFrame = frame;
+        SetFieldValueSource(this);
+    };
+    if (!GetHost()->HasMainFrame()) {
+        if (keepWithoutFrame)
+            keep();
+        return;
+    }
+    SetPaneButton(PANE_BUTTON_READ, PANE_BUTTON_ENABLED);
+    keep();
+
+    // The name is marked before it is made editable, which whitens its background.
+    CColorEdit* name = GetFieldEdit(PanelFields::Name.id);
+    ColorEdit(name, CompareExact(unit->Name, edited->RepName));
+    SetEditText(name, edited->RepName);
+    for (int id : {PanelFields::Name.id, PanelFields::Mac.id, PanelFields::Ip.id, PanelFields::Mask.id,
+                   PanelFields::Gateway.id, NX2800_GROUP_ID_ID})
+        if (CColorEdit* edit = GetFieldEdit(id))
+            edit->SetReadOnly(FALSE);
+    SetInfo(GetInfoEdit(u"Firmware Version:"), unit->VersionFw);
+
+    CColorEdit* mac = GetFieldEdit(PanelFields::Mac.id);
+    SetEditText(mac, edited->RepMacAddr);
+    ColorEdit(mac, IsSameMac(edited->RepMacAddr, unit->MacAddr));
+    if (m_pDhcpCheck) {
+        m_pDhcpCheck->setChecked(false);
+        m_pDhcpCheck->setEnabled(false);
+    }
+    for (int id : {PanelFields::Ip.id, PanelFields::Mask.id, PanelFields::Gateway.id}) {
+        CColorEdit* edit = GetFieldEdit(id);
+        SetEditText(edit, Edited(id));
+        ColorEdit(edit, IsSameIp(Edited(id), Reported(id)));
+    }
+    OnShowRecord();
+    SetEditText(m_pGroupIdEdit, CString::Formatted(u"%d", edited->RepId));
+    ColorEdit(m_pGroupIdEdit, edited->RepId == unit->Id);
+
+    SetInfo(GetInfoEdit(u"LAN Status:"), unit->LanSt == 0 ? u"Link Down" : u"Link Up");
+    SetInfo(GetInfoEdit(u"Video Lock:"), unit->VLock == 0 ? u"UnLock" : u"Lock");
+    SetInfo(GetInfoEdit(u"HDCP:"), unit->Hdcp == 0 ? u"Off" : u"On");
+    CheckModified();
+}
+
+// ---- modified check ----------------------------------------------------------------
+
+bool CNx2800Panel::CheckModified()
+{
+    SetPaneButton(PANE_BUTTON_REWRITE, PANE_BUTTON_ENABLED);
+    if (!m_pUnit)
+        return false;
+    const ScannedUnitCommon& u = *m_pUnit;
+    const ScannedUnitReported& e = *m_pEdited;
+    const bool changed = !CompareExact(e.RepName, u.Name) || MacDiffers() || NetworkDiffers() || e.RepDhcp != u.Dhcp ||
+                         e.RepId != u.Id;
+    if (QWidget* update = m_wndUpdate.GetDlgItem(CUpdateTaskPanelDlg::IDC_UPDATE))
+        update->setEnabled(changed);
+    SetPaneButton(PANE_BUTTON_UPDATE, changed ? PANE_BUTTON_ENABLED : 0);
+    return changed;
+}
+
+bool CNx2800Panel::MacDiffers() const { return !IsSameMac(m_pEdited->RepMacAddr, m_pUnit->MacAddr); }
+
+bool CNx2800Panel::NetworkDiffers() const
+{
+    const ScannedUnitReported& e = *m_pEdited;
+    return !IsSameIp(e.RepIpAddr, m_pUnit->IpAddr) || !IsSameIp(e.RepIpMask, m_pUnit->IpMask) ||
+           !IsSameIp(e.RepIpGateway, m_pUnit->IpGateway);
+}
+
+void CNx2800Panel::TakeNetwork()
+{
+    m_pUnit->IpAddr = m_pEdited->RepIpAddr;
+    m_pUnit->IpSet = m_pEdited->RepIpAddr;
+    m_pUnit->IpMask = m_pEdited->RepIpMask;
+    m_pUnit->IpGateway = m_pEdited->RepIpGateway;
+}
+
+CSDevice* CNx2800Panel::SwitcherToRelink(bool macChanged) const
+{
+    const bool carried = macChanged || !CompareExact(m_pEdited->RepName, m_pUnit->Name) ||
+                         !IsSameIp(m_pEdited->RepIpAddr, m_pUnit->IpAddr);
+    if (!carried || !m_pFileFlag || *m_pFileFlag == 0)
+        return nullptr;
+    return m_pFrame->GetIpSystemSwitcher();
+}
+
+void CNx2800Panel::Queue(const CString& address, int opcode, const CString& text1, const CString& text2,
+                         const CString& text3)
+{
+    m_pFrame->QueueIpCommand(address, opcode, text1, text2, text3);
+}
+
+void CNx2800Panel::FinishUpdate(void* record)
+{
+    SetScanRecord(record, m_pFrame);
+    m_pFrame->RefreshDeviceTree(nullptr);
+}
+
+// ---- reading and rebooting -----------------------------------------------------------
+
+void CNx2800Panel::ReadSettings(int mask)
+{
+    (void)mask;
+    if (!IsReady())
+        return;
+    const bool lost = *m_pConnFlag > NX2800_LOST_COUNT;
+    *m_pConnFlag = m_family.readFailureStart;
+    m_pFrame->SetSelectedRecordReadMasks(m_family.encoder, m_family.readAwaitedMask, 0);
+    const CString address = FormatIpPlain(m_pUnit->IpAddr);
+    for (const Nx2800Read& read : m_family.reads)
+        Queue(address, read.opcode, CString(), CString(), read.text3);
+    m_pEdited->SettingsRead = 1;
+    if (lost)
+        m_pFrame->RefreshScannedUnitViews();
+}
+
+void CNx2800Panel::OnReboot(int index)
+{
+    (void)index;
+    if (!IsReady() || DeviceUi().ConfirmReboot() != 1)
+        return;
+    Queue(FormatIpPlain(m_pUnit->IpAddr), NX2800_REBOOT);
+}
+
+// ---- group ID and MAC ------------------------------------------------------------------
+
+void CNx2800Panel::OnGroupIdChanged()
+{
+    if (!m_pUnit || !m_pGroupIdEdit)
+        return;
+    const int value = GroupIdValue(FromQString(m_pGroupIdEdit->text()));
+    if (value < 0) {
+        // Not taken: the field shows the edited ID again.
+        if (m_pEdited->RepId > 0 || m_family.negativeIdAlwaysPutBack)
+            SetEditText(m_pGroupIdEdit, CString::Formatted(u"%d", m_pEdited->RepId));
+        return;
+    }
+    m_pEdited->RepId = value;
+    ColorEdit(m_pGroupIdEdit, value == m_pUnit->Id);
+    CheckModified();
+}
+
+bool CNx2800Panel::IsMacUsedByOtherUnit(const CString& mac) const
+{
+    const auto taken = [&](const ScannedUnitCommon* r) { return r && r != m_pUnit && IsSameMac(r->MacAddr, mac); };
+    for (int i = 0; i < m_pFrame->GetScannedTxCount(); ++i)
+        if (taken(m_pFrame->GetScannedTxRecord(i)))
+            return true;
+    for (int i = 0; i < m_pFrame->GetScannedRxCount(); ++i)
+        if (taken(m_pFrame->GetScannedRxRecord(i)))
+            return true;
+    return false;
+}
+
+void CNx2800Panel::OnMacKillFocus()
+{
+    if (!IsReady() || !IsFieldHandled(PanelFields::Mac.id))
+        return;
+    const CString text = FromQString(GetFieldEdit(PanelFields::Mac.id)->text());
+    if (text.GetLength() == MAC_TEXT_LENGTH && IsMacUsedByOtherUnit(text)) {
+        RestoreField(PanelFields::Mac.id);
+        CheckModified();
+        return;
+    }
+    CPropPanel::OnMacKillFocus();
+}
+
+// ---- firmware ----------------------------------------------------------------------------
+
+bool CNx2800Panel::IsTaggedFirmwareFile(const CString& path, const CString& tag)
+{
+    const int slash = std::max(path.ReverseFind(u'/'), path.ReverseFind(u'\\'));
+    return CompareExact(path.Mid(slash + 1).Left(tag.GetLength()), tag);
+}
+
+bool CNx2800Panel::AcceptFirmwareFile(const CString& path) const
+{
+    if (IsTaggedFirmwareFile(path, m_family.fileTag))
+        return true;
+    MessageBox(m_family.wrongFileText, WrongFileCaption, MB_OK | MB_ICONERROR);
+    return false;
+}
+
+bool CNx2800Panel::ChooseFirmwareFile(const Nx2800FileChoice& choice, CString& path)
+{
+    platform::qt::CFileDialog dlg(TRUE, choice.defaultExt, CString(),
+                                  OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, choice.filter, this);
+    dlg.SetTitle(choice.title);
+    if (dlg.DoModal() != IDOK)
+        return false;
+    path = dlg.GetPathName();
+    return true;
+}
+
+void CNx2800Panel::RunUpgradeDialog(CUpgradeDialog& dialog) { dialog.DoModal(); }
+
+CString CNx2800Panel::UpgradeCaption() const { return m_pUnit->Name + u" (" + m_pUnit->IpAddr + u")"; }
+
+void CNx2800Panel::PrepareUpgrade(CUpgradeDialog& dialog) const
+{
+    dialog.Frame = m_pFrame->GetUpgradeCommandSink();
+    dialog.TargetIp = FormatIpPlain(m_pUnit->IpAddr);
+    dialog.DeviceText = UpgradeCaption();
+}

@@ -1,0 +1,157 @@
+// CNx2800Panel: what the NX2800 receiver and transmitter panels share. They
+// show an entry of the frame's tables of scanned units (a ScannedRxRecord or
+// ScannedTxRecord, owned by the frame) instead of a CSDevice, and reach the
+// unit only through the frame's queue of binary AV-over-IP commands.
+//
+// The record keeps each setting the panel edits twice: the unit's reported
+// value in the record's own member (Name, IpAddr, ...) and the edited copy in
+// its Reported part (RepName, RepIpAddr, ...). The shared edit handlers of
+// CPropPanel work on those pairs through the field value source below; the
+// group ID, the modified check, the reads, the reboot and the firmware
+// choice are here; the writes and the groups differ and are the panels'.
+#pragma once
+
+#include <vector>
+
+#include "device/scannedunits.h"
+#include "ui/proppanel.h"
+#include "ui/settingstaskpaneldlgs.h"
+
+class CUpgradeDialog;
+class QCheckBox;
+
+// Opcodes of the binary AV-over-IP commands the panels queue.
+constexpr int NX2800_SET_IP_ADDRESS = 3;
+constexpr int NX2800_SET_GROUP_ID = 5;
+constexpr int NX2800_SET_MAC_ADDRESS = 9;
+constexpr int NX2800_SET_DEVICE_NAME = 29;
+constexpr int NX2800_REBOOT = 240;
+constexpr int NX2800_WAIT_BEFORE_REBOOT = 242;
+// A unit that failed this many times counts as lost.
+constexpr int NX2800_LOST_COUNT = 20;
+constexpr int NX2800_GROUP_ID_ID = 1547;
+constexpr int NX2800_FIRMWARE_FILE_ID = 2906;
+constexpr int NX2800_ENCODER_FILE_ID = 2910;
+constexpr int NX2800_DHCP_ID = 1521;
+
+// One read of the panel's "Read": opcode and text 3.
+struct Nx2800Read {
+    int opcode;
+    const char16_t* text3;
+};
+
+// What tells the two panels apart in the shared code.
+struct Nx2800Family {
+    bool encoder;                 // the frame's encoder (TX) or decoder (RX) table
+    const char16_t* unitTag;      // text 3 of the group ID: "RX" / "TX"
+    const char16_t* fileTag;      // what a firmware file name begins with: "RX_" / "TX_"
+    const char16_t* wrongFileText;  // the refusal of a file without it
+    int readFailureStart;         // the failure count a read starts from
+    int readAwaitedMask;          // the replies the frame waits for after a read
+    std::vector<Nx2800Read> reads;
+    bool negativeIdAlwaysPutBack;  // a negative group ID puts back even an edited ID of 0
+};
+
+// The open dialog of a firmware file: filter, default extension, title.
+struct Nx2800FileChoice {
+    const char16_t* filter;
+    const char16_t* defaultExt;
+    const char16_t* title;
+};
+
+class CNx2800Panel : public CPropPanel, private CPropPanel::FieldValueSource {
+public:
+    bool CheckModified() override;
+    void ReadSettings(int mask) override;
+    // Asks for confirmation, then queues the reboot.
+    void OnReboot(int index) override;
+    void OnWebFirmware(int index) override { (void)index; }
+    void OnGroupIdChanged() override;
+    // The task panel forwards these ids; this panel has neither button.
+    void OnApplyNameAndId() override {}
+    void OnApplyMainIp() override {}
+    // Besides the length rule: a MAC another scanned unit reports is put back.
+    void OnMacKillFocus() override;
+
+    // The unit on show (null before the first one), and the chosen firmware file.
+    const ScannedUnitCommon* GetShownUnit() const { return m_pUnit; }
+    const CString& GetFirmwarePath() const { return m_strFirmwarePath; }
+    QLineEdit* GetInfoEdit(const CString& caption) const;
+    CUpdateTaskPanelDlg& GetUpdateDialog() { return m_wndUpdate; }
+
+    // True when the file name (not a folder of the path) begins with `tag`.
+    static bool IsTaggedFirmwareFile(const CString& path, const CString& tag);
+
+protected:
+    CNx2800Panel(TaskPanelOwner slot, Nx2800Family family);
+
+    // ---- for the panels' own code ----
+    // Shows the unit: the shared binding steps, then OnShowRecord, then the
+    // modified check. `keepWithoutFrame`: the unit is kept even when the host
+    // has no main frame.
+    void ShowRecord(ScannedUnitCommon* unit, ScannedUnitReported* edited, int* connFlag, int* fileFlag,
+                    CDeviceOwnerFrame* frame, bool keepWithoutFrame);
+    virtual void OnShowRecord() {}
+    // No unit on show any more: the commands and handlers do nothing.
+    void ForgetRecord();
+    // A unit, the host and its main frame: what every command needs.
+    bool IsReady() const;
+    void Queue(const CString& address, int opcode, const CString& text1 = CString(), const CString& text2 = CString(),
+               const CString& text3 = CString());
+    bool MacDiffers() const;
+    bool NetworkDiffers() const;
+    // The reported address, mask and gateway become the edited ones (and the address last sent).
+    void TakeNetwork();
+    // The IP-system switcher when an update must carry the unit's new name,
+    // address or MAC into it (the unit is linked and a switcher exists); null otherwise.
+    CSDevice* SwitcherToRelink(bool macChanged) const;
+    // The end of an update: the panel shown again, the Devices pane refreshed.
+    void FinishUpdate(void* record);
+
+    // The groups' shared rows.
+    void AddIdentityRows(platform::qt::CXTPTaskPanelGroup* group);
+    void AddUpdateDialog(platform::qt::CXTPTaskPanelGroup* group);
+    void AddNetworkGroup();
+    QLineEdit* AddInfo(platform::qt::CXTPTaskPanelGroup* group, const CString& caption);
+    QLineEdit* AddFileRow(platform::qt::CXTPTaskPanelGroup* group, const CString& caption, int id);
+    void AddFileDialog(platform::qt::CXTPTaskPanelGroup* group, CFileTaskPanelDlg& dlg, int index);
+    void SetInfo(QLineEdit* edit, const CString& text);
+
+    // A firmware file chosen in the open dialog; false on cancel.
+    virtual bool ChooseFirmwareFile(const Nx2800FileChoice& choice, CString& path);
+    // The upload dialog run modally.
+    virtual void RunUpgradeDialog(CUpgradeDialog& dialog);
+    // The firmware file checked for the family's tag; the user is told when it lacks it.
+    bool AcceptFirmwareFile(const CString& path) const;
+    // The caption of the upload dialogs: "name (address)".
+    CString UpgradeCaption() const;
+    // The upload dialog's frame link, target and caption.
+    void PrepareUpgrade(CUpgradeDialog& dialog) const;
+
+    const Nx2800Family m_family;
+    CDeviceOwnerFrame* m_pFrame = nullptr;
+    ScannedUnitCommon* m_pUnit = nullptr;
+    ScannedUnitReported* m_pEdited = nullptr;
+    int* m_pConnFlag = nullptr;
+    int* m_pFileFlag = nullptr;
+    CString m_strFirmwarePath;  // chosen with "..."; kept when another unit is shown
+
+    CColorEdit* m_pGroupIdEdit = nullptr;
+    QLineEdit* m_pFirmwareFileEdit = nullptr;
+    QCheckBox* m_pDhcpCheck = nullptr;
+    CUpdateTaskPanelDlg m_wndUpdate;
+    CFileTaskPanelDlg m_wndFile;
+
+private:
+    // FieldValueSource: the record's pairs by field id.
+    CString Reported(int id) const override;
+    CString Edited(int id) const override;
+    void SetEdited(int id, const CString& text) override;
+    bool IsMacUsedByOtherUnit(const CString& mac) const;
+
+    struct Info {
+        CString caption;
+        QLineEdit* edit;
+    };
+    std::vector<Info> m_info;
+};
