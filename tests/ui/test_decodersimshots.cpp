@@ -1,0 +1,148 @@
+// The AV-over-IP decoder panels filled from a simulated unit: the device's
+// serial link is one end of a pty pair and the unit's console the other; a
+// read of the unit's settings through the device's controller link fills the
+// device, the properties host shows its panel, and a picture of the filled
+// panel is kept in <build>/artifacts/.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "comm/commthread.h"
+#include "comm/mc_controller.h"
+#include "platform/messages.h"
+#include "platform/qt/qtconvert.h"
+#include "scan/scanhost.h"
+#include "tests/sim/mcconsole.h"
+#include "tests/support/avoippanelsupport.h"
+#include "tests/support/linkticks.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/widgetgrab.h"
+#include "tests/unit/devicetestsupport.h"
+#include "ui/dialogproperties.h"
+#include "ui/proppanel.h"
+
+namespace {
+
+using platform::qt::FromQString;
+
+struct DecoderCase {
+    int type;
+    const char* model;
+    CDialogProperties::Panel panel;
+    const char* picture;
+};
+
+class DecoderSimShots : public ::testing::TestWithParam<DecoderCase> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(pty.Ok());
+        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
+        const DecoderCase& c = GetParam();
+        sim = std::make_unique<zvsim::McConsoleSim>(c.type, c.model);
+        sim->SetIdentity(2);
+        zvsim::McUnitState& s = sim->State();
+        s.name = "Boardroom";
+        s.appVersion = "3.2.9";
+        s.ip[0] = 10, s.ip[1] = 20, s.ip[2] = 30, s.ip[3] = 77;
+        s.values["SA"] = 12;
+        pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
+        CCommThread::SetNotifyWindow(&window);
+        d.DeviceType = c.type;
+        d.SetOwnerFrame(&frame);
+        d.SerialThread = new CCommThread;
+        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        d.ConnectionKind = 0;
+        d.PortOpenFlag = true;
+        AttachController(d);
+        ASSERT_NE(host.CreateWnd(&parent), nullptr);
+        parent.resize(420, 900);
+        parent.show();
+    }
+    void TearDown() override
+    {
+        host.ShowProperties(0, nullptr);
+        pty.StopServing();
+        CCommThread::SetNotifyWindow(nullptr);
+    }
+    // Reads the unit's settings through the device's link until the session ends.
+    bool ReadUnit()
+    {
+        d.Controller->OpenSession(SESSION_READ_CONFIGURATION);
+        auto take = [this] { d.OnUsbDataMessage(0, 0); };
+        return zvtest::RunLinkTicks(*d.Controller, window, take, [this] {
+            const DeviceController& link = *d.Controller;
+            return link.SessionVariant == 2 && link.IsQueueEmpty() &&
+                   (link.OpDone == 1 || (link.CurrentOp >= 152 && link.CurrentOp <= 154));
+        });
+    }
+
+    QTemporaryDir dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;  // the panels' templates
+    zvtest::PtyPair pty;
+    std::unique_ptr<zvsim::McConsoleSim> sim;
+    platform::CollectingTarget window;
+    ScriptedDeviceUi ui;
+    zvtest::AvoipTestFrame frame;
+    CSDevice d;
+    QWidget parent;
+    CDialogProperties host;
+};
+
+// True when one of the panel's line edits shows `text`.
+bool ShowsText(QWidget* panel, const QString& text)
+{
+    for (const QLineEdit* edit : panel->findChildren<QLineEdit*>())
+        if (edit->text() == text)
+            return true;
+    return false;
+}
+
+TEST_P(DecoderSimShots, ReadFromTheUnitShowsItsValuesInThePanel)
+{
+    const DecoderCase& c = GetParam();
+    ASSERT_TRUE(ReadUnit());
+    EXPECT_EQ(d.DeviceName, u"Boardroom");
+    EXPECT_EQ(d.MainIPAddress, u"010.020.030.077");
+    EXPECT_EQ(d.MainVersion, u"3.2.9");
+
+    ASSERT_EQ(host.ShowProperties(PANEL_DEVICE, &d), c.panel);
+    auto* panel = dynamic_cast<CPropPanel*>(host.GetPanelWnd(c.panel));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(FromQString(panel->GetFieldEdit(1520)->text()), u"Boardroom");
+    EXPECT_EQ(FromQString(panel->GetFieldEdit(1522)->text()), u"010.020.030.077");
+    EXPECT_TRUE(ShowsText(panel, QStringLiteral("3.2.9")));
+
+    // The whole content of the task panel, every group open.
+    CPropTaskPanel& tp = panel->GetTaskPanel();
+    for (int g = 0; g < tp.GetGroupCount(); ++g)
+        tp.GetAt(g)->SetExpanded(TRUE);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    QWidget* content = tp.widget();
+    ASSERT_NE(content, nullptr);
+    content->adjustSize();
+    const std::string artifacts = ZV_BINARY_DIR "/artifacts";
+    std::filesystem::create_directories(artifacts);
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, CString::FromUtf8(artifacts + "/" + c.picture + ".png")));
+    zvtest::KeepScreenshot(content, CString::FromUtf8(c.picture));
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoders, DecoderSimShots,
+                         ::testing::Values(DecoderCase{42, "ZV-NX370DEC", CDialogProperties::PANEL_NX370RX,
+                                                       "nx370rx-sim"},
+                                           DecoderCase{38, "ZV-NX470DEC", CDialogProperties::PANEL_NX470RX,
+                                                       "nx470rx-sim"}),
+                         [](const ::testing::TestParamInfo<DecoderCase>& param) {
+                             return std::string(param.param.picture).substr(0, 7);
+                         });
+
+}  // namespace
