@@ -14,6 +14,7 @@
 #include "ui/taskbaseproperties.h"
 #include "ui/panels/taskemptyproperties.h"
 #include "ui/panels/tasknx370rxproperties.h"
+#include "ui/panels/tasknx370txproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/tasknx2800rxproperties.h"
 #include "ui/panels/tasknx2800txproperties.h"
@@ -137,7 +138,7 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     CTaskNX470RXProperties m_wndNX470RX;
     CTaskBaseProperties m_wndNX470TX{TaskPanelOwner::NX470TX, MacCompare::Numbers};
     CTaskNX370RXProperties m_wndNX370RX;
-    CTaskBaseProperties m_wndNX370TX{TaskPanelOwner::NX370TX, MacCompare::Numbers};
+    CTaskNX370TXProperties m_wndNX370TX;
     CTaskBaseProperties m_wndORB8x8{TaskPanelOwner::ORB8x8, MacCompare::Text};
     CTaskBaseProperties m_wndJB8{TaskPanelOwner::JB8, MacCompare::Text};
     CTaskBaseProperties m_wndJB8_2{TaskPanelOwner::JB8_2, MacCompare::Text};

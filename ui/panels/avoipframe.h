@@ -437,4 +437,15 @@ private:
     QPlainTextEdit* m_pSwitchConfig = nullptr;
     int m_nPortCount = AVOIP_CONTROL_PORTS;
     bool m_bDecoder = true;
+    // ---- NX370 decoder and encoder groups (nx370groups.cpp) ----
+protected:
+    // Groups 1 to 3 of both NX370 panels: information under `title`, main and
+    // video firmware; returns the information group.
+    platform::qt::CXTPTaskPanelGroup* BuildNx370HeadGroups(const CString& title);
+    // "Main Network Settings" and "Video Network Settings".
+    void BuildNx370NetworkGroups();
+    // "Control Port %d" of port index i with its sub-dialogs.
+    void BuildNx370PortGroup(int i);
+    // Port index i filled from the edited values, its tail placed.
+    void ShowNx370Port(int i, CSDevice& device);
 };

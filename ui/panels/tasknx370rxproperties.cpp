@@ -1,74 +1,22 @@
 #include "ui/panels/tasknx370rxproperties.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 
 #include "platform/qt/xtptaskpanel.h"
 
-using platform::qt::ColorrefFromColor;
 using platform::qt::CXTPTaskPanelGroup;
 
 namespace {
 
-constexpr int IDC_APPLY_NAME_ID = 1580;
-constexpr int IDC_SET_FACTORY_DEFAULT = 1595;
-constexpr int IDC_MAIN_FW_FILE = 2906;
-constexpr int IDC_VIDEO_FW_FILE = 2910;
 constexpr int IDC_DISPLAY_CONTROL = 1518;
 constexpr int IDC_PJLINK_IP = 1498;
-constexpr int IDC_REBOOT_DEVICE = 1569;
-constexpr int IDC_DHCP = 1521;
-constexpr int IDC_APPLY_MAIN_IP = 1570;
-constexpr int IDC_REBOOT_VIDEO = 1565;
-constexpr int IDC_STATIC_VIDEO_IP = 1558;
-constexpr int IDC_APPLY_VIDEO_IP = 1579;
-constexpr int IDC_CONTROL_MODE = 1540;    // + port index
-constexpr int IDC_CONTROL_TCP_PORT = 1535;
-constexpr int IDC_CONTROL_RXD_GROUP = 1529;
-constexpr int IDC_CONTROL_TXD_GROUP = 1532;
-constexpr int IDC_PORT_CONFIGURATION = 1552;
-constexpr int IDC_IR_MODE = 1555;
-constexpr int IDC_APPLY_PORT = 1596;
 constexpr int IDC_APPLY_VIDEO_AUDIO = 1599;
 constexpr int IDC_APPLY_VIDEO_WALL = 1600;
 constexpr int IDC_CLEAR_SWITCH = 1566;
 // Main firmware 1.3.1, the first with video mute.
 constexpr int NX370_VIDEO_MUTE_VERSION = 10301;
-
-// The MAC edits keep the colours a new colour edit has: black on the face colour.
-void KeepFaceColours(CColorEdit* edit)
-{
-    if (edit)
-        edit->SetBkColor(ColorrefFromColor(QApplication::palette().color(QPalette::Active, QPalette::Button)));
-}
-
-// The control mode a port shows: "MMS Control" on port 1 in MMS mode, else by the edited mode.
-const char16_t* ControlModeText(int port, const CSDevice& d)
-{
-    if (port == 1 && d.MMS_Mode == 1)
-        return u"MMS Control";
-    switch (d.NewAPIMode[port]) {
-    case 2: return u"Tessaro Control";
-    case 3: return u"Trilink Open API";
-    case 4: return u"Control Extension";
-    default: return u"NX470 Control";
-    }
-}
-
-// Port 1 lists "RS232 (Not Supported)", which "RS232" selects.
-const char16_t* ConfigurationText(int mode)
-{
-    switch (mode) {
-    case 1: return u"IR Input";
-    case 2: return u"IR Output";
-    case 3: return u"RS232";
-    case 4: return u"Trigger Input";
-    case 5: return u"Trigger Output";
-    default: return u"None";
-    }
-}
 
 }  // namespace
 
@@ -79,44 +27,8 @@ CTaskNX370RXProperties::CTaskNX370RXProperties()
 
 void CTaskNX370RXProperties::BuildGroups()
 {
-    // 1. Information.
-    m_pFirstGroup = AddGroup(u"ZV-NX370RX Information", GroupStart::Fixed);
-    AddField(m_pFirstGroup, PanelFields::Name);
-    // The system ID is editable from the start, in every state of the unit.
-    AddField(m_pFirstGroup, PanelFields::SystemId)->SetReadOnly(FALSE);
-    AddSpacer(m_pFirstGroup);
-    AddPushButton(m_pFirstGroup, IDC_APPLY_NAME_ID, u"Apply Name and ID");
-    AddInfoField(m_pFirstGroup, u"F/W Version:", &CSDevice::MainVersion);
-    AddInfoField(m_pFirstGroup, u"Video F/W Version:", &CSDevice::VideoVersion);
-    AddInfoField(m_pFirstGroup, u"F/W Release Date:", &CSDevice::ReleaseDate);
-    AddSpacer(m_pFirstGroup);
-    AddPushButton(m_pFirstGroup, IDC_SET_FACTORY_DEFAULT, u"Set Factory Default");
-
-    // 2. Main firmware.
-    CXTPTaskPanelGroup* mainFw = AddGroup(u"Main Firmware Update", GroupStart::Collapsed);
-    AddInfoField(mainFw, u"Bootloader Version:", &CSDevice::BootVersion);
-    AddInfoField(mainFw, u"Main F/W File:", &CSDevice::FirmwareFile, IDC_MAIN_FW_FILE);
-    m_wndMainFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndMainFile.m_nIndex = 0;
-    m_wndMainFile.SetOwner(TaskPanelOwner::NX370RX, this);
-    m_wndMainFile.ShowWeb(TRUE);
-    m_wndMainFile.AddToGroup(mainFw);
-    AddInfoField(mainFw, u"Main F/W Model Name:", &CSDevice::FirmwareDevice);
-    AddInfoField(mainFw, u"Main F/W Version:", &CSDevice::FirmwareVersion);
-    AddInfoField(mainFw, u"Main F/W Release Date:", &CSDevice::FirmwareRelease);
-
-    // 3. Video firmware: its buttons wait for the service mode.
-    CXTPTaskPanelGroup* videoFw = AddGroup(u"Video Firmware Update", GroupStart::Collapsed);
-    AddInfoField(videoFw, u"Video F/W File:", &CSDevice::VideoFirmwareFile, IDC_VIDEO_FW_FILE);
-    m_wndVideoFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndVideoFile.m_nIndex = 1;
-    m_wndVideoFile.SetOwner(TaskPanelOwner::NX370RX, this);
-    m_wndVideoFile.ShowWeb(TRUE);
-    m_wndVideoFile.EnableButtons(FALSE);
-    m_wndVideoFile.AddToGroup(videoFw);
-    AddInfoField(videoFw, u"Video F/W Model Name:", &CSDevice::VideoFirmwareDevice);
-    AddInfoField(videoFw, u"Video F/W Version:", &CSDevice::VideoFirmwareVersion);
-    AddInfoField(videoFw, u"Video F/W Release Date:", &CSDevice::VideoFirmwareRelease);
+    // 1-3. Information, main and video firmware.
+    m_pFirstGroup = BuildNx370HeadGroups(u"ZV-NX370RX Information");
 
     // 4. Display control.
     CXTPTaskPanelGroup* display = AddGroup(u"Display Control Settings", GroupStart::Expanded);
@@ -128,35 +40,12 @@ void CTaskNX370RXProperties::BuildGroups()
     m_pPjLinkEdit = AddColorEdit(display, u"PJLink IP Address:", IDC_PJLINK_IP, false);
     m_pPjLinkEdit->SetReadOnly(TRUE);
 
-    // 5. Main network.
-    CXTPTaskPanelGroup* net = AddGroup(u"Main Network Settings", GroupStart::Expanded);
-    AddPushButton(net, IDC_REBOOT_DEVICE, u"Reboot Device");
-    KeepFaceColours(AddField(net, PanelFields::Mac));
-    m_pDhcpCheck = AddCheckBox(net, IDC_DHCP, u"  DHCP");
-    m_pDhcpCheck->setEnabled(false);
-    AddField(net, PanelFields::Ip)->SetReadOnly(FALSE);
-    AddField(net, PanelFields::Mask);
-    AddField(net, PanelFields::Gateway)->SetReadOnly(FALSE);
-    AddField(net, PanelFields::Port)->SetReadOnly(FALSE);
-    AddSpacer(net);
-    AddPushButton(net, IDC_APPLY_MAIN_IP, u"Apply Main IP");
-
-    // 6. Video network.
-    CXTPTaskPanelGroup* video = AddGroup(u"Video Network Settings", GroupStart::Expanded);
-    AddPushButton(video, IDC_REBOOT_VIDEO, u"Reboot Video");
-    KeepFaceColours(AddField(video, PanelFields::VideoMac));
-    m_pStaticVideoIpCheck = AddCheckBox(video, IDC_STATIC_VIDEO_IP, u"  Static Video IP");
-    m_pStaticVideoIpCheck->setEnabled(false);
-    // The video address and gateway stay editable in every state of the unit.
-    AddField(video, PanelFields::VideoIp)->SetReadOnly(FALSE);
-    AddField(video, PanelFields::VideoMask)->SetReadOnly(FALSE);
-    AddField(video, PanelFields::VideoGateway)->SetReadOnly(FALSE);
-    AddSpacer(video);
-    AddPushButton(video, IDC_APPLY_VIDEO_IP, u"Apply Video IP");
+    // 5, 6. Main and video network.
+    BuildNx370NetworkGroups();
 
     // 7, 8. Control ports.
     for (int i = 0; i < NX370_CONTROL_PORTS; ++i)
-        BuildPortGroup(i);
+        BuildNx370PortGroup(i);
 
     // 9. Video and audio.
     CXTPTaskPanelGroup* va = AddGroup(u"Video/Audio Settings", GroupStart::Collapsed);
@@ -198,89 +87,16 @@ void CTaskNX370RXProperties::BuildGroups()
     AddSwitchConfiguration(sw);
 }
 
-void CTaskNX370RXProperties::BuildPortGroup(int i)
-{
-    const int port = i + 1;
-    AvoipPortControls& c = m_ports[i];
-    AvoipPortItems& items = m_portItems[i];
-    c.group = AddGroup(CString::Formatted(u"Control Port %d", port), GroupStart::Collapsed);
-    CXTPTaskPanelGroup* g = c.group;
-
-    g->AddTextItem(u"Control Mode:");
-    c.controlMode = AddCombo(g, IDC_CONTROL_MODE + i,
-                             {u"NX470 Control", u"Tessaro Control", u"Trilink Open API", u"Control Extension"});
-    if (port == 1)
-        c.controlMode->addItem(QStringLiteral("MMS Control"));
-    SelectComboPrefix(c.controlMode, u"NX470 Control");
-
-    c.tcpPort = AddColorEdit(g, u"TCP Port:", IDC_CONTROL_TCP_PORT + i, true, &items.tcpText, &items.tcpEdit);
-    c.rxGroup = AddColorEdit(g, u"Control RxD Group ID:", IDC_CONTROL_RXD_GROUP + i, true, &items.rxText,
-                             &items.rxEdit);
-    c.txGroup = AddColorEdit(g, u"Control TxD Group ID:", IDC_CONTROL_TXD_GROUP + i, true, &items.txText,
-                             &items.txEdit);
-
-    items.configText = g->AddTextItem(u"Configuration:");
-    c.configuration = AddCombo(g, IDC_PORT_CONFIGURATION + i,
-                               {u"None", u"IR Input", u"IR Output",
-                                port == 1 ? u"RS232 (Not Supported)" : u"RS232", u"Trigger Input",
-                                u"Trigger Output"},
-                               &items.configCombo);
-    SelectComboPrefix(c.configuration, u"IR Input");
-
-    if (port == 1)
-        c.irMode = AddCombo(g, IDC_IR_MODE + i, {u"IR Sensor", u"Serial IR"}, &items.irCombo);
-    else
-        c.irMode = AddCombo(g, IDC_IR_MODE + i, {u"Serial IR"}, &items.irCombo);
-    SelectComboPrefix(c.irMode, u"Serial IR");
-
-    items.rs232Text = g->AddTextItem(u"RS232 Settings:");
-    CRS232TaskPanelDlg& rs = m_wndRS232[i];
-    rs.Create(CRS232TaskPanelDlg::IDD, &m_wndTaskPanel);
-    rs.m_nIndex = i;
-    rs.m_nPort = i;
-    rs.SetOwner(TaskPanelOwner::NX370RX, this);
-    rs.FillLists();
-    items.rs232 = rs.AddToGroup(g);
-
-    items.levelText = g->AddTextItem(u"Output Signal Level:");
-    CLevelTaskPanelDlg& level = m_wndLevel[i];
-    level.Create(CLevelTaskPanelDlg::IDD, &m_wndTaskPanel);
-    level.m_nIndex = i;
-    level.m_nPort = i;
-    level.SetOwner(TaskPanelOwner::NX370RX, this);
-    level.SetLevelRange(1, 7);
-    items.level = level.AddToGroup(g);
-
-    items.spacer = AddSpacer(g, u"  ");
-    c.apply = AddPushButton(g, IDC_APPLY_PORT + i, u"Apply Settings", &items.apply);
-}
-
 // ---- filling -------------------------------------------------------------------
 
 void CTaskNX370RXProperties::OnBindDevice(CSDevice& device)
 {
     for (int i = 0; i < NX370_CONTROL_PORTS; ++i)
-        ShowPort(i, device);
+        ShowNx370Port(i, device);
     ShowVideoAudio(device);
     ShowVideoWall(device);
     ShowDisplayControl(device);
     CAvoipPanel::OnBindDevice(device);
-}
-
-void CTaskNX370RXProperties::ShowPort(int i, CSDevice& device)
-{
-    const int port = i + 1;
-    AvoipPortControls& c = m_ports[i];
-    SelectComboPrefix(c.controlMode, ControlModeText(port, device));
-    ColorEdit(c.tcpPort, device.NewAPIPort[port] == device.APIPort[port]);
-    SetEditText(c.tcpPort, CString::Formatted(u"%d", device.NewAPIPort[port]));
-    SelectComboPrefix(c.configuration, ConfigurationText(device.NewPortMode[port]));
-    ShowPortLevel(i, device);
-    ColorEdit(c.txGroup, device.NewTxGID[port] == device.TxGID[port]);
-    SetEditText(c.txGroup, CString::Formatted(u"%d", device.NewTxGID[port]));
-    ColorEdit(c.rxGroup, device.NewRxGID[port] == device.RxGID[port]);
-    SetEditText(c.rxGroup, CString::Formatted(u"%d", device.NewRxGID[port]));
-    PlacePortTail(i, device, false);
 }
 
 void CTaskNX370RXProperties::ShowVideoAudio(const CSDevice& device)

@@ -29,8 +29,6 @@ protected:
     void OnBindDevice(CSDevice& device) override;
 
 private:
-    void BuildPortGroup(int i);
-    void ShowPort(int i, CSDevice& device);
     void ShowVideoAudio(const CSDevice& device);
     void ShowVideoWall(const CSDevice& device);
     void ShowDisplayControl(const CSDevice& device);

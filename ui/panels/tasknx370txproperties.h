@@ -1,0 +1,31 @@
+// The settings panel of the NX370 AV-over-IP encoder (type code 41,
+// ZV-NX370ENC), on the AV-over-IP panel frame: the decoder panel's
+// information, firmware, network, control-port and switch groups, with a
+// source-control group, the EDID copy and the encoder's video/audio group.
+#pragma once
+
+#include "ui/avoiptaskpaneldlgs.h"
+#include "ui/panels/avoipframe.h"
+#include "ui/panels/tasknx370rxproperties.h"
+
+class CTaskNX370TXProperties : public CAvoipPanel {
+public:
+    CTaskNX370TXProperties();
+
+    platform::qt::CXTPTaskPanelGroup* GetFirstGroup() const { return m_pFirstGroup; }
+    CNX370VASTaskPanelDlg& GetVideoAudioDlg() { return m_wndVideoAudio; }
+    CZVNX470EDIDTaskPanelDlg& GetEdidDlg() { return m_wndEdid; }
+
+protected:
+    void BuildGroups() override;
+    // EDID number, source control, control ports, video/audio, then the
+    // frame's switch-configuration text.
+    void OnBindDevice(CSDevice& device) override;
+
+private:
+    void ShowVideoAudio(const CSDevice& device);
+
+    platform::qt::CXTPTaskPanelGroup* m_pFirstGroup = nullptr;
+    CZVNX470EDIDTaskPanelDlg m_wndEdid;     // template 1724, index 0
+    CNX370VASTaskPanelDlg m_wndVideoAudio;  // template 1732, index 0
+};
