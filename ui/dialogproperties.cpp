@@ -16,6 +16,7 @@
 #include "ui/panels/tasknx370rxproperties.h"
 #include "ui/panels/tasknx370txproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"
+#include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/tasknx2800rxproperties.h"
 #include "ui/panels/tasknx2800txproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
@@ -136,7 +137,7 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     CTaskEmptyProperties m_wndVirtualRX;
     CTaskEmptyProperties m_wndVirtualTX;
     CTaskNX470RXProperties m_wndNX470RX;
-    CTaskBaseProperties m_wndNX470TX{TaskPanelOwner::NX470TX, MacCompare::Numbers};
+    CTaskNX470TXProperties m_wndNX470TX;
     CTaskNX370RXProperties m_wndNX370RX;
     CTaskNX370TXProperties m_wndNX370TX;
     CTaskBaseProperties m_wndORB8x8{TaskPanelOwner::ORB8x8, MacCompare::Text};

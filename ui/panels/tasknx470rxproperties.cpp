@@ -213,7 +213,12 @@ int Nx470MosaicEdgeToCanvas(int value, int canvasSize)
 
 // ---- building --------------------------------------------------------------------
 
-CTaskNX470RXProperties::CTaskNX470RXProperties() : CAvoipPanel(TaskPanelOwner::NX470RX, AVOIP_CONTROL_PORTS, true) {}
+CTaskNX470RXProperties::CTaskNX470RXProperties() : CTaskNX470RXProperties(TaskPanelOwner::NX470RX, true) {}
+
+CTaskNX470RXProperties::CTaskNX470RXProperties(TaskPanelOwner slot, bool decoder)
+    : CAvoipPanel(slot, AVOIP_CONTROL_PORTS, decoder)
+{
+}
 
 std::vector<CXTPTaskPanelGroup*> CTaskNX470RXProperties::GetNormalStateGroups() const
 {
@@ -223,19 +228,25 @@ std::vector<CXTPTaskPanelGroup*> CTaskNX470RXProperties::GetNormalStateGroups() 
 
 void CTaskNX470RXProperties::BuildGroups()
 {
-    BuildInformationGroups();
+    BuildInformationGroups(u"ZV-NX470RX Information");
+    BuildDisplayGroup();
     BuildNetworkGroups();
     for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
         BuildPortGroup(i);
     BuildVideoGroups();
+    BuildSwitchGroup();
+}
+
+void CTaskNX470RXProperties::BuildSwitchGroup()
+{
     m_pSwitchGroup = AddGroup(u"Switch Settings", GroupStart::Collapsed);
     AddPushButton(m_pSwitchGroup, IDC_CLEAR_SWITCH, u"Clear Switch Configuration");
     AddSwitchConfiguration(m_pSwitchGroup);
 }
 
-void CTaskNX470RXProperties::BuildInformationGroups()
+void CTaskNX470RXProperties::BuildInformationGroups(const char16_t* caption)
 {
-    m_pInfoGroup = AddGroup(u"ZV-NX470RX Information", GroupStart::Fixed);
+    m_pInfoGroup = AddGroup(caption, GroupStart::Fixed);
     AddField(m_pInfoGroup, PanelFields::Name);
     AddField(m_pInfoGroup, PanelFields::SystemId);
     AddSpacer(m_pInfoGroup, u"  ");
@@ -251,7 +262,7 @@ void CTaskNX470RXProperties::BuildInformationGroups()
     m_pMainFw[0] = AddInfoField(m_pMainFwGroup, u"Main F/W File:", &CSDevice::FirmwareFile, IDC_MAIN_FW_FILE);
     m_wndMainFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
     m_wndMainFile.m_nIndex = 0;
-    m_wndMainFile.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndMainFile.SetOwner(GetOwnerSlot(), this);
     m_wndMainFile.ShowWeb(TRUE);
     m_wndMainFile.AddToGroup(m_pMainFwGroup);
     m_pMainFw[1] = AddInfoField(m_pMainFwGroup, u"Main F/W Model Name:", &CSDevice::FirmwareDevice);
@@ -263,14 +274,17 @@ void CTaskNX470RXProperties::BuildInformationGroups()
         AddInfoField(m_pVideoFwGroup, u"Video F/W File:", &CSDevice::VideoFirmwareFile, IDC_VIDEO_FW_FILE);
     m_wndVideoFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
     m_wndVideoFile.m_nIndex = 1;
-    m_wndVideoFile.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndVideoFile.SetOwner(GetOwnerSlot(), this);
     m_wndVideoFile.ShowWeb(TRUE);
     m_wndVideoFile.EnableButtons(FALSE);
     m_wndVideoFile.AddToGroup(m_pVideoFwGroup);
     m_pVideoFw[1] = AddInfoField(m_pVideoFwGroup, u"Video F/W Model Name:", &CSDevice::VideoFirmwareDevice);
     m_pVideoFw[2] = AddInfoField(m_pVideoFwGroup, u"Video F/W Version:", &CSDevice::VideoFirmwareVersion);
     m_pVideoFw[3] = AddInfoField(m_pVideoFwGroup, u"Video F/W Release Date:", &CSDevice::VideoFirmwareRelease);
+}
 
+void CTaskNX470RXProperties::BuildDisplayGroup()
+{
     m_pDisplayGroup = AddGroup(u"Display Control Settings", GroupStart::Expanded);
     m_pDisplayGroup->AddTextItem(u"Display and Type of control:");
     m_pDisplayControl = AddCombo(m_pDisplayGroup, IDC_DISPLAY_CONTROL, {});
@@ -345,7 +359,7 @@ void CTaskNX470RXProperties::BuildPortGroup(int i)
     m_wndRS232[i].Create(CRS232TaskPanelDlg::IDD, &m_wndTaskPanel);
     m_wndRS232[i].m_nIndex = i;
     m_wndRS232[i].m_nPort = i;
-    m_wndRS232[i].SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndRS232[i].SetOwner(GetOwnerSlot(), this);
     m_wndRS232[i].FillLists();
     items.rs232 = m_wndRS232[i].AddToGroup(g);
 
@@ -353,7 +367,7 @@ void CTaskNX470RXProperties::BuildPortGroup(int i)
     m_wndLevel[i].Create(CLevelTaskPanelDlg::IDD, &m_wndTaskPanel);
     m_wndLevel[i].m_nIndex = i;
     m_wndLevel[i].m_nPort = i;
-    m_wndLevel[i].SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndLevel[i].SetOwner(GetOwnerSlot(), this);
     m_wndLevel[i].SetLevelRange(LEVEL_MIN, LEVEL_MAX);
     items.level = m_wndLevel[i].AddToGroup(g);
 
@@ -366,7 +380,7 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     m_pVideoAudioGroup = AddGroup(u"Video/Audio Settings", GroupStart::Collapsed);
     m_wndVideoAudio.Create(VAS::IDD_DECODER, &m_wndTaskPanel);
     m_wndVideoAudio.m_nIndex = 0;
-    m_wndVideoAudio.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndVideoAudio.SetOwner(GetOwnerSlot(), this);
     m_wndVideoAudio.AddToGroup(m_pVideoAudioGroup);
     m_wndVideoAudio.SetDlgItemText(VAS::IDC_LABEL_AUDIO_SOURCE, u"Debugging:");
     m_wndVideoAudio.SetDlgItemText(VAS::IDC_LABEL_SWITCH_INPUT_ID, u"Switch. Input ID:");
@@ -382,13 +396,13 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     m_pVideoWallGroup = AddGroup(u"Video Wall/Mosaic Settings", GroupStart::Collapsed);
     m_wndVideoWall.Create(WALL::IDD, &m_wndTaskPanel);
     m_wndVideoWall.m_nIndex = 0;
-    m_wndVideoWall.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndVideoWall.SetOwner(GetOwnerSlot(), this);
     m_pWallItem = m_wndVideoWall.AddToGroup(m_pVideoWallGroup);
     FillDlgCombo(m_wndVideoWall, WALL::IDC_ROTATION, WallRotations(), 0);
     FillDlgCombo(m_wndVideoWall, WALL::IDC_OUTPUT_TYPE, OutputTypes(), 0);
     m_wndMosaic.Create(MOSAIC::IDD, &m_wndTaskPanel);
     m_wndMosaic.m_nIndex = 0;
-    m_wndMosaic.SetOwner(TaskPanelOwner::NX470RX, this);
+    m_wndMosaic.SetOwner(GetOwnerSlot(), this);
     m_pMosaicItem = m_wndMosaic.AddToGroup(m_pVideoWallGroup);
     FillDlgCombo(m_wndMosaic, MOSAIC::IDC_ROTATION, MosaicRotations(), 0);
     FillDlgCombo(m_wndMosaic, MOSAIC::IDC_OUTPUT_TYPE, OutputTypes(), 0);
@@ -410,18 +424,17 @@ void CTaskNX470RXProperties::SetDevice(CSDevice* device)
     --m_nFilling;
 }
 
-void CTaskNX470RXProperties::BindDevice(CSDevice& device)
+void CTaskNX470RXProperties::ShowModelCaption(const CSDevice& device, bool nx5700, const char16_t* kind)
 {
-    CString caption = device.DeviceType == AVOIP_NX470_RX2_TYPE ? u"ZV-NX5700DEC" : u"ZV-NX470DEC";
+    CString caption = nx5700 ? u"ZV-NX5700" : u"ZV-NX470";
+    caption += kind;
     if (device.SpecControl == 1)
         caption += u"-II";
     m_pInfoGroup->SetCaption(caption + u" Information");
-    BindServiceState(device);
-    if (IsBootloaderMode()) {
-        ShowBootloaderState(device);
-        CheckModified();
-        return;
-    }
+}
+
+void CTaskNX470RXProperties::ShowNormalState(CSDevice& device)
+{
     for (CXTPTaskPanelGroup* group : GetNormalStateGroups())
         group->setVisible(true);
     BindNormalLocks(device);
@@ -430,6 +443,18 @@ void CTaskNX470RXProperties::BindDevice(CSDevice& device)
     ShowComparedValues(device);
     for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
         RebuildPortGroup(device, i);
+}
+
+void CTaskNX470RXProperties::BindDevice(CSDevice& device)
+{
+    ShowModelCaption(device, device.DeviceType == AVOIP_NX470_RX2_TYPE, u"DEC");
+    BindServiceState(device);
+    if (IsBootloaderMode()) {
+        ShowBootloaderState(device);
+        CheckModified();
+        return;
+    }
+    ShowNormalState(device);
     FillVideoAudio(device);
     FillVideoWall(device);
     FillDisplayControl(device);

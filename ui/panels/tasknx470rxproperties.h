@@ -82,7 +82,7 @@ public:
     CNX470VWallTaskPanelDlg& GetVideoWallDlg() { return m_wndVideoWall; }
     CNX470VWMosaicTaskPanelDlg& GetMosaicDlg() { return m_wndMosaic; }
     // The groups hidden while the unit is in its bootloader, in panel order.
-    std::vector<platform::qt::CXTPTaskPanelGroup*> GetNormalStateGroups() const;
+    virtual std::vector<platform::qt::CXTPTaskPanelGroup*> GetNormalStateGroups() const;
     // The read-only texts by caption order of the information and firmware groups.
     QLineEdit* GetMainVersionEdit() const { return m_pMainVersion; }
     QLineEdit* GetVideoVersionEdit() const { return m_pVideoVersion; }
@@ -113,19 +113,44 @@ public:
     using CPropTaskPanelOwner::OnPortConfigurationSelected;
 
 protected:
+    // The NX470 encoder panel shares the groups and binding steps of this one
+    // under its own slot.
+    CTaskNX470RXProperties(TaskPanelOwner slot, bool decoder);
+
     void BuildGroups() override;
     // The frame's binding steps in this panel's order: the bootloader state
     // stops early and hides groups.
     void BindDevice(CSDevice& device) override;
 
-private:
-    void BuildInformationGroups();
+    // The first group's caption by model: "ZV-NX470<kind>" or
+    // "ZV-NX5700<kind>", "-II" added for SpecControl 1.
+    void ShowModelCaption(const CSDevice& device, bool nx5700, const char16_t* kind);
+    // Information, main and video firmware update groups.
+    void BuildInformationGroups(const char16_t* caption);
     void BuildNetworkGroups();
     void BuildPortGroup(int index);
-    void BuildVideoGroups();
+    void BuildSwitchGroup();
 
     void ShowBootloaderState(CSDevice& device);
+    // The normal state's first steps: groups shown, locks, the compared
+    // values and the control-port groups rebuilt.
+    void ShowNormalState(CSDevice& device);
     void RebuildPortGroup(const CSDevice& device, int index);
+
+    platform::qt::CXTPTaskPanelGroup* m_pInfoGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pMainFwGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pVideoFwGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pMainNetGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pVideoNetGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pVideoAudioGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pSwitchGroup = nullptr;
+
+    CNX470VASTaskPanelDlg m_wndVideoAudio;      // template 1620 (decoder) or 1731 (encoder)
+
+private:
+    void BuildDisplayGroup();
+    void BuildVideoGroups();
+
     void FillPortRs232(const CSDevice& device, int index, const Nx470PortSetup& setup);
     void FillDisplayControl(const CSDevice& device);
     void FillVideoAudio(const CSDevice& device);
@@ -139,15 +164,8 @@ private:
     // for every port (nothing while the panel fills itself or in bootloader).
     void StoreShownPortSetups();
 
-    platform::qt::CXTPTaskPanelGroup* m_pInfoGroup = nullptr;
-    platform::qt::CXTPTaskPanelGroup* m_pMainFwGroup = nullptr;
-    platform::qt::CXTPTaskPanelGroup* m_pVideoFwGroup = nullptr;
     platform::qt::CXTPTaskPanelGroup* m_pDisplayGroup = nullptr;
-    platform::qt::CXTPTaskPanelGroup* m_pMainNetGroup = nullptr;
-    platform::qt::CXTPTaskPanelGroup* m_pVideoNetGroup = nullptr;
-    platform::qt::CXTPTaskPanelGroup* m_pVideoAudioGroup = nullptr;
     platform::qt::CXTPTaskPanelGroup* m_pVideoWallGroup = nullptr;
-    platform::qt::CXTPTaskPanelGroup* m_pSwitchGroup = nullptr;
 
     QLineEdit* m_pMainVersion = nullptr;
     QLineEdit* m_pVideoVersion = nullptr;
@@ -156,7 +174,6 @@ private:
     QLineEdit* m_pMainFw[4] = {};
     QLineEdit* m_pVideoFw[4] = {};
 
-    CNX470VASTaskPanelDlg m_wndVideoAudio;      // template 1620
     CNX470VWallTaskPanelDlg m_wndVideoWall;     // template 1621
     CNX470VWMosaicTaskPanelDlg m_wndMosaic;     // template 1727
     platform::qt::CXTPTaskPanelGroupItem* m_pWallItem = nullptr;
