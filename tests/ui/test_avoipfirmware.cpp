@@ -88,8 +88,10 @@ protected:
             std::fclose(out);
         return path;
     }
-    // "..." of group `index` choosing `path`; the dialog's title in `title`.
-    void Choose(int index, const CString& path, zvtest::ScriptedPrompts& prompts, CString* title = nullptr)
+    // "..." of group `index` choosing `path` (a refusal answered with OK);
+    // the dialog's title in `title`.
+    void Choose(int index, const CString& path, zvtest::ScriptedPrompts& prompts, bool refused,
+                CString* title = nullptr)
     {
         prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& dlg) {
             if (title)
@@ -97,6 +99,8 @@ protected:
             EXPECT_TRUE(dlg.TypeItemText(IDC_FILEDIALOG_NAME, path));
             EXPECT_TRUE(dlg.ClickItem(IDOK));
         });
+        if (refused)
+            prompts.Answer(IDOK);
         panel->OnBrowseFirmware(index);
     }
 
@@ -152,9 +156,7 @@ TEST_F(AvoipFirmware, FileNamesAreTestedForTheUnitsTagAndExtension)
         CString title;
         {
             zvtest::ScriptedPrompts prompts;
-            if (!c.accepted)
-                prompts.Answer(IDOK);
-            Choose(c.index, path, prompts, &title);
+            Choose(c.index, path, prompts, !c.accepted, &title);
             if (!c.accepted) {
                 ASSERT_EQ(prompts.Prompts().size(), 2u);
                 EXPECT_EQ(prompts.Prompts()[1].text, u"Wrong file selected! Please select " + CString(c.model) +
@@ -174,15 +176,14 @@ TEST_F(AvoipFirmware, OnlyTheFilesOwnNameCountsNotItsFolder)
     Show(Panel::Nx370Rx, AVOIP_NX370_RX_TYPE);
     const CString inTaggedFolder = MakeFile(u"update.zvf", u"ZV-NX370DEC_files");
     zvtest::ScriptedPrompts prompts;
-    prompts.Answer(IDOK);
-    Choose(0, inTaggedFolder, prompts);
+    Choose(0, inTaggedFolder, prompts, true);
     ASSERT_EQ(prompts.Prompts().size(), 2u);
     EXPECT_EQ(prompts.Prompts()[1].text, u"Wrong file selected! Please select ZV-NX370DEC Main Firmware file.");
     EXPECT_TRUE(frame.calls.empty());
 
     // The tag in the name is enough wherever the file lies.
     const CString tagged = MakeFile(u"ZV-NX370DEC_1.1.zvf", u"downloads");
-    Choose(0, tagged, prompts);
+    Choose(0, tagged, prompts, false);
     EXPECT_EQ(frame.calls, std::vector<CString>{u"main " + tagged});
 }
 
@@ -207,7 +208,7 @@ TEST_F(AvoipFirmware, WithoutADeviceOnlyTheDialogRunsAgainstTheBasicNames)
     CString title;
     {
         zvtest::ScriptedPrompts prompts;
-        Choose(0, path, prompts, &title);
+        Choose(0, path, prompts, false, &title);
         EXPECT_EQ(prompts.Prompts().size(), 1u) << "the basic NX470 name passes";
     }
     EXPECT_EQ(title, u"Select ZV-NX470DEC Main Firmware");
