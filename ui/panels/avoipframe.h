@@ -429,6 +429,24 @@ protected:
     // The NX370 decoder panel: its RS-232 defaults follow control mode 1 only.
     bool IsNX370DecoderPanel() const { return GetOwnerSlot() == TaskPanelOwner::NX370RX; }
 
+    // ---- firmware update from the panels (avoipfirmware.cpp) ----
+public:
+    // The firmware sub-dialogs' buttons; index 0 is the main firmware, 1 the
+    // video image. "..." asks for a file and hands it to the device only when
+    // its name begins with the unit's model tag and ends in the right
+    // extension; "WEB" fetches the model's file (any index but 0 the video
+    // image). "Update Firmware" is the base's. Without a device only "..."
+    // does anything (it tests the name and selects nothing).
+    void OnBrowseFirmware(int index) override;
+    void OnWebFirmware(int index) override;
+
+    // The model text of the shown unit as titles and messages give it
+    // ("ZV-NX470DEC-II"); the basic NX470 name without a device.
+    CString FirmwareModelText() const;
+    // True when a chosen file name (no folder) is a firmware file of the shown
+    // unit: main (`index` 0) or video image (1), tag and extension case-sensitive.
+    bool IsFirmwareFileNameAccepted(const CString& fileName, int index) const;
+
 private:
     QFont SpacerFont() const;
 
