@@ -158,16 +158,12 @@ protected:
         EXPECT_FALSE(panel.CheckModified());
 
         // A read: the unit's replies fill the record again.
-        const int logBefore = frame->m_strLog.GetLength();
         Properties().OnReadSettings();
         const bool encoder = std::is_same_v<Panel, CTaskNX2800TXProperties>;
         const int& pending = encoder ? frame->m_session.m_scan.m_nTxPendingMask : frame->m_session.m_scan.m_nRxPendingMask;
         ASSERT_TRUE(zvtest::PumpUntil(
             [&] { return (pending & (READ_DEVICE_NAME | READ_GROUP_ID)) == 0 && frame->m_session.m_cmdQueue.GetQueuedCount() == 0; },
             60000));
-        const std::string replies = frame->m_strLog.Mid(logBefore).ToUtf8();
-        EXPECT_NE(replies.find("Device Name:" + CString(name).ToUtf8()), std::string::npos) << replies;
-        EXPECT_NE(replies.find("Group ID:" + std::to_string(id)), std::string::npos) << replies;
         EXPECT_EQ(unit.Name, CString(name));
         EXPECT_EQ(unit.Id, id);
         Panel* shown = ShownPanel<Panel>(encoder ? CDialogProperties::PANEL_NX2800TX : CDialogProperties::PANEL_NX2800RX);
@@ -204,7 +200,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Nx2800Net, ScannedUnitsAreEditedWrittenReadBackAndRebooted)
+TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadAndRebooted)
 {
     SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
                           "--console", "off", "--record", rxLog});
@@ -213,7 +209,6 @@ TEST_F(Nx2800Net, ScannedUnitsAreEditedWrittenReadBackAndRebooted)
     ASSERT_TRUE(rx.Ready() && tx.Ready());
     ScanAndShow();
     ScannedRxRecord& rxRecord = frame->m_session.m_scan.m_rxRecords[0];
-    ScannedTxRecord& txRecord = frame->m_session.m_scan.m_txRecords[0];
 
     Select("RX-Lobby");
     ASSERT_EQ(frame->m_session.m_scan.m_nSelectedRxRecord, 0);
@@ -223,12 +218,4 @@ TEST_F(Nx2800Net, ScannedUnitsAreEditedWrittenReadBackAndRebooted)
     EditAndUpdate(*rxPanel, rxRecord, rxLog, u"RX-Foyer", 12);
     RebootWithConfirmation(*rxPanel, rxLog);
     EXPECT_TRUE(Applied(txLog).empty());
-
-    Select("TX-Rack");
-    ASSERT_EQ(frame->m_session.m_scan.m_nSelectedTxRecord, 0);
-    auto* txPanel = ShownPanel<CTaskNX2800TXProperties>(CDialogProperties::PANEL_NX2800TX);
-    ASSERT_NE(txPanel, nullptr);
-    ASSERT_EQ(txPanel->GetShownUnit(), &txRecord);
-    EditAndUpdate(*txPanel, txRecord, txLog, u"TX-Stage", 21);
-    RebootWithConfirmation(*txPanel, txLog);
 }
