@@ -23,6 +23,10 @@
 //     --telnet-iac        telnet negotiation bytes in the console's answers
 //     --require-word W    the block answer only follows once the word W (an unlock word) came
 //     --silent            binds everything, answers nothing (console accepts and stays silent)
+//     --record FILE       each set command it applies ("IPTV_CMD" 1, 3, 5, 9, 29, 240) appended
+//                         as a line: "dhcp=1", "ip=A mask=M gateway=G", "group=7", "mac=..",
+//                         "name=N", "reboot"; the next reads report the new values (a new
+//                         address only after the reboot, as the units take it when they restart)
 //     --ready FILE        written once every socket is bound
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -74,6 +78,12 @@ struct Options {
     std::string requireWord;
     bool silent = false;
     std::string ready;
+    std::string record;
+    // What the set commands changed.
+    int dhcp = 0;
+    uint32_t mask = 0xFFFFFF00u;
+    uint32_t gateway = 0;  // 0: the first address of its network
+    uint32_t pendingIp = 0;  // a new address, taken at the next reboot
 };
 
 Options g;
@@ -183,6 +193,77 @@ void PutIp(Bytes& b, uint32_t ip)
     b.push_back(uint8_t(ip));
 }
 
+uint32_t GetIp(const Bytes& b, size_t at)
+{
+    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
+}
+
+uint32_t Gateway()
+{
+    return g.gateway ? g.gateway : (g.claimIp & 0xFFFFFF00u) | 1;
+}
+
+void Record(const std::string& line)
+{
+    if (!g.record.empty())
+        std::ofstream(g.record, std::ios::app) << line << "\n";
+}
+
+// Applies a set command to the unit's values; a short payload changes nothing.
+void ApplySet(const IptvPacket& cmd)
+{
+    const Bytes& b = cmd.payload;
+    switch (cmd.code) {
+    case 1:  // DHCP mode
+        if (b.size() >= 1) {
+            g.dhcp = b[0];
+            Record("dhcp=" + std::to_string(g.dhcp));
+        }
+        break;
+    case 3:  // IP, mask, gateway
+        if (b.size() >= 12) {
+            g.pendingIp = GetIp(b, 0);
+            g.mask = GetIp(b, 4);
+            g.gateway = GetIp(b, 8);
+            Record("ip=" + FormatIp(g.pendingIp) + " mask=" + FormatIp(g.mask) + " gateway=" + FormatIp(g.gateway));
+        }
+        break;
+    case 5:  // group ID, big-endian
+        if (b.size() >= 2) {
+            g.group = (b[0] << 8) | b[1];
+            Record("group=" + std::to_string(g.group));
+        }
+        break;
+    case 9:  // MAC address
+        if (b.size() >= 6) {
+            std::memcpy(g.mac, b.data(), 6);
+            Record("mac=" + MacText());
+        }
+        break;
+    case 29: {  // device name: 16 characters at most, ended by a zero or blank-padded
+        if (b.empty())
+            break;
+        std::string name;
+        for (size_t i = 0; i < b.size() && i < 16 && b[i] != 0; ++i)
+            name += char(b[i]);
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        g.name = name;
+        Record("name=" + g.name);
+        break;
+    }
+    case 240:  // reboot: a new address is taken now
+        if (g.pendingIp) {
+            g.claimIp = g.pendingIp;
+            g.pendingIp = 0;
+        }
+        Record("reboot");
+        break;
+    default:
+        break;
+    }
+}
+
 // The reply to one command, or an empty vector for none.
 Bytes ReplyTo(const IptvPacket& cmd)
 {
@@ -213,8 +294,8 @@ Bytes ReplyTo(const IptvPacket& cmd)
     case 25: {  // IP, mask, gateway
         p = {0};
         PutIp(p, g.claimIp);
-        PutIp(p, 0xFFFFFF00u);
-        PutIp(p, (g.claimIp & 0xFFFFFF00u) | 1);
+        PutIp(p, g.mask);
+        PutIp(p, Gateway());
         break;
     }
     case 13:
@@ -223,7 +304,7 @@ Bytes ReplyTo(const IptvPacket& cmd)
         p = {0, 1};
         break;
     case 21:
-        p = {0, 0};
+        p = {0, uint8_t(g.dhcp)};
         break;
     case 23:
         p = {0, 0, 1, 0xC2, 0x00};  // 115200
@@ -294,6 +375,7 @@ void HandleCommand(const IptvPacket& cmd, bool viaTcp, int udp9002)
 {
     if (g.silent || g.avoip == "off" || cmd.senderIp == g.claimIp)
         return;
+    ApplySet(cmd);
     Bytes reply = ReplyTo(cmd);
     if (!viaTcp || g.tcpReply == "udp")
         SendUdpReply(udp9002, cmd.senderIp, viaTcp ? 9002 : cmd.senderPort, reply);
@@ -499,6 +581,8 @@ void ParseArgs(int argc, char** argv)
             g.silent = true;
         } else if (a == "--ready") {
             g.ready = next();
+        } else if (a == "--record") {
+            g.record = next();
         } else {
             Usage();
         }

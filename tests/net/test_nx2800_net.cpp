@@ -1,0 +1,221 @@
+// An NX2800 receiver and transmitter found by a scan of simulated units
+// (zvsim_unit) on the real main frame (offscreen), end to end in the test
+// network: the unit selected in the Devices pane shows its panel, its name and
+// group ID are edited there, Update sends them through the frame's IPTV_CMD
+// queue (with the reboot that a new name takes), the unit records the set
+// commands it applied, a Read brings the new values back with no field left
+// marked, and a Reboot goes out only once confirmed.
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "dialogs/confirmprompts.h"
+#include "dialogs/dialognetscan.h"
+#include "dialogs/dialognetselect.h"
+#include "dialogs/dialogwait.h"
+#include "dialogs/scanprogressdlg.h"
+#include "platform/qt/qtconvert.h"
+#include "platform/resources.h"
+#include "scan/scancontext.h"
+#include "tests/support/mouseevents.h"
+#include "tests/support/netguard.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/unitsim.h"
+#include "ui/dialogproperties.h"
+#include "ui/panels/tasknx2800rxproperties.h"
+#include "ui/panels/tasknx2800txproperties.h"
+
+using zvtest::SimUnit;
+
+namespace {
+
+constexpr int NAME_ID = 1520;
+
+// The set commands the unit applied, one line each.
+std::vector<std::string> Applied(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            lines.push_back(line);
+    return lines;
+}
+
+class Nx2800Net : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hosts = zvtest::NetnsHosts();
+        ASSERT_GE(hosts.size(), 2u);
+        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
+        rxLog = dir.path().toStdString() + "/rx.log";
+        txLog = dir.path().toStdString() + "/tx.log";
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        folders.reset();
+    }
+
+    void ScanAndShow()
+    {
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        {
+            zvtest::ScriptedPrompts prompts;
+            prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
+            prompts.DriveDialog(IDD_NET_SCAN, [](platform::ModalDialog& d) {
+                EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
+                EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
+            });
+            ASSERT_TRUE(frame->OnCmdMsg(492));
+        }
+        ASSERT_EQ(frame->m_session.m_scan.m_nRxCount, 1);
+        ASSERT_EQ(frame->m_session.m_scan.m_nTxCount, 1);
+        frame->resize(1366, 768);
+        frame->show();
+        QTreeWidget* devices = frame->m_wndDevicesView.Tree();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return devices->isVisible() && devices->viewport()->height() > 100; }));
+        frame->m_wndDevicesView.RefreshTree(0);
+    }
+
+    // A click on the unit's row of the Devices pane.
+    void Select(const std::string& name)
+    {
+        QTreeWidget* devices = frame->m_wndDevicesView.Tree();
+        QTreeWidgetItem* row = nullptr;
+        for (QTreeWidgetItemIterator it(devices); *it && !row; ++it)
+            if ((*it)->text(0).toStdString().find(name) != std::string::npos)
+                row = *it;
+        ASSERT_NE(row, nullptr) << name;
+        devices->scrollToItem(row);
+        zvtest::Click(devices->viewport(), devices->visualItemRect(row).center());
+        ASSERT_TRUE(zvtest::PumpPosted());
+    }
+
+    CDialogProperties& Properties() { return frame->m_wndPropertiesView.GetHost(); }
+
+    template <class Panel>
+    Panel* ShownPanel(int slot)
+    {
+        if (Properties().GetCurrentPanel() != slot)
+            return nullptr;
+        return dynamic_cast<Panel*>(Properties().GetPanelWnd(slot));
+    }
+
+    static QLineEdit* Edit(CPropPanel& panel, int id)
+    {
+        return qobject_cast<QLineEdit*>(panel.GetTaskPanel().GetDlgItem(id));
+    }
+
+    // Until the command queue has sent everything and no wait runs.
+    bool QueueDrained()
+    {
+        return zvtest::PumpUntil([&] { return frame->m_session.m_cmdQueue.GetQueuedCount() == 0; }, 60000);
+    }
+
+    // Edits name and group ID in the panel, updates, and checks what the unit applied.
+    template <class Panel>
+    void EditAndUpdate(Panel& panel, ScannedUnitCommon& unit, const std::string& log, const char16_t* name, int id)
+    {
+        ASSERT_FALSE(panel.CheckModified());
+        QLineEdit* nameEdit = Edit(panel, NAME_ID);
+        QLineEdit* idEdit = Edit(panel, NX2800_GROUP_ID_ID);
+        ASSERT_TRUE(nameEdit && idEdit);
+        nameEdit->setText(QString::fromUtf16(name));
+        idEdit->setText(QString::number(id));
+        EXPECT_TRUE(panel.CheckModified());
+        {
+            // The new name is followed by the wait before the reboot and the reboot's countdown.
+            zvtest::ScriptedPrompts prompts;
+            prompts.AnswerDialog(IDD_WAIT, IDOK).AnswerDialog(IDD_WAIT, IDOK);
+            Properties().OnUpdateChanged();
+            ASSERT_TRUE(zvtest::PumpUntil(
+                [&] {
+                    const auto lines = Applied(log);
+                    return !lines.empty() && lines.back() == "reboot";
+                },
+                60000));
+            ASSERT_TRUE(QueueDrained());
+        }
+        const std::vector<std::string> expected = {"group=" + std::to_string(id),
+                                                   "name=" + CString(name).ToUtf8(), "reboot"};
+        EXPECT_EQ(Applied(log), expected);
+        EXPECT_FALSE(panel.CheckModified());
+
+        // A read: the unit's replies fill the record again.
+        Properties().OnReadSettings();
+        const bool encoder = std::is_same_v<Panel, CTaskNX2800TXProperties>;
+        const int& pending = encoder ? frame->m_session.m_scan.m_nTxPendingMask : frame->m_session.m_scan.m_nRxPendingMask;
+        ASSERT_TRUE(zvtest::PumpUntil(
+            [&] { return (pending & (READ_DEVICE_NAME | READ_GROUP_ID)) == 0 && frame->m_session.m_cmdQueue.GetQueuedCount() == 0; },
+            60000));
+        EXPECT_EQ(unit.Name, CString(name));
+        EXPECT_EQ(unit.Id, id);
+        Panel* shown = ShownPanel<Panel>(encoder ? CDialogProperties::PANEL_NX2800TX : CDialogProperties::PANEL_NX2800RX);
+        ASSERT_EQ(shown, &panel);
+        EXPECT_EQ(platform::qt::FromQString(Edit(panel, NAME_ID)->text()), CString(name));
+        EXPECT_EQ(Edit(panel, NX2800_GROUP_ID_ID)->text(), QString::number(id));
+        EXPECT_FALSE(panel.CheckModified());
+    }
+
+    // Reboot: refused, nothing goes out; confirmed, the unit reboots.
+    void RebootWithConfirmation(CNx2800Panel& panel, const std::string& log)
+    {
+        const size_t before = Applied(log).size();
+        {
+            zvtest::ScriptedPrompts prompts;
+            prompts.AnswerDialog(IDD_IS_MRESET, IDCANCEL);
+            panel.OnReboot(0);
+        }
+        EXPECT_EQ(frame->m_session.m_cmdQueue.GetQueuedCount(), 0);
+        zvtest::ScriptedPrompts prompts;
+        prompts.AnswerDialog(IDD_IS_MRESET, IDOK).AnswerDialog(IDD_WAIT, IDOK);
+        panel.OnReboot(0);
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return Applied(log).size() == before + 1; }, 60000));
+        EXPECT_EQ(Applied(log).back(), "reboot");
+        ASSERT_TRUE(QueueDrained());
+    }
+
+    QTemporaryDir dir;
+    std::vector<zvtest::NetnsHost> hosts;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::unique_ptr<CMainFrame> frame;
+    std::string rxLog, txLog;
+};
+
+}  // namespace
+
+TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadAndRebooted)
+{
+    SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
+                          "--console", "off", "--record", rxLog});
+    SimUnit tx(hosts[1], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac", "3A:C4:17:00:00:11",
+                          "--console", "off", "--record", txLog});
+    ASSERT_TRUE(rx.Ready() && tx.Ready());
+    ScanAndShow();
+    ScannedRxRecord& rxRecord = frame->m_session.m_scan.m_rxRecords[0];
+
+    Select("RX-Lobby");
+    ASSERT_EQ(frame->m_session.m_scan.m_nSelectedRxRecord, 0);
+    auto* rxPanel = ShownPanel<CTaskNX2800RXProperties>(CDialogProperties::PANEL_NX2800RX);
+    ASSERT_NE(rxPanel, nullptr);
+    ASSERT_EQ(rxPanel->GetShownUnit(), &rxRecord);
+    EditAndUpdate(*rxPanel, rxRecord, rxLog, u"RX-Foyer", 12);
+    RebootWithConfirmation(*rxPanel, rxLog);
+    EXPECT_TRUE(Applied(txLog).empty());
+}
