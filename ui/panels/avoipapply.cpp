@@ -58,6 +58,7 @@ void CAvoipPanel::OnUpdateChanged()
 
 void CAvoipPanel::OnRewriteAll()
 {
+    BeforePortChange();
     if (!CanWriteToUnit())
         return;
     CSDevice& d = *GetDevice();

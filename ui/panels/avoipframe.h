@@ -376,6 +376,9 @@ public:
     // True when every setting in `settings` of port 1..3 can be sent;
     // otherwise the user is told which value is refused (nothing is sent).
     bool CheckControlPortSettings(int port, const std::vector<PortSetting>& settings) const;
+    // Runs first in every control-port handler and in rewrite-all: a panel
+    // whose groups show a set-up the device does not hold yet stores it here.
+    virtual void BeforePortChange() {}
 
     // The handlers of the control-port groups and of list 1518 ("Port:" 1525
     // is the base's Port field). Each does nothing without a device or with

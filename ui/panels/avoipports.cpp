@@ -270,6 +270,7 @@ void CAvoipPanel::StoreLevel(int index, int level, bool moveSlider)
 
 void CAvoipPanel::OnLevelEditChanged(int index, int)
 {
+    BeforePortChange();
     if (!PortEditReady(index))
         return;
     CSDevice& d = *GetDevice();
@@ -298,18 +299,21 @@ void CAvoipPanel::OnLevelEditChanged(int index, int)
 
 void CAvoipPanel::OnLevelMin(int index, int)
 {
+    BeforePortChange();
     if (PortEditReady(index))
         StoreLevel(index, LEVEL_MIN, true);
 }
 
 void CAvoipPanel::OnLevelMax(int index, int)
 {
+    BeforePortChange();
     if (PortEditReady(index))
         StoreLevel(index, LEVEL_MAX, true);
 }
 
 void CAvoipPanel::OnLevelSliderChanged(int index, int)
 {
+    BeforePortChange();
     if (PortEditReady(index) && m_wndLevel[index].GetDlgItem(CLevelTaskPanelDlg::IDC_SLIDER))
         StoreLevel(index, m_wndLevel[index].ItemGetPos(CLevelTaskPanelDlg::IDC_SLIDER), false);
 }
@@ -333,6 +337,7 @@ void CAvoipPanel::StoreRs232Value(int& edited, int value)
 
 void CAvoipPanel::OnBaudrateSelected(int index, int)
 {
+    BeforePortChange();
     const int s = Rs232ListSelection(index, CRS232TaskPanelDlg::IDC_BAUDRATE);
     if (s >= 0 && s < static_cast<int>(std::size(CRS232TaskPanelDlg::BAUDRATES)))
         StoreRs232Value(GetDevice()->NewRSBaudrate[index + 1], CRS232TaskPanelDlg::BAUDRATES[s]);
@@ -340,6 +345,7 @@ void CAvoipPanel::OnBaudrateSelected(int index, int)
 
 void CAvoipPanel::OnDataLengthSelected(int index, int)
 {
+    BeforePortChange();
     const int s = Rs232ListSelection(index, CRS232TaskPanelDlg::IDC_DATA_LENGTH);
     if (s >= 0 && s <= 1)
         StoreRs232Value(GetDevice()->NewRSLength[index + 1], 8 - s);
@@ -347,6 +353,7 @@ void CAvoipPanel::OnDataLengthSelected(int index, int)
 
 void CAvoipPanel::OnParitySelected(int index, int)
 {
+    BeforePortChange();
     const int s = Rs232ListSelection(index, CRS232TaskPanelDlg::IDC_PARITY);
     if (s >= 0 && s <= 2)
         StoreRs232Value(GetDevice()->NewRSParity[index + 1], s);
@@ -354,6 +361,7 @@ void CAvoipPanel::OnParitySelected(int index, int)
 
 void CAvoipPanel::OnStopBitsSelected(int index, int)
 {
+    BeforePortChange();
     int s = Rs232ListSelection(index, CRS232TaskPanelDlg::IDC_STOP_BITS);
     // A "-II" unit's list holds "1" and "2" only.
     if (s == 1 && GetDevice()->SpecControl == 1)
@@ -366,6 +374,7 @@ void CAvoipPanel::OnStopBitsSelected(int index, int)
 
 void CAvoipPanel::OnControlModeSelected(int index)
 {
+    BeforePortChange();
     if (!PortListReady(index))
         return;
     CSDevice& d = *GetDevice();
@@ -413,6 +422,7 @@ void CAvoipPanel::OnControlModeSelected(int index)
 
 void CAvoipPanel::OnPortConfigurationSelected(int index)
 {
+    BeforePortChange();
     if (!PortListReady(index))
         return;
     CSDevice& d = *GetDevice();
@@ -455,6 +465,7 @@ void CAvoipPanel::OnPortConfigurationSelected(int index)
 
 void CAvoipPanel::OnIrModeSelected(int index)
 {
+    BeforePortChange();
     if (!PortListReady(index) || index != 0)
         return;
     CSDevice& d = *GetDevice();
@@ -487,18 +498,21 @@ void CAvoipPanel::PortNumberChanged(CColorEdit* edit, const int& reported, int& 
 
 void CAvoipPanel::OnControlTcpPortChanged(int index)
 {
+    BeforePortChange();
     if (PortEditReady(index))
         PortNumberChanged(m_ports[index].tcpPort, GetDevice()->APIPort[index + 1], GetDevice()->NewAPIPort[index + 1]);
 }
 
 void CAvoipPanel::OnControlTxdGroupChanged(int index)
 {
+    BeforePortChange();
     if (PortEditReady(index))
         PortNumberChanged(m_ports[index].txGroup, GetDevice()->TxGID[index + 1], GetDevice()->NewTxGID[index + 1]);
 }
 
 void CAvoipPanel::OnControlRxdGroupChanged(int index)
 {
+    BeforePortChange();
     if (PortEditReady(index))
         PortNumberChanged(m_ports[index].rxGroup, GetDevice()->RxGID[index + 1], GetDevice()->NewRxGID[index + 1]);
 }
@@ -507,6 +521,7 @@ void CAvoipPanel::OnControlRxdGroupChanged(int index)
 
 void CAvoipPanel::OnApplyControlPort(int n)
 {
+    BeforePortChange();
     CSDevice* d = GetDevice();
     if (!d || !d->OwnerFrame || IsBootloaderMode() || n < 1 || n > AVOIP_CONTROL_PORTS)
         return;

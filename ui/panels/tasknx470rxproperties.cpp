@@ -768,7 +768,7 @@ void CTaskNX470RXProperties::FillWall(const CSDevice& d)
 
 // ---- control ports ---------------------------------------------------------------
 
-void CTaskNX470RXProperties::StoreShownPortSetups()
+void CTaskNX470RXProperties::BeforePortChange()
 {
     CSDevice* d = GetDevice();
     if (!d || m_nFilling > 0 || IsBootloaderMode())
@@ -777,98 +777,3 @@ void CTaskNX470RXProperties::StoreShownPortSetups()
         Nx470StoreShownPortSetup(*d, i);
 }
 
-void CTaskNX470RXProperties::OnApplyControlPort(int port)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnApplyControlPort(port);
-}
-
-void CTaskNX470RXProperties::OnControlModeSelected(int index)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnControlModeSelected(index);
-}
-
-void CTaskNX470RXProperties::OnPortConfigurationSelected(int index)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnPortConfigurationSelected(index);
-}
-
-void CTaskNX470RXProperties::OnIrModeSelected(int index)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnIrModeSelected(index);
-}
-
-void CTaskNX470RXProperties::OnControlTcpPortChanged(int index)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnControlTcpPortChanged(index);
-}
-
-void CTaskNX470RXProperties::OnControlTxdGroupChanged(int index)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnControlTxdGroupChanged(index);
-}
-
-void CTaskNX470RXProperties::OnControlRxdGroupChanged(int index)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnControlRxdGroupChanged(index);
-}
-
-void CTaskNX470RXProperties::OnBaudrateSelected(int index, int port)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnBaudrateSelected(index, port);
-}
-
-void CTaskNX470RXProperties::OnDataLengthSelected(int index, int port)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnDataLengthSelected(index, port);
-}
-
-void CTaskNX470RXProperties::OnParitySelected(int index, int port)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnParitySelected(index, port);
-}
-
-void CTaskNX470RXProperties::OnStopBitsSelected(int index, int port)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnStopBitsSelected(index, port);
-}
-
-void CTaskNX470RXProperties::OnLevelEditChanged(int index, int port)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnLevelEditChanged(index, port);
-}
-
-void CTaskNX470RXProperties::OnLevelMin(int index, int port)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnLevelMin(index, port);
-}
-
-void CTaskNX470RXProperties::OnLevelMax(int index, int port)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnLevelMax(index, port);
-}
-
-void CTaskNX470RXProperties::OnLevelSliderChanged(int index, int port)
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnLevelSliderChanged(index, port);
-}
-
-void CTaskNX470RXProperties::OnRewriteAll()
-{
-    StoreShownPortSetups();
-    CAvoipPanel::OnRewriteAll();
-}

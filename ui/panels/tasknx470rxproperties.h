@@ -91,26 +91,6 @@ public:
     QLineEdit* GetMainFwText(int row) const { return m_pMainFw[row]; }    // file, model, version, release
     QLineEdit* GetVideoFwText(int row) const { return m_pVideoFw[row]; }  // file, model, version, release
 
-    // The handlers of the control ports: each first stores the set-up the
-    // panel shows (see Nx470StoreShownPortSetup), then does its work.
-    void OnApplyControlPort(int port) override;
-    void OnControlModeSelected(int index) override;
-    void OnPortConfigurationSelected(int index) override;
-    void OnIrModeSelected(int index) override;
-    void OnControlTcpPortChanged(int index) override;
-    void OnControlTxdGroupChanged(int index) override;
-    void OnControlRxdGroupChanged(int index) override;
-    void OnBaudrateSelected(int index, int port) override;
-    void OnDataLengthSelected(int index, int port) override;
-    void OnParitySelected(int index, int port) override;
-    void OnStopBitsSelected(int index, int port) override;
-    void OnLevelEditChanged(int index, int port) override;
-    void OnLevelMin(int index, int port) override;
-    void OnLevelMax(int index, int port) override;
-    void OnLevelSliderChanged(int index, int port) override;
-    void OnRewriteAll() override;
-    using CPropTaskPanelOwner::OnControlModeSelected;
-    using CPropTaskPanelOwner::OnPortConfigurationSelected;
 
 protected:
     // The NX470 encoder panel shares the groups and binding steps of this one
@@ -160,9 +140,10 @@ private:
     // A type-40 unit whose output is a mosaic window.
     static bool UsesMosaic(const CSDevice& device);
 
-    // Before a port handler acts: the device takes the set-up the panel shows
-    // for every port (nothing while the panel fills itself or in bootloader).
-    void StoreShownPortSetups();
+    // Before any control-port handler or rewrite-all acts: the device takes
+    // the set-up the port groups show (see Nx470StoreShownPortSetup); nothing
+    // while the panel fills itself or in bootloader state.
+    void BeforePortChange() override;
 
     platform::qt::CXTPTaskPanelGroup* m_pDisplayGroup = nullptr;
     platform::qt::CXTPTaskPanelGroup* m_pVideoWallGroup = nullptr;
