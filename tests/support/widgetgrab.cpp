@@ -1,6 +1,7 @@
 #include "tests/support/widgetgrab.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include <QPixmap>
 #include <QWidget>
@@ -22,6 +23,13 @@ void KeepScreenshot(QWidget* widget, const CString& name)
     const char* dir = std::getenv("ZV_SCREENSHOT_DIR");
     if (dir && *dir)
         GrabWidgetToPng(widget, CString::FromUtf8(dir) + u"/" + name + u".png");
+}
+
+CString ArtifactPath(const std::string& name)
+{
+    const std::string dir = ZV_BINARY_DIR "/artifacts";
+    std::filesystem::create_directories(dir);
+    return CString::FromUtf8(dir + "/" + name);
 }
 
 }  // namespace zvtest

@@ -156,13 +156,6 @@ ScannedTxRecord& Nx2800Rig<CTaskNX2800TXProperties, ScannedTxRecord>::Unit()
 using RxRig = Nx2800Rig<CTaskNX2800RXProperties, ScannedRxRecord>;
 using TxRig = Nx2800Rig<CTaskNX2800TXProperties, ScannedTxRecord>;
 
-CString ArtifactPath(const std::string& name)
-{
-    const std::string dir = ZV_BINARY_DIR "/artifacts";
-    std::filesystem::create_directories(dir);
-    return CString::FromUtf8(dir + "/" + name);
-}
-
 template <class Rig>
 void Screenshot(Rig& rig, const std::string& name)
 {
@@ -175,7 +168,7 @@ void Screenshot(Rig& rig, const std::string& name)
     rig.panel.RecalcLayout();
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(&rig.panel.GetTaskPanel(), ArtifactPath(name)));
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(&rig.panel.GetTaskPanel(), zvtest::ArtifactPath(name)));
     zvtest::KeepScreenshot(&rig.panel.GetTaskPanel(), CString::FromUtf8(name.substr(0, name.size() - 4)));
 }
 

@@ -27,13 +27,6 @@ namespace {
 using Host = CDialogProperties;
 using platform::qt::FromQString;
 
-CString ArtifactPath(const std::string& name)
-{
-    const std::string dir = ZV_BINARY_DIR "/artifacts";
-    std::filesystem::create_directories(dir);
-    return CString::FromUtf8(dir + "/" + name);
-}
-
 struct NX370RXHost : ::testing::Test {
     QTemporaryDir dir;
     std::optional<zvtest::ScopedProgramFolders> folders;
@@ -137,7 +130,7 @@ TEST_F(NX370RXHost, ATypeFortyTwoUnitShowsTheFilledPanel)
     QWidget* content = tp.widget();
     ASSERT_NE(content, nullptr);
     content->adjustSize();
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, ArtifactPath("nx370rx-panel.png")));
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx370rx-panel.png")));
     zvtest::KeepScreenshot(content, u"nx370rx-panel");
 
     frame->ShowObjectProperties(PANEL_DEVICE, nullptr);

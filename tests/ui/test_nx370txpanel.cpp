@@ -148,13 +148,6 @@ TEST_F(NX370TXPanel, FillsTheEncodersOwnValues)
 
 // ---- in the main frame's Properties pane ----------------------------------------
 
-CString ArtifactPath(const std::string& name)
-{
-    const std::string dir = ZV_BINARY_DIR "/artifacts";
-    std::filesystem::create_directories(dir);
-    return CString::FromUtf8(dir + "/" + name);
-}
-
 struct NX370TXHost : ::testing::Test {
     QTemporaryDir dir;
     std::optional<zvtest::ScopedProgramFolders> folders;
@@ -222,7 +215,7 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
     QWidget* content = tp.widget();
     ASSERT_NE(content, nullptr);
     content->adjustSize();
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, ArtifactPath("nx370tx-panel.png")));
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx370tx-panel.png")));
     zvtest::KeepScreenshot(content, u"nx370tx-panel");
 
     frame->ShowObjectProperties(PANEL_DEVICE, nullptr);

@@ -485,12 +485,10 @@ TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
         panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
     host.Window()->show();
     zvtest::PumpPosted();
-    const std::string dir = ZV_BINARY_DIR "/artifacts";
-    std::filesystem::create_directories(dir);
     // The whole content of the task panel, not only what its view shows.
     QWidget* content = panel.GetTaskPanel().widget();
     content->adjustSize();
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, CString::FromUtf8(dir + "/nx470rx_panel_mosaic.png")));
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx470rx_panel_mosaic.png")));
 }
 
 TEST(Nx470MosaicEdges, CanvasUnitsFromTenThousandths)

@@ -217,11 +217,9 @@ TEST_F(Nx470TxPanel, ScreenshotOfAFilledPanel)
         panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
     host.Window()->show();
     zvtest::PumpPosted();
-    const std::string dir = ZV_BINARY_DIR "/artifacts";
-    std::filesystem::create_directories(dir);
     QWidget* content = panel.GetTaskPanel().widget();
     content->adjustSize();
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, CString::FromUtf8(dir + "/nx470tx-panel.png")));
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx470tx-panel.png")));
 }
 
 TEST(Nx470TxHost, TypeCodes37And39ShowTheEncoderPanel)
