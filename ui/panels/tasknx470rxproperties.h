@@ -163,4 +163,13 @@ private:
     platform::qt::CXTPTaskPanelGroupItem* m_pWallApply = nullptr;
 
     int m_nFilling = 0;  // > 0 while SetDevice writes into the controls
+
+public:
+    // ---- mosaic window (nx470mosaic.cpp) ----
+    // The mosaic branch of the video-wall send: the window command, then the
+    // layout command, as two texts.
+    void SendMosaicWindowAndLayout();
+    // The rotation combo's entry stored as a mosaic rotation code (under the
+    // mosaic condition only).
+    void StoreMosaicRotation(int index);
 };
