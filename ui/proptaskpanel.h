@@ -192,6 +192,34 @@ public:
     virtual void SetMosaicCanvasSize(int /*width*/, int /*height*/) {}
     // "Copy EDID from DEC:" with a decoder number of 1 or more.
     virtual void ApplyEdidCopy(int /*index*/, int /*decoder*/) {}
+
+    // ---- switcher, matrix and mosaic sub-dialogs (ui/switchertaskpaneldlgs.cpp, ui/vex8x8dtaskpaneldlgs.cpp, ui/mosaictaskpaneldlgs.cpp) ----
+    // A list choice arrives as its position in the list (0 first) with the
+    // 1-based input, output or port number; the panel maps it to device codes.
+    // The 8x8 switcher's inputs: audio type 1..4, association, stereo/mono 1..2.
+    virtual void SetInputAudioType(int /*index*/, int /*input 1..8*/, int /*type 1..4*/) {}
+    virtual void SetInputAudioAssociation(int /*index*/, int /*input 1..8*/, int /*value*/) {}
+    virtual void SetInputStereoMono(int /*index*/, int /*output 1..8*/, int /*value 1..2*/) {}
+    // The Vex8x8D matrix: input mode, output video format, ARC and long range.
+    virtual void SetInputMode(int /*index*/, int /*input 1..8*/, int /*item*/) {}
+    virtual void SetOutputVideoFormat(int /*index*/, int /*output 1..8*/, int /*item*/) {}
+    virtual void SetOutputArc(int /*index*/, int /*output 1..8*/, int /*item*/) {}
+    virtual void SetOutputLongRange(int /*index*/, int /*output 1..8*/, int /*item*/) {}
+    // Its control ports: kind (list position of "Control Output:"), number
+    // (list position 0..7), control type and source/value positions.
+    virtual void OnControlOutputSelected(int /*index*/, int /*kind*/, int /*number*/) {}
+    virtual void OnControlTypeSelected(int /*index*/, int /*kind*/, int /*number*/, int /*type*/) {}
+    virtual void OnControlSourceSelected(int /*index*/, int /*kind*/, int /*number*/, int /*value*/) {}
+    virtual void OnControlCurrent(int /*index*/, int /*kind*/, int /*number*/) {}
+    virtual void OnControlSetNew(int /*index*/, int /*kind*/, int /*number*/, int /*type*/, int /*value*/) {}
+    virtual void OnControlAddNew(int /*index*/, int /*kind*/, int /*number*/, int /*type*/, int /*value*/) {}
+    virtual void OnRelayClicked(int /*index*/, int /*relay 0..1*/, int /*check state*/) {}
+    // The EDID of input 1..8 as an item of the eight-output list (0..7 HDMI
+    // output copies, 8..15 CAT5 output copies, 16.. the built-in defaults).
+    virtual void SetInputEdid(int /*model*/, int /*input 1..8*/, int /*item*/) {}
+    // The mosaic panel's two buttons.
+    virtual void OnImportMosaicFile() {}
+    virtual void OnEditMosaicSettings() {}
 };
 
 // One row of the forwarding table: a notification of a control and the

@@ -69,6 +69,11 @@ public:
     bool PreTranslateKeyDown(UINT vkey) override;
 
 protected:
+    // ---- list rows of the switcher and matrix sub-dialogs (ui/switchertaskpaneldlgs.cpp) ----
+    // The closed lists firstId..lastId, one row (rowDlu dialog units) apart,
+    // made no taller than a row, so that none covers the next.
+    void FitListsToRows(int firstId, int lastId, int rowDlu);
+
     // WM_ERASEBKGND: the client area in the group's colour.
     void paintEvent(QPaintEvent* event) override;
     // WM_SIZE: repaint the whole window.
