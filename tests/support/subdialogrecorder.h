@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/proptaskpanel.h"
+#include "ui/taskpaneldlg.h"
 
 namespace zvtest {
 
@@ -65,5 +65,22 @@ struct SubDialogParent {
         parent.show();
     }
 };
+
+// What a test does to a sub-dialog's control: choose item `item` of a list,
+// click it, have a list report its current selection (as its message would)
+// without choosing, or have it report with nothing selected.
+enum class SubDialogAct { Choose, Click, Notify, NoSelection };
+
+// True when the control took the action (Notify and NoSelection always do).
+inline bool ActOn(COwnedTaskPanelDlg& dlg, SubDialogAct act, int id, int item)
+{
+    switch (act) {
+    case SubDialogAct::Choose: return dlg.ChooseItem(id, item);
+    case SubDialogAct::Click: return dlg.ClickItem(id);
+    case SubDialogAct::NoSelection: dlg.ItemSetCurSel(id, -1); [[fallthrough]];
+    case SubDialogAct::Notify: dlg.SendNotify(id, CBN_SELENDOK); return true;
+    }
+    return false;
+}
 
 }  // namespace zvtest

@@ -18,13 +18,7 @@ using Inputs = CSwitcherInputsTaskPanelDlg;
 using Assoc = CAssociationsTaskPanelDlg;
 using StereoMono = CStereoMonoTaskPanelDlg;
 
-namespace {
-
-// What the test does to the sub-dialog: choose an item of a list, click a
-// control, or report a list's choice while nothing is selected in it.
-enum class Act { Choose, Click, NoSelection };
-
-}  // namespace
+using Act = zvtest::SubDialogAct;
 
 TEST(SwitcherSubDialogs, ControlsHandTheHostingPanelTheirNumbers)
 {
@@ -60,21 +54,11 @@ TEST(SwitcherSubDialogs, ControlsHandTheHostingPanelTheirNumbers)
         zvtest::SubDialogRecorder panel(&calls);
         std::unique_ptr<COwnedTaskPanelDlg> dlg(c.make());
         ASSERT_TRUE(dlg->Create(c.idd, &host.parent));
-        auto act = [&] {
-            switch (c.act) {
-            case Act::Choose: ASSERT_TRUE(dlg->ChooseItem(c.id, c.item)); break;
-            case Act::Click: ASSERT_TRUE(dlg->ClickItem(c.id)); break;
-            case Act::NoSelection:
-                dlg->ItemSetCurSel(c.id, -1);
-                dlg->SendNotify(c.id, CBN_SELENDOK);
-                break;
-            }
-        };
-        act();
+        ASSERT_TRUE(zvtest::ActOn(*dlg, c.act, c.id, c.item));
         EXPECT_TRUE(calls.empty()) << "no owner yet";
         ASSERT_TRUE(dlg->SetOwner(c.owner, &panel));
         dlg->m_nIndex = 2;
-        act();
+        ASSERT_TRUE(zvtest::ActOn(*dlg, c.act, c.id, c.item));
         EXPECT_EQ(calls, c.expected);
         EXPECT_TRUE(dlg->PreTranslateKeyDown(VK_ESCAPE));
     }

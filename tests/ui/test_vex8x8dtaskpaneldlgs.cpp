@@ -19,9 +19,7 @@ using Edid = CZV8x8DEDIDTaskPanelDlg;
 
 namespace {
 
-// Choose an item of a list, click a control, or have a list report its
-// current selection (as its message would) without choosing.
-enum class Act { Choose, Click, Notify };
+using Act = zvtest::SubDialogAct;
 
 void Nothing(COwnedTaskPanelDlg&) {}
 
@@ -88,22 +86,15 @@ TEST(Vex8x8DSubDialogs, ControlsHandThePanelItemsAndNumbers)
         std::unique_ptr<COwnedTaskPanelDlg> dlg(c.make());
         ASSERT_TRUE(dlg->Create(c.idd, &host.parent));
         EXPECT_EQ(dlg->Template().cx, 134);
-        auto act = [&] {
-            switch (c.act) {
-            case Act::Choose: ASSERT_TRUE(dlg->ChooseItem(c.id, c.item)); break;
-            case Act::Click: ASSERT_TRUE(dlg->ClickItem(c.id)); break;
-            case Act::Notify: dlg->SendNotify(c.id, CBN_SELENDOK); break;
-            }
-        };
         if (c.act != Act::Notify) {
-            act();
+            ASSERT_TRUE(zvtest::ActOn(*dlg, c.act, c.id, c.item));
             EXPECT_TRUE(calls.empty()) << "no owner yet";
         }
         ASSERT_TRUE(dlg->SetOwner(TaskPanelOwner::Vex8x8D, &panel));
         if (c.idd != Edid::IDD)
             dlg->m_nIndex = 2;
         c.prepare(*dlg);
-        act();
+        ASSERT_TRUE(zvtest::ActOn(*dlg, c.act, c.id, c.item));
         EXPECT_EQ(calls, c.expected);
         EXPECT_FALSE(dlg->SetOwner(TaskPanelOwner::FZ8x8G, &panel));
         EXPECT_TRUE(dlg->PreTranslateKeyDown(VK_RETURN));
