@@ -3,12 +3,17 @@
 // hosting panel, and the setters that ignore what is out of range.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPushButton>
+
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/subdialogrecorder.h"
+#include "tests/support/widgetgrab.h"
 #include "ui/panels/distributionoutputsdlg.h"
 #include "ui/switchertaskpaneldlgs.h"
 
@@ -102,6 +107,8 @@ TEST(SwitcherSubDialogs, ListsRadiosAndSettersKeepTheirRanges)
     ASSERT_TRUE(assoc.ClickItem(2906));
     EXPECT_EQ(assoc.IsDlgButtonChecked(2905), BST_UNCHECKED);
     EXPECT_EQ(assoc.IsDlgButtonChecked(2907), BST_CHECKED);
+    zvtest::KeepScreenshot(&assoc, u"associations");
+    zvtest::KeepScreenshot(&inputs, u"switcher-inputs");
 
     StereoMono stereo;
     ASSERT_TRUE(stereo.Create(StereoMono::IDD, &host.parent));
@@ -132,4 +139,37 @@ TEST(SwitcherSubDialogs, ListsRadiosAndSettersKeepTheirRanges)
         EXPECT_TRUE(outputs.IsItemVisible(id)) << id;
     outputs.SetModel(0);
     EXPECT_TRUE(outputs.IsItemVisible(4128));
+}
+
+// The labels, radio buttons, check boxes and buttons of the switcher, matrix
+// and mosaic sub-dialogs show their whole captions.
+TEST(SwitcherSubDialogs, EveryCaptionFitsItsPlace)
+{
+    for (UINT idd : {1688u, 1692u, 1694u, 1695u, 1699u, 1702u, 1734u, 1735u}) {
+        SCOPED_TRACE(idd);
+        zvtest::SubDialogParent host;
+        CTaskPanelDlg dlg;
+        ASSERT_TRUE(dlg.Create(idd, &host.parent));
+        int checked = 0;
+        for (QWidget* w : dlg.findChildren<QWidget*>()) {
+            auto* label = qobject_cast<QLabel*>(w);
+            auto* button = qobject_cast<QAbstractButton*>(w);
+            if (label && !label->text().startsWith(QLatin1Char('-'))) {
+                EXPECT_LE(label->sizeHint().width(), label->width()) << label->text().toStdString();
+                ++checked;
+            } else if (qobject_cast<QPushButton*>(w)) {
+                // A push button's own least width is a style's matter: the caption itself must fit.
+                EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), button->width())
+                    << button->text().toStdString();
+                ++checked;
+            } else if (button) {
+                EXPECT_LE(button->sizeHint().width(), button->width()) << button->text().toStdString();
+                ++checked;
+            }
+            if (label || button) {
+                EXPECT_LE(w->geometry().right(), dlg.width()) << idd;
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
 }

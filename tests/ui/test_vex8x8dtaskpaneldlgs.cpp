@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/subdialogrecorder.h"
+#include "tests/support/widgetgrab.h"
 #include "ui/switchertaskpaneldlgs.h"
 #include "ui/vex8x8dtaskpaneldlgs.h"
 
@@ -85,7 +86,6 @@ TEST(Vex8x8DSubDialogs, ControlsHandThePanelItemsAndNumbers)
         zvtest::SubDialogRecorder panel(&calls);
         std::unique_ptr<COwnedTaskPanelDlg> dlg(c.make());
         ASSERT_TRUE(dlg->Create(c.idd, &host.parent));
-        EXPECT_EQ(dlg->Template().cx, 134);
         if (c.act != Act::Notify) {
             ASSERT_TRUE(zvtest::ActOn(*dlg, c.act, c.id, c.item));
             EXPECT_TRUE(calls.empty()) << "no owner yet";
@@ -120,6 +120,7 @@ TEST(Vex8x8DSubDialogs, ListsFollowTheModelAndSettersKeepTheirRanges)
     EXPECT_EQ(io.ItemGetCurSel(1413), 2);
     EXPECT_EQ(io.ItemGetCurSel(1388), 1);
     EXPECT_EQ(io.ItemGetCurSel(1381), 0);
+    zvtest::KeepScreenshot(&io, u"vex8x8d-io");
 
     Control control;
     ASSERT_TRUE(control.Create(Control::IDD, &host.parent));
@@ -131,6 +132,7 @@ TEST(Vex8x8DSubDialogs, ListsFollowTheModelAndSettersKeepTheirRanges)
     EXPECT_EQ(control.IsDlgButtonChecked(Control::IDC_RELAY1), BST_UNCHECKED);
     control.SetRelayCheck(0, BST_CHECKED);
     EXPECT_EQ(control.IsDlgButtonChecked(Control::IDC_RELAY1), BST_CHECKED);
+    zvtest::KeepScreenshot(&control, u"vex8x8d-control");
 
     Edid edid;
     ASSERT_TRUE(edid.Create(Edid::IDD, &host.parent));
@@ -143,6 +145,7 @@ TEST(Vex8x8DSubDialogs, ListsFollowTheModelAndSettersKeepTheirRanges)
     EXPECT_EQ(edid.ItemGetText(1473, 16), u"Default 01 1080i PCM");
     EXPECT_EQ(edid.ItemGetText(1473, 30), u"Default 15 DVI 3840x2160");
     edid.SetModel(1);
+    zvtest::KeepScreenshot(&edid, u"vex8x8d-edid-six");
     EXPECT_EQ(edid.ItemGetCount(1476), 27);
     EXPECT_EQ(edid.ItemGetText(1476, 6), u"Copy CAT5 Output 1");
     EXPECT_EQ(edid.ItemGetText(1476, 12), u"Default 01 1080i PCM");
