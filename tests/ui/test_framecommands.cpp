@@ -248,8 +248,13 @@ TEST(FrameCommandTable, CommandsNotBuiltAreDisabledSayWhyAndDoNothing)
 
 // Every enabled command of the window, pressed on a fresh frame (and, when that
 // shows nothing, on a frame whose state differs from the fresh one), shows an
-// effect: a prompt, a log line, a pane, a check mark, a state, a file.
-TEST(FrameCommandWalk, EveryEnabledCommandDoesSomething)
+// effect: a prompt, a log line, a pane, a check mark, a state, a file. Each
+// press needs a new frame, so the commands are walked in a few shards that can
+// run side by side.
+class FrameCommandWalk : public ::testing::TestWithParam<int> {};
+constexpr int kWalkShards = 4;
+
+TEST_P(FrameCommandWalk, EveryEnabledCommandDoesSomething)
 {
     std::map<UINT, std::string> commands;
     {
@@ -257,7 +262,10 @@ TEST(FrameCommandWalk, EveryEnabledCommandDoesSomething)
         commands = VisibleCommands(*probe);
     }
     ASSERT_GT(commands.size(), 40u);
+    int index = -1;
     for (const auto& [id, where] : commands) {
+        if (++index % kWalkShards != GetParam())
+            continue;
         SCOPED_TRACE(where + " (" + std::to_string(id) + ")");
         const FrameCommand* row = CMainFrame::FindCommand(id);
         ASSERT_NE(row, nullptr);
@@ -288,6 +296,8 @@ TEST(FrameCommandWalk, EveryEnabledCommandDoesSomething)
         EXPECT_TRUE(did || !everEnabled) << "enabled, and does nothing";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shards, FrameCommandWalk, ::testing::Range(0, kWalkShards));
 
 // ---------------------------------------------------------------------------
 // Update rules that follow the frame's state
