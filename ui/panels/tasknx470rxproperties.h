@@ -166,10 +166,43 @@ private:
 
 public:
     // ---- mosaic window (nx470mosaic.cpp) ----
-    // The mosaic branch of the video-wall send: the window command, then the
-    // layout command, as two texts.
+    // The mosaic branch of the video-wall send: a layout type 0 taken as
+    // "Custom", a right or bottom edge not beyond its left or top moved one
+    // past it, then the window command and the layout command, as two texts.
     void SendMosaicWindowAndLayout();
     // The rotation combo's entry stored as a mosaic rotation code (under the
     // mosaic condition only).
     void StoreMosaicRotation(int index);
+
+    // The sub-dialog's notifications. Layout, total, position and ID need a
+    // device and, when they change a value while the unit answers from its
+    // bootloader, refill the panel instead; layout, total and position refill
+    // after storing. Geometry, arrows and canvas act under the mosaic
+    // condition only and store (arrows: and send) whatever the link state.
+    void OnMosaicTypeSelected() override;
+    void OnMosaicTotalChanged() override;
+    void OnMosaicPositionChanged() override;
+    void ApplyMosaicId() override;
+    void UpdateMosaicWindowGeometry() override;
+    void SendMosaicWindow() override;
+    void SetMosaicCanvasSize(int width, int height) override;
+    // The window of the current layout's preset for the current position
+    // (layouts 2 to 9), with the layout's window count.
+    void ApplyMosaicPreset();
+
+    // A type-40 unit shown whose output type is mosaic.
+    bool IsMosaicCondition() const;
+    // The window number the commands carry for mosaic ID `id`.
+    static int MosaicWindowNumber(int id);
+
+private:
+    // The sub-dialog's edges, clamped to the canvas, stored in 1/10000 of it;
+    // true when the clamp changed one of the sub-dialog's numbers.
+    bool StoreMosaicGeometry(CSDevice& device);
+    // The window command, then the layout command.
+    void SendMosaicCommands(CSDevice& device);
+    // A change found while the unit answers from its bootloader: refills and
+    // returns true (nothing is to be stored).
+    bool MosaicBootloaderRefill(CSDevice& device);
+    bool m_bApplyingMosaicId = false;  // the ID edit rewritten by ApplyMosaicId
 };
