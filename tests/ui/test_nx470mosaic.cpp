@@ -324,6 +324,19 @@ TEST_F(Nx470Mosaic, CommandsCarryTheStoredWindowAndLayout)
     EXPECT_EQ(d.OwnIo.VW_MoveRight, 7001);
     EXPECT_EQ(d.OwnIo.VW_MoveDown, 9001);
     EXPECT_EQ(Sends(), (Texts{"SPO0003MVW101,7000,9000,7001,9001,0\r\n", "SPO0003MVT1,1,1,10000,10000\r\n"}));
+
+    // "Apply Video Wall" stores what the sub-dialog shows, then sends.
+    frame.sentTexts.clear();
+    MakeMosaicUnit(d);
+    panel.SetDevice(&d);
+    M& m = Dlg();
+    m.SetDlgItemText(M::IDC_ID, u"9");
+    m.m_nLeft = m.m_nRight = 7000;  // as the edits' last change left them
+    panel.GetTaskPanel().OnControlNotify(CTaskNX470RXProperties::IDC_APPLY_VIDEO_WALL, BN_CLICKED);
+    EXPECT_EQ(d.OwnIo.VW_ID, 9);
+    EXPECT_EQ(Stored(), (Window{7000, 0, 7001, 9999, 0}));
+    EXPECT_EQ(Sends(), (Texts{"SPO0003MVW109,7000,0,7001,9999,0\r\n", "SPO0003MVT1,1,1,10000,10000\r\n"}));
+    EXPECT_EQ(Shown(M::IDC_RIGHT), "7001") << "refilled";
 }
 
 TEST_F(Nx470Mosaic, MosaicIdsAreClampedAndNeverShareAWindowNumber)
@@ -364,7 +377,7 @@ TEST_F(Nx470Mosaic, RotationEntriesStoreTheirCodes)
     const int codes[] = {0, 5, 3, 6};
     const char* entries[] = {"0 degree", "90 degree", "180 degree", "270 degree"};
     for (int index : {1, 2, 3, 0}) {
-        panel.StoreMosaicRotation(index);
+        Choose(M::IDC_ROTATION, index);
         EXPECT_EQ(d.OwnIo.VW_Rotate, codes[index]);
         EXPECT_EQ(ComboText(Dlg().GetDlgItemAs<QComboBox>(M::IDC_ROTATION)), entries[index]) << "refilled";
     }
@@ -536,7 +549,12 @@ TEST_F(Nx470MosaicOnConsole, WindowsPlacedByEditsArrowsAndLayoutsReachTheUnit)
     // (973, 546, 1275, 1080); the arrow stores all four edges back from them.
     EXPECT_EQ(Texts(all.begin() + 2, all.end()),
               (Texts{"SPO0012MVW104,5068,5056,6641,9907,5", "SPO0012MVT4,4,4,1920,1080"}));
+
+    // "Apply Video Wall" sends the same window and layout again.
+    panel.GetTaskPanel().OnControlNotify(CTaskNX470RXProperties::IDC_APPLY_VIDEO_WALL, BN_CLICKED);
+    ASSERT_TRUE(ReceivedCount(6));
     EXPECT_EQ(Raw(), "SPO0012MVW104,5052,5000,9999,9999,0\r\nSPO0012MVT1,1,1,1920,1080\r\n"
+                     "SPO0012MVW104,5068,5056,6641,9907,5\r\nSPO0012MVT4,4,4,1920,1080\r\n"
                      "SPO0012MVW104,5068,5056,6641,9907,5\r\nSPO0012MVT4,4,4,1920,1080\r\n");
 }
 

@@ -12,15 +12,12 @@
 #include <algorithm>
 #include <iterator>
 
-#include "common/addresshelpers.h"
-
 namespace {
 
 using MOSAIC = CNX470VWMosaicTaskPanelDlg;
 
 // The canvas size at which canvas units and 1/10000 of the canvas agree.
 constexpr int MOSAIC_CANVAS_UNITS = 10000;
-constexpr int MOSAIC_OUTPUT_TYPE = 2;
 constexpr int MOSAIC_NEAR_EDGE_MAX = 9998;
 constexpr int MOSAIC_FAR_EDGE_MAX = 9999;
 constexpr int MOSAIC_ID_MAX = 132;
@@ -126,23 +123,9 @@ bool StoreMosaicAxis(int& nearEdge, int& farEdge, int canvas, int& deviceNear, i
 
 }  // namespace
 
-bool CTaskNX470RXProperties::IsMosaicCondition() const
-{
-    const CSDevice* d = GetDevice();
-    return d && d->DeviceType == AVOIP_NX470_RX2_TYPE && d->OwnIo.isVW == MOSAIC_OUTPUT_TYPE;
-}
-
 int CTaskNX470RXProperties::MosaicWindowNumber(int id)
 {
     return id <= MOSAIC_WINDOW_BASE ? id + MOSAIC_WINDOW_BASE : id;
-}
-
-bool CTaskNX470RXProperties::MosaicBootloaderRefill(CSDevice& device)
-{
-    if (device.GetLinkState() != 1)
-        return false;
-    SetDevice(&device);
-    return true;
 }
 
 // ---- layout, total, position, ID, rotation ---------------------------------------
@@ -155,12 +138,10 @@ void CTaskNX470RXProperties::OnMosaicTypeSelected()
     const int index = m_wndMosaic.ItemGetCurSel(MOSAIC::IDC_MOSAIC);
     if (index < 0)
         return;
-    const int layout = index + 1;
-    if (layout == d->OwnIo.MosaicType || MosaicBootloaderRefill(*d))
+    if (!StoreChangedValue(d->OwnIo.MosaicType, index + 1, PASS_GATE))
         return;
-    d->OwnIo.MosaicType = layout;
     ApplyMosaicPreset();
-    SetDevice(d);
+    RefillPanel();
 }
 
 void CTaskNX470RXProperties::OnMosaicTotalChanged()
@@ -174,10 +155,8 @@ void CTaskNX470RXProperties::OnMosaicTotalChanged()
         return;
     if (own.MosaicType == 0)
         own.MosaicType = 1;
-    if (MosaicBootloaderRefill(*d))
-        return;
-    own.VW_MainVer = total;
-    SetDevice(d);
+    if (StoreChangedValue(own.VW_MainVer, total, PASS_GATE))
+        RefillPanel();
 }
 
 void CTaskNX470RXProperties::OnMosaicPositionChanged()
@@ -191,11 +170,10 @@ void CTaskNX470RXProperties::OnMosaicPositionChanged()
         return;
     if (own.MosaicType == 0)
         own.MosaicType = 1;
-    if (MosaicBootloaderRefill(*d))
+    if (!StoreChangedValue(own.VW_MainPos, position, PASS_GATE))
         return;
-    own.VW_MainPos = position;
     ApplyMosaicPreset();
-    SetDevice(d);
+    RefillPanel();
 }
 
 void CTaskNX470RXProperties::ApplyMosaicId()
@@ -203,21 +181,18 @@ void CTaskNX470RXProperties::ApplyMosaicId()
     CSDevice* d = GetDevice();
     if (!d || m_nFilling > 0 || m_bApplyingMosaicId)
         return;
-    const int typed = ParseLeadingInt(m_wndMosaic.GetDlgItemText(MOSAIC::IDC_ID));
-    int id = std::clamp(typed, 0, MOSAIC_ID_MAX);
+    // Rewriting the edit reports a change again: that one is ours.
+    m_bApplyingMosaicId = true;
+    int id = ReadNumberEdit(m_wndMosaic, MOSAIC::IDC_ID, 0, MOSAIC_ID_MAX);
     // IDs 101 to 132 name the windows that IDs 1 to 32 are sent as: kept in
     // the short form, so that two decoders never hold different IDs for
     // one window.
-    if (id > MOSAIC_WINDOW_BASE)
+    if (id > MOSAIC_WINDOW_BASE) {
         id -= MOSAIC_WINDOW_BASE;
-    if (id != typed) {
-        m_bApplyingMosaicId = true;
         m_wndMosaic.SetDlgItemText(MOSAIC::IDC_ID, CString::Formatted(u"%d", id));
-        m_bApplyingMosaicId = false;
     }
-    if (id == d->OwnIo.VW_ID || MosaicBootloaderRefill(*d))
-        return;
-    d->OwnIo.VW_ID = id;
+    m_bApplyingMosaicId = false;
+    StoreChangedValue(d->OwnIo.VW_ID, id, PASS_GATE);
 }
 
 void CTaskNX470RXProperties::StoreMosaicRotation(int index)
@@ -225,11 +200,8 @@ void CTaskNX470RXProperties::StoreMosaicRotation(int index)
     CSDevice* d = GetDevice();
     if (!d || !IsMosaicCondition() || index < 0 || index >= static_cast<int>(std::size(kMosaicRotationCodes)))
         return;
-    const int code = kMosaicRotationCodes[index];
-    if (code == d->OwnIo.VW_Rotate || MosaicBootloaderRefill(*d))
-        return;
-    d->OwnIo.VW_Rotate = code;
-    SetDevice(d);
+    if (StoreChangedValue(d->OwnIo.VW_Rotate, kMosaicRotationCodes[index], PASS_GATE))
+        RefillPanel();
 }
 
 void CTaskNX470RXProperties::ApplyMosaicPreset()

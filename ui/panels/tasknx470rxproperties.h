@@ -235,8 +235,6 @@ public:
     // (layouts 2 to 9), with the layout's window count.
     void ApplyMosaicPreset();
 
-    // A type-40 unit shown whose output type is mosaic.
-    bool IsMosaicCondition() const;
     // The window number the commands carry for mosaic ID `id`.
     static int MosaicWindowNumber(int id);
 
@@ -246,8 +244,5 @@ private:
     bool StoreMosaicGeometry(CSDevice& device);
     // The window command, then the layout command.
     void SendMosaicCommands(CSDevice& device);
-    // A change found while the unit answers from its bootloader: refills and
-    // returns true (nothing is to be stored).
-    bool MosaicBootloaderRefill(CSDevice& device);
     bool m_bApplyingMosaicId = false;  // the ID edit rewritten by ApplyMosaicId
 };
