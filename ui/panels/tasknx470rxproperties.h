@@ -165,11 +165,84 @@ private:
     int m_nFilling = 0;  // > 0 while SetDevice writes into the controls
 
 public:
+    // ---- video, audio and wall passes (nx470video.cpp) ----
+    // Decoders only (the encoder panel that derives from this one has its own).
+    // Steps 1 to 17: output on, HPD, HDCP, local switch, video source, audio
+    // mono and mute, debugging, switch input, the six audio levels, video
+    // mute, resolution.
+    void ApplyVideoAudioSettings() override;
+    void ApplyLocalSwitch();
+    void ApplyVideoSource();
+    void ApplyAudioMono();
+    void ApplyAudioMute();
+    void ApplyDebugging();
+    // Always sent: "SPO%04dSI%04d\r\n", or for the ZV-NX5700DEC the video,
+    // audio and USB inputs in one text.
+    void ApplySwitchInput();
+    void ApplyAudioVolume();
+    void ApplyAudioBalance();
+    void ApplyAudioBass();
+    void ApplyAudioMiddle();
+    void ApplyAudioTreble();
+    void ApplyAudioDelay();
+    // The mosaic steps (Out_isVW 2 or more) or the eighteen wall steps, then
+    // SendVideoWallSettings, then the wall scrolled into view.
+    void ApplyVideoWallSettings() override;
+    // "Output Type:" read again (from the shown sub-dialog); not while the
+    // unit is in its bootloader when it changes; the wall record, the mosaic
+    // commands or the fullscreen records; then the refill.
+    void SendVideoWallSettings();
+    void OnOutputTypeSelected() override;
+    // Under the mosaic condition the mosaic's rotation, else the wall's.
+    void OnRotationSelected() override;
+
+protected:
+    platform::qt::CDialog* VideoAudioDlg() override { return &m_wndVideoAudio; }
+    platform::qt::CDialog* VideoWallDlg() override { return &m_wndVideoWall; }
+
+private:
+    // Steps 4 and 5: the selected NX470/NX5700 switcher's output row of this
+    // decoder takes the new value, and its GUI and the canvas are refreshed.
+    void UpdateSwitcherOutput(int IODeviceInfo::*field, int value);
+    // The output type's combo of the sub-dialog `type` selects (mosaic from 2 on).
+    int SelectedOutputType(int type);
+    // Type code 40 with Out_isVW 2.
+    bool IsMosaicCondition() const;
+
+public:
     // ---- mosaic window (nx470mosaic.cpp) ----
-    // The mosaic branch of the video-wall send: the window command, then the
-    // layout command, as two texts.
+    // The mosaic branch of the video-wall send: a layout type 0 taken as
+    // "Custom", a right or bottom edge not beyond its left or top moved one
+    // past it, then the window command and the layout command, as two texts.
     void SendMosaicWindowAndLayout();
     // The rotation combo's entry stored as a mosaic rotation code (under the
     // mosaic condition only).
     void StoreMosaicRotation(int index);
+
+    // The sub-dialog's notifications. Layout, total, position and ID need a
+    // device and, when they change a value while the unit answers from its
+    // bootloader, refill the panel instead; layout, total and position refill
+    // after storing. Geometry, arrows and canvas act under the mosaic
+    // condition only and store (arrows: and send) whatever the link state.
+    void OnMosaicTypeSelected() override;
+    void OnMosaicTotalChanged() override;
+    void OnMosaicPositionChanged() override;
+    void ApplyMosaicId() override;
+    void UpdateMosaicWindowGeometry() override;
+    void SendMosaicWindow() override;
+    void SetMosaicCanvasSize(int width, int height) override;
+    // The window of the current layout's preset for the current position
+    // (layouts 2 to 9), with the layout's window count.
+    void ApplyMosaicPreset();
+
+    // The window number the commands carry for mosaic ID `id`.
+    static int MosaicWindowNumber(int id);
+
+private:
+    // The sub-dialog's edges, clamped to the canvas, stored in 1/10000 of it;
+    // true when the clamp changed one of the sub-dialog's numbers.
+    bool StoreMosaicGeometry(CSDevice& device);
+    // The window command, then the layout command.
+    void SendMosaicCommands(CSDevice& device);
+    bool m_bApplyingMosaicId = false;  // the ID edit rewritten by ApplyMosaicId
 };
