@@ -726,7 +726,8 @@ std::string McConsoleSim::StatusReport(bool full) const
     if (m_type >= 37 && m_type <= 42) {
         // Boot, main ("MV") and video processor ("AV") versions, in that order.
         r += model + " F/W Version : BV" + s.bootVersion + ",MV" + s.appVersion + ",AV" + s.videoVersion + " --\r\n";
-        r += "Device Name = " + s.name + " --\r\n";
+        // The name in its 16-character field, read as a fixed width.
+        r += "Device Name = " + McPaddedName(m_type, s.name) + " --\r\n";
         r += Printf("System ID = %04d --\r\n", s.Value("SA"));
     } else if (m_type == 1 || m_type == 2 || m_type == 10) {
         r += model + " Status --\r\n";
