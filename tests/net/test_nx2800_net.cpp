@@ -2,10 +2,11 @@
 // (zvsim_unit) on the real main frame (offscreen), end to end in the test
 // network: the unit selected in the Devices pane shows its panel, its name and
 // group ID are edited there, Update sends them through the frame's IPTV_CMD
-// queue (with the reboot that a new name takes), the unit records the set
-// commands it applied, a Read brings the new values back with no field left
-// marked, and a Reboot goes out only once confirmed. The transmitter is also
-// given new firmware through its upload dialog opened from the panel.
+// queue (a receiver's new name takes a reboot, a transmitter's does not), the
+// unit records the set commands it applied, a Read brings the new values back
+// in replies of the reader's form with no field left marked, a Reboot goes out
+// only once confirmed, and new firmware goes through the upload dialog that
+// the panel opens.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -25,6 +26,7 @@
 #include "dialogs/dialognetscan.h"
 #include "dialogs/dialognetselect.h"
 #include "dialogs/dialogwait.h"
+#include "dialogs/rxupgradedialog.h"
 #include "dialogs/scanprogressdlg.h"
 #include "dialogs/txupgradedialog.h"
 #include "platform/qt/cfiledialog.h"
@@ -195,6 +197,36 @@ protected:
         ASSERT_TRUE(QueueDrained());
     }
 
+    // New firmware: a 20000-byte file chosen with "..." of the panel's group
+    // `index`, sent by the upload dialog that "Update Firmware" opens, chunk by
+    // chunk through the frame's queue; the unit records the three chunks.
+    void UploadFirmware(CNx2800Panel& panel, ScannedUnitCommon& unit, const std::string& log, const std::string& name,
+                        int index, UINT dialogId, int statusId, const char16_t* caption, int mode)
+    {
+        const std::string firmware = dir.path().toStdString() + "/" + name;
+        std::ofstream(firmware, std::ios::binary) << std::string(20000, '\x5A');
+        const size_t before = Applied(log).size();
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& d) {
+            EXPECT_TRUE(d.TypeItemText(IDC_FILEDIALOG_NAME, CString::FromUtf8(firmware)));
+            EXPECT_TRUE(d.ClickItem(IDOK));
+        });
+        panel.OnBrowseFirmware(index);
+        prompts.DriveDialog(dialogId, [&](platform::ModalDialog& d) {
+            EXPECT_EQ(d.GetDialogCaption(), caption);
+            EXPECT_EQ(d.GetItemText(IDC_UPGRADE_DEVICE), unit.Name + u" (" + unit.IpAddr + u")");
+            ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_UPGRADE_OK); }, 120000));
+            EXPECT_EQ(d.GetItemText(statusId), u"Successfully Done!!!");
+            EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_OK));
+        });
+        panel.OnUpdateFirmware(index);
+        const std::vector<std::string> all = Applied(log);
+        const std::vector<std::string> chunks(all.begin() + static_cast<long>(before), all.end());
+        const std::string head = "chunk mode=" + std::to_string(mode) + " size=20000 ";
+        EXPECT_EQ(chunks, (std::vector<std::string>{head + "offset=0 length=8192", head + "offset=8192 length=8192",
+                                                    head + "offset=16384 length=3616"}));
+    }
+
     QTemporaryDir dir;
     std::vector<zvtest::NetnsHost> hosts;
     std::optional<zvtest::ScopedProgramFolders> folders;
@@ -204,7 +236,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadAndRebooted)
+TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadRebootedAndGivenFirmware)
 {
     SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
                           "--console", "off", "--record", rxLog, "--tx-device-ip", "10.99.0.7"});
@@ -222,6 +254,8 @@ TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadAndRebooted)
     EditAndUpdate(*rxPanel, rxRecord, rxLog, u"RX-Foyer", 12, {"group=12", "name=RX-Foyer", "reboot"}, 2);
     EXPECT_EQ(rxRecord.TxDeviceId, u"10.99.0.7");
     RebootWithConfirmation(*rxPanel, rxLog);
+    UploadFirmware(*rxPanel, rxRecord, rxLog, "RX_2.0.4.pkg", 0, IDD_RX_UPGRADE, IDC_RX_UPGRADE_STATUS,
+                   u"ZV-NX230RX Firmware Loading", 0);
     EXPECT_TRUE(Applied(txLog).empty());
 }
 
@@ -247,30 +281,10 @@ TEST_F(Nx2800Net, ScannedTransmitterIsEditedWrittenReadRebootedAndGivenFirmware)
     EXPECT_EQ(txRecord.ScaleHd, 2);
     RebootWithConfirmation(*txPanel, txLog);
 
-    // New firmware: chosen with "...", sent by the encoder upload dialog the
-    // panel opens, chunk by chunk through the frame's queue.
-    const std::string firmware = dir.path().toStdString() + "/TX_2.0.4.pkg";
-    std::ofstream(firmware, std::ios::binary) << std::string(20000, '\x5A');
-    const size_t before = Applied(txLog).size();
-    zvtest::ScriptedPrompts prompts;
-    prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& d) {
-        EXPECT_TRUE(d.TypeItemText(IDC_FILEDIALOG_NAME, CString::FromUtf8(firmware)));
-        EXPECT_TRUE(d.ClickItem(IDOK));
-    });
-    txPanel->OnBrowseFirmware(0);
-    EXPECT_EQ(txPanel->GetFirmwarePath(), CString::FromUtf8(firmware));
-    prompts.DriveDialog(IDD_TX_UPGRADE, [&](platform::ModalDialog& d) {
-        EXPECT_EQ(d.GetDialogCaption(), u"ZV-NX230TX Firmware Loading");
-        EXPECT_EQ(d.GetItemText(IDC_UPGRADE_DEVICE), txRecord.Name + u" (" + txRecord.IpAddr + u")");
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_UPGRADE_OK); }, 120000));
-        EXPECT_EQ(d.GetItemText(IDC_TX_UPGRADE_STATUS), u"Successfully Done!!!");
-        EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_OK));
-    });
-    txPanel->OnUpdateFirmware(0);
-    const std::vector<std::string> all = Applied(txLog);
-    const std::vector<std::string> chunks(all.begin() + static_cast<long>(before), all.end());
-    EXPECT_EQ(chunks, (std::vector<std::string>{"chunk mode=1 size=20000 offset=0 length=8192",
-                                                "chunk mode=1 size=20000 offset=8192 length=8192",
-                                                "chunk mode=1 size=20000 offset=16384 length=3616"}));
+    UploadFirmware(*txPanel, txRecord, txLog, "TX_2.0.4.pkg", 0, IDD_TX_UPGRADE, IDC_TX_UPGRADE_STATUS,
+                   u"ZV-NX230TX Firmware Loading", 1);
+    // The encoder's own image goes the same way in its own mode.
+    UploadFirmware(*txPanel, txRecord, txLog, "encoder.bin", 1, IDD_TX_UPGRADE, IDC_TX_UPGRADE_STATUS,
+                   u"ZV-NX230TX Encoder FW Loading", 2);
     EXPECT_TRUE(Applied(rxLog).empty());
 }
