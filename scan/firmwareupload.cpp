@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "platform/files.h"
 
 namespace {
@@ -45,6 +47,15 @@ const UpgradeStatusRow* FindUpgradeFinalStatus(int status)
     return nullptr;
 }
 
+int CheckUploadFile(const CString& path)
+{
+    struct stat st {};
+    if (path.IsEmpty() || ::stat(platform::PathBytes(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        st.st_size > static_cast<off_t>(INT_MAX))
+        return UPGRADE_FILE_UNREADABLE;
+    return st.st_size == 0 ? UPGRADE_FILE_EMPTY : 0;
+}
+
 CFirmwareUpload::CFirmwareUpload(CUpgradeCommandSink& sink, const platform::Clock& clock)
     : m_sink(sink), m_clock(clock)
 {
@@ -54,7 +65,9 @@ bool CFirmwareUpload::Start(const CString& targetIp, const CString& path, int mo
 {
     m_strPath = path;
     std::string data;
-    if (path.IsEmpty() || !platform::ReadWholeFile(path, data) || data.size() > static_cast<size_t>(INT_MAX)) {
+    // A file too large for the header is refused before it is read at all.
+    if (CheckUploadFile(path) == UPGRADE_FILE_UNREADABLE || !platform::ReadWholeFile(path, data) ||
+        data.size() > static_cast<size_t>(INT_MAX)) {
         m_strTarget = targetIp;
         End(UPGRADE_FILE_UNREADABLE);
         return false;

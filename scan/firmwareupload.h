@@ -74,6 +74,12 @@ struct UpgradeStatusRow {
 // The row of a final status, nullptr for 0, 1 and every code the table lacks.
 const UpgradeStatusRow* FindUpgradeFinalStatus(int status);
 
+// What an upload of the file would end with before its first chunk:
+// UPGRADE_FILE_UNREADABLE when it is missing, not a plain file or larger than
+// the chunk header's signed 32-bit size can say, UPGRADE_FILE_EMPTY when it
+// holds nothing, else 0.
+int CheckUploadFile(const CString& path);
+
 class CFirmwareUpload {
 public:
     static constexpr int OPCODE_SEND_CHUNK = 37;

@@ -2,9 +2,11 @@
 // (zvsim_unit) on the real main frame (offscreen), end to end in the test
 // network: the unit selected in the Devices pane shows its panel, its name and
 // group ID are edited there, Update sends them through the frame's IPTV_CMD
-// queue (with the reboot that a new name takes), the unit records the set
-// commands it applied, a Read brings the new values back with no field left
-// marked, and a Reboot goes out only once confirmed.
+// queue (a receiver's new name takes a reboot, a transmitter's does not), the
+// unit records the set commands it applied, a Read brings the new values back
+// in replies of the reader's form with no field left marked, a Reboot goes out
+// only once confirmed, and new firmware goes through the upload dialog that
+// the panel opens.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -24,7 +26,10 @@
 #include "dialogs/dialognetscan.h"
 #include "dialogs/dialognetselect.h"
 #include "dialogs/dialogwait.h"
+#include "dialogs/rxupgradedialog.h"
 #include "dialogs/scanprogressdlg.h"
+#include "dialogs/txupgradedialog.h"
+#include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
 #include "platform/resources.h"
 #include "scan/scancontext.h"
@@ -128,9 +133,12 @@ protected:
         return zvtest::PumpUntil([&] { return frame->m_session.m_cmdQueue.GetQueuedCount() == 0; }, 60000);
     }
 
-    // Edits name and group ID in the panel, updates, and checks what the unit applied.
+    // Edits name and group ID in the panel, updates, and checks that the unit
+    // applied `expected` (the receiver's new name ends in the wait before the
+    // reboot and the reboot's countdown, `waits` dialogs in all).
     template <class Panel>
-    void EditAndUpdate(Panel& panel, ScannedUnitCommon& unit, const std::string& log, const char16_t* name, int id)
+    void EditAndUpdate(Panel& panel, ScannedUnitCommon& unit, const std::string& log, const char16_t* name, int id,
+                       const std::vector<std::string>& expected, int waits)
     {
         ASSERT_FALSE(panel.CheckModified());
         QLineEdit* nameEdit = Edit(panel, NAME_ID);
@@ -140,32 +148,30 @@ protected:
         idEdit->setText(QString::number(id));
         EXPECT_TRUE(panel.CheckModified());
         {
-            // The new name is followed by the wait before the reboot and the reboot's countdown.
             zvtest::ScriptedPrompts prompts;
-            prompts.AnswerDialog(IDD_WAIT, IDOK).AnswerDialog(IDD_WAIT, IDOK);
+            for (int i = 0; i < waits; ++i)
+                prompts.AnswerDialog(IDD_WAIT, IDOK);
             Properties().OnUpdateChanged();
-            ASSERT_TRUE(zvtest::PumpUntil(
-                [&] {
-                    const auto lines = Applied(log);
-                    return !lines.empty() && lines.back() == "reboot";
-                },
-                60000));
+            ASSERT_TRUE(zvtest::PumpUntil([&] { return Applied(log).size() >= expected.size(); }, 60000));
             ASSERT_TRUE(QueueDrained());
+            ASSERT_EQ(prompts.PendingAnswers(), 0u);
         }
-        const std::vector<std::string> expected = {"group=" + std::to_string(id),
-                                                   "name=" + CString(name).ToUtf8(), "reboot"};
         EXPECT_EQ(Applied(log), expected);
         EXPECT_FALSE(panel.CheckModified());
 
         // A read: the unit's replies fill the record again.
+        frame->m_strLog.Empty();
         Properties().OnReadSettings();
         const bool encoder = std::is_same_v<Panel, CTaskNX2800TXProperties>;
         const int& pending = encoder ? frame->m_session.m_scan.m_nTxPendingMask : frame->m_session.m_scan.m_nRxPendingMask;
         ASSERT_TRUE(zvtest::PumpUntil(
-            [&] { return (pending & (READ_DEVICE_NAME | READ_GROUP_ID)) == 0 && frame->m_session.m_cmdQueue.GetQueuedCount() == 0; },
-            60000));
+            [&] { return pending == 0 && frame->m_session.m_cmdQueue.GetQueuedCount() == 0; }, 60000))
+            << "awaited replies still missing: " << pending;
         EXPECT_EQ(unit.Name, CString(name));
         EXPECT_EQ(unit.Id, id);
+        EXPECT_EQ(unit.VersionFw, u"1.2.3");
+        // Every reply of the read has the form the reader takes.
+        EXPECT_EQ(frame->m_strLog.Find(u"Protocol Error"), -1) << frame->m_strLog.ToUtf8();
         Panel* shown = ShownPanel<Panel>(encoder ? CDialogProperties::PANEL_NX2800TX : CDialogProperties::PANEL_NX2800RX);
         ASSERT_EQ(shown, &panel);
         EXPECT_EQ(platform::qt::FromQString(Edit(panel, NAME_ID)->text()), CString(name));
@@ -191,6 +197,36 @@ protected:
         ASSERT_TRUE(QueueDrained());
     }
 
+    // New firmware: a 20000-byte file chosen with "..." of the panel's group
+    // `index`, sent by the upload dialog that "Update Firmware" opens, chunk by
+    // chunk through the frame's queue; the unit records the three chunks.
+    void UploadFirmware(CNx2800Panel& panel, ScannedUnitCommon& unit, const std::string& log, const std::string& name,
+                        int index, UINT dialogId, int statusId, const char16_t* caption, int mode)
+    {
+        const std::string firmware = dir.path().toStdString() + "/" + name;
+        std::ofstream(firmware, std::ios::binary) << std::string(20000, '\x5A');
+        const size_t before = Applied(log).size();
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& d) {
+            EXPECT_TRUE(d.TypeItemText(IDC_FILEDIALOG_NAME, CString::FromUtf8(firmware)));
+            EXPECT_TRUE(d.ClickItem(IDOK));
+        });
+        panel.OnBrowseFirmware(index);
+        prompts.DriveDialog(dialogId, [&](platform::ModalDialog& d) {
+            EXPECT_EQ(d.GetDialogCaption(), caption);
+            EXPECT_EQ(d.GetItemText(IDC_UPGRADE_DEVICE), unit.Name + u" (" + unit.IpAddr + u")");
+            ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_UPGRADE_OK); }, 120000));
+            EXPECT_EQ(d.GetItemText(statusId), u"Successfully Done!!!");
+            EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_OK));
+        });
+        panel.OnUpdateFirmware(index);
+        const std::vector<std::string> all = Applied(log);
+        const std::vector<std::string> chunks(all.begin() + static_cast<long>(before), all.end());
+        const std::string head = "chunk mode=" + std::to_string(mode) + " size=20000 ";
+        EXPECT_EQ(chunks, (std::vector<std::string>{head + "offset=0 length=8192", head + "offset=8192 length=8192",
+                                                    head + "offset=16384 length=3616"}));
+    }
+
     QTemporaryDir dir;
     std::vector<zvtest::NetnsHost> hosts;
     std::optional<zvtest::ScopedProgramFolders> folders;
@@ -200,10 +236,10 @@ protected:
 
 }  // namespace
 
-TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadAndRebooted)
+TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadRebootedAndGivenFirmware)
 {
     SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
-                          "--console", "off", "--record", rxLog});
+                          "--console", "off", "--record", rxLog, "--tx-device-ip", "10.99.0.7"});
     SimUnit tx(hosts[1], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac", "3A:C4:17:00:00:11",
                           "--console", "off", "--record", txLog});
     ASSERT_TRUE(rx.Ready() && tx.Ready());
@@ -215,7 +251,40 @@ TEST_F(Nx2800Net, ScannedReceiverIsEditedWrittenReadAndRebooted)
     auto* rxPanel = ShownPanel<CTaskNX2800RXProperties>(CDialogProperties::PANEL_NX2800RX);
     ASSERT_NE(rxPanel, nullptr);
     ASSERT_EQ(rxPanel->GetShownUnit(), &rxRecord);
-    EditAndUpdate(*rxPanel, rxRecord, rxLog, u"RX-Foyer", 12);
+    EditAndUpdate(*rxPanel, rxRecord, rxLog, u"RX-Foyer", 12, {"group=12", "name=RX-Foyer", "reboot"}, 2);
+    EXPECT_EQ(rxRecord.TxDeviceId, u"10.99.0.7");
     RebootWithConfirmation(*rxPanel, rxLog);
+    UploadFirmware(*rxPanel, rxRecord, rxLog, "RX_2.0.4.pkg", 0, IDD_RX_UPGRADE, IDC_RX_UPGRADE_STATUS,
+                   u"ZV-NX230RX Firmware Loading", 0);
     EXPECT_TRUE(Applied(txLog).empty());
+}
+
+TEST_F(Nx2800Net, ScannedTransmitterIsEditedWrittenReadRebootedAndGivenFirmware)
+{
+    SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
+                          "--console", "off", "--record", rxLog});
+    SimUnit tx(hosts[1], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac", "3A:C4:17:00:00:11",
+                          "--console", "off", "--record", txLog, "--encoder-version", "4.0.2"});
+    ASSERT_TRUE(rx.Ready() && tx.Ready());
+    ScanAndShow();
+    ScannedTxRecord& txRecord = frame->m_session.m_scan.m_txRecords[0];
+
+    Select("TX-Rack");
+    ASSERT_EQ(frame->m_session.m_scan.m_nSelectedTxRecord, 0);
+    auto* txPanel = ShownPanel<CTaskNX2800TXProperties>(CDialogProperties::PANEL_NX2800TX);
+    ASSERT_NE(txPanel, nullptr);
+    ASSERT_EQ(txPanel->GetShownUnit(), &txRecord);
+    // A transmitter takes a new name and group ID without a reboot.
+    EditAndUpdate(*txPanel, txRecord, txLog, u"TX-Stage", 9, {"name=TX-Stage", "group=9"}, 0);
+    EXPECT_EQ(txRecord.VersionEc, u"4.0.2");
+    EXPECT_EQ(txRecord.ScaleFhd, 1);
+    EXPECT_EQ(txRecord.ScaleHd, 2);
+    RebootWithConfirmation(*txPanel, txLog);
+
+    UploadFirmware(*txPanel, txRecord, txLog, "TX_2.0.4.pkg", 0, IDD_TX_UPGRADE, IDC_TX_UPGRADE_STATUS,
+                   u"ZV-NX230TX Firmware Loading", 1);
+    // The encoder's own image goes the same way in its own mode.
+    UploadFirmware(*txPanel, txRecord, txLog, "encoder.bin", 1, IDD_TX_UPGRADE, IDC_TX_UPGRADE_STATUS,
+                   u"ZV-NX230TX Encoder FW Loading", 2);
+    EXPECT_TRUE(Applied(rxLog).empty());
 }

@@ -26,7 +26,10 @@
 //     --record FILE       each set command it applies ("IPTV_CMD" 1, 3, 5, 9, 29, 240) appended
 //                         as a line: "dhcp=1", "ip=A mask=M gateway=G", "group=7", "mac=..",
 //                         "name=N", "reboot"; the next reads report the new values (a new
-//                         address only after the reboot, as the units take it when they restart)
+//                         address only after the reboot, as the units take it when they restart);
+//                         each firmware chunk (37) as "chunk mode=M size=S offset=O length=N"
+//     --tx-device-ip A    the encoder a decoder reports showing (default 0.0.0.0)
+//     --firmware V --encoder-version V   the versions it reports (1.2.3, 2.0.1)
 //     --ready FILE        written once every socket is bound
 #include <arpa/inet.h>
 #include <ifaddrs.h>
@@ -37,6 +40,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -84,6 +88,9 @@ struct Options {
     uint32_t mask = 0xFFFFFF00u;
     uint32_t gateway = 0;  // 0: the first address of its network
     uint32_t pendingIp = 0;  // a new address, taken at the next reboot
+    uint32_t txDeviceIp = 0;  // the encoder a decoder shows (0.0.0.0: none)
+    std::string firmware = "1.2.3";
+    std::string encoderVersion = "2.0.1";
 };
 
 Options g;
@@ -252,6 +259,14 @@ void ApplySet(const IptvPacket& cmd)
         Record("name=" + g.name);
         break;
     }
+    case 37:  // a firmware chunk: mode, total size, offset, length (big-endian) and the data
+        if (b.size() >= 13) {
+            const uint32_t total = GetIp(b, 1), offset = GetIp(b, 5), length = GetIp(b, 9);
+            Record("chunk mode=" + std::to_string(b[0]) + " size=" + std::to_string(total) +
+                   " offset=" + std::to_string(offset) + " length=" + std::to_string(length) +
+                   (b.size() == 13 + length ? "" : " short"));
+        }
+        break;
     case 240:  // reboot: a new address is taken now
         if (g.pendingIp) {
             g.claimIp = g.pendingIp;
@@ -309,13 +324,42 @@ Bytes ReplyTo(const IptvPacket& cmd)
     case 23:
         p = {0, 0, 1, 0xC2, 0x00};  // 115200
         break;
+    // The family reads: a decoder's and an encoder's answer differ by opcode.
+    case 261:  // decoder: screen mode (status, on); encoder: the set's acknowledgement
+        p = decoder ? Bytes{0, 1} : Bytes{0};
+        break;
+    case 263:  // decoder: the encoder it shows, four bytes without a status
+        if (decoder)
+            PutIp(p, g.txDeviceIp);
+        else
+            p = {0};
+        break;
+    case 265:  // encoder: the bit rate of the group asked for (status, group, rate)
+        if (decoder)
+            p = {0};
+        else
+            p = {0, cmd.payload.empty() ? uint8_t(0) : cmd.payload[0], uint8_t(8000 >> 8), uint8_t(8000 & 0xFF)};
+        break;
+    case 267:  // decoder: info display mode; encoder: video output mode (status, mode)
+        p = {0, uint8_t(decoder ? 1 : 0)};
+        break;
     case 269:
         if (decoder) {
-            std::string v = "1.2.3";
+            std::string v = g.firmware;
             p.assign(v.begin(), v.end());
             p.push_back(0);
         } else {
-            p = {0, 0, 0};
+            p = {0, 1, 2};  // down scale: FHD->HD, HD->SD
+        }
+        break;
+    case 271:  // encoder: firmware version in a 32-byte field, then the encoder version
+        if (!decoder) {
+            p.assign(32, 0);
+            std::memcpy(p.data(), g.firmware.data(), std::min<size_t>(g.firmware.size(), 31));
+            p.insert(p.end(), g.encoderVersion.begin(), g.encoderVersion.end());
+            p.push_back(0);
+        } else {
+            p = {0};
         }
         break;
     default:
@@ -537,6 +581,13 @@ void ParseArgs(int argc, char** argv)
         } else if (a == "--claim-ip") {
             if (!ParseIp(next(), g.claimIp))
                 Usage();
+        } else if (a == "--tx-device-ip") {
+            if (!ParseIp(next(), g.txDeviceIp))
+                Usage();
+        } else if (a == "--firmware") {
+            g.firmware = next();
+        } else if (a == "--encoder-version") {
+            g.encoderVersion = next();
         } else if (a == "--product") {
             g.product = next();
         } else if (a == "--probe-name") {

@@ -724,8 +724,10 @@ std::string McConsoleSim::StatusReport(bool full) const
     // The header line by family, as the units print it.
     const std::string model = ReportModel();
     if (m_type >= 37 && m_type <= 42) {
-        r += model + " F/W Version : BV" + s.bootVersion + ",MV" + s.videoVersion + ",AV" + s.appVersion + " --\r\n";
-        r += "Device Name = " + s.name + " --\r\n";
+        // Boot, main ("MV") and video processor ("AV") versions, in that order.
+        r += model + " F/W Version : BV" + s.bootVersion + ",MV" + s.appVersion + ",AV" + s.videoVersion + " --\r\n";
+        // The name in its 16-character field, read as a fixed width.
+        r += "Device Name = " + McPaddedName(m_type, s.name) + " --\r\n";
         r += Printf("System ID = %04d --\r\n", s.Value("SA"));
     } else if (m_type == 1 || m_type == 2 || m_type == 10) {
         r += model + " Status --\r\n";
@@ -749,6 +751,16 @@ std::string McConsoleSim::StatusReport(bool full) const
     r += "Router IP Address = " + Dotted3(s.gateway) + " --\r\n";
     r += Printf("TCP Port = %-5d --\r\n", s.port);
     r += s.Value("ND") ? "DHCP = Enable  --\r\n" : "DHCP = Disable --\r\n";
+    if (m_type >= 37 && m_type <= 42) {
+        // The video port's own network; its MAC is read as a 20-character field.
+        r += dashes;
+        r += "Video over IP Network Setting Status\r\n";
+        r += "MAC Address = " + ColonMac(s.videoMac) + "   --\r\n";
+        r += s.Value("VMOD") ? "IP Mode = Static --\r\n" : "IP Mode = DHCP   --\r\n";
+        r += "Host IP Address = " + Dotted3(s.videoIp) + " --\r\n";
+        r += "Net Mask = " + Dotted3(s.videoMask) + " --\r\n";
+        r += "Router IP Address = " + Dotted3(s.videoGateway) + " --\r\n";
+    }
     r += dashes;
     r += "Video Input Status\r\n";
     for (int i = 0; i < s.inputs; ++i)

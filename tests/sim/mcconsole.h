@@ -66,7 +66,8 @@ struct McUnitState {
     int port = 23;
     // Single values and per-port values by key: "SA" (unit address, system
     // ID), "RC", "ND", "DC", "NI", "NO", "EX", "R1".."R5", "IC", "FP", "AS"
-    // (auto sensing), "VM" (video mute), "AF" (analog audio format); per port
+    // (auto sensing), "VM" (video mute), "AF" (analog audio format), "VMOD"
+    // (the video port's address: 0 DHCP, else static); per port
     // or input: "PM1", "AP0" (the main API port), "AP2", "GN1.1" (port 1,
     // transmit group), "GN1.0" (receive group), "PC3", "RSO3", "IRO1", "CM1",
     // "IRS1", "EDID2" ... A key never written reads 0.

@@ -35,7 +35,7 @@ using platform::qt::FromQString;
 
 struct DecoderCase {
     int type;
-    const char* model;
+    const char* model;  // the unit's prompt word: the family's, not the decoder's model name
     CDialogProperties::Panel panel;
     const char* picture;
 };
@@ -54,6 +54,7 @@ protected:
         s.appVersion = "3.2.9";
         s.ip[0] = 10, s.ip[1] = 20, s.ip[2] = 30, s.ip[3] = 77;
         s.values["SA"] = 12;
+        s.values["VMOD"] = 1;
         pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
         CCommThread::SetNotifyWindow(&window);
         d.DeviceType = c.type;
@@ -113,6 +114,14 @@ TEST_P(DecoderSimShots, ReadFromTheUnitShowsItsValuesInThePanel)
     EXPECT_EQ(d.DeviceName, u"Boardroom");
     EXPECT_EQ(d.MainIPAddress, u"010.020.030.077");
     EXPECT_EQ(d.MainVersion, u"3.2.9");
+    // From the status answer: the system ID, the video processor's version and
+    // the video port's network.
+    EXPECT_EQ(d.SystemID, 12);
+    EXPECT_EQ(d.VideoVersion, u"2.1.4");
+    EXPECT_EQ(d.VideoMAC, u"3A:C4:17:00:00:02");
+    EXPECT_EQ(d.VideoValid, 1);
+    EXPECT_EQ(d.VideoIPAddress, u"169.254.010.050");
+    EXPECT_EQ(d.VideoIPMask, u"255.255.000.000");
 
     ASSERT_EQ(host.ShowProperties(PANEL_DEVICE, &d), c.panel);
     auto* panel = dynamic_cast<CPropPanel*>(host.GetPanelWnd(c.panel));
@@ -137,9 +146,9 @@ TEST_P(DecoderSimShots, ReadFromTheUnitShowsItsValuesInThePanel)
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoders, DecoderSimShots,
-                         ::testing::Values(DecoderCase{42, "ZV-NX370DEC", CDialogProperties::PANEL_NX370RX,
+                         ::testing::Values(DecoderCase{42, "ZV-NX370", CDialogProperties::PANEL_NX370RX,
                                                        "nx370rx-sim"},
-                                           DecoderCase{38, "ZV-NX470DEC", CDialogProperties::PANEL_NX470RX,
+                                           DecoderCase{38, "ZV-NX470", CDialogProperties::PANEL_NX470RX,
                                                        "nx470rx-sim"}),
                          [](const ::testing::TestParamInfo<DecoderCase>& param) {
                              return std::string(param.param.picture).substr(0, 7);

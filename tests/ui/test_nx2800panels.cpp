@@ -21,6 +21,7 @@
 #include "platform/qt/qtconvert.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/tasknx2800rxproperties.h"
@@ -81,6 +82,16 @@ public:
     std::vector<CString> titles;
     std::vector<Upgrade> upgrades;
 };
+
+// A firmware file of `size` bytes (sparse beyond the first) under `folder`.
+CString MakeFirmwareFile(const zvtest::TempFolder& temp, const CString& relative, std::uintmax_t size = 16)
+{
+    const std::filesystem::path path(temp.File(relative).ToUtf8());
+    std::filesystem::create_directories(path.parent_path());
+    { std::FILE* out = std::fopen(path.c_str(), "wb"); if (out) std::fclose(out); }
+    std::filesystem::resize_file(path, size);
+    return temp.File(relative);
+}
 
 template <class Record>
 void FillRecord(Record& r, const char16_t* name, const char16_t* ip, const char16_t* mac)
@@ -372,9 +383,11 @@ TEST(Nx2800RxPanel, FirmwareFileMustBeNamedAsReceiverFirmware)
 {
     RxRig rig;
     rig.Show();
+    zvtest::TempFolder temp;
+    const CString good = MakeFirmwareFile(temp, u"fw/RX_1.4.pkg");
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK).Answer(IDOK);
-    rig.panel.chosen = {u"/fw/rx_2.pkg", u"/fw/RX_builds/unit.pkg", u"/fw/RX_1.4.pkg"};
+    rig.panel.chosen = {MakeFirmwareFile(temp, u"fw/rx_2.pkg"), MakeFirmwareFile(temp, u"RX_builds/unit.pkg"), good};
     rig.panel.OnBrowseFirmware(0);  // the tag in lower case
     rig.panel.OnBrowseFirmware(0);  // the tag only in a folder name
     EXPECT_TRUE(rig.panel.GetFirmwarePath().IsEmpty());
@@ -385,18 +398,18 @@ TEST(Nx2800RxPanel, FirmwareFileMustBeNamedAsReceiverFirmware)
     EXPECT_EQ(prompts.Prompts()[0].text, u"Selected file is NOT RX firmware. Please select RX firmware file.");
     EXPECT_EQ(prompts.Prompts()[0].caption, u"Wrong Selected File.");
     EXPECT_EQ(rig.panel.titles[0], u"Select ZV-NX230RX Firmware");
-    EXPECT_EQ(rig.panel.GetFirmwarePath(), u"/fw/RX_1.4.pkg");
-    EXPECT_EQ(rig.Text(2906), u"/fw/RX_1.4.pkg");
+    EXPECT_EQ(rig.panel.GetFirmwarePath(), good);
+    EXPECT_EQ(rig.Text(2906), good);
 
     rig.panel.OnUpdateFirmware(0);
     ASSERT_EQ(rig.panel.upgrades.size(), 1u);
     EXPECT_EQ(rig.panel.upgrades[0].target, u"192.168.1.60");
     EXPECT_EQ(rig.panel.upgrades[0].caption, u"Hall RX (192.168.001.060)");
-    EXPECT_EQ(rig.panel.upgrades[0].paths, u"/fw/RX_1.4.pkg");
+    EXPECT_EQ(rig.panel.upgrades[0].paths, good);
     // Cancel keeps the file; another receiver keeps it too.
     rig.panel.OnBrowseFirmware(0);
     rig.panel.SetScanRecord(&rig.frame.rxRecords[1], &rig.frame);
-    EXPECT_EQ(rig.Text(2906), u"/fw/RX_1.4.pkg");
+    EXPECT_EQ(rig.Text(2906), good);
 }
 
 TEST(Nx2800RxPanel, LinkedUnitCarriesItsNewNameIntoTheSwitcherOutput)
@@ -516,27 +529,87 @@ TEST(Nx2800TxPanel, FirmwareAndEncoderFilesAreChosenAndUploadedApart)
 {
     TxRig rig;
     rig.Show();
+    zvtest::TempFolder temp;
+    const CString encoderFile = MakeFirmwareFile(temp, u"fw/enc.bin");
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
-    rig.panel.chosen = {u"/fw/RX_9.pkg", u"/fw/enc.bin"};
+    rig.panel.chosen = {MakeFirmwareFile(temp, u"fw/RX_9.pkg"), encoderFile};
     rig.panel.OnBrowseFirmware(0);  // a receiver file
     rig.panel.OnUpdateFirmware(1);  // no encoder file yet: nothing
     EXPECT_TRUE(rig.panel.upgrades.empty());
     rig.panel.OnBrowseFirmware(1);  // the encoder file's name is not tested
     EXPECT_EQ(prompts.Prompts().at(0).text, u"Selected file is NOT TX firmware. Please select TX firmware file.");
     EXPECT_EQ(rig.panel.titles, (std::vector<CString>{u"Select ZV-NX230TX Firmware", u"Select ZV-NX230TX Encoder FW"}));
-    EXPECT_EQ(rig.Text(2910), u"/fw/enc.bin");
+    EXPECT_EQ(rig.Text(2910), encoderFile);
     EXPECT_TRUE(rig.Text(2906).IsEmpty());
     rig.panel.OnUpdateFirmware(1);
     ASSERT_EQ(rig.panel.upgrades.size(), 1u);
-    EXPECT_EQ(rig.panel.upgrades[0].paths, u"|/fw/enc.bin|01");
+    EXPECT_EQ(rig.panel.upgrades[0].paths, u"|" + encoderFile + u"|01");
 
-    rig.panel.chosen = {u"C:\\fw\\TX_2.pkg"};
+    const CString firmware = MakeFirmwareFile(temp, u"fw/TX_2.pkg");
+    rig.panel.chosen = {firmware};
     rig.panel.OnBrowseFirmware(0);
     rig.panel.OnUpdateFirmware(0);
     ASSERT_EQ(rig.panel.upgrades.size(), 2u);
-    EXPECT_EQ(rig.panel.upgrades[1].paths, u"C:\\fw\\TX_2.pkg||10");
+    EXPECT_EQ(rig.panel.upgrades[1].paths, firmware + u"||10");
     EXPECT_EQ(rig.panel.upgrades[1].caption, u"Cam TX (192.168.001.050)");
+}
+
+// What either panel makes of a chosen file: the family's tag on the file's own
+// name (the other family's is the wrong model), and the upload dialogs' file
+// checks (missing, empty, beyond the 32-bit size the chunk header carries).
+TEST(Nx2800Panels, ChosenFirmwareFileIsCheckedAsTheUploadWouldCheckIt)
+{
+    zvtest::TempFolder temp;
+    const std::uintmax_t tooLarge = std::uintmax_t{1} << 31;
+    struct Case {
+        bool receiver;
+        int index;
+        const char16_t* file;  // below the temp folder; null: a missing file
+        std::uintmax_t size;
+        const char16_t* refusal;  // null: accepted
+    } cases[] = {
+        {true, 0, u"fw/RX_1.0.pkg", 4096, nullptr},
+        {false, 0, u"fw/TX_1.0.pkg", 4096, nullptr},
+        {true, 0, u"RX_fw/update.pkg", 4096, u"Selected file is NOT RX firmware. Please select RX firmware file."},
+        {false, 0, u"TX_fw/update.pkg", 4096, u"Selected file is NOT TX firmware. Please select TX firmware file."},
+        {true, 0, u"fw/TX_1.0.pkg", 4096, u"Selected file is NOT RX firmware. Please select RX firmware file."},
+        {false, 0, u"fw/RX_1.0.pkg", 4096, u"Selected file is NOT TX firmware. Please select TX firmware file."},
+        {true, 0, u"fw/RX_empty.pkg", 0, u"Firmware File Is Empty!"},
+        {false, 1, u"fw/encoder.bin", 0, u"Firmware File Is Empty!"},
+        {true, 0, u"fw/RX_huge.pkg", tooLarge, u"Firmware File Can Not Be Read!"},
+        {false, 1, u"fw/huge.bin", tooLarge, u"Firmware File Can Not Be Read!"},
+        {false, 0, nullptr, 0, u"Firmware File Can Not Be Read!"},
+    };
+    for (const Case& c : cases) {
+        const CString path = c.file ? MakeFirmwareFile(temp, c.file, c.size) : temp.File(u"fw/TX_gone.pkg");
+        SCOPED_TRACE(path.ToUtf8());
+        zvtest::ScriptedPrompts prompts;
+        if (c.refusal)
+            prompts.Answer(IDOK);
+        RxRig rx;
+        TxRig tx;
+        CNx2800Panel& panel = c.receiver ? static_cast<CNx2800Panel&>(rx.panel) : tx.panel;
+        (c.receiver ? rx.panel.chosen : tx.panel.chosen) = {path};
+        c.receiver ? rx.Show() : tx.Show();
+        panel.OnBrowseFirmware(c.index);
+        const CString shown = c.receiver ? rx.Text(2906) : tx.Text(c.index == 1 ? 2910 : 2906);
+        if (c.refusal) {
+            ASSERT_EQ(prompts.Prompts().size(), 1u);
+            EXPECT_EQ(prompts.Prompts()[0].text, c.refusal);
+            EXPECT_EQ(prompts.Prompts()[0].caption, u"Wrong Selected File.");
+            EXPECT_TRUE(shown.IsEmpty());
+        } else {
+            EXPECT_TRUE(prompts.Prompts().empty());
+            EXPECT_EQ(shown, path);
+        }
+        // "WEB" is hidden in these panels and fetches nothing.
+        panel.OnWebFirmware(c.index);
+        EXPECT_TRUE((c.receiver ? rx.frame.queued : tx.frame.queued).empty());
+        EXPECT_EQ(prompts.Prompts().size(), c.refusal ? 1u : 0u);
+        if (c.file)
+            std::filesystem::remove(path.ToUtf8());
+    }
 }
 
 TEST(Nx2800Panels, FirmwareTagIsAFileNamePrefix)

@@ -381,6 +381,15 @@ bool CNx2800Panel::AcceptFirmwareFile(const CString& path) const
     return false;
 }
 
+bool CNx2800Panel::AcceptUploadFile(const CString& path) const
+{
+    const UpgradeStatusRow* refusal = FindUpgradeFinalStatus(CheckUploadFile(path));
+    if (!refusal)
+        return true;
+    MessageBox(refusal->boxText, WrongFileCaption, MB_OK | MB_ICONERROR);
+    return false;
+}
+
 bool CNx2800Panel::ChooseFirmwareFile(const Nx2800FileChoice& choice, CString& path)
 {
     platform::qt::CFileDialog dlg(TRUE, choice.defaultExt, CString(),

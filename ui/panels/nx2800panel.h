@@ -123,6 +123,9 @@ protected:
     virtual void RunUpgradeDialog(CUpgradeDialog& dialog);
     // The firmware file checked for the family's tag; the user is told when it lacks it.
     bool AcceptFirmwareFile(const CString& path) const;
+    // A chosen file checked as the upload dialogs check it (readable, not
+    // empty, not too large); the user is told why one is refused.
+    bool AcceptUploadFile(const CString& path) const;
     // The caption of the upload dialogs: "name (address)".
     CString UpgradeCaption() const;
     // The upload dialog's frame link, target and caption.

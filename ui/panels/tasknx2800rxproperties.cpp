@@ -135,7 +135,8 @@ void CTaskNX2800RXProperties::OnBrowseFirmware(int index)
 {
     (void)index;
     CString path;
-    if (!ChooseFirmwareFile(ReceiverFirmware, path) || !AcceptFirmwareFile(path) || path.IsEmpty())
+    if (!ChooseFirmwareFile(ReceiverFirmware, path) || path.IsEmpty() || !AcceptFirmwareFile(path) ||
+        !AcceptUploadFile(path))
         return;
     m_strFirmwarePath = path;
     SetInfo(m_pFirmwareFileEdit, path);

@@ -158,13 +158,14 @@ void CTaskNX2800TXProperties::OnBrowseFirmware(int index)
     CString path;
     if (index == 1) {
         // The encoder file's name is not tagged.
-        if (!ChooseFirmwareFile(TransmitterEncoder, path) || path.IsEmpty())
+        if (!ChooseFirmwareFile(TransmitterEncoder, path) || path.IsEmpty() || !AcceptUploadFile(path))
             return;
         m_strEncoderPath = path;
         SetInfo(m_pEncoderFileEdit, path);
         return;
     }
-    if (!ChooseFirmwareFile(TransmitterFirmware, path) || !AcceptFirmwareFile(path) || path.IsEmpty())
+    if (!ChooseFirmwareFile(TransmitterFirmware, path) || path.IsEmpty() || !AcceptFirmwareFile(path) ||
+        !AcceptUploadFile(path))
         return;
     m_strFirmwarePath = path;
     SetInfo(m_pFirmwareFileEdit, path);
