@@ -267,8 +267,9 @@ TEST_F(LT650JPanel, TheSecondDisplayRowsFollowTheSwitchModel)
         EXPECT_EQ(List(P::IDC_DISPLAY2_BRAND)->isHidden(), !c.second);
         EXPECT_EQ(List(P::IDC_DISPLAY2_BRAND)->isEnabled(), c.second);
         EXPECT_EQ(Edit(P::IDC_DISPLAY2_OFF_TIME)->isHidden(), !c.second);
-        if (!c.second)
+        if (!c.second) {
             EXPECT_EQ(List(P::IDC_DISPLAY2_BRAND)->currentText().toStdString(), "");
+        }
     }
 }
 
@@ -571,6 +572,8 @@ TEST_F(LT650JPanel, NameAndNetworkEditsMarkTheUpdateButtonAndWaitForIt)
     EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
     panel.GetFieldEdit(1525)->setText(QStringLiteral("23"));
     EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    panel.GetFieldEdit(1520)->setText(QStringLiteral("A name of 17 chrs"));
+    EXPECT_EQ(d.NewDeviceName, u"A name of 17 chr");
     panel.GetFieldEdit(1520)->setText(QStringLiteral("Room 5"));
     EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
     // Only the pane's Update sends them.
