@@ -571,6 +571,8 @@ void CPropPanel::OnBrowseFirmware(int index)
         return;
     platform::qt::CFileDialog dlg(TRUE, u".zvf", CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, FirmwareFilter,
                                   this);
+    if (const CString title = FirmwareDialogTitle(); !title.IsEmpty())
+        dlg.SetTitle(title);
     if (dlg.DoModal() != IDOK)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

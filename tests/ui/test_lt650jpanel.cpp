@@ -18,11 +18,13 @@
 
 #include "comm/commthread.h"
 #include "platform/messages.h"
+#include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/sim/lt650jconsole.h"
 #include "tests/support/avoippanelrows.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/scriptedprompts.h"
 #include "tests/support/waitfor.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/tasklt650jproperties.h"
@@ -585,6 +587,17 @@ TEST_F(LT650JPanel, NameAndNetworkEditsMarkTheUpdateButtonAndWaitForIt)
     Leave(P::IDC_SWITCH_IP);
     EXPECT_EQ(Sent(), Lines{});
     EXPECT_EQ(d.LT_Amp_Control, 0);
+}
+
+TEST_F(LT650JPanel, TheFirmwareFileDialogAsksForTheControlBoxFirmware)
+{
+    panel.SetDevice(&d);
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_FILEDIALOG, [](platform::ModalDialog& dlg) { dlg.ClickItem(IDCANCEL); });
+    panel.OnBrowseFirmware(0);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].caption, u"Select ZV-LT650 Firmware");
+    EXPECT_EQ(Sent(), Lines{});
 }
 
 }  // namespace

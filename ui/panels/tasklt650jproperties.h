@@ -118,6 +118,7 @@ protected:
     void OnBindDevice(CSDevice& device) override;
     // The DHCP flag; the room settings never count as modified.
     bool IsModelModified(const CSDevice& device) const override;
+    CString FirmwareDialogTitle() const override { return u"Select ZV-LT650 Firmware"; }
 
 private:
     enum class NumberKind { StatusInterval, Display1Delay, Display2Delay };
