@@ -26,6 +26,7 @@
 #include "tests/support/ptypair.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/waitfor.h"
+#include "tests/support/widgetgrab.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/tasklt650jproperties.h"
 
@@ -254,6 +255,12 @@ TEST_F(LT650JPanel, ShowingADeviceFillsEveryRowAndSendsNothing)
     EXPECT_EQ(Sent(), Lines{});
     EXPECT_EQ(d.LT_Dev_Delay, 0);
     EXPECT_EQ(ui.confirmations, 0);
+
+    // The whole panel, for a look by eye (kept when $ZV_SCREENSHOT_DIR is set).
+    host.Window()->resize(320, 2200);
+    panel.resize(host.Window()->size());
+    panel.RecalcLayout();
+    zvtest::KeepScreenshot(host.Window(), u"lt650j_panel");
 }
 
 TEST_F(LT650JPanel, TheSecondDisplayRowsFollowTheSwitchModel)
