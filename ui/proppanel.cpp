@@ -20,6 +20,7 @@ namespace {
 
 constexpr int MAC_TEXT_LENGTH = 17;
 constexpr int IP_TEXT_MAX_LENGTH = 15;
+constexpr int QLINEEDIT_NO_LIMIT = 32767;  // QLineEdit's own default
 const char16_t* const ZeroMacText = u"00:00:00:00:00:00";
 const char16_t* const ZeroIpText = u"0.0.0.0";
 const char16_t* const BootloaderSuffix = u" (Bootloader)";
@@ -306,6 +307,8 @@ void CPropPanel::BindDevice(CSDevice& device)
             f.edit->SetReadOnly(TRUE);
         for (BoundField& f : m_fields) {
             if (f.def.kind == PanelFieldKind::Name) {
+                // The length limit is for typing; the mark goes beyond it.
+                f.edit->setMaxLength(QLINEEDIT_NO_LIMIT);
                 SetEditText(f.edit, ReportedText(device, f.def) + BootloaderSuffix);
                 ColorEdit(f.edit, false);
             } else {
@@ -318,6 +321,7 @@ void CPropPanel::BindDevice(CSDevice& device)
         for (BoundField& f : m_fields) {
             const bool editable = (f.options & FIELD_READONLY) == 0;
             if (f.def.kind == PanelFieldKind::Name) {
+                f.edit->setMaxLength(PANEL_NAME_MAX_LENGTH);
                 // Coloured and filled first: making it editable whitens its background.
                 ShowField(f);
                 f.edit->SetReadOnly(editable ? FALSE : TRUE);
@@ -567,6 +571,8 @@ void CPropPanel::OnBrowseFirmware(int index)
         return;
     platform::qt::CFileDialog dlg(TRUE, u".zvf", CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, FirmwareFilter,
                                   this);
+    if (const CString title = FirmwareDialogTitle(); !title.IsEmpty())
+        dlg.SetTitle(title);
     if (dlg.DoModal() != IDOK)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -283,6 +283,8 @@ protected:
     }
     // Modified check step 4: the result, for panels with an "Update" button.
     virtual void OnModifiedChanged(bool modified) { (void)modified; }
+    // The title of the main firmware's file dialog ("..."); empty: the dialog's own.
+    virtual CString FirmwareDialogTitle() const { return CString(); }
 
     // ---- building (only from BuildGroups) -----------------------------------------
     platform::qt::CXTPTaskPanelGroup* AddGroup(const CString& caption, GroupStart start);

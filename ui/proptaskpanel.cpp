@@ -157,6 +157,10 @@ std::vector<TaskPanelForward> BuildForwards()
         Plain(1446, CBN_SELENDOK, &Owner::OnIrTriggeringSelected, LT650J),
         Plain(1445, CBN_SELENDOK, &Owner::OnSwitchModelSelected, LT650J),
         Plain(1447, CBN_SELENDOK, &Owner::OnOccupancySensorSelected, LT650J),
+        // The control box's room settings: the number edits send when they are left.
+        Plain(1431, EN_KILLFOCUS, &Owner::OnStatusIntervalKillFocus, LT650J),
+        Plain(1434, EN_KILLFOCUS, &Owner::OnAutoOffTimeKillFocus, LT650J),
+        Plain(1435, EN_KILLFOCUS, &Owner::OnDisplay2OffTimeKillFocus, LT650J),
     };
     return t;
 }

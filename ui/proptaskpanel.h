@@ -152,6 +152,13 @@ public:
     virtual void OnSwitchModelSelected() {}
     virtual void OnOccupancySensorSelected() {}
 
+    // ---- control box room settings: commits (ui/panels/lt650jpresentation.cpp) ----
+    // The number edits of the control box in presentation mode send when the
+    // user leaves them, not while typing.
+    virtual void OnStatusIntervalKillFocus() {}
+    virtual void OnAutoOffTimeKillFocus() {}
+    virtual void OnDisplay2OffTimeKillFocus() {}
+
     // ---- task-panel sub-dialogs (ui/settingstaskpaneldlgs.cpp) ----
     // Called by the shared sub-dialogs placed in the panel's groups, with the
     // sub-dialog's index (and the port of the RS-232 and level sub-dialogs).

@@ -24,6 +24,7 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
 #include "ui/dialogproperties.h"
+#include "ui/panels/tasklt650jproperties.h"
 #include "ui/proppanel.h"
 
 namespace {
@@ -255,6 +256,7 @@ TEST_F(PropertiesPane, CommandsReachThePanelOfTheSelectedDeviceOnly)
     EXPECT_TRUE(Queued(*box));
     EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_LT650J);
     EXPECT_EQ(DevicePanel(Host::PANEL_LT650J)->GetDevice(), box.get());
+    EXPECT_NE(dynamic_cast<CTaskLT650JProperties*>(DevicePanel(Host::PANEL_LT650J)), nullptr);
     EXPECT_EQ(DevicePanel(Host::PANEL_LT650)->GetDevice(), nullptr);
 
     // Panels that only read: 371 reaches them, 372 and 374 do not.

@@ -61,7 +61,8 @@ struct Recorder : CPropTaskPanelOwner {
     REC0(OnVirtualPressSelected) REC0(OnInput1ButtonSelected) REC0(OnInput2ButtonSelected)
     REC0(OnInput3ButtonSelected) REC0(OnInput4ButtonSelected) REC0(OnInput5ButtonSelected)
     REC0(OnNoSignalButtonSelected) REC0(OnRelayScreenSelected) REC0(OnIrTriggeringSelected)
-    REC0(OnSwitchModelSelected) REC0(OnOccupancySensorSelected)
+    REC0(OnSwitchModelSelected) REC0(OnOccupancySensorSelected) REC0(OnStatusIntervalKillFocus)
+    REC0(OnAutoOffTimeKillFocus) REC0(OnDisplay2OffTimeKillFocus)
 #undef REC0
 #undef REC1
 };
@@ -167,11 +168,11 @@ TEST(TaskPanelForwarding, NameEditReachesTheTwentyThreePanelsThatListIt)
 TEST(TaskPanelForwarding, EveryRowCallsOneMethodOnEachReceiverAndNothingElse)
 {
     const auto& table = TaskPanelForwards();
-    // 98 notifications; three port-mode ids call the control box and the AV-over-IP units by different rows.
+    // 101 notifications; three port-mode ids call the control box and the AV-over-IP units by different rows.
     std::set<std::pair<int, UINT>> notifications;
     for (const TaskPanelForward& row : table)
         notifications.emplace(row.id, row.code);
-    EXPECT_EQ(notifications.size(), 98u);
+    EXPECT_EQ(notifications.size(), 101u);
     for (const TaskPanelForward& row : table) {
         SCOPED_TRACE(row.id);
         EXPECT_TRUE((row.call != nullptr) != (row.callArg != nullptr));
