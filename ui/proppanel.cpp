@@ -567,6 +567,8 @@ void CPropPanel::OnBrowseFirmware(int index)
         return;
     platform::qt::CFileDialog dlg(TRUE, u".zvf", CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, FirmwareFilter,
                                   this);
+    if (!m_strFirmwareDialogTitle.IsEmpty())
+        dlg.SetTitle(m_strFirmwareDialogTitle);
     if (dlg.DoModal() != IDOK)
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

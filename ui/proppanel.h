@@ -410,4 +410,12 @@ private:
     CString ReportedValue(const PanelField& f) const;
     CString WorkingValue(const PanelField& f) const;
     FieldValueSource* m_pValueSource = nullptr;
+
+    // ---- control box panel (ui/panels/tasklt650properties.cpp) ----
+protected:
+    // The title of the main firmware's file-open dialog ("..."); empty: the toolkit's.
+    void SetFirmwareDialogTitle(const CString& title) { m_strFirmwareDialogTitle = title; }
+
+private:
+    CString m_strFirmwareDialogTitle;
 };
