@@ -188,8 +188,9 @@ TEST_F(Lt650Panel, GroupsAndRowsFollowTheControlModePortConfigurationAndPortMode
             EXPECT_EQ(Items(panel.GetPortModeCombo(port)), c.lists[port]) << "port " << port + 1;
             EXPECT_EQ(panel.GetPortModeCombo(port)->currentText().toStdString(), c.selected[port]);
         }
-        if (c.mode == 3)
+        if (c.mode == 3) {
             EXPECT_EQ(panel.GetPort3ConfigurationCombo()->currentIndex(), c.pc == 1 ? 0 : 1);
+        }
         // The shown rows carry the working values, marked by comparison.
         if (c.mode == 4) {
             EXPECT_EQ(Text(panel.GetTcpPortEdit(1)), "5002");
@@ -240,8 +241,9 @@ TEST_F(Lt650Panel, PortModeChoicesStoreTheShownModeAndRebuildThePortsRows)
         const int before = d.NewPortMode[p.port + 1];
         ChooseText(panel.GetPortModeCombo(p.port), p.item);
         EXPECT_EQ(d.NewPortMode[p.port + 1], p.expected ? p.expected : before);
-        if (!p.expected)  // the list shows the stored mode again
+        if (!p.expected) {  // the list shows the stored mode again
             EXPECT_EQ(panel.GetPortModeCombo(p.port)->currentText().toStdString(), "RS232");
+        }
     }
 }
 
@@ -307,7 +309,9 @@ TEST_F(Lt650Panel, NumberFieldsTakeWhatTheyCanHoldAndRefuseTheRest)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        SetReported(d, LT650_MODE_OPEN_API, 1, {2, 1, 1});
+        // The fields' rows shown: the TCP ports in the Open API mode, the group IDs in the extension mode.
+        const bool tcpField = std::string(c.name).find("TCP") != std::string::npos || c.working == &d.NewAPIPort[1];
+        SetReported(d, tcpField ? LT650_MODE_OPEN_API : LT650_MODE_EXTENSION, 1, {1, 1, 1});
         *c.working = *c.reported = c.start;
         Show();
         CColorEdit* edit = c.edit();
@@ -363,8 +367,9 @@ TEST_F(Lt650Panel, LevelsAreClampedToOneToSevenAndFollowEditButtonsAndTrackbar)
         s.act();
         EXPECT_EQ(d.NewLevel[2], s.stored);
         EXPECT_EQ(Text(LevelEdit(1)), s.shown);
-        if (std::string(s.shown) != "abc")
+        if (std::string(s.shown) != "abc") {
             EXPECT_EQ(level.ItemGetPos(CLevelTaskPanelDlg::IDC_SLIDER), static_cast<int>(s.stored));
+        }
         EXPECT_TRUE(Marked(LevelEdit(1)));
     }
     // Back to the reported level: unmarked, nothing changed.
@@ -555,7 +560,7 @@ protected:
         ASSERT_TRUE(pty.Ok());
         sim = std::make_unique<zvsim::McConsoleSim>(32, "ZV-LT650");
         sim->State().name = "Box";
-        sim->State().ip[3] = 77;  // the read is seen to arrive
+        sim->SetIdentity(2);  // the application firmware answers
         pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
         CCommThread::SetNotifyWindow(&window);
         Lt650Panel::SetUp();
@@ -563,6 +568,8 @@ protected:
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
         d.ConnectionKind = 0;
         d.PortOpenFlag = true;
+        // Where the link opens the port again after a write that restarts the unit.
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());
         AttachController(d);
     }
     void TearDown() override
@@ -580,6 +587,18 @@ protected:
         std::lock_guard<std::mutex> lock(pty.Lock());
         return sim->Log();
     }
+    // The writes received since entry `from`: without the session opening the
+    // link sends ahead of its first write, up to the read-back that follows
+    // the unit's restart.
+    Strings SentSince(size_t from)
+    {
+        const Strings all = Received();
+        Strings sent;
+        for (size_t i = from; i < all.size() && all[i].rfind("(Read", 0) != 0; ++i)
+            if (all[i].rfind("(Open", 0) != 0)
+                sent.push_back(all[i]);
+        return sent;
+    }
     int UnitValue(const char* key)
     {
         std::lock_guard<std::mutex> lock(pty.Lock());
@@ -593,10 +612,6 @@ protected:
 
 TEST_F(Lt650PanelOnConsole, EachChangeSendsItsCommandsToTheUnit)
 {
-    // A first read opens the console session.
-    panel.OnReadSettings();
-    ASSERT_TRUE(RunUntil([&] { return Settled() && d.MainIPAddress == u"192.168.001.077"; }));
-
     struct Case {
         const char* name;
         int mode, pc;
@@ -643,8 +658,7 @@ TEST_F(Lt650PanelOnConsole, EachChangeSendsItsCommandsToTheUnit)
         const size_t before = Received().size();
         panel.OnUpdateChanged();
         ASSERT_TRUE(RunUntil([&] { return Settled(); }));
-        const Strings all = Received();
-        EXPECT_EQ(Strings(all.begin() + static_cast<long>(before), all.end()), c.commands);
+        EXPECT_EQ(SentSince(before), c.commands);
         EXPECT_TRUE(ui.messages.empty());
     }
     // The unit took the values.
@@ -655,15 +669,12 @@ TEST_F(Lt650PanelOnConsole, EachChangeSendsItsCommandsToTheUnit)
 
 TEST_F(Lt650PanelOnConsole, RewriteAllSendsEverySettingInTheLinksOrder)
 {
-    panel.OnReadSettings();
-    ASSERT_TRUE(RunUntil([&] { return Settled() && d.MainIPAddress == u"192.168.001.077"; }));
     SetReported(d, LT650_MODE_OPEN_API, 1, {2, 1, 6});
     Show();
     const size_t before = Received().size();
     panel.OnRewriteAll();
     ASSERT_TRUE(RunUntil([&] { return Settled(); }));
-    const Strings all = Received();
-    const Strings sent(all.begin() + static_cast<long>(before), all.end());
+    const Strings sent = SentSince(before);
     const Strings expected = {
         "(SaveUN<Box             >)", "(SaveRSO[1]<7>)", "(SaveRSO[2]<7>)", "(SaveRSO[3]<7>)", "(SaveDC<4>)",
         "(SaveAP<0,4580>)", "(SavePM<1,2>)", "(SaveAP<1,5001>)", "(SaveGN<1,1,11>)", "(SaveGN<1,0,21>)",
