@@ -617,41 +617,44 @@ int CTaskLT650Properties::SerialSelection(int port, int id)
     return m_wndRS232[port - 1].ItemGetCurSel(id);
 }
 
-void CTaskLT650Properties::StoreSerial(int& working, int value)
+// The four lists of a port's RS-232 sub-dialog: the chosen item gives the
+// value (baud rates by the table, 8 or 7 data bits, parity and stop bits by
+// the item number); no selection or an item beyond them does nothing.
+void CTaskLT650Properties::SerialChosen(int port, int id)
 {
-    if (working == value)
+    const int item = SerialSelection(port, id);
+    CSDevice* d = GetDevice();
+    if (item < 0 || !d)
         return;
-    working = value;
+    const int n = port + 1;
+    int* working = nullptr;
+    int value = item;
+    switch (id) {
+    case CRS232TaskPanelDlg::IDC_BAUDRATE:
+        if (item < static_cast<int>(std::size(CRS232TaskPanelDlg::BAUDRATES))) {
+            working = &d->NewRSBaudrate[n];
+            value = CRS232TaskPanelDlg::BAUDRATES[item];
+        }
+        break;
+    case CRS232TaskPanelDlg::IDC_DATA_LENGTH:
+        if (item <= 1) {
+            working = &d->NewRSLength[n];
+            value = 8 - item;
+        }
+        break;
+    case CRS232TaskPanelDlg::IDC_PARITY: working = item <= 2 ? &d->NewRSParity[n] : nullptr; break;
+    default: working = item <= 2 ? &d->NewRSStop[n] : nullptr; break;
+    }
+    if (!working || *working == value)
+        return;
+    *working = value;
     CheckModified();
 }
 
-void CTaskLT650Properties::OnBaudrateSelected(int, int port)
-{
-    const int s = SerialSelection(port, CRS232TaskPanelDlg::IDC_BAUDRATE);
-    if (s >= 0 && s < static_cast<int>(std::size(CRS232TaskPanelDlg::BAUDRATES)))
-        StoreSerial(GetDevice()->NewRSBaudrate[port + 1], CRS232TaskPanelDlg::BAUDRATES[s]);
-}
-
-void CTaskLT650Properties::OnDataLengthSelected(int, int port)
-{
-    const int s = SerialSelection(port, CRS232TaskPanelDlg::IDC_DATA_LENGTH);
-    if (s == 0 || s == 1)
-        StoreSerial(GetDevice()->NewRSLength[port + 1], 8 - s);
-}
-
-void CTaskLT650Properties::OnParitySelected(int, int port)
-{
-    const int s = SerialSelection(port, CRS232TaskPanelDlg::IDC_PARITY);
-    if (s >= 0 && s <= 2)
-        StoreSerial(GetDevice()->NewRSParity[port + 1], s);
-}
-
-void CTaskLT650Properties::OnStopBitsSelected(int, int port)
-{
-    const int s = SerialSelection(port, CRS232TaskPanelDlg::IDC_STOP_BITS);
-    if (s >= 0 && s <= 2)
-        StoreSerial(GetDevice()->NewRSStop[port + 1], s);
-}
+void CTaskLT650Properties::OnBaudrateSelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_BAUDRATE); }
+void CTaskLT650Properties::OnDataLengthSelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_DATA_LENGTH); }
+void CTaskLT650Properties::OnParitySelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_PARITY); }
+void CTaskLT650Properties::OnStopBitsSelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_STOP_BITS); }
 
 // ---- mode and configuration lists ----------------------------------------------------
 

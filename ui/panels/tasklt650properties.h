@@ -146,7 +146,7 @@ private:
     // The list's selection of the RS-232 sub-dialog of I/O port 2 or 3 (port
     // 1 or 2); -1 when there is none or the event is to be ignored.
     int SerialSelection(int port, int id);
-    void StoreSerial(int& working, int value);
+    void SerialChosen(int port, int id);
     // A mode list's choice: stored and the device shown again, or nothing.
     void StoreMode(int& working, int value);
 
