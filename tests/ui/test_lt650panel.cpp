@@ -211,11 +211,13 @@ TEST_F(Lt650Panel, PortModeChoicesStoreTheShownModeAndRebuildThePortsRows)
     QComboBox* port2 = panel.GetPortModeCombo(1);
     ChooseText(port2, "IR Out");
     EXPECT_EQ(d.NewPortMode[2], LT650_PORT_IR_OUT);
-    EXPECT_EQ(Captions(panel.GetPortGroup(1)), (Strings{"Port Mode:", "Output Signal Level:", "Multicast Group ID for RX:"}));
+    EXPECT_EQ(Captions(panel.GetPortGroup(1)),
+              (Strings{"Port Mode:", "Output Signal Level:", "Multicast Group ID for RX:"}));
     EXPECT_EQ(port2->currentText().toStdString(), "IR Out");
     ChooseText(port2, "Trigger In");
     EXPECT_EQ(d.NewPortMode[2], LT650_PORT_TRIGGER_IN);
-    EXPECT_EQ(Captions(panel.GetPortGroup(1)), (Strings{"Port Mode:", "Output Signal Level:", "Multicast Group ID for TX:"}));
+    EXPECT_EQ(Captions(panel.GetPortGroup(1)),
+              (Strings{"Port Mode:", "Output Signal Level:", "Multicast Group ID for TX:"}));
     EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
 
     // Port 1 in the extension mode: item i stores i + 2.

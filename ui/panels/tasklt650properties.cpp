@@ -157,9 +157,10 @@ void CTaskLT650Properties::BuildGroups()
     AddField(network, PanelFields::Port);
 
     m_pControlGroup = AddGroup(u"Control Mode Setting", GroupStart::Fixed);
-    m_pControlMode =
-        AddCombo(m_pControlGroup, u"Control Mode:", IDC_CONTROL_MODE, {TessaroText, AvoipText, OpenApiText, ExtensionText}, 1);
-    m_pControlTcpPort = AddOptionalNumber(m_pControlGroup, u"Control TCP Port:", IDC_CONTROL_TCP_PORT, true, m_controlTcpRow);
+    m_pControlMode = AddCombo(m_pControlGroup, u"Control Mode:", IDC_CONTROL_MODE,
+                              {TessaroText, AvoipText, OpenApiText, ExtensionText}, 1);
+    m_pControlTcpPort =
+        AddOptionalNumber(m_pControlGroup, u"Control TCP Port:", IDC_CONTROL_TCP_PORT, true, m_controlTcpRow);
 
     for (int port = 0; port < LT650_IO_PORTS; ++port)
         BuildPortGroup(port);
@@ -171,13 +172,15 @@ void CTaskLT650Properties::BuildPortGroup(int port)
     r.group = AddGroup(CString::Formatted(u"I/O Port%d Configuration", port + 1), GroupStart::Collapsed);
     switch (port) {
     case 0:
-        r.mode = AddCombo(r.group, u"Port Mode:", IDC_PORT_MODE, {u"Trigger In/Out", u"IR Sensor In", u"IR Out", u"Serial IR In"}, 0);
+        r.mode = AddCombo(r.group, u"Port Mode:", IDC_PORT_MODE,
+                          {u"Trigger In/Out", u"IR Sensor In", u"IR Out", u"Serial IR In"}, 0);
         break;
     case 1:
         r.mode = AddCombo(r.group, u"Port Mode:", IDC_PORT_MODE + 1, {u"RS232", u"Trigger In/Out", u"IR Out"}, 2);
         break;
     default:
-        m_pPort3Config = AddCombo(r.group, u"Port Configuration:", IDC_PORT3_CONFIGURATION, {TessaroText, OpenApiText}, 0);
+        m_pPort3Config =
+            AddCombo(r.group, u"Port Configuration:", IDC_PORT3_CONFIGURATION, {TessaroText, OpenApiText}, 0);
         r.mode = AddCombo(r.group, u"Port Mode:", IDC_PORT_MODE + 2, {u"RS232", u"Trigger In/Out", u"IR Out"}, 0);
         break;
     }
@@ -652,7 +655,10 @@ void CTaskLT650Properties::SerialChosen(int port, int id)
 }
 
 void CTaskLT650Properties::OnBaudrateSelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_BAUDRATE); }
-void CTaskLT650Properties::OnDataLengthSelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_DATA_LENGTH); }
+void CTaskLT650Properties::OnDataLengthSelected(int, int port)
+{
+    SerialChosen(port, CRS232TaskPanelDlg::IDC_DATA_LENGTH);
+}
 void CTaskLT650Properties::OnParitySelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_PARITY); }
 void CTaskLT650Properties::OnStopBitsSelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_STOP_BITS); }
 
