@@ -14,6 +14,7 @@
 #include "ui/taskbaseproperties.h"
 #include "ui/panels/taskemptyproperties.h"
 #include "ui/panels/tasklt650jproperties.h"
+#include "ui/panels/tasklt650properties.h"
 #include "ui/panels/tasknx370rxproperties.h"
 #include "ui/panels/tasknx370txproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"
@@ -130,7 +131,7 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     // In slot order; destroyed in reverse.
     CTaskEmptyProperties m_wndEmpty;
     CTaskEmptyProperties m_wndEmptySpare;
-    CTaskBaseProperties m_wndLT650{TaskPanelOwner::LT650, MacCompare::Numbers};
+    CTaskLT650Properties m_wndLT650;
     CTaskLT650JProperties m_wndLT650J;
     CTaskBaseProperties m_wndRQ3000{TaskPanelOwner::RQ3000, MacCompare::Numbers};
     CTaskNX2800RXProperties m_wndNX2800RX;

@@ -50,7 +50,7 @@ std::vector<TaskPanelForward> BuildForwards()
     using CallArg = void (Owner::*)(int);
     using Call = void (Owner::*)();
     std::vector<TaskPanelForward> t = {
-        Plain(1521, BN_CLICKED, &Owner::OnDhcpClicked, AV),
+        Plain(1521, BN_CLICKED, &Owner::OnDhcpClicked, AV | Bit(O::LT650)),
         Plain(1558, BN_CLICKED, &Owner::OnStaticVideoIpClicked, AV),
         Plain(1580, BN_CLICKED, &Owner::OnApplyNameAndId, Except({O::VirtualRX, O::VirtualTX, O::QMBSTx, O::Mosaic})),
         Plain(1595, BN_CLICKED, &Owner::OnSetFactoryDefault, AV),

@@ -1,0 +1,767 @@
+#include "ui/panels/tasklt650properties.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <iterator>
+
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "platform/qt/qtconvert.h"
+
+using platform::qt::CXTPTaskPanelGroup;
+using platform::qt::CXTPTaskPanelGroupItem;
+using platform::qt::FromQString;
+using platform::qt::ToQString;
+
+namespace {
+
+constexpr int LEVEL_MIN = 1;
+constexpr int LEVEL_MAX = 7;
+constexpr int LEVEL_TEXT_MAX = 5;
+constexpr int LEVEL_INSTANCE = 1;
+constexpr int NO_GROUP_LIMIT = 0x7fffffff;
+constexpr int ANY_VALUE = -1;  // a list item shown whatever the value
+
+const char16_t* const TessaroText = u"Tessaro Control";
+const char16_t* const ExtensionText = u"Control Extension";
+const char16_t* const AvoipText = u"AV over IP Controller";
+const char16_t* const OpenApiText = u"Trilink Open API";
+
+// One item of a mode list and the value it stands for.
+struct ModeItem {
+    const char16_t* text;
+    int value;
+};
+
+const std::vector<ModeItem> DynamicItems = {{u"Dynamic", ANY_VALUE}};
+const std::vector<ModeItem> AvoipPort1Items = {{u"IR Sensor In", LT650_PORT_IR_SENSOR_IN},
+                                               {u"Serial IR In", LT650_PORT_SERIAL_IR_IN}};
+const std::vector<ModeItem> Port1Items = {{u"Trigger Out", LT650_PORT_TRIGGER_OUT},
+                                          {u"IR Sensor In", LT650_PORT_IR_SENSOR_IN},
+                                          {u"IR Out", LT650_PORT_IR_OUT},
+                                          {u"Serial IR In", LT650_PORT_SERIAL_IR_IN},
+                                          {u"Trigger In", LT650_PORT_TRIGGER_IN}};
+const std::vector<ModeItem> SerialPortItems = {{u"RS232", LT650_PORT_RS232},
+                                               {u"Trigger Out", LT650_PORT_TRIGGER_OUT},
+                                               {u"IR Out", LT650_PORT_IR_OUT},
+                                               {u"Trigger In", LT650_PORT_TRIGGER_IN}};
+
+// Empties the list, fills it and selects the item of `value` (none when no item has it).
+void FillModeList(QComboBox* combo, const std::vector<ModeItem>& items, int value)
+{
+    combo->clear();
+    int selected = -1;
+    for (const ModeItem& item : items) {
+        if (selected < 0 && (item.value == ANY_VALUE || item.value == value))
+            selected = combo->count();
+        combo->addItem(ToQString(item.text));
+    }
+    combo->setCurrentIndex(selected);
+}
+
+// The list's choice as a list selection by text does it: the first item after
+// item 0 that starts with the text (any case), item 0 last; no match keeps
+// the selection.
+void SelectString(QComboBox* combo, const CString& text)
+{
+    const QString wanted = ToQString(text);
+    const int count = combo->count();
+    for (int k = 1; k <= count; ++k) {
+        const int i = k % count;
+        if (combo->itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
+}
+
+CString SelectedText(const QComboBox* combo)
+{
+    return combo->currentIndex() < 0 ? CString() : FromQString(combo->currentText());
+}
+
+// A level typed into the edit: a decimal number at the start of its first characters.
+bool ReadLevelText(const CString& text, int& level)
+{
+    const int run = LeadingNumberLength(text);
+    const bool signed_ = run > 0 && (text[0] == u'-' || text[0] == u'+');
+    if (run == 0 || (signed_ && run == 1))
+        return false;
+    level = ParseLeadingInt(text);
+    return true;
+}
+
+}  // namespace
+
+CTaskLT650Properties::CTaskLT650Properties() : CPropPanel(TaskPanelOwner::LT650, MacCompare::Numbers) {}
+
+// ---- building ------------------------------------------------------------------
+
+QComboBox* CTaskLT650Properties::AddCombo(CXTPTaskPanelGroup* group, const CString& caption, int id,
+                                          std::initializer_list<const char16_t*> items, int selected)
+{
+    group->AddTextItem(caption);
+    auto* combo = new QComboBox(&m_wndTaskPanel);
+    combo->resize(0, PANEL_CONTROL_HEIGHT);
+    combo->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    for (const char16_t* item : items)
+        combo->addItem(ToQString(item));
+    combo->setCurrentIndex(selected);
+    group->AddControlItem(combo, id);
+    return combo;
+}
+
+CColorEdit* CTaskLT650Properties::AddOptionalNumber(CXTPTaskPanelGroup* group, const CString& caption, int id,
+                                                    bool digitsOnly, OptionalRow& row)
+{
+    row.text = group->AddTextItem(caption);
+    CColorEdit* edit = NewColorEdit(digitsOnly);
+    row.control = group->AddControlItem(edit, id);
+    return edit;
+}
+
+void CTaskLT650Properties::BuildGroups()
+{
+    CXTPTaskPanelGroup* info = AddGroup(u"ZV-LT650 Information", GroupStart::Fixed);
+    AddField(info, PanelFields::Name);
+    AddInfoField(info, u"F/W Version:", &CSDevice::MainVersion);
+    AddInfoField(info, u"F/W Release Date:", &CSDevice::ReleaseDate);
+
+    CXTPTaskPanelGroup* firmware = AddGroup(u"Firmware Update", GroupStart::Collapsed);
+    AddInfoField(firmware, u"Bootloader Version:", &CSDevice::BootVersion);
+    firmware->AddTextItem(u"Firmware File:");
+    m_wndFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndFile.m_nIndex = 0;
+    m_wndFile.SetOwner(GetOwnerSlot(), this);
+    m_wndFile.AddToGroup(firmware);
+    m_pFirmwareFile = new QLineEdit(&m_wndTaskPanel);
+    m_pFirmwareFile->setReadOnly(true);
+    m_pFirmwareFile->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    firmware->AddControlItem(m_pFirmwareFile, IDC_FIRMWARE_FILE);
+    AddInfoField(firmware, u"File F/W Version:", &CSDevice::FirmwareVersion);
+    AddInfoField(firmware, u"File F/W Release Date:", &CSDevice::FirmwareRelease);
+    AddInfoField(firmware, u"File F/W Device:", &CSDevice::FirmwareDevice);
+
+    CXTPTaskPanelGroup* network = AddGroup(u"Network Settings", GroupStart::Expanded);
+    AddField(network, PanelFields::Mac);
+    m_pDhcp = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
+    m_pDhcp->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    network->AddControlItem(m_pDhcp, IDC_DHCP);
+    AddField(network, PanelFields::Ip);
+    AddField(network, PanelFields::Mask);
+    AddField(network, PanelFields::Gateway);
+    AddField(network, PanelFields::Port);
+
+    m_pControlGroup = AddGroup(u"Control Mode Setting", GroupStart::Fixed);
+    m_pControlMode = AddCombo(m_pControlGroup, u"Control Mode:", IDC_CONTROL_MODE,
+                              {TessaroText, AvoipText, OpenApiText, ExtensionText}, 1);
+    m_pControlTcpPort =
+        AddOptionalNumber(m_pControlGroup, u"Control TCP Port:", IDC_CONTROL_TCP_PORT, true, m_controlTcpRow);
+
+    for (int port = 0; port < LT650_IO_PORTS; ++port)
+        BuildPortGroup(port);
+}
+
+void CTaskLT650Properties::BuildPortGroup(int port)
+{
+    PortRows& r = m_ports[port];
+    r.group = AddGroup(CString::Formatted(u"I/O Port%d Configuration", port + 1), GroupStart::Collapsed);
+    switch (port) {
+    case 0:
+        r.mode = AddCombo(r.group, u"Port Mode:", IDC_PORT_MODE,
+                          {u"Trigger In/Out", u"IR Sensor In", u"IR Out", u"Serial IR In"}, 0);
+        break;
+    case 1:
+        r.mode = AddCombo(r.group, u"Port Mode:", IDC_PORT_MODE + 1, {u"RS232", u"Trigger In/Out", u"IR Out"}, 2);
+        break;
+    default:
+        m_pPort3Config =
+            AddCombo(r.group, u"Port Configuration:", IDC_PORT3_CONFIGURATION, {TessaroText, OpenApiText}, 0);
+        r.mode = AddCombo(r.group, u"Port Mode:", IDC_PORT_MODE + 2, {u"RS232", u"Trigger In/Out", u"IR Out"}, 0);
+        break;
+    }
+
+    r.group->AddTextItem(u"Output Signal Level:");
+    CLevelTaskPanelDlg& level = m_wndLevel[port];
+    level.Create(CLevelTaskPanelDlg::IDD, &m_wndTaskPanel);
+    level.m_nIndex = LEVEL_INSTANCE;
+    level.m_nPort = port;
+    level.SetOwner(GetOwnerSlot(), this);
+    level.SetLevelRange(LEVEL_MIN, LEVEL_MAX);
+    level.AddToGroup(r.group);
+
+    r.txGroup = AddOptionalNumber(r.group, u"Multicast Group ID for TX:", IDC_TX_GROUP + port, false, r.txRow);
+    r.rxGroup = AddOptionalNumber(r.group, u"Multicast Group ID for RX:", IDC_RX_GROUP + port, false, r.rxRow);
+    r.tcpPort = AddOptionalNumber(r.group, u"TCP Port:", IDC_TCP_PORT + port, true, r.tcpRow);
+    if (port == 0)
+        return;
+    r.rs232Row.text = r.group->AddTextItem(u"RS232 Settings:");
+    CRS232TaskPanelDlg& rs = m_wndRS232[port - 1];
+    rs.Create(CRS232TaskPanelDlg::IDD, &m_wndTaskPanel);
+    rs.m_nIndex = 1;
+    rs.m_nPort = port;
+    rs.SetOwner(GetOwnerSlot(), this);
+    rs.FillLists();
+    r.rs232Row.control = rs.AddToGroup(r.group);
+}
+
+// ---- showing a device ------------------------------------------------------------
+
+void CTaskLT650Properties::ResetToReported(CSDevice& d)
+{
+    d.NewVideoMAC = d.VideoMAC;
+    d.NewControl_Mode = d.Control_Mode;
+    d.NewPcValue = d.PcValue;
+    d.NewMain_APIPort = d.Main_APIPort;
+    for (int n = 1; n <= LT650_IO_PORTS; ++n) {
+        d.NewLevel[n] = d.Level[n];
+        d.NewPortMode[n] = d.PortMode[n];
+        d.NewAPIPort[n] = d.APIPort[n];
+        d.NewTxGID[n] = d.TxGID[n];
+        d.NewRxGID[n] = d.RxGID[n];
+        d.NewRSBaudrate[n] = d.RSBaudrate[n];
+        d.NewRSLength[n] = d.RSLength[n];
+        d.NewRSParity[n] = d.RSParity[n];
+        d.NewRSStop[n] = d.RSStop[n];
+    }
+}
+
+void CTaskLT650Properties::SetPortEditsReadOnly(bool readOnly)
+{
+    const BOOL flag = readOnly ? TRUE : FALSE;
+    m_pControlTcpPort->SetReadOnly(flag);
+    for (int port = 0; port < LT650_IO_PORTS; ++port) {
+        for (CColorEdit* edit : {m_ports[port].tcpPort, m_ports[port].txGroup, m_ports[port].rxGroup})
+            edit->SetReadOnly(flag);
+        // The plain call: the level edit keeps its colours.
+        if (QLineEdit* level = m_wndLevel[port].GetLevelEdit())
+            level->QLineEdit::setReadOnly(readOnly);
+    }
+}
+
+void CTaskLT650Properties::ShowLevels(const CSDevice& d)
+{
+    ++m_nWriting;
+    for (int port = 0; port < LT650_IO_PORTS; ++port) {
+        const int n = port + 1;
+        const int whole = static_cast<int>(d.NewLevel[n]);
+        CLevelTaskPanelDlg& dlg = m_wndLevel[port];
+        dlg.ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, whole);
+        SetEditText(dlg.GetLevelEdit(), CString::Formatted(u"%d", whole));
+        ColorEdit(dlg.GetLevelEdit(), d.NewLevel[n] == d.Level[n]);
+    }
+    --m_nWriting;
+}
+
+void CTaskLT650Properties::ShowSerial(int port, const CSDevice& d)
+{
+    const int n = port + 1;
+    CRS232TaskPanelDlg& dlg = m_wndRS232[port - 1];
+    if (auto* baud = dlg.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE))
+        SelectString(baud, CString::Formatted(u"%d", d.NewRSBaudrate[n]));
+    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_DATA_LENGTH, 8 - d.NewRSLength[n]);
+    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, d.NewRSParity[n]);
+    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_STOP_BITS, d.NewRSStop[n]);
+}
+
+void CTaskLT650Properties::OnBindDevice(CSDevice& device)
+{
+    const bool bootloader = IsBootloaderMode();
+    if (bootloader)
+        ResetToReported(device);
+    SetPortEditsReadOnly(bootloader);
+    m_pDhcp->setChecked(device.NewNdValue != 0);
+    ShowLevels(device);
+    ShowSerial(1, device);
+    ShowSerial(2, device);
+    ShowRowsByMode(device);
+    // The firmware file the frame holds for the model, then its texts.
+    device.ReadFirmwareDescriptor();
+    ShowInfoFields(device);
+    m_pFirmwareFile->setText(ToQString(device.FirmwareFile));
+}
+
+void CTaskLT650Properties::SetRow(CXTPTaskPanelGroup* group, OptionalRow& row, bool present)
+{
+    if (present) {
+        group->AddItem(row.text);
+        group->AddItem(row.control);
+    } else {
+        group->RemoveItem(row.text);
+        group->RemoveItem(row.control);
+    }
+}
+
+void CTaskLT650Properties::SetRs232Row(int port, bool present)
+{
+    PortRows& r = m_ports[port];
+    CRS232TaskPanelDlg& rs = m_wndRS232[port - 1];
+    SetRow(r.group, r.rs232Row, present);
+    if (present) {
+        r.rs232Row.control->SetMargins(0, 0, 0, 0);
+        rs.SetGroupItem(r.rs232Row.control);
+    } else {
+        rs.SetGroupItem(nullptr);
+    }
+}
+
+void CTaskLT650Properties::RefreshNumber(const NumberField& f)
+{
+    ++m_nWriting;
+    SetEditText(f.edit, CString::Formatted(u"%d", *f.working));
+    --m_nWriting;
+    ColorEdit(f.edit, *f.working == *f.reported);
+}
+
+void CTaskLT650Properties::ShowRowsByMode(CSDevice& d)
+{
+    const int mode = d.NewControl_Mode;
+    const bool port3Tessaro = d.NewPcValue == LT650_PORT3_TESSARO;
+    // Control mode and the control TCP port.
+    bool controlTcp = false;
+    switch (mode) {
+    case LT650_MODE_TESSARO: SelectString(m_pControlMode, TessaroText); break;
+    case LT650_MODE_AVOIP:
+        SelectString(m_pControlMode, AvoipText);
+        controlTcp = !port3Tessaro;
+        break;
+    case LT650_MODE_OPEN_API:
+        SelectString(m_pControlMode, OpenApiText);
+        controlTcp = true;
+        break;
+    default: SelectString(m_pControlMode, ExtensionText); break;
+    }
+    SetRow(m_pControlGroup, m_controlTcpRow, controlTcp);
+    if (controlTcp)
+        RefreshNumber(ControlTcpPortField());
+
+    // Port 3's configuration list.
+    m_pPort3Config->clear();
+    switch (mode) {
+    case LT650_MODE_TESSARO: m_pPort3Config->addItem(ToQString(TessaroText)); break;
+    case LT650_MODE_AVOIP:
+        m_pPort3Config->addItem(ToQString(TessaroText));
+        m_pPort3Config->addItem(ToQString(OpenApiText));
+        break;
+    case LT650_MODE_OPEN_API: m_pPort3Config->addItem(ToQString(OpenApiText)); break;
+    default: m_pPort3Config->addItem(QStringLiteral("Extention")); break;
+    }
+    m_pPort3Config->setCurrentIndex(mode == LT650_MODE_AVOIP && !port3Tessaro ? 1 : 0);
+
+    for (int port = 0; port < LT650_IO_PORTS; ++port)
+        ShowPortRows(port, d);
+}
+
+void CTaskLT650Properties::ShowPortRows(int port, CSDevice& d)
+{
+    PortRows& r = m_ports[port];
+    const int n = port + 1;
+    const int mode = d.NewControl_Mode;
+    const int portMode = d.NewPortMode[n];
+    const bool port3Tessaro = d.NewPcValue == LT650_PORT3_TESSARO;
+    bool tx = false;
+    bool rx = false;
+    bool tcp = false;
+    switch (mode) {
+    case LT650_MODE_TESSARO:
+        FillModeList(r.mode, DynamicItems, portMode);
+        break;
+    case LT650_MODE_AVOIP:
+        if (port == 0)
+            FillModeList(r.mode, AvoipPort1Items, portMode);
+        else if (port == 1)
+            FillModeList(r.mode, {{u"RS232", ANY_VALUE}}, portMode);
+        else
+            FillModeList(r.mode, port3Tessaro ? DynamicItems : SerialPortItems, portMode);
+        tcp = port == 2 && !port3Tessaro;
+        break;
+    case LT650_MODE_OPEN_API:
+        FillModeList(r.mode, port == 0 ? Port1Items : SerialPortItems, portMode);
+        tcp = true;
+        break;
+    default:
+        FillModeList(r.mode, port == 0 ? Port1Items : SerialPortItems, portMode);
+        tx = portMode != LT650_PORT_TRIGGER_OUT && portMode != LT650_PORT_IR_OUT;
+        rx = port == 0 ? portMode != LT650_PORT_IR_SENSOR_IN && portMode != LT650_PORT_SERIAL_IR_IN &&
+                             portMode != LT650_PORT_TRIGGER_IN
+                       : portMode != LT650_PORT_TRIGGER_IN;
+        break;
+    }
+    // The group rows go, a TCP port row that stays keeps its place, and the
+    // group rows that the port mode takes come back at the end.
+    SetRow(r.group, r.txRow, false);
+    SetRow(r.group, r.rxRow, false);
+    SetRow(r.group, r.tcpRow, tcp);
+    if (tx) {
+        SetRow(r.group, r.txRow, true);
+        RefreshNumber(PortField(port, IDC_TX_GROUP));
+    }
+    if (rx) {
+        SetRow(r.group, r.rxRow, true);
+        RefreshNumber(PortField(port, IDC_RX_GROUP));
+    }
+    if (tcp)
+        RefreshNumber(PortField(port, IDC_TCP_PORT));
+    if (port == 0)
+        return;
+    bool serial = false;
+    if (mode == LT650_MODE_AVOIP)
+        serial = port == 1;
+    else if (mode != LT650_MODE_TESSARO && mode != LT650_MODE_OPEN_API)
+        serial = portMode == LT650_PORT_RS232;
+    SetRs232Row(port, serial);
+}
+
+// ---- change tracking -------------------------------------------------------------
+
+bool CTaskLT650Properties::IsModelModified(const CSDevice& d) const
+{
+    auto serialChanged = [&d](int n) {
+        return d.NewRSBaudrate[n] != d.RSBaudrate[n] || d.NewRSLength[n] != d.RSLength[n] ||
+               d.NewRSParity[n] != d.RSParity[n] || d.NewRSStop[n] != d.RSStop[n];
+    };
+    bool changed = d.NewNdValue != d.NdValue || d.NewControl_Mode != d.Control_Mode;
+    for (int n = 1; n <= LT650_IO_PORTS; ++n)
+        changed = changed || d.NewLevel[n] != d.Level[n];
+    switch (d.NewControl_Mode) {
+    case LT650_MODE_TESSARO: break;
+    case LT650_MODE_AVOIP:
+        changed = changed || d.NewPortMode[1] != d.PortMode[1] || serialChanged(2) || d.NewPcValue != d.PcValue;
+        // With port 3 open to the API both its TCP port and the control TCP port show.
+        if (d.NewPcValue != LT650_PORT3_TESSARO)
+            changed = changed || d.NewAPIPort[3] != d.APIPort[3] || d.NewMain_APIPort != d.Main_APIPort;
+        break;
+    case LT650_MODE_OPEN_API:
+        changed = changed || d.NewMain_APIPort != d.Main_APIPort;
+        for (int n = 1; n <= LT650_IO_PORTS; ++n)
+            changed = changed || d.NewAPIPort[n] != d.APIPort[n] || d.NewPortMode[n] != d.PortMode[n];
+        break;
+    default:
+        for (int n = 1; n <= LT650_IO_PORTS; ++n) {
+            changed = changed || d.NewPortMode[n] != d.PortMode[n] || d.NewTxGID[n] != d.TxGID[n] ||
+                      d.NewRxGID[n] != d.RxGID[n];
+            if (n >= 2 && d.NewPortMode[n] == LT650_PORT_RS232)
+                changed = changed || serialChanged(n);
+        }
+        break;
+    }
+    return changed;
+}
+
+// ---- the port and the DHCP box -----------------------------------------------------
+
+void CTaskLT650Properties::OnPortChanged()
+{
+    // A number above the highest TCP port is refused as no number is: the
+    // reported port comes back, so that it is never written.
+    CColorEdit* edit = GetFieldEdit(PanelFields::Port.id);
+    if (edit && IsFieldHandled(PanelFields::Port.id) &&
+        ParseLeadingInt(FromQString(edit->text())) > LT650_MAX_TCP_PORT) {
+        RestoreField(PanelFields::Port.id);
+        CheckModified();
+        return;
+    }
+    CPropPanel::OnPortChanged();
+}
+
+void CTaskLT650Properties::OnDhcpClicked()
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    if (IsBootloaderMode()) {
+        m_pDhcp->setChecked(d->NewNdValue != 0);
+        return;
+    }
+    d->NewNdValue = m_pDhcp->isChecked() ? 1 : 0;
+    CheckModified();
+}
+
+// ---- number fields -----------------------------------------------------------------
+
+CTaskLT650Properties::NumberField CTaskLT650Properties::ControlTcpPortField()
+{
+    CSDevice& d = *GetDevice();
+    return {m_pControlTcpPort, &d.Main_APIPort, &d.NewMain_APIPort, 1, LT650_MAX_TCP_PORT};
+}
+
+CTaskLT650Properties::NumberField CTaskLT650Properties::PortField(int port, int id)
+{
+    CSDevice& d = *GetDevice();
+    const int n = port + 1;
+    PortRows& r = m_ports[port];
+    if (id == IDC_TCP_PORT)
+        return {r.tcpPort, &d.APIPort[n], &d.NewAPIPort[n], 1, LT650_MAX_TCP_PORT};
+    if (id == IDC_TX_GROUP)
+        return {r.txGroup, &d.TxGID[n], &d.NewTxGID[n], 0, NO_GROUP_LIMIT};
+    return {r.rxGroup, &d.RxGID[n], &d.NewRxGID[n], 0, NO_GROUP_LIMIT};
+}
+
+// A number the field cannot hold (none, negative, a TCP port outside 1 to
+// 65535) is refused: the edit shows the working value again, which stays.
+// As before, 0 replaces a positive value only when typed over a value below 1.
+void CTaskLT650Properties::NumberChanged(const NumberField& f)
+{
+    const int number = ParseLeadingInt(FromQString(f.edit->text()));
+    const bool fits = number >= f.min && number <= f.max;
+    if (fits && (number > 0 || *f.working < 1)) {
+        *f.working = number;
+        ColorEdit(f.edit, number == *f.reported);
+    } else {
+        ++m_nWriting;
+        SetEditText(f.edit, CString::Formatted(u"%d", *f.working));
+        --m_nWriting;
+    }
+    CheckModified();
+}
+
+void CTaskLT650Properties::OnMainControlPortChanged()
+{
+    if (GetDevice() && m_nWriting == 0 && !IsBootloaderMode())
+        NumberChanged(ControlTcpPortField());
+}
+
+void CTaskLT650Properties::OnControlTcpPortChanged(int port)
+{
+    if (GetDevice() && m_nWriting == 0 && !IsBootloaderMode() && port >= 0 && port < LT650_IO_PORTS)
+        NumberChanged(PortField(port, IDC_TCP_PORT));
+}
+
+void CTaskLT650Properties::OnControlTxdGroupChanged(int port)
+{
+    if (GetDevice() && m_nWriting == 0 && !IsBootloaderMode() && port >= 0 && port < LT650_IO_PORTS)
+        NumberChanged(PortField(port, IDC_TX_GROUP));
+}
+
+void CTaskLT650Properties::OnControlRxdGroupChanged(int port)
+{
+    if (GetDevice() && m_nWriting == 0 && !IsBootloaderMode() && port >= 0 && port < LT650_IO_PORTS)
+        NumberChanged(PortField(port, IDC_RX_GROUP));
+}
+
+// ---- output signal levels ----------------------------------------------------------
+
+bool CTaskLT650Properties::LevelReady(int port) const
+{
+    return GetDevice() && !IsBootloaderMode() && port >= 0 && port < LT650_IO_PORTS && m_nWriting == 0;
+}
+
+void CTaskLT650Properties::StoreLevel(int port, int level, bool showNumber, bool moveSlider)
+{
+    CSDevice& d = *GetDevice();
+    const int n = port + 1;
+    CLevelTaskPanelDlg& dlg = m_wndLevel[port];
+    d.NewLevel[n] = static_cast<float>(level);
+    ++m_nWriting;
+    if (moveSlider)
+        dlg.ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, level);
+    if (showNumber)
+        SetEditText(dlg.GetLevelEdit(), CString::Formatted(u"%d", level));
+    --m_nWriting;
+    ColorEdit(dlg.GetLevelEdit(), d.NewLevel[n] == d.Level[n]);
+    CheckModified();
+}
+
+void CTaskLT650Properties::OnLevelEditChanged(int, int port)
+{
+    if (!LevelReady(port) || !m_wndLevel[port].GetLevelEdit())
+        return;
+    CColorEdit* edit = m_wndLevel[port].GetLevelEdit();
+    const CString text = FromQString(edit->text()).Left(LEVEL_TEXT_MAX);
+    int level = 0;
+    if (text.IsEmpty() || !ReadLevelText(text, level))
+        return;
+    const int clamped = std::clamp(level, LEVEL_MIN, LEVEL_MAX);
+    if (clamped != level) {
+        ++m_nWriting;
+        SetEditText(edit, CString::Formatted(u"%d", clamped));
+        --m_nWriting;
+    }
+    if (static_cast<float>(clamped) != GetDevice()->NewLevel[port + 1])
+        StoreLevel(port, clamped, false, true);
+}
+
+void CTaskLT650Properties::OnLevelMin(int, int port)
+{
+    if (LevelReady(port) && GetDevice()->NewLevel[port + 1] != static_cast<float>(LEVEL_MIN))
+        StoreLevel(port, LEVEL_MIN, true, true);
+}
+
+void CTaskLT650Properties::OnLevelMax(int, int port)
+{
+    if (LevelReady(port) && GetDevice()->NewLevel[port + 1] != static_cast<float>(LEVEL_MAX))
+        StoreLevel(port, LEVEL_MAX, true, true);
+}
+
+void CTaskLT650Properties::OnLevelSliderChanged(int, int port)
+{
+    if (!LevelReady(port))
+        return;
+    const int position = m_wndLevel[port].ItemGetPos(CLevelTaskPanelDlg::IDC_SLIDER);
+    if (static_cast<float>(position) != GetDevice()->NewLevel[port + 1])
+        StoreLevel(port, position, true, false);
+}
+
+// ---- RS-232 settings ---------------------------------------------------------------
+
+int CTaskLT650Properties::SerialSelection(int port, int id)
+{
+    CSDevice* d = GetDevice();
+    if (!d || port < 1 || port > 2)
+        return -1;
+    if (IsBootloaderMode()) {
+        SetDevice(d);
+        return -1;
+    }
+    return m_wndRS232[port - 1].ItemGetCurSel(id);
+}
+
+// The four lists of a port's RS-232 sub-dialog: the chosen item gives the
+// value (baud rates by the table, 8 or 7 data bits, parity and stop bits by
+// the item number); no selection or an item beyond them does nothing.
+void CTaskLT650Properties::SerialChosen(int port, int id)
+{
+    const int item = SerialSelection(port, id);
+    CSDevice* d = GetDevice();
+    if (item < 0 || !d)
+        return;
+    const int n = port + 1;
+    int* working = nullptr;
+    int value = item;
+    switch (id) {
+    case CRS232TaskPanelDlg::IDC_BAUDRATE:
+        if (item < static_cast<int>(std::size(CRS232TaskPanelDlg::BAUDRATES))) {
+            working = &d->NewRSBaudrate[n];
+            value = CRS232TaskPanelDlg::BAUDRATES[item];
+        }
+        break;
+    case CRS232TaskPanelDlg::IDC_DATA_LENGTH:
+        if (item <= 1) {
+            working = &d->NewRSLength[n];
+            value = 8 - item;
+        }
+        break;
+    case CRS232TaskPanelDlg::IDC_PARITY: working = item <= 2 ? &d->NewRSParity[n] : nullptr; break;
+    default: working = item <= 2 ? &d->NewRSStop[n] : nullptr; break;
+    }
+    if (!working || *working == value)
+        return;
+    *working = value;
+    CheckModified();
+}
+
+void CTaskLT650Properties::OnBaudrateSelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_BAUDRATE); }
+void CTaskLT650Properties::OnDataLengthSelected(int, int port)
+{
+    SerialChosen(port, CRS232TaskPanelDlg::IDC_DATA_LENGTH);
+}
+void CTaskLT650Properties::OnParitySelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_PARITY); }
+void CTaskLT650Properties::OnStopBitsSelected(int, int port) { SerialChosen(port, CRS232TaskPanelDlg::IDC_STOP_BITS); }
+
+// ---- mode and configuration lists ----------------------------------------------------
+
+void CTaskLT650Properties::StoreMode(int& working, int value)
+{
+    if (working == value)
+        return;
+    working = value;
+    // The rows follow the new value.
+    SetDevice(GetDevice());
+}
+
+void CTaskLT650Properties::OnMainControlModeSelected()
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    if (IsBootloaderMode()) {
+        SetDevice(d);
+        return;
+    }
+    const CString text = SelectedText(m_pControlMode);
+    const std::pair<const char16_t*, int> modes[] = {{TessaroText, LT650_MODE_TESSARO},
+                                                     {AvoipText, LT650_MODE_AVOIP},
+                                                     {OpenApiText, LT650_MODE_OPEN_API},
+                                                     {ExtensionText, LT650_MODE_EXTENSION}};
+    for (const auto& [name, mode] : modes)
+        if (CompareExact(text, name))
+            StoreMode(d->NewControl_Mode, mode);
+}
+
+void CTaskLT650Properties::OnPortConfigurationSelected()
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    if (IsBootloaderMode()) {
+        SetDevice(d);
+        return;
+    }
+    // By the item's text: the list of the Open API mode holds "Trilink Open
+    // API" alone, the extension mode's a single item that stands for neither.
+    const CString text = SelectedText(m_pPort3Config);
+    if (CompareExact(text, TessaroText))
+        StoreMode(d->NewPcValue, LT650_PORT3_TESSARO);
+    else if (CompareExact(text, OpenApiText))
+        StoreMode(d->NewPcValue, LT650_PORT3_OPEN_API);
+}
+
+void CTaskLT650Properties::OnControlModeSelected()
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    const int item = m_ports[0].mode->currentIndex();
+    const int mode = d->NewControl_Mode;
+    if (IsBootloaderMode() || mode == LT650_MODE_TESSARO) {
+        SetDevice(d);
+        return;
+    }
+    if (mode == LT650_MODE_AVOIP) {
+        if (item == 0 || item == 1)
+            StoreMode(d->NewPortMode[1], item == 0 ? LT650_PORT_IR_SENSOR_IN : LT650_PORT_SERIAL_IR_IN);
+        return;
+    }
+    if (item >= 0 && item + 2 <= LT650_PORT_TRIGGER_IN)
+        StoreMode(d->NewPortMode[1], item + 2);
+}
+
+namespace {
+
+int SerialPortModeOf(int item)
+{
+    constexpr int values[] = {LT650_PORT_RS232, LT650_PORT_TRIGGER_OUT, LT650_PORT_IR_OUT, LT650_PORT_TRIGGER_IN};
+    return item >= 0 && item < static_cast<int>(std::size(values)) ? values[item] : 0;
+}
+
+}  // namespace
+
+void CTaskLT650Properties::OnControlModeSelected1541()
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    const int mode = d->NewControl_Mode;
+    // The Tessaro and AV-over-IP modes fix ports 2 and 3: the list shows the stored mode again.
+    const int value = SerialPortModeOf(m_ports[1].mode->currentIndex());
+    if (IsBootloaderMode() || mode == LT650_MODE_TESSARO || mode == LT650_MODE_AVOIP)
+        SetDevice(d);
+    else if (value != 0)
+        StoreMode(d->NewPortMode[2], value);
+}
+
+void CTaskLT650Properties::OnControlModeSelected1542()
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    const int mode = d->NewControl_Mode;
+    const int value = SerialPortModeOf(m_ports[2].mode->currentIndex());
+    if (IsBootloaderMode() || mode == LT650_MODE_TESSARO || mode == LT650_MODE_AVOIP)
+        SetDevice(d);
+    else if (value != 0)
+        StoreMode(d->NewPortMode[3], value);
+}
