@@ -112,15 +112,22 @@ void CIoNamesTaskPanelDlg<N>::ReadNames()
 template <size_t N>
 void CIoNamesTaskPanelDlg<N>::WriteNames()
 {
+    const bool wasWriting = m_bWriting;
+    m_bWriting = true;
     for (size_t i = 0; i < N; ++i) {
         DdxWriteText(*this, IDC_INPUT_FIRST + int(i), m_strInput[i]);
         DdxWriteText(*this, IDC_OUTPUT_FIRST + int(i), m_strOutput[i]);
     }
+    m_bWriting = wasWriting;
 }
 
 template <size_t N>
 void CIoNamesTaskPanelDlg<N>::OnNameChanged()
 {
+    // Writing the names back changes the edits one by one: reading them all
+    // then would take the ones not yet written for the user's.
+    if (m_bWriting)
+        return;
     ReadNames();
     bool cut = false;
     for (auto* names : {&m_strInput, &m_strOutput})
@@ -129,7 +136,6 @@ void CIoNamesTaskPanelDlg<N>::OnNameChanged()
                 name = name.Left(NAME_LENGTH_MAX);
                 cut = true;
             }
-    // The cut name goes back into its edit, whose change then finds nothing to cut.
     if (cut)
         WriteNames();
 }

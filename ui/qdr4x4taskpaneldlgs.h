@@ -67,6 +67,7 @@ private:
     void OnNameChanged();
     void ReadNames();
     void WriteNames();
+    bool m_bWriting = false;  // our own writes into the edits read nothing back
 };
 
 // Names of four inputs and four outputs with "Update Names" (template 1743,

@@ -125,8 +125,7 @@ public:
         ItemResetContent(id);
         for (const CString& item : items)
             ItemAddString(id, item);
-        if (select >= 0)
-            ItemSetCurSel(id, select);
+        ItemSetCurSel(id, select);
     }
     // List `id`: a choice below `count` goes as item + `offset` to `call` of
     // every owner that is set, or of the `only` one when given.

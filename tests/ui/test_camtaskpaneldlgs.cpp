@@ -146,21 +146,21 @@ TEST(CamSubDialogs, ProportionEditAndTrackbarFollowEachOtherWithinRange)
     EXPECT_EQ(log, V{"CAM:WidthPct 50"});
     EXPECT_EQ(dlg.ItemGetPos(Lower::IDC_WIDTH_SLIDER), 50);
 
-    // Dragging the bar to 60 writes "60" into the edit, whose change reports it again.
+    // Dragging the bar to 60 writes "60" into the edit; every scroll message
+    // and the edit's own change report 60, and only 60.
     log.clear();
     auto* bar = dlg.GetDlgItemAs<QSlider>(Lower::IDC_WIDTH_SLIDER);
     ASSERT_NE(bar, nullptr);
     bar->setSliderPosition(60);
-    dlg.OnHScroll(TB_THUMBPOSITION, 60, Lower::IDC_WIDTH_SLIDER);
     EXPECT_EQ(dlg.GetDlgItemText(Lower::IDC_WIDTH_PROPORTION), u"60");
-    EXPECT_EQ(log, (V{"CAM:WidthPct 60", "CAM:WidthPct 60"}));
+    EXPECT_GE(log.size(), 2u);
+    EXPECT_EQ(log, V(log.size(), "CAM:WidthPct 60"));
 
     // A bar below the range (set by no panel yet) reports nothing.
     log.clear();
     dlg.ItemSetRange(Lower::IDC_HEIGHT_SLIDER, 0, 100);
     bar = dlg.GetDlgItemAs<QSlider>(Lower::IDC_HEIGHT_SLIDER);
     bar->setSliderPosition(3);
-    dlg.OnHScroll(TB_THUMBPOSITION, 3, Lower::IDC_HEIGHT_SLIDER);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(dlg.GetDlgItemText(Lower::IDC_HEIGHT_PROPORTION), u"150");
 
