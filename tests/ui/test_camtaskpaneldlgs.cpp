@@ -71,10 +71,10 @@ TEST(CamSubDialogs, EveryControlReachesTheCameraPanel)
     struct Case {
         const char* what;
         UINT idd;
-        std::function<void(COwnedTaskPanelDlg&)> act;
+        zvtest::SubDialogAction act;
         V expected;
     };
-    auto choose = [](int id, int item) { return [=](COwnedTaskPanelDlg& d) { ASSERT_TRUE(d.ChooseItem(id, item)); }; };
+    const auto choose = zvtest::Choose;
     // The check boxes are hidden: shown first, to see what they would send.
     auto check = [](int id) {
         return [=](COwnedTaskPanelDlg& d) {
@@ -112,17 +112,7 @@ TEST(CamSubDialogs, EveryControlReachesTheCameraPanel)
                                                                    : new Lower);
         ASSERT_TRUE(dlg->Create(c.idd, &host.parent));
         FillAsThePanelDoes(*dlg, c.idd);
-        ASSERT_TRUE(dlg->SetOwner(O::ZVCam, &panel));
-        c.act(*dlg);
-        EXPECT_EQ(log, c.expected);
-
-        dlg->SetOwner(O::ZVCam, nullptr);
-        dlg->SetDlgItemText(2996, u"");
-        dlg->SetDlgItemText(3002, u"");
-        dlg->SetDlgItemText(3003, u"");
-        log.clear();
-        c.act(*dlg);
-        EXPECT_TRUE(log.empty());
+        zvtest::ExpectForwarded(*dlg, {{O::ZVCam, &panel}}, c.act, log, c.expected);
     }
 }
 

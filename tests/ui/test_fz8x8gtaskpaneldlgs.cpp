@@ -34,11 +34,11 @@ TEST(Fz8x8gSubDialogs, ChoicesAndClicksReachBothGenerationsOfPanel)
         const char* what;
         bool edid;
         int model;  // given by SetModel; -1 for none (as created)
-        std::function<void(COwnedTaskPanelDlg&)> act;
+        zvtest::SubDialogAction act;
         V expected;
     };
-    auto choose = [](int id, int item) { return [=](COwnedTaskPanelDlg& d) { ASSERT_TRUE(d.ChooseItem(id, item)); }; };
-    auto click = [](int id) { return [=](COwnedTaskPanelDlg& d) { ASSERT_TRUE(d.ClickItem(id)); }; };
+    const auto choose = zvtest::Choose;
+    const auto click = zvtest::Click;
     const Case cases[] = {
         {"8x8 copy from output 8", true, -1, choose(1471, 7), V{"G1:Edid 0,1,7", "G2:Edid 0,1,7"}},
         {"8x8 last default", true, 0, choose(1478, 22), V{"G1:Edid 0,8,22", "G2:Edid 0,8,22"}},
@@ -65,16 +65,7 @@ TEST(Fz8x8gSubDialogs, ChoicesAndClicksReachBothGenerationsOfPanel)
                 static_cast<Outs&>(*dlg).SetModel(c.model);
         }
         // The second generation's panel is set first; the first generation's hears first.
-        ASSERT_TRUE(dlg->SetOwner(O::FZ8x8G_2, &g2));
-        ASSERT_TRUE(dlg->SetOwner(O::FZ8x8G, &g1));
-        c.act(*dlg);
-        EXPECT_EQ(log, c.expected);
-
-        dlg->SetOwner(O::FZ8x8G, nullptr);
-        dlg->SetOwner(O::FZ8x8G_2, nullptr);
-        log.clear();
-        c.act(*dlg);
-        EXPECT_TRUE(log.empty());
+        zvtest::ExpectForwarded(*dlg, {{O::FZ8x8G_2, &g2}, {O::FZ8x8G, &g1}}, c.act, log, c.expected);
     }
 }
 

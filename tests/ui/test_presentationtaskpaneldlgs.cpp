@@ -193,11 +193,11 @@ TEST(PresentationSubDialogs, ChoicesAndClicksReachThePanelsThatHaveThem)
         UINT idd;
         int model;
         std::vector<O> owners;
-        std::function<void(COwnedTaskPanelDlg&)> act;
+        zvtest::SubDialogAction act;
         V expected;
     };
-    auto choose = [](int id, int item) { return [=](COwnedTaskPanelDlg& d) { ASSERT_TRUE(d.ChooseItem(id, item)); }; };
-    auto click = [](int id) { return [=](COwnedTaskPanelDlg& d) { ASSERT_TRUE(d.ClickItem(id)); }; };
+    const auto choose = zvtest::Choose;
+    const auto click = zvtest::Click;
     auto io = [] { return new IO; };
     auto usb = [] { return new IOUSB; };
     auto qmb = [] { return new QMB; };
@@ -241,15 +241,9 @@ TEST(PresentationSubDialogs, ChoicesAndClicksReachThePanelsThatHaveThem)
             usbDlg->SetModel(c.model);
         if (auto* qmbDlg = dynamic_cast<QMB*>(dlg.get()))
             qmbDlg->SetModel(c.model);
+        std::vector<std::pair<O, CPropTaskPanelOwner*>> owners;
         for (O o : c.owners)
-            ASSERT_TRUE(dlg->SetOwner(o, panel(o)));
-        c.act(*dlg);
-        EXPECT_EQ(log, c.expected);
-
-        for (O o : c.owners)
-            dlg->SetOwner(o, nullptr);
-        log.clear();
-        c.act(*dlg);
-        EXPECT_TRUE(log.empty());
+            owners.emplace_back(o, panel(o));
+        zvtest::ExpectForwarded(*dlg, owners, c.act, log, c.expected);
     }
 }

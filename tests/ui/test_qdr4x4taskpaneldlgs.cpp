@@ -119,11 +119,11 @@ TEST(Qdr4x4SubDialogs, ChoicesReachEveryHostingPanelThatHasThem)
         std::function<COwnedTaskPanelDlg*()> make;
         UINT idd;
         std::vector<O> owners;
-        std::function<void(COwnedTaskPanelDlg&)> act;
+        zvtest::SubDialogAction act;
         V expected;
     };
-    auto choose = [](int id, int item) { return [=](COwnedTaskPanelDlg& d) { ASSERT_TRUE(d.ChooseItem(id, item)); }; };
-    auto click = [](int id) { return [=](COwnedTaskPanelDlg& d) { ASSERT_TRUE(d.ClickItem(id)); }; };
+    const auto choose = zvtest::Choose;
+    const auto click = zvtest::Click;
     auto edid = [] { return new CQDR4x4DEDIDTaskPanelDlg; };
     auto osd = [] { return new Osd; };
     auto outputs = [] { return new CQDR4x4OutputsTaskPanelDlg; };
@@ -151,17 +151,10 @@ TEST(Qdr4x4SubDialogs, ChoicesReachEveryHostingPanelThatHasThem)
         Panels panels;
         std::unique_ptr<COwnedTaskPanelDlg> dlg(c.make());
         ASSERT_TRUE(dlg->Create(c.idd, &host.parent));
+        std::vector<std::pair<O, CPropTaskPanelOwner*>> owners;
         for (O o : c.owners)
-            ASSERT_TRUE(dlg->SetOwner(o, panels.Of(o)));
-        c.act(*dlg);
-        EXPECT_EQ(panels.log, c.expected);
-
-        // With no panel set the same event calls nobody.
-        for (O o : c.owners)
-            dlg->SetOwner(o, nullptr);
-        panels.log.clear();
-        c.act(*dlg);
-        EXPECT_TRUE(panels.log.empty());
+            owners.emplace_back(o, panels.Of(o));
+        zvtest::ExpectForwarded(*dlg, owners, c.act, panels.log, c.expected);
     }
     Wall w;
     Panel other("x", nullptr);
