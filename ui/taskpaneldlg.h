@@ -108,7 +108,6 @@ public:
     // The events it forwards.
     const std::vector<TaskPanelDlgForward>& GetForwards() const { return m_forwards; }
 
-
     // ---- sub-dialogs that call every hosting panel (ui/qdr4x4taskpaneldlgs.cpp) ----
     // Calls `fn` with each owner that is set, in dispatch order (the model
     // sub-dialogs tell every hosting panel, not only the first).
