@@ -227,6 +227,82 @@ public:
     // The mosaic panel's two buttons.
     virtual void OnImportMosaicFile() {}
     virtual void OnEditMosaicSettings() {}
+
+    // ---- model sub-dialogs (ui/qdr4x4taskpaneldlgs.cpp, camtaskpaneldlgs.cpp, fz8x8gtaskpaneldlgs.cpp,
+    //      presentationtaskpaneldlgs.cpp) ----
+    // Called by the model sub-dialogs of the multiviewer, video-wall processor,
+    // "G" matrix switcher, camera and presentation-switcher panels. A list
+    // choice comes as the value the panel maps to its device codes; n is the
+    // 1-based input or output.
+    // EDID of input n (item 0..15) and the names sub-dialogs.
+    virtual void OnInputEdidSelected(int /*index*/, int /*input*/, int /*item*/) {}
+    virtual void SendIoNames4x4(const std::array<CString, 4>& /*inputs*/, const std::array<CString, 4>& /*outputs*/) {}
+    virtual void SendIoNames8x8(const std::array<CString, 8>& /*inputs*/, const std::array<CString, 8>& /*outputs*/) {}
+    // OSD of entry n, the outputs' settings and the video wall.
+    virtual void OnOsdSelected(int /*index*/, int /*n*/, int /*item 0..1*/) {}
+    virtual void OnOsdSizeSelected(int /*index*/, int /*n*/, int /*size 1..3*/) {}
+    virtual void OnOsdPositionXChanged(int /*index*/, int /*n*/, int /*x 1..3839*/) {}
+    virtual void OnOsdPositionYChanged(int /*index*/, int /*n*/, int /*y 1..2059*/) {}
+    virtual void OnPatternTypeSelected(int /*index*/, int /*n*/, int /*item 0..9*/) {}
+    virtual void OnVideoFormatSelected(int /*index*/, int /*n*/, int /*format 1..3*/) {}
+    virtual void OnSerialIrSelected(int /*index*/, int /*n*/, int /*direction 1..2*/) {}
+    virtual void OnNoSignalMessageSelected(int /*index*/, int /*n*/, int /*item 0..1*/) {}
+    virtual void OnPanelFlipClicked(int /*index*/, int /*n*/, int /*flip 0..1*/) {}
+    // The panel reads the sixteen bezel values from the sub-dialog.
+    virtual void OnBezelApply(int /*index*/) {}
+    // The multiview sub-dialog.
+    virtual void OnMvAudioOutputClicked(int /*index*/, int /*check*/) {}
+    virtual void OnSavePreset(int /*index*/, int /*preset 1..9*/) {}
+    virtual void OnScreenModeSelected(int /*index*/, int /*mode 1..9*/) {}
+    virtual void OnMvAudioInputSelected(int /*index*/, int /*input 1..4*/) {}
+    virtual void OnBorderLineSelected(int /*index*/, int /*pixels 0..9*/) {}
+    virtual void OnSourcePrioritySelected(int /*index*/, int /*n*/, int /*priority 1..4*/) {}
+    virtual void OnMvAudioDelayChanged(int /*index*/, int /*delay*/) {}
+    virtual void OnSource1RectChanged(int /*index*/, int /*n*/, int /*start x*/) {}
+    virtual void OnSource2RectChanged(int /*index*/, int /*n*/, int /*start y*/) {}
+    virtual void OnSource3RectChanged(int /*index*/, int /*n*/, int /*end x*/) {}
+    virtual void OnSource4RectChanged(int /*index*/, int /*n*/, int /*end y*/) {}
+    virtual void OnBorderColorChanged(COLORREF /*colour*/) {}
+    // The camera sub-dialogs.
+    virtual void OnViewModeSelected(int /*item 0..2*/) {}
+    virtual void OnShowPtzControlClicked(int /*check*/) {}
+    virtual void OnShowPresetControlClicked(int /*check*/) {}
+    virtual void OnHideSettingsButtonClicked(int /*check*/) {}
+    virtual void OnPanTiltSpeedChanged(int /*speed 1..9*/) {}
+    virtual void OnLowerThirdsModeSelected(int /*item*/) {}
+    virtual void OnEnableLowerThirdsClicked(int /*check*/) {}
+    virtual void OnLowerThirdsPositionSelected(int /*item*/) {}
+    virtual void OnLowerThirdsHeightSelected(int /*item*/) {}
+    virtual void OnLowerThirdsWidthSelected(int /*item*/) {}
+    virtual void OnHeightProportionChanged(int /*percent 5..100*/) {}
+    virtual void OnWidthProportionChanged(int /*percent 5..100*/) {}
+    virtual void OnTextLine1Changed(const CString& /*text*/) {}
+    virtual void OnTextLine2Changed(const CString& /*text*/) {}
+    virtual void OnLowerThirdsImageSelected(int /*item*/) {}
+    // The "G" matrix switcher's EDID and output switches; model 1 = 4x4.
+    virtual void SetInputEdid(int /*model*/, int /*input*/, int /*item*/) {}
+    virtual void SetOutputOn(int /*model*/, int /*output*/, int /*check*/) {}
+    virtual void SetOutputDebugMode(int /*model*/, int /*output*/, int /*check*/) {}
+    virtual void SetAnalogAudioOut(int /*model*/, int /*output*/, int /*check*/) {}
+    virtual void SetDigitalAudioOut(int /*model*/, int /*output*/, int /*check*/) {}
+    // The presentation-switcher and wall-plate sub-dialogs.
+    // "Apply" of the video/audio sub-dialog also calls OnApplyVideoAudio (above).
+    virtual void OnAutoSenseModeSelected(int /*item 0..2*/) {}
+    virtual void OnAudioOutputSourceSelected(int /*item 0..2*/) {}
+    virtual void OnHdbtInputControlSelected(int /*control 1..2*/) {}
+    virtual void OnInputLongRangeClicked(int /*check*/) {}
+    virtual void OnOutputLongRangeClicked(int /*check*/) {}
+    virtual void OnOutputOnClicked(int /*check*/) {}
+    virtual void OnVgaEdidSelected(int /*item 0..3*/) {}
+    virtual void OnOutputResolutionSelected(int /*item 0..8*/) {}
+    virtual void OnAspectRatioSelected(int /*item 0..2*/) {}
+    virtual void OnPictureModeSelected(int /*item 0..3*/) {}
+    virtual void OnAutoSwitchModeSelected(int /*item 0..2*/) {}
+    virtual void OnDebugModeClicked(int /*check*/) {}
+    virtual void OnInputSelected(int /*item 0..1*/) {}
+    virtual void OnInput1EdidSelected(int /*item 0..12*/) {}
+    virtual void OnInput2EdidSelected(int /*item 0..12*/) {}
+    virtual void OnApplyVideoSettings() {}
 };
 
 // One row of the forwarding table: a notification of a control and the

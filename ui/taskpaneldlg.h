@@ -113,6 +113,58 @@ public:
     // The events it forwards.
     const std::vector<TaskPanelDlgForward>& GetForwards() const { return m_forwards; }
 
+    // ---- sub-dialogs that call every hosting panel (ui/qdr4x4taskpaneldlgs.cpp) ----
+    // Calls `fn` with each owner that is set, in dispatch order (the model
+    // sub-dialogs tell every hosting panel, not only the first).
+    template <class Fn>
+    void ForEachOwner(Fn fn) const
+    {
+        for (TaskPanelOwner panel : m_order)
+            if (CPropTaskPanelOwner* owner = GetOwner(panel))
+                fn(*owner);
+    }
+    // Empties list `id`, fills it with `items` and selects item `select` (-1: none).
+    void FillList(int id, const std::vector<CString>& items, int select = 0)
+    {
+        ItemResetContent(id);
+        for (const CString& item : items)
+            ItemAddString(id, item);
+        ItemSetCurSel(id, select);
+    }
+    // List `id`: a choice below `count` goes as item + `offset` to `call` of
+    // every owner that is set, or of the `only` one when given.
+    void ForwardSelection(int id, int count, void (CPropTaskPanelOwner::*call)(int), int offset = 0,
+                          TaskPanelOwner only = {})
+    {
+        AddNotifyHandler(id, CBN_SELENDOK, [this, id, count, call, offset, only] {
+            const int item = SelectedBelow(id, count);
+            if (item >= 0)
+                CallOwners(call, item + offset, only);
+        });
+    }
+    // Check box `id`: a click goes with the new check state to `call`, as above.
+    void ForwardCheck(int id, void (CPropTaskPanelOwner::*call)(int), TaskPanelOwner only = {})
+    {
+        AddNotifyHandler(id, BN_CLICKED,
+                         [this, id, call, only] { CallOwners(call, int(IsDlgButtonChecked(id)), only); });
+    }
+    void CallOwners(void (CPropTaskPanelOwner::*call)(int), int value, TaskPanelOwner only = {}) const
+    {
+        ForEachOwner([&](CPropTaskPanelOwner& owner) {
+            if (only == TaskPanelOwner{} || GetOwner(only) == &owner)
+                (owner.*call)(value);
+        });
+    }
+    // True when `text` may go into a unit's command as it stands; otherwise
+    // tells the user that the `what` would cut the command short, and false.
+    static bool CheckCommandText(const CString& text, const CString& what);
+    // The selected item of list `id` when it is below `count`, else -1.
+    int SelectedBelow(int id, int count) const
+    {
+        const int item = ItemGetCurSel(id);
+        return item >= 0 && item < count ? item : -1;
+    }
+
     int m_nIndex = 0;  // which of the panel's instances this is: first argument of every owner call
     int m_nPort = 0;   // the device's port (RS-232 and level sub-dialogs): second argument
 

@@ -1,0 +1,131 @@
+#include "ui/camtaskpaneldlgs.h"
+
+#include "comm/mc_texthelpers.h"
+#include "common/addresshelpers.h"
+
+namespace {
+
+using O = TaskPanelOwner;
+using Owner = CPropTaskPanelOwner;
+
+// At most five characters of a number edit, read as a decimal number; -1 for
+// an empty text or one that holds no number.
+int ReadNumberEdit(const platform::qt::CDialog& dlg, int id)
+{
+    const CString text = dlg.GetDlgItemText(id).Left(5);
+    if (text.IsEmpty())
+        return -1;
+    return ParseLeadingInt(text);
+}
+
+}  // namespace
+
+// ---- camera ----------------------------------------------------------------------
+
+CZVCamCameraTaskPanelDlg::CZVCamCameraTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::ZVCam}, {}, parent)
+{
+    ForwardSelection(IDC_VIEW_MODE, 3, &Owner::OnViewModeSelected);
+    ForwardCheck(IDC_SHOW_PTZ, &Owner::OnShowPtzControlClicked);
+    ForwardCheck(IDC_SHOW_PRESET, &Owner::OnShowPresetControlClicked);
+    ForwardCheck(IDC_HIDE_SETTINGS, &Owner::OnHideSettingsButtonClicked);
+    AddNotifyHandler(IDC_PAN_TILT_SPEED, EN_CHANGE, [this] { OnPanTiltSpeedChanged(); });
+}
+
+void CZVCamCameraTaskPanelDlg::OnPanTiltSpeedChanged()
+{
+    const int speed = ReadNumberEdit(*this, IDC_PAN_TILT_SPEED);
+    if (speed < SPEED_MIN || speed > SPEED_MAX)
+        return;
+    if (Owner* owner = GetOwner(O::ZVCam))
+        owner->OnPanTiltSpeedChanged(speed);
+}
+
+// ---- lower thirds ----------------------------------------------------------------
+
+using LowerThirds = CZVCamLowerThirdsTaskPanelDlg;
+
+CZVCamLowerThirdsTaskPanelDlg::CZVCamLowerThirdsTaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::ZVCam}, {}, parent)
+{
+    ForwardSelection(IDC_MODE, 2, &Owner::OnLowerThirdsModeSelected);
+    ForwardCheck(IDC_ENABLE, &Owner::OnEnableLowerThirdsClicked);
+    ForwardSelection(IDC_POSITION, 3, &Owner::OnLowerThirdsPositionSelected);
+    ForwardSelection(IDC_HEIGHT, 4, &Owner::OnLowerThirdsHeightSelected);
+    ForwardSelection(IDC_WIDTH, 4, &Owner::OnLowerThirdsWidthSelected);
+    ForwardSelection(IDC_IMAGE, 2, &Owner::OnLowerThirdsImageSelected);
+    AddNotifyHandler(IDC_HEIGHT_PROPORTION, EN_CHANGE,
+                     [this] { OnProportionChanged(IDC_HEIGHT_PROPORTION, IDC_HEIGHT_SLIDER); });
+    AddNotifyHandler(IDC_WIDTH_PROPORTION, EN_CHANGE,
+                     [this] { OnProportionChanged(IDC_WIDTH_PROPORTION, IDC_WIDTH_SLIDER); });
+    AddNotifyHandler(IDC_TEXT_LINE1, EN_CHANGE, [this] { OnTextLineChanged(IDC_TEXT_LINE1); });
+    AddNotifyHandler(IDC_TEXT_LINE2, EN_CHANGE, [this] { OnTextLineChanged(IDC_TEXT_LINE2); });
+}
+
+namespace {
+
+void ForwardProportion(COwnedTaskPanelDlg& dlg, int editId, int value)
+{
+    if (Owner* owner = dlg.GetOwner(O::ZVCam)) {
+        if (editId == LowerThirds::IDC_HEIGHT_PROPORTION)
+            owner->OnHeightProportionChanged(value);
+        else
+            owner->OnWidthProportionChanged(value);
+    }
+}
+
+bool IsProportion(int value)
+{
+    return value >= LowerThirds::PROPORTION_MIN && value <= LowerThirds::PROPORTION_MAX;
+}
+
+}  // namespace
+
+void CZVCamLowerThirdsTaskPanelDlg::OnProportionChanged(int editId, int sliderId)
+{
+    const int value = ReadNumberEdit(*this, editId);
+    if (!IsProportion(value))
+        return;
+    ForwardProportion(*this, editId, value);
+    // Without an owner the trackbar still follows.
+    ItemSetPos(sliderId, value);
+}
+
+void CZVCamLowerThirdsTaskPanelDlg::OnHScroll(UINT, int, int id)
+{
+    int editId = 0;
+    if (id == IDC_HEIGHT_SLIDER)
+        editId = IDC_HEIGHT_PROPORTION;
+    else if (id == IDC_WIDTH_SLIDER)
+        editId = IDC_WIDTH_PROPORTION;
+    else
+        return;
+    const int pos = ItemGetPos(id);
+    if (!IsProportion(pos))
+        return;
+    ForwardProportion(*this, editId, pos);
+    // The edit reports the new text in turn, as typing does.
+    if (GetDlgItemText(editId) != CString::Formatted(u"%d", pos))
+        SetDlgItemText(editId, CString::Formatted(u"%d", pos));
+}
+
+void CZVCamLowerThirdsTaskPanelDlg::OnTextLineChanged(int editId)
+{
+    const CString text = GetDlgItemText(editId).Left(TEXT_LINE_MAX);
+    if (text.IsEmpty())
+        return;
+    // The line goes into the camera's command as it stands: a line break, ">"
+    // or ")" would end that command early, so such a line is not passed on.
+    if (!IsConsoleSafeText(text)) {
+        if (!m_bTextRefused)
+            CheckCommandText(text, editId == IDC_TEXT_LINE1 ? u"text line 1" : u"text line 2");
+        m_bTextRefused = true;
+        return;
+    }
+    m_bTextRefused = false;
+    if (Owner* owner = GetOwner(O::ZVCam)) {
+        if (editId == IDC_TEXT_LINE1)
+            owner->OnTextLine1Changed(text);
+        else
+            owner->OnTextLine2Changed(text);
+    }
+}
