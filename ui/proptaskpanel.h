@@ -280,7 +280,6 @@ public:
     virtual void OnTextLine2Changed(const CString& /*text*/) {}
     virtual void OnLowerThirdsImageSelected(int /*item*/) {}
     // The "G" matrix switcher's EDID and output switches; model 1 = 4x4.
-    virtual void SetInputEdid(int /*model*/, int /*input*/, int /*item*/) {}
     virtual void SetOutputOn(int /*model*/, int /*output*/, int /*check*/) {}
     virtual void SetOutputDebugMode(int /*model*/, int /*output*/, int /*check*/) {}
     virtual void SetAnalogAudioOut(int /*model*/, int /*output*/, int /*check*/) {}
