@@ -466,6 +466,8 @@ public:
     void StampUserInput(QObject* watched, const QEvent* event);
     // ---- field edits of the AV-over-IP panels (app/mainfrm_avoipedits.cpp) ----
     void SaveScanFileForDevice() override;
+    // ---- video, audio and wall passes (ui/panels/avoipvideo.cpp) ----
+    void UpdateSelectedDeviceGui() override { m_session.m_selection.UpdateSelectedDeviceGui(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -320,4 +320,7 @@ public:
     // Writes the scan file again (a decoder's PJLink address changed); a
     // frame that keeps none does nothing.
     virtual void SaveScanFileForDevice() {}
+    // ---- video, audio and wall passes (ui/panels/avoipvideo.cpp) ----
+    // The selected device's GUI page follows the values a pass just sent.
+    virtual void UpdateSelectedDeviceGui() {}
 };

@@ -458,6 +458,151 @@ private:
     QPlainTextEdit* m_pSwitchConfig = nullptr;
     int m_nPortCount = AVOIP_CONTROL_PORTS;
     bool m_bDecoder = true;
+    // ---- video, audio and wall passes (avoipvideo.cpp) ----
+public:
+    // "Apply Video/Audio" (all four panels): the panel's ApplyVideoAudioSettings.
+    void OnApplyVideoAudio() override;
+    // "Clear Switch Configuration" (all four panels): asks with CDialogIsClearSW;
+    // on "Clear" the switch configuration the device holds is emptied and the
+    // controller link's operation reset; unless the unit answers from its
+    // bootloader "SPCSWERASE\r\n" is sent and the panel refilled.
+    void OnClearSwitchConfiguration() override;
+
+    // What a pass step does once it has found its control differing from its field.
+    enum PassRule : unsigned {
+        PASS_CONTROLLER_RESET = 1u << 0,  // the controller link's current operation set to 0 (before the gate)
+        PASS_GATE = 1u << 1,              // unit in its bootloader: refill, store and send nothing
+        PASS_IF_ONLINE = 1u << 2,         // sent through SendCommandIfOnline instead of SendCommand
+        PASS_GUI_REFRESH = 1u << 3,       // the owning frame refreshes the selected device's GUI after the send
+    };
+    // The audio levels of the decoders' and encoders' video/audio passes.
+    enum class AudioLevel { Volume, Balance, Bass, Middle, Treble, Delay };
+    struct AudioLevelRow {
+        int editId;                // 1339 "Volume:" .. 1345 "Delay:"
+        int IODeviceInfo::*field;  // in CSDevice::OwnIo
+        int maximum;               // the minimum is 0
+        const char16_t* code;      // "AV", "AB", "AL", "AM", "AH", "AD"
+    };
+    static const AudioLevelRow& AudioLevelRowOf(AudioLevel level);
+
+protected:
+    // The panel filled again from its device (what was typed and not stored is discarded).
+    void RefillPanel();
+    // The device's controller link (when it has one) back to operation 0.
+    void ResetControllerOperation();
+    // The owning frame (when there is one) refreshes the selected device's GUI.
+    void RefreshSelectedDeviceGui();
+    // The leading signed number of an edit's text; -1 when it holds none.
+    static int ReadEditNumber(const platform::qt::CDialog& dlg, int id);
+    // `value` kept within minimum..maximum; a value outside is replaced by the
+    // bound, which is written into the edit ("%d"). Returns the kept value.
+    static int ClampNumberEdit(platform::qt::CDialog& dlg, int id, int value, int minimum, int maximum);
+    // ReadEditNumber, then ClampNumberEdit.
+    static int ReadNumberEdit(platform::qt::CDialog& dlg, int id, int minimum, int maximum);
+    // 1 when the check box is ticked, else 0.
+    static int ReadCheck(const platform::qt::CDialog& dlg, int id);
+    // A display-only check box set back to its field when it differs.
+    static void RestoreCheck(platform::qt::CDialog& dlg, int id, int field);
+    // The common rule of a "changed only" step: false when `value` equals
+    // `field`; otherwise the controller reset and the bootloader gate as
+    // `rules` ask (the gate refills and returns false), then `value` stored.
+    // True when stored: the caller sends.
+    bool StoreChangedValue(int& field, int value, unsigned rules);
+    // Sends one text through the device's command route (PASS_IF_ONLINE: the
+    // guarded one), then the GUI refresh when `rules` asks. Non-zero when taken.
+    int SendPassText(const CString& text, unsigned rules);
+    // The steps by control kind: read, compare with `field`, store under
+    // `rules`. True when stored. A number edit clamps to minimum..maximum; a
+    // check box stores its state (1 ticked); a combo stores its index plus
+    // `offset` and ends the step when nothing is selected. A hidden control
+    // ends its step: what it holds was never shown to the user.
+    bool ApplyNumberStep(platform::qt::CDialog& dlg, int id, int& field, int minimum, int maximum, unsigned rules);
+    bool ApplyCheckStep(platform::qt::CDialog& dlg, int id, int& field, unsigned rules);
+    bool ApplyComboStep(platform::qt::CDialog& dlg, int id, int& field, int offset, unsigned rules);
+    // One audio level of the pass: the number step on its edit and OwnIo
+    // field; when stored sends "<prefix>%04d<code>%02d\r\n" with OwnIo.SysID
+    // and the value (prefix "SPD" decoders, "SPE" encoders). True when sent.
+    bool ApplyAudioLevelStep(platform::qt::CDialog& dlg, AudioLevel level, const char16_t* prefix, unsigned rules);
+
+    // The sub-dialogs the passes read (null where the panel has none).
+    virtual platform::qt::CDialog* VideoAudioDlg() { return nullptr; }
+    virtual platform::qt::CDialog* VideoWallDlg() { return nullptr; }
+    // True when a control of a sub-dialog is hidden: a hidden control stores
+    // and sends nothing of its own (it may still hold another unit's state).
+    static bool IsControlHidden(const platform::qt::CDialog& dlg, int id);
+
+public:
+    // ---- steps of the video/audio passes (the panel's VideoAudioDlg) ----
+    // "HPD" 1335 and "HDCP" 1336 set back to OwnIo.HPD / OwnIo.HDCP (all four panels).
+    void RestoreHpdCheck();
+    void RestoreHdcpCheck();
+    // Decoders: "Output On" 1334, "Video Mute" 1346 (every pass), "Out.Resolution:" 1368.
+    void ApplyOutputOn();
+    void ApplyVideoMute();
+    void ApplyOutputResolution();
+
+    // ---- the video-wall pass (decoders, the panel's VideoWallDlg) ----
+    // "Apply Video Wall": the panel's ApplyVideoWallSettings.
+    void OnApplyVideoWall() override;
+    // "Rotation:" 1360 of the video wall: its index into VW_Rotate (changed
+    // only, gate, stored only).
+    void OnRotationSelected() override;
+    // The steps in pass order; each reads its edit of the video-wall
+    // sub-dialog (number-edit rule, changed only, gate) and only stores.
+    void ApplyVideoWallId();
+    void ApplyWallColumns();
+    void ApplyWallRows();
+    void ApplyWallPosition();
+    void ApplySubWallColumns();
+    void ApplySubWallRows();
+    void ApplySubWallPosition();
+    void ApplyBezelWidth();
+    void ApplyBezelHeight();
+    void ApplyScreenWidth();
+    void ApplyScreenHeight();
+    void ApplyScaleWidth();
+    void ApplyScaleHeight();
+    void ApplyMoveLeft();
+    void ApplyMoveRight();
+    void ApplyMoveUp();
+    void ApplyMoveDown();
+
+    // Output types (Out_isVW).
+    static constexpr int OUTPUT_FULLSCREEN = 0;
+    static constexpr int OUTPUT_VIDEO_WALL = 1;
+    static constexpr int OUTPUT_MOSAIC = 2;
+    static constexpr int VIDEO_WALL_RECORD_SIZE = 36;
+    // The record of a video wall from the decoder's fields ("SVW", system ID,
+    // wall, bezel, screen, shifts, scales, rotation, check sum, CR). False,
+    // with `problem` telling the user why, when a one-byte field (wall ID,
+    // columns, rows, positions, rotation) holds a value above 255, which the
+    // unit would read as another one.
+    static bool BuildVideoWallRecord(const IODeviceInfo& own, BYTE (&record)[VIDEO_WALL_RECORD_SIZE],
+                                     CString* problem = nullptr);
+    // The fullscreen record: one screen, no bezel or shift, the stored rotation.
+    static void BuildFullscreenRecord(int sysId, int idByte, int rotate, BYTE (&record)[VIDEO_WALL_RECORD_SIZE]);
+    // The fields an output-type change sets (`nx470`: the NX470 panel's
+    // rules, with the mosaic type and the rotation conversions).
+    static void ResetForOutputType(IODeviceInfo& own, int oldType, int newType, bool nx470);
+
+protected:
+    // The eighteen steps in pass order.
+    void RunVideoWallSteps();
+    // Sends the video-wall record; refused with a message when it cannot be
+    // built (nothing sent). True when sent.
+    bool SendVideoWallRecord();
+    // Sends the fullscreen record with ID byte `idByte`.
+    void SendFullscreenRecord(int idByte);
+
+private:
+    // One video-wall number edit: read, `smallWallRule` (NX370 decoder only,
+    // the edit left as typed), kept in range, stored when it differs (gate).
+    void ApplyWallNumber(int id, int IODeviceInfo::*field, int minimum, int maximum,
+                         int (*smallWallRule)(const IODeviceInfo&, int) = nullptr);
+    int WallField(int IODeviceInfo::*field) const;
+
+protected:
+
     // ---- NX370 decoder and encoder groups (nx370groups.cpp) ----
 protected:
     // Groups 1 to 3 of both NX370 panels: information under `title`, main and

@@ -28,6 +28,24 @@ protected:
     // display control, then the frame's switch-configuration text.
     void OnBindDevice(CSDevice& device) override;
 
+public:
+    // ---- video, audio and wall passes (nx370video.cpp) ----
+    // Steps "Output On", "HPD", "HDCP", switch input, video mute, resolution.
+    void ApplyVideoAudioSettings() override;
+    // "Switch. Input ID:" 1338 (1 and above) into Out_Input, "SPO%04dSI%04d\r\n".
+    void ApplySwitchInput();
+    // The eighteen wall steps, then SendVideoWallSettings.
+    void ApplyVideoWallSettings() override;
+    // "Output Type:" read again into Out_isVW; the wall record, or the two
+    // fullscreen records and "SPO%04dVWD\r\n"; then the refill.
+    void SendVideoWallSettings();
+    // "Output Type:" chosen: stored, the geometry reset, the refill; nothing sent.
+    void OnOutputTypeSelected() override;
+
+protected:
+    platform::qt::CDialog* VideoAudioDlg() override { return &m_wndVideoAudio; }
+    platform::qt::CDialog* VideoWallDlg() override { return &m_wndVideoWall; }
+
 private:
     void ShowVideoAudio(const CSDevice& device);
     void ShowVideoWall(const CSDevice& device);

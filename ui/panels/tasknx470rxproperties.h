@@ -165,6 +165,51 @@ private:
     int m_nFilling = 0;  // > 0 while SetDevice writes into the controls
 
 public:
+    // ---- video, audio and wall passes (nx470video.cpp) ----
+    // Decoders only (the encoder panel that derives from this one has its own).
+    // Steps 1 to 17: output on, HPD, HDCP, local switch, video source, audio
+    // mono and mute, debugging, switch input, the six audio levels, video
+    // mute, resolution.
+    void ApplyVideoAudioSettings() override;
+    void ApplyLocalSwitch();
+    void ApplyVideoSource();
+    void ApplyAudioMono();
+    void ApplyAudioMute();
+    void ApplyDebugging();
+    // Always sent: "SPO%04dSI%04d\r\n", or for the ZV-NX5700DEC the video,
+    // audio and USB inputs in one text.
+    void ApplySwitchInput();
+    void ApplyAudioVolume();
+    void ApplyAudioBalance();
+    void ApplyAudioBass();
+    void ApplyAudioMiddle();
+    void ApplyAudioTreble();
+    void ApplyAudioDelay();
+    // The mosaic steps (Out_isVW 2 or more) or the eighteen wall steps, then
+    // SendVideoWallSettings, then the wall scrolled into view.
+    void ApplyVideoWallSettings() override;
+    // "Output Type:" read again (from the shown sub-dialog); not while the
+    // unit is in its bootloader when it changes; the wall record, the mosaic
+    // commands or the fullscreen records; then the refill.
+    void SendVideoWallSettings();
+    void OnOutputTypeSelected() override;
+    // Under the mosaic condition the mosaic's rotation, else the wall's.
+    void OnRotationSelected() override;
+
+protected:
+    platform::qt::CDialog* VideoAudioDlg() override { return &m_wndVideoAudio; }
+    platform::qt::CDialog* VideoWallDlg() override { return &m_wndVideoWall; }
+
+private:
+    // Steps 4 and 5: the selected NX470/NX5700 switcher's output row of this
+    // decoder takes the new value, and its GUI and the canvas are refreshed.
+    void UpdateSwitcherOutput(int IODeviceInfo::*field, int value);
+    // The output type's combo of the sub-dialog `type` selects (mosaic from 2 on).
+    int SelectedOutputType(int type);
+    // Type code 40 with Out_isVW 2.
+    bool IsMosaicCondition() const;
+
+public:
     // ---- mosaic window (nx470mosaic.cpp) ----
     // The mosaic branch of the video-wall send: the window command, then the
     // layout command, as two texts.

@@ -1,0 +1,505 @@
+// The rules the video/audio, video-wall and switch-configuration passes of
+// the AV-over-IP panels share: number edits clamped to their range and shown
+// as clamped, "changed only" steps, the bootloader gate, the controller
+// reset, and the clearing of the switch configuration the unit holds.
+#include <algorithm>
+#include <iterator>
+
+#include "comm/mc_controller.h"
+#include "common/addresshelpers.h"
+#include "device/csdevice.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceui.h"
+#include "dialogs/confirmprompts.h"
+#include "platform/qt/cdialog.h"
+#include "ui/avoiptaskpaneldlgs.h"
+#include "ui/panels/avoipframe.h"
+
+using platform::qt::CDialog;
+
+namespace {
+
+using VAS = CNX470VASTaskPanelDlg;
+using WALL = CNX470VWallTaskPanelDlg;
+
+const CAvoipPanel::AudioLevelRow AudioLevelRows[] = {
+    {1339, &IODeviceInfo::Volume, 99, u"AV"},  {1340, &IODeviceInfo::Balance, 40, u"AB"},
+    {1341, &IODeviceInfo::Bass, 24, u"AL"},    {1342, &IODeviceInfo::Middle, 24, u"AM"},
+    {1343, &IODeviceInfo::Treble, 24, u"AH"},  {1345, &IODeviceInfo::LipSync, 99, u"AD"},
+};
+
+}  // namespace
+
+const CAvoipPanel::AudioLevelRow& CAvoipPanel::AudioLevelRowOf(AudioLevel level)
+{
+    const auto i = static_cast<size_t>(level);
+    return AudioLevelRows[std::min(i, std::size(AudioLevelRows) - 1)];
+}
+
+// ---- the buttons every panel has ---------------------------------------------------
+
+void CAvoipPanel::OnApplyVideoAudio()
+{
+    if (GetDevice())
+        ApplyVideoAudioSettings();
+}
+
+void CAvoipPanel::OnClearSwitchConfiguration()
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    CDialogIsClearSW dlg(this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    d->NumInputs = 0;
+    d->NumOutputs = 0;
+    d->Inputs.clear();
+    d->Outputs.clear();
+    ResetControllerOperation();
+    // From the bootloader the unit cannot erase: the lists stay emptied here only.
+    if (d->GetLinkState() == 1)
+        return;
+    d->SendCommand(u"SPCSWERASE\r\n");
+    RefillPanel();
+}
+
+// ---- step rules ------------------------------------------------------------------------
+
+void CAvoipPanel::RefillPanel()
+{
+    if (CSDevice* d = GetDevice())
+        SetDevice(d);
+}
+
+void CAvoipPanel::ResetControllerOperation()
+{
+    if (CSDevice* d = GetDevice(); d && d->Controller)
+        d->Controller->CurrentOp = 0;
+}
+
+void CAvoipPanel::RefreshSelectedDeviceGui()
+{
+    if (CSDevice* d = GetDevice(); d && d->OwnerFrame)
+        d->OwnerFrame->UpdateSelectedDeviceGui();
+}
+
+int CAvoipPanel::ReadEditNumber(const CDialog& dlg, int id) { return ParseLeadingInt(dlg.GetDlgItemText(id)); }
+
+int CAvoipPanel::ClampNumberEdit(CDialog& dlg, int id, int value, int minimum, int maximum)
+{
+    if (value < minimum) {
+        dlg.SetDlgItemText(id, CString::Formatted(u"%d", minimum));
+        return minimum;
+    }
+    if (value > maximum) {
+        dlg.SetDlgItemText(id, CString::Formatted(u"%d", maximum));
+        return maximum;
+    }
+    return value;
+}
+
+int CAvoipPanel::ReadNumberEdit(CDialog& dlg, int id, int minimum, int maximum)
+{
+    return ClampNumberEdit(dlg, id, ReadEditNumber(dlg, id), minimum, maximum);
+}
+
+int CAvoipPanel::ReadCheck(const CDialog& dlg, int id) { return dlg.IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0; }
+
+void CAvoipPanel::RestoreCheck(CDialog& dlg, int id, int field)
+{
+    const int shown = ReadCheck(dlg, id);
+    if (shown != (field != 0 ? 1 : 0))
+        dlg.CheckDlgButton(id, field != 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool CAvoipPanel::StoreChangedValue(int& field, int value, unsigned rules)
+{
+    CSDevice* d = GetDevice();
+    if (!d || value == field)
+        return false;
+    if (rules & PASS_CONTROLLER_RESET)
+        ResetControllerOperation();
+    if ((rules & PASS_GATE) && d->GetLinkState() == 1) {
+        // The unit cannot take it now: the panel shows the stored values again,
+        // so the steps after this one find nothing changed.
+        RefillPanel();
+        return false;
+    }
+    field = value;
+    return true;
+}
+
+int CAvoipPanel::SendPassText(const CString& text, unsigned rules)
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return 0;
+    const int taken = (rules & PASS_IF_ONLINE) ? d->SendCommandIfOnline(text) : d->SendCommand(text);
+    if (rules & PASS_GUI_REFRESH)
+        RefreshSelectedDeviceGui();
+    return taken;
+}
+
+bool CAvoipPanel::ApplyNumberStep(CDialog& dlg, int id, int& field, int minimum, int maximum, unsigned rules)
+{
+    if (!GetDevice() || IsControlHidden(dlg, id))
+        return false;
+    return StoreChangedValue(field, ReadNumberEdit(dlg, id, minimum, maximum), rules);
+}
+
+bool CAvoipPanel::ApplyCheckStep(CDialog& dlg, int id, int& field, unsigned rules)
+{
+    if (!GetDevice() || IsControlHidden(dlg, id))
+        return false;
+    return StoreChangedValue(field, ReadCheck(dlg, id), rules);
+}
+
+bool CAvoipPanel::ApplyComboStep(CDialog& dlg, int id, int& field, int offset, unsigned rules)
+{
+    if (!GetDevice() || IsControlHidden(dlg, id))
+        return false;
+    const int index = dlg.ItemGetCurSel(id);
+    if (index < 0)
+        return false;
+    return StoreChangedValue(field, index + offset, rules);
+}
+
+bool CAvoipPanel::ApplyAudioLevelStep(CDialog& dlg, AudioLevel level, const char16_t* prefix, unsigned rules)
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return false;
+    const AudioLevelRow& row = AudioLevelRowOf(level);
+    int& field = d->OwnIo.*row.field;
+    if (!ApplyNumberStep(dlg, row.editId, field, 0, row.maximum, rules))
+        return false;
+    SendPassText(CString(prefix) + CString::Formatted(u"%04d", d->OwnIo.SysID) + row.code +
+                     CString::Formatted(u"%02d\r\n", field),
+                 rules);
+    return true;
+}
+
+bool CAvoipPanel::IsControlHidden(const CDialog& dlg, int id)
+{
+    const QWidget* control = dlg.GetDlgItem(id);
+    return !control || control->isHidden();
+}
+
+// ---- decoder steps both families share -----------------------------------------------
+
+void CAvoipPanel::RestoreHpdCheck()
+{
+    if (CDialog* va = VideoAudioDlg(); va && GetDevice())
+        RestoreCheck(*va, VAS::IDC_HPD, GetDevice()->OwnIo.HPD);
+}
+
+void CAvoipPanel::RestoreHdcpCheck()
+{
+    if (CDialog* va = VideoAudioDlg(); va && GetDevice())
+        RestoreCheck(*va, VAS::IDC_HDCP, GetDevice()->OwnIo.HDCP);
+}
+
+void CAvoipPanel::ApplyOutputOn()
+{
+    CDialog* va = VideoAudioDlg();
+    CSDevice* d = GetDevice();
+    if (!va || !d || !ApplyCheckStep(*va, VAS::IDC_OUTPUT_ON, d->OwnIo.Enable, PASS_CONTROLLER_RESET | PASS_GATE))
+        return;
+    SendPassText(CString::Formatted(d->OwnIo.Enable ? u"SPO%02dON\r\n" : u"SPO%02dOFF\r\n", d->OwnIo.SysID),
+                 PASS_GUI_REFRESH);
+}
+
+void CAvoipPanel::ApplyVideoMute()
+{
+    CDialog* va = VideoAudioDlg();
+    CSDevice* d = GetDevice();
+    if (!va || !d)
+        return;
+    // Sent on every pass; a box the model hides tells nothing the user chose,
+    // so the unit is told the state the device holds.
+    const int mute = IsControlHidden(*va, VAS::IDC_VIDEO_MUTE) ? (d->Sw_OutMute[0] != 0 ? 1 : 0)
+                                                                : ReadCheck(*va, VAS::IDC_VIDEO_MUTE);
+    ResetControllerOperation();
+    d->Sw_OutMute[0] = mute;
+    SendPassText(CString::Formatted(mute ? u"SPO%04dVME\r\n" : u"SPO%04dVMD\r\n", d->OwnIo.SysID), 0);
+}
+
+void CAvoipPanel::ApplyOutputResolution()
+{
+    CDialog* va = VideoAudioDlg();
+    CSDevice* d = GetDevice();
+    if (!va || !d || !ApplyComboStep(*va, VAS::IDC_OUT_RESOLUTION, d->OwnIo.VW_Resolution, 0, PASS_GATE))
+        return;
+    SendPassText(CString::Formatted(u"SPO%04dVFC%01d\r\n", d->OwnIo.SysID, d->OwnIo.VW_Resolution), 0);
+}
+
+// ---- the video-wall pass ----------------------------------------------------------------
+
+void CAvoipPanel::OnApplyVideoWall()
+{
+    if (GetDevice())
+        ApplyVideoWallSettings();
+}
+
+void CAvoipPanel::OnRotationSelected()
+{
+    CDialog* wall = VideoWallDlg();
+    CSDevice* d = GetDevice();
+    if (wall && d)
+        ApplyComboStep(*wall, WALL::IDC_ROTATION, d->OwnIo.VW_Rotate, 0, PASS_GATE);
+}
+
+namespace {
+
+// The NX370 decoder's walls have at most four screens: a value past that, or
+// one whose product with the other side is past that, is taken as 1.
+int SmallWallValue(const IODeviceInfo&, int value) { return value > 4 ? 1 : value; }
+int SmallSubColumns(const IODeviceInfo& own, int value) { return value > 4 || value * own.VW_SubVer > 4 ? 1 : value; }
+int SmallSubRows(const IODeviceInfo& own, int value) { return value > 4 || value * own.VW_SubHor > 4 ? 1 : value; }
+
+}  // namespace
+
+void CAvoipPanel::ApplyWallNumber(int id, int IODeviceInfo::*field, int minimum, int maximum,
+                                  int (*smallWallRule)(const IODeviceInfo&, int))
+{
+    CDialog* wall = VideoWallDlg();
+    CSDevice* d = GetDevice();
+    if (!wall || !d || IsControlHidden(*wall, id))
+        return;
+    int value = ReadEditNumber(*wall, id);
+    // This rule leaves the edit's text as typed.
+    if (smallWallRule && IsNX370DecoderPanel())
+        value = smallWallRule(d->OwnIo, value);
+    StoreChangedValue(d->OwnIo.*field, ClampNumberEdit(*wall, id, value, minimum, maximum), PASS_GATE);
+}
+
+// The limits of the position and sub-wall steps come from the values this pass stored just before.
+int CAvoipPanel::WallField(int IODeviceInfo::*field) const
+{
+    const CSDevice* d = GetDevice();
+    return d ? d->OwnIo.*field : 0;
+}
+
+void CAvoipPanel::ApplyVideoWallId() { ApplyWallNumber(WALL::IDC_ID, &IODeviceInfo::VW_ID, 0, 99); }
+void CAvoipPanel::ApplyWallColumns() { ApplyWallNumber(WALL::IDC_HORIZ, &IODeviceInfo::VW_MainHor, 1, 256); }
+void CAvoipPanel::ApplyWallRows() { ApplyWallNumber(WALL::IDC_VERT, &IODeviceInfo::VW_MainVer, 1, 256); }
+void CAvoipPanel::ApplyWallPosition()
+{
+    ApplyWallNumber(WALL::IDC_POS, &IODeviceInfo::VW_MainPos, 1,
+                    WallField(&IODeviceInfo::VW_MainHor) * WallField(&IODeviceInfo::VW_MainVer), SmallWallValue);
+}
+void CAvoipPanel::ApplySubWallColumns()
+{
+    ApplyWallNumber(WALL::IDC_SUB_HORIZ, &IODeviceInfo::VW_SubHor, 1, WallField(&IODeviceInfo::VW_MainHor),
+                    SmallSubColumns);
+}
+void CAvoipPanel::ApplySubWallRows()
+{
+    ApplyWallNumber(WALL::IDC_SUB_VERT, &IODeviceInfo::VW_SubVer, 1, WallField(&IODeviceInfo::VW_MainVer),
+                    SmallSubRows);
+}
+void CAvoipPanel::ApplySubWallPosition()
+{
+    ApplyWallNumber(WALL::IDC_SUB_POS, &IODeviceInfo::VW_SubPos, 1,
+                    WallField(&IODeviceInfo::VW_SubHor) * WallField(&IODeviceInfo::VW_SubVer), SmallWallValue);
+}
+void CAvoipPanel::ApplyBezelWidth() { ApplyWallNumber(WALL::IDC_BEZEL_H, &IODeviceInfo::VW_BezelWidth, 1, 9999); }
+void CAvoipPanel::ApplyBezelHeight() { ApplyWallNumber(WALL::IDC_BEZEL_V, &IODeviceInfo::VW_BezelHeight, 1, 9999); }
+void CAvoipPanel::ApplyScreenWidth() { ApplyWallNumber(WALL::IDC_SCREEN_H, &IODeviceInfo::VW_ScreenWidth, 1, 9999); }
+void CAvoipPanel::ApplyScreenHeight() { ApplyWallNumber(WALL::IDC_SCREEN_V, &IODeviceInfo::VW_ScreenHeight, 1, 9999); }
+void CAvoipPanel::ApplyScaleWidth() { ApplyWallNumber(WALL::IDC_SCALE_H, &IODeviceInfo::VW_ScaleWidth, 0, 9999); }
+void CAvoipPanel::ApplyScaleHeight() { ApplyWallNumber(WALL::IDC_SCALE_V, &IODeviceInfo::VW_ScaleHeight, 0, 9999); }
+void CAvoipPanel::ApplyMoveLeft() { ApplyWallNumber(WALL::IDC_MOVE_LEFT, &IODeviceInfo::VW_MoveLeft, 0, 480); }
+void CAvoipPanel::ApplyMoveRight() { ApplyWallNumber(WALL::IDC_MOVE_RIGHT, &IODeviceInfo::VW_MoveRight, 0, 480); }
+void CAvoipPanel::ApplyMoveUp() { ApplyWallNumber(WALL::IDC_MOVE_UP, &IODeviceInfo::VW_MoveUp, 0, 270); }
+void CAvoipPanel::ApplyMoveDown() { ApplyWallNumber(WALL::IDC_MOVE_DOWN, &IODeviceInfo::VW_MoveDown, 0, 270); }
+
+void CAvoipPanel::RunVideoWallSteps()
+{
+    ApplyVideoWallId();
+    OnRotationSelected();
+    ApplyWallColumns();
+    ApplyWallRows();
+    ApplyWallPosition();
+    ApplySubWallColumns();
+    ApplySubWallRows();
+    ApplySubWallPosition();
+    ApplyBezelWidth();
+    ApplyBezelHeight();
+    ApplyScreenWidth();
+    ApplyScreenHeight();
+    ApplyScaleWidth();
+    ApplyScaleHeight();
+    ApplyMoveLeft();
+    ApplyMoveRight();
+    ApplyMoveUp();
+    ApplyMoveDown();
+}
+
+// ---- the video-wall record -----------------------------------------------------------------
+
+namespace {
+
+// One number of the record: offset, width (1 or 2 bytes, low byte first) and field.
+struct WallRecordField {
+    int offset;
+    int size;
+    int IODeviceInfo::*field;
+    const char16_t* what;  // for the refusal of a one-byte value
+};
+
+const WallRecordField WallRecordLayout[] = {
+    {3, 2, &IODeviceInfo::SysID, u"system ID"},
+    {5, 1, &IODeviceInfo::VW_ID, u"video wall ID"},
+    {6, 1, &IODeviceInfo::VW_MainHor, u"columns"},
+    {7, 1, &IODeviceInfo::VW_MainVer, u"rows"},
+    {8, 1, &IODeviceInfo::VW_MainPos, u"position"},
+    {9, 1, &IODeviceInfo::VW_SubHor, u"sub wall columns"},
+    {10, 1, &IODeviceInfo::VW_SubVer, u"sub wall rows"},
+    {11, 1, &IODeviceInfo::VW_SubPos, u"sub wall position"},
+    {12, 2, &IODeviceInfo::VW_BezelWidth, u"bezel width"},
+    {14, 2, &IODeviceInfo::VW_BezelHeight, u"bezel height"},
+    {16, 2, &IODeviceInfo::VW_ScreenWidth, u"screen width"},
+    {18, 2, &IODeviceInfo::VW_ScreenHeight, u"screen height"},
+    {20, 2, &IODeviceInfo::VW_MoveLeft, u"left shift"},
+    {22, 2, &IODeviceInfo::VW_MoveRight, u"right shift"},
+    {24, 2, &IODeviceInfo::VW_MoveUp, u"upward shift"},
+    {26, 2, &IODeviceInfo::VW_MoveDown, u"downward shift"},
+    {28, 2, &IODeviceInfo::VW_ScaleWidth, u"horizontal scale"},
+    {30, 2, &IODeviceInfo::VW_ScaleHeight, u"vertical scale"},
+    {32, 1, &IODeviceInfo::VW_Rotate, u"rotation"},
+};
+constexpr int WALL_RECORD_SUM_FIRST = 3;
+constexpr int WALL_RECORD_SUM_OFFSET = 33;
+
+void EncodeWallRecord(const IODeviceInfo& own, BYTE (&record)[CAvoipPanel::VIDEO_WALL_RECORD_SIZE])
+{
+    std::fill(std::begin(record), std::end(record), BYTE{0});
+    record[0] = 'S';
+    record[1] = 'V';
+    record[2] = 'W';
+    for (const WallRecordField& f : WallRecordLayout) {
+        const unsigned value = static_cast<unsigned>(own.*f.field);
+        record[f.offset] = static_cast<BYTE>(value & 0xFF);
+        if (f.size == 2)
+            record[f.offset + 1] = static_cast<BYTE>((value >> 8) & 0xFF);
+    }
+    unsigned sum = 0;
+    for (int i = WALL_RECORD_SUM_FIRST; i < WALL_RECORD_SUM_OFFSET; ++i)
+        sum += record[i];
+    const unsigned check = 0x10000u - sum;
+    record[WALL_RECORD_SUM_OFFSET] = static_cast<BYTE>(check & 0xFF);
+    record[WALL_RECORD_SUM_OFFSET + 1] = static_cast<BYTE>((check >> 8) & 0xFF);
+    record[CAvoipPanel::VIDEO_WALL_RECORD_SIZE - 1] = 0x0D;
+}
+
+}  // namespace
+
+bool CAvoipPanel::BuildVideoWallRecord(const IODeviceInfo& own, BYTE (&record)[VIDEO_WALL_RECORD_SIZE],
+                                       CString* problem)
+{
+    for (const WallRecordField& f : WallRecordLayout) {
+        const int value = own.*f.field;
+        if (f.size == 1 && (value < 0 || value > 0xFF)) {
+            // A one-byte field would carry another number (256 columns as 0).
+            if (problem)
+                *problem = CString::Formatted(u"Error! The video wall cannot be sent: its %ls is %d, the unit takes "
+                                              u"0 to 255. Please correct it; nothing was sent.",
+                                              f.what, value);
+            return false;
+        }
+    }
+    EncodeWallRecord(own, record);
+    return true;
+}
+
+void CAvoipPanel::BuildFullscreenRecord(int sysId, int idByte, int rotate, BYTE (&record)[VIDEO_WALL_RECORD_SIZE])
+{
+    IODeviceInfo one;
+    one.SysID = sysId;
+    one.VW_ID = idByte;
+    one.VW_MainHor = one.VW_MainVer = one.VW_MainPos = 1;
+    one.VW_SubHor = one.VW_SubVer = one.VW_SubPos = 1;
+    one.VW_BezelWidth = one.VW_BezelHeight = one.VW_ScreenWidth = one.VW_ScreenHeight = 1;
+    one.VW_MoveLeft = one.VW_MoveRight = one.VW_MoveUp = one.VW_MoveDown = 0;
+    one.VW_ScaleWidth = one.VW_ScaleHeight = 1;
+    one.VW_Rotate = rotate;
+    EncodeWallRecord(one, record);
+}
+
+bool CAvoipPanel::SendVideoWallRecord()
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return false;
+    BYTE record[VIDEO_WALL_RECORD_SIZE];
+    CString problem;
+    if (!BuildVideoWallRecord(d->OwnIo, record, &problem)) {
+        DeviceUi().MessageBox(problem, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    d->SendBytes(record, VIDEO_WALL_RECORD_SIZE);
+    return true;
+}
+
+void CAvoipPanel::SendFullscreenRecord(int idByte)
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    BYTE record[VIDEO_WALL_RECORD_SIZE];
+    BuildFullscreenRecord(d->OwnIo.SysID, idByte, d->OwnIo.VW_Rotate, record);
+    d->SendBytes(record, VIDEO_WALL_RECORD_SIZE);
+}
+
+// ---- output type --------------------------------------------------------------------------
+
+void CAvoipPanel::ResetForOutputType(IODeviceInfo& own, int oldType, int newType, bool nx470)
+{
+    const bool changed = newType != oldType;
+    auto screen = [&own](int size) { own.VW_ScreenWidth = own.VW_ScreenHeight = size; };
+    auto mainWall = [&own] { own.VW_MainHor = own.VW_MainVer = own.VW_MainPos = 1; };
+    auto noShifts = [&own] { own.VW_MoveLeft = own.VW_MoveRight = own.VW_MoveUp = own.VW_MoveDown = 0; };
+    if (nx470 && newType == OUTPUT_MOSAIC) {
+        if (own.MosaicType == 0)
+            own.MosaicType = 1;
+        if (!changed)
+            return;
+        own.VW_MoveLeft = 0;
+        own.VW_MoveRight = 9999;
+        own.VW_MoveUp = 0;
+        own.VW_MoveDown = 9999;
+        mainWall();
+        own.MosaicType = 1;
+        screen(10000);
+        if (own.VW_ID == 0)
+            own.VW_ID = 1;
+        // The wall's 180 and 270 degrees are the mosaic's codes 3 and 6.
+        if (oldType == OUTPUT_VIDEO_WALL)
+            own.VW_Rotate *= 3;
+        return;
+    }
+    const bool wall = nx470 ? newType == OUTPUT_VIDEO_WALL : newType != OUTPUT_FULLSCREEN;
+    if (nx470)
+        own.MosaicType = 0;
+    if (!changed)
+        return;
+    noShifts();
+    screen(1);
+    mainWall();
+    if (wall) {
+        if (own.VW_ID == 0)
+            own.VW_ID = 1;
+        if (nx470) {
+            // 90 degrees (mosaic code 5) has no video-wall code.
+            if (own.VW_Rotate == 5)
+                own.VW_Rotate = 0;
+            if (oldType >= OUTPUT_MOSAIC)
+                own.VW_Rotate /= 3;
+        }
+        return;
+    }
+    own.VW_Rotate = 0;
+    own.VW_SubHor = own.VW_SubVer = own.VW_SubPos = 1;
+}

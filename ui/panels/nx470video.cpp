@@ -1,0 +1,255 @@
+// The video/audio and video-wall passes of the NX470 and NX5700 decoder
+// panel: the full audio pass, the local switching mirrored into the selected
+// switcher, and the mosaic branch of the video-wall pass.
+#include <climits>
+
+#include <QScrollBar>
+
+#include "common/devicemodels.h"
+#include "device/csdevice.h"
+#include "device/replyfields.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "platform/qt/xtptaskpanel.h"
+#include "ui/panels/tasknx470rxproperties.h"
+
+namespace {
+
+using VAS = CNX470VASTaskPanelDlg;
+using WALL = CNX470VWallTaskPanelDlg;
+using MOSAIC = CNX470VWMosaicTaskPanelDlg;
+
+constexpr unsigned LEVEL_RULES =
+    CAvoipPanel::PASS_CONTROLLER_RESET | CAvoipPanel::PASS_GATE | CAvoipPanel::PASS_GUI_REFRESH;
+constexpr unsigned UNGATED_RULES = CAvoipPanel::PASS_CONTROLLER_RESET | CAvoipPanel::PASS_GUI_REFRESH;
+
+}  // namespace
+
+// ---- video and audio ------------------------------------------------------------------
+
+void CTaskNX470RXProperties::ApplyVideoAudioSettings()
+{
+    if (!GetDevice() || !IsDecoderPanel())
+        return;
+    ApplyOutputOn();
+    RestoreHpdCheck();
+    RestoreHdcpCheck();
+    ApplyLocalSwitch();
+    ApplyVideoSource();
+    ApplyAudioMono();
+    ApplyAudioMute();
+    ApplyDebugging();
+    ApplySwitchInput();
+    ApplyAudioVolume();
+    ApplyAudioBalance();
+    ApplyAudioBass();
+    ApplyAudioMiddle();
+    ApplyAudioTreble();
+    ApplyAudioDelay();
+    ApplyVideoMute();
+    ApplyOutputResolution();
+}
+
+void CTaskNX470RXProperties::UpdateSwitcherOutput(int IODeviceInfo::*field, int value)
+{
+    CSDevice* d = GetDevice();
+    CDeviceOwnerFrame* frame = d ? d->OwnerFrame : nullptr;
+    CSDevice* switcher = frame ? frame->GetSelectedDevice() : nullptr;
+    if (!switcher || (switcher->DeviceType != DEVTYPE_NX470_SWITCHER && switcher->DeviceType != DEVTYPE_NX5700_SWITCHER))
+        return;
+    IODeviceInfo* row = RowAt(switcher->Outputs, switcher->FindOutputByIp(d->MainIPAddress));
+    if (!row)
+        return;
+    row->*field = value;
+    switcher->RefreshGui();
+    frame->InvalidateCanvas();
+}
+
+void CTaskNX470RXProperties::ApplyLocalSwitch()
+{
+    CSDevice* d = GetDevice();
+    if (!d || !GetHost() || !GetHost()->HasMainFrame() ||
+        !ApplyComboStep(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH, d->OwnIo.AutoVSwitch, 0, PASS_CONTROLLER_RESET))
+        return;
+    const int mode = d->OwnIo.AutoVSwitch;
+    if (mode <= 3)
+        SendPassText(CString::Formatted(u"SPO%02dASW%d\r\n", d->OwnIo.SysID, mode), 0);
+    UpdateSwitcherOutput(&IODeviceInfo::AutoVSwitch, mode);
+}
+
+void CTaskNX470RXProperties::ApplyVideoSource()
+{
+    CSDevice* d = GetDevice();
+    if (!d || !GetHost() || !GetHost()->HasMainFrame() ||
+        !ApplyComboStep(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, d->OwnIo.Local_In, 0, PASS_CONTROLLER_RESET))
+        return;
+    const int source = d->OwnIo.Local_In;
+    if (source <= 1)
+        SendPassText(CString::Formatted(u"SPD%04dVS%d\r\n", d->OwnIo.SysID, source + 1), 0);
+    UpdateSwitcherOutput(&IODeviceInfo::Local_In, source);
+}
+
+void CTaskNX470RXProperties::ApplyAudioMono()
+{
+    CSDevice* d = GetDevice();
+    if (!d || !ApplyCheckStep(m_wndVideoAudio, VAS::IDC_AUDIO_MONO, d->OwnIo.Mono, UNGATED_RULES))
+        return;
+    SendPassText(CString::Formatted(d->OwnIo.Mono == 1 ? u"SPD%02dAF1\r\n" : u"SPD%02dAF2\r\n", d->OwnIo.SysID),
+                 UNGATED_RULES);
+}
+
+void CTaskNX470RXProperties::ApplyAudioMute()
+{
+    CSDevice* d = GetDevice();
+    if (!d || !ApplyCheckStep(m_wndVideoAudio, VAS::IDC_AUDIO_MUTE, d->OwnIo.Mute, UNGATED_RULES))
+        return;
+    SendPassText(CString::Formatted(d->OwnIo.Mute ? u"SPD%02dAE\r\n" : u"SPD%02dAD\r\n", d->OwnIo.SysID),
+                 UNGATED_RULES);
+}
+
+void CTaskNX470RXProperties::ApplyDebugging()
+{
+    CSDevice* d = GetDevice();
+    if (!d ||
+        !ApplyComboStep(m_wndVideoAudio, VAS::IDC_AUDIO_SOURCE, d->OwnIo.Debug, 0, PASS_CONTROLLER_RESET | PASS_GATE))
+        return;
+    SendPassText(CString::Formatted(d->OwnIo.Debug != 0 ? u"SPO%04dDBG ON\r\n" : u"SPO%04dDBG OFF\r\n",
+                                    d->OwnIo.SysID),
+                 0);
+}
+
+void CTaskNX470RXProperties::ApplySwitchInput()
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    IODeviceInfo& own = d->OwnIo;
+    const bool nx5700 = d->DeviceType == AVOIP_NX470_RX2_TYPE;
+    // Compared with nothing: the inputs go out on every pass.
+    int video = 0, audio = 0, usb = 0;
+    if (nx5700) {
+        video = ReadNumberEdit(m_wndVideoAudio, VAS::IDC_SWITCH_VIDEO_ID, 1, INT_MAX);
+        audio = ReadNumberEdit(m_wndVideoAudio, VAS::IDC_SWITCH_AUDIO_ID, 1, INT_MAX);
+        usb = ReadNumberEdit(m_wndVideoAudio, VAS::IDC_SWITCH_USB_ID, 1, INT_MAX);
+    } else {
+        video = ReadNumberEdit(m_wndVideoAudio, VAS::IDC_SWITCH_INPUT_ID, 1, INT_MAX);
+    }
+    ResetControllerOperation();
+    if (d->GetLinkState() == 1) {
+        RefillPanel();
+        return;
+    }
+    own.Input = video;
+    if (!nx5700) {
+        SendPassText(CString::Formatted(u"SPO%04dSI%04d\r\n", own.SysID, own.Input), 0);
+        return;
+    }
+    own.AudInput = audio;
+    own.USBInput = usb;
+    SendPassText(CString::Formatted(u"SPO%04dSB%04d\r\n", own.SysID, own.Input) +
+                     CString::Formatted(u"SPO%04dSA%04d\r\n", own.SysID, own.AudInput) +
+                     CString::Formatted(u"SPO%04dSU%04d\r\n", own.SysID, own.USBInput),
+                 0);
+}
+
+void CTaskNX470RXProperties::ApplyAudioVolume() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Volume, u"SPD", LEVEL_RULES); }
+void CTaskNX470RXProperties::ApplyAudioBalance() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Balance, u"SPD", LEVEL_RULES); }
+void CTaskNX470RXProperties::ApplyAudioBass() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Bass, u"SPD", LEVEL_RULES); }
+void CTaskNX470RXProperties::ApplyAudioMiddle() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Middle, u"SPD", LEVEL_RULES); }
+void CTaskNX470RXProperties::ApplyAudioTreble() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Treble, u"SPD", LEVEL_RULES); }
+void CTaskNX470RXProperties::ApplyAudioDelay() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Delay, u"SPD", LEVEL_RULES); }
+
+// ---- video wall and mosaic -----------------------------------------------------------------
+
+bool CTaskNX470RXProperties::IsMosaicCondition() const
+{
+    const CSDevice* d = GetDevice();
+    return d && d->DeviceType == AVOIP_NX470_RX2_TYPE && d->OwnIo.isVW == OUTPUT_MOSAIC;
+}
+
+int CTaskNX470RXProperties::SelectedOutputType(int type)
+{
+    if (type >= OUTPUT_MOSAIC)
+        return m_wndMosaic.ItemGetCurSel(MOSAIC::IDC_OUTPUT_TYPE);
+    return m_wndVideoWall.ItemGetCurSel(WALL::IDC_OUTPUT_TYPE);
+}
+
+void CTaskNX470RXProperties::ApplyVideoWallSettings()
+{
+    CSDevice* d = GetDevice();
+    if (!d || !IsDecoderPanel())
+        return;
+    if (d->OwnIo.isVW >= OUTPUT_MOSAIC) {
+        OnMosaicTotalChanged();
+        OnMosaicPositionChanged();
+        ApplyMosaicId();
+        UpdateMosaicWindowGeometry();
+    } else {
+        RunVideoWallSteps();
+    }
+    SendVideoWallSettings();
+    // Back to the wall's settings when the panel was scrolled down (the
+    // mosaic sub-dialog keeps its own place).
+    if (GetDevice() == d && m_wndTaskPanel.verticalScrollBar()->value() > 0 && d->OwnIo.isVW > 0 &&
+        m_wndVideoWall.GetGroupItem())
+        m_wndTaskPanel.ensureWidgetVisible(&m_wndVideoWall);
+}
+
+void CTaskNX470RXProperties::SendVideoWallSettings()
+{
+    CSDevice* d = GetDevice();
+    if (!d || !IsDecoderPanel())
+        return;
+    const int type = SelectedOutputType(d->OwnIo.isVW);
+    if (type < 0)
+        return;
+    if (type != d->OwnIo.isVW && d->GetLinkState() == 1) {
+        RefillPanel();
+        return;
+    }
+    d->OwnIo.isVW = type;
+    if (type == OUTPUT_VIDEO_WALL) {
+        SendVideoWallRecord();
+    } else if (type == OUTPUT_MOSAIC) {
+        SendMosaicWindowAndLayout();
+    } else {
+        // The "-II" units leave a wall by the second record alone.
+        const bool variant2 = d->SpecControl == 1;
+        if (!variant2)
+            SendFullscreenRecord(1);
+        SendFullscreenRecord(0);
+        if (!variant2)
+            d->SendCommand(CString::Formatted(u"SPO%04dVWD\r\n", d->OwnIo.SysID));
+    }
+    RefillPanel();
+}
+
+void CTaskNX470RXProperties::OnOutputTypeSelected()
+{
+    CSDevice* d = GetDevice();
+    if (!d || !IsDecoderPanel())
+        return;
+    const int old = d->OwnIo.isVW;
+    const int type = SelectedOutputType(old);
+    if (type < 0)
+        return;
+    if (type != old && d->GetLinkState() == 1) {
+        RefillPanel();
+        return;
+    }
+    d->OwnIo.isVW = type;
+    ResetForOutputType(d->OwnIo, old, type, true);
+    RefillPanel();
+}
+
+void CTaskNX470RXProperties::OnRotationSelected()
+{
+    if (!GetDevice() || !IsDecoderPanel())
+        return;
+    if (!IsMosaicCondition()) {
+        CAvoipPanel::OnRotationSelected();
+        return;
+    }
+    const int index = m_wndMosaic.ItemGetCurSel(MOSAIC::IDC_ROTATION);
+    if (index >= 0)
+        StoreMosaicRotation(index);
+}
