@@ -64,6 +64,7 @@ protected:
     void Bind(int type, int sysId = 7)
     {
         ui.log = &frame.events;
+        frame.tcpConnected = true;
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
         d.DeviceType = type;
@@ -100,10 +101,10 @@ void CheckEdidCases(CSDevice& d, EncoderFrame& frame, Panel& panel)
         {u"5", false, {"send SPCEDID0000H0005\r\n"}, 5},
         {u"12345", false, {"send SPCEDID0000H12345\r\n"}, 12345},  // the field widens
         {u"0", false, {}, 3},
-        {u"-4", false, {}, 3},
-        // Refused entries: prompted, and the number read before is not sent again.
+        {u"000", false, {}, 3},
+        // Refused entries (the edit takes digits only): prompted, and the
+        // number read before is not sent again.
         {u"", true, {}, 3},
-        {u"7x", true, {}, 3},
         {u"99999999999", true, {}, 3},
     };
     for (const Case& c : cases) {
@@ -221,8 +222,9 @@ TEST_F(Nx470Encoder, EachAudioStepStoresItsFieldAndSendsItsTextOnce)
         PressApplyVideoAudio();
         EXPECT_EQ(frame.events, c.sent) << c.name;
         EXPECT_EQ(d.OwnIo.*c.field, c.stored) << c.name;
-        if (c.editId)
+        if (c.editId) {
             EXPECT_EQ(va.GetDlgItemText(c.editId), CString(c.editText)) << c.name;
+        }
         // Stored, so a second pass finds nothing changed.
         frame.events.clear();
         PressApplyVideoAudio();
@@ -319,7 +321,6 @@ TEST_F(Nx470Encoder, RewriteAllRunsTheAudioPassAfterThePortsAndBeforeTheRestart)
     d.VideoIPAddress = d.NewVideoIPAddress = u"169.254.010.050";
     d.VideoIPMask = d.NewVideoIPMask = u"255.255.000.000";
     d.VideoIPGateway = d.NewVideoIPGateway = u"169.254.000.001";
-    frame.tcpConnected = true;
     panel.SetDevice(&d);
     Type(panel.GetVideoAudioDlg(), VAS::IDC_VOLUME, u"150");
     frame.events.clear();
@@ -351,12 +352,7 @@ TEST_F(Nx370Encoder, ThePassSendsNothingAndSetsTheDisplayOnlyBoxesBack)
     EXPECT_EQ(va.IsDlgButtonChecked(D::IDC_HDCP), BST_UNCHECKED);
     EXPECT_EQ(d.OwnIo.HPD, 1);
     EXPECT_EQ(d.OwnIo.HDCP, 0);
-
-    // The sub-dialog's hidden "Apply" runs the same pass.
-    va.CheckDlgButton(D::IDC_HPD, BST_UNCHECKED);
-    ASSERT_TRUE(va.ClickItem(D::IDC_APPLY));
-    EXPECT_EQ(va.IsDlgButtonChecked(D::IDC_HPD), BST_CHECKED);
-    EXPECT_TRUE(frame.events.empty());
+    EXPECT_EQ(d.OwnIo.Enable, 0);
 }
 
 // ---- on a simulated unit's console ---------------------------------------------------

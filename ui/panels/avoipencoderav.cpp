@@ -13,7 +13,7 @@ using VAS = CNX470VASTaskPanelDlg;
 // which these units take in any link state. Mono and mute are sent even
 // from the bootloader; the audio source and the levels are gated.
 constexpr const char16_t* ENCODER_PREFIX = u"SPE";
-constexpr unsigned CHECK_RULES = CAvoipPanel::PASS_IF_ONLINE | CAvoipPanel::PASS_GUI_REFRESH;
+constexpr unsigned SWITCH_RULES = CAvoipPanel::PASS_IF_ONLINE | CAvoipPanel::PASS_GUI_REFRESH;
 constexpr unsigned SOURCE_RULES = CAvoipPanel::PASS_IF_ONLINE | CAvoipPanel::PASS_GATE;
 constexpr unsigned LEVEL_RULES = CAvoipPanel::PASS_IF_ONLINE | CAvoipPanel::PASS_GATE | CAvoipPanel::PASS_GUI_REFRESH;
 
@@ -67,19 +67,21 @@ void CTaskNX470TXProperties::ApplyVideoAudioSettings()
 
 void CTaskNX470TXProperties::ApplyAudioMono()
 {
-    CSDevice* d = GetDevice();
-    if (!d || !ApplyCheckStep(m_wndVideoAudio, VAS::IDC_AUDIO_MONO, d->OwnIo.Mono, CHECK_RULES))
-        return;
-    SendPassText(CString::Formatted(u"SPE%02dAF%d\r\n", d->OwnIo.SysID, d->OwnIo.Mono == 1 ? 1 : 2), CHECK_RULES);
+    ApplyAudioSwitch(VAS::IDC_AUDIO_MONO, &IODeviceInfo::Mono, u"SPE%02dAF1\r\n", u"SPE%02dAF2\r\n");
 }
 
 void CTaskNX470TXProperties::ApplyAudioMute()
 {
+    ApplyAudioSwitch(VAS::IDC_AUDIO_MUTE, &IODeviceInfo::Mute, u"SPE%02dAE\r\n", u"SPE%02dAD\r\n");
+}
+
+void CTaskNX470TXProperties::ApplyAudioSwitch(int id, int IODeviceInfo::*field, const char16_t* on,
+                                              const char16_t* off)
+{
     CSDevice* d = GetDevice();
-    if (!d || !ApplyCheckStep(m_wndVideoAudio, VAS::IDC_AUDIO_MUTE, d->OwnIo.Mute, CHECK_RULES))
+    if (!d || !ApplyCheckStep(m_wndVideoAudio, id, d->OwnIo.*field, SWITCH_RULES))
         return;
-    SendPassText(CString::Formatted(d->OwnIo.Mute != 0 ? u"SPE%02dAE\r\n" : u"SPE%02dAD\r\n", d->OwnIo.SysID),
-                 CHECK_RULES);
+    SendPassText(CString::Formatted(d->OwnIo.*field == 1 ? on : off, d->OwnIo.SysID), SWITCH_RULES);
 }
 
 void CTaskNX470TXProperties::ApplyAudioSource()
@@ -91,32 +93,14 @@ void CTaskNX470TXProperties::ApplyAudioSource()
     SendPassText(CString::Formatted(u"SPE%04dAS%d\r\n", d->OwnIo.SysID, d->OwnIo.AType), SOURCE_RULES);
 }
 
-void CTaskNX470TXProperties::ApplyAudioVolume()
-{
-    ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Volume, ENCODER_PREFIX, LEVEL_RULES);
-}
+void CTaskNX470TXProperties::ApplyAudioVolume() { ApplyEncoderLevel(AudioLevel::Volume); }
+void CTaskNX470TXProperties::ApplyAudioBalance() { ApplyEncoderLevel(AudioLevel::Balance); }
+void CTaskNX470TXProperties::ApplyAudioBass() { ApplyEncoderLevel(AudioLevel::Bass); }
+void CTaskNX470TXProperties::ApplyAudioMiddle() { ApplyEncoderLevel(AudioLevel::Middle); }
+void CTaskNX470TXProperties::ApplyAudioTreble() { ApplyEncoderLevel(AudioLevel::Treble); }
+void CTaskNX470TXProperties::ApplyAudioDelay() { ApplyEncoderLevel(AudioLevel::Delay); }
 
-void CTaskNX470TXProperties::ApplyAudioBalance()
+void CTaskNX470TXProperties::ApplyEncoderLevel(AudioLevel level)
 {
-    ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Balance, ENCODER_PREFIX, LEVEL_RULES);
-}
-
-void CTaskNX470TXProperties::ApplyAudioBass()
-{
-    ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Bass, ENCODER_PREFIX, LEVEL_RULES);
-}
-
-void CTaskNX470TXProperties::ApplyAudioMiddle()
-{
-    ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Middle, ENCODER_PREFIX, LEVEL_RULES);
-}
-
-void CTaskNX470TXProperties::ApplyAudioTreble()
-{
-    ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Treble, ENCODER_PREFIX, LEVEL_RULES);
-}
-
-void CTaskNX470TXProperties::ApplyAudioDelay()
-{
-    ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Delay, ENCODER_PREFIX, LEVEL_RULES);
+    ApplyAudioLevelStep(m_wndVideoAudio, level, ENCODER_PREFIX, LEVEL_RULES);
 }

@@ -38,6 +38,13 @@ public:
     void ApplyAudioTreble();
     void ApplyAudioDelay();
 
+private:
+    // "Audio Mono" or "Audio Mute" (check box `id`, OwnIo `field`): the text
+    // `on` when ticked, else `off`, each formatted with the system ID.
+    void ApplyAudioSwitch(int id, int IODeviceInfo::*field, const char16_t* on, const char16_t* off);
+    // One of the six audio levels, sent with the encoder's "SPE" prefix.
+    void ApplyEncoderLevel(AudioLevel level);
+
 protected:
     void BuildGroups() override;
     void BindDevice(CSDevice& device) override;
