@@ -341,6 +341,11 @@ public:
     int DumpWork = -1;
     IODeviceInfo OwnIo;
     int MMS_Mode = 0;
+    // ---- MMS choice on the AV-over-IP panels (ui/panels/avoipports.cpp) ----
+    // Set when the user switched port 1 into or out of "MMS Control" and the
+    // unit has not been sent the control mode since: MMS_Mode has no reported
+    // twin, so this is what makes the choice count as a change.
+    bool MmsModeChosen = false;
     int StatusWork[8] = {0, 0, 0, 0, 0, -1, -1, 0};
     int GuiTable[256] = {};
     BYTE GuiAddresses[256][4];  // every entry 127.0.0.1

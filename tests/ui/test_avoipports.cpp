@@ -591,6 +591,35 @@ TEST_F(AvoipPorts, ApplySendsTheChangedSettingsInOrderAndRestartsWhenAsked)
     }
 }
 
+// The MMS state has no reported twin: choosing "MMS Control" (or leaving it)
+// while the control mode stays what the unit reports still goes out with it.
+TEST_F(AvoipPorts, ChoosingMmsControlOnAnUnchangedModeIsSent)
+{
+    struct Case {
+        const char16_t* from;
+        const char16_t* to;
+        int mms;
+        const char* sent;
+    };
+    for (const Case& c : {Case{u"Tessaro Control", u"MMS Control", 2, "send SPB1CM2\rSPCMMS1\r"},
+                          Case{u"MMS Control", u"Tessaro Control", 1, "send SPB1CM2\rSPCMMS0\r"}}) {
+        CSDevice& d = Make(TaskPanelOwner::NX470RX, AVOIP_NX470_RX_TYPE);
+        d.APIMode[1] = d.NewAPIMode[1] = 2;
+        d.PortMode[1] = d.NewPortMode[1] = c.mms == 1 ? 4 : 2;
+        d.MMS_Mode = c.mms;
+        panel->SetDevice(&d);
+        Choose(panel->GetPort(0).controlMode, 1540, c.to);
+        frame.events.clear();
+        Notify(1596, BN_CLICKED);
+        const std::string what = CString(c.from).ToUtf8() + " to " + CString(c.to).ToUtf8();
+        EXPECT_NE(std::find(frame.events.begin(), frame.events.end(), c.sent), frame.events.end()) << what;
+        EXPECT_FALSE(CAvoipPanel::IsControlPortSettingChanged(d, 1, S::ControlMode)) << what;
+        frame.events.clear();
+        Notify(1596, BN_CLICKED);
+        EXPECT_TRUE(frame.events.empty()) << what << ": sent once";
+    }
+}
+
 TEST_F(AvoipPorts, ApplyRefusesAPortOrGroupIdTheCommandCannotCarry)
 {
     CSDevice& d = Make(TaskPanelOwner::NX470RX, AVOIP_NX470_RX_TYPE);

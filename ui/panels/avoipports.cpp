@@ -157,6 +157,9 @@ bool CAvoipPanel::IsControlPortSettingChanged(const CSDevice& device, int n, Por
 {
     if (setting == PortSetting::Level)
         return device.NewLevel[n] != device.Level[n];
+    // The MMS state goes out with port 1's control mode.
+    if (setting == PortSetting::ControlMode && n == 1 && device.MmsModeChosen)
+        return true;
     const auto p = IntSetting(device, n, setting);
     return *p.edited != *p.reported;
 }
@@ -167,6 +170,8 @@ void CAvoipPanel::AcceptControlPortSetting(CSDevice& device, int n, PortSetting 
         device.Level[n] = device.NewLevel[n];
         return;
     }
+    if (setting == PortSetting::ControlMode && n == 1)
+        device.MmsModeChosen = false;
     const auto p = IntSetting(device, n, setting);
     *p.reported = *p.edited;
 }
@@ -387,8 +392,12 @@ void CAvoipPanel::OnControlModeSelected(int index)
         return;
     const int n = index + 1;
     const bool mms = entry == ToQString(MMS_ENTRY);
-    if (n == 1)
-        d.MMS_Mode = mms ? 1 : 2;
+    if (n == 1) {
+        const int mmsMode = mms ? 1 : 2;
+        if ((d.MMS_Mode == 1) != (mmsMode == 1))
+            d.MmsModeChosen = true;
+        d.MMS_Mode = mmsMode;
+    }
     if (mode == d.NewAPIMode[n] && d.MMS_Mode <= 0)
         return;
     d.NewAPIMode[n] = mode;
@@ -584,6 +593,7 @@ void CAvoipPanel::OnDisplayControlSelected()
     CString text = CString::Formatted(u"SPCDCM%d\r\n", code);
     if (d->APIMode[1] != MODE_TESSARO) {
         d->APIMode[1] = d->NewAPIMode[1] = MODE_TESSARO;
+        d->MmsModeChosen = false;  // the MMS state goes with this control mode
         text = ControlPortCommand(*d, 1, PortSetting::ControlMode) + text;
     }
     if (d->NewPortMode[1] != PORT_IR_OUTPUT) {

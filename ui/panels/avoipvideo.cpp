@@ -265,7 +265,8 @@ void CAvoipPanel::ApplyWallNumber(int id, int IODeviceInfo::*field, int minimum,
 {
     CDialog* wall = VideoWallDlg();
     CSDevice* d = GetDevice();
-    if (!wall || !d || IsControlHidden(*wall, id))
+    // Every wall edit, shown or not, holds this unit's value from the refill.
+    if (!wall || !d)
         return;
     int value = ReadEditNumber(*wall, id);
     // This rule leaves the edit's text as typed.
