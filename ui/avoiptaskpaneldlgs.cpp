@@ -266,9 +266,9 @@ BOOL CZVNX470EDIDTaskPanelDlg::OnInitDialog()
 
 void CZVNX470EDIDTaskPanelDlg::OnApply()
 {
-    // Text that is no number is prompted for and leaves the number as it was.
-    DdxReadInt(*this, IDC_DECODER, m_nDecoder);
-    if (m_nDecoder < 1)
+    // Text that is no whole number (or overflows one) is prompted for and
+    // sends nothing: the number read before is not sent again in its place.
+    if (!DdxReadInt(*this, IDC_DECODER, m_nDecoder) || m_nDecoder < 1)
         return;
     const int decoder = m_nDecoder;
     for (TaskPanelOwner panel : GetOwnerOrder())

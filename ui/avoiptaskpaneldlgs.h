@@ -186,5 +186,6 @@ public:
 
 private:
     // Reads the number; 1 or more goes to every encoder panel that is set.
+    // A text that is no number is prompted for and sends nothing.
     void OnApply();
 };

@@ -328,7 +328,8 @@ TEST(AvoipSubDialogs, EdidCopyGoesToEveryEncoderPanelFromDecoderOne)
     ASSERT_TRUE(dlg.ClickItem(CZVNX470EDIDTaskPanelDlg::IDC_APPLY));
     EXPECT_EQ(calls, (V{"NX470TX:ApplyEdidCopy 0,12", "NX370TX:ApplyEdidCopy 0,12"}));
 
-    // An emptied edit is prompted for; the number held goes on.
+    // An emptied edit is prompted for and sends nothing: the number held is
+    // not sent again in its place.
     calls.clear();
     dlg.SetOwner(O::NX370TX, nullptr);
     ASSERT_TRUE(dlg.TypeItemText(CZVNX470EDIDTaskPanelDlg::IDC_DECODER, u""));
@@ -336,5 +337,6 @@ TEST(AvoipSubDialogs, EdidCopyGoesToEveryEncoderPanelFromDecoderOne)
     prompts.Answer(IDOK);
     ASSERT_TRUE(dlg.ClickItem(CZVNX470EDIDTaskPanelDlg::IDC_APPLY));
     EXPECT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_EQ(calls, V{"NX470TX:ApplyEdidCopy 0,12"});
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(dlg.m_nDecoder, 12);
 }

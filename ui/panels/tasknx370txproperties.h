@@ -16,7 +16,17 @@ public:
     CNX370VASTaskPanelDlg& GetVideoAudioDlg() { return m_wndVideoAudio; }
     CZVNX470EDIDTaskPanelDlg& GetEdidDlg() { return m_wndEdid; }
 
+    // ---- encoder EDID and audio input (avoipencoderav.cpp) ----
+    // "Copy EDID from DEC:": the decoder number stored in Sw_EDID[0] and sent
+    // as "SPCEDID0000H<number>"; the index is not used.
+    void ApplyEdidCopy(int index, int decoder) override;
+    // The pass of this panel sends nothing: it sets the two display-only
+    // boxes "HPD" and "HDCP" back to the unit's values.
+    void ApplyVideoAudioSettings() override;
+
 protected:
+    platform::qt::CDialog* VideoAudioDlg() override { return &m_wndVideoAudio; }
+
     void BuildGroups() override;
     // EDID number, source control, control ports, video/audio, then the
     // frame's switch-configuration text.
