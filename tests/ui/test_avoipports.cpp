@@ -719,7 +719,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pty.Ok());
-        sim = std::make_unique<zvsim::McConsoleSim>(AVOIP_NX470_RX_TYPE, "ZV-NX470DEC");
+        sim = std::make_unique<zvsim::McConsoleSim>(AVOIP_NX470_RX_TYPE, "ZV-NX470");
         pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
         CCommThread::SetNotifyWindow(&window);
         d.DeviceType = AVOIP_NX470_RX_TYPE;

@@ -659,7 +659,7 @@ protected:
     {
         AvoipVideo::SetUp();
         ASSERT_TRUE(pty.Ok());
-        sim = std::make_unique<zvsim::McConsoleSim>(AVOIP_NX470_RX2_TYPE, "ZV-NX5700DEC");
+        sim = std::make_unique<zvsim::McConsoleSim>(AVOIP_NX470_RX2_TYPE, "ZV-NX5700");
         pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
         CCommThread::SetNotifyWindow(&window);
         d.SerialThread = new CCommThread;

@@ -477,7 +477,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(pty.Ok());
-        sim = std::make_unique<zvsim::McConsoleSim>(AVOIP_NX470_RX2_TYPE, "ZV-NX5700DEC");
+        sim = std::make_unique<zvsim::McConsoleSim>(AVOIP_NX470_RX2_TYPE, "ZV-NX5700");
         pty.Serve([this](std::string_view bytes) {
             raw.append(bytes);
             return sim->Feed(bytes);
