@@ -2,6 +2,7 @@
 // output numbering with video-wall membership, and the video-wall commands.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -513,6 +514,115 @@ TEST_F(SwitcherTables, LookUpsAndTreeItems)
     EXPECT_EQ(sw.IndexOfOutput(sw.Outputs[1].get()), 1);
     IODeviceInfo stray;
     EXPECT_EQ(sw.IndexOfInput(&stray), -1);
+}
+
+// ---- bounds ------------------------------------------------------------------------------
+
+// Link indexes come from switch files, configuration files and the scan, and
+// the lists they point into shrink with every new scan: an index outside its
+// list reads as unbound and no unit or record is touched through it.
+TEST_F(SwitcherTables, StaleLinkIndexesTouchNoUnitOrRecord)
+{
+    const int stale[] = {-7, 2, 5000, INT_MAX, INT_MIN};
+    for (int type : {43, 45}) {
+        for (int index : stale) {
+            SCOPED_TRACE(testing::Message() << "type " << type << " index " << index);
+            Make(type, 2, 2, 10);
+            CSDevice* enc = Unit(37, u"192.168.1.10", u"aa:00:00:00:00:01", 70);
+            CSDevice* dec = Unit(38, u"192.168.1.20", u"aa:00:00:00:00:02", 80);
+            Unit(37, u"192.168.1.11", u"aa:00:00:00:00:03", 71);
+            Unit(38, u"192.168.1.21", u"aa:00:00:00:00:04", 81);
+            ScannedTxRecord& tx = Tx(u"bb:00:00:00:00:01", u"10.0.0.1", u"Cam", 40);
+            ScannedRxRecord& rx = Rx(u"bb:00:00:00:00:02", u"10.0.0.2", u"TV", 40);
+            Tx(u"bb:00:00:00:00:03", u"10.0.0.3", u"Cam 2", 41);
+            Rx(u"bb:00:00:00:00:04", u"10.0.0.4", u"TV 2", 41);
+            enc->Flags = dec->Flags = tx.FileFlag = rx.FileFlag = 0x30005;
+            for (auto* table : {&sw.Inputs, &sw.Outputs})
+                for (auto& e : *table) {
+                    e->Index = index;
+                    e->Link = 1;
+                }
+
+            // Renumbering gives the unbound values.
+            sw.Inputs[1]->SysID = sw.Inputs[1]->Input = 99;
+            sw.RenumberInputs();
+            EXPECT_EQ(type == 43 ? sw.Inputs[1]->SysID : sw.Inputs[1]->Input, 11);
+
+            // Binding slot 0 anew clears no old unit's bit.
+            if (type == 43) {
+                ASSERT_TRUE(sw.LinkInputToDevice(0, sw.OwnerFrame->GetEncoderUnits()[1]));
+                ASSERT_TRUE(sw.LinkOutputToDevice(0, sw.OwnerFrame->GetDecoderUnits()[1]));
+            } else {
+                ASSERT_TRUE(sw.LinkInputToScanRecord(0, 1));
+                ASSERT_TRUE(sw.LinkOutputToScanRecord(0, 1));
+            }
+
+            // A placeholder with a stale index is shown as unbound.
+            frame.panels.clear();
+            sw.Inputs[1]->MAC = u"cc:00:00:00:00:09";
+            sw.AssignInputAddress(sw.Inputs[1].get());
+            sw.AssignOutputAddress(sw.Outputs[1].get());
+            ASSERT_EQ(frame.panels.size(), 2u);
+            EXPECT_EQ(frame.panels[0].first, 16);
+            EXPECT_EQ(frame.panels[1].first, 17);
+
+            // Removing the entries leaves the units and records alone.
+            EXPECT_TRUE(sw.RemoveInput(1));
+            EXPECT_TRUE(sw.RemoveOutput(1));
+            EXPECT_EQ(enc->Flags, 0x30005);
+            EXPECT_EQ(dec->Flags, 0x30005);
+            EXPECT_EQ(tx.FileFlag, 0x30005);
+            EXPECT_EQ(rx.FileFlag, 0x30005);
+            EXPECT_TRUE(frame.queued.empty());
+        }
+    }
+}
+
+// Slots and record indexes outside the tables: refused, or (inserting and
+// binding) an entry is appended; never a write outside a table.
+TEST_F(SwitcherTables, SlotsOutsideTheTablesAreRefusedOrAppend)
+{
+    const int outside[] = {-1, INT_MAX, INT_MIN};
+    for (int slot : outside) {
+        SCOPED_TRACE(testing::Message() << "slot " << slot);
+        Make(45, 3, 3);
+        sw.TreeItems[1] = RecordingTree::Handle(10);
+        for (int i = 0; i < 3; ++i)
+            sw.Inputs[static_cast<size_t>(i)]->TreeItem = RecordingTree::Handle(static_cast<size_t>(11 + i));
+        EXPECT_FALSE(sw.MoveInput(slot, 1));
+        EXPECT_FALSE(sw.MoveInput(1, slot));
+        EXPECT_FALSE(sw.MoveOutput(slot, 0));
+        EXPECT_FALSE(sw.RemoveInput(slot));
+        EXPECT_FALSE(sw.RemoveOutput(slot));
+        EXPECT_EQ(sw.Modified, 0);
+        EXPECT_FALSE(sw.MoveInput(3, 0));
+        EXPECT_FALSE(sw.RemoveInput(3));
+        EXPECT_EQ(sw.Modified, 0);
+        EXPECT_EQ(sw.GetInputTreeItem(slot), RecordingTree::Handle(slot < 0 ? 11 : 13));
+
+        ASSERT_TRUE(sw.InsertInput(slot));
+        ASSERT_TRUE(sw.InsertOutput(slot));
+        EXPECT_EQ(sw.Inputs.back()->Name, u"Input 4");
+        EXPECT_EQ(sw.Outputs.back()->Name, u"Output 4");
+
+        // A record index outside the scan binds nothing.
+        Tx(u"bb:00:00:00:00:01", u"10.0.0.1", u"Cam", 1);
+        Rx(u"bb:00:00:00:00:02", u"10.0.0.2", u"TV", 1);
+        for (int record : {-1, 1, INT_MAX, INT_MIN}) {
+            EXPECT_FALSE(sw.LinkInputToScanRecord(0, record));
+            EXPECT_FALSE(sw.LinkOutputToScanRecord(0, record));
+        }
+        EXPECT_EQ(sw.Inputs[0]->Index, -1);
+        EXPECT_EQ(frame.txRecords[0].FileFlag, 0);
+
+        ASSERT_TRUE(sw.LinkInputToScanRecord(slot, 0));
+        ASSERT_TRUE(sw.LinkOutputToScanRecord(slot, 0));
+        ASSERT_EQ(sw.Inputs.size(), 5u);
+        ASSERT_EQ(sw.Outputs.size(), 5u);
+        EXPECT_EQ(sw.Inputs[4]->Name, u"Cam");
+        EXPECT_EQ(sw.NumInputs, 5);
+        EXPECT_EQ(sw.NumOutputs, 5);
+    }
 }
 
 // ---- output numbering and wall membership -------------------------------------------
