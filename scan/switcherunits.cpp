@@ -4,9 +4,7 @@
 #include "device/csdevice.h"
 #include "scan/scancontext.h"
 
-namespace {
-
-void RelinkSwitcherUnits(CScanContext& ctx, CSDevice& sw, SwitcherFamily family)
+void BindSwitcherUnits(CScanContext& ctx, CSDevice& sw, SwitcherFamily family, const SwitcherBindOptions& options)
 {
     for (auto* list : {&ctx.m_arrEncoders, &ctx.m_arrDecoders})
         for (CSDevice* u : *list)
@@ -24,6 +22,8 @@ void RelinkSwitcherUnits(CScanContext& ctx, CSDevice& sw, SwitcherFamily family)
             entry->Link = 1;
             entry->Reserved1 = 1;                 // the entry's unit-link mark
             entry->CtrlDisp = u->OwnIo.CtrlDisp;  // "In_CtrlSrc"
+            if (options.srcControlFromInputs && u->OwnIo.CtrlDisp > 0)
+                sw.SrcControl = 1;
             u->Flags |= UNIT_IN_SWITCHER;
             break;
         }
@@ -31,7 +31,9 @@ void RelinkSwitcherUnits(CScanContext& ctx, CSDevice& sw, SwitcherFamily family)
 
     // No unit is told about the outputs while they are rebound.
     sw.BuildingFlag = 1;
-    for (const auto& entry : sw.Outputs) {
+    // By position: a video wall made for an applied decoder may insert outputs.
+    for (size_t n = 0; n < sw.Outputs.size(); ++n) {
+        IODeviceInfo* entry = sw.Outputs[n].get();
         if (!entry)
             continue;
         for (size_t i = 0; i < ctx.m_arrDecoders.size(); ++i) {
@@ -57,12 +59,18 @@ void RelinkSwitcherUnits(CScanContext& ctx, CSDevice& sw, SwitcherFamily family)
             if (own.CtrlDisp > 0)
                 sw.SpecControl = 4;
             u->Flags |= UNIT_IN_SWITCHER;
+            if (options.onDecoderApplied)
+                options.onDecoderApplied(*u, *entry);
+            if (options.firstDecoderOnly)
+                break;
         }
     }
     sw.BuildingFlag = 0;
     sw.ScanLinked = 1;
     CompareUnitsSwitchData(ctx, sw, family);
 }
+
+namespace {
 
 int CompareTables(const std::vector<std::unique_ptr<IODeviceInfo>>& own,
                   const std::vector<std::unique_ptr<IODeviceInfo>>& built)
@@ -96,13 +104,13 @@ bool IsFamilyDecoder(SwitcherFamily family, int typeCode)
 void Relink4kSwitcherUnits(CScanContext& ctx)
 {
     if (CSDevice* sw = ctx.GetSwitcher(1))
-        RelinkSwitcherUnits(ctx, *sw, SwitcherFamily::Nx470);
+        BindSwitcherUnits(ctx, *sw, SwitcherFamily::Nx470, {});
 }
 
 void RelinkNx5700SwitcherUnits(CScanContext& ctx)
 {
     if (CSDevice* sw = ctx.GetSwitcher(2))
-        RelinkSwitcherUnits(ctx, *sw, SwitcherFamily::Nx5700);
+        BindSwitcherUnits(ctx, *sw, SwitcherFamily::Nx5700, {});
 }
 
 void CompareUnitsSwitchData(CScanContext& ctx, const CSDevice& switcher, SwitcherFamily family)
