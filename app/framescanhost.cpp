@@ -15,6 +15,7 @@
 #include "dialogs/dialogusbscan.h"
 #include "dialogs/dialogusbselect.h"
 #include "dialogs/dialogwait.h"
+#include "scan/switcherbuild.h"
 
 // ---- status log and modes ----------------------------------------------------------
 
@@ -130,11 +131,19 @@ void CFrameScanHost::SetVideoWallPreviewImage(CSDevice& controller, const CStrin
 }
 
 // ---- the frame's AV-over-IP system side and switch files ------------------------------------
-// The frame's AV-over-IP systems are not built yet: nothing is made from a scan.
 
-void CFrameScanHost::BuildSwitchersFromScan() {}
+void CFrameScanHost::BuildSwitchersFromScan()
+{
+    CScanSession& session = m_frame.m_session;
+    ::BuildSwitchersFromScan(session.m_scan, [&session](CSDevice* switcher) { session.m_selection.SelectController(switcher, 1); });
+}
 
-void CFrameScanHost::Build4kSwitcherFromScan(int flag) { (void)flag; }
+void CFrameScanHost::Build4kSwitcherFromScan(int flag)
+{
+    CScanSession& session = m_frame.m_session;
+    ::Build4kSwitcherFromScan(session.m_scan, flag != 0,
+                              [&session](CSDevice* switcher) { session.m_selection.SelectController(switcher, 1); });
+}
 
 void CFrameScanHost::SyncInputsFromScan(CSDevice* switcher) { (void)switcher; }
 

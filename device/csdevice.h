@@ -616,6 +616,13 @@ public:
     // unit is touched then.
     BYTE BuildingFlag = 0;
 
+    // ---- building switchers from scans (scan/switcherbuild.cpp) ----
+    // A switcher's family value (0 the IP switcher, 1 built from 4K or NX5700
+    // units) and the encoder unit whose switch data it was built from (not
+    // owned; null for none).
+    int FamilyValue = 0;
+    CSDevice* MasterUnit = nullptr;
+
     // ---- firmware files (device/csdevice_firmware.cpp) ----
     // The firmware the unit would be loaded with: the main image and, for the
     // AV-over-IP units (37 to 42), the video image, each with the texts the

@@ -106,6 +106,14 @@ struct VideoWallInfo {
     // Copies the wall's values (name, ID, size, first output, windows,
     // geometry, mosaic type); the copy keeps no tree item and is expanded.
     void Assign(const VideoWallInfo& other);
+
+    // ---- building switchers from scans (device/videowallfromdecoder.cpp) ----
+    // The wall as one of its decoders reports it in its own entry: size, first
+    // decoder, ID, geometry and mosaic type.
+    void SetFromDecoder(const IODeviceInfo& decoder);
+    // The decoder's window row (its position on the wall); a position outside
+    // the wall's rows changes nothing.
+    void SetWindowFromDecoder(const IODeviceInfo& decoder);
 };
 
 struct Switcher_Preset {

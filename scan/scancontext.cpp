@@ -113,9 +113,12 @@ void CScanContext::ForgetDevice(const CSDevice* device)
         m_pSwitcherRef4k = nullptr;
     if (m_pSwitcherRef5700 == device)
         m_pSwitcherRef5700 = nullptr;
-    for (CSDevice* s : m_arrSwitchers)
+    for (CSDevice* s : m_arrSwitchers) {
         if (s && s->SelectedUnit == device)
             s->SelectedUnit = nullptr;
+        if (s && s->MasterUnit == device)
+            s->MasterUnit = nullptr;
+    }
     // The selection page reads the first count entries: close the gap.
     int kept = 0;
     for (int i = 0; i < m_nSelectableCount && i < SELECTABLE_DEVICE_COUNT; ++i)

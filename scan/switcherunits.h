@@ -3,8 +3,11 @@
 // are drawn, and the check of the units' own switch data against them.
 #pragma once
 
+#include <functional>
+
 class CScanContext;
 class CSDevice;
+struct IODeviceInfo;
 
 // Unit Flags bits of a switcher built from the found units.
 constexpr int UNIT_IN_SWITCHER = 0x10;          // an input or output of the switcher
@@ -17,6 +20,21 @@ enum class SwitcherFamily { Nx470, Nx5700 };
 
 bool IsFamilyEncoder(SwitcherFamily family, int typeCode);  // 37, 41 / 39
 bool IsFamilyDecoder(SwitcherFamily family, int typeCode);  // 38, 42 / 40
+
+// What a build from a scan adds to the binding: the 4K build takes only the
+// first decoder at an output's address and takes the source-control mode from
+// its encoders; each decoder applied to an output is handed to the hook (the
+// output's entry already bound) while the switcher's building flag is set.
+struct SwitcherBindOptions {
+    bool firstDecoderOnly = false;
+    bool srcControlFromInputs = false;
+    std::function<void(CSDevice& decoder, IODeviceInfo& output)> onDecoderApplied;
+};
+
+// Clears the family units' switcher bits, binds the switcher's entries to the
+// units at their addresses, sets the link mode and compares the units' own
+// switch data.
+void BindSwitcherUnits(CScanContext& ctx, CSDevice& sw, SwitcherFamily family, const SwitcherBindOptions& options);
 
 // Binds the switcher's inputs and outputs to the family's units that answer
 // at their addresses (link index, bound bit, the units' control values),
