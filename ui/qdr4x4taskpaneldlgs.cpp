@@ -25,6 +25,22 @@ bool COwnedTaskPanelDlg::CheckCommandText(const CString& text, const CString& wh
     return false;
 }
 
+namespace {
+
+// The OSD and OSD size lists of the four entries that the template holds.
+void FillOsdLists(COwnedTaskPanelDlg& dlg)
+{
+    using D = CQDR4x4InputsTaskPanelDlg;
+    for (int i = 0; i < 4; ++i) {
+        if (dlg.GetDlgItem(D::IDC_OSD_SIZE_FIRST + i))
+            dlg.FillList(D::IDC_OSD_SIZE_FIRST + i, {u"Small", u"Medium", u"Large"});
+        if (dlg.GetDlgItem(D::IDC_OSD_FIRST + i))
+            dlg.FillList(D::IDC_OSD_FIRST + i, {u"Off", u"On"});
+    }
+}
+
+}  // namespace
+
 // ---- EDID ------------------------------------------------------------------------
 
 CQDR4x4DEDIDTaskPanelDlg::CQDR4x4DEDIDTaskPanelDlg(QWidget* parent)
@@ -203,6 +219,76 @@ void CFZ8x8GNamesTaskPanelDlg::OnUpdateNames()
     ForEachOwner([&](Owner& owner) { owner.SendIoNames8x8(inputs, outputs); });
 }
 
+// ---- one name ---------------------------------------------------------------------
+
+CQDR4x4NamesTaskPanelDlg::CQDR4x4NamesTaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, {}, parent)
+{
+    AddNotifyHandler(IDC_ENTRY, CBN_SELENDOK, [this] { OnEntrySelected(); });
+    AddNotifyHandler(IDC_NAME, EN_CHANGE, [this] {
+        if (!m_bWriting)
+            m_strName = GetDlgItemText(IDC_NAME);
+    });
+    AddNotifyHandler(IDC_UPDATE, BN_CLICKED, [this] { OnUpdateName(); });
+}
+
+BOOL CQDR4x4NamesTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
+{
+    m_strName.Empty();
+    return COwnedTaskPanelDlg::Create(nIDTemplate, pParentWnd);
+}
+
+BOOL CQDR4x4NamesTaskPanelDlg::OnInitDialog()
+{
+    COwnedTaskPanelDlg::OnInitDialog();
+    FillList(IDC_ENTRY, m_entries);
+    FillOsdLists(*this);
+    const bool wasWriting = m_bWriting;
+    m_bWriting = true;
+    DdxWriteText(*this, IDC_NAME, m_strName);
+    m_bWriting = wasWriting;
+    return TRUE;
+}
+
+void CQDR4x4NamesTaskPanelDlg::SetEntries(std::vector<CString> entries)
+{
+    m_entries = std::move(entries);
+    if (GetDlgItem(IDC_ENTRY))
+        FillList(IDC_ENTRY, m_entries);
+}
+
+void CQDR4x4NamesTaskPanelDlg::OnEntrySelected()
+{
+    const int entry = SelectedBelow(IDC_ENTRY, int(m_entries.size()));
+    if (entry < 0)
+        return;
+    ForEachOwner([&](Owner& owner) {
+        const CString name = owner.GetIoName(entry);
+        if (name == m_strName)
+            return;
+        m_strName = name;
+        const bool wasWriting = m_bWriting;
+        m_bWriting = true;
+        DdxWriteText(*this, IDC_NAME, m_strName);
+        m_bWriting = wasWriting;
+    });
+}
+
+void CQDR4x4NamesTaskPanelDlg::OnUpdateName()
+{
+    m_strName = GetDlgItemText(IDC_NAME);
+    if (m_strName.IsEmpty()) {
+        AfxMessageBox(u"Please, Enter the Name.");
+        return;
+    }
+    // Without an entry there is nothing to name.
+    const int entry = SelectedBelow(IDC_ENTRY, int(m_entries.size()));
+    if (entry < 0 || !CheckCommandText(m_strName, u"Name"))
+        return;
+    const CString name = m_strName;
+    ForEachOwner([&](Owner& owner) { owner.SendIoName(entry, name); });
+}
+
 // ---- OSD -------------------------------------------------------------------------
 
 CQDR4x4InputsTaskPanelDlg::CQDR4x4InputsTaskPanelDlg(QWidget* parent)
@@ -231,10 +317,7 @@ BOOL CQDR4x4InputsTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
 BOOL CQDR4x4InputsTaskPanelDlg::OnInitDialog()
 {
     COwnedTaskPanelDlg::OnInitDialog();
-    for (int i = 0; i < 4; ++i) {
-        FillList(IDC_OSD_SIZE_FIRST + i, {u"Small", u"Medium", u"Large"});
-        FillList(IDC_OSD_FIRST + i, {u"Off", u"On"});
-    }
+    FillOsdLists(*this);
     WritePositions();
     return TRUE;
 }

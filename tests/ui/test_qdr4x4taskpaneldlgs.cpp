@@ -46,7 +46,14 @@ struct Panel : zvtest::RecordingOwner {
         if (wall)
             Log("values", wall->m_nLeft[0], wall->m_nTop[1], wall->m_nRight[2], wall->m_nBottom[3]);
     }
+    CString GetIoName(int entry) override
+    {
+        Log("GetName", entry);
+        return entry >= 0 && entry < 8 ? names[entry] : CString();
+    }
+    void SendIoName(int entry, const CString& name) override { Log("Name", entry, name); }
     const Wall* wall = nullptr;
+    std::array<CString, 8> names;
 };
 
 struct Panels {
@@ -385,4 +392,66 @@ TEST(Qdr4x4SubDialogs, MultiviewHandsEachSettingToTheMultiviewer)
     log.clear();
     ASSERT_TRUE(dlg.TypeItemText(MV::IDC_SCREEN_PRIORITY, u"2"));
     EXPECT_TRUE(log.empty());
+}
+
+TEST(Qdr4x4SubDialogs, OneNameAtATimeAsksAndTellsEveryPanel)
+{
+    using One = CQDR4x4NamesTaskPanelDlg;
+    struct Case {
+        const char* what;
+        int entry;          // chosen first
+        const char16_t* typed;  // then typed (null: nothing typed) and updated
+        V expected;
+        const char16_t* shown;   // the name edit at the end
+        const char16_t* prompt;  // the message shown, if any
+    };
+    const Case cases[] = {
+        // The multiviewer is asked first; the video wall's differing name is the one shown.
+        {"choose output 2", 5, nullptr, V{"QDR:GetName 5", "HV:GetName 5"}, u"out2-hv", nullptr},
+        {"choose input 1", 0, nullptr, V{"QDR:GetName 0", "HV:GetName 0"}, u"in1", nullptr},
+        {"update input 3", 2, u"Stage", V{"QDR:GetName 2", "HV:GetName 2", "QDR:Name 2,Stage", "HV:Name 2,Stage"},
+         u"Stage", nullptr},
+        {"empty name", 7, u"", V{"QDR:GetName 7", "HV:GetName 7"}, u"", u"Please, Enter the Name."},
+        {"name that cuts the command", 1, u"a)b", V{"QDR:GetName 1", "HV:GetName 1"}, u"a)b",
+         u"The Name contains a line break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zvtest::SubDialogHost host;
+        Panels panels;
+        for (int i = 0; i < 8; ++i)
+            panels.qdr.names[i] = panels.hv.names[i] = CString::Formatted(i < 4 ? u"in%d" : u"out%d", i % 4 + 1);
+        panels.hv.names[5] = u"out2-hv";
+        One dlg;
+        dlg.SetEntries({u"Input 1", u"Input 2", u"Input 3", u"Input 4", u"Output 1", u"Output 2", u"Output 3",
+                        u"Output 4"});
+        ASSERT_TRUE(dlg.Create(One::IDD, &host.parent));
+        EXPECT_EQ(dlg.ItemGetCount(One::IDC_ENTRY), 8);
+        ASSERT_TRUE(dlg.SetOwner(O::HV4x4ProK, &panels.hv));
+        ASSERT_TRUE(dlg.SetOwner(O::QDR4x4, &panels.qdr));
+        EXPECT_FALSE(dlg.SetOwner(O::FZ8x8G_2, &panels.fz));
+        ASSERT_TRUE(dlg.ChooseItem(One::IDC_ENTRY, c.entry));
+        zvtest::ScriptedPrompts prompts;
+        if (c.prompt)
+            prompts.Answer(IDOK);
+        if (c.typed) {
+            ASSERT_TRUE(dlg.TypeItemText(One::IDC_NAME, c.typed));
+            EXPECT_EQ(dlg.m_strName, c.typed);
+            ASSERT_TRUE(dlg.ClickItem(One::IDC_UPDATE));
+        }
+        EXPECT_EQ(panels.log, c.expected);
+        EXPECT_EQ(dlg.GetDlgItemText(One::IDC_NAME), c.shown);
+        if (c.prompt) {
+            ASSERT_EQ(prompts.Prompts().size(), 1u);
+            EXPECT_EQ(prompts.Prompts()[0].text.Find(c.prompt), 0);
+        }
+        // With no panel set nobody is asked or told.
+        dlg.SetOwner(O::QDR4x4, nullptr);
+        dlg.SetOwner(O::HV4x4ProK, nullptr);
+        panels.log.clear();
+        ASSERT_TRUE(dlg.ChooseItem(One::IDC_ENTRY, c.entry));
+        ASSERT_TRUE(dlg.TypeItemText(One::IDC_NAME, u"x"));
+        ASSERT_TRUE(dlg.ClickItem(One::IDC_UPDATE));
+        EXPECT_TRUE(panels.log.empty());
+    }
 }
