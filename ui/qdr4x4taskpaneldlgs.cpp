@@ -7,6 +7,7 @@
 #include "comm/mc_texthelpers.h"
 #include "dialogs/dataexchange.h"
 #include "platform/modal.h"
+#include "platform/qt/xtpcolorpicker.h"
 
 namespace {
 
@@ -614,6 +615,10 @@ CQDR4x4MultiviewTaskPanelDlg::CQDR4x4MultiviewTaskPanelDlg(QWidget* parent)
                 (owner->*call)(m_nIndex, item + offset);
         });
     }
+    AddNotifyHandler(IDC_COLOR, CPN_XTP_SELENDOK, [this] {
+        if (auto* picker = GetDlgItemAs<platform::qt::CXTPColorPicker>(IDC_COLOR))
+            OnBorderColorChosen(picker->GetColor());
+    });
     AddNotifyHandler(IDC_AUDIO_DELAY, EN_CHANGE, [this] {
         if (m_bWriting)
             return;
@@ -654,8 +659,20 @@ BOOL CQDR4x4MultiviewTaskPanelDlg::OnInitDialog()
     for (int pixels = 2; pixels <= 9; ++pixels)
         borders.push_back(CString::Formatted(u"%d Pixels", pixels));
     FillList(IDC_BORDER_LINE, borders);
+    // The template's plain button becomes the picker (the controls are new on every run).
+    auto* picker = new platform::qt::CXTPColorPicker;
+    picker->SetColor(m_crBorder);
+    picker->SetOnChosen([this] { SendNotify(IDC_COLOR, CPN_XTP_SELENDOK); });
+    SubclassDlgItem(IDC_COLOR, picker);
     WriteValues();
     return TRUE;
+}
+
+void CQDR4x4MultiviewTaskPanelDlg::SetBorderColor(COLORREF colour)
+{
+    m_crBorder = colour;
+    if (auto* picker = GetDlgItemAs<platform::qt::CXTPColorPicker>(IDC_COLOR))
+        picker->SetColor(colour);
 }
 
 void CQDR4x4MultiviewTaskPanelDlg::OnBorderColorChosen(COLORREF colour)

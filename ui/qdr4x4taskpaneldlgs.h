@@ -236,8 +236,8 @@ private:
 
 // Screen mode, audio, border and the four source windows of the multiviewer
 // (template 1741). The multiviewer panel keeps one, but nothing creates its
-// window yet. The colour button 3021 is plain: a colour picker put in its place
-// reports a chosen colour through OnBorderColorChosen.
+// window yet. The colour button 3021 becomes a colour picker that shows the
+// border colour; a colour chosen there reaches OnBorderColorChosen.
 class CQDR4x4MultiviewTaskPanelDlg : public COwnedTaskPanelDlg {
 public:
     enum { IDD = 1741 };
@@ -262,8 +262,8 @@ public:
     // Fills the lists (item 0 selected) and shows the stored values.
     BOOL OnInitDialog() override;
     void SetIndex(int index) { m_nIndex = index; }
-    // Stores the border colour (nothing is told).
-    void SetBorderColor(COLORREF colour) { m_crBorder = colour; }
+    // Stores the border colour and shows it in the picker (nothing is told).
+    void SetBorderColor(COLORREF colour);
     // A colour chosen for the border: stored and told to the multiviewer panel.
     void OnBorderColorChosen(COLORREF colour);
 

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dialogs/confirmprompts.h"
+#include "platform/qt/ccolordialog.h"
+#include "platform/qt/xtpcolorpicker.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/subdialogrecorder.h"
 #include "ui/qdr4x4taskpaneldlgs.h"
@@ -81,6 +83,8 @@ TEST(Qdr4x4SubDialogs, TemplatesHoldTheirControlsAndLists)
          {{1471, 16}, {1474, 16}}},
         {"four names", [] { return new CQDR4x4NamesTaskPanel2Dlg; }, 1743,
          {{1082, u"Input 1:"}, {1089, u"Output 4:"}, {3023, u"Update Names"}}, {}, {}},
+        {"one name", [] { return new CQDR4x4NamesTaskPanelDlg; }, 1742,
+         {{1082, u"Input/Output:"}, {1083, u"Name:"}, {3023, u"Update Name"}}, {}, {{3043, 0}}},
         {"sixteen names", [] { return new CFZ8x8GNamesTaskPanelDlg; }, 1754,
          {{1089, u"Input 8:"}, {1097, u"Output 8:"}, {3023, u"Update Names"}}, {}, {}},
         {"OSD of the multiviewer", osd, 1739, {{3040, u"Input 1"}, {3053, u"Input Name"}, {4145, u"X:"}},
@@ -392,6 +396,62 @@ TEST(Qdr4x4SubDialogs, MultiviewHandsEachSettingToTheMultiviewer)
     log.clear();
     ASSERT_TRUE(dlg.TypeItemText(MV::IDC_SCREEN_PRIORITY, u"2"));
     EXPECT_TRUE(log.empty());
+}
+
+TEST(Qdr4x4SubDialogs, BorderColourIsChosenInTheColourDialog)
+{
+    using MV = CQDR4x4MultiviewTaskPanelDlg;
+    using platform::qt::CXTPColorPicker;
+    zvtest::SubDialogHost host;
+    V log;
+    MvPanel panel("QDR", &log);
+    MV dlg;
+    dlg.SetBorderColor(RGB(0, 128, 0));  // before the window: shown once it exists
+    ASSERT_TRUE(dlg.Create(MV::IDD, &host.parent));
+    ASSERT_TRUE(dlg.SetOwner(O::QDR4x4, &panel));
+    auto* picker = dlg.GetDlgItemAs<CXTPColorPicker>(MV::IDC_COLOR);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->GetColor(), RGB(0, 128, 0));
+    dlg.SetBorderColor(RGB(1, 2, 3));
+    EXPECT_EQ(picker->GetColor(), RGB(1, 2, 3));
+    EXPECT_TRUE(log.empty()) << "setting the colour tells nobody";
+
+    zvtest::ScriptedPrompts prompts;
+    // Cancelled: nothing changes, nobody is told.
+    prompts.DriveDialog(IDD_COLORDIALOG, [](platform::ModalDialog& d) {
+        EXPECT_EQ(d.GetItemText(IDC_COLORDIALOG_BLUE), u"3") << "the dialog starts on the border colour";
+        EXPECT_TRUE(d.TypeItemText(IDC_COLORDIALOG_RED, u"200"));
+        d.ClickItem(IDCANCEL);
+    });
+    ASSERT_TRUE(dlg.ClickItem(MV::IDC_COLOR));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(dlg.m_crBorder, RGB(1, 2, 3));
+
+    // Chosen: stored, shown and told to the multiviewer; channels outside 0..255 are refused.
+    prompts.DriveDialog(IDD_COLORDIALOG, [](platform::ModalDialog& d) {
+        EXPECT_FALSE(d.TypeItemText(IDC_COLORDIALOG_RED, u"256"));
+        EXPECT_FALSE(d.TypeItemText(IDC_COLORDIALOG_GREEN, u"-1"));
+        EXPECT_FALSE(d.TypeItemText(IDC_COLORDIALOG_BLUE, u"blue"));
+        EXPECT_TRUE(d.TypeItemText(IDC_COLORDIALOG_RED, u"10"));
+        EXPECT_TRUE(d.TypeItemText(IDC_COLORDIALOG_GREEN, u"20"));
+        EXPECT_TRUE(d.TypeItemText(IDC_COLORDIALOG_BLUE, u"30"));
+        d.ClickItem(IDOK);
+    });
+    ASSERT_TRUE(dlg.ClickItem(MV::IDC_COLOR));
+    EXPECT_EQ(log, V{"QDR:Color " + std::to_string(RGB(10, 20, 30))});
+    EXPECT_EQ(dlg.m_crBorder, RGB(10, 20, 30));
+    EXPECT_EQ(picker->GetColor(), RGB(10, 20, 30));
+
+    // Without the multiviewer a chosen colour is still kept.
+    log.clear();
+    dlg.SetOwner(O::QDR4x4, nullptr);
+    prompts.DriveDialog(IDD_COLORDIALOG, [](platform::ModalDialog& d) {
+        EXPECT_TRUE(d.TypeItemText(IDC_COLORDIALOG_RED, u"255"));
+        d.ClickItem(IDOK);
+    });
+    ASSERT_TRUE(dlg.ClickItem(MV::IDC_COLOR));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(dlg.m_crBorder, RGB(255, 20, 30));
 }
 
 TEST(Qdr4x4SubDialogs, OneNameAtATimeAsksAndTellsEveryPanel)
