@@ -60,8 +60,10 @@ void CColorDialog::EndDialog(int result)
 {
     m_ended = true;
     m_result = result;
-    if (m_widget)
-        m_widget->done(result == IDOK ? QDialog::Accepted : QDialog::Rejected);
+    if (m_widget && result == IDOK)
+        m_widget->accept();
+    else if (m_widget)
+        m_widget->reject();
 }
 
 bool CColorDialog::HasItem(int id) const
