@@ -244,11 +244,16 @@ BOOL CQDR4x4NamesTaskPanelDlg::OnInitDialog()
     COwnedTaskPanelDlg::OnInitDialog();
     FillList(IDC_ENTRY, m_entries);
     FillOsdLists(*this);
+    ShowName();
+    return TRUE;
+}
+
+void CQDR4x4NamesTaskPanelDlg::ShowName()
+{
     const bool wasWriting = m_bWriting;
     m_bWriting = true;
     DdxWriteText(*this, IDC_NAME, m_strName);
     m_bWriting = wasWriting;
-    return TRUE;
 }
 
 void CQDR4x4NamesTaskPanelDlg::SetEntries(std::vector<CString> entries)
@@ -268,10 +273,7 @@ void CQDR4x4NamesTaskPanelDlg::OnEntrySelected()
         if (name == m_strName)
             return;
         m_strName = name;
-        const bool wasWriting = m_bWriting;
-        m_bWriting = true;
-        DdxWriteText(*this, IDC_NAME, m_strName);
-        m_bWriting = wasWriting;
+        ShowName();
     });
 }
 

@@ -127,6 +127,7 @@ public:
 private:
     void OnEntrySelected();
     void OnUpdateName();
+    void ShowName();
     std::vector<CString> m_entries;
     bool m_bWriting = false;  // our own writes into the edit read nothing back
 };

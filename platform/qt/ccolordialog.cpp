@@ -2,8 +2,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
-#include <QTimer>
 
+#include "platform/qt/modalrun.h"
 #include "platform/qt/qtconvert.h"
 
 namespace platform::qt {
@@ -40,17 +40,8 @@ INT_PTR CColorDialog::RunModalLoop(const std::function<void()>& onShown)
     w.setWindowModality(Qt::ApplicationModal);
 
     m_widget = &w;
-    if (onShown)
-        QTimer::singleShot(0, &w, [this, onShown] {
-            if (!m_ended)
-                onShown();
-        });
-    const int r = w.exec();
+    ExecModal(w, onShown, m_ended, m_result);
     m_widget = nullptr;
-    if (!m_ended) {
-        m_ended = true;
-        m_result = r == QDialog::Accepted ? IDOK : IDCANCEL;
-    }
     if (m_result == IDOK)
         m_color = FromQColor(w.currentColor());
     return m_result;
