@@ -238,6 +238,11 @@ public:
     virtual void OnInputEdidSelected(int /*index*/, int /*input*/, int /*item*/) {}
     virtual void SendIoNames4x4(const std::array<CString, 4>& /*inputs*/, const std::array<CString, 4>& /*outputs*/) {}
     virtual void SendIoNames8x8(const std::array<CString, 8>& /*inputs*/, const std::array<CString, 8>& /*outputs*/) {}
+    // ---- one-name sub-dialog (ui/qdr4x4taskpaneldlgs.cpp) ----
+    // Entry 0..3 is input 1..4, 4..7 output 1..4: the panel's stored name of
+    // it (empty above 7), and a new name for it to store and send.
+    virtual CString GetIoName(int /*entry*/) { return CString(); }
+    virtual void SendIoName(int /*entry*/, const CString& /*name*/) {}
     // OSD of entry n, the outputs' settings and the video wall.
     virtual void OnOsdSelected(int /*index*/, int /*n*/, int /*item 0..1*/) {}
     virtual void OnOsdSizeSelected(int /*index*/, int /*n*/, int /*size 1..3*/) {}

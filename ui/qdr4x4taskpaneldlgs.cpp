@@ -7,6 +7,7 @@
 #include "comm/mc_texthelpers.h"
 #include "dialogs/dataexchange.h"
 #include "platform/modal.h"
+#include "platform/qt/xtpcolorpicker.h"
 
 namespace {
 
@@ -24,6 +25,22 @@ bool COwnedTaskPanelDlg::CheckCommandText(const CString& text, const CString& wh
                   MB_OK | MB_ICONWARNING);
     return false;
 }
+
+namespace {
+
+// The OSD and OSD size lists of the four entries that the template holds.
+void FillOsdLists(COwnedTaskPanelDlg& dlg)
+{
+    using D = CQDR4x4InputsTaskPanelDlg;
+    for (int i = 0; i < 4; ++i) {
+        if (dlg.GetDlgItem(D::IDC_OSD_SIZE_FIRST + i))
+            dlg.FillList(D::IDC_OSD_SIZE_FIRST + i, {u"Small", u"Medium", u"Large"});
+        if (dlg.GetDlgItem(D::IDC_OSD_FIRST + i))
+            dlg.FillList(D::IDC_OSD_FIRST + i, {u"Off", u"On"});
+    }
+}
+
+}  // namespace
 
 // ---- EDID ------------------------------------------------------------------------
 
@@ -203,6 +220,78 @@ void CFZ8x8GNamesTaskPanelDlg::OnUpdateNames()
     ForEachOwner([&](Owner& owner) { owner.SendIoNames8x8(inputs, outputs); });
 }
 
+// ---- one name ---------------------------------------------------------------------
+
+CQDR4x4NamesTaskPanelDlg::CQDR4x4NamesTaskPanelDlg(QWidget* parent)
+    : COwnedTaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, {}, parent)
+{
+    AddNotifyHandler(IDC_ENTRY, CBN_SELENDOK, [this] { OnEntrySelected(); });
+    AddNotifyHandler(IDC_NAME, EN_CHANGE, [this] {
+        if (!m_bWriting)
+            m_strName = GetDlgItemText(IDC_NAME);
+    });
+    AddNotifyHandler(IDC_UPDATE, BN_CLICKED, [this] { OnUpdateName(); });
+}
+
+BOOL CQDR4x4NamesTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
+{
+    m_strName.Empty();
+    return COwnedTaskPanelDlg::Create(nIDTemplate, pParentWnd);
+}
+
+BOOL CQDR4x4NamesTaskPanelDlg::OnInitDialog()
+{
+    COwnedTaskPanelDlg::OnInitDialog();
+    FillList(IDC_ENTRY, m_entries);
+    FillOsdLists(*this);
+    ShowName();
+    return TRUE;
+}
+
+void CQDR4x4NamesTaskPanelDlg::ShowName()
+{
+    const bool wasWriting = m_bWriting;
+    m_bWriting = true;
+    DdxWriteText(*this, IDC_NAME, m_strName);
+    m_bWriting = wasWriting;
+}
+
+void CQDR4x4NamesTaskPanelDlg::SetEntries(std::vector<CString> entries)
+{
+    m_entries = std::move(entries);
+    if (GetDlgItem(IDC_ENTRY))
+        FillList(IDC_ENTRY, m_entries);
+}
+
+void CQDR4x4NamesTaskPanelDlg::OnEntrySelected()
+{
+    const int entry = SelectedBelow(IDC_ENTRY, int(m_entries.size()));
+    if (entry < 0)
+        return;
+    ForEachOwner([&](Owner& owner) {
+        const CString name = owner.GetIoName(entry);
+        if (name == m_strName)
+            return;
+        m_strName = name;
+        ShowName();
+    });
+}
+
+void CQDR4x4NamesTaskPanelDlg::OnUpdateName()
+{
+    m_strName = GetDlgItemText(IDC_NAME);
+    if (m_strName.IsEmpty()) {
+        AfxMessageBox(u"Please, Enter the Name.");
+        return;
+    }
+    // Without an entry there is nothing to name.
+    const int entry = SelectedBelow(IDC_ENTRY, int(m_entries.size()));
+    if (entry < 0 || !CheckCommandText(m_strName, u"Name"))
+        return;
+    const CString name = m_strName;
+    ForEachOwner([&](Owner& owner) { owner.SendIoName(entry, name); });
+}
+
 // ---- OSD -------------------------------------------------------------------------
 
 CQDR4x4InputsTaskPanelDlg::CQDR4x4InputsTaskPanelDlg(QWidget* parent)
@@ -231,10 +320,7 @@ BOOL CQDR4x4InputsTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)
 BOOL CQDR4x4InputsTaskPanelDlg::OnInitDialog()
 {
     COwnedTaskPanelDlg::OnInitDialog();
-    for (int i = 0; i < 4; ++i) {
-        FillList(IDC_OSD_SIZE_FIRST + i, {u"Small", u"Medium", u"Large"});
-        FillList(IDC_OSD_FIRST + i, {u"Off", u"On"});
-    }
+    FillOsdLists(*this);
     WritePositions();
     return TRUE;
 }
@@ -531,6 +617,10 @@ CQDR4x4MultiviewTaskPanelDlg::CQDR4x4MultiviewTaskPanelDlg(QWidget* parent)
                 (owner->*call)(m_nIndex, item + offset);
         });
     }
+    AddNotifyHandler(IDC_COLOR, CPN_XTP_SELENDOK, [this] {
+        if (auto* picker = GetDlgItemAs<platform::qt::CXTPColorPicker>(IDC_COLOR))
+            OnBorderColorChosen(picker->GetColor());
+    });
     AddNotifyHandler(IDC_AUDIO_DELAY, EN_CHANGE, [this] {
         if (m_bWriting)
             return;
@@ -571,8 +661,20 @@ BOOL CQDR4x4MultiviewTaskPanelDlg::OnInitDialog()
     for (int pixels = 2; pixels <= 9; ++pixels)
         borders.push_back(CString::Formatted(u"%d Pixels", pixels));
     FillList(IDC_BORDER_LINE, borders);
+    // The template's plain button becomes the picker (the controls are new on every run).
+    auto* picker = new platform::qt::CXTPColorPicker;
+    picker->SetColor(m_crBorder);
+    picker->SetOnChosen([this] { SendNotify(IDC_COLOR, CPN_XTP_SELENDOK); });
+    SubclassDlgItem(IDC_COLOR, picker);
     WriteValues();
     return TRUE;
+}
+
+void CQDR4x4MultiviewTaskPanelDlg::SetBorderColor(COLORREF colour)
+{
+    m_crBorder = colour;
+    if (auto* picker = GetDlgItemAs<platform::qt::CXTPColorPicker>(IDC_COLOR))
+        picker->SetColor(colour);
 }
 
 void CQDR4x4MultiviewTaskPanelDlg::OnBorderColorChosen(COLORREF colour)

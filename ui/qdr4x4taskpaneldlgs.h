@@ -99,6 +99,39 @@ private:
     void OnUpdateNames() override;
 };
 
+// One name at a time (template 1742): the entry chosen in "Input/Output:"
+// (3043, filled from the entry names given to it; entries 0..3 are inputs 1..4,
+// 4..7 outputs 1..4) shows the hosting panel's name for it in "Name:" (3047),
+// and "Update Name" (3023) hands the typed name for that entry to the panels.
+// The four-name edits of CIoNamesTaskPanelDlg do not fit its single edit, so it
+// shares only the owner dispatch and the command-text check.
+class CQDR4x4NamesTaskPanelDlg : public COwnedTaskPanelDlg {
+public:
+    enum { IDD = 1742 };
+    static constexpr int IDC_ENTRY = 3043;
+    static constexpr int IDC_NAME = 3047;
+    static constexpr int IDC_UPDATE = 3023;
+
+    explicit CQDR4x4NamesTaskPanelDlg(QWidget* parent = nullptr);
+    // Clears the index, the owners and the name, then creates the window.
+    BOOL Create(UINT nIDTemplate, QWidget* pParentWnd) override;
+    // Fills the entry list (item 0 selected), and the OSD lists of a template
+    // that holds them; shows the name.
+    BOOL OnInitDialog() override;
+    void SetIndex(int index) { m_nIndex = index; }
+    // The entry names of the list; shown at once when the window exists.
+    void SetEntries(std::vector<CString> entries);
+
+    CString m_strName;  // edit 3047
+
+private:
+    void OnEntrySelected();
+    void OnUpdateName();
+    void ShowName();
+    std::vector<CString> m_entries;
+    bool m_bWriting = false;  // our own writes into the edit read nothing back
+};
+
 // OSD on/off, size and position of four inputs (template 1739, multiviewer) or
 // outputs (template 1752, video-wall processor), "OSD Settings".
 class CQDR4x4InputsTaskPanelDlg : public COwnedTaskPanelDlg {
@@ -204,8 +237,8 @@ private:
 
 // Screen mode, audio, border and the four source windows of the multiviewer
 // (template 1741). The multiviewer panel keeps one, but nothing creates its
-// window yet. The colour button 3021 is plain: a colour picker put in its place
-// reports a chosen colour through OnBorderColorChosen.
+// window yet. The colour button 3021 becomes a colour picker that shows the
+// border colour; a colour chosen there reaches OnBorderColorChosen.
 class CQDR4x4MultiviewTaskPanelDlg : public COwnedTaskPanelDlg {
 public:
     enum { IDD = 1741 };
@@ -230,8 +263,8 @@ public:
     // Fills the lists (item 0 selected) and shows the stored values.
     BOOL OnInitDialog() override;
     void SetIndex(int index) { m_nIndex = index; }
-    // Stores the border colour (nothing is told).
-    void SetBorderColor(COLORREF colour) { m_crBorder = colour; }
+    // Stores the border colour and shows it in the picker (nothing is told).
+    void SetBorderColor(COLORREF colour);
     // A colour chosen for the border: stored and told to the multiviewer panel.
     void OnBorderColorChosen(COLORREF colour);
 

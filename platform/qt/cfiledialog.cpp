@@ -5,9 +5,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "platform/files.h"
+#include "platform/qt/modalrun.h"
 #include "platform/qt/qtconvert.h"
 
 namespace platform::qt {
@@ -166,17 +166,8 @@ INT_PTR CFileDialog::RunModalLoop(const std::function<void()>& onShown)
     w.setWindowModality(Qt::ApplicationModal);
 
     m_widget = &w;
-    if (onShown)
-        QTimer::singleShot(0, &w, [this, onShown] {
-            if (!m_ended)
-                onShown();
-        });
-    int r = w.exec();
+    ExecModal(w, onShown, m_ended, m_result);
     m_widget = nullptr;
-    if (!m_ended) {
-        m_ended = true;
-        m_result = r == QDialog::Accepted ? IDOK : IDCANCEL;
-    }
     if (m_result != IDOK)
         m_pathName.Empty();
     return m_result;

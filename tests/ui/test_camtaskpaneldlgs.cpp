@@ -170,6 +170,17 @@ TEST(CamSubDialogs, TextLinesAreCutAndRefusedWhenTheyWouldBreakTheCommand)
     ASSERT_TRUE(dlg.Create(Lower::IDD, &host.parent));
     ASSERT_TRUE(dlg.SetOwner(O::ZVCam, &panel));
 
+    // A text line takes words as typed, not only digits; the proportion
+    // edits stay digits only.
+    TypeKeys(dlg, Lower::IDC_TEXT_LINE1, "Hi, Jo");
+    EXPECT_EQ(dlg.GetDlgItemText(Lower::IDC_TEXT_LINE1), u"Hi, Jo");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), "CAM:Line1 Hi, Jo");
+    log.clear();
+    dlg.TypeItemText(Lower::IDC_HEIGHT_PROPORTION, u"ab");
+    EXPECT_EQ(dlg.GetDlgItemText(Lower::IDC_HEIGHT_PROPORTION), u"");
+    EXPECT_TRUE(log.empty());
+
     // A line longer than 79 characters goes on as its first 79.
     const std::string digits(85, '7');
     dlg.SetDlgItemText(Lower::IDC_TEXT_LINE1, CString(digits));

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "dialogs/confirmprompts.h"
+#include "platform/qt/ccolordialog.h"
+#include "platform/qt/xtpcolorpicker.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/subdialogrecorder.h"
 #include "ui/qdr4x4taskpaneldlgs.h"
@@ -46,7 +48,14 @@ struct Panel : zvtest::RecordingOwner {
         if (wall)
             Log("values", wall->m_nLeft[0], wall->m_nTop[1], wall->m_nRight[2], wall->m_nBottom[3]);
     }
+    CString GetIoName(int entry) override
+    {
+        Log("GetName", entry);
+        return entry >= 0 && entry < 8 ? names[entry] : CString();
+    }
+    void SendIoName(int entry, const CString& name) override { Log("Name", entry, name); }
     const Wall* wall = nullptr;
+    std::array<CString, 8> names;
 };
 
 struct Panels {
@@ -74,6 +83,8 @@ TEST(Qdr4x4SubDialogs, TemplatesHoldTheirControlsAndLists)
          {{1471, 16}, {1474, 16}}},
         {"four names", [] { return new CQDR4x4NamesTaskPanel2Dlg; }, 1743,
          {{1082, u"Input 1:"}, {1089, u"Output 4:"}, {3023, u"Update Names"}}, {}, {}},
+        {"one name", [] { return new CQDR4x4NamesTaskPanelDlg; }, 1742,
+         {{1082, u"Input/Output:"}, {1083, u"Name:"}, {3023, u"Update Name"}}, {}, {{3043, 0}}},
         {"sixteen names", [] { return new CFZ8x8GNamesTaskPanelDlg; }, 1754,
          {{1089, u"Input 8:"}, {1097, u"Output 8:"}, {3023, u"Update Names"}}, {}, {}},
         {"OSD of the multiviewer", osd, 1739, {{3040, u"Input 1"}, {3053, u"Input Name"}, {4145, u"X:"}},
@@ -385,4 +396,122 @@ TEST(Qdr4x4SubDialogs, MultiviewHandsEachSettingToTheMultiviewer)
     log.clear();
     ASSERT_TRUE(dlg.TypeItemText(MV::IDC_SCREEN_PRIORITY, u"2"));
     EXPECT_TRUE(log.empty());
+}
+
+TEST(Qdr4x4SubDialogs, BorderColourIsChosenInTheColourDialog)
+{
+    using MV = CQDR4x4MultiviewTaskPanelDlg;
+    using platform::qt::CXTPColorPicker;
+    zvtest::SubDialogHost host;
+    V log;
+    MvPanel panel("QDR", &log);
+    MV dlg;
+    dlg.SetBorderColor(RGB(0, 128, 0));  // before the window: shown once it exists
+    ASSERT_TRUE(dlg.Create(MV::IDD, &host.parent));
+    ASSERT_TRUE(dlg.SetOwner(O::QDR4x4, &panel));
+    auto* picker = dlg.GetDlgItemAs<CXTPColorPicker>(MV::IDC_COLOR);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->GetColor(), RGB(0, 128, 0));
+    dlg.SetBorderColor(RGB(1, 2, 3));
+    EXPECT_EQ(picker->GetColor(), RGB(1, 2, 3));
+    EXPECT_TRUE(log.empty()) << "setting the colour tells nobody";
+
+    zvtest::ScriptedPrompts prompts;
+    // Cancelled: nothing changes, nobody is told.
+    prompts.DriveDialog(IDD_COLORDIALOG, [](platform::ModalDialog& d) {
+        EXPECT_EQ(d.GetItemText(IDC_COLORDIALOG_BLUE), u"3") << "the dialog starts on the border colour";
+        EXPECT_TRUE(d.TypeItemText(IDC_COLORDIALOG_RED, u"200"));
+        d.ClickItem(IDCANCEL);
+    });
+    ASSERT_TRUE(dlg.ClickItem(MV::IDC_COLOR));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(dlg.m_crBorder, RGB(1, 2, 3));
+
+    // Chosen: stored, shown and told to the multiviewer; channels outside 0..255 are refused.
+    prompts.DriveDialog(IDD_COLORDIALOG, [](platform::ModalDialog& d) {
+        EXPECT_FALSE(d.TypeItemText(IDC_COLORDIALOG_RED, u"256"));
+        EXPECT_FALSE(d.TypeItemText(IDC_COLORDIALOG_GREEN, u"-1"));
+        EXPECT_FALSE(d.TypeItemText(IDC_COLORDIALOG_BLUE, u"blue"));
+        EXPECT_TRUE(d.TypeItemText(IDC_COLORDIALOG_RED, u"10"));
+        EXPECT_TRUE(d.TypeItemText(IDC_COLORDIALOG_GREEN, u"20"));
+        EXPECT_TRUE(d.TypeItemText(IDC_COLORDIALOG_BLUE, u"30"));
+        d.ClickItem(IDOK);
+    });
+    ASSERT_TRUE(dlg.ClickItem(MV::IDC_COLOR));
+    EXPECT_EQ(log, V{"QDR:Color " + std::to_string(RGB(10, 20, 30))});
+    EXPECT_EQ(dlg.m_crBorder, RGB(10, 20, 30));
+    EXPECT_EQ(picker->GetColor(), RGB(10, 20, 30));
+
+    // Without the multiviewer a chosen colour is still kept.
+    log.clear();
+    dlg.SetOwner(O::QDR4x4, nullptr);
+    prompts.DriveDialog(IDD_COLORDIALOG, [](platform::ModalDialog& d) {
+        EXPECT_TRUE(d.TypeItemText(IDC_COLORDIALOG_RED, u"255"));
+        d.ClickItem(IDOK);
+    });
+    ASSERT_TRUE(dlg.ClickItem(MV::IDC_COLOR));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(dlg.m_crBorder, RGB(255, 20, 30));
+}
+
+TEST(Qdr4x4SubDialogs, OneNameAtATimeAsksAndTellsEveryPanel)
+{
+    using One = CQDR4x4NamesTaskPanelDlg;
+    struct Case {
+        const char* what;
+        int entry;          // chosen first
+        const char16_t* typed;  // then typed (null: nothing typed) and updated
+        V expected;
+        const char16_t* shown;   // the name edit at the end
+        const char16_t* prompt;  // the message shown, if any
+    };
+    const Case cases[] = {
+        // The multiviewer is asked first; the video wall's differing name is the one shown.
+        {"choose output 2", 5, nullptr, V{"QDR:GetName 5", "HV:GetName 5"}, u"out2-hv", nullptr},
+        {"choose input 1", 0, nullptr, V{"QDR:GetName 0", "HV:GetName 0"}, u"in1", nullptr},
+        {"update input 3", 2, u"Stage", V{"QDR:GetName 2", "HV:GetName 2", "QDR:Name 2,Stage", "HV:Name 2,Stage"},
+         u"Stage", nullptr},
+        {"empty name", 7, u"", V{"QDR:GetName 7", "HV:GetName 7"}, u"", u"Please, Enter the Name."},
+        {"name that cuts the command", 1, u"a)b", V{"QDR:GetName 1", "HV:GetName 1"}, u"a)b",
+         u"The Name contains a line break"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zvtest::SubDialogHost host;
+        Panels panels;
+        for (int i = 0; i < 8; ++i)
+            panels.qdr.names[i] = panels.hv.names[i] = CString::Formatted(i < 4 ? u"in%d" : u"out%d", i % 4 + 1);
+        panels.hv.names[5] = u"out2-hv";
+        One dlg;
+        dlg.SetEntries({u"Input 1", u"Input 2", u"Input 3", u"Input 4", u"Output 1", u"Output 2", u"Output 3",
+                        u"Output 4"});
+        ASSERT_TRUE(dlg.Create(One::IDD, &host.parent));
+        EXPECT_EQ(dlg.ItemGetCount(One::IDC_ENTRY), 8);
+        ASSERT_TRUE(dlg.SetOwner(O::HV4x4ProK, &panels.hv));
+        ASSERT_TRUE(dlg.SetOwner(O::QDR4x4, &panels.qdr));
+        EXPECT_FALSE(dlg.SetOwner(O::FZ8x8G_2, &panels.fz));
+        ASSERT_TRUE(dlg.ChooseItem(One::IDC_ENTRY, c.entry));
+        zvtest::ScriptedPrompts prompts;
+        if (c.prompt)
+            prompts.Answer(IDOK);
+        if (c.typed) {
+            ASSERT_TRUE(dlg.TypeItemText(One::IDC_NAME, c.typed));
+            EXPECT_EQ(dlg.m_strName, c.typed);
+            ASSERT_TRUE(dlg.ClickItem(One::IDC_UPDATE));
+        }
+        EXPECT_EQ(panels.log, c.expected);
+        EXPECT_EQ(dlg.GetDlgItemText(One::IDC_NAME), c.shown);
+        if (c.prompt) {
+            ASSERT_EQ(prompts.Prompts().size(), 1u);
+            EXPECT_EQ(prompts.Prompts()[0].text.Find(c.prompt), 0);
+        }
+        // With no panel set nobody is asked or told.
+        dlg.SetOwner(O::QDR4x4, nullptr);
+        dlg.SetOwner(O::HV4x4ProK, nullptr);
+        panels.log.clear();
+        ASSERT_TRUE(dlg.ChooseItem(One::IDC_ENTRY, c.entry));
+        ASSERT_TRUE(dlg.TypeItemText(One::IDC_NAME, u"x"));
+        ASSERT_TRUE(dlg.ClickItem(One::IDC_UPDATE));
+        EXPECT_TRUE(panels.log.empty());
+    }
 }
