@@ -233,66 +233,47 @@ void CSystemDownload::ShowRecordProgress(int sent)
     SetProgress(static_cast<int>(100LL * (sent + m_nBase * total) / (static_cast<long long>(total) * m_nFactor)));
 }
 
-// Input records skip the empty slots of the table; past its end the outputs follow.
-void CSystemDownload::SendInputRecord(bool first)
+// Records skip the empty slots of their table; past the inputs' end the
+// outputs follow, past the outputs' end the finish command.
+void CSystemDownload::SendRecord(bool input, bool first)
 {
     const CSDevice* s = m_host.SystemSwitcher();
-    while (m_nInput <= static_cast<int>(s->Inputs.size()) && m_nInput <= s->NumInputs && !Entry(true, m_nInput))
-        ++m_nInput;
-    const IODeviceInfo* entry = Entry(true, m_nInput);
-    if (!entry) {
-        m_nTicks = 0;
-        m_nRepeat = 0;
-        SendOutputRecord(true);
-        return;
-    }
+    int& number = input ? m_nInput : m_nOutput;
+    const int size = static_cast<int>(input ? s->Inputs.size() : s->Outputs.size());
+    const int declared = input ? s->NumInputs : s->NumOutputs;
+    while (number <= size && number <= declared && !Entry(input, number))
+        ++number;
+    const IODeviceInfo* entry = Entry(input, number);
     m_nTicks = 0;
-    const CString record = BuildSwitchTableRecord(u"SWTA", m_nInput, *entry, entry->Input, Is4k());
-    if (record.IsEmpty()) {
-        m_nState = Abort;
-        m_strStatus = CString::Formatted(u"Error: TX %d name or MAC holds characters that cannot be sent.", m_nInput);
-        Log(m_strStatus + u"\r\n");
-        return;
-    }
-    if (!Send(record, AwaitInput)) {
-        Log(u"Error: Can't send TX Info command.\r\n");
-        m_strStatus = CString::Formatted(u"Error: Can't send TX %d Info command.", m_nInput);
-        return;
-    }
-    m_strStatus = CString::Formatted(m_nRepeat == 0 ? u"TX %d info Sent." : u"TX %d info Sent (Repeat).", m_nInput);
-    if (!first)
-        ShowRecordProgress(m_nInput);
-    Log(m_strStatus + u"\r\n");
-}
-
-void CSystemDownload::SendOutputRecord(bool first)
-{
-    const CSDevice* s = m_host.SystemSwitcher();
-    while (m_nOutput <= static_cast<int>(s->Outputs.size()) && m_nOutput <= s->NumOutputs && !Entry(false, m_nOutput))
-        ++m_nOutput;
-    const IODeviceInfo* entry = Entry(false, m_nOutput);
     if (!entry) {
-        m_nTicks = 0;
         m_nRepeat = 0;
-        SendFinish();
+        if (input)
+            SendRecord(false, true);
+        else
+            SendFinish();
         return;
     }
-    m_nTicks = 0;
     const bool is4k = Is4k();
-    const CString record = BuildSwitchTableRecord(u"SWRA", m_nOutput, *entry, is4k ? entry->SysID : entry->Input, is4k);
+    const CString kind = input ? u"TX" : u"RX";
+    // An output's number field: its system ID on the 4K kinds, else the routed input's ID.
+    const int field = input || !is4k ? entry->Input : entry->SysID;
+    const CString record = BuildSwitchTableRecord(input ? u"SWTA" : u"SWRA", number, *entry, field, is4k);
     if (record.IsEmpty()) {
         m_nState = Abort;
-        m_strStatus = CString::Formatted(u"Error: RX %d name or MAC holds characters that cannot be sent.", m_nOutput);
+        m_strStatus = u"Error: " + kind + CString::Formatted(u" %d name or MAC holds characters that cannot be sent.", number);
         Log(m_strStatus + u"\r\n");
         return;
     }
-    if (!Send(record, AwaitOutput)) {
-        Log(u"Error: Can't send RX Info command.\r\n");
-        m_strStatus = CString::Formatted(u"Error: Can't send RX %d Info command.", m_nOutput);
+    if (!Send(record, input ? AwaitInput : AwaitOutput)) {
+        Log(u"Error: Can't send " + kind + u" Info command.\r\n");
+        m_strStatus = u"Error: Can't send " + kind + CString::Formatted(u" %d Info command.", number);
         return;
     }
-    m_strStatus = CString::Formatted(m_nRepeat == 0 ? u"RX %d info Sent." : u"RX %d info Sent (Repeat).", m_nOutput);
-    ShowRecordProgress((first ? 0 : m_nOutput) + s->NumInputs);
+    m_strStatus = kind + CString::Formatted(m_nRepeat == 0 ? u" %d info Sent." : u" %d info Sent (Repeat).", number);
+    if (!input)
+        ShowRecordProgress((first ? 0 : number) + s->NumInputs);
+    else if (!first)
+        ShowRecordProgress(number);
     Log(m_strStatus + u"\r\n");
 }
 
@@ -542,7 +523,7 @@ void CSystemDownload::Step()
             Log(u"Reset Switcher Done!\r\n");
             m_nTicks = 0;
             m_nRepeat = 0;
-            SendInputRecord(true);
+            SendRecord(true, true);
         } else if (got > 0 && m_nRepeat < MAX_REPEATS) {
             ++m_nRepeat;
             if (Send(u"SWCR\r", AwaitReset)) {
@@ -556,13 +537,13 @@ void CSystemDownload::Step()
         break;
     }
     case SendInput:
-        SendInputRecord(false);
+        SendRecord(true, false);
         break;
     case AwaitInput:
         AwaitRecord(true, terminate);
         break;
     case SendOutput:
-        SendOutputRecord(false);
+        SendRecord(false, false);
         break;
     case AwaitOutput:
         AwaitRecord(false, terminate);

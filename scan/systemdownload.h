@@ -141,8 +141,7 @@ private:
     void Log(const CString& text);
     void SetProgress(int percent);
     void ShowRecordProgress(int sent);
-    void SendInputRecord(bool first);
-    void SendOutputRecord(bool first);
+    void SendRecord(bool input, bool first);
     void SendFinish();
     void OnTimeout(bool terminate);
     void AwaitRecord(bool input, bool terminate);

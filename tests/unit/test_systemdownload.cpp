@@ -190,15 +190,14 @@ struct SystemDownloadRun : ::testing::Test {
 TEST_F(SystemDownloadRun, EveryUnitOfA4kSystemGetsBothTablesAndTheProgressReachesTheEnd)
 {
     MakeSystem(43, 3, 2);
-    std::vector<CSDevice*> encoders, decoders;
-    for (const auto& r : host.system->Inputs)
-        encoders.push_back(Unit(*r));
-    for (const auto& r : host.system->Outputs)
-        decoders.push_back(Unit(*r));
+    // Two of the five units are on the network: fewer units than entries.
+    std::vector<CSDevice*> encoders{Unit(*host.system->Inputs[0])};
+    std::vector<CSDevice*> decoders{Unit(*host.system->Outputs[1])};
     CString missing;
     host.dialog.m_arrUnits = MatchSystemDownloadUnits(*host.system, encoders, decoders, missing);
-    ASSERT_TRUE(missing.IsEmpty()) << missing;
-    ASSERT_EQ(host.dialog.m_arrUnits.size(), 5u);
+    EXPECT_EQ(missing, u"ENC:Encoder 2 (00:1b:2c:00:01:02, 10.77.1.2)\r\nENC:Encoder 3 (00:1b:2c:00:01:03, 10.77.1.3)\r\n"
+                       u"DEC:Decoder 1 (00:1b:2c:00:02:01, 10.77.2.1)\r\n");
+    ASSERT_EQ(host.dialog.m_arrUnits.size(), 2u);
     host.dialog.m_strAddress.Empty();
     host.dialog.m_nNextUnit = 0;
 
