@@ -3,6 +3,8 @@
 // holds every line since the last save.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -239,6 +241,26 @@ TEST_F(StatusLogFrame, AFloodOfDroppedDatagramsBecomesAFewLinesAndASummary)
     EXPECT_FALSE(frame->m_logTimers.IsTimerRunning(1));
     frame->m_wndStatusView.FlushLog();
     EXPECT_TRUE(Edit()->toPlainText().contains(QStringLiteral("... and 1 more dropped or malformed packets from 10.77.0.11")));
+}
+
+TEST_F(StatusLogFrame, AFailedSaveKeepsTheLogForTheNextOneAndASecondSaveWritesAnEmptyFile)
+{
+    const QString file = dir.filePath(QStringLiteral("status.txt"));
+    // A folder where the file should be: the file cannot be written.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("status.txt")));
+    frame->AppendLog(Line(u"kept"));
+    EXPECT_FALSE(frame->SaveLogToFile());
+    EXPECT_TRUE(frame->m_strLog.Find(Line(u"kept")) == 0) << frame->m_strLog;
+    EXPECT_NE(frame->m_strLog.Find(u"could not be written"), -1);
+
+    ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("status.txt")));
+    ASSERT_TRUE(frame->SaveLogToFile());
+    EXPECT_EQ(ReadFile(file.toStdString()).rfind("12:00:00    kept\r\n", 0), 0u);
+    EXPECT_TRUE(frame->m_strLog.IsEmpty());
+    // Nothing new since: the file is emptied.
+    ASSERT_TRUE(frame->SaveLogToFile());
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(ReadFile(file.toStdString()), "");
 }
 
 }  // namespace
