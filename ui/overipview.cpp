@@ -22,6 +22,8 @@ QWidget* COverIPView::OnCreateView(QWidget* parent)
     tree->setHeaderHidden(true);
     tree->setRootIsDecorated(false);  // lines and buttons below the root only
     tree->m_nPaneKind = TREE_PANE_OVER_IP;
+    // Nothing takes a drop of a scanned record: its rows do not start drags.
+    tree->m_bNoDrag = 1;
     return tree;
 }
 

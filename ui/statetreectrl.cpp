@@ -50,7 +50,7 @@ void SetTreeItemCheckState(CEditTreeCtrl& tree, HTREEITEM item, int value)
 }
 
 CStateTreeCtrl::CStateTreeCtrl(QWidget* parent)
-    : CDragDropTreeCtrl(parent), m_checkCursor(Qt::PointingHandCursor), m_noCheckCursor(Qt::ArrowCursor)
+    : CDragDropTreeCtrl(parent), m_checkCursor(Qt::PointingHandCursor)
 {
     setItemDelegate(new CStateTreeItemDelegate(this));
     setMouseTracking(true);
@@ -170,10 +170,8 @@ bool CStateTreeCtrl::CursorAt(const QPoint& point, QCursor* cursor) const
     HTREEITEM item = HitTestState(point, &hit);
     if (!item || !(hit & TVHT_ONITEMSTATEICON))
         return false;
-    if (cursor) {
-        const int value = GetItemCheckState(item);
-        *cursor = value >= 1 && value <= 3 ? m_checkCursor : m_noCheckCursor;
-    }
+    if (cursor)
+        *cursor = m_checkCursor;
     return true;
 }
 

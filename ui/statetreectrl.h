@@ -66,5 +66,4 @@ private:
 
     LockHandler m_lockHandler;
     QCursor m_checkCursor;
-    QCursor m_noCheckCursor;
 };
