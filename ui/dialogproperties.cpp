@@ -44,24 +44,6 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskMosaicProperties",       "CTaskQDR4x4Properties",          "CTaskHV4x4ProKProperties",
 };
 
-// The order in which the panel windows are made (it differs from the slot order for the AV-over-IP units).
-constexpr std::array<Panel, CDialogProperties::PANEL_COUNT> CREATE_ORDER = {
-    CDialogProperties::PANEL_EMPTY,        CDialogProperties::PANEL_EMPTY_SPARE,
-    CDialogProperties::PANEL_LT650,        CDialogProperties::PANEL_LT650J,
-    CDialogProperties::PANEL_RQ3000,       CDialogProperties::PANEL_NX2800RX,
-    CDialogProperties::PANEL_NX2800TX,     CDialogProperties::PANEL_VIRTUAL_RX,
-    CDialogProperties::PANEL_VIRTUAL_TX,   CDialogProperties::PANEL_NX470TX,
-    CDialogProperties::PANEL_NX470RX,      CDialogProperties::PANEL_NX370TX,
-    CDialogProperties::PANEL_NX370RX,      CDialogProperties::PANEL_ORB8x8,
-    CDialogProperties::PANEL_JB8,          CDialogProperties::PANEL_JB8_2,
-    CDialogProperties::PANEL_ZVCAM,        CDialogProperties::PANEL_VEX8x8D,
-    CDialogProperties::PANEL_FZ8x8G,       CDialogProperties::PANEL_FZ8x8G_2,
-    CDialogProperties::PANEL_PY2_8G,       CDialogProperties::PANEL_PRESENTATION,
-    CDialogProperties::PANEL_PRESENTATION_USB, CDialogProperties::PANEL_QMBSTX,
-    CDialogProperties::PANEL_MOSAIC,       CDialogProperties::PANEL_QDR4x4,
-    CDialogProperties::PANEL_HV4x4PROK,
-};
-
 // The panels that read but never write (commands 372 and 374 skip them).
 bool IsReadOnlyPanel(int panel)
 {
@@ -282,6 +264,7 @@ void CDialogProperties::WindowGone()
             wnd->hide();
             wnd->setParent(nullptr);
         }
+        m_created[i] = false;  // a new window makes it again
     }
     m_nCurrent = -1;
 }
@@ -294,19 +277,14 @@ QWidget* CDialogProperties::CreateWnd(QWidget* parent)
     wnd->setObjectName(QStringLiteral("CDialogProperties"));
     wnd->setFrameShape(QFrame::Box);  // WS_BORDER
     m_pWnd = wnd;
-    for (const Panel panel : CREATE_ORDER) {
-        if (!m_panels->m_panel[panel]->Create(wnd)) {
+    // The two empty panels are made with the window; every other panel's
+    // window on its first use, so that starting the program does not build
+    // the widgets of all families.
+    for (const Panel panel : {PANEL_EMPTY, PANEL_EMPTY_SPARE}) {
+        if (!EnsureCreated(panel)) {
             delete wnd;
             return nullptr;
         }
-    }
-    for (int i = 0; i < PANEL_COUNT; ++i) {
-        platform::qt::CDialog* panelWnd = m_panels->m_panel[i];
-        m_minimumSize[i] = panelWnd->size();
-        // The template fixes the size; the host lays the panel out from here on, never below it.
-        panelWnd->setMinimumSize(m_minimumSize[i]);
-        panelWnd->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        panelWnd->hide();
     }
     MakeCurrent(PANEL_EMPTY);
     m_panels->m_panel[PANEL_EMPTY]->show();
@@ -315,6 +293,24 @@ QWidget* CDialogProperties::CreateWnd(QWidget* parent)
 
 QWidget* CDialogProperties::GetWnd() const { return m_pWnd.data(); }
 
+bool CDialogProperties::EnsureCreated(int panel)
+{
+    if (m_created[panel])
+        return true;
+    if (!m_pWnd || !m_panels->m_panel[panel]->Create(m_pWnd))
+        return false;
+    m_created[panel] = true;
+    platform::qt::CDialog* panelWnd = m_panels->m_panel[panel];
+    m_minimumSize[panel] = panelWnd->size();
+    // The template fixes the size; the host lays the panel out from here on, never below it.
+    panelWnd->setMinimumSize(m_minimumSize[panel]);
+    panelWnd->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    panelWnd->hide();
+    if (m_nTheme >= 0 && panel != PANEL_EMPTY_SPARE)
+        m_panels->m_panel[panel]->SetPanelTheme(m_nTheme);
+    return true;
+}
+
 void* CDialogProperties::GetBoundObject(int panel) const
 {
     return panel >= 0 && panel < PANEL_COUNT ? m_panels->m_bound[panel] : nullptr;
@@ -322,12 +318,18 @@ void* CDialogProperties::GetBoundObject(int panel) const
 
 QWidget* CDialogProperties::GetPanelWnd(int panel) const
 {
-    return panel >= 0 && panel < PANEL_COUNT ? m_panels->m_panel[panel] : nullptr;
+    if (panel < 0 || panel >= PANEL_COUNT)
+        return nullptr;
+    const_cast<CDialogProperties*>(this)->EnsureCreated(panel);
+    return m_panels->m_panel[panel];
 }
 
 QSize CDialogProperties::GetMinimumSize(int panel) const
 {
-    return panel >= 0 && panel < PANEL_COUNT ? m_minimumSize[panel] : QSize();
+    if (panel < 0 || panel >= PANEL_COUNT)
+        return QSize();
+    const_cast<CDialogProperties*>(this)->EnsureCreated(panel);
+    return m_minimumSize[panel];
 }
 
 // ---- layout and theme ------------------------------------------------------------------
@@ -357,8 +359,9 @@ void CDialogProperties::RecalcLayout()
 
 void CDialogProperties::SetPanelTheme(int theme)
 {
+    m_nTheme = theme;
     for (int i = 0; i < PANEL_COUNT; ++i)
-        if (i != PANEL_EMPTY_SPARE)
+        if (i != PANEL_EMPTY_SPARE && m_created[i])
             m_panels->m_panel[i]->SetPanelTheme(theme);
 }
 
@@ -366,6 +369,7 @@ void CDialogProperties::SetPanelTheme(int theme)
 
 void CDialogProperties::MakeCurrent(int panel)
 {
+    EnsureCreated(panel);
     m_nCurrent = panel;
     m_currentMinimum = m_minimumSize[panel];
 }

@@ -106,10 +106,15 @@ private:
     void Bind(int panel, void* object);
     void MakeCurrent(int panel);
     void Forward(Command command);
+    // Creates the panel's window on its first use (the host's window must
+    // exist); false when it cannot be made.
+    bool EnsureCreated(int panel);
 
     std::unique_ptr<Panels> m_panels;
     QPointer<CDialogPropertiesWnd> m_pWnd;
     QSize m_minimumSize[PANEL_COUNT];
+    bool m_created[PANEL_COUNT] = {};
+    int m_nTheme = -1;  // the theme last set; -1: none yet
     int m_nCurrent = -1;  // -1: none (before the window)
     QSize m_currentMinimum;
     int m_nLastTypeCode = NO_TYPE_CODE;
