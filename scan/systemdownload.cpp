@@ -216,6 +216,15 @@ bool CSystemDownload::Send(const CString& command, int next, bool clearFirst)
     return true;
 }
 
+bool CSystemDownload::SendAndReport(const CString& command, int next, const CString& sent, const CString& failed)
+{
+    const bool ok = Send(command, next);
+    const CString& text = ok ? sent : failed;
+    Log(text + u"\r\n");
+    m_strStatus = text;
+    return ok;
+}
+
 void CSystemDownload::SetProgress(int percent)
 {
     if (CSwitcherLoadingView* dlg = m_host.LoadingDialog())
@@ -506,13 +515,7 @@ void CSystemDownload::Step()
             break;
         }
         Log(u"Start Loading to Device: " + m_strIp + u"\r\n");
-        if (Send(u"SWCR\r", AwaitReset)) {
-            Log(u"Reset Switcher command Sent.\r\n");
-            m_strStatus = u"Reset Switcher command Sent.";
-        } else {
-            Log(u"Error: Can't send Reset Switcher command.\r\n");
-            m_strStatus = u"Error: Can't send Reset Switcher command.";
-        }
+        SendAndReport(u"SWCR\r", AwaitReset, u"Reset Switcher command Sent.", u"Error: Can't send Reset Switcher command.");
         break;
     }
     case AwaitReset: {
@@ -526,13 +529,8 @@ void CSystemDownload::Step()
             SendRecord(true, true);
         } else if (got > 0 && m_nRepeat < MAX_REPEATS) {
             ++m_nRepeat;
-            if (Send(u"SWCR\r", AwaitReset)) {
-                Log(u"Reset Switcher command Sent (Repeat).\r\n");
-                m_strStatus = u"Reset Switcher command Sent (Repeat).";
-            } else {
-                Log(u"Error: Can't send Reset Switcher command.\r\n");
-                m_strStatus = u"Error: Can't send Reset Switcher command.";
-            }
+            SendAndReport(u"SWCR\r", AwaitReset, u"Reset Switcher command Sent (Repeat).",
+                          u"Error: Can't send Reset Switcher command.");
         }
         break;
     }
@@ -559,13 +557,8 @@ void CSystemDownload::Step()
             OnFinished();
         } else if (got > 0 && m_nRepeat < MAX_REPEATS) {
             ++m_nRepeat;
-            if (Send(u"SWCU\r", AwaitFinish)) {
-                Log(u"Finish Switcher command Sent (Repeat).\r\n");
-                m_strStatus = u"Finish Switcher command Sent (Repeat).";
-            } else {
-                Log(u"Error: Can't send Finish Matrix command.\r\n");
-                m_strStatus = u"Error: Can't send Finish Matrix command.";
-            }
+            SendAndReport(u"SWCU\r", AwaitFinish, u"Finish Switcher command Sent (Repeat).",
+                          u"Error: Can't send Finish Matrix command.");
         }
         break;
     }

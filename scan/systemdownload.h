@@ -138,6 +138,8 @@ private:
     bool Is4k() const;
     int ReadReply(int limit, bool terminate, CString& status);
     bool Send(const CString& command, int next, bool clearFirst = true);
+    // Send, then the log line and the status: `sent`, or `failed` when the command cannot go.
+    bool SendAndReport(const CString& command, int next, const CString& sent, const CString& failed);
     void Log(const CString& text);
     void SetProgress(int percent);
     void ShowRecordProgress(int sent);

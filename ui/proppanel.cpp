@@ -11,6 +11,7 @@
 #include "device/neighbours/deviceui.h"
 #include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
+#include "ui/settingstaskpaneldlgs.h"
 
 using platform::qt::CXTPTaskPanelGroup;
 using platform::qt::FromQString;
@@ -120,6 +121,25 @@ QLineEdit* CPropPanel::AddInfoField(CXTPTaskPanelGroup* group, const CString& ca
     group->AddControlItem(edit, id);
     m_infoFields.push_back({edit, value});
     return edit;
+}
+
+QLineEdit* CPropPanel::AddFirmwareUpdateGroup(CFileTaskPanelDlg& fileBar, int fileEditId)
+{
+    CXTPTaskPanelGroup* firmware = AddGroup(u"Firmware Update", GroupStart::Collapsed);
+    AddInfoField(firmware, u"Bootloader Version:", &CSDevice::BootVersion);
+    firmware->AddTextItem(u"Firmware File:");
+    fileBar.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
+    fileBar.m_nIndex = 0;
+    fileBar.SetOwner(GetOwnerSlot(), this);
+    fileBar.AddToGroup(firmware);
+    auto* file = new QLineEdit(&m_wndTaskPanel);
+    file->setReadOnly(true);
+    file->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+    firmware->AddControlItem(file, fileEditId);
+    AddInfoField(firmware, u"File F/W Version:", &CSDevice::FirmwareVersion);
+    AddInfoField(firmware, u"File F/W Release Date:", &CSDevice::FirmwareRelease);
+    AddInfoField(firmware, u"File F/W Device:", &CSDevice::FirmwareDevice);
+    return file;
 }
 
 QPushButton* CPropPanel::AddButton(CXTPTaskPanelGroup* group, int id, const CString& caption)

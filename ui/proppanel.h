@@ -83,6 +83,7 @@
 #include "ui/taskpanelicons.h"
 
 class CDeviceOwnerFrame;
+class CFileTaskPanelDlg;
 class QLineEdit;
 class QPushButton;
 
@@ -295,6 +296,11 @@ protected:
                             CString CSDevice::*value, int id = 0);
     // " ", then a push button with that id.
     QPushButton* AddButton(platform::qt::CXTPTaskPanelGroup* group, int id, const CString& caption);
+    // The settings panels' "Firmware Update" group: the bootloader version,
+    // "Firmware File:" with the file bar `fileBar` (index 0, this panel its
+    // owner) and a read-only edit (id `fileEditId`) for the chosen file, then
+    // the chosen file's version, release date and device. Returns that edit.
+    QLineEdit* AddFirmwareUpdateGroup(CFileTaskPanelDlg& fileBar, int fileEditId);
     // Sub-dialogs (members of the panel, ui/taskpaneldlg.h): Create with
     // &m_wndTaskPanel as parent, set index and owner, then AddToGroup(group).
 

@@ -76,20 +76,7 @@ void CTaskLT650JProperties::BuildGroups()
     AddInfoField(info, u"F/W Version:", &CSDevice::MainVersion);
     AddInfoField(info, u"F/W Release Date:", &CSDevice::ReleaseDate);
 
-    CXTPTaskPanelGroup* firmware = AddGroup(u"Firmware Update", GroupStart::Collapsed);
-    AddInfoField(firmware, u"Bootloader Version:", &CSDevice::BootVersion);
-    firmware->AddTextItem(u"Firmware File:");
-    m_wndFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndFile.m_nIndex = 0;
-    m_wndFile.SetOwner(GetOwnerSlot(), this);
-    m_wndFile.AddToGroup(firmware);
-    m_pFirmwareFile = new QLineEdit(&m_wndTaskPanel);
-    m_pFirmwareFile->setReadOnly(true);
-    m_pFirmwareFile->setMinimumHeight(PANEL_CONTROL_HEIGHT);
-    firmware->AddControlItem(m_pFirmwareFile, IDC_FIRMWARE_FILE);
-    AddInfoField(firmware, u"File F/W Version:", &CSDevice::FirmwareVersion);
-    AddInfoField(firmware, u"File F/W Release Date:", &CSDevice::FirmwareRelease);
-    AddInfoField(firmware, u"File F/W Device:", &CSDevice::FirmwareDevice);
+    m_pFirmwareFile = AddFirmwareUpdateGroup(m_wndFile, IDC_FIRMWARE_FILE);
 
     CXTPTaskPanelGroup* network = AddGroup(u"Network Settings", GroupStart::Expanded);
     AddField(network, PanelFields::Mac);

@@ -130,20 +130,7 @@ void CTaskLT650Properties::BuildGroups()
     AddInfoField(info, u"F/W Version:", &CSDevice::MainVersion);
     AddInfoField(info, u"F/W Release Date:", &CSDevice::ReleaseDate);
 
-    CXTPTaskPanelGroup* firmware = AddGroup(u"Firmware Update", GroupStart::Collapsed);
-    AddInfoField(firmware, u"Bootloader Version:", &CSDevice::BootVersion);
-    firmware->AddTextItem(u"Firmware File:");
-    m_wndFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndFile.m_nIndex = 0;
-    m_wndFile.SetOwner(GetOwnerSlot(), this);
-    m_wndFile.AddToGroup(firmware);
-    m_pFirmwareFile = new QLineEdit(&m_wndTaskPanel);
-    m_pFirmwareFile->setReadOnly(true);
-    m_pFirmwareFile->setMinimumHeight(PANEL_CONTROL_HEIGHT);
-    firmware->AddControlItem(m_pFirmwareFile, IDC_FIRMWARE_FILE);
-    AddInfoField(firmware, u"File F/W Version:", &CSDevice::FirmwareVersion);
-    AddInfoField(firmware, u"File F/W Release Date:", &CSDevice::FirmwareRelease);
-    AddInfoField(firmware, u"File F/W Device:", &CSDevice::FirmwareDevice);
+    m_pFirmwareFile = AddFirmwareUpdateGroup(m_wndFile, IDC_FIRMWARE_FILE);
 
     CXTPTaskPanelGroup* network = AddGroup(u"Network Settings", GroupStart::Expanded);
     AddField(network, PanelFields::Mac);
@@ -739,29 +726,20 @@ int SerialPortModeOf(int item)
 
 }  // namespace
 
-void CTaskLT650Properties::OnControlModeSelected1541()
+void CTaskLT650Properties::OnControlModeSelected1541() { OnSerialPortModeSelected(1); }
+
+void CTaskLT650Properties::OnControlModeSelected1542() { OnSerialPortModeSelected(2); }
+
+void CTaskLT650Properties::OnSerialPortModeSelected(int port)
 {
     CSDevice* d = GetDevice();
     if (!d)
         return;
     const int mode = d->NewControl_Mode;
     // The Tessaro and AV-over-IP modes fix ports 2 and 3: the list shows the stored mode again.
-    const int value = SerialPortModeOf(m_ports[1].mode->currentIndex());
+    const int value = SerialPortModeOf(m_ports[port].mode->currentIndex());
     if (IsBootloaderMode() || mode == LT650_MODE_TESSARO || mode == LT650_MODE_AVOIP)
         SetDevice(d);
     else if (value != 0)
-        StoreMode(d->NewPortMode[2], value);
-}
-
-void CTaskLT650Properties::OnControlModeSelected1542()
-{
-    CSDevice* d = GetDevice();
-    if (!d)
-        return;
-    const int mode = d->NewControl_Mode;
-    const int value = SerialPortModeOf(m_ports[2].mode->currentIndex());
-    if (IsBootloaderMode() || mode == LT650_MODE_TESSARO || mode == LT650_MODE_AVOIP)
-        SetDevice(d);
-    else if (value != 0)
-        StoreMode(d->NewPortMode[3], value);
+        StoreMode(d->NewPortMode[port + 1], value);
 }

@@ -150,6 +150,8 @@ private:
     void SerialChosen(int port, int id);
     // A mode list's choice: stored and the device shown again, or nothing.
     void StoreMode(int& working, int value);
+    // The mode list of I/O port 2 or 3 (port 1 or 2): ports the control mode fixes show the stored mode again.
+    void OnSerialPortModeSelected(int port);
 
     platform::qt::CXTPTaskPanelGroup* m_pControlGroup = nullptr;
     QCheckBox* m_pDhcp = nullptr;
