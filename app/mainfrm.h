@@ -377,6 +377,11 @@ public:
     void SaveIpMatrixConfigAs();
     // A new system of a chosen family (the least form: nothing yet, an empty name).
     CString OnNewSystemFile();
+    // A switcher of type code 43 or 44 filled from the found units by
+    // ascending system ID, with its advanced configuration file written;
+    // owned by the caller, not added to the switcher list. Null when there
+    // are no units (the least form: always null).
+    std::unique_ptr<CSDevice> BuildSwitcherFromUnits(int typeCode, int inputs, int outputs, const CString& name);
     // Closes the links, empties the device lists and tables and recreates
     // the three switchers before a scan file is read.
     void ResetForScanFile();

@@ -77,3 +77,4 @@ bool CMainFrame::ShowInitWarning(const CString& text)
     return dlg.DoModal() == IDOK;
 }
 CString CMainFrame::OnNewSystemFile() { return CString(); }
+std::unique_ptr<CSDevice> CMainFrame::BuildSwitcherFromUnits(int, int, int, const CString&) { return nullptr; }
