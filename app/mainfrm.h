@@ -392,19 +392,28 @@ public:
     // The folder's sub-folders and files of the last listing go to
     // m_arrFolderFiles and m_arrSwitchFiles, the systems found in it to
     // m_arrSystems ("(4K) " + name for a ".zsw"/".ZSW", name for a ".swt"/".SWT").
-    // A system name opens only when it is listed, and only as one plain file
-    // name inside the switchers folder.
+    // A system name opens only when its file is listed, and only as one plain
+    // file name inside the switchers folder.
     // Fills both lists from the folder; false (both kept) when it cannot be read.
     bool ListFolderFiles(const CString& folder);
     // Rebuilds m_arrSystems from the switchers folder; true when it names any.
     bool LoadSwitchFiles();
-    // Removes the user systems (switcher list entries from 3 on) and opens the
-    // listed system as entry 3; true when it was read. An empty name only
-    // removes them.
+    // Reads the system's listed file and, once it was read, puts the system in
+    // place of the user systems (switcher list entries from 3 on) as entry 3;
+    // true when it was read. A name without a listed file or a file that
+    // cannot be read changes nothing; an empty name only removes the user
+    // systems.
     bool LoadSwitchFile(const CString& displayName);
-    // The file in the switchers folder of a listed system name (one plain
-    // file name); empty for a name that is not listed.
+    // Empties the properties pane, deletes the switcher list entries from 3
+    // on and turns the link mode off.
+    void RemoveUserSystems();
+    // The file in the switchers folder of a system name (one plain file name):
+    // the listed ".swt"/".SWT" (".zsw"/".ZSW" after the "(4K) " prefix) file
+    // of that name, matched without regard to case; empty when none is listed.
     CString ListedSystemFile(const CString& displayName) const;
+    // True for a listed system's file name: a name before ".swt" or ".SWT"
+    // (the 4K line: ".zsw" or ".ZSW").
+    static bool IsSystemFileName(const CString& file, bool fourK);
     // Command 552: asks for a listed system and opens it; always empty, as it
     // gives the chosen name to the IP System pane itself.
     CString OnOpenSystemFile();

@@ -78,6 +78,12 @@ const Json::Value& ElementAt(const Json::Value& table, int i)
     return table[static_cast<Json::ArrayIndex>(i)];
 }
 
+bool IsWallInBounds(const VideoWallInfo& wall)
+{
+    return wall.MainFirst >= 1 && wall.MainFirst <= SWITCH_FILE_MAX_ENTRIES && wall.MainHor >= 1 &&
+           wall.MainHor <= SWITCH_FILE_MAX_WALL_SIDE && wall.MainVer >= 1 && wall.MainVer <= SWITCH_FILE_MAX_WALL_SIDE;
+}
+
 // start + slot as the IDs count on, wrapping instead of overflowing.
 int IdOfSlot(int start, int slot)
 {
@@ -165,7 +171,9 @@ int LeadingNumber(const std::string& part)
     return ClampedInt(negative ? -v : v);
 }
 
-bool ReadBounded(const CString& path, std::string& text, bool& tooLarge)
+}  // namespace
+
+bool ReadBoundedFile(const CString& path, size_t limit, std::string& text, bool& tooLarge)
 {
     tooLarge = false;
     text.clear();
@@ -176,7 +184,7 @@ bool ReadBounded(const CString& path, std::string& text, bool& tooLarge)
     for (;;) {
         file.read(buffer, sizeof buffer);
         text.append(buffer, static_cast<size_t>(file.gcount()));
-        if (text.size() > static_cast<size_t>(SWITCH_FILE_MAX_BYTES)) {
+        if (text.size() > limit) {
             tooLarge = true;
             return true;
         }
@@ -184,8 +192,6 @@ bool ReadBounded(const CString& path, std::string& text, bool& tooLarge)
             return !file.bad();
     }
 }
-
-}  // namespace
 
 bool IsPlainFileName(const CString& name)
 {
@@ -286,8 +292,9 @@ SwitchFileStatus ParseSwitchFileText(const std::string& text, int typeCode, Swit
     GetInt(*sw, "n_in", c.NumInputs);
     GetInt(*sw, "n_out", c.NumOutputs);
     GetInt(*sw, "start", c.StartId);
+    // Values past what the program ever writes are damage, not something to guess at.
     if (c.NumInputs < 0 || c.NumInputs > SWITCH_FILE_MAX_ENTRIES || c.NumOutputs < 0 ||
-        c.NumOutputs > SWITCH_FILE_MAX_ENTRIES)
+        c.NumOutputs > SWITCH_FILE_MAX_ENTRIES || c.StartId < 0 || c.StartId > SWITCH_FILE_MAX_START)
         return SwitchFileStatus::Damaged;
     int type = 0;
     if (GetInt(*sw, "type", type) && type == 2)
@@ -314,6 +321,8 @@ SwitchFileStatus ParseSwitchFileText(const std::string& text, int typeCode, Swit
             GetInt(e, "first", wall->MainFirst);
             GetInt(e, "nh", wall->MainHor);
             GetInt(e, "nv", wall->MainVer);
+            if (!IsWallInBounds(*wall))
+                return SwitchFileStatus::Damaged;
             wall->ID = i + 1;
             c.VideoWalls.push_back(std::move(wall));
         }
@@ -410,7 +419,7 @@ SwitchFileStatus ReadSwitchFileFrom(CSDevice& s, const CString& folder, const CS
         return SwitchFileStatus::CannotOpen;
     std::string text;
     bool tooLarge = false;
-    if (!ReadBounded(path, text, tooLarge))
+    if (!ReadBoundedFile(path, static_cast<size_t>(SWITCH_FILE_MAX_BYTES), text, tooLarge))
         return SwitchFileStatus::CannotOpen;
     if (tooLarge)
         return SwitchFileStatus::Damaged;

@@ -29,6 +29,11 @@ constexpr int SWITCH_FILE_MAX_BYTES = 8 * 1024 * 1024;
 constexpr int SWITCH_FILE_MAX_ENTRIES = 1024;  // inputs, outputs (counts and elements)
 constexpr int SWITCH_FILE_MAX_WALLS = 1024;
 constexpr int SWITCH_FILE_MAX_PRESETS = 1024;
+// The start ID is a group ID (0..1023, as every dialog that sets one keeps
+// it); a wall's first output is counted from 1 within the entry bound, and a
+// wall is at most 256 displays across and down.
+constexpr int SWITCH_FILE_MAX_START = 1023;
+constexpr int SWITCH_FILE_MAX_WALL_SIDE = 256;
 
 enum class SwitchFileStatus {
     Ok,
@@ -36,7 +41,7 @@ enum class SwitchFileStatus {
     CannotOpen,  // missing, not a regular file, unreadable
     NotJson,     // not JSON, or cut short
     NoSwitcher,  // JSON object without a "switcher" member (or null)
-    Damaged,     // JSON of another shape, or beyond the bounds above
+    Damaged,     // JSON of another shape, or a count, start ID or wall beyond the bounds above
 };
 
 // The switcher as a file holds it, not yet in any device.
@@ -56,6 +61,10 @@ struct SwitchFileContent {
 // True when the name can only mean a file directly inside a folder: not
 // empty, not ".", no "/", "\" or NUL, and no "..".
 bool IsPlainFileName(const CString& name);
+
+// Reads the whole file, but no more than `limit` bytes: a longer file sets
+// `tooLarge` (and gives true with `text` cut); false when it cannot be read.
+bool ReadBoundedFile(const CString& path, size_t limit, std::string& text, bool& tooLarge);
 
 // Fills `routes[0 .. count-1]` from a route list text ("3,1,2,"): each part up
 // to the next "," (the rest when there is none) gives its leading decimal
