@@ -133,16 +133,16 @@ AscReadStatus ParseAscFileText(const std::string& text, std::vector<std::unique_
 AscReadStatus ReadAscFileFrom(const CString& folder, const CString& fileName,
                               std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceOwnerFrame* frame)
 {
-    if (!IsPlainFileName(fileName))
-        return AscReadStatus::BadName;
-    const CString path = folder + fileName;
-    if (folder.IsEmpty() || !platform::FileExists(path))
-        return AscReadStatus::CannotOpen;
     std::string text;
-    bool tooLarge = false;
-    if (!ReadBoundedFile(path, static_cast<size_t>(ASC_FILE_MAX_BYTES), text, tooLarge))
+    switch (ReadFolderFile(folder, fileName, static_cast<size_t>(ASC_FILE_MAX_BYTES), text)) {
+    case FolderFileRead::BadName:
+        return AscReadStatus::BadName;
+    case FolderFileRead::CannotOpen:
         return AscReadStatus::CannotOpen;
-    if (tooLarge)
+    case FolderFileRead::TooLarge:
         return AscReadStatus::Damaged;
+    case FolderFileRead::Ok:
+        break;
+    }
     return ParseAscFileText(text, devices, frame);
 }

@@ -173,23 +173,25 @@ int LeadingNumber(const std::string& part)
 
 }  // namespace
 
-bool ReadBoundedFile(const CString& path, size_t limit, std::string& text, bool& tooLarge)
+FolderFileRead ReadFolderFile(const CString& folder, const CString& fileName, size_t limit, std::string& text)
 {
-    tooLarge = false;
     text.clear();
+    if (!IsPlainFileName(fileName))
+        return FolderFileRead::BadName;
+    const CString path = folder + fileName;
+    if (folder.IsEmpty() || !platform::FileExists(path))
+        return FolderFileRead::CannotOpen;
     std::ifstream file(platform::PathBytes(path), std::ios::binary);
     if (!file)
-        return false;
+        return FolderFileRead::CannotOpen;
     char buffer[65536];
     for (;;) {
         file.read(buffer, sizeof buffer);
         text.append(buffer, static_cast<size_t>(file.gcount()));
-        if (text.size() > limit) {
-            tooLarge = true;
-            return true;
-        }
+        if (text.size() > limit)
+            return FolderFileRead::TooLarge;
         if (!file)
-            return !file.bad();
+            return file.bad() ? FolderFileRead::CannotOpen : FolderFileRead::Ok;
     }
 }
 
@@ -412,17 +414,17 @@ void LinkSwitchFileEntries(CSDevice& s, ScannedTxTable* tx, int txCount, Scanned
 
 SwitchFileStatus ReadSwitchFileFrom(CSDevice& s, const CString& folder, const CString& fileName)
 {
-    if (!IsPlainFileName(fileName))
-        return SwitchFileStatus::BadName;
-    const CString path = folder + fileName;
-    if (folder.IsEmpty() || !platform::FileExists(path))
-        return SwitchFileStatus::CannotOpen;
     std::string text;
-    bool tooLarge = false;
-    if (!ReadBoundedFile(path, static_cast<size_t>(SWITCH_FILE_MAX_BYTES), text, tooLarge))
+    switch (ReadFolderFile(folder, fileName, static_cast<size_t>(SWITCH_FILE_MAX_BYTES), text)) {
+    case FolderFileRead::BadName:
+        return SwitchFileStatus::BadName;
+    case FolderFileRead::CannotOpen:
         return SwitchFileStatus::CannotOpen;
-    if (tooLarge)
+    case FolderFileRead::TooLarge:
         return SwitchFileStatus::Damaged;
+    case FolderFileRead::Ok:
+        break;
+    }
     SwitchFileContent content;
     const SwitchFileStatus status = ParseSwitchFileText(text, s.DeviceType, content);
     if (status == SwitchFileStatus::Ok)

@@ -62,9 +62,10 @@ struct SwitchFileContent {
 // empty, not ".", no "/", "\" or NUL, and no "..".
 bool IsPlainFileName(const CString& name);
 
-// Reads the whole file, but no more than `limit` bytes: a longer file sets
-// `tooLarge` (and gives true with `text` cut); false when it cannot be read.
-bool ReadBoundedFile(const CString& path, size_t limit, std::string& text, bool& tooLarge);
+enum class FolderFileRead { Ok, BadName, CannotOpen, TooLarge };
+// Reads the file `folder` + `fileName` (one plain file name) whole, but no
+// more than `limit` bytes.
+FolderFileRead ReadFolderFile(const CString& folder, const CString& fileName, size_t limit, std::string& text);
 
 // Fills `routes[0 .. count-1]` from a route list text ("3,1,2,"): each part up
 // to the next "," (the rest when there is none) gives its leading decimal

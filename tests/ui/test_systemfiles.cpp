@@ -188,6 +188,7 @@ TEST_F(SystemFiles, AFileThatCannotBeReadLeavesTheCurrentSystem)
 
     // Through command 552: the pane keeps the name of the system still open,
     // and no duplicate check runs on it again.
+    lobby->Modified = 0;  // no question about saving it first
     frame->m_wndIpSystemView.m_strSystemName = u"Lobby";
     frame->m_session.m_netScan.SetDuplicateErrorText(u"kept");
     prompts.DriveDialog(IDD_OPEN_SWITCHER, [](platform::ModalDialog& d) {
