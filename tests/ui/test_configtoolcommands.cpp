@@ -28,6 +28,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/widgetgrab.h"
 
 namespace {
 
@@ -267,6 +268,7 @@ TEST_F(ConfigToolCommands, ChoiceDialogTextsFollowTheUnitsAndTheSelectedControll
             EXPECT_FALSE(dlg.IsDlgItemEnabled(IDC_SELSW_LAST_USED));
             EXPECT_TRUE(dlg.IsDlgItemEnabled(IDC_SELSW_BROWSE));
             EXPECT_EQ(dlg.IsDlgButtonChecked(IDC_SELSW_COLLECT_INFO), BST_UNCHECKED);
+            zvtest::KeepScreenshot(&dlg, u"selectswedit");
         });
         ASSERT_TRUE(frame->OnCmdMsg(ID_SYSTEM_EDITOR));
         EXPECT_FALSE(Checked(ID_SYSTEM_EDITOR));
