@@ -482,6 +482,21 @@ public:
     void SaveScanFileForDevice() override;
     // ---- video, audio and wall passes (ui/panels/avoipvideo.cpp) ----
     void UpdateSelectedDeviceGui() override { m_session.m_selection.UpdateSelectedDeviceGui(); }
+    // ---- configuration tool and System Editor commands (app/mainfrm_configtool.cpp) ----
+    // 247, 248, 249: the configuration tool in the remembered mode, mode 0
+    // or mode 1; 247 and 248 scan anew when it ends with OK.
+    void OnEasyWizard();
+    void OnBuildViaUsb();
+    void OnBuildAndVerify();
+    // 269: the choice of the switch file, the collecting dialog when asked
+    // for, then the configuration editor; a new scan when it ends with OK.
+    void OnSystemEditor();
+    // The tool for command `id` in `mode`; `rescan`: a new scan after OK.
+    void RunConfigTool(UINT id, int mode, bool rescan);
+    int m_nConfigToolMode = 0;      // the mode the configuration tool last ended in
+    int m_bCollectDeviceInfo = 1;   // "Collect actual Devices Information"
+    // The new network scan after the tool or the editor; tests replace it.
+    std::function<void()> m_rescanAfterConfig = [this] { OnNetworkScan(); };
 
 protected:
     void closeEvent(QCloseEvent* event) override;

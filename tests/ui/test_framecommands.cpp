@@ -30,6 +30,8 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "dialogs/confirmprompts.h"
+#include "dialogs/dialogconfigwizard.h"
+#include "dialogs/dialogselectswedit.h"
 #include "dialogs/dialogquicksetup.h"
 #include "dialogs/newsystemdialogs.h"
 #include "platform/profile.h"
@@ -158,6 +160,10 @@ void Script(zvtest::ScriptedPrompts& prompts, UINT id)
         prompts.AnswerDialog(IDD_ENTER_PASSWORD, IDCANCEL);
     else if (id == ID_OPEN_SYSTEM_FILE)
         prompts.AnswerDialog(IDD_OPEN_SWITCHER, IDCANCEL);
+    else if (id == ID_BUILD_VIA_USB)
+        prompts.AnswerDialog(IDD_CONFIG_WIZARD, IDCANCEL);
+    else if (id == ID_SYSTEM_EDITOR)
+        prompts.AnswerDialog(IDD_SELECT_SW_EDIT, IDCANCEL);
 }
 
 // Commands that scan, connect or open ports are never pressed here: their
@@ -231,11 +237,11 @@ TEST(FrameCommandTable, CommandsNotBuiltAreDisabledSayWhyAndDoNothing)
         a->trigger();  // a disabled action ignores it
         EXPECT_EQ(Snapshot(*f, f.dir.path()), before) << where;
     }
-    // The AV-over-IP system file commands, the system editor, the entry keys and the pane keys.
-    EXPECT_EQ(notBuilt, (std::vector<UINT>{248, 269, 549, 550, 551, 592, 57680, 57681}));
+    // The AV-over-IP system file commands, the entry keys and the pane keys.
+    EXPECT_EQ(notBuilt, (std::vector<UINT>{549, 550, 551, 592, 57680, 57681}));
     // The ribbon buttons show the action's tool tip.
-    EXPECT_EQ(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->toolTip(), kNotBuilt);
-    EXPECT_FALSE(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->isEnabled());
+    EXPECT_EQ(f->GetRibbonBar()->FindButton(ID_BUILD_FROM_SCAN)->toolTip(), kNotBuilt);
+    EXPECT_FALSE(f->GetRibbonBar()->FindButton(ID_BUILD_FROM_SCAN)->isEnabled());
     // Commands without any button whose work is not built either.
     for (UINT id : {32878u, 32791u, 32805u, 32801u}) {
         CCmdUI cmd;
