@@ -232,7 +232,7 @@ TEST(FrameCommandTable, CommandsNotBuiltAreDisabledSayWhyAndDoNothing)
         EXPECT_EQ(Snapshot(*f, f.dir.path()), before) << where;
     }
     // The AV-over-IP system file commands, the system editor, the entry keys and the pane keys.
-    EXPECT_EQ(notBuilt, (std::vector<UINT>{248, 269, 549, 550, 551, 592, 57680, 57681}));
+    EXPECT_EQ(notBuilt, (std::vector<UINT>{248, 269, 549, 550, 551, 57680, 57681}));
     // The ribbon buttons show the action's tool tip.
     EXPECT_EQ(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->toolTip(), kNotBuilt);
     EXPECT_FALSE(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->isEnabled());
