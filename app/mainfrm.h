@@ -18,6 +18,7 @@
 #include "app/editpane.h"
 #include "app/framecommreport.h"
 #include "app/framescanhost.h"
+#include "app/framesystemdownload.h"
 #include "app/framestatusbar.h"
 #include "app/logbursts.h"
 #include "shell/logtimestamp.h"
@@ -687,6 +688,19 @@ public:
     // The current object shown by the properties pane (0 none, 3 device).
     int m_nCurObjectKind = 0;
     void* m_pCurObject = nullptr;
+
+    // ---- system configuration download (app/mainfrm_systemdownload.cpp) ----
+    // Commands 592 and 32897: checks the system and its units, shows the
+    // loading dialog modally while the download runs, then deletes it.
+    void ShowSystemLoadingDialog();
+    // The name the command table knows the check of the units by.
+    void CheckUnitsConnected() { ShowSystemLoadingDialog(); }
+    // The dialog's "Start Load": false when there is nothing to load.
+    bool StartSystemDownload();
+    // One step of the download (timer key 28).
+    void DownloadSystemConfig();
+    CFrameSystemDownloadHost m_systemDownloadHost{*this};
+    CSystemDownload m_systemDownload{m_systemDownloadHost};
 
 private:
     // Devices (the device lists own their devices).

@@ -150,7 +150,12 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
              f.SaveIpMatrixConfigAs();
          },
          .update = hasSystem},
-        {.id = ID_LOAD_TO_UNITS, .caption = "Load to Units", .icon = {"document-send", "go-up"}, .keys = "Ctrl+L"},
+        {.id = ID_LOAD_TO_UNITS, .caption = "Load to Units", .icon = {"document-send", "go-up"}, .keys = "Ctrl+L",
+         .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.CheckUnitsConnected();
+         },
+         .update = hasSystem},
         {.id = ID_ADD_INPUT, .keys = "Ctrl+Ins", .run = [](F& f, UINT) { f.m_wndIpSystemView.OnAddInput(-1); },
          .update = hasSystem},
         {.id = ID_ADD_OUTPUT, .keys = "Shift+Ins", .run = [](F& f, UINT) { f.m_wndIpSystemView.OnAddOutput(-1); },
@@ -347,7 +352,8 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_IPS_DELETE_ITEM, .icon = {"edit-delete-remove", "list-remove"}},
         {.id = ID_IPS_SAVE, .icon = {"document-save", "document-save"}},
         {.id = ID_IPS_SAVE_AS, .icon = {"document-save-as", "document-save-as"}},
-        {.id = ID_IPS_LOAD_TO_CONTROLLER, .icon = {"document-send", "go-up"}},
+        {.id = ID_IPS_LOAD_TO_CONTROLLER, .icon = {"document-send", "go-up"},
+         .run = [](F& f, UINT) { f.CheckUnitsConnected(); }, .update = hasSystem},
         {.id = ID_OIP_ADD_ELEMENT, .icon = {"list-add", "list-add"}},
         {.id = ID_OIP_DELETE_ELEMENTS, .icon = {"list-remove", "list-remove"}},
         {.id = ID_OIP_EXPAND, .icon = {"expand-all", "go-down"}},

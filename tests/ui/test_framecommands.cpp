@@ -238,7 +238,7 @@ TEST(FrameCommandTable, CommandsNotBuiltAreDisabledSayWhyAndDoNothing)
         EXPECT_EQ(Snapshot(*f, f.dir.path()), before) << where;
     }
     // The AV-over-IP system file commands, the entry keys and the pane keys.
-    EXPECT_EQ(notBuilt, (std::vector<UINT>{549, 550, 551, 592, 57680, 57681}));
+    EXPECT_EQ(notBuilt, (std::vector<UINT>{549, 550, 551, 57680, 57681}));
     // The ribbon buttons show the action's tool tip.
     EXPECT_EQ(f->GetRibbonBar()->FindButton(ID_BUILD_FROM_SCAN)->toolTip(), kNotBuilt);
     EXPECT_FALSE(f->GetRibbonBar()->FindButton(ID_BUILD_FROM_SCAN)->isEnabled());
