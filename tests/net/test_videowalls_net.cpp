@@ -8,7 +8,6 @@
 
 #include <QTemporaryDir>
 
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +18,7 @@
 #include "comm/tcpclient.h"
 #include "device/csdevice.h"
 #include "platform/messages.h"
+#include "tests/support/consolelog.h"
 #include "tests/support/netguard.h"
 #include "tests/support/peerready.h"
 #include "tests/support/programfolders.h"
@@ -28,15 +28,7 @@
 
 namespace {
 
-std::vector<std::string> ConsoleCommands(const std::string& path)
-{
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);)
-        if (!line.empty())
-            lines.push_back(line);
-    return lines;
-}
+using zvtest::ConsoleLogLines;
 
 class VideoWallsNet : public testing::Test {
 protected:
@@ -117,13 +109,13 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     const std::vector<std::string> wallCommands = {
         "SPO02SWH01", "SPO02SWV02", "SPO02SWP01", "SPO02SI01", "SPO02VWE",
         "SPO03SWH01", "SPO03SWV02", "SPO03SWP02", "SPO03SI01", "SPO03VWE"};
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleCommands(switcherLog).size() >= wallCommands.size(); }, 5000));
-    EXPECT_EQ(ConsoleCommands(switcherLog), wallCommands);
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleCommands(rightLog).size() >= 2; }, 5000));
-    EXPECT_EQ(ConsoleCommands(leftLog), (std::vector<std::string>{"SPO0002MVW101,0,0,9999,9999,0",
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleLogLines(switcherLog).size() >= wallCommands.size(); }, 5000));
+    EXPECT_EQ(ConsoleLogLines(switcherLog), wallCommands);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleLogLines(rightLog).size() >= 2; }, 5000));
+    EXPECT_EQ(ConsoleLogLines(leftLog), (std::vector<std::string>{"SPO0002MVW101,0,0,9999,9999,0",
                                                                   "SPO0002MVT1,2,1,10000,10000",
                                                                   "(SaveUN<Lobby           >)"}));
-    EXPECT_EQ(ConsoleCommands(rightLog),
+    EXPECT_EQ(ConsoleLogLines(rightLog),
               (std::vector<std::string>{"SPO0003MVW101,0,0,9999,9999,0", "SPO0003MVT1,2,2,10000,10000"}));
     // The frame's link was given back; the switcher's link is open again.
     EXPECT_FALSE(frame->m_session.m_tcpLink.IsTcpConnected());
@@ -137,18 +129,18 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
         "SPO02VWE",     "SPO0003MWH01", "SPO0003MWV02", "SPO0003MWP002", "SPO03SWH01", "SPO03SWV02", "SPO03SWP02",
         "SPO03SI01",    "SPO03VWE"};
     const size_t before = wallCommands.size();
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleCommands(switcherLog).size() >= before + layout.size(); }, 5000));
-    const std::vector<std::string> all = ConsoleCommands(switcherLog);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleLogLines(switcherLog).size() >= before + layout.size(); }, 5000));
+    const std::vector<std::string> all = ConsoleLogLines(switcherLog);
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), layout);
     // The decoders heard nothing more.
-    EXPECT_EQ(ConsoleCommands(rightLog).size(), 2u);
+    EXPECT_EQ(ConsoleLogLines(rightLog).size(), 2u);
 
     // Another controller selected: the command sends nothing, so the next
     // line the console logs is a marker sent after it.
     frame->m_session.m_scan.m_pSelectedController = nullptr;
     frame->ApplyVideoWallLayouts();
     ASSERT_EQ(sw->SendCommand(u"SPO99VWE\r\n"), 1);
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleCommands(switcherLog).size() > before + layout.size(); }, 5000));
-    EXPECT_EQ(ConsoleCommands(switcherLog).back(), "SPO99VWE");
-    EXPECT_EQ(ConsoleCommands(switcherLog).size(), before + layout.size() + 1);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleLogLines(switcherLog).size() > before + layout.size(); }, 5000));
+    EXPECT_EQ(ConsoleLogLines(switcherLog).back(), "SPO99VWE");
+    EXPECT_EQ(ConsoleLogLines(switcherLog).size(), before + layout.size() + 1);
 }

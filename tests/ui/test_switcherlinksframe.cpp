@@ -17,47 +17,45 @@
 
 namespace {
 
-struct Frame {
-    QTemporaryDir dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-    std::unique_ptr<CMainFrame> frame;
-
-    Frame()
+class SwitcherLinksFrame : public ::testing::Test {
+protected:
+    void SetUp() override
     {
         folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
-        frame = std::make_unique<CMainFrame>();
-        EXPECT_EQ(frame->OnCreate(), 0);
+        f = std::make_unique<CMainFrame>();
+        ASSERT_EQ(f->OnCreate(), 0);
     }
-    ~Frame()
+    void TearDown() override
     {
-        frame.reset();
+        f.reset();
         folders.reset();
     }
-    CMainFrame* operator->() const { return frame.get(); }
-};
+    bool Enabled(UINT id) const
+    {
+        CCmdUI cmd;
+        cmd.m_nID = id;
+        f->OnUpdateCmdUI(cmd);
+        return cmd.m_bEnabled;
+    }
 
-bool Enabled(CMainFrame& f, UINT id)
-{
-    CCmdUI cmd;
-    cmd.m_nID = id;
-    f.OnUpdateCmdUI(cmd);
-    return cmd.m_bEnabled;
-}
+    QTemporaryDir dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::unique_ptr<CMainFrame> f;
+};
 
 }  // namespace
 
-TEST(SwitcherLinksFrame, TheLinkCommandBindsTheSystemToTheFoundUnits)
+TEST_F(SwitcherLinksFrame, TheLinkCommandBindsTheSystemToTheFoundUnits)
 {
-    Frame f;
     auto* system = new CSDevice;  // the frame's lists own both
     system->DeviceType = 43;
-    system->SetOwnerFrame(f.frame.get());
+    system->SetOwnerFrame(f.get());
     ASSERT_TRUE(system->InitSwitcher(u"Lobby", 1, 1, 1));
     system->Inputs[0]->IP = u"10.0.0.11";
     f->m_session.m_scan.m_arrSwitchers.push_back(system);
     auto* unit = new CSDevice;
     unit->DeviceType = 37;
-    unit->SetOwnerFrame(f.frame.get());
+    unit->SetOwnerFrame(f.get());
     unit->MainIPAddress = u"010.000.000.011";
     f->m_session.m_scan.m_arrEncoders.push_back(unit);
 
@@ -68,17 +66,16 @@ TEST(SwitcherLinksFrame, TheLinkCommandBindsTheSystemToTheFoundUnits)
     EXPECT_EQ(system->HostDevice, unit);
 }
 
-TEST(SwitcherLinksFrame, TheWallLayoutButtonNeedsThe4kSwitcherWithAWallAsController)
+TEST_F(SwitcherLinksFrame, TheWallLayoutButtonNeedsThe4kSwitcherWithAWallAsController)
 {
-    Frame f;
     CSDevice* fourK = f->m_session.m_scan.GetSwitcher(1);
     ASSERT_NE(fourK, nullptr);
-    EXPECT_FALSE(Enabled(*f.frame, ID_TB_APPLY_VIDEO_WALLS));
+    EXPECT_FALSE(Enabled(ID_TB_APPLY_VIDEO_WALLS));
     f->m_session.m_scan.m_pSelectedController = fourK;
-    EXPECT_FALSE(Enabled(*f.frame, ID_TB_APPLY_VIDEO_WALLS));  // no wall yet
+    EXPECT_FALSE(Enabled(ID_TB_APPLY_VIDEO_WALLS));  // no wall yet
     fourK->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
-    EXPECT_TRUE(Enabled(*f.frame, ID_TB_APPLY_VIDEO_WALLS));
+    EXPECT_TRUE(Enabled(ID_TB_APPLY_VIDEO_WALLS));
     f->m_session.m_scan.m_pSelectedController = f->m_session.m_scan.GetSwitcher(2);
-    EXPECT_FALSE(Enabled(*f.frame, ID_TB_APPLY_VIDEO_WALLS));
+    EXPECT_FALSE(Enabled(ID_TB_APPLY_VIDEO_WALLS));
     f->m_session.m_scan.m_pSelectedController = nullptr;
 }

@@ -77,23 +77,25 @@ protected:
         (type % 2 ? frame.encoders : frame.decoders).push_back(u);
         return u;
     }
-    ScannedTxRecord& Tx(const char16_t* mac, const char16_t* ip, const char16_t* name, int id)
+    // A scanned record appended to the frame's encoder or decoder table.
+    template <class Record>
+    static Record& Add(std::vector<Record>& table, const char16_t* mac, const char16_t* ip, const char16_t* name,
+                       int id)
     {
-        ScannedTxRecord& r = frame.txRecords.emplace_back();
+        Record& r = table.emplace_back();
         r.MacAddr = mac;
         r.IpAddr = ip;
         r.Name = name;
         r.Id = id;
         return r;
     }
+    ScannedTxRecord& Tx(const char16_t* mac, const char16_t* ip, const char16_t* name, int id)
+    {
+        return Add(frame.txRecords, mac, ip, name, id);
+    }
     ScannedRxRecord& Rx(const char16_t* mac, const char16_t* ip, const char16_t* name, int id)
     {
-        ScannedRxRecord& r = frame.rxRecords.emplace_back();
-        r.MacAddr = mac;
-        r.IpAddr = ip;
-        r.Name = name;
-        r.Id = id;
-        return r;
+        return Add(frame.rxRecords, mac, ip, name, id);
     }
 
     ScriptedDeviceUi ui;
