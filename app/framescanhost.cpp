@@ -96,9 +96,13 @@ void CFrameScanHost::RefreshGui(CSDevice* device) { (void)device; }
 
 void CFrameScanHost::ColorIoLists(CSDevice* switcher) { (void)switcher; }
 
-void CFrameScanHost::RefreshSwitcherLinks(CSDevice* switcher) { (void)switcher; }
+void CFrameScanHost::RefreshSwitcherLinks(CSDevice* switcher)
+{
+    if (switcher)
+        switcher->RefreshSwitcherLinks();
+}
 
-void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher) { (void)switcher; }
+void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher) { switcher.RefreshSwitcherLinks(); }
 
 void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device) { (void)device; }
 
@@ -145,7 +149,11 @@ void CFrameScanHost::Build4kSwitcherFromScan(int flag)
                               [&session](CSDevice* switcher) { session.m_selection.SelectController(switcher, 1); });
 }
 
-void CFrameScanHost::SyncInputsFromScan(CSDevice* switcher) { (void)switcher; }
+void CFrameScanHost::SyncInputsFromScan(CSDevice* switcher)
+{
+    if (switcher)
+        switcher->SyncIoFromScan();
+}
 
 void CFrameScanHost::DownloadSystemConfig() { m_frame.DownloadSystemConfig(); }
 

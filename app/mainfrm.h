@@ -367,7 +367,7 @@ public:
     // The IP System pane's frame operations (app/mainfrm_ipsystem.cpp).
     // Command 32930: the 4K switcher, when it is the current controller,
     // sends the layout of each of its video walls and mosaics.
-    void ApplySwitcherOutputs();
+    void ApplyVideoWallLayouts();
     // Asks for a new video wall of the current system (entry 3 of the
     // switcher list); null without a system or when cancelled. The wall
     // belongs to the caller until a switcher takes it.

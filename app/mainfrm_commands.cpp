@@ -341,7 +341,12 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .update = quickSetupRule},
         {.id = ID_TB_SYSTEM_FIRMWARE, .icon = {"system-software-update", "go-up"},
          .run = [](F& f, UINT) { f.OnCmdMsg(ID_SYSTEM_FIRMWARE); }, .update = firmwareRule},
-        {.id = ID_TB_APPLY_VIDEO_WALLS, .icon = {"view-grid", "video-display"}},
+        {.id = ID_TB_APPLY_VIDEO_WALLS, .icon = {"view-grid", "video-display"},
+         .run = [](F& f, UINT) { f.ApplyVideoWallLayouts(); },
+         .update = [](F& f, CCmdUI& c) {
+             const CSDevice* sw = f.m_session.m_scan.GetSwitcher(1);
+             c.Enable(sw && sw == f.m_session.m_scan.m_pSelectedController && !sw->VideoWalls.empty());
+         }},
         // ---- The other panes' toolbars: pictures here, the work in the panes
         // (a pane's view takes its commands before the frame does).
         {.id = ID_IPS_DELETE_SYSTEM, .icon = {"edit-delete", "edit-delete"}},

@@ -49,7 +49,7 @@ VideoWallInfo* CMainFrame::OnAddVideoWall(int firstOutput, BOOL family1)
     return wall.release();
 }
 
-void CMainFrame::ApplySwitcherOutputs()
+void CMainFrame::ApplyVideoWallLayouts()
 {
     CSDevice* switcher = m_session.m_scan.GetSwitcher(1);
     if (!switcher || m_session.m_scan.m_pSelectedController != switcher)

@@ -157,7 +157,7 @@ public:
     // WM_COMM_DATA: takes what waits in the device's serial/USB read queue.
     void OnUsbDataMessage(WPARAM wParam, LPARAM lParam);
 
-    // =========================================================================
+    // ==================================================================
     // Identity and link
     int DeviceType = 0;
     int SpecControl = 0;
@@ -796,8 +796,8 @@ public:
     // parameter): the device follows the unit's state (OnResetCommandDone is
     // the name the controller link calls it by).
     void OnOperationDone(int operation, int parameter);
-    // The title of the device's generated GUI (lands with the GUI refresh).
-    virtual void SetModelTitle() {}
+    // The title of the device's generated GUI (device/csdevice_switcherlinks.cpp).
+    virtual void SetModelTitle();
     // ---- paged bootloader download (device/csdevice_bootloader.cpp) ----
     // The image goes into the unit's bootloader once it acknowledged DownFW,
     // by the block protocol or, for AV-over-IP units with boot version 1.0.8
@@ -914,6 +914,27 @@ public:
     // A serial/USB link with no port search step pending: the download can
     // go over it.
     bool IsSerialIdle() const { return SerialThread != nullptr && PortSearchStepFlag == 0; }
+=======
+    // ---- switcher titles and link refresh (device/csdevice_switcherlinks.cpp) ----
+    // Bulk matching of a switcher's entries against the units the frame
+    // knows: the project's encoder and decoder units for 43 and 44 (by main
+    // IP), the scanned records for the others (by MAC). All need the owner
+    // frame and do nothing without it.
+    // Every entry rebound, names copied while the link mode is on, the
+    // host unit filled when empty, renumbered, the GUI lists recoloured.
+    void RefreshSwitcherLinks();
+    // The bindings of a 4K switcher rebuilt quietly, then the sync below.
+    void RelinkIoToProjectUnits();
+    // Names (4K) or names and addresses (others) of bound units copied into
+    // their entries where they differ; the modified flag is left alone.
+    void SyncIoFromProjectUnits();
+    // RU-Rivaduro (45) only: names, addresses and IDs of the bound scanned
+    // records copied; the GUI follows when anything changed.
+    void SyncIoFromScan();
+    // Set while the title or the link refresh runs: the GUI refresh they
+    // start may call them again, and a nested call returns at once.
+    bool TitleBusy = false;
+    bool LinkRefreshBusy = false;
 
 private:
     // The controller link's action when it opens (Connect): reply-time rule

@@ -323,4 +323,8 @@ public:
     // ---- video, audio and wall passes (ui/panels/avoipvideo.cpp) ----
     // The selected device's GUI page follows the values a pass just sent.
     virtual void UpdateSelectedDeviceGui() {}
+    // ---- switcher titles and link refresh (device/csdevice_switcherlinks.cpp) ----
+    // The switcher's input and output lists of its generated GUI written
+    // again from its tables; a frame without a generated GUI has none.
+    virtual void FillIoLists(CSDevice* switcher) { (void)switcher; }
 };

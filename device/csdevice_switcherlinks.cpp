@@ -1,0 +1,430 @@
+// The title line of a device's generated GUI, and the bulk matching of a
+// switcher's entries against the units the program knows: the project's
+// encoder and decoder units for the 4K kinds (43, 44), the scanned unit
+// records for the RU-Rivaduro.
+#include <vector>
+
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "device/neighbours/deviceproject.h"
+#include "device/scannedunits.h"
+
+namespace {
+
+// The in-switcher bit of a unit's Flags or a record's FileFlag is cleared
+// with the upper 16 bits, as the other table operations do.
+constexpr int IN_SWITCHER_CLEAR = 0xFFFE;
+// Link bits that a rebinding rebuilds (bound, not answering) go with the
+// upper 16 bits.
+constexpr int LINK_REBUILD_MASK = 0xFFEE;
+constexpr int LINK_BOUND = 1;
+constexpr int LINK_SILENT = 16;
+// A scanned unit that failed to answer more often than this is not answering.
+constexpr int SILENT_CONN_COUNT = 20;
+constexpr int NEW_PRESENTATION_VERSION = 20000;
+
+using Table = std::vector<std::unique_ptr<IODeviceInfo>>;
+
+// Sets a flag for the lifetime of the scope.
+class BusyScope {
+public:
+    explicit BusyScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~BusyScope() { m_flag = false; }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+// ---- titles ------------------------------------------------------------------------
+
+struct TitleRow {
+    int first, last;  // type codes
+    const char16_t* middle;
+    bool matrix;  // the GUI state is refreshed before the title is stored
+};
+
+// Rows whose title is model + middle + name as read + "\" (" + address + ")".
+constexpr TitleRow kQuotedTitles[] = {
+    {10, 10, u" Video Matrix 8x8 DSP \"", true},
+    {1, 1, u" Video Matrix 6x6 \"", true},
+    {7, 7, u" Video Matrix 4x4 \"", true},
+    {12, 12, u" Video Matrix 4x4 \"", true},
+    {2, 2, u" Video Matrix 8x8 \"", true},
+    {8, 8, u" Video Matrix 8x8 \"", true},
+    {13, 13, u" Video Matrix 8x8 \"", true},
+    {33, 33, u" Video Matrix 8x8 \"", true},
+    {4, 4, u" Video Wall 4x4 \"", false},
+    {3, 3, u" Multi View 4x2 \"", false},
+    {29, 29, u" Multi View 4x4 Pro \"", false},
+    {30, 30, u" Video Wall 4x4 ProK \"", false},
+    {28, 28, u" Wall Plate Keypad JB8 \"", false},
+    {31, 31, u" Wall Plate Keypad JB8-2 \"", false},
+    {11, 11, u" Audio Matrix 8x8 \"", false},
+    {5, 6, u" Video Switcher \"", false},
+    {47, 47, u" ZV Camera \"", false},
+    {17, 27, u" Presentation Switcher \"", false},
+};
+
+const TitleRow* QuotedTitleRow(int typeCode)
+{
+    for (const TitleRow& row : kQuotedTitles)
+        if (typeCode >= row.first && typeCode <= row.last)
+            return &row;
+    return nullptr;
+}
+
+CString SizeText(long long inputs, long long outputs)
+{
+    return CString::Formatted(u"%dx%d", static_cast<int>(inputs), static_cast<int>(outputs));
+}
+
+const char16_t* FourKTitlePrefix(int typeCode)
+{
+    return typeCode == 44 ? u"Devezavuzi NX5700 AV " : u"Devezavuzi 4K AV ";
+}
+
+// "<prefix><size> \"<name>\" (<address, %03d form>)"
+CString NamedSystemTitle(const CString& prefix, const CString& size, const CString& name, const CString& address)
+{
+    return prefix + size + u" \"" + name + u"\" (" + FormatIp3Digit(address) + u")";
+}
+
+void StoreTitle(CSDevice& d, const CString& title)
+{
+    if (d.Project && !title.IsEmpty())
+        d.Project->SetElementProperty(u"Main_Page", u"", u"Title_Text", u"value", title);
+}
+
+// ---- binding to project units (43, 44) -----------------------------------------------
+
+struct UnitKinds {
+    int encoders[2];
+    int decoders[2];
+};
+
+bool KindsOf(int typeCode, UnitKinds& kinds)
+{
+    if (typeCode == 43) {
+        kinds = {{37, 41}, {38, 42}};
+        return true;
+    }
+    if (typeCode == 44) {
+        kinds = {{39, 39}, {40, 40}};
+        return true;
+    }
+    return false;
+}
+
+bool IsOfKind(const CSDevice* unit, const int (&kinds)[2])
+{
+    return unit && (unit->DeviceType == kinds[0] || unit->DeviceType == kinds[1]);
+}
+
+template <class List>
+bool Inside(int index, const List& list)
+{
+    return index >= 0 && static_cast<size_t>(index) < list.size();
+}
+
+void ClearLinks(Table& table)
+{
+    for (auto& e : table) {
+        if (e) {
+            e->Index = -1;
+            e->Link &= LINK_REBUILD_MASK;
+        }
+    }
+}
+
+void ClearInSwitcherBits(const std::vector<CSDevice*>& units, const int (&kinds)[2])
+{
+    for (CSDevice* u : units)
+        if (IsOfKind(u, kinds))
+            u->Flags &= IN_SWITCHER_CLEAR;
+}
+
+// What a full refresh does beyond binding: the host unit, names, the title.
+struct BindMode {
+    bool full;
+    bool decoders;
+};
+
+// Binds every entry to the last unit of the kind at its address; true when
+// a name was copied.
+bool BindToUnits(CSDevice& sw, Table& table, const std::vector<CSDevice*>& units, const int (&kinds)[2],
+                 BindMode mode)
+{
+    bool changed = false;
+    for (auto& e : table) {
+        if (!e)
+            continue;
+        for (size_t i = 0; i < units.size(); ++i) {
+            CSDevice* u = units[i];
+            if (!IsOfKind(u, kinds) || !IsSameIp(u->MainIPAddress, e->IP))
+                continue;
+            if (mode.full && !sw.HostDevice) {
+                sw.HostDevice = u;
+                if (mode.decoders)
+                    StoreTitle(sw, NamedSystemTitle(FourKTitlePrefix(sw.DeviceType),
+                                                    SizeText(static_cast<long long>(sw.Inputs.size()),
+                                                             static_cast<long long>(sw.Outputs.size())),
+                                                    sw.NewDeviceName, u->MainIPAddress));
+            }
+            e->Index = static_cast<int>(i);
+            e->Link |= LINK_BOUND;
+            u->Flags |= 1;
+            if (mode.full && sw.ScanLinked > 0 && !CompareExact(e->Name, u->DeviceName)) {
+                e->Name = u->DeviceName;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+// Names of the bound units copied into entries whose unit is at their address.
+bool SyncFromUnits(const CSDevice& sw, Table& table, const std::vector<CSDevice*>& units, const int (&kinds)[2])
+{
+    bool changed = false;
+    for (auto& e : table) {
+        if (!e)
+            continue;
+        for (const CSDevice* u : units) {
+            if (!IsOfKind(u, kinds) || !IsSameIp(u->MainIPAddress, e->IP) || !Inside(e->Index, units))
+                continue;
+            const CSDevice* bound = units[static_cast<size_t>(e->Index)];
+            if (bound && sw.ScanLinked > 0 && !CompareExact(e->Name, bound->DeviceName)) {
+                e->Name = bound->DeviceName;
+                changed = true;
+            }
+        }
+    }
+    return changed;
+}
+
+// ---- binding to scanned records (the RU-Rivaduro) ---------------------------------------
+
+// The frame's scanned encoder or decoder records by index.
+struct Records {
+    CDeviceOwnerFrame& frame;
+    bool decoders;
+    int Count() const { return decoders ? frame.GetScannedRxCount() : frame.GetScannedTxCount(); }
+    ScannedTxRecord* Tx(int i) const { return frame.GetScannedTxRecord(i); }
+    ScannedRxRecord* Rx(int i) const { return frame.GetScannedRxRecord(i); }
+    // The fields the matching uses, the same in both record kinds.
+    template <class Fn>
+    void With(int i, Fn&& fn) const
+    {
+        if (decoders) {
+            if (ScannedRxRecord* r = Rx(i))
+                fn(*r);
+        } else if (ScannedTxRecord* r = Tx(i)) {
+            fn(*r);
+        }
+    }
+};
+
+void ClearRecordBits(const Records& records)
+{
+    const int count = records.Count();
+    for (int i = 0; i < count; ++i)
+        records.With(i, [](auto& r) { r.FileFlag &= IN_SWITCHER_CLEAR; });
+}
+
+// A differing name or address of the record copied into the entry.
+template <class Record>
+bool CopyNameAndAddress(IODeviceInfo& e, const Record& r)
+{
+    bool changed = false;
+    if (!CompareExact(e.Name, r.Name)) {
+        e.Name = r.Name;
+        changed = true;
+    }
+    if (!IsSameIp(e.IP, r.IpAddr)) {
+        e.IP = r.IpAddr;
+        changed = true;
+    }
+    return changed;
+}
+
+bool BindToRecords(const CSDevice& sw, Table& table, const Records& records)
+{
+    bool changed = false;
+    const int count = records.Count();
+    for (auto& e : table) {
+        if (!e)
+            continue;
+        for (int i = 0; i < count; ++i) {
+            records.With(i, [&](auto& r) {
+                if (!IsSameMac(r.MacAddr, e->MAC))
+                    return;
+                e->Index = i;
+                e->Link |= LINK_BOUND;
+                if (r.ConnFlag > SILENT_CONN_COUNT)
+                    e->Link |= LINK_SILENT;
+                r.FileFlag |= 1;
+                if (sw.ScanLinked > 0 && CopyNameAndAddress(*e, r))
+                    changed = true;
+            });
+        }
+    }
+    return changed;
+}
+
+// The bound record's name and address (and with withId its ID) copied into
+// every entry whose MAC a record holds.
+bool SyncFromRecords(const CSDevice& sw, Table& table, const Records& records, bool withId)
+{
+    bool changed = false;
+    const int count = records.Count();
+    for (auto& e : table) {
+        if (!e)
+            continue;
+        for (int i = 0; i < count; ++i) {
+            bool sameMac = false;
+            records.With(i, [&](const auto& r) { sameMac = IsSameMac(r.MacAddr, e->MAC); });
+            if (!sameMac || e->Index < 0 || e->Index >= count || sw.ScanLinked <= 0)
+                continue;
+            records.With(e->Index, [&](const auto& bound) {
+                if (CopyNameAndAddress(*e, bound))
+                    changed = true;
+                if (withId && e->Input != bound.Id) {
+                    e->Input = bound.Id;
+                    changed = true;
+                }
+            });
+        }
+    }
+    return changed;
+}
+
+// The sync of SyncIoFromProjectUnits without its guard (RelinkIoToProjectUnits
+// runs it under its own).
+void SyncIoLists(CSDevice& sw)
+{
+    CDeviceOwnerFrame& frame = *sw.OwnerFrame;
+    bool changed = false;
+    UnitKinds kinds{};
+    if (KindsOf(sw.DeviceType, kinds)) {
+        changed |= SyncFromUnits(sw, sw.Inputs, frame.GetEncoderUnits(), kinds.encoders);
+        changed |= SyncFromUnits(sw, sw.Outputs, frame.GetDecoderUnits(), kinds.decoders);
+    } else {
+        changed |= SyncFromRecords(sw, sw.Inputs, Records{frame, false}, false);
+        changed |= SyncFromRecords(sw, sw.Outputs, Records{frame, true}, false);
+    }
+    if (changed && sw.Project)
+        frame.FillIoLists(&sw);
+}
+
+}  // namespace
+
+void CSDevice::SetModelTitle()
+{
+    // The matrix rows refresh the GUI state, which may ask for the title again.
+    if (TitleBusy)
+        return;
+    BusyScope busy(TitleBusy);
+    CString title;
+    const CString size = SizeText(NumInputs, NumOutputs);
+    if (const TitleRow* row = QuotedTitleRow(DeviceType)) {
+        title = ModelName + row->middle + DeviceName + u"\" (" + FormatIp3Digit(MainIPAddress) + u")";
+        if (row->matrix)
+            RefreshGui();
+    } else if (DeviceType == 46) {
+        title = ModelName + u" Video Switcher (USB)";
+    } else if (DeviceType == 43 || DeviceType == 44) {
+        if (SpecControl == 1 || SpecControl == 2) {
+            title = CString(SpecControl == 1 ? u"ZVM Monitoring System " : u"ZV Courthouse System ") + size + u"  " +
+                    u" v.1.3.05";
+            GuiSelectedOutput = 1;
+        } else {
+            title = NamedSystemTitle(FourKTitlePrefix(DeviceType), size, NewDeviceName,
+                                     HostDevice ? HostDevice->MainIPAddress : NewMainIPAddress);
+        }
+    } else if (DeviceType == 34 || (DeviceType == 32 && MainVersionNumber < NEW_PRESENTATION_VERSION)) {
+        title = NamedSystemTitle(u"Devezavuzi AV ", size, NewDeviceName, MainIPAddress);
+    } else if (DeviceType == 45) {
+        title = u"IP System AV " + size + u" Matrix Switcher \"" + NewDeviceName + u"\"";
+    }
+    StoreTitle(*this, title);
+}
+
+void CSDevice::RefreshSwitcherLinks()
+{
+    // Refreshing the GUI lists may refresh the views, which call this again.
+    if (!OwnerFrame || LinkRefreshBusy)
+        return;
+    BusyScope busy(LinkRefreshBusy);
+    CDeviceOwnerFrame& frame = *OwnerFrame;
+    ClearLinks(Outputs);
+    ClearLinks(Inputs);
+    bool changed = false;
+    UnitKinds kinds{};
+    if (KindsOf(DeviceType, kinds)) {
+        const std::vector<CSDevice*> encoders = frame.GetEncoderUnits();
+        const std::vector<CSDevice*> decoders = frame.GetDecoderUnits();
+        ClearInSwitcherBits(encoders, kinds.encoders);
+        ClearInSwitcherBits(decoders, kinds.decoders);
+        changed |= BindToUnits(*this, Inputs, encoders, kinds.encoders, {true, false});
+        RenumberInputs();
+        changed |= BindToUnits(*this, Outputs, decoders, kinds.decoders, {true, true});
+        RenumberOutputs();
+    } else {
+        const Records tx{frame, false};
+        const Records rx{frame, true};
+        ClearRecordBits(tx);
+        ClearRecordBits(rx);
+        changed |= BindToRecords(*this, Inputs, tx);
+        changed |= BindToRecords(*this, Outputs, rx);
+    }
+    if (changed) {
+        Modified = 1;
+        if (Project)
+            frame.FillIoLists(this);
+    }
+    frame.ColorIoLists(this);
+}
+
+void CSDevice::RelinkIoToProjectUnits()
+{
+    if (!OwnerFrame || LinkRefreshBusy)
+        return;
+    BusyScope busy(LinkRefreshBusy);
+    ClearLinks(Outputs);
+    ClearLinks(Inputs);
+    UnitKinds kinds{};
+    if (KindsOf(DeviceType, kinds)) {
+        const std::vector<CSDevice*> encoders = OwnerFrame->GetEncoderUnits();
+        const std::vector<CSDevice*> decoders = OwnerFrame->GetDecoderUnits();
+        ClearInSwitcherBits(encoders, kinds.encoders);
+        ClearInSwitcherBits(decoders, kinds.decoders);
+        BindToUnits(*this, Inputs, encoders, kinds.encoders, {false, false});
+        BindToUnits(*this, Outputs, decoders, kinds.decoders, {false, true});
+    }
+    SyncIoLists(*this);
+}
+
+void CSDevice::SyncIoFromProjectUnits()
+{
+    if (!OwnerFrame || LinkRefreshBusy)
+        return;
+    BusyScope busy(LinkRefreshBusy);
+    SyncIoLists(*this);
+}
+
+void CSDevice::SyncIoFromScan()
+{
+    if (DeviceType != 45 || !OwnerFrame || LinkRefreshBusy)
+        return;
+    BusyScope busy(LinkRefreshBusy);
+    bool changed = SyncFromRecords(*this, Inputs, Records{*OwnerFrame, false}, true);
+    changed |= SyncFromRecords(*this, Outputs, Records{*OwnerFrame, true}, true);
+    if (!changed)
+        return;
+    RefreshGui();
+    OwnerFrame->InvalidateCanvas();
+}
