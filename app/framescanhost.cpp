@@ -102,7 +102,7 @@ void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher) { (void)switcher; 
 
 void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device) { (void)device; }
 
-void CFrameScanHost::ShowLoadProgress(int value, CSDevice* device) { (void)value, (void)device; }
+void CFrameScanHost::ShowLoadProgress(int value, CSDevice* device) { m_frame.ShowLoadProgress(value, device); }
 
 void CFrameScanHost::OnSpecializedUiMms() {}
 
