@@ -373,6 +373,7 @@ TEST_F(PresetsTest, NewPresetTakesTheRoutingByFamilyAndApplyPutsItBack)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         auto d = MakeSwitcher(c.type, 2);
+        d->MainMAC = u"00:1A:2B:3C:4D:5E";  // the file name of type code 45
         d->Sw_Input[0] = 5, d->Sw_Input[1] = 6;
         d->Sw_Audio[0] = 7, d->Sw_Audio[1] = 8;
         d->NewPreset();
