@@ -3,9 +3,6 @@
 // with the presets page they refresh.
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -17,6 +14,7 @@
 #include "device/deviceconfigfile.h"
 #include "device/neighbours/deviceproject.h"
 #include "device/switcherpresets.h"
+#include "tests/support/filesizelimit.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/unit/devicetestsupport.h"
@@ -335,18 +333,15 @@ TEST_F(PresetsTest, AFailedSaveKeepsTheOldFile)
     for (int k = 0; k < 40; ++k)
         d->Presets.push_back(Preset(CString::Formatted(u"More %d", k), {1, 2}));
 
-    // A file-size limit below the new text makes the write fail part way (root too).
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = old.size() + 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
-    const bool written = d->WritePresetsFile();
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
+    bool written = true;
+    {
+        // A file-size limit below the new text makes the write fail part way.
+        zvtest::ScopedFileSizeLimit limit(old.size() + 16);
+        ASSERT_TRUE(limit.IsSet());
+        written = d->WritePresetsFile();
+    }
 
     EXPECT_FALSE(written);
     ASSERT_EQ(prompts.Prompts().size(), 1u);
