@@ -106,7 +106,7 @@ void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher) { switcher.Refresh
 
 void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device) { (void)device; }
 
-void CFrameScanHost::ShowLoadProgress(int value, CSDevice* device) { (void)value, (void)device; }
+void CFrameScanHost::ShowLoadProgress(int value, CSDevice* device) { m_frame.ShowLoadProgress(value, device); }
 
 void CFrameScanHost::OnSpecializedUiMms() {}
 

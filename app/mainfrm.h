@@ -270,6 +270,14 @@ public:
     CSDevice* GetIpSystemSwitcher() const override;
     void RefreshIpSystemTree() override;
     CUpgradeCommandSink* GetUpgradeCommandSink() override;
+    // ---- presets and switch data reported by units (app/mainfrm_presets.cpp, app/mainfrm_unitswitchdata.cpp) ----
+    bool AskPresetName(CString& name) override;
+    CSDevice* GetSwitchFileSourceUnit() const override;
+    void SetSwitchFileSourceUnit(CSDevice* unit) override;
+    void AdoptUnitSwitchFile(CSDevice* unit, int flag) override;
+    void CheckSwitchFileCompatibility(CSDevice* unit) override;
+    int GetUnitSwitcherSize(CSDevice* device) override;
+    void ShowLoadProgress(int percent, CSDevice* device) override;
 
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.

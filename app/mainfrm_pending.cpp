@@ -19,8 +19,8 @@ void CMainFrame::OpenFirstControllerGui()
 
 void CMainFrame::RefreshDevicePanelIfCurrent(CSDevice* device)
 {
-    if (device && device == m_session.m_scan.m_pSelectedDevice)
-        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
+    if (m_session.m_unitSwitchData.IsPanelDevice(device))
+        ShowObjectProperties(PANEL_DEVICE, device);
 }
 
 bool CMainFrame::ConnectTcp(const CString& address, const CString& port, int) { return m_session.m_tcpLink.ConnectTcp(address, port) != 0; }

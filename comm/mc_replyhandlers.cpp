@@ -433,7 +433,7 @@ void DeviceController::HandleFullStatusRead()
             ReadStatusReply(*d, TypeCode, StatusCommand::StatusAll, PromptText);
             if (!Frame->GetSwitchFileSourceUnit() && d->ConnectionKind == 0) {
                 Frame->SetSwitchFileSourceUnit(d);
-                Frame->AdoptUnitSwitchFile(1);
+                Frame->AdoptUnitSwitchFile(d, 1);
                 ReportUsbFound();
             } else {
                 Frame->CheckSwitchFileCompatibility(d);

@@ -914,7 +914,7 @@ public:
     // A serial/USB link with no port search step pending: the download can
     // go over it.
     bool IsSerialIdle() const { return SerialThread != nullptr && PortSearchStepFlag == 0; }
-=======
+
     // ---- switcher titles and link refresh (device/csdevice_switcherlinks.cpp) ----
     // Bulk matching of a switcher's entries against the units the frame
     // knows: the project's encoder and decoder units for 43 and 44 (by main
@@ -935,6 +935,38 @@ public:
     // start may call them again, and a nested call returns at once.
     bool TitleBusy = false;
     bool LinkRefreshBusy = false;
+
+    // ---- presets and presets file (device/switcherpresets.cpp) ----
+    // The preset table is Presets, the current preset CurrentPreset (1 for the
+    // first, 0 for none), the name the next new preset takes NewPresetName.
+    // The file is PresetsFilePath in the presets folder, named once from the
+    // MAC of output 1 (type codes 43, 44) or MainMAC (any other); false when
+    // that MAC is empty.
+    bool MakePresetsFileName();
+    // Replaces the table with the file's. False without an owner frame, when
+    // the name cannot be made, the file cannot be opened or has no "presets"
+    // (all silent), or is not JSON or is damaged ("Unknown format of '...'");
+    // the table is then unchanged.
+    bool ReadPresetsFile();
+    // Writes the table through a temporary file, so a failed write keeps the
+    // old file (the failure is shown). False when the name cannot be made.
+    bool WritePresetsFile();
+    // The preset CurrentPreset names; null for none.
+    Switcher_Preset* GetCurrentPreset() const;
+    // A preset of the present routing, appended, written and made current.
+    void NewPreset();
+    // The current preset's routes into the device's routing (no unit is told).
+    void ApplyPreset();
+    void DeletePreset();
+    // Ask a name (the owner frame's preset-name dialog); a name in use is refused.
+    void RenamePreset();
+    void EditNewPresetName();
+    // Makes preset `number` current (none for a number outside the table)
+    // and refreshes the page without rebuilding it.
+    void SelectPreset(int number);
+    // The presets page of the device's controller GUI; with `rebuild` its
+    // preset groups are made again from the template group first.
+    void RefreshPresetsPage(bool rebuild);
 
 private:
     // The controller link's action when it opens (Connect): reply-time rule

@@ -85,6 +85,7 @@ void CScanContext::ResetScanState(CDeviceOwnerFrame* owner)
 {
     m_pSwitcherRef4k = nullptr;
     m_pSwitcherRef5700 = nullptr;
+    m_pSwitchFileSource = nullptr;
     m_nSelectedTxRecord = -1;
     m_nSelectedRxRecord = -1;
     // The switchers and lists go away: nothing may keep pointing into them.
@@ -113,6 +114,8 @@ void CScanContext::ForgetDevice(const CSDevice* device)
         m_pSwitcherRef4k = nullptr;
     if (m_pSwitcherRef5700 == device)
         m_pSwitcherRef5700 = nullptr;
+    if (m_pSwitchFileSource == device)
+        m_pSwitchFileSource = nullptr;
     for (CSDevice* s : m_arrSwitchers) {
         if (s && s->SelectedUnit == device)
             s->SelectedUnit = nullptr;

@@ -79,6 +79,9 @@ public:
     std::vector<CSDevice*> m_arrDiscovered;  // made from discovery replies
     CSDevice* m_pSwitcherRef4k = nullptr;    // not owned: in m_arrEncoders
     CSDevice* m_pSwitcherRef5700 = nullptr;
+    // ---- switch data reported by units (scan/unitswitchdata.cpp) ----
+    // The first unit whose switch data was adopted (not owned; null until one was).
+    CSDevice* m_pSwitchFileSource = nullptr;
 
     CSDevice* GetSwitcher(int position) const;
 

@@ -11,10 +11,8 @@ void DeleteConnectedDevice(CScanContext& c)
     CSDevice* connected = c.m_pConnectedDevice;
     if (!connected)
         return;
-    if (c.m_pGuiDevice == connected)
-        c.m_pGuiDevice = nullptr;
-    if (c.m_pSelectedDevice == connected)
-        c.m_pSelectedDevice = nullptr;
+    // The switchers and masters that took its switch data forget it too.
+    c.ForgetDevice(connected);
     connected->CloseConnection();
     c.m_pConnectedDevice = nullptr;
     delete connected;

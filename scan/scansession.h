@@ -32,6 +32,7 @@
 #include "scan/selection.h"
 #include "scan/setupowners.h"
 #include "scan/singleconnection.h"
+#include "scan/unitswitchdata.h"
 #include "scan/waitcountdown.h"
 
 // The window work the session asks for: one interface over what each part
@@ -151,4 +152,6 @@ public:
     CAudioLoopback m_audioLoopback;
     // The multi-device firmware loading dialog's units load themselves.
     CMultiUnitLoader m_unitLoader;
+    // ---- switch data reported by units (scan/unitswitchdata.cpp) ----
+    CUnitSwitchData m_unitSwitchData{m_scan, m_host, m_selection};
 };

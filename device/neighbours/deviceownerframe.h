@@ -79,8 +79,9 @@ public:
     // The first unit whose switch data was adopted (null until one was).
     virtual CSDevice* GetSwitchFileSourceUnit() const { return nullptr; }
     virtual void SetSwitchFileSourceUnit(CSDevice* unit) { (void)unit; }
-    // The project's switcher replaced by the source unit's.
-    virtual void AdoptUnitSwitchFile(int flag) { (void)flag; }
+    // The family's switcher made from the switch data of the unit that
+    // reported it; with the flag set it becomes the current controller.
+    virtual void AdoptUnitSwitchFile(CSDevice* unit, int flag) { (void)unit, (void)flag; }
     // The unit's switch data compared with the project's.
     virtual void CheckSwitchFileCompatibility(CSDevice* unit) { (void)unit; }
     // Expected length of the unit's full status report, 0 when not known.
@@ -327,4 +328,13 @@ public:
     // The switcher's input and output lists of its generated GUI written
     // again from its tables; a frame without a generated GUI has none.
     virtual void FillIoLists(CSDevice* switcher) { (void)switcher; }
+
+    // ---- presets (device/switcherpresets.cpp) ----
+    // The preset-name dialog (CDialogPresetName) filled with `name`: true,
+    // with the entered name in `name`, when it was closed with OK.
+    virtual bool AskPresetName(CString& name)
+    {
+        (void)name;
+        return false;
+    }
 };

@@ -41,7 +41,7 @@ public:
     CSDevice* GetCurrentGuiDevice() const override { return guiDevice; }
     CSDevice* GetSwitchFileSourceUnit() const override { return sourceUnit; }
     void SetSwitchFileSourceUnit(CSDevice* unit) override { sourceUnit = unit; }
-    void AdoptUnitSwitchFile(int flag) override { calls.push_back("adopt " + std::to_string(flag)); }
+    void AdoptUnitSwitchFile(CSDevice*, int flag) override { calls.push_back("adopt " + std::to_string(flag)); }
     void CheckSwitchFileCompatibility(CSDevice*) override { calls.push_back("check switch file"); }
     int GetUnitSwitcherSize(CSDevice*) override { return switcherSize; }
     void ShowLoadProgress(int percent, CSDevice*) override { loadProgress.push_back(percent); }

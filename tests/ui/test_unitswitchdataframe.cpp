@@ -1,0 +1,136 @@
+// The real main frame's side of presets and of switch data reported by
+// units: the preset-name dialog a rename shows, a reported switch table
+// adopted and checked through the frame, and the panel shown again for the
+// devices it is on show for.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "app/mainfrm.h"
+#include "common/programfolders.h"
+#include "device/csdevice.h"
+#include "dialogs/nameprompts.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/tempfolder.h"
+
+namespace {
+
+struct UnitSwitchDataFrame : ::testing::Test {
+    zvtest::TempFolder dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    ProgramFolderTexts savedFolders = ProgramFolders();
+    std::unique_ptr<CMainFrame> frame;
+
+    void SetUp() override
+    {
+        folders.emplace(dir.Path());
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        SetProgramFolders(dir.Path());
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        ProgramFolders() = savedFolders;
+        folders.reset();
+    }
+    CScanContext& Scan() { return frame->m_session.m_scan; }
+    CSDevice* Unit(int type, const char16_t* ip)
+    {
+        auto* d = new CSDevice();
+        d->SetOwnerFrame(frame.get());
+        d->DeviceType = type;
+        d->MainIPAddress = ip;
+        (IsEncoderType(type) ? Scan().m_arrEncoders : Scan().m_arrDecoders).push_back(d);
+        return d;
+    }
+};
+
+TEST_F(UnitSwitchDataFrame, RenameAsksThroughThePresetNameDialog)
+{
+    CSDevice* sw = Scan().GetSwitcher(1);
+    ASSERT_NE(sw, nullptr);
+    sw->InitSwitcher(u"Hall", 1, 2, 1);
+    sw->Outputs[0]->MAC = u"00:1a:2b:3c:4d:5e";
+    sw->NewPreset();
+    ASSERT_EQ(sw->CurrentPreset, 1);
+
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_PRESET_NAME, [](platform::ModalDialog& d) {
+        EXPECT_EQ(d.GetItemText(IDC_PARAM_EDIT1), u"New Preset1");
+        EXPECT_TRUE(d.TypeItemText(IDC_PARAM_EDIT1, u"Evening"));
+        EXPECT_TRUE(d.ClickItem(IDOK));
+    });
+    sw->RenamePreset();
+    EXPECT_EQ(sw->Presets[0]->Name, CString(u"Evening"));
+
+    prompts.AnswerDialog(IDD_PRESET_NAME, IDCANCEL);
+    sw->RenamePreset();
+    EXPECT_EQ(sw->Presets[0]->Name, CString(u"Evening"));
+
+    // The file written holds the new name and reads back.
+    sw->Presets.clear();
+    ASSERT_TRUE(sw->ReadPresetsFile());
+    ASSERT_EQ(sw->Presets.size(), 1u);
+    EXPECT_EQ(sw->Presets[0]->Name, CString(u"Evening"));
+}
+
+TEST_F(UnitSwitchDataFrame, AReportedTableIsAdoptedThenCheckedThroughTheFrame)
+{
+    CSDevice* unit = Unit(37, u"10.0.0.1");
+    for (int k = 0; k < 2; ++k) {
+        unit->Inputs.push_back(std::make_unique<IODeviceInfo>());
+        unit->Inputs.back()->Name = CString::Formatted(u"Reported %d", k + 1);
+        unit->Outputs.push_back(std::make_unique<IODeviceInfo>());
+    }
+    unit->NumInputs = unit->NumOutputs = 2;
+    CDeviceOwnerFrame& owner = *frame;
+    owner.SetSwitchFileSourceUnit(unit);
+    owner.AdoptUnitSwitchFile(unit, 1);
+    CSDevice* sw = Scan().GetSwitcher(1);
+    EXPECT_EQ(owner.GetSwitchFileSourceUnit(), unit);
+    EXPECT_EQ(sw->NewDeviceName, CString(u"4K Video Over IP Switcher 2x2"));
+    EXPECT_EQ(sw->Inputs[1]->Name, CString(u"Reported 2"));
+    EXPECT_EQ(Scan().m_pSelectedController, sw);
+
+    Scan().m_pSwitcherRef4k = unit;
+    EXPECT_EQ(owner.GetUnitSwitcherSize(unit), 2 * 520 + 2 * 300 + 2770);
+
+    CSDevice* second = Unit(38, u"10.0.1.1");
+    zvtest::ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    owner.CheckSwitchFileCompatibility(second);  // no tables: counts differ
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(Scan().m_pSwitcherRef4k, second);
+    owner.ShowLoadProgress(-1, second);
+
+    // The source unit deleted with the scan's devices is forgotten.
+    Scan().ForgetDevice(unit);
+    EXPECT_EQ(owner.GetSwitchFileSourceUnit(), nullptr);
+    EXPECT_EQ(sw->MasterUnit, nullptr);
+}
+
+TEST_F(UnitSwitchDataFrame, ThePanelIsShownAgainForTheSelectedOrConnectedDevice)
+{
+    // Two control boxes of the project.
+    auto* selected = new CSDevice();
+    auto* other = new CSDevice();
+    for (CSDevice* d : {selected, other}) {
+        d->SetOwnerFrame(frame.get());
+        d->DeviceType = 32;
+        Scan().m_arrProducts.push_back(d);
+    }
+    Scan().m_pSelectedDevice = selected;
+    frame->m_nCurObjectKind = 0;
+    frame->m_pCurObject = nullptr;
+    frame->RefreshDevicePanelIfCurrent(other);
+    EXPECT_EQ(frame->m_pCurObject, nullptr);
+    frame->RefreshDevicePanelIfCurrent(selected);
+    EXPECT_EQ(frame->m_nCurObjectKind, 3);
+    EXPECT_EQ(frame->m_pCurObject, selected);
+    Scan().m_pSelectedDevice = nullptr;
+}
+
+}  // namespace
