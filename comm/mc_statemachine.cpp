@@ -161,6 +161,7 @@ void DeviceController::OnTick()
     if (TickCount < ReplyTimeoutOf(CurrentOp))
         return;
     // Given up without a word; the queue goes on.
+    ++GivenUpReplies;
     SendNextEntry();
 }
 
@@ -433,13 +434,11 @@ void DeviceController::EndSession()
             CurrentOp = 0;
             OpDone = 0;
             QueueTail = QueueHead;
-            d.CloseConnection();
             if (!allSwitchRead) {
+                d.CloseConnection();
                 OnConfigCheckTimeout();
-            } else if (CAllSwReadingTarget* reading = d.ReadingDialog) {
-                reading->OnReadTimeout();
-                reading->ReadNextUnit();
-                d.ReadingDialog = nullptr;
+            } else {
+                d.EndConfigReadAsTimeout();
             }
             return;
         }
