@@ -394,6 +394,7 @@ void DeviceController::StepIdle()
             if (TickCount < MC_REPLY_TIMEOUT_TICKS)
                 return;
             OpDone = 1;
+            ++GivenUpReplies;
         }
         if (TickCount < (IsAvoipUnit(TypeCode) ? MC_IDLE_END_NO_LINK_AVOIP_TICKS : MC_IDLE_END_NO_LINK_TICKS))
             return;
@@ -404,6 +405,7 @@ void DeviceController::StepIdle()
         if (TickCount < MC_REPLY_TIMEOUT_TICKS)
             return;
         OpDone = 1;
+        ++GivenUpReplies;
     }
     if (TickCount < (d.LoadingDialog ? MC_IDLE_END_LOADING_TICKS : MC_IDLE_END_TICKS))
         return;

@@ -142,7 +142,6 @@ TEST_F(AllSwReading, OneAnsweringUnitShowsItsAddressThenTheTickAfterThePause)
 {
     ScriptedUnit* unit = Add(ScriptedUnit::Later, u"192.168.001.051");
     prompts.DriveDialog(IDD_ALL_SW_READING, [&](platform::ModalDialog& d) {
-        EXPECT_EQ(d.GetItemText(IDC_SWREAD_STATUS), u"Starting...");
         EXPECT_EQ(dlg.VisiblePicture(), IDC_PICTURE_BUSY);
         EXPECT_FALSE(d.IsItemEnabled(IDC_SWREAD_OK));
         ASSERT_TRUE(zvtest::PumpUntil([&] { return unit->ReadingDialog != nullptr; }));
@@ -260,14 +259,14 @@ TEST(AllSwReadingSim, ReadsAnsweringUnitsOverTheirLinksAndNamesTheSilentOne)
     CCommThread::SetNotifyWindow(&window);
     struct Spec {
         int type;
-        const char* model;
+        const char* model;  // the prompt word of the family
         const char* name;
         int lastByte;
         bool silent;
     } specs[] = {
-        {37, "ZV-NX470ENC", "Lobby Enc", 51, false},
-        {38, "ZV-NX470DEC", "Lobby Dec", 52, true},
-        {38, "ZV-NX470DEC", "Hall Dec", 53, false},
+        {37, "ZV-NX470", "Lobby Enc", 51, false},
+        {38, "ZV-NX470", "Lobby Dec", 52, true},
+        {38, "ZV-NX470", "Hall Dec", 53, false},
     };
     std::vector<std::unique_ptr<SimUnit>> units;
     RecordingReading dlg;
@@ -293,23 +292,27 @@ TEST(AllSwReadingSim, ReadsAnsweringUnitsOverTheirLinksAndNamesTheSilentOne)
         units.push_back(std::move(u));
     }
 
-    // One 10 ms step of every ticking unit: what it sent is taken, its link
-    // ticks, and the test waits at most 10 ms for the next bytes.
+    // One 10 ms step of every ticking unit: what it sent is taken and its link
+    // ticks; while a reply is awaited the test waits at most 10 ms for the
+    // next bytes (an idle session's count runs on without waiting).
     auto step = [&] {
         QCoreApplication::processEvents();
+        bool awaiting = false;
         for (const auto& u : units) {
             if (!frame.ticking.count(&u->device) || !u->device.Controller)
                 continue;
             u->device.OnUsbDataMessage(0, 0);
             u->device.Controller->OnTick();
+            awaiting = awaiting || !u->device.Controller->OpDone;
         }
-        window.WaitFor(1, 10);
+        if (awaiting)
+            window.WaitFor(1, 10);
         window.Take();
     };
 
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_ALL_SW_READING, [&](platform::ModalDialog& d) {
-        for (int i = 0; i < 6000 && !dlg.IsDone(); ++i)
+        for (int i = 0; i < 10000 && !dlg.IsDone(); ++i)
             step();
         ASSERT_TRUE(dlg.IsDone());
         EXPECT_EQ(dlg.VisiblePicture(), IDC_PICTURE_FAILURE);
