@@ -28,6 +28,9 @@ void CSDevice::ConnectForConfigRead(CAllSwReadingTarget* reading)
         return;
     if (!Controller)
         Controller = new DeviceController(this, DeviceType);
+    // An earlier session may have left the link's type code cleared for a
+    // fresh identification; the read is chosen by the unit's kind.
+    Controller->TypeCode = DeviceType;
     if (OwnerFrame)
         OwnerFrame->SetCurrentDevice(this);
     UsbSessionPurpose = 0;
@@ -56,7 +59,9 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
     (void)argument;
     if (!ReadingDialog || !Controller || Controller->PendingAction != SESSION_SRP_SECOND_FORM)
         return;
-    if (Controller->GivenUpReplies > 0) {
+    // Only an AV-over-IP unit's session queued the configuration read.
+    const bool readQueued = DeviceType >= 37 && DeviceType <= 42 && Controller->TypeCode == DeviceType;
+    if (!readQueued || Controller->GivenUpReplies > 0) {
         if (OwnerFrame)
             OwnerFrame->LogTimed(CString::Formatted(u"Device (%s) configuration info incomplete: %d replies missing.\r\n",
                                                     MainIPAddress, Controller->GivenUpReplies));

@@ -13,16 +13,22 @@ namespace {
 const char16_t* const StartText = u"Start Switch configuration collecting.";
 const char16_t* const SuccessText = u"Switch configuration info successfully collected.";
 
-// The end text when some units failed: which ones, by their as-read main IPs.
+// The end text when some units failed: which ones, by their as-read main IPs
+// (the first few; the line has room for two rows of text).
 CString FailureText(const std::vector<CString>& failed)
 {
-    CString text = failed.size() == 1 ? CString(u"Switch configuration info not collected from Device (")
-                                      : CString(u"Switch configuration info not collected from Devices (");
-    for (size_t i = 0; i < failed.size(); ++i) {
+    constexpr size_t LISTED = 3;
+    CString text = failed.size() == 1
+                       ? CString(u"Switch configuration info not collected from Device (")
+                       : CString::Formatted(u"Switch configuration info not collected from %d Devices (",
+                                            static_cast<int>(failed.size()));
+    for (size_t i = 0; i < failed.size() && i < LISTED; ++i) {
         if (i > 0)
             text += u", ";
         text += failed[i];
     }
+    if (failed.size() > LISTED)
+        text += u", ...";
     return text + u").";
 }
 

@@ -24,6 +24,7 @@
 #include "tests/support/ptypair.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/widgetgrab.h"
 #include "tests/unit/devicetestsupport.h"
 
 namespace {
@@ -125,6 +126,7 @@ TEST_F(AllSwReading, FourUnitsMoveTheBarInQuartersAndEndWithTheTick)
         EXPECT_EQ(dlg.VisiblePicture(), IDC_PICTURE_SUCCESS);
         EXPECT_EQ(d.GetItemText(IDC_SWREAD_STATUS), DoneText);
         EXPECT_TRUE(d.IsItemEnabled(IDC_SWREAD_OK));
+        zvtest::KeepScreenshot(&dlg, u"allswreading-done");
         EXPECT_TRUE(d.ClickItem(IDC_SWREAD_OK));
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -173,8 +175,9 @@ TEST_F(AllSwReading, UnitsThatCannotConnectAreNamedAndTheNextOneStarts)
         ASSERT_TRUE(zvtest::PumpUntil([&] { return dlg.IsDone(); }));
         EXPECT_EQ(dlg.VisiblePicture(), IDC_PICTURE_FAILURE);
         EXPECT_EQ(d.GetItemText(IDC_SWREAD_STATUS),
-                  u"Switch configuration info not collected from Devices (192.168.001.052, 192.168.001.053).");
+                  u"Switch configuration info not collected from 2 Devices (192.168.001.052, 192.168.001.053).");
         EXPECT_TRUE(d.IsItemEnabled(IDC_SWREAD_OK));
+        zvtest::KeepScreenshot(&dlg, u"allswreading-failed");
         d.ClickItem(IDC_SWREAD_OK);
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
@@ -183,7 +186,7 @@ TEST_F(AllSwReading, UnitsThatCannotConnectAreNamedAndTheNextOneStarts)
                                 u"Timeout Error in Device (192.168.001.052) collecting.",
                                 u"Timeout Error in Device (192.168.001.053) collecting.",
                                 u"Device (192.168.001.054) configuration info collected.",
-                                u"Switch configuration info not collected from Devices (192.168.001.052, "
+                                u"Switch configuration info not collected from 2 Devices (192.168.001.052, "
                                 u"192.168.001.053).",
                             }));
     EXPECT_EQ(std::count(frame.logLines.begin(), frame.logLines.end(), CString(NoConnectLog)), 2);

@@ -99,10 +99,12 @@ TEST(ConfigCollect, AUnitThatCannotBeReachedEndsAsATimeoutAtOnce)
 TEST(ConfigCollect, AReachedUnitOpensItsSessionAndReadsItsConfiguration)
 {
     CollectRig r;
+    // A link left by an editor session with its type code cleared.
+    DeviceController& c = *AttachController(r.unit);
+    c.TypeCode = 0;
     r.unit.ConnectForConfigRead(&r.reading);
     EXPECT_EQ(r.Take(), (Events{"current unit", "connect 192.168.001.051:23", "wait 50", "poll timer 0.010000"}));
-    ASSERT_NE(r.unit.Controller, nullptr);
-    DeviceController& c = *r.unit.Controller;
+    EXPECT_EQ(c.TypeCode, 38);
     EXPECT_EQ(r.unit.ReadingDialog, &r.reading);
     EXPECT_EQ(c.PendingAction, SESSION_SRP_SECOND_FORM);
     EXPECT_EQ(PendingEntries(c), std::vector<int>{MC_OP_OPEN});
