@@ -173,6 +173,9 @@ public:
     int LinkLostTicks = 0;
     CString PromptText;
     int BadCharCount = 0;
+    // ---- configuration collection (device/csdevice_configcollect.cpp) ----
+    // Replies given up without an answer since the session was last opened.
+    int GivenUpReplies = 0;
 
 private:
     // Appends one entry; false (after the log line) when the queue is full.

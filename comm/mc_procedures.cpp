@@ -66,6 +66,7 @@ void DeviceController::OpenSession(int action)
         d.WakeOpen = 1;
         DeviceUi().Wait(100);
     }
+    GivenUpReplies = 0;
     int entry = MC_OP_STA;
     if (IsOneOf(d.DeviceType, {34, 32, 10}) || IsOneOf(TypeCode, {11, 28, 31}) || IsAvoipUnit(TypeCode) ||
         (TypeCode == 0 && d.ConnectionKind == 3))
@@ -159,7 +160,14 @@ void DeviceController::OnSessionOpened()
         QueueReadStatusAll();
         break;
     case SESSION_SRP: QueueSrp(); break;
-    case SESSION_SRP_SECOND_FORM: QueueSrpSecondForm(); break;
+    case SESSION_SRP_SECOND_FORM:
+        // For the collecting dialog an AV-over-IP unit gets the whole
+        // configuration read, which ends with operation 154.
+        if (d.ReadingDialog && IsAvoipUnit(TypeCode))
+            QueueReadConfiguration();
+        else
+            QueueSrpSecondForm();
+        break;
     case SESSION_CLEAR_SYSTEM_ID: d.ClearSystemId(); break;
     default: break;
     }

@@ -161,6 +161,7 @@ void DeviceController::OnTick()
     if (TickCount < ReplyTimeoutOf(CurrentOp))
         return;
     // Given up without a word; the queue goes on.
+    ++GivenUpReplies;
     SendNextEntry();
 }
 
@@ -393,6 +394,7 @@ void DeviceController::StepIdle()
             if (TickCount < MC_REPLY_TIMEOUT_TICKS)
                 return;
             OpDone = 1;
+            ++GivenUpReplies;
         }
         if (TickCount < (IsAvoipUnit(TypeCode) ? MC_IDLE_END_NO_LINK_AVOIP_TICKS : MC_IDLE_END_NO_LINK_TICKS))
             return;
@@ -403,6 +405,7 @@ void DeviceController::StepIdle()
         if (TickCount < MC_REPLY_TIMEOUT_TICKS)
             return;
         OpDone = 1;
+        ++GivenUpReplies;
     }
     if (TickCount < (d.LoadingDialog ? MC_IDLE_END_LOADING_TICKS : MC_IDLE_END_TICKS))
         return;
@@ -433,13 +436,11 @@ void DeviceController::EndSession()
             CurrentOp = 0;
             OpDone = 0;
             QueueTail = QueueHead;
-            d.CloseConnection();
             if (!allSwitchRead) {
+                d.CloseConnection();
                 OnConfigCheckTimeout();
-            } else if (CAllSwReadingTarget* reading = d.ReadingDialog) {
-                reading->OnReadTimeout();
-                reading->ReadNextUnit();
-                d.ReadingDialog = nullptr;
+            } else {
+                d.EndConfigReadAsTimeout();
             }
             return;
         }

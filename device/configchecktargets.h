@@ -75,4 +75,8 @@ public:
     virtual ~CAllSwReadingTarget() = default;
     virtual void OnReadTimeout() = 0;
     virtual void ReadNextUnit() = 0;
+    // ---- configuration collection (device/csdevice_configcollect.cpp) ----
+    // The status line; the unit's result (1 read, 0 failed).
+    virtual void SetStatusText(const CString& text) = 0;
+    virtual void SetReadResult(int result) = 0;
 };

@@ -537,7 +537,9 @@ public:
     virtual void OnFirmwareLoadFailed();
     virtual void SendMosaicLayout(int argument) { (void)argument; }
     virtual void RequestDeviceConfig(int argument) { (void)argument; }
-    virtual void RequestDeviceConfigByMac(int argument) { (void)argument; }
+    // The unit's configuration collection (operation 154); see
+    // device/csdevice_configcollect.cpp for what it does so far.
+    virtual void RequestDeviceConfigByMac(int argument);
 
     // ==== AV-over-IP switcher tables ============================================
     // A switcher of type code 43 or 44 binds its entries to the frame's encoder
@@ -888,6 +890,22 @@ public:
     }
     // The editor's link choice for the unit: above 0 USB, else IP.
     int EditorConnectionChoice = 0;
+
+    // ---- configuration collection (device/csdevice_configcollect.cpp) ----
+    // Binds the collecting dialog to the unit and starts the unit's
+    // configuration read over its controller link (its TCP link, or the
+    // serial/USB link that is open). Exactly one ending follows: a link that
+    // cannot be made and a read that fails or times out end the unit at the
+    // dialog with OnReadTimeout, a read that every unit answer completed with
+    // ReportConfigCollected; either way ReadNextUnit, and the dialog unbound.
+    virtual void ConnectForConfigRead(CAllSwReadingTarget* reading);
+    // The read's successful end: the log line, result 1, the status text.
+    void ReportConfigCollected();
+    // A read that failed: the link closes, the dialog hears OnReadTimeout.
+    void EndConfigReadAsTimeout();
+    // The dialog closed while the read ran: unbound, timer stopped, queue
+    // dropped and the link closed, without a word to the dialog.
+    void AbandonConfigRead();
     // One TFTP packet over the serial/USB link and its answer (at least 4
     // bytes, at most 32 kept in `reply`): 0, -1 without a link or reply buffer
     // or when the send fails, -3 when no answer came within waitMs. Blocks

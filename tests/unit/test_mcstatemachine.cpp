@@ -147,6 +147,8 @@ public:
     explicit FakeReading(Events& log) : m_log(log) {}
     void OnReadTimeout() override { m_log.push_back("read timeout"); }
     void ReadNextUnit() override { m_log.push_back("read next unit"); }
+    void SetStatusText(const CString& text) override { m_log.push_back("status " + text.ToUtf8()); }
+    void SetReadResult(int result) override { m_log.push_back("result " + std::to_string(result)); }
 
 private:
     Events& m_log;
