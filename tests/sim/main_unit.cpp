@@ -20,6 +20,12 @@
 //                         lines) or "unit" (the units' own "STAA" report with its header)
 //     --inputs N --outputs N   unit blocks of the console's block answer
 //     --svw-v V           V of the decoder-settings block
+//     --sw-in ID,SYSID,IP,MACTAIL,NAME   one input of the block answer's switch data
+//     --sw-out ID,SYSID,IP,MACTAIL,NAME  one output (both repeatable; MACTAIL "00:00:21";
+//                         given rows replace the --inputs/--outputs defaults)
+//     --svw V,A,B,C,D,E,F the decoder-settings block: V (wall ID; above 100 on an NX5700
+//                         decoder a mosaic) and its six bytes (width or mosaic type, height,
+//                         position, window width, height, position)
 //     --telnet-iac        telnet negotiation bytes in the console's answers
 //     --require-word W    the block answer only follows once the word W (an unlock word) came
 //     --silent            binds everything, answers nothing (console accepts and stays silent)
@@ -78,6 +84,15 @@ struct Options {
     int inputs = 2;
     int outputs = 1;
     int svwV = 1;
+    int svwSix[6] = {1, 2, 3, 4, 5, 6};
+    struct SwRow {
+        int id = 0, sysId = 0;
+        uint32_t ip = 0;
+        uint8_t macTail[3] = {0, 0, 0};
+        std::string name;
+    };
+    std::vector<SwRow> swIn, swOut;
+    bool swRows = false;
     bool telnetIac = false;
     std::string requireWord;
     bool silent = false;
@@ -470,6 +485,18 @@ std::string StatusAnswer()
 
 Bytes BlockAnswer()
 {
+    if (g.swRows) {
+        Bytes all = ConsoleHeaderBlock(g.group, int(g.swIn.size()), int(g.swOut.size()));
+        for (const auto* rows : {&g.swIn, &g.swOut})
+            for (const Options::SwRow& r : *rows) {
+                Bytes b = ConsoleUnitBlock(rows == &g.swOut, r.id, r.sysId, r.ip, r.macTail, r.name);
+                all.insert(all.end(), b.begin(), b.end());
+            }
+        int ten[10] = {1920, 1080, 12345, 54321, 7, 8, 9, 10, 11, 12};
+        Bytes d = ConsoleDecoderBlock(g.svwV, g.svwSix, ten, 0);
+        all.insert(all.end(), d.begin(), d.end());
+        return all;
+    }
     Bytes all = ConsoleHeaderBlock(g.group, g.inputs, g.outputs);
     for (int i = 0; i < g.inputs + g.outputs; ++i) {
         bool output = i >= g.inputs;
@@ -479,9 +506,8 @@ Bytes BlockAnswer()
         Bytes b = ConsoleUnitBlock(output, k + 1, 100 + k, (g.claimIp & 0xFFFFFF00u) | uint32_t(100 + i), tail, name);
         all.insert(all.end(), b.begin(), b.end());
     }
-    int six[6] = {1, 2, 3, 4, 5, 6};
     int ten[10] = {1920, 1080, 12345, 54321, 7, 8, 9, 10, 11, 12};
-    Bytes d = ConsoleDecoderBlock(g.svwV, six, ten, 99);
+    Bytes d = ConsoleDecoderBlock(g.svwV, g.svwSix, ten, 99);
     all.insert(all.end(), d.begin(), d.end());
     return all;
 }
@@ -566,6 +592,21 @@ void Usage()
     std::exit(2);
 }
 
+// "ID,SYSID,IP,MACTAIL,NAME"
+bool ParseSwRow(const std::string& text, Options::SwRow& row)
+{
+    char ip[32], name[32] = "";
+    unsigned m[3];
+    if (std::sscanf(text.c_str(), "%d,%d,%31[0-9.],%x:%x:%x,%31[^\n]", &row.id, &row.sysId, ip, &m[0], &m[1], &m[2],
+                    name) < 6 ||
+        !ParseIp(ip, row.ip))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        row.macTail[k] = uint8_t(m[k]);
+    row.name = name;
+    return true;
+}
+
 void ParseArgs(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -624,6 +665,17 @@ void ParseArgs(int argc, char** argv)
             g.outputs = std::atoi(next().c_str());
         } else if (a == "--svw-v") {
             g.svwV = std::atoi(next().c_str());
+        } else if (a == "--svw") {
+            int* s6 = g.svwSix;
+            if (std::sscanf(next().c_str(), "%d,%d,%d,%d,%d,%d,%d", &g.svwV, &s6[0], &s6[1], &s6[2], &s6[3], &s6[4],
+                            &s6[5]) != 7)
+                Usage();
+        } else if (a == "--sw-in" || a == "--sw-out") {
+            Options::SwRow row;
+            if (!ParseSwRow(next(), row))
+                Usage();
+            (a == "--sw-in" ? g.swIn : g.swOut).push_back(row);
+            g.swRows = true;
         } else if (a == "--telnet-iac") {
             g.telnetIac = true;
         } else if (a == "--require-word") {
