@@ -473,6 +473,8 @@ public:
     void SaveScanFileForDevice() override;
     // ---- video, audio and wall passes (ui/panels/avoipvideo.cpp) ----
     void UpdateSelectedDeviceGui() override { m_session.m_selection.UpdateSelectedDeviceGui(); }
+    // ---- encoder preview request (app/mainfrm_preview.cpp) ----
+    void HoldTcpRxRing(bool hold) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -669,6 +669,9 @@ public:
     // The numbered report of the IP, MAC and ID clashes among the switcher's
     // inputs and outputs ("" when none); count receives the number of lines.
     CString CheckIoDuplicates(int& count) const;
+    // The tree item of the first input, else the first output, at the unit's
+    // main IP address; null when none.
+    HTREEITEM FindTreeItemOfUnit(const CSDevice& unit) const;
 
     // ---- encoder preview request (device/csdevice_preview.cpp) ----
     // Advances PreviewSource over the inputs (over the first 4 with

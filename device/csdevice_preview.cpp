@@ -130,7 +130,9 @@ int CSDevice::RequestPreviewImage()
     frame.ConnectTcp(FormatIpPlain(entry->IP), u"23", 0);
     const std::string request = ToStdString(CString::Formatted(u"SPCE%04dPRV\r", unitId));
     frame.SendTcp(reinterpret_cast<const BYTE*>(request.data()), static_cast<int>(request.size()));
+    frame.HoldTcpRxRing(true);
     const CString reply = CollectPreviewReply(frame);
+    frame.HoldTcpRxRing(false);
 
     int result = 0;
     if (reply.IsEmpty()) {

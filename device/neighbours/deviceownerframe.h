@@ -323,4 +323,8 @@ public:
     // ---- video, audio and wall passes (ui/panels/avoipvideo.cpp) ----
     // The selected device's GUI page follows the values a pass just sent.
     virtual void UpdateSelectedDeviceGui() {}
+    // ---- encoder preview request (device/csdevice_preview.cpp) ----
+    // While held, the frame's handler of received TCP data leaves the bytes
+    // in the receive ring for the device that reads them with ReadTcpRxByte.
+    virtual void HoldTcpRxRing(bool hold) { (void)hold; }
 };

@@ -33,7 +33,8 @@
 //                         as a line: "dhcp=1", "ip=A mask=M gateway=G", "group=7", "mac=..",
 //                         "name=N", "reboot"; the next reads report the new values (a new
 //                         address only after the reboot, as the units take it when they restart);
-//                         each firmware chunk (37) as "chunk mode=M size=S offset=O length=N"
+//                         each firmware chunk (37) as "chunk mode=M size=S offset=O length=N";
+//                         a console preview request "SPCE%04dPRV" as "preview NNNN"
 //     --tx-device-ip A    the encoder a decoder reports showing (default 0.0.0.0)
 //     --firmware V --encoder-version V   the versions it reports (1.2.3, 2.0.1)
 //     --ready FILE        written once every socket is bound
@@ -545,6 +546,20 @@ void ConsoleInput(Console& c)
             in.erase(0, 10);
             if (g.requireWord.empty() || c.unlocked)
                 SendAll(c.fd, BlockAnswer());
+            continue;
+        }
+        // A preview request "SPCE%04dPRV\r": the picture is announced at the
+        // unit's own address.
+        if (in.compare(0, 4, "SPCE") == 0 || std::string("SPCE").compare(0, in.size(), in) == 0) {
+            if (in.size() < 12)
+                return;
+            const std::string request = in.substr(0, 12);
+            in.erase(0, 12);
+            if (request.compare(8, 4, "PRV\r") == 0) {
+                Record("preview " + request.substr(4, 4));
+                SendAll(c.fd, request + "\n<user>ASPEED preview image is being generated at: " + FormatIp(g.claimIp) +
+                                  "</user>\r\n");
+            }
             continue;
         }
         if (in.compare(0, 4, "STA\r") == 0 || std::string("STA\r").compare(0, in.size(), in) == 0) {
