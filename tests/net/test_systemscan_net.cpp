@@ -34,7 +34,9 @@ using zvtest::SimUnit;
 
 namespace {
 
-constexpr COLORREF Black = 0x000000, Red = 0x0000FF, Green = 0x00009E00, Purple = 0x00B900EB;
+// Units of the standing switchers carry the in-switcher mark (0x10) but not
+// the bound bits of a user's system (0x1, 0x2): they are drawn black.
+constexpr COLORREF Black = 0x000000, Red = 0x0000FF, Purple = 0x00B900EB;
 
 // One tree row as the test compares it: depth, text, image, state image, colour.
 struct Row {
@@ -135,13 +137,16 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
         return start(host, args);
     };
 
-    // NX2800/NX230 line: TX-A and TX-B share a group ID, RX-A has TX-A's MAC
-    // address, and TX-C answers for the NX470 encoder's address.
+    // NX2800/NX230 line: TX-A and TX-B share a group ID and RX-A has TX-A's
+    // MAC address.
     nx2800(0, "enc", "TX-A", "3", "3A:C4:17:00:01:01");
     nx2800(1, "enc", "TX-B", "3", "3A:C4:17:00:01:02");
     nx2800(2, "dec", "RX-A", "4", "3A:C4:17:00:01:01");
-    nx2800(3, "enc", "TX-C", "5", "3A:C4:17:00:01:03", {"--claim-ip", addr(4)});
 
+    auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
     // 4K system: two encoders (the NX370 one with the NX470's MAC address and
     // switch data of its own that differs), an NX370 decoder at output 1 and
     // a 2x1 wall of NX470 decoders at outputs 2 and 3; output 4 has no unit.
@@ -149,11 +154,9 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
         "--sw-in",  SwRow(1, 1, addr(4), "00:02:01", "Enc470"), "--sw-in",  SwRow(2, 2, addr(5), "00:02:02", "Enc370"),
         "--sw-out", SwRow(1, 1, addr(8), "00:02:13", "Dec370"), "--sw-out", SwRow(1, 2, addr(6), "00:02:11", "WallL"),
         "--sw-out", SwRow(2, 3, addr(7), "00:02:12", "WallR"),  "--sw-out", SwRow(1, 4, "10.77.0.200", "00:02:14", "Spare")};
-    auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
-    console(4, "ZV-NX470ENC", "Enc470", "1", "3A:C4:17:00:02:01", sw4k);
+    // The NX470 encoder also answers the NX2800 scan: a scanned record at a
+    // unit's address and with its MAC address.
+    console(4, "ZV-NX470ENC", "Enc470", "1", "3A:C4:17:00:02:01", with(sw4k, {"--avoip", "enc"}));
     console(5, "ZV-NX370ENC", "Enc370", "2", "3A:C4:17:00:02:01", {"--inputs", "2", "--outputs", "1"});
     console(6, "ZV-NX470DEC", "WallL", "2", "3A:C4:17:00:02:11", with(sw4k, {"--svw", "1,2,1,1,1,1,0"}));
     console(7, "ZV-NX470DEC", "WallR", "3", "3A:C4:17:00:02:12", with(sw4k, {"--svw", "1,2,1,2,1,1,0"}));
@@ -194,11 +197,11 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
 
     // ---- the IP switcher: the scanned records in address order ----
     const CSDevice& ip = *scan.m_arrSwitchers[0];
-    EXPECT_EQ(ip.DeviceName.ToUtf8(), "Video Over IP Switcher 3x1");
+    EXPECT_EQ(ip.NewDeviceName.ToUtf8(), "Video Over IP Switcher 3x1");
     ASSERT_EQ(ip.Inputs.size(), 3u);
     ASSERT_EQ(ip.Outputs.size(), 1u);
     const std::vector<std::pair<std::string, std::string>> txRows = {
-        {"TX-A", addr(0)}, {"TX-B", addr(1)}, {"TX-C", addr(4)}};
+        {"TX-A", addr(0)}, {"TX-B", addr(1)}, {"Enc470", addr(4)}};
     for (size_t i = 0; i < txRows.size(); ++i) {
         EXPECT_EQ(ip.Inputs[i]->Name.ToUtf8(), txRows[i].first) << i;
         EXPECT_TRUE(IsSameIp(ip.Inputs[i]->IP, CString(txRows[i].second))) << i;
@@ -211,7 +214,7 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
 
     // ---- the 4K switcher: the NX470 encoder's switch data, linked to its units ----
     const CSDevice& k4 = *scan.m_arrSwitchers[1];
-    EXPECT_EQ(k4.DeviceName.ToUtf8(), "4K Video Over IP Switcher 2x4");
+    EXPECT_EQ(k4.NewDeviceName.ToUtf8(), "4K Video Over IP Switcher 2x4");
     EXPECT_EQ(k4.MasterUnit, scan.m_pSwitcherRef4k);
     ASSERT_NE(k4.MasterUnit, nullptr);
     EXPECT_EQ(k4.MasterUnit->DeviceName.ToUtf8(), "Enc470");
@@ -236,9 +239,11 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
 
     // ---- the NX5700 switcher with its mosaic ----
     const CSDevice& n57 = *scan.m_arrSwitchers[2];
-    EXPECT_EQ(n57.DeviceName.ToUtf8(), "NX5700 Video Over IP Switcher 1x2");
+    EXPECT_EQ(n57.NewDeviceName.ToUtf8(), "NX5700 Video Over IP Switcher 1x2");
     ASSERT_EQ(n57.Outputs.size(), 2u);
-    EXPECT_EQ(n57.Outputs[0]->isVW, 2);
+    // Renumbering marks every wall member 1; the mosaic type tells the mosaic.
+    EXPECT_EQ(n57.Outputs[0]->isVW, 1);
+    EXPECT_EQ(n57.Outputs[0]->VW_ID, 1);
     EXPECT_EQ(n57.Outputs[0]->MosaicType, 2);
     ASSERT_EQ(n57.VideoWalls.size(), 1u);
     EXPECT_EQ(n57.VideoWalls[0]->ID, 1);
@@ -253,51 +258,55 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
         return nullptr;
     };
     const CSDevice* enc470 = unit(scan.m_arrEncoders, "Enc470");
+    const CSDevice* enc370 = unit(scan.m_arrEncoders, "Enc370");
     const CSDevice* mosaic = unit(scan.m_arrDecoders, "Mosaic");
     const CSDevice* dec5700 = unit(scan.m_arrDecoders, "Dec5700");
-    ASSERT_TRUE(enc470 && mosaic && dec5700) << log;
+    ASSERT_TRUE(enc470 && enc370 && mosaic && dec5700) << log;
+    const std::string mac470 = enc470->MainMAC.ToUtf8();
     const std::string expected =
-        "1. MAC Address " + enc470->MainMAC.ToUtf8() + " Duplication: NX470ENC ID=1 and NX470ENC ID=2\r\n" +
-        "2. IP Address " + enc470->MainIPAddress.ToUtf8() + " Duplication: NX470ENC ID=1 and NX2800ENC ID=5\r\n" +
-        "3. System ID 1 Duplication: NX470DEC IP=" + mosaic->MainIPAddress.ToUtf8() +
+        "1. MAC Address " + mac470 + " Duplication: NX470ENC ID=1 and NX470ENC ID=2\r\n" +
+        "2. IP Address " + enc470->MainIPAddress.ToUtf8() + " Duplication: NX470ENC ID=1 and NX2800ENC ID=1\r\n" +
+        "3. MAC Address " + mac470 + " Duplication: NX470ENC ID=1 and NX2800ENC ID=1\r\n" +
+        "4. MAC Address " + enc370->MainMAC.ToUtf8() + " Duplication: NX470ENC ID=2 and NX2800ENC ID=1\r\n" +
+        "5. System ID 1 Duplication: NX470DEC IP=" + mosaic->MainIPAddress.ToUtf8() +
         " and NX470DEC IP=" + dec5700->MainIPAddress.ToUtf8() + "\r\n" +
-        "4. System ID 3 Duplication: NX2800ENC IP=" + addr(0) + " and NX2800ENC IP=" + addr(1) + "\n" +
-        "5. MAC Address 3A:C4:17:00:01:01 Duplication: NX2800ENC ID=3 and NX2800DEC ID=4\n";
+        "6. System ID 3 Duplication: NX2800ENC IP=" + addr(0) + " and NX2800ENC IP=" + addr(1) + "\n" +
+        "7. MAC Address 3A:C4:17:00:01:01 Duplication: NX2800ENC ID=3 and NX2800DEC ID=4\n";
     EXPECT_EQ(f.m_session.m_netScan.GetDuplicateErrorText().ToUtf8(), expected);
-    EXPECT_EQ(status1.ToUtf8(), "Number of Errors: 5");
+    EXPECT_EQ(status1.ToUtf8(), "Number of Errors: 7");
 
     // ---- the "Devices" tree ----
     f.m_wndDevicesView.RefreshTree(0);
     const std::vector<Row> rows = Rows(f.m_wndDevicesView.Tree());
     const std::vector<Row> want = {
-        {0, "010.077.000.***", 0, 6, Black},
+        {0, "10.77.0.***", 0, 6, Black},
         {1, "Video Over IP Switcher 3x1", 8, 6, Black},
         {2, "Inputs (TX)", 16, 6, Black},
         {3, Ip3(addr(0)) + " (TX-A)", 18, 4, Black},
         {3, Ip3(addr(1)) + " (TX-B)", 18, 4, Black},
-        {3, Ip3(addr(4)) + " (TX-C)", 18, 4, Black},
+        {3, Ip3(addr(4)) + " (Enc470)", 18, 4, Black},
         {2, "Outputs (RX)", 17, 6, Black},
         {3, Ip3(addr(2)) + " (RX-A)", 19, 4, Black},
         {1, "4K Video Over IP Switcher 2x4", 9, 6, Black},
         {2, "4K VOIP Inputs (TX)", 16, 6, Black},
-        {3, "01. " + Ip3(addr(4)) + " (Enc470)", 20, 4, Green},
+        {3, "01. " + Ip3(addr(4)) + " (Enc470)", 20, 4, Black},
         {3, "02. " + Ip3(addr(5)) + " (Enc370)", 20, 4, Purple},
         {2, "4K VOIP Outputs (RX)", 17, 6, Black},
-        {3, "01. " + Ip3(addr(8)) + " (Dec370)", 21, 4, Green},
-        {3, "02. " + Ip3(addr(6)) + " (WallL)", 21, 4, Green},
-        {3, "03. " + Ip3(addr(7)) + " (WallR)", 21, 4, Green},
+        {3, "01. " + Ip3(addr(8)) + " (Dec370)", 21, 4, Black},
+        {3, "02. " + Ip3(addr(6)) + " (WallL)", 21, 4, Black},
+        {3, "03. " + Ip3(addr(7)) + " (WallR)", 21, 4, Black},
         {3, "04. 010.077.000.200 (Spare)", 23, 4, Red},
         {3, "VW (2x1) - " + k4.VideoWalls[0]->Name.ToUtf8(), 13, 6, Black},
-        {4, "02. " + Ip3(addr(6)) + " (WallL)", 14, 6, Green},
-        {4, "03. " + Ip3(addr(7)) + " (WallR)", 14, 6, Green},
+        {4, "02. " + Ip3(addr(6)) + " (WallL)", 14, 6, Black},
+        {4, "03. " + Ip3(addr(7)) + " (WallR)", 14, 6, Black},
         {1, "NX5700 Video Over IP Switcher 1x2", 27, 6, Black},
         {2, "NX5700 VOIP Inputs (TX)", 16, 6, Black},
-        {3, "01. " + Ip3(addr(9)) + " (Enc5700)", 28, 4, Green},
+        {3, "01. " + Ip3(addr(9)) + " (Enc5700)", 28, 4, Black},
         {2, "NX5700 VOIP Outputs (RX)", 17, 6, Black},
-        {3, "01. " + Ip3(addr(10)) + " (Mosaic)", 29, 4, Green},
-        {3, "01. " + Ip3(addr(11)) + " (Dec5700)", 29, 4, Green},
+        {3, "01. " + Ip3(addr(10)) + " (Mosaic)", 29, 4, Black},
+        {3, "01. " + Ip3(addr(11)) + " (Dec5700)", 29, 4, Black},
         {3, "Mosaic VW 1 (1 Outputs) - Mosaic", 30, 6, Black},
-        {4, "01. " + Ip3(addr(10)) + " (Mosaic)", 31, 6, Green},
+        {4, "01. " + Ip3(addr(10)) + " (Mosaic)", 31, 6, Black},
     };
     ASSERT_EQ(rows.size(), want.size()) << Dump(rows);
     for (size_t i = 0; i < want.size(); ++i)
