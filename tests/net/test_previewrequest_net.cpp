@@ -15,6 +15,7 @@
 #include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
+#include "platform/qt/qtuiwaiter.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -31,6 +32,10 @@ TEST(PreviewRequestNet, EncoderAnnouncesItsPictureOverTheFramesLink)
                                     "--record", record});
     ASSERT_TRUE(unit.Ready());
 
+    // The program's own waits: the event loop, and with it the frame's
+    // handler of received TCP data, runs while the request waits.
+    platform::qt::QtUiWaiter waiter;
+    platform::ScopedUiWaiter useWaiter(waiter);
     auto frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     auto* encoder = new CSDevice();  // the frame's list owns it
