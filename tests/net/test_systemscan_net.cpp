@@ -94,7 +94,7 @@ protected:
     void SetUp() override
     {
         hosts = zvtest::NetnsHosts();
-        ASSERT_GE(hosts.size(), 12u);
+        ASSERT_GE(hosts.size(), 11u);
         folder = CString::FromUtf8(dir.path().toStdString() + "/");
         folders.emplace(folder);
     }
@@ -118,23 +118,21 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
     const auto& h = hosts;
     auto addr = [&](size_t i) { return h[i].addr; };
     std::vector<std::unique_ptr<SimUnit>> units;
-    auto start = [&](size_t host, std::vector<std::string> args) {
-        units.push_back(std::make_unique<SimUnit>(h[host], std::move(args)));
-        return units.back().get();
+    auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
     };
-    auto nx2800 = [&](size_t host, const char* kind, const char* name, const char* group, const char* mac,
-                      std::vector<std::string> more = {}) {
-        std::vector<std::string> args = {"--avoip", kind, "--name", name, "--group", group, "--mac", mac,
-                                         "--console", "off"};
-        args.insert(args.end(), more.begin(), more.end());
-        return start(host, args);
+    auto start = [&](size_t host, const std::vector<std::string>& args) {
+        units.push_back(std::make_unique<SimUnit>(h[host], args));
+    };
+    auto nx2800 = [&](size_t host, const char* kind, const char* name, const char* group, const char* mac) {
+        start(host, {"--avoip", kind, "--name", name, "--group", group, "--mac", mac, "--console", "off"});
     };
     auto console = [&](size_t host, const char* model, const char* name, const char* group, const char* mac,
                        const std::vector<std::string>& more) {
-        std::vector<std::string> args = {"--console", "normal", "--console-model", model, "--status-form", "unit",
-                                         "--name", name, "--group", group, "--mac", mac};
-        args.insert(args.end(), more.begin(), more.end());
-        return start(host, args);
+        start(host, with({"--console", "normal", "--console-model", model, "--status-form", "unit", "--name", name,
+                          "--group", group, "--mac", mac},
+                         more));
     };
 
     // NX2800/NX230 line: TX-A and TX-B share a group ID and RX-A has TX-A's
@@ -143,33 +141,29 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
     nx2800(1, "enc", "TX-B", "3", "3A:C4:17:00:01:02");
     nx2800(2, "dec", "RX-A", "4", "3A:C4:17:00:01:01");
 
-    auto with = [](std::vector<std::string> a, const std::vector<std::string>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
     // 4K system: two encoders (the NX370 one with the NX470's MAC address and
     // switch data of its own that differs), an NX370 decoder at output 1 and
     // a 2x1 wall of NX470 decoders at outputs 2 and 3; output 4 has no unit.
     const std::vector<std::string> sw4k = {
-        "--sw-in",  SwRow(1, 1, addr(4), "00:02:01", "Enc470"), "--sw-in",  SwRow(2, 2, addr(5), "00:02:02", "Enc370"),
-        "--sw-out", SwRow(1, 1, addr(8), "00:02:13", "Dec370"), "--sw-out", SwRow(1, 2, addr(6), "00:02:11", "WallL"),
-        "--sw-out", SwRow(2, 3, addr(7), "00:02:12", "WallR"),  "--sw-out", SwRow(1, 4, "10.77.0.200", "00:02:14", "Spare")};
+        "--sw-in",  SwRow(1, 1, addr(3), "00:02:01", "Enc470"), "--sw-in",  SwRow(2, 2, addr(4), "00:02:02", "Enc370"),
+        "--sw-out", SwRow(1, 1, addr(7), "00:02:13", "Dec370"), "--sw-out", SwRow(1, 2, addr(5), "00:02:11", "WallL"),
+        "--sw-out", SwRow(2, 3, addr(6), "00:02:12", "WallR"),  "--sw-out", SwRow(1, 4, "10.77.0.200", "00:02:14", "Spare")};
     // The NX470 encoder also answers the NX2800 scan: a scanned record at a
     // unit's address and with its MAC address.
-    console(4, "ZV-NX470ENC", "Enc470", "1", "3A:C4:17:00:02:01", with(sw4k, {"--avoip", "enc"}));
-    console(5, "ZV-NX370ENC", "Enc370", "2", "3A:C4:17:00:02:01", {"--inputs", "2", "--outputs", "1"});
-    console(6, "ZV-NX470DEC", "WallL", "2", "3A:C4:17:00:02:11", with(sw4k, {"--svw", "1,2,1,1,1,1,0"}));
-    console(7, "ZV-NX470DEC", "WallR", "3", "3A:C4:17:00:02:12", with(sw4k, {"--svw", "1,2,1,2,1,1,0"}));
-    console(8, "ZV-NX370DEC", "Dec370", "1", "3A:C4:17:00:02:13", with(sw4k, {"--svw", "0,0,0,0,0,0,0"}));
+    console(3, "ZV-NX470ENC", "Enc470", "1", "3A:C4:17:00:02:01", with(sw4k, {"--avoip", "enc"}));
+    console(4, "ZV-NX370ENC", "Enc370", "2", "3A:C4:17:00:02:01", {"--inputs", "2", "--outputs", "1"});
+    console(5, "ZV-NX470DEC", "WallL", "2", "3A:C4:17:00:02:11", with(sw4k, {"--svw", "1,2,1,1,1,1,0"}));
+    console(6, "ZV-NX470DEC", "WallR", "3", "3A:C4:17:00:02:12", with(sw4k, {"--svw", "1,2,1,2,1,1,0"}));
+    console(7, "ZV-NX370DEC", "Dec370", "1", "3A:C4:17:00:02:13", with(sw4k, {"--svw", "0,0,0,0,0,0,0"}));
 
     // NX5700 system: one encoder, a one-output mosaic and a decoder that
     // reports the mosaic decoder's system ID.
     const std::vector<std::string> sw5700 = {
-        "--sw-in",  SwRow(1, 1, addr(9), "00:03:01", "Enc5700"),
-        "--sw-out", SwRow(1, 1, addr(10), "00:03:11", "Mosaic"), "--sw-out", SwRow(1, 2, addr(11), "00:03:12", "Dec5700")};
-    console(9, "ZV-NX5700ENC", "Enc5700", "1", "3A:C4:17:00:03:01", sw5700);
-    console(10, "ZV-NX5700DEC", "Mosaic", "1", "3A:C4:17:00:03:11", with(sw5700, {"--svw", "101,2,1,1,1,1,0"}));
-    console(11, "ZV-NX5700DEC", "Dec5700", "1", "3A:C4:17:00:03:12", with(sw5700, {"--svw", "0,0,0,0,0,0,0"}));
+        "--sw-in",  SwRow(1, 1, addr(8), "00:03:01", "Enc5700"),
+        "--sw-out", SwRow(1, 1, addr(9), "00:03:11", "Mosaic"), "--sw-out", SwRow(1, 2, addr(10), "00:03:12", "Dec5700")};
+    console(8, "ZV-NX5700ENC", "Enc5700", "1", "3A:C4:17:00:03:01", sw5700);
+    console(9, "ZV-NX5700DEC", "Mosaic", "1", "3A:C4:17:00:03:11", with(sw5700, {"--svw", "101,2,1,1,1,1,0"}));
+    console(10, "ZV-NX5700DEC", "Dec5700", "1", "3A:C4:17:00:03:12", with(sw5700, {"--svw", "0,0,0,0,0,0,0"}));
     for (const auto& u : units)
         ASSERT_TRUE(u->Ready());
 
@@ -201,7 +195,7 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
     ASSERT_EQ(ip.Inputs.size(), 3u);
     ASSERT_EQ(ip.Outputs.size(), 1u);
     const std::vector<std::pair<std::string, std::string>> txRows = {
-        {"TX-A", addr(0)}, {"TX-B", addr(1)}, {"Enc470", addr(4)}};
+        {"TX-A", addr(0)}, {"TX-B", addr(1)}, {"Enc470", addr(3)}};
     for (size_t i = 0; i < txRows.size(); ++i) {
         EXPECT_EQ(ip.Inputs[i]->Name.ToUtf8(), txRows[i].first) << i;
         EXPECT_TRUE(IsSameIp(ip.Inputs[i]->IP, CString(txRows[i].second))) << i;
@@ -284,29 +278,29 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
         {2, "Inputs (TX)", 16, 6, Black},
         {3, Ip3(addr(0)) + " (TX-A)", 18, 4, Black},
         {3, Ip3(addr(1)) + " (TX-B)", 18, 4, Black},
-        {3, Ip3(addr(4)) + " (Enc470)", 18, 4, Black},
+        {3, Ip3(addr(3)) + " (Enc470)", 18, 4, Black},
         {2, "Outputs (RX)", 17, 6, Black},
         {3, Ip3(addr(2)) + " (RX-A)", 19, 4, Black},
         {1, "4K Video Over IP Switcher 2x4", 9, 6, Black},
         {2, "4K VOIP Inputs (TX)", 16, 6, Black},
-        {3, "01. " + Ip3(addr(4)) + " (Enc470)", 20, 4, Black},
-        {3, "02. " + Ip3(addr(5)) + " (Enc370)", 20, 4, Purple},
+        {3, "01. " + Ip3(addr(3)) + " (Enc470)", 20, 4, Black},
+        {3, "02. " + Ip3(addr(4)) + " (Enc370)", 20, 4, Purple},
         {2, "4K VOIP Outputs (RX)", 17, 6, Black},
-        {3, "01. " + Ip3(addr(8)) + " (Dec370)", 21, 4, Black},
-        {3, "02. " + Ip3(addr(6)) + " (WallL)", 21, 4, Black},
-        {3, "03. " + Ip3(addr(7)) + " (WallR)", 21, 4, Black},
+        {3, "01. " + Ip3(addr(7)) + " (Dec370)", 21, 4, Black},
+        {3, "02. " + Ip3(addr(5)) + " (WallL)", 21, 4, Black},
+        {3, "03. " + Ip3(addr(6)) + " (WallR)", 21, 4, Black},
         {3, "04. 010.077.000.200 (Spare)", 23, 4, Red},
         {3, "VW (2x1) - " + k4.VideoWalls[0]->Name.ToUtf8(), 13, 6, Black},
-        {4, "02. " + Ip3(addr(6)) + " (WallL)", 14, 6, Black},
-        {4, "03. " + Ip3(addr(7)) + " (WallR)", 14, 6, Black},
+        {4, "02. " + Ip3(addr(5)) + " (WallL)", 14, 6, Black},
+        {4, "03. " + Ip3(addr(6)) + " (WallR)", 14, 6, Black},
         {1, "NX5700 Video Over IP Switcher 1x2", 27, 6, Black},
         {2, "NX5700 VOIP Inputs (TX)", 16, 6, Black},
-        {3, "01. " + Ip3(addr(9)) + " (Enc5700)", 28, 4, Black},
+        {3, "01. " + Ip3(addr(8)) + " (Enc5700)", 28, 4, Black},
         {2, "NX5700 VOIP Outputs (RX)", 17, 6, Black},
-        {3, "01. " + Ip3(addr(10)) + " (Mosaic)", 29, 4, Black},
-        {3, "01. " + Ip3(addr(11)) + " (Dec5700)", 29, 4, Black},
+        {3, "01. " + Ip3(addr(9)) + " (Mosaic)", 29, 4, Black},
+        {3, "01. " + Ip3(addr(10)) + " (Dec5700)", 29, 4, Black},
         {3, "Mosaic VW 1 (1 Outputs) - Mosaic", 30, 6, Black},
-        {4, "01. " + Ip3(addr(10)) + " (Mosaic)", 31, 6, Black},
+        {4, "01. " + Ip3(addr(9)) + " (Mosaic)", 31, 6, Black},
     };
     ASSERT_EQ(rows.size(), want.size()) << Dump(rows);
     for (size_t i = 0; i < want.size(); ++i)
