@@ -4,7 +4,6 @@
 // switchers queue the request on their host unit's controller link.
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,16 +22,7 @@ public:
     {
         RecordingFrame::SendTcp(data, count);
         events.push_back("text " + std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(count)));
-        rx.insert(rx.end(), reply.begin(), reply.end());
-        return 1;
-    }
-    int GetTcpRxCount() const override { return static_cast<int>(rx.size()); }
-    int ReadTcpRxByte(BYTE& out) override
-    {
-        if (rx.empty())
-            return 0;
-        out = static_cast<BYTE>(rx.front());
-        rx.pop_front();
+        tcpRx.insert(tcpRx.end(), reply.begin(), reply.end());
         return 1;
     }
     void ReleasePreviewSessions(int unitId) override { events.push_back("release " + std::to_string(unitId)); }
@@ -44,7 +34,6 @@ public:
     }
 
     std::string reply;
-    std::deque<char> rx;
 };
 
 class PreviewRequest : public ::testing::Test {
