@@ -112,11 +112,9 @@ void CFrameScanHost::OnSpecializedUiMms() {}
 
 void CFrameScanHost::OnSpecializedUiCcs() {}
 
-// No switcher link asks for pictures yet: none is made.
 int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
 {
-    (void)controller;
-    return 0;
+    return controller.RequestPreviewImage();
 }
 
 void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data, int size)

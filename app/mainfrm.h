@@ -507,6 +507,9 @@ public:
     // The new network scan after the tool or the editor; tests replace it.
     std::function<void()> m_rescanAfterConfig = [this] { OnNetworkScan(); };
 
+    // ---- encoder preview request (app/mainfrm_preview.cpp) ----
+    void HoldTcpRxRing(bool hold) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

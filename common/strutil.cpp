@@ -98,3 +98,8 @@ CString ReplaceCharInText(const CString& text, char16_t from, char16_t to)
         out += c == from ? to : c;
     return CString(std::move(out));
 }
+
+bool ContainsText(const CString& text, const CString& part)
+{
+    return text.view().find(part.view()) != std::u16string_view::npos;
+}

@@ -29,6 +29,10 @@ CString UnescapeUnicode(const std::string& text);
 // A copy of the text with every `from` character replaced by `to`.
 CString ReplaceCharInText(const CString& text, char16_t from, char16_t to);
 
+// True when `part` occurs anywhere in `text` (case-sensitive); an empty part
+// occurs in every text.
+bool ContainsText(const CString& text, const CString& part);
+
 // Reads one value from the text through a stream manipulator (std::dec).
 // True when the stream took a value; trailing characters are ignored.
 template <class T>

@@ -671,6 +671,29 @@ public:
     // The numbered report of the IP, MAC and ID clashes among the switcher's
     // inputs and outputs ("" when none); count receives the number of lines.
     CString CheckIoDuplicates(int& count) const;
+    // The tree item of the first input, else the first output, at the unit's
+    // main IP address; null when none.
+    HTREEITEM FindTreeItemOfUnit(const CSDevice& unit) const;
+
+    // ---- encoder preview request (device/csdevice_preview.cpp) ----
+    // Advances PreviewSource over the inputs (over the first 4 with
+    // SpecControl 2), back to 0 past the end; the In_SysID there, 0 when the
+    // entry is missing.
+    int NextPreviewSource();
+    // PreviewSource, -1 when the switcher has no inputs.
+    int GetPreviewSource() const;
+    // Asks for the picture of one input: with SpecControl 1 or 2 the encoder
+    // at the cursor directly, over the frame's TCP link borrowed for the
+    // exchange (up to 20 waits of 50 ms), its announced address going to the
+    // frame's preview capture; otherwise queued on the host unit's controller
+    // link. The In_SysID asked for, 0 when nothing was asked or the encoder
+    // gave no answer. A call while a direct request waits asks nothing.
+    int RequestPreviewImage();
+    // Queues the preview operation on the controller link; the unit ID, 0
+    // (nothing queued) when the device has its own serial/USB thread.
+    int QueuePreview(int kind, int unitId);
+    // The input at the preview cursor (null when the cursor is off the table).
+    const IODeviceInfo* PreviewEntry() const;
 
     // Console session: reply handlings
     // What the controller link's reply parser stores and calls when a reply

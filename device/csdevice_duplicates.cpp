@@ -91,3 +91,12 @@ CString CSDevice::CheckIoDuplicates(int& count) const
     count = report.m_count;
     return report.m_text;
 }
+
+HTREEITEM CSDevice::FindTreeItemOfUnit(const CSDevice& unit) const
+{
+    for (const Rows* rows : {&Inputs, &Outputs})
+        for (const auto& e : *rows)
+            if (e && IsSameIp(e->IP, unit.MainIPAddress))
+                return e->TreeItem;
+    return nullptr;
+}

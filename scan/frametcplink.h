@@ -83,8 +83,10 @@ public:
 
     // Text collected while replies are collected (rescan, system download).
     CString m_strReceivedText;
-    // 0 free; 1 while the ring is drained; 2 while the received text is cut.
+    // 0 free; 1 while the ring is drained; 2 while the received text is cut;
+    // 3 while a device reads the ring itself (HOLD_FOR_READER).
     int m_nReceiveBusy = 0;
+    static constexpr int HOLD_FOR_READER = 3;
     // 1 while the single-unit rescan collects replies: no trimming then.
     BYTE m_bCollectReplies = 0;
 

@@ -54,12 +54,7 @@ bool IsPreviewPictureSize(int size)
 
 int AdvancePreviewSource(CSDevice& controller)
 {
-    int next = controller.PreviewSource + 1;
-    if (next < 0 || next >= PreviewInputCount(controller))
-        next = 0;
-    controller.PreviewSource = next;
-    const IODeviceInfo* entry = InputAt(controller, next);
-    return entry ? entry->SysID : 0;
+    return controller.NextPreviewSource();
 }
 
 CPreviewCaptures::CPreviewCaptures(CScanContext& context, CPreviewHost& host, platform::TimerHost& timers,

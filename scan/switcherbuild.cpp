@@ -193,7 +193,13 @@ void BuildFamilySwitcher(CScanContext& ctx, const FamilyBuild& f, bool selected,
         options.firstDecoderOnly = f.is4k;
         options.srcControlFromInputs = f.is4k;
         options.onDecoderApplied = [&](CSDevice& decoder, IODeviceInfo& output) {
-            TakeDecoderWall(*sw, decoder.OwnIo, output, added);
+            // A scan learns a decoder's system ID from its status; its own
+            // entry holds one only when it was read from a configuration.
+            // The wall's first decoder counts from it.
+            IODeviceInfo own = decoder.OwnIo;
+            if (own.SysID < 1)
+                own.SysID = decoder.SystemID;
+            TakeDecoderWall(*sw, own, output, added);
         };
         BindSwitcherUnits(ctx, *sw, f.family, options);
     }

@@ -337,4 +337,9 @@ public:
         (void)name;
         return false;
     }
+
+    // ---- encoder preview request (device/csdevice_preview.cpp) ----
+    // While held, the frame's handler of received TCP data leaves the bytes
+    // in the receive ring for the device that reads them with ReadTcpRxByte.
+    virtual void HoldTcpRxRing(bool hold) { (void)hold; }
 };

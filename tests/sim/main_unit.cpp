@@ -20,6 +20,12 @@
 //                         lines) or "unit" (the units' own "STAA" report with its header)
 //     --inputs N --outputs N   unit blocks of the console's block answer
 //     --svw-v V           V of the decoder-settings block
+//     --sw-in ID,SYSID,IP,MACTAIL,NAME   one input of the block answer's switch data
+//     --sw-out ID,SYSID,IP,MACTAIL,NAME  one output (both repeatable; MACTAIL "00:00:21";
+//                         given rows replace the --inputs/--outputs defaults)
+//     --svw V,A,B,C,D,E,F the decoder-settings block: V (wall ID; above 100 on an NX5700
+//                         decoder a mosaic) and its six bytes (width or mosaic type, height,
+//                         position, window width, height, position)
 //     --telnet-iac        telnet negotiation bytes in the console's answers
 //     --require-word W    the block answer only follows once the word W (an unlock word) came
 //     --silent            binds everything, answers nothing (console accepts and stays silent)
@@ -27,7 +33,8 @@
 //                         as a line: "dhcp=1", "ip=A mask=M gateway=G", "group=7", "mac=..",
 //                         "name=N", "reboot"; the next reads report the new values (a new
 //                         address only after the reboot, as the units take it when they restart);
-//                         each firmware chunk (37) as "chunk mode=M size=S offset=O length=N"
+//                         each firmware chunk (37) as "chunk mode=M size=S offset=O length=N";
+//                         a console preview request "SPCE%04dPRV" as "preview NNNN"
 //     --tx-device-ip A    the encoder a decoder reports showing (default 0.0.0.0)
 //     --firmware V --encoder-version V   the versions it reports (1.2.3, 2.0.1)
 //     --ready FILE        written once every socket is bound
@@ -78,6 +85,15 @@ struct Options {
     int inputs = 2;
     int outputs = 1;
     int svwV = 1;
+    int svwSix[6] = {1, 2, 3, 4, 5, 6};
+    struct SwRow {
+        int id = 0, sysId = 0;
+        uint32_t ip = 0;
+        uint8_t macTail[3] = {0, 0, 0};
+        std::string name;
+    };
+    std::vector<SwRow> swIn, swOut;
+    bool swRows = false;
     bool telnetIac = false;
     std::string requireWord;
     bool silent = false;
@@ -470,6 +486,18 @@ std::string StatusAnswer()
 
 Bytes BlockAnswer()
 {
+    if (g.swRows) {
+        Bytes all = ConsoleHeaderBlock(g.group, int(g.swIn.size()), int(g.swOut.size()));
+        for (const auto* rows : {&g.swIn, &g.swOut})
+            for (const Options::SwRow& r : *rows) {
+                Bytes b = ConsoleUnitBlock(rows == &g.swOut, r.id, r.sysId, r.ip, r.macTail, r.name);
+                all.insert(all.end(), b.begin(), b.end());
+            }
+        int ten[10] = {1920, 1080, 12345, 54321, 7, 8, 9, 10, 11, 12};
+        Bytes d = ConsoleDecoderBlock(g.svwV, g.svwSix, ten, 0);
+        all.insert(all.end(), d.begin(), d.end());
+        return all;
+    }
     Bytes all = ConsoleHeaderBlock(g.group, g.inputs, g.outputs);
     for (int i = 0; i < g.inputs + g.outputs; ++i) {
         bool output = i >= g.inputs;
@@ -479,9 +507,8 @@ Bytes BlockAnswer()
         Bytes b = ConsoleUnitBlock(output, k + 1, 100 + k, (g.claimIp & 0xFFFFFF00u) | uint32_t(100 + i), tail, name);
         all.insert(all.end(), b.begin(), b.end());
     }
-    int six[6] = {1, 2, 3, 4, 5, 6};
     int ten[10] = {1920, 1080, 12345, 54321, 7, 8, 9, 10, 11, 12};
-    Bytes d = ConsoleDecoderBlock(g.svwV, six, ten, 99);
+    Bytes d = ConsoleDecoderBlock(g.svwV, g.svwSix, ten, 99);
     all.insert(all.end(), d.begin(), d.end());
     return all;
 }
@@ -519,6 +546,20 @@ void ConsoleInput(Console& c)
             in.erase(0, 10);
             if (g.requireWord.empty() || c.unlocked)
                 SendAll(c.fd, BlockAnswer());
+            continue;
+        }
+        // A preview request "SPCE%04dPRV\r": the picture is announced at the
+        // unit's own address.
+        if (in.compare(0, 4, "SPCE") == 0 || std::string("SPCE").compare(0, in.size(), in) == 0) {
+            if (in.size() < 12)
+                return;
+            const std::string request = in.substr(0, 12);
+            in.erase(0, 12);
+            if (request.compare(8, 4, "PRV\r") == 0) {
+                Record("preview " + request.substr(4, 4));
+                SendAll(c.fd, request + "\n<user>ASPEED preview image is being generated at: " + FormatIp(g.claimIp) +
+                                  "</user>\r\n");
+            }
             continue;
         }
         if (in.compare(0, 4, "STA\r") == 0 || std::string("STA\r").compare(0, in.size(), in) == 0) {
@@ -564,6 +605,21 @@ void Usage()
 {
     std::fprintf(stderr, "zvsim_unit: bad arguments\n");
     std::exit(2);
+}
+
+// "ID,SYSID,IP,MACTAIL,NAME"
+bool ParseSwRow(const std::string& text, Options::SwRow& row)
+{
+    char ip[32], name[32] = "";
+    unsigned m[3];
+    if (std::sscanf(text.c_str(), "%d,%d,%31[0-9.],%x:%x:%x,%31[^\n]", &row.id, &row.sysId, ip, &m[0], &m[1], &m[2],
+                    name) < 6 ||
+        !ParseIp(ip, row.ip))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        row.macTail[k] = uint8_t(m[k]);
+    row.name = name;
+    return true;
 }
 
 void ParseArgs(int argc, char** argv)
@@ -624,6 +680,17 @@ void ParseArgs(int argc, char** argv)
             g.outputs = std::atoi(next().c_str());
         } else if (a == "--svw-v") {
             g.svwV = std::atoi(next().c_str());
+        } else if (a == "--svw") {
+            int* s6 = g.svwSix;
+            if (std::sscanf(next().c_str(), "%d,%d,%d,%d,%d,%d,%d", &g.svwV, &s6[0], &s6[1], &s6[2], &s6[3], &s6[4],
+                            &s6[5]) != 7)
+                Usage();
+        } else if (a == "--sw-in" || a == "--sw-out") {
+            Options::SwRow row;
+            if (!ParseSwRow(next(), row))
+                Usage();
+            (a == "--sw-in" ? g.swIn : g.swOut).push_back(row);
+            g.swRows = true;
         } else if (a == "--telnet-iac") {
             g.telnetIac = true;
         } else if (a == "--require-word") {

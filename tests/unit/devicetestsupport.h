@@ -2,6 +2,7 @@
 // owner frame, owned objects that log their end, and a recording tree.
 #pragma once
 
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -107,6 +108,16 @@ public:
     CSDevice* GetSelectedDevice() const override { return selected; }
     std::vector<CSDevice*> GetEncoderUnits() const override { return encoders; }
     std::vector<CSDevice*> GetDecoderUnits() const override { return decoders; }
+    // The frame's TCP receive ring: the bytes a test puts into tcpRx.
+    int GetTcpRxCount() const override { return static_cast<int>(tcpRx.size()); }
+    int ReadTcpRxByte(BYTE& out) override
+    {
+        if (tcpRx.empty())
+            return 0;
+        out = static_cast<BYTE>(tcpRx.front());
+        tcpRx.pop_front();
+        return 1;
+    }
 
     int GetScannedTxCount() const override { return static_cast<int>(txRecords.size()); }
     int GetScannedRxCount() const override { return static_cast<int>(rxRecords.size()); }
@@ -163,6 +174,7 @@ public:
     int selectedTx = -1;
     int selectedRx = -1;
     bool tcpConnected = false;
+    std::deque<char> tcpRx;
 
     std::vector<std::string> events;
     std::vector<std::string> selections;

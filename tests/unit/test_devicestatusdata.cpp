@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -31,26 +30,16 @@ public:
         sent.push_back(host + " " + std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(count)));
         auto it = answers.find(host);
         if (it != answers.end())
-            rx.insert(rx.end(), it->second.begin(), it->second.end());
+            tcpRx.insert(tcpRx.end(), it->second.begin(), it->second.end());
         return 1;
     }
     CString GetLocalAdapterAddress() const override { return adapter; }
     int GetMmsPreviewSetting() const override { return mmsPreview; }
     CSDevice* GetTcpLinkDevice() const override { return linkDevice; }
-    int GetTcpRxCount() const override { return static_cast<int>(rx.size()); }
-    int ReadTcpRxByte(BYTE& out) override
-    {
-        if (rx.empty())
-            return 0;
-        out = static_cast<BYTE>(rx.front());
-        rx.pop_front();
-        return 1;
-    }
 
     std::string host;
     std::map<std::string, std::string> answers;
     std::vector<std::string> sent;  // "host query"
-    std::deque<char> rx;
     CString adapter = u"192.168.001.010";
     int mmsPreview = 0;
     CSDevice* linkDevice = nullptr;
@@ -185,7 +174,7 @@ TEST_F(DeviceStatusData, MmsAnswerIsTakenOnlyForModesZeroToFour)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         frame.answers["10.1.0.1"] = c.answer;
-        frame.rx.clear();
+        frame.tcpRx.clear();
         sw.StatusPollStep = 1;
         const int repaints = frame.repaints;
         sw.ReadStatus();
@@ -277,7 +266,7 @@ TEST_F(DeviceStatusData, CourtroomInputAnswersSetBanksIdsAndTheSelectedInput)
     for (const char* dropped : {"Inputs: 9,1\r", "Inputs: 0,1\r", "Inputs: 99999999999999999999,1\r", "Inputs: 2,1"}) {
         SCOPED_TRACE(dropped);  // out of range, overlong, or never ended
         frame.answers["10.2.0.2"] = dropped;
-        frame.rx.clear();
+        frame.tcpRx.clear();
         sw.StatusPollStep = 2;
         const int repaints = frame.repaints;
         sw.ReadStatus();

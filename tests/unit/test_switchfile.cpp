@@ -764,6 +764,20 @@ TEST(SwitcherDuplicates, ReportLinesAndNumbering)
          {{u"10.0.0.1", u"00:00:00:00:00:01", 3, 90}},
          {{u"10.0.0.1", u"00:00:00:00:00:05", 8, 91}},
          u"1. IP Address 10.0.0.1 Duplication: InputDev ID=3 and OutputDev ID=8\r\n"},
+        {"free inputs and free outputs", 43, {freeA, freeB},
+         {{u"0.0.0.0", u"00:00:00:00:00:00", 1, 3}, {u"0.0.0.0", u"00:00:00:00:00:00", 1, 4}},
+         u"1. IP Address 0.0.0.0 Duplication: InputDev ID=1 and InputDev ID=2\r\n"
+         u"2. MAC Address 00:00:00:00:00:00 Duplication: InputDev ID=1 and InputDev ID=2\r\n"
+         u"3. IP Address 0.0.0.0 Duplication: InputDev ID=1 and OutputDev ID=3\r\n"
+         u"4. MAC Address 00:00:00:00:00:00 Duplication: InputDev ID=1 and OutputDev ID=3\r\n"
+         u"5. IP Address 0.0.0.0 Duplication: InputDev ID=1 and OutputDev ID=4\r\n"
+         u"6. MAC Address 00:00:00:00:00:00 Duplication: InputDev ID=1 and OutputDev ID=4\r\n"
+         u"7. IP Address 0.0.0.0 Duplication: InputDev ID=2 and OutputDev ID=3\r\n"
+         u"8. MAC Address 00:00:00:00:00:00 Duplication: InputDev ID=2 and OutputDev ID=3\r\n"
+         u"9. IP Address 0.0.0.0 Duplication: InputDev ID=2 and OutputDev ID=4\r\n"
+         u"10. MAC Address 00:00:00:00:00:00 Duplication: InputDev ID=2 and OutputDev ID=4\r\n"
+         u"11. IP Address 0.0.0.0 Duplication: OutputDev ID=3 and OutputDev ID=4\r\n"
+         u"12. MAC Address 00:00:00:00:00:00 Duplication: OutputDev ID=3 and OutputDev ID=4\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -782,6 +796,23 @@ TEST(SwitcherDuplicates, ReportLinesAndNumbering)
             ++lines;
         EXPECT_EQ(count, lines);
     }
+}
+
+TEST(SwitcherDuplicates, TreeItemOfAUnitIsTheFirstInputsElseTheFirstOutputs)
+{
+    CSDevice s;
+    s.DeviceType = 43;
+    int items[3];
+    AddRow(s.Outputs, u"out", u"10.0.0.7", u"", 1, 1)->TreeItem = &items[0];
+    AddRow(s.Inputs, u"in", u"10.0.0.5", u"", 1, 1)->TreeItem = &items[1];
+    AddRow(s.Inputs, u"in", u"10.0.0.7", u"", 2, 2)->TreeItem = &items[2];
+    CSDevice unit;
+    unit.MainIPAddress = u"010.000.000.007";
+    EXPECT_EQ(s.FindTreeItemOfUnit(unit), &items[2]);
+    s.Inputs.pop_back();
+    EXPECT_EQ(s.FindTreeItemOfUnit(unit), &items[0]);
+    unit.MainIPAddress = u"10.0.0.8";
+    EXPECT_EQ(s.FindTreeItemOfUnit(unit), nullptr);
 }
 
 // ---- the advanced switcher configuration file ------------------------------------------------
