@@ -158,6 +158,12 @@ void Script(zvtest::ScriptedPrompts& prompts, UINT id)
         prompts.AnswerDialog(IDD_ENTER_PASSWORD, IDCANCEL);
     else if (id == ID_OPEN_SYSTEM_FILE)
         prompts.AnswerDialog(IDD_OPEN_SWITCHER, IDCANCEL);
+    else if (id == ID_BUILD_FROM_SCAN)
+        prompts.AnswerDialog(IDD_AUTO_SWITCHER, IDCANCEL);
+    else if (id == ID_COLLECT_SYSTEM_FILE)
+        prompts.AnswerDialog(IDD_EXISTING_SWITCHER, IDCANCEL);
+    else if (id == ID_MANUAL_BUILD)
+        prompts.AnswerDialog(IDD_NEW_SWITCHER, IDCANCEL);
 }
 
 // Commands that scan, connect or open ports are never pressed here: their
@@ -232,7 +238,7 @@ TEST(FrameCommandTable, CommandsNotBuiltAreDisabledSayWhyAndDoNothing)
         EXPECT_EQ(Snapshot(*f, f.dir.path()), before) << where;
     }
     // The AV-over-IP system file commands, the system editor, the entry keys and the pane keys.
-    EXPECT_EQ(notBuilt, (std::vector<UINT>{248, 269, 549, 550, 551, 592, 57680, 57681}));
+    EXPECT_EQ(notBuilt, (std::vector<UINT>{248, 269, 592, 57680, 57681}));
     // The ribbon buttons show the action's tool tip.
     EXPECT_EQ(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->toolTip(), kNotBuilt);
     EXPECT_FALSE(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->isEnabled());
