@@ -35,32 +35,28 @@ int StartingFamily(const CSDevice* controller, int remembered)
     return SystemFamilyOfType(controller->DeviceType);
 }
 
-// The steps every building command shares once its system is made: model
-// name already set by the maker; the duplicate report, the switch file, the
-// user's systems replaced by the new one, which becomes the controller.
-struct NewSystemSteps {
-    CMainFrame& frame;
-
-    CString Install(std::unique_ptr<CSDevice> system, int family, bool checkDuplicates)
-    {
-        CScanSession& session = frame.m_session;
-        if (checkDuplicates) {
-            int count = 0;
-            const CString report = system->CheckIoDuplicates(count);
-            session.m_netScan.SetDuplicateErrorText(count > 0 ? report : CString());
-        }
-        // A switch file that cannot be written is reported by its writer; the
-        // system stays modified, so the save question comes up again.
-        system->WriteSwitchFile(CString());
-        const CString displayName = SystemDisplayName(family, system->NewDeviceName);
-        frame.LoadSwitchFile(CString());  // removes the user's systems
-        CSDevice* made = system.release();
-        session.m_scan.m_arrSwitchers.push_back(made);
-        frame.m_arrSystems.push_back(displayName);
-        session.m_selection.SelectController(made, 1);
-        return displayName;
+// What every building command does once its system is made (with its model
+// name): the duplicate report, the switch file, the user's systems replaced
+// by the new one, which becomes the controller. Returns its listed name.
+CString InstallSystem(CMainFrame& frame, std::unique_ptr<CSDevice> system, int family, bool checkDuplicates)
+{
+    CScanSession& session = frame.m_session;
+    if (checkDuplicates) {
+        int count = 0;
+        const CString report = system->CheckIoDuplicates(count);
+        session.m_netScan.SetDuplicateErrorText(count > 0 ? report : CString());
     }
-};
+    // A switch file that cannot be written is reported by its writer; the
+    // system stays modified, so the save question comes up again.
+    system->WriteSwitchFile(CString());
+    const CString displayName = SystemDisplayName(family, system->NewDeviceName);
+    frame.LoadSwitchFile(CString());  // removes the user's systems
+    CSDevice* made = system.release();
+    session.m_scan.m_arrSwitchers.push_back(made);
+    frame.m_arrSystems.push_back(displayName);
+    session.m_selection.SelectController(made, 1);
+    return displayName;
+}
 
 }  // namespace
 
@@ -94,7 +90,7 @@ CString CMainFrame::OnBuildSystem()
     std::unique_ptr<CSDevice> system = MakeSystemFromUnits(m_session.m_scan, this, m_nSystemFamily, dlg.m_strName);
     if (!system)
         return CString();
-    return NewSystemSteps{*this}.Install(std::move(system), m_nSystemFamily, true);
+    return InstallSystem(*this, std::move(system), m_nSystemFamily, true);
 }
 
 CString CMainFrame::OnCollectSystemFile()
@@ -121,7 +117,7 @@ CString CMainFrame::OnCollectSystemFile()
     if (!system)
         return CString();
     CSDevice* made = system.get();
-    const CString displayName = NewSystemSteps{*this}.Install(std::move(system), m_nSystemFamily, true);
+    const CString displayName = InstallSystem(*this, std::move(system), m_nSystemFamily, true);
     const CString& file = made->SwitchFilePath;
     WriteAscFile(made, file.Left(file.GetLength() - 4) + u".asc", false);
     return displayName;
@@ -143,7 +139,7 @@ CString CMainFrame::OnNewSystemFile()
                                                        dlg.m_nOutputs, dlg.m_nStartGroupId);
     if (!system)
         return CString();
-    return NewSystemSteps{*this}.Install(std::move(system), m_nSystemFamily, false);
+    return InstallSystem(*this, std::move(system), m_nSystemFamily, false);
 }
 
 std::unique_ptr<CSDevice> CMainFrame::BuildSwitcherFromUnits(int typeCode, int inputs, int outputs,
