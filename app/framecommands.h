@@ -32,6 +32,7 @@ inline constexpr UINT ID_QUICK_SETUP = 545;
 // ---- Ribbon tab "AVoIP System"
 inline constexpr UINT ID_EASY_WIZARD = 247;
 inline constexpr UINT ID_BUILD_VIA_USB = 248;
+inline constexpr UINT ID_BUILD_AND_VERIFY = 249;
 inline constexpr UINT ID_SYSTEM_EDITOR = 269;
 inline constexpr UINT ID_SYSTEM_FIRMWARE = 547;
 inline constexpr UINT ID_BUILD_FROM_SCAN = 549;

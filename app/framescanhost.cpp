@@ -147,7 +147,7 @@ void CFrameScanHost::Build4kSwitcherFromScan(int flag)
 
 void CFrameScanHost::SyncInputsFromScan(CSDevice* switcher) { (void)switcher; }
 
-void CFrameScanHost::DownloadSystemConfig() {}
+void CFrameScanHost::DownloadSystemConfig() { m_frame.DownloadSystemConfig(); }
 
 void CFrameScanHost::OnSwitchersRecreated() { m_frame.SyncSwitcherGlobals(); }
 
@@ -325,8 +325,8 @@ void CFrameScanHost::EndPopUpWaitDialog() { EndWaitDialog(); }
 
 bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_frame.m_pSwitcherLoadingDlg.isNull(); }
 
-// The system-configuration download keeps no loading unit yet.
-bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return false; }
+// A download over a unit's own link collects that unit's bytes instead.
+bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return m_frame.m_systemDownloadHost.HasTarget(); }
 
 CSDevice* CFrameScanHost::GetLoadingUnit() const { return nullptr; }
 

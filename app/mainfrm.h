@@ -18,6 +18,7 @@
 #include "app/editpane.h"
 #include "app/framecommreport.h"
 #include "app/framescanhost.h"
+#include "app/framesystemdownload.h"
 #include "app/framestatusbar.h"
 #include "app/logbursts.h"
 #include "shell/logtimestamp.h"
@@ -397,8 +398,6 @@ public:
     bool IsNameListed(const CString& name) override;
     std::vector<CString> GetSystemNames() override { return m_arrSystems; }
     bool GetSwitcherIoCounts(int source, int family, int& inputs, int& outputs, int* videoWalls) override;
-    // The list form (scan/systemduplicates.h), which the frame's code calls too.
-    static bool IsNameListed(const std::vector<CString>& names, const CString& name);
     // After a command made or opened a system: the IP System pane selects it
     // by name from the reloaded system list; with `link` the I/O-link command
     // follows. Nothing for an empty name.
@@ -421,19 +420,28 @@ public:
     // The folder's sub-folders and files of the last listing go to
     // m_arrFolderFiles and m_arrSwitchFiles, the systems found in it to
     // m_arrSystems ("(4K) " + name for a ".zsw"/".ZSW", name for a ".swt"/".SWT").
-    // A system name opens only when it is listed, and only as one plain file
-    // name inside the switchers folder.
+    // A system name opens only when its file is listed, and only as one plain
+    // file name inside the switchers folder.
     // Fills both lists from the folder; false (both kept) when it cannot be read.
     bool ListFolderFiles(const CString& folder);
     // Rebuilds m_arrSystems from the switchers folder; true when it names any.
     bool LoadSwitchFiles();
-    // Removes the user systems (switcher list entries from 3 on) and opens the
-    // listed system as entry 3; true when it was read. An empty name only
-    // removes them.
+    // Reads the system's listed file and, once it was read, puts the system in
+    // place of the user systems (switcher list entries from 3 on) as entry 3;
+    // true when it was read. A name without a listed file or a file that
+    // cannot be read changes nothing; an empty name only removes the user
+    // systems.
     bool LoadSwitchFile(const CString& displayName);
-    // The file in the switchers folder of a listed system name (one plain
-    // file name); empty for a name that is not listed.
+    // Empties the properties pane, deletes the switcher list entries from 3
+    // on and turns the link mode off.
+    void RemoveUserSystems();
+    // The file in the switchers folder of a system name (one plain file name):
+    // the listed ".swt"/".SWT" (".zsw"/".ZSW" after the "(4K) " prefix) file
+    // of that name, matched without regard to case; empty when none is listed.
     CString ListedSystemFile(const CString& displayName) const;
+    // True for a listed system's file name: a name before ".swt" or ".SWT"
+    // (the 4K line: ".zsw" or ".ZSW").
+    static bool IsSystemFileName(const CString& file, bool fourK);
     // Command 552: asks for a listed system and opens it; always empty, as it
     // gives the chosen name to the IP System pane itself.
     CString OnOpenSystemFile();
@@ -502,6 +510,21 @@ public:
     void SaveScanFileForDevice() override;
     // ---- video, audio and wall passes (ui/panels/avoipvideo.cpp) ----
     void UpdateSelectedDeviceGui() override { m_session.m_selection.UpdateSelectedDeviceGui(); }
+    // ---- configuration tool and System Editor commands (app/mainfrm_configtool.cpp) ----
+    // 247, 248, 249: the configuration tool in the remembered mode, mode 0
+    // or mode 1; 247 and 248 scan anew when it ends with OK.
+    void OnEasyWizard();
+    void OnBuildViaUsb();
+    void OnBuildAndVerify();
+    // 269: the choice of the switch file, the collecting dialog when asked
+    // for, then the configuration editor; a new scan when it ends with OK.
+    void OnSystemEditor();
+    // The tool for command `id` in `mode`; `rescan`: a new scan after OK.
+    void RunConfigTool(UINT id, int mode, bool rescan);
+    int m_nConfigToolMode = 0;      // the mode the configuration tool last ended in
+    int m_bCollectDeviceInfo = 1;   // "Collect actual Devices Information"
+    // The new network scan after the tool or the editor; tests replace it.
+    std::function<void()> m_rescanAfterConfig = [this] { OnNetworkScan(); };
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -692,6 +715,19 @@ public:
     // The current object shown by the properties pane (0 none, 3 device).
     int m_nCurObjectKind = 0;
     void* m_pCurObject = nullptr;
+
+    // ---- system configuration download (app/mainfrm_systemdownload.cpp) ----
+    // Commands 592 and 32897: checks the system and its units, shows the
+    // loading dialog modally while the download runs, then deletes it.
+    void ShowSystemLoadingDialog();
+    // The name the command table knows the check of the units by.
+    void CheckUnitsConnected() { ShowSystemLoadingDialog(); }
+    // The dialog's "Start Load": false when there is nothing to load.
+    bool StartSystemDownload();
+    // One step of the download (timer key 28).
+    void DownloadSystemConfig();
+    CFrameSystemDownloadHost m_systemDownloadHost{*this};
+    CSystemDownload m_systemDownload{m_systemDownloadHost};
 
 private:
     // Devices (the device lists own their devices).

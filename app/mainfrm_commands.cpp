@@ -116,8 +116,12 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_QUICK_SETUP, .caption = "Quick Setup", .icon = {"tools-wizard", "preferences-system"},
          .run = quickSetup, .update = quickSetupRule},
         // ---- Ribbon tab "AVoIP System"
-        {.id = ID_BUILD_VIA_USB, .caption = "Build via USB", .icon = {"run-build", "system-run"}},
-        {.id = ID_SYSTEM_EDITOR, .caption = "System Editor", .icon = {"document-edit", "accessories-text-editor"}},
+        {.id = ID_BUILD_VIA_USB, .caption = "Build via USB", .look = Look::Check, .icon = {"run-build", "system-run"},
+         .run = [](F& f, UINT) { f.OnBuildViaUsb(); }},
+        {.id = ID_BUILD_AND_VERIFY, .caption = "Build and Verify", .look = Look::Check,
+         .run = [](F& f, UINT) { f.OnBuildAndVerify(); }},
+        {.id = ID_SYSTEM_EDITOR, .caption = "System Editor", .look = Look::Check,
+         .icon = {"document-edit", "accessories-text-editor"}, .run = [](F& f, UINT) { f.OnSystemEditor(); }},
         {.id = ID_SYSTEM_FIRMWARE, .caption = "System Firmware", .icon = {"system-software-update", "go-up"},
          .run = [](F& f, UINT) { f.OnSystemFirmware(); }, .update = firmwareRule},
         {.id = ID_BUILD_FROM_SCAN, .caption = "Build from Scan", .icon = {"document-new-from-template", "document-new"},
@@ -153,7 +157,12 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
              f.SaveIpMatrixConfigAs();
          },
          .update = hasSystem},
-        {.id = ID_LOAD_TO_UNITS, .caption = "Load to Units", .icon = {"document-send", "go-up"}, .keys = "Ctrl+L"},
+        {.id = ID_LOAD_TO_UNITS, .caption = "Load to Units", .icon = {"document-send", "go-up"}, .keys = "Ctrl+L",
+         .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.CheckUnitsConnected();
+         },
+         .update = hasSystem},
         {.id = ID_ADD_INPUT, .keys = "Ctrl+Ins", .run = [](F& f, UINT) {
              systemCommand(f);
              f.m_wndIpSystemView.OnAddInput(-1);
@@ -174,7 +183,8 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
              f.m_wndIpSystemView.OnDeleteItem();
          },
          .update = hasSystem},
-        {.id = ID_EASY_WIZARD},
+        {.id = ID_EASY_WIZARD, .caption = "Easy Wizard", .look = Look::Check,
+         .run = [](F& f, UINT) { f.OnEasyWizard(); }},
         // ---- Ribbon tab "AVoIP UIs"
         {.id = ID_UI_MEDICAL_BUTTON, .caption = "Medical", .look = Look::Check,
          .icon = {"applications-science", "applications-other"}, .run = specialUi, .update = specialUiRule},
@@ -362,7 +372,8 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_IPS_DELETE_ITEM, .icon = {"edit-delete-remove", "list-remove"}},
         {.id = ID_IPS_SAVE, .icon = {"document-save", "document-save"}},
         {.id = ID_IPS_SAVE_AS, .icon = {"document-save-as", "document-save-as"}},
-        {.id = ID_IPS_LOAD_TO_CONTROLLER, .icon = {"document-send", "go-up"}},
+        {.id = ID_IPS_LOAD_TO_CONTROLLER, .icon = {"document-send", "go-up"},
+         .run = [](F& f, UINT) { f.CheckUnitsConnected(); }, .update = hasSystem},
         {.id = ID_OIP_ADD_ELEMENT, .icon = {"list-add", "list-add"}},
         {.id = ID_OIP_DELETE_ELEMENTS, .icon = {"list-remove", "list-remove"}},
         {.id = ID_OIP_EXPAND, .icon = {"expand-all", "go-down"}},

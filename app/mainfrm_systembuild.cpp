@@ -62,11 +62,6 @@ CString InstallSystem(CMainFrame& frame, std::unique_ptr<CSDevice> system, int f
 
 bool CMainFrame::IsNameListed(const CString& name) { return ::IsNameListed(m_arrSystems, name); }
 
-bool CMainFrame::IsNameListed(const std::vector<CString>& names, const CString& name)
-{
-    return ::IsNameListed(names, name);
-}
-
 bool CMainFrame::GetSwitcherIoCounts(int source, int family, int& inputs, int& outputs, int* videoWalls)
 {
     return CountSystemIo(m_session.m_scan, source, family, inputs, outputs, videoWalls);

@@ -78,41 +78,49 @@ bool CMainFrame::LoadSwitchFiles()
         return false;
     m_arrSystems.clear();
     for (const CString& file : m_arrSwitchFiles) {
-        const CString extension = file.Right(4);
         const CString stem = file.Left(file.GetLength() - 4);
-        if (file.GetLength() <= 4)
-            continue;  // no name before the extension
-        if (CompareExact(extension, u".swt") || CompareExact(extension, u".SWT"))
+        if (IsSystemFileName(file, false))
             m_arrSystems.push_back(stem);
-        else if (CompareExact(extension, u".zsw") || CompareExact(extension, u".ZSW"))
+        else if (IsSystemFileName(file, true))
             m_arrSystems.push_back(PREFIX_4K + stem);
     }
     return !m_arrSystems.empty();
 }
 
-CString CMainFrame::ListedSystemFile(const CString& displayName) const
+bool CMainFrame::IsSystemFileName(const CString& file, bool fourK)
 {
-    if (displayName.IsEmpty() || !IsNameListed(m_arrSystems, displayName))
-        return CString();
-    // The file of the listed name: the lower-case extension when both exist
-    // (a listed "Test.SWT" is opened as it is stored, not as "Test.swt").
-    CString stem = displayName;
-    const char16_t* extensions[2] = {u".swt", u".SWT"};
-    if (CompareExact(displayName.Left(5), PREFIX_4K)) {
-        stem = displayName.Mid(5);
-        extensions[0] = u".zsw";
-        extensions[1] = u".ZSW";
-    }
-    for (const char16_t* extension : extensions)
-        for (const CString& file : m_arrSwitchFiles)
-            if (CompareExact(file, stem + extension))
-                return IsPlainFileName(file) ? file : CString();
-    return CString();
+    if (file.GetLength() <= 4)
+        return false;  // no name before the extension
+    const CString extension = file.Right(4);
+    return fourK ? CompareExact(extension, u".zsw") || CompareExact(extension, u".ZSW")
+                 : CompareExact(extension, u".swt") || CompareExact(extension, u".SWT");
 }
 
-bool CMainFrame::LoadSwitchFile(const CString& displayName)
+CString CMainFrame::ListedSystemFile(const CString& displayName) const
 {
-    WaitCursor wait(m_scanHost);
+    if (displayName.IsEmpty())
+        return CString();
+    // The name a system's file is opened by, found among the listed system
+    // files without regard to case as the folder's owners expect (a listed
+    // "Test.SWT" opens as "Test"); an exact match wins.
+    const bool fourK = CompareExact(displayName.Left(5), PREFIX_4K);
+    const CString wanted = fourK ? displayName.Mid(5) + u".zsw" : displayName + u".swt";
+    CString found;
+    for (const CString& file : m_arrSwitchFiles) {
+        if (!IsSystemFileName(file, fourK))
+            continue;
+        if (CompareExact(file, wanted)) {
+            found = file;
+            break;
+        }
+        if (found.IsEmpty() && file.CompareNoCase(wanted) == 0)
+            found = file;
+    }
+    return IsPlainFileName(found) ? found : CString();
+}
+
+void CMainFrame::RemoveUserSystems()
+{
     ShowObjectProperties(0, nullptr);
     CScanContext& scan = m_session.m_scan;
     bool controllerGone = false;
@@ -129,21 +137,30 @@ bool CMainFrame::LoadSwitchFile(const CString& displayName)
     if (controllerGone)
         m_scanHost.LoadDeviceTemplate(nullptr);
     ResetIoLinkMode();
-    if (displayName.IsEmpty() || !IsNameListed(m_arrSystems, displayName))
-        return false;
+}
 
+bool CMainFrame::LoadSwitchFile(const CString& displayName)
+{
+    WaitCursor wait(m_scanHost);
+    if (displayName.IsEmpty()) {
+        RemoveUserSystems();
+        return false;
+    }
     const CString fileName = ListedSystemFile(displayName);
-    const int type = CompareExact(displayName.Left(5), PREFIX_4K) ? DEVTYPE_NX470_SWITCHER : DEVTYPE_RIVADURO;
-    if (fileName.IsEmpty() || !IsPlainFileName(fileName))
+    if (fileName.IsEmpty())
         return false;
 
+    // The new system is read in full before the user's systems go: a file
+    // that cannot be read leaves the current system as it was.
+    const int type = CompareExact(displayName.Left(5), PREFIX_4K) ? DEVTYPE_NX470_SWITCHER : DEVTYPE_RIVADURO;
     auto system = std::make_unique<CSDevice>();
     system->SetOwnerFrame(this);
     system->DeviceType = type;
     system->ModelName = DeviceModelName(type);
     if (!system->ReadSwitchFile(fileName))
         return false;
-    scan.m_arrSwitchers.push_back(system.release());
+    RemoveUserSystems();
+    m_session.m_scan.m_arrSwitchers.push_back(system.release());
     return true;
 }
 
@@ -159,10 +176,14 @@ CString CMainFrame::OnOpenSystemFile()
     if (dlg.DoModal() != IDOK)
         return CString();
     m_nSysFileKind = (dlg.m_nShow4k ? 1 : 0) | (dlg.m_nShowOther ? 2 : 0);
-    m_wndIpSystemView.m_strSystemName = dlg.m_strSystemName;
-    LoadSwitchFile(dlg.m_strSystemName);
+    // A system that could not be opened leaves the current one, and the
+    // pane's name of it, as they were.
+    const bool opened = LoadSwitchFile(dlg.m_strSystemName);
+    if (opened || dlg.m_strSystemName.IsEmpty())
+        m_wndIpSystemView.m_strSystemName = dlg.m_strSystemName;
 
-    if (CSDevice* system = m_session.m_scan.GetSwitcher(static_cast<int>(STANDING_SWITCHERS))) {
+    CSDevice* system = m_session.m_scan.GetSwitcher(static_cast<int>(STANDING_SWITCHERS));
+    if (opened && system) {
         m_session.m_selection.SelectController(system, 1);
         int count = 0;
         const CString report = system->CheckIoDuplicates(count);
@@ -188,7 +209,8 @@ bool CMainFrame::SaveSystemAsc(const CString& fileName)
     if (name.IsEmpty()) {
         name = system->SwitchFilePath;
     } else {
-        if (!IsPlainFileName(name)) {
+        // A name for the system and an extension of four characters after it.
+        if (!IsPlainFileName(name) || name.GetLength() <= 4) {
             MessageBox(u"\"" + name + u"\" is not a valid switch file name.", u"Error", MB_OK | MB_ICONERROR);
             return false;
         }

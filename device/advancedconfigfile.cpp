@@ -99,3 +99,50 @@ AscWriteResult WriteAscFileTo(CSDevice* switcher, const std::vector<CSDevice*>& 
                         : AscWriteStatus::WriteFailed;
     return result;
 }
+
+AscReadStatus ParseAscFileText(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
+                               CDeviceOwnerFrame* frame)
+{
+    if (text.size() > static_cast<size_t>(ASC_FILE_MAX_BYTES))
+        return AscReadStatus::Damaged;
+    std::vector<std::unique_ptr<CSDevice>> read;
+    const ConfigDocumentResult result = ReadDeviceConfigDocument(text, read, frame);
+    switch (result.status) {
+    case ConfigDocumentStatus::Ok:
+        break;
+    case ConfigDocumentStatus::CannotOpen:
+        return AscReadStatus::CannotOpen;
+    case ConfigDocumentStatus::NotJson:
+        return AscReadStatus::NotJson;
+    case ConfigDocumentStatus::WrongFormat:
+        return AscReadStatus::NoDevices;
+    }
+    if (read.empty())
+        return AscReadStatus::NoDevices;
+    const CSDevice& sw = *read.front();
+    if (sw.DeviceType != DEVTYPE_NX470_SWITCHER && sw.DeviceType != DEVTYPE_NX5700_SWITCHER)
+        return AscReadStatus::NoSwitcher;
+    if (sw.NumInputs < 0 || sw.NumInputs > SWITCH_FILE_MAX_ENTRIES || sw.NumOutputs < 0 ||
+        sw.NumOutputs > SWITCH_FILE_MAX_ENTRIES || sw.VideoWalls.size() > static_cast<size_t>(SWITCH_FILE_MAX_WALLS))
+        return AscReadStatus::Damaged;
+    for (auto& device : read)
+        devices.push_back(std::move(device));
+    return AscReadStatus::Ok;
+}
+
+AscReadStatus ReadAscFileFrom(const CString& folder, const CString& fileName,
+                              std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceOwnerFrame* frame)
+{
+    std::string text;
+    switch (ReadFolderFile(folder, fileName, static_cast<size_t>(ASC_FILE_MAX_BYTES), text)) {
+    case FolderFileRead::BadName:
+        return AscReadStatus::BadName;
+    case FolderFileRead::CannotOpen:
+        return AscReadStatus::CannotOpen;
+    case FolderFileRead::TooLarge:
+        return AscReadStatus::Damaged;
+    case FolderFileRead::Ok:
+        break;
+    }
+    return ParseAscFileText(text, devices, frame);
+}

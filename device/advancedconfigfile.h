@@ -1,14 +1,17 @@
 // The advanced switcher configuration file (<name>.asc in the switchers
 // folder): {"Devices": [switcher, units of the inputs in input order, units of
 // the outputs in output order]}, each device in its full configuration form
-// (device/deviceconfigfile.h reads it back).
+// (device/deviceconfigfile.h reads each device back).
 #pragma once
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/cstring.h"
 
 class CSDevice;
+class CDeviceOwnerFrame;
 
 enum class AscWriteStatus {
     NotA4kSwitcher,  // no switcher, or not of type code 43 or 44: nothing done
@@ -31,3 +34,25 @@ struct AscWriteResult {
 AscWriteResult WriteAscFileTo(CSDevice* switcher, const std::vector<CSDevice*>& encoders,
                               const std::vector<CSDevice*>& decoders, const CString& folder,
                               const CString& fileName, bool relink);
+
+// Bound of what a file may hold; more is a damaged file.
+constexpr int ASC_FILE_MAX_BYTES = 64 * 1024 * 1024;
+
+enum class AscReadStatus {
+    Ok,
+    BadName,     // not one plain file name
+    CannotOpen,  // missing or unreadable
+    NotJson,     // not JSON, or cut short
+    NoDevices,   // no "Devices" array of objects, or an empty one
+    NoSwitcher,  // the first device is not a switcher of type code 43 or 44
+    Damaged,     // larger than the bound, or the switcher's counts beyond the switch file's
+};
+
+// Reads the file `folder` + `fileName`: the switcher first, then the units
+// in file order, each a new device owned by `frame` (both configuration
+// forms are read). All or nothing: on any status but Ok `devices` is left as
+// it was.
+AscReadStatus ReadAscFileFrom(const CString& folder, const CString& fileName,
+                              std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceOwnerFrame* frame = nullptr);
+AscReadStatus ParseAscFileText(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
+                               CDeviceOwnerFrame* frame = nullptr);

@@ -910,6 +910,11 @@ public:
     // does a device without a controller link.
     bool IsLinkReadyOrTell() { return ControllerReadyOrTell(); }
 
+    // ---- system configuration download (app/mainfrm_systemdownload.cpp) ----
+    // A serial/USB link with no port search step pending: the download can
+    // go over it.
+    bool IsSerialIdle() const { return SerialThread != nullptr && PortSearchStepFlag == 0; }
+
 private:
     // The controller link's action when it opens (Connect): reply-time rule
     // on a serial/USB link, TCP rule over TCP.

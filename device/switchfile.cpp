@@ -78,6 +78,12 @@ const Json::Value& ElementAt(const Json::Value& table, int i)
     return table[static_cast<Json::ArrayIndex>(i)];
 }
 
+bool IsWallInBounds(const VideoWallInfo& wall)
+{
+    return wall.MainFirst >= 1 && wall.MainFirst <= SWITCH_FILE_MAX_ENTRIES && wall.MainHor >= 1 &&
+           wall.MainHor <= SWITCH_FILE_MAX_WALL_SIDE && wall.MainVer >= 1 && wall.MainVer <= SWITCH_FILE_MAX_WALL_SIDE;
+}
+
 // start + slot as the IDs count on, wrapping instead of overflowing.
 int IdOfSlot(int start, int slot)
 {
@@ -165,27 +171,29 @@ int LeadingNumber(const std::string& part)
     return ClampedInt(negative ? -v : v);
 }
 
-bool ReadBounded(const CString& path, std::string& text, bool& tooLarge)
+}  // namespace
+
+FolderFileRead ReadFolderFile(const CString& folder, const CString& fileName, size_t limit, std::string& text)
 {
-    tooLarge = false;
     text.clear();
+    if (!IsPlainFileName(fileName))
+        return FolderFileRead::BadName;
+    const CString path = folder + fileName;
+    if (folder.IsEmpty() || !platform::FileExists(path))
+        return FolderFileRead::CannotOpen;
     std::ifstream file(platform::PathBytes(path), std::ios::binary);
     if (!file)
-        return false;
+        return FolderFileRead::CannotOpen;
     char buffer[65536];
     for (;;) {
         file.read(buffer, sizeof buffer);
         text.append(buffer, static_cast<size_t>(file.gcount()));
-        if (text.size() > static_cast<size_t>(SWITCH_FILE_MAX_BYTES)) {
-            tooLarge = true;
-            return true;
-        }
+        if (text.size() > limit)
+            return FolderFileRead::TooLarge;
         if (!file)
-            return !file.bad();
+            return file.bad() ? FolderFileRead::CannotOpen : FolderFileRead::Ok;
     }
 }
-
-}  // namespace
 
 bool IsPlainFileName(const CString& name)
 {
@@ -286,8 +294,9 @@ SwitchFileStatus ParseSwitchFileText(const std::string& text, int typeCode, Swit
     GetInt(*sw, "n_in", c.NumInputs);
     GetInt(*sw, "n_out", c.NumOutputs);
     GetInt(*sw, "start", c.StartId);
+    // Values past what the program ever writes are damage, not something to guess at.
     if (c.NumInputs < 0 || c.NumInputs > SWITCH_FILE_MAX_ENTRIES || c.NumOutputs < 0 ||
-        c.NumOutputs > SWITCH_FILE_MAX_ENTRIES)
+        c.NumOutputs > SWITCH_FILE_MAX_ENTRIES || c.StartId < 0 || c.StartId > SWITCH_FILE_MAX_START)
         return SwitchFileStatus::Damaged;
     int type = 0;
     if (GetInt(*sw, "type", type) && type == 2)
@@ -314,6 +323,8 @@ SwitchFileStatus ParseSwitchFileText(const std::string& text, int typeCode, Swit
             GetInt(e, "first", wall->MainFirst);
             GetInt(e, "nh", wall->MainHor);
             GetInt(e, "nv", wall->MainVer);
+            if (!IsWallInBounds(*wall))
+                return SwitchFileStatus::Damaged;
             wall->ID = i + 1;
             c.VideoWalls.push_back(std::move(wall));
         }
@@ -403,17 +414,17 @@ void LinkSwitchFileEntries(CSDevice& s, ScannedTxTable* tx, int txCount, Scanned
 
 SwitchFileStatus ReadSwitchFileFrom(CSDevice& s, const CString& folder, const CString& fileName)
 {
-    if (!IsPlainFileName(fileName))
-        return SwitchFileStatus::BadName;
-    const CString path = folder + fileName;
-    if (folder.IsEmpty() || !platform::FileExists(path))
-        return SwitchFileStatus::CannotOpen;
     std::string text;
-    bool tooLarge = false;
-    if (!ReadBounded(path, text, tooLarge))
+    switch (ReadFolderFile(folder, fileName, static_cast<size_t>(SWITCH_FILE_MAX_BYTES), text)) {
+    case FolderFileRead::BadName:
+        return SwitchFileStatus::BadName;
+    case FolderFileRead::CannotOpen:
         return SwitchFileStatus::CannotOpen;
-    if (tooLarge)
+    case FolderFileRead::TooLarge:
         return SwitchFileStatus::Damaged;
+    case FolderFileRead::Ok:
+        break;
+    }
     SwitchFileContent content;
     const SwitchFileStatus status = ParseSwitchFileText(text, s.DeviceType, content);
     if (status == SwitchFileStatus::Ok)

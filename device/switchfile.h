@@ -29,6 +29,11 @@ constexpr int SWITCH_FILE_MAX_BYTES = 8 * 1024 * 1024;
 constexpr int SWITCH_FILE_MAX_ENTRIES = 1024;  // inputs, outputs (counts and elements)
 constexpr int SWITCH_FILE_MAX_WALLS = 1024;
 constexpr int SWITCH_FILE_MAX_PRESETS = 1024;
+// The start ID is a group ID (0..1023, as every dialog that sets one keeps
+// it); a wall's first output is counted from 1 within the entry bound, and a
+// wall is at most 256 displays across and down.
+constexpr int SWITCH_FILE_MAX_START = 1023;
+constexpr int SWITCH_FILE_MAX_WALL_SIDE = 256;
 
 enum class SwitchFileStatus {
     Ok,
@@ -36,7 +41,7 @@ enum class SwitchFileStatus {
     CannotOpen,  // missing, not a regular file, unreadable
     NotJson,     // not JSON, or cut short
     NoSwitcher,  // JSON object without a "switcher" member (or null)
-    Damaged,     // JSON of another shape, or beyond the bounds above
+    Damaged,     // JSON of another shape, or a count, start ID or wall beyond the bounds above
 };
 
 // The switcher as a file holds it, not yet in any device.
@@ -56,6 +61,11 @@ struct SwitchFileContent {
 // True when the name can only mean a file directly inside a folder: not
 // empty, not ".", no "/", "\" or NUL, and no "..".
 bool IsPlainFileName(const CString& name);
+
+enum class FolderFileRead { Ok, BadName, CannotOpen, TooLarge };
+// Reads the file `folder` + `fileName` (one plain file name) whole, but no
+// more than `limit` bytes.
+FolderFileRead ReadFolderFile(const CString& folder, const CString& fileName, size_t limit, std::string& text);
 
 // Fills `routes[0 .. count-1]` from a route list text ("3,1,2,"): each part up
 // to the next "," (the rest when there is none) gives its leading decimal

@@ -6,6 +6,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "scan/loadeddecoderwall.h"
 #include "scan/switcherloading.h"
 
 namespace {
@@ -399,10 +400,9 @@ void CSystemDownload::OnFinished()
     CSwitcherLoadingView* dlg = m_host.LoadingDialog();
     const CString done = u"System Configuration Loaded Successfully!!!\rPlease re-scan network now.";
     if (dlg && Is4k()) {
+        SendWallSettings();
         const int p = dlg->m_nNextUnit;
         const int units = static_cast<int>(dlg->m_arrUnits.size());
-        if (p > 0 && p <= units)
-            m_host.SendVideoWallSettings(dlg->m_arrUnits[static_cast<size_t>(p - 1)]);
         if (p > 0 && p < units && dlg->m_arrUnits[static_cast<size_t>(p)]) {
             m_strStatus = u"System Configuration Loaded.";
             m_strIp = dlg->m_arrUnits[static_cast<size_t>(p)]->MainIPAddress;
@@ -445,6 +445,24 @@ void CSystemDownload::OnFinished()
                                u"then perform a new Network Scan after 20 second bootup time.");
     if (m_host.LoadingDialog())
         m_host.PostLoadingDone();
+}
+
+void CSystemDownload::SendWallSettings()
+{
+    CSDevice* system = m_host.SystemSwitcher();
+    if (!system)
+        return;
+    if (!system->VideoWalls.empty())
+        Log(u"Load Video Walls Configuration\r\n");
+    const LoadedDecoderWall found = FindLoadedDecoderWall(*system, m_host.DecoderUnits(), m_strIp);
+    m_host.Pause(WALL_PACKET_PAUSE_MS);
+    if (!found.output)
+        return;  // an encoder, or a decoder no output links to
+    const SvwPacket packet = ApplyLoadedDecoderWall(found);
+    // The tables went on this route, so the packet does too (on the USB
+    // route the frame's TCP link is not connected).
+    if (!m_host.SendOnRoute(std::string(packet.begin(), packet.end())))
+        Log(u"Error: can't set Video Wall Settings\r\n");
 }
 
 void CSystemDownload::Step()

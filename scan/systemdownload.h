@@ -100,8 +100,11 @@ public:
     virtual void StopStepTimer() = 0;
     // WM_STEP_DONE to the dialog, when its window exists.
     virtual void PostLoadingDone() = 0;
-    // The video-wall settings of a decoder just loaded (4K kinds).
-    virtual void SendVideoWallSettings(CSDevice* unit) { (void)unit; }
+    // The found decoder units: a 4K output's link index points into them.
+    virtual std::vector<CSDevice*> DecoderUnits() = 0;
+    // A pause of the UI thread that keeps the window painting (the 20 ms
+    // before a decoder's video-wall packet).
+    virtual void Pause(int ms) = 0;
 };
 
 class CSystemDownload {
@@ -109,6 +112,7 @@ public:
     static constexpr int REPLY_TICKS = 50;    // 5 s at 100 ms a step
     static constexpr int MAX_REPEATS = 5;     // per command
     static constexpr int FINISH_GROUP = 48;   // declared entries per 5 s of the finish reply
+    static constexpr int WALL_PACKET_PAUSE_MS = 20;
     static constexpr const char16_t* FAILED_CAPTION = u"Download System configuration is Failed.";
 
     enum State { Idle = 0, Connect, AwaitReset, SendInput, AwaitInput, SendOutput, AwaitOutput, AwaitFinish, Abort };
@@ -149,6 +153,8 @@ private:
     void AwaitRecord(bool input, bool terminate);
     void EndRun(bool success, const CString& logLine);
     void OnFinished();
+    // The video-wall packet of the decoder just loaded, when it is one.
+    void SendWallSettings();
     IODeviceInfo* Entry(bool input, int number) const;
 
     CSystemDownloadHost& m_host;

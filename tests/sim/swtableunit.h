@@ -4,6 +4,7 @@
 // "SWRA" records store an input or an output and are answered
 // "STATUS[<n>,0]\r". A test can have it refuse one record with a code, stay
 // silent from some command on, or put a line feed in front of its answers.
+// A decoder's 36-byte "SVW" video-wall packet is kept as it came.
 //
 // Written apart from the program's download code, so that a test of that
 // code cannot pass by sharing a mistake.
@@ -22,6 +23,7 @@ public:
     };
 
     std::vector<std::string> lines;  // every command line received, without its "\r"
+    std::vector<std::string> wallPackets;  // every 36-byte "SVW" packet received (not answered)
     std::map<int, Row> inputs, outputs;
     bool saved = false;
     int resets = 0;
@@ -36,7 +38,17 @@ public:
     {
         std::string out;
         m_pending += bytes;
-        for (size_t end; (end = m_pending.find('\r')) != std::string::npos;) {
+        for (size_t end;;) {
+            // A binary "SVW" packet may hold a 0x0D before its end: it is taken by its length.
+            if (m_pending.compare(0, 3, "SVW") == 0) {
+                if (m_pending.size() < kWallPacketSize)
+                    break;
+                wallPackets.push_back(m_pending.substr(0, kWallPacketSize));
+                m_pending.erase(0, kWallPacketSize);
+                continue;
+            }
+            if ((end = m_pending.find('\r')) == std::string::npos)
+                break;
             const std::string line = m_pending.substr(0, end);
             m_pending.erase(0, end + 1);
             lines.push_back(line);
@@ -52,6 +64,8 @@ public:
     static bool HasNameField(const std::string& line) { return line.size() == 4 + 4 + 12 + 8 + 4 + 16; }
 
 private:
+    static constexpr size_t kWallPacketSize = 36;
+
     std::string Answer(const std::string& line)
     {
         const std::string word = line.substr(0, 4);

@@ -30,6 +30,8 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "dialogs/confirmprompts.h"
+#include "dialogs/dialogconfigwizard.h"
+#include "dialogs/dialogselectswedit.h"
 #include "dialogs/dialogquicksetup.h"
 #include "dialogs/newsystemdialogs.h"
 #include "platform/profile.h"
@@ -164,6 +166,10 @@ void Script(zvtest::ScriptedPrompts& prompts, UINT id)
         prompts.AnswerDialog(IDD_EXISTING_SWITCHER, IDCANCEL);
     else if (id == ID_MANUAL_BUILD)
         prompts.AnswerDialog(IDD_NEW_SWITCHER, IDCANCEL);
+    else if (id == ID_BUILD_VIA_USB)
+        prompts.AnswerDialog(IDD_CONFIG_WIZARD, IDCANCEL);
+    else if (id == ID_SYSTEM_EDITOR)
+        prompts.AnswerDialog(IDD_SELECT_SW_EDIT, IDCANCEL);
 }
 
 // Commands that scan, connect or open ports are never pressed here: their
@@ -237,11 +243,8 @@ TEST(FrameCommandTable, CommandsNotBuiltAreDisabledSayWhyAndDoNothing)
         a->trigger();  // a disabled action ignores it
         EXPECT_EQ(Snapshot(*f, f.dir.path()), before) << where;
     }
-    // The AV-over-IP system file commands, the system editor, the entry keys and the pane keys.
-    EXPECT_EQ(notBuilt, (std::vector<UINT>{248, 269, 592, 57680, 57681}));
-    // The ribbon buttons show the action's tool tip.
-    EXPECT_EQ(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->toolTip(), kNotBuilt);
-    EXPECT_FALSE(f->GetRibbonBar()->FindButton(ID_BUILD_VIA_USB)->isEnabled());
+    // The entry keys and the pane keys.
+    EXPECT_EQ(notBuilt, (std::vector<UINT>{57680, 57681}));
     // Commands without any button whose work is not built either.
     for (UINT id : {32878u, 32791u, 32805u, 32801u}) {
         CCmdUI cmd;

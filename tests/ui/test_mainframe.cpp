@@ -206,8 +206,8 @@ TEST_F(FrameFixture, WindowShowsPanesTabsAndStatusBar)
     EXPECT_EQ(ribbon->FindButton(492)->text(), QStringLiteral("Network Scan"));
     EXPECT_NE(ribbon->FindButton(57664), nullptr);
     EXPECT_FALSE(f.FindAction(547)->isEnabled());  // no AV-over-IP units yet
-    EXPECT_FALSE(f.FindAction(592)->isEnabled());  // "Load to Units" is not built yet
-    EXPECT_EQ(ribbon->FindButton(592)->toolTip(), QStringLiteral("Not available in this version."));
+    EXPECT_FALSE(f.FindAction(592)->isEnabled());  // "Load to Units" needs a system
+    EXPECT_EQ(ribbon->FindButton(592)->toolTip(), QStringLiteral("Load to Units"));
     EXPECT_TRUE(f.FindAction(535)->isChecked());
 
     QStatusBar* bar = f.statusBar();

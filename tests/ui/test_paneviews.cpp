@@ -464,7 +464,7 @@ TEST_F(PaneFrame, ToolbarCommandsReachTheirHandlers)
     const struct {
         CPaneView* view;
         UINT id;
-    } idle[] = {{&f.m_wndIpSystemView, ID_IPS_LOAD_TO_CONTROLLER}, {&f.m_wndPropertiesView, ID_PROP_READ},
+    } idle[] = {{&f.m_wndPropertiesView, ID_PROP_READ},
                 {&f.m_wndRxView, ID_OIP_EXPAND}, {&f.m_wndAutoConfigView, ID_LIB_DELETE_DEVICE}};
     for (const auto& c : idle) {
         QToolButton* b = Button(*c.view, c.id);
@@ -472,6 +472,10 @@ TEST_F(PaneFrame, ToolbarCommandsReachTheirHandlers)
         EXPECT_FALSE(b->isEnabled()) << c.id;
         EXPECT_FALSE(c.view->OnCommand(c.id)) << c.id;
     }
+    // Loading the system into the units needs a system.
+    QToolButton* load = Button(f.m_wndIpSystemView, ID_IPS_LOAD_TO_CONTROLLER);
+    ASSERT_NE(load, nullptr);
+    EXPECT_FALSE(load->isEnabled());
     // A rule of the frame's follows its state: Quick Setup needs a selected device.
     EXPECT_FALSE(Button(f.m_wndDevicesView, ID_TB_QUICK_SETUP)->isEnabled());
 }

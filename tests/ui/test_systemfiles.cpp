@@ -125,11 +125,19 @@ TEST_F(SystemFiles, AListedSystemBecomesTheCurrentOne)
     EXPECT_EQ(System()->DeviceType, 45);
     EXPECT_EQ(System()->ModelName, CString(u"RU-Rivaduro"));
     EXPECT_EQ(System()->SwitchFilePath, CString(u"Test.SWT"));
+    // Names match the listed files without regard to case, within the kind.
+    ASSERT_TRUE(frame->LoadSwitchFile(u"tEST"));
+    EXPECT_EQ(System()->SwitchFilePath, CString(u"Test.SWT"));
+    ASSERT_TRUE(frame->LoadSwitchFile(u"(4K) wide"));
+    EXPECT_EQ(System()->SwitchFilePath, CString(u"Wide.ZSW"));
+    EXPECT_FALSE(frame->LoadSwitchFile(u"wide"));  // no ".swt" of that name
+    ASSERT_TRUE(frame->LoadSwitchFile(u"Test"));
 
     // The prefix in other letter case is not a 4K system, and not listed:
-    // the user systems are gone and nothing is opened.
+    // nothing is opened and the current system stays.
     EXPECT_FALSE(frame->LoadSwitchFile(u"(4k) Hall"));
-    EXPECT_EQ(Switchers_().size(), 3u);
+    ASSERT_EQ(Switchers_().size(), 4u);
+    EXPECT_EQ(System()->SwitchFilePath, CString(u"Test.SWT"));
     ASSERT_TRUE(frame->LoadSwitchFile(u"Lobby"));
     EXPECT_FALSE(frame->LoadSwitchFile(CString()));
     EXPECT_EQ(Switchers_().size(), 3u);
@@ -152,16 +160,50 @@ TEST_F(SystemFiles, OnlyListedPlainNamesInTheFolderAreOpened)
         SCOPED_TRACE(CString(name).ToUtf8());
         ASSERT_TRUE(frame->LoadSwitchFile(u"Lobby"));
         EXPECT_FALSE(frame->LoadSwitchFile(name));
-        EXPECT_EQ(Switchers_().size(), 3u);
+        ASSERT_EQ(Switchers_().size(), 4u);
+        EXPECT_EQ(System()->NewDeviceName, CString(u"Lobby"));
     }
+}
 
-    // A listed file that is damaged: said so, and no half-read system stays.
+TEST_F(SystemFiles, AFileThatCannotBeReadLeavesTheCurrentSystem)
+{
     ASSERT_TRUE(frame->LoadSwitchFile(u"Lobby"));
+    CSDevice* lobby = System();
+    lobby->Inputs[0]->Name = u"edited";  // unsaved work of the user's
+    lobby->Modified = 1;
+
+    // Damaged: said so; a file gone since the listing: silent. Either way the
+    // system in memory is the one it was, edits and all.
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
     EXPECT_FALSE(frame->LoadSwitchFile(u"(4K) Broken"));
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].text, CString(u"Unknown format of 'Broken.zsw'"));
+    std::filesystem::remove(PathOf(u"Hall.zsw"));
+    EXPECT_FALSE(frame->LoadSwitchFile(u"(4K) Hall"));
+    ASSERT_EQ(Switchers_().size(), 4u);
+    EXPECT_EQ(System(), lobby);
+    EXPECT_EQ(lobby->Inputs[0]->Name, CString(u"edited"));
+    EXPECT_EQ(lobby->Modified, 1);
+
+    // Through command 552: the pane keeps the name of the system still open,
+    // and no duplicate check runs on it again.
+    lobby->Modified = 0;  // no question about saving it first
+    frame->m_wndIpSystemView.m_strSystemName = u"Lobby";
+    frame->m_session.m_netScan.SetDuplicateErrorText(u"kept");
+    prompts.DriveDialog(IDD_OPEN_SWITCHER, [](platform::ModalDialog& d) {
+        EXPECT_TRUE(d.ChooseItem(IDC_OPEN_SYSTEMS, 0));  // "(4K) Broken"
+        EXPECT_TRUE(d.ClickItem(IDOK));
+    });
+    prompts.Answer(IDOK);
+    EXPECT_EQ(frame->OnOpenSystemFile(), CString());
+    EXPECT_EQ(prompts.PendingAnswers(), 0u);
+    EXPECT_EQ(System(), lobby);
+    EXPECT_EQ(frame->m_wndIpSystemView.m_strSystemName, CString(u"Lobby"));
+    EXPECT_EQ(frame->m_session.GetDuplicateErrorText(), CString(u"kept"));
+
+    // Only an empty name closes the user systems.
+    EXPECT_FALSE(frame->LoadSwitchFile(CString()));
     EXPECT_EQ(Switchers_().size(), 3u);
 }
 

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -204,6 +205,193 @@ TEST_F(SwitchFileTest, RoundTripOf4kAndRivaduroSwitchers)
     }
 }
 
+namespace {
+
+// A whole system: a switcher of `type` with every entry bound and named, a
+// 2 x 2 wall and a 1 x 4 mosaic on its outputs, three presets, and its units.
+struct FilledSystem {
+    static constexpr int IN = 6;
+    static constexpr int OUT = 9;
+    std::vector<std::unique_ptr<CSDevice>> owned;
+    std::vector<CSDevice*> encoders, decoders;
+    CSDevice sw;
+
+    explicit FilledSystem(int type)
+    {
+        sw.DeviceType = type;
+        EXPECT_TRUE(sw.InitSwitcher(u"Tower", IN, OUT, 20));
+        for (int i = 0; i < IN + OUT; ++i) {
+            const bool input = i < IN;
+            const int slot = input ? i : i - IN;
+            IODeviceInfo& e = *(input ? sw.Inputs : sw.Outputs)[static_cast<size_t>(slot)];
+            e.Name = CString::Formatted(input ? u"Source %d" : u"Display %d", slot + 1);
+            e.IP = CString::Formatted(u"192.168.%03d.%03d", input ? 10 : 20, slot + 1);
+            e.MAC = CString::Formatted(u"00:1A:2B:%02X:00:%02X", input ? 1 : 2, slot + 1);
+            e.SysID = 20 + slot;
+            e.Input = input ? 20 + slot : 20 + (slot * 5) % IN;  // outputs route various inputs
+            e.dtype = type == 44 ? 2 : type == 45 ? 3 : slot % 2;
+            e.Index = slot;
+            e.Link = 1;
+            auto unit = std::make_unique<CSDevice>();
+            unit->DeviceType = type == 44 ? (input ? 39 : 40) : (input ? 37 : 38);
+            unit->DeviceName = unit->NewDeviceName = e.Name;
+            unit->MainIPAddress = unit->NewMainIPAddress = e.IP;
+            unit->VideoIPAddress = unit->NewVideoIPAddress = CString::Formatted(u"10.10.%d.%d", input ? 1 : 2, slot + 1);
+            unit->MainMAC = unit->NewMainMAC = e.MAC;
+            unit->VideoMAC = unit->NewVideoMAC = CString::Formatted(u"00:1A:2B:%02X:01:%02X", input ? 1 : 2, slot + 1);
+            unit->SystemID = unit->NewSystemID = e.SysID;
+            (input ? encoders : decoders).push_back(unit.get());
+            owned.push_back(std::move(unit));
+        }
+        // Outputs 1..4: the wall; outputs 5..8: the mosaic; output 9 alone.
+        for (int k = 0; k < 8; ++k) {
+            IODeviceInfo& e = *sw.Outputs[static_cast<size_t>(k)];
+            e.isVW = 1;
+            e.VW_ID = k < 4 ? 1 : 2;
+            e.VW_MainHor = k < 4 ? 2 : 1;
+            e.VW_MainVer = k < 4 ? 2 : 4;
+            e.VW_MainPos = k % 4 + 1;
+            e.MosaicType = k < 4 ? 0 : 3;
+            e.VW_BezelWidth = 12;
+            e.VW_Rotate = k % 2;
+        }
+        auto wall = std::make_unique<VideoWallInfo>();
+        wall->Name = u"Lobby wall";
+        wall->MainFirst = 1;
+        sw.VideoWalls.push_back(std::move(wall));
+        auto mosaic = std::make_unique<VideoWallInfo>();
+        mosaic->Name = u"Control mosaic";
+        mosaic->ID = 2;
+        mosaic->MainFirst = 5;
+        mosaic->MainHor = 1;
+        mosaic->MainVer = 4;
+        mosaic->MosaicType = 3;
+        sw.VideoWalls.push_back(std::move(mosaic));
+        for (int p = 0; p < 3; ++p) {
+            auto preset = std::make_unique<Switcher_Preset>();
+            preset->Name = CString::Formatted(u"Scene %d", p + 1);
+            preset->Number = OUT;
+            for (int k = 0; k < OUT; ++k) {
+                preset->Outputs[k] = 20 + (k + p) % IN;
+                preset->OutputsText += CString::Formatted(u"%d,", preset->Outputs[k]);
+            }
+            sw.Presets.push_back(std::move(preset));
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(SwitchFileTest, FilledSystemsRoundTripThroughTheSwitchFileAndTheAdvancedFile)
+{
+    struct Case {
+        int type;
+        int readAs;
+        const char* file;
+    };
+    for (const Case& c : {Case{43, 43, "Tower.zsw"}, Case{44, 43, "Tower5700.zsw"}, Case{45, 45, "Plaza.swt"}}) {
+        SCOPED_TRACE(c.file);
+        FilledSystem f(c.type);
+        ASSERT_TRUE(f.sw.WriteSwitchFile(c.file));
+        const std::string text = Get(c.file);
+
+        ScanFrame frame;
+        CSDevice back;
+        back.SetOwnerFrame(&frame);
+        back.DeviceType = c.readAs;
+        ASSERT_TRUE(back.ReadSwitchFile(c.file));
+        EXPECT_EQ(back.DeviceType, c.type);
+        EXPECT_EQ(back.FirstRowNumber, 20);
+        ASSERT_EQ(back.Inputs.size(), size_t{FilledSystem::IN});
+        ASSERT_EQ(back.Outputs.size(), size_t{FilledSystem::OUT});
+        EXPECT_EQ(back.Outputs[3]->Input, f.sw.Outputs[3]->Input);
+        EXPECT_EQ(back.Outputs[8]->MAC, f.sw.Outputs[8]->MAC);
+        ASSERT_EQ(back.VideoWalls.size(), 2u);
+        EXPECT_EQ(back.VideoWalls[1]->Name, CString(u"Control mosaic"));
+        EXPECT_EQ(back.VideoWalls[1]->ID, 2);
+        EXPECT_EQ(back.VideoWalls[1]->MainFirst, 5);
+        EXPECT_EQ(back.VideoWalls[1]->MainVer, 4);
+        ASSERT_EQ(back.Presets.size(), 3u);
+        for (int k = 0; k < FilledSystem::OUT; ++k)
+            EXPECT_EQ(back.Presets[2]->Outputs[k], f.sw.Presets[2]->Outputs[k]) << k;
+        // Every value the file holds came back: the system writes the same text.
+        EXPECT_EQ(MakeSwitchFileText(back), text);
+
+        if (c.type == 45)
+            continue;  // no advanced file for the RU-Rivaduro
+        ASSERT_EQ(WriteAscFileTo(&f.sw, f.encoders, f.decoders, Folder(), u"Tower.asc", false).status,
+                  AscWriteStatus::Written);
+        const std::string asc = Get("Tower.asc");
+        std::vector<std::unique_ptr<CSDevice>> read;
+        ASSERT_EQ(ReadAscFileFrom(Folder(), u"Tower.asc", read, &frame), AscReadStatus::Ok);
+        ASSERT_EQ(read.size(), size_t{1 + FilledSystem::IN + FilledSystem::OUT});
+        const CSDevice& sw = *read[0];
+        EXPECT_EQ(sw.DeviceType, c.type);
+        EXPECT_EQ(sw.OwnerFrame, static_cast<CDeviceOwnerFrame*>(&frame));
+        EXPECT_EQ(sw.NumInputs, FilledSystem::IN);
+        ASSERT_EQ(sw.Outputs.size(), size_t{FilledSystem::OUT});
+        EXPECT_EQ(sw.Outputs[6]->VW_ID, 2);
+        EXPECT_EQ(sw.Outputs[6]->VW_MainPos, 3);
+        EXPECT_EQ(sw.Outputs[6]->MosaicType, 3);
+        ASSERT_EQ(sw.VideoWalls.size(), 2u);
+        EXPECT_EQ(sw.VideoWalls[1]->MosaicType, 3);
+        EXPECT_EQ(read[1]->DeviceName, CString(u"Source 1"));
+        EXPECT_EQ(read[7]->DeviceType, c.type == 44 ? 40 : 38);
+        EXPECT_EQ(read[7]->VideoMAC, f.decoders[0]->VideoMAC);
+        EXPECT_EQ(read[15]->SystemID, 28);
+        // The devices read write the same document again.
+        std::vector<const CSDevice*> devices;
+        for (const auto& d : read)
+            devices.push_back(d.get());
+        EXPECT_EQ(WriteDeviceConfigDocument(devices, false), asc);
+    }
+}
+
+TEST_F(SwitchFileTest, DamagedAdvancedFilesAreRefusedWhole)
+{
+    FilledSystem f(43);
+    ASSERT_EQ(WriteAscFileTo(&f.sw, f.encoders, f.decoders, Folder(), u"Good.asc", false).status,
+              AscWriteStatus::Written);
+    const std::string good = Get("Good.asc");
+    struct Case {
+        const char* what;
+        std::string text;
+        AscReadStatus status;
+    };
+    const std::vector<Case> cases = {
+        {"cut short", good.substr(0, good.size() * 2 / 3), AscReadStatus::NotJson},
+        {"not JSON", "Devices: none", AscReadStatus::NotJson},
+        {"no Devices", R"({"devices": []})", AscReadStatus::NoDevices},
+        {"empty Devices", R"({"Devices": []})", AscReadStatus::NoDevices},
+        {"a device that is text", R"({"Devices": [{"DeviceType": "NX470-Switcher"}, "unit"]})",
+         AscReadStatus::NoDevices},
+        {"a unit first", R"({"Devices": [{"DeviceType": "ZV-NX470ENC"}]})", AscReadStatus::NoSwitcher},
+        {"a switcher of the other line", R"({"Devices": [{"DeviceType": "RU-Rivaduro"}]})",
+         AscReadStatus::NoSwitcher},
+        {"counts past the bound", R"({"Devices": [{"DeviceType": "NX470-Switcher", "NumOutputs": 5000}]})",
+         AscReadStatus::Damaged},
+        {"too large", good + std::string(ASC_FILE_MAX_BYTES, ' '), AscReadStatus::Damaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put("Bad.asc", c.text);
+        std::vector<std::unique_ptr<CSDevice>> devices;
+        devices.push_back(std::make_unique<CSDevice>());
+        EXPECT_EQ(ReadAscFileFrom(Folder(), u"Bad.asc", devices), c.status);
+        EXPECT_EQ(devices.size(), 1u);  // nothing added
+    }
+    std::filesystem::remove(PathOf("Bad.asc"));
+    std::vector<std::unique_ptr<CSDevice>> devices;
+    EXPECT_EQ(ReadAscFileFrom(Folder(), u"Bad.asc", devices), AscReadStatus::CannotOpen);
+    std::filesystem::create_directories(temp.Utf8() + "/Other");
+    ASSERT_TRUE(platform::WriteWholeFile(temp.Path() + u"Other/Good.asc", good));
+    for (const char16_t* name : {u"../Other/Good.asc", u"..", u"", u"sub\\Good.asc"})
+        EXPECT_EQ(ReadAscFileFrom(Folder(), name, devices), AscReadStatus::BadName) << CString(name).ToUtf8();
+    EXPECT_TRUE(devices.empty());
+    EXPECT_EQ(ReadAscFileFrom(Folder(), u"Good.asc", devices), AscReadStatus::Ok);
+    EXPECT_EQ(devices.size(), size_t{1 + FilledSystem::IN + FilledSystem::OUT});
+}
+
 TEST_F(SwitchFileTest, SmallSwitcherHasNoWallsNorPresetsAndNoOutputsWritesNothing)
 {
     CSDevice s;
@@ -271,6 +459,15 @@ TEST_F(SwitchFileTest, ReaderFillsCountsIdsAndPresetsByTheFileRules)
               SwitchFileStatus::Ok);
     EXPECT_TRUE(c.Inputs.empty());  // no "inputs": the counts only
     EXPECT_EQ(c.NumInputs, 2);
+
+    // The ends of the bounds are taken; a wall without values is the default 2 x 2 at output 1.
+    for (const char* edge : {R"({"switcher": {"start": 0}})", R"({"switcher": {"start": 1023}})",
+                             R"({"switcher": {"videowalls": [{"first": 1024, "nh": 256, "nv": 256}, {}]}})"})
+        EXPECT_EQ(ParseSwitchFileText(edge, 43, c), SwitchFileStatus::Ok) << edge;
+    ASSERT_EQ(c.VideoWalls.size(), 2u);
+    EXPECT_EQ(c.VideoWalls[1]->MainFirst, 1);
+    EXPECT_EQ(c.VideoWalls[1]->MainHor, 2);
+    EXPECT_EQ(c.VideoWalls[1]->ID, 2);
 }
 
 TEST(SwitchFileRoutes, RouteListsReadTheirLeadingNumbers)
@@ -327,6 +524,17 @@ TEST_F(SwitchFileTest, DamagedOrCutFilesAreRefusedAndLeaveTheSwitcherAsItWas)
         {"presets is a number", R"({"switcher": {}, "presets": 3})", SwitchFileStatus::Damaged, true},
         {"negative count", R"({"switcher": {"n_in": -1}})", SwitchFileStatus::Damaged, true},
         {"count past the bound", R"({"switcher": {"n_out": 1025}})", SwitchFileStatus::Damaged, true},
+        {"start past the group IDs", R"({"switcher": {"start": 1024}})", SwitchFileStatus::Damaged, true},
+        {"negative start", R"({"switcher": {"start": -1}})", SwitchFileStatus::Damaged, true},
+        {"start at the end of int", R"({"switcher": {"start": 2147483647, "n_in": 2, "n_out": 1}})",
+         SwitchFileStatus::Damaged, true},
+        {"wall before output 1", R"({"switcher": {"videowalls": [{"first": 0}]}})", SwitchFileStatus::Damaged,
+         true},
+        {"wall past the outputs bound", R"({"switcher": {"videowalls": [{}, {"first": 1025}]}})",
+         SwitchFileStatus::Damaged, true},
+        {"wall too wide", R"({"switcher": {"videowalls": [{"nh": 257, "nv": 1}]}})", SwitchFileStatus::Damaged,
+         true},
+        {"wall of no rows", R"({"switcher": {"videowalls": [{"nv": 0}]}})", SwitchFileStatus::Damaged, true},
         {"elements past the bound", tooMany, SwitchFileStatus::Damaged, true},
         {"too large", "{\"switcher\": {}}" + std::string(SWITCH_FILE_MAX_BYTES, ' '), SwitchFileStatus::Damaged, true},
         {"missing file", "", SwitchFileStatus::CannotOpen, false},
@@ -394,6 +602,26 @@ TEST_F(SwitchFileTest, NamesThatLeaveTheFolderAreRefused)
 
 TEST_F(SwitchFileTest, AFailedWriteKeepsTheOldFile)
 {
+    // A file-size limit below the new text makes a write fail part way (root too).
+    auto underSizeLimit = [](size_t limit, const std::function<bool()>& write) {
+        struct rlimit saved {};
+        EXPECT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = saved;
+        small.rlim_cur = limit;
+        EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool written = write();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previous);
+        return written;
+    };
+    auto filesInFolder = [this] {
+        size_t files = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Folder().ToUtf8()))
+            ++files;
+        return files;
+    };
+
     auto s = MakeSwitcher(43);
     ASSERT_TRUE(s->WriteSwitchFile(u"Hall.zsw"));
     const std::string old = Get("Hall.zsw");
@@ -402,28 +630,28 @@ TEST_F(SwitchFileTest, AFailedWriteKeepsTheOldFile)
         AddRow(s->Inputs, u"More", u"0.0.0.0", u"00:00:00:00:00:00", 0, 0);
     s->NumInputs = static_cast<int>(s->Inputs.size());
 
-    // A file-size limit below the new text makes the write fail part way (root too).
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    auto previous = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = old.size() + 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
-    const bool written = s->WriteSwitchFile(CString());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previous);
-
-    EXPECT_FALSE(written);
+    EXPECT_FALSE(underSizeLimit(old.size() + 16, [&] { return s->WriteSwitchFile(CString()); }));
     EXPECT_EQ(s->Modified, 1);
     ASSERT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_EQ(prompts.Prompts()[0].text.Left(17), CString(u"The switch file '"));
     EXPECT_EQ(Get("Hall.zsw"), old);
-    size_t files = 0;
-    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Folder().ToUtf8()))
-        ++files;
-    EXPECT_EQ(files, 1u);  // no temporary left behind
+    EXPECT_EQ(filesInFolder(), 1u);  // no temporary left behind
+
+    // The advanced file of a larger system: the old one stays whole.
+    FilledSystem small(43);
+    small.sw.NumInputs = small.sw.NumOutputs = 1;
+    ASSERT_EQ(WriteAscFileTo(&small.sw, small.encoders, small.decoders, Folder(), u"Hall.asc", false).status,
+              AscWriteStatus::Written);
+    const std::string oldAsc = Get("Hall.asc");
+    FilledSystem big(43);
+    EXPECT_TRUE(underSizeLimit(oldAsc.size() + 16, [&] {
+        return WriteAscFileTo(&big.sw, big.encoders, big.decoders, Folder(), u"Hall.asc", false).status ==
+               AscWriteStatus::WriteFailed;
+    }));
+    EXPECT_EQ(Get("Hall.asc"), oldAsc);
+    EXPECT_EQ(filesInFolder(), 2u);
 }
 
 // ---- binding to the last scan -----------------------------------------------------------------

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <memory>
 
 #include "device/csdevice.h"
+#include "scan/loadeddecoderwall.h"
 #include "scan/switcherloading.h"
 #include "scan/systemdownload.h"
 #include "tests/sim/swtableunit.h"
@@ -99,7 +101,6 @@ public:
     bool timer = false;
     int failSendAt = -1;  // the send of this number (from 0) fails
     int sends = 0;
-    std::vector<CSDevice*> wallsSent;
 
     CSDevice* SystemSwitcher() override { return system.get(); }
     CSwitcherLoadingView* LoadingDialog() override { return hasDialog ? &dialog : nullptr; }
@@ -142,7 +143,10 @@ public:
     void StartStepTimer() override { timer = true; }
     void StopStepTimer() override { timer = false; }
     void PostLoadingDone() override { ++dialog.posted; }
-    void SendVideoWallSettings(CSDevice* unit) override { wallsSent.push_back(unit); }
+    std::vector<CSDevice*> decoders;
+    std::vector<int> pauses;
+    std::vector<CSDevice*> DecoderUnits() override { return decoders; }
+    void Pause(int ms) override { pauses.push_back(ms); }
 };
 
 struct SystemDownloadRun : ::testing::Test {
@@ -221,7 +225,8 @@ TEST_F(SystemDownloadRun, EveryUnitOfA4kSystemGetsBothTablesAndTheProgressReache
         EXPECT_EQ(unit.lines.front(), "SWCR");
         EXPECT_EQ(unit.lines.back(), "SWCU");
     }
-    EXPECT_EQ(host.wallsSent, host.dialog.m_arrUnits);
+    // Each unit loaded gets its pause before the wall settings (none is a linked decoder here).
+    EXPECT_EQ(host.pauses.size(), host.dialog.m_arrUnits.size());
     // The bar only grows over the whole list and ends full.
     ASSERT_FALSE(host.dialog.progress.empty());
     for (size_t i = 1; i < host.dialog.progress.size(); ++i)
@@ -380,6 +385,163 @@ TEST_F(SystemDownloadRun, AConnectionThatFailsAndAMissingUnitOrSwitcher)
     download.Step();
     EXPECT_FALSE(host.timer);
     EXPECT_EQ(host.dialog.m_strStatus, u"Loading Switcher not Exist");
+}
+
+
+// ---- video-wall settings of the decoders loaded --------------------------------------------
+
+// A 4K switcher of `outputs` outputs, each linked to its own decoder at
+// 10.77.2.<n>, and the walls given as {id, columns, rows, first, mosaic type}.
+struct WallSystem {
+    CSDevice system;
+    std::vector<std::unique_ptr<CSDevice>> owned;
+    std::vector<CSDevice*> decoders;
+
+    WallSystem(int outputs, std::initializer_list<std::array<int, 5>> walls)
+    {
+        system.DeviceType = 43;
+        for (int n = 1; n <= outputs; ++n) {
+            system.Outputs.push_back(Row(u"Out", CString::Formatted(u"10.77.2.%d", n).GetString(), u"", 0, n));
+            owned.push_back(std::make_unique<CSDevice>());
+            owned.back()->MainIPAddress = CString::Formatted(u"010.077.002.%03d", n);  // padded: still the same address
+            system.Outputs.back()->Index = static_cast<int>(decoders.size());
+            decoders.push_back(owned.back().get());
+        }
+        system.NumOutputs = outputs;
+        for (const auto& w : walls) {
+            auto wall = std::make_unique<VideoWallInfo>();
+            wall->ID = w[0];
+            wall->MainHor = w[1];
+            wall->MainVer = w[2];
+            wall->MainFirst = w[3];
+            wall->MosaicType = w[4];
+            system.VideoWalls.push_back(std::move(wall));
+        }
+    }
+    // The packet of the decoder of output n; empty when none is found.
+    std::vector<int> Packet(int n)
+    {
+        const LoadedDecoderWall found =
+            FindLoadedDecoderWall(system, decoders, CString::Formatted(u"10.77.2.%d", n));
+        if (!found.output)
+            return {};
+        const SvwPacket p = ApplyLoadedDecoderWall(found);
+        return std::vector<int>(p.begin(), p.end());
+    }
+};
+
+std::vector<int> Bytes(const std::vector<int>& packet, int from, int to)
+{
+    return packet.size() > static_cast<size_t>(to) ? std::vector<int>(packet.begin() + from, packet.begin() + to + 1)
+                                                   : std::vector<int>();
+}
+
+TEST(LoadedDecoderWall, TheWallBytesOfOrdinaryWallsMosaicsAndNoWall)
+{
+    // A 2 x 2 wall with id 1 from output 3, then a mosaic id 4 (type 3) and one id 150.
+    WallSystem s(12, {{1, 2, 2, 3, 0}, {4, 1, 2, 7, 3}, {150, 1, 1, 9, 2}});
+    s.system.Outputs[9]->VW_ID = 9;
+    s.decoders[9]->OwnIo.VW_SubPos = 5;
+    const struct {
+        int output;
+        std::vector<int> bytes5to11;
+    } rows[] = {
+        {5, {1, 2, 2}},                // in the wall: id, columns, rows
+        {1, {0, 1, 1, 1, 1, 1, 1}},    // before the first wall: in none
+        {7, {104, 3, 2}},              // mosaic: id + 100, mosaic type, rows
+        {9, {150, 2, 1}},              // mosaic id above 100 stays
+        {10, {0, 1, 1, 1, 1, 1, 1}},   // past the last wall
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.output);
+        const std::vector<int> p = s.Packet(row.output);
+        ASSERT_EQ(p.size(), 36u);
+        EXPECT_EQ(Bytes(p, 5, 4 + static_cast<int>(row.bytes5to11.size())), row.bytes5to11);
+        EXPECT_EQ(Bytes(p, 0, 2), (std::vector<int>{'S', 'V', 'W'}));
+        EXPECT_EQ(p[35], 0x0D);
+        int sum = 0;
+        for (int i = 3; i <= 32; ++i)
+            sum += p[static_cast<size_t>(i)];
+        EXPECT_EQ((sum + p[33] + 256 * p[34]) & 0xFFFF, 0);
+    }
+    // The mosaic's models: the entry is a mosaic member of one column, the unit follows.
+    const IODeviceInfo& mosaic = *s.system.Outputs[6];
+    EXPECT_EQ(mosaic.isVW, 2);
+    EXPECT_EQ(mosaic.VW_ID, 4);
+    EXPECT_EQ(mosaic.VW_MainHor, 1);
+    EXPECT_EQ(s.decoders[6]->OwnIo.MosaicType, 3);
+    // A decoder in no wall gets every place value 1 in both models.
+    EXPECT_EQ(s.decoders[9]->OwnIo.VW_SubPos, 1);
+    EXPECT_EQ(s.system.Outputs[9]->VW_ID, 0);
+    // An address no linked decoder has (an encoder's) gives nothing.
+    EXPECT_TRUE(FindLoadedDecoderWall(s.system, s.decoders, u"10.77.1.1").output == nullptr);
+}
+
+TEST(LoadedDecoderWall, ModelsMeetAndAnUnlinkedOutputAtAWallsEndHoldsTheWalk)
+{
+    WallSystem s(4, {{1, 1, 2, 1, 0}, {2, 1, 2, 3, 0}});
+    // The decoder's picture values go to the entry; the entry's place in the wall to the decoder.
+    CSDevice& unit = *s.decoders[1];
+    unit.OwnIo.VW_BezelWidth = 0x0123;
+    unit.OwnIo.VW_Rotate = 2;
+    s.system.Outputs[1]->VW_MainPos = 2;
+    s.system.Outputs[1]->SysID = 0x0102;
+    const std::vector<int> p = s.Packet(2);
+    EXPECT_EQ(Bytes(p, 3, 8), (std::vector<int>{0x02, 0x01, 1, 1, 2, 2}));
+    EXPECT_EQ(Bytes(p, 12, 13), (std::vector<int>{0x23, 0x01}));
+    EXPECT_EQ(p[32], 2);
+    EXPECT_EQ(s.system.Outputs[1]->VW_BezelWidth, 0x0123);
+    EXPECT_EQ(unit.OwnIo.VW_MainPos, 2);
+    // Output 3 starts the second wall but has no unit: the walk stays on the
+    // first wall, so the decoder of output 4 is in none.
+    s.system.Outputs[2]->Index = -1;
+    EXPECT_EQ(Bytes(s.Packet(4), 5, 11), (std::vector<int>{0, 1, 1, 1, 1, 1, 1}));
+    s.system.Outputs[2]->Index = 2;
+    EXPECT_EQ(Bytes(s.Packet(4), 5, 7), (std::vector<int>{2, 1, 2}));
+}
+
+TEST_F(SystemDownloadRun, EachDecoderLoadedGetsItsWallPacketAndAFailedOneIsLogged)
+{
+    MakeSystem(44, 1, 2);
+    auto wall = std::make_unique<VideoWallInfo>();
+    wall->ID = 3;
+    wall->MainHor = 2;
+    wall->MainVer = 1;
+    host.system->VideoWalls.push_back(std::move(wall));
+    std::vector<CSDevice*> encoders{Unit(*host.system->Inputs[0])};
+    for (int o = 0; o < 2; ++o) {
+        host.decoders.push_back(Unit(*host.system->Outputs[static_cast<size_t>(o)]));
+        host.system->Outputs[static_cast<size_t>(o)]->Index = o;
+        host.system->Outputs[static_cast<size_t>(o)]->VW_MainPos = o + 1;
+    }
+    CString missing;
+    host.dialog.m_arrUnits = MatchSystemDownloadUnits(*host.system, encoders, host.decoders, missing);
+    ASSERT_EQ(host.dialog.m_arrUnits.size(), 3u);
+    host.dialog.m_strAddress.Empty();
+    ASSERT_TRUE(download.Start());
+    RunToEnd();
+    EXPECT_EQ(host.dialog.m_nResult, 1);
+    EXPECT_TRUE(host.units["10.77.1.1"].wallPackets.empty());
+    for (int o = 1; o <= 2; ++o) {
+        const auto& packets = host.units[CString::Formatted(u"10.77.2.%d", o).ToUtf8()].wallPackets;
+        ASSERT_EQ(packets.size(), 1u) << o;
+        EXPECT_EQ(packets[0].substr(5, 4), std::string("\x03\x02\x01") + static_cast<char>(o)) << o;
+    }
+    EXPECT_EQ(host.pauses, (std::vector<int>{20, 20, 20}));
+    EXPECT_NE(host.log.find("Load Video Walls Configuration\r\n"), std::string::npos);
+
+    // A packet that cannot be sent is logged; the unit's load still counts.
+    for (auto& [ip, unit] : host.units)
+        unit = zvsim::SwTableUnit();
+    host.dialog.m_nNextUnit = 2;  // the last decoder only
+    host.dialog.m_strAddress.Empty();
+    host.sends = 0;
+    host.failSendAt = 5;  // SWCR, SWTA, SWRA, SWRA, SWCU, then the packet
+    host.log.clear();
+    ASSERT_TRUE(download.Start());
+    RunToEnd();
+    EXPECT_EQ(host.dialog.m_nResult, 1);
+    EXPECT_NE(host.log.find("12:00:00    Error: can't set Video Wall Settings\r\n"), std::string::npos) << host.log;
 }
 
 }  // namespace

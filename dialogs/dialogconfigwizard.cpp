@@ -1,0 +1,3 @@
+#include "dialogs/dialogconfigwizard.h"
+
+CDialogConfigWizard::CDialogConfigWizard(QWidget* parent) : CDialog(IDD_CONFIG_WIZARD, parent) {}

@@ -1,0 +1,116 @@
+// Commands 592 "Load to Units" and 32897 of the IP System pane on the real
+// main frame (offscreen): what they need, the warning about units that are
+// not on the network, and the loading dialog's prefill. Nothing here
+// connects: the download's traffic is checked in tests/net.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+
+#include "app/framecommands.h"
+#include "app/mainfrm.h"
+#include "device/csdevice.h"
+#include "dialogs/dialogswitcherloading.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/scriptedprompts.h"
+
+namespace {
+
+struct LoadToUnitsFrame : ::testing::Test {
+    QTemporaryDir dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::unique_ptr<CMainFrame> frame;
+
+    void SetUp() override
+    {
+        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        folders.reset();
+    }
+    bool Enabled(UINT id)
+    {
+        CCmdUI cmd;
+        cmd.m_nID = id;
+        frame->OnUpdateCmdUI(cmd);
+        return cmd.m_bEnabled;
+    }
+    CSDevice& AddSystem(int type)
+    {
+        auto* s = new CSDevice();
+        s->DeviceType = type;
+        s->SetOwnerFrame(frame.get());
+        auto in = std::make_unique<IODeviceInfo>();
+        in->Name = u"Encoder 1";
+        in->IP = u"10.77.1.1";
+        in->MAC = u"3a:c4:17:00:01:01";
+        s->Inputs.push_back(std::move(in));
+        s->NumInputs = 1;
+        frame->m_session.m_scan.m_arrSwitchers.push_back(s);
+        return *s;
+    }
+};
+
+}  // namespace
+
+TEST_F(LoadToUnitsFrame, BothCommandsNeedASystemAndAMissingUnitCanBeCancelled)
+{
+    for (UINT id : {ID_LOAD_TO_UNITS, ID_IPS_LOAD_TO_CONTROLLER})
+        EXPECT_FALSE(Enabled(id)) << id;
+    AddSystem(43);
+    for (UINT id : {ID_LOAD_TO_UNITS, ID_IPS_LOAD_TO_CONTROLLER})
+        EXPECT_TRUE(Enabled(id)) << id;
+
+    // The encoder of the table is not among the found units: Cancel ends
+    // here, and each command asks afresh with a dialog of its own.
+    for (UINT id : {ID_LOAD_TO_UNITS, ID_IPS_LOAD_TO_CONTROLLER}) {
+        zvtest::ScriptedPrompts prompts;
+        prompts.Answer(IDCANCEL);
+        ASSERT_TRUE(id == ID_LOAD_TO_UNITS ? frame->OnCmdMsg(id) : frame->m_wndIpSystemView.OnCommand(id));
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text, u"Not Connected Devices:\r\nENC:Encoder 1 (3a:c4:17:00:01:01, 10.77.1.1)\r\n");
+        EXPECT_EQ(prompts.Prompts()[0].caption, u"Warning: Not all devices connected!");
+        EXPECT_TRUE(frame->m_pSwitcherLoadingDlg.isNull());
+    }
+    // Going on with no unit found at all shows no dialog.
+    zvtest::ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    ASSERT_TRUE(frame->OnCmdMsg(ID_LOAD_TO_UNITS));
+    EXPECT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_TRUE(frame->m_pSwitcherLoadingDlg.isNull());
+    EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(28));
+}
+
+TEST_F(LoadToUnitsFrame, TheDialogOffersTheLastTargetAndNothingToLoadEndsAsAFailure)
+{
+    AddSystem(45);
+    frame->m_systemDownload.m_strIp = u"010.077.000.009";
+    frame->m_systemDownload.m_nPort = 2323;
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_SWITCHER_LOADING, [&](platform::ModalDialog& d) {
+        auto* dlg = dynamic_cast<CDialogSwitcherLoading*>(&d);
+        ASSERT_NE(dlg, nullptr);
+        EXPECT_EQ(frame->m_pSwitcherLoadingDlg.data(), static_cast<QWidget*>(dlg));
+        EXPECT_EQ(d.GetItemText(IDC_SWLOAD_ADDRESS), u"010.077.000.009");
+        EXPECT_EQ(d.GetItemText(IDC_SWLOAD_PORT), u"2323");
+        // No address, no unit list and no USB link: nothing starts.
+        EXPECT_TRUE(d.TypeItemText(IDC_SWLOAD_ADDRESS, u""));
+        EXPECT_TRUE(d.ClickItem(IDC_SWLOAD_START));
+        EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(28));
+        EXPECT_EQ(dlg->VisiblePicture(), IDC_PICTURE_FAILURE);
+        EXPECT_TRUE(d.IsItemEnabled(IDC_PROGRESS_OK));
+        EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
+    });
+    ASSERT_TRUE(frame->OnCmdMsg(ID_LOAD_TO_UNITS));
+    EXPECT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_TRUE(frame->m_pSwitcherLoadingDlg.isNull());
+    // The link mode was switched on for the download.
+    EXPECT_TRUE(frame->IsIoLinkModeOn());
+}
