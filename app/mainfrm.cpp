@@ -888,6 +888,7 @@ bool CMainFrame::SaveLayout(const CString& file, const CString& section)
 void CMainFrame::LoadSpecLayout()
 {
     EndCanvasModes();
+    SetActiveSystemCommand(0);
     m_wndCanvas.m_nTool = 0;
     LoadLayout(ShippedLayoutFile(u"SpecLayout.xml"), u"SpecLayout");
     m_bStoreLayoutArmed = 0;
@@ -900,6 +901,7 @@ void CMainFrame::OnDefaultLayout()
         return;
     EndCanvasModes();
     m_wndCanvas.m_nTool = 0;
+    SetActiveSystemCommand(0);
     LoadLayout(ShippedLayoutFile(u"DefaultLayout.xml"), u"DefaultLayout");
     m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
     m_wndStatusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT);
@@ -911,6 +913,7 @@ void CMainFrame::OnProjectLayout(int n)
         return;
     EndCanvasModes();
     m_wndCanvas.m_nTool = 0;
+    SetActiveSystemCommand(0);
     const CString file = LayoutFile(CString::Formatted(u"Layout%d.xml", n));
     const CString section = CString::Formatted(u"ProjectLayout%d", n);
     if (m_bStoreLayoutArmed)

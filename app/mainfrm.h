@@ -48,6 +48,7 @@
 #include "scan/filevault.h"
 #include "scan/networkscanports.h"
 #include "scan/scansession.h"
+#include "scan/setupowners.h"
 #include "platform/types.h"
 #include "ui/controllerview.h"
 #include "ui/dockingpanemanager.h"
@@ -83,7 +84,7 @@ struct CCmdUI {
 // Process-wide text set at start-up: the whole command line (program path included).
 extern CString CommandLineText;
 
-class CMainFrame : public QMainWindow, public CDeviceOwnerFrame {
+class CMainFrame : public QMainWindow, public CDeviceOwnerFrame, public CSystemDialogOwner {
     Q_OBJECT
 public:
     // Pane ids and their strings.
@@ -384,13 +385,39 @@ public:
     void LinkTreeDropPartners();
     // Command 582 "Save As": the current system under a name the user picks.
     void SaveIpMatrixConfigAs();
-    // A new system of a chosen family (the least form: nothing yet, an empty name).
+    // ---- system building commands (app/mainfrm_systembuild.cpp) ----
+    // Commands 549 "Build from Scan", 550 "Collect System file" and 551
+    // "Manual Build": after the save question and the command's dialog, a new
+    // system becomes the only user system (switcher list entry 3), with its
+    // switch file written, and the current controller. Each returns the
+    // system's listed name ("(4K) " + name for the 4K and NX5700 lines), or
+    // empty when nothing was made; the user's systems stay until the new one
+    // is made.
+    CString OnBuildSystem();
+    CString OnCollectSystemFile();
     CString OnNewSystemFile();
     // A switcher of type code 43 or 44 filled from the found units by
     // ascending system ID, with its advanced configuration file written;
-    // owned by the caller, not added to the switcher list. Null when there
-    // are no units (the least form: always null).
+    // owned by the caller, not added to the switcher list. Null when either
+    // unit list is empty.
     std::unique_ptr<CSDevice> BuildSwitcherFromUnits(int typeCode, int inputs, int outputs, const CString& name);
+    // What the system dialogs ask of the frame (its system-name list, the
+    // counts a family offers: scan/systembuild.h).
+    bool IsNameListed(const CString& name) override;
+    std::vector<CString> GetSystemNames() override { return m_arrSystems; }
+    bool GetSwitcherIoCounts(int source, int family, int& inputs, int& outputs, int* videoWalls) override;
+    // After a command made or opened a system: the IP System pane selects it
+    // by name from the reloaded system list; with `link` the I/O-link command
+    // follows. Nothing for an empty name.
+    void ShowNewSystem(const CString& displayName, bool link);
+    // The ribbon check marks of the system group: the command id is kept
+    // (581 as 0) and its button checked, the others of the group unchecked.
+    void SetActiveSystemCommand(UINT id);
+    void UpdateSystemCommandButtons(UINT id);
+    UINT m_nActiveSystemCommand = 0;
+    // The family last chosen in a system dialog (low four bits: 0 NX2800/230,
+    // 1 4K, 2 NX5700); the dialogs' confirmation bits pass through it.
+    int m_nSystemFamily = 0;
     // Closes the links, empties the device lists and tables and recreates
     // the three switchers before a scan file is read.
     void ResetForScanFile();

@@ -84,14 +84,9 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
     static constexpr FrameCommand::Handler showPane = [](F& f, UINT id) { f.OnShowPane(static_cast<int>(id)); };
     // Commands this version keeps without work: they are taken and do nothing.
     static constexpr FrameCommand::Handler nothing = [](F&, UINT) {};
-    // The AV-over-IP system commands end the canvas modes and show the project
-    // layout first, outside the modes that lock the layout.
-    static constexpr auto systemCommand = [](F& f) {
-        if (ControlModes::LocksLayoutCommands(f.m_nControlMode))
-            return;
-        f.EndCanvasModes();
-        f.LoadLayout(f.LayoutFile(u"Layout2.xml"), u"ProjectLayout2");
-    };
+    // The AV-over-IP system commands run the Layout 2 command first (which
+    // saves the layout instead while Store Layout is armed).
+    static constexpr auto systemCommand = [](F& f) { f.OnProjectLayout(2); };
     static constexpr FrameCommand::Handler designer = [](F& f, UINT id) { f.OnDesignerCommand(id); };
     static constexpr FrameCommand::Handler fitToWindow = [](F& f, UINT) { f.OnFitToWindow(); };
 
@@ -129,14 +124,26 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .icon = {"document-edit", "accessories-text-editor"}, .run = [](F& f, UINT) { f.OnSystemEditor(); }},
         {.id = ID_SYSTEM_FIRMWARE, .caption = "System Firmware", .icon = {"system-software-update", "go-up"},
          .run = [](F& f, UINT) { f.OnSystemFirmware(); }, .update = firmwareRule},
-        {.id = ID_BUILD_FROM_SCAN, .caption = "Build from Scan", .icon = {"document-new-from-template", "document-new"}},
-        {.id = ID_MANUAL_BUILD, .caption = "Manual Build", .icon = {"document-new", "document-new"}, .keys = "Ctrl+N"},
+        {.id = ID_BUILD_FROM_SCAN, .caption = "Build from Scan", .icon = {"document-new-from-template", "document-new"},
+         .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.ShowNewSystem(f.OnBuildSystem(), true);
+         }},
+        {.id = ID_MANUAL_BUILD, .caption = "Manual Build", .icon = {"document-new", "document-new"}, .keys = "Ctrl+N",
+         .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.ShowNewSystem(f.OnNewSystemFile(), false);
+         }},
         {.id = ID_OPEN_SYSTEM_FILE, .caption = "Open System File", .icon = {"document-open", "document-open"},
          .keys = "Ctrl+O", .run = [](F& f, UINT) {
              systemCommand(f);
-             f.OnOpenSystemFile();
+             f.ShowNewSystem(f.OnOpenSystemFile(), false);
          }},
-        {.id = ID_COLLECT_SYSTEM_FILE, .caption = "Collect System file", .icon = {"document-import", "document-open"}},
+        {.id = ID_COLLECT_SYSTEM_FILE, .caption = "Collect System file", .icon = {"document-import", "document-open"},
+         .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.ShowNewSystem(f.OnCollectSystemFile(), true);
+         }},
         {.id = ID_SAVE_SYSTEM, .caption = "Save", .icon = {"document-save", "document-save"}, .keys = "Ctrl+S",
          .run = [](F& f, UINT) {
              systemCommand(f);
@@ -156,12 +163,25 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
              f.CheckUnitsConnected();
          },
          .update = hasSystem},
-        {.id = ID_ADD_INPUT, .keys = "Ctrl+Ins", .run = [](F& f, UINT) { f.m_wndIpSystemView.OnAddInput(-1); },
+        {.id = ID_ADD_INPUT, .keys = "Ctrl+Ins", .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.m_wndIpSystemView.OnAddInput(-1);
+         },
          .update = hasSystem},
-        {.id = ID_ADD_OUTPUT, .keys = "Shift+Ins", .run = [](F& f, UINT) { f.m_wndIpSystemView.OnAddOutput(-1); },
+        {.id = ID_ADD_OUTPUT, .keys = "Shift+Ins", .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.m_wndIpSystemView.OnAddOutput(-1);
+         },
          .update = hasSystem},
-        {.id = ID_ADD_VIDEO_WALL, .run = [](F& f, UINT) { f.m_wndIpSystemView.OnAddVideoWall(); }, .update = hasSystem},
-        {.id = ID_DELETE_IO, .keys = "Ctrl+X; Shift+Del", .run = [](F& f, UINT) { f.m_wndIpSystemView.OnDeleteItem(); },
+        {.id = ID_ADD_VIDEO_WALL, .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.m_wndIpSystemView.OnAddVideoWall();
+         },
+         .update = hasSystem},
+        {.id = ID_DELETE_IO, .keys = "Ctrl+X; Shift+Del", .run = [](F& f, UINT) {
+             systemCommand(f);
+             f.m_wndIpSystemView.OnDeleteItem();
+         },
          .update = hasSystem},
         {.id = ID_EASY_WIZARD, .caption = "Easy Wizard", .look = Look::Check,
          .run = [](F& f, UINT) { f.OnEasyWizard(); }},

@@ -35,6 +35,7 @@ VideoWallInfo* CMainFrame::OnAddVideoWall(int firstOutput, BOOL family1)
     if (switchers.size() < 4 || !switchers[3])
         return nullptr;
     CDialogNewVideoWall dlg(this);
+    dlg.m_pFrame = this;
     dlg.m_nStartDisplay = firstOutput;
     dlg.m_bLargeWallCheck = family1 ? 1 : 0;
     dlg.m_pSwitcher = switchers[3];

@@ -76,5 +76,3 @@ bool CMainFrame::ShowInitWarning(const CString& text)
     dlg.m_strMessage = text;
     return dlg.DoModal() == IDOK;
 }
-CString CMainFrame::OnNewSystemFile() { return CString(); }
-std::unique_ptr<CSDevice> CMainFrame::BuildSwitcherFromUnits(int, int, int, const CString&) { return nullptr; }

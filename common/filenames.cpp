@@ -58,3 +58,5 @@ CString SanitizeFileName(const CString& name, const CString& fallback)
         return fallback;
     return CString(std::move(out));
 }
+
+bool IsSafeFileName(const CString& name) { return !name.IsEmpty() && SanitizeFileName(name, CString()) == name; }

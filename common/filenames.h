@@ -10,3 +10,7 @@
 // dot becomes "_", and the result is at most 200 code units. A name that is
 // empty or only dots then gives `fallback`.
 CString SanitizeFileName(const CString& name, const CString& fallback = u"unnamed");
+
+// True when `name` is already such a file name (SanitizeFileName would leave
+// it as it is): what a name the user types must be before it names a file.
+bool IsSafeFileName(const CString& name);

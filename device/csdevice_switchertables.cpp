@@ -10,6 +10,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/entryfamily.h"
 #include "device/scannedunits.h"
 
 namespace {
@@ -33,18 +34,6 @@ int FamilyOfSwitcher(int typeCode)
     if (typeCode == 44)
         return 2;
     return 3;
-}
-
-// Family of an entry appended while a project unit is bound to it.
-int FamilyOfUnit(const CSDevice& unit)
-{
-    switch (unit.DeviceType) {
-    case 41: return 1;                            // ZV-NX370ENC
-    case 42: return unit.AvStatusSeen == 1 ? 0 : 1;  // ZV-NX370DEC
-    case 39:
-    case 40: return 2;                            // ZV-NX5700ENC, ZV-NX5700DEC
-    default: return 0;                            // ZV-NX470ENC, ZV-NX470DEC
-    }
 }
 
 // A MAC that reads as all zeros (or not at all) is the free entries' value:
@@ -182,6 +171,18 @@ ScannedRxRecord* FirstRecordWithMac(CDeviceOwnerFrame& owner, const CString& mac
 }
 
 }  // namespace
+
+// Family of an entry appended while a project unit is bound to it.
+int FamilyOfUnit(const CSDevice& unit)
+{
+    switch (unit.DeviceType) {
+    case 41: return 1;                            // ZV-NX370ENC
+    case 42: return unit.AvStatusSeen == 1 ? 0 : 1;  // ZV-NX370DEC
+    case 39:
+    case 40: return 2;                            // ZV-NX5700ENC, ZV-NX5700DEC
+    default: return 0;                            // ZV-NX470ENC, ZV-NX470DEC
+    }
+}
 
 // ---- creating and editing the tables -------------------------------------------------
 

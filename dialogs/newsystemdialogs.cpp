@@ -1,5 +1,6 @@
 #include "dialogs/newsystemdialogs.h"
 
+#include "common/filenames.h"
 #include "dialogs/dataexchange.h"
 #include "scan/setupentrychecks.h"
 
@@ -11,6 +12,10 @@ constexpr int kCountsFromSwitcher = 1;
 constexpr int kCountsFromScan = 2;
 
 const CString kEnterName = u"Please Enter the Name.";
+// A system's name is also its file's name in the switchers folder.
+const CString kNameNotAFileName =
+    u"This name can't be used: a system's name is also its file name. Leave out / \\ : * ? \" < > |, "
+    u"control characters and \"..\", don't begin or end it with a blank or a dot, and keep it to 200 characters.";
 
 }  // namespace
 
@@ -64,6 +69,10 @@ bool CSystemNameDlg::CheckName(const CString& caption, const CString& listedTail
 {
     if (m_strName.IsEmpty()) {
         MessageBox(kEnterName, caption, MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (!IsSafeFileName(m_strName)) {
+        MessageBox(kNameNotAFileName, caption, MB_OK | MB_ICONERROR);
         return false;
     }
     if (m_pFrame && m_pFrame->IsNameListed(m_strName)) {

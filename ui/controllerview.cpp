@@ -220,14 +220,7 @@ bool CControllerView::OnToolbarCommand(UINT id)
         RefreshTree(1);
         break;
     case ID_IPS_SAVE_AS: f->SaveIpMatrixConfigAs(); break;
-    case ID_IPS_NEW_SYSTEM: {
-        const CString name = f->OnNewSystemFile();
-        if (!name.IsEmpty()) {
-            m_strSystemName = name;
-            ReloadSystemList();
-        }
-        break;
-    }
+    case ID_IPS_NEW_SYSTEM: f->ShowNewSystem(f->OnNewSystemFile(), false); break;
     case ID_IPS_APPLY_WALL: {
         CDragDropTreeCtrl* tree = Tree();
         CSDevice* system = System();

@@ -160,6 +160,12 @@ void Script(zvtest::ScriptedPrompts& prompts, UINT id)
         prompts.AnswerDialog(IDD_ENTER_PASSWORD, IDCANCEL);
     else if (id == ID_OPEN_SYSTEM_FILE)
         prompts.AnswerDialog(IDD_OPEN_SWITCHER, IDCANCEL);
+    else if (id == ID_BUILD_FROM_SCAN)
+        prompts.AnswerDialog(IDD_AUTO_SWITCHER, IDCANCEL);
+    else if (id == ID_COLLECT_SYSTEM_FILE)
+        prompts.AnswerDialog(IDD_EXISTING_SWITCHER, IDCANCEL);
+    else if (id == ID_MANUAL_BUILD)
+        prompts.AnswerDialog(IDD_NEW_SWITCHER, IDCANCEL);
     else if (id == ID_BUILD_VIA_USB)
         prompts.AnswerDialog(IDD_CONFIG_WIZARD, IDCANCEL);
     else if (id == ID_SYSTEM_EDITOR)
@@ -237,11 +243,8 @@ TEST(FrameCommandTable, CommandsNotBuiltAreDisabledSayWhyAndDoNothing)
         a->trigger();  // a disabled action ignores it
         EXPECT_EQ(Snapshot(*f, f.dir.path()), before) << where;
     }
-    // The AV-over-IP system file commands, the entry keys and the pane keys.
-    EXPECT_EQ(notBuilt, (std::vector<UINT>{549, 550, 551, 57680, 57681}));
-    // The ribbon buttons show the action's tool tip.
-    EXPECT_EQ(f->GetRibbonBar()->FindButton(ID_BUILD_FROM_SCAN)->toolTip(), kNotBuilt);
-    EXPECT_FALSE(f->GetRibbonBar()->FindButton(ID_BUILD_FROM_SCAN)->isEnabled());
+    // The entry keys and the pane keys.
+    EXPECT_EQ(notBuilt, (std::vector<UINT>{57680, 57681}));
     // Commands without any button whose work is not built either.
     for (UINT id : {32878u, 32791u, 32805u, 32801u}) {
         CCmdUI cmd;
