@@ -956,6 +956,10 @@ public:
     // go over it.
     bool IsSerialIdle() const { return SerialThread != nullptr && PortSearchStepFlag == 0; }
 
+    // ---- configuration editor rows (dialogs/dialogconfigeditor.cpp) ----
+    // Change marks of a row of the configuration editor (EDITOR_MARK_* bits).
+    unsigned ConfigChangeMarks = 0;
+
     // ---- switcher titles and link refresh (device/csdevice_switcherlinks.cpp) ----
     // Bulk matching of a switcher's entries against the units the frame
     // knows: the project's encoder and decoder units for 43 and 44 (by main

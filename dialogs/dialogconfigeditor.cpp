@@ -7,8 +7,21 @@
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
+#include "device/switcherrecords.h"
 
 CDialogConfigEditor::CDialogConfigEditor(QWidget* parent) : CDialog(IDD_CONFIG_EDITOR, parent) {}
+
+CDialogConfigEditor::~CDialogConfigEditor() = default;
+
+// The tables' services: their bodies come with the lists.
+void CDialogConfigEditor::RefreshLists() {}
+void CDialogConfigEditor::UpdateChangeMarks() {}
+void CDialogConfigEditor::ClearConfiguredMarks() {}
+void CDialogConfigEditor::SetProgress(int percent) { m_nProgress = percent; }
+void CDialogConfigEditor::SetStatusText(const CString& text) { m_strUnitResult = text; }
+void CDialogConfigEditor::OnProcedureTerminated(const CString&) {}
+void CDialogConfigEditor::ClearPendingUnits() {}
+bool CDialogConfigEditor::IsProcedureRunning() const { return false; }
 
 bool CDialogConfigEditor::ReadConfigFile(const CString& path)
 {

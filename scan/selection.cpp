@@ -588,15 +588,24 @@ void CDeviceSelection::RefreshDeviceTree(CSDevice* device)
 
 void CDeviceSelection::RefreshIpSystemLinks()
 {
-    if (m_ctx.m_arrSwitchers.size() < 4)
-        return;
-    for (size_t i = 3; i < m_ctx.m_arrSwitchers.size(); ++i) {
-        if (CSDevice* switcher = m_ctx.m_arrSwitchers[i]) {
-            m_host.RefreshSwitcherLinks(switcher);
-            m_host.ColorIoLists(switcher);
+    if (m_ctx.m_arrSwitchers.size() >= 4) {
+        for (size_t i = 3; i < m_ctx.m_arrSwitchers.size(); ++i) {
+            if (CSDevice* switcher = m_ctx.m_arrSwitchers[i]) {
+                m_host.RefreshSwitcherLinks(switcher);
+                m_host.ColorIoLists(switcher);
+            }
         }
+        m_host.RefreshIpSystemTree(1);
     }
-    m_host.RefreshIpSystemTree(1);
+    // The standing switcher of what is selected follows its units: the 4K
+    // switcher for a device, the IP switcher for a scanned record.
+    CSDevice* standing = nullptr;
+    if (m_ctx.m_pSelectedDevice)
+        standing = m_ctx.GetSwitcher(1);
+    else if (m_ctx.m_nSelectedTxRecord >= 0 || m_ctx.m_nSelectedRxRecord >= 0)
+        standing = m_ctx.GetSwitcher(0);
+    if (standing)
+        standing->SyncIoFromProjectUnits();
 }
 
 void CDeviceSelection::UpdateSelectedDeviceGui()

@@ -105,6 +105,7 @@ protected:
             unit->MainIPAddress = e->IP;
             unit->MainMAC = e->MAC;
             unit->DeviceName = e->Name;
+            unit->SystemID = e->SysID;  // what the unit reports; a link refresh renumbers from it
             unit->OwnIo.VW_BezelWidth = 10 + n;
             unit->SetOwnerFrame(frame.get());
             auto& list = input ? frame->m_session.m_scan.m_arrEncoders : frame->m_session.m_scan.m_arrDecoders;
