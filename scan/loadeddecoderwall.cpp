@@ -22,36 +22,33 @@ long long WallEnd(const VideoWallInfo& wall)
 LoadedDecoderWall FindLoadedDecoderWall(const CSDevice& switcher, const std::vector<CSDevice*>& decoders,
                                         const CString& ip)
 {
+    // The wall of output n is the one that covers it (the last of the table
+    // when several do, as the output numbering decides), whatever the
+    // outputs before it are linked to: a member of a wall is never told it
+    // is in none because an output in front of it has no unit.
+    const auto wallOf = [&](int n) -> const VideoWallInfo* {
+        const VideoWallInfo* covering = nullptr;
+        for (const auto& wall : switcher.VideoWalls)
+            if (wall && n >= wall->MainFirst && n < WallEnd(*wall))
+                covering = wall.get();
+        return covering;
+    };
     LoadedDecoderWall found;
-    const auto& walls = switcher.VideoWalls;
-    size_t current = 0;
-    const auto wallAt = [&](size_t i) -> const VideoWallInfo* { return i < walls.size() ? walls[i].get() : nullptr; };
     int n = 0;
     for (const auto& entry : switcher.Outputs) {
         ++n;
-        if (!entry)
+        CSDevice* unit = entry ? LinkedDecoder(*entry, decoders) : nullptr;
+        if (!unit || !IsSameIp(unit->MainIPAddress, ip))
             continue;
-        CSDevice* unit = LinkedDecoder(*entry, decoders);
-        const VideoWallInfo* wall = wallAt(current);
-        if (!unit || !wall)
-            continue;
-        if (n == WallEnd(*wall))
-            wall = wallAt(++current);
-        if (!wall || n < wall->MainFirst || n >= WallEnd(*wall))
-            continue;
-        if (IsSameIp(unit->MainIPAddress, ip)) {
+        if (const VideoWallInfo* wall = wallOf(n)) {
             found.output = entry.get();
             found.unit = unit;
             found.wall = wall;
             return found;
         }
-    }
-    for (const auto& entry : switcher.Outputs) {
-        CSDevice* unit = entry ? LinkedDecoder(*entry, decoders) : nullptr;
-        if (unit && IsSameIp(unit->MainIPAddress, ip)) {
+        if (!found.output) {
             found.output = entry.get();
             found.unit = unit;
-            return found;
         }
     }
     return found;

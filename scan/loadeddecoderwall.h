@@ -21,10 +21,10 @@ struct LoadedDecoderWall {
 };
 
 // The output of `switcher` whose linked decoder (its link index into
-// `decoders`) has the main IP `ip`, with the wall it belongs to. The walls
-// are walked in table order as the outputs go by, so they must ascend by
-// first output; an output without a linked unit does not move the walk on.
-// `output` stays null when no linked decoder has the address.
+// `decoders`) has the main IP `ip`, with the wall that covers its output
+// number (the last of the table when several do); an output in a wall is
+// preferred to one in none. `output` stays null when no linked decoder has
+// the address.
 LoadedDecoderWall FindLoadedDecoderWall(const CSDevice& switcher, const std::vector<CSDevice*>& decoders,
                                         const CString& ip);
 

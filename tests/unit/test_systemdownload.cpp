@@ -477,7 +477,7 @@ TEST(LoadedDecoderWall, TheWallBytesOfOrdinaryWallsMosaicsAndNoWall)
     EXPECT_TRUE(FindLoadedDecoderWall(s.system, s.decoders, u"10.77.1.1").output == nullptr);
 }
 
-TEST(LoadedDecoderWall, ModelsMeetAndAnUnlinkedOutputAtAWallsEndHoldsTheWalk)
+TEST(LoadedDecoderWall, ModelsMeetAndAWallMemberIsFoundWhateverIsLinkedBeforeIt)
 {
     WallSystem s(4, {{1, 1, 2, 1, 0}, {2, 1, 2, 3, 0}});
     // The decoder's picture values go to the entry; the entry's place in the wall to the decoder.
@@ -492,12 +492,16 @@ TEST(LoadedDecoderWall, ModelsMeetAndAnUnlinkedOutputAtAWallsEndHoldsTheWalk)
     EXPECT_EQ(p[32], 2);
     EXPECT_EQ(s.system.Outputs[1]->VW_BezelWidth, 0x0123);
     EXPECT_EQ(unit.OwnIo.VW_MainPos, 2);
-    // Output 3 starts the second wall but has no unit: the walk stays on the
-    // first wall, so the decoder of output 4 is in none.
+    // Output 3 starts the second wall but has no unit: the decoder of
+    // output 4 is still told it is in that wall.
     s.system.Outputs[2]->Index = -1;
-    EXPECT_EQ(Bytes(s.Packet(4), 5, 11), (std::vector<int>{0, 1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(Bytes(s.Packet(4), 5, 7), (std::vector<int>{2, 1, 2}));
     s.system.Outputs[2]->Index = 2;
     EXPECT_EQ(Bytes(s.Packet(4), 5, 7), (std::vector<int>{2, 1, 2}));
+    // Walls out of order: each output still finds the one that covers it.
+    WallSystem swapped(4, {{2, 1, 2, 3, 0}, {1, 1, 2, 1, 0}});
+    EXPECT_EQ(Bytes(swapped.Packet(1), 5, 7), (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(Bytes(swapped.Packet(4), 5, 7), (std::vector<int>{2, 1, 2}));
 }
 
 TEST_F(SystemDownloadRun, EachDecoderLoadedGetsItsWallPacketAndAFailedOneIsLogged)
