@@ -250,8 +250,13 @@ void CControllerView::OpenSelectedSystem()
         SelectComboText(m_strSystemName);
         return;
     }
+    // A file that cannot be read leaves the open system as it was, and the
+    // list goes back to its name.
+    if (!f->LoadSwitchFile(text)) {
+        SelectComboText(m_strSystemName);
+        return;
+    }
     m_strSystemName = text;
-    f->LoadSwitchFile(text);
     CSDevice* system = System();
     f->m_session.m_selection.SelectController(system, 1);
     RefreshTree(0);

@@ -202,6 +202,18 @@ TEST_F(SystemFiles, AFileThatCannotBeReadLeavesTheCurrentSystem)
     EXPECT_EQ(frame->m_wndIpSystemView.m_strSystemName, CString(u"Lobby"));
     EXPECT_EQ(frame->m_session.GetDuplicateErrorText(), CString(u"kept"));
 
+    // Through the IP System pane's list: the list goes back to the open system.
+    CControllerView& pane = frame->m_wndIpSystemView;
+    pane.FillCombo(&frame->m_arrSystems, -1);
+    pane.SelectComboText(u"(4K) Broken");
+    prompts.Answer(IDOK);
+    EXPECT_TRUE(pane.OnToolbarCommand(ID_IPS_SELECT_SYSTEM));
+    EXPECT_EQ(prompts.PendingAnswers(), 0u);
+    EXPECT_EQ(System(), lobby);
+    EXPECT_EQ(pane.m_strSystemName, CString(u"Lobby"));
+    int index = -1;
+    EXPECT_EQ(pane.GetComboText(index), CString(u"Lobby"));
+
     // Only an empty name closes the user systems.
     EXPECT_FALSE(frame->LoadSwitchFile(CString()));
     EXPECT_EQ(Switchers_().size(), 3u);
