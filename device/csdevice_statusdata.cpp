@@ -57,9 +57,18 @@ IODeviceInfo* EntryAt(std::vector<std::unique_ptr<IODeviceInfo>>& table, int num
 
 // Waits for the answer in steps of 50 ms and hands each received byte to
 // `take`, which returns false once the answer is complete.
+// The waits run the event loop: while the answer is read, the frame's own
+// handler of received TCP data leaves the bytes in the ring.
 template <class Take>
 void ReadAnswer(CDeviceOwnerFrame& frame, int polls, Take take)
 {
+    struct RingHold {
+        CDeviceOwnerFrame& frame;
+        explicit RingHold(CDeviceOwnerFrame& f) : frame(f) { frame.HoldTcpRxRing(true); }
+        ~RingHold() { frame.HoldTcpRxRing(false); }
+        RingHold(const RingHold&) = delete;
+        RingHold& operator=(const RingHold&) = delete;
+    } hold(frame);
     for (int i = 0; i < polls; ++i) {
         DeviceUi().Wait(QUERY_POLL_MS);
         const int pending = frame.GetTcpRxCount();
