@@ -317,7 +317,6 @@ BOOL CDialogConfigEditor::OnInitDialog()
                 u.VideoIPAddress = u.NewVideoIPAddress = PlanIp(base, 2 * i + 1);
                 u.DeviceName = u.NewDeviceName = CString::Formatted(t == 0 ? u"Input %d" : u"Output %d", i + 1);
                 u.SwitchMAC = PlaceholderMac(t == 1, i);
-                u.ConnectionKind = 0;
                 m_nSelected[t][i] = 1;
                 m_nRowState[t][i] = EDITOR_ROW_NONE;
             }
@@ -473,9 +472,9 @@ CString CDialogConfigEditor::StatusWord(unsigned marks)
 
 CString CDialogConfigEditor::ConnectionText(const CSDevice& unit)
 {
-    if (unit.ConnectionKind > 0 && (unit.ConfigChangeMarks & EDITOR_MARK_NOT_FOUND))
+    if (unit.EditorConnectionChoice > 0 && (unit.ConfigChangeMarks & EDITOR_MARK_NOT_FOUND))
         return u"USB !";
-    return unit.ConnectionKind > 0 ? CString(kConnectionMarkUsb) : CString(kConnectionMarkIp);
+    return unit.EditorConnectionChoice > 0 ? CString(kConnectionMarkUsb) : CString(kConnectionMarkIp);
 }
 
 COLORREF CDialogConfigEditor::RowCellColor(EditorTable table, int row, int column) const
@@ -556,7 +555,7 @@ void CDialogConfigEditor::RefreshUnitList(CCheckEditListCtrl* list, EditorTable 
             list->InsertItem(r, u" ");
             if (CSDevice* unit = units[r].get()) {
                 if (unit->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND)
-                    unit->ConnectionKind = 1;
+                    unit->EditorConnectionChoice = 1;
                 list->SetItemText(r, 1, ConnectionText(*unit));
                 list->SetItemText(r, 2, CString::Formatted(u"%d", unit->NewSystemID));
                 list->SetItemText(r, 3, unit->NewMainIPAddress);
@@ -659,15 +658,15 @@ void CDialogConfigEditor::SetConnectionMark(EditorTable table, int row, int link
         for (int i = 0; i < EDITOR_TABLE_SIZE; ++i) {
             if (!units[i])
                 continue;
-            units[i]->ConnectionKind = (units[i]->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND) ? 1 : linkKind;
+            units[i]->EditorConnectionChoice = (units[i]->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND) ? 1 : linkKind;
             if (i < count && i < list->GetItemCount())
                 list->SetItemText(i, 1, ConnectionText(*units[i]));
         }
     } else if (IsValidRow(row, EDITOR_TABLE_SIZE) && units[row]) {
         CSDevice& unit = *units[row];
-        unit.ConnectionKind = linkKind;
+        unit.EditorConnectionChoice = linkKind;
         if (unit.ConfigChangeMarks & EDITOR_MARK_NOT_FOUND) {
-            unit.ConnectionKind = 1;
+            unit.EditorConnectionChoice = 1;
             if (row < list->GetItemCount())
                 list->SetItemText(row, 1, u"USB !");
         }
@@ -1143,7 +1142,6 @@ bool CDialogConfigEditor::ReadConfigFile(const CString& path, bool quiet)
             device->SystemID = device->NewSystemID = table.back()->SystemID + 1;
         if (device->SystemID > EDITOR_TABLE_SIZE)
             return refuse(tooLarge, true);
-        device->ConnectionKind = 0;
         table.push_back(std::move(device));
     }
 

@@ -170,6 +170,7 @@ TEST_F(ConfigEditorTables, ChangeMarksStatusWordsAndColoursFollowTheFoundUnit)
         CDialogConfigEditor& e = Open();
         CSDevice* unit = FoundUnit(false, 0);
         e.m_arrInputs[0]->ConfigChangeMarks = EDITOR_MARK_CONFIGURED;  // kept through the comparison
+        e.m_arrInputs[0]->EditorConnectionChoice = 0;  // not found at the first rebuild, which made it a USB unit
         c.change(*unit, *e.m_arrInputs[0]);
         e.RefreshLists();
         EXPECT_EQ(e.m_arrInputs[0]->ConfigChangeMarks, c.marks | EDITOR_MARK_CONFIGURED);
@@ -197,7 +198,7 @@ TEST_F(ConfigEditorTables, NotFoundUnitsAreReadyOnceConfiguredAndRowStatesColour
         int state;
         COLORREF status, other;
     };
-    for (const Case& c : {Case{EDITOR_ROW_IN_WORK, BLUE, BLUE}, Case{EDITOR_ROW_DONE, GREEN, GREEN},
+    for (const Case& c : {Case{EDITOR_ROW_IN_WORK, BLUE, BLUE}, Case{EDITOR_ROW_DONE, BLUE, GREEN},
                           Case{EDITOR_ROW_FAILED, RED, RED}, Case{EDITOR_ROW_NONE, BLUE, WHITE}}) {
         e.m_nRowState[EDITOR_INPUTS][0] = c.state;
         EXPECT_EQ(e.GetInputCellColor(0, 6), c.status) << c.state;
@@ -612,6 +613,42 @@ TEST_F(ConfigEditorTables, AWriteOutsideTheSwitchersFolderIsRefused)
         EXPECT_EQ(e.m_nChanged, 1);
     }
     EXPECT_FALSE(platform::FileExists(dir.Path() + u"escape.asc"));
+}
+
+TEST_F(ConfigEditorTables, LinkMarksFollowTheListButANotFoundUnitStaysOnUsb)
+{
+    CDialogConfigEditor& e = Open();
+    FoundUnit(false, 0);
+    e.m_arrInputs[0]->EditorConnectionChoice = 0;
+    e.RefreshLists();
+    e.SetInputConnectionMark(-1, 1);
+    EXPECT_EQ(e.m_pInputList->GetItemText(0, 1), kConnectionMarkUsb);
+    EXPECT_EQ(e.m_pInputList->GetItemText(1, 1), u"USB !");
+    e.SetInputConnectionMark(-1, 0);
+    EXPECT_EQ(e.m_pInputList->GetItemText(0, 1), kConnectionMarkIp);
+    EXPECT_EQ(e.m_arrInputs[0]->EditorConnectionChoice, 0);
+    EXPECT_EQ(e.m_arrInputs[1]->EditorConnectionChoice, 1);
+    EXPECT_EQ(e.m_arrInputs[200]->EditorConnectionChoice, 0);  // the spare slots take the choice too
+    e.SetInputConnectionMark(1, 0);
+    EXPECT_EQ(e.m_arrInputs[1]->EditorConnectionChoice, 1);
+    EXPECT_EQ(e.m_pInputList->GetItemText(1, 1), u"USB !");
+}
+
+TEST_F(ConfigEditorTables, RowInformationShowsAFinishedUnitOnly)
+{
+    CDialogConfigEditor& e = Open();
+    CSDevice* unit = FoundUnit(false, 0);
+    unit->DeviceName = u"Cam";
+    e.m_strRowResult[EDITOR_INPUTS][0] = u"Configured";
+    e.ShowInputRowInfo(0);  // not finished: nothing
+    EXPECT_TRUE(e.m_strDeviceLine.IsEmpty());
+    e.m_nRowState[EDITOR_INPUTS][0] = EDITOR_ROW_DONE;
+    e.ShowInputRowInfo(0);
+    EXPECT_EQ(e.GetDlgItemText(1620), u"Device: ID: 1, IP Address: " + unit->MainIPAddress + u",  Name: Cam");
+    EXPECT_EQ(e.GetDlgItemText(1614), u"Result: Configured");
+    e.m_nRowState[EDITOR_OUTPUTS][0] = EDITOR_ROW_FAILED;
+    e.ShowOutputRowInfo(0);  // no decoder found: nothing
+    EXPECT_EQ(e.GetDlgItemText(1614), u"Result: Configured");
 }
 
 }  // namespace
