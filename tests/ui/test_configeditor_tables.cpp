@@ -18,6 +18,7 @@
 #include "dialogs/checkeditlistctrl.h"
 #include "dialogs/dialogconfigeditor.h"
 #include "platform/files.h"
+#include "platform/qt/cfiledialog.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
@@ -649,6 +650,66 @@ TEST_F(ConfigEditorTables, RowInformationShowsAFinishedUnitOnly)
     e.m_nRowState[EDITOR_OUTPUTS][0] = EDITOR_ROW_FAILED;
     e.ShowOutputRowInfo(0);  // no decoder found: nothing
     EXPECT_EQ(e.GetDlgItemText(1614), u"Result: Configured");
+}
+
+TEST_F(ConfigEditorTables, LoadTakesOnlyAnAscNameAndSaveAsWritesIntoTheSwitchersFolder)
+{
+    std::vector<std::unique_ptr<CSDevice>> devices;
+    devices.push_back(FileUnit(37, u"A", 4, u"192.168.1.21", u"192.168.1.22"));
+    for (const char16_t* name : {u"plan.Asc", u"plan.ASC"})
+        WriteFile(dir.File(name), devices);
+    CDialogConfigEditor& e = Open(3, 2);
+    const auto pick = [](zvtest::ScriptedPrompts& prompts, const CString& path) {
+        prompts.DriveDialog(IDD_FILEDIALOG, [path](platform::ModalDialog& d) {
+            EXPECT_TRUE(d.TypeItemText(IDC_FILEDIALOG_NAME, path));
+            EXPECT_TRUE(d.ClickItem(IDOK));
+        });
+    };
+    {
+        zvtest::ScriptedPrompts prompts;
+        pick(prompts, dir.File(u"plan.Asc"));
+        prompts.Answer(IDOK);
+        e.OnLoadFile();
+        ASSERT_EQ(prompts.Prompts().size(), 2u);
+        EXPECT_EQ(prompts.Prompts()[1].text, u"Wrong file selected! Please select Advanced Switcher Configuration file.");
+        EXPECT_EQ(e.m_nInputs, 3);
+        EXPECT_TRUE(e.m_strFileName.IsEmpty());
+    }
+    {
+        zvtest::ScriptedPrompts prompts;
+        pick(prompts, dir.File(u"plan.ASC"));
+        e.OnLoadFile();
+        EXPECT_EQ(e.m_nInputs, 1);
+        EXPECT_EQ(e.m_nInputId, 4);
+        EXPECT_EQ(e.m_strFileName, u"plan.ASC");
+        EXPECT_EQ(e.GetDlgItemText(2936), u"plan.ASC");
+    }
+    // Save As under a new name, into another folder: the file lands in the
+    // switchers folder with the rows' MACs, then the rows take placeholders.
+    e.m_arrInputs[0]->SwitchMAC = u"00:11:22:33:44:55";
+    {
+        zvtest::ScriptedPrompts prompts;
+        pick(prompts, dir.File(u"copy.asc"));
+        e.OnSaveFileAs();
+    }
+    EXPECT_EQ(e.m_strFileName, u"copy.asc");
+    ASSERT_TRUE(platform::FileExists(Switchers() + u"copy.asc"));
+    EXPECT_FALSE(platform::FileExists(dir.File(u"copy.asc")));
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(Switchers() + u"copy.asc", text));
+    EXPECT_NE(text.find("00:11:22:33:44:55"), std::string::npos);
+    EXPECT_EQ(e.m_arrInputs[0]->SwitchMAC, u"3a:c4:17:FF:FF:01");
+    // Under the same name the MACs stay.
+    e.m_arrInputs[0]->SwitchMAC = u"00:11:22:33:44:66";
+    {
+        zvtest::ScriptedPrompts prompts;
+        pick(prompts, Switchers() + u"copy.asc");
+        prompts.Answer(IDYES);  // replace the file
+        e.OnSaveFileAs();
+    }
+    EXPECT_EQ(e.m_arrInputs[0]->SwitchMAC, u"00:11:22:33:44:66");
+    ASSERT_TRUE(platform::ReadWholeFile(Switchers() + u"copy.asc", text));
+    EXPECT_NE(text.find("00:11:22:33:44:66"), std::string::npos);
 }
 
 }  // namespace
