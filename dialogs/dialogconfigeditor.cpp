@@ -609,30 +609,17 @@ void CDialogConfigEditor::ClearConfiguredMarks()
 // ---------------------------------------------------------------------------
 // Check boxes, link marks and row information
 
-void CDialogConfigEditor::SetInputChecked(int row, int checked)
+void CDialogConfigEditor::StoreCheck(EditorTable table, int row, int checked)
 {
     if (m_bRefreshing || !m_pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
         return;
     m_bRefreshing = true;
-    m_nSelected[EDITOR_INPUTS][row] = checked ? 1 : 0;
+    m_nSelected[table][row] = checked ? 1 : 0;
     m_bRefreshing = false;
 }
-void CDialogConfigEditor::SetOutputChecked(int row, int checked)
-{
-    if (m_bRefreshing || !m_pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
-        return;
-    m_bRefreshing = true;
-    m_nSelected[EDITOR_OUTPUTS][row] = checked ? 1 : 0;
-    m_bRefreshing = false;
-}
-void CDialogConfigEditor::SetVideoWallChecked(int row, int checked)
-{
-    if (m_bRefreshing || !m_pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
-        return;
-    m_bRefreshing = true;
-    m_nSelected[EDITOR_WALLS][row] = checked ? 1 : 0;
-    m_bRefreshing = false;
-}
+void CDialogConfigEditor::SetInputChecked(int row, int checked) { StoreCheck(EDITOR_INPUTS, row, checked); }
+void CDialogConfigEditor::SetOutputChecked(int row, int checked) { StoreCheck(EDITOR_OUTPUTS, row, checked); }
+void CDialogConfigEditor::SetVideoWallChecked(int row, int checked) { StoreCheck(EDITOR_WALLS, row, checked); }
 bool CDialogConfigEditor::IsInputChecked(int row) const
 {
     return IsValidRow(row, EDITOR_TABLE_SIZE) && m_nSelected[EDITOR_INPUTS][row] != 0;
@@ -800,44 +787,33 @@ void CDialogConfigEditor::AfterCellEdit(CCheckEditListCtrl* list, int row, int c
     }
 }
 
-bool CDialogConfigEditor::OnInputCellEdited(int row, int column, const CString& text)
+bool CDialogConfigEditor::EditUnitCell(bool output, int row, int column, const CString& text)
 {
-    if (!IsValidRow(row, m_nInputs) || !m_arrInputs[row])
+    auto& units = output ? m_arrOutputs : m_arrInputs;
+    CCheckEditListCtrl* list = output ? m_pOutputList : m_pInputList;
+    if (!IsValidRow(row, output ? m_nOutputs : m_nInputs) || !units[row])
         return false;
-    CSDevice& unit = *m_arrInputs[row];
+    CSDevice& unit = *units[row];
     if (column == 3 || column == 4) {
-        if (!EditAddressCell(false, row, column, text))
+        if (!EditAddressCell(output, row, column, text))
             return false;
-        AfterCellEdit(m_pInputList, row, column, column == 3 ? unit.NewMainIPAddress : unit.NewVideoIPAddress, text);
+        AfterCellEdit(list, row, column, column == 3 ? unit.NewMainIPAddress : unit.NewVideoIPAddress, text);
         return true;
     }
-    if (column == 5) {
-        if (!EditNameCell(unit, text))
-            return false;
-        AfterCellEdit(m_pInputList, row, column, unit.NewDeviceName, text);
+    if (column == 5 && EditNameCell(unit, text)) {
+        AfterCellEdit(list, row, column, unit.NewDeviceName, text);
         return true;
     }
     return false;
 }
 
+bool CDialogConfigEditor::OnInputCellEdited(int row, int column, const CString& text)
+{
+    return EditUnitCell(false, row, column, text);
+}
 bool CDialogConfigEditor::OnOutputCellEdited(int row, int column, const CString& text)
 {
-    if (!IsValidRow(row, m_nOutputs) || !m_arrOutputs[row])
-        return false;
-    CSDevice& unit = *m_arrOutputs[row];
-    if (column == 3 || column == 4) {
-        if (!EditAddressCell(true, row, column, text))
-            return false;
-        AfterCellEdit(m_pOutputList, row, column, column == 3 ? unit.NewMainIPAddress : unit.NewVideoIPAddress, text);
-        return true;
-    }
-    if (column == 5) {
-        if (!EditNameCell(unit, text))
-            return false;
-        AfterCellEdit(m_pOutputList, row, column, unit.NewDeviceName, text);
-        return true;
-    }
-    return false;
+    return EditUnitCell(true, row, column, text);
 }
 
 void CDialogConfigEditor::RecomputeWallStates()
@@ -882,73 +858,31 @@ bool CDialogConfigEditor::OnVideoWallCellEdited(int row, int column, const CStri
 // ---------------------------------------------------------------------------
 // ID edits and the wall count
 
-void CDialogConfigEditor::OnChangeInputId()
+// An ID edit of a pair (the ID and its "with" ID): `edited` changed in its
+// edit, `partner` is the other one. While a procedure runs, or when the
+// "with" ID leaves the table (`limit`, -1 for none), the old value is put
+// back; taking the partner's value swaps the two.
+void CDialogConfigEditor::OnChangeIdPair(int& edited, int& partner, int limit)
 {
     if (m_bFilling)
         return;
-    const int old = m_nInputId;
+    const int old = edited;
     ReadControls();
-    if (m_nInputId == old)
+    if (edited == old)
         return;
-    if (m_nRunning > 0)
-        m_nInputId = old;
-    else if (m_nSwapInputId == m_nInputId)
-        m_nSwapInputId = old;
+    if (m_nRunning > 0 || (limit >= 0 && edited > limit))
+        edited = old;
+    else if (edited == partner)
+        partner = old;
     else
         return;
     FillControls();
 }
 
-void CDialogConfigEditor::OnChangeOutputId()
-{
-    if (m_bFilling)
-        return;
-    const int old = m_nOutputId;
-    ReadControls();
-    if (m_nOutputId == old)
-        return;
-    if (m_nRunning > 0)
-        m_nOutputId = old;
-    else if (m_nSwapOutputId == m_nOutputId)
-        m_nSwapOutputId = old;
-    else
-        return;
-    FillControls();
-}
-
-void CDialogConfigEditor::OnChangeSwapInputId()
-{
-    if (m_bFilling)
-        return;
-    const int old = m_nSwapInputId;
-    ReadControls();
-    if (m_nSwapInputId == old)
-        return;
-    if (m_nRunning > 0 || m_nSwapInputId > m_nInputs)
-        m_nSwapInputId = old;
-    else if (m_nSwapInputId == m_nInputId)
-        m_nInputId = old;
-    else
-        return;
-    FillControls();
-}
-
-void CDialogConfigEditor::OnChangeSwapOutputId()
-{
-    if (m_bFilling)
-        return;
-    const int old = m_nSwapOutputId;
-    ReadControls();
-    if (m_nSwapOutputId == old)
-        return;
-    if (m_nRunning > 0 || m_nSwapOutputId > m_nOutputs)
-        m_nSwapOutputId = old;
-    else if (m_nSwapOutputId == m_nOutputId)
-        m_nOutputId = old;
-    else
-        return;
-    FillControls();
-}
+void CDialogConfigEditor::OnChangeInputId() { OnChangeIdPair(m_nInputId, m_nSwapInputId, -1); }
+void CDialogConfigEditor::OnChangeOutputId() { OnChangeIdPair(m_nOutputId, m_nSwapOutputId, -1); }
+void CDialogConfigEditor::OnChangeSwapInputId() { OnChangeIdPair(m_nSwapInputId, m_nInputId, m_nInputs); }
+void CDialogConfigEditor::OnChangeSwapOutputId() { OnChangeIdPair(m_nSwapOutputId, m_nOutputId, m_nOutputs); }
 
 void CDialogConfigEditor::OnChangeVideoWallCount()
 {
@@ -1232,11 +1166,16 @@ bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
     CString name = fileName;
     if (name.GetLength() > 0 && name.Right(1) == u"*")
         name = name.Left(name.GetLength() - 1);
-    // Only a plain file name lands in the switchers folder.
-    if (!IsPlainFileName(name))
+    // Only a plain file name lands in the switchers folder; a file that
+    // cannot be written is said so, and the plan stays marked as changed.
+    const CString path = ProgramFolders().SwitchersFolder + name;
+    if (!IsPlainFileName(name) || !WriteDeviceConfigFile(path, devices, true)) {
+        const CString message = u"Can not write Configuration File \"" + path + u"\".";
+        if (m_pFrame)
+            m_pFrame->LogTimed(message);
+        AfxMessageBox(message, MB_OK);
         return false;
-    if (!WriteDeviceConfigFile(ProgramFolders().SwitchersFolder + name, devices, true))
-        return false;
+    }
     m_nChanged = 0;
     return true;
 }

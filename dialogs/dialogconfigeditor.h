@@ -154,7 +154,7 @@ public:
     void ShowDeviceAddress(const CString& text);
     void ShowResultPicture();
     // Writes the plan as `fileName` (a trailing "*" dropped) into the
-    // switchers folder; false when nothing could be written.
+    // switchers folder; false, with a message, when it cannot be written.
     bool WriteConfigFile(const CString& fileName);
     void OnLoadFile();
     void OnSaveFile();
@@ -175,6 +175,9 @@ protected:
 
 private:
     class ListOwner;
+    void StoreCheck(EditorTable table, int row, int checked);
+    bool EditUnitCell(bool output, int row, int column, const CString& text);
+    void OnChangeIdPair(int& edited, int& partner, int limit);
     bool EditAddressCell(bool output, int row, int column, const CString& text);
     bool EditNameCell(CSDevice& unit, const CString& text);
     void AfterCellEdit(CCheckEditListCtrl* list, int row, int column, const CString& stored, const CString& typed);

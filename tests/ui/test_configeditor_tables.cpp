@@ -609,8 +609,13 @@ TEST_F(ConfigEditorTables, AWriteOutsideTheSwitchersFolderIsRefused)
 {
     CDialogConfigEditor& e = Open();
     for (const char16_t* name : {u"", u"../escape.asc", u"sub/plan.asc"}) {
+        SCOPED_TRACE(CString(name).ToUtf8());
         e.m_nChanged = 1;
-        EXPECT_FALSE(e.WriteConfigFile(name)) << CString(name).ToUtf8();
+        zvtest::ScriptedPrompts prompts;
+        prompts.Answer(IDOK);
+        EXPECT_FALSE(e.WriteConfigFile(name));
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text, u"Can not write Configuration File \"" + Switchers() + name + u"\".");
         EXPECT_EQ(e.m_nChanged, 1);
     }
     EXPECT_FALSE(platform::FileExists(dir.Path() + u"escape.asc"));
