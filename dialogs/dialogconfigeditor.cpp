@@ -1,51 +1,1235 @@
 #include "dialogs/dialogconfigeditor.h"
 
+#include <QMetaObject>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "common/addresshelpers.h"
 #include "common/devicemodels.h"
+#include "common/programfolders.h"
+#include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
 #include "device/switcherrecords.h"
+#include "device/switchfile.h"
+#include "dialogs/checkeditlistctrl.h"
+#include "dialogs/dataexchange.h"
+#include "dialogs/scanprogressdlg.h"
+#include "gui/controlsystemproject.h"
+#include "platform/messages.h"
+#include "platform/qt/cfiledialog.h"
+#include "ui/picturectrl.h"
 
-CDialogConfigEditor::CDialogConfigEditor(QWidget* parent) : CDialog(IDD_CONFIG_EDITOR, parent) {}
+namespace {
 
-CDialogConfigEditor::~CDialogConfigEditor() = default;
+// Controls of the template.
+constexpr int IDC_CE_LOAD_FILE = 2964;
+constexpr int IDC_CE_SAVE_FILE = 2963;
+constexpr int IDC_CE_SAVE_AS = 2968;
+constexpr int IDC_CE_FILE_NAME = 2936;
+constexpr int IDC_CE_SWITCH_NAME = 2978;
+constexpr int IDC_CE_SWITCH_TYPE = 2980;
+constexpr int IDC_CE_INPUTS = 2965;
+constexpr int IDC_CE_OUTPUTS = 2966;
+constexpr int IDC_CE_WALLS = 2967;
+constexpr int IDC_CE_INPUT_ID = 2970;
+constexpr int IDC_CE_SWAP_INPUT_ID = 2971;
+constexpr int IDC_CE_OUTPUT_ID = 2972;
+constexpr int IDC_CE_SWAP_OUTPUT_ID = 2973;
+constexpr int IDC_CE_INPUT_LABEL = 2912;
+constexpr int IDC_CE_OUTPUT_LABEL = 2913;
+constexpr int IDC_CE_WALL_LABEL = 2914;
+constexpr int IDC_CE_INPUT_LIST = 1490;
+constexpr int IDC_CE_OUTPUT_LIST = 1491;
+constexpr int IDC_CE_WALL_LIST = 1492;
+constexpr int IDC_CE_START = 1617;
+constexpr int IDC_CE_CANCEL = 1618;
+constexpr int IDC_CE_EXIT_RESCAN = 1613;
+constexpr int IDC_CE_CANCEL_REMAINING = 1622;
+constexpr int IDC_CE_ONE_TO_ONE = 1080;
+constexpr int IDC_CE_ASK_FIRMWARE = 3071;
+constexpr int IDC_CE_CONFIG_ONLY = 3072;
 
-// The tables' services: their bodies come with the lists.
-void CDialogConfigEditor::RefreshLists() {}
-void CDialogConfigEditor::UpdateChangeMarks() {}
-void CDialogConfigEditor::ClearConfiguredMarks() {}
-void CDialogConfigEditor::SetProgress(int percent) { m_nProgress = percent; }
-void CDialogConfigEditor::SetStatusText(const CString& text) { m_strUnitResult = text; }
-void CDialogConfigEditor::OnProcedureTerminated(const CString&) {}
-void CDialogConfigEditor::ClearPendingUnits() {}
-bool CDialogConfigEditor::IsProcedureRunning() const { return false; }
+// Cell colours (0x00BBGGRR).
+constexpr COLORREF COLOR_BLUE = 0xFF5C5C;
+constexpr COLORREF COLOR_GREEN = 0x5CFF5C;
+constexpr COLORREF COLOR_ORANGE = 0x5CA0FF;
+constexpr COLORREF COLOR_RED = 0x5C5CFF;
+constexpr COLORREF COLOR_WHITE = 0xFFFFFF;
 
-bool CDialogConfigEditor::ReadConfigFile(const CString& path)
+constexpr unsigned LOW_MARKS = 0xF;
+constexpr unsigned COMPARED_MARKS = EDITOR_MARK_NOT_FOUND | EDITOR_MARK_TABLE_DIFFERS | EDITOR_MARK_SETTINGS |
+                                    EDITOR_MARK_MAIN_IP | EDITOR_MARK_VIDEO_IP | EDITOR_MARK_SYSTEM_ID |
+                                    EDITOR_MARK_NAME;
+
+constexpr int NAME_LENGTH = 16;
+constexpr int SCROLL_RESTORE_LIMIT = 2000;  // pixels
+
+const char16_t kProhibitedMessage[] =
+    u"IP Addresses 192.168.1.50, 192.168.1.100, 192.168.1.150, 192.168.1.200 are prohibited. Please Enter other IP "
+    u"Address.";
+const char16_t kWrongFileMessage[] = u"Wrong file selected! Please select Advanced Switcher Configuration file.";
+
+struct ListColumn {
+    const char16_t* title;
+    int width;
+};
+const ListColumn InputColumns[] = {{u"", 30},       {u"C", 58},          {u"ID", 28},     {u"Main IP", 118},
+                                   {u"Video IP", 118}, {u"Input Name", 142}, {u"Status", 160}};
+const ListColumn OutputColumns[] = {{u"", 30},       {u"C", 58},           {u"ID", 28},     {u"Main IP", 118},
+                                    {u"Video IP", 118}, {u"Output Name", 142}, {u"Status", 160}};
+const ListColumn WallColumns[] = {{u"", 30},    {u"VW ID", 64},  {u"DEC Start ID", 100},
+                                  {u"Width", 64}, {u"Height", 64}, {u"Video Wall Name", 230}};
+
+bool IsProhibitedIp(const CString& a)
+{
+    for (const char16_t* ip : {u"192.168.1.50", u"192.168.1.100", u"192.168.1.150", u"192.168.1.200"})
+        if (IsSameIp(a, ip))
+            return true;
+    return false;
+}
+
+// The four numbers of a dotted address; missing ones count as 0.
+unsigned ParseIpValue(const CString& text)
+{
+    int p[4] = {0, 0, 0, 0};
+    std::sscanf(text.ToUtf8().c_str(), "%d.%d.%d.%d", &p[0], &p[1], &p[2], &p[3]);
+    unsigned v = 0;
+    for (int part : p)
+        v = (v << 8) | static_cast<unsigned>(part & 0xFF);
+    return v;
+}
+
+// `base` + `offset` in the three-digit form; past .255 the count carries on
+// into the next number, so the spare slots keep valid, distinct addresses.
+CString PlanIp(unsigned base, int offset)
+{
+    const unsigned v = base + static_cast<unsigned>(offset);
+    return CString::Formatted(u"%03d.%03d.%03d.%03d", static_cast<int>((v >> 24) & 0xFF),
+                              static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+                              static_cast<int>(v & 0xFF));
+}
+
+void SetupList(CCheckEditListCtrl* list, CheckListRole role, CCheckEditListOwner* owner, const ListColumn* columns,
+               int count)
+{
+    list->SetOwner(role, owner);
+    for (int c = 0; c < count; ++c)
+        list->InsertColumn(c, columns[c].title, columns[c].width);
+    list->SetupHeader();
+}
+
+// The switch MAC of a row not yet identified (rows from 1; slot 256 wraps
+// to 00 so that every placeholder stays a MAC).
+CString PlaceholderMac(bool output, int slot)
+{
+    return CString::Formatted(output ? u"3a:c4:17:FF:FE:%02X" : u"3a:c4:17:FF:FF:%02X", (slot + 1) & 0xFF);
+}
+
+bool IsValidRow(int row, int count) { return row >= 0 && row < count && row < EDITOR_TABLE_SIZE; }
+
+}  // namespace
+
+// The three lists' owner: turns their calls into the editor's callbacks.
+class CDialogConfigEditor::ListOwner : public CCheckEditListOwner {
+public:
+    explicit ListOwner(CDialogConfigEditor& editor) : m_editor(editor) {}
+
+    void OnListItemChecked(int listId, int row, int ticked) override
+    {
+        if (listId == IDC_CE_INPUT_LIST)
+            m_editor.SetInputChecked(row, ticked);
+        else if (listId == IDC_CE_OUTPUT_LIST)
+            m_editor.SetOutputChecked(row, ticked);
+        else
+            m_editor.SetVideoWallChecked(row, ticked);
+    }
+    bool IsListItemChecked(int listId, int row) override
+    {
+        if (listId == IDC_CE_INPUT_LIST)
+            return m_editor.IsInputChecked(row);
+        if (listId == IDC_CE_OUTPUT_LIST)
+            return m_editor.IsOutputChecked(row);
+        return m_editor.IsVideoWallChecked(row);
+    }
+    bool OnListCellEdited(int listId, int row, int column, const CString& text) override
+    {
+        if (listId == IDC_CE_INPUT_LIST)
+            return m_editor.OnInputCellEdited(row, column, text);
+        if (listId == IDC_CE_OUTPUT_LIST)
+            return m_editor.OnOutputCellEdited(row, column, text);
+        return m_editor.OnVideoWallCellEdited(row, column, text);
+    }
+    COLORREF GetListCellTextColor(int listId, int row, int column) override
+    {
+        if (listId == IDC_CE_INPUT_LIST)
+            return m_editor.GetInputTextColor(row, column);
+        if (listId == IDC_CE_OUTPUT_LIST)
+            return m_editor.GetOutputTextColor(row, column);
+        return m_editor.GetVideoWallTextColor(row, column);
+    }
+    COLORREF GetListCellBackColor(int listId, int row, int column) override
+    {
+        if (listId == IDC_CE_INPUT_LIST)
+            return m_editor.GetInputCellColor(row, column);
+        if (listId == IDC_CE_OUTPUT_LIST)
+            return m_editor.GetOutputCellColor(row, column);
+        return m_editor.GetVideoWallCellColor(row, column);
+    }
+    void SetListConnectionMark(int listId, int row, int usb) override
+    {
+        if (listId == IDC_CE_INPUT_LIST)
+            m_editor.SetInputConnectionMark(row, usb);
+        else if (listId == IDC_CE_OUTPUT_LIST)
+            m_editor.SetOutputConnectionMark(row, usb);
+    }
+    void ShowListRowInfo(int listId, int row) override
+    {
+        if (listId == IDC_CE_INPUT_LIST)
+            m_editor.ShowInputRowInfo(row);
+        else if (listId == IDC_CE_OUTPUT_LIST)
+            m_editor.ShowOutputRowInfo(row);
+        else
+            m_editor.ShowVideoWallRowInfo(row);
+    }
+    bool IsProcedureRunning() override { return m_editor.IsProcedureRunning(); }
+
+private:
+    CDialogConfigEditor& m_editor;
+};
+
+CDialogConfigEditor::CDialogConfigEditor(QWidget* parent)
+    : CDialog(IDD_CONFIG_EDITOR, parent), m_pListOwner(std::make_unique<ListOwner>(*this))
+{
+    // Made before the template's controls, so that those lie above the lists.
+    m_pInputList = new CCheckEditListCtrl(IDC_CE_INPUT_LIST, this);
+    SetupList(m_pInputList, CheckListRole::EditorInputs, m_pListOwner.get(), InputColumns, 7);
+    m_pOutputList = new CCheckEditListCtrl(IDC_CE_OUTPUT_LIST, this);
+    SetupList(m_pOutputList, CheckListRole::EditorOutputs, m_pListOwner.get(), OutputColumns, 7);
+    m_pVideoWallList = new CCheckEditListCtrl(IDC_CE_WALL_LIST, this);
+    SetupList(m_pVideoWallList, CheckListRole::EditorVideoWalls, m_pListOwner.get(), WallColumns, 6);
+
+    AddNotifyHandler(IDC_CE_LOAD_FILE, BN_CLICKED, [this] { OnLoadFile(); });
+    AddNotifyHandler(IDC_CE_SAVE_FILE, BN_CLICKED, [this] { OnSaveFile(); });
+    AddNotifyHandler(IDC_CE_SAVE_AS, BN_CLICKED, [this] { OnSaveFileAs(); });
+    AddNotifyHandler(IDC_CE_INPUT_ID, EN_CHANGE, [this] { OnChangeInputId(); });
+    AddNotifyHandler(IDC_CE_OUTPUT_ID, EN_CHANGE, [this] { OnChangeOutputId(); });
+    AddNotifyHandler(IDC_CE_SWAP_INPUT_ID, EN_CHANGE, [this] { OnChangeSwapInputId(); });
+    AddNotifyHandler(IDC_CE_SWAP_OUTPUT_ID, EN_CHANGE, [this] { OnChangeSwapOutputId(); });
+    AddNotifyHandler(IDC_CE_WALLS, EN_CHANGE, [this] { OnChangeVideoWallCount(); });
+    AddMessageHandler(platform::WM_STEP_DONE, [this](WPARAM, LPARAM) { OnStepFinished(0, 0); });
+    RegisterUnitCommandHandlers();
+    RegisterProcedureHandlers();
+}
+
+CDialogConfigEditor::~CDialogConfigEditor()
+{
+    // The lists are children of the dialog: they must not call back into a
+    // half-destroyed editor.
+    for (CCheckEditListCtrl* list : {m_pInputList, m_pOutputList, m_pVideoWallList})
+        if (list)
+            list->SetOwner(list->GetRole(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Controls
+
+void CDialogConfigEditor::FillControls()
+{
+    if (!GetDlgItem(IDC_CE_FILE_NAME))
+        return;
+    m_bFilling = true;
+    DdxWriteText(*this, IDC_CE_SWITCH_TYPE, m_strSwitchType);
+    DdxWriteText(*this, IDC_CE_SWITCH_NAME, m_strSwitchName);
+    DdxWriteInt(*this, IDC_CE_INPUTS, m_nInputs);
+    DdxWriteInt(*this, IDC_CE_OUTPUTS, m_nOutputs);
+    DdxWriteInt(*this, IDC_CE_WALLS, m_nVideoWalls);
+    DdxWriteInt(*this, IDC_CE_INPUT_ID, m_nInputId);
+    DdxWriteInt(*this, IDC_CE_OUTPUT_ID, m_nOutputId);
+    DdxWriteInt(*this, IDC_CE_SWAP_INPUT_ID, m_nSwapInputId);
+    DdxWriteInt(*this, IDC_CE_SWAP_OUTPUT_ID, m_nSwapOutputId);
+    DdxWriteText(*this, IDC_CE_FILE_NAME, m_strFileName);
+    m_bFilling = false;
+}
+
+bool CDialogConfigEditor::ReadControls()
+{
+    if (!GetDlgItem(IDC_CE_FILE_NAME))
+        return false;
+    m_strSwitchName = GetDlgItemText(IDC_CE_SWITCH_NAME);
+    bool ok = true;
+    for (auto [id, member] : {std::pair{IDC_CE_WALLS, &m_nVideoWalls}, std::pair{IDC_CE_INPUT_ID, &m_nInputId},
+                              std::pair{IDC_CE_OUTPUT_ID, &m_nOutputId}, std::pair{IDC_CE_SWAP_INPUT_ID, &m_nSwapInputId},
+                              std::pair{IDC_CE_SWAP_OUTPUT_ID, &m_nSwapOutputId}})
+        ok = DdxReadInt(*this, id, *member) && ok;
+    return ok;
+}
+
+// ---------------------------------------------------------------------------
+// Initialisation and layout
+
+BOOL CDialogConfigEditor::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    LoadResultPictures(*this);
+    m_pPicOk = GetDlgItemAs<CPictureCtrl>(IDC_PICTURE_SUCCESS);
+    m_pPicFail = GetDlgItemAs<CPictureCtrl>(IDC_PICTURE_FAILURE);
+    m_pPicBusy = GetDlgItemAs<CPictureCtrl>(IDC_PICTURE_BUSY);
+    ::ShowResultPicture(*this, 0);
+
+    for (int id : {IDC_CE_INPUTS, IDC_CE_OUTPUTS, IDC_CE_START, IDC_CE_CANCEL})
+        EnableDlgItem(id, TRUE);
+    for (int id : {IDC_CE_EXIT_RESCAN, IDC_CE_CANCEL_REMAINING})
+        EnableDlgItem(id, FALSE);
+    InitProgressBar(*this, IDC_PROGRESS_BAR, m_nProgress);
+    SetDlgItemText(IDC_PROGRESS_STATUS0, m_strUnitResult);
+    SetDlgItemText(IDC_PROGRESS_DEVICEIP, m_strDeviceLine);
+    CheckDlgButton(IDC_CE_ONE_TO_ONE, m_nOneToOne ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_CE_ASK_FIRMWARE, m_nAskFirmware ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_CE_CONFIG_ONLY, m_nLoadConfigOnly ? BST_CHECKED : BST_UNCHECKED);
+
+    LayoutControls();
+
+    m_strSwitchType = m_nFamily == 2 ? u"ZV-NX5700" : u"ZV-NX470/NX370";
+    m_strSwitchName = m_strFileName.Left(std::max(0, m_strFileName.GetLength() - 4));
+    FillControls();
+
+    if (m_pFrame) {
+        const unsigned inputBase = ParseIpValue(m_strInputIpBase);
+        const unsigned outputBase = ParseIpValue(m_strOutputIpBase);
+        for (int t = 0; t < 2; ++t) {
+            auto& table = t == 0 ? m_arrInputs : m_arrOutputs;
+            const unsigned base = t == 0 ? inputBase : outputBase;
+            const int firstId = t == 0 ? m_nInputId : m_nOutputId;
+            for (int i = 0; i < EDITOR_TABLE_SIZE; ++i) {
+                if (!table[i])
+                    table[i] = std::make_unique<CSDevice>();
+                CSDevice& u = *table[i];
+                u.SetOwnerFrame(m_pFrame);
+                u.SystemID = u.NewSystemID = firstId + i;
+                u.MainIPAddress = u.NewMainIPAddress = PlanIp(base, 2 * i);
+                u.VideoIPAddress = u.NewVideoIPAddress = PlanIp(base, 2 * i + 1);
+                u.DeviceName = u.NewDeviceName = CString::Formatted(t == 0 ? u"Input %d" : u"Output %d", i + 1);
+                u.SwitchMAC = PlaceholderMac(t == 1, i);
+                m_nSelected[t][i] = 1;
+                m_nRowState[t][i] = EDITOR_ROW_NONE;
+            }
+        }
+        m_nVideoWalls = std::clamp(m_nVideoWalls, 0, EDITOR_TABLE_SIZE);
+        int running = 1;
+        for (int w = 0; w < m_nVideoWalls; ++w)
+            ResetWall(w, running);
+    }
+
+    if (!m_strFileName.IsEmpty())
+        ReadConfigFile(ProgramFolders().SwitchersFolder + m_strFileName, false);
+    else
+        RefreshLists();
+    m_bRefreshing = false;
+    return TRUE;
+}
+
+// A wall slot planned anew from `runningNumber` (its first decoder), which
+// moves on behind it.
+void CDialogConfigEditor::ResetWall(int w, int& runningNumber)
+{
+    if (!m_arrVideoWalls[w])
+        m_arrVideoWalls[w] = std::make_unique<VideoWallInfo>();
+    VideoWallInfo& wall = *m_arrVideoWalls[w];
+    wall.ID = w + 1;
+    wall.MainHor = 2;
+    wall.MainVer = 1;
+    wall.Name = CString::Formatted(wall.MainHor == 1 ? u"Mosaic %d" : u"Video Wall %d", w + 1);
+    wall.MainFirst = runningNumber;
+    runningNumber += wall.MainHor * wall.MainVer;
+    m_nRowState[EDITOR_WALLS][w] = runningNumber - 1 > m_nOutputs ? EDITOR_ROW_FAILED : EDITOR_ROW_NONE;
+    m_nSelected[EDITOR_WALLS][w] = 1;
+}
+
+void CDialogConfigEditor::resizeEvent(QResizeEvent* event)
+{
+    CDialog::resizeEvent(event);
+    LayoutControls();
+}
+
+void CDialogConfigEditor::PlaceList(int labelId, CCheckEditListCtrl* list, double heightFactor)
+{
+    QWidget* label = GetDlgItem(labelId);
+    const QRect r = label->geometry();
+    list->setGeometry(r.left(), r.top() + static_cast<int>(1.5 * r.height()), r.width(),
+                      static_cast<int>(heightFactor * r.width()));
+    list->Invalidate();
+}
+
+void CDialogConfigEditor::LayoutControls()
 {
     if (!m_pFrame)
+        return;
+    const std::pair<int, CCheckEditListCtrl*> lists[] = {
+        {IDC_CE_INPUT_LABEL, m_pInputList}, {IDC_CE_OUTPUT_LABEL, m_pOutputList}, {IDC_CE_WALL_LABEL, m_pVideoWallList}};
+    for (const auto& [labelId, list] : lists) {
+        if (!GetDlgItem(labelId) || !list)
+            return;
+        PlaceList(labelId, list, list == m_pVideoWallList ? 0.292 : 0.549);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Change marks, status words and colours
+
+void CDialogConfigEditor::UpdateChangeMarks()
+{
+    if (!m_pFrame)
+        return;
+    for (int t = 0; t < 2; ++t) {
+        const bool outputs = t == 1;
+        auto& table = outputs ? m_arrOutputs : m_arrInputs;
+        const int count = std::min(outputs ? m_nOutputs : m_nInputs, EDITOR_TABLE_SIZE);
+        const std::vector<CSDevice*> found = outputs ? m_pFrame->GetDecoderUnits() : m_pFrame->GetEncoderUnits();
+        const int nIn = std::min(m_nInputs, EDITOR_TABLE_SIZE);
+        const int nOut = std::min(m_nOutputs, EDITOR_TABLE_SIZE);
+        for (int r = 0; r < count; ++r) {
+            CSDevice* row = table[r].get();
+            if (!row)
+                continue;
+            unsigned marks = row->ConfigChangeMarks & ~COMPARED_MARKS;
+            CSDevice* unit = nullptr;
+            for (CSDevice* d : found)
+                if (d && IsSameIp(d->MainIPAddress, row->MainIPAddress)) {
+                    unit = d;
+                    break;
+                }
+            if (!unit) {
+                row->ConfigChangeMarks = marks | EDITOR_MARK_NOT_FOUND;
+                continue;
+            }
+            // The unit's own switch table against the plan.
+            const auto tableDiffers = [](const std::vector<std::unique_ptr<IODeviceInfo>>& own,
+                                         const std::array<std::unique_ptr<CSDevice>, EDITOR_TABLE_SIZE>& plan,
+                                         int planCount) {
+                for (int k = 0; k < planCount && k < static_cast<int>(own.size()); ++k) {
+                    if (!own[k] || !plan[k])
+                        continue;
+                    if (!IsSameIp(own[k]->IP, plan[k]->NewMainIPAddress) ||
+                        own[k]->Name.CompareNoCase(plan[k]->NewDeviceName) != 0)
+                        return true;
+                }
+                return static_cast<int>(own.size()) != planCount;
+            };
+            if (tableDiffers(unit->Inputs, m_arrInputs, nIn) || tableDiffers(unit->Outputs, m_arrOutputs, nOut))
+                marks |= EDITOR_MARK_TABLE_DIFFERS;
+            if (!CompareExact(row->NewDeviceName, unit->DeviceName))
+                marks |= EDITOR_MARK_NAME | EDITOR_MARK_SETTINGS;
+            if (unit->SystemID != row->NewSystemID)
+                marks |= EDITOR_MARK_SYSTEM_ID | EDITOR_MARK_SETTINGS;
+            if (!IsSameIp(unit->MainIPAddress, row->NewMainIPAddress))
+                marks |= EDITOR_MARK_MAIN_IP | EDITOR_MARK_SETTINGS;
+            if (!IsSameIp(unit->VideoIPAddress, row->NewVideoIPAddress))
+                marks |= EDITOR_MARK_VIDEO_IP | EDITOR_MARK_SETTINGS;
+            if (outputs) {
+                // Wall membership by the output's position.
+                const IODeviceInfo& own = unit->OwnIo;
+                bool inWall = false;
+                for (int w = 0; w < std::min(m_nVideoWalls, EDITOR_TABLE_SIZE); ++w) {
+                    const VideoWallInfo* wall = m_arrVideoWalls[w].get();
+                    if (!wall)
+                        continue;
+                    const int last = wall->MainFirst + wall->MainHor * wall->MainVer - 1;
+                    if (wall->MainFirst > r + 1 || r + 1 > last)
+                        continue;
+                    inWall = true;
+                    if (wall->MainFirst != own.SysID - own.VW_MainPos + 1 || wall->MainHor != own.VW_MainHor ||
+                        wall->MainVer != own.VW_MainVer || wall->ID != own.VW_ID || own.isVW == 0)
+                        marks |= EDITOR_MARK_SETTINGS;
+                }
+                if (!inWall && own.isVW > 0)
+                    marks |= EDITOR_MARK_SETTINGS;
+            }
+            row->ConfigChangeMarks = marks;
+        }
+    }
+}
+
+CString CDialogConfigEditor::StatusWord(unsigned marks)
+{
+    const unsigned low = marks & LOW_MARKS;
+    if (low == 0)
+        return u"Ready for use";
+    if (low & EDITOR_MARK_NOT_FOUND)
+        return (marks & EDITOR_MARK_CONFIGURED) ? u"Ready for use" : u"Needs set via USB";
+    if (low == 2)
+        return u"Needs file load";
+    if (low == 4)
+        return u"Needs settings";
+    return u"Needs settings & file";
+}
+
+CString CDialogConfigEditor::ConnectionText(const CSDevice& unit)
+{
+    if (unit.EditorConnectionChoice > 0 && (unit.ConfigChangeMarks & EDITOR_MARK_NOT_FOUND))
+        return u"USB !";
+    return unit.EditorConnectionChoice > 0 ? CString(kConnectionMarkUsb) : CString(kConnectionMarkIp);
+}
+
+COLORREF CDialogConfigEditor::RowCellColor(EditorTable table, int row, int column) const
+{
+    if (m_bRefreshing || !m_pFrame || row < 0 || row >= EDITOR_TABLE_SIZE)
+        return COLOR_WHITE;
+    const auto& units = table == EDITOR_INPUTS ? m_arrInputs : m_arrOutputs;
+    const unsigned marks = units[row] ? units[row]->ConfigChangeMarks : 0;
+    const int state = m_nRowState[table][row];
+    if (column == 6) {
+        if (state == EDITOR_ROW_IN_WORK)
+            return COLOR_BLUE;
+        if (state == EDITOR_ROW_FAILED)
+            return COLOR_RED;
+        const unsigned low = marks & LOW_MARKS;
+        if (low == 0)
+            return COLOR_GREEN;
+        if (low & EDITOR_MARK_NOT_FOUND)
+            return (marks & EDITOR_MARK_CONFIGURED) ? COLOR_GREEN : COLOR_BLUE;
+        return low == 2 ? COLOR_ORANGE : COLOR_RED;
+    }
+    if ((column == 2 && (marks & EDITOR_MARK_SYSTEM_ID)) || (column == 3 && (marks & EDITOR_MARK_MAIN_IP)) ||
+        (column == 4 && (marks & EDITOR_MARK_VIDEO_IP)) || (column == 5 && (marks & EDITOR_MARK_NAME)))
+        return COLOR_ORANGE;
+    if (state == EDITOR_ROW_IN_WORK)
+        return COLOR_BLUE;
+    if (state == EDITOR_ROW_DONE)
+        return COLOR_GREEN;
+    if (state == EDITOR_ROW_FAILED)
+        return COLOR_RED;
+    return COLOR_WHITE;
+}
+
+COLORREF CDialogConfigEditor::GetInputCellColor(int row, int column) const
+{
+    return RowCellColor(EDITOR_INPUTS, row, column);
+}
+COLORREF CDialogConfigEditor::GetOutputCellColor(int row, int column) const
+{
+    return RowCellColor(EDITOR_OUTPUTS, row, column);
+}
+COLORREF CDialogConfigEditor::GetVideoWallCellColor(int row, int) const
+{
+    if (m_bRefreshing || !m_pFrame || row < 0 || row >= EDITOR_TABLE_SIZE)
+        return COLOR_WHITE;
+    return m_nRowState[EDITOR_WALLS][row] == EDITOR_ROW_FAILED ? COLOR_RED : COLOR_WHITE;
+}
+COLORREF CDialogConfigEditor::GetInputTextColor(int, int) const { return 0; }
+COLORREF CDialogConfigEditor::GetOutputTextColor(int, int) const { return 0; }
+COLORREF CDialogConfigEditor::GetVideoWallTextColor(int, int) const { return 0; }
+
+// ---------------------------------------------------------------------------
+// List rebuild
+
+void CDialogConfigEditor::RefreshUnitList(CCheckEditListCtrl* list, EditorTable table, int count)
+{
+    if (!list)
+        return;
+    // Scrolled back to where it was unless it was far down.
+    QScrollBar* bar = list->verticalScrollBar();
+    const int position = bar->value();
+    const int offset = list->verticalScrollMode() == QAbstractItemView::ScrollPerPixel
+                           ? position
+                           : (list->GetItemCount() > 0 ? list->rowHeight(0) * position : 0);
+    list->DeleteAllItems();
+    auto& units = table == EDITOR_INPUTS ? m_arrInputs : m_arrOutputs;
+    for (int r = 0; r < std::min(count, EDITOR_TABLE_SIZE); ++r) {
+        if (table == EDITOR_WALLS) {
+            list->InsertItem(r, u" ");
+            if (const VideoWallInfo* wall = m_arrVideoWalls[r].get()) {
+                list->SetItemText(r, 1, CString::Formatted(u"%d", wall->ID));
+                list->SetItemText(r, 2, CString::Formatted(u"%d", wall->MainFirst));
+                list->SetItemText(r, 3, CString::Formatted(u"%d", wall->MainHor));
+                list->SetItemText(r, 4, CString::Formatted(u"%d", wall->MainVer));
+                list->SetItemText(r, 5, wall->Name);
+            }
+        } else {
+            list->InsertItem(r, u" ");
+            if (CSDevice* unit = units[r].get()) {
+                if (unit->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND)
+                    unit->EditorConnectionChoice = 1;
+                list->SetItemText(r, 1, ConnectionText(*unit));
+                list->SetItemText(r, 2, CString::Formatted(u"%d", unit->NewSystemID));
+                list->SetItemText(r, 3, unit->NewMainIPAddress);
+                list->SetItemText(r, 4, unit->NewVideoIPAddress);
+                list->SetItemText(r, 5, unit->NewDeviceName);
+                list->SetItemText(r, 6, StatusWord(unit->ConfigChangeMarks));
+            }
+        }
+        list->SetItemChecked(r, m_nSelected[table][r] != 0);
+    }
+    if (offset > 0 && offset < SCROLL_RESTORE_LIMIT)
+        bar->setValue(position);
+    list->Invalidate();
+}
+
+void CDialogConfigEditor::RefreshLists()
+{
+    if (m_bRefreshing)
+        return;
+    m_bRefreshing = true;
+    if (m_pFrame) {
+        UpdateChangeMarks();
+        RefreshUnitList(m_pInputList, EDITOR_INPUTS, m_nInputs);
+        RefreshUnitList(m_pOutputList, EDITOR_OUTPUTS, m_nOutputs);
+        RefreshUnitList(m_pVideoWallList, EDITOR_WALLS, m_nVideoWalls);
+    }
+    UpdateFileNameMarker();
+    FillControls();
+    m_bRefreshing = false;
+}
+
+void CDialogConfigEditor::UpdateFileNameMarker()
+{
+    const bool marked = m_strFileName.GetLength() > 0 && m_strFileName.Right(1) == u"*";
+    if (m_nChanged == 1 && !marked)
+        m_strFileName += u"*";
+    else if (m_nChanged != 1 && marked)
+        m_strFileName = m_strFileName.Left(m_strFileName.GetLength() - 1);
+}
+
+void CDialogConfigEditor::ClearConfiguredMarks()
+{
+    for (int i = 0; i < std::min(m_nInputs, EDITOR_TABLE_SIZE); ++i)
+        if (m_arrInputs[i])
+            m_arrInputs[i]->ConfigChangeMarks &= ~EDITOR_MARK_CONFIGURED;
+    for (int i = 0; i < std::min(m_nOutputs, EDITOR_TABLE_SIZE); ++i)
+        if (m_arrOutputs[i])
+            m_arrOutputs[i]->ConfigChangeMarks &= ~EDITOR_MARK_CONFIGURED;
+}
+
+// ---------------------------------------------------------------------------
+// Check boxes, link marks and row information
+
+void CDialogConfigEditor::StoreCheck(EditorTable table, int row, int checked)
+{
+    if (m_bRefreshing || !m_pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
+        return;
+    m_bRefreshing = true;
+    m_nSelected[table][row] = checked ? 1 : 0;
+    m_bRefreshing = false;
+}
+void CDialogConfigEditor::SetInputChecked(int row, int checked) { StoreCheck(EDITOR_INPUTS, row, checked); }
+void CDialogConfigEditor::SetOutputChecked(int row, int checked) { StoreCheck(EDITOR_OUTPUTS, row, checked); }
+void CDialogConfigEditor::SetVideoWallChecked(int row, int checked) { StoreCheck(EDITOR_WALLS, row, checked); }
+bool CDialogConfigEditor::IsInputChecked(int row) const
+{
+    return IsValidRow(row, EDITOR_TABLE_SIZE) && m_nSelected[EDITOR_INPUTS][row] != 0;
+}
+bool CDialogConfigEditor::IsOutputChecked(int row) const
+{
+    return IsValidRow(row, EDITOR_TABLE_SIZE) && m_nSelected[EDITOR_OUTPUTS][row] != 0;
+}
+bool CDialogConfigEditor::IsVideoWallChecked(int row) const
+{
+    return IsValidRow(row, EDITOR_TABLE_SIZE) && m_nSelected[EDITOR_WALLS][row] != 0;
+}
+
+void CDialogConfigEditor::SetConnectionMark(EditorTable table, int row, int linkKind)
+{
+    if (m_bRefreshing || !m_pFrame)
+        return;
+    auto& units = table == EDITOR_INPUTS ? m_arrInputs : m_arrOutputs;
+    CCheckEditListCtrl* list = table == EDITOR_INPUTS ? m_pInputList : m_pOutputList;
+    const int count = std::min(table == EDITOR_INPUTS ? m_nInputs : m_nOutputs, EDITOR_TABLE_SIZE);
+    m_bRefreshing = true;
+    if (row == -1) {
+        for (int i = 0; i < EDITOR_TABLE_SIZE; ++i) {
+            if (!units[i])
+                continue;
+            units[i]->EditorConnectionChoice = (units[i]->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND) ? 1 : linkKind;
+            if (i < count && i < list->GetItemCount())
+                list->SetItemText(i, 1, ConnectionText(*units[i]));
+        }
+    } else if (IsValidRow(row, EDITOR_TABLE_SIZE) && units[row]) {
+        CSDevice& unit = *units[row];
+        unit.EditorConnectionChoice = linkKind;
+        if (unit.ConfigChangeMarks & EDITOR_MARK_NOT_FOUND) {
+            unit.EditorConnectionChoice = 1;
+            if (row < list->GetItemCount())
+                list->SetItemText(row, 1, u"USB !");
+        }
+    }
+    m_bRefreshing = false;
+}
+
+void CDialogConfigEditor::SetInputConnectionMark(int row, int linkKind) { SetConnectionMark(EDITOR_INPUTS, row, linkKind); }
+void CDialogConfigEditor::SetOutputConnectionMark(int row, int linkKind)
+{
+    SetConnectionMark(EDITOR_OUTPUTS, row, linkKind);
+}
+
+void CDialogConfigEditor::ShowRowInfo(EditorTable table, int row)
+{
+    if (m_bRefreshing || !m_pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
+        return;
+    const std::vector<CSDevice*> units =
+        table == EDITOR_INPUTS ? m_pFrame->GetEncoderUnits() : m_pFrame->GetDecoderUnits();
+    const int state = m_nRowState[table][row];
+    if (row >= static_cast<int>(units.size()) || !units[row] || (state != EDITOR_ROW_DONE && state != EDITOR_ROW_FAILED))
+        return;
+    const CSDevice& u = *units[row];
+    m_strDeviceLine = CString::Formatted(u"Device: ID: %d, ", row + 1) + u"IP Address: " + u.MainIPAddress +
+                      u",  Name: " + u.DeviceName;
+    SetDlgItemText(IDC_PROGRESS_DEVICEIP, m_strDeviceLine);
+    SetStatusText(u"Result: " + m_strRowResult[table][row]);
+}
+
+void CDialogConfigEditor::ShowInputRowInfo(int row) { ShowRowInfo(EDITOR_INPUTS, row); }
+void CDialogConfigEditor::ShowOutputRowInfo(int row) { ShowRowInfo(EDITOR_OUTPUTS, row); }
+void CDialogConfigEditor::ShowVideoWallRowInfo(int) {}
+
+void CDialogConfigEditor::ShowDeviceAddress(const CString& text)
+{
+    m_strDeviceLine = text;
+    SetDlgItemText(IDC_PROGRESS_DEVICEIP, text.IsEmpty() ? CString() : u"Device IP Address : " + text);
+}
+
+void CDialogConfigEditor::ShowResultPicture()
+{
+    ::ShowResultPicture(*this, m_nLastUnitResult > 0 ? IDC_PICTURE_SUCCESS : IDC_PICTURE_FAILURE);
+}
+
+// ---------------------------------------------------------------------------
+// Cell editing
+
+bool CDialogConfigEditor::EditAddressCell(bool output, int row, int column, const CString& text)
+{
+    const CString a = FormatIp3Digit(text);
+    if (IsProhibitedIp(a)) {
+        AfxMessageBox(kProhibitedMessage, MB_OK);
         return false;
+    }
+    const auto duplicate = [&](const char16_t* owner, int k) {
+        AfxMessageBox(u"IP Address " + a + CString::Formatted(u" Duplication. It used by %s %d. Please Enter other IP Address.",
+                                                              owner, k + 1),
+                      MB_OK);
+        return false;
+    };
+    const auto mainSame = [&](const CSDevice& u) { return IsSameIp(a, u.MainIPAddress) || IsSameIp(a, u.NewMainIPAddress); };
+    const auto videoSame = [&](const CSDevice& u) {
+        return IsSameIp(a, u.VideoIPAddress) || IsSameIp(a, u.NewVideoIPAddress);
+    };
+    for (int k = 0; k < std::min(m_nInputs, EDITOR_TABLE_SIZE); ++k) {
+        const CSDevice* u = m_arrInputs[k].get();
+        if (!u)
+            continue;
+        const bool self = !output && k == row;
+        if (!(self && column == 3) && mainSame(*u))
+            return duplicate(u"Input", k);
+        if (!(self && column == 4) && videoSame(*u))
+            return duplicate(u"Input", k);
+    }
+    for (int k = 0; k < std::min(m_nOutputs, EDITOR_TABLE_SIZE); ++k) {
+        const CSDevice* u = m_arrOutputs[k].get();
+        if (!u)
+            continue;
+        const bool self = output && k == row;
+        if (!(self && column == 3) && mainSame(*u))
+            return duplicate(u"Output", k);
+        if (!self && videoSame(*u))
+            return duplicate(u"Output", k);
+    }
+    if (m_pFrame && m_pFrame->m_pCsProject) {
+        for (const CSDevice* d : m_pFrame->m_pCsProject->m_arrDevices) {
+            if (d && IsSameIp(a, d->MainIPAddress)) {
+                AfxMessageBox(u"IP Address " + a + u" Duplication. It used by Other device. Please Enter other IP Address.",
+                              MB_OK);
+                return false;
+            }
+        }
+    }
+    CSDevice& unit = output ? *m_arrOutputs[row] : *m_arrInputs[row];
+    (column == 3 ? unit.NewMainIPAddress : unit.NewVideoIPAddress) = a;
+    return true;
+}
+
+bool CDialogConfigEditor::EditNameCell(CSDevice& unit, const CString& text)
+{
+    const CString name = text.Left(NAME_LENGTH);
+    if (CompareExact(name, unit.DeviceName))
+        return false;
+    unit.NewDeviceName = unit.DeviceName = name;
+    return true;
+}
+
+void CDialogConfigEditor::AfterCellEdit(CCheckEditListCtrl* list, int row, int column, const CString& stored,
+                                        const CString& typed)
+{
+    const bool rewritten = !CompareExact(stored, typed);
+    if (rewritten) {
+        if (list && row < list->GetItemCount())
+            list->SetItemText(row, column, stored);
+        ClearConfiguredMarks();
+    }
+    m_nChanged = 1;
+    UpdateFileNameMarker();
+    SetDlgItemText(IDC_CE_FILE_NAME, m_strFileName);
+    RefreshLists();
+    if (rewritten && list) {
+        // The list puts the typed text into the cell once this returns; the
+        // stored value replaces it right after.
+        QMetaObject::invokeMethod(
+            list,
+            [list, row, column, stored] {
+                if (row < list->GetItemCount())
+                    list->SetItemText(row, column, stored);
+            },
+            Qt::QueuedConnection);
+    }
+}
+
+bool CDialogConfigEditor::EditUnitCell(bool output, int row, int column, const CString& text)
+{
+    auto& units = output ? m_arrOutputs : m_arrInputs;
+    CCheckEditListCtrl* list = output ? m_pOutputList : m_pInputList;
+    if (!IsValidRow(row, output ? m_nOutputs : m_nInputs) || !units[row])
+        return false;
+    CSDevice& unit = *units[row];
+    if (column == 3 || column == 4) {
+        if (!EditAddressCell(output, row, column, text))
+            return false;
+        AfterCellEdit(list, row, column, column == 3 ? unit.NewMainIPAddress : unit.NewVideoIPAddress, text);
+        return true;
+    }
+    if (column == 5 && EditNameCell(unit, text)) {
+        AfterCellEdit(list, row, column, unit.NewDeviceName, text);
+        return true;
+    }
+    return false;
+}
+
+bool CDialogConfigEditor::OnInputCellEdited(int row, int column, const CString& text)
+{
+    return EditUnitCell(false, row, column, text);
+}
+bool CDialogConfigEditor::OnOutputCellEdited(int row, int column, const CString& text)
+{
+    return EditUnitCell(true, row, column, text);
+}
+
+void CDialogConfigEditor::RecomputeWallStates()
+{
+    int previousEnd = 0;
+    const int count = std::min(m_nVideoWalls, EDITOR_TABLE_SIZE);
+    for (int w = 0; w < count; ++w) {
+        const VideoWallInfo* wall = m_arrVideoWalls[w].get();
+        if (!wall) {
+            m_nRowState[EDITOR_WALLS][w] = EDITOR_ROW_NONE;
+            continue;
+        }
+        const int end = wall->MainFirst + wall->MainHor * wall->MainVer;
+        const VideoWallInfo* next = w + 1 < count ? m_arrVideoWalls[w + 1].get() : nullptr;
+        const bool bad = end - 1 > m_nOutputs || wall->MainFirst < previousEnd || (next && next->MainFirst < end);
+        m_nRowState[EDITOR_WALLS][w] = bad ? EDITOR_ROW_FAILED : EDITOR_ROW_NONE;
+        previousEnd = end;
+    }
+}
+
+bool CDialogConfigEditor::OnVideoWallCellEdited(int row, int column, const CString& text)
+{
+    if (!IsValidRow(row, m_nVideoWalls) || !m_arrVideoWalls[row])
+        return false;
+    VideoWallInfo& wall = *m_arrVideoWalls[row];
+    int* field = column == 2 ? &wall.MainFirst : column == 3 ? &wall.MainHor : column == 4 ? &wall.MainVer : nullptr;
+    if (!field)
+        return false;
+    const unsigned n = TextToUInt(text);
+    // Beyond the tables no wall can fit; such a number is refused like 0.
+    if (n < 1 || n > static_cast<unsigned>(EDITOR_TABLE_SIZE) || static_cast<int>(n) == *field)
+        return false;
+    *field = static_cast<int>(n);
+    RecomputeWallStates();
+    RefreshLists();
+    m_nChanged = 1;
+    UpdateFileNameMarker();
+    SetDlgItemText(IDC_CE_FILE_NAME, m_strFileName);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// ID edits and the wall count
+
+// An ID edit of a pair (the ID and its "with" ID): `edited` changed in its
+// edit, `partner` is the other one. While a procedure runs, or when the
+// "with" ID leaves the table (`limit`, -1 for none), the old value is put
+// back; taking the partner's value swaps the two.
+void CDialogConfigEditor::OnChangeIdPair(int& edited, int& partner, int limit)
+{
+    if (m_bFilling)
+        return;
+    const int old = edited;
+    ReadControls();
+    if (edited == old)
+        return;
+    if (m_nRunning > 0 || (limit >= 0 && edited > limit))
+        edited = old;
+    else if (edited == partner)
+        partner = old;
+    else
+        return;
+    FillControls();
+}
+
+void CDialogConfigEditor::OnChangeInputId() { OnChangeIdPair(m_nInputId, m_nSwapInputId, -1); }
+void CDialogConfigEditor::OnChangeOutputId() { OnChangeIdPair(m_nOutputId, m_nSwapOutputId, -1); }
+void CDialogConfigEditor::OnChangeSwapInputId() { OnChangeIdPair(m_nSwapInputId, m_nInputId, m_nInputs); }
+void CDialogConfigEditor::OnChangeSwapOutputId() { OnChangeIdPair(m_nSwapOutputId, m_nOutputId, m_nOutputs); }
+
+void CDialogConfigEditor::OnChangeVideoWallCount()
+{
+    if (m_bFilling)
+        return;
+    const int old = m_nVideoWalls;
+    ReadControls();
+    if (m_nVideoWalls == old)
+        return;
+    // The tables hold 256 walls; a count outside them is put back.
+    if (m_nRunning > 0 || m_nVideoWalls < 0 || m_nVideoWalls > EDITOR_TABLE_SIZE) {
+        m_nVideoWalls = old;
+        FillControls();
+        return;
+    }
+    int running = 1;
+    for (int w = 0; w < std::min(old, EDITOR_TABLE_SIZE); ++w) {
+        const VideoWallInfo* wall = m_arrVideoWalls[w].get();
+        if (!wall)
+            continue;
+        const int end = wall->MainFirst + wall->MainHor * wall->MainVer;
+        m_nRowState[EDITOR_WALLS][w] = end - 1 > m_nOutputs ? EDITOR_ROW_FAILED : EDITOR_ROW_NONE;
+        running = end;
+    }
+    if (m_pFrame)
+        for (int w = std::max(old, 0); w < m_nVideoWalls; ++w)
+            ResetWall(w, running);
+    m_nChanged = 1;
+    RefreshLists();
+}
+
+// ---------------------------------------------------------------------------
+// Status line, progress, termination and the end of a procedure
+
+void CDialogConfigEditor::SetProgress(int percent)
+{
+    m_nProgress = percent;
+    if (GetDlgItem(IDC_PROGRESS_BAR))
+        ItemSetPos(IDC_PROGRESS_BAR, std::clamp(percent, 0, 100));
+}
+
+void CDialogConfigEditor::SetStatusText(const CString& text)
+{
+    m_strUnitResult = text;
+    SetDlgItemText(IDC_PROGRESS_STATUS0, text);
+}
+
+void CDialogConfigEditor::UpdateProgress(int step)
+{
+    const int units = m_nInputs + m_nOutputs;
+    if (units <= 0)
+        return;
+    const double share = 100.0 / (8.0 * units);
+    const int part = static_cast<int>(step * share);
+    if (IsValidRow(m_nCurrentInput, m_nInputs))
+        SetProgress(m_nCurrentInput * 100 / units + part);
+    else if (m_nCurrentOutput >= 0)
+        SetProgress((m_nInputs + m_nCurrentOutput) * 100 / units + part);
+}
+
+void CDialogConfigEditor::OnProcedureTerminated(const CString& reason)
+{
+    m_strUnitResult = reason.IsEmpty() ? CString(u"Terminated by user") : reason;
+    m_nLastUnitResult = 0;
+    if (m_pFrame)
+        m_pFrame->LogTimed(u"AutoConfig: Terminated by user\r\n");
+    if (IsValidRow(m_nCurrentInput, m_nInputs)) {
+        m_nRowState[EDITOR_INPUTS][m_nCurrentInput] = EDITOR_ROW_FAILED;
+        m_strRowResult[EDITOR_INPUTS][m_nCurrentInput] = m_strUnitResult;
+        if (m_nOneToOne)
+            m_nTerminatedSide = 1;
+    } else if (IsValidRow(m_nCurrentOutput, m_nOutputs)) {
+        m_nRowState[EDITOR_OUTPUTS][m_nCurrentOutput] = EDITOR_ROW_FAILED;
+        m_strRowResult[EDITOR_OUTPUTS][m_nCurrentOutput] = m_strUnitResult;
+        if (m_nOneToOne)
+            m_nTerminatedSide = 2;
+    }
+}
+
+void CDialogConfigEditor::ClearPendingUnits()
+{
+    if (IsValidRow(m_nCurrentInput, m_nInputs)) {
+        for (int r = m_nCurrentInput + 1; r < std::min(m_nInputs, EDITOR_TABLE_SIZE); ++r)
+            if (m_arrInputs[r])
+                m_nSelected[EDITOR_INPUTS][r] = 0;
+        for (int r = 0; r < std::min(m_nOutputs, EDITOR_TABLE_SIZE); ++r)
+            if (m_arrOutputs[r])
+                m_nSelected[EDITOR_OUTPUTS][r] = 0;
+    } else if (IsValidRow(m_nCurrentOutput, m_nOutputs)) {
+        for (int r = m_nCurrentOutput + 1; r < std::min(m_nOutputs, EDITOR_TABLE_SIZE); ++r)
+            if (m_arrOutputs[r])
+                m_nSelected[EDITOR_OUTPUTS][r] = 0;
+    }
+    m_nRunning = 0;
+}
+
+// The procedure's state: its body comes with the procedure.
+bool CDialogConfigEditor::IsProcedureRunning() const { return false; }
+
+void CDialogConfigEditor::OnStepFinished(int, int)
+{
+    if (m_pFrame)
+        m_pFrame->SelectDevice(nullptr, 0);
+    ShowResultPicture();
+    for (int id : {IDC_CE_START, IDC_CE_CANCEL, IDC_CE_EXIT_RESCAN})
+        EnableDlgItem(id, TRUE);
+    EnableDlgItem(IDC_CE_CANCEL_REMAINING, FALSE);
+    if (QWidget* exit = GetDlgItem(IDC_CE_EXIT_RESCAN))
+        QMetaObject::invokeMethod(exit, [exit] { exit->setFocus(Qt::OtherFocusReason); }, Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------------------
+// The advanced switcher configuration file
+
+bool CDialogConfigEditor::ReadConfigFile(const CString& path, bool quiet)
+{
+    const auto refuse = [&](const CString& message, bool logged) {
+        if (logged && m_pFrame)
+            m_pFrame->LogTimed(message);
+        if (!message.IsEmpty())
+            AfxMessageBox(message, MB_OK);
+        if (!quiet)
+            RefreshLists();
+        return false;
+    };
+    if (!m_pFrame)
+        return refuse(CString(), false);
     std::vector<std::unique_ptr<CSDevice>> devices;
     const ConfigDocumentResult result = ReadDeviceConfigFile(path, devices, m_pFrame);
-    CString message;
     if (result.status == ConfigDocumentStatus::CannotOpen)
-        message = u"Can not Open Configuration File \"" + path + u"\".";
-    else if (result.status == ConfigDocumentStatus::NotJson)
-        message = u"Unknown format of Configuration file \"" + path + u"\".";
-    else if (!result.ok() || devices.empty())
-        message = u"Configuration file \"" + path + u"\" does not have Devices.";
-    if (!message.IsEmpty()) {
-        m_pFrame->LogTimed(message);
+        return refuse(u"Can not Open Configuration File \"" + path + u"\".", true);
+    if (result.status == ConfigDocumentStatus::NotJson)
+        return refuse(u"Unknown format of Configuration file \"" + path + u"\".", true);
+    if (!result.ok() || devices.empty())
+        return refuse(u"Configuration file \"" + path + u"\" does not have Devices.", true);
+
+    // The file is taken into tables of its own; the plan changes only when
+    // the whole file was accepted.
+    const CString tooLarge = u"Configuration file \"" + path + u"\" holds more than 256 units, video walls or IDs.";
+    int family = m_nFamily;
+    std::unique_ptr<CSDevice> switcher;
+    std::vector<std::unique_ptr<VideoWallInfo>> walls;
+    std::vector<std::unique_ptr<CSDevice>> inputs;
+    std::vector<std::unique_ptr<CSDevice>> outputs;
+    for (auto& device : devices) {
+        if (!device)
+            continue;
+        const int type = device->DeviceType;
+        if (type == DEVTYPE_NX470_SWITCHER || type == DEVTYPE_NX5700_SWITCHER) {
+            family = type == DEVTYPE_NX470_SWITCHER ? 1 : 2;
+            if (static_cast<int>(device->VideoWalls.size()) > EDITOR_TABLE_SIZE)
+                return refuse(tooLarge, true);
+            switcher = std::move(device);
+            inputs.clear();
+            outputs.clear();
+            walls.clear();
+            for (const auto& wall : switcher->VideoWalls) {
+                auto copy = std::make_unique<VideoWallInfo>();
+                if (wall)
+                    copy->Assign(*wall);
+                walls.push_back(std::move(copy));
+            }
+            continue;
+        }
+        const bool encoder = type == 37 || type == 39 || type == 41;
+        const bool decoder = type == 38 || type == 40 || type == 42;
+        if (!encoder && !decoder)
+            continue;
+        for (const CString* address : {&device->MainIPAddress, &device->VideoIPAddress}) {
+            const CString a = FormatIp3Digit(*address);
+            if (IsProhibitedIp(a))
+                return refuse(kProhibitedMessage, false);
+            for (int t = 0; t < 2; ++t) {
+                const auto& taken = t == 0 ? inputs : outputs;
+                for (size_t k = 0; k < taken.size(); ++k) {
+                    if (IsSameIp(a, taken[k]->MainIPAddress) || IsSameIp(a, taken[k]->VideoIPAddress))
+                        return refuse(u"IP Address " + a +
+                                          CString::Formatted(t == 0 ? u" Duplication. It used by Input %d. Configuration file \""
+                                                                    : u" Duplication. It used by Output %d. Configuration file \"",
+                                                             static_cast<int>(k) + 1) +
+                                          path + u"\" can't be used.",
+                                      false);
+                }
+            }
+        }
+        auto& table = encoder ? inputs : outputs;
+        if (static_cast<int>(table.size()) >= EDITOR_TABLE_SIZE)
+            return refuse(tooLarge, true);
+        // The first unit keeps its ID, the others are numbered on from it.
+        if (!table.empty())
+            device->SystemID = device->NewSystemID = table.back()->SystemID + 1;
+        if (device->SystemID > EDITOR_TABLE_SIZE)
+            return refuse(tooLarge, true);
+        table.push_back(std::move(device));
+    }
+
+    m_pSwitcher = std::move(switcher);
+    m_nFamily = family;
+    m_strSwitchType = family == 2 ? u"ZV-NX5700" : u"ZV-NX470/NX370";
+    if (m_pSwitcher)
+        m_strSwitchName = m_pSwitcher->DeviceName;
+    m_nInputs = static_cast<int>(inputs.size());
+    m_nOutputs = static_cast<int>(outputs.size());
+    m_nVideoWalls = static_cast<int>(walls.size());
+    for (int t = 0; t < 2; ++t) {
+        auto& source = t == 0 ? inputs : outputs;
+        auto& table = t == 0 ? m_arrInputs : m_arrOutputs;
+        for (size_t i = 0; i < source.size(); ++i) {
+            table[i] = std::move(source[i]);
+            m_nSelected[t][i] = 1;
+            m_nRowState[t][i] = EDITOR_ROW_NONE;
+        }
+    }
+    for (size_t w = 0; w < walls.size(); ++w)
+        m_arrVideoWalls[w] = std::move(walls[w]);
+    if (m_nInputs > 0 && m_arrInputs[0]) {
+        m_nInputId = m_arrInputs[0]->SystemID;
+        m_strInputIpBase = m_arrInputs[0]->MainIPAddress;
+    }
+    if (m_nOutputs > 0 && m_arrOutputs[0]) {
+        m_nOutputId = m_arrOutputs[0]->SystemID;
+        m_strOutputIpBase = m_arrOutputs[0]->MainIPAddress;
+    }
+    m_nChanged = 0;
+    if (!quiet)
+        RefreshLists();
+    return true;
+}
+
+bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
+{
+    auto switcher = std::make_unique<CSDevice>();
+    switcher->SetOwnerFrame(m_pFrame);
+    switcher->DeviceType = m_nFamily == 1 ? DEVTYPE_NX470_SWITCHER : m_nFamily == 2 ? DEVTYPE_NX5700_SWITCHER : 45;
+    const int nIn = std::clamp(m_nInputs, 0, EDITOR_TABLE_SIZE);
+    const int nOut = std::clamp(m_nOutputs, 0, EDITOR_TABLE_SIZE);
+    switcher->InitSwitcher(m_strSwitchName, nIn, nOut, m_nInputId);
+    switcher->NewDeviceName = switcher->DeviceName = m_strSwitchName;
+    for (int i = 0; i < nIn && i < static_cast<int>(switcher->Inputs.size()); ++i) {
+        IODeviceInfo* e = switcher->Inputs[i].get();
+        const CSDevice* row = m_arrInputs[i].get();
+        if (!e || !row)
+            continue;
+        e->MAC = row->SwitchMAC;
+        e->IP = row->NewMainIPAddress;
+        e->Input = e->SysID = row->NewSystemID;
+        e->Name = row->NewDeviceName;
+    }
+    for (int i = 0; i < nOut && i < static_cast<int>(switcher->Outputs.size()); ++i) {
+        IODeviceInfo* e = switcher->Outputs[i].get();
+        const CSDevice* row = m_arrOutputs[i].get();
+        if (!e || !row)
+            continue;
+        e->MAC = row->SwitchMAC;
+        e->IP = row->NewMainIPAddress;
+        e->Input = i + 1;
+        e->SysID = row->NewSystemID;
+        e->Name = row->NewDeviceName;
+    }
+    for (int w = 0; w < std::clamp(m_nVideoWalls, 0, EDITOR_TABLE_SIZE); ++w) {
+        if (!m_arrVideoWalls[w])
+            continue;
+        while (static_cast<int>(switcher->VideoWalls.size()) < w + 1)
+            switcher->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
+        switcher->VideoWalls[w]->Assign(*m_arrVideoWalls[w]);
+    }
+    m_pSwitcher = std::move(switcher);
+
+    std::vector<const CSDevice*> devices{m_pSwitcher.get()};
+    for (int t = 0; t < 2; ++t) {
+        auto& table = t == 0 ? m_arrInputs : m_arrOutputs;
+        for (int i = 0; i < (t == 0 ? nIn : nOut); ++i) {
+            CSDevice* row = table[i].get();
+            if (!row)
+                continue;
+            if (row->DeviceType == 0)
+                row->DeviceType = t == 0 ? (m_nFamily == 1 ? 37 : 39) : (m_nFamily == 1 ? 38 : 40);
+            devices.push_back(row);
+        }
+    }
+    CString name = fileName;
+    if (name.GetLength() > 0 && name.Right(1) == u"*")
+        name = name.Left(name.GetLength() - 1);
+    // Only a plain file name lands in the switchers folder; a file that
+    // cannot be written is said so, and the plan stays marked as changed.
+    const CString path = ProgramFolders().SwitchersFolder + name;
+    if (!IsPlainFileName(name) || !WriteDeviceConfigFile(path, devices, true)) {
+        const CString message = u"Can not write Configuration File \"" + path + u"\".";
+        if (m_pFrame)
+            m_pFrame->LogTimed(message);
         AfxMessageBox(message, MB_OK);
         return false;
     }
-    for (const auto& device : devices) {
-        if (device->DeviceType == DEVTYPE_NX470_SWITCHER || device->DeviceType == DEVTYPE_NX5700_SWITCHER) {
-            m_nFamily = device->DeviceType == DEVTYPE_NX470_SWITCHER ? 1 : 2;
-            break;
-        }
-    }
+    m_nChanged = 0;
     return true;
+}
+
+void CDialogConfigEditor::OnLoadFile()
+{
+    if (!m_pFrame || m_nRunning > 0)
+        return;
+    platform::qt::CFileDialog dlg(TRUE, u".asc", CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
+                                  u"Advanced Switcher Configuration files (*.asc)|*.asc||", this);
+    dlg.SetTitle(u"Select Advanced Switcher Configuration file");
+    if (dlg.DoModal() != IDOK)
+        return;
+    const CString name = dlg.GetFileName();
+    const CString extension = name.Right(4);
+    if (!CompareExact(extension, u".asc") && !CompareExact(extension, u".ASC")) {
+        AfxMessageBox(kWrongFileMessage, MB_OK);
+        return;
+    }
+    m_strFileName = name;
+    FillControls();
+    ReadConfigFile(dlg.GetPathName(), false);
+}
+
+void CDialogConfigEditor::OnSaveFile()
+{
+    if (m_nRunning > 0)
+        return;
+    WriteConfigFile(m_strFileName);
+}
+
+void CDialogConfigEditor::OnSaveFileAs()
+{
+    if (m_nRunning > 0)
+        return;
+    platform::qt::CFileDialog dlg(FALSE, u".asc", CString(), OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY,
+                                  u"Advanced Switcher Configuration file (*.asc)|*.asc||", this);
+    dlg.SetTitle(u"Save Advanced Switcher Configuration file As");
+    dlg.SetInitialDir(ProgramFolders().SwitchersFolder);
+    if (dlg.DoModal() != IDOK)
+        return;
+    const CString name = dlg.GetFileName();
+    const bool renamed = !CompareExact(name, m_strFileName);
+    if (renamed)
+        m_strFileName = name;
+    FillControls();
+    WriteConfigFile(m_strFileName);
+    if (!renamed)
+        return;
+    for (int i = 0; i < EDITOR_TABLE_SIZE; ++i) {
+        if (m_arrInputs[i])
+            m_arrInputs[i]->SwitchMAC = PlaceholderMac(false, i);
+        if (m_arrOutputs[i])
+            m_arrOutputs[i]->SwitchMAC = PlaceholderMac(true, i);
+    }
+    RefreshLists();
 }

@@ -14,11 +14,14 @@
 #include <memory>
 
 #include "platform/qt/cdialog.h"
+#include "platform/types.h"
 
 class CMainFrame;
 class CSDevice;
 class CCheckEditListCtrl;
 class CPictureCtrl;
+class CCheckEditListOwner;
+class QResizeEvent;
 struct VideoWallInfo;
 
 constexpr UINT IDD_CONFIG_EDITOR = 1737;
@@ -93,11 +96,13 @@ public:
     CCheckEditListCtrl* m_pOutputList = nullptr;     // 1491
     CCheckEditListCtrl* m_pVideoWallList = nullptr;  // 1492
 
-    // Reads the file at `path`: true when it is a configuration with devices;
-    // the family follows its switch (type code 43 gives 1, 44 gives 2). A
-    // file that cannot be opened, is not JSON or has no devices is refused
-    // with its message, shown and logged; the family stays.
-    bool ReadConfigFile(const CString& path);
+    // Reads the file at `path` into the tables: true when the whole file was
+    // taken over; the family follows its switch (type code 43 gives 1, 44
+    // gives 2). A refused file (cannot be opened, not JSON, no devices, a
+    // prohibited or duplicated address, more than the tables hold) shows its
+    // message and leaves the plan as it was. `quiet` leaves the lists and the
+    // controls alone.
+    bool ReadConfigFile(const CString& path, bool quiet = true);
 
     // Services the tables give the unit commands and the procedure.
     void RefreshLists();
@@ -109,4 +114,82 @@ public:
     void ClearPendingUnits();
     // True while the configuration procedure runs.
     bool IsProcedureRunning() const;
+    // ---- tables, lists and files (dialogs/dialogconfigeditor.cpp) ----
+    BOOL OnInitDialog() override;
+    // Members to the controls and back (the dialog's data exchange).
+    void FillControls();
+    bool ReadControls();
+    // Places each list under its label.
+    void LayoutControls();
+    // The bar's position for step `step` (0..8) of the unit in work.
+    void UpdateProgress(int step);
+    // End of a procedure: result picture, buttons, focus on "Exit and Re-Scan".
+    void OnStepFinished(int, int);
+    void OnChangeInputId();
+    void OnChangeOutputId();
+    void OnChangeSwapInputId();
+    void OnChangeSwapOutputId();
+    void OnChangeVideoWallCount();
+    // The lists' callbacks.
+    void SetInputChecked(int row, int checked);
+    void SetOutputChecked(int row, int checked);
+    void SetVideoWallChecked(int row, int checked);
+    bool IsInputChecked(int row) const;
+    bool IsOutputChecked(int row) const;
+    bool IsVideoWallChecked(int row) const;
+    void SetInputConnectionMark(int row, int linkKind);
+    void SetOutputConnectionMark(int row, int linkKind);
+    bool OnInputCellEdited(int row, int column, const CString& text);
+    bool OnOutputCellEdited(int row, int column, const CString& text);
+    bool OnVideoWallCellEdited(int row, int column, const CString& text);
+    COLORREF GetInputTextColor(int row, int column) const;
+    COLORREF GetOutputTextColor(int row, int column) const;
+    COLORREF GetVideoWallTextColor(int row, int column) const;
+    COLORREF GetInputCellColor(int row, int column) const;
+    COLORREF GetOutputCellColor(int row, int column) const;
+    COLORREF GetVideoWallCellColor(int row, int column) const;
+    void ShowInputRowInfo(int row);
+    void ShowOutputRowInfo(int row);
+    void ShowVideoWallRowInfo(int row);
+    void ShowDeviceAddress(const CString& text);
+    void ShowResultPicture();
+    // Writes the plan as `fileName` (a trailing "*" dropped) into the
+    // switchers folder; false, with a message, when it cannot be written.
+    bool WriteConfigFile(const CString& fileName);
+    void OnLoadFile();
+    void OnSaveFile();
+    void OnSaveFileAs();
+    // The "Status" word of a row's change marks.
+    static CString StatusWord(unsigned marks);
+    // Column "C" of a row unit (link kind, not-found mark).
+    static CString ConnectionText(const CSDevice& unit);
+    // The "*" behind the file name follows the changed flag.
+    void UpdateFileNameMarker();
+    int m_nTerminatedSide = 0;  // one-to-one: 1 the input, 2 the output of the pair failed
+    // Hooks of the other unit commands (their handlers of the buttons).
+    void RegisterUnitCommandHandlers();
+    void RegisterProcedureHandlers();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class ListOwner;
+    void StoreCheck(EditorTable table, int row, int checked);
+    bool EditUnitCell(bool output, int row, int column, const CString& text);
+    void OnChangeIdPair(int& edited, int& partner, int limit);
+    bool EditAddressCell(bool output, int row, int column, const CString& text);
+    bool EditNameCell(CSDevice& unit, const CString& text);
+    void AfterCellEdit(CCheckEditListCtrl* list, int row, int column, const CString& stored, const CString& typed);
+    COLORREF RowCellColor(EditorTable table, int row, int column) const;
+    void RefreshUnitList(CCheckEditListCtrl* list, EditorTable table, int count);
+    void SetConnectionMark(EditorTable table, int row, int linkKind);
+    void ShowRowInfo(EditorTable table, int row);
+    void PlaceList(int labelId, CCheckEditListCtrl* list, double heightFactor);
+    void RecomputeWallStates();
+    void ResetWall(int w, int& runningNumber);
+    std::unique_ptr<CCheckEditListOwner> m_pListOwner;
+    bool m_bFilling = false;  // set while FillControls writes the edits
+
+public:
 };
