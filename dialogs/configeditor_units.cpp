@@ -18,6 +18,10 @@
 
 namespace {
 
+constexpr int BUTTON_ADD_INPUT = 1619;
+constexpr int BUTTON_ADD_OUTPUT = 1621;
+constexpr int BUTTON_REPLACE_INPUT = 1625;
+constexpr int BUTTON_REPLACE_OUTPUT = 1626;
 constexpr int BUTTON_UPDATE_SWITCH = 1617;
 constexpr int BUTTON_CANCEL = 1618;
 constexpr int EDIT_INPUT_ID = 2970;
@@ -411,7 +415,7 @@ void ReplaceUnit(CDialogConfigEditor& e, bool outputs)
     s.newAddress = request.mainIp;
     e.m_typed = request;
 
-    if (old.ConnectionKind <= 0) {
+    if (old.EditorConnectionChoice <= 0) {
         EraseNetworkUnit(e, s, old);
         if (outputs)
             e.ConnectNewOutputUnit();
@@ -464,6 +468,7 @@ void ConnectNewUnit(CDialogConfigEditor& e, bool outputs)
         target->ConfigChangeMarks |= EDITOR_MARK_NOT_FOUND;
         target->ConfigChangeMarks &= ~EDITOR_MARK_CONFIGURED;
     }
+    e.m_nPendingSide = -1;  // the replacement is complete
     target->SwitchMAC = PlaceholderSwitchMac(outputs, id);
     target->NewSystemID = id;
     s.selected[k] = 1;
@@ -507,17 +512,12 @@ std::unique_ptr<CSDevice> CDialogConfigEditor::MakeSessionUnit()
     return std::unique_ptr<CSDevice>(new (std::nothrow) CSDevice());
 }
 
-int CDialogConfigEditor::GetInputCount() const
+void CDialogConfigEditor::RegisterUnitCommandHandlers()
 {
-    // A unit appended over USB is named by the row it will take.
-    const bool appending = m_nPendingSide == EDITOR_INPUTS && m_nPromptInputRow == m_nInputs;
-    return m_nInputs + (appending ? 1 : 0);
-}
-
-int CDialogConfigEditor::GetOutputCount() const
-{
-    const bool appending = m_nPendingSide == EDITOR_OUTPUTS && m_nPromptOutputRow == m_nOutputs;
-    return m_nOutputs + (appending ? 1 : 0);
+    AddNotifyHandler(BUTTON_ADD_INPUT, BN_CLICKED, [this] { OnAddInput(); });
+    AddNotifyHandler(BUTTON_ADD_OUTPUT, BN_CLICKED, [this] { OnAddOutput(); });
+    AddNotifyHandler(BUTTON_REPLACE_INPUT, BN_CLICKED, [this] { OnReplaceInput(); });
+    AddNotifyHandler(BUTTON_REPLACE_OUTPUT, BN_CLICKED, [this] { OnReplaceOutput(); });
 }
 
 void CDialogConfigEditor::OnAddInput() { AddUnit(*this, false); }
@@ -570,7 +570,7 @@ void CDialogConfigEditor::OnUnitConnectedForAdd(int typeCode, int found)
         s.selected[k] = 1;
         s.state[k] = EDITOR_ROW_NONE;
     }
-    s.rows[k]->ConnectionKind = LINK_KIND_USB;
+    s.rows[k]->EditorConnectionChoice = LINK_KIND_USB;
     s.rows[k]->NewSystemID = k + 1;
     m_nChanged = 1;
     m_pTargetUnit = nullptr;

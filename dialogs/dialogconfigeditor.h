@@ -183,11 +183,8 @@ public:
     // A new record for a unit's USB session; none when it cannot be made.
     virtual std::unique_ptr<CSDevice> MakeSessionUnit();
 
-    int GetFamily() const override { return m_nFamily; }
-    int GetInputCount() const override;
-    int GetOutputCount() const override;
-    int GetCurrentInputRow() const override { return m_nPromptInputRow; }
-    int GetCurrentOutputRow() const override { return m_nPromptOutputRow; }
+    // The BN_CLICKED handlers of 1619, 1621, 1625 and 1626.
+    void RegisterUnitCommandHandlers();
 
     // The pending operation, kept from a command to the end of its USB session.
     int m_nPendingOperation = 0;  // 1 remove, 2 replace, 3 add
@@ -214,4 +211,9 @@ public:
     void UpdateProgress(int step) override;
     void RunProcedureStep() override;
     void OnUnitRemoved(int typeCode, int found) override;
+    int GetFamily() const override;
+    int GetInputCount() const override;
+    int GetOutputCount() const override;
+    int GetCurrentInputRow() const override;
+    int GetCurrentOutputRow() const override;
 };

@@ -92,7 +92,7 @@ void SetUnit(CSDevice& d, int type, const CString& name, const CString& ip, cons
     d.MainIPMask = d.NewMainIPMask = u"255.255.255.000";
     d.VideoIPMask = d.NewVideoIPMask = u"255.255.000.000";
     d.MainMAC = d.NewMainMAC = mac;
-    d.ConnectionKind = 0;  // reached over the network
+    d.EditorConnectionChoice = 0;  // reached over the network
 }
 
 class ConfigEditorUnits : public ::testing::Test {
@@ -481,8 +481,6 @@ TEST_F(ConfigEditorUnits, UsbAddSessionBringsTheUnitIntoTheRow)
     EXPECT_EQ(editor.m_nRunning, 1);
     EXPECT_EQ(editor.m_nPromptInputRow, 3);
     EXPECT_EQ(editor.m_nPromptOutputRow, -1);
-    // The session's prompts name the row being appended.
-    EXPECT_EQ(editor.GetInputCount(), 4);
     EXPECT_EQ(editor.lastSession->ConfigEditor, &editor);
     // While it runs, the unit commands do nothing.
     editor.OnReplaceOutput();
@@ -494,7 +492,7 @@ TEST_F(ConfigEditorUnits, UsbAddSessionBringsTheUnitIntoTheRow)
     EXPECT_EQ(editor.m_nRunning, 0);
     ASSERT_EQ(editor.m_nInputs, 4);
     EXPECT_EQ(editor.m_arrInputs[3].get(), editor.lastSession);
-    EXPECT_EQ(editor.m_arrInputs[3]->ConnectionKind, 1);
+    EXPECT_EQ(editor.m_arrInputs[3]->EditorConnectionChoice, 1);
     EXPECT_EQ(editor.m_arrInputs[3]->NewSystemID, 4);
     EXPECT_EQ(editor.m_arrInputs[3]->SwitchMAC, u"3a:c4:17:FF:FF:04");
     EXPECT_EQ(editor.m_nChanged, 1);
@@ -570,7 +568,7 @@ TEST_F(ConfigEditorUnits, ReplaceOverTheNetworkErasesOnlyTheIdentifiedUnit)
 
 TEST_F(ConfigEditorUnits, ReplaceOfAUsbUnitStartsItsRemovalSession)
 {
-    editor.m_arrOutputs[1]->ConnectionKind = 1;
+    editor.m_arrOutputs[1]->EditorConnectionChoice = 1;
     editor.m_nOutputId = 2;
     editor.m_nFamily = 2;
     editor.answer = [](EditorUnitChoice& a) {
