@@ -225,7 +225,7 @@ bool AskForUsbCable(CDialogConfigEditor& e, const Side& s, int id, const CString
 // A session record seeded from the unit of row k, or none when it cannot be made.
 std::unique_ptr<CSDevice> MakeSeededSessionUnit(CDialogConfigEditor& e, const Side& s, int k)
 {
-    std::unique_ptr<CSDevice> unit = e.MakeSessionUnit();
+    std::unique_ptr<CSDevice> unit = e.NewSessionRecord();
     if (!unit)
         return nullptr;
     const CSDevice& from = SlotUnit(s, k, e.UnitFrame());
@@ -507,7 +507,7 @@ bool CDialogConfigEditor::AskUnitChoice(EditorUnitChoice& choice)
     return false;
 }
 
-std::unique_ptr<CSDevice> CDialogConfigEditor::MakeSessionUnit()
+std::unique_ptr<CSDevice> CDialogConfigEditor::NewSessionRecord()
 {
     return std::unique_ptr<CSDevice>(new (std::nothrow) CSDevice());
 }

@@ -181,7 +181,7 @@ public:
     // The frame the unit operations work with: the owning frame.
     virtual CDeviceOwnerFrame* UnitFrame() const;
     // A new record for a unit's USB session; none when it cannot be made.
-    virtual std::unique_ptr<CSDevice> MakeSessionUnit();
+    virtual std::unique_ptr<CSDevice> NewSessionRecord();
 
     // The BN_CLICKED handlers of 1619, 1621, 1625 and 1626.
     void RegisterUnitCommandHandlers();

@@ -65,7 +65,7 @@ public:
         answer(choice);
         return true;
     }
-    std::unique_ptr<CSDevice> MakeSessionUnit() override
+    std::unique_ptr<CSDevice> NewSessionRecord() override
     {
         if (failCreate)
             return nullptr;
