@@ -7,6 +7,8 @@
 
 #include "platform/cstring.h"
 
+class CSDevice;
+
 // Why a unit's USB session runs (CSDevice::UsbSessionPurpose); 0 outside one.
 enum UsbSessionPurposeKind : int {
     USB_SESSION_AUTOCONFIG = 1,
@@ -68,6 +70,23 @@ public:
         (void)typeCode;
         return 0;
     }
+
+    // ---- editor identity checks (device/csdevice_editorusb.cpp) ----
+    // 0 when the unit that reports `mac` is the one the session must find,
+    // else the 1-based row (inputs, then outputs) of the unit it is, or 1.
+    virtual int FindUnitWithMac(const CString& mac)
+    {
+        (void)mac;
+        return 0;
+    }
+    // 0, or the row of a unit the procedure passed before that reports `mac`.
+    virtual int FindEarlierUnitWithMac(const CString& mac) const
+    {
+        (void)mac;
+        return 0;
+    }
+    // The planned settings of the unit in work go into `unit`'s record.
+    virtual void ApplyPlannedSettings(CSDevice* unit) const { (void)unit; }
 };
 
 class CAllSwReadingTarget {

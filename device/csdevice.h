@@ -914,6 +914,14 @@ public:
     // The editor's link choice for the unit: above 0 USB, else IP.
     int EditorConnectionChoice = 0;
 
+    // ---- editor USB add and remove sessions (device/csdevice_editorusb.cpp) ----
+    // The unit of an editor's add or remove session has told who it is: it
+    // must be the unit the editor expects (FindUnitWithMac) before anything
+    // is written to it. A wrong unit is refused with a Retry prompt; an add
+    // ends with the editor's OnUnitConnectedForAdd, a removal erases the
+    // unit's switch configuration and ends with OnUnitRemoved.
+    void OnEditorUsbUnitIdentified();
+
     // ---- configuration collection (device/csdevice_configcollect.cpp) ----
     // Binds the collecting dialog to the unit and starts the unit's
     // configuration read over its controller link (its TCP link, or the

@@ -7,6 +7,7 @@
 // runs on an AV-over-IP unit at this moment belong to those dialogs' procedures.
 #include "comm/mc_controller.h"
 #include "common/linkvocab.h"
+#include "device/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 
@@ -59,6 +60,8 @@ void CSDevice::OnIdentityReceived()
     if (!IsAvoipUnit(DeviceType)) {
         OwnerFrame->OpenDeviceGui(this, 1);
     } else if (SessionMode > 0 && SessionMode != 6 && (ConfigWizard || ConfigEditor)) {
+        if (!ConfigWizard && (UsbSessionPurpose == USB_SESSION_REMOVE_UNIT || UsbSessionPurpose == USB_SESSION_ADD_UNIT))
+            OnEditorUsbUnitIdentified();
         return;  // the configuring dialog's own checks take the unit from here
     } else {
         OwnerFrame->SelectDevice(this, 1);

@@ -12,11 +12,14 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
+#include "device/configchecktargets.h"
 #include "platform/qt/cdialog.h"
 #include "platform/types.h"
 
 class CMainFrame;
+class CDeviceOwnerFrame;
 class CSDevice;
 class CCheckEditListCtrl;
 class CPictureCtrl;
@@ -48,7 +51,41 @@ constexpr int EDITOR_ROW_FAILED = 3;
 // The three tables of the selection marks, row states and row results.
 enum EditorTable { EDITOR_INPUTS = 0, EDITOR_OUTPUTS = 1, EDITOR_WALLS = 2 };
 
-class CDialogConfigEditor : public platform::qt::CDialog {
+// ---- unit add and replace, identity checks (configeditor_units.cpp, configeditor_checks.cpp) ----
+// The address two above `ip` in its last number (modulo 256), as
+// "%03d.%03d.%03d.%03d"; numbers that cannot be read count as 0.
+CString NextIpByTwo(const CString& ip);
+// The gateway of `ip`: its first three numbers and 1, as "%03d.%03d.%03d.%03d".
+CString GatewayOfIp(const CString& ip);
+// True for the editor's placeholder MACs: the fourth byte reads "FF" or "ff".
+bool IsPlaceholderMac(const CString& mac);
+
+// What the "Add or Replace Enc/Dec in Switch File" dialog (1746) is given and
+// what it answers.
+struct EditorUnitChoice {
+    int deviceId = 1;
+    int kind = 0;  // 0 add input, 1 replace input, 2 add output, 3 replace output
+    int family = 1;
+    std::vector<CSDevice*> foundUnits;  // the units offered, not owned
+    // Suggested on the way in, typed on the way out.
+    CString name, mac, mainIp, mainMask, mainGateway, videoIp, videoMask, videoGateway;
+    // The answer: 1 "Replace with Same Prop.", 2 a connected unit, 3 a virtual unit.
+    int choice = 0;
+    int modelChoice = 0;            // family 1: 0 the NX370 model, 1 the NX470 model
+    CSDevice* foundUnit = nullptr;  // one of foundUnits; none: a new unit over USB
+};
+
+// What the unit in work of the configuration procedure is to receive.
+struct EditorPlannedUnit {
+    int TypeCode = 0;
+    int SystemId = 1;
+    CString MainIp = u"192.168.1.11";
+    CString VideoIp = u"192.168.1.12";
+    CString Name;
+    CString SwitchMac = u"3a:c4:17:FF:FF:FF";
+};
+
+class CDialogConfigEditor : public platform::qt::CDialog, public CConfigEditorTarget {
 public:
     explicit CDialogConfigEditor(QWidget* parent = nullptr);
     ~CDialogConfigEditor() override;
@@ -122,7 +159,7 @@ public:
     // Places each list under its label.
     void LayoutControls();
     // The bar's position for step `step` (0..8) of the unit in work.
-    void UpdateProgress(int step);
+    void UpdateProgress(int step) override;
     // End of a procedure: result picture, buttons, focus on "Exit and Re-Scan".
     void OnStepFinished(int, int);
     void OnChangeInputId();
@@ -166,9 +203,6 @@ public:
     // The "*" behind the file name follows the changed flag.
     void UpdateFileNameMarker();
     int m_nTerminatedSide = 0;  // one-to-one: 1 the input, 2 the output of the pair failed
-    // Hooks of the other unit commands (their handlers of the buttons).
-    void RegisterUnitCommandHandlers();
-    void RegisterProcedureHandlers();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -192,4 +226,63 @@ private:
     bool m_bFilling = false;  // set while FillControls writes the edits
 
 public:
+
+    // ---- unit add and replace, identity checks (configeditor_units.cpp, configeditor_checks.cpp) ----
+    // Buttons "Add" (1619, 1621) and "Replace" (1625, 1626) of the input and
+    // output groups. They do nothing without a frame or while a procedure or a
+    // unit's USB session runs.
+    void OnAddInput();
+    void OnAddOutput();
+    void OnReplaceInput();
+    void OnReplaceOutput();
+    // The second half of Replace: the chosen unit goes into the row.
+    void ConnectNewInputUnit();
+    void ConnectNewOutputUnit();
+    // The end of a USB add session (found 0: the user gave it up).
+    void OnUnitConnectedForAdd(int typeCode, int found) override;
+    // 1 when `ip` is prohibited or used by a row (its message was shown), else 0.
+    int CheckIpAddress(const CString& ip);
+    // 0 when the unit reporting `mac` on USB is the one expected, else the
+    // 1-based row (inputs, then outputs) that owns the MAC, or 1 when another
+    // real MAC was expected.
+    int FindUnitWithMac(const CString& mac) override;
+    // 0, or the row (inputs, then outputs, from 1) before the current unit of
+    // the procedure whose as-read MAC is `mac`.
+    int FindEarlierUnitWithMac(const CString& mac) const override;
+    // Copies the planned settings into the connected unit; nothing for none.
+    void ApplyPlannedSettings(CSDevice* unit) const override;
+    // The commands of the unit operations are ignored (no frame, or running).
+    bool IsUnitCommandRefused() const;
+    // The four ID edits (2970..2973) into their members, where the controls exist.
+    void ReadIdEdits();
+    // Runs dialog 1746 with `choice`; true on OK, with the answer in `choice`.
+    // Tests answer it; without the dialog in the program it answers Cancel.
+    virtual bool AskUnitChoice(EditorUnitChoice& choice);
+    // The frame the unit operations work with: the owning frame.
+    virtual CDeviceOwnerFrame* UnitFrame() const;
+    // A new record for a unit's USB session; none when it cannot be made.
+    virtual std::unique_ptr<CSDevice> NewSessionRecord();
+
+    // The BN_CLICKED handlers of 1619, 1621, 1625 and 1626.
+    void RegisterUnitCommandHandlers();
+
+    // The pending operation, kept from a command to the end of its USB session.
+    int m_nPendingOperation = 0;  // 1 remove, 2 replace, 3 add
+    int m_nPendingSide = -1;      // EDITOR_INPUTS or EDITOR_OUTPUTS while an add or replace waits on USB
+    int m_nReplaceChoice = 0;     // EditorUnitChoice::choice
+    int m_nModelChoice = 0;
+    CSDevice* m_pFoundUnit = nullptr;   // the found unit chosen, not owned
+    CSDevice* m_pTargetUnit = nullptr;  // the record that goes into the row
+    std::unique_ptr<CSDevice> m_pNewUnit;       // Add's target until it takes its row
+    std::unique_ptr<CSDevice> m_pAddSession;    // the unit of a USB add session
+    std::unique_ptr<CSDevice> m_pRemoveSession; // the unit of a USB remove session
+    int m_nPromptInputRow = -1;   // the row the session prompts name
+    int m_nPromptOutputRow = -1;
+    CString m_strExpectedMac;     // the MAC the session must find; empty for an add
+    CString m_strNewInputAddress; // the main IP checked for duplicates
+    CString m_strNewOutputAddress;
+    EditorUnitChoice m_typed;     // the settings typed in dialog 1746
+    int m_nLastStartedInput = -1; // the rows the procedure started last
+    int m_nLastStartedOutput = -1;
+    EditorPlannedUnit m_planned;
 };

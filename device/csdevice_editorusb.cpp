@@ -1,0 +1,77 @@
+// The configuration editor's USB sessions that add a unit to its plan or take
+// one out of the switch. The unit on the USB port is whatever the installer
+// plugged in: it is accepted only when the editor recognises it as the unit
+// of the pending operation, so that a removal never erases another unit.
+#include "device/configchecktargets.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+
+namespace {
+
+constexpr int ERASE_PAUSE_MS = 20;
+
+// The editor's "connect the USB cable" prompt for the unit it adds or
+// removes, titled `caption`, with Retry and Cancel.
+StepPromptRequest RetryUnitPrompt(const CConfigEditorTarget& editor, const CString& caption)
+{
+    static const char16_t* const fixedLines[] = {u"and make sure it is turned on.",
+                                                 u"Please allow 60 seconds for unit bootup."};
+    StepPromptRequest r;
+    r.caption = caption;
+    r.lines[0] = u"Please connect the USB cable to";
+    r.lines[1] = UsbPromptUnitLine(editor.GetFamily(), editor.GetCurrentInputRow(), editor.GetInputCount(),
+                                   editor.GetCurrentOutputRow());
+    for (int i = 0; i < 2; ++i)
+        r.lines[2 + i] = fixedLines[i];
+    r.continueCaption = u"Retry";
+    r.buttons = StepPromptRequest::SHOW_CANCEL;
+    return r;
+}
+
+}  // namespace
+
+void CSDevice::OnEditorUsbUnitIdentified()
+{
+    CConfigEditorTarget* editor = ConfigEditor;
+    if (!editor || !OwnerFrame)
+        return;
+    const int purpose = UsbSessionPurpose;
+    const bool adding = purpose == USB_SESSION_ADD_UNIT;
+    if (editor->FindUnitWithMac(MainMAC) > 0) {
+        UsbPromptFlag = 1;
+        CloseConnection();
+        OwnerFrame->LogTimed(u"EditConfig: Connected with Wrong Device.\r\n");
+        editor->SetUnitResult(0);
+        editor->SetStatusText(u"Error: Connected with Wrong Device.");
+        const int answer = OwnerFrame->RunStepPrompt(RetryUnitPrompt(*editor, u"Wrong Device recognized!"));
+        UsbPromptFlag = 0;
+        if (answer == STEP_PROMPT_CANCEL) {
+            if (adding)
+                editor->OnUnitConnectedForAdd(DeviceType, 0);
+            else
+                editor->OnUnitRemoved(DeviceType, 0);
+        } else if (adding) {
+            ConnectUsbToAddUnit(editor);
+        } else {
+            ConnectUsbToRemoveUnit(editor);
+        }
+        return;
+    }
+    if (adding) {
+        CloseConnection();
+        // The unit now waits in the editor's plan: its session is over.
+        SessionMode = 0;
+        UsbSessionPurpose = 0;
+        OwnerFrame->LogTimed(u"Device Parameters have been Read via USB\r\n");
+        editor->OnUnitConnectedForAdd(DeviceType, 1);
+        return;
+    }
+    SendCommand(u"SPCSWERASE\r\nSPC SID 0000\r\n");
+    DeviceUi().Wait(ERASE_PAUSE_MS);
+    SystemID = 0;
+    CloseConnection();
+    SessionMode = 0;
+    UsbSessionPurpose = 0;
+    OwnerFrame->LogTimed(u"Device (" + MainIPAddress + u") has been Removed\r\n");
+    editor->OnUnitRemoved(DeviceType, 1);
+}
