@@ -21,7 +21,6 @@ void CDialogConfigEditor::SetProgress(int percent) { m_nProgress = percent; }
 void CDialogConfigEditor::SetStatusText(const CString& text) { m_strUnitResult = text; }
 void CDialogConfigEditor::OnProcedureTerminated(const CString&) {}
 void CDialogConfigEditor::ClearPendingUnits() {}
-bool CDialogConfigEditor::IsProcedureRunning() const { return false; }
 
 bool CDialogConfigEditor::ReadConfigFile(const CString& path)
 {

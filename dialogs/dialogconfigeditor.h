@@ -11,8 +11,11 @@
 #pragma once
 
 #include <array>
+#include <deque>
+#include <functional>
 #include <memory>
 
+#include "device/configchecktargets.h"
 #include "platform/qt/cdialog.h"
 
 class CMainFrame;
@@ -20,6 +23,7 @@ class CSDevice;
 class CCheckEditListCtrl;
 class CPictureCtrl;
 struct VideoWallInfo;
+struct StepPromptRequest;
 
 constexpr UINT IDD_CONFIG_EDITOR = 1737;
 
@@ -45,7 +49,7 @@ constexpr int EDITOR_ROW_FAILED = 3;
 // The three tables of the selection marks, row states and row results.
 enum EditorTable { EDITOR_INPUTS = 0, EDITOR_OUTPUTS = 1, EDITOR_WALLS = 2 };
 
-class CDialogConfigEditor : public platform::qt::CDialog {
+class CDialogConfigEditor : public platform::qt::CDialog, public CConfigEditorTarget {
 public:
     explicit CDialogConfigEditor(QWidget* parent = nullptr);
     ~CDialogConfigEditor() override;
@@ -109,4 +113,91 @@ public:
     void ClearPendingUnits();
     // True while the configuration procedure runs.
     bool IsProcedureRunning() const;
+
+    // ---- configuration procedure, remove and swap (dialogs/configeditor_procedure.cpp, dialogs/configeditor_remove.cpp) ----
+    // Button 1617 "Save file and Update Switch": saves the plan, then applies
+    // it to every selected input row and then every selected output row, one
+    // unit at a time. Each step of the run (a unit's start, its end, the end
+    // of the run) is queued and runs from a message posted to the dialog, so
+    // a prompt's answer or a unit session's end never nests the next unit.
+    void OnStart();
+    // The current unit is over (its session, a prompt's Skip or Cancel).
+    void RunProcedureStep() override;
+    // A conflicting unit's system ID was cleared over USB: the unit in work
+    // goes on with its own prompt and session.
+    int PromptReconnectUnit(int typeCode) override;
+    void OnExitAndRescan();
+    void OnCancelButton();
+    void OnCancelRemaining();
+    void OnOneToOne();
+    void OnAlwaysAskFirmwareUpdate();
+    void OnLoadSystemConfigOnly();
+    bool PreTranslateKeyDown(UINT vkey) override;
+    // Remove and Swap of "Edit Inputs (ENC)" and "Edit Outputs (DEC)".
+    void OnRemoveInput();
+    void OnRemoveOutput();
+    void OnSwapInputs();
+    void OnSwapOutputs();
+    // End of a USB removal session (found false: the user gave up).
+    void OnUnitRemoved(int typeCode, int result) override;
+
+    // CConfigEditorTarget, as the unit sessions read the procedure.
+    void SetRunningFlag(int running) override { m_nRunning = running; }
+    int GetFamily() const override { return m_nFamily; }
+    int GetInputCount() const override { return m_nInputs; }
+    int GetOutputCount() const override { return m_nOutputs; }
+    int GetProcedureInputRow() const override { return m_nPromptInputRow; }
+    int GetProcedureOutputRow() const override { return m_nPromptOutputRow; }
+    void SetUnitResult(int result) override { m_nLastUnitResult = result; }
+    int GetCurrentInputRow() const override { return m_nCurrentInput; }
+    int GetCurrentOutputRow() const override { return m_nCurrentOutput; }
+
+    int m_nCurrentUnitKind = 0;     // 1 an encoder in work, 2 a decoder
+    int m_nApplyForAllEnc = 0;      // the firmware prompt's answers for all units of a kind
+    int m_nApplyForAllDec = 0;
+    // BN_CLICKED handlers of the buttons and check boxes above.
+    void RegisterProcedureHandlers();
+    // Stands in for the prompts of the procedure (the frame's step prompt).
+    virtual int AskStep(const StepPromptRequest& request);
+
+    // -- pending: declared by the other blocks' owners; the lead drops these at merge --
+    bool WriteConfigFile(const CString& fileName);      // R1
+    void OnStepFinished(int, int);                       // R1
+    void UpdateProgress(int step) override;              // R1
+    void ConnectNewInputUnit();                          // R2
+    void ConnectNewOutputUnit();                         // R2
+    void OnUnitConnectedForAdd(int typeCode, int found) override;  // R2
+    void ReadIdEdits();                                  // R2
+    int m_nPendingOperation = 0;                         // R2: 1 remove, 2 replace, 3 add
+    int m_nPromptInputRow = -1, m_nPromptOutputRow = -1; // R2
+    CString m_strExpectedMac;                            // R2
+    std::unique_ptr<CSDevice> m_pAddSession, m_pRemoveSession;  // R2
+    int m_nLastStartedInput = -1, m_nLastStartedOutput = -1;    // R2
+    struct EditorPlannedUnit {
+        int TypeCode = 0;
+        int SystemId = 1;
+        CString MainIp = u"192.168.1.11";
+        CString VideoIp = u"192.168.1.12";
+        CString Name;
+        CString SwitchMac = u"3a:c4:17:FF:FF:FF";
+    } m_planned;                                         // R2
+    // -- end of pending --
+
+private:
+    void QueueProcedureStep(std::function<void()> step);
+    void RunQueuedProcedureStep();
+    void StartUnit(bool output, bool fromStart);
+    void ContinueUnit(bool output);
+    void FinishUnit(bool output);
+    void FinishProcedure();
+    // Ends the unit in work as failed after a prompt's Skip or Cancel.
+    void EndUnitByAnswer(int answer);
+    void LogProcedure(const CString& text);
+    void RemoveRow(bool output);
+    void SwapRows(bool output);
+    void RemoveTableRow(bool output, int row);
+    // A session record made from a row unit's as-read identity (both copies).
+    std::unique_ptr<CSDevice> MakeSessionUnit(const CSDevice& from) const;
+    std::deque<std::function<void()>> m_procedureSteps;
+    bool m_bStepHandlerAdded = false;
 };
