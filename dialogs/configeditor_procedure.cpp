@@ -67,6 +67,11 @@ void SizeEntries(std::vector<std::unique_ptr<IODeviceInfo>>& list, int count, co
 
 }  // namespace
 
+int CDialogConfigEditor::RowCount(bool output) const
+{
+    return std::clamp(output ? m_nOutputs : m_nInputs, 0, EDITOR_TABLE_SIZE);
+}
+
 bool CDialogConfigEditor::IsProcedureRunning() const { return m_nRunning > 0; }
 
 void CDialogConfigEditor::RegisterProcedureHandlers()
@@ -140,8 +145,8 @@ void CDialogConfigEditor::OnStart()
         m_strSwitchName = m_strFileName.Left(m_strFileName.GetLength() - 4);
 
     // Every unit carries the whole switch table of the plan.
-    const int inputs = std::min(m_nInputs, EDITOR_TABLE_SIZE);
-    const int outputs = std::min(m_nOutputs, EDITOR_TABLE_SIZE);
+    const int inputs = RowCount(false);
+    const int outputs = RowCount(true);
     for (int side = 0; side < 2; ++side) {
         auto& table = side == 0 ? m_arrInputs : m_arrOutputs;
         const int rows = side == 0 ? inputs : outputs;
@@ -221,8 +226,8 @@ void CDialogConfigEditor::StartUnit(bool output, bool fromStart)
 {
     const int row = output ? m_nCurrentOutput : m_nCurrentInput;
     auto& table = output ? m_arrOutputs : m_arrInputs;
-    const int rows = output ? m_nOutputs : m_nInputs;
-    CSDevice* unit = row >= 0 && row < EDITOR_TABLE_SIZE ? table[row].get() : nullptr;
+    const int rows = RowCount(output);
+    CSDevice* unit = row >= 0 && row < rows ? table[row].get() : nullptr;
     if (!unit) {
         m_nLastUnitResult = 0;
         RunProcedureStep();
@@ -234,7 +239,7 @@ void CDialogConfigEditor::StartUnit(bool output, bool fromStart)
     }
     // Another unit of the same table that still holds the new system ID
     // would answer for it: clear that unit's ID first.
-    for (int k = 0; k < rows && k < EDITOR_TABLE_SIZE && m_pFrame; ++k) {
+    for (int k = 0; k < rows && m_pFrame; ++k) {
         CSDevice* other = table[k].get();
         if (k == row || !other || other->SystemID != unit->NewSystemID)
             continue;
@@ -293,8 +298,8 @@ void CDialogConfigEditor::ContinueUnit(bool output)
     m_nPromptInputRow = output ? -1 : row;
     m_nPromptOutputRow = output ? row : -1;
 
-    const int total = m_nInputs + m_nOutputs;
-    int position = output ? m_nInputs + row : row;
+    const int total = RowCount(false) + RowCount(true);
+    int position = output ? RowCount(false) + row : row;
     if (m_nOneToOne == 1)
         position = output ? std::max(m_nLastStartedInput + 1, 0) + row : std::max(m_nLastStartedOutput + 1, 0) + row;
     SetProgress(total > 0 ? position * 100 / total : 0);
@@ -320,6 +325,9 @@ void CDialogConfigEditor::ContinueUnit(bool output)
         unit->Controller->CurrentOp = 0;
     }
     m_strExpectedMac = unit->MainMAC;
+    // A session that ends without a word leaves the unit failed, not the
+    // result of the unit before it.
+    m_nLastUnitResult = 0;
     unit->ConnectForConfigEdit(this, unit->EditorConnectionChoice, 0);
 }
 
@@ -328,14 +336,14 @@ int CDialogConfigEditor::PromptReconnectUnit(int typeCode)
     (void)typeCode;  // the unit in work is the editor's own, whatever was cleared
     if (m_pFrame)
         m_pFrame->SelectDevice(nullptr, 0);
-    const bool output = !(m_nCurrentInput >= 0 && m_nCurrentInput < m_nInputs);
+    const bool output = !(m_nCurrentInput >= 0 && m_nCurrentInput < RowCount(false));
     // The row whose ID the session cleared now holds none.
     const int cleared = output ? m_nPromptOutputRow : m_nPromptInputRow;
     auto& table = output ? m_arrOutputs : m_arrInputs;
     if (cleared >= 0 && cleared < EDITOR_TABLE_SIZE && table[cleared])
         table[cleared]->SystemID = 0;
     const int row = output ? m_nCurrentOutput : m_nCurrentInput;
-    if (row < 0 || row >= EDITOR_TABLE_SIZE || !table[row])
+    if (row < 0 || row >= RowCount(output) || !table[row])
         return 0;
     QueueProcedureStep([this, output] { ContinueUnit(output); });
     return 0;
@@ -343,13 +351,13 @@ int CDialogConfigEditor::PromptReconnectUnit(int typeCode)
 
 void CDialogConfigEditor::RunProcedureStep()
 {
-    QueueProcedureStep([this] { FinishUnit(!(m_nCurrentInput >= 0 && m_nCurrentInput < m_nInputs)); });
+    QueueProcedureStep([this] { FinishUnit(!(m_nCurrentInput >= 0 && m_nCurrentInput < RowCount(false))); });
 }
 
 void CDialogConfigEditor::FinishUnit(bool output)
 {
     const int row = output ? m_nCurrentOutput : m_nCurrentInput;
-    const int rows = output ? m_nOutputs : m_nInputs;
+    const int rows = RowCount(output);
     if (row < 0 || row >= rows) {
         FinishProcedure();
         return;
@@ -409,12 +417,12 @@ void CDialogConfigEditor::FinishUnit(bool output)
                 known->MainIPAddress = known->NewMainIPAddress = unit->NewMainIPAddress;
                 known->VideoIPAddress = known->NewVideoIPAddress = unit->NewVideoIPAddress;
                 known->DeviceName = known->NewDeviceName = unit->NewDeviceName;
-                SizeEntries(known->Inputs, m_nInputs, u"Input %d", true);
-                SizeEntries(known->Outputs, m_nOutputs, u"Output %d", true);
-                for (int k = 0; k < m_nInputs && k < EDITOR_TABLE_SIZE; ++k)
+                SizeEntries(known->Inputs, RowCount(false), u"Input %d", true);
+                SizeEntries(known->Outputs, RowCount(true), u"Output %d", true);
+                for (int k = 0; k < RowCount(false); ++k)
                     if (const CSDevice* in = m_arrInputs[k].get())
                         known->Inputs[k]->IP = in->NewMainIPAddress, known->Inputs[k]->Name = in->NewDeviceName;
-                for (int k = 0; k < m_nOutputs && k < EDITOR_TABLE_SIZE; ++k)
+                for (int k = 0; k < RowCount(true); ++k)
                     if (const CSDevice* out = m_arrOutputs[k].get())
                         known->Outputs[k]->IP = out->NewMainIPAddress, known->Outputs[k]->Name = out->NewDeviceName;
             }
@@ -435,15 +443,15 @@ void CDialogConfigEditor::FinishUnit(bool output)
         m_nRowState[t][current] = EDITOR_ROW_IN_WORK;
     } else if (!output) {
         m_nCurrentOutput = 0;
-        while (m_nCurrentOutput < m_nOutputs && !m_nSelected[EDITOR_OUTPUTS][m_nCurrentOutput])
+        while (m_nCurrentOutput < RowCount(true) && !m_nSelected[EDITOR_OUTPUTS][m_nCurrentOutput])
             ++m_nCurrentOutput;
         nextOutput = true;
-        if (m_nCurrentOutput < m_nOutputs)
+        if (m_nCurrentOutput < RowCount(true))
             m_nRowState[EDITOR_OUTPUTS][m_nCurrentOutput] = EDITOR_ROW_IN_WORK;
     }
     RefreshLists();
     const int next = nextOutput ? m_nCurrentOutput : m_nCurrentInput;
-    if (next >= 0 && next < (nextOutput ? m_nOutputs : m_nInputs))
+    if (next >= 0 && next < RowCount(nextOutput))
         StartUnit(nextOutput, false);
     else
         FinishProcedure();
@@ -456,7 +464,7 @@ void CDialogConfigEditor::FinishProcedure()
     int done = 0;
     int failed = 0;
     for (int t = EDITOR_INPUTS; t <= EDITOR_OUTPUTS; ++t)
-        for (int r = 0; r < (t == EDITOR_INPUTS ? m_nInputs : m_nOutputs) && r < EDITOR_TABLE_SIZE; ++r) {
+        for (int r = 0; r < RowCount(t == EDITOR_OUTPUTS); ++r) {
             if (m_nRowState[t][r] == EDITOR_ROW_DONE || m_nRowState[t][r] == EDITOR_ROW_FAILED)
                 ++done;
             if (m_nRowState[t][r] == EDITOR_ROW_FAILED)
@@ -471,6 +479,8 @@ void CDialogConfigEditor::FinishProcedure()
                                          failed));
     m_nRunning = 0;
     m_pRemoveSession.reset();
+    // The end's picture shows the whole run: success only when no row failed.
+    m_nLastUnitResult = failed == 0 && done > 0 ? 1 : 0;
     RefreshLists();
     OnStepFinished(0, 0);
 }

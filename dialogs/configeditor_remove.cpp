@@ -53,7 +53,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
     if (!m_pFrame || m_nRunning)
         return;
     ReadIdEdits();
-    const int count = std::min(output ? m_nOutputs : m_nInputs, EDITOR_TABLE_SIZE);
+    const int count = RowCount(output);
     const int id = output ? m_nOutputId : m_nInputId;
     if (id < 1 || id > count) {
         AfxMessageBox(CString::Formatted(u"Wrong Device ID! Please assign Device ID from 1 to %d.", count), MB_OK);
@@ -120,15 +120,18 @@ void CDialogConfigEditor::OnUnitRemoved(int typeCode, int result)
         m_pFrame->SelectDevice(nullptr, 0);
     if (!result)
         return;
-    const bool output = !IsEncoderTypeCode(typeCode);
+    bool output = !IsEncoderTypeCode(typeCode);
     if (m_nPendingOperation == 2) {
+        // A replace goes on with the side it began on.
+        if (m_nPendingSide == EDITOR_INPUTS || m_nPendingSide == EDITOR_OUTPUTS)
+            output = m_nPendingSide == EDITOR_OUTPUTS;
         if (output)
             ConnectNewOutputUnit();
         else
             ConnectNewInputUnit();
         return;
     }
-    const int count = std::min(output ? m_nOutputs : m_nInputs, EDITOR_TABLE_SIZE);
+    const int count = RowCount(output);
     const int id = output ? m_nOutputId : m_nInputId;
     if (id >= 1 && id <= count)
         RemoveTableRow(output, id - 1);
@@ -141,7 +144,7 @@ void CDialogConfigEditor::RemoveTableRow(bool output, int row)
     auto& table = output ? m_arrOutputs : m_arrInputs;
     int& count = output ? m_nOutputs : m_nInputs;
     const int t = output ? EDITOR_OUTPUTS : EDITOR_INPUTS;
-    const int n = std::min(count, EDITOR_TABLE_SIZE);
+    const int n = RowCount(output);
     if (row < 0 || row >= n)
         return;
     std::unique_ptr<CSDevice> removed = std::move(table[row]);
@@ -165,7 +168,7 @@ void CDialogConfigEditor::SwapRows(bool output)
     if (!m_pFrame || m_nRunning)
         return;
     ReadIdEdits();
-    const int count = std::min(output ? m_nOutputs : m_nInputs, EDITOR_TABLE_SIZE);
+    const int count = RowCount(output);
     const int a = output ? m_nOutputId : m_nInputId;
     const int b = output ? m_nSwapOutputId : m_nSwapInputId;
     if (a < 1 || a > count || b < 1 || b > count || a == b) {

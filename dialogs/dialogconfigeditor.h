@@ -144,13 +144,20 @@ public:
     // CConfigEditorTarget, as the unit sessions read the procedure.
     void SetRunningFlag(int running) override { m_nRunning = running; }
     int GetFamily() const override { return m_nFamily; }
-    int GetInputCount() const override { return m_nInputs; }
-    int GetOutputCount() const override { return m_nOutputs; }
+    // A row being appended over USB counts already, so the prompts name it.
+    int GetInputCount() const override
+    {
+        return m_nInputs + (m_nPendingSide == EDITOR_INPUTS && m_nPromptInputRow == m_nInputs ? 1 : 0);
+    }
+    int GetOutputCount() const override
+    {
+        return m_nOutputs + (m_nPendingSide == EDITOR_OUTPUTS && m_nPromptOutputRow == m_nOutputs ? 1 : 0);
+    }
     int GetProcedureInputRow() const override { return m_nPromptInputRow; }
     int GetProcedureOutputRow() const override { return m_nPromptOutputRow; }
     void SetUnitResult(int result) override { m_nLastUnitResult = result; }
-    int GetCurrentInputRow() const override { return m_nCurrentInput; }
-    int GetCurrentOutputRow() const override { return m_nCurrentOutput; }
+    int GetCurrentInputRow() const override { return m_nPromptInputRow; }
+    int GetCurrentOutputRow() const override { return m_nPromptOutputRow; }
 
     int m_nCurrentUnitKind = 0;     // 1 an encoder in work, 2 a decoder
     int m_nApplyForAllEnc = 0;      // the firmware prompt's answers for all units of a kind
@@ -169,6 +176,7 @@ public:
     void OnUnitConnectedForAdd(int typeCode, int found) override;  // R2
     void ReadIdEdits();                                  // R2
     int m_nPendingOperation = 0;                         // R2: 1 remove, 2 replace, 3 add
+    int m_nPendingSide = -1;                             // R2: EDITOR_INPUTS / EDITOR_OUTPUTS / -1
     int m_nPromptInputRow = -1, m_nPromptOutputRow = -1; // R2
     CString m_strExpectedMac;                            // R2
     std::unique_ptr<CSDevice> m_pAddSession, m_pRemoveSession;  // R2
@@ -184,6 +192,8 @@ public:
     // -- end of pending --
 
 private:
+    // The rows of a table, bounded by its 256 slots.
+    int RowCount(bool output) const;
     void QueueProcedureStep(std::function<void()> step);
     void RunQueuedProcedureStep();
     void StartUnit(bool output, bool fromStart);

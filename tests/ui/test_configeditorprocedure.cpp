@@ -280,6 +280,8 @@ TEST_F(ConfigEditorProcedure, RunsTheSelectedUnitsInOrderAndSummarises)
         for (size_t r = 0; r < c.outStates.size(); ++r)
             EXPECT_EQ(editor->m_nRowState[EDITOR_OUTPUTS][r], c.outStates[r]) << "output " << r;
         EXPECT_EQ(Summary(), c.summary);
+        // The end's picture: success only when no row of the run failed.
+        EXPECT_EQ(editor->m_nLastUnitResult, Summary().Left(3) == u"All" ? 1 : 0);
         EXPECT_TRUE(frame->answers.empty());
         EXPECT_EQ(editor->m_nRunning, 0);
     }
@@ -437,6 +439,24 @@ TEST_F(ConfigEditorProcedure, SkippingEveryOneOf512UnitsDoesNotNest)
     EXPECT_EQ(frame->prompts.size(), 2u * EDITOR_TABLE_SIZE);
     EXPECT_LT(frame->highest - frame->lowest, 4096u);
     EXPECT_EQ(Summary(), u"Configuration finished: 0 Devices successfully, 512 failed.");
+}
+
+// Counts beyond the 256 slots are held to them.
+TEST_F(ConfigEditorProcedure, CountsBeyondTheTablesStayInsideThem)
+{
+    Plan({{"E1"}}, {});
+    editor->m_nInputs = 1000;
+    editor->m_nOutputs = 300;
+    Run();
+    EXPECT_EQ(order, (std::vector<std::string>{"E1 ip"}));
+    EXPECT_EQ(Summary(), u"All 1 selected Devices successfully configured.");
+
+    zvtest::ScriptedPrompts prompts;
+    prompts.Answer(IDOK);
+    editor->m_nInputId = 300;
+    editor->OnRemoveInput();
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"Wrong Device ID! Please assign Device ID from 1 to 256.");
 }
 
 TEST_F(ConfigEditorProcedure, ExitAndRescanAsksFirstAndKeysNeverEndTheDialog)
