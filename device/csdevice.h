@@ -964,6 +964,11 @@ public:
     // go over it.
     bool IsSerialIdle() const { return SerialThread != nullptr && PortSearchStepFlag == 0; }
 
+    // ---- configuration editor procedure (dialogs/configeditor_procedure.cpp) ----
+    // The editor's switch record the unit's session checks the unit against
+    // (not owned; none outside a procedure).
+    CSDevice* SwitcherLink = nullptr;
+
     // ---- configuration editor rows (dialogs/dialogconfigeditor.cpp) ----
     // Change marks of a row of the configuration editor (EDITOR_MARK_* bits).
     unsigned ConfigChangeMarks = 0;

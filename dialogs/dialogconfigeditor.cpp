@@ -979,9 +979,6 @@ void CDialogConfigEditor::ClearPendingUnits()
     m_nRunning = 0;
 }
 
-// The procedure's state: its body comes with the procedure.
-bool CDialogConfigEditor::IsProcedureRunning() const { return false; }
-
 void CDialogConfigEditor::OnStepFinished(int, int)
 {
     if (m_pFrame)

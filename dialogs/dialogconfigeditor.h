@@ -11,6 +11,8 @@
 #pragma once
 
 #include <array>
+#include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,7 @@ class CPictureCtrl;
 class CCheckEditListOwner;
 class QResizeEvent;
 struct VideoWallInfo;
+struct StepPromptRequest;
 
 constexpr UINT IDD_CONFIG_EDITOR = 1737;
 
@@ -285,4 +288,78 @@ public:
     int m_nLastStartedInput = -1; // the rows the procedure started last
     int m_nLastStartedOutput = -1;
     EditorPlannedUnit m_planned;
+
+    // ---- configuration procedure, remove and swap (dialogs/configeditor_procedure.cpp, dialogs/configeditor_remove.cpp) ----
+    // Button 1617 "Save file and Update Switch": saves the plan, then applies
+    // it to every selected input row and then every selected output row, one
+    // unit at a time. Each step of the run (a unit's start, its end, the end
+    // of the run) is queued and runs from a message posted to the dialog, so
+    // a prompt's answer or a unit session's end never nests the next unit.
+    void OnStart();
+    // The current unit is over (its session, a prompt's Skip or Cancel).
+    void RunProcedureStep() override;
+    // A conflicting unit's system ID was cleared over USB: the unit in work
+    // goes on with its own prompt and session.
+    int PromptReconnectUnit(int typeCode) override;
+    void OnExitAndRescan();
+    void OnCancelButton();
+    void OnCancelRemaining();
+    void OnOneToOne();
+    void OnAlwaysAskFirmwareUpdate();
+    void OnLoadSystemConfigOnly();
+    bool PreTranslateKeyDown(UINT vkey) override;
+    // Remove and Swap of "Edit Inputs (ENC)" and "Edit Outputs (DEC)".
+    void OnRemoveInput();
+    void OnRemoveOutput();
+    void OnSwapInputs();
+    void OnSwapOutputs();
+    // End of a USB removal session (found false: the user gave up).
+    void OnUnitRemoved(int typeCode, int result) override;
+
+    // CConfigEditorTarget, as the unit sessions read the procedure.
+    void SetRunningFlag(int running) override { m_nRunning = running; }
+    int GetFamily() const override { return m_nFamily; }
+    // A row being appended over USB counts already, so the prompts name it.
+    int GetInputCount() const override
+    {
+        return m_nInputs + (m_nPendingSide == EDITOR_INPUTS && m_nPromptInputRow == m_nInputs ? 1 : 0);
+    }
+    int GetOutputCount() const override
+    {
+        return m_nOutputs + (m_nPendingSide == EDITOR_OUTPUTS && m_nPromptOutputRow == m_nOutputs ? 1 : 0);
+    }
+    int GetProcedureInputRow() const override { return m_nPromptInputRow; }
+    int GetProcedureOutputRow() const override { return m_nPromptOutputRow; }
+    void SetUnitResult(int result) override { m_nLastUnitResult = result; }
+    int GetCurrentInputRow() const override { return m_nPromptInputRow; }
+    int GetCurrentOutputRow() const override { return m_nPromptOutputRow; }
+
+    int m_nCurrentUnitKind = 0;     // 1 an encoder in work, 2 a decoder
+    int m_nApplyForAllEnc = 0;      // the firmware prompt's answers for all units of a kind
+    int m_nApplyForAllDec = 0;
+    // BN_CLICKED handlers of the buttons and check boxes above.
+    void RegisterProcedureHandlers();
+    // Stands in for the prompts of the procedure (the frame's step prompt).
+    virtual int AskStep(const StepPromptRequest& request);
+
+
+private:
+    // The rows of a table, bounded by its 256 slots.
+    int RowCount(bool output) const;
+    void QueueProcedureStep(std::function<void()> step);
+    void RunQueuedProcedureStep();
+    void StartUnit(bool output, bool fromStart);
+    void ContinueUnit(bool output);
+    void FinishUnit(bool output);
+    void FinishProcedure();
+    // Ends the unit in work as failed after a prompt's Skip or Cancel.
+    void EndUnitByAnswer(int answer);
+    void LogProcedure(const CString& text);
+    void RemoveRow(bool output);
+    void SwapRows(bool output);
+    void RemoveTableRow(bool output, int row);
+    // A session record made from a row unit's as-read identity (both copies).
+    std::unique_ptr<CSDevice> MakeSessionUnit(const CSDevice& from) const;
+    std::deque<std::function<void()>> m_procedureSteps;
+    bool m_bStepHandlerAdded = false;
 };
