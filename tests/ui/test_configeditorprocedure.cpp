@@ -11,10 +11,13 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "common/addresshelpers.h"
+#include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "dialogs/dialogconfigeditor.h"
 #include "dialogs/dialogisdevremove.h"
+#include "platform/files.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
@@ -112,31 +115,8 @@ private:
     std::vector<int>& m_progress;
 };
 
-// The row states, texts and selection that the termination and the
-// clearing of pending units leave, as the lists' code gives them.
 class TestEditor : public CDialogConfigEditor {
 public:
-    void OnProcedureTerminated(const CString& reason) override
-    {
-        CDialogConfigEditor::OnProcedureTerminated(reason);
-        const CString text = reason.IsEmpty() ? CString(u"Terminated by user") : reason;
-        m_strUnitResult = text;
-        m_nLastUnitResult = 0;
-        if (m_nCurrentInput >= 0 && m_nCurrentInput < m_nInputs)
-            m_nRowState[EDITOR_INPUTS][m_nCurrentInput] = EDITOR_ROW_FAILED;
-        else if (m_nCurrentOutput >= 0 && m_nCurrentOutput < m_nOutputs)
-            m_nRowState[EDITOR_OUTPUTS][m_nCurrentOutput] = EDITOR_ROW_FAILED;
-    }
-    void ClearPendingUnits() override
-    {
-        CDialogConfigEditor::ClearPendingUnits();
-        const bool input = m_nCurrentInput >= 0 && m_nCurrentInput < m_nInputs;
-        for (int r = input ? m_nCurrentInput + 1 : 0; input && r < m_nInputs; ++r)
-            m_nSelected[EDITOR_INPUTS][r] = 0;
-        for (int r = input ? 0 : m_nCurrentOutput + 1; r < m_nOutputs; ++r)
-            m_nSelected[EDITOR_OUTPUTS][r] = 0;
-        m_nRunning = 0;
-    }
     // Lets a test see whether the message pump has run the queued steps.
     bool Idle() const { return m_nRunning == 0 && m_nProgress == 100; }
 };
@@ -162,6 +142,7 @@ struct ConfigEditorProcedure : ::testing::Test {
         folders.emplace(dir.Path());
         frame = std::make_unique<PromptFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
+        ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));  // where the plan is saved
         editor = std::make_unique<TestEditor>();
         editor->m_pFrame = frame.get();
         editor->m_strFileName = u"Plan.asc";
@@ -207,8 +188,31 @@ struct ConfigEditorProcedure : ::testing::Test {
         for (size_t r = 0; r < outputs.size(); ++r)
             AddRow(true, static_cast<int>(r), outputs[r]);
     }
+    // Each network row's unit is among the frame's found units (at its
+    // as-read address), unless the test put one there itself.
+    void AddFoundUnits()
+    {
+        for (const bool output : {false, true}) {
+            auto& found = output ? frame->m_session.m_scan.m_arrDecoders : frame->m_session.m_scan.m_arrEncoders;
+            const auto& rows = output ? editor->m_arrOutputs : editor->m_arrInputs;
+            const int count = output ? editor->m_nOutputs : editor->m_nInputs;
+            for (int r = 0; r < count && r < EDITOR_TABLE_SIZE; ++r) {
+                const CSDevice* row = rows[static_cast<size_t>(r)].get();
+                if (!row || row->EditorConnectionChoice > 0)
+                    continue;
+                if (std::any_of(found.begin(), found.end(),
+                                [&](const CSDevice* d) { return IsSameIp(d->MainIPAddress, row->MainIPAddress); }))
+                    continue;
+                auto* unit = new CSDevice();
+                unit->DeviceType = row->DeviceType;
+                unit->MainIPAddress = row->MainIPAddress;
+                found.push_back(unit);
+            }
+        }
+    }
     void Run()
     {
+        AddFoundUnits();
         editor->OnStart();
         ASSERT_TRUE(zvtest::PumpUntil([this] { return editor->Idle(); }, 20000));
         ASSERT_TRUE(zvtest::PumpPosted());
@@ -301,9 +305,11 @@ TEST_F(ConfigEditorProcedure, RowsKeepTheirResultsAndTheUsbPromptNamesTheUnit)
     EXPECT_EQ(frame->prompts[0].lines[1], u"ZV-NX5700 Encoder 2");
     EXPECT_EQ(frame->prompts[0].lines[2], u"and make sure it is turned on.");
     EXPECT_EQ(frame->prompts[0].lines[3], u"Please allow 60 seconds for unit bootup.");
-    // Configured rows hold the configured mark alone and their plan as read.
+    // Configured rows hold the configured mark (a USB unit not found on the
+    // network keeps its not-found mark too: "Ready for use") and their plan as read.
     CSDevice& e2 = *editor->m_arrInputs[1];
-    EXPECT_EQ(e2.ConfigChangeMarks, EDITOR_MARK_CONFIGURED);
+    EXPECT_NE(e2.ConfigChangeMarks & EDITOR_MARK_CONFIGURED, 0u);
+    EXPECT_EQ(CDialogConfigEditor::StatusWord(e2.ConfigChangeMarks), CString(u"Ready for use"));
     EXPECT_EQ(e2.SystemID, 2);
     EXPECT_EQ(editor->m_arrInputs[0]->SystemID, 0);
     EXPECT_EQ(editor->m_nLastStartedInput, 1);
