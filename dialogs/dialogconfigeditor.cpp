@@ -937,10 +937,18 @@ void CDialogConfigEditor::UpdateProgress(int step)
         return;
     const double share = 100.0 / (8.0 * units);
     const int part = static_cast<int>(step * share);
+    int done = 0;
     if (IsValidRow(m_nCurrentInput, m_nInputs))
-        SetProgress(m_nCurrentInput * 100 / units + part);
+        done = m_nCurrentInput;
     else if (m_nCurrentOutput >= 0)
-        SetProgress((m_nInputs + m_nCurrentOutput) * 100 / units + part);
+        done = m_nInputs + m_nCurrentOutput;
+    else
+        return;
+    // One to one: the units go in pairs, so the pairs started so far count.
+    if (m_nOneToOne)
+        done = (m_nLastStartedInput > 0 ? m_nLastStartedInput : 0) +
+               (m_nLastStartedInput >= 0 ? m_nLastStartedOutput + 1 : 0);
+    SetProgress(done * 100 / units + part);
 }
 
 void CDialogConfigEditor::OnProcedureTerminated(const CString& reason)

@@ -435,6 +435,18 @@ TEST_F(ConfigEditorTables, ProgressSharesTheBarBetweenTheUnits)
         e.UpdateProgress(c.step);
         EXPECT_EQ(e.m_nProgress, c.position) << c.input << " " << c.output << " " << c.step;
     }
+    // One to one: the pairs started so far (input 1 with output 1 is the
+    // second pair: 1 + 1 + 1 of 4 units).
+    e.m_nOneToOne = 1;
+    e.m_nCurrentInput = 1;
+    e.m_nLastStartedInput = 1;
+    e.m_nLastStartedOutput = 1;
+    e.UpdateProgress(0);
+    EXPECT_EQ(e.m_nProgress, 75);
+    e.m_nLastStartedInput = 0;
+    e.m_nLastStartedOutput = 0;
+    e.UpdateProgress(4);
+    EXPECT_EQ(e.m_nProgress, 25 + 12);
 }
 
 // ---------------------------------------------------------------------------
