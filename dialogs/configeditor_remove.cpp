@@ -29,17 +29,7 @@ std::unique_ptr<CSDevice> CDialogConfigEditor::MakeSessionUnit(const CSDevice& f
         return c;
     c->SetOwnerFrame(m_pFrame);
     c->SystemID = c->NewSystemID = from.SystemID;
-    c->DeviceName = c->NewDeviceName = from.DeviceName;
-    c->MainMAC = c->NewMainMAC = from.MainMAC;
-    c->VideoMAC = c->NewVideoMAC = from.VideoMAC;
-    c->MainIPAddress = c->NewMainIPAddress = from.MainIPAddress;
-    c->MainIPMask = c->NewMainIPMask = from.MainIPMask;
-    c->MainIPGateway = c->NewMainIPGateway = from.MainIPGateway;
-    c->VideoIPAddress = c->NewVideoIPAddress = from.VideoIPAddress;
-    c->VideoIPMask = c->NewVideoIPMask = from.VideoIPMask;
-    c->VideoIPGateway = c->NewVideoIPGateway = from.VideoIPGateway;
-    c->ModelName = from.ModelName;
-    c->DeviceType = from.DeviceType;
+    CopyEditorUnitIdentity(*c, from);
     return c;
 }
 

@@ -98,22 +98,6 @@ CSDevice& SlotUnit(const Side& s, int slot, CDeviceOwnerFrame* frame)
     return *s.rows[slot];
 }
 
-// Name, MACs and addresses, both copies, from `from`'s as-read values.
-void CopyIdentity(CSDevice& to, const CSDevice& from)
-{
-    to.DeviceName = to.NewDeviceName = from.DeviceName;
-    to.MainMAC = to.NewMainMAC = from.MainMAC;
-    to.VideoMAC = to.NewVideoMAC = from.VideoMAC;
-    to.MainIPAddress = to.NewMainIPAddress = from.MainIPAddress;
-    to.MainIPMask = to.NewMainIPMask = from.MainIPMask;
-    to.MainIPGateway = to.NewMainIPGateway = from.MainIPGateway;
-    to.VideoIPAddress = to.NewVideoIPAddress = from.VideoIPAddress;
-    to.VideoIPMask = to.NewVideoIPMask = from.VideoIPMask;
-    to.VideoIPGateway = to.NewVideoIPGateway = from.VideoIPGateway;
-    to.ModelName = from.ModelName;
-    to.DeviceType = from.DeviceType;
-}
-
 // The typed settings of dialog 1746, both copies.
 void CopyTyped(CSDevice& to, const EditorUnitChoice& typed)
 {
@@ -231,7 +215,7 @@ std::unique_ptr<CSDevice> MakeSeededSessionUnit(CDialogConfigEditor& e, const Si
     const CSDevice& from = SlotUnit(s, k, e.UnitFrame());
     unit->SetOwnerFrame(e.UnitFrame());
     unit->SystemID = unit->NewSystemID = from.SystemID;
-    CopyIdentity(*unit, from);
+    CopyEditorUnitIdentity(*unit, from);
     return unit;
 }
 
@@ -333,7 +317,7 @@ void AddUnit(CDialogConfigEditor& e, bool outputs)
     }
     if (!isVirtual) {
         s.newAddress = request.foundUnit->MainIPAddress;
-        CopyIdentity(target, *request.foundUnit);
+        CopyEditorUnitIdentity(target, *request.foundUnit);
     } else {
         s.newAddress = request.mainIp;
         CopyTyped(target, request);
@@ -461,7 +445,7 @@ void ConnectNewUnit(CDialogConfigEditor& e, bool outputs)
         target->VideoMAC = target->NewVideoMAC = found->VideoMAC;
     } else if (choice == CHOICE_CONNECTED) {
         s.newAddress = found->MainIPAddress;
-        CopyIdentity(*target, *found);
+        CopyEditorUnitIdentity(*target, *found);
     } else {
         CopyTyped(*target, e.m_typed);
         target->DeviceType = VirtualUnitType(e.m_nFamily, outputs, e.m_nModelChoice);
@@ -480,6 +464,21 @@ void ConnectNewUnit(CDialogConfigEditor& e, bool outputs)
 }
 
 }  // namespace
+
+void CopyEditorUnitIdentity(CSDevice& to, const CSDevice& from)
+{
+    to.DeviceName = to.NewDeviceName = from.DeviceName;
+    to.MainMAC = to.NewMainMAC = from.MainMAC;
+    to.VideoMAC = to.NewVideoMAC = from.VideoMAC;
+    to.MainIPAddress = to.NewMainIPAddress = from.MainIPAddress;
+    to.MainIPMask = to.NewMainIPMask = from.MainIPMask;
+    to.MainIPGateway = to.NewMainIPGateway = from.MainIPGateway;
+    to.VideoIPAddress = to.NewVideoIPAddress = from.VideoIPAddress;
+    to.VideoIPMask = to.NewVideoIPMask = from.VideoIPMask;
+    to.VideoIPGateway = to.NewVideoIPGateway = from.VideoIPGateway;
+    to.ModelName = from.ModelName;
+    to.DeviceType = from.DeviceType;
+}
 
 CDeviceOwnerFrame* CDialogConfigEditor::UnitFrame() const { return m_pFrame; }
 

@@ -62,6 +62,9 @@ CString NextIpByTwo(const CString& ip);
 CString GatewayOfIp(const CString& ip);
 // True for the editor's placeholder MACs: the fourth byte reads "FF" or "ff".
 bool IsPlaceholderMac(const CString& mac);
+// Name, type, model, MACs and addresses of `to`, both copies, from
+// `from`'s as-read values.
+void CopyEditorUnitIdentity(CSDevice& to, const CSDevice& from);
 
 // What the "Add or Replace Enc/Dec in Switch File" dialog (1746) is given and
 // what it answers.
