@@ -1,22 +1,119 @@
-// "NX5700/NX470/NX370 Switcher Configuration Tool" (dialog 1725), the tool
-// that plans a new AV-over-IP switcher and applies the plan unit by unit.
-// For now it holds only what the frame's commands 247, 248 and 249 hand it
-// and take back (the frame, the last configuration file, the procedure
-// mode); its planning, procedure and template are still to come, so its
-// modal run does not open.
+// "NX5700/NX470/NX370 Switcher Configuration Tool" (dialog 1725): the tool
+// in which an installer plans a new AV-over-IP switcher (inputs, outputs,
+// video walls with their IDs, addresses and placeholder MACs), keeps the plan
+// in an advanced switcher configuration file (.asc) and has it applied to the
+// real units one at a time over USB.
+//
+// Every planned unit is a whole CSDevice owned by the tool: the lists show
+// its as-read values, its working copy (New...) is what the file carries and
+// what is written to the unit; the tool always sets both to the same value.
+//
+// The code is split by concern: the dialog, its lists and marks
+// (dialogconfigwizard.cpp), the planning rules (configwizard_plan.cpp), the
+// file import and save (configwizard_file.cpp) and the procedure with the
+// device callbacks (configwizard_procedure.cpp).
 #pragma once
 
+#include <array>
+#include <memory>
+
+#include "device/configchecktargets.h"
 #include "platform/qt/cdialog.h"
+#include "platform/types.h"
 
 class CMainFrame;
+class CSDevice;
+class CCheckEditListCtrl;
+class CPictureCtrl;
+struct VideoWallInfo;
 
 constexpr UINT IDD_CONFIG_WIZARD = 1725;
 
-class CDialogConfigWizard : public platform::qt::CDialog {
+// Rows of each of the tool's tables.
+constexpr int WIZARD_TABLE_SIZE = 256;
+
+// Row states of the input and output tables; walls use 0 (in order) and 3.
+constexpr int WIZARD_ROW_NONE = 0;
+constexpr int WIZARD_ROW_IN_WORK = 1;
+constexpr int WIZARD_ROW_DONE = 2;
+constexpr int WIZARD_ROW_FAILED = 3;
+
+// The three tables of the check marks and row states.
+enum WizardTable { WIZARD_INPUTS = 0, WIZARD_OUTPUTS = 1, WIZARD_WALLS = 2 };
+
+// What the unit in work of the procedure is to receive.
+struct WizardPlannedUnit {
+    int TypeCode = 0;
+    int SystemId = 1;
+    CString MainIp = u"192.168.1.11";
+    CString VideoIp = u"192.168.1.12";
+    CString Name;
+    CString SwitchMac = u"3a:c4:17:FF:FF:FF";
+};
+
+class CDialogConfigWizard : public platform::qt::CDialog, public CConfigToolTarget {
 public:
     explicit CDialogConfigWizard(QWidget* parent = nullptr);
+    ~CDialogConfigWizard() override;
 
-    CMainFrame* m_pFrame = nullptr;
-    CString m_strExistingFile;   // "Work with Existing File:" (the frame's last configuration file)
-    int m_nProcedureMode = 0;    // 0 sequential ("Build via USB"), 1 one-to-one ("Build and Verify")
+    // ---- planning fields (boxes of the dialog) ----
+    CString m_strSwitchName;                            // edit 2978
+    int m_nFamily = 1;                                  // 1 ZV-NX470/NX370, 2 ZV-NX5700 (combo 2979 selection + 1)
+    int m_nInputs = 2;                                  // edit 2965
+    int m_nOutputs = 2;                                 // edit 2966
+    int m_nVideoWalls = 0;                              // edit 2967
+    int m_nStartInputId = 1;                            // edit 2970 (read-only)
+    int m_nStartOutputId = 1;                           // edit 2972 (read-only)
+    CString m_strStartInputIp = u"192.168.1.51";        // edit 2969
+    CString m_strStartOutputIp = u"192.168.1.151";      // edit 2971
+    CString m_strStartInputVideoIp = u"192.168.1.52";   // hidden edit 2973
+    CString m_strStartOutputVideoIp = u"192.168.1.152"; // hidden edit 2974
+
+    // ---- the plan ----
+    std::unique_ptr<CSDevice> m_pSwitcher;  // the switcher read from or written to the file
+    std::array<std::unique_ptr<CSDevice>, WIZARD_TABLE_SIZE> m_arrInputs;
+    std::array<std::unique_ptr<CSDevice>, WIZARD_TABLE_SIZE> m_arrOutputs;
+    std::array<std::unique_ptr<VideoWallInfo>, WIZARD_TABLE_SIZE> m_arrVideoWalls;
+    int m_nChecked[3][WIZARD_TABLE_SIZE] = {};    // above 0: the row takes part in the procedure
+    int m_nRowState[3][WIZARD_TABLE_SIZE] = {};   // WIZARD_ROW_*
+    CString m_strRowResult[2][WIZARD_TABLE_SIZE]; // inputs, outputs: the status text at the row's end
+
+    // ---- status and progress ----
+    CString m_strSecondLine;  // line 1620 (left blank)
+    CString m_strStatus;      // status line 1614
+    int m_nProgress = 0;      // bar 1612, 0..100
+
+    CMainFrame* m_pFrame = nullptr;  // set by the creator; without it the tool plans nothing
+
+    // ---- files ----
+    CString m_strQuestionnaireFile;  // hidden edit 2926
+    CString m_strExistingFile;       // edit 2936 "Work with Existing File:" (the frame's last configuration file)
+
+    // ---- procedure state ----
+    int m_nProcedureMode = 0;        // 0 sequential ("Build via USB"), 1 one-to-one ("Build and Verify")
+    int m_nAlwaysAskFirmware = 0;    // check box 3071
+    int m_nUpdateAllEncoders = 0;    // "Apply for All" answers of the firmware prompts
+    int m_nUpdateAllDecoders = 0;
+    int m_nUnitResult = 0;           // 1 the running unit ended well, 0 it failed
+    int m_nCurrentInput = 0;         // current encoder row (>= count: none)
+    int m_nCurrentOutput = 0;        // current decoder row
+    int m_nLastInput = -1;           // row most recently started, -1 none in this run
+    int m_nLastOutput = -1;
+    int m_nCurrentKind = 0;          // 1 the running unit is an encoder, 2 a decoder
+    WizardPlannedUnit m_planned;     // planned values of the running unit
+
+    // ---- controls (created in OnInitDialog) ----
+    CCheckEditListCtrl* m_pLists[3] = {};  // 1490 inputs, 1491 outputs, 1492 walls
+    CPictureCtrl* m_pPictures[3] = {};     // 1332 check mark, 1333 exclamation, 1334 hourglass
+    bool m_bRefreshing = false;            // set while RefreshLists rebuilds the lists
+
+    // Each file of the tool declares its own operations in its block below.
+
+    // ---- procedure and device callbacks (configwizard_procedure.cpp) ----
+    void SetRunningFlag(int running) override;
+    void SetStatusText(const CString& text) override;
+    void UpdateProgress(int step) override;
+    void OnProcedureTerminated(const CString& reason) override;
+    void ClearPendingUnits() override;
+    void RunProcedureStep() override;
 };

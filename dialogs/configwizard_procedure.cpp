@@ -1,0 +1,9 @@
+// Temporary bodies of the tool's procedure callbacks; the procedure replaces them.
+#include "dialogs/dialogconfigwizard.h"
+
+void CDialogConfigWizard::SetRunningFlag(int) {}
+void CDialogConfigWizard::SetStatusText(const CString& text) { m_strStatus = text; }
+void CDialogConfigWizard::UpdateProgress(int) {}
+void CDialogConfigWizard::OnProcedureTerminated(const CString&) {}
+void CDialogConfigWizard::ClearPendingUnits() {}
+void CDialogConfigWizard::RunProcedureStep() {}
