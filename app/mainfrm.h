@@ -537,6 +537,10 @@ public:
     // ---- encoder preview request (app/mainfrm_preview.cpp) ----
     void HoldTcpRxRing(bool hold) override;
 
+    // ---- firmware prompts of the configuration procedures (app/mainfrm_configfwprompt.cpp) ----
+    // CDialogFWGUIStep or CDialogFWGUIStep2 for the unit, with its held firmware.
+    int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

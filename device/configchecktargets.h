@@ -53,6 +53,27 @@ public:
     virtual int GetProcedureOutputRow() const { return -1; }
     // The procedure's result for the current unit: 1 configured, 0 failed.
     virtual void SetUnitResult(int result) { (void)result; }
+
+    // ---- identity check and time-out prompts (device/csdevice_configidentity.cpp, device/csdevice_configtimeout.cpp) ----
+    // 0, or the row of a unit the procedure passed before that reports `mac`.
+    virtual int FindEarlierUnitWithMac(const CString& mac) const
+    {
+        (void)mac;
+        return 0;
+    }
+    // The planned settings of the unit in work go into `unit`'s record.
+    virtual void ApplyPlannedSettings(CSDevice* unit) const { (void)unit; }
+    // The firmware prompts' "Apply for All" answers, one for the encoders and
+    // one for the decoders: not 0 updates the next unit of the kind unasked.
+    virtual int GetUpdateAllFirmware(bool decoders) const
+    {
+        (void)decoders;
+        return 0;
+    }
+    virtual void SetUpdateAllFirmware(bool decoders, int answer) { (void)decoders, (void)answer; }
+    // The unit timed out: the procedure's pointer to the unit in work is
+    // dropped (the unit's record stays).
+    virtual void ForgetCurrentUnit() {}
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {
@@ -79,14 +100,6 @@ public:
         (void)mac;
         return 0;
     }
-    // 0, or the row of a unit the procedure passed before that reports `mac`.
-    virtual int FindEarlierUnitWithMac(const CString& mac) const
-    {
-        (void)mac;
-        return 0;
-    }
-    // The planned settings of the unit in work go into `unit`'s record.
-    virtual void ApplyPlannedSettings(CSDevice* unit) const { (void)unit; }
 };
 
 class CAllSwReadingTarget {

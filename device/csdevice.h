@@ -41,6 +41,7 @@ class CDeviceTftpRoute;
 struct CDeviceBootDownload;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
+struct StepPromptRequest;
 
 // The object a device is created for (none in this program); it carries the
 // frame the new device takes as its owner.
@@ -890,9 +891,6 @@ public:
     int SessionOpenedFlag = 0;
     // Poll ticks left before a configuration session times out.
     int ConfigTimeoutTicks = 0;
-    // The configuration session's time-out step of the tick; it does nothing
-    // until the configuration prompts land.
-    virtual void OnConfigTimeoutTick() {}
     // ---- device link lifecycle: USB sessions, system ID, TFTP over the link (device/csdevice_linklifecycle.cpp, device/csdevice_tftplink.cpp, device/csdevice_detect.cpp) ----
     // The configuration editor's USB sessions: the unit becomes the frame's
     // current device and its USB port is searched ("Auto") for the editor.
@@ -921,6 +919,26 @@ public:
     // ends with the editor's OnUnitConnectedForAdd, a removal erases the
     // unit's switch configuration and ends with OnUnitRemoved.
     void OnEditorUsbUnitIdentified();
+
+    // ---- configuration identity check and time-out prompts (device/csdevice_configidentity.cpp, device/csdevice_configtimeout.cpp) ----
+    // 1 asks the unit's firmware update question even when its firmware is
+    // supported; set from the dialog's always-ask flag when the unit is
+    // connected for the procedure, cleared once asked.
+    int FirmwareQuestionFlag = 0;
+    // An AV-over-IP unit of a configuration session (tool or editor) told who
+    // it is: the dialog's checks (kind of unit for the row, MAC, firmware)
+    // run, each refusal with its prompt; a unit that passes gets a firmware
+    // update or its planned settings and the configuration write (SPM).
+    void CheckConfigUnitIdentity();
+    // The "connect the USB cable to" unit prompt titled `caption`: with Skip
+    // (Continue, Skip, Cancel), or else "Retry" and Cancel.
+    static StepPromptRequest UsbUnitPrompt(const CString& caption, const CString& unitLine, bool withSkip);
+    // One poll tick of a configuration session: the time-out count, paused
+    // while a prompt about the unit is open; at its end the time-out prompt.
+    virtual void OnConfigTimeoutTick();
+    // The unit timed out (`cause` is the prompt's first line): its link is
+    // closed and the user retries the unit, skips it or cancels the run.
+    void RunConfigTimeoutPrompt(const CString& cause);
 
     // ---- configuration collection (device/csdevice_configcollect.cpp) ----
     // Binds the collecting dialog to the unit and starts the unit's

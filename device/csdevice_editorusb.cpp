@@ -14,18 +14,10 @@ constexpr int ERASE_PAUSE_MS = 20;
 // removes, titled `caption`, with Retry and Cancel.
 StepPromptRequest RetryUnitPrompt(const CConfigEditorTarget& editor, const CString& caption)
 {
-    static const char16_t* const fixedLines[] = {u"and make sure it is turned on.",
-                                                 u"Please allow 60 seconds for unit bootup."};
-    StepPromptRequest r;
-    r.caption = caption;
-    r.lines[0] = u"Please connect the USB cable to";
-    r.lines[1] = UsbPromptUnitLine(editor.GetFamily(), editor.GetCurrentInputRow(), editor.GetInputCount(),
-                                   editor.GetCurrentOutputRow());
-    for (int i = 0; i < 2; ++i)
-        r.lines[2 + i] = fixedLines[i];
-    r.continueCaption = u"Retry";
-    r.buttons = StepPromptRequest::SHOW_CANCEL;
-    return r;
+    return CSDevice::UsbUnitPrompt(caption,
+                                   UsbPromptUnitLine(editor.GetFamily(), editor.GetCurrentInputRow(),
+                                                     editor.GetInputCount(), editor.GetCurrentOutputRow()),
+                                   false);
 }
 
 }  // namespace

@@ -311,8 +311,9 @@ void CSDevice::EndBootSessionByTimeout()
     ForgetTcpClient();
     LoadReport(*this).Finish(u"Timeout Error.", UNIT_RESULT_FAILED);
     SingleLoadingModal = 0;
+    // Inside a configuration procedure: the link closes and the user decides.
     if (SessionMode == 6)
-        CloseConnection();
+        RunConfigTimeoutPrompt(u"Timeout Error in Firmware Loading.");
 }
 
 void CSDevice::OnFirmwareLoadFailed()

@@ -3,8 +3,8 @@
 // unit's type code here, so that its later status replies take the ordinary
 // path, and the unit is announced in the log and in the Devices tree.
 //
-// The checks that a configuration session of the configuration tool or editor
-// runs on an AV-over-IP unit at this moment belong to those dialogs' procedures.
+// An AV-over-IP unit of a configuration session of the configuration tool or
+// editor goes through that dialog's checks (device/csdevice_configidentity.cpp).
 #include "comm/mc_controller.h"
 #include "common/linkvocab.h"
 #include "device/configchecktargets.h"
@@ -60,9 +60,8 @@ void CSDevice::OnIdentityReceived()
     if (!IsAvoipUnit(DeviceType)) {
         OwnerFrame->OpenDeviceGui(this, 1);
     } else if (SessionMode > 0 && SessionMode != 6 && (ConfigWizard || ConfigEditor)) {
-        if (!ConfigWizard && (UsbSessionPurpose == USB_SESSION_REMOVE_UNIT || UsbSessionPurpose == USB_SESSION_ADD_UNIT))
-            OnEditorUsbUnitIdentified();
-        return;  // the configuring dialog's own checks take the unit from here
+        CheckConfigUnitIdentity();
+        return;
     } else {
         OwnerFrame->SelectDevice(this, 1);
         if (ConnectionKind == LINK_KIND_TCP && Controller)

@@ -34,6 +34,19 @@ enum StepPromptAnswer : int {
     STEP_PROMPT_CANCEL = 2,
 };
 
+// ---- identity check during configuration (device/csdevice_configidentity.cpp) ----
+// A firmware "Request" prompt of a configuration procedure: the unsupported-
+// firmware prompt (CDialogFWGUIStep: "Update FW", "Skip", "Cancel") or the
+// update request (CDialogFWGUIStep2: "Update FW", "Skip Update"), its
+// caption and three lines.
+struct FirmwarePromptRequest {
+    static constexpr int UNSUPPORTED = 1;
+    static constexpr int UPDATE_REQUEST = 2;
+    int kind = UNSUPPORTED;
+    CString caption;
+    CString lines[3] = {u" ", u" ", u" "};
+};
+
 class CDeviceOwnerFrame {
 public:
     virtual ~CDeviceOwnerFrame() = default;
@@ -342,4 +355,17 @@ public:
     // While held, the frame's handler of received TCP data leaves the bytes
     // in the receive ring for the device that reads them with ReadTcpRxByte.
     virtual void HoldTcpRxRing(bool hold) { (void)hold; }
+
+    // ---- identity check during configuration (device/csdevice_configidentity.cpp) ----
+    // The firmware prompt of a configuration procedure for `device` (whose
+    // held firmware file it shows and lets the user replace): Continue for
+    // "Update FW", Skip, or Cancel ("Cancel" / "Skip Update"); after
+    // Continue `applyForAll` holds the "Apply for All" box. A frame that
+    // shows none answers Cancel.
+    virtual int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll)
+    {
+        (void)request, (void)device;
+        applyForAll = 0;
+        return STEP_PROMPT_CANCEL;
+    }
 };

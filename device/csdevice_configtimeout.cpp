@@ -1,0 +1,96 @@
+// The time-out of a configuration session of the configuration tool or
+// editor, counted in the device's poll ticks, and the prompt that follows it:
+// the unit's link is closed and the user tries the unit again, skips it or
+// cancels the run. The same prompt follows a bootloader time-out of a
+// firmware update inside the procedure.
+#include "comm/mc_controller.h"
+#include "device/configchecktargets.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+
+namespace {
+
+constexpr int PROGRESS_TIMED_OUT = 8;
+
+StepPromptRequest TimeoutPrompt(const CString& cause)
+{
+    StepPromptRequest r;
+    r.caption = u"Timeout Error!";
+    r.continueCaption = u"Retry";
+    r.lines[0] = cause;
+    r.lines[1] = u"Please re-configure it";
+    r.lines[2] = u"now or after all other devices are done.";
+    return r;
+}
+
+}  // namespace
+
+void CSDevice::OnConfigTimeoutTick()
+{
+    if (ConfigTimeoutTicks >= 2) {
+        if (UsbPromptFlag != 1)
+            --ConfigTimeoutTicks;
+        return;
+    }
+    const bool expired = ConfigTimeoutTicks == 1;
+    // Cleared before the prompt: a Retry's reconnection arms the count anew.
+    ConfigTimeoutTicks = 0;
+    if (expired)
+        RunConfigTimeoutPrompt(u"Timeout Error in Device Configuration.");
+}
+
+void CSDevice::RunConfigTimeoutPrompt(const CString& cause)
+{
+    CloseConnection();
+    if (!OwnerFrame)
+        return;
+    CConfigToolTarget* procedure = ConfigWizard;
+    CConfigEditorTarget* editor = ConfigWizard ? nullptr : ConfigEditor;
+    if (!procedure && !editor)
+        return;
+    const int purpose = UsbSessionPurpose;
+    if (editor && (purpose == USB_SESSION_REMOVE_UNIT || purpose == USB_SESSION_ADD_UNIT)) {
+        UsbPromptFlag = 1;
+        CloseConnection();
+        const CString line = UsbPromptUnitLine(editor->GetFamily(), editor->GetCurrentInputRow(),
+                                               editor->GetInputCount(), editor->GetCurrentOutputRow());
+        const int answer = OwnerFrame->RunStepPrompt(UsbUnitPrompt(u"Timeout Error!", line, false));
+        const bool adding = purpose == USB_SESSION_ADD_UNIT;
+        if (answer == STEP_PROMPT_CANCEL) {
+            // The prompt flag stays set: the session is over.
+            if (adding)
+                editor->OnUnitConnectedForAdd(DeviceType, 0);
+            else
+                editor->OnUnitRemoved(DeviceType, 0);
+            return;
+        }
+        UsbPromptFlag = 0;
+        if (adding)
+            ConnectUsbToAddUnit(editor);
+        else
+            ConnectUsbToRemoveUnit(editor);
+        return;
+    }
+    if (!procedure)
+        procedure = editor;
+    procedure->ForgetCurrentUnit();
+    procedure->SetStatusText(cause);
+    if (!editor || purpose == 0)
+        procedure->UpdateProgress(PROGRESS_TIMED_OUT);
+    const int answer = OwnerFrame->RunStepPrompt(TimeoutPrompt(cause));
+    if (answer == STEP_PROMPT_CONTINUE) {
+        ConfigTimeoutTicks = 0;
+        DeviceType = 0;
+        if (Controller)
+            Controller->TypeCode = 0;
+        if (editor)
+            ConnectForConfigEdit(editor, EditorConnectionChoice, 0);
+        else
+            ConnectUsbForConfig(procedure, 0);
+        return;
+    }
+    procedure->OnProcedureTerminated(CString());
+    if (answer == STEP_PROMPT_CANCEL)
+        procedure->ClearPendingUnits();
+    procedure->RunProcedureStep();
+}
