@@ -55,8 +55,9 @@ public:
     virtual void SetUnitResult(int result) { (void)result; }
 
     // ---- identity check and time-out prompts (device/csdevice_configidentity.cpp, device/csdevice_configtimeout.cpp) ----
-    // 0, or the row of a unit the procedure passed before that reports `mac`.
-    virtual int FindEarlierUnitWithMac(const CString& mac) const
+    // The tool: above 0 when a unit the run passed before reports `mac` (the
+    // editor overrides it with the search below for the unit it expects).
+    virtual int FindUnitWithMac(const CString& mac)
     {
         (void)mac;
         return 0;
@@ -95,7 +96,13 @@ public:
     // ---- editor identity checks (device/csdevice_editorusb.cpp) ----
     // 0 when the unit that reports `mac` is the one the session must find,
     // else the 1-based row (inputs, then outputs) of the unit it is, or 1.
-    virtual int FindUnitWithMac(const CString& mac)
+    int FindUnitWithMac(const CString& mac) override
+    {
+        (void)mac;
+        return 0;
+    }
+    // 0, or the row of a unit the procedure passed before that reports `mac`.
+    virtual int FindEarlierUnitWithMac(const CString& mac) const
     {
         (void)mac;
         return 0;

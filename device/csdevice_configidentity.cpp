@@ -173,7 +173,9 @@ private:
 
     bool CheckMac()
     {
-        const int earlier = target.FindEarlierUnitWithMac(d.MainMAC);
+        // The tool's FindUnitWithMac searches the units of the run before this
+        // one; the editor's names the unit it expects.
+        const int earlier = editor ? editor->FindEarlierUnitWithMac(d.MainMAC) : target.FindUnitWithMac(d.MainMAC);
         const int wrongUnit = editor ? editor->FindUnitWithMac(d.MainMAC) : 0;
         if (earlier <= 0 && wrongUnit <= 0)
             return false;

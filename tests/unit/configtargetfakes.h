@@ -27,7 +27,7 @@ public:
     int GetProcedureOutputRow() const override { return outputRow; }
     int GetCurrentInputRow() const override { return inputRow; }
     int GetCurrentOutputRow() const override { return outputRow; }
-    int FindUnitWithMac(const CString&) override { return wrongUnit; }
+    int FindUnitWithMac(const CString&) override { return unitWithMac; }
     int FindEarlierUnitWithMac(const CString&) const override { return earlierMac; }
     void ApplyPlannedSettings(CSDevice*) const override { Add("apply"); }
     int GetUpdateAllFirmware(bool decoders) const override { return updateAll[decoders ? 1 : 0]; }
@@ -51,7 +51,7 @@ public:
     int outputCount = 4;
     int inputRow = 0;
     int outputRow = -1;
-    int wrongUnit = 0;
+    int unitWithMac = 0;  // FindUnitWithMac: the tool's earlier unit, the editor's other row
     int earlierMac = 0;
     int updateAll[2] = {0, 0};
 

@@ -56,7 +56,7 @@ TEST(ConfigIdentityCheck, ToolAndEditorChecksByUnitAndAnswer)
         int type;
         int variant;
         int version;
-        int earlier;    // FindEarlierUnitWithMac
+        int earlier;    // an earlier unit of the run has the MAC
         int wrongUnit;  // the editor's FindUnitWithMac
         int askFlag;
         int updateAll;  // the answer for the unit's kind
@@ -167,9 +167,10 @@ TEST(ConfigIdentityCheck, ToolAndEditorChecksByUnitAndAnswer)
         target.family = c.family;
         target.inputRow = c.inputRow;
         target.outputRow = c.outputRow;
-        target.earlierMac = c.earlier;
+        editor.earlierMac = c.earlier;
+        tool.unitWithMac = c.earlier;
         target.updateAll[0] = target.updateAll[1] = c.updateAll;
-        editor.wrongUnit = c.wrongUnit;
+        editor.unitWithMac = c.wrongUnit;
         ConfigUnit d(frame.events);
         d.SetOwnerFrame(&frame);
         d.DeviceType = c.type;
@@ -206,8 +207,9 @@ TEST(ConfigIdentityCheck, ToolAndEditorChecksByUnitAndAnswer)
         } else if (c.sessionMode == 1) {
             EXPECT_TRUE(PendingEntries(*controller).empty());
         }
-        if (c.sessionMode == 6 && c.image)
+        if (c.sessionMode == 6 && c.image) {
             EXPECT_EQ(controller->PendingAction, SESSION_JUMP_BOOTLOADER);
+        }
     }
 }
 

@@ -55,8 +55,8 @@ TEST(IdentityCheck, AnnouncesTheUnitAndHandsItOn)
          {"log [ts] USB \"ZV-GM42\" Device found\r\n", "open gui device 1", "tree"}},
         {"AV-over-IP decoder over TCP", 38, 3, 0, u"ZV-NX470DEC", false,
          {"log [ts] IP \"ZV-NX470DEC\" Device found\r\n", "select device 1", "tree"}},
-        {"AV-over-IP encoder in a tool session", 39, 0, 0, u"ZV-NX5700ENC", true,
-         {"log [ts] USB \"ZV-NX5700ENC\" Device found\r\n"}},
+        {"AV-over-IP encoder in a tool session: the tool's checks take it on", 39, 0, 0, u"ZV-NX5700ENC", true,
+         {"log [ts] USB \"ZV-NX5700ENC\" Device found\r\n", "log [ts] AutoConfig: Set Parameters\r\n"}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -74,6 +74,7 @@ TEST(IdentityCheck, AnnouncesTheUnitAndHandsItOn)
         if (r.inToolSession) {
             d.SessionMode = 1;
             d.ConfigWizard = &tool;
+            d.MainVersionNumber = 10407;
         }
         d.OnIdentityReceived();
 
@@ -83,7 +84,10 @@ TEST(IdentityCheck, AnnouncesTheUnitAndHandsItOn)
         EXPECT_EQ(d.NewMainIPAddress, u"192.168.001.050");  // the working copy follows the report
         EXPECT_EQ(d.NewMainMAC, u"3A:C4:17:00:00:01");
         // Only an AV-over-IP unit reached over TCP has its full status read.
-        EXPECT_EQ(PendingEntries(*c), r.type == 38 ? std::vector<int>{MC_OP_STAA} : std::vector<int>{});
+        // The tool's unit passes its checks and has its settings written (SPM).
+        EXPECT_EQ(PendingEntries(*c), r.type == 38       ? std::vector<int>{MC_OP_STAA}
+                                      : r.inToolSession ? std::vector<int>{MC_OP_SPM}
+                                                        : std::vector<int>{});
     }
 }
 
