@@ -53,6 +53,13 @@ public:
     virtual int GetProcedureOutputRow() const { return -1; }
     // The procedure's result for the current unit: 1 configured, 0 failed.
     virtual void SetUnitResult(int result) { (void)result; }
+
+    // ---- configuration connect and verification steps (device/csdevice_configconnect.cpp, device/csdevice_configverify.cpp) ----
+    // Check box 3071 " Always ask for a Firmware Update": 1 checked.
+    virtual int GetAlwaysAskFirmware() const { return 0; }
+    // The procedure mode: 1 one-to-one (the configuration is checked over
+    // IP after the write), 0 sequential.
+    virtual int GetProcedureMode() const { return 0; }
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {
