@@ -919,6 +919,9 @@ public:
     // 1: the identity check asks whether the firmware is to be updated even
     // when it is recent (and clears the flag).
     int FirmwareQuestionFlag = 0;
+    // 1 when the last configuration write ended in failure (the unit sent
+    // back differences, bad blocks or nothing), 0 when it verified.
+    int ConfigWriteFailed = 0;
     // The configuration check's TCP target: the as-read main IP address takes
     // the written one, both ports become "23", the received text is emptied
     // and the link kind becomes TCP.

@@ -74,8 +74,10 @@ struct OwnerProgress {
     }
 };
 
-// The rest of the unit's restart, then the unit is reported configured.
-void EndConfigured(CSDevice& d, const OwnerProgress& progress)
+// The rest of the unit's restart, then the unit is reported configured, or
+// failed when its write did not verify: a unit that acknowledged the write
+// but sent back differences or nothing is never reported configured.
+void EndAfterRestart(CSDevice& d, const OwnerProgress& progress, bool writeFailed)
 {
     Wait(3000);
     progress(5);
@@ -84,9 +86,15 @@ void EndConfigured(CSDevice& d, const OwnerProgress& progress)
     Wait(2000);
     progress(7);
     Wait(2000);
-    Log(d, u"AutoConfig: Successfully Done.\r\n");
-    progress.owner.SetUnitResult(1);
-    progress.owner.SetStatusText(u"Set Device Configuration Successfully.");
+    if (writeFailed) {
+        Log(d, u"AutoConfig: Configuration failed.\r\n");
+        progress.owner.SetUnitResult(0);
+        progress.owner.SetStatusText(u"Error: Device Configuration failed.");
+    } else {
+        Log(d, u"AutoConfig: Successfully Done.\r\n");
+        progress.owner.SetUnitResult(1);
+        progress.owner.SetStatusText(u"Set Device Configuration Successfully.");
+    }
     progress.owner.RunProcedureStep();
 }
 
@@ -132,8 +140,9 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
 }
 
 // The tool or the editor: the restart is waited for, then the unit ends
-// configured, or (tool in one-to-one mode) its configuration is checked.
-void FinishOwnedUnit(CSDevice& d, const OwnerProgress& progress, bool checkOverIp)
+// configured (or failed), or (tool in one-to-one mode) its configuration is
+// checked, which also finds a write that did not verify.
+void FinishOwnedUnit(CSDevice& d, const OwnerProgress& progress, bool checkOverIp, bool writeFailed)
 {
     d.StopPollTimer();
     Wait(2000);
@@ -146,7 +155,7 @@ void FinishOwnedUnit(CSDevice& d, const OwnerProgress& progress, bool checkOverI
     if (checkOverIp)
         CheckOverIp(d, progress.owner);
     else
-        EndConfigured(d, progress);
+        EndAfterRestart(d, progress, writeFailed);
 }
 
 // A property panel's write: the link is closed through the unit's restart,
@@ -196,10 +205,12 @@ void CSDevice::OnAutoConfigStep()
     ConfigTimeoutTicks = 0;
     SessionMode = 0;
     AcceptWrittenSettings(*this);
+    const bool writeFailed = ConfigWriteFailed != 0;
+    ConfigWriteFailed = 0;
     if (CConfigToolTarget* tool = ConfigWizard) {
-        FinishOwnedUnit(*this, {*tool, true}, tool->GetProcedureMode() == 1);
+        FinishOwnedUnit(*this, {*tool, true}, tool->GetProcedureMode() == 1, writeFailed);
     } else if (CConfigEditorTarget* editor = ConfigEditor) {
-        FinishOwnedUnit(*this, {*editor, UsbSessionPurpose == 0}, false);
+        FinishOwnedUnit(*this, {*editor, UsbSessionPurpose == 0}, false, writeFailed);
     } else {
         ReopenAfterRestart(*this);
     }
