@@ -5,6 +5,7 @@
 // simulated AV-over-IP unit on a pty; the IP link is the frame's fake TCP link.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -72,17 +73,18 @@ protected:
         EXPECT_TRUE(frame.connects.empty());
     }
 
-    // Ticks until the unit's status report identified it (bounded), then
-    // checks that the port search found it and the session read its status.
-    void RunUntilIdentified(CSDevice& d, const SimulatedUnit& sim)
+    // Ticks (bounded) until `done`, after the port search found the unit on
+    // the pty and its configuration session started.
+    template <class Done>
+    void RunUntil(CSDevice& d, const SimulatedUnit& sim, Done done)
     {
         size_t taken = 0;
-        for (int i = 0; i < 600 && d.DeviceType == 0; ++i)
+        for (int i = 0; i < 600 && !done(); ++i)
             RunTicks(host, d, frame, sim, 1, taken);
         EXPECT_TRUE(Logged(frame, u"USB[\\\\.\\COM28][115200] DETECTED.\r\n"));
         EXPECT_TRUE(Logged(frame, u"AutoConfig: Get Status\r\n"));
         EXPECT_FALSE(Logged(frame, u"USB connection not DETECTED.\r\n"));
-        EXPECT_EQ(d.DeviceType, 37);
+        EXPECT_TRUE(done());
     }
 
     ScriptedDeviceUi ui;
@@ -197,27 +199,42 @@ TEST_F(ConfigConnect, EditorOverIpConnectsToTheAsReadAddressOrEndsTheUnitOnce)
     }
 }
 
-TEST_F(ConfigConnect, UsbUnitIsFoundAndIdentifiedForTheTool)
+// The tool's unit keeps the controller link of its planned type: once the
+// session is open its status is read.
+TEST_F(ConfigConnect, UsbUnitIsFoundAndItsStatusReadForTheTool)
 {
     SimulatedUnit sim(pty, 115200, false, 37, "ZV-NX470");
+    sim.Model().SetIdentity(2);  // its application answers, not its bootloader
     CSDevice d;
     d.SetOwnerFrame(&frame);
+    d.DeviceType = 37;
+    AttachController(d);
     frame.trafficLog = 1;
     d.ConnectUsbForConfig(&owner, 0);
-    RunUntilIdentified(d, sim);
+    EXPECT_EQ(d.DeviceType, 0);  // identified afresh
+    RunUntil(d, sim, [&] {
+        std::lock_guard<std::mutex> lock(pty.Lock());
+        const std::vector<std::string>& got = sim.Sim().Log();
+        return got.size() == 2 && got[0] == "(OpenUB)" && got[1] == "STA";
+    });
+    EXPECT_EQ(d.Controller->SessionVariant, 2);
     EXPECT_EQ(d.ConfigWizard, &owner);
     d.CloseConnection();
 }
 
-TEST_F(ConfigConnect, UsbUnitIsFoundAndIdentifiedForTheEditor)
+// The editor's unit comes without a controller link: its session opens
+// with the unit's identity word.
+TEST_F(ConfigConnect, UsbUnitIsFoundAndItsSessionOpensForTheEditor)
 {
     SimulatedUnit sim(pty, 115200, false, 37, "ZV-NX470");
+    sim.Model().SetIdentity(2);  // its application answers, not its bootloader
     CSDevice d;
     d.SetOwnerFrame(&frame);
     frame.trafficLog = 1;
     d.ConnectForConfigEdit(&owner, 1, 0);
-    RunUntilIdentified(d, sim);
+    RunUntil(d, sim, [&] { return d.Controller && d.Controller->SessionVariant == 2; });
     EXPECT_EQ(d.ConfigEditor, &owner);
+    EXPECT_EQ(d.SessionMode, 2);
     d.CloseConnection();
 }
 

@@ -98,6 +98,8 @@ public:
     size_t Served() const { return m_served.load(); }
     size_t Fed() const { return m_fed.load(); }
     const zvsim::McConsoleSim& Sim() const { return *m_sim; }
+    // Before the first byte is served only.
+    zvsim::McConsoleSim& Model() { return *m_sim; }
 
 private:
     zvtest::PtyPair& m_pty;
