@@ -253,3 +253,12 @@ private:
     // ReplyBuffer's leading decimal number (sign and digits; 0 without).
     int ReplyNumber() const;
 };
+
+// ---- configuration check retry prompt (comm/mc_statemachine.cpp) ----
+class CConfigToolTarget;
+// "Timeout Error!": the TCP connection of a unit's configuration check
+// failed; Retry (the Continue button), Skip, Cancel.
+StepPromptRequest ConfigCheckRetryPrompt();
+// The tool's or the editor's answer to it: true for Retry; Skip ends the
+// unit, Cancel also drops the units still waiting (both false).
+bool AnswerConfigCheckRetryPrompt(CConfigToolTarget& target, int answer);

@@ -76,18 +76,6 @@ const char16_t* const UnsafeTextError =
 const char16_t* const ConfigTimeoutStatus = u"Timeout Error in Device Configuration Checking.";
 const char16_t* const TimeoutCaption = u"Timeout Error!";
 
-StepPromptRequest RetryPrompt()
-{
-    StepPromptRequest r;
-    r.caption = TimeoutCaption;
-    r.lines[0] = u"TCPIP connection with Device failed.";
-    r.lines[1] = u"Please check IP connectivity";
-    r.lines[2] = u"and press \"Retry\" to repeat Configuration Checking.";
-    r.continueCaption = u"Retry";
-    r.buttons = StepPromptRequest::SHOW_CANCEL | StepPromptRequest::SHOW_SKIP;
-    return r;
-}
-
 // The unit the editor is adding or removing, as the USB prompt names it.
 CString EditorUnitLine(const CConfigEditorTarget& editor)
 {
@@ -107,9 +95,21 @@ StepPromptRequest UsbCablePrompt(const CConfigEditorTarget& editor)
     return r;
 }
 
-// The Retry / Skip / Cancel answer of the tool or the editor.
-// Returns true for Retry.
-bool AnswerRetryPrompt(CConfigToolTarget& target, int answer)
+}  // namespace
+
+StepPromptRequest ConfigCheckRetryPrompt()
+{
+    StepPromptRequest r;
+    r.caption = TimeoutCaption;
+    r.lines[0] = u"TCPIP connection with Device failed.";
+    r.lines[1] = u"Please check IP connectivity";
+    r.lines[2] = u"and press \"Retry\" to repeat Configuration Checking.";
+    r.continueCaption = u"Retry";
+    r.buttons = StepPromptRequest::SHOW_CANCEL | StepPromptRequest::SHOW_SKIP;
+    return r;
+}
+
+bool AnswerConfigCheckRetryPrompt(CConfigToolTarget& target, int answer)
 {
     if (answer == STEP_PROMPT_CONTINUE)
         return true;
@@ -119,8 +119,6 @@ bool AnswerRetryPrompt(CConfigToolTarget& target, int answer)
     target.RunProcedureStep();
     return false;
 }
-
-}  // namespace
 
 void DeviceController::OnTick()
 {
@@ -487,7 +485,7 @@ void DeviceController::OnConfigCheckTimeout()
         tool->SetRunningFlag(0);
         tool->SetStatusText(ConfigTimeoutStatus);
         tool->UpdateProgress(8);
-        if (!AnswerRetryPrompt(*tool, AskStepPrompt(RetryPrompt())))
+        if (!AnswerConfigCheckRetryPrompt(*tool, AskStepPrompt(ConfigCheckRetryPrompt())))
             return;
     } else if (CConfigEditorTarget* editor = d.ConfigEditor) {
         const int purpose = d.UsbSessionPurpose;
@@ -513,18 +511,14 @@ void DeviceController::OnConfigCheckTimeout()
         editor->SetStatusText(ConfigTimeoutStatus);
         if (purpose == 0)
             editor->UpdateProgress(8);
-        if (!AnswerRetryPrompt(*editor, AskStepPrompt(RetryPrompt())))
+        if (!AnswerConfigCheckRetryPrompt(*editor, AskStepPrompt(ConfigCheckRetryPrompt())))
             return;
     } else {
         return;
     }
 
     // Retry over the unit's console on TCP port 23.
-    d.MainIPAddress = d.NewMainIPAddress;
-    d.NewMainIPPort = u"23";
-    d.MainIPPort = u"23";
-    d.ReceivedText.Empty();
-    d.ConnectionKind = 3;
+    d.SetConfigCheckTcpTarget();
     Wait(MC_TCP_RETRY_PAUSE_MS);
     d.StartPollTimer(0.01);
     if (d.Controller)

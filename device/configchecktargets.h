@@ -75,6 +75,12 @@ public:
     // The unit timed out: the procedure's pointer to the unit in work is
     // dropped (the unit's record stays).
     virtual void ForgetCurrentUnit() {}
+    // ---- configuration connect and verification steps (device/csdevice_configconnect.cpp, device/csdevice_configverify.cpp) ----
+    // Check box 3071 " Always ask for a Firmware Update": 1 checked.
+    virtual int GetAlwaysAskFirmware() const { return 0; }
+    // The procedure mode: 1 one-to-one (the configuration is checked over
+    // IP after the write), 0 sequential.
+    virtual int GetProcedureMode() const { return 0; }
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {

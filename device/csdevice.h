@@ -901,16 +901,26 @@ public:
     // Sets the unit's system ID to 0 and ends its session; with an editor, the
     // editor's reconnect prompt follows and its result is returned (else 0).
     int ClearSystemId();
-    // The configuration tool's and the editor's connect steps (a unit's
-    // session started again after the detection prompt's Continue); they do
-    // nothing until those steps are built.
-    virtual void ConnectUsbForConfig(CConfigToolTarget* tool, int flag) { (void)tool, (void)flag; }
-    virtual void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag)
-    {
-        (void)editor, (void)connection, (void)flag;
-    }
+    // The configuration tool's and the editor's connect steps
+    // (device/csdevice_configconnect.cpp): the unit is bound to its owner and
+    // its configuration session starts without waiting for the unit; the
+    // detection step (USB "Auto") or the controller session (IP) carries on.
+    // A non-zero `flag` keeps the firmware question off, else it follows the
+    // owner's " Always ask for a Firmware Update". The editor's `connection`
+    // above 0 is USB, else IP to the as-read main IP address.
+    virtual void ConnectUsbForConfig(CConfigToolTarget* tool, int flag);
+    virtual void ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag);
     // The editor's link choice for the unit: above 0 USB, else IP.
     int EditorConnectionChoice = 0;
+
+    // ---- configuration connect and verification steps (device/csdevice_configconnect.cpp, device/csdevice_configverify.cpp) ----
+    // 1 when the last configuration write ended in failure (the unit sent
+    // back differences, bad blocks or nothing), 0 when it verified.
+    int ConfigWriteFailed = 0;
+    // The configuration check's TCP target: the as-read main IP address takes
+    // the written one, both ports become "23", the received text is emptied
+    // and the link kind becomes TCP.
+    void SetConfigCheckTcpTarget();
 
     // ---- editor USB add and remove sessions (device/csdevice_editorusb.cpp) ----
     // The unit of an editor's add or remove session has told who it is: it

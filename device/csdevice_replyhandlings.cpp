@@ -324,6 +324,5 @@ void CSDevice::SetAutoSensingMode(int mode)
     ShowPropertyPanel();
 }
 
-// Stand-ins of the connection logic and the generated GUI.
-void CSDevice::OnAutoConfigStep() {}
+// Stand-in of the generated GUI.
 void CSDevice::RefreshGui() {}

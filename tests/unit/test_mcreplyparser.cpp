@@ -325,6 +325,7 @@ void FeedCase(Session& s, const ReplyCase& rc, size_t split)
 
 TEST(McReplyParser, EveryReplyShapeWholeAndSplitAtEveryByte)
 {
+    ScriptedDeviceUi ui;  // the waits of the steps the replies start
     for (const ReplyCase& rc : ReplyCases()) {
         SCOPED_TRACE(rc.what);
         Session whole(rc.type, rc.op, rc.param);

@@ -1,0 +1,66 @@
+// The start of a unit's configuration session for the configuration tool or
+// the configuration editor: the unit is bound to its owner, becomes the
+// frame's current device and gets a fresh configuration time-out, then its
+// link is started. Nothing here waits for the unit: the detection step (USB)
+// or the controller session (IP) carries the session on, and the later steps
+// call these again whenever the unit has to be reconnected.
+#include "device/configchecktargets.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+
+namespace {
+
+// Poll ticks a configuration session may run before it times out.
+constexpr int CONFIG_CONNECT_TICKS = 300;
+
+// The session state every configuration connect starts from; the firmware
+// question is kept off when the caller already has the installer's answer.
+void BeginConfigSession(CSDevice& d, const CConfigToolTarget& owner, int keepFirmwareAnswer)
+{
+    d.FirmwareQuestionFlag = keepFirmwareAnswer ? 0 : owner.GetAlwaysAskFirmware();
+    if (d.OwnerFrame)
+        d.OwnerFrame->SetCurrentDevice(&d);
+    d.UsbSessionPurpose = 0;
+    d.SessionMode = 1;
+    d.ConfigTimeoutTicks = CONFIG_CONNECT_TICKS;
+}
+
+}  // namespace
+
+void CSDevice::ConnectUsbForConfig(CConfigToolTarget* tool, int flag)
+{
+    ConfigWizard = tool;
+    if (!tool)
+        return;
+    BeginConfigSession(*this, *tool, flag);
+    if (OwnerFrame)
+        OwnerFrame->LogTimed(u"AutoConfig: Connect USB\r\n");
+    OpenSerialPort(u"Auto");
+}
+
+void CSDevice::ConnectForConfigEdit(CConfigEditorTarget* editor, int connection, int flag)
+{
+    ConfigEditor = editor;
+    if (!editor)
+        return;
+    BeginConfigSession(*this, *editor, flag);
+    EditorConnectionChoice = connection;
+    if (connection > 0) {
+        if (OwnerFrame)
+            OwnerFrame->LogTimed(u"AutoConfig: Connect USB\r\n");
+        OpenSerialPort(u"Auto");
+        return;
+    }
+    if (OwnerFrame)
+        OwnerFrame->LogTimed(u"EditConfig: Connect IP\r\n");
+    ReceivedText.Empty();
+    if (Connect(1, 0))
+        return;
+    if (OwnerFrame)
+        OwnerFrame->LogTimed(u"Can't connect to Device (" + MainIPAddress + u").\r\n");
+    // The editor may have been unbound while the connection was tried.
+    if (CConfigEditorTarget* owner = ConfigEditor) {
+        owner->OnProcedureTerminated(u"Can't connect to Device");
+        owner->RunProcedureStep();
+    }
+}
