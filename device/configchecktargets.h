@@ -53,6 +53,13 @@ public:
     virtual int GetProcedureOutputRow() const { return -1; }
     // The procedure's result for the current unit: 1 configured, 0 failed.
     virtual void SetUnitResult(int result) { (void)result; }
+
+    // ---- unit configuration write (device/csdevice_configblocks.cpp) ----
+    // 1: the one-to-one procedure (each encoder followed by its decoder).
+    virtual int GetProcedureMode() const { return 0; }
+    // The encoder and decoder rows most recently started, -1 for none.
+    virtual int GetLastInputRow() const { return -1; }
+    virtual int GetLastOutputRow() const { return -1; }
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {
