@@ -146,7 +146,10 @@ unsigned CompareRanges(const BYTE* reply, const std::vector<BYTE>& written, cons
     return bits;
 }
 
-void AppendBlock(std::vector<BYTE>& out, const std::vector<BYTE>& block) { out.insert(out.end(), block.begin(), block.end()); }
+void AppendBlock(std::vector<BYTE>& out, const std::vector<BYTE>& block)
+{
+    out.insert(out.end(), block.begin(), block.end());
+}
 
 // "SPO00SI" and the two characters of n.
 std::string InputSelection(int n)
@@ -363,8 +366,35 @@ unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, bool f
     return bits;
 }
 
+// The waits run the event loop: while the write runs, the replies stay where
+// it reads them (the frame's TCP ring, the port's queue) instead of going to
+// the data handlers.
+namespace {
+class BlockExchangeHold {
+public:
+    explicit BlockExchangeHold(CSDevice& d) : m_d(d)
+    {
+        m_d.BlockExchangeActive = true;
+        if (m_d.OwnerFrame)
+            m_d.OwnerFrame->HoldTcpRxRing(true);
+    }
+    ~BlockExchangeHold()
+    {
+        m_d.BlockExchangeActive = false;
+        if (m_d.OwnerFrame)
+            m_d.OwnerFrame->HoldTcpRxRing(false);
+    }
+    BlockExchangeHold(const BlockExchangeHold&) = delete;
+    BlockExchangeHold& operator=(const BlockExchangeHold&) = delete;
+
+private:
+    CSDevice& m_d;
+};
+}  // namespace
+
 void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
 {
+    const BlockExchangeHold hold(*this);
     const bool usb = ConnectionKind == 0;
     const bool fromTcp = !usb;
     const std::string opening = usb ? "(STCUB)" : "(STCIP)";
