@@ -268,7 +268,7 @@ void DeviceController::SendNextEntry()
         CDeviceOwnerFrame* frame = Frame;
         const int argument = d.ConfigProcedureArgument;
         if (op == MC_OP_SPM) {
-            d.SendMosaicLayout(argument);
+            d.WriteUnitConfiguration(d.SwitcherLink);
         } else if (op == MC_OP_SRP) {
             d.RequestDeviceConfig(argument);
         } else if (d.GetLinkState() != 1) {

@@ -81,6 +81,10 @@ public:
     // The procedure mode: 1 one-to-one (the configuration is checked over
     // IP after the write), 0 sequential.
     virtual int GetProcedureMode() const { return 0; }
+    // ---- unit configuration write (device/csdevice_configblocks.cpp) ----
+    // The encoder and decoder rows most recently started, -1 for none.
+    virtual int GetLastInputRow() const { return -1; }
+    virtual int GetLastOutputRow() const { return -1; }
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {

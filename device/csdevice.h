@@ -536,7 +536,6 @@ public:
     virtual void OnDetectTimer();
     virtual void StartPollTimer(double seconds);
     virtual void OnFirmwareLoadFailed();
-    virtual void SendMosaicLayout(int argument) { (void)argument; }
     virtual void RequestDeviceConfig(int argument) { (void)argument; }
     // The unit's configuration collection (operation 154); see
     // device/csdevice_configcollect.cpp for what it does so far.
@@ -914,9 +913,6 @@ public:
     int EditorConnectionChoice = 0;
 
     // ---- configuration connect and verification steps (device/csdevice_configconnect.cpp, device/csdevice_configverify.cpp) ----
-    // 1 when the last configuration write ended in failure (the unit sent
-    // back differences, bad blocks or nothing), 0 when it verified.
-    int ConfigWriteFailed = 0;
     // The configuration check's TCP target: the as-read main IP address takes
     // the written one, both ports become "23", the received text is emptied
     // and the link kind becomes TCP.
@@ -1053,6 +1049,44 @@ public:
     // The presets page of the device's controller GUI; with `rebuild` its
     // preset groups are made again from the template group first.
     void RefreshPresetsPage(bool rebuild);
+
+    // ---- unit configuration write and read-back (device/csdevice_configblocks.cpp) ----
+    // Operation 152 of the controller link: writes the unit's working
+    // settings, its video wall and the switcher's tables (switcher may be
+    // null) in binary blocks inside one configuration session, reads them
+    // back and writes again while they differ, three passes at most.
+    virtual void WriteUnitConfiguration(CSDevice* switcher);
+    // 1 when the last write ended in failure (differences after the last
+    // pass, or records the unit never sent back), 0 when it verified.
+    int ConfigWriteFailed = 0;
+    // Set while a block exchange reads the serial/USB queue itself: the
+    // queue's data message leaves the bytes where they are.
+    bool BlockExchangeActive = false;
+    // A block: the three-letter tag, the payload, then 0x10000 minus the
+    // payload's byte sum, low byte first.
+    static std::vector<BYTE> MakeConfigBlock(const char* tag, const std::vector<BYTE>& payload);
+    // The payloads the write sends (payload bytes 0-1 are 0).
+    std::vector<BYTE> MakeMainSettingsPayload() const;
+    std::vector<BYTE> MakeVideoWallPayload() const;
+    static std::vector<BYTE> MakeSwitchEntryPayload(const IODeviceInfo& entry, int position);
+    // Type code 40 with Out_isVW 2: the video wall goes as a mosaic.
+    bool IsMosaicDecoder() const;
+    // The reply source of the block exchange: the frame's TCP receive ring
+    // when fromTcp, else the serial/USB port's receive queue.
+    int ConfigRxCount(bool fromTcp);
+    bool ConfigRxByte(bool fromTcp, BYTE& b);
+    void DrainConfigRx(bool fromTcp);
+    // Reads one reply record: up to `polls` polls of 10 ms for the tag (bytes
+    // that do not complete it are dropped), then length - 3 bytes (payload
+    // and checksum) into `out`. 1 good checksum, 0 bad, -1 not received.
+    int ReadConfigRecord(const char* tag, int length, int polls, bool fromTcp, BYTE* out);
+    // The verification bits of one pass's read-back (0: all matched).
+    unsigned ReadBackWrittenConfiguration(const CSDevice* switcher, bool fromTcp);
+    // Checksum test of a record's payload and checksum, and the gateway-style
+    // address (first three numbers and 1, "%03d" each). Declared here for the
+    // write; the configuration check owns them.
+    static bool VerifyBlockChecksum(const BYTE* data, int length);
+    static CString FormatMaskedIp(const CString& ip);
 
 private:
     // The controller link's action when it opens (Connect): reply-time rule

@@ -53,8 +53,9 @@ void CSDevice::AppendReceivedText(const CString& text)
 void CSDevice::OnUsbDataMessage(WPARAM, LPARAM)
 {
     // The port id is not needed: the device drains its own queue. A TFTP
-    // upload over the link takes its answers from the queue itself.
-    if (!SerialThread || TftpOverSerialActive)
+    // upload over the link and a block exchange take their answers from the
+    // queue themselves.
+    if (!SerialThread || TftpOverSerialActive || BlockExchangeActive)
         return;
     const bool downloading = IsBootDownloadRunning();
     const int n = SerialThread->m_QueueRead.GetCount();

@@ -404,8 +404,16 @@ McConsoleSim::McConsoleSim(int typeCode, std::string modelWord, McConsoleSetting
 std::string McConsoleSim::Feed(std::string_view bytes)
 {
     m_out.clear();
-    for (char c : bytes)
-        Take(c);
+    for (char c : bytes) {
+        if (!m_hook) {
+            Take(c);
+            continue;
+        }
+        std::string passOn;
+        m_hook->Take(c, passOn, m_out);
+        for (char p : passOn)
+            Take(p);
+    }
     return m_out;
 }
 

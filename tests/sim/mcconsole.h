@@ -92,6 +92,15 @@ struct McUnitState {
     void Resize(int in, int out);
 };
 
+// Sees every byte ahead of the console (a unit's binary configuration
+// session): what it puts into `passOn` reaches the console, what it appends
+// to `answer` is sent back.
+class McByteHook {
+public:
+    virtual ~McByteHook() = default;
+    virtual void Take(char c, std::string& passOn, std::string& answer) = 0;
+};
+
 // How the unit echoes a parenthesised command word before its answer.
 enum class McEcho { None, Exact, Lower };
 
@@ -132,6 +141,8 @@ public:
     bool Woken() const { return m_woken; }
     // True once an opening was answered with an identity word.
     bool Opened() const { return m_opened; }
+    // Not owned; null for none.
+    void SetByteHook(McByteHook* hook) { m_hook = hook; }
 
     // The answers, one per reply form, for the tests and the log.
     std::string StatusReport(bool full) const;
@@ -201,6 +212,7 @@ private:
     bool m_needsWake = false;
     bool m_woken = false;
     bool m_opened = false;
+    McByteHook* m_hook = nullptr;
 };
 
 // Unit name as the unit keeps it: cut or padded with blanks to the width of

@@ -34,7 +34,10 @@ public:
     void OnDetectTimer() override { m_events.push_back("detect timer port " + std::to_string(ComPortIndex)); }
     void StartPollTimer(double seconds) override { m_events.push_back("poll timer " + std::to_string(seconds)); }
     void OnFirmwareLoadFailed() override { m_events.push_back("firmware load failed"); }
-    void SendMosaicLayout(int argument) override { m_events.push_back("mosaic " + std::to_string(argument)); }
+    void WriteUnitConfiguration(CSDevice* switcher) override
+    {
+        m_events.push_back(switcher == SwitcherLink ? "write config with the switcher link" : "write config");
+    }
     void RequestDeviceConfig(int argument) override { m_events.push_back("config " + std::to_string(argument)); }
     void RequestDeviceConfigByMac(int argument) override
     {
@@ -379,7 +382,7 @@ TEST(McTick, ProcedureOperationsRunOnTheDeviceWithoutText)
         Events events;
     };
     const Case cases[] = {
-        {MC_OP_SPM, 1, 0, {"mosaic 7"}},
+        {MC_OP_SPM, 1, 0, {"write config with the switcher link"}},
         {MC_OP_SRP, 1, 0, {"config 7"}},
         {MC_OP_SRP_SECOND_FORM, 2, 0, {"config by mac 7"}},
         {MC_OP_SRP_SECOND_FORM, 2, 1, {"config by mac 7", "show panel"}},
@@ -389,6 +392,8 @@ TEST(McTick, ProcedureOperationsRunOnTheDeviceWithoutText)
         SCOPED_TRACE(k.op * 10 + k.linkState);
         Rig r(38, k.linkState);
         r.device.ConfigProcedureArgument = 7;
+        CSDevice switcher;
+        r.device.SwitcherLink = &switcher;
         r.device.macStep = k.macStep;
         r.c->QueueOperation(k.op);
         r.Tick();

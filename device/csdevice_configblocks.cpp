@@ -1,0 +1,496 @@
+// Writing a whole configuration into an AV-over-IP encoder or decoder in the
+// units' binary blocks, reading it back and writing again while it differs.
+//
+// Every written block is the three-letter tag, a payload whose bytes 0-1 are
+// 0 (the unit's replies carry its system ID there) and the checksum. The
+// read-back expects each record to hold what was written, with the unit's
+// system ID in bytes 0-1; one table of byte ranges per record says which bit
+// a difference sets.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+#include "comm/commthread.h"
+#include "comm/mc_controller.h"
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "device/configchecktargets.h"
+#include "device/csdevice.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceui.h"
+#include "device/svwpacket.h"
+#include "scan/scancontext.h"
+
+namespace {
+
+constexpr int CONFIG_PASSES = 3;
+constexpr int MOSAIC_TYPE_CODE = 40;
+constexpr int MOSAIC_OUTPUT_TYPE = 2;
+constexpr int MAX_WRITTEN_ENTRIES = 100;
+constexpr int NAME_BYTES = 16;
+// A unit of these types below this firmware keeps no entry names.
+constexpr int ENTRY_NAME_MIN_FIRMWARE = 10600;
+
+constexpr int POLL_MS = 10;
+constexpr int SETTLE_MS = 100;
+constexpr int ENTRY_SETTLE_MS = 20;
+constexpr int MAIN_SETTLE_FAST_MS = 500;
+constexpr int MAIN_SETTLE_MS = 2000;
+
+// Block lengths: tag, payload, checksum.
+constexpr int SMP_LENGTH = 51;
+constexpr int SWB_LENGTH = 9;
+constexpr int ENTRY_LENGTH = 33;
+constexpr int SVW_LENGTH = 35;
+constexpr int SMP_POLLS = 400;
+constexpr int RECORD_POLLS = 100;
+
+// Verification bits.
+constexpr unsigned BIT_SYSID = 0x1;
+constexpr unsigned BIT_MAIN = 0x2;
+constexpr unsigned BIT_VIDEO = 0x4;
+constexpr unsigned BIT_SMP_SUM = 0x8;
+constexpr unsigned BIT_INPUT_COUNT = 0x100;
+constexpr unsigned BIT_OUTPUT_COUNT = 0x200;
+constexpr unsigned BIT_SWB_SUM = 0x800;
+constexpr unsigned BIT_SWI_SUM = 0x8000;
+constexpr unsigned BIT_ENTRY_ID = 0x10000;
+constexpr unsigned BIT_ENTRY_ADDRESS = 0x20000;
+constexpr unsigned BIT_ENTRY_NAME = 0x40000;
+constexpr unsigned BIT_SWO_SUM = 0x80000;
+constexpr unsigned BIT_WALL_ID = 0x100000;
+constexpr unsigned BIT_WALL_LAYOUT = 0x200000;
+constexpr unsigned BIT_WALL_GEOMETRY = 0x400000;
+constexpr unsigned BIT_SVW_SUM = 0x800000;
+
+// The read request of the write: payload 00 00 FD FF.
+constexpr BYTE SRP_REQUEST[] = {'S', 'R', 'P', 0x00, 0x00, 0xFD, 0xFF, 0x04, 0xFE};
+
+// How a range of a record's payload is compared with what was written.
+enum class RangeKind { Bytes, Name, VideoMode };
+struct CompareRange {
+    int from;
+    int to;  // inclusive
+    unsigned bit;
+    RangeKind kind;
+};
+
+// "SMP": name, main address block, video address block (bytes 0-1 are the
+// system ID, tested for every record; bytes 2-3 are not compared).
+constexpr CompareRange SMP_RANGES[] = {
+    {4, 19, BIT_MAIN, RangeKind::Name},        {20, 32, BIT_MAIN, RangeKind::Bytes},
+    {33, 33, BIT_VIDEO, RangeKind::VideoMode}, {34, 45, BIT_VIDEO, RangeKind::Bytes},
+};
+constexpr CompareRange ENTRY_RANGES[] = {
+    {2, 4, BIT_ENTRY_ID, RangeKind::Bytes},
+    {5, 11, BIT_ENTRY_ADDRESS, RangeKind::Bytes},
+    {12, 27, BIT_ENTRY_NAME, RangeKind::Name},
+};
+
+void Put16(std::vector<BYTE>& p, int at, int value)
+{
+    p[static_cast<size_t>(at)] = static_cast<BYTE>(value & 0xFF);
+    p[static_cast<size_t>(at) + 1] = static_cast<BYTE>((value >> 8) & 0xFF);
+}
+
+int Get16(const BYTE* p) { return p[0] | (p[1] << 8); }
+
+void PutIp(std::vector<BYTE>& p, int at, const CString& text)
+{
+    int parts[4] = {0, 0, 0, 0};
+    ParseIpParts(text, parts);
+    for (int i = 0; i < 4; ++i)
+        p[static_cast<size_t>(at + i)] = static_cast<BYTE>(parts[i] & 0xFF);
+}
+
+void PutName(std::vector<BYTE>& p, int at, const CString& name)
+{
+    const std::string narrow = ToStdString(name);
+    std::memcpy(p.data() + at, narrow.data(), std::min<size_t>(narrow.size(), NAME_BYTES));
+}
+
+// A name field as the unit reports it: up to the first zero byte, trailing
+// blanks dropped.
+std::string ReportedName(const BYTE* field)
+{
+    size_t n = 0;
+    while (n < NAME_BYTES && field[n] != 0)
+        ++n;
+    std::string s(reinterpret_cast<const char*>(field), n);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+unsigned CompareRanges(const BYTE* reply, const std::vector<BYTE>& written, const CompareRange* ranges, int count,
+                       unsigned skipBits, bool staticVideo)
+{
+    unsigned bits = 0;
+    for (int r = 0; r < count; ++r) {
+        const CompareRange& range = ranges[r];
+        if (range.bit & skipBits)
+            continue;
+        bool same = true;
+        if (range.kind == RangeKind::Name) {
+            same = ReportedName(reply + range.from) == ReportedName(written.data() + range.from);
+        } else if (range.kind == RangeKind::VideoMode) {
+            const BYTE mode = reply[range.from];
+            same = staticVideo ? (mode == 2 || mode == 0) : mode == 1;
+        } else {
+            same = std::memcmp(reply + range.from, written.data() + range.from,
+                               static_cast<size_t>(range.to - range.from + 1)) == 0;
+        }
+        if (!same)
+            bits |= range.bit;
+    }
+    return bits;
+}
+
+void AppendBlock(std::vector<BYTE>& out, const std::vector<BYTE>& block)
+{
+    out.insert(out.end(), block.begin(), block.end());
+}
+
+// "SPO00SI" and the two characters of n.
+std::string InputSelection(int n)
+{
+    std::string s = "SPO00SI";
+    s += static_cast<char>('0' + n / 10);
+    s += static_cast<char>('0' + n % 10);
+    s += '\r';
+    return s;
+}
+
+}  // namespace
+
+std::vector<BYTE> CSDevice::MakeConfigBlock(const char* tag, const std::vector<BYTE>& payload)
+{
+    std::vector<BYTE> block(tag, tag + 3);
+    unsigned sum = 0;
+    for (BYTE b : payload)
+        sum += b;
+    block.insert(block.end(), payload.begin(), payload.end());
+    const unsigned check = (0x10000u - sum) & 0xFFFFu;
+    block.push_back(static_cast<BYTE>(check & 0xFF));
+    block.push_back(static_cast<BYTE>(check >> 8));
+    return block;
+}
+
+bool CSDevice::IsMosaicDecoder() const { return DeviceType == MOSAIC_TYPE_CODE && OwnIo.isVW == MOSAIC_OUTPUT_TYPE; }
+
+std::vector<BYTE> CSDevice::MakeMainSettingsPayload() const
+{
+    std::vector<BYTE> p(SMP_LENGTH - 5, 0);
+    Put16(p, 2, NewSystemID);
+    PutName(p, 4, NewDeviceName);
+    p[20] = 0;  // main address mode
+    PutIp(p, 21, NewMainIPAddress);
+    PutIp(p, 25, NewMainIPMask);
+    PutIp(p, 29, FormatMaskedIp(NewMainIPAddress));
+    p[33] = 2;  // video address mode
+    PutIp(p, 34, NewVideoIPAddress);
+    PutIp(p, 38, NewVideoIPMask);
+    PutIp(p, 42, FormatMaskedIp(NewVideoIPAddress));
+    return p;
+}
+
+std::vector<BYTE> CSDevice::MakeVideoWallPayload() const
+{
+    std::vector<BYTE> p(SVW_LENGTH - 5, 0);
+    for (const SvwPacketField& f : SvwPacketFields()) {
+        if (f.value == &IODeviceInfo::SysID)
+            continue;  // bytes 0-1 stay 0
+        const int at = f.offset - SVW_FIELDS_BEGIN;
+        const int value = OwnIo.*f.value;
+        if (f.width == 2)
+            Put16(p, at, value);
+        else
+            p[static_cast<size_t>(at)] = static_cast<BYTE>(value & 0xFF);
+    }
+    if (IsMosaicDecoder()) {
+        const int id = OwnIo.VW_ID > 100 ? OwnIo.VW_ID : OwnIo.VW_ID + 100;
+        p[2] = static_cast<BYTE>(id & 0xFF);
+        p[3] = static_cast<BYTE>((OwnIo.MosaicType > 0 ? OwnIo.MosaicType : 1) & 0xFF);
+    }
+    return p;
+}
+
+std::vector<BYTE> CSDevice::MakeSwitchEntryPayload(const IODeviceInfo& entry, int position)
+{
+    std::vector<BYTE> p(ENTRY_LENGTH - 5, 0);
+    p[2] = static_cast<BYTE>(position & 0xFF);
+    Put16(p, 3, entry.SysID);
+    PutIp(p, 5, entry.IP);
+    unsigned mac[6] = {0, 0, 0, 0, 0, 0};
+    ParseMacParts(entry.MAC, mac);
+    for (int i = 0; i < 3; ++i)
+        p[static_cast<size_t>(9 + i)] = static_cast<BYTE>(mac[3 + i] & 0xFF);
+    PutName(p, 12, entry.Name);
+    return p;
+}
+
+int CSDevice::ConfigRxCount(bool fromTcp)
+{
+    if (fromTcp)
+        return OwnerFrame ? OwnerFrame->GetTcpRxCount() : 0;
+    return SerialThread ? SerialThread->m_QueueRead.GetCount() : 0;
+}
+
+bool CSDevice::ConfigRxByte(bool fromTcp, BYTE& b)
+{
+    if (fromTcp)
+        return OwnerFrame && OwnerFrame->ReadTcpRxByte(b) != 0;
+    return SerialThread && SerialThread->m_QueueRead.GetByte(b);
+}
+
+void CSDevice::DrainConfigRx(bool fromTcp)
+{
+    BYTE b = 0;
+    for (int n = ConfigRxCount(fromTcp); n > 0 && ConfigRxByte(fromTcp, b); --n) {
+    }
+}
+
+int CSDevice::ReadConfigRecord(const char* tag, int length, int polls, bool fromTcp, BYTE* out)
+{
+    int pending = 0;
+    bool found = false;
+    for (int poll = 0; poll < polls && !found; ++poll) {
+        pending = ConfigRxCount(fromTcp);
+        if (pending >= length) {
+            BYTE b = 0;
+            for (int k = 0; k < 3; ++k) {
+                if (!ConfigRxByte(fromTcp, b))
+                    break;
+                --pending;
+                if (b != static_cast<BYTE>(tag[k]))
+                    break;
+                found = k == 2;
+            }
+        }
+        if (!found)
+            DeviceUi().Wait(POLL_MS);
+    }
+    const int body = length - 3;
+    if (pending < body)
+        return -1;
+    for (int i = 0; i < body; ++i)
+        if (!ConfigRxByte(fromTcp, out[i]))
+            return -1;
+    return VerifyBlockChecksum(out, body) ? 1 : 0;
+}
+
+unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, bool fromTcp)
+{
+    BYTE reply[ENTRY_LENGTH + SMP_LENGTH] = {};
+    unsigned bits = 0;
+    const auto systemIdDiffers = [&] { return Get16(reply) != (NewSystemID & 0xFFFF); };
+
+    // A record the unit never sends counts as a failed record: a unit that
+    // answers nothing must not pass as configured.
+    const int smp = ReadConfigRecord("SMP", SMP_LENGTH, SMP_POLLS, fromTcp, reply);
+    if (smp == 1) {
+        if (systemIdDiffers())
+            bits |= BIT_SYSID;
+        bits |= CompareRanges(reply, MakeMainSettingsPayload(), SMP_RANGES, std::size(SMP_RANGES), 0, VideoValid != 0);
+    } else {
+        bits |= BIT_SMP_SUM;
+    }
+
+    if (switcher) {
+        const int swb = ReadConfigRecord("SWB", SWB_LENGTH, RECORD_POLLS, fromTcp, reply);
+        int inputs = 0;
+        int outputs = 0;
+        if (swb == 1) {
+            if (systemIdDiffers())
+                bits |= BIT_SYSID;
+            inputs = reply[2];
+            outputs = reply[3];
+            if (inputs != static_cast<int>(switcher->Inputs.size()))
+                bits |= BIT_INPUT_COUNT;
+            if (outputs != static_cast<int>(switcher->Outputs.size()))
+                bits |= BIT_OUTPUT_COUNT;
+        } else {
+            bits |= BIT_SWB_SUM;
+        }
+        const bool namesKept = !((DeviceType == 39 || DeviceType == 40) && MainVersionNumber < ENTRY_NAME_MIN_FIRMWARE);
+        const auto readEntries = [&](const char* tag, int count, const auto& table, unsigned sumBit) {
+            for (int i = 0; i < count; ++i) {
+                const int got = ReadConfigRecord(tag, ENTRY_LENGTH, RECORD_POLLS, fromTcp, reply);
+                if (got != 1) {
+                    bits |= sumBit;
+                    continue;
+                }
+                if (systemIdDiffers())
+                    bits |= BIT_SYSID;
+                const IODeviceInfo* entry =
+                    static_cast<size_t>(i) < table.size() ? table[static_cast<size_t>(i)].get() : nullptr;
+                if (!entry)
+                    continue;  // beyond the table: read, not compared
+                bits |= CompareRanges(reply, MakeSwitchEntryPayload(*entry, i + 1), ENTRY_RANGES,
+                                      std::size(ENTRY_RANGES), namesKept ? 0 : BIT_ENTRY_NAME, false);
+            }
+        };
+        readEntries("SWI", inputs, switcher->Inputs, BIT_SWI_SUM);
+        readEntries("SWO", outputs, switcher->Outputs, BIT_SWO_SUM);
+    }
+
+    if (IsDecoderType(DeviceType)) {
+        if (ReadConfigRecord("SVW", SVW_LENGTH, RECORD_POLLS, fromTcp, reply) != 1) {
+            bits |= BIT_SVW_SUM;
+        } else {
+            if (systemIdDiffers())
+                bits |= BIT_SYSID;
+            const bool mosaicUnit = DeviceType == MOSAIC_TYPE_CODE;
+            for (const SvwPacketField& f : SvwPacketFields()) {
+                if (f.value == &IODeviceInfo::SysID)
+                    continue;
+                const bool id = f.value == &IODeviceInfo::VW_ID;
+                if (!id && OwnIo.VW_ID <= 0)
+                    continue;  // without a wall only its ID is compared
+                if (mosaicUnit && (id || f.value == &IODeviceInfo::VW_MainHor))
+                    continue;
+                const BYTE* at = reply + (f.offset - SVW_FIELDS_BEGIN);
+                const int stored = OwnIo.*f.value;
+                const bool same = f.width == 2 ? Get16(at) == (stored & 0xFFFF) : *at == stored;
+                if (same)
+                    continue;
+                if (id)
+                    bits |= BIT_WALL_ID;
+                else if (f.width == 2 || f.value == &IODeviceInfo::VW_Rotate)
+                    bits |= BIT_WALL_GEOMETRY;
+                else
+                    bits |= BIT_WALL_LAYOUT;
+            }
+        }
+    }
+    return bits;
+}
+
+// The waits run the event loop: while the write runs, the replies stay where
+// it reads them (the frame's TCP ring, the port's queue) instead of going to
+// the data handlers.
+namespace {
+class BlockExchangeHold {
+public:
+    explicit BlockExchangeHold(CSDevice& d) : m_d(d)
+    {
+        m_d.BlockExchangeActive = true;
+        if (m_d.OwnerFrame)
+            m_d.OwnerFrame->HoldTcpRxRing(true);
+    }
+    ~BlockExchangeHold()
+    {
+        m_d.BlockExchangeActive = false;
+        if (m_d.OwnerFrame)
+            m_d.OwnerFrame->HoldTcpRxRing(false);
+    }
+    BlockExchangeHold(const BlockExchangeHold&) = delete;
+    BlockExchangeHold& operator=(const BlockExchangeHold&) = delete;
+
+private:
+    CSDevice& m_d;
+};
+}  // namespace
+
+void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
+{
+    const BlockExchangeHold hold(*this);
+    const bool usb = ConnectionKind == 0;
+    const bool fromTcp = !usb;
+    const std::string opening = usb ? "(STCUB)" : "(STCIP)";
+    const std::string closing = usb ? "(ETCUB)" : "(ETCIP)";
+    const auto sendRaw = [this](const std::vector<BYTE>& bytes) {
+        SendBytes(bytes.data(), static_cast<int>(bytes.size()));
+    };
+    const auto sendText = [this](const std::string& text) {
+        SendBytes(reinterpret_cast<const BYTE*>(text.data()), static_cast<int>(text.size()));
+    };
+    const std::vector<BYTE> openingBytes(opening.begin(), opening.end());
+    const bool decoder = IsDecoderType(DeviceType);
+    const bool mosaic = IsMosaicDecoder();
+
+    ConfigWriteFailed = 0;
+    for (int passesLeft = CONFIG_PASSES; passesLeft > 0;) {
+        --passesLeft;
+        if (Controller)
+            Controller->ClearTickCount();
+        sendRaw(openingBytes);
+        if (decoder) {
+            std::vector<BYTE> write = openingBytes;
+            AppendBlock(write, MakeConfigBlock("SVW", MakeVideoWallPayload()));
+            sendRaw(write);
+        }
+        DeviceUi().Wait(SETTLE_MS);
+        if (mosaic) {
+            const int id = OwnIo.VW_ID > 100 ? OwnIo.VW_ID : OwnIo.VW_ID + 100;
+            SendCommand(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", OwnIo.SysID, id, OwnIo.VW_MoveLeft,
+                                           OwnIo.VW_MoveUp, OwnIo.VW_MoveRight, OwnIo.VW_MoveDown, OwnIo.VW_Rotate));
+            SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", OwnIo.SysID, OwnIo.MosaicType,
+                                           OwnIo.VW_MainVer, OwnIo.VW_MainPos, OwnIo.VW_ScreenWidth,
+                                           OwnIo.VW_ScreenHeight));
+            DeviceUi().Wait(SETTLE_MS);
+        }
+        DrainConfigRx(fromTcp);
+
+        if (switcher) {
+            std::vector<BYTE> head(SWB_LENGTH - 5, 0);
+            head[2] = static_cast<BYTE>(switcher->Inputs.size() & 0xFF);
+            head[3] = static_cast<BYTE>(switcher->Outputs.size() & 0xFF);
+            std::vector<BYTE> write = openingBytes;
+            AppendBlock(write, MakeConfigBlock("SWB", head));
+            sendRaw(write);
+            DeviceUi().Wait(SETTLE_MS);
+            DrainConfigRx(fromTcp);
+            const auto writeEntries = [&](const char* tag, const std::vector<std::unique_ptr<IODeviceInfo>>& table) {
+                if (table.empty() || table.size() > MAX_WRITTEN_ENTRIES)
+                    return;
+                for (size_t i = 0; i < table.size(); ++i) {
+                    static const IODeviceInfo blank;
+                    const IODeviceInfo& entry = table[i] ? *table[i] : blank;
+                    sendRaw(MakeConfigBlock(tag, MakeSwitchEntryPayload(entry, static_cast<int>(i) + 1)));
+                    DeviceUi().Wait(ENTRY_SETTLE_MS);
+                    DrainConfigRx(fromTcp);
+                }
+            };
+            writeEntries("SWI", switcher->Inputs);
+            writeEntries("SWO", switcher->Outputs);
+        }
+
+        sendRaw(MakeConfigBlock("SMP", MakeMainSettingsPayload()));
+        DeviceUi().Wait(SpecControl == 1 ? MAIN_SETTLE_FAST_MS : MAIN_SETTLE_MS);
+        DrainConfigRx(fromTcp);
+
+        sendRaw(std::vector<BYTE>(std::begin(SRP_REQUEST), std::end(SRP_REQUEST)));
+        const unsigned bits = ReadBackWrittenConfiguration(switcher, fromTcp);
+        if (bits == 0)
+            break;
+        if (passesLeft > 0) {
+            if (OwnerFrame)
+                OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Repeat Device \"" + NewDeviceName +
+                                      u"\" Configuration" + CString::Formatted(u" (0x%08X)", bits));
+        } else {
+            ConfigWriteFailed = 1;
+            if (OwnerFrame)
+                OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Device \"" + NewDeviceName +
+                                      u"\" Configuration failed");
+        }
+    }
+
+    if (switcher && decoder) {
+        int n = 0;
+        if (ConfigWizard) {
+            n = 1;
+            if (ConfigWizard->GetProcedureMode() == 1) {
+                n = std::min(ConfigWizard->GetLastInputRow() + 1, ConfigWizard->GetInputCount());
+                const int m = std::min(ConfigWizard->GetLastOutputRow() + 1, ConfigWizard->GetOutputCount());
+                if (m <= 0)
+                    n = 0;
+            }
+        } else if (ConfigEditor) {
+            n = 1;
+        }
+        if (n > 0)
+            sendText(InputSelection(n));
+    }
+    sendText(closing);
+}
