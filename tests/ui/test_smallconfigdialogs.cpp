@@ -17,6 +17,7 @@
 #include "dialogs/dialogreplaceipdevice.h"
 #include "dialogs/dialogselectswedit.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/unit/devicetestsupport.h"
 
 namespace {
 
@@ -241,6 +242,43 @@ TEST(ReplaceIpDeviceDialog, EditorGetsTheAnswerBackAndKeepsItsRequestOnCancel)
         EXPECT_EQ(asked.choice, 2);
         EXPECT_EQ(asked.foundUnit, &found);
     }
+}
+
+TEST(ReplaceIpDeviceDialog, AVirtualUnitAddedThroughTheDialogIsOfTheTypeItShowed)
+{
+    class Editor : public CDialogConfigEditor {
+    public:
+        CDeviceOwnerFrame* UnitFrame() const override { return frame; }
+        RecordingFrame* frame = nullptr;
+    };
+    RecordingFrame frame;
+    CSDevice offered = Unit(37, u"Spare", u"192.168.001.090");
+    frame.encoders = {&offered};
+    Editor editor;
+    editor.frame = &frame;
+    for (int r = 0; r < 2; ++r) {
+        editor.m_arrInputs[r] = std::make_unique<CSDevice>();
+        CSDevice& d = *editor.m_arrInputs[r];
+        d.DeviceType = 37;
+        d.MainIPAddress = d.NewMainIPAddress = CString::Formatted(u"192.168.001.%03d", 51 + 2 * r);
+        d.VideoIPAddress = d.NewVideoIPAddress = CString::Formatted(u"192.168.002.%03d", 51 + 2 * r);
+    }
+    editor.m_nInputs = 2;
+    editor.m_nInputId = 3;
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_REPLACE_IP_DEVICE, [](platform::ModalDialog& d) {
+        EXPECT_EQ(d.GetItemText(IDC_REPLIP_IP), u"192.168.001.055");
+        EXPECT_EQ(d.GetItemText(IDC_REPLIP_CONNECTED_UNIT), u"New ZV-NX370Enc via USB");
+        EXPECT_TRUE(d.TypeItemText(IDC_REPLIP_NAME, u"Podium"));
+        EXPECT_TRUE(d.ClickItem(IDC_REPLIP_VIRTUAL_DEVICE));
+    });
+    editor.OnAddInput();
+    ASSERT_EQ(editor.m_nInputs, 3);
+    ASSERT_NE(editor.m_arrInputs[2], nullptr);
+    EXPECT_EQ(editor.m_arrInputs[2]->DeviceType, 37);  // "ZV-NX470Enc", selected at start-up
+    EXPECT_EQ(editor.m_arrInputs[2]->NewDeviceName, u"Podium");
+    EXPECT_EQ(editor.m_arrInputs[2]->NewSystemID, 3);
+    EXPECT_TRUE(editor.m_arrInputs[2]->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND);
 }
 
 // ---- 1745 -------------------------------------------------------------------------
