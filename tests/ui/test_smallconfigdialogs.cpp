@@ -35,13 +35,11 @@ std::vector<CString> Entries(const platform::qt::CDialog& d, int id)
     return entries;
 }
 
-CSDevice Unit(int type, const CString& name, const CString& ip)
+void SetUnit(CSDevice& d, int type, const CString& name, const CString& ip)
 {
-    CSDevice d;
     d.DeviceType = type;
     d.DeviceName = name;
     d.MainIPAddress = ip;
-    return d;
 }
 
 // Runs `dlg` with `script` inside its modal loop; returns how it ended.
@@ -95,8 +93,9 @@ TEST(ReplaceIpDeviceDialog, StartUpFollowsTheRequestAndTheFamily)
                             EXPECT_EQ(Entries(dlg, IDC_REPLIP_VIRTUAL_TYPE), c.types);
                             EXPECT_EQ(d.IsItemVisible(IDC_REPLIP_VIRTUAL_TYPE), c.typeShown);
                             EXPECT_EQ(d.IsItemVisible(IDC_REPLIP_TYPE_LABEL), c.typeShown);
-                            if (c.typeShown && !c.types.empty())
+                            if (c.typeShown && !c.types.empty()) {
                                 EXPECT_EQ(dlg.ItemGetCurSel(IDC_REPLIP_VIRTUAL_TYPE), 1);
+                            }
                             EXPECT_EQ(d.IsItemVisible(IDC_REPLIP_SAME_PROPERTIES), c.sameShown);
                             EXPECT_EQ(d.GetItemText(IDC_REPLIP_CONNECTED_DEVICE), c.connected);
                             EXPECT_EQ(d.GetItemText(IDC_REPLIP_VIRTUAL_DEVICE), c.virtualCaption);
@@ -112,9 +111,10 @@ TEST(ReplaceIpDeviceDialog, StartUpFollowsTheRequestAndTheFamily)
 
 TEST(ReplaceIpDeviceDialog, ListsOnlyTheFamilysUnitsAndPicksTheListedOne)
 {
-    CSDevice nx370 = Unit(41, u"Lobby", u"192.168.001.060");
-    CSDevice nx5700 = Unit(39, u"Hall", u"192.168.001.061");
-    CSDevice nx470 = Unit(37, u"Stage", u"192.168.001.062");
+    CSDevice nx370, nx5700, nx470;
+    SetUnit(nx370, 41, u"Lobby", u"192.168.001.060");
+    SetUnit(nx5700, 39, u"Hall", u"192.168.001.061");
+    SetUnit(nx470, 37, u"Stage", u"192.168.001.062");
     const struct {
         int family;
         std::vector<CString> entries;  // after the first one
@@ -192,7 +192,8 @@ TEST(ReplaceIpDeviceDialog, EachButtonAnswersAndCancelKeepsTheRequest)
 
 TEST(ReplaceIpDeviceDialog, EditorGetsTheAnswerBackAndKeepsItsRequestOnCancel)
 {
-    CSDevice found = Unit(38, u"Screen 2", u"192.168.001.152");
+    CSDevice found;
+    SetUnit(found, 38, u"Screen 2", u"192.168.001.152");
     EditorUnitChoice request;
     request.deviceId = 3;
     request.kind = 2;
@@ -252,7 +253,8 @@ TEST(ReplaceIpDeviceDialog, AVirtualUnitAddedThroughTheDialogIsOfTheTypeItShowed
         RecordingFrame* frame = nullptr;
     };
     RecordingFrame frame;
-    CSDevice offered = Unit(37, u"Spare", u"192.168.001.090");
+    CSDevice offered;
+    SetUnit(offered, 37, u"Spare", u"192.168.001.090");
     frame.encoders = {&offered};
     Editor editor;
     editor.frame = &frame;
@@ -274,7 +276,7 @@ TEST(ReplaceIpDeviceDialog, AVirtualUnitAddedThroughTheDialogIsOfTheTypeItShowed
     });
     editor.OnAddInput();
     ASSERT_EQ(editor.m_nInputs, 3);
-    ASSERT_NE(editor.m_arrInputs[2], nullptr);
+    ASSERT_NE(editor.m_arrInputs[2].get(), nullptr);
     EXPECT_EQ(editor.m_arrInputs[2]->DeviceType, 37);  // "ZV-NX470Enc", selected at start-up
     EXPECT_EQ(editor.m_arrInputs[2]->NewDeviceName, u"Podium");
     EXPECT_EQ(editor.m_arrInputs[2]->NewSystemID, 3);
@@ -345,12 +347,13 @@ TEST(RemoveAndErrorDialogs, ShowTheirLinesAndEndByTheirButtons)
                             EXPECT_EQ(d.GetItemText(1083), u"The Device ID will be set to 0 and");
                             EXPECT_EQ(d.GetItemText(1084), u"the switch configuration will be cleared.");
                             EXPECT_EQ(d.GetItemText(IDOK), u"Remove");
-                            if (end == End::Ok)
+                            if (end == End::Ok) {
                                 EXPECT_TRUE(d.ClickItem(IDOK));
-                            else if (end == End::Cancel)
+                            } else if (end == End::Cancel) {
                                 EXPECT_TRUE(d.ClickItem(IDCANCEL));
-                            else
+                            } else {
                                 PressEscape(&dlg);
+                            }
                         }),
                   end == End::Ok ? IDOK : IDCANCEL);
     }
