@@ -126,7 +126,7 @@ int CDialogConfigEditor::FindUnitWithMac(const CString& mac)
     return 0;
 }
 
-int CDialogConfigEditor::FindEarlierUnitWithMac(const CString& mac) const
+int CDialogConfigEditor::FindDuplicateMac(const CString& mac) const
 {
     // Rows of the inputs and of the outputs searched, in this order: [0, inputEnd) then [0, outputEnd).
     int inputEnd = 0;

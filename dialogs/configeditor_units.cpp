@@ -13,6 +13,7 @@
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "dialogs/dialogconfigeditor.h"
+#include "dialogs/dialogreplaceipdevice.h"
 #include "platform/modal.h"
 #include "scan/scancontext.h"
 
@@ -502,8 +503,27 @@ void CDialogConfigEditor::ReadIdEdits()
 
 bool CDialogConfigEditor::AskUnitChoice(EditorUnitChoice& choice)
 {
-    (void)choice;
-    return false;
+    CDialogReplaceIPDevice dlg(this);
+    dlg.m_nDeviceID = choice.deviceId;
+    dlg.m_nEditRequest = choice.kind;
+    dlg.m_nFamily = choice.family;
+    dlg.m_arrCandidates = choice.foundUnits;
+    dlg.m_nVirtualType = choice.modelChoice;
+    const std::pair<CString*, CString*> texts[] = {
+        {&choice.name, &dlg.m_strName},           {&choice.mac, &dlg.m_strMAC},
+        {&choice.mainIp, &dlg.m_strIPAddress},    {&choice.mainMask, &dlg.m_strIPMask},
+        {&choice.mainGateway, &dlg.m_strIPGateway}, {&choice.videoIp, &dlg.m_strVideoIPAddress},
+        {&choice.videoMask, &dlg.m_strVideoIPMask}, {&choice.videoGateway, &dlg.m_strVideoIPGateway}};
+    for (const auto& [from, to] : texts)
+        *to = *from;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    choice.choice = dlg.m_nEditRequest;
+    choice.modelChoice = dlg.m_nVirtualType;
+    choice.foundUnit = dlg.m_pChosenUnit;
+    for (const auto& [to, from] : texts)
+        *to = *from;
+    return true;
 }
 
 std::unique_ptr<CSDevice> CDialogConfigEditor::NewSessionRecord()

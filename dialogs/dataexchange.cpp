@@ -24,3 +24,15 @@ void DdxWriteInt(platform::qt::CDialog& dlg, int id, int value)
 {
     DdxWriteText(dlg, id, CString::Formatted(u"%d", value));
 }
+
+void DdxTexts(platform::qt::CDialog& dlg, std::initializer_list<std::pair<int, CString*>> texts, bool save)
+{
+    for (const auto& [id, field] : texts) {
+        if (!dlg.GetDlgItem(id))
+            continue;
+        if (save)
+            *field = dlg.GetDlgItemText(id);
+        else
+            DdxWriteText(dlg, id, *field);
+    }
+}

@@ -1,6 +1,9 @@
 // Dialog data exchange of number and text members, as the framework does it.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "platform/qt/cdialog.h"
 
 // Reads the control's text as an int into `value`. Text that is no number
@@ -10,3 +13,6 @@ bool DdxReadInt(platform::qt::CDialog& dlg, int id, int& value);
 // keeps its cursor and sends no change of its own.
 void DdxWriteText(platform::qt::CDialog& dlg, int id, const CString& text);
 void DdxWriteInt(platform::qt::CDialog& dlg, int id, int value);
+// Text members and their controls, both ways (`save` true: controls to
+// members); controls the dialog lacks are skipped.
+void DdxTexts(platform::qt::CDialog& dlg, std::initializer_list<std::pair<int, CString*>> texts, bool save);

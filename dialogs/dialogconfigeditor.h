@@ -253,16 +253,16 @@ public:
     // real MAC was expected.
     int FindUnitWithMac(const CString& mac) override;
     // 0, or the row (inputs, then outputs, from 1) before the current unit of
-    // the procedure whose as-read MAC is `mac`.
-    int FindEarlierUnitWithMac(const CString& mac) const override;
+    // the procedure whose as-read MAC is `mac`; placeholder MACs are skipped.
+    int FindDuplicateMac(const CString& mac) const;
     // Copies the planned settings into the connected unit; nothing for none.
     void ApplyPlannedSettings(CSDevice* unit) const override;
     // The commands of the unit operations are ignored (no frame, or running).
     bool IsUnitCommandRefused() const;
     // The four ID edits (2970..2973) into their members, where the controls exist.
     void ReadIdEdits();
-    // Runs dialog 1746 with `choice`; true on OK, with the answer in `choice`.
-    // Tests answer it; without the dialog in the program it answers Cancel.
+    // Runs dialog 1746 with `choice`; true on OK, with the answer in `choice`;
+    // on Cancel `choice` is left as it was.
     virtual bool AskUnitChoice(EditorUnitChoice& choice);
     // The frame the unit operations work with: the owning frame.
     virtual CDeviceOwnerFrame* UnitFrame() const;
@@ -365,4 +365,18 @@ private:
     std::unique_ptr<CSDevice> MakeSessionUnit(const CSDevice& from) const;
     std::deque<std::function<void()>> m_procedureSteps;
     bool m_bStepHandlerAdded = false;
+
+public:
+    // ---- device steps' links (dialogs/configeditor_devicelinks.cpp) ----
+    // What a unit's configuration steps read and write of the editor through
+    // its configuration editor link.
+    // The earlier-unit MAC search of the identity check is FindDuplicateMac.
+    int FindEarlierUnitWithMac(const CString& mac) const override;
+    // Check box 3071 " Always ask for a Firmware Update".
+    int GetAlwaysAskFirmware() const;
+    // The firmware prompt's "Apply for All" answer for the encoders or decoders.
+    int GetUpdateAllFirmware(bool decoders) const;
+    void SetUpdateAllFirmware(bool decoders, int answer);
+    // A configuration time-out: no unit is in work any more.
+    void ForgetCurrentUnit();
 };

@@ -1,10 +1,8 @@
 #include "dialogs/dialogisdevremove.h"
 
-#include "dialogs/confirmprompts.h"
-
 BOOL CDialogIsDevRemove::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    SetDlgItemText(IDC_PROMPT_QUESTION, m_strDevice);
+    SetDlgItemText(IDC_PROMPT_WARNING, u"Remove Device: " + m_strDevice + u".");
     return TRUE;
 }

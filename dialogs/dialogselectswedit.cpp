@@ -4,12 +4,30 @@
 
 CDialogSelectSwEdit::CDialogSelectSwEdit(QWidget* parent) : CDialog(IDD_SELECT_SW_EDIT, parent)
 {
-    AddNotifyHandler(IDC_SELSW_COLLECT_SCANNED, BN_CLICKED, [this] { OnChoice(COLLECT_FROM_SCANNED); });
-    AddNotifyHandler(IDC_SELSW_BROWSE, BN_CLICKED, [this] { OnChoice(BROWSE_FILE); });
-    AddNotifyHandler(IDC_SELSW_LAST_USED, BN_CLICKED, [this] { OnChoice(LAST_USED_FILE); });
-    AddNotifyHandler(IDC_SELSW_COLLECT_INFO, BN_CLICKED, [this] {
-        m_bCollectInfo = IsDlgButtonChecked(IDC_SELSW_COLLECT_INFO) == BST_CHECKED ? 1 : 0;
-    });
+    AddNotifyHandler(IDC_SELSW_COLLECT_SCANNED, BN_CLICKED, [this] { OnCollectFromScanned(); });
+    AddNotifyHandler(IDC_SELSW_BROWSE, BN_CLICKED, [this] { OnBrowseFile(); });
+    AddNotifyHandler(IDC_SELSW_LAST_USED, BN_CLICKED, [this] { OnLastUsedFile(); });
+    AddNotifyHandler(IDC_SELSW_COLLECT_INFO, BN_CLICKED, [this] { OnCollectInfoClicked(); });
+}
+
+void CDialogSelectSwEdit::DoDataExchange(bool save)
+{
+    DdxTexts(*this, {{IDC_SELSW_SWITCH_TEXT, &m_strSwitchText}, {IDC_SELSW_LAST_FILE, &m_strLastFile}}, save);
+}
+
+void CDialogSelectSwEdit::OnOK()
+{
+    DoDataExchange(true);
+    CDialog::OnOK();
+}
+
+void CDialogSelectSwEdit::OnCollectFromScanned() { OnChoice(COLLECT_FROM_SCANNED); }
+void CDialogSelectSwEdit::OnBrowseFile() { OnChoice(BROWSE_FILE); }
+void CDialogSelectSwEdit::OnLastUsedFile() { OnChoice(LAST_USED_FILE); }
+
+void CDialogSelectSwEdit::OnCollectInfoClicked()
+{
+    m_bCollectInfo = IsDlgButtonChecked(IDC_SELSW_COLLECT_INFO) == BST_CHECKED ? 1 : 0;
 }
 
 BOOL CDialogSelectSwEdit::OnInitDialog()
@@ -18,8 +36,7 @@ BOOL CDialogSelectSwEdit::OnInitDialog()
     EnableDlgItem(IDC_SELSW_COLLECT_SCANNED, m_strSwitchText != SELECT_SW_NO_SWITCH);
     EnableDlgItem(IDC_SELSW_LAST_USED, !m_strLastFile.IsEmpty());
     CheckDlgButton(IDC_SELSW_COLLECT_INFO, m_bCollectInfo ? BST_CHECKED : BST_UNCHECKED);
-    DdxWriteText(*this, IDC_SELSW_SWITCH_TEXT, m_strSwitchText);
-    DdxWriteText(*this, IDC_SELSW_LAST_FILE, m_strLastFile);
+    DoDataExchange(false);
     return TRUE;
 }
 

@@ -40,6 +40,15 @@ public:
     int m_bCollectInfo = 1;    // check box 1080
 
     BOOL OnInitDialog() override;
+    // Reads the labels into the texts, then closes with IDOK.
+    void OnOK() override;
+    // Texts to the labels 3031 and 3039 (`save` false) or back.
+    void DoDataExchange(bool save);
+
+    void OnCollectFromScanned();
+    void OnBrowseFile();
+    void OnLastUsedFile();
+    void OnCollectInfoClicked();
 
 private:
     void OnChoice(int choice);

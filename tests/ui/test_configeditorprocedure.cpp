@@ -502,7 +502,7 @@ TEST_F(ConfigEditorProcedure, RemoveMovesTheLaterRowsUpAndErasesANetworkUnit)
         editor->m_nInputId = 2;
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_IS_DEV_REMOVE, [](platform::ModalDialog& d) {
-            EXPECT_EQ(d.GetItemText(1082), u"Input 2 (E2: 192.168.1.52)");
+            EXPECT_EQ(d.GetItemText(1402), u"Remove Device: Input 2 (E2: 192.168.1.52).");
             EXPECT_TRUE(d.ClickItem(IDOK));
         });
         editor->OnRemoveInput();
