@@ -373,10 +373,10 @@ public:
     // The earlier-unit MAC search of the identity check is FindDuplicateMac.
     int FindEarlierUnitWithMac(const CString& mac) const override;
     // Check box 3071 " Always ask for a Firmware Update".
-    int GetAlwaysAskFirmware() const;
+    int GetAlwaysAskFirmware() const override;
     // The firmware prompt's "Apply for All" answer for the encoders or decoders.
-    int GetUpdateAllFirmware(bool decoders) const;
-    void SetUpdateAllFirmware(bool decoders, int answer);
+    int GetUpdateAllFirmware(bool decoders) const override;
+    void SetUpdateAllFirmware(bool decoders, int answer) override;
     // A configuration time-out: no unit is in work any more.
-    void ForgetCurrentUnit();
+    void ForgetCurrentUnit() override;
 };
