@@ -1,0 +1,6 @@
+// Temporary bodies of the tool's list rebuild and value exchange; the dialog's own replace them.
+#include "dialogs/dialogconfigwizard.h"
+
+void CDialogConfigWizard::RefreshLists() {}
+void CDialogConfigWizard::ReadControls() {}
+void CDialogConfigWizard::FillControls() {}
