@@ -7,7 +7,7 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 
-const char16_t kProhibitedIpMessage[] =
+const char16_t kProhibitedUnitIpMessage[] =
     u"IP Addresses 192.168.1.50, 192.168.1.100, 192.168.1.150, 192.168.1.200 are prohibited. Please Enter other IP "
     u"Address.";
 
@@ -33,7 +33,7 @@ CString CheckFileAddress(const CString& ip, const SwitcherPlanContent& taken, co
     if (!IsPlannableIp(ip))
         return u"IP Address " + ip + u" is not a valid IP Address. " + tail;
     if (IsProhibitedUnitIp(ip))
-        return kProhibitedIpMessage;
+        return kProhibitedUnitIpMessage;
     const struct {
         const std::vector<std::unique_ptr<CSDevice>>& rows;
         const char16_t* wording;

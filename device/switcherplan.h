@@ -17,7 +17,7 @@ struct VideoWallInfo;
 constexpr int SWITCHER_PLAN_ROWS = 256;
 
 // Shown when a unit address is one of the prohibited ones.
-extern const char16_t kProhibitedIpMessage[];
+extern const char16_t kProhibitedUnitIpMessage[];
 
 // True for 192.168.1.50, .100, .150 and .200 (compared by the four numbers).
 bool IsProhibitedUnitIp(const CString& ip);

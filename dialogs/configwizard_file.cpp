@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr int IDC_CW_IMPORT = 2964;
-constexpr int IDC_CW_SAVE = 2963;
 constexpr int IDC_CW_FAMILY = 2979;
 
 const char16_t kWrongFileMessage[] = u"Wrong file selected! Please select Advanced Switcher Configuration file.";
@@ -78,8 +76,9 @@ bool ReadPlanDevices(const CString& path, const CString& name, CDeviceOwnerFrame
 
 }  // namespace
 
-bool CDialogConfigWizard::ReadConfigFile(const CString& path, const CString& name)
+bool CDialogConfigWizard::ReadConfigFile(const CString& path, const CString& fileName)
 {
+    const CString name = fileName.IsEmpty() ? path.Mid(path.ReverseFind(u'/') + 1) : fileName;
     std::vector<std::unique_ptr<CSDevice>> devices;
     SwitcherPlanContent content;
     ReadRefusal refusal;
@@ -198,7 +197,7 @@ void CDialogConfigWizard::OnImportSystem()
     if (!ReadConfigFile(dlg.GetPathName(), name))
         return;
     m_strExistingFile = name;
-    FillControls();
+    UpdateData(FALSE);
 }
 
 void CDialogConfigWizard::OnSaveChanges()
@@ -219,15 +218,9 @@ void CDialogConfigWizard::OnSaveChanges()
     const bool renamed = !CompareExact(name, m_strExistingFile);
     if (renamed)
         m_strExistingFile = name;
-    FillControls();
+    UpdateData(FALSE);
     if (!WriteConfigFile(m_strExistingFile) || !renamed)
         return;
     SetPlaceholderMacs();
     RefreshLists();
-}
-
-void CDialogConfigWizard::RegisterFileHandlers()
-{
-    AddNotifyHandler(IDC_CW_IMPORT, BN_CLICKED, [this] { OnImportSystem(); });
-    AddNotifyHandler(IDC_CW_SAVE, BN_CLICKED, [this] { OnSaveChanges(); });
 }

@@ -2,5 +2,4 @@
 #include "dialogs/dialogconfigwizard.h"
 
 void CDialogConfigWizard::RefreshLists() {}
-void CDialogConfigWizard::ReadControls() {}
-void CDialogConfigWizard::FillControls() {}
+BOOL CDialogConfigWizard::UpdateData(BOOL) { return TRUE; }

@@ -15,17 +15,6 @@
 
 namespace {
 
-constexpr int IDC_CW_SWITCH_NAME = 2978;
-constexpr int IDC_CW_INPUTS = 2965;
-constexpr int IDC_CW_OUTPUTS = 2966;
-constexpr int IDC_CW_WALLS = 2967;
-constexpr int IDC_CW_START_INPUT_ID = 2970;
-constexpr int IDC_CW_START_OUTPUT_ID = 2972;
-constexpr int IDC_CW_START_INPUT_IP = 2969;
-constexpr int IDC_CW_START_OUTPUT_IP = 2971;
-constexpr int IDC_CW_START_INPUT_VIDEO_IP = 2973;
-constexpr int IDC_CW_START_OUTPUT_VIDEO_IP = 2974;
-
 // A new wall is two decoders across and one down.
 constexpr int NEW_WALL_WIDTH = 2;
 constexpr int NEW_WALL_HEIGHT = 1;
@@ -117,7 +106,7 @@ CString CheckPlannedAddress(CDialogConfigWizard& d, const CString& ip, int input
 bool Refuse(CDialogConfigWizard& d, const CString& message)
 {
     AfxMessageBox(message, MB_OK);
-    d.FillControls();
+    d.UpdateData(FALSE);
     return false;
 }
 
@@ -138,7 +127,7 @@ template <class T>
 bool ReadEditedField(CDialogConfigWizard& d, T& field, T& edited)
 {
     const T previous = field;
-    d.ReadControls();
+    d.UpdateData(TRUE);
     edited = field;
     field = previous;
     return !SameValue(edited, previous);
@@ -290,7 +279,7 @@ void CDialogConfigWizard::ApplyStartId(WizardTable table, int id)
 bool CDialogConfigWizard::ApplyStartIp(WizardTable table, const CString& ip)
 {
     if (IsProhibitedUnitIp(ip))
-        return Refuse(*this, kProhibitedIpMessage);
+        return Refuse(*this, kProhibitedUnitIpMessage);
     if (!IsPlannableIp(ip))
         return Refuse(*this, InvalidAddressMessage(FormatIp3Digit(ip)));
     const int count = Rows(CountOf(*this, table));
@@ -375,13 +364,13 @@ void CDialogConfigWizard::OnChangeVideoWallCount()
 // The starting IDs are renumbered whatever the box held before.
 void CDialogConfigWizard::OnChangeStartInputId()
 {
-    ReadControls();
+    UpdateData(TRUE);
     ApplyStartId(WIZARD_INPUTS, m_nStartInputId);
 }
 
 void CDialogConfigWizard::OnChangeStartOutputId()
 {
-    ReadControls();
+    UpdateData(TRUE);
     ApplyStartId(WIZARD_OUTPUTS, m_nStartOutputId);
 }
 
@@ -411,30 +400,4 @@ void CDialogConfigWizard::OnOutputVideoIpDone()
     CString ip;
     if (ReadEditedField(*this, m_strStartOutputVideoIp, ip))
         ApplyStartVideoIp(WIZARD_OUTPUTS, ip);
-}
-
-void CDialogConfigWizard::RegisterPlanHandlers()
-{
-    const struct {
-        int id;
-        UINT code;
-        void (CDialogConfigWizard::*handler)();
-    } map[] = {
-        {IDC_CW_SWITCH_NAME, EN_CHANGE, &CDialogConfigWizard::OnChangeName},
-        {IDC_CW_INPUTS, EN_CHANGE, &CDialogConfigWizard::OnChangeInputCount},
-        {IDC_CW_OUTPUTS, EN_CHANGE, &CDialogConfigWizard::OnChangeOutputCount},
-        {IDC_CW_WALLS, EN_CHANGE, &CDialogConfigWizard::OnChangeVideoWallCount},
-        {IDC_CW_START_INPUT_ID, EN_CHANGE, &CDialogConfigWizard::OnChangeStartInputId},
-        {IDC_CW_START_OUTPUT_ID, EN_CHANGE, &CDialogConfigWizard::OnChangeStartOutputId},
-        {IDC_CW_START_INPUT_IP, EN_KILLFOCUS, &CDialogConfigWizard::OnStartInputIpDone},
-        {IDC_CW_START_OUTPUT_IP, EN_KILLFOCUS, &CDialogConfigWizard::OnStartOutputIpDone},
-        {IDC_CW_START_INPUT_VIDEO_IP, EN_KILLFOCUS, &CDialogConfigWizard::OnInputVideoIpDone},
-        {IDC_CW_START_OUTPUT_VIDEO_IP, EN_KILLFOCUS, &CDialogConfigWizard::OnOutputVideoIpDone},
-    };
-    // While the fields and the boxes exchange values no rule runs.
-    for (const auto& entry : map)
-        AddNotifyHandler(entry.id, entry.code, [this, handler = entry.handler] {
-            if (!m_bExchanging)
-                (this->*handler)();
-        });
 }

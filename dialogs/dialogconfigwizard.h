@@ -111,15 +111,10 @@ public:
 
     // ---- pending W1 (dialogs/configwizard_pending_W2.cpp): the lead keeps W1's declarations at merge ----
     void RefreshLists();
-    void ReadControls();
-    void FillControls();
-    bool m_bExchanging = false;
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
 
     // ---- planning rules (configwizard_plan.cpp) ----
-    // The EN_CHANGE and EN_KILLFOCUS handlers of the planning boxes; the
-    // constructor calls it.
-    void RegisterPlanHandlers();
     // The boxes' handlers: each reads the boxes and, when its own field
     // changed, applies its rule below to the new value.
     void OnChangeName();
@@ -161,21 +156,19 @@ public:
     void PlanWallRow(int w, int& nextDecoder);
 
     // ---- configuration file import and save (configwizard_file.cpp) ----
-    // The BN_CLICKED handlers of "Import System" and "Save Changes"; the
-    // constructor calls it.
-    void RegisterFileHandlers();
     // "Import System" (2964): an .asc file chosen anywhere replaces the plan;
     // the existing-file path takes its name once the file was taken.
     void OnImportSystem();
     // "Save Changes" (2963): the plan under a name chosen in the switchers
     // folder; a new name gives the rows their placeholder MACs afterwards.
     void OnSaveChanges();
-    // Replaces the plan with the file at `path` (`name` in the messages):
+    // Replaces the plan with the file at `path` (`name` in the messages; the
+    // path's last part when empty):
     // true when taken. A file that cannot be opened, is no JSON, has no
     // "Devices", holds more rows than the tables or a unit whose address is
     // invalid, prohibited or taken, is reported and leaves the plan as it
     // was. Without an owner frame only the lists are rebuilt.
-    bool ReadConfigFile(const CString& path, const CString& name);
+    bool ReadConfigFile(const CString& path, const CString& name = CString());
     // Writes the plan as `fileName` (made one safe file name) into the
     // switchers folder, after replacing the switcher record with one made
     // from the plan; false, with a message, when it cannot be written.

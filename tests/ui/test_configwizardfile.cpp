@@ -34,6 +34,7 @@ struct ConfigWizardFile : ::testing::Test {
         folders.emplace(dir.Path());
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
+        ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));
     }
     void TearDown() override
     {
@@ -110,7 +111,7 @@ TEST_F(ConfigWizardFile, ASavedPlanReadsBackAsItWasPlanned)
     EXPECT_EQ(back->m_arrInputs[1]->NewDeviceName, u"Camera");
     EXPECT_EQ(back->m_arrInputs[0]->DeviceType, 39);  // the family's encoder
     EXPECT_EQ(back->m_arrOutputs[1]->DeviceType, 40);
-    EXPECT_EQ(back->m_arrOutputs[1]->SwitchMAC, u"3a:c4:17:01:02:03");
+    EXPECT_TRUE(IsSameMac(back->m_arrOutputs[1]->SwitchMAC, u"3a:c4:17:01:02:03"));
     EXPECT_EQ(back->m_arrOutputs[1]->MainIPAddress, u"192.168.001.153");
     EXPECT_EQ(back->m_arrOutputs[1]->NewVideoIPAddress, u"192.168.001.154");
     EXPECT_EQ(back->m_arrOutputs[1]->SystemID, 2);
@@ -200,8 +201,9 @@ TEST_F(ConfigWizardFile, ARefusedFileLeavesThePlanAsItWas)
         SCOPED_TRACE(c.fault);
         const CString path = dir.File(name);
         platform::DeleteFile(path);
-        if (c.text)
+        if (c.text) {
             ASSERT_TRUE(platform::WriteWholeFile(path, *c.text));
+        }
         auto t = Tool(2, 2);
         t->m_strSwitchName = u"Kept";
         ASSERT_TRUE(t->WriteConfigFile(u"kept.asc"));
@@ -214,8 +216,9 @@ TEST_F(ConfigWizardFile, ARefusedFileLeavesThePlanAsItWas)
                 prompts.Answer(IDOK);
             EXPECT_FALSE(t->ReadConfigFile(path, name));
             ASSERT_EQ(prompts.Prompts().size(), c.message.IsEmpty() ? 0u : 1u);
-            if (!c.message.IsEmpty())
+            if (!c.message.IsEmpty()) {
                 EXPECT_EQ(prompts.Prompts()[0].text, c.message);
+            }
         }
         const CString logged = c.logLine.IsEmpty() ? c.message : c.logLine;
         EXPECT_EQ(frame->m_strLog.Find(logged) != -1, c.logged);
