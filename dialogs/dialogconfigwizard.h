@@ -113,7 +113,6 @@ public:
     void RefreshLists();
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
 
-
     // ---- planning rules (configwizard_plan.cpp) ----
     // The boxes' handlers: each reads the boxes and, when its own field
     // changed, applies its rule below to the new value.
@@ -163,8 +162,7 @@ public:
     // folder; a new name gives the rows their placeholder MACs afterwards.
     void OnSaveChanges();
     // Replaces the plan with the file at `path` (`name` in the messages; the
-    // path's last part when empty):
-    // true when taken. A file that cannot be opened, is no JSON, has no
+    // path's last part when empty): true when taken. A file that cannot be opened, is no JSON, has no
     // "Devices", holds more rows than the tables or a unit whose address is
     // invalid, prohibited or taken, is reported and leaves the plan as it
     // was. Without an owner frame only the lists are rebuilt.
