@@ -109,6 +109,72 @@ public:
 
     // Each file of the tool declares its own operations in its block below.
 
+    // ---- pending W1 (dialogs/configwizard_pending_W2.cpp): the lead keeps W1's declarations at merge ----
+    void RefreshLists();
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+    // ---- planning rules (configwizard_plan.cpp) ----
+    // The boxes' handlers: each reads the boxes and, when its own field
+    // changed, applies its rule below to the new value.
+    void OnChangeName();
+    void OnChangeInputCount();
+    void OnChangeOutputCount();
+    void OnChangeVideoWallCount();
+    void OnChangeStartInputId();
+    void OnChangeStartOutputId();
+    void OnStartInputIpDone();
+    void OnStartOutputIpDone();
+    void OnInputVideoIpDone();
+    void OnOutputVideoIpDone();
+    // The rules on the fields, without the boxes. A rule that refuses shows
+    // its message, keeps the field as it was, writes the fields back into the
+    // boxes and returns false; one that takes the value updates the plan,
+    // empties both file paths (not the name rule) and rebuilds the lists.
+    void ApplySwitcherName(const CString& name);
+    bool ApplyUnitCount(WizardTable table, int count);  // WIZARD_INPUTS or WIZARD_OUTPUTS
+    bool ApplyVideoWallCount(int count);
+    void ApplyStartId(WizardTable table, int id);
+    bool ApplyStartIp(WizardTable table, const CString& ip);
+    bool ApplyStartVideoIp(WizardTable table, const CString& ip);
+    // Row `row` of the input or output table planned afresh: created when
+    // missing, the owner frame, ID and system ID `id`, both copies of the two
+    // addresses (as given) and of the name "Input %d" / "Output %d", check
+    // mark 1, row state 0. The switch MAC is left as it is.
+    CSDevice& PlanUnitRow(WizardTable table, int row, int id, const CString& mainIp, const CString& videoIp);
+    // "3a:c4:17:FF:FF:%02X" (inputs) or "3a:c4:17:FF:FE:%02X" (outputs) of
+    // the row's number (row + 1; the 256th row wraps to 00).
+    static CString PlaceholderSwitchMac(WizardTable table, int row);
+    // A.B.C.(D + offset) of the start A.B.C.D as "%03d.%03d.%03d.%03d"
+    // (numbers that cannot be read count 0); no bound and no skip.
+    static CString PlanIpAddress(const CString& start, int offset);
+    // Every existing row below its table's count takes its placeholder MAC.
+    void SetPlaceholderMacs();
+    // Wall row `w` planned afresh two decoders wide and one high at first
+    // decoder `nextDecoder`, which moves past it; row state 3 when the wall
+    // needs decoders beyond the output count; check mark 1.
+    void PlanWallRow(int w, int& nextDecoder);
+
+    // ---- configuration file import and save (configwizard_file.cpp) ----
+    // "Import System" (2964): an .asc file chosen anywhere replaces the plan;
+    // the existing-file path takes its name once the file was taken.
+    void OnImportSystem();
+    // "Save Changes" (2963): the plan under a name chosen in the switchers
+    // folder; a new name gives the rows their placeholder MACs afterwards.
+    void OnSaveChanges();
+    // Replaces the plan with the file at `path` (`name` in the messages; the
+    // path's last part when empty): true when taken. A file that cannot be opened, is no JSON, has no
+    // "Devices", holds more rows than the tables or a unit whose address is
+    // invalid, prohibited or taken, is reported and leaves the plan as it
+    // was. Without an owner frame only the lists are rebuilt.
+    bool ReadConfigFile(const CString& path, const CString& name = CString());
+    // Writes the plan as `fileName` (made one safe file name) into the
+    // switchers folder, after replacing the switcher record with one made
+    // from the plan; false, with a message, when it cannot be written.
+    bool WriteConfigFile(const CString& fileName);
+    // The name Start saves the plan under: the existing-file path, or the
+    // switcher name made a safe file name with ".asc".
+    CString PlanFileName() const;
+
     // ---- procedure and device callbacks (configwizard_procedure.cpp) ----
     void SetRunningFlag(int running) override;
     void SetStatusText(const CString& text) override;
