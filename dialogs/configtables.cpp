@@ -110,6 +110,12 @@ ListScrollKeeper::ListScrollKeeper(CCheckEditListCtrl* list) : m_list(list)
 
 void ListScrollKeeper::Restore() const
 {
-    if (m_offset > 0 && m_offset < SCROLL_RESTORE_LIMIT)
-        m_list->verticalScrollBar()->setValue(m_position);
+    // A far place is left for the top (the bar's own clamp would keep it);
+    // a near one needs the rebuilt rows' range first.
+    if (m_offset <= 0 || m_offset >= SCROLL_RESTORE_LIMIT) {
+        m_list->verticalScrollBar()->setValue(0);
+        return;
+    }
+    m_list->doItemsLayout();
+    m_list->verticalScrollBar()->setValue(m_position);
 }

@@ -248,10 +248,17 @@ BOOL CDialogConfigWizard::OnInitDialog()
 
     // The remembered name comes from the settings: only a plain file name of
     // the switchers folder is read.
-    if (!m_strExistingFile.IsEmpty() && IsPlainFileName(m_strExistingFile))
-        ReadConfigFile(ProgramFolders().SwitchersFolder + m_strExistingFile);
-    else
+    // A file that cannot be read is forgotten, so that a later Start does
+    // not save the prefilled plan over it.
+    if (!m_strExistingFile.IsEmpty() && IsPlainFileName(m_strExistingFile)) {
+        if (!ReadConfigFile(ProgramFolders().SwitchersFolder + m_strExistingFile)) {
+            m_strExistingFile.Empty();
+            UpdateData(FALSE);
+        }
+    } else {
+        m_strExistingFile.Empty();
         RefreshLists();
+    }
     m_bRefreshing = false;
     return TRUE;
 }

@@ -17,6 +17,7 @@
 #include "dialogs/checkeditlistctrl.h"
 #include "dialogs/dialogconfigwizard.h"
 #include "dialogs/scanprogressdlg.h"
+#include "platform/messages.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
@@ -185,8 +186,9 @@ TEST_F(ConfigWizardDialog, UnitCellEditsAreCheckedAndWriteBothCopies)
             prompts.Answer(IDOK);
         EXPECT_EQ(t.OnInputCellEdited(c.row, c.column, c.typed), c.taken);
         ASSERT_EQ(prompts.Prompts().size(), c.message ? 1u : 0u);
-        if (c.message)
+        if (c.message) {
             EXPECT_EQ(prompts.Prompts()[0].text, c.message);
+        }
         CSDevice& u = Unit(WIZARD_INPUTS, c.row);
         if (c.asRead && c.column == 2) {
             EXPECT_EQ(CString::Formatted(u"%d", u.SystemID), c.asRead);
