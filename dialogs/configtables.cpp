@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "common/addresshelpers.h"
+#include "device/csdevice.h"
 #include "device/switcherrecords.h"
 
 namespace {
@@ -61,6 +62,20 @@ CString PlanIp(unsigned base, int offset)
 CString PlaceholderMac(bool output, int slot)
 {
     return CString::Formatted(output ? u"3a:c4:17:FF:FE:%02X" : u"3a:c4:17:FF:FF:%02X", (slot + 1) & 0xFF);
+}
+
+void PrefillUnitRow(std::unique_ptr<CSDevice>& slot, CDeviceOwnerFrame* frame, bool output, int row, unsigned base,
+                    int firstId)
+{
+    if (!slot)
+        slot = std::make_unique<CSDevice>();
+    CSDevice& u = *slot;
+    u.SetOwnerFrame(frame);
+    u.SystemID = u.NewSystemID = firstId + row;
+    u.MainIPAddress = u.NewMainIPAddress = PlanIp(base, 2 * row);
+    u.VideoIPAddress = u.NewVideoIPAddress = PlanIp(base, 2 * row + 1);
+    u.DeviceName = u.NewDeviceName = CString::Formatted(output ? u"Output %d" : u"Input %d", row + 1);
+    u.SwitchMAC = PlaceholderMac(output, row);
 }
 
 void RecheckVideoWalls(const std::array<std::unique_ptr<VideoWallInfo>, CONFIG_TABLE_SIZE>& walls, int count,

@@ -11,6 +11,8 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
+class CDeviceOwnerFrame;
+class CSDevice;
 struct VideoWallInfo;
 
 // Rows of each table of both dialogs.
@@ -38,6 +40,12 @@ CString PlanIp(unsigned base, int offset);
 // The switch MAC of a row not yet identified (slot from 0; slot 255 wraps to
 // 00 so that every placeholder stays a MAC).
 CString PlaceholderMac(bool output, int slot);
+
+// Plans row `row` of the input (or output) table in both copies, making the
+// record when missing: ID `firstId` + row, addresses two per row from
+// `base`, the name "Input n" / "Output n" and the placeholder MAC.
+void PrefillUnitRow(std::unique_ptr<CSDevice>& slot, CDeviceOwnerFrame* frame, bool output, int row, unsigned base,
+                    int firstId);
 
 // The wall check after an edit: a wall is wrong (3) when it needs decoders
 // past `outputs` or overlaps its neighbours, else 0; a missing wall is 0.

@@ -199,15 +199,7 @@ BOOL CDialogConfigEditor::OnInitDialog()
             const unsigned base = t == 0 ? inputBase : outputBase;
             const int firstId = t == 0 ? m_nInputId : m_nOutputId;
             for (int i = 0; i < EDITOR_TABLE_SIZE; ++i) {
-                if (!table[i])
-                    table[i] = std::make_unique<CSDevice>();
-                CSDevice& u = *table[i];
-                u.SetOwnerFrame(m_pFrame);
-                u.SystemID = u.NewSystemID = firstId + i;
-                u.MainIPAddress = u.NewMainIPAddress = PlanIp(base, 2 * i);
-                u.VideoIPAddress = u.NewVideoIPAddress = PlanIp(base, 2 * i + 1);
-                u.DeviceName = u.NewDeviceName = CString::Formatted(t == 0 ? u"Input %d" : u"Output %d", i + 1);
-                u.SwitchMAC = PlaceholderMac(t == 1, i);
+                PrefillUnitRow(table[i], m_pFrame, t == 1, i, base, firstId);
                 m_nSelected[t][i] = 1;
                 m_nRowState[t][i] = EDITOR_ROW_NONE;
             }

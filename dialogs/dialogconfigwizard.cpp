@@ -271,15 +271,7 @@ void CDialogConfigWizard::PrefillTables()
         const unsigned base = ParseIpValue(output ? m_strStartOutputIp : m_strStartInputIp);
         const int firstId = output ? m_nStartOutputId : m_nStartInputId;
         for (int i = 0; i < WIZARD_TABLE_SIZE; ++i) {
-            if (!table[i])
-                table[i] = std::make_unique<CSDevice>();
-            CSDevice& u = *table[i];
-            u.SetOwnerFrame(m_pFrame);
-            u.SystemID = u.NewSystemID = firstId + i;
-            u.MainIPAddress = u.NewMainIPAddress = PlanIp(base, 2 * i);
-            u.VideoIPAddress = u.NewVideoIPAddress = PlanIp(base, 2 * i + 1);
-            u.DeviceName = u.NewDeviceName = CString::Formatted(output ? u"Output %d" : u"Input %d", i + 1);
-            u.SwitchMAC = PlaceholderMac(output, i);
+            PrefillUnitRow(table[i], m_pFrame, output, i, base, firstId);
             m_nChecked[t][i] = 1;
             m_nRowState[t][i] = WIZARD_ROW_NONE;
         }
