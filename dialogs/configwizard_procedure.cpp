@@ -2,8 +2,6 @@
 #include "dialogs/dialogconfigwizard.h"
 
 void CDialogConfigWizard::SetRunningFlag(int) {}
-void CDialogConfigWizard::SetStatusText(const CString& text) { m_strStatus = text; }
-void CDialogConfigWizard::UpdateProgress(int) {}
 void CDialogConfigWizard::OnProcedureTerminated(const CString&) {}
 void CDialogConfigWizard::ClearPendingUnits() {}
 void CDialogConfigWizard::RunProcedureStep() {}

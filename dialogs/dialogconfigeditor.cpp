@@ -19,6 +19,7 @@
 #include "device/switcherrecords.h"
 #include "device/switchfile.h"
 #include "dialogs/checkeditlistctrl.h"
+#include "dialogs/configtables.h"
 #include "dialogs/dataexchange.h"
 #include "dialogs/scanprogressdlg.h"
 #include "gui/controlsystemproject.h"
@@ -57,11 +58,11 @@ constexpr int IDC_CE_ASK_FIRMWARE = 3071;
 constexpr int IDC_CE_CONFIG_ONLY = 3072;
 
 // Cell colours (0x00BBGGRR).
-constexpr COLORREF COLOR_BLUE = 0xFF5C5C;
-constexpr COLORREF COLOR_GREEN = 0x5CFF5C;
-constexpr COLORREF COLOR_ORANGE = 0x5CA0FF;
-constexpr COLORREF COLOR_RED = 0x5C5CFF;
-constexpr COLORREF COLOR_WHITE = 0xFFFFFF;
+constexpr COLORREF COLOR_BLUE = CONFIG_COLOR_BLUE;
+constexpr COLORREF COLOR_GREEN = CONFIG_COLOR_GREEN;
+constexpr COLORREF COLOR_ORANGE = CONFIG_COLOR_ORANGE;
+constexpr COLORREF COLOR_RED = CONFIG_COLOR_RED;
+constexpr COLORREF COLOR_WHITE = CONFIG_COLOR_WHITE;
 
 constexpr unsigned LOW_MARKS = 0xF;
 constexpr unsigned COMPARED_MARKS = EDITOR_MARK_NOT_FOUND | EDITOR_MARK_TABLE_DIFFERS | EDITOR_MARK_SETTINGS |
@@ -69,17 +70,11 @@ constexpr unsigned COMPARED_MARKS = EDITOR_MARK_NOT_FOUND | EDITOR_MARK_TABLE_DI
                                     EDITOR_MARK_NAME;
 
 constexpr int NAME_LENGTH = 16;
-constexpr int SCROLL_RESTORE_LIMIT = 2000;  // pixels
 
-const char16_t kProhibitedMessage[] =
-    u"IP Addresses 192.168.1.50, 192.168.1.100, 192.168.1.150, 192.168.1.200 are prohibited. Please Enter other IP "
-    u"Address.";
+const char16_t* const kProhibitedMessage = kProhibitedIpMessage;
 const char16_t kWrongFileMessage[] = u"Wrong file selected! Please select Advanced Switcher Configuration file.";
 
-struct ListColumn {
-    const char16_t* title;
-    int width;
-};
+using ListColumn = ConfigListColumn;
 const ListColumn InputColumns[] = {{u"", 30},       {u"C", 58},          {u"ID", 28},     {u"Main IP", 118},
                                    {u"Video IP", 118}, {u"Input Name", 142}, {u"Status", 160}};
 const ListColumn OutputColumns[] = {{u"", 30},       {u"C", 58},           {u"ID", 28},     {u"Main IP", 118},
@@ -87,121 +82,17 @@ const ListColumn OutputColumns[] = {{u"", 30},       {u"C", 58},           {u"ID
 const ListColumn WallColumns[] = {{u"", 30},    {u"VW ID", 64},  {u"DEC Start ID", 100},
                                   {u"Width", 64}, {u"Height", 64}, {u"Video Wall Name", 230}};
 
-bool IsProhibitedIp(const CString& a)
-{
-    for (const char16_t* ip : {u"192.168.1.50", u"192.168.1.100", u"192.168.1.150", u"192.168.1.200"})
-        if (IsSameIp(a, ip))
-            return true;
-    return false;
-}
-
-// The four numbers of a dotted address; missing ones count as 0.
-unsigned ParseIpValue(const CString& text)
-{
-    int p[4] = {0, 0, 0, 0};
-    std::sscanf(text.ToUtf8().c_str(), "%d.%d.%d.%d", &p[0], &p[1], &p[2], &p[3]);
-    unsigned v = 0;
-    for (int part : p)
-        v = (v << 8) | static_cast<unsigned>(part & 0xFF);
-    return v;
-}
-
-// `base` + `offset` in the three-digit form; past .255 the count carries on
-// into the next number, so the spare slots keep valid, distinct addresses.
-CString PlanIp(unsigned base, int offset)
-{
-    const unsigned v = base + static_cast<unsigned>(offset);
-    return CString::Formatted(u"%03d.%03d.%03d.%03d", static_cast<int>((v >> 24) & 0xFF),
-                              static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
-                              static_cast<int>(v & 0xFF));
-}
-
-void SetupList(CCheckEditListCtrl* list, CheckListRole role, CCheckEditListOwner* owner, const ListColumn* columns,
-               int count)
-{
-    list->SetOwner(role, owner);
-    for (int c = 0; c < count; ++c)
-        list->InsertColumn(c, columns[c].title, columns[c].width);
-    list->SetupHeader();
-}
-
-// The switch MAC of a row not yet identified (rows from 1; slot 256 wraps
-// to 00 so that every placeholder stays a MAC).
-CString PlaceholderMac(bool output, int slot)
-{
-    return CString::Formatted(output ? u"3a:c4:17:FF:FE:%02X" : u"3a:c4:17:FF:FF:%02X", (slot + 1) & 0xFF);
-}
-
 bool IsValidRow(int row, int count) { return row >= 0 && row < count && row < EDITOR_TABLE_SIZE; }
 
 }  // namespace
 
 // The three lists' owner: turns their calls into the editor's callbacks.
-class CDialogConfigEditor::ListOwner : public CCheckEditListOwner {
+class CDialogConfigEditor::ListOwner : public CConfigListOwner<CDialogConfigEditor> {
 public:
-    explicit ListOwner(CDialogConfigEditor& editor) : m_editor(editor) {}
-
-    void OnListItemChecked(int listId, int row, int ticked) override
+    explicit ListOwner(CDialogConfigEditor& editor)
+        : CConfigListOwner<CDialogConfigEditor>(editor, IDC_CE_INPUT_LIST, IDC_CE_OUTPUT_LIST)
     {
-        if (listId == IDC_CE_INPUT_LIST)
-            m_editor.SetInputChecked(row, ticked);
-        else if (listId == IDC_CE_OUTPUT_LIST)
-            m_editor.SetOutputChecked(row, ticked);
-        else
-            m_editor.SetVideoWallChecked(row, ticked);
     }
-    bool IsListItemChecked(int listId, int row) override
-    {
-        if (listId == IDC_CE_INPUT_LIST)
-            return m_editor.IsInputChecked(row);
-        if (listId == IDC_CE_OUTPUT_LIST)
-            return m_editor.IsOutputChecked(row);
-        return m_editor.IsVideoWallChecked(row);
-    }
-    bool OnListCellEdited(int listId, int row, int column, const CString& text) override
-    {
-        if (listId == IDC_CE_INPUT_LIST)
-            return m_editor.OnInputCellEdited(row, column, text);
-        if (listId == IDC_CE_OUTPUT_LIST)
-            return m_editor.OnOutputCellEdited(row, column, text);
-        return m_editor.OnVideoWallCellEdited(row, column, text);
-    }
-    COLORREF GetListCellTextColor(int listId, int row, int column) override
-    {
-        if (listId == IDC_CE_INPUT_LIST)
-            return m_editor.GetInputTextColor(row, column);
-        if (listId == IDC_CE_OUTPUT_LIST)
-            return m_editor.GetOutputTextColor(row, column);
-        return m_editor.GetVideoWallTextColor(row, column);
-    }
-    COLORREF GetListCellBackColor(int listId, int row, int column) override
-    {
-        if (listId == IDC_CE_INPUT_LIST)
-            return m_editor.GetInputCellColor(row, column);
-        if (listId == IDC_CE_OUTPUT_LIST)
-            return m_editor.GetOutputCellColor(row, column);
-        return m_editor.GetVideoWallCellColor(row, column);
-    }
-    void SetListConnectionMark(int listId, int row, int usb) override
-    {
-        if (listId == IDC_CE_INPUT_LIST)
-            m_editor.SetInputConnectionMark(row, usb);
-        else if (listId == IDC_CE_OUTPUT_LIST)
-            m_editor.SetOutputConnectionMark(row, usb);
-    }
-    void ShowListRowInfo(int listId, int row) override
-    {
-        if (listId == IDC_CE_INPUT_LIST)
-            m_editor.ShowInputRowInfo(row);
-        else if (listId == IDC_CE_OUTPUT_LIST)
-            m_editor.ShowOutputRowInfo(row);
-        else
-            m_editor.ShowVideoWallRowInfo(row);
-    }
-    bool IsProcedureRunning() override { return m_editor.IsProcedureRunning(); }
-
-private:
-    CDialogConfigEditor& m_editor;
 };
 
 CDialogConfigEditor::CDialogConfigEditor(QWidget* parent)
@@ -209,11 +100,11 @@ CDialogConfigEditor::CDialogConfigEditor(QWidget* parent)
 {
     // Made before the template's controls, so that those lie above the lists.
     m_pInputList = new CCheckEditListCtrl(IDC_CE_INPUT_LIST, this);
-    SetupList(m_pInputList, CheckListRole::EditorInputs, m_pListOwner.get(), InputColumns, 7);
+    SetupConfigList(m_pInputList, CheckListRole::EditorInputs, m_pListOwner.get(), InputColumns, 7);
     m_pOutputList = new CCheckEditListCtrl(IDC_CE_OUTPUT_LIST, this);
-    SetupList(m_pOutputList, CheckListRole::EditorOutputs, m_pListOwner.get(), OutputColumns, 7);
+    SetupConfigList(m_pOutputList, CheckListRole::EditorOutputs, m_pListOwner.get(), OutputColumns, 7);
     m_pVideoWallList = new CCheckEditListCtrl(IDC_CE_WALL_LIST, this);
-    SetupList(m_pVideoWallList, CheckListRole::EditorVideoWalls, m_pListOwner.get(), WallColumns, 6);
+    SetupConfigList(m_pVideoWallList, CheckListRole::EditorVideoWalls, m_pListOwner.get(), WallColumns, 6);
 
     AddNotifyHandler(IDC_CE_LOAD_FILE, BN_CLICKED, [this] { OnLoadFile(); });
     AddNotifyHandler(IDC_CE_SAVE_FILE, BN_CLICKED, [this] { OnSaveFile(); });
@@ -308,15 +199,7 @@ BOOL CDialogConfigEditor::OnInitDialog()
             const unsigned base = t == 0 ? inputBase : outputBase;
             const int firstId = t == 0 ? m_nInputId : m_nOutputId;
             for (int i = 0; i < EDITOR_TABLE_SIZE; ++i) {
-                if (!table[i])
-                    table[i] = std::make_unique<CSDevice>();
-                CSDevice& u = *table[i];
-                u.SetOwnerFrame(m_pFrame);
-                u.SystemID = u.NewSystemID = firstId + i;
-                u.MainIPAddress = u.NewMainIPAddress = PlanIp(base, 2 * i);
-                u.VideoIPAddress = u.NewVideoIPAddress = PlanIp(base, 2 * i + 1);
-                u.DeviceName = u.NewDeviceName = CString::Formatted(t == 0 ? u"Input %d" : u"Output %d", i + 1);
-                u.SwitchMAC = PlaceholderMac(t == 1, i);
+                PrefillUnitRow(table[i], m_pFrame, t == 1, i, base, firstId);
                 m_nSelected[t][i] = 1;
                 m_nRowState[t][i] = EDITOR_ROW_NONE;
             }
@@ -360,11 +243,7 @@ void CDialogConfigEditor::resizeEvent(QResizeEvent* event)
 
 void CDialogConfigEditor::PlaceList(int labelId, CCheckEditListCtrl* list, double heightFactor)
 {
-    QWidget* label = GetDlgItem(labelId);
-    const QRect r = label->geometry();
-    list->setGeometry(r.left(), r.top() + static_cast<int>(1.5 * r.height()), r.width(),
-                      static_cast<int>(heightFactor * r.width()));
-    list->Invalidate();
+    PlaceListUnderLabel(*GetDlgItem(labelId), list, heightFactor);
 }
 
 void CDialogConfigEditor::LayoutControls()
@@ -534,11 +413,7 @@ void CDialogConfigEditor::RefreshUnitList(CCheckEditListCtrl* list, EditorTable 
     if (!list)
         return;
     // Scrolled back to where it was unless it was far down.
-    QScrollBar* bar = list->verticalScrollBar();
-    const int position = bar->value();
-    const int offset = list->verticalScrollMode() == QAbstractItemView::ScrollPerPixel
-                           ? position
-                           : (list->GetItemCount() > 0 ? list->rowHeight(0) * position : 0);
+    const ListScrollKeeper scroll(list);
     list->DeleteAllItems();
     auto& units = table == EDITOR_INPUTS ? m_arrInputs : m_arrOutputs;
     for (int r = 0; r < std::min(count, EDITOR_TABLE_SIZE); ++r) {
@@ -566,8 +441,7 @@ void CDialogConfigEditor::RefreshUnitList(CCheckEditListCtrl* list, EditorTable 
         }
         list->SetItemChecked(r, m_nSelected[table][r] != 0);
     }
-    if (offset > 0 && offset < SCROLL_RESTORE_LIMIT)
-        bar->setValue(position);
+    scroll.Restore();
     list->Invalidate();
 }
 
@@ -818,20 +692,7 @@ bool CDialogConfigEditor::OnOutputCellEdited(int row, int column, const CString&
 
 void CDialogConfigEditor::RecomputeWallStates()
 {
-    int previousEnd = 0;
-    const int count = std::min(m_nVideoWalls, EDITOR_TABLE_SIZE);
-    for (int w = 0; w < count; ++w) {
-        const VideoWallInfo* wall = m_arrVideoWalls[w].get();
-        if (!wall) {
-            m_nRowState[EDITOR_WALLS][w] = EDITOR_ROW_NONE;
-            continue;
-        }
-        const int end = wall->MainFirst + wall->MainHor * wall->MainVer;
-        const VideoWallInfo* next = w + 1 < count ? m_arrVideoWalls[w + 1].get() : nullptr;
-        const bool bad = end - 1 > m_nOutputs || wall->MainFirst < previousEnd || (next && next->MainFirst < end);
-        m_nRowState[EDITOR_WALLS][w] = bad ? EDITOR_ROW_FAILED : EDITOR_ROW_NONE;
-        previousEnd = end;
-    }
+    RecheckVideoWalls(m_arrVideoWalls, m_nVideoWalls, m_nOutputs, m_nRowState[EDITOR_WALLS]);
 }
 
 bool CDialogConfigEditor::OnVideoWallCellEdited(int row, int column, const CString& text)

@@ -25,6 +25,7 @@ class CMainFrame;
 class CSDevice;
 class CCheckEditListCtrl;
 class CPictureCtrl;
+class QResizeEvent;
 struct VideoWallInfo;
 
 constexpr UINT IDD_CONFIG_WIZARD = 1725;
@@ -109,10 +110,71 @@ public:
 
     // Each file of the tool declares its own operations in its block below.
 
-    // ---- pending W1 (dialogs/configwizard_pending_W2.cpp): the lead keeps W1's declarations at merge ----
-    void RefreshLists();
+    // ---- dialog, lists, marks and progress (dialogconfigwizard.cpp) ----
+    // Creates the dialog modeless from template 1725 (the frame always runs it modally).
+    using platform::qt::CDialog::Create;
+    virtual BOOL Create(QWidget* parent);
+    BOOL OnInitDialog() override;
+    // Creates the three lists; -1 when one cannot be made.
+    int OnCreate();
+    // The planning fields to the boxes (FALSE) or back (TRUE); control
+    // notifications are dropped while it runs. FALSE when a number box holds
+    // no number (after the "Enter an integer." prompt).
     BOOL UpdateData(BOOL saveAndValidate = TRUE);
+    void DoDataExchange(bool saveAndValidate, bool& ok);
+    // Each list under its label, as wide as the label.
+    void LayoutControls();
+    void OnSelectFamily();
+    void OnLoadFromFile() {}
+    void OnSaveToFile() {}
+    // Rebuilds the three lists from the tables (address marks first).
+    void RefreshLists();
+    // Need flags 0x10 / 0x20 of every planned unit: prohibited, taken or
+    // (video) outside the main address's subnet.
+    void MarkAddressErrors();
+    // The lists' callbacks.
+    void SetInputChecked(int row, int checked);
+    void SetOutputChecked(int row, int checked);
+    void SetVideoWallChecked(int row, int checked);
+    COLORREF GetInputTextColor(int row, int column) const;
+    COLORREF GetOutputTextColor(int row, int column) const;
+    COLORREF GetVideoWallTextColor(int row, int column) const;
+    COLORREF GetInputCellColor(int row, int column) const;
+    COLORREF GetOutputCellColor(int row, int column) const;
+    COLORREF GetVideoWallCellColor(int row, int column) const;
+    bool OnInputCellEdited(int row, int column, const CString& text);
+    bool OnOutputCellEdited(int row, int column, const CString& text);
+    bool OnVideoWallCellEdited(int row, int column, const CString& text);
+    void ShowInputRowInfo(int row);
+    void ShowOutputRowInfo(int row);
+    void ShowVideoWallRowInfo(int row);
+    // Keeps `text` and shows "Device IP Address : " + it in line 1620 (empty: an empty line).
+    void ShowDeviceIpLine(const CString& text);
+    // Shows result picture 1332, 1333 or 1334 and hides the others (0: all hidden).
+    void ShowResultPictures(int id);
+    // Keeps the value and moves the bar 1612 to it when the bar exists.
+    void SetProgress(int value);
+    // The end of a run (message 1616): the result picture and the idle buttons.
+    LRESULT OnStepFinished(WPARAM wParam = 0, LPARAM lParam = 0);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class ListOwner;
+    std::unique_ptr<ListOwner> m_pListOwner;
+    bool m_bExchanging = false;  // set while UpdateData runs: notifications are dropped
+    // Adds `handler` to the message map; it does not run during a value exchange.
+    void MapNotify(int id, UINT code, void (CDialogConfigWizard::*handler)());
+    void PrefillTables();
+    void RefreshUnitList(WizardTable table);
+    void StoreCheck(WizardTable table, int row, int checked);
+    COLORREF UnitCellColor(WizardTable table, int row, int column) const;
+    bool EditUnitCell(WizardTable table, int row, int column, const CString& text);
+    void AfterCellEdit(WizardTable table, int row, int column, const CString& stored, const CString& typed);
+    void ShowRowInfo(WizardTable table, int row);
+
+public:
     // ---- planning rules (configwizard_plan.cpp) ----
     // The boxes' handlers: each reads the boxes and, when its own field
     // changed, applies its rule below to the new value.
@@ -174,6 +236,14 @@ public:
     // The name Start saves the plan under: the existing-file path, or the
     // switcher name made a safe file name with ".asc".
     CString PlanFileName() const;
+
+    // ---- pending W3 (configwizard_pending_W1.cpp) ----
+    void OnExitAndRescan();
+    void OnStart();
+    void OnCancelButton();
+    void OnCancelRemaining();
+    void OnOneToOneClicked();
+    void OnAlwaysAskFirmwareClicked();
 
     // ---- procedure and device callbacks (configwizard_procedure.cpp) ----
     void SetRunningFlag(int running) override;

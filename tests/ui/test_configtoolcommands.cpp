@@ -32,10 +32,9 @@
 
 namespace {
 
-// The scripted prompts, with the dialogs that have no template of their own
-// yet (the tool, the editor, the collecting dialog) handed to the test's
-// functions instead: they see the dialog object the frame prepared and give
-// its result.
+// The scripted prompts, with the large dialogs (the tool, the editor, the
+// collecting dialog) handed to the test's functions instead: they see the
+// dialog object the frame prepared and give its result.
 class ConfigDialogs : public platform::ModalHook {
 public:
     using Handler = std::function<INT_PTR(platform::ModalDialog&)>;
@@ -205,15 +204,21 @@ TEST_F(ConfigToolCommands, ToolRunsInTheCommandsModeAndOnlyOkOf247And248Scans)
     }
 }
 
-TEST_F(ConfigToolCommands, AToolThatCannotOpenIsLoggedAndNoScanFollows)
+TEST_F(ConfigToolCommands, TheToolOpensOnItsTemplateWithThePrefilledPlan)
 {
-    // Without a hook for it the tool's own run finds no template.
     zvtest::ScriptedPrompts prompts;
-    prompts.DriveDialog(IDD_CONFIG_WIZARD, [](platform::ModalDialog&) { ADD_FAILURE() << "the tool opened"; });
+    prompts.DriveDialog(IDD_CONFIG_WIZARD, [](platform::ModalDialog& d) {
+        auto& tool = dynamic_cast<CDialogConfigWizard&>(d);
+        EXPECT_EQ(d.GetDialogCaption(), u"NX5700/NX470/NX370 Switcher Configuration Tool");
+        EXPECT_TRUE(d.IsItemEnabled(1617));
+        ASSERT_TRUE(tool.m_arrInputs[0]);
+        EXPECT_EQ(tool.m_arrInputs[0]->MainIPAddress, u"192.168.001.051");
+        d.EndDialog(IDCANCEL);
+    });
     ASSERT_TRUE(frame->OnCmdMsg(ID_BUILD_VIA_USB));
     EXPECT_FALSE(Checked(ID_BUILD_VIA_USB));
     EXPECT_EQ(scans, 0);
-    EXPECT_NE(frame->m_strLog.Find(u"Error: dialog 1725 could not be opened."), -1);
+    EXPECT_EQ(frame->m_strLog.Find(u"could not be opened"), -1);
 }
 
 // ---------------------------------------------------------------------------
