@@ -53,6 +53,9 @@ public:
     virtual int GetProcedureOutputRow() const { return -1; }
     // The procedure's result for the current unit: 1 configured, 0 failed.
     virtual void SetUnitResult(int result) { (void)result; }
+    // ---- pending: D2's (posted in the shared note; the lead drops these two at merge) ----
+    virtual int GetAlwaysAskFirmware() const { return 0; }
+    virtual int GetProcedureMode() const { return 0; }
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {
