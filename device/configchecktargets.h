@@ -53,9 +53,30 @@ public:
     virtual int GetProcedureOutputRow() const { return -1; }
     // The procedure's result for the current unit: 1 configured, 0 failed.
     virtual void SetUnitResult(int result) { (void)result; }
-    // ---- pending: D2's (posted in the shared note; the lead drops these two at merge) ----
+    // ---- pending: D1's, D2's, D3's and D4's (posted in the shared note; the lead drops these at merge) ----
     virtual int GetAlwaysAskFirmware() const { return 0; }
     virtual int GetProcedureMode() const { return 0; }
+    virtual int FindEarlierUnitWithMac(const CString& mac) const
+    {
+        (void)mac;
+        return 0;
+    }
+    virtual void ApplyPlannedSettings(CSDevice* unit) const { (void)unit; }
+    virtual int GetUpdateAllFirmware(bool decoders) const
+    {
+        (void)decoders;
+        return 0;
+    }
+    virtual void SetUpdateAllFirmware(bool decoders, int answer) { (void)decoders, (void)answer; }
+    virtual int GetLastInputRow() const { return -1; }
+    virtual int GetLastOutputRow() const { return -1; }
+    virtual int GetCurrentEncoder() const { return -1; }
+    virtual int GetCurrentDecoder() const { return -1; }
+    virtual CString GetDecoderRowAddress(int row) const
+    {
+        (void)row;
+        return CString();
+    }
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {

@@ -1,5 +1,6 @@
 // Temporary bodies of what the tool's procedure calls of the dialog (W1), the
 // file (W2) and the address error box (E); the lead deletes this file at merge.
+#include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"

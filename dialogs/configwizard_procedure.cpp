@@ -86,7 +86,8 @@ void CDialogConfigWizard::OnStart()
 {
     if (!m_pFrame || IsProcedureRunning())
         return;
-    if (!UpdateData(TRUE))
+    // The boxes into the fields (a tool without its controls keeps its fields).
+    if (GetDlgItem(IDC_WIZARD_START) && !UpdateData(TRUE))
         return;  // a count box holds no number; the user was told
     MarkAddressErrors();
     for (const WizardTable t : {WIZARD_INPUTS, WIZARD_OUTPUTS}) {
@@ -148,6 +149,7 @@ void CDialogConfigWizard::OnStart()
 void CDialogConfigWizard::StartUnit(WizardTable table)
 {
     const bool output = table == WIZARD_OUTPUTS;
+    m_nCurrentKind = output ? 2 : 1;
     const int row = output ? m_nCurrentOutput : m_nCurrentInput;
     (output ? m_nLastOutput : m_nLastInput) = row;
     CSDevice* unit = IsUnitRow(table, row) ? (output ? m_arrOutputs : m_arrInputs)[row].get() : nullptr;
@@ -235,11 +237,12 @@ void CDialogConfigWizard::FinishUnit()
     const bool inputInWork = IsUnitRow(WIZARD_INPUTS, m_nCurrentInput);
     const bool outputInWork = IsUnitRow(WIZARD_OUTPUTS, m_nCurrentOutput);
 
-    // The pass-through check of the pair, unless the unit just ended failed.
+    // The pass-through check of the pair, unless the unit just ended failed
+    // (terminated, or its steps did not report it configured).
     if (m_nProcedureMode == 1 && m_nLastInput >= 0 && m_nLastOutput >= 0 && (inputInWork || outputInWork)) {
         const WizardTable t = inputInWork ? WIZARD_INPUTS : WIZARD_OUTPUTS;
         const int row = inputInWork ? m_nCurrentInput : m_nCurrentOutput;
-        if (m_nRowState[t][row] != WIZARD_ROW_FAILED) {
+        if (m_nRowState[t][row] != WIZARD_ROW_FAILED && m_nUnitResult == 1) {
             const int answer = AskStep(PassThroughPrompt(m_nLastInput, m_nLastOutput));
             if (answer == STEP_PROMPT_CANCEL) {
                 OnProcedureTerminated(CString());
@@ -405,7 +408,7 @@ void CDialogConfigWizard::SetRunningFlag(int running) { m_nUnitResult = running;
 
 void CDialogConfigWizard::SetUnitResult(int result) { m_nUnitResult = result; }
 
-int CDialogConfigWizard::FindUnitWithMac(const CString& mac)
+int CDialogConfigWizard::FindUnitWithMac(const CString& mac) const
 {
     const int inputs = RowCount(WIZARD_INPUTS);
     // Rows [0, end) of a table, in order; the position of the first match.
@@ -450,6 +453,12 @@ void CDialogConfigWizard::ApplyPlannedSettings(CSDevice* unit) const
         return;  // an encoder keeps its video-wall fields
     const int decoder = m_nCurrentOutput + 1;
     ApplyDecoderWall(unit->OwnIo, FindWallOfDecoder(m_arrVideoWalls, m_nVideoWalls, decoder), decoder);
+}
+
+CString CDialogConfigWizard::GetDecoderRowAddress(int row) const
+{
+    const CSDevice* unit = IsUnitRow(WIZARD_OUTPUTS, row) ? m_arrOutputs[row].get() : nullptr;
+    return unit ? unit->MainIPAddress : CString();
 }
 
 void CDialogConfigWizard::OnCancelRemaining()

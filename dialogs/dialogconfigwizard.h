@@ -158,11 +158,27 @@ public:
     // The 1-based position (encoders first, decoders after the input count)
     // of a unit started earlier in this run whose reported MAC is `mac`;
     // placeholder MACs never match; 0 when none.
-    int FindUnitWithMac(const CString& mac);
+    int FindUnitWithMac(const CString& mac) const;
+    int FindEarlierUnitWithMac(const CString& mac) const override { return FindUnitWithMac(mac); }
     // The planned values of the unit in work into `unit`'s record (both
     // copies), with its gateways, port modes, switch MAC and, for a decoder,
     // its video wall; nothing for none.
-    void ApplyPlannedSettings(CSDevice* unit) const;
+    void ApplyPlannedSettings(CSDevice* unit) const override;
+    // The "Apply for All" answers of the firmware prompts, per kind.
+    int GetUpdateAllFirmware(bool decoders) const override
+    {
+        return decoders ? m_nUpdateAllDecoders : m_nUpdateAllEncoders;
+    }
+    void SetUpdateAllFirmware(bool decoders, int answer) override
+    {
+        (decoders ? m_nUpdateAllDecoders : m_nUpdateAllEncoders) = answer;
+    }
+    int GetLastInputRow() const override { return m_nLastInput; }
+    int GetLastOutputRow() const override { return m_nLastOutput; }
+    int GetCurrentEncoder() const override { return m_nCurrentInput; }
+    int GetCurrentDecoder() const override { return m_nCurrentOutput; }
+    // The as-read main IP of decoder row `row` (from 0); empty for none.
+    CString GetDecoderRowAddress(int row) const override;
     // Runs a step prompt (the frame's); tests answer it.
     virtual int AskStep(const StepPromptRequest& request);
     // The "IP Address Error" box of a Start refused for marked addresses.

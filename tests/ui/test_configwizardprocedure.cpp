@@ -336,8 +336,9 @@ TEST_F(ConfigWizardProcedure, TheUnitsEndPutsThePlanBackAndWritesTheFileAgain)
     const CString file = ProgramFolders().SwitchersFolder + u"Lobby.asc";
     for (int r = 0; r < 2; ++r)
         Unit(false, r).onConnect = [&, r](RecordingUnit& u) {
-            if (r == 0)
+            if (r == 0) {
                 EXPECT_TRUE(platform::FileExists(file)) << "saved before the first unit";
+            }
             platform::DeleteFile(file);
             // As the unit reports itself: its own name, address and switch MAC.
             u.DeviceName = u.NewDeviceName = u"Reported";
@@ -478,8 +479,9 @@ TEST_F(ConfigWizardProcedure, SkipAndCancelEndTheUnitAsTerminated)
         EXPECT_TRUE(tool->answers.empty());
         for (const bool output : {false, true})
             for (int r = 0; r < (output ? tool->m_nOutputs : tool->m_nInputs); ++r)
-                if (State(output, r) == WIZARD_ROW_FAILED)
+                if (State(output, r) == WIZARD_ROW_FAILED) {
                     EXPECT_EQ(Result(output, r), u"Terminated by user");
+                }
         EXPECT_NE(frame->m_strLog.Find(u"AutoConfig: Terminated by user\r\n"), -1);
     }
 }
@@ -665,12 +667,23 @@ TEST_F(ConfigWizardProcedure, ExitAsksInSequentialModeOnlyAndKeysNeverClose)
     tool->m_nInputs = 300;
     tool->m_nCurrentInput = 256;
     tool->m_nCurrentOutput = 1;
-    const CConfigToolTarget& target = *tool;
+    tool->m_nLastInput = 7;
+    CConfigToolTarget& target = *tool;
     EXPECT_EQ(target.GetAlwaysAskFirmware(), 1);
     EXPECT_EQ(target.GetProcedureMode(), 1);
     EXPECT_EQ(target.GetInputCount(), WIZARD_TABLE_SIZE);
     EXPECT_EQ(target.GetProcedureInputRow(), -1);
     EXPECT_EQ(target.GetProcedureOutputRow(), 1);
+    EXPECT_EQ(target.GetLastInputRow(), 7);
+    EXPECT_EQ(target.GetCurrentEncoder(), 256);
+    target.SetUpdateAllFirmware(true, 2);
+    EXPECT_EQ(target.GetUpdateAllFirmware(true), 2);
+    EXPECT_EQ(target.GetUpdateAllFirmware(false), 0);
+    tool->m_nOutputs = 2;
+    AddRow(true, 1, {"D2"});
+    EXPECT_EQ(target.GetDecoderRowAddress(1), u"192.169.000.153");
+    EXPECT_EQ(target.GetDecoderRowAddress(0), CString());  // no unit there
+    EXPECT_EQ(target.GetDecoderRowAddress(2), CString());
 }
 
 }  // namespace
