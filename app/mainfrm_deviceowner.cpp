@@ -104,6 +104,7 @@ int CMainFrame::RunStepPrompt(const StepPromptRequest& request)
     dlg.m_strLine3 = request.lines[2];
     dlg.m_strLine4 = request.lines[3];
     dlg.m_strOkCaption = request.continueCaption;
+    dlg.m_strSkipCaption = request.skipCaption;
     dlg.m_nButtons = request.buttons;
     if (dlg.DoModal() != IDOK)
         return STEP_PROMPT_CANCEL;

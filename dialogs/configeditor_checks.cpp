@@ -8,6 +8,7 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "dialogs/dialogconfigeditor.h"
+#include "dialogs/plannedunit.h"
 #include "platform/modal.h"
 
 namespace {
@@ -176,54 +177,17 @@ void CDialogConfigEditor::ApplyPlannedSettings(CSDevice* unit) const
     if (!unit)
         return;
     CSDevice& d = *unit;
-    d.NewSystemID = m_planned.SystemId;
-    d.MainIPAddress = d.NewMainIPAddress = m_planned.MainIp;
-    d.VideoIPAddress = d.NewVideoIPAddress = m_planned.VideoIp;
-    d.DeviceName = d.NewDeviceName = m_planned.Name;
-    d.MainIPGateway = d.NewMainIPGateway = GatewayOfIp(m_planned.MainIp);
-    d.VideoIPGateway = d.NewVideoIPGateway = GatewayOfIp(m_planned.VideoIp);
-    constexpr int portModes[4] = {0, 2, 3, 2};
-    for (int port = 1; port <= 3; ++port) {
-        d.APIMode[port] = d.NewAPIMode[port] = 2;
-        d.PortMode[port] = d.NewPortMode[port] = portModes[port];
-    }
-    if (IsPlaceholderMac(d.SwitchMAC))
-        d.SwitchMAC = m_planned.SwitchMac;
-
+    ApplyPlannedUnitValues(d, m_planned.SystemId, m_planned.MainIp, m_planned.VideoIp, m_planned.Name,
+                           m_planned.SwitchMac);
     if (m_nCurrentInput >= 0 && m_nCurrentInput < m_nInputs)
         return;  // an encoder: no video wall
     if (m_nCurrentOutput < 0)
         return;
-    IODeviceInfo& io = d.OwnIo;
     const int n = m_nCurrentOutput + 1;
-    const VideoWallInfo* wall = nullptr;
-    for (int w = 0; w < m_nVideoWalls && w < EDITOR_TABLE_SIZE; ++w) {
-        const VideoWallInfo* candidate = m_arrVideoWalls[w].get();
-        if (candidate && candidate->MainFirst <= n && n < candidate->MainFirst + candidate->MainHor * candidate->MainVer) {
-            wall = candidate;
-            break;
-        }
+    const VideoWallInfo* wall = FindWallOfDecoder(m_arrVideoWalls, std::min(m_nVideoWalls, EDITOR_TABLE_SIZE), n);
+    ApplyDecoderWall(d.OwnIo, wall, n);
+    if (wall && wall->ID > 100) {  // a mosaic
+        d.OwnIo.isVW = 2;
+        d.OwnIo.MosaicType = 1;
     }
-    if (!wall) {
-        io.isVW = 0;
-        io.VW_ID = 0;
-        io.VW_MainHor = io.VW_MainVer = io.VW_MainPos = 1;
-        io.VW_SubHor = io.VW_SubVer = io.VW_SubPos = 1;
-        return;
-    }
-    io.isVW = 1;
-    io.VW_ID = wall->ID;
-    io.VW_MainHor = wall->MainHor;
-    io.VW_MainVer = wall->MainVer;
-    io.VW_MainPos = n - wall->MainFirst + 1;
-    if (wall->ID > 100) {  // a mosaic
-        io.isVW = 2;
-        io.MosaicType = 1;
-    }
-    if (io.VW_SubHor < 1 || io.VW_SubHor > wall->MainHor)
-        io.VW_SubHor = 1;
-    if (io.VW_SubVer < 1 || io.VW_SubVer > wall->MainVer)
-        io.VW_SubVer = 1;
-    if (io.VW_SubPos < 1 || io.VW_SubPos > io.VW_SubHor * io.VW_SubVer)
-        io.VW_SubPos = 1;
 }

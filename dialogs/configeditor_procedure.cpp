@@ -16,6 +16,8 @@
 #include "device/neighbours/deviceui.h"
 #include "device/switcherrecords.h"
 #include "dialogs/dialogconfigeditor.h"
+#include "dialogs/postedstepqueue.h"
+#include "dialogs/procedureprompts.h"
 #include "platform/modal.h"
 
 namespace {
@@ -36,18 +38,6 @@ constexpr int IDC_EDITOR_REMOVE_IN = 1623;
 constexpr int IDC_EDITOR_REMOVE_OUT = 1624;
 constexpr int IDC_EDITOR_SWAP_IN = 1627;
 constexpr int IDC_EDITOR_SWAP_OUT = 1628;
-
-StepPromptRequest RequestPrompt(const CString& l1, const CString& l2, const CString& l3, const CString& l4 = u" ")
-{
-    StepPromptRequest r;
-    r.caption = u"Request";
-    r.lines[0] = l1;
-    r.lines[1] = l2;
-    r.lines[2] = l3;
-    r.lines[3] = l4;
-    r.buttons = StepPromptRequest::SHOW_CANCEL | StepPromptRequest::SHOW_SKIP;
-    return r;
-}
 
 // Grows or cuts a unit's entry list to `count`; new entries get `name` with their number.
 void SizeEntries(std::vector<std::unique_ptr<IODeviceInfo>>& list, int count, const char16_t* name, bool cut)
@@ -91,22 +81,9 @@ void CDialogConfigEditor::RegisterProcedureHandlers()
 
 void CDialogConfigEditor::QueueProcedureStep(std::function<void()> step)
 {
-    if (!m_bStepHandlerAdded) {
-        AddMessageHandler(WM_EDITOR_PROCEDURE_STEP, [this](WPARAM, LPARAM) { RunQueuedProcedureStep(); });
-        m_bStepHandlerAdded = true;
-    }
-    m_procedureSteps.push_back(std::move(step));
-    if (auto target = MessageHandle())
-        target->PostMessage(WM_EDITOR_PROCEDURE_STEP, 0, 0);
-}
-
-void CDialogConfigEditor::RunQueuedProcedureStep()
-{
-    if (m_procedureSteps.empty())
-        return;
-    std::function<void()> step = std::move(m_procedureSteps.front());
-    m_procedureSteps.pop_front();
-    step();
+    if (!m_procedureSteps)
+        m_procedureSteps = std::make_unique<CPostedStepQueue>(*this, WM_EDITOR_PROCEDURE_STEP);
+    m_procedureSteps->Queue(std::move(step));
 }
 
 int CDialogConfigEditor::AskStep(const StepPromptRequest& request)
@@ -195,7 +172,8 @@ void CDialogConfigEditor::OnStart()
         }
     m_pFrame->ChooseUsbPort();
     m_pFrame->SelectDevice(nullptr, 0);
-    m_procedureSteps.clear();
+    if (m_procedureSteps)
+        m_procedureSteps->Clear();
 
     m_nLastStartedInput = m_nCurrentInput;
     bool output = false;
@@ -309,10 +287,7 @@ void CDialogConfigEditor::ContinueUnit(bool output)
     ShowDlgItem(1334, TRUE);
 
     if (unit->EditorConnectionChoice > 0) {
-        const int answer = AskStep(RequestPrompt(u"Please connect the USB cable to",
-                                                 UsbPromptUnitLine(m_nFamily, output ? -1 : row, m_nInputs, row),
-                                                 u"and make sure it is turned on.",
-                                                 u"Please allow 60 seconds for unit bootup."));
+        const int answer = AskStep(UnitConnectionPrompt(m_nFamily, output ? -1 : row, m_nInputs, row));
         if (answer != STEP_PROMPT_CONTINUE) {
             EndUnitByAnswer(answer);
             return;
@@ -366,11 +341,7 @@ void CDialogConfigEditor::FinishUnit(bool output)
     auto& table = output ? m_arrOutputs : m_arrInputs;
     if (m_nOneToOne == 1 && m_nLastStartedInput >= 0 && m_nLastStartedOutput >= 0 &&
         m_nRowState[t][row] != EDITOR_ROW_FAILED) {
-        StepPromptRequest r = RequestPrompt(u"Please check the Video/Audio pass through",
-                                            CString::Formatted(u"Encoder %d and Decoder %d", m_nLastStartedInput + 1,
-                                                               m_nLastStartedOutput + 1),
-                                            u"after rebooting and establishing the Device.");
-        const int answer = AskStep(r);
+        const int answer = AskStep(PassThroughPrompt(m_nLastStartedInput, m_nLastStartedOutput));
         if (answer == STEP_PROMPT_CANCEL) {
             OnProcedureTerminated(CString());
             ClearPendingUnits();
@@ -488,11 +459,7 @@ void CDialogConfigEditor::FinishProcedure()
 void CDialogConfigEditor::OnExitAndRescan()
 {
     if (m_nOneToOne != 1) {
-        StepPromptRequest r = RequestPrompt(
-            u"Verify Configuration.", m_nFamily == 2 ? u"Connect all ZV-NX5700" : u"Connect all ZV-NX470/370",
-            u"devices to the Network Switch.", u"And make sure that they are all turned on.");
-        r.buttons = StepPromptRequest::SHOW_CANCEL;
-        if (AskStep(r) != STEP_PROMPT_CONTINUE) {
+        if (AskStep(VerifyConfigurationPrompt(m_nFamily)) != STEP_PROMPT_CONTINUE) {
             EndDialog(IDCANCEL);
             return;
         }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "device/configchecktargets.h"
+#include "dialogs/postedstepqueue.h"
 #include "platform/qt/cdialog.h"
 #include "platform/types.h"
 
@@ -350,7 +351,6 @@ private:
     // The rows of a table, bounded by its 256 slots.
     int RowCount(bool output) const;
     void QueueProcedureStep(std::function<void()> step);
-    void RunQueuedProcedureStep();
     void StartUnit(bool output, bool fromStart);
     void ContinueUnit(bool output);
     void FinishUnit(bool output);
@@ -363,8 +363,7 @@ private:
     void RemoveTableRow(bool output, int row);
     // A session record made from a row unit's as-read identity (both copies).
     std::unique_ptr<CSDevice> MakeSessionUnit(const CSDevice& from) const;
-    std::deque<std::function<void()>> m_procedureSteps;
-    bool m_bStepHandlerAdded = false;
+    std::unique_ptr<CPostedStepQueue> m_procedureSteps;  // made at the first step
 
 public:
     // ---- device steps' links (dialogs/configeditor_devicelinks.cpp) ----

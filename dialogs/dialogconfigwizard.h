@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "device/configchecktargets.h"
+#include "dialogs/postedstepqueue.h"
 #include "platform/qt/cdialog.h"
 #include "platform/types.h"
 
@@ -27,6 +28,7 @@ class CCheckEditListCtrl;
 class CPictureCtrl;
 class QResizeEvent;
 struct VideoWallInfo;
+struct StepPromptRequest;
 
 constexpr UINT IDD_CONFIG_WIZARD = 1725;
 
@@ -237,19 +239,98 @@ public:
     // switcher name made a safe file name with ".asc".
     CString PlanFileName() const;
 
-    // ---- pending W3 (configwizard_pending_W1.cpp) ----
-    void OnExitAndRescan();
-    void OnStart();
-    void OnCancelButton();
-    void OnCancelRemaining();
-    void OnOneToOneClicked();
-    void OnAlwaysAskFirmwareClicked();
-
     // ---- procedure and device callbacks (configwizard_procedure.cpp) ----
+    // Button 1617 "Start": saves the plan and applies it to the ticked rows
+    // one unit at a time over USB, all encoders and then all decoders
+    // (sequential mode) or an encoder and a decoder in turn (one-to-one mode).
+    // Every move of the run after Start (a unit's end, the next unit's start,
+    // the summary) runs from a message posted to the dialog, so however many
+    // units are skipped or fail the next one never starts inside the caller
+    // of the last.
+    void OnStart();
+    void OnCancelButton();     // 1618: closes the tool (cancel result)
+    void OnCancelRemaining();  // 1622: the rows not yet started are unticked
+    void OnExitAndRescan();    // 1613
+    void OnOneToOneClicked();  // 1080: the box's state into the procedure mode
+    void OnAlwaysAskFirmwareClicked();  // 3071
+    // Esc and Enter never close the tool.
+    bool PreTranslateKeyDown(UINT vkey) override;
+    // True from Start until the run's summary.
+    bool IsProcedureRunning() const { return m_nRunning > 0; }
+
+    // What the unit's device steps call (CConfigToolTarget). For the tool the
+    // running flag is the unit result flag (an unanswered check sets it to 0).
     void SetRunningFlag(int running) override;
     void SetStatusText(const CString& text) override;
     void UpdateProgress(int step) override;
+    // The unit in work ends as failed with "Terminated by user".
     void OnProcedureTerminated(const CString& reason) override;
+    // The ticked rows after the unit in work are unticked.
     void ClearPendingUnits() override;
+    // The unit in work has ended: it is recorded and the next one started
+    // (from a posted message; a second call before that runs counts once, a
+    // call outside a run is ignored).
     void RunProcedureStep() override;
+    int GetFamily() const override { return m_nFamily; }
+    int GetInputCount() const override { return RowCount(WIZARD_INPUTS); }
+    int GetOutputCount() const override { return RowCount(WIZARD_OUTPUTS); }
+    // The current encoder or decoder when it is a row of its table, else -1.
+    int GetProcedureInputRow() const override { return IsUnitRow(WIZARD_INPUTS, m_nCurrentInput) ? m_nCurrentInput : -1; }
+    int GetProcedureOutputRow() const override
+    {
+        return IsUnitRow(WIZARD_OUTPUTS, m_nCurrentOutput) ? m_nCurrentOutput : -1;
+    }
+    void SetUnitResult(int result) override;
+    int GetAlwaysAskFirmware() const override { return m_nAlwaysAskFirmware; }
+    int GetProcedureMode() const override { return m_nProcedureMode; }
+    // The 1-based position (encoders first, decoders after the input count)
+    // of a unit started earlier in this run whose reported MAC is `mac`;
+    // placeholder MACs never match; 0 when none.
+    int FindUnitWithMac(const CString& mac) override { return FindEarlierUnit(mac); }
+    int FindEarlierUnit(const CString& mac) const;
+    // The planned values of the unit in work into `unit`'s record (both
+    // copies), with its gateways, port modes, switch MAC and, for a decoder,
+    // its video wall; nothing for none.
+    void ApplyPlannedSettings(CSDevice* unit) const override;
+    // The "Apply for All" answers of the firmware prompts, per kind.
+    int GetUpdateAllFirmware(bool decoders) const override
+    {
+        return decoders ? m_nUpdateAllDecoders : m_nUpdateAllEncoders;
+    }
+    void SetUpdateAllFirmware(bool decoders, int answer) override
+    {
+        (decoders ? m_nUpdateAllDecoders : m_nUpdateAllEncoders) = answer;
+    }
+    int GetLastInputRow() const override { return m_nLastInput; }
+    int GetLastOutputRow() const override { return m_nLastOutput; }
+    int GetCurrentEncoder() const override { return m_nCurrentInput; }
+    int GetCurrentDecoder() const override { return m_nCurrentOutput; }
+    // The as-read main IP of decoder row `row` (from 0); empty for none.
+    CString GetDecoderRowAddress(int row) const override;
+    // Runs a step prompt (the frame's); tests answer it.
+    virtual int AskStep(const StepPromptRequest& request);
+    // The "IP Address Error" box of a Start refused for marked addresses.
+    virtual void ShowAddressErrorBox();
+
+    int m_nRunning = 0;  // above 0 from Start to the summary
+
+private:
+    int RowCount(WizardTable table) const;
+    bool IsUnitRow(WizardTable table, int row) const;
+    // The first ticked row of the table from `from` on; the row count when none.
+    int NextCheckedRow(WizardTable table, int from) const;
+    void StartUnit(WizardTable table);
+    void ConnectUnit(CSDevice& unit, WizardTable table);
+    void EndUnitByAnswer(int answer);
+    void FinishUnit();
+    void RecordEndedUnit(WizardTable table, int row);
+    void ChooseNextUnit(WizardTable ended);
+    void MarkChosen(WizardTable table, int row);
+    void FinishProcedure();
+    void ShowRunningLook();
+    void LogProcedure(const CString& text);
+    std::unique_ptr<CPostedStepQueue> m_pSteps;
+    bool m_bUnitEndQueued = false;  // the end of the unit in work waits in the queue
+    bool m_bRunningLook = false;    // the buttons show a run
+
 };

@@ -26,6 +26,8 @@ struct StepPromptRequest {
     CString lines[4] = {u" ", u" ", u" ", u" "};
     CString continueCaption;
     int buttons = SHOW_CANCEL | SHOW_SKIP;
+    // ---- step prompt Skip caption (dialogs/configwizard_procedure.cpp) ----
+    CString skipCaption;  // the Skip button's text when not empty
 };
 
 enum StepPromptAnswer : int {
