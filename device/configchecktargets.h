@@ -53,6 +53,19 @@ public:
     virtual int GetProcedureOutputRow() const { return -1; }
     // The procedure's result for the current unit: 1 configured, 0 failed.
     virtual void SetUnitResult(int result) { (void)result; }
+
+    // ---- configuration read-back check (device/csdevice_configcheck.cpp) ----
+    // 1: one-to-one ("Build and Verify"); anything else: sequential.
+    virtual int GetProcedureMode() const { return 0; }
+    // The encoder and decoder rows (from 0) the procedure is at; -1 for none.
+    virtual int GetCurrentEncoder() const { return -1; }
+    virtual int GetCurrentDecoder() const { return -1; }
+    // The as-read main IP address of decoder row `row` (from 0); empty for none.
+    virtual CString GetDecoderRowAddress(int row) const
+    {
+        (void)row;
+        return {};
+    }
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {

@@ -536,9 +536,11 @@ public:
     virtual void StartPollTimer(double seconds);
     virtual void OnFirmwareLoadFailed();
     virtual void SendMosaicLayout(int argument) { (void)argument; }
-    virtual void RequestDeviceConfig(int argument) { (void)argument; }
-    // The unit's configuration collection (operation 154); see
-    // device/csdevice_configcollect.cpp for what it does so far.
+    // The read-back check of a configured unit (operation 153) against its
+    // working settings and SwitcherLink; see device/csdevice_configcheck.cpp.
+    virtual void RequestDeviceConfig(int argument);
+    // The unit's configuration collection (operation 154) into its record;
+    // see device/csdevice_configcollect.cpp.
     virtual void RequestDeviceConfigByMac(int argument);
 
     // ==== AV-over-IP switcher tables ============================================
@@ -946,6 +948,17 @@ public:
     TftpRouteDevice* GetTftpRoute();
     // Set between BeginTftpOverSerial and EndTftpOverSerial.
     bool TftpOverSerialActive = false;
+
+    // ---- configuration read-back and check (device/csdevice_configcheck.cpp) ----
+    // `data` is what follows a record's 3-letter tag: payload, then two
+    // checksum bytes (low first) that must equal 0x10000 minus the sum of the
+    // payload bytes, kept to 16 bits. Fewer than two bytes fail.
+    static bool VerifyBlockChecksum(const BYTE* data, int length);
+    // The first three numbers of a dotted address and 1, each with three
+    // digits ("192.168.1.52" gives "192.168.001.001"); unread numbers are 0.
+    static CString FormatMaskedIp(const CString& ip);
+    // 1 while RequestDeviceConfigByMac runs.
+    int ConfigCollecting = 0;
 
     // ---- silent unit on a named port (device/csdevice_detect.cpp) ----
     // The unit on a port searched by name answered at neither baud rate: the
