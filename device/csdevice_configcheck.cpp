@@ -194,6 +194,18 @@ void RunSwitchingTest(CSDevice& unit, CConfigToolTarget& tool, BYTE* buffer, int
 
 bool IsSrpDecoder(int typeCode) { return typeCode == 38 || typeCode == 40 || typeCode == 42; }
 
+SrpReplySource::SrpReplySource(CSDevice& unit, Rule rule) : m_unit(unit), m_rule(rule)
+{
+    if (m_unit.OwnerFrame)
+        m_unit.OwnerFrame->HoldTcpRxRing(true);
+}
+
+SrpReplySource::~SrpReplySource()
+{
+    if (m_unit.OwnerFrame)
+        m_unit.OwnerFrame->HoldTcpRxRing(false);
+}
+
 bool SrpReplySource::UsesTcp() const
 {
     return m_rule == TCP_FOR_KIND_3 ? m_unit.ConnectionKind == 3 : m_unit.ConnectionKind != 0;
@@ -272,6 +284,33 @@ StepPromptRequest ConfigMismatchPrompt()
     return request;
 }
 
+
+bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bits, bool progress)
+{
+    CDeviceOwnerFrame& frame = *unit.OwnerFrame;
+    frame.AppendLog(frame.MakeLogTimestamp() + u"Device \"" + unit.NewDeviceName + u"\" Configuration failed" +
+                    CString::Formatted(u" (0x%08X)", bits));
+    if (!target)
+        return false;
+    target->SetUnitResult(0);
+    target->SetStatusText(u"Check Device Configuration Failed.");
+    unit.CloseConnection();
+    if (progress)
+        target->UpdateProgress(PROGRESS_CHECK_FAILED);
+    const int answer = frame.RunStepPrompt(ConfigMismatchPrompt());
+    if (answer == STEP_PROMPT_CONTINUE) {
+        unit.ConfigTimeoutTicks = 0;
+        unit.DeviceType = 0;
+        if (unit.Controller)
+            unit.Controller->TypeCode = 0;
+        return true;
+    }
+    target->OnProcedureTerminated(CString());
+    if (answer != STEP_PROMPT_SKIP)
+        target->ClearPendingUnits();
+    target->RunProcedureStep();
+    return false;
+}
 
 bool CSDevice::VerifyBlockChecksum(const BYTE* data, int length)
 {
@@ -399,35 +438,18 @@ void CSDevice::RequestDeviceConfig(int argument)
 
     CConfigToolTarget* tool = ConfigWizard;
     if (bits != 0) {
-        frame.AppendLog(frame.MakeLogTimestamp() + u"Device \"" + NewDeviceName + u"\" Configuration failed" +
-                        CString::Formatted(u" (0x%08X)", bits));
-        if (!tool)
-            return;
-        tool->SetUnitResult(0);
-        tool->SetStatusText(u"Check Device Configuration Failed.");
-        CloseConnection();
-        tool->UpdateProgress(PROGRESS_CHECK_FAILED);
-        const int answer = frame.RunStepPrompt(ConfigMismatchPrompt());
-        if (answer == STEP_PROMPT_CONTINUE) {
-            ConfigTimeoutTicks = 0;
-            DeviceType = 0;
-            if (Controller)
-                Controller->TypeCode = 0;
+        if (ReportConfigMismatch(*this, tool, bits, true))
             ConnectUsbForConfig(tool, 1);
-            return;
-        }
-        tool->OnProcedureTerminated(CString());
-        if (answer != STEP_PROMPT_SKIP)
-            tool->ClearPendingUnits();
-        tool->RunProcedureStep();
         return;
     }
 
     if (tool && tool->GetProcedureMode() == 1)
         RunSwitchingTest(*this, *tool, buffer, SRP_BUFFER_SIZE);
     DeviceUi().Wait(SUCCESS_PAUSE_MS);
-    if (!tool)
+    if (!tool) {
+        frame.AppendLog(frame.MakeLogTimestamp() + u"Device \"" + NewDeviceName + u"\" Configured Successfully");
         return;
+    }
     frame.LogTimed(u"AutoConfig: Successfully Done.\r\n");
     tool->SetUnitResult(1);
     tool->SetStatusText(u"Set Device Configuration Successfully.");

@@ -89,7 +89,6 @@ constexpr int NAMES_IN_PLACE_FIRMWARE = 10600;
 constexpr int MOSAIC_ID_OFFSET = 100;
 constexpr int OUTPUT_IS_WALL = 1;
 constexpr int OUTPUT_IS_MOSAIC = 2;
-constexpr int PROGRESS_CHECK_FAILED = 8;
 
 constexpr int START_PAUSE_MS = 1000;
 constexpr int REQUEST_PAUSE_MS = 1000;
@@ -405,27 +404,9 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
     }
 
     if (bits != 0) {
-        frame.AppendLog(frame.MakeLogTimestamp() + u"Device \"" + NewDeviceName + u"\" Configuration failed" +
-                        CString::Formatted(u" (0x%08X)", bits));
-        if (CConfigEditorTarget* editor = ConfigEditor) {
-            editor->SetUnitResult(0);
-            editor->SetStatusText(u"Check Device Configuration Failed.");
-            CloseConnection();
-            if (UsbSessionPurpose == 0)
-                editor->UpdateProgress(PROGRESS_CHECK_FAILED);
-            const int answer = frame.RunStepPrompt(ConfigMismatchPrompt());
-            if (answer == STEP_PROMPT_CONTINUE) {
-                ConfigTimeoutTicks = 0;
-                DeviceType = 0;
-                if (Controller)
-                    Controller->TypeCode = 0;
-                ConnectForConfigEdit(editor, EditorConnectionChoice, 0);
-                return;
-            }
-            editor->OnProcedureTerminated(CString());
-            if (answer != STEP_PROMPT_SKIP)
-                editor->ClearPendingUnits();
-            editor->RunProcedureStep();
+        if (ReportConfigMismatch(*this, ConfigEditor, bits, UsbSessionPurpose == 0)) {
+            ConnectForConfigEdit(ConfigEditor, EditorConnectionChoice, 0);
+            return;
         }
     } else {
         const std::vector<CSDevice*> encoders = frame.GetEncoderUnits();

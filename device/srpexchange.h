@@ -10,6 +10,7 @@
 #include "platform/types.h"
 
 class CSDevice;
+class CConfigToolTarget;
 struct StepPromptRequest;
 
 constexpr int SRP_REQUEST_LENGTH = 9;
@@ -34,11 +35,16 @@ bool IsSrpDecoder(int typeCode);
 // Where a unit's reply bytes are read: the frame's TCP receive ring or the
 // receive queue of the unit's serial/USB port thread, chosen at every access
 // from the unit's link kind. The check reads TCP for link kind 3 only, the
-// collection for every link kind but 0.
+// collection for every link kind but 0. While a source exists, the frame's
+// handler of received TCP data leaves the bytes to it (the waits run the
+// event loop).
 class SrpReplySource {
 public:
     enum Rule { TCP_FOR_KIND_3, SERIAL_FOR_KIND_0 };
-    SrpReplySource(CSDevice& unit, Rule rule) : m_unit(unit), m_rule(rule) {}
+    SrpReplySource(CSDevice& unit, Rule rule);
+    ~SrpReplySource();
+    SrpReplySource(const SrpReplySource&) = delete;
+    SrpReplySource& operator=(const SrpReplySource&) = delete;
     int Pending() const;
     bool Read(BYTE& out);
     // Reads and drops every byte waiting now.
@@ -67,3 +73,11 @@ CString SrpAddress(const BYTE* p);
 // The prompt after a check or a collection that found differences: Retry
 // (the Continue button), Skip or Cancel.
 StepPromptRequest ConfigMismatchPrompt();
+
+// The end of a check or collection that found differences: the log line
+// with the bits; with a target its result 0, the status, the unit's link
+// closed, progress 8 (when `progress`) and the prompt. True when the user
+// chose Retry (the unit's time-out ticks and type codes are cleared for its
+// restart, which is the caller's); after Skip or Cancel the target's
+// procedure has gone on.
+bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bits, bool progress);

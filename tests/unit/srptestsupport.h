@@ -83,6 +83,17 @@ public:
     int promptAnswer = STEP_PROMPT_CANCEL;
 };
 
+// The bits of the run's "Configuration failed (0x...)" line; 0 without one.
+inline unsigned FailureBits(const SrpUnitFrame& frame)
+{
+    for (const std::string& line : frame.Logs()) {
+        const size_t at = line.find("Configuration failed (0x");
+        if (at != std::string::npos)
+            return static_cast<unsigned>(std::stoul(line.substr(at + 24, 8), nullptr, 16));
+    }
+    return 0;
+}
+
 // The configuration tool or editor, as the unit calls it.
 class RecordingTarget : public CConfigEditorTarget {
 public:

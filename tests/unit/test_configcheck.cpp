@@ -28,15 +28,7 @@ struct CheckRig {
     }
     void Run() { unit.RequestDeviceConfig(0); }
     // The bits of the failure line, or 0 when the unit was accepted.
-    unsigned Bits() const
-    {
-        for (const std::string& line : frame.Logs()) {
-            const size_t at = line.find("Configuration failed (0x");
-            if (at != std::string::npos)
-                return static_cast<unsigned>(std::stoul(line.substr(at + 24, 8), nullptr, 16));
-        }
-        return 0;
-    }
+    unsigned Bits() const { return srptest::FailureBits(frame); }
     HookedDeviceUi ui;
     SrpUnitFrame frame;
     RestartRecordingUnit unit;
@@ -299,6 +291,12 @@ TEST(ConfigCheck, WithoutSwitcherFrameOrToolLittleHappens)
     EXPECT_EQ(noTool.Bits(), 0x2u);
     EXPECT_TRUE(noTool.frame.prompts.empty());
     EXPECT_TRUE(noTool.unit.restarts.empty());
+    // An accepted unit without a tool is only logged too.
+    CheckRig accepted;
+    accepted.unit.ConfigWizard = nullptr;
+    accepted.Run();
+    EXPECT_TRUE(accepted.frame.Logged("Device \"Hall Dec\" Configured Successfully"));
+    EXPECT_FALSE(accepted.frame.Logged("AutoConfig: Successfully Done.\r\n"));
 }
 
 TEST(ConfigCheck, OneToOneModeSwitchesTheUnitsAndAsksTheDecoder)

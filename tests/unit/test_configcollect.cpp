@@ -203,15 +203,7 @@ struct GatherRig {
     }
     void Answer() { frame.reply = zvsim::BuildSrpReply(config); }
     void Run() { unit.RequestDeviceConfigByMac(0); }
-    unsigned Bits() const
-    {
-        for (const std::string& line : frame.Logs()) {
-            const size_t at = line.find("Configuration failed (0x");
-            if (at != std::string::npos)
-                return static_cast<unsigned>(std::stoul(line.substr(at + 24, 8), nullptr, 16));
-        }
-        return 0;
-    }
+    unsigned Bits() const { return srptest::FailureBits(frame); }
     srptest::HookedDeviceUi ui;
     UsbScanFrame frame;
     srptest::RestartRecordingUnit unit;
