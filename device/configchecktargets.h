@@ -85,6 +85,16 @@ public:
     // The encoder and decoder rows most recently started, -1 for none.
     virtual int GetLastInputRow() const { return -1; }
     virtual int GetLastOutputRow() const { return -1; }
+    // ---- configuration read-back check (device/csdevice_configcheck.cpp) ----
+    // The encoder and decoder rows (from 0) the procedure is at; -1 for none.
+    virtual int GetCurrentEncoder() const { return -1; }
+    virtual int GetCurrentDecoder() const { return -1; }
+    // The as-read main IP address of decoder row `row` (from 0); empty for none.
+    virtual CString GetDecoderRowAddress(int row) const
+    {
+        (void)row;
+        return {};
+    }
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {

@@ -34,6 +34,7 @@ class CDeviceProject;
 class CSingleLoadingTarget;
 class CMultiLoadingTarget;
 class CConfigToolTarget;
+class SrpReplySource;
 class CConfigEditorTarget;
 class CAllSwReadingTarget;
 class TftpRouteDevice;
@@ -536,9 +537,11 @@ public:
     virtual void OnDetectTimer();
     virtual void StartPollTimer(double seconds);
     virtual void OnFirmwareLoadFailed();
-    virtual void RequestDeviceConfig(int argument) { (void)argument; }
-    // The unit's configuration collection (operation 154); see
-    // device/csdevice_configcollect.cpp for what it does so far.
+    // The read-back check of a configured unit (operation 153) against its
+    // working settings and SwitcherLink; see device/csdevice_configcheck.cpp.
+    virtual void RequestDeviceConfig(int argument);
+    // The unit's configuration collection (operation 154) into its record;
+    // see device/csdevice_configcollect.cpp.
     virtual void RequestDeviceConfigByMac(int argument);
 
     // ==== AV-over-IP switcher tables ============================================
@@ -971,6 +974,17 @@ public:
     // Set between BeginTftpOverSerial and EndTftpOverSerial.
     bool TftpOverSerialActive = false;
 
+    // ---- configuration read-back and check (device/csdevice_configcheck.cpp) ----
+    // `data` is what follows a record's 3-letter tag: payload, then two
+    // checksum bytes (low first) that must equal 0x10000 minus the sum of the
+    // payload bytes, kept to 16 bits. Fewer than two bytes fail.
+    static bool VerifyBlockChecksum(const BYTE* data, int length);
+    // The first three numbers of a dotted address and 1, each with three
+    // digits ("192.168.1.52" gives "192.168.001.001"); unread numbers are 0.
+    static CString FormatMaskedIp(const CString& ip);
+    // 1 while RequestDeviceConfigByMac runs.
+    int ConfigCollecting = 0;
+
     // ---- silent unit on a named port (device/csdevice_detect.cpp) ----
     // The unit on a port searched by name answered at neither baud rate: the
     // port closes, the rate goes back to 115200 and the unit is reported not
@@ -1071,22 +1085,9 @@ public:
     static std::vector<BYTE> MakeSwitchEntryPayload(const IODeviceInfo& entry, int position);
     // Type code 40 with Out_isVW 2: the video wall goes as a mosaic.
     bool IsMosaicDecoder() const;
-    // The reply source of the block exchange: the frame's TCP receive ring
-    // when fromTcp, else the serial/USB port's receive queue.
-    int ConfigRxCount(bool fromTcp);
-    bool ConfigRxByte(bool fromTcp, BYTE& b);
-    void DrainConfigRx(bool fromTcp);
-    // Reads one reply record: up to `polls` polls of 10 ms for the tag (bytes
-    // that do not complete it are dropped), then length - 3 bytes (payload
-    // and checksum) into `out`. 1 good checksum, 0 bad, -1 not received.
-    int ReadConfigRecord(const char* tag, int length, int polls, bool fromTcp, BYTE* out);
-    // The verification bits of one pass's read-back (0: all matched).
-    unsigned ReadBackWrittenConfiguration(const CSDevice* switcher, bool fromTcp);
-    // Checksum test of a record's payload and checksum, and the gateway-style
-    // address (first three numbers and 1, "%03d" each). Declared here for the
-    // write; the configuration check owns them.
-    static bool VerifyBlockChecksum(const BYTE* data, int length);
-    static CString FormatMaskedIp(const CString& ip);
+    // The verification bits of one pass's read-back (0: all matched), read
+    // from `replies` (the port's queue, or the frame's TCP ring).
+    unsigned ReadBackWrittenConfiguration(const CSDevice* switcher, SrpReplySource& replies);
 
 private:
     // The controller link's action when it opens (Connect): reply-time rule

@@ -18,6 +18,7 @@
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "device/neighbours/deviceui.h"
+#include "device/srpexchange.h"
 #include "device/svwpacket.h"
 #include "scan/scancontext.h"
 
@@ -64,7 +65,7 @@ constexpr unsigned BIT_WALL_GEOMETRY = 0x400000;
 constexpr unsigned BIT_SVW_SUM = 0x800000;
 
 // The read request of the write: payload 00 00 FD FF.
-constexpr BYTE SRP_REQUEST[] = {'S', 'R', 'P', 0x00, 0x00, 0xFD, 0xFF, 0x04, 0xFE};
+constexpr BYTE READBACK_REQUEST[] = {'S', 'R', 'P', 0x00, 0x00, 0xFD, 0xFF, 0x04, 0xFE};
 
 // How a range of a record's payload is compared with what was written.
 enum class RangeKind { Bytes, Name, VideoMode };
@@ -229,57 +230,23 @@ std::vector<BYTE> CSDevice::MakeSwitchEntryPayload(const IODeviceInfo& entry, in
     return p;
 }
 
-int CSDevice::ConfigRxCount(bool fromTcp)
+namespace {
+// One reply record: 1 good checksum, 0 bad, -1 not received.
+int ReadConfigRecord(SrpReplySource& replies, const char* tag, int length, int polls, BYTE* out)
 {
-    if (fromTcp)
-        return OwnerFrame ? OwnerFrame->GetTcpRxCount() : 0;
-    return SerialThread ? SerialThread->m_QueueRead.GetCount() : 0;
-}
-
-bool CSDevice::ConfigRxByte(bool fromTcp, BYTE& b)
-{
-    if (fromTcp)
-        return OwnerFrame && OwnerFrame->ReadTcpRxByte(b) != 0;
-    return SerialThread && SerialThread->m_QueueRead.GetByte(b);
-}
-
-void CSDevice::DrainConfigRx(bool fromTcp)
-{
-    BYTE b = 0;
-    for (int n = ConfigRxCount(fromTcp); n > 0 && ConfigRxByte(fromTcp, b); --n) {
+    switch (ReadSrpRecord(replies, tag, length, polls, out)) {
+    case SrpRecord::Good:
+        return 1;
+    case SrpRecord::BadChecksum:
+        return 0;
+    case SrpRecord::Missing:
+        break;
     }
+    return -1;
 }
+}  // namespace
 
-int CSDevice::ReadConfigRecord(const char* tag, int length, int polls, bool fromTcp, BYTE* out)
-{
-    int pending = 0;
-    bool found = false;
-    for (int poll = 0; poll < polls && !found; ++poll) {
-        pending = ConfigRxCount(fromTcp);
-        if (pending >= length) {
-            BYTE b = 0;
-            for (int k = 0; k < 3; ++k) {
-                if (!ConfigRxByte(fromTcp, b))
-                    break;
-                --pending;
-                if (b != static_cast<BYTE>(tag[k]))
-                    break;
-                found = k == 2;
-            }
-        }
-        if (!found)
-            DeviceUi().Wait(POLL_MS);
-    }
-    const int body = length - 3;
-    if (pending < body)
-        return -1;
-    for (int i = 0; i < body; ++i)
-        if (!ConfigRxByte(fromTcp, out[i]))
-            return -1;
-    return VerifyBlockChecksum(out, body) ? 1 : 0;
-}
-
-unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, bool fromTcp)
+unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, SrpReplySource& replies)
 {
     BYTE reply[ENTRY_LENGTH + SMP_LENGTH] = {};
     unsigned bits = 0;
@@ -287,7 +254,7 @@ unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, bool f
 
     // A record the unit never sends counts as a failed record: a unit that
     // answers nothing must not pass as configured.
-    const int smp = ReadConfigRecord("SMP", SMP_LENGTH, SMP_POLLS, fromTcp, reply);
+    const int smp = ReadConfigRecord(replies, "SMP", SMP_LENGTH, SMP_POLLS, reply);
     if (smp == 1) {
         if (systemIdDiffers())
             bits |= BIT_SYSID;
@@ -297,7 +264,7 @@ unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, bool f
     }
 
     if (switcher) {
-        const int swb = ReadConfigRecord("SWB", SWB_LENGTH, RECORD_POLLS, fromTcp, reply);
+        const int swb = ReadConfigRecord(replies, "SWB", SWB_LENGTH, RECORD_POLLS, reply);
         int inputs = 0;
         int outputs = 0;
         if (swb == 1) {
@@ -315,7 +282,7 @@ unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, bool f
         const bool namesKept = !((DeviceType == 39 || DeviceType == 40) && MainVersionNumber < ENTRY_NAME_MIN_FIRMWARE);
         const auto readEntries = [&](const char* tag, int count, const auto& table, unsigned sumBit) {
             for (int i = 0; i < count; ++i) {
-                const int got = ReadConfigRecord(tag, ENTRY_LENGTH, RECORD_POLLS, fromTcp, reply);
+                const int got = ReadConfigRecord(replies, tag, ENTRY_LENGTH, RECORD_POLLS, reply);
                 if (got != 1) {
                     bits |= sumBit;
                     continue;
@@ -335,7 +302,7 @@ unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, bool f
     }
 
     if (IsDecoderType(DeviceType)) {
-        if (ReadConfigRecord("SVW", SVW_LENGTH, RECORD_POLLS, fromTcp, reply) != 1) {
+        if (ReadConfigRecord(replies, "SVW", SVW_LENGTH, RECORD_POLLS, reply) != 1) {
             bits |= BIT_SVW_SUM;
         } else {
             if (systemIdDiffers())
@@ -366,37 +333,13 @@ unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, bool f
     return bits;
 }
 
-// The waits run the event loop: while the write runs, the replies stay where
-// it reads them (the frame's TCP ring, the port's queue) instead of going to
-// the data handlers.
-namespace {
-class BlockExchangeHold {
-public:
-    explicit BlockExchangeHold(CSDevice& d) : m_d(d)
-    {
-        m_d.BlockExchangeActive = true;
-        if (m_d.OwnerFrame)
-            m_d.OwnerFrame->HoldTcpRxRing(true);
-    }
-    ~BlockExchangeHold()
-    {
-        m_d.BlockExchangeActive = false;
-        if (m_d.OwnerFrame)
-            m_d.OwnerFrame->HoldTcpRxRing(false);
-    }
-    BlockExchangeHold(const BlockExchangeHold&) = delete;
-    BlockExchangeHold& operator=(const BlockExchangeHold&) = delete;
-
-private:
-    CSDevice& m_d;
-};
-}  // namespace
-
 void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
 {
-    const BlockExchangeHold hold(*this);
+    // The waits run the event loop: while the write runs, the replies stay
+    // where it reads them (the port's queue, or the frame's TCP ring on any
+    // other link) instead of going to the data handlers.
+    SrpReplySource replies(*this, SrpReplySource::SERIAL_FOR_KIND_0);
     const bool usb = ConnectionKind == 0;
-    const bool fromTcp = !usb;
     const std::string opening = usb ? "(STCUB)" : "(STCIP)";
     const std::string closing = usb ? "(ETCUB)" : "(ETCIP)";
     const auto sendRaw = [this](const std::vector<BYTE>& bytes) {
@@ -430,7 +373,7 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
                                            OwnIo.VW_ScreenHeight));
             DeviceUi().Wait(SETTLE_MS);
         }
-        DrainConfigRx(fromTcp);
+        replies.DropPending();
 
         if (switcher) {
             std::vector<BYTE> head(SWB_LENGTH - 5, 0);
@@ -440,7 +383,7 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
             AppendBlock(write, MakeConfigBlock("SWB", head));
             sendRaw(write);
             DeviceUi().Wait(SETTLE_MS);
-            DrainConfigRx(fromTcp);
+            replies.DropPending();
             const auto writeEntries = [&](const char* tag, const std::vector<std::unique_ptr<IODeviceInfo>>& table) {
                 if (table.empty() || table.size() > MAX_WRITTEN_ENTRIES)
                     return;
@@ -449,7 +392,7 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
                     const IODeviceInfo& entry = table[i] ? *table[i] : blank;
                     sendRaw(MakeConfigBlock(tag, MakeSwitchEntryPayload(entry, static_cast<int>(i) + 1)));
                     DeviceUi().Wait(ENTRY_SETTLE_MS);
-                    DrainConfigRx(fromTcp);
+                    replies.DropPending();
                 }
             };
             writeEntries("SWI", switcher->Inputs);
@@ -458,10 +401,10 @@ void CSDevice::WriteUnitConfiguration(CSDevice* switcher)
 
         sendRaw(MakeConfigBlock("SMP", MakeMainSettingsPayload()));
         DeviceUi().Wait(SpecControl == 1 ? MAIN_SETTLE_FAST_MS : MAIN_SETTLE_MS);
-        DrainConfigRx(fromTcp);
+        replies.DropPending();
 
-        sendRaw(std::vector<BYTE>(std::begin(SRP_REQUEST), std::end(SRP_REQUEST)));
-        const unsigned bits = ReadBackWrittenConfiguration(switcher, fromTcp);
+        sendRaw(std::vector<BYTE>(std::begin(READBACK_REQUEST), std::end(READBACK_REQUEST)));
+        const unsigned bits = ReadBackWrittenConfiguration(switcher, replies);
         if (bits == 0)
             break;
         if (passesLeft > 0) {

@@ -8,6 +8,7 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <set>
@@ -21,6 +22,7 @@
 #include "dialogs/scanprogressdlg.h"
 #include "platform/messages.h"
 #include "tests/sim/mcconsole.h"
+#include "tests/sim/srpreplies.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
@@ -252,13 +254,49 @@ struct SimUnit {
     CSDevice device;
 };
 
+// The collection reads the unit's port queue inside one tick: its 10 ms polls
+// wait for the port's next bytes (at most 10 ms), the other waits return.
+class PortWaitingUi : public ScriptedDeviceUi {
+public:
+    explicit PortWaitingUi(platform::CollectingTarget& window) : m_window(window) {}
+    void Wait(int ms) override
+    {
+        ScriptedDeviceUi::Wait(ms);
+        if (ms == 10) {
+            m_window.WaitFor(1, ms);
+            m_window.Take();
+        }
+    }
+
+private:
+    platform::CollectingTarget& m_window;
+};
+
+// What the simulated unit answers to the collection's "(GetMacAddr)" (its
+// echo first) and "SRP"; anything else goes to its console.
+std::string AnswerCollection(zvsim::McConsoleSim& sim, bool silent, int type, std::string_view bytes)
+{
+    if (silent || (bytes != "(GetMacAddr)" && bytes.substr(0, 3) != "SRP"))
+        return sim.Feed(bytes);
+    if (bytes == "(GetMacAddr)") {
+        std::array<uint8_t, 6> mac;
+        std::copy(std::begin(sim.State().mac), std::end(sim.State().mac), mac.begin());
+        return "(GetMacAddr)" + zvsim::BuildMacAnswer(mac);
+    }
+    zvsim::SrpUnitConfig unit;
+    unit.name = sim.State().name;
+    unit.mainIp = {sim.State().ip[0], sim.State().ip[1], sim.State().ip[2], sim.State().ip[3]};
+    unit.decoder = type == 38;
+    return zvsim::BuildSrpReply(unit);
+}
+
 }  // namespace
 
 TEST(AllSwReadingSim, ReadsAnsweringUnitsOverTheirLinksAndNamesTheSilentOne)
 {
-    ScriptedDeviceUi ui;
-    TickingFrame frame;
     platform::CollectingTarget window;
+    PortWaitingUi ui(window);
+    TickingFrame frame;
     CCommThread::SetNotifyWindow(&window);
     struct Spec {
         int type;
@@ -282,7 +320,7 @@ TEST(AllSwReadingSim, ReadsAnsweringUnitsOverTheirLinksAndNamesTheSilentOne)
         u->sim->State().name = s.name;
         u->sim->State().ip[3] = static_cast<uint8_t>(s.lastByte);
         zvsim::McConsoleSim* sim = u->sim.get();
-        u->pty.Serve([sim](std::string_view bytes) { return sim->Feed(bytes); });
+        u->pty.Serve([sim, s](std::string_view bytes) { return AnswerCollection(*sim, s.silent, s.type, bytes); });
         CSDevice& d = u->device;
         d.DeviceType = s.type;
         d.SetOwnerFrame(&frame);
