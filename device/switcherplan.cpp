@@ -50,10 +50,10 @@ CString CheckFileAddress(const CString& ip, const SwitcherPlanContent& taken, co
 
 bool IsProhibitedUnitIp(const CString& ip)
 {
-    for (const char16_t* prohibited : {u"192.168.1.50", u"192.168.1.100", u"192.168.1.150", u"192.168.1.200"})
-        if (IsSameIp(ip, prohibited))
-            return true;
-    return false;
+    // Compared by the four numbers (leading zeros do not matter), read once.
+    int p[4] = {0, 0, 0, 0};
+    ParseIpParts(ip, p);
+    return p[0] == 192 && p[1] == 168 && p[2] == 1 && (p[3] == 50 || p[3] == 100 || p[3] == 150 || p[3] == 200);
 }
 
 bool IsPlannableIp(const CString& ip)

@@ -189,6 +189,7 @@ void CCheckListCtrl::DeleteAllItems()
     ++m_quiet;
     setRowCount(0);
     m_checked.clear();
+    m_nTicked = 0;
     --m_quiet;
     ShowHeaderState();
 }
@@ -211,15 +212,21 @@ void CCheckListCtrl::SetCheckQuietly(int row, bool ticked)
     ++m_quiet;
     cell->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
     --m_quiet;
-    m_checked[static_cast<size_t>(row)] = ticked;
+    StoreCheck(row, ticked);
+}
+
+void CCheckListCtrl::StoreCheck(int row, bool ticked)
+{
+    auto slot = m_checked[static_cast<size_t>(row)];
+    if (slot == ticked)
+        return;
+    slot = ticked;
+    m_nTicked += ticked ? 1 : -1;
 }
 
 bool CCheckListCtrl::AllChecked() const
 {
-    bool all = !m_checked.empty();
-    for (bool c : m_checked)
-        all = all && c;
-    return all;
+    return !m_checked.empty() && m_nTicked == m_checked.size();
 }
 
 bool CCheckListCtrl::GetItemChecked(int row) const
@@ -269,7 +276,7 @@ void CCheckListCtrl::OnItemChanged(QTableWidgetItem* cell)
     const bool ticked = cell->checkState() == Qt::Checked;
     if (row < 0 || row >= static_cast<int>(m_checked.size()) || m_checked[static_cast<size_t>(row)] == ticked)
         return;
-    m_checked[static_cast<size_t>(row)] = ticked;
+    StoreCheck(row, ticked);
     if (m_bHeaderReady)
         OnCheckChanged(row);
 }
@@ -284,11 +291,8 @@ void CCheckListCtrl::ReportChange(int row)
     ShowHeaderState();
     if (!m_owner)
         return;
-    bool all = true, none = true;
-    for (bool c : m_checked) {
-        all = all && c;
-        none = none && !c;
-    }
+    const bool all = m_nTicked == m_checked.size();
+    const bool none = m_nTicked == 0;
     if (all)
         m_owner->OnListItemChecked(m_id, -2, 1);
     else if (none)

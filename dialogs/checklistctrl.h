@@ -103,5 +103,7 @@ private:
     CCheckListOwner* m_owner = nullptr;
     CCheckHeadCtrl* m_head;
     std::vector<bool> m_checked;  // as last reported
+    size_t m_nTicked = 0;         // how many of m_checked are true
+    void StoreCheck(int row, bool ticked);
     int m_quiet = 0;              // > 0 while the list itself changes items
 };

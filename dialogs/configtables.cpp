@@ -15,9 +15,6 @@ constexpr int SCROLL_RESTORE_LIMIT = 2000;  // pixels
 
 }  // namespace
 
-const char16_t kProhibitedIpMessage[] =
-    u"IP Addresses 192.168.1.50, 192.168.1.100, 192.168.1.150, 192.168.1.200 are prohibited. Please Enter other IP "
-    u"Address.";
 
 COLORREF ConfigRowStateColor(int state)
 {
@@ -33,13 +30,6 @@ COLORREF ConfigRowStateColor(int state)
     }
 }
 
-bool IsProhibitedIp(const CString& ip)
-{
-    for (const char16_t* prohibited : {u"192.168.1.50", u"192.168.1.100", u"192.168.1.150", u"192.168.1.200"})
-        if (IsSameIp(ip, prohibited))
-            return true;
-    return false;
-}
 
 unsigned ParseIpValue(const CString& text)
 {

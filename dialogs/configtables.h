@@ -28,10 +28,6 @@ constexpr COLORREF CONFIG_COLOR_WHITE = 0xFFFFFF;
 // A row's colour by its state: 1 in work, 2 configured, 3 failed, else white.
 COLORREF ConfigRowStateColor(int state);
 
-// The addresses no unit may take, compared by their four numbers.
-bool IsProhibitedIp(const CString& ip);
-extern const char16_t kProhibitedIpMessage[];
-
 // The four numbers of a dotted address as one value; missing ones count 0.
 unsigned ParseIpValue(const CString& text);
 // `base` + `offset` in the three-digit form; past .255 the count carries on

@@ -15,6 +15,7 @@
 #include "common/programfolders.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/switcherplan.h"
 #include "device/deviceconfigfile.h"
 #include "device/switcherrecords.h"
 #include "device/switchfile.h"
@@ -71,7 +72,7 @@ constexpr unsigned COMPARED_MARKS = EDITOR_MARK_NOT_FOUND | EDITOR_MARK_TABLE_DI
 
 constexpr int NAME_LENGTH = 16;
 
-const char16_t* const kProhibitedMessage = kProhibitedIpMessage;
+const char16_t* const kProhibitedMessage = kProhibitedUnitIpMessage;
 const char16_t kWrongFileMessage[] = u"Wrong file selected! Please select Advanced Switcher Configuration file.";
 
 using ListColumn = ConfigListColumn;
@@ -578,7 +579,7 @@ void CDialogConfigEditor::ShowResultPicture()
 bool CDialogConfigEditor::EditAddressCell(bool output, int row, int column, const CString& text)
 {
     const CString a = FormatIp3Digit(text);
-    if (IsProhibitedIp(a)) {
+    if (IsProhibitedUnitIp(a)) {
         AfxMessageBox(kProhibitedMessage, MB_OK);
         return false;
     }
@@ -919,7 +920,7 @@ bool CDialogConfigEditor::ReadConfigFile(const CString& path, bool quiet)
             continue;
         for (const CString* address : {&device->MainIPAddress, &device->VideoIPAddress}) {
             const CString a = FormatIp3Digit(*address);
-            if (IsProhibitedIp(a))
+            if (IsProhibitedUnitIp(a))
                 return refuse(kProhibitedMessage, false);
             for (int t = 0; t < 2; ++t) {
                 const auto& taken = t == 0 ? inputs : outputs;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <vector>
 
 #include "app/mainfrm.h"
@@ -11,6 +12,7 @@
 #include "common/programfolders.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/switcherplan.h"
 #include "device/switcherrecords.h"
 #include "device/switchfile.h"
 #include "dialogs/checkeditlistctrl.h"
@@ -391,36 +393,35 @@ void CDialogConfigWizard::MarkAddressErrors()
             planned[t].push_back(u ? Planned{u, IpOf(u->NewMainIPAddress), IpOf(u->NewVideoIPAddress)} : Planned{});
         }
     }
-    for (int t = WIZARD_INPUTS; t <= WIZARD_OUTPUTS; ++t) {
-        for (size_t i = 0; i < planned[t].size(); ++i) {
-            const Planned& p = planned[t][i];
+    // How often each address is planned as a main and as a video address,
+    // over both tables: a unit's address is taken when another unit's main
+    // or video address (or its own other address) is the same.
+    std::map<IpNumbers, int> mains, videos;
+    for (const auto& table : planned)
+        for (const Planned& p : table)
+            if (p.unit) {
+                ++mains[p.main];
+                ++videos[p.video];
+            }
+    const auto count = [](const std::map<IpNumbers, int>& in, const IpNumbers& ip) {
+        const auto it = in.find(ip);
+        return it == in.end() ? 0 : it->second;
+    };
+    for (const auto& table : planned) {
+        for (const Planned& p : table) {
             if (!p.unit)
                 continue;
             unsigned flags = p.unit->ConfigChangeMarks & NEED_KEPT;
-            if (IsProhibitedIp(p.unit->NewMainIPAddress))
+            if (IsProhibitedUnitIp(p.unit->NewMainIPAddress))
                 flags |= NEED_MAIN_IP;
-            if (IsProhibitedIp(p.unit->NewVideoIPAddress))
+            if (IsProhibitedUnitIp(p.unit->NewVideoIPAddress))
                 flags |= NEED_VIDEO_IP;
             if (!IsSameSubnet(p.main, p.video))
                 flags |= NEED_VIDEO_IP;
-            for (size_t j = 0; j < planned[t].size(); ++j) {
-                const Planned& q = planned[t][j];
-                if (!q.unit)
-                    continue;
-                // A unit's own two addresses count too: equal ones are marked.
-                if ((p.main == q.main && j != i) || p.main == q.video)
-                    flags |= NEED_MAIN_IP;
-                if (p.video == q.main || (p.video == q.video && j != i))
-                    flags |= NEED_VIDEO_IP;
-            }
-            for (const Planned& q : planned[1 - t]) {
-                if (!q.unit)
-                    continue;
-                if (p.main == q.main || p.main == q.video)
-                    flags |= NEED_MAIN_IP;
-                if (p.video == q.main || p.video == q.video)
-                    flags |= NEED_VIDEO_IP;
-            }
+            if (count(mains, p.main) > 1 || count(videos, p.main) > 0)
+                flags |= NEED_MAIN_IP;
+            if (count(mains, p.video) > 0 || count(videos, p.video) > 1)
+                flags |= NEED_VIDEO_IP;
             p.unit->ConfigChangeMarks = flags;
         }
     }
@@ -494,8 +495,8 @@ bool CDialogConfigWizard::EditUnitCell(WizardTable table, int row, int column, c
     case 3:
     case 4: {
         stored = FormatIp3Digit(text);
-        if (IsProhibitedIp(stored)) {
-            AfxMessageBox(kProhibitedIpMessage, MB_OK);
+        if (IsProhibitedUnitIp(stored)) {
+            AfxMessageBox(kProhibitedUnitIpMessage, MB_OK);
             return false;
         }
         // No unit can take a number past 255.

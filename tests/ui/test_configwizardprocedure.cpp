@@ -187,11 +187,14 @@ struct ConfigWizardProcedure : ::testing::Test {
         unit->SetOwnerFrame(frame.get());
         unit->DeviceType = output ? 38 : 37;
         unit->SystemID = unit->NewSystemID = row + 1;
+        // 50 units to a subnet, never 192.168.1.x, whose prohibited
+        // addresses the tool refuses.
         const int last = (output ? 151 : 51) + 2 * (row % 50);
+        const int subnet = 2 * (row / 50);
         unit->MainIPAddress = unit->NewMainIPAddress =
-            CString::Formatted(u"192.%03d.%03d.%03d", output ? 169 : 168, row / 50, last);
+            CString::Formatted(u"192.%03d.%03d.%03d", output ? 169 : 168, subnet, last);
         unit->VideoIPAddress = unit->NewVideoIPAddress =
-            CString::Formatted(u"192.%03d.%03d.%03d", output ? 169 : 168, row / 50, last + 1);
+            CString::Formatted(u"192.%03d.%03d.%03d", output ? 169 : 168, subnet, last + 1);
         unit->DeviceName = unit->NewDeviceName = CString::FromUtf8(plan.name);
         unit->SwitchMAC = CString::Formatted(output ? u"3a:c4:17:FF:FE:%02X" : u"3a:c4:17:FF:FF:%02X", (row + 1) % 256);
         (output ? tool->m_arrOutputs : tool->m_arrInputs)[row] = std::move(unit);
