@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <string_view>
 
 #include "common/strutil.h"
 #include "platform/hexdigits.h"
@@ -178,7 +179,19 @@ CString FormatIp3Digit(const CString& text)
 {
     int p[4] = {0, 0, 0, 0};
     ParseIpParts(text, p);
-    return CString::Formatted(u"%03d.%03d.%03d.%03d", p[0], p[1], p[2], p[3]);
+    // Written digit by digit: the configuration files format many thousands
+    // of addresses, and the general formatter is slow for it.
+    char16_t out[15];
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] < 0 || p[i] > 999)
+            return CString::Formatted(u"%03d.%03d.%03d.%03d", p[0], p[1], p[2], p[3]);
+        out[i * 4] = static_cast<char16_t>(u'0' + p[i] / 100);
+        out[i * 4 + 1] = static_cast<char16_t>(u'0' + p[i] / 10 % 10);
+        out[i * 4 + 2] = static_cast<char16_t>(u'0' + p[i] % 10);
+        if (i < 3)
+            out[i * 4 + 3] = u'.';
+    }
+    return CString(std::u16string_view(out, 15));
 }
 
 CString NormalizeIpChecked(const CString& text, bool* ok)
@@ -217,7 +230,17 @@ CString FormatMac(const CString& text)
 {
     unsigned p[6] = {};
     ParseMacParts(text, p);
-    return CString::Formatted(u"%02X:%02X:%02X:%02X:%02X:%02X", p[0], p[1], p[2], p[3], p[4], p[5]);
+    char16_t out[17];
+    static constexpr char16_t kHex[] = u"0123456789ABCDEF";
+    for (int i = 0; i < 6; ++i) {
+        if (p[i] > 0xFF)
+            return CString::Formatted(u"%02X:%02X:%02X:%02X:%02X:%02X", p[0], p[1], p[2], p[3], p[4], p[5]);
+        out[i * 3] = kHex[p[i] >> 4];
+        out[i * 3 + 1] = kHex[p[i] & 0xF];
+        if (i < 5)
+            out[i * 3 + 2] = u':';
+    }
+    return CString(std::u16string_view(out, 17));
 }
 
 CString MacToHex12(const CString& text)

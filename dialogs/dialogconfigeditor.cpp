@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/mainfrm.h"
@@ -415,30 +416,35 @@ void CDialogConfigEditor::RefreshUnitList(CCheckEditListCtrl* list, EditorTable 
         return;
     // Scrolled back to where it was unless it was far down.
     const ListScrollKeeper scroll(list);
-    list->DeleteAllItems();
+    const int rows = std::clamp(count, 0, EDITOR_TABLE_SIZE);
+    // Rewritten in place while the number of rows stays: the procedure
+    // refreshes after every unit, and rebuilding 256 rows each time would
+    // make long runs crawl.
+    if (list->GetItemCount() != rows) {
+        list->DeleteAllItems();
+        for (int r = 0; r < rows; ++r)
+            list->InsertItem(r, u" ");
+    }
+    const auto number = [](int n) { return CString::FromUtf8(std::to_string(n)); };
     auto& units = table == EDITOR_INPUTS ? m_arrInputs : m_arrOutputs;
-    for (int r = 0; r < std::min(count, EDITOR_TABLE_SIZE); ++r) {
+    for (int r = 0; r < rows; ++r) {
         if (table == EDITOR_WALLS) {
-            list->InsertItem(r, u" ");
-            if (const VideoWallInfo* wall = m_arrVideoWalls[r].get()) {
-                list->SetItemText(r, 1, CString::Formatted(u"%d", wall->ID));
-                list->SetItemText(r, 2, CString::Formatted(u"%d", wall->MainFirst));
-                list->SetItemText(r, 3, CString::Formatted(u"%d", wall->MainHor));
-                list->SetItemText(r, 4, CString::Formatted(u"%d", wall->MainVer));
-                list->SetItemText(r, 5, wall->Name);
-            }
+            const VideoWallInfo* wall = m_arrVideoWalls[r].get();
+            list->SetItemText(r, 1, wall ? number(wall->ID) : CString());
+            list->SetItemText(r, 2, wall ? number(wall->MainFirst) : CString());
+            list->SetItemText(r, 3, wall ? number(wall->MainHor) : CString());
+            list->SetItemText(r, 4, wall ? number(wall->MainVer) : CString());
+            list->SetItemText(r, 5, wall ? wall->Name : CString());
         } else {
-            list->InsertItem(r, u" ");
-            if (CSDevice* unit = units[r].get()) {
-                if (unit->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND)
-                    unit->EditorConnectionChoice = 1;
-                list->SetItemText(r, 1, ConnectionText(*unit));
-                list->SetItemText(r, 2, CString::Formatted(u"%d", unit->NewSystemID));
-                list->SetItemText(r, 3, unit->NewMainIPAddress);
-                list->SetItemText(r, 4, unit->NewVideoIPAddress);
-                list->SetItemText(r, 5, unit->NewDeviceName);
-                list->SetItemText(r, 6, StatusWord(unit->ConfigChangeMarks));
-            }
+            CSDevice* unit = units[r].get();
+            if (unit && (unit->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND))
+                unit->EditorConnectionChoice = 1;
+            list->SetItemText(r, 1, unit ? ConnectionText(*unit) : CString());
+            list->SetItemText(r, 2, unit ? number(unit->NewSystemID) : CString());
+            list->SetItemText(r, 3, unit ? unit->NewMainIPAddress : CString());
+            list->SetItemText(r, 4, unit ? unit->NewVideoIPAddress : CString());
+            list->SetItemText(r, 5, unit ? unit->NewDeviceName : CString());
+            list->SetItemText(r, 6, unit ? StatusWord(unit->ConfigChangeMarks) : CString());
         }
         list->SetItemChecked(r, m_nSelected[table][r] != 0);
     }

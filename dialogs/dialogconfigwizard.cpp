@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <string>
 #include <vector>
 
 #include "app/mainfrm.h"
@@ -329,28 +329,34 @@ void CDialogConfigWizard::RefreshUnitList(WizardTable table)
     if (!list)
         return;
     const ListScrollKeeper scroll(list);
-    list->DeleteAllItems();
     const int count = table == WIZARD_INPUTS ? m_nInputs : table == WIZARD_OUTPUTS ? m_nOutputs : m_nVideoWalls;
+    const int rows = Rows(count);
+    // The rows are rewritten in place when their number stays: a run
+    // refreshes the lists after every unit, and rebuilding 256 rows each
+    // time would make long runs crawl.
+    if (list->GetItemCount() != rows) {
+        list->DeleteAllItems();
+        for (int r = 0; r < rows; ++r)
+            list->InsertItem(r, u" ");
+    }
+    const auto number = [](int n) { return CString::FromUtf8(std::to_string(n)); };
     const auto& units = table == WIZARD_INPUTS ? m_arrInputs : m_arrOutputs;
-    for (int r = 0; r < Rows(count); ++r) {
-        list->InsertItem(r, u" ");
+    for (int r = 0; r < rows; ++r) {
         if (table == WIZARD_WALLS) {
-            if (const VideoWallInfo* wall = m_arrVideoWalls[r].get()) {
-                list->SetItemText(r, 1, CString::Formatted(u"%d", wall->ID));
-                list->SetItemText(r, 2, CString::Formatted(u"%d", wall->MainFirst));
-                list->SetItemText(r, 3, CString::Formatted(u"%d", wall->MainHor));
-                list->SetItemText(r, 4, CString::Formatted(u"%d", wall->MainVer));
-                list->SetItemText(r, 5, wall->Name);
-            }
+            const VideoWallInfo* wall = m_arrVideoWalls[r].get();
+            list->SetItemText(r, 1, wall ? number(wall->ID) : CString());
+            list->SetItemText(r, 2, wall ? number(wall->MainFirst) : CString());
+            list->SetItemText(r, 3, wall ? number(wall->MainHor) : CString());
+            list->SetItemText(r, 4, wall ? number(wall->MainVer) : CString());
+            list->SetItemText(r, 5, wall ? wall->Name : CString());
         } else {
-            list->SetItemText(r, 1, CString::Formatted(u"%d", r + 1));
-            if (const CSDevice* unit = units[r].get()) {
-                list->SetItemText(r, 2, CString::Formatted(u"%d", unit->SystemID));
-                list->SetItemText(r, 3, unit->MainIPAddress);
-                list->SetItemText(r, 4, unit->VideoIPAddress);
-                list->SetItemText(r, 5, unit->DeviceName);
-                list->SetItemText(r, 6, unit->SwitchMAC.Right(9));
-            }
+            const CSDevice* unit = units[r].get();
+            list->SetItemText(r, 1, number(r + 1));
+            list->SetItemText(r, 2, unit ? number(unit->SystemID) : CString());
+            list->SetItemText(r, 3, unit ? unit->MainIPAddress : CString());
+            list->SetItemText(r, 4, unit ? unit->VideoIPAddress : CString());
+            list->SetItemText(r, 5, unit ? unit->DeviceName : CString());
+            list->SetItemText(r, 6, unit ? unit->SwitchMAC.Right(9) : CString());
         }
         list->SetItemChecked(r, m_nChecked[table][r] != 0);
     }
@@ -396,16 +402,18 @@ void CDialogConfigWizard::MarkAddressErrors()
     // How often each address is planned as a main and as a video address,
     // over both tables: a unit's address is taken when another unit's main
     // or video address (or its own other address) is the same.
-    std::map<IpNumbers, int> mains, videos;
+    std::vector<IpNumbers> mains, videos;
     for (const auto& table : planned)
         for (const Planned& p : table)
             if (p.unit) {
-                ++mains[p.main];
-                ++videos[p.video];
+                mains.push_back(p.main);
+                videos.push_back(p.video);
             }
-    const auto count = [](const std::map<IpNumbers, int>& in, const IpNumbers& ip) {
-        const auto it = in.find(ip);
-        return it == in.end() ? 0 : it->second;
+    std::sort(mains.begin(), mains.end());
+    std::sort(videos.begin(), videos.end());
+    const auto count = [](const std::vector<IpNumbers>& in, const IpNumbers& ip) {
+        const auto range = std::equal_range(in.begin(), in.end(), ip);
+        return static_cast<int>(range.second - range.first);
     };
     for (const auto& table : planned) {
         for (const Planned& p : table) {
