@@ -31,13 +31,14 @@
 #include "tests/sim/mcconsole.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/waitfor.h"
 #include "tests/unit/devicetestsupport.h"
 
 namespace {
 
-constexpr int FIRST_PORT = 28;
+constexpr int FIRST_PORT = 20;  // four ports within the mapped range
 
 // One simulated unit: its console, the block session ahead of it, its pty.
 struct PtyUnit {
@@ -179,7 +180,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
     void AddRow(bool output, int row, const RowPlan& plan)
     {
         const int type = output ? 38 : 37;
-        auto unit = std::make_unique<PtyUnit>(type, output ? "ZV-NX470DEC" : "ZV-NX470ENC", output);
+        auto unit = std::make_unique<PtyUnit>(type, "ZV-NX470", output);
         ASSERT_TRUE(unit->pty.Ok());
         unit->mute = plan.mute;
         const int index = static_cast<int>(units.size());
@@ -235,10 +236,11 @@ struct ConfigEditorEndToEnd : ::testing::Test {
     {
         editor->OnStart();
         size_t taken = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
         while (!editor->Idle() && std::chrono::steady_clock::now() < deadline) {
             host.Advance(20);
             const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+            int idle = 0;
             for (;;) {
                 CSDevice* device = frame->current;
                 if (!device || !device->SerialThread)
@@ -252,15 +254,26 @@ struct ConfigEditorEndToEnd : ::testing::Test {
                 while (device->SerialThread && device->SerialThread->m_QueueRead.GetByte(b))
                     bytes.push_back(b);
                 if (bytes.empty()) {
+                    // The block write reads its answers itself: once nothing
+                    // waits on the unit's line for a while, every answer counts
+                    // as taken.
+                    int unread = 0;
+                    ioctl(frame->ports.count(device) ? waits.units[device]->pty.Slave() : -1, FIONREAD, &unread);
+                    if (unread == 0 && ++idle > 2000)
+                        taken = Sum(&PtyUnit::served);
                     std::this_thread::yield();
                     continue;
                 }
+                idle = 0;
                 taken += bytes.size();
                 device->OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
-        ASSERT_TRUE(editor->Idle()) << frame->log;
+        std::string prompts;
+        for (const std::string& p : frame->prompts)
+            prompts += p + "\n";
+        ASSERT_TRUE(editor->Idle()) << prompts << frame->log;
     }
     const PtyUnit& Unit(size_t i) const { return *units[i]; }
 };
