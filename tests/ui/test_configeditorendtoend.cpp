@@ -88,8 +88,9 @@ public:
     void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
     int RunStepPrompt(const StepPromptRequest& request) override
     {
-        prompts.push_back(request.lines[0].ToUtf8() + " / " + request.lines[1].ToUtf8());
-        return STEP_PROMPT_CONTINUE;
+        prompts.push_back(request.caption.ToUtf8() + " / " + request.lines[1].ToUtf8());
+        // A unit that is not found is skipped: the installer gives up on it.
+        return request.caption.Find(u"not DETECTED") >= 0 ? STEP_PROMPT_SKIP : STEP_PROMPT_CONTINUE;
     }
     void SetCurrentDevice(CSDevice* device) override { current = device; }
     void ChooseUsbPort() override {}
@@ -320,4 +321,24 @@ TEST_F(ConfigEditorEndToEnd, EveryUnitOfASmallSwitchIsSetOverUsb)
         EXPECT_NE(row.ConfigChangeMarks & EDITOR_MARK_CONFIGURED, 0u);
     }
     EXPECT_TRUE(platform::FileExists(ProgramFolders().SwitchersFolder + u"Stage.asc"));
+}
+
+TEST_F(ConfigEditorEndToEnd, ASilentUnitFailsItsRowAndTheOthersGoOn)
+{
+    Plan({{"Cam 1", 1, "192.168.001.061", "169.254.002.061"}},
+         {{"Screen 1", 2, "192.168.001.071", "169.254.002.071", true}});
+    Run();
+
+    EXPECT_EQ(editor->m_nRowState[EDITOR_INPUTS][0], EDITOR_ROW_DONE);
+    EXPECT_EQ(editor->m_nRowState[EDITOR_OUTPUTS][0], EDITOR_ROW_FAILED);
+    EXPECT_EQ(editor->m_strUnitResult, u"Configuration finished: 1 Devices successfully, 1 failed.");
+    EXPECT_EQ(editor->m_nLastUnitResult, 0);
+    const CSDevice& silent = *editor->m_arrOutputs[0];
+    EXPECT_EQ(editor->m_strRowResult[EDITOR_OUTPUTS][0].Find(u"Success"), -1)
+        << editor->m_strRowResult[EDITOR_OUTPUTS][0].ToUtf8();
+    EXPECT_EQ(silent.SystemID, 0);
+    EXPECT_EQ(silent.ConfigChangeMarks & EDITOR_MARK_CONFIGURED, 0u);
+    std::lock_guard<std::mutex> lock(const_cast<zvtest::PtyPair&>(Unit(1).pty).Lock());
+    EXPECT_EQ(Unit(1).block.sessions, 0);
+    EXPECT_EQ(Unit(0).block.SystemId(), 1);
 }
