@@ -258,7 +258,10 @@ unsigned CSDevice::ReadBackWrittenConfiguration(const CSDevice* switcher, SrpRep
     if (smp == 1) {
         if (systemIdDiffers())
             bits |= BIT_SYSID;
-        bits |= CompareRanges(reply, MakeMainSettingsPayload(), SMP_RANGES, std::size(SMP_RANGES), 0, VideoValid != 0);
+        // The write always sets the static video address mode (byte 33 is
+        // 2), so the unit is checked against that mode, whatever video mode
+        // it was read with before: a unit read as DHCP could never pass.
+        bits |= CompareRanges(reply, MakeMainSettingsPayload(), SMP_RANGES, std::size(SMP_RANGES), 0, true);
     } else {
         bits |= BIT_SMP_SUM;
     }
