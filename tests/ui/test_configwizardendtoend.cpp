@@ -184,6 +184,15 @@ public:
     int errorBoxes = 0;
 };
 
+// The name of a switch-table entry (payload bytes 12-27) up to its first zero byte.
+std::string EntryName(const std::vector<uint8_t>& entry)
+{
+    if (entry.size() < 28)
+        return std::string();
+    const std::string name(reinterpret_cast<const char*>(entry.data() + 12), 16);
+    return name.substr(0, name.find('\0'));
+}
+
 struct ConfigWizardEndToEnd : ::testing::Test {
     zvtest::TempFolder dir;
     std::optional<zvtest::ScopedProgramFolders> folders;
@@ -197,6 +206,7 @@ struct ConfigWizardEndToEnd : ::testing::Test {
     std::optional<UsbBench> bench;
     std::vector<std::unique_ptr<BenchUnit>> encoders, decoders;
     size_t taken = 0;
+    size_t txBase = 0;  // text bytes sent that no unit will take
 
     void SetUp() override
     {
@@ -263,7 +273,7 @@ struct ConfigWizardEndToEnd : ::testing::Test {
     void Run()
     {
         tool->OnStart();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (tool->IsProcedureRunning() && std::chrono::steady_clock::now() < deadline) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             host.Advance(20);
@@ -275,8 +285,11 @@ struct ConfigWizardEndToEnd : ::testing::Test {
     void Settle(std::chrono::steady_clock::time_point deadline)
     {
         CSDevice* d = frame.current;
-        while ((bench->textFed.load() < frame.txBytes || taken < bench->loopServed.load()) &&
-               std::chrono::steady_clock::now() < deadline) {
+        // Answers lost with a port the unit closed are never owed: the wait
+        // is bounded, then the counts start afresh.
+        const auto bound = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+        while ((bench->textFed.load() < frame.txBytes - txBase || taken < bench->loopServed.load()) &&
+               std::chrono::steady_clock::now() < bound) {
             std::vector<BYTE> bytes;
             BYTE b = 0;
             while (d && d->SerialThread && d->SerialThread->m_QueueRead.GetByte(b))
@@ -290,6 +303,8 @@ struct ConfigWizardEndToEnd : ::testing::Test {
         }
         // Answers the write took from the queue itself are not owed again.
         taken = std::max(taken, bench->loopServed.load());
+        if (bench->textFed.load() < frame.txBytes - txBase)
+            txBase = frame.txBytes - bench->textFed.load();
     }
     std::string Log() const
     {
@@ -336,6 +351,19 @@ TEST_F(ConfigWizardEndToEnd, SixteenUnitsAreConfiguredOneByOneOverUsb)
                 << unit.MainIp();
             EXPECT_TRUE(IsSameIp(CString::FromUtf8(unit.VideoIp()), CString::FromUtf8(plannedVideo[output][r])))
                 << unit.VideoIp();
+            if (!output)
+                continue;
+            // A decoder holds the switcher's tables: every planned encoder
+            // and decoder by name, and shows the first input.
+            EXPECT_EQ(unit.blocks.swb, (std::vector<uint8_t>{0, 0, 8, 8}));
+            ASSERT_EQ(unit.blocks.swi.size(), 8u);
+            ASSERT_EQ(unit.blocks.swo.size(), 8u);
+            for (int k = 0; k < 8; ++k) {
+                EXPECT_EQ(EntryName(unit.blocks.swi[k]), plannedName[false][k]);
+                EXPECT_EQ(EntryName(unit.blocks.swo[k]), plannedName[true][k]);
+            }
+            ASSERT_GE(unit.blocks.log.size(), 2u);
+            EXPECT_EQ(unit.blocks.log[unit.blocks.log.size() - 2], "text SPO00SI01");
         }
     EXPECT_EQ(tool->m_strStatus, u"All 16 selected Devices successfully configured.");
 
