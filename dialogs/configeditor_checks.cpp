@@ -48,12 +48,7 @@ CString NextIpByTwo(const CString& ip)
     return CString::Formatted(u"%03d.%03d.%03d.%03d", p[0], p[1], p[2], (p[3] + 2) % 256);
 }
 
-CString GatewayOfIp(const CString& ip)
-{
-    int p[4];
-    ReadIp(ip, p);
-    return CString::Formatted(u"%03d.%03d.%03d.%03d", p[0], p[1], p[2], 1);
-}
+CString GatewayOfIp(const CString& ip) { return CSDevice::FormatMaskedIp(ip); }
 
 bool IsPlaceholderMac(const CString& mac)
 {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "device/configchecktargets.h"
+#include "dialogs/plannedunit.h"
 #include "dialogs/postedstepqueue.h"
 #include "platform/qt/cdialog.h"
 #include "platform/types.h"
@@ -83,14 +84,7 @@ struct EditorUnitChoice {
 };
 
 // What the unit in work of the configuration procedure is to receive.
-struct EditorPlannedUnit {
-    int TypeCode = 0;
-    int SystemId = 1;
-    CString MainIp = u"192.168.1.11";
-    CString VideoIp = u"192.168.1.12";
-    CString Name;
-    CString SwitchMac = u"3a:c4:17:FF:FF:FF";
-};
+using EditorPlannedUnit = PlannedUnitValues;
 
 class CDialogConfigEditor : public platform::qt::CDialog, public CConfigEditorTarget {
 public:

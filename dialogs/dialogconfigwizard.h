@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "device/configchecktargets.h"
+#include "dialogs/plannedunit.h"
 #include "dialogs/postedstepqueue.h"
 #include "platform/qt/cdialog.h"
 #include "platform/types.h"
@@ -45,14 +46,7 @@ constexpr int WIZARD_ROW_FAILED = 3;
 enum WizardTable { WIZARD_INPUTS = 0, WIZARD_OUTPUTS = 1, WIZARD_WALLS = 2 };
 
 // What the unit in work of the procedure is to receive.
-struct WizardPlannedUnit {
-    int TypeCode = 0;
-    int SystemId = 1;
-    CString MainIp = u"192.168.1.11";
-    CString VideoIp = u"192.168.1.12";
-    CString Name;
-    CString SwitchMac = u"3a:c4:17:FF:FF:FF";
-};
+using WizardPlannedUnit = PlannedUnitValues;
 
 class CDialogConfigWizard : public platform::qt::CDialog, public CConfigToolTarget {
 public:

@@ -14,6 +14,16 @@ class CSDevice;
 struct IODeviceInfo;
 struct VideoWallInfo;
 
+// What the unit in work of a procedure is to receive.
+struct PlannedUnitValues {
+    int TypeCode = 0;
+    int SystemId = 1;
+    CString MainIp = u"192.168.1.11";
+    CString VideoIp = u"192.168.1.12";
+    CString Name;
+    CString SwitchMac = u"3a:c4:17:FF:FF:FF";
+};
+
 // System ID (working), both copies of main IP, video IP and name, both
 // copies of the two gateways (the address's first three numbers and 1),
 // both copies of the port modes 2, 3, 2 and API modes 2 of ports 1 to 3, and
