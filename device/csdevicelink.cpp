@@ -284,7 +284,7 @@ void CSDevice::ClearLinkTicks()
 void CSDevice::ShowReadStatusImage(bool visible)
 {
     if (Project)
-        Project->SetElementProperty(u"Main_Page", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
+        Project->SetElementProperty(0, u"Main_Page", u"", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
 }
 
 void CSDevice::RepaintFrame()

@@ -7,6 +7,6 @@
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "device/neighbours/deviceproject.h"
+#include "gui/deviceproject.h"
 #include "comm/tcpclient.h"
 #include "device/neighbours/deviceui.h"

@@ -16,7 +16,7 @@
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "device/neighbours/deviceproject.h"
+#include "gui/deviceproject.h"
 #include "device/switchfile.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -367,7 +367,7 @@ void CSDevice::RefreshPresetsPage(bool rebuild)
     CDeviceProject& p = *Project;
     const int count = static_cast<int>(Presets.size());
     auto set = [&p](const CString& element, const CString& property, const CString& value) {
-        p.SetElementProperty(PAGE, SUB_PAGE, element, property, value);
+        p.SetElementProperty(0, PAGE, SUB_PAGE, u"", element, property, value);
     };
     auto selectButton = [](int n) { return CString::Formatted(u"Button_SelectPreset%d", n); };
     if (rebuild) {

@@ -7,7 +7,7 @@
 #include "common/guivocab.h"
 #include "common/wordlookup.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceproject.h"
+#include "gui/deviceproject.h"
 #include "gui/libraryobjects.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -98,7 +98,7 @@ void ShowLibraryFault(const CString& path, const char* action, const CString& wh
 
 }  // namespace
 
-CLibrary::CLibrary() : m_pProject(new CDeviceProject()), m_pPage(new CPage(nullptr, m_pProject, nullptr)) {}
+CLibrary::CLibrary() : m_pProject(new CDeviceProject()), m_pPage(new CLibPage(nullptr, m_pProject, nullptr)) {}
 
 CLibrary::~CLibrary()
 {
@@ -113,8 +113,8 @@ void CLibrary::DeleteObject(void* object) const
         return;
     switch (m_nType) {
     case OBJECT_KIND_DEVICE: delete static_cast<CSDevice*>(object); break;
-    case OBJECT_KIND_PAGE: delete static_cast<CPage*>(object); break;
-    case OBJECT_KIND_ELEMENT: delete static_cast<CElement*>(object); break;
+    case OBJECT_KIND_PAGE: delete static_cast<CLibPage*>(object); break;
+    case OBJECT_KIND_ELEMENT: delete static_cast<CLibElement*>(object); break;
     default: break;
     }
 }
@@ -195,9 +195,9 @@ std::string CLibrary::Serialize() const
             // Elements are written whatever the subtype, so that a library of
             // mixed kinds keeps them on the next load.
             if (m_nType == OBJECT_KIND_PAGE)
-                static_cast<const CPage*>(slot.m_arrObjects[i])->WriteJson(objects, index, 0, 0);
+                static_cast<const CLibPage*>(slot.m_arrObjects[i])->WriteJson(objects, index, 0, 0);
             else if (m_nType == OBJECT_KIND_ELEMENT)
-                static_cast<const CElement*>(slot.m_arrObjects[i])->WriteJson(objects, index, 0);
+                static_cast<const CLibElement*>(slot.m_arrObjects[i])->WriteJson(objects, index, 0);
         }
         tab["objects"] = objects;
         tabs.append(tab);
@@ -223,9 +223,9 @@ void CLibrary::Save(const CString& path)
     m_bModified = 0;
 }
 
-CElement* CLibrary::ReadElement(const Json::Value& entry) const
+CLibElement* CLibrary::ReadElement(const Json::Value& entry) const
 {
-    auto element = std::make_unique<CElement>(m_pPage, m_pProject, nullptr);
+    auto element = std::make_unique<CLibElement>(m_pPage, m_pProject, nullptr);
     if (!element->ReadJson(entry, 0, 0))
         return nullptr;
     element->m_nLibrary = 1;
@@ -289,11 +289,11 @@ bool CLibrary::Load(const CString& path)
                 if (m_nType == OBJECT_KIND_DEVICE) {
                     made = new CSDevice();
                 } else if (m_nType == OBJECT_KIND_PAGE) {
-                    auto page = std::make_unique<CPage>(nullptr, m_pProject, m_pPage);
+                    auto page = std::make_unique<CLibPage>(nullptr, m_pProject, m_pPage);
                     if (page->ReadJson(object, 0, 0))
                         made = page.release();
                 } else if (m_nType == OBJECT_KIND_ELEMENT) {
-                    CElement* element = ReadElement(object);
+                    CLibElement* element = ReadElement(object);
                     if (element && element->m_nKind == 0)
                         element->m_nKind = m_nSubType;
                     made = element;
@@ -349,14 +349,14 @@ bool CLibrary::ImportText(const char* data, uint64_t count)
             continue;
         const Json::Value objects = entry.isMember("objects") ? entry["objects"] : Json::Value();
         for (const auto& object : objects) {
-            std::unique_ptr<CElement> element(ReadElement(object));
+            std::unique_ptr<CLibElement> element(ReadElement(object));
             if (!element || HasElementNamed(t, element->m_strName))
                 continue;
             element->RefreshRenderObjects();
             element->StoreState();
             TabSlot& slot = m_slots[t];
             slot.m_arrObjects.push_back(element.get());
-            CElement* added = element.release();
+            CLibElement* added = element.release();
             slot.m_arrPreviews.push_back(AddPreview(t, slot.m_arrObjects.size() - 1, added, added->m_strName));
         }
     }
@@ -399,10 +399,10 @@ bool CLibrary::RenderPreview(const void* object, CLibraryBitmap* bitmap, int pre
     CLibraryPreviewJob job;
     ElementRect rect;
     if (m_nType == OBJECT_KIND_PAGE) {
-        job.page = static_cast<const CPage*>(object);
+        job.page = static_cast<const CLibPage*>(object);
         rect = job.page->m_rect;
     } else if (m_nType == OBJECT_KIND_ELEMENT) {
-        job.element = static_cast<const CElement*>(object);
+        job.element = static_cast<const CLibElement*>(object);
         rect = job.element->GetRect();
         if (job.element->m_pTextBody)
             job.background = job.element->m_pTextBody->GetBrightness() > 0.5 ? RGB(64, 64, 64) : RGB(192, 192, 192);
@@ -469,8 +469,8 @@ CString CLibrary::GetObjectName(int tab, int index) const
     const void* object = m_slots[tab].m_arrObjects[index];
     switch (m_nType) {
     case OBJECT_KIND_DEVICE: return static_cast<const CSDevice*>(object)->DeviceName;
-    case OBJECT_KIND_PAGE: return static_cast<const CPage*>(object)->m_strName;
-    case OBJECT_KIND_ELEMENT: return static_cast<const CElement*>(object)->m_strName;
+    case OBJECT_KIND_PAGE: return static_cast<const CLibPage*>(object)->m_strName;
+    case OBJECT_KIND_ELEMENT: return static_cast<const CLibElement*>(object)->m_strName;
     default: return CString();
     }
 }
@@ -485,11 +485,11 @@ void CLibrary::RenameElement(const CString& name, int index, int tab)
     if (!ValidIndex(tab, index))
         return;
     if (m_nType == OBJECT_KIND_ELEMENT)
-        static_cast<CElement*>(m_slots[tab].m_arrObjects[index])->m_strName = name;
+        static_cast<CLibElement*>(m_slots[tab].m_arrObjects[index])->m_strName = name;
     m_bModified = 1;
 }
 
-CElement* CLibrary::FindElement(const CString& tabName, const CString& elementName) const
+CLibElement* CLibrary::FindElement(const CString& tabName, const CString& elementName) const
 {
     if (m_nType != OBJECT_KIND_ELEMENT)
         return nullptr;
@@ -497,7 +497,7 @@ CElement* CLibrary::FindElement(const CString& tabName, const CString& elementNa
     if (it == m_arrTabs.end())
         return nullptr;
     for (void* object : m_slots[it - m_arrTabs.begin()].m_arrObjects) {
-        auto* element = static_cast<CElement*>(object);
+        auto* element = static_cast<CLibElement*>(object);
         if (element->m_strName == elementName)
             return element;
     }
@@ -507,7 +507,7 @@ CElement* CLibrary::FindElement(const CString& tabName, const CString& elementNa
 bool CLibrary::HasElementNamed(int tab, const CString& name) const
 {
     for (void* object : m_slots[tab].m_arrObjects)
-        if (static_cast<const CElement*>(object)->m_strName == name)
+        if (static_cast<const CLibElement*>(object)->m_strName == name)
             return true;
     return false;
 }
@@ -524,11 +524,11 @@ void CLibrary::AddObject(void* object, int tab, int position)
         return;
     TabSlot& slot = m_slots[tab];
     if (m_nType == OBJECT_KIND_PAGE) {
-        auto* page = static_cast<CPage*>(object);
+        auto* page = static_cast<CLibPage*>(object);
         slot.m_arrObjects.push_back(page);
         slot.m_arrPreviews.push_back(AddPreview(tab, slot.m_arrObjects.size() - 1, page, page->m_strName));
     } else if (m_nType == OBJECT_KIND_ELEMENT) {
-        auto* source = static_cast<CElement*>(object);
+        auto* source = static_cast<CLibElement*>(object);
         const size_t at = InsertPosition(tab, position);
         CString name = source->m_strName;
         if (source->m_nKind == 1 && source->m_pImageBody) {
@@ -545,14 +545,14 @@ void CLibrary::AddObject(void* object, int tab, int position)
         Json::Value saved(Json::objectValue);
         source->WriteJson(saved, -1, 0);
         source->RestoreBodies();
-        std::unique_ptr<CElement> copy(ReadElement(saved));
+        std::unique_ptr<CLibElement> copy(ReadElement(saved));
         if (!copy)
             return;
         copy->m_strName = name;
         copy->m_rectSaved = copy->m_rect;
         copy->SetProperty(u"x", u"0", 0);
         copy->SetProperty(u"y", u"0", 0);
-        CElement* added = copy.release();
+        CLibElement* added = copy.release();
         slot.m_arrObjects.insert(slot.m_arrObjects.begin() + static_cast<std::ptrdiff_t>(at), added);
         added->RefreshRenderObjects();
         added->StoreState();
@@ -576,7 +576,7 @@ void CLibrary::AddImageFile(const CString& path, int tab, int position)
         int width = 0, height = 0;
         if (!m_pPreviewWnd || !m_pPreviewWnd->LoadPictureSize(path, width, height))
             return;
-        auto* element = new CElement(m_pPage, m_pProject, nullptr);
+        auto* element = new CLibElement(m_pPage, m_pProject, nullptr);
         element->NewImageBody(path);
         element->m_nLibrary = 1;
         element->m_strName = name;
@@ -606,7 +606,7 @@ void CLibrary::RemoveObject(void* object, int tab)
         slot.m_imageList.Remove(i);
     }
     if (found && m_nType == OBJECT_KIND_ELEMENT)
-        delete static_cast<CElement*>(object);
+        delete static_cast<CLibElement*>(object);
     m_bModified = 1;
 }
 
@@ -693,6 +693,6 @@ bool CLibrary::CollectImages(void* argument, bool (*collector)(void*, const CStr
     bool ok = true;
     for (int t = 0; t < GetTabCount(); ++t)
         for (void* object : m_slots[t].m_arrObjects)
-            ok = static_cast<const CElement*>(object)->CollectImages(argument, collector) && ok;
+            ok = static_cast<const CLibElement*>(object)->CollectImages(argument, collector) && ok;
     return ok;
 }

@@ -11,8 +11,8 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CElement;
-class CPage;
+class CLibElement;
+class CLibPage;
 class CSDevice;
 class CDeviceProject;
 class CMainFrame;
@@ -40,8 +40,8 @@ public:
 // What a preview shows: the object at `scale` from `source`'s top left corner,
 // on `background`, in a `width` x `height` picture.
 struct CLibraryPreviewJob {
-    const CElement* element = nullptr;
-    const CPage* page = nullptr;
+    const CLibElement* element = nullptr;
+    const CLibPage* page = nullptr;
     int sourceLeft = 0;
     int sourceTop = 0;
     int width = 0;
@@ -113,7 +113,7 @@ public:
     CString GetObjectName(int tab, int index) const;
     CString GetElementName(int tab, int index) const;
     void RenameElement(const CString& name, int index, int tab);
-    CElement* FindElement(const CString& tabName, const CString& elementName) const;
+    CLibElement* FindElement(const CString& tabName, const CString& elementName) const;
     void AddObject(void* object, int tab, int position);
     void AddImageFile(const CString& path, int tab, int position);
     void RemoveObject(void* object, int tab);
@@ -144,13 +144,13 @@ public:
     CMainFrame* m_pMainFrame = nullptr;
     CLibraryWnd* m_pPreviewWnd = nullptr;
     CDeviceProject* m_pProject = nullptr;
-    CPage* m_pPage = nullptr;
+    CLibPage* m_pPage = nullptr;
 
 private:
     bool ValidIndex(int tab, int index) const;
     void DeleteObject(void* object) const;
     // A new element read from a library entry; null when the entry does not read.
-    CElement* ReadElement(const Json::Value& entry) const;
+    CLibElement* ReadElement(const Json::Value& entry) const;
     // Renders the object's preview into the tab's image list at `position`; its name.
     CString AddPreview(int tab, size_t position, const void* object, const CString& name);
     // The position a new entry of the tab takes: the end, or `position` when the tab holds that many.

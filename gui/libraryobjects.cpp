@@ -59,12 +59,12 @@ Json::Value& Target(Json::Value& value, int index)
 
 }  // namespace
 
-CElement::CElement(CPage* ownerPage, CDeviceProject* project, CElement* parent)
+CLibElement::CLibElement(CLibPage* ownerPage, CDeviceProject* project, CLibElement* parent)
     : m_pOwnerPage(ownerPage), m_pProject(project), m_pParent(parent)
 {
 }
 
-bool CElement::ReadJson(const Json::Value& value, int, int)
+bool CLibElement::ReadJson(const Json::Value& value, int, int)
 {
     CString name;
     if (!LibraryJsonString(value, "name", name))
@@ -80,10 +80,10 @@ bool CElement::ReadJson(const Json::Value& value, int, int)
     m_pTextBody.reset();
     const Json::Value body = value.isMember("body") ? value["body"] : Json::Value();
     if (m_nKind == 1) {
-        m_pImageBody = std::make_unique<CImageElement>();
+        m_pImageBody = std::make_unique<CLibImageElement>();
         LibraryJsonString(body, "value", m_pImageBody->m_strImage);
     } else if (m_nKind == 2) {
-        m_pTextBody = std::make_unique<CTextElement>();
+        m_pTextBody = std::make_unique<CLibTextElement>();
         m_pTextBody->m_fRed = ReadComponent(body, "r");
         m_pTextBody->m_fGreen = ReadComponent(body, "g");
         m_pTextBody->m_fBlue = ReadComponent(body, "b");
@@ -91,7 +91,7 @@ bool CElement::ReadJson(const Json::Value& value, int, int)
     return true;
 }
 
-void CElement::WriteJson(Json::Value& value, int index, int) const
+void CLibElement::WriteJson(Json::Value& value, int index, int) const
 {
     Json::Value& out = Target(value, index);
     for (const auto& key : m_json.getMemberNames())
@@ -105,7 +105,7 @@ void CElement::WriteJson(Json::Value& value, int index, int) const
         out["body"] = Json::Value(Json::objectValue);
 }
 
-bool CElement::SetProperty(const CString& name, const CString& value, int)
+bool CLibElement::SetProperty(const CString& name, const CString& value, int)
 {
     const bool isNumber = LeadingNumberLength(value) > 0;
     const int number = isNumber ? ParseLeadingInt(value) : 0;
@@ -123,23 +123,23 @@ bool CElement::SetProperty(const CString& name, const CString& value, int)
     return true;
 }
 
-bool CElement::CollectImages(void* argument, bool (*collector)(void*, const CString&)) const
+bool CLibElement::CollectImages(void* argument, bool (*collector)(void*, const CString&)) const
 {
     if (!m_pImageBody || m_pImageBody->m_strImage.IsEmpty())
         return true;
     return collector(argument, m_pImageBody->m_strImage);
 }
 
-CImageElement* CElement::NewImageBody(const CString& image)
+CLibImageElement* CLibElement::NewImageBody(const CString& image)
 {
-    m_pImageBody = std::make_unique<CImageElement>();
+    m_pImageBody = std::make_unique<CLibImageElement>();
     m_pImageBody->m_strImage = image;
     return m_pImageBody.get();
 }
 
-CPage::CPage(void*, CDeviceProject* project, CPage* parent) : m_pParent(parent), m_pProject(project) {}
+CLibPage::CLibPage(void*, CDeviceProject* project, CLibPage* parent) : m_pParent(parent), m_pProject(project) {}
 
-bool CPage::ReadJson(const Json::Value& value, int, int)
+bool CLibPage::ReadJson(const Json::Value& value, int, int)
 {
     CString name;
     if (!LibraryJsonString(value, "name", name))
@@ -150,7 +150,7 @@ bool CPage::ReadJson(const Json::Value& value, int, int)
     return true;
 }
 
-void CPage::WriteJson(Json::Value& value, int index, int, int) const
+void CLibPage::WriteJson(Json::Value& value, int index, int, int) const
 {
     Json::Value& out = Target(value, index);
     for (const auto& key : m_json.getMemberNames())

@@ -10,7 +10,7 @@
 #include "platform/cstring.h"
 
 class CDeviceProject;
-class CPage;
+class CLibPage;
 
 struct ElementRect {
     int left = 0;
@@ -23,13 +23,13 @@ struct ElementRect {
 };
 
 // Image body (kind 1): the picture named by its "value".
-class CImageElement {
+class CLibImageElement {
 public:
     CString m_strImage;
 };
 
 // Text body (kind 2): its colour components, 0..1.
-class CTextElement {
+class CLibTextElement {
 public:
     double m_fRed = 0;
     double m_fGreen = 0;
@@ -37,12 +37,12 @@ public:
     double GetBrightness() const { return (m_fRed + m_fGreen + m_fBlue) / 3.0; }
 };
 
-class CElement {
+class CLibElement {
 public:
-    CElement(CPage* ownerPage, CDeviceProject* project, CElement* parent);
-    virtual ~CElement() = default;
-    CElement(const CElement&) = delete;
-    CElement& operator=(const CElement&) = delete;
+    CLibElement(CLibPage* ownerPage, CDeviceProject* project, CLibElement* parent);
+    virtual ~CLibElement() = default;
+    CLibElement(const CLibElement&) = delete;
+    CLibElement& operator=(const CLibElement&) = delete;
 
     // Reads "name" (required), "type", "x", "y", "width", "height" and the "body".
     bool ReadJson(const Json::Value& value, int, int);
@@ -58,7 +58,7 @@ public:
     // Adds the picture files the element uses.
     bool CollectImages(void* argument, bool (*collector)(void* argument, const CString& image)) const;
     // Makes an image body (kind 1) with that picture.
-    CImageElement* NewImageBody(const CString& image);
+    CLibImageElement* NewImageBody(const CString& image);
 
     CString m_strName;
     int m_nKind = 0;
@@ -66,22 +66,22 @@ public:
     ElementRect m_rectSaved;
     ElementRect m_rectOffset;
     int m_nLibrary = 0;
-    CPage* m_pOwnerPage = nullptr;
+    CLibPage* m_pOwnerPage = nullptr;
     CDeviceProject* m_pProject = nullptr;
-    CElement* m_pParent = nullptr;
-    std::unique_ptr<CImageElement> m_pImageBody;
-    std::unique_ptr<CTextElement> m_pTextBody;
+    CLibElement* m_pParent = nullptr;
+    std::unique_ptr<CLibImageElement> m_pImageBody;
+    std::unique_ptr<CLibTextElement> m_pTextBody;
 
 private:
     Json::Value m_json;  // the object as read, written back under the known keys
 };
 
-class CPage {
+class CLibPage {
 public:
-    CPage(void* screen, CDeviceProject* project, CPage* parent);
-    virtual ~CPage() = default;
-    CPage(const CPage&) = delete;
-    CPage& operator=(const CPage&) = delete;
+    CLibPage(void* screen, CDeviceProject* project, CLibPage* parent);
+    virtual ~CLibPage() = default;
+    CLibPage(const CLibPage&) = delete;
+    CLibPage& operator=(const CLibPage&) = delete;
 
     // Reads "name" (required), "x", "y", "width", "height" (missing: the parent's rectangle).
     bool ReadJson(const Json::Value& value, int, int);
@@ -89,7 +89,7 @@ public:
 
     CString m_strName = u"New Page";
     ElementRect m_rect;
-    CPage* m_pParent = nullptr;
+    CLibPage* m_pParent = nullptr;
     CDeviceProject* m_pProject = nullptr;
 
 private:

@@ -8,7 +8,7 @@
 
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceproject.h"
+#include "gui/deviceproject.h"
 #include "platform/modal.h"
 #include "scan/scancontext.h"
 #include "scan/selection.h"
@@ -113,8 +113,8 @@ void CUnitSwitchData::ShowLoadProgress(int percent, CSDevice* unit)
         return;
     if (CDeviceProject* project = switcher->Project) {
         const bool hide = percent < 0;
-        project->SetElementProperty(u"Main_Page", u"", u"Status_Load_Slider", u"visible", hide ? u"0" : u"1");
-        project->SetElementProperty(u"Main_Page", u"", u"Status_Load_Slider", u"value",
+        project->SetElementProperty(0, u"Main_Page", u"", u"", u"Status_Load_Slider", u"visible", hide ? u"0" : u"1");
+        project->SetElementProperty(0, u"Main_Page", u"", u"", u"Status_Load_Slider", u"value",
                                     hide ? CString(u"0") : CString::Formatted(u"%d", percent));
     }
     m_host.InvalidateCanvas();
@@ -145,7 +145,7 @@ void CUnitSwitchData::CheckSwitchFileCompatibility(CSDevice* unit)
         AfxMessageBox(WALLS_NOT_TAKEN, MB_OK);
     }
     if (sw->Project)
-        sw->Project->SetElementProperty(u"Main_Page", u"", u"Title_Text", u"value", MakeUnitSwitcherTitle(*unit, *sw));
+        sw->Project->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", MakeUnitSwitcherTitle(*unit, *sw));
     sw->ScanLinked = 1;
     if (nx5700)
         RelinkNx5700SwitcherUnits(m_ctx);

@@ -80,7 +80,7 @@ TEST(LibraryWindow, AddingAsksTheNameAndClosingAsksToSave)
     ASSERT_EQ(lib.FindOrAddTab(u"Keys"), 0);
     lib.Save(dir.File(u"lib.json"));
 
-    CElement source(nullptr, nullptr, nullptr);
+    CLibElement source(nullptr, nullptr, nullptr);
     source.m_strName = u"Button 1";
     source.m_nKind = 3;
     source.m_rect = {100, 100, 164, 132};

@@ -413,7 +413,7 @@ TEST_F(LibraryTest, AskToSaveSavesOnlyOnYes)
 TEST_F(LibraryTest, RenderPreviewNeedsAWindowAndASizedObject)
 {
     lib.m_nType = 15;
-    CElement element(nullptr, nullptr, nullptr);
+    CLibElement element(nullptr, nullptr, nullptr);
     element.m_strName = u"T";
     element.m_rect = {0, 0, 100, 50};
     CLibraryBitmap bitmap;
@@ -433,7 +433,7 @@ TEST_F(LibraryTest, RenderPreviewNeedsAWindowAndASizedObject)
     EXPECT_EQ(bitmap.height, 50);
     EXPECT_DOUBLE_EQ(wnd.jobs.back().scale, 1.0);
 
-    element.m_pTextBody = std::make_unique<CTextElement>();
+    element.m_pTextBody = std::make_unique<CLibTextElement>();
     element.m_pTextBody->m_fRed = element.m_pTextBody->m_fGreen = element.m_pTextBody->m_fBlue = 0.9;
     ASSERT_TRUE(lib.RenderPreview(&element, &bitmap, 5));
     EXPECT_EQ(wnd.jobs.back().background, RGB(64, 64, 64));
@@ -469,7 +469,7 @@ TEST_F(LibraryTest, AddObjectCopiesTheElementUnderTheEnteredName)
 {
     LoadElements({{"A", "B", "C"}});
     lib.m_bModified = 0;
-    CElement source(nullptr, nullptr, nullptr);
+    CLibElement source(nullptr, nullptr, nullptr);
     Json::Value json;
     Json::Reader().parse(ElementJson("Src", "image"), json);
     ASSERT_TRUE(source.ReadJson(json, 0, 0));
@@ -495,7 +495,7 @@ TEST_F(LibraryTest, AddObjectCopiesTheElementUnderTheEnteredName)
     EXPECT_EQ(lib.m_slots[0].m_arrPreviews[0], u"_New.bmp");
     EXPECT_EQ(TabImageMarks(lib, 0)[0], FakeLibraryWnd::MarkOf(u"New"));
     EXPECT_EQ(lib.m_bModified, 1);
-    CElement* copy = lib.FindElement(u"T0", u"New");
+    CLibElement* copy = lib.FindElement(u"T0", u"New");
     ASSERT_NE(copy, &source);
     EXPECT_EQ(copy->m_nLibrary, 1);
     EXPECT_EQ(copy->GetRect(), (ElementRect{0, 0, 30, 10}));  // moved to the origin
@@ -522,7 +522,7 @@ TEST_F(LibraryTest, AddImageFileMakesAnImageElementAndSaves)
     lib.m_bModified = 1;
     lib.AddImageFile(u"pics/b.png", 0, 0);
     ASSERT_EQ(TabObjectNames(lib, 0), (std::vector<CString>{u"pics/b", u"pics/a"}));
-    CElement* added = lib.FindElement(u"T0", u"pics/b");
+    CLibElement* added = lib.FindElement(u"T0", u"pics/b");
     EXPECT_EQ(added->m_nKind, 1);
     EXPECT_EQ(added->GetRect(), (ElementRect{0, 0, 40, 20}));
     EXPECT_EQ(added->m_rectOffset, added->GetRect());
@@ -583,7 +583,7 @@ TEST_F(LibraryTest, RemoveAndRename)
     pages.m_nType = 14;
     pages.SetPreviewWindow(&wnd);
     ASSERT_EQ(pages.FindOrAddTab(u"P"), 0);
-    auto* page = new CPage(nullptr, nullptr, nullptr);
+    auto* page = new CLibPage(nullptr, nullptr, nullptr);
     page->m_strName = u"Home";
     page->m_rect = {0, 0, 800, 480};
     pages.AddObject(page, 0, 0);

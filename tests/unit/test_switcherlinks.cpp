@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/neighbours/deviceproject.h"
+#include "gui/deviceproject.h"
 #include "devicetestsupport.h"
 
 namespace {
@@ -16,12 +16,13 @@ namespace {
 // redraw that asks the device again).
 class RecordingProject : public CDeviceProject {
 public:
-    void SetElementProperty(const CString& page, const CString& subPage, const CString& element,
+    bool SetElementProperty(int, const CString& page, const CString& subPage, const CString&, const CString& element,
                             const CString& property, const CString& value) override
     {
         writes.push_back(page + u"/" + subPage + u"/" + element + u"." + property + u"=" + value);
         if (onWrite)
             onWrite();
+        return true;
     }
     std::vector<CString> writes;
     std::function<void()> onWrite;

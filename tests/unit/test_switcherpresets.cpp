@@ -12,7 +12,7 @@
 #include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
-#include "device/neighbours/deviceproject.h"
+#include "gui/deviceproject.h"
 #include "device/switcherpresets.h"
 #include "tests/support/filesizelimit.h"
 #include "tests/support/scriptedprompts.h"
@@ -43,12 +43,13 @@ public:
 // holds the page's template group and the groups made from it.
 class PageProject : public CDeviceProject {
 public:
-    void SetElementProperty(const CString& page, const CString& subPage, const CString& element,
+    bool SetElementProperty(int, const CString& page, const CString& subPage, const CString&, const CString& element,
                             const CString& property, const CString& value) override
     {
         EXPECT_EQ(page, CString(u"Main_Page"));
         EXPECT_EQ(subPage, CString(u"Presets_Page"));
         props[(element + u"." + property).ToUtf8()] = value;
+        return true;
     }
     bool HasElement(const CString&, const CString&, const CString& element) const override
     {

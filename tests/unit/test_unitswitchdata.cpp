@@ -12,7 +12,7 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceproject.h"
+#include "gui/deviceproject.h"
 #include "scan/unitswitchdata.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/unit/devicetestsupport.h"
@@ -29,11 +29,12 @@ constexpr const char16_t* WALLS_NOT_TAKEN =
 // Keeps the last value of every "element.property" of page "Main_Page".
 class RecordingProject : public CDeviceProject {
 public:
-    void SetElementProperty(const CString& page, const CString&, const CString& element, const CString& property,
-                            const CString& value) override
+    bool SetElementProperty(int, const CString& page, const CString&, const CString&, const CString& element,
+                            const CString& property, const CString& value) override
     {
         EXPECT_EQ(page, CString(u"Main_Page"));
         props[(element + u"." + property).ToUtf8()] = value;
+        return true;
     }
     std::map<std::string, CString> props;
 };

@@ -1,0 +1,177 @@
+// The controller GUI project of a device: the root of its GUI document, with
+// a portrait and a landscape screen, the render scene of all its elements,
+// the page set it shows, the named access by which the device writes its
+// state into the GUI, the emulator's reports to the device, and a queue of
+// actions with its worker.
+#pragma once
+
+#include <json/json.h>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "gui/deviceaction.h"
+#include "gui/esscene.h"
+#include "gui/guitypes.h"
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+class CArchive;
+class CDeviceOwnerFrame;
+class CElement;
+class CGuiComboBox;
+class CGuiTreeCtrl;
+class CPage;
+class CScreen;
+class CSDevice;
+class CSDeviceManager;
+class ControlSystemProject;
+class ESTextureCache;
+
+// Fills a text template ("CH%02d:%3s") with up to four values.
+CString FormatTemplateText(const CString& format, const CString& value1, const CString& value2,
+                           const CString& value3, const CString& value4);
+
+class CDeviceProject {
+public:
+    static constexpr int MAX_QUEUED_ACTIONS = 64;
+
+    CDeviceProject(CSDevice* device = nullptr, CDeviceOwnerFrame* frame = nullptr);
+    virtual ~CDeviceProject();
+    CDeviceProject(const CDeviceProject&) = delete;
+    CDeviceProject& operator=(const CDeviceProject&) = delete;
+
+    // ---- project, JSON and action queue (deviceproject.cpp) ----
+    virtual void WriteJson(Json::Value& target, int index) const;
+    virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects);
+    virtual void Serialize(CArchive& archive) { (void)archive; }
+    virtual HTREEITEM InsertTreeItem(CGuiTreeCtrl* tree, HTREEITEM parent);
+    virtual HTREEITEM InsertCurrentPageTree(CGuiTreeCtrl* tree, HTREEITEM parent);
+    virtual void ClearPageLevels();
+    virtual void ExpandAll();
+    virtual void CollapseAll();
+    void Clear();
+    CPage* GetCurrentPage() const { return m_pCurrentPage; }
+    bool DetachScreen(CScreen* screen);
+    bool SetScreen(CScreen* screen);
+    int GetOwnerDeviceType() const;
+    int GetCtrlProjType() const { return 2051; }
+    bool IsLocked() const { return false; }
+    int CountDeviceDefinitions() const;
+    void SetFixTypeAll(bool fixed);
+    void AttachResources(ControlSystemProject* controlSystem, ESTextureCache* cache);
+    int QueueAction(int kind, int parameter, const CString& text1, const CString& text2, const CString& text3,
+                    const CString& text4, const CString& text5);
+    void StopActionQueue();
+    void StartActionWorker();
+    void StopActionWorker();
+
+    // ---- page set and named access (deviceproject_pages.cpp) ----
+    void SetCurrentPage(CPage* page, bool force);
+    void ActivatePages(int flags);
+    int DeactivatePages(int flags);
+    void SetAuxiliaryPages(CPage* page);
+    void ShowFirstPage();
+    void ReenterCurrentPage();
+    void RemoveSubPagesNamed(const CString& name);
+    virtual void GoToPage(const CString& mainPage, const CString& controlPage, const CString& lastPage);
+    // Always true; a write that reaches no element goes to the miss hook.
+    virtual bool SetElementProperty(int mode, const CString& mainPage, const CString& controlPage,
+                                    const CString& lastPage, const CString& element, const CString& property,
+                                    const CString& value);
+    virtual CElement* FindElement(const CString& element, const CString& mainPage, const CString& controlPage,
+                                  const CString& lastPage);
+    void NotifyPageMoved(const CString& newMain, const CString& newControl, const CString& newLast,
+                         const CString& oldMain, const CString& oldControl, const CString& oldLast);
+    void RenameElement(const CString& newName, const CString& oldName, const CString& mainPage,
+                       const CString& controlPage, const CString& lastPage);
+    void RenamePage(const CString& newName, const CString& oldMain, const CString& oldControl,
+                    const CString& oldLast);
+    void ListElementNames(CGuiComboBox* combo, const CString& mainPage, const CString& controlPage,
+                          const CString& lastPage, uint16_t filter) const;
+    void ListPageNames(CGuiComboBox* combo, const CString& mainPage, const CString& controlPage) const;
+    void NotifyChildEvent(const CString& a, const CString& b);
+    void RenameModule(const CString& newName, const CString& oldName);
+    bool ShowPage(const CString& mainPage, const CString& controlPage, const CString& lastPage);
+    void ReleasePointer();
+    void ResetScreen();
+    bool IsPreviewMode() const;
+    void OnPageShown() {}
+    void OnElementChanged(CElement* element, int value) { (void)element, (void)value; }
+
+    // Where a named write, find or page change that meets nothing is reported
+    // (operation "write", "find" or "page", then the path and names).
+    using MissHook = std::function<void(const char* operation, const CString& mainPage,
+                                        const CString& controlPage, const CString& lastPage,
+                                        const CString& element, const CString& property)>;
+    void SetMissHook(MissHook hook) { m_missHook = std::move(hook); }
+
+    // Used by the presets page: whether a page holds an element, removing one,
+    // and appending a renamed deep copy of a template element to its list.
+    virtual bool HasElement(const CString& page, const CString& subPage, const CString& element) const;
+    virtual bool DeleteElement(const CString& page, const CString& subPage, const CString& element);
+    virtual bool AppendTemplateCopy(const CString& page, const CString& subPage, const CString& templateName,
+                                    const CString& copyName, const CString& childName,
+                                    const CString& childNewName);
+
+    // ---- emulation reports and render objects (deviceproject_reports.cpp) ----
+    void ReportButtonPressed(const CString& element);
+    void ReportButtonReleased(const CString& element);
+    void ReportSliderMoved(const CString& element, const CString& value);
+    void ReportImagePressed(const CString& element, int x, int y);
+    void ReportImageMoved(const CString& element, int x, int y);
+    void ReportImageReleased(const CString& element, int x, int y);
+    ESObject* CreateRenderObject(CElement* element);
+    ESObject* CreateImageObject(CElement* element, const CString& imageName);
+    void RemoveRenderObject(ESObject* object);
+    CString FormatValueText(const CString& format, const CString& value1, const CString& value2,
+                            const CString& value3, const CString& value4) const
+    {
+        return FormatTemplateText(format, value1, value2, value3, value4);
+    }
+
+    // ---- data ----
+    int m_nFixType = 0;
+    int m_nVersion = 1;
+    CString m_strUiName;
+    CString m_strCreatedBy;
+    CString m_strComments;
+    CString m_strUiType = u"Starting";
+    int m_nZoom = 100;
+    int m_nZtp = 1;
+    int m_nGuiType = 0;
+    int m_nExpand = 0;
+    CScreen* m_pPortrait = nullptr;   // owned
+    CScreen* m_pLandscape = nullptr;  // owned
+    CSDeviceManager* m_pDeviceManager = nullptr;  // owned
+    CSDevice* m_pOwnerDevice = nullptr;
+    ControlSystemProject* m_pControlSystem = nullptr;
+    CDeviceOwnerFrame* m_pOwnerFrame = nullptr;
+    CPage* m_pCurrentPage = nullptr;
+    CPage* m_pMainPage = nullptr;
+    CPage* m_pControlPage = nullptr;
+    CPage* m_pLastPage = nullptr;
+    CPage* m_pAuxPortrait[3] = {};   // page, its main page, its control page
+    CPage* m_pAuxLandscape[3] = {};
+    int m_nPortrait = 0;
+    HTREEITEM m_hTreeItem = nullptr;
+    int m_nActivePageFlags = 0;
+    ESScene m_scene;
+    ESTextureCache* m_pTextureCache = nullptr;
+
+    // Action worker: the queue and its flags are shared with the worker thread.
+    std::thread m_worker;
+    std::atomic<bool> m_bWorkerStopped{true};
+    std::atomic<bool> m_bStopRequest{false};
+    std::atomic<bool> m_bQueueOpen{false};
+    std::mutex m_queueLock;
+    std::deque<std::unique_ptr<CDeviceAction>> m_queue;
+
+protected:
+    MissHook m_missHook;
+};

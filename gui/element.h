@@ -1,0 +1,222 @@
+// One element of a controller GUI page: the node that every kind shares
+// (name, kind, design and run-time geometry, depth, visibility, owners,
+// render link, pointer state) and the body of its kind (elementbody.h).
+#pragma once
+
+#include <json/json.h>
+
+#include <cstdint>
+
+#include "gui/guitypes.h"
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+class CAnimationElement;
+class CButtonElement;
+class CDeviceProject;
+class CElementBody;
+class CGraphicElement;
+class CGroupElement;
+class CGuiCanvas;
+class CGuiComboBox;
+class CGuiTreeCtrl;
+class CImageElement;
+class CListElement;
+class CPage;
+class CSDeviceManager;
+class CSliderElement;
+class CSpecialElement;
+class CTextElement;
+class ESObject;
+class ESTextureCache;
+
+class CElement {
+public:
+    CElement(CPage* page, CDeviceProject* project, CElement* parent);
+    virtual ~CElement();
+    CElement(const CElement&) = delete;
+    CElement& operator=(const CElement&) = delete;
+
+    // ---- node and JSON (element.cpp) ----
+    virtual void WriteJson(Json::Value& target, int index, bool noChildren) const;
+    virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects);
+    virtual HTREEITEM InsertTreeItem(CGuiTreeCtrl* tree, HTREEITEM parent, int image);
+    virtual void Expand() { m_nExpand = 1; }
+    virtual void Collapse() { m_nExpand = 0; }
+    void SetOwners(CPage* page, CDeviceProject* project, CElement* parent, bool refresh);
+    void ClearOwners() { SetOwners(nullptr, nullptr, nullptr, false); }
+    void SetFixType(int fixtype, bool recurse);
+    void Reset();
+    void RemoveRenderObjects();
+    void RefreshRenderObjects();
+    void Update(unsigned flags, bool scale);
+    int TakeAppearanceChanged();
+    // The body of the element's kind, or null.
+    CElementBody* Body() const;
+    // Makes a body of the element's kind (deleting any other), or null for kind 0.
+    CElementBody* CreateBody();
+
+    // ---- named properties (element_properties.cpp) ----
+    bool SetProperty(const CString& name, const CString& value, int mode);
+    CString GetProperty(const CString& name) const;
+
+    // ---- geometry, render link and structure (element_geometry.cpp) ----
+    void Activate(void* owner);
+    void Deactivate();
+    bool IsActive();
+    void StoreState();
+    void UpdateRenderObject();
+    CGuiRect GetRenderBounds() const;
+    bool IsRendered() const;
+    CGuiRect GetScreenRect() const;
+    CGuiPoint GetScreenPos() const;
+    CGuiPoint GetOffset() const { return m_ptOrigin; }
+    void SetOrigin(int x, int y);
+    void SetOffset(const CGuiRect& clip);
+    CGuiRect GetClipRect() const { return m_rectClip; }
+    CGuiPoint GetSize() const { return {m_rect.Width(), m_rect.Height()}; }
+    void SetPageOrigin(int x, int y);
+    void SyncParentButtonState(bool select);
+    void NotifyChanged(int flag);
+    void OnRenderShown();
+    void OnRenderHidden();
+    void OnRenderReleased();
+    void SelectRenderObject();
+    void NumberChildren(int argument);
+    bool GetIndex(int& index, int& subIndex) const;
+    bool DetachFromParent();
+    bool DetachChild(int index, int subIndex);
+    bool AttachChild(CElement* child, int index, int subIndex);
+    bool PlaceElement(CElement* other, int mode, int index, int subIndex);
+    CElement* FirstChildElement() const;
+    CElement* LastChildElement() const;
+    CElement* NextSibling() const;
+    int NextSiblingIndex() const;
+    void OffsetEdges(int dl, int dt, int dr, int db, bool scale, int grab);
+    void OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int grab);
+    void RevertResize(bool plain);
+    double GetResizeRatio() const;
+
+    // ---- copying, depth and child access (element_copy.cpp) ----
+    CElement* CreateSibling() const;
+    void CopyCommonTo(CElement* target) const;
+    CElement* Duplicate() const;
+    CElement* CloneViaJson() const;
+    CElement* CloneShallowViaJson() const;
+    bool CompareCommon(const CElement* other);
+    bool AssignFrom(const CElement* other);
+    int MaxDepth() const;
+    int ClampDepth(int change) const;
+    void AddDepth(int change);
+    void SetDepthTo(int depth);
+    int SetDepth(int depth);
+    CGuiRect GetRect() const { return m_rect; }
+    void SetRect(const CGuiRect& rect);
+    void MoveTo(int x, int y);
+    CGuiPoint GetOrigin() const;
+    CGuiPoint GetAbsoluteOrigin() const;
+    CGuiPoint GetAbsoluteCenter() const;
+    CGuiPoint GetNestedPos() const;
+    CGuiPoint GetParentNestedPos() const;
+    void MoveToNested(int x, int y);
+    bool IsChildOfContainer() const;
+    bool CanMoveFreely() const;
+    bool SetChildProperty(int mode, const CString& element, const CString& property, const CString& value, int row);
+    void SetChildValue(const CString& newPage, const CString& mainPage, const CString& controlPage,
+                       const CString& lastPage);
+    void SetChildText(const CString& newMain, const CString& newControl, const CString& newLast,
+                      const CString& oldMain, const CString& oldControl, const CString& oldLast);
+    void SetName(const CString& newName, const CString& oldName, const CString& page, const CString& controlPage,
+                 const CString& lastPage);
+    CElement* FindByName(const CString& element, const CString& page, const CString& subPage,
+                         const CString& lastPage);
+    void RenameModule(const CString& newName, const CString& oldName);
+    void ListChildNames(CGuiComboBox* combo, uint16_t filter) const;
+    CElement* ChildByName(const CString& name) const;
+    CElement* ChildAt(int index) const;
+    CElement* FirstChild(int index) const;
+    void ResetChildren();
+    void OnChildEvent(const CString& a, const CString& b) { (void)a, (void)b; }
+    void SaveState();
+    void RestoreBodies();
+    void SetLock(int lock, bool notify, bool passOn);
+    bool CollectImages(void* argument, ESTextureCache* cache) const;
+    void Mark();
+    void Unmark();
+    void SetRenderState(int state);
+    void SetRenderObject(ESObject* object) { m_pRenderObject = object; }
+    bool HasEditableText() const;
+    CString GetDisplayText() const;
+    void SetButtonTexts(const CString& text);
+    void ListVariables(CGuiComboBox* combo, uint16_t flags) const;
+    void SetListSelection(int row);
+    CSDeviceManager* GetDeviceManager() const;
+
+    // ---- pointer behaviour in emulation (element_pointer.cpp) ----
+    bool PreviewHitTest(int x, int y, int reserved);
+    bool PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved);
+    bool PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, int reserved);
+    bool IsPreviewPressed(int x, int y, int reserved) const;
+    bool PreviewRelease(int x, int y, int reserved);
+    bool PreviewCancel();
+    void OnTimer();
+
+    // ---- data ----
+    int m_nFixType = 0;
+    CString m_strName;
+    CString m_strPrevName;
+    int m_nKind = GUI_KIND_NONE;
+    CGuiRect m_rect{0, 0, 8, 8};      // design rectangle, relative to the origin
+    CGuiRect m_rectSaved{0, 0, 8, 8};
+    CGuiRect m_rectGesture;           // empty while no edge gesture runs
+    int m_nDepth = 1;                 // design depth, 1 = bottom-most
+    double m_fVisible = 1.0;          // design visibility, 0.0 = hidden
+    int m_nPos = 0;                   // how a button's child follows the button's resize
+    int m_nLock = 0;
+    int m_nFixedMark = 0;
+    CGuiRect m_rectClip = GUI_FULL_AREA;
+    CGuiPoint m_ptOrigin;             // screen position of the container
+    CGuiPoint m_ptPageOrigin;         // a list row's place in the list's content
+    bool m_bBoundsDirty = true;
+
+    // Pointer state.
+    CGuiPoint m_ptPress;
+    CGuiPoint m_ptDrag;
+    CGuiPoint m_ptRelease;
+    bool m_bHeld = false;
+    bool m_bPressPending = false;
+    bool m_bReleasePending = false;
+    bool m_bScrolling = false;
+    bool m_bTouched = false;
+    CGuiCanvas* m_pCanvas = nullptr;  // the canvas of the last press or move
+
+    CGuiRect m_rectRun{0, 0, 8, 8};   // run-time values: what the running GUI shows
+    int m_nRunDepth = 1;
+    double m_fRunVisible = 1.0;
+
+    // Owned bodies; only the one of the element's kind is ever set.
+    CImageElement* m_pImageBody = nullptr;
+    CTextElement* m_pTextBody = nullptr;
+    CButtonElement* m_pButtonBody = nullptr;
+    CListElement* m_pListBody = nullptr;
+    CSliderElement* m_pSliderBody = nullptr;
+    CAnimationElement* m_pAnimationBody = nullptr;
+    CSpecialElement* m_pSpecialBody = nullptr;
+    CGroupElement* m_pGroupBody = nullptr;
+    CGraphicElement* m_pGraphicBody = nullptr;
+
+    HTREEITEM m_hTreeItem = nullptr;
+    int m_nExpand = 0;
+    void* m_pActivationOwner = nullptr;
+    int m_nActive = 0;
+    uint16_t m_nChangeFlags = 0;
+    int m_nAppearanceChanged = 0;
+    CPage* m_pPage = nullptr;
+    CElement* m_pParent = nullptr;
+    CDeviceProject* m_pProject = nullptr;
+    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene
+    int m_nSubIndex = -1;
+    int m_nIndex = -1;
+    // Set on elements that the GUI-element library holds.
+    int m_nLibrary = 0;
+};

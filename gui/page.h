@@ -1,0 +1,134 @@
+// A page of a controller GUI screen: its elements and sub-pages (a main page
+// holds control pages, a control page last pages), its activation and the
+// named access by which the device side reaches its elements.
+#pragma once
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "gui/guitypes.h"
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+class CArchive;
+class CDeviceProject;
+class CElement;
+class CGuiComboBox;
+class CGuiTreeCtrl;
+class CScreen;
+class ControlSystemProject;
+class ESTextureCache;
+
+class CPage {
+public:
+    CPage(CScreen* screen, CDeviceProject* project, CPage* parent);
+    virtual ~CPage();
+    CPage(const CPage&) = delete;
+    CPage& operator=(const CPage&) = delete;
+
+    // ---- page and JSON (page.cpp) ----
+    virtual void WriteJson(Json::Value& target, int index, bool omitChildren, bool force) const;
+    virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects);
+    virtual void Serialize(CArchive& archive);
+    virtual HTREEITEM InsertTreeItem(CGuiTreeCtrl* tree, HTREEITEM parent);
+    virtual HTREEITEM InsertElementTree(CGuiTreeCtrl* tree, HTREEITEM parent);
+    virtual void ExpandElements();
+    virtual void CollapseElements();
+    virtual void ExpandAll();
+    virtual void CollapseAll();
+    void Reset();
+    void SetFixType(int fixtype, bool recurse);
+    void SetOwners(CScreen* screen, CDeviceProject* project, CPage* parent);
+    void ClearOwners();
+    void ReattachModulePages(CDeviceProject* project, CScreen* screen, CPage* parent);
+    void RemoveRenderObjects();
+    void FinishReattach();
+    void RememberPath();
+    bool IsActive() const { return m_nActive != 0; }
+    static bool IsPortraitShaped(const CPage* page);
+
+    // ---- activation, navigation and named access (page_access.cpp) ----
+    void Activate(void* owner);
+    void Deactivate();
+    void Open(const CString& subPage, const CString& lastPage);
+    void Close();
+    void DeactivateWithSubPages();
+    bool SetElementProperty(int mode, const CString& subPage, const CString& lastPage, const CString& element,
+                            const CString& property, const CString& value, int extra);
+    CElement* FindElement(const CString& element, const CString& page, const CString& subPage,
+                          const CString& lastPage);
+    void ResetElements();
+    void SaveElementStates();
+    int MaxDepth() const;
+    CPage* FirstSubPage() const;
+    CPage* LastSubPage() const;
+    CElement* FirstElement() const;
+    CPage* NextSibling() const;
+    int GetLevel() const;
+    int IndexOfSubPage(const CPage* page) const;
+    void NumberElements();
+    bool HasElementAfter(int index) const { (void)index; return false; }
+    bool InsertElement(CElement* element, int index);
+    int RemoveElement(CElement* element);
+
+    // ---- tree editing, copies and name broadcasts (page_edit.cpp) ----
+    bool InsertSubPage(CPage* page, int index);
+    bool PlacePage(CPage* page, int mode, int index);
+    int RemoveSubPage(CPage* page);
+    bool RemoveFromParent();
+    int GetIndexInParent();
+    CPage* TakeSnapshot() const;
+    bool RestoreSnapshot(const CPage* snapshot);
+    CPage* CloneWithoutChildren() const;
+    CPage* Clone() const;
+    CPage* CloneForced() const;
+    void ListSubPageNames(CGuiComboBox* combo, const CString& subPage) const;
+    bool ListElementNames(CGuiComboBox* combo, const CString& subPage, const CString& lastPage,
+                          uint16_t filter) const;
+    bool HasPageNamed(const CString& name) const;
+    CPage* FindSubPage(const CString& subPage, const CString& lastPage) const;
+    CElement* FindElementByName(const CString& name) const;
+    void RenamePage(int level, const CString& newName, const CString& mainPage, const CString& controlPage,
+                    const CString& lastPage);
+    void NotifyPageMoved(const CString& newMain, const CString& newControl, const CString& newLast,
+                         const CString& oldMain, const CString& oldControl, const CString& oldLast);
+    void RenameElement(const CString& newName, const CString& oldName, const CString& page,
+                       const CString& controlPage, const CString& lastPage);
+    void NotifyChildEvent(const CString& a, const CString& b);
+    void RenameModule(const CString& newName, const CString& oldName);
+    void SetModuleName(const CString& newName, const CString& oldName);
+    void DetachSubPageNamed(const CString& name);
+    void DetachSubPagesNamed(const CString& name);
+    bool CollectImages(void* argument, ESTextureCache* cache) const;
+    ControlSystemProject* GetControlSystemProject() const;
+
+    // ---- data ----
+    int m_nFixType = 0;
+    CString m_strName = u"New Page";
+    int m_nType = 0;           // PageAnimationNames
+    int m_nIcon = 23;
+    int m_nAnmType = 0;        // PageAnmTypeNames
+    CGuiRect m_rect{0, 0, 320, 480};
+    std::vector<CElement*> m_elements;  // owned
+    std::vector<CPage*> m_subPages;     // owned
+    int m_nModule = 0;
+    CString m_strDmod;
+    CString m_strCategory;
+    int m_nRemote = 0;
+    HTREEITEM m_hTreeItem = nullptr;
+    HTREEITEM m_hElementTreeItem = nullptr;
+    int m_nExpand = 1;
+    int m_nHbExpand = 0;
+    int m_nActive = 0;
+    void* m_pActivationOwner = nullptr;
+    int m_nExternal = 0;
+    CPage* m_pParent = nullptr;
+    CDeviceProject* m_pProject = nullptr;
+    CScreen* m_pScreen = nullptr;
+    CPage* m_pCurrentSubPage = nullptr;
+    CString m_strOldPath[2];
+    BYTE m_bOldPathSet = 0;
+    int m_nIndexInParent = -1;
+};

@@ -1,0 +1,86 @@
+// A screen of a controller GUI project (portrait or landscape): its main
+// pages, which page it shows, and the named access by page path.
+#pragma once
+
+#include <json/json.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "gui/guitypes.h"
+#include "platform/cstring.h"
+#include "platform/types.h"
+
+class CArchive;
+class CDeviceProject;
+class CElement;
+class CGuiComboBox;
+class CGuiTreeCtrl;
+class CPage;
+
+class CScreen {
+public:
+    CScreen(CDeviceProject* project, int orientation);
+    virtual ~CScreen();
+    CScreen(const CScreen&) = delete;
+    CScreen& operator=(const CScreen&) = delete;
+
+    // ---- screen (screen.cpp) ----
+    virtual void WriteJson(Json::Value& target, int index) const;
+    virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects);
+    virtual void Serialize(CArchive& archive);
+    virtual HTREEITEM InsertTreeItem(CGuiTreeCtrl* tree, HTREEITEM parent);
+    virtual void ExpandAll();
+    virtual void CollapseAll();
+    void Reset();
+    void SetProject(CDeviceProject* project) { m_pProject = project; }
+    void DetachPages();
+    void DetachFromProject();
+    void ReattachModulePages(CDeviceProject* project);
+    void RemoveRenderObjects();
+    void FinishReattach();
+    void SetFixType(int fixtype, bool recurse);
+    bool CopySettingsFrom(const CScreen* other);
+    CScreen* CloneWithoutPages() const;
+    CScreen* CloneViaJson() const;
+    int IndexOfPage(const CPage* page) const;
+    CPage* FirstMainPage() const;
+    CPage* FindMainPage() const;
+    CPage* FindRemotePage() const;
+    CPage* FindPage(const CString& mainPage, const CString& subPage, const CString& lastPage) const;
+    bool InsertPage(CPage* page, int index);
+    int RemovePage(CPage* page);
+    CString MakeUniquePageName(const CString& name) const;
+    void GoToPage(const CString& mainPage, const CString& subPage, const CString& lastPage);
+    void CloseAll();
+    bool SetElementProperty(int mode, const CString& mainPage, const CString& subPage, const CString& lastPage,
+                            const CString& element, const CString& property, const CString& value);
+    CElement* FindElement(const CString& element, const CString& mainPage, const CString& subPage,
+                          const CString& lastPage);
+    void ResetElements();
+    void SaveElementStates();
+    void RenamePage(const CString& newName, const CString& mainPage, const CString& subPage,
+                    const CString& lastPage);
+    void NotifyPageMoved(const CString& newMain, const CString& newControl, const CString& newLast,
+                         const CString& oldMain, const CString& oldControl, const CString& oldLast);
+    void RenameElement(const CString& newName, const CString& oldName, const CString& mainPage,
+                       const CString& subPage, const CString& lastPage);
+    void NotifyChildEvent(const CString& a, const CString& b);
+    void RenameModule(const CString& newName, const CString& oldName);
+    void RemoveSubPagesNamed(const CString& name);
+    void ListPageNames(CGuiComboBox* combo, const CString& mainPage, const CString& subPage) const;
+    void ListElementNames(CGuiComboBox* combo, const CString& mainPage, const CString& subPage,
+                          const CString& lastPage, uint16_t filter) const;
+
+    // ---- data ----
+    int m_nFixType = 0;
+    CString m_strName;
+    int m_nOrientation = 0;  // 0 portrait, 1 landscape
+    CGuiRect m_rect{0, 0, 320, 480};
+    std::vector<CPage*> m_mainPages;  // owned
+    HTREEITEM m_hTreeItem = nullptr;
+    int m_nExpand = 1;
+    CDeviceProject* m_pProject = nullptr;
+    CPage* m_pCurrentPage = nullptr;
+    CPage* m_pOverlayPages[8] = {};
+};
