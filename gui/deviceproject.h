@@ -25,6 +25,7 @@ class CArchive;
 class CDeviceOwnerFrame;
 class CElement;
 class CGuiComboBox;
+class CGuiTextPrompt;
 class CGuiTreeCtrl;
 class CPage;
 class CScreen;
@@ -163,6 +164,8 @@ public:
     int m_nActivePageFlags = 0;
     ESScene m_scene;
     ESTextureCache* m_pTextureCache = nullptr;
+    // The one-line entry dialog of the "edit" property; null: nothing is asked.
+    CGuiTextPrompt* m_pTextPrompt = nullptr;
 
     // Action worker: the queue and its flags are shared with the worker thread.
     std::thread m_worker;
