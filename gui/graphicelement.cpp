@@ -27,6 +27,15 @@ bool IsJsonInt(const Json::Value& object, const char* key)
     return v && (v->type() == Json::intValue || v->type() == Json::uintValue) && v->isInt();
 }
 
+struct Box64 {
+    long long left, top, right, bottom;
+};
+
+int ClampInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 int HexDigit(char16_t c)
 {
     if (c >= u'0' && c <= u'9')
@@ -44,8 +53,7 @@ int LeadingInt(const CString& text)
     long long v = 0;
     if (!FromString(v, ToStdString(text), std::dec))
         return 0;
-    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(),
-                                                   std::numeric_limits<int>::max()));
+    return ClampInt(v);
 }
 
 // A component setter's number, truncated and kept within 0..255.
@@ -124,12 +132,6 @@ CString CaptionPropertyName(const CString& name)
         if (name == n)
             return name.Mid(8);
     return {};
-}
-
-CGuiRect Union(const CGuiRect& a, const CGuiRect& b)
-{
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
 }
 
 // The text body's own caption set-up arrives with the text body; until then it does nothing.
@@ -440,26 +442,27 @@ void CGraphicElement::FitToPoints()
 {
     if (!m_pElement || m_points.empty())
         return;
+    // In 64 bits: document coordinates may lie at the ends of the int range.
     const CGuiPoint p0 = m_points[0];
-    CGuiRect box{p0.x, p0.y, p0.x + 1, p0.y + 1};
+    Box64 box{p0.x, p0.y, p0.x + 1LL, p0.y + 1LL};
     if (m_points.size() == 2 && m_nRadius > 0) {
         const CGuiPoint p1 = m_points[1];
         if (p1.x < p0.x)
             box.left = p1.x;
         else
-            box.right = p1.x + 1;
+            box.right = p1.x + 1LL;
         if (p1.y < p0.y)
             box.top = p1.y;
         else
-            box.bottom = p1.y + 1;
+            box.bottom = p1.y + 1LL;
         box = {box.left - m_nRadius, box.top - m_nRadius, box.right + m_nRadius, box.bottom + m_nRadius};
     } else {
         const size_t outline = std::min(m_points.size(), static_cast<size_t>(std::max(m_nCornerCount, 0)));
         for (size_t i = 1; i < outline; ++i) {
-            box.left = std::min(box.left, m_points[i].x);
-            box.top = std::min(box.top, m_points[i].y);
-            box.right = std::max(box.right, m_points[i].x + 1);
-            box.bottom = std::max(box.bottom, m_points[i].y + 1);
+            box.left = std::min<long long>(box.left, m_points[i].x);
+            box.top = std::min<long long>(box.top, m_points[i].y);
+            box.right = std::max(box.right, m_points[i].x + 1LL);
+            box.bottom = std::max(box.bottom, m_points[i].y + 1LL);
         }
     }
     if (m_nFlags & 0x01) {
@@ -467,20 +470,29 @@ void CGraphicElement::FitToPoints()
         box.right += pen;
         box.bottom += pen;
     }
-    if (m_nCaptionCorner != 0 && m_pCaption)
-        box = Union(box, m_pCaption->m_rect);
+    if (m_nCaptionCorner != 0 && m_pCaption) {
+        const CGuiRect c = m_pCaption->m_rect;
+        box = {std::min<long long>(box.left, c.left), std::min<long long>(box.top, c.top),
+               std::max<long long>(box.right, c.right), std::max<long long>(box.bottom, c.bottom)};
+    }
 
     for (CGuiPoint& p : m_points) {
-        p.x -= box.left;
-        p.y -= box.top;
+        p.x = ClampInt(p.x - box.left);
+        p.y = ClampInt(p.y - box.top);
     }
+    auto shift = [&](const CGuiRect& r) {
+        return CGuiRect{ClampInt(r.left - box.left), ClampInt(r.top - box.top), ClampInt(r.right - box.left),
+                        ClampInt(r.bottom - box.top)};
+    };
     if (m_pCaption) {
-        m_pCaption->m_rect = m_pCaption->m_rect.Offset(-box.left, -box.top);
-        m_pCaption->m_rectRun = m_pCaption->m_rectRun.Offset(-box.left, -box.top);
+        m_pCaption->m_rect = shift(m_pCaption->m_rect);
+        m_pCaption->m_rectRun = shift(m_pCaption->m_rectRun);
     }
     const CGuiRect base = m_pElement->m_rectGesture.IsEmpty() ? m_pElement->m_rect : m_pElement->m_rectGesture;
-    const CGuiRect fitted{base.left + box.left, base.top + box.top, base.left + box.left + box.Width(),
-                          base.top + box.top + box.Height()};
+    const long long left = base.left + box.left;
+    const long long top = base.top + box.top;
+    const CGuiRect fitted{ClampInt(left), ClampInt(top), ClampInt(left + (box.right - box.left)),
+                          ClampInt(top + (box.bottom - box.top))};
     m_pElement->m_rect = fitted;
     m_pElement->m_rectRun = fitted;
 }

@@ -188,6 +188,9 @@ TEST(GuiGraphic, FitToPointsSetsTheOwnerToTheBox)
         {{{10, 20}, {110, 20}, {0, 0}}, 2, 0, 0, 0, {110, 70, 211, 71}, {{0, 0}, {100, 0}, {-10, -20}}},
         // No outline point: the first point alone.
         {{{7, 8}, {50, 50}}, 0, 0, 0, 0, {107, 58, 108, 59}, {{0, 0}, {43, 42}}},
+        // Coordinates at the ends of the int range from a document: kept in range, no overflow.
+        {{{2147483647, -2147483647 - 1}, {0, 0}}, 2, 3, 0x01, 0, {97, -2147483647 - 1 + 47, 2147483647, 55},
+         {{2147483647, 3}, {3, 2147483647}}},
     };
     for (const Row& row : rows) {
         GraphicFixture f;
