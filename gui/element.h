@@ -55,10 +55,15 @@ public:
     CElementBody* Body() const;
     // Makes a body of the element's kind (deleting any other), or null for kind 0.
     CElementBody* CreateBody();
+    // Deletes every body and clears the nine body pointers.
+    void DeleteBodies();
 
     // ---- named properties (element_properties.cpp) ----
     bool SetProperty(const CString& name, const CString& value, int mode);
     CString GetProperty(const CString& name) const;
+    // Run-time rectangle := rect (and the design rectangle outside preview),
+    // pushed to the render object; false when it was the same already.
+    bool SetRunRect(const CGuiRect& rect);
 
     // ---- geometry, render link and structure (element_geometry.cpp) ----
     void Activate(void* owner);
@@ -92,9 +97,9 @@ public:
     CElement* LastChildElement() const;
     CElement* NextSibling() const;
     int NextSiblingIndex() const;
-    void OffsetEdges(int dl, int dt, int dr, int db, bool scale, int grab);
-    void OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int grab);
-    void RevertResize(bool plain);
+    bool OffsetEdges(int dl, int dt, int dr, int db, bool scale, int grab);
+    bool OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int grab);
+    bool RevertResize(bool plain);
     double GetResizeRatio() const;
 
     // ---- copying, depth and child access (element_copy.cpp) ----
