@@ -40,12 +40,6 @@ bool CPage::ListElementNames(CGuiComboBox*, const CString&, const CString&, uint
 bool CPage::HasPageNamed(const CString&) const
 { return false; }
 
-CPage* CPage::FindSubPage(const CString&, const CString&) const
-{ return nullptr; }
-
-CElement* CPage::FindElementByName(const CString&) const
-{ return nullptr; }
-
 void CPage::RenamePage(int, const CString&, const CString&, const CString&, const CString&)
 {}
 
