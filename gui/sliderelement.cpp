@@ -465,7 +465,7 @@ void CSliderElement::LayoutChildren()
     const bool vertical = SliderIsVertical(m_nType);
 
     auto placeTrack = [&](CElement* child, bool minEnd) {
-        CGuiRect area = child->GetRect().Offset(pos.x, pos.y);
+        CGuiRect area = child->m_rectRun.Offset(pos.x, pos.y);
         if (minEnd) {
             if (vertical)
                 area.bottom += m_ptKnob.y;
