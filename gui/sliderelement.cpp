@@ -85,6 +85,11 @@ int TruncToInt(double v)
     return static_cast<int>(v);
 }
 
+int ClampToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
+
 // Keeps v inside [a, b] or [b, a], whichever order the bounds come in.
 double ClampBetween(double v, double lo, double hi)
 {
@@ -105,7 +110,8 @@ CString RealText(double v)
 
 CGuiPoint Centre(const CGuiRect& r)
 {
-    return {r.left + r.Width() / 2, r.top + r.Height() / 2};
+    return {ClampToInt((static_cast<long long>(r.left) + r.right) / 2),
+            ClampToInt((static_cast<long long>(r.top) + r.bottom) / 2)};
 }
 
 bool Intersect(const CGuiRect& a, const CGuiRect& b, CGuiRect& out)
@@ -465,18 +471,23 @@ void CSliderElement::LayoutChildren()
     const bool vertical = SliderIsVertical(m_nType);
 
     auto placeTrack = [&](CElement* child, bool minEnd) {
-        CGuiRect area = child->m_rectRun.Offset(pos.x, pos.y);
+        // Wide arithmetic: lengths and offsets come from documents and devices.
+        long long left = static_cast<long long>(child->m_rectRun.left) + pos.x;
+        long long top = static_cast<long long>(child->m_rectRun.top) + pos.y;
+        long long right = static_cast<long long>(child->m_rectRun.right) + pos.x;
+        long long bottom = static_cast<long long>(child->m_rectRun.bottom) + pos.y;
         if (minEnd) {
             if (vertical)
-                area.bottom += m_ptKnob.y;
+                bottom += m_ptKnob.y;
             else
-                area.left += m_ptKnob.x;
+                left += m_ptKnob.x;
         } else {
             if (vertical)
-                area.top += m_nLength + m_ptKnob.y;
+                top += static_cast<long long>(m_nLength) + m_ptKnob.y;
             else
-                area.right -= m_nLength - m_ptKnob.x;
+                right -= static_cast<long long>(m_nLength) - m_ptKnob.x;
         }
+        const CGuiRect area{ClampToInt(left), ClampToInt(top), ClampToInt(right), ClampToInt(bottom)};
         CGuiRect shown;
         child->SetOffset(Intersect(area, clip, shown) ? shown : kOutsideArea);
         child->SetOrigin(pos.x, pos.y);
@@ -485,7 +496,8 @@ void CSliderElement::LayoutChildren()
         child->SetOffset(clip);
         child->SetOrigin(origin.x, origin.y);
     };
-    const CGuiPoint knob{pos.x + m_ptKnob.x, pos.y + m_ptKnob.y};
+    const CGuiPoint knob{ClampToInt(static_cast<long long>(pos.x) + m_ptKnob.x),
+                         ClampToInt(static_cast<long long>(pos.y) + m_ptKnob.y)};
     if (m_pImageMin)
         placeTrack(m_pImageMin, true);
     if (m_pTextMin)
@@ -609,9 +621,9 @@ bool CSliderElement::PointerInput(int x, int y)
                 range == 0.0 ? 0 : TruncToInt((m_fLiveValue - m_fLiveMin) * m_nLiveLength / range);
             m_ptLast = Centre(bounds);
             if (SliderIsVertical(m_nType))
-                m_ptLast.y = bounds.bottom - along;
+                m_ptLast.y = ClampToInt(static_cast<long long>(bounds.bottom) - along);
             else
-                m_ptLast.x = bounds.left + along;
+                m_ptLast.x = ClampToInt(static_cast<long long>(bounds.left) + along);
         }
     }
     if (m_pButtonCur)
