@@ -79,7 +79,7 @@ public:
     int RemoveSubPage(CPage* page);
     bool RemoveFromParent();
     int GetIndexInParent();
-    CPage* TakeSnapshot() const;
+    CPage* TakeSnapshot();
     bool RestoreSnapshot(const CPage* snapshot);
     CPage* CloneWithoutChildren() const;
     CPage* Clone() const;
@@ -103,6 +103,15 @@ public:
     void DetachSubPagesNamed(const CString& name);
     bool CollectImages(void* argument, ESTextureCache* cache) const;
     ControlSystemProject* GetControlSystemProject() const;
+    // Fixed scaling presets: the page rectangle becomes (0, 0, width, height)
+    // and every element's edges move by the preset's quadruple, sub-pages alike.
+    void ScaleTo375x667();
+    void ScaleTo414x736();
+    void ScaleTo540x960();
+    void ScaleTo1280x800();
+    void ScaleTo480x854();
+    void ScaleTo1366x1024();
+    void ScaleToPreset(int width, int height, int left, int top, int right, int bottom);
 
     // ---- data ----
     int m_nFixType = 0;
