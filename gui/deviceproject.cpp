@@ -1,6 +1,7 @@
 #include "gui/deviceproject.h"
 
 #include <chrono>
+#include <cstring>
 
 #include "common/devicemodels.h"
 #include "common/strutil.h"
@@ -9,12 +10,50 @@
 #include "device/csdevicemanager.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "gui/controlsystemproject.h"
-#include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
 #include "gui/screen.h"
 
 namespace {
+
+// Typed members of the document (a member counts only when it is present
+// and of the exact JSON type).
+const Json::Value* JsonMember(const Json::Value& object, const char* key)
+{
+    if (!object.isObject())
+        return nullptr;
+    return object.find(key, key + std::strlen(key));
+}
+
+bool GuiJsonInt(const Json::Value& object, const char* key, int& out)
+{
+    const Json::Value* v = JsonMember(object, key);
+    if (!v || (v->type() != Json::intValue && v->type() != Json::uintValue) || !v->isInt())
+        return false;
+    out = v->asInt();
+    return true;
+}
+
+bool GuiJsonFlag(const Json::Value& object, const char* key, int& out)
+{
+    const Json::Value* v = JsonMember(object, key);
+    if (!v)
+        return false;
+    if (v->type() == Json::booleanValue) {
+        out = v->asBool() ? 1 : 0;
+        return true;
+    }
+    if (v->type() == Json::intValue || v->type() == Json::uintValue) {
+        out = (v->isInt() && v->asInt() == 1) ? 1 : 0;
+        return true;
+    }
+    return false;
+}
+
+Json::Value GuiJsonText(const CString& text)
+{
+    return Json::Value(EscapeUnicode(text));
+}
 
 // The project kind value written as "ctrl_proj_type", by the low byte of the kind code.
 constexpr int kCtrlProjTypeValues[] = {0, 0, 1, 2, 0, 3, 4, 7, 8, 9, 5, 10, 6};
@@ -72,10 +111,10 @@ void CDeviceProject::WriteJson(Json::Value& target, int index) const
 {
     (void)index;
     target["fixtype"] = m_nFixType;
-    target["uiName"] = JsonText(m_strUiName);
-    target["createdBy"] = JsonText(m_strCreatedBy);
-    target["comments"] = JsonText(m_strComments);
-    target["uiType"] = JsonText(m_strUiType);
+    target["uiName"] = GuiJsonText(m_strUiName);
+    target["createdBy"] = GuiJsonText(m_strCreatedBy);
+    target["comments"] = GuiJsonText(m_strComments);
+    target["uiType"] = GuiJsonText(m_strUiType);
     target["expand"] = m_nExpand;
     target["version"] = 6;
     target["protect"] = 0;
@@ -83,9 +122,9 @@ void CDeviceProject::WriteJson(Json::Value& target, int index) const
     const int kinds = static_cast<int>(sizeof(kCtrlProjTypeValues) / sizeof(kCtrlProjTypeValues[0]));
     target["ctrl_proj_type"] = lowByte < kinds ? kCtrlProjTypeValues[lowByte] : 0;
     if (m_pOwnerDevice) {
-        target["deviceName"] = JsonText(m_pOwnerDevice->DeviceName);
+        target["deviceName"] = GuiJsonText(m_pOwnerDevice->DeviceName);
         const char16_t* model = DeviceModelName(m_pOwnerDevice->DeviceType);
-        target["remoteDeviceType"] = JsonText(model ? CString(model) : CString());
+        target["remoteDeviceType"] = GuiJsonText(model ? CString(model) : CString());
     }
     if (m_pControlSystem) {
         target["controlSystemBrand"] = "Vantrel";
@@ -130,17 +169,17 @@ bool CDeviceProject::ReadJson(const Json::Value& value, int ignored, bool noRend
     JsonWordMember(value, "createdBy", m_strCreatedBy);
     JsonWordMember(value, "comments", m_strComments);
     JsonWordMember(value, "uiType", m_strUiType);
-    JsonFlagMember(value, "expand", m_nExpand);
-    JsonIntMember(value, "version", m_nVersion);
-    JsonIntMember(value, "fixtype", m_nFixType);
+    GuiJsonFlag(value, "expand", m_nExpand);
+    GuiJsonInt(value, "version", m_nVersion);
+    GuiJsonInt(value, "fixtype", m_nFixType);
     if (m_nFixType != 3)
         m_nFixType = 0;
     if (m_pOwnerDevice)
         m_nZoom = 100;
-    JsonIntMember(value, "zoom", m_nZoom);
-    JsonIntMember(value, "gui_type", m_nGuiType);
+    GuiJsonInt(value, "zoom", m_nZoom);
+    GuiJsonInt(value, "gui_type", m_nGuiType);
     m_nZtp = 0;
-    JsonIntMember(value, "ztp", m_nZtp);
+    GuiJsonInt(value, "ztp", m_nZtp);
 
     // A screen value that is not an object counts as no screen.
     const Json::Value* portrait = JsonMember(value, "portraitView");

@@ -219,7 +219,7 @@ inline Json::Value ParseGuiJson(const std::string& text)
 }
 
 // The value as one line of JSON text, keys by bytes, reals with 17 digits.
-inline std::string GuiJsonText(const Json::Value& value)
+inline std::string WriteGuiJsonText(const Json::Value& value)
 {
     Json::StreamWriterBuilder builder;
     builder["indentation"] = "";

@@ -178,7 +178,7 @@ TEST(GuiProjectJson, WritesTheFixedKeysInByteOrder)
     ASSERT_TRUE(project.ReadJson(ParseGuiJson(R"({"deviceName":"Hall","uiName":"Caf\\u00E9"})"), 0, false));
     Json::Value out;
     project.WriteJson(out, 3);
-    EXPECT_EQ(GuiJsonText(out),
+    EXPECT_EQ(WriteGuiJsonText(out),
               R"({"comments":"","createdBy":"","ctrl_proj_type":2,"deviceManager":{},"expand":0,"fixtype":0,)"
               R"("gui_type":0,"protect":0,"uiName":"Caf\\u00E9","uiType":"Starting","version":6,"zoom":100,"ztp":0})");
     // Without owner device there is no "deviceName": its own document is refused.
@@ -202,7 +202,7 @@ TEST(GuiProjectJson, WritesTheOwnerDeviceAndReadsItsOwnTextsBack)
     EXPECT_FALSE(out.isMember("controlSystemBrand"));
 
     CDeviceProject copy;
-    ASSERT_TRUE(copy.ReadJson(ParseGuiJson(GuiJsonText(out)), 0, false));
+    ASSERT_TRUE(copy.ReadJson(ParseGuiJson(WriteGuiJsonText(out)), 0, false));
     // A backslash-u sequence in a name reads back as the character it names.
     EXPECT_EQ(copy.m_strUiName, CString(u"Sal\u00E9 A"));
     EXPECT_EQ(copy.m_strComments, CString(u"B and \u20AC"));

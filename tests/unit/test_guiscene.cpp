@@ -123,7 +123,7 @@ TEST(GuiTimerSlots, HandTickedCanvasRecordsAndFires)
 
 // ---- render objects ----------------------------------------------------------
 
-struct SceneFixture : ::testing::Test {
+struct GuiSceneObjects : ::testing::Test {
     ESObject* Add(CElement& e, int depth = 1)
     {
         e.m_nDepth = depth;
@@ -135,7 +135,7 @@ struct SceneFixture : ::testing::Test {
     CElement e3{nullptr, nullptr, nullptr};
 };
 
-TEST_F(SceneFixture, ActivationEntersTheDepthOrderAtTheDesignDepthAndHideLeavesIt)
+TEST_F(GuiSceneObjects, ActivationEntersTheDepthOrderAtTheDesignDepthAndHideLeavesIt)
 {
     EXPECT_EQ(scene.NewObject(nullptr), nullptr);
     ESObject* o1 = Add(e1, 3);
@@ -173,7 +173,7 @@ TEST_F(SceneFixture, ActivationEntersTheDepthOrderAtTheDesignDepthAndHideLeavesI
     EXPECT_FALSE(orphan.IsActive());
 }
 
-TEST_F(SceneFixture, BoundsAreTheShiftedRectangleCutToTheClipAndHitsIncludeLeftAndTop)
+TEST_F(GuiSceneObjects, BoundsAreTheShiftedRectangleCutToTheClipAndHitsIncludeLeftAndTop)
 {
     ESObject* o = Add(e1);
     o->Activate(2);
@@ -207,7 +207,7 @@ TEST_F(SceneFixture, BoundsAreTheShiftedRectangleCutToTheClipAndHitsIncludeLeftA
     EXPECT_FALSE(o->HitTest(0, 0, 0));
 }
 
-TEST_F(SceneFixture, DisplayListSelectionAndMarksAreGuarded)
+TEST_F(GuiSceneObjects, DisplayListSelectionAndMarksAreGuarded)
 {
     ESObject* o = Add(e1);
     o->EnterDisplayList();  // inactive: refused
@@ -235,7 +235,7 @@ TEST_F(SceneFixture, DisplayListSelectionAndMarksAreGuarded)
     EXPECT_TRUE(scene.m_displayList.empty());
 }
 
-TEST_F(SceneFixture, RemovingAnObjectTakesItOutOfEveryListAndIgnoresStrangers)
+TEST_F(GuiSceneObjects, RemovingAnObjectTakesItOutOfEveryListAndIgnoresStrangers)
 {
     ESObject* o1 = Add(e1);
     ESObject* o2 = Add(e2);
