@@ -1110,12 +1110,12 @@ public:
     // to the image's origin). The device keeps each call, in order, in its
     // GUI event list; the actions themselves come with the device's GUI
     // dispatcher.
-    void OnGuiPress(const CString& name, CDeviceProject* project);
-    void OnGuiRelease(const CString& name, CDeviceProject* project);
-    void OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project);
-    void OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project);
-    void OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project);
-    void OnGuiImagePointer(const CString& name, int x, int y, CDeviceProject* project);
+    virtual void OnGuiPress(const CString& name, CDeviceProject* project);
+    virtual void OnGuiRelease(const CString& name, CDeviceProject* project);
+    virtual void OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project);
+    virtual void OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project);
+    virtual void OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project);
+    virtual void OnGuiImagePointer(const CString& name, int x, int y, CDeviceProject* project);
     const std::vector<CSDeviceGuiEvent>& GuiEvents() const { return m_guiEvents; }
     void ClearGuiEvents() { m_guiEvents.clear(); }
 

@@ -328,3 +328,34 @@ TEST(GuiTextureCache, SceneImageObjectsTakeAndReleaseTheirTexture)
     scene.RemoveObject(o);
     EXPECT_EQ(cache.UseCount(u"a.bmp"), 0);
 }
+
+TEST(GuiSceneDispatch, DeletesWaitForTheOutermostDispatchAndDyingElementsLeaveTheCollection)
+{
+    ESScene scene;
+    auto* first = new CElement(nullptr, nullptr, nullptr);
+    auto* second = new CElement(nullptr, nullptr, nullptr);
+    scene.m_collected = {first, second};
+    scene.DeferDelete(first);  // outside a dispatch it still waits for one to end
+    {
+        ESScene::DispatchGuard outer(scene);
+        {
+            ESScene::DispatchGuard inner(scene);
+            scene.DeferDelete(second);
+            scene.DeferDelete(second);  // once only
+        }
+        EXPECT_TRUE(scene.IsDispatching());
+        EXPECT_EQ(scene.m_deferred.size(), 2u);
+    }
+    EXPECT_FALSE(scene.IsDispatching());
+    EXPECT_TRUE(scene.m_deferred.empty());  // both deleted (the sanitizer sees a leak otherwise)
+
+    auto* third = new CElement(nullptr, nullptr, nullptr);
+    scene.m_collected = {third};
+    scene.DeferDelete(third);
+    scene.ForgetElement(third);
+    EXPECT_EQ(scene.m_collected, std::vector<CElement*>{nullptr});
+    EXPECT_TRUE(scene.m_deferred.empty());
+    delete third;
+    EXPECT_TRUE(scene.PreviewCancel());  // skips the gone entry
+    EXPECT_TRUE(scene.m_collected.empty());
+}
