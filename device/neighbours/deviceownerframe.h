@@ -16,6 +16,7 @@ class CSingleLoadingTarget;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
 class CUpgradeCommandSink;
+class ESTextureCache;
 
 // A "Request" step prompt (CDialogGUIStep): caption, four lines, the Continue
 // button's caption (empty: its own) and which of Skip and Cancel show.
@@ -370,4 +371,12 @@ public:
         applyForAll = 0;
         return STEP_PROMPT_CANCEL;
     }
+    // ---- added by A for the controller GUI project (gui/deviceproject.cpp, gui/deviceproject_reports.cpp) ----
+    // The picture cache that every controller GUI project made with this
+    // frame shares with its render scene; null: the projects cannot make
+    // image objects.
+    virtual ESTextureCache* GetTextureCache() { return nullptr; }
+    // The action-busy flag: set by a project's action worker while one of
+    // its actions runs (from the worker thread), cleared afterwards.
+    virtual void SetActionBusy(bool busy) { (void)busy; }
 };
