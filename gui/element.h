@@ -156,12 +156,26 @@ public:
     void ListVariables(CGuiComboBox* combo, uint16_t flags) const;
     void SetListSelection(int row);
     CSDeviceManager* GetDeviceManager() const;
+    // The designer's "New Element" set-ups (commands 630..642).
+    bool SetupGraphicLine();
+    bool SetupGroupBox();
+    bool SetupGroupBoxAdv();
+    bool SetupHexagon();
+    bool SetupTextBlack();
+    bool SetupTextWhite();
+    bool SetupImage();
+    bool SetupButtonEmpty();
+    bool SetupButtonWithText();
+    bool SetupList();
+    bool SetupSliderVertical();
+    bool SetupSliderHorizontal();
+    bool SetupGroup();
 
     // ---- pointer behaviour in emulation (element_pointer.cpp) ----
     bool PreviewHitTest(int x, int y, int reserved);
     bool PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved);
     bool PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, int reserved);
-    bool IsPreviewPressed(int x, int y, int reserved) const;
+    bool IsPreviewPressed(int x, int y, int reserved);
     bool PreviewRelease(int x, int y, int reserved);
     bool PreviewCancel();
     void OnTimer();

@@ -22,4 +22,10 @@ public:
     bool PreviewEndDrag(int x, int y);
     // One glide step; true while the list must keep moving.
     bool OnTimer();
+
+    // ---- added by D for pointer behaviour ----
+    // The list's layout as its row in ListLayoutNames (0-based), -1 for none.
+    int LayoutRow() const;
+    // True when the property setter's refresh mark was set; clears it.
+    bool TakeRefreshMark();
 };
