@@ -14,6 +14,7 @@
 #include "gui/element.h"
 #include "gui/page.h"
 #include "gui/screen.h"
+#include "tests/unit/devicetestsupport.h"
 
 namespace {
 
@@ -764,6 +765,20 @@ TEST(GuiProjectAccess, FindElementSearchesTheLandscapeScreenOnly)
     AddElement(ppage, u"E");
     f.project.m_nPortrait = 1;
     EXPECT_EQ(f.project.FindElement(u"E", u"Main_Page", u"", u""), nullptr);  // no landscape screen
+}
+
+TEST(GuiProjectAccess, PreviewModeIsTheFramesEmulationMode)
+{
+    struct Frame : RecordingFrame {
+        bool emulation = true;
+        bool IsEmulationMode() const override { return emulation; }
+    } frame;
+    CDeviceProject withFrame(nullptr, &frame);
+    EXPECT_TRUE(withFrame.IsPreviewMode());
+    frame.emulation = false;
+    EXPECT_FALSE(withFrame.IsPreviewMode());
+    CDeviceProject alone;
+    EXPECT_FALSE(alone.IsPreviewMode());
 }
 
 TEST(GuiProjectAccess, ReleasePointerOpensTheQueue)
