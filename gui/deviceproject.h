@@ -108,6 +108,32 @@ public:
     void ReleasePointer();
     void ResetScreen();
     bool IsPreviewMode() const;
+    // Hooks of the canvas and the elements; none of them does anything.
+    void OnCanvasDraw(int a, int b, int c, int d, int e, int f, int g)
+    {
+        (void)a, (void)b, (void)c, (void)d, (void)e, (void)f, (void)g;
+    }
+    int OnCanvasPointerDown(CGuiPoint point, unsigned keyFlags)
+    {
+        (void)point, (void)keyFlags;
+        return 0;
+    }
+    int OnCanvasClick(CGuiPoint point, int a, int b)
+    {
+        (void)point, (void)a, (void)b;
+        return 0;
+    }
+    int OnCanvasPointerUp(CGuiPoint point, unsigned keyFlags)
+    {
+        (void)point, (void)keyFlags;
+        return 0;
+    }
+    int OnCanvasPointerLeave() { return 0; }
+    int OnCanvasPointerMove(CGuiPoint point, unsigned keyFlags)
+    {
+        (void)point, (void)keyFlags;
+        return 0;
+    }
     void OnPageShown() {}
     void OnElementChanged(CElement* element, int value) { (void)element, (void)value; }
 

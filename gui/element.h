@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/guitypes.h"
 #include "platform/cstring.h"
@@ -179,6 +180,12 @@ public:
     bool PreviewRelease(int x, int y, int reserved);
     bool PreviewCancel();
     void OnTimer();
+
+    // ---- added by B for the page name index (page_access.cpp) ----
+    // Appends the elements a SetChildProperty search of this element reaches,
+    // in the order it tries them (not the element itself); false when a
+    // container body cannot list them.
+    bool CollectSearchTargets(std::vector<CElement*>& out) const;
 
     // ---- data ----
     int m_nFixType = 0;

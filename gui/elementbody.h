@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/guitypes.h"
 #include "platform/cstring.h"
@@ -197,6 +198,17 @@ public:
     virtual bool RestoreSavedPoints() { return false; }
     // Graphic: its caption element, or null.
     virtual CElement* CaptionElement() const { return nullptr; }
+    // ---- added by B for the page name index ----
+    // Appends, in the order this body's SetChildProperty (row 0) tries them,
+    // every element that search can reach: a group's or list's children, each
+    // followed by its own targets (CElement::CollectSearchTargets); a slider's
+    // parts; a graphic's caption. False: the body cannot list them, and the
+    // page walks instead.
+    virtual bool CollectSearchTargets(std::vector<CElement*>& out) const
+    {
+        (void)out;
+        return false;
+    }
 
     CElement* m_pElement = nullptr;  // the owning element
     CPage* m_pPage = nullptr;

@@ -53,6 +53,10 @@ struct FirmwarePromptRequest {
 class CDeviceOwnerFrame {
 public:
     virtual ~CDeviceOwnerFrame() = default;
+    // ---- added by B for the controller GUI's preview mode ----
+    // True while the canvas runs the device's controller GUI as an emulator.
+    virtual bool IsEmulationMode() const { return true; }
+
     // Shows the device's property panel again when it is the one on show.
     virtual void RefreshDevicePanelIfCurrent(CSDevice* device) = 0;
     // The frame's shared TCP link.
