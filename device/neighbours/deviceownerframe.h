@@ -8,6 +8,7 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
+class CGuiCanvas;
 class CSDevice;
 class CScanProgressView;
 struct IODeviceInfo;
@@ -370,4 +371,8 @@ public:
         applyForAll = 0;
         return STEP_PROMPT_CANCEL;
     }
+
+    // ---- added by G for the list refresh ----
+    // The canvas view that shows and runs the controller GUI (null: none).
+    virtual CGuiCanvas* GetGuiCanvas() { return nullptr; }
 };
