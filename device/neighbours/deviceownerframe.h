@@ -8,6 +8,7 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
+class CGuiCanvas;
 class CSDevice;
 class CScanProgressView;
 struct IODeviceInfo;
@@ -383,4 +384,8 @@ public:
     // The action-busy flag: set by a project's action worker while one of
     // its actions runs (from the worker thread), cleared afterwards.
     virtual void SetActionBusy(bool busy) { (void)busy; }
+
+    // ---- added by G for the list refresh ----
+    // The canvas view that shows and runs the controller GUI (null: none).
+    virtual CGuiCanvas* GetGuiCanvas() { return nullptr; }
 };
