@@ -29,6 +29,8 @@
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "gui/deviceproject.h"
+#include "gui/element.h"
 #include "platform/files.h"
 #include "platform/registry.h"
 #include "shell/logtimestamp.h"
@@ -122,6 +124,17 @@ CMainFrame::CMainFrame()
     m_frameTimers.SetCallback([this](UINT key) { OnFrameTimer(key); });
     m_logTimers.SetCallback([this](UINT) { OnLogBurstTimer(); });
     m_wndCanvas.SetKeyTimers(&m_frameTimers);
+    // Element timers are started with the element as their object.
+    m_guiTimers.SetExpiry([this](void* object, int key) {
+        if (key != CGuiCanvas::ELEMENT_TIMER_KEY || !object)
+            return;
+        auto* element = static_cast<CElement*>(object);
+        if (element->m_pProject)
+            element->m_pProject->m_scene.RunElementTimer(element);
+        else
+            element->OnTimer();
+        m_wndCanvas.Repaint();
+    });
     m_session.m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
     m_session.m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
     m_fileVault.SetNotifyWindow(&m_messageTarget);

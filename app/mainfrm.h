@@ -39,6 +39,7 @@
 #include "device/scannedunits.h"
 #include "gui/controlsystemproject.h"
 #include "gui/edithistory.h"
+#include "gui/elementtimers.h"
 #include "gui/library.h"
 #include "gui/texturecache.h"
 #include "gui/view/childview.h"
@@ -203,9 +204,13 @@ public:
     void DisconnectTcp(int flag) override;
     bool IsServiceMode() const override;
     void RepaintWindow() override;
-    // The controller GUI projects' picture cache and their action worker's busy flag.
+    // The controller GUI projects' picture cache, their action worker's busy
+    // flag, the element timers of their elements; the canvas runs them as an
+    // emulator.
     ESTextureCache* GetTextureCache() override { return &m_textureCache; }
     void SetActionBusy(bool busy) override { m_bActionBusy = busy ? 1 : 0; }
+    CGuiCanvas* GetGuiCanvas() override { return &m_guiTimers; }
+    bool IsEmulationMode() const override { return true; }
     CSDevice* GetSelectedDevice() const override { return m_session.m_scan.m_pSelectedDevice; }
     void ShowObjectProperties(int kind, void* object) override;
     std::vector<CSDevice*> GetEncoderUnits() const override { return m_session.m_scan.m_arrEncoders; }
@@ -678,6 +683,8 @@ public:
     EditHistory m_history;
     ESTextureCache m_textureCache;
     std::atomic<BYTE> m_bActionBusy{0};  // written by a project's action worker
+    platform::qt::QtTimerHost m_guiTimerHost{this};
+    CElementTimers m_guiTimers{&m_guiTimerHost};
     CDataFileCipher m_cipher;
     CString m_strCanvasText;
     short m_nCanvasSmall = 1;

@@ -1,7 +1,6 @@
 #include "gui/deviceproject.h"
 
 #include <chrono>
-#include <cstring>
 
 #include "common/devicemodels.h"
 #include "common/strutil.h"
@@ -10,50 +9,12 @@
 #include "device/csdevicemanager.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "gui/controlsystemproject.h"
+#include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
 #include "gui/screen.h"
 
 namespace {
-
-// Typed members of the document (a member counts only when it is present
-// and of the exact JSON type).
-const Json::Value* JsonMember(const Json::Value& object, const char* key)
-{
-    if (!object.isObject())
-        return nullptr;
-    return object.find(key, key + std::strlen(key));
-}
-
-bool GuiJsonInt(const Json::Value& object, const char* key, int& out)
-{
-    const Json::Value* v = JsonMember(object, key);
-    if (!v || (v->type() != Json::intValue && v->type() != Json::uintValue) || !v->isInt())
-        return false;
-    out = v->asInt();
-    return true;
-}
-
-bool GuiJsonFlag(const Json::Value& object, const char* key, int& out)
-{
-    const Json::Value* v = JsonMember(object, key);
-    if (!v)
-        return false;
-    if (v->type() == Json::booleanValue) {
-        out = v->asBool() ? 1 : 0;
-        return true;
-    }
-    if (v->type() == Json::intValue || v->type() == Json::uintValue) {
-        out = (v->isInt() && v->asInt() == 1) ? 1 : 0;
-        return true;
-    }
-    return false;
-}
-
-Json::Value GuiJsonText(const CString& text)
-{
-    return Json::Value(EscapeUnicode(text));
-}
 
 // The project kind value written as "ctrl_proj_type", by the low byte of the kind code.
 constexpr int kCtrlProjTypeValues[] = {0, 0, 1, 2, 0, 3, 4, 7, 8, 9, 5, 10, 6};

@@ -213,6 +213,9 @@ protected:
     MissHook m_missHook;
 
 private:
+    // The element of that name on the page path, as named look-ups find it,
+    // without reporting a miss (deviceproject_presets.cpp).
+    CElement* FindElementQuietly(const CString& page, const CString& subPage, const CString& element) const;
     // Waits for a worker thread to end (it must have been told to stop).
     void JoinActionWorker();
     void RunActionWorker();

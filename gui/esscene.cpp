@@ -4,7 +4,9 @@
 
 #include "common/guivocab.h"
 #include "gui/element.h"
+#include "gui/graphicelement.h"
 #include "gui/imageelement.h"
+#include "gui/textelement.h"
 #include "gui/texturecache.h"
 
 namespace {
@@ -52,6 +54,120 @@ ESString::ESString(const CString& text, const CString& font, int size, int red, 
             }
         }
     }
+}
+
+// ---- renderers built from the bodies ------------------------------------------
+
+namespace {
+
+// A real number as a whole number, truncated; NaN and out-of-range values
+// become 0 or the nearest end.
+int TruncateToInt(double v)
+{
+    if (!(v == v))
+        return 0;
+    if (v >= 2147483647.0)
+        return 2147483647;
+    if (v <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<int>(v);
+}
+
+// A colour component 0..1 as 0..255, truncated.
+int ComponentByte(double v)
+{
+    int b = TruncateToInt(v * 255.0);
+    return b < 0 ? 0 : (b > 255 ? 255 : b);
+}
+
+// Fits an auto-sized text's rectangle to the measured size: the vertical
+// centre stays; the left edge for left alignment, the right edge for right
+// alignment, the centre otherwise.
+void FitToText(CGuiRect& r, int width, int height, int align)
+{
+    const int cy = (r.top + r.bottom) / 2;
+    r.top = cy - height / 2;
+    r.bottom = r.top + height;
+    if (align == 0) {
+        r.right = r.left + width;
+    } else if (align == 2) {
+        r.left = r.right - width;
+    } else {
+        const int cx = (r.left + r.right) / 2;
+        r.left = cx - width / 2;
+        r.right = r.left + width;
+    }
+}
+
+ESGraphic::Colour ReadGraphicColour(const CString& text)
+{
+    int rgba[4] = {};
+    if (!CGraphicElement::ReadColour(text, rgba))
+        return {};
+    return {rgba[0], rgba[1], rgba[2], rgba[3]};
+}
+
+}  // namespace
+
+ESGraphic::ESGraphic(const CGraphicElement& body)
+    : m_bOutline((body.m_nFlags & 0x01) != 0),
+      m_bFill((body.m_nFlags & 0x02) != 0),
+      m_bCaptionFrame((body.m_nFlags & 0x08) != 0),
+      m_bCaptionBack((body.m_nFlags & 0x10) != 0),
+      m_bHasCaption(body.m_nCaptionCorner != 0),
+      m_captionBack(ReadGraphicColour(body.m_strCurrentBgColor)),
+      m_stroke(ReadGraphicColour(body.m_strCurrentStrokeColor)),
+      m_fill(ReadGraphicColour(body.m_strCurrentFillColor)),
+      m_fill2(ReadGraphicColour(body.m_strCurrentFill2Color)),
+      m_nRadius(body.m_nRadius),
+      m_nGradient(body.m_nGradient),
+      m_nStrokeType(body.m_nStrokeType),
+      m_nStrokeMask(body.m_nStrokeMask)
+{
+    const size_t corners = body.m_nCornerCount > 0 ? static_cast<size_t>(body.m_nCornerCount) : 0;
+    const size_t count = std::min(body.m_points.size(), corners);
+    m_points.assign(body.m_points.begin(), body.m_points.begin() + static_cast<std::ptrdiff_t>(count));
+    if (body.m_pCaption)
+        m_rectCaption = body.m_pCaption->GetScreenRect();
+}
+
+bool ESObject::BuildString()
+{
+    m_pString.reset();
+    if (m_nKind != KIND_TEXT || !m_pElement || !m_pElement->m_pTextBody)
+        return false;
+    const CTextElement& t = *m_pElement->m_pTextBody;
+    // A password text is drawn as one "*" per character.
+    const CString text = t.GetDrawnText();
+    const int align = t.m_nVertAlign * 16 + t.m_nShownAlign;
+    const int style = (t.m_nShownBold ? 1 : 0) | (t.m_nShownItalic ? 2 : 0) | (t.m_nShownUnderline ? 4 : 0);
+    m_pString = std::make_unique<ESString>(text, t.m_strShownFont, TruncateToInt(t.m_fShownSize),
+                                           ComponentByte(t.m_fShownRed), ComponentByte(t.m_fShownGreen),
+                                           ComponentByte(t.m_fShownBlue), ComponentByte(t.m_fShownAlpha), align, style,
+                                           static_cast<double>(t.m_nInterLine), t.m_nFlags);
+    if (t.m_nAuto) {
+        int width = 0, height = 0;
+        if (m_pScene && m_pScene->m_pMeasurer)
+            m_pScene->m_pMeasurer->Measure(*m_pString, width, height);
+        if (m_pElement->m_pParent && m_pElement->m_pParent->m_pGraphicBody) {
+            width += 2;
+            height += 2;
+        }
+        FitToText(m_pElement->m_rect, width, height, t.m_nAlign);
+        FitToText(m_pElement->m_rectRun, width, height, t.m_nAlign);
+    }
+    SetBounds(m_pElement->GetScreenRect(), m_pElement->m_rectClip, m_pElement->m_ptOrigin);
+    return true;
+}
+
+int ESObject::BuildGraphic()
+{
+    m_pGraphic.reset();
+    if (m_nKind != KIND_GRAPHIC || !m_pElement || !m_pElement->m_pGraphicBody)
+        return 0;
+    m_pGraphic = std::make_unique<ESGraphic>(*m_pElement->m_pGraphicBody);
+    SetBounds(m_pElement->GetScreenRect(), m_pElement->m_rectClip, m_pElement->m_ptOrigin);
+    return 1;
 }
 
 // ---- render object ----------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "gui/controlsystemproject.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/listelement.h"
 #include "gui/screen.h"
 #include "tests/unit/guitestsupport.h"
 
@@ -437,4 +438,82 @@ TEST(GuiProjectRenderObjects, ImageObjectsNeedTheFramesCache)
     EXPECT_EQ(image->m_strTexture, CString(u"a.bmp"));
     project.RemoveRenderObject(image);
     EXPECT_TRUE(project.m_scene.m_objects.empty());
+}
+
+// ---- a whole document ------------------------------------------------------------
+
+namespace {
+
+constexpr const char* kPresetsDoc = R"({"deviceName":"X","landscapeView":{"name":"L","mainPages":[
+  {"name":"Presets","pages":[{"name":"List","elements":[
+    {"name":"Presets_List","type":"list","x":0,"y":0,"width":200,"height":300,"body":{"value":0,"groups":[
+      {"name":"PresetRef_Group","type":"group","x":0,"y":0,"width":200,"height":40,"body":{"value":1,"elements":[
+        {"name":"SelectPresetRef_Button","type":"button","x":0,"y":0,"width":100,"height":40,"body":{"value":"up"}},
+        {"name":"Caption","type":"text","x":100,"y":0,"width":100,"height":40,"body":{"value":"\\u00E9"}}]}}]}},
+    {"name":"Loose","type":"image","x":0,"y":300,"width":10,"height":10,"body":{"value":"a.bmp"}}]}]}]}})";
+
+}  // namespace
+
+TEST(GuiProjectJson, AWholeDocumentRoundTripsWithItsChildren)
+{
+    // One round may change what the readers normalise; after it the written
+    // document no longer changes.
+    auto round = [](const Json::Value& in, Json::Value& out) {
+        CDeviceProject project;
+        if (!project.ReadJson(in, 0, false))
+            return false;
+        out = Json::Value(Json::objectValue);
+        project.WriteJson(out, -1);
+        out["deviceName"] = "X";
+        return true;
+    };
+    Json::Value first, second, third;
+    ASSERT_TRUE(round(ParseGuiJson(kPresetsDoc), first));
+    ASSERT_TRUE(first.isMember("landscapeView"));
+    EXPECT_FALSE(first.isMember("portraitView"));
+    ASSERT_TRUE(round(first, second));
+    ASSERT_TRUE(round(second, third));
+    EXPECT_EQ(WriteGuiJsonText(third), WriteGuiJsonText(second));
+    const std::string text = WriteGuiJsonText(third);
+    EXPECT_NE(text.find("\"name\":\"SelectPresetRef_Button\""), std::string::npos);
+    EXPECT_NE(text.find("\"value\":\"\\\\u00E9\""), std::string::npos);
+}
+
+TEST(GuiProjectPresets, FindsDeletesAndCopiesTemplateElements)
+{
+    CDeviceProject project;
+    int misses = 0;
+    project.SetMissHook([&](const char*, const CString&, const CString&, const CString&, const CString&,
+                            const CString&) { ++misses; });
+    ASSERT_TRUE(project.ReadJson(ParseGuiJson(kPresetsDoc), 0, false));
+    EXPECT_TRUE(project.HasElement(u"Presets", u"List", u"PresetRef_Group"));
+    EXPECT_TRUE(project.HasElement(u"Presets", u"List", u"SelectPresetRef_Button"));
+    EXPECT_FALSE(project.HasElement(u"Presets", u"List", u"Preset1_Group"));
+    EXPECT_FALSE(project.DeleteElement(u"Presets", u"List", u"Preset1_Group"));
+    EXPECT_FALSE(project.HasElement(u"Other", u"", u"PresetRef_Group"));
+
+    for (int j = 1; j <= 2; ++j)
+        ASSERT_TRUE(project.AppendTemplateCopy(u"Presets", u"List", u"PresetRef_Group",
+                                               CString::Formatted(u"Preset%d_Group", j), u"SelectPresetRef_Button",
+                                               CString::Formatted(u"Button_SelectPreset%d", j)));
+    CElement* list = project.FindElement(u"Presets_List", u"Presets", u"List", u"");
+    ASSERT_TRUE(list && list->m_pListBody);
+    ASSERT_EQ(list->m_pListBody->m_rows.size(), 3u);
+    EXPECT_EQ(list->m_pListBody->m_rows[2]->m_strName, CString(u"Preset2_Group"));
+    EXPECT_EQ(list->m_pListBody->m_rows[2]->m_pParent, list);
+    // The template keeps its own names; each copy has its renamed child.
+    EXPECT_TRUE(project.HasElement(u"Presets", u"List", u"SelectPresetRef_Button"));
+    EXPECT_TRUE(project.HasElement(u"Presets", u"List", u"Button_SelectPreset2"));
+    EXPECT_TRUE(project.SetElementProperty(0, u"Presets", u"List", u"", u"Button_SelectPreset1", u"text", u"A"));
+
+    // Not in a list or group: nothing is copied.
+    EXPECT_FALSE(project.AppendTemplateCopy(u"Presets", u"List", u"Loose", u"Copy", u"", u""));
+    EXPECT_FALSE(project.AppendTemplateCopy(u"Presets", u"List", u"Missing", u"Copy", u"", u""));
+
+    EXPECT_TRUE(project.DeleteElement(u"Presets", u"List", u"Preset1_Group"));
+    EXPECT_FALSE(project.HasElement(u"Presets", u"List", u"Button_SelectPreset1"));
+    EXPECT_EQ(list->m_pListBody->m_rows.size(), 2u);
+    EXPECT_TRUE(project.DeleteElement(u"Presets", u"List", u"Loose"));  // directly on the page
+    EXPECT_FALSE(project.HasElement(u"Presets", u"List", u"Loose"));
+    EXPECT_EQ(misses, 0);  // these look-ups report no miss
 }

@@ -3,8 +3,11 @@
 // canvas's timer slots and the texture cache's use counts.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 
+#include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/elementtimers.h"
 #include "gui/esscene.h"
@@ -358,4 +361,241 @@ TEST(GuiSceneDispatch, DeletesWaitForTheOutermostDispatchAndDyingElementsLeaveTh
     delete third;
     EXPECT_TRUE(scene.PreviewCancel());  // skips the gone entry
     EXPECT_TRUE(scene.m_collected.empty());
+}
+
+// ---- pointer routing through a real page -------------------------------------------
+
+namespace {
+
+// A device whose press handler can act on the project, as the generated GUIs do.
+class ActingDevice : public CSDevice {
+public:
+    void OnGuiPress(const CString& name, CDeviceProject* project) override
+    {
+        CSDevice::OnGuiPress(name, project);
+        if (onPress)
+            onPress(name, project);
+    }
+    std::function<void(const CString&, CDeviceProject*)> onPress;
+};
+
+// Main_Page of a landscape screen: a touch pad at the back (0,0 100x100), a
+// second touch pad over its top-left quarter, a button in front of both, a
+// group with a button of its own, and a plain image outside the pads.
+constexpr const char* kRoutingDoc = R"({"deviceName":"X","landscapeView":{"name":"L","mainPages":[
+  {"name":"Main_Page","elements":[
+    {"name":"BackPad","type":"image","x":0,"y":0,"width":100,"height":100,"depth":1,"body":{"touch":1,"value":"a.bmp"}},
+    {"name":"MidPad","type":"image","x":0,"y":0,"width":50,"height":50,"depth":2,"body":{"touch":1,"value":"a.bmp"}},
+    {"name":"Vol","type":"button","x":10,"y":10,"width":20,"height":20,"depth":3,"body":{"value":"up"}},
+    {"name":"Logo","type":"image","x":200,"y":0,"width":40,"height":40,"depth":1,"body":{"value":"a.bmp"}},
+    {"name":"Group1","type":"group","x":300,"y":0,"width":60,"height":60,"depth":1,"body":{"value":1,"elements":[
+      {"name":"Inner","type":"button","x":0,"y":0,"width":30,"height":30,"depth":2,"body":{"value":"up"}}]}}
+  ]}]}})";
+
+struct RoutingFixture : ::testing::Test {
+    void SetUp() override
+    {
+        frame.cache.FindOrCreate(u"a.bmp", nullptr, 0);
+        device.DeviceName = u"X";
+        project = std::make_unique<CDeviceProject>(&device, &frame);
+        device.Project = project.get();
+        ASSERT_TRUE(project->ReadJson(ParseGuiJson(kRoutingDoc), 0, false));
+        project->ActivatePages(0x0F);
+        project->ReleasePointer();
+        project->GoToPage(u"Main_Page", u"", u"");
+        canvas.onFire = [this](void* object, int) {
+            project->m_scene.RunElementTimer(static_cast<CElement*>(object));
+        };
+    }
+    void TearDown() override
+    {
+        device.Project = nullptr;
+        project.reset();
+    }
+    // Fires every element timer the canvas runs, as its tick would.
+    void Tick()
+    {
+        std::vector<void*> running;
+        for (int s = 1; s <= CElementTimerSlots::SLOT_COUNT; ++s)
+            if (canvas.slots.At(s).object)
+                running.push_back(canvas.slots.At(s).object);
+        for (void* o : running)
+            canvas.Fire(o);
+    }
+    GuiFrame frame;
+    ActingDevice device;
+    HandTickedCanvas canvas;
+    std::unique_ptr<CDeviceProject> project;
+};
+
+}  // namespace
+
+TEST_F(RoutingFixture, TheBackMostTouchImageTakesThePressOverTheFrontButton)
+{
+    ASSERT_GE(project->m_scene.ShownObjects().size(), 4u);
+    EXPECT_TRUE(project->m_scene.PreviewPress(60, 60, &canvas, 0));  // the back pad alone
+    EXPECT_TRUE(project->m_scene.PreviewRelease(60, 60, 0));
+    EXPECT_EQ(GuiEventLines(device), (std::vector<std::string>{"image-press BackPad 60 60", "image-pointer BackPad 60 60"}));
+    device.ClearGuiEvents();
+
+    // Button, middle pad and back pad all take the point: the back pad is pressed.
+    EXPECT_TRUE(project->m_scene.PreviewPress(15, 15, &canvas, 0));
+    EXPECT_EQ(GuiEventLines(device), std::vector<std::string>{"image-press BackPad 15 15"});
+    // Every element whose hit test took the point is held: the move goes to
+    // the front-most held one that takes it (the button never does), the
+    // release to every collected element.
+    EXPECT_TRUE(project->m_scene.PreviewMove(20, 25, &canvas, 0));
+    EXPECT_TRUE(project->m_scene.PreviewRelease(20, 25, 0));
+    EXPECT_EQ(GuiEventLines(device),
+              (std::vector<std::string>{"image-press BackPad 15 15", "image-drag MidPad 20 25", "release Vol",
+                                        "image-pointer MidPad 20 25", "image-pointer BackPad 20 25"}));
+}
+
+TEST_F(RoutingFixture, AButtonAloneIsPressedAtTheTimerTickAndReleasedInside)
+{
+    // The front button first: without a touch image under it the button wins.
+    project->SetElementProperty(0, u"Main_Page", u"", u"", u"BackPad", u"visible", u"0");
+    project->SetElementProperty(0, u"Main_Page", u"", u"", u"MidPad", u"visible", u"0");
+    EXPECT_TRUE(project->m_scene.PreviewPress(15, 15, &canvas, 0));
+    EXPECT_TRUE(GuiEventLines(device).empty());  // reported at the element timer's tick
+    Tick();
+    EXPECT_TRUE(project->m_scene.PreviewRelease(15, 15, 0));
+    EXPECT_EQ(GuiEventLines(device), (std::vector<std::string>{"press Vol", "release Vol"}));
+}
+
+TEST_F(RoutingFixture, PressesOutsideEveryElementAndOnAPlainImageReportNothing)
+{
+    EXPECT_FALSE(project->m_scene.PreviewPress(150, 150, &canvas, 0));
+    EXPECT_TRUE(project->m_scene.m_collected.size() >= 4);  // every shown element is collected
+    project->m_scene.PreviewPress(210, 10, &canvas, 0);
+    Tick();
+    project->m_scene.PreviewRelease(210, 10, 0);
+    EXPECT_TRUE(project->m_scene.PreviewCancel());
+    EXPECT_TRUE(project->m_scene.m_collected.empty());
+    EXPECT_TRUE(GuiEventLines(device).empty());
+}
+
+TEST_F(RoutingFixture, ACancelEndsATouch)
+{
+    project->m_scene.PreviewPress(60, 60, &canvas, 0);
+    project->m_scene.PreviewCancel();
+    ASSERT_EQ(GuiEventLines(device).size(), 2u);
+    EXPECT_EQ(GuiEventLines(device)[0], "image-press BackPad 60 60");
+    EXPECT_EQ(GuiEventLines(device)[1].rfind("image-pointer BackPad", 0), 0u);
+}
+
+TEST_F(RoutingFixture, AHandlerThatDeletesThePressedButtonsGroupFreesItAfterItsReport)
+{
+    bool deleted = false;
+    device.onPress = [&](const CString& name, CDeviceProject* p) {
+        if (name == CString(u"Inner"))
+            deleted = p->DeleteElement(u"Main_Page", u"", u"Group1");
+    };
+    ASSERT_TRUE(project->HasElement(u"Main_Page", u"", u"Group1"));
+    project->m_scene.PreviewPress(310, 10, &canvas, 0);
+    Tick();  // the report runs inside the timer's dispatch; the group goes after it
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(project->HasElement(u"Main_Page", u"", u"Group1"));
+    EXPECT_TRUE(project->m_scene.m_deferred.empty());
+    // The rest of the gesture meets no freed element (the sanitizer watches).
+    project->m_scene.PreviewMove(312, 12, &canvas, 0);
+    project->m_scene.PreviewRelease(312, 12, 0);
+    project->m_scene.PreviewCancel();
+    EXPECT_EQ(GuiEventLines(device), std::vector<std::string>{"press Inner"});
+    EXPECT_EQ(canvas.RunningCount(), 0);
+}
+
+// ---- renderers built from the bodies --------------------------------------------------
+
+namespace {
+
+class FixedMeasurer : public ESTextMeasurer {
+public:
+    void Measure(const ESString& text, int& width, int& height) override
+    {
+        measured.push_back(text.m_strText);
+        width = 30;
+        height = 10;
+    }
+    std::vector<CString> measured;
+};
+
+constexpr const char* kRendererDoc = R"({"deviceName":"X","landscapeView":{"name":"L","mainPages":[
+  {"name":"Main_Page","elements":[
+    {"name":"Auto","type":"text","x":10,"y":20,"width":50,"height":30,"body":{"value":"Hi","auto":1,"align":"left","r":1,"g":0.5,"b":0,"a":1,"size":12,"font":"Arial-BoldMT"}},
+    {"name":"Right","type":"text","x":10,"y":20,"width":50,"height":30,"body":{"value":"Hi","auto":1,"align":"right"}},
+    {"name":"Secret","type":"text","x":0,"y":100,"width":50,"height":20,"body":{"value":"pass","flags":2}},
+    {"name":"Shape","type":"graphic","x":100,"y":100,"width":40,"height":30,"body":{"value":"Caption","flags":3,"n_corners":3,"radius":2,
+      "st_color":"FF000080","fl_color":"00FF00FF","points":[{"x":0,"y":0},{"x":40,"y":0},{"x":40,"y":30},{"x":0,"y":30}]}}
+  ]}]}})";
+
+}  // namespace
+
+TEST(GuiSceneRenderers, TextObjectsTakeTheShownValuesAndAutoTextsFitTheirRectangle)
+{
+    GuiFrame frame;
+    FixedMeasurer measurer;
+    CDeviceProject project(nullptr, &frame);
+    project.m_scene.m_pMeasurer = &measurer;
+    ASSERT_TRUE(project.ReadJson(ParseGuiJson(kRendererDoc), 0, false));
+    project.ActivatePages(0x0F);
+    project.GoToPage(u"Main_Page", u"", u"");
+
+    CElement* text = project.FindElement(u"Auto", u"Main_Page", u"", u"");
+    ASSERT_TRUE(text && text->m_pRenderObject);
+    ASSERT_TRUE(text->m_pRenderObject->BuildString());
+    const ESString& s = *text->m_pRenderObject->m_pString;
+    EXPECT_EQ(s.m_strText, CString(u"Hi"));
+    EXPECT_EQ(s.m_strFont, CString(u"Arial Black"));
+    EXPECT_EQ(s.m_nSize, 12);
+    EXPECT_EQ(s.m_nRed, 255);
+    EXPECT_EQ(s.m_nGreen, 127);
+    EXPECT_EQ(s.m_nBlue, 0);
+    EXPECT_EQ(s.m_nAlpha, 255);
+    // Left kept, vertical centre (35) kept.
+    EXPECT_EQ(text->m_rect, (CGuiRect{10, 30, 40, 40}));
+    EXPECT_EQ(text->m_rectRun, (CGuiRect{10, 30, 40, 40}));
+    EXPECT_EQ(s.m_nWidth, 30);
+    EXPECT_EQ(s.m_nHeight, 10);
+
+    CElement* right = project.FindElement(u"Right", u"Main_Page", u"", u"");
+    ASSERT_TRUE(right && right->m_pRenderObject && right->m_pRenderObject->BuildString());
+    EXPECT_EQ(right->m_rect, (CGuiRect{30, 30, 60, 40}));
+
+    CElement* secret = project.FindElement(u"Secret", u"Main_Page", u"", u"");
+    ASSERT_TRUE(secret && secret->m_pRenderObject && secret->m_pRenderObject->BuildString());
+    EXPECT_EQ(secret->m_pRenderObject->m_pString->m_strText, CString(u"****"));
+    for (const CString& m : measurer.measured)
+        EXPECT_NE(m, CString(u"pass"));
+
+    // Another kind of object builds no text renderer.
+    CElement* shape = project.FindElement(u"Shape", u"Main_Page", u"", u"");
+    ASSERT_TRUE(shape && shape->m_pRenderObject);
+    EXPECT_FALSE(shape->m_pRenderObject->BuildString());
+    EXPECT_EQ(text->m_pRenderObject->BuildGraphic(), 0);
+    EXPECT_EQ(text->m_pRenderObject->m_pGraphic, nullptr);
+}
+
+TEST(GuiSceneRenderers, GraphicObjectsCopyTheShapeAndTakeTheScreenRectangle)
+{
+    GuiFrame frame;
+    CDeviceProject project(nullptr, &frame);
+    ASSERT_TRUE(project.ReadJson(ParseGuiJson(kRendererDoc), 0, false));
+    project.ActivatePages(0x0F);
+    project.GoToPage(u"Main_Page", u"", u"");
+    CElement* shape = project.FindElement(u"Shape", u"Main_Page", u"", u"");
+    ASSERT_TRUE(shape && shape->m_pRenderObject);
+    ASSERT_EQ(shape->m_pRenderObject->BuildGraphic(), 1);
+    const ESGraphic& g = *shape->m_pRenderObject->m_pGraphic;
+    EXPECT_TRUE(g.m_bOutline);
+    EXPECT_TRUE(g.m_bFill);
+    EXPECT_FALSE(g.m_bCaptionFrame);
+    EXPECT_EQ(g.m_points.size(), 3u);  // the first n_corners points
+    EXPECT_EQ(g.m_nRadius, 2);
+    EXPECT_EQ(g.m_stroke, (ESGraphic::Colour{255, 0, 0, 128}));
+    EXPECT_EQ(g.m_fill, (ESGraphic::Colour{0, 255, 0, 255}));
+    const CGuiRect screen = shape->GetScreenRect();
+    EXPECT_EQ(g.m_nWidth, screen.Width());
+    EXPECT_EQ(g.m_nHeight, screen.Height());
+    EXPECT_EQ(shape->m_pRenderObject->GetBounds(), screen);  // whole area, origin 0
 }
