@@ -392,7 +392,7 @@ constexpr const char* kRoutingDoc = R"({"deviceName":"X","landscapeView":{"name"
       {"name":"Inner","type":"button","x":0,"y":0,"width":30,"height":30,"depth":2,"body":{"value":"up"}}]}}
   ]}]}})";
 
-struct RoutingFixture : ::testing::Test {
+struct GuiSceneRouting : ::testing::Test {
     void SetUp() override
     {
         frame.cache.FindOrCreate(u"a.bmp", nullptr, 0);
@@ -430,7 +430,7 @@ struct RoutingFixture : ::testing::Test {
 
 }  // namespace
 
-TEST_F(RoutingFixture, TheBackMostTouchImageTakesThePressOverTheFrontButton)
+TEST_F(GuiSceneRouting, TheBackMostTouchImageTakesThePressOverTheFrontButton)
 {
     ASSERT_GE(project->m_scene.ShownObjects().size(), 4u);
     EXPECT_TRUE(project->m_scene.PreviewPress(60, 60, &canvas, 0));  // the back pad alone
@@ -451,7 +451,7 @@ TEST_F(RoutingFixture, TheBackMostTouchImageTakesThePressOverTheFrontButton)
                                         "image-pointer MidPad 20 25", "image-pointer BackPad 20 25"}));
 }
 
-TEST_F(RoutingFixture, AButtonAloneIsPressedAtTheTimerTickAndReleasedInside)
+TEST_F(GuiSceneRouting, AButtonAloneIsPressedAtTheTimerTickAndReleasedInside)
 {
     // The front button first: without a touch image under it the button wins.
     project->SetElementProperty(0, u"Main_Page", u"", u"", u"BackPad", u"visible", u"0");
@@ -463,7 +463,7 @@ TEST_F(RoutingFixture, AButtonAloneIsPressedAtTheTimerTickAndReleasedInside)
     EXPECT_EQ(GuiEventLines(device), (std::vector<std::string>{"press Vol", "release Vol"}));
 }
 
-TEST_F(RoutingFixture, PressesOutsideEveryElementAndOnAPlainImageReportNothing)
+TEST_F(GuiSceneRouting, PressesOutsideEveryElementAndOnAPlainImageReportNothing)
 {
     EXPECT_FALSE(project->m_scene.PreviewPress(150, 150, &canvas, 0));
     EXPECT_TRUE(project->m_scene.m_collected.size() >= 4);  // every shown element is collected
@@ -475,7 +475,7 @@ TEST_F(RoutingFixture, PressesOutsideEveryElementAndOnAPlainImageReportNothing)
     EXPECT_TRUE(GuiEventLines(device).empty());
 }
 
-TEST_F(RoutingFixture, ACancelEndsATouch)
+TEST_F(GuiSceneRouting, ACancelEndsATouch)
 {
     project->m_scene.PreviewPress(60, 60, &canvas, 0);
     project->m_scene.PreviewCancel();
@@ -484,7 +484,7 @@ TEST_F(RoutingFixture, ACancelEndsATouch)
     EXPECT_EQ(GuiEventLines(device)[1].rfind("image-pointer BackPad", 0), 0u);
 }
 
-TEST_F(RoutingFixture, AHandlerThatDeletesThePressedButtonsGroupFreesItAfterItsReport)
+TEST_F(GuiSceneRouting, AHandlerThatDeletesThePressedButtonsGroupFreesItAfterItsReport)
 {
     bool deleted = false;
     device.onPress = [&](const CString& name, CDeviceProject* p) {
