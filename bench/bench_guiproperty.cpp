@@ -36,7 +36,17 @@ Json::Value Element(const std::string& name, const char* type, int x, int y, int
     e["y"] = y;
     e["width"] = w;
     e["height"] = h;
-    e["body"] = Json::Value(Json::objectValue);
+    Json::Value& body = e["body"];
+    body = Json::Value(Json::objectValue);
+    const std::string kind = type;
+    if (kind == "text")
+        body["value"] = "";
+    else if (kind == "image")
+        body["value"] = "preview.png";
+    else if (kind == "button")
+        body["value"] = "up";
+    else
+        body["value"] = 0;
     return e;
 }
 
@@ -70,6 +80,7 @@ Json::Value SideList(bool input)
     Json::Value list = Element(input ? "Inputs_List" : "Outputs_List", "list", 0, 0, 320, 200);
     Json::Value& rows = list["body"]["groups"];
     rows = Json::Value(Json::arrayValue);
+    list["body"]["value"] = 0;
     list["body"]["elements"] = Json::Value(Json::arrayValue);
     for (int r = 0; r < kRowsPerSide; ++r) {
         Json::Value line = Group(input ? "LineOfInputs" : "LineOfOutputs", 0, r * 80, 320, 80);
