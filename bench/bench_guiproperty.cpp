@@ -11,7 +11,7 @@
 //   build/bench/bench/zv_bench --benchmark_filter=GuiProperty
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -169,12 +169,20 @@ struct Gui {
     }
 };
 
+// The thread's CPU time of one call: other programs on a loaded machine do not count.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 template <class F>
 double Seconds(F&& f)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 void Run(benchmark::State& state, bool index)
