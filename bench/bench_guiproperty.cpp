@@ -11,7 +11,7 @@
 //   build/bench/bench/zv_bench --benchmark_filter=GuiProperty
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,17 @@ Json::Value Element(const std::string& name, const char* type, int x, int y, int
     e["y"] = y;
     e["width"] = w;
     e["height"] = h;
-    e["body"] = Json::Value(Json::objectValue);
+    Json::Value& body = e["body"];
+    body = Json::Value(Json::objectValue);
+    const std::string kind = type;
+    if (kind == "text")
+        body["value"] = "";
+    else if (kind == "image")
+        body["value"] = "preview.png";
+    else if (kind == "button")
+        body["value"] = "up";
+    else
+        body["value"] = 0;
     return e;
 }
 
@@ -70,6 +80,7 @@ Json::Value SideList(bool input)
     Json::Value list = Element(input ? "Inputs_List" : "Outputs_List", "list", 0, 0, 320, 200);
     Json::Value& rows = list["body"]["groups"];
     rows = Json::Value(Json::arrayValue);
+    list["body"]["value"] = 0;
     list["body"]["elements"] = Json::Value(Json::arrayValue);
     for (int r = 0; r < kRowsPerSide; ++r) {
         Json::Value line = Group(input ? "LineOfInputs" : "LineOfOutputs", 0, r * 80, 320, 80);
@@ -158,12 +169,20 @@ struct Gui {
     }
 };
 
+// The thread's CPU time of one call: other programs on a loaded machine do not count.
+double ThreadSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 template <class F>
 double Seconds(F&& f)
 {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = ThreadSeconds();
     f();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ThreadSeconds() - start;
 }
 
 void Run(benchmark::State& state, bool index)

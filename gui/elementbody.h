@@ -200,10 +200,8 @@ public:
     virtual CElement* CaptionElement() const { return nullptr; }
     // ---- added by B for the page name index ----
     // Appends, in the order this body's SetChildProperty (row 0) tries them,
-    // every element that search can reach: a group's or list's children, each
-    // followed by its own targets (CElement::CollectSearchTargets); a slider's
-    // parts; a graphic's caption. False: the body cannot list them, and the
-    // page walks instead.
+    // every element that search can reach. False (the default): the element
+    // lists the container's children itself (CElement::CollectSearchTargets).
     virtual bool CollectSearchTargets(std::vector<CElement*>& out) const
     {
         (void)out;

@@ -15,6 +15,7 @@
 #include "gui/page.h"
 #include "gui/screen.h"
 #include "tests/unit/devicetestsupport.h"
+#include "tests/unit/guitestsupport.h"
 
 namespace {
 
@@ -830,4 +831,270 @@ TEST(GuiNameIndex, FirstMatchInListOrderAndStructureChanges)
     CPage::NoteStructureChanged();
     EXPECT_EQ(page.FindPropertyTarget(CString(std::u16string(u"N\0y", 3))), nul);
     EXPECT_EQ(page.FindPropertyTarget(CString(std::u16string(u"N\0", 2))), nullptr);
+}
+
+// ---- with real elements and bodies ----
+
+namespace {
+
+// Every element a named write on the page can reach, in walk order.
+std::vector<CElement*> AllTargets(const CPage* page)
+{
+    std::vector<CElement*> out;
+    for (CElement* e : page->m_elements) {
+        out.push_back(e);
+        e->CollectSearchTargets(out);
+    }
+    return out;
+}
+
+// The element that the plain walk (no index) gives a write to `name`: the
+// write renames it, the test finds it and gives the name back.
+CElement* WalkTarget(CPage* page, const CString& name)
+{
+    CPage::SetNameIndexEnabled(false);
+    const bool reached = page->SetElementProperty(0, u"", u"", name, u"name", u"__hit", 0);
+    CPage::SetNameIndexEnabled(true);
+    CElement* hit = nullptr;
+    int hits = 0;
+    for (CElement* e : AllTargets(page))
+        if (e->m_strName == u"__hit") {
+            hit = e;
+            ++hits;
+        }
+    EXPECT_EQ(reached, hit != nullptr);
+    EXPECT_LE(hits, 1);
+    if (hit) {
+        hit->m_strName = name;
+        CPage::NoteStructureChanged();
+    }
+    return hit;
+}
+
+std::string El(const char* name, const char* type, const std::string& body = "{}")
+{
+    return std::string(R"({"name":")") + name + R"(","type":")" + type +
+           R"(","x":0,"y":0,"width":10,"height":10,"body":)" + body + "}";
+}
+
+std::string GroupOf(const char* name, const std::vector<std::string>& children)
+{
+    std::string list;
+    for (const std::string& c : children)
+        list += (list.empty() ? "" : ",") + c;
+    return El(name, "group", R"({"elements":[)" + list + "]}");
+}
+
+std::string ListOf(const char* name, const std::vector<std::string>& rows)
+{
+    std::string list;
+    for (const std::string& r : rows)
+        list += (list.empty() ? "" : ",") + r;
+    return El(name, "list", R"({"value":0,"elements":[],"groups":[)" + list + "]}");
+}
+
+}  // namespace
+
+TEST(GuiNameIndex, FindsTheWalksElementAmongDuplicatesAndNestedContainers)
+{
+    // Duplicates at every level: a name inside an earlier container wins over a
+    // later top-level one, a container's own name wins over its children, and
+    // list rows are searched in row order with their children after them.
+    const std::string elements = "[" +
+        GroupOf("G1", {El("A", "text"), GroupOf("G2", {El("B", "text"), El("A", "text")}), El("E", "text")}) + "," +
+        El("A", "text") + "," +
+        GroupOf("E", {El("E", "text")}) + "," +
+        ListOf("L1", {GroupOf("R", {El("C", "text"), El("B", "text")}), GroupOf("R", {El("C", "text"), El("D", "text")})}) + "," +
+        El("B", "text") + "," + El("D", "button") + "," + GroupOf("L1", {El("X", "text")}) + "]";
+    CScreen screen(nullptr, 0);
+    CPage page(&screen, nullptr, nullptr);
+    ASSERT_TRUE(page.ReadJson(Parse(R"({"name":"P","elements":)" + elements + "}"), 0, true));
+    ASSERT_EQ(page.m_elements.size(), 7u);
+    ASSERT_EQ(AllTargets(&page).size(), 20u);  // every container lists its children
+
+    for (const char16_t* name : {u"A", u"B", u"C", u"D", u"E", u"R", u"G2", u"L1", u"X", u"Z", u""}) {
+        SCOPED_TRACE(CString(name).ToUtf8());
+        CElement* indexed = page.FindPropertyTarget(name);
+        EXPECT_EQ(indexed, WalkTarget(&page, name));
+    }
+    // Spot checks of the rules themselves.
+    EXPECT_EQ(page.FindPropertyTarget(u"A"), AllTargets(&page)[1]);   // inside G1, before the top-level A
+    EXPECT_EQ(page.FindPropertyTarget(u"E"), AllTargets(&page)[5]);   // G1's child E comes first
+    EXPECT_EQ(page.FindPropertyTarget(u"D"), AllTargets(&page)[15]);  // a list row's child before a later button
+    EXPECT_EQ(page.FindPropertyTarget(u"L1"), page.m_elements[3]);    // the list itself, not the later group
+
+    // Structure changes through the element operations keep the index right.
+    CElement* g1 = page.m_elements[0];
+    ASSERT_TRUE(g1->DetachFromParent());
+    EXPECT_EQ(page.FindPropertyTarget(u"A"), page.m_elements[0]);
+    EXPECT_EQ(page.FindPropertyTarget(u"A"), WalkTarget(&page, u"A"));
+    ASSERT_TRUE(page.InsertElement(g1, 2));
+    for (const char16_t* name : {u"A", u"B", u"E"})
+        EXPECT_EQ(page.FindPropertyTarget(name), WalkTarget(&page, name));
+    CElement* topB = page.m_elements[4];
+    ASSERT_EQ(topB->m_strName, u"B");
+    // A named write of "name" renames: the index follows at once.
+    ASSERT_TRUE(page.SetElementProperty(0, u"", u"", u"G2", u"name", u"B", 0));
+    CElement* g2 = page.FindPropertyTarget(u"B");
+    ASSERT_NE(g2, nullptr);
+    EXPECT_EQ(g2, WalkTarget(&page, u"B"));
+    EXPECT_EQ(page.FindPropertyTarget(u"G2"), nullptr);
+    ASSERT_TRUE(page.SetElementProperty(0, u"", u"", u"B", u"name", u"B2", 0));
+    EXPECT_EQ(page.FindPropertyTarget(u"B2"), g2);
+    EXPECT_EQ(page.FindPropertyTarget(u"B"), WalkTarget(&page, u"B"));
+}
+
+TEST(GuiProjectAccess, WritesReachEveryMainPageOfTheNameAndTheFirstElement)
+{
+    ProjectFixture f;
+    CScreen* screen = f.AddScreen(1);
+    f.project.m_nPortrait = 0;
+    ASSERT_TRUE(screen->ReadJson(Parse(std::string(R"({"name":"L","mainPages":[)") +
+        R"({"name":"Main_Page","elements":[)" + El("E", "text") + "," + El("E", "text") + "]}," +
+        R"({"name":"Other","elements":[)" + El("E", "text") + "]}," +
+        R"({"name":"Main_Page","elements":[)" + El("E", "text") + "]}]}"), 0, true));
+    EXPECT_TRUE(f.project.SetElementProperty(0, u"Main_Page", u"", u"", u"E", u"x", u"42"));
+    EXPECT_EQ(screen->m_mainPages[0]->m_elements[0]->m_rect.left, 42);
+    EXPECT_EQ(screen->m_mainPages[0]->m_elements[1]->m_rect.left, 0);   // only the first of the name
+    EXPECT_EQ(screen->m_mainPages[1]->m_elements[0]->m_rect.left, 0);   // another main page
+    EXPECT_EQ(screen->m_mainPages[2]->m_elements[0]->m_rect.left, 42);  // every main page of the name
+    EXPECT_TRUE(f.misses.empty());
+}
+
+TEST(GuiProjectAccess, FindElementAlongThePathAndActivationOwners)
+{
+    ProjectFixture f;
+    CScreen* screen = f.AddScreen(1);
+    f.project.m_nPortrait = 1;  // FindElement still searches the landscape screen
+    ASSERT_TRUE(screen->ReadJson(Parse(std::string(R"({"name":"L","mainPages":[{"name":"Main_Page","elements":[)") +
+        El("Top", "text") + "," + GroupOf("G", {El("Inner", "text")}) + R"(],"pages":[{"name":"Sub","elements":[)" +
+        El("Deep", "text") + "," + El("Top", "text") + R"(],"pages":[]}]}]})"), 0, true));
+    CPage* main = screen->m_mainPages[0];
+    CPage* sub = main->m_subPages[0];
+    EXPECT_EQ(f.project.FindElement(u"Top", u"Main_Page", u"Sub", u""), main->m_elements[0]);  // the main page's first
+    EXPECT_EQ(f.project.FindElement(u"Inner", u"Main_Page", u"", u""), main->m_elements[1]->FirstChildElement());
+    EXPECT_EQ(f.project.FindElement(u"Deep", u"Main_Page", u"Sub", u""), sub->m_elements[0]);
+    EXPECT_EQ(f.project.FindElement(u"Deep", u"Main_Page", u"Nope", u""), nullptr);
+    EXPECT_EQ(f.project.FindElement(u"Top", u"Other", u"", u""), nullptr);
+
+    // The current page's elements get the owner 1, the pages behind it null.
+    f.project.SetCurrentPage(sub, false);
+    f.project.ActivatePages(0x0F);
+    EXPECT_EQ(sub->m_elements[0]->m_pActivationOwner, GUI_CURRENT_PAGE_OWNER);
+    EXPECT_TRUE(main->IsActive());
+    EXPECT_EQ(main->m_pActivationOwner, nullptr);
+    EXPECT_EQ(main->m_elements[0]->m_pActivationOwner, nullptr);
+    f.project.ActivatePages(0);
+    EXPECT_FALSE(sub->IsActive());
+    EXPECT_EQ(sub->m_elements[0]->m_pActivationOwner, nullptr);
+}
+
+TEST(GuiProjectAccess, RenamesAreRepeatedForModulePages)
+{
+    ProjectFixture f;
+    CScreen* screen = f.AddScreen(0);
+    f.project.m_nPortrait = 1;
+    ASSERT_TRUE(screen->ReadJson(Parse(std::string(R"({"name":"P","mainPages":[)") +
+        R"({"name":"Main_Page","elements":[)" + El("E", "text") + "]}," +
+        R"({"name":"#module","elements":[)" + El("E", "text") + "]}," +
+        R"({"name":"Other","elements":[)" + El("E", "text") + "]}]}"), 0, true));
+    f.project.RenameElement(u"F", u"E", u"Other", u"", u"");
+    EXPECT_EQ(screen->m_mainPages[2]->m_elements[0]->m_strName, u"F");
+    EXPECT_EQ(screen->m_mainPages[1]->m_elements[0]->m_strName, u"E");  // not a main or remote page
+    f.project.RenameElement(u"G", u"E", u"Main_Page", u"", u"");
+    EXPECT_EQ(screen->m_mainPages[0]->m_elements[0]->m_strName, u"G");
+    EXPECT_EQ(screen->m_mainPages[1]->m_elements[0]->m_strName, u"G");  // once more with "#module"
+    f.project.RenameElement(u"G", u"G", u"Main_Page", u"", u"");   // equal names: nothing
+    f.project.RenamePage(u"Home", u"Main_Page", u"", u"");
+    EXPECT_EQ(screen->m_mainPages[0]->m_strName, u"Home");
+}
+
+TEST(GuiScreen, UniquePageNamesAndInsertion)
+{
+    CScreen screen(nullptr, 0);
+    CPage* main = AddMainPage(&screen, u"Page");
+    AddSubPage(main, u"Page_copy05");
+    for (int i = 1; i <= 4; ++i)
+        AddMainPage(&screen, CString::Formatted(u"Page_copy%02d", i).GetString());
+    struct Row {
+        const char16_t* name;
+        const char16_t* want;
+    };
+    const Row rows[] = {
+        {u"Free", u"Free"},
+        {u"Page", u"Page_copy06"},           // 01..05 used (05 in a sub-page)
+        {u"Page_copy05", u"Page_copy06"},
+        {u"Page_copy02", u"Page_copy06"},    // counter starts at 2, 02..05 used
+        {u"Page_copyx1", u"Page_copyx1"},
+        {u"_copy", u"_copy"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(screen.MakeUniquePageName(row.name), row.want) << CString(row.name).ToUtf8();
+    for (int i = 6; i <= 99; ++i)
+        AddMainPage(&screen, CString::Formatted(u"Page_copy%02d", i).GetString());
+    EXPECT_EQ(screen.MakeUniquePageName(u"Page_copy99"), u"Page_copy99_copy01");
+    // The restart's candidates count on from 01.
+    AddMainPage(&screen, u"Page_copy99_copy01");
+    EXPECT_EQ(screen.MakeUniquePageName(u"Page_copy99"), u"Page_copy99_copy02");
+
+    auto* extra = new CPage(nullptr, nullptr, nullptr);
+    extra->m_strName = u"Page";
+    extra->m_rect = {0, 0, 1, 1};
+    EXPECT_FALSE(screen.InsertPage(extra, 1000));
+    ASSERT_TRUE(screen.InsertPage(extra, 1));
+    EXPECT_EQ(extra->m_strName, u"Page_copy01_copy01");  // two restarts
+    EXPECT_EQ(screen.m_mainPages[1], extra);
+    EXPECT_EQ(extra->m_pScreen, &screen);
+    EXPECT_EQ(extra->m_rect, screen.m_rect);
+}
+
+TEST(GuiScreen, RemovingTheCurrentPageMovesTheProjectBack)
+{
+    ProjectFixture f;
+    CScreen* screen = f.AddScreen(0);
+    CPage* a = AddMainPage(screen, u"A");
+    CPage* b = AddMainPage(screen, u"B");
+    f.project.SetCurrentPage(b, false);
+    EXPECT_EQ(screen->RemovePage(b), 1);
+    EXPECT_EQ(f.project.m_pCurrentPage, a);
+    EXPECT_EQ(screen->RemovePage(b), -1);
+    delete b;
+    EXPECT_EQ(screen->RemovePage(a), 0);
+    EXPECT_EQ(f.project.m_pCurrentPage, nullptr);
+    delete a;
+}
+
+TEST(GuiScreen, TreeItems)
+{
+    CScreen screen(nullptr, 1);
+    CPage* main = AddMainPage(&screen, u"M");
+    main->m_nIcon = 5;
+    main->m_nFixType = 3;
+    CPage* sub = AddSubPage(main, u"S");
+    sub->m_nExpand = 0;
+    AddElement(sub, u"E1");
+    RecordingGuiTree tree;
+    HTREEITEM item = screen.InsertTreeItem(&tree, nullptr);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(tree.Outline(), "landscape\n  M\n    S\n");
+    EXPECT_EQ(tree.Get(item)->image, 31);
+    EXPECT_EQ(tree.Get(item)->state & 0xC000, 2u << 14);
+    EXPECT_TRUE(tree.Get(item)->expanded);
+    const RecordingGuiTree::Item* m = tree.Get(main->m_hTreeItem);
+    EXPECT_EQ(m->image, 5);
+    EXPECT_EQ(m->data, main);
+    EXPECT_EQ(m->state & 0xC000, 2u << 14);
+    EXPECT_EQ(tree.Get(sub->m_hTreeItem)->state & 0xC000, 0u);
+    EXPECT_FALSE(tree.Get(sub->m_hTreeItem)->expanded);
+
+    RecordingGuiTree elements;
+    HTREEITEM page = sub->InsertElementTree(&elements, nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(elements.ChildTexts(page), (std::vector<CString>{u"E1"}));
+    EXPECT_TRUE(elements.Get(page)->expanded);
+
+    RecordingGuiTree failing;
+    failing.failInserts = true;
+    EXPECT_EQ(screen.InsertTreeItem(&failing, nullptr), nullptr);
+    EXPECT_EQ(screen.m_hTreeItem, nullptr);
 }
