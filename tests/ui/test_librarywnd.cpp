@@ -6,7 +6,10 @@
 
 #include "dialogs/confirmprompts.h"
 #include "dialogs/nameprompts.h"
-#include "gui/libraryobjects.h"
+#include "gui/element.h"
+#include "gui/imageelement.h"
+#include "gui/page.h"
+#include "gui/textelement.h"
 #include "gui/view/librarywnd.h"
 #include "platform/files.h"
 #include "platform/qt/qtconvert.h"
@@ -80,7 +83,7 @@ TEST(LibraryWindow, AddingAsksTheNameAndClosingAsksToSave)
     ASSERT_EQ(lib.FindOrAddTab(u"Keys"), 0);
     lib.Save(dir.File(u"lib.json"));
 
-    CLibElement source(nullptr, nullptr, nullptr);
+    CElement source(nullptr, nullptr, nullptr);
     source.m_strName = u"Button 1";
     source.m_nKind = 3;
     source.m_rect = {100, 100, 164, 132};
@@ -99,7 +102,7 @@ TEST(LibraryWindow, AddingAsksTheNameAndClosingAsksToSave)
     const CString picture = WritePicture(dir, u"knob.png", 24, 12, Qt::red);
     lib.AddImageFile(picture, 0, 5);
     ASSERT_EQ(lib.GetObjectCount(0), 2);
-    EXPECT_EQ(lib.FindElement(u"Keys", picture.Left(picture.GetLength() - 4))->GetRect(), (ElementRect{0, 0, 24, 12}));
+    EXPECT_EQ(lib.FindElement(u"Keys", picture.Left(picture.GetLength() - 4))->GetRect(), (CGuiRect{0, 0, 24, 12}));
     EXPECT_EQ(lib.m_bModified, 0);
 
     lib.RenameElement(u"Mute", 0, 0);
