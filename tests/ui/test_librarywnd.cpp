@@ -2,6 +2,8 @@
 // a tab shown in a list widget, and the library's own prompts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QListWidget>
 
 #include "dialogs/confirmprompts.h"
@@ -37,13 +39,18 @@ COLORREF PixelAt(const CLibraryBitmap& bitmap, int x, int y)
 TEST(LibraryWindow, PreviewsAreDrawnAndShownInAList)
 {
     zvtest::TempFolder dir;
-    const CString picture = WritePicture(dir, u"wide.png", 40, 20, QColor(0, 0, 255));
+    WritePicture(dir, u"wide.png", 40, 20, QColor(0, 0, 255));
+    // A document names its pictures without a folder; the window opens them
+    // from the current folder here.
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path().ToUtf8());
+    const CString picture = u"wide.png";
     const CString path = dir.File(u"lib.json");
     const std::string text = "{\"type\":\"element\",\"subtype\":\"image\",\"size\":\"64x64\",\"tabs\":[{\"name\":\"Pics\","
                              "\"objects\":[{\"name\":\"Wide\",\"type\":\"image\",\"x\":0,\"y\":0,\"width\":40,\"height\":20,"
                              "\"body\":{\"value\":\"" + picture.ToUtf8() + "\"}},"
                              "{\"name\":\"Label\",\"type\":\"text\",\"x\":3,\"y\":3,\"width\":60,\"height\":60,"
-                             "\"body\":{\"r\":1.0,\"g\":1.0,\"b\":1.0}}]}]}";
+                             "\"body\":{\"value\":\"\",\"r\":1.0,\"g\":1.0,\"b\":1.0}}]}]}";
     ASSERT_TRUE(platform::WriteWholeFile(path, text));
     CLibraryPreviewWnd wnd;
     CLibrary lib;
@@ -60,6 +67,7 @@ TEST(LibraryWindow, PreviewsAreDrawnAndShownInAList)
     const CLibraryBitmap& label = lib.m_slots[0].m_imageList.m_images[1];
     EXPECT_EQ(PixelAt(label, 10, 32), RGB(64, 64, 64));
     EXPECT_EQ(lib.m_slots[0].m_arrPreviews, (std::vector<CString>{u"_Wide.bmp", u"_Label.bmp"}));
+    std::filesystem::current_path(previousFolder);
 
     QListWidget list;
     CLibraryListWidget target(&list);
