@@ -11,11 +11,13 @@
 #include "common/strutil.h"
 #include "common/wordlookup.h"
 #include "gui/animationelement.h"
+#include "gui/bodyjson.h"
 #include "gui/buttonelement.h"
 #include "gui/deviceproject.h"
 #include "gui/esscene.h"
 #include "gui/graphicelement.h"
 #include "gui/groupelement.h"
+#include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/imageelement.h"
 #include "gui/listelement.h"
@@ -27,34 +29,6 @@ namespace {
 
 // The default rectangle of an element object without "x", "y", "width" and "height".
 constexpr CGuiRect kReadDefaultRect{0, 0, 32, 48};
-
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    if (!object.isObject())
-        return nullptr;
-    return object.find(key, key + std::char_traits<char>::length(key));
-}
-
-// An integer member of exactly the integer JSON type that fits 32 bits; a real
-// such as 2.0 is no integer here.
-bool ReadInt(const Json::Value& object, const char* key, int& out)
-{
-    const Json::Value* v = Member(object, key);
-    if (!v || (v->type() != Json::intValue && v->type() != Json::uintValue) || !v->isInt())
-        return false;
-    out = v->asInt();
-    return true;
-}
-
-// A real or integer member taken as a real; booleans are not numbers here.
-bool ReadReal(const Json::Value& object, const char* key, double& out)
-{
-    const Json::Value* v = Member(object, key);
-    if (!v || (v->type() != Json::realValue && v->type() != Json::intValue && v->type() != Json::uintValue))
-        return false;
-    out = v->asDouble();
-    return true;
-}
 
 // Masks with which each kind's body receives the change flags (index = kind).
 constexpr unsigned kBodyChangeMask[10] = {0, 0xB0, 0xB0, 0x70, 0x130, 0x330, 0x70, 0x30, 0x30, 0xF0};
@@ -68,6 +42,7 @@ CElement::CElement(CPage* page, CDeviceProject* project, CElement* parent)
         m_nDepth = parent->m_nDepth;
         m_nRunDepth = m_nDepth;
     }
+    CPage::NoteStructureChanged();
 }
 
 CElement::~CElement()
@@ -79,14 +54,14 @@ CElement::~CElement()
     // Nothing in the scene may keep pointing at this element: the pointer
     // routing's collection and a render object its body did not drop.
     if (m_pProject) {
-        auto& collected = m_pProject->m_scene.m_collected;
-        collected.erase(std::remove(collected.begin(), collected.end(), this), collected.end());
+        m_pProject->m_scene.ForgetElement(this);
         if (m_pRenderObject) {
             ESObject* object = m_pRenderObject;
             m_pRenderObject = nullptr;
             m_pProject->RemoveRenderObject(object);
         }
     }
+    CPage::NoteStructureChanged();
 }
 
 CElementBody* CElement::Body() const
@@ -220,7 +195,7 @@ int CElement::TakeAppearanceChanged()
 
 void CElement::WriteJson(Json::Value& target, int index, bool noChildren) const
 {
-    Json::Value& out = index < 0 ? target : target[index];
+    Json::Value& out = BodyJsonTarget(target, index);
     out["fixtype"] = m_nFixType;
     out["name"] = EscapeUnicode(m_strName);
     const int kind = m_nKind >= 0 && m_nKind < ELEMENT_TYPE_COUNT ? m_nKind : GUI_KIND_NONE;
@@ -249,22 +224,23 @@ bool CElement::ReadJson(const Json::Value& value, int ignored, bool noRenderObje
     Reset();
     m_strName = name;
     m_strPrevName = name;
+    CPage::NoteStructureChanged();
 
     CString type;
     int row = 0;
     if (JsonWordMember(value, "type", type) && FindElementTypeRow(type, ELEMENT_TYPE_READ_LAST, row))
         m_nKind = row;
-    if (ReadInt(value, "fixtype", m_nFixType) && m_nFixType != 3)
+    if (GuiJsonInt(value, "fixtype", m_nFixType) && m_nFixType != 3)
         m_nFixType = 0;
-    ReadInt(value, "depth", m_nDepth);
-    ReadReal(value, "visible", m_fVisible);
-    ReadInt(value, "lock", m_nLock);
+    GuiJsonInt(value, "depth", m_nDepth);
+    BodyJsonReal(value, "visible", m_fVisible);
+    GuiJsonInt(value, "lock", m_nLock);
     int x = kReadDefaultRect.left, y = kReadDefaultRect.top;
     int width = kReadDefaultRect.Width(), height = kReadDefaultRect.Height();
-    ReadInt(value, "x", x);
-    ReadInt(value, "y", y);
-    ReadInt(value, "width", width);
-    ReadInt(value, "height", height);
+    GuiJsonInt(value, "x", x);
+    GuiJsonInt(value, "y", y);
+    GuiJsonInt(value, "width", width);
+    GuiJsonInt(value, "height", height);
     // Computed wide so that extreme documents wrap instead of overflowing.
     auto edge = [](int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); };
     m_rect = {x, y, edge(x, width), edge(y, height)};
@@ -272,20 +248,15 @@ bool CElement::ReadJson(const Json::Value& value, int ignored, bool noRenderObje
     m_rectClip = GUI_FULL_AREA;
     m_ptOrigin = {};
 
-    if (const Json::Value* expand = Member(value, "expand")) {
-        if (expand->isBool())
-            m_nExpand = expand->asBool() ? 1 : 0;
-        else if ((expand->type() == Json::intValue || expand->type() == Json::uintValue))
-            m_nExpand = expand->isInt() && expand->asInt() == 1 ? 1 : 0;
-    }
-    ReadInt(value, "pos", m_nPos);
+    GuiJsonFlag(value, "expand", m_nExpand);
+    GuiJsonInt(value, "pos", m_nPos);
 
     m_rectSaved = m_rect;
     m_rectRun = m_rect;
     m_nRunDepth = m_nDepth;
     m_fRunVisible = m_fVisible;
 
-    const Json::Value* body = Member(value, "body");
+    const Json::Value* body = JsonMember(value, "body");
     if (body && !body->isNull() && m_nKind >= GUI_KIND_IMAGE && m_nKind <= GUI_KIND_GRAPHIC) {
         if (CElementBody* b = CreateBody())
             b->ReadJson(*body, 0, noRenderObjects);

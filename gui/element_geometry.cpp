@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/guivocab.h"
+#include "common/strutil.h"
 #include "gui/buttonelement.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -39,10 +40,8 @@ CGuiRect MoveEdges(const CGuiRect& r, int dl, int dt, int dr, int db)
 
 void CElement::Activate(void* owner)
 {
-    if (m_pRenderObject) {
-        m_pRenderObject->m_bVisible = m_fRunVisible != 0.0;
+    if (m_pRenderObject)
         m_pRenderObject->Activate(RenderState(owner));
-    }
     m_pActivationOwner = owner;
     m_nActive = 1;
     if (CElementBody* body = Body()) {
@@ -147,11 +146,16 @@ void CElement::SyncParentButtonState(bool select)
     if (m_pParent->m_pButtonBody) {
         // A button numbers the image and text of state i as 2i and 2i + 1.
         const int row = m_nIndex / 2;
-        if (row >= 0 && row < 4)
-            m_pParent->m_pButtonBody->ShowStateName(ButtonStateNames[row]);
+        CButtonElement* button = m_pParent->m_pButtonBody;
+        if (row >= 0 && row < 4 && !CompareExact(button->m_strState, ButtonStateNames[row])) {
+            button->m_strState = ButtonStateNames[row];
+            button->Update(GUI_CHANGE_VALUE);
+        }
     }
-    if (m_pParent->m_pListBody && m_nIndex >= 0)
-        m_pParent->m_pListBody->SelectValue(m_nIndex + 1);
+    if (m_pParent->m_pListBody && m_nIndex >= 0 && m_pParent->m_pListBody->m_nCurrentValue != m_nIndex + 1) {
+        m_pParent->m_pListBody->m_nCurrentValue = m_nIndex + 1;
+        m_pParent->m_pListBody->Update(GUI_CHANGE_VALUE);
+    }
     m_pParent->SyncParentButtonState(false);
     if (select)
         m_pParent->SelectRenderObject();
@@ -192,8 +196,10 @@ void CElement::OnRenderReleased()
 {
     if (m_pRenderObject && m_pRenderObject->IsActive())
         m_pRenderObject->Unselect();
-    if (m_pButtonBody)
-        m_pButtonBody->ShowValueState();
+    if (m_pButtonBody) {
+        m_pButtonBody->m_strState = m_pButtonBody->m_strValue;
+        m_pButtonBody->Update(GUI_CHANGE_VALUE);
+    }
 }
 
 // ---- structure ----
@@ -336,11 +342,11 @@ bool CElement::OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int
         m_rectGesture = m_rect;
     if (m_pGraphicBody && m_nKind == GUI_KIND_GRAPHIC && grab != 0) {
         m_pGraphicBody->MovePoint(dl, dt, dr, db, grab);
-        m_pGraphicBody->ClearSavedPoints();
+        m_pGraphicBody->m_savedPoints.clear();
         if (m_pRenderObject)
             m_pRenderObject->BuildGraphic();
         m_rectGesture = {};
-        if (CElement* caption = m_pGraphicBody->CaptionElement())
+        if (CElement* caption = m_pGraphicBody->m_pCaption)
             caption->m_rectGesture = {};
         return true;
     }
@@ -355,8 +361,11 @@ bool CElement::OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int
         m_pButtonBody->ScaleChildren(dl, dt, dr, db, scale);
     m_rectGesture = {};
     UpdateRenderObject();
-    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextBody->SyncFontSize(true) && m_pRenderObject)
-        m_pRenderObject->BuildString();
+    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextBody->m_fShownSize != m_pTextBody->m_fSize) {
+        m_pTextBody->m_fSize = m_pTextBody->m_fShownSize;
+        if (m_pRenderObject)
+            m_pRenderObject->BuildString();
+    }
     return true;
 }
 
@@ -364,12 +373,15 @@ bool CElement::RevertResize(bool plain)
 {
     const bool gestureMoved = !m_rectGesture.IsEmpty() && m_rectGesture != m_rect;
     if (m_pGraphicBody && m_nKind == GUI_KIND_GRAPHIC && !plain) {
-        m_pGraphicBody->RestoreSavedPoints();
+        if (!m_pGraphicBody->m_savedPoints.empty()) {
+            m_pGraphicBody->m_points = m_pGraphicBody->m_savedPoints;
+            m_pGraphicBody->m_savedPoints.clear();
+        }
         if (gestureMoved) {
             m_rect = m_rectGesture;
             m_rectRun = m_rect;
         }
-        if (CElement* caption = m_pGraphicBody->CaptionElement()) {
+        if (CElement* caption = m_pGraphicBody->m_pCaption) {
             if (!caption->m_rectGesture.IsEmpty()) {
                 caption->m_rect = caption->m_rectGesture;
                 caption->m_rectRun = caption->m_rect;
@@ -390,8 +402,11 @@ bool CElement::RevertResize(bool plain)
     if (m_pButtonBody && m_nKind == GUI_KIND_BUTTON)
         m_pButtonBody->CommitChildren();
     UpdateRenderObject();
-    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextBody->SyncFontSize(false) && m_pRenderObject)
-        m_pRenderObject->BuildString();
+    if (m_pTextBody && m_nKind == GUI_KIND_TEXT && m_pTextBody->m_fShownSize != m_pTextBody->m_fSize) {
+        m_pTextBody->m_fShownSize = m_pTextBody->m_fSize;
+        if (m_pRenderObject)
+            m_pRenderObject->BuildString();
+    }
     m_rectGesture = {};
     return true;
 }

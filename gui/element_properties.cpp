@@ -10,6 +10,7 @@
 #include "gui/element.h"
 #include "gui/elementbody.h"
 #include "gui/listelement.h"
+#include "gui/page.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ bool CElement::SetProperty(const CString& name, const CString& value, int mode)
 
     if (n == u"name") {
         m_strName = value;
+        CPage::NoteStructureChanged();
         return true;
     }
     if (n == u"depth") {

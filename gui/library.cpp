@@ -8,7 +8,11 @@
 #include "common/wordlookup.h"
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
-#include "gui/libraryobjects.h"
+#include "gui/element.h"
+#include "gui/imageelement.h"
+#include "gui/libraryjson.h"
+#include "gui/page.h"
+#include "gui/textelement.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 
@@ -96,9 +100,32 @@ void ShowLibraryFault(const CString& path, const char* action, const CString& wh
     AfxMessageBox(CString(u"The library ") + CString(action) + u" \"" + path + u"\": " + why, MB_OK | MB_ICONERROR);
 }
 
+// The preview background of a text element follows its colour's brightness.
+double LibraryTextBrightness(const CTextElement& text)
+{
+    return (text.m_fRed + text.m_fGreen + text.m_fBlue) / 3.0;
+}
+
+// Hands the collector the picture of an image element.
+bool CollectElementImage(const CElement& element, void* argument, bool (*collector)(void*, const CString&))
+{
+    if (!element.m_pImageBody || element.m_pImageBody->m_strValue.IsEmpty())
+        return true;
+    return collector(argument, element.m_pImageBody->m_strValue);
+}
+
 }  // namespace
 
-CLibrary::CLibrary() : m_pProject(new CDeviceProject()), m_pPage(new CLibPage(nullptr, m_pProject, nullptr)) {}
+CImageElement* MakeLibraryImage(CElement& element, const CString& image)
+{
+    element.m_nKind = GUI_KIND_IMAGE;
+    element.CreateBody();
+    element.m_pImageBody->m_strValue = image;
+    element.m_pImageBody->m_strShown = image;
+    return element.m_pImageBody;
+}
+
+CLibrary::CLibrary() : m_pProject(new CDeviceProject()), m_pPage(new CPage(nullptr, m_pProject, nullptr)) {}
 
 CLibrary::~CLibrary()
 {
@@ -113,8 +140,8 @@ void CLibrary::DeleteObject(void* object) const
         return;
     switch (m_nType) {
     case OBJECT_KIND_DEVICE: delete static_cast<CSDevice*>(object); break;
-    case OBJECT_KIND_PAGE: delete static_cast<CLibPage*>(object); break;
-    case OBJECT_KIND_ELEMENT: delete static_cast<CLibElement*>(object); break;
+    case OBJECT_KIND_PAGE: delete static_cast<CPage*>(object); break;
+    case OBJECT_KIND_ELEMENT: delete static_cast<CElement*>(object); break;
     default: break;
     }
 }
@@ -195,9 +222,9 @@ std::string CLibrary::Serialize() const
             // Elements are written whatever the subtype, so that a library of
             // mixed kinds keeps them on the next load.
             if (m_nType == OBJECT_KIND_PAGE)
-                static_cast<const CLibPage*>(slot.m_arrObjects[i])->WriteJson(objects, index, 0, 0);
+                static_cast<const CPage*>(slot.m_arrObjects[i])->WriteJson(objects, index, false, false);
             else if (m_nType == OBJECT_KIND_ELEMENT)
-                static_cast<const CLibElement*>(slot.m_arrObjects[i])->WriteJson(objects, index, 0);
+                static_cast<const CElement*>(slot.m_arrObjects[i])->WriteJson(objects, index, false);
         }
         tab["objects"] = objects;
         tabs.append(tab);
@@ -223,10 +250,10 @@ void CLibrary::Save(const CString& path)
     m_bModified = 0;
 }
 
-CLibElement* CLibrary::ReadElement(const Json::Value& entry) const
+CElement* CLibrary::ReadElement(const Json::Value& entry) const
 {
-    auto element = std::make_unique<CLibElement>(m_pPage, m_pProject, nullptr);
-    if (!element->ReadJson(entry, 0, 0))
+    auto element = std::make_unique<CElement>(m_pPage, m_pProject, nullptr);
+    if (!element->ReadJson(entry, 0, false))
         return nullptr;
     element->m_nLibrary = 1;
     return element.release();
@@ -289,11 +316,11 @@ bool CLibrary::Load(const CString& path)
                 if (m_nType == OBJECT_KIND_DEVICE) {
                     made = new CSDevice();
                 } else if (m_nType == OBJECT_KIND_PAGE) {
-                    auto page = std::make_unique<CLibPage>(nullptr, m_pProject, m_pPage);
-                    if (page->ReadJson(object, 0, 0))
+                    auto page = std::make_unique<CPage>(nullptr, m_pProject, m_pPage);
+                    if (page->ReadJson(object, 0, false))
                         made = page.release();
                 } else if (m_nType == OBJECT_KIND_ELEMENT) {
-                    CLibElement* element = ReadElement(object);
+                    CElement* element = ReadElement(object);
                     if (element && element->m_nKind == 0)
                         element->m_nKind = m_nSubType;
                     made = element;
@@ -349,14 +376,14 @@ bool CLibrary::ImportText(const char* data, uint64_t count)
             continue;
         const Json::Value objects = entry.isMember("objects") ? entry["objects"] : Json::Value();
         for (const auto& object : objects) {
-            std::unique_ptr<CLibElement> element(ReadElement(object));
+            std::unique_ptr<CElement> element(ReadElement(object));
             if (!element || HasElementNamed(t, element->m_strName))
                 continue;
             element->RefreshRenderObjects();
             element->StoreState();
             TabSlot& slot = m_slots[t];
             slot.m_arrObjects.push_back(element.get());
-            CLibElement* added = element.release();
+            CElement* added = element.release();
             slot.m_arrPreviews.push_back(AddPreview(t, slot.m_arrObjects.size() - 1, added, added->m_strName));
         }
     }
@@ -397,15 +424,15 @@ bool CLibrary::RenderPreview(const void* object, CLibraryBitmap* bitmap, int pre
     if (!m_pPreviewWnd || !object || !bitmap)
         return false;
     CLibraryPreviewJob job;
-    ElementRect rect;
+    CGuiRect rect;
     if (m_nType == OBJECT_KIND_PAGE) {
-        job.page = static_cast<const CLibPage*>(object);
+        job.page = static_cast<const CPage*>(object);
         rect = job.page->m_rect;
     } else if (m_nType == OBJECT_KIND_ELEMENT) {
-        job.element = static_cast<const CLibElement*>(object);
+        job.element = static_cast<const CElement*>(object);
         rect = job.element->GetRect();
         if (job.element->m_pTextBody)
-            job.background = job.element->m_pTextBody->GetBrightness() > 0.5 ? RGB(64, 64, 64) : RGB(192, 192, 192);
+            job.background = LibraryTextBrightness(*job.element->m_pTextBody) > 0.5 ? RGB(64, 64, 64) : RGB(192, 192, 192);
     } else {
         return false;
     }
@@ -469,8 +496,8 @@ CString CLibrary::GetObjectName(int tab, int index) const
     const void* object = m_slots[tab].m_arrObjects[index];
     switch (m_nType) {
     case OBJECT_KIND_DEVICE: return static_cast<const CSDevice*>(object)->DeviceName;
-    case OBJECT_KIND_PAGE: return static_cast<const CLibPage*>(object)->m_strName;
-    case OBJECT_KIND_ELEMENT: return static_cast<const CLibElement*>(object)->m_strName;
+    case OBJECT_KIND_PAGE: return static_cast<const CPage*>(object)->m_strName;
+    case OBJECT_KIND_ELEMENT: return static_cast<const CElement*>(object)->m_strName;
     default: return CString();
     }
 }
@@ -485,11 +512,11 @@ void CLibrary::RenameElement(const CString& name, int index, int tab)
     if (!ValidIndex(tab, index))
         return;
     if (m_nType == OBJECT_KIND_ELEMENT)
-        static_cast<CLibElement*>(m_slots[tab].m_arrObjects[index])->m_strName = name;
+        static_cast<CElement*>(m_slots[tab].m_arrObjects[index])->m_strName = name;
     m_bModified = 1;
 }
 
-CLibElement* CLibrary::FindElement(const CString& tabName, const CString& elementName) const
+CElement* CLibrary::FindElement(const CString& tabName, const CString& elementName) const
 {
     if (m_nType != OBJECT_KIND_ELEMENT)
         return nullptr;
@@ -497,7 +524,7 @@ CLibElement* CLibrary::FindElement(const CString& tabName, const CString& elemen
     if (it == m_arrTabs.end())
         return nullptr;
     for (void* object : m_slots[it - m_arrTabs.begin()].m_arrObjects) {
-        auto* element = static_cast<CLibElement*>(object);
+        auto* element = static_cast<CElement*>(object);
         if (element->m_strName == elementName)
             return element;
     }
@@ -507,7 +534,7 @@ CLibElement* CLibrary::FindElement(const CString& tabName, const CString& elemen
 bool CLibrary::HasElementNamed(int tab, const CString& name) const
 {
     for (void* object : m_slots[tab].m_arrObjects)
-        if (static_cast<const CLibElement*>(object)->m_strName == name)
+        if (static_cast<const CElement*>(object)->m_strName == name)
             return true;
     return false;
 }
@@ -524,15 +551,15 @@ void CLibrary::AddObject(void* object, int tab, int position)
         return;
     TabSlot& slot = m_slots[tab];
     if (m_nType == OBJECT_KIND_PAGE) {
-        auto* page = static_cast<CLibPage*>(object);
+        auto* page = static_cast<CPage*>(object);
         slot.m_arrObjects.push_back(page);
         slot.m_arrPreviews.push_back(AddPreview(tab, slot.m_arrObjects.size() - 1, page, page->m_strName));
     } else if (m_nType == OBJECT_KIND_ELEMENT) {
-        auto* source = static_cast<CLibElement*>(object);
+        auto* source = static_cast<CElement*>(object);
         const size_t at = InsertPosition(tab, position);
         CString name = source->m_strName;
         if (source->m_nKind == 1 && source->m_pImageBody) {
-            const CString& image = source->m_pImageBody->m_strImage;
+            const CString& image = source->m_pImageBody->m_strValue;
             if (image.GetLength() >= 4 && image[image.GetLength() - 4] == u'.')
                 name = image.Left(image.GetLength() - 4);
         }
@@ -543,16 +570,16 @@ void CLibrary::AddObject(void* object, int tab, int position)
             return;
         }
         Json::Value saved(Json::objectValue);
-        source->WriteJson(saved, -1, 0);
+        source->WriteJson(saved, -1, false);
         source->RestoreBodies();
-        std::unique_ptr<CLibElement> copy(ReadElement(saved));
+        std::unique_ptr<CElement> copy(ReadElement(saved));
         if (!copy)
             return;
         copy->m_strName = name;
         copy->m_rectSaved = copy->m_rect;
         copy->SetProperty(u"x", u"0", 0);
         copy->SetProperty(u"y", u"0", 0);
-        CLibElement* added = copy.release();
+        CElement* added = copy.release();
         slot.m_arrObjects.insert(slot.m_arrObjects.begin() + static_cast<std::ptrdiff_t>(at), added);
         added->RefreshRenderObjects();
         added->StoreState();
@@ -576,15 +603,14 @@ void CLibrary::AddImageFile(const CString& path, int tab, int position)
         int width = 0, height = 0;
         if (!m_pPreviewWnd || !m_pPreviewWnd->LoadPictureSize(path, width, height))
             return;
-        auto* element = new CLibElement(m_pPage, m_pProject, nullptr);
-        element->NewImageBody(path);
+        auto* element = new CElement(m_pPage, m_pProject, nullptr);
+        MakeLibraryImage(*element, path);
         element->m_nLibrary = 1;
         element->m_strName = name;
-        element->m_rect = element->m_rectSaved = element->m_rectOffset = ElementRect{0, 0, width, height};
-        element->m_nKind = 1;
+        element->m_rect = element->m_rectSaved = element->m_rectRun = CGuiRect{0, 0, width, height};
         TabSlot& slot = m_slots[tab];
         slot.m_arrObjects.insert(slot.m_arrObjects.begin() + static_cast<std::ptrdiff_t>(at), element);
-        element->Update(1024, 0);
+        element->Update(GUI_CHANGE_GEOMETRY, false);
         const CString preview = AddPreview(tab, at, element, name);
         slot.m_arrPreviews.insert(slot.m_arrPreviews.begin() + static_cast<std::ptrdiff_t>(at), preview);
     }
@@ -606,7 +632,7 @@ void CLibrary::RemoveObject(void* object, int tab)
         slot.m_imageList.Remove(i);
     }
     if (found && m_nType == OBJECT_KIND_ELEMENT)
-        delete static_cast<CLibElement*>(object);
+        delete static_cast<CElement*>(object);
     m_bModified = 1;
 }
 
@@ -693,6 +719,6 @@ bool CLibrary::CollectImages(void* argument, bool (*collector)(void*, const CStr
     bool ok = true;
     for (int t = 0; t < GetTabCount(); ++t)
         for (void* object : m_slots[t].m_arrObjects)
-            ok = static_cast<const CLibElement*>(object)->CollectImages(argument, collector) && ok;
+            ok = CollectElementImage(*static_cast<const CElement*>(object), argument, collector) && ok;
     return ok;
 }

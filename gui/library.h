@@ -11,8 +11,9 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CLibElement;
-class CLibPage;
+class CElement;
+class CImageElement;
+class CPage;
 class CSDevice;
 class CDeviceProject;
 class CMainFrame;
@@ -40,8 +41,8 @@ public:
 // What a preview shows: the object at `scale` from `source`'s top left corner,
 // on `background`, in a `width` x `height` picture.
 struct CLibraryPreviewJob {
-    const CLibElement* element = nullptr;
-    const CLibPage* page = nullptr;
+    const CElement* element = nullptr;
+    const CPage* page = nullptr;
     int sourceLeft = 0;
     int sourceTop = 0;
     int width = 0;
@@ -113,7 +114,7 @@ public:
     CString GetObjectName(int tab, int index) const;
     CString GetElementName(int tab, int index) const;
     void RenameElement(const CString& name, int index, int tab);
-    CLibElement* FindElement(const CString& tabName, const CString& elementName) const;
+    CElement* FindElement(const CString& tabName, const CString& elementName) const;
     void AddObject(void* object, int tab, int position);
     void AddImageFile(const CString& path, int tab, int position);
     void RemoveObject(void* object, int tab);
@@ -144,13 +145,13 @@ public:
     CMainFrame* m_pMainFrame = nullptr;
     CLibraryWnd* m_pPreviewWnd = nullptr;
     CDeviceProject* m_pProject = nullptr;
-    CLibPage* m_pPage = nullptr;
+    CPage* m_pPage = nullptr;
 
 private:
     bool ValidIndex(int tab, int index) const;
     void DeleteObject(void* object) const;
     // A new element read from a library entry; null when the entry does not read.
-    CLibElement* ReadElement(const Json::Value& entry) const;
+    CElement* ReadElement(const Json::Value& entry) const;
     // Renders the object's preview into the tab's image list at `position`; its name.
     CString AddPreview(int tab, size_t position, const void* object, const CString& name);
     // The position a new entry of the tab takes: the end, or `position` when the tab holds that many.
@@ -159,3 +160,6 @@ private:
     std::string Serialize() const;
     void CreateImageList(int slot);
 };
+
+// Makes the element an image element (kind 1) showing that picture; its body.
+CImageElement* MakeLibraryImage(CElement& element, const CString& image);

@@ -5,7 +5,9 @@
 
 #include "dialogs/confirmprompts.h"
 #include "dialogs/nameprompts.h"
-#include "gui/libraryobjects.h"
+#include "gui/element.h"
+#include "gui/imageelement.h"
+#include "gui/page.h"
 #include "platform/files.h"
 #include "platform/qt/qtconvert.h"
 
@@ -46,7 +48,7 @@ bool CLibraryPreviewWnd::DrawPreview(const CLibraryPreviewJob& job, CLibraryBitm
         return false;
     QImage image(bitmap.width, bitmap.height, QImage::Format_RGB32);
     image.fill(ToQColor(job.background));
-    const ElementRect rect = job.page ? job.page->m_rect : job.element->GetRect();
+    const CGuiRect rect = job.page ? job.page->m_rect : job.element->GetRect();
     // A non-square object keeps its aspect ratio and sits in the middle.
     const double w = rect.Width() * job.scale, h = rect.Height() * job.scale;
     const QRectF target((bitmap.width - w) / 2.0, (bitmap.height - h) / 2.0, w, h);
@@ -56,7 +58,7 @@ bool CLibraryPreviewWnd::DrawPreview(const CLibraryPreviewJob& job, CLibraryBitm
         const CString caption = job.page ? job.page->m_strName : job.element->m_strName;
         QImage picture;
         if (job.element && job.element->m_pImageBody)
-            picture = LoadPicture(job.element->m_pImageBody->m_strImage);
+            picture = LoadPicture(job.element->m_pImageBody->m_strValue);
         if (!picture.isNull()) {
             painter.drawImage(target, picture);
         } else {

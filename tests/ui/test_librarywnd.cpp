@@ -2,11 +2,16 @@
 // a tab shown in a list widget, and the library's own prompts.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QListWidget>
 
 #include "dialogs/confirmprompts.h"
 #include "dialogs/nameprompts.h"
-#include "gui/libraryobjects.h"
+#include "gui/element.h"
+#include "gui/imageelement.h"
+#include "gui/page.h"
+#include "gui/textelement.h"
 #include "gui/view/librarywnd.h"
 #include "platform/files.h"
 #include "platform/qt/qtconvert.h"
@@ -34,13 +39,18 @@ COLORREF PixelAt(const CLibraryBitmap& bitmap, int x, int y)
 TEST(LibraryWindow, PreviewsAreDrawnAndShownInAList)
 {
     zvtest::TempFolder dir;
-    const CString picture = WritePicture(dir, u"wide.png", 40, 20, QColor(0, 0, 255));
+    WritePicture(dir, u"wide.png", 40, 20, QColor(0, 0, 255));
+    // A document names its pictures without a folder; the window opens them
+    // from the current folder here.
+    const std::filesystem::path previousFolder = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path().ToUtf8());
+    const CString picture = u"wide.png";
     const CString path = dir.File(u"lib.json");
     const std::string text = "{\"type\":\"element\",\"subtype\":\"image\",\"size\":\"64x64\",\"tabs\":[{\"name\":\"Pics\","
                              "\"objects\":[{\"name\":\"Wide\",\"type\":\"image\",\"x\":0,\"y\":0,\"width\":40,\"height\":20,"
                              "\"body\":{\"value\":\"" + picture.ToUtf8() + "\"}},"
                              "{\"name\":\"Label\",\"type\":\"text\",\"x\":3,\"y\":3,\"width\":60,\"height\":60,"
-                             "\"body\":{\"r\":1.0,\"g\":1.0,\"b\":1.0}}]}]}";
+                             "\"body\":{\"value\":\"\",\"r\":1.0,\"g\":1.0,\"b\":1.0}}]}]}";
     ASSERT_TRUE(platform::WriteWholeFile(path, text));
     CLibraryPreviewWnd wnd;
     CLibrary lib;
@@ -57,6 +67,7 @@ TEST(LibraryWindow, PreviewsAreDrawnAndShownInAList)
     const CLibraryBitmap& label = lib.m_slots[0].m_imageList.m_images[1];
     EXPECT_EQ(PixelAt(label, 10, 32), RGB(64, 64, 64));
     EXPECT_EQ(lib.m_slots[0].m_arrPreviews, (std::vector<CString>{u"_Wide.bmp", u"_Label.bmp"}));
+    std::filesystem::current_path(previousFolder);
 
     QListWidget list;
     CLibraryListWidget target(&list);
@@ -80,7 +91,7 @@ TEST(LibraryWindow, AddingAsksTheNameAndClosingAsksToSave)
     ASSERT_EQ(lib.FindOrAddTab(u"Keys"), 0);
     lib.Save(dir.File(u"lib.json"));
 
-    CLibElement source(nullptr, nullptr, nullptr);
+    CElement source(nullptr, nullptr, nullptr);
     source.m_strName = u"Button 1";
     source.m_nKind = 3;
     source.m_rect = {100, 100, 164, 132};
@@ -99,7 +110,7 @@ TEST(LibraryWindow, AddingAsksTheNameAndClosingAsksToSave)
     const CString picture = WritePicture(dir, u"knob.png", 24, 12, Qt::red);
     lib.AddImageFile(picture, 0, 5);
     ASSERT_EQ(lib.GetObjectCount(0), 2);
-    EXPECT_EQ(lib.FindElement(u"Keys", picture.Left(picture.GetLength() - 4))->GetRect(), (ElementRect{0, 0, 24, 12}));
+    EXPECT_EQ(lib.FindElement(u"Keys", picture.Left(picture.GetLength() - 4))->GetRect(), (CGuiRect{0, 0, 24, 12}));
     EXPECT_EQ(lib.m_bModified, 0);
 
     lib.RenameElement(u"Mute", 0, 0);

@@ -18,18 +18,9 @@
 #include "gui/listelement.h"
 #include "gui/page.h"
 #include "gui/textelement.h"
+#include "tests/unit/guitestsupport.h"
 
 namespace {
-
-Json::Value ParseJson(const std::string& text)
-{
-    Json::Value value;
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors << text;
-    return value;
-}
 
 std::string Utf8(const CString& text)
 {
@@ -78,24 +69,11 @@ public:
         children.insert(children.begin() + index, child);
         return true;
     }
-    bool ShowStateName(const CString& state) override
-    {
-        shownState = Utf8(state);
-        return true;
-    }
-    void ShowValueState() override { shownState = "value"; }
-    bool SelectValue(int value) override
-    {
-        selected = value;
-        return true;
-    }
 
     std::vector<std::string> calls;
     std::vector<unsigned> updates;
     std::vector<CElement*> children;
     int layouts = 0;
-    std::string shownState;
-    int selected = 0;
 };
 
 template <class Base>
@@ -115,7 +93,7 @@ public:
     std::vector<void*> started, stopped;
 };
 
-class RecordingTree : public CGuiTreeCtrl {
+class ElementTreeLog : public CGuiTreeCtrl {
 public:
     HTREEITEM InsertItem(const CString& text, int image, int selectedImage, HTREEITEM parent) override
     {
@@ -194,7 +172,7 @@ TEST(GuiElementJson, ObjectWithoutStringNameIsRefusedUnchanged)
     for (const char* text : {R"({"type":"text","x":5})", R"({"name":7,"x":5})", R"([1,2])", R"("name")"}) {
         CElement e(nullptr, nullptr, nullptr);
         e.m_strName = u"old";
-        EXPECT_FALSE(e.ReadJson(ParseJson(text), 0, true)) << text;
+        EXPECT_FALSE(e.ReadJson(ParseGuiJson(text), 0, true)) << text;
         EXPECT_EQ(Utf8(e.m_strName), "old") << text;
         EXPECT_EQ(e.m_rect, (CGuiRect{0, 0, 8, 8})) << text;
     }
@@ -246,7 +224,7 @@ TEST(GuiElementJson, KeysReadByTheirJsonType)
         e.m_nExpand = 1;
         e.m_rect = {1, 2, 3, 4};
         const std::string text = std::string(R"({"name":"n",)") + c.keys + "}";
-        ASSERT_TRUE(e.ReadJson(ParseJson(text), 0, true)) << text;
+        ASSERT_TRUE(e.ReadJson(ParseGuiJson(text), 0, true)) << text;
         EXPECT_EQ(e.m_nKind, c.kind) << text;
         EXPECT_EQ(e.m_nFixType, c.fixtype) << text;
         EXPECT_EQ(e.m_nExpand, c.expand) << text;
@@ -273,7 +251,7 @@ TEST(GuiElementJson, ReadResetsTheNodeButKeepsKindOwnersAndTouch)
     e.m_bBoundsDirty = false;
     e.m_bHeld = e.m_bPressPending = e.m_bReleasePending = e.m_bScrolling = e.m_bTouched = true;
     e.m_ptPress = {3, 3};
-    ASSERT_TRUE(e.ReadJson(ParseJson(R"({"name":"a\\u00E9"})"), 0, true));
+    ASSERT_TRUE(e.ReadJson(ParseGuiJson(R"({"name":"a\\u00E9"})"), 0, true));
     EXPECT_EQ(e.m_strName, CString(u"a\u00E9"));
     EXPECT_EQ(e.m_strPrevName, e.m_strName);
     EXPECT_EQ(e.m_nPos, 0);
@@ -302,7 +280,7 @@ TEST(GuiElementJson, BodyIsCreatedOnlyForAPresentNonNullBodyOfKindOneToNine)
     };
     for (const Case& c : cases) {
         CElement e(nullptr, nullptr, nullptr);
-        ASSERT_TRUE(e.ReadJson(ParseJson(c.text), 0, true)) << c.text;
+        ASSERT_TRUE(e.ReadJson(ParseGuiJson(c.text), 0, true)) << c.text;
         EXPECT_EQ(e.Body() != nullptr, c.hasBody) << c.text;
         if (!c.hasBody) {
             Json::Value out;
@@ -315,15 +293,15 @@ TEST(GuiElementJson, BodyIsCreatedOnlyForAPresentNonNullBodyOfKindOneToNine)
 TEST(GuiElementJson, RereadWithAnotherTypeReplacesTheBody)
 {
     CElement e(nullptr, nullptr, nullptr);
-    ASSERT_TRUE(e.ReadJson(ParseJson(R"({"name":"a","type":"image","body":{}})"), 0, true));
+    ASSERT_TRUE(e.ReadJson(ParseGuiJson(R"({"name":"a","type":"image","body":{}})"), 0, true));
     ASSERT_NE(e.m_pImageBody, nullptr);
     EXPECT_EQ(e.Body(), static_cast<CElementBody*>(e.m_pImageBody));
-    ASSERT_TRUE(e.ReadJson(ParseJson(R"({"name":"a","type":"text","body":{}})"), 0, true));
+    ASSERT_TRUE(e.ReadJson(ParseGuiJson(R"({"name":"a","type":"text","body":{}})"), 0, true));
     EXPECT_EQ(e.m_pImageBody, nullptr);
     ASSERT_NE(e.m_pTextBody, nullptr);
     EXPECT_EQ(e.m_pTextBody->m_pElement, &e);
     // A read that keeps the kind without a body drops the old one.
-    ASSERT_TRUE(e.ReadJson(ParseJson(R"({"name":"a"})"), 0, true));
+    ASSERT_TRUE(e.ReadJson(ParseGuiJson(R"({"name":"a"})"), 0, true));
     EXPECT_EQ(e.m_nKind, GUI_KIND_TEXT);
     EXPECT_EQ(e.Body(), nullptr);
 }
@@ -387,7 +365,7 @@ TEST(GuiElementJson, TreeItemImagesStateAndLock)
     e.m_nKind = GUI_KIND_GRAPHIC;
     e.m_nFixType = 3;
     e.m_nLock = 1;
-    RecordingTree tree;
+    ElementTreeLog tree;
     EXPECT_NE(e.InsertTreeItem(&tree, nullptr, -1), nullptr);
     EXPECT_EQ(tree.log, (std::vector<std::string>{"insert b 13/13 root", "state 8192/12288", "collapse", "data",
                                                   "state 32768/49152"}));
@@ -698,8 +676,11 @@ TEST(GuiElementStructure, ChildrenSyncTheirContainer)
     struct Case {
         int index;
         const char* state;
+        bool changed;
     };
-    const Case cases[] = {{0, "up"}, {1, "up"}, {2, "down"}, {5, "over"}, {7, "disable"}, {8, ""}};
+    // A button numbers the image and text of state i as 2i and 2i + 1.
+    const Case cases[] = {{0, "up", false}, {1, "up", false}, {2, "down", true},
+                          {5, "over", true}, {7, "disable", true}, {8, "up", false}};
     for (const Case& c : cases) {
         CElement button(nullptr, nullptr, nullptr);
         auto* body = InstallBody(button, GUI_KIND_BUTTON, &CElement::m_pButtonBody);
@@ -709,7 +690,9 @@ TEST(GuiElementStructure, ChildrenSyncTheirContainer)
             body->children.push_back(children.back().get());
         }
         children.back()->OnRenderShown();
-        EXPECT_EQ(body->shownState, c.state) << c.index;
+        EXPECT_EQ(Utf8(body->m_strState), c.state) << c.index;
+        EXPECT_EQ(body->updates, c.changed ? std::vector<unsigned>{GUI_CHANGE_VALUE} : std::vector<unsigned>{})
+            << c.index;
     }
 
     CElement list(nullptr, nullptr, nullptr);
@@ -720,13 +703,20 @@ TEST(GuiElementStructure, ChildrenSyncTheirContainer)
         listBody->children.push_back(rows.back().get());
     }
     rows[3]->NotifyChanged(0);
-    EXPECT_EQ(listBody->selected, 4);
+    EXPECT_EQ(listBody->m_nCurrentValue, 4);
+    EXPECT_EQ(listBody->updates, std::vector<unsigned>{GUI_CHANGE_VALUE});
+    rows[3]->NotifyChanged(0);
+    EXPECT_EQ(listBody->updates.size(), 1u);
 
+    // A hidden child puts its button back to the state of its value.
     CElement button(nullptr, nullptr, nullptr);
     auto* body = InstallBody(button, GUI_KIND_BUTTON, &CElement::m_pButtonBody);
+    body->m_strValue = u"disable";
+    body->m_strState = u"down";
     CElement child(nullptr, nullptr, &button);
     child.OnRenderHidden();
-    EXPECT_EQ(body->shownState, "value");
+    EXPECT_EQ(Utf8(body->m_strState), "disable");
+    EXPECT_EQ(body->updates, std::vector<unsigned>{GUI_CHANGE_VALUE});
 }
 
 TEST(GuiElementStructure, IndexDetachAttachAndPlace)
@@ -782,7 +772,7 @@ TEST(GuiElementLifetime, DestroyedElementStopsItsTimerAndLeavesTheScene)
     delete e;
     ASSERT_EQ(canvas.stopped.size(), 1u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(canvas.stopped[0]), address);
-    EXPECT_EQ(project.m_scene.m_collected, std::vector<CElement*>{nullptr});
+    EXPECT_EQ(project.m_scene.m_collected, (std::vector<CElement*>{nullptr, nullptr}));
 }
 
 TEST(GuiElementLifetime, OwnersReachTheBody)
@@ -799,4 +789,165 @@ TEST(GuiElementLifetime, OwnersReachTheBody)
     e.ClearOwners();
     EXPECT_EQ(e.m_pPage, nullptr);
     EXPECT_EQ(body->m_pPage, nullptr);
+}
+
+// ---------------------------------------------------------------- with the real project, scene and bodies
+
+namespace {
+
+// A project in emulation (a frame is attached) or in design (no frame).
+struct GuiProjectFixture {
+    explicit GuiProjectFixture(bool preview) : project(nullptr, preview ? &frame : nullptr) {}
+    GuiFrame frame;
+    CDeviceProject project;
+};
+
+std::unique_ptr<CElement> ReadElement(CDeviceProject* project, const std::string& text, CElement* parent = nullptr)
+{
+    auto e = std::make_unique<CElement>(nullptr, project, parent);
+    EXPECT_TRUE(e->ReadJson(ParseGuiJson(text), 0, false)) << text;
+    return e;
+}
+
+}  // namespace
+
+TEST(GuiElementPreview, PreviewWritesOnlyRunTimeValuesAndDesignWritesBoth)
+{
+    const std::string text = R"({"name":"e","type":"image","x":10,"y":20,"width":33,"height":48,"visible":1.0,"depth":2,"body":{}})";
+    for (bool preview : {true, false}) {
+        GuiProjectFixture fx(preview);
+        ASSERT_EQ(fx.project.IsPreviewMode(), preview);
+        auto e = ReadElement(&fx.project, text);
+        EXPECT_TRUE(e->SetProperty(u"visible", u"0", 0));
+        EXPECT_TRUE(e->SetProperty(u"depth", u"5", 0));
+        EXPECT_TRUE(e->SetProperty(u"x", u"100", 0));
+        EXPECT_TRUE(e->SetProperty(u"y", u"0", 0));
+        EXPECT_EQ(Utf8(e->GetProperty(u"visible")), "0.000000");
+        Json::Value out;
+        e->WriteJson(out, -1, false);
+        if (preview) {
+            // "y" after "x" starts again from the design rectangle.
+            EXPECT_EQ(e->m_rectRun, (CGuiRect{10, 0, 43, 48}));
+            EXPECT_EQ(out["visible"].asDouble(), 1.0);
+            EXPECT_EQ(out["depth"].asInt(), 2);
+            EXPECT_EQ(out["x"].asInt(), 10);
+            EXPECT_EQ(out["y"].asInt(), 20);
+        } else {
+            EXPECT_EQ(e->m_rectRun, (CGuiRect{100, 0, 133, 48}));
+            EXPECT_EQ(out["visible"].asDouble(), 0.0);
+            EXPECT_EQ(out["depth"].asInt(), 5);
+            EXPECT_EQ(out["x"].asInt(), 100);
+            EXPECT_EQ(out["y"].asInt(), 0);
+        }
+    }
+}
+
+TEST(GuiElementScene, ActivationStatesAndReleaseAndRenew)
+{
+    GuiProjectFixture fx(true);
+    CElement e(nullptr, &fx.project, nullptr);
+    e.SetRenderObject(fx.project.CreateRenderObject(&e));
+    ESObject* object = e.m_pRenderObject;
+    e.Activate(nullptr);
+    EXPECT_EQ(object->m_nState, 0);
+    EXPECT_TRUE(e.IsActive());
+    e.Activate(GUI_CURRENT_PAGE_OWNER);
+    EXPECT_EQ(object->m_nState, 2);
+    e.Update(GUI_CHANGE_ALL, false);
+    EXPECT_TRUE(e.IsActive());
+    EXPECT_EQ(e.m_pActivationOwner, GUI_CURRENT_PAGE_OWNER);
+    e.Deactivate();
+    EXPECT_FALSE(e.IsActive());
+    EXPECT_FALSE(object->m_bActive);
+}
+
+TEST(GuiElementScene, DestroyedElementLeavesTheScene)
+{
+    GuiProjectFixture fx(true);
+    auto* e = new CElement(nullptr, &fx.project, nullptr);
+    e->SetRenderObject(fx.project.CreateRenderObject(e));
+    e->Activate(GUI_CURRENT_PAGE_OWNER);
+    fx.project.m_scene.m_collected = {e};
+    delete e;
+    EXPECT_TRUE(fx.project.m_scene.m_objects.empty());
+    EXPECT_TRUE(fx.project.m_scene.m_depthOrder.empty());
+    EXPECT_EQ(fx.project.m_scene.m_collected, std::vector<CElement*>{nullptr});
+}
+
+TEST(GuiElementScene, VisibleZeroHidesAContainersChildren)
+{
+    GuiProjectFixture fx(true);
+    auto group = ReadElement(&fx.project, R"({"name":"g","type":"group","body":{"elements":[
+        {"name":"a","type":"image","body":{}},{"name":"b","type":"text","body":{}}]}})");
+    CElement* a = group->ChildAt(0);
+    CElement* b = group->ChildAt(1);
+    ASSERT_TRUE(a && b);
+    group->Activate(GUI_CURRENT_PAGE_OWNER);
+    if (!group->m_pRenderObject)
+        group->m_nActive = 1;
+    EXPECT_TRUE(a->m_nActive && b->m_nActive);
+    EXPECT_TRUE(group->SetProperty(u"visible", u"0", 0));
+    EXPECT_FALSE(a->m_nActive || b->m_nActive);
+    EXPECT_TRUE(group->SetProperty(u"visible", u"1", 0));
+    EXPECT_TRUE(a->m_nActive && b->m_nActive);
+    EXPECT_EQ(a->m_pActivationOwner, GUI_CURRENT_PAGE_OWNER);
+}
+
+TEST(GuiElementScene, ElementsRoundTripWithTheirBodies)
+{
+    const char* fixtures[] = {
+        R"({"name":"i","type":"image","x":1,"y":2,"width":3,"height":4,"body":{"value":"a.png"}})",
+        R"({"name":"t","type":"text","lock":1,"body":{"value":"caf\\u00E9"}})",
+        R"({"name":"b","type":"button","body":{}})",
+        R"({"name":"g","type":"group","body":{"elements":[{"name":"c","type":"image","body":{}}]}})",
+        R"({"name":"l","type":"list","body":{}})",
+        R"({"name":"s","type":"slider","body":{}})",
+        R"({"name":"n","type":"animation","body":{}})",
+        R"({"name":"p","type":"special","body":{}})",
+        R"({"name":"r","type":"graphic","body":{}})",
+    };
+    for (const char* text : fixtures) {
+        GuiProjectFixture fx(true);
+        // One pass writes every key; from then on the document is stable
+        // (a graphic fits its rectangle to the points it wrote).
+        auto e = ReadElement(&fx.project, text);
+        Json::Value first;
+        e->WriteJson(first, -1, false);
+        auto once = std::make_unique<CElement>(nullptr, &fx.project, nullptr);
+        ASSERT_TRUE(once->ReadJson(first, 0, false)) << text;
+        Json::Value second;
+        once->WriteJson(second, -1, false);
+        auto again = std::make_unique<CElement>(nullptr, &fx.project, nullptr);
+        ASSERT_TRUE(again->ReadJson(second, 0, false)) << text;
+        Json::Value third;
+        again->WriteJson(third, -1, false);
+        EXPECT_EQ(WriteGuiJsonText(second), WriteGuiJsonText(third)) << text;
+        EXPECT_EQ(first["name"], third["name"]) << text;
+        EXPECT_EQ(again->m_nKind, e->m_nKind) << text;
+        EXPECT_NE(again->Body(), nullptr) << text;
+    }
+}
+
+TEST(GuiElementScene, PageLevelStructure)
+{
+    GuiProjectFixture fx(true);
+    CPage page(nullptr, &fx.project, nullptr);
+    auto* a = new CElement(&page, &fx.project, nullptr);
+    auto* b = new CElement(&page, &fx.project, nullptr);
+    auto* c = new CElement(&page, &fx.project, nullptr);
+    page.m_elements = {a, b};
+    int index = 0, sub = 0;
+    ASSERT_TRUE(b->GetIndex(index, sub));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(sub, -2);
+    EXPECT_EQ(a->NextSibling(), b);
+    EXPECT_EQ(b->NextSibling(), nullptr);
+    EXPECT_TRUE(a->PlaceElement(c, 1, 0, 0));  // before a
+    EXPECT_EQ(page.m_elements, (std::vector<CElement*>{c, a, b}));
+    EXPECT_TRUE(c->DetachFromParent());
+    EXPECT_EQ(page.m_elements, (std::vector<CElement*>{a, b}));
+    EXPECT_EQ(c->m_nIndex, 0);
+    EXPECT_EQ(c->m_nSubIndex, -2);
+    EXPECT_TRUE(b->AttachChild(c, 2, -2));
+    EXPECT_EQ(page.m_elements, (std::vector<CElement*>{a, b, c}));
 }

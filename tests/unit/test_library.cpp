@@ -8,7 +8,10 @@
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
 #include "gui/library.h"
-#include "gui/libraryobjects.h"
+#include "gui/element.h"
+#include "gui/imageelement.h"
+#include "gui/page.h"
+#include "gui/textelement.h"
 #include "platform/files.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
@@ -198,7 +201,8 @@ TEST_F(LibraryTest, ElementLibraryLoadsRendersPreviewsAndSavesTheirNames)
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0]["preview"].asString(), "_Up.bmp");
     EXPECT_EQ(objects[1]["type"].asString(), "button");
-    EXPECT_EQ(objects[1]["body"]["keep"].asString(), "me");
+    // The element writes the keys its kind knows: an unknown body key is not kept.
+    EXPECT_FALSE(objects[1]["body"].isMember("keep"));
     EXPECT_EQ(objects[1]["width"].asInt(), 30);
     EXPECT_EQ(root["name"].asString(), "Bl\xc3\xa5 lib");
     EXPECT_EQ(lib.m_bModified, 0);
@@ -413,7 +417,7 @@ TEST_F(LibraryTest, AskToSaveSavesOnlyOnYes)
 TEST_F(LibraryTest, RenderPreviewNeedsAWindowAndASizedObject)
 {
     lib.m_nType = 15;
-    CLibElement element(nullptr, nullptr, nullptr);
+    CElement element(nullptr, nullptr, nullptr);
     element.m_strName = u"T";
     element.m_rect = {0, 0, 100, 50};
     CLibraryBitmap bitmap;
@@ -433,7 +437,8 @@ TEST_F(LibraryTest, RenderPreviewNeedsAWindowAndASizedObject)
     EXPECT_EQ(bitmap.height, 50);
     EXPECT_DOUBLE_EQ(wnd.jobs.back().scale, 1.0);
 
-    element.m_pTextBody = std::make_unique<CLibTextElement>();
+    element.m_nKind = GUI_KIND_TEXT;
+    element.CreateBody();
     element.m_pTextBody->m_fRed = element.m_pTextBody->m_fGreen = element.m_pTextBody->m_fBlue = 0.9;
     ASSERT_TRUE(lib.RenderPreview(&element, &bitmap, 5));
     EXPECT_EQ(wnd.jobs.back().background, RGB(64, 64, 64));
@@ -469,11 +474,11 @@ TEST_F(LibraryTest, AddObjectCopiesTheElementUnderTheEnteredName)
 {
     LoadElements({{"A", "B", "C"}});
     lib.m_bModified = 0;
-    CLibElement source(nullptr, nullptr, nullptr);
+    CElement source(nullptr, nullptr, nullptr);
     Json::Value json;
     Json::Reader().parse(ElementJson("Src", "image"), json);
     ASSERT_TRUE(source.ReadJson(json, 0, 0));
-    source.NewImageBody(u"pics/arrow.png");
+    MakeLibraryImage(source, u"arrow.png");
 
     // Cancelled, then a duplicate name: nothing changes.
     wnd.names = {std::nullopt, CString(u"B")};
@@ -486,7 +491,7 @@ TEST_F(LibraryTest, AddObjectCopiesTheElementUnderTheEnteredName)
     EXPECT_EQ(prompts.Prompts()[0].text, u"Element already exist in Library!");
     EXPECT_EQ(TabObjectNames(lib, 0), (std::vector<CString>{u"A", u"B", u"C"}));
     EXPECT_EQ(wnd.captions[0], u"Image Element Name");
-    EXPECT_EQ(wnd.initialNames[0], u"pics/arrow");
+    EXPECT_EQ(wnd.initialNames[0], u"arrow");
 
     // At position 0 of three: first, with its preview name and image.
     wnd.names = {CString(u"New")};
@@ -495,12 +500,12 @@ TEST_F(LibraryTest, AddObjectCopiesTheElementUnderTheEnteredName)
     EXPECT_EQ(lib.m_slots[0].m_arrPreviews[0], u"_New.bmp");
     EXPECT_EQ(TabImageMarks(lib, 0)[0], FakeLibraryWnd::MarkOf(u"New"));
     EXPECT_EQ(lib.m_bModified, 1);
-    CLibElement* copy = lib.FindElement(u"T0", u"New");
+    CElement* copy = lib.FindElement(u"T0", u"New");
     ASSERT_NE(copy, &source);
     EXPECT_EQ(copy->m_nLibrary, 1);
-    EXPECT_EQ(copy->GetRect(), (ElementRect{0, 0, 30, 10}));  // moved to the origin
-    EXPECT_EQ(copy->m_rectSaved, (ElementRect{0, 0, 30, 10}));
-    EXPECT_EQ(copy->m_pImageBody->m_strImage, u"pics/arrow.png");
+    EXPECT_EQ(copy->GetRect(), (CGuiRect{0, 0, 30, 10}));  // moved to the origin
+    EXPECT_EQ(copy->m_rectSaved, (CGuiRect{0, 0, 30, 10}));
+    EXPECT_EQ(copy->m_pImageBody->m_strValue, u"arrow.png");
     EXPECT_EQ(source.m_strName, u"Src");
 
     // A position past the end appends.
@@ -522,10 +527,10 @@ TEST_F(LibraryTest, AddImageFileMakesAnImageElementAndSaves)
     lib.m_bModified = 1;
     lib.AddImageFile(u"pics/b.png", 0, 0);
     ASSERT_EQ(TabObjectNames(lib, 0), (std::vector<CString>{u"pics/b", u"pics/a"}));
-    CLibElement* added = lib.FindElement(u"T0", u"pics/b");
+    CElement* added = lib.FindElement(u"T0", u"pics/b");
     EXPECT_EQ(added->m_nKind, 1);
-    EXPECT_EQ(added->GetRect(), (ElementRect{0, 0, 40, 20}));
-    EXPECT_EQ(added->m_rectOffset, added->GetRect());
+    EXPECT_EQ(added->GetRect(), (CGuiRect{0, 0, 40, 20}));
+    EXPECT_EQ(added->m_rectRun, added->GetRect());
     EXPECT_EQ(lib.m_bModified, 0);
     const Json::Value saved = ParseFile(path)["tabs"][0]["objects"][0];
     EXPECT_EQ(saved["preview"].asString(), "_pics/b.bmp");
@@ -583,7 +588,7 @@ TEST_F(LibraryTest, RemoveAndRename)
     pages.m_nType = 14;
     pages.SetPreviewWindow(&wnd);
     ASSERT_EQ(pages.FindOrAddTab(u"P"), 0);
-    auto* page = new CLibPage(nullptr, nullptr, nullptr);
+    auto* page = new CPage(nullptr, nullptr, nullptr);
     page->m_strName = u"Home";
     page->m_rect = {0, 0, 800, 480};
     pages.AddObject(page, 0, 0);
@@ -619,10 +624,11 @@ TEST_F(LibraryTest, PageLibraryRoundTripKeepsThePagesKeys)
     lib.SetPreviewWindow(&wnd);
     ASSERT_TRUE(lib.Load(path));
     EXPECT_EQ(TabObjectNames(lib, 0), (std::vector<CString>{u"Home", u"NoSize"}));
-    // The page without a size has nothing to draw: no preview name, a blank cell in its place.
-    EXPECT_EQ(lib.m_slots[0].m_arrPreviews, (std::vector<CString>{u"_Home.bmp", u""}));
-    EXPECT_EQ(TabImageMarks(lib, 0), (std::vector<COLORREF>{FakeLibraryWnd::MarkOf(u"Home"), RGB(255, 255, 255)}));
-    ASSERT_EQ(wnd.jobs.size(), 1u);
+    // The page without a size keeps a page's own default size and gets its preview.
+    EXPECT_EQ(lib.m_slots[0].m_arrPreviews, (std::vector<CString>{u"_Home.bmp", u"_NoSize.bmp"}));
+    EXPECT_EQ(TabImageMarks(lib, 0),
+              (std::vector<COLORREF>{FakeLibraryWnd::MarkOf(u"Home"), FakeLibraryWnd::MarkOf(u"NoSize")}));
+    ASSERT_EQ(wnd.jobs.size(), 2u);
     EXPECT_DOUBLE_EQ(wnd.jobs[0].scale, 0.04);
     const Json::Value saved = ParseFile(path)["tabs"][0]["objects"];
     ASSERT_EQ(saved.size(), 2u);
