@@ -6,6 +6,7 @@
 
 #include "gui/element.h"
 #include "gui/groupelement.h"
+#include "gui/listelement.h"
 #include "tests/unit/guitestsupport.h"
 
 namespace {
@@ -357,4 +358,38 @@ TEST(GuiCopy, ListVariablesAddTheCommonNamesByFlag)
     }
     CElement none(nullptr, nullptr, nullptr);
     none.ListVariables(nullptr, 0xFF);  // no combo box: nothing
+}
+
+TEST(GuiCopy, ListsAndGraphicsAnswerForTheirRowsAndCaption)
+{
+    // A list named "L" with a fixed element and two rows, the second also named "L".
+    auto list = ReadTree(
+        R"({"name":"L","type":"list","width":300,"height":60,"body":{"value":1,"type":"hfield",)"
+        R"("elements":[{"name":"Fixed","type":"image","body":{"value":"f.png"}}],)"
+        R"("groups":[{"name":"Row1","type":"group","body":{"value":1,"elements":[)"
+        R"({"name":"Label","type":"text","body":{}}]}},{"name":"L","type":"group","body":{"value":1}}]}})");
+    ASSERT_NE(list->m_pListBody, nullptr);
+    ASSERT_EQ(list->m_pListBody->m_rows.size(), 2u);
+    EXPECT_EQ(list->FindByName(u"L", u"", u"", u""), list.get());  // the list itself, not its row
+
+    std::unique_ptr<CElement> clone(list->CloneViaJson());
+    ASSERT_NE(clone->m_pListBody, nullptr);
+    EXPECT_EQ(clone->m_pListBody->m_rows.size(), 2u);
+    EXPECT_EQ(clone->m_pListBody->m_fixedElements.size(), 1u);
+    EXPECT_EQ(Written(*clone), Written(*list));
+    EXPECT_EQ(clone->m_pRenderObject, nullptr);
+    std::unique_ptr<CElement> shallow(list->CloneShallowViaJson());
+    ASSERT_NE(shallow->m_pListBody, nullptr);
+    EXPECT_TRUE(shallow->m_pListBody->m_rows.empty());
+    EXPECT_TRUE(shallow->m_pListBody->m_fixedElements.empty());
+
+    // A graphic passes a child property to its caption of that name only.
+    auto graphic = ReadTree(R"({"name":"Box","type":"graphic","body":{"value":"Hi","caption":)"
+                            R"({"name":"Cap","type":"text","body":{"value":"Hi"}}}})");
+    ASSERT_NE(graphic->m_pGraphicBody, nullptr);
+    EXPECT_TRUE(graphic->SetChildProperty(0, u"Cap", u"visible", u"0", 0));
+    EXPECT_FALSE(graphic->SetChildProperty(0, u"Box", u"visible", u"0", 0));
+    auto bare = ReadTree(R"({"name":"Box","type":"graphic","body":{"value":"Hi"}})");
+    EXPECT_EQ(bare->GetDisplayText(), CString());
+    EXPECT_FALSE(bare->HasEditableText());
 }
