@@ -203,6 +203,7 @@ TEST_F(Emulator, HitTestRules)
     EXPECT_EQ(inSlider->m_ptPress, (CGuiPoint{5, 5}));
     EXPECT_TRUE(inSlider->m_bTouched);
     EXPECT_TRUE(slider->PreviewHitTest(5, 5, 0));
+    EXPECT_FALSE(slider->m_bHeld);  // held only once the scene presses it
     EXPECT_FALSE(inButton->PreviewHitTest(5, 105, 0));  // part of a button
     EXPECT_TRUE(button->PreviewHitTest(5, 105, 0));
     EXPECT_TRUE(touch->PreviewHitTest(250, 50, 0));
@@ -231,7 +232,13 @@ TEST_F(Emulator, TheSceneChoosesTheBackMostTouchImageAndSkipsHiddenElements)
     EXPECT_EQ(Log(), Events{"image-press Back 10 20"});
     EXPECT_EQ(button->m_pButtonBody->m_strState, CString(u"up"));
     EXPECT_FALSE(front->m_bPressPending);
-    project.m_scene.PreviewCancel();
+    // The elements that lost the choice take neither the moves nor the release.
+    EXPECT_TRUE(Move(30, 40));
+    EXPECT_TRUE(Release(30, 40));
+    canvas.Fire(back);
+    EXPECT_EQ(Log(), (Events{"image-press Back 10 20", "image-drag Back 30 40", "image-pointer Back 30 40"}));
+    EXPECT_FALSE(button->m_bHeld);
+    EXPECT_FALSE(front->m_bHeld);
     device.ClearGuiEvents();
 
     // A hidden button in front leaves the press to the button behind it.
