@@ -18,6 +18,7 @@
 #include "gui/page.h"
 #include "gui/sliderelement.h"
 #include "gui/textelement.h"
+#include "gui/texturecache.h"
 
 namespace {
 
@@ -158,6 +159,7 @@ bool CElement::CompareCommon(const CElement* other)
         m_nChangeFlags |= GUI_CHANGE_NAME;
         m_strPrevName = m_strName;
         m_strName = other->m_strName;
+        CPage::NoteStructureChanged();
     }
     m_nKind = other->m_nKind;
     m_rect = other->m_rect;
@@ -334,6 +336,8 @@ void CElement::SetName(const CString& newName, const CString& oldName, const CSt
                        const CString& controlPage, const CString& lastPage)
 {
     if (CompareExact(oldName, m_strName)) {
+        if (!CompareExact(newName, m_strName))
+            CPage::NoteStructureChanged();
         m_strName = newName;
         return;
     }
@@ -456,7 +460,9 @@ bool CElement::CollectImages(void* argument, ESTextureCache* cache) const
         return false;
     switch (m_nKind) {
     case GUI_KIND_IMAGE:
+        return m_pImageBody ? cache->AcquireByName(argument, m_pImageBody->m_strValue, 0) : true;
     case GUI_KIND_GRAPHIC:
+        return m_pGraphicBody ? cache->AcquireByName(argument, m_pGraphicBody->m_strMask, 0) : true;
     case GUI_KIND_BUTTON:
     case GUI_KIND_GROUP:
     case GUI_KIND_LIST:
@@ -538,8 +544,9 @@ void CElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const
 
 void CElement::SetListSelection(int row)
 {
-    // A list never keeps the selection itself in this system: the request
-    // climbs to the top element, a group handing up its own place instead.
+    if (m_nKind == GUI_KIND_LIST && m_pListBody && row > 0 && m_pListBody->SelectEntry(row, 1))
+        return;
+    // The request climbs to the top element, a group handing up its own place.
     int up = row;
     if (m_nKind == GUI_KIND_GROUP)
         up = m_nIndex + 1;

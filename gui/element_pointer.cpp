@@ -82,6 +82,11 @@ bool CElement::PreviewHitTest(int x, int y, int reserved)
     m_bScrolling = false;
     const bool hit = m_pRenderObject->HitTest(x, y, reserved);
     m_ptPress = hit ? CGuiPoint{x, y} : CGuiPoint{};
+    // Only the element the scene then presses holds the pointer (PreviewPress
+    // sets it): a button or image that was hit but lost the choice to a touch
+    // image must neither follow the moves nor report a release it never pressed.
+    if (m_nKind != GUI_KIND_LIST)
+        m_bHeld = false;
     switch (m_nKind) {
     case GUI_KIND_IMAGE:
         if (!m_pImageBody)
@@ -91,14 +96,12 @@ bool CElement::PreviewHitTest(int x, int y, int reserved)
             return false;
         if (!m_pImageBody->TakesTouch())
             return false;
-        m_bHeld = hit;
         return hit;
     case GUI_KIND_BUTTON:
         if (!m_pButtonBody)
             return false;
         if (m_pParent && m_pParent->m_pSliderBody)
             return false;
-        m_bHeld = hit;
         return hit;
     case GUI_KIND_LIST:
         // A list is never the pressed element; it only gets ready to be dragged.
@@ -110,11 +113,7 @@ bool CElement::PreviewHitTest(int x, int y, int reserved)
         if (!knob)
             return false;
         // The knob refuses the press by the button rule, but its own test marks it touched.
-        if (hit || knob->PreviewHitTest(x, y, reserved)) {
-            m_bHeld = true;
-            return true;
-        }
-        return false;
+        return hit || knob->PreviewHitTest(x, y, reserved);
     }
     default: return false;
     }

@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "gui/element.h"
+#include "gui/groupelement.h"
+#include "gui/listelement.h"
+#include "tests/unit/guitestsupport.h"
 
 namespace {
 
@@ -240,4 +243,153 @@ TEST(GuiCopy, SaveStateReturnsRunTimeValuesToTheDesign)
     EXPECT_EQ(e.m_rectSaved, e.m_rect);
     EXPECT_EQ(e.m_nRunDepth, 3);
     EXPECT_EQ(e.m_fRunVisible, 1.0);
+}
+
+// ---- with the bodies: trees of children ----
+
+namespace {
+
+// A group "G" at depth 5 holding "X" (depth 6) and the group "Inner" (depth 7)
+// with a second "X" (depth 9).
+const char* const kGroupTree =
+    R"({"name":"G","type":"group","x":10,"y":20,"width":100,"height":50,"depth":5,"body":{"value":1,"elements":[)"
+    R"({"name":"X","type":"image","x":1,"y":2,"width":3,"height":4,"depth":6,"body":{"value":"a.png"}},)"
+    R"({"name":"Inner","type":"group","depth":7,"body":{"value":1,"elements":[)"
+    R"({"name":"X","type":"image","depth":9,"body":{"value":"b.png"}}]}}]}})";
+
+std::unique_ptr<CElement> ReadTree(const char* text)
+{
+    auto e = std::make_unique<CElement>(nullptr, nullptr, nullptr);
+    e->ReadJson(ParseGuiJson(text), 0, true);
+    return e;
+}
+
+std::string Written(const CElement& e, bool noChildren = false)
+{
+    Json::Value v(Json::objectValue);
+    e.WriteJson(v, -1, noChildren);
+    return WriteGuiJsonText(v);
+}
+
+}  // namespace
+
+TEST(GuiCopy, CloneViaJsonCopiesTheWholeTreeAndDuplicateCopiesTheBody)
+{
+    auto group = ReadTree(kGroupTree);
+    ASSERT_NE(group->ChildAt(1), nullptr);
+    std::unique_ptr<CElement> clone(group->CloneViaJson());
+    EXPECT_EQ(Written(*clone), Written(*group));
+    EXPECT_EQ(clone->m_strName, CString(u"G"));
+    EXPECT_EQ(clone->m_pRenderObject, nullptr);
+    ASSERT_NE(clone->ChildAt(1), nullptr);
+    EXPECT_NE(clone->ChildAt(1), group->ChildAt(1));
+    EXPECT_EQ(clone->ChildAt(1)->ChildAt(0)->m_strName, CString(u"X"));
+
+    std::unique_ptr<CElement> shallow(group->CloneShallowViaJson());
+    EXPECT_EQ(shallow->ChildAt(0), nullptr);
+
+    // Duplicate copies the body's own values; a group's children stay behind.
+    group->m_pGroupBody->m_strDmod = u"mod";
+    std::unique_ptr<CElement> dup(group->Duplicate());
+    ASSERT_NE(dup->m_pGroupBody, nullptr);
+    EXPECT_NE(dup->m_pGroupBody, group->m_pGroupBody);
+    EXPECT_EQ(dup->Body(), dup->m_pGroupBody);
+    EXPECT_EQ(dup->m_pGroupBody->m_strDmod, CString(u"mod"));
+    EXPECT_EQ(dup->ChildAt(0), nullptr);
+    EXPECT_EQ(Written(*dup, true), Written(*group, true));
+}
+
+TEST(GuiCopy, DepthRequestsWalkTheChildren)
+{
+    auto group = ReadTree(kGroupTree);
+    EXPECT_EQ(group->MaxDepth(), 7);  // a group looks at its direct children only
+    EXPECT_EQ(group->ClampDepth(20000), 16383 - 9);  // the deepest child decides
+    EXPECT_EQ(group->ClampDepth(-10), -4);
+    group->AddDepth(3);
+    EXPECT_EQ(group->m_nDepth, 8);
+    EXPECT_EQ(group->ChildAt(0)->m_nDepth, 9);
+    EXPECT_EQ(group->ChildAt(1)->ChildAt(0)->m_nDepth, 12);
+    EXPECT_EQ(group->MaxDepth(), 10);
+}
+
+TEST(GuiCopy, RenamesAndLookUpsByName)
+{
+    auto group = ReadTree(kGroupTree);
+    // Both elements named "X" below take the new name.
+    group->SetName(u"Y", u"X", u"", u"", u"");
+    EXPECT_EQ(group->ChildAt(0)->m_strName, CString(u"Y"));
+    EXPECT_EQ(group->ChildAt(1)->ChildAt(0)->m_strName, CString(u"Y"));
+    EXPECT_EQ(group->FindByName(u"Y", u"", u"", u""), group->ChildAt(0));
+    EXPECT_EQ(group->FindByName(u"Inner", u"", u"", u""), group->ChildAt(1));
+    EXPECT_EQ(group->FindByName(u"y", u"", u"", u""), nullptr);
+
+    // An old name that the group itself carries renames only the group.
+    group->ChildAt(0)->m_strName = u"G";
+    group->SetName(u"H", u"G", u"", u"", u"");
+    EXPECT_EQ(group->m_strName, CString(u"H"));
+    EXPECT_EQ(group->ChildAt(0)->m_strName, CString(u"G"));
+
+    // Child indexes are checked.
+    EXPECT_EQ(group->ChildAt(2), nullptr);
+    EXPECT_EQ(group->ChildAt(-1), nullptr);
+    EXPECT_EQ(group->ChildAt(1000000), nullptr);
+    EXPECT_EQ(group->ChildByName(u"Inner"), group->ChildAt(1));
+}
+
+TEST(GuiCopy, ListVariablesAddTheCommonNamesByFlag)
+{
+    struct Row {
+        uint16_t flags;
+        size_t count;
+        const char* last;
+    };
+    const Row rows[] = {
+        {0x0, 1, " (S) adjust"}, {0x2, 11, " (I) ltrb"}, {0x4, 3, " (I) visible"}, {0x6, 13, " (I) visible"},
+    };
+    for (const Row& r : rows) {
+        CElement e(nullptr, nullptr, nullptr);
+        e.m_nKind = GUI_KIND_GROUP;
+        e.CreateBody();
+        RecordingCombo combo;
+        e.ListVariables(&combo, r.flags);
+        ASSERT_EQ(combo.strings.size(), r.count) << r.flags;
+        EXPECT_EQ(combo.strings.front().ToUtf8(), " (S) adjust");
+        EXPECT_EQ(combo.strings.back().ToUtf8(), r.last) << r.flags;
+    }
+    CElement none(nullptr, nullptr, nullptr);
+    none.ListVariables(nullptr, 0xFF);  // no combo box: nothing
+}
+
+TEST(GuiCopy, ListsAndGraphicsAnswerForTheirRowsAndCaption)
+{
+    // A list named "L" with a fixed element and two rows, the second also named "L".
+    auto list = ReadTree(
+        R"({"name":"L","type":"list","width":300,"height":60,"body":{"value":1,"type":"hfield",)"
+        R"("elements":[{"name":"Fixed","type":"image","body":{"value":"f.png"}}],)"
+        R"("groups":[{"name":"Row1","type":"group","body":{"value":1,"elements":[)"
+        R"({"name":"Label","type":"text","body":{}}]}},{"name":"L","type":"group","body":{"value":1}}]}})");
+    ASSERT_NE(list->m_pListBody, nullptr);
+    ASSERT_EQ(list->m_pListBody->m_rows.size(), 2u);
+    EXPECT_EQ(list->FindByName(u"L", u"", u"", u""), list.get());  // the list itself, not its row
+
+    std::unique_ptr<CElement> clone(list->CloneViaJson());
+    ASSERT_NE(clone->m_pListBody, nullptr);
+    EXPECT_EQ(clone->m_pListBody->m_rows.size(), 2u);
+    EXPECT_EQ(clone->m_pListBody->m_fixedElements.size(), 1u);
+    EXPECT_EQ(Written(*clone), Written(*list));
+    EXPECT_EQ(clone->m_pRenderObject, nullptr);
+    std::unique_ptr<CElement> shallow(list->CloneShallowViaJson());
+    ASSERT_NE(shallow->m_pListBody, nullptr);
+    EXPECT_TRUE(shallow->m_pListBody->m_rows.empty());
+    EXPECT_TRUE(shallow->m_pListBody->m_fixedElements.empty());
+
+    // A graphic passes a child property to its caption of that name only.
+    auto graphic = ReadTree(R"({"name":"Box","type":"graphic","body":{"value":"Hi","caption":)"
+                            R"({"name":"Cap","type":"text","body":{"value":"Hi"}}}})");
+    ASSERT_NE(graphic->m_pGraphicBody, nullptr);
+    EXPECT_TRUE(graphic->SetChildProperty(0, u"Cap", u"visible", u"0", 0));
+    EXPECT_FALSE(graphic->SetChildProperty(0, u"Box", u"visible", u"0", 0));
+    auto bare = ReadTree(R"({"name":"Box","type":"graphic","body":{"value":"Hi"}})");
+    EXPECT_EQ(bare->GetDisplayText(), CString());
+    EXPECT_FALSE(bare->HasEditableText());
 }
