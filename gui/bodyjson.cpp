@@ -1,31 +1,10 @@
 #include "gui/bodyjson.h"
 
-#include <cstring>
-
-
-namespace {
-
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    if (!object.isObject())
-        return nullptr;
-    return object.find(key, key + std::strlen(key));
-}
-
-}  // namespace
-
-bool BodyJsonInt(const Json::Value& object, const char* key, int& out)
-{
-    const Json::Value* v = Member(object, key);
-    if (!v || (v->type() != Json::intValue && v->type() != Json::uintValue) || !v->isInt())
-        return false;
-    out = v->asInt();
-    return true;
-}
+#include "gui/guijson.h"
 
 bool BodyJsonReal(const Json::Value& object, const char* key, double& out)
 {
-    const Json::Value* v = Member(object, key);
+    const Json::Value* v = JsonMember(object, key);
     if (!v || (v->type() != Json::realValue && v->type() != Json::intValue && v->type() != Json::uintValue))
         return false;
     out = v->asDouble();
@@ -34,7 +13,7 @@ bool BodyJsonReal(const Json::Value& object, const char* key, double& out)
 
 bool BodyJsonBytes(const Json::Value& object, const char* key, std::string& out)
 {
-    const Json::Value* v = Member(object, key);
+    const Json::Value* v = JsonMember(object, key);
     if (!v || v->type() != Json::stringValue)
         return false;
     const char* begin = nullptr;

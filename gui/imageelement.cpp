@@ -6,6 +6,7 @@
 #include "common/strutil.h"
 #include "common/wordlookup.h"
 #include "gui/bodyjson.h"
+#include "gui/guijson.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
@@ -72,13 +73,13 @@ bool CImageElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
     m_strShown = name;
     if (JsonWordMember(value, "link", m_strLink))
         m_nLinkFlag = 1;
-    BodyJsonInt(value, "touch", m_nTouch);
+    GuiJsonInt(value, "touch", m_nTouch);
     if (m_nTouch > 0) {
         JsonWordMember(value, "xvar", m_strXVar);
         JsonWordMember(value, "yvar", m_strYVar);
-        BodyJsonInt(value, "xvarType", m_nXVarType);
-        BodyJsonInt(value, "yvarType", m_nYVarType);
-        BodyJsonInt(value, "rtype", m_nRType);
+        GuiJsonInt(value, "xvarType", m_nXVarType);
+        GuiJsonInt(value, "yvarType", m_nYVarType);
+        GuiJsonInt(value, "rtype", m_nRType);
         BodyJsonReal(value, "time", m_fTime);
     }
     JsonWordMember(value, "lkey", m_strLinkKey);

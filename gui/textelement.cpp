@@ -9,6 +9,7 @@
 #include "common/strutil.h"
 #include "common/wordlookup.h"
 #include "gui/bodyjson.h"
+#include "gui/guijson.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
@@ -175,7 +176,7 @@ bool CTextElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
     JsonWordMember(value, "lkey", m_strLinkKey);
     JsonWordMember(value, "caption", m_strCaption);
     int number = 0;
-    if (BodyJsonInt(value, "flags", number))
+    if (GuiJsonInt(value, "flags", number))
         m_nFlags |= static_cast<uint16_t>(number);
     ReadJsonWord(value, "type", TextFormatNames, 1, m_nType);
     ReadJsonWord(value, "align", HorizontalAlignNames, 2, m_nAlign);
@@ -183,7 +184,7 @@ bool CTextElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
     std::string font;
     if (BodyJsonBytes(value, "font", font))
         m_strFont = CString(font);
-    if (BodyJsonInt(value, "size", number))
+    if (GuiJsonInt(value, "size", number))
         m_fSize = number;
     double* colour[4] = {&m_fRed, &m_fGreen, &m_fBlue, &m_fAlpha};
     const char* keys[4] = {"r", "g", "b", "a"};
@@ -192,10 +193,10 @@ bool CTextElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
         if (BodyJsonReal(value, keys[i], component))
             *colour[i] = ClampComponent(component);
     }
-    BodyJsonInt(value, "interLine", m_nInterLine);
-    if (BodyJsonInt(value, "biu", number))
+    GuiJsonInt(value, "interLine", m_nInterLine);
+    if (GuiJsonInt(value, "biu", number))
         DecodeStyle(number, m_nBold, m_nItalic, m_nUnderline);
-    if (BodyJsonInt(value, "auto", number))
+    if (GuiJsonInt(value, "auto", number))
         m_nAuto = number == 1 ? 1 : 0;
     ShowDesign();
     if (!noRenderObjects && m_pProject)

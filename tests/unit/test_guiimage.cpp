@@ -7,25 +7,22 @@
 #include "gui/animationelement.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/esscene.h"
+#include "tests/unit/guitestsupport.h"
 #include "gui/imageelement.h"
 
 namespace {
 
 Json::Value ParseJson(const std::string& text)
 {
-    Json::CharReaderBuilder builder;
-    Json::Value value;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
+    Json::Value value = ParseGuiJson(text);
+    EXPECT_FALSE(value.isNull()) << text;
     return value;
 }
 
 std::string WriteJson(const Json::Value& value)
 {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
+    return WriteGuiJsonText(value);
 }
 
 // Deletes the bodies here, whether or not the element would.
@@ -249,6 +246,105 @@ TEST(GuiPlaceholderBodies, PropertiesAssignAndCopy)
     EXPECT_EQ(target.m_pSpecialBody->m_strValue, CString(u"media"));
     EXPECT_EQ(target.m_pSpecialBody->m_nType, 1);
     EXPECT_EQ(s.body->CopyInto(nullptr), nullptr);
+}
+
+// ---- with the element node, the project and its scene ----
+
+TEST(GuiImageElement, PreviewChangesTheShownPictureOnly)
+{
+    GuiFrame frame;
+    CDeviceProject project(nullptr, &frame);
+    ASSERT_TRUE(project.IsPreviewMode());
+    CElement element(nullptr, &project, nullptr);
+    ASSERT_TRUE(element.ReadJson(ParseJson(R"({"name":"Pic","type":"image","body":{"value":"a.png"}})"), 0, false));
+    CImageElement* body = element.m_pImageBody;
+    ASSERT_NE(body, nullptr);
+    ESObject* first = element.m_pRenderObject;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_strTexture, CString(u"a.png"));
+
+    // The shown name again: nothing is reloaded.
+    EXPECT_TRUE(element.SetProperty(u"value", u"a.png", 0));
+    EXPECT_EQ(element.m_pRenderObject, first);
+    EXPECT_TRUE(element.SetProperty(u"value", u"b.png", 0));
+    EXPECT_EQ(element.GetProperty(u"value"), CString(u"b.png"));
+    ASSERT_NE(element.m_pRenderObject, nullptr);
+    EXPECT_EQ(element.m_pRenderObject->m_strTexture, CString(u"b.png"));
+    EXPECT_EQ(project.m_scene.m_objects.size(), 1u);
+    Json::Value out;
+    body->WriteJson(out, -1, false);
+    EXPECT_EQ(WriteJson(out), R"({"value":"a.png"})");
+
+    // "new_value" reloads even the same picture.
+    EXPECT_TRUE(body->SetProperty(u"new_value", u"b.png"));
+    EXPECT_EQ(element.m_pRenderObject->m_strTexture, CString(u"b.png"));
+    EXPECT_EQ(project.m_scene.m_objects.size(), 1u);
+    element.m_nChangeFlags = 0;
+    body->SaveState();
+    EXPECT_EQ(element.m_nChangeFlags, GUI_CHANGE_VALUE);
+    EXPECT_EQ(body->GetProperty(u"value"), CString(u"a.png"));
+}
+
+// A touch image inside a container at (100, 50): the device hears the
+// points relative to the image's origin, the release where the pointer left.
+TEST(GuiImageElement, TouchReportsArePointsRelativeToTheOrigin)
+{
+    GuiFrame frame;
+    CSDevice device;
+    CDeviceProject project(&device, &frame);
+    HandTickedCanvas canvas;
+    CElement element(nullptr, &project, nullptr);
+    ASSERT_TRUE(element.ReadJson(ParseJson(R"({"name":"VideoWall_TouchPad","type":"image","x":10,"y":20,)"
+                                           R"("width":40,"height":30,"body":{"value":"pad.png","touch":1}})"),
+                                 0, false));
+    element.SetOrigin(100, 50);
+    element.Activate(GUI_CURRENT_PAGE_OWNER);
+    element.UpdateRenderObject();
+    ASSERT_NE(element.m_pRenderObject, nullptr);
+    element.m_pRenderObject->EnterDisplayList();
+
+    EXPECT_FALSE(project.m_scene.PreviewPress(105, 60, &canvas, 0));  // outside the image
+    EXPECT_TRUE(project.m_scene.PreviewPress(115, 75, &canvas, 0));
+    EXPECT_TRUE(project.m_scene.PreviewMove(120, 80, &canvas, 0));
+    project.m_scene.PreviewMove(300, 300, &canvas, 0);  // leaves the image
+    EXPECT_EQ(GuiEventLines(device), (std::vector<std::string>{"image-press VideoWall_TouchPad 15 25",
+                                                               "image-drag VideoWall_TouchPad 20 30",
+                                                               "image-pointer VideoWall_TouchPad 20 30"}));
+
+    // Without touch the image reports nothing.
+    device.ClearGuiEvents();
+    element.m_pImageBody->m_nTouch = 0;
+    element.m_pImageBody->PreviewPress(1, 2);
+    element.m_pImageBody->PreviewMove(1, 2);
+    element.m_pImageBody->PreviewRelease(1, 2);
+    EXPECT_TRUE(GuiEventLines(device).empty());
+    element.Deactivate();
+}
+
+TEST(GuiPlaceholderElement, DrawsNothingAndIsNeverPressed)
+{
+    GuiFrame frame;
+    CDeviceProject project(nullptr, &frame);
+    HandTickedCanvas canvas;
+    for (const char* type : {"animation", "special"}) {
+        CElement element(nullptr, &project, nullptr);
+        ASSERT_TRUE(element.ReadJson(ParseJson(std::string(R"({"name":"A","width":50,"height":50,"type":")") + type +
+                                               R"(","body":{"value":"v"}})"),
+                                     0, false))
+            << type;
+        ASSERT_NE(element.m_pRenderObject, nullptr) << type;
+        EXPECT_EQ(element.m_pRenderObject->m_nKind, ESObject::KIND_OTHER) << type;
+        element.Activate(GUI_CURRENT_PAGE_OWNER);
+        element.UpdateRenderObject();
+        element.m_pRenderObject->EnterDisplayList();
+        EXPECT_FALSE(project.m_scene.PreviewPress(10, 10, &canvas, 0)) << type;
+        project.m_scene.PreviewCancel();
+        element.Deactivate();
+        Json::Value out;
+        element.Body()->WriteJson(out, -1, false);
+        EXPECT_EQ(out["value"].asString(), "v") << type;
+    }
+    EXPECT_TRUE(project.m_scene.m_objects.empty());
 }
 
 }  // namespace

@@ -8,26 +8,22 @@
 
 #include "gui/deviceproject.h"
 #include "gui/element.h"
-#include "gui/guiservices.h"
+#include "gui/esscene.h"
+#include "tests/unit/guitestsupport.h"
 #include "gui/textelement.h"
 
 namespace {
 
 Json::Value ParseJson(const std::string& text)
 {
-    Json::CharReaderBuilder builder;
-    Json::Value value;
-    std::string errors;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
+    Json::Value value = ParseGuiJson(text);
+    EXPECT_FALSE(value.isNull()) << text;
     return value;
 }
 
 std::string WriteJson(const Json::Value& value)
 {
-    Json::StreamWriterBuilder builder;
-    builder["indentation"] = "";
-    return Json::writeString(builder, value);
+    return WriteGuiJsonText(value);
 }
 
 // Deletes the body here, whether or not the element would.
@@ -321,47 +317,26 @@ TEST(GuiTextProperties, EditWithoutPromptAsksNothing)
     EXPECT_EQ(t.body->m_strShownText, CString(u"old"));
 }
 
-// A prompt that answers as scripted and remembers what it was asked.
-class OnePrompt : public CGuiTextPrompt {
-public:
-    bool ok = true;
-    CString reply;
-    CString title, initial;
-    bool password = false;
-    int asks = 0;
-    bool AskText(const CString& t, CString& text, bool pw) override
-    {
-        ++asks;
-        title = t;
-        initial = text;
-        password = pw;
-        if (ok)
-            text = reply;
-        return ok;
-    }
-};
-
 TEST(GuiTextProperties, EditAppliesTheEntryAsValue)
 {
     TextFixture t;
-    OnePrompt prompt;
+    ScriptedTextPrompt prompt;
     t.project.m_pTextPrompt = &prompt;
     ASSERT_TRUE(t.Read(R"({"value":"secret","flags":2})"));
-    prompt.reply = u"new";
+    prompt.replies = {{true, u"new"}, {true, u"new"}, {false, u"other"}, {true, CString()}};
     EXPECT_TRUE(t.body->SetProperty(u"edit", u"Password"));
-    EXPECT_EQ(prompt.title, CString(u"Password"));
-    EXPECT_EQ(prompt.initial, CString(u"secret"));
-    EXPECT_TRUE(prompt.password);
+    ASSERT_EQ(prompt.asks.size(), 1u);
+    EXPECT_EQ(prompt.asks[0].title, CString(u"Password"));
+    EXPECT_EQ(prompt.asks[0].text, CString(u"secret"));
+    EXPECT_TRUE(prompt.asks[0].password);
     EXPECT_EQ(t.body->m_strShownText, CString(u"new"));
     EXPECT_EQ(t.body->m_strValue, CString(u"new"));
     EXPECT_EQ(t.body->GetDrawnText(), CString(u"***"));
     // Same text, cancelled, or an empty entry: nothing changes.
     EXPECT_FALSE(t.body->SetProperty(u"edit", u"Password"));
-    prompt.ok = false;
     EXPECT_FALSE(t.body->SetProperty(u"edit", u"Password"));
-    prompt.ok = true;
-    prompt.reply = CString();
     EXPECT_FALSE(t.body->SetProperty(u"edit", u"Password"));
+    EXPECT_EQ(prompt.asks.size(), 4u);
     EXPECT_EQ(t.body->m_strShownText, CString(u"new"));
 }
 
@@ -417,6 +392,88 @@ TEST(GuiTextState, UpdateTakesTheValueAsTemplateAndLinksRename)
     EXPECT_EQ(t.body->m_strLink, CString(u"New"));
     t.body->RenameLinkTarget(u"X", u"Ol");
     EXPECT_EQ(t.body->m_strLink, CString(u"New"));
+}
+
+// ---- with the element node, the project and its scene ----
+
+TEST(GuiTextElement, RoundTripsThroughTheElementNode)
+{
+    CDeviceProject project;
+    CElement element(nullptr, &project, nullptr);
+    const std::string doc =
+        R"({"body":{"a":0.30000001192092896,"al_vert":"bottom","align":"center","auto":0,"b":0.0,"biu":1,)"
+        R"("flags":16,"font":"Thonburi","g":1.0,"interLine":2,"r":0.5,"size":20,"type":"string",)"
+        R"("value":"Vol %d \\u00E9"},"depth":3,"expand":0,"fixtype":0,"height":30,"lock":0,)"
+        R"("name":"Lbl\\u00E9","pos":0,"type":"text","visible":1.0,"width":40,"x":10,"y":20})";
+    ASSERT_TRUE(element.ReadJson(ParseJson(doc), 0, true));
+    ASSERT_NE(element.m_pTextBody, nullptr);
+    EXPECT_EQ(element.m_pTextBody->m_strShownText, CString(u"Vol %d \u00E9"));
+    Json::Value out;
+    element.WriteJson(out, -1, false);
+    EXPECT_EQ(WriteJson(out), doc);
+}
+
+TEST(GuiTextElement, PreviewChangesOnlyTheShownValues)
+{
+    GuiFrame frame;
+    CDeviceProject project(nullptr, &frame);
+    ASSERT_TRUE(project.IsPreviewMode());
+    CElement element(nullptr, &project, nullptr);
+    ASSERT_TRUE(element.ReadJson(
+        ParseJson(R"({"name":"L","type":"text","body":{"value":"design","size":10,"align":"left"}})"), 0, false));
+    CTextElement* body = element.m_pTextBody;
+    ASSERT_NE(body, nullptr);
+
+    EXPECT_TRUE(element.SetProperty(u"value", u"A", 0));
+    EXPECT_TRUE(body->SetProperty(u"size", u"14"));
+    EXPECT_TRUE(body->SetProperty(u"color", u"FF0000FF"));
+    EXPECT_TRUE(body->SetProperty(u"align", u"right"));
+    EXPECT_EQ(element.GetProperty(u"value"), CString(u"A"));
+    EXPECT_EQ(body->GetProperty(u"size"), CString(u"14"));
+    EXPECT_EQ(body->m_strValue, CString(u"design"));
+    EXPECT_EQ(body->m_fSize, 10.0);
+    EXPECT_EQ(body->m_fRed, 0.0);
+    EXPECT_EQ(body->m_nAlign, 0);
+    Json::Value out;
+    body->WriteJson(out, -1, false);
+    EXPECT_EQ(out["value"].asString(), "design");
+    EXPECT_EQ(out["size"].asInt(), 10);
+
+    element.m_nChangeFlags = 0;
+    body->SaveState();
+    EXPECT_EQ(element.m_nChangeFlags, 0x90);
+    EXPECT_EQ(body->GetProperty(u"value"), CString(u"design"));
+    EXPECT_EQ(body->GetProperty(u"color"), CString(u"000000FF"));
+}
+
+TEST(GuiTextElement, RenderObjectFollowsTheBody)
+{
+    GuiFrame frame;
+    CDeviceProject project(nullptr, &frame);
+    auto* element = new CElement(nullptr, &project, nullptr);
+    ASSERT_TRUE(element->ReadJson(ParseJson(R"({"name":"L","type":"text","body":{"value":"x"}})"), 0, false));
+    ASSERT_NE(element->m_pRenderObject, nullptr);
+    EXPECT_EQ(element->m_pRenderObject, element->m_pTextBody->m_pRenderObject);
+    EXPECT_EQ(element->m_pRenderObject->m_nKind, ESObject::KIND_TEXT);
+    EXPECT_EQ(project.m_scene.m_objects.size(), 1u);
+    element->m_pTextBody->RefreshRenderObjects();
+    EXPECT_EQ(project.m_scene.m_objects.size(), 1u);
+    EXPECT_EQ(element->m_pRenderObject, element->m_pTextBody->m_pRenderObject);
+    element->m_pTextBody->RemoveRenderObjects();
+    EXPECT_EQ(element->m_pRenderObject, nullptr);
+    EXPECT_TRUE(project.m_scene.m_objects.empty());
+    element->m_pTextBody->RefreshRenderObjects();
+    delete element;
+    EXPECT_TRUE(project.m_scene.m_objects.empty());
+
+    RecordingCombo combo;
+    CTextElement lone(nullptr, nullptr, nullptr);
+    lone.ListVariables(&combo, 0x7);
+    EXPECT_TRUE(combo.strings.empty());
+    lone.ListVariables(&combo, 0x8);
+    ASSERT_EQ(combo.strings.size(), 7u);
+    EXPECT_EQ(combo.strings.front(), CString(u" (S) value"));
+    EXPECT_EQ(combo.strings.back(), CString(u" (D) a"));
 }
 
 }  // namespace
