@@ -270,6 +270,21 @@ void CButtonElement::Update(unsigned flags)
     }
 }
 
+bool CButtonElement::ShowStateName(const CString& state)
+{
+    if (CompareExact(m_strState, state))
+        return false;
+    m_strState = state;
+    Update(GUI_CHANGE_VALUE);
+    return true;
+}
+
+void CButtonElement::ShowValueState()
+{
+    m_strState = m_strValue;
+    Update(GUI_CHANGE_VALUE);
+}
+
 void CButtonElement::SaveState()
 {
     m_strHeldState.Empty();

@@ -536,6 +536,15 @@ void CGraphicElement::Revert()
     }
 }
 
+bool CGraphicElement::RestoreSavedPoints()
+{
+    if (m_savedPoints.empty())
+        return false;
+    m_points = std::move(m_savedPoints);
+    m_savedPoints.clear();
+    return true;
+}
+
 void CGraphicElement::MovePoint(int dl, int dt, int, int, int grab)
 {
     if (m_savedPoints.empty())

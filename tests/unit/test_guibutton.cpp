@@ -196,6 +196,17 @@ TEST(GuiButton, StateRefreshDuringAPressEndsThePressedDisplay)
     EXPECT_EQ(f.body.m_strState, CString(u"up"));
 }
 
+TEST(GuiButton, StateFromAChildAndBackToTheValue)
+{
+    ButtonFixture f;
+    EXPECT_TRUE(f.body.ShowStateName(u"over"));
+    EXPECT_EQ(f.body.m_nState, 2);
+    EXPECT_FALSE(f.body.ShowStateName(u"over"));
+    f.body.ShowValueState();
+    EXPECT_EQ(f.body.m_strState, CString(u"up"));
+    EXPECT_EQ(f.body.m_nState, 0);
+}
+
 TEST(GuiButton, SaveStateReturnsToTheDocumentValue)
 {
     ButtonFixture f;

@@ -431,6 +431,9 @@ TEST(GuiGraphic, MovePointDragsFromTheStartOfTheGesture)
     f.body.MovePoint(-5, 0, 0, 0, 3);
     EXPECT_EQ(f.body.m_points, (std::vector<CGuiPoint>{{0, 0}, {15, 0}, {10, 10}}));
     f.body.MovePoint(0, 0, 0, 0, 3);
+    EXPECT_TRUE(f.body.RestoreSavedPoints());
+    EXPECT_TRUE(f.body.m_savedPoints.empty());
+    EXPECT_FALSE(f.body.RestoreSavedPoints());
     f.body.m_nGrabbedPoint = 7;
     f.body.MovePoint(1, 1, 0, 0, 1);
     EXPECT_EQ(f.body.m_points, (std::vector<CGuiPoint>{{0, 0}, {10, 0}, {10, 10}}));
