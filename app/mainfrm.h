@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -202,6 +203,9 @@ public:
     void DisconnectTcp(int flag) override;
     bool IsServiceMode() const override;
     void RepaintWindow() override;
+    // The controller GUI projects' picture cache and their action worker's busy flag.
+    ESTextureCache* GetTextureCache() override { return &m_textureCache; }
+    void SetActionBusy(bool busy) override { m_bActionBusy = busy ? 1 : 0; }
     CSDevice* GetSelectedDevice() const override { return m_session.m_scan.m_pSelectedDevice; }
     void ShowObjectProperties(int kind, void* object) override;
     std::vector<CSDevice*> GetEncoderUnits() const override { return m_session.m_scan.m_arrEncoders; }
@@ -673,6 +677,7 @@ public:
     CString m_strNewModulePath;
     EditHistory m_history;
     ESTextureCache m_textureCache;
+    std::atomic<BYTE> m_bActionBusy{0};  // written by a project's action worker
     CDataFileCipher m_cipher;
     CString m_strCanvasText;
     short m_nCanvasSmall = 1;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "device/switcherrecords.h"
@@ -48,6 +49,19 @@ struct StepPromptRequest;
 // frame the new device takes as its owner.
 struct CDeviceCreator {
     CDeviceOwnerFrame* OwnerFrame = nullptr;
+};
+
+// One call of a controller GUI handler, as the device recorded it.
+struct CSDeviceGuiEvent {
+    enum Kind { PRESS, RELEASE, SLIDER, IMAGE_PRESS, IMAGE_DRAG, IMAGE_POINTER };
+    Kind kind = PRESS;
+    CString name;
+    CString value;  // slider value text
+    int x = 0, y = 0;
+    CDeviceProject* project = nullptr;
+    // "press NAME", "release NAME", "slider NAME VALUE", "image-press NAME X Y",
+    // "image-drag NAME X Y" or "image-pointer NAME X Y".
+    std::string Line() const;
 };
 
 constexpr int DEVICE_PORT_ROWS = 32;
@@ -1089,6 +1103,22 @@ public:
     // from `replies` (the port's queue, or the frame's TCP ring).
     unsigned ReadBackWrittenConfiguration(const CSDevice* switcher, SrpReplySource& replies);
 
+    // ---- controller GUI handlers (device/csdevice_guihandlers.cpp) ----
+    // What the emulated controller GUI reports to its device: a press, a
+    // release after a reported press, a changed slider value (decimal text),
+    // and a touch on an image that starts, moves and ends (x and y relative
+    // to the image's origin). The device keeps each call, in order, in its
+    // GUI event list; the actions themselves come with the device's GUI
+    // dispatcher.
+    virtual void OnGuiPress(const CString& name, CDeviceProject* project);
+    virtual void OnGuiRelease(const CString& name, CDeviceProject* project);
+    virtual void OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project);
+    virtual void OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project);
+    virtual void OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project);
+    virtual void OnGuiImagePointer(const CString& name, int x, int y, CDeviceProject* project);
+    const std::vector<CSDeviceGuiEvent>& GuiEvents() const { return m_guiEvents; }
+    void ClearGuiEvents() { m_guiEvents.clear(); }
+
 private:
     // The controller link's action when it opens (Connect): reply-time rule
     // on a serial/USB link, TCP rule over TCP.
@@ -1117,4 +1147,5 @@ private:
     bool CheckNewAddresses();
     bool ControllerReadyOrTell();
     void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
+    std::vector<CSDeviceGuiEvent> m_guiEvents;
 };

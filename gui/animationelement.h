@@ -4,6 +4,8 @@
 
 #include "gui/elementbody.h"
 
+class ESObject;
+
 class CAnimationElement : public CElementBody {
 public:
     CAnimationElement(CElement* element, CPage* page, CDeviceProject* project);
@@ -12,6 +14,19 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+
+    // ---- animation body (animationelement.cpp) ----
+    bool SetProperty(const CString& name, const CString& value) override;
+    CString GetProperty(const CString& name) const override;
+    void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;
+    void RemoveRenderObjects() override;
+    void RefreshRenderObjects() override;
+    bool AssignFrom(const CElementBody& other) override;
+    void Reset() { m_strValue.Empty(); }
+
+    CString m_strValue;  // the source name
+    int m_nType = 0;     // row of AnimationSourceNames
+    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene; draws nothing
 };
 
 class CSpecialElement : public CElementBody {
@@ -22,4 +37,17 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+
+    // ---- special body (animationelement.cpp) ----
+    bool SetProperty(const CString& name, const CString& value) override;
+    CString GetProperty(const CString& name) const override;
+    void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;
+    void RemoveRenderObjects() override;
+    void RefreshRenderObjects() override;
+    bool AssignFrom(const CElementBody& other) override;
+    void Reset() { m_strValue.Empty(); }
+
+    CString m_strValue;  // the embedded control's value
+    int m_nType = 0;     // row of SpecialElementKinds
+    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene; draws nothing
 };

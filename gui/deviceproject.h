@@ -8,6 +8,7 @@
 #include <json/json.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -37,6 +38,11 @@ class ESTextureCache;
 // Fills a text template ("CH%02d:%3s") with up to four values.
 CString FormatTemplateText(const CString& format, const CString& value1, const CString& value2,
                            const CString& value3, const CString& value4);
+
+// The status-log line of a reported button press (release: "Pressed
+// Button2:"): written only while the frame shows a device's GUI and is in
+// service mode, with that shown device's name.
+void LogPressedButtonLine(CDeviceOwnerFrame* frame, const CString& element, bool release);
 
 class CDeviceProject {
 public:
@@ -102,6 +108,32 @@ public:
     void ReleasePointer();
     void ResetScreen();
     bool IsPreviewMode() const;
+    // Hooks of the canvas and the elements; none of them does anything.
+    void OnCanvasDraw(int a, int b, int c, int d, int e, int f, int g)
+    {
+        (void)a, (void)b, (void)c, (void)d, (void)e, (void)f, (void)g;
+    }
+    int OnCanvasPointerDown(CGuiPoint point, unsigned keyFlags)
+    {
+        (void)point, (void)keyFlags;
+        return 0;
+    }
+    int OnCanvasClick(CGuiPoint point, int a, int b)
+    {
+        (void)point, (void)a, (void)b;
+        return 0;
+    }
+    int OnCanvasPointerUp(CGuiPoint point, unsigned keyFlags)
+    {
+        (void)point, (void)keyFlags;
+        return 0;
+    }
+    int OnCanvasPointerLeave() { return 0; }
+    int OnCanvasPointerMove(CGuiPoint point, unsigned keyFlags)
+    {
+        (void)point, (void)keyFlags;
+        return 0;
+    }
     void OnPageShown() {}
     void OnElementChanged(CElement* element, int value) { (void)element, (void)value; }
 
@@ -174,7 +206,14 @@ public:
     std::atomic<bool> m_bQueueOpen{false};
     std::mutex m_queueLock;
     std::deque<std::unique_ptr<CDeviceAction>> m_queue;
+    std::condition_variable m_workerWake;  // a stop for a worker inside a delay
+    std::condition_variable m_workerDone;  // the worker marked itself stopped
 
 protected:
     MissHook m_missHook;
+
+private:
+    // Waits for a worker thread to end (it must have been told to stop).
+    void JoinActionWorker();
+    void RunActionWorker();
 };

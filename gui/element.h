@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/guitypes.h"
 #include "platform/cstring.h"
@@ -55,10 +56,15 @@ public:
     CElementBody* Body() const;
     // Makes a body of the element's kind (deleting any other), or null for kind 0.
     CElementBody* CreateBody();
+    // Deletes every body and clears the nine body pointers.
+    void DeleteBodies();
 
     // ---- named properties (element_properties.cpp) ----
     bool SetProperty(const CString& name, const CString& value, int mode);
     CString GetProperty(const CString& name) const;
+    // Run-time rectangle := rect (and the design rectangle outside preview),
+    // pushed to the render object; false when it was the same already.
+    bool SetRunRect(const CGuiRect& rect);
 
     // ---- geometry, render link and structure (element_geometry.cpp) ----
     void Activate(void* owner);
@@ -92,9 +98,9 @@ public:
     CElement* LastChildElement() const;
     CElement* NextSibling() const;
     int NextSiblingIndex() const;
-    void OffsetEdges(int dl, int dt, int dr, int db, bool scale, int grab);
-    void OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int grab);
-    void RevertResize(bool plain);
+    bool OffsetEdges(int dl, int dt, int dr, int db, bool scale, int grab);
+    bool OffsetEdgesScaled(int dl, int dt, int dr, int db, bool scale, int grab);
+    bool RevertResize(bool plain);
     double GetResizeRatio() const;
 
     // ---- copying, depth and child access (element_copy.cpp) ----
@@ -151,15 +157,35 @@ public:
     void ListVariables(CGuiComboBox* combo, uint16_t flags) const;
     void SetListSelection(int row);
     CSDeviceManager* GetDeviceManager() const;
+    // The designer's "New Element" set-ups (commands 630..642).
+    bool SetupGraphicLine();
+    bool SetupGroupBox();
+    bool SetupGroupBoxAdv();
+    bool SetupHexagon();
+    bool SetupTextBlack();
+    bool SetupTextWhite();
+    bool SetupImage();
+    bool SetupButtonEmpty();
+    bool SetupButtonWithText();
+    bool SetupList();
+    bool SetupSliderVertical();
+    bool SetupSliderHorizontal();
+    bool SetupGroup();
 
     // ---- pointer behaviour in emulation (element_pointer.cpp) ----
     bool PreviewHitTest(int x, int y, int reserved);
     bool PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved);
     bool PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, int reserved);
-    bool IsPreviewPressed(int x, int y, int reserved) const;
+    bool IsPreviewPressed(int x, int y, int reserved);
     bool PreviewRelease(int x, int y, int reserved);
     bool PreviewCancel();
     void OnTimer();
+
+    // ---- added by B for the page name index (page_access.cpp) ----
+    // Appends the elements a SetChildProperty search of this element reaches,
+    // in the order it tries them (not the element itself); false when a
+    // container body cannot list them.
+    bool CollectSearchTargets(std::vector<CElement*>& out) const;
 
     // ---- data ----
     int m_nFixType = 0;

@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "gui/guitypes.h"
 #include "platform/cstring.h"
@@ -164,6 +165,50 @@ public:
     virtual void SetButtonTexts(const CString& text) { (void)text; }
     virtual void ListVariables(CGuiComboBox* combo, uint16_t flags) const { (void)combo, (void)flags; }
     virtual void SetListSelection(int row) { (void)row; }
+
+    // ---- added by C for element node ----
+    // Button: shows the state of that name (raising 0x10) when it differs; true when it changed.
+    virtual bool ShowStateName(const CString& state)
+    {
+        (void)state;
+        return false;
+    }
+    // Button: the shown state goes back to the state of its value (raising 0x10).
+    virtual void ShowValueState() {}
+    // Button: every state child reverts its resize (CElement::RevertResize(true)).
+    virtual void CommitChildren() {}
+    // List: current value := value (raising 0x10) when it differs; true when it changed.
+    virtual bool SelectValue(int value)
+    {
+        (void)value;
+        return false;
+    }
+    // Text: when the run-time font size differs from the design size, copies one
+    // into the other (toDesign: run-time into design); true when they differed.
+    virtual bool SyncFontSize(bool toDesign)
+    {
+        (void)toDesign;
+        return false;
+    }
+    // Graphic: moves the grabbed point by the edge deltas.
+    virtual void MovePoint(int dl, int dt, int dr, int db, int grab) { (void)dl, (void)dt, (void)dr, (void)db, (void)grab; }
+    // Graphic: forgets the points saved at the start of a gesture.
+    virtual void ClearSavedPoints() {}
+    // Graphic: the saved points become the points again and are forgotten; true when there were some.
+    virtual bool RestoreSavedPoints() { return false; }
+    // Graphic: its caption element, or null.
+    virtual CElement* CaptionElement() const { return nullptr; }
+    // ---- added by B for the page name index ----
+    // Appends, in the order this body's SetChildProperty (row 0) tries them,
+    // every element that search can reach: a group's or list's children, each
+    // followed by its own targets (CElement::CollectSearchTargets); a slider's
+    // parts; a graphic's caption. False: the body cannot list them, and the
+    // page walks instead.
+    virtual bool CollectSearchTargets(std::vector<CElement*>& out) const
+    {
+        (void)out;
+        return false;
+    }
 
     CElement* m_pElement = nullptr;  // the owning element
     CPage* m_pPage = nullptr;

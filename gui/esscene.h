@@ -4,6 +4,7 @@
 // reaches). Plain code: only the canvas's drawing of the objects uses Qt.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
@@ -33,10 +34,27 @@ public:
 };
 
 class CGraphicElement;
-// Shape renderer of a graphic object, built from the graphic body.
+// Shape renderer of a graphic object, built from the graphic body: what it
+// draws is copied at construction (the drawing itself is the canvas's).
 class ESGraphic {
 public:
     explicit ESGraphic(const CGraphicElement& body);
+    struct Colour {
+        int red = 0, green = 0, blue = 0, alpha = 0;
+        bool operator==(const Colour&) const = default;
+    };
+    bool m_bOutline = false;         // flags 0x01
+    bool m_bFill = false;            // flags 0x02
+    bool m_bCaptionFrame = false;    // flags 0x08
+    bool m_bCaptionBack = false;     // flags 0x10
+    bool m_bHasCaption = false;      // the caption corner is not "none"
+    Colour m_captionBack, m_stroke, m_fill, m_fill2;
+    std::vector<CGuiPoint> m_points;  // the first min(point count, corner count)
+    int m_nRadius = 0;
+    int m_nGradient = 0;
+    int m_nStrokeType = 0;
+    uint32_t m_nStrokeMask = 0;
+    CGuiRect m_rectCaption;          // the caption element's screen rectangle
     int m_nWidth = 0, m_nHeight = 0;
 };
 
@@ -74,6 +92,14 @@ public:
     void RunCallback();
     bool BuildString();
     int BuildGraphic();
+    // Active and drawn (the element's run-time visibility is not 0).
+    bool IsShown() const;
+    bool IsMarked() const;
+    // Builds the text or shape renderer when the object has none.
+    void BuildRenderer();
+    // The drawing rectangle shifted by the origin, cut to the clip rectangle
+    // (to the whole area while in the display list).
+    void UpdateVisiblePart();
 
     ESScene* m_pScene = nullptr;
     CElement* m_pElement = nullptr;
@@ -110,6 +136,35 @@ public:
     bool PreviewMove(int x, int y, CGuiCanvas* canvas, int reserved);
     bool PreviewRelease(int x, int y, int reserved);
     bool PreviewCancel();
+    // The key-15 expiry of an element's timer (CElement::OnTimer), run as a
+    // dispatch so that what its report deletes waits until it returns.
+    void RunElementTimer(CElement* element);
+
+    // The depth order: back-most (lowest depth) first, insertion order per depth.
+    void EnterDepthOrder(ESObject* object, int depth);
+    void LeaveDepthOrder(ESObject* object);
+
+    // Dispatch of pointer input and element timers. Elements that a device
+    // handler deletes during a dispatch (through CDeviceProject::DeleteElement)
+    // are taken out of their tree at once and deleted when the outermost
+    // dispatch returns, so that no caller up the stack touches freed memory.
+    void BeginDispatch();
+    void EndDispatch();
+    bool IsDispatching() const { return m_nDispatchDepth > 0; }
+    void DeferDelete(CElement* element);
+    // Called by a dying element: it leaves the press collection and the
+    // deferred deletes.
+    void ForgetElement(CElement* element);
+    class DispatchGuard {
+    public:
+        explicit DispatchGuard(ESScene& scene) : m_scene(scene) { m_scene.BeginDispatch(); }
+        ~DispatchGuard() { m_scene.EndDispatch(); }
+        DispatchGuard(const DispatchGuard&) = delete;
+        DispatchGuard& operator=(const DispatchGuard&) = delete;
+
+    private:
+        ESScene& m_scene;
+    };
 
     // The shown objects in drawing order (back-most first).
     std::vector<ESObject*> ShownObjects() const;
@@ -122,5 +177,10 @@ public:
     std::vector<ESObject*> m_displayList;
     std::vector<ESObject*> m_selection;
     std::vector<ESObject*> m_marked;
-    std::vector<CElement*> m_collected;  // the elements of the last press
+    std::vector<CElement*> m_collected;  // the elements of the last press (null: gone since)
+    std::vector<CElement*> m_deferred;   // deletes waiting for the dispatch's end (owned)
+    int m_nDispatchDepth = 0;
+
+private:
+    void FlushDeferred();
 };

@@ -3,6 +3,8 @@
 
 #include "gui/elementbody.h"
 
+class ESObject;
+
 class CImageElement : public CElementBody {
 public:
     CImageElement(CElement* element, CPage* page, CDeviceProject* project);
@@ -18,4 +20,37 @@ public:
     void PreviewPress(int x, int y);
     void PreviewMove(int x, int y);
     void PreviewRelease(int x, int y);
+
+    // ---- image body (imageelement.cpp) ----
+    bool SetProperty(const CString& name, const CString& value) override;
+    CString GetProperty(const CString& name) const override;
+    void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;
+    void Update(unsigned flags) override;
+    void RefreshRenderObjects() override;
+    void RemoveRenderObjects() override;
+    bool AssignFrom(const CElementBody& other) override;
+    void SaveState() override;
+    void RestoreState() override;
+    // Follows a renamed element in the link and, for touch images, in xvar and yvar.
+    void RenameReferences(const CString& newName, const CString& oldName);
+    // Back to the values of a new body (the owners and the render object stay).
+    void Reset();
+    // Whether a picture name may come from a document or a property: one
+    // plain file name inside the image folders (no separator, drive, ".."),
+    // or empty for no picture.
+    static bool IsAcceptedImageName(const CString& name);
+
+    CString m_strValue;           // the document's image name
+    CString m_strShown;           // the image being shown
+    int m_nLinkFlag = 0;          // 1 when the document holds a "link"
+    CString m_strLink;
+    CString m_strLinkKey = u"value";
+    int m_nTouch = 0;             // not 0: the image takes the pointer
+    CString m_strXVar;
+    CString m_strYVar;
+    int m_nXVarType = 1;
+    int m_nYVarType = 1;
+    int m_nRType = 0;
+    double m_fTime = static_cast<double>(0.3f);
+    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene
 };

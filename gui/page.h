@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/guitypes.h"
@@ -72,6 +73,15 @@ public:
     bool HasElementAfter(int index) const { (void)index; return false; }
     bool InsertElement(CElement* element, int index);
     int RemoveElement(CElement* element);
+    // Every change of element names or of the element and page structure
+    // calls this, so that the name indexes rebuild before their next use.
+    static void NoteStructureChanged();
+    // The name index of SetElementProperty: on by default; the walk alone
+    // when off (tests compare the two, the bench times them).
+    static void SetNameIndexEnabled(bool enabled);
+    // The element a write to `element` on this page (empty sub-page path)
+    // reaches, as the index finds it; null when none does.
+    CElement* FindPropertyTarget(const CString& element);
 
     // ---- tree editing, copies and name broadcasts (page_edit.cpp) ----
     bool InsertSubPage(CPage* page, int index);
@@ -79,7 +89,7 @@ public:
     int RemoveSubPage(CPage* page);
     bool RemoveFromParent();
     int GetIndexInParent();
-    CPage* TakeSnapshot() const;
+    CPage* TakeSnapshot();
     bool RestoreSnapshot(const CPage* snapshot);
     CPage* CloneWithoutChildren() const;
     CPage* Clone() const;
@@ -103,6 +113,15 @@ public:
     void DetachSubPagesNamed(const CString& name);
     bool CollectImages(void* argument, ESTextureCache* cache) const;
     ControlSystemProject* GetControlSystemProject() const;
+    // Fixed scaling presets: the page rectangle becomes (0, 0, width, height)
+    // and every element's edges move by the preset's quadruple, sub-pages alike.
+    void ScaleTo375x667();
+    void ScaleTo414x736();
+    void ScaleTo540x960();
+    void ScaleTo1280x800();
+    void ScaleTo480x854();
+    void ScaleTo1366x1024();
+    void ScaleToPreset(int width, int height, int left, int top, int right, int bottom);
 
     // ---- data ----
     int m_nFixType = 0;
@@ -131,4 +150,17 @@ public:
     CString m_strOldPath[2];
     BYTE m_bOldPathSet = 0;
     int m_nIndexInParent = -1;
+
+    // ---- added by B: name index of SetElementProperty (page_access.cpp) ----
+    // Element name -> every element a named write on this page can reach, in
+    // the order the walk tries them (the page's elements in list order, each
+    // followed by the children its body searches). Built on first use and
+    // rebuilt after any structure change; unusable (empty, walk instead) when
+    // a container body cannot list its children.
+    std::unordered_map<CString, std::vector<CElement*>> m_nameIndex;
+    uint64_t m_nNameIndexGeneration = 0;
+    bool m_bNameIndexComplete = false;
+
+private:
+    bool RefreshNameIndex();
 };

@@ -54,7 +54,8 @@ public:
     void GoToPage(const CString& mainPage, const CString& subPage, const CString& lastPage);
     void CloseAll();
     bool SetElementProperty(int mode, const CString& mainPage, const CString& subPage, const CString& lastPage,
-                            const CString& element, const CString& property, const CString& value);
+                            const CString& element, const CString& property, const CString& value,
+                            bool* reached = nullptr);
     CElement* FindElement(const CString& element, const CString& mainPage, const CString& subPage,
                           const CString& lastPage);
     void ResetElements();

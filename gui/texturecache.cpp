@@ -1,6 +1,9 @@
 #include "gui/texturecache.h"
 
 #include <cstdint>
+#include <string>
+
+#include "platform/files.h"
 
 namespace {
 
@@ -37,4 +40,64 @@ const std::vector<BYTE>* ESTextureCache::Find(const CString& name) const
 {
     auto it = m_images.find(name);
     return it == m_images.end() ? nullptr : &it->second;
+}
+
+bool ESTextureCache::IsPlainImageName(const CString& name)
+{
+    if (name.IsEmpty() || name == CString(u"..") || name == CString(u"."))
+        return false;
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const char16_t c = name[i];
+        if (c == u'/' || c == u'\\' || c == u':' || c == 0)
+            return false;
+    }
+    return true;
+}
+
+bool ESTextureCache::LoadFile(const CString& name, std::vector<BYTE>& image) const
+{
+    if (m_strFolder.IsEmpty() || !IsPlainImageName(name))
+        return false;
+    std::string bytes;
+    if (!platform::ReadWholeFile(m_strFolder + u"/" + name, bytes))
+        return false;
+    image.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool ESTextureCache::AcquireByName(void* load, const CString& name, int extra)
+{
+    (void)load, (void)extra;
+    auto it = m_images.find(name);
+    if (it == m_images.end())
+        return true;
+    ++m_uses[name];
+    if (it->second.empty())
+        LoadFile(name, it->second);
+    return IsBitmap(it->second.data(), static_cast<int>(it->second.size()));
+}
+
+void ESTextureCache::ReleaseByName(const CString& name)
+{
+    auto it = m_uses.find(name);
+    if (it != m_uses.end() && it->second > 0)
+        --it->second;
+}
+
+bool ESTextureCache::Reload(const CString& name)
+{
+    auto it = m_images.find(name);
+    if (it == m_images.end())
+        return false;
+    std::vector<BYTE> image;
+    if (!LoadFile(name, image))
+        return false;
+    it->second = std::move(image);
+    return IsBitmap(it->second.data(), static_cast<int>(it->second.size()));
+}
+
+int ESTextureCache::UseCount(const CString& name) const
+{
+    auto it = m_uses.find(name);
+    return it == m_uses.end() ? 0 : it->second;
 }

@@ -8,6 +8,7 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
+class CGuiCanvas;
 class CSDevice;
 class CScanProgressView;
 struct IODeviceInfo;
@@ -16,6 +17,7 @@ class CSingleLoadingTarget;
 struct ScannedTxRecord;
 struct ScannedRxRecord;
 class CUpgradeCommandSink;
+class ESTextureCache;
 
 // A "Request" step prompt (CDialogGUIStep): caption, four lines, the Continue
 // button's caption (empty: its own) and which of Skip and Cancel show.
@@ -52,6 +54,10 @@ struct FirmwarePromptRequest {
 class CDeviceOwnerFrame {
 public:
     virtual ~CDeviceOwnerFrame() = default;
+    // ---- added by B for the controller GUI's preview mode ----
+    // True while the canvas runs the device's controller GUI as an emulator.
+    virtual bool IsEmulationMode() const { return true; }
+
     // Shows the device's property panel again when it is the one on show.
     virtual void RefreshDevicePanelIfCurrent(CSDevice* device) = 0;
     // The frame's shared TCP link.
@@ -370,4 +376,16 @@ public:
         applyForAll = 0;
         return STEP_PROMPT_CANCEL;
     }
+    // ---- added by A for the controller GUI project (gui/deviceproject.cpp, gui/deviceproject_reports.cpp) ----
+    // The picture cache that every controller GUI project made with this
+    // frame shares with its render scene; null: the projects cannot make
+    // image objects.
+    virtual ESTextureCache* GetTextureCache() { return nullptr; }
+    // The action-busy flag: set by a project's action worker while one of
+    // its actions runs (from the worker thread), cleared afterwards.
+    virtual void SetActionBusy(bool busy) { (void)busy; }
+
+    // ---- added by G for the list refresh ----
+    // The canvas view that shows and runs the controller GUI (null: none).
+    virtual CGuiCanvas* GetGuiCanvas() { return nullptr; }
 };

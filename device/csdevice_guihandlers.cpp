@@ -1,0 +1,52 @@
+#include "device/csdevice.h"
+
+#include <string>
+
+std::string CSDeviceGuiEvent::Line() const
+{
+    static const char* const kWords[] = {"press", "release", "slider", "image-press", "image-drag", "image-pointer"};
+    std::string line = std::string(kWords[kind]) + " " + name.ToUtf8();
+    switch (kind) {
+    case SLIDER:
+        line += " " + value.ToUtf8();
+        break;
+    case IMAGE_PRESS:
+    case IMAGE_DRAG:
+    case IMAGE_POINTER:
+        line += " " + std::to_string(x) + " " + std::to_string(y);
+        break;
+    default:
+        break;
+    }
+    return line;
+}
+
+void CSDevice::OnGuiPress(const CString& name, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
+}
+
+void CSDevice::OnGuiRelease(const CString& name, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::RELEASE, name, {}, 0, 0, project});
+}
+
+void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::SLIDER, name, value, 0, 0, project});
+}
+
+void CSDevice::OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_PRESS, name, {}, x, y, project});
+}
+
+void CSDevice::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_DRAG, name, {}, x, y, project});
+}
+
+void CSDevice::OnGuiImagePointer(const CString& name, int x, int y, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_POINTER, name, {}, x, y, project});
+}

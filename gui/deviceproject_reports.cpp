@@ -1,0 +1,84 @@
+#include "device/csdevice.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "gui/deviceproject.h"
+
+void LogPressedButtonLine(CDeviceOwnerFrame* frame, const CString& element, bool release)
+{
+    if (!frame || !frame->IsServiceMode())
+        return;
+    CSDevice* shown = frame->GetCurrentGuiDevice();
+    if (!shown)
+        return;
+    CString line = frame->MakeLogTimestamp();
+    line += u"Device:\"";
+    line += shown->DeviceName;
+    line += release ? u"\" Pressed Button2:\"" : u"\" Pressed Button:\"";
+    line += element;
+    line += u"\"\r\n";
+    frame->AppendLog(line);
+}
+
+// Every report runs as a dispatch of the scene: what the device's handler
+// deletes meanwhile is freed when the outermost dispatch returns.
+
+void CDeviceProject::ReportButtonPressed(const CString& element)
+{
+    ESScene::DispatchGuard guard(m_scene);
+    LogPressedButtonLine(m_pOwnerFrame, element, false);
+    if (m_pOwnerDevice)
+        m_pOwnerDevice->OnGuiPress(element, this);
+}
+
+void CDeviceProject::ReportButtonReleased(const CString& element)
+{
+    ESScene::DispatchGuard guard(m_scene);
+    LogPressedButtonLine(m_pOwnerFrame, element, true);
+    if (m_pOwnerDevice)
+        m_pOwnerDevice->OnGuiRelease(element, this);
+}
+
+void CDeviceProject::ReportSliderMoved(const CString& element, const CString& value)
+{
+    ESScene::DispatchGuard guard(m_scene);
+    if (m_pOwnerDevice)
+        m_pOwnerDevice->OnGuiSliderChanged(element, value, this);
+}
+
+void CDeviceProject::ReportImagePressed(const CString& element, int x, int y)
+{
+    ESScene::DispatchGuard guard(m_scene);
+    if (m_pOwnerDevice)
+        m_pOwnerDevice->OnGuiImagePress(element, x, y, this);
+}
+
+void CDeviceProject::ReportImageMoved(const CString& element, int x, int y)
+{
+    ESScene::DispatchGuard guard(m_scene);
+    if (m_pOwnerDevice)
+        m_pOwnerDevice->OnGuiImageDrag(element, x, y, this);
+}
+
+void CDeviceProject::ReportImageReleased(const CString& element, int x, int y)
+{
+    ESScene::DispatchGuard guard(m_scene);
+    if (m_pOwnerDevice)
+        m_pOwnerDevice->OnGuiImagePointer(element, x, y, this);
+}
+
+ESObject* CDeviceProject::CreateRenderObject(CElement* element)
+{
+    return m_scene.NewObject(element);
+}
+
+ESObject* CDeviceProject::CreateImageObject(CElement* element, const CString& imageName)
+{
+    if (!element || !m_pTextureCache)
+        return nullptr;
+    return m_scene.NewImageObject(element, imageName);
+}
+
+void CDeviceProject::RemoveRenderObject(ESObject* object)
+{
+    if (object)
+        m_scene.RemoveObject(object);
+}

@@ -1,0 +1,386 @@
+// The element side of the emulator: how an element under the pointer takes a
+// press, a move, a release or a cancel from the render scene, the pointer
+// state it keeps between them, and the element timer (key 15) that defers a
+// button's press report by 10 ms and keeps a released list gliding.
+#include <cstdlib>
+
+#include "common/guivocab.h"
+#include "common/strutil.h"
+#include "gui/buttonelement.h"
+#include "gui/deviceproject.h"
+#include "gui/element.h"
+#include "gui/esscene.h"
+#include "gui/graphicelement.h"
+#include "gui/guiservices.h"
+#include "gui/imageelement.h"
+#include "gui/listelement.h"
+#include "gui/sliderelement.h"
+#include "gui/textelement.h"
+
+namespace {
+
+constexpr double kDeferredPressSeconds = 0.01;
+constexpr double kGlideSeconds = 0.2;
+// How far the pointer must move along a list's axis before the list scrolls.
+constexpr int kScrollThreshold = 10;
+// Layout rows from here on are the fixed families, which never scroll by a drag.
+constexpr int kFirstFixedLayoutRow = 15;
+
+// Buttons whose press is reported at once, without the 10 ms deferral: the
+// held camera, court and switcher keys whose release stops what the press began.
+const char16_t* const kImmediatePressPrefixes[] = {
+    u"Muti_Display",      u"ButtonInput",     u"Cam_FocusNear",       u"Cam_FocusFar",
+    u"Cam_ZoomIn",        u"Cam_ZoomOut",     u"Cam_Up_Arrow",        u"Cam_Down_Arrow",
+    u"Cam_Left_Arrow",    u"Cam_Right_Arrow", u"CT_Judge_Defendant",  u"CT_Judge_Lawyer",
+    u"CT_Lawyer_Defendant", u"CT_Judge_Operator", u"CT_Judge_All",    u"CT_Lawyer_All",
+    u"CT_Defendant_All",  u"CT_Operator_All", u"CameraLaptop",        u"AlarmButton_",
+    u"AVSw_Button",       u"VideoSw_Button",  u"AudioSw_Button",      u"Settings_Button",
+};
+
+bool ReportsPressAtOnce(const CString& name)
+{
+    for (const char16_t* prefix : kImmediatePressPrefixes) {
+        const CString text(prefix);
+        if (name.GetLength() >= text.GetLength() && CompareExact(name.Left(text.GetLength()), text))
+            return true;
+    }
+    return false;
+}
+
+bool IsTapKind(int kind)
+{
+    return kind == GUI_KIND_IMAGE || kind == GUI_KIND_TEXT || kind == GUI_KIND_BUTTON || kind == GUI_KIND_GRAPHIC;
+}
+
+// Image, text, button and graphic elements take taps; without the body of
+// their kind they take nothing.
+bool HasTapBody(const CElement& e)
+{
+    switch (e.m_nKind) {
+    case GUI_KIND_IMAGE: return e.m_pImageBody != nullptr;
+    case GUI_KIND_TEXT: return e.m_pTextBody != nullptr;
+    case GUI_KIND_BUTTON: return e.m_pButtonBody != nullptr;
+    case GUI_KIND_GRAPHIC: return e.m_pGraphicBody != nullptr;
+    default: return false;
+    }
+}
+
+bool IsTouchImage(const CElement& e)
+{
+    return e.m_nKind == GUI_KIND_IMAGE && e.m_pImageBody && e.m_pImageBody->TakesTouch();
+}
+
+}  // namespace
+
+bool CElement::PreviewHitTest(int x, int y, int reserved)
+{
+    m_bTouched = true;
+    if (m_fRunVisible == 0.0 || !m_pRenderObject)
+        return false;
+    m_bPressPending = false;
+    m_bReleasePending = false;
+    m_bScrolling = false;
+    const bool hit = m_pRenderObject->HitTest(x, y, reserved);
+    m_ptPress = hit ? CGuiPoint{x, y} : CGuiPoint{};
+    switch (m_nKind) {
+    case GUI_KIND_IMAGE:
+        if (!m_pImageBody)
+            return false;
+        // An image that is part of a button or slider never takes the press itself.
+        if (m_pParent && (m_pParent->m_pSliderBody || m_pParent->m_pButtonBody))
+            return false;
+        if (!m_pImageBody->TakesTouch())
+            return false;
+        m_bHeld = hit;
+        return hit;
+    case GUI_KIND_BUTTON:
+        if (!m_pButtonBody)
+            return false;
+        if (m_pParent && m_pParent->m_pSliderBody)
+            return false;
+        m_bHeld = hit;
+        return hit;
+    case GUI_KIND_LIST:
+        // A list is never the pressed element; it only gets ready to be dragged.
+        if (m_pListBody)
+            m_bHeld = hit;
+        return false;
+    case GUI_KIND_SLIDER: {
+        CElement* knob = m_pSliderBody ? m_pSliderBody->KnobElement() : nullptr;
+        if (!knob)
+            return false;
+        // The knob refuses the press by the button rule, but its own test marks it touched.
+        if (hit || knob->PreviewHitTest(x, y, reserved)) {
+            m_bHeld = true;
+            return true;
+        }
+        return false;
+    }
+    default: return false;
+    }
+}
+
+bool CElement::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
+{
+    m_bTouched = true;
+    if (m_fRunVisible == 0.0)
+        return false;
+    m_pCanvas = canvas;
+    const bool hit = m_pRenderObject && m_pRenderObject->HitTest(x, y, reserved);
+    m_ptPress = {x, y};
+    bool result = false;
+    if (m_nKind == GUI_KIND_SLIDER) {
+        if (m_pSliderBody) {
+            m_bPressPending = true;
+            m_bHeld = true;
+            result = m_pSliderBody->PointerInput(x, y);
+        }
+        return result;
+    }
+    if (!IsTapKind(m_nKind) || !HasTapBody(*this))
+        return false;
+    m_bPressPending = true;
+    m_bHeld = true;
+    if (m_pButtonBody) {
+        m_pButtonBody->PreviewPress();
+        result = true;
+    }
+    if (IsTouchImage(*this) && hit) {
+        m_ptDrag = m_ptPress;
+        m_pImageBody->PreviewPress(x - m_ptOrigin.x, y - m_ptOrigin.y);
+        result = true;
+    }
+    if (m_pTextBody)
+        m_pTextBody->PreviewPress();
+    if (m_pGraphicBody)
+        m_pGraphicBody->PreviewPress();
+    if (!m_pCanvas)
+        return result;  // nothing to defer with: the press stays pending unreported
+    if (m_pButtonBody && ReportsPressAtOnce(m_strName)) {
+        m_bPressPending = false;
+        // The report comes last: its handler may change the page this element is on.
+        if (m_pProject)
+            m_pProject->ReportButtonPressed(CString(m_strName));
+        return result;
+    }
+    m_pCanvas->StartElementTimer(this, kDeferredPressSeconds, CGuiCanvas::ELEMENT_TIMER_KEY);
+    return result;
+}
+
+bool CElement::PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, int reserved)
+{
+    (void)buttonHeld;
+    m_bTouched = true;
+    if (m_fRunVisible == 0.0)
+        return false;
+    m_pCanvas = canvas;
+    const bool hit = m_pRenderObject && m_pRenderObject->HitTest(x, y, reserved);
+    const CGuiPoint previous = m_ptDrag;
+    m_ptDrag = {x, y};
+    if (IsTouchImage(*this) && m_bHeld) {
+        if (hit) {
+            m_pImageBody->PreviewMove(x - m_ptOrigin.x, y - m_ptOrigin.y);
+            return true;
+        }
+        // The pointer left the image: the touch ends where it was last inside.
+        m_ptRelease = previous;
+        m_pImageBody->PreviewRelease(previous.x - m_ptOrigin.x, previous.y - m_ptOrigin.y);
+        m_bHeld = false;
+        m_bReleasePending = false;
+        m_bPressPending = false;
+        m_bScrolling = false;
+        return true;
+    }
+    if (m_nKind == GUI_KIND_LIST && m_pListBody && m_bHeld) {
+        const int row = m_pListBody->LayoutRow();
+        if (!m_bScrolling && row >= 0 && row < kFirstFixedLayoutRow) {
+            const ListLayout layout = ListLayoutOf(row);
+            if (layout.direction == 0)
+                m_bScrolling = std::abs(x - m_ptPress.x) > kScrollThreshold;
+            else if (layout.direction == 1)
+                m_bScrolling = std::abs(y - m_ptPress.y) > kScrollThreshold;
+        }
+        if (m_bScrolling) {
+            m_pListBody->PreviewDrag(x, y);
+            return true;
+        }
+        return false;
+    }
+    if (m_nKind == GUI_KIND_SLIDER && m_pSliderBody && m_bHeld) {
+        m_pSliderBody->PointerInput(x, y);
+        return true;
+    }
+    // A pressed button does not follow the pointer; only the release decides.
+    return false;
+}
+
+bool CElement::IsPreviewPressed(int x, int y, int reserved)
+{
+    (void)x, (void)y, (void)reserved;
+    m_bTouched = true;
+    if (m_fRunVisible == 0.0)
+        return false;
+    if (IsTapKind(m_nKind))
+        return m_bHeld && HasTapBody(*this);
+    if (m_nKind == GUI_KIND_LIST)
+        return m_pListBody && m_bHeld && m_bScrolling;
+    if (m_nKind == GUI_KIND_SLIDER)
+        return m_pSliderBody && m_bHeld;
+    return false;
+}
+
+bool CElement::PreviewRelease(int x, int y, int reserved)
+{
+    m_bTouched = true;
+    if (m_fRunVisible == 0.0)
+        return false;
+    const bool hit = m_pRenderObject && m_pRenderObject->HitTest(x, y, reserved);
+    m_ptRelease = {x, y};
+    bool result = false;
+    bool reportRelease = false;
+    if (IsTapKind(m_nKind) && HasTapBody(*this) && m_bHeld) {
+        if (!hit) {
+            // Released outside: the press is withdrawn and no release is reported.
+            if (m_pButtonBody) {
+                m_pButtonBody->ResetState();
+                result = true;
+            }
+            if (IsTouchImage(*this)) {
+                m_ptRelease = m_ptDrag;
+                m_pImageBody->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
+                result = true;
+            }
+            m_bHeld = false;
+            m_bReleasePending = false;
+            m_bPressPending = false;
+        } else if (m_bPressPending) {
+            // Released before the tick: the tick reports the press and then the release.
+            m_bReleasePending = true;
+            if (IsTouchImage(*this)) {
+                m_pImageBody->PreviewRelease(x - m_ptOrigin.x, y - m_ptOrigin.y);
+                result = true;
+            }
+        } else {
+            if (m_pButtonBody) {
+                m_pButtonBody->ResetState();
+                result = true;
+            }
+            if (IsTouchImage(*this)) {
+                m_pImageBody->PreviewRelease(x - m_ptOrigin.x, y - m_ptOrigin.y);
+                result = true;
+            }
+            m_bHeld = false;
+            m_bReleasePending = false;
+            reportRelease = m_pButtonBody && m_pProject;
+        }
+    } else if (m_nKind == GUI_KIND_LIST && m_pListBody && m_bHeld && m_bScrolling) {
+        const bool keepsMoving = m_pListBody->PreviewEndDrag(x, y);
+        m_bScrolling = keepsMoving;
+        if (m_pCanvas && keepsMoving) {
+            m_pCanvas->StartElementTimer(this, kGlideSeconds, CGuiCanvas::ELEMENT_TIMER_KEY);
+        } else {
+            m_bHeld = false;
+            m_bReleasePending = false;
+            m_bPressPending = false;
+            m_bScrolling = false;
+        }
+    } else if (m_nKind == GUI_KIND_SLIDER && m_pSliderBody && m_bHeld) {
+        result = m_pSliderBody->DragKnob(x, y);
+        m_bHeld = false;
+        m_bReleasePending = false;
+        m_bPressPending = false;
+        m_bScrolling = false;
+    }
+    m_bHeld = false;
+    // The report comes last: its handler may change the page this element is on.
+    if (reportRelease)
+        m_pProject->ReportButtonReleased(CString(m_strName));
+    return result;
+}
+
+bool CElement::PreviewCancel()
+{
+    m_bTouched = true;
+    if (IsTapKind(m_nKind) && HasTapBody(*this)) {
+        if (m_bHeld || m_bPressPending) {
+            if (m_pButtonBody)
+                m_pButtonBody->ResetState();
+            if (IsTouchImage(*this)) {
+                m_ptRelease = m_ptDrag;
+                m_pImageBody->PreviewRelease(m_ptDrag.x - m_ptOrigin.x, m_ptDrag.y - m_ptOrigin.y);
+                m_bHeld = false;
+                m_bReleasePending = false;
+                m_bPressPending = false;
+                m_bScrolling = false;
+                return true;  // the points keep their values
+            }
+        }
+        m_bPressPending = false;
+        m_bReleasePending = false;
+        m_bHeld = false;
+    } else if (m_nKind == GUI_KIND_LIST && m_pListBody && m_bHeld && m_bScrolling) {
+        m_bScrolling = m_pListBody->PreviewEndDrag(GUI_NO_COORD, GUI_NO_COORD);
+    } else if (m_nKind == GUI_KIND_SLIDER && m_pSliderBody && m_bHeld) {
+        m_pSliderBody->DragKnob(GUI_NO_COORD, GUI_NO_COORD);
+        m_bHeld = false;
+        m_bReleasePending = false;
+        m_bPressPending = false;
+    }
+    m_bHeld = false;
+    m_bScrolling = false;
+    m_ptPress = {};
+    m_ptDrag = {};
+    m_ptRelease = {};
+    return false;
+}
+
+void CElement::OnTimer()
+{
+    const bool tapBody = m_pButtonBody || m_pImageBody || m_pTextBody;
+    if (tapBody && m_bPressPending) {
+        if (m_pCanvas)
+            m_pCanvas->StopObjectTimer(this);
+        if (!m_bTouched) {
+            // Returned to the design state since the press: the press is dropped.
+            m_bReleasePending = false;
+            m_bHeld = false;
+            m_bPressPending = false;
+            m_bScrolling = false;
+            return;
+        }
+        m_bPressPending = false;
+        const CString name(m_strName);
+        CDeviceProject* project = m_pButtonBody ? m_pProject : nullptr;
+        if (project)
+            project->ReportButtonPressed(name);
+        if (m_bReleasePending) {
+            if (m_pButtonBody)
+                m_pButtonBody->ResetState();
+            m_bReleasePending = false;
+            m_bHeld = false;
+            if (project)
+                project->ReportButtonReleased(name);
+        }
+        return;
+    }
+    if (m_pListBody) {
+        bool keepsMoving = false;
+        if (m_bTouched) {
+            if (!m_pListBody->TakeRefreshMark() && m_bScrolling) {
+                keepsMoving = m_pListBody->OnTimer();
+                m_bScrolling = keepsMoving;
+            }
+        }
+        if (!keepsMoving) {
+            if (m_pCanvas)
+                m_pCanvas->StopObjectTimer(this);
+            m_bReleasePending = false;
+            m_bHeld = false;
+            m_bPressPending = false;
+            m_bScrolling = false;
+        }
+        return;
+    }
+    if (m_pCanvas)
+        m_pCanvas->StopObjectTimer(this);
+}

@@ -1,0 +1,254 @@
+// Image, animation and special bodies of the controller GUI document: their
+// JSON objects, named properties, copies and the touch reports of images.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/animationelement.h"
+#include "gui/deviceproject.h"
+#include "gui/element.h"
+#include "gui/imageelement.h"
+
+namespace {
+
+Json::Value ParseJson(const std::string& text)
+{
+    Json::CharReaderBuilder builder;
+    Json::Value value;
+    std::string errors;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
+    return value;
+}
+
+std::string WriteJson(const Json::Value& value)
+{
+    Json::StreamWriterBuilder builder;
+    builder["indentation"] = "";
+    return Json::writeString(builder, value);
+}
+
+// Deletes the bodies here, whether or not the element would.
+void DropBodies(CElement& element)
+{
+    delete element.m_pImageBody;
+    delete element.m_pAnimationBody;
+    delete element.m_pSpecialBody;
+    element.m_pImageBody = nullptr;
+    element.m_pAnimationBody = nullptr;
+    element.m_pSpecialBody = nullptr;
+}
+
+struct DropOnExit {
+    CElement& element;
+    ~DropOnExit() { DropBodies(element); }
+};
+
+// An element of the body's kind with its body, in a project without frame.
+template <class Body, int Kind>
+struct BodyFixture {
+    CDeviceProject project;
+    CElement element{nullptr, &project, nullptr};
+    Body* body = nullptr;
+
+    BodyFixture()
+    {
+        element.m_nKind = Kind;
+        body = new Body(&element, nullptr, &project);
+        if constexpr (Kind == GUI_KIND_IMAGE)
+            element.m_pImageBody = body;
+        else if constexpr (Kind == GUI_KIND_ANIMATION)
+            element.m_pAnimationBody = body;
+        else
+            element.m_pSpecialBody = body;
+    }
+    ~BodyFixture() { DropBodies(element); }
+    bool Read(const std::string& json) { return body->ReadJson(ParseJson(json), 0, true); }
+    std::string Written() const
+    {
+        Json::Value out;
+        body->WriteJson(out, -1, false);
+        return WriteJson(out);
+    }
+};
+using ImageFixture = BodyFixture<CImageElement, GUI_KIND_IMAGE>;
+using AnimationFixture = BodyFixture<CAnimationElement, GUI_KIND_ANIMATION>;
+using SpecialFixture = BodyFixture<CSpecialElement, GUI_KIND_SPECIAL>;
+
+// ---- image JSON ----
+
+TEST(GuiImageJson, RoundTripsAndPinsTheLossyCases)
+{
+    struct Row {
+        const char* in;
+        const char* out;
+    } rows[] = {
+        // Without touch and link only "value" is written.
+        {R"({"value":"Caf\\u00E9.png"})", R"({"value":"Caf\\u00E9.png"})"},
+        // A touch pad with every key (byte-ordered), "time" as a real.
+        {R"({"link":"Pad.value","lkey":"k","rtype":2,"time":0.5,"touch":1,"value":"pad.png",)"
+         R"("xvar":"X","xvarType":3,"yvar":"Y","yvarType":4})",
+         R"({"link":"Pad.value","lkey":"k","rtype":2,"time":0.5,"touch":1,"value":"pad.png",)"
+         R"("xvar":"X","xvarType":3,"yvar":"Y","yvarType":4})"},
+        // No "time": the single-precision 0.3 is written.
+        {R"({"touch":1,"value":"p.png"})",
+         R"({"rtype":0,"time":0.30000001192092896,"touch":1,"value":"p.png","xvar":"","xvarType":1,)"
+         R"("yvar":"","yvarType":1})"},
+        // An integer "time" reads as a real.
+        {R"({"time":2,"touch":1,"value":"p.png"})",
+         R"({"rtype":0,"time":2.0,"touch":1,"value":"p.png","xvar":"","xvarType":1,"yvar":"","yvarType":1})"},
+        // "touch" 0: the variables are not read; "touch" < 0 takes the pointer but is not written.
+        {R"({"touch":0,"value":"p.png","xvar":"X"})", R"({"value":"p.png"})"},
+        {R"({"touch":-1,"value":"p.png","xvar":"X"})", R"({"value":"p.png"})"},
+        // "lkey" without "link" is read but not written back.
+        {R"({"lkey":"k","value":"p.png"})", R"({"value":"p.png"})"},
+        // Keys of the wrong JSON type keep the reset values.
+        {R"({"touch":1.0,"value":"p.png"})", R"({"value":"p.png"})"},
+    };
+    for (const Row& row : rows) {
+        ImageFixture f;
+        ASSERT_TRUE(f.Read(row.in)) << row.in;
+        EXPECT_EQ(f.Written(), row.out) << row.in;
+    }
+    ImageFixture minus;
+    ASSERT_TRUE(minus.Read(R"({"touch":-1,"value":"p.png","xvar":"X"})"));
+    EXPECT_TRUE(minus.body->TakesTouch());
+    EXPECT_EQ(minus.body->m_strXVar, CString());
+    ImageFixture lkey;
+    ASSERT_TRUE(lkey.Read(R"({"lkey":"k","value":"p.png"})"));
+    EXPECT_EQ(lkey.body->m_strLinkKey, CString(u"k"));
+    EXPECT_EQ(lkey.body->m_nLinkFlag, 0);
+}
+
+TEST(GuiImageJson, RefusesMissingValuesAndNamesOutsideTheImageFolders)
+{
+    for (const char* doc : {R"({"touch":1})", R"({"value":3})", R"({"value":"../secret.png"})",
+                            R"({"value":"icons/a.png"})", R"({"value":"icons\\\\a.png"})", R"({"value":"/etc/x.png"})",
+                            R"({"value":"C:x.png"})", R"({"value":".."})"}) {
+        ImageFixture f;
+        ASSERT_TRUE(f.Read(R"({"value":"kept.png","touch":1})"));
+        EXPECT_FALSE(f.Read(doc)) << doc;
+        EXPECT_EQ(f.body->m_strValue, CString(u"kept.png")) << doc;
+        EXPECT_EQ(f.body->m_nTouch, 1) << doc;
+    }
+    ImageFixture empty;
+    EXPECT_TRUE(empty.Read(R"({"value":""})"));
+}
+
+// ---- image properties ----
+
+TEST(GuiImageProperties, ValueAndNewValueOutsidePreview)
+{
+    ImageFixture f;
+    ASSERT_TRUE(f.Read(R"({"value":"a.png"})"));
+    EXPECT_TRUE(f.body->SetProperty(u"value", u"a.png"));
+    EXPECT_TRUE(f.body->SetProperty(u"value", u"b.png"));
+    EXPECT_EQ(f.body->GetProperty(u"value"), CString(u"b.png"));
+    EXPECT_EQ(f.body->m_strValue, CString(u"b.png"));
+    EXPECT_TRUE(f.body->SetProperty(u"new_value", u"b.png"));
+    EXPECT_EQ(f.body->GetProperty(u"new_value"), CString(u"b.png"));
+    EXPECT_FALSE(f.body->SetProperty(u"Value", u"c.png"));
+    EXPECT_EQ(f.body->GetProperty(u"touch"), CString());
+    // A name that would leave the image folders is refused.
+    EXPECT_FALSE(f.body->SetProperty(u"value", u"../../x.png"));
+    EXPECT_FALSE(f.body->SetProperty(u"new_value", u"sub/x.png"));
+    EXPECT_EQ(f.body->GetProperty(u"value"), CString(u"b.png"));
+}
+
+TEST(GuiImageState, CopyAssignSaveStateAndRenames)
+{
+    ImageFixture f;
+    ASSERT_TRUE(f.Read(R"({"link":"Old.key","lkey":"k","touch":2,"value":"a.png","xvar":"Old","yvar":"Other"})"));
+    CElement target(nullptr, &f.project, nullptr);
+    target.m_nKind = GUI_KIND_IMAGE;
+    DropOnExit drop{target};
+    CElementBody* copy = f.body->CopyInto(&target);
+    ASSERT_EQ(copy, target.m_pImageBody);
+    EXPECT_EQ(target.m_pImageBody->m_strValue, CString(u"a.png"));
+    EXPECT_EQ(target.m_pImageBody->m_strShown, CString());
+    EXPECT_EQ(target.m_pImageBody->m_strLinkKey, CString(u"value"));
+    EXPECT_EQ(target.m_pImageBody->m_nTouch, 2);
+
+    ImageFixture other;
+    ASSERT_TRUE(other.Read(R"({"value":"b.png"})"));
+    f.element.m_nChangeFlags = 0;
+    EXPECT_TRUE(f.body->AssignFrom(*other.body));
+    EXPECT_EQ(f.element.m_nChangeFlags, GUI_CHANGE_VALUE);
+    EXPECT_EQ(f.body->m_strShown, CString(u"b.png"));
+    EXPECT_EQ(f.body->m_strLinkKey, CString(u"k"));
+    AnimationFixture wrongKind;
+    EXPECT_FALSE(f.body->AssignFrom(*wrongKind.body));
+
+    f.body->m_strShown = u"c.png";
+    f.element.m_nChangeFlags = 0;
+    f.body->SaveState();
+    EXPECT_EQ(f.element.m_nChangeFlags, GUI_CHANGE_VALUE);
+    EXPECT_EQ(f.body->m_strShown, CString(u"b.png"));
+
+    struct Row {
+        const char16_t* link;
+        const char16_t* after;
+    } rows[] = {{u"Old.key", u"New.key"}, {u"Old", u"New"}, {u".Old", u".Old"}, {u"Older.key", u"Older.key"}};
+    ImageFixture r;
+    ASSERT_TRUE(r.Read(R"({"touch":1,"value":"a.png","xvar":"Old","yvar":"Old"})"));
+    for (const Row& row : rows) {
+        r.body->m_strLink = row.link;
+        r.body->RenameReferences(u"New", u"Old");
+        EXPECT_EQ(r.body->m_strLink, CString(row.after)) << CString(row.link);
+    }
+    EXPECT_EQ(r.body->m_strXVar, CString(u"New"));
+    EXPECT_EQ(r.body->m_strYVar, CString(u"New"));
+}
+
+// ---- animation and special ----
+
+TEST(GuiPlaceholderBodies, RoundTripsTypesAndRefusals)
+{
+    AnimationFixture a;
+    ASSERT_TRUE(a.Read(R"({"type":"anmFile","value":"spin.anm"})"));
+    EXPECT_EQ(a.Written(), R"({"type":"anmFile","value":"spin.anm"})");
+    EXPECT_FALSE(a.Read(R"({"type":"fileList"})"));
+    EXPECT_EQ(a.body->m_nType, 1);
+    EXPECT_EQ(a.body->m_strValue, CString(u"spin.anm"));
+
+    SpecialFixture s;
+    ASSERT_TRUE(s.Read(R"({"type":"WebBrowser","value":"http://x"})"));
+    EXPECT_EQ(s.body->m_nType, 0);
+    EXPECT_EQ(s.Written(), R"({"type":"mediaPlayer","value":"http://x"})");
+    ASSERT_TRUE(s.Read(R"({"type":"webBrowser","value":""})"));
+    EXPECT_EQ(s.Written(), R"({"type":"webBrowser","value":""})");
+}
+
+TEST(GuiPlaceholderBodies, PropertiesAssignAndCopy)
+{
+    AnimationFixture a;
+    ASSERT_TRUE(a.Read(R"({"type":"fileList","value":"v"})"));
+    EXPECT_TRUE(a.body->SetProperty(u"value", u"other"));
+    EXPECT_TRUE(a.body->SetProperty(u"anything", u""));
+    EXPECT_EQ(a.body->GetProperty(u"value"), CString(u"v"));
+    EXPECT_EQ(a.body->GetProperty(u"type"), CString());
+
+    AnimationFixture b;
+    ASSERT_TRUE(b.Read(R"({"type":"anmFile","value":"v"})"));
+    a.element.m_nChangeFlags = 0;
+    EXPECT_TRUE(a.body->AssignFrom(*b.body));
+    EXPECT_EQ(a.body->m_nType, 1);
+    EXPECT_EQ(a.element.m_nChangeFlags, 0);
+    b.body->m_strValue = u"V";
+    EXPECT_TRUE(a.body->AssignFrom(*b.body));
+    EXPECT_EQ(a.element.m_nChangeFlags, GUI_CHANGE_VALUE);
+    SpecialFixture s;
+    EXPECT_FALSE(s.body->AssignFrom(*a.body));
+
+    CElement target(nullptr, &s.project, nullptr);
+    target.m_nKind = GUI_KIND_SPECIAL;
+    DropOnExit drop{target};
+    s.body->m_strValue = u"media";
+    s.body->m_nType = 1;
+    ASSERT_EQ(s.body->CopyInto(&target), target.m_pSpecialBody);
+    EXPECT_EQ(target.m_pSpecialBody->m_strValue, CString(u"media"));
+    EXPECT_EQ(target.m_pSpecialBody->m_nType, 1);
+    EXPECT_EQ(s.body->CopyInto(nullptr), nullptr);
+}
+
+}  // namespace
