@@ -65,6 +65,7 @@ public:
     void ResetChildren() override { SaveShape(); }
     bool SetChildProperty(int mode, const CString& element, const CString& property, const CString& value,
                           int row) override;
+    bool CollectSearchTargets(std::vector<CElement*>& out) const override;
     bool HasEditableText() const override;
     CString GetDisplayText() const override;
     void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;
