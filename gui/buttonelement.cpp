@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "common/guivocab.h"
@@ -12,6 +11,7 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
+#include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/imageelement.h"
 #include "gui/textelement.h"
@@ -26,12 +26,6 @@ const char16_t* const ImageNames[CButtonElement::STATE_COUNT] = {u"Btn Up", u"Bt
 const char16_t* const TextNames[CButtonElement::STATE_COUNT] = {u"Text Up", u"Text Down", u"Text Over", u"Text Dis"};
 
 constexpr int TREE_ICON_FIRST = 16;
-
-bool IsJsonInt(const Json::Value& object, const char* key)
-{
-    const Json::Value* v = object.find(key, key + strlen(key));
-    return v && (v->type() == Json::intValue || v->type() == Json::uintValue) && v->isInt();
-}
 
 int StateRow(const CString& name)
 {
@@ -48,20 +42,6 @@ int TruncToInt(double v)
     v = std::clamp(v, static_cast<double>(std::numeric_limits<int>::min()),
                    static_cast<double>(std::numeric_limits<int>::max()));
     return static_cast<int>(v);
-}
-
-// The text body's own helpers arrive with the text body; until then these do nothing.
-void InitChildText(CTextElement& body, const CString& text, double size, int align)
-{
-    (void)body, (void)text, (void)size, (void)align;
-}
-void CopyStateText(CTextElement& body, const CTextElement& from)
-{
-    (void)body, (void)from;
-}
-void ScaleShownSize(CTextElement& body, double factor)
-{
-    (void)body, (void)factor;
 }
 
 }  // namespace
@@ -137,8 +117,7 @@ bool CButtonElement::ReadJson(const Json::Value& value, int, bool noRenderObject
         }
     }
     m_strState = m_strValue;
-    if (IsJsonInt(value, "fprop"))
-        m_nFprop = value["fprop"].asInt();
+    GuiJsonInt(value, "fprop", m_nFprop);
     if (value.isMember("type") && value["type"].isString()) {
         int row = 0;
         if (FindWordRow(CString(value["type"].asString()), ButtonModeNames, 1, row))
@@ -159,8 +138,9 @@ bool CButtonElement::ReadJson(const Json::Value& value, int, bool noRenderObject
     for (int s = 0; s < STATE_COUNT; ++s)
         readChild(TextKeys[s], m_pTexts[s], 2 * s + 1);
 
-    if (IsJsonInt(value, "flags"))
-        m_nFlags |= static_cast<uint16_t>(value["flags"].asInt());
+    int flags = 0;
+    if (GuiJsonInt(value, "flags", flags))
+        m_nFlags |= static_cast<uint16_t>(flags);
 
     if (!noRenderObjects && m_pProject) {
         m_pProject->RemoveRenderObject(m_pRenderObject);
@@ -268,6 +248,21 @@ void CButtonElement::Update(unsigned flags)
         if (m_pElement && m_pElement->IsActive())
             Activate(m_pElement->m_pActivationOwner);
     }
+}
+
+bool CButtonElement::ShowStateName(const CString& state)
+{
+    if (CompareExact(m_strState, state))
+        return false;
+    m_strState = state;
+    Update(GUI_CHANGE_VALUE);
+    return true;
+}
+
+void CButtonElement::ShowValueState()
+{
+    m_strState = m_strValue;
+    Update(GUI_CHANGE_VALUE);
 }
 
 void CButtonElement::SaveState()
@@ -549,11 +544,11 @@ void CButtonElement::CreateMissingChildren()
             if (s > 0 && up && up->m_pTextBody) {
                 child->m_rect = up->m_rect;
                 child->m_rectRun = up->m_rect;
-                CopyStateText(*body, *up->m_pTextBody);
+                body->CopyStateText(*up->m_pTextBody);
             } else {
                 child->m_rect = full;
                 child->m_rectRun = full;
-                InitChildText(*body, child->m_strName, static_cast<double>(full.Width() / 6), 1);
+                body->InitChildText(child->m_strName, static_cast<double>(full.Width() / 6), 1);
             }
             m_pTexts[s] = child;
             child->RefreshRenderObjects();
@@ -671,7 +666,7 @@ void CButtonElement::MoveChildren(int dl, int dt, int dr, int db, bool scale, bo
             if (n % 2 == 1 && child->m_pTextBody) {
                 const double area = (static_cast<double>(r.Height()) + d.Height()) / r.Height() *
                                     ((static_cast<double>(r.Width()) + d.Width()) / r.Width());
-                ScaleShownSize(*child->m_pTextBody, area > 0.0 ? std::sqrt(area) : 0.0);
+                child->m_pTextBody->ScaleShownSize(area > 0.0 ? std::sqrt(area) : 0.0);
                 if (child->m_pRenderObject)
                     child->m_pRenderObject->BuildString();
             }

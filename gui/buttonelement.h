@@ -31,6 +31,11 @@ public:
     CString LogicalState() const;
     // Every state child back to the start of the gesture.
     void CommitChildren();
+    // A state child was shown or changed: the button shows that state (and
+    // refreshes) when it differs; true when it changed.
+    bool ShowStateName(const CString& state);
+    // The render object was hidden: back to the document state, refreshed.
+    void ShowValueState();
 
     void SetOwners(CPage* page, CDeviceProject* project) override;
     void RemoveRenderObjects() override;

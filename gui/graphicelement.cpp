@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "common/guivocab.h"
@@ -13,19 +12,15 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
+#include "gui/guijson.h"
 #include "gui/guiservices.h"
+#include "gui/page.h"
 #include "gui/textelement.h"
 
 namespace {
 
 constexpr int CAPTION_TREE_ICON = 27;
 constexpr size_t MAX_PATH_POINTS = 256;
-
-bool IsJsonInt(const Json::Value& object, const char* key)
-{
-    const Json::Value* v = object.find(key, key + strlen(key));
-    return v && (v->type() == Json::intValue || v->type() == Json::uintValue) && v->isInt();
-}
 
 struct Box64 {
     long long left, top, right, bottom;
@@ -132,12 +127,6 @@ CString CaptionPropertyName(const CString& name)
         if (name == n)
             return name.Mid(8);
     return {};
-}
-
-// The text body's own caption set-up arrives with the text body; until then it does nothing.
-void InitCaptionText(CTextElement& body, const CString& text, double r, double g, double b, double a)
-{
-    (void)body, (void)text, (void)r, (void)g, (void)b, (void)a;
 }
 
 }  // namespace
@@ -252,15 +241,15 @@ bool CGraphicElement::ReadJson(const Json::Value& value, int, bool noRenderObjec
     m_nFlags = 0;
 
     m_strValue = UnescapeUnicode(value["value"].asString());
-    if (IsJsonInt(value, "flags"))
-        m_nFlags = static_cast<uint16_t>(value["flags"].asInt() & 0xFFFF);
-    if (IsJsonInt(value, "offset"))
-        m_nOffset = value["offset"].asInt();
-    if (IsJsonInt(value, "radius"))
-        m_nRadius = value["radius"].asInt();
+    int flags = 0;
+    if (GuiJsonInt(value, "flags", flags))
+        m_nFlags = static_cast<uint16_t>(flags & 0xFFFF);
+    GuiJsonInt(value, "offset", m_nOffset);
+    GuiJsonInt(value, "radius", m_nRadius);
     // A negative count would outline nothing and make the count of drawn points negative.
-    if (IsJsonInt(value, "n_corners"))
-        m_nCornerCount = std::max(0, value["n_corners"].asInt());
+    int corners = 0;
+    if (GuiJsonInt(value, "n_corners", corners))
+        m_nCornerCount = std::max(0, corners);
 
     auto text = [&](const char* key, CString& out, bool escaped) {
         if (value.isMember(key) && value[key].isString())
@@ -289,12 +278,8 @@ bool CGraphicElement::ReadJson(const Json::Value& value, int, bool noRenderObjec
         m_points.clear();
         for (const Json::Value& p : value["points"]) {
             CGuiPoint pt;
-            if (p.isObject()) {
-                if (IsJsonInt(p, "x"))
-                    pt.x = p["x"].asInt();
-                if (IsJsonInt(p, "y"))
-                    pt.y = p["y"].asInt();
-            }
+            GuiJsonInt(p, "x", pt.x);
+            GuiJsonInt(p, "y", pt.y);
             m_points.push_back(pt);
         }
     }
@@ -415,8 +400,9 @@ void CGraphicElement::CreateCaption()
     caption->m_pTextBody = body;
     int rgba[4] = {};
     ReadColour(m_strCurrentStrokeColor, rgba);
-    InitCaptionText(*body, m_strCurrentValue, rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0, rgba[3] / 255.0);
+    body->InitCaption(m_strCurrentValue, rgba[0] / 255.0, rgba[1] / 255.0, rgba[2] / 255.0, rgba[3] / 255.0);
     m_pCaption = caption;
+    CPage::NoteStructureChanged();
     caption->RefreshRenderObjects();
 }
 
@@ -534,6 +520,15 @@ void CGraphicElement::Revert()
         if (m_pElement)
             m_pElement->UpdateRenderObject();
     }
+}
+
+bool CGraphicElement::RestoreSavedPoints()
+{
+    if (m_savedPoints.empty())
+        return false;
+    m_points = std::move(m_savedPoints);
+    m_savedPoints.clear();
+    return true;
 }
 
 void CGraphicElement::MovePoint(int dl, int dt, int, int, int grab)
@@ -699,6 +694,13 @@ bool CGraphicElement::SetChildProperty(int mode, const CString& element, const C
     return true;
 }
 
+bool CGraphicElement::CollectSearchTargets(std::vector<CElement*>& out) const
+{
+    if (m_pCaption)
+        out.push_back(m_pCaption);
+    return true;
+}
+
 bool CGraphicElement::HasEditableText() const
 {
     return m_nCaptionCorner != 0 && m_pCaption;
@@ -807,6 +809,7 @@ bool CGraphicElement::DetachChild(int index, int)
     if (index != 0 || !m_pCaption)
         return false;
     m_pCaption = nullptr;
+    CPage::NoteStructureChanged();
     return true;
 }
 
@@ -815,6 +818,7 @@ bool CGraphicElement::AttachChild(CElement* child, int index, int)
     if (!m_pElement || !child || index != 0 || m_pCaption || !child->m_pTextBody)
         return false;
     m_pCaption = child;
+    CPage::NoteStructureChanged();
     child->SetOwners(m_pPage, m_pProject, m_pElement, true);
     LayoutChildren();
     child->Deactivate();

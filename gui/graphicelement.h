@@ -35,6 +35,11 @@ public:
     void CreateCaption();
     // Designer drag of the grabbed point (grab 1) or of it and the next (grab 3).
     void MovePoint(int dl, int dt, int dr, int db, int grab);
+    // The end of a drag: the points at its start are forgotten.
+    void ClearSavedPoints() { m_savedPoints.clear(); }
+    // The points at the start of the drag come back; true when there were some.
+    bool RestoreSavedPoints();
+    CElement* CaptionElement() const { return m_pCaption; }
 
     void SetOwners(CPage* page, CDeviceProject* project) override;
     void RemoveRenderObjects() override;
@@ -60,6 +65,7 @@ public:
     void ResetChildren() override { SaveShape(); }
     bool SetChildProperty(int mode, const CString& element, const CString& property, const CString& value,
                           int row) override;
+    bool CollectSearchTargets(std::vector<CElement*>& out) const override;
     bool HasEditableText() const override;
     CString GetDisplayText() const override;
     void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;

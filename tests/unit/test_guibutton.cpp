@@ -9,6 +9,10 @@
 
 #include "gui/buttonelement.h"
 #include "gui/element.h"
+#include "gui/deviceproject.h"
+#include "gui/esscene.h"
+#include "gui/textelement.h"
+#include "tests/unit/guitestsupport.h"
 
 namespace {
 
@@ -196,6 +200,17 @@ TEST(GuiButton, StateRefreshDuringAPressEndsThePressedDisplay)
     EXPECT_EQ(f.body.m_strState, CString(u"up"));
 }
 
+TEST(GuiButton, StateFromAChildAndBackToTheValue)
+{
+    ButtonFixture f;
+    EXPECT_TRUE(f.body.ShowStateName(u"over"));
+    EXPECT_EQ(f.body.m_nState, 2);
+    EXPECT_FALSE(f.body.ShowStateName(u"over"));
+    f.body.ShowValueState();
+    EXPECT_EQ(f.body.m_strState, CString(u"up"));
+    EXPECT_EQ(f.body.m_nState, 0);
+}
+
 TEST(GuiButton, SaveStateReturnsToTheDocumentValue)
 {
     ButtonFixture f;
@@ -260,4 +275,225 @@ TEST(GuiButton, ChildSlotsAcceptOnlyTheirKind)
     EXPECT_TRUE(f.body.DetachChild(2, 0));
     EXPECT_EQ(f.body.m_pImages[1], nullptr);
     delete image;
+}
+
+// ---- with the element node, the project's scene and the state children ----
+
+namespace {
+
+// A button element 120 x 40 at (10, 20) with image and text children for
+// "up" and "down", read as a page would read it.
+const char* const ButtonDoc = R"({"name":"Power","type":"button","x":10,"y":20,"width":120,"height":40,"depth":2,
+  "body":{"value":"up","type":"indicator","sound":"s2","flags":15,"fprop":0,
+    "imageUp":{"name":"Btn Up","type":"image","x":0,"y":0,"width":120,"height":40,"depth":2,"body":{"value":"up.png"}},
+    "imageDown":{"name":"Btn Down","type":"image","x":0,"y":0,"width":120,"height":40,"depth":2,"body":{"value":"down.png"}},
+    "textUp":{"name":"Text Up","type":"text","x":0,"y":0,"width":120,"height":40,"depth":3,"body":{"value":"On"}},
+    "textDown":{"name":"Text Down","type":"text","x":0,"y":0,"width":120,"height":40,"depth":3,"body":{"value":"On"}}}})";
+
+struct ButtonScene {
+    ButtonScene(const char* doc = ButtonDoc)
+    {
+        element.ReadJson(ParseGuiJson(doc), 0, false);
+    }
+    CButtonElement& Body() { return *element.m_pButtonBody; }
+    bool Shown(CElement* child) { return child && child->m_pRenderObject && child->m_pRenderObject->IsActive(); }
+    GuiFrame frame;
+    CDeviceProject project{nullptr, &frame};
+    CElement element{nullptr, &project, nullptr};
+};
+
+}  // namespace
+
+TEST(GuiButton, ElementRoundTripWithChildrenIsStable)
+{
+    ButtonScene s;
+    ASSERT_NE(s.element.m_pButtonBody, nullptr);
+    Json::Value first(Json::objectValue);
+    s.element.WriteJson(first, -1, false);
+    const Json::Value& body = first["body"];
+    EXPECT_EQ(body["imageDown"]["body"]["value"].asString(), "down.png");
+    EXPECT_EQ(body["textUp"]["name"].asString(), "Text Up");
+    EXPECT_FALSE(body.isMember("imageOver"));
+    EXPECT_EQ(body["type"].asString(), "indicator");
+
+    CElement again(nullptr, nullptr, nullptr);
+    again.ReadJson(first, 0, true);
+    Json::Value second(Json::objectValue);
+    again.WriteJson(second, -1, false);
+    EXPECT_EQ(WriteGuiJsonText(second), WriteGuiJsonText(first));
+}
+
+TEST(GuiButton, NamedPropertiesReachTheStateTexts)
+{
+    ButtonScene s;
+    EXPECT_FALSE(s.element.SetProperty(u"text", u"Off", 0));
+    EXPECT_EQ(s.element.GetProperty(u"text"), CString(u"Off"));
+    EXPECT_EQ(s.Body().m_pTexts[1]->GetProperty(u"value"), CString(u"Off"));
+    EXPECT_TRUE(s.element.SetProperty(u"value", u"2", 0));
+    EXPECT_EQ(s.element.GetProperty(u"value"), CString(u"down"));
+
+    ScriptedTextPrompt prompt;
+    s.project.m_pTextPrompt = &prompt;
+    prompt.replies = {{true, u"Standby"}, {false, u"ignored"}, {true, u""}};
+    EXPECT_FALSE(s.element.SetProperty(u"edit", u"Button text", 0));
+    ASSERT_EQ(prompt.asks.size(), 1u);
+    EXPECT_EQ(prompt.asks[0].title, CString(u"Button text"));
+    EXPECT_EQ(prompt.asks[0].text, CString(u"Off"));
+    EXPECT_FALSE(prompt.asks[0].password);
+    EXPECT_EQ(s.element.GetProperty(u"text"), CString(u"Standby"));
+    s.element.SetProperty(u"edit", u"t", 0);  // cancelled
+    s.element.SetProperty(u"edit", u"t", 0);  // an empty entry changes nothing
+    EXPECT_EQ(s.element.GetProperty(u"text"), CString(u"Standby"));
+}
+
+TEST(GuiButton, OnlyTheChildrenOfTheShownStateAreActive)
+{
+    ButtonScene s;
+    CButtonElement& b = s.Body();
+    s.element.Activate(GUI_CURRENT_PAGE_OWNER);
+    EXPECT_TRUE(s.Shown(b.m_pImages[0]));
+    EXPECT_TRUE(s.Shown(b.m_pTexts[0]));
+    EXPECT_FALSE(s.Shown(b.m_pImages[1]));
+
+    b.PreviewPress();
+    EXPECT_FALSE(s.Shown(b.m_pImages[0]));
+    EXPECT_TRUE(s.Shown(b.m_pImages[1]));
+    EXPECT_TRUE(s.Shown(b.m_pTexts[1]));
+    b.ResetState();
+    EXPECT_TRUE(s.Shown(b.m_pImages[0]));
+    EXPECT_FALSE(s.Shown(b.m_pImages[1]));
+
+    // "inv" changes the state without touching the children until the refresh.
+    s.element.SetProperty(u"value", u"inv", 0);
+    EXPECT_TRUE(s.Shown(b.m_pImages[0]));
+    s.element.Update(0x10, false);
+    EXPECT_FALSE(s.Shown(b.m_pImages[0]));
+    EXPECT_TRUE(s.Shown(b.m_pImages[1]));
+
+    // A state without children shows none; a cleared bit hides its child.
+    s.element.SetProperty(u"value", u"over", 0);
+    EXPECT_FALSE(s.Shown(b.m_pImages[1]));
+    s.element.SetProperty(u"value", u"up", 0);
+    b.m_nFlags = 0x02;
+    b.Activate(GUI_CURRENT_PAGE_OWNER);
+    EXPECT_FALSE(s.Shown(b.m_pImages[0]));
+    EXPECT_TRUE(s.Shown(b.m_pTexts[0]));
+
+    s.element.Deactivate();
+    EXPECT_FALSE(s.Shown(b.m_pTexts[0]));
+}
+
+TEST(GuiButton, ChangeFlag40CreatesTheMissingChildren)
+{
+    for (int width : {120, 125}) {
+        SCOPED_TRACE(width);
+        GuiFrame frame;
+        CDeviceProject project(nullptr, &frame);
+        CElement element(nullptr, &project, nullptr);
+        element.ReadJson(ParseGuiJson(CString::Formatted(u"{\"name\":\"B\",\"type\":\"button\",\"width\":%d,\"height\":30,"
+                                                        u"\"depth\":4,\"body\":{\"flags\":129}}", width).ToUtf8()),
+                         0, false);
+        CButtonElement& b = *element.m_pButtonBody;
+        EXPECT_EQ(b.m_nFlags, 129);
+        EXPECT_EQ(b.m_pTexts[3], nullptr);
+        element.Update(0x40, false);
+        ASSERT_NE(b.m_pImages[0], nullptr);
+        ASSERT_NE(b.m_pTexts[3], nullptr);
+        EXPECT_EQ(b.m_pImages[0]->m_strName, CString(u"Btn Up"));
+        EXPECT_EQ(b.m_pImages[0]->m_nDepth, 4);
+        EXPECT_EQ(b.m_pImages[0]->m_rect, (CGuiRect{0, 0, width, 30}));
+        EXPECT_NE(b.m_pImages[0]->m_pRenderObject, nullptr);
+        CElement* text = b.m_pTexts[3];
+        EXPECT_EQ(text->m_strName, CString(u"Text Dis"));
+        EXPECT_EQ(text->m_nDepth, 5);
+        ASSERT_NE(text->m_pTextBody, nullptr);
+        EXPECT_EQ(text->m_pTextBody->m_fSize, 20.0);
+        EXPECT_EQ(text->m_pTextBody->m_fShownSize, 20.0);
+        EXPECT_EQ(text->m_pTextBody->m_strShownText, CString(u"Text Dis"));
+        EXPECT_EQ(text->m_pTextBody->m_nAlign, 1);
+        EXPECT_NE(text->m_pRenderObject, nullptr);
+        EXPECT_EQ(b.m_pImages[1], nullptr);  // bit not set
+    }
+
+    // A later state's text takes the look of the "up" text.
+    ButtonScene s;
+    CButtonElement& b = s.Body();
+    b.m_pTexts[0]->m_pTextBody->m_fSize = b.m_pTexts[0]->m_pTextBody->m_fShownSize = 11.0;
+    b.m_pTexts[0]->m_rect = {5, 6, 70, 30};
+    b.m_nFlags |= 0x20;
+    s.element.Update(0x40, false);
+    ASSERT_NE(b.m_pTexts[2], nullptr);
+    EXPECT_EQ(b.m_pTexts[2]->m_strName, CString(u"Text Over"));
+    EXPECT_EQ(b.m_pTexts[2]->m_rect, (CGuiRect{5, 6, 70, 30}));
+    EXPECT_EQ(b.m_pTexts[2]->m_pTextBody->m_fShownSize, 11.0);
+    EXPECT_EQ(b.m_pTexts[2]->m_pTextBody->m_strShownText, CString(u"On"));
+}
+
+TEST(GuiButton, ScaleChildrenMovesEdgesInProportion)
+{
+    struct Row {
+        CGuiRect base;  // the button's rectangle before the change
+        int dr, db;
+        CGuiRect child, want;
+    };
+    const Row rows[] = {
+        {{0, 0, 100, 40}, 50, 20, {10, 10, 50, 30}, {15, 15, 75, 45}},
+        // One side of no size: that axis does not scale (no division by zero).
+        {{0, 0, 0, 40}, 50, 20, {10, 10, 50, 30}, {10, 15, 50, 45}},
+        {{0, 0, 100, 0}, 50, 20, {10, 10, 50, 30}, {15, 10, 75, 30}},
+    };
+    for (const Row& row : rows) {
+        CElement owner(nullptr, nullptr, nullptr);
+        CButtonElement body(&owner, nullptr, nullptr);
+        auto* child = new CElement(nullptr, nullptr, &owner);
+        child->m_rect = child->m_rectRun = row.child;
+        body.m_pImages[0] = child;
+        owner.m_rectGesture = row.base;
+        body.ScaleChildren(0, 0, row.dr, row.db, true);
+        EXPECT_EQ(child->m_rect, row.want);
+    }
+}
+
+TEST(GuiButton, UnscaledResizeMovesChildrenByPos)
+{
+    struct Row {
+        int pos;
+        int fprop;
+        CGuiRect want;  // from (10, 10, 50, 30), button grows by -3 x 7
+    };
+    const Row rows[] = {
+        {0, 0, {10, 10, 50, 30}}, {1, 0, {7, 10, 47, 30}}, {2, 0, {10, 17, 50, 37}},
+        {3, 0, {7, 17, 47, 37}},  {4, 0, {9, 13, 49, 33}},  {9, 0, {10, 10, 50, 30}},
+        {3, 1, {10, 10, 50, 30}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pos);
+        CElement owner(nullptr, nullptr, nullptr);
+        CButtonElement body(&owner, nullptr, nullptr);
+        body.m_nFprop = row.fprop;
+        auto* child = new CElement(nullptr, nullptr, &owner);
+        child->m_rect = child->m_rectRun = {10, 10, 50, 30};
+        child->m_nPos = row.pos;
+        body.m_pTexts[0] = child;
+        owner.m_rectGesture = {0, 0, 100, 40};
+        body.OffsetChildren(0, 0, -3, 7, false);
+        EXPECT_EQ(child->m_rect, row.want);
+    }
+}
+
+TEST(GuiButton, TreeItemsFollowTheFlags)
+{
+    CElement owner(nullptr, nullptr, nullptr);
+    CButtonElement body(&owner, nullptr, nullptr);
+    body.ReadJson(ParseGuiJson(R"({"flags":129,"imageUp":{"name":"Face","type":"image","body":{"value":""}}})"), 0, true);
+    RecordingGuiTree tree;
+    HTREEITEM parent = tree.InsertItem(u"Power", 4, 4, nullptr);
+    body.InsertTreeItems(&tree, parent);
+    ASSERT_EQ(tree.items.size(), 3u);
+    EXPECT_EQ(tree.items[1].text, CString(u"Face"));
+    EXPECT_EQ(tree.items[1].image, 16);
+    EXPECT_EQ(tree.items[2].text, CString(u"    "));
+    EXPECT_EQ(tree.items[2].image, 23);
+    EXPECT_EQ(tree.items[2].state & 0xF000, 0x2000u);
+    EXPECT_EQ(body.m_hTreeItem, parent);
 }

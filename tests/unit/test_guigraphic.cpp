@@ -10,6 +10,10 @@
 
 #include "gui/element.h"
 #include "gui/graphicelement.h"
+#include "gui/deviceproject.h"
+#include "gui/esscene.h"
+#include "gui/textelement.h"
+#include "tests/unit/guitestsupport.h"
 
 namespace {
 
@@ -431,6 +435,9 @@ TEST(GuiGraphic, MovePointDragsFromTheStartOfTheGesture)
     f.body.MovePoint(-5, 0, 0, 0, 3);
     EXPECT_EQ(f.body.m_points, (std::vector<CGuiPoint>{{0, 0}, {15, 0}, {10, 10}}));
     f.body.MovePoint(0, 0, 0, 0, 3);
+    EXPECT_TRUE(f.body.RestoreSavedPoints());
+    EXPECT_TRUE(f.body.m_savedPoints.empty());
+    EXPECT_FALSE(f.body.RestoreSavedPoints());
     f.body.m_nGrabbedPoint = 7;
     f.body.MovePoint(1, 1, 0, 0, 1);
     EXPECT_EQ(f.body.m_points, (std::vector<CGuiPoint>{{0, 0}, {10, 0}, {10, 10}}));
@@ -447,4 +454,132 @@ TEST(GuiGraphic, WithoutCaptionTheChildRolesDoNothing)
     EXPECT_FALSE(f.body.AttachChild(&plain, 0, 0));  // no text body
     EXPECT_EQ(f.body.MaxDepth(3), 3);
     EXPECT_EQ(f.body.ClampDepth(-2), -2);
+}
+
+// ---- with the element node, the project and the caption ----
+
+namespace {
+
+const char* const GraphicDoc = R"({"name":"Display1","type":"graphic","x":100,"y":50,"width":10,"height":10,"depth":2,
+  "body":{"value":"Hall","c_type":"left_top","st_color":"C0C0C0FF","flags":3,
+    "caption":{"name":"Caption","type":"text","x":20,"y":-10,"width":30,"height":20,"depth":3,"body":{"value":"Hall"}}}})";
+
+}  // namespace
+
+TEST(GuiGraphic, ElementRoundTripWithCaptionIsStable)
+{
+    CDeviceProject project;
+    CElement element(nullptr, &project, nullptr);
+    ASSERT_TRUE(element.ReadJson(ParseGuiJson(GraphicDoc), 0, false));
+    CGraphicElement* g = element.m_pGraphicBody;
+    ASSERT_NE(g, nullptr);
+    ASSERT_NE(g->m_pCaption, nullptr);
+    // The caption reaches 10 above the square: the points and the caption move down.
+    EXPECT_EQ(element.m_rect, (CGuiRect{100, 40, 301, 251}));
+    EXPECT_EQ(g->m_points[0], (CGuiPoint{0, 10}));
+    EXPECT_EQ(g->m_pCaption->m_rect, (CGuiRect{20, 0, 50, 20}));
+
+    Json::Value first(Json::objectValue);
+    element.WriteJson(first, -1, false);
+    EXPECT_EQ(first["body"]["caption"]["name"].asString(), "Caption");
+    CElement again(nullptr, &project, nullptr);
+    again.ReadJson(first, 0, false);
+    Json::Value second(Json::objectValue);
+    again.WriteJson(second, -1, false);
+    EXPECT_EQ(WriteGuiJsonText(second), WriteGuiJsonText(first));
+
+    // With "c_type" "none" the caption is kept but neither fitted nor written.
+    std::string noCorner = GraphicDoc;
+    noCorner.replace(noCorner.find("left_top"), 8, "none");
+    CElement plain(nullptr, &project, nullptr);
+    plain.ReadJson(ParseGuiJson(noCorner), 0, false);
+    ASSERT_NE(plain.m_pGraphicBody->m_pCaption, nullptr);
+    EXPECT_EQ(plain.m_rect, (CGuiRect{100, 50, 301, 251}));
+    Json::Value out(Json::objectValue);
+    plain.WriteJson(out, -1, false);
+    EXPECT_FALSE(out["body"].isMember("caption"));
+    plain.Activate(GUI_CURRENT_PAGE_OWNER);
+    EXPECT_FALSE(plain.m_pGraphicBody->m_pCaption->IsActive());
+    element.Activate(GUI_CURRENT_PAGE_OWNER);
+    EXPECT_TRUE(g->m_pCaption->IsActive());
+}
+
+TEST(GuiGraphic, CaptionTakesValueAndChildProperties)
+{
+    CDeviceProject project;
+    CElement element(nullptr, &project, nullptr);
+    element.ReadJson(ParseGuiJson(GraphicDoc), 0, false);
+    CGraphicElement* g = element.m_pGraphicBody;
+    EXPECT_TRUE(element.SetProperty(u"value", u"Lobby", 0));
+    EXPECT_EQ(g->m_pCaption->GetProperty(u"value"), CString(u"Lobby"));
+    EXPECT_EQ(element.GetProperty(u"value"), CString(u"Lobby"));
+    EXPECT_FALSE(element.SetProperty(u"value", u"Lobby", 0));
+    EXPECT_TRUE(element.SetChildProperty(0, u"Caption", u"value", u"Bar", 0));
+    EXPECT_EQ(element.GetProperty(u"value"), CString(u"Bar"));
+    EXPECT_FALSE(element.SetChildProperty(0, u"caption", u"value", u"x", 0));
+    element.SetProperty(u"caption_color", u"FF000080", 0);
+    EXPECT_EQ(element.GetProperty(u"caption_r"), CString(u"1.000000"));
+    EXPECT_TRUE(g->HasEditableText());
+    EXPECT_EQ(g->GetDisplayText(), CString(u"Bar"));
+    std::vector<CElement*> targets;
+    EXPECT_TRUE(g->CollectSearchTargets(targets));
+    EXPECT_EQ(targets, std::vector<CElement*>{g->m_pCaption});
+
+    CElement* caption = g->m_pCaption;
+    EXPECT_TRUE(g->DetachChild(0, 0));
+    EXPECT_EQ(g->m_pCaption, nullptr);
+    EXPECT_TRUE(g->AttachChild(caption, 0, 0));
+    EXPECT_FALSE(g->AttachChild(caption, 0, 0));  // the slot is taken
+    EXPECT_EQ(caption->m_pParent, &element);
+}
+
+TEST(GuiGraphic, ChangeFlagsCreateTheCaptionFromTheStrokeColour)
+{
+    CDeviceProject project;
+    CElement element(nullptr, &project, nullptr);
+    element.ReadJson(ParseGuiJson(R"({"name":"G","type":"graphic","x":0,"y":0,"depth":5,
+        "body":{"value":"Zone","c_type":"right_top","st_color":"FF008040"}})"), 0, false);
+    CGraphicElement* g = element.m_pGraphicBody;
+    EXPECT_EQ(g->m_pCaption, nullptr);
+    element.Update(0x80, false);
+    ASSERT_NE(g->m_pCaption, nullptr);
+    CElement* caption = g->m_pCaption;
+    EXPECT_EQ(caption->m_strName, CString(u"Caption"));
+    EXPECT_EQ(caption->m_nDepth, 6);
+    ASSERT_NE(caption->m_pTextBody, nullptr);
+    EXPECT_EQ(caption->m_pTextBody->m_strShownText, CString(u"Zone"));
+    EXPECT_DOUBLE_EQ(caption->m_pTextBody->m_fRed, 1.0);
+    EXPECT_DOUBLE_EQ(caption->m_pTextBody->m_fBlue, 128 / 255.0);
+    EXPECT_DOUBLE_EQ(caption->m_pTextBody->m_fAlpha, 64 / 255.0);
+    EXPECT_EQ(caption->m_pTextBody->m_fSize, 16.0);
+    EXPECT_EQ(caption->m_pTextBody->m_nAuto, 1);
+    EXPECT_NE(caption->m_pRenderObject, nullptr);
+    // The caption at (20, -10) widens the fitted box upwards.
+    EXPECT_EQ(element.m_rect.top, -10);
+    EXPECT_EQ(caption->m_rect, (CGuiRect{20, 0, 50, 20}));
+}
+
+TEST(GuiGraphic, PreviewChangesOnlyTheValuesInForce)
+{
+    GuiFrame frame;
+    CDeviceProject project(nullptr, &frame);
+    ASSERT_TRUE(project.IsPreviewMode());
+    CElement element(nullptr, &project, nullptr);
+    element.ReadJson(ParseGuiJson(R"({"name":"G","type":"graphic","body":{"value":"Doc","fl_color":"10203040"}})"), 0,
+                     false);
+    CGraphicElement* g = element.m_pGraphicBody;
+    element.SetProperty(u"fill_color", u"C0C0C0FF", 0);
+    element.SetProperty(u"stroke_a", u"16", 0);
+    EXPECT_TRUE(element.SetProperty(u"value", u"Run", 0));
+    EXPECT_EQ(element.GetProperty(u"fill_color"), CString(u"C0C0C0FF"));
+    EXPECT_EQ(g->m_strCurrentStrokeColor, CString(u"00000010"));
+    Json::Value out(Json::objectValue);
+    element.WriteJson(out, -1, false);
+    EXPECT_EQ(out["body"]["fl_color"].asString(), "10203040");
+    EXPECT_EQ(out["body"]["st_color"].asString(), "000000FF");
+    EXPECT_EQ(out["body"]["value"].asString(), "Doc");
+    // A path is one shape for both sets.
+    EXPECT_TRUE(element.SetProperty(u"path", u"0,0;10,0;10,10;", 0));
+    element.WriteJson(out, -1, false);
+    EXPECT_EQ(out["body"]["points"].size(), 3u);
 }
