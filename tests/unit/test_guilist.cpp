@@ -9,6 +9,7 @@
 #include <json/json.h>
 
 #include "common/guivocab.h"
+#include "gui/controlsystemproject.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/listelement.h"
@@ -715,4 +716,45 @@ TEST(GuiListElement, DragReleaseAndGlideThroughTheElementOnAHandTickedCanvas)
     EXPECT_EQ(list.m_pListBody->m_nCurrentValue, 3);
     EXPECT_FALSE(canvas.Running(&list));
     EXPECT_FALSE(list.m_bScrolling);
+}
+
+TEST(GuiListElement, ValueInPreviewRefreshesOnceAfterATenthOfASecond)
+{
+    struct CanvasFrame : GuiFrame {
+        CGuiCanvas* GetGuiCanvas() override { return guiCanvas; }
+        void InvalidateCanvas() override { ++invalidated; }
+        CGuiCanvas* guiCanvas = nullptr;
+        int invalidated = 0;
+    };
+    HandTickedCanvas canvas;
+    canvas.onFire = [](void* object, int) { static_cast<CElement*>(object)->OnTimer(); };
+    CanvasFrame frame;
+    frame.guiCanvas = &canvas;
+    ControlSystemProject system;
+    CDeviceProject project(nullptr, &frame);
+    ASSERT_TRUE(project.IsPreviewMode());
+    const std::string text = ListJson("hfield", ThreeRows(), 1);
+    CElement list(nullptr, &project, nullptr);
+    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+
+    // Without the control-system link the list does not reach the frame: no refresh.
+    EXPECT_TRUE(list.SetProperty(u"value", u"2", 0));
+    EXPECT_EQ(list.m_pListBody->m_nRefreshMark, 0);
+    EXPECT_TRUE(canvas.calls.empty());
+
+    system.m_pOwnerFrame = &frame;
+    project.m_pControlSystem = &system;
+    EXPECT_TRUE(list.SetProperty(u"value", u"3", 0));
+    EXPECT_EQ(list.m_pListBody->m_ptScroll, (CGuiPoint{-220, 0}));
+    EXPECT_EQ(list.m_pListBody->m_nRefreshMark, 1);
+    EXPECT_EQ(frame.invalidated, 1);
+    EXPECT_EQ(list.m_pCanvas, &canvas);
+    ASSERT_TRUE(canvas.Running(&list));
+    EXPECT_EQ(canvas.calls.back().seconds, 0.1);
+    EXPECT_EQ(canvas.calls.back().key, CGuiCanvas::ELEMENT_TIMER_KEY);
+    list.m_bTouched = true;  // as the element is after the scene asked it
+    EXPECT_TRUE(canvas.Fire(&list));
+    EXPECT_EQ(list.m_pListBody->m_nRefreshMark, 0);
+    EXPECT_FALSE(canvas.Running(&list));
+    project.m_pControlSystem = nullptr;
 }
