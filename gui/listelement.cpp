@@ -7,29 +7,11 @@
 #include "common/strutil.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/guijson.h"
 #include "gui/guiservices.h"
+#include "gui/page.h"
 
 namespace {
-
-// Integers are taken only from JSON integers that fit 32 bits (no reals, no bools).
-bool ReadInt(const Json::Value& object, const char* key, int& out)
-{
-    const Json::Value& v = object[key];
-    if ((v.type() != Json::intValue && v.type() != Json::uintValue) || !v.isInt())
-        return false;
-    out = v.asInt();
-    return true;
-}
-
-// A flag: a bool as it is, an integer counts as true only when it is 1.
-void ReadFlag(const Json::Value& object, const char* key, int& out)
-{
-    const Json::Value& v = object[key];
-    if (v.isBool())
-        out = v.asBool() ? 1 : 0;
-    else if ((v.type() == Json::intValue || v.type() == Json::uintValue) && v.isInt())
-        out = v.asInt() == 1 ? 1 : 0;
-}
 
 bool ReadText(const Json::Value& object, const char* key, CString& out)
 {
@@ -71,6 +53,8 @@ CListElement::~CListElement()
 
 void CListElement::DeleteChildren()
 {
+    if (!m_fixedElements.empty() || !m_rows.empty())
+        CPage::NoteStructureChanged();
     for (CElement* e : m_fixedElements)
         delete e;
     m_fixedElements.clear();
@@ -161,7 +145,7 @@ void CListElement::WriteJson(Json::Value& target, int index, bool noChildren) co
 bool CListElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
 {
     int initValue = 0;
-    if (!value.isObject() || !ReadInt(value, "value", initValue))
+    if (!value.isObject() || !GuiJsonInt(value, "value", initValue))
         return false;
     Reset();
     m_nFlags = 0;
@@ -169,18 +153,18 @@ bool CListElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
     if (ReadText(value, "link", m_strLink))
         m_nHasLink = 1;
     ReadText(value, "lkey", m_strLinkKey);
-    ReadInt(value, "select", m_nSelection);
+    GuiJsonInt(value, "select", m_nSelection);
     int row = 0;
     if (ReadJsonWord(value, "type", ListLayoutNames, LIST_LAYOUT_COUNT - 1, row))
         ApplyLayoutType(row);
     m_rectClip = m_pElement ? m_pElement->m_rect : CGuiRect{};
     ReadText(value, "array", m_strArrayName);
-    ReadInt(value, "fieldwidth", m_nFieldWidth);
-    ReadInt(value, "offset", m_nOffset);
-    ReadFlag(value, "expand", m_nExpand);
-    ReadFlag(value, "circle", m_nCircle);
-    ReadInt(value, "pos", m_nPos);
-    ReadInt(value, "arrayType", m_nArrayType);
+    GuiJsonInt(value, "fieldwidth", m_nFieldWidth);
+    GuiJsonInt(value, "offset", m_nOffset);
+    GuiJsonFlag(value, "expand", m_nExpand);
+    GuiJsonFlag(value, "circle", m_nCircle);
+    GuiJsonInt(value, "pos", m_nPos);
+    GuiJsonInt(value, "arrayType", m_nArrayType);
 
     // A children value that is not an array holds no children.
     auto readChildren = [&](const char* key, uint16_t flag, std::vector<CElement*>& into) {
@@ -198,9 +182,10 @@ bool CListElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
     };
     readChildren("elements", 0x1, m_fixedElements);
     readChildren("groups", 0x2, m_rows);
+    CPage::NoteStructureChanged();
 
     int flags = 0;
-    if (ReadInt(value, "flags", flags))
+    if (GuiJsonInt(value, "flags", flags))
         m_nFlags |= static_cast<uint16_t>(flags & 0xFFFF);
 
     if (!noRenderObjects) {
@@ -482,6 +467,7 @@ bool CListElement::InsertElement(CElement* element, int index)
         m_rows.push_back(element);
     else
         m_rows.insert(m_rows.begin() + index, element);
+    CPage::NoteStructureChanged();
     element->SetOwners(m_pPage, m_pProject, m_pElement, false);
     element->RefreshRenderObjects();
     if (m_pElement && m_pElement->IsActive())
@@ -508,6 +494,7 @@ bool CListElement::AttachChild(CElement* child, int index, int subIndex)
         m_rows.push_back(child);
     else
         m_rows.insert(m_rows.begin() + index, child);
+    CPage::NoteStructureChanged();
     child->SetOwners(m_pPage, m_pProject, m_pElement, false);
     Layout();
     child->Deactivate();
@@ -529,6 +516,7 @@ bool CListElement::DetachChild(int index, int subIndex)
     if (index < 0 || index >= count)
         return false;
     m_rows.erase(m_rows.begin() + index);
+    CPage::NoteStructureChanged();
     Layout();
     count = static_cast<int>(m_rows.size());
     if (m_nInitValue > count)
@@ -560,6 +548,7 @@ void CListElement::GenerateRows(int count)
         copy->RefreshRenderObjects();
         m_rows.push_back(copy);
     }
+    CPage::NoteStructureChanged();
     NumberChildren(-1);
     Layout();
     ScrollToValue();
@@ -574,6 +563,18 @@ void CListElement::RenameLinkTarget(const CString& newName, const CString& oldNa
     for (CElement* row : m_rows)
         if (row)
             row->OnChildEvent(newName, oldName);
+}
+
+bool CListElement::CollectSearchTargets(std::vector<CElement*>& out) const
+{
+    for (CElement* row : m_rows) {
+        if (!row)
+            continue;
+        out.push_back(row);
+        if (!row->CollectSearchTargets(out))
+            return false;
+    }
+    return true;
 }
 
 CElement* CListElement::FirstChild(int) const

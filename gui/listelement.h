@@ -77,6 +77,7 @@ public:
     void ResetChildren() override;
     void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;
     void SetListSelection(int row) override;
+    bool CollectSearchTargets(std::vector<CElement*>& out) const override;
 
     // Scroll and rows.
     void SetScroll(const CGuiPoint& scroll);

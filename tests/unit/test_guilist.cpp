@@ -8,8 +8,12 @@
 
 #include <json/json.h>
 
+#include "common/guivocab.h"
+#include "gui/controlsystemproject.h"
+#include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/listelement.h"
+#include "tests/unit/guitestsupport.h"
 
 namespace {
 
@@ -495,4 +499,262 @@ TEST(GuiList, WrapAroundDragPastTheEndComesBackAtTheStart)
     EXPECT_FALSE(f.body->OnTimer());  // 300 lies within a step: wraps to row 1 at 0
     EXPECT_EQ(f.body->m_ptScroll, (CGuiPoint{}));
     EXPECT_EQ(f.body->m_nCurrentValue, 1);
+}
+
+// ---- with the element node ----
+
+namespace {
+
+// A row as the element writes it back (kind "none", an empty body).
+std::string RowJson(const char* name, int x, int y, int width, int height, const char* visible)
+{
+    return std::string(R"({"body":{},"depth":1,"expand":0,"fixtype":0,"height":)") + std::to_string(height) +
+           R"(,"lock":0,"name":")" + name + R"(","pos":0,"type":"none","visible":)" + visible +
+           R"(,"width":)" + std::to_string(width) + R"(,"x":)" + std::to_string(x) + R"(,"y":)" +
+           std::to_string(y) + "}";
+}
+
+std::string ListJson(const char* type, const std::string& rows, int value = 1)
+{
+    return std::string(R"({"body":{"circle":0,"elements":[)") + RowJson("fixed", 0, 0, 20, 20, "1.0") +
+           R"(],"expand":1,"fieldwidth":320,"flags":3,"groups":[)" + rows +
+           R"(],"offset":0,"pos":0,"select":0,"type":")" + type + R"(","value":)" + std::to_string(value) +
+           R"(},"depth":1,"expand":0,"fixtype":0,"height":60,"lock":0,"name":"L","pos":0,"type":"list",)"
+           R"("visible":1.0,"width":300,"x":10,"y":20})";
+}
+
+std::string ThreeRows(const char* secondVisible = "1.0")
+{
+    return RowJson("r1", 0, 0, 100, 30, "1.0") + "," + RowJson("r2", 0, 0, 120, 40, secondVisible) + "," +
+           RowJson("r3", 0, 0, 80, 50, "1.0");
+}
+
+}  // namespace
+
+TEST(GuiListElement, RoundTripWithRowsAndWithoutChildren)
+{
+    const std::string text = ListJson("vfield", ThreeRows("0.30000001192092896"), 2);
+    CElement list(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, true));
+    ASSERT_NE(list.m_pListBody, nullptr);
+    EXPECT_EQ(list.m_pListBody->m_rows.size(), 3u);
+    EXPECT_EQ(list.m_pListBody->m_fixedElements.size(), 1u);
+    EXPECT_EQ(list.m_pListBody->m_rows[1]->m_pParent, &list);
+    Json::Value out;
+    list.WriteJson(out, -1, false);
+    EXPECT_EQ(Compact(out), Compact(Parse(text.c_str())));
+    EXPECT_NE(Compact(out).find("0.30000001192092896"), std::string::npos);
+
+    Json::Value bare;
+    list.WriteJson(bare, -1, true);
+    EXPECT_FALSE(bare["body"].isMember("elements"));
+    EXPECT_FALSE(bare["body"].isMember("groups"));
+    EXPECT_EQ(bare["body"]["value"].asInt(), 2);
+
+    // A shallow clone through JSON keeps no rows; a full one keeps them all.
+    std::unique_ptr<CElement> shallow(list.CloneShallowViaJson());
+    ASSERT_NE(shallow, nullptr);
+    ASSERT_NE(shallow->m_pListBody, nullptr);
+    EXPECT_TRUE(shallow->m_pListBody->m_rows.empty());
+    std::unique_ptr<CElement> copy(list.Duplicate());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->m_pListBody, nullptr);
+    ASSERT_EQ(copy->m_pListBody->m_rows.size(), 3u);
+    EXPECT_TRUE(copy->m_pListBody->m_fixedElements.empty());
+    EXPECT_EQ(copy->m_pListBody->m_rows[0]->m_pParent, copy.get());
+}
+
+TEST(GuiListElement, LayoutOfEveryLayoutName)
+{
+    for (int type = 0; type < LIST_LAYOUT_COUNT; ++type) {
+        const std::string name = CString(ListLayoutNames[type]).ToUtf8();
+        for (bool hidden : {false, true}) {
+            const std::string text = ListJson(name.c_str(), ThreeRows(hidden ? "0.0" : "1.0"), 2);
+            CElement list(nullptr, nullptr, nullptr);
+            ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false)) << name;
+            CListElement* body = list.m_pListBody;
+            ASSERT_NE(body, nullptr);
+            const int direction = type % 3;
+            const int family = type / 3;
+            EXPECT_EQ(body->m_nLayoutType, type);
+            EXPECT_EQ(body->m_nDirection, direction) << name;
+            EXPECT_EQ(body->m_nHasP, family == 1 || family == 3) << name;
+            EXPECT_EQ(body->m_nHasM, family == 2 || family == 3) << name;
+            EXPECT_EQ(body->m_nIsFree, family == 4 || family == 6) << name;
+            EXPECT_EQ(body->m_nIsFix, family == 5 || family == 6) << name;
+            std::vector<CGuiPoint> want;
+            int length = 0;
+            CGuiPoint scroll;
+            if (direction == 0) {
+                want = hidden ? std::vector<CGuiPoint>{{0, 0}, {100, 0}, {100, 0}}
+                              : std::vector<CGuiPoint>{{0, 0}, {100, 0}, {220, 0}};
+                length = hidden ? 180 : 300;
+                scroll = {-100, 0};  // row 2, or the next shown row at the same place
+            } else if (direction == 1) {
+                want = hidden ? std::vector<CGuiPoint>{{0, 0}, {0, 30}, {0, 30}}
+                              : std::vector<CGuiPoint>{{0, 0}, {0, 30}, {0, 70}};
+                length = hidden ? 80 : 120;
+                scroll = {0, -30};
+            } else {
+                want = {{0, 0}, {0, 0}, {0, 0}};  // all rows stacked at the list's corner
+            }
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(body->m_rows[i]->m_ptPageOrigin, want[i]) << name << " row " << i << " hidden " << hidden;
+                // Every row is placed at the list's corner moved by the scroll.
+                EXPECT_EQ(body->m_rows[i]->GetOffset(), (CGuiPoint{10 + scroll.x, 20 + scroll.y})) << name;
+            }
+            EXPECT_EQ(body->ContentLength(), length) << name;
+            EXPECT_EQ(body->m_ptScroll, scroll) << name << " hidden " << hidden;
+        }
+    }
+}
+
+TEST(GuiListElement, ScrolledRowsWithTheListPositionAndOffset)
+{
+    const std::string text = ListJson("hfield", ThreeRows(), 3);
+    CElement list(nullptr, nullptr, nullptr);
+    Json::Value value = Parse(text.c_str());
+    value["body"]["offset"] = 5;
+    ASSERT_TRUE(list.ReadJson(value, 0, false));
+    CListElement* body = list.m_pListBody;
+    list.SetOrigin(1000, 500);  // where the list's own container puts it
+    body->ScrollToValue();
+    EXPECT_EQ(body->m_ptScroll, (CGuiPoint{-220, 0}));
+    EXPECT_EQ(body->m_rows[2]->GetOffset(), (CGuiPoint{1000 + 10 - 220 + 5, 520}));
+    EXPECT_EQ(body->m_fixedElements[0]->GetOffset(), (CGuiPoint{1010, 520}));
+    EXPECT_EQ(body->m_rectClip, (CGuiRect{1010, 520, 1310, 580}));
+    EXPECT_EQ(body->m_rows[0]->GetClipRect(), body->m_rectClip);
+}
+
+TEST(GuiListElement, VerticalWrapAroundMovesARowAboveTheClipBelowTheOthers)
+{
+    CDeviceProject project;
+    std::string rows;
+    for (const char* name : {"r1", "r2", "r3"}) {
+        if (!rows.empty())
+            rows += ",";
+        rows += std::string(R"({"name":")") + name +
+                R"(","type":"list","x":0,"y":0,"width":100,"height":50,"body":{"value":1}})";
+    }
+    const std::string text = std::string(R"({"name":"L","type":"list","x":0,"y":0,"width":100,"height":100,)") +
+                             R"("body":{"value":1,"type":"vfield","circle":1,"groups":[)" + rows + "]}}";
+    CElement list(nullptr, &project, nullptr);
+    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+    CListElement* body = list.m_pListBody;
+    ASSERT_EQ(body->ContentLength(), 150);
+    body->SetScroll({0, -60});  // row 1 lies at -60..-10, wholly above the clip rectangle
+    EXPECT_EQ(body->m_rows[0]->GetOffset(), (CGuiPoint{0, 90}));
+    EXPECT_EQ(body->m_rows[1]->GetOffset(), (CGuiPoint{0, -60}));
+    EXPECT_EQ(body->m_rows[2]->GetOffset(), (CGuiPoint{0, -60}));
+    EXPECT_TRUE(body->m_rows[0]->IsRendered());
+}
+
+TEST(GuiListElement, ChildPropertyByRowReachesTheRowAndRelaysTheList)
+{
+    const std::string text = ListJson("hfield", ThreeRows(), 1);
+    CElement list(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+    CListElement* body = list.m_pListBody;
+    EXPECT_FALSE(list.SetChildProperty(0, u"r2", u"visible", u"0", 3));
+    EXPECT_EQ(body->m_rows[1]->m_fRunVisible, 1.0);
+    EXPECT_TRUE(list.SetChildProperty(0, u"r2", u"visible", u"0", 2));
+    EXPECT_EQ(body->m_rows[1]->m_fRunVisible, 0.0);
+    EXPECT_EQ(body->m_rows[2]->m_ptPageOrigin, (CGuiPoint{100, 0}));  // the gap closed
+    EXPECT_TRUE(list.SetChildProperty(0, u"r3", u"x", u"7", 0));
+    EXPECT_EQ(body->m_rows[2]->m_rect.left, 7);
+    EXPECT_EQ(list.FindByName(u"r3", u"", u"", u""), body->m_rows[2]);
+    EXPECT_EQ(list.FindByName(u"L", u"", u"", u""), &list);
+    EXPECT_EQ(list.GetProperty(u"numVisible").ToUtf8(), "2");
+}
+
+TEST(GuiListElement, InsertedRowOnAShownListIsActivated)
+{
+    CDeviceProject project;
+    const std::string text = ListJson("hfield", ThreeRows(), 1);
+    CElement list(nullptr, &project, nullptr);
+    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+    list.Activate(GUI_CURRENT_PAGE_OWNER);
+    ASSERT_TRUE(list.IsActive());
+    auto* row = new CElement(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(row->ReadJson(Parse(R"({"name":"new","type":"list","width":50,"height":10,"body":{"value":1}})"),
+                              0, true));
+    ASSERT_TRUE(list.m_pListBody->InsertElement(row, 1));
+    EXPECT_EQ(row->m_pParent, &list);
+    EXPECT_EQ(row->m_pProject, &project);
+    EXPECT_TRUE(row->IsActive());
+    EXPECT_EQ(list.m_pListBody->m_rows[2]->m_ptPageOrigin, (CGuiPoint{150, 0}));
+}
+
+TEST(GuiListElement, DragReleaseAndGlideThroughTheElementOnAHandTickedCanvas)
+{
+    CDeviceProject project;
+    std::string rows;
+    for (const char* name : {"r1", "r2", "r3"}) {
+        if (!rows.empty())
+            rows += ",";
+        rows += RowJson(name, 0, 0, 100, 60, "1.0");
+    }
+    const std::string text = ListJson("hfield", rows, 1);
+    HandTickedCanvas canvas;  // outlives the list, which stops its timer when destroyed
+    CElement list(nullptr, &project, nullptr);
+    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+    list.Activate(GUI_CURRENT_PAGE_OWNER);
+    canvas.onFire = [](void* object, int) { static_cast<CElement*>(object)->OnTimer(); };
+    EXPECT_FALSE(list.PreviewHitTest(160, 40, 0));  // a list only gets ready to be dragged
+    ASSERT_TRUE(list.m_bHeld);
+    EXPECT_FALSE(list.PreviewPress(160, 40, &canvas, 0));  // a list is never the pressed element
+    EXPECT_FALSE(list.PreviewMove(false, 151, 80, &canvas, 0));  // 9 along the axis: no scroll yet
+    EXPECT_TRUE(list.PreviewMove(false, 149, 40, &canvas, 0));  // 11: the drag starts here
+    EXPECT_TRUE(list.PreviewMove(false, 99, 40, &canvas, 0));
+    EXPECT_EQ(list.m_pListBody->m_ptScroll, (CGuiPoint{-50, 0}));
+    list.PreviewRelease(19, 40, 0);  // content position 130
+    EXPECT_EQ(list.m_pListBody->m_ptScroll, (CGuiPoint{-130, 0}));
+    ASSERT_TRUE(canvas.Running(&list));
+    EXPECT_EQ(canvas.calls.back().seconds, 0.2);
+    EXPECT_TRUE(canvas.Fire(&list));
+    EXPECT_EQ(list.m_pListBody->m_ptScroll, (CGuiPoint{-200, 0}));
+    EXPECT_EQ(list.m_pListBody->m_nCurrentValue, 3);
+    EXPECT_FALSE(canvas.Running(&list));
+    EXPECT_FALSE(list.m_bScrolling);
+}
+
+TEST(GuiListElement, ValueInPreviewRefreshesOnceAfterATenthOfASecond)
+{
+    struct CanvasFrame : GuiFrame {
+        CGuiCanvas* GetGuiCanvas() override { return guiCanvas; }
+        void InvalidateCanvas() override { ++invalidated; }
+        CGuiCanvas* guiCanvas = nullptr;
+        int invalidated = 0;
+    };
+    HandTickedCanvas canvas;
+    canvas.onFire = [](void* object, int) { static_cast<CElement*>(object)->OnTimer(); };
+    CanvasFrame frame;
+    frame.guiCanvas = &canvas;
+    ControlSystemProject system;
+    CDeviceProject project(nullptr, &frame);
+    ASSERT_TRUE(project.IsPreviewMode());
+    const std::string text = ListJson("hfield", ThreeRows(), 1);
+    CElement list(nullptr, &project, nullptr);
+    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+
+    // Without the control-system link the list does not reach the frame: no refresh.
+    EXPECT_TRUE(list.SetProperty(u"value", u"2", 0));
+    EXPECT_EQ(list.m_pListBody->m_nRefreshMark, 0);
+    EXPECT_TRUE(canvas.calls.empty());
+
+    system.m_pOwnerFrame = &frame;
+    project.m_pControlSystem = &system;
+    EXPECT_TRUE(list.SetProperty(u"value", u"3", 0));
+    EXPECT_EQ(list.m_pListBody->m_ptScroll, (CGuiPoint{-220, 0}));
+    EXPECT_EQ(list.m_pListBody->m_nRefreshMark, 1);
+    EXPECT_EQ(frame.invalidated, 1);
+    EXPECT_EQ(list.m_pCanvas, &canvas);
+    ASSERT_TRUE(canvas.Running(&list));
+    EXPECT_EQ(canvas.calls.back().seconds, 0.1);
+    EXPECT_EQ(canvas.calls.back().key, CGuiCanvas::ELEMENT_TIMER_KEY);
+    list.m_bTouched = true;  // as the element is after the scene asked it
+    EXPECT_TRUE(canvas.Fire(&list));
+    EXPECT_EQ(list.m_pListBody->m_nRefreshMark, 0);
+    EXPECT_FALSE(canvas.Running(&list));
+    project.m_pControlSystem = nullptr;
 }
