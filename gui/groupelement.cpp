@@ -6,15 +6,25 @@
 #include <algorithm>
 
 #include "common/strutil.h"
+#include "common/wordlookup.h"
+#include "gui/bodyjson.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/guijson.h"
 #include "gui/guiservices.h"
+#include "gui/page.h"
 
 namespace {
 
-Json::Value& BodyTarget(Json::Value& target, int index)
+// Frees an element the group no longer holds. While the scene dispatches a
+// report, the handler (or the press that led to it) may still use the
+// element: it is freed once the dispatch is over.
+void DisposeElement(CElement* element, CDeviceProject* project)
 {
-    return index < 0 ? target : target[static_cast<Json::ArrayIndex>(index)];
+    if (project && project->m_scene.IsDispatching())
+        project->m_scene.DeferDelete(element);
+    else
+        delete element;
 }
 
 }  // namespace
@@ -38,6 +48,8 @@ void CGroupElement::DeleteChildren()
     children.swap(m_children);
     for (CElement* child : children)
         delete child;
+    if (!children.empty())
+        CPage::NoteStructureChanged();
 }
 
 void CGroupElement::DropRenderObject()
@@ -55,7 +67,7 @@ void CGroupElement::DropRenderObject()
 
 void CGroupElement::WriteJson(Json::Value& target, int index, bool noChildren) const
 {
-    Json::Value& object = BodyTarget(target, index);
+    Json::Value& object = BodyJsonTarget(target, index);
     object["value"] = m_nValue;
     object["expand"] = m_nExpand;
     if (m_nModule)
@@ -76,15 +88,9 @@ bool CGroupElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
     DeleteChildren();
     if (!value.isObject())
         return true;
-    const Json::Value& number = value["value"];
-    if ((number.type() == Json::intValue || number.type() == Json::uintValue) && number.isInt())
-        m_nValue = number.asInt();
+    GuiJsonInt(value, "value", m_nValue);
     m_nShownValue = m_nValue;
-    const Json::Value& expand = value["expand"];
-    if (expand.isBool())
-        m_nExpand = expand.asBool() ? 1 : 0;
-    else if (expand.type() == Json::intValue || expand.type() == Json::uintValue)
-        m_nExpand = expand.isInt() && expand.asInt() == 1 ? 1 : 0;
+    GuiJsonFlag(value, "expand", m_nExpand);
     const Json::Value& elements = value["elements"];
     if (elements.isArray()) {
         for (Json::ArrayIndex i = 0; i < elements.size(); ++i) {
@@ -92,14 +98,9 @@ bool CGroupElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
             child->ReadJson(elements[i], 0, noRenderObjects);
             m_children.push_back(child);
         }
+        CPage::NoteStructureChanged();
     }
-    const Json::Value& dmod = value["dmod"];
-    if (dmod.isString()) {
-        m_strDmod = UnescapeUnicode(dmod.asString());
-        m_nModule = 1;
-    } else {
-        m_nModule = 0;
-    }
+    m_nModule = JsonWordMember(value, "dmod", m_strDmod) ? 1 : 0;
     if (!noRenderObjects && m_pProject && m_pElement) {
         DropRenderObject();
         m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
@@ -279,6 +280,7 @@ bool CGroupElement::DetachChild(int index, int)
     const auto it = std::find(m_children.begin(), m_children.end(), child);
     if (it != m_children.end())
         m_children.erase(it);
+    CPage::NoteStructureChanged();
     return true;
 }
 
@@ -294,9 +296,11 @@ bool CGroupElement::RemoveChildrenFrom(int index)
         m_children.pop_back();
         removed.push_back(child);
     }
+    if (!removed.empty())
+        CPage::NoteStructureChanged();
     // Nothing in the group refers to them any more.
     for (CElement* child : removed)
-        delete child;
+        DisposeElement(child, m_pProject);
     return true;
 }
 
@@ -311,6 +315,7 @@ bool CGroupElement::AttachChild(CElement* child, int index, int)
         index = count;
     m_children.insert(m_children.begin() + index, child);
     child->SetOwners(m_pPage, m_pProject, m_pElement, false);
+    CPage::NoteStructureChanged();
     LayoutChildren();
     child->Deactivate();
     if (m_pElement && m_pElement->IsActive())
@@ -432,6 +437,16 @@ bool CGroupElement::SetChildProperty(int mode, const CString& element, const CSt
             return true;
     }
     return false;
+}
+
+bool CGroupElement::CollectSearchTargets(std::vector<CElement*>& out) const
+{
+    for (CElement* child : m_children) {
+        out.push_back(child);
+        if (!child->CollectSearchTargets(out))
+            return false;
+    }
+    return true;
 }
 
 void CGroupElement::SetChildValue(const CString& newPage, const CString& mainPage, const CString& controlPage,

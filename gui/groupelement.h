@@ -65,6 +65,7 @@ public:
     // ---- requests by name, passed down the tree ----
     bool SetChildProperty(int mode, const CString& element, const CString& property, const CString& value,
                           int row) override;
+    bool CollectSearchTargets(std::vector<CElement*>& out) const override;
     void SetChildValue(const CString& newPage, const CString& mainPage, const CString& controlPage,
                        const CString& lastPage) override;
     void SetChildText(const CString& newMain, const CString& newControl, const CString& newLast,

@@ -42,6 +42,7 @@ bool CPage::InsertSubPage(CPage* page, int index)
     m_subPages.insert(m_subPages.begin() + index, page);
     page->SetOwners(m_pScreen, m_pProject, this);
     page->m_rect = m_pScreen ? m_pScreen->m_rect : m_rect;
+    NoteStructureChanged();
     return true;
 }
 
@@ -91,6 +92,7 @@ int CPage::RemoveSubPage(CPage* page)
         m_subPages.erase(again);
     if (m_pCurrentSubPage == page)
         m_pCurrentSubPage = nullptr;
+    NoteStructureChanged();
     return index;
 }
 
@@ -289,8 +291,10 @@ void CPage::RenamePage(int level, const CString& newName, const CString& mainPag
         mine = CompareExact(m_strName, controlPage) && lastPage.IsEmpty();
     else if (level == 2)
         mine = CompareExact(m_strName, lastPage);
-    if (mine)
+    if (mine) {
         m_strName = newName;
+        NoteStructureChanged();
+    }
     for (CElement* element : m_elements)
         element->SetChildValue(newName, mainPage, controlPage, lastPage);
     if (level < 2) {
@@ -355,6 +359,7 @@ void CPage::DetachSubPageNamed(const CString& name)
             if (m_pCurrentSubPage == *it)
                 m_pCurrentSubPage = nullptr;
             m_subPages.erase(it);
+            NoteStructureChanged();
             return;
         }
     }
@@ -367,6 +372,7 @@ void CPage::DetachSubPagesNamed(const CString& name)
             if (m_pCurrentSubPage == *it)
                 m_pCurrentSubPage = nullptr;
             m_subPages.erase(it);
+            NoteStructureChanged();
             return;
         }
         (*it)->DetachSubPagesNamed(name);

@@ -11,9 +11,14 @@
 #include "common/guivocab.h"
 #include "common/strutil.h"
 #include "common/wordlookup.h"
+#include "gui/bodyjson.h"
+#include "gui/buttonelement.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/guiservices.h"
+#include "gui/imageelement.h"
+#include "gui/page.h"
+#include "gui/textelement.h"
 
 namespace {
 
@@ -47,29 +52,6 @@ constexpr int kTreeOrder[CSliderElement::SLOT_COUNT] = {
 
 // Where a track image that does not meet the visible area is parked.
 constexpr CGuiRect kOutsideArea{32766, 32766, 32767, 32767};
-
-Json::Value& BodyTarget(Json::Value& target, int index)
-{
-    return index < 0 ? target : target[static_cast<Json::ArrayIndex>(index)];
-}
-
-bool ReadInt(const Json::Value& object, const char* key, int& out)
-{
-    const Json::Value& v = object[key];
-    if ((v.type() != Json::intValue && v.type() != Json::uintValue) || !v.isInt())
-        return false;
-    out = v.asInt();
-    return true;
-}
-
-bool ReadReal(const Json::Value& object, const char* key, double& out)
-{
-    const Json::Value& v = object[key];
-    if (v.type() != Json::realValue && v.type() != Json::intValue && v.type() != Json::uintValue)
-        return false;
-    out = v.asDouble();
-    return true;
-}
 
 // Truncation toward zero that never turns a NaN or an out-of-range real into
 // an undefined int.
@@ -162,12 +144,16 @@ CElement* CSliderElement::KnobElement() const
 
 void CSliderElement::DeleteChildren()
 {
+    bool any = false;
     for (int slot = 0; slot < SLOT_COUNT; ++slot) {
         CElement** p = SlotPointer(slot);
         CElement* child = *p;
         *p = nullptr;
+        any = any || child;
         delete child;
     }
+    if (any)
+        CPage::NoteStructureChanged();
 }
 
 void CSliderElement::DropRenderObject()
@@ -214,7 +200,7 @@ void CSliderElement::Reset()
 
 void CSliderElement::WriteJson(Json::Value& target, int index, bool noChildren) const
 {
-    Json::Value& object = BodyTarget(target, index);
+    Json::Value& object = BodyJsonTarget(target, index);
     object["value"] = m_fValue;
     object["type"] = ToStdString(SliderLayoutNames[std::clamp(m_nType, 0, 7)]);
     object["nSteps"] = m_nSteps;
@@ -240,7 +226,7 @@ void CSliderElement::WriteJson(Json::Value& target, int index, bool noChildren) 
 bool CSliderElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
 {
     double number = 0.0;
-    if (!value.isObject() || !ReadReal(value, "value", number))
+    if (!value.isObject() || !BodyJsonReal(value, "value", number))
         return false;
     Reset();
     m_nFlags = 0;
@@ -249,10 +235,10 @@ bool CSliderElement::ReadJson(const Json::Value& value, int, bool noRenderObject
         m_nLinked = 1;
     JsonWordMember(value, "lkey", m_strLinkKey);
     ReadJsonWord(value, "type", SliderLayoutNames, 7, m_nType);
-    ReadInt(value, "nSteps", m_nSteps);
-    ReadReal(value, "min", m_fMin);
-    ReadReal(value, "max", m_fMax);
-    ReadInt(value, "length", m_nLength);
+    BodyJsonInt(value, "nSteps", m_nSteps);
+    BodyJsonReal(value, "min", m_fMin);
+    BodyJsonReal(value, "max", m_fMax);
+    BodyJsonInt(value, "length", m_nLength);
     ReadJsonWord(value, "textType", SliderMoveModes, 3, m_nTextType);
     for (int slot : kDocumentOrder) {
         const Json::Value& childValue = value[kSlots[slot].key];
@@ -262,9 +248,10 @@ bool CSliderElement::ReadJson(const Json::Value& value, int, bool noRenderObject
         child->ReadJson(childValue, 0, noRenderObjects);
         *SlotPointer(slot) = child;
         m_nFlags |= kSlots[slot].bit;
+        CPage::NoteStructureChanged();
     }
     int flags = 0;
-    if (ReadInt(value, "flags", flags))
+    if (BodyJsonInt(value, "flags", flags))
         m_nFlags |= static_cast<uint16_t>(flags);
     if (!noRenderObjects && m_pProject && m_pElement) {
         DropRenderObject();
@@ -366,6 +353,7 @@ bool CSliderElement::DetachChild(int index, int)
     if (!p || !*p)
         return false;
     *p = nullptr;
+    CPage::NoteStructureChanged();
     return true;
 }
 
@@ -376,6 +364,7 @@ bool CSliderElement::AttachChild(CElement* child, int index, int)
         return false;
     *p = child;
     child->SetOwners(m_pPage, m_pProject, m_pElement, false);
+    CPage::NoteStructureChanged();
     LayoutChildren();
     child->Deactivate();
     if (m_pElement->IsActive())
@@ -401,9 +390,17 @@ void CSliderElement::CreateMissingChildren()
             ESObject* object = kSlots[slot].kind == GUI_KIND_IMAGE
                                    ? m_pProject->CreateImageObject(child, CString())
                                    : m_pProject->CreateRenderObject(child);
+            // The child's body keeps the object it draws with.
+            if (child->m_pImageBody)
+                child->m_pImageBody->m_pRenderObject = object;
+            else if (child->m_pButtonBody)
+                child->m_pButtonBody->m_pRenderObject = object;
+            else if (child->m_pTextBody)
+                child->m_pTextBody->m_pRenderObject = object;
             child->SetRenderObject(object);
         }
         *p = child;
+        CPage::NoteStructureChanged();
     }
 }
 
@@ -748,6 +745,15 @@ bool CSliderElement::SetChildProperty(int mode, const CString& element, const CS
         }
     }
     return false;
+}
+
+bool CSliderElement::CollectSearchTargets(std::vector<CElement*>& out) const
+{
+    for (int slot : kDocumentOrder) {
+        if (CElement* child = ChildInSlot(slot))
+            out.push_back(child);
+    }
+    return true;
 }
 
 void CSliderElement::ListVariables(CGuiComboBox* combo, uint16_t flags) const

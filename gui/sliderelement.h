@@ -1,6 +1,8 @@
 // Slider body (kind 6): a knob over a track with a value between min and max.
 #pragma once
 
+#include <vector>
+
 #include "gui/elementbody.h"
 
 class ESObject;
@@ -58,6 +60,7 @@ public:
     bool SetChildProperty(int mode, const CString& element, const CString& property, const CString& value,
                           int row) override;
     void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;
+    bool CollectSearchTargets(std::vector<CElement*>& out) const override;
 
     // ---- copies, depth and state ----
     bool AssignFrom(const CElementBody& other) override;

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "gui/element.h"
+#include "gui/deviceproject.h"
+#include "gui/esscene.h"
+#include "tests/unit/guitestsupport.h"
 #include "gui/groupelement.h"
 
 namespace {
@@ -33,14 +36,6 @@ struct Group {
     CElement element{nullptr, nullptr, nullptr};
     CGroupElement body{&element, nullptr, nullptr};
 };
-
-bool Parse(const std::string& text, Json::Value& out)
-{
-    Json::CharReaderBuilder builder;
-    std::string errors;
-    std::istringstream stream(text);
-    return Json::parseFromStream(builder, stream, &out, &errors);
-}
 
 }  // namespace
 
@@ -89,7 +84,8 @@ TEST(GuiGroup, ReadJsonKeysAndTheirTypes)
         g.body.m_strDmod = u"old";
         g.body.m_nModule = 1;
         Json::Value doc;
-        ASSERT_TRUE(Parse(c.json, doc));
+        doc = ParseGuiJson(c.json);
+        ASSERT_TRUE(doc.isObject());
         EXPECT_TRUE(g.body.ReadJson(doc, 0, true)) << c.json;
         EXPECT_EQ(g.body.m_nValue, c.value) << c.json;
         EXPECT_EQ(g.body.m_nShownValue, c.value) << c.json;
@@ -104,9 +100,11 @@ TEST(GuiGroup, ReadJsonKeepsEveryEntryOfElements)
 {
     Group g;
     Json::Value doc;
-    ASSERT_TRUE(Parse(R"({"value":1,"elements":[{},{"name":"b"},5]})", doc));
+    doc = ParseGuiJson(R"({"value":1,"elements":[{},{"name":"b"},5]})");
     EXPECT_TRUE(g.body.ReadJson(doc, 0, true));
     EXPECT_EQ(g.body.m_children.size(), 3u);  // also those whose read failed
+    for (const CElement* child : g.body.m_children)
+        EXPECT_EQ(child->m_pParent, &g.element);
 }
 
 TEST(GuiGroup, ValueProperty)
@@ -230,4 +228,104 @@ TEST(GuiGroup, CopyTakesTheValuesButNotTheChildren)
     EXPECT_TRUE(other.body.m_children.empty());
     delete target.m_pGroupBody;
     target.m_pGroupBody = nullptr;
+}
+
+// ---- with real child elements ----
+
+namespace {
+
+// An element of the given kind with its body, named, as a child of `parent`.
+CElement* MakeElement(int kind, const char16_t* name, CElement* parent = nullptr, CDeviceProject* project = nullptr)
+{
+    auto* element = new CElement(nullptr, project, parent);
+    element->m_strName = name;
+    element->m_nKind = kind;
+    element->CreateBody();
+    return element;
+}
+
+}  // namespace
+
+TEST(GuiGroup, JsonRoundTripWithNestedChildren)
+{
+    const std::string doc =
+        R"({"body":{"dmod":"m\\u00E9","elements":[)"
+        R"({"body":{"value":"a"},"depth":2,"expand":0,"fixtype":0,"height":10,"lock":0,"name":"img","pos":0,)"
+        R"("type":"image","visible":0.30000001192092896,"width":10,"x":1,"y":2},)"
+        R"({"body":{"elements":[],"expand":0,"value":3},"depth":3,"expand":0,"fixtype":0,"height":5,"lock":0,)"
+        R"("name":"inner","pos":0,"type":"group","visible":1.0,"width":5,"x":0,"y":0}],)"
+        R"("expand":1,"value":2},"depth":1,"expand":0,"fixtype":0,"height":100,"lock":0,"name":"G","pos":0,)"
+        R"("type":"group","visible":1.0,"width":200,"x":10,"y":20})";
+    CElement group(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(group.ReadJson(ParseGuiJson(doc), 0, true));
+    ASSERT_NE(group.m_pGroupBody, nullptr);
+    ASSERT_EQ(group.m_pGroupBody->m_children.size(), 2u);
+    EXPECT_EQ(group.m_pGroupBody->m_children[1]->m_pGroupBody->m_nValue, 3);
+    EXPECT_EQ(group.m_pGroupBody->m_children[0]->m_pParent, &group);
+    EXPECT_EQ(group.GetProperty(u"value"), CString(u"2"));
+
+    Json::Value out(Json::objectValue);
+    group.WriteJson(out, -1, false);
+    EXPECT_EQ(WriteGuiJsonText(out), WriteGuiJsonText(ParseGuiJson(doc)));
+
+    // Without children the "elements" key goes, at every level.
+    Json::Value bare(Json::objectValue);
+    group.WriteJson(bare, -1, true);
+    EXPECT_FALSE(bare["body"].isMember("elements"));
+}
+
+TEST(GuiGroup, RequestsByNameWalkTheSubtree)
+{
+    CElement group(nullptr, nullptr, nullptr);
+    group.m_strName = u"G";
+    group.m_nKind = GUI_KIND_GROUP;
+    CGroupElement* body = static_cast<CGroupElement*>(group.CreateBody());
+    ASSERT_NE(body, nullptr);
+    CElement* nested = MakeElement(GUI_KIND_GROUP, u"nested");
+    CElement* deep = MakeElement(GUI_KIND_IMAGE, u"twin");
+    CElement* second = MakeElement(GUI_KIND_IMAGE, u"twin");
+    ASSERT_TRUE(nested->m_pGroupBody->AttachChild(deep, -1, 0));
+    ASSERT_TRUE(body->AttachChild(nested, -1, 0));
+    ASSERT_TRUE(body->AttachChild(second, -1, 0));
+
+    // Depth first: the first child's contents before the second child's name.
+    EXPECT_TRUE(group.SetChildProperty(0, u"twin", u"visible", u"0", 0));
+    EXPECT_EQ(deep->m_fRunVisible, 0.0);
+    EXPECT_EQ(second->m_fRunVisible, 1.0);
+    EXPECT_FALSE(group.SetChildProperty(0, u"none", u"visible", u"0", 0));
+
+    EXPECT_EQ(group.FindByName(u"twin", u"", u"", u""), deep);
+    EXPECT_EQ(body->FindChildByName(u"nested", u"", u"", u""), nested);
+    EXPECT_EQ(body->FindChildByName(u"G", u"", u"", u""), nullptr);
+    EXPECT_EQ(body->ChildByName(u"twin"), second);  // direct children only
+
+    body->RenameChildren(u"renamed", u"twin", u"", u"", u"");
+    EXPECT_EQ(deep->m_strName, CString(u"renamed"));
+    EXPECT_EQ(second->m_strName, CString(u"renamed"));
+    EXPECT_EQ(nested->m_strName, CString(u"nested"));
+
+    RecordingCombo combo;
+    body->ListChildNames(&combo, 255);
+    std::vector<std::string> names;
+    for (const CString& text : combo.strings)
+        names.push_back(text.ToUtf8());
+    EXPECT_EQ(names, (std::vector<std::string>{"nested", "renamed", "renamed"}));
+}
+
+TEST(GuiGroup, ChildrenRemovedDuringAReportAreFreedAfterIt)
+{
+    CDeviceProject project;
+    CElement group(nullptr, &project, nullptr);
+    group.m_nKind = GUI_KIND_GROUP;
+    auto* body = static_cast<CGroupElement*>(group.CreateBody());
+    for (const char16_t* name : {u"a", u"b", u"c", u"d"})
+        body->AttachChild(MakeElement(GUI_KIND_IMAGE, name, nullptr, &project), -1, 0);
+    CElement* removed = body->m_children[3];
+    {
+        ESScene::DispatchGuard guard(project.m_scene);
+        EXPECT_TRUE(body->RemoveChildrenFrom(3));
+        // A handler that still holds the element it was told about may read it.
+        EXPECT_EQ(removed->m_strName, CString(u"d"));
+    }
+    EXPECT_EQ(body->m_children.size(), 3u);
 }

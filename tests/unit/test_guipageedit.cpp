@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "gui/element.h"
+#include "gui/deviceproject.h"
+#include "gui/screen.h"
+#include "tests/unit/guitestsupport.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
 
@@ -48,15 +51,13 @@ private:
     std::vector<CPage*> m_all;
 };
 
-class NameCombo : public CGuiComboBox {
-public:
-    int AddString(const CString& text) override
-    {
-        names.push_back(text.ToUtf8());
-        return static_cast<int>(names.size()) - 1;
-    }
-    std::vector<std::string> names;
-};
+std::vector<std::string> Utf8(const std::vector<CString>& texts)
+{
+    std::vector<std::string> out;
+    for (const CString& text : texts)
+        out.push_back(text.ToUtf8());
+    return out;
+}
 
 std::vector<std::string> Names(const std::vector<CPage*>& pages)
 {
@@ -182,9 +183,9 @@ TEST(GuiPageEdit, NameListsForComboBoxes)
         {u"Z", {}},
     };
     for (const Case& c : pages) {
-        NameCombo combo;
+        RecordingCombo combo;
         root->ListSubPageNames(&combo, c.name);
-        EXPECT_EQ(combo.names, c.expected) << CString(c.name).ToUtf8();
+        EXPECT_EQ(Utf8(combo.strings), c.expected) << CString(c.name).ToUtf8();
     }
 
     struct ElementCase {
@@ -202,9 +203,9 @@ TEST(GuiPageEdit, NameListsForComboBoxes)
         {u"Z", 255, false, {}},
     };
     for (const ElementCase& c : elements) {
-        NameCombo combo;
+        RecordingCombo combo;
         EXPECT_EQ(root->ListElementNames(&combo, c.sub, u"", c.filter), c.result) << CString(c.sub).ToUtf8();
-        EXPECT_EQ(combo.names, c.expected) << CString(c.sub).ToUtf8() << " filter " << c.filter;
+        EXPECT_EQ(Utf8(combo.strings), c.expected) << CString(c.sub).ToUtf8() << " filter " << c.filter;
     }
 }
 
@@ -373,4 +374,171 @@ TEST(GuiPageEdit, NoControlSystemWithoutProject)
 {
     PageTree tree;
     EXPECT_EQ(tree.Page(u"Main")->GetControlSystemProject(), nullptr);
+}
+
+// ---- in a screen of a project ----
+
+namespace {
+
+// A project with a portrait screen holding main pages "M1" (sub-pages "A",
+// "B") and "M2".
+struct ScreenTree {
+    ScreenTree()
+    {
+        project.m_pPortrait = new CScreen(&project, 0);
+        screen = project.m_pPortrait;
+        m1 = new CPage(nullptr, nullptr, nullptr);
+        m1->m_strName = u"M1";
+        m2 = new CPage(nullptr, nullptr, nullptr);
+        m2->m_strName = u"M2";
+        screen->InsertPage(m1, -1);
+        screen->InsertPage(m2, -1);
+        a = NewPage(u"A");
+        b = NewPage(u"B");
+        m1->InsertSubPage(a, -1);
+        m1->InsertSubPage(b, -1);
+    }
+    static CPage* NewPage(const char16_t* name)
+    {
+        auto* page = new CPage(nullptr, nullptr, nullptr);
+        page->m_strName = name;
+        return page;
+    }
+    CDeviceProject project;
+    CScreen* screen = nullptr;
+    CPage* m1 = nullptr;
+    CPage* m2 = nullptr;
+    CPage* a = nullptr;
+    CPage* b = nullptr;
+};
+
+}  // namespace
+
+TEST(GuiPageEditScreen, InsertedPagesTakeAFreeNameAndTheirOwners)
+{
+    ScreenTree t;
+    EXPECT_EQ(t.a->m_pParent, t.m1);
+    EXPECT_EQ(t.a->m_pScreen, t.screen);
+    EXPECT_EQ(t.a->m_pProject, &t.project);
+    EXPECT_EQ(t.a->m_rect, t.screen->m_rect);
+
+    // "B" exists under M1: a new "B" under M2 is renamed.
+    CPage* other = ScreenTree::NewPage(u"B");
+    ASSERT_TRUE(t.m2->InsertSubPage(other, 0));
+    EXPECT_NE(other->m_strName, CString(u"B"));
+    EXPECT_FALSE(t.m1->FindSubPage(other->m_strName, u""));
+    EXPECT_EQ(t.m2->FindSubPage(other->m_strName, u""), other);
+}
+
+TEST(GuiPageEditScreen, PlacePageBeforeAfterAndInside)
+{
+    struct Case {
+        int mode;
+        int index;
+        bool placed;
+        std::vector<std::string> mains, underM1;
+    };
+    const Case cases[] = {
+        {1, 0, true, {"M1", "M2"}, {"N", "A", "B"}},
+        {2, 0, true, {"M1", "M2"}, {"A", "N", "B"}},
+        {3, 0, false, {"M1", "M2"}, {"A", "B"}},
+    };
+    for (const Case& c : cases) {
+        ScreenTree t;
+        CPage* n = ScreenTree::NewPage(u"N");
+        EXPECT_EQ(t.a->PlacePage(n, c.mode, c.index), c.placed) << c.mode;
+        EXPECT_EQ(Names(t.screen->m_mainPages), c.mains) << c.mode;
+        EXPECT_EQ(Names(t.m1->m_subPages), c.underM1) << c.mode;
+        if (!c.placed)
+            delete n;
+    }
+    ScreenTree t;
+    CPage* main = ScreenTree::NewPage(u"N");
+    ASSERT_TRUE(t.m2->PlacePage(main, 1, 0));  // before a main page: in the screen
+    EXPECT_EQ(Names(t.screen->m_mainPages), (std::vector<std::string>{"M1", "N", "M2"}));
+    CPage* inside = ScreenTree::NewPage(u"I");
+    ASSERT_TRUE(t.b->PlacePage(inside, 4, 0));
+    EXPECT_EQ(inside->m_pParent, t.b);
+    EXPECT_EQ(inside->GetIndexInParent(), 0);
+    EXPECT_EQ(t.m2->GetIndexInParent(), 2);
+
+    CPage loose(nullptr, nullptr, nullptr);
+    CPage* n = ScreenTree::NewPage(u"X");
+    EXPECT_FALSE(loose.PlacePage(n, 1, 0));  // neither parent nor screen
+    EXPECT_EQ(loose.GetIndexInParent(), -1);
+    delete n;
+}
+
+TEST(GuiPageEditScreen, RemovingTheCurrentPageMakesItsNeighbourCurrent)
+{
+    ScreenTree t;
+    t.project.m_pCurrentPage = t.b;
+    EXPECT_EQ(t.m1->RemoveSubPage(t.b), 1);
+    EXPECT_EQ(t.project.GetCurrentPage(), t.a);
+    delete t.b;
+    EXPECT_TRUE(t.a->RemoveFromParent());
+    EXPECT_EQ(t.a->m_nIndexInParent, 0);
+    EXPECT_EQ(t.project.GetCurrentPage(), t.m1);  // the first sub-page: the parent
+    EXPECT_FALSE(t.a->RemoveFromParent());
+    delete t.a;
+}
+
+TEST(GuiPageEditScreen, ClonesCopyThroughJsonAndStayOutside)
+{
+    ScreenTree t;
+    auto* element = new CElement(t.a, &t.project, nullptr);
+    element->m_strName = u"e";
+    t.a->InsertElement(element, -1);
+    t.a->InsertSubPage(ScreenTree::NewPage(u"Sub"), -1);
+
+    std::unique_ptr<CPage> full(t.a->Clone());
+    std::unique_ptr<CPage> bare(t.a->CloneWithoutChildren());
+    std::unique_ptr<CPage> forced(t.a->CloneForced());
+    for (CPage* copy : {full.get(), bare.get(), forced.get()}) {
+        EXPECT_EQ(copy->m_strName, CString(u"A"));
+        EXPECT_EQ(copy->m_pParent, t.m1);
+        EXPECT_EQ(copy->m_pScreen, t.screen);
+    }
+    EXPECT_EQ(full->m_elements.size(), 1u);
+    EXPECT_EQ(full->m_subPages.size(), 1u);
+    EXPECT_EQ(full->m_elements[0]->m_pRenderObject, nullptr);
+    EXPECT_TRUE(bare->m_elements.empty());
+    EXPECT_EQ(Names(t.m1->m_subPages), (std::vector<std::string>{"A", "B"}));
+}
+
+TEST(GuiPageEditScreen, RenameElementMovesThePathDown)
+{
+    ScreenTree t;
+    CPage* last = ScreenTree::NewPage(u"L");
+    t.a->InsertSubPage(last, -1);
+    auto add = [&](CPage* page) {
+        auto* e = new CElement(page, &t.project, nullptr);
+        e->m_strName = u"old";
+        page->InsertElement(e, -1);
+        return e;
+    };
+    CElement* onMain = add(t.m1);
+    CElement* onA = add(t.a);
+    CElement* onB = add(t.b);
+    CElement* onLast = add(last);
+    CElement* onM2 = add(t.m2);
+    for (CPage* main : t.screen->m_mainPages)
+        main->RenameElement(u"new", u"old", u"M1", u"A", u"L");
+    EXPECT_EQ(onMain->m_strName, CString(u"new"));
+    EXPECT_EQ(onA->m_strName, CString(u"new"));
+    EXPECT_EQ(onB->m_strName, CString(u"old"));  // not on the path
+    EXPECT_EQ(onLast->m_strName, CString(u"new"));
+    EXPECT_EQ(onM2->m_strName, CString(u"old"));
+}
+
+TEST(GuiPageEditScreen, RestoredSnapshotTakesTheOldNameBack)
+{
+    ScreenTree t;
+    std::unique_ptr<CPage> snapshot(t.a->TakeSnapshot());
+    EXPECT_EQ(snapshot->m_nIndexInParent, 0);
+    EXPECT_EQ(t.a->m_nIndexInParent, 0);
+    t.a->m_strName = u"Changed";
+    EXPECT_TRUE(t.a->RestoreSnapshot(snapshot.get()));
+    EXPECT_EQ(t.a->m_strName, CString(u"A"));
+    EXPECT_EQ(t.m1->FindSubPage(u"A", u""), t.a);
 }

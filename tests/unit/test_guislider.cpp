@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "gui/element.h"
+#include "device/csdevice.h"
+#include "gui/deviceproject.h"
+#include "tests/unit/guitestsupport.h"
 #include "gui/sliderelement.h"
 
 namespace {
@@ -244,6 +247,7 @@ TEST(GuiSlider, ChildSlotsTakeOnlyTheirKind)
     EXPECT_FALSE(s.body.AttachChild(image, -1, 0));
     EXPECT_TRUE(s.body.AttachChild(image, CSliderElement::SLOT_IMAGE_MAX, 0));
     EXPECT_EQ(s.body.m_pImageMax, image);
+    EXPECT_EQ(image->m_pParent, &s.element);
     auto* second = new CElement(nullptr, nullptr, nullptr);
     second->m_nKind = GUI_KIND_IMAGE;
     EXPECT_FALSE(s.body.AttachChild(second, CSliderElement::SLOT_IMAGE_MAX, 0));  // taken
@@ -254,4 +258,146 @@ TEST(GuiSlider, ChildSlotsTakeOnlyTheirKind)
     EXPECT_TRUE(s.body.DetachChild(CSliderElement::SLOT_IMAGE_MAX, 0));
     EXPECT_EQ(s.body.m_pImageMax, nullptr);
     delete image;  // detached: the slider no longer owns it
+}
+
+// ---- with real child elements, a project and a device ----
+
+namespace {
+
+// A horizontal slider "Level" (length 100, 0..10, value 5) with a knob and a
+// current-value text, read through its element.
+const char* const kSliderDoc =
+    R"({"body":{"buttonCur":{"body":{},"depth":4,"expand":0,"fixtype":0,"height":20,"lock":0,"name":"knob",)"
+    R"("pos":0,"type":"button","visible":1.0,"width":20,"x":0,"y":0},)"
+    R"("flags":12,"length":100,"max":10.0,"min":0.0,"nSteps":1,)"
+    R"("textCur":{"body":{"value":"v"},"depth":5,"expand":0,"fixtype":0,"height":20,"lock":0,"name":"cur",)"
+    R"("pos":0,"type":"text","visible":1.0,"width":40,"x":0,"y":30},)"
+    R"("textType":"fix","type":"hfield","value":5.0},)"
+    R"("depth":3,"expand":0,"fixtype":0,"height":40,"lock":0,"name":"Level","pos":0,"type":"slider",)"
+    R"("visible":1.0,"width":120,"x":10,"y":20})";
+
+}  // namespace
+
+TEST(GuiSlider, JsonRoundTripWithChildren)
+{
+    CElement element(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(element.ReadJson(ParseGuiJson(kSliderDoc), 0, true));
+    CSliderElement* body = element.m_pSliderBody;
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->m_pButtonCur, nullptr);
+    ASSERT_NE(body->m_pTextCur, nullptr);
+    EXPECT_EQ(body->m_pButtonCur->m_pParent, &element);
+    EXPECT_EQ(body->m_nFlags, 12);
+    EXPECT_EQ(body->KnobElement(), body->m_pButtonCur);
+
+    // The text child's own keys differ from the fixture's; compare the slider's.
+    Json::Value out(Json::objectValue);
+    element.WriteJson(out, -1, false);
+    Json::Value reread(Json::objectValue);
+    CElement copy(nullptr, nullptr, nullptr);
+    ASSERT_TRUE(copy.ReadJson(out, 0, true));
+    copy.WriteJson(reread, -1, false);
+    EXPECT_EQ(WriteGuiJsonText(reread), WriteGuiJsonText(out));
+    EXPECT_EQ(out["body"]["value"], Json::Value(5.0));
+    EXPECT_TRUE(out["body"].isMember("buttonCur"));
+    EXPECT_FALSE(out["body"].isMember("imageMin"));
+    const std::string text = WriteGuiJsonText(out["body"]);
+    EXPECT_LT(text.find("\"buttonCur\""), text.find("\"flags\""));  // keys by bytes
+    EXPECT_LT(text.find("\"textCur\""), text.find("\"textType\""));
+
+    // Named properties through the element and into a child by name.
+    EXPECT_TRUE(element.SetProperty(u"max", u"20", 0));
+    EXPECT_EQ(element.GetProperty(u"nSteps"), CString(u"21"));
+    EXPECT_TRUE(element.SetChildProperty(0, u"knob", u"visible", u"0", 0));
+    EXPECT_EQ(body->m_pButtonCur->m_fRunVisible, 0.0);
+    EXPECT_FALSE(element.SetChildProperty(0, u"Level", u"visible", u"0", 0));
+}
+
+TEST(GuiSlider, DraggedKnobReportsTheRoundedValue)
+{
+    CSDevice device;
+    CDeviceProject project(&device, nullptr);
+    CElement element(nullptr, &project, nullptr);
+    ASSERT_TRUE(element.ReadJson(ParseGuiJson(kSliderDoc), 0, false));
+    element.Activate(reinterpret_cast<void*>(1));
+    CSliderElement* body = element.m_pSliderBody;
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body->m_pButtonCur->m_pRenderObject, nullptr);
+    const CGuiRect knob = body->m_pButtonCur->GetRenderBounds();
+    const int x = (knob.left + knob.right) / 2;
+    const int y = (knob.top + knob.bottom) / 2;
+
+    EXPECT_FALSE(body->PointerInput(x, y));  // the press on the knob's centre
+    EXPECT_EQ(body->m_pButtonCur->GetProperty(u"value"), CString(u"down"));
+    EXPECT_TRUE(body->PointerInput(x + 10, y));
+    EXPECT_DOUBLE_EQ(body->m_fLiveValue, 6);
+    EXPECT_EQ(GuiEventLines(device), (std::vector<std::string>{"slider Level 6"}));
+    EXPECT_TRUE(body->PointerInput(x + 6, y));  // 5.6 still rounds to 6: no report
+    EXPECT_NEAR(body->m_fLiveValue, 5.6, 1e-9);
+    EXPECT_EQ(GuiEventLines(device).size(), 1u);
+    EXPECT_EQ(body->m_ptKnob, (CGuiPoint{56, 0}));
+
+    EXPECT_FALSE(body->DragKnob(GUI_NO_COORD, GUI_NO_COORD));  // a cancel
+    EXPECT_NEAR(body->m_fLiveValue, 5.6, 1e-9);
+    EXPECT_EQ(body->m_pButtonCur->GetProperty(u"value"), CString(u"up"));
+    EXPECT_EQ(body->m_ptLast, (CGuiPoint{0, 0}));
+}
+
+TEST(GuiSlider, MissingChildrenAreCreatedForTheirFlags)
+{
+    GuiFrame frame;  // its texture cache lets the project make image objects
+    CDeviceProject project(nullptr, &frame);
+    CElement element(nullptr, &project, nullptr);
+    Json::Value doc = ParseGuiJson(
+        R"({"name":"S","type":"slider","depth":2,"body":{"value":1,"flags":63,"textMin":{"name":"t","type":"text","body":{}}}})");
+    ASSERT_TRUE(element.ReadJson(doc, 0, false));
+    CSliderElement* body = element.m_pSliderBody;
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->m_pImageMin, nullptr);
+    body->Update(GUI_CHANGE_CHILDREN);
+    struct Row {
+        int slot;
+        int kind;
+        int depth;
+    };
+    const Row rows[] = {
+        {CSliderElement::SLOT_IMAGE_MIN, GUI_KIND_IMAGE, 3}, {CSliderElement::SLOT_IMAGE_MAX, GUI_KIND_IMAGE, 4},
+        {CSliderElement::SLOT_BUTTON_CUR, GUI_KIND_BUTTON, 5}, {CSliderElement::SLOT_TEXT_CUR, GUI_KIND_TEXT, 6},
+        {CSliderElement::SLOT_TEXT_MAX, GUI_KIND_TEXT, 6},
+    };
+    for (const Row& r : rows) {
+        const CElement* child = body->ChildInSlot(r.slot);
+        ASSERT_NE(child, nullptr) << r.slot;
+        EXPECT_EQ(child->m_strName, CString(u"Empty")) << r.slot;
+        EXPECT_EQ(child->m_nKind, r.kind) << r.slot;
+        EXPECT_NE(child->Body(), nullptr) << r.slot;
+        EXPECT_EQ(child->m_nDepth, r.depth) << r.slot;
+        EXPECT_NE(child->m_pRenderObject, nullptr) << r.slot;
+        EXPECT_EQ(child->m_pParent, &element) << r.slot;
+    }
+    EXPECT_EQ(body->m_pTextMin->m_strName, CString(u"t"));  // the one read stays
+}
+
+TEST(GuiSlider, PreviewChangesOnlyTheLiveValues)
+{
+    GuiFrame frame;  // runs the GUI as an emulator
+    CDeviceProject project(nullptr, &frame);
+    ASSERT_TRUE(project.IsPreviewMode());
+    CElement element(nullptr, &project, nullptr);
+    element.m_nKind = GUI_KIND_SLIDER;
+    auto* body = static_cast<CSliderElement*>(element.CreateBody());
+    ASSERT_NE(body, nullptr);
+    body->m_fMax = body->m_fLiveMax = 10;
+    EXPECT_TRUE(body->SetProperty(u"value", u"4"));
+    EXPECT_TRUE(body->SetProperty(u"min", u"2"));
+    EXPECT_TRUE(body->SetProperty(u"max", u"50"));
+    EXPECT_DOUBLE_EQ(body->m_fLiveValue, 4);
+    EXPECT_DOUBLE_EQ(body->m_fValue, 0);
+    EXPECT_DOUBLE_EQ(body->m_fMin, 0);
+    EXPECT_DOUBLE_EQ(body->m_fMax, 10);
+    EXPECT_EQ(body->m_nSteps, 51);  // in every mode
+    element.m_nChangeFlags = 0;
+    body->SaveState();
+    EXPECT_DOUBLE_EQ(body->m_fLiveValue, 0);
+    EXPECT_NE(element.m_nChangeFlags & GUI_CHANGE_VALUE, 0);
 }
