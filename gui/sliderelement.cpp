@@ -12,6 +12,7 @@
 #include "common/strutil.h"
 #include "common/wordlookup.h"
 #include "gui/bodyjson.h"
+#include "gui/guijson.h"
 #include "gui/buttonelement.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -235,10 +236,10 @@ bool CSliderElement::ReadJson(const Json::Value& value, int, bool noRenderObject
         m_nLinked = 1;
     JsonWordMember(value, "lkey", m_strLinkKey);
     ReadJsonWord(value, "type", SliderLayoutNames, 7, m_nType);
-    BodyJsonInt(value, "nSteps", m_nSteps);
+    GuiJsonInt(value, "nSteps", m_nSteps);
     BodyJsonReal(value, "min", m_fMin);
     BodyJsonReal(value, "max", m_fMax);
-    BodyJsonInt(value, "length", m_nLength);
+    GuiJsonInt(value, "length", m_nLength);
     ReadJsonWord(value, "textType", SliderMoveModes, 3, m_nTextType);
     for (int slot : kDocumentOrder) {
         const Json::Value& childValue = value[kSlots[slot].key];
@@ -251,7 +252,7 @@ bool CSliderElement::ReadJson(const Json::Value& value, int, bool noRenderObject
         CPage::NoteStructureChanged();
     }
     int flags = 0;
-    if (BodyJsonInt(value, "flags", flags))
+    if (GuiJsonInt(value, "flags", flags))
         m_nFlags |= static_cast<uint16_t>(flags);
     if (!noRenderObjects && m_pProject && m_pElement) {
         DropRenderObject();

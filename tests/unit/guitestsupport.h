@@ -15,6 +15,7 @@
 
 #include "device/csdevice.h"
 #include "gui/elementtimers.h"
+#include "gui/esscene.h"
 #include "gui/texturecache.h"
 #include "tests/unit/devicetestsupport.h"
 #include "gui/guiservices.h"
@@ -237,3 +238,21 @@ inline std::vector<std::string> GuiEventLines(const CSDevice& device)
         out.push_back(e.Line());
     return out;
 }
+
+// ---- lead: text measuring ----
+// Measures every text as one fixed box and remembers what it measured.
+class FixedMeasurer : public ESTextMeasurer {
+public:
+    FixedMeasurer(int width = 30, int height = 10) : m_width(width), m_height(height) {}
+    void Measure(const ESString& text, int& width, int& height) override
+    {
+        measured.push_back(text.m_strText);
+        width = m_width;
+        height = m_height;
+    }
+    std::vector<CString> measured;
+
+private:
+    int m_width;
+    int m_height;
+};

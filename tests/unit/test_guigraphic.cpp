@@ -536,6 +536,9 @@ TEST(GuiGraphic, CaptionTakesValueAndChildProperties)
 TEST(GuiGraphic, ChangeFlagsCreateTheCaptionFromTheStrokeColour)
 {
     CDeviceProject project;
+    // The caption fits itself to its text: 28 x 18 plus the 2 px of a graphic's caption.
+    FixedMeasurer measurer(28, 18);
+    project.m_scene.m_pMeasurer = &measurer;
     CElement element(nullptr, &project, nullptr);
     element.ReadJson(ParseGuiJson(R"({"name":"G","type":"graphic","x":0,"y":0,"depth":5,
         "body":{"value":"Zone","c_type":"right_top","st_color":"FF008040"}})"), 0, false);

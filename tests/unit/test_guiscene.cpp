@@ -441,14 +441,13 @@ TEST_F(GuiSceneRouting, TheBackMostTouchImageTakesThePressOverTheFrontButton)
     // Button, middle pad and back pad all take the point: the back pad is pressed.
     EXPECT_TRUE(project->m_scene.PreviewPress(15, 15, &canvas, 0));
     EXPECT_EQ(GuiEventLines(device), std::vector<std::string>{"image-press BackPad 15 15"});
-    // Every element whose hit test took the point is held: the move goes to
-    // the front-most held one that takes it (the button never does), the
-    // release to every collected element.
+    // Only the pressed element holds the pointer: the move and the release
+    // reach the back pad alone; the button and the middle pad, which were
+    // never pressed, report nothing.
     EXPECT_TRUE(project->m_scene.PreviewMove(20, 25, &canvas, 0));
     EXPECT_TRUE(project->m_scene.PreviewRelease(20, 25, 0));
-    EXPECT_EQ(GuiEventLines(device),
-              (std::vector<std::string>{"image-press BackPad 15 15", "image-drag MidPad 20 25", "release Vol",
-                                        "image-pointer MidPad 20 25", "image-pointer BackPad 20 25"}));
+    EXPECT_EQ(GuiEventLines(device), (std::vector<std::string>{"image-press BackPad 15 15", "image-drag BackPad 20 25",
+                                                                "image-pointer BackPad 20 25"}));
 }
 
 TEST_F(GuiSceneRouting, AButtonAloneIsPressedAtTheTimerTickAndReleasedInside)
@@ -509,16 +508,6 @@ TEST_F(GuiSceneRouting, AHandlerThatDeletesThePressedButtonsGroupFreesItAfterIts
 
 namespace {
 
-class FixedMeasurer : public ESTextMeasurer {
-public:
-    void Measure(const ESString& text, int& width, int& height) override
-    {
-        measured.push_back(text.m_strText);
-        width = 30;
-        height = 10;
-    }
-    std::vector<CString> measured;
-};
 
 constexpr const char* kRendererDoc = R"({"deviceName":"X","landscapeView":{"name":"L","mainPages":[
   {"name":"Main_Page","elements":[
