@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "gui/deviceproject.h"
@@ -139,15 +141,43 @@ protected:
     {
         const char* previous = std::setlocale(LC_NUMERIC, nullptr);
         m_previous = previous ? previous : "C";
+        if (TrySet())
+            return;
+        // None installed: compile one from the locale sources into a folder of
+        // our own and let the C library look there.
+        if (BuildGermanLocale() && TrySet())
+            return;
+        std::setlocale(LC_NUMERIC, m_previous.c_str());
+        GTEST_SKIP() << "no decimal-comma locale is installed and none could be built";
+    }
+    void TearDown() override
+    {
+        std::setlocale(LC_NUMERIC, m_previous.c_str());
+        if (!m_folder.empty()) {
+            unsetenv("LOCPATH");
+            std::error_code ignored;
+            std::filesystem::remove_all(m_folder, ignored);
+        }
+    }
+    static bool TrySet()
+    {
         for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8",
                                  "ru_RU.UTF-8", "de_DE", "fr_FR"}) {
             if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',')
-                return;
+                return true;
         }
-        std::setlocale(LC_NUMERIC, m_previous.c_str());
-        GTEST_SKIP() << "no decimal-comma locale is installed";
+        return false;
     }
-    void TearDown() override { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
+    bool BuildGermanLocale()
+    {
+        char pattern[] = "/tmp/zvlocale.XXXXXX";
+        if (!mkdtemp(pattern))
+            return false;
+        m_folder = pattern;
+        const std::string command = "localedef -i de_DE -f UTF-8 " + m_folder + "/de_DE.UTF-8 >/dev/null 2>&1";
+        return std::system(command.c_str()) == 0 && setenv("LOCPATH", m_folder.c_str(), 1) == 0;
+    }
+    std::string m_folder;
     std::string m_previous;
 };
 
