@@ -181,7 +181,7 @@ CMainFrame::~CMainFrame()
     for (std::vector<CSDevice*>* list :
          {&m_session.m_scan.m_arrDiscovered, &m_session.m_scan.m_arrEncoders, &m_session.m_scan.m_arrDecoders, &m_session.m_scan.m_arrProducts, &m_arrSpareDevices, &m_session.m_scan.m_arrSwitchers})
         DeleteDevices(*list);
-    m_pClipboardEntry.reset();
+    m_clipboard.Reset();
     delete m_pCsProject;
     m_pCsProject = nullptr;
     m_session.m_previewCaptures.StopPreviewCaptures();

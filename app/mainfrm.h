@@ -190,6 +190,13 @@ public:
     // when it was 5, 13, 14, 15 or 20, and with showProperties the Properties
     // pane is shown (command 135).
     void SetEditState(int state, bool showProperties);
+    // The designer's edit history and clipboard entry.
+    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) { m_history.Push(std::move(entry)); }
+    void Undo() { m_history.Undo(); }
+    void Redo() { m_history.Redo(); }
+    void SetClipboardEntry(std::unique_ptr<EditHistoryEntry> entry) { m_clipboard.SetEntry(std::move(entry)); }
+    // Kind 0 asks for the current edit state's kind.
+    EditHistoryEntry* GetClipboardValue(int kind) const { return m_clipboard.GetValue(kind, m_nEditState); }
     int m_nEditState = 0;
     int m_nLastEditState = 0;
     bool ConfirmSaveProject();
@@ -689,7 +696,7 @@ public:
     CString m_strCanvasText;
     short m_nCanvasSmall = 1;
     int m_nCanvasWords[20] = {};
-    std::unique_ptr<EditHistoryEntry> m_pClipboardEntry;
+    EditClipboard m_clipboard;
     BYTE m_bCanvasFlag = 0;
     int m_nCanvasMode = 0;
     int m_bLayoutFlag = 0;

@@ -104,6 +104,89 @@ TEST(EditHistory, PushDropsOldestAtLimitAndFreesEntries)
     EXPECT_EQ(alive, 0);  // the destructor frees what is left
 }
 
+TEST(EditHistory, UndoAndRedoMoveEntriesBetweenTheLists)
+{
+    int alive = 0;
+    EditHistory h(64);
+    h.Undo();  // empty lists: nothing happens
+    h.Redo();
+    EXPECT_FALSE(h.HasUndo());
+    EXPECT_FALSE(h.HasRedo());
+    for (int i = 0; i < 65; ++i)
+        h.Push(std::make_unique<CountedEntry>(&alive, true));
+    EXPECT_EQ(h.UndoCount(), 64u);  // the 65th deleted the oldest
+    EXPECT_EQ(alive, 64);
+
+    const EditHistoryEntry* newest = h.NewestUndo();
+    h.Undo();
+    EXPECT_EQ(h.UndoCount(), 63u);
+    EXPECT_TRUE(h.HasRedo());
+    h.Redo();  // back at the end of the undo list
+    EXPECT_EQ(h.NewestUndo(), newest);
+    EXPECT_EQ(h.UndoCount(), 64u);
+    EXPECT_FALSE(h.HasRedo());
+
+    // Redo counts against the limit: with 64 kept, bringing one back drops the oldest.
+    h.Undo();
+    h.PushLimited(std::make_unique<CountedEntry>(&alive, true));
+    EXPECT_EQ(h.UndoCount(), 64u);
+    h.Redo();
+    EXPECT_EQ(h.UndoCount(), 64u);
+    EXPECT_EQ(alive, 64);
+
+    // Undo, then a new recording: the undone entry is deleted and Redo does nothing.
+    h.Undo();
+    EXPECT_EQ(alive, 64);
+    h.Push(std::make_unique<CountedEntry>(&alive, true));
+    EXPECT_EQ(alive, 64);
+    EXPECT_FALSE(h.HasRedo());
+    h.Redo();
+    EXPECT_EQ(h.UndoCount(), 64u);
+}
+
+TEST(EditHistory, RefusedRevertOrApplyDeletesTheEntry)
+{
+    struct Refusing : CountedEntry {
+        Refusing(int* alive, bool revert) : CountedEntry(alive, true), m_revert(revert) {}
+        bool Revert() override { return m_revert; }
+        bool Apply() override { return ++m_applies == 1; }  // only the first apply succeeds
+        bool m_revert;
+        int m_applies = 0;
+    };
+    int alive = 0;
+    EditHistory h;
+    h.Push(std::make_unique<Refusing>(&alive, false));
+    h.Undo();  // refuses to revert: gone
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(h.HasRedo());
+    h.Push(std::make_unique<Refusing>(&alive, true));
+    h.Undo();
+    h.Redo();  // refuses to apply again: gone
+    EXPECT_EQ(alive, 0);
+    EXPECT_FALSE(h.HasUndo());
+}
+
+TEST(EditHistory, ClipboardAnswersItsOwnKindOnly)
+{
+    int alive = 0;
+    EditClipboard clip;
+    EXPECT_EQ(clip.GetValue(0, 0), nullptr);
+    auto entry = std::make_unique<CountedEntry>(&alive, true);
+    entry->m_nTargetKind = EditHistoryEntry::TARGET_CANVAS_ELEMENTS;
+    EditHistoryEntry* kept = entry.get();
+    clip.SetEntry(std::move(entry));
+    EXPECT_EQ(clip.GetKind(), 15);
+    EXPECT_EQ(clip.GetValue(15, 0), kept);
+    EXPECT_EQ(clip.GetValue(0, 15), kept);  // kind 0: the current edit state
+    EXPECT_EQ(clip.GetValue(0, 3), nullptr);
+    EXPECT_EQ(clip.GetValue(4, 15), nullptr);
+    clip.SetEntry(std::make_unique<CountedEntry>(&alive, true));  // the previous one is deleted
+    EXPECT_EQ(alive, 1);
+    EXPECT_EQ(clip.GetKind(), 0);
+    clip.Reset();
+    EXPECT_EQ(alive, 0);
+}
+
 TEST(ProgramFolders, ProjectPathSplit)
 {
     SetProgramFolders(u"/opt/zv");
