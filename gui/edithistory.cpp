@@ -18,22 +18,28 @@ void EditHistory::PushLimited(std::unique_ptr<EditHistoryEntry> entry)
     m_undo.push_back(std::move(entry));
 }
 
+namespace {
+
+// Takes the newest entry off a list; null when the list is empty.
+std::unique_ptr<EditHistoryEntry> TakeNewest(std::list<std::unique_ptr<EditHistoryEntry>>& list)
+{
+    if (list.empty())
+        return nullptr;
+    std::unique_ptr<EditHistoryEntry> entry = std::move(list.back());
+    list.pop_back();
+    return entry;
+}
+
+}  // namespace
+
 void EditHistory::Undo()
 {
-    if (m_undo.empty())
-        return;
-    std::unique_ptr<EditHistoryEntry> entry = std::move(m_undo.back());
-    m_undo.pop_back();
-    if (entry->Revert())
+    if (std::unique_ptr<EditHistoryEntry> entry = TakeNewest(m_undo); entry && entry->Revert())
         m_redo.push_back(std::move(entry));
 }
 
 void EditHistory::Redo()
 {
-    if (m_redo.empty())
-        return;
-    std::unique_ptr<EditHistoryEntry> entry = std::move(m_redo.back());
-    m_redo.pop_back();
-    if (entry->Apply())
+    if (std::unique_ptr<EditHistoryEntry> entry = TakeNewest(m_redo); entry && entry->Apply())
         PushLimited(std::move(entry));
 }
