@@ -40,25 +40,13 @@ void WritePlaceholder(const Body& body, Json::Value& target, int index)
 template <class Body>
 void RemovePlaceholderObject(Body& body)
 {
-    if (!body.m_pProject)
-        return;
-    if (body.m_pRenderObject)
-        body.m_pProject->RemoveRenderObject(body.m_pRenderObject);
-    if (body.m_pElement && body.m_pElement->m_pRenderObject == body.m_pRenderObject)
-        body.m_pElement->SetRenderObject(nullptr);
-    body.m_pRenderObject = nullptr;
+    body.DropRenderObject();
 }
 
 template <class Body>
 void RefreshPlaceholderObject(Body& body)
 {
-    if (!body.m_pProject)
-        return;
-    if (body.m_pRenderObject)
-        body.m_pProject->RemoveRenderObject(body.m_pRenderObject);
-    body.m_pRenderObject = body.m_pProject->CreateRenderObject(body.m_pElement);
-    if (body.m_pElement)
-        body.m_pElement->SetRenderObject(body.m_pRenderObject);
+    body.RenewRenderObject();
 }
 
 template <class Body>

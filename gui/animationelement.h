@@ -26,7 +26,6 @@ public:
 
     CString m_strValue;  // the source name
     int m_nType = 0;     // row of AnimationSourceNames
-    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene; draws nothing
 };
 
 class CSpecialElement : public CElementBody {
@@ -49,5 +48,4 @@ public:
 
     CString m_strValue;  // the embedded control's value
     int m_nType = 0;     // row of SpecialElementKinds
-    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene; draws nothing
 };

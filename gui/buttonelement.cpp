@@ -53,9 +53,7 @@ CButtonElement::CButtonElement(CElement* element, CPage* page, CDeviceProject* p
 
 CButtonElement::~CButtonElement()
 {
-    if (m_pProject)
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    m_pRenderObject = nullptr;
+    DropRenderObject();
     DeleteChildren();
 }
 
@@ -143,10 +141,7 @@ bool CButtonElement::ReadJson(const Json::Value& value, int, bool noRenderObject
         m_nFlags |= static_cast<uint16_t>(flags);
 
     if (!noRenderObjects && m_pProject) {
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-        m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-        if (m_pElement)
-            m_pElement->SetRenderObject(m_pRenderObject);
+        RenewRenderObject();
     }
     LayoutChildren();
     return true;
@@ -393,10 +388,7 @@ void CButtonElement::RemoveRenderObjects()
         if (CElement* child = *Slot(n))
             child->RemoveRenderObjects();
     if (m_pProject) {
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-        m_pRenderObject = nullptr;
-        if (m_pElement)
-            m_pElement->SetRenderObject(nullptr);
+        DropRenderObject();
     }
 }
 
@@ -406,10 +398,7 @@ void CButtonElement::RefreshRenderObjects()
         if (CElement* child = *Slot(n))
             child->RefreshRenderObjects();
     if (m_pProject) {
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-        m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-        if (m_pElement)
-            m_pElement->SetRenderObject(m_pRenderObject);
+        RenewRenderObject();
     }
     LayoutChildren();
 }

@@ -78,7 +78,6 @@ public:
     CElement* m_pImages[STATE_COUNT] = {};  // owned
     CElement* m_pTexts[STATE_COUNT] = {};   // owned
     HTREEITEM m_hTreeItem = nullptr;
-    ESObject* m_pRenderObject = nullptr;    // owned by the project's scene
 
 private:
     // The child slot of child index n (even: image n / 2, odd: text n / 2), or null outside 0..7.

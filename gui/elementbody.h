@@ -20,6 +20,7 @@ class CElement;
 class CGuiComboBox;
 class CGuiTreeCtrl;
 class CPage;
+class ESObject;
 class ESTextureCache;
 
 class CElementBody {
@@ -179,4 +180,12 @@ public:
     CElement* m_pElement = nullptr;  // the owning element
     CPage* m_pPage = nullptr;
     CDeviceProject* m_pProject = nullptr;
+    ESObject* m_pRenderObject = nullptr;  // the element's render object, owned by the project's scene
+
+    // Takes the render object out of the scene and unlinks it from the element;
+    // nothing without a project.
+    void DropRenderObject();
+    // Replaces the render object by a new one (an image object of `imageName`
+    // when given) and links it to the element; nothing without a project.
+    void RenewRenderObject(const CString* imageName = nullptr);
 };

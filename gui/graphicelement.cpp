@@ -138,9 +138,7 @@ CGraphicElement::CGraphicElement(CElement* element, CPage* page, CDeviceProject*
 
 CGraphicElement::~CGraphicElement()
 {
-    if (m_pProject)
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    m_pRenderObject = nullptr;
+    DropRenderObject();
     delete m_pCaption;
     m_pCaption = nullptr;
 }
@@ -297,10 +295,7 @@ bool CGraphicElement::ReadJson(const Json::Value& value, int, bool noRenderObjec
     m_nCornerCount = std::min(m_nCornerCount, static_cast<int>(m_points.size()));
 
     if (m_pProject && !noRenderObjects) {
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-        m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-        if (m_pElement)
-            m_pElement->SetRenderObject(m_pRenderObject);
+        RenewRenderObject();
     }
     if (!noRenderObjects) {
         CommitValue();
@@ -738,10 +733,7 @@ void CGraphicElement::SetFixType(int fixtype, bool recurse)
 void CGraphicElement::RemoveRenderObjects()
 {
     if (m_pProject) {
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-        m_pRenderObject = nullptr;
-        if (m_pElement)
-            m_pElement->SetRenderObject(nullptr);
+        DropRenderObject();
     }
     if (m_pCaption)
         m_pCaption->RemoveRenderObjects();
@@ -752,10 +744,7 @@ void CGraphicElement::RefreshRenderObjects()
     if (m_pCaption)
         m_pCaption->RefreshRenderObjects();
     if (m_pProject) {
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-        m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-        if (m_pElement)
-            m_pElement->SetRenderObject(m_pRenderObject);
+        RenewRenderObject();
     }
     CommitValue();
 }

@@ -104,7 +104,6 @@ public:
     std::vector<CGuiPoint> m_savedPoints;
     int m_nGrabbedPoint = 0;
     HTREEITEM m_hTreeItem = nullptr;
-    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene
 
 private:
     bool IsPreview() const;

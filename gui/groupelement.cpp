@@ -36,9 +36,7 @@ CGroupElement::CGroupElement(CElement* element, CPage* page, CDeviceProject* pro
 
 CGroupElement::~CGroupElement()
 {
-    if (m_pProject && m_pRenderObject)
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    m_pRenderObject = nullptr;
+    DropRenderObject();
     DeleteChildren();
 }
 
@@ -50,17 +48,6 @@ void CGroupElement::DeleteChildren()
         delete child;
     if (!children.empty())
         CPage::NoteStructureChanged();
-}
-
-void CGroupElement::DropRenderObject()
-{
-    if (!m_pProject)
-        return;
-    if (m_pRenderObject)
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    m_pRenderObject = nullptr;
-    if (m_pElement)
-        m_pElement->SetRenderObject(nullptr);
 }
 
 // ---- JSON ----
@@ -102,9 +89,7 @@ bool CGroupElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
     }
     m_nModule = JsonWordMember(value, "dmod", m_strDmod) ? 1 : 0;
     if (!noRenderObjects && m_pProject && m_pElement) {
-        DropRenderObject();
-        m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-        m_pElement->SetRenderObject(m_pRenderObject);
+        RenewRenderObject();
     }
     return true;
 }
@@ -158,9 +143,7 @@ void CGroupElement::RefreshRenderObjects()
     for (CElement* child : m_children)
         child->RefreshRenderObjects();
     if (m_pProject && m_pElement) {
-        DropRenderObject();
-        m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-        m_pElement->SetRenderObject(m_pRenderObject);
+        RenewRenderObject();
     }
 }
 

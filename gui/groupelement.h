@@ -86,9 +86,7 @@ public:
     CString m_strDmod;
     int m_nExpand = 1;
     void* m_pActivationOwner = nullptr;
-    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene
 
 private:
     void DeleteChildren();
-    void DropRenderObject();
 };

@@ -83,13 +83,8 @@ bool CImageElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
         BodyJsonReal(value, "time", m_fTime);
     }
     JsonWordMember(value, "lkey", m_strLinkKey);
-    if (!noRenderObjects && m_pProject) {
-        if (m_pRenderObject)
-            m_pProject->RemoveRenderObject(m_pRenderObject);
-        m_pRenderObject = m_pProject->CreateImageObject(m_pElement, m_strValue);
-        if (m_pElement)
-            m_pElement->SetRenderObject(m_pRenderObject);
-    }
+    if (!noRenderObjects)
+        RenewRenderObject(&m_strValue);
     return true;
 }
 
@@ -211,12 +206,9 @@ void CImageElement::Update(unsigned flags)
 {
     if (!(flags & GUI_CHANGE_VALUE) || !m_pProject)
         return;
-    if (m_pRenderObject)
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    m_pRenderObject = m_pProject->CreateImageObject(m_pElement, m_strShown);
+    RenewRenderObject(&m_strShown);
     if (!m_pElement)
         return;
-    m_pElement->SetRenderObject(m_pRenderObject);
     if (m_pElement->IsActive())
         m_pElement->Activate(m_pElement->m_pActivationOwner);
     else
@@ -231,13 +223,7 @@ void CImageElement::RefreshRenderObjects()
 
 void CImageElement::RemoveRenderObjects()
 {
-    if (!m_pProject)
-        return;
-    if (m_pRenderObject)
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    if (m_pElement && m_pElement->m_pRenderObject == m_pRenderObject)
-        m_pElement->SetRenderObject(nullptr);
-    m_pRenderObject = nullptr;
+    DropRenderObject();
 }
 
 void CImageElement::RenameReferences(const CString& newName, const CString& oldName)

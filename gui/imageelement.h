@@ -52,5 +52,4 @@ public:
     int m_nYVarType = 1;
     int m_nRType = 0;
     double m_fTime = static_cast<double>(0.3f);
-    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene
 };

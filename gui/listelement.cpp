@@ -42,12 +42,7 @@ CListElement::CListElement(CElement* element, CPage* page, CDeviceProject* proje
 
 CListElement::~CListElement()
 {
-    if (m_pProject && m_pRenderObject) {
-        if (m_pElement && m_pElement->m_pRenderObject == m_pRenderObject)
-            m_pElement->SetRenderObject(nullptr);
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    }
-    m_pRenderObject = nullptr;
+    DropRenderObject();
     DeleteChildren();
 }
 
@@ -190,13 +185,7 @@ bool CListElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
 
     if (!noRenderObjects) {
         if (m_pProject && m_pElement) {
-            if (m_pRenderObject) {
-                if (m_pElement->m_pRenderObject == m_pRenderObject)
-                    m_pElement->SetRenderObject(nullptr);
-                m_pProject->RemoveRenderObject(m_pRenderObject);
-            }
-            m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-            m_pElement->SetRenderObject(m_pRenderObject);
+            RenewRenderObject();
         }
         Layout();
         int count = static_cast<int>(m_rows.size());
@@ -248,13 +237,7 @@ void CListElement::RemoveRenderObjects()
     for (CElement* row : m_rows)
         if (row)
             row->RemoveRenderObjects();
-    if (m_pProject) {
-        if (m_pRenderObject)
-            m_pProject->RemoveRenderObject(m_pRenderObject);
-        m_pRenderObject = nullptr;
-        if (m_pElement)
-            m_pElement->SetRenderObject(nullptr);
-    }
+    DropRenderObject();
 }
 
 void CListElement::RefreshRenderObjects()
@@ -266,13 +249,7 @@ void CListElement::RefreshRenderObjects()
         if (row)
             row->RefreshRenderObjects();
     if (m_pProject && m_pElement) {
-        if (m_pRenderObject) {
-            if (m_pElement->m_pRenderObject == m_pRenderObject)
-                m_pElement->SetRenderObject(nullptr);
-            m_pProject->RemoveRenderObject(m_pRenderObject);
-        }
-        m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-        m_pElement->SetRenderObject(m_pRenderObject);
+        RenewRenderObject();
     }
     Layout();
 }

@@ -140,7 +140,6 @@ public:
     CGuiPoint m_ptDragAnchor = GUI_NO_POINT;
     CGuiPoint m_ptSnapTarget = GUI_NO_POINT;
     CGuiPoint m_ptFlingStep;
-    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene
 
 private:
     void ApplyLayoutType(int row);

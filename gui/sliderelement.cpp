@@ -113,9 +113,7 @@ CSliderElement::CSliderElement(CElement* element, CPage* page, CDeviceProject* p
 
 CSliderElement::~CSliderElement()
 {
-    if (m_pProject && m_pRenderObject)
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    m_pRenderObject = nullptr;
+    DropRenderObject();
     DeleteChildren();
 }
 
@@ -155,17 +153,6 @@ void CSliderElement::DeleteChildren()
     }
     if (any)
         CPage::NoteStructureChanged();
-}
-
-void CSliderElement::DropRenderObject()
-{
-    if (!m_pProject)
-        return;
-    if (m_pRenderObject)
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    m_pRenderObject = nullptr;
-    if (m_pElement)
-        m_pElement->SetRenderObject(nullptr);
 }
 
 bool CSliderElement::IsPreview() const
@@ -255,9 +242,7 @@ bool CSliderElement::ReadJson(const Json::Value& value, int, bool noRenderObject
     if (GuiJsonInt(value, "flags", flags))
         m_nFlags |= static_cast<uint16_t>(flags);
     if (!noRenderObjects && m_pProject && m_pElement) {
-        DropRenderObject();
-        m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-        m_pElement->SetRenderObject(m_pRenderObject);
+        RenewRenderObject();
     }
     m_fLiveValue = m_fValue;
     m_nLiveSteps = m_nSteps;
@@ -439,9 +424,7 @@ void CSliderElement::RefreshRenderObjects()
             child->RefreshRenderObjects();
     }
     if (m_pProject && m_pElement) {
-        DropRenderObject();
-        m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-        m_pElement->SetRenderObject(m_pRenderObject);
+        RenewRenderObject();
     }
     ApplyValue();
 }

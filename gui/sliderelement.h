@@ -99,12 +99,10 @@ public:
     double m_fLiveMax = 1.0;
     CGuiPoint m_ptLast;               // (0, 0): no drag in progress
     HTREEITEM m_hTreeItem = nullptr;
-    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene
 
 private:
     CElement** SlotPointer(int slot);
     void DeleteChildren();
-    void DropRenderObject();
     bool IsPreview() const;
     // Moves the value by the pointer step from the last point to (x, y).
     bool FollowPointer(int x, int y);

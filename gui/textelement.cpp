@@ -474,24 +474,12 @@ void CTextElement::Update(unsigned flags)
 
 void CTextElement::RefreshRenderObjects()
 {
-    if (!m_pProject)
-        return;
-    if (m_pRenderObject)
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    m_pRenderObject = m_pProject->CreateRenderObject(m_pElement);
-    if (m_pElement)
-        m_pElement->SetRenderObject(m_pRenderObject);
+    RenewRenderObject();
 }
 
 void CTextElement::RemoveRenderObjects()
 {
-    if (!m_pProject)
-        return;
-    if (m_pRenderObject)
-        m_pProject->RemoveRenderObject(m_pRenderObject);
-    if (m_pElement && m_pElement->m_pRenderObject == m_pRenderObject)
-        m_pElement->SetRenderObject(nullptr);
-    m_pRenderObject = nullptr;
+    DropRenderObject();
 }
 
 double CTextElement::GetBrightness() const

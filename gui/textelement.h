@@ -79,7 +79,6 @@ public:
     double m_fShownRed = 0.0, m_fShownGreen = 0.0, m_fShownBlue = 0.0, m_fShownAlpha = 1.0;
     int m_nShownBold = 0, m_nShownItalic = 0, m_nShownUnderline = 0;
 
-    ESObject* m_pRenderObject = nullptr;  // owned by the project's scene
 
 private:
     void ShowDesign();

@@ -23,7 +23,7 @@ bool IsConversion(char16_t c)
     return c == u'd' || c == u'x' || c == u'X' || c == u's' || c == u'f';
 }
 
-bool IsSpecChar(char16_t c)
+bool IsFieldChar(char16_t c)
 {
     return (c >= u'0' && c <= u'9') || c == u'.';
 }
@@ -79,14 +79,14 @@ double ReadLeadingReal(const std::string& text)
     return negative ? -v : v;
 }
 
-// The leading digits of a spec as a number (saturating); false when the spec
+// The leading digits of a field as a number (saturating); false when the field
 // does not begin with a digit.
-bool SpecLeadingNumber(std::u16string_view spec, long long& n)
+bool FieldLeadingNumber(std::u16string_view field, long long& n)
 {
-    if (spec.empty() || spec[0] < u'0' || spec[0] > u'9')
+    if (field.empty() || field[0] < u'0' || field[0] > u'9')
         return false;
     n = 0;
-    for (char16_t c : spec) {
+    for (char16_t c : field) {
         if (c < u'0' || c > u'9')
             break;
         n = n * 10 + (c - u'0');
@@ -98,25 +98,25 @@ bool SpecLeadingNumber(std::u16string_view spec, long long& n)
 
 // The printf format of a numeric marker with its width and precision capped:
 // leading zeros stay the zero flag, then width, then "." and precision.
-std::u16string CappedNumberFormat(std::u16string_view spec, char16_t conversion)
+std::u16string CappedNumberFormat(std::u16string_view field, char16_t conversion)
 {
     std::u16string fmt = u"%";
     size_t i = 0;
-    if (i < spec.size() && spec[i] == u'0') {
+    if (i < field.size() && field[i] == u'0') {
         fmt += u'0';
-        while (i < spec.size() && spec[i] == u'0')
+        while (i < field.size() && field[i] == u'0')
             ++i;
     }
     long long width = -1;
-    if (SpecLeadingNumber(spec.substr(i), width)) {
-        while (i < spec.size() && spec[i] >= u'0' && spec[i] <= u'9')
+    if (FieldLeadingNumber(field.substr(i), width)) {
+        while (i < field.size() && field[i] >= u'0' && field[i] <= u'9')
             ++i;
         AppendDecimal(fmt, static_cast<int>(width < kMaxMarkerField ? width : kMaxMarkerField));
     }
-    if (i < spec.size() && spec[i] == u'.') {
+    if (i < field.size() && field[i] == u'.') {
         ++i;
         long long precision = 0;
-        SpecLeadingNumber(spec.substr(i), precision);
+        FieldLeadingNumber(field.substr(i), precision);
         fmt += u'.';
         AppendDecimal(fmt, static_cast<int>(precision < kMaxMarkerField ? precision : kMaxMarkerField));
     }
@@ -124,24 +124,24 @@ std::u16string CappedNumberFormat(std::u16string_view spec, char16_t conversion)
     return fmt;
 }
 
-std::u16string FormatMarker(std::u16string_view spec, char16_t conversion, const CString& value)
+std::u16string FormatMarker(std::u16string_view field, char16_t conversion, const CString& value)
 {
     if (conversion == u's') {
-        if (spec.empty())
+        if (field.empty())
             return value.str();
         long long n = 0;
-        if (!SpecLeadingNumber(spec, n) || n == 0)
+        if (!FieldLeadingNumber(field, n) || n == 0)
             return {};
         return value.Left(static_cast<int>(n)).str();
     }
     const std::string narrow = ToStdString(value);
-    const std::u16string fmt = CappedNumberFormat(spec, conversion);
+    const std::u16string fmt = CappedNumberFormat(field, conversion);
     if (conversion == u'f')
         return CString::Formatted(CString(fmt), ReadLeadingReal(narrow)).str();
 
     std::u16string text = CString::Formatted(CString(fmt), ReadLeadingInt(narrow)).str();
     long long width = 0;
-    if (SpecLeadingNumber(spec, width)) {
+    if (FieldLeadingNumber(field, width)) {
         width = width < kMaxMarkerField ? width : kMaxMarkerField;
         if (static_cast<long long>(text.size()) < width) {
             long long fill = width - static_cast<long long>(text.size());
@@ -181,7 +181,7 @@ CString FormatTemplateText(const CString& format, const CString& value1, const C
             work.replace(percent, std::u16string::npos, filled);
             ++used;
             inMarker = false;
-        } else if (!IsSpecChar(c) && inMarker) {
+        } else if (!IsFieldChar(c) && inMarker) {
             return format;
         }
     }

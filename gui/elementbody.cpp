@@ -1,0 +1,27 @@
+#include "gui/elementbody.h"
+
+#include "gui/deviceproject.h"
+#include "gui/element.h"
+
+void CElementBody::DropRenderObject()
+{
+    if (!m_pProject)
+        return;
+    if (m_pRenderObject) {
+        if (m_pElement && m_pElement->m_pRenderObject == m_pRenderObject)
+            m_pElement->SetRenderObject(nullptr);
+        m_pProject->RemoveRenderObject(m_pRenderObject);
+    }
+    m_pRenderObject = nullptr;
+}
+
+void CElementBody::RenewRenderObject(const CString* imageName)
+{
+    if (!m_pProject)
+        return;
+    DropRenderObject();
+    m_pRenderObject = imageName ? m_pProject->CreateImageObject(m_pElement, *imageName)
+                                : m_pProject->CreateRenderObject(m_pElement);
+    if (m_pElement)
+        m_pElement->SetRenderObject(m_pRenderObject);
+}
