@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <json/json.h>
 
 #include <atomic>
@@ -214,8 +215,10 @@ inline Json::Value ParseGuiJson(const std::string& text)
     Json::Value root;
     std::string errors;
     std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+    if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+        ADD_FAILURE() << "fixture is not JSON: " << errors << "\n" << text;
         return Json::Value();
+    }
     return root;
 }
 

@@ -16,23 +16,6 @@
 
 namespace {
 
-Json::Value Parse(const char* text)
-{
-    Json::Value v;
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
-    std::string errors;
-    EXPECT_TRUE(r->parse(text, text + std::strlen(text), &v, &errors)) << errors;
-    return v;
-}
-
-std::string Compact(const Json::Value& v)
-{
-    Json::StreamWriterBuilder b;
-    b["indentation"] = "";
-    return Json::writeString(b, v);
-}
-
 // An owner element with a button body that is not linked to it (the body's
 // tests need no element roles).
 struct ButtonFixture {
@@ -47,7 +30,7 @@ TEST(GuiButton, NewBodyWritesItsDefaultsAndNoChildKeys)
     ButtonFixture f;
     Json::Value out(Json::objectValue);
     f.body.WriteJson(out, -1, false);
-    EXPECT_EQ(Compact(out), R"({"flags":255,"fprop":0,"sound":"default","type":"normal","value":"up"})");
+    EXPECT_EQ(WriteGuiJsonText(out), R"({"flags":255,"fprop":0,"sound":"default","type":"normal","value":"up"})");
 
     Json::Value list(Json::arrayValue);
     list.resize(3);
@@ -82,7 +65,7 @@ TEST(GuiButton, ReaderTakesKnownWordsAndChildBitsOrFlags)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
         ButtonFixture f;
-        EXPECT_TRUE(f.body.ReadJson(Parse(row.json), 0, true));
+        EXPECT_TRUE(f.body.ReadJson(ParseGuiJson(row.json), 0, true));
         EXPECT_EQ(f.body.m_strValue, CString(row.value));
         EXPECT_EQ(f.body.m_strState, CString(row.value));
         EXPECT_EQ(f.body.m_nState, row.state);
@@ -96,7 +79,7 @@ TEST(GuiButton, ReaderTakesKnownWordsAndChildBitsOrFlags)
 TEST(GuiButton, WriterEmitsOnlyChildrenWhoseBitIsSet)
 {
     ButtonFixture f;
-    f.body.ReadJson(Parse(R"({"flags":2,"imageUp":{"name":"a"},"textUp":{"name":"b"}})"), 0, true);
+    f.body.ReadJson(ParseGuiJson(R"({"flags":2,"imageUp":{"name":"a"},"textUp":{"name":"b"}})"), 0, true);
     ASSERT_NE(f.body.m_pImages[0], nullptr);
     ASSERT_NE(f.body.m_pTexts[0], nullptr);
     Json::Value out(Json::objectValue);
@@ -214,7 +197,7 @@ TEST(GuiButton, StateFromAChildAndBackToTheValue)
 TEST(GuiButton, SaveStateReturnsToTheDocumentValue)
 {
     ButtonFixture f;
-    f.body.ReadJson(Parse(R"({"value":"over"})"), 0, true);
+    f.body.ReadJson(ParseGuiJson(R"({"value":"over"})"), 0, true);
     f.body.SetProperty(u"value", u"down");
     f.body.PreviewPress();
     f.owner.m_nChangeFlags = 0;
@@ -232,7 +215,7 @@ TEST(GuiButton, SaveStateReturnsToTheDocumentValue)
 TEST(GuiButton, CopyAndAssignTakeTheDocumentValues)
 {
     ButtonFixture f;
-    f.body.ReadJson(Parse(R"({"value":"over","type":"indicator","sound":"s7","flags":5,"fprop":1})"), 0, true);
+    f.body.ReadJson(ParseGuiJson(R"({"value":"over","type":"indicator","sound":"s7","flags":5,"fprop":1})"), 0, true);
     f.body.PreviewPress();
 
     CElement target(nullptr, nullptr, nullptr);

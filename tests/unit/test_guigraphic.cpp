@@ -17,23 +17,6 @@
 
 namespace {
 
-Json::Value Parse(const char* text)
-{
-    Json::Value v;
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
-    std::string errors;
-    EXPECT_TRUE(r->parse(text, text + std::strlen(text), &v, &errors)) << errors;
-    return v;
-}
-
-std::string Compact(const Json::Value& v)
-{
-    Json::StreamWriterBuilder b;
-    b["indentation"] = "";
-    return Json::writeString(b, v);
-}
-
 // An owner element at (100, 50) with a graphic body not linked to it.
 struct GraphicFixture {
     GraphicFixture() { owner.m_rect = owner.m_rectRun = {100, 50, 132, 98}; }
@@ -53,7 +36,7 @@ TEST(GuiGraphic, NewBodyAndDefaultReadWriteTheirObjects)
     GraphicFixture f;
     Json::Value out(Json::objectValue);
     f.body.WriteJson(out, -1, false);
-    EXPECT_EQ(Compact(out),
+    EXPECT_EQ(WriteGuiJsonText(out),
               R"({"bg_color":"00000000","c_type":"none","fl2_color":"60606080","fl_color":"80808080",)"
               R"("flags":3,"g_type":"rectangle","gradient":"none","mask":"","n_corners":4,"offset":12,)"
               R"("points":[{"x":0,"y":0},{"x":199,"y":0},{"x":199,"y":199},{"x":0,"y":199}],)"
@@ -61,7 +44,7 @@ TEST(GuiGraphic, NewBodyAndDefaultReadWriteTheirObjects)
 
     // A read body without flags or fill colours differs from a new one.
     GraphicFixture g;
-    ASSERT_TRUE(g.body.ReadJson(Parse(R"({"value":"V"})"), 0, false));
+    ASSERT_TRUE(g.body.ReadJson(ParseGuiJson(R"({"value":"V"})"), 0, false));
     EXPECT_EQ(g.body.m_nFlags, 0);
     EXPECT_EQ(g.body.m_strFillColor, CString(u"808080C0"));
     EXPECT_EQ(g.body.m_strFill2Color, CString(u"808080C0"));
@@ -105,7 +88,7 @@ TEST(GuiGraphic, ReaderTable)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.json);
         GraphicFixture f;
-        EXPECT_EQ(f.body.ReadJson(Parse(row.json), 0, true), row.ok);
+        EXPECT_EQ(f.body.ReadJson(ParseGuiJson(row.json), 0, true), row.ok);
         EXPECT_EQ(f.body.m_nFlags, row.flags);
         EXPECT_EQ(f.body.m_nCornerCount, row.corners);
         EXPECT_EQ(f.body.m_points.size(), row.points);
@@ -115,7 +98,7 @@ TEST(GuiGraphic, ReaderTable)
         EXPECT_EQ(f.body.m_strCurrentStrokeColor, CString(row.stroke));
     }
     GraphicFixture f;
-    f.body.ReadJson(Parse(R"({"value":"x","points":[{"x":1},{"y":2},{},3,{"x":"4","y":5}]})"), 0, true);
+    f.body.ReadJson(ParseGuiJson(R"({"value":"x","points":[{"x":1},{"y":2},{},3,{"x":"4","y":5}]})"), 0, true);
     EXPECT_EQ(f.body.m_points, (std::vector<CGuiPoint>{{1, 0}, {0, 2}, {0, 0}, {0, 0}, {0, 5}}));
 }
 
@@ -123,7 +106,7 @@ TEST(GuiGraphic, RoundTripsKeepTheLossyCornerCounts)
 {
     // "n_corners" 8 with 5 points: written as 5 with the five points.
     GraphicFixture a;
-    a.body.ReadJson(Parse(R"({"value":"x","n_corners":8,"points":[{"x":0,"y":0},{"x":1,"y":0},{"x":2,"y":0},)"
+    a.body.ReadJson(ParseGuiJson(R"({"value":"x","n_corners":8,"points":[{"x":0,"y":0},{"x":1,"y":0},{"x":2,"y":0},)"
                           R"({"x":3,"y":0},{"x":4,"y":0}]})"),
                     0, true);
     Json::Value out(Json::objectValue);
@@ -136,7 +119,7 @@ TEST(GuiGraphic, RoundTripsKeepTheLossyCornerCounts)
                              R"({"value":"x","n_corners":-1,"points":[{"x":5,"y":5},{"x":9,"y":9}]})"}) {
         SCOPED_TRACE(json);
         GraphicFixture b;
-        b.body.ReadJson(Parse(json), 0, true);
+        b.body.ReadJson(ParseGuiJson(json), 0, true);
         Json::Value written(Json::objectValue);
         b.body.WriteJson(written, -1, false);
         EXPECT_FALSE(written.isMember("points"));
@@ -358,7 +341,7 @@ TEST(GuiGraphic, ColourReading)
 TEST(GuiGraphic, CopyKeepsTheStoredValuesInForce)
 {
     GraphicFixture f;
-    f.body.ReadJson(Parse(R"({"value":"Lobby","st_color":"11111111","flags":9,"n_corners":3,"radius":4,)"
+    f.body.ReadJson(ParseGuiJson(R"({"value":"Lobby","st_color":"11111111","flags":9,"n_corners":3,"radius":4,)"
                           R"("g_type":"hexagon","mask":"m.png","points":[{"x":1,"y":1},{"x":5,"y":1},{"x":1,"y":5}]})"),
                     0, true);
     f.body.m_nStrokeMask = 0x5;
@@ -395,7 +378,7 @@ TEST(GuiGraphic, CopyKeepsTheStoredValuesInForce)
 TEST(GuiGraphic, SaveShapeAndRevert)
 {
     GraphicFixture f;
-    f.body.ReadJson(Parse(R"({"value":"Doc","fl_color":"10101010","flags":3})"), 0, true);
+    f.body.ReadJson(ParseGuiJson(R"({"value":"Doc","fl_color":"10101010","flags":3})"), 0, true);
     f.body.m_nFlags = 3;
     f.body.SaveShape();
     f.body.m_strCurrentValue = u"Run";

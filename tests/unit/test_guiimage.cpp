@@ -13,18 +13,6 @@
 
 namespace {
 
-Json::Value ParseJson(const std::string& text)
-{
-    Json::Value value = ParseGuiJson(text);
-    EXPECT_FALSE(value.isNull()) << text;
-    return value;
-}
-
-std::string WriteJson(const Json::Value& value)
-{
-    return WriteGuiJsonText(value);
-}
-
 // Deletes the bodies here, whether or not the element would.
 void DropBodies(CElement& element)
 {
@@ -60,12 +48,12 @@ struct BodyFixture {
             element.m_pSpecialBody = body;
     }
     ~BodyFixture() { DropBodies(element); }
-    bool Read(const std::string& json) { return body->ReadJson(ParseJson(json), 0, true); }
+    bool Read(const std::string& json) { return body->ReadJson(ParseGuiJson(json), 0, true); }
     std::string Written() const
     {
         Json::Value out;
         body->WriteJson(out, -1, false);
-        return WriteJson(out);
+        return WriteGuiJsonText(out);
     }
 };
 using ImageFixture = BodyFixture<CImageElement, GUI_KIND_IMAGE>;
@@ -256,7 +244,7 @@ TEST(GuiImageElement, PreviewChangesTheShownPictureOnly)
     CDeviceProject project(nullptr, &frame);
     ASSERT_TRUE(project.IsPreviewMode());
     CElement element(nullptr, &project, nullptr);
-    ASSERT_TRUE(element.ReadJson(ParseJson(R"({"name":"Pic","type":"image","body":{"value":"a.png"}})"), 0, false));
+    ASSERT_TRUE(element.ReadJson(ParseGuiJson(R"({"name":"Pic","type":"image","body":{"value":"a.png"}})"), 0, false));
     CImageElement* body = element.m_pImageBody;
     ASSERT_NE(body, nullptr);
     ESObject* first = element.m_pRenderObject;
@@ -273,7 +261,7 @@ TEST(GuiImageElement, PreviewChangesTheShownPictureOnly)
     EXPECT_EQ(project.m_scene.m_objects.size(), 1u);
     Json::Value out;
     body->WriteJson(out, -1, false);
-    EXPECT_EQ(WriteJson(out), R"({"value":"a.png"})");
+    EXPECT_EQ(WriteGuiJsonText(out), R"({"value":"a.png"})");
 
     // "new_value" reloads even the same picture.
     EXPECT_TRUE(body->SetProperty(u"new_value", u"b.png"));
@@ -294,7 +282,7 @@ TEST(GuiImageElement, TouchReportsArePointsRelativeToTheOrigin)
     CDeviceProject project(&device, &frame);
     HandTickedCanvas canvas;
     CElement element(nullptr, &project, nullptr);
-    ASSERT_TRUE(element.ReadJson(ParseJson(R"({"name":"VideoWall_TouchPad","type":"image","x":10,"y":20,)"
+    ASSERT_TRUE(element.ReadJson(ParseGuiJson(R"({"name":"VideoWall_TouchPad","type":"image","x":10,"y":20,)"
                                            R"("width":40,"height":30,"body":{"value":"pad.png","touch":1}})"),
                                  0, false));
     element.SetOrigin(100, 50);
@@ -328,7 +316,7 @@ TEST(GuiPlaceholderElement, DrawsNothingAndIsNeverPressed)
     HandTickedCanvas canvas;
     for (const char* type : {"animation", "special"}) {
         CElement element(nullptr, &project, nullptr);
-        ASSERT_TRUE(element.ReadJson(ParseJson(std::string(R"({"name":"A","width":50,"height":50,"type":")") + type +
+        ASSERT_TRUE(element.ReadJson(ParseGuiJson(std::string(R"({"name":"A","width":50,"height":50,"type":")") + type +
                                                R"(","body":{"value":"v"}})"),
                                      0, false))
             << type;

@@ -17,23 +17,6 @@
 
 namespace {
 
-Json::Value Parse(const char* text)
-{
-    Json::Value v;
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
-    std::string errors;
-    EXPECT_TRUE(r->parse(text, text + std::strlen(text), &v, &errors)) << errors;
-    return v;
-}
-
-std::string Compact(const Json::Value& v)
-{
-    Json::StreamWriterBuilder b;
-    b["indentation"] = "";
-    return Json::writeString(b, v);
-}
-
 // A list element with its body, no page and no project; rows are plain
 // elements of the given sizes placed as the list's layout places them.
 struct ListFixture {
@@ -94,7 +77,7 @@ struct ListFixture {
 TEST(GuiList, BodyWithOnlyValueReadsDefaultsAndWritesEmptyElements)
 {
     ListFixture f;
-    ASSERT_TRUE(f.body->ReadJson(Parse(R"({"value":3})"), 0, true));
+    ASSERT_TRUE(f.body->ReadJson(ParseGuiJson(R"({"value":3})"), 0, true));
     EXPECT_EQ(f.body->m_nFlags, 0);
     EXPECT_EQ(f.body->m_nLayoutType, 0);
     EXPECT_EQ(f.body->m_nInitValue, 3);
@@ -104,7 +87,7 @@ TEST(GuiList, BodyWithOnlyValueReadsDefaultsAndWritesEmptyElements)
 
     Json::Value out;
     f.body->WriteJson(out, -1, false);
-    EXPECT_EQ(Compact(out), R"({"circle":0,"elements":[],"expand":1,"fieldwidth":320,"flags":0,"offset":0,)"
+    EXPECT_EQ(WriteGuiJsonText(out), R"({"circle":0,"elements":[],"expand":1,"fieldwidth":320,"flags":0,"offset":0,)"
                             R"("pos":0,"select":0,"type":"hfield","value":3})");
     Json::Value noChildren;
     f.body->WriteJson(noChildren, -1, true);
@@ -117,7 +100,7 @@ TEST(GuiList, BodyWithOnlyValueReadsDefaultsAndWritesEmptyElements)
 TEST(GuiList, ReadKeysRoundTripAndKeepLossyForms)
 {
     ListFixture f;
-    ASSERT_TRUE(f.body->ReadJson(Parse(R"({"value":2,"select":4,"type":"vfreefix","fieldwidth":100,)"
+    ASSERT_TRUE(f.body->ReadJson(ParseGuiJson(R"({"value":2,"select":4,"type":"vfreefix","fieldwidth":100,)"
                                        R"("offset":-7,"expand":true,"circle":1,"pos":5,"flags":4097,)"
                                        R"("array":"caf\\u00E9","arrayType":3,"link":"a.b","lkey":"k"})"),
                                  0, true));
@@ -129,12 +112,12 @@ TEST(GuiList, ReadKeysRoundTripAndKeepLossyForms)
     EXPECT_EQ(f.body->m_strArrayName, CString(u"caf\u00E9"));
     Json::Value out;
     f.body->WriteJson(out, -1, true);
-    EXPECT_EQ(Compact(out), R"({"array":"caf\\u00E9","arrayType":3,"circle":1,"expand":1,"fieldwidth":100,)"
+    EXPECT_EQ(WriteGuiJsonText(out), R"({"array":"caf\\u00E9","arrayType":3,"circle":1,"expand":1,"fieldwidth":100,)"
                             R"("flags":4097,"link":"a.b","lkey":"k","offset":-7,"pos":5,"select":4,)"
                             R"("type":"vfreefix","value":2})");
 
     // "lkey" without "link" is read but not written back; a one-space "array" is dropped.
-    ASSERT_TRUE(f.body->ReadJson(Parse(R"({"value":1,"lkey":"k","array":" ","arrayType":9})"), 0, true));
+    ASSERT_TRUE(f.body->ReadJson(ParseGuiJson(R"({"value":1,"lkey":"k","array":" ","arrayType":9})"), 0, true));
     Json::Value lossy;
     f.body->WriteJson(lossy, -1, true);
     for (const char* key : {"link", "lkey", "array", "arrayType"})
@@ -161,7 +144,7 @@ TEST(GuiList, FlagsAndTypesByExactJsonType)
     };
     for (const Row& row : rows) {
         ListFixture f;
-        ASSERT_TRUE(f.body->ReadJson(Parse(row.json), 0, true)) << row.json;
+        ASSERT_TRUE(f.body->ReadJson(ParseGuiJson(row.json), 0, true)) << row.json;
         EXPECT_EQ(f.body->m_nExpand, row.expand) << row.json;
         EXPECT_EQ(f.body->m_nCircle, row.circle) << row.json;
         EXPECT_EQ(f.body->m_nLayoutType, row.layout) << row.json;
@@ -177,7 +160,7 @@ TEST(GuiList, BodyWithoutIntegerValueIsRefusedAndKept)
         ListFixture f;
         f.AddRows({100, 100});
         f.body->m_nInitValue = 2;
-        EXPECT_FALSE(f.body->ReadJson(Parse(json), 0, true)) << json;
+        EXPECT_FALSE(f.body->ReadJson(ParseGuiJson(json), 0, true)) << json;
         EXPECT_EQ(f.body->m_rows.size(), 2u) << json;
         EXPECT_EQ(f.body->m_nInitValue, 2) << json;
         EXPECT_EQ(f.body->m_nFlags, 3) << json;
@@ -535,15 +518,15 @@ TEST(GuiListElement, RoundTripWithRowsAndWithoutChildren)
 {
     const std::string text = ListJson("vfield", ThreeRows("0.30000001192092896"), 2);
     CElement list(nullptr, nullptr, nullptr);
-    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, true));
+    ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, true));
     ASSERT_NE(list.m_pListBody, nullptr);
     EXPECT_EQ(list.m_pListBody->m_rows.size(), 3u);
     EXPECT_EQ(list.m_pListBody->m_fixedElements.size(), 1u);
     EXPECT_EQ(list.m_pListBody->m_rows[1]->m_pParent, &list);
     Json::Value out;
     list.WriteJson(out, -1, false);
-    EXPECT_EQ(Compact(out), Compact(Parse(text.c_str())));
-    EXPECT_NE(Compact(out).find("0.30000001192092896"), std::string::npos);
+    EXPECT_EQ(WriteGuiJsonText(out), WriteGuiJsonText(ParseGuiJson(text.c_str())));
+    EXPECT_NE(WriteGuiJsonText(out).find("0.30000001192092896"), std::string::npos);
 
     Json::Value bare;
     list.WriteJson(bare, -1, true);
@@ -571,7 +554,7 @@ TEST(GuiListElement, LayoutOfEveryLayoutName)
         for (bool hidden : {false, true}) {
             const std::string text = ListJson(name.c_str(), ThreeRows(hidden ? "0.0" : "1.0"), 2);
             CElement list(nullptr, nullptr, nullptr);
-            ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false)) << name;
+            ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false)) << name;
             CListElement* body = list.m_pListBody;
             ASSERT_NE(body, nullptr);
             const int direction = type % 3;
@@ -613,7 +596,7 @@ TEST(GuiListElement, ScrolledRowsWithTheListPositionAndOffset)
 {
     const std::string text = ListJson("hfield", ThreeRows(), 3);
     CElement list(nullptr, nullptr, nullptr);
-    Json::Value value = Parse(text.c_str());
+    Json::Value value = ParseGuiJson(text.c_str());
     value["body"]["offset"] = 5;
     ASSERT_TRUE(list.ReadJson(value, 0, false));
     CListElement* body = list.m_pListBody;
@@ -639,7 +622,7 @@ TEST(GuiListElement, VerticalWrapAroundMovesARowAboveTheClipBelowTheOthers)
     const std::string text = std::string(R"({"name":"L","type":"list","x":0,"y":0,"width":100,"height":100,)") +
                              R"("body":{"value":1,"type":"vfield","circle":1,"groups":[)" + rows + "]}}";
     CElement list(nullptr, &project, nullptr);
-    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+    ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false));
     CListElement* body = list.m_pListBody;
     ASSERT_EQ(body->ContentLength(), 150);
     body->SetScroll({0, -60});  // row 1 lies at -60..-10, wholly above the clip rectangle
@@ -653,7 +636,7 @@ TEST(GuiListElement, ChildPropertyByRowReachesTheRowAndRelaysTheList)
 {
     const std::string text = ListJson("hfield", ThreeRows(), 1);
     CElement list(nullptr, nullptr, nullptr);
-    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+    ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false));
     CListElement* body = list.m_pListBody;
     EXPECT_FALSE(list.SetChildProperty(0, u"r2", u"visible", u"0", 3));
     EXPECT_EQ(body->m_rows[1]->m_fRunVisible, 1.0);
@@ -672,11 +655,11 @@ TEST(GuiListElement, InsertedRowOnAShownListIsActivated)
     CDeviceProject project;
     const std::string text = ListJson("hfield", ThreeRows(), 1);
     CElement list(nullptr, &project, nullptr);
-    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+    ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false));
     list.Activate(GUI_CURRENT_PAGE_OWNER);
     ASSERT_TRUE(list.IsActive());
     auto* row = new CElement(nullptr, nullptr, nullptr);
-    ASSERT_TRUE(row->ReadJson(Parse(R"({"name":"new","type":"list","width":50,"height":10,"body":{"value":1}})"),
+    ASSERT_TRUE(row->ReadJson(ParseGuiJson(R"({"name":"new","type":"list","width":50,"height":10,"body":{"value":1}})"),
                               0, true));
     ASSERT_TRUE(list.m_pListBody->InsertElement(row, 1));
     EXPECT_EQ(row->m_pParent, &list);
@@ -697,7 +680,7 @@ TEST(GuiListElement, DragReleaseAndGlideThroughTheElementOnAHandTickedCanvas)
     const std::string text = ListJson("hfield", rows, 1);
     HandTickedCanvas canvas;  // outlives the list, which stops its timer when destroyed
     CElement list(nullptr, &project, nullptr);
-    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+    ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false));
     list.Activate(GUI_CURRENT_PAGE_OWNER);
     canvas.onFire = [](void* object, int) { static_cast<CElement*>(object)->OnTimer(); };
     EXPECT_FALSE(list.PreviewHitTest(160, 40, 0));  // a list only gets ready to be dragged
@@ -735,7 +718,7 @@ TEST(GuiListElement, ValueInPreviewRefreshesOnceAfterATenthOfASecond)
     ASSERT_TRUE(project.IsPreviewMode());
     const std::string text = ListJson("hfield", ThreeRows(), 1);
     CElement list(nullptr, &project, nullptr);
-    ASSERT_TRUE(list.ReadJson(Parse(text.c_str()), 0, false));
+    ASSERT_TRUE(list.ReadJson(ParseGuiJson(text.c_str()), 0, false));
 
     // Without the control-system link the list does not reach the frame: no refresh.
     EXPECT_TRUE(list.SetProperty(u"value", u"2", 0));

@@ -19,23 +19,6 @@
 
 namespace {
 
-Json::Value Parse(const std::string& text)
-{
-    Json::Value v;
-    Json::CharReaderBuilder b;
-    std::unique_ptr<Json::CharReader> r(b.newCharReader());
-    std::string errors;
-    EXPECT_TRUE(r->parse(text.data(), text.data() + text.size(), &v, &errors)) << errors << "\n" << text;
-    return v;
-}
-
-std::string Compact(const Json::Value& v)
-{
-    Json::StreamWriterBuilder b;
-    b["indentation"] = "";
-    return Json::writeString(b, v);
-}
-
 // A project with hand-built screens. The screens are handed back before the
 // project goes, so the test owns them whatever the project's destructor does.
 struct ProjectFixture {
@@ -165,7 +148,7 @@ TEST(GuiScreen, ReadJsonTable)
         screen.m_nExpand = 0;
         screen.m_nFixType = 3;
         AddMainPage(&screen, u"Old");
-        EXPECT_EQ(screen.ReadJson(Parse(row.json), 0, true), row.ok);
+        EXPECT_EQ(screen.ReadJson(ParseGuiJson(row.json), 0, true), row.ok);
         EXPECT_EQ(screen.m_strName, row.name);
         EXPECT_EQ(screen.m_rect, (CGuiRect{0, 0, row.width, row.height}));
         EXPECT_EQ(screen.m_nExpand, row.expand);
@@ -173,7 +156,7 @@ TEST(GuiScreen, ReadJsonTable)
         ASSERT_EQ(static_cast<int>(screen.m_mainPages.size()), row.pages);
     }
     CScreen screen(nullptr, 0);
-    screen.ReadJson(Parse(R"({"name":"P","mainPages":[{"name":"A"},{"x":1}]})"), 0, true);
+    screen.ReadJson(ParseGuiJson(R"({"name":"P","mainPages":[{"name":"A"},{"x":1}]})"), 0, true);
     EXPECT_EQ(screen.m_mainPages[1]->m_strName, u"New Page");
     EXPECT_EQ(screen.m_mainPages[0]->m_pScreen, &screen);
     EXPECT_EQ(screen.m_mainPages[0]->m_pParent, nullptr);
@@ -203,12 +186,12 @@ TEST(GuiScreen, WriteJsonKeysAndRoundTrip)
     ASSERT_TRUE(back.ReadJson(v, 0, true));
     Json::Value again;
     back.WriteJson(again, 0);
-    EXPECT_EQ(Compact(again), Compact(v));
+    EXPECT_EQ(WriteGuiJsonText(again), WriteGuiJsonText(v));
 
     std::unique_ptr<CScreen> clone(screen.CloneViaJson());
     Json::Value cloned;
     clone->WriteJson(cloned, 0);
-    EXPECT_EQ(Compact(cloned), Compact(v));
+    EXPECT_EQ(WriteGuiJsonText(cloned), WriteGuiJsonText(v));
     std::unique_ptr<CScreen> bare(screen.CloneWithoutPages());
     EXPECT_EQ(bare->m_strName, screen.m_strName);
     EXPECT_EQ(bare->m_rect, screen.m_rect);
@@ -274,7 +257,7 @@ TEST(GuiPage, ReadJsonTable)
         page.m_nExpand = 0;
         page.m_nHbExpand = 1;
         page.m_nFixType = 3;
-        EXPECT_EQ(page.ReadJson(Parse(row.json), 0, true), row.ok);
+        EXPECT_EQ(page.ReadJson(ParseGuiJson(row.json), 0, true), row.ok);
         EXPECT_EQ(page.m_rect, row.rect);
         EXPECT_EQ(page.m_nIcon, row.icon);
         EXPECT_EQ(page.m_nType, row.type);
@@ -299,17 +282,17 @@ TEST(GuiPage, ConstructionAndRectangleFallbacks)
     CPage parent(nullptr, nullptr, nullptr);
     parent.m_rect = {10, 20, 110, 220};
     CPage child(nullptr, nullptr, &parent);
-    ASSERT_TRUE(child.ReadJson(Parse(R"({"name":"C","y":5})"), 0, true));
+    ASSERT_TRUE(child.ReadJson(ParseGuiJson(R"({"name":"C","y":5})"), 0, true));
     EXPECT_EQ(child.m_rect, (CGuiRect{10, 5, 110, 205}));
     // Neither screen nor parent: zeros.
     CPage lone(nullptr, nullptr, nullptr);
-    ASSERT_TRUE(lone.ReadJson(Parse(R"({"name":"C"})"), 0, true));
+    ASSERT_TRUE(lone.ReadJson(ParseGuiJson(R"({"name":"C"})"), 0, true));
     EXPECT_EQ(lone.m_rect, (CGuiRect{0, 0, 0, 0}));
 
     // Sub-pages read with the parent's screen and the parent.
     CScreen screen(nullptr, 0);
     CPage main(&screen, nullptr, nullptr);
-    ASSERT_TRUE(main.ReadJson(Parse(R"({"name":"M","pages":[{"name":"S","pages":[{"name":"L"}]},{"x":3}]})"), 0, true));
+    ASSERT_TRUE(main.ReadJson(ParseGuiJson(R"({"name":"M","pages":[{"name":"S","pages":[{"name":"L"}]},{"x":3}]})"), 0, true));
     ASSERT_EQ(main.m_subPages.size(), 2u);
     EXPECT_EQ(main.m_subPages[0]->m_pParent, &main);
     EXPECT_EQ(main.m_subPages[0]->m_pScreen, &screen);
@@ -321,15 +304,15 @@ TEST(GuiPage, ConstructionAndRectangleFallbacks)
 TEST(GuiPage, WriteJsonModuleKeysAndEmptyLists)
 {
     CPage page(nullptr, nullptr, nullptr);
-    ASSERT_TRUE(page.ReadJson(Parse(R"({"name":"P","category":"Audio Sys","remote":2,"anmType":""})"), 0, true));
+    ASSERT_TRUE(page.ReadJson(ParseGuiJson(R"({"name":"P","category":"Audio Sys","remote":2,"anmType":""})"), 0, true));
     page.m_nAnmType = 4;
     Json::Value out;
     page.WriteJson(out, -1, false, false);
     EXPECT_FALSE(out.isMember("dmod"));
     EXPECT_FALSE(out.isMember("remote"));
     EXPECT_FALSE(out.isMember("category"));
-    EXPECT_EQ(Compact(out["elements"]), "[]");
-    EXPECT_EQ(Compact(out["pages"]), "[]");
+    EXPECT_EQ(WriteGuiJsonText(out["elements"]), "[]");
+    EXPECT_EQ(WriteGuiJsonText(out["pages"]), "[]");
     EXPECT_EQ(out["anmType"].asString(), "");
     EXPECT_EQ(out["type"].asString(), "normal");
     CPage back(nullptr, nullptr, nullptr);
@@ -338,7 +321,7 @@ TEST(GuiPage, WriteJsonModuleKeysAndEmptyLists)
 
     CPage module(nullptr, nullptr, nullptr);
     ASSERT_TRUE(module.ReadJson(
-        Parse(R"({"name":"P","dmod":"Mod\\u00E9\\u4E2D","category":"Lights","remote":1,"width":10,"height":10})"), 0,
+        ParseGuiJson(R"({"name":"P","dmod":"Mod\\u00E9\\u4E2D","category":"Lights","remote":1,"width":10,"height":10})"), 0,
         true));
     Json::Value m;
     module.WriteJson(m, 2, true, false);
@@ -908,7 +891,7 @@ TEST(GuiNameIndex, FindsTheWalksElementAmongDuplicatesAndNestedContainers)
         El("B", "text") + "," + El("D", "button") + "," + GroupOf("L1", {El("X", "text")}) + "]";
     CScreen screen(nullptr, 0);
     CPage page(&screen, nullptr, nullptr);
-    ASSERT_TRUE(page.ReadJson(Parse(R"({"name":"P","elements":)" + elements + "}"), 0, true));
+    ASSERT_TRUE(page.ReadJson(ParseGuiJson(R"({"name":"P","elements":)" + elements + "}"), 0, true));
     ASSERT_EQ(page.m_elements.size(), 7u);
     ASSERT_EQ(AllTargets(&page).size(), 20u);  // every container lists its children
 
@@ -949,7 +932,7 @@ TEST(GuiProjectAccess, WritesReachEveryMainPageOfTheNameAndTheFirstElement)
     ProjectFixture f;
     CScreen* screen = f.AddScreen(1);
     f.project.m_nPortrait = 0;
-    ASSERT_TRUE(screen->ReadJson(Parse(std::string(R"({"name":"L","mainPages":[)") +
+    ASSERT_TRUE(screen->ReadJson(ParseGuiJson(std::string(R"({"name":"L","mainPages":[)") +
         R"({"name":"Main_Page","elements":[)" + El("E", "text") + "," + El("E", "text") + "]}," +
         R"({"name":"Other","elements":[)" + El("E", "text") + "]}," +
         R"({"name":"Main_Page","elements":[)" + El("E", "text") + "]}]}"), 0, true));
@@ -966,7 +949,7 @@ TEST(GuiProjectAccess, FindElementAlongThePathAndActivationOwners)
     ProjectFixture f;
     CScreen* screen = f.AddScreen(1);
     f.project.m_nPortrait = 1;  // FindElement still searches the landscape screen
-    ASSERT_TRUE(screen->ReadJson(Parse(std::string(R"({"name":"L","mainPages":[{"name":"Main_Page","elements":[)") +
+    ASSERT_TRUE(screen->ReadJson(ParseGuiJson(std::string(R"({"name":"L","mainPages":[{"name":"Main_Page","elements":[)") +
         El("Top", "text") + "," + GroupOf("G", {El("Inner", "text")}) + R"(],"pages":[{"name":"Sub","elements":[)" +
         El("Deep", "text") + "," + El("Top", "text") + R"(],"pages":[]}]}]})"), 0, true));
     CPage* main = screen->m_mainPages[0];
@@ -994,7 +977,7 @@ TEST(GuiProjectAccess, RenamesAreRepeatedForModulePages)
     ProjectFixture f;
     CScreen* screen = f.AddScreen(0);
     f.project.m_nPortrait = 1;
-    ASSERT_TRUE(screen->ReadJson(Parse(std::string(R"({"name":"P","mainPages":[)") +
+    ASSERT_TRUE(screen->ReadJson(ParseGuiJson(std::string(R"({"name":"P","mainPages":[)") +
         R"({"name":"Main_Page","elements":[)" + El("E", "text") + "]}," +
         R"({"name":"#module","elements":[)" + El("E", "text") + "]}," +
         R"({"name":"Other","elements":[)" + El("E", "text") + "]}]}"), 0, true));

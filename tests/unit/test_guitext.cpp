@@ -16,18 +16,6 @@
 
 namespace {
 
-Json::Value ParseJson(const std::string& text)
-{
-    Json::Value value = ParseGuiJson(text);
-    EXPECT_FALSE(value.isNull()) << text;
-    return value;
-}
-
-std::string WriteJson(const Json::Value& value)
-{
-    return WriteGuiJsonText(value);
-}
-
 // Deletes the body here, whether or not the element would.
 void DropTextBody(CElement& element)
 {
@@ -48,12 +36,12 @@ struct TextFixture {
         element.m_pTextBody = body;
     }
     ~TextFixture() { DropTextBody(element); }
-    bool Read(const std::string& json) { return body->ReadJson(ParseJson(json), 0, true); }
+    bool Read(const std::string& json) { return body->ReadJson(ParseGuiJson(json), 0, true); }
     std::string Written() const
     {
         Json::Value out;
         body->WriteJson(out, -1, false);
-        return WriteJson(out);
+        return WriteGuiJsonText(out);
     }
 };
 
@@ -435,12 +423,12 @@ TEST(GuiTextElement, RoundTripsThroughTheElementNode)
         R"("flags":16,"font":"Thonburi","g":1.0,"interLine":2,"r":0.5,"size":20,"type":"string",)"
         R"("value":"Vol %d \\u00E9"},"depth":3,"expand":0,"fixtype":0,"height":30,"lock":0,)"
         R"("name":"Lbl\\u00E9","pos":0,"type":"text","visible":1.0,"width":40,"x":10,"y":20})";
-    ASSERT_TRUE(element.ReadJson(ParseJson(doc), 0, true));
+    ASSERT_TRUE(element.ReadJson(ParseGuiJson(doc), 0, true));
     ASSERT_NE(element.m_pTextBody, nullptr);
     EXPECT_EQ(element.m_pTextBody->m_strShownText, CString(u"Vol %d \u00E9"));
     Json::Value out;
     element.WriteJson(out, -1, false);
-    EXPECT_EQ(WriteJson(out), doc);
+    EXPECT_EQ(WriteGuiJsonText(out), doc);
 }
 
 TEST(GuiTextElement, PreviewChangesOnlyTheShownValues)
@@ -450,7 +438,7 @@ TEST(GuiTextElement, PreviewChangesOnlyTheShownValues)
     ASSERT_TRUE(project.IsPreviewMode());
     CElement element(nullptr, &project, nullptr);
     ASSERT_TRUE(element.ReadJson(
-        ParseJson(R"({"name":"L","type":"text","body":{"value":"design","size":10,"align":"left"}})"), 0, false));
+        ParseGuiJson(R"({"name":"L","type":"text","body":{"value":"design","size":10,"align":"left"}})"), 0, false));
     CTextElement* body = element.m_pTextBody;
     ASSERT_NE(body, nullptr);
 
@@ -481,7 +469,7 @@ TEST(GuiTextElement, RenderObjectFollowsTheBody)
     GuiFrame frame;
     CDeviceProject project(nullptr, &frame);
     auto* element = new CElement(nullptr, &project, nullptr);
-    ASSERT_TRUE(element->ReadJson(ParseJson(R"({"name":"L","type":"text","body":{"value":"x"}})"), 0, false));
+    ASSERT_TRUE(element->ReadJson(ParseGuiJson(R"({"name":"L","type":"text","body":{"value":"x"}})"), 0, false));
     ASSERT_NE(element->m_pRenderObject, nullptr);
     EXPECT_EQ(element->m_pRenderObject, element->m_pTextBody->m_pRenderObject);
     EXPECT_EQ(element->m_pRenderObject->m_nKind, ESObject::KIND_TEXT);
