@@ -19,13 +19,13 @@ struct Placeholder;
 template <>
 struct Placeholder<CAnimationElement> {
     static constexpr const char16_t* const* names = AnimationSourceNames;
-    static CAnimationElement*& Slot(CElement& e) { return e.m_pAnimationBody; }
+    static constexpr CAnimationElement* CElement::*slot = &CElement::m_pAnimationBody;
 };
 
 template <>
 struct Placeholder<CSpecialElement> {
     static constexpr const char16_t* const* names = SpecialElementKinds;
-    static CSpecialElement*& Slot(CElement& e) { return e.m_pSpecialBody; }
+    static constexpr CSpecialElement* CElement::*slot = &CElement::m_pSpecialBody;
 };
 
 template <class Body>
@@ -73,11 +73,7 @@ CElementBody* CopyPlaceholder(const Body& body, CElement* owner)
     auto* copy = new Body(owner, body.m_pPage, body.m_pProject);
     copy->m_strValue = body.m_strValue;
     copy->m_nType = body.m_nType;
-    Body*& slot = Placeholder<Body>::Slot(*owner);
-    if (slot && slot != copy)
-        delete slot;
-    slot = copy;
-    return copy;
+    return owner->AdoptBody(Placeholder<Body>::slot, copy, &body);
 }
 
 template <class Body>

@@ -156,12 +156,7 @@ CElementBody* CButtonElement::CopyInto(CElement* owner) const
     copy->m_nType = m_nType;
     copy->m_strSound = m_strSound;
     copy->m_nFlags = m_nFlags;
-    if (owner) {
-        if (owner->m_pButtonBody != copy)
-            delete owner->m_pButtonBody;
-        owner->m_pButtonBody = copy;
-    }
-    return copy;
+    return owner ? owner->AdoptBody(&CElement::m_pButtonBody, copy, this) : copy;
 }
 
 bool CButtonElement::AssignFrom(const CElementBody& other)

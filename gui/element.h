@@ -56,6 +56,19 @@ public:
     CElementBody* Body() const;
     // Makes a body of the element's kind (deleting any other), or null for kind 0.
     CElementBody* CreateBody();
+    // Makes `body` the element's body in `slot`, deleting the one held there;
+    // a body that copies itself into its own element (`copying`) is kept.
+    template <class Body>
+    Body* AdoptBody(Body* CElement::*slot, Body* body, const Body* copying = nullptr)
+    {
+        Body*& held = this->*slot;
+        if (held == copying && copying)
+            return body;
+        if (held != body)
+            delete held;
+        held = body;
+        return body;
+    }
     // Deletes every body and clears the nine body pointers.
     void DeleteBodies();
 

@@ -45,12 +45,9 @@ int ClampInt(int64_t value, int low, int high)
 
 // Puts a copied body into the element's pointer of its kind.
 template <class Body>
-void Install(Body*& slot, CElementBody* body)
+void Install(CElement& element, Body* CElement::*slot, CElementBody* body)
 {
-    auto* typed = static_cast<Body*>(body);
-    if (slot != typed)
-        delete slot;
-    slot = typed;
+    element.AdoptBody(slot, static_cast<Body*>(body));
 }
 
 void InstallBody(CElement& element, CElementBody* body)
@@ -58,15 +55,15 @@ void InstallBody(CElement& element, CElementBody* body)
     if (!body)
         return;
     switch (element.m_nKind) {
-    case GUI_KIND_IMAGE: Install(element.m_pImageBody, body); break;
-    case GUI_KIND_TEXT: Install(element.m_pTextBody, body); break;
-    case GUI_KIND_BUTTON: Install(element.m_pButtonBody, body); break;
-    case GUI_KIND_GROUP: Install(element.m_pGroupBody, body); break;
-    case GUI_KIND_LIST: Install(element.m_pListBody, body); break;
-    case GUI_KIND_SLIDER: Install(element.m_pSliderBody, body); break;
-    case GUI_KIND_ANIMATION: Install(element.m_pAnimationBody, body); break;
-    case GUI_KIND_SPECIAL: Install(element.m_pSpecialBody, body); break;
-    case GUI_KIND_GRAPHIC: Install(element.m_pGraphicBody, body); break;
+    case GUI_KIND_IMAGE: Install(element, &CElement::m_pImageBody, body); break;
+    case GUI_KIND_TEXT: Install(element, &CElement::m_pTextBody, body); break;
+    case GUI_KIND_BUTTON: Install(element, &CElement::m_pButtonBody, body); break;
+    case GUI_KIND_GROUP: Install(element, &CElement::m_pGroupBody, body); break;
+    case GUI_KIND_LIST: Install(element, &CElement::m_pListBody, body); break;
+    case GUI_KIND_SLIDER: Install(element, &CElement::m_pSliderBody, body); break;
+    case GUI_KIND_ANIMATION: Install(element, &CElement::m_pAnimationBody, body); break;
+    case GUI_KIND_SPECIAL: Install(element, &CElement::m_pSpecialBody, body); break;
+    case GUI_KIND_GRAPHIC: Install(element, &CElement::m_pGraphicBody, body); break;
     default: delete body; break;
     }
 }

@@ -330,12 +330,7 @@ CElementBody* CGraphicElement::CopyInto(CElement* owner) const
     copy->m_strCurrentStrokeColor = m_strStrokeColor;
     copy->m_strCurrentFillColor = m_strFillColor;
     copy->m_strCurrentFill2Color = m_strFill2Color;
-    if (owner) {
-        if (owner->m_pGraphicBody != copy)
-            delete owner->m_pGraphicBody;
-        owner->m_pGraphicBody = copy;
-    }
-    return copy;
+    return owner ? owner->AdoptBody(&CElement::m_pGraphicBody, copy, this) : copy;
 }
 
 bool CGraphicElement::AssignFrom(const CElementBody& other)

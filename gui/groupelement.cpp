@@ -103,11 +103,7 @@ CElementBody* CGroupElement::CopyInto(CElement* owner) const
     copy->m_pActivationOwner = m_pActivationOwner;
     copy->m_nModule = m_nModule;
     copy->m_strDmod = m_strDmod;
-    if (owner && owner->m_pGroupBody != copy) {
-        delete owner->m_pGroupBody;
-        owner->m_pGroupBody = copy;
-    }
-    return copy;
+    return owner ? owner->AdoptBody(&CElement::m_pGroupBody, copy, this) : copy;
 }
 
 bool CGroupElement::InsertElement(CElement* element, int index)

@@ -103,10 +103,7 @@ CElementBody* CImageElement::CopyInto(CElement* owner) const
     copy->m_nYVarType = m_nYVarType;
     copy->m_nRType = m_nRType;
     copy->m_fTime = m_fTime;
-    if (owner->m_pImageBody && owner->m_pImageBody != copy)
-        delete owner->m_pImageBody;
-    owner->m_pImageBody = copy;
-    return copy;
+    return owner->AdoptBody(&CElement::m_pImageBody, copy, this);
 }
 
 bool CImageElement::AssignFrom(const CElementBody& other)

@@ -792,11 +792,7 @@ CElementBody* CListElement::CopyInto(CElement* owner) const
         copy->m_rows.push_back(dup);
     }
     // The new body becomes the target's list body (never replacing this one).
-    if (owner != m_pElement && owner->m_pListBody != copy) {
-        delete owner->m_pListBody;
-        owner->m_pListBody = copy;
-    }
-    return copy;
+    return owner->AdoptBody(&CElement::m_pListBody, copy, this);
 }
 
 bool CListElement::AssignFrom(const CElementBody& otherBody)

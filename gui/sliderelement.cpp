@@ -281,11 +281,7 @@ CElementBody* CSliderElement::CopyInto(CElement* owner) const
 {
     auto* copy = new CSliderElement(owner, m_pPage, m_pProject);
     copy->CopyValuesFrom(*this);
-    if (owner && owner->m_pSliderBody != copy) {
-        delete owner->m_pSliderBody;
-        owner->m_pSliderBody = copy;
-    }
-    return copy;
+    return owner ? owner->AdoptBody(&CElement::m_pSliderBody, copy, this) : copy;
 }
 
 bool CSliderElement::AssignFrom(const CElementBody& other)

@@ -231,10 +231,7 @@ CElementBody* CTextElement::CopyInto(CElement* owner) const
     copy->m_nInterLine = m_nInterLine;
     // A copy shows what it holds.
     copy->ShowDesign();
-    if (owner->m_pTextBody && owner->m_pTextBody != copy)
-        delete owner->m_pTextBody;
-    owner->m_pTextBody = copy;
-    return copy;
+    return owner->AdoptBody(&CElement::m_pTextBody, copy, this);
 }
 
 bool CTextElement::AssignFrom(const CElementBody& other)
