@@ -287,11 +287,7 @@ bool CGraphicElement::ReadJson(const Json::Value& value, int, bool noRenderObjec
             m_pCaption->ReadJson(value["caption"], 0, noRenderObjects);
     }
 
-    m_strCurrentValue = m_strValue;
-    m_strCurrentBgColor = m_strBgColor;
-    m_strCurrentStrokeColor = m_strStrokeColor;
-    m_strCurrentFillColor = m_strFillColor;
-    m_strCurrentFill2Color = m_strFill2Color;
+    ShowDesignValues();
     m_nCornerCount = std::min(m_nCornerCount, static_cast<int>(m_points.size()));
 
     if (m_pProject && !noRenderObjects) {
@@ -302,6 +298,15 @@ bool CGraphicElement::ReadJson(const Json::Value& value, int, bool noRenderObjec
         FitToPoints();
     }
     return true;
+}
+
+void CGraphicElement::ShowDesignValues()
+{
+    m_strCurrentValue = m_strValue;
+    m_strCurrentBgColor = m_strBgColor;
+    m_strCurrentStrokeColor = m_strStrokeColor;
+    m_strCurrentFillColor = m_strFillColor;
+    m_strCurrentFill2Color = m_strFill2Color;
 }
 
 CElementBody* CGraphicElement::CopyInto(CElement* owner) const
@@ -325,11 +330,7 @@ CElementBody* CGraphicElement::CopyInto(CElement* owner) const
     copy->m_nFlags = m_nFlags;
     // The copy shows what it stores: with the new body's values in force its
     // first commit would overwrite the copied value with "Caption".
-    copy->m_strCurrentValue = m_strValue;
-    copy->m_strCurrentBgColor = m_strBgColor;
-    copy->m_strCurrentStrokeColor = m_strStrokeColor;
-    copy->m_strCurrentFillColor = m_strFillColor;
-    copy->m_strCurrentFill2Color = m_strFill2Color;
+    copy->ShowDesignValues();
     return owner ? owner->AdoptBody(&CElement::m_pGraphicBody, copy, this) : copy;
 }
 
@@ -358,11 +359,7 @@ bool CGraphicElement::AssignFrom(const CElementBody& other)
     m_points = from->m_points;
     if (m_pElement)
         m_pElement->m_nChangeFlags |= GUI_CHANGE_APPEARANCE;
-    m_strCurrentValue = m_strValue;
-    m_strCurrentBgColor = m_strBgColor;
-    m_strCurrentStrokeColor = m_strStrokeColor;
-    m_strCurrentFillColor = m_strFillColor;
-    m_strCurrentFill2Color = m_strFill2Color;
+    ShowDesignValues();
     return true;
 }
 
@@ -486,11 +483,7 @@ void CGraphicElement::Revert()
 {
     if (m_pElement && m_strValue != m_strCurrentValue)
         m_pElement->m_nChangeFlags |= GUI_CHANGE_VALUE;
-    m_strCurrentValue = m_strValue;
-    m_strCurrentBgColor = m_strBgColor;
-    m_strCurrentStrokeColor = m_strStrokeColor;
-    m_strCurrentFillColor = m_strFillColor;
-    m_strCurrentFill2Color = m_strFill2Color;
+    ShowDesignValues();
     if (m_pElement)
         m_pElement->m_nChangeFlags |= GUI_CHANGE_APPEARANCE;
     // Without a saved shape there is nothing to go back to.

@@ -106,6 +106,8 @@ public:
     HTREEITEM m_hTreeItem = nullptr;
 
 private:
+    // The value and colours in force become the stored ones.
+    void ShowDesignValues();
     bool IsPreview() const;
     void Rebuild();
     bool SetPath(const CString& value);

@@ -352,31 +352,36 @@ void CPage::SetModuleName(const CString& newName, const CString& oldName)
 
 // ---- removing sub-pages by name ----
 
-void CPage::DetachSubPageNamed(const CString& name)
+namespace {
+
+// Takes the first sub-page of that name out of the page's list, without
+// deleting it; `deep` looks into each sub-page that does not match before
+// trying the next one.
+void DetachFirstNamed(CPage& page, const CString& name, bool deep)
 {
-    for (auto it = m_subPages.begin(); it != m_subPages.end(); ++it) {
+    for (auto it = page.m_subPages.begin(); it != page.m_subPages.end(); ++it) {
         if (CompareExact((*it)->m_strName, name)) {
-            if (m_pCurrentSubPage == *it)
-                m_pCurrentSubPage = nullptr;
-            m_subPages.erase(it);
-            NoteStructureChanged();
+            if (page.m_pCurrentSubPage == *it)
+                page.m_pCurrentSubPage = nullptr;
+            page.m_subPages.erase(it);
+            CPage::NoteStructureChanged();
             return;
         }
+        if (deep)
+            DetachFirstNamed(**it, name, true);
     }
+}
+
+}  // namespace
+
+void CPage::DetachSubPageNamed(const CString& name)
+{
+    DetachFirstNamed(*this, name, false);
 }
 
 void CPage::DetachSubPagesNamed(const CString& name)
 {
-    for (auto it = m_subPages.begin(); it != m_subPages.end(); ++it) {
-        if (CompareExact((*it)->m_strName, name)) {
-            if (m_pCurrentSubPage == *it)
-                m_pCurrentSubPage = nullptr;
-            m_subPages.erase(it);
-            NoteStructureChanged();
-            return;
-        }
-        (*it)->DetachSubPagesNamed(name);
-    }
+    DetachFirstNamed(*this, name, true);
 }
 
 // ---- images, control system, scaling ----
