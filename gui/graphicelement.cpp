@@ -9,6 +9,7 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
+#include "platform/hexdigits.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
@@ -29,17 +30,6 @@ struct Box64 {
 int ClampInt(long long v)
 {
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
 }
 
 // The leading integer of a text as "%d" reads it; 0 when there is none.
@@ -148,7 +138,7 @@ bool CGraphicElement::IsColourText(const CString& text)
     if (text.GetLength() < 8)
         return false;
     for (int i = 0; i < 8; ++i)
-        if (HexDigit(text[i]) < 0)
+        if (platform::HexDigitValue(text[i]) < 0)
             return false;
     return true;
 }
@@ -160,7 +150,7 @@ bool CGraphicElement::ReadColour(const CString& text, int rgba[4])
     if (!IsColourText(text))
         return false;
     for (int i = 0; i < 4; ++i)
-        rgba[i] = HexDigit(text[2 * i]) * 16 + HexDigit(text[2 * i + 1]);
+        rgba[i] = platform::HexDigitValue(text[2 * i]) * 16 + platform::HexDigitValue(text[2 * i + 1]);
     return true;
 }
 

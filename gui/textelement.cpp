@@ -7,6 +7,7 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
+#include "platform/hexdigits.h"
 #include "common/wordlookup.h"
 #include "gui/bodyjson.h"
 #include "gui/guijson.h"
@@ -53,22 +54,11 @@ int EncodeStyle(int bold, int italic, int underline)
     return 100 * bold + 10 * italic + underline;
 }
 
-int HexDigit(char16_t c)
-{
-    if (c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (c >= u'A' && c <= u'F')
-        return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f')
-        return c - u'a' + 10;
-    return -1;
-}
-
 // One two-digit hex pair of a colour text as 0..1; a non-hex pair gives 0.
 double HexPairComponent(const CString& text, int first)
 {
-    int hi = HexDigit(text[first]);
-    int lo = HexDigit(text[first + 1]);
+    int hi = platform::HexDigitValue(text[first]);
+    int lo = platform::HexDigitValue(text[first + 1]);
     if (hi < 0 || lo < 0)
         return 0.0;
     return (hi * 16 + lo) / 255.0;
