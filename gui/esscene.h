@@ -9,62 +9,17 @@
 #include <memory>
 #include <vector>
 
+#include "gui/esgraphic.h"
+#include "gui/esstring.h"
 #include "gui/guitypes.h"
 #include "platform/cstring.h"
 
 class CElement;
+class CDeviceOwnerFrame;
 class CGuiCanvas;
 class ESScene;
 class ESTextureCache;
-
-// Text renderer of a text object, built from the text body's shown values.
-class ESString {
-public:
-    ESString(const CString& text, const CString& font, int size, int red, int green, int blue, int alpha,
-             int align, int style, double interLine, int flags);
-    CString m_strText;
-    CString m_strFont;  // as drawn: the controller font mapped through FontNameMap
-    int m_nSize = 0;
-    int m_nRed = 0, m_nGreen = 0, m_nBlue = 0, m_nAlpha = 255;
-    int m_nAlign = 0;  // vertical align x 16 + horizontal align
-    int m_nStyle = 0;  // bold 1, italic 2, underline 4
-    double m_fInterLine = 1.0;
-    int m_nFlags = 0;
-    int m_nWidth = 0, m_nHeight = 0;  // the layout box
-};
-
-class CGraphicElement;
-// Shape renderer of a graphic object, built from the graphic body: what it
-// draws is copied at construction (the drawing itself is the canvas's).
-class ESGraphic {
-public:
-    explicit ESGraphic(const CGraphicElement& body);
-    struct Colour {
-        int red = 0, green = 0, blue = 0, alpha = 0;
-        bool operator==(const Colour&) const = default;
-    };
-    bool m_bOutline = false;         // flags 0x01
-    bool m_bFill = false;            // flags 0x02
-    bool m_bCaptionFrame = false;    // flags 0x08
-    bool m_bCaptionBack = false;     // flags 0x10
-    bool m_bHasCaption = false;      // the caption corner is not "none"
-    Colour m_captionBack, m_stroke, m_fill, m_fill2;
-    std::vector<CGuiPoint> m_points;  // the first min(point count, corner count)
-    int m_nRadius = 0;
-    int m_nGradient = 0;
-    int m_nStrokeType = 0;
-    uint32_t m_nStrokeMask = 0;
-    CGuiRect m_rectCaption;          // the caption element's screen rectangle
-    int m_nWidth = 0, m_nHeight = 0;
-};
-
-// Measures a text for auto-sized text elements; the canvas installs one that
-// uses its fonts. Without one a text measures 0 x 0.
-class ESTextMeasurer {
-public:
-    virtual ~ESTextMeasurer() = default;
-    virtual void Measure(const ESString& text, int& width, int& height) = 0;
-};
+class QPainter;  // drawing is defined on the Qt side (gui/view)
 
 class ESObject {
 public:
@@ -168,6 +123,23 @@ public:
 
     // The shown objects in drawing order (back-most first).
     std::vector<ESObject*> ShownObjects() const;
+
+    // ---- drawing (gui/view/esscene_draw.cpp, Qt side) ----
+    // Draws every object of the depth order, then the designer's decorations.
+    void Draw(QPainter& dc, const CGuiRect& view, float scale, int flag);
+
+    // ---- edit mode (esscene_edit.cpp): the designer's hover, grab, resize and marks ----
+    int EditPointerDown(CGuiPoint point, int toggleMark, int bits);
+    int EditPointerOver(CGuiPoint point, int bits);
+    int EditPointerMove(CGuiPoint point);
+    // Commits the grabbed object's resize and records it in the frame's history.
+    int EditPointerUp(const int deltas[4], CDeviceOwnerFrame* frame, int flag, int mode);
+    void EditCancel(int flag);
+    int ResizeGrabbed(const int deltas[4], int flag, int mode);
+    float GetResizeRatio() const;
+    // The marked objects' elements, in marking order.
+    std::vector<CElement*> GetSelection() const;
+    void ClearMarks();
 
     CString m_strName;
     ESTextureCache* m_pTextureCache = nullptr;  // not owned

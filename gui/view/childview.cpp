@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+CChildView::CChildView() = default;
+
 CChildView::~CChildView()
 {
     for (auto& [id, timer] : m_timers)
@@ -60,6 +62,10 @@ void CChildView::StartElementTimer(void* object, double seconds, int key)
     }
     StartTimer(key, periodMs);
 }
+
+void CChildView::StopObjectTimer(void* object) { (void)object; }
+
+void CChildView::StartRefreshTimer(double seconds) { StartTimer(REFRESH_TIMER_ID, static_cast<int>(seconds * 1000)); }
 
 void CChildView::StopKeyTimer(int key)
 {

@@ -1,83 +1,192 @@
-// The canvas view in the frame's client area. Minimal until the canvas
-// subsystem lands: its window, its timers by key, zoom, preview and the
-// designer flags the frame's update handlers show.
+// The canvas view in the frame's client area: draws the shown controller GUI
+// project inside the device-frame picture, runs it as an emulator (pointer
+// input, element timers), lends its timer slots to the frame and the devices,
+// and carries the designer's editing state.
+//
+// Blocks below name the file that defines them.
 #pragma once
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 #include <map>
+#include <memory>
+#include <vector>
 
+#include "gui/elementtimers.h"
+#include "gui/guiservices.h"
+#include "gui/guitypes.h"
 #include "platform/timers.h"
+#include "platform/types.h"
 
+class CDeviceProject;
+class CElement;
 class CMainFrame;
+class CSDevice;
+class QPainter;
 class QTimer;
 
-class CChildView {
+// A size as the canvas keeps its scroll extent.
+struct CGuiSize {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const CGuiSize&) const = default;
+};
+
+class CChildView : public CGuiCanvas {
 public:
     static constexpr int REFRESH_TIMER_ID = 2000;
+    static constexpr int BLINK_TIMER_ID = 1;
     static constexpr int FIRST_PANE_ID = 0xE900;
+    static constexpr int PICTURE_COUNT = 33;
 
-    CChildView() = default;
-    ~CChildView();
+    CChildView();
+    ~CChildView() override;
     CChildView(const CChildView&) = delete;
     CChildView& operator=(const CChildView&) = delete;
 
+    // ---- window, pictures, drawing, zoom, scrolling, snapshot (childview.cpp, childview_draw.cpp) ----
     // Creates the canvas window as a child of `parent`; false when it cannot.
     bool Create(QWidget* parent, int controlId);
     QWidget* GetWindow() const { return m_pWnd.data(); }
     void SetMainFrame(CMainFrame* frame) { m_pMainFrame = frame; }
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
-
-    // Gets the first chance at every command; the canvas takes none yet.
+    // Gets the first chance at every command; the canvas takes none.
     bool OnCmdMsg(unsigned id) { (void)id; return false; }
-
-    void StartRefreshTimer(int seconds) { StartTimer(REFRESH_TIMER_ID, seconds * 1000); }
-    // Where the expiries of the view's own timers go (the refresh timer's
-    // minute tick, element timers started with an object).
-    void SetTimerCallback(std::function<void(int id)> callback) { m_timerCallback = std::move(callback); }
-    // The frame's timers by key: a timer started with no object runs on this
-    // host with the key as its id, and its expiry goes to the frame.
-    void SetKeyTimers(platform::TimerHost* host) { m_pKeyTimers = host; }
-    void StartElementTimer(void* object, double seconds, int key);
-    void StopKeyTimer(int key);
-    bool IsTimerRunning(int id) const;
-    int TimerPeriodMs(int id) const;
-
-    bool SetPreviewMode(bool on);
-    bool IsPreviewMode() const { return m_bPreview; }
+    // Loads the 33 pictures from the program folder (PreCreateWindow's part).
+    void LoadPictures();
+    void OnPaint();
+    // Composes the page in memory and copies it to `target` once.
+    void Draw(QPainter& target);
+    void OnSize();
+    void OnHScroll(int code, int position);
+    void OnVScroll(int code, int position);
     void SetZoom(int percent);
     void SetFitToWindow(int fit);
+    void AttachProject();
+    void SetActivationFlag(int index, int flag);  // index 0..3: bits 16, 8, 4, 2
+    void SetShowGrid(int flag);
+    void SetSnapToGrid(int flag);
+    void SetShowRulers(int flag);
+    void SetRulersToGrid(int flag);
+    CGuiPoint ClientToPage(CGuiPoint client) const;
+    // The frame's command 819 (Ctrl+I): the next drawing saves a snapshot.
+    void RequestSnapshot();
+    // Invalidate: with or without erase (the two differ only in the full-redraw flags).
+    void Invalidate(bool erase);
     void Repaint();
     // The next paint draws the page and its background again in full.
     void RequestFullRedraw();
-    // The designer's commands; the canvas runs as an emulator only, so the
-    // designer keeps the last command it was given and does nothing more.
+
+    // ---- template loader and preview mode (childview_template.cpp) ----
+    void LoadDeviceTemplate(CSDevice* device);
+    bool SetPreviewMode(bool on);
+    bool IsPreviewMode() const { return m_bPreview; }
+    // The template file of a device by type code and variant; empty: none.
+    static CString TemplateFileName(const CSDevice& device);
+
+    // ---- timer service (childview_timers.cpp) ----
+    void StartElementTimer(void* object, double seconds, int key) override;
+    void StopObjectTimer(void* object) override;
+    void StopKeyTimer(int key) override;
+    bool HasBlockingTimer() const;
+    void StartRefreshTimer(double seconds);
+    void StopRefreshTimer();
+    bool IsRefreshTimerRunning() const { return m_bRefreshTimerRunning; }
+    void OnTimer(UINT id);
+    // The host on which the window timers run (the Qt side by default; tests
+    // install a TestTimerHost).
+    void SetTimerHost(platform::TimerHost* host);
+    bool IsTimerRunning(int id) const;
+    int TimerPeriodMs(int id) const;
+    // Stand-ins of the frame's timers until the slot table runs them all.
+    void SetTimerCallback(std::function<void(int id)> callback) { m_timerCallback = std::move(callback); }
+    void SetKeyTimers(platform::TimerHost* host) { m_pKeyTimers = host; }
+    platform::TimerHost* m_pKeyTimers = nullptr;
+    std::map<int, QTimer*> m_timers;
+    std::map<int, int> m_periods;
+    std::function<void(int id)> m_timerCallback;
+    void StartTimer(int id, int periodMs);
+
+    // ---- pointer input in emulation (childview_pointer.cpp) ----
+    void OnLButtonDown(UINT flags, CGuiPoint point);
+    void OnLButtonUp(UINT flags, CGuiPoint point);
+    void OnLButtonDblClk(UINT flags, CGuiPoint point);
+    void OnRButtonDown(UINT flags, CGuiPoint point);
+    void OnMouseMove(UINT flags, CGuiPoint point);
+    void OnMouseLeave();
+    // The page point of a client point (unsigned difference and division).
+    CGuiPoint ToPagePoint(CGuiPoint client) const;
+
+    // ---- designer editing (childview_designer.cpp) ----
+    void SetArrangeMode(int mode, bool clearSelection);
+    void ClearSelection();
+    bool ArrangeSelection();
+    void ComputeDragDeltas(CGuiPoint point, float ratio, bool keepAspect, bool symmetric, int deltas[4]) const;
+    // The edit-mode branches of the pointer handlers.
+    void EditLButtonDown(UINT flags, CGuiPoint page);
+    void EditMouseMove(UINT flags, CGuiPoint page);
+    void EditLButtonUp(UINT flags, CGuiPoint page);
+    void EditRButtonDown(UINT flags, CGuiPoint page);
+    void EditMouseLeave();
+    void EditLButtonDblClk(UINT flags, CGuiPoint page);
+    // The designer's commands from the frame (kept while the canvas emulates).
     void OnDesignerCommand(unsigned id, bool withoutChildren);
     unsigned m_nLastDesignerCommand = 0;
     bool m_bLastDesignerShift = false;
 
+    // ---- state (the data members the blocks above share) ----
+    CMainFrame* m_pMainFrame = nullptr;
+    QPointer<QWidget> m_pWnd;
+    const QImage* m_pBackground = nullptr;  // one of m_pictures, not owned
+    std::array<std::unique_ptr<QImage>, PICTURE_COUNT> m_pictures;  // null: not loaded
+    CDeviceProject* m_pProject = nullptr;  // shown project, owned by its device
+    int m_nOwnerDeviceType = 0;
+    int m_bActivate[4] = {0, 1, 1, 1};
+    CGuiRect m_rectPage;
+    CGuiRect m_rectFrame;
+    CGuiRect m_rectPlacement;
     int m_nZoom = 100;
-    int m_bFitToWindow = 0;
+    int m_bFitToWindow = 1;
     int m_bShowGrid = 0;
     int m_bSnapToGrid = 0;
     int m_bShowRulers = 0;
     int m_bRulersToGrid = 0;
-    int m_nArrangeMode = 0;
-    int m_nTool = 0;
-    int m_nRepaintCount = 0;
-    int m_bRedrawPage = 0;        // the two full-redraw flags
-    int m_bRedrawBackground = 0;
-
-private:
-    void StartTimer(int id, int periodMs);
-
-    CMainFrame* m_pMainFrame = nullptr;
-    platform::TimerHost* m_pKeyTimers = nullptr;
-    QPointer<QWidget> m_pWnd;
-    std::map<int, QTimer*> m_timers;  // children of the window
-    std::map<int, int> m_periods;
-    std::function<void(int id)> m_timerCallback;
+    CGuiSize m_sizeExtent;
+    CGuiPoint m_ptScroll;
+    int m_nLeaveTracking = 0;
+    UINT m_nActivateMask = 15;
+    bool m_bLocked = false;
+    bool m_bSnapshotRequest = false;
+    bool m_bMoveBusy = false;
+    bool m_bBlinkState = false;
+    bool m_bBlinkRunning = false;
+    bool m_bDrawBusy = false;
     bool m_bPreview = false;
+    // Pointer: inside the window, a press passed to the scene (the gesture flag).
+    int m_bPointerInside = 0;
+    int m_bPressed = 0;
+    CGuiPoint m_ptLastPress;
+    // Timers.
+    CElementTimerSlots m_timerSlots;
+    bool m_bRefreshTimerRunning = false;
+    platform::TimerHost* m_pTimerHost = nullptr;
+    std::unique_ptr<platform::TimerHost> m_pOwnTimerHost;
+    // Designer.
+    int m_nHandleState = 0;
+    int m_nArrangeMode = 0;
+    int m_nPrevArrangeMode = 0;
+    int m_nMatrixRows = 1;
+    bool m_bArrangeBusy = false;
+    std::array<std::vector<CElement*>, 7> m_arrangeArrays;
+    CElement* m_pRefA = nullptr;
+    CElement* m_pRefB = nullptr;
+    int m_nTool = 0;
+    // Counters for tests and the two full-redraw flags.
+    int m_nRepaintCount = 0;
+    int m_bRedrawPage = 0;
+    int m_bRedrawBackground = 0;
 };
