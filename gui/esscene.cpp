@@ -29,33 +29,6 @@ CGuiRect Intersect(const CGuiRect& a, const CGuiRect& b)
 
 }  // namespace
 
-// ---- text renderer ---------------------------------------------------------
-
-ESString::ESString(const CString& text, const CString& font, int size, int red, int green, int blue, int alpha,
-                   int align, int style, double interLine, int flags)
-    : m_strText(text),
-      m_strFont(MapControllerFont(font)),
-      m_nSize(size),
-      m_nRed(red),
-      m_nGreen(green),
-      m_nBlue(blue),
-      m_nAlpha(alpha),
-      m_nAlign(align),
-      m_nStyle(style),
-      m_fInterLine(interLine),
-      m_nFlags(flags)
-{
-    // A single-line text ends at its first line break.
-    if (!(flags & 0x4)) {
-        for (int i = 0; i < m_strText.GetLength(); ++i) {
-            if (m_strText[i] == u'\r' || m_strText[i] == u'\n') {
-                m_strText = m_strText.Left(i);
-                break;
-            }
-        }
-    }
-}
-
 // ---- renderers built from the bodies ------------------------------------------
 
 namespace {
@@ -99,37 +72,7 @@ void FitToText(CGuiRect& r, int width, int height, int align)
     }
 }
 
-ESGraphic::Colour ReadGraphicColour(const CString& text)
-{
-    int rgba[4] = {};
-    if (!CGraphicElement::ReadColour(text, rgba))
-        return {};
-    return {rgba[0], rgba[1], rgba[2], rgba[3]};
-}
-
 }  // namespace
-
-ESGraphic::ESGraphic(const CGraphicElement& body)
-    : m_bOutline((body.m_nFlags & 0x01) != 0),
-      m_bFill((body.m_nFlags & 0x02) != 0),
-      m_bCaptionFrame((body.m_nFlags & 0x08) != 0),
-      m_bCaptionBack((body.m_nFlags & 0x10) != 0),
-      m_bHasCaption(body.m_nCaptionCorner != 0),
-      m_captionBack(ReadGraphicColour(body.m_strCurrentBgColor)),
-      m_stroke(ReadGraphicColour(body.m_strCurrentStrokeColor)),
-      m_fill(ReadGraphicColour(body.m_strCurrentFillColor)),
-      m_fill2(ReadGraphicColour(body.m_strCurrentFill2Color)),
-      m_nRadius(body.m_nRadius),
-      m_nGradient(body.m_nGradient),
-      m_nStrokeType(body.m_nStrokeType),
-      m_nStrokeMask(body.m_nStrokeMask)
-{
-    const size_t corners = body.m_nCornerCount > 0 ? static_cast<size_t>(body.m_nCornerCount) : 0;
-    const size_t count = std::min(body.m_points.size(), corners);
-    m_points.assign(body.m_points.begin(), body.m_points.begin() + static_cast<std::ptrdiff_t>(count));
-    if (body.m_pCaption)
-        m_rectCaption = body.m_pCaption->GetScreenRect();
-}
 
 bool ESObject::BuildString()
 {

@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjsoncpp-dev libcurl4-openssl-dev
           libpugixml-dev libssl-dev googletest libgtest-dev libgmock-dev libbenchmark-dev iproute2 socat tftpd-hpa tftp-hpa
           python3 fonts-liberation2 desktop-file-utils breeze-icon-theme libqt6svg6)
+packages+=(qt6-svg-dev fonts-dejavu-core)  # the build renders the device-frame pictures from their SVG sources; the canvas fonts
 packages+=(curl)  # file vault transfers run curl
 packages+=(locales)  # the locale sources from which the number tests build a decimal-comma locale
 packages+=(libpulse-dev pulseaudio pulseaudio-utils)  # audio loopback: libpulse headers for the build (the library is bound at first use), a private PulseAudio daemon and pactl for its tests
