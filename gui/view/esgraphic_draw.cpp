@@ -99,8 +99,10 @@ void FillShape(QPainter& p, const ESGraphic& g)
 
 void StrokeShape(QPainter& p, const ESGraphic& g)
 {
+    // Square ends: each side reaches half a pen beyond its points, so that
+    // the sides of an outline meet at its corners.
     QPen pen(ToQColor(g.m_stroke), g.PenWidth());
-    pen.setCapStyle(Qt::FlatCap);
+    pen.setCapStyle(Qt::SquareCap);
     pen.setJoinStyle(Qt::MiterJoin);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);

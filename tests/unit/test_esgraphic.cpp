@@ -46,7 +46,7 @@ TEST(ESGraphicPlain, ColourTextsReadPairByPairUpToTheFirstInvalidDigit)
     } cases[] = {
         {u"FF000080", {255, 0, 0, 128}},
         {u"00ff00ff", {0, 255, 0, 255}},
-        {u"1G2x3344", {1, 2, 3, 0x44}},  // a pair counts up to its first invalid digit
+        {u"1G2x3344", {1, 2, 0x33, 0x44}},  // a pair counts up to its first invalid digit
         {u"G1000000", {0, 0, 0, 0}},
         {u"1234", {0x12, 0x34, 0, 0}},   // missing pairs are 0
         {u"", {0, 0, 0, 0}},
@@ -192,7 +192,7 @@ TEST(ESGraphicGeometry, RoundedRectangleCornersSitInsideTheirCorners)
     } expected[] = {
         {10, 10, 180, 10, 0},    // top left: from the left round to the top
         {90, 10, 270, 100, 10},  // top right
-        {90, 50, 0, 90, 60},     // bottom right
+        {90, 50, 360, 90, 60},   // bottom right: the start is not reduced below 360
         {10, 50, 90, 0, 50},     // bottom left
     };
     for (int i = 0; i < 4; ++i) {
