@@ -91,10 +91,6 @@ ESGraphic::ESGraphic(const CGraphicElement* body)
     m_points.assign(body->m_points.begin(), body->m_points.begin() + static_cast<std::ptrdiff_t>(count));
     if (body->m_pCaption)
         m_rectCaption = body->m_pCaption->GetScreenRect();
-    if (body->m_pElement) {
-        const CGuiRect own = body->m_pElement->GetScreenRect();
-        m_ptShapeScreen = {own.left, own.top};
-    }
     BuildGeometry();
 }
 
@@ -299,11 +295,6 @@ std::vector<ESGraphic::Line> ESGraphic::CaptionFrameLines(int w, int h) const
         lines.push_back({w - 1, h - 1, 0, h - 1, s});
     }
     return lines;
-}
-
-CGuiRect ESGraphic::CaptionInShape() const
-{
-    return m_rectCaption.Offset(-m_ptShapeScreen.x, -m_ptShapeScreen.y);
 }
 
 std::vector<ESGraphic::Blit> ESGraphic::PlanDraw(const CGuiRect& dest, const CGuiRect& src, float scale,

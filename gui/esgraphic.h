@@ -96,7 +96,7 @@ public:
     // The caption box's frame lines for a caption image of w x h.
     std::vector<Line> CaptionFrameLines(int w, int h) const;
     // The caption rectangle in the shape's drawing coordinates.
-    CGuiRect CaptionInShape() const;
+    CGuiRect CaptionInShape() const { return m_rectCaption; }
     // What a draw copies where, given which cached images exist.
     std::vector<Blit> PlanDraw(const CGuiRect& dest, const CGuiRect& src, float scale, bool haveCaptionImage) const;
     // The number of points taking part in the rounding geometry.
@@ -113,8 +113,10 @@ public:
     int m_nRadius = 0;
     int m_nStrokeType = 0;
     uint32_t m_nStrokeMask = 0;
-    CGuiRect m_rectCaption;          // the caption element's screen rectangle
-    CGuiPoint m_ptShapeScreen;       // the graphic element's screen top-left
+    // The caption element's screen rectangle: a child's is relative to its
+    // graphic (its page origin is 0, its origin the graphic's position), so
+    // it is in the shape's drawing coordinates too.
+    CGuiRect m_rectCaption;
     int m_nWidth = 0, m_nHeight = 0; // the drawing size
     std::shared_ptr<void> m_shapeImage;    // QImage, made on the Qt side
     std::shared_ptr<void> m_captionImage;  // QImage, made on the Qt side

@@ -313,7 +313,8 @@ TEST(ESGraphicPlain, PlanDrawCutsTheShapeAroundABackedCaption)
     body.m_nCaptionCorner = 1;
     body.m_nFlags = 0x13;
     auto* caption = new CElement(nullptr, nullptr, nullptr);  // owned by the body
-    caption->m_rectRun = {120, 200, 160, 210};                // page rectangle
+    caption->m_rectRun = {20, 0, 60, 10};                     // relative to the graphic
+    caption->SetOrigin(100, 200);                             // placed at the graphic
     body.m_pCaption = caption;
     ESGraphic g(body);
     g.SetSize(100, 100);
