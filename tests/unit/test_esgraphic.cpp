@@ -7,7 +7,9 @@
 
 #include "gui/element.h"
 #include "gui/esgraphic.h"
+#include "gui/deviceproject.h"
 #include "gui/graphicelement.h"
+#include "tests/unit/guitestsupport.h"
 
 namespace {
 
@@ -358,4 +360,32 @@ TEST(ESGraphicPlain, SetSizeDropsOnlyTheShapeImage)
     EXPECT_EQ(g.m_shapeImage, nullptr);
     EXPECT_NE(g.m_captionImage, nullptr);
     EXPECT_EQ(g.m_nWidth, 21);
+}
+
+TEST(ESGraphicPlain, AGraphicsCaptionLiesInItsDrawingCoordinates)
+{
+    // A graphic with a caption box, placed away from the page's corner.
+    GuiFrame frame;
+    CDeviceProject project(nullptr, &frame);
+    ASSERT_TRUE(project.ReadJson(ParseGuiJson(R"({"deviceName":"X","landscapeView":{"name":"L","mainPages":[
+      {"name":"Main_Page","elements":[
+        {"name":"Box","type":"graphic","x":300,"y":200,"width":120,"height":80,"body":{"value":"Title","flags":27,
+          "c_type":"left_top","n_corners":4,"points":[{"x":0,"y":0},{"x":120,"y":0},{"x":120,"y":80},{"x":0,"y":80}],
+          "caption":{"name":"Caption","type":"text","x":20,"y":-10,"width":50,"height":20,"body":{"value":"Title"}}}}
+      ]}]}})"),
+                                 0, false));
+    project.ActivatePages(0x0F);
+    project.GoToPage(u"Main_Page", u"", u"");
+    CElement* box = project.FindElement(u"Box", u"Main_Page", u"", u"");
+    ASSERT_TRUE(box && box->m_pGraphicBody && box->m_pGraphicBody->CaptionElement());
+    ASSERT_TRUE(box->m_pRenderObject && box->m_pRenderObject->BuildGraphic());
+    const ESGraphic& g = *box->m_pRenderObject->m_pGraphic;
+    const CGuiRect screen = box->GetScreenRect();
+    EXPECT_GE(screen.left, 300);
+    const CGuiRect caption = g.CaptionInShape();
+    EXPECT_FALSE(caption.IsEmpty());
+    EXPECT_GE(caption.left, 0);
+    EXPECT_GE(caption.top, 0);
+    EXPECT_LE(caption.right, screen.Width());
+    EXPECT_LE(caption.bottom, screen.Height());
 }
