@@ -191,7 +191,7 @@ public:
     // pane is shown (command 135).
     void SetEditState(int state, bool showProperties);
     // The designer's edit history and clipboard entry.
-    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) { m_history.Push(std::move(entry)); }
+    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { m_history.Push(std::move(entry)); }
     void Undo() { m_history.Undo(); }
     void Redo() { m_history.Redo(); }
     void SetClipboardEntry(std::unique_ptr<EditHistoryEntry> entry) { m_clipboard.SetEntry(std::move(entry)); }

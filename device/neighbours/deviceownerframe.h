@@ -2,6 +2,7 @@
 // implements this; the device layer stays free of windows.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "device/scannedunits.h"
@@ -18,6 +19,7 @@ struct ScannedTxRecord;
 struct ScannedRxRecord;
 class CUpgradeCommandSink;
 class ESTextureCache;
+class EditHistoryEntry;
 
 // A "Request" step prompt (CDialogGUIStep): caption, four lines, the Continue
 // button's caption (empty: its own) and which of Skip and Cancel show.
@@ -388,4 +390,9 @@ public:
     // ---- added by G for the list refresh ----
     // The canvas view that shows and runs the controller GUI (null: none).
     virtual CGuiCanvas* GetGuiCanvas() { return nullptr; }
+
+    // ---- added by F for the canvas designer (defined in gui/esscene_edit.cpp) ----
+    // Takes a designer edit record into the edit history; a frame without
+    // one drops it.
+    virtual void PushHistory(std::unique_ptr<EditHistoryEntry> entry);
 };
