@@ -121,20 +121,7 @@ CMainFrame::CMainFrame()
         f = false;
     m_session.m_scan.RecreateSwitchers(this, 1);
     SyncSwitcherGlobals();
-    m_frameTimers.SetCallback([this](UINT key) { OnFrameTimer(key); });
     m_logTimers.SetCallback([this](UINT) { OnLogBurstTimer(); });
-    m_wndCanvas.SetKeyTimers(&m_frameTimers);
-    // Element timers are started with the element as their object.
-    m_guiTimers.SetExpiry([this](void* object, int key) {
-        if (key != CGuiCanvas::ELEMENT_TIMER_KEY || !object)
-            return;
-        auto* element = static_cast<CElement*>(object);
-        if (element->m_pProject)
-            element->m_pProject->m_scene.RunElementTimer(element);
-        else
-            element->OnTimer();
-        m_wndCanvas.Repaint();
-    });
     m_session.m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
     m_session.m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
     m_fileVault.SetNotifyWindow(&m_messageTarget);
@@ -266,7 +253,6 @@ int CMainFrame::OnCreate()
     m_session.m_firmwareFiles.ReadSettings(SettingsFile());
     Step("settings.project");
 
-    m_wndCanvas.SetTimerCallback([this](int id) { OnCanvasTimer(id); });
     m_wndCanvas.StartRefreshTimer(60);
     Step("refresh timer");
 
@@ -1353,7 +1339,7 @@ void CMainFrame::showEvent(QShowEvent* event)
 
 void CMainFrame::OnRestoreWindowTimer()
 {
-    m_wndCanvas.StopKeyTimer(18);
+    m_wndCanvas.StopKeyTimer(static_cast<int>(TIMER_KEY_RESTORE_WINDOW));
     setGeometry(m_rcRestore[0], m_rcRestore[1], m_rcRestore[2], m_rcRestore[3]);
 }
 

@@ -721,11 +721,7 @@ void CMainFrame::StartEditorTimer()
         m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
 }
 
-void CMainFrame::OnCanvasTimer(int id)
-{
-    if (id == CChildView::REFRESH_TIMER_ID && m_pCsProject)
-        m_pCsProject->OnMinuteTick();
-}
+void CMainFrame::OnCanvasTimer(int id) { m_wndCanvas.OnTimer(static_cast<UINT>(id)); }
 
 void CMainFrame::RestartCanvasRefreshTimer() { m_wndCanvas.StartRefreshTimer(60); }
 

@@ -2,18 +2,12 @@
 
 #include <QFrame>
 #include <QLinearGradient>
-#include <QTimer>
 
 #include <algorithm>
 
 CChildView::CChildView() = default;
 
-CChildView::~CChildView()
-{
-    for (auto& [id, timer] : m_timers)
-        if (m_pWnd)
-            timer->stop();
-}
+CChildView::~CChildView() = default;
 
 bool CChildView::Create(QWidget* parent, int controlId)
 {
@@ -35,62 +29,6 @@ bool CChildView::Create(QWidget* parent, int controlId)
     wnd->setPalette(pal);
     m_pWnd = wnd;
     return true;
-}
-
-void CChildView::StartTimer(int id, int periodMs)
-{
-    if (!m_pWnd)
-        return;
-    QTimer*& timer = m_timers[id];
-    if (!timer) {
-        timer = new QTimer(m_pWnd);
-        QObject::connect(timer, &QTimer::timeout, m_pWnd, [this, id] {
-            if (m_timerCallback)
-                m_timerCallback(id);
-        });
-    }
-    timer->start(std::max(periodMs, 10));
-    m_periods[id] = periodMs;
-}
-
-void CChildView::StartElementTimer(void* object, double seconds, int key)
-{
-    const int periodMs = static_cast<int>(seconds * 1000.0 + 0.5);
-    if (!object && m_pKeyTimers) {
-        m_pKeyTimers->SetTimer(static_cast<UINT>(key), static_cast<UINT>(std::max(periodMs, 1)));
-        return;
-    }
-    StartTimer(key, periodMs);
-}
-
-void CChildView::StopObjectTimer(void* object) { (void)object; }
-
-void CChildView::StartRefreshTimer(double seconds) { StartTimer(REFRESH_TIMER_ID, static_cast<int>(seconds * 1000)); }
-
-void CChildView::StopKeyTimer(int key)
-{
-    if (m_pKeyTimers)
-        m_pKeyTimers->KillTimer(static_cast<UINT>(key));
-    auto it = m_timers.find(key);
-    if (it == m_timers.end())
-        return;
-    if (m_pWnd)
-        it->second->stop();
-    m_periods.erase(key);
-}
-
-bool CChildView::IsTimerRunning(int id) const
-{
-    if (m_pKeyTimers && m_pKeyTimers->IsTimerRunning(static_cast<UINT>(id)))
-        return true;
-    auto it = m_timers.find(id);
-    return it != m_timers.end() && m_pWnd && it->second->isActive();
-}
-
-int CChildView::TimerPeriodMs(int id) const
-{
-    auto it = m_periods.find(id);
-    return it == m_periods.end() ? 0 : it->second;
 }
 
 bool CChildView::SetPreviewMode(bool on)
