@@ -1,7 +1,6 @@
 #include "gui/view/canvaswnd.h"
 
 #include <QMouseEvent>
-#include <QPainter>
 #include <QScrollBar>
 
 #include "gui/view/childview.h"
@@ -38,8 +37,8 @@ CCanvasWnd::CCanvasWnd(CChildView& view, QWidget* parent) : QAbstractScrollArea(
     area->setAttribute(Qt::WA_NoSystemBackground);
     area->setAutoFillBackground(false);
     area->setMouseTracking(true);
-    area->setCursor(Qt::ArrowCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::ArrowCursor);  // the viewport inherits whatever cursor the canvas is given
     connect(horizontalScrollBar(), &QScrollBar::actionTriggered, this,
             [this](int action) { OnScrollAction(Qt::Horizontal, action); });
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this,
@@ -79,14 +78,20 @@ UINT CCanvasWnd::KeyFlags(const QMouseEvent& event)
 void CCanvasWnd::paintEvent(QPaintEvent* event)
 {
     (void)event;
-    QPainter painter(viewport());
-    m_view.Draw(painter);
+    m_view.OnPaint();
 }
 
 void CCanvasWnd::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     m_view.OnSize();
+    m_view.OnWindowPosChanged();
+}
+
+void CCanvasWnd::moveEvent(QMoveEvent* event)
+{
+    QAbstractScrollArea::moveEvent(event);
+    m_view.OnWindowPosChanged();
 }
 
 // The view draws in full at its scroll position; nothing is moved here.

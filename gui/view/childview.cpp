@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "app/mainfrm.h"
 #include "common/programfolders.h"
 #include "gui/deviceproject.h"
 #include "gui/view/canvaswnd.h"
@@ -203,6 +204,12 @@ void CChildView::ApplyScrollBars()
 }
 
 void CChildView::OnSize() { Invalidate(true); }
+
+void CChildView::OnWindowPosChanged()
+{
+    if (m_pMainFrame && m_pMainFrame->m_nCanvasMode != 0)
+        m_pMainFrame->RedrawDesignView();
+}
 
 namespace {
 

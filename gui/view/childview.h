@@ -56,6 +56,8 @@ public:
     // Composes the page in memory and copies it to `target` once.
     void Draw(QPainter& target);
     void OnSize();
+    // The window moved or changed size: the frame repaints the canvas while a docking-layout command runs.
+    void OnWindowPosChanged();
     void OnHScroll(int code, int position);
     void OnVScroll(int code, int position);
     void SetZoom(int percent);

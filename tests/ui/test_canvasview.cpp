@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QImage>
 #include <QPainter>
 #include <QScrollBar>
@@ -43,6 +44,7 @@ struct Canvas {
     explicit Canvas(int w = 1028, int h = 772)
     {
         EXPECT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
+        parent.show();  // a hidden window lays out its drawing area only when shown
         Resize(w, h);
     }
     CCanvasWnd* Wnd() const { return qobject_cast<CCanvasWnd*>(view.GetWindow()); }
@@ -50,8 +52,10 @@ struct Canvas {
     void Resize(int w, int h)
     {
         CCanvasWnd* wnd = Wnd();
+        QCoreApplication::processEvents();  // scroll bars shown or hidden by the last drawing
         const QSize outer = wnd->size() - wnd->viewport()->size();
         wnd->resize(QSize(w, h) + outer);
+        QCoreApplication::processEvents();
     }
     // One drawing into an image of the client size.
     QImage Render()
@@ -250,6 +254,8 @@ TEST(CanvasView, SmallerWindowWithoutFitScrolls)
     c.view.m_bFitToWindow = 0;
     c.Resize(600, 500);
     QImage image = c.Render();
+    QCoreApplication::processEvents();  // the bars appear and take their room
+    image = c.Render();
     // The bars take room from the client area; the ranges are the overflow of what is left.
     const CGuiRect client = c.view.ClientRect();
     QScrollBar* h = c.Wnd()->horizontalScrollBar();
@@ -363,10 +369,11 @@ TEST(CanvasView, ClientToPageUndoesThePlacementAndTheZoom)
 TEST(CanvasView, ASecondDrawingDuringOneDoesNothing)
 {
     Canvas c(64, 48);
+    const int draws = c.view.m_nDrawCount;
     c.view.m_bDrawBusy = true;
     const QImage image = c.Render();
     EXPECT_TRUE(AllPixels(image, qRgb(0, 0, 0)));  // untouched
-    EXPECT_EQ(c.view.m_nDrawCount, 0);
+    EXPECT_EQ(c.view.m_nDrawCount, draws);
     c.view.m_bDrawBusy = false;
     EXPECT_TRUE(AllPixels(c.Render(), kGrey));
     EXPECT_FALSE(c.view.m_bDrawBusy);
@@ -385,7 +392,9 @@ TEST(CanvasView, WindowPaintsOpaquelyAndTakesTheFocus)
     c.Show(project);
     c.parent.resize(400, 300);
     c.parent.show();
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return c.view.m_nDrawCount > 0; }));
+    const int draws = c.view.m_nDrawCount;
+    c.view.Invalidate(false);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return c.view.m_nDrawCount > draws; }));
     const QImage shown = wnd->viewport()->grab().toImage();
     EXPECT_EQ(shown.pixel(2, 2), kGrey);  // the background beside the fitted screen
     EXPECT_EQ(c.view.m_nZoom, std::min(c.view.ClientRect().Width() * 100 / 1028, c.view.ClientRect().Height() * 100 / 772));
@@ -401,18 +410,19 @@ TEST(CanvasView, SnapshotSavesThePageUnderTheFirstFreeName)
     CDeviceProject project;
     c.Show(project);
     ASSERT_TRUE(platform::WriteWholeFile(temp.File(u"Demo_00.png"), "taken"));
+    const int draws = c.view.m_nDrawCount;
     c.view.RequestSnapshot();
     const QImage window = c.Render();
     EXPECT_FALSE(c.view.m_bSnapshotRequest);
-    EXPECT_EQ(c.view.m_nDrawCount, 0);                  // nothing reached the window
+    EXPECT_EQ(c.view.m_nDrawCount, draws);  // nothing reached the window
     EXPECT_TRUE(AllPixels(window, qRgb(0, 0, 0)));
     QImage saved;
     ASSERT_TRUE(saved.load(QString::fromStdString(temp.Utf8() + "/Demo_01.png"), "PNG"));
-    EXPECT_EQ(saved.size(), QSize(1028, 772));           // scale 1 whatever the window
+    EXPECT_EQ(saved.size(), QSize(1028, 772));  // scale 1 whatever the window
     std::string kept;
     ASSERT_TRUE(platform::ReadWholeFile(temp.File(u"Demo_00.png"), kept));
     EXPECT_EQ(kept, "taken");
-    EXPECT_EQ(c.view.m_nZoom, 25);  // the window's own zoom stays
+    EXPECT_EQ(c.view.m_nZoom, CanvasFitZoom(c.view.ClientRect(), {0, 0, 1028, 772}));  // the window's own zoom stays
 
     // All hundred taken: the message, and no file.
     for (int n = 0; n < 100; ++n)
@@ -427,5 +437,5 @@ TEST(CanvasView, SnapshotSavesThePageUnderTheFirstFreeName)
     EXPECT_FALSE(platform::FileExists(temp.File(u"Demo_100.png")));
     // The next drawing reaches the window again.
     c.Render();
-    EXPECT_EQ(c.view.m_nDrawCount, 1);
+    EXPECT_EQ(c.view.m_nDrawCount, draws + 1);
 }
