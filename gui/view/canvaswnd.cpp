@@ -22,7 +22,7 @@ namespace {
 
 }  // namespace
 
-CCanvasWnd::CCanvasWnd(CChildView& view, QWidget* parent) : QAbstractScrollArea(parent), m_view(view)
+CCanvasWnd::CCanvasWnd(CChildView& view, QWidget* parent) : QAbstractScrollArea(parent), m_pView(&view)
 {
     setObjectName(QStringLiteral("CChildView"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
@@ -78,20 +78,24 @@ UINT CCanvasWnd::KeyFlags(const QMouseEvent& event)
 void CCanvasWnd::paintEvent(QPaintEvent* event)
 {
     (void)event;
-    m_view.OnPaint();
+    if (m_pView)
+        m_pView->OnPaint();
 }
 
 void CCanvasWnd::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    m_view.OnSize();
-    m_view.OnWindowPosChanged();
+    if (m_pView) {
+        m_pView->OnSize();
+        m_pView->OnWindowPosChanged();
+    }
 }
 
 void CCanvasWnd::moveEvent(QMoveEvent* event)
 {
     QAbstractScrollArea::moveEvent(event);
-    m_view.OnWindowPosChanged();
+    if (m_pView)
+        m_pView->OnWindowPosChanged();
 }
 
 // The view draws in full at its scroll position; nothing is moved here.
@@ -99,7 +103,7 @@ void CCanvasWnd::scrollContentsBy(int dx, int dy) { (void)dx, (void)dy; }
 
 void CCanvasWnd::OnScrollAction(Qt::Orientation orientation, int action)
 {
-    if (m_bSettingScroll)
+    if (m_bSettingScroll || !m_pView)
         return;
     QScrollBar* bar = orientation == Qt::Horizontal ? horizontalScrollBar() : verticalScrollBar();
     int code = -1;
@@ -114,21 +118,23 @@ void CCanvasWnd::OnScrollAction(Qt::Orientation orientation, int action)
     default: return;
     }
     if (orientation == Qt::Horizontal) {
-        m_view.OnHScroll(code, bar->sliderPosition());
-        bar->setSliderPosition(m_view.m_ptScroll.x);
+        m_pView->OnHScroll(code, bar->sliderPosition());
+        bar->setSliderPosition(m_pView->m_ptScroll.x);
     } else {
-        m_view.OnVScroll(code, bar->sliderPosition());
-        bar->setSliderPosition(m_view.m_ptScroll.y);
+        m_pView->OnVScroll(code, bar->sliderPosition());
+        bar->setSliderPosition(m_pView->m_ptScroll.y);
     }
 }
 
 void CCanvasWnd::mousePressEvent(QMouseEvent* event)
 {
 #if ZV_CANVAS_POINTER
+    if (!m_pView)
+        return;
     if (event->button() == Qt::LeftButton)
-        m_view.OnLButtonDown(KeyFlags(*event), ClientPoint(*event));
+        m_pView->OnLButtonDown(KeyFlags(*event), ClientPoint(*event));
     else if (event->button() == Qt::RightButton)
-        m_view.OnRButtonDown(KeyFlags(*event), ClientPoint(*event));
+        m_pView->OnRButtonDown(KeyFlags(*event), ClientPoint(*event));
 #endif
     event->accept();
 }
@@ -136,8 +142,10 @@ void CCanvasWnd::mousePressEvent(QMouseEvent* event)
 void CCanvasWnd::mouseReleaseEvent(QMouseEvent* event)
 {
 #if ZV_CANVAS_POINTER
+    if (!m_pView)
+        return;
     if (event->button() == Qt::LeftButton)
-        m_view.OnLButtonUp(KeyFlags(*event), ClientPoint(*event));
+        m_pView->OnLButtonUp(KeyFlags(*event), ClientPoint(*event));
 #endif
     event->accept();
 }
@@ -145,9 +153,11 @@ void CCanvasWnd::mouseReleaseEvent(QMouseEvent* event)
 void CCanvasWnd::mouseDoubleClickEvent(QMouseEvent* event)
 {
 #if ZV_CANVAS_POINTER
+    if (!m_pView)
+        return;
     // A second right click is a right double click, which the view takes no action on.
     if (event->button() == Qt::LeftButton)
-        m_view.OnLButtonDblClk(KeyFlags(*event), ClientPoint(*event));
+        m_pView->OnLButtonDblClk(KeyFlags(*event), ClientPoint(*event));
 #endif
     event->accept();
 }
@@ -155,7 +165,8 @@ void CCanvasWnd::mouseDoubleClickEvent(QMouseEvent* event)
 void CCanvasWnd::mouseMoveEvent(QMouseEvent* event)
 {
 #if ZV_CANVAS_POINTER
-    m_view.OnMouseMove(KeyFlags(*event), ClientPoint(*event));
+    if (m_pView)
+        m_pView->OnMouseMove(KeyFlags(*event), ClientPoint(*event));
 #endif
     event->accept();
 }
@@ -164,7 +175,8 @@ bool CCanvasWnd::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave) {
 #if ZV_CANVAS_POINTER
-        m_view.OnMouseLeave();
+        if (m_pView)
+            m_pView->OnMouseLeave();
 #endif
         return true;
     }

@@ -32,6 +32,8 @@ public:
     };
 
     CCanvasWnd(CChildView& view, QWidget* parent);
+    // The view is going away: from now on events reach nothing.
+    void DetachView() { m_pView = nullptr; }
 
     // The drawing area in window pixels.
     CGuiRect ClientRect() const;
@@ -54,6 +56,6 @@ protected:
 private:
     void OnScrollAction(Qt::Orientation orientation, int action);
 
-    CChildView& m_view;
+    CChildView* m_pView;
     bool m_bSettingScroll = false;
 };

@@ -39,8 +39,9 @@ CChildView::~CChildView()
             timer->stop();
     for (auto& elements : m_arrangeArrays)
         elements.clear();
-    // The window goes with the view: it calls the view's handlers.
-    delete m_pWnd.data();
+    // The window belongs to its parent and may outlive the view: it calls no handler after this.
+    if (auto* wnd = qobject_cast<CCanvasWnd*>(m_pWnd.data()))
+        wnd->DetachView();
 }
 
 bool CChildView::Create(QWidget* parent, int controlId)

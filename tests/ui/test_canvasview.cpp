@@ -439,3 +439,19 @@ TEST(CanvasView, SnapshotSavesThePageUnderTheFirstFreeName)
     c.Render();
     EXPECT_EQ(c.view.m_nDrawCount, draws + 1);
 }
+
+TEST(CanvasView, WindowThatOutlivesItsViewCallsNothing)
+{
+    QWidget parent;
+    QWidget* wnd = nullptr;
+    {
+        CChildView view;
+        ASSERT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
+        wnd = view.GetWindow();
+    }
+    // Paint, resize and scroll after the view is gone (AddressSanitizer would catch a call).
+    parent.show();
+    wnd->resize(200, 150);
+    qobject_cast<CCanvasWnd*>(wnd)->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_FALSE(wnd->grab().isNull());
+}
