@@ -87,6 +87,12 @@ public:
     // Sets both scroll bars to 0..extent at the position.
     void ApplyScrollBars();
     int m_nDrawCount = 0;  // drawings that reached the window
+    // The screen picture turned and scaled for the last page-bitmap size, kept between drawings.
+    QImage m_screenCache;
+    const QImage* m_pScreenCacheSource = nullptr;
+    // The page bitmap and the window background, reused while their sizes stay.
+    QImage m_pageImage;
+    QImage m_windowImage;
 
     // ---- template loader and preview mode (childview_template.cpp) ----
     void LoadDeviceTemplate(CSDevice* device);

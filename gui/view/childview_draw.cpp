@@ -81,19 +81,32 @@ void CChildView::Draw(QPainter& target)
     const float s = l.pageScale;
 
     // 7-11: the page bitmap.
-    QImage pageImage;
-    if (l.pageWidth > 0 && l.pageHeight > 0) {
-        pageImage = QImage(l.pageWidth, l.pageHeight, QImage::Format_ARGB32_Premultiplied);
-        pageImage.fill(Qt::white);
-        QPainter dc(&pageImage);
+    const bool hasPage = l.pageWidth > 0 && l.pageHeight > 0;
+    if (hasPage) {
         if (m_pBackground) {
-            // The portrait screen picture turned into the landscape screen.
-            dc.save();
-            dc.setRenderHint(QPainter::SmoothPixmapTransform);
-            dc.rotate(-90.0);
-            dc.drawImage(Scaled(screen.left - screen.Height(), screen.top, screen.Height() + 1, screen.Width(), s),
-                         *m_pBackground);
-            dc.restore();
+            // The portrait screen picture turned into the landscape screen; turned and
+            // scaled once per page-bitmap size, not on every drawing.
+            if (m_pScreenCacheSource != m_pBackground || m_screenCache.width() != l.pageWidth ||
+                m_screenCache.height() != l.pageHeight) {
+                m_screenCache = QImage(l.pageWidth, l.pageHeight, QImage::Format_ARGB32_Premultiplied);
+                m_screenCache.fill(Qt::white);
+                QPainter dc(&m_screenCache);
+                dc.setRenderHint(QPainter::SmoothPixmapTransform);
+                dc.rotate(-90.0);
+                dc.drawImage(Scaled(screen.left - screen.Height(), screen.top, screen.Height() + 1, screen.Width(), s),
+                             *m_pBackground);
+                m_pScreenCacheSource = m_pBackground;
+            }
+        }
+        if (m_pageImage.width() != l.pageWidth || m_pageImage.height() != l.pageHeight)
+            m_pageImage = QImage(l.pageWidth, l.pageHeight, QImage::Format_ARGB32_Premultiplied);
+        QPainter dc(&m_pageImage);
+        if (m_pBackground) {
+            dc.setCompositionMode(QPainter::CompositionMode_Source);
+            dc.drawImage(0, 0, m_screenCache);
+            dc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        } else {
+            dc.fillRect(m_pageImage.rect(), Qt::white);
         }
         if (m_pProject) {
             m_pProject->OnCanvasDraw(0, screen.left, screen.top, screen.right, screen.bottom, 0, 0);
@@ -116,26 +129,32 @@ void CChildView::Draw(QPainter& target)
     // 12: the snapshot, or one copy to the window.
     if (snapshot) {
         m_bSnapshotRequest = false;
-        if (!pageImage.isNull())
-            SaveSnapshot(pageImage);
+        if (hasPage)
+            SaveSnapshot(m_pageImage);
         // The window shows the page again at its own zoom on the next paint.
         Repaint();
         return;
     }
     if (c.IsEmpty())
         return;
-    QImage background(c.Width(), c.Height(), QImage::Format_ARGB32_Premultiplied);
+    if (m_windowImage.width() != c.Width() || m_windowImage.height() != c.Height())
+        m_windowImage = QImage(c.Width(), c.Height(), QImage::Format_ARGB32_Premultiplied);
+    QImage& background = m_windowImage;
     background.fill(QColor(200, 200, 200));
-    if (!pageImage.isNull()) {
+    if (hasPage) {
         QPainter dc(&background);
+        dc.setCompositionMode(QPainter::CompositionMode_Source);  // a copy, as a blit is
         const QPointF at(m_rectPlacement.left - c.left, m_rectPlacement.top - c.top);
         if (l.scale < 1.0f)
-            dc.drawImage(at, pageImage);
+            dc.drawImage(at, m_pageImage);
         else
-            dc.drawImage(QRectF(at, QSizeF(m_rectPlacement.Width(), m_rectPlacement.Height())), pageImage,
+            dc.drawImage(QRectF(at, QSizeF(m_rectPlacement.Width(), m_rectPlacement.Height())), m_pageImage,
                          QRectF(screen.left, screen.top, screen.Width(), screen.Height()));
     }
+    target.save();
+    target.setCompositionMode(QPainter::CompositionMode_Source);
     target.drawImage(QPoint(c.left, c.top), background);
+    target.restore();
     m_bRedrawPage = 0;
     m_bRedrawBackground = 0;
     ++m_nDrawCount;
