@@ -659,7 +659,11 @@ void CMainFrame::OnOpenWebPage(const char* path)
 
 void CMainFrame::OnFitToWindow() { SetFitToWindow(m_bFitToWindow ? 0 : 1, 1); }
 
-void CMainFrame::OnRedrawView819() { m_wndCanvas.RequestFullRedraw(); }
+void CMainFrame::OnRedrawView819()
+{
+    m_wndCanvas.RequestSnapshot();
+    m_wndCanvas.Invalidate(true);
+}
 
 void CMainFrame::OnDesignerCommand(UINT id)
 {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/canvasgeometry.h"
 #include "gui/elementtimers.h"
 #include "gui/guiservices.h"
 #include "gui/guitypes.h"
@@ -28,13 +29,6 @@ class CMainFrame;
 class CSDevice;
 class QPainter;
 class QTimer;
-
-// A size as the canvas keeps its scroll extent.
-struct CGuiSize {
-    int cx = 0;
-    int cy = 0;
-    bool operator==(const CGuiSize&) const = default;
-};
 
 class CChildView : public CGuiCanvas {
 public:
@@ -62,6 +56,8 @@ public:
     // Composes the page in memory and copies it to `target` once.
     void Draw(QPainter& target);
     void OnSize();
+    // The window moved or changed size: the frame repaints the canvas while a docking-layout command runs.
+    void OnWindowPosChanged();
     void OnHScroll(int code, int position);
     void OnVScroll(int code, int position);
     void SetZoom(int percent);
@@ -80,6 +76,23 @@ public:
     void Repaint();
     // The next paint draws the page and its background again in full.
     void RequestFullRedraw();
+    // The client area (the window's drawing area without its scroll bars).
+    CGuiRect ClientRect() const;
+    // The picture of slot 1..33; null when it did not load.
+    const QImage* Picture(int number) const;
+    // The file name of picture slot 1..33; null outside.
+    static const char* PictureFileName(int number);
+    // Saves the page bitmap under the first free snapshot name, or says that all are taken.
+    void SaveSnapshot(const QImage& page);
+    // Sets both scroll bars to 0..extent at the position.
+    void ApplyScrollBars();
+    int m_nDrawCount = 0;  // drawings that reached the window
+    // The screen picture turned and scaled for the last page-bitmap size, kept between drawings.
+    QImage m_screenCache;
+    const QImage* m_pScreenCacheSource = nullptr;
+    // The page bitmap and the window background, reused while their sizes stay.
+    QImage m_pageImage;
+    QImage m_windowImage;
 
     // ---- template loader and preview mode (childview_template.cpp) ----
     void LoadDeviceTemplate(CSDevice* device);
