@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 class CGuiCanvas;
+class CDeviceProject;
 class CSDevice;
 class CScanProgressView;
 struct IODeviceInfo;
@@ -388,4 +389,9 @@ public:
     // ---- added by G for the list refresh ----
     // The canvas view that shows and runs the controller GUI (null: none).
     virtual CGuiCanvas* GetGuiCanvas() { return nullptr; }
+
+    // ---- added by B for the template loader ----
+    // A device is about to delete its controller GUI project: a canvas that
+    // shows it lets go of it first. A frame without a canvas has nothing to do.
+    virtual void OnGuiProjectDeleted(CDeviceProject* project) { (void)project; }
 };

@@ -93,14 +93,6 @@ int CChildView::TimerPeriodMs(int id) const
     return it == m_periods.end() ? 0 : it->second;
 }
 
-bool CChildView::SetPreviewMode(bool on)
-{
-    if (m_bPreview == on)
-        return false;
-    m_bPreview = on;
-    return true;
-}
-
 void CChildView::SetZoom(int percent)
 {
     m_nZoom = percent;
