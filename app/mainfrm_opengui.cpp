@@ -3,6 +3,7 @@
 #include "app/mainfrm.h"
 
 #include "device/csdevice.h"
+#include "gui/deviceproject.h"
 #include "scan/scanhost.h"
 
 void CMainFrame::OpenDeviceGui(CSDevice* device, int flag)
@@ -43,7 +44,8 @@ void CMainFrame::OpenDeviceGui(CSDevice* device, int flag)
             ShowObjectProperties(PANEL_DEVICE, device);
         return;
     }
-    if (CSDevice* previous = scan.m_pGuiDevice)
+    CSDevice* previous = scan.m_pGuiDevice;
+    if (previous)
         previous->CloseConnection();
     scan.m_pGuiDevice = device;
 
@@ -60,8 +62,13 @@ void CMainFrame::OpenDeviceGui(CSDevice* device, int flag)
         device->Connect(0, IsStatusReadOn() ? 1 : 0);
         SaveScanFileForDevice();
         m_wndCanvas.LoadDeviceTemplate(device);
-    } else if (flag) {
-        ShowObjectProperties(PANEL_DEVICE, nullptr);
+    } else {
+        // The GUI of the device whose link was just closed does not stay
+        // live on the canvas.
+        if (previous && m_wndCanvas.m_pProject && m_wndCanvas.m_pProject->m_pOwnerDevice == previous)
+            m_wndCanvas.LoadDeviceTemplate(nullptr);
+        if (flag)
+            ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
 

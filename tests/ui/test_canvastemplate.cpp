@@ -18,6 +18,7 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/page.h"
+#include "gui/screen.h"
 #include "gui/view/childview.h"
 #include "platform/files.h"
 #include "tests/support/programfolders.h"
@@ -46,6 +47,7 @@ struct CanvasTemplate : ::testing::Test {
     std::optional<zvtest::ScopedProgramFolders> folders;
     std::unique_ptr<CMainFrame> frame;
     CString savedRes;
+    int resFolders = 0;
 
     void SetUp() override
     {
@@ -76,6 +78,12 @@ struct CanvasTemplate : ::testing::Test {
         Scan().ForgetDevice(d);
         delete d;
     }
+    // The page the emulation shows: the landscape screen's current page.
+    static CString ShownPage(const CDeviceProject* project)
+    {
+        const CScreen* screen = project ? project->m_pLandscape : nullptr;
+        return screen && screen->m_pCurrentPage ? screen->m_pCurrentPage->m_strName : CString(u"<none>");
+    }
     CString TitleText(CDeviceProject* project)
     {
         CElement* title = project ? project->FindElement(u"Title_Text", u"Main_Page", u"", u"") : nullptr;
@@ -84,7 +92,7 @@ struct CanvasTemplate : ::testing::Test {
     // A resource folder of the test's own with one template file.
     void UseOwnResFolder(const char* file, const std::string& text)
     {
-        const CString res = CString::FromUtf8(dir.path().toStdString() + "/ownres/");
+        const CString res = CString::FromUtf8(dir.path().toStdString() + "/res" + std::to_string(++resFolders) + "/");
         ASSERT_TRUE(platform::CreateFolders(res));
         if (file) {
             ASSERT_TRUE(platform::WriteWholeFile(res + CString::FromUtf8(file), text));
@@ -107,8 +115,7 @@ TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
     EXPECT_EQ(d->Project->m_pOwnerDevice, d);
     // The shipped template of type 8, adapted to the device.
     EXPECT_EQ(d->Project->m_nVersion, 6);
-    ASSERT_NE(d->Project->GetCurrentPage(), nullptr);
-    EXPECT_EQ(d->Project->GetCurrentPage()->m_strName, u"Main_Page");
+    EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
     EXPECT_EQ(TitleText(d->Project), u"Hall Matrix");
     EXPECT_TRUE(Canvas().IsPreviewMode());
     // The zoom follows the window: fit on in the canvas, the frame and the project.
@@ -269,7 +276,6 @@ TEST_F(CanvasTemplate, TemplatesThatCannotBeUsed)
 
     // Missing: the canvas is cleared.
     UseOwnResFolder(nullptr, "");
-    ProgramFolders().ResFolder = ProgramFolders().ResFolder + u"none/";
     Canvas().LoadDeviceTemplate(d);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
     EXPECT_EQ(d->Project, nullptr);
@@ -283,8 +289,7 @@ TEST_F(CanvasTemplate, EveryTemplateInResOpensWithAMainPageAndATitle)
         LinklessDevice* d = AddDevice(type, u"Unit " + CString::Formatted(u"%d", type));
         Canvas().LoadDeviceTemplate(d);
         ASSERT_NE(d->Project, nullptr) << type;
-        ASSERT_NE(d->Project->GetCurrentPage(), nullptr) << type;
-        EXPECT_EQ(d->Project->GetCurrentPage()->m_strName, u"Main_Page") << type;
+        EXPECT_EQ(ShownPage(d->Project), u"Main_Page") << type;
         EXPECT_EQ(TitleText(d->Project), d->DeviceName) << type;
     }
     struct Variant {
@@ -346,11 +351,12 @@ TEST_F(CanvasTemplate, ThePreviewFlagFollowsTheCanvas)
     frame->TogglePreviewMode();
     EXPECT_EQ(frame->m_nPreviewState, 0);
     EXPECT_FALSE(Canvas().IsPreviewMode());
-    EXPECT_EQ(d->Project->GetCurrentPage()->m_strName, u"Main_Page");
+    EXPECT_EQ(ShownPage(d->Project), u"<none>");  // leaving closes the emulated screen
 
     frame->EnterPreviewMode();
     EXPECT_EQ(frame->m_nPreviewState, 1);
     EXPECT_TRUE(Canvas().IsPreviewMode());
+    EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
     // Pinned, a leave keeps the flag; it only resets the sequence number.
     frame->m_bPreviewEnding = 1;
     frame->m_nSeqCurrent = 3;

@@ -1,12 +1,17 @@
 // The choice of a device's controller GUI template by type code, firmware
 // number and template variant: every type code, the firmware boundary of type
 // 32, the variants of the switcher systems 43 and 44, and the codes without one.
+// And the walk over a project's elements whose timers a replaced project stops.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "gui/deviceproject.h"
+#include "gui/element.h"
+#include "gui/projectelements.h"
 #include "gui/templatechoice.h"
+#include "tests/unit/guitestsupport.h"
 
 namespace {
 
@@ -122,4 +127,34 @@ TEST(TemplateChoice, TheTableNamesThirtyOneDistinctFilesAndListsThemAll)
         listed.insert(CString(names[i]).ToUtf8());
     EXPECT_EQ(listed, chosen);
     EXPECT_EQ(count, 31);
+}
+
+TEST(ProjectElements, EveryElementOfBothScreensOnceWithWhatIsNestedInIt)
+{
+    // A list of groups on a sub-page, a group in the portrait screen and a
+    // graphic whose caption is an element of its own.
+    const char* doc = R"({"deviceName":"X",
+      "landscapeView":{"name":"L","mainPages":[
+        {"name":"Main_Page","elements":[{"name":"Loose","type":"image","x":0,"y":0,"width":10,"height":10,"body":{"value":"a.bmp"}}],
+         "pages":[{"name":"Sub","pages":[{"name":"Deeper","elements":[
+          {"name":"List","type":"list","x":0,"y":0,"width":200,"height":300,"body":{"value":0,"groups":[
+            {"name":"Row","type":"group","x":0,"y":0,"width":200,"height":40,"body":{"value":1,"elements":[
+              {"name":"RowButton","type":"button","x":0,"y":0,"width":100,"height":40,"body":{"value":"up"}},
+              {"name":"RowText","type":"text","x":100,"y":0,"width":100,"height":40,"body":{"value":"t"}}]}}]}}]}]}]}]},
+      "portraitView":{"name":"P","mainPages":[{"name":"Main_Page","elements":[
+        {"name":"Shape","type":"graphic","x":0,"y":0,"width":40,"height":30,"body":{"value":"c","flags":3,
+          "caption":{"name":"ShapeCaption","type":"text","x":0,"y":0,"width":40,"height":10,"body":{"value":"c"}}}},
+        {"name":"Box","type":"group","x":0,"y":0,"width":50,"height":50,"body":{"value":1,"elements":[
+          {"name":"Inner","type":"text","x":0,"y":0,"width":10,"height":10,"body":{"value":"i"}}]}}]}]}})";
+    CDeviceProject project;
+    ASSERT_TRUE(project.ReadJson(ParseGuiJson(doc), 0, false));
+    std::multiset<std::string> names;
+    for (CElement* e : CollectProjectElements(project))
+        names.insert(e->m_strName.ToUtf8());
+    const std::multiset<std::string> expected = {"Loose", "List", "Row", "RowButton", "RowText",
+                                                 "Shape", "ShapeCaption", "Box", "Inner"};
+    EXPECT_EQ(names, expected);
+
+    CDeviceProject empty;
+    EXPECT_TRUE(CollectProjectElements(empty).empty());
 }
