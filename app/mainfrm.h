@@ -199,8 +199,15 @@ public:
     int m_nEditState = 0;
     int m_nLastEditState = 0;
     bool ConfirmSaveProject();
+    // ---- controller GUI and preview mode (app/mainfrm_opengui.cpp) ----
+    // The frame's preview flag (m_nPreviewState) and pin (m_bPreviewEnding)
+    // kept together with the canvas's preview mode.
+    void EnterPreviewMode();
     void LeavePreviewMode();
-    void OpenDeviceGui(CSDevice* device, int flag);
+    void TogglePreviewMode();
+    void OpenDeviceGui(CSDevice* device, int flag) override;
+    void LoadDeviceTemplate(CSDevice* device) override;
+    void OnGuiProjectDeleted(CDeviceProject* project) override;
     void RedrawDesignView();
     void OnRestoreWindowTimer();
 

@@ -529,9 +529,9 @@ void CMainFrame::OnZoomStep(bool in)
 
 void CMainFrame::OnToggleEmulator()
 {
-    m_bPreviewFlag = 1;
+    m_nPreviewState = 1;
     m_bPreviewEnding = 1;
-    const bool entered = m_wndCanvas.SetPreviewMode(true) || m_wndCanvas.IsPreviewMode();
+    const bool entered = m_wndCanvas.SetPreviewMode(true);
     m_bPreviewEnding = 0;
     if (!entered)
         LeavePreviewMode();

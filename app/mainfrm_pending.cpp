@@ -54,14 +54,6 @@ void CMainFrame::SetEditState(int state, bool showProperties)
 // The open IP system first (switcher 3 with unsaved changes), then the project.
 bool CMainFrame::ConfirmSaveProject() { return m_session.m_singleConn.ConfirmSaveProject(); }
 
-void CMainFrame::LeavePreviewMode()
-{
-    m_wndCanvas.SetPreviewMode(false);
-    m_nPreviewState = 0;
-}
-
-void CMainFrame::OpenDeviceGui(CSDevice*, int) {}
-
 void CMainFrame::RedrawDesignView() { m_wndCanvas.Repaint(); }
 
 void CMainFrame::StopAudioLoopback() { m_session.m_audioLoopback.StopAudioLoopback(); }

@@ -10,6 +10,7 @@
 #include "platform/types.h"
 
 class CGuiCanvas;
+class CDeviceProject;
 class CSDevice;
 class CScanProgressView;
 struct IODeviceInfo;
@@ -391,8 +392,11 @@ public:
     // The canvas view that shows and runs the controller GUI (null: none).
     virtual CGuiCanvas* GetGuiCanvas() { return nullptr; }
 
-    // ---- added by F for the canvas designer (defined in gui/esscene_edit.cpp) ----
     // Takes a designer edit record into the edit history; a frame without
     // one drops it.
     virtual void PushHistory(std::unique_ptr<EditHistoryEntry> entry);
+
+    // A device is about to delete its controller GUI project: a canvas that
+    // shows it lets go of it first. A frame without a canvas has nothing to do.
+    virtual void OnGuiProjectDeleted(CDeviceProject* project) { (void)project; }
 };

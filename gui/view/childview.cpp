@@ -79,14 +79,6 @@ const QImage* CChildView::Picture(int number) const
     return number >= 1 && number <= PICTURE_COUNT ? m_pictures[static_cast<size_t>(number - 1)].get() : nullptr;
 }
 
-bool CChildView::SetPreviewMode(bool on)
-{
-    if (m_bPreview == on)
-        return false;
-    m_bPreview = on;
-    return true;
-}
-
 void CChildView::SetZoom(int percent)
 {
     if (percent == m_nZoom)

@@ -100,6 +100,13 @@ public:
     bool IsPreviewMode() const { return m_bPreview; }
     // The template file of a device by type code and variant; empty: none.
     static CString TemplateFileName(const CSDevice& device);
+    // The device is deleting its project: when it is the one on show the
+    // canvas stops its element timers and shows nothing.
+    void ForgetProject(CDeviceProject* project);
+    // Stops every element timer of the project.
+    void StopProjectTimers(CDeviceProject& project);
+    // Frees a project the canvas no longer shows (timers first; its device forgets it).
+    void FreeProject(CDeviceProject* project);
 
     // ---- timer service (childview_timers.cpp) ----
     // Slots 1..255 (window timers 2..256) lent to elements (key 15), devices

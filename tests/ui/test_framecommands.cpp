@@ -431,9 +431,15 @@ TEST(FrameCommandHandlers, ZoomStepsFitAndRedraw)
 TEST(FrameCommandHandlers, DesignerCommandsEndTheCanvasModesFirst)
 {
     Frame f;
+    // Preview mode needs a project on the canvas: a device's GUI.
+    auto* device = new CSDevice();
+    device->DeviceType = 8;
+    f->m_session.m_scan.m_arrProducts.push_back(device);
+    f->OpenDeviceGui(device, 0);
     for (UINT id : {216u, 217u, 218u, 220u, 240u, 241u, 366u, 491u, 821u, 822u}) {
         f->m_wndCanvas.m_nArrangeMode = 1;
-        ASSERT_TRUE(f->m_wndCanvas.SetPreviewMode(true));
+        f->EnterPreviewMode();
+        ASSERT_TRUE(f->m_wndCanvas.IsPreviewMode());
         f->UpdateAllCommandUI();
         EXPECT_TRUE(f->FindAction(id) == nullptr || f->FindAction(id)->isEnabled()) << id;
         ASSERT_TRUE(f->OnCmdMsg(id)) << id;
