@@ -120,12 +120,6 @@ void CChildView::RequestFullRedraw()
     Repaint();
 }
 
-void CChildView::OnDesignerCommand(unsigned id, bool withoutChildren)
-{
-    m_nLastDesignerCommand = id;
-    m_bLastDesignerShift = withoutChildren;
-}
-
 void CChildView::Repaint()
 {
     ++m_nRepaintCount;
