@@ -262,37 +262,43 @@ EdgeDeltas ComputeDragDeltas(CGuiPoint delta, float ratio, int handle, bool keep
     int dx = delta.x, dy = delta.y;
     if (ratio == 0.0f)
         return {dx, dy, dx, dy};
-    const int b = Trunc(static_cast<double>(ratio) * dy);
-    const auto follow = [&](int sign) { dy = sign * Trunc(dx / static_cast<double>(ratio)); };
+    // Wide, so that negating an extreme value stays defined.
+    const long long b = Trunc(static_cast<double>(ratio) * dy);
+    const auto follow = [&](long long sign) { dy = Narrow(sign * Trunc(dx / static_cast<double>(ratio))); };
     if (keepAspect) {
         switch (handle) {
         case HANDLE_TOP_LEFT:
             if (dx < b)
-                dx = b;
+                dx = Narrow(b);
             else
                 follow(1);
             break;
         case HANDLE_BOTTOM_RIGHT:
             if (b < dx)
-                dx = b;
+                dx = Narrow(b);
             else
                 follow(1);
             break;
         case HANDLE_TOP_RIGHT:
             if (-b < dx)
-                dx = -b;
+                dx = Narrow(-b);
             else
                 follow(-1);
             break;
         case HANDLE_BOTTOM_LEFT:
             if (dx < -b)
-                dx = -b;
+                dx = Narrow(-b);
             else
                 follow(-1);
             break;
         default:
             break;
         }
+    }
+    // The symmetric forms negate: an extreme delta saturates instead of overflowing.
+    if (symmetric) {
+        dx = std::max(dx, -std::numeric_limits<int>::max());
+        dy = std::max(dy, -std::numeric_limits<int>::max());
     }
     switch (handle) {
     case HANDLE_MOVE: return {dx, dy, dx, dy};

@@ -4,6 +4,9 @@
 // not emulating (in this configuration it always is).
 #include <QGuiApplication>
 
+#include <algorithm>
+#include <climits>
+
 #include "app/mainfrm.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -146,7 +149,11 @@ bool CChildView::ArrangeSelection()
 void CChildView::ComputeDragDeltas(CGuiPoint point, float ratio, bool keepAspect, bool symmetric,
                                    int deltas[4]) const
 {
-    const CGuiPoint delta{point.x - m_ptLastPress.x, point.y - m_ptLastPress.y};
+    // Page points of a pointer outside the placement are huge: keep the difference in range.
+    const auto diff = [](int a, int b) {
+        return static_cast<int>(std::clamp<long long>(static_cast<long long>(a) - b, -INT_MAX, INT_MAX));
+    };
+    const CGuiPoint delta{diff(point.x, m_ptLastPress.x), diff(point.y, m_ptLastPress.y)};
     const arrange::EdgeDeltas d = arrange::ComputeDragDeltas(delta, ratio, m_nHandleState, keepAspect, symmetric);
     for (int i = 0; i < 4; ++i)
         deltas[i] = d[i];
