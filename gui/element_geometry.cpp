@@ -167,6 +167,18 @@ void CElement::SelectRenderObject()
         m_pRenderObject->Select();
 }
 
+void CElement::ShowRenderObject()
+{
+    if (m_pRenderObject)
+        m_pRenderObject->Activate(RenderState(m_pActivationOwner));
+}
+
+void CElement::HideRenderObject()
+{
+    if (m_pRenderObject)
+        m_pRenderObject->Hide();
+}
+
 void CElement::NotifyChanged(int flag)
 {
     (void)flag;

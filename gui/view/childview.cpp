@@ -101,12 +101,6 @@ void CChildView::SetFitToWindow(int fit)
 
 void CChildView::RequestFullRedraw() { Invalidate(true); }
 
-void CChildView::OnDesignerCommand(unsigned id, bool withoutChildren)
-{
-    m_nLastDesignerCommand = id;
-    m_bLastDesignerShift = withoutChildren;
-}
-
 void CChildView::Repaint()
 {
     ++m_nRepaintCount;

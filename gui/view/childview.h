@@ -6,6 +6,7 @@
 // Blocks below name the file that defines them.
 #pragma once
 
+#include <QCursor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <vector>
 
+#include "gui/arrange.h"
 #include "gui/canvasgeometry.h"
 #include "gui/elementtimers.h"
 #include "gui/guiservices.h"
@@ -168,8 +170,27 @@ public:
     // ---- designer editing (childview_designer.cpp) ----
     void SetArrangeMode(int mode, bool clearSelection);
     void ClearSelection();
+    // The cursor of arrange mode 1-18, made on first use; null (no cursor) for other modes.
+    const QCursor* GetArrangeCursor(int mode);
+    // The sizing cursor of handle state 5-13, made on first use; null for others.
+    const QCursor* GetSizingCursor(int handle);
     bool ArrangeSelection();
     void ComputeDragDeltas(CGuiPoint point, float ratio, bool keepAspect, bool symmetric, int deltas[4]) const;
+    // The frame as the designer reaches it; without one set, an adapter over
+    // the main frame (none without a main frame).
+    void SetDesignerHost(CDesignerHost* host) { m_pDesignerHost = host; }
+    CDesignerHost* GetDesignerHost();
+    // Sets the window's cursor when there is one; the shape stays readable for tests.
+    void SetCanvasCursor(const QCursor* cursor);
+    // Key-state bit of a pointer message with Alt held (Windows reads Alt
+    // apart from the MK_ bits); the keyboard's own state counts as well.
+    static constexpr UINT MK_ALT = 0x1000;
+    int m_nCursorShape = -1;  // Qt::CursorShape last set, -1 none
+    arrange::ArrangeLayout m_arrange;  // the arrays, references, rows, columns, origin and step
+    CDesignerHost* m_pDesignerHost = nullptr;
+    std::unique_ptr<CDesignerHost> m_pFrameHost;
+    std::array<std::unique_ptr<QCursor>, 18> m_arrangeCursors;
+    std::array<std::unique_ptr<QCursor>, 5> m_sizingCursors;
     // The edit-mode branches of the pointer handlers.
     void EditLButtonDown(UINT flags, CGuiPoint page);
     void EditMouseMove(UINT flags, CGuiPoint page);
@@ -238,9 +259,6 @@ public:
     int m_nPrevArrangeMode = 0;
     int m_nMatrixRows = 1;
     bool m_bArrangeBusy = false;
-    std::array<std::vector<CElement*>, 7> m_arrangeArrays;
-    CElement* m_pRefA = nullptr;
-    CElement* m_pRefB = nullptr;
     int m_nTool = 0;
     // Counters for tests and the two full-redraw flags.
     int m_nRepaintCount = 0;
