@@ -429,7 +429,7 @@ void CMainFrame::OnChangeElementText()
 
 void CMainFrame::ArrangeSelection(int mode)
 {
-    if (m_bPreviewFlag)
+    if (m_nPreviewState)
         LeavePreviewMode();
     if (m_pSelectedElement) {
         SelectElement(nullptr, true);
@@ -509,7 +509,7 @@ QMenu* CMainFrame::BuildNewElementMenu(QWidget* parent)
 
 void CMainFrame::ShowElementMenu()
 {
-    if (m_bPreviewFlag)
+    if (m_nPreviewState)
         return;
     QMenu* menu = BuildElementMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -518,7 +518,7 @@ void CMainFrame::ShowElementMenu()
 
 void CMainFrame::ShowNewElementMenu()
 {
-    if (m_bPreviewFlag)
+    if (m_nPreviewState)
         return;
     QMenu* menu = BuildNewElementMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -530,7 +530,7 @@ void CMainFrame::ShowNewElementMenu()
 
 void CMainFrame::EndCanvasModes()
 {
-    if (m_bPreviewFlag)
+    if (m_nPreviewState)
         LeavePreviewMode();
     if (m_wndCanvas.m_nArrangeMode != 0)
         m_wndCanvas.SetArrangeMode(0, true);

@@ -371,11 +371,11 @@ TEST(DesignerCommands, MenusCarryTheCommandsAndTheirStates)
     actions.at(415)->trigger();
     EXPECT_EQ(f->m_wndCanvas.m_nArrangeMode, 9);
     // While the preview flag is on, neither menu is shown.
-    f->m_bPreviewFlag = 1;
+    f->m_nPreviewState = 1;
     f->ShowElementMenu();
     f->ShowNewElementMenu();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    f->m_bPreviewFlag = 0;
+    f->m_nPreviewState = 0;
 }
 
 // ---------------------------------------------------------------------------
