@@ -1109,6 +1109,7 @@ void CMainFrame::OnServiceMode()
 {
     if (m_service.m_bServiceMode) {
         m_service.Leave();
+        LeaveConsoleService();
         m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
         return;
     }
@@ -1128,58 +1129,11 @@ void CMainFrame::OnServiceMode()
     }
 }
 
-bool CMainFrame::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
-{
-    const Qt::KeyboardModifiers chord = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    if (chord == Qt::ControlModifier && key == Qt::Key_I) {
-        OnCmdMsg(ID_REDRAW_VIEW);
-        return true;
-    }
-    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier)) != (Qt::ControlModifier | Qt::AltModifier))
-        return false;
-    switch (key) {
-    case Qt::Key_J:
-        m_nControlMode = ControlModes::ChordJ(m_nControlMode);
-        break;
-    case Qt::Key_N:
-        m_nControlMode = ControlModes::ChordN(m_nControlMode, IsSwitcherSelected());
-        break;
-    case Qt::Key_U:
-        m_nControlMode = ControlModes::ChordU(m_nControlMode);
-        break;
-    case Qt::Key_P:
-        m_service.ChordTrafficDetail();
-        return true;
-    case Qt::Key_L:
-        ListAudioEndpoints(1);
-        return true;
-    case Qt::Key_K:
-        m_service.ChordOptionsA();
-        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
-        return true;
-    case Qt::Key_M:
-        m_service.ChordOptionsB();
-        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
-        return true;
-    default:
-        return false;
-    }
-    ApplyControlMode();
-    UpdateSpecializedUiButtons();
-    return true;
-}
-
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     StampUserInput(watched, event);
-    if (event->type() == QEvent::KeyPress) {
-        auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (!key->isAutoRepeat() && PreTranslateMessage(key->key(), key->modifiers()))
-                return true;
-        }
-    }
+    if (FilterKeyEvent(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 

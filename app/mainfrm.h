@@ -63,6 +63,10 @@
 class CSDevice;
 class CRibbonBar;
 struct FrameCommand;
+class CControlGalleryUndo;
+class CElement;
+class CGuiComboBox;
+class CPage;
 
 class QAction;
 class QUrl;
@@ -118,7 +122,9 @@ public:
     void UpdateAllCommandUI();
     QAction* FindAction(UINT id) const;
 
-    // Ctrl+Alt chords; true when consumed.
+    // The keyboard filter (app/mainfrm_keys.cpp): arrange-mode arrows, the
+    // editing keys, the preview toggle, the snapshot and the Ctrl+Alt chords;
+    // true when the key is swallowed.
     bool PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers);
 
     // Layouts.
@@ -210,6 +216,55 @@ public:
     void OnGuiProjectDeleted(CDeviceProject* project) override;
     void RedrawDesignView();
     void OnRestoreWindowTimer();
+
+    // ---- designer commands and the keyboard filter (app/mainfrm_designer.cpp, app/mainfrm_keys.cpp) ----
+    // The rows of the Element (401..438, 448, 479) and New Element (630..651)
+    // commands, 468, 820, 821 and 822; the frame's table appends them.
+    static std::vector<FrameCommand> DesignerCommandRows();
+    void OnElementCommand(UINT id);
+    // One rule for 401..438, 448 and 479: most need a selected element in state 15.
+    void OnUpdateElementCommand(CCmdUI& cmd);
+    void OnNewElement(UINT id);
+    // Command 468: enabled; a gallery behind it gets 3..22 undo lines. Nothing
+    // while the print preview is on.
+    void OnUpdateUndoGallery(CCmdUI& cmd, CControlGalleryUndo* gallery);
+    std::function<int()> m_undoGalleryCount;  // tests fix the count; random 3..22 otherwise
+    // Leaves preview mode, deselects, then sets arrange mode `mode` keeping the marks.
+    void ArrangeSelection(int mode);
+    void OnChangeElementText();
+    void PlaceNewElement(CElement* element, int x, int y);
+    // Menus 4109 "Element" and 4110 "New Element": the commands with their
+    // states; the caller owns the menu.
+    QMenu* BuildElementMenu(QWidget* parent);
+    QMenu* BuildNewElementMenu(QWidget* parent);
+    void ShowElementMenu();
+    void ShowNewElementMenu();
+    // Empty while the canvas only emulates.
+    void SelectElement(CElement* element, bool notify);
+    void CopySelection() {}
+    void DeleteSelection() {}
+    void PasteElements(EditHistoryEntry* entry) { (void)entry; }
+    void AddSelectionToLibrary() {}
+    void OnEditorIdle() {}
+    CSDevice* GetElementDevice() const { return nullptr; }
+    // Adds the selected element's variables while elements are edited.
+    void ListSelectedElementVariables(CGuiComboBox* combo, uint16_t flags);
+    // The keyboard filter's view of the canvas: its window has the focus.
+    bool CanvasHasFocus() const;
+    // The key presses (and their shortcut checks) of the frame's window pass
+    // PreTranslateMessage first; true when the filter took the event.
+    bool FilterKeyEvent(QObject* watched, QEvent* event);
+    // Ctrl+Alt+O: the console service word, switched on only in service mode.
+    void ToggleConsoleService();
+    void LeaveConsoleService();
+    // Ctrl+Alt+A: the fourth display option; no display reads it yet.
+    int m_bOptionFlag4 = 0;
+    CElement* m_pSelectedElement = nullptr;  // none while the canvas emulates
+    CPage* m_pDesignerPage = nullptr;
+    void* m_pDesignerObject = nullptr;
+    CElement* m_pNewestElement = nullptr;    // the element PlaceNewElement placed last
+    // The key whose ShortcutOverride the filter already took; its key press is swallowed.
+    int m_nKeyTakenAtOverride = 0;
 
     // What devices ask of their owner frame.
     void RefreshDevicePanelIfCurrent(CSDevice* device) override;
