@@ -285,7 +285,8 @@ bool ESObject::IsMarked() const
 void ESObject::RunCallback()
 {
     if (m_nKind == KIND_IMAGE && m_pScene && m_pScene->m_pTextureCache && !m_strTexture.IsEmpty())
-        m_pScene->m_pTextureCache->Reload(m_strTexture);
+        if (ESTexture* texture = m_pScene->m_pTextureCache->Find(m_strTexture))
+            texture->Load();
 }
 
 // ---- scene ---------------------------------------------------------------
@@ -320,7 +321,7 @@ ESObject* ESScene::NewImageObject(CElement* element, const CString& imageName)
     ESObject* object = NewObject(element);
     object->m_nKind = ESObject::KIND_IMAGE;
     object->m_strTexture = imageName;
-    m_pTextureCache->AcquireByName(nullptr, imageName, 0);
+    m_pTextureCache->FindOrCreate(imageName);
     return object;
 }
 
@@ -333,7 +334,7 @@ void ESScene::RemoveObject(ESObject* object)
     if (it == m_objects.end())
         return;
     if (m_pTextureCache && !object->m_strTexture.IsEmpty())
-        m_pTextureCache->ReleaseByName(object->m_strTexture);
+        m_pTextureCache->Release(m_pTextureCache->Find(object->m_strTexture));
     LeaveDepthOrder(object);
     EraseFrom(m_marked, object);
     // The selection and the display list hold the object too; a deleted
