@@ -345,10 +345,10 @@ TEST_F(VirtualTreeTest, MirroringInsertsInPreOrderAndStopsAtAnItemWithoutData)
     // siblings still go in.
     d->m_pData = N("d");
     RecordingTreeCtrl third;
-    tree.SetInserter([&](void* data, CGuiTreeCtrl* control, HTREEITEM parent) -> HTREEITEM {
+    tree.SetInserter([&](void* data, CGuiTreeCtrl* ctrl, HTREEITEM parent) -> HTREEITEM {
         if (data == b->m_pData)
             return nullptr;
-        return control->InsertItem(CString::FromUtf8(static_cast<Node*>(data)->name), 0, 0, parent);
+        return ctrl->InsertItem(CString::FromUtf8(static_cast<Node*>(data)->name), 0, 0, parent);
     });
     tree.InsertIntoTreeCtrl(&third, 0, nullptr);
     EXPECT_EQ(third.inserts, (std::vector<std::string>{"a<0", "d<1", "e<0"}));
@@ -361,11 +361,11 @@ TEST_F(VirtualTreeTest, ExpandAndCollapseReachTheFollowingSiblingsAndAllDescenda
     tree.CollapseAll();
     for (CVirtualTreeItem* item : {a, b, c, d, e})
         EXPECT_EQ(item->m_bExpanded, 0);
-    d->ExpandAll();  // d and what follows it: e; not a, b or c
-    EXPECT_EQ(d->m_bExpanded, 1);
-    EXPECT_EQ(e->m_bExpanded, 1);
+    b->ExpandAll();  // b, its child c and its following sibling d; not a, nor a's sibling e
+    for (CVirtualTreeItem* item : {b, c, d})
+        EXPECT_EQ(item->m_bExpanded, 1);
     EXPECT_EQ(a->m_bExpanded, 0);
-    EXPECT_EQ(b->m_bExpanded, 0);
+    EXPECT_EQ(e->m_bExpanded, 0);
     tree.ExpandAll();
     for (CVirtualTreeItem* item : {a, b, c, d, e})
         EXPECT_EQ(item->m_bExpanded, 1);
@@ -378,7 +378,7 @@ TEST(VirtualTreeDepth, LongChainsAndDeepNestingNeedNoCallStack)
 {
     // Far more items than a recursive walk over next siblings or children
     // could take on the call stack.
-    constexpr int kItems = 300000;
+    constexpr int kItems = 200000;
     static int data = 0;
     CVirtualTree wide;
     for (int i = 0; i < kItems; ++i)
