@@ -92,6 +92,7 @@ void CChildView::ForgetProject(CDeviceProject* project)
     m_bPressed = 0;
     m_sizeExtent = {};
     m_ptScroll = {};
+    ApplyScrollBars();
     AttachProject();
     Invalidate(true);
 }
@@ -163,6 +164,7 @@ void CChildView::LoadDeviceTemplate(CSDevice* device)
     } else {
         m_sizeExtent = {};
         m_ptScroll = {};
+        ApplyScrollBars();
         m_bFitToWindow = 0;
         if (m_pMainFrame) {
             m_pMainFrame->SetZoom(100, 1);
@@ -177,10 +179,7 @@ bool CChildView::SetPreviewMode(bool on)
 {
     if (!on) {
         m_bPressed = 0;
-        if (m_bBlinkRunning && m_pTimerHost)
-            m_pTimerHost->KillTimer(BLINK_TIMER_ID);
-        m_bBlinkRunning = false;
-        m_bBlinkState = false;
+        StopBlinkTimer();
         m_bPreview = false;
         if (m_pProject) {
             m_pProject->ResetScreen();

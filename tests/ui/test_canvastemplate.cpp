@@ -5,6 +5,9 @@
 // frame's preview flag kept with the canvas's mode.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -14,6 +17,7 @@
 
 #include "app/mainfrm.h"
 #include "common/programfolders.h"
+#include "gui/canvasgeometry.h"
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -21,6 +25,7 @@
 #include "gui/screen.h"
 #include "gui/view/childview.h"
 #include "platform/files.h"
+#include "platform/timers.h"
 #include "tests/support/programfolders.h"
 
 namespace {
@@ -368,4 +373,51 @@ TEST_F(CanvasTemplate, ThePreviewFlagFollowsTheCanvas)
     frame->LeavePreviewMode();
     EXPECT_EQ(frame->m_nPreviewState, 0);
     EXPECT_FALSE(Canvas().IsPreviewMode());
+}
+
+TEST_F(CanvasTemplate, TheZoomFollowsTheWindowAfterALoad)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->show();
+    frame->OpenDeviceGui(d, 1);
+    auto draw = [&] {
+        QCoreApplication::processEvents();
+        const CGuiRect c = Canvas().ClientRect();
+        QImage image(std::max(c.Width(), 1), std::max(c.Height(), 1), QImage::Format_ARGB32_Premultiplied);
+        QPainter dc(&image);
+        Canvas().Draw(dc);
+        return CanvasFitZoom(c, {0, 0, 1028, 772});
+    };
+    for (QSize size : {QSize(1400, 900), QSize(900, 700)}) {
+        frame->resize(size);
+        const int fit = draw();
+        EXPECT_EQ(Canvas().m_nZoom, fit) << size.width();
+        EXPECT_EQ(frame->m_nZoom, fit) << size.width();
+    }
+}
+
+TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
+{
+    platform::TestClock clock;
+    platform::TestTimerHost host(clock);
+    Canvas().SetTimerHost(&host);
+    LinklessDevice* a = AddDevice(8, u"First");
+    frame->OpenDeviceGui(a, 1);
+    void* title = a->Project->FindElement(u"Title_Text", u"Main_Page", u"", u"");
+    void* template_ = a->Project->FindElement(u"Template_Text", u"Main_Page", u"", u"");
+    ASSERT_NE(title, nullptr);
+    const int running = Canvas().TimerSlots().RunningCount();
+    Canvas().StartElementTimer(title, 0.5, CGuiCanvas::ELEMENT_TIMER_KEY);
+    Canvas().StartElementTimer(template_, 0.5, CGuiCanvas::ELEMENT_TIMER_KEY);
+    ASSERT_EQ(Canvas().TimerSlots().RunningCount(), running + 2);
+
+    LinklessDevice* b = AddDevice(7, u"Second");
+    frame->OpenDeviceGui(b, 1);
+    EXPECT_LT(Canvas().TimerSlots().FindObject(title), 0);
+    EXPECT_LT(Canvas().TimerSlots().FindObject(template_), 0);
+    EXPECT_EQ(Canvas().TimerSlots().RunningCount(), running);
+    // Ticking on finds nothing of the freed project.
+    clock.Advance(2000);
+    host.Advance(2000);
+    Canvas().SetTimerHost(nullptr);
 }
