@@ -123,7 +123,7 @@ int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
 
 void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data, int size)
 {
-    m_frame.m_textureCache.FindOrCreate(picture, data, size);
+    m_frame.m_textureCache.SetPreviewImage(picture, data, size > 0 ? static_cast<size_t>(size) : 0);
 }
 
 void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)

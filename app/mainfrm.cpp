@@ -21,6 +21,7 @@
 #include "app/aboutdlg.h"
 #include "app/commandicons.h"
 #include "app/framecommands.h"
+#include "app/frametextures.h"
 #include "app/frameplatform.h"
 #include "app/ribbonbar.h"
 #include "app/splashscreenex.h"
@@ -107,6 +108,7 @@ CMainFrame::CMainFrame()
 {
     SetProgramFolders(frameplatform::ProgramFolder());
     ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
+    InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
     m_pCsProject = new ControlSystemProject();
     m_pCsProject->m_pOwnerFrame = this;
     m_history.SetLimit(64);
@@ -136,6 +138,7 @@ CMainFrame::~CMainFrame()
         OnDestroy();
     if (qApp)
         qApp->removeEventFilter(this);
+    RemoveFrameTextureServices(m_cipher);
     // Nothing reaches a frame that is going: posts are dropped and the
     // transports' lines go to stderr until their threads are joined.
     m_commReport.Detach();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/guivocab.h"
+#include "common/programfolders.h"
 #include "gui/element.h"
 #include "gui/graphicelement.h"
 #include "gui/imageelement.h"
@@ -242,7 +243,7 @@ bool ESObject::BuildRenderer()
         if (m_strTexture.IsEmpty() || !m_pScene || !m_pScene->m_pTextureCache)
             return false;
         // Until the pictures decode, an image shows its element's size.
-        m_bBuilt = m_pScene->m_pTextureCache->Find(m_strTexture) != nullptr;
+        m_bBuilt = m_pTexture && m_pTexture->Load();
         if (m_bBuilt) {
             const CGuiRect r = m_pElement ? m_pElement->GetScreenRect() : m_rect;
             if (r.Width() != m_nNaturalWidth || r.Height() != m_nNaturalHeight) {
@@ -390,15 +391,16 @@ bool ESObject::HitTest(int x, int y, int reserved) const
 
 void ESObject::ReleaseTexture()
 {
-    if (m_bHoldsTexture && m_pScene)
-        m_pScene->ReleaseTexture(m_strTexture);
-    m_bHoldsTexture = false;
+    if (m_pTexture && m_pScene)
+        m_pScene->ReleaseTexture(m_pTexture);
+    m_pTexture = nullptr;
 }
 
-void ESObject::AttachTexture(const CString& name)
+void ESObject::AttachTexture(ESTexture* texture)
 {
-    m_strTexture = name;
-    m_bHoldsTexture = true;
+    m_pTexture = texture;
+    if (texture)
+        m_strTexture = texture->GetName();
 }
 
 bool ESObject::SetTexture(const CString& name)
@@ -407,17 +409,18 @@ bool ESObject::SetTexture(const CString& name)
         return false;
     ReleaseTexture();
     m_strTexture.Empty();
-    if (!m_pScene->FindTexture(name))
+    ESTexture* texture = m_pScene->FindTexture(name);
+    if (!texture)
         return false;
-    AttachTexture(name);
+    AttachTexture(texture);
     m_bBuilt = false;
     return BuildRenderer();
 }
 
 void ESObject::CopyTextureFile()
 {
-    if (m_nKind == KIND_IMAGE && m_pScene && m_pScene->m_pTextureCache && !m_strTexture.IsEmpty())
-        m_pScene->m_pTextureCache->Reload(m_strTexture);
+    if (m_pTexture)
+        m_pTexture->CopyFileTo(ProgramFolders().ResFolder);
 }
 
 // ---- marks ------------------------------------------------------------------
@@ -523,10 +526,8 @@ ESObject* ESScene::NewImageObject(CElement* element, const CString& imageName)
     if (!element || !m_pTextureCache)
         return nullptr;
     ESObject* object = NewObject(element);
-    if (FindTexture(imageName))
-        object->AttachTexture(imageName);
-    else
-        object->m_strTexture = imageName;
+    object->m_strTexture = imageName;
+    object->AttachTexture(FindTexture(imageName));
     return object;
 }
 
@@ -576,18 +577,15 @@ void ESScene::RemoveFromList(ESObject* object)
     ForgetObject(object);
 }
 
-bool ESScene::FindTexture(const CString& name)
+ESTexture* ESScene::FindTexture(const CString& name)
 {
-    if (!m_pTextureCache)
-        return false;
-    m_pTextureCache->AcquireByName(nullptr, name, 0);
-    return true;
+    return m_pTextureCache ? m_pTextureCache->FindOrCreate(name) : nullptr;
 }
 
-void ESScene::ReleaseTexture(const CString& name)
+void ESScene::ReleaseTexture(ESTexture* texture)
 {
-    if (m_pTextureCache)
-        m_pTextureCache->ReleaseByName(name);
+    if (m_pTextureCache && texture)
+        m_pTextureCache->Release(texture);
 }
 
 ESDepthOrder::Item* ESScene::InsertByDepth(ESObject* object, int depth)

@@ -19,6 +19,7 @@ class CElement;
 class CDeviceOwnerFrame;
 class CGuiCanvas;
 class ESScene;
+class ESTexture;
 class ESTextureCache;
 class QPainter;  // drawing is defined on the Qt side (gui/view)
 
@@ -81,7 +82,7 @@ public:
     bool HitTest(int x, int y, int reserved = 0) const;
     // Replaces the texture by the one of the name.
     bool SetTexture(const CString& name);
-    void AttachTexture(const CString& name);
+    void AttachTexture(ESTexture* texture);
     // Copies the texture's image file into the resource folder.
     void CopyTextureFile();
 
@@ -126,7 +127,7 @@ public:
     bool m_bReference = false;      // mark handles drawn in pink
     int m_nState = 0;               // 0 plain, 2 active on a shown page
     CString m_strTexture;           // image objects: the texture's name
-    bool m_bHoldsTexture = false;   // a use of the cache's texture is held
+    ESTexture* m_pTexture = nullptr;  // a use of the cache's texture, held while set
     std::unique_ptr<ESString> m_pString;
     std::unique_ptr<ESGraphic> m_pGraphic;
     ESDepthOrder::Item* m_pDepthItem = nullptr;
@@ -151,8 +152,8 @@ public:
     void RemoveFromList(ESObject* object);
 
     // Textures by name through the cache; false / nothing without a cache.
-    bool FindTexture(const CString& name);
-    void ReleaseTexture(const CString& name);
+    ESTexture* FindTexture(const CString& name);
+    void ReleaseTexture(ESTexture* texture);
 
     ESDepthOrder::Item* InsertByDepth(ESObject* object, int depth);
     int RemoveTreeItem(ESDepthOrder::Item* item);

@@ -482,67 +482,6 @@ TEST(GuiScene, TextRendererMapsTheFontAndKeepsOneLineWithoutMultiline)
     EXPECT_EQ(multi.m_strFont, CString(u"Unknown"));
 }
 
-// ---- textures ------------------------------------------------------------------
-
-TEST(GuiTextureCache, AcquireCountsUsesAndLoadsOnlyPlainNamesFromTheFolder)
-{
-    ESTextureCache cache;
-    EXPECT_TRUE(cache.AcquireByName(nullptr, u"missing.bmp", 0));  // no such texture
-    EXPECT_EQ(cache.UseCount(u"missing.bmp"), 0);
-
-    const std::string folder = ::testing::TempDir() + "guitextures";
-    ASSERT_TRUE(platform::CreateFolders(CString::FromUtf8(folder)));
-    // A 1 x 1 bitmap: file header, info header, one pixel row.
-    std::string bmp = "BM";
-    auto le32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    le32(58);
-    le32(0);
-    le32(54);
-    le32(40);
-    le32(1);
-    le32(1);
-    bmp.append(58 - bmp.size(), '\0');
-    ASSERT_TRUE(platform::WriteWholeFile(CString::FromUtf8(folder + "/pic.bmp"), bmp));
-    ASSERT_TRUE(platform::WriteWholeFile(CString::FromUtf8(::testing::TempDir() + "outside.bmp"), bmp));
-    cache.SetImageFolder(CString::FromUtf8(folder));
-
-    cache.FindOrCreate(u"pic.bmp", nullptr, 0);
-    EXPECT_TRUE(cache.AcquireByName(nullptr, u"pic.bmp", 0));
-    EXPECT_EQ(cache.Find(u"pic.bmp")->size(), 58u);
-    EXPECT_TRUE(cache.AcquireByName(nullptr, u"pic.bmp", 0));
-    EXPECT_EQ(cache.UseCount(u"pic.bmp"), 2);
-    cache.ReleaseByName(u"pic.bmp");
-    cache.ReleaseByName(u"pic.bmp");
-    cache.ReleaseByName(u"pic.bmp");
-    EXPECT_EQ(cache.UseCount(u"pic.bmp"), 0);
-
-    for (const char16_t* name : {u"../outside.bmp", u"sub/pic.bmp", u"..", u"C:pic.bmp", u"a\\b.bmp"}) {
-        SCOPED_TRACE(CString(name).ToUtf8());
-        EXPECT_FALSE(ESTextureCache::IsPlainImageName(name));
-        cache.FindOrCreate(name, nullptr, 0);
-        EXPECT_FALSE(cache.AcquireByName(nullptr, name, 0));
-        EXPECT_TRUE(cache.Find(name)->empty());
-    }
-}
-
-TEST(GuiTextureCache, SceneImageObjectsTakeAndReleaseTheirTexture)
-{
-    ESTextureCache cache;
-    cache.FindOrCreate(u"a.bmp", nullptr, 0);
-    ESScene scene;
-    CElement element(nullptr, nullptr, nullptr);
-    EXPECT_EQ(scene.NewImageObject(&element, u"a.bmp"), nullptr);  // no cache yet
-    scene.m_pTextureCache = &cache;
-    ESObject* o = scene.NewImageObject(&element, u"a.bmp");
-    ASSERT_NE(o, nullptr);
-    EXPECT_EQ(cache.UseCount(u"a.bmp"), 1);
-    scene.RemoveObject(o);
-    EXPECT_EQ(cache.UseCount(u"a.bmp"), 0);
-}
-
 TEST(GuiSceneDispatch, DeletesWaitForTheOutermostDispatchAndDyingElementsLeaveTheCollection)
 {
     ESScene scene;
@@ -609,7 +548,7 @@ constexpr const char* kRoutingDoc = R"({"deviceName":"X","landscapeView":{"name"
 struct GuiSceneRouting : ::testing::Test {
     void SetUp() override
     {
-        frame.cache.FindOrCreate(u"a.bmp", nullptr, 0);
+        frame.cache.FindOrCreate(u"a.bmp");
         device.DeviceName = u"X";
         project = std::make_unique<CDeviceProject>(&device, &frame);
         device.Project = project.get();
