@@ -417,7 +417,6 @@ TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
     EXPECT_LT(Canvas().TimerSlots().FindObject(template_), 0);
     EXPECT_EQ(Canvas().TimerSlots().RunningCount(), running);
     // Ticking on finds nothing of the freed project.
-    clock.Advance(2000);
     host.Advance(2000);
     Canvas().SetTimerHost(nullptr);
 }
