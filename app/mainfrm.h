@@ -32,7 +32,6 @@
 #include "comm/tftp.h"
 #include "comm/udpscanport.h"
 #include "common/datafilecipher.h"
-#include "device/devicepolltimers.h"
 #include "device/devicetreesink.h"
 #include "device/firmwarerecord.h"
 #include "device/neighbours/deviceownerframe.h"
@@ -64,6 +63,10 @@
 class CSDevice;
 class CRibbonBar;
 struct FrameCommand;
+class CControlGalleryUndo;
+class CElement;
+class CGuiComboBox;
+class CPage;
 
 class QAction;
 class QUrl;
@@ -119,7 +122,9 @@ public:
     void UpdateAllCommandUI();
     QAction* FindAction(UINT id) const;
 
-    // Ctrl+Alt chords; true when consumed.
+    // The keyboard filter (app/mainfrm_keys.cpp): arrange-mode arrows, the
+    // editing keys, the preview toggle, the snapshot and the Ctrl+Alt chords;
+    // true when the key is swallowed.
     bool PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers);
 
     // Layouts.
@@ -191,7 +196,7 @@ public:
     // pane is shown (command 135).
     void SetEditState(int state, bool showProperties);
     // The designer's edit history and clipboard entry.
-    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) { m_history.Push(std::move(entry)); }
+    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { m_history.Push(std::move(entry)); }
     void Undo() { m_history.Undo(); }
     void Redo() { m_history.Redo(); }
     void SetClipboardEntry(std::unique_ptr<EditHistoryEntry> entry) { m_clipboard.SetEntry(std::move(entry)); }
@@ -200,10 +205,66 @@ public:
     int m_nEditState = 0;
     int m_nLastEditState = 0;
     bool ConfirmSaveProject();
+    // ---- controller GUI and preview mode (app/mainfrm_opengui.cpp) ----
+    // The frame's preview flag (m_nPreviewState) and pin (m_bPreviewEnding)
+    // kept together with the canvas's preview mode.
+    void EnterPreviewMode();
     void LeavePreviewMode();
-    void OpenDeviceGui(CSDevice* device, int flag);
+    void TogglePreviewMode();
+    void OpenDeviceGui(CSDevice* device, int flag) override;
+    void LoadDeviceTemplate(CSDevice* device) override;
+    void OnGuiProjectDeleted(CDeviceProject* project) override;
     void RedrawDesignView();
     void OnRestoreWindowTimer();
+
+    // ---- designer commands and the keyboard filter (app/mainfrm_designer.cpp, app/mainfrm_keys.cpp) ----
+    // The rows of the Element (401..438, 448, 479) and New Element (630..651)
+    // commands, 468, 820, 821 and 822; the frame's table appends them.
+    static std::vector<FrameCommand> DesignerCommandRows();
+    void OnElementCommand(UINT id);
+    // One rule for 401..438, 448 and 479: most need a selected element in state 15.
+    void OnUpdateElementCommand(CCmdUI& cmd);
+    void OnNewElement(UINT id);
+    // Command 468: enabled; a gallery behind it gets 3..22 undo lines. Nothing
+    // while the print preview is on.
+    void OnUpdateUndoGallery(CCmdUI& cmd, CControlGalleryUndo* gallery);
+    std::function<int()> m_undoGalleryCount;  // tests fix the count; random 3..22 otherwise
+    // Leaves preview mode, deselects, then sets arrange mode `mode` keeping the marks.
+    void ArrangeSelection(int mode);
+    void OnChangeElementText();
+    void PlaceNewElement(CElement* element, int x, int y);
+    // Menus 4109 "Element" and 4110 "New Element": the commands with their
+    // states; the caller owns the menu.
+    QMenu* BuildElementMenu(QWidget* parent);
+    QMenu* BuildNewElementMenu(QWidget* parent);
+    void ShowElementMenu();
+    void ShowNewElementMenu();
+    // Empty while the canvas only emulates.
+    void SelectElement(CElement* element, bool notify);
+    void CopySelection() {}
+    void DeleteSelection() {}
+    void PasteElements(EditHistoryEntry* entry) { (void)entry; }
+    void AddSelectionToLibrary() {}
+    void OnEditorIdle() {}
+    CSDevice* GetElementDevice() const { return nullptr; }
+    // Adds the selected element's variables while elements are edited.
+    void ListSelectedElementVariables(CGuiComboBox* combo, uint16_t flags);
+    // The keyboard filter's view of the canvas: its window has the focus.
+    bool CanvasHasFocus() const;
+    // The key presses (and their shortcut checks) of the frame's window pass
+    // PreTranslateMessage first; true when the filter took the event.
+    bool FilterKeyEvent(QObject* watched, QEvent* event);
+    // Ctrl+Alt+O: the console service word, switched on only in service mode.
+    void ToggleConsoleService();
+    void LeaveConsoleService();
+    // Ctrl+Alt+A: the fourth display option; no display reads it yet.
+    int m_bOptionFlag4 = 0;
+    CElement* m_pSelectedElement = nullptr;  // none while the canvas emulates
+    CPage* m_pDesignerPage = nullptr;
+    void* m_pDesignerObject = nullptr;
+    CElement* m_pNewestElement = nullptr;    // the element PlaceNewElement placed last
+    // The key whose ShortcutOverride the filter already took; its key press is swallowed.
+    int m_nKeyTakenAtOverride = 0;
 
     // What devices ask of their owner frame.
     void RefreshDevicePanelIfCurrent(CSDevice* device) override;
@@ -216,7 +277,7 @@ public:
     // emulator.
     ESTextureCache* GetTextureCache() override { return &m_textureCache; }
     void SetActionBusy(bool busy) override { m_bActionBusy = busy ? 1 : 0; }
-    CGuiCanvas* GetGuiCanvas() override { return &m_guiTimers; }
+    CGuiCanvas* GetGuiCanvas() override { return &m_wndCanvas; }
     bool IsEmulationMode() const override { return true; }
     CSDevice* GetSelectedDevice() const override { return m_session.m_scan.m_pSelectedDevice; }
     void ShowObjectProperties(int kind, void* object) override;
@@ -614,17 +675,17 @@ public:
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
-    // The frame's window timers by key (canvas keys 1, 2, 5, 27, 28 ...).
-    platform::qt::QtTimerHost m_frameTimers{this};
     // ---- device link and detection (app/mainfrm_devicelink.cpp) ----
-    // The devices' poll timers; before the session, so that they outlive
-    // every device the session holds.
-    platform::qt::QtTimerHost m_devicePollHost{this};
-    CDevicePollTimers m_devicePollTimers{m_devicePollHost};
+    // The devices' poll timers are key-3 slots of the canvas (declared before
+    // the session, so that it outlives every device the session holds).
     bool IsTcpConnectedTo(const CString& address, const CString& port) const override;
     std::vector<CString> GetUsbPortList() const override;
     bool StartDeviceTimer(CSDevice* device, double seconds) override;
     void StopDeviceTimer(CSDevice* device) override;
+    bool IsDeviceTimerRunning(CSDevice* device) const
+    {
+        return m_wndCanvas.FindTimerSlot(device, DEVICE_POLL_TIMER_KEY) >= 0;
+    }
     void SetCurrentDevice(CSDevice* device) override;
     void ChooseUsbPort() override;
     CFrameScanHost m_scanHost{*this};
@@ -667,6 +728,9 @@ public:
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
     CChildView m_wndCanvas;
+    // The frame's timers by key (1, 2, 4, 5, 10, 23, 24, 27, 28 ...): the
+    // canvas's object-less slots, as the window-free session sees them.
+    platform::TimerHost& m_frameTimers{m_wndCanvas.KeyTimers()};
     CSProjectView m_wndDevicesView;
     CControllerView m_wndIpSystemView;
     COverIPView m_wndRxView;
@@ -690,8 +754,6 @@ public:
     EditHistory m_history;
     ESTextureCache m_textureCache;
     std::atomic<BYTE> m_bActionBusy{0};  // written by a project's action worker
-    platform::qt::QtTimerHost m_guiTimerHost{this};
-    CElementTimers m_guiTimers{&m_guiTimerHost};
     CDataFileCipher m_cipher;
     CString m_strCanvasText;
     short m_nCanvasSmall = 1;

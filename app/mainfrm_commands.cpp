@@ -14,6 +14,7 @@
 
 #include "app/framecommands.h"
 #include "app/frameplatform.h"
+#include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "dialogs/confirmprompts.h"
@@ -423,8 +424,6 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_DESIGN_298, .update = disabled},
         {.id = ID_ADD_TO_LIBRARY, .caption = "Add to Library", .run = designer},
         {.id = ID_LINK_TO_DEVICE, .caption = "Link to Device", .run = designer},
-        {.id = ID_FIX_BY_DEVELOPER, .caption = "Fix by Developer", .run = designer},
-        {.id = ID_FREE_BY_DEVELOPER, .caption = "Free by Developer", .run = designer},
         // ---- Project, library and system file commands
         {.id = ID_LAYOUT_IMPORT, .caption = "Import", .run = nothing, .update = disabled},
         {.id = ID_LAYOUT_EXPORT, .caption = "Export", .run = nothing, .update = disabled},
@@ -449,7 +448,6 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_SYSTEM_IMPORT, .caption = "Import", .run = nothing},
         {.id = ID_EXPORT_LIBRARIES, .caption = "Export", .run = [](F& f, UINT) { f.OnExportLibraries(); }},
         {.id = ID_ADD_MODULES, .caption = "Add Modules", .run = nothing},
-        {.id = ID_SAVE_AS_MODULE, .caption = "Save as Module", .run = nothing},
         {.id = ID_TEST_SELECTED_COMMAND, .caption = "Test Selected Command", .run = nothing},
         // ---- Sample commands: check marks only
         {.id = ID_SAMPLE_CHECK, .lastId = ID_SAMPLE_CHECK + 2, .look = Look::Check,
@@ -458,7 +456,14 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .update = [](F& f, CCmdUI& c) { c.SetCheck(static_cast<int>(c.m_nID - ID_SAMPLE_RADIO) == f.m_nRadioChoice); }},
         {.id = ID_SAMPLE_TOGGLE, .look = Look::Check, .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bToggleButton != 0); }},
     };
-    return rows;
+    // The designer's element commands follow (app/mainfrm_designer.cpp).
+    static const std::vector<FrameCommand> table = [] {
+        std::vector<FrameCommand> all = rows;
+        for (const FrameCommand& row : DesignerCommandRows())
+            all.push_back(row);
+        return all;
+    }();
+    return table;
 }
 
 const FrameCommand* CMainFrame::FindCommand(UINT id)
@@ -529,9 +534,9 @@ void CMainFrame::OnZoomStep(bool in)
 
 void CMainFrame::OnToggleEmulator()
 {
-    m_bPreviewFlag = 1;
+    m_nPreviewState = 1;
     m_bPreviewEnding = 1;
-    const bool entered = m_wndCanvas.SetPreviewMode(true) || m_wndCanvas.IsPreviewMode();
+    const bool entered = m_wndCanvas.SetPreviewMode(true);
     m_bPreviewEnding = 0;
     if (!entered)
         LeavePreviewMode();
@@ -659,7 +664,11 @@ void CMainFrame::OnOpenWebPage(const char* path)
 
 void CMainFrame::OnFitToWindow() { SetFitToWindow(m_bFitToWindow ? 0 : 1, 1); }
 
-void CMainFrame::OnRedrawView819() { m_wndCanvas.RequestFullRedraw(); }
+void CMainFrame::OnRedrawView819()
+{
+    m_wndCanvas.RequestSnapshot();
+    m_wndCanvas.Invalidate(true);
+}
 
 void CMainFrame::OnDesignerCommand(UINT id)
 {
@@ -705,8 +714,11 @@ void CMainFrame::OnCheckVersion()
 
 void CMainFrame::UpdateTitle(int)
 {
+    // The console service word (Ctrl+Alt+O) shows in the title while it is on.
     setWindowTitle(QString::fromStdString(
-        CString::Formatted(u"Vantrel Management Software Pro %s", CString(VERSION_TEXT)).ToUtf8()));
+        (CString::Formatted(u"Vantrel Management Software Pro %s", CString(VERSION_TEXT)) +
+         (ConsoleServiceFlag ? u" (Service)" : u""))
+            .ToUtf8()));
 }
 
 void CMainFrame::StartWizardTimer()
@@ -721,11 +733,7 @@ void CMainFrame::StartEditorTimer()
         m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
 }
 
-void CMainFrame::OnCanvasTimer(int id)
-{
-    if (id == CChildView::REFRESH_TIMER_ID && m_pCsProject)
-        m_pCsProject->OnMinuteTick();
-}
+void CMainFrame::OnCanvasTimer(int id) { m_wndCanvas.OnTimer(static_cast<UINT>(id)); }
 
 void CMainFrame::RestartCanvasRefreshTimer() { m_wndCanvas.StartRefreshTimer(60); }
 

@@ -28,39 +28,6 @@ bool CMainFrame::ConnectTcp(const CString& address, const CString& port, int) { 
 void CMainFrame::DisconnectTcp(int) { m_session.m_tcpLink.DisconnectTcp(); }
 
 
-void CMainFrame::EndCanvasModes()
-{
-    if (m_wndCanvas.IsPreviewMode())
-        LeavePreviewMode();
-    m_wndCanvas.m_nArrangeMode = 0;
-}
-
-void CMainFrame::SetEditState(int state, bool showProperties)
-{
-    EndCanvasModes();
-    switch (m_nEditState) {
-    case 5: case 13: case 14: case 15: case 20:
-        if (m_nEditState != m_nLastEditState)
-            m_nLastEditState = m_nEditState;
-        break;
-    default:
-        break;
-    }
-    m_nEditState = state;
-    if (showProperties)
-        OnCmdMsg(ID_PANE_PROPERTIES);
-}
-
-// The open IP system first (switcher 3 with unsaved changes), then the project.
-bool CMainFrame::ConfirmSaveProject() { return m_session.m_singleConn.ConfirmSaveProject(); }
-
-void CMainFrame::LeavePreviewMode()
-{
-    m_wndCanvas.SetPreviewMode(false);
-    m_nPreviewState = 0;
-}
-
-void CMainFrame::OpenDeviceGui(CSDevice*, int) {}
 
 void CMainFrame::RedrawDesignView() { m_wndCanvas.Repaint(); }
 
