@@ -72,21 +72,6 @@ int ScaleEdge(int a, int b, int natural, int extent)
     return static_cast<int>(static_cast<int64_t>(a - b) * natural / extent);
 }
 
-// The renderers' size operations: the layout box, in unzoomed pixels.
-bool SizeRenderer(ESString& text, int width, int height)
-{
-    text.m_nWidth = width;
-    text.m_nHeight = height;
-    return true;
-}
-
-bool SizeRenderer(ESGraphic& graphic, int width, int height)
-{
-    graphic.m_nWidth = width;
-    graphic.m_nHeight = height;
-    return true;
-}
-
 }  // namespace
 
 // ---- depth order ------------------------------------------------------------
@@ -266,9 +251,9 @@ bool ESObject::BuildRenderer()
             m_nNaturalWidth = m_rect.Width();
             m_nNaturalHeight = m_rect.Height();
             if (m_pString)
-                m_bBuilt = SizeRenderer(*m_pString, m_nNaturalWidth, m_nNaturalHeight);
+                m_bBuilt = m_pString->SetSize(m_nNaturalWidth, m_nNaturalHeight);
             else
-                m_bBuilt = SizeRenderer(*m_pGraphic, m_nNaturalWidth, m_nNaturalHeight);
+                m_bBuilt = m_pGraphic->SetSize(m_nNaturalWidth, m_nNaturalHeight);
             UpdateBounds();
         } else {
             m_nNaturalWidth = m_nNaturalHeight = 0;
@@ -311,7 +296,7 @@ bool ESObject::BuildString()
     m_rect = e.GetScreenRect();
     m_nNaturalWidth = m_rect.Width();
     m_nNaturalHeight = m_rect.Height();
-    SizeRenderer(*m_pString, m_nNaturalWidth, m_nNaturalHeight);
+    m_pString->SetSize(m_nNaturalWidth, m_nNaturalHeight);
     UpdateBounds();
     return true;
 }
@@ -325,7 +310,7 @@ bool ESObject::BuildGraphic()
     m_rect = m_pElement->GetScreenRect();
     m_nNaturalWidth = m_rect.Width();
     m_nNaturalHeight = m_rect.Height();
-    SizeRenderer(*m_pGraphic, m_nNaturalWidth, m_nNaturalHeight);
+    m_pGraphic->SetSize(m_nNaturalWidth, m_nNaturalHeight);
     UpdateBounds();
     return true;
 }
@@ -338,7 +323,7 @@ void ESObject::SetBounds(const CGuiRect& rect, const CGuiRect& clip, const CGuiP
         if (m_pString) {
             m_nNaturalWidth = rect.Width();
             m_nNaturalHeight = rect.Height();
-            SizeRenderer(*m_pString, m_nNaturalWidth, m_nNaturalHeight);
+            m_pString->SetSize(m_nNaturalWidth, m_nNaturalHeight);
         }
     }
     m_ptOffset = offset;

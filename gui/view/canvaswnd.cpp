@@ -5,16 +5,9 @@
 
 #include "gui/view/childview.h"
 
-// The pointer handlers of the view live in childview_pointer.cpp.
-#if __has_include("gui/view/childview_pointer.cpp")
-#define ZV_CANVAS_POINTER 1
-#else
-#define ZV_CANVAS_POINTER 0
-#endif
-
 namespace {
 
-[[maybe_unused]] CGuiPoint ClientPoint(const QMouseEvent& event)
+CGuiPoint ClientPoint(const QMouseEvent& event)
 {
     const QPoint p = event.position().toPoint();
     return {p.x(), p.y()};
@@ -72,6 +65,8 @@ UINT CCanvasWnd::KeyFlags(const QMouseEvent& event)
         flags |= MK_SHIFT;
     if (event.modifiers() & Qt::ControlModifier)
         flags |= MK_CONTROL;
+    if (event.modifiers() & Qt::AltModifier)
+        flags |= CChildView::MK_ALT;
     return flags;
 }
 
@@ -128,56 +123,46 @@ void CCanvasWnd::OnScrollAction(Qt::Orientation orientation, int action)
 
 void CCanvasWnd::mousePressEvent(QMouseEvent* event)
 {
-#if ZV_CANVAS_POINTER
     if (!m_pView)
         return;
     if (event->button() == Qt::LeftButton)
         m_pView->OnLButtonDown(KeyFlags(*event), ClientPoint(*event));
     else if (event->button() == Qt::RightButton)
         m_pView->OnRButtonDown(KeyFlags(*event), ClientPoint(*event));
-#endif
     event->accept();
 }
 
 void CCanvasWnd::mouseReleaseEvent(QMouseEvent* event)
 {
-#if ZV_CANVAS_POINTER
     if (!m_pView)
         return;
     if (event->button() == Qt::LeftButton)
         m_pView->OnLButtonUp(KeyFlags(*event), ClientPoint(*event));
-#endif
     event->accept();
 }
 
 void CCanvasWnd::mouseDoubleClickEvent(QMouseEvent* event)
 {
-#if ZV_CANVAS_POINTER
     if (!m_pView)
         return;
     // A second right click is a right double click, which the view takes no action on.
     if (event->button() == Qt::LeftButton)
         m_pView->OnLButtonDblClk(KeyFlags(*event), ClientPoint(*event));
-#endif
     event->accept();
 }
 
 void CCanvasWnd::mouseMoveEvent(QMouseEvent* event)
 {
-#if ZV_CANVAS_POINTER
     if (m_pView)
         m_pView->OnMouseMove(KeyFlags(*event), ClientPoint(*event));
-#endif
     event->accept();
 }
 
 bool CCanvasWnd::viewportEvent(QEvent* event)
 {
     if (event->type() == QEvent::Leave) {
-#if ZV_CANVAS_POINTER
         if (m_pView)
             m_pView->OnMouseLeave();
-#endif
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);

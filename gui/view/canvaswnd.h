@@ -39,7 +39,7 @@ public:
     CGuiRect ClientRect() const;
     // Ranges 0..extent (a bar with range 0 hides) and the positions.
     void SetScrollState(int hExtent, int hPos, int vExtent, int vPos);
-    // The MK_ bits of a pointer event.
+    // The MK_ bits of a pointer event, with CChildView::MK_ALT for Alt.
     static UINT KeyFlags(const QMouseEvent& event);
 
 protected:

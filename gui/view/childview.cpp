@@ -6,6 +6,7 @@
 #include "app/mainfrm.h"
 #include "common/programfolders.h"
 #include "gui/deviceproject.h"
+#include "gui/view/canvasfonts.h"
 #include "gui/view/canvaswnd.h"
 #include "platform/files.h"
 
@@ -27,14 +28,19 @@ const char* const kPictureFiles[CChildView::PICTURE_COUNT] = {
 constexpr int kBackgroundPicture = 15;
 constexpr UINT kActivationBits[4] = {16, 8, 4, 2};
 
+// The text measurer of every shown project's scene (it keeps no state).
+ESTextMeasurer& CanvasMeasurer()
+{
+    static CCanvasTextMeasurer measurer;
+    return measurer;
+}
+
 }  // namespace
 
 CChildView::CChildView() = default;
 
 CChildView::~CChildView()
 {
-    for (auto& elements : m_arrangeArrays)
-        elements.clear();
     // The window belongs to its parent and may outlive the view: it calls no handler after this.
     if (auto* wnd = qobject_cast<CCanvasWnd*>(m_pWnd.data()))
         wnd->DetachView();
@@ -177,6 +183,8 @@ void CChildView::AttachProject()
         m_pBackground = Picture(kBackgroundPicture);
         m_rectPage = {2, 2, 770, 1026};
         m_rectFrame = {0, 0, 772, 1028};
+        if (!m_pProject->m_scene.m_pMeasurer)
+            m_pProject->m_scene.m_pMeasurer = &CanvasMeasurer();
     } else {
         m_nOwnerDeviceType = 0;
         m_bLocked = false;

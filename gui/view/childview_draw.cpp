@@ -11,13 +11,6 @@
 #include "platform/files.h"
 #include "platform/modal.h"
 
-// The scene's drawing lives in esscene_draw.cpp.
-#if __has_include("gui/view/esscene_draw.cpp")
-#define ZV_SCENE_DRAW 1
-#else
-#define ZV_SCENE_DRAW 0
-#endif
-
 namespace {
 
 constexpr int kEmulLocalPicture = 32;
@@ -110,10 +103,8 @@ void CChildView::Draw(QPainter& target)
         }
         if (m_pProject) {
             m_pProject->OnCanvasDraw(0, screen.left, screen.top, screen.right, screen.bottom, 0, 0);
-#if ZV_SCENE_DRAW
             if (!page.IsEmpty())
                 m_pProject->m_scene.Draw(dc, page, s, 0);
-#endif
         }
         if (m_bLocked && !page.IsEmpty())
             dc.fillRect(Scaled(page.left, page.top, page.Width(), 20, s), QColor(128, 128, 128, 255));

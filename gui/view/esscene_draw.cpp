@@ -141,7 +141,6 @@ void ESScene::Draw(QPainter& dc, const CGuiRect& view, float scale, int flag)
 
 void ESObject::Draw(QPainter& dc, const CGuiRect& view, float scale, int flag)
 {
-    (void)dc, (void)flag;
     if (!m_bBuilt || !m_pDepthItem)
         return;
     if (view != m_rectView) {
@@ -157,6 +156,21 @@ void ESObject::Draw(QPainter& dc, const CGuiRect& view, float scale, int flag)
     }
     if (!m_bInClip)
         return;
+    switch (m_nKind) {
+    case KIND_IMAGE:
+        if (m_pTexture)
+            m_pTexture->Draw(dc, m_rectBounds, m_rectSource, scale, flag);
+        break;
+    case KIND_TEXT:
+        if (m_pString)
+            m_pString->Draw(dc, m_rectBounds, m_rectSource, scale, flag);
+        break;
+    case KIND_GRAPHIC:
+        if (m_pGraphic)
+            m_pGraphic->Draw(dc, m_rectBounds, m_rectSource, scale, flag);
+        break;
+    default: break;
+    }
 }
 
 void ESObject::DrawSelectionFrame(QPainter& dc, const CGuiRect& view, float scale, int flag)

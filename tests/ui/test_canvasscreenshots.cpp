@@ -20,12 +20,6 @@
 #include "platform/files.h"
 #include "tests/support/widgetgrab.h"
 
-#if __has_include("gui/view/esscene_draw.cpp")
-#define ZV_HAVE_SCENE_DRAW 1
-#else
-#define ZV_HAVE_SCENE_DRAW 0
-#endif
-
 namespace {
 
 bool Dark(QRgb p) { return qRed(p) < 80 && qGreen(p) < 80 && qBlue(p) < 80; }
@@ -70,9 +64,6 @@ Shot Render(CDeviceProject& project, int zoom)
 
 TEST(CanvasScreenshots, FillGradientStrokeAndTextAtZoom50And100)
 {
-#if !ZV_HAVE_SCENE_DRAW
-    GTEST_SKIP() << "the scene's drawing is not built in";
-#endif
     const ProgramFolderTexts saved = ProgramFolders();
     ProgramFolders().ResFolder = CString::FromUtf8(ZV_BINARY_DIR "/res/");
     std::string text;

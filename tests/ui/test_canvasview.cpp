@@ -6,6 +6,7 @@
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWidget>
@@ -454,4 +455,25 @@ TEST(CanvasView, WindowThatOutlivesItsViewCallsNothing)
     wnd->resize(200, 150);
     qobject_cast<CCanvasWnd*>(wnd)->horizontalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     EXPECT_FALSE(wnd->grab().isNull());
+}
+
+TEST(CanvasView, PointerKeyFlagsAreTheMessageBits)
+{
+    struct Row {
+        Qt::MouseButtons buttons;
+        Qt::KeyboardModifiers modifiers;
+        UINT flags;
+    };
+    const Row rows[] = {
+        {Qt::NoButton, Qt::NoModifier, 0},
+        {Qt::LeftButton, Qt::NoModifier, CCanvasWnd::MK_LBUTTON},
+        {Qt::RightButton, Qt::ShiftModifier, CCanvasWnd::MK_RBUTTON | CCanvasWnd::MK_SHIFT},
+        {Qt::LeftButton | Qt::RightButton, Qt::ControlModifier,
+         CCanvasWnd::MK_LBUTTON | CCanvasWnd::MK_RBUTTON | CCanvasWnd::MK_CONTROL},
+        {Qt::NoButton, Qt::AltModifier | Qt::ShiftModifier, CChildView::MK_ALT | CCanvasWnd::MK_SHIFT},
+    };
+    for (const Row& r : rows) {
+        const QMouseEvent event(QEvent::MouseMove, QPointF(3, 4), QPointF(3, 4), Qt::NoButton, r.buttons, r.modifiers);
+        EXPECT_EQ(CCanvasWnd::KeyFlags(event), r.flags) << r.flags;
+    }
 }
