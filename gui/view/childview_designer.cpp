@@ -25,12 +25,16 @@ class FrameDesignerHost : public CDesignerHost {
 public:
     explicit FrameDesignerHost(CMainFrame& frame) : m_frame(frame) {}
     bool IsEmulationMode() const override { return m_frame.IsEmulationMode(); }
-    // The frame selects no element in this configuration.
-    CElement* GetSelectedElement() const override { return nullptr; }
-    void SelectElement(CElement* element) override { (void)element; }
+    CElement* GetSelectedElement() const override { return m_frame.m_pSelectedElement; }
+    void SelectElement(CElement* element) override { m_frame.SelectElement(element, true); }
     int GetEditState() const override { return m_frame.m_nEditState; }
     void SetEditState(int state, bool showProperties) override { m_frame.SetEditState(state, showProperties); }
-    void ShowElementMenu(CGuiPoint point) override { (void)point; }
+    // The frame's menu opens at the pointer itself.
+    void ShowElementMenu(CGuiPoint point) override
+    {
+        (void)point;
+        m_frame.ShowElementMenu();
+    }
     void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { m_frame.PushHistory(std::move(entry)); }
     CDeviceOwnerFrame* GetOwnerFrame() override { return &m_frame; }
 
@@ -126,7 +130,7 @@ void CChildView::SetArrangeMode(int mode, bool clearSelection)
         ArrangeSelection();
     }
     // The marks just cleared or re-drawn in pink show at once either way.
-    Repaint();
+    Invalidate(false);
 }
 
 void CChildView::ClearSelection()
@@ -197,7 +201,7 @@ void CChildView::EditLButtonDown(UINT flags, CGuiPoint page)
         }
     }
     if (repaint)
-        Repaint();
+        Invalidate(false);
 }
 
 void CChildView::EditMouseMove(UINT flags, CGuiPoint page)
@@ -241,7 +245,7 @@ void CChildView::EditMouseMove(UINT flags, CGuiPoint page)
     else
         SetCanvasCursor(GetSizingCursor(m_nHandleState));
     if (repaint)
-        Repaint();
+        Invalidate(false);
 }
 
 void CChildView::EditLButtonUp(UINT flags, CGuiPoint page)
@@ -269,7 +273,7 @@ void CChildView::EditLButtonUp(UINT flags, CGuiPoint page)
             ArrangeSelection();
             SetCanvasCursor(GetArrangeCursor(m_nArrangeMode));
         }
-        Repaint();
+        Invalidate(false);
     }
     m_bPressed = 0;
 }
@@ -295,7 +299,7 @@ void CChildView::EditRButtonDown(UINT flags, CGuiPoint page)
             handled = true;
         }
         m_bPressed = 0;
-        Repaint();
+        Invalidate(false);
     }
     if (!handled) {
         SetArrangeMode(arrange::MODE_NONE, true);
@@ -310,10 +314,10 @@ void CChildView::EditMouseLeave()
         ESScene& scene = m_pProject->m_scene;
         if (m_bPressed) {
             scene.EditCancel(m_nHandleState == arrange::HANDLE_MOVE ? 1 : 0);
-            Repaint();
+            Invalidate(false);
         } else {
             if (scene.EditPointerOver(kFarPoint, 0))
-                Repaint();
+                Invalidate(false);
             m_pProject->OnCanvasPointerMove(kFarPoint, 0);
         }
     }
@@ -337,7 +341,7 @@ void CChildView::EditLButtonDblClk(UINT flags, CGuiPoint page)
             SetArrangeMode(arrange::MODE_NONE, true);
         else
             ClearSelection();
-        Repaint();
+        Invalidate(false);
         return;
     }
     m_pProject->OnPageShown();
@@ -365,7 +369,7 @@ void CChildView::EditLButtonDblClk(UINT flags, CGuiPoint page)
     m_arrange.ClearArrays();
     host->PushHistory(std::move(entry));
     selectNone();
-    Repaint();
+    Invalidate(false);
 }
 
 void CChildView::OnDesignerCommand(unsigned id, bool withoutChildren)

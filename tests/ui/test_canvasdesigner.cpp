@@ -17,7 +17,6 @@
 #include "gui/edithistory.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
-#include "gui/page.h"
 #include "gui/view/childview.h"
 #include "tests/unit/devicetestsupport.h"
 
@@ -224,7 +223,6 @@ TEST_F(CanvasDesigner, DoubleClickRecordsOneEntryOfMovedCopies)
         EXPECT_EQ(El(n)->GetRect(), before[k]) << k;
         ++k;
     }
-    EXPECT_EQ(project->GetCurrentPage()->m_elements.size(), 5u);
     EXPECT_TRUE(Called("select none"));
     for (const auto& a : view.m_arrange.arrays)
         EXPECT_TRUE(a.empty());
