@@ -163,6 +163,8 @@ inline constexpr UINT ID_TOOL8_TAB_NAME = 32899;
 inline constexpr UINT ID_CHECK_VERSION = 318;
 // Timer key 22 of the configuration tool and editor: an empty step every 0.1 s.
 inline constexpr UINT TIMER_KEY_EMPTY_STEP = 22;
+// Timer key 18: the window-restore request (0.3 s).
+inline constexpr UINT TIMER_KEY_RESTORE_WINDOW = 18;
 inline constexpr UINT ID_SOFTWARE_DOWNLOADS = 319;
 inline constexpr UINT ID_TECH_GUIDES = 351;
 inline constexpr UINT ID_QUICK_OVERVIEW = 352;

@@ -81,18 +81,22 @@ void CFrameScanHost::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::Wai
 void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 // ---- canvas and controller GUI -----------------------------------------------------------
-// The canvas shows no generated controller GUI yet: its pages, sliders,
+// The generated controller GUI is not built yet: its pages, sliders,
 // lists and preview pictures have nothing to refresh.
 
 void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }
 
-void CFrameScanHost::LoadDeviceTemplate(CSDevice* device) { (void)device; }
+void CFrameScanHost::LoadDeviceTemplate(CSDevice* device) { m_frame.m_wndCanvas.LoadDeviceTemplate(device); }
 
 void CFrameScanHost::InvalidateCanvas() { m_frame.m_wndCanvas.Repaint(); }
 
 void CFrameScanHost::RefreshDeviceSelectPage(CSDevice* device) { (void)device; }
 
-void CFrameScanHost::RefreshGui(CSDevice* device) { (void)device; }
+void CFrameScanHost::RefreshGui(CSDevice* device)
+{
+    if (device)
+        device->RefreshGui();
+}
 
 void CFrameScanHost::ColorIoLists(CSDevice* switcher) { (void)switcher; }
 
@@ -119,7 +123,7 @@ int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
 
 void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data, int size)
 {
-    m_frame.m_textureCache.FindOrCreate(picture, data, size);
+    m_frame.m_textureCache.SetPreviewImage(picture, data, size > 0 ? static_cast<size_t>(size) : 0);
 }
 
 void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)

@@ -21,6 +21,7 @@
 #include "app/aboutdlg.h"
 #include "app/commandicons.h"
 #include "app/framecommands.h"
+#include "app/frametextures.h"
 #include "app/frameplatform.h"
 #include "app/ribbonbar.h"
 #include "app/splashscreenex.h"
@@ -107,6 +108,7 @@ CMainFrame::CMainFrame()
 {
     SetProgramFolders(frameplatform::ProgramFolder());
     ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
+    InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
     m_pCsProject = new ControlSystemProject();
     m_pCsProject->m_pOwnerFrame = this;
     m_history.SetLimit(64);
@@ -121,20 +123,7 @@ CMainFrame::CMainFrame()
         f = false;
     m_session.m_scan.RecreateSwitchers(this, 1);
     SyncSwitcherGlobals();
-    m_frameTimers.SetCallback([this](UINT key) { OnFrameTimer(key); });
     m_logTimers.SetCallback([this](UINT) { OnLogBurstTimer(); });
-    m_wndCanvas.SetKeyTimers(&m_frameTimers);
-    // Element timers are started with the element as their object.
-    m_guiTimers.SetExpiry([this](void* object, int key) {
-        if (key != CGuiCanvas::ELEMENT_TIMER_KEY || !object)
-            return;
-        auto* element = static_cast<CElement*>(object);
-        if (element->m_pProject)
-            element->m_pProject->m_scene.RunElementTimer(element);
-        else
-            element->OnTimer();
-        m_wndCanvas.Repaint();
-    });
     m_session.m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
     m_session.m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
     m_fileVault.SetNotifyWindow(&m_messageTarget);
@@ -149,6 +138,7 @@ CMainFrame::~CMainFrame()
         OnDestroy();
     if (qApp)
         qApp->removeEventFilter(this);
+    RemoveFrameTextureServices(m_cipher);
     // Nothing reaches a frame that is going: posts are dropped and the
     // transports' lines go to stderr until their threads are joined.
     m_commReport.Detach();
@@ -266,7 +256,6 @@ int CMainFrame::OnCreate()
     m_session.m_firmwareFiles.ReadSettings(SettingsFile());
     Step("settings.project");
 
-    m_wndCanvas.SetTimerCallback([this](int id) { OnCanvasTimer(id); });
     m_wndCanvas.StartRefreshTimer(60);
     Step("refresh timer");
 
@@ -1307,7 +1296,7 @@ void CMainFrame::showEvent(QShowEvent* event)
 
 void CMainFrame::OnRestoreWindowTimer()
 {
-    m_wndCanvas.StopKeyTimer(18);
+    m_wndCanvas.StopKeyTimer(static_cast<int>(TIMER_KEY_RESTORE_WINDOW));
     setGeometry(m_rcRestore[0], m_rcRestore[1], m_rcRestore[2], m_rcRestore[3]);
 }
 

@@ -32,7 +32,6 @@
 #include "comm/tftp.h"
 #include "comm/udpscanport.h"
 #include "common/datafilecipher.h"
-#include "device/devicepolltimers.h"
 #include "device/devicetreesink.h"
 #include "device/firmwarerecord.h"
 #include "device/neighbours/deviceownerframe.h"
@@ -197,7 +196,7 @@ public:
     // pane is shown (command 135).
     void SetEditState(int state, bool showProperties);
     // The designer's edit history and clipboard entry.
-    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) { m_history.Push(std::move(entry)); }
+    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { m_history.Push(std::move(entry)); }
     void Undo() { m_history.Undo(); }
     void Redo() { m_history.Redo(); }
     void SetClipboardEntry(std::unique_ptr<EditHistoryEntry> entry) { m_clipboard.SetEntry(std::move(entry)); }
@@ -206,8 +205,15 @@ public:
     int m_nEditState = 0;
     int m_nLastEditState = 0;
     bool ConfirmSaveProject();
+    // ---- controller GUI and preview mode (app/mainfrm_opengui.cpp) ----
+    // The frame's preview flag (m_nPreviewState) and pin (m_bPreviewEnding)
+    // kept together with the canvas's preview mode.
+    void EnterPreviewMode();
     void LeavePreviewMode();
-    void OpenDeviceGui(CSDevice* device, int flag);
+    void TogglePreviewMode();
+    void OpenDeviceGui(CSDevice* device, int flag) override;
+    void LoadDeviceTemplate(CSDevice* device) override;
+    void OnGuiProjectDeleted(CDeviceProject* project) override;
     void RedrawDesignView();
     void OnRestoreWindowTimer();
 
@@ -271,7 +277,7 @@ public:
     // emulator.
     ESTextureCache* GetTextureCache() override { return &m_textureCache; }
     void SetActionBusy(bool busy) override { m_bActionBusy = busy ? 1 : 0; }
-    CGuiCanvas* GetGuiCanvas() override { return &m_guiTimers; }
+    CGuiCanvas* GetGuiCanvas() override { return &m_wndCanvas; }
     bool IsEmulationMode() const override { return true; }
     CSDevice* GetSelectedDevice() const override { return m_session.m_scan.m_pSelectedDevice; }
     void ShowObjectProperties(int kind, void* object) override;
@@ -669,17 +675,17 @@ public:
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
-    // The frame's window timers by key (canvas keys 1, 2, 5, 27, 28 ...).
-    platform::qt::QtTimerHost m_frameTimers{this};
     // ---- device link and detection (app/mainfrm_devicelink.cpp) ----
-    // The devices' poll timers; before the session, so that they outlive
-    // every device the session holds.
-    platform::qt::QtTimerHost m_devicePollHost{this};
-    CDevicePollTimers m_devicePollTimers{m_devicePollHost};
+    // The devices' poll timers are key-3 slots of the canvas (declared before
+    // the session, so that it outlives every device the session holds).
     bool IsTcpConnectedTo(const CString& address, const CString& port) const override;
     std::vector<CString> GetUsbPortList() const override;
     bool StartDeviceTimer(CSDevice* device, double seconds) override;
     void StopDeviceTimer(CSDevice* device) override;
+    bool IsDeviceTimerRunning(CSDevice* device) const
+    {
+        return m_wndCanvas.FindTimerSlot(device, DEVICE_POLL_TIMER_KEY) >= 0;
+    }
     void SetCurrentDevice(CSDevice* device) override;
     void ChooseUsbPort() override;
     CFrameScanHost m_scanHost{*this};
@@ -722,6 +728,9 @@ public:
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
     CChildView m_wndCanvas;
+    // The frame's timers by key (1, 2, 4, 5, 10, 23, 24, 27, 28 ...): the
+    // canvas's object-less slots, as the window-free session sees them.
+    platform::TimerHost& m_frameTimers{m_wndCanvas.KeyTimers()};
     CSProjectView m_wndDevicesView;
     CControllerView m_wndIpSystemView;
     COverIPView m_wndRxView;
@@ -745,8 +754,6 @@ public:
     EditHistory m_history;
     ESTextureCache m_textureCache;
     std::atomic<BYTE> m_bActionBusy{0};  // written by a project's action worker
-    platform::qt::QtTimerHost m_guiTimerHost{this};
-    CElementTimers m_guiTimers{&m_guiTimerHost};
     CDataFileCipher m_cipher;
     CString m_strCanvasText;
     short m_nCanvasSmall = 1;

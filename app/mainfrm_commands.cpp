@@ -534,9 +534,9 @@ void CMainFrame::OnZoomStep(bool in)
 
 void CMainFrame::OnToggleEmulator()
 {
-    m_bPreviewFlag = 1;
+    m_nPreviewState = 1;
     m_bPreviewEnding = 1;
-    const bool entered = m_wndCanvas.SetPreviewMode(true) || m_wndCanvas.IsPreviewMode();
+    const bool entered = m_wndCanvas.SetPreviewMode(true);
     m_bPreviewEnding = 0;
     if (!entered)
         LeavePreviewMode();
@@ -664,7 +664,11 @@ void CMainFrame::OnOpenWebPage(const char* path)
 
 void CMainFrame::OnFitToWindow() { SetFitToWindow(m_bFitToWindow ? 0 : 1, 1); }
 
-void CMainFrame::OnRedrawView819() { m_wndCanvas.RequestFullRedraw(); }
+void CMainFrame::OnRedrawView819()
+{
+    m_wndCanvas.RequestSnapshot();
+    m_wndCanvas.Invalidate(true);
+}
 
 void CMainFrame::OnDesignerCommand(UINT id)
 {
@@ -729,11 +733,7 @@ void CMainFrame::StartEditorTimer()
         m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
 }
 
-void CMainFrame::OnCanvasTimer(int id)
-{
-    if (id == CChildView::REFRESH_TIMER_ID && m_pCsProject)
-        m_pCsProject->OnMinuteTick();
-}
+void CMainFrame::OnCanvasTimer(int id) { m_wndCanvas.OnTimer(static_cast<UINT>(id)); }
 
 void CMainFrame::RestartCanvasRefreshTimer() { m_wndCanvas.StartRefreshTimer(60); }
 

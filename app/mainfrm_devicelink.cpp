@@ -9,9 +9,18 @@ bool CMainFrame::IsTcpConnectedTo(const CString& address, const CString& port) c
 
 std::vector<CString> CMainFrame::GetUsbPortList() const { return m_session.m_singleConn.m_arrUsbPorts; }
 
-bool CMainFrame::StartDeviceTimer(CSDevice* device, double seconds) { return m_devicePollTimers.Start(device, seconds); }
+bool CMainFrame::StartDeviceTimer(CSDevice* device, double seconds)
+{
+    // A device that asks for another period gets it (its connection steps
+    // poll faster than its idle link); the same period keeps the running timer.
+    const int slot = m_wndCanvas.FindTimerSlot(device, DEVICE_POLL_TIMER_KEY);
+    if (slot >= 0 && m_wndCanvas.TimerSlots().At(slot).periodMs != CElementTimerSlots::PeriodMs(seconds))
+        m_wndCanvas.StopObjectTimer(device);
+    m_wndCanvas.StartElementTimer(device, seconds, DEVICE_POLL_TIMER_KEY);
+    return m_wndCanvas.FindTimerSlot(device, DEVICE_POLL_TIMER_KEY) >= 0;
+}
 
-void CMainFrame::StopDeviceTimer(CSDevice* device) { m_devicePollTimers.Stop(device); }
+void CMainFrame::StopDeviceTimer(CSDevice* device) { m_wndCanvas.StopObjectTimer(device); }
 
 void CMainFrame::SetCurrentDevice(CSDevice* device) { m_session.m_scan.m_pSelectedDevice = device; }
 

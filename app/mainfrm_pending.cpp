@@ -28,13 +28,6 @@ bool CMainFrame::ConnectTcp(const CString& address, const CString& port, int) { 
 void CMainFrame::DisconnectTcp(int) { m_session.m_tcpLink.DisconnectTcp(); }
 
 
-void CMainFrame::LeavePreviewMode()
-{
-    m_wndCanvas.SetPreviewMode(false);
-    m_nPreviewState = 0;
-}
-
-void CMainFrame::OpenDeviceGui(CSDevice*, int) {}
 
 void CMainFrame::RedrawDesignView() { m_wndCanvas.Repaint(); }
 

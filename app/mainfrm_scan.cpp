@@ -80,6 +80,10 @@ void CMainFrame::OnFrameTimer(UINT key)
         OnEmptyTimerStep();
         return;
     }
+    if (key == TIMER_KEY_RESTORE_WINDOW) {
+        OnRestoreWindowTimer();
+        return;
+    }
     m_session.DispatchTimer(key);
 }
 

@@ -117,7 +117,7 @@ void CFrameSystemDownloadHost::KeepLinkAlive()
 void CFrameSystemDownloadHost::StartStepTimer()
 {
     // A step timer already running goes on unchanged.
-    if (!m_frame.m_wndCanvas.IsTimerRunning(static_cast<int>(TIMER_KEY_SYSCFG_DOWNLOAD)))
+    if (!m_frame.m_wndCanvas.IsKeyTimerRunning(static_cast<int>(TIMER_KEY_SYSCFG_DOWNLOAD)))
         m_frame.m_wndCanvas.StartElementTimer(nullptr, STEP_SECONDS, static_cast<int>(TIMER_KEY_SYSCFG_DOWNLOAD));
 }
 

@@ -60,10 +60,7 @@ CSDevice::~CSDevice()
         delete TcpClient;
         TcpClient = nullptr;
     }
-    if (Project) {
-        delete Project;
-        Project = nullptr;
-    }
+    DeleteGuiProject();
     ClearIoLists(0);
     VideoWalls.clear();
     Children.clear();

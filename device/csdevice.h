@@ -777,8 +777,16 @@ public:
     // The unit acknowledged an operation (index and parameter).
     void OnResetCommandDone(int operation, int parameter);
     void OnAutoConfigStep();
-    // The generated GUI follows the device's state.
+    // ---- controller GUI project (device/csdevice_guisetup.cpp) ----
+    // The generated GUI follows the device's state; nothing without a GUI
+    // project or an owner frame.
     void RefreshGui();
+    // Makes the freshly loaded template the device's GUI project and adapts
+    // it to the device (its title).
+    void SetupGuiTemplate(CDeviceProject* project);
+    // Deletes the GUI project after telling the owner frame, whose canvas
+    // may show it.
+    void DeleteGuiProject();
     // The frame shows the device's property panel again.
     void ShowPropertyPanel();
 

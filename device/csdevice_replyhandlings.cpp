@@ -323,6 +323,3 @@ void CSDevice::SetAutoSensingMode(int mode)
     }
     ShowPropertyPanel();
 }
-
-// Stand-in of the generated GUI.
-void CSDevice::RefreshGui() {}

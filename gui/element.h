@@ -101,6 +101,9 @@ public:
     void OnRenderHidden();
     void OnRenderReleased();
     void SelectRenderObject();
+    // The designer shows or hides the element's render object in the scene.
+    void ShowRenderObject();
+    void HideRenderObject();
     void NumberChildren(int argument);
     bool GetIndex(int& index, int& subIndex) const;
     bool DetachFromParent();

@@ -485,8 +485,10 @@ void CElement::Unmark()
 
 void CElement::SetRenderState(int state)
 {
+    // The reference mark (pink mark handles); the activation state is the
+    // object's own.
     if (m_pRenderObject)
-        m_pRenderObject->m_nState = state;
+        m_pRenderObject->m_bReference = state != 0;
 }
 
 bool CElement::HasEditableText() const

@@ -167,6 +167,18 @@ void CElement::SelectRenderObject()
         m_pRenderObject->Select();
 }
 
+void CElement::ShowRenderObject()
+{
+    if (m_pRenderObject)
+        m_pRenderObject->Activate(RenderState(m_pActivationOwner));
+}
+
+void CElement::HideRenderObject()
+{
+    if (m_pRenderObject)
+        m_pRenderObject->Hide();
+}
+
 void CElement::NotifyChanged(int flag)
 {
     (void)flag;
@@ -181,13 +193,13 @@ void CElement::OnRenderShown()
     if (m_pParent)
         SyncParentButtonState(true);
     if (m_pRenderObject && m_pRenderObject->IsActive())
-        m_pRenderObject->EnterDisplayList();
+        m_pRenderObject->Grab();
 }
 
 void CElement::OnRenderHidden()
 {
     if (m_pRenderObject)
-        m_pRenderObject->LeaveDisplayList();
+        m_pRenderObject->Release();
     if (m_pParent)
         m_pParent->OnRenderReleased();
 }

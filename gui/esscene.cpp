@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/guivocab.h"
+#include "common/programfolders.h"
 #include "gui/element.h"
 #include "gui/graphicelement.h"
 #include "gui/imageelement.h"
@@ -27,12 +28,6 @@ CGuiRect Intersect(const CGuiRect& a, const CGuiRect& b)
             std::min(a.bottom, b.bottom)};
 }
 
-}  // namespace
-
-// ---- renderers built from the bodies ------------------------------------------
-
-namespace {
-
 // A real number as a whole number, truncated; NaN and out-of-range values
 // become 0 or the nearest end.
 int TruncateToInt(double v)
@@ -53,93 +48,140 @@ int ComponentByte(double v)
     return b < 0 ? 0 : (b > 255 ? 255 : b);
 }
 
-// Fits an auto-sized text's rectangle to the measured size: the vertical
-// centre stays; the left edge for left alignment, the right edge for right
-// alignment, the centre otherwise.
-void FitToText(CGuiRect& r, int width, int height, int align)
+// Places an auto-sized text's rectangle around the rectangle it is drawn
+// with: vertically centred; from the left edge for left alignment, ending at
+// the right edge for right alignment, centred otherwise.
+CGuiRect FitToText(const CGuiRect& r, int width, int height, int align)
 {
-    const int cy = (r.top + r.bottom) / 2;
-    r.top = cy - height / 2;
-    r.bottom = r.top + height;
-    if (align == 0) {
-        r.right = r.left + width;
-    } else if (align == 2) {
-        r.left = r.right - width;
-    } else {
-        const int cx = (r.left + r.right) / 2;
-        r.left = cx - width / 2;
-        r.right = r.left + width;
-    }
+    CGuiRect out;
+    out.top = r.top + r.Height() / 2 - height / 2;
+    out.bottom = out.top + height;
+    if (align == 0)
+        out.left = r.left;
+    else if (align == 2)
+        out.left = r.right - width;
+    else
+        out.left = r.left + r.Width() / 2 - width / 2;
+    out.right = out.left + width;
+    return out;
+}
+
+// (a - b) * natural / extent, truncated, without overflowing.
+int ScaleEdge(int a, int b, int natural, int extent)
+{
+    return static_cast<int>(static_cast<int64_t>(a - b) * natural / extent);
+}
+
+// The renderers' size operations: the layout box, in unzoomed pixels.
+bool SizeRenderer(ESString& text, int width, int height)
+{
+    text.m_nWidth = width;
+    text.m_nHeight = height;
+    return true;
+}
+
+bool SizeRenderer(ESGraphic& graphic, int width, int height)
+{
+    graphic.m_nWidth = width;
+    graphic.m_nHeight = height;
+    return true;
 }
 
 }  // namespace
 
-bool ESObject::BuildString()
+// ---- depth order ------------------------------------------------------------
+
+ESDepthOrder::Item* ESDepthOrder::Insert(std::list<Item>::iterator at, void* data)
 {
-    m_pString.reset();
-    if (m_nKind != KIND_TEXT || !m_pElement || !m_pElement->m_pTextBody)
-        return false;
-    const CTextElement& t = *m_pElement->m_pTextBody;
-    // A password text is drawn as one "*" per character.
-    const CString text = t.GetDrawnText();
-    const int align = t.m_nVertAlign * 16 + t.m_nShownAlign;
-    const int style = (t.m_nShownBold ? 1 : 0) | (t.m_nShownItalic ? 2 : 0) | (t.m_nShownUnderline ? 4 : 0);
-    m_pString = std::make_unique<ESString>(text, t.m_strShownFont, TruncateToInt(t.m_fShownSize),
-                                           ComponentByte(t.m_fShownRed), ComponentByte(t.m_fShownGreen),
-                                           ComponentByte(t.m_fShownBlue), ComponentByte(t.m_fShownAlpha), align, style,
-                                           static_cast<double>(t.m_nInterLine), t.m_nFlags);
-    if (t.m_nAuto) {
-        int width = 0, height = 0;
-        if (m_pScene && m_pScene->m_pMeasurer)
-            m_pScene->m_pMeasurer->Measure(*m_pString, width, height);
-        if (m_pElement->m_pParent && m_pElement->m_pParent->m_pGraphicBody) {
-            width += 2;
-            height += 2;
-        }
-        FitToText(m_pElement->m_rect, width, height, t.m_nAlign);
-        FitToText(m_pElement->m_rectRun, width, height, t.m_nAlign);
-    }
-    SetBounds(m_pElement->GetScreenRect(), m_pElement->m_rectClip, m_pElement->m_ptOrigin);
-    return true;
+    auto it = m_items.insert(at, Item{data, {}});
+    it->self = it;
+    return &*it;
 }
 
-int ESObject::BuildGraphic()
+ESDepthOrder::Item* ESDepthOrder::InsertAfter(void* data, Item* sibling)
 {
-    m_pGraphic.reset();
-    if (m_nKind != KIND_GRAPHIC || !m_pElement || !m_pElement->m_pGraphicBody)
+    return Insert(sibling ? std::next(sibling->self) : m_items.end(), data);
+}
+
+ESDepthOrder::Item* ESDepthOrder::InsertBefore(void* data, Item* sibling)
+{
+    return Insert(sibling ? sibling->self : m_items.begin(), data);
+}
+
+int ESDepthOrder::DeleteItem(Item* item)
+{
+    if (!item)
         return 0;
-    m_pGraphic = std::make_unique<ESGraphic>(*m_pElement->m_pGraphicBody);
-    SetBounds(m_pElement->GetScreenRect(), m_pElement->m_rectClip, m_pElement->m_ptOrigin);
+    m_items.erase(item->self);
     return 1;
+}
+
+ESDepthOrder::Item* ESDepthOrder::GetFirstItem() const
+{
+    return m_items.empty() ? nullptr : const_cast<Item*>(&m_items.front());
+}
+
+ESDepthOrder::Item* ESDepthOrder::GetLastItem() const
+{
+    return m_items.empty() ? nullptr : const_cast<Item*>(&m_items.back());
+}
+
+ESDepthOrder::Item* ESDepthOrder::GetNextSibling(const Item* item) const
+{
+    if (!item)
+        return nullptr;
+    auto it = std::next(item->self);
+    return it == m_items.end() ? nullptr : &*it;
+}
+
+ESDepthOrder::Item* ESDepthOrder::GetPrevSibling(const Item* item) const
+{
+    if (!item || item->self == m_items.begin())
+        return nullptr;
+    return &*std::prev(item->self);
 }
 
 // ---- render object ----------------------------------------------------------
 
-ESObject::ESObject(ESScene* scene, CElement* element) : m_pScene(scene), m_pElement(element)
+ESObject::ESObject(CElement* element, ESScene* scene) : m_pElement(element), m_pScene(scene)
 {
     if (!element)
         return;
+    m_bVisible = element->m_fRunVisible != 0.0;
     if (element->m_pImageBody)
         m_nKind = KIND_IMAGE;
     else if (element->m_pTextBody)
         m_nKind = KIND_TEXT;
     else if (element->m_pGraphicBody)
         m_nKind = KIND_GRAPHIC;
-}
-
-ESObject::~ESObject() = default;
-
-bool ESObject::IsShown() const
-{
-    return m_bActive && m_bVisible;
-}
-
-void ESObject::BuildRenderer()
-{
-    if (m_nKind == KIND_TEXT && !m_pString)
+    if (m_nKind == KIND_TEXT)
         BuildString();
-    else if (m_nKind == KIND_GRAPHIC && !m_pGraphic)
+    else if (m_nKind == KIND_GRAPHIC)
         BuildGraphic();
+    m_rect = element->m_rect;
+    m_nNaturalWidth = 0;
+    m_nNaturalHeight = 0;
+    m_rectBounds = m_rect;
+    m_rectSource = m_rect;
+    m_bInClip = false;
+}
+
+ESObject::~ESObject()
+{
+    Hide();
+    if (m_pScene)
+        m_pScene->RemoveFromList(this);
+    ReleaseTexture();
+}
+
+CElement* ESObject::LinkedElement() const
+{
+    return m_pElement && m_pElement->m_pRenderObject == this ? m_pElement : nullptr;
+}
+
+int ESObject::GetDepth() const
+{
+    return m_pElement ? m_pElement->m_nDepth : 0;
 }
 
 void ESObject::Activate(int state)
@@ -149,112 +191,282 @@ void ESObject::Activate(int state)
     m_bVisible = m_pElement->m_fRunVisible != 0.0;
     m_nState = state;
     m_bActive = true;
-    BuildRenderer();
-    if (!m_bInDepthOrder)
-        m_pScene->EnterDepthOrder(this, m_pElement->m_nDepth);
+    if (!m_bBuilt)
+        BuildRenderer();
+    if (!m_pDepthItem)
+        m_pDepthItem = m_pScene->InsertByDepth(this, GetDepth());
 }
 
 void ESObject::Hide()
 {
-    if (m_bInDisplayList && m_pScene) {
-        EraseFrom(m_pScene->m_displayList, this);
-        m_bInDisplayList = false;
-        UpdateVisiblePart();
+    if (m_bHovered && m_pScene)
+        m_pScene->ClearHover(this);
+    m_bHovered = false;
+    if (m_bGrabbed) {
+        if (m_pScene)
+            m_pScene->ClearGrabbed(this);
+        m_bGrabbed = false;
+        UpdateBounds();
     }
     if (m_bSelected) {
-        if (m_pElement)
-            m_pElement->OnRenderReleased();
+        if (CElement* element = LinkedElement())
+            element->OnRenderReleased();
+        // Without an element (or one that no longer knows the object) the
+        // object unselects itself: it must not stay the scene's selection.
         Unselect();
     }
     m_nState = 0;
     m_bActive = false;
     Unmark();
-    if (m_pScene)
-        m_pScene->LeaveDepthOrder(this);
+    if (m_pDepthItem) {
+        if (m_pScene)
+            m_pScene->RemoveTreeItem(m_pDepthItem);
+        m_pDepthItem = nullptr;
+    }
+}
+
+bool ESObject::BuildRenderer()
+{
+    if (m_bBuilt)
+        return true;
+    switch (m_nKind) {
+    case KIND_OTHER:
+        if (m_pElement) {
+            m_bBuilt = true;
+            m_rect = m_pElement->GetScreenRect();
+            m_nNaturalWidth = m_rect.Width();
+            m_nNaturalHeight = m_rect.Height();
+            UpdateBounds();
+        }
+        return false;
+    case KIND_IMAGE: {
+        if (m_strTexture.IsEmpty() || !m_pScene || !m_pScene->m_pTextureCache)
+            return false;
+        // Until the pictures decode, an image shows its element's size.
+        m_bBuilt = m_pTexture && m_pTexture->Load();
+        if (m_bBuilt) {
+            const CGuiRect r = m_pElement ? m_pElement->GetScreenRect() : m_rect;
+            if (r.Width() != m_nNaturalWidth || r.Height() != m_nNaturalHeight) {
+                m_nNaturalWidth = r.Width();
+                m_nNaturalHeight = r.Height();
+                UpdateBounds();
+            }
+        } else {
+            m_nNaturalWidth = m_nNaturalHeight = 0;
+            m_bInClip = false;
+        }
+        return m_bBuilt;
+    }
+    case KIND_TEXT:
+    case KIND_GRAPHIC:
+        if (m_nKind == KIND_TEXT ? !m_pString : !m_pGraphic)
+            return false;
+        if (m_pElement) {
+            m_rect = m_pElement->GetScreenRect();
+            m_nNaturalWidth = m_rect.Width();
+            m_nNaturalHeight = m_rect.Height();
+            if (m_pString)
+                m_bBuilt = SizeRenderer(*m_pString, m_nNaturalWidth, m_nNaturalHeight);
+            else
+                m_bBuilt = SizeRenderer(*m_pGraphic, m_nNaturalWidth, m_nNaturalHeight);
+            UpdateBounds();
+        } else {
+            m_nNaturalWidth = m_nNaturalHeight = 0;
+            m_bInClip = false;
+        }
+        return m_bBuilt;
+    default: return false;
+    }
+}
+
+bool ESObject::BuildString()
+{
+    m_pString.reset();
+    if (m_nKind != KIND_TEXT || !m_pElement || !m_pElement->m_pTextBody)
+        return false;
+    CElement& e = *m_pElement;
+    const CTextElement& t = *e.m_pTextBody;
+    const int style = (t.m_nShownBold ? 1 : 0) | (t.m_nShownItalic ? 2 : 0) | (t.m_nShownUnderline ? 4 : 0);
+    // A password text is drawn (and measured) as one "*" per character.
+    const CString text = t.GetDrawnText();
+    const int size = TruncateToInt(t.m_fShownSize);
+    m_pString = std::make_unique<ESString>(text, t.m_strShownFont, size, ComponentByte(t.m_fShownRed),
+                                           ComponentByte(t.m_fShownGreen), ComponentByte(t.m_fShownBlue),
+                                           ComponentByte(t.m_fShownAlpha), t.m_nVertAlign * 16 | t.m_nShownAlign,
+                                           style, static_cast<double>(t.m_nInterLine), t.m_nFlags);
+    if (t.m_nAuto) {
+        int width = 0, height = 0;
+        if (m_pScene && m_pScene->m_pMeasurer)
+            m_pScene->m_pMeasurer->Measure(*m_pString, width, height);
+        if (e.m_pParent && e.m_pParent->m_pGraphicBody) {
+            width += 2;
+            height += 2;
+        }
+        if (width != 0 || height != 0) {
+            const CGuiRect fitted = FitToText(e.m_rectRun, width, height, t.m_nShownAlign);
+            e.m_rect = fitted;
+            e.m_rectRun = fitted;
+        }
+    }
+    m_rect = e.GetScreenRect();
+    m_nNaturalWidth = m_rect.Width();
+    m_nNaturalHeight = m_rect.Height();
+    SizeRenderer(*m_pString, m_nNaturalWidth, m_nNaturalHeight);
+    UpdateBounds();
+    return true;
+}
+
+bool ESObject::BuildGraphic()
+{
+    m_pGraphic.reset();
+    if (m_nKind != KIND_GRAPHIC || !m_pElement || !m_pElement->m_pGraphicBody)
+        return false;
+    m_pGraphic = std::make_unique<ESGraphic>(*m_pElement->m_pGraphicBody);
+    m_rect = m_pElement->GetScreenRect();
+    m_nNaturalWidth = m_rect.Width();
+    m_nNaturalHeight = m_rect.Height();
+    SizeRenderer(*m_pGraphic, m_nNaturalWidth, m_nNaturalHeight);
+    UpdateBounds();
+    return true;
+}
+
+void ESObject::SetBounds(const CGuiRect& rect, const CGuiRect& clip, const CGuiPoint& offset)
+{
+    if (rect != m_rect) {
+        m_rect = rect;
+        // A shape renderer is rebuilt by its element instead.
+        if (m_pString) {
+            m_nNaturalWidth = rect.Width();
+            m_nNaturalHeight = rect.Height();
+            SizeRenderer(*m_pString, m_nNaturalWidth, m_nNaturalHeight);
+        }
+    }
+    m_ptOffset = offset;
+    m_rectClip = clip;
+    UpdateBounds();
+}
+
+void ESObject::UpdateBounds()
+{
+    const int ox = m_rectView.left, oy = m_rectView.top;
+    const CGuiRect bounds = m_rect.Offset(ox + m_ptOffset.x, oy + m_ptOffset.y);
+    // A grabbed object may be dragged beyond its container: only the view cuts it.
+    const CGuiRect clip = (m_bGrabbed ? GUI_FULL_AREA : m_rectClip).Offset(ox, oy);
+    m_rectSource = bounds;
+    const CGuiRect inView = Intersect(clip, m_rectView);
+    const CGuiRect part = Intersect(inView, bounds);
+    if (!inView.IsEmpty() && !part.IsEmpty()) {
+        const int w = bounds.Width(), h = bounds.Height();
+        if (w != 0 && h != 0)
+            m_rectSource = {ScaleEdge(part.left, bounds.left, m_nNaturalWidth, w),
+                            ScaleEdge(part.top, bounds.top, m_nNaturalHeight, h),
+                            ScaleEdge(part.right, bounds.left, m_nNaturalWidth, w),
+                            ScaleEdge(part.bottom, bounds.top, m_nNaturalHeight, h)};
+        m_rectBounds = part;
+        m_bInClip = true;
+    } else {
+        m_rectBounds = {};
+        m_rectSource = {};
+        m_bInClip = false;
+    }
 }
 
 void ESObject::SetDepth(int depth)
 {
     if (!m_pScene || !m_bActive)
         return;
-    BuildRenderer();
-    m_pScene->LeaveDepthOrder(this);
-    m_pScene->EnterDepthOrder(this, depth);
-}
-
-void ESObject::SetBounds(const CGuiRect& draw, const CGuiRect& clip, const CGuiPoint& origin)
-{
-    m_rectDraw = draw;
-    m_rectClip = clip;
-    m_ptOrigin = origin;
-    if (m_pString) {
-        m_pString->m_nWidth = draw.Width();
-        m_pString->m_nHeight = draw.Height();
-    }
-    if (m_pGraphic) {
-        m_pGraphic->m_nWidth = draw.Width();
-        m_pGraphic->m_nHeight = draw.Height();
-    }
-    UpdateVisiblePart();
-}
-
-void ESObject::UpdateVisiblePart()
-{
-    const CGuiRect placed = m_rectDraw.Offset(m_ptOrigin.x, m_ptOrigin.y);
-    m_rectVisible = Intersect(placed, m_bInDisplayList ? GUI_FULL_AREA : m_rectClip);
-    m_bHasVisiblePart = !m_rectVisible.IsEmpty();
-}
-
-CGuiRect ESObject::GetBounds() const
-{
-    return m_bHasVisiblePart ? m_rectVisible : CGuiRect{};
+    if (!m_bBuilt)
+        BuildRenderer();
+    m_pScene->RemoveTreeItem(m_pDepthItem);
+    m_pDepthItem = m_pScene->InsertByDepth(this, depth);
 }
 
 bool ESObject::HitTest(int x, int y, int reserved) const
 {
     (void)reserved;
-    if (!IsShown())
+    if (!m_bVisible)
         return false;
-    return GetBounds().Contains(x, y);
+    return m_rectBounds.Contains(x, y);
 }
 
-void ESObject::EnterDisplayList()
+void ESObject::ReleaseTexture()
 {
-    if (!m_bActive || m_bInDisplayList || !m_pScene)
-        return;
-    m_pScene->m_displayList.push_back(this);
-    m_bInDisplayList = true;
-    UpdateVisiblePart();
-    if (m_pElement)
-        m_pElement->OnRenderShown();
+    if (m_pTexture && m_pScene)
+        m_pScene->ReleaseTexture(m_pTexture);
+    m_pTexture = nullptr;
 }
 
-void ESObject::LeaveDisplayList()
+void ESObject::AttachTexture(ESTexture* texture)
 {
-    if (!m_bInDisplayList || !m_pScene)
+    m_pTexture = texture;
+    if (texture)
+        m_strTexture = texture->GetName();
+}
+
+bool ESObject::SetTexture(const CString& name)
+{
+    if (!m_pScene)
+        return false;
+    ReleaseTexture();
+    m_strTexture.Empty();
+    ESTexture* texture = m_pScene->FindTexture(name);
+    if (!texture)
+        return false;
+    AttachTexture(texture);
+    m_bBuilt = false;
+    return BuildRenderer();
+}
+
+void ESObject::CopyTextureFile()
+{
+    if (m_pTexture)
+        m_pTexture->CopyFileTo(ProgramFolders().ResFolder);
+}
+
+// ---- marks ------------------------------------------------------------------
+
+void ESObject::Grab()
+{
+    if (!m_bActive || m_bGrabbed)
         return;
-    EraseFrom(m_pScene->m_displayList, this);
-    m_bInDisplayList = false;
-    UpdateVisiblePart();
-    if (m_pElement)
-        m_pElement->OnRenderHidden();
+    m_bGrabbed = true;
+    UpdateBounds();
+    if (m_pScene)
+        m_pScene->SetGrabbed(this);
+    if (CElement* element = LinkedElement())
+        element->OnRenderShown();
+}
+
+void ESObject::Release()
+{
+    if (!m_bGrabbed)
+        return;
+    m_bGrabbed = false;
+    UpdateBounds();
+    if (m_pScene)
+        m_pScene->ClearGrabbed(this);
+    if (CElement* element = LinkedElement())
+        element->OnRenderHidden();
 }
 
 void ESObject::Select()
 {
-    if (!m_bActive || m_bSelected || !m_pScene)
+    if (!m_bActive || m_bSelected)
         return;
-    m_pScene->m_selection.push_back(this);
     m_bSelected = true;
+    UpdateBounds();
+    if (m_pScene)
+        m_pScene->SetSelected(this);
 }
 
 void ESObject::Unselect()
 {
     if (!m_bSelected)
         return;
-    if (m_pScene)
-        EraseFrom(m_pScene->m_selection, this);
     m_bSelected = false;
+    UpdateBounds();
+    if (m_pScene)
+        m_pScene->ClearSelected(this);
 }
 
 void ESObject::Mark()
@@ -263,29 +475,19 @@ void ESObject::Mark()
         Unmark();
         return;
     }
-    if (!m_pScene)
-        return;
-    auto& marked = m_pScene->m_marked;
-    if (std::find(marked.begin(), marked.end(), this) == marked.end())
-        marked.push_back(this);
+    if (!m_bMarked && m_pScene) {
+        m_pScene->AddMark(this);
+        m_bMarked = true;
+    }
 }
 
 void ESObject::Unmark()
 {
+    if (!m_bMarked)
+        return;
     if (m_pScene)
-        EraseFrom(m_pScene->m_marked, this);
-}
-
-bool ESObject::IsMarked() const
-{
-    return m_pScene &&
-           std::find(m_pScene->m_marked.begin(), m_pScene->m_marked.end(), this) != m_pScene->m_marked.end();
-}
-
-void ESObject::RunCallback()
-{
-    if (m_nKind == KIND_IMAGE && m_pScene && m_pScene->m_pTextureCache && !m_strTexture.IsEmpty())
-        m_pScene->m_pTextureCache->Reload(m_strTexture);
+        m_pScene->RemoveMark(this);
+    m_bMarked = false;
 }
 
 // ---- scene ---------------------------------------------------------------
@@ -297,19 +499,25 @@ ESScene::~ESScene()
     // Elements still waiting for their delete go first: their render objects
     // are among those below.
     FlushDeferred();
-    m_collected.clear();
-    m_displayList.clear();
-    m_selection.clear();
-    m_marked.clear();
-    m_depthOrder.clear();
-    m_objects.clear();
+    m_pointerList.clear();
+    // Each object leaves the lists and releases its texture as it goes. The
+    // elements are not called back: the project has let go of them by now.
+    for (auto& object : m_objects)
+        object->m_pElement = nullptr;
+    while (!m_objects.empty()) {
+        std::unique_ptr<ESObject> object = std::move(m_objects.back());
+        m_objects.pop_back();
+        object.reset();
+    }
+    m_depthOrder.DeleteAll();
+    m_handleTree.DeleteAll();
 }
 
 ESObject* ESScene::NewObject(CElement* element)
 {
     if (!element)
         return nullptr;
-    m_objects.push_back(std::make_unique<ESObject>(this, element));
+    m_objects.push_back(std::make_unique<ESObject>(element, this));
     return m_objects.back().get();
 }
 
@@ -318,9 +526,8 @@ ESObject* ESScene::NewImageObject(CElement* element, const CString& imageName)
     if (!element || !m_pTextureCache)
         return nullptr;
     ESObject* object = NewObject(element);
-    object->m_nKind = ESObject::KIND_IMAGE;
     object->m_strTexture = imageName;
-    m_pTextureCache->AcquireByName(nullptr, imageName, 0);
+    object->AttachTexture(FindTexture(imageName));
     return object;
 }
 
@@ -332,46 +539,148 @@ void ESScene::RemoveObject(ESObject* object)
                            [object](const std::unique_ptr<ESObject>& o) { return o.get() == object; });
     if (it == m_objects.end())
         return;
-    if (m_pTextureCache && !object->m_strTexture.IsEmpty())
-        m_pTextureCache->ReleaseByName(object->m_strTexture);
-    LeaveDepthOrder(object);
-    EraseFrom(m_marked, object);
-    // The selection and the display list hold the object too; a deleted
-    // object must not stay in either.
-    EraseFrom(m_selection, object);
-    EraseFrom(m_displayList, object);
+    object->Release();
+    object->Unselect();
+    ClearHover(object);
+    std::unique_ptr<ESObject> owned = std::move(*it);
     m_objects.erase(it);
+    ForgetObject(object);
+    owned.reset();
 }
 
-void ESScene::EnterDepthOrder(ESObject* object, int depth)
+void ESScene::ForgetObject(ESObject* object)
 {
-    if (object->m_bInDepthOrder)
-        LeaveDepthOrder(object);
-    m_depthOrder.emplace(depth, object);
-    object->m_nDepth = depth;
-    object->m_bInDepthOrder = true;
-}
-
-void ESScene::LeaveDepthOrder(ESObject* object)
-{
-    if (!object->m_bInDepthOrder)
-        return;
-    for (auto it = m_depthOrder.begin(); it != m_depthOrder.end(); ++it) {
-        if (it->second == object) {
-            m_depthOrder.erase(it);
-            break;
-        }
+    // Entries of the pointer list become null (a walk over it may be under
+    // way); the marked list and the slots drop the object.
+    for (ESObject*& o : m_pointerList)
+        if (o == object)
+            o = nullptr;
+    while (EraseFrom(m_marked, object)) {
     }
-    object->m_bInDepthOrder = false;
+    if (m_pHovered == object)
+        m_pHovered = nullptr;
+    if (m_pGrabbed == object)
+        m_pGrabbed = nullptr;
+    if (m_pSelected == object)
+        m_pSelected = nullptr;
 }
 
-std::vector<ESObject*> ESScene::ShownObjects() const
+void ESScene::RemoveFromList(ESObject* object)
+{
+    auto it = std::find_if(m_objects.begin(), m_objects.end(),
+                           [object](const std::unique_ptr<ESObject>& o) { return o.get() == object; });
+    if (it != m_objects.end()) {
+        // The list no longer owns it: the caller is deleting it.
+        (void)it->release();
+        m_objects.erase(it);
+    }
+    ForgetObject(object);
+}
+
+ESTexture* ESScene::FindTexture(const CString& name)
+{
+    return m_pTextureCache ? m_pTextureCache->FindOrCreate(name) : nullptr;
+}
+
+void ESScene::ReleaseTexture(ESTexture* texture)
+{
+    if (m_pTextureCache && texture)
+        m_pTextureCache->Release(texture);
+}
+
+ESDepthOrder::Item* ESScene::InsertByDepth(ESObject* object, int depth)
+{
+    if (!object)
+        return nullptr;
+    if (m_depthOrder.IsEmpty())
+        return m_depthOrder.InsertAfter(object, nullptr);
+    for (ESDepthOrder::Item* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item)) {
+        const auto* other = static_cast<const ESObject*>(ESDepthOrder::GetItemData(item));
+        if (!other)
+            continue;
+        if (other->GetDepth() < depth)
+            return m_depthOrder.InsertAfter(object, item);
+    }
+    return m_depthOrder.InsertBefore(object, nullptr);
+}
+
+int ESScene::RemoveTreeItem(ESDepthOrder::Item* item)
+{
+    return m_depthOrder.DeleteItem(item);
+}
+
+std::vector<ESObject*> ESScene::DepthOrder() const
 {
     std::vector<ESObject*> out;
-    for (const auto& [depth, object] : m_depthOrder)
-        if (object->IsShown())
+    for (ESDepthOrder::Item* item = m_depthOrder.GetFirstItem(); item; item = m_depthOrder.GetNextSibling(item))
+        if (auto* object = static_cast<ESObject*>(ESDepthOrder::GetItemData(item)))
             out.push_back(object);
     return out;
+}
+
+// ---- hover, grab, selection and marks ---------------------------------------
+
+void ESScene::ClearHover(ESObject* object)
+{
+    if (m_pHovered == object)
+        m_pHovered = nullptr;
+}
+
+void ESScene::SetGrabbed(ESObject* object)
+{
+    if (m_pGrabbed && m_pGrabbed != object)
+        m_pGrabbed->Release();
+    m_pGrabbed = object;
+}
+
+void ESScene::ClearGrabbed(ESObject* object)
+{
+    if (!object || m_pGrabbed != object)
+        return;
+    m_pGrabbed = nullptr;
+    object->Release();
+}
+
+void ESScene::SetSelected(ESObject* object)
+{
+    if (m_pSelected && m_pSelected != object)
+        m_pSelected->Unselect();
+    m_pSelected = object;
+}
+
+void ESScene::ClearSelected(ESObject* object)
+{
+    if (!object || m_pSelected != object)
+        return;
+    m_pSelected = nullptr;
+    object->Unselect();
+}
+
+void ESScene::AddMark(ESObject* object)
+{
+    if (object && std::find(m_marked.begin(), m_marked.end(), object) == m_marked.end())
+        m_marked.push_back(object);
+}
+
+void ESScene::RemoveMark(ESObject* object)
+{
+    EraseFrom(m_marked, object);
+}
+
+void ESScene::ClearMarks()
+{
+    for (ESObject* object : m_marked)
+        if (object)
+            object->m_bMarked = false;
+    m_marked.clear();
+}
+
+int ESScene::GetSelection(std::vector<CElement*>& elements) const
+{
+    for (ESObject* object : m_marked)
+        if (object && object->m_pElement)
+            elements.push_back(object->m_pElement);
+    return static_cast<int>(m_marked.size());
 }
 
 // ---- pointer routing ------------------------------------------------------
@@ -406,52 +715,53 @@ void ESScene::FlushDeferred()
 
 void ESScene::ForgetElement(CElement* element)
 {
-    for (CElement*& e : m_collected)
-        if (e == element)
-            e = nullptr;
+    for (ESObject*& o : m_pointerList)
+        if (o && o->m_pElement == element)
+            o = nullptr;
     EraseFrom(m_deferred, element);
 }
 
 bool ESScene::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
 {
     DispatchGuard guard(*this);
-    m_collected.clear();
-    const std::vector<ESObject*> shown = ShownObjects();
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
-        if ((*it)->m_pElement)
-            m_collected.push_back((*it)->m_pElement);
+    m_pointerList.clear();
+    for (ESDepthOrder::Item* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item))
+        m_pointerList.push_back(static_cast<ESObject*>(ESDepthOrder::GetItemData(item)));
 
-    CElement* chosen = nullptr;
-    for (size_t i = 0; i < m_collected.size(); ++i) {
-        CElement* e = m_collected[i];
-        if (!e || !e->PreviewHitTest(x, y, reserved))
+    ESObject* chosen = nullptr;
+    // By index: an object removed meanwhile leaves a null entry.
+    for (size_t i = 0; i < m_pointerList.size(); ++i) {
+        ESObject* o = m_pointerList[i];
+        if (!o || !o->m_pElement || !o->m_pElement->PreviewHitTest(x, y, reserved))
             continue;
-        // e may have gone during its own hit test (nothing does that today).
-        if (!m_collected[i])
+        if (!m_pointerList[i])
             continue;
-        // A touch image behind the first hit takes the press: the back-most
+        // A touch image beneath the first hit takes the press: the lowest
         // such image wins.
-        if (!chosen || (e->m_pImageBody && e->m_pImageBody->TakesTouch()))
-            chosen = e;
+        const CImageElement* image = o->m_pElement->m_pImageBody;
+        if (!chosen || (image && image->TakesTouch()))
+            chosen = o;
     }
-    return chosen ? chosen->PreviewPress(x, y, canvas, reserved) : false;
+    if (!chosen || !chosen->m_pElement)
+        return false;
+    return chosen->m_pElement->PreviewPress(x, y, canvas, reserved);
 }
 
 bool ESScene::PreviewMove(int x, int y, CGuiCanvas* canvas, int reserved)
 {
     DispatchGuard guard(*this);
-    CElement* pressed = nullptr;
-    for (size_t i = 0; i < m_collected.size() && !pressed; ++i) {
-        CElement* e = m_collected[i];
-        if (e && e->IsPreviewPressed(x, y, reserved) && m_collected[i])
-            pressed = e;
+    CElement* holder = nullptr;
+    for (size_t i = 0; i < m_pointerList.size() && !holder; ++i) {
+        ESObject* o = m_pointerList[i];
+        if (o && o->m_pElement && o->m_pElement->IsPreviewPressed(x, y, reserved) && m_pointerList[i])
+            holder = o->m_pElement;
     }
-    if (pressed && !pressed->m_pButtonBody)
-        return pressed->PreviewMove(false, x, y, canvas, reserved);
-    const bool button = pressed != nullptr;
-    for (size_t i = 0; i < m_collected.size(); ++i) {
-        CElement* e = m_collected[i];
-        if (e && e->PreviewMove(button, x, y, canvas, reserved))
+    if (holder && !holder->m_pButtonBody)
+        return holder->PreviewMove(false, x, y, canvas, reserved);
+    const bool button = holder != nullptr;
+    for (size_t i = 0; i < m_pointerList.size(); ++i) {
+        ESObject* o = m_pointerList[i];
+        if (o && o->m_pElement && o->m_pElement->PreviewMove(button, x, y, canvas, reserved))
             return true;
     }
     return false;
@@ -461,11 +771,11 @@ bool ESScene::PreviewRelease(int x, int y, int reserved)
 {
     DispatchGuard guard(*this);
     bool any = false;
-    // By index: a handler may forget elements (entries become null) but
-    // never adds to the collection.
-    for (size_t i = 0; i < m_collected.size(); ++i) {
-        CElement* e = m_collected[i];
-        if (e && e->PreviewRelease(x, y, reserved))
+    // By index: a handler may remove objects (entries become null) but never
+    // adds to the list.
+    for (size_t i = 0; i < m_pointerList.size(); ++i) {
+        ESObject* o = m_pointerList[i];
+        if (o && o->m_pElement && o->m_pElement->PreviewRelease(x, y, reserved))
             any = true;
     }
     return any;
@@ -474,12 +784,12 @@ bool ESScene::PreviewRelease(int x, int y, int reserved)
 bool ESScene::PreviewCancel()
 {
     DispatchGuard guard(*this);
-    for (size_t i = 0; i < m_collected.size(); ++i) {
-        CElement* e = m_collected[i];
-        if (e)
-            e->PreviewCancel();
+    for (size_t i = 0; i < m_pointerList.size(); ++i) {
+        ESObject* o = m_pointerList[i];
+        if (o && o->m_pElement)
+            o->m_pElement->PreviewCancel();
     }
-    m_collected.clear();
+    m_pointerList.clear();
     return true;
 }
 

@@ -1,11 +1,12 @@
 // The render scene of a controller GUI project: one render object per drawn
-// element, the depth order, the display list, selection and marks, and the
-// pointer routing of the emulator (which element a press, move or release
-// reaches). Plain code: only the canvas's drawing of the objects uses Qt.
+// element, the depth order, the designer's hovered, grabbed, selected and
+// marked objects, and the pointer routing of the emulator (which element a
+// press, move or release reaches). Plain code: only drawing uses Qt
+// (gui/view/esscene_draw.cpp).
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -18,14 +19,47 @@ class CElement;
 class CDeviceOwnerFrame;
 class CGuiCanvas;
 class ESScene;
+class ESTexture;
 class ESTextureCache;
 class QPainter;  // drawing is defined on the Qt side (gui/view)
+
+// The scene's drawing order: one item per active object, first drawn first.
+// Items stay valid until they are deleted.
+class ESDepthOrder {
+public:
+    struct Item {
+        void* data = nullptr;
+        std::list<Item>::iterator self;  // the item's place in the list
+    };
+    ESDepthOrder() = default;
+    ~ESDepthOrder() { DeleteAll(); }
+    ESDepthOrder(const ESDepthOrder&) = delete;
+    ESDepthOrder& operator=(const ESDepthOrder&) = delete;
+
+    // Inserts after the sibling, or as the last item without one.
+    Item* InsertAfter(void* data, Item* sibling);
+    // Inserts before the sibling, or as the first item without one.
+    Item* InsertBefore(void* data, Item* sibling);
+    int DeleteItem(Item* item);
+    void DeleteAll() { m_items.clear(); }
+    Item* GetFirstItem() const;
+    Item* GetLastItem() const;
+    Item* GetNextSibling(const Item* item) const;
+    Item* GetPrevSibling(const Item* item) const;
+    static void* GetItemData(const Item* item) { return item ? item->data : nullptr; }
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    bool IsEmpty() const { return m_items.empty(); }
+
+private:
+    Item* Insert(std::list<Item>::iterator at, void* data);
+    std::list<Item> m_items;
+};
 
 class ESObject {
 public:
     enum Kind { KIND_OTHER = 0, KIND_IMAGE = 1, KIND_TEXT = 2, KIND_GRAPHIC = 3 };
 
-    ESObject(ESScene* scene, CElement* element);
+    ESObject(CElement* element, ESScene* scene);
     ~ESObject();
     ESObject(const ESObject&) = delete;
     ESObject& operator=(const ESObject&) = delete;
@@ -33,47 +67,76 @@ public:
     void Activate(int state);
     void Hide();
     bool IsActive() const { return m_bActive; }
+    bool BuildRenderer();
+    bool BuildString();
+    bool BuildGraphic();
+    // Takes new geometry from the element: its screen rectangle, clip and offset.
+    void SetBounds(const CGuiRect& rect, const CGuiRect& clip, const CGuiPoint& offset);
+    // Recomputes the bounds (the visible part, in canvas coordinates), the
+    // source (the part of the renderer they show) and the in-clip flag.
+    void UpdateBounds();
+    CGuiRect GetBounds() const { return m_rectBounds; }
+    CGuiRect GetSource() const { return m_rectSource; }
     void SetDepth(int depth);
-    void SetBounds(const CGuiRect& draw, const CGuiRect& clip, const CGuiPoint& origin);
-    CGuiRect GetBounds() const;
-    bool HitTest(int x, int y, int reserved) const;
-    void EnterDisplayList();
-    void LeaveDisplayList();
+    int GetDepth() const;
+    bool HitTest(int x, int y, int reserved = 0) const;
+    // Replaces the texture by the one of the name.
+    bool SetTexture(const CString& name);
+    void AttachTexture(ESTexture* texture);
+    // Copies the texture's image file into the resource folder.
+    void CopyTextureFile();
+
+    // ---- edit mode ----
+    void Grab();
+    void Release();
     void Select();
     void Unselect();
     void Mark();
     void Unmark();
-    // Reloads the object's picture from the application folder.
-    void RunCallback();
-    bool BuildString();
-    int BuildGraphic();
-    // Active and drawn (the element's run-time visibility is not 0).
-    bool IsShown() const;
-    bool IsMarked() const;
-    // Builds the text or shape renderer when the object has none.
-    void BuildRenderer();
-    // The drawing rectangle shifted by the origin, cut to the clip rectangle
-    // (to the whole area while in the display list).
-    void UpdateVisiblePart();
+    bool IsMarked() const { return m_bMarked; }
+    int EditPointerDown(CGuiPoint point, int toggleMark, int bits);
+    int EditPointerOver(CGuiPoint point, int bits);
 
-    ESScene* m_pScene = nullptr;
-    CElement* m_pElement = nullptr;
+    // ---- drawing (gui/view/esscene_draw.cpp, Qt side) ----
+    void Draw(QPainter& dc, const CGuiRect& view, float scale, int flag);
+    void DrawSelectionFrame(QPainter& dc, const CGuiRect& view, float scale, int flag);
+    void DrawHoverFrame(QPainter& dc, const CGuiRect& view, float scale, int flag);
+    void DrawGrabHandles(QPainter& dc, const CGuiRect& view, float scale, int flag);
+    void DrawMarkHandles(QPainter& dc, const CGuiRect& view, float scale, int flag);
+
     int m_nKind = KIND_OTHER;
     bool m_bActive = false;
-    int m_nState = 0;  // 0 plain, 2 active on a shown page
-    bool m_bVisible = false;
-    CGuiRect m_rectDraw;
+    bool m_bBuilt = false;
+    bool m_bInClip = false;
+    bool m_bVisible = true;
+    CElement* m_pElement = nullptr;  // not owned
+    ESScene* m_pScene = nullptr;
+    CGuiRect m_rect;                // page coordinates
+    int m_nNaturalWidth = 0;        // the renderer's own size
+    int m_nNaturalHeight = 0;
     CGuiRect m_rectClip = GUI_FULL_AREA;
-    CGuiPoint m_ptOrigin;
-    bool m_bInDisplayList = false;
+    CGuiRect m_rectView = GUI_FULL_AREA;
+    CGuiPoint m_ptOffset;
+    CGuiRect m_rectBounds;
+    CGuiRect m_rectSource;
+    float m_fScale = 1.0f;
+    bool m_bHovered = false;
+    bool m_bGrabbed = false;
     bool m_bSelected = false;
-    bool m_bHasVisiblePart = false;
-    CGuiRect m_rectVisible;
-    int m_nDepth = 0;        // place in the scene's depth order, while in it
-    bool m_bInDepthOrder = false;
-    CString m_strTexture;    // image objects: the texture's name
+    bool m_bMarked = false;
+    bool m_bReference = false;      // mark handles drawn in pink
+    int m_nState = 0;               // 0 plain, 2 active on a shown page
+    CString m_strTexture;           // image objects: the texture's name
+    ESTexture* m_pTexture = nullptr;  // a use of the cache's texture, held while set
     std::unique_ptr<ESString> m_pString;
     std::unique_ptr<ESGraphic> m_pGraphic;
+    ESDepthOrder::Item* m_pDepthItem = nullptr;
+
+private:
+    void ReleaseTexture();
+    // The element, while it still points back at this object (a dying or
+    // renewing element lets go of its object before the object is removed).
+    CElement* LinkedElement() const;
 };
 
 class ESScene {
@@ -86,7 +149,38 @@ public:
     ESObject* NewObject(CElement* element);
     ESObject* NewImageObject(CElement* element, const CString& imageName);
     void RemoveObject(ESObject* object);
+    void RemoveFromList(ESObject* object);
 
+    // Textures by name through the cache; false / nothing without a cache.
+    ESTexture* FindTexture(const CString& name);
+    void ReleaseTexture(ESTexture* texture);
+
+    ESDepthOrder::Item* InsertByDepth(ESObject* object, int depth);
+    int RemoveTreeItem(ESDepthOrder::Item* item);
+    // The objects of the depth order, first drawn first.
+    std::vector<ESObject*> DepthOrder() const;
+
+    // ---- drawing (gui/view/esscene_draw.cpp, Qt side) ----
+    // Draws every object of the depth order, then the designer's decorations.
+    void Draw(QPainter& dc, const CGuiRect& view, float scale, int flag);
+
+    // ---- hover, grab, selection and marks ----
+    void SetHover(ESObject* object) { m_pHovered = object; }
+    void ClearHover(ESObject* object);
+    void SetGrabbed(ESObject* object);
+    void ClearGrabbed(ESObject* object);
+    void SetSelected(ESObject* object);
+    void ClearSelected(ESObject* object);
+    void AddMark(ESObject* object);
+    void RemoveMark(ESObject* object);
+    void ClearMarks();
+    // Appends the element of every marked object that has one; returns the
+    // number of marked objects.
+    int GetSelection(std::vector<CElement*>& elements) const;
+    // The marked objects' elements, in marking order.
+    std::vector<CElement*> GetSelection() const;
+
+    // ---- emulation pointer routing ----
     bool PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved);
     bool PreviewMove(int x, int y, CGuiCanvas* canvas, int reserved);
     bool PreviewRelease(int x, int y, int reserved);
@@ -95,9 +189,18 @@ public:
     // dispatch so that what its report deletes waits until it returns.
     void RunElementTimer(CElement* element);
 
-    // The depth order: back-most (lowest depth) first, insertion order per depth.
-    void EnterDepthOrder(ESObject* object, int depth);
-    void LeaveDepthOrder(ESObject* object);
+    // ---- edit mode (esscene_edit.cpp): the designer's hover, grab and resize ----
+    // Presses and hovers answer 1 when the canvas is to repaint.
+    int EditPointerDown(CGuiPoint point, int toggleMark, int bits);
+    int EditPointerOver(CGuiPoint point, int bits);
+    // The handle code under the point (0 none, 5 inside, 6..13 handles).
+    int EditPointerMove(CGuiPoint point);
+    CGuiRect GetGrabbedRect() const;
+    float GetResizeRatio() const;
+    int ResizeGrabbed(const int deltas[4], int flag, int mode);
+    // Commits the grabbed object's move or resize and records it in the frame's history.
+    int EditPointerUp(const int deltas[4], CDeviceOwnerFrame* frame, int flag, int mode);
+    int EditCancel(int flag);
 
     // Dispatch of pointer input and element timers. Elements that a device
     // handler deletes during a dispatch (through CDeviceProject::DeleteElement)
@@ -107,8 +210,7 @@ public:
     void EndDispatch();
     bool IsDispatching() const { return m_nDispatchDepth > 0; }
     void DeferDelete(CElement* element);
-    // Called by a dying element: it leaves the press collection and the
-    // deferred deletes.
+    // Called by a dying element: it leaves the pointer list and the deferred deletes.
     void ForgetElement(CElement* element);
     class DispatchGuard {
     public:
@@ -121,38 +223,25 @@ public:
         ESScene& m_scene;
     };
 
-    // The shown objects in drawing order (back-most first).
-    std::vector<ESObject*> ShownObjects() const;
-
-    // ---- drawing (gui/view/esscene_draw.cpp, Qt side) ----
-    // Draws every object of the depth order, then the designer's decorations.
-    void Draw(QPainter& dc, const CGuiRect& view, float scale, int flag);
-
-    // ---- edit mode (esscene_edit.cpp): the designer's hover, grab, resize and marks ----
-    int EditPointerDown(CGuiPoint point, int toggleMark, int bits);
-    int EditPointerOver(CGuiPoint point, int bits);
-    int EditPointerMove(CGuiPoint point);
-    // Commits the grabbed object's resize and records it in the frame's history.
-    int EditPointerUp(const int deltas[4], CDeviceOwnerFrame* frame, int flag, int mode);
-    void EditCancel(int flag);
-    int ResizeGrabbed(const int deltas[4], int flag, int mode);
-    float GetResizeRatio() const;
-    // The marked objects' elements, in marking order.
-    std::vector<CElement*> GetSelection() const;
-    void ClearMarks();
-
     CString m_strName;
+    std::vector<std::unique_ptr<ESObject>> m_objects;  // creation order
+    ESDepthOrder m_depthOrder;
+    ESDepthOrder m_handleTree;  // objects that get grab handles while none is grabbed
+    ESObject* m_pHovered = nullptr;
+    ESObject* m_pGrabbed = nullptr;
+    ESObject* m_pSelected = nullptr;
+    int m_nFreeEdit = 0;
     ESTextureCache* m_pTextureCache = nullptr;  // not owned
     ESTextMeasurer* m_pMeasurer = nullptr;      // not owned
-    std::vector<std::unique_ptr<ESObject>> m_objects;
-    std::multimap<int, ESObject*> m_depthOrder;  // depth -> objects, in insertion order per depth
-    std::vector<ESObject*> m_displayList;
-    std::vector<ESObject*> m_selection;
-    std::vector<ESObject*> m_marked;
-    std::vector<CElement*> m_collected;  // the elements of the last press (null: gone since)
-    std::vector<CElement*> m_deferred;   // deletes waiting for the dispatch's end (owned)
+    // Emulation: the objects of the depth order, topmost first, as taken at
+    // the last press. A removed object's entry becomes null.
+    std::vector<ESObject*> m_pointerList;
+    std::vector<ESObject*> m_marked;  // marking order
+    std::vector<CElement*> m_deferred;  // deletes waiting for the dispatch's end (owned)
     int m_nDispatchDepth = 0;
 
 private:
     void FlushDeferred();
+    // A removed object leaves every list and slot that may still name it.
+    void ForgetObject(ESObject* object);
 };

@@ -137,7 +137,7 @@ void CImageElement::SaveState()
 void CImageElement::RestoreState()
 {
     if (m_pRenderObject)
-        m_pRenderObject->RunCallback();
+        m_pRenderObject->CopyTextureFile();
 }
 
 bool CImageElement::TakesTouch() const

@@ -46,7 +46,7 @@ public:
     // CSDevice::RequestPreviewImage: asks the switcher's own link for a
     // picture; the id of the unit whose picture is made, 0 or less for none.
     virtual int RequestPreviewImage(CSDevice& controller) = 0;
-    // ESTextureCache::FindOrCreate: loads the bytes into the named texture.
+    // ESTextureCache::SetPreviewImage: the capture becomes the named texture's picture.
     virtual void LoadPreviewTexture(const CString& picture, const BYTE* data, int size) = 0;
     // CSDevice::SetPreviewImage / SetVideoWallPreviewImage: the element's
     // "new_value" becomes the picture name.

@@ -2,6 +2,7 @@
 // implements this; the device layer stays free of windows.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "device/scannedunits.h"
@@ -9,6 +10,7 @@
 #include "platform/types.h"
 
 class CGuiCanvas;
+class CDeviceProject;
 class CSDevice;
 class CScanProgressView;
 struct IODeviceInfo;
@@ -18,6 +20,7 @@ struct ScannedTxRecord;
 struct ScannedRxRecord;
 class CUpgradeCommandSink;
 class ESTextureCache;
+class EditHistoryEntry;
 
 // A "Request" step prompt (CDialogGUIStep): caption, four lines, the Continue
 // button's caption (empty: its own) and which of Skip and Cancel show.
@@ -388,4 +391,12 @@ public:
     // ---- added by G for the list refresh ----
     // The canvas view that shows and runs the controller GUI (null: none).
     virtual CGuiCanvas* GetGuiCanvas() { return nullptr; }
+
+    // Takes a designer edit record into the edit history; a frame without
+    // one drops it.
+    virtual void PushHistory(std::unique_ptr<EditHistoryEntry> entry);
+
+    // A device is about to delete its controller GUI project: a canvas that
+    // shows it lets go of it first. A frame without a canvas has nothing to do.
+    virtual void OnGuiProjectDeleted(CDeviceProject* project) { (void)project; }
 };

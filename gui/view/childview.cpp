@@ -1,134 +1,245 @@
 #include "gui/view/childview.h"
 
-#include <QFrame>
-#include <QLinearGradient>
-#include <QTimer>
 
 #include <algorithm>
+
+#include "app/mainfrm.h"
+#include "common/programfolders.h"
+#include "gui/deviceproject.h"
+#include "gui/view/canvaswnd.h"
+#include "platform/files.h"
+
+namespace {
+
+// The device-frame, screen and mark pictures, in slot order (two slots share the remote frame).
+const char* const kPictureFiles[CChildView::PICTURE_COUNT] = {
+    "Fr_BiPad.png",        "Fr_BiPod.png",         "Fr_BiPhone.png",      "Fr_ZBRemote.png",
+    "Fr_BWallplate.png",   "Fr_WiPad.png",         "Fr_WiPod.png",        "Fr_WiPhone.png",
+    "Fr_ZBRemote.png",     "Fr_BiPnohe6.png",      "Fr_BiPnohe6plus.png", "Fr_WiPnohe6.png",
+    "Fr_WiPnohe6plus.png", "Fr_WWallplate.png",    "iPad_Scr.jpg",        "iPod_Scr.jpg",
+    "iPhone_Scr.jpg",      "iPhone6_Scr.png",      "iPhone6Plus_Scr.png", "Fr_BSmartPhone.png",
+    "Fr_BSmartTablet.png", "Fr_WSmartPhone.png",   "Fr_WSmartTablet.png", "SmartPhone_Scr.png",
+    "SmartTablet_Scr.png", "Fr_BGalaxy_SD.png",    "Fr_WGalaxy_SD.png",   "Galaxy_SD_Scr.png",
+    "Fr_BiPadPro.png",     "Fr_WiPadPro.png",      "iPadPro_Scr.png",     "emul_local.png",
+    "emul_global.png",
+};
+
+constexpr int kBackgroundPicture = 15;
+constexpr UINT kActivationBits[4] = {16, 8, 4, 2};
+
+}  // namespace
 
 CChildView::CChildView() = default;
 
 CChildView::~CChildView()
 {
-    for (auto& [id, timer] : m_timers)
-        if (m_pWnd)
-            timer->stop();
+    for (auto& elements : m_arrangeArrays)
+        elements.clear();
+    // The window belongs to its parent and may outlive the view: it calls no handler after this.
+    if (auto* wnd = qobject_cast<CCanvasWnd*>(m_pWnd.data()))
+        wnd->DetachView();
 }
 
 bool CChildView::Create(QWidget* parent, int controlId)
 {
     if (m_pWnd || !parent)
         return false;
-    auto* wnd = new QFrame(parent);
-    wnd->setObjectName(QStringLiteral("CChildView"));
+    LoadPictures();
+    auto* wnd = new CCanvasWnd(*this, parent);
     wnd->setProperty("controlId", controlId);
-    wnd->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    wnd->setAutoFillBackground(true);
     wnd->setMinimumSize(320, 240);
-    // The canvas's own background: a slate shade from top to bottom, under the page.
-    QLinearGradient shade(0, 0, 0, 1);
-    shade.setCoordinateMode(QGradient::ObjectMode);
-    shade.setColorAt(0, QColor(0x8a, 0x96, 0xa6));
-    shade.setColorAt(1, QColor(0x5b, 0x66, 0x76));
-    QPalette pal = wnd->palette();
-    pal.setBrush(QPalette::Window, shade);
-    wnd->setPalette(pal);
+    m_sizeExtent = {};
+    m_ptScroll = {};
     m_pWnd = wnd;
     return true;
 }
 
-void CChildView::StartTimer(int id, int periodMs)
+const char* CChildView::PictureFileName(int number)
 {
-    if (!m_pWnd)
-        return;
-    QTimer*& timer = m_timers[id];
-    if (!timer) {
-        timer = new QTimer(m_pWnd);
-        QObject::connect(timer, &QTimer::timeout, m_pWnd, [this, id] {
-            if (m_timerCallback)
-                m_timerCallback(id);
-        });
+    return number >= 1 && number <= PICTURE_COUNT ? kPictureFiles[number - 1] : nullptr;
+}
+
+void CChildView::LoadPictures()
+{
+    const CString folder = ProgramFolders().ResFolder;
+    for (int i = 0; i < PICTURE_COUNT; ++i) {
+        m_pictures[static_cast<size_t>(i)].reset();
+        std::string data;
+        if (!platform::ReadWholeFile(folder + CString::FromUtf8(kPictureFiles[i]), data))
+            continue;
+        auto picture = std::make_unique<QImage>();
+        if (picture->loadFromData(reinterpret_cast<const uchar*>(data.data()), static_cast<int>(data.size())) &&
+            !picture->isNull())
+            m_pictures[static_cast<size_t>(i)] = std::move(picture);
     }
-    timer->start(std::max(periodMs, 10));
-    m_periods[id] = periodMs;
 }
 
-void CChildView::StartElementTimer(void* object, double seconds, int key)
+const QImage* CChildView::Picture(int number) const
 {
-    const int periodMs = static_cast<int>(seconds * 1000.0 + 0.5);
-    if (!object && m_pKeyTimers) {
-        m_pKeyTimers->SetTimer(static_cast<UINT>(key), static_cast<UINT>(std::max(periodMs, 1)));
-        return;
-    }
-    StartTimer(key, periodMs);
-}
-
-void CChildView::StopObjectTimer(void* object) { (void)object; }
-
-void CChildView::StartRefreshTimer(double seconds) { StartTimer(REFRESH_TIMER_ID, static_cast<int>(seconds * 1000)); }
-
-void CChildView::StopKeyTimer(int key)
-{
-    if (m_pKeyTimers)
-        m_pKeyTimers->KillTimer(static_cast<UINT>(key));
-    auto it = m_timers.find(key);
-    if (it == m_timers.end())
-        return;
-    if (m_pWnd)
-        it->second->stop();
-    m_periods.erase(key);
-}
-
-bool CChildView::IsTimerRunning(int id) const
-{
-    if (m_pKeyTimers && m_pKeyTimers->IsTimerRunning(static_cast<UINT>(id)))
-        return true;
-    auto it = m_timers.find(id);
-    return it != m_timers.end() && m_pWnd && it->second->isActive();
-}
-
-int CChildView::TimerPeriodMs(int id) const
-{
-    auto it = m_periods.find(id);
-    return it == m_periods.end() ? 0 : it->second;
-}
-
-bool CChildView::SetPreviewMode(bool on)
-{
-    if (m_bPreview == on)
-        return false;
-    m_bPreview = on;
-    return true;
+    return number >= 1 && number <= PICTURE_COUNT ? m_pictures[static_cast<size_t>(number - 1)].get() : nullptr;
 }
 
 void CChildView::SetZoom(int percent)
 {
+    if (percent == m_nZoom)
+        return;
     m_nZoom = percent;
-    Repaint();
+    if (m_pProject)
+        m_pProject->m_nZoom = percent;
+    Invalidate(true);
 }
 
 void CChildView::SetFitToWindow(int fit)
 {
+    if (fit == m_bFitToWindow)
+        return;
     m_bFitToWindow = fit;
-    Repaint();
+    if (m_pProject)
+        m_pProject->m_nZtp = fit;
+    Invalidate(true);
 }
 
-void CChildView::RequestFullRedraw()
-{
-    m_bRedrawPage = 1;
-    m_bRedrawBackground = 1;
-    Repaint();
-}
-
-void CChildView::OnDesignerCommand(unsigned id, bool withoutChildren)
-{
-    m_nLastDesignerCommand = id;
-    m_bLastDesignerShift = withoutChildren;
-}
+void CChildView::RequestFullRedraw() { Invalidate(true); }
 
 void CChildView::Repaint()
 {
     ++m_nRepaintCount;
-    if (m_pWnd)
-        m_pWnd->update();
+    if (auto* wnd = qobject_cast<CCanvasWnd*>(m_pWnd.data()))
+        wnd->viewport()->update();
 }
+
+void CChildView::Invalidate(bool erase)
+{
+    if (erase) {
+        m_bRedrawPage = 1;
+        m_bRedrawBackground = 1;
+    }
+    Repaint();
+}
+
+CGuiRect CChildView::ClientRect() const
+{
+    if (auto* wnd = qobject_cast<CCanvasWnd*>(m_pWnd.data()))
+        return wnd->ClientRect();
+    return {};
+}
+
+void CChildView::ApplyScrollBars()
+{
+    if (auto* wnd = qobject_cast<CCanvasWnd*>(m_pWnd.data()))
+        wnd->SetScrollState(m_sizeExtent.cx, m_ptScroll.x, m_sizeExtent.cy, m_ptScroll.y);
+}
+
+void CChildView::OnSize() { Invalidate(true); }
+
+void CChildView::OnWindowPosChanged()
+{
+    if (m_pMainFrame && m_pMainFrame->m_nCanvasMode != 0)
+        m_pMainFrame->RedrawDesignView();
+}
+
+namespace {
+
+// One scroll message on one axis: the new position.
+int ScrollTo(int code, int position, int current, int extent)
+{
+    switch (code) {
+    case CCanvasWnd::SB_LINELEFT: return std::max(current - 1, 0);
+    case CCanvasWnd::SB_LINERIGHT: return std::min(current + 1, extent);
+    case CCanvasWnd::SB_PAGELEFT:
+    case CCanvasWnd::SB_LEFT: return 0;
+    case CCanvasWnd::SB_PAGERIGHT:
+    case CCanvasWnd::SB_RIGHT: return extent;
+    case CCanvasWnd::SB_THUMBTRACK: return position;
+    default: return current;
+    }
+}
+
+}  // namespace
+
+void CChildView::OnHScroll(int code, int position)
+{
+    m_ptScroll.x = ScrollTo(code, position, m_ptScroll.x, m_sizeExtent.cx);
+    Invalidate(false);
+}
+
+void CChildView::OnVScroll(int code, int position)
+{
+    m_ptScroll.y = ScrollTo(code, position, m_ptScroll.y, m_sizeExtent.cy);
+    Invalidate(false);
+}
+
+void CChildView::AttachProject()
+{
+    if (m_pProject) {
+        m_nOwnerDeviceType = m_pProject->GetOwnerDeviceType();
+        m_bLocked = m_pProject->IsLocked();
+        m_pBackground = Picture(kBackgroundPicture);
+        m_rectPage = {2, 2, 770, 1026};
+        m_rectFrame = {0, 0, 772, 1028};
+    } else {
+        m_nOwnerDeviceType = 0;
+        m_bLocked = false;
+        m_pBackground = nullptr;
+        m_rectPage = {};
+        m_rectFrame = {};
+    }
+}
+
+void CChildView::SetActivationFlag(int index, int flag)
+{
+    if (index < 0 || index > 3 || m_bActivate[index] == flag)
+        return;
+    m_bActivate[index] = flag;
+    if (flag)
+        m_nActivateMask |= kActivationBits[index];
+    else
+        m_nActivateMask &= ~kActivationBits[index];
+    if (m_pProject) {
+        m_pProject->ActivatePages(static_cast<int>(m_nActivateMask));
+        Invalidate(true);
+    }
+}
+
+namespace {
+
+bool StoreFlag(int& stored, int flag)
+{
+    if (stored == flag)
+        return false;
+    stored = flag;
+    return true;
+}
+
+}  // namespace
+
+void CChildView::SetShowGrid(int flag)
+{
+    if (StoreFlag(m_bShowGrid, flag))
+        Invalidate(true);
+}
+
+void CChildView::SetSnapToGrid(int flag)
+{
+    if (StoreFlag(m_bSnapToGrid, flag))
+        Invalidate(true);
+}
+
+void CChildView::SetShowRulers(int flag)
+{
+    if (StoreFlag(m_bShowRulers, flag))
+        Invalidate(true);
+}
+
+void CChildView::SetRulersToGrid(int flag)
+{
+    if (StoreFlag(m_bRulersToGrid, flag))
+        Invalidate(true);
+}
+
+CGuiPoint CChildView::ClientToPage(CGuiPoint client) const
+{
+    return CanvasClientToPage(client, m_rectPlacement, m_nZoom, m_rectPage);
+}
+
+void CChildView::RequestSnapshot() { m_bSnapshotRequest = true; }

@@ -6,6 +6,7 @@
 // Blocks below name the file that defines them.
 #pragma once
 
+#include <QCursor>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "gui/arrange.h"
+#include "gui/canvasgeometry.h"
 #include "gui/elementtimers.h"
 #include "gui/guiservices.h"
 #include "gui/guitypes.h"
@@ -28,13 +31,6 @@ class CMainFrame;
 class CSDevice;
 class QPainter;
 class QTimer;
-
-// A size as the canvas keeps its scroll extent.
-struct CGuiSize {
-    int cx = 0;
-    int cy = 0;
-    bool operator==(const CGuiSize&) const = default;
-};
 
 class CChildView : public CGuiCanvas {
 public:
@@ -62,6 +58,8 @@ public:
     // Composes the page in memory and copies it to `target` once.
     void Draw(QPainter& target);
     void OnSize();
+    // The window moved or changed size: the frame repaints the canvas while a docking-layout command runs.
+    void OnWindowPosChanged();
     void OnHScroll(int code, int position);
     void OnVScroll(int code, int position);
     void SetZoom(int percent);
@@ -80,6 +78,23 @@ public:
     void Repaint();
     // The next paint draws the page and its background again in full.
     void RequestFullRedraw();
+    // The client area (the window's drawing area without its scroll bars).
+    CGuiRect ClientRect() const;
+    // The picture of slot 1..33; null when it did not load.
+    const QImage* Picture(int number) const;
+    // The file name of picture slot 1..33; null outside.
+    static const char* PictureFileName(int number);
+    // Saves the page bitmap under the first free snapshot name, or says that all are taken.
+    void SaveSnapshot(const QImage& page);
+    // Sets both scroll bars to 0..extent at the position.
+    void ApplyScrollBars();
+    int m_nDrawCount = 0;  // drawings that reached the window
+    // The screen picture turned and scaled for the last page-bitmap size, kept between drawings.
+    QImage m_screenCache;
+    const QImage* m_pScreenCacheSource = nullptr;
+    // The page bitmap and the window background, reused while their sizes stay.
+    QImage m_pageImage;
+    QImage m_windowImage;
 
     // ---- template loader and preview mode (childview_template.cpp) ----
     void LoadDeviceTemplate(CSDevice* device);
@@ -87,8 +102,18 @@ public:
     bool IsPreviewMode() const { return m_bPreview; }
     // The template file of a device by type code and variant; empty: none.
     static CString TemplateFileName(const CSDevice& device);
+    // The device is deleting its project: when it is the one on show the
+    // canvas stops its element timers and shows nothing.
+    void ForgetProject(CDeviceProject* project);
+    // Stops every element timer of the project.
+    void StopProjectTimers(CDeviceProject& project);
+    // Frees a project the canvas no longer shows (timers first; its device forgets it).
+    void FreeProject(CDeviceProject* project);
 
     // ---- timer service (childview_timers.cpp) ----
+    // Slots 1..255 (window timers 2..256) lent to elements (key 15), devices
+    // (key 3) and the frame (object-less keys); a second start of the same
+    // object and key keeps the running timer.
     void StartElementTimer(void* object, double seconds, int key) override;
     void StopObjectTimer(void* object) override;
     void StopKeyTimer(int key) override;
@@ -96,22 +121,40 @@ public:
     void StartRefreshTimer(double seconds);
     void StopRefreshTimer();
     bool IsRefreshTimerRunning() const { return m_bRefreshTimerRunning; }
+    // Timer 1: the emulation mark's blink (nothing in this configuration starts it).
+    void StartBlinkTimer(int periodMs);
+    // Kills timer 1 and clears both blink flags (leaving preview mode).
+    void StopBlinkTimer();
     void OnTimer(UINT id);
     // The host on which the window timers run (the Qt side by default; tests
-    // install a TestTimerHost).
+    // install a TestTimerHost). Running timers move to the new host; null
+    // goes back to the canvas's own.
     void SetTimerHost(platform::TimerHost* host);
+    platform::TimerHost& GetTimerHost();
+    // Window timer `id` (1, 2..256, 2000) runs; its period in milliseconds (0: none).
     bool IsTimerRunning(int id) const;
     int TimerPeriodMs(int id) const;
-    // Stand-ins of the frame's timers until the slot table runs them all.
-    void SetTimerCallback(std::function<void(int id)> callback) { m_timerCallback = std::move(callback); }
-    void SetKeyTimers(platform::TimerHost* host) { m_pKeyTimers = host; }
-    platform::TimerHost* m_pKeyTimers = nullptr;
-    std::map<int, QTimer*> m_timers;
-    std::map<int, int> m_periods;
-    std::function<void(int id)> m_timerCallback;
-    void StartTimer(int id, int periodMs);
+    // A slot without object holds the key (a frame timer runs).
+    bool IsKeyTimerRunning(int key) const;
+    // The slot of (object, key), or -1.
+    int FindTimerSlot(void* object, int key) const;
+    const CElementTimerSlots& TimerSlots() const { return m_elementTimers.Slots(); }
+    // The frame's key timers as a timer host for the window-free scan session:
+    // timer `key` is the object-less slot of the key. SetTimer restarts a
+    // running key with the new period, as the host interface promises.
+    class KeyTimerHost : public platform::TimerHost {
+    public:
+        explicit KeyTimerHost(CChildView& view) : m_view(view) {}
+        bool SetTimer(UINT key, UINT periodMs) override;
+        bool KillTimer(UINT key) override;
+        bool IsTimerRunning(UINT key) const override;
 
-    // ---- pointer input in emulation (childview_pointer.cpp) ----
+    private:
+        CChildView& m_view;
+    };
+    platform::TimerHost& KeyTimers() { return m_keyTimers; }
+
+    // ---- pointer input in emulation (childview_pointer.cpp) ----    // ---- pointer input in emulation (childview_pointer.cpp) ----
     void OnLButtonDown(UINT flags, CGuiPoint point);
     void OnLButtonUp(UINT flags, CGuiPoint point);
     void OnLButtonDblClk(UINT flags, CGuiPoint point);
@@ -120,12 +163,34 @@ public:
     void OnMouseLeave();
     // The page point of a client point (unsigned difference and division).
     CGuiPoint ToPagePoint(CGuiPoint client) const;
+    // The client point lies in the canvas window (true without a window).
+    bool IsInsideClient(CGuiPoint client) const;
+    void SetArrowCursor();
 
     // ---- designer editing (childview_designer.cpp) ----
     void SetArrangeMode(int mode, bool clearSelection);
     void ClearSelection();
+    // The cursor of arrange mode 1-18, made on first use; null (no cursor) for other modes.
+    const QCursor* GetArrangeCursor(int mode);
+    // The sizing cursor of handle state 5-13, made on first use; null for others.
+    const QCursor* GetSizingCursor(int handle);
     bool ArrangeSelection();
     void ComputeDragDeltas(CGuiPoint point, float ratio, bool keepAspect, bool symmetric, int deltas[4]) const;
+    // The frame as the designer reaches it; without one set, an adapter over
+    // the main frame (none without a main frame).
+    void SetDesignerHost(CDesignerHost* host) { m_pDesignerHost = host; }
+    CDesignerHost* GetDesignerHost();
+    // Sets the window's cursor when there is one; the shape stays readable for tests.
+    void SetCanvasCursor(const QCursor* cursor);
+    // Key-state bit of a pointer message with Alt held (Windows reads Alt
+    // apart from the MK_ bits); the keyboard's own state counts as well.
+    static constexpr UINT MK_ALT = 0x1000;
+    int m_nCursorShape = -1;  // Qt::CursorShape last set, -1 none
+    arrange::ArrangeLayout m_arrange;  // the arrays, references, rows, columns, origin and step
+    CDesignerHost* m_pDesignerHost = nullptr;
+    std::unique_ptr<CDesignerHost> m_pFrameHost;
+    std::array<std::unique_ptr<QCursor>, 18> m_arrangeCursors;
+    std::array<std::unique_ptr<QCursor>, 5> m_sizingCursors;
     // The edit-mode branches of the pointer handlers.
     void EditLButtonDown(UINT flags, CGuiPoint page);
     void EditMouseMove(UINT flags, CGuiPoint page);
@@ -170,20 +235,30 @@ public:
     int m_bPointerInside = 0;
     int m_bPressed = 0;
     CGuiPoint m_ptLastPress;
-    // Timers.
-    CElementTimerSlots m_timerSlots;
+    // Timers (childview_timers.cpp).
+    void OnSlotExpiry(void* object, int key);
+    void OnFrameKeyExpiry(int key);
+    void LogTimerLine(const CString& line);
+    CElementTimers m_elementTimers;
     bool m_bRefreshTimerRunning = false;
+    int m_nRefreshPeriodMs = 0;
+    int m_nBlinkPeriodMs = 0;
     platform::TimerHost* m_pTimerHost = nullptr;
+    std::unique_ptr<QObject> m_pTimerOwner;  // parent of the own host's timers
     std::unique_ptr<platform::TimerHost> m_pOwnTimerHost;
+    KeyTimerHost m_keyTimers{*this};
+    // Kills the canvas's window timers and leaves the host before the members
+    // above go (declared after them, so it ends first).
+    struct TimerEnd {
+        CChildView* view;
+        ~TimerEnd();
+    } m_timerEnd{this};
     // Designer.
     int m_nHandleState = 0;
     int m_nArrangeMode = 0;
     int m_nPrevArrangeMode = 0;
     int m_nMatrixRows = 1;
     bool m_bArrangeBusy = false;
-    std::array<std::vector<CElement*>, 7> m_arrangeArrays;
-    CElement* m_pRefA = nullptr;
-    CElement* m_pRefB = nullptr;
     int m_nTool = 0;
     // Counters for tests and the two full-redraw flags.
     int m_nRepaintCount = 0;

@@ -39,6 +39,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
+#include "platform/timers.h"
 
 namespace {
 
@@ -430,9 +431,15 @@ TEST(FrameCommandHandlers, ZoomStepsFitAndRedraw)
 TEST(FrameCommandHandlers, DesignerCommandsEndTheCanvasModesFirst)
 {
     Frame f;
+    // Preview mode needs a project on the canvas: a device's GUI.
+    auto* device = new CSDevice();
+    device->DeviceType = 8;
+    f->m_session.m_scan.m_arrProducts.push_back(device);
+    f->OpenDeviceGui(device, 0);
     for (UINT id : {216u, 217u, 218u, 220u, 240u, 241u, 366u, 491u, 821u, 822u}) {
         f->m_wndCanvas.m_nArrangeMode = 1;
-        ASSERT_TRUE(f->m_wndCanvas.SetPreviewMode(true));
+        f->EnterPreviewMode();
+        ASSERT_TRUE(f->m_wndCanvas.IsPreviewMode());
         f->UpdateAllCommandUI();
         EXPECT_TRUE(f->FindAction(id) == nullptr || f->FindAction(id)->isEnabled()) << id;
         ASSERT_TRUE(f->OnCmdMsg(id)) << id;
@@ -527,16 +534,18 @@ TEST(FrameCommandHandlers, CheckVersionSaysWhatTheCheckFound)
 
 TEST(FrameCommandHandlers, TitleTimersAndPlaceholders)
 {
+    // The canvas's timers on a test clock; the host outlives the frame.
+    platform::TestClock clock;
+    platform::TestTimerHost host(clock);
     Frame f;
     EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
+    f->m_wndCanvas.SetTimerHost(&host);
     // The canvas's minute tick sets the full title.
-    QTimer* minute = nullptr;
-    for (QTimer* t : f->m_wndCanvas.GetWindow()->findChildren<QTimer*>())
-        if (t->interval() == 60000)
-            minute = t;
-    ASSERT_NE(minute, nullptr);
-    minute->start(1);
-    EXPECT_TRUE(zvtest::PumpUntil([&] { return f->windowTitle() == QStringLiteral("Vantrel Management Software Pro  v.1.3.05"); }));
+    EXPECT_EQ(host.Period(CChildView::REFRESH_TIMER_ID), 60000u);
+    host.Advance(59999);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
+    host.Advance(1);
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("Vantrel Management Software Pro  v.1.3.05"));
     f->RestartCanvasRefreshTimer();
     EXPECT_EQ(f->m_wndCanvas.TimerPeriodMs(CChildView::REFRESH_TIMER_ID), 60000);
 

@@ -767,12 +767,13 @@ TEST(GuiElementLifetime, DestroyedElementStopsItsTimerAndLeavesTheScene)
     CDeviceProject project;
     auto* e = new CElement(nullptr, &project, nullptr);
     e->m_pCanvas = &canvas;
-    project.m_scene.m_collected = {e, nullptr};
+    e->SetRenderObject(project.CreateRenderObject(e));
+    project.m_scene.m_pointerList = {e->m_pRenderObject, nullptr};
     const auto address = reinterpret_cast<uintptr_t>(e);
     delete e;
     ASSERT_EQ(canvas.stopped.size(), 1u);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(canvas.stopped[0]), address);
-    EXPECT_EQ(project.m_scene.m_collected, (std::vector<CElement*>{nullptr, nullptr}));
+    EXPECT_EQ(project.m_scene.m_pointerList, (std::vector<ESObject*>{nullptr, nullptr}));
 }
 
 TEST(GuiElementLifetime, OwnersReachTheBody)
@@ -867,11 +868,11 @@ TEST(GuiElementScene, DestroyedElementLeavesTheScene)
     auto* e = new CElement(nullptr, &fx.project, nullptr);
     e->SetRenderObject(fx.project.CreateRenderObject(e));
     e->Activate(GUI_CURRENT_PAGE_OWNER);
-    fx.project.m_scene.m_collected = {e};
+    fx.project.m_scene.m_pointerList = {e->m_pRenderObject};
     delete e;
     EXPECT_TRUE(fx.project.m_scene.m_objects.empty());
-    EXPECT_TRUE(fx.project.m_scene.m_depthOrder.empty());
-    EXPECT_EQ(fx.project.m_scene.m_collected, std::vector<CElement*>{nullptr});
+    EXPECT_EQ(fx.project.m_scene.m_depthOrder.GetCount(), 0);
+    EXPECT_EQ(fx.project.m_scene.m_pointerList, std::vector<ESObject*>{nullptr});
 }
 
 TEST(GuiElementScene, VisibleZeroHidesAContainersChildren)

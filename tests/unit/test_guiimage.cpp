@@ -289,7 +289,7 @@ TEST(GuiImageElement, TouchReportsArePointsRelativeToTheOrigin)
     element.Activate(GUI_CURRENT_PAGE_OWNER);
     element.UpdateRenderObject();
     ASSERT_NE(element.m_pRenderObject, nullptr);
-    element.m_pRenderObject->EnterDisplayList();
+    element.m_pRenderObject->Grab();
 
     EXPECT_FALSE(project.m_scene.PreviewPress(105, 60, &canvas, 0));  // outside the image
     EXPECT_TRUE(project.m_scene.PreviewPress(115, 75, &canvas, 0));
@@ -324,7 +324,7 @@ TEST(GuiPlaceholderElement, DrawsNothingAndIsNeverPressed)
         EXPECT_EQ(element.m_pRenderObject->m_nKind, ESObject::KIND_OTHER) << type;
         element.Activate(GUI_CURRENT_PAGE_OWNER);
         element.UpdateRenderObject();
-        element.m_pRenderObject->EnterDisplayList();
+        element.m_pRenderObject->Grab();
         EXPECT_FALSE(project.m_scene.PreviewPress(10, 10, &canvas, 0)) << type;
         project.m_scene.PreviewCancel();
         element.Deactivate();

@@ -434,7 +434,7 @@ TEST(GuiProjectRenderObjects, ImageObjectsNeedTheFramesCache)
     EXPECT_EQ(project.CreateImageObject(nullptr, u"a.bmp"), nullptr);
     ESObject* image = project.CreateImageObject(&element, u"a.bmp");
     ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->m_nKind, ESObject::KIND_IMAGE);
+    EXPECT_EQ(image->m_nKind, ESObject::KIND_OTHER);  // the kind follows the element's body (none here)
     EXPECT_EQ(image->m_strTexture, CString(u"a.bmp"));
     project.RemoveRenderObject(image);
     EXPECT_TRUE(project.m_scene.m_objects.empty());

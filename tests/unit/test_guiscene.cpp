@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gui/deviceproject.h"
+#include "gui/edithistory.h"
 #include "gui/element.h"
 #include "gui/elementtimers.h"
 #include "gui/esscene.h"
@@ -130,7 +131,17 @@ struct GuiSceneObjects : ::testing::Test {
     ESObject* Add(CElement& e, int depth = 1)
     {
         e.m_nDepth = depth;
-        return scene.NewObject(&e);
+        ESObject* o = scene.NewObject(&e);
+        e.SetRenderObject(o);
+        return o;
+    }
+    // An active object with the given bounds (no offset, the whole view).
+    ESObject* Placed(CElement& e, const CGuiRect& r, int depth = 1)
+    {
+        ESObject* o = Add(e, depth);
+        o->Activate(2);
+        o->SetBounds(r, GUI_FULL_AREA, {0, 0});
+        return o;
     }
     ESScene scene;
     CElement e1{nullptr, nullptr, nullptr};
@@ -138,50 +149,98 @@ struct GuiSceneObjects : ::testing::Test {
     CElement e3{nullptr, nullptr, nullptr};
 };
 
-TEST_F(GuiSceneObjects, ActivationEntersTheDepthOrderAtTheDesignDepthAndHideLeavesIt)
+TEST_F(GuiSceneObjects, TheDepthOrderAscendsAndAnEqualDepthGoesBeneath)
 {
     EXPECT_EQ(scene.NewObject(nullptr), nullptr);
-    ESObject* o1 = Add(e1, 3);
-    ESObject* o2 = Add(e2, 1);
+    ESObject* o1 = Add(e1, 5);
+    ESObject* o2 = Add(e2, 5);
     ESObject* o3 = Add(e3, 3);
     EXPECT_FALSE(o1->IsActive());
-    EXPECT_TRUE(scene.ShownObjects().empty());
-    e3.m_fRunVisible = 0.0;
+    EXPECT_TRUE(scene.DepthOrder().empty());
     o1->Activate(2);
     o2->Activate(0);
     o3->Activate(2);
     EXPECT_EQ(o1->m_nState, 2);
-    EXPECT_TRUE(o1->m_bInDepthOrder);
-    EXPECT_FALSE(o3->m_bVisible);
-    // Back-most first; equal depths in the order they came.
-    EXPECT_EQ(ElementsOf(scene.ShownObjects()), (std::vector<CElement*>{&e2, &e1}));
-    e3.m_fRunVisible = 0.5;
+    EXPECT_NE(o1->m_pDepthItem, nullptr);
+    EXPECT_EQ(ElementsOf(scene.DepthOrder()), (std::vector<CElement*>{&e3, &e2, &e1}));
     o3->Activate(2);
-    EXPECT_EQ(ElementsOf(scene.ShownObjects()), (std::vector<CElement*>{&e2, &e1, &e3}));
-    EXPECT_EQ(scene.m_depthOrder.size(), 3u);  // a second activation does not enter twice
+    EXPECT_EQ(scene.m_depthOrder.GetCount(), 3);  // a second activation does not enter twice
 
-    o2->SetDepth(5);
-    EXPECT_EQ(ElementsOf(scene.ShownObjects()), (std::vector<CElement*>{&e1, &e3, &e2}));
+    e3.m_nDepth = 9;
+    o3->SetDepth(9);
+    EXPECT_EQ(ElementsOf(scene.DepthOrder()), (std::vector<CElement*>{&e2, &e1, &e3}));
     o1->Mark();
     o1->Hide();
     EXPECT_FALSE(o1->IsActive());
     EXPECT_EQ(o1->m_nState, 0);
+    EXPECT_EQ(o1->m_pDepthItem, nullptr);
     EXPECT_FALSE(o1->IsMarked());
-    EXPECT_EQ(ElementsOf(scene.ShownObjects()), (std::vector<CElement*>{&e3, &e2}));
+    EXPECT_TRUE(scene.m_marked.empty());
+    EXPECT_EQ(ElementsOf(scene.DepthOrder()), (std::vector<CElement*>{&e2, &e3}));
     o1->SetDepth(9);  // inactive: nothing
-    EXPECT_FALSE(o1->m_bInDepthOrder);
+    EXPECT_EQ(o1->m_pDepthItem, nullptr);
 
-    ESObject orphan(nullptr, &e1);
+    ESObject orphan(&e1, nullptr);
     orphan.Activate(2);  // without scene nothing happens
     EXPECT_FALSE(orphan.IsActive());
 }
 
-TEST_F(GuiSceneObjects, BoundsAreTheShiftedRectangleCutToTheClipAndHitsIncludeLeftAndTop)
+TEST_F(GuiSceneObjects, AHiddenElementsObjectKeepsItsPlaceButIsNeverHit)
 {
+    e1.m_fRunVisible = 0.0;
+    ESObject* o = Placed(e1, {0, 0, 10, 10});
+    EXPECT_FALSE(o->m_bVisible);
+    EXPECT_NE(o->m_pDepthItem, nullptr);
+    EXPECT_FALSE(o->HitTest(5, 5));
+    e1.m_fRunVisible = 1.0;
+    o->Activate(2);  // visibility is taken again
+    EXPECT_TRUE(o->HitTest(5, 5));
+}
+
+TEST_F(GuiSceneObjects, BoundsAndSourceFollowOffsetViewClipAndGrab)
+{
+    struct Case {
+        const char* what;
+        CGuiRect rect, clip;
+        CGuiPoint offset;
+        CGuiRect view;
+        bool grabbed;
+        int naturalW, naturalH;
+        CGuiRect bounds, source;
+        bool inClip;
+    };
+    const Case cases[] = {
+        {"shifted and cut on the right", {10, 20, 40, 60}, {0, 0, 40, 70}, {5, 5}, GUI_FULL_AREA, false, 30, 40,
+         {15, 25, 40, 65}, {0, 0, 25, 40}, true},
+        // A 200 x 100 picture shown at half size, its left half clipped away.
+        {"half size, left half clipped", {0, 0, 100, 50}, {50, 0, 2048, 2048}, {0, 0}, GUI_FULL_AREA, false, 200, 100,
+         {50, 0, 100, 50}, {100, 0, 200, 100}, true},
+        {"outside the clip", {100, 100, 120, 120}, {0, 0, 45, 70}, {0, 0}, GUI_FULL_AREA, false, 20, 20, {}, {}, false},
+        {"grabbed: only the view cuts", {10, 20, 60, 60}, {0, 0, 45, 70}, {0, 0}, GUI_FULL_AREA, true, 50, 40,
+         {10, 20, 60, 60}, {0, 0, 50, 40}, true},
+        {"view origin shifts object and clip", {0, 0, 20, 20}, {0, 0, 10, 2048}, {0, 0}, {100, 50, 300, 250}, false, 20,
+         20, {100, 50, 110, 70}, {0, 0, 10, 20}, true},
+        {"outside the view", {60, 0, 80, 20}, GUI_FULL_AREA, {0, 0}, {0, 0, 50, 50}, false, 20, 20, {}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ESObject* o = Add(e1);
+        o->m_rectView = c.view;
+        o->m_bGrabbed = c.grabbed;
+        o->m_nNaturalWidth = c.naturalW;
+        o->m_nNaturalHeight = c.naturalH;
+        o->SetBounds(c.rect, c.clip, c.offset);
+        EXPECT_EQ(o->GetBounds(), c.bounds);
+        EXPECT_EQ(o->GetSource(), c.source);
+        EXPECT_EQ(o->m_bInClip, c.inClip);
+        if (!c.inClip) {
+            EXPECT_FALSE(o->HitTest(c.rect.left, c.rect.top));
+        }
+        scene.RemoveObject(o);
+    }
+
     ESObject* o = Add(e1);
-    o->Activate(2);
-    o->SetBounds({10, 20, 40, 60}, {0, 0, 45, 70}, {5, 5});
-    EXPECT_EQ(o->GetBounds(), (CGuiRect{15, 25, 45, 65}));
+    o->SetBounds({10, 20, 40, 60}, GUI_FULL_AREA, {5, 5});
     struct Hit {
         int x, y;
         bool hit;
@@ -189,77 +248,229 @@ TEST_F(GuiSceneObjects, BoundsAreTheShiftedRectangleCutToTheClipAndHitsIncludeLe
     for (const Hit& h : {Hit{15, 25, true}, Hit{44, 64, true}, Hit{45, 30, false}, Hit{20, 65, false},
                          Hit{14, 30, false}, Hit{20, 24, false}}) {
         SCOPED_TRACE(std::to_string(h.x) + "," + std::to_string(h.y));
-        EXPECT_EQ(o->HitTest(h.x, h.y, 0), h.hit);
+        EXPECT_EQ(o->HitTest(h.x, h.y), h.hit);
     }
-    // In the display list the clip no longer cuts.
-    o->EnterDisplayList();
-    EXPECT_TRUE(o->m_bInDisplayList);
-    EXPECT_EQ(o->GetBounds(), (CGuiRect{15, 25, 45, 65}));
-    o->SetBounds({10, 20, 60, 60}, {0, 0, 45, 70}, {5, 5});
-    EXPECT_EQ(o->GetBounds(), (CGuiRect{15, 25, 65, 65}));
-    o->LeaveDisplayList();
-    EXPECT_EQ(o->GetBounds(), (CGuiRect{15, 25, 45, 65}));
-    // Clipped away entirely: nothing visible, nothing hit.
-    o->SetBounds({100, 100, 120, 120}, {0, 0, 45, 70}, {0, 0});
-    EXPECT_FALSE(o->m_bHasVisiblePart);
-    EXPECT_EQ(o->GetBounds(), CGuiRect{});
-    // Not shown: no hit whatever the bounds.
-    o->SetBounds({0, 0, 10, 10}, GUI_FULL_AREA, {0, 0});
-    EXPECT_TRUE(o->HitTest(0, 0, 0));
-    o->Hide();
-    EXPECT_FALSE(o->HitTest(0, 0, 0));
 }
 
-TEST_F(GuiSceneObjects, DisplayListSelectionAndMarksAreGuarded)
+TEST_F(GuiSceneObjects, GrabAndSelectionAreSingleSlotsAndMarksKeepTheirOrder)
 {
-    ESObject* o = Add(e1);
-    o->EnterDisplayList();  // inactive: refused
-    o->Select();
-    EXPECT_TRUE(scene.m_displayList.empty());
-    EXPECT_TRUE(scene.m_selection.empty());
-    o->Activate(0);
-    o->EnterDisplayList();
-    o->EnterDisplayList();
-    o->Select();
-    o->Select();
-    o->Mark();
-    o->Mark();
-    EXPECT_EQ(scene.m_displayList.size(), 1u);
-    EXPECT_EQ(scene.m_selection.size(), 1u);
-    EXPECT_EQ(scene.m_marked.size(), 1u);
-    o->Unselect();
-    o->Unselect();
-    EXPECT_TRUE(scene.m_selection.empty());
+    ESObject* o1 = Placed(e1, {0, 0, 10, 10});
+    ESObject* o2 = Placed(e2, {20, 0, 30, 10});
+    ESObject* idle = Add(e3);
+    idle->Grab();  // inactive: refused
+    idle->Select();
+    EXPECT_EQ(scene.m_pGrabbed, nullptr);
+    EXPECT_EQ(scene.m_pSelected, nullptr);
+
+    o1->Grab();
+    EXPECT_EQ(scene.m_pGrabbed, o1);
+    o2->Grab();  // the other one is released
+    EXPECT_FALSE(o1->m_bGrabbed);
+    EXPECT_TRUE(o2->m_bGrabbed);
+    EXPECT_EQ(scene.m_pGrabbed, o2);
+    scene.ClearGrabbed(o1);  // not the grabbed one: nothing
+    EXPECT_EQ(scene.m_pGrabbed, o2);
+    scene.ClearGrabbed(o2);
+    EXPECT_EQ(scene.m_pGrabbed, nullptr);
+    EXPECT_FALSE(o2->m_bGrabbed);
+
+    o1->Select();
+    o2->Select();
+    EXPECT_FALSE(o1->m_bSelected);
+    EXPECT_EQ(scene.m_pSelected, o2);
+    o2->Unselect();
+    EXPECT_EQ(scene.m_pSelected, nullptr);
+
+    scene.SetHover(o1);
+    scene.ClearHover(o2);
+    EXPECT_EQ(scene.m_pHovered, o1);
+    scene.ClearHover(o1);
+    EXPECT_EQ(scene.m_pHovered, nullptr);
+
+    o2->Mark();
+    o1->Mark();
+    o1->Mark();
+    EXPECT_EQ(scene.m_marked, (std::vector<ESObject*>{o2, o1}));
+    std::vector<CElement*> picked{&e3};
+    EXPECT_EQ(scene.GetSelection(picked), 2);
+    EXPECT_EQ(picked, (std::vector<CElement*>{&e3, &e2, &e1}));  // appended
     e1.m_nLock = 1;
-    o->Mark();  // a locked element's object is unmarked
+    o1->Mark();  // a locked element's object is unmarked
+    EXPECT_EQ(scene.m_marked, std::vector<ESObject*>{o2});
+    scene.ClearMarks();
     EXPECT_TRUE(scene.m_marked.empty());
-    o->Unmark();
-    o->Hide();
-    EXPECT_TRUE(scene.m_displayList.empty());
+    EXPECT_FALSE(o2->IsMarked());
+
+    // Hiding a grabbed, selected and hovered object empties every slot.
+    o2->Grab();
+    o2->Select();
+    o2->m_bHovered = true;
+    scene.SetHover(o2);
+    o2->Hide();
+    EXPECT_EQ(scene.m_pGrabbed, nullptr);
+    EXPECT_EQ(scene.m_pSelected, nullptr);
+    EXPECT_EQ(scene.m_pHovered, nullptr);
+    EXPECT_FALSE(o2->m_bGrabbed || o2->m_bSelected || o2->m_bHovered);
 }
 
-TEST_F(GuiSceneObjects, RemovingAnObjectTakesItOutOfEveryListAndIgnoresStrangers)
+TEST_F(GuiSceneObjects, ARemovedObjectLeavesEveryListAndSlotAndStrangersAreIgnored)
 {
-    ESObject* o1 = Add(e1);
-    ESObject* o2 = Add(e2);
-    o1->Activate(2);
-    o1->EnterDisplayList();
+    ESObject* o1 = Placed(e1, {0, 0, 10, 10});
+    ESObject* o2 = Placed(e2, {0, 0, 10, 10});
+    o1->Grab();
     o1->Select();
     o1->Mark();
-    o2->Activate(2);
+    o2->Mark();
+    scene.SetHover(o1);
+    scene.m_pointerList = {o2, o1};
     ESScene other;
     ESObject* stranger = other.NewObject(&e3);
     scene.RemoveObject(stranger);
     scene.RemoveObject(nullptr);
     EXPECT_EQ(scene.m_objects.size(), 2u);
+    EXPECT_EQ(other.m_objects.size(), 1u);
+
+    e1.SetRenderObject(nullptr);
     scene.RemoveObject(o1);
     EXPECT_EQ(scene.m_objects.size(), 1u);
-    EXPECT_TRUE(scene.m_displayList.empty());
-    EXPECT_TRUE(scene.m_selection.empty());
-    EXPECT_TRUE(scene.m_marked.empty());
-    EXPECT_EQ(ElementsOf(scene.ShownObjects()), std::vector<CElement*>{&e2});
-    EXPECT_EQ(other.m_objects.size(), 1u);
+    EXPECT_EQ(scene.m_pointerList, (std::vector<ESObject*>{o2, nullptr}));
+    EXPECT_EQ(scene.m_marked, std::vector<ESObject*>{o2});
+    EXPECT_EQ(scene.m_pGrabbed, nullptr);
+    EXPECT_EQ(scene.m_pSelected, nullptr);
+    EXPECT_EQ(scene.m_pHovered, nullptr);
+    EXPECT_EQ(ElementsOf(scene.DepthOrder()), std::vector<CElement*>{&e2});
+    // The walks skip the gone entry.
+    EXPECT_FALSE(scene.PreviewRelease(0, 0, 0));
+    EXPECT_TRUE(scene.PreviewCancel());
+    EXPECT_TRUE(scene.m_pointerList.empty());
 }
+
+// ---- edit mode ------------------------------------------------------------------
+
+namespace {
+
+class HistoryFrame : public GuiFrame {
+public:
+    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { entries.push_back(std::move(entry)); }
+    ~HistoryFrame() override
+    {
+        // The entries never own their elements; the copies are the test's.
+        for (auto& entry : entries)
+            for (void* copy : entry->m_newElements)
+                delete static_cast<CElement*>(copy);
+    }
+    std::vector<std::unique_ptr<EditHistoryEntry>> entries;
+};
+
+}  // namespace
+
+TEST_F(GuiSceneObjects, AnEditPressGoesToTheTopmostFreeObjectUnderThePoint)
+{
+    ESObject* low = Placed(e1, {0, 0, 50, 50}, 1);
+    ESObject* high = Placed(e2, {20, 20, 70, 70}, 2);
+    EXPECT_EQ(scene.EditPointerDown({30, 30}, 0, 0), 1);
+    EXPECT_EQ(scene.m_pGrabbed, high);
+    EXPECT_FALSE(low->m_bGrabbed);
+    EXPECT_EQ(scene.EditPointerDown({10, 10}, 0, 0), 1);  // the upper one lets go, the lower one takes it
+    EXPECT_EQ(scene.m_pGrabbed, low);
+    EXPECT_FALSE(high->m_bGrabbed);
+    EXPECT_EQ(scene.EditPointerDown({200, 200}, 0, 0), 1);  // a grab ended
+    EXPECT_EQ(scene.m_pGrabbed, nullptr);
+    EXPECT_EQ(scene.EditPointerDown({200, 200}, 0, 0), 0);
+
+    // With the toggle the mark changes instead of the grab.
+    EXPECT_EQ(scene.EditPointerDown({30, 30}, 1, 0), 1);
+    EXPECT_TRUE(high->IsMarked());
+    EXPECT_EQ(scene.m_pGrabbed, nullptr);
+    scene.EditPointerDown({30, 30}, 1, 0);
+    EXPECT_FALSE(high->IsMarked());
+
+    // Locked elements and plain (state 0) objects let the press through,
+    // unless the scene edits freely.
+    e2.m_nLock = 1;
+    scene.EditPointerDown({30, 30}, 0, 0);
+    EXPECT_EQ(scene.m_pGrabbed, low);
+    scene.m_nFreeEdit = 1;
+    scene.EditPointerDown({30, 30}, 0, 0);
+    EXPECT_EQ(scene.m_pGrabbed, high);
+    scene.m_nFreeEdit = 0;
+    e2.m_nLock = 0;
+    high->m_nState = 0;
+    scene.EditPointerDown({30, 30}, 0, 0);
+    EXPECT_EQ(scene.m_pGrabbed, low);
+}
+
+TEST_F(GuiSceneObjects, HoverTrackingAnswersWhenAHoverStartsOrEnds)
+{
+    ESObject* low = Placed(e1, {0, 0, 50, 50}, 1);
+    ESObject* high = Placed(e2, {20, 20, 70, 70}, 2);
+    EXPECT_EQ(scene.EditPointerOver({30, 30}, 0), 1);
+    EXPECT_EQ(scene.m_pHovered, high);
+    EXPECT_FALSE(low->m_bHovered);  // the object above took the pointer
+    EXPECT_EQ(scene.EditPointerOver({31, 31}, 0), 0);  // still the same hover
+    EXPECT_EQ(scene.EditPointerOver({10, 10}, 0), 1);
+    EXPECT_EQ(scene.m_pHovered, low);
+    EXPECT_FALSE(high->m_bHovered);
+    EXPECT_EQ(scene.EditPointerOver({200, 200}, 0), 1);
+    EXPECT_EQ(scene.m_pHovered, nullptr);
+    EXPECT_EQ(scene.EditPointerOver({200, 200}, 0), 0);
+}
+
+TEST_F(GuiSceneObjects, TheGrabbedObjectsHandlesAreFoundInTheirOrder)
+{
+    EXPECT_EQ(scene.EditPointerMove({0, 0}), 0);  // nothing grabbed
+    EXPECT_EQ(scene.GetGrabbedRect(), (CGuiRect{32767, 32767, 32767, 32767}));
+    EXPECT_EQ(scene.GetResizeRatio(), 1.0f);
+    ESObject* o = Placed(e1, {100, 100, 200, 160});
+    o->Grab();
+    struct Probe {
+        int x, y, code;
+    };
+    for (const Probe& p : {Probe{100, 130, 12}, Probe{94, 130, 12}, Probe{106, 130, 5}, Probe{200, 130, 13},
+                           Probe{150, 100, 8}, Probe{150, 160, 9}, Probe{100, 100, 6}, Probe{205, 165, 7},
+                           Probe{200, 100, 10}, Probe{100, 160, 11}, Probe{150, 130, 5}, Probe{300, 300, 0},
+                           Probe{99, 110, 0}}) {
+        SCOPED_TRACE(std::to_string(p.x) + "," + std::to_string(p.y));
+        EXPECT_EQ(scene.EditPointerMove({p.x, p.y}), p.code);
+    }
+    e1.m_nLock = 1;
+    EXPECT_EQ(scene.EditPointerMove({150, 130}), 0);
+}
+
+TEST_F(GuiSceneObjects, ReleasingAGrabbedObjectRecordsACopyAtItsNewPlace)
+{
+    HistoryFrame frame;
+    e1.m_rect = e1.m_rectRun = {10, 10, 40, 30};
+    ESObject* o = Placed(e1, {10, 10, 40, 30});
+    const int deltas[4] = {5, 6, 5, 6};
+    EXPECT_EQ(scene.EditPointerUp(deltas, &frame, 0, 0), 0);  // nothing grabbed
+    o->Grab();
+    EXPECT_EQ(scene.EditPointerUp(deltas, nullptr, 0, 0), 0);  // no frame
+    EXPECT_EQ(scene.GetGrabbedRect(), (CGuiRect{10, 10, 40, 30}));
+
+    EXPECT_EQ(scene.ResizeGrabbed(deltas, 0, 0), 1);
+    EXPECT_EQ(e1.m_rect, (CGuiRect{15, 16, 45, 36}));
+    EXPECT_EQ(scene.EditPointerUp(deltas, &frame, 0, 0), 1);
+    // The element is back where the gesture began; the copy holds the move.
+    EXPECT_EQ(e1.m_rect, (CGuiRect{10, 10, 40, 30}));
+    ASSERT_EQ(frame.entries.size(), 1u);
+    const EditHistoryEntry& entry = *frame.entries[0];
+    EXPECT_EQ(entry.m_nActionKind, EditHistoryEntry::ACTION_MOVE_BY_COPIES);
+    EXPECT_EQ(entry.m_nTargetKind, EditHistoryEntry::TARGET_CANVAS_ELEMENTS);
+    EXPECT_EQ(entry.m_pOwner, &frame);
+    ASSERT_EQ(entry.m_oldElements, std::vector<void*>{&e1});
+    ASSERT_EQ(entry.m_newElements.size(), 1u);
+    EXPECT_EQ(static_cast<CElement*>(entry.m_newElements[0])->m_rect, (CGuiRect{15, 16, 45, 36}));
+
+    // A cancel puts the gesture's start back.
+    scene.ResizeGrabbed(deltas, 0, 0);
+    EXPECT_EQ(scene.EditCancel(1), 1);
+    EXPECT_EQ(e1.m_rect, (CGuiRect{10, 10, 40, 30}));
+    scene.ClearGrabbed(o);
+    EXPECT_EQ(scene.EditCancel(1), 0);
+    EXPECT_EQ(scene.ResizeGrabbed(deltas, 0, 0), 0);
+}
+
 
 TEST(GuiScene, TextRendererMapsTheFontAndKeepsOneLineWithoutMultiline)
 {
@@ -271,73 +482,11 @@ TEST(GuiScene, TextRendererMapsTheFontAndKeepsOneLineWithoutMultiline)
     EXPECT_EQ(multi.m_strFont, CString(u"Unknown"));
 }
 
-// ---- textures ------------------------------------------------------------------
-
-TEST(GuiTextureCache, AcquireCountsUsesAndLoadsOnlyPlainNamesFromTheFolder)
-{
-    ESTextureCache cache;
-    EXPECT_TRUE(cache.AcquireByName(nullptr, u"missing.bmp", 0));  // no such texture
-    EXPECT_EQ(cache.UseCount(u"missing.bmp"), 0);
-
-    const std::string folder = ::testing::TempDir() + "guitextures";
-    ASSERT_TRUE(platform::CreateFolders(CString::FromUtf8(folder)));
-    // A 1 x 1 bitmap: file header, info header, one pixel row.
-    std::string bmp = "BM";
-    auto le32 = [&](uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bmp += static_cast<char>((v >> (8 * i)) & 0xFF);
-    };
-    le32(58);
-    le32(0);
-    le32(54);
-    le32(40);
-    le32(1);
-    le32(1);
-    bmp.append(58 - bmp.size(), '\0');
-    ASSERT_TRUE(platform::WriteWholeFile(CString::FromUtf8(folder + "/pic.bmp"), bmp));
-    ASSERT_TRUE(platform::WriteWholeFile(CString::FromUtf8(::testing::TempDir() + "outside.bmp"), bmp));
-    cache.SetImageFolder(CString::FromUtf8(folder));
-
-    cache.FindOrCreate(u"pic.bmp", nullptr, 0);
-    EXPECT_TRUE(cache.AcquireByName(nullptr, u"pic.bmp", 0));
-    EXPECT_EQ(cache.Find(u"pic.bmp")->size(), 58u);
-    EXPECT_TRUE(cache.AcquireByName(nullptr, u"pic.bmp", 0));
-    EXPECT_EQ(cache.UseCount(u"pic.bmp"), 2);
-    cache.ReleaseByName(u"pic.bmp");
-    cache.ReleaseByName(u"pic.bmp");
-    cache.ReleaseByName(u"pic.bmp");
-    EXPECT_EQ(cache.UseCount(u"pic.bmp"), 0);
-
-    for (const char16_t* name : {u"../outside.bmp", u"sub/pic.bmp", u"..", u"C:pic.bmp", u"a\\b.bmp"}) {
-        SCOPED_TRACE(CString(name).ToUtf8());
-        EXPECT_FALSE(ESTextureCache::IsPlainImageName(name));
-        cache.FindOrCreate(name, nullptr, 0);
-        EXPECT_FALSE(cache.AcquireByName(nullptr, name, 0));
-        EXPECT_TRUE(cache.Find(name)->empty());
-    }
-}
-
-TEST(GuiTextureCache, SceneImageObjectsTakeAndReleaseTheirTexture)
-{
-    ESTextureCache cache;
-    cache.FindOrCreate(u"a.bmp", nullptr, 0);
-    ESScene scene;
-    CElement element(nullptr, nullptr, nullptr);
-    EXPECT_EQ(scene.NewImageObject(&element, u"a.bmp"), nullptr);  // no cache yet
-    scene.m_pTextureCache = &cache;
-    ESObject* o = scene.NewImageObject(&element, u"a.bmp");
-    ASSERT_NE(o, nullptr);
-    EXPECT_EQ(cache.UseCount(u"a.bmp"), 1);
-    scene.RemoveObject(o);
-    EXPECT_EQ(cache.UseCount(u"a.bmp"), 0);
-}
-
 TEST(GuiSceneDispatch, DeletesWaitForTheOutermostDispatchAndDyingElementsLeaveTheCollection)
 {
     ESScene scene;
     auto* first = new CElement(nullptr, nullptr, nullptr);
     auto* second = new CElement(nullptr, nullptr, nullptr);
-    scene.m_collected = {first, second};
     scene.DeferDelete(first);  // outside a dispatch it still waits for one to end
     {
         ESScene::DispatchGuard outer(scene);
@@ -352,15 +501,19 @@ TEST(GuiSceneDispatch, DeletesWaitForTheOutermostDispatchAndDyingElementsLeaveTh
     EXPECT_FALSE(scene.IsDispatching());
     EXPECT_TRUE(scene.m_deferred.empty());  // both deleted (the sanitizer sees a leak otherwise)
 
+    // A dying element leaves the pointer list (through its object's entry)
+    // and the deferred deletes.
     auto* third = new CElement(nullptr, nullptr, nullptr);
-    scene.m_collected = {third};
+    ESObject* object = scene.NewObject(third);
+    scene.m_pointerList = {object};
     scene.DeferDelete(third);
     scene.ForgetElement(third);
-    EXPECT_EQ(scene.m_collected, std::vector<CElement*>{nullptr});
+    EXPECT_EQ(scene.m_pointerList, std::vector<ESObject*>{nullptr});
     EXPECT_TRUE(scene.m_deferred.empty());
+    scene.RemoveObject(object);
     delete third;
     EXPECT_TRUE(scene.PreviewCancel());  // skips the gone entry
-    EXPECT_TRUE(scene.m_collected.empty());
+    EXPECT_TRUE(scene.m_pointerList.empty());
 }
 
 // ---- pointer routing through a real page -------------------------------------------
@@ -395,7 +548,7 @@ constexpr const char* kRoutingDoc = R"({"deviceName":"X","landscapeView":{"name"
 struct GuiSceneRouting : ::testing::Test {
     void SetUp() override
     {
-        frame.cache.FindOrCreate(u"a.bmp", nullptr, 0);
+        frame.cache.FindOrCreate(u"a.bmp");
         device.DeviceName = u"X";
         project = std::make_unique<CDeviceProject>(&device, &frame);
         device.Project = project.get();
@@ -432,7 +585,7 @@ struct GuiSceneRouting : ::testing::Test {
 
 TEST_F(GuiSceneRouting, TheBackMostTouchImageTakesThePressOverTheFrontButton)
 {
-    ASSERT_GE(project->m_scene.ShownObjects().size(), 4u);
+    ASSERT_GE(project->m_scene.DepthOrder().size(), 4u);
     EXPECT_TRUE(project->m_scene.PreviewPress(60, 60, &canvas, 0));  // the back pad alone
     EXPECT_TRUE(project->m_scene.PreviewRelease(60, 60, 0));
     EXPECT_EQ(GuiEventLines(device), (std::vector<std::string>{"image-press BackPad 60 60", "image-pointer BackPad 60 60"}));
@@ -465,12 +618,12 @@ TEST_F(GuiSceneRouting, AButtonAloneIsPressedAtTheTimerTickAndReleasedInside)
 TEST_F(GuiSceneRouting, PressesOutsideEveryElementAndOnAPlainImageReportNothing)
 {
     EXPECT_FALSE(project->m_scene.PreviewPress(150, 150, &canvas, 0));
-    EXPECT_TRUE(project->m_scene.m_collected.size() >= 4);  // every shown element is collected
+    EXPECT_EQ(project->m_scene.m_pointerList.size(), project->m_scene.DepthOrder().size());  // still filled
     project->m_scene.PreviewPress(210, 10, &canvas, 0);
     Tick();
     project->m_scene.PreviewRelease(210, 10, 0);
     EXPECT_TRUE(project->m_scene.PreviewCancel());
-    EXPECT_TRUE(project->m_scene.m_collected.empty());
+    EXPECT_TRUE(project->m_scene.m_pointerList.empty());
     EXPECT_TRUE(GuiEventLines(device).empty());
 }
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "gui/texturecache.h"
 #include "shell/versionnumber.h"
 
 TEST(VersionNumber, ThreePartsMakeOneNumber)
@@ -16,18 +15,4 @@ TEST(VersionNumber, ThreePartsMakeOneNumber)
                           Case{u" v1.2.3", 203}}) {  // "v1" reads 0 as atoi does
         EXPECT_EQ(VersionNumberOf(c.text), c.want) << CString(c.text).ToUtf8();
     }
-}
-
-TEST(TextureCache, KeepsTheBytesAndSaysWhetherTheyAreAPicture)
-{
-    ESTextureCache cache;
-    unsigned char bmp[70] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0};
-    EXPECT_TRUE(cache.FindOrCreate(u"PreviewInput_1.bmp", bmp, sizeof bmp));
-    ASSERT_NE(cache.Find(u"PreviewInput_1.bmp"), nullptr);
-    EXPECT_EQ(cache.Find(u"PreviewInput_1.bmp")->size(), sizeof bmp);
-    const unsigned char junk[30] = {'B', 'M', 0xFF, 0xFF, 0xFF, 0x7F};
-    EXPECT_FALSE(cache.FindOrCreate(u"PreviewInput_2.bmp", junk, sizeof junk));
-    EXPECT_FALSE(cache.FindOrCreate(u"PreviewInput_3.bmp", nullptr, 0));
-    EXPECT_EQ(cache.Count(), 3u);
-    EXPECT_EQ(cache.Find(u"none"), nullptr);
 }

@@ -1,0 +1,107 @@
+// The road from a selection to a device's controller GUI on the canvas, and
+// the frame's preview flag kept together with the canvas's preview mode.
+#include "app/mainfrm.h"
+
+#include "device/csdevice.h"
+#include "gui/deviceproject.h"
+#include "scan/scanhost.h"
+
+void CMainFrame::OpenDeviceGui(CSDevice* device, int flag)
+{
+    CScanContext& scan = m_session.m_scan;
+    if (CSDevice* controller = scan.m_pSelectedController; controller && device) {
+        switch (controller->SpecControl) {
+        case 1:
+            OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
+            break;
+        case 2:
+            OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+            break;
+        default:
+            if (FindAction(ID_UI_MEDICAL_BUTTON) && FindAction(ID_UI_COURTROOM_BUTTON) &&
+                FindAction(ID_UI_DEFAULT_BUTTON)) {
+                CheckCommand(ID_UI_COURTROOM_BUTTON, false);
+                CheckCommand(ID_UI_MEDICAL_BUTTON, false);
+                CheckCommand(ID_UI_DEFAULT_BUTTON, true);
+            }
+            break;
+        }
+    }
+
+    // The single-connection (USB) device keeps its object, which the scan
+    // context owns; its link stays open when it is the device being shown.
+    if (CSDevice* usb = scan.m_pConnectedDevice; usb && usb != device)
+        usb->CloseConnection();
+
+    if (device && device == scan.m_pSelectedDevice) {
+        m_wndDevicesView.RefreshTree(0);
+        m_nDeviceFilter = 255;
+        UpdateDeviceFilterButtons();
+    }
+
+    if (device == scan.m_pGuiDevice) {
+        if (device && flag)
+            ShowObjectProperties(PANEL_DEVICE, device);
+        return;
+    }
+    CSDevice* previous = scan.m_pGuiDevice;
+    if (previous)
+        previous->CloseConnection();
+    scan.m_pGuiDevice = device;
+
+    if (device) {
+        scan.m_pSelectedController = nullptr;
+        scan.m_pSelectedObject = nullptr;
+        scan.m_nSelectedTxRecord = -1;
+        scan.m_nSelectedRxRecord = -1;
+        scan.m_nTxPendingMask = 0;
+        scan.m_nRxPendingMask = 0;
+        scan.m_nTxChangedMask = 0;
+        scan.m_nRxChangedMask = 0;
+        ShowObjectProperties(PANEL_DEVICE, device);
+        device->Connect(0, IsStatusReadOn() ? 1 : 0);
+        SaveScanFileForDevice();
+        m_wndCanvas.LoadDeviceTemplate(device);
+    } else {
+        // The GUI of the device whose link was just closed does not stay
+        // live on the canvas.
+        if (previous && m_wndCanvas.m_pProject && m_wndCanvas.m_pProject->m_pOwnerDevice == previous)
+            m_wndCanvas.LoadDeviceTemplate(nullptr);
+        if (flag)
+            ShowObjectProperties(PANEL_DEVICE, nullptr);
+    }
+}
+
+void CMainFrame::LoadDeviceTemplate(CSDevice* device) { m_wndCanvas.LoadDeviceTemplate(device); }
+
+void CMainFrame::OnGuiProjectDeleted(CDeviceProject* project) { m_wndCanvas.ForgetProject(project); }
+
+void CMainFrame::EnterPreviewMode()
+{
+    ClearSequenceNumber();
+    m_bPreviewEnding = 1;
+    m_nPreviewState = 1;
+    const bool set = m_wndCanvas.SetPreviewMode(true);
+    m_bPreviewEnding = 0;
+    if (!set)
+        LeavePreviewMode();
+}
+
+void CMainFrame::TogglePreviewMode()
+{
+    m_bPreviewEnding = 1;
+    m_nPreviewState = m_nPreviewState ? 0 : 1;
+    const bool set = m_wndCanvas.SetPreviewMode(m_nPreviewState != 0);
+    m_bPreviewEnding = 0;
+    if (!set)
+        LeavePreviewMode();
+}
+
+void CMainFrame::LeavePreviewMode()
+{
+    if (!m_bPreviewEnding) {
+        m_nPreviewState = 0;
+        m_wndCanvas.SetPreviewMode(false);
+    }
+    ClearSequenceNumber();
+}

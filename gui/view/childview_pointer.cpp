@@ -1,0 +1,168 @@
+// The canvas's pointer handlers: in emulation the mouse is the device GUI's
+// finger. Points become unscaled page points and go to the shown project's
+// scene, which presses, moves, releases or cancels its elements.
+#include <QWidget>
+
+#include <cstdint>
+
+#include "app/mainfrm.h"
+#include "gui/deviceproject.h"
+#include "gui/view/childview.h"
+
+namespace {
+
+// Clears the move-busy flag when the handler returns.
+class MoveBusy {
+public:
+    explicit MoveBusy(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~MoveBusy() { m_flag = false; }
+    MoveBusy(const MoveBusy&) = delete;
+    MoveBusy& operator=(const MoveBusy&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+}  // namespace
+
+CGuiPoint CChildView::ToPagePoint(CGuiPoint client) const
+{
+    // Unsigned as the window messages compute it: a point left of or above
+    // the placement wraps to millions and lies outside every element.
+    const uint32_t zoom = m_nZoom < 1 ? 1u : static_cast<uint32_t>(m_nZoom);
+    const uint32_t dx = static_cast<uint32_t>(client.x) - static_cast<uint32_t>(m_rectPlacement.left);
+    const uint32_t dy = static_cast<uint32_t>(client.y) - static_cast<uint32_t>(m_rectPlacement.top);
+    return {static_cast<int>(dx * 100u / zoom), static_cast<int>(dy * 100u / zoom)};
+}
+
+bool CChildView::IsInsideClient(CGuiPoint client) const
+{
+    if (!m_pWnd)
+        return true;
+    return client.x >= 0 && client.y >= 0 && client.x < m_pWnd->width() && client.y < m_pWnd->height();
+}
+
+void CChildView::SetArrowCursor()
+{
+    if (m_pWnd)
+        m_pWnd->setCursor(Qt::ArrowCursor);
+}
+
+void CChildView::OnLButtonDown(UINT flags, CGuiPoint point)
+{
+    (void)flags;
+    if (!m_pMainFrame)
+        return;
+    m_bPointerInside = 1;
+    m_bPressed = 1;
+    const CGuiPoint page = ToPagePoint(point);
+    m_ptLastPress = page;
+    // While an element timer runs (a held button repeating, a list gliding)
+    // presses are ignored, and so is the rest of their gesture.
+    if (!m_pProject || HasBlockingTimer()) {
+        m_bPressed = 0;
+        return;
+    }
+    const bool repaint = m_pProject->m_scene.PreviewPress(page.x, page.y, this, 0);
+    if (m_pProject)
+        m_pProject->OnCanvasClick(page, 0, 0);
+    if (repaint)
+        Repaint();
+}
+
+void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
+{
+    if (!m_pMainFrame || m_bMoveBusy)
+        return;
+    // The canvas does not capture the pointer: a pressed pointer that leaves
+    // the window ends its gesture there. Qt keeps sending the moves of a held
+    // button to the pressed window instead of a leave, so a move outside the
+    // window is the leave.
+    if (!IsInsideClient(point)) {
+        if (m_bPointerInside || m_bPressed)
+            OnMouseLeave();
+        return;
+    }
+    (void)flags;
+    MoveBusy busy(m_bMoveBusy);
+    m_bPointerInside = 1;
+    const CGuiPoint page = ToPagePoint(point);
+    bool repaint = false;
+    if (m_pProject && m_bPressed)
+        repaint = m_pProject->m_scene.PreviewMove(page.x, page.y, this, 0);
+    SetArrowCursor();
+    if (m_nLeaveTracking == 0)
+        m_nLeaveTracking = 1;  // Qt reports every leave of the window
+    if (repaint)
+        Repaint();
+}
+
+void CChildView::OnLButtonUp(UINT flags, CGuiPoint point)
+{
+    (void)flags;
+    if (!m_pMainFrame)
+        return;
+    // A release outside the window is not the canvas's: its gesture ended
+    // when the pointer left.
+    if (!IsInsideClient(point)) {
+        if (m_bPointerInside || m_bPressed)
+            OnMouseLeave();
+        return;
+    }
+    m_bPointerInside = 1;
+    const CGuiPoint page = ToPagePoint(point);
+    bool repaint = false;
+    if (m_pProject && m_bPressed) {
+        repaint = m_pProject->m_scene.PreviewRelease(page.x, page.y, 0);
+        if (m_pProject)
+            m_pProject->OnCanvasPointerUp(page, 0);
+    }
+    m_bPressed = 0;
+    if (repaint)
+        Repaint();
+}
+
+void CChildView::OnMouseLeave()
+{
+    m_bPointerInside = 0;
+    m_nLeaveTracking = 0;
+    m_bPressed = 0;
+    if (!m_pMainFrame)
+        return;
+    bool repaint = false;
+    if (m_pProject) {
+        m_pProject->m_scene.PreviewCancel();
+        if (m_pProject && m_pProject->OnCanvasPointerLeave())
+            repaint = true;
+    }
+    SetArrowCursor();
+    if (repaint)
+        Repaint();
+}
+
+void CChildView::OnRButtonDown(UINT flags, CGuiPoint point)
+{
+    (void)flags;
+    (void)point;
+    if (!m_pMainFrame)
+        return;
+    m_bPointerInside = 1;
+    bool repaint = false;
+    if (m_pProject) {
+        m_pProject->m_scene.PreviewCancel();
+        if (m_pProject && m_pProject->OnCanvasPointerLeave())
+            repaint = true;
+    }
+    m_bPressed = 0;
+    SetArrowCursor();
+    if (repaint)
+        Repaint();
+}
+
+void CChildView::OnLButtonDblClk(UINT flags, CGuiPoint point)
+{
+    (void)flags;
+    (void)point;
+    // In emulation a double click is nothing: its first click was a press and
+    // a release, its second button-down comes here.
+}

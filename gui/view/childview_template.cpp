@@ -1,0 +1,207 @@
+// The canvas's template loader and preview mode: a device's controller GUI
+// template read from the resource folder into a new project that the device
+// owns, adapted by the device, shown from "Main_Page" and run as an emulator.
+#include "gui/view/childview.h"
+
+#include <QWidget>
+
+#include <json/json.h>
+
+#include <memory>
+#include <string>
+
+#include "app/mainfrm.h"
+#include "common/programfolders.h"
+#include "device/csdevice.h"
+#include "gui/deviceproject.h"
+#include "gui/element.h"
+#include "gui/projectelements.h"
+#include "gui/templatechoice.h"
+#include "platform/files.h"
+
+namespace {
+
+constexpr int kNoPages = 0;
+
+// Parses the template text with its comments; false with the reader's
+// messages when it is no JSON object.
+bool ParseTemplate(const std::string& text, Json::Value& root, std::string& errors)
+{
+    try {
+        Json::CharReaderBuilder builder;
+        builder["allowComments"] = true;
+        builder["collectComments"] = true;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+            return false;
+    } catch (const std::exception& e) {
+        errors = e.what();
+        return false;
+    }
+    if (!root.isObject()) {
+        errors = "the document is not a JSON object";
+        return false;
+    }
+    return true;
+}
+
+// The first line of the reader's messages, for the log.
+CString FirstLine(const std::string& text)
+{
+    std::string line = text.substr(0, text.find('\n'));
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    return CString::FromUtf8(line);
+}
+
+}  // namespace
+
+CString CChildView::TemplateFileName(const CSDevice& device)
+{
+    return ChooseTemplateFile(device.DeviceType, static_cast<uint32_t>(device.MainVersionNumber), device.SpecControl,
+                              device.SrcControl);
+}
+
+void CChildView::StopProjectTimers(CDeviceProject& project)
+{
+    // An element ticks on one slot at most (key 15 only, a repeated start
+    // keeps the first), so one stop per element frees all of them.
+    for (CElement* element : CollectProjectElements(project))
+        StopObjectTimer(element);
+}
+
+void CChildView::FreeProject(CDeviceProject* project)
+{
+    if (!project)
+        return;
+    StopProjectTimers(*project);
+    if (CSDevice* owner = project->m_pOwnerDevice; owner && owner->Project == project)
+        owner->Project = nullptr;
+    delete project;
+}
+
+void CChildView::ForgetProject(CDeviceProject* project)
+{
+    if (!project || project != m_pProject)
+        return;
+    // The device deletes it right after: nothing of it is touched but its
+    // element timers, and the canvas shows nothing.
+    StopProjectTimers(*project);
+    m_pProject = nullptr;
+    m_bPreview = false;
+    m_bPressed = 0;
+    m_sizeExtent = {};
+    m_ptScroll = {};
+    AttachProject();
+    Invalidate(true);
+}
+
+void CChildView::LoadDeviceTemplate(CSDevice* device)
+{
+    if (m_pMainFrame)
+        m_pMainFrame->m_session.m_previewCaptures.StopPreviewCaptures();
+
+    CDeviceProject* project = nullptr;
+    if (device) {
+        const CString file = TemplateFileName(*device);
+        if (file.IsEmpty()) {
+            // No template for this type. The GUI on show belongs to the
+            // device shown before, whose link the selection has just closed:
+            // the canvas is cleared rather than left running it.
+            if (!m_pProject)
+                return;
+        } else {
+            const CString folder = ProgramFolders().ResFolder;
+            CString name = platform::FindNameNoCase(folder, file);
+            std::string text;
+            if (!name.IsEmpty() && platform::ReadWholeFile(folder + name, text)) {
+                Json::Value root;
+                std::string errors;
+                if (!ParseTemplate(text, root, errors)) {
+                    // The canvas keeps what it shows; the log says why.
+                    if (m_pMainFrame)
+                        m_pMainFrame->LogTimed(u"Controller GUI template \"" + file + u"\" is not valid JSON: " +
+                                               FirstLine(errors) + u"\r\n");
+                    return;
+                }
+                project = new CDeviceProject(device, m_pMainFrame);
+                // A document the reader refuses leaves the project empty; it is shown all the same.
+                project->ReadJson(root, 0, false);
+            }
+        }
+    }
+
+    if (m_pProject) {
+        SetPreviewMode(false);
+        m_pProject->ActivatePages(kNoPages);
+    }
+
+    if (m_pMainFrame && !m_pWnd) {
+        // The frame has no window yet: the project on show stays, the new
+        // one is not used and nobody else holds it.
+        delete project;
+        return;
+    }
+
+    // A load frees the project it replaces (its element timers first); the
+    // device that owned it has no GUI project until its next load.
+    CDeviceProject* previous = m_pProject;
+    m_pProject = project;
+    if (previous != project)
+        FreeProject(previous);
+
+    if (project) {
+        device->SetupGuiTemplate(project);
+        project->ActivatePages(static_cast<int>(m_nActivateMask));
+        SetPreviewMode(true);
+        device->RefreshGui();
+        m_bFitToWindow = 1;
+        if (m_pMainFrame) {
+            m_pMainFrame->SetZoom(project->m_nZoom, 1);
+            m_pMainFrame->SetFitToWindow(1, 0);
+        }
+    } else {
+        m_sizeExtent = {};
+        m_ptScroll = {};
+        m_bFitToWindow = 0;
+        if (m_pMainFrame) {
+            m_pMainFrame->SetZoom(100, 1);
+            m_pMainFrame->SetFitToWindow(0, 0);
+        }
+    }
+    AttachProject();
+    Invalidate(true);
+}
+
+bool CChildView::SetPreviewMode(bool on)
+{
+    if (!on) {
+        m_bPressed = 0;
+        if (m_bBlinkRunning && m_pTimerHost)
+            m_pTimerHost->KillTimer(BLINK_TIMER_ID);
+        m_bBlinkRunning = false;
+        m_bBlinkState = false;
+        m_bPreview = false;
+        if (m_pProject) {
+            m_pProject->ResetScreen();
+            m_pProject->OnPageShown();
+            m_pProject->SetCurrentPage(m_pProject->GetCurrentPage(), true);
+        }
+        Invalidate(false);
+        return true;
+    }
+    if (!m_pMainFrame || !m_pProject)
+        return false;
+    if (m_bPressed)
+        m_pProject->m_scene.EditCancel(1);
+    if (m_pWnd)
+        m_pWnd->setCursor(Qt::ArrowCursor);
+    m_pProject->ReleasePointer();
+    m_pProject->GoToPage(u"Main_Page", CString(), CString());
+    m_bFitToWindow = 1;
+    m_pProject->m_nZtp = 1;
+    m_bPressed = 0;
+    m_bPreview = true;
+    Invalidate(false);
+    return true;
+}

@@ -1,0 +1,116 @@
+// Drawing of the text renderer: a wholly visible single line straight at the
+// zoomed size; everything else laid out once into an image of the box at
+// 100 % and stretched into the canvas.
+#include <QImage>
+#include <QPainter>
+
+#include "gui/esstring.h"
+#include "gui/view/canvasfonts.h"
+
+namespace {
+
+QString ToQString(const CString& s)
+{
+    return QString::fromUtf16(s.GetString(), s.GetLength());
+}
+
+QColor TextColour(const ESString& s)
+{
+    return QColor(s.m_nRed & 0xFF, s.m_nGreen & 0xFF, s.m_nBlue & 0xFF, s.m_nAlpha & 0xFF);
+}
+
+int HorizontalFlags(const ESString& s)
+{
+    switch (s.HorizontalAlign()) {
+    case 0: return Qt::AlignLeft;
+    case 2: return Qt::AlignRight;
+    default: return Qt::AlignHCenter;
+    }
+}
+
+int VerticalFlags(const ESString& s)
+{
+    switch (s.VerticalAlign()) {
+    case 1: return Qt::AlignTop;
+    case 2: return Qt::AlignBottom;
+    default: return Qt::AlignVCenter;
+    }
+}
+
+// Text clipped to its layout rectangle, not wrapped.
+void DrawTextIn(QPainter& p, const QRectF& rect, int flags, const CString& text)
+{
+    p.save();
+    p.setClipRect(rect, Qt::IntersectClip);
+    p.drawText(rect, flags, ToQString(text));
+    p.restore();
+}
+
+std::shared_ptr<void> RenderBox(const ESString& s)
+{
+    auto image = std::make_shared<QImage>(s.m_nWidth, s.m_nHeight, QImage::Format_ARGB32_Premultiplied);
+    if (image->isNull())
+        return {};
+    image->fill(Qt::transparent);
+    if (s.m_nSize <= 0)
+        return image;  // no font: an empty box
+    QPainter p(image.get());
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setRenderHint(QPainter::TextAntialiasing, false);
+    p.setFont(MakeCanvasFont(s.m_strFont, s.m_nSize, s.m_nStyle, false));
+    p.setPen(TextColour(s));
+    const int w = s.m_nWidth, h = s.m_nHeight;
+    if (!s.IsMultiLine()) {
+        DrawTextIn(p, QRectF(0, 0, w, h), HorizontalFlags(s) | VerticalFlags(s), s.m_strText);
+        return image;
+    }
+    CCanvasTextMeasurer measurer;
+    const ESString::Layout layout = s.LayOut(measurer, w, h);
+    for (size_t i = 0; i < layout.lines.size(); ++i)
+        DrawTextIn(p, QRectF(0, layout.tops[i], w, layout.lineHeight), HorizontalFlags(s) | Qt::AlignVCenter,
+                   layout.lines[i]);
+    return image;
+}
+
+}  // namespace
+
+void ESString::Draw(QPainter& dc, const CGuiRect& dest, const CGuiRect& src, float zoom, int /*flag*/)
+{
+    if (m_nWidth == 0 && m_nHeight == 0)
+        return;
+    if (!m_bHasCachedZoom || zoom != m_fCachedZoom) {
+        m_bHasCachedZoom = true;
+        m_fCachedZoom = zoom;
+        m_cachedImage.reset();
+    }
+    const QRectF target(dest.left * zoom, dest.top * zoom, dest.Width() * zoom, dest.Height() * zoom);
+
+    // A single line wholly visible: straight into the target at the zoomed size.
+    if (src.Width() == m_nWidth && src.Height() == m_nHeight && !IsMultiLine()) {
+        if (m_nSize <= 0 || zoom <= 0)
+            return;
+        dc.save();
+        dc.setRenderHint(QPainter::TextAntialiasing, true);
+        dc.setFont(MakeCanvasFont(m_strFont, m_nSize, m_nStyle, true));
+        dc.setPen(TextColour(*this));
+        // The font at the unzoomed size, scaled with the painter: an em of size x zoom.
+        dc.translate(target.topLeft());
+        dc.scale(zoom, zoom);
+        DrawTextIn(dc, QRectF(0, 0, dest.Width(), dest.Height()), HorizontalFlags(*this) | VerticalFlags(*this),
+                   m_strText);
+        dc.restore();
+        return;
+    }
+
+    if (m_cachedImage && static_cast<const QImage*>(m_cachedImage.get())->size() != QSize(m_nWidth, m_nHeight))
+        m_cachedImage.reset();
+    if (!m_cachedImage && m_nWidth > 0 && m_nHeight > 0)
+        m_cachedImage = RenderBox(*this);
+    if (!m_cachedImage)
+        return;
+    dc.save();
+    dc.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    dc.drawImage(target, *static_cast<const QImage*>(m_cachedImage.get()),
+                 QRectF(src.left, src.top, src.Width(), src.Height()));
+    dc.restore();
+}

@@ -1,0 +1,371 @@
+// A device's controller GUI on the canvas: the frame's selection loads the
+// device's template from res/, the device owns and adapts it, the canvas shows
+// it from "Main_Page" in preview mode; null devices, types without a template,
+// unreadable or broken templates, re-selections and deleted devices; the
+// frame's preview flag kept with the canvas's mode.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/mainfrm.h"
+#include "common/programfolders.h"
+#include "device/csdevice.h"
+#include "gui/deviceproject.h"
+#include "gui/element.h"
+#include "gui/page.h"
+#include "gui/screen.h"
+#include "gui/view/childview.h"
+#include "platform/files.h"
+#include "tests/support/programfolders.h"
+
+namespace {
+
+// A device whose link is never opened (no owner frame: Connect does nothing)
+// and that counts the closes of its link.
+class LinklessDevice : public CSDevice {
+public:
+    LinklessDevice(int type, const CString& name)
+    {
+        DeviceType = type;
+        DeviceName = name;
+    }
+    void CloseConnection() override
+    {
+        ++closes;
+        CSDevice::CloseConnection();
+    }
+    int closes = 0;
+};
+
+struct CanvasTemplate : ::testing::Test {
+    QTemporaryDir dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::unique_ptr<CMainFrame> frame;
+    CString savedRes;
+    int resFolders = 0;
+
+    void SetUp() override
+    {
+        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
+        frame = std::make_unique<CMainFrame>();
+        ASSERT_EQ(frame->OnCreate(), 0);
+        savedRes = ProgramFolders().ResFolder;
+    }
+    void TearDown() override
+    {
+        ProgramFolders().ResFolder = savedRes;
+        frame.reset();
+        folders.reset();
+    }
+    CChildView& Canvas() { return frame->m_wndCanvas; }
+    CScanContext& Scan() { return frame->m_session.m_scan; }
+    // A device of the frame's project list (the list owns it).
+    LinklessDevice* AddDevice(int type, const CString& name)
+    {
+        auto* d = new LinklessDevice(type, name);
+        (type >= 35 && type <= 42 ? Scan().m_arrDecoders : Scan().m_arrProducts).push_back(d);
+        return d;
+    }
+    void RemoveDevice(CSDevice* d)
+    {
+        for (auto* list : {&Scan().m_arrProducts, &Scan().m_arrDecoders})
+            list->erase(std::remove(list->begin(), list->end(), d), list->end());
+        Scan().ForgetDevice(d);
+        delete d;
+    }
+    // The page the emulation shows: the landscape screen's current page.
+    static CString ShownPage(const CDeviceProject* project)
+    {
+        const CScreen* screen = project ? project->m_pLandscape : nullptr;
+        return screen && screen->m_pCurrentPage ? screen->m_pCurrentPage->m_strName : CString(u"<none>");
+    }
+    CString TitleText(CDeviceProject* project)
+    {
+        CElement* title = project ? project->FindElement(u"Title_Text", u"Main_Page", u"", u"") : nullptr;
+        return title ? title->GetDisplayText() : CString(u"<none>");
+    }
+    // A resource folder of the test's own with one template file.
+    void UseOwnResFolder(const char* file, const std::string& text)
+    {
+        const CString res = CString::FromUtf8(dir.path().toStdString() + "/res" + std::to_string(++resFolders) + "/");
+        ASSERT_TRUE(platform::CreateFolders(res));
+        if (file) {
+            ASSERT_TRUE(platform::WriteWholeFile(res + CString::FromUtf8(file), text));
+        }
+        ProgramFolders().ResFolder = res;
+    }
+};
+
+}  // namespace
+
+TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->m_nZoom = 60;
+    frame->OpenDeviceGui(d, 1);
+
+    EXPECT_EQ(Scan().m_pGuiDevice, d);
+    ASSERT_NE(d->Project, nullptr);
+    EXPECT_EQ(Canvas().m_pProject, d->Project);
+    EXPECT_EQ(d->Project->m_pOwnerDevice, d);
+    // The shipped template of type 8, adapted to the device.
+    EXPECT_EQ(d->Project->m_nVersion, 6);
+    EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
+    EXPECT_EQ(TitleText(d->Project), u"Hall Matrix");
+    EXPECT_TRUE(Canvas().IsPreviewMode());
+    // The zoom follows the window: fit on in the canvas, the frame and the project.
+    EXPECT_EQ(Canvas().m_bFitToWindow, 1);
+    EXPECT_EQ(frame->m_bFitToWindow, 1);
+    EXPECT_EQ(d->Project->m_nZtp, 1);
+    EXPECT_EQ(frame->m_nZoom, d->Project->m_nZoom);
+    // The device's panel is on show.
+    EXPECT_EQ(frame->m_nCurObjectKind, 3);
+    EXPECT_EQ(frame->m_pCurObject, d);
+}
+
+TEST_F(CanvasTemplate, ANullDeviceClearsTheCanvasAndFreesTheProject)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->OpenDeviceGui(d, 1);
+    ASSERT_NE(Canvas().m_pProject, nullptr);
+    frame->m_nZoom = 60;
+
+    frame->OpenDeviceGui(nullptr, 1);
+    EXPECT_EQ(Scan().m_pGuiDevice, nullptr);
+    EXPECT_EQ(Canvas().m_pProject, nullptr);
+    EXPECT_EQ(d->Project, nullptr);  // freed with the load that replaced it
+    EXPECT_FALSE(Canvas().IsPreviewMode());
+    EXPECT_EQ(frame->m_nZoom, 100);
+    EXPECT_EQ(frame->m_bFitToWindow, 0);
+    EXPECT_EQ(Canvas().m_bFitToWindow, 0);
+    EXPECT_EQ(Canvas().m_sizeExtent, CGuiSize{});
+    EXPECT_EQ(d->closes, 1);  // the GUI device's link went with it
+    EXPECT_EQ(frame->m_nCurObjectKind, 3);
+    EXPECT_EQ(frame->m_pCurObject, nullptr);
+}
+
+TEST_F(CanvasTemplate, ATypeWithoutTemplateClearsAShownGuiAndLeavesAnEmptyCanvas)
+{
+    LinklessDevice* decoder = AddDevice(40, u"Rx 1");
+    frame->m_nZoom = 60;
+    Canvas().LoadDeviceTemplate(decoder);
+    EXPECT_EQ(Canvas().m_pProject, nullptr);
+    EXPECT_EQ(decoder->Project, nullptr);
+    EXPECT_EQ(frame->m_nZoom, 60);  // nothing was shown: nothing changes
+
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->OpenDeviceGui(d, 1);
+    ASSERT_NE(Canvas().m_pProject, nullptr);
+    frame->OpenDeviceGui(decoder, 1);
+    // The switcher's link is closed: its GUI does not stay on show.
+    EXPECT_EQ(d->closes, 1);
+    EXPECT_EQ(Canvas().m_pProject, nullptr);
+    EXPECT_EQ(d->Project, nullptr);
+    EXPECT_EQ(decoder->Project, nullptr);
+    EXPECT_EQ(Scan().m_pGuiDevice, decoder);
+}
+
+TEST_F(CanvasTemplate, SelectingTheShownDeviceAgainOnlyShowsItsPanel)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->OpenDeviceGui(d, 1);
+    CDeviceProject* shown = Canvas().m_pProject;
+    ASSERT_NE(shown, nullptr);
+
+    frame->ShowObjectProperties(3, nullptr);
+    frame->OpenDeviceGui(d, 0);
+    EXPECT_EQ(frame->m_pCurObject, nullptr);  // not asked for
+    frame->OpenDeviceGui(d, 1);
+    EXPECT_EQ(frame->m_pCurObject, d);
+    EXPECT_EQ(Canvas().m_pProject, shown);  // not reloaded
+    EXPECT_EQ(d->Project, shown);
+    EXPECT_EQ(d->closes, 0);
+}
+
+TEST_F(CanvasTemplate, ReselectingTheUsbDeviceKeepsItsLink)
+{
+    auto* usb = new LinklessDevice(7, u"Desk 4x4");
+    Scan().m_pConnectedDevice = usb;  // the scan context owns it
+    frame->OpenDeviceGui(usb, 1);
+    frame->OpenDeviceGui(usb, 1);
+    EXPECT_EQ(usb->closes, 0);
+    EXPECT_EQ(Scan().m_pConnectedDevice, usb);
+    ASSERT_NE(usb->Project, nullptr);
+
+    // Another device: the USB device's link is closed (once by each rule).
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->OpenDeviceGui(d, 1);
+    EXPECT_GE(usb->closes, 1);
+    EXPECT_EQ(usb->Project, nullptr);
+    EXPECT_EQ(Canvas().m_pProject, d->Project);
+}
+
+TEST_F(CanvasTemplate, AnotherDeviceReplacesTheProjectAndTheOldOneIsFreed)
+{
+    LinklessDevice* a = AddDevice(8, u"First");
+    LinklessDevice* b = AddDevice(7, u"Second");
+    frame->OpenDeviceGui(a, 1);
+    ASSERT_NE(a->Project, nullptr);
+    frame->OpenDeviceGui(b, 1);
+    EXPECT_EQ(a->closes, 1);
+    EXPECT_EQ(a->Project, nullptr);
+    ASSERT_NE(b->Project, nullptr);
+    EXPECT_EQ(Canvas().m_pProject, b->Project);
+    EXPECT_EQ(TitleText(b->Project), u"Second");
+
+    // The same device loaded again: a fresh project, the old one freed.
+    Canvas().LoadDeviceTemplate(b);
+    ASSERT_NE(b->Project, nullptr);
+    EXPECT_EQ(Canvas().m_pProject, b->Project);
+    EXPECT_TRUE(Canvas().IsPreviewMode());
+}
+
+TEST_F(CanvasTemplate, DeletingTheShownDeviceLeavesTheCanvasEmpty)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->OpenDeviceGui(d, 1);
+    ASSERT_NE(Canvas().m_pProject, nullptr);
+    RemoveDevice(d);
+    EXPECT_EQ(Canvas().m_pProject, nullptr);
+    EXPECT_FALSE(Canvas().IsPreviewMode());
+    // A later load finds nothing of the deleted project to touch.
+    LinklessDevice* e = AddDevice(5, u"Lectern");
+    Canvas().LoadDeviceTemplate(e);
+    EXPECT_EQ(Canvas().m_pProject, e->Project);
+}
+
+TEST_F(CanvasTemplate, TemplatesThatCannotBeUsed)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->OpenDeviceGui(d, 1);
+    CDeviceProject* shown = Canvas().m_pProject;
+    ASSERT_NE(shown, nullptr);
+
+    // Not JSON: the canvas keeps what it shows, the log says why.
+    UseOwnResFolder("8x8_Switcher.zcp", "// broken\n{ \"deviceName\": ");
+    frame->m_strLog.Empty();
+    Canvas().LoadDeviceTemplate(d);
+    EXPECT_EQ(Canvas().m_pProject, shown);
+    EXPECT_EQ(d->Project, shown);
+    EXPECT_NE(frame->m_strLog.Find(u"\"8x8_Switcher.zcp\" is not valid JSON"), -1) << frame->m_strLog.ToUtf8();
+
+    // A JSON value that is no object counts as broken too.
+    UseOwnResFolder("8x8_Switcher.zcp", "[1, 2]");
+    Canvas().LoadDeviceTemplate(d);
+    EXPECT_EQ(Canvas().m_pProject, shown);
+
+    // A document the reader refuses: the empty project is shown and adapted.
+    UseOwnResFolder("8x8_Switcher.zcp", "{\"uiName\": \"no deviceName\"}");
+    Canvas().LoadDeviceTemplate(d);
+    ASSERT_NE(Canvas().m_pProject, nullptr);
+    EXPECT_NE(Canvas().m_pProject, shown);
+    EXPECT_EQ(Canvas().m_pProject, d->Project);
+    EXPECT_EQ(Canvas().m_pProject->m_pLandscape, nullptr);
+
+    // The name differs only in case (a file copied from a case-blind disk).
+    UseOwnResFolder("8X8_switcher.ZCP", "{\"deviceName\": \"x\", \"zoom\": 80}");
+    Canvas().LoadDeviceTemplate(d);
+    ASSERT_NE(d->Project, nullptr);
+    EXPECT_EQ(d->Project->m_nZoom, 80);
+    EXPECT_EQ(frame->m_nZoom, 80);
+
+    // Missing: the canvas is cleared.
+    UseOwnResFolder(nullptr, "");
+    Canvas().LoadDeviceTemplate(d);
+    EXPECT_EQ(Canvas().m_pProject, nullptr);
+    EXPECT_EQ(d->Project, nullptr);
+    EXPECT_EQ(frame->m_nZoom, 100);
+}
+
+TEST_F(CanvasTemplate, EveryTemplateInResOpensWithAMainPageAndATitle)
+{
+    const int types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 24, 28, 29, 30, 32, 34, 45, 46, 47, 48};
+    for (int type : types) {
+        LinklessDevice* d = AddDevice(type, u"Unit " + CString::Formatted(u"%d", type));
+        Canvas().LoadDeviceTemplate(d);
+        ASSERT_NE(d->Project, nullptr) << type;
+        EXPECT_EQ(ShownPage(d->Project), u"Main_Page") << type;
+        EXPECT_EQ(TitleText(d->Project), d->DeviceName) << type;
+    }
+    struct Variant {
+        int type;
+        int firmware;
+        int spec;
+        int src;
+    } variants[] = {{32, 20000, 0, 0}, {43, 0, 0, 0}, {43, 0, 1, 0}, {43, 0, 2, 0}, {43, 0, 4, 0},
+                    {44, 0, 0, 0}, {44, 0, 0, 3}};
+    for (const Variant& v : variants) {
+        LinklessDevice* d = AddDevice(v.type, u"Variant");
+        d->MainVersionNumber = v.firmware;
+        d->SpecControl = v.spec;
+        d->SrcControl = v.src;
+        Canvas().LoadDeviceTemplate(d);
+        ASSERT_NE(d->Project, nullptr) << v.type << "/" << v.spec;
+        EXPECT_EQ(TitleText(d->Project), u"Variant");
+    }
+}
+
+TEST(CanvasTemplateNoWindow, AFrameWithoutWindowUsesNoNewProject)
+{
+    QTemporaryDir dir;
+    zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
+    CMainFrame frame;  // never created: no canvas window
+    CChildView view;
+    view.SetMainFrame(&frame);
+    LinklessDevice d(8, u"Hall Matrix");
+    view.LoadDeviceTemplate(&d);
+    EXPECT_EQ(view.m_pProject, nullptr);
+    EXPECT_EQ(d.Project, nullptr);  // the parsed project was freed, not leaked
+}
+
+TEST(CanvasTemplateNoWindow, PreviewModeNeedsAFrameAndAProject)
+{
+    CChildView view;
+    EXPECT_FALSE(view.SetPreviewMode(true));
+    EXPECT_FALSE(view.IsPreviewMode());
+    EXPECT_TRUE(view.SetPreviewMode(false));
+}
+
+TEST_F(CanvasTemplate, ThePreviewFlagFollowsTheCanvas)
+{
+    // Without a project the canvas refuses: enter and toggle leave the flag off.
+    frame->m_nSeqCurrent = 7;
+    frame->EnterPreviewMode();
+    EXPECT_EQ(frame->m_nPreviewState, 0);
+    EXPECT_EQ(frame->m_nSeqCurrent, 0);
+    frame->TogglePreviewMode();
+    EXPECT_EQ(frame->m_nPreviewState, 0);
+    EXPECT_FALSE(Canvas().IsPreviewMode());
+
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->OpenDeviceGui(d, 1);
+    ASSERT_TRUE(Canvas().IsPreviewMode());
+    frame->TogglePreviewMode();  // flag 0 -> 1: stays on
+    EXPECT_EQ(frame->m_nPreviewState, 1);
+    EXPECT_TRUE(Canvas().IsPreviewMode());
+    frame->TogglePreviewMode();
+    EXPECT_EQ(frame->m_nPreviewState, 0);
+    EXPECT_FALSE(Canvas().IsPreviewMode());
+    EXPECT_EQ(ShownPage(d->Project), u"<none>");  // leaving closes the emulated screen
+
+    frame->EnterPreviewMode();
+    EXPECT_EQ(frame->m_nPreviewState, 1);
+    EXPECT_TRUE(Canvas().IsPreviewMode());
+    EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
+    // Pinned, a leave keeps the flag; it only resets the sequence number.
+    frame->m_bPreviewEnding = 1;
+    frame->m_nSeqCurrent = 3;
+    frame->LeavePreviewMode();
+    EXPECT_EQ(frame->m_nPreviewState, 1);
+    EXPECT_TRUE(Canvas().IsPreviewMode());
+    EXPECT_EQ(frame->m_nSeqCurrent, 0);
+    frame->m_bPreviewEnding = 0;
+    frame->LeavePreviewMode();
+    EXPECT_EQ(frame->m_nPreviewState, 0);
+    EXPECT_FALSE(Canvas().IsPreviewMode());
+}
