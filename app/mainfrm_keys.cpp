@@ -64,7 +64,7 @@ const KeyRow kKeys[] = {
          f.CopySelection();
          f.PasteElements(f.GetClipboardValue(0));
      }},
-    {Qt::Key_E, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.OnToggleEmulator(); }},
+    {Qt::Key_E, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.TogglePreviewMode(); }},
     {Qt::Key_I, Chord::Ctrl, Need::Nothing, true,
      [](CMainFrame& f) {
          if (!f.m_pCsProject)

@@ -592,3 +592,13 @@ TEST(DesignerKeys, KeyBusyWhileAKeyIsFiltered)
     EXPECT_EQ(f->m_bOptionFlag4, 0);
     EXPECT_EQ(f->m_nKeyState, 0);
 }
+
+// Ctrl+E toggles the preview; with no project shown the canvas refuses and
+// the frame's preview flag stays off.
+TEST(DesignerKeys, PreviewToggleWithoutAProjectStaysOff)
+{
+    DesignerFrame f;
+    EXPECT_TRUE(SendKey(f->m_wndCanvas.GetWindow(), Qt::Key_E, Qt::ControlModifier));
+    EXPECT_EQ(f->m_nPreviewState, 0);
+    EXPECT_FALSE(f->m_wndCanvas.IsPreviewMode());
+}
