@@ -13,6 +13,7 @@
 #include "app/mainfrm.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/nameprompts.h"
+#include "gui/arrange.h"
 #include "gui/buttonelement.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -121,30 +122,24 @@ constexpr NewElementKind kNewElementKinds[] = {
     {GUI_KIND_GROUP, &CElement::SetupGroup},
 };
 
-// A designer record whose new elements are copies made for it: the entry owns
-// them, as no page holds them. They are made free of the page and project so
-// that deleting them later never reaches a project that went away.
-class ElementCopiesEntry : public EditHistoryEntry {
-public:
-    ElementCopiesEntry(int action, CDeviceOwnerFrame* owner)
-    {
-        m_nActionKind = action;
-        m_nTargetKind = TARGET_CANVAS_ELEMENTS;
-        m_pOwner = owner;
-    }
-    ~ElementCopiesEntry() override
-    {
-        for (void* copy : m_newElements)
-            delete static_cast<CElement*>(copy);
-    }
-    void Add(CElement* original, CElement* copy)
-    {
-        if (copy)
-            copy->ClearOwners();
-        m_oldElements.push_back(original);
-        m_newElements.push_back(copy);
-    }
-};
+// A designer record (target 15) that owns the copies it holds.
+std::unique_ptr<arrange::EditCopiesEntry> MakeCopiesEntry(int action, CDeviceOwnerFrame* owner)
+{
+    auto entry = std::make_unique<arrange::EditCopiesEntry>();
+    entry->m_nActionKind = action;
+    entry->m_nTargetKind = EditHistoryEntry::TARGET_CANVAS_ELEMENTS;
+    entry->m_pOwner = owner;
+    return entry;
+}
+
+// The copies belong to the entry alone, free of page and project, so that
+// deleting them later never reaches a project that went away.
+void AddCopy(arrange::EditCopiesEntry& entry, CElement* original, CElement* copy)
+{
+    if (copy)
+        copy->ClearOwners();
+    entry.Add(original, copy);
+}
 
 void SetTextBodyTexts(CElement* element, const CString& text)
 {
@@ -287,11 +282,11 @@ void CMainFrame::OnElementCommand(UINT id)
         break;
     case ID_ELEMENT_VISIBLE:
         if (selected) {
-            auto entry = std::make_unique<ElementCopiesEntry>(EditHistoryEntry::ACTION_MOVE_BY_COPIES, this);
+            auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_MOVE_BY_COPIES, this);
             CElement* copy = selected->CreateSibling();
             if (copy)
                 copy->m_fVisible = selected->m_fVisible != 0.0 ? 0.0 : 1.0;
-            entry->Add(selected, copy);
+            AddCopy(*entry, selected, copy);
             PushHistory(std::move(entry));
         }
         break;
@@ -403,26 +398,26 @@ void CMainFrame::OnChangeElementText()
     if (dlg.DoModal() != IDOK)
         return;
     const CString value = dlg.m_strValue;
-    auto entry = std::make_unique<ElementCopiesEntry>(EditHistoryEntry::ACTION_GRAPHIC_BY_DUPLICATE, this);
+    auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_GRAPHIC_BY_DUPLICATE, this);
     if (button) {
         for (CElement* state : button->m_pTexts) {
             if (!state)
                 continue;
             CElement* copy = state->Duplicate();
             SetTextBodyTexts(copy, value);
-            entry->Add(state, copy);
+            AddCopy(*entry, state, copy);
         }
     } else if (text) {
         CElement* copy = selected->Duplicate();
         SetTextBodyTexts(copy, value);
-        entry->Add(selected, copy);
+        AddCopy(*entry, selected, copy);
     } else {
         CElement* copy = selected->Duplicate();
         if (copy && copy->m_pGraphicBody) {
             copy->m_pGraphicBody->m_strValue = value;
             copy->m_pGraphicBody->m_strCurrentValue = value;
         }
-        entry->Add(selected, copy);
+        AddCopy(*entry, selected, copy);
     }
     PushHistory(std::move(entry));
 }

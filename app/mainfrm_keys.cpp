@@ -64,7 +64,7 @@ const KeyRow kKeys[] = {
          f.CopySelection();
          f.PasteElements(f.GetClipboardValue(0));
      }},
-    {Qt::Key_E, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.OnToggleEmulator(); }},
+    {Qt::Key_E, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.TogglePreviewMode(); }},
     {Qt::Key_I, Chord::Ctrl, Need::Nothing, true,
      [](CMainFrame& f) {
          if (!f.m_pCsProject)
@@ -242,7 +242,13 @@ bool CMainFrame::FilterKeyEvent(QObject* watched, QEvent* event)
     }
     if (m_nKeyTakenAtOverride != 0 && m_nKeyTakenAtOverride == key->key()) {
         m_nKeyTakenAtOverride = 0;
+        event->accept();
         return true;
     }
-    return PreTranslateMessage(key->key(), key->modifiers());
+    // A swallowed key is accepted too: an ignored one would climb to the
+    // parents and be filtered again.
+    if (!PreTranslateMessage(key->key(), key->modifiers()))
+        return false;
+    event->accept();
+    return true;
 }

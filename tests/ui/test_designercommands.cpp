@@ -521,15 +521,15 @@ TEST(DesignerKeys, TakenKeysClaimTheirShortcutCheck)
         return check.isAccepted();
     };
     EXPECT_TRUE(overrideAccepted(canvas, Qt::Key_S, Qt::ControlModifier));
-    // Its key press that follows is swallowed once, not run a second time.
+    // A key press is asked about as a shortcut first (Qt sends the check for
+    // a sent key press too): the key acts there, and its press is swallowed.
     f->PushHistory(std::make_unique<EditHistoryEntry>());
     f->PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(overrideAccepted(canvas, Qt::Key_Z, Qt::ControlModifier));
     EXPECT_EQ(f->m_history.UndoCount(), 1u);
-    SendKey(canvas, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(f->m_history.UndoCount(), 1u);
-    SendKey(canvas, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(f->m_history.UndoCount(), 0u);
+    f->PushHistory(std::make_unique<EditHistoryEntry>());
+    EXPECT_TRUE(SendKey(canvas, Qt::Key_Z, Qt::ControlModifier));
+    EXPECT_EQ(f->m_history.UndoCount(), 1u);  // once, not again at the press
     // Away from the canvas Ctrl+X is left to the frame's shortcut.
     auto* other = new QLineEdit(&*f);
     other->show();
@@ -591,4 +591,14 @@ TEST(DesignerKeys, KeyBusyWhileAKeyIsFiltered)
     EXPECT_FALSE(innerTaken);
     EXPECT_EQ(f->m_bOptionFlag4, 0);
     EXPECT_EQ(f->m_nKeyState, 0);
+}
+
+// Ctrl+E toggles the preview; with no project shown the canvas refuses and
+// the frame's preview flag stays off.
+TEST(DesignerKeys, PreviewToggleWithoutAProjectStaysOff)
+{
+    DesignerFrame f;
+    EXPECT_TRUE(SendKey(f->m_wndCanvas.GetWindow(), Qt::Key_E, Qt::ControlModifier));
+    EXPECT_EQ(f->m_nPreviewState, 0);
+    EXPECT_FALSE(f->m_wndCanvas.IsPreviewMode());
 }
