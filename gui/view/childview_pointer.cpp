@@ -39,7 +39,10 @@ bool CChildView::IsInsideClient(CGuiPoint client) const
 {
     if (!m_pWnd)
         return true;
-    return client.x >= 0 && client.y >= 0 && client.x < m_pWnd->width() && client.y < m_pWnd->height();
+    const CGuiRect r = ClientRect();
+    if (r.IsEmpty())
+        return true;
+    return client.x >= r.left && client.y >= r.top && client.x < r.right && client.y < r.bottom;
 }
 
 void CChildView::SetArrowCursor()
@@ -50,9 +53,12 @@ void CChildView::SetArrowCursor()
 
 void CChildView::OnLButtonDown(UINT flags, CGuiPoint point)
 {
-    (void)flags;
     if (!m_pMainFrame)
         return;
+    if (!m_pMainFrame->IsEmulationMode()) {
+        EditLButtonDown(flags, ToPagePoint(point));
+        return;
+    }
     m_bPointerInside = 1;
     m_bPressed = 1;
     const CGuiPoint page = ToPagePoint(point);
@@ -67,7 +73,7 @@ void CChildView::OnLButtonDown(UINT flags, CGuiPoint point)
     if (m_pProject)
         m_pProject->OnCanvasClick(page, 0, 0);
     if (repaint)
-        Repaint();
+        Invalidate(false);
 }
 
 void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
@@ -83,8 +89,11 @@ void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
             OnMouseLeave();
         return;
     }
-    (void)flags;
     MoveBusy busy(m_bMoveBusy);
+    if (!m_pMainFrame->IsEmulationMode()) {
+        EditMouseMove(flags, ToPagePoint(point));
+        return;
+    }
     m_bPointerInside = 1;
     const CGuiPoint page = ToPagePoint(point);
     bool repaint = false;
@@ -94,12 +103,11 @@ void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
     if (m_nLeaveTracking == 0)
         m_nLeaveTracking = 1;  // Qt reports every leave of the window
     if (repaint)
-        Repaint();
+        Invalidate(false);
 }
 
 void CChildView::OnLButtonUp(UINT flags, CGuiPoint point)
 {
-    (void)flags;
     if (!m_pMainFrame)
         return;
     // A release outside the window is not the canvas's: its gesture ended
@@ -107,6 +115,10 @@ void CChildView::OnLButtonUp(UINT flags, CGuiPoint point)
     if (!IsInsideClient(point)) {
         if (m_bPointerInside || m_bPressed)
             OnMouseLeave();
+        return;
+    }
+    if (!m_pMainFrame->IsEmulationMode()) {
+        EditLButtonUp(flags, ToPagePoint(point));
         return;
     }
     m_bPointerInside = 1;
@@ -119,7 +131,7 @@ void CChildView::OnLButtonUp(UINT flags, CGuiPoint point)
     }
     m_bPressed = 0;
     if (repaint)
-        Repaint();
+        Invalidate(false);
 }
 
 void CChildView::OnMouseLeave()
@@ -129,6 +141,10 @@ void CChildView::OnMouseLeave()
     m_bPressed = 0;
     if (!m_pMainFrame)
         return;
+    if (!m_pMainFrame->IsEmulationMode()) {
+        EditMouseLeave();
+        return;
+    }
     bool repaint = false;
     if (m_pProject) {
         m_pProject->m_scene.PreviewCancel();
@@ -137,15 +153,17 @@ void CChildView::OnMouseLeave()
     }
     SetArrowCursor();
     if (repaint)
-        Repaint();
+        Invalidate(false);
 }
 
 void CChildView::OnRButtonDown(UINT flags, CGuiPoint point)
 {
-    (void)flags;
-    (void)point;
     if (!m_pMainFrame)
         return;
+    if (!m_pMainFrame->IsEmulationMode()) {
+        EditRButtonDown(flags, ToPagePoint(point));
+        return;
+    }
     m_bPointerInside = 1;
     bool repaint = false;
     if (m_pProject) {
@@ -154,15 +172,17 @@ void CChildView::OnRButtonDown(UINT flags, CGuiPoint point)
             repaint = true;
     }
     m_bPressed = 0;
+    SetArrangeMode(0, true);  // nothing while no arrange mode is set
     SetArrowCursor();
     if (repaint)
-        Repaint();
+        Invalidate(false);
 }
 
 void CChildView::OnLButtonDblClk(UINT flags, CGuiPoint point)
 {
-    (void)flags;
-    (void)point;
     // In emulation a double click is nothing: its first click was a press and
     // a release, its second button-down comes here.
+    if (!m_pMainFrame || m_nArrangeMode == 0 || m_pMainFrame->IsEmulationMode())
+        return;
+    EditLButtonDblClk(flags, ToPagePoint(point));
 }

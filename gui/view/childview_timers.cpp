@@ -133,7 +133,7 @@ void CChildView::OnTimer(UINT id)
         if (m_bBlinkRunning) {
             m_bBlinkState = !m_bBlinkState;
             if (!m_bDrawBusy)
-                Repaint();
+                Invalidate(false);
         } else if (m_pTimerHost) {
             m_pTimerHost->KillTimer(BLINK_TIMER_ID);
         }
@@ -157,7 +157,7 @@ void CChildView::OnSlotExpiry(void* object, int key)
             element->m_pProject->m_scene.RunElementTimer(element);
         else
             element->OnTimer();
-        Repaint();
+        Invalidate(false);
     } else if (key == DEVICE_POLL_TIMER_KEY) {
         static_cast<CSDevice*>(object)->OnDetectTimer();
     }

@@ -4,6 +4,9 @@
 // leave or a pressed move out of the window cancels the gesture.
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -241,4 +244,36 @@ TEST_F(CanvasPointer, WithoutAFrameOrWhileAMoveRunsNothingHappens)
     EXPECT_EQ(view.m_bPointerInside, 0);
     host.Advance(1000);
     EXPECT_TRUE(Log().empty());
+}
+
+TEST_F(CanvasPointer, AHeldButtonDraggedOutOfTheWindowCancelsThroughQtEvents)
+{
+    // Qt grabs the pointer for the pressed window: the moves past its edge
+    // keep coming to it and no leave arrives until the release.
+    auto* wnd = qobject_cast<QAbstractScrollArea*>(view.GetWindow());
+    ASSERT_NE(wnd, nullptr);
+    QWidget* area = wnd->viewport();
+    auto send = [&](QEvent::Type type, CGuiPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+        const QPointF local(p.x, p.y);
+        QMouseEvent event(type, local, area->mapToGlobal(local), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(area, &event);
+    };
+    const CGuiPoint vol = At(20, 20);
+    send(QEvent::MouseButtonPress, vol, Qt::LeftButton, Qt::LeftButton);
+    Tick();
+    EXPECT_EQ(Log(), Events{"press Vol"});
+    send(QEvent::MouseMove, {-10, vol.y}, Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(view.m_bPressed, 0);
+    EXPECT_EQ(view.m_bPointerInside, 0);
+    // Back over the button with the button still held, released there.
+    send(QEvent::MouseMove, vol, Qt::NoButton, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, vol, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Log(), Events{"press Vol"});
+
+    // A plain click through the window's events presses and releases.
+    device.ClearGuiEvents();
+    send(QEvent::MouseButtonPress, vol, Qt::LeftButton, Qt::LeftButton);
+    Tick();
+    send(QEvent::MouseButtonRelease, vol, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(Log(), (Events{"press Vol", "release Vol"}));
 }
