@@ -33,8 +33,6 @@ CChildView::CChildView() = default;
 
 CChildView::~CChildView()
 {
-    for (auto& elements : m_arrangeArrays)
-        elements.clear();
     // The window belongs to its parent and may outlive the view: it calls no handler after this.
     if (auto* wnd = qobject_cast<CCanvasWnd*>(m_pWnd.data()))
         wnd->DetachView();
