@@ -53,7 +53,9 @@ struct CanvasPointer : ::testing::Test {
         project->GoToPage(u"Main_Page", u"", u"");
 
         ASSERT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
-        view.GetWindow()->resize(400, 300);
+        parent.resize(400, 300);
+        view.GetWindow()->setGeometry(0, 0, 400, 300);
+        parent.show();  // lays out the window's drawing area
         view.SetTimerHost(&host);
         view.SetMainFrame(mainFrame.get());
         view.m_pProject = project.get();
