@@ -129,7 +129,7 @@ void CChildView::Draw(QPainter& target)
     if (c.IsEmpty())
         return;
     if (m_windowImage.width() != c.Width() || m_windowImage.height() != c.Height())
-        m_windowImage = QImage(c.Width(), c.Height(), QImage::Format_ARGB32_Premultiplied);
+        m_windowImage = QImage(c.Width(), c.Height(), QImage::Format_RGB32);
     QImage& background = m_windowImage;
     background.fill(QColor(200, 200, 200));
     if (hasPage) {
