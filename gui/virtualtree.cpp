@@ -156,11 +156,10 @@ CVirtualTreeItem* CVirtualTreeItem::Outdent()
     return this;
 }
 
-CVirtualTreeItem* CVirtualTreeItem::Indent()
+// Takes the item out of its sibling chain and makes its previous sibling,
+// expanded, its parent; the caller links it among that parent's children.
+void CVirtualTreeItem::LeaveChainUnderPrevious(CVirtualTreeItem* prev)
 {
-    CVirtualTreeItem* prev = m_pPrev;
-    if (!prev)
-        return this;
     if (m_pTree && m_pTree->m_pLast == this)
         m_pTree->m_pLast = prev;
     prev->m_pNext = m_pNext;
@@ -170,6 +169,14 @@ CVirtualTreeItem* CVirtualTreeItem::Indent()
         m_pParent->m_pLastChild = prev;
     prev->m_bExpanded = 1;
     m_pParent = prev;
+}
+
+CVirtualTreeItem* CVirtualTreeItem::Indent()
+{
+    CVirtualTreeItem* prev = m_pPrev;
+    if (!prev)
+        return this;
+    LeaveChainUnderPrevious(prev);
     m_pNext = nullptr;
     m_pPrev = prev->m_pLastChild;
     if (m_pPrev)
@@ -185,15 +192,7 @@ CVirtualTreeItem* CVirtualTreeItem::IndentAsFirstChild()
     CVirtualTreeItem* prev = m_pPrev;
     if (!prev)
         return this;
-    if (m_pTree && m_pTree->m_pLast == this)
-        m_pTree->m_pLast = prev;
-    prev->m_pNext = m_pNext;
-    if (m_pNext)
-        m_pNext->m_pPrev = prev;
-    else if (m_pParent && m_pParent->m_pLastChild == this)
-        m_pParent->m_pLastChild = prev;
-    prev->m_bExpanded = 1;
-    m_pParent = prev;
+    LeaveChainUnderPrevious(prev);
     m_pPrev = nullptr;
     m_pNext = prev->m_pFirstChild;
     if (m_pNext)

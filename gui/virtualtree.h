@@ -64,6 +64,9 @@ struct CVirtualTreeItem {
     CVirtualTree* m_pTree = nullptr;
     int m_nLevel = 0;
     BYTE m_bVisited = 0;
+
+private:
+    void LeaveChainUnderPrevious(CVirtualTreeItem* prev);
 };
 
 class CVirtualTree {
