@@ -63,14 +63,19 @@ CString WriteForm(const CString& text, TextKind kind)
 void WriteRowKeys(Json::Value& target, int index, int element, const CSDevice& d, const IODeviceInfo& r,
                   std::span<const RowKey> keys)
 {
+    // The row is looked up once: a plan's tables hold hundreds of rows in
+    // every unit, and each lookup of an array element walks the array's map.
+    // The keys are the tables' literals, so the members keep them uncopied.
+    Json::Value& row = index < 0 ? target : target[static_cast<Json::ArrayIndex>(index)];
     for (const RowKey& k : keys) {
+        const Json::StaticString key(k.key);
         if (k.sw) {
             if (element < DEVICE_SWITCH_PORTS)
-                SetJsonInt(target, index, k.key, (d.*k.sw)[element]);
+                row[key] = (d.*k.sw)[element];
         } else if (k.rowInt) {
-            SetJsonInt(target, index, k.key, r.*k.rowInt);
+            row[key] = r.*k.rowInt;
         } else {
-            SetJsonText(target, index, k.key, WriteForm(r.*k.rowText, k.kind));
+            row[key] = EscapeUnicode(WriteForm(r.*k.rowText, k.kind));
         }
     }
 }

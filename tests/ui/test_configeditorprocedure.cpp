@@ -128,6 +128,10 @@ struct UnitPlan {
     int selected = 1;
 };
 
+// The runs over all 512 rows: a guard against a run that never ends, not a
+// speed check (they are registered with a longer test time-out of their own).
+constexpr int kFullTableDeadlineMs = 400000;
+
 struct ConfigEditorProcedure : ::testing::Test {
     zvtest::TempFolder dir;
     std::optional<zvtest::ScopedProgramFolders> folders;
@@ -210,11 +214,13 @@ struct ConfigEditorProcedure : ::testing::Test {
             }
         }
     }
-    void Run()
+    // The full-table runs take long under the sanitizers on a loaded machine;
+    // the deadline only guards against a run that never ends.
+    void Run(int deadlineMs = 20000)
     {
         AddFoundUnits();
         editor->OnStart();
-        ASSERT_TRUE(zvtest::PumpUntil([this] { return editor->Idle(); }, 20000));
+        ASSERT_TRUE(zvtest::PumpUntil([this] { return editor->Idle(); }, deadlineMs));
         ASSERT_TRUE(zvtest::PumpPosted());
     }
     CString Summary() const { return editor->m_strUnitResult; }
@@ -441,7 +447,7 @@ TEST_F(ConfigEditorProcedure, SkippingEveryOneOf512UnitsDoesNotNest)
         editor->m_arrOutputs[r]->NewSystemID = 2000 + r;
     }
     frame->answers.assign(2 * EDITOR_TABLE_SIZE, STEP_PROMPT_SKIP);
-    Run();
+    Run(kFullTableDeadlineMs);
     EXPECT_EQ(frame->prompts.size(), 2u * EDITOR_TABLE_SIZE);
     EXPECT_LT(frame->highest - frame->lowest, 4096u);
     EXPECT_EQ(Summary(), u"Configuration finished: 0 Devices successfully, 512 failed.");

@@ -210,10 +210,11 @@ struct ConfigWizardProcedure : ::testing::Test {
         for (size_t r = 0; r < outputs.size(); ++r)
             AddRow(true, static_cast<int>(r), outputs[r]);
     }
-    void Run()
+    // The deadline only guards against a run that never ends.
+    void Run(int deadlineMs = 30000)
     {
         tool->OnStart();
-        ASSERT_TRUE(zvtest::PumpUntil([this] { return !tool->IsProcedureRunning(); }, 30000));
+        ASSERT_TRUE(zvtest::PumpUntil([this] { return !tool->IsProcedureRunning(); }, deadlineMs));
         ASSERT_TRUE(zvtest::PumpPosted());
     }
     int State(bool output, int row) const { return tool->m_nRowState[output ? WIZARD_OUTPUTS : WIZARD_INPUTS][row]; }
@@ -519,7 +520,9 @@ TEST_F(ConfigWizardProcedure, FiveHundredTwelveUnitsDoNotNest)
         }
         if (skip)
             tool->answers.assign(2 * WIZARD_TABLE_SIZE, STEP_PROMPT_SKIP);
-        Run();
+        // All 512 rows take long under the sanitizers on a loaded machine; the
+        // test has a longer time-out of its own.
+        Run(400000);
         EXPECT_EQ(tool->prompts.size(), 2u * WIZARD_TABLE_SIZE);
         EXPECT_EQ(order.size(), skip ? 0u : 2u * WIZARD_TABLE_SIZE);
         EXPECT_LT(tool->span.highest - tool->span.lowest, 8192u);
