@@ -777,13 +777,16 @@ public:
     // The unit acknowledged an operation (index and parameter).
     void OnResetCommandDone(int operation, int parameter);
     void OnAutoConfigStep();
-    // ---- controller GUI project (device/csdevice_guisetup.cpp) ----
+    // ---- controller GUI project (device/csdevice_guisetup.cpp, gui/generated/) ----
     // The generated GUI follows the device's state; nothing without a GUI
-    // project or an owner frame.
+    // project or an owner frame (gui/generated/guirefresh.cpp).
     void RefreshGui();
     // Makes the freshly loaded template the device's GUI project and adapts
-    // it to the device (its title).
+    // it to the device (gui/generated/guisetup.cpp).
     void SetupGuiTemplate(CDeviceProject* project);
+    // Writes the texts and states of the device-selection page's elements
+    // (gui/generated/guiselectpage.cpp).
+    void RefreshDeviceSelectPage(CDeviceProject* project);
     // Deletes the GUI project after telling the owner frame, whose canvas
     // may show it.
     void DeleteGuiProject();
