@@ -1,26 +1,236 @@
-// The parts of a device-control library that its command templates read: the
-// library's trailer kind and data format, and one command key. The library's
-// catalogue and its JSON reader are not here.
+// A device-control library record: how to control one model of another
+// maker's device (serial and IP link settings, trailer kind, data format) and
+// its command keys, with its JSON form, its tree view, key editing and the
+// hex form of infrared key data. The command templates read the trailer
+// fields (carriage, headLen, polynom), the data format (encrypt) and one key.
+//
+// Key ids are group * 1000 + code: group 0 holds the common keys, group n the
+// keys of output n; code 0 is a custom key, 1..100 the standard keys named by
+// LibraryKeyNameSets, 101 and up select input code - 100.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-struct CSLibrary {
+namespace Json {
+class Value;
+}
+
+class CSDevice;
+class CLibraryTree;
+class CLibraryComboBox;
+class CSLibraryDefinition;
+struct CSLibraryBrand;
+struct CSLibraryType;
+
+// Output groups that a record's tree and key lists can hold (slot 0 is the
+// common group), and the input count its placeholders can number.
+constexpr int LIBRARY_MAX_OUTPUTS = 255;
+constexpr int LIBRARY_MAX_INPUTS = 899;
+
+struct CLibraryKeyData {
+    CLibraryKeyData() = default;
+
+    CString name;         // the key's member name under "extkeys"
+    CString data;         // the command data (a template, or infrared text)
+    CString description;
+    CString checksum = u"0";
+    int id = 0;
+    int once = 0;
+    int again = 0;  // keys of the older form: the parts count of the data
+    int param = 0;
+    int repeat = 0;
+    int min = 1;
+    int show = 1;  // 0 hides the key in trees and lists
+    int orig = 0;  // 1 for keys of the older "keys" form
+    int listIndex = -1;
+    int sourceIndex = 0;
+    int defined = 0;  // 0 for a placeholder
+    double delay = 0.0;
+    bool marked = false;
+    // Stable within its record while the key lives (never stored); list and
+    // tree items name a key by it. 0 until the record takes the key.
+    uint32_t uid = 0;
+
+    BYTE skipUnnamed = 0;     // set: a key without a name gets no bytes
+    std::vector<BYTE> bytes;  // built from the template, cleared after sending
+
+    // Name, data and checksum exactly, and id, once, again, param, repeat, min, delay.
+    bool IsEqual(const CLibraryKeyData& other) const;
+};
+
+// The unique name rule of the library: `name` when `taken` says it is free,
+// else name_copyNN (continuing from a name that already ends in _copy and two
+// characters), and name_copy01_copyNN and so on past 99.
+CString MakeLibraryCopyName(const CString& name, const std::function<bool(const CString&)>& taken);
+
+// The display name of a key id ("CUSTOM", "POWER ON", "VOLUME + <3>", "INPUT 2 <1>").
+CString FormatLibraryKeyName(int id);
+// The item text of a key in trees and lists ("#POWER ON <2> (D)", "#INPUT 5 (C)", or the name).
+CString LibraryKeyItemText(const CLibraryKeyData& key);
+
+// Infrared data "[freq]on-off on-off ... " as hex "FF:oooo-ffff,...", the last
+// pair "-0000" when it closes with an off duration of 65535 (low 16 bits).
+// `sum` receives the 16-bit sum of the durations; malformed text gives the
+// empty text and sum 0.
+CString FormatKeyHexData(const CLibraryKeyData* key, unsigned& sum);
+int CountKeyDataPairs(const CLibraryKeyData* key);
+// A decimal field read as wcstoul reads base 10 (32 bits), as "%04X" of its low 16 bits.
+CString DecimalTextToHex4(const CString& text);
+// wcstoul base 10 on a 32-bit unsigned long: blanks, a sign, digits; saturates.
+uint32_t ParseDecimalU32(const CString& text);
+
+class CSLibrary {
+public:
+    CSLibrary() = default;
+    ~CSLibrary();
+    // A copy is another record: it has its own serial and no bound definitions.
+    CSLibrary(const CSLibrary&) = default;
+    CSLibrary& operator=(const CSLibrary&) = default;
+
+    // JSON form. index < 0: the value itself, else its element index.
+    void WriteJson(Json::Value& target, int index) const;
+    // False when "model" is not a string (record unchanged), or when an older
+    // "keys" object has no members (header read). Never throws.
+    bool ReadJson(const Json::Value& source, int index, bool keysOnly, bool skipKeys);
+    // The record in a tree (see librarytree.h); returns the record's item.
+    HTREEITEM FillTree(CLibraryTree& tree, HTREEITEM parent, bool expand, bool recordOnly, bool standardOrder,
+                       bool intoParent);
+
+    void Reset();
+
+    // Finding keys. Pointers are into `keys` and valid until `keys` changes.
+    int FindKeyByName(const CString& name, bool undefinedOnly) const;
+    CLibraryKeyData* FindKeyById(int id);
+    CLibraryKeyData* FindKeyByText(const CString& name);
+    CLibraryKeyData* FindKeyByListIndex(int listIndex, int group);
+    int FindKeyByUid(uint32_t uid) const;
+    CString GetKeyData(const CString& name) const;
+    HTREEITEM GetKeyTreeItem(const CString& name) const;
+    static int StandardKeyIndex(const CString& name);
+
+    // Changing keys. Sources are copied first, so they may be keys of this record.
+    bool AddKey(const CString& name, const CLibraryKeyData* source, int position);
+    bool RemoveKey(const CString& name, bool keepSlot);
+    // Gives key `index` the values of `values` (copied first), moving it to their id.
+    bool UpdateKey(int index, const CLibraryKeyData* values);
+    bool AddPlaceholderKey(int id);
+    std::unique_ptr<CLibraryKeyData> CopyKey(const CString& name) const;
+    void SelectKey(const CString& name);
+
+    // Display and lists.
+    static CString FormatKeyName(int id) { return FormatLibraryKeyName(id); }
+    void FillKeyCombo(CLibraryComboBox& combo, int group);
+    void ListFreeKeyNames(std::vector<CString>& out, int group) const;
+    CString MakeCopyName(const CString& name) const;
+
+    // Marks for working through the shown keys (defined and show non-zero).
+    void ClearKeyMarks();
+    void MarkKeyByName(const CString& name);
+    void MarkKeyById(int id);
+    CLibraryKeyData* NextUnmarkedKey();
+    int CountUnmarkedKeys() const;
+    int CountShownKeys() const;
+
+    bool AddMember(CSDevice* device);
+    bool RemoveMember(CSDevice* device);
+    void SetChecked(bool check);
+    void SetDate(int y, int m, int d)
+    {
+        year = y;
+        mon = m;
+        day = d;
+    }
+
+    // Whole records.
+    std::unique_ptr<CSLibrary> Clone() const;
+    bool CopyValues(const CSLibrary* other);
+    std::unique_ptr<CSLibrary> Duplicate() const;
+    bool AssignFrom(const CSLibrary* other);
+    bool LoadFrom(const CSLibrary* other, bool keysOnly);
+    bool IsEqual(const CSLibrary* other) const;
+
+    // Infrared key data of the first key with that id.
+    CString GetKeyHexText(int id, unsigned& sum);
+    int CountKeyPairs(int id);
+    static CString TerminateIrText(const CString& text);
+
+    // Forgets the tree items of the record and its keys (their tree was emptied).
+    void ClearTreeItems();
+    // Stable while the record lives; list and tree items name the record by it.
+    uint32_t Serial() const { return m_serial.value; }
+
+    std::vector<CString> keyNames;
+    std::vector<HTREEITEM> keyTreeItems;
+    std::vector<CLibraryKeyData> keys;
+    std::vector<CSDevice*> memberDevices;  // not owned
+    CString model;
+    CString baudrate = u"57600";
+    CString nbit = u"8";
+    CString parity = u"None";
+    CString stop = u"1";
+    CString encrypt = u"DEC";  // data format ("ASCII", "DEC", ...)
+    CString flowcntr = u"None";
+    double delay = 0.02;
+    int swout = 0;  // output key groups 1..swout
+    int swin = 16;  // inputs
+    int repeat = 0;
+    int min = 1;
+    int year = 0, mon = 0, day = 0;  // years since 1900, month from 0, day from 1
+    double first = 0.1;
+    double next = 0.1;
+    double level = -5.0;
     // Trailer: 1 CR, 2 LF, 3 CR LF, 4 LF CR, 5/8/9/10 8-bit sums, 6/13 16-bit
     // sums, 7/11 CRC-16, 12 CRC-8.
     int carriage = 0;
-    int headLen = 0;       // index of the first byte a sum or CRC covers
-    uint16_t polynom = 0;  // CRC-16 polynomial
-    CString encrypt;       // data format ("ASCII", ...)
-};
+    int isURL = 0;
+    int port = 23;
+    CString url;
+    int headLen = 0;           // index of the first byte a sum or CRC covers
+    uint16_t polynom = 0xA001;  // CRC-16 polynomial
+    CString handshaking = u"0";
+    CString telnet = u"0";
+    CString official = u"0";
+    CString interchardelay = u"0";
+    CString comment;
+    CString libraryFile;
+    int extendedKeys = 1;
+    int checked = 0;
+    int control = 6;  // index into ConnectionTypeNames
+    CSLibraryBrand* brand = nullptr;
+    CSLibraryType* type = nullptr;
+    CString currentKeyName;
+    int currentKeyIndex = -1;
+    HTREEITEM treeItem = nullptr;
 
-struct CLibraryKeyData {
-    CString name;             // the key's member name under "extkeys"
-    CString data;             // the command template
-    BYTE skipUnnamed = 0;     // set: a key without a name gets no bytes
-    std::vector<BYTE> bytes;  // built from the template, cleared after sending
+private:
+    friend class CSLibraryDefinition;
+    void AppendKey(const CString& name, CLibraryKeyData key);
+    void AppendKey(const CLibraryKeyData& key);  // under its own name
+    void InsertKey(size_t at, const CString& name, CLibraryKeyData key);
+    void EraseKey(size_t at);
+    void AddPlaceholders(const bool used[101]);
+    void ReadExtendedKeys(const Json::Value& keyObject);
+    bool ReadOlderKeys(const Json::Value& keyObject);
+
+    struct RecordSerial {
+        RecordSerial();
+        RecordSerial(const RecordSerial&) : RecordSerial() {}
+        RecordSerial& operator=(const RecordSerial&) { return *this; }
+        uint32_t value;
+    };
+    struct Bindings {
+        Bindings() = default;
+        Bindings(const Bindings&) {}
+        Bindings& operator=(const Bindings&) { return *this; }
+        std::vector<CSLibraryDefinition*> list;
+    };
+    RecordSerial m_serial;
+    uint32_t m_nextKeyUid = 0;
+    Bindings m_definitions;  // bound to this record; cleared when it goes
 };
