@@ -246,7 +246,7 @@ TEST(LibraryRecord, FixtureRecordsRoundTrip)
     const Json::Value doc = Doc(text.str());
     int records = 0;
     for (const Json::Value& b : doc["libraries"])
-        for (const Json::Value& t : b["deviceTypes"])
+        for (const Json::Value& t : b.isObject() ? b["deviceTypes"] : Json::Value())
             for (const Json::Value& m : t["models"]) {
                 CSLibrary r;
                 if (!m["model"].isString()) {
