@@ -133,6 +133,28 @@ const std::vector<TreeImageRow>& IpSystemTreeImages()
     return rows;
 }
 
+// The device library's trees: catalogue, brands, device types, records, key
+// groups and keys by control kind. Other numbers are device pictures.
+const std::vector<TreeImageRow>& LibraryTreeImages()
+{
+    static const std::vector<TreeImageRow> rows = {
+        {0, false, DeviceKind::Unknown, kGroup},                                        // brand or type in a filter
+        {71, false, DeviceKind::Unknown, {"x-office-address-book", "folder"}},         // the catalogue
+        {72, false, DeviceKind::Unknown, {"folder-open", "folder"}},                    // a brand
+        {73, false, DeviceKind::Unknown, kGroup},                                       // a device type
+        {74, false, DeviceKind::Unknown, {"text-x-generic", "text-x-generic"}},         // a record
+        {75, false, DeviceKind::Unknown, kGroup},                                       // a key group
+        {76, false, DeviceKind::Unknown, {"input-gaming", "input-keyboard"}},           // IR key
+        {77, false, DeviceKind::Unknown, {"network-wired", "input-keyboard"}},          // RS232 key
+        {78, false, DeviceKind::Unknown, {"network-workgroup", "network-wired"}},       // TCP key
+        {79, false, DeviceKind::Unknown, {"network-wireless", "network-wired"}},        // Zigbee key
+        {80, false, DeviceKind::Unknown, {"system-shutdown", "system-run"}},            // Relay key
+        {81, false, DeviceKind::Unknown, {"dialog-information", "emblem-important"}},   // Sensor key
+        {82, false, DeviceKind::Unknown, {"applications-other", "system-run"}},         // Other key
+    };
+    return rows;
+}
+
 struct DialogPictureRow {
     int id;
     IconNames names;
@@ -414,7 +436,9 @@ QIcon DeviceKindIcon(DeviceKind kind) { return KindIcon(kind).icon; }
 
 ResolvedIcon TreeItemIcon(TreeImages set, int image, int deviceType)
 {
-    const auto& rows = set == TreeImages::Devices ? DevicesTreeImages() : IpSystemTreeImages();
+    const auto& rows = set == TreeImages::Devices  ? DevicesTreeImages()
+                       : set == TreeImages::Library ? LibraryTreeImages()
+                                                    : IpSystemTreeImages();
     for (const TreeImageRow& row : rows) {
         if (row.image != image)
             continue;
@@ -422,6 +446,9 @@ ResolvedIcon TreeItemIcon(TreeImages set, int image, int deviceType)
             return Resolve(row.names, QStringLiteral("T"));
         return KindIcon(row.byDevice && deviceType >= 0 ? DeviceKindOf(deviceType) : row.kind);
     }
+    // The library's device pictures are those of the Devices tree.
+    if (set == TreeImages::Library)
+        return TreeItemIcon(TreeImages::Devices, image, deviceType);
     // Any other image of the Devices tree is "another device".
     return KindIcon(deviceType >= 0 ? DeviceKindOf(deviceType) : DeviceKind::Unknown);
 }

@@ -82,8 +82,10 @@ DeviceKind DeviceKindOf(int typeCode);
 const std::vector<DeviceKind>& AllDeviceKinds();
 QIcon DeviceKindIcon(DeviceKind kind);
 
-// The trees' image lists: the Devices tree (and the IP device panes) and the IP System tree.
-enum class TreeImages { Devices, IpSystem };
+// The trees' image lists: the Devices tree (and the IP device panes), the IP
+// System tree and the device library's trees (0 and 71 .. 82, device pictures
+// by the Devices list).
+enum class TreeImages { Devices, IpSystem, Library };
 // The picture of a tree item of image index `image`; with `deviceType` >= 0
 // (the item stands for that device), the device's kind decides where the
 // image stands for "a device" rather than for a fixed thing.
