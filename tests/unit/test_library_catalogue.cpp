@@ -428,3 +428,27 @@ TEST(LibraryCatalogue, ItemDataNamesObjectsBySerial)
     EXPECT_EQ(m.FindLibraryBySerial(serial), nullptr);
     EXPECT_EQ(m.FindLibraryBySerial(0), nullptr);
 }
+
+TEST(LibraryCatalogue, LegacyTypeNamesAreRewrittenOnReading)
+{
+    const struct {
+        const char* read;
+        const char* taken;
+    } rows[] = {
+        {"SatTopBax", "SetTopBox"},          {"SatTopBox", "SetTopBox"},       {"Audio Amplifier", "Pre Amplifier"},
+        {"MZone Amplifier", "Multizone System"}, {"AV Processor", "AV System"}, {"satTopBox", "satTopBox"},
+        {"SetTopBox", "SetTopBox"},
+    };
+    for (const auto& row : rows) {
+        CSLibraryManager m;
+        const std::string doc = std::string(R"({"libraryName":"n","libraries":[{"brand":"B","deviceTypes":[{"dtype":")") +
+                                row.read + R"(","models":[{"model":"M"}]}]}]})";
+        ASSERT_TRUE(m.ReadJsonText(doc, u"", false, false, false));
+        ASSERT_EQ(m.types.size(), 1u);
+        EXPECT_EQ(m.types[0]->name.ToUtf8(), row.taken) << row.read;
+        // Writing never rewrites: the name read is the name written.
+        Json::Value v(Json::objectValue);
+        m.WriteJson(v, u"", -1, false, false);
+        EXPECT_EQ(v["libraries"][0]["deviceTypes"][0]["dtype"].asString(), row.taken);
+    }
+}
