@@ -60,7 +60,8 @@ inline std::unique_ptr<RecordingProject> LoadTemplate(const std::string& file, s
     auto project = std::make_unique<RecordingProject>();
     const std::string text = ReadResFile(file);
     EXPECT_FALSE(text.empty()) << file;
-    EXPECT_TRUE(project->ReadJson(ParseGuiJson(text), 0, false)) << file;
+    // Without render objects: the set-up only names and writes elements.
+    EXPECT_TRUE(project->ReadJson(ParseGuiJson(text), 0, true)) << file;
     project->SetMissHook([&misses, file](const char* operation, const CString& mainPage, const CString& controlPage,
                                          const CString& lastPage, const CString& element, const CString& property) {
         misses.push_back(file + ": " + operation + " " + mainPage.ToUtf8() + "/" + controlPage.ToUtf8() + "/" +

@@ -282,42 +282,57 @@ TEST(Switcher4kEnterprise, WallsAreTakenByFirstOutputAndOverlappingOnesAreLeftOu
     EXPECT_EQ(s.project->WritesTo("Outputs_Slider"), std::vector<std::string>{"visible=0"});
 }
 
-TEST(Switcher4kTemplates, EveryVariantAndCountMeetsOnlyElementsItsTemplateHolds)
+namespace {
+
+struct Variant {
+    int type, spec;
+};
+
+class Switcher4kContract : public ::testing::TestWithParam<Variant> {};
+
+}  // namespace
+
+TEST_P(Switcher4kContract, EveryCountMeetsOnlyElementsTheTemplateHolds)
 {
-    const int counts[] = {0, 1, 2, 5, 16, 64};
-    struct Variant {
-        int type, spec;
-    } variants[] = {{43, 0}, {44, 0}, {43, 4}, {44, 4}, {43, 1}, {44, 1}, {43, 2}, {44, 2}, {43, 3}};
-    for (const Variant& v : variants)
-        for (int n : counts)
-            for (bool walls : {false, true}) {
-                SCOPED_TRACE(::testing::Message() << "type " << v.type << " spec " << v.spec << " N=M=" << n
-                                                  << (walls ? " walls" : ""));
-                Switcher s(v.type, v.spec, n, n);
-                if (walls) {
-                    s.device.VideoWalls.push_back(Wall("A", 2, 2, 1));
-                    s.device.VideoWalls.push_back(Wall("B", 5, 3, 3));
-                }
-                s.Run();
-                EXPECT_TRUE(s.misses.empty()) << ::testing::PrintToString(s.misses);
-                if (v.spec == 1 || v.spec == 2 || n == 0)
-                    continue;
-                // Every input is named on the switcher page, every output or
-                // wall once; the video-wall page lists the inputs with walls.
-                for (int i = 1; i <= n; ++i) {
-                    const std::string k = std::to_string(i);
-                    for (const std::string& name : {"ButtonInput_" + k, "NameInput_" + k, "LinkOffInput_" + k,
-                                                    "GroupPreviewInput_" + k, "SelectInput_" + k})
-                        EXPECT_NE(s.Get("Switcher_Page", name, "name"), "<missing>") << name;
-                    if (walls) {
-                        EXPECT_NE(s.Get("VideoWall_Page", "VWSelectInput_" + k, "name"), "<missing>") << k;
-                    }
-                }
-                EXPECT_NE(s.Get("Switcher_Page", "SwitchOutput_1", "name"), "<missing>");
-                EXPECT_NE(s.Get("Switcher_Page", "LocalboxOutput_" + std::to_string(n), "name"), "<missing>");
-                EXPECT_TRUE(s.misses.empty()) << ::testing::PrintToString(s.misses);
+    const Variant v = GetParam();
+    for (int n : {0, 1, 2, 5, 16, 64})
+        for (bool walls : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "type " << v.type << " spec " << v.spec << " N=M=" << n
+                                              << (walls ? " walls" : ""));
+            Switcher s(v.type, v.spec, n, n);
+            if (walls) {
+                s.device.VideoWalls.push_back(Wall("A", 2, 2, 1));
+                s.device.VideoWalls.push_back(Wall("B", 5, 3, 3));
             }
+            s.Run();
+            EXPECT_TRUE(s.misses.empty()) << ::testing::PrintToString(s.misses);
+            if (v.spec == 1 || v.spec == 2 || n == 0)
+                continue;
+            // Every input is named on the switcher page, every output or
+            // wall once; the video-wall page lists the inputs with walls.
+            for (int i = 1; i <= n; ++i) {
+                const std::string k = std::to_string(i);
+                for (const std::string& name : {"ButtonInput_" + k, "NameInput_" + k, "LinkOffInput_" + k,
+                                                "GroupPreviewInput_" + k, "SelectInput_" + k})
+                    EXPECT_NE(s.Get("Switcher_Page", name, "name"), "<missing>") << name;
+                if (walls) {
+                    EXPECT_NE(s.Get("VideoWall_Page", "VWSelectInput_" + k, "name"), "<missing>") << k;
+                }
+            }
+            EXPECT_NE(s.Get("Switcher_Page", "SwitchOutput_1", "name"), "<missing>");
+            EXPECT_NE(s.Get("Switcher_Page", "LocalboxOutput_" + std::to_string(n), "name"), "<missing>");
+            EXPECT_TRUE(s.misses.empty()) << ::testing::PrintToString(s.misses);
+        }
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, Switcher4kContract,
+                         ::testing::Values(Variant{43, 0}, Variant{44, 0}, Variant{43, 4}, Variant{44, 4},
+                                           Variant{43, 1}, Variant{44, 1}, Variant{43, 2}, Variant{44, 2},
+                                           Variant{43, 3}),
+                         [](const ::testing::TestParamInfo<Variant>& param) {
+                             return "Type" + std::to_string(param.param.type) + "Spec" +
+                                    std::to_string(param.param.spec);
+                         });
 
 TEST(Switcher4kTemplates, EachOpensWithItsCommentAndIsAVersionSixProject)
 {

@@ -48,8 +48,7 @@ def text(name, x, y, w, h, value, size=14, colour=WHITE, align="center", depth=5
 def button(name, x, y, w, h, caption, size=14, depth=4, state="up"):
     return node(name, "button", x, y, w, h, {
         "value": state,
-        "textUp": text("Deco_Caption", 0, 0, w, h, caption, size, WHITE, depth=depth + 1),
-        "textDown": text("Deco_Caption", 0, 0, w, h, caption, size, (1.0, 0.9, 0.4), depth=depth + 1)}, depth)
+        "textUp": text("Deco_Caption", 0, 0, w, h, caption, size, WHITE, depth=depth + 1)}, depth)
 
 
 def image(name, x, y, w, h, depth=3, visible=1):
