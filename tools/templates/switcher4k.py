@@ -9,7 +9,7 @@ set-up, refresh and dispatcher of the generated GUI look for, everything named
 import json
 import os
 
-W, H = 1366, 768
+W, H = 1024, 768
 
 BG = "18212CFF"
 BAR = "0E141BFF"
@@ -38,7 +38,7 @@ def shape(name, x, y, w, h, fill, stroke="000000FF", flags=2, radius=0, depth=1,
         "st_color": stroke, "fl_color": fill, "points": rect_points(w, h)}, depth, visible)
 
 
-def text(name, x, y, w, h, value, size=14, colour=WHITE, align="center", depth=5, visible=1):
+def text(name, x, y, w, h, value, size=14, colour=WHITE, align="center", depth=7, visible=1):
     r, g, b = colour
     return node(name, "text", x, y, w, h, {
         "value": value, "type": "string", "align": align, "al_vert": "center", "font": "Arial",
@@ -51,7 +51,14 @@ def button(name, x, y, w, h, caption, size=14, depth=4, state="up"):
         "textUp": text("Deco_Caption", 0, 0, w, h, caption, size, WHITE, depth=depth + 1)}, depth)
 
 
-def image(name, x, y, w, h, depth=3, visible=1):
+def framed(b):
+    # A button with a frame of ours behind it, its caption also in its pressed state.
+    up = b["body"]["textUp"]
+    b["body"]["textDown"] = dict(up, body=dict(up["body"], r=1.0, g=0.9, b=0.4))
+    return [shape("Deco_ButtonFrame", b["x"], b["y"], b["width"], b["height"], TILE, LINE, 3, 6, b["depth"] - 1), b]
+
+
+def image(name, x, y, w, h, depth=5, visible=1):
     return node(name, "image", x, y, w, h, {"value": ""}, depth, visible)
 
 
@@ -80,22 +87,22 @@ def page(name, elements, pages=None, x=0, y=0, w=W, h=H):
 
 def device_selection():
     # The device-selection panel the settings button opens: six devices a page.
-    items = [shape("Deco_SelectPanel", 0, 0, 766, 330, PANEL, LINE, 3, 10, 1),
-             text("Selected_Device_Text", 16, 8, 734, 32, "", 16, WHITE, "left")]
+    items = [shape("Deco_SelectPanel", 0, 0, 766, 330, PANEL, LINE, 3, 10, 20),
+             text("Selected_Device_Text", 16, 8, 734, 32, "", 16, WHITE, "left", depth=21)]
     for i in range(6):
         items.append(button("EUM_Select_Device%d" % (i + 1), 16 + (i % 2) * 372, 52 + (i // 2) * 70, 362, 60, "",
-                            14, depth=3))
+                            14, depth=21))
     for i in range(4):
-        items.append(button("Device_Select_Page%d" % (i + 1), 16 + i * 90, 270, 80, 44, str(i + 1), 14, depth=3))
-    return group("Select_Settings_Group", 300, 60, 766, 330, items, depth=20, visible=0)
+        items.append(button("Device_Select_Page%d" % (i + 1), 16 + i * 90, 270, 80, 44, str(i + 1), 14, depth=21))
+    return group("Select_Settings_Group", 129, 64, 766, 330, items, depth=20, visible=0)
 
 
 def frame(title, extra):
     return [shape("Deco_Background", 0, 0, W, H, BG),
             shape("Deco_TitleBar", 0, 0, W, 56, BAR),
-            text("Title_Text", 16, 6, 760, 44, title, 22, WHITE, "left", depth=10),
-            button("Main_Settings_Button", 786, 8, 64, 40, "Units", 13, depth=11),
-            shape("Settings_Status_OnOff", 856, 20, 16, 16, "3C9534FF", "3C9534FF", 3, 8, 11),
+            text("Title_Text", 12, 6, 600, 44, title, 20, WHITE, "left", depth=10),
+            *framed(button("Main_Settings_Button", 620, 8, 60, 40, "Units", 14, depth=12)),
+            shape("Settings_Status_OnOff", 686, 20, 16, 16, "3C9534FF", "3C9534FF", 3, 8, 11),
             device_selection()] + extra
 
 
@@ -113,93 +120,96 @@ def document(file, title, description, main_elements, sub_pages):
                           "mainPages": [page("Main_Page", frame(title, main_elements), sub_pages)]},
     }
     head = ("// Default controller GUI template \"%s\" of ZVMS Pro, authored for this project\n"
-            "// (project version 6, landscape %dx%d): %s\n") % (file, W, H, description)
+            "// (project version 6, landscape %dx%d, readable when the canvas is fitted into a\n"
+            "// 1366x768 window): %s\n") % (file, W, H, description)
     return head + json.dumps(body, indent=1) + "\n"
 
 
 # ---- enterprise (plain and television) ---------------------------------------
+# Sub-page elements lie in page coordinates, below the title bar; the
+# elements of a group or a list line are placed from its corner.
+
+AMBER_T = (0.88, 0.63, 0.19)
+TOP = 64
+
 
 def input_slot(k, x, w, h):
     s = str(k)
     return [
-        shape("Deco_SlotFrame", x, 2, w - 4, h - 4, PANEL, LINE, 3, 6, 1),
-        button("Input%s_Button" % s, x, 2, w - 4, h - 4, "", depth=2),
-        group("InPreview%s_Group" % s, x + 6, 8, 112, 64, [
-            image("InPreview%s_Image" % s, 0, 0, 112, 64),
-            button("InPreview%s_Button" % s, 0, 0, 112, 64, "", depth=4)], depth=3),
-        text("Input%s_Number" % s, x + 124, 6, 40, 22, "", 16, AMBER_T),
-        text("Input%s_Name" % s, x + 124, 28, w - 134, 24, "", 15, WHITE, "left"),
-        text("Input%s_Address" % s, x + 124, 52, w - 134, 20, "", 12, GREY, "left"),
-        shape("Input%s_Select" % s, x, 2, w - 4, h - 4, "00000000", TILE_DOWN, 1, 6, 6, 0),
-        shape("Input%s_link_off" % s, x + w - 28, 8, 18, 18, RED, RED, 3, 9, 7, 0),
+        shape("Deco_SlotFrame", x + 2, 2, w - 4, h - 4, PANEL, LINE, 3, 6, 3),
+        button("Input%s_Button" % s, x + 2, 2, w - 4, h - 4, "", depth=4),
+        group("InPreview%s_Group" % s, x + 8, 8, 96, 54, [
+            image("InPreview%s_Image" % s, 0, 0, 96, 54),
+            button("InPreview%s_Button" % s, 0, 0, 96, 54, "", depth=6)], depth=5),
+        text("Input%s_Number" % s, x + 110, 6, 40, 22, "", 15, AMBER_T, "left"),
+        text("Input%s_Name" % s, x + 110, 30, w - 118, 24, "", 15, WHITE, "left"),
+        text("Input%s_Address" % s, x + 8, h - 30, w - 16, 22, "", 13, GREY, "left"),
+        shape("Input%s_Select" % s, x + 2, 2, w - 4, h - 4, "00000000", TILE_DOWN, 1, 6, 6, 0),
+        shape("Input%s_link_off" % s, x + w - 26, 8, 16, 16, RED, RED, 3, 8, 7, 0),
     ]
-
-
-AMBER_T = (0.88, 0.63, 0.19)
 
 
 def output_slot(k, x, w, h):
     s = str(k)
+    pw = (h - 12) * 16 // 9
     return [
-        shape("Deco_SlotFrame", x, 2, w - 4, h - 4, PANEL, LINE, 3, 6, 1),
-        button("Output%s_Button" % s, x, 2, w - 4, h - 4, "", depth=2),
-        group("OutPreview%s_Group" % s, x + 6, 6, 96, h - 12, [
-            image("OutPreview%s_Image" % s, 0, 0, 96, h - 12),
-            button("OutPreview%s_Button" % s, 0, 0, 96, h - 12, "", depth=4)], depth=3),
-        text("Output%s_Number" % s, x + 108, 4, 70, 20, "", 14, AMBER_T, "left"),
-        text("Output%s_Switch" % s, x + w - 60, 4, 48, 20, "", 14, AMBER_T),
-        text("Output%s_Name" % s, x + 108, 24, w - 118, 22, "", 14, WHITE, "left"),
-        text("Output%s_Address" % s, x + 108, 46, w - 118, 18, "", 11, GREY, "left"),
-        shape("Output%s_Select" % s, x, 2, w - 4, h - 4, "00000000", TILE_DOWN, 1, 6, 6, 0),
-        shape("Output%s_link_off" % s, x + w - 28, h - 26, 18, 18, RED, RED, 3, 9, 7, 0),
-        text("Output%s_Localbox" % s, x + w - 90, h - 26, 56, 18, "LOCAL", 11, AMBER_T, depth=7, visible=0),
+        shape("Deco_SlotFrame", x + 2, 2, w - 4, h - 4, PANEL, LINE, 3, 6, 3),
+        button("Output%s_Button" % s, x + 2, 2, w - 4, h - 4, "", depth=4),
+        group("OutPreview%s_Group" % s, x + 8, 6, pw, h - 12, [
+            image("OutPreview%s_Image" % s, 0, 0, pw, h - 12),
+            button("OutPreview%s_Button" % s, 0, 0, pw, h - 12, "", depth=6)], depth=5),
+        text("Output%s_Number" % s, x + pw + 14, 4, 70, 20, "", 14, AMBER_T, "left"),
+        text("Output%s_Switch" % s, x + w - 56, 4, 44, 20, "", 14, AMBER_T, "right"),
+        text("Output%s_Name" % s, x + pw + 14, 24, w - pw - 22, 22, "", 14, WHITE, "left"),
+        text("Output%s_Address" % s, x + 8, h - 24, w - 36, 18, "", 13, GREY, "left"),
+        shape("Output%s_Select" % s, x + 2, 2, w - 4, h - 4, "00000000", TILE_DOWN, 1, 6, 6, 0),
+        shape("Output%s_link_off" % s, x + w - 24, h - 22, 14, 14, RED, RED, 3, 7, 7, 0),
+        text("Output%s_Localbox" % s, x + w - 84, h - 24, 56, 18, "LOCAL", 13, AMBER_T, depth=7, visible=0),
     ]
 
 
 def enterprise(file, title, tv):
     # Input lines: two inputs to a line, six lines in view.
-    in_w, in_h = 600, 88
+    in_w, in_h = 470, 100
     in_line = group("Inputs_Line", 0, 0, in_w, in_h,
                     input_slot(1, 0, in_w // 2, in_h) +
                     [group("InputEven_Group", in_w // 2, 0, in_w // 2, in_h,
                            input_slot(2, 0, in_w // 2, in_h))])
     rows_out = 6 if tv else 8
-    out_h = 528 // rows_out
-    out_w = 640
+    out_h = 600 // rows_out
+    out_w = 480
     out_line = group("Outputs_Line", 0, 0, out_w, out_h,
                      output_slot(1, 0, out_w // 2, out_h) +
                      [group("OutputEven_Group", out_w // 2, 0, out_w // 2, out_h,
                             output_slot(2, 0, out_w // 2, out_h))])
     switcher = page("Switcher_Page", [
-        shape("Deco_SwitcherPanel", 0, 0, W, H - 64, BG),
-        group("Inputs_Group", 8, 4, 640, 696, [
-            text("Deco_InputsHeader", 0, 0, 600, 28, "Inputs", 16, GREY, "left"),
-            vlist("Inputs_List", 0, 32, in_w, 6 * in_h, [in_line])]),
-        slider("Inputs_Slider", 616, 36, 24, 6 * in_h - 8),
-        group("Outputs_Group", 664, 4, 690, 696, [
-            text("Deco_OutputsHeader", 0, 0, 640, 28, "Outputs" + (" (TV)" if tv else ""), 16, GREY, "left"),
-            vlist("Outputs_List", 0, 32, out_w, rows_out * out_h, [out_line])]),
-        slider("Outputs_Slider", 1316, 36, 24, rows_out * out_h - 8),
-    ], x=0, y=60, h=H - 60)
-    vw_h = 88
-    vw_line = group("VW_Inputs_Line", 0, 0, 360, vw_h, [
-        shape("Deco_SlotFrame", 0, 2, 356, vw_h - 4, PANEL, LINE, 3, 6, 1),
-        button("VWInput1_Button", 0, 2, 356, vw_h - 4, "", depth=2),
-        image("VWInPreview1_Image", 6, 8, 112, 64),
-        text("VWInput1_Number", 124, 8, 40, 22, "", 16, AMBER_T),
-        text("VWInput1_Name", 124, 34, 226, 24, "", 15, WHITE, "left"),
-        shape("VWInput1_Select", 0, 2, 356, vw_h - 4, "268BB700", "268BB7FF", 3, 6, 6)])
+        group("Inputs_Group", 4, TOP, 500, 700, [
+            text("Deco_InputsHeader", 4, 0, 460, 26, "Inputs", 16, GREY, "left"),
+            vlist("Inputs_List", 0, 30, in_w, 6 * in_h, [in_line])]),
+        slider("Inputs_Slider", 478, TOP + 34, 22, 6 * in_h - 8),
+        group("Outputs_Group", 514, TOP, 506, 700, [
+            text("Deco_OutputsHeader", 4, 0, 460, 26, "Outputs" + (" (TV)" if tv else ""), 16, GREY, "left"),
+            vlist("Outputs_List", 0, 30, out_w, rows_out * out_h, [out_line])]),
+        slider("Outputs_Slider", 998, TOP + 34, 22, rows_out * out_h - 8),
+    ])
+    vw_h = 100
+    vw_line = group("VW_Inputs_Line", 0, 0, 300, vw_h, [
+        shape("Deco_SlotFrame", 2, 2, 296, vw_h - 4, PANEL, LINE, 3, 6, 3),
+        button("VWInput1_Button", 2, 2, 296, vw_h - 4, "", depth=4),
+        image("VWInPreview1_Image", 8, 8, 96, 54),
+        text("VWInput1_Number", 110, 8, 40, 22, "", 15, AMBER_T, "left"),
+        text("VWInput1_Name", 110, 34, 182, 24, "", 15, WHITE, "left"),
+        shape("VWInput1_Select", 2, 2, 296, vw_h - 4, "268BB700", "268BB7FF", 3, 6, 6)])
     wall = page("VideoWall_Page", [
-        shape("Deco_WallPanel", 0, 0, W, H - 64, BG),
-        group("VW_Inputs_Group", 8, 4, 400, 696, [
-            text("Deco_WallInputsHeader", 0, 0, 360, 28, "Sources", 16, GREY, "left"),
-            vlist("VW_Inputs_List", 0, 32, 360, 6 * vw_h, [vw_line])]),
-        slider("VW_Inputs_Slider", 372, 36, 24, 6 * vw_h - 8),
-        group("Deco_WallLayout_Group", 440, 36, 778, 442, [
-            shape("VideoWall_Background", 0, 0, 778, 442, "101820FF", LINE, 3, 0, 1),
-            image("VideoWall_TouchPad", 0, 0, 778, 442, depth=8),
-            shape("VWDisplay_Graphic", 5, 5, 768, 432, "C0C0C0FF", "268BB7FF", 3, 0, 2, 0)]),
-    ], x=0, y=60, h=H - 60)
+        group("VW_Inputs_Group", 4, TOP, 330, 700, [
+            text("Deco_WallInputsHeader", 4, 0, 300, 26, "Sources", 16, GREY, "left"),
+            vlist("VW_Inputs_List", 0, 30, 300, 6 * vw_h, [vw_line])]),
+        slider("VW_Inputs_Slider", 308, TOP + 34, 22, 6 * vw_h - 8),
+        group("Deco_WallLayout_Group", 340, TOP + 34, 680, 442, [
+            shape("VideoWall_Background", 0, 0, 680, 442, "101820FF", LINE, 3, 0, 2),
+            image("VideoWall_TouchPad", 0, 0, 680, 442, depth=8),
+            shape("VWDisplay_Graphic", 5, 5, 670, 432, "C0C0C0FF", "268BB7FF", 3, 0, 2, 0)]),
+    ])
     desc = ("the switcher page with two inputs and two outputs to a line, and the video-wall page"
             + (" (television layout: six output lines in view)" if tv else ""))
     return document(file, title, desc, [], [switcher, wall])
@@ -210,12 +220,12 @@ def enterprise(file, title, tv):
 def tile(letter, k, x, w, h, preview):
     s = "%s%d" % (letter, k)
     items = [
-        shape("Deco_TileFrame", x + 2, 2, w - 4, h - 4, TILE, LINE, 3, 8, 1),
-        button("Muti_Display" + s, x + 2, 2, w - 4, h - 4, "", 18 if w > 400 else 14, depth=2),
-        shape("Alarm_Display" + s, x + w - 30, 8, 20, 20, RED, RED, 3, 10, 7),
+        shape("Deco_TileFrame", x + 3, 3, w - 6, h - 6, TILE, LINE, 3, 8, 3),
+        button("Muti_Display" + s, x + 3, 3, w - 6, h - 6, "", 20 if w > 400 else 16, depth=4),
+        shape("Alarm_Display" + s, x + w - 30, 10, 18, 18, RED, RED, 3, 9, 7),
     ]
     if preview:
-        items.append(image("OutPreview%s_Image" % s, x + 10, 34, w - 20, h - 44))
+        items.append(image("OutPreview%s_Image" % s, x + 12, 34, w - 24, h - 46))
     return items
 
 
@@ -229,39 +239,33 @@ def tile_row(letter, per_row, w, h, preview):
 
 
 def monitoring(file, title):
-    vw, vh = 1290, 600
+    vw, vh = 948, 600
+    def view(name, content):
+        return group(name, 0, 0, vw, vh, content)
     views = [
-        group("Deco_View_Quad", 0, 0, vw, vh, [text("Deco_QuadText", 0, 0, vw, vh,
-                                                    "Multiviewer: four inputs", 24, GREY)]),
-        group("Deco_View_Octo", 0, 0, vw, vh, [text("Deco_OctoText", 0, 0, vw, vh,
-                                                    "Multiviewer: eight inputs", 24, GREY)]),
-        group("Deco_View_TilesD", 0, 0, vw, vh, [vlist("Inputs_ListD", 0, 0, vw, vh,
-                                                      [tile_row("D", 2, vw, vh // 2, False)])]),
-        group("Deco_View_TilesE", 0, 0, vw, vh, [vlist("Inputs_ListE", 0, 0, vw, vh,
-                                                      [tile_row("E", 4, vw, vh // 4, False)])]),
-        group("Deco_View_TilesB", 0, 0, vw, vh, [vlist("Inputs_ListB", 0, 0, vw, vh,
-                                                      [tile_row("B", 2, vw, vh // 2, True)])]),
-        group("Deco_View_TilesC", 0, 0, vw, vh, [vlist("Inputs_ListC", 0, 0, vw, vh,
-                                                      [tile_row("C", 4, vw, vh // 4, True)])]),
+        view("Deco_View_Quad", [text("Deco_QuadText", 0, 0, vw, vh, "Multiviewer: four inputs", 24, GREY)]),
+        view("Deco_View_Octo", [text("Deco_OctoText", 0, 0, vw, vh, "Multiviewer: eight inputs", 24, GREY)]),
+        view("Deco_View_TilesD", [vlist("Inputs_ListD", 0, 0, vw, vh, [tile_row("D", 2, vw, vh // 2, False)])]),
+        view("Deco_View_TilesE", [vlist("Inputs_ListE", 0, 0, vw, vh, [tile_row("E", 4, vw, vh // 4, False)])]),
+        view("Deco_View_TilesB", [vlist("Inputs_ListB", 0, 0, vw, vh, [tile_row("B", 2, vw, vh // 2, True)])]),
+        view("Deco_View_TilesC", [vlist("Inputs_ListC", 0, 0, vw, vh, [tile_row("C", 4, vw, vh // 4, True)])]),
     ]
     alarms = []
-    step = (W - 20) // 64
+    step = (W - 16) // 64
     for n in range(1, 65):
-        alarms.append(shape("Alarm_DisplayA%d" % n, 10 + (n - 1) * step, 616, step - 3, 14, AMBER, AMBER, 3, 3, 3))
-        alarms.append(shape("Alarm_Display%d" % n, 10 + (n - 1) * step, 634, step - 3, 14, RED, RED, 3, 3, 3))
+        x = 8 + (n - 1) * step
+        alarms.append(shape("Alarm_DisplayA%d" % n, x, 674, step - 3, 12, AMBER, AMBER, 3, 3, 3, 0))
+        alarms.append(shape("Alarm_Display%d" % n, x, 690, step - 3, 12, RED, RED, 3, 3, 3, 0))
     switcher = page("Switcher_Page", [
-        shape("Deco_MonitorPanel", 0, 0, W, H - 60, BG),
-        vlist("Muti_Display1_List", 8, 8, vw, vh, views, layout="hfix", value=5),
-        slider("Inputs_Slider", 1306, 8, 24, vh),
-        slider("Inputs2_Slider", 1336, 8, 24, vh),
-        text("Deco_AlarmLegend", 10, 652, 600, 20, "Alarm marks of inputs 1 to 64", 11, GREY, "left"),
-    ] + alarms, x=0, y=60, h=H - 60)
-    main = [
-        button("LiveFeeds_Button", 940, 8, 130, 40, "Live Feeds", 15, depth=11),
-        button("Detailed_Button", 1080, 8, 130, 40, "Detailed", 15, depth=11),
-        button("ipad_navbtn_livefeeds", 1220, 8, 64, 40, "Live", 13, depth=11),
-        button("ipad_navbtn_detailed", 1290, 8, 64, 40, "Detail", 13, depth=11),
-    ]
+        vlist("Muti_Display1_List", 8, TOP, vw, vh, views, layout="hfix", value=5),
+        slider("Inputs_Slider", 962, TOP, 24, vh),
+        slider("Inputs2_Slider", 992, TOP, 24, vh),
+        text("Deco_AlarmLegend", 8, 708, 600, 22, "Alarm marks of inputs 1 to 64", 13, GREY, "left"),
+    ] + alarms)
+    main = (framed(button("LiveFeeds_Button", 712, 8, 96, 40, "Live Feeds", 14, depth=12)) +
+            framed(button("Detailed_Button", 812, 8, 96, 40, "Detailed", 14, depth=12)) +
+            framed(button("ipad_navbtn_livefeeds", 912, 8, 52, 40, "Live", 14, depth=12)) +
+            framed(button("ipad_navbtn_detailed", 968, 8, 52, 40, "Detail", 14, depth=12)))
     return document(file, title, "the monitored beds as tiles, two or four to a row, with their alarm marks",
                     main, [switcher])
 
@@ -270,11 +274,10 @@ def monitoring(file, title):
 
 def courthouse(file, title):
     main = [
-        button("LiveFeeds_Button", 1210, 8, 140, 40, "Live Feeds", 15, depth=11),
-        shape("Deco_CourtPanel", 16, 72, W - 32, H - 88, PANEL, LINE, 3, 10, 1),
+        shape("Deco_CourtPanel", 16, 72, W - 32, H - 88, PANEL, LINE, 3, 10, 2),
         text("Deco_CourtText", 16, 72, W - 32, 60, "Courtroom: cameras, routes, microphones and televisions",
              18, GREY),
-    ]
+    ] + framed(button("LiveFeeds_Button", 880, 8, 136, 40, "Live Feeds", 15, depth=12))
     return document(file, title, "the courtroom page with its live-feeds selector", main, [])
 
 
