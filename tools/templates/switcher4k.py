@@ -103,6 +103,7 @@ def frame(title, extra):
             text("Title_Text", 12, 6, 600, 44, title, 20, WHITE, "left", depth=10),
             *framed(button("Main_Settings_Button", 620, 8, 60, 40, "Units", 14, depth=12)),
             shape("Settings_Status_OnOff", 686, 20, 16, 16, "3C9534FF", "3C9534FF", 3, 8, 11),
+            image("Read_Status_Image", 706, 16, 24, 24, depth=11, visible=0),
             device_selection()] + extra
 
 
