@@ -332,6 +332,9 @@ public:
     // ---- status and control data (app/mainfrm_linkretry.cpp) ----
     CString GetLocalAdapterAddress() const override;
     int GetMmsPreviewSetting() const override { return m_nMmsPreview; }
+    // ---- 4K switcher GUI set-up ----
+    CSDevice* FindNthMultiviewer(int n) const override { return m_session.m_selection.FindNthMultiviewer(n); }
+    int GetMmsDetailSetting() const override { return m_nMmsDetail; }
     CSDevice* GetTcpLinkDevice() const override;
     int GetTcpRxCount() const override;
     int ReadTcpRxByte(BYTE& out) override;

@@ -833,6 +833,11 @@ public:
     int BankFlags[5] = {};
     int AllMuteState = 0;
     int LiveFeedsFlag = 1;
+    // ---- 4K switcher GUI set-up (gui/generated/guisetup4k*.cpp) ----
+    // Monitoring GUI: it opens in the detailed view; it builds its own preview
+    // tiles (no 4x2 multiviewer in the project shows the inputs).
+    int GuiDetailedView = 0;
+    int GuiPreviewGrid = 1;
     // ---- received data intake, reported values, identification, operation completion (device/csdeviceintake.cpp, device/csdevice_opdone.cpp) ----
     // While non-zero, received bytes are collected in ReceivedText instead of
     // being parsed (the frame's system configuration download sets it).

@@ -277,6 +277,16 @@ public:
     virtual CString GetLocalAdapterAddress() const { return u"127.000.000.001"; }
     // The [Project] "mms_preview" setting.
     virtual int GetMmsPreviewSetting() const { return 0; }
+    // ---- 4K switcher GUI set-up (gui/generated/guisetup4k*.cpp) ----
+    // The project's n-th 4x2 multiviewer (type code 3; n below 1 counts as 1),
+    // null when none.
+    virtual CSDevice* FindNthMultiviewer(int n) const
+    {
+        (void)n;
+        return nullptr;
+    }
+    // The [Project] "mms_detail" setting.
+    virtual int GetMmsDetailSetting() const { return 0; }
     // The device the frame's TCP link is open for (null when none).
     virtual CSDevice* GetTcpLinkDevice() const { return nullptr; }
     // The frame's TCP receive ring: bytes waiting; 1 and the oldest byte, or 0.

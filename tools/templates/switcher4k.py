@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""Writes the six controller GUI templates of the 4K switcher systems into res/.
+
+Run from the repository root: python3 tools/templates/switcher4k.py
+The files are authored for this program; the named elements are the ones the
+set-up, refresh and dispatcher of the generated GUI look for, everything named
+"Deco_..." is layout of our own.
+"""
+import json
+import os
+
+W, H = 1024, 768
+
+BG = "18212CFF"
+BAR = "0E141BFF"
+PANEL = "243344FF"
+TILE = "2F4A66FF"
+TILE_DOWN = "3F7FBFFF"
+LINE = "5B7A99FF"
+RED = "D23C3CFF"
+AMBER = "E0A030FF"
+WHITE = (1.0, 1.0, 1.0)
+GREY = (0.72, 0.78, 0.85)
+
+
+def rect_points(w, h):
+    return [{"x": 0, "y": 0}, {"x": w - 1, "y": 0}, {"x": w - 1, "y": h - 1}, {"x": 0, "y": h - 1}]
+
+
+def node(name, kind, x, y, w, h, body, depth=1, visible=1):
+    return {"name": name, "type": kind, "depth": depth, "visible": visible,
+            "x": x, "y": y, "width": w, "height": h, "body": body}
+
+
+def shape(name, x, y, w, h, fill, stroke="000000FF", flags=2, radius=0, depth=1, visible=1):
+    return node(name, "graphic", x, y, w, h, {
+        "value": "", "flags": flags, "radius": radius, "n_corners": 4, "gradient": "none",
+        "st_color": stroke, "fl_color": fill, "points": rect_points(w, h)}, depth, visible)
+
+
+def text(name, x, y, w, h, value, size=14, colour=WHITE, align="center", depth=7, visible=1):
+    r, g, b = colour
+    return node(name, "text", x, y, w, h, {
+        "value": value, "type": "string", "align": align, "al_vert": "center", "font": "Arial",
+        "size": size, "r": r, "g": g, "b": b, "a": 1.0, "biu": 0, "flags": 0, "auto": 0}, depth, visible)
+
+
+def button(name, x, y, w, h, caption, size=14, depth=4, state="up"):
+    return node(name, "button", x, y, w, h, {
+        "value": state,
+        "textUp": text("Deco_Caption", 0, 0, w, h, caption, size, WHITE, depth=depth + 1)}, depth)
+
+
+def framed(b):
+    # A button with a frame of ours behind it, its caption also in its pressed state.
+    up = b["body"]["textUp"]
+    b["body"]["textDown"] = dict(up, body=dict(up["body"], r=1.0, g=0.9, b=0.4))
+    return [shape("Deco_ButtonFrame", b["x"], b["y"], b["width"], b["height"], TILE, LINE, 3, 6, b["depth"] - 1), b]
+
+
+def image(name, x, y, w, h, depth=5, visible=1):
+    return node(name, "image", x, y, w, h, {"value": ""}, depth, visible)
+
+
+def group(name, x, y, w, h, elements, depth=2, visible=1):
+    return node(name, "group", x, y, w, h, {"value": 1, "elements": elements}, depth, visible)
+
+
+def vlist(name, x, y, w, h, rows, layout="vfield", value=1, depth=2, fixed=None):
+    return node(name, "list", x, y, w, h, {
+        "value": value, "type": layout, "elements": fixed or [], "groups": rows}, depth)
+
+
+def slider(name, x, y, w, h, depth=6):
+    return node(name, "slider", x, y, w, h, {
+        "value": 1, "type": "vfield", "min": 0, "max": 1, "nSteps": 1, "length": h - w,
+        "textType": "fix", "flags": 0,
+        "buttonCur": node("Deco_Knob", "button", 0, 0, w, w, {"value": "up"}, depth + 1)}, depth)
+
+
+def page(name, elements, pages=None, x=0, y=0, w=W, h=H):
+    p = {"name": name, "x": x, "y": y, "width": w, "height": h, "elements": elements}
+    if pages:
+        p["pages"] = pages
+    return p
+
+
+def device_selection():
+    # The device-selection panel the settings button opens: six devices a page.
+    items = [shape("Deco_SelectPanel", 0, 0, 766, 330, PANEL, LINE, 3, 10, 20),
+             text("Selected_Device_Text", 16, 8, 734, 32, "", 16, WHITE, "left", depth=21)]
+    for i in range(6):
+        items.append(button("EUM_Select_Device%d" % (i + 1), 16 + (i % 2) * 372, 52 + (i // 2) * 70, 362, 60, "",
+                            14, depth=21))
+    for i in range(4):
+        items.append(button("Device_Select_Page%d" % (i + 1), 16 + i * 90, 270, 80, 44, str(i + 1), 14, depth=21))
+    return group("Select_Settings_Group", 129, 64, 766, 330, items, depth=20, visible=0)
+
+
+def frame(title, extra):
+    return [shape("Deco_Background", 0, 0, W, H, BG),
+            shape("Deco_TitleBar", 0, 0, W, 56, BAR),
+            text("Title_Text", 12, 6, 600, 44, title, 20, WHITE, "left", depth=10),
+            *framed(button("Main_Settings_Button", 620, 8, 60, 40, "Units", 14, depth=12)),
+            shape("Settings_Status_OnOff", 686, 20, 16, 16, "3C9534FF", "3C9534FF", 3, 8, 11),
+            image("Read_Status_Image", 706, 16, 24, 24, depth=11, visible=0),
+            device_selection()] + extra
+
+
+def document(file, title, description, main_elements, sub_pages):
+    body = {
+        "deviceName": title,
+        "uiName": title,
+        "createdBy": "ZVMS Pro",
+        "comments": "Default controller GUI template, authored for this program.",
+        "uiType": "Starting",
+        "version": 6,
+        "zoom": 100,
+        "ztp": 1,
+        "landscapeView": {"name": "Landscape", "width": W, "height": H,
+                          "mainPages": [page("Main_Page", frame(title, main_elements), sub_pages)]},
+    }
+    head = ("// Default controller GUI template \"%s\" of ZVMS Pro, authored for this project\n"
+            "// (project version 6, landscape %dx%d, readable when the canvas is fitted into a\n"
+            "// 1366x768 window): %s\n") % (file, W, H, description)
+    return head + json.dumps(body, indent=1) + "\n"
+
+
+# ---- enterprise (plain and television) ---------------------------------------
+# Sub-page elements lie in page coordinates, below the title bar; the
+# elements of a group or a list line are placed from its corner.
+
+AMBER_T = (0.88, 0.63, 0.19)
+TOP = 64
+
+
+def input_slot(k, x, w, h):
+    s = str(k)
+    return [
+        shape("Deco_SlotFrame", x + 2, 2, w - 4, h - 4, PANEL, LINE, 3, 6, 3),
+        button("Input%s_Button" % s, x + 2, 2, w - 4, h - 4, "", depth=4),
+        group("InPreview%s_Group" % s, x + 8, 8, 96, 54, [
+            image("InPreview%s_Image" % s, 0, 0, 96, 54),
+            button("InPreview%s_Button" % s, 0, 0, 96, 54, "", depth=6)], depth=5),
+        text("Input%s_Number" % s, x + 110, 6, 40, 22, "", 15, AMBER_T, "left"),
+        text("Input%s_Name" % s, x + 110, 30, w - 118, 24, "", 15, WHITE, "left"),
+        text("Input%s_Address" % s, x + 8, h - 30, w - 16, 22, "", 13, GREY, "left"),
+        shape("Input%s_Select" % s, x + 2, 2, w - 4, h - 4, "00000000", TILE_DOWN, 1, 6, 6, 0),
+        shape("Input%s_link_off" % s, x + w - 26, 8, 16, 16, RED, RED, 3, 8, 7, 0),
+    ]
+
+
+def output_slot(k, x, w, h):
+    s = str(k)
+    pw = (h - 12) * 16 // 9
+    return [
+        shape("Deco_SlotFrame", x + 2, 2, w - 4, h - 4, PANEL, LINE, 3, 6, 3),
+        button("Output%s_Button" % s, x + 2, 2, w - 4, h - 4, "", depth=4),
+        group("OutPreview%s_Group" % s, x + 8, 6, pw, h - 12, [
+            image("OutPreview%s_Image" % s, 0, 0, pw, h - 12),
+            button("OutPreview%s_Button" % s, 0, 0, pw, h - 12, "", depth=6)], depth=5),
+        text("Output%s_Number" % s, x + pw + 14, 4, 70, 20, "", 14, AMBER_T, "left"),
+        text("Output%s_Switch" % s, x + w - 56, 4, 44, 20, "", 14, AMBER_T, "right"),
+        text("Output%s_Name" % s, x + pw + 14, 24, w - pw - 22, 22, "", 14, WHITE, "left"),
+        text("Output%s_Address" % s, x + 8, h - 24, w - 36, 18, "", 13, GREY, "left"),
+        shape("Output%s_Select" % s, x + 2, 2, w - 4, h - 4, "00000000", TILE_DOWN, 1, 6, 6, 0),
+        shape("Output%s_link_off" % s, x + w - 24, h - 22, 14, 14, RED, RED, 3, 7, 7, 0),
+        text("Output%s_Localbox" % s, x + w - 84, h - 24, 56, 18, "LOCAL", 13, AMBER_T, depth=7, visible=0),
+    ]
+
+
+def enterprise(file, title, tv):
+    # Input lines: two inputs to a line, six lines in view.
+    in_w, in_h = 470, 100
+    in_line = group("Inputs_Line", 0, 0, in_w, in_h,
+                    input_slot(1, 0, in_w // 2, in_h) +
+                    [group("InputEven_Group", in_w // 2, 0, in_w // 2, in_h,
+                           input_slot(2, 0, in_w // 2, in_h))])
+    rows_out = 6 if tv else 8
+    out_h = 600 // rows_out
+    out_w = 480
+    out_line = group("Outputs_Line", 0, 0, out_w, out_h,
+                     output_slot(1, 0, out_w // 2, out_h) +
+                     [group("OutputEven_Group", out_w // 2, 0, out_w // 2, out_h,
+                            output_slot(2, 0, out_w // 2, out_h))])
+    switcher = page("Switcher_Page", [
+        group("Inputs_Group", 4, TOP, 500, 700, [
+            text("Deco_InputsHeader", 4, 0, 460, 26, "Inputs", 16, GREY, "left"),
+            vlist("Inputs_List", 0, 30, in_w, 6 * in_h, [in_line])]),
+        slider("Inputs_Slider", 478, TOP + 34, 22, 6 * in_h - 8),
+        group("Outputs_Group", 514, TOP, 506, 700, [
+            text("Deco_OutputsHeader", 4, 0, 460, 26, "Outputs" + (" (TV)" if tv else ""), 16, GREY, "left"),
+            vlist("Outputs_List", 0, 30, out_w, rows_out * out_h, [out_line])]),
+        slider("Outputs_Slider", 998, TOP + 34, 22, rows_out * out_h - 8),
+    ])
+    vw_h = 100
+    vw_line = group("VW_Inputs_Line", 0, 0, 300, vw_h, [
+        shape("Deco_SlotFrame", 2, 2, 296, vw_h - 4, PANEL, LINE, 3, 6, 3),
+        button("VWInput1_Button", 2, 2, 296, vw_h - 4, "", depth=4),
+        image("VWInPreview1_Image", 8, 8, 96, 54),
+        text("VWInput1_Number", 110, 8, 40, 22, "", 15, AMBER_T, "left"),
+        text("VWInput1_Name", 110, 34, 182, 24, "", 15, WHITE, "left"),
+        shape("VWInput1_Select", 2, 2, 296, vw_h - 4, "268BB700", "268BB7FF", 3, 6, 6)])
+    wall = page("VideoWall_Page", [
+        group("VW_Inputs_Group", 4, TOP, 330, 700, [
+            text("Deco_WallInputsHeader", 4, 0, 300, 26, "Sources", 16, GREY, "left"),
+            vlist("VW_Inputs_List", 0, 30, 300, 6 * vw_h, [vw_line])]),
+        slider("VW_Inputs_Slider", 308, TOP + 34, 22, 6 * vw_h - 8),
+        group("Deco_WallLayout_Group", 340, TOP + 34, 680, 442, [
+            shape("VideoWall_Background", 0, 0, 680, 442, "101820FF", LINE, 3, 0, 2),
+            image("VideoWall_TouchPad", 0, 0, 680, 442, depth=8),
+            shape("VWDisplay_Graphic", 5, 5, 670, 432, "C0C0C0FF", "268BB7FF", 3, 0, 2, 0)]),
+    ])
+    desc = ("the switcher page with two inputs and two outputs to a line, and the video-wall page"
+            + (" (television layout: six output lines in view)" if tv else ""))
+    return document(file, title, desc, [], [switcher, wall])
+
+
+# ---- monitoring ----------------------------------------------------------------
+
+def tile(letter, k, x, w, h, preview):
+    s = "%s%d" % (letter, k)
+    items = [
+        shape("Deco_TileFrame", x + 3, 3, w - 6, h - 6, TILE, LINE, 3, 8, 3),
+        button("Muti_Display" + s, x + 3, 3, w - 6, h - 6, "", 20 if w > 400 else 16, depth=4),
+        shape("Alarm_Display" + s, x + w - 30, 10, 18, 18, RED, RED, 3, 9, 7),
+    ]
+    if preview:
+        items.append(image("OutPreview%s_Image" % s, x + 12, 34, w - 24, h - 46))
+    return items
+
+
+def tile_row(letter, per_row, w, h, preview):
+    slot_w = w // per_row
+    items = tile(letter, 1, 0, slot_w, h, preview)
+    for k in range(2, per_row + 1):
+        gname = ("InputEven_Group%s" % letter) if per_row == 2 else ("InputEven%d_Group%s" % (k, letter))
+        items.append(group(gname, (k - 1) * slot_w, 0, slot_w, h, tile(letter, k, 0, slot_w, h, preview)))
+    return group("Inputs_Line" + letter, 0, 0, w, h, items)
+
+
+def monitoring(file, title):
+    vw, vh = 948, 600
+    def view(name, content):
+        return group(name, 0, 0, vw, vh, content)
+    views = [
+        view("Deco_View_Quad", [text("Deco_QuadText", 0, 0, vw, vh, "Multiviewer: four inputs", 24, GREY)]),
+        view("Deco_View_Octo", [text("Deco_OctoText", 0, 0, vw, vh, "Multiviewer: eight inputs", 24, GREY)]),
+        view("Deco_View_TilesD", [vlist("Inputs_ListD", 0, 0, vw, vh, [tile_row("D", 2, vw, vh // 2, False)])]),
+        view("Deco_View_TilesE", [vlist("Inputs_ListE", 0, 0, vw, vh, [tile_row("E", 4, vw, vh // 4, False)])]),
+        view("Deco_View_TilesB", [vlist("Inputs_ListB", 0, 0, vw, vh, [tile_row("B", 2, vw, vh // 2, True)])]),
+        view("Deco_View_TilesC", [vlist("Inputs_ListC", 0, 0, vw, vh, [tile_row("C", 4, vw, vh // 4, True)])]),
+    ]
+    alarms = []
+    step = (W - 16) // 64
+    for n in range(1, 65):
+        x = 8 + (n - 1) * step
+        alarms.append(shape("Alarm_DisplayA%d" % n, x, 674, step - 3, 12, AMBER, AMBER, 3, 3, 3, 0))
+        alarms.append(shape("Alarm_Display%d" % n, x, 690, step - 3, 12, RED, RED, 3, 3, 3, 0))
+    switcher = page("Switcher_Page", [
+        vlist("Muti_Display1_List", 8, TOP, vw, vh, views, layout="hfix", value=5),
+        slider("Inputs_Slider", 962, TOP, 24, vh),
+        slider("Inputs2_Slider", 992, TOP, 24, vh),
+        text("Deco_AlarmLegend", 8, 708, 600, 22, "Alarm marks of inputs 1 to 64", 13, GREY, "left"),
+    ] + alarms)
+    main = (framed(button("LiveFeeds_Button", 712, 8, 96, 40, "Live Feeds", 14, depth=12)) +
+            framed(button("Detailed_Button", 812, 8, 96, 40, "Detailed", 14, depth=12)) +
+            framed(button("ipad_navbtn_livefeeds", 912, 8, 52, 40, "Live", 14, depth=12)) +
+            framed(button("ipad_navbtn_detailed", 968, 8, 52, 40, "Detail", 14, depth=12)))
+    return document(file, title, "the monitored beds as tiles, two or four to a row, with their alarm marks",
+                    main, [switcher])
+
+
+# ---- courthouse ------------------------------------------------------------------
+
+def courthouse(file, title):
+    main = [
+        shape("Deco_CourtPanel", 16, 72, W - 32, H - 88, PANEL, LINE, 3, 10, 2),
+        text("Deco_CourtText", 16, 72, W - 32, 60, "Courtroom: cameras, routes, microphones and televisions",
+             18, GREY),
+    ] + framed(button("LiveFeeds_Button", 880, 8, 136, 40, "Live Feeds", 15, depth=12))
+    return document(file, title, "the courtroom page with its live-feeds selector", main, [])
+
+
+FILES = {
+    "NX470_Switcher.zcp": lambda f: enterprise(f, "4K AV Switcher", False),
+    "NX470_Switcher_TV.zcp": lambda f: enterprise(f, "4K AV Switcher (TV)", True),
+    "NX5700_Switcher.zcp": lambda f: enterprise(f, "NX5700 AV Switcher", False),
+    "NX5700_Switcher_TV.zcp": lambda f: enterprise(f, "NX5700 AV Switcher (TV)", True),
+    "NX5700_Switcher_Nurse.zcp": lambda f: monitoring(f, "Monitoring System"),
+    "NX5700_Switcher_Courtroom.zcp": lambda f: courthouse(f, "Courthouse System"),
+}
+
+if __name__ == "__main__":
+    for name, make in FILES.items():
+        with open(os.path.join("res", name), "w", encoding="utf-8") as out:
+            out.write(make(name))
