@@ -19,6 +19,7 @@
 #include "common/programfolders.h"
 #include "gui/canvasgeometry.h"
 #include "device/csdevice.h"
+#include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/page.h"
@@ -424,4 +425,33 @@ TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
     // Ticking on finds nothing of the freed project.
     host.Advance(2000);
     Canvas().SetTimerHost(nullptr);
+}
+
+TEST_F(CanvasTemplate, SelectingASwitcherShowsOneRowPerInputAndOutputWithItsName)
+{
+    LinklessDevice* d = AddDevice(45, u"Lobby");
+    d->NumInputs = 3;
+    d->NumOutputs = 2;
+    for (int n = 1; n <= 3; ++n) {
+        d->Inputs.push_back(std::make_unique<IODeviceInfo>());
+        d->Inputs.back()->Name = CString::Formatted(u"Camera %d", n);
+        d->Inputs.back()->Input = 10 + n;
+    }
+    d->Outputs.push_back(std::make_unique<IODeviceInfo>());
+    d->Outputs.back()->Input = 12;
+    frame->OpenDeviceGui(d, 1);
+    ASSERT_NE(d->Project, nullptr);
+    EXPECT_EQ(TitleText(d->Project), u"IP System AV 3x2 Matrix Switcher \"Lobby\"");
+    auto value = [&](const char16_t* name) {
+        CElement* e = d->Project->FindElement(name, u"Main_Page", u"", u"");
+        return e ? e->GetProperty(u"value") : CString(u"<none>");
+    };
+    EXPECT_EQ(value(u"NameInput_1"), u"Camera 1");
+    EXPECT_EQ(value(u"NameInput_3"), u"Camera 3");
+    EXPECT_EQ(value(u"NameInput_4"), u"<none>");
+    EXPECT_EQ(value(u"NameOutput_1"), u"Output 1");  // no name in its row
+    EXPECT_EQ(value(u"NameOutput_2"), u"Output 2");  // no row at all
+    EXPECT_EQ(value(u"SwitchOutput_1"), u"2");
+    EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
+    EXPECT_TRUE(Canvas().IsPreviewMode());
 }
