@@ -280,6 +280,7 @@ public:
     CGuiCanvas* GetGuiCanvas() override { return &m_wndCanvas; }
     bool IsEmulationMode() const override { return true; }
     CSDevice* GetSelectedDevice() const override { return m_session.m_scan.m_pSelectedDevice; }
+    CDeviceSelectList* GetDeviceSelectList() override { return &m_deviceSelectList; }
     void ShowObjectProperties(int kind, void* object) override;
     std::vector<CSDevice*> GetEncoderUnits() const override { return m_session.m_scan.m_arrEncoders; }
     std::vector<CSDevice*> GetDecoderUnits() const override { return m_session.m_scan.m_arrDecoders; }
@@ -651,6 +652,8 @@ public:
     int m_nPollStep = 0;
     int m_nPollCount = 0;
     CSDevice* m_pPollDevices[24] = {};
+    // The device-selection list the generated GUIs show.
+    CDeviceSelectList m_deviceSelectList;
     // Posted messages of the communication threads reach OnFrameMessage, and the
     // transports' boxes and log lines reach the frame. Declared before the
     // communication objects so that both outlive their threads.

@@ -445,8 +445,22 @@ public:
     int SessionMode = 0;
     // Device item and its "Inputs", "Outputs", "Video Walls / Mosaics" items.
     HTREEITEM TreeItems[4] = {nullptr, nullptr, nullptr, nullptr};
-    // Video-wall picture of the generated GUI: [2],[3] and [4],[5] are its
-    // width and height.
+    // Video-wall layout of the generated GUI, indexed by WallDrawIndex:
+    // columns, rows, cell width and height, total width and height, the
+    // dragged block's start and end cells (1-based) and the input being placed.
+    enum WallDrawIndex {
+        WALL_COLUMNS = 0,
+        WALL_ROWS,
+        WALL_CELL_WIDTH,
+        WALL_CELL_HEIGHT,
+        WALL_TOTAL_WIDTH,
+        WALL_TOTAL_HEIGHT,
+        WALL_DRAG_START_COLUMN,
+        WALL_DRAG_START_ROW,
+        WALL_DRAG_END_COLUMN,
+        WALL_DRAG_END_ROW,
+        WALL_PLACED_INPUT,
+    };
     int WallDrawValues[11] = {1, 1, 768, 432, 768, 432, 0, 0, 0, 0, 0};
     int WorkValues2[5] = {};
     CDeviceProject* Project = nullptr;  // owned
@@ -792,6 +806,21 @@ public:
     void DeleteGuiProject();
     // The frame shows the device's property panel again.
     void ShowPropertyPanel();
+
+    // ---- video-wall page graphics and preview images (gui/generated/guisetup_videowall.cpp) ----
+    // Point a preview image element at a freshly captured picture: on
+    // "Switcher_Page" and "VideoWall_Page", or on "VideoWall_Page" only.
+    void SetPreviewImage(const CString& element, const CString& image);
+    void SetVideoWallPreviewImage(const CString& element, const CString& image);
+    // Builds the touch pad for a wall of so many columns and rows: one display
+    // rectangle per display, sized to the pad (WallDrawValues).
+    void DrawVideoWallLayout(int columns, int rows);
+    // Paints every display rectangle from the current wall's windows and the
+    // dragged block.
+    void HighlightVideoWallDisplay();
+    // Rotation of the current wall's displays on the video-wall page: 1 is
+    // 180 degrees, 2 is 270 degrees (portrait cells), other values 0 degrees.
+    int VideoWallRotation = 0;
 
     // 1 when the unit reported "Analog audio format " followed by "1".
     int AnalogAudioFormat = 0;

@@ -54,6 +54,17 @@ struct FirmwarePromptRequest {
     CString lines[3] = {u" ", u" ", u" "};
 };
 
+// The frame's device-selection list of the generated GUIs: up to 24 devices
+// (four pages of six), the number of entries, the entry shown as selected and
+// the page of six on show.
+struct CDeviceSelectList {
+    static constexpr int SLOT_COUNT = 24;
+    CSDevice* Devices[SLOT_COUNT] = {};
+    int DeviceSelectCount = 0;
+    int DeviceSelectIndex = 0;
+    int DeviceSelectPage = 0;
+};
+
 class CDeviceOwnerFrame {
 public:
     virtual ~CDeviceOwnerFrame() = default;
@@ -82,6 +93,8 @@ public:
     // ---- read by the reply parsers -------------------------------------------
     // The device selected in the frame (null when none).
     virtual CSDevice* GetSelectedDevice() const { return nullptr; }
+    // The device-selection list of the generated GUIs (null: the frame keeps none).
+    virtual CDeviceSelectList* GetDeviceSelectList() { return nullptr; }
     // The properties pane shows the object again (kind 3: a device); the pane
     // resets its four toolbar buttons first.
     virtual void ShowObjectProperties(int kind, void* object)

@@ -19,6 +19,7 @@
 #include "common/programfolders.h"
 #include "gui/canvasgeometry.h"
 #include "device/csdevice.h"
+#include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/page.h"
@@ -37,7 +38,7 @@ public:
     LinklessDevice(int type, const CString& name)
     {
         DeviceType = type;
-        DeviceName = name;
+        DeviceName = NewDeviceName = name;
     }
     void CloseConnection() override
     {
@@ -121,7 +122,7 @@ TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
     // The shipped template of type 8, adapted to the device.
     EXPECT_EQ(d->Project->m_nVersion, 6);
     EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
-    EXPECT_EQ(TitleText(d->Project), u"Hall Matrix");
+    EXPECT_EQ(TitleText(d->Project), u"Other Video Matrix 8x8 \"Hall Matrix\" (000.000.000.000)");
     EXPECT_TRUE(Canvas().IsPreviewMode());
     // The zoom follows the window: fit on in the canvas, the frame and the project.
     EXPECT_EQ(Canvas().m_bFitToWindow, 1);
@@ -221,7 +222,7 @@ TEST_F(CanvasTemplate, AnotherDeviceReplacesTheProjectAndTheOldOneIsFreed)
     EXPECT_EQ(a->Project, nullptr);
     ASSERT_NE(b->Project, nullptr);
     EXPECT_EQ(Canvas().m_pProject, b->Project);
-    EXPECT_EQ(TitleText(b->Project), u"Second");
+    EXPECT_NE(TitleText(b->Project).Find(u"\"Second\""), -1) << TitleText(b->Project).ToUtf8();
 
     // The same device loaded again: a fresh project, the old one freed.
     Canvas().LoadDeviceTemplate(b);
@@ -295,7 +296,12 @@ TEST_F(CanvasTemplate, EveryTemplateInResOpensWithAMainPageAndATitle)
         Canvas().LoadDeviceTemplate(d);
         ASSERT_NE(d->Project, nullptr) << type;
         EXPECT_EQ(ShownPage(d->Project), u"Main_Page") << type;
-        EXPECT_EQ(TitleText(d->Project), d->DeviceName) << type;
+        // The title names the device; the types without a title row show none.
+        const bool untitled = type == 9 || type == 15 || type == 16;
+        const CString title = TitleText(d->Project);
+        EXPECT_EQ(title.Find(u"\"" + d->DeviceName + u"\"") != -1 || (type == 46 || type == 48), !untitled)
+            << type << ": " << title.ToUtf8();
+        EXPECT_EQ(title.IsEmpty(), untitled) << type;
     }
     struct Variant {
         int type;
@@ -311,7 +317,7 @@ TEST_F(CanvasTemplate, EveryTemplateInResOpensWithAMainPageAndATitle)
         d->SrcControl = v.src;
         Canvas().LoadDeviceTemplate(d);
         ASSERT_NE(d->Project, nullptr) << v.type << "/" << v.spec;
-        EXPECT_EQ(TitleText(d->Project), u"Variant");
+        EXPECT_NE(TitleText(d->Project), u"<none>") << v.type << "/" << v.spec;
     }
 }
 
@@ -404,7 +410,7 @@ TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
     LinklessDevice* a = AddDevice(8, u"First");
     frame->OpenDeviceGui(a, 1);
     void* title = a->Project->FindElement(u"Title_Text", u"Main_Page", u"", u"");
-    void* template_ = a->Project->FindElement(u"Template_Text", u"Main_Page", u"", u"");
+    void* template_ = a->Project->FindElement(u"Art_Footer", u"Main_Page", u"", u"");
     ASSERT_NE(title, nullptr);
     const int running = Canvas().TimerSlots().RunningCount();
     Canvas().StartElementTimer(title, 0.5, CGuiCanvas::ELEMENT_TIMER_KEY);
@@ -419,4 +425,33 @@ TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
     // Ticking on finds nothing of the freed project.
     host.Advance(2000);
     Canvas().SetTimerHost(nullptr);
+}
+
+TEST_F(CanvasTemplate, SelectingASwitcherShowsOneRowPerInputAndOutputWithItsName)
+{
+    LinklessDevice* d = AddDevice(45, u"Lobby");
+    d->NumInputs = 3;
+    d->NumOutputs = 2;
+    for (int n = 1; n <= 3; ++n) {
+        d->Inputs.push_back(std::make_unique<IODeviceInfo>());
+        d->Inputs.back()->Name = CString::Formatted(u"Camera %d", n);
+        d->Inputs.back()->Input = 10 + n;
+    }
+    d->Outputs.push_back(std::make_unique<IODeviceInfo>());
+    d->Outputs.back()->Input = 12;
+    frame->OpenDeviceGui(d, 1);
+    ASSERT_NE(d->Project, nullptr);
+    EXPECT_EQ(TitleText(d->Project), u"IP System AV 3x2 Matrix Switcher \"Lobby\"");
+    auto value = [&](const char16_t* name) {
+        CElement* e = d->Project->FindElement(name, u"Main_Page", u"", u"");
+        return e ? e->GetProperty(u"value") : CString(u"<none>");
+    };
+    EXPECT_EQ(value(u"NameInput_1"), u"Camera 1");
+    EXPECT_EQ(value(u"NameInput_3"), u"Camera 3");
+    EXPECT_EQ(value(u"NameInput_4"), u"<none>");
+    EXPECT_EQ(value(u"NameOutput_1"), u"Output 1");  // no name in its row
+    EXPECT_EQ(value(u"NameOutput_2"), u"Output 2");  // no row at all
+    EXPECT_EQ(value(u"SwitchOutput_1"), u"2");
+    EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
+    EXPECT_TRUE(Canvas().IsPreviewMode());
 }

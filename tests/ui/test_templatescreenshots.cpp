@@ -1,0 +1,134 @@
+// Every default GUI template of the program's own families drawn on the
+// canvas after the set-up adapted it to a device with a filled system: kept
+// as <build>/artifacts/template_<file>.png for a look by eye, and probed for
+// the title bar, the title's ink and (on the switcher template) the rows.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include <json/json.h>
+
+#include <memory>
+#include <string>
+
+#include "device/csdevice.h"
+#include "device/switcherrecords.h"
+#include "gui/deviceproject.h"
+#include "gui/templatechoice.h"
+#include "gui/view/canvaswnd.h"
+#include "gui/view/childview.h"
+#include "platform/files.h"
+#include "tests/support/widgetgrab.h"
+
+namespace {
+
+QImage Render(CDeviceProject& project)
+{
+    QWidget parent;
+    CChildView view;
+    EXPECT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
+    parent.show();
+    auto* wnd = qobject_cast<CCanvasWnd*>(view.GetWindow());
+    const QSize client(1028, 772);  // the page at (2, 2), zoom 100
+    wnd->resize(client + (wnd->size() - wnd->viewport()->size()));
+    QCoreApplication::processEvents();
+    view.m_pProject = &project;
+    view.AttachProject();
+    QImage image(client, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter dc(&image);
+        view.Draw(dc);
+    }
+    view.m_pProject = nullptr;
+    return image;
+}
+
+void Fill(CSDevice& d, int inputs, int outputs)
+{
+    d.NumInputs = inputs;
+    d.NumOutputs = outputs;
+    for (int n = 1; n <= inputs; ++n) {
+        auto row = std::make_unique<IODeviceInfo>();
+        row->Name = CString::Formatted(u"Camera %d", n);
+        row->IP = CString::Formatted(u"192.168.10.%d", n);
+        row->Input = 100 + n;
+        d.Inputs.push_back(std::move(row));
+    }
+    for (int n = 1; n <= outputs; ++n) {
+        auto row = std::make_unique<IODeviceInfo>();
+        row->Name = CString::Formatted(u"Display %d", n);
+        row->IP = CString::Formatted(u"192.168.20.%d", n);
+        row->Input = 100 + (n - 1) % inputs + 1;
+        d.Outputs.push_back(std::move(row));
+    }
+}
+
+}  // namespace
+
+TEST(TemplateScreenshots, EveryTemplateAfterSetupWithAFilledSystem)
+{
+    // One device type per template file of the program's own families.
+    const int types[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 24, 28, 29, 30, 32, 34, 46, 47, 48};
+    for (int type : types) {
+        CSDevice device;
+        device.DeviceType = type;
+        device.MainVersionNumber = type == 32 ? 20000 : 0;
+        device.ModelName = u"ZV-Model";
+        device.DeviceName = device.NewDeviceName = u"Conference Room";
+        device.NewMainIPAddress = u"192.168.1.239";
+        Fill(device, 16, 12);
+        const CString file = ChooseTemplateFile(type, static_cast<uint32_t>(device.MainVersionNumber), 0, 0);
+        std::string text;
+        ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text)) << type;
+        Json::Value doc;
+        std::string errors;
+        Json::CharReaderBuilder builder;
+        builder["allowComments"] = true;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, &errors)) << errors;
+        auto* project = new CDeviceProject(&device, nullptr);
+        ASSERT_TRUE(project->ReadJson(doc, 0, false));
+        device.SetupGuiTemplate(project);
+        project->ActivatePages(0x0F);
+        project->GoToPage(u"Main_Page", u"", u"");
+        const QImage shot = Render(*project);
+        const std::string name = "template_" + file.ToUtf8() + ".png";
+        EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath(name).ToUtf8()), "PNG"));
+
+        // The page starts at (2, 2): the dark title bar, lighter ink of the title inside it.
+        const QRgb bar = shot.pixel(8, 10);
+        EXPECT_LT(qRed(bar) + qGreen(bar) + qBlue(bar), 120) << file.ToUtf8();
+        int ink = 0;
+        for (int y = 12; y < 60; ++y)
+            for (int x = 100; x < 924; ++x)
+                ink += qRed(shot.pixel(x, y)) > 160;
+        EXPECT_EQ(ink > 50, type != 9 && type != 15 && type != 16) << file.ToUtf8();
+    }
+    // The switcher template shows its rows: the names of inputs 1 and 2 in the first row.
+    CSDevice device;
+    device.DeviceType = 34;
+    Fill(device, 16, 12);
+    std::string text;
+    ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/IP_Switcher.zcp"), text));
+    Json::Value doc;
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, nullptr));
+    auto* project = new CDeviceProject(&device, nullptr);
+    ASSERT_TRUE(project->ReadJson(doc, 0, false));
+    device.SetupGuiTemplate(project);
+    project->ActivatePages(0x0F);
+    project->GoToPage(u"Main_Page", u"", u"");
+    const QImage shot = Render(*project);
+    EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath("template_IP_Switcher_rows.png").ToUtf8()), "PNG"));
+    int ink = 0;
+    for (int y = 140; y < 170; ++y)
+        for (int x = 80; x < 220; ++x)
+            ink += qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) > 200;
+    EXPECT_GT(ink, 20);
+}

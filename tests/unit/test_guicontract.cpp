@@ -1,0 +1,213 @@
+// The contract test of the default GUI templates (see guicontract.h), with
+// the set-up's own section: every device state of the table loads its
+// template, is set up and shown, and every element the set-up names is there.
+#include "tests/unit/guicontract.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <memory>
+#include <sstream>
+
+#include "device/csdevice.h"
+#include "device/switcherrecords.h"
+#include "gui/deviceproject.h"
+#include "gui/templatechoice.h"
+#include "platform/files.h"
+#include "tests/unit/guitestsupport.h"
+
+std::vector<GuiContractSection>& GuiContractSections()
+{
+    static std::vector<GuiContractSection> sections;
+    return sections;
+}
+
+void FillSwitcherTables(CSDevice& device, int inputs, int outputs)
+{
+    device.NumInputs = inputs;
+    device.NumOutputs = outputs;
+    device.Inputs.clear();
+    device.Outputs.clear();
+    for (int n = 1; n <= inputs; ++n) {
+        auto row = std::make_unique<IODeviceInfo>();
+        row->Name = CString::Formatted(u"Cam %d", n);
+        row->IP = CString::Formatted(u"10.0.1.%d", n);
+        row->Input = 100 + n;
+        device.Inputs.push_back(std::move(row));
+    }
+    for (int n = 1; n <= outputs; ++n) {
+        auto row = std::make_unique<IODeviceInfo>();
+        row->Name = CString::Formatted(u"Screen %d", n);
+        row->IP = CString::Formatted(u"10.0.2.%d", n);
+        row->Input = inputs > 0 ? 100 + n % inputs + 1 : 0;
+        device.Outputs.push_back(std::move(row));
+    }
+}
+
+namespace {
+
+// ---- the set-up's section ----
+
+const int kCounts[] = {0, 1, 2, 5, 16, 64};
+
+struct TypeVariant {
+    int type;
+    int firmware;
+    int spec;
+    int src;
+    const char* what;
+};
+
+// Every type code with a template, and every variant the choice knows.
+const TypeVariant kTypes[] = {
+    {1, 0, 0, 0, ""},   {2, 0, 0, 0, ""},   {3, 0, 0, 0, ""},   {4, 0, 0, 0, ""},   {5, 0, 0, 0, ""},
+    {6, 0, 0, 0, ""},   {7, 0, 0, 0, ""},   {8, 0, 0, 0, ""},   {9, 0, 0, 0, ""},   {10, 0, 0, 0, ""},
+    {11, 0, 0, 0, ""},  {12, 0, 0, 0, ""},  {13, 0, 0, 0, ""},  {15, 0, 0, 0, ""},  {16, 0, 0, 0, ""},
+    {17, 0, 0, 0, ""},  {22, 0, 0, 0, ""},  {24, 0, 0, 0, ""},  {26, 0, 0, 0, ""},  {28, 0, 0, 0, ""},
+    {29, 0, 0, 0, ""},  {30, 0, 0, 0, ""},  {31, 0, 0, 0, ""},  {32, 19999, 0, 0, " fw 19999"},
+    {32, 20000, 0, 0, " fw 20000"},         {33, 0, 0, 0, ""},  {34, 0, 0, 0, ""},  {45, 0, 0, 0, ""},
+    {46, 0, 0, 0, ""},  {47, 0, 0, 0, ""},  {48, 0, 0, 0, ""},
+    {43, 0, 0, 0, " enterprise"},           {43, 0, 1, 0, " monitoring"},           {43, 0, 2, 0, " courthouse"},
+    {43, 0, 4, 0, " TV"},                   {43, 0, 0, 2, " SrcControl 2"},         {44, 0, 0, 0, " enterprise"},
+    {44, 0, 1, 0, " monitoring"},           {44, 0, 2, 0, " courthouse"},           {44, 0, 4, 0, " TV"},
+};
+
+void SetVariant(CSDevice& d, const TypeVariant& v)
+{
+    d.DeviceType = v.type;
+    d.MainVersionNumber = v.firmware;
+    d.SpecControl = v.spec;
+    d.SrcControl = v.src;
+    d.ModelName = u"ZV-Model";
+    d.DeviceName = d.NewDeviceName = u"Unit";
+    d.MainIPAddress = d.NewMainIPAddress = u"192.168.1.20";
+}
+
+// Walls of the 4K switcher systems: a 2x2 wall at output 3 and a 1x1 wall at output 1.
+void AddWalls(CSDevice& d)
+{
+    auto wall = std::make_unique<VideoWallInfo>();
+    wall->MainHor = 2;
+    wall->MainVer = 2;
+    wall->MainFirst = 3;
+    d.VideoWalls.push_back(std::move(wall));
+    auto single = std::make_unique<VideoWallInfo>();
+    single->ID = 2;
+    single->MainHor = 1;
+    single->MainVer = 1;
+    single->MainFirst = 1;
+    d.VideoWalls.push_back(std::move(single));
+    for (int o = 2; o < 6 && o < static_cast<int>(d.Outputs.size()); ++o) {
+        d.Outputs[o]->isVW = 1;
+        d.Outputs[o]->VW_ID = 1;
+    }
+}
+
+std::vector<GuiContractRow> SetupRows()
+{
+    std::vector<GuiContractRow> rows;
+    for (const TypeVariant& v : kTypes) {
+        for (int count : kCounts)
+            rows.push_back({"type " + std::to_string(v.type) + v.what + ", " + std::to_string(count) + "x" +
+                                std::to_string(count),
+                            [v, count](CSDevice& d) {
+                                SetVariant(d, v);
+                                FillSwitcherTables(d, count, count);
+                            }});
+        rows.push_back({"type " + std::to_string(v.type) + v.what + ", 5x2 and tables of 3x8", [v](CSDevice& d) {
+                            SetVariant(d, v);
+                            FillSwitcherTables(d, 3, 8);
+                            d.NumInputs = 5;
+                            d.NumOutputs = 2;
+                        }});
+        if (v.type == 43 || v.type == 44)
+            rows.push_back({"type " + std::to_string(v.type) + v.what + ", 8x8 with walls", [v](CSDevice& d) {
+                                SetVariant(d, v);
+                                FillSwitcherTables(d, 8, 8);
+                                AddWalls(d);
+                            }});
+    }
+    return rows;
+}
+
+// The rows the set-up made are found by their numbered names.
+void FindRows(CSDevice& d, CDeviceProject& project)
+{
+    const bool rowTemplate = d.DeviceType == 34 || d.DeviceType == 45 ||
+                             (d.DeviceType == 32 && d.MainVersionNumber < 20000);
+    if (!rowTemplate)
+        return;
+    const char16_t* inputRoles[] = {u"ButtonInput_",  u"ButtonPreviewInput_", u"ImagePreviewInput_",
+                                    u"NameInput_",    u"NumberInput_",        u"AddressInput_",
+                                    u"SelectInput_",  u"GroupPreviewInput_"};
+    const char16_t* outputRoles[] = {u"ButtonOutput_", u"ButtonPreviewOutput_", u"ImagePreviewOutput_",
+                                     u"NameOutput_",   u"NumberOutput_",        u"AddressOutput_",
+                                     u"SelectOutput_", u"SwitchOutput_",        u"GroupPreviewOutput_"};
+    for (int n = 1; n <= d.NumInputs; ++n)
+        for (const char16_t* role : inputRoles)
+            project.FindElement(CString(role) + CString::Formatted(u"%d", n), u"Main_Page", u"", u"");
+    for (int n = 1; n <= d.NumOutputs; ++n)
+        for (const char16_t* role : outputRoles)
+            project.FindElement(CString(role) + CString::Formatted(u"%d", n), u"Main_Page", u"", u"");
+}
+
+GuiContractRegistration setupSection{{"setup", SetupRows, FindRows}};
+
+// ---- the test ----
+
+std::string ReadTemplate(const CString& file)
+{
+    std::string text;
+    const CString path = CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file;
+    EXPECT_TRUE(platform::ReadWholeFile(path, text)) << path.ToUtf8();
+    return text;
+}
+
+}  // namespace
+
+TEST(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
+{
+    int runs = 0;
+    for (const GuiContractSection& section : GuiContractSections()) {
+        for (const GuiContractRow& row : section.rows()) {
+            GuiFrame frame;
+            auto device = std::make_unique<CSDevice>();
+            device->OwnerFrame = &frame;
+            row.state(*device);
+            const CString file = ChooseTemplateFile(device->DeviceType, static_cast<uint32_t>(device->MainVersionNumber),
+                                                    device->SpecControl, device->SrcControl);
+            ASSERT_FALSE(file.IsEmpty()) << row.label;
+            auto* project = new CDeviceProject(device.get(), &frame);
+            ASSERT_TRUE(project->ReadJson(ParseGuiJson(ReadTemplate(file)), 0, false)) << file.ToUtf8();
+            std::vector<std::string> misses;
+            std::string phase = "setup";
+            project->SetMissHook([&](const char* op, const CString& main, const CString& sub, const CString& last,
+                                     const CString& element, const CString& property) {
+                std::ostringstream miss;
+                miss << phase << ": " << op << " " << main.ToUtf8();
+                if (!sub.IsEmpty())
+                    miss << "/" << sub.ToUtf8();
+                if (!last.IsEmpty())
+                    miss << "/" << last.ToUtf8();
+                if (!element.IsEmpty())
+                    miss << " \"" << element.ToUtf8() << "\"";
+                if (!property.IsEmpty())
+                    miss << "." << property.ToUtf8();
+                misses.push_back(miss.str());
+            });
+            // As the loader does: set up, activate, show "Main_Page".
+            device->SetupGuiTemplate(project);
+            ASSERT_EQ(device->Project, project);
+            project->ActivatePages(15);
+            project->GoToPage(u"Main_Page", CString(), CString());
+            phase = section.name;
+            if (section.run)
+                section.run(*device, *project);
+            for (const std::string& miss : misses)
+                ADD_FAILURE() << file.ToUtf8() << " [" << section.name << "] " << row.label << ": " << miss;
+            project->SetMissHook(nullptr);
+            ++runs;
+        }
+    }
+    EXPECT_GT(runs, 200);
+}
