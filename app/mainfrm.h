@@ -595,6 +595,12 @@ public:
     void SaveScanFileForDevice() override;
     // ---- video, audio and wall passes (ui/panels/avoipvideo.cpp) ----
     void UpdateSelectedDeviceGui() override { m_session.m_selection.UpdateSelectedDeviceGui(); }
+    // ---- the generated GUI's handlers (gui/generated/) ----
+    CSDevice* FindPresentationModeBox() const override { return m_session.m_selection.FindPresentationModeBox(); }
+    CSDevice* FindIpUnitByIp(const CString& address) const override
+    {
+        return m_session.m_selection.FindIpUnitByIp(address);
+    }
     // ---- configuration tool and System Editor commands (app/mainfrm_configtool.cpp) ----
     // 247, 248, 249: the configuration tool in the remembered mode, mode 0
     // or mode 1; 247 and 248 scan anew when it ends with OK.

@@ -54,6 +54,18 @@ struct FirmwarePromptRequest {
     CString lines[3] = {u" ", u" ", u" "};
 };
 
+// The 24 slots of the frame's device-selection list (four pages of six), the
+// page shown (0..3), the selected slot and the settings group's state.
+struct GuiDeviceSelectList {
+    static constexpr int SLOTS = 24;
+    static constexpr int PER_PAGE = 6;
+    CSDevice* Slots[SLOTS] = {};
+    int Count = 0;
+    int Page = 0;
+    int Index = 0;
+    int SettingsGroupOpen = 0;
+};
+
 class CDeviceOwnerFrame {
 public:
     virtual ~CDeviceOwnerFrame() = default;
@@ -395,6 +407,29 @@ public:
     // Takes a designer edit record into the edit history; a frame without
     // one drops it.
     virtual void PushHistory(std::unique_ptr<EditHistoryEntry> entry);
+
+    // ---- the generated GUI's device-selection page (gui/generated/guiselectpage.cpp) ----
+    // The frame's device-selection list, page, selection and settings-group
+    // flag; null: the frame keeps none (an empty list is shown).
+    virtual const GuiDeviceSelectList* GetDeviceSelectList() const { return nullptr; }
+    // ---- the generated GUI's state refresh (gui/generated/guirefresh*.cpp) ----
+    // Nonzero while the preview captures of the decoders run.
+    virtual int GetPreviewCapturesRunning() const { return 0; }
+    // The display-control command (533); it does nothing.
+    virtual void OnDisplayControl() {}
+    // The device's template is to be loaded again once the current message
+    // is handled (its variant changed during a refresh); a refresh must not
+    // free the project it writes into.
+    virtual void RequestTemplateReload(CSDevice* device) { (void)device; }
+    // The first project device of type code 32 in its presentation-system
+    // mode (device id 20000 or more); null when none.
+    virtual CSDevice* FindPresentationModeBox() const { return nullptr; }
+    // The first encoder, else the first decoder, at that address; null when none.
+    virtual CSDevice* FindIpUnitByIp(const CString& address) const
+    {
+        (void)address;
+        return nullptr;
+    }
 
     // A device is about to delete its controller GUI project: a canvas that
     // shows it lets go of it first. A frame without a canvas has nothing to do.
