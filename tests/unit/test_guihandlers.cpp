@@ -204,3 +204,217 @@ TEST(GuiRelease, SendsToOtherUnits)
                                  "connect 10.0.0.9:23"}));
     EXPECT_EQ(f.frame.PacketTexts(), Lines{"\r\nSPO02SI03\r\nSPO02SA03\r\n"});
 }
+
+// ---- sliders ----
+
+TEST(GuiSlider, PresetsListScrolls)
+{
+    struct Case {
+        int presets;
+        const char16_t* value;
+        Lines writes;
+    } cases[] = {
+        {11, u"50", {"Presets_Page|Presets_List|value|1"}},
+        {44, u"0", {"Presets_Page|Presets_List|value|44"}},  // step 2: row 51, at most 44
+        {44, u"50", {"Presets_Page|Presets_List|value|26"}},
+        {44, u"100", {"Presets_Page|Presets_List|value|1"}},
+        {44, u"101", {}},
+        {44, u"-1", {}},
+        {200, u"0", {"Presets_Page|Presets_List|value|191"}},  // no step: in proportion
+        {200, u"100", {"Presets_Page|Presets_List|value|1"}},
+    };
+    for (const Case& c : cases) {
+        HandlerFixture f(28);  // every type scrolls its presets
+        for (int i = 0; i < c.presets; ++i)
+            f.device.Presets.push_back(std::make_unique<Switcher_Preset>());
+        f.device.OnGuiSliderChanged(u"Presets_Slider", c.value, &f.project);
+        EXPECT_EQ(f.project.Take(), c.writes) << c.presets << " " << CString(c.value).ToUtf8();
+    }
+}
+
+TEST(GuiSlider, ScrollListsByFamily)
+{
+    struct Case {
+        int type;
+        int spec;
+        int outputs;
+        int inputs;
+        int wall;  // displays of one wall, 0 none
+        const char16_t* name;
+        const char16_t* value;
+        Lines writes;
+    } cases[] = {
+        {34, 0, 15, 0, 0, u"Outputs_Slider", u"0", {"|Outputs_List|value|1"}},
+        {34, 0, 15, 0, 0, u"Outputs_Slider", u"1", {}},
+        {45, 0, 0, 20, 0, u"Inputs_Slider", u"2", {"|Inputs_List|value|1"}},
+        {44, 0, 10, 0, 4, u"Outputs_Slider", u"0", {}},  // E = 7, R = 4 below 8 lines
+        {44, 0, 20, 0, 0, u"Outputs_Slider", u"1", {"Switcher_Page|Outputs_List|value|2"}},
+        {44, 4, 20, 0, 0, u"Outputs_Slider", u"1", {"Switcher_Page|Outputs_List|value|4"}},
+        {43, 0, 0, 14, 0, u"Inputs_Slider", u"0", {"Switcher_Page|Inputs_List|value|2"}},
+        {43, 0, 0, 9, 0, u"VW_Inputs_Slider", u"3", {"VideoWall_Page|VW_Inputs_List|value|1"}},
+        {43, 1, 0, 10, 0, u"Inputs_Slider", u"1",
+         {"Switcher_Page|Inputs_ListB|value|3", "Switcher_Page|Inputs_ListD|value|3",
+          "Switcher_Page|Inputs_ListC|value|1", "Switcher_Page|Inputs_ListE|value|1"}},
+        {43, 1, 0, 20, 0, u"Inputs2_Slider", u"1",
+         {"Switcher_Page|Inputs_ListC|value|1", "Switcher_Page|Inputs_ListE|value|1",
+          "Switcher_Page|Inputs_ListB|value|2", "Switcher_Page|Inputs_ListD|value|2"}},
+    };
+    for (const Case& c : cases) {
+        HandlerFixture f(c.type);
+        f.device.SpecControl = c.spec;
+        f.device.NumOutputs = c.outputs;
+        f.device.NumInputs = c.inputs;
+        if (c.wall) {
+            f.device.VideoWalls.push_back(std::make_unique<VideoWallInfo>());
+            f.device.VideoWalls.back()->MainHor = 2;
+            f.device.VideoWalls.back()->MainVer = c.wall / 2;
+        }
+        f.device.OnGuiSliderChanged(c.name, c.value, &f.project);
+        EXPECT_EQ(f.project.Take(), c.writes) << c.type << " " << CString(c.name).ToUtf8();
+    }
+}
+
+TEST(GuiSlider, CourtroomVolumesGoToTheUnitOfTheirOutput)
+{
+    HandlerFixture f(43);
+    f.device.SpecControl = 2;
+    for (int i = 1; i <= 3; ++i)
+        f.AddOutput(u"O").IP = CString::Formatted(u"10.1.0.%d", i);
+    for (int i = 1; i <= 4; ++i)
+        f.AddInput(u"I");
+    CSDevice owner;
+    owner.OwnerFrame = &f.frame;
+    owner.MainIPAddress = u"10.0.0.9";
+    f.frame.linkOwner = &owner;
+    f.device.OnGuiSliderChanged(u"Plaintiff_Mic_Slider", u"7", &f.project);
+    EXPECT_EQ(f.device.Inputs[0]->Volume, 7);
+    EXPECT_EQ(f.Events(), (Lines{"connect 10.1.0.1:23", "tcp 12 bytes", "wait 30", "disconnect",
+                                 "connect 10.0.0.9:23"}));
+    f.frame.linkOwner = nullptr;
+    f.device.OnGuiSliderChanged(u"Operator_Mic_Slider", u"42", &f.project);
+    EXPECT_EQ(f.device.Inputs[3]->Volume, 42);
+    f.device.OnGuiSliderChanged(u"Judge_TV_Slider", u"5", &f.project);
+    EXPECT_EQ(f.device.Outputs[2]->Volume, 5);
+    EXPECT_EQ(f.frame.PacketTexts(), (Lines{"SPE0001AV07\r", "SPE0004AV42\r", "SPD0003AV05\r"}));
+    EXPECT_EQ(f.Events(), (Lines{"connect 10.1.0.3:23", "tcp 12 bytes", "wait 30", "disconnect",
+                                 "connect 10.1.0.3:23", "tcp 12 bytes", "wait 30", "disconnect"}));
+
+    // No number, a missing row: nothing stored or sent.
+    f.device.OnGuiSliderChanged(u"Plaintiff_Mic_Slider", u"x", &f.project);
+    f.device.Inputs.resize(3);
+    f.device.OnGuiSliderChanged(u"Operator_Mic_Slider", u"9", &f.project);
+    EXPECT_TRUE(f.Events().empty());
+    EXPECT_EQ(f.device.Inputs[0]->Volume, 7);
+}
+
+TEST(GuiSlider, SettingsPageSlidersBySettingsTarget)
+{
+    struct Case {
+        int target;
+        const char16_t* name;
+        const char16_t* value;
+        Lines sent;
+    } cases[] = {
+        {1026, u"Bass_Slider", u"12", {"send SPD0002AL12\r\n"}},
+        {2, u"Volume_Slider", u"99", {"send SPE0002AV99\r\n"}},
+        {0, u"LipSync_Slider", u"5", {"send SPEAAD05\r\n"}},
+        {2, u"Volume_Slider", u"100", {}},
+        {2, u"Balance_Slider", u"41", {}},
+        {-1, u"Volume_Slider", u"5", {}},
+        {5, u"Volume_Slider", u"5", {}},     // no output 5
+        {1030, u"Volume_Slider", u"5", {}},  // no input 6
+    };
+    for (const Case& c : cases) {
+        HandlerFixture f(44);
+        f.device.ConnectionWork = 1;  // online
+        f.AddOutput(u"A");
+        f.AddOutput(u"B");
+        f.AddInput(u"C");
+        f.AddInput(u"D");
+        GuiFields(f.device).SettingsTarget = c.target;
+        f.device.OnGuiSliderChanged(c.name, c.value, &f.project);
+        EXPECT_EQ(f.Events(), c.sent) << c.target << " " << CString(c.name).ToUtf8();
+    }
+    HandlerFixture f(44);
+    f.device.ConnectionWork = 1;
+    f.AddOutput(u"A");
+    f.AddOutput(u"B");
+    f.AddInput(u"C");
+    f.AddInput(u"D");
+    GuiFields fields(f.device);
+    fields.SettingsTarget = 1026;
+    f.device.OnGuiSliderChanged(u"Bass_Slider", u"12", &f.project);
+    EXPECT_EQ(f.device.Inputs[1]->Bass, 12);
+    fields.SettingsTarget = 0;
+    f.device.OnGuiSliderChanged(u"Treble_Slider", u"3", &f.project);
+    EXPECT_EQ(f.device.Outputs[0]->Treble, 3);
+    EXPECT_EQ(f.device.Outputs[1]->Treble, 3);
+
+    // Monitoring: the selected output's volume.
+    f.device.SpecControl = 1;
+    fields.SelectedOutput = 2;
+    f.Events();
+    f.device.OnGuiSliderChanged(u"Volume_Slider", u"8", &f.project);
+    EXPECT_EQ(f.Events(), Lines{"send SPD0002AV08\r\n"});
+    fields.SelectedOutput = 3;
+    f.device.OnGuiSliderChanged(u"Volume_Slider", u"8", &f.project);
+    EXPECT_TRUE(f.Events().empty());
+}
+
+TEST(GuiSlider, DspMatrixTablesAndRefresh)
+{
+    HandlerFixture f(11);
+    f.device.NumOutputs = 3;
+    GuiFields fields(f.device);
+    fields.SelectedOutput = 2;
+    f.device.OnGuiSliderChanged(u"Volume_Slider", u"30", &f.project);
+    EXPECT_EQ(fields.Out_Volume.Get(2), 30);
+    fields.SelectedOutput = 0;
+    f.device.OnGuiSliderChanged(u"Balance_Slider", u"40", &f.project);
+    EXPECT_EQ(fields.Out_Balance.Get(3), 40);
+    EXPECT_EQ(fields.Out_Balance.Get(4), 0);
+    EXPECT_EQ(f.Events(), (Lines{"send SPO02AV30\r\n", "send SPOAAB40\r\n"}));
+
+    for (int selected : {9, 4, -1}) {
+        fields.SelectedOutput = selected;
+        f.device.OnGuiSliderChanged(u"Volume_Slider", u"1", &f.project);
+    }
+    // No output at all: nothing goes out.
+    f.device.NumOutputs = 0;
+    fields.SelectedOutput = 0;
+    f.device.OnGuiSliderChanged(u"Volume_Slider", u"1", &f.project);
+    EXPECT_TRUE(f.Events().empty());
+}
+
+TEST(GuiSlider, PresentationVolumesByRoute)
+{
+    HandlerFixture f(17);
+    f.device.OnGuiSliderChanged(u"MasterVolume_Slider", u"30", &f.project);
+    f.device.OnGuiSliderChanged(u"MicVolume_Slider", u"5", &f.project);
+    EXPECT_EQ(f.Events(), (Lines{"send SPC RSB 3\r", "send _SPO01AV30\r", "send _SPI01AV05\r"}));
+    GuiFields fields(f.device);
+    EXPECT_EQ(fields.Out_Volume.Get(1), 30);
+    EXPECT_EQ(fields.Out_Volume.Get(2), 5);
+    f.device.OnGuiSliderChanged(u"MasterVolume_Slider", u"61", &f.project);
+    EXPECT_TRUE(f.Events().empty());
+
+    // The switcher's link reopens: the mode goes again.
+    f.device.ConnectTcp();
+    f.Events();
+    f.device.OnGuiSliderChanged(u"MasterVolume_Slider", u"31", &f.project);
+    EXPECT_EQ(f.Events(), (Lines{"send SPC RSB 3\r", "send _SPO01AV31\r"}));
+
+    HandlerFixture v(23);
+    v.device.SpecControl = 1;
+    v.device.OnGuiSliderChanged(u"MicVolume_Slider", u"9", &v.project);
+    EXPECT_EQ(v.Events(), Lines{"send FWD(_SPI01AV09\r\n)\r"});
+
+    // Amplifier commands forwarded through the box.
+    CSDevice box;
+    box.MainIPAddress = u"10.0.0.77";
+    GuiFields(box).CX_Amp_Control = 1;
+    v.frame.box = &box;
+    v.device.OnGuiSliderChanged(u"MasterVolume_Slider", u"12", &v.project);
+    EXPECT_EQ(v.Events(), (Lines{"connect 10.0.0.77:23", "tcp 18 bytes", "wait 50", "disconnect"}));
+    EXPECT_EQ(v.frame.PacketTexts(), Lines{"FWD(_SPO01AV12\r\n)\r"});
+}
