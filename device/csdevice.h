@@ -1148,6 +1148,10 @@ public:
     // dispatcher; release, slider and touch-pad handlers act in
     // gui/generated/ (guireleasehandler.cpp, guisliderhandler.cpp,
     // guitouchpad.cpp).
+    // Routes input n to output m: type 45 sets the decoder's group ID over
+    // the AV-over-IP command queue, the others send "SPO%02dSI%02d\r\n"
+    // (gui/generated/guitouchpad.cpp).
+    bool SendSwitchCommand(int input, int output);
     // A short exchange with another unit over the frame's TCP link (its
     // MainIPAddress and MainIPPort); the link goes back to its previous owner
     // (gui/generated/guireleasehandler.cpp).

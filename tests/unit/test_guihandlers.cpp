@@ -418,3 +418,156 @@ TEST(GuiSlider, PresentationVolumesByRoute)
     EXPECT_EQ(v.Events(), (Lines{"connect 10.0.0.77:23", "tcp 18 bytes", "wait 50", "disconnect"}));
     EXPECT_EQ(v.frame.PacketTexts(), Lines{"FWD(_SPO01AV12\r\n)\r"});
 }
+
+// ---- video-wall touch pad and switch command ----
+
+namespace {
+
+// A 2 x 2 wall from output 5 on a pad of 100 x 50 cells; input 2 chosen.
+struct PadFixture : HandlerFixture {
+    PadFixture() : HandlerFixture(44)
+    {
+        device.ConnectionWork = 1;
+        for (int i = 1; i <= 8; ++i)
+            AddOutput(u"O").SysID = 0x1230 + i;
+        AddInput(u"A").SysID = 0x0101;
+        AddInput(u"B").SysID = 0x0102;
+        device.VideoWalls.push_back(std::make_unique<VideoWallInfo>());
+        device.VideoWalls[0]->MainFirst = 5;
+        GuiFields f(device);
+        f.TouchPadColumns = 2;
+        f.TouchPadRows = 2;
+        f.TouchPadCellWidth = 100;
+        f.TouchPadCellHeight = 50;
+        f.TouchPadWidth = 200;
+        f.TouchPadHeight = 100;
+        f.VideoWallSource = 2;
+        f.SelectedOutput = 5;
+    }
+};
+
+}  // namespace
+
+TEST(GuiTouchPad, HitTestAndDragState)
+{
+    PadFixture f;
+    GuiFields fields(f.device);
+    struct Case {
+        int x, y;
+        bool accepted;
+        int column, row;
+    } cases[] = {{3, 3, true, 1, 1}, {207, 60, true, 2, 2}, {210, 10, false, 0, 0}, {10, 110, false, 0, 0},
+                 {-1, 10, false, 0, 0}, {104, 54, true, 1, 1}, {105, 55, true, 2, 2}};
+    for (const Case& c : cases) {
+        fields.DragStartColumn = fields.DragStartRow = 0;
+        f.device.OnGuiImagePress(u"VideoWall_TouchPad", c.x, c.y, &f.project);
+        EXPECT_EQ(fields.DragStartColumn, c.column) << c.x << "," << c.y;
+        EXPECT_EQ(fields.DragStartRow, c.row) << c.x << "," << c.y;
+    }
+    // No source, another name, a pad 0 wide: no drag starts.
+    fields.DragStartColumn = fields.DragStartRow = 0;
+    fields.VideoWallSource = 0;
+    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
+    fields.VideoWallSource = 2;
+    f.device.OnGuiImagePress(u"Other_Pad", 10, 10, &f.project);
+    fields.TouchPadCellWidth = 0;
+    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
+    EXPECT_EQ(fields.DragStartColumn, 0);
+    // Moves while idle do nothing.
+    fields.TouchPadCellWidth = 100;
+    fields.DragEndColumn = 0;
+    f.device.OnGuiImageDrag(u"VideoWall_TouchPad", 150, 80, &f.project);
+    EXPECT_EQ(fields.DragEndColumn, 0);
+}
+
+TEST(GuiTouchPad, DragOverTheLowerRowSendsTwoTilesWithGoldenPackets)
+{
+    PadFixture f;
+    GuiFields fields(f.device);
+    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 150, 80, &f.project);
+    f.device.OnGuiImageDrag(u"VideoWall_TouchPad", 10, 80, &f.project);
+    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 80, &f.project);
+
+    const std::vector<BYTE> tile7 = {0x53, 0x56, 0x57, 0x37, 0x12, 0x01, 0x02, 0x02, 0x03, 0x02, 0x01, 0x01,
+                                     0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00,
+                                     0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xA5, 0xFF, 0x0D};
+    ASSERT_EQ(f.frame.packets.size(), 2u);
+    EXPECT_EQ(f.frame.packets[0], tile7);
+    EXPECT_EQ(f.frame.packets[1][8], 4);   // cell 4
+    EXPECT_EQ(f.frame.packets[1][11], 2);  // second tile
+    EXPECT_EQ(f.frame.sentTexts, (std::vector<CString>{u"SPO4663SI0258\r\n", u"SPO4664SI0258\r\n"}));
+    // The wall's first output is outside the rectangle: no switcher-page write.
+    EXPECT_TRUE(f.project.Take().empty());
+    EXPECT_EQ(f.device.Outputs[6]->Input, 0x0102);
+    EXPECT_EQ(f.device.VideoWalls[0]->Windows[2].Enable, 2);
+    EXPECT_EQ(f.device.VideoWalls[0]->Windows[2].Alpha, 1 | 4 | 8);
+    EXPECT_EQ(f.device.VideoWalls[0]->Windows[3].Alpha, 1 | 2 | 4);
+    EXPECT_EQ(fields.DragStartColumn, 0);
+
+    // A later release does nothing: no drag is in progress.
+    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 80, &f.project);
+    EXPECT_EQ(f.frame.packets.size(), 2u);
+}
+
+TEST(GuiTouchPad, SingleCellAtTheWallsFirstOutput)
+{
+    PadFixture f;
+    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
+    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 10, &f.project);
+    EXPECT_EQ(f.project.Take(), (Lines{"Switcher_Page|SwitchOutput_5|value|2"}));
+    ASSERT_EQ(f.frame.packets.size(), 1u);
+    EXPECT_EQ(f.frame.packets[0][9], 1);
+    EXPECT_EQ(f.frame.packets[0][10], 1);
+    EXPECT_EQ(f.frame.packets[0][11], 1);
+    EXPECT_EQ(f.device.VideoWalls[0]->Windows[0].Alpha, 15);
+
+    // A drag end at a refused point keeps the drag pending.
+    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
+    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 500, 10, &f.project);
+    EXPECT_EQ(GuiFields(f.device).DragStartColumn, 1);
+    // Another image's drag end leaves it pending too; the pad's own applies it.
+    f.device.OnGuiImageDragEnd(u"Elsewhere", 0, 0, &f.project);
+    EXPECT_EQ(GuiFields(f.device).DragStartColumn, 1);
+    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 199, 99, &f.project);
+    EXPECT_EQ(GuiFields(f.device).DragStartColumn, 0);
+    EXPECT_EQ(f.frame.packets.size(), 2u);
+}
+
+TEST(GuiSwitchCommand, TextFormAndGroupIdOfType45)
+{
+    HandlerFixture m(11);
+    EXPECT_TRUE(m.device.SendSwitchCommand(3, 12));
+    EXPECT_EQ(m.frame.sentTexts, std::vector<CString>{u"SPO12SI03\r\n"});
+
+    HandlerFixture f(45);
+    f.AddInput(u"Cam").Input = 17;  // its group ID
+    IODeviceInfo& out = f.AddOutput(u"TV");
+    EXPECT_FALSE(f.device.SendSwitchCommand(2, 1));
+    EXPECT_FALSE(f.device.SendSwitchCommand(1, 0));
+    // Unlinked output: it takes the group, nothing is queued.
+    EXPECT_TRUE(f.device.SendSwitchCommand(1, 1));
+    EXPECT_EQ(out.Input, 17);
+    EXPECT_TRUE(f.frame.queued.empty());
+
+    f.frame.rxRecords.resize(2);
+    f.frame.rxRecords[1].IpAddr = u"010.000.000.031";
+    out.Index = 1;
+    out.Link = GUI_ROW_FOUND;
+    GuiFields(f.device).Linked = 1;
+    f.frame.selectedRx = 1;
+    EXPECT_TRUE(f.device.SendSwitchCommand(1, 1));
+    EXPECT_EQ(f.frame.queued, std::vector<CString>{u"5 10.0.0.31 [17||RX]"});
+    EXPECT_EQ(f.frame.rxRecords[1].Id, 17);
+    EXPECT_EQ(f.frame.rxRecords[1].Reported.RepId, 17);
+    EXPECT_EQ(f.frame.selections, std::vector<std::string>{"rx 1 forced"});
+
+    // A silent unit or no address: the record keeps its group.
+    f.device.Inputs[0]->Input = 18;
+    out.Link = GUI_ROW_FOUND | GUI_ROW_SILENT;
+    EXPECT_TRUE(f.device.SendSwitchCommand(1, 1));
+    out.Link = GUI_ROW_FOUND;
+    f.frame.rxRecords[1].IpAddr = u"0.0.0.0";
+    EXPECT_FALSE(f.device.SendSwitchCommand(1, 1));
+    EXPECT_EQ(f.frame.rxRecords[1].Id, 17);
+    EXPECT_EQ(f.frame.queued.size(), 1u);
+}
