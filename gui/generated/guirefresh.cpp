@@ -107,6 +107,12 @@ void CSDevice::RefreshGui()
     case Section::PresentationSwitcher:
         RefreshPresentationSwitcher(*this, w);
         break;
+    case Section::ControllerRows:
+        RefreshControllerRows(*this, w);
+        break;
+    case Section::VideoWall:
+        RefreshVideoWall(*this, w);
+        break;
     default:
         // Families whose section is not here yet write nothing.
         break;

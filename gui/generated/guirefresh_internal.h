@@ -2,6 +2,8 @@
 // every named element write goes through, and the family sections.
 #pragma once
 
+#include <algorithm>
+
 #include "device/csdevice.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
@@ -89,5 +91,7 @@ void RefreshMatrixAudio(CSDevice& device, Writer& w);
 void RefreshKeypad(CSDevice& device, Writer& w);
 void RefreshWallPlateTx(CSDevice& device, Writer& w);
 void RefreshPresentationSwitcher(CSDevice& device, Writer& w);
+void RefreshControllerRows(CSDevice& device, Writer& w);
+void RefreshVideoWall(CSDevice& device, Writer& w);
 
 }  // namespace guirefresh

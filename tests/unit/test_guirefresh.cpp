@@ -671,3 +671,73 @@ TEST(GuiRefreshPresentation, TabNormalisationAndModelVariants)
     for (const std::string& w : t21)
         EXPECT_EQ(w.find("|value|In"), std::string::npos) << w;
 }
+
+// ---- matrix controller rows and video-wall processor ----
+
+TEST(GuiRefreshController, RowsIndicatorAndNames)
+{
+    RefreshFixture f(45);
+    f.AddOutput(u"O1").Input = 12;
+    f.AddOutput(u"O2").Input = 99;
+    f.AddInput(u"A").Input = 11;
+    f.AddInput(u"B").Input = 12;
+    f.AddInput(u"C").Input = 12;  // the same ID: the lower number wins
+    f.AddInput(u"D").Input = 99;
+    f.device.NumInputs = 3;  // input 4 is neither matched nor named
+    f.device.NumOutputs = 3;  // output 3 is not in the table
+    GuiFields(f.device).SelectedOutput = 1;
+    f.device.RefreshGui();
+    EXPECT_EQ(f.project.Take(),
+              (Writes{"|SwitchOutput_1|value|2", "|SwitchOutput_2|value|", "Common_Page|SelectInput_1|visible|0",
+                      "Common_Page|SelectInput_2|visible|1", "Common_Page|SelectInput_3|visible|0",
+                      "Common_Page|NameInput_1|value|A", "Common_Page|NameInput_2|value|B",
+                      "Common_Page|NameInput_3|value|C"}));
+    GuiFields(f.device).SelectedOutput = 3;  // selected but missing: no input shown
+    f.device.MainVersionNumber = 0;
+    f.device.DeviceType = 32;
+    f.device.RefreshGui();
+    const Writes got = f.project.Take();
+    EXPECT_EQ(got[2], "Common_Page|SelectInput_1|visible|0");
+    EXPECT_EQ(got[3], "Common_Page|SelectInput_2|visible|0");
+}
+
+TEST(GuiRefreshController, VideoWallLayoutsAndDisplays)
+{
+    const Writes upLayouts = {"Switcher_Page|VW_2x2_Button|value|up",    "Switcher_Page|VW_4x1Rot_Button|value|up",
+                              "Switcher_Page|VW_4x1_Button|value|up",    "Switcher_Page|VW_3x1_Button|value|up",
+                              "Switcher_Page|VW_1x4_Button|value|up",    "Switcher_Page|VW_1x3_Button|value|up",
+                              "Switcher_Page|VW_1x2Mir_Button|value|up", "Switcher_Page|VW_2x1Mir_Button|value|up"};
+    RefreshFixture f(4);
+    GuiFields fields(f.device);
+    fields.SelectedMode = 3;
+    fields.OutputAudio.Set(1, 2);
+    fields.TypeSource.Set(2, 1);
+    f.device.RefreshGui();
+    Writes layouts = upLayouts;
+    layouts[7] = "Switcher_Page|VW_2x1Mir_Button|value|down";
+    EXPECT_EQ(f.project.Take(),
+              Join({layouts,
+                    {"Switcher_Page|VW_Switch_Button|value|up", "Switcher_Page|VW_Display_List|value|3",
+                     "Switcher_Page|Muti_HDMI_Button|value|up", "Switcher_Page|Muti_VGA_Button|value|down",
+                     "Switcher_Page|FlipUpDownOff|value|down", "Switcher_Page|FlipUpDownOn|value|up",
+                     "Switcher_Page|Muti_Source1_Button|value|up", "Switcher_Page|Muti_Source2_Button|value|down",
+                     "Switcher_Page|Muti_Source3_Button|value|up", "Switcher_Page|Muti_Source4_Button|value|up"}}));
+    EXPECT_EQ(fields.CurrentSource, 2);
+
+    fields.SelectedMode = 0;
+    fields.SelectedOutput = 0;
+    fields.OutputInputs.Set(0, 5);  // all displays: source 5, out of the kind table
+    f.device.RefreshGui();
+    EXPECT_EQ(f.project.Take(),
+              Join({upLayouts,
+                    {"Switcher_Page|VW_Switch_Button|value|down", "Switcher_Page|VW_Display_List|value|9",
+                     "Switcher_Page|VW_Display1_Button|value|down", "Switcher_Page|VW_Display2_Button|value|down",
+                     "Switcher_Page|VW_Display3_Button|value|down", "Switcher_Page|VW_Display4_Button|value|down",
+                     "Switcher_Page|Muti_Source1_Button|value|up", "Switcher_Page|Muti_Source2_Button|value|up",
+                     "Switcher_Page|Muti_Source3_Button|value|up", "Switcher_Page|Muti_Source4_Button|value|up"}}));
+    EXPECT_EQ(fields.CurrentSource, 5);
+
+    fields.SelectedOutput = 12;  // past the table: no source
+    f.device.RefreshGui();
+    EXPECT_EQ(fields.CurrentSource, 0);
+}
