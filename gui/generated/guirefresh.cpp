@@ -113,6 +113,15 @@ void CSDevice::RefreshGui()
     case Section::VideoWall:
         RefreshVideoWall(*this, w);
         break;
+    case Section::DistributionAmp:
+        RefreshDistributionAmp(*this, w);
+        break;
+    case Section::SmallSwitcher:
+        RefreshSmallSwitcher(*this, w);
+        break;
+    case Section::DspMatrix:
+        RefreshDspMatrix(*this, w);
+        break;
     default:
         // Families whose section is not here yet write nothing.
         break;

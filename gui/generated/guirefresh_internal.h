@@ -93,5 +93,8 @@ void RefreshWallPlateTx(CSDevice& device, Writer& w);
 void RefreshPresentationSwitcher(CSDevice& device, Writer& w);
 void RefreshControllerRows(CSDevice& device, Writer& w);
 void RefreshVideoWall(CSDevice& device, Writer& w);
+void RefreshDistributionAmp(CSDevice& device, Writer& w);
+void RefreshSmallSwitcher(CSDevice& device, Writer& w);
+void RefreshDspMatrix(CSDevice& device, Writer& w);
 
 }  // namespace guirefresh

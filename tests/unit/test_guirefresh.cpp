@@ -741,3 +741,98 @@ TEST(GuiRefreshController, VideoWallLayoutsAndDisplays)
     f.device.RefreshGui();
     EXPECT_EQ(fields.CurrentSource, 0);
 }
+
+// ---- distribution amplifiers, small switchers, DSP matrices ----
+
+TEST(GuiRefreshSmall, DistributionAmplifier)
+{
+    RefreshFixture f(16);
+    f.AddInput(u"A");
+    f.AddInput(u"B");
+    f.AddOutput(u"X");
+    f.AddOutput(u"Y");
+    GuiFields fields(f.device);
+    fields.OutputInputs.Set(1, 2);
+    fields.Out_Enable.Set(1, 1);
+    fields.Out_Enable.Set(2, -1);
+    fields.SelectedOutput = 0;
+    f.device.RefreshGui();
+    EXPECT_EQ(f.project.Take(),
+              (Writes{"Switcher_Page|SelectInput_1|visible|0", "Switcher_Page|NameInput_1|value|A",
+                      "Switcher_Page|SelectInput_2|visible|1", "Switcher_Page|NameInput_2|value|B",
+                      "Switcher_Page|SelectOutput_1|visible|0", "Switcher_Page|SwitchOutput_1|value|2",
+                      "Switcher_Page|NameOutput_1|value|X", "Switcher_Page|TypeOutput_1|value|On",
+                      "Switcher_Page|SelectOutput_2|visible|0", "Switcher_Page|SwitchOutput_2|value|1",
+                      "Switcher_Page|NameOutput_2|value|Y", "Switcher_Page|TypeOutput_2|value|Off"}));
+    fields.SelectedOutput = 3;  // above NumOutputs: nothing marked, rows still written
+    f.device.RefreshGui();
+    const Writes got = f.project.Take();
+    EXPECT_EQ(got[2], "Switcher_Page|SelectInput_2|visible|0");
+    EXPECT_EQ(got.size(), 12u);
+}
+
+TEST(GuiRefreshSmall, SmallSwitcherMarksOutputOnesInputAndSetsTheTitle)
+{
+    RefreshFixture f(6);
+    f.device.ModelName = u"ZV-VEX4x1";
+    f.AddInput(u"A");
+    f.AddInput(u"B");
+    f.AddOutput(u"X");
+    GuiFields fields(f.device);
+    fields.OutputInputs.Set(1, 2);
+    fields.SelectedOutput = 1;
+    f.device.RefreshGui();
+    const Writes got = f.project.Take();
+    ASSERT_EQ(got.size(), 7u);
+    EXPECT_EQ(Writes(got.begin(), got.begin() + 6),
+              (Writes{"|SelectInput_1|visible|0", "|NameInput_1|value|A", "|SelectInput_2|visible|1",
+                      "|NameInput_2|value|B", "|SwitchOutput_1|value|2", "|NameOutput_1|value|X"}));
+    EXPECT_EQ(got[6].rfind("|Title_Text|value|ZV-VEX4x1", 0), 0u) << got[6];
+}
+
+TEST(GuiRefreshSmall, DspMatrixShownOutput)
+{
+    RefreshFixture f(10);
+    f.AddInput(u"A");
+    f.AddOutput(u"X");
+    f.AddOutput(u"Y");
+    GuiFields fields(f.device);
+    fields.OutputInputs.Set(2, 1);
+    fields.Out_Volume.Set(2, 33);
+    fields.Out_Balance.Set(2, -4);
+    fields.OutputVideoMute.Set(2, 1);
+    fields.Out_Enable.Set(2, 1);
+    fields.SelectedOutput = 2;
+    f.device.RefreshGui();
+    EXPECT_EQ(f.project.Take(),
+              (Writes{"Settings_Page|VideoWallSettings_Text|value|Output 2 Settings",
+                      "Switcher_Page|SelectInput_1|visible|1",
+                      "Switcher_Page|NameInput_1|value|A",
+                      "Switcher_Page|SwitchOutput_1|value|1",
+                      "Switcher_Page|NameOutput_1|value|X",
+                      "Switcher_Page|SwitchOutput_2|value|1",
+                      "Switcher_Page|NameOutput_2|value|Y",
+                      "Settings_Page|Volume_Slider|value|33",
+                      "Switcher_Page|Volume_Slider|value|33",
+                      "Settings_Page|Balance_Slider|value|-4",
+                      "Settings_Page|Bass_Slider|value|0",
+                      "Settings_Page|Middle_Slider|value|0",
+                      "Settings_Page|Treble_Slider|value|0",
+                      "Settings_Page|LipSync_Slider|value|0",
+                      "Settings_Page|VMute_Button|value|down",
+                      "Settings_Page|VolumeMute_Button|value|up",
+                      "Switcher_Page|VolumeMute_Button|value|up",
+                      "Settings_Page|OutputOn_Button|value|down",
+                      "Settings_Page|OutputOff_Button|value|up",
+                      "Settings_Page|Power_Title|value|Output Enable"}));
+
+    f.device.NumOutputs = 0;
+    fields.SelectedOutput = 0;
+    f.device.RefreshGui();
+    EXPECT_EQ(f.project.Take(), (Writes{"Settings_Page|VideoWallSettings_Text|value|All Outputs Settings",
+                                        "Switcher_Page|SelectInput_1|visible|1",
+                                        "Switcher_Page|NameInput_1|value|A"}));
+    fields.SelectedOutput = 5;  // out of range: no title, nothing marked
+    f.device.RefreshGui();
+    EXPECT_EQ(f.project.Take(), (Writes{"Switcher_Page|SelectInput_1|visible|0", "Switcher_Page|NameInput_1|value|A"}));
+}
