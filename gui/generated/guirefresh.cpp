@@ -122,6 +122,9 @@ void CSDevice::RefreshGui()
     case Section::DspMatrix:
         RefreshDspMatrix(*this, w);
         break;
+    case Section::DspMatrix8x8:
+        RefreshDspMatrix8x8(*this, w);
+        break;
     default:
         // Families whose section is not here yet write nothing.
         break;

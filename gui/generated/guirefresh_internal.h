@@ -96,5 +96,6 @@ void RefreshVideoWall(CSDevice& device, Writer& w);
 void RefreshDistributionAmp(CSDevice& device, Writer& w);
 void RefreshSmallSwitcher(CSDevice& device, Writer& w);
 void RefreshDspMatrix(CSDevice& device, Writer& w);
+void RefreshDspMatrix8x8(CSDevice& device, Writer& w);
 
 }  // namespace guirefresh

@@ -836,3 +836,86 @@ TEST(GuiRefreshSmall, DspMatrixShownOutput)
     f.device.RefreshGui();
     EXPECT_EQ(f.project.Take(), (Writes{"Switcher_Page|SelectInput_1|visible|0", "Switcher_Page|NameInput_1|value|A"}));
 }
+
+// ---- 8x8 DSP matrix ----
+
+TEST(GuiRefreshDsp8x8, RoutingPagesAndTheShownOutput)
+{
+    RefreshFixture f(11);
+    IODeviceInfo& in1 = f.AddInput(u"Mic");
+    in1.IP = u"Mic L";
+    in1.MAC = u"Mic D";
+    f.AddInput(u"Line");
+    f.AddOutput(u"Hall");
+    GuiFields fields(f.device);
+    fields.SelectedOutput = 1;
+    fields.OutputAudio.Set(1, 1);
+    fields.OutputInputs.Set(1, 2);
+    fields.TypeSource.Set(1, 2);
+    fields.OutputModes.Set(1, 1);
+    fields.In_Association.Set(1, 3);
+    fields.In_Association.Set(2, 1);
+    fields.Out_Volume.Set(1, 20);
+    fields.Out_Balance.Set(1, -5);
+    fields.Out_Mono.Set(1, -1);
+    fields.Out_Enable.Set(1, 2);
+    f.device.RefreshGui();
+    EXPECT_EQ(f.project.Take(),
+              (Writes{"Settings_Page|VideoWallSettings_Text|value|Output 1 Settings",
+                      "Switcher8x8_Page|SelectInput_1|visible|1",
+                      "Switcher16x8_Page|SelectInput_1|visible|1",
+                      "Switcher16x8_Page|SelectPCMInput_1|visible|1",
+                      "Switcher8x8_Page|ButtonIT_LR_1|value|down",
+                      "Switcher8x8_Page|ButtonIT_PCM_1|value|up",
+                      "Switcher8x8_Page|ButtonIT_BOTH_1|value|up",
+                      "Switcher8x8_Page|NameInput_1|value|Mic",
+                      "Switcher16x8_Page|NameInput_1|value|Mic L",
+                      "Switcher16x8_Page|NamePCMInput_1|value|Mic D",
+                      "Switcher8x8_Page|SelectInput_2|visible|0",
+                      "Switcher16x8_Page|SelectInput_2|visible|0",
+                      "Switcher16x8_Page|SelectPCMInput_2|visible|0",
+                      "Switcher8x8_Page|ButtonIT_LR_2|value|up",
+                      "Switcher8x8_Page|ButtonIT_PCM_2|value|down",
+                      "Switcher8x8_Page|ButtonIT_BOTH_2|value|up",
+                      "Switcher8x8_Page|NameInput_2|value|Line",
+                      "Switcher16x8_Page|NameInput_2|value|",
+                      "Switcher16x8_Page|NamePCMInput_2|value|",
+                      "Switcher8x8_Page|TypeOutput_1|value|Separate Analog and PCM",
+                      "Switcher16x8_Page|TypeOutput_1|value|Separate Analog and PCM",
+                      "Switcher8x8_Page|SwitchOutput_1|value|1",
+                      "Switcher16x8_Page|SwitchOutput_1|value|1 A",
+                      "Switcher8x8_Page|NameOutput_1|value|Hall",
+                      "Switcher16x8_Page|NameOutput_1|value|Hall",
+                      "Settings_Page|Volume_Slider|value|20",
+                      "Switcher8x8_Page|Volume_Slider|value|20",
+                      "Switcher16x8_Page|Volume_Slider|value|20",
+                      "Settings_Page|Balance_Slider|value|-5",
+                      "Settings_Page|Bass_Slider|value|0",
+                      "Settings_Page|Middle_Slider|value|0",
+                      "Settings_Page|Treble_Slider|value|0",
+                      "Settings_Page|LipSync_Slider|value|0",
+                      "Settings_Page|Mono_Button|value|up",
+                      "Settings_Page|VolumeMute_Button|value|up",
+                      "Switcher8x8_Page|VolumeMute_Button|value|up",
+                      "Switcher16x8_Page|VolumeMute_Button|value|up",
+                      "Settings_Page|OutputOn_Button|value|down",
+                      "Settings_Page|OutputOff_Button|value|up",
+                      "Settings_Page|Power_Title|value|Output Enable"}));
+
+    // PCM routing: the PCM indicator alone, "%d P".
+    fields.TypeSource.Set(1, 1);
+    fields.OutputModes.Set(1, 0);
+    f.device.RefreshGui();
+    const Writes got = f.project.Take();
+    EXPECT_EQ(got[2], "Switcher16x8_Page|SelectInput_1|visible|0");
+    EXPECT_EQ(got[3], "Switcher16x8_Page|SelectPCMInput_1|visible|1");
+    EXPECT_NE(std::find(got.begin(), got.end(), "Switcher16x8_Page|SwitchOutput_1|value|2 P"), got.end());
+    EXPECT_NE(std::find(got.begin(), got.end(), "Switcher8x8_Page|SwitchOutput_1|value|2"), got.end());
+
+    // An output out of range: no title, no settings, nothing marked.
+    fields.SelectedOutput = 9;
+    f.device.RefreshGui();
+    const Writes none = f.project.Take();
+    EXPECT_EQ(none.front(), "Switcher8x8_Page|SelectInput_1|visible|0");
+    EXPECT_EQ(none.back(), "Switcher16x8_Page|NameOutput_1|value|Hall");
+}
