@@ -125,6 +125,9 @@ void CSDevice::RefreshGui()
     case Section::DspMatrix8x8:
         RefreshDspMatrix8x8(*this, w);
         break;
+    case Section::PresentationBox:
+        RefreshPresentationBox(*this, w);
+        break;
     default:
         // Families whose section is not here yet write nothing.
         break;

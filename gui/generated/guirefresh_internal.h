@@ -91,6 +91,7 @@ void RefreshMatrixAudio(CSDevice& device, Writer& w);
 void RefreshKeypad(CSDevice& device, Writer& w);
 void RefreshWallPlateTx(CSDevice& device, Writer& w);
 void RefreshPresentationSwitcher(CSDevice& device, Writer& w);
+void RefreshPresentationBox(CSDevice& device, Writer& w);
 void RefreshControllerRows(CSDevice& device, Writer& w);
 void RefreshVideoWall(CSDevice& device, Writer& w);
 void RefreshDistributionAmp(CSDevice& device, Writer& w);

@@ -919,3 +919,108 @@ TEST(GuiRefreshDsp8x8, RoutingPagesAndTheShownOutput)
     EXPECT_EQ(none.front(), "Switcher8x8_Page|SelectInput_1|visible|0");
     EXPECT_EQ(none.back(), "Switcher16x8_Page|NameOutput_1|value|Hall");
 }
+
+// ---- presentation control box ----
+
+TEST(GuiRefreshPresentationBox, RoomOfAOneDisplaySwitcher)
+{
+    RefreshFixture f(32);
+    f.device.MainVersionNumber = 20000;
+    f.device.DeviceName = u"Room 2";
+    f.device.MainIPAddress = u"192.168.1.20";
+    f.device.NumOutputs = 2;
+    for (int i = 0; i < 4; ++i)
+        f.AddInput(u"In");
+    GuiFields fields(f.device);
+    fields.CX_Dev_Type = 23;
+    fields.CX_Cam_Control = 0;
+    fields.CamNumber = 0;
+    fields.CamAmpControl = 3;  // stored: the camera bit goes
+    fields.SelectedTab = 2;
+    fields.OutputInputs.Set(1, 4);
+    f.device.RefreshGui();
+    const Writes expected = {
+        "Switcher_Page|Cam_Privacy|value|up",
+        "Switcher_Page|Cam_Privacy|visible|0",
+        "|Title_Text|value|Jack & Deliver \"Room 2\" (192.168.001.020)",
+        "Switcher_Page|Display2_Group|visible|0",
+        "Switcher_Page|Display1_Group|visible|1",
+        "Switcher_Page|CamSelect_1|visible|0",
+        "Switcher_Page|CamSelect_2|visible|0",
+        "Switcher_Page|CamSelect_3|visible|0",
+        "Switcher_Page|CamSelect_4|visible|0",
+        "Switcher_Page|CamSelect_5|visible|0",
+        "Switcher_Page|CamSelect_6|visible|0",
+        "Switcher_Page|CamSelect_7|visible|0",
+        "Switcher_Page|TabButtons0_Group|visible|0",
+        "Switcher_Page|TabButtons1_Group|visible|0",
+        "Switcher_Page|TabButtons2_Group|visible|0",
+        "Switcher_Page|TabButtons3_Group|visible|0",
+        "Switcher_Page|TabButtons4_Group|visible|1",
+        "Switcher_Page|PresentationTab_List|value|2",
+        "Switcher_Page|AudioTab_Button1|value|up",
+        "Switcher_Page|DisplaysTab_Button1|value|down",
+        "|ipad_navbtn_presets|visible|0",
+        "|ipad_navBtn_DefaultPosition|visible|0",
+        "|ipad_navBtn_CamSelect|visible|0",
+        "|Presets_Button|value|up",
+        "|CamSelect_Button|value|up",
+        "|Default_Button|value|up",
+        "Switcher_Page|MicVolume_Group|visible|0",
+        "Switcher_Page|Input_Auto_Sense|visible|0",
+        "Switcher_Page|Input_HDMI_1|value|up",
+        "Switcher_Page|Input_HDMI_2|value|up",
+        "Switcher_Page|Input_HDMI_3|value|up",
+        "Switcher_Page|Input_HDMI_4|value|down",
+        "Switcher_Page|Input_HDMI_1|visible|1",
+        "Switcher_Page|Input_HDMI_2|visible|1",
+        "Switcher_Page|Input_HDMI_3|visible|1",
+        "Switcher_Page|Input_HDMI_4|visible|1",
+        "Switcher_Page|Input_Name_HDMI_1|visible|1",
+        "Switcher_Page|Input_Name_HDMI_2|visible|1",
+        "Switcher_Page|Input_Name_HDMI_3|visible|1",
+        "Switcher_Page|Input_Name_HDMI_4|visible|1",
+        "Switcher_Page|Input_HDBT_1|visible|0",
+        "Switcher_Page|Input_HDBT_2|visible|0",
+        "Switcher_Page|Input_HDBT_3|visible|0",
+        "Switcher_Page|Input_Display|visible|0",
+        "Switcher_Page|Input_VGA|visible|0",
+        "Switcher_Page|Input_USB_C|visible|0",
+        "Switcher_Page|Input_Name_HDBT_1|visible|0",
+        "Switcher_Page|Input_Name_HDBT_2|visible|0",
+        "Switcher_Page|Input_Name_HDBT_3|visible|0",
+        "Switcher_Page|Input_Name_Display|visible|0",
+        "Switcher_Page|Input_Name_VGA|visible|0",
+        "Switcher_Page|Input_Name_USB_C|visible|0",
+        "Switcher_Page|Input_Name_HDMI_1|value|HDMI 1",
+        "Switcher_Page|Input_Name_HDMI_2|value|HDMI 2",
+        "Switcher_Page|Input_Name_HDMI_3|value|HDMI 3",
+        "Switcher_Page|Input_Name_HDMI_4|value|HDMI 4",
+        "Switcher_Page|Balanced|value|down",
+        "Switcher_Page|Audio_LR|value|up",
+        "Switcher_Page|Master_Mute|value|up",
+        "Switcher_Page|MasterVolume_Slider|value|0",
+        "Switcher_Page|MicVolume_Slider|value|0",
+        "Switcher_Page|Display1_Text|value|Display 1",
+        "Switcher_Page|DisplayEmpty_Text|value|Display 1",
+        "Switcher_Page|Display1_PowerOn|value|up",
+        "Switcher_Page|Display1_PowerOff|value|down",
+        "Switcher_Page|Display1_VolumeMute|value|up",
+        "Switcher_Page|Display1_AVMute|value|up",
+        "Switcher_Page|Display2_PowerOn|value|up",
+        "Switcher_Page|Display2_PowerOff|value|down",
+        "Switcher_Page|Display2_VolumeMute|value|up",
+        "Switcher_Page|Display2_AVMute|value|up",
+    };
+    EXPECT_EQ(f.project.Take(), expected);
+    EXPECT_EQ(f.device.NumOutputs, 1);
+    EXPECT_EQ(fields.CamAmpControl, 2);
+    EXPECT_EQ(fields.SelectedTab, 1);
+
+    // A model outside the family: privacy and title only, nothing stored.
+    fields.CX_Dev_Type = 28;
+    f.device.NumOutputs = 2;
+    f.device.RefreshGui();
+    EXPECT_EQ(f.project.Take().size(), 3u);
+    EXPECT_EQ(f.device.NumOutputs, 2);
+}
