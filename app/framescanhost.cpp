@@ -90,7 +90,11 @@ void CFrameScanHost::LoadDeviceTemplate(CSDevice* device) { m_frame.m_wndCanvas.
 
 void CFrameScanHost::InvalidateCanvas() { m_frame.m_wndCanvas.Repaint(); }
 
-void CFrameScanHost::RefreshDeviceSelectPage(CSDevice* device) { (void)device; }
+void CFrameScanHost::RefreshDeviceSelectPage(CSDevice* device)
+{
+    if (device)
+        device->RefreshDeviceSelectPage(device->Project);
+}
 
 void CFrameScanHost::RefreshGui(CSDevice* device)
 {
@@ -98,7 +102,11 @@ void CFrameScanHost::RefreshGui(CSDevice* device)
         device->RefreshGui();
 }
 
-void CFrameScanHost::ColorIoLists(CSDevice* switcher) { (void)switcher; }
+void CFrameScanHost::ColorIoLists(CSDevice* switcher)
+{
+    if (switcher)
+        switcher->ColorIoLists();
+}
 
 void CFrameScanHost::RefreshSwitcherLinks(CSDevice* switcher)
 {
@@ -108,7 +116,11 @@ void CFrameScanHost::RefreshSwitcherLinks(CSDevice* switcher)
 
 void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher) { switcher.RefreshSwitcherLinks(); }
 
-void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device) { (void)device; }
+void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device)
+{
+    if (device)
+        device->RefreshAudioSettingsPage();
+}
 
 void CFrameScanHost::ShowLoadProgress(int value, CSDevice* device) { m_frame.ShowLoadProgress(value, device); }
 

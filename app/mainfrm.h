@@ -280,7 +280,7 @@ public:
     CGuiCanvas* GetGuiCanvas() override { return &m_wndCanvas; }
     bool IsEmulationMode() const override { return true; }
     CSDevice* GetSelectedDevice() const override { return m_session.m_scan.m_pSelectedDevice; }
-    CDeviceSelectList* GetDeviceSelectList() override { return &m_deviceSelectList; }
+    CDeviceSelectList* GetDeviceSelectList() override;
     void ShowObjectProperties(int kind, void* object) override;
     std::vector<CSDevice*> GetEncoderUnits() const override { return m_session.m_scan.m_arrEncoders; }
     std::vector<CSDevice*> GetDecoderUnits() const override { return m_session.m_scan.m_arrDecoders; }
@@ -599,6 +599,12 @@ public:
     void SaveScanFileForDevice() override;
     // ---- video, audio and wall passes (ui/panels/avoipvideo.cpp) ----
     void UpdateSelectedDeviceGui() override { m_session.m_selection.UpdateSelectedDeviceGui(); }
+    // ---- the generated GUI's handlers (gui/generated/) ----
+    CSDevice* FindPresentationModeBox() const override { return m_session.m_selection.FindPresentationModeBox(); }
+    CSDevice* FindIpUnitByIp(const CString& address) const override
+    {
+        return m_session.m_selection.FindIpUnitByIp(address);
+    }
     // ---- configuration tool and System Editor commands (app/mainfrm_configtool.cpp) ----
     // 247, 248, 249: the configuration tool in the remembered mode, mode 0
     // or mode 1; 247 and 248 scan anew when it ends with OK.

@@ -3,6 +3,8 @@
 // The logic itself lives in the window-free scan classes the frame holds.
 #include "app/mainfrm.h"
 
+#include <algorithm>
+
 #include "app/framecommands.h"
 #include "app/frameplatform.h"
 
@@ -90,6 +92,19 @@ void CMainFrame::OnFrameTimer(UINT key)
 void CMainFrame::OnNetworkScan() { m_session.m_netScan.OnNetworkScan(); }
 
 void CMainFrame::OnAddToScan() { m_session.m_netScan.OnAddToScan(); }
+
+CDeviceSelectList* CMainFrame::GetDeviceSelectList()
+{
+    // The entries are the scan's selectable devices, rebuilt after every scan
+    // and scan-file load; the page, the selection and the settings flag are
+    // the generated GUIs' own.
+    const CScanContext& ctx = m_session.m_scan;
+    const int count = std::clamp(ctx.m_nSelectableCount, 0, CDeviceSelectList::SLOT_COUNT);
+    m_deviceSelectList.DeviceSelectCount = count;
+    for (int i = 0; i < CDeviceSelectList::SLOT_COUNT; ++i)
+        m_deviceSelectList.Devices[i] = i < count && i < SELECTABLE_DEVICE_COUNT ? ctx.m_pSelectableDevices[i] : nullptr;
+    return &m_deviceSelectList;
+}
 
 void CMainFrame::ShowObjectProperties(int kind, void* object)
 {

@@ -801,6 +801,15 @@ public:
     // Writes the texts and states of the device-selection page's elements
     // (gui/generated/guiselectpage.cpp).
     void RefreshDeviceSelectPage(CDeviceProject* project);
+    // The settings page of the 4K switcher systems shows the row that
+    // SettingsTarget addresses (the monitoring template: the volume of the
+    // selected output) (gui/generated/guisettingspage.cpp).
+    void RefreshAudioSettingsPage();
+    // The input and output lists of the generated GUI: row colours by the
+    // link state of each row's unit, and names and addresses
+    // (gui/generated/guiiolists.cpp).
+    void ColorIoLists();
+    void FillIoLists();
     // Deletes the GUI project after telling the owner frame, whose canvas
     // may show it.
     void DeleteGuiProject();
@@ -863,10 +872,6 @@ public:
     int AllMuteState = 0;
     int LiveFeedsFlag = 1;
     // ---- 4K switcher GUI set-up (gui/generated/guisetup4k*.cpp) ----
-    // Monitoring GUI: it opens in the detailed view; it builds its own preview
-    // tiles (no 4x2 multiviewer in the project shows the inputs).
-    int GuiDetailedView = 0;
-    int GuiPreviewGrid = 1;
     // ---- received data intake, reported values, identification, operation completion (device/csdeviceintake.cpp, device/csdevice_opdone.cpp) ----
     // While non-zero, received bytes are collected in ReceivedText instead of
     // being parsed (the frame's system configuration download sets it).
@@ -1148,19 +1153,45 @@ public:
     // from `replies` (the port's queue, or the frame's TCP ring).
     unsigned ReadBackWrittenConfiguration(const CSDevice* switcher, SrpReplySource& replies);
 
+    // ---- generated GUI state (named for the GUI code by device/guifields.h) ----
+    // Courtroom GUI words: [0] route code, [1]..[3] camera/laptop switch of
+    // parties 1..3, [4] settings page shown, [5] routing layer (0 audio and
+    // video, 1 video, 2 audio), [7] every screen shows its own party, [8] all
+    // mute; [6] is unused.
+    int GuiFlags[9] = {};
+    BYTE CamPrivacy = 0;        // camera privacy on
+    int SourceSwap = 0;         // TV template: source-control key page swapped
+    int DetailedView = 0;       // monitoring template: detailed view
+    int MonitoringEnabled = 0;  // monitoring functions present
+    int RsbModeSet = 0;         // "SPC RSB 3" sent to the presentation switcher
+    int AllDisplaysInput = 0;   // video-wall processor: the input of all displays
+    int ControlDataChanged = 0;  // "Control.data" is to be written again
+    int GuiControlUsed = 0;      // a camera or audio key was pressed
+
     // ---- controller GUI handlers (device/csdevice_guihandlers.cpp) ----
     // What the emulated controller GUI reports to its device: a press, a
     // release after a reported press, a changed slider value (decimal text),
     // and a touch on an image that starts, moves and ends (x and y relative
     // to the image's origin). The device keeps each call, in order, in its
-    // GUI event list; the actions themselves come with the device's GUI
-    // dispatcher.
+    // GUI event list. The press's actions come with the device's GUI
+    // dispatcher; release, slider and touch-pad handlers act in
+    // gui/generated/ (guireleasehandler.cpp, guisliderhandler.cpp,
+    // guitouchpad.cpp).
+    // Routes input n to output m: type 45 sets the decoder's group ID over
+    // the AV-over-IP command queue, the others send "SPO%02dSI%02d\r\n"
+    // (gui/generated/guitouchpad.cpp).
+    bool SendSwitchCommand(int input, int output);
+    // A short exchange with another unit over the frame's TCP link (its
+    // MainIPAddress and MainIPPort); the link goes back to its previous owner
+    // (gui/generated/guireleasehandler.cpp).
+    void SendTextToUnit(CSDevice& unit, const CString& text);
+    void SendBytesToUnit(CSDevice& unit, const BYTE* data, int length);
     virtual void OnGuiPress(const CString& name, CDeviceProject* project);
     virtual void OnGuiRelease(const CString& name, CDeviceProject* project);
     virtual void OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project);
     virtual void OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project);
     virtual void OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project);
-    virtual void OnGuiImagePointer(const CString& name, int x, int y, CDeviceProject* project);
+    virtual void OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project);
     const std::vector<CSDeviceGuiEvent>& GuiEvents() const { return m_guiEvents; }
     void ClearGuiEvents() { m_guiEvents.clear(); }
 

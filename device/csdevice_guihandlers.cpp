@@ -25,28 +25,3 @@ void CSDevice::OnGuiPress(const CString& name, CDeviceProject* project)
 {
     m_guiEvents.push_back({CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
 }
-
-void CSDevice::OnGuiRelease(const CString& name, CDeviceProject* project)
-{
-    m_guiEvents.push_back({CSDeviceGuiEvent::RELEASE, name, {}, 0, 0, project});
-}
-
-void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project)
-{
-    m_guiEvents.push_back({CSDeviceGuiEvent::SLIDER, name, value, 0, 0, project});
-}
-
-void CSDevice::OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project)
-{
-    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_PRESS, name, {}, x, y, project});
-}
-
-void CSDevice::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project)
-{
-    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_DRAG, name, {}, x, y, project});
-}
-
-void CSDevice::OnGuiImagePointer(const CString& name, int x, int y, CDeviceProject* project)
-{
-    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_POINTER, name, {}, x, y, project});
-}

@@ -57,9 +57,13 @@ bool CSDevice::ConnectTcp()
             TcpClient->Disconnect();
             return false;
         }
+        RsbModeSet = 0;  // a fresh session: the audio mode is set again
         return true;
     }
-    return OwnerFrame->ConnectTcp(MainIPAddress, MainIPPort, 0);
+    const bool connected = OwnerFrame->ConnectTcp(MainIPAddress, MainIPPort, 0);
+    if (connected)
+        RsbModeSet = 0;
+    return connected;
 }
 
 void CSDevice::DisconnectTcp()

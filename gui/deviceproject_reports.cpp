@@ -62,7 +62,7 @@ void CDeviceProject::ReportImageReleased(const CString& element, int x, int y)
 {
     ESScene::DispatchGuard guard(m_scene);
     if (m_pOwnerDevice)
-        m_pOwnerDevice->OnGuiImagePointer(element, x, y, this);
+        m_pOwnerDevice->OnGuiImageDragEnd(element, x, y, this);
 }
 
 ESObject* CDeviceProject::CreateRenderObject(CElement* element)

@@ -55,14 +55,16 @@ struct FirmwarePromptRequest {
 };
 
 // The frame's device-selection list of the generated GUIs: up to 24 devices
-// (four pages of six), the number of entries, the entry shown as selected and
-// the page of six on show.
+// (four pages of six), the number of entries, the entry shown as selected,
+// the page of six on show and whether the settings group is open.
 struct CDeviceSelectList {
     static constexpr int SLOT_COUNT = 24;
+    static constexpr int PER_PAGE = 6;
     CSDevice* Devices[SLOT_COUNT] = {};
     int DeviceSelectCount = 0;
     int DeviceSelectIndex = 0;
     int DeviceSelectPage = 0;
+    int SettingsPageOpen = 0;
 };
 
 class CDeviceOwnerFrame {
@@ -93,7 +95,8 @@ public:
     // ---- read by the reply parsers -------------------------------------------
     // The device selected in the frame (null when none).
     virtual CSDevice* GetSelectedDevice() const { return nullptr; }
-    // The device-selection list of the generated GUIs (null: the frame keeps none).
+    // The device-selection list of the generated GUIs, its page, selection and
+    // settings-group flag (null: the frame keeps none; an empty list is shown).
     virtual CDeviceSelectList* GetDeviceSelectList() { return nullptr; }
     // The properties pane shows the object again (kind 3: a device); the pane
     // resets its four toolbar buttons first.
@@ -418,6 +421,25 @@ public:
     // Takes a designer edit record into the edit history; a frame without
     // one drops it.
     virtual void PushHistory(std::unique_ptr<EditHistoryEntry> entry);
+
+    // ---- the generated GUI's state refresh (gui/generated/guirefresh*.cpp) ----
+    // Nonzero while the preview captures of the decoders run.
+    virtual int GetPreviewCapturesRunning() const { return 0; }
+    // The display-control command (533); it does nothing.
+    virtual void OnDisplayControl() {}
+    // The device's template is to be loaded again once the current message
+    // is handled (its variant changed during a refresh); a refresh must not
+    // free the project it writes into.
+    virtual void RequestTemplateReload(CSDevice* device) { (void)device; }
+    // The first project device of type code 32 in its presentation-system
+    // mode (device id 20000 or more); null when none.
+    virtual CSDevice* FindPresentationModeBox() const { return nullptr; }
+    // The first encoder, else the first decoder, at that address; null when none.
+    virtual CSDevice* FindIpUnitByIp(const CString& address) const
+    {
+        (void)address;
+        return nullptr;
+    }
 
     // A device is about to delete its controller GUI project: a canvas that
     // shows it lets go of it first. A frame without a canvas has nothing to do.

@@ -75,9 +75,9 @@ void Setup4kSwitcherSecondPass(CSDevice& device, CDeviceProject& project)
         // Two tiles to a row in view two rows, four to a row four rows; one
         // more row for every started pair or group of four.
         const int a = n / 2 + (n % 2 != 0 ? 1 : 0) - 2;
-        SetSlider(project, kSwitcher, u"Inputs_Slider", a, nx5700 || device.GuiDetailedView == 1);
+        SetSlider(project, kSwitcher, u"Inputs_Slider", a, nx5700 || device.DetailedView == 1);
         const int b = n / 4 + (n % 4 != 0 ? 1 : 0) - 4;
-        SetSlider(project, kSwitcher, u"Inputs2_Slider", b, nx5700 || device.GuiDetailedView == 0);
+        SetSlider(project, kSwitcher, u"Inputs2_Slider", b, nx5700 || device.DetailedView == 0);
         return;
     }
     SetSlider(project, kSwitcher, u"Inputs_Slider", n / 2 + n % 2 - 6, true);

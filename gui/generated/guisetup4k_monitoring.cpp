@@ -7,6 +7,7 @@
 #include <string>
 
 #include "common/programfolders.h"
+#include "device/guifields.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "gui/deviceproject.h"
@@ -215,9 +216,9 @@ int ParseMonitoringData(CSDevice& device, std::string_view bytes)
 CString Setup4kMonitoring(CSDevice& device, CDeviceProject& project)
 {
     const int n = device.NumInputs;
-    device.GuiPreviewGrid = 1;
+    GuiFields(device).NoMultiviewer = 1;
     if (device.OwnerFrame && device.OwnerFrame->FindNthMultiviewer(1))
-        device.GuiPreviewGrid = 0;
+        GuiFields(device).NoMultiviewer = 0;
 
     std::string data;
     if (platform::ReadWholeFile(MonitoringDataPath(), data) && ParseMonitoringData(device, data) > 0) {
@@ -234,19 +235,19 @@ CString Setup4kMonitoring(CSDevice& device, CDeviceProject& project)
     }
     Write(project, CString(), u"LiveFeeds_Button", u"value", u"up");
 
-    const bool grid = device.GuiPreviewGrid == 1;
+    const bool grid = GuiFields(device).NoMultiviewer == 1;
     const CString navigation = grid ? u"1" : u"0";
     if (n <= 4) {
-        device.GuiDetailedView = 1;
+        device.DetailedView = 1;
         Write(project, kSwitcher, u"Muti_Display1_List", u"value", grid ? u"5" : u"1");
         Write(project, CString(), u"ipad_navbtn_detailed", u"visible", navigation);
         Write(project, CString(), u"ipad_navbtn_livefeeds", u"visible", navigation);
         Write(project, CString(), u"Detailed_Button", u"value", grid ? u"down" : u"up");
     } else {
         Write(project, CString(), u"Detailed_Button", u"value", u"up");
-        device.GuiDetailedView = 0;
+        device.DetailedView = 0;
         if (device.DeviceType != 44 && device.OwnerFrame)
-            device.GuiDetailedView = device.OwnerFrame->GetMmsDetailSetting();
+            device.DetailedView = device.OwnerFrame->GetMmsDetailSetting();
         Write(project, kSwitcher, u"Muti_Display1_List", u"value", grid ? u"6" : u"2");
         Write(project, CString(), u"ipad_navbtn_detailed", u"visible", navigation);
         Write(project, CString(), u"ipad_navbtn_livefeeds", u"visible", navigation);

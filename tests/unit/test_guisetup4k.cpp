@@ -113,7 +113,7 @@ TEST(Switcher4kSecondPass, SliderRangesByVariantCountsAndWalls)
         if (c.wall)
             s.device.VideoWalls.push_back(Wall("Lobby", 1, c.wall, c.wall));
         s.project = LoadTemplate(TemplateOf(c.type, c.spec), s.misses);
-        s.device.GuiDetailedView = c.detailed;
+        s.device.DetailedView = c.detailed;
         Setup4kSwitcherSecondPass(s.device, *s.project);
         EXPECT_EQ(s.project->WritesTo("Inputs_Slider"), c.inputs1);
         EXPECT_EQ(s.project->WritesTo("Inputs2_Slider"), c.inputs2);

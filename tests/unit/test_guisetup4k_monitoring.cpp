@@ -12,6 +12,7 @@
 
 #include "common/programfolders.h"
 #include "common/strutil.h"
+#include "device/guifields.h"
 #include "gui/generated/guisetup4k_steps.h"
 #include "platform/files.h"
 #include "tests/unit/guisetup4ktestsupport.h"
@@ -209,8 +210,8 @@ TEST_F(MonitoringSetup, TheOpeningViewFollowsTheInputCountTheMultiviewerAndTheTy
         auto project = LoadTemplate("NX5700_Switcher_Nurse.zcp", misses);
         EXPECT_EQ(Setup4kSwitcherSystem(d, *project).ToUtf8(),
                   "ZVM Monitoring System " + std::to_string(c.inputs) + "x3   v.1.3.05");
-        EXPECT_EQ(d.GuiPreviewGrid, c.multiviewer ? 0 : 1);
-        EXPECT_EQ(d.GuiDetailedView, c.detailed);
+        EXPECT_EQ(GuiFields(d).NoMultiviewer, c.multiviewer ? 0 : 1);
+        EXPECT_EQ(d.DetailedView, c.detailed);
         EXPECT_EQ(project->WritesTo("Muti_Display1_List"), std::vector<std::string>{std::string("value=") + c.list});
         EXPECT_EQ(project->WritesTo("ipad_navbtn_detailed"), std::vector<std::string>{std::string("visible=") + c.nav});
         EXPECT_EQ(project->WritesTo("ipad_navbtn_livefeeds"),

@@ -1,0 +1,254 @@
+// Slider moves of the generated GUI: list scrolling, and the audio sliders
+// that store a value in the device and send it (to the device, to an
+// AV-over-IP unit over the frame's link, or through the control box).
+#include <algorithm>
+
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/guifields.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "gui/deviceproject.h"
+#include "gui/generated/guirefresh_internal.h"
+#include "gui/generated/guiunitlink.h"
+
+namespace {
+
+using guirefresh::Num;
+
+constexpr int COURTROOM_PAUSE_MS = 30;
+constexpr int BOX_PAUSE_MS = 50;
+
+// Lines of a list that shows `perLine` rows a line.
+int Lines(int rows, int perLine) { return rows > 0 ? (rows + perLine - 1) / perLine : 0; }
+
+void SetList(CDeviceProject& project, const char16_t* subPage, const char16_t* list, int value)
+{
+    project.SetElementProperty(0, u"Main_Page", subPage, u"", list, u"value", Num(value));
+}
+
+// The scroll slider of a list with `lines` lines of which `visible` show:
+// its highest value shows line 1.
+bool ScrollList(CDeviceProject& project, int v, int lines, int visible, const char16_t* subPage,
+                const char16_t* list)
+{
+    if (v < 0 || v > lines - visible)
+        return false;
+    SetList(project, subPage, list, lines + 1 - visible - v);
+    return true;
+}
+
+struct AudioSlider {
+    const char16_t* name;
+    int max;
+    int IODeviceInfo::*row;
+    int (CSDevice::*table)[DEVICE_SWITCH_PORTS];
+    const char16_t* code;  // the command's two letters
+};
+
+const AudioSlider kAudioSliders[] = {
+    {u"LipSync_Slider", 99, &IODeviceInfo::LipSync, &CSDevice::Sw_LipSync, u"AD"},
+    {u"Balance_Slider", 40, &IODeviceInfo::Balance, &CSDevice::Sw_Balance, u"AB"},
+    {u"Bass_Slider", 24, &IODeviceInfo::Bass, &CSDevice::Sw_Bass, u"AL"},
+    {u"Middle_Slider", 24, &IODeviceInfo::Middle, &CSDevice::Sw_Middle, u"AM"},
+    {u"Treble_Slider", 24, &IODeviceInfo::Treble, &CSDevice::Sw_Treble, u"AH"},
+    {u"Volume_Slider", 99, &IODeviceInfo::Volume, &CSDevice::Sw_Volume, u"AV"},
+};
+
+const AudioSlider* FindAudioSlider(const CString& name)
+{
+    for (const AudioSlider& s : kAudioSliders)
+        if (CompareExact(name, s.name))
+            return &s;
+    return nullptr;
+}
+
+}  // namespace
+
+void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::SLIDER, name, value, 0, 0, project});
+    if (!project)
+        return;
+    GuiFields f(*this);
+    const int v = ParseLeadingInt(value);
+
+    if (CompareExact(name, u"Presets_Slider")) {
+        if (v < 0 || v > 100)
+            return;
+        const int presets = static_cast<int>(Presets.size());
+        if (presets < 12) {
+            SetList(*project, u"Presets_Page", u"Presets_List", 1);
+            return;
+        }
+        // From 111 presets on the step would be 0: the row then follows the
+        // slider in proportion.
+        const int step = 100 / (presets - 10);
+        int row = step > 0 ? (100 - v) / step + 1 : (100 - v) * (presets - 10) / 100 + 1;
+        SetList(*project, u"Presets_Page", u"Presets_List", std::min(row, presets));
+        return;
+    }
+
+    const int type = DeviceType;
+    if (type == 34 || type == 45 || (type == 32 && !guirefresh::IsPresentationBoxId(*this))) {
+        if (CompareExact(name, u"Outputs_Slider"))
+            ScrollList(*project, v, Lines(NumOutputs, 2), 8, u"", u"Outputs_List");
+        else if (CompareExact(name, u"Inputs_Slider"))
+            ScrollList(*project, v, Lines(NumInputs, 2), 8, u"", u"Inputs_List");
+        return;
+    }
+
+    if ((type == 43 || type == 44) && SpecControl == 2) {
+        static const struct {
+            const char16_t* name;
+            bool input;     // the value goes to an input row, else an output row
+            int row;        // 1-based
+            int target;     // output whose unit gets the command
+            const char16_t* form;
+        } kCourtroom[] = {
+            {u"Plaintiff_Mic_Slider", true, 1, 1, u"SPE0001AV%02d\r"},
+            {u"Plaintiff_TV_Slider", false, 1, 1, u"SPD0001AV%02d\r"},
+            {u"Defendant_Mic_Slider", true, 2, 2, u"SPE0002AV%02d\r"},
+            {u"Defendant_TV_Slider", false, 2, 2, u"SPD0002AV%02d\r"},
+            {u"Judge_Mic_Slider", true, 3, 3, u"SPE0003AV%02d\r"},
+            {u"Judge_TV_Slider", false, 3, 3, u"SPD0003AV%02d\r"},
+            {u"Operator_Mic_Slider", true, 4, 3, u"SPE0004AV%02d\r"},
+        };
+        for (const auto& s : kCourtroom) {
+            if (!CompareExact(name, s.name))
+                continue;
+            IODeviceInfo* row = GuiRow(s.input ? Inputs : Outputs, s.row);
+            const IODeviceInfo* target = GuiRow(Outputs, s.target);
+            if (!row || !target || v < 0 || v > 99)
+                return;  // a missing row or a volume the command cannot carry
+            row->Volume = v;
+            CFrameLinkLease lease(*this);
+            if (lease.Open(target->IP, u"23") && lease.SendText(CString::Formatted(CString(s.form), v)))
+                CFrameLinkLease::Wait(COURTROOM_PAUSE_MS);
+            return;
+        }
+        return;
+    }
+
+    if ((type == 43 || type == 44) && SpecControl == 1) {
+        if (CompareExact(name, u"Volume_Slider")) {
+            const int s = f.SelectedOutput;
+            IODeviceInfo* row = (s >= 1 && s <= NumOutputs) ? GuiRow(Outputs, s) : nullptr;
+            if (!row || v < 0 || v > 99)
+                return;
+            row->Volume = v;
+            SendCommandIfOnline(CString::Formatted(u"SPD%04dAV%02d\r\n", s, v));
+        } else if (CompareExact(name, u"Inputs_Slider")) {
+            const int lines = Lines(NumInputs, 2);
+            if (v < 0 || v > lines - 2)
+                return;
+            const int row = lines - 1 - v;
+            SetList(*project, u"Switcher_Page", u"Inputs_ListB", row);
+            SetList(*project, u"Switcher_Page", u"Inputs_ListD", row);
+            SetList(*project, u"Switcher_Page", u"Inputs_ListC", std::max(row / 2, 1));
+            SetList(*project, u"Switcher_Page", u"Inputs_ListE", std::max(row / 2, 1));
+        } else if (CompareExact(name, u"Inputs2_Slider")) {
+            const int lines = Lines(NumInputs, 4);
+            if (v < 0 || v > lines - 4)
+                return;
+            const int row = lines - 3 - v;
+            SetList(*project, u"Switcher_Page", u"Inputs_ListC", row);
+            SetList(*project, u"Switcher_Page", u"Inputs_ListE", row);
+            SetList(*project, u"Switcher_Page", u"Inputs_ListB", 2 * row);
+            SetList(*project, u"Switcher_Page", u"Inputs_ListD", 2 * row);
+        }
+        return;
+    }
+
+    if (type == 43 || type == 44) {
+        if (CompareExact(name, u"Outputs_Slider")) {
+            // A video wall takes one line of the outputs list.
+            int entries = NumOutputs;
+            for (const auto& wall : VideoWalls)
+                if (wall)
+                    entries -= wall->MainHor * wall->MainVer - 1;
+            ScrollList(*project, v, Lines(entries, 2), SpecControl == 4 ? 6 : 8, u"Switcher_Page", u"Outputs_List");
+            return;
+        }
+        if (CompareExact(name, u"Inputs_Slider")) {
+            ScrollList(*project, v, Lines(NumInputs, 2), 6, u"Switcher_Page", u"Inputs_List");
+            return;
+        }
+        if (CompareExact(name, u"VW_Inputs_Slider")) {
+            ScrollList(*project, v, NumInputs, 6, u"VideoWall_Page", u"VW_Inputs_List");
+            return;
+        }
+        const AudioSlider* s = FindAudioSlider(name);
+        const int t = f.SettingsTarget;
+        if (!s || v < 0 || v > s->max || t < 0)
+            return;
+        if (t == 0) {
+            for (int n = 1; n <= NumOutputs; ++n)
+                if (IODeviceInfo* row = GuiRow(Outputs, n))
+                    row->*(s->row) = v;
+            SendCommandIfOnline(CString(u"SPEA") + s->code + CString::Formatted(u"%02d\r\n", v));
+        } else if (t <= 1023) {
+            IODeviceInfo* row = GuiRow(Outputs, t);
+            if (!row)
+                return;
+            row->*(s->row) = v;
+            SendCommandIfOnline(CString::Formatted(u"SPE%04d", t) + s->code + CString::Formatted(u"%02d\r\n", v));
+        } else {
+            IODeviceInfo* row = GuiRow(Inputs, t - 1024);
+            if (!row)
+                return;
+            row->*(s->row) = v;
+            SendCommandIfOnline(CString::Formatted(u"SPD%04d", t - 1024) + s->code +
+                                CString::Formatted(u"%02d\r\n", v));
+        }
+        return;
+    }
+
+    if (type == 11 || type == 10) {
+        const AudioSlider* s = FindAudioSlider(name);
+        const int sel = f.SelectedOutput;
+        if (!s || v < 0 || v > s->max)
+            return;
+        int (&table)[DEVICE_SWITCH_PORTS] = this->*(s->table);
+        if (sel == 0) {
+            // No output at all: nothing to send (not entry 1's old value).
+            if (NumOutputs < 1)
+                return;
+            for (int n = 1; n <= NumOutputs && n <= DEVICE_SWITCH_PORTS; ++n)
+                table[n - 1] = v;
+            SendCommand(CString(u"SPOA") + s->code + CString::Formatted(u"%02d\r\n", table[0]));
+        } else if (sel >= 1 && sel <= NumOutputs && sel <= DEVICE_SWITCH_PORTS) {
+            table[sel - 1] = v;
+            SendCommand(CString::Formatted(u"SPO%02d", sel) + s->code + CString::Formatted(u"%02d\r\n", table[sel - 1]));
+        } else {
+            return;
+        }
+        RefreshGui();
+        return;
+    }
+
+    if (type >= 17 && type <= 27) {
+        CSDevice* box = OwnerFrame ? OwnerFrame->FindPresentationModeBox() : nullptr;
+        const bool master = CompareExact(name, u"MasterVolume_Slider");
+        if (!master && !CompareExact(name, u"MicVolume_Slider"))
+            return;
+        if (v < 0 || v > 60)
+            return;
+        f.Out_Volume.Set(master ? 1 : 2, v);
+        const CString forwarded =
+            CString::Formatted(master ? u"FWD(_SPO01AV%02d\r\n)\r" : u"FWD(_SPI01AV%02d\r\n)\r", v);
+        if (box && GuiFields(*box).CX_Amp_Control == 1) {
+            CFrameLinkLease lease(*this);
+            if (lease.Open(box->MainIPAddress, u"23") && lease.SendText(forwarded))
+                CFrameLinkLease::Wait(BOX_PAUSE_MS);
+        } else if (type == 23 && SpecControl == 1) {
+            SendCommand(forwarded);
+        } else {
+            if (f.RsbModeSet == 0) {
+                f.RsbModeSet = 1;
+                SendCommand(u"SPC RSB 3\r");
+            }
+            SendCommand(CString::Formatted(master ? u"_SPO01AV%02d\r" : u"_SPI01AV%02d\r", v));
+        }
+    }
+}

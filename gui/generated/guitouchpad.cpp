@@ -1,0 +1,190 @@
+// The video-wall touch pad of the 4K switcher systems' GUIs (a dragged
+// rectangle of displays takes the chosen input, each display told its tile)
+// and the switch command of one input to one output.
+#include <algorithm>
+
+#include "common/addresshelpers.h"
+#include "device/csdevice.h"
+#include "device/guifields.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "device/svwpacket.h"
+#include "gui/deviceproject.h"
+#include "gui/generated/guirefresh_internal.h"
+
+namespace {
+
+constexpr int PAD_MARGIN = 5;
+
+bool IsTouchPad(const CSDevice& d, const CString& name, const CDeviceProject* project)
+{
+    return project && (d.DeviceType == 43 || d.DeviceType == 44) && CompareExact(name, u"VideoWall_TouchPad");
+}
+
+// The cell (from 1) under a point of the pad; false when the point is off
+// the pad, no source is chosen or the pad has no cells.
+bool HitCell(GuiFields& f, int x, int y, int& column, int& row)
+{
+    if (x < 0 || y < 0 || x >= f.TouchPadWidth + 2 * PAD_MARGIN || y >= f.TouchPadHeight + 2 * PAD_MARGIN ||
+        f.VideoWallSource < 1)
+        return false;
+    if (f.TouchPadColumns < 1 || f.TouchPadRows < 1 || f.TouchPadCellWidth < 1 || f.TouchPadCellHeight < 1)
+        return false;  // a pad not laid out (or 0 wide or high)
+    column = x < PAD_MARGIN ? 1 : std::min((x - PAD_MARGIN) / f.TouchPadCellWidth, f.TouchPadColumns - 1) + 1;
+    row = y < PAD_MARGIN ? 1 : std::min((y - PAD_MARGIN) / f.TouchPadCellHeight, f.TouchPadRows - 1) + 1;
+    return true;
+}
+
+bool Dragging(const GuiFields& f) { return f.DragStartColumn >= 1 && f.DragStartRow >= 1; }
+
+// The unit values a linked decoder keeps go into its output row.
+void TakeUnitValues(IODeviceInfo& row, const CSDevice& unit)
+{
+    const IODeviceInfo& u = unit.OwnIo;
+    row.VW_BezelWidth = u.VW_BezelWidth;
+    row.VW_BezelHeight = u.VW_BezelHeight;
+    row.VW_ScreenWidth = u.VW_ScreenWidth;
+    row.VW_ScreenHeight = u.VW_ScreenHeight;
+    row.VW_MoveLeft = u.VW_MoveLeft;
+    row.VW_MoveRight = u.VW_MoveRight;
+    row.VW_MoveUp = u.VW_MoveUp;
+    row.VW_MoveDown = u.VW_MoveDown;
+    row.VW_ScaleWidth = u.VW_ScaleWidth;
+    row.VW_ScaleHeight = u.VW_ScaleHeight;
+    row.VW_Rotate = u.VW_Rotate;
+}
+
+}  // namespace
+
+void CSDevice::OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_PRESS, name, {}, x, y, project});
+    GuiFields f(*this);
+    int c = 0, r = 0;
+    if (!IsTouchPad(*this, name, project) || !HitCell(f, x, y, c, r))
+        return;
+    f.DragStartColumn = f.DragEndColumn = c;
+    f.DragStartRow = f.DragEndRow = r;
+}
+
+void CSDevice::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_DRAG, name, {}, x, y, project});
+    GuiFields f(*this);
+    int c = 0, r = 0;
+    if (!Dragging(f) || !IsTouchPad(*this, name, project) || !HitCell(f, x, y, c, r))
+        return;
+    f.DragEndColumn = c;
+    f.DragEndRow = r;
+}
+
+void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_POINTER, name, {}, x, y, project});
+    GuiFields f(*this);
+    if (!project || !Dragging(f) || (DeviceType != 43 && DeviceType != 44))
+        return;
+    if (OwnerFrame)
+        OwnerFrame->BeginWaitCursor();
+    int c = 0, r = 0;
+    if (CompareExact(name, u"VideoWall_TouchPad")) {
+        if (!HitCell(f, x, y, c, r)) {
+            if (OwnerFrame)
+                OwnerFrame->EndWaitCursor();
+            return;  // the drag stays pending
+        }
+        const int c0 = std::min(f.DragStartColumn, f.DragEndColumn), c1 = std::max(f.DragStartColumn, f.DragEndColumn);
+        const int r0 = std::min(f.DragStartRow, f.DragEndRow), r1 = std::max(f.DragStartRow, f.DragEndRow);
+        const int wallIndex = f.SelectedVideoWall;
+        VideoWallInfo* wall = (wallIndex >= 0 && wallIndex < static_cast<int>(VideoWalls.size()))
+                                  ? VideoWalls[static_cast<size_t>(wallIndex)].get()
+                                  : nullptr;
+        const IODeviceInfo* source = GuiRow(Inputs, f.VideoWallSource);
+        const std::vector<CSDevice*> units = OwnerFrame ? OwnerFrame->GetDecoderUnits() : std::vector<CSDevice*>();
+        int k = 0;
+        for (int row = r0; wall && source && row <= r1 && row <= f.TouchPadRows; ++row) {
+            for (int col = c0; col <= c1 && col <= f.TouchPadColumns; ++col) {
+                ++k;
+                const int cell = (row - 1) * f.TouchPadColumns + (col - 1);
+                const int t = wall->MainFirst + cell;
+                if (t == wall->MainFirst && Project)
+                    Project->SetElementProperty(0, u"Main_Page", u"Switcher_Page", u"",
+                                                guirefresh::Named(u"SwitchOutput_", f.SelectedOutput), u"value",
+                                                guirefresh::Num(f.VideoWallSource));
+                // Windows past the wall's records and outputs past the table are left alone.
+                if (cell < VideoWallInfo::WINDOW_COUNT) {
+                    VideoWallWindow& window = wall->Windows[cell];
+                    window.Enable = f.VideoWallSource;  // the window's source input
+                    window.Alpha = (row == r0 ? 1 : 0) | (col == c1 ? 2 : 0) | (row == r1 ? 4 : 0) |
+                                    (col == c0 ? 8 : 0);
+                }
+                IODeviceInfo* out = GuiRow(Outputs, t);
+                if (!out)
+                    continue;
+                out->Input = source->SysID;
+                CSDevice* unit = (out->Index >= 0 && out->Index < static_cast<int>(units.size()))
+                                     ? units[static_cast<size_t>(out->Index)]
+                                     : nullptr;
+                if (unit)
+                    out->VW_Resolution = unit->OwnIo.VW_Resolution;
+                out->VW_ID = wallIndex + 1;
+                out->VW_MainHor = f.TouchPadColumns;
+                out->VW_MainVer = f.TouchPadRows;
+                out->VW_MainPos = cell + 1;
+                out->VW_SubHor = c1 - c0 + 1;
+                out->VW_SubVer = r1 - r0 + 1;
+                out->VW_SubPos = k;
+                if (unit) {
+                    IODeviceInfo& u = unit->OwnIo;
+                    u.VW_ID = out->VW_ID;
+                    u.VW_MainHor = out->VW_MainHor;
+                    u.VW_MainVer = out->VW_MainVer;
+                    u.VW_MainPos = out->VW_MainPos;
+                    u.VW_SubHor = out->VW_SubHor;
+                    u.VW_SubVer = out->VW_SubVer;
+                    u.VW_SubPos = out->VW_SubPos;
+                    TakeUnitValues(*out, *unit);
+                }
+                const SvwPacket packet = BuildSvwPacket(*out);
+                SendBytesIfOnline(packet.data(), SVW_PACKET_SIZE);
+                SendCommandIfOnline(CString::Formatted(u"SPO%04dSI%04d\r\n", out->SysID, source->SysID));
+            }
+        }
+        f.DragStartColumn = f.DragStartRow = f.DragEndColumn = f.DragEndRow = 0;
+    }
+    if (OwnerFrame)
+        OwnerFrame->EndWaitCursor();
+}
+
+bool CSDevice::SendSwitchCommand(int input, int output)
+{
+    if (DeviceType != 45)
+        return SendCommand(CString::Formatted(u"SPO%02dSI%02d\r\n", output, input)) == 1;
+    IODeviceInfo* in = GuiRow(Inputs, input);
+    IODeviceInfo* out = GuiRow(Outputs, output);
+    if (!in || !out)
+        return false;
+    const int group = in->Input;
+    out->Input = group;
+    if (!OwnerFrame)
+        return true;
+    const int link = out->Index;
+    if (link < 0 || link >= OwnerFrame->GetScannedRxCount())
+        return true;
+    if (!(out->Link & GUI_ROW_FOUND) || GuiFields(*this).Linked < 1 || (out->Link & GUI_ROW_SILENT))
+        return true;
+    ScannedRxRecord* record = OwnerFrame->GetScannedRxRecord(link);
+    if (!record)
+        return true;
+    const CString address = FormatIpPlain(record->IpAddr);
+    // The record shows the new group only once the queue took the command.
+    if (record->IpAddr.IsEmpty() || address == CString(u"0.0.0.0") ||
+        !OwnerFrame->QueueIpCommand(address, 5, CString::Formatted(u"%d", group), CString(), u"RX")) {
+        OwnerFrame->LogTimed(u"Set Group ID for " + address + u" not queued (no address or the queue is full)\r\n");
+        return false;
+    }
+    record->Id = group;
+    record->Reported.RepId = group;
+    if (OwnerFrame->GetSelectedRxRecord() == link)
+        OwnerFrame->SelectScanRecord(record, 1, 0);
+    return true;
+}

@@ -1,0 +1,67 @@
+#include "gui/generated/guiunitlink.h"
+
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceui.h"
+
+CFrameLinkLease::CFrameLinkLease(CSDevice& device)
+    : m_device(device), m_frame(device.OwnerFrame), m_previousOwner(m_frame ? m_frame->GetTcpLinkDevice() : nullptr)
+{
+}
+
+CFrameLinkLease::~CFrameLinkLease() { Close(); }
+
+void CFrameLinkLease::Log(const CString& text)
+{
+    if (m_frame)
+        m_frame->LogTimed(text + u"\r\n");
+}
+
+bool CFrameLinkLease::Open(const CString& address, const CString& port)
+{
+    if (!m_frame || m_closed)
+        return false;
+    const CString plain = FormatIpPlain(address);
+    if (address.IsEmpty() || plain == CString(u"0.0.0.0")) {
+        Log(CString(u"Unit link refused: no address (\"") + address + u"\")");
+        return false;
+    }
+    m_address = plain;
+    m_touched = true;
+    m_open = m_frame->ConnectTcp(plain, port, 0);
+    if (!m_open)
+        Log(u"Unit link: connect to " + plain + u":" + port + u" failed");
+    return m_open;
+}
+
+bool CFrameLinkLease::Send(const BYTE* data, int length)
+{
+    if (!m_open)
+        return false;
+    if (m_frame->SendTcp(data, length) == 1)
+        return true;
+    Log(u"Unit link: send to " + m_address + u" failed");
+    m_open = false;
+    return false;
+}
+
+bool CFrameLinkLease::SendText(const CString& text) { return Send(ToStdString(text)); }
+
+void CFrameLinkLease::Wait(int ms) { DeviceUi().Wait(ms); }
+
+void CFrameLinkLease::Close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (!m_touched)
+        return;  // the link was never taken
+    m_frame->DisconnectTcp(0);
+    m_open = false;
+    // The previous owner's session went over the frame's link: it gets it
+    // back. An owner with a client of its own never lost it.
+    if (m_previousOwner && !m_previousOwner->TcpClient)
+        m_previousOwner->ConnectTcp();
+}
