@@ -102,8 +102,8 @@ int ESObject::EditPointerOver(CGuiPoint point, int bits)
 int ESScene::EditPointerDown(CGuiPoint point, int toggleMark, int bits)
 {
     // Topmost first: the first object under the point takes the press.
-    for (ESDepthOrder::Item* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item)) {
-        auto* object = static_cast<ESObject*>(ESDepthOrder::GetItemData(item));
+    for (CVirtualTreeItem* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item)) {
+        auto* object = static_cast<ESObject*>(m_depthOrder.GetItemData(item));
         if (!object)
             continue;
         bits = object->EditPointerDown(point, toggleMark, bits);
@@ -116,8 +116,8 @@ int ESScene::EditPointerDown(CGuiPoint point, int toggleMark, int bits)
 int ESScene::EditPointerOver(CGuiPoint point, int bits)
 {
     const int incoming = bits;
-    for (ESDepthOrder::Item* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item))
-        if (auto* object = static_cast<ESObject*>(ESDepthOrder::GetItemData(item)))
+    for (CVirtualTreeItem* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item))
+        if (auto* object = static_cast<ESObject*>(m_depthOrder.GetItemData(item)))
             bits = object->EditPointerOver(point, bits);
     return (bits & ~incoming & (kTookPointer | kLetGo)) ? 1 : 0;
 }
