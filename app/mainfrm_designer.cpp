@@ -136,9 +136,7 @@ std::unique_ptr<arrange::EditCopiesEntry> MakeCopiesEntry(int action, CDeviceOwn
 // deleting them later never reaches a project that went away.
 void AddCopy(arrange::EditCopiesEntry& entry, CElement* original, CElement* copy)
 {
-    if (copy)
-        copy->ClearOwners();
-    entry.Add(original, copy);
+    entry.AddDetached(original, copy);
 }
 
 void SetTextBodyTexts(CElement* element, const CString& text)

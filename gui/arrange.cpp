@@ -448,9 +448,9 @@ EditCopiesEntry::~EditCopiesEntry()
         auto* copy = static_cast<CElement*>(p);
         if (!copy)
             continue;
-        copy->m_pProject = nullptr;
-        copy->m_pPage = nullptr;
-        copy->m_pParent = nullptr;
+        // Its render objects leave the scene while the copy still knows it;
+        // then the copy, its bodies and children know no page or project.
+        copy->ClearOwners();
         delete copy;
     }
 }
@@ -459,6 +459,13 @@ void EditCopiesEntry::Add(CElement* element, CElement* copy)
 {
     m_oldElements.push_back(element);
     m_newElements.push_back(copy);
+}
+
+void EditCopiesEntry::AddDetached(CElement* element, CElement* copy)
+{
+    if (copy)
+        copy->ClearOwners();
+    Add(element, copy);
 }
 
 namespace {

@@ -114,14 +114,18 @@ int MatrixColumn(int mode, int row, int index, int count, int rows, int columns)
 
 // A history entry of moves by copies. The copies in its new list belong to
 // it: the history keeps them and nothing else does, since entries do not
-// apply themselves here. Each copy's owner pointers are dropped before it is
-// deleted, so a copy that outlives its project touches nothing.
+// apply themselves here. A copy leaves its page and project before it is
+// deleted (render objects it holds leave the scene first), so a copy that
+// outlives its project touches nothing as long as it holds no render object.
 class EditCopiesEntry : public EditHistoryEntry {
 public:
     explicit EditCopiesEntry(bool holdsChange = true) : EditHistoryEntry(holdsChange) {}
     ~EditCopiesEntry() override;
     // Appends the element and its copy (taken over; may be null).
     void Add(CElement* element, CElement* copy);
+    // The same, the copy first taken out of its page and project (and its
+    // render objects out of the scene): it belongs to the entry alone.
+    void AddDetached(CElement* element, CElement* copy);
 };
 
 // An entry (action 4, target 15) whose copies sit at the moves' positions,

@@ -124,8 +124,15 @@ void CElement::SetOwners(CPage* page, CDeviceProject* project, CElement* parent,
     const bool changed = project != m_pProject || page != m_pPage || parent != nullptr;
     // Leaving a project: the render objects go while the body still knows
     // the scene they live in.
-    if (!project && m_pProject)
+    if (!project && m_pProject) {
         RemoveRenderObjects();
+        // One that no body holds (a body-less element's) goes as well.
+        if (m_pRenderObject) {
+            ESObject* object = m_pRenderObject;
+            m_pRenderObject = nullptr;
+            m_pProject->RemoveRenderObject(object);
+        }
+    }
     m_pPage = page;
     m_pProject = project;
     m_pParent = parent;

@@ -120,6 +120,7 @@ public:
     int m_nWidth = 0, m_nHeight = 0; // the drawing size
     std::shared_ptr<void> m_shapeImage;    // QImage, made on the Qt side
     std::shared_ptr<void> m_captionImage;  // QImage, made on the Qt side
+    std::shared_ptr<void> m_scaledBlits;   // the images' parts below 100 %, made on the Qt side
     bool m_bHasLastScale = false;
     float m_fLastScale = 0;
     ESPointF m_inner[MAX_CORNERS];

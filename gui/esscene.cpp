@@ -74,58 +74,6 @@ int ScaleEdge(int a, int b, int natural, int extent)
 
 }  // namespace
 
-// ---- depth order ------------------------------------------------------------
-
-ESDepthOrder::Item* ESDepthOrder::Insert(std::list<Item>::iterator at, void* data)
-{
-    auto it = m_items.insert(at, Item{data, {}});
-    it->self = it;
-    return &*it;
-}
-
-ESDepthOrder::Item* ESDepthOrder::InsertAfter(void* data, Item* sibling)
-{
-    return Insert(sibling ? std::next(sibling->self) : m_items.end(), data);
-}
-
-ESDepthOrder::Item* ESDepthOrder::InsertBefore(void* data, Item* sibling)
-{
-    return Insert(sibling ? sibling->self : m_items.begin(), data);
-}
-
-int ESDepthOrder::DeleteItem(Item* item)
-{
-    if (!item)
-        return 0;
-    m_items.erase(item->self);
-    return 1;
-}
-
-ESDepthOrder::Item* ESDepthOrder::GetFirstItem() const
-{
-    return m_items.empty() ? nullptr : const_cast<Item*>(&m_items.front());
-}
-
-ESDepthOrder::Item* ESDepthOrder::GetLastItem() const
-{
-    return m_items.empty() ? nullptr : const_cast<Item*>(&m_items.back());
-}
-
-ESDepthOrder::Item* ESDepthOrder::GetNextSibling(const Item* item) const
-{
-    if (!item)
-        return nullptr;
-    auto it = std::next(item->self);
-    return it == m_items.end() ? nullptr : &*it;
-}
-
-ESDepthOrder::Item* ESDepthOrder::GetPrevSibling(const Item* item) const
-{
-    if (!item || item->self == m_items.begin())
-        return nullptr;
-    return &*std::prev(item->self);
-}
-
 // ---- render object ----------------------------------------------------------
 
 ESObject::ESObject(CElement* element, ESScene* scene) : m_pElement(element), m_pScene(scene)
@@ -573,23 +521,23 @@ void ESScene::ReleaseTexture(ESTexture* texture)
         m_pTextureCache->Release(texture);
 }
 
-ESDepthOrder::Item* ESScene::InsertByDepth(ESObject* object, int depth)
+CVirtualTreeItem* ESScene::InsertByDepth(ESObject* object, int depth)
 {
     if (!object)
         return nullptr;
-    if (m_depthOrder.IsEmpty())
-        return m_depthOrder.InsertAfter(object, nullptr);
-    for (ESDepthOrder::Item* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item)) {
-        const auto* other = static_cast<const ESObject*>(ESDepthOrder::GetItemData(item));
+    if (!m_depthOrder.GetFirstItem())
+        return m_depthOrder.InsertAfter(object, nullptr, nullptr);
+    for (CVirtualTreeItem* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item)) {
+        const auto* other = static_cast<const ESObject*>(m_depthOrder.GetItemData(item));
         if (!other)
             continue;
         if (other->GetDepth() < depth)
-            return m_depthOrder.InsertAfter(object, item);
+            return m_depthOrder.InsertAfter(object, nullptr, item);
     }
-    return m_depthOrder.InsertBefore(object, nullptr);
+    return m_depthOrder.InsertBefore(object, nullptr, nullptr);
 }
 
-int ESScene::RemoveTreeItem(ESDepthOrder::Item* item)
+int ESScene::RemoveTreeItem(CVirtualTreeItem* item)
 {
     return m_depthOrder.DeleteItem(item);
 }
@@ -597,8 +545,8 @@ int ESScene::RemoveTreeItem(ESDepthOrder::Item* item)
 std::vector<ESObject*> ESScene::DepthOrder() const
 {
     std::vector<ESObject*> out;
-    for (ESDepthOrder::Item* item = m_depthOrder.GetFirstItem(); item; item = m_depthOrder.GetNextSibling(item))
-        if (auto* object = static_cast<ESObject*>(ESDepthOrder::GetItemData(item)))
+    for (CVirtualTreeItem* item = m_depthOrder.GetFirstItem(); item; item = m_depthOrder.GetNextSibling(item))
+        if (auto* object = static_cast<ESObject*>(m_depthOrder.GetItemData(item)))
             out.push_back(object);
     return out;
 }
@@ -710,8 +658,8 @@ bool ESScene::PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved)
 {
     DispatchGuard guard(*this);
     m_pointerList.clear();
-    for (ESDepthOrder::Item* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item))
-        m_pointerList.push_back(static_cast<ESObject*>(ESDepthOrder::GetItemData(item)));
+    for (CVirtualTreeItem* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item))
+        m_pointerList.push_back(static_cast<ESObject*>(m_depthOrder.GetItemData(item)));
 
     ESObject* chosen = nullptr;
     // By index: an object removed meanwhile leaves a null entry.

@@ -6,13 +6,13 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <vector>
 
 #include "gui/esgraphic.h"
 #include "gui/esstring.h"
 #include "gui/guitypes.h"
+#include "gui/virtualtree.h"
 #include "platform/cstring.h"
 
 class CElement;
@@ -22,38 +22,6 @@ class ESScene;
 class ESTexture;
 class ESTextureCache;
 class QPainter;  // drawing is defined on the Qt side (gui/view)
-
-// The scene's drawing order: one item per active object, first drawn first.
-// Items stay valid until they are deleted.
-class ESDepthOrder {
-public:
-    struct Item {
-        void* data = nullptr;
-        std::list<Item>::iterator self;  // the item's place in the list
-    };
-    ESDepthOrder() = default;
-    ~ESDepthOrder() { DeleteAll(); }
-    ESDepthOrder(const ESDepthOrder&) = delete;
-    ESDepthOrder& operator=(const ESDepthOrder&) = delete;
-
-    // Inserts after the sibling, or as the last item without one.
-    Item* InsertAfter(void* data, Item* sibling);
-    // Inserts before the sibling, or as the first item without one.
-    Item* InsertBefore(void* data, Item* sibling);
-    int DeleteItem(Item* item);
-    void DeleteAll() { m_items.clear(); }
-    Item* GetFirstItem() const;
-    Item* GetLastItem() const;
-    Item* GetNextSibling(const Item* item) const;
-    Item* GetPrevSibling(const Item* item) const;
-    static void* GetItemData(const Item* item) { return item ? item->data : nullptr; }
-    int GetCount() const { return static_cast<int>(m_items.size()); }
-    bool IsEmpty() const { return m_items.empty(); }
-
-private:
-    Item* Insert(std::list<Item>::iterator at, void* data);
-    std::list<Item> m_items;
-};
 
 class ESObject {
 public:
@@ -130,7 +98,7 @@ public:
     ESTexture* m_pTexture = nullptr;  // a use of the cache's texture, held while set
     std::unique_ptr<ESString> m_pString;
     std::unique_ptr<ESGraphic> m_pGraphic;
-    ESDepthOrder::Item* m_pDepthItem = nullptr;
+    CVirtualTreeItem* m_pDepthItem = nullptr;  // the object's place in the depth order
 
 private:
     void ReleaseTexture();
@@ -155,8 +123,10 @@ public:
     ESTexture* FindTexture(const CString& name);
     void ReleaseTexture(ESTexture* texture);
 
-    ESDepthOrder::Item* InsertByDepth(ESObject* object, int depth);
-    int RemoveTreeItem(ESDepthOrder::Item* item);
+    // Places the object in the depth order, ascending by depth; an object
+    // goes beneath those of its own depth.
+    CVirtualTreeItem* InsertByDepth(ESObject* object, int depth);
+    int RemoveTreeItem(CVirtualTreeItem* item);
     // The objects of the depth order, first drawn first.
     std::vector<ESObject*> DepthOrder() const;
 
@@ -225,8 +195,9 @@ public:
 
     CString m_strName;
     std::vector<std::unique_ptr<ESObject>> m_objects;  // creation order
-    ESDepthOrder m_depthOrder;
-    ESDepthOrder m_handleTree;  // objects that get grab handles while none is grabbed
+    // The drawing order: one root-level item per active object, first drawn first.
+    CVirtualTree m_depthOrder;
+    CVirtualTree m_handleTree;  // objects that get grab handles while none is grabbed
     ESObject* m_pHovered = nullptr;
     ESObject* m_pGrabbed = nullptr;
     ESObject* m_pSelected = nullptr;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "device/neighbours/deviceownerframe.h"
+#include "gui/arrange.h"
 #include "gui/edithistory.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
@@ -102,8 +103,8 @@ int ESObject::EditPointerOver(CGuiPoint point, int bits)
 int ESScene::EditPointerDown(CGuiPoint point, int toggleMark, int bits)
 {
     // Topmost first: the first object under the point takes the press.
-    for (ESDepthOrder::Item* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item)) {
-        auto* object = static_cast<ESObject*>(ESDepthOrder::GetItemData(item));
+    for (CVirtualTreeItem* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item)) {
+        auto* object = static_cast<ESObject*>(m_depthOrder.GetItemData(item));
         if (!object)
             continue;
         bits = object->EditPointerDown(point, toggleMark, bits);
@@ -116,8 +117,8 @@ int ESScene::EditPointerDown(CGuiPoint point, int toggleMark, int bits)
 int ESScene::EditPointerOver(CGuiPoint point, int bits)
 {
     const int incoming = bits;
-    for (ESDepthOrder::Item* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item))
-        if (auto* object = static_cast<ESObject*>(ESDepthOrder::GetItemData(item)))
+    for (CVirtualTreeItem* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item))
+        if (auto* object = static_cast<ESObject*>(m_depthOrder.GetItemData(item)))
             bits = object->EditPointerOver(point, bits);
     return (bits & ~incoming & (kTookPointer | kLetGo)) ? 1 : 0;
 }
@@ -184,7 +185,7 @@ int ESScene::EditPointerUp(const int deltas[4], CDeviceOwnerFrame* frame, int fl
     if (!m_pGrabbed || !m_pGrabbed->m_pElement || !frame)
         return 0;
     CElement* element = m_pGrabbed->m_pElement;
-    std::unique_ptr<EditHistoryEntry> entry(new (std::nothrow) EditHistoryEntry());
+    std::unique_ptr<arrange::EditCopiesEntry> entry(new (std::nothrow) arrange::EditCopiesEntry());
     if (!entry)
         return element->OffsetEdgesScaled(deltas[0], deltas[1], deltas[2], deltas[3], flag != 0, 0) ? 1 : 0;
     CElement* copy = nullptr;
@@ -205,8 +206,8 @@ int ESScene::EditPointerUp(const int deltas[4], CDeviceOwnerFrame* frame, int fl
             entry->m_nActionKind = EditHistoryEntry::ACTION_MOVE_BY_COPIES;
         }
     }
-    entry->m_oldElements.push_back(element);
-    entry->m_newElements.push_back(copy);
+    // The copy belongs to the entry alone, free of page and project.
+    entry->AddDetached(element, copy);
     entry->m_nTargetKind = EditHistoryEntry::TARGET_CANVAS_ELEMENTS;
     entry->m_pOwner = frame;
     frame->PushHistory(std::move(entry));

@@ -72,6 +72,7 @@ public:
     int m_nFlags = 0;
     int m_nWidth = 0, m_nHeight = 0;  // the layout box
     std::shared_ptr<void> m_cachedImage;  // QImage of the box, made on the Qt side
+    std::shared_ptr<void> m_scaledBlit;   // its visible part below 100 %, made on the Qt side
     bool m_bHasCachedZoom = false;
     float m_fCachedZoom = 0;
 };

@@ -7,6 +7,7 @@
 #include <QPolygonF>
 
 #include "gui/esgraphic.h"
+#include "gui/view/scaledblits.h"
 
 namespace {
 
@@ -201,10 +202,15 @@ void ESGraphic::Draw(QPainter& dc, const CGuiRect& dest, const CGuiRect& src, fl
     dc.save();
     dc.setRenderHint(QPainter::Antialiasing, false);
     dc.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Below 100 % each part is shrunk once and copied on later drawings.
+    if (!m_scaledBlits)
+        m_scaledBlits = std::make_shared<CScaledBlits>();
+    auto& scaled = *static_cast<CScaledBlits*>(m_scaledBlits.get());
+    size_t slot = 0;
     for (const Blit& blit : PlanDraw(dest, src, scale, m_captionImage != nullptr)) {
         const QImage* image = AsImage(blit.image == IMAGE_CAPTION ? m_captionImage : m_shapeImage);
         const CGuiRect& s = blit.source;
-        dc.drawImage(ToQRect(blit.target), *image, QRectF(s.left, s.top, s.Width(), s.Height()));
+        scaled.Draw(dc, slot++, *image, QRectF(s.left, s.top, s.Width(), s.Height()), ToQRect(blit.target));
     }
     dc.restore();
 }

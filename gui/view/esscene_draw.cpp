@@ -118,8 +118,8 @@ QPointF ShapePoint(const CGuiPoint& p, const CGuiRect& source, float scale, cons
 
 void ESScene::Draw(QPainter& dc, const CGuiRect& view, float scale, int flag)
 {
-    for (ESDepthOrder::Item* item = m_depthOrder.GetFirstItem(); item; item = m_depthOrder.GetNextSibling(item))
-        if (auto* object = static_cast<ESObject*>(ESDepthOrder::GetItemData(item)))
+    for (CVirtualTreeItem* item = m_depthOrder.GetFirstItem(); item; item = m_depthOrder.GetNextSibling(item))
+        if (auto* object = static_cast<ESObject*>(m_depthOrder.GetItemData(item)))
             object->Draw(dc, view, scale, flag);
     if (m_pSelected)
         m_pSelected->DrawSelectionFrame(dc, view, scale, flag);
@@ -128,8 +128,8 @@ void ESScene::Draw(QPainter& dc, const CGuiRect& view, float scale, int flag)
     if (m_pGrabbed) {
         m_pGrabbed->DrawGrabHandles(dc, view, scale, flag);
     } else {
-        for (ESDepthOrder::Item* item = m_handleTree.GetFirstItem(); item; item = m_handleTree.GetNextSibling(item))
-            if (auto* object = static_cast<ESObject*>(ESDepthOrder::GetItemData(item)))
+        for (CVirtualTreeItem* item = m_handleTree.GetFirstItem(); item; item = m_handleTree.GetNextSibling(item))
+            if (auto* object = static_cast<ESObject*>(m_handleTree.GetItemData(item)))
                 object->DrawGrabHandles(dc, view, scale, flag);
     }
     for (ESObject* object : m_marked)

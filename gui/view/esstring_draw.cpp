@@ -6,6 +6,7 @@
 
 #include "gui/esstring.h"
 #include "gui/view/canvasfonts.h"
+#include "gui/view/scaledblits.h"
 
 namespace {
 
@@ -108,9 +109,13 @@ void ESString::Draw(QPainter& dc, const CGuiRect& dest, const CGuiRect& src, flo
         m_cachedImage = RenderBox(*this);
     if (!m_cachedImage)
         return;
+    if (!m_scaledBlit)
+        m_scaledBlit = std::make_shared<CScaledBlits>();
     dc.save();
     dc.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    dc.drawImage(target, *static_cast<const QImage*>(m_cachedImage.get()),
-                 QRectF(src.left, src.top, src.Width(), src.Height()));
+    // Below 100 % the part is shrunk once and copied on later drawings.
+    static_cast<CScaledBlits*>(m_scaledBlit.get())
+        ->Draw(dc, 0, *static_cast<const QImage*>(m_cachedImage.get()),
+               QRectF(src.left, src.top, src.Width(), src.Height()), target);
     dc.restore();
 }

@@ -5,9 +5,11 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -110,16 +112,20 @@ public:
                     return;
                 if (!(p[0].revents & POLLIN))
                     continue;
+                // Busy from before the read until the answer is written, so that
+                // bytes in the server's hands are never out of sight.
+                m_busy = true;
                 char buf[512];
                 ssize_t n = read(m_master, buf, sizeof buf);
-                if (n <= 0)
-                    continue;
-                std::string out;
-                {
-                    std::lock_guard<std::mutex> lock(m_lock);
-                    out = answer(std::string_view(buf, size_t(n)));
+                if (n > 0) {
+                    std::string out;
+                    {
+                        std::lock_guard<std::mutex> lock(m_lock);
+                        out = answer(std::string_view(buf, size_t(n)));
+                    }
+                    WriteAll(m_master, out);
                 }
-                WriteAll(m_master, out);
+                m_busy = false;
             }
         });
     }
@@ -134,6 +140,17 @@ public:
                 close(fd), fd = -1;
     }
     std::mutex& Lock() { return m_lock; }
+    // While served: the server holds bytes it read and has not answered yet.
+    bool Busy() const { return m_busy.load(); }
+    // Nothing the program wrote waits for the server, the server holds
+    // nothing, and nothing it answered waits for the program to read it.
+    bool Quiet() const
+    {
+        int toServer = 0, toProgram = 0;
+        if (ioctl(m_master, FIONREAD, &toServer) != 0 || ioctl(m_slave, FIONREAD, &toProgram) != 0)
+            return true;
+        return toServer == 0 && toProgram == 0 && !Busy();
+    }
 
 private:
     void Close()
@@ -151,6 +168,7 @@ private:
     std::thread m_serving;
     int m_wake[2] = {-1, -1};
     std::mutex m_lock;
+    std::atomic<bool> m_busy{false};
 };
 
 }  // namespace zvtest

@@ -4,17 +4,14 @@
 // session of an AV-over-IP unit hooked ahead of it; the frame hands out the
 // port of the unit in work, so every session finds its own unit.
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
 
 #include <QCoreApplication>
 
-#include <atomic>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/mainfrm.h"
@@ -50,18 +47,12 @@ struct PtyUnit {
     ~PtyUnit() { pty.StopServing(); }
     void Serve()
     {
-        pty.Serve([this](std::string_view in) {
-            std::string out = mute ? std::string() : console.Feed(in);
-            served += out.size();  // counted before the bytes that caused it
-            fed += in.size();
-            return out;
-        });
+        pty.Serve([this](std::string_view in) { return mute ? std::string() : console.Feed(in); });
     }
     zvtest::PtyPair pty;
     zvsim::McConsoleSim console;
     zvsim::AvoipConfigUnit block;
     bool mute = false;
-    std::atomic<size_t> fed{0}, served{0};
 };
 
 class UsbUnitsFrame : public CMainFrame {
@@ -77,13 +68,7 @@ public:
     bool StartDeviceTimer(CSDevice* device, double seconds) override { return timers.Start(device, seconds); }
     void StopDeviceTimer(CSDevice* device) override { timers.Stop(device); }
     int GetTrafficLogLevel() const override { return 1; }
-    void AppendLog(const CString& text) override
-    {
-        log += text.ToUtf8();
-        const CString prefix = u"[ts] TX USB <<";
-        if (text.Left(prefix.GetLength()) == prefix)
-            txBytes += static_cast<size_t>(text.GetLength() - prefix.GetLength() - 2);
-    }
+    void AppendLog(const CString& text) override { log += text.ToUtf8(); }
     CString MakeLogTimestamp() override { return u"[ts] "; }
     void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
     int RunStepPrompt(const StepPromptRequest& request) override
@@ -100,12 +85,27 @@ public:
     CSDevice* current = nullptr;
     std::vector<std::string> prompts;
     std::string log;
-    size_t txBytes = 0;
 };
 
-// The device's waits pass at once, except while a unit's port is open: then a
-// short poll lasts until more bytes are queued for the program, a longer wait
-// until the unit has taken everything sent so far, each at most its period.
+// How long the test waits at most for a unit's line to fall quiet: only a
+// hung unit or program takes that long, however loaded the machine.
+constexpr int QUIET_TIMEOUT_MS = 10000;
+
+// Waits until the unit's line stays quiet over a few checks: the unit took and
+// answered all that was sent, and its answer left the line for the program's
+// receive queue (the checks bridge the watch thread's step from its read to
+// the queue). True when it did within the time-out.
+bool WaitQuiet(const PtyUnit& unit)
+{
+    int quiet = 0;
+    return zvtest::WaitFor([&] { return unit.pty.Quiet() ? ++quiet >= 3 : (quiet = 0, false); }, QUIET_TIMEOUT_MS);
+}
+
+// The device's waits pass at once, except while a unit's port is open: then
+// each lasts until the unit has answered all it was sent and the answer is in
+// the program's receive queue, whatever the wait's own period: the test's
+// clock moves only in Run, so what the program sees never depends on how fast
+// the unit's thread runs.
 class UnitWaits : public ScriptedDeviceUi {
 public:
     void Wait(int ms) override
@@ -115,18 +115,7 @@ public:
         const auto it = units.find(device);
         if (!device || !device->SerialThread || it == units.end())
             return;
-        PtyUnit& unit = *it->second;
-        const int queued = device->SerialThread->m_QueueRead.GetCount();
-        const size_t before = unit.fed.load();
-        zvtest::WaitFor(
-            [&] {
-                if (ms <= 10)
-                    return device->SerialThread->m_QueueRead.GetCount() > queued;
-                int unread = 0;
-                ioctl(unit.pty.Master(), FIONREAD, &unread);
-                return unread == 0 && unit.fed.load() > before;
-            },
-            ms);
+        WaitQuiet(*it->second);
     }
     UsbUnitsFrame* frame = nullptr;
     std::map<const CSDevice*, PtyUnit*> units;
@@ -223,51 +212,33 @@ struct ConfigEditorEndToEnd : ::testing::Test {
         for (size_t r = 0; r < outputs.size(); ++r)
             AddRow(true, static_cast<int>(r), outputs[r]);
     }
-    size_t Sum(std::atomic<size_t> PtyUnit::*field) const
-    {
-        size_t n = 0;
-        for (const auto& u : units)
-            n += (*u.*field).load();
-        return n;
-    }
     // Steps the poll timers; after each tick the unit in work takes what the
     // program wrote and every byte it answered goes to the device before
-    // virtual time moves on; posted steps of the dialog run in between.
+    // virtual time moves on (the line quiet and the receive queue empty);
+    // posted steps of the dialog run in between. No wall-clock limit decides
+    // what the program sees: the deadline only ends a hung run.
     void Run()
     {
         editor->OnStart();
-        size_t taken = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
         while (!editor->Idle() && std::chrono::steady_clock::now() < deadline) {
             host.Advance(20);
-            const auto settle = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-            int idle = 0;
             for (;;) {
                 CSDevice* device = frame->current;
-                if (!device || !device->SerialThread)
-                    break;
-                if (Sum(&PtyUnit::fed) >= frame->txBytes && taken >= Sum(&PtyUnit::served))
-                    break;
-                if (std::chrono::steady_clock::now() > settle)
+                const auto it = waits.units.find(device);
+                if (!device || !device->SerialThread || it == waits.units.end())
                     break;
                 std::vector<BYTE> bytes;
                 BYTE b = 0;
-                while (device->SerialThread && device->SerialThread->m_QueueRead.GetByte(b))
+                while (device->SerialThread->m_QueueRead.GetByte(b))
                     bytes.push_back(b);
-                if (bytes.empty()) {
-                    // The block write reads its answers itself: once nothing
-                    // waits on the unit's line for a while, every answer counts
-                    // as taken.
-                    int unread = 0;
-                    ioctl(frame->ports.count(device) ? waits.units[device]->pty.Slave() : -1, FIONREAD, &unread);
-                    if (unread == 0 && ++idle > 2000)
-                        taken = Sum(&PtyUnit::served);
-                    std::this_thread::yield();
+                if (!bytes.empty()) {
+                    device->OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
                     continue;
                 }
-                idle = 0;
-                taken += bytes.size();
-                device->OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
+                // Quiet with nothing queued: the unit has said all it will.
+                if (!WaitQuiet(*it->second) || device->SerialThread->m_QueueRead.GetCount() == 0)
+                    break;
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         }
@@ -292,9 +263,7 @@ std::vector<uint8_t> MainPayload(int id, const std::string& name, std::initializ
 
 }  // namespace
 
-// Disabled: passes alone, but in a full parallel run one of its four units has timed out since the
-// canvas took over the device poll timers; to be looked into.
-TEST_F(ConfigEditorEndToEnd, DISABLED_EveryUnitOfASmallSwitchIsSetOverUsb)
+TEST_F(ConfigEditorEndToEnd, EveryUnitOfASmallSwitchIsSetOverUsb)
 {
     Plan({{"Cam 1", 1, "192.168.001.061", "169.254.002.061"}, {"Cam 2", 2, "192.168.001.062", "169.254.002.062"}},
          {{"Screen 1", 3, "192.168.001.071", "169.254.002.071"}, {"Screen 2", 4, "192.168.001.072", "169.254.002.072"}});

@@ -17,6 +17,7 @@
 #include "gui/esstring.h"
 #include "gui/graphicelement.h"
 #include "gui/view/canvasfonts.h"
+#include "gui/view/scaledblits.h"
 #include "tests/support/widgetgrab.h"
 
 namespace {
@@ -328,6 +329,36 @@ TEST(Renderers, TextInkStaysInsideItsBox)
     ESString none(u"Hello", u"Arial", 16, 0, 0, 0, 255, 0, 0, 1.0, 0);
     const QImage empty = Page(60, 30, [&](QPainter& p) { none.Draw(p, {0, 0, 60, 30}, {0, 0, 60, 30}, 1.0f, 0); });
     EXPECT_TRUE(InkBox(empty).isEmpty());
+}
+
+TEST(Renderers, BelowFullSizeAPartIsShrunkOnceAndLooksAsTheStretchOfThe100Image)
+{
+    Shape s({{0, 0}, {40, 0}, {40, 40}, {0, 40}}, 0, 0x03);
+    s.body.m_nGradient = 3;
+    s.body.m_strCurrentFill2Color = u"0000FFFF";
+    auto g = s.Build(42, 42);
+    // At an odd place the zoomed target starts half-way into a pixel.
+    const CGuiRect dest{11, 11, 53, 53}, whole{0, 0, 42, 42};
+    const QImage drawn = Page(60, 60, [&](QPainter& p) { g->Draw(p, dest, whole, 0.5f, 0); }, "shrunk-50");
+    ASSERT_NE(g->m_shapeImage, nullptr);
+    ASSERT_NE(g->m_scaledBlits, nullptr);
+    const auto& copies = *static_cast<const CScaledBlits*>(g->m_scaledBlits.get());
+    const qint64 copy = copies.CopyKey(0);
+    EXPECT_NE(copy, 0);
+    const QImage stretched = Page(60, 60, [&](QPainter& p) {
+        p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+        p.drawImage(QRectF(5.5, 5.5, 21, 21), *static_cast<const QImage*>(g->m_shapeImage.get()), QRectF(0, 0, 42, 42));
+    });
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 60; ++x)
+            ASSERT_TRUE(Near(drawn.pixel(x, y), stretched.pixel(x, y), 2))
+                << x << "," << y << ": " << Describe(drawn.pixel(x, y)) << " / " << Describe(stretched.pixel(x, y));
+
+    // The same drawing copies the kept part; another place makes it anew.
+    Page(60, 60, [&](QPainter& p) { g->Draw(p, dest, whole, 0.5f, 0); });
+    EXPECT_EQ(copies.CopyKey(0), copy);
+    Page(60, 60, [&](QPainter& p) { g->Draw(p, {12, 12, 54, 54}, whole, 0.5f, 0); });
+    EXPECT_NE(copies.CopyKey(0), copy);
 }
 
 TEST(Renderers, TheTextImageIsLaidOutAt100AndStretched)

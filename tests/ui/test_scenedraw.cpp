@@ -57,15 +57,16 @@ TEST_F(SceneDraw, WithNothingGrabbedAndAnEmptyHandleTreeNoHandlesAreDrawn)
     EXPECT_TRUE(Blank(Paint()));
 }
 
-// Disabled: since render objects draw through their renderers these decorations come out blank on a
-// body-less element; to be looked into.
-TEST_F(SceneDraw, DISABLED_TheSelectionFrameHasCornerSquaresAndHalfTransparentEdges)
+// A handle square is the outline of a rectangle of side s at (x - h, y - h): a 1 px pen covers its
+// edges at both ends, so the outline spans s + 1 pixels and its inside stays clear.
+TEST_F(SceneDraw, TheSelectionFrameHasCornerSquaresAndHalfTransparentEdges)
 {
     ESObject* o = Placed(e1, {20, 20, 80, 60});
     o->Select();
     const QImage page = Paint();
     EXPECT_EQ(At(page, 19, 19), QColor(79, 255, 255));  // corner square of side 3 at (x - 1, y - 1)
-    EXPECT_EQ(At(page, 81, 61), QColor(79, 255, 255));
+    EXPECT_EQ(At(page, 82, 62), QColor(79, 255, 255));  // the far corner of the one at (80, 60)
+    EXPECT_EQ(qAlpha(page.pixel(81, 61)), 0);           // inside that square
     const QColor edge = At(page, 50, 20);
     EXPECT_EQ(edge.alpha(), 128);
     EXPECT_EQ(edge.green(), 255);
@@ -78,15 +79,13 @@ TEST_F(SceneDraw, DISABLED_TheSelectionFrameHasCornerSquaresAndHalfTransparentEd
     EXPECT_EQ(At(grabbed, 35, 20), QColor(255, 79, 255));  // grab handle edge, not the frame's
 }
 
-// Disabled: since render objects draw through their renderers these decorations come out blank on a
-// body-less element; to be looked into.
-TEST_F(SceneDraw, DISABLED_GrabHandlesSitOnCornersAndEdgeMiddlesInTheLockColourWhenLocked)
+TEST_F(SceneDraw, GrabHandlesSitOnCornersAndEdgeMiddlesInTheLockColourWhenLocked)
 {
     ESObject* o = Placed(e1, {20, 20, 80, 60});
     o->Grab();
     QImage page = Paint();
-    // Squares of side 5 at (x - 2, y - 2): corners and the middles (50, 20), (20, 40).
-    for (const QPoint& p : {QPoint(18, 18), QPoint(82, 62), QPoint(48, 18), QPoint(18, 38), QPoint(82, 38)}) {
+    // Squares of side 5 at (x - 2, y - 2): corners and the middles (50, 20), (20, 40), (80, 40).
+    for (const QPoint& p : {QPoint(18, 18), QPoint(83, 63), QPoint(48, 18), QPoint(18, 38), QPoint(82, 38)}) {
         SCOPED_TRACE(std::to_string(p.x()) + "," + std::to_string(p.y()));
         EXPECT_EQ(At(page, p.x(), p.y()), QColor(255, 79, 255));
     }

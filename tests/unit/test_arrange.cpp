@@ -471,3 +471,75 @@ TEST(ArrangeCopies, AnEntryWithoutCopiesHoldsNoChange)
     EXPECT_FALSE(MakeMovedCopies({}, &frame)->HoldsChange());
     EXPECT_FALSE(MakeOffsetCopies({}, {0, 0, 0, 0}, &frame)->HoldsChange());
 }
+
+namespace {
+
+// A frame that keeps what the designer records.
+class KeepingFrame : public GuiFrame {
+public:
+    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { entries.push_back(std::move(entry)); }
+    std::vector<std::unique_ptr<EditHistoryEntry>> entries;
+};
+
+}  // namespace
+
+TEST(ArrangeCopies, ACopyHoldingARenderObjectLeavesTheSceneBeforeItIsDeleted)
+{
+    Board b({{"E", 10, 200, 20, 20}});
+    ESScene& scene = b.project->m_scene;
+    const size_t before = scene.m_objects.size();
+    const std::vector<ESObject*> order = scene.DepthOrder();
+
+    // A copy whose body made its own render object, drawn in the scene, and
+    // a body-less copy holding one of its own.
+    CElement* shaped = b["E"]->Duplicate();
+    ASSERT_NE(shaped, nullptr);
+    shaped->RefreshRenderObjects();
+    ASSERT_NE(shaped->m_pRenderObject, nullptr);
+    shaped->m_pRenderObject->Activate(2);
+    CElement* plain = b["E"]->CreateSibling();
+    plain->SetRenderObject(b.project->CreateRenderObject(plain));
+    plain->m_pRenderObject->Activate(2);
+    ASSERT_EQ(scene.m_objects.size(), before + 2);
+    scene.PreviewPress(500, 500, nullptr, 0);  // hits nothing, but the pointer list names both copies
+    ASSERT_EQ(scene.m_pointerList.size(), order.size() + 2);
+
+    auto entry = std::make_unique<EditCopiesEntry>();
+    entry->Add(b["E"], shaped);
+    entry->Add(b["E"], plain);
+    entry.reset();
+    EXPECT_EQ(scene.m_objects.size(), before);
+    EXPECT_EQ(scene.DepthOrder(), order);
+    // The walks over the pointer list skip the gone objects (the sanitizer watches).
+    scene.PreviewRelease(500, 500, 0);
+    EXPECT_TRUE(scene.PreviewCancel());
+}
+
+TEST(ArrangeCopies, AReleasedDragRecordsACopyThatBelongsToTheEntryAlone)
+{
+    Board b({{"E", 10, 200, 20, 20}});
+    KeepingFrame frame;
+    ESScene& scene = b.project->m_scene;
+    const size_t before = scene.m_objects.size();
+    ESObject* grabbed = b["E"]->m_pRenderObject;
+    ASSERT_NE(grabbed, nullptr);
+    grabbed->Activate(2);
+    grabbed->Grab();
+    const int deltas[4] = {5, 6, 5, 6};
+    ASSERT_EQ(scene.EditPointerUp(deltas, &frame, 0, 0), 1);
+    ASSERT_EQ(frame.entries.size(), 1u);
+    const auto* entry = dynamic_cast<const EditCopiesEntry*>(frame.entries[0].get());
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->m_newElements.size(), 1u);
+    const auto* copy = static_cast<const CElement*>(entry->m_newElements[0]);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->m_rect, (CGuiRect{15, 206, 35, 226}));
+    EXPECT_EQ(copy->m_pProject, nullptr);
+    EXPECT_EQ(copy->m_pPage, nullptr);
+    EXPECT_EQ(copy->m_pRenderObject, nullptr);
+    EXPECT_EQ(scene.m_objects.size(), before);
+
+    // The history outlives the project: its copy is freed without touching it.
+    b.project.reset();
+    frame.entries.clear();
+}

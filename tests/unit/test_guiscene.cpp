@@ -351,14 +351,8 @@ namespace {
 
 class HistoryFrame : public GuiFrame {
 public:
+    // The entries own the copies they hold.
     void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { entries.push_back(std::move(entry)); }
-    ~HistoryFrame() override
-    {
-        // The entries never own their elements; the copies are the test's.
-        for (auto& entry : entries)
-            for (void* copy : entry->m_newElements)
-                delete static_cast<CElement*>(copy);
-    }
     std::vector<std::unique_ptr<EditHistoryEntry>> entries;
 };
 
