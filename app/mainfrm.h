@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QMainWindow>
 #include <QPointer>
+#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -605,6 +606,11 @@ public:
     {
         return m_session.m_selection.FindIpUnitByIp(address);
     }
+    // ---- the generated GUI's press dispatcher (gui/generated/guidispatch*.cpp) ----
+    // A press that scans or loads another GUI runs once the press has returned.
+    void PostGuiAction(std::function<void()> action) override { QTimer::singleShot(0, this, std::move(action)); }
+    void SelectController(CSDevice* device, int flag) override { m_session.m_selection.SelectController(device, flag); }
+    void OnReadStatus() override { m_session.m_waits.OnReadStatus(); }
     // ---- configuration tool and System Editor commands (app/mainfrm_configtool.cpp) ----
     // 247, 248, 249: the configuration tool in the remembered mode, mode 0
     // or mode 1; 247 and 248 scan anew when it ends with OK.

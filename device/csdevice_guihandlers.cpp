@@ -20,8 +20,3 @@ std::string CSDeviceGuiEvent::Line() const
     }
     return line;
 }
-
-void CSDevice::OnGuiPress(const CString& name, CDeviceProject* project)
-{
-    m_guiEvents.push_back({CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
-}

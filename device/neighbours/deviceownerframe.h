@@ -2,6 +2,7 @@
 // implements this; the device layer stays free of windows.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -440,6 +441,22 @@ public:
         (void)address;
         return nullptr;
     }
+
+    // ---- the generated GUI's press dispatcher (gui/generated/guidispatch*.cpp) ----
+    // The device-selection list for the settings and device-select keys to
+    // change; by default the one the frame shows.
+    virtual GuiDeviceSelectList* EditDeviceSelectList() { return const_cast<GuiDeviceSelectList*>(GetDeviceSelectList()); }
+    // Routing of all outputs output by output instead of through the controller.
+    virtual bool IsDirectSwitchMode() const { return false; }
+    // The frame's network scan and "Read Status" commands.
+    virtual void OnNetworkScan() {}
+    virtual void OnReadStatus() {}
+    // Makes the switcher the current controller and loads its GUI.
+    virtual void SelectController(CSDevice* device, int flag) { (void)device, (void)flag; }
+    // Runs the action once the current press has been handled (it may free
+    // the pressed device's GUI project); a frame without a message loop
+    // runs it at once.
+    virtual void PostGuiAction(std::function<void()> action) { action(); }
 
     // A device is about to delete its controller GUI project: a canvas that
     // shows it lets go of it first. A frame without a canvas has nothing to do.

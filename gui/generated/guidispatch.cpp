@@ -1,0 +1,234 @@
+// The press dispatcher of the generated GUIs: a press runs the settings and
+// device-select keys (with an owner frame), then the first device section
+// whose type test holds. Names match exactly; numbered keys take the number
+// after their prefix.
+#include <array>
+
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/neighbours/deviceownerframe.h"
+#include "gui/deviceproject.h"
+#include "gui/generated/guidispatch_internal.h"
+
+GuiPress::GuiPress(CSDevice& device, const CString& pressed, CDeviceProject* reporting)
+    : dev(device), f(device), name(pressed), project(reporting)
+{
+    if (dev.OwnerFrame && dev.OwnerFrame->IsDirectSwitchMode())
+        throughController = false;
+}
+
+void GuiPress::Write(const CString& element, const char16_t* property, const CString& value) const
+{
+    WriteOn(project, u"Main_Page", u"", element, property, value);
+}
+
+void GuiPress::WriteOn(CDeviceProject* target, const char16_t* page, const char16_t* subPage, const CString& element,
+                       const char16_t* property, const CString& value) const
+{
+    if (target)
+        target->SetElementProperty(0, page, subPage, u"", element, property, value);
+}
+
+void GuiPress::GoTo(const char16_t* page, const char16_t* subPage) const
+{
+    if (project)
+        project->GoToPage(page, subPage, u"");
+}
+
+bool GuiPress::Family(const char16_t* prefix, int& n) const
+{
+    const CString head(prefix);
+    if (name.GetLength() < head.GetLength() || !CompareExact(name.Left(head.GetLength()), head))
+        return false;
+    n = ParseLeadingInt(name.Mid(head.GetLength()));
+    return true;
+}
+
+namespace {
+
+// The fields keep their new values either way; the log tells a command went nowhere.
+void LogUnsent(CSDevice& dev, const CString& text)
+{
+    if (!dev.OwnerFrame)
+        return;
+    CString line = text;
+    line.Remove(u'\r');
+    line.Remove(u'\n');
+    dev.OwnerFrame->LogTimed(u"GUI command not sent: " + line);
+}
+
+}  // namespace
+
+void GuiPress::Send(const CString& text) const
+{
+    if (dev.SendCommand(text) == 0)
+        LogUnsent(dev, text);
+}
+
+void GuiPress::Refresh() const
+{
+    ++dev.GuiPressRefreshes;
+    dev.RefreshGui();
+}
+
+void GuiPress::Repaint() const { dev.RepaintFrame(); }
+
+bool RunFirstKey(GuiPress& p, std::initializer_list<GuiKey> keys)
+{
+    for (const GuiKey& key : keys) {
+        int n = 0;
+        if (key.family ? p.Family(key.name, n) : CompareExact(p.name, key.name)) {
+            key.handler(p, n);
+            return true;
+        }
+    }
+    return false;
+}
+
+int CSDevice::SendSwitchCommand(int input, int output)
+{
+    if (DeviceType == 45) {
+        if (input < 1 || output < 1 || input > static_cast<int>(Inputs.size()) ||
+            output > static_cast<int>(Outputs.size()) || !Inputs[input - 1] || !Outputs[output - 1])
+            return 0;
+        Outputs[output - 1]->Input = Inputs[input - 1]->Input;
+        // The decoder's own switch goes through the AV-over-IP switcher path.
+        return 1;
+    }
+    const CString text = CString::Formatted(u"SPO%02dSI%02d\r\n", output, input);
+    const int sent = SendCommand(text);
+    if (sent == 0)
+        LogUnsent(*this, text);
+    return sent;
+}
+
+namespace {
+
+// ---- settings and device-select keys ----
+
+void RefreshSettings(GuiPress& p)
+{
+    p.dev.RefreshDeviceSelectPage(p.project);
+    p.Refresh();
+}
+
+// True when the name was one of the group's keys (the press then ends).
+bool PressSettingsKeys(GuiPress& p)
+{
+    CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
+    GuiDeviceSelectList* list = frame->EditDeviceSelectList();
+    const CString& name = p.name;
+    if (CompareExact(name, u"Main_Settings_Button")) {
+        if (list)
+            list->SettingsGroupOpen = list->SettingsGroupOpen == 0 ? 1 : 0;
+        RefreshSettings(p);
+        return true;
+    }
+    if (CompareExact(name, u"Settings_Close")) {
+        if (list)
+            list->SettingsGroupOpen = 0;
+        RefreshSettings(p);
+        return true;
+    }
+    if (CompareExact(name, u"Settings_Scan")) {
+        // The scan may rebuild the project and free this device: it runs
+        // once the press has returned.
+        frame->PostGuiAction([frame] { frame->OnNetworkScan(); });
+        return true;
+    }
+    if (CompareExact(name, u"Settings_Status_OnOff")) {
+        frame->OnReadStatus();
+        RefreshSettings(p);
+        return true;
+    }
+    for (int k = 1; k <= GuiDeviceSelectList::PER_PAGE; ++k) {
+        if (!CompareExact(name, CString::Formatted(u"EUM_Select_Device%d", k)))
+            continue;
+        if (!list)
+            return true;
+        const int i = list->Page * GuiDeviceSelectList::PER_PAGE + (k - 1);
+        if (i < 0 || i >= list->Count || i >= GuiDeviceSelectList::SLOTS || !list->Slots[i])
+            return true;
+        list->Index = i;
+        CSDevice* picked = list->Slots[i];
+        const int type = picked->DeviceType;
+        // Loading the picked GUI may free the pressed project: after the press.
+        if (type == 45 || type == 43 || type == 44)
+            frame->PostGuiAction([frame, picked] { frame->SelectController(picked, 0); });
+        else
+            frame->PostGuiAction([frame, picked] { frame->OpenDeviceGui(picked, 0); });
+        return true;
+    }
+    for (int n = 1; n <= 4; ++n) {
+        if (!CompareExact(name, CString::Formatted(u"Device_Select_Page%d", n)))
+            continue;
+        if (list)
+            list->Page = n - 1;
+        RefreshSettings(p);
+        return true;
+    }
+    return CompareExact(name, u"Block_Settings_Button");
+}
+
+bool IsControllerMatrix(const CSDevice& d)
+{
+    return d.DeviceType == 34 || d.DeviceType == 45 ||
+           (d.DeviceType == 32 && static_cast<unsigned>(d.MainVersionNumber) < 20000u);
+}
+bool IsControlBox(const CSDevice& d)
+{
+    return d.DeviceType == 32 && static_cast<unsigned>(d.MainVersionNumber) >= 20000u;
+}
+bool IsOneOf(int type, std::initializer_list<int> codes)
+{
+    for (int c : codes)
+        if (c == type)
+            return true;
+    return false;
+}
+
+struct Section {
+    bool (*test)(const CSDevice& d);
+    void (*run)(GuiPress& p);  // null: the section adds no keys yet
+};
+
+// The device sections in the order their tests are tried.
+const std::array<Section, 17> kSections = {{
+    {IsControllerMatrix, PressControllerMatrix},
+    {IsControlBox, PressControlBox},
+    {[](const CSDevice& d) { return d.DeviceType == 43; }, nullptr},
+    {[](const CSDevice& d) { return d.DeviceType == 44; }, nullptr},
+    {[](const CSDevice& d) { return IsOneOf(d.DeviceType, {2, 33, 1, 8, 7, 6, 5}); }, PressPlainMatrix},
+    {[](const CSDevice& d) { return d.DeviceType == 13 || d.DeviceType == 12; }, PressAvMatrix},
+    {[](const CSDevice& d) { return d.DeviceType == 4; }, nullptr},
+    {[](const CSDevice& d) { return d.DeviceType == 3; }, nullptr},
+    {[](const CSDevice& d) { return d.DeviceType == 30; }, nullptr},
+    {[](const CSDevice& d) { return d.DeviceType == 29; }, nullptr},
+    {[](const CSDevice& d) { return d.DeviceType == 28 || d.DeviceType == 31; }, nullptr},
+    {[](const CSDevice& d) { return d.DeviceType == 11; }, PressOrbMatrix},
+    {[](const CSDevice& d) { return d.DeviceType == 46; }, nullptr},
+    {[](const CSDevice& d) { return d.DeviceType == 47; }, PressPtzCamera},
+    {[](const CSDevice& d) { return d.DeviceType >= 17 && d.DeviceType <= 27; }, nullptr},
+    {[](const CSDevice& d) { return d.DeviceType == 16 || d.DeviceType == 15; }, PressDistributionAmp},
+    {[](const CSDevice& d) { return d.DeviceType == 10 || d.DeviceType == 9; }, PressDspMatrix},
+}};
+
+}  // namespace
+
+void CSDevice::OnGuiPress(const CString& name, CDeviceProject* project)
+{
+    m_guiEvents.push_back({CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
+    if (!project)
+        return;
+    GuiPress press(*this, name, project);
+    if (OwnerFrame && PressSettingsKeys(press))
+        return;
+    for (const Section& section : kSections) {
+        if (!section.test(*this))
+            continue;
+        if (section.run)
+            section.run(press);
+        return;
+    }
+}

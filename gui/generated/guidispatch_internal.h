@@ -1,0 +1,78 @@
+// The press dispatcher's shared pieces: the state of one press, the key
+// tables the sections are made of, and the sections themselves.
+#pragma once
+
+#include <initializer_list>
+
+#include "device/csdevice.h"
+#include "device/guifields.h"
+#include "platform/cstring.h"
+
+class CDeviceProject;
+
+// One press: the device, its field names, the pressed name and project, and
+// the few values the sections share. Nothing outlives the call.
+struct GuiPress {
+    GuiPress(CSDevice& device, const CString& pressed, CDeviceProject* reporting);
+
+    CSDevice& dev;
+    GuiFields f;
+    CString name;
+    CDeviceProject* project;
+    // Cleared when the frame switches output by output (DirectSwitchMode).
+    bool throughController = true;
+    // Set by the handlers whose result the section's closing step shows.
+    bool changed = false;
+    // Set when an index was out of range: the press ends without the closing step.
+    bool ended = false;
+
+    // "Main_Page", no sub-pages, on the reporting project.
+    void Write(const CString& element, const char16_t* property, const CString& value) const;
+    void WriteOn(CDeviceProject* target, const char16_t* page, const char16_t* subPage, const CString& element,
+                 const char16_t* property, const CString& value) const;
+    void GoTo(const char16_t* page, const char16_t* subPage) const;
+    // The number after `prefix` when the name starts with it (-1 for an
+    // empty rest or one without a leading digit); false when it does not.
+    bool Family(const char16_t* prefix, int& n) const;
+    void Send(const CString& text) const;
+    void Refresh() const;
+    void Repaint() const;
+};
+
+// A section's keys: an exact name, or a prefix followed by a number; the
+// handler gets that number (0 for exact names). The first key that matches
+// runs and the rest of the table is not tried.
+struct GuiKey {
+    const char16_t* name;
+    bool family;
+    void (*handler)(GuiPress& p, int n);
+};
+// True when a key matched.
+bool RunFirstKey(GuiPress& p, std::initializer_list<GuiKey> keys);
+
+// Sections, in the dispatcher's order of type tests.
+void PressControllerMatrix(GuiPress& p);
+void PressPlainMatrix(GuiPress& p);
+void PressAvMatrix(GuiPress& p);
+void PressOrbMatrix(GuiPress& p);
+void PressDistributionAmp(GuiPress& p);
+void PressDspMatrix(GuiPress& p);
+void PressPtzCamera(GuiPress& p);
+void PressControlBox(GuiPress& p);
+
+// ---- shared families ----
+// The presets-page keys; `avMatrix` picks the audio/video matrices' column.
+// True when one matched.
+bool PressPresetKeys(GuiPress& p, bool avMatrix);
+// The camera keys in their plain text form ("_ZV%dCAM" code "_\r");
+// `arrowSpeed` "09" or "03". True when one matched.
+struct CameraForm {
+    const char16_t* arrowSpeed = u"09";
+    const char16_t* prefix = u"";   // "SC:" on the control box
+    bool visca = false;             // the box's VISCA byte form
+    bool popupsByCamAmp = true;     // popup keys only while bit 0 of CamAmpControl is set
+    bool marksControlUsed = false;  // camera command keys set GuiControlUsed
+};
+bool PressCameraKeys(GuiPress& p, const CameraForm& form);
+// The audio settings keys; true when one matched.
+bool PressAudioSettingsKeys(GuiPress& p);
