@@ -1187,9 +1187,6 @@ public:
     void SendTextToUnit(CSDevice& unit, const CString& text);
     void SendBytesToUnit(CSDevice& unit, const BYTE* data, int length);
     virtual void OnGuiPress(const CString& name, CDeviceProject* project);
-    // Routes input to output (both 1-based): for type 45 within the tables,
-    // else "SPO%02dSI%02d\r\n" (gui/generated/guidispatch.cpp).
-    int SendSwitchCommand(int input, int output);
     // How often the press dispatcher asked for RefreshGui (read by tests).
     int GuiPressRefreshes = 0;
     virtual void OnGuiRelease(const CString& name, CDeviceProject* project);

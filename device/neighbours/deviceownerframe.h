@@ -443,9 +443,6 @@ public:
     }
 
     // ---- the generated GUI's press dispatcher (gui/generated/guidispatch*.cpp) ----
-    // The device-selection list for the settings and device-select keys to
-    // change; by default the one the frame shows.
-    virtual GuiDeviceSelectList* EditDeviceSelectList() { return const_cast<GuiDeviceSelectList*>(GetDeviceSelectList()); }
     // Routing of all outputs output by output instead of through the controller.
     virtual bool IsDirectSwitchMode() const { return false; }
     // The frame's network scan and "Read Status" commands.

@@ -86,23 +86,6 @@ bool RunFirstKey(GuiPress& p, std::initializer_list<GuiKey> keys)
     return false;
 }
 
-int CSDevice::SendSwitchCommand(int input, int output)
-{
-    if (DeviceType == 45) {
-        if (input < 1 || output < 1 || input > static_cast<int>(Inputs.size()) ||
-            output > static_cast<int>(Outputs.size()) || !Inputs[input - 1] || !Outputs[output - 1])
-            return 0;
-        Outputs[output - 1]->Input = Inputs[input - 1]->Input;
-        // The decoder's own switch goes through the AV-over-IP switcher path.
-        return 1;
-    }
-    const CString text = CString::Formatted(u"SPO%02dSI%02d\r\n", output, input);
-    const int sent = SendCommand(text);
-    if (sent == 0)
-        LogUnsent(*this, text);
-    return sent;
-}
-
 namespace {
 
 // ---- settings and device-select keys ----
@@ -117,17 +100,17 @@ void RefreshSettings(GuiPress& p)
 bool PressSettingsKeys(GuiPress& p)
 {
     CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
-    GuiDeviceSelectList* list = frame->EditDeviceSelectList();
+    CDeviceSelectList* list = frame->GetDeviceSelectList();
     const CString& name = p.name;
     if (CompareExact(name, u"Main_Settings_Button")) {
         if (list)
-            list->SettingsGroupOpen = list->SettingsGroupOpen == 0 ? 1 : 0;
+            list->SettingsPageOpen = list->SettingsPageOpen == 0 ? 1 : 0;
         RefreshSettings(p);
         return true;
     }
     if (CompareExact(name, u"Settings_Close")) {
         if (list)
-            list->SettingsGroupOpen = 0;
+            list->SettingsPageOpen = 0;
         RefreshSettings(p);
         return true;
     }
@@ -142,16 +125,16 @@ bool PressSettingsKeys(GuiPress& p)
         RefreshSettings(p);
         return true;
     }
-    for (int k = 1; k <= GuiDeviceSelectList::PER_PAGE; ++k) {
+    for (int k = 1; k <= CDeviceSelectList::PER_PAGE; ++k) {
         if (!CompareExact(name, CString::Formatted(u"EUM_Select_Device%d", k)))
             continue;
         if (!list)
             return true;
-        const int i = list->Page * GuiDeviceSelectList::PER_PAGE + (k - 1);
-        if (i < 0 || i >= list->Count || i >= GuiDeviceSelectList::SLOTS || !list->Slots[i])
+        const int i = list->DeviceSelectPage * CDeviceSelectList::PER_PAGE + (k - 1);
+        if (i < 0 || i >= list->DeviceSelectCount || i >= CDeviceSelectList::SLOT_COUNT || !list->Devices[i])
             return true;
-        list->Index = i;
-        CSDevice* picked = list->Slots[i];
+        list->DeviceSelectIndex = i;
+        CSDevice* picked = list->Devices[i];
         const int type = picked->DeviceType;
         // Loading the picked GUI may free the pressed project: after the press.
         if (type == 45 || type == 43 || type == 44)
@@ -164,7 +147,7 @@ bool PressSettingsKeys(GuiPress& p)
         if (!CompareExact(name, CString::Formatted(u"Device_Select_Page%d", n)))
             continue;
         if (list)
-            list->Page = n - 1;
+            list->DeviceSelectPage = n - 1;
         RefreshSettings(p);
         return true;
     }

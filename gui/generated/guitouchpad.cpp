@@ -157,8 +157,15 @@ void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProje
 
 bool CSDevice::SendSwitchCommand(int input, int output)
 {
-    if (DeviceType != 45)
-        return SendCommand(CString::Formatted(u"SPO%02dSI%02d\r\n", output, input)) == 1;
+    if (DeviceType != 45) {
+        const CString text = CString::Formatted(u"SPO%02dSI%02d\r\n", output, input);
+        if (SendCommand(text) == 1)
+            return true;
+        // A route no link took is said in the log, not shown as switched.
+        if (OwnerFrame)
+            OwnerFrame->LogTimed(u"GUI command not sent: SPO" + CString::Formatted(u"%02dSI%02d", output, input));
+        return false;
+    }
     IODeviceInfo* in = GuiRow(Inputs, input);
     IODeviceInfo* out = GuiRow(Outputs, output);
     if (!in || !out)

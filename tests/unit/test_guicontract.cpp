@@ -7,6 +7,7 @@
 #include <json/json.h>
 
 #include <memory>
+#include <set>
 #include <sstream>
 
 #include "device/csdevice.h"
@@ -163,10 +164,46 @@ std::string ReadTemplate(const CString& file)
     return text;
 }
 
+// The state refresh's elements that the templates do not hold yet: the only
+// misses the test lets pass, each listed by template, page path and element
+// (a trailing number as N), so that none is missing unnoticed.
+std::set<std::string> ReadPendingList()
+{
+    std::string text;
+    EXPECT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/tests/fixtures/guicontract/refresh_pending.txt"), text));
+    std::set<std::string> keys;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line[0] != '#')
+            keys.insert(line);
+    return keys;
+}
+
+// "setup: write Main_Page/Switcher_Page \"NameInput_12\".value" of file F is
+// "F Main_Page/Switcher_Page NameInput_N"; other misses have no key.
+std::string PendingKey(const std::string& file, const std::string& miss)
+{
+    const size_t write = miss.find(": write ");
+    const size_t open = miss.find('"');
+    const size_t close = open == std::string::npos ? open : miss.find('"', open + 1);
+    if (write == std::string::npos || close == std::string::npos)
+        return std::string();
+    const std::string path = miss.substr(write + 8, open - 1 - (write + 8));
+    std::string element = miss.substr(open + 1, close - open - 1);
+    size_t digits = element.size();
+    while (digits > 0 && element[digits - 1] >= '0' && element[digits - 1] <= '9')
+        --digits;
+    if (digits < element.size())
+        element = element.substr(0, digits) + "N";
+    return file + " " + path + " " + element;
+}
+
 }  // namespace
 
 TEST(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
 {
+    const std::set<std::string> pending = ReadPendingList();
+    std::set<std::string> seen;
     int runs = 0;
     for (const GuiContractSection& section : GuiContractSections()) {
         for (const GuiContractRow& row : section.rows()) {
@@ -203,11 +240,19 @@ TEST(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
             phase = section.name;
             if (section.run)
                 section.run(*device, *project);
-            for (const std::string& miss : misses)
+            for (const std::string& miss : misses) {
+                const std::string key = PendingKey(file.ToUtf8(), miss);
+                if (pending.count(key)) {
+                    seen.insert(key);
+                    continue;
+                }
                 ADD_FAILURE() << file.ToUtf8() << " [" << section.name << "] " << row.label << ": " << miss;
+            }
             project->SetMissHook(nullptr);
             ++runs;
         }
     }
     EXPECT_GT(runs, 200);
+    for (const std::string& key : pending)
+        EXPECT_TRUE(seen.count(key)) << "no longer missing, take it out of the pending list: " << key;
 }

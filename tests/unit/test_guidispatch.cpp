@@ -178,29 +178,29 @@ TEST(GuiDispatch, SettingsKeysWorkOnTheFrameList)
     for (int i = 0; i < 24; ++i) {
         slots[i].DeviceName = CString::Formatted(u"dev%d", i);
         slots[i].DeviceType = i == 23 ? 43 : 17;
-        f.frame.selectList.Slots[i] = &slots[i];
+        f.frame.selectList.Devices[i] = &slots[i];
     }
-    f.frame.selectList.Count = 24;
-    GuiDeviceSelectList& list = f.frame.selectList;
+    f.frame.selectList.DeviceSelectCount = 24;
+    CDeviceSelectList& list = f.frame.selectList;
 
     f.Press(u"Main_Settings_Button");
-    EXPECT_EQ(list.SettingsGroupOpen, 1);
+    EXPECT_EQ(list.SettingsPageOpen, 1);
     f.Press(u"Main_Settings_Button");
-    EXPECT_EQ(list.SettingsGroupOpen, 0);
+    EXPECT_EQ(list.SettingsPageOpen, 0);
     EXPECT_EQ(f.device.GuiPressRefreshes, 2);
 
     f.Press(u"Device_Select_Page4");
-    EXPECT_EQ(list.Page, 3);
+    EXPECT_EQ(list.DeviceSelectPage, 3);
     f.Press(u"EUM_Select_Device6");  // entry 23: a switcher system
     f.Press(u"Device_Select_Page1");
     f.Press(u"EUM_Select_Device2");  // entry 1
     EXPECT_TRUE(f.frame.calls.empty());  // nothing runs inside the press
     f.frame.RunQueued();
     EXPECT_EQ(f.frame.calls, (Lines{"controller dev23", "open dev1"}));
-    EXPECT_EQ(list.Index, 1);
+    EXPECT_EQ(list.DeviceSelectIndex, 1);
 
-    list.Count = 20;
-    list.Page = 3;
+    list.DeviceSelectCount = 20;
+    list.DeviceSelectPage = 3;
     f.Press(u"EUM_Select_Device6");
     f.frame.RunQueued();
     EXPECT_EQ(f.frame.calls.size(), 2u);

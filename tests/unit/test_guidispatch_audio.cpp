@@ -2,6 +2,8 @@
 // sections: the audio settings keys, type 11, the amplifiers and 10/9.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -283,7 +285,8 @@ TEST(GuiDispatchAudio, DistributionAmplifier)
         EXPECT_EQ(fields.Out_Input[k], 2);
     Lines visible;
     for (const std::string& w : f.project.writes)
-        if (w.rfind("Switcher_Page|Select", 0) == 0 && w.substr(w.size() - 1) == "1")
+        if (w.rfind("Switcher_Page|Select", 0) == 0 && w.substr(w.size() - 1) == "1" &&
+            std::find(visible.begin(), visible.end(), w) == visible.end())  // the section's and the refresh's
             visible.push_back(w);
     EXPECT_EQ(visible, (Lines{"Switcher_Page|SelectInput_2|visible|1", "Switcher_Page|SelectOutput_3|visible|1"}));
     f.Press(u"PassThru_Button");

@@ -26,6 +26,18 @@
 
 namespace {
 
+// A write of the device-selection page (its element names).
+bool IsSelectPageWrite(const std::string& write)
+{
+    static const char* const names[] = {"|EUM_Select_Device",   "|Device_Select_Page",    "|Selected_Device_Text|",
+                                        "|Settings_Status_OnOff|", "|Main_Settings_Button|", "|Select_Settings_Group|",
+                                        "|Read_Status_Image|"};
+    for (const char* n : names)
+        if (write.rfind(n, 0) == 0)
+            return true;
+    return false;
+}
+
 // Records every named write ("sub-page|element|property=value", the
 // sub-page empty on "Main_Page" itself) and lets it through.
 class RecordingProject : public CDeviceProject {
@@ -167,7 +179,16 @@ TEST(GuiSetup, TheTitleOfEveryType)
         FillSwitcherTables(run.device, c.inputs, c.outputs);
         run.Run();
         EXPECT_EQ(run.Value(u"Title_Text"), c.title) << "type " << c.type << " fw " << c.firmware;
-        EXPECT_EQ(run.project->writes.back().substr(0, 12), "|Title_Text|") << "type " << c.type;
+        // The title is written in the closing steps: after it come only the
+        // device-selection page's elements.
+        const auto& writes = run.project->writes;
+        size_t last = writes.size();
+        for (size_t i = 0; i < writes.size(); ++i)
+            if (writes[i].rfind("|Title_Text|", 0) == 0)
+                last = i;
+        ASSERT_LT(last, writes.size()) << "type " << c.type;
+        for (size_t i = last + 1; i < writes.size(); ++i)
+            EXPECT_TRUE(IsSelectPageWrite(writes[i])) << "type " << c.type << ": " << writes[i];
     }
 }
 
@@ -334,7 +355,9 @@ TEST(GuiSetup, ListValuesAndSliderRanges)
         for (const std::string& w : project.writes) {
             const std::string write = w.substr(w.find('|') + 1);  // "element|property=value"
             const std::string element = write.substr(0, write.find('|'));
-            if (element.find("_List") != std::string::npos || element.find("_Slider") != std::string::npos)
+            // The four the set-up ranges (the state refresh writes other lists and sliders).
+            if (element == "Inputs_List" || element == "Outputs_List" || element == "Inputs_Slider" ||
+                element == "Outputs_Slider")
                 writes.push_back(write);
         }
         EXPECT_EQ(writes, c.writes) << "type " << c.type << " fw " << c.firmware;
