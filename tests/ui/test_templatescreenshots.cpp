@@ -102,9 +102,10 @@ TEST(TemplateScreenshots, EveryTemplateAfterSetupWithAFilledSystem)
         // The page starts at (2, 2): the dark title bar, lighter ink of the title inside it.
         const QRgb bar = shot.pixel(8, 10);
         EXPECT_LT(qRed(bar) + qGreen(bar) + qBlue(bar), 120) << file.ToUtf8();
+        // Left of the device-selection button and status mark at the bar's right end.
         int ink = 0;
         for (int y = 12; y < 60; ++y)
-            for (int x = 100; x < 924; ++x)
+            for (int x = 100; x < 600; ++x)
                 ink += qRed(shot.pixel(x, y)) > 160;
         EXPECT_EQ(ink > 50, type != 9 && type != 15 && type != 16) << file.ToUtf8();
     }
