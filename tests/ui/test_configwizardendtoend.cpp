@@ -126,6 +126,10 @@ private:
     zvtest::PtyPair& m_pty;
 };
 
+// How long the test waits at most for the unit's line to fall quiet: only a
+// hung unit or program takes that long, however loaded the machine.
+constexpr int QUIET_TIMEOUT_MS = 10000;
+
 // The device's waits. Inside a block exchange a wait lasts until what it
 // waits for happened (at most its own period): a short poll until more
 // bytes are queued, a longer one until the unit took every byte sent so far.
@@ -139,16 +143,24 @@ public:
         if (!device || !device->SerialThread || !device->BlockExchangeActive || Silent())
             return;
         const int queued = device->SerialThread->m_QueueRead.GetCount();
+        // Until what the wait is for happened, or the line fell quiet (the
+        // unit has nothing more to say): never bounded by the wait's own
+        // period, so a loaded machine does not change what the program sees.
+        int quiet = 0;
         zvtest::WaitFor(
             [&] {
-                if (ms <= 10)
-                    return device->SerialThread->m_QueueRead.GetCount() > queued;
-                int unread = 0;
-                ioctl(pty->Master(), FIONREAD, &unread);
-                std::lock_guard<std::mutex> lock(pty->Lock());
-                return unread == 0 && bench->fed.load() > lastFed;
+                if (ms <= 10 && device->SerialThread->m_QueueRead.GetCount() > queued)
+                    return true;
+                if (ms > 10) {
+                    int unread = 0;
+                    ioctl(pty->Master(), FIONREAD, &unread);
+                    std::lock_guard<std::mutex> lock(pty->Lock());
+                    if (unread == 0 && bench->fed.load() > lastFed)
+                        return true;
+                }
+                return pty->Quiet() ? ++quiet >= 3 : (quiet = 0, false);
             },
-            ms);
+            QUIET_TIMEOUT_MS);
         lastFed = bench->fed.load();
     }
     bool Silent()
@@ -273,7 +285,8 @@ struct ConfigWizardEndToEnd : ::testing::Test {
     void Run()
     {
         tool->OnStart();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        // Only ends a hung run: what the program sees never depends on it.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(100);
         while (tool->IsProcedureRunning() && std::chrono::steady_clock::now() < deadline) {
             QCoreApplication::processEvents(QEventLoop::AllEvents);
             host.Advance(20);
@@ -285,9 +298,11 @@ struct ConfigWizardEndToEnd : ::testing::Test {
     void Settle(std::chrono::steady_clock::time_point deadline)
     {
         CSDevice* d = frame.current;
-        // Answers lost with a port the unit closed are never owed: the wait
-        // is bounded, then the counts start afresh.
-        const auto bound = std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(500));
+        // Answers lost with a port the unit closed are never owed: once the
+        // line stays quiet with nothing queued, the counts start afresh.
+        const auto bound =
+            std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(QUIET_TIMEOUT_MS));
+        int quiet = 0;
         while ((bench->textFed.load() < frame.txBytes - txBase || taken < bench->loopServed.load()) &&
                std::chrono::steady_clock::now() < bound) {
             std::vector<BYTE> bytes;
@@ -295,9 +310,18 @@ struct ConfigWizardEndToEnd : ::testing::Test {
             while (d && d->SerialThread && d->SerialThread->m_QueueRead.GetByte(b))
                 bytes.push_back(b);
             if (bytes.empty()) {
-                std::this_thread::yield();
+                const bool queueEmpty = !d || !d->SerialThread || d->SerialThread->m_QueueRead.GetCount() == 0;
+                if (pty.Quiet() && queueEmpty ? ++quiet >= 3 : (quiet = 0, false))
+                    break;
+                // Quiet checks a millisecond apart bridge the reader thread's
+                // step from its read to the queue.
+                if (quiet > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                else
+                    std::this_thread::yield();
                 continue;
             }
+            quiet = 0;
             taken += bytes.size();
             d->OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
         }
