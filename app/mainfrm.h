@@ -609,6 +609,17 @@ public:
     // ---- the generated GUI's press dispatcher (gui/generated/guidispatch*.cpp) ----
     // A press that scans or loads another GUI runs once the press has returned.
     void PostGuiAction(std::function<void()> action) override { QTimer::singleShot(0, this, std::move(action)); }
+    int GetPreviewCapturesRunning() const override { return m_session.m_scan.m_nPreviewCaptureFlag; }
+    // After the refresh that asked for it has returned, and only while the
+    // device is still the one whose GUI is shown (a deleted device is
+    // forgotten there first).
+    void RequestTemplateReload(CSDevice* device) override
+    {
+        QTimer::singleShot(0, this, [this, device] {
+            if (device && device == m_session.m_scan.m_pGuiDevice)
+                m_wndCanvas.LoadDeviceTemplate(device);
+        });
+    }
     void SelectController(CSDevice* device, int flag) override { m_session.m_selection.SelectController(device, flag); }
     void OnReadStatus() override { m_session.m_waits.OnReadStatus(); }
     // ---- configuration tool and System Editor commands (app/mainfrm_configtool.cpp) ----

@@ -28,6 +28,7 @@
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
 
 namespace {
 
@@ -454,4 +455,25 @@ TEST_F(CanvasTemplate, SelectingASwitcherShowsOneRowPerInputAndOutputWithItsName
     EXPECT_EQ(value(u"SwitchOutput_1"), u"2");
     EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
     EXPECT_TRUE(Canvas().IsPreviewMode());
+}
+
+// A refresh that changed the template variant has the template loaded again
+// once it returned, for the device still shown; a device deleted before then
+// is left alone.
+TEST_F(CanvasTemplate, AReloadAskedForDuringARefreshRunsAfterItAndOnlyForTheShownDevice)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    frame->OpenDeviceGui(d, 1);
+    CDeviceProject* first = d->Project;
+    ASSERT_NE(first, nullptr);
+    frame->RequestTemplateReload(d);
+    EXPECT_EQ(d->Project, first);  // not inside the refresh that asked
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return d->Project != first; }));
+    EXPECT_EQ(Canvas().m_pProject, d->Project);
+    EXPECT_TRUE(Canvas().IsPreviewMode());
+
+    frame->RequestTemplateReload(d);
+    RemoveDevice(d);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(Canvas().m_pProject, nullptr);
 }
