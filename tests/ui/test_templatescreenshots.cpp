@@ -133,3 +133,56 @@ TEST(TemplateScreenshots, EveryTemplateAfterSetupWithAFilledSystem)
             ink += qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) > 200;
     EXPECT_GT(ink, 20);
 }
+
+// The 4K switcher systems in each template variant, with a wall of 2x2 at
+// output 3: the title in its bar and the rows below it.
+TEST(TemplateScreenshots, The4kSwitcherVariantsAfterSetup)
+{
+    struct Variant {
+        int type;
+        int spec;
+    } variants[] = {{43, 0}, {43, 1}, {43, 2}, {43, 4}, {44, 0}, {44, 1}, {44, 2}, {44, 4}};
+    for (const Variant& v : variants) {
+        CSDevice device;
+        device.DeviceType = v.type;
+        device.SpecControl = v.spec;
+        device.ModelName = u"ZV-Model";
+        device.DeviceName = device.NewDeviceName = u"Conference Room";
+        device.MainIPAddress = device.NewMainIPAddress = u"192.168.1.239";
+        Fill(device, 8, 8);
+        auto wall = std::make_unique<VideoWallInfo>();
+        wall->MainHor = 2;
+        wall->MainVer = 2;
+        wall->MainFirst = 3;
+        device.VideoWalls.push_back(std::move(wall));
+        for (int o = 2; o < 6; ++o) {
+            device.Outputs[o]->isVW = 1;
+            device.Outputs[o]->VW_ID = 1;
+        }
+        const CString file = ChooseTemplateFile(v.type, 0, v.spec, 0);
+        ASSERT_FALSE(file.IsEmpty()) << v.type << " " << v.spec;
+        std::string text;
+        ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text));
+        Json::Value doc;
+        std::string errors;
+        Json::CharReaderBuilder builder;
+        builder["allowComments"] = true;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, &errors)) << errors;
+        auto* project = new CDeviceProject(&device, nullptr);
+        ASSERT_TRUE(project->ReadJson(doc, 0, false));
+        device.SetupGuiTemplate(project);
+        project->ActivatePages(0x0F);
+        project->GoToPage(u"Main_Page", u"", u"");
+        const QImage shot = Render(*project);
+        const std::string name =
+            "template_" + std::to_string(v.type) + "_spec" + std::to_string(v.spec) + "_" + file.ToUtf8() + ".png";
+        EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath(name).ToUtf8()), "PNG"));
+        int ink = 0;
+        for (int y = 4; y < 60; ++y)
+            for (int x = 12; x < 600; ++x)
+                ink += qRed(shot.pixel(x, y)) > 160;
+        EXPECT_GT(ink, 50) << file.ToUtf8() << " spec " << v.spec;
+        device.DeleteGuiProject();
+    }
+}
