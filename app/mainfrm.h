@@ -258,8 +258,10 @@ public:
     // Ctrl+Alt+O: the console service word, switched on only in service mode.
     void ToggleConsoleService();
     void LeaveConsoleService();
-    // Ctrl+Alt+A: the fourth display option; no display reads it yet.
+    // Ctrl+Alt+A: the fourth option, which the generated GUIs' routing keys
+    // read as the direct switch mode (every output routed by its own command).
     int m_bOptionFlag4 = 0;
+    bool IsDirectSwitchMode() const override { return m_bOptionFlag4 != 0; }
     CElement* m_pSelectedElement = nullptr;  // none while the canvas emulates
     CPage* m_pDesignerPage = nullptr;
     void* m_pDesignerObject = nullptr;

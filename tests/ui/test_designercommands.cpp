@@ -568,8 +568,10 @@ TEST(DesignerKeys, ServiceWordChordFollowsServiceMode)
     // Ctrl+Alt+A switches the fourth option; Ctrl+O without Alt is not the chord.
     SendKey(canvas, Qt::Key_A, chord);
     EXPECT_EQ(f->m_bOptionFlag4, 1);
+    EXPECT_TRUE(f->IsDirectSwitchMode());  // as the GUIs' routing keys read it
     SendKey(canvas, Qt::Key_A, chord);
     EXPECT_EQ(f->m_bOptionFlag4, 0);
+    EXPECT_FALSE(f->IsDirectSwitchMode());
     f->m_service.Enter();
     EXPECT_FALSE(f->PreTranslateMessage(Qt::Key_O, Qt::ControlModifier));
     EXPECT_EQ(ConsoleServiceFlag, 0);
