@@ -144,14 +144,6 @@ bool SettingsShown(const GuiPress& p)
     return p.f.SelectedOutput >= 0 && p.f.SelectedOutput <= p.dev.NumOutputs && p.dev.NumOutputs >= 1;
 }
 
-void SelectPreset(GuiPress& p, int n)
-{
-    p.f.SelectedPreset = 0;
-    if (n >= 1 && n <= static_cast<int>(p.dev.Presets.size()))
-        p.f.SelectedPreset = n;
-    p.dev.RefreshPresetsPage(false);
-}
-
 // The routing of every output with a stored input sent again.
 void SendStoredRoutes(GuiPress& p, bool withAudio)
 {
@@ -254,20 +246,11 @@ void PressDistributionAmp(GuiPress& p)
         p.f.SelectedPreset = 0;
         p.f.SwitchMode = 0;
         ShowTab(p, kTabs, u"Switcher_Button", u"Switcher_Page");
-    } else if (CompareExact(name, u"NewNamePreset_Button")) {
-        p.dev.EditNewPresetName();
-    } else if (CompareExact(name, u"SavePreset_Button")) {
-        p.dev.NewPreset();
     } else if (CompareExact(name, u"ApplyPreset_Button")) {
         p.dev.ApplyPreset();
         SendStoredRoutes(p, false);
         p.changed = true;
-    } else if (CompareExact(name, u"DeletePreset_Button")) {
-        p.dev.DeletePreset();
-    } else if (CompareExact(name, u"RenamePreset_Button")) {
-        p.dev.RenamePreset();
-    } else if (p.Family(u"Button_SelectPreset", n)) {
-        SelectPreset(p, n);
+    } else if (PressPresetListKeys(p)) {
     } else if (CompareExact(name, u"AllOutputs_Button")) {
         AllOutputsOn(p, {u"Switcher_Page"});
     } else if (p.Family(u"ButtonOutput_", n)) {
@@ -328,20 +311,11 @@ void PressDspMatrix(GuiPress& p)
         p.f.SelectedPreset = 0;
         p.f.SwitchMode = 0;
         ShowTab(p, kTabs, u"Switcher_Button", u"Switcher_Page");
-    } else if (CompareExact(name, u"NewNamePreset_Button")) {
-        p.dev.EditNewPresetName();
-    } else if (CompareExact(name, u"SavePreset_Button")) {
-        p.dev.NewPreset();
     } else if (CompareExact(name, u"ApplyPreset_Button")) {
         p.dev.ApplyPreset();
         SendStoredRoutes(p, false);
         p.changed = true;
-    } else if (CompareExact(name, u"DeletePreset_Button")) {
-        p.dev.DeletePreset();
-    } else if (CompareExact(name, u"RenamePreset_Button")) {
-        p.dev.RenamePreset();
-    } else if (p.Family(u"Button_SelectPreset", n)) {
-        SelectPreset(p, n);
+    } else if (PressPresetListKeys(p)) {
     } else if (CompareExact(name, u"AllOutputs_Button")) {
         AllOutputsOn(p, {u"Switcher_Page"});
     } else if (p.Family(u"ButtonOutput_", n)) {
@@ -530,20 +504,11 @@ void PressOrbMatrix(GuiPress& p)
         p.f.SelectedPreset = 0;
         p.f.SwitchMode = 0;
         ShowTab(p, kOrbTabs, u"Switcher8x8_Button", kVideoPage);
-    } else if (CompareExact(name, u"NewNamePreset_Button")) {
-        p.dev.EditNewPresetName();
-    } else if (CompareExact(name, u"SavePreset_Button")) {
-        p.dev.NewPreset();
     } else if (CompareExact(name, u"ApplyPreset_Button")) {
         p.dev.ApplyPreset();
         SendStoredRoutes(p, true);
         p.changed = true;
-    } else if (CompareExact(name, u"DeletePreset_Button")) {
-        p.dev.DeletePreset();
-    } else if (CompareExact(name, u"RenamePreset_Button")) {
-        p.dev.RenamePreset();
-    } else if (p.Family(u"Button_SelectPreset", n)) {
-        SelectPreset(p, n);
+    } else if (PressPresetListKeys(p)) {
     } else if (CompareExact(name, u"AllOutputs_Button")) {
         AllOutputsOn(p, {kVideoPage, kAudioPage});
     } else if (p.Family(u"ButtonOutput_", n)) {

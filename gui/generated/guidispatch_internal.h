@@ -64,6 +64,9 @@ void PressControlBox(GuiPress& p);
 // The presets-page keys; `avMatrix` picks the audio/video matrices' column.
 // True when one matched.
 bool PressPresetKeys(GuiPress& p, bool avMatrix);
+// The keys that act on the presets file and list alone, the same in every
+// section: name, save, delete, rename and select. True when one matched.
+bool PressPresetListKeys(GuiPress& p);
 // The camera keys in their plain text form ("_ZV%dCAM" code "_\r");
 // `arrowSpeed` "09" or "03". True when one matched.
 struct CameraForm {

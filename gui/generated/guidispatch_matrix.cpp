@@ -246,24 +246,31 @@ bool PressPresetKeys(GuiPress& p, bool avMatrix)
                     q.GoTo(u"Main_Page", u"Switcher_Page");
                     q.changed = true;
                 }},
-               {u"NewNamePreset_Button", false, [](GuiPress& q, int) { q.dev.EditNewPresetName(); }},
-               {u"SavePreset_Button", false, [](GuiPress& q, int) { q.dev.NewPreset(); }},
                {u"ApplyPreset_Button", false,
                 [](GuiPress& q, int) {
                     q.dev.ApplyPreset();
                     SendAppliedPreset(q);
                     q.changed = true;
                 }},
-               {u"DeletePreset_Button", false, [](GuiPress& q, int) { q.dev.DeletePreset(); }},
-               {u"RenamePreset_Button", false, [](GuiPress& q, int) { q.dev.RenamePreset(); }},
-               {u"Button_SelectPreset", true,
-                [](GuiPress& q, int n) {
-                    q.f.SelectedPreset = 0;
-                    if (n >= 1 && n <= static_cast<int>(q.dev.Presets.size()))
-                        q.f.SelectedPreset = n;
-                    q.dev.RefreshPresetsPage(false);
-                }},
-           });
+           }) ||
+           PressPresetListKeys(p);
+}
+
+bool PressPresetListKeys(GuiPress& p)
+{
+    return RunFirstKey(p, {
+                              {u"NewNamePreset_Button", false, [](GuiPress& q, int) { q.dev.EditNewPresetName(); }},
+                              {u"SavePreset_Button", false, [](GuiPress& q, int) { q.dev.NewPreset(); }},
+                              {u"DeletePreset_Button", false, [](GuiPress& q, int) { q.dev.DeletePreset(); }},
+                              {u"RenamePreset_Button", false, [](GuiPress& q, int) { q.dev.RenamePreset(); }},
+                              {u"Button_SelectPreset", true,
+                               [](GuiPress& q, int n) {
+                                   q.f.SelectedPreset = 0;
+                                   if (n >= 1 && n <= static_cast<int>(q.dev.Presets.size()))
+                                       q.f.SelectedPreset = n;
+                                   q.dev.RefreshPresetsPage(false);
+                               }},
+                          });
 }
 
 // ---- plain matrix switchers ----
