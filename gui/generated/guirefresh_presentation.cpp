@@ -33,6 +33,40 @@ const ModelInputs* ModelMap(int type)
     return (type >= 17 && type <= 27) ? &kModels[type - 17] : nullptr;
 }
 
+// The tab bar by the tabs the device has (CamAmpControl): a tab it lacks
+// becomes the displays tab; the camera tabs carry the selected camera.
+void RefreshTabBar(Writer& w, GuiFields& f, int tabs, bool smallVex)
+{
+    bool groups[5] = {};
+    auto cameraCaptions = [&] {
+        const CString caption = CString::Formatted(u"Camera %d", f.CamSelected);
+        w.Text(SWITCHER, u"CameraTab_Button2", caption);
+        w.Text(SWITCHER, u"CameraTab_Button3", caption);
+    };
+    if (tabs == 0) {
+        if (f.SelectedTab == 2)
+            f.SelectedTab = 1;
+        if (f.SelectedTab == 0)
+            f.SelectedTab = 1;
+        groups[0] = !smallVex;
+    } else if (tabs == 2) {
+        if (f.SelectedTab == 2)
+            f.SelectedTab = 1;
+        groups[1] = !smallVex;
+        groups[4] = smallVex;
+    } else if (tabs == 1) {
+        cameraCaptions();
+        if (f.SelectedTab == 0)
+            f.SelectedTab = 1;
+        groups[2] = true;
+    } else {
+        cameraCaptions();
+        groups[3] = true;
+    }
+    for (int g = 0; g < 5; ++g)
+        w.Visible(SWITCHER, Named(u"TabButtons", g) + u"_Group", groups[g]);
+}
+
 bool InMap(const ModelInputs& m, const char16_t* connector)
 {
     for (const char16_t* c : m.inputs)
@@ -66,34 +100,7 @@ void RefreshPresentationSwitcher(CSDevice& d, Writer& w)
 
     // 4. Tab bar; a tab the device lacks becomes the displays tab.
     const int tabs = f.CamAmpControl;
-    bool groups[5] = {};
-    auto cameraCaptions = [&] {
-        const CString caption = CString::Formatted(u"Camera %d", f.CamSelected);
-        w.Text(SWITCHER, u"CameraTab_Button2", caption);
-        w.Text(SWITCHER, u"CameraTab_Button3", caption);
-    };
-    if (tabs == 0) {
-        if (f.SelectedTab == 2)
-            f.SelectedTab = 1;
-        if (f.SelectedTab == 0)
-            f.SelectedTab = 1;
-        groups[0] = !smallVex;
-    } else if (tabs == 2) {
-        if (f.SelectedTab == 2)
-            f.SelectedTab = 1;
-        groups[1] = !smallVex;
-        groups[4] = smallVex;
-    } else if (tabs == 1) {
-        cameraCaptions();
-        if (f.SelectedTab == 0)
-            f.SelectedTab = 1;
-        groups[2] = true;
-    } else {
-        cameraCaptions();
-        groups[3] = true;
-    }
-    for (int g = 0; g < 5; ++g)
-        w.Visible(SWITCHER, Named(u"TabButtons", g) + u"_Group", groups[g]);
+    RefreshTabBar(w, f, tabs, smallVex);
 
     // 5. Selected tab.
     const int tab = f.SelectedTab;
@@ -258,34 +265,7 @@ void RefreshPresentationBox(CSDevice& d, Writer& w)
         f.SelectedTab = 2;
     const int tabs = f.CamAmpControl;
     const bool smallVex = model == 22 || model == 23;
-    bool groups[5] = {};
-    auto cameraCaptions = [&] {
-        const CString caption = CString::Formatted(u"Camera %d", f.CamSelected);
-        w.Text(SWITCHER, u"CameraTab_Button2", caption);
-        w.Text(SWITCHER, u"CameraTab_Button3", caption);
-    };
-    if (tabs == 0) {
-        if (f.SelectedTab == 2)
-            f.SelectedTab = 1;
-        if (f.SelectedTab == 0)
-            f.SelectedTab = 1;
-        groups[0] = !smallVex;
-    } else if (tabs == 2) {
-        if (f.SelectedTab == 2)
-            f.SelectedTab = 1;
-        groups[1] = !smallVex;
-        groups[4] = smallVex;
-    } else if (tabs == 1) {
-        cameraCaptions();
-        if (f.SelectedTab == 0)
-            f.SelectedTab = 1;
-        groups[2] = true;
-    } else {
-        cameraCaptions();
-        groups[3] = true;
-    }
-    for (int g = 0; g < 5; ++g)
-        w.Visible(SWITCHER, Named(u"TabButtons", g) + u"_Group", groups[g]);
+    RefreshTabBar(w, f, tabs, smallVex);
     const int tab = f.SelectedTab;
     w.Value(SWITCHER, u"PresentationTab_List", tab == 1 ? u"2" : tab == 2 ? u"3" : tabs != 0 ? u"1" : u"4");
     if (tabs == 3) {
