@@ -12,6 +12,19 @@ CString Named(const char16_t* prefix, int n) { return CString(prefix) + Num(n); 
 
 CString NamedIn(const char16_t* format, int n) { return CString::Formatted(CString(format), n); }
 
+int ShowSettingsOutput(const CSDevice& d, Writer& w, int selected)
+{
+    if (selected == 0) {
+        w.Value(SETTINGS, u"VideoWallSettings_Text", u"All Outputs Settings");
+        return 1;
+    }
+    if (selected >= 1 && selected <= d.NumOutputs) {
+        w.Value(SETTINGS, u"VideoWallSettings_Text", CString::Formatted(u"Output %d Settings", selected));
+        return selected;
+    }
+    return 0;
+}
+
 void Writer::Number(const char16_t* subPage, const CString& element, int value) { Value(subPage, element, Num(value)); }
 
 Section PickSection(const CSDevice& d)

@@ -10,14 +10,7 @@ void RefreshDspMatrix8x8(CSDevice& d, Writer& w)
     static constexpr const char16_t* P16 = u"Switcher16x8_Page";
     GuiFields f(d);
     const int sel = f.SelectedOutput;
-    int k = 0;
-    if (sel == 0) {
-        k = 1;
-        w.Value(SETTINGS, u"VideoWallSettings_Text", u"All Outputs Settings");
-    } else if (sel >= 1 && sel <= d.NumOutputs) {
-        k = sel;
-        w.Value(SETTINGS, u"VideoWallSettings_Text", CString::Formatted(u"Output %d Settings", k));
-    }
+    const int k = ShowSettingsOutput(d, w, sel);
     auto load = [&](const GuiPortTable& t) { return k >= 1 ? t.Get(k, 0) : 0; };
     const int a = load(f.OutputAudio), t = load(f.TypeSource), p = load(f.OutputModes);
 

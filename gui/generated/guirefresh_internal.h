@@ -81,6 +81,10 @@ CString Named(const char16_t* prefix, int n);
 // A name with the number inside ("Source%d_Button").
 CString NamedIn(const char16_t* format, int n);
 
+// The output the settings page of the DSP matrices shows for the selection
+// (0 all outputs: output 1), its caption written; 0 when none is shown.
+int ShowSettingsOutput(const CSDevice& d, Writer& w, int selected);
+
 // The device id compared unsigned, as the type-32 tests want it.
 inline bool IsPresentationBoxId(const CSDevice& d) { return static_cast<unsigned>(d.MainVersionNumber) >= 20000u; }
 

@@ -51,14 +51,7 @@ void RefreshDspMatrix(CSDevice& d, Writer& w)
 {
     GuiFields f(d);
     const int sel = f.SelectedOutput;
-    int k = 0;
-    if (sel == 0) {
-        k = 1;
-        w.Value(SETTINGS, u"VideoWallSettings_Text", u"All Outputs Settings");
-    } else if (sel >= 1 && sel <= d.NumOutputs) {
-        k = sel;
-        w.Value(SETTINGS, u"VideoWallSettings_Text", CString::Formatted(u"Output %d Settings", k));
-    }
+    const int k = ShowSettingsOutput(d, w, sel);
     // An output past the tables loads as nothing shown.
     auto load = [&](const GuiPortTable& t) { return k >= 1 ? t.Get(k, 0) : 0; };
     InputRows(d, w, SWITCHER, load(f.OutputInputs));
