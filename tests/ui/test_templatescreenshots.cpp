@@ -183,6 +183,5 @@ TEST(TemplateScreenshots, The4kSwitcherVariantsAfterSetup)
             for (int x = 12; x < 600; ++x)
                 ink += qRed(shot.pixel(x, y)) > 160;
         EXPECT_GT(ink, 50) << file.ToUtf8() << " spec " << v.spec;
-        device.DeleteGuiProject();
     }
 }
