@@ -203,4 +203,3 @@ void PressPtzCamera(GuiPress& p)
         p.Refresh();
 }
 
-void PressControlBox(GuiPress& p) { (void)p; }

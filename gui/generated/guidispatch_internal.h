@@ -59,6 +59,16 @@ void PressDistributionAmp(GuiPress& p);
 void PressDspMatrix(GuiPress& p);
 void PressPtzCamera(GuiPress& p);
 void PressControlBox(GuiPress& p);
+// Types 43 and 44: the care templates' keys, then the switch area.
+void PressSwitcherSystem(GuiPress& p);
+void PressSwitchArea(GuiPress& p);
+void PressPresentationSwitcher(GuiPress& p);
+void PressVideoWallProcessor(GuiPress& p);
+void PressMultiviewer4x2(GuiPress& p);
+void PressVideoWallProK(GuiPress& p);
+void PressMultiviewer4x4Pro(GuiPress& p);
+void PressWallPlateKeypad(GuiPress& p);
+void PressWallPlateTransmitter(GuiPress& p);
 
 // ---- shared families ----
 // The presets-page keys; `avMatrix` picks the audio/video matrices' column.

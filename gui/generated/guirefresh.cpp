@@ -141,6 +141,21 @@ void CSDevice::RefreshGui()
     case Section::PresentationBox:
         RefreshPresentationBox(*this, w);
         break;
+    case Section::Courtroom:
+        RefreshCourtroom(*this, w);
+        break;
+    case Section::Monitoring:
+        RefreshMonitoring(*this, w);
+        break;
+    case Section::Multiviewer:
+        RefreshMultiviewer(*this, w);
+        break;
+    case Section::VideoWall4k:
+        RefreshVideoWall4k(*this, w);
+        break;
+    case Section::MultiviewerAudio:
+        RefreshMultiviewerAudio(*this, w);
+        break;
     default:
         // Families whose section is not here yet write nothing.
         break;

@@ -102,5 +102,10 @@ void RefreshDistributionAmp(CSDevice& device, Writer& w);
 void RefreshSmallSwitcher(CSDevice& device, Writer& w);
 void RefreshDspMatrix(CSDevice& device, Writer& w);
 void RefreshDspMatrix8x8(CSDevice& device, Writer& w);
+void RefreshCourtroom(CSDevice& device, Writer& w);
+void RefreshMonitoring(CSDevice& device, Writer& w);
+void RefreshMultiviewer(CSDevice& device, Writer& w);
+void RefreshVideoWall4k(CSDevice& device, Writer& w);
+void RefreshMultiviewerAudio(CSDevice& device, Writer& w);
 
 }  // namespace guirefresh
