@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -164,18 +165,26 @@ std::string ReadTemplate(const CString& file)
     return text;
 }
 
-// The state refresh's elements that the templates do not hold yet: the only
-// misses the test lets pass, each listed by template, page path and element
-// (a trailing number as N), so that none is missing unnoticed.
+// The elements the sections write that the templates do not hold yet: the
+// only misses the test lets pass, each listed by template, page path and
+// element (a trailing number as N), so that none is missing unnoticed. Every
+// "*_pending.txt" of the fixture folder holds such lines (one file a section
+// family, so that families are listed apart).
 std::set<std::string> ReadPendingList()
 {
-    std::string text;
-    EXPECT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/tests/fixtures/guicontract/refresh_pending.txt"), text));
     std::set<std::string> keys;
-    std::istringstream lines(text);
-    for (std::string line; std::getline(lines, line);)
-        if (!line.empty() && line[0] != '#')
-            keys.insert(line);
+    const std::filesystem::path folder(ZV_SOURCE_DIR "/tests/fixtures/guicontract");
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string file = entry.path().filename().string();
+        if (file.size() < 12 || file.compare(file.size() - 12, 12, "_pending.txt") != 0)
+            continue;
+        std::string text;
+        EXPECT_TRUE(platform::ReadWholeFile(CString::FromUtf8(entry.path().string()), text)) << file;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            if (!line.empty() && line[0] != '#')
+                keys.insert(line);
+    }
     return keys;
 }
 
