@@ -815,6 +815,16 @@ public:
     void DeleteGuiProject();
     // The frame shows the device's property panel again.
     void ShowPropertyPanel();
+    // Key states of the type-4 switcher page, written to `project`
+    // (gui/generated/guidispatch_wallproc.cpp): the layout keys with one
+    // down and the layout list's value; the format and flip keys of source
+    // 1..4; the source keys (the one numbered `value` down); the display
+    // keys (0 all down, 1..4 one down, other values all up).
+    void ShowVideoWallLayoutKeys(CDeviceProject* project, const CString& key, const CString& listValue);
+    void ShowVideoWallFormatKeys(CDeviceProject* project, int source);
+    void ShowVideoWallFlipKeys(CDeviceProject* project, int source);
+    void ShowVideoWallSourceKeys(CDeviceProject* project, int value);
+    void ShowVideoWallDisplayKeys(CDeviceProject* project, int display);
 
     // ---- video-wall page graphics and preview images (gui/generated/guisetup_videowall.cpp) ----
     // Point a preview image element at a freshly captured picture: on
