@@ -4,7 +4,6 @@
 // the switcher's routing in the section ending.
 #include <algorithm>
 
-#include "common/addresshelpers.h"
 #include "common/palettecolors.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
