@@ -623,6 +623,8 @@ public:
         });
     }
     void SelectController(CSDevice* device, int flag) override { m_session.m_selection.SelectController(device, flag); }
+    void StopPreviewCaptures() override { m_session.m_previewCaptures.StopPreviewCaptures(); }
+    void SyncSelectedController() override { m_session.m_selection.StartPreviewCaptures(); }
     void OnReadStatus() override { m_session.m_waits.OnReadStatus(); }
     // ---- configuration tool and System Editor commands (app/mainfrm_configtool.cpp) ----
     // 247, 248, 249: the configuration tool in the remembered mode, mode 0

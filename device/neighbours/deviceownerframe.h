@@ -454,6 +454,12 @@ public:
     // the pressed device's GUI project); a frame without a message loop
     // runs it at once.
     virtual void PostGuiAction(std::function<void()> action) { action(); }
+    // ---- the 4K switcher systems' switch area (gui/generated/guidispatch_switcharea.cpp) ----
+    // The live feeds: the preview captures of the selected switcher stopped,
+    // or started (moving the selection off an encoder to the unit of the
+    // switcher's first output first).
+    virtual void StopPreviewCaptures() {}
+    virtual void SyncSelectedController() {}
 
     // A device is about to delete its controller GUI project: a canvas that
     // shows it lets go of it first. A frame without a canvas has nothing to do.

@@ -18,7 +18,6 @@ const CString kMain = u"Main_Page";
 const CString kSwitcher = u"Switcher_Page";
 const CString kVideoWall = u"VideoWall_Page";
 // The colour of an input the palette has no entry for.
-const CString kFallbackColour = u"808080FF";
 const CString kWallLabel = u"            Video Wall";
 
 CString Decimal(int value)
@@ -137,7 +136,7 @@ void GrowVideoWallInputs(const CSDevice& device, CDeviceProject& project)
         const IODeviceInfo* input = Row(device.Inputs, n - 1);
         const CString name = input ? input->Name : CString();
         const CString number = Decimal(n);
-        const CString colour = n >= 1 && n <= PALETTE_COLOR_COUNT ? CString(PaletteColors[n - 1]) : kFallbackColour;
+        const CString colour = n >= 1 && n <= PALETTE_COLOR_COUNT ? CString(PaletteColors[n - 1]) : CString(PALETTE_FALLBACK_COLOR);
         line.Rename(u"VWLineOfInputs", u"VW_Inputs_Line");
         line.Rename(u"VWButtonInput_" + number, u"VWInput1_Button");
         line.Rename(u"ImagePreviewInput_" + number, u"VWInPreview1_Image");
