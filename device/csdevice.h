@@ -446,8 +446,9 @@ public:
     // Device item and its "Inputs", "Outputs", "Video Walls / Mosaics" items.
     HTREEITEM TreeItems[4] = {nullptr, nullptr, nullptr, nullptr};
     // Video-wall layout of the generated GUI, indexed by WallDrawIndex:
-    // columns, rows, cell width and height, total width and height, the
-    // dragged block's start and end cells (1-based) and the input being placed.
+    // columns, rows, cell width and height, total width and height and the
+    // dragged block's start and end cells (1-based). The input being placed
+    // is GuiVideoWallDisplay.
     enum WallDrawIndex {
         WALL_COLUMNS = 0,
         WALL_ROWS,
@@ -459,9 +460,8 @@ public:
         WALL_DRAG_START_ROW,
         WALL_DRAG_END_COLUMN,
         WALL_DRAG_END_ROW,
-        WALL_PLACED_INPUT,
     };
-    int WallDrawValues[11] = {1, 1, 768, 432, 768, 432, 0, 0, 0, 0, 0};
+    int WallDrawValues[10] = {1, 1, 768, 432, 768, 432, 0, 0, 0, 0};
     int WorkValues2[5] = {};
     CDeviceProject* Project = nullptr;  // owned
     int UnusedTable[256] = {};

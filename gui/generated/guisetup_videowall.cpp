@@ -120,8 +120,9 @@ void CSDevice::DrawVideoWallLayout(int columns, int rows)
     WallDrawValues[WALL_CELL_HEIGHT] = cell.height;
     WallDrawValues[WALL_TOTAL_WIDTH] = totalWidth;
     WallDrawValues[WALL_TOTAL_HEIGHT] = totalHeight;
-    for (int k = WALL_DRAG_START_COLUMN; k <= WALL_PLACED_INPUT; ++k)
+    for (int k = WALL_DRAG_START_COLUMN; k <= WALL_DRAG_END_ROW; ++k)
         WallDrawValues[k] = 0;
+    GuiVideoWallDisplay = 0;  // no input being placed
     HighlightVideoWallDisplay();
 }
 
@@ -137,7 +138,7 @@ void CSDevice::HighlightVideoWallDisplay()
     const int right = std::max(v[WALL_DRAG_START_COLUMN], v[WALL_DRAG_END_COLUMN]);
     const int top = std::min(v[WALL_DRAG_START_ROW], v[WALL_DRAG_END_ROW]);
     const int bottom = std::max(v[WALL_DRAG_START_ROW], v[WALL_DRAG_END_ROW]);
-    const int placed = v[WALL_PLACED_INPUT];
+    const int placed = GuiVideoWallDisplay;  // the input the touch pad places
     const int columns = v[WALL_COLUMNS];
     const int rows = v[WALL_ROWS];
     for (int r = 1; r <= rows; ++r)
@@ -152,8 +153,8 @@ void CSDevice::HighlightVideoWallDisplay()
                 mask = (r == top ? 1 : 0) | (c == right ? 2 : 0) | (r == bottom ? 4 : 0) | (c == left ? 8 : 0);
             } else {
                 const VideoWallWindow& window = wall->Windows[n - 1];
-                value = window.Source;
-                mask = window.Alpha;  // the window's border mask
+                value = window.Enable;  // the input the window shows
+                mask = window.Alpha;    // the window's border mask
             }
             const CString name = CString::Formatted(u"VW_Graphic_Display_%d", n);
             Project->SetElementProperty(0, kMainPage, kWallPage, CString(), name, u"stroke_mask",

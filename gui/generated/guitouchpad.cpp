@@ -64,6 +64,7 @@ void CSDevice::OnGuiImagePress(const CString& name, int x, int y, CDeviceProject
         return;
     f.DragStartColumn = f.DragEndColumn = c;
     f.DragStartRow = f.DragEndRow = r;
+    HighlightVideoWallDisplay();
 }
 
 void CSDevice::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project)
@@ -75,6 +76,7 @@ void CSDevice::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject*
         return;
     f.DragEndColumn = c;
     f.DragEndRow = r;
+    HighlightVideoWallDisplay();
 }
 
 void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project)
@@ -150,6 +152,8 @@ void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProje
             }
         }
         f.DragStartColumn = f.DragStartRow = f.DragEndColumn = f.DragEndRow = 0;
+        // The displays show their windows again, the rectangle now in them.
+        HighlightVideoWallDisplay();
     }
     if (OwnerFrame)
         OwnerFrame->EndWaitCursor();

@@ -2,9 +2,11 @@
 // they send, by which route, and what they store.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
+#include "common/palettecolors.h"
 #include "device/guifields.h"
 #include "tests/unit/guirefreshsupport.h"
 
@@ -446,7 +448,74 @@ struct PadFixture : HandlerFixture {
     }
 };
 
+// The writes of one page ("Switcher_Page|").
+Lines WritesOn(const Lines& writes, const std::string& page)
+{
+    Lines out;
+    for (const std::string& w : writes)
+        if (w.rfind(page, 0) == 0)
+            out.push_back(w);
+    return out;
+}
+
+// The highlight's four writes on display n: border mask, frame, colour and
+// value of the input shown.
+Lines Paint(int n, int mask, int input)
+{
+    const std::string name = "VideoWall_Page|VW_Graphic_Display_" + std::to_string(n) + "|";
+    return {name + "stroke_mask|" + std::to_string(mask), name + "stroke_color|C0C0C0FF",
+            name + "fill_color|" + CString(PaletteColors[input - 1]).ToUtf8(), name + "value|" + std::to_string(input)};
+}
+
+Lines Paints(std::initializer_list<std::array<int, 2>> displays)
+{
+    Lines out;
+    int n = 0;
+    for (const auto& [mask, input] : displays) {
+        const Lines one = Paint(++n, mask, input);
+        out.insert(out.end(), one.begin(), one.end());
+    }
+    return out;
+}
+
 }  // namespace
+
+TEST(GuiTouchPad, EveryChangeOfTheDraggedBlockRepaintsTheDisplays)
+{
+    PadFixture f;
+    // Press on display 2: the block is that display, in input 2's colour with
+    // all four edges; the others show their windows (input 1, every edge).
+    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 150, 10, &f.project);
+    EXPECT_EQ(f.project.Take(), Paints({{255, 1}, {15, 2}, {255, 1}, {255, 1}}));
+
+    // Dragged to display 3: the block spans the wall, each display its edges.
+    f.device.OnGuiImageDrag(u"VideoWall_TouchPad", 10, 80, &f.project);
+    EXPECT_EQ(f.project.Take(), Paints({{1 | 8, 2}, {1 | 2, 2}, {4 | 8, 2}, {2 | 4, 2}}));
+
+    // A move off the pad changes nothing and paints nothing.
+    f.device.OnGuiImageDrag(u"VideoWall_TouchPad", 500, 80, &f.project);
+    EXPECT_EQ(f.project.Take(), Lines{});
+
+    // Released: the wall's first output shows the input on the switcher page,
+    // then the windows hold the rectangle and are painted from it.
+    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 80, &f.project);
+    Lines expected = {"Switcher_Page|SwitchOutput_5|value|2"};
+    const Lines windows = Paints({{1 | 8, 2}, {1 | 2, 2}, {4 | 8, 2}, {2 | 4, 2}});
+    expected.insert(expected.end(), windows.begin(), windows.end());
+    EXPECT_EQ(f.project.Take(), expected);
+    EXPECT_EQ(f.device.VideoWalls[0]->Windows[3].Enable, 2);
+
+    // A new pick and a one-display drag: only that display changes.
+    GuiFields(f.device).VideoWallSource = 1;
+    f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
+    EXPECT_EQ(f.project.Take(), Paints({{15, 1}, {1 | 2, 2}, {4 | 8, 2}, {2 | 4, 2}}));
+    f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 10, &f.project);
+    EXPECT_EQ(WritesOn(f.project.Take(), "VideoWall_Page|"), Paints({{15, 1}, {1 | 2, 2}, {4 | 8, 2}, {2 | 4, 2}}));
+
+    // A drag end on another image paints nothing and keeps no drag.
+    f.device.OnGuiImageDragEnd(u"Elsewhere", 10, 10, &f.project);
+    EXPECT_EQ(f.project.Take(), Lines{});
+}
 
 TEST(GuiTouchPad, HitTestAndDragState)
 {
@@ -497,7 +566,7 @@ TEST(GuiTouchPad, DragOverTheLowerRowSendsTwoTilesWithGoldenPackets)
     EXPECT_EQ(f.frame.packets[1][11], 2);  // second tile
     EXPECT_EQ(f.frame.sentTexts, (std::vector<CString>{u"SPO4663SI0258\r\n", u"SPO4664SI0258\r\n"}));
     // The wall's first output is outside the rectangle: no switcher-page write.
-    EXPECT_TRUE(f.project.Take().empty());
+    EXPECT_EQ(WritesOn(f.project.Take(), "Switcher_Page|"), Lines{});
     EXPECT_EQ(f.device.Outputs[6]->Input, 0x0102);
     EXPECT_EQ(f.device.VideoWalls[0]->Windows[2].Enable, 2);
     EXPECT_EQ(f.device.VideoWalls[0]->Windows[2].Alpha, 1 | 4 | 8);
@@ -514,7 +583,7 @@ TEST(GuiTouchPad, SingleCellAtTheWallsFirstOutput)
     PadFixture f;
     f.device.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, &f.project);
     f.device.OnGuiImageDragEnd(u"VideoWall_TouchPad", 10, 10, &f.project);
-    EXPECT_EQ(f.project.Take(), (Lines{"Switcher_Page|SwitchOutput_5|value|2"}));
+    EXPECT_EQ(WritesOn(f.project.Take(), "Switcher_Page|"), (Lines{"Switcher_Page|SwitchOutput_5|value|2"}));
     ASSERT_EQ(f.frame.packets.size(), 1u);
     EXPECT_EQ(f.frame.packets[0][9], 1);
     EXPECT_EQ(f.frame.packets[0][10], 1);

@@ -433,7 +433,7 @@ struct WallRun {
         });
         auto wall = std::make_unique<VideoWallInfo>();
         for (int i = 0; i < VideoWallInfo::WINDOW_COUNT; ++i) {
-            wall->Windows[i].Source = i % 8 + 1;
+            wall->Windows[i].Enable = i % 8 + 1;  // the input it shows
             wall->Windows[i].Alpha = 15;
         }
         device.VideoWalls.push_back(std::move(wall));
@@ -542,8 +542,8 @@ TEST(GuiVideoWall, TheHighlightPaintsWindowsAndTheDraggedBlock)
     // After the layout: every display shows its window's source and mask.
     const CString color3 = PaletteColors[2];
     EXPECT_EQ(run.Highlight(3), "15,C0C0C0FF," + color3.ToUtf8() + ",3");
-    run.device.VideoWalls[0]->Windows[7].Source = 65;  // outside the palette
-    run.device.VideoWalls[0]->Windows[6].Source = 0;
+    run.device.VideoWalls[0]->Windows[7].Enable = 65;  // outside the palette
+    run.device.VideoWalls[0]->Windows[6].Enable = 0;
 
     run.project->writes.clear();
     int* v = run.device.WallDrawValues;
@@ -551,7 +551,7 @@ TEST(GuiVideoWall, TheHighlightPaintsWindowsAndTheDraggedBlock)
     v[CSDevice::WALL_DRAG_START_ROW] = 2;
     v[CSDevice::WALL_DRAG_END_COLUMN] = 1;
     v[CSDevice::WALL_DRAG_END_ROW] = 1;
-    v[CSDevice::WALL_PLACED_INPUT] = 5;
+    run.device.GuiVideoWallDisplay = 5;  // the input being placed
     run.device.HighlightVideoWallDisplay();
     const std::string five = CString(PaletteColors[4]).ToUtf8();
     const std::map<int, int> blockMasks = {{1, 9}, {2, 1}, {3, 3}, {5, 12}, {6, 4}, {7, 6}};
@@ -566,7 +566,7 @@ TEST(GuiVideoWall, TheHighlightPaintsWindowsAndTheDraggedBlock)
 
     // With no input being placed the block shows the windows again.
     run.project->writes.clear();
-    v[CSDevice::WALL_PLACED_INPUT] = 0;
+    run.device.GuiVideoWallDisplay = 0;
     run.device.HighlightVideoWallDisplay();
     EXPECT_EQ(run.Highlight(1), "15,C0C0C0FF," + CString(PaletteColors[0]).ToUtf8() + ",1");
     EXPECT_EQ(run.Highlight(7), "15,C0C0C0FF,404040FF,0");
