@@ -3,6 +3,7 @@
 // switchers with their three command routes, and the PTZ camera's privacy.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -527,6 +528,40 @@ TEST(GuiDispatchPresentation, SwitcherPresetsGroup)
     EXPECT_EQ(t.f.SwitchMode, 0);
     EXPECT_EQ(t.project.pages.back(), "Main_Page/Switcher_Page/");
     EXPECT_TRUE(t.Traffic().empty());
+}
+
+// ---- press, then refresh ----
+
+TEST(GuiDispatchPresentation, TheRefreshShowsWhatThePressesChanged)
+{
+    auto has = [](const Lines& writes, const char* line) {
+        return std::find(writes.begin(), writes.end(), line) != writes.end();
+    };
+    PresentationFixture t(18);
+    t.f.MicControl = 1;
+    for (const char16_t* name : {u"Input_HDMI_2", u"Display2_PowerOn", u"Display1_AVMute", u"Master_Mute",
+                                 u"MicVolumePlus_Button"})
+        t.Press(name);
+    t.Writes();
+    t.device.RefreshGui();
+    const Lines shown = t.Writes();
+    EXPECT_TRUE(has(shown, "Switcher_Page|Input_HDMI_2|value|down"));  // input 3 of the model
+    EXPECT_TRUE(has(shown, "Switcher_Page|Display2_PowerOn|value|down"));
+    EXPECT_TRUE(has(shown, "Switcher_Page|Display1_AVMute|value|down"));
+    EXPECT_TRUE(has(shown, "Switcher_Page|Master_Mute|value|down"));
+    EXPECT_TRUE(has(shown, "Switcher_Page|MicVolume_Slider|value|1"));
+
+    // The box: the camera tab without a switcher, the camera picked.
+    PresentationFixture b(32, 20000);
+    b.f.CamAmpControl = 3;
+    b.f.CamNumber = 3;
+    b.Press(u"CamSelect_3");
+    b.Press(u"AudioTab_Button3");
+    b.Writes();
+    b.device.RefreshGui();
+    const Lines box = b.Writes();
+    EXPECT_TRUE(has(box, "Switcher_Page|CameraTab_Button3|value|down"));
+    EXPECT_TRUE(has(box, "Switcher_Page|CameraTab_Button3|text|Camera 3"));
 }
 
 // ---- contract with the templates ----
