@@ -570,11 +570,11 @@ namespace {
 
 std::vector<GuiContractRow> PresentationRows()
 {
-    auto row = [](std::string label, int type, int version, int model, int spec) {
+    auto row = [](std::string label, int type, int version, int model, int specControl) {
         return GuiContractRow{label, [=](CSDevice& d) {
                                   d.DeviceType = type;
                                   d.MainVersionNumber = version;
-                                  d.SpecControl = spec;
+                                  d.SpecControl = specControl;
                                   d.MainIPAddress = u"192.168.1.20";
                                   GuiFields f(d);
                                   f.CX_Dev_Type = model;
