@@ -60,10 +60,12 @@ void LogUnsent(CSDevice& dev, const CString& text)
 
 }  // namespace
 
-void GuiPress::Send(const CString& text) const
+bool GuiPress::Send(const CString& text) const
 {
-    if (dev.SendCommand(text) == 0)
-        LogUnsent(dev, text);
+    if (dev.SendCommand(text) != 0)
+        return true;
+    LogUnsent(dev, text);
+    return false;
 }
 
 void GuiPress::Refresh() const

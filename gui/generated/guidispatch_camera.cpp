@@ -53,16 +53,18 @@ struct CameraPress {
         if (form.marksControlUsed && p.f.GuiControlUsed == 0)
             p.f.GuiControlUsed = 1;
     }
-    void SendText(const CString& code) const
+    bool SendText(const CString& code) const
     {
-        p.Send(CString(form.prefix) + CString::Formatted(u"_ZV%dCAM", p.f.SelectedCamera) + code + u"_\r");
+        const CString text =
+            CString(form.prefix) + CString::Formatted(u"_ZV%dCAM", p.f.SelectedCamera) + code + u"_\r";
+        return form.sendText ? form.sendText(text) : p.Send(text);
     }
     // "FWD(" + the packets + ")\r"; nothing for a camera outside 1..7.
-    void SendVisca(const std::vector<std::vector<BYTE>>& packets) const
+    bool SendVisca(const std::vector<std::vector<BYTE>>& packets) const
     {
         const int camera = p.f.SelectedCamera;
         if (camera < 1 || camera > 7 || packets.empty())
-            return;
+            return false;
         std::vector<BYTE> buffer = {'F', 'W', 'D', '('};
         for (const auto& packet : packets) {
             buffer.push_back(static_cast<BYTE>(0x80 + camera));
@@ -71,14 +73,15 @@ struct CameraPress {
         }
         buffer.push_back(')');
         buffer.push_back('\r');
-        p.dev.SendBytes(buffer.data(), static_cast<int>(buffer.size()));
+        if (form.sendBytes)
+            return form.sendBytes(buffer);
+        return p.dev.SendBytes(buffer.data(), static_cast<int>(buffer.size())) != 0;
     }
-    void Command(const CString& code, const std::vector<std::vector<BYTE>>& packets, bool textOnly = false) const
+    bool Command(const CString& code, const std::vector<std::vector<BYTE>>& packets, bool textOnly = false) const
     {
         if (form.visca && !textOnly)
-            SendVisca(packets);
-        else
-            SendText(code);
+            return SendVisca(packets);
+        return SendText(code);
     }
     void ClosePopups(int* keep) const
     {
@@ -117,17 +120,16 @@ struct CameraPress {
                 p.f.CameraPresetMode = 0;
                 return true;
             }
-            if (p.f.CameraPresetMode == 1) {
-                p.f.CameraPresetMode = 0;
+            // The privacy state follows what the camera was told.
+            const bool store = p.f.CameraPresetMode == 1;
+            p.f.CameraPresetMode = 0;
+            if (store) {
                 SendText(u"SPP");
             } else if (p.f.PrivacyOn) {
-                p.f.PrivacyOn = 0;
-                p.f.CameraPresetMode = 0;
-                SendText(u"RP0");
-            } else {
+                if (SendText(u"RP0"))
+                    p.f.PrivacyOn = 0;
+            } else if (SendText(u"SP0")) {
                 p.f.PrivacyOn = 1;
-                p.f.CameraPresetMode = 0;
-                SendText(u"SP0");
                 DeviceUi().Wait(PRIVACY_PAUSE_MS);
                 SendText(u"PV");
             }

@@ -2,7 +2,9 @@
 // tables the sections are made of, and the sections themselves.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
+#include <vector>
 
 #include "device/csdevice.h"
 #include "device/guifields.h"
@@ -34,7 +36,8 @@ struct GuiPress {
     // The number after `prefix` when the name starts with it (-1 for an
     // empty rest or one without a leading digit); false when it does not.
     bool Family(const char16_t* prefix, int& n) const;
-    void Send(const CString& text) const;
+    // True when the device's route took the text (a failure is logged).
+    bool Send(const CString& text) const;
     void Refresh() const;
     void Repaint() const;
 };
@@ -85,6 +88,10 @@ struct CameraForm {
     bool visca = false;             // the box's VISCA byte form
     bool popupsByCamAmp = true;     // popup keys only while bit 0 of CamAmpControl is set
     bool marksControlUsed = false;  // camera command keys set GuiControlUsed
+    // Where the commands go when not by the device's own route (the text
+    // with its prefix; the VISCA buffer whole). True when it went out.
+    std::function<bool(const CString& text)> sendText;
+    std::function<bool(const std::vector<BYTE>& bytes)> sendBytes;
 };
 bool PressCameraKeys(GuiPress& p, const CameraForm& form);
 // The audio settings keys; true when one matched.
