@@ -218,11 +218,18 @@ def enterprise(file, title, tv):
 
 # ---- monitoring ----------------------------------------------------------------
 
+def lit(b):
+    # The caption also in the button's pressed (selected) state, lit.
+    up = b["body"]["textUp"]
+    b["body"]["textDown"] = dict(up, body=dict(up["body"], r=1.0, g=0.9, b=0.4))
+    return b
+
+
 def tile(letter, k, x, w, h, preview):
     s = "%s%d" % (letter, k)
     items = [
         shape("Deco_TileFrame", x + 3, 3, w - 6, h - 6, TILE, LINE, 3, 8, 3),
-        button("Muti_Display" + s, x + 3, 3, w - 6, h - 6, "", 20 if w > 300 else 16, depth=4),
+        lit(button("Muti_Display" + s, x + 3, 3, w - 6, h - 6, "", 20 if w > 300 else 16, depth=4)),
         shape("Alarm_Display" + s, x + w - 30, 10, 18, 18, RED, RED, 3, 9, 7),
     ]
     if preview:
@@ -267,10 +274,13 @@ def bottom_bar(buttons):
 
 
 def volume_slider(name, x, y, w, h):
-    # A volume of 0 to 99.
+    # A volume of 0 to 99 on a track of ours, its knob marked.
     s = slider(name, x, y, w, h)
     s["body"].update({"max": 99, "nSteps": 100})
-    return s
+    knob = s["body"]["buttonCur"]
+    knob["y"] = h - w  # volume 0 at the foot of the track
+    knob["body"]["textUp"] = text("Deco_KnobMark", 0, 0, w, w, "=", 22, AMBER_T, depth=knob["depth"] + 1)
+    return [shape("Deco_SliderTrack", x + w // 2 - 3, y, 6, h, LINE, LINE, 3, 3, 5), s]
 
 
 def monitoring(file, title):
@@ -283,13 +293,13 @@ def monitoring(file, title):
     for n in range(1, 5):
         x, y = (n - 1) % 2 * (vw // 2), (n - 1) // 2 * (vh // 2)
         quad += [shape("Deco_TileFrame", x + 3, y + 3, vw // 2 - 6, vh // 2 - 6, TILE, LINE, 3, 8, 3),
-                 button("Muti_DisplayA%d" % n, x + 3, y + 3, vw // 2 - 6, vh // 2 - 6, "Input %d" % n, 20)]
+                 lit(button("Muti_DisplayA%d" % n, x + 3, y + 3, vw // 2 - 6, vh // 2 - 6, "Input %d" % n, 20))]
     grid = []
     gw, gh = vw // 8, vh // 8
     for n in range(1, 65):
         x, y = (n - 1) % 8 * gw, (n - 1) // 8 * gh
         grid += [shape("Deco_TileFrame", x + 2, y + 2, gw - 4, gh - 4, TILE, LINE, 3, 6, 3),
-                 button("Muti_Display%d" % n, x + 2, y + 2, gw - 4, gh - 4, str(n), 14)]
+                 lit(button("Muti_Display%d" % n, x + 2, y + 2, gw - 4, gh - 4, str(n), 14))]
     # The layout list's rows, by its value: 1 and 2 the multiviewer, 3 and 4
     # the tiles with live previews (two and four to a row), 5 and 6 the same
     # without.
@@ -319,8 +329,8 @@ def monitoring(file, title):
         y = TOP + 40 + i * 30
         room += [text("Deco_" + label + "Label", rx + 10, y, 70, 26, label, 14, GREY, "left"),
                  text(name, rx + 80, y, rw - 90, 26, "", 15, WHITE, "left")]
-    room += [text("Deco_VolumeLabel", rx + 10, TOP + 166, 120, 24, "Volume", 14, GREY, "left"),
-             volume_slider("Volume_Slider", rx + 16, TOP + 194, 28, 230)]
+    room += [text("Deco_VolumeLabel", rx + 10, TOP + 166, 120, 24, "Volume", 14, GREY, "left")]
+    room += volume_slider("Volume_Slider", rx + 16, TOP + 194, 28, 272)
     bx, bw = rx + 64, rw - 76
     for i, (name, caption) in enumerate((("VolumeMute_Button", "Mute"), ("Speaker_Button", "Speaker"),
                                          ("Microphone_Button", "Microphone"), ("Alarm_Button", "Alarm"),
@@ -358,7 +368,7 @@ def courthouse(file, title):
     for n in range(5, 65):
         k = n - 5
         x, y = 26 + k % 10 * 30, TOP + 230 + k // 10 * 32
-        cameras.append(button("ButtonInput_%d" % n, x, y, 28, 30, str(n), 11, depth=4))
+        cameras.append(lit(button("ButtonInput_%d" % n, x, y, 28, 30, str(n), 11, depth=4)))
     cameras += framed(button("Cam_Privacy", 26, TOP + 432, 300, 48, "Camera Privacy", 15, depth=4))
 
     # Routes: what the three screens show.
@@ -398,8 +408,8 @@ def courthouse(file, title):
         columns = [("Mic", "Microphone")] + ([("TV", "Television")] if i < 3 else [])
         for j, (part, caption) in enumerate(columns):
             cx = x + j * 120
-            settings += [text("Deco_%s%sLabel" % (party, part), cx, TOP + 76, 110, 24, caption, 13, GREY),
-                         volume_slider("%s_%s_Slider" % (party, part), cx + 40, TOP + 104, 30, 400)]
+            settings.append(text("Deco_%s%sLabel" % (party, part), cx, TOP + 76, 110, 24, caption, 13, GREY))
+            settings += volume_slider("%s_%s_Slider" % (party, part), cx + 40, TOP + 104, 30, 400)
             settings += framed(button("%s_%sMute_Button" % (party, part), cx, TOP + 516, 110, 48, "Mute", 15,
                                       depth=4))
     settings_page = page("Settings_Page", settings)
