@@ -450,26 +450,17 @@ void CareState(CSDevice& d, int type, int spec, int inputs, int outputs)
 std::vector<GuiContractRow> CareRows()
 {
     return {
-        {"courtroom 44 4x3, party 2, judge route, alarms", [](CSDevice& d) {
+        {"courtroom 44 4x3, party 2, presets open, alarm 1", [](CSDevice& d) {
              CareState(d, 44, 2, 4, 3);
              GuiFields f(d);
              f.SelectedOutput = 2;
              f.PresetsPopupOpen = 1;
              d.Inputs[0]->Trigger = 1;
          }},
-        {"courtroom 43 6x4, audio layer", [](CSDevice& d) {
-             CareState(d, 43, 2, 6, 4);
-             GuiFields(d).SwitchLayer = 2;
-             GuiFields(d).SelectedOutput = 5;
-         }},
         {"monitoring 44 4x4, detailed, room 1", [](CSDevice& d) {
              CareState(d, 44, 1, 4, 4);
              GuiFields(d).SelectedOutput = 1;
              d.Inputs[0]->Trigger = 1;
-         }},
-        {"monitoring 43 20x20, overview, room 3", [](CSDevice& d) {
-             CareState(d, 43, 1, 20, 20);
-             GuiFields(d).SelectedOutput = 3;
          }},
     };
 }

@@ -294,12 +294,12 @@ def monitoring(file, title):
         x, y = (n - 1) % 2 * (vw // 2), (n - 1) // 2 * (vh // 2)
         quad += [shape("Deco_TileFrame", x + 3, y + 3, vw // 2 - 6, vh // 2 - 6, TILE, LINE, 3, 8, 3),
                  lit(button("Muti_DisplayA%d" % n, x + 3, y + 3, vw // 2 - 6, vh // 2 - 6, "Input %d" % n, 20))]
-    grid = []
+    # One panel behind the grid's numbered cells.
+    grid = [shape("Deco_GridPanel", 0, 0, vw, vh, TILE, LINE, 3, 8, 3)]
     gw, gh = vw // 8, vh // 8
     for n in range(1, 65):
         x, y = (n - 1) % 8 * gw, (n - 1) // 8 * gh
-        grid += [shape("Deco_TileFrame", x + 2, y + 2, gw - 4, gh - 4, TILE, LINE, 3, 6, 3),
-                 lit(button("Muti_Display%d" % n, x + 2, y + 2, gw - 4, gh - 4, str(n), 14))]
+        grid.append(lit(button("Muti_Display%d" % n, x + 2, y + 2, gw - 4, gh - 4, str(n), 14)))
     # The layout list's rows, by its value: 1 and 2 the multiviewer, 3 and 4
     # the tiles with live previews (two and four to a row), 5 and 6 the same
     # without.
