@@ -218,11 +218,18 @@ def enterprise(file, title, tv):
 
 # ---- monitoring ----------------------------------------------------------------
 
+def lit(b):
+    # The caption also in the button's pressed (selected) state, lit.
+    up = b["body"]["textUp"]
+    b["body"]["textDown"] = dict(up, body=dict(up["body"], r=1.0, g=0.9, b=0.4))
+    return b
+
+
 def tile(letter, k, x, w, h, preview):
     s = "%s%d" % (letter, k)
     items = [
         shape("Deco_TileFrame", x + 3, 3, w - 6, h - 6, TILE, LINE, 3, 8, 3),
-        button("Muti_Display" + s, x + 3, 3, w - 6, h - 6, "", 20 if w > 400 else 16, depth=4),
+        lit(button("Muti_Display" + s, x + 3, 3, w - 6, h - 6, "", 20 if w > 300 else 16, depth=4)),
         shape("Alarm_Display" + s, x + w - 30, 10, 18, 18, RED, RED, 3, 9, 7),
     ]
     if preview:
@@ -239,47 +246,180 @@ def tile_row(letter, per_row, w, h, preview):
     return group("Inputs_Line" + letter, 0, 0, w, h, items)
 
 
+def popups(x, y):
+    # The camera presets note and the default-position question, hidden
+    # until their buttons open them.
+    w, h = 420, 150
+    presets = group("Preset_Popup_Group", x, y, w, h, [
+        shape("Deco_PopupPanel", 0, 0, w, h, PANEL, AMBER, 3, 10, 30),
+        text("Deco_PresetsText", 10, 10, w - 20, h - 20,
+             "Presets: press a camera position to store it", 16, WHITE, depth=31)], depth=30, visible=0)
+    default = group("CamDefault_Popup_Group", x, y, w, h, [
+        shape("Deco_PopupPanel", 0, 0, w, h, PANEL, AMBER, 3, 10, 30),
+        text("Deco_DefaultText", 10, 8, w - 20, 60, "Move the camera to its default position?", 16, WHITE,
+             depth=31),
+        button("Default_Yes", 40, 84, 150, 48, "Yes", 16, depth=31),
+        button("Default_Cancel", w - 190, 84, 150, 48, "Cancel", 16, depth=31)], depth=30, visible=0)
+    return [presets, default]
+
+
+def bottom_bar(buttons):
+    # Main-page buttons in a bar along the page's foot: (name, caption, width).
+    items = [shape("Deco_BottomBar", 0, H - 52, W, 52, BAR)]
+    x = 8
+    for name, caption, w in buttons:
+        items += framed(button(name, x, H - 46, w, 40, caption, 14, depth=12))
+        x += w + 6
+    return items
+
+
+def volume_slider(name, x, y, w, h):
+    # A volume of 0 to 99 on a track of ours, its knob marked.
+    s = slider(name, x, y, w, h)
+    s["body"].update({"max": 99, "nSteps": 100})
+    knob = s["body"]["buttonCur"]
+    knob["y"] = h - w  # volume 0 at the foot of the track
+    knob["body"]["textUp"] = text("Deco_KnobMark", 0, 0, w, w, "=", 22, AMBER_T, depth=knob["depth"] + 1)
+    return [shape("Deco_SliderTrack", x + w // 2 - 3, y, 6, h, LINE, LINE, 3, 3, 5), s]
+
+
 def monitoring(file, title):
-    vw, vh = 948, 600
+    vw, vh = 700, 560
     def view(name, content):
         return group(name, 0, 0, vw, vh, content)
+
+    # The 4x2 multiviewer's layouts: four inputs, or all inputs in a grid.
+    quad = []
+    for n in range(1, 5):
+        x, y = (n - 1) % 2 * (vw // 2), (n - 1) // 2 * (vh // 2)
+        quad += [shape("Deco_TileFrame", x + 3, y + 3, vw // 2 - 6, vh // 2 - 6, TILE, LINE, 3, 8, 3),
+                 lit(button("Muti_DisplayA%d" % n, x + 3, y + 3, vw // 2 - 6, vh // 2 - 6, "Input %d" % n, 20))]
+    # One panel behind the grid's numbered cells.
+    grid = [shape("Deco_GridPanel", 0, 0, vw, vh, TILE, LINE, 3, 8, 3)]
+    gw, gh = vw // 8, vh // 8
+    for n in range(1, 65):
+        x, y = (n - 1) % 8 * gw, (n - 1) // 8 * gh
+        grid.append(lit(button("Muti_Display%d" % n, x + 2, y + 2, gw - 4, gh - 4, str(n), 14)))
+    # The layout list's rows, by its value: 1 and 2 the multiviewer, 3 and 4
+    # the tiles with live previews (two and four to a row), 5 and 6 the same
+    # without.
     views = [
-        view("Deco_View_Quad", [text("Deco_QuadText", 0, 0, vw, vh, "Multiviewer: four inputs", 24, GREY)]),
-        view("Deco_View_Octo", [text("Deco_OctoText", 0, 0, vw, vh, "Multiviewer: eight inputs", 24, GREY)]),
-        view("Deco_View_TilesD", [vlist("Inputs_ListD", 0, 0, vw, vh, [tile_row("D", 2, vw, vh // 2, False)])]),
-        view("Deco_View_TilesE", [vlist("Inputs_ListE", 0, 0, vw, vh, [tile_row("E", 4, vw, vh // 4, False)])]),
+        view("Deco_View_Quad", quad),
+        view("Deco_View_Grid", grid),
         view("Deco_View_TilesB", [vlist("Inputs_ListB", 0, 0, vw, vh, [tile_row("B", 2, vw, vh // 2, True)])]),
         view("Deco_View_TilesC", [vlist("Inputs_ListC", 0, 0, vw, vh, [tile_row("C", 4, vw, vh // 4, True)])]),
+        view("Deco_View_TilesD", [vlist("Inputs_ListD", 0, 0, vw, vh, [tile_row("D", 2, vw, vh // 2, False)])]),
+        view("Deco_View_TilesE", [vlist("Inputs_ListE", 0, 0, vw, vh, [tile_row("E", 4, vw, vh // 4, False)])]),
     ]
     alarms = []
     step = (W - 16) // 64
     for n in range(1, 65):
         x = 8 + (n - 1) * step
-        alarms.append(shape("Alarm_DisplayA%d" % n, x, 674, step - 3, 12, AMBER, AMBER, 3, 3, 3, 0))
-        alarms.append(shape("Alarm_Display%d" % n, x, 690, step - 3, 12, RED, RED, 3, 3, 3, 0))
+        alarms.append(shape("Alarm_DisplayA%d" % n, x, TOP + vh + 10, step - 3, 12, AMBER, AMBER, 3, 3, 3, 0))
+        alarms.append(shape("Alarm_Display%d" % n, x, TOP + vh + 26, step - 3, 12, RED, RED, 3, 3, 3, 0))
+
+    # The selected room: location, volume and mute, alarm, speaker, microphone.
+    rx, rw = 772, 244
+    room = [
+        shape("Deco_RoomPanel", rx, TOP, rw, vh, PANEL, LINE, 3, 10, 2),
+        text("Deco_RoomHeader", rx + 10, TOP + 6, rw - 20, 26, "Selected room", 16, GREY, "left"),
+    ]
+    for i, (name, label) in enumerate((("PatFloor", "Floor"), ("PatWing", "Wing"), ("PatRoom", "Room"),
+                                       ("PatBed", "Bed"))):
+        y = TOP + 40 + i * 30
+        room += [text("Deco_" + label + "Label", rx + 10, y, 70, 26, label, 14, GREY, "left"),
+                 text(name, rx + 80, y, rw - 90, 26, "", 15, WHITE, "left")]
+    room += [text("Deco_VolumeLabel", rx + 10, TOP + 166, 120, 24, "Volume", 14, GREY, "left")]
+    room += volume_slider("Volume_Slider", rx + 16, TOP + 194, 28, 272)
+    bx, bw = rx + 64, rw - 76
+    for i, (name, caption) in enumerate((("VolumeMute_Button", "Mute"), ("Speaker_Button", "Speaker"),
+                                         ("Microphone_Button", "Microphone"), ("Alarm_Button", "Alarm"),
+                                         ("Cam_Privacy", "Privacy"))):
+        room += framed(button(name, bx, TOP + 194 + i * 56, bw, 48, caption, 15, depth=4))
+
     switcher = page("Switcher_Page", [
         vlist("Muti_Display1_List", 8, TOP, vw, vh, views, layout="hfix", value=5),
-        slider("Inputs_Slider", 962, TOP, 24, vh),
-        slider("Inputs2_Slider", 992, TOP, 24, vh),
-        text("Deco_AlarmLegend", 8, 708, 600, 22, "Alarm marks of inputs 1 to 64", 13, GREY, "left"),
-    ] + alarms)
-    main = (framed(button("LiveFeeds_Button", 712, 8, 96, 40, "Live Feeds", 14, depth=12)) +
-            framed(button("Detailed_Button", 812, 8, 96, 40, "Detailed", 14, depth=12)) +
-            framed(button("ipad_navbtn_livefeeds", 912, 8, 52, 40, "Live", 14, depth=12)) +
-            framed(button("ipad_navbtn_detailed", 968, 8, 52, 40, "Detail", 14, depth=12)))
-    return document(file, title, "the monitored beds as tiles, two or four to a row, with their alarm marks",
-                    main, [switcher])
+        slider("Inputs_Slider", 712, TOP, 24, vh),
+        slider("Inputs2_Slider", 742, TOP, 24, vh),
+        text("Deco_AlarmLegend", 8, TOP + vh + 40, 600, 20, "Alarm marks of inputs 1 to 64", 13, GREY, "left"),
+    ] + alarms + room + popups(300, 260))
+    main = bottom_bar([("LiveFeeds_Button", "Live Feeds", 120), ("Detailed_Button", "Detailed", 120),
+                       ("Presets_Button", "Presets", 120), ("Default_Button", "Default", 120),
+                       ("ipad_navbtn_livefeeds", "Live", 80), ("ipad_navbtn_detailed", "Detail", 80)])
+    return document(file, title, "the monitored rooms as tiles, two or four to a row, or the multiviewer's "
+                    "layouts, with their alarm marks and the selected room's controls", main, [switcher])
 
 
 # ---- courthouse ------------------------------------------------------------------
 
 def courthouse(file, title):
-    main = [
-        shape("Deco_CourtPanel", 16, 72, W - 32, H - 88, PANEL, LINE, 3, 10, 2),
-        text("Deco_CourtText", 16, 72, W - 32, 60, "Courtroom: cameras, routes, microphones and televisions",
-             18, GREY),
-    ] + framed(button("LiveFeeds_Button", 880, 8, 136, 40, "Live Feeds", 15, depth=12))
-    return document(file, title, "the courtroom page with its live-feeds selector", main, [])
+    # Parties: camera button name, caption; the first three have a screen.
+    parties = ["Plaintiff", "Defendant", "Judge", "Operator"]
+
+    # Cameras: the four parties', then the further inputs by number.
+    cameras = [shape("Deco_CameraPanel", 16, TOP, 320, 632, PANEL, LINE, 3, 10, 2),
+               text("PatientName_Text", 26, TOP + 6, 300, 30, "Camera Control", 17, WHITE, "left")]
+    for i, party in enumerate(parties):
+        x, y = 26 + i % 2 * 152, TOP + 44 + i // 2 * 76
+        cameras += framed(button("ButtonInput_%d" % (i + 1), x, y, 144, 68, party, 16, depth=4))
+        if i < 3:
+            cameras.append(shape("AlarmInput_%d" % (i + 1), x + 120, y + 6, 16, 16, RED, RED, 3, 8, 6, 0))
+    cameras.append(text("Deco_MoreCamerasLabel", 26, TOP + 202, 300, 24, "Further cameras", 14, GREY, "left"))
+    for n in range(5, 65):
+        k = n - 5
+        x, y = 26 + k % 10 * 30, TOP + 230 + k // 10 * 32
+        cameras.append(lit(button("ButtonInput_%d" % n, x, y, 28, 30, str(n), 11, depth=4)))
+    cameras += framed(button("Cam_Privacy", 26, TOP + 432, 300, 48, "Camera Privacy", 15, depth=4))
+
+    # Routes: what the three screens show.
+    routes = [shape("Deco_RoutePanel", 352, TOP, 320, 632, PANEL, LINE, 3, 10, 2),
+              text("Deco_RouteHeader", 362, TOP + 6, 300, 30, "Screens show", 17, WHITE, "left")]
+    for i, (name, caption) in enumerate((
+            ("CT_Lawyer_All", "All: Plaintiff"), ("CT_Defendant_All", "All: Defendant"),
+            ("CT_Judge_All", "All: Judge"), ("CT_Operator_All", "All: Operator"),
+            ("CT_Judge_Lawyer", "Judge / Plaintiff"), ("CT_Judge_Defendant", "Judge / Defendant"),
+            ("CT_Lawyer_Defendant", "Plaintiff / Defendant"), ("CT_Judge_Operator", "Judge / Operator"))):
+        x, y = 362 + i % 2 * 152, TOP + 44 + i // 2 * 76
+        routes += framed(button(name, x, y, 144, 68, caption, 14, depth=4))
+    routes += framed(button("AllMute_Button", 362, TOP + 352, 300, 56, "Mute All", 16, depth=4))
+
+    # Screens: camera or laptop per party, each party on its own screen, alarms.
+    screens = [shape("Deco_ScreenPanel", 688, TOP, 320, 632, PANEL, LINE, 3, 10, 2),
+               text("Deco_ScreenHeader", 698, TOP + 6, 300, 30, "Camera / Laptop", 17, WHITE, "left")]
+    for i, party in enumerate(parties[:3]):
+        screens += framed(button("CameraLaptop%d_Button" % (i + 1), 698, TOP + 44 + i * 60, 300, 52,
+                                 party + ": Laptop", 15, depth=4))
+    screens += framed(button("CameraLaptop4_Button", 698, TOP + 224, 300, 52, "Each party on its screen", 15,
+                             depth=4))
+    screens.append(text("Deco_AlarmHeader", 698, TOP + 300, 300, 30, "Alarms", 17, WHITE, "left"))
+    for i, party in enumerate(parties[:3]):
+        screens += framed(button("AlarmButton_%d" % (i + 1), 698, TOP + 338 + i * 60, 300, 52, party, 15,
+                                 depth=4))
+
+    switcher = page("Switcher_Page", cameras + routes + screens + popups(302, 260))
+
+    # Settings: per party its microphone and, for the first three, its screen.
+    settings = [shape("Deco_SettingsPanel", 16, TOP, W - 32, 632, PANEL, LINE, 3, 10, 2),
+                text("Deco_SettingsHeader", 26, TOP + 6, 600, 30, "Microphones and televisions", 17, WHITE,
+                     "left")]
+    for i, party in enumerate(parties):
+        x = 32 + i * 248
+        settings.append(text("Deco_%sLabel" % party, x, TOP + 44, 232, 28, party, 16, GREY))
+        columns = [("Mic", "Microphone")] + ([("TV", "Television")] if i < 3 else [])
+        for j, (part, caption) in enumerate(columns):
+            cx = x + j * 120
+            settings.append(text("Deco_%s%sLabel" % (party, part), cx, TOP + 76, 110, 24, caption, 13, GREY))
+            settings += volume_slider("%s_%s_Slider" % (party, part), cx + 40, TOP + 104, 30, 400)
+            settings += framed(button("%s_%sMute_Button" % (party, part), cx, TOP + 516, 110, 48, "Mute", 15,
+                                      depth=4))
+    settings_page = page("Settings_Page", settings)
+
+    main = bottom_bar([("AVSw_Button", "Audio + Video", 150), ("VideoSw_Button", "Video", 110),
+                       ("AudioSw_Button", "Audio", 110), ("Presets_Button", "Presets", 120),
+                       ("Default_Button", "Default", 120), ("Settings_Button", "Settings", 120)])
+    main += framed(button("LiveFeeds_Button", 880, 8, 136, 40, "Live Feeds", 15, depth=12))
+    return document(file, title, "the courtroom's cameras, screen routes, camera/laptop switches and alarms, "
+                    "and a settings page with the microphones and televisions", main, [switcher, settings_page])
 
 
 FILES = {
