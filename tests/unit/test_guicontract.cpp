@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <cctype>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -207,24 +208,52 @@ std::string PendingKey(const std::string& file, const std::string& miss)
     return file + " " + path + " " + element;
 }
 
+// The template a row's device loads.
+std::string RowTemplate(const GuiContractRow& row)
+{
+    GuiFrame frame;
+    CSDevice device;
+    device.OwnerFrame = &frame;
+    row.state(device);
+    return ChooseTemplateFile(device.DeviceType, static_cast<uint32_t>(device.MainVersionNumber), device.SpecControl,
+                              device.SrcControl)
+        .ToUtf8();
+}
+
+// Every template some section's rows load, each once: one test a template,
+// so that each stays short under a loaded run.
+std::vector<std::string> ContractTemplates()
+{
+    std::set<std::string> files;
+    for (const GuiContractSection& section : GuiContractSections())
+        for (const GuiContractRow& row : section.rows())
+            files.insert(RowTemplate(row));
+    return {files.begin(), files.end()};
+}
+
+class GuiTemplateContract : public ::testing::TestWithParam<std::string> {};
+
 }  // namespace
 
-TEST(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
+TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
 {
-    const std::set<std::string> pending = ReadPendingList();
+    const std::string wanted = GetParam();
+    std::set<std::string> pending;
+    for (const std::string& key : ReadPendingList())
+        if (key.compare(0, wanted.size() + 1, wanted + " ") == 0)
+            pending.insert(key);
     std::set<std::string> seen;
-    int runs = 0;
     for (const GuiContractSection& section : GuiContractSections()) {
         for (const GuiContractRow& row : section.rows()) {
+            if (RowTemplate(row) != wanted)
+                continue;
             GuiFrame frame;
             auto device = std::make_unique<CSDevice>();
             device->OwnerFrame = &frame;
             row.state(*device);
-            const CString file = ChooseTemplateFile(device->DeviceType, static_cast<uint32_t>(device->MainVersionNumber),
-                                                    device->SpecControl, device->SrcControl);
-            ASSERT_FALSE(file.IsEmpty()) << row.label;
+            const CString file = CString::FromUtf8(wanted);
             auto* project = new CDeviceProject(device.get(), &frame);
-            ASSERT_TRUE(project->ReadJson(ParseGuiJson(ReadTemplate(file)), 0, false)) << file.ToUtf8();
+            ASSERT_TRUE(project->ReadJson(ParseGuiJson(ReadTemplate(file)), 0, false)) << wanted;
             std::vector<std::string> misses;
             std::string phase = "setup";
             project->SetMissHook([&](const char* op, const CString& main, const CString& sub, const CString& last,
@@ -250,18 +279,39 @@ TEST(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
             if (section.run)
                 section.run(*device, *project);
             for (const std::string& miss : misses) {
-                const std::string key = PendingKey(file.ToUtf8(), miss);
+                const std::string key = PendingKey(wanted, miss);
                 if (pending.count(key)) {
                     seen.insert(key);
                     continue;
                 }
-                ADD_FAILURE() << file.ToUtf8() << " [" << section.name << "] " << row.label << ": " << miss;
+                ADD_FAILURE() << wanted << " [" << section.name << "] " << row.label << ": " << miss;
             }
             project->SetMissHook(nullptr);
-            ++runs;
         }
     }
-    EXPECT_GT(runs, 200);
     for (const std::string& key : pending)
         EXPECT_TRUE(seen.count(key)) << "no longer missing, take it out of the pending list: " << key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, GuiTemplateContract, ::testing::ValuesIn(ContractTemplates()),
+                         [](const ::testing::TestParamInfo<std::string>& param) {
+                             std::string name = param.param.substr(0, param.param.find('.'));
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
+
+// Every pending entry names a template the sections load (else it would be
+// checked by no test), and the sections cover the templates' variants.
+TEST(GuiTemplateContractList, EveryPendingEntryBelongsToALoadedTemplate)
+{
+    const std::vector<std::string> files = ContractTemplates();
+    const std::set<std::string> loaded(files.begin(), files.end());
+    for (const std::string& key : ReadPendingList())
+        EXPECT_TRUE(loaded.count(key.substr(0, key.find(' ')))) << "no section loads the template of: " << key;
+    size_t rows = 0;
+    for (const GuiContractSection& section : GuiContractSections())
+        rows += section.rows().size();
+    EXPECT_GT(rows, 200u);
 }
