@@ -1,0 +1,383 @@
+// The generated controller GUI end to end in the test network: simulated
+// AV-over-IP units scanned by the real main frame (offscreen) into its 4K
+// switcher system, the switcher's template loaded and set up on the canvas
+// (one row per input and output with the units' names), and in the
+// courthouse variant a preview capture of an encoder (its console on TCP 23,
+// the picture from Debian's TFTP server at the unit's video address) shown
+// under the preview element's picture name.
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "common/addresshelpers.h"
+#include "device/csdevice.h"
+#include "device/guifields.h"
+#include "dialogs/dialognetscan.h"
+#include "dialogs/dialognetselect.h"
+#include "dialogs/scanprogressdlg.h"
+#include "gui/deviceproject.h"
+#include "gui/element.h"
+#include "gui/texturecache.h"
+#include "platform/qt/qtuiwaiter.h"
+#include "platform/uiwait.h"
+#include "scan/selection.h"
+#include "tests/support/netguard.h"
+#include "tests/support/peerready.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/simprocess.h"
+#include "tests/support/unitsim.h"
+
+namespace {
+
+constexpr const char* kTftpd = "/usr/sbin/in.tftpd";
+constexpr int kShotWidth = 480, kShotHeight = 270;  // a capture of 518464 bytes
+
+// "ID,SYSID,IP,MACTAIL,NAME" rows of the simulated units' switch data.
+std::string SwRow(int id, int sysId, const std::string& ip, const std::string& macTail, const std::string& name)
+{
+    return std::to_string(id) + "," + std::to_string(sysId) + "," + ip + "," + macTail + "," + name;
+}
+
+// A unit's capture: the 64-byte header with width and height, then the rows
+// bottom first in blue, green, red, unused. The left half has one colour,
+// the right half another.
+std::string CaptureFile(uint32_t left, uint32_t right)
+{
+    std::string b(64, '\0');
+    b[18] = static_cast<char>(kShotWidth & 0xFF);
+    b[19] = static_cast<char>(kShotWidth >> 8);
+    b[22] = static_cast<char>(kShotHeight & 0xFF);
+    b[23] = static_cast<char>(kShotHeight >> 8);
+    for (int y = 0; y < kShotHeight; ++y)
+        for (int x = 0; x < kShotWidth; ++x) {
+            const uint32_t c = x < kShotWidth / 2 ? left : right;
+            b += static_cast<char>(c & 0xFF);
+            b += static_cast<char>((c >> 8) & 0xFF);
+            b += static_cast<char>((c >> 16) & 0xFF);
+            b += '\0';
+        }
+    return b;
+}
+
+class GuiGeneratedNet : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        hosts = zvtest::NetnsHosts();
+        ASSERT_GE(hosts.size(), 4u);
+        folder = CString::FromUtf8(dir.path().toStdString() + "/");
+        folders.emplace(folder);
+    }
+    void TearDown() override
+    {
+        frame.reset();
+        servers.clear();
+        units.clear();
+        folders.reset();
+    }
+
+    // Debian's TFTP server in the unit's namespace, serving its capture.
+    void ServeCapture(size_t host, const std::string& picture)
+    {
+        const std::string root = dir.path().toStdString() + "/tftp" + std::to_string(host);
+        ASSERT_EQ(mkdir(root.c_str(), 0777), 0);
+        chmod(root.c_str(), 0777);
+        std::ofstream(root + "/capture.bmp", std::ios::binary) << picture;
+        chmod((root + "/capture.bmp").c_str(), 0644);
+        servers.push_back(std::make_unique<zvtest::SimProcess>(
+            hosts[host].ns, kTftpd,
+            std::vector<std::string>{"-L", "-c", "-u", "root", "-s", root, "-a", hosts[host].addr + ":69"}));
+        ASSERT_TRUE(zvtest::WaitTftpReady(hosts[host].addr, 5000)) << "tftpd-hpa did not start";
+    }
+
+    // The frame's network scan (command 492) on the test network's adapter.
+    void Scan()
+    {
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
+        prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
+            EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
+            EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
+        });
+        ASSERT_TRUE(frame->OnCmdMsg(492));
+    }
+
+    QTemporaryDir dir;
+    CString folder;
+    std::vector<zvtest::NetnsHost> hosts;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::vector<std::unique_ptr<zvtest::SimUnit>> units;
+    std::vector<std::unique_ptr<zvtest::SimProcess>> servers;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+CString ValueOf(CDeviceProject* project, const CString& sub, const CString& name)
+{
+    CElement* e = project ? project->FindElement(name, u"Main_Page", sub, u"") : nullptr;
+    return e ? e->GetProperty(u"value") : CString(u"<none>");
+}
+
+}  // namespace
+
+TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureShowsInItsPreview)
+{
+    auto addr = [&](size_t i) { return hosts[i].addr; };
+    // Inputs 3 and 4 and output 3 have no unit: the switch data names them only.
+    const std::vector<std::string> sw4k = {
+        "--sw-in",  SwRow(1, 1, addr(0), "00:02:01", "Enc470"), "--sw-in",  SwRow(2, 2, addr(1), "00:02:02", "Enc370"),
+        "--sw-in",  SwRow(3, 3, "10.77.0.93", "00:02:03", "Cam3"), "--sw-in", SwRow(4, 4, "10.77.0.94", "00:02:04", "Cam4"),
+        "--sw-out", SwRow(1, 1, addr(2), "00:02:11", "Stage"), "--sw-out", SwRow(2, 2, addr(3), "00:02:12", "Lobby"),
+        "--sw-out", SwRow(3, 3, "10.77.0.95", "00:02:13", "Spare")};
+    auto unit = [&](size_t host, const char* model, const char* name, const char* group, const char* mac,
+                    std::vector<std::string> more) {
+        std::vector<std::string> args = {"--console", "normal", "--console-model", model, "--status-form", "unit",
+                                         "--name", name, "--group", group, "--mac", mac, "--video-ip", addr(host)};
+        args.insert(args.end(), more.begin(), more.end());
+        units.push_back(std::make_unique<zvtest::SimUnit>(hosts[host], args));
+    };
+    unit(0, "ZV-NX470ENC", "Enc470", "1", "3A:C4:17:00:02:01", sw4k);
+    unit(1, "ZV-NX370ENC", "Enc370", "2", "3A:C4:17:00:02:02", {"--inputs", "2", "--outputs", "1"});
+    std::vector<std::string> dec = sw4k;
+    dec.insert(dec.end(), {"--svw", "0,0,0,0,0,0,0"});
+    unit(2, "ZV-NX470DEC", "Stage", "1", "3A:C4:17:00:02:11", dec);
+    unit(3, "ZV-NX470DEC", "Lobby", "2", "3A:C4:17:00:02:12", dec);
+    for (const auto& u : units)
+        ASSERT_TRUE(u->Ready());
+    // Red and green halves from input 1, blue and white from input 2.
+    ServeCapture(0, CaptureFile(0xFF0000, 0x00FF00));
+    ServeCapture(1, CaptureFile(0x0000FF, 0xFFFFFF));
+
+    platform::qt::QtUiWaiter waiter;
+    platform::ScopedUiWaiter useWaiter(waiter);
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    CMainFrame& f = *frame;
+    CScanContext& scan = f.m_session.m_scan;
+    const std::string log = f.m_strLog.ToUtf8();
+    CSDevice* k4 = scan.GetSwitcher(1);
+    ASSERT_NE(k4, nullptr) << log;
+    ASSERT_EQ(k4->Inputs.size(), 4u) << log;
+    ASSERT_EQ(k4->Outputs.size(), 3u) << log;
+
+    // ---- the switcher selected: its template, one row per input and output ----
+    f.m_session.m_selection.SelectController(k4, 1);
+    CDeviceProject* project = k4->Project;
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(f.m_wndCanvas.m_pProject, project);
+    const CString sw = u"Switcher_Page";
+    EXPECT_EQ(ValueOf(project, u"", u"Title_Text").Left(21), u"Devezavuzi 4K AV 4x3 ");
+    const char16_t* inputs[] = {u"Enc470", u"Enc370", u"Cam3", u"Cam4"};
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(ValueOf(project, sw, CString::Formatted(u"NameInput_%d", n)), inputs[n - 1]) << n;
+        EXPECT_EQ(ValueOf(project, sw, CString::Formatted(u"NumberInput_%d", n)), CString::Formatted(u"%d", n)) << n;
+    }
+    EXPECT_EQ(ValueOf(project, sw, u"NameInput_5"), u"<none>");
+    const char16_t* outputs[] = {u"Stage", u"Lobby", u"Spare"};
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_EQ(ValueOf(project, sw, CString::Formatted(u"NameOutput_%d", n)), outputs[n - 1]) << n;
+    EXPECT_EQ(ValueOf(project, sw, u"NameOutput_4"), u"<none>");
+
+    // ---- the courthouse variant with previews on: the captures run ----
+    f.m_nMmsPreview = 1;
+    f.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+    ASSERT_EQ(k4->SpecControl, 2);
+    project = k4->Project;
+    ASSERT_NE(project, nullptr);
+    EXPECT_EQ(ValueOf(project, u"", u"Title_Text"), u"ZV Courthouse System 4x3   v.1.3.05");
+    // The picture name reaches the project's preview element; a template
+    // without that element reports the write as a miss.
+    std::vector<std::string> previewWrites;
+    project->SetMissHook([&](const char* op, const CString& main, const CString& sub, const CString&,
+                             const CString& element, const CString& property) {
+        if (element.Left(13) == u"PreviewInput_")
+            previewWrites.push_back(std::string(op) + " " + main.ToUtf8() + "/" + sub.ToUtf8() + " " +
+                                    element.ToUtf8() + " " + property.ToUtf8());
+    });
+    ESTexture* shot = nullptr;
+    ASSERT_TRUE(zvtest::PumpUntil(
+        [&] {
+            shot = f.m_textureCache.Find(u"PreviewInput_1.bmp");
+            return shot && shot->HasImage();
+        },
+        90000))
+        << f.m_strLog.ToUtf8();
+    const ESPicture* picture = shot->GetPicture();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_EQ(picture->width, kShotWidth);
+    ASSERT_EQ(picture->height, kShotHeight);
+    auto pixel = [&](int x, int y) { return picture->pixels[static_cast<size_t>(y) * kShotWidth + x] & 0xFFFFFFu; };
+    EXPECT_EQ(pixel(10, 10), 0xFF0000u);
+    EXPECT_EQ(pixel(kShotWidth - 10, kShotHeight - 10), 0x00FF00u);
+    EXPECT_EQ(pixel(kShotWidth / 2 - 1, kShotHeight / 2), 0xFF0000u);
+    EXPECT_EQ(pixel(kShotWidth / 2, kShotHeight / 2), 0x00FF00u);
+    CElement* element = project->FindElement(u"PreviewInput_1", u"Main_Page", sw, u"");
+    if (element) {
+        EXPECT_EQ(element->GetProperty(u"value"), u"PreviewInput_1.bmp");
+    } else {
+        ASSERT_FALSE(previewWrites.empty());
+        EXPECT_EQ(previewWrites.front(), "write Main_Page/Switcher_Page PreviewInput_1 new_value");
+    }
+    // The second encoder's picture under its own name.
+    ASSERT_TRUE(zvtest::PumpUntil(
+        [&] {
+            shot = f.m_textureCache.Find(u"PreviewInput_2.bmp");
+            return shot && shot->HasImage();
+        },
+        90000));
+    EXPECT_EQ(shot->GetPicture()->pixels[10] & 0xFFFFFFu, 0x0000FFu);
+}
+
+// ---------------------------------------------------------------- sends to other units
+
+namespace {
+
+// The bytes of every connection a zvsim_tcprecord unit took, in order; the
+// first is the readiness probe's.
+std::vector<std::string> Connections(const std::string& dir)
+{
+    std::vector<std::string> all;
+    for (int k = 1;; ++k) {
+        std::ifstream in(dir + "/conn" + std::to_string(k) + ".bin", std::ios::binary);
+        if (!in)
+            break;
+        all.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return all;
+}
+
+bool Closed(const std::string& dir, size_t k)
+{
+    return std::ifstream(dir + "/conn" + std::to_string(k) + ".done").good();
+}
+
+class GuiUnitSendsNet : public GuiGeneratedNet {
+protected:
+    // A recording unit on TCP 23 of the host; returns its folder.
+    std::string Record(size_t host)
+    {
+        const std::string d = dir.path().toStdString() + "/rec" + std::to_string(host);
+        EXPECT_EQ(mkdir(d.c_str(), 0777), 0);
+        servers.push_back(std::make_unique<zvtest::SimProcess>(hosts[host].ns, "zvsim_tcprecord",
+                                                               std::vector<std::string>{"--dir", d}));
+        EXPECT_TRUE(zvtest::WaitTcpReady(hosts[host].addr, 23, 5000));
+        EXPECT_TRUE(zvtest::PumpUntil([&] { return Closed(d, 1); }, 5000));  // the probe
+        return d;
+    }
+    CSDevice* Unit(std::vector<CSDevice*>& list, int type, size_t host)
+    {
+        auto* d = new CSDevice;  // the frame's list owns it
+        d->DeviceType = type;
+        d->SetOwnerFrame(frame.get());
+        d->MainIPAddress = CString::FromUtf8(hosts[host].addr);
+        d->MainIPPort = u"23";
+        list.push_back(d);
+        return d;
+    }
+    std::vector<int> Waits(size_t from = 0) const
+    {
+        std::vector<int> ms;
+        for (size_t i = from; i < waiter.Waits().size(); ++i)
+            ms.push_back(static_cast<int>(waiter.Waits()[i].ms));
+        return ms;
+    }
+
+    platform::TestClock clock;
+    platform::TestUiWaiter waiter{clock};
+};
+
+}  // namespace
+
+// A camera stop of the courthouse GUI goes out of the selected output unit's
+// serial port over the frame's link: wake text, the envelope of the unit's
+// type (41/42 "N02", others "N03"), sleep text, each followed by 50 ms on the
+// clock; then the link goes back to the device that held it.
+TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBack)
+{
+    const std::string nx370 = Record(0), nx470 = Record(1), ownerUnit = Record(2);
+    platform::ScopedUiWaiter useWaiter(waiter);
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    CScanContext& scan = frame->m_session.m_scan;
+    Unit(scan.m_arrDecoders, 41, 0);
+    Unit(scan.m_arrDecoders, 39, 1);
+
+    // The device whose session holds the frame's link.
+    auto* owner = new CSDevice;  // the scan context owns it
+    owner->DeviceType = 34;
+    owner->SetOwnerFrame(frame.get());
+    owner->MainIPAddress = CString::FromUtf8(hosts[2].addr);
+    owner->MainIPPort = u"23";
+    scan.m_pConnectedDevice = owner;
+    ASSERT_TRUE(owner->ConnectTcp());
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(ownerUnit).size() == 2; }, 5000));
+
+    CSDevice sw;
+    sw.SetOwnerFrame(frame.get());
+    sw.DeviceType = 43;
+    sw.SpecControl = 2;
+    for (size_t host : {0u, 1u}) {
+        sw.Outputs.push_back(std::make_unique<IODeviceInfo>());
+        sw.Outputs.back()->IP = FormatIp3Digit(CString::FromUtf8(hosts[host].addr));  // as switch files write it
+    }
+    sw.NumOutputs = 2;
+    GuiFields fields(sw);
+    fields.CamSelected = 3;
+
+    struct Case {
+        int output;
+        const char16_t* button;
+        const std::string* unit;
+        std::string sent;
+    } cases[] = {
+        {1, u"Cam_ZoomIn", &nx370, "\rSEQNFFFFFFFFFFFF\r/#RSS96N02*_ZV3CAMZS_\r#/\rDVROUDSCUCMARDTA\r"},
+        {2, u"Cam_FocusFar", &nx470, "\rSEQNFFFFFFFFFFFF\r/#RSS96N03*_ZV3CAMFS_\r#/\rDVROUDSCUCMARDTA\r"},
+        {2, u"Cam_Left_Arrow", &nx470, "\rSEQNFFFFFFFFFFFF\r/#RSS96N03*_ZV3CAMTS_\r#/\rDVROUDSCUCMARDTA\r"},
+    };
+    size_t ownerConnections = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.button).ToUtf8());
+        fields.SelectedOutput = c.output;
+        const size_t before = Connections(*c.unit).size();
+        const size_t waitsBefore = waiter.Waits().size();
+        sw.OnGuiRelease(c.button, nullptr);
+        // One connection of its own, closed once the exchange ended.
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return Closed(*c.unit, before + 1); }, 5000));
+        const std::vector<std::string> got = Connections(*c.unit);
+        ASSERT_EQ(got.size(), before + 1);
+        EXPECT_EQ(got.back(), c.sent);
+        std::vector<int> gaps;
+        for (int ms : Waits(waitsBefore))
+            if (ms == 50)
+                gaps.push_back(ms);
+        EXPECT_EQ(gaps, (std::vector<int>{50, 50, 50}));
+        // The owner's connection was closed and it connected again.
+        ++ownerConnections;
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(ownerUnit).size() == ownerConnections; }, 5000));
+        EXPECT_TRUE(Closed(ownerUnit, ownerConnections - 1));
+        EXPECT_EQ(frame->GetTcpLinkDevice(), owner);
+        EXPECT_TRUE(frame->IsTcpConnected());
+    }
+
+    // No unit at the selected output's row: nothing is sent, the link stays.
+    fields.SelectedOutput = 3;
+    sw.OnGuiRelease(u"Cam_ZoomOut", nullptr);
+    zvtest::PumpFor(200);
+    EXPECT_EQ(Connections(ownerUnit).size(), ownerConnections);
+    // The owner's session still goes out on its link.
+    ASSERT_EQ(owner->SendCommand(u"(ReadUN)"), 1);
+    ASSERT_TRUE(zvtest::PumpUntil(
+        [&] { return Connections(ownerUnit).back().find("(ReadUN)") != std::string::npos; }, 5000));
+}
