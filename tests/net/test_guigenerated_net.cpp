@@ -9,8 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
+#include <QWidget>
 
+#include <json/json.h>
+
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -19,6 +26,7 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "comm/tcpclient.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
@@ -27,10 +35,16 @@
 #include "dialogs/scanprogressdlg.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/templatechoice.h"
 #include "gui/texturecache.h"
+#include "gui/view/canvaswnd.h"
+#include "gui/view/childview.h"
+#include "platform/files.h"
+#include "platform/messages.h"
 #include "platform/qt/qtuiwaiter.h"
 #include "platform/uiwait.h"
 #include "scan/selection.h"
+#include "tests/support/consolelog.h"
 #include "tests/support/netguard.h"
 #include "tests/support/peerready.h"
 #include "tests/support/programfolders.h"
@@ -38,6 +52,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/unitsim.h"
+#include "tests/support/widgetgrab.h"
 
 namespace {
 
@@ -121,6 +136,7 @@ protected:
     std::vector<std::unique_ptr<zvtest::SimUnit>> units;
     std::vector<std::unique_ptr<zvtest::SimProcess>> servers;
     std::unique_ptr<CMainFrame> frame;
+    std::vector<std::string> misses;  // what a project's miss hook reported; outlives the frame
 };
 
 CString ValueOf(CDeviceProject* project, const CString& sub, const CString& name)
@@ -199,7 +215,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     EXPECT_EQ(ValueOf(project, u"", u"Title_Text"), u"ZV Courthouse System 4x3   v.1.3.05");
     // The picture name reaches the project's preview element; a template
     // without that element reports the write as a miss.
-    std::vector<std::string> previewWrites;
+    std::vector<std::string>& previewWrites = misses;
     project->SetMissHook([&](const char* op, const CString& main, const CString& sub, const CString&,
                              const CString& element, const CString& property) {
         if (element.Left(13) == u"PreviewInput_")
@@ -380,4 +396,167 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     ASSERT_EQ(owner->SendCommand(u"(ReadUN)"), 1);
     ASSERT_TRUE(zvtest::PumpUntil(
         [&] { return Connections(ownerUnit).back().find("(ReadUN)") != std::string::npos; }, 5000));
+}
+
+// ---------------------------------------------------------------- presses to a unit's console
+
+namespace {
+
+// The device's template, read and set up as the canvas's loader does.
+CDeviceProject* LoadTemplate(CSDevice& device)
+{
+    const CString file = ChooseTemplateFile(device.DeviceType, 0, device.SpecControl, 0);
+    std::string text;
+    if (file.IsEmpty() || !platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text))
+        return nullptr;
+    Json::Value doc;
+    Json::CharReaderBuilder builder;
+    builder["allowComments"] = true;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    if (!reader->parse(text.data(), text.data() + text.size(), &doc, nullptr))
+        return nullptr;
+    auto* project = new CDeviceProject(&device, nullptr);  // the device frees it
+    if (!project->ReadJson(doc, 0, false)) {
+        delete project;
+        return nullptr;
+    }
+    device.SetupGuiTemplate(project);
+    project->ActivatePages(0x0F);
+    project->GoToPage(u"Main_Page", u"", u"");
+    return project;
+}
+
+// The project drawn on a canvas of its own at zoom 100.
+QImage Render(CDeviceProject& project)
+{
+    QWidget parent;
+    CChildView view;
+    EXPECT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
+    parent.show();
+    auto* wnd = qobject_cast<CCanvasWnd*>(view.GetWindow());
+    const QSize client(1028, 772);
+    wnd->resize(client + (wnd->size() - wnd->viewport()->size()));
+    QCoreApplication::processEvents();
+    view.m_pProject = &project;
+    view.AttachProject();
+    QImage image(client, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    {
+        QPainter dc(&image);
+        view.Draw(dc);
+    }
+    view.m_pProject = nullptr;
+    return image;
+}
+
+class GuiPressNet : public GuiGeneratedNet {
+protected:
+    std::string Serve(size_t host, int type, const char* model)
+    {
+        const std::string log = dir.path().toStdString() + "/console" + std::to_string(host) + ".log";
+        servers.push_back(std::make_unique<zvtest::SimProcess>(
+            hosts[host].ns, "zvsim_mcconsole",
+            std::vector<std::string>{"--type", std::to_string(type), "--model", model, "--log", log}));
+        EXPECT_TRUE(zvtest::WaitTcpReady(hosts[host].addr, 23, 5000));
+        return log;
+    }
+    // A matrix reached over a link of its own, as a found unit is.
+    void Online(CSDevice& d, int type, size_t host)
+    {
+        d.SetOwnerFrame(frame.get());
+        d.DeviceType = type;
+        d.NumInputs = d.NumOutputs = 8;
+        d.ModelName = u"ZV-Matrix";
+        d.DeviceName = d.NewDeviceName = u"Hall";
+        d.MainIPAddress = d.NewMainIPAddress = CString::FromUtf8(hosts[host].addr);
+        d.MainIPPort = u"23";
+        d.ScanLinked = 1;
+        d.ConnectionWork = 1;
+        auto* link = new CDeviceTcpClient;  // the device deletes it
+        link->SetNotifyWindow(&window);
+        d.TcpClient = link;
+        ASSERT_TRUE(d.ConnectTcp());
+    }
+    platform::CollectingTarget window;
+};
+
+}  // namespace
+
+// Routing presses of the plain matrix (8) and the audio/video matrix (13)
+// through the dispatcher and the devices' real links: the consoles get the
+// texts in order; the refresh then shows the routes, drawn as an artifact.
+TEST_F(GuiPressNet, RoutingPressesReachTheMatrixConsolesAndTheRefreshShowsThem)
+{
+    const std::string plainLog = Serve(0, 8, "ZV-8x8RWB");
+    const std::string avLog = Serve(1, 13, "ZV-FZ8x8G");
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+
+    struct Press {
+        const char16_t* name;
+        std::vector<std::string> sent;  // the console's new lines
+    };
+    auto run = [&](CSDevice& d, CDeviceProject* project, const std::string& log, const std::vector<Press>& presses) {
+        for (const Press& p : presses) {
+            SCOPED_TRACE(CString(p.name).ToUtf8());
+            const size_t before = zvtest::ConsoleLogLines(log).size();
+            d.OnGuiPress(p.name, project);
+            if (p.sent.empty())
+                continue;
+            ASSERT_TRUE(zvtest::PumpUntil(
+                [&] { return zvtest::ConsoleLogLines(log).size() >= before + p.sent.size(); }, 5000));
+            const std::vector<std::string> all = zvtest::ConsoleLogLines(log);
+            EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), p.sent);
+        }
+    };
+
+    CSDevice plain;
+    ASSERT_NO_FATAL_FAILURE(Online(plain, 8, 0));
+    CDeviceProject* plainProject = LoadTemplate(plain);
+    ASSERT_NE(plainProject, nullptr);
+    run(plain, plainProject, plainLog,
+        {{u"ButtonOutput_2", {}},
+         {u"ButtonInput_3", {"SPO02SI03"}},
+         {u"ButtonOutput_9", {}},  // past the outputs: the press ends, nothing is sent
+         {u"ButtonInput_5", {"SPO02SI05"}},
+         {u"PassThru_Button",
+          {"SPO01SI01", "SPO02SI02", "SPO03SI03", "SPO04SI04", "SPO05SI05", "SPO06SI06", "SPO07SI07", "SPO08SI08"}},
+         {u"ButtonOutput_4", {}},
+         {u"ButtonInput_7", {"SPO04SI07"}}});
+    EXPECT_EQ(GuiFields(plain).Out_Input[3], 7);
+    EXPECT_EQ(GuiFields(plain).Out_Input[1], 2);
+    // The refresh shows the routes: the route element's value, or, in a
+    // template that does not hold it yet, its write reported as a miss.
+    plainProject->SetMissHook([&](const char* op, const CString&, const CString&, const CString&,
+                                  const CString& element, const CString& property) {
+        misses.push_back(std::string(op) + " " + element.ToUtf8() + " " + property.ToUtf8());
+    });
+    plain.RefreshGui();
+    for (const auto& [name, shown] : {std::pair{u"SwitchOutput_4", u"7"}, std::pair{u"SwitchOutput_2", u"2"}}) {
+        if (CElement* e = plainProject->FindElement(name, u"Main_Page", u"", u""))
+            EXPECT_EQ(e->GetProperty(u"value"), shown);
+        else
+            EXPECT_NE(std::find(misses.begin(), misses.end(), "write " + CString(name).ToUtf8() + " value"), misses.end())
+                << CString(name).ToUtf8();
+    }
+    plainProject->SetMissHook(nullptr);
+    const QImage shot = Render(*plainProject);
+    EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath("gui_press_refresh_matrix8.png").ToUtf8()), "PNG"));
+
+    CSDevice av;
+    ASSERT_NO_FATAL_FAILURE(Online(av, 13, 1));
+    CDeviceProject* avProject = LoadTemplate(av);
+    ASSERT_NE(avProject, nullptr);
+    run(av, avProject, avLog,
+        {{u"ButtonOutput_1", {}},
+         {u"ButtonInput_4", {"SPO01SI04"}},
+         {u"VideoSwitcher_Button", {}},
+         {u"ButtonInput_2", {"SPO01SB02"}},
+         {u"AudioSwitcher_Button", {}},
+         {u"ButtonInput_6", {"SPO01SA06"}},
+         {u"AllOutputs_Button", {}},
+         {u"ButtonInput_3", {"SPOASA03"}}});
+    av.RefreshGui();
+    const QImage avShot = Render(*avProject);
+    EXPECT_TRUE(avShot.save(QString::fromStdString(zvtest::ArtifactPath("gui_press_refresh_matrix13.png").ToUtf8()), "PNG"));
 }
