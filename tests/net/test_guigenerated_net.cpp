@@ -560,3 +560,106 @@ TEST_F(GuiPressNet, RoutingPressesReachTheMatrixConsolesAndTheRefreshShowsThem)
     const QImage avShot = Render(*avProject);
     EXPECT_TRUE(avShot.save(QString::fromStdString(zvtest::ArtifactPath("gui_press_refresh_matrix13.png").ToUtf8()), "PNG"));
 }
+
+// The audio matrix ZV-ORB8x8 (11): a route, an input's association, and the
+// output's volume held within 0..99; the camera (47): its text keys.
+TEST_F(GuiPressNet, AudioMatrixAndCameraKeysReachTheirConsoles)
+{
+    const std::string orbLog = Serve(0, 11, "ZV-ORB8x8");
+    const std::string camLog = Serve(1, 47, "ZVCamPro");
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    auto run = [&](CSDevice& d, CDeviceProject* project, const std::string& log,
+                   const std::vector<std::pair<const char16_t*, const char*>>& presses) {
+        for (const auto& [name, sent] : presses) {
+            SCOPED_TRACE(CString(name).ToUtf8());
+            const size_t before = zvtest::ConsoleLogLines(log).size();
+            d.OnGuiPress(name, project);
+            if (!*sent)
+                continue;
+            ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000));
+            EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), sent);
+        }
+    };
+
+    CSDevice orb;
+    ASSERT_NO_FATAL_FAILURE(Online(orb, 11, 0));
+    CDeviceProject* orbProject = LoadTemplate(orb);
+    ASSERT_NE(orbProject, nullptr);
+    GuiFields(orb).Out_Volume.Set(2, 98);
+    run(orb, orbProject, orbLog,
+        {{u"ButtonOutput_2", ""},
+         {u"ButtonInput_5", "SPO02SI05"},
+         {u"ButtonIT_PCM_3", "SPI03AA2"},
+         {u"VolumePlus_Button", "SPO02AV99"},
+         {u"VolumePlus_Button", "SPO02AV99"},  // held at the top
+         {u"VolumeMinus_Button", "SPO02AV98"}});
+    EXPECT_EQ(GuiFields(orb).Out_Volume.Get(2), 98);
+    EXPECT_EQ(GuiFields(orb).In_Association.Get(3), 1);
+
+    CSDevice cam;
+    ASSERT_NO_FATAL_FAILURE(Online(cam, 47, 1));
+    cam.NumInputs = cam.NumOutputs = 0;
+    CDeviceProject* camProject = LoadTemplate(cam);
+    ASSERT_NE(camProject, nullptr);
+    GuiFields(cam).SelectedCamera = 2;
+    run(cam, camProject, camLog, {{u"Cam_PowerOn", "_ZV2CAMON_"}, {u"Cam_FocusFar", "_ZV2CAMFF_"}});
+    // The release stops the focus.
+    const size_t before = zvtest::ConsoleLogLines(camLog).size();
+    cam.OnGuiRelease(u"Cam_FocusFar", camProject);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(camLog).size() > before; }, 5000));
+    EXPECT_EQ(zvtest::ConsoleLogLines(camLog).back(), "_ZV2CAMFS_");
+}
+
+// "Settings_Scan" of a shown GUI runs the frame's network scan once the press
+// has returned: the simulated 4K system is found, and the pressed device and
+// its project are still whole afterwards (ASan watches).
+TEST_F(GuiPressNet, SettingsScanPressRunsTheNetworkScanAfterThePress)
+{
+    const std::vector<std::string> sw = {"--sw-in", SwRow(1, 1, hosts[0].addr, "00:02:01", "Podium"), "--sw-out",
+                                         SwRow(1, 1, hosts[1].addr, "00:02:11", "Screen")};
+    std::vector<std::string> enc = {"--console", "normal", "--console-model", "ZV-NX470ENC", "--status-form", "unit",
+                                    "--name", "Podium", "--group", "1", "--mac", "3A:C4:17:00:02:01"};
+    enc.insert(enc.end(), sw.begin(), sw.end());
+    std::vector<std::string> dec = {"--console", "normal", "--console-model", "ZV-NX470DEC", "--status-form", "unit",
+                                    "--name", "Screen", "--group", "1", "--mac", "3A:C4:17:00:02:11", "--svw",
+                                    "0,0,0,0,0,0,0"};
+    dec.insert(dec.end(), sw.begin(), sw.end());
+    units.push_back(std::make_unique<zvtest::SimUnit>(hosts[0], enc));
+    units.push_back(std::make_unique<zvtest::SimUnit>(hosts[1], dec));
+    for (const auto& u : units)
+        ASSERT_TRUE(u->Ready());
+    const std::string log = Serve(2, 8, "ZV-8x8RWB");
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    CSDevice matrix;
+    ASSERT_NO_FATAL_FAILURE(Online(matrix, 8, 2));
+    CDeviceProject* project = LoadTemplate(matrix);
+    ASSERT_NE(project, nullptr);
+
+    bool scanned = false;
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
+    prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
+        EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
+        EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
+        scanned = true;
+    });
+    matrix.OnGuiPress(u"Settings_Scan", project);
+    EXPECT_FALSE(scanned);  // not inside the press
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return scanned; }, 150000));
+    zvtest::PumpFor(100);
+    const CSDevice* k4 = frame->m_session.m_scan.GetSwitcher(1);
+    ASSERT_NE(k4, nullptr) << frame->m_strLog.ToUtf8();
+    ASSERT_EQ(k4->Inputs.size(), 1u) << frame->m_strLog.ToUtf8();
+    EXPECT_EQ(k4->Inputs[0]->Name.ToUtf8(), "Podium");
+    ASSERT_EQ(k4->Outputs.size(), 1u);
+    EXPECT_EQ(k4->Outputs[0]->Name.ToUtf8(), "Screen");
+    // The pressed device and its project live on.
+    EXPECT_EQ(matrix.Project, project);
+    const size_t before = zvtest::ConsoleLogLines(log).size();
+    matrix.OnGuiPress(u"ButtonOutput_1", project);
+    matrix.OnGuiPress(u"ButtonInput_2", project);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000));
+    EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), "SPO01SI02");
+}

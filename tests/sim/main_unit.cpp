@@ -658,7 +658,7 @@ void ParseArgs(int argc, char** argv)
                 Usage();
         } else if (a == "--video-ip") {
             if (!ParseIp(next(), g.videoIp))
-                return 2;
+                Usage();
         } else if (a == "--tx-device-ip") {
             if (!ParseIp(next(), g.txDeviceIp))
                 Usage();
