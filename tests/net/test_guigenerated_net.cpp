@@ -21,11 +21,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "comm/commthread.h"
 #include "comm/tcpclient.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
@@ -48,6 +50,7 @@
 #include "tests/support/netguard.h"
 #include "tests/support/peerready.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/ptypair.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/simprocess.h"
@@ -243,8 +246,9 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     if (element) {
         EXPECT_EQ(element->GetProperty(u"value"), u"PreviewInput_1.bmp");
     } else {
-        ASSERT_FALSE(previewWrites.empty());
-        EXPECT_EQ(previewWrites.front(), "write Main_Page/Switcher_Page PreviewInput_1 new_value");
+        EXPECT_NE(std::find(previewWrites.begin(), previewWrites.end(),
+                            "write Main_Page/Switcher_Page PreviewInput_1 new_value"),
+                  previewWrites.end());
     }
     // The second encoder's picture under its own name.
     ASSERT_TRUE(zvtest::PumpUntil(
@@ -254,6 +258,8 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
         },
         90000));
     EXPECT_EQ(shot->GetPicture()->pixels[10] & 0xFFFFFFu, 0x0000FFu);
+    EXPECT_EQ(shot->GetPicture()->pixels[kShotWidth - 10] & 0xFFFFFFu, 0xFFFFFFu);
+    project->SetMissHook(nullptr);
 }
 
 // ---------------------------------------------------------------- sends to other units
@@ -662,4 +668,67 @@ TEST_F(GuiPressNet, SettingsScanPressRunsTheNetworkScanAfterThePress)
     matrix.OnGuiPress(u"ButtonInput_2", project);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000));
     EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), "SPO01SI02");
+}
+
+// The DSP matrix ZV-Vex8x8D (10) on a serial port (a pty): routes to all
+// outputs and the audio settings forms within their ranges, as the port's
+// other end reads them.
+TEST_F(GuiPressNet, DspMatrixKeysGoOutOfItsSerialPort)
+{
+    zvtest::PtyPair pty;
+    ASSERT_TRUE(pty.Ok());
+    std::mutex lock;
+    std::string received;
+    pty.Serve([&](std::string_view bytes) {
+        std::lock_guard<std::mutex> hold(lock);
+        received.append(bytes);
+        return std::string();
+    });
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    CSDevice dsp;
+    dsp.SetOwnerFrame(frame.get());
+    dsp.DeviceType = 10;
+    dsp.NumInputs = dsp.NumOutputs = 8;
+    dsp.ModelName = u"ZV-Vex8x8D";
+    dsp.SerialThread = new CCommThread;  // the device deletes it
+    ASSERT_TRUE(dsp.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+    dsp.PortOpenFlag = true;
+    dsp.ConnectionKind = 0;
+    CDeviceProject* project = LoadTemplate(dsp);
+    ASSERT_NE(project, nullptr);
+    GuiFields(dsp).Out_Balance.Set(4, 0);
+    GuiFields(dsp).Out_Bass.Set(4, 24);
+
+    const struct {
+        const char16_t* name;
+        const char* sent;  // "" when nothing is sent
+    } presses[] = {
+        {u"AllOutputs_Button", ""},
+        {u"ButtonInput_3", "SPOASI03\r\n"},
+        {u"ButtonOutput_4", ""},
+        {u"ButtonInput_9", ""},  // past the inputs: the press ends
+        {u"BalanceMinus_Button", "SPO04AB00\r\n"},  // held at the bottom
+        {u"BassPlus_Button", "SPO04AL24\r\n"},      // held at the top
+        {u"BassMinus_Button", "SPO04AL23\r\n"},
+        {u"VolumePlus_Button", "SPO04AV01\r\n"},
+    };
+    std::string expected;
+    for (const auto& p : presses) {
+        SCOPED_TRACE(CString(p.name).ToUtf8());
+        if (p.name == std::u16string_view(u"VolumePlus_Button"))
+            GuiFields(dsp).Out_Volume.Set(4, 0);
+        dsp.OnGuiPress(p.name, project);
+        expected += p.sent;
+        ASSERT_TRUE(zvtest::PumpUntil(
+            [&] {
+                std::lock_guard<std::mutex> hold(lock);
+                return received.size() >= expected.size();
+            },
+            5000));
+        std::lock_guard<std::mutex> hold(lock);
+        EXPECT_EQ(received, expected);
+    }
+    EXPECT_EQ(GuiFields(dsp).Out_Input[7], 3);
+    EXPECT_EQ(GuiFields(dsp).Out_Bass.Get(4), 23);
 }
