@@ -262,6 +262,56 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     project->SetMissHook(nullptr);
 }
 
+// The IP switcher (45) built from a scan of NX2800 units: a route pressed on
+// its GUI queues the encoder's group ID to the decoder ("IPTV_CMD" 5), and
+// the decoder's scanned record shows it once the queue took it.
+TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
+{
+    const std::string record = dir.path().toStdString() + "/rx.txt";
+    units.push_back(std::make_unique<zvtest::SimUnit>(
+        hosts[0], std::vector<std::string>{"--avoip", "enc", "--name", "TX-A", "--group", "3", "--mac",
+                                           "3A:C4:17:00:01:01", "--console", "off"}));
+    units.push_back(std::make_unique<zvtest::SimUnit>(
+        hosts[1], std::vector<std::string>{"--avoip", "enc", "--name", "TX-B", "--group", "5", "--mac",
+                                           "3A:C4:17:00:01:02", "--console", "off"}));
+    units.push_back(std::make_unique<zvtest::SimUnit>(
+        hosts[2], std::vector<std::string>{"--avoip", "dec", "--name", "RX-A", "--group", "4", "--mac",
+                                           "3A:C4:17:00:01:03", "--console", "off", "--record", record}));
+    for (const auto& u : units)
+        ASSERT_TRUE(u->Ready());
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    CScanContext& scan = frame->m_session.m_scan;
+    CSDevice* ip = scan.GetSwitcher(0);
+    ASSERT_NE(ip, nullptr);
+    EXPECT_EQ(ip->DeviceType, 45);
+    ASSERT_EQ(ip->Inputs.size(), 2u) << frame->m_strLog.ToUtf8();
+    ASSERT_EQ(ip->Outputs.size(), 1u) << frame->m_strLog.ToUtf8();
+    frame->m_session.m_selection.SelectController(ip, 1);
+    CDeviceProject* project = ip->Project;
+    ASSERT_NE(project, nullptr);
+    CElement* name = project->FindElement(u"NameOutput_1", u"Main_Page", u"", u"");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetProperty(u"value"), u"RX-A");
+    ip->IoLinkFlag = 1;  // the units are linked to the switcher's rows
+
+    ip->OnGuiPress(u"ButtonOutput_1", project);
+    ip->OnGuiPress(u"ButtonInput_2", project);
+    auto recorded = [&] {
+        std::ifstream in(record);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return recorded().find("group=5") != std::string::npos; }, 20000))
+        << recorded() << frame->m_strLog.ToUtf8();
+    EXPECT_EQ(ip->Outputs[0]->Input, 5);
+    EXPECT_EQ(scan.m_rxRecords[0].Id, 5);
+    ip->RefreshGui();
+    CElement* route = project->FindElement(u"SwitchOutput_1", u"Main_Page", u"", u"");
+    ASSERT_NE(route, nullptr);
+    EXPECT_EQ(route->GetProperty(u"value"), u"2");
+}
+
 // ---------------------------------------------------------------- sends to other units
 
 namespace {
@@ -731,4 +781,78 @@ TEST_F(GuiPressNet, DspMatrixKeysGoOutOfItsSerialPort)
     }
     EXPECT_EQ(GuiFields(dsp).Out_Input[7], 3);
     EXPECT_EQ(GuiFields(dsp).Out_Bass.Get(4), 23);
+}
+
+// The master controller (34): a route to the selected output, all outputs at
+// once ("SPOASI"), pass-through ("SPOAPT"), and under the frame's direct
+// switch mode one text per output; the refreshed rows show the routes and
+// are drawn after the press as an artifact.
+TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
+{
+    const std::string log = Serve(0, 34, "ZV-RQ3000");
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    CSDevice controller;
+    ASSERT_NO_FATAL_FAILURE(Online(controller, 34, 0));
+    controller.NumInputs = 4;
+    controller.NumOutputs = 3;
+    for (int n = 1; n <= 4; ++n) {
+        controller.Inputs.push_back(std::make_unique<IODeviceInfo>());
+        controller.Inputs.back()->Name = CString::Formatted(u"Source %d", n);
+        controller.Inputs.back()->Input = 10 + n;
+    }
+    for (int n = 1; n <= 3; ++n) {
+        controller.Outputs.push_back(std::make_unique<IODeviceInfo>());
+        controller.Outputs.back()->Name = CString::Formatted(u"Room %d", n);
+        controller.Outputs.back()->Input = 11;
+    }
+    CDeviceProject* project = LoadTemplate(controller);
+    ASSERT_NE(project, nullptr);
+    auto press = [&](const char16_t* name, const std::vector<std::string>& sent) {
+        SCOPED_TRACE(CString(name).ToUtf8());
+        const size_t before = zvtest::ConsoleLogLines(log).size();
+        controller.OnGuiPress(name, project);
+        if (sent.empty())
+            return;
+        ASSERT_TRUE(zvtest::PumpUntil(
+            [&] { return zvtest::ConsoleLogLines(log).size() >= before + sent.size(); }, 5000));
+        const std::vector<std::string> all = zvtest::ConsoleLogLines(log);
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), sent);
+    };
+    auto route = [&](int output) {
+        CElement* e = project->FindElement(CString::Formatted(u"SwitchOutput_%d", output), u"Main_Page", u"", u"");
+        return e ? e->GetProperty(u"value").ToUtf8() : std::string("<none>");
+    };
+
+    press(u"ButtonOutput_2", {});
+    press(u"ButtonInput_3", {"SPO02SI03"});
+    EXPECT_EQ(controller.Outputs[1]->Input, 13);
+    press(u"AllOutputs_Button", {});
+    press(u"ButtonInput_4", {"SPOASI04"});
+    press(u"PassThru_Button", {"SPOAPT"});
+    EXPECT_EQ(controller.Outputs[2]->Input, 13);
+    press(u"ButtonOutput_1", {});
+    press(u"ButtonInput_2", {"SPO01SI02"});
+    controller.RefreshGui();
+    EXPECT_EQ(route(1), "2");
+    EXPECT_EQ(route(2), "2");
+    EXPECT_EQ(route(3), "3");
+    const QImage shot = Render(*project);
+    EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath("gui_press_refresh_controller34.png").ToUtf8()), "PNG"));
+    // The route's number is drawn in output 1's row (yellow ink under its name).
+    int ink = 0;
+    for (int y = 160; y < 184; ++y)
+        for (int x = 536; x < 560; ++x) {
+            const QRgb c = shot.pixel(x, y);
+            ink += qRed(c) > 180 && qGreen(c) > 140 && qBlue(c) < 120;
+        }
+    EXPECT_GT(ink, 5);
+
+    // Direct switch mode: all outputs go one by one.
+    frame->m_bOptionFlag4 = 1;
+    press(u"AllOutputs_Button", {});
+    press(u"ButtonInput_1", {"SPO01SI01", "SPO02SI01", "SPO03SI01"});
+    frame->m_bOptionFlag4 = 0;
+    controller.RefreshGui();
+    EXPECT_EQ(route(3), "1");
 }
