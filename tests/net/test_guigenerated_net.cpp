@@ -32,6 +32,8 @@
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
+#include "device/svwpacket.h"
+#include "device/switcherrecords.h"
 #include "dialogs/dialognetscan.h"
 #include "dialogs/dialognetselect.h"
 #include "dialogs/scanprogressdlg.h"
@@ -442,6 +444,44 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
         EXPECT_EQ(frame->GetTcpLinkDevice(), owner);
         EXPECT_TRUE(frame->IsTcpConnected());
     }
+
+    // The courtroom's volume sliders: the value goes to the row and, as a
+    // text, to the unit of the slider's output; 30 ms on the clock after it.
+    sw.Inputs.push_back(std::make_unique<IODeviceInfo>());
+    sw.Inputs.push_back(std::make_unique<IODeviceInfo>());
+    sw.NumInputs = 2;
+    auto sliderProject = std::make_unique<CDeviceProject>(&sw, nullptr);  // an empty page set
+    const struct {
+        const char16_t* slider;
+        const char16_t* value;
+        const std::string* unit;  // null: nothing is sent
+        std::string sent;
+    } sliders[] = {
+        {u"Plaintiff_Mic_Slider", u"37", &nx370, "SPE0001AV37\r"},
+        {u"Defendant_TV_Slider", u"5", &nx470, "SPD0002AV05\r"},
+        {u"Defendant_Mic_Slider", u"100", nullptr, ""},  // past what the command carries
+        {u"Judge_Mic_Slider", u"20", nullptr, ""},       // no output 3
+    };
+    for (const auto& c : sliders) {
+        SCOPED_TRACE(CString(c.slider).ToUtf8());
+        const size_t waitsBefore = waiter.Waits().size();
+        const size_t before = c.unit ? Connections(*c.unit).size() : 0;
+        sw.OnGuiSliderChanged(c.slider, c.value, sliderProject.get());
+        if (!c.unit) {
+            EXPECT_EQ(waiter.Waits().size(), waitsBefore);
+            continue;
+        }
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return Closed(*c.unit, before + 1); }, 5000));
+        EXPECT_EQ(Connections(*c.unit).back(), c.sent);
+        std::vector<int> waits = Waits(waitsBefore);
+        EXPECT_NE(std::find(waits.begin(), waits.end(), 30), waits.end());
+        ++ownerConnections;
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(ownerUnit).size() == ownerConnections; }, 5000));
+    }
+    EXPECT_EQ(sw.Inputs[0]->Volume, 37);
+    EXPECT_EQ(sw.Outputs[1]->Volume, 5);
+    EXPECT_EQ(sw.Inputs[1]->Volume, 0);
+    sliderProject.reset();
 
     // No unit at the selected output's row: nothing is sent, the link stays.
     fields.SelectedOutput = 3;
@@ -855,4 +895,64 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
     frame->m_bOptionFlag4 = 0;
     controller.RefreshGui();
     EXPECT_EQ(route(3), "1");
+}
+
+// A drag over the 4K switcher's video-wall touch pad places the chosen input
+// on the two displays of a 2x1 wall: each display's tile ("SVW", 36 bytes)
+// and its switch text go out on the switcher's own link.
+TEST_F(GuiUnitSendsNet, TouchPadDragSendsEachDisplaysTileAndSwitch)
+{
+    const std::string unit = Record(0);
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    CSDevice sw;
+    sw.SetOwnerFrame(frame.get());
+    sw.DeviceType = 43;
+    sw.MainIPAddress = CString::FromUtf8(hosts[0].addr);
+    sw.MainIPPort = u"23";
+    sw.ConnectionWork = 1;
+    sw.NumInputs = 2;
+    sw.NumOutputs = 2;
+    for (int n = 1; n <= 2; ++n) {
+        sw.Inputs.push_back(std::make_unique<IODeviceInfo>());
+        sw.Inputs.back()->SysID = 6 + n;
+        sw.Outputs.push_back(std::make_unique<IODeviceInfo>());
+        sw.Outputs.back()->SysID = n;
+        sw.Outputs.back()->isVW = 1;
+        sw.Outputs.back()->VW_ID = 1;
+    }
+    auto wall = std::make_unique<VideoWallInfo>();
+    wall->MainHor = 2;
+    wall->MainVer = 1;
+    wall->MainFirst = 1;
+    sw.VideoWalls.push_back(std::move(wall));
+    platform::CollectingTarget window;
+    auto* link = new CDeviceTcpClient;  // the device deletes it
+    link->SetNotifyWindow(&window);
+    sw.TcpClient = link;
+    ASSERT_TRUE(sw.ConnectTcp());
+    CDeviceProject* project = LoadTemplate(sw);
+    ASSERT_NE(project, nullptr);
+    sw.DrawVideoWallLayout(2, 1);
+    GuiFields f(sw);
+    ASSERT_EQ(f.TouchPadColumns, 2);
+    f.SelectedVideoWall = 0;
+    f.VideoWallSource = 2;  // input 2, unit ID 8
+
+    sw.OnGuiImagePress(u"VideoWall_TouchPad", 10, 10, project);
+    sw.OnGuiImageDrag(u"VideoWall_TouchPad", 700, 20, project);
+    sw.OnGuiImageDragEnd(u"VideoWall_TouchPad", 700, 20, project);
+    std::string expected;
+    for (int n = 1; n <= 2; ++n) {
+        const IODeviceInfo& out = *sw.Outputs[static_cast<size_t>(n - 1)];
+        EXPECT_EQ(out.Input, 8);
+        EXPECT_EQ(out.VW_MainPos, n);
+        const SvwPacket packet = BuildSvwPacket(out);
+        expected.append(reinterpret_cast<const char*>(packet.data()), packet.size());
+        expected += "SPO000" + std::to_string(n) + "SI0008\r\n";
+    }
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(unit).back().size() >= expected.size(); }, 5000));
+    EXPECT_EQ(Connections(unit).back(), expected);
+    EXPECT_EQ(f.DragStartColumn, 0);  // the drag is over
+    EXPECT_EQ(sw.VideoWalls[0]->Windows[1].Enable, 2);
 }

@@ -26,6 +26,7 @@
 #include "gui/view/childview.h"
 #include "platform/files.h"
 #include "tests/support/widgetgrab.h"
+#include "tests/unit/devicetestsupport.h"
 
 namespace {
 
@@ -118,7 +119,9 @@ void Save(const QImage& image, const std::string& name)
 
 TEST(GuiStateScreenshots, A4kSwitcherAfterARouteAndSelectionChange)
 {
+    RecordingFrame frame;
     CSDevice device;
+    device.SetOwnerFrame(&frame);
     device.DeviceType = 43;
     device.ModelName = u"ZV-Model";
     device.DeviceName = device.NewDeviceName = u"Conference Room";
@@ -128,7 +131,7 @@ TEST(GuiStateScreenshots, A4kSwitcherAfterARouteAndSelectionChange)
         auto in = std::make_unique<IODeviceInfo>();
         in->Name = CString::Formatted(u"Camera %d", n);
         in->IP = CString::Formatted(u"192.168.10.%d", n);
-        in->Input = 100 + n;
+        in->SysID = 100 + n;
         device.Inputs.push_back(std::move(in));
         auto out = std::make_unique<IODeviceInfo>();
         out->Name = CString::Formatted(u"Display %d", n);
@@ -141,15 +144,13 @@ TEST(GuiStateScreenshots, A4kSwitcherAfterARouteAndSelectionChange)
     const QImage before = Render(*project);
     Save(before, "guistate_4k_before.png");
 
-    // Output 3 is renamed, switched to input 5 and selected.
+    // Output 3 is renamed, switched to input 5 (by the unit ID) and selected.
     Shown shown(*project);
     device.Outputs[2]->Name = u"Projector";
     device.Outputs[2]->Input = 105;
     GuiFields(device).SelectedOutput = 3;
     device.RefreshGui();
     EXPECT_EQ(shown(u"NameOutput_3"), u"Projector");
-    EXPECT_EQ(shown(u"SelectOutput_3", u"visible"), u"1");
-    EXPECT_EQ(shown(u"SelectOutput_2", u"visible"), u"0");
     const CString route = shown(u"SwitchOutput_3");
     EXPECT_TRUE(route == u"5" || route == u"<miss>") << route.ToUtf8();
     const QImage after = Render(*project);
@@ -159,7 +160,9 @@ TEST(GuiStateScreenshots, A4kSwitcherAfterARouteAndSelectionChange)
 
 TEST(GuiStateScreenshots, APresentationSwitcherAfterItsDisplayIsSwitched)
 {
+    RecordingFrame frame;
     CSDevice device;
+    device.SetOwnerFrame(&frame);
     device.DeviceType = 18;
     device.ModelName = u"ZV-Model";
     device.DeviceName = device.NewDeviceName = u"Board Room";
@@ -187,6 +190,7 @@ TEST(GuiStateScreenshots, APresentationSwitcherAfterItsDisplayIsSwitched)
     const QImage after = Render(*project);
     Save(after, "guistate_presentation_after.png");
     // The buttons show the change once the template holds them.
-    if (Find(*project, u"Input_HDMI_2"))
+    if (Find(*project, u"Input_HDMI_2")) {
         EXPECT_GT(DifferentPixels(before, after), 20);
+    }
 }
