@@ -956,3 +956,52 @@ TEST_F(GuiUnitSendsNet, TouchPadDragSendsEachDisplaysTileAndSwitch)
     EXPECT_EQ(f.DragStartColumn, 0);  // the drag is over
     EXPECT_EQ(sw.VideoWalls[0]->Windows[1].Enable, 2);
 }
+
+// The distribution amplifiers (16, 15): an input goes to every output in one
+// text; pass-through and the shifts send one text per output, and a one-input
+// amplifier's right shift sends nothing.
+TEST_F(GuiPressNet, DistributionAmpKeysReachItsConsole)
+{
+    const std::string log = Serve(0, 16, "ZV-2x8DA");
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    CSDevice amp;
+    ASSERT_NO_FATAL_FAILURE(Online(amp, 16, 0));
+    amp.NumInputs = 2;
+    amp.NumOutputs = 3;
+    CDeviceProject* project = LoadTemplate(amp);
+    ASSERT_NE(project, nullptr);
+    const struct {
+        const char16_t* name;
+        std::vector<std::string> sent;
+    } presses[] = {
+        {u"ButtonInput_2", {"SPO01SI02"}},
+        {u"ButtonInput_3", {}},  // past the inputs
+        {u"PassThru_Button", {"SPO01SI01", "SPO01SI01", "SPO01SI01"}},
+        {u"RShift_Button", {"SPO01SI02", "SPO01SI02", "SPO01SI02"}},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(CString(p.name).ToUtf8());
+        const size_t before = zvtest::ConsoleLogLines(log).size();
+        amp.OnGuiPress(p.name, project);
+        if (p.sent.empty())
+            continue;
+        ASSERT_TRUE(zvtest::PumpUntil(
+            [&] { return zvtest::ConsoleLogLines(log).size() >= before + p.sent.size(); }, 5000));
+        const std::vector<std::string> all = zvtest::ConsoleLogLines(log);
+        EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), p.sent);
+    }
+    EXPECT_EQ(GuiFields(amp).Out_Input[2], 2);
+
+    // One input: the right shift ends the press; a marker sent after it is
+    // the console's next line.
+    amp.NumInputs = 1;
+    const size_t before = zvtest::ConsoleLogLines(log).size();
+    amp.OnGuiPress(u"RShift_Button", project);
+    amp.OnGuiPress(u"ButtonInput_1", project);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000));
+    zvtest::PumpFor(100);
+    const std::vector<std::string> all = zvtest::ConsoleLogLines(log);
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
+              (std::vector<std::string>{"SPO01SI01"}));
+}
