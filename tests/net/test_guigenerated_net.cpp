@@ -1005,3 +1005,46 @@ TEST_F(GuiPressNet, DistributionAmpKeysReachItsConsole)
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()),
               (std::vector<std::string>{"SPO01SI01"}));
 }
+
+// A presentation switcher's volume sliders on its own link: the audio mode
+// text goes once per session ahead of the first level, again after the link
+// reopened; a level past 60 sends nothing.
+TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
+{
+    const std::string unit = Record(0);
+    platform::ScopedUiWaiter useWaiter(waiter);
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    CSDevice sw;
+    sw.SetOwnerFrame(frame.get());
+    sw.DeviceType = 18;
+    sw.MainIPAddress = CString::FromUtf8(hosts[0].addr);
+    sw.MainIPPort = u"23";
+    sw.ConnectionWork = 1;
+    platform::CollectingTarget window;
+    auto* link = new CDeviceTcpClient;  // the device deletes it
+    link->SetNotifyWindow(&window);
+    sw.TcpClient = link;
+    ASSERT_TRUE(sw.ConnectTcp());
+    auto project = std::make_unique<CDeviceProject>(&sw, nullptr);  // an empty page set
+
+    sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"30", project.get());
+    sw.OnGuiSliderChanged(u"MicVolume_Slider", u"12", project.get());
+    sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"61", project.get());
+    sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"60", project.get());
+    const std::string first = "SPC RSB 3\r_SPO01AV30\r_SPI01AV12\r_SPO01AV60\r";
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(unit).back().size() >= first.size(); }, 5000));
+    EXPECT_EQ(Connections(unit).back(), first);
+    EXPECT_EQ(GuiFields(sw).Out_Volume.Get(1), 60);
+    EXPECT_EQ(GuiFields(sw).Out_Volume.Get(2), 12);
+
+    // The link reopens: a new session on the unit, the mode goes again.
+    const size_t sessions = Connections(unit).size();
+    ASSERT_TRUE(sw.ConnectTcp());
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(unit).size() == sessions + 1; }, 5000));
+    sw.OnGuiSliderChanged(u"MicVolume_Slider", u"7", project.get());
+    const std::string second = "SPC RSB 3\r_SPI01AV07\r";
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(unit).back().size() >= second.size(); }, 5000));
+    EXPECT_EQ(Connections(unit).back(), second);
+    project.reset();
+}
