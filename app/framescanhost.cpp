@@ -140,12 +140,12 @@ void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data
 
 void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
 {
-    (void)controller, (void)element, (void)picture;
+    controller.SetPreviewImage(element, picture);
 }
 
 void CFrameScanHost::SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
 {
-    (void)controller, (void)element, (void)picture;
+    controller.SetVideoWallPreviewImage(element, picture);
 }
 
 // ---- the frame's AV-over-IP system side and switch files ------------------------------------

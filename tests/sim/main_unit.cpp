@@ -36,6 +36,8 @@
 //                         each firmware chunk (37) as "chunk mode=M size=S offset=O length=N";
 //                         a console preview request "SPCE%04dPRV" as "preview NNNN"
 //     --tx-device-ip A    the encoder a decoder reports showing (default 0.0.0.0)
+//     --video-ip A        with --status-form unit: the status answer also reports the
+//                         unit's video network (its preview pictures come from there)
 //     --firmware V --encoder-version V   the versions it reports (1.2.3, 2.0.1)
 //     --ready FILE        written once every socket is bound
 #include <arpa/inet.h>
@@ -105,6 +107,7 @@ struct Options {
     uint32_t gateway = 0;  // 0: the first address of its network
     uint32_t pendingIp = 0;  // a new address, taken at the next reboot
     uint32_t txDeviceIp = 0;  // the encoder a decoder shows (0.0.0.0: none)
+    uint32_t videoIp = 0;     // 0: no video network section in the status answer
     std::string firmware = "1.2.3";
     std::string encoderVersion = "2.0.1";
 };
@@ -461,6 +464,22 @@ std::string Iac(const std::string& text)
     return s;
 }
 
+// The status answer's video network block (MAC in a field of 20).
+std::string VideoSection()
+{
+    if (!g.videoIp)
+        return {};
+    const uint32_t ip = g.videoIp;
+    char ip3[20], router[20];
+    std::snprintf(ip3, sizeof ip3, "%03u.%03u.%03u.%03u", ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255, ip & 255);
+    std::snprintf(router, sizeof router, "%03u.%03u.%03u.001", ip >> 24, (ip >> 16) & 255, (ip >> 8) & 255);
+    std::string mac = MacText();
+    mac.resize(20, ' ');
+    return "Video over IP Network Setting Status\r\nMAC Address =" + mac + "--\r\nIP Mode = Static --\r\n"
+           "Host IP Address = " + std::string(ip3) + " --\r\nNet Mask = 255.255.255.000 --\r\nRouter IP Address = " +
+           router + " --\r\n";
+}
+
 std::string StatusAnswer()
 {
     if (g.console == "short")
@@ -477,7 +496,7 @@ std::string StatusAnswer()
                model + " F/W Version : BV1.0.3,MV2.1.4,AV3.0.1 --\r\nDevice Name = " + PaddedName(g.name) +
                " --\r\nSystem Group ID = " + group + " --\r\nMAC Address = " + MacText() +
                " --\r\nHost IP Address = " + ip3 + " --\r\nNet Mask = 255.255.255.000 --\r\nRouter IP Address = " +
-               router + " --\r\nTCP Port = 23    --\r\nDHCP = Disable  --\r\n"
+               router + " --\r\nTCP Port = 23    --\r\nDHCP = Disable  --\r\n" + VideoSection() +
                "------------------------------------------------------------\r\n" + model + ">";
     }
     return "\r\nDevice Model: " + model + "\r\nDevice Name: " + g.name + "\r\nFirmware: 1.2.3\r\nIP Address: " +
@@ -636,6 +655,9 @@ void ParseArgs(int argc, char** argv)
                 Usage();
         } else if (a == "--claim-ip") {
             if (!ParseIp(next(), g.claimIp))
+                Usage();
+        } else if (a == "--video-ip") {
+            if (!ParseIp(next(), g.videoIp))
                 Usage();
         } else if (a == "--tx-device-ip") {
             if (!ParseIp(next(), g.txDeviceIp))
