@@ -178,7 +178,7 @@ def local_switch():
         *framed(button("LocalSW_Button", 350, 8, 146, 40, "Local input", 14, depth=9))], depth=7, visible=0)
 
 
-def display_control(y, h):
+def display_control(y, h, shown):
     # The display attached to the picked output (all displays when none is picked).
     return group("TV_Control_Group", 514, y, 506, h, [
         shape("Deco_TVFrame", 0, 0, 506, h, PANEL, LINE, 3, 8, 7),
@@ -189,7 +189,7 @@ def display_control(y, h):
             *framed(button("Display_VolumeMinus", 0, 0, 154, 44, "Volume -", 14, depth=9)),
             *framed(button("Display_VolumePlus", 164, 0, 154, 44, "Volume +", 14, depth=9)),
             *framed(button("Display_VolumeMute", 328, 0, 154, 44, "Mute", 14, depth=9))], depth=8)],
-        depth=7, visible=0)
+        depth=7, visible=1 if shown else 0)
 
 
 def source_control(y, h):
@@ -250,7 +250,7 @@ def enterprise(file, title, tv):
             vlist("Outputs_List", 0, 30, out_w, rows_out * out_h, [out_line])]),
         slider("Outputs_Slider", 998, TOP + 34, 22, rows_out * out_h - 8),
         source_control(500, 264),
-        display_control(500, 198),
+        display_control(500, 198, tv),
         local_switch(),
     ])
     vw_h = 100
