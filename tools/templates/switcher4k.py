@@ -78,6 +78,38 @@ def slider(name, x, y, w, h, depth=6):
         "buttonCur": node("Deco_Knob", "button", 0, 0, w, w, {"value": "up"}, depth + 1)}, depth)
 
 
+def hslider(name, x, y, w, h, top, depth=6):
+    # A level slider, 0..top in whole steps, with a track of ours behind it.
+    return [shape("Deco_Track", x, y + h // 2 - 5, w, 10, BAR, LINE, 3, 5, depth - 1),
+            node(name, "slider", x, y, w, h, {
+                "value": 0, "type": "hfield", "min": 0, "max": top, "nSteps": top, "length": w - 30,
+                "textType": "fix",
+                "buttonCur": node("Deco_Knob", "button", 0, 0, 30, h, {
+                    "value": "up",
+                    "imageUp": shape("Deco_KnobFace", 0, 0, 30, h, TILE_DOWN, LINE, 3, 6, depth + 1)},
+                    depth + 1)}, depth)]
+
+
+def settings_page():
+    # The audio and output settings of the picked output, input or of all outputs.
+    items = [text("VideoWallSettings_Text", 16, TOP + 8, 700, 36, "All Outputs Settings", 20, WHITE, "left", depth=8),
+             shape("Deco_SettingsFrame", 8, TOP + 52, W - 16, 640, PANEL, LINE, 3, 10, 2),
+             text("Power_Title", 24, TOP + 64, 300, 44, "Output Enable", 16, WHITE, "left", depth=8),
+             *framed(button("OutputOn_Button", 330, TOP + 64, 160, 44, "On", 15, depth=9)),
+             *framed(button("OutputOff_Button", 500, TOP + 64, 160, 44, "Off", 15, depth=9))]
+    rows = [("Volume", "Volume", 99), ("Balance", "Balance", 40), ("Bass", "Bass", 24),
+            ("Middle", "Middle", 24), ("Treble", "Treble", 24), ("LipSync", "Lip sync delay", 99)]
+    for i, (key, caption, top) in enumerate(rows):
+        y = TOP + 136 + i * 84
+        items += [text("Deco_%sCaption" % key, 24, y, 150, 44, caption, 15, GREY, "left", depth=8),
+                  *framed(button("%sMinus_Button" % key, 180, y, 56, 44, "-", 20, depth=9)),
+                  *hslider("%s_Slider" % key, 248, y, 560, 44, top, depth=8),
+                  *framed(button("%sPlus_Button" % key, 820, y, 56, 44, "+", 20, depth=9))]
+        if key == "Volume":
+            items += framed(button("VolumeMute_Button", 888, y, 120, 44, "Mute", 15, depth=9))
+    return page("Settings_Page", items)
+
+
 def page(name, elements, pages=None, x=0, y=0, w=W, h=H):
     p = {"name": name, "x": x, "y": y, "width": w, "height": h, "elements": elements}
     if pages:
@@ -273,8 +305,10 @@ def enterprise(file, title, tv):
     ])
     desc = ("the switcher page with two inputs and two outputs to a line, and the video-wall page"
             + (" (television layout: four lines in view, the source and display controls below)" if tv else ""))
-    live = framed(button("LiveFeeds_Button", 740, 8, 120, 40, "Live Feeds", 14, depth=12))
-    return document(file, title, desc, live, [switcher, wall])
+    nav = (framed(button("LiveFeeds_Button", 740, 8, 90, 40, "Live Feeds", 14, depth=12)) +
+           framed(button("VideoWall_Button", 836, 8, 90, 40, "Video Wall", 14, depth=12)) +
+           framed(button("Settings_Button", 932, 8, 84, 40, "Audio", 14, depth=12)))
+    return document(file, title, desc, nav, [switcher, wall, settings_page()])
 
 
 # ---- monitoring ----------------------------------------------------------------
