@@ -229,13 +229,16 @@ std::string RowClass(const std::string& prefix)
     return prefix;
 }
 
-// Splits "NameInput_12" into "NameInput_" and 12; false without a number.
+// Splits "NameInput_12" into "NameInput_" and 12; false for a name that is
+// no member of a row family.
 bool SplitNumbered(const std::string& element, std::string& prefix, int& number)
 {
     size_t digits = element.size();
     while (digits > 0 && element[digits - 1] >= '0' && element[digits - 1] <= '9')
         --digits;
-    if (digits == element.size() || digits == 0 || element.size() - digits > 6)
+    // Row families end their prefix in "_" ("NameInput_12"); a name such as
+    // "AudioTab_Button3" is one element of its own.
+    if (digits == element.size() || digits == 0 || element.size() - digits > 6 || element[digits - 1] != '_')
         return false;
     prefix = element.substr(0, digits);
     number = std::atoi(element.c_str() + digits);
