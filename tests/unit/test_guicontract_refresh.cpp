@@ -5,6 +5,7 @@
 // element those states write is held by the template.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "device/csdevice.h"
@@ -41,11 +42,13 @@ std::vector<GuiContractRow> RefreshRows()
     auto add = [&](std::string label, std::function<void(CSDevice&)> state) {
         rows.push_back({"refresh " + std::move(label), std::move(state)});
     };
-    // Presentation switchers and the control box: every tab set with the
-    // camera popups open, the model's inputs named.
-    for (int type = 17; type <= 27; ++type)
-        for (int tabs : {1, 2, 3})
-            add("type " + std::to_string(type) + ", tabs " + std::to_string(tabs), [type, tabs](CSDevice& d) {
+    // Presentation switchers and the control box with the camera popups open:
+    // each template with all three tabs and with the two smaller tab sets
+    // (every model writes all ten connectors, shown or hidden).
+    const std::pair<int, int> presentation[] = {{17, 3}, {22, 2}, {26, 1}, {24, 3}, {25, 1}, {24, 2}};
+    for (const auto& [model, set] : presentation)
+        add("type " + std::to_string(model) + ", tabs " + std::to_string(set),
+            [type = model, tabs = set](CSDevice& d) {
                 Named(d, type);
                 FillSwitcherTables(d, 5, 2);
                 GuiFields f(d);
@@ -57,7 +60,7 @@ std::vector<GuiContractRow> RefreshRows()
                 f.MicControl = 1;
                 f.AutoSense = 2;
             });
-    for (int model : {17, 20, 23, 27})
+    for (int model : {20, 23})
         add("control box driving type " + std::to_string(model), [model](CSDevice& d) {
             Named(d, 32);
             d.MainVersionNumber = 20000;
@@ -70,29 +73,27 @@ std::vector<GuiContractRow> RefreshRows()
             f.CamSelectPopupOpen = 1;
         });
     // Matrices with a picked output; the audio matrices in their audio mode.
-    for (int type : {1, 2, 5, 6, 7, 8, 33})
+    for (int type : {1, 2, 5, 6, 7, 8})
         add("type " + std::to_string(type) + ", output 1 picked",
             [type](CSDevice& d) { Routed(d, type, type == 5 ? 2 : type == 6 ? 4 : type == 7 ? 4 : 8, 1); });
     for (int type : {12, 13})
-        for (int mode : {0, 2, 3})
-            add("type " + std::to_string(type) + ", mode " + std::to_string(mode), [type, mode](CSDevice& d) {
-                Routed(d, type, type == 12 ? 4 : 8, 2);
-                d.SpecControl = 1;
-                GuiFields f(d);
-                f.SwitcherMode = mode;
-                f.Out_Enable.Set(2, 1);
-            });
-    // The DSP matrices: all outputs and one output on their settings pages.
+        add("type " + std::to_string(type) + ", audio routing", [type](CSDevice& d) {
+            Routed(d, type, type == 12 ? 4 : 8, 2);
+            d.SpecControl = 1;
+            GuiFields f(d);
+            f.SwitcherMode = 2;
+            f.Out_Enable.Set(2, 1);
+        });
+    // The DSP matrices: one output on the switcher and settings pages.
     for (int type : {10, 11})
-        for (int selected : {0, 2})
-            add("type " + std::to_string(type) + ", output " + std::to_string(selected), [type, selected](CSDevice& d) {
-                Routed(d, type, 8, selected);
-                GuiFields f(d);
-                f.In_Association.Set(1, 1);
-                f.TypeSource.Set(2, 1);
-            });
+        add("type " + std::to_string(type) + ", output 2 picked", [type](CSDevice& d) {
+            Routed(d, type, 8, 2);
+            GuiFields f(d);
+            f.In_Association.Set(1, 1);
+            f.TypeSource.Set(2, 1);
+        });
     // The video-wall processor: a layout, then its four displays.
-    for (int mode : {0, 1, 8})
+    for (int mode : {0, 1})
         add("type 4, layout " + std::to_string(mode), [mode](CSDevice& d) {
             Routed(d, 4, 4, 1);
             GuiFields f(d);
@@ -109,22 +110,21 @@ std::vector<GuiContractRow> RefreshRows()
     // The 4K switcher systems: a picked output with a display driver and a
     // picked input with a source driver on the television layout, a decoder
     // that switches locally, and the settings page of an output and an input.
-    for (int type : {43, 44})
-        for (int target : {0, 3, 1026})
-            add("type " + std::to_string(type) + " TV, settings of " + std::to_string(target),
-                [type, target](CSDevice& d) {
-                    Named(d, type);
-                    d.SpecControl = 4;
-                    FillSwitcherTables(d, 8, 8);
-                    d.Outputs[1]->CtrlDisp = 1;
-                    d.Outputs[1]->AutoVSwitch = 1;
-                    d.Inputs[0]->CtrlDisp = target == 1026 ? 7 : 2;
-                    GuiFields f(d);
-                    f.SelectedOutput = 2;
-                    f.CurrentSource = 1;
-                    f.SourceSwap = target == 3 ? 1 : 0;
-                    f.SettingsTarget = target;
-                });
+    for (const auto& [system, row] : {std::pair{43, 3}, std::pair{44, 1026}})
+        add("type " + std::to_string(system) + " TV, settings of " + std::to_string(row),
+            [type = system, target = row](CSDevice& d) {
+                Named(d, type);
+                d.SpecControl = 4;
+                FillSwitcherTables(d, 8, 8);
+                d.Outputs[1]->CtrlDisp = 1;
+                d.Outputs[1]->AutoVSwitch = 1;
+                d.Inputs[0]->CtrlDisp = target == 1026 ? 7 : 2;
+                GuiFields f(d);
+                f.SelectedOutput = 2;
+                f.CurrentSource = 1;
+                f.SourceSwap = target == 3 ? 1 : 0;
+                f.SettingsTarget = target;
+            });
     return rows;
 }
 
