@@ -168,15 +168,20 @@ TOP = 64
 
 def input_slot(k, x, w, h):
     s = str(k)
+    # A low slot (television layout) keeps its texts right of the preview.
+    pw, ph = (96, 54) if h >= 80 else ((h - 16) * 16 // 9, h - 16)
+    address = (x + 8, h - 30, w - 16, 22) if h >= 80 else (x + pw + 14, h - 24, w - pw - 22, 18)
     return [
         shape("Deco_SlotFrame", x + 2, 2, w - 4, h - 4, PANEL, LINE, 3, 6, 3),
         button("Input%s_Button" % s, x + 2, 2, w - 4, h - 4, "", depth=4),
-        group("InPreview%s_Group" % s, x + 8, 8, 96, 54, [
-            image("InPreview%s_Image" % s, 0, 0, 96, 54),
-            button("InPreview%s_Button" % s, 0, 0, 96, 54, "", depth=6)], depth=5),
-        text("Input%s_Number" % s, x + 110, 6, 40, 22, "", 15, AMBER_T, "left"),
-        text("Input%s_Name" % s, x + 110, 30, w - 118, 24, "", 15, WHITE, "left"),
-        text("Input%s_Address" % s, x + 8, h - 30, w - 16, 22, "", 13, GREY, "left"),
+        group("InPreview%s_Group" % s, x + 8, 8, pw, ph, [
+            image("InPreview%s_Image" % s, 0, 0, pw, ph),
+            button("InPreview%s_Button" % s, 0, 0, pw, ph, "", depth=6)], depth=5),
+        text("Input%s_Number" % s, x + pw + 14, 6 if h >= 80 else 3, 40, 22 if h >= 80 else 18, "", 15, AMBER_T,
+             "left"),
+        text("Input%s_Name" % s, x + pw + 14, 30 if h >= 80 else 21, w - pw - 22, 24 if h >= 80 else 20, "", 15,
+             WHITE, "left"),
+        text("Input%s_Address" % s, *address, "", 13, GREY, "left"),
         shape("Input%s_Select" % s, x + 2, 2, w - 4, h - 4, "00000000", TILE_DOWN, 1, 6, 6, 0),
         shape("Input%s_link_off" % s, x + w - 26, 8, 16, 16, RED, RED, 3, 8, 7, 0),
     ]
@@ -257,16 +262,16 @@ def source_control(y, h):
 
 
 def enterprise(file, title, tv):
-    # Input lines: two inputs to a line, six lines in view (four with the
-    # source and display controls of the television layout below them).
-    in_w, in_h = 470, 100
+    # Input lines: two inputs to a line, six lines in view (lower lines in the
+    # television layout, with the source and display controls below them).
+    in_w, in_h = 470, 100 if not tv else 66
     in_line = group("Inputs_Line", 0, 0, in_w, in_h,
                     input_slot(1, 0, in_w // 2, in_h) +
                     [group("InputEven_Group", in_w // 2, 0, in_w // 2, in_h,
                            input_slot(2, 0, in_w // 2, in_h))])
-    rows_in = 4 if tv else 6
-    rows_out = 4 if tv else 8
-    out_h = (400 if tv else 600) // rows_out
+    rows_in = 6
+    rows_out = 6 if tv else 8
+    out_h = (396 if tv else 600) // rows_out
     out_w = 480
     out_line = group("Outputs_Line", 0, 0, out_w, out_h,
                      output_slot(1, 0, out_w // 2, out_h) +
@@ -304,7 +309,7 @@ def enterprise(file, title, tv):
             shape("VWDisplay_Graphic", 5, 5, 670, 432, "C0C0C0FF", "268BB7FF", 3, 0, 2, 0)]),
     ])
     desc = ("the switcher page with two inputs and two outputs to a line, and the video-wall page"
-            + (" (television layout: four lines in view, the source and display controls below)" if tv else ""))
+            + (" (television layout: six lower lines in view, the source and display controls below)" if tv else ""))
     nav = (framed(button("LiveFeeds_Button", 740, 8, 90, 40, "Live Feeds", 14, depth=12)) +
            framed(button("VideoWall_Button", 836, 8, 90, 40, "Video Wall", 14, depth=12)) +
            framed(button("Settings_Button", 932, 8, 84, 40, "Audio", 14, depth=12)))
