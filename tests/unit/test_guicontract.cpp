@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -189,6 +193,13 @@ std::set<std::string> ReadPendingList()
     return keys;
 }
 
+// One miss as the test reports it, with its parts.
+struct GuiMiss {
+    std::string text;
+    std::string op;
+    CString main, sub, last, element;
+};
+
 // "setup: write Main_Page/Switcher_Page \"NameInput_12\".value" of file F is
 // "F Main_Page/Switcher_Page NameInput_N"; other misses have no key.
 std::string PendingKey(const std::string& file, const std::string& miss)
@@ -206,6 +217,80 @@ std::string PendingKey(const std::string& file, const std::string& miss)
     if (digits < element.size())
         element = element.substr(0, digits) + "N";
     return file + " " + path + " " + element;
+}
+
+// The rows a numbered name belongs to: every family of inputs ("NameInput_",
+// "SelectPCMInput_" ...) counts the template's inputs, every family of
+// outputs its outputs; any other family counts itself.
+std::string RowClass(const std::string& prefix)
+{
+    for (const char* side : {"Output_", "Input_"})
+        if (const size_t at = prefix.rfind(side); at != std::string::npos && at + std::strlen(side) == prefix.size())
+            return side;
+    return prefix;
+}
+
+// Splits "NameInput_12" into "NameInput_" and 12; false for a name that is
+// no member of a row family.
+bool SplitNumbered(const std::string& element, std::string& prefix, int& number)
+{
+    size_t digits = element.size();
+    while (digits > 0 && element[digits - 1] >= '0' && element[digits - 1] <= '9')
+        --digits;
+    // Row families end their prefix in "_" ("NameInput_12"); a name such as
+    // "AudioTab_Button3" is one element of its own.
+    if (digits == element.size() || digits == 0 || element.size() - digits > 6 || element[digits - 1] != '_')
+        return false;
+    prefix = element.substr(0, digits);
+    number = std::atoi(element.c_str() + digits);
+    return true;
+}
+
+// The highest number of the row class that the template file itself names
+// (0 when it names none), cached per file.
+int TemplateRowEnd(const CString& file, const std::string& rowClass)
+{
+    static std::map<std::string, std::map<std::string, int>> cache;
+    const std::string key = file.ToUtf8();
+    auto it = cache.find(key);
+    if (it == cache.end()) {
+        std::map<std::string, int> ends;
+        const std::string text = ReadTemplate(file);
+        const std::string needle = "\"name\": \"";
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) {
+            const size_t first = at + needle.size();
+            const size_t close = text.find('"', first);
+            std::string prefix;
+            int number = 0;
+            if (close != std::string::npos && SplitNumbered(text.substr(first, close - first), prefix, number)) {
+                int& end = ends[RowClass(prefix)];
+                end = std::max(end, number);
+            }
+        }
+        it = cache.emplace(key, std::move(ends)).first;
+    }
+    const auto end = it->second.find(rowClass);
+    return end == it->second.end() ? 0 : end->second;
+}
+
+// A miss of a numbered element ("NameInput_12") that is no name the template
+// lacks: a number past the end of the family the template holds (its model
+// has fewer rows than the device state, a 2x1 switcher shown with 64 inputs),
+// or a number the set-up left out of a family it grew from the template's
+// row (the outputs a video wall's one slot stands for).
+bool PastTheFamily(CDeviceProject& project, const CString& file, const GuiMiss& miss)
+{
+    if (miss.op != "write")
+        return false;
+    std::string prefix;
+    int number = 0;
+    if (!SplitNumbered(miss.element.ToUtf8(), prefix, number))
+        return false;
+    // Rows of a class the template names reach as far as its highest number;
+    // a family of rows it names none of may be one the set-up grew.
+    if (const int end = TemplateRowEnd(file, RowClass(prefix)); end > 0)
+        return number > end;
+    return project.FindElement(CString::FromUtf8(prefix + "1"), miss.main, miss.sub, miss.last) != nullptr;
 }
 
 // The template a row's device loads.
@@ -254,7 +339,7 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
             const CString file = CString::FromUtf8(wanted);
             auto* project = new CDeviceProject(device.get(), &frame);
             ASSERT_TRUE(project->ReadJson(ParseGuiJson(ReadTemplate(file)), 0, false)) << wanted;
-            std::vector<std::string> misses;
+            std::vector<GuiMiss> misses;
             std::string phase = "setup";
             project->SetMissHook([&](const char* op, const CString& main, const CString& sub, const CString& last,
                                      const CString& element, const CString& property) {
@@ -268,7 +353,7 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
                     miss << " \"" << element.ToUtf8() << "\"";
                 if (!property.IsEmpty())
                     miss << "." << property.ToUtf8();
-                misses.push_back(miss.str());
+                misses.push_back({miss.str(), op, main, sub, last, element});
             });
             // As the loader does: set up, activate, show "Main_Page".
             device->SetupGuiTemplate(project);
@@ -278,15 +363,17 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
             phase = section.name;
             if (section.run)
                 section.run(*device, *project);
-            for (const std::string& miss : misses) {
-                const std::string key = PendingKey(wanted, miss);
+            project->SetMissHook(nullptr);
+            for (const GuiMiss& miss : misses) {
+                if (PastTheFamily(*project, file, miss))
+                    continue;
+                const std::string key = PendingKey(wanted, miss.text);
                 if (pending.count(key)) {
                     seen.insert(key);
                     continue;
                 }
-                ADD_FAILURE() << wanted << " [" << section.name << "] " << row.label << ": " << miss;
+                ADD_FAILURE() << wanted << " [" << section.name << "] " << row.label << ": " << miss.text;
             }
-            project->SetMissHook(nullptr);
         }
     }
     for (const std::string& key : pending)

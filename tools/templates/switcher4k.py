@@ -78,6 +78,38 @@ def slider(name, x, y, w, h, depth=6):
         "buttonCur": node("Deco_Knob", "button", 0, 0, w, w, {"value": "up"}, depth + 1)}, depth)
 
 
+def hslider(name, x, y, w, h, top, depth=6):
+    # A level slider, 0..top in whole steps, with a track of ours behind it.
+    return [shape("Deco_Track", x, y + h // 2 - 5, w, 10, BAR, LINE, 3, 5, depth - 1),
+            node(name, "slider", x, y, w, h, {
+                "value": 0, "type": "hfield", "min": 0, "max": top, "nSteps": top, "length": w - 30,
+                "textType": "fix",
+                "buttonCur": node("Deco_Knob", "button", 0, 0, 30, h, {
+                    "value": "up",
+                    "imageUp": shape("Deco_KnobFace", 0, 0, 30, h, TILE_DOWN, LINE, 3, 6, depth + 1)},
+                    depth + 1)}, depth)]
+
+
+def settings_page():
+    # The audio and output settings of the picked output, input or of all outputs.
+    items = [text("VideoWallSettings_Text", 16, TOP + 8, 700, 36, "All Outputs Settings", 20, WHITE, "left", depth=8),
+             shape("Deco_SettingsFrame", 8, TOP + 52, W - 16, 640, PANEL, LINE, 3, 10, 2),
+             text("Power_Title", 24, TOP + 64, 300, 44, "Output Enable", 16, WHITE, "left", depth=8),
+             *framed(button("OutputOn_Button", 330, TOP + 64, 160, 44, "On", 15, depth=9)),
+             *framed(button("OutputOff_Button", 500, TOP + 64, 160, 44, "Off", 15, depth=9))]
+    rows = [("Volume", "Volume", 99), ("Balance", "Balance", 40), ("Bass", "Bass", 24),
+            ("Middle", "Middle", 24), ("Treble", "Treble", 24), ("LipSync", "Lip sync delay", 99)]
+    for i, (key, caption, top) in enumerate(rows):
+        y = TOP + 136 + i * 84
+        items += [text("Deco_%sCaption" % key, 24, y, 150, 44, caption, 15, GREY, "left", depth=8),
+                  *framed(button("%sMinus_Button" % key, 180, y, 56, 44, "-", 20, depth=9)),
+                  *hslider("%s_Slider" % key, 248, y, 560, 44, top, depth=8),
+                  *framed(button("%sPlus_Button" % key, 820, y, 56, 44, "+", 20, depth=9))]
+        if key == "Volume":
+            items += framed(button("VolumeMute_Button", 888, y, 120, 44, "Mute", 15, depth=9))
+    return page("Settings_Page", items)
+
+
 def page(name, elements, pages=None, x=0, y=0, w=W, h=H):
     p = {"name": name, "x": x, "y": y, "width": w, "height": h, "elements": elements}
     if pages:
@@ -136,15 +168,20 @@ TOP = 64
 
 def input_slot(k, x, w, h):
     s = str(k)
+    # A low slot (television layout) keeps its texts right of the preview.
+    pw, ph = (96, 54) if h >= 80 else ((h - 16) * 16 // 9, h - 16)
+    address = (x + 8, h - 30, w - 16, 22) if h >= 80 else (x + pw + 14, h - 24, w - pw - 22, 18)
     return [
         shape("Deco_SlotFrame", x + 2, 2, w - 4, h - 4, PANEL, LINE, 3, 6, 3),
         button("Input%s_Button" % s, x + 2, 2, w - 4, h - 4, "", depth=4),
-        group("InPreview%s_Group" % s, x + 8, 8, 96, 54, [
-            image("InPreview%s_Image" % s, 0, 0, 96, 54),
-            button("InPreview%s_Button" % s, 0, 0, 96, 54, "", depth=6)], depth=5),
-        text("Input%s_Number" % s, x + 110, 6, 40, 22, "", 15, AMBER_T, "left"),
-        text("Input%s_Name" % s, x + 110, 30, w - 118, 24, "", 15, WHITE, "left"),
-        text("Input%s_Address" % s, x + 8, h - 30, w - 16, 22, "", 13, GREY, "left"),
+        group("InPreview%s_Group" % s, x + 8, 8, pw, ph, [
+            image("InPreview%s_Image" % s, 0, 0, pw, ph),
+            button("InPreview%s_Button" % s, 0, 0, pw, ph, "", depth=6)], depth=5),
+        text("Input%s_Number" % s, x + pw + 14, 6 if h >= 80 else 3, 40, 22 if h >= 80 else 18, "", 15, AMBER_T,
+             "left"),
+        text("Input%s_Name" % s, x + pw + 14, 30 if h >= 80 else 21, w - pw - 22, 24 if h >= 80 else 20, "", 15,
+             WHITE, "left"),
+        text("Input%s_Address" % s, *address, "", 13, GREY, "left"),
         shape("Input%s_Select" % s, x + 2, 2, w - 4, h - 4, "00000000", TILE_DOWN, 1, 6, 6, 0),
         shape("Input%s_link_off" % s, x + w - 26, 8, 16, 16, RED, RED, 3, 8, 7, 0),
     ]
@@ -169,15 +206,72 @@ def output_slot(k, x, w, h):
     ]
 
 
+def local_switch():
+    # The source choice of a decoder that can also switch locally.
+    return group("LocalSW_Group", 514, 704, 506, 56, [
+        shape("Deco_LocalFrame", 0, 0, 506, 56, PANEL, LINE, 3, 8, 7),
+        text("Deco_LocalText", 12, 0, 180, 56, "Output source", 14, GREY, "left", depth=8),
+        *framed(button("IPSW_Button", 196, 8, 146, 40, "Network", 14, depth=9)),
+        *framed(button("LocalSW_Button", 350, 8, 146, 40, "Local input", 14, depth=9))], depth=7, visible=0)
+
+
+def display_control(y, h, shown):
+    # The display attached to the picked output (all displays when none is picked).
+    return group("TV_Control_Group", 514, y, 506, h, [
+        shape("Deco_TVFrame", 0, 0, 506, h, PANEL, LINE, 3, 8, 7),
+        text("Display_Name", 12, 4, 482, 30, "All displays", 16, WHITE, "left", depth=8),
+        *framed(button("Display_PowerOn", 12, 40, 236, 44, "Display on", 14, depth=9)),
+        *framed(button("Display_PowerOff", 258, 40, 236, 44, "Display off", 14, depth=9)),
+        group("Display_Volume_Group", 12, 94, 482, 44, [
+            *framed(button("Display_VolumeMinus", 0, 0, 154, 44, "Volume -", 14, depth=9)),
+            *framed(button("Display_VolumePlus", 164, 0, 154, 44, "Volume +", 14, depth=9)),
+            *framed(button("Display_VolumeMute", 328, 0, 154, 44, "Mute", 14, depth=9))], depth=8)],
+        depth=7, visible=1 if shown else 0)
+
+
+def source_control(y, h):
+    # The source device attached to the picked input: its keys on two pages
+    # (navigation, digits) and the key that swaps them.
+    def key(name, x, ky, w, caption):
+        return framed(button(name, x, ky, w, 44, caption, 14, depth=9))
+
+    def icon(name, x, ky, w, glyph):
+        return text(name, x, ky, w, 44, glyph, 16, AMBER_T, depth=11, visible=0)
+
+    nav = [*key("Source_TP_Up", 90, 4, 72, "Up"), *key("Source_TP_Left", 12, 54, 72, "Left"),
+           *key("Source_TP_Select", 90, 54, 72, "OK"), *key("Source_TP_Right", 168, 54, 72, "Right"),
+           *key("Source_TP_Down", 90, 104, 72, "Down"),
+           *key("Source_PageUp", 256, 4, 116, "Page +"), icon("src_Control_icn_Play-Pause", 256, 4, 116, ">  ||"),
+           *key("Source_PageDown", 380, 4, 116, "Page -"),
+           *key("Source_Menu", 256, 54, 116, "Menu"), icon("src_Control_icn_Menu", 256, 54, 58, "[=]"),
+           icon("src_Control_icn_Home", 314, 54, 58, "Home"),
+           *key("Source_Exit", 380, 54, 116, "Exit"), icon("src_Control_icn_Return", 380, 54, 116, "<- Back")]
+    digits = []
+    for i, (name, caption) in enumerate([("Source_Num%d" % k, str(k)) for k in range(1, 10)] +
+                                        [("Source_NumD", "-"), ("Source_Num0", "0"), ("Source_NumX", "Enter")]):
+        digits += key(name, 12 + (i % 6) * 80, 4 + (i // 6) * 52, 72, caption)
+    page_h = h - 44
+    return group("SRC_Control_Group", 4, y, 500, h, [
+        shape("Deco_SourceFrame", 0, 0, 500, h, PANEL, LINE, 3, 8, 7),
+        text("Source_Name", 12, 4, 330, 32, "", 16, WHITE, "left", depth=8),
+        *framed(button("Source_Swap", 350, 4, 140, 34, "Digits", 14, depth=9)),
+        vlist("SRC_Control_List", 0, 42, 500, page_h, [
+            group("Deco_SourceKeys", 0, 0, 500, page_h, nav, depth=8),
+            group("Deco_SourceDigits", 0, 0, 500, page_h, digits, depth=8)], layout="vfix", depth=8)],
+        depth=7, visible=0)
+
+
 def enterprise(file, title, tv):
-    # Input lines: two inputs to a line, six lines in view.
-    in_w, in_h = 470, 100
+    # Input lines: two inputs to a line, six lines in view (lower lines in the
+    # television layout, with the source and display controls below them).
+    in_w, in_h = 470, 100 if not tv else 66
     in_line = group("Inputs_Line", 0, 0, in_w, in_h,
                     input_slot(1, 0, in_w // 2, in_h) +
                     [group("InputEven_Group", in_w // 2, 0, in_w // 2, in_h,
                            input_slot(2, 0, in_w // 2, in_h))])
+    rows_in = 6
     rows_out = 6 if tv else 8
-    out_h = 600 // rows_out
+    out_h = (396 if tv else 600) // rows_out
     out_w = 480
     out_line = group("Outputs_Line", 0, 0, out_w, out_h,
                      output_slot(1, 0, out_w // 2, out_h) +
@@ -186,12 +280,15 @@ def enterprise(file, title, tv):
     switcher = page("Switcher_Page", [
         group("Inputs_Group", 4, TOP, 500, 700, [
             text("Deco_InputsHeader", 4, 0, 460, 26, "Inputs", 16, GREY, "left"),
-            vlist("Inputs_List", 0, 30, in_w, 6 * in_h, [in_line])]),
-        slider("Inputs_Slider", 478, TOP + 34, 22, 6 * in_h - 8),
+            vlist("Inputs_List", 0, 30, in_w, rows_in * in_h, [in_line])]),
+        slider("Inputs_Slider", 478, TOP + 34, 22, rows_in * in_h - 8),
         group("Outputs_Group", 514, TOP, 506, 700, [
             text("Deco_OutputsHeader", 4, 0, 460, 26, "Outputs" + (" (TV)" if tv else ""), 16, GREY, "left"),
             vlist("Outputs_List", 0, 30, out_w, rows_out * out_h, [out_line])]),
         slider("Outputs_Slider", 998, TOP + 34, 22, rows_out * out_h - 8),
+        source_control(500, 264),
+        display_control(500, 198, tv),
+        local_switch(),
     ])
     vw_h = 100
     vw_line = group("VW_Inputs_Line", 0, 0, 300, vw_h, [
@@ -212,8 +309,11 @@ def enterprise(file, title, tv):
             shape("VWDisplay_Graphic", 5, 5, 670, 432, "C0C0C0FF", "268BB7FF", 3, 0, 2, 0)]),
     ])
     desc = ("the switcher page with two inputs and two outputs to a line, and the video-wall page"
-            + (" (television layout: six output lines in view)" if tv else ""))
-    return document(file, title, desc, [], [switcher, wall])
+            + (" (television layout: six lower lines in view, the source and display controls below)" if tv else ""))
+    nav = (framed(button("LiveFeeds_Button", 740, 8, 90, 40, "Live Feeds", 14, depth=12)) +
+           framed(button("VideoWall_Button", 836, 8, 90, 40, "Video Wall", 14, depth=12)) +
+           framed(button("Settings_Button", 932, 8, 84, 40, "Audio", 14, depth=12)))
+    return document(file, title, desc, nav, [switcher, wall, settings_page()])
 
 
 # ---- monitoring ----------------------------------------------------------------
