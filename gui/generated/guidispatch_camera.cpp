@@ -53,10 +53,18 @@ struct CameraPress {
         if (form.marksControlUsed && p.f.GuiControlUsed == 0)
             p.f.GuiControlUsed = 1;
     }
-    void SendText(const CString& code) const
+    CString Text(const CString& code) const
     {
-        p.Send(CString(form.prefix) + CString::Formatted(u"_ZV%dCAM", p.f.SelectedCamera) + code + u"_\r");
+        return CString(form.prefix) + CString::Formatted(u"_ZV%dCAM", p.f.SelectedCamera) + code + u"_\r";
     }
+    void Deliver(const CString& text) const
+    {
+        if (form.sendText)
+            form.sendText(p, text);
+        else
+            p.Send(text);
+    }
+    void SendText(const CString& code) const { Deliver(Text(code)); }
     // "FWD(" + the packets + ")\r"; nothing for a camera outside 1..7.
     void SendVisca(const std::vector<std::vector<BYTE>>& packets) const
     {
@@ -127,9 +135,13 @@ struct CameraPress {
             } else {
                 p.f.PrivacyOn = 1;
                 p.f.CameraPresetMode = 0;
-                SendText(u"SP0");
-                DeviceUi().Wait(PRIVACY_PAUSE_MS);
-                SendText(u"PV");
+                if (form.privacyInOneText) {
+                    Deliver(Text(u"SP0") + Text(u"PV"));
+                } else {
+                    SendText(u"SP0");
+                    DeviceUi().Wait(PRIVACY_PAUSE_MS);
+                    SendText(u"PV");
+                }
             }
             return true;
         }
@@ -146,7 +158,7 @@ struct CameraPress {
             p.f.CameraPresetMode = 0;
             return true;
         }
-        for (int n = 1; n <= 7; ++n) {
+        for (int n = 1; n <= 7 && form.camSelectKeys; ++n) {
             if (!CompareExact(name, CString::Formatted(u"CamSelect_%d", n)))
                 continue;
             p.f.SelectedCamera = n;
@@ -170,17 +182,23 @@ struct CameraPress {
             return false;
         if (CompareExact(name, u"Presets_Button")) {
             p.f.CameraPresetMode = p.f.CameraPresetMode ? 0 : 1;
-            ClosePopups(&p.f.CameraPresetMode);
+            if (form.camSelectKeys)
+                ClosePopups(&p.f.CameraPresetMode);
+            else
+                p.f.DefaultPopupOpen = 0;
             p.changed = true;
             return true;
         }
         if (CompareExact(name, u"Default_Button")) {
             p.f.DefaultPopupOpen = 1;
-            ClosePopups(&p.f.DefaultPopupOpen);
+            if (form.camSelectKeys)
+                ClosePopups(&p.f.DefaultPopupOpen);
+            else
+                p.f.CameraPresetMode = 0;
             p.changed = true;
             return true;
         }
-        if (CompareExact(name, u"CamSelect_Button")) {
+        if (form.camSelectKeys && CompareExact(name, u"CamSelect_Button")) {
             p.f.CamSelectPopupOpen = 1;
             ClosePopups(&p.f.CamSelectPopupOpen);
             p.changed = true;

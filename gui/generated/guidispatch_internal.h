@@ -85,6 +85,11 @@ struct CameraForm {
     bool visca = false;             // the box's VISCA byte form
     bool popupsByCamAmp = true;     // popup keys only while bit 0 of CamAmpControl is set
     bool marksControlUsed = false;  // camera command keys set GuiControlUsed
+    // Where the text form goes; null: the device's own command route.
+    void (*sendText)(GuiPress& p, const CString& text) = nullptr;
+    bool privacyInOneText = false;  // privacy on as "SP0" and "PV" in one text, no pause
+    // The camera-select keys; without them the two popup keys close only each other.
+    bool camSelectKeys = true;
 };
 bool PressCameraKeys(GuiPress& p, const CameraForm& form);
 // The audio settings keys; true when one matched.
