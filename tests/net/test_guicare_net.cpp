@@ -84,7 +84,7 @@ protected:
     // is in `port` (an ephemeral one with "--console-port 0").
     std::string Start(size_t h, std::vector<std::string> args, int* port = nullptr)
     {
-        const std::string tag = std::to_string(h) + "-" + std::to_string(sims.size());
+        const std::string tag = std::to_string(h) + "-" + std::to_string(++started);
         const std::string record = Path("record-" + tag + ".txt");
         const std::string ready = Path("ready-" + tag + ".txt");
         args.insert(args.end(), {"--record", record, "--ready", ready});
@@ -101,7 +101,8 @@ protected:
         EXPECT_TRUE(zvtest::WaitTcpReady(hosts[h].addr, bound, 5000));
         return record;
     }
-    // The bytes each connection of the record got, in order.
+    // The bytes each connection of the record got, in order (a console
+    // connection that got none is left out).
     static Lines Connections(const std::string& record, int port = 23)
     {
         Lines out;
@@ -119,7 +120,9 @@ protected:
             if (p != port)
                 continue;
             if (rest == "closed") {
-                out.push_back(current);
+                // The readiness probe's connection brings no bytes to the console.
+                if (!current.empty() || port == 4352)
+                    out.push_back(current);
                 current.clear();
             } else {
                 current += rest;
@@ -151,6 +154,7 @@ protected:
     std::unique_ptr<CMainFrame> frame;
     std::unique_ptr<RecordingWaits> waits;
     std::vector<std::unique_ptr<zvtest::SimProcess>> sims;
+    int started = 0;
     CSDevice sw;
     std::unique_ptr<CDeviceProject> project;
 };
