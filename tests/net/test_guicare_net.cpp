@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -105,28 +106,30 @@ protected:
     // connection that got none is left out).
     static Lines Connections(const std::string& record, int port = 23)
     {
-        Lines out;
-        std::string current;
+        std::map<int, std::string> bytes;  // by connection number, in the order they opened
+        std::map<int, bool> closed;
         std::ifstream in(record);
         for (std::string line; std::getline(in, line);) {
             std::istringstream fields(line);
             long ms = 0;
-            int p = 0;
-            fields >> ms >> p;
+            int p = 0, connection = 0;
+            fields >> ms >> p >> connection;
             std::string rest;
             std::getline(fields, rest);
             if (!rest.empty() && rest[0] == ' ')
                 rest.erase(0, 1);
             if (p != port)
                 continue;
-            if (rest == "closed") {
-                // The readiness probe's connection brings no bytes to the console.
-                if (!current.empty() || port == 4352)
-                    out.push_back(current);
-                current.clear();
-            } else {
-                current += rest;
-            }
+            if (rest == "closed")
+                closed[connection] = true;
+            else
+                bytes[connection] += rest;
+        }
+        Lines out;
+        for (const auto& [connection, done] : closed) {
+            // The readiness probe's connection brings no bytes to the console.
+            if (done && (!bytes[connection].empty() || port == 4352))
+                out.push_back(bytes[connection]);
         }
         return out;
     }

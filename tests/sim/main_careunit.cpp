@@ -11,12 +11,14 @@
 //     --ready FILE        written once the sockets are bound: the console's port
 //
 // The record holds one line per received chunk: "<ms since the connection
-// opened> <port> <bytes as C escapes>", and "<ms> <port> closed" at its end.
+// opened> <port> <connection number> <bytes as C escapes>", and
+// "<ms> <port> <connection number> closed" at its end.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -31,6 +33,7 @@ std::string g_greeting;
 bool g_pjlink = false;
 std::string g_answer = "%1POWR=OK";
 std::mutex g_lock;
+std::atomic<int> g_connections{0};
 
 std::string Escape(const char* data, size_t n)
 {
@@ -53,14 +56,15 @@ std::string Escape(const char* data, size_t n)
     return out;
 }
 
-void Record(long ms, int port, const std::string& what)
+void Record(long ms, int port, int connection, const std::string& what)
 {
     std::lock_guard<std::mutex> g(g_lock);
-    std::ofstream(g_record, std::ios::app) << ms << " " << port << " " << what << "\n";
+    std::ofstream(g_record, std::ios::app) << ms << " " << port << " " << connection << " " << what << "\n";
 }
 
 void Serve(int c, int port)
 {
+    const int connection = ++g_connections;
     const auto start = std::chrono::steady_clock::now();
     auto ms = [&] {
         return static_cast<long>(
@@ -75,13 +79,13 @@ void Serve(int c, int port)
         const ssize_t n = recv(c, buf, sizeof buf, 0);
         if (n <= 0)
             break;
-        Record(ms(), port, Escape(buf, static_cast<size_t>(n)));
+        Record(ms(), port, connection, Escape(buf, static_cast<size_t>(n)));
         if (port == 4352 && g_answer != "silent" && std::string(buf, static_cast<size_t>(n)).find('\r') != std::string::npos) {
             const std::string line = g_answer + "\r";
             send(c, line.data(), line.size(), MSG_NOSIGNAL);
         }
     }
-    Record(ms(), port, "closed");
+    Record(ms(), port, connection, "closed");
     close(c);
 }
 

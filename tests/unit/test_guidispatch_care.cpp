@@ -67,16 +67,25 @@ public:
     std::string answer = "%1POWR=OK\r";
 };
 
+// The program folder pointed at a test's own folder, and back afterwards.
+struct ScopedFolders {
+    explicit ScopedFolders(const CString& folder) : saved(ProgramFolders()) { SetProgramFolders(folder); }
+    ~ScopedFolders() { ProgramFolders() = saved; }
+    ScopedFolders(const ScopedFolders&) = delete;
+    ScopedFolders& operator=(const ScopedFolders&) = delete;
+    ProgramFolderTexts saved;
+};
+
 struct CareFixture {
     CareFrame frame;
     RecordingGuiProject project;
     CSDevice device;
     ScriptedDeviceUi ui;
     zvtest::TempFolder folder;
+    ScopedFolders folders{folder.Path()};
 
     CareFixture(int type, int spec, int inputs, int outputs)
     {
-        SetProgramFolders(folder.Path());
         device.DeviceType = type;
         device.SpecControl = spec;
         device.OwnerFrame = &frame;
@@ -677,7 +686,7 @@ void PressCareKeys(CSDevice& d, CDeviceProject& project)
 {
     ScriptedDeviceUi ui;
     zvtest::TempFolder folder;
-    SetProgramFolders(folder.Path());
+    ScopedFolders folders(folder.Path());
     // The state refresh after a press is its own section's business.
     CDeviceProject* own = d.Project;
     d.Project = nullptr;
