@@ -705,3 +705,16 @@ void PressCareKeys(CSDevice& d, CDeviceProject& project)
 GuiContractRegistration careSection{{"dispatch_care", CareRows, PressCareKeys}};
 
 }  // namespace
+
+TEST(CourtroomRouting, AnUnreachableTvIsLoggedAndTheOthersStillGetTheirRoute)
+{
+    CareFixture f(43, 2, 8, 4);
+    f.Out(2).IP = u"0.0.0.0";
+    f.Press(u"CT_Lawyer_All");
+    EXPECT_EQ(f.Sent(), (Lines{"SPO0001SA0000\rSPO0001SB0001\r", "SPO0003SA0001\rSPO0003SB0001\r"}));
+    int refused = 0;
+    for (const std::string& e : f.Events())
+        refused += e.find("Unit link refused") != std::string::npos;
+    EXPECT_EQ(refused, 1);
+    EXPECT_EQ(f.Out(2).Input, 1);  // the route is stored all the same
+}
