@@ -626,6 +626,12 @@ public:
     void StopPreviewCaptures() override { m_session.m_previewCaptures.StopPreviewCaptures(); }
     void SyncSelectedController() override { m_session.m_selection.StartPreviewCaptures(); }
     void OnReadStatus() override { m_session.m_waits.OnReadStatus(); }
+    // ---- care templates of the 4K switcher systems (gui/generated/guidispatch_care*.cpp) ----
+    int GetLiveFeedsOn() const override { return m_nLiveFeedsOn; }
+    void SetLiveFeedsOn(int on) override { m_nLiveFeedsOn = on; }
+    void SetDetailedViewOn(int on) override { m_nDetailedViewOn = on; }
+    int m_nLiveFeedsOn = 0;
+    int m_nDetailedViewOn = 0;
     // ---- configuration tool and System Editor commands (app/mainfrm_configtool.cpp) ----
     // 247, 248, 249: the configuration tool in the remembered mode, mode 0
     // or mode 1; 247 and 248 scan anew when it ends with OK.

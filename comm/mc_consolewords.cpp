@@ -43,3 +43,12 @@ ConsoleWords ReadConsoleWords(const CString& settingsFile)
     words.SleepText = ReadWord(file, CONSOLE_KEY_SLEEP, CONSOLE_PLACEHOLDER_SLEEP);
     return words;
 }
+
+UnitRelayWords ReadUnitRelayWords(const CString& settingsFile)
+{
+    const CString file = settingsFile.IsEmpty() ? platform::SettingsFile() : settingsFile;
+    UnitRelayWords words;
+    words.WakeText = ReadWord(file, CONSOLE_KEY_UNIT_WAKE, CONSOLE_DEFAULT_UNIT_WAKE);
+    words.SleepText = ReadWord(file, CONSOLE_KEY_UNIT_SLEEP, CONSOLE_DEFAULT_UNIT_SLEEP);
+    return words;
+}

@@ -868,15 +868,15 @@ public:
     void ReadStatus();
     void LoadControlAndStatusData();
     int StatusPollStep = 0;  // the unit the next step asks; 0 asks nothing
-    // Medical: the 0-based output whose address goes into "Control.data";
-    // courtroom: the input (1..4) last reported for output 4.
-    int StatusSelectedOutput = -1;
+    // The selected output of the exchange is GuiSelectedOutput: medical, the
+    // row whose address goes into "Control.data"; courtroom, the position
+    // last chosen (and the input 1..4 last reported for output 4).
     int SpeakerState = 0;
     int MicrophoneState = 0;
     int ThirdStateValue = 0;
     int StatusSequence = -1;   // first word of the last "Status.data" taken
     int ControlSequence = -1;  // of the last "Control.data" written; 0 follows 32767
-    int ControlFileFlag = 0;   // "Control.data" is written only while set
+    int ControlFileFlag = 0;   // "Control.data" is written only while set (the GUI's ControlDataChanged)
     // Courtroom: [n] is 1 when output n's input was in the second set of four.
     int BankFlags[5] = {};
     int AllMuteState = 0;
@@ -1166,8 +1166,8 @@ public:
     // ---- generated GUI state (named for the GUI code by device/guifields.h) ----
     // Courtroom GUI words: [0] route code, [1]..[3] camera/laptop switch of
     // parties 1..3, [4] settings page shown, [5] routing layer (0 audio and
-    // video, 1 video, 2 audio), [7] every screen shows its own party, [8] all
-    // mute; [6] is unused.
+    // video, 1 video, 2 audio), [7] every screen shows its own party; [6]
+    // and [8] are unused (the all-mute flag is AllMuteState).
     int GuiFlags[9] = {};
     BYTE CamPrivacy = 0;        // camera privacy on
     int SourceSwap = 0;         // TV template: source-control key page swapped
@@ -1175,7 +1175,6 @@ public:
     int MonitoringEnabled = 0;  // monitoring functions present
     int RsbModeSet = 0;         // "SPC RSB 3" sent to the presentation switcher
     int AllDisplaysInput = 0;   // video-wall processor: the input of all displays
-    int ControlDataChanged = 0;  // "Control.data" is to be written again
     int GuiControlUsed = 0;      // a camera or audio key was pressed
 
     // ---- controller GUI handlers (device/csdevice_guihandlers.cpp) ----

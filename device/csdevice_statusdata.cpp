@@ -184,9 +184,9 @@ bool QueryInput(CSDevice& d, IODeviceInfo& entry, bool outputFour)
     if (outputFour) {
         if (n > 4)
             n -= 4;
-        if (d.StatusSelectedOutput != n) {
+        if (d.GuiSelectedOutput != n) {
             entry.Input = n;
-            d.StatusSelectedOutput = n;
+            d.GuiSelectedOutput = n;
             changed = true;
         }
     } else {
@@ -229,7 +229,7 @@ std::string ControlRecord(const CSDevice& d, int sequence)
         record[8] = static_cast<char>(d.AllMuteState & 0xFF);
         return record;
     }
-    const int selected = d.StatusSelectedOutput;
+    const int selected = d.GuiSelectedOutput;
     const bool inTable = selected >= 0 && selected < OUTPUT_TABLE_SIZE;
     static const BYTE loopback[4] = {127, 0, 0, 1};
     const BYTE* address = inTable ? d.GuiAddresses[selected] : loopback;
@@ -262,7 +262,7 @@ bool TakeStatusFile(CSDevice& d)
     if (sequence == d.StatusSequence)
         return false;
     d.StatusSequence = sequence;
-    const int selected = d.StatusSelectedOutput;
+    const int selected = d.GuiSelectedOutput;
     if (selected < 0)
         return false;
     bool changed = false;

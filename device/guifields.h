@@ -123,7 +123,7 @@ struct GuiFields {
     int& MicrophoneOn;       // MicrophoneState
     int& MicrophoneStatus;   // MicrophoneState
     int& DisplayStatus;      // ThirdStateValue
-    int& ControlDataChanged;
+    int& ControlDataChanged;  // ControlFileFlag
     int& GuiControlUsed;
 
     // Camera and presentation GUIs.
@@ -149,7 +149,7 @@ struct GuiFields {
     int& SettingsOpen;       // GuiFlags[4]
     int& SwitchLayer;        // GuiFlags[5]
     int& CameraLaptop4;      // GuiFlags[7]
-    int& AllMute;            // GuiFlags[8]
+    int& AllMute;            // AllMuteState (what "Control.data" carries)
 
     // Video-wall touch pad (WallDrawValues).
     int& TouchPadColumns;    // [0]

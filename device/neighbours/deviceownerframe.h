@@ -461,6 +461,13 @@ public:
     virtual void StopPreviewCaptures() {}
     virtual void SyncSelectedController() {}
 
+    // ---- care templates of the 4K switcher systems (gui/generated/guidispatch_care*.cpp) ----
+    // The units' live preview feeds switch of the courtroom and monitoring GUIs.
+    virtual int GetLiveFeedsOn() const { return 0; }
+    virtual void SetLiveFeedsOn(int on) { (void)on; }
+    // The monitoring template's detailed view.
+    virtual void SetDetailedViewOn(int on) { (void)on; }
+
     // A device is about to delete its controller GUI project: a canvas that
     // shows it lets go of it first. A frame without a canvas has nothing to do.
     virtual void OnGuiProjectDeleted(CDeviceProject* project) { (void)project; }

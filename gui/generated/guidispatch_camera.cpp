@@ -53,12 +53,12 @@ struct CameraPress {
         if (form.marksControlUsed && p.f.GuiControlUsed == 0)
             p.f.GuiControlUsed = 1;
     }
-    bool SendText(const CString& code) const
+    CString Text(const CString& code) const
     {
-        const CString text =
-            CString(form.prefix) + CString::Formatted(u"_ZV%dCAM", p.f.SelectedCamera) + code + u"_\r";
-        return form.sendText ? form.sendText(text) : p.Send(text);
+        return CString(form.prefix) + CString::Formatted(u"_ZV%dCAM", p.f.SelectedCamera) + code + u"_\r";
     }
+    bool Deliver(const CString& text) const { return form.sendText ? form.sendText(text) : p.Send(text); }
+    bool SendText(const CString& code) const { return Deliver(Text(code)); }
     // "FWD(" + the packets + ")\r"; nothing for a camera outside 1..7.
     bool SendVisca(const std::vector<std::vector<BYTE>>& packets) const
     {
@@ -128,6 +128,9 @@ struct CameraPress {
             } else if (p.f.PrivacyOn) {
                 if (SendText(u"RP0"))
                     p.f.PrivacyOn = 0;
+            } else if (form.privacyInOneText) {
+                if (Deliver(Text(u"SP0") + Text(u"PV")))
+                    p.f.PrivacyOn = 1;
             } else if (SendText(u"SP0")) {
                 p.f.PrivacyOn = 1;
                 DeviceUi().Wait(PRIVACY_PAUSE_MS);
@@ -148,7 +151,7 @@ struct CameraPress {
             p.f.CameraPresetMode = 0;
             return true;
         }
-        for (int n = 1; n <= 7; ++n) {
+        for (int n = 1; n <= 7 && form.camSelectKeys; ++n) {
             if (!CompareExact(name, CString::Formatted(u"CamSelect_%d", n)))
                 continue;
             p.f.SelectedCamera = n;
@@ -172,17 +175,23 @@ struct CameraPress {
             return false;
         if (CompareExact(name, u"Presets_Button")) {
             p.f.CameraPresetMode = p.f.CameraPresetMode ? 0 : 1;
-            ClosePopups(&p.f.CameraPresetMode);
+            if (form.camSelectKeys)
+                ClosePopups(&p.f.CameraPresetMode);
+            else
+                p.f.DefaultPopupOpen = 0;
             p.changed = true;
             return true;
         }
         if (CompareExact(name, u"Default_Button")) {
             p.f.DefaultPopupOpen = 1;
-            ClosePopups(&p.f.DefaultPopupOpen);
+            if (form.camSelectKeys)
+                ClosePopups(&p.f.DefaultPopupOpen);
+            else
+                p.f.CameraPresetMode = 0;
             p.changed = true;
             return true;
         }
-        if (CompareExact(name, u"CamSelect_Button")) {
+        if (form.camSelectKeys && CompareExact(name, u"CamSelect_Button")) {
             p.f.CamSelectPopupOpen = 1;
             ClosePopups(&p.f.CamSelectPopupOpen);
             p.changed = true;

@@ -92,6 +92,9 @@ struct CameraForm {
     // with its prefix; the VISCA buffer whole). True when it went out.
     std::function<bool(const CString& text)> sendText;
     std::function<bool(const std::vector<BYTE>& bytes)> sendBytes;
+    bool privacyInOneText = false;  // privacy on as "SP0" and "PV" in one text, no pause
+    // The camera-select keys; without them the two popup keys close only each other.
+    bool camSelectKeys = true;
 };
 bool PressCameraKeys(GuiPress& p, const CameraForm& form);
 // The audio settings keys; true when one matched.

@@ -11,6 +11,7 @@
 #include "device/neighbours/deviceownerframe.h"
 #include "device/neighbours/deviceui.h"
 #include "gui/generated/guiunitlink.h"
+#include "gui/generated/guiunitrelay.h"
 
 namespace {
 
@@ -123,21 +124,7 @@ void CSDevice::OnGuiRelease(const CString& name, CDeviceProject* project)
         if (!row)
             return;
         // The stop goes out of the unit's serial port: wake, envelope, sleep.
-        const CString address = row->IP;
-        CFrameLinkLease lease(*this);
-        if (!lease.Open(address, u"23"))
-            return;
-        if (!lease.SendText(u"\rSEQNFFFFFFFFFFFF\r"))
-            return;
-        CFrameLinkLease::Wait(EXCHANGE_PAUSE_MS);
-        const CSDevice* unit = OwnerFrame->FindIpUnitByIp(FormatIpPlain(address));
-        const bool nx370 = unit && (unit->DeviceType == 41 || unit->DeviceType == 42);
-        const CString command = CString(nx370 ? u"/#RSS96N02*" : u"/#RSS96N03*") + PlainStop(stop, camera) + u"#/";
-        if (!lease.SendText(command))
-            return;
-        CFrameLinkLease::Wait(EXCHANGE_PAUSE_MS);
-        if (lease.SendText(u"\rDVROUDSCUCMARDTA\r"))
-            CFrameLinkLease::Wait(EXCHANGE_PAUSE_MS);
+        RelayFramedToUnit(*this, row, {{SerialTextEnvelope(*this, *row, PlainStop(stop, camera))}});
     }
 }
 

@@ -51,6 +51,14 @@ bool CFrameLinkLease::SendText(const CString& text) { return Send(ToStdString(te
 
 void CFrameLinkLease::Wait(int ms) { DeviceUi().Wait(ms); }
 
+void CFrameLinkLease::CloseUnit()
+{
+    if (m_closed || !m_touched)
+        return;
+    m_frame->DisconnectTcp(0);
+    m_open = false;
+}
+
 void CFrameLinkLease::Close()
 {
     if (m_closed)

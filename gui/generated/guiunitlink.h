@@ -35,6 +35,9 @@ public:
     // A pause of the exchange, through the device layer's wait (the window
     // keeps painting; tests pass through it).
     static void Wait(int ms);
+    // Closes the link to the unit but keeps the lease: the next Open takes
+    // another unit, and the owner gets the link back once, at Close.
+    void CloseUnit();
     // Closes the borrowed link and gives it back; also done on destruction.
     void Close();
 

@@ -259,7 +259,7 @@ TEST_F(DeviceStatusData, CourtroomInputAnswersSetBanksIdsAndTheSelectedInput)
     frame.answers["10.2.0.4"] = "Inputs: 7,1\r";
     sw.StatusPollStep = 7;
     sw.ReadStatus();
-    EXPECT_EQ(sw.StatusSelectedOutput, 3);
+    EXPECT_EQ(sw.GuiSelectedOutput, 3);
     EXPECT_EQ(sw.Outputs[3]->Input, 3);
     EXPECT_EQ(sw.Outputs[3]->SecondInput, 1);
 
@@ -283,7 +283,7 @@ TEST_F(DeviceStatusData, MedicalControlFileCarriesTheSelectedOutput)
     sw.SpeakerState = 1;
     sw.MicrophoneState = 0x102;  // low byte only
     sw.ThirdStateValue = 3;
-    sw.StatusSelectedOutput = 2;
+    sw.GuiSelectedOutput = 2;
     sw.GuiAddresses[2][0] = 192;
     sw.GuiAddresses[2][1] = 168;
     sw.GuiAddresses[2][2] = 1;
@@ -304,7 +304,7 @@ TEST_F(DeviceStatusData, MedicalControlFileCarriesTheSelectedOutput)
     EXPECT_EQ(ControlFile(), expected);  // the first sequence number is 0
     EXPECT_EQ(sw.ControlSequence, 0);
 
-    sw.StatusSelectedOutput = -1;
+    sw.GuiSelectedOutput = -1;
     sw.ControlSequence = 32767;
     sw.LoadControlAndStatusData();
     const std::string data = ControlFile();
@@ -339,7 +339,7 @@ TEST_F(DeviceStatusData, CourtroomControlFileAndWhenNoneIsWritten)
 TEST_F(DeviceStatusData, StatusFileIsTakenOncePerSequenceNumber)
 {
     sw.SpecControl = 1;
-    sw.StatusSelectedOutput = 2;
+    sw.GuiSelectedOutput = 2;
     sw.GuiTable[2] = 3;
 
     WriteStatus(7, 1, 1, 9, 1);
@@ -362,7 +362,7 @@ TEST_F(DeviceStatusData, StatusFileIsTakenOncePerSequenceNumber)
     ExchangeCycle();
     EXPECT_EQ(sw.StatusSequence, 7);
 
-    sw.StatusSelectedOutput = -1;  // no output: the number is taken, no state
+    sw.GuiSelectedOutput = -1;  // no output: the number is taken, no state
     WriteStatus(9, 0, 1, 4, 1);
     ExchangeCycle();
     EXPECT_EQ(sw.StatusSequence, 9);
