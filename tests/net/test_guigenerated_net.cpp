@@ -218,8 +218,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     project = k4->Project;
     ASSERT_NE(project, nullptr);
     EXPECT_EQ(ValueOf(project, u"", u"Title_Text"), u"ZV Courthouse System 4x3   v.1.3.05");
-    // The picture name reaches the project's preview element; a template
-    // without that element reports the write as a miss.
+    // The picture name reaches the project's preview element.
     std::vector<std::string>& previewWrites = misses;
     project->SetMissHook([&](const char* op, const CString& main, const CString& sub, const CString&,
                              const CString& element, const CString& property) {
@@ -244,14 +243,13 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     EXPECT_EQ(pixel(kShotWidth - 10, kShotHeight - 10), 0x00FF00u);
     EXPECT_EQ(pixel(kShotWidth / 2 - 1, kShotHeight / 2), 0xFF0000u);
     EXPECT_EQ(pixel(kShotWidth / 2, kShotHeight / 2), 0x00FF00u);
+    // The courtroom's live picture of the first party shows the capture.
     CElement* element = project->FindElement(u"PreviewInput_1", u"Main_Page", sw, u"");
-    if (element) {
-        EXPECT_EQ(element->GetProperty(u"value"), u"PreviewInput_1.bmp");
-    } else {
-        EXPECT_NE(std::find(previewWrites.begin(), previewWrites.end(),
-                            "write Main_Page/Switcher_Page PreviewInput_1 new_value"),
-                  previewWrites.end());
-    }
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetProperty(u"value"), u"PreviewInput_1.bmp");
+    // (The courtroom has no video-wall page, the picture's second place.)
+    for (const std::string& write : previewWrites)
+        EXPECT_EQ(write.find("Switcher_Page"), std::string::npos) << write;
     // The second encoder's picture under its own name.
     ASSERT_TRUE(zvtest::PumpUntil(
         [&] {

@@ -470,6 +470,11 @@ def courthouse(file, title):
         x, y = 26 + k % 10 * 30, TOP + 230 + k // 10 * 32
         cameras.append(lit(button("ButtonInput_%d" % n, x, y, 28, 30, str(n), 11, depth=4)))
     cameras += framed(button("Cam_Privacy", 26, TOP + 432, 300, 48, "Camera Privacy", 15, depth=4))
+    # The parties' live pictures while the live feeds run.
+    cameras.append(text("Deco_PreviewLabel", 26, TOP + 490, 300, 24, "Live pictures", 14, GREY, "left"))
+    for i in range(4):
+        cameras.append(shape("Deco_PreviewFrame%d" % (i + 1), 26 + i * 76, TOP + 518, 72, 44, TILE, LINE, 3, 4, 3))
+        cameras.append(image("PreviewInput_%d" % (i + 1), 28 + i * 76, TOP + 520, 68, 40))
 
     # Routes: what the three screens show.
     routes = [shape("Deco_RoutePanel", 352, TOP, 320, 632, PANEL, LINE, 3, 10, 2),
