@@ -323,19 +323,24 @@ def enterprise(file, title, tv, av=False):
             + (" (television layout: six lower lines in view, the source and display controls below)" if tv else ""))
     # The tabs along the title bar; type 44 switches all signals, or video,
     # audio or USB alone.
-    tabs = ([("Switcher_Button", "All", 52), ("V_Switcher_Button", "Video", 60),
-             ("A_Switcher_Button", "Audio", 60), ("U_Switcher_Button", "USB", 52)] if av else
-            [("Switcher_Button", "Switcher", 100)]) + [
-        ("VideoWall_Button", "Video Wall", 90), ("Settings_Button", "Settings", 80),
-        ("Presets_Button", "Presets", 74), ("LiveFeeds_Button", "Live Feeds", 86)]
-    nav, x = [], 1016 - sum(w for _, _, w in tabs) - 4 * (len(tabs) - 1)
+    # The routing page is the one shown first.
+    tabs = ([("Switcher_Button", "All", 46), ("V_Switcher_Button", "Video", 56),
+             ("A_Switcher_Button", "Audio", 56), ("U_Switcher_Button", "USB", 46)] if av else
+            [("Switcher_Button", "Switcher", 90)]) + [
+        ("VideoWall_Button", "Video Wall", 86), ("Settings_Button", "Settings", 72),
+        ("Presets_Button", "Presets", 66), ("LiveFeeds_Button", "Live Feeds", 82)]
+    start = 1016 - sum(w for _, _, w in tabs) - 4 * (len(tabs) - 1)
+    nav, x = [], start
     for name, caption, w in tabs:
-        nav += framed(button(name, x, 8, w, 40, caption, 14, depth=12))
+        nav += framed(button(name, x, 8, w, 40, caption, 14, depth=12,
+                             state="down" if name == "Switcher_Button" else "up"))
         x += w + 4
-    # Below the title: what the settings page acts on.
-    nav.append(text("Settings_Selection", 12, 32, 290, 22, "All Outputs", 12, GREY, "left", depth=10))
+    # The units button and its marks left of the tabs; the title, and below
+    # it what the settings page acts on, in the room left.
+    units_x = start - 118
+    nav.append(text("Settings_Selection", 12, 32, units_x - 20, 22, "All Outputs", 12, GREY, "left", depth=10))
     return document(file, title, desc, nav, [switcher, wall, settings_page(), presets_page()],
-                    bar={"title_box": (12, 2, 290, 30, 17), "units_x": 306})
+                    bar={"title_box": (12, 3, units_x - 20, 28, 15), "units_x": units_x})
 
 
 def presets_page():
