@@ -732,19 +732,23 @@ std::vector<GuiContractRow> SwitchAreaRows()
                                 wall->MainHor = 2;
                                 wall->MainVer = 1;
                                 d.VideoWalls.push_back(std::move(wall));
+                                d.Presets.push_back(std::make_unique<Switcher_Preset>());
+                                d.Presets.back()->Name = u"Evening";
                             }});
     return rows;
 }
 
-// The settings and presets tabs are left out: a page change to a sub-page
-// the template does not hold cannot be listed as pending.
+// Every tab and page once: routing, the wall, the settings of output 1 and
+// of all outputs, and the presets page with its one preset chosen and
+// recalled.
 void RunSwitchArea(CSDevice& d, CDeviceProject& project)
 {
     const int spec = d.SpecControl;
     for (const char16_t* name :
-         {u"V_Switcher_Button", u"Switcher_Button", u"ButtonOutput_1", u"ButtonInput_2", u"AllOutputs_Button",
-          u"VideoWall_Button", u"VWButtonInput_1", u"VWRotate", u"VolumePlus_Button", u"VolumeMute_Button",
-          u"OutputOff_Button", u"CancelPreset_Button"}) {
+         {u"V_Switcher_Button", u"Switcher_Button", u"ButtonOutput_1", u"ButtonInput_2", u"Settings_Button",
+          u"VolumePlus_Button", u"AllOutputs_Button", u"VideoWall_Button", u"VWButtonInput_1", u"VWRotate",
+          u"Settings_Button", u"VolumeMute_Button", u"OutputOff_Button", u"Presets_Button",
+          u"Button_SelectPreset1", u"ApplyPreset_Button", u"CancelPreset_Button"}) {
         d.OnGuiPress(name, &project);
         d.SpecControl = spec;  // the refresh may pick the variant again
     }

@@ -129,17 +129,20 @@ def device_selection():
     return group("Select_Settings_Group", 129, 64, 766, 330, items, depth=20, visible=0)
 
 
-def frame(title, extra):
+def frame(title, extra, title_box=(12, 6, 600, 44, 20), units_x=620):
+    # The title bar: the title, the units button with its status marks, and
+    # whatever the template adds (title_box: x, y, width, height, font size).
+    tx, ty, tw, th, ts = title_box
     return [shape("Deco_Background", 0, 0, W, H, BG),
             shape("Deco_TitleBar", 0, 0, W, 56, BAR),
-            text("Title_Text", 12, 6, 600, 44, title, 20, WHITE, "left", depth=10),
-            *framed(button("Main_Settings_Button", 620, 8, 60, 40, "Units", 14, depth=12)),
-            shape("Settings_Status_OnOff", 686, 20, 16, 16, "3C9534FF", "3C9534FF", 3, 8, 11),
-            image("Read_Status_Image", 706, 16, 24, 24, depth=11, visible=0),
+            text("Title_Text", tx, ty, tw, th, title, ts, WHITE, "left", depth=10),
+            *framed(button("Main_Settings_Button", units_x, 8, 60, 40, "Units", 14, depth=12)),
+            shape("Settings_Status_OnOff", units_x + 66, 20, 16, 16, "3C9534FF", "3C9534FF", 3, 8, 11),
+            image("Read_Status_Image", units_x + 86, 16, 24, 24, depth=11, visible=0),
             device_selection()] + extra
 
 
-def document(file, title, description, main_elements, sub_pages):
+def document(file, title, description, main_elements, sub_pages, bar=None):
     body = {
         "deviceName": title,
         "uiName": title,
@@ -150,7 +153,8 @@ def document(file, title, description, main_elements, sub_pages):
         "zoom": 100,
         "ztp": 1,
         "landscapeView": {"name": "Landscape", "width": W, "height": H,
-                          "mainPages": [page("Main_Page", frame(title, main_elements), sub_pages)]},
+                          "mainPages": [page("Main_Page", frame(title, main_elements, **(bar or {})),
+                                             sub_pages)]},
     }
     head = ("// Default controller GUI template \"%s\" of ZVMS Pro, authored for this project\n"
             "// (project version 6, landscape %dx%d, readable when the canvas is fitted into a\n"
@@ -261,7 +265,7 @@ def source_control(y, h):
         depth=7, visible=0)
 
 
-def enterprise(file, title, tv):
+def enterprise(file, title, tv, av=False):
     # Input lines: two inputs to a line, six lines in view (lower lines in the
     # television layout, with the source and display controls below them).
     in_w, in_h = 470, 100 if not tv else 66
@@ -299,6 +303,7 @@ def enterprise(file, title, tv):
         text("VWInput1_Name", 110, 34, 182, 24, "", 15, WHITE, "left"),
         shape("VWInput1_Select", 2, 2, 296, vw_h - 4, "268BB700", "268BB7FF", 3, 6, 6)])
     wall = page("VideoWall_Page", [
+        text("VideoWallSettings_Text", 344, TOP, 672, 30, "Video Wall", 17, WHITE, "left", depth=8),
         group("VW_Inputs_Group", 4, TOP, 330, 700, [
             text("Deco_WallInputsHeader", 4, 0, 300, 26, "Sources", 16, GREY, "left"),
             vlist("VW_Inputs_List", 0, 30, 300, 6 * vw_h, [vw_line])]),
@@ -307,13 +312,63 @@ def enterprise(file, title, tv):
             shape("VideoWall_Background", 0, 0, 680, 442, "101820FF", LINE, 3, 0, 2),
             image("VideoWall_TouchPad", 0, 0, 680, 442, depth=8),
             shape("VWDisplay_Graphic", 5, 5, 670, 432, "C0C0C0FF", "268BB7FF", 3, 0, 2, 0)]),
+        # The wall's rotation and the key that turns it.
+        shape("Deco_RotationFrame", 340, TOP + 488, 680, 64, PANEL, LINE, 3, 8, 2),
+        text("Deco_RotationCaption", 356, TOP + 498, 120, 44, "Rotation", 15, GREY, "left", depth=8),
+        text("VWRotationNumber", 480, TOP + 498, 200, 44, "0 degree", 16, AMBER_T, "left", depth=8),
+        *framed(button("VWRotate", 860, TOP + 498, 144, 44, "Rotate", 15, depth=9)),
     ])
-    desc = ("the switcher page with two inputs and two outputs to a line, and the video-wall page"
+    desc = ("the switcher page with two inputs and two outputs to a line, the video-wall, settings and "
+            "presets pages"
             + (" (television layout: six lower lines in view, the source and display controls below)" if tv else ""))
-    nav = (framed(button("LiveFeeds_Button", 740, 8, 90, 40, "Live Feeds", 14, depth=12)) +
-           framed(button("VideoWall_Button", 836, 8, 90, 40, "Video Wall", 14, depth=12)) +
-           framed(button("Settings_Button", 932, 8, 84, 40, "Audio", 14, depth=12)))
-    return document(file, title, desc, nav, [switcher, wall, settings_page()])
+    # The tabs along the title bar; type 44 switches all signals, or video,
+    # audio or USB alone.
+    # The routing page is the one shown first.
+    tabs = ([("Switcher_Button", "All", 46), ("V_Switcher_Button", "Video", 56),
+             ("A_Switcher_Button", "Audio", 56), ("U_Switcher_Button", "USB", 46)] if av else
+            [("Switcher_Button", "Switcher", 90)]) + [
+        ("VideoWall_Button", "Video Wall", 86), ("Settings_Button", "Settings", 72),
+        ("Presets_Button", "Presets", 66), ("LiveFeeds_Button", "Live Feeds", 82)]
+    start = 1016 - sum(w for _, _, w in tabs) - 4 * (len(tabs) - 1)
+    nav, x = [], start
+    for name, caption, w in tabs:
+        nav += framed(button(name, x, 8, w, 40, caption, 14, depth=12,
+                             state="down" if name == "Switcher_Button" else "up"))
+        x += w + 4
+    # The units button and its marks left of the tabs; the title, and below
+    # it what the settings page acts on, in the room left.
+    units_x = start - 118
+    nav.append(text("Settings_Selection", 12, 32, units_x - 20, 22, "All Outputs", 12, GREY, "left", depth=10))
+    return document(file, title, desc, nav, [switcher, wall, settings_page(), presets_page()],
+                    bar={"title_box": (12, 3, units_x - 20, 28, 15), "units_x": units_x})
+
+
+def presets_page():
+    # The stored routings: a list of eleven rows in view (each row a copy of
+    # the hidden reference row), the new preset's name, and the keys for the
+    # chosen one.
+    row_h = 56
+    ref = group("PresetRef_Group", 0, 0, 480, row_h, [
+        shape("Deco_PresetFrame", 2, 2, 476, row_h - 4, PANEL, LINE, 3, 6, 3),
+        lit(button("SelectPresetRef_Button", 2, 2, 476, row_h - 4, "", 15, depth=4))])
+    detail = group("PresetDetail_Group", 528, TOP + 196, 488, 190, [
+        shape("Deco_DetailFrame", 0, 0, 488, 190, PANEL, LINE, 3, 10, 2),
+        text("Deco_DetailCaption", 16, 8, 456, 30, "Chosen preset", 15, GREY, "left", depth=8),
+        *framed(button("ApplyPreset_Button", 16, 48, 456, 56, "Recall", 17, depth=9)),
+        *framed(button("RenamePreset_Button", 16, 118, 220, 52, "Rename", 15, depth=9)),
+        *framed(button("DeletePreset_Button", 252, 118, 220, 52, "Delete", 15, depth=9))], depth=7, visible=0)
+    return page("Presets_Page", [
+        text("Deco_PresetsHeader", 12, TOP, 460, 30, "Presets", 17, GREY, "left", depth=8),
+        vlist("Presets_List", 8, TOP + 36, 480, 11 * row_h, [ref]),
+        slider("Presets_Slider", 494, TOP + 40, 22, 11 * row_h - 8),
+        shape("Deco_NewFrame", 528, TOP + 36, 488, 144, PANEL, LINE, 3, 10, 2),
+        text("Deco_NewCaption", 544, TOP + 44, 456, 30, "New preset of the current routing", 15, GREY, "left",
+             depth=8),
+        *framed(button("NewNamePreset_Button", 544, TOP + 82, 296, 52, "New Preset1", 15, depth=9)),
+        *framed(button("SavePreset_Button", 852, TOP + 82, 148, 52, "Save", 15, depth=9)),
+        detail,
+        *framed(button("CancelPreset_Button", 528, TOP + 628, 488, 52, "Back to the switcher", 15, depth=9)),
+    ])
 
 
 # ---- monitoring ----------------------------------------------------------------
@@ -530,8 +585,8 @@ def courthouse(file, title):
 FILES = {
     "NX470_Switcher.zcp": lambda f: enterprise(f, "4K AV Switcher", False),
     "NX470_Switcher_TV.zcp": lambda f: enterprise(f, "4K AV Switcher (TV)", True),
-    "NX5700_Switcher.zcp": lambda f: enterprise(f, "NX5700 AV Switcher", False),
-    "NX5700_Switcher_TV.zcp": lambda f: enterprise(f, "NX5700 AV Switcher (TV)", True),
+    "NX5700_Switcher.zcp": lambda f: enterprise(f, "NX5700 AV Switcher", False, True),
+    "NX5700_Switcher_TV.zcp": lambda f: enterprise(f, "NX5700 AV Switcher (TV)", True, True),
     "NX5700_Switcher_Nurse.zcp": lambda f: monitoring(f, "Monitoring System"),
     "NX5700_Switcher_Courtroom.zcp": lambda f: courthouse(f, "Courthouse System"),
 }
