@@ -58,6 +58,14 @@ def framed(b):
     return [shape("Deco_ButtonFrame", b["x"], b["y"], b["width"], b["height"], TILE, LINE, 3, 6, b["depth"] - 1), b]
 
 
+def boxed(b):
+    # A framed button whose frame is its own picture, so that hiding the
+    # button hides the frame too.
+    framed(b)
+    b["body"]["imageUp"] = shape("Deco_ButtonFace", 0, 0, b["width"], b["height"], TILE, LINE, 3, 6, b["depth"])
+    return [b]
+
+
 def image(name, x, y, w, h, depth=5, visible=1):
     return node(name, "image", x, y, w, h, {"value": ""}, depth, visible)
 
@@ -95,8 +103,8 @@ def settings_page():
     items = [text("VideoWallSettings_Text", 16, TOP + 8, 700, 36, "All Outputs Settings", 20, WHITE, "left", depth=8),
              shape("Deco_SettingsFrame", 8, TOP + 52, W - 16, 640, PANEL, LINE, 3, 10, 2),
              text("Power_Title", 24, TOP + 64, 300, 44, "Output Enable", 16, WHITE, "left", depth=8),
-             *framed(button("OutputOn_Button", 330, TOP + 64, 160, 44, "On", 15, depth=9)),
-             *framed(button("OutputOff_Button", 500, TOP + 64, 160, 44, "Off", 15, depth=9))]
+             *boxed(button("OutputOn_Button", 330, TOP + 64, 160, 44, "On", 15, depth=9)),
+             *boxed(button("OutputOff_Button", 500, TOP + 64, 160, 44, "Off", 15, depth=9))]
     rows = [("Volume", "Volume", 99), ("Balance", "Balance", 40), ("Bass", "Bass", 24),
             ("Middle", "Middle", 24), ("Treble", "Treble", 24), ("LipSync", "Lip sync delay", 99)]
     for i, (key, caption, top) in enumerate(rows):
