@@ -140,6 +140,7 @@ bool CPreviewCaptures::ApplyMmsResult(TftpClient& slot, CSDevice& controller)
     if (mode <= 0 || !entry)
         return false;
     entry->MmsMode = mode & 1;
+    entry->Trigger = mode & 1;  // the alarm the GUI shows and its alarm keys clear
     m_host.RefreshGui(&controller);
     return true;
 }

@@ -280,6 +280,7 @@ struct Courtroom {
             }
             p.changed = true;
             row->MmsMode = 0;
+            row->Trigger = 0;
             WriteSwitcher(p, CString::Formatted(u"AlarmInput_%d", r), u"visible", u"0");
             RelayTextToUnit(p.dev, row, u"SPCMMSRST\r");
             WriteSwitcher(p, CString::Formatted(u"AlarmButton_%d", r), u"value", u"up");
@@ -512,6 +513,7 @@ struct Monitoring {
                 room->MmsResetRequest = 1;
             } else {
                 room->MmsMode = 0;
+                room->Trigger = 0;
                 WriteSwitcher(p, CString::Formatted(p.dev.NumInputs < 5 ? u"Alarm_DisplayA%d" : u"Alarm_Display%d", n),
                               u"visible", u"0");
                 for (const char16_t* column : {u"B", u"C", u"D", u"E"})

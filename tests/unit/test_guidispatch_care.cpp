@@ -352,8 +352,10 @@ TEST(CourtroomLevels, AlarmRows)
 {
     CareFixture f(44, 2, 8, 4);
     f.In(2).MmsMode = 1;
+    f.In(2).Trigger = 1;
     f.Press(u"AlarmButton_2");
     EXPECT_EQ(f.In(2).MmsMode, 0);
+    EXPECT_EQ(f.In(2).Trigger, 0);  // the refresh after the press shows it cleared
     EXPECT_EQ(f.project.Take(), (Lines{"Switcher_Page|AlarmInput_2|visible|0", "Switcher_Page|AlarmButton_2|value|up"}));
     EXPECT_EQ(f.Sent(), Lines{"SPCMMSRST\r"});
     EXPECT_EQ(f.Events().front(), "connect 10.1.0.2:23");
@@ -472,10 +474,12 @@ TEST(MonitoringKeys, AlarmKeyByTypeAndLayout)
         f.frame.liveFeeds = c.liveFeeds;
         f.F().SelectedOutput = 3;
         f.In(3).MmsMode = 1;
+        f.In(3).Trigger = 1;
         f.Press(u"Alarm_Button");
         EXPECT_EQ(f.project.Take(), c.writes) << c.type;
         EXPECT_EQ(f.Sent(), c.sent ? Lines{"SPCMMSRST\r"} : Lines{}) << c.type;
         EXPECT_EQ(f.In(3).MmsMode, c.sent ? 0 : 1);
+        EXPECT_EQ(f.In(3).Trigger, c.sent ? 0 : 1);
         EXPECT_EQ(f.In(3).MmsResetRequest, c.sent ? 0 : 1);
         EXPECT_EQ(f.device.GuiPressRefreshes, c.type == 44 ? 1 : 0);
     }

@@ -339,6 +339,7 @@ TEST_F(PreviewCapturesTest, MmsResultsReachTheInputEntry)
     EXPECT_EQ(slots[2].MmsResetFirst, 0);
     EXPECT_EQ(entry.MmsResetRequest, 0);
     EXPECT_EQ(entry.MmsMode, 1);
+    EXPECT_EQ(entry.Trigger, 1);  // shown as the room's alarm
     EXPECT_EQ(host.guiRefreshes, std::vector<CSDevice*>{&controller});
     EXPECT_EQ(host.repaints, 1);
     EXPECT_TRUE(host.textures.empty());
@@ -348,6 +349,7 @@ TEST_F(PreviewCapturesTest, MmsResultsReachTheInputEntry)
     slots[2].MmsModeOn = 2;
     captures.OnPreviewReady(0, 2);
     EXPECT_EQ(entry.MmsMode, 0);
+    EXPECT_EQ(entry.Trigger, 0);
 
     // Unit ids that name no entry write nothing.
     for (int id : {0, 4, -5}) {

@@ -497,18 +497,29 @@ def monitoring(file, title):
     bx, bw = rx + 64, rw - 76
     for i, (name, caption) in enumerate((("VolumeMute_Button", "Mute"), ("Speaker_Button", "Speaker"),
                                          ("Microphone_Button", "Microphone"), ("Alarm_Button", "Alarm"),
-                                         ("Cam_Privacy", "Privacy"))):
+                                         ("Cam_Privacy", "Privacy"), ("PatientInfo_Button", "Reset Room"))):
         room += framed(button(name, bx, TOP + 194 + i * 56, bw, 48, caption, 15, depth=4))
+
+    # The reset request's confirmation, hidden until "Reset Room" opens it.
+    cw, ch = 420, 150
+    confirm = group("MakeSure_Group", 8 + (vw - cw) // 2, TOP + 60, cw, ch, [
+        shape("Deco_PopupPanel", 0, 0, cw, ch, PANEL, AMBER, 3, 10, 30),
+        text("Deco_MakeSureText", 10, 8, cw - 20, 60, "Send a reset command to the selected room?", 16, WHITE,
+             depth=31),
+        button("MakeSure_Yes", 40, 84, 150, 48, "Yes", 16, depth=31),
+        button("MakeSure_Cancel", cw - 190, 84, 150, 48, "Cancel", 16, depth=31)], depth=30, visible=0)
 
     switcher = page("Switcher_Page", [
         vlist("Muti_Display1_List", 8, TOP, vw, vh, views, layout="hfix", value=5),
         slider("Inputs_Slider", 712, TOP, 24, vh),
         slider("Inputs2_Slider", 742, TOP, 24, vh),
         text("Deco_AlarmLegend", 8, TOP + vh + 40, 600, 20, "Alarm marks of inputs 1 to 64", 13, GREY, "left"),
-    ] + alarms + room + popups(300, 260))
+    ] + alarms + room + popups(300, 260) + [confirm])
+    # The station's bar; its alarm key clears the selected room's alarm too.
     main = bottom_bar([("LiveFeeds_Button", "Live Feeds", 120), ("Detailed_Button", "Detailed", 120),
                        ("Presets_Button", "Presets", 120), ("Default_Button", "Default", 120),
-                       ("ipad_navbtn_livefeeds", "Live", 80), ("ipad_navbtn_detailed", "Detail", 80)])
+                       ("ipad_navbtn_livefeeds", "Live", 80), ("ipad_navbtn_detailed", "Detail", 80),
+                       ("Alarm_Button", "Clear Alarm", 130)])
     return document(file, title, "the monitored rooms as tiles, two or four to a row, or the multiviewer's "
                     "layouts, with their alarm marks and the selected room's controls", main, [switcher])
 
