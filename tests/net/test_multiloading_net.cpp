@@ -328,7 +328,9 @@ TEST_F(MultiLoadingNet, AUnitThatNeverAnswersItsJumpToTheBootloaderIsReportedFai
         prompts.AnswerDialog(IDD_WAIT, IDOK);
         EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
         ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 150000))
-            << frame->m_strLog.ToUtf8();
+            << frame->m_strLog.ToUtf8() << "\nquiet unit:\n"
+            << ReadAll(quiet.log) << "\nlobby unit:\n"
+            << ReadAll(lobby.log);
         const CFirmwareLoadRun& run = dlg->Run();
         EXPECT_EQ(run.GetRowBackColor(LOAD_LIST_ENCODERS, 0), LOAD_COLOR_FAILED);
         EXPECT_EQ(run.m_rows[LOAD_LIST_ENCODERS][0].Result, u"Bootloader Stop by Timeout. Stop on 0%.");
