@@ -185,3 +185,48 @@ TEST(TemplateScreenshots, The4kSwitcherVariantsAfterSetup)
         EXPECT_GT(ink, 50) << file.ToUtf8() << " spec " << v.spec;
     }
 }
+
+// The presets tab of the matrix and distribution templates: the page opens
+// over the routing, the stored preset fills the list's first row.
+TEST(TemplateScreenshots, PresetsPageAfterThePresetsTab)
+{
+    for (int type : {7, 13, 10, 16}) {
+        CSDevice device;
+        device.DeviceType = type;
+        device.ModelName = u"ZV-Model";
+        device.DeviceName = device.NewDeviceName = u"Conference Room";
+        Fill(device, 4, 4);
+        auto preset = std::make_unique<Switcher_Preset>();
+        preset->Name = u"Morning Lecture";
+        preset->Number = 4;
+        device.Presets.push_back(std::move(preset));
+        const CString file = ChooseTemplateFile(type, 0, 0, 0);
+        std::string text;
+        ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text)) << type;
+        Json::Value doc;
+        Json::CharReaderBuilder builder;
+        builder["allowComments"] = true;
+        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+        ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, nullptr)) << type;
+        auto* project = new CDeviceProject(&device, nullptr);
+        ASSERT_TRUE(project->ReadJson(doc, 0, false));
+        device.SetupGuiTemplate(project);
+        project->ActivatePages(0x0F);
+        project->GoToPage(u"Main_Page", u"", u"");
+        device.OnGuiPress(u"Presets_Button", project);
+        const QImage shot = Render(*project);
+        EXPECT_TRUE(shot.save(
+            QString::fromStdString(zvtest::ArtifactPath("template_presets_" + file.ToUtf8() + ".png").ToUtf8()), "PNG"));
+        // The list's first row holds the preset's name; the row below it is empty panel.
+        const int top = type == 13 ? 128 : 80;
+        auto ink = [&shot](int y0, int y1) {
+            int n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = 60; x < 440; ++x)
+                    n += qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) > 200;
+            return n;
+        };
+        EXPECT_GT(ink(top + 50 + 2, top + 50 + 58), 20) << file.ToUtf8();
+        EXPECT_EQ(ink(top + 50 + 62, top + 50 + 118), 0) << file.ToUtf8();
+    }
+}
