@@ -418,9 +418,20 @@ void DeviceController::EndSession()
     // every unit's end.
     const bool multiLoadJump = d.LoadingDialog && (CurrentOp == MC_OP_JUMP_BP || CurrentOp == MC_OP_JUMP_AP);
     if (CurrentOp == MC_OP_DOWN_FW || multiLoadJump) {
+        const bool multiLoad = d.LoadingDialog != nullptr;
         CurrentOp = 0;
         QueueTail = QueueHead;
         d.OnFirmwareLoadFailed();
+        if (multiLoad) {
+            // The multi-device run has ended this unit's link and started its
+            // next unit, which now holds the frame's link: the rest of this
+            // session's end (closing the link, opening a new session) would
+            // act on the next unit's connection.
+            TickCount = 0;
+            d.ShowReadStatusImage(false);
+            d.RepaintFrame();
+            return;
+        }
     }
     TickCount = 0;
     d.ShowReadStatusImage(false);

@@ -758,6 +758,31 @@ TEST(McTick, AnUnansweredJumpOfAMultiDeviceLoadIsReportedAsFailed)
     }
 }
 
+// The failed unit's end starts the next unit of the run, which takes the
+// frame's link: the failed unit's session ends there, sending nothing more and
+// leaving the link alone (it used to open a new session over the next unit's
+// connection when that was already up).
+TEST(McTick, AFailedUnitOfAMultiDeviceLoadLeavesTheNextUnitsLinkAlone)
+{
+    for (int op : {MC_OP_JUMP_BP, MC_OP_DOWN_FW}) {
+        Rig r(37);
+        NullLoadingTarget dialog;
+        r.device.LoadingDialog = &dialog;
+        r.frame.tcpConnected = true;  // the next unit's link, already up
+        r.c->QueueOperation(op);
+        r.Tick();
+        r.Take();
+        const int disconnects = r.frame.disconnects;
+        r.Tick(MC_IDLE_END_LOADING_TICKS);
+        const Events after = r.Take();
+        ASSERT_NE(std::find(after.begin(), after.end(), "firmware load failed"), after.end()) << op;
+        for (auto e = std::find(after.begin(), after.end(), "firmware load failed"); e != after.end(); ++e)
+            EXPECT_EQ(e->rfind("send ", 0), std::string::npos) << op << ": " << *e;
+        EXPECT_EQ(r.frame.disconnects, disconnects) << op;
+        r.device.LoadingDialog = nullptr;
+    }
+}
+
 TEST(McTick, TcpOnDemandTypesCloseTheirLinkWhenIdle)
 {
     Rig r(30);
