@@ -23,6 +23,7 @@
 #include "platform/files.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/unit/devicetestsupport.h"
+#include "tests/ui/guishots.h"
 
 namespace {
 
@@ -30,28 +31,6 @@ class CareFrame : public RecordingFrame {
 public:
     int GetMmsPreviewSetting() const override { return 1; }
 };
-
-QImage Render(CDeviceProject& project)
-{
-    QWidget parent;
-    CChildView view;
-    EXPECT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
-    parent.show();
-    auto* wnd = qobject_cast<CCanvasWnd*>(view.GetWindow());
-    const QSize client(1028, 772);  // the page at (2, 2), zoom 100
-    wnd->resize(client + (wnd->size() - wnd->viewport()->size()));
-    QCoreApplication::processEvents();
-    view.m_pProject = &project;
-    view.AttachProject();
-    QImage image(client, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter dc(&image);
-        view.Draw(dc);
-    }
-    view.m_pProject = nullptr;
-    return image;
-}
 
 // A 4K switcher of the variant with its template loaded and set up.
 struct CareGui {
@@ -76,29 +55,12 @@ struct CareGui {
     }
     bool Load()
     {
-        const CString file = ChooseTemplateFile(device.DeviceType, 0, device.SpecControl, 0);
-        std::string text;
-        if (!platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text))
-            return false;
-        Json::Value doc;
-        Json::CharReaderBuilder builder;
-        builder["allowComments"] = true;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        if (!reader->parse(text.data(), text.data() + text.size(), &doc, nullptr))
-            return false;
-        auto* project = new CDeviceProject(&device, nullptr);
-        if (!project->ReadJson(doc, 0, false)) {
-            delete project;
-            return false;
-        }
-        device.SetupGuiTemplate(project);
-        project->ActivatePages(0x0F);
-        project->GoToPage(u"Main_Page", u"", u"");
-        return device.Project == project;
+        CDeviceProject* project = zvtest::LoadDefaultGui(device);
+        return project && device.Project == project;
     }
     QImage Shot(const std::string& name)
     {
-        const QImage shot = Render(*device.Project);
+        const QImage shot = zvtest::RenderGuiPage(*device.Project);
         EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath(name).ToUtf8()), "PNG"));
         return shot;
     }

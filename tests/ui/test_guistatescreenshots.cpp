@@ -27,48 +27,16 @@
 #include "platform/files.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/unit/devicetestsupport.h"
+#include "tests/ui/guishots.h"
 
 namespace {
-
-QImage Render(CDeviceProject& project)
-{
-    QWidget parent;
-    CChildView view;
-    EXPECT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
-    parent.show();
-    auto* wnd = qobject_cast<CCanvasWnd*>(view.GetWindow());
-    const QSize client(1028, 772);  // the page at (2, 2), zoom 100
-    wnd->resize(client + (wnd->size() - wnd->viewport()->size()));
-    QCoreApplication::processEvents();
-    view.m_pProject = &project;
-    view.AttachProject();
-    QImage image(client, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter dc(&image);
-        view.Draw(dc);
-    }
-    view.m_pProject = nullptr;
-    return image;
-}
 
 // The device's template read and set up as the loader does, then refreshed.
 CDeviceProject* Load(CSDevice& device)
 {
-    const CString file = ChooseTemplateFile(device.DeviceType, 0, device.SpecControl, 0);
-    std::string text;
-    EXPECT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text)) << file.ToUtf8();
-    Json::Value doc;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, nullptr));
-    auto* project = new CDeviceProject(&device, nullptr);  // the device frees it
-    EXPECT_TRUE(project->ReadJson(doc, 0, false));
-    device.SetupGuiTemplate(project);
-    project->ActivatePages(0x0F);
-    project->GoToPage(u"Main_Page", u"", u"");
-    device.RefreshGui();
+    CDeviceProject* project = zvtest::LoadDefaultGui(device);
+    if (project)
+        device.RefreshGui();
     return project;
 }
 
@@ -141,7 +109,7 @@ TEST(GuiStateScreenshots, A4kSwitcherAfterARouteAndSelectionChange)
     }
     CDeviceProject* project = Load(device);
     ASSERT_EQ(device.Project, project);
-    const QImage before = Render(*project);
+    const QImage before = zvtest::RenderGuiPage(*project);
     Save(before, "guistate_4k_before.png");
 
     // Output 3 is renamed, switched to input 5 (by the unit ID) and selected.
@@ -153,7 +121,7 @@ TEST(GuiStateScreenshots, A4kSwitcherAfterARouteAndSelectionChange)
     EXPECT_EQ(shown(u"NameOutput_3"), u"Projector");
     const CString route = shown(u"SwitchOutput_3");
     EXPECT_TRUE(route == u"5" || route == u"<miss>") << route.ToUtf8();
-    const QImage after = Render(*project);
+    const QImage after = zvtest::RenderGuiPage(*project);
     Save(after, "guistate_4k_after.png");
     EXPECT_GT(DifferentPixels(before, after), 20);
 }
@@ -177,7 +145,7 @@ TEST(GuiStateScreenshots, APresentationSwitcherAfterItsDisplayIsSwitched)
     GuiFields(device).OutputInputs.Set(1, 1);
     CDeviceProject* project = Load(device);
     ASSERT_EQ(device.Project, project);
-    const QImage before = Render(*project);
+    const QImage before = zvtest::RenderGuiPage(*project);
     Save(before, "guistate_presentation_before.png");
 
     // Input 3 of this model is its second HDMI input.
@@ -187,7 +155,7 @@ TEST(GuiStateScreenshots, APresentationSwitcherAfterItsDisplayIsSwitched)
     const CString hdmi2 = shown(u"Input_HDMI_2"), hdbt1 = shown(u"Input_HDBT_1");
     EXPECT_TRUE(hdmi2 == u"down" || hdmi2 == u"<miss>") << hdmi2.ToUtf8();
     EXPECT_TRUE(hdbt1 == u"up" || hdbt1 == u"<miss>") << hdbt1.ToUtf8();
-    const QImage after = Render(*project);
+    const QImage after = zvtest::RenderGuiPage(*project);
     Save(after, "guistate_presentation_after.png");
     // The buttons show the change once the template holds them.
     if (Find(*project, u"Input_HDMI_2")) {

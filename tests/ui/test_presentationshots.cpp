@@ -23,43 +23,7 @@
 #include "platform/files.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/unit/devicetestsupport.h"
-
-namespace {
-
-QImage Render(CDeviceProject& project)
-{
-    QWidget parent;
-    CChildView view;
-    EXPECT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
-    parent.show();
-    auto* wnd = qobject_cast<CCanvasWnd*>(view.GetWindow());
-    const QSize client(1028, 772);
-    wnd->resize(client + (wnd->size() - wnd->viewport()->size()));
-    QCoreApplication::processEvents();
-    view.m_pProject = &project;
-    view.AttachProject();
-    QImage image(client, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter dc(&image);
-        view.Draw(dc);
-    }
-    view.m_pProject = nullptr;
-    return image;
-}
-
-Json::Value ParseTemplate(const std::string& text)
-{
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    Json::Value doc;
-    std::string errors;
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, &errors)) << errors;
-    return doc;
-}
-
-}  // namespace
+#include "tests/ui/guishots.h"
 
 TEST(PresentationScreenshots, EachGuiAfterPresses)
 {
@@ -89,17 +53,12 @@ TEST(PresentationScreenshots, EachGuiAfterPresses)
         f.CamNumber = 3;
         f.CX_Dev_Type = 18;
         const CString file = ChooseTemplateFile(c.type, static_cast<uint32_t>(c.version), 0, 0);
-        std::string text;
-        ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text));
-        auto* project = new CDeviceProject(&device, &frame);
-        ASSERT_TRUE(project->ReadJson(ParseTemplate(text), 0, false)) << file.ToUtf8();
-        device.SetupGuiTemplate(project);
-        project->ActivatePages(0x0F);
-        project->GoToPage(u"Main_Page", u"", u"");
+        CDeviceProject* project = zvtest::LoadDefaultGui(device, &frame);
+        ASSERT_NE(project, nullptr) << c.type;
         for (const char16_t* name : c.presses)
             device.OnGuiPress(name, project);
         device.RefreshGui();
-        const QImage shot = Render(*project);
+        const QImage shot = zvtest::RenderGuiPage(*project);
         EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath("pressed_" + file.ToUtf8() + ".png").ToUtf8()),
                               "PNG"));
         // The title bar is drawn.

@@ -22,30 +22,9 @@
 #include "gui/view/childview.h"
 #include "platform/files.h"
 #include "tests/support/widgetgrab.h"
+#include "tests/ui/guishots.h"
 
 namespace {
-
-QImage Render(CDeviceProject& project)
-{
-    QWidget parent;
-    CChildView view;
-    EXPECT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
-    parent.show();
-    auto* wnd = qobject_cast<CCanvasWnd*>(view.GetWindow());
-    const QSize client(1028, 772);  // the page at (2, 2), zoom 100
-    wnd->resize(client + (wnd->size() - wnd->viewport()->size()));
-    QCoreApplication::processEvents();
-    view.m_pProject = &project;
-    view.AttachProject();
-    QImage image(client, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter dc(&image);
-        view.Draw(dc);
-    }
-    view.m_pProject = nullptr;
-    return image;
-}
 
 void Fill(CSDevice& d, int inputs, int outputs)
 {
@@ -82,20 +61,9 @@ TEST(TemplateScreenshots, EveryTemplateAfterSetupWithAFilledSystem)
         device.NewMainIPAddress = u"192.168.1.239";
         Fill(device, 16, 12);
         const CString file = ChooseTemplateFile(type, static_cast<uint32_t>(device.MainVersionNumber), 0, 0);
-        std::string text;
-        ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text)) << type;
-        Json::Value doc;
-        std::string errors;
-        Json::CharReaderBuilder builder;
-        builder["allowComments"] = true;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, &errors)) << errors;
-        auto* project = new CDeviceProject(&device, nullptr);
-        ASSERT_TRUE(project->ReadJson(doc, 0, false));
-        device.SetupGuiTemplate(project);
-        project->ActivatePages(0x0F);
-        project->GoToPage(u"Main_Page", u"", u"");
-        const QImage shot = Render(*project);
+        CDeviceProject* project = zvtest::LoadDefaultGui(device);
+        ASSERT_NE(project, nullptr);
+        const QImage shot = zvtest::RenderGuiPage(*project);
         const std::string name = "template_" + file.ToUtf8() + ".png";
         EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath(name).ToUtf8()), "PNG"));
 
@@ -113,19 +81,9 @@ TEST(TemplateScreenshots, EveryTemplateAfterSetupWithAFilledSystem)
     CSDevice device;
     device.DeviceType = 34;
     Fill(device, 16, 12);
-    std::string text;
-    ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/IP_Switcher.zcp"), text));
-    Json::Value doc;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, nullptr));
-    auto* project = new CDeviceProject(&device, nullptr);
-    ASSERT_TRUE(project->ReadJson(doc, 0, false));
-    device.SetupGuiTemplate(project);
-    project->ActivatePages(0x0F);
-    project->GoToPage(u"Main_Page", u"", u"");
-    const QImage shot = Render(*project);
+    CDeviceProject* project = zvtest::LoadDefaultGui(device);
+    ASSERT_NE(project, nullptr);
+    const QImage shot = zvtest::RenderGuiPage(*project);
     EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath("template_IP_Switcher_rows.png").ToUtf8()), "PNG"));
     int ink = 0;
     for (int y = 140; y < 170; ++y)
@@ -161,20 +119,9 @@ TEST(TemplateScreenshots, The4kSwitcherVariantsAfterSetup)
         }
         const CString file = ChooseTemplateFile(v.type, 0, v.spec, 0);
         ASSERT_FALSE(file.IsEmpty()) << v.type << " " << v.spec;
-        std::string text;
-        ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text));
-        Json::Value doc;
-        std::string errors;
-        Json::CharReaderBuilder builder;
-        builder["allowComments"] = true;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, &errors)) << errors;
-        auto* project = new CDeviceProject(&device, nullptr);
-        ASSERT_TRUE(project->ReadJson(doc, 0, false));
-        device.SetupGuiTemplate(project);
-        project->ActivatePages(0x0F);
-        project->GoToPage(u"Main_Page", u"", u"");
-        const QImage shot = Render(*project);
+        CDeviceProject* project = zvtest::LoadDefaultGui(device);
+        ASSERT_NE(project, nullptr);
+        const QImage shot = zvtest::RenderGuiPage(*project);
         const std::string name =
             "template_" + std::to_string(v.type) + "_spec" + std::to_string(v.spec) + "_" + file.ToUtf8() + ".png";
         EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath(name).ToUtf8()), "PNG"));
@@ -201,20 +148,10 @@ TEST(TemplateScreenshots, PresetsPageAfterThePresetsTab)
         preset->Number = 4;
         device.Presets.push_back(std::move(preset));
         const CString file = ChooseTemplateFile(type, 0, 0, 0);
-        std::string text;
-        ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text)) << type;
-        Json::Value doc;
-        Json::CharReaderBuilder builder;
-        builder["allowComments"] = true;
-        std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-        ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, nullptr)) << type;
-        auto* project = new CDeviceProject(&device, nullptr);
-        ASSERT_TRUE(project->ReadJson(doc, 0, false));
-        device.SetupGuiTemplate(project);
-        project->ActivatePages(0x0F);
-        project->GoToPage(u"Main_Page", u"", u"");
+        CDeviceProject* project = zvtest::LoadDefaultGui(device);
+        ASSERT_NE(project, nullptr);
         device.OnGuiPress(u"Presets_Button", project);
-        const QImage shot = Render(*project);
+        const QImage shot = zvtest::RenderGuiPage(*project);
         EXPECT_TRUE(shot.save(
             QString::fromStdString(zvtest::ArtifactPath("template_presets_" + file.ToUtf8() + ".png").ToUtf8()), "PNG"));
         // The list's first row holds the preset's name; the row below it is empty panel.

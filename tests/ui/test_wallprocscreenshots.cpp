@@ -23,47 +23,13 @@
 #include "platform/files.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/unit/devicetestsupport.h"
+#include "tests/ui/guishots.h"
 
 namespace {
 
-QImage Render(CDeviceProject& project)
-{
-    QWidget parent;
-    CChildView view;
-    EXPECT_TRUE(view.Create(&parent, CChildView::FIRST_PANE_ID));
-    parent.show();
-    auto* wnd = qobject_cast<CCanvasWnd*>(view.GetWindow());
-    const QSize client(1028, 772);
-    wnd->resize(client + (wnd->size() - wnd->viewport()->size()));
-    QCoreApplication::processEvents();
-    view.m_pProject = &project;
-    view.AttachProject();
-    QImage image(client, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::black);
-    {
-        QPainter dc(&image);
-        view.Draw(dc);
-    }
-    view.m_pProject = nullptr;
-    return image;
-}
-
 CDeviceProject* LoadTemplate(CSDevice& device)
 {
-    const CString file = ChooseTemplateFile(device.DeviceType, 0, 0, 0);
-    std::string text;
-    EXPECT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file, text)) << file.ToUtf8();
-    Json::Value doc;
-    Json::CharReaderBuilder builder;
-    builder["allowComments"] = true;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &doc, nullptr)) << file.ToUtf8();
-    auto* project = new CDeviceProject(&device, nullptr);
-    EXPECT_TRUE(project->ReadJson(doc, 0, false));
-    device.SetupGuiTemplate(project);
-    project->ActivatePages(0x0F);
-    project->GoToPage(u"Main_Page", u"", u"");
-    return project;
+    return zvtest::LoadDefaultGui(device);
 }
 
 }  // namespace
@@ -92,7 +58,7 @@ TEST(WallProcScreenshots, VideoWallAndMultiviewerGuisAfterPresses)
         for (const char16_t* name : g.presses)
             device.OnGuiPress(name, project);
         device.RefreshGui();
-        const QImage shot = Render(*project);
+        const QImage shot = zvtest::RenderGuiPage(*project);
         const CString file = ChooseTemplateFile(g.type, 0, 0, 0);
         EXPECT_TRUE(shot.save(
             QString::fromStdString(zvtest::ArtifactPath("pressed_" + file.ToUtf8() + ".png").ToUtf8()), "PNG"));
