@@ -212,6 +212,32 @@ int RouteTarget(const GuiPress& p)
     return s >= 1 && s <= p.dev.NumOutputs ? s : -1;
 }
 
+// The switcher and presets tabs and the presets-page keys the distribution
+// amplifiers and the DSP matrices share; true when one matched.
+bool PressSwitcherAndPresetKeys(GuiPress& p, std::initializer_list<const char16_t*> tabs)
+{
+    const CString& name = p.name;
+    if (CompareExact(name, u"Switcher_Button")) {
+        p.f.SwitchMode = 0;
+        ShowTab(p, tabs, u"Switcher_Button", u"Switcher_Page");
+    } else if (CompareExact(name, u"Presets_Button")) {
+        p.f.SelectedPreset = 0;
+        p.f.SwitchMode = 0;
+        ShowTab(p, tabs, u"Presets_Button", u"Presets_Page", true);
+    } else if (CompareExact(name, u"CancelPreset_Button")) {
+        p.f.SelectedPreset = 0;
+        p.f.SwitchMode = 0;
+        ShowTab(p, tabs, u"Switcher_Button", u"Switcher_Page");
+    } else if (CompareExact(name, u"ApplyPreset_Button")) {
+        p.dev.ApplyPreset();
+        SendStoredRoutes(p, false);
+        p.changed = true;
+    } else {
+        return PressPresetListKeys(p);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PressAudioSettingsKeys(GuiPress& p)
@@ -235,22 +261,7 @@ void PressDistributionAmp(GuiPress& p)
         }
         p.changed = true;
     };
-    if (CompareExact(name, u"Switcher_Button")) {
-        p.f.SwitchMode = 0;
-        ShowTab(p, kTabs, u"Switcher_Button", u"Switcher_Page");
-    } else if (CompareExact(name, u"Presets_Button")) {
-        p.f.SelectedPreset = 0;
-        p.f.SwitchMode = 0;
-        ShowTab(p, kTabs, u"Presets_Button", u"Presets_Page", true);
-    } else if (CompareExact(name, u"CancelPreset_Button")) {
-        p.f.SelectedPreset = 0;
-        p.f.SwitchMode = 0;
-        ShowTab(p, kTabs, u"Switcher_Button", u"Switcher_Page");
-    } else if (CompareExact(name, u"ApplyPreset_Button")) {
-        p.dev.ApplyPreset();
-        SendStoredRoutes(p, false);
-        p.changed = true;
-    } else if (PressPresetListKeys(p)) {
+    if (PressSwitcherAndPresetKeys(p, kTabs)) {
     } else if (CompareExact(name, u"AllOutputs_Button")) {
         AllOutputsOn(p, {u"Switcher_Page"});
     } else if (p.Family(u"ButtonOutput_", n)) {
@@ -297,25 +308,10 @@ void PressDspMatrix(GuiPress& p)
     const int target = AudioTarget(p.dev, p.f.SelectedOutput);
     const int m = p.dev.NumInputs;
     int n = 0;
-    if (CompareExact(name, u"Switcher_Button")) {
-        p.f.SwitchMode = 0;
-        ShowTab(p, kTabs, u"Switcher_Button", u"Switcher_Page");
-    } else if (CompareExact(name, u"Settings_Button")) {
+    if (CompareExact(name, u"Settings_Button")) {
         if (SettingsShown(p))
             ShowTab(p, kTabs, u"Settings_Button", u"Settings_Page");
-    } else if (CompareExact(name, u"Presets_Button")) {
-        p.f.SelectedPreset = 0;
-        p.f.SwitchMode = 0;
-        ShowTab(p, kTabs, u"Presets_Button", u"Presets_Page", true);
-    } else if (CompareExact(name, u"CancelPreset_Button")) {
-        p.f.SelectedPreset = 0;
-        p.f.SwitchMode = 0;
-        ShowTab(p, kTabs, u"Switcher_Button", u"Switcher_Page");
-    } else if (CompareExact(name, u"ApplyPreset_Button")) {
-        p.dev.ApplyPreset();
-        SendStoredRoutes(p, false);
-        p.changed = true;
-    } else if (PressPresetListKeys(p)) {
+    } else if (PressSwitcherAndPresetKeys(p, kTabs)) {
     } else if (CompareExact(name, u"AllOutputs_Button")) {
         AllOutputsOn(p, {u"Switcher_Page"});
     } else if (p.Family(u"ButtonOutput_", n)) {
