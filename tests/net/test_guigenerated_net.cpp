@@ -58,6 +58,7 @@
 #include "tests/support/simprocess.h"
 #include "tests/support/unitsim.h"
 #include "tests/support/widgetgrab.h"
+#include "tests/net/tcprecord.h"
 
 namespace {
 
@@ -316,25 +317,6 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
 
 namespace {
 
-// The bytes of every connection a zvsim_tcprecord unit took, in order; the
-// first is the readiness probe's.
-std::vector<std::string> Connections(const std::string& dir)
-{
-    std::vector<std::string> all;
-    for (int k = 1;; ++k) {
-        std::ifstream in(dir + "/conn" + std::to_string(k) + ".bin", std::ios::binary);
-        if (!in)
-            break;
-        all.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return all;
-}
-
-bool Closed(const std::string& dir, size_t k)
-{
-    return std::ifstream(dir + "/conn" + std::to_string(k) + ".done").good();
-}
-
 class GuiUnitSendsNet : public GuiGeneratedNet {
 protected:
     // A recording unit on TCP 23 of the host; returns its folder.
@@ -345,7 +327,7 @@ protected:
         servers.push_back(std::make_unique<zvtest::SimProcess>(hosts[host].ns, "zvsim_tcprecord",
                                                                std::vector<std::string>{"--dir", d}));
         EXPECT_TRUE(zvtest::WaitTcpReady(hosts[host].addr, 23, 5000));
-        EXPECT_TRUE(zvtest::PumpUntil([&] { return Closed(d, 1); }, 5000));  // the probe
+        EXPECT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnectionClosed(d, 1); }, 5000));  // the probe
         return d;
     }
     CSDevice* Unit(std::vector<CSDevice*>& list, int type, size_t host)
@@ -394,7 +376,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     owner->MainIPPort = u"23";
     scan.m_pConnectedDevice = owner;
     ASSERT_TRUE(owner->ConnectTcp());
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(ownerUnit).size() == 2; }, 5000));
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(ownerUnit).size() == 2; }, 5000));
 
     CSDevice sw;
     sw.SetOwnerFrame(frame.get());
@@ -422,12 +404,12 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     for (const Case& c : cases) {
         SCOPED_TRACE(CString(c.button).ToUtf8());
         fields.SelectedOutput = c.output;
-        const size_t before = Connections(*c.unit).size();
+        const size_t before = zvtest::RecordedConnections(*c.unit).size();
         const size_t waitsBefore = waiter.Waits().size();
         sw.OnGuiRelease(c.button, nullptr);
         // One connection of its own, closed once the exchange ended.
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return Closed(*c.unit, before + 1); }, 5000));
-        const std::vector<std::string> got = Connections(*c.unit);
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnectionClosed(*c.unit, before + 1); }, 5000));
+        const std::vector<std::string> got = zvtest::RecordedConnections(*c.unit);
         ASSERT_EQ(got.size(), before + 1);
         EXPECT_EQ(got.back(), c.sent);
         std::vector<int> gaps;
@@ -437,8 +419,8 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
         EXPECT_EQ(gaps, (std::vector<int>{50, 50, 50}));
         // The owner's connection was closed and it connected again.
         ++ownerConnections;
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(ownerUnit).size() == ownerConnections; }, 5000));
-        EXPECT_TRUE(Closed(ownerUnit, ownerConnections - 1));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(ownerUnit).size() == ownerConnections; }, 5000));
+        EXPECT_TRUE(zvtest::RecordedConnectionClosed(ownerUnit, ownerConnections - 1));
         EXPECT_EQ(frame->GetTcpLinkDevice(), owner);
         EXPECT_TRUE(frame->IsTcpConnected());
     }
@@ -463,18 +445,18 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     for (const auto& c : sliders) {
         SCOPED_TRACE(CString(c.slider).ToUtf8());
         const size_t waitsBefore = waiter.Waits().size();
-        const size_t before = c.unit ? Connections(*c.unit).size() : 0;
+        const size_t before = c.unit ? zvtest::RecordedConnections(*c.unit).size() : 0;
         sw.OnGuiSliderChanged(c.slider, c.value, sliderProject.get());
         if (!c.unit) {
             EXPECT_EQ(waiter.Waits().size(), waitsBefore);
             continue;
         }
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return Closed(*c.unit, before + 1); }, 5000));
-        EXPECT_EQ(Connections(*c.unit).back(), c.sent);
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnectionClosed(*c.unit, before + 1); }, 5000));
+        EXPECT_EQ(zvtest::RecordedConnections(*c.unit).back(), c.sent);
         std::vector<int> waits = Waits(waitsBefore);
         EXPECT_NE(std::find(waits.begin(), waits.end(), 30), waits.end());
         ++ownerConnections;
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(ownerUnit).size() == ownerConnections; }, 5000));
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(ownerUnit).size() == ownerConnections; }, 5000));
     }
     EXPECT_EQ(sw.Inputs[0]->Volume, 37);
     EXPECT_EQ(sw.Outputs[1]->Volume, 5);
@@ -485,11 +467,11 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     fields.SelectedOutput = 3;
     sw.OnGuiRelease(u"Cam_ZoomOut", nullptr);
     zvtest::PumpFor(200);
-    EXPECT_EQ(Connections(ownerUnit).size(), ownerConnections);
+    EXPECT_EQ(zvtest::RecordedConnections(ownerUnit).size(), ownerConnections);
     // The owner's session still goes out on its link.
     ASSERT_EQ(owner->SendCommand(u"(ReadUN)"), 1);
     ASSERT_TRUE(zvtest::PumpUntil(
-        [&] { return Connections(ownerUnit).back().find("(ReadUN)") != std::string::npos; }, 5000));
+        [&] { return zvtest::RecordedConnections(ownerUnit).back().find("(ReadUN)") != std::string::npos; }, 5000));
 }
 
 // ---------------------------------------------------------------- presses to a unit's console
@@ -949,8 +931,8 @@ TEST_F(GuiUnitSendsNet, TouchPadDragSendsEachDisplaysTileAndSwitch)
         expected.append(reinterpret_cast<const char*>(packet.data()), packet.size());
         expected += "SPO000" + std::to_string(n) + "SI0008\r\n";
     }
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(unit).back().size() >= expected.size(); }, 5000));
-    EXPECT_EQ(Connections(unit).back(), expected);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).back().size() >= expected.size(); }, 5000));
+    EXPECT_EQ(zvtest::RecordedConnections(unit).back(), expected);
     EXPECT_EQ(f.DragStartColumn, 0);  // the drag is over
     EXPECT_EQ(sw.VideoWalls[0]->Windows[1].Enable, 2);
 }
@@ -1031,18 +1013,18 @@ TEST_F(GuiUnitSendsNet, PresentationVolumeSlidersSetTheAudioModeOncePerSession)
     sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"61", project.get());
     sw.OnGuiSliderChanged(u"MasterVolume_Slider", u"60", project.get());
     const std::string first = "SPC RSB 3\r_SPO01AV30\r_SPI01AV12\r_SPO01AV60\r";
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(unit).back().size() >= first.size(); }, 5000));
-    EXPECT_EQ(Connections(unit).back(), first);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).back().size() >= first.size(); }, 5000));
+    EXPECT_EQ(zvtest::RecordedConnections(unit).back(), first);
     EXPECT_EQ(GuiFields(sw).Out_Volume.Get(1), 60);
     EXPECT_EQ(GuiFields(sw).Out_Volume.Get(2), 12);
 
     // The link reopens: a new session on the unit, the mode goes again.
-    const size_t sessions = Connections(unit).size();
+    const size_t sessions = zvtest::RecordedConnections(unit).size();
     ASSERT_TRUE(sw.ConnectTcp());
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(unit).size() == sessions + 1; }, 5000));
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).size() == sessions + 1; }, 5000));
     sw.OnGuiSliderChanged(u"MicVolume_Slider", u"7", project.get());
     const std::string second = "SPC RSB 3\r_SPI01AV07\r";
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return Connections(unit).back().size() >= second.size(); }, 5000));
-    EXPECT_EQ(Connections(unit).back(), second);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(unit).back().size() >= second.size(); }, 5000));
+    EXPECT_EQ(zvtest::RecordedConnections(unit).back(), second);
     project.reset();
 }

@@ -1,6 +1,6 @@
 // Presses on the generated GUIs of a presentation switcher, its control box
 // and a PTZ camera, in the test network: the switcher's console, the box's
-// console and the camera's console (zvsim_rawlinks) record every byte
+// console and the camera's console (zvsim_tcprecord) record every byte
 // that reaches them, connection by connection, and the texts, line ends and
 // VISCA packets are checked exactly. The switcher's session and the box
 // route share the frame's TCP link.
@@ -24,31 +24,19 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/simprocess.h"
+#include "tests/net/tcprecord.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
 // The bytes of each connection that carried any, in the order they came.
-Texts Connections(const std::string& log)
+Texts Connections(const std::string& folder)
 {
-    std::map<int, std::string> bytes;
-    std::vector<int> order;
-    std::ifstream in(log);
-    for (std::string line; std::getline(in, line);) {
-        const size_t space = line.find(' ');
-        if (space == std::string::npos)
-            continue;
-        const int connection = std::stoi(line.substr(0, space));
-        if (!bytes.count(connection))
-            order.push_back(connection);
-        std::string& out = bytes[connection];
-        for (size_t i = space + 1; i + 1 < line.size(); i += 2)
-            out += static_cast<char>(std::stoi(line.substr(i, 2), nullptr, 16));
-    }
     Texts out;
-    for (int c : order)
-        out.push_back(bytes[c]);
+    for (std::string& bytes : zvtest::RecordedConnections(folder))
+        if (!bytes.empty())
+            out.push_back(std::move(bytes));
     return out;
 }
 
@@ -78,9 +66,9 @@ protected:
     }
     std::string Serve(size_t host)
     {
-        const std::string log = dir.path().toStdString() + "/raw" + std::to_string(host) + ".log";
-        consoles.push_back(std::make_unique<zvtest::SimProcess>(hosts[host].ns, "zvsim_rawlinks",
-                                                                std::vector<std::string>{"--log", log}));
+        const std::string log = zvtest::MakeRecordFolder(dir.path().toStdString(), "rec" + std::to_string(host));
+        consoles.push_back(std::make_unique<zvtest::SimProcess>(hosts[host].ns, "zvsim_tcprecord",
+                                                                std::vector<std::string>{"--dir", log}));
         EXPECT_TRUE(consoles.back()->Running());
         EXPECT_TRUE(zvtest::WaitTcpReady(hosts[host].addr, 23, 5000));
         return log;

@@ -22,6 +22,7 @@
 #include "tests/support/simprocess.h"
 #include "gui/deviceproject.h"
 #include "tests/unit/devicetestsupport.h"
+#include "tests/net/tcprecord.h"
 
 namespace {
 
@@ -44,9 +45,9 @@ protected:
     {
         hosts = zvtest::NetnsHosts();
         ASSERT_GE(hosts.size(), 1u);
-        log = dir.path().toStdString() + "/console.raw";
-        console = std::make_unique<zvtest::SimProcess>(hosts[0].ns, "zvsim_rawconsole",
-                                                       std::vector<std::string>{"--log", log});
+        log = zvtest::MakeRecordFolder(dir.path().toStdString(), "console");
+        console = std::make_unique<zvtest::SimProcess>(hosts[0].ns, "zvsim_tcprecord",
+                                                       std::vector<std::string>{"--dir", log});
         ASSERT_TRUE(console->Running());
         ASSERT_TRUE(zvtest::WaitTcpReady(hosts[0].addr, 23, 5000));
     }
@@ -91,7 +92,8 @@ protected:
     std::string Received() const
     {
         std::string bytes;
-        platform::ReadWholeFile(CString::FromUtf8(log), bytes);
+        for (const std::string& connection : zvtest::RecordedConnections(log))
+            bytes += connection;
         return bytes;
     }
     // Waits until the console holds `expected` bytes, then compares them.
