@@ -1,7 +1,8 @@
-// Replays fuzz inputs without libFuzzer: every file named on the command line,
-// or found in a folder named there, goes once through the target. A crash or
-// a sanitizer report fails the run.
+// Replays fuzz inputs without libFuzzer: `zv_fuzz_replay <target> <corpus>...`
+// sends every file named on the command line, or found in a folder named there,
+// once through the named target. A crash or a sanitizer report fails the run.
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -9,13 +10,24 @@
 #include <iterator>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+#include "tests/fuzz/replay_targets.h"
 
 int main(int argc, char** argv)
 {
     namespace fs = std::filesystem;
+    const ZvFuzzTarget* target = nullptr;
+    for (size_t t = 0; argc > 1 && t < kZvFuzzTargetCount; ++t)
+        if (std::strcmp(kZvFuzzTargets[t].name, argv[1]) == 0)
+            target = &kZvFuzzTargets[t];
+    if (!target) {
+        std::fprintf(stderr, "usage: zv_fuzz_replay <target> <corpus>...; targets:");
+        for (size_t t = 0; t < kZvFuzzTargetCount; ++t)
+            std::fprintf(stderr, " %s", kZvFuzzTargets[t].name);
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
     std::vector<fs::path> files;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         fs::path p(argv[i]);
         std::error_code ec;
         if (fs::is_directory(p, ec)) {
@@ -37,8 +49,8 @@ int main(int argc, char** argv)
     for (const auto& file : files) {
         std::ifstream in(file, std::ios::binary);
         std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        LLVMFuzzerTestOneInput(bytes.data(), bytes.size());
+        target->run(bytes.data(), bytes.size());
     }
-    std::printf("replayed %zu inputs\n", files.size());
+    std::printf("replayed %zu inputs through %s\n", files.size(), target->name);
     return 0;
 }

@@ -120,24 +120,15 @@ constexpr int kHeldPanes[] = {CMainFrame::ID_PANE_RECEIVERS, CMainFrame::ID_PANE
 constexpr int kShownPanes[] = {CMainFrame::ID_PANE_DEVICES, CMainFrame::ID_PANE_IPSYSTEM, CMainFrame::ID_PANE_STATUS,
                                CMainFrame::ID_PANE_PROPERTIES};
 
-TEST(StartupCost, AStartWithItsPicturesCachedParsesNoSvg)
+// Runs the disabled test `child` of this program in a process of its own, with
+// ZV_TEST_PICTURE_CACHE set to `cache`; true when it ran and passed. `output`
+// gets what it printed. Both starts of the test below run in fresh processes:
+// this one may have drawn the theme's pictures already, in a test before it.
+bool RunChildStart(const std::string& child, const std::string& cache, const std::string& log, std::string* output)
 {
-    zvtest::TempFolder dir;
-    const CString before = platform::CacheFolder();
-    platform::SetCacheFolderForTest(dir.Path() + u"cache/");
-    {
-        // The first start draws the theme's pictures and keeps them.
-        ProgramStyleScope style;
-        ShownFrame first(dir.Path() + u"first/");
-        ASSERT_TRUE(first.StartAndPaint());
-    }
-    platform::SetCacheFolderForTest(before);
-    ASSERT_FALSE(std::filesystem::is_empty(dir.Utf8() + "/cache/icons"));
-
-    // The next start, a process of its own (this one has the SVG engine loaded by now).
-    std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=StartupCost.DISABLED_CachedStartChild",
+    std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=StartupCost." + child,
                                      "--gtest_also_run_disabled_tests"};
-    std::vector<std::string> env = {"ZV_TEST_PICTURE_CACHE=" + dir.Utf8() + "/cache/"};
+    std::vector<std::string> env = {"ZV_TEST_PICTURE_CACHE=" + cache};
     for (char** e = environ; *e; ++e)
         env.emplace_back(*e);
     std::vector<char*> argv, envp;
@@ -147,7 +138,6 @@ TEST(StartupCost, AStartWithItsPicturesCachedParsesNoSvg)
     for (std::string& e : env)
         envp.push_back(e.data());
     envp.push_back(nullptr);
-    const std::string log = dir.Utf8() + "/child.txt";
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -155,7 +145,10 @@ TEST(StartupCost, AStartWithItsPicturesCachedParsesNoSvg)
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, "/proc/self/exe", &files, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&files);
-    ASSERT_EQ(spawned, 0);
+    if (spawned != 0) {
+        *output = "posix_spawn failed";
+        return false;
+    }
     int status = -1;
     const bool ended = zvtest::PumpUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 90000);
     if (!ended) {
@@ -163,13 +156,39 @@ TEST(StartupCost, AStartWithItsPicturesCachedParsesNoSvg)
         waitpid(pid, &status, 0);
     }
     std::ifstream in(log);
-    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(ended) << output;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-    EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+    output->assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!ended)
+        output->append("\n(the child did not end)");
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           output->find("[  PASSED  ] 1 test") != std::string::npos;
 }
 
-// Run by the test above in a process of its own.
+TEST(StartupCost, AStartWithItsPicturesCachedParsesNoSvg)
+{
+    zvtest::TempFolder dir;
+    const std::string cache = dir.Utf8() + "/cache/";
+    std::string output;
+    // The first start draws the theme's pictures and keeps them.
+    ASSERT_TRUE(RunChildStart("DISABLED_FirstStartChild", cache, dir.Utf8() + "/first.txt", &output)) << output;
+    ASSERT_TRUE(std::filesystem::exists(cache + "icons") && !std::filesystem::is_empty(cache + "icons"));
+    // The next start finds them and loads no SVG code.
+    EXPECT_TRUE(RunChildStart("DISABLED_CachedStartChild", cache, dir.Utf8() + "/next.txt", &output)) << output;
+}
+
+// Run by the test above in processes of their own: a start with an empty
+// cache, then one with the pictures the first kept.
+TEST(StartupCost, DISABLED_FirstStartChild)
+{
+    const char* cache = std::getenv("ZV_TEST_PICTURE_CACHE");
+    if (!cache)
+        GTEST_SKIP() << "started by AStartWithItsPicturesCachedParsesNoSvg";
+    platform::SetCacheFolderForTest(CString::FromUtf8(cache));
+    zvtest::TempFolder dir;
+    ProgramStyleScope style;
+    ShownFrame start(dir.Path());
+    ASSERT_TRUE(start.StartAndPaint());
+}
+
 TEST(StartupCost, DISABLED_CachedStartChild)
 {
     const char* cache = std::getenv("ZV_TEST_PICTURE_CACHE");
