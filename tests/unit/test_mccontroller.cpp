@@ -431,8 +431,9 @@ TEST(McConsoleWords, ReadFromTheSettingsWithPlaceholders)
 
     const ConsoleWords none = ReadConsoleWords(CString::FromUtf8(::testing::TempDir() + "no_such_file.ini"));
     EXPECT_EQ(none.IdentityWord1, CONSOLE_PLACEHOLDER_IDENTITY_1);
-    EXPECT_EQ(none.WakeText, u"\rWAKEUNSET\r");
-    EXPECT_EQ(none.SleepText, u"SLEEPUNSET\r");
+    EXPECT_EQ(none.IdentityWord2, CONSOLE_PLACEHOLDER_IDENTITY_2);
+    EXPECT_EQ(none.WakeText, u"\rZMNIHSEJASHVGGLG\rGFMQNRIPGEPXKPLV\r");
+    EXPECT_EQ(none.SleepText, u"PNOJPSNIHYZDDTIZ\r");
     std::remove(file.c_str());
 
     EXPECT_EQ(DecodeConsoleText(u"a\\\\r\\x\\"), u"a\\r\\x\\");
