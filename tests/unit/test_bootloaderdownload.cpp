@@ -44,12 +44,14 @@ public:
     void PauseDownload(UINT ms) override { pauses.push_back(ms); }
 
     // Hands the answers over one byte at a time, and ticks while none come,
-    // until the download has ended or `ticks` ticks went by.
-    int Run(CBootloaderDownload& d, int ticks = 100000)
+    // until the download has ended, `ticks` ticks went by or `bytes` answer
+    // bytes were handed over (a unit and a program that keep talking).
+    int Run(CBootloaderDownload& d, int ticks = 100000, long bytes = 1L << 20)
     {
         int ticked = 0;
-        while (d.Outcome() == BootOutcome::Running && ticked < ticks) {
+        while (d.Outcome() == BootOutcome::Running && ticked < ticks && bytes > 0) {
             if (!answers.empty()) {
+                --bytes;
                 const BYTE c = static_cast<BYTE>(answers.front());
                 answers.pop_front();
                 d.OnByte(c);
