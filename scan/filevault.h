@@ -34,7 +34,7 @@ constexpr int VAULT_TIME_LIMIT_S = 1800;
 constexpr size_t VAULT_CREDENTIAL_LIMIT = 4096;
 // Posted to the notify window when a CFileVault transfer has ended:
 // wParam 1 when the file went through, 0 when it did not.
-constexpr UINT WM_VAULT_TRANSFER_DONE = 6322;
+using platform::WM_VAULT_TRANSFER_DONE;  // 6322, in the program's message table
 
 struct VaultFileTransfer {
     bool upload = true;
