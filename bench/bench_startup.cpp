@@ -8,6 +8,16 @@
 // (settings, layout, the pictures in the user's cache folder), with the
 // resources as installed (the build's res/, rendered pictures included). A start with an empty cache folder (the first start
 // after an install or a theme update) is timed beside them, for a look.
+//
+// A second benchmark starts the frame in a folder whose last session ended
+// after a scan of 1024 encoders and 1024 decoders (the scan file it left
+// holds them, with the IP switcher of 1024x1024 as the controller) beside the
+// same start in a folder whose last session found nothing: the start reads
+// the file, builds the switcher and sets up the controller's GUI before the
+// first paint. Goal: time_ratio <= 1.2.
+//
+//   cmake --preset bench && cmake --build --preset bench
+//   build/bench/bench/zv_bench --benchmark_filter=Startup
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -15,6 +25,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <chrono>
+#include <filesystem>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -67,7 +78,7 @@ StartResult Start(const char* program, std::vector<std::string> args)
     close(fds[1]);
     pollfd p{fds[0], POLLIN, 0};
     char byte = 0;
-    if (poll(&p, 1, 30000) == 1 && read(fds[0], &byte, 1) == 1 && byte == 'p')
+    if (poll(&p, 1, 120000) == 1 && read(fds[0], &byte, 1) == 1 && byte == 'p')
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // After the byte the child writes its own peak (KiB) and a line end.
     std::string peak;
@@ -150,6 +161,69 @@ void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
     state.counters["empty_cache_frame_ms"] = Median(coldMs);
 }
 
+// The size of the largest scan file the folder's Scans/ holds.
+std::uintmax_t LargestScanFile(const std::string& folder)
+{
+    std::uintmax_t largest = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder + "Scans", ec))
+        if (e.is_regular_file(ec))
+            largest = std::max(largest, e.file_size(ec));
+    return largest;
+}
+
+void BM_StartupToFirstPaint_ScanFile1024VsEmpty(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const std::string res = ZV_BINARY_DIR "/res/";
+    const std::string cache = dir.path().toStdString() + "/cache";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const std::string empty = dir.path().toStdString() + "/empty/";
+    const std::string scanned = dir.path().toStdString() + "/scanned/";
+    if (Start(kFrame, {empty, res, "--close"}).seconds < 0 ||
+        Start(kFrame, {scanned, res, "--close", std::to_string(count)}).seconds < 0) {
+        state.SkipWithError("the frame did not start and close");
+        return;
+    }
+    if (LargestScanFile(scanned) < static_cast<std::uintmax_t>(count) * 200) {
+        state.SkipWithError("the session left no scan file of the units");
+        return;
+    }
+    std::vector<double> fullMs, emptyMs, fullMb, emptyMb, fullCpu, emptyCpu;
+    for (auto _ : state) {
+        const StartResult e = Start(kFrame, {empty, res});
+        const StartResult f = Start(kFrame, {scanned, res});
+        if (e.seconds < 0 || f.seconds < 0) {
+            state.SkipWithError("a start did not paint");
+            return;
+        }
+        state.SetIterationTime(f.seconds);
+        fullMs.push_back(f.seconds * 1000);
+        emptyMs.push_back(e.seconds * 1000);
+        fullMb.push_back(f.peakMb);
+        emptyMb.push_back(e.peakMb);
+        fullCpu.push_back(f.cpuMs);
+        emptyCpu.push_back(e.cpuMs);
+    }
+    const double fMs = Median(fullMs), eMs = Median(emptyMs), fMb = Median(fullMb), eMb = Median(emptyMb);
+    const double fCpu = Median(fullCpu), eCpu = Median(emptyCpu);
+    state.counters["scanned_ms"] = fMs;
+    state.counters["empty_ms"] = eMs;
+    state.counters["time_ratio"] = eMs > 0 ? fMs / eMs : 0;
+    state.counters["scanned_peak_MB"] = fMb;
+    state.counters["empty_peak_MB"] = eMb;
+    state.counters["memory_ratio"] = eMb > 0 ? fMb / eMb : 0;
+    state.counters["scanned_cpu_ms"] = fCpu;
+    state.counters["empty_cpu_ms"] = eCpu;
+    state.counters["cpu_ratio"] = eCpu > 0 ? fCpu / eCpu : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_StartupToFirstPaint_ScanFile1024VsEmpty)
+    ->Arg(1024)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(7);
 BENCHMARK(BM_StartupToFirstPaint_FrameVsBareWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);

@@ -2,13 +2,18 @@
 // program does, writes its first-paint report (childpeak.h) to the given pipe and ends
 // at once.
 //
-//   zv_bench_child_startup FD PROGRAM_FOLDER RESOURCE_FOLDER [--close]
+//   zv_bench_child_startup FD PROGRAM_FOLDER RESOURCE_FOLDER [--close [N]]
 //
 // With --close the frame closes as the user would after its first paint, so
-// that the program folder holds what a start after a session finds.
+// that the program folder holds what a start after a session finds. With a
+// count N the session first takes a network scan of N encoder and N decoder
+// records (as a scan of a full AV-over-IP network leaves them), builds the IP
+// switcher from them and makes it the controller, so that the scan file it
+// leaves on closing is the one a start after such a scan reads.
 #include <QApplication>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -18,10 +23,38 @@
 
 #include "app/mainfrm.h"
 #include "app/zvtool.h"
+#include "scan/scancontext.h"
 #include "platform/folders.h"
 #include "platform/qt/qtplatform.h"
 
 namespace {
+
+// The session's scan as a scan of `count` encoders and `count` decoders leaves it.
+void TakeScan(CMainFrame& frame, int count)
+{
+    CScanContext& s = frame.m_session.m_scan;
+    s.EmptyTables();
+    count = std::min({count, MAX_SCANNED_TX, MAX_SCANNED_RX});
+    for (int i = 0; i < count; ++i) {
+        // Scrambled addresses: the tables are sorted when the switcher is built.
+        const int k = (i * 389) % count;
+        auto address = [&](int net) {
+            return CString::Formatted(u"10.%d.%d.%d", net, k / 250, k % 250 + 1);
+        };
+        ScannedTxRecord& tx = s.m_txRecords[static_cast<size_t>(s.m_nTxCount++)];
+        tx.Name = CString::Formatted(u"Enc%d", i + 1);
+        tx.IpAddr = address(77);
+        tx.MacAddr = CString::Formatted(u"3A:C4:01:00:%02X:%02X", (i >> 8) & 0xFF, i & 0xFF);
+        tx.Id = i + 1;
+        ScannedRxRecord& rx = s.m_rxRecords[static_cast<size_t>(s.m_nRxCount++)];
+        rx.Name = CString::Formatted(u"Dec%d", i + 1);
+        rx.IpAddr = address(78);
+        rx.MacAddr = CString::Formatted(u"3A:C4:02:00:%02X:%02X", (i >> 8) & 0xFF, i & 0xFF);
+        rx.Id = i % 64 + 1;
+    }
+    s.m_nScanType = 1;
+    frame.m_scanHost.BuildSwitchersFromScan();  // the IP switcher becomes the controller
+}
 
 class FirstPaint : public QObject {
 public:
@@ -52,6 +85,7 @@ int main(int argc, char** argv)
         return 2;
     const int fd = std::atoi(argv[1]);
     const bool closeAfter = argc > 4 && std::strcmp(argv[4], "--close") == 0;
+    const int scanned = closeAfter && argc > 5 ? std::atoi(argv[5]) : 0;
     QApplication app(argc, argv);
     platform::qt::QtPlatform platform;
     platform::SetProgramFolderForTest(CString::FromUtf8(argv[2]));
@@ -59,8 +93,11 @@ int main(int argc, char** argv)
     platform::SetResourceFolderForTest(CString::FromUtf8(argv[3]));
     CMainFrame* shown = nullptr;
     FirstPaint watcher(fd, [&] {
-        if (closeAfter && shown)
+        if (closeAfter && shown) {
+            if (scanned > 0)
+                TakeScan(*shown, scanned);
             shown->close();  // saves layout, settings and scan file
+        }
         else
             _exit(0);  // nothing of the run is saved
     });
