@@ -195,6 +195,7 @@ void ThreadWatchComm(CCommThread* port)
         }
         bool moved = false;
         if (fds[0].revents & POLLIN) {
+            port->m_Moving.store(true);
             for (;;) {
                 DWORD n = port->ReadPort(chunk, sizeof chunk);
                 if (n == 0)
@@ -209,6 +210,7 @@ void ThreadWatchComm(CCommThread* port)
                     port->m_DroppedChunks.fetch_add(1);
                 }
             }
+            port->m_Moving.store(false);
             if (moved)
                 if (platform::MessageTarget* t = g_notifyWnd.load())
                     t->PostMessage(platform::WM_COMM_DATA, port->m_PortId, 0);

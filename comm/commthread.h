@@ -42,6 +42,11 @@ public:
     DWORD GetWriteMultiplierMs() const { return m_WriteMultiplier; }
     // Chunks dropped because the queue had no room for them.
     int GetDroppedChunks() const { return m_DroppedChunks.load(); }
+    // True from before the watch thread reads the port until what it read is
+    // in the queue: with nothing waiting at the port and this false, every
+    // byte that arrived is in m_QueueRead (or was dropped), however long the
+    // thread was held up in between.
+    bool IsMovingBytes() const { return m_Moving.load(); }
 
     CString m_PortName;
     std::atomic<bool> m_Connected{false};
@@ -57,6 +62,7 @@ private:
     DWORD m_BaudRate = 0;
     DWORD m_WriteMultiplier = 0;
     std::atomic<int> m_DroppedChunks{0};
+    std::atomic<bool> m_Moving{false};
     comm::WakeEvent m_Wake;
     std::thread m_WatchThread;
 };

@@ -10,6 +10,8 @@ namespace {
 const char* const kOpenings[] = {"(STCUB)", "(STCIP)"};
 const char* const kClosings[] = {"(ETCUB)", "(ETCIP)"};
 constexpr size_t kWordLength = 7;
+// "SRP", its four payload bytes and its checksum.
+constexpr size_t kReadRequestLength = 9;
 
 struct BlockKind {
     const char* tag;
@@ -46,6 +48,12 @@ uint16_t Sum(const uint8_t* p, size_t n)
     return sum;
 }
 
+// The bytes so far may still be the read request "SRP" (9 bytes).
+bool IsReadRequestPrefix(const std::string& s)
+{
+    return std::strncmp("SRP", s.c_str(), std::min<size_t>(s.size(), 3)) == 0 && s.size() <= kReadRequestLength;
+}
+
 }  // namespace
 
 std::string AvoipConfigUnit::Block(const char* tag, const std::vector<uint8_t>& payload)
@@ -72,11 +80,32 @@ void AvoipConfigUnit::Take(char c, std::string& passOn, std::string& answer)
         return;
     }
     m_held += c;
+    if (IsReadRequestPrefix(m_held)) {
+        if (m_held.size() < kReadRequestLength)
+            return;
+        // The read request outside a session: the configuration check over
+        // IP asks a unit for what it stored without opening a session.
+        const auto* bytes = reinterpret_cast<const uint8_t*>(m_held.data());
+        const uint16_t want = static_cast<uint16_t>(0x10000 - Sum(bytes + 3, 4));
+        const bool good = bytes[7] == (want & 0xFF) && bytes[8] == (want >> 8);
+        m_held.clear();
+        if (!good) {
+            ++refused;
+            log.push_back("refused check SRP");
+            return;
+        }
+        log.push_back("check SRP");
+        ++checks;
+        if (!silent && !silentToCheck)
+            answer += SrpReplies();
+        return;
+    }
     if (!IsPrefixOfAny(m_held, kOpenings)) {
-        // Not an opening word: the console gets the bytes; a '(' may begin one.
-        const bool restart = c == '(' && m_held.size() > 1;
+        // Not an opening word nor a read request: the console gets the bytes;
+        // the last one may begin either.
+        const bool restart = (c == '(' || c == 'S') && m_held.size() > 1;
         passOn += restart ? m_held.substr(0, m_held.size() - 1) : m_held;
-        m_held = restart ? "(" : "";
+        m_held = restart ? std::string(1, c) : "";
         return;
     }
     if (m_held.size() == kWordLength) {

@@ -10,7 +10,8 @@
 // stores the payloads it was given and answers the read request "SRP" with
 // its records "SMP", "SCP", "SWB", "SWI"..., "SWO"... and, for a decoder,
 // "SVW", each carrying its system ID in payload bytes 0-1. The closing word
-// is answered "(DONE)".
+// is answered "(DONE)". As a unit does, it also answers "SRP" outside a
+// session: the configuration check over IP asks that way.
 //
 // Hooked ahead of a McConsoleSim (McConsoleSim::SetByteHook): bytes outside a
 // session go on to the console unchanged.
@@ -50,16 +51,21 @@ public:
     // The stored name (SMP payload 4-19) up to its first zero byte.
     std::string StoredName() const;
 
-    // Faults: answer nothing to "SRP"; keep this name whatever is written;
-    // send the "SMP" record with a wrong checksum.
+    // Faults: answer nothing to "SRP"; answer nothing to "SRP" outside a
+    // session only (the write verifies, the check over IP hears nothing);
+    // keep this name whatever is written; send the "SMP" record with a wrong
+    // checksum.
     bool silent = false;
+    bool silentToCheck = false;
     std::string keptName;
     bool corruptSmpReply = false;
 
     // What happened, in order: "open (STCUB)", "SVW", "SWI 1", "refused SWO",
-    // "SRP", "text SPO00SI05", "close (ETCUB)" ...
+    // "SRP", "text SPO00SI05", "close (ETCUB)", "check SRP" (outside a
+    // session) ...
     std::vector<std::string> log;
     int sessions = 0;     // openings seen
+    int checks = 0;       // read requests outside a session
     int refused = 0;      // blocks with a wrong checksum
     bool inSession = false;
 

@@ -95,10 +95,17 @@ constexpr int QUIET_TIMEOUT_MS = 10000;
 // answered all that was sent, and its answer left the line for the program's
 // receive queue (the checks bridge the watch thread's step from its read to
 // the queue). True when it did within the time-out.
-bool WaitQuiet(const PtyUnit& unit)
+// The reader thread holding bytes it read and has not queued yet counts as
+// not quiet (it may be held up for long between the two on a loaded machine).
+bool WaitQuiet(const PtyUnit& unit, const CCommThread* reader)
 {
     int quiet = 0;
-    return zvtest::WaitFor([&] { return unit.pty.Quiet() ? ++quiet >= 3 : (quiet = 0, false); }, QUIET_TIMEOUT_MS);
+    return zvtest::WaitFor(
+        [&] {
+            const bool lineQuiet = unit.pty.Quiet() && !(reader && reader->IsMovingBytes());
+            return lineQuiet ? ++quiet >= 3 : (quiet = 0, false);
+        },
+        QUIET_TIMEOUT_MS);
 }
 
 // The device's waits pass at once, except while a unit's port is open: then
@@ -115,7 +122,7 @@ public:
         const auto it = units.find(device);
         if (!device || !device->SerialThread || it == units.end())
             return;
-        WaitQuiet(*it->second);
+        WaitQuiet(*it->second, device->SerialThread);
     }
     UsbUnitsFrame* frame = nullptr;
     std::map<const CSDevice*, PtyUnit*> units;
@@ -237,7 +244,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
                     continue;
                 }
                 // Quiet with nothing queued: the unit has said all it will.
-                if (!WaitQuiet(*it->second) || device->SerialThread->m_QueueRead.GetCount() == 0)
+                if (!WaitQuiet(*it->second, device->SerialThread) || device->SerialThread->m_QueueRead.GetCount() == 0)
                     break;
             }
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

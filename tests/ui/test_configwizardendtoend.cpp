@@ -130,6 +130,15 @@ private:
 // hung unit or program takes that long, however loaded the machine.
 constexpr int QUIET_TIMEOUT_MS = 10000;
 
+// Nothing waits for the unit or for the program on the line, and the
+// program's reader thread holds no bytes it read and has not queued yet (it
+// may be held up for long between the two on a loaded machine). Looked at in
+// this order, so that a byte on its way is always seen somewhere.
+bool LineQuiet(const zvtest::PtyPair& pty, const CCommThread* reader)
+{
+    return pty.Quiet() && !(reader && reader->IsMovingBytes());
+}
+
 // The device's waits. Inside a block exchange a wait lasts until what it
 // waits for happened (at most its own period): a short poll until more
 // bytes are queued, a longer one until the unit took every byte sent so far.
@@ -158,7 +167,7 @@ public:
                     if (unread == 0 && bench->fed.load() > lastFed)
                         return true;
                 }
-                return pty->Quiet() ? ++quiet >= 3 : (quiet = 0, false);
+                return LineQuiet(*pty, device->SerialThread) ? ++quiet >= 3 : (quiet = 0, false);
             },
             QUIET_TIMEOUT_MS);
         lastFed = bench->fed.load();
@@ -310,15 +319,17 @@ struct ConfigWizardEndToEnd : ::testing::Test {
             while (d && d->SerialThread && d->SerialThread->m_QueueRead.GetByte(b))
                 bytes.push_back(b);
             if (bytes.empty()) {
+                // The queue is looked at last: bytes the reader thread moved
+                // meanwhile are in it by then.
+                const bool quietLine = LineQuiet(pty, d ? d->SerialThread : nullptr);
                 const bool queueEmpty = !d || !d->SerialThread || d->SerialThread->m_QueueRead.GetCount() == 0;
-                if (pty.Quiet() && queueEmpty ? ++quiet >= 3 : (quiet = 0, false))
+                if (quietLine && queueEmpty ? ++quiet >= 3 : (quiet = 0, false))
                     break;
-                // Quiet checks a millisecond apart bridge the reader thread's
-                // step from its read to the queue.
-                if (quiet > 0)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                else
-                    std::this_thread::yield();
+                // Quiet checks a millisecond apart bridge the server's step
+                // from its read to its answer.
+                // Polled, not spun: on a loaded machine a spinning test
+                // takes the time the reader and the unit need to answer.
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
                 continue;
             }
             quiet = 0;

@@ -10,6 +10,7 @@
 
 #include "comm/commthread.h"
 #include "device/configchecktargets.h"
+#include "device/srpexchange.h"
 #include "tests/sim/avoipconfigunit.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/ptypair.h"
@@ -299,6 +300,36 @@ TEST(ConfigBlockUnit, ABlockWithABadChecksumIsRefusedAndNothingStored)
     EXPECT_EQ(sim.smp, payload);
     EXPECT_EQ(answer, "(DONE)");
     EXPECT_FALSE(sim.inSession);
+}
+
+// The read request is answered inside a write session and outside one (the
+// check over IP sends it without a session); a unit silent to the check
+// still answers the write's own read-back. Console text outside a session,
+// even one that begins like the request, reaches the console unchanged.
+TEST(ConfigBlockUnit, TheReadRequestIsAnsweredInsideAndOutsideASession)
+{
+    const std::string request(reinterpret_cast<const char*>(SRP_REQUEST), SRP_REQUEST_LENGTH);
+    struct Case {
+        bool silentToCheck;
+        bool inSession;
+        bool answered;
+    };
+    for (const Case& k : {Case{false, false, true}, Case{false, true, true}, Case{true, false, false},
+                          Case{true, true, true}}) {
+        SCOPED_TRACE(std::to_string(k.silentToCheck) + std::to_string(k.inSession));
+        zvsim::AvoipConfigUnit sim(true);
+        sim.silentToCheck = k.silentToCheck;
+        std::string passOn;
+        std::string answer;
+        const std::string bytes = "SPCSWTEST\r" + (k.inSession ? "(STCIP)" + request + "(ETCIP)" : request) + "SSID\r";
+        for (char c : bytes)
+            sim.Take(c, passOn, answer);
+        EXPECT_EQ(passOn, "SPCSWTEST\rSSID\r");
+        const std::string records = sim.SrpReplies();
+        EXPECT_EQ(answer, (k.answered ? records : std::string()) + (k.inSession ? "(DONE)" : ""));
+        EXPECT_EQ(sim.checks, k.inSession ? 0 : 1);
+        EXPECT_EQ(sim.refused, 0);
+    }
 }
 
 TEST(ConfigBlockPayloads, TheMosaicFormOfTheWall)
