@@ -1,8 +1,6 @@
 #include "app/iconcache.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIconEngine>
 #include <QImage>
@@ -15,10 +13,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/qt/qtconvert.h"
 
@@ -60,6 +60,22 @@ bool ReadFully(int fd, void* into, qint64 count)
     return true;
 }
 
+// Writes exactly `count` bytes; false at an error.
+bool WriteFully(int fd, const void* from, qint64 count)
+{
+    const auto* at = static_cast<const char*>(from);
+    while (count > 0) {
+        const ssize_t put = ::write(fd, at, static_cast<size_t>(count));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        at += put;
+        count -= put;
+    }
+    return true;
+}
+
 // A check sum of the pixels, eight bytes a step (the rows of a 32-bit image
 // are whole multiples of four bytes).
 quint32 PixelSum(const uchar* data, qint64 size)
@@ -77,6 +93,27 @@ quint32 PixelSum(const uchar* data, qint64 size)
     return static_cast<quint32>(h ^ (h >> 32));
 }
 
+// The bytes the system sees for a path. The cache's paths come from the
+// platform's folders as UTF-16 that carries each byte of a name that is not
+// UTF-8 as a code unit of its own; Qt's file classes would turn those into
+// other bytes, so every file and folder call goes through these.
+CString Native(const QString& path) { return platform::qt::FromQString(path); }
+std::string Bytes(const QString& path) { return platform::PathBytes(Native(path)); }
+
+QString Reason() { return QString::fromStdString(platform::LastFileError()); }
+
+// Said besides stderr: the program's status log, once it is there. What was
+// found before waits for it.
+struct ProblemLog {
+    std::function<void(const QString&)> report;
+    QStringList waiting;
+};
+ProblemLog& Problems()
+{
+    static ProblemLog log;
+    return log;
+}
+
 QString Hex16(quint64 v) { return QStringLiteral("%1").arg(v, 16, 16, QLatin1Char('0')); }
 
 
@@ -88,7 +125,7 @@ QString StampBase() { return QStringLiteral("v%1 Qt %2\n").arg(kVersion).arg(QLa
 bool AddFileStamp(QString& text, const QString& path)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+    if (::stat(Bytes(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     text += path + QStringLiteral(" %1.%2 %3\n")
                        .arg(static_cast<qint64>(st.st_mtim.tv_sec))
@@ -176,15 +213,33 @@ std::shared_ptr<PictureCache> PictureCache::ForFile(const QString& path)
 }
 
 PictureCache::PictureCache(QString parent, QString family, QString stamp)
-    : m_parent(std::move(parent)), m_family(std::move(family))
+    : m_parent(std::move(parent)), m_family(std::move(family)), m_stamp(std::move(stamp))
 {
-    m_folder = m_parent + QLatin1Char('/') + m_family + QLatin1Char('-') + stamp;
+    m_folder = m_parent + QLatin1Char('/') + m_family + QLatin1Char('-') + m_stamp;
+}
+
+void SetProblemReporter(std::function<void(const QString&)> report)
+{
+    ProblemLog& log = Problems();
+    log.report = std::move(report);
+    if (!log.report)
+        return;
+    const QStringList waiting = std::exchange(log.waiting, {});
+    for (const QString& line : waiting)
+        log.report(line);
 }
 
 void PictureCache::Fail(const QString& why)
 {
-    if (m_problem.isEmpty())
-        qWarning("Picture cache: %s; pictures are drawn again at the next start.", qUtf8Printable(why));
+    if (m_problem.isEmpty()) {
+        const QString line = QStringLiteral("Picture cache: %1; pictures are drawn again at the next start.").arg(why);
+        qWarning("%s", qUtf8Printable(line));
+        ProblemLog& log = Problems();
+        if (log.report)
+            log.report(line);
+        else if (log.waiting.size() < 16)
+            log.waiting.append(line);
+    }
     m_problem = why;
 }
 
@@ -192,25 +247,27 @@ bool PictureCache::MakeFolder()
 {
     if (m_folderMade)
         return true;
-    const bool existed = QFileInfo(m_folder).isDir();
-    if (!existed && !QDir().mkpath(m_folder)) {
-        Fail(QStringLiteral("the folder \"%1\" cannot be made").arg(m_folder));
+    const bool existed = platform::FolderExists(Native(m_folder));
+    if (!existed && !platform::CreateFolders(Native(m_folder))) {
+        Fail(QStringLiteral("the folder \"%1\" cannot be made: %2").arg(m_folder, Reason()));
         return false;
     }
     m_folderMade = true;
     if (existed)
         return true;
     // A new state of the source: the folders of its earlier states go.
-    const QString ours = QFileInfo(m_folder).fileName();
+    const QString ours = m_family + QLatin1Char('-') + m_stamp;
     const QString prefix = m_family + QLatin1Char('-');
-    const QStringList siblings = QDir(m_parent).entryList({prefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& name : siblings) {
+    for (const CString& entry : platform::ListFolder(Native(m_parent), u"*", platform::ListKind::Folders)) {
+        const QString name = platform::qt::ToQString(entry);
+        if (!name.startsWith(prefix))  // the listing matches without regard to case
+            continue;
         const QString stamp = name.mid(prefix.size());
         bool hex = stamp.size() == 16;
         for (QChar c : stamp)
             hex = hex && (c.isDigit() || (c >= QLatin1Char('a') && c <= QLatin1Char('f')));
         if (hex && name != ours)
-            QDir(m_parent + QLatin1Char('/') + name).removeRecursively();
+            platform::DeleteFolderTree(Native(m_parent + QLatin1Char('/') + name));
     }
     return true;
 }
@@ -219,10 +276,10 @@ std::optional<bool> PictureCache::KnownName(const QString& name)
 {
     if (!m_namesRead) {
         m_namesRead = true;
-        QFile file(m_folder + QStringLiteral("/names"));
-        if (file.open(QIODevice::ReadOnly)) {
+        std::string text;
+        if (platform::ReadWholeFile(Native(m_folder + QStringLiteral("/names")), text)) {
             // "<name> 1" or "<name> 0" a line; anything else (a damaged or cut line) is not known.
-            for (const QByteArray& line : file.readAll().split('\n')) {
+            for (const QByteArray& line : QByteArray::fromStdString(text).split('\n')) {
                 const int space = line.indexOf(' ');
                 if (space <= 0 || line.size() != space + 2 || (line.back() != '0' && line.back() != '1'))
                     continue;
@@ -244,10 +301,10 @@ void PictureCache::RememberName(const QString& name, bool has)
     m_names[name] = has;
     if (!MakeFolder())
         return;
-    QFile file(m_folder + QStringLiteral("/names"));
-    const QByteArray line = name.toLatin1() + (has ? " 1\n" : " 0\n");
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append) || file.write(line) != line.size())
-        Fail(QStringLiteral("\"%1\" cannot be written: %2").arg(file.fileName(), file.errorString()));
+    const QString file = m_folder + QStringLiteral("/names");
+    const std::string line = name.toStdString() + (has ? " 1\n" : " 0\n");
+    if (!platform::AppendToFile(Native(file), line))
+        Fail(QStringLiteral("\"%1\" cannot be written: %2").arg(file, Reason()));
 }
 
 QString PictureCache::PicturePath(const QString& stem, const QSize& size) const
@@ -260,7 +317,7 @@ QPixmap PictureCache::Load(const QString& stem, const QSize& size) const
     if (!IsPlainName(stem))
         return {};
     // Read with the system calls alone: the first paint reads a few dozen of these.
-    const int fd = ::open(QFile::encodeName(PicturePath(stem, size)).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(Bytes(PicturePath(stem, size)).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
     struct FdCloser {
@@ -308,15 +365,22 @@ bool PictureCache::Store(const QString& stem, const QSize& size, const QPixmap& 
     const QString path = PicturePath(stem, size);
     static int written = 0;
     const QString part = path + QStringLiteral(".%1-%2.part").arg(QCoreApplication::applicationPid()).arg(++written);
-    QFile file(part);
-    const bool ok = file.open(QIODevice::WriteOnly) &&
-                    file.write(reinterpret_cast<const char*>(header), kHeaderBytes) == kHeaderBytes &&
-                    file.write(reinterpret_cast<const char*>(image.constBits()), bytes) == bytes && file.flush();
-    const QString why = file.errorString();
-    file.close();
-    if (!ok || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString reason = ok ? QString::fromLocal8Bit(std::strerror(errno)) : why;
-        QFile::remove(part);
+    const std::string partBytes = Bytes(part);
+    QString reason;
+    const int fd = ::open(partBytes.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        reason = QString::fromLocal8Bit(std::strerror(errno));
+    } else {
+        const bool ok = WriteFully(fd, header, kHeaderBytes) && WriteFully(fd, image.constBits(), bytes);
+        const int error = errno;
+        if (::close(fd) != 0 || !ok)
+            reason = QString::fromLocal8Bit(std::strerror(ok ? errno : error));
+        else if (::rename(partBytes.c_str(), Bytes(path).c_str()) != 0)
+            reason = QString::fromLocal8Bit(std::strerror(errno));
+        if (!reason.isEmpty())
+            ::unlink(partBytes.c_str());
+    }
+    if (!reason.isEmpty()) {
         Fail(QStringLiteral("\"%1\" cannot be written: %2").arg(path, reason));
         return false;
     }

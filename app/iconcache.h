@@ -61,12 +61,17 @@ private:
     bool MakeFolder();
     void Fail(const QString& why);
 
-    QString m_parent, m_family, m_folder;
+    QString m_parent, m_family, m_stamp, m_folder;
     bool m_folderMade = false;
     bool m_namesRead = false;
     std::map<QString, bool> m_names;
     QString m_problem;
 };
+
+// Where the caches' problems are said besides stderr (the program's status
+// log): each cache's first problem, one line. Problems found before it is set
+// are handed to it when it is set.
+void SetProblemReporter(std::function<void(const QString&)> report);
 
 // An icon whose pixmaps come from `cache` under `stem` and, where it has none,
 // from `render()` (made at the first miss), whose pictures are then stored.

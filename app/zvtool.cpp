@@ -5,15 +5,21 @@
 #include "app/aboutdlg.h"
 #include "app/commandicons.h"
 #include "app/frameplatform.h"
+#include "app/iconcache.h"
 #include "app/mainfrm.h"
 #include "app/programstyle.h"
 #include "platform/folders.h"
+#include "platform/qt/qtconvert.h"
 #include "shell/projectpath.h"
 #include "ui/ipaddrctl.h"
 
 CZVToolApp::CZVToolApp() { CommandLineText = u""; }
 
-CZVToolApp::~CZVToolApp() { m_pMainWnd.reset(); }
+CZVToolApp::~CZVToolApp()
+{
+    ShellIcons::SetProblemReporter(nullptr);
+    m_pMainWnd.reset();
+}
 
 bool CZVToolApp::InitInstance(int argc, const char* const* argv)
 {
@@ -38,6 +44,11 @@ bool CZVToolApp::InitInstance(int argc, const char* const* argv)
         m_pMainWnd.reset();
         return false;
     }
+    // The picture cache says its problems in the status log, also those it
+    // met while the window was made.
+    ShellIcons::SetProblemReporter([frame = m_pMainWnd.get()](const QString& line) {
+        frame->LogTimed(platform::qt::FromQString(line) + u"\r\n");
+    });
     m_pMainWnd->setAcceptDrops(true);
     m_pMainWnd->show();
     if (!folderProblem.IsEmpty()) {  // said at start, not found out at the first save

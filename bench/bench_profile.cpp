@@ -1,12 +1,15 @@
-// Saving the window's settings into a large settings file: the 25 keys the
-// close writes, as one batch and as one write per key, beside the reference
-// of reading and replacing the same file once with nothing parsed.
+// A large settings file: saving the window's settings (the 25 keys the close
+// writes, as one batch and as one write per key, beside the reference of
+// reading and replacing the same file once with nothing parsed), and the
+// reads of a start (beside the reference of reading the file once).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/profile.h"
@@ -73,3 +76,78 @@ static void BM_ProfileSaveLargeFile(benchmark::State& state)
     state.counters["per_key_ratio"] = copy > 0 ? perKey / copy : 0;
 }
 BENCHMARK(BM_ProfileSaveLargeFile)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+
+namespace {
+
+// Resident bytes of this process now.
+double ResidentMB()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+// What a start reads from the settings file: a few dozen keys of the small
+// sections at its top, one from the end of the large section and one that is
+// not there.
+void StartReads(const CString& file)
+{
+    for (int k = 0; k < 40; ++k) {
+        CString value;
+        GetPrivateProfileString(k % 3 == 0 ? u"Project" : k % 3 == 1 ? u"Window" : u"Docking",
+                                CString::Formatted(u"k%d", k), u"", value, 4096, file);
+        benchmark::DoNotOptimize(value);
+    }
+    benchmark::DoNotOptimize(GetPrivateProfileInt(u"Other", u"key1000000", 0, file));
+    benchmark::DoNotOptimize(GetPrivateProfileInt(u"Other", u"missing", 7, file));
+}
+
+}  // namespace
+
+// A start's reads of a large settings file, beside the reference of reading
+// the same file's bytes once. "settled" is a file last changed long ago,
+// "fresh" one changed within the last two seconds (read again at every call,
+// but parsed once while its bytes stay the same).
+static void BM_ProfileStartReadsLargeFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const CString file = CString::FromUtf8(dir.path().toStdString() + "/ZVMS_Pro.ini");
+    const bool fresh = state.range(1) != 0;
+    platform::WriteWholeFile(file, LargeSettings(static_cast<size_t>(state.range(0)) << 20));
+    double reads = 0, plain = 0, grown = 0;
+    for (auto _ : state) {
+        platform::SetProfileSettleSecondsForTest(fresh ? 3600 : 0);  // also forgets the kept file
+        const double before = ResidentMB();
+        auto start = std::chrono::steady_clock::now();
+        StartReads(file);
+        const double took = Seconds(start);
+        reads += took;
+        if (grown == 0)  // the first parse; later ones reuse what the one before freed
+            grown = ResidentMB() - before;
+
+        start = std::chrono::steady_clock::now();
+        std::string bytes;
+        platform::ReadWholeFile(file, bytes);
+        benchmark::DoNotOptimize(bytes.data());
+        plain += Seconds(start);
+        state.SetIterationTime(took);
+    }
+    platform::SetProfileSettleSecondsForTest(2);
+    const double n = static_cast<double>(state.iterations());
+    state.SetLabel(fresh ? "fresh" : "settled");
+    state.counters["file_MB"] = static_cast<double>(state.range(0));
+    state.counters["reads_ms"] = reads / n * 1e3;
+    state.counters["plain_read_ms"] = plain / n * 1e3;
+    state.counters["ratio"] = plain > 0 ? reads / plain : 0;
+    state.counters["resident_growth_MB"] = grown;
+}
+BENCHMARK(BM_ProfileStartReadsLargeFile)
+    ->Args({50, 0})
+    ->Args({50, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);

@@ -162,7 +162,9 @@ void CSDevice::OnPreviewImageReady(int typeCode, int index, CString text)
         return;
     }
     const CString address = FormatIpPlain(text.Mid(at + CString(PREVIEW_MARKER).GetLength()));
-    if (address == u"0.0.0.0") {
+    // The picture is fetched only from the unit whose link was asked: an
+    // address in its reply that is not the unit's own is not followed.
+    if (address == u"0.0.0.0" || !IsSameIp(address, MainIPAddress)) {
         OwnerFrame->ReleasePreviewSessions(index);
         return;
     }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,6 +170,7 @@ bool ReadWholeFile(const CString& path, std::string& data)
         ::close(fd);
         return Fail("not a file", EISDIR);
     }
+    data.reserve(static_cast<size_t>(st.st_size));
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -294,6 +296,37 @@ bool CreateFolders(const CString& path)
 bool DeleteFile(const CString& path)
 {
     return ::unlink(PathBytes(path).c_str()) == 0 || errno == ENOENT;
+}
+
+bool AppendToFile(const CString& path, std::string_view data)
+{
+    const std::string target = PathBytes(path);
+    if (target.empty())
+        return Fail("no file name", ENOENT);
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Fail("cannot open", errno);
+    bool ok = WriteAll(fd, data);
+    int error = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    return ok || Fail("cannot write", error);
+}
+
+bool DeleteFolderTree(const CString& path)
+{
+    const std::string root = PathBytes(path);
+    if (root.empty())
+        return false;
+    auto remove = [](const char* entry, const struct stat*, int kind, struct FTW*) {
+        return (kind == FTW_DP ? ::rmdir(entry) : ::unlink(entry)) == 0 || errno == ENOENT ? 0 : -1;
+    };
+    struct stat st {};
+    if (::lstat(root.c_str(), &st) != 0)
+        return errno == ENOENT;
+    return ::nftw(root.c_str(), remove, 16, FTW_DEPTH | FTW_PHYS) == 0;
 }
 
 static bool Match(std::u16string_view n, std::u16string_view p)

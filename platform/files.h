@@ -41,11 +41,17 @@ bool FolderExists(const CString& path);
 bool IsFolderReadable(const CString& path);
 // Creates the folder and its missing parents; true when it exists afterwards.
 bool CreateFolders(const CString& path);
-// Why the last failed ReadWholeFile, WriteWholeFile, WriteNewFile or
-// CreateFolders of this thread failed ("<what>: <the system's reason>").
+// Why the last failed ReadWholeFile, WriteWholeFile, WriteNewFile,
+// AppendToFile or CreateFolders of this thread failed ("<what>: <the system's reason>").
 std::string LastFileError();
 // Deletes a file; true when it is gone afterwards.
 bool DeleteFile(const CString& path);
+// Adds `data` at the end of the file, creating it when missing; false on any
+// failure (LastFileError() says why).
+bool AppendToFile(const CString& path, std::string_view data);
+// Deletes a folder with everything in it (links are removed, never
+// followed); true when it is gone afterwards.
+bool DeleteFolderTree(const CString& path);
 
 // Windows-style wildcard match ('*', '?'), case-insensitive; "*.*" matches every name.
 bool MatchesWildcardNoCase(const CString& name, const CString& pattern);

@@ -14,40 +14,14 @@ namespace {
 
 std::mutex g_profileLock;  // one read-modify-write at a time within the process
 
-enum class LineKind { Other, Section, Comment, Key };
-struct ParsedLine {
-    LineKind kind = LineKind::Other;
-    CString name;
-    CString value;
-};
-
-ParsedLine ParseLine(const CString& line)
+bool IsSpace(char16_t c)
 {
-    ParsedLine p;
-    CString t(line);
-    t.Trim();
-    if (t.IsEmpty())
-        return p;
-    if (t[0] == u';') {
-        p.kind = LineKind::Comment;
-        return p;
-    }
-    if (t[0] == u'[') {
-        int close = t.Find(u']');
-        p.kind = LineKind::Section;
-        p.name = close < 0 ? t.Mid(1) : t.Mid(1, close - 1);
-        p.name.Trim();
-        return p;
-    }
-    int eq = t.Find(u'=');
-    if (eq < 0)
-        return p;
-    p.kind = LineKind::Key;
-    p.name = t.Left(eq);
-    p.name.Trim();
-    p.value = t.Mid(eq + 1);
-    p.value.Trim();
-    return p;
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n' || c == u'\v' || c == u'\f';
+}
+
+char16_t AsciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
 }
 
 CString Unquote(const CString& v)
@@ -98,16 +72,17 @@ void AppendUnit(std::string& out, char16_t c, bool bigEndian)
 
 // The last file read, kept while the file on disk is the same one (start-up
 // reads a few dozen keys of one settings file). A file changed less than two
-// seconds ago is read again at every call: a second change within the same
-// tick of the file times, with the same size, would not show in them.
+// seconds ago is read again at every call, as a second change within the same
+// tick of the file times, with the same size, would not show in them; the
+// kept parse still serves when the bytes read are the ones it was made of.
 struct LastRead {
     std::string path;
     struct stat st {};
     ProfileDocument doc;
     bool set = false;
+    bool settled = false;
 };
 LastRead g_lastRead;
-ProfileDocument g_uncached;
 int g_settleSeconds = 2;
 
 bool SameFile(const struct stat& a, const struct stat& b)
@@ -128,20 +103,21 @@ const ProfileDocument* LoadDocument(const CString& fileName)
         return &none;
     if (!S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? nullptr : &none;
-    if (g_lastRead.set && g_lastRead.path == path && SameFile(g_lastRead.st, st))
+    const bool kept = g_lastRead.set && g_lastRead.path == path;
+    if (kept && g_lastRead.settled && SameFile(g_lastRead.st, st))
         return &g_lastRead.doc;
-    g_lastRead.set = false;
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes))
         return nullptr;
     const time_t now = ::time(nullptr);
-    if (now - st.st_mtim.tv_sec < g_settleSeconds || now - st.st_ctim.tv_sec < g_settleSeconds) {
-        g_uncached = ProfileDocument::Parse(bytes);
-        return &g_uncached;
+    const bool fresh = now - st.st_mtim.tv_sec < g_settleSeconds || now - st.st_ctim.tv_sec < g_settleSeconds;
+    if (!kept || !g_lastRead.doc.IsUneditedParseOf(bytes)) {
+        g_lastRead.set = false;
+        g_lastRead.doc = ProfileDocument::Parse(std::move(bytes));
     }
     g_lastRead.path = path;
     g_lastRead.st = st;
-    g_lastRead.doc = ProfileDocument::Parse(bytes);
+    g_lastRead.settled = !fresh;
     g_lastRead.set = true;
     return &g_lastRead.doc;
 }
@@ -150,74 +126,184 @@ const ProfileDocument* LoadDocument(const CString& fileName)
 
 ProfileDocument ProfileDocument::Parse(std::string_view bytes)
 {
+    return Parse(std::string(bytes));
+}
+
+ProfileDocument ProfileDocument::Parse(std::string&& bytes)
+{
     ProfileDocument doc;
-    std::string_view body = bytes;
-    if (body.size() >= 2 && body.substr(0, 2) == "\xFF\xFE")
+    doc.m_bytes = std::move(bytes);
+    const std::string_view all = doc.m_bytes;
+    if (all.size() >= 2 && all.substr(0, 2) == "\xFF\xFE")
         doc.m_form = Form::Utf16Le;
-    else if (body.size() >= 2 && body.substr(0, 2) == "\xFE\xFF")
+    else if (all.size() >= 2 && all.substr(0, 2) == "\xFE\xFF")
         doc.m_form = Form::Utf16Be;
     if (doc.m_form != Form::Bytes8) {
-        doc.m_head = std::string(body.substr(0, 2));
-        body.remove_prefix(2);
-        if (body.size() % 2) {
-            doc.m_tail = std::string(body.substr(body.size() - 1));
-            body.remove_suffix(1);
+        doc.m_headSize = 2;
+        size_t bodyEnd = all.size();
+        if ((bodyEnd - 2) % 2) {
+            doc.m_tail = std::string(all.substr(bodyEnd - 1));
+            --bodyEnd;
         }
         const bool be = doc.m_form == Form::Utf16Be;
-        size_t start = 0;
-        while (start < body.size()) {
+        size_t start = 2;
+        while (start < bodyEnd) {
             size_t nl = start;
-            while (nl < body.size() && Unit(body, nl, be) != u'\n')
+            while (nl < bodyEnd && Unit(all, nl, be) != u'\n')
                 nl += 2;
             Line line;
             size_t end = nl;
-            if (nl < body.size()) {
+            if (nl < bodyEnd) {
                 line.eol = Eol::Lf;
-                if (end > start && Unit(body, end - 2, be) == u'\r') {
+                if (end > start && Unit(all, end - 2, be) == u'\r') {
                     end -= 2;
                     line.eol = Eol::CrLf;
                 }
             }
-            line.raw = std::string(body.substr(start, end - start));
-            std::u16string text;
-            for (size_t i = 0; i < line.raw.size(); i += 2)
-                text += Unit(line.raw, i, be);
-            line.text = CString(std::move(text));
-            doc.m_lines.push_back(std::move(line));
+            line.at = start;
+            line.size = end - start;
+            doc.m_lines.push_back(doc.Classified(line));
             start = nl + 2;
         }
         return doc;
     }
-    if (body.substr(0, 3) == "\xEF\xBB\xBF") {
-        doc.m_head = "\xEF\xBB\xBF";
-        body.remove_prefix(3);
-    }
-    size_t start = 0;
-    while (start < body.size()) {
-        size_t nl = body.find('\n', start);
+    if (all.substr(0, 3) == "\xEF\xBB\xBF")
+        doc.m_headSize = 3;
+    size_t start = doc.m_headSize;
+    while (start < all.size()) {
+        const size_t nl = all.find('\n', start);
         Line line;
-        size_t end = nl == std::string_view::npos ? body.size() : nl;
+        size_t end = nl == std::string_view::npos ? all.size() : nl;
         if (nl != std::string_view::npos) {
             line.eol = Eol::Lf;
-            if (end > start && body[end - 1] == '\r') {
+            if (end > start && all[end - 1] == '\r') {
                 --end;
                 line.eol = Eol::CrLf;
             }
         }
-        line.raw = std::string(body.substr(start, end - start));
-        if (IsValidUtf8(line.raw)) {
-            line.text = CString::FromUtf8(line.raw);
-            line.multibyte = HasHighByte(line.raw);
-        } else {
-            line.text = CString::FromLatin1(line.raw);
-            line.latin1 = true;
+        line.at = start;
+        line.size = end - start;
+        const std::string_view raw = all.substr(start, end - start);
+        if (HasHighByte(raw)) {
+            line.latin1 = !IsValidUtf8(raw);
+            line.multibyte = !line.latin1;
         }
-        doc.m_lines.push_back(std::move(line));
+        doc.m_lines.push_back(doc.Classified(line));
         if (nl == std::string_view::npos)
             break;
         start = nl + 1;
     }
     return doc;
+}
+
+std::string_view ProfileDocument::Raw(const Line& line) const
+{
+    if (line.edited)
+        return m_edited[line.at];
+    return std::string_view(m_bytes).substr(line.at, line.size);
+}
+
+// The line's code units [from, to) as text: UTF-8 (Latin-1 for a line that is
+// not UTF-8) or UTF-16. A cut next to one of the ASCII characters that split
+// a line never falls inside a character.
+CString ProfileDocument::Decode(const Line& line, size_t from, size_t to) const
+{
+    const std::string_view raw = Raw(line);
+    if (m_form == Form::Bytes8) {
+        const std::string part(raw.substr(from, to - from));
+        return line.latin1 ? CString::FromLatin1(part) : CString::FromUtf8(part);
+    }
+    std::u16string text;
+    text.reserve(to - from);
+    for (size_t i = from; i < to; ++i)
+        text += Unit(raw, 2 * i, m_form == Form::Utf16Be);
+    return CString(std::move(text));
+}
+
+CString ProfileDocument::Text(const Line& line) const
+{
+    const size_t units = m_form == Form::Bytes8 ? Raw(line).size() : Raw(line).size() / 2;
+    return Decode(line, 0, units);
+}
+
+// The line without its outer blanks: empty, a comment (";"), a section
+// ("[" name, up to "]"), a key (name "=" value) or other text; names and
+// value without their own blanks.
+ProfileDocument::Parts ProfileDocument::Split(const Line& line) const
+{
+    const std::string_view raw = Raw(line);
+    const bool wide = m_form != Form::Bytes8;
+    const bool be = m_form == Form::Utf16Be;
+    const size_t n = wide ? raw.size() / 2 : raw.size();
+    auto unit = [&](size_t i) -> char16_t {
+        return wide ? Unit(raw, 2 * i, be) : static_cast<char16_t>(static_cast<unsigned char>(raw[i]));
+    };
+    Parts p;
+    size_t b = 0, e = n;
+    while (b < e && IsSpace(unit(b)))
+        ++b;
+    while (e > b && IsSpace(unit(e - 1)))
+        --e;
+    if (b == e)
+        return p;
+    auto trimmed = [&](size_t& from, size_t& to) {
+        while (from < to && IsSpace(unit(from)))
+            ++from;
+        while (to > from && IsSpace(unit(to - 1)))
+            --to;
+    };
+    if (unit(b) == u';') {
+        p.kind = Kind::Comment;
+        return p;
+    }
+    if (unit(b) == u'[') {
+        size_t close = b + 1;
+        while (close < e && unit(close) != u']')
+            ++close;
+        p.kind = Kind::Section;
+        p.nameFrom = b + 1;
+        p.nameTo = close;
+        trimmed(p.nameFrom, p.nameTo);
+        return p;
+    }
+    size_t eq = b;
+    while (eq < e && unit(eq) != u'=')
+        ++eq;
+    if (eq == e)
+        return p;
+    p.kind = Kind::Key;
+    p.nameFrom = b;
+    p.nameTo = eq;
+    trimmed(p.nameFrom, p.nameTo);
+    p.valueFrom = eq + 1;
+    p.valueTo = e;
+    trimmed(p.valueFrom, p.valueTo);
+    return p;
+}
+
+ProfileDocument::Line ProfileDocument::Classified(Line line) const
+{
+    line.kind = Split(line).kind;
+    return line;
+}
+
+// The name of a section or key line against `name`, without regard to case.
+// An ASCII line of an 8-bit file is compared as its bytes: no character
+// beyond ASCII folds to one within it.
+bool ProfileDocument::NameIs(const Line& line, const Parts& parts, const CString& name) const
+{
+    if (m_form == Form::Bytes8 && !line.latin1 && !line.multibyte) {
+        const std::u16string& want = name.str();
+        if (want.size() != parts.nameTo - parts.nameFrom)
+            return false;
+        const std::string_view raw = Raw(line);
+        for (size_t i = 0; i < want.size(); ++i)
+            if (AsciiLower(static_cast<char16_t>(static_cast<unsigned char>(raw[parts.nameFrom + i]))) !=
+                AsciiLower(want[i]))
+                return false;
+        return true;
+    }
+    return Decode(line, parts.nameFrom, parts.nameTo).CompareNoCase(name) == 0;
 }
 
 std::string ProfileDocument::EolBytes(Eol eol) const
@@ -235,10 +321,15 @@ std::string ProfileDocument::EolBytes(Eol eol) const
 
 std::string ProfileDocument::Bytes() const
 {
-    std::string out = m_head;
+    if (!m_touched)
+        return m_bytes;
+    const std::string ends[3] = {EolBytes(Eol::None), EolBytes(Eol::Lf), EolBytes(Eol::CrLf)};
+    std::string out;
+    out.reserve(m_bytes.size() + 256);
+    out.append(m_bytes, 0, m_headSize);
     for (const Line& line : m_lines) {
-        out += line.raw;
-        out += EolBytes(line.eol);
+        out += Raw(line);
+        out += ends[static_cast<int>(line.eol)];
     }
     return out + m_tail;
 }
@@ -257,25 +348,30 @@ ProfileDocument::Eol ProfileDocument::NewLineEnd() const
 // A line with this text in the file's form. An 8-bit file that reads as Latin-1
 // (lines that are not UTF-8 and none that is UTF-8 beyond ASCII) gets Latin-1
 // when the text fits and reads back the same; otherwise the line is UTF-8.
-ProfileDocument::Line ProfileDocument::MakeLine(const CString& text) const
+ProfileDocument::Line ProfileDocument::MakeLine(const CString& text)
 {
     Line line;
-    line.text = text;
+    std::string raw;
     const std::u16string& s = text.str();
+    auto made = [&]() {
+        line.edited = true;
+        line.at = m_edited.size();
+        line.size = raw.size();
+        m_edited.push_back(std::move(raw));
+        return Classified(line);
+    };
     if (m_form != Form::Bytes8) {
         for (char16_t c : s)
-            AppendUnit(line.raw, c, m_form == Form::Utf16Be);
-        return line;
+            AppendUnit(raw, c, m_form == Form::Utf16Be);
+        return made();
     }
     // A path's bytes that are no UTF-8 go out as those bytes.
     for (char16_t c : s)
         if (c >= 0xDC80 && c <= 0xDCFF) {
-            line.raw = PathBytes(text);
-            line.latin1 = !IsValidUtf8(line.raw);
-            line.multibyte = !line.latin1 && HasHighByte(line.raw);
-            if (!line.latin1)
-                line.text = CString::FromUtf8(line.raw);
-            return line;
+            raw = PathBytes(text);
+            line.latin1 = !IsValidUtf8(raw);
+            line.multibyte = !line.latin1 && HasHighByte(raw);
+            return made();
         }
     bool latin1File = false, utf8File = false;
     for (const Line& l : m_lines) {
@@ -290,15 +386,14 @@ ProfileDocument::Line ProfileDocument::MakeLine(const CString& text) const
             bytes += static_cast<char>(c);
         }
         if (fits && (!HasHighByte(bytes) || !IsValidUtf8(bytes))) {
-            line.raw = std::move(bytes);
-            line.latin1 = HasHighByte(line.raw);
-            return line;
+            raw = std::move(bytes);
+            line.latin1 = HasHighByte(raw);
+            return made();
         }
     }
-    line.raw = text.ToUtf8();
-    line.multibyte = HasHighByte(line.raw);
-    line.text = CString::FromUtf8(line.raw);  // as it will read back
-    return line;
+    raw = text.ToUtf8();
+    line.multibyte = HasHighByte(raw);
+    return made();
 }
 
 void ProfileDocument::Insert(size_t at, const CString& text)
@@ -308,19 +403,19 @@ void ProfileDocument::Insert(size_t at, const CString& text)
         m_lines[at - 1].eol = eol;  // the last line gets the end it lacked
     Line line = MakeLine(text);
     line.eol = eol;
-    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
+    m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+    m_touched = true;
 }
 
 // Lines [header, end) of the first section of that name; false when missing.
 bool ProfileDocument::FindSection(const CString& section, size_t& header, size_t& end) const
 {
     for (size_t i = 0; i < m_lines.size(); ++i) {
-        ParsedLine p = ParseLine(m_lines[i].text);
-        if (p.kind != LineKind::Section || p.name.CompareNoCase(section) != 0)
+        if (m_lines[i].kind != Kind::Section || !NameIs(m_lines[i], Split(m_lines[i]), section))
             continue;
         header = i;
         end = i + 1;
-        while (end < m_lines.size() && ParseLine(m_lines[end].text).kind != LineKind::Section)
+        while (end < m_lines.size() && m_lines[end].kind != Kind::Section)
             ++end;
         return true;
     }
@@ -330,8 +425,7 @@ bool ProfileDocument::FindSection(const CString& section, size_t& header, size_t
 bool ProfileDocument::FindKey(size_t from, size_t to, const CString& key, size_t& at) const
 {
     for (size_t i = from; i < to; ++i) {
-        ParsedLine p = ParseLine(m_lines[i].text);
-        if (p.kind == LineKind::Key && p.name.CompareNoCase(key) == 0) {
+        if (m_lines[i].kind == Kind::Key && NameIs(m_lines[i], Split(m_lines[i]), key)) {
             at = i;
             return true;
         }
@@ -344,7 +438,8 @@ bool ProfileDocument::ReadKey(const CString& section, const CString& key, CStrin
     size_t header, end, at;
     if (!FindSection(section, header, end) || !FindKey(header + 1, end, key, at))
         return false;
-    value = Unquote(ParseLine(m_lines[at].text).value);
+    const Parts p = Split(m_lines[at]);
+    value = Unquote(Decode(m_lines[at], p.valueFrom, p.valueTo));
     return true;
 }
 
@@ -354,8 +449,11 @@ bool ProfileDocument::ReadPathKey(const CString& section, const CString& key, CS
     if (!FindSection(section, header, end) || !FindKey(header + 1, end, key, at))
         return false;
     const Line& line = m_lines[at];
-    const CString text = m_form == Form::Bytes8 && line.latin1 ? PathFromBytes(line.raw) : line.text;
-    value = Unquote(ParseLine(text).value);
+    const Parts p = Split(line);
+    if (m_form == Form::Bytes8 && line.latin1)
+        value = Unquote(PathFromBytes(Raw(line).substr(p.valueFrom, p.valueTo - p.valueFrom)));
+    else
+        value = Unquote(Decode(line, p.valueFrom, p.valueTo));
     return true;
 }
 
@@ -363,14 +461,15 @@ std::vector<CString> ProfileDocument::SectionNames() const
 {
     std::vector<CString> names;
     for (const Line& line : m_lines) {
-        ParsedLine p = ParseLine(line.text);
-        if (p.kind != LineKind::Section)
+        if (line.kind != Kind::Section)
             continue;
+        const Parts p = Split(line);
+        const CString name = Decode(line, p.nameFrom, p.nameTo);
         bool seen = false;
         for (const CString& n : names)
-            seen = seen || n.CompareNoCase(p.name) == 0;
+            seen = seen || n.CompareNoCase(name) == 0;
         if (!seen)
-            names.push_back(p.name);
+            names.push_back(name);
     }
     return names;
 }
@@ -382,9 +481,10 @@ std::vector<CString> ProfileDocument::Keys(const CString& section) const
     if (!FindSection(section, header, end))
         return keys;
     for (size_t i = header + 1; i < end; ++i) {
-        ParsedLine p = ParseLine(m_lines[i].text);
-        if (p.kind == LineKind::Key)
-            keys.push_back(p.name);
+        if (m_lines[i].kind != Kind::Key)
+            continue;
+        const Parts p = Split(m_lines[i]);
+        keys.push_back(Decode(m_lines[i], p.nameFrom, p.nameTo));
     }
     return keys;
 }
@@ -397,7 +497,7 @@ ProfileDocument::Edit ProfileDocument::SetKey(const CString& section, const CStr
         return Edit::Refused;
     size_t header, end, at;
     if (!FindSection(section, header, end)) {
-        if (!m_lines.empty() && !CString(m_lines.back().text).Trim().IsEmpty())
+        if (!m_lines.empty() && !Text(m_lines.back()).Trim().IsEmpty())
             Insert(m_lines.size(), CString());
         Insert(m_lines.size(), u"[" + section + u"]");
         Insert(m_lines.size(), k + u"=" + value);
@@ -407,7 +507,7 @@ ProfileDocument::Edit ProfileDocument::SetKey(const CString& section, const CStr
         // Keep the line up to the value: indent, the key as spelled, blanks around '='.
         // A value that starts with blanks brings its own: the old line's
         // blanks after '=' go, or each write of it would add to them.
-        const CString& old = m_lines[at].text;
+        const CString old = Text(m_lines[at]);
         int start = old.Find(u'=') + 1;
         const bool ownBlanks = !value.IsEmpty() && (value[0] == u' ' || value[0] == u'\t');
         while (!ownBlanks && start < old.GetLength() && (old[start] == u' ' || old[start] == u'\t'))
@@ -417,12 +517,13 @@ ProfileDocument::Edit ProfileDocument::SetKey(const CString& section, const CStr
             return Edit::Unchanged;
         Line line = MakeLine(text);
         line.eol = m_lines[at].eol;
-        m_lines[at] = std::move(line);
+        m_lines[at] = line;
+        m_touched = true;
         return Edit::Changed;
     }
     size_t insertAt = header + 1;
     for (size_t i = header + 1; i < end; ++i)
-        if (ParseLine(m_lines[i].text).kind == LineKind::Key)
+        if (m_lines[i].kind == Kind::Key)
             insertAt = i + 1;
     Insert(insertAt, k + u"=" + value);
     return Edit::Changed;
@@ -438,6 +539,7 @@ ProfileDocument::Edit ProfileDocument::DeleteKey(const CString& section, const C
     if (!FindSection(section, header, end) || !FindKey(header + 1, end, k, at))
         return Edit::Unchanged;
     m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(at));
+    m_touched = true;
     return Edit::Changed;
 }
 
@@ -450,6 +552,7 @@ ProfileDocument::Edit ProfileDocument::DeleteSection(const CString& section)
         return Edit::Unchanged;
     m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(header),
                   m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+    m_touched = true;
     return Edit::Changed;
 }
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -48,7 +49,10 @@ private:
 class ProfileDocument {
 public:
     static ProfileDocument Parse(std::string_view bytes);
+    static ProfileDocument Parse(std::string&& bytes);
     std::string Bytes() const;
+    // True when nothing was edited and the document was parsed from these bytes.
+    bool IsUneditedParseOf(std::string_view bytes) const { return !m_touched && bytes == m_bytes; }
 
     // The key's value (blanks trimmed, one pair of quotes dropped) from the
     // first section of that name; false when the section or key is missing.
@@ -73,26 +77,46 @@ public:
 
 private:
     enum class Form { Bytes8, Utf16Le, Utf16Be };
-    enum class Eol { None, Lf, CrLf };
+    enum class Eol : uint8_t { None, Lf, CrLf };
+    enum class Kind : uint8_t { Other, Section, Comment, Key };
+    // A line as a place in the file's bytes (or, once set by an edit, in
+    // m_edited): a large file costs its bytes and a few bytes a line, and a
+    // line is decoded only when it is looked at.
     struct Line {
-        std::string raw;  // the line's bytes without its end
+        size_t at = 0;     // offset in m_bytes, or index in m_edited
+        size_t size = 0;   // bytes without the line's end
         Eol eol = Eol::None;
-        CString text;     // decoded
+        Kind kind = Kind::Other;
+        bool edited = false;
         bool latin1 = false;     // not valid UTF-8, read as Latin-1
         bool multibyte = false;  // valid UTF-8 with characters beyond ASCII
     };
+    // Where a line's name and value lie, in code units of the line.
+    struct Parts {
+        Kind kind = Kind::Other;
+        size_t nameFrom = 0, nameTo = 0, valueFrom = 0, valueTo = 0;
+    };
 
+    std::string_view Raw(const Line& line) const;
+    CString Text(const Line& line) const;
+    Parts Split(const Line& line) const;
+    CString Decode(const Line& line, size_t from, size_t to) const;
+    bool NameIs(const Line& line, const Parts& parts, const CString& name) const;
     bool FindSection(const CString& section, size_t& header, size_t& end) const;
     bool FindKey(size_t from, size_t to, const CString& key, size_t& at) const;
-    Line MakeLine(const CString& text) const;
+    Line MakeLine(const CString& text);
+    Line Classified(Line line) const;
     std::string EolBytes(Eol eol) const;
     Eol NewLineEnd() const;
     void Insert(size_t at, const CString& text);
 
     Form m_form = Form::Bytes8;
-    std::string m_head;  // byte-order mark
+    std::string m_bytes;  // the file as read
+    size_t m_headSize = 0;  // byte-order mark at the start of m_bytes
     std::string m_tail;  // the odd last byte of a UTF-16 file
+    std::vector<std::string> m_edited;  // bytes of the lines edits set
     std::vector<Line> m_lines;
+    bool m_touched = false;  // an edit changed the document
 };
 
 // A file is kept parsed between reads once it has not changed for this many

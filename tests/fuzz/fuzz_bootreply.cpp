@@ -26,6 +26,25 @@ public:
     size_t sent = 0;
 };
 
+// A running download always waits (a wait that runs out is met at once);
+// only a block protocol download that timed out shows -1. The page count is
+// made when the protocol starts: at once for pages, at the unit's first "A"
+// for blocks, so a block download still waiting for (or timed out before)
+// that "A" has none.
+void CheckWaitAndPages(const CBootloaderDownload& download, size_t imageSize)
+{
+    if (download.Outcome() == BootOutcome::Running)
+        FUZZ_CHECK(download.TicksLeft() > 0);
+    else if (download.Outcome() == BootOutcome::TimedOut)
+        FUZZ_CHECK(!download.IsPageProtocol() && download.TicksLeft() == -1);
+    else
+        FUZZ_CHECK(download.TicksLeft() >= 0);
+    // Step 10 is also where an accepted or refused block download rests.
+    const bool counted = download.IsPageProtocol() || download.Step() != 10 ||
+                         download.Outcome() == BootOutcome::Accepted || download.Outcome() == BootOutcome::Refused;
+    FUZZ_CHECK(download.PageCount() == (counted ? BootPageCount(imageSize) : 0));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -44,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QuietSink sink;
     CBootloaderDownload download(sink, image, page, type, 0, (data[0] & 4) != 0);
     download.Start();
+    CheckWaitAndPages(download, image.size());
     for (size_t i = 2; i < size && download.Outcome() == BootOutcome::Running; ++i) {
         if (data[i] == 0xFE)
             download.OnTick();
@@ -52,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         else
             download.OnByte(data[i]);
         FUZZ_CHECK(download.Step() >= 10 && download.Step() <= 18);
+        CheckWaitAndPages(download, image.size());
     }
     // An ended download stays ended.
     const BootOutcome end = download.Outcome();

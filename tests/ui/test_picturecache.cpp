@@ -16,7 +16,9 @@
 
 #include "app/commandicons.h"
 #include "app/iconcache.h"
+#include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/qt/qtconvert.h"
 #include "tests/support/tempfolder.h"
 
 using ShellIcons::CachedIcon;
@@ -36,6 +38,9 @@ protected:
         ShellIcons::InstallIconTheme();
         m_before = platform::CacheFolder();
         platform::SetCacheFolderForTest(m_folder.Path() + u"cache/");
+        // Problems of earlier tests that no reporter took are not this test's.
+        ShellIcons::SetProblemReporter([](const QString&) {});
+        ShellIcons::SetProblemReporter(nullptr);
     }
     void TearDown() override { platform::SetCacheFolderForTest(m_before); }
 
@@ -151,6 +156,49 @@ TEST_F(PictureCacheTest, AFolderThatCannotBeWrittenStillShowsThePicturesAndSaysW
     EXPECT_TRUE(Picture(icon, 32) == Picture(QIcon::fromTheme(name), 32));
     EXPECT_FALSE(cache->Problem().isEmpty());
     EXPECT_FALSE(cache->Store(name, QSize(32, 32), icon.pixmap(32, 32)));
+
+    // Said once a cache, and what came before a reporter waits for it.
+    QStringList said;
+    ShellIcons::SetProblemReporter([&said](const QString& line) { said.append(line); });
+    ShellIcons::SetProblemReporter(nullptr);
+    ASSERT_EQ(said.size(), 1) << said.join(u'|').toStdString();
+    EXPECT_TRUE(said[0].startsWith(QStringLiteral("Picture cache: the folder \"") + cache->Folder() + u'"'))
+        << said[0].toStdString();
+    EXPECT_TRUE(said[0].contains(QStringLiteral("Not a directory"))) << said[0].toStdString();
+    EXPECT_TRUE(said[0].endsWith(QStringLiteral("; pictures are drawn again at the next start.")));
+}
+
+// A home folder whose name is not UTF-8: the cache lives in the folder of
+// those very bytes, not in one whose name was mended on the way.
+TEST_F(PictureCacheTest, ACacheFolderWhoseNameIsNotUtf8KeepsItsBytes)
+{
+    const std::string raw = m_folder.Utf8() + "/Benutzer\xE9\xFF/cache/";
+    platform::SetCacheFolderForTest(platform::PathFromBytes(raw));
+    QStringList said;
+    ShellIcons::SetProblemReporter([&said](const QString& line) { said.append(line); });
+    const std::shared_ptr<PictureCache> cache = Breeze();
+    ASSERT_NE(cache, nullptr);
+    const QString name = QStringLiteral("document-open");
+    const QImage expected = Picture(QIcon::fromTheme(name), 32);
+    EXPECT_TRUE(Picture(Cached(cache, name), 32) == expected);
+    cache->RememberName(name, true);
+    ShellIcons::SetProblemReporter(nullptr);
+    EXPECT_TRUE(cache->Problem().isEmpty()) << cache->Problem().toStdString();
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+
+    const std::string folder = platform::PathBytes(platform::qt::FromQString(cache->Folder()));
+    EXPECT_EQ(folder.rfind(raw + "icons/theme-breeze-", 0), 0u) << folder;
+    const std::string picture = platform::PathBytes(platform::qt::FromQString(cache->PicturePath(name, QSize(32, 32))));
+    EXPECT_TRUE(platform::FileExists(platform::PathFromBytes(picture))) << picture;
+    EXPECT_EQ(platform::ListFolder(m_folder.Path(), u"*", platform::ListKind::Folders),
+              std::vector<CString>{platform::PathFromBytes("Benutzer\xE9\xFF")});
+
+    // A later start finds both the picture and the theme's answer there.
+    m_drawn = 0;
+    const std::shared_ptr<PictureCache> later = Reopened(cache);
+    EXPECT_TRUE(Picture(Cached(later, name), 32) == expected);
+    EXPECT_EQ(m_drawn, 0);
+    EXPECT_EQ(later->KnownName(name), std::optional<bool>(true));
 }
 
 TEST_F(PictureCacheTest, TheThemesAnswersAreKeptAndACutLineIsNotTrusted)

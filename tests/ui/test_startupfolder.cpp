@@ -2,10 +2,16 @@
 // and says so at once, naming the folder.
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QPixmap>
+
+#include "app/commandicons.h"
+#include "app/iconcache.h"
 #include "app/mainfrm.h"
 #include "app/zvtool.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "platform/qt/qtconvert.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
@@ -49,4 +55,38 @@ TEST(StartUpFolder, AFolderNameThatIsNotUtf8StartsWithoutComplaint)
     EXPECT_NE(ini.find("[Window]"), std::string::npos);
     EXPECT_TRUE(platform::FileExists(platform::PathFromBytes(raw + "EditorLayout.xml")));
     EXPECT_EQ(app.GetMainWnd()->m_strLog.Find(u"could not be written"), -1) << app.GetMainWnd()->m_strLog;
+}
+
+// The picture cache cannot make its folder: the status log says so, also for
+// what failed before the window was there.
+TEST(StartUpFolder, APictureCacheThatCannotBeWrittenIsReportedInTheStatusLog)
+{
+    zvtest::TempFolder dir;
+    ASSERT_TRUE(platform::WriteWholeFile(dir.File(u"blocked"), "x"));
+    const CString before = platform::CacheFolder();
+    platform::SetCacheFolderForTest(dir.Path() + u"blocked/zvmspro/");
+    ShellIcons::InstallIconTheme();
+    ShellIcons::SetProblemReporter([](const QString&) {});  // nothing of earlier tests
+    QPixmap dot(16, 16);
+    dot.fill(Qt::blue);
+    const auto early = ShellIcons::PictureCache::ForTheme(QStringLiteral("breeze"));
+    ASSERT_NE(early, nullptr);
+    ShellIcons::SetProblemReporter(nullptr);
+    EXPECT_FALSE(early->Store(QStringLiteral("early"), QSize(16, 16), dot));
+
+    zvtest::ScriptedPrompts none;
+    CZVToolApp app;
+    const char* argv[] = {"/opt/zv/zvmspro"};
+    ASSERT_TRUE(app.InitInstance(1, argv));
+    const CString& log = app.GetMainWnd()->m_strLog;
+    const CString line = u"Picture cache: the folder \"" + platform::qt::FromQString(early->Folder()) +
+                         u"\" cannot be made: cannot create the folder: Not a directory; pictures are drawn again at the next start.\r\n";
+    EXPECT_GE(log.Find(line), 0) << log;
+
+    // A cache that fails while the program runs is said there too.
+    auto late = std::make_shared<ShellIcons::PictureCache>(early->Folder(), QStringLiteral("late"),
+                                                           QStringLiteral("0123456789abcdef"));
+    EXPECT_FALSE(late->Store(QStringLiteral("late"), QSize(16, 16), dot));
+    EXPECT_GE(log.Find(u"Picture cache: the folder \"" + platform::qt::FromQString(late->Folder()) + u"\""), 0) << log;
+    platform::SetCacheFolderForTest(before);
 }

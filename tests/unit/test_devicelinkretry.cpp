@@ -331,12 +331,16 @@ TEST_F(DeviceLinkRetry, PreviewReplyStartsACaptureOnlyForAUsableAddress)
         bool serial;
         std::vector<std::string> events;
     } cases[] = {
-        {"address with leading zeros", marker + u" 192.168.001.051\r\n", false, {"find 192.168.1.51 3 38"}},
+        {"the unit's own address", marker + u" 10.0.0.7\r\n", false, {"find 10.0.0.7 3 38"}},
+        {"the unit's own address with leading zeros", marker + u" 010.000.000.007\r\n", false, {"find 10.0.0.7 3 38"}},
+        // Only the asked unit is fetched from, never a host its reply names.
+        {"another host's address", marker + u" 192.168.1.51\r\n", false, {"release 3"}},
+        {"a neighbour on the unit's subnet", marker + u" 10.0.0.8", false, {"release 3"}},
         {"empty reply", u"", false, {"release 3"}},
         {"no marker", u"preview off\r\n", false, {"release 3"}},
         {"address 0.0.0.0", marker + u" 0.0.0.0", false, {"release 3"}},
         {"no address after the marker", marker + u" pending", false, {"release 3"}},
-        {"valid address over USB", marker + u" 192.168.1.51", true, {"release 3"}},
+        {"own address over USB", marker + u" 10.0.0.7", true, {"release 3"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
