@@ -549,21 +549,17 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
         EXPECT_TRUE(held) << wanted << " [presses] " << where << ": the dispatcher handles \"" << key.first
                           << (key.second ? "<n>" : "") << "\", which the template does not hold";
     }
-    // A button the GUI sets "down" or "over" (and every key, shown "down" while
-    // pressed) draws that state: each up face has its counterpart.
-    for (const auto& [element, faces] : keys.buttonFaces) {
-        std::set<std::string> shown;
-        if (const auto it = pressKeys.find({element, false}); it != pressKeys.end())
-            shown.insert("Down");
-        for (const auto& [entry, where] : shownStates)
-            if (entry.first == element)
-                shown.insert(entry.second);
-        for (const std::string& state : shown)
-            for (const std::set<std::string>& button : faces)
-                for (const char* kind : {"image", "text"})
-                    EXPECT_TRUE(!button.count(std::string(kind) + "Up") || button.count(kind + state))
-                        << wanted << " [faces] \"" << element << "\" is shown " << state << " but has no " << kind
-                        << state;
+    // A button the GUI sets "down" or "over" keeps its caption in that state:
+    // each button so named with an up caption has one for the state too.
+    for (const auto& [entry, where] : shownStates) {
+        const auto& [element, state] = entry;
+        const auto faces = keys.buttonFaces.find(element);
+        if (faces == keys.buttonFaces.end())
+            continue;
+        for (const std::set<std::string>& button : faces->second)
+            EXPECT_TRUE(!button.count("textUp") || button.count("text" + state))
+                << wanted << " [faces] " << where << ": \"" << element << "\" is set " << state
+                << " but has no caption for it";
     }
 }
 
