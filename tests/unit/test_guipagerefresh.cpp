@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -221,7 +222,7 @@ TEST(GuiSelectPage, PageButtonsByCountAndAnEmptyList)
 // same entries keep the page and the selection the user chose.
 TEST(GuiSelectPage, ARebuiltListStartsAgainOnItsFirstPage)
 {
-    CSDevice units[21];
+    const auto units = std::make_unique<CSDevice[]>(21);  // on the heap: a device is large
     CSDevice* all[21];
     for (int i = 0; i < 21; ++i)
         all[i] = &units[i];
