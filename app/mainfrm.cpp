@@ -33,6 +33,7 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/registry.h"
 #include "shell/logtimestamp.h"
 #include "shell/projectpath.h"
@@ -338,7 +339,10 @@ int CMainFrame::OnCreate()
 
     const CString newProject = ProgramFolders().ProjectFolder + u"NewProject.zsp";
     m_strNewModulePath = ProgramFolders().ProjectFolder + u"NewModule.mod";
-    m_strProjectPath = frameplatform::ProfileString(u"Project", u"project", newProject, ini);
+    // A path: its bytes come back as they were written, UTF-8 or not.
+    if (!platform::ReadProfilePathKey(u"Project", u"project", m_strProjectPath, ini))
+        m_strProjectPath = newProject;
+    m_strProjectPath = m_strProjectPath.Left(255);
     const CString fromCommandLine = ProjectPathFromCommandLine(CommandLineText);
     if (!fromCommandLine.IsEmpty())
         m_strProjectPath = fromCommandLine;
@@ -529,9 +533,10 @@ void CMainFrame::ReadWindowPosition()
 void CMainFrame::WriteSettings()
 {
     const CString ini = SettingsFile();
-    bool ok = true;
+    // Gathered and written in one step: the file is read and replaced once.
+    platform::ProfileBatch batch(ini);
     auto text = [&](const char16_t* section, const char16_t* key, const CString& value) {
-        ok = frameplatform::ProfileWrite(section, key, value, ini) && ok;
+        batch.Write(section, key, value);
     };
     auto number = [&](const char16_t* section, const char16_t* key, int value) {
         text(section, key, CString::Formatted(u"%d", value));
@@ -565,7 +570,7 @@ void CMainFrame::WriteSettings()
     number(u"Docking", u"alpha", m_paneManager.m_bAlphaContext ? 1 : 0);
     number(u"Docking", u"lefttoright", IsRightToLeft() ? 1 : 0);
     number(u"Docking", u"theme", m_nThemeCommand);
-    if (!ok)
+    if (!batch.Commit())
         AppendLog(u"\r\nError: settings file \"" + ini + u"\" could not be written.");
 }
 

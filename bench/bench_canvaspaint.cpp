@@ -1,16 +1,21 @@
 // Painting the canvas: a filled page (a grid of filled, gradient and stroked
 // shapes and texts on "Main_Page") drawn by CChildView::Draw into an image of
 // the client size, at zoom 50 (the page bitmap drawn at half size) and at
-// zoom 150 (drawn at natural size and stretched). Each is measured against a
-// bare QPainter fill of the same area in the same run; the counters give both
-// times and their ratio.
+// zoom 150 (drawn at natural size and stretched). Each is measured against
+// plain QPainter calls drawing the same page at the same scale in the same run
+// (the background, each cell's shape filled plain or with its gradient and
+// outlined, its caption and its text); the counters give both times and their
+// ratio.
 //
 //   cmake --preset bench && cmake --build --preset bench
 //   build/bench/bench/zv_bench --benchmark_filter=CanvasPaint
 #include <benchmark/benchmark.h>
 
+#include <QFont>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QPen>
 #include <QWidget>
 
 #include <ctime>
@@ -99,6 +104,46 @@ Json::Value PageDocument()
     return doc;
 }
 
+// The page as plain QPainter calls: what a hand-written paint of the same
+// shapes and texts costs.
+void DrawReference(QPainter& dc, const QSize& client, int zoom)
+{
+    dc.fillRect(QRect(QPoint(0, 0), client), QColor(200, 200, 200));
+    dc.save();
+    dc.setRenderHint(QPainter::Antialiasing, true);
+    dc.scale(zoom / 100.0, zoom / 100.0);
+    const QColor fill(0x30, 0x60, 0xC0), fill2(0xC0, 0x60, 0x30), stroke(0x20, 0x20, 0x20);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(14);
+    dc.setFont(font);
+    int n = 0;
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 12; ++col, ++n) {
+            const QRectF shape(col * 85 + 2, row * 96 + 2, 80, 60);
+            if (n % 3 != 2) {
+                const int kind = n % 4;
+                if (kind == 0) {
+                    dc.fillRect(shape, fill);
+                } else {
+                    const QPointF end = kind == 1 ? shape.topRight() : kind == 2 ? shape.bottomLeft()
+                                                                                 : shape.bottomRight();
+                    QLinearGradient g(shape.topLeft(), end);
+                    g.setColorAt(0, fill);
+                    g.setColorAt(1, fill2);
+                    dc.fillRect(shape, g);
+                }
+            }
+            dc.setPen(QPen(stroke, n % 2 ? 2 : 1));
+            dc.setBrush(Qt::NoBrush);
+            dc.drawRect(shape);
+            dc.drawText(shape, Qt::AlignCenter, QStringLiteral("Caption"));
+            dc.setPen(Qt::black);
+            dc.drawText(QRectF(col * 85 + 2, row * 96 + 66, 80, 26), Qt::AlignLeft | Qt::AlignVCenter,
+                        QStringLiteral("Input %1").arg(n));
+        }
+    dc.restore();
+}
+
 double ThreadSeconds()
 {
     timespec t{};
@@ -131,7 +176,7 @@ void Run(benchmark::State& state, int zoom)
         QPainter dc(&target);
         view.Draw(dc);  // first drawing: the renderers' caches
     }
-    double draw = 0, fill = 0;
+    double draw = 0, reference = 0;
     for (auto _ : state) {
         double start = ThreadSeconds();
         {
@@ -142,9 +187,9 @@ void Run(benchmark::State& state, int zoom)
         start = ThreadSeconds();
         {
             QPainter dc(&target);
-            dc.fillRect(QRect(QPoint(0, 0), client), QColor(200, 200, 200));
+            DrawReference(dc, client, zoom);
         }
-        fill += ThreadSeconds() - start;
+        reference += ThreadSeconds() - start;
         benchmark::DoNotOptimize(target.constBits());
     }
     view.m_pProject = nullptr;
@@ -152,8 +197,8 @@ void Run(benchmark::State& state, int zoom)
     state.counters["zoom"] = zoom;
     state.counters["pixels"] = client.width() * client.height();
     state.counters["draw_us"] = draw / n * 1e6;
-    state.counters["fill_us"] = fill / n * 1e6;
-    state.counters["ratio"] = fill > 0 ? draw / fill : 0;
+    state.counters["reference_us"] = reference / n * 1e6;
+    state.counters["ratio"] = reference > 0 ? draw / reference : 0;
 }
 
 void BM_CanvasPaintZoom50(benchmark::State& state) { Run(state, 50); }

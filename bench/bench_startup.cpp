@@ -1,18 +1,19 @@
 // Start-up of the program's main frame beside a bare Qt main window with a
 // dock, a tree and a status bar (a program of Qt Widgets alone): the time
 // from process start to the first paint, and the peak resident memory until
-// then (the child's own rusage, as /usr/bin/time reports it), with the CPU
+// then (the child's own VmHWM, which it reports through the pipe), with the CPU
 // time beside them as a figure less moved by other load on the machine.
 // Each start is its own process; the two take turns in the same run. The
 // frame starts in a program folder that a session before it has left
 // (settings, layout, the pictures in the user's cache folder), with the
-// shipped resources. A start with an empty cache folder (the first start
+// resources as installed (the build's res/, rendered pictures included). A start with an empty cache folder (the first start
 // after an install or a theme update) is timed beside them, for a look.
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <poll.h>
 #include <signal.h>
@@ -37,7 +38,7 @@ std::string ChildPath(const char* name)
 
 struct StartResult {
     double seconds = -1;  // to the first paint
-    double peakMb = 0;    // peak resident size of the whole process
+    double peakMb = 0;    // the child's own peak resident size (its VmHWM) up to the first paint
     double cpuMs = 0;     // user and system time of the whole process
 };
 
@@ -66,8 +67,13 @@ StartResult Start(const char* program, std::vector<std::string> args)
     close(fds[1]);
     pollfd p{fds[0], POLLIN, 0};
     char byte = 0;
-    if (poll(&p, 1, 30000) == 1 && read(fds[0], &byte, 1) == 1)
+    if (poll(&p, 1, 30000) == 1 && read(fds[0], &byte, 1) == 1 && byte == 'p')
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // After the byte the child writes its own peak (KiB) and a line end.
+    std::string peak;
+    char c = 0;
+    while (result.seconds >= 0 && poll(&p, 1, 5000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+        peak += c;
     close(fds[0]);
     int status = 0;
     rusage usage{};
@@ -78,7 +84,8 @@ StartResult Start(const char* program, std::vector<std::string> args)
         wait4(pid, &status, 0, &usage);
         result.seconds = -1;  // it did not end as it should
     }
-    result.peakMb = usage.ru_maxrss / 1024.0;
+    // Not ru_maxrss: a spawned child's carries the bench process's own peak.
+    result.peakMb = peak.empty() ? 0 : std::strtol(peak.c_str(), nullptr, 10) / 1024.0;
     result.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
     return result;
@@ -97,7 +104,8 @@ void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
 {
     QTemporaryDir dir;
     const std::string folder = dir.path().toStdString() + "/";
-    const std::string res = ZV_SOURCE_DIR "/res/";
+    // The resources as installed: the build's res/, which holds the rendered pictures too.
+    const std::string res = ZV_BINARY_DIR "/res/";
     // The user's cache folder too is the one that session left.
     const std::string cache = folder + "cache";
     setenv("XDG_CACHE_HOME", cache.c_str(), 1);

@@ -2,8 +2,10 @@
 //
 // BM_StatusLogAppend: 100,000 lines appended to the shown frame's log (the
 // log text, the Status pane, the burst check), set beside the same lines
-// appended to a plain shown QPlainTextEdit with appendPlainText, alternately
-// in the same run; both include the event processing that follows.
+// given to a shown QPlainTextEdit kept to the Status pane's lines
+// (setMaximumBlockCount) that gathers them and appends them in one
+// appendPlainText on the next turn of the event loop, alternately in the
+// same run; both include the event processing that follows.
 //
 // BM_StatusLogFlood: a network scan of a few simulated units while a host
 // sends 3000 bad datagrams a second for 20 s; the longest gap between the UI
@@ -41,6 +43,7 @@
 #include "tests/support/netguard.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/unitsim.h"
+#include "ui/statusview.h"
 
 namespace {
 
@@ -113,12 +116,26 @@ void BM_StatusLogAppend(benchmark::State& state)
 
         QPlainTextEdit plain;
         plain.setReadOnly(true);
+        plain.setMaximumBlockCount(CStatusView::MAX_LINES + 1);
         plain.resize(1400, 160);
         plain.show();
         Drain();
         start = std::chrono::steady_clock::now();
-        for (const QString& line : qlines)
-            plain.appendPlainText(line);
+        QString pending;
+        bool flushAsked = false;
+        for (const QString& line : qlines) {
+            if (!pending.isEmpty())
+                pending += QChar(u'\n');
+            pending += line;
+            if (!flushAsked) {
+                flushAsked = true;
+                QTimer::singleShot(0, &plain, [&] {
+                    plain.appendPlainText(pending);
+                    pending.clear();
+                    flushAsked = false;
+                });
+            }
+        }
         Drain();
         const double plainSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

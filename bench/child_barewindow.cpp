@@ -1,6 +1,6 @@
 // Started by the start-up benchmark as its reference: a bare Qt main window
 // (a dock holding a tree, and a status bar) in a program that links Qt
-// Widgets alone; writes one byte to the given pipe at its first paint and
+// Widgets alone; writes its first-paint report (childpeak.h) to the given pipe and
 // ends at once.
 //
 //   zv_bench_child_barewindow FD
@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "childpeak.h"
+
 namespace {
 
 class FirstPaint : public QObject {
@@ -24,8 +26,7 @@ public:
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
             QTimer::singleShot(0, [fd = m_fd] {
-                const char byte = 'p';
-                (void)!write(fd, &byte, 1);
+                benchchild::ReportFirstPaint(fd);
                 _exit(0);
             });
         }

@@ -1,5 +1,5 @@
 // Started by the start-up benchmark: shows the program's main frame as the
-// program does, writes one byte to the given pipe at its first paint and ends
+// program does, writes its first-paint report (childpeak.h) to the given pipe and ends
 // at once.
 //
 //   zv_bench_child_startup FD PROGRAM_FOLDER RESOURCE_FOLDER [--close]
@@ -13,6 +13,8 @@
 #include <cstring>
 #include <functional>
 #include <unistd.h>
+
+#include "childpeak.h"
 
 #include "app/mainfrm.h"
 #include "app/zvtool.h"
@@ -29,8 +31,7 @@ public:
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
             QTimer::singleShot(0, [this] {
-                const char byte = 'p';
-                (void)!write(m_fd, &byte, 1);
+                benchchild::ReportFirstPaint(m_fd);
                 m_then();
             });
         }

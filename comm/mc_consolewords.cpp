@@ -39,8 +39,8 @@ ConsoleWords ReadConsoleWords(const CString& settingsFile)
     ConsoleWords words;
     words.IdentityWord1 = ReadWord(file, CONSOLE_KEY_IDENTITY_1, CONSOLE_PLACEHOLDER_IDENTITY_1);
     words.IdentityWord2 = ReadWord(file, CONSOLE_KEY_IDENTITY_2, CONSOLE_PLACEHOLDER_IDENTITY_2);
-    words.WakeText = ReadWord(file, CONSOLE_KEY_WAKE, CONSOLE_PLACEHOLDER_WAKE);
-    words.SleepText = ReadWord(file, CONSOLE_KEY_SLEEP, CONSOLE_PLACEHOLDER_SLEEP);
+    words.WakeText = ReadWord(file, CONSOLE_KEY_WAKE, CONSOLE_DEFAULT_WAKE);
+    words.SleepText = ReadWord(file, CONSOLE_KEY_SLEEP, CONSOLE_DEFAULT_SLEEP);
     return words;
 }
 

@@ -1,7 +1,7 @@
 // The words a unit's console and the program exchange to open, wake and put
 // to sleep a console session. They are fixed by the units' firmware and are
-// not built into the program: they are settings of ZVMS_Pro.ini, read by the
-// controller link and by the simulated console alike.
+// settings of ZVMS_Pro.ini, read by the controller link and by the simulated
+// console alike.
 //
 //   [Console]
 //   identity_word_1=...   the word the unit's bootloader answers the opening with
@@ -14,7 +14,9 @@
 //
 // In a value, the two characters "\r" stand for a carriage return and "\\" for
 // one backslash; nothing else is changed. A missing or empty key gives the
-// placeholder below, which no unit answers to: set the real words in the file.
+// default below: the wake and sleep texts the units' firmware expects, and for
+// the two identity words a placeholder no unit answers to (set the real words
+// in the file).
 #pragma once
 
 #include "platform/cstring.h"
@@ -26,6 +28,9 @@ inline constexpr const char16_t* CONSOLE_KEY_WAKE = u"wake_text";
 inline constexpr const char16_t* CONSOLE_KEY_SLEEP = u"sleep_text";
 inline constexpr const char16_t* CONSOLE_KEY_UNIT_WAKE = u"unit_wake_text";
 inline constexpr const char16_t* CONSOLE_KEY_UNIT_SLEEP = u"unit_sleep_text";
+// The wake and sleep texts the control processor's firmware expects.
+inline constexpr const char16_t* CONSOLE_DEFAULT_WAKE = u"\\rZMNIHSEJASHVGGLG\\rGFMQNRIPGEPXKPLV\\r";
+inline constexpr const char16_t* CONSOLE_DEFAULT_SLEEP = u"PNOJPSNIHYZDDTIZ\\r";
 // The pass-through words the AV-over-IP units' firmware expects.
 inline constexpr const char16_t* CONSOLE_DEFAULT_UNIT_WAKE = u"\\rSEQNFFFFFFFFFFFF\\r";
 inline constexpr const char16_t* CONSOLE_DEFAULT_UNIT_SLEEP = u"\\rDVROUDSCUCMARDTA\\r";
@@ -35,8 +40,6 @@ inline constexpr const char16_t* CONSOLE_DEFAULT_UNIT_SLEEP = u"\\rDVROUDSCUCMAR
 // identification texts rely on.
 inline constexpr const char16_t* CONSOLE_PLACEHOLDER_IDENTITY_1 = u"BLDUNSET";
 inline constexpr const char16_t* CONSOLE_PLACEHOLDER_IDENTITY_2 = u"APPLUNSET";
-inline constexpr const char16_t* CONSOLE_PLACEHOLDER_WAKE = u"\\rWAKEUNSET\\r";
-inline constexpr const char16_t* CONSOLE_PLACEHOLDER_SLEEP = u"SLEEPUNSET\\r";
 
 struct ConsoleWords {
     CString IdentityWord1;

@@ -68,5 +68,20 @@ bool IsZeroMac(const CString& text)
 
 bool IsConsoleSafeText(const CString& text)
 {
-    return text.FindOneOf(u"\r\n>)") < 0;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (IsConsoleUnsafeChar(text[i]))
+            return false;
+    return true;
+}
+
+bool IsConsoleUnsafeChar(char16_t c)
+{
+    return c < 0x20 || c == 0x7F || c == u'(' || c == u')' || c == u'<' || c == u'>';
+}
+
+CString ConsoleUnsafeTextMessage(const CString& what)
+{
+    return u"The " + what +
+           u" contains a line break, a control character or one of \"(\", \")\", \"<\", \">\", which would cut "
+           u"the unit's command short or start a command of its own. Please remove it; nothing was sent.";
 }

@@ -22,6 +22,12 @@ bool IsVendorMac(const CString& text);
 // All six numbers are 0 (also for a text that does not parse).
 bool IsZeroMac(const CString& text);
 
-// A text that may go inside a console command: no carriage return, line feed,
-// ">" or ")", which would end the command or its parameter early.
+// A text that may go inside a console command: no control character (a
+// carriage return or line feed would end the command) and none of "(", ")",
+// "<", ">", which would end a parenthesised record or its parameter early and
+// open a record of its own, "A>)(SaveIP<0A000".
 bool IsConsoleSafeText(const CString& text);
+bool IsConsoleUnsafeChar(char16_t c);
+// The message that refuses such a text where it is typed: "The <what>
+// contains ...".
+CString ConsoleUnsafeTextMessage(const CString& what);

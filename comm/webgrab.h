@@ -27,8 +27,9 @@
 // Posted by CWebGrabTask to its window. Progress: wParam the percentage (0
 // while the size is unknown), lParam the task's id. Done: wParam the bytes
 // downloaded (0: failed), lParam the task's id.
-constexpr UINT WM_WEBGRAB_PROGRESS = 6320;
-constexpr UINT WM_WEBGRAB_DONE = 6321;
+// The numbers are in the program's message table (platform/messages.h).
+using platform::WM_WEBGRAB_PROGRESS;
+using platform::WM_WEBGRAB_DONE;
 
 using WebGrabStatusSink = std::function<void(const CString& text)>;
 // Bytes so far and the expected total (0 when unknown); false cancels.

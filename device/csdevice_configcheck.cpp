@@ -1,7 +1,8 @@
 // The read-back check of a unit the configuration tool has just configured:
 // the unit is asked with "SRP" for what it stored, every record is compared
 // with the unit's working settings and with the switcher plan, and the
-// differences build a bit mask. A unit is accepted only when the mask is 0;
+// differences build a bit mask (a unit that sends no record at all has a bit
+// of its own). A unit is accepted only when the mask is 0;
 // otherwise the tool's Retry / Skip / Cancel prompt decides. In one-to-one
 // mode an accepted unit is followed by a switching test on its decoder.
 //
@@ -43,6 +44,8 @@ constexpr unsigned BIT_WALL_ID = 0x100000;
 constexpr unsigned BIT_WALL_LAYOUT = 0x200000;
 constexpr unsigned BIT_WALL_GEOMETRY = 0x400000;
 constexpr unsigned BIT_SVW_CHECKSUM = 0x800000;
+// Not one record came back: a unit that answers nothing has confirmed nothing.
+constexpr unsigned BIT_NO_REPLY = 0x1000000;
 
 constexpr int NX5700_ENCODER = 39;
 constexpr int NX5700_DECODER = 40;
@@ -342,6 +345,12 @@ void CSDevice::RequestDeviceConfig(int argument)
     int outputCount = 0;
     BYTE buffer[SRP_BUFFER_SIZE] = {};
     SrpReplySource source(*this, SrpReplySource::TCP_FOR_KIND_3);
+    bool anyRecord = false;
+    const auto read = [&](const char* tag, int length, int polls) {
+        const SrpRecord r = ReadSrpRecord(source, tag, length, polls, buffer);
+        anyRecord = anyRecord || r != SrpRecord::Missing;
+        return r;
+    };
 
     DeviceUi().Wait(FLUSH_PAUSE_MS);
     source.DropPending();
@@ -350,7 +359,7 @@ void CSDevice::RequestDeviceConfig(int argument)
     frame.AppendLog(frame.MakeLogTimestamp() + u"Send Device Config Request\r\n");
 
     const int systemId = SystemID & 0xFFFF;
-    switch (ReadSrpRecord(source, "SMP", SRP_SMP_LENGTH, SRP_SMP_POLLS, buffer)) {
+    switch (read("SMP", SRP_SMP_LENGTH, SRP_SMP_POLLS)) {
     case SrpRecord::Good: {
         const BYTE* p = buffer;
         if (SrpWord(p) != systemId)
@@ -367,9 +376,9 @@ void CSDevice::RequestDeviceConfig(int argument)
     case SrpRecord::BadChecksum: bits |= BIT_SMP_CHECKSUM; break;
     case SrpRecord::Missing: break;
     }
-    if (ReadSrpRecord(source, "SCP", SRP_SCP_LENGTH, SRP_RECORD_POLLS, buffer) == SrpRecord::BadChecksum)
+    if (read("SCP", SRP_SCP_LENGTH, SRP_RECORD_POLLS) == SrpRecord::BadChecksum)
         bits |= BIT_SCP_CHECKSUM;
-    switch (ReadSrpRecord(source, "SWB", SRP_SWB_LENGTH, SRP_RECORD_POLLS, buffer)) {
+    switch (read("SWB", SRP_SWB_LENGTH, SRP_RECORD_POLLS)) {
     case SrpRecord::Good:
         if (SrpWord(buffer) != systemId)
             bits |= BIT_SYSTEM_ID;
@@ -390,7 +399,7 @@ void CSDevice::RequestDeviceConfig(int argument)
     const auto checkEntries = [&](const char* tag, int count, const std::vector<std::unique_ptr<IODeviceInfo>>& table,
                                   unsigned checksumBit) {
         for (int i = 0; i < count; ++i) {
-            const SrpRecord r = ReadSrpRecord(source, tag, SRP_ENTRY_LENGTH, SRP_RECORD_POLLS, buffer);
+            const SrpRecord r = read(tag, SRP_ENTRY_LENGTH, SRP_RECORD_POLLS);
             if (r == SrpRecord::BadChecksum)
                 bits |= checksumBit;
             if (r != SrpRecord::Good)
@@ -403,7 +412,7 @@ void CSDevice::RequestDeviceConfig(int argument)
     checkEntries("SWO", outputCount, switcher->Outputs, BIT_SWO_CHECKSUM);
 
     if (IsSrpDecoder(DeviceType)) {
-        switch (ReadSrpRecord(source, "SVW", SRP_SVW_LENGTH, SRP_RECORD_POLLS, buffer)) {
+        switch (read("SVW", SRP_SVW_LENGTH, SRP_RECORD_POLLS)) {
         case SrpRecord::Good: {
             const BYTE* p = buffer;
             const IODeviceInfo& own = OwnIo;
@@ -432,6 +441,9 @@ void CSDevice::RequestDeviceConfig(int argument)
         case SrpRecord::Missing: break;
         }
     }
+
+    if (!anyRecord)
+        bits |= BIT_NO_REPLY;
 
     CConfigToolTarget* tool = ConfigWizard;
     if (bits != 0) {

@@ -1,7 +1,8 @@
 // The step after an AV-over-IP unit acknowledged its configuration write
 // ("DONE" to SPM): the written values become the unit's known values, and the
 // unit is finished by whoever wrote it. The configuration tool and editor
-// wait for the unit's restart and report it configured; the tool in
+// wait for the unit's restart and report it configured (or failed, when the
+// write did not verify); the tool in
 // one-to-one mode first reconnects over TCP at the unit's new address and has
 // the configuration checked. A write from a property panel reopens the link
 // after the restart and reads the whole configuration again.
@@ -141,7 +142,8 @@ void CheckOverIp(CSDevice& d, CConfigToolTarget& tool)
 
 // The tool or the editor: the restart is waited for, then the unit ends
 // configured (or failed), or (tool in one-to-one mode) its configuration is
-// checked, which also finds a write that did not verify.
+// checked. A write that did not verify ends the unit failed on every path:
+// a check over IP could only confirm what the unit failed to store.
 void FinishOwnedUnit(CSDevice& d, const OwnerProgress& progress, bool checkOverIp, bool writeFailed)
 {
     d.StopPollTimer();
@@ -152,17 +154,18 @@ void FinishOwnedUnit(CSDevice& d, const OwnerProgress& progress, bool checkOverI
     progress(3);
     Wait(3000);
     progress(4);
-    if (checkOverIp)
+    if (checkOverIp && !writeFailed)
         CheckOverIp(d, progress.owner);
     else
         EndAfterRestart(d, progress, writeFailed);
 }
 
 // A property panel's write: the link is closed through the unit's restart,
-// reopened and the whole configuration read again.
-void ReopenAfterRestart(CSDevice& d)
+// reopened and the whole configuration read again, so that the panel shows
+// what the unit holds. A write that did not verify is logged as failed.
+void ReopenAfterRestart(CSDevice& d, bool writeFailed)
 {
-    Log(d, u"All Parameters Successfully Set.\r\n");
+    Log(d, writeFailed ? u"Error: Not all Parameters were set.\r\n" : u"All Parameters Successfully Set.\r\n");
     d.StopPollTimer();
     Wait(500);
     d.CloseSerialLink();
@@ -212,6 +215,6 @@ void CSDevice::OnAutoConfigStep()
     } else if (CConfigEditorTarget* editor = ConfigEditor) {
         FinishOwnedUnit(*this, {*editor, UsbSessionPurpose == 0}, false, writeFailed);
     } else {
-        ReopenAfterRestart(*this);
+        ReopenAfterRestart(*this, writeFailed);
     }
 }

@@ -393,6 +393,28 @@ void CSDevice::OnJumpToApplicationDone()
         return;
     }
 
+    // A unit that does not come back is a failed load, on either link.
+    const auto notBack = [this](const CString& failed) {
+        StopPollTimer();
+        DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
+        if (OwnerFrame) {
+            OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + failed + u"\r\n");
+            OwnerFrame->OpenDeviceGui(nullptr, 0);
+        }
+        if (SingleLoadingDialog) {
+            SingleLoadingDialog->SetStatusText(failed);
+            SingleLoadingDialog->SetUnitResult(UNIT_RESULT_FAILED);
+            SingleLoadingDialog->OnLoadingFinished();
+        }
+        if (CMultiLoadingTarget* multi = LoadingDialog) {
+            // The multi-unit dialog is told too: it waits for every unit's end.
+            multi->SetStatusText(failed);
+            multi->SetUnitResult(UNIT_RESULT_FAILED);
+            multi->OnUnitLoadingFinished();
+        }
+        if (OwnerFrame)
+            OwnerFrame->EndWaitCursor();
+    };
     if (serial) {
         const bool rs232 = ConnectionKind == 2;
         const CString path = rs232 && ComPortIndex >= 0 && ComPortIndex < COM_PORT_COUNT
@@ -404,26 +426,7 @@ void CSDevice::OnJumpToApplicationDone()
         while (!SerialThread->OpenPort(path, baud, SerialThread->m_PortId)) {
             SerialThread->ClosePort();
             if (tries <= 0) {
-                StopPollTimer();
-                DeviceUi().Wait(PORT_CLOSE_PAUSE_MS);
-                const CString failed = what + u" connection was not  DETECTED.";
-                if (OwnerFrame) {
-                    OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + failed + u"\r\n");
-                    OwnerFrame->OpenDeviceGui(nullptr, 0);
-                }
-                if (SingleLoadingDialog) {
-                    SingleLoadingDialog->SetStatusText(failed);
-                    SingleLoadingDialog->SetUnitResult(UNIT_RESULT_FAILED);
-                    SingleLoadingDialog->OnLoadingFinished();
-                }
-                if (CMultiLoadingTarget* multi = LoadingDialog) {
-                    // The multi-unit dialog is told too: it waits for every unit's end.
-                    multi->SetStatusText(failed);
-                    multi->SetUnitResult(UNIT_RESULT_FAILED);
-                    multi->OnUnitLoadingFinished();
-                }
-                if (OwnerFrame)
-                    OwnerFrame->EndWaitCursor();
+                notBack(what + u" connection was not  DETECTED.");
                 return;
             }
             --tries;
@@ -434,7 +437,19 @@ void CSDevice::OnJumpToApplicationDone()
         }
     } else {
         ForgetTcpClient();
-        ConnectTcp();
+        // As many retries as the wait for the bootloader's link allows.
+        int tries = TCP_TRIES;
+        while (!ConnectTcp()) {
+            DisconnectTcp();
+            if (tries <= 0) {
+                notBack(u"IP connection Failed.");
+                return;
+            }
+            --tries;
+            if (OwnerFrame)
+                OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"Retry to Open TCPIP connection.\r\n");
+            DeviceUi().Wait(BACK_RETRY_PAUSE_MS);
+        }
     }
     if (Controller && !LoadingDialog)
         Controller->OpenSession(SESSION_READ_CONFIGURATION);

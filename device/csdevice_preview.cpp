@@ -125,6 +125,7 @@ int CSDevice::RequestPreviewImage()
     g_directRequestBusy = true;
     const int unitId = entry->SysID;
     const int unitType = unit->DeviceType;
+    const CString unitIp = unit->MainIPAddress;
 
     DisconnectTcp();
     frame.ConnectTcp(FormatIpPlain(entry->IP), u"23", 0);
@@ -142,7 +143,9 @@ int CSDevice::RequestPreviewImage()
         const int announced = reply.Find(ANNOUNCEMENT);
         const CString address =
             announced < 0 ? CString() : FormatIpPlain(reply.Mid(announced + CString(ANNOUNCEMENT).GetLength()));
-        if (announced < 0 || address == u"0.0.0.0")
+        // The picture is fetched only from the unit that was asked: an
+        // address in its answer that is not the unit's own is not followed.
+        if (announced < 0 || address == u"0.0.0.0" || !IsSameIp(address, unitIp))
             frame.ReleasePreviewSessions(unitId);
         else
             frame.FindPreviewSession(address, unitId, unitType);

@@ -5,6 +5,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
+#include "comm/mc_texthelpers.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 
@@ -44,13 +45,14 @@ void SetWindowRow(VideoWallInfo& wall, long long p)
 }
 
 // The unit's name as its "(SaveUN<...>)" record takes it: 16 characters, cut
-// or filled with blanks. Control characters become blanks, so a name cannot
-// end the console line and start a command of its own.
+// or filled with blanks. Control characters and brackets become blanks, so a
+// name (typed, or read from a switch or configuration file) cannot end the
+// record or the console line and start a command of its own.
 CString SaveNameField(const CString& name)
 {
     CString field = name.Left(UNIT_NAME_LENGTH);
     for (int i = 0; i < field.GetLength(); ++i)
-        if (field[i] < 0x20 || field[i] == 0x7F)
+        if (IsConsoleUnsafeChar(field[i]))
             field.SetAt(i, u' ');
     while (field.GetLength() < UNIT_NAME_LENGTH)
         field += u' ';

@@ -56,6 +56,37 @@ bool IsPlaceholderMac(const CString& mac)
     return CompareExact(b, CString(u"FF")) || CompareExact(b, CString(u"ff"));
 }
 
+namespace {
+
+CString UnitText(const CSDevice& d)
+{
+    return d.DeviceName + u" (" + d.ModelName + u", MAC " + d.MainMAC + u")";
+}
+
+}  // namespace
+
+EditorUnitIdentity IdentifyUnitAtRow(const std::vector<CSDevice*>& scanned, const CSDevice& row)
+{
+    EditorUnitIdentity id;
+    CSDevice* there = nullptr;
+    for (CSDevice* unit : scanned)
+        if (unit && IsSameIp(unit->MainIPAddress, row.MainIPAddress))
+            there = unit;
+    if (!there) {
+        id.refusal = u"Device (" + row.MainIPAddress + u") not identified on the network.";
+        return id;
+    }
+    id.found = true;
+    const bool sameType = row.DeviceType <= 0 || there->DeviceType <= 0 || row.DeviceType == there->DeviceType;
+    if (!IsPlaceholderMac(row.MainMAC) && IsSameMac(there->MainMAC, row.MainMAC) && sameType) {
+        id.unit = there;
+        return id;
+    }
+    id.refusal = u"The Device at " + row.MainIPAddress + u" is " + UnitText(*there) + u", not " + UnitText(row) +
+                 u". Nothing was sent to it.";
+    return id;
+}
+
 int CDialogConfigEditor::CheckIpAddress(const CString& ip)
 {
     for (const char16_t* prohibited : ProhibitedIps) {

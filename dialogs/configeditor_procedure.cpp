@@ -241,6 +241,15 @@ void CDialogConfigEditor::StartUnit(bool output, bool fromStart)
             m_pRemoveSession->ConnectUsbForAutoConfig(this);
             return;  // the clearing session resumes this unit with PromptReconnectUnit
         }
+        // The ID clear goes only to the other row's own unit (its MAC and
+        // type, found by the scan at its address).
+        const EditorUnitIdentity identity =
+            IdentifyUnitAtRow(output ? m_pFrame->GetDecoderUnits() : m_pFrame->GetEncoderUnits(), *other);
+        if (!identity.unit) {
+            LogProcedure(u"Error: " + identity.refusal + u" Its SysID was not reset.\r\n");
+            EndUnitByAnswer(STEP_PROMPT_SKIP);
+            return;
+        }
         if (m_pFrame->IsTcpConnected())
             m_pFrame->DisconnectTcp(0);
         if (!m_pFrame->ConnectTcp(other->MainIPAddress, other->MainIPPort, 0)) {

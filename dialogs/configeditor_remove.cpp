@@ -60,12 +60,25 @@ void CDialogConfigEditor::RemoveRow(bool output)
 
     if (unit->EditorConnectionChoice <= 0) {
         // A unit that still needs the USB cable was never configured: nothing to erase.
+        // The erase goes only to the row's own unit: the scan must have found
+        // a unit of its MAC and type at its address. Another unit there is
+        // left alone and the row stays; a unit not found is not erased.
         if (!(unit->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND)) {
-            m_pFrame->SelectDevice(nullptr, 0);
-            m_pFrame->DisconnectTcp(0);
-            unit->SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));
-            DeviceUi().Wait(ERASE_CLOSE_PAUSE_MS);
-            m_pFrame->DisconnectTcp(0);
+            const EditorUnitIdentity identity =
+                IdentifyUnitAtRow(output ? m_pFrame->GetDecoderUnits() : m_pFrame->GetEncoderUnits(), *unit);
+            if (identity.found && !identity.unit) {
+                AfxMessageBox(identity.refusal + u" The Device was not removed.", MB_OK | MB_ICONWARNING);
+                return;
+            }
+            if (!identity.unit) {
+                AfxMessageBox(identity.refusal + u" Its switch configuration was not erased.", MB_OK | MB_ICONWARNING);
+            } else {
+                m_pFrame->SelectDevice(nullptr, 0);
+                m_pFrame->DisconnectTcp(0);
+                unit->SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));
+                DeviceUi().Wait(ERASE_CLOSE_PAUSE_MS);
+                m_pFrame->DisconnectTcp(0);
+            }
         }
         RemoveTableRow(output, id - 1);
         ClearConfiguredMarks();

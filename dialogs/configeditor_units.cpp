@@ -343,22 +343,20 @@ void AddUnit(CDialogConfigEditor& e, bool outputs)
 
 // The old unit leaves the switch over the network: its switch configuration is
 // erased and its system ID set to 0. The text goes only to a unit that the
-// scan found at the row's address with the row's MAC, so that whatever else
-// answers at a stored address is left alone.
+// scan found at the row's address with the row's MAC and type, so that
+// whatever else answers at a stored address is left alone.
 void EraseNetworkUnit(CDialogConfigEditor& e, const Side& s, const CSDevice& old)
 {
     e.UnitFrame()->SelectDevice(nullptr, 0);
     e.UnitFrame()->DisconnectTcp(0);
-    CSDevice* found = nullptr;
-    if (!IsPlaceholderMac(old.MainMAC)) {
-        const std::vector<CSDevice*> units = s.outputs ? e.UnitFrame()->GetDecoderUnits() : e.UnitFrame()->GetEncoderUnits();
-        for (CSDevice* unit : units)
-            if (unit && IsSameIp(unit->MainIPAddress, old.MainIPAddress) && IsSameMac(unit->MainMAC, old.MainMAC))
-                found = unit;
-    }
+    const EditorUnitIdentity id =
+        IdentifyUnitAtRow(s.outputs ? e.UnitFrame()->GetDecoderUnits() : e.UnitFrame()->GetEncoderUnits(), old);
+    CSDevice* found = id.unit;
     if (!found) {
-        e.UnitFrame()->LogTimed(u"EditConfig: Device (" + old.MainIPAddress +
-                             u") not identified on the network: its switch configuration was not erased.\r\n");
+        e.UnitFrame()->LogTimed(id.found ? u"EditConfig: " + id.refusal + u" Its switch configuration was not erased.\r\n"
+                                         : u"EditConfig: Device (" + old.MainIPAddress +
+                                               u") not identified on the network: its switch configuration was not "
+                                               u"erased.\r\n");
         return;
     }
     found->SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));

@@ -1,7 +1,5 @@
 #include "dialogs/dialogcallconsole.h"
 
-#include <json/json.h>
-
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QTextCursor>
@@ -18,11 +16,6 @@ constexpr UINT WM_CONSOLE_OUTPUT = 0x0400 + 0x101;
 constexpr UINT WM_CONSOLE_PROGRAM_END = 0x0400 + 0x102;
 
 const char16_t* const kSideFiles[] = {u"_prj.zcp", u"_prj.lib", u"_prj.png", u"_prj.drv"};
-
-bool IsJsonInteger(const Json::Value& v)
-{
-    return (v.type() == Json::intValue || v.type() == Json::uintValue) && v.isInt();
-}
 
 }  // namespace
 
@@ -113,37 +106,20 @@ bool CDialogCallConsole::AppendPages(bool upload)
     std::string text;
     if (!platform::ReadWholeFile(m_strBundleFolder + u"_prj.zcp", text))
         return true;  // no pages, the other files still go
-    Json::Value root;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
-            return false;
-        if (!root.isObject())
-            return true;
-        const Json::Value& controllers = root["controllers"];
-        if (!controllers.isArray() && !controllers.isObject())
-            return true;
-        for (const Json::Value& entry : controllers) {
-            if (!entry.isObject() || !entry["name"].isString() || !entry["id"].isString())
-                continue;
-            const CString name = CString::FromUtf8(entry["name"].asString());
-            const CString id = CString::FromUtf8(entry["id"].asString());
-            // The page's local file: a name from a bundle, or from the server,
-            // never leaves the bundle folder.
-            const CString localPath = m_strBundleFolder + VaultLocalName(name) + u".zcp";
-            if (!upload) {
-                AppendTransfer(false, localPath, name + u".zcp");
-                continue;
-            }
-            const int removed = IsJsonInteger(entry["is_rem"]) ? entry["is_rem"].asInt() : 0;
-            if (removed == 2)
-                continue;
-            AppendTransfer(true, localPath, removed < 1 ? id : CString());
-        }
-    } catch (const std::exception&) {
+    std::vector<VaultBundlePage> pages;
+    if (!ReadVaultBundlePages(text, pages))
         return false;
+    for (const VaultBundlePage& page : pages) {
+        // The page's local file: a name from a bundle, or from the server,
+        // never leaves the bundle folder.
+        const CString localPath = m_strBundleFolder + VaultLocalName(page.name) + u".zcp";
+        if (!upload) {
+            AppendTransfer(false, localPath, page.name + u".zcp");
+            continue;
+        }
+        if (page.removed == 2)
+            continue;
+        AppendTransfer(true, localPath, page.removed < 1 ? page.id : CString());
     }
     return true;
 }

@@ -64,6 +64,17 @@ CString NextIpByTwo(const CString& ip);
 CString GatewayOfIp(const CString& ip);
 // True for the editor's placeholder MACs: the fourth byte reads "FF" or "ff".
 bool IsPlaceholderMac(const CString& mac);
+// Before an erase or an ID clear over the network: the unit the scan found
+// at the row's as-read address when it is the row's unit (the same real MAC,
+// and the same type code when both are known). Otherwise nullptr, with
+// `refusal` telling why: nobody found there (`found` is false), or another
+// unit, named beside the row's in the text.
+struct EditorUnitIdentity {
+    CSDevice* unit = nullptr;
+    bool found = false;
+    CString refusal;
+};
+EditorUnitIdentity IdentifyUnitAtRow(const std::vector<CSDevice*>& scanned, const CSDevice& row);
 // Name, type, model, MACs and addresses of `to`, both copies, from
 // `from`'s as-read values.
 void CopyEditorUnitIdentity(CSDevice& to, const CSDevice& from);

@@ -1,5 +1,6 @@
 #include "dialogs/newsystemdialogs.h"
 
+#include "comm/mc_texthelpers.h"
 #include "common/filenames.h"
 #include "dialogs/dataexchange.h"
 #include "scan/setupentrychecks.h"
@@ -339,6 +340,12 @@ void CDialogNewVideoWall::OnOK()
     const CString caption = u"Create New Video Wall is Failed.";
     if (m_strName.IsEmpty()) {
         MessageBox(kEnterName, caption, MB_OK | MB_ICONERROR);
+        return;
+    }
+    // The name goes to the wall's first decoder inside its "(SaveUN<...>)"
+    // record, where a bracket would start a command of its own.
+    if (!IsConsoleSafeText(m_strName)) {
+        MessageBox(ConsoleUnsafeTextMessage(u"name"), caption, MB_OK | MB_ICONERROR);
         return;
     }
     if (m_bLargeWallCheck && m_pSwitcher &&

@@ -265,8 +265,14 @@ bool CElement::ReadJson(const Json::Value& value, int ignored, bool noRenderObje
 
     const Json::Value* body = JsonMember(value, "body");
     if (body && !body->isNull() && m_nKind >= GUI_KIND_IMAGE && m_nKind <= GUI_KIND_GRAPHIC) {
-        if (CElementBody* b = CreateBody())
-            b->ReadJson(*body, 0, noRenderObjects);
+        if (CElementBody* b = CreateBody()) {
+            // A graphic body that refuses its object (no "value") would be
+            // written as the default square, and the next read would size the
+            // element to that square: the element stays without body, as it
+            // was written, so the document settles.
+            if (!b->ReadJson(*body, 0, noRenderObjects) && m_nKind == GUI_KIND_GRAPHIC)
+                DeleteBodies();
+        }
     }
     if (!noRenderObjects)
         UpdateRenderObject();

@@ -294,8 +294,28 @@ void CListElement::Deactivate()
             row->Deactivate();
 }
 
+CListElement::LayoutHold::LayoutHold(CListElement* list) : m_pList(list)
+{
+    if (m_pList)
+        ++m_pList->m_nLayoutHolds;
+}
+
+CListElement::LayoutHold::~LayoutHold()
+{
+    if (!m_pList || --m_pList->m_nLayoutHolds > 0 || !m_pList->m_bLayoutDue)
+        return;
+    m_pList->m_bLayoutDue = false;
+    m_pList->Layout();
+    m_pList->ScrollToValue();
+}
+
 void CListElement::Layout()
 {
+    if (m_nLayoutHolds > 0) {
+        m_bLayoutDue = true;
+        return;
+    }
+    ++m_nLayoutPasses;
     CGuiRect r = m_pElement ? m_pElement->m_rect : CGuiRect{};
     CGuiPoint running;
     m_rectContent = {r.left, r.top, r.left, r.top};
@@ -379,6 +399,10 @@ void CListElement::LayoutChildren()
 
 void CListElement::ScrollToValue()
 {
+    if (m_nLayoutHolds > 0) {
+        m_bLayoutDue = true;
+        return;
+    }
     int count = static_cast<int>(m_rows.size());
     if (m_nCurrentValue <= 0 || m_nCurrentValue > count)
         return;

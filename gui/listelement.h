@@ -28,6 +28,20 @@ public:
     void ScrollToValue();
     // Adds a row at index (negative: the end); false for an index past the row count.
     bool InsertElement(CElement* element, int index);
+    // While a hold lasts, Layout and ScrollToValue only note that they are due; the last hold to
+    // end runs them once. Filling a list row by row then lays it out once, not once a row.
+    class LayoutHold {
+    public:
+        explicit LayoutHold(CListElement* list);
+        ~LayoutHold();
+        LayoutHold(const LayoutHold&) = delete;
+        LayoutHold& operator=(const LayoutHold&) = delete;
+
+    private:
+        CListElement* m_pList;
+    };
+    // Layout passes over the rows run so far.
+    int LayoutPassCount() const { return m_nLayoutPasses; }
     void PreviewDrag(int x, int y);
     // True while the list must keep moving; GUI_NO_POINT cancels the drag.
     bool PreviewEndDrag(int x, int y);
@@ -142,6 +156,9 @@ public:
     CGuiPoint m_ptFlingStep;
 
 private:
+    int m_nLayoutHolds = 0;
+    bool m_bLayoutDue = false;
+    int m_nLayoutPasses = 0;
     void ApplyLayoutType(int row);
     void DeleteChildren();
     // The coordinate along the list's direction (y for vertical, x otherwise).

@@ -26,7 +26,37 @@ constexpr UINT WM_DEVICETCP_DATA = 6311;
 constexpr UINT WM_DEVICETCP_CLOSED = 6312;
 // The firmware TFTP session's worker has queued progress codes or ended.
 constexpr UINT WM_TFTP_UPLOAD = 6320;
+// A web download's progress and its end (comm/webgrab.h).
+constexpr UINT WM_WEBGRAB_DONE = 6321;
+// A file-vault transfer has ended (scan/filevault.h).
+constexpr UINT WM_VAULT_TRANSFER_DONE = 6322;
+constexpr UINT WM_WEBGRAB_PROGRESS = 6323;
 constexpr UINT WM_STEP_DONE = 1616;
+
+// Every posted message of the program, one number each: a window that takes
+// several of them tells them apart by number alone.
+struct WindowMessage {
+    UINT number;
+    const char* name;
+};
+inline constexpr WindowMessage WINDOW_MESSAGES[] = {
+    {WM_TCPCLIENT_DATA, "WM_TCPCLIENT_DATA"},
+    {WM_TCPCLIENT_CLOSED, "WM_TCPCLIENT_CLOSED"},
+    {WM_AVOIPCMD_DATA, "WM_AVOIPCMD_DATA"},
+    {WM_AVOIPCMD_ERROR, "WM_AVOIPCMD_ERROR"},
+    {WM_SCANPORT_DATA, "WM_SCANPORT_DATA"},
+    {WM_SCANPORT_ERROR, "WM_SCANPORT_ERROR"},
+    {WM_COMM_DATA, "WM_COMM_DATA"},
+    {WM_BOOTLOADER_STARTED, "WM_BOOTLOADER_STARTED"},
+    {WM_PREVIEW_READY, "WM_PREVIEW_READY"},
+    {WM_DEVICETCP_DATA, "WM_DEVICETCP_DATA"},
+    {WM_DEVICETCP_CLOSED, "WM_DEVICETCP_CLOSED"},
+    {WM_TFTP_UPLOAD, "WM_TFTP_UPLOAD"},
+    {WM_WEBGRAB_DONE, "WM_WEBGRAB_DONE"},
+    {WM_VAULT_TRANSFER_DONE, "WM_VAULT_TRANSFER_DONE"},
+    {WM_WEBGRAB_PROGRESS, "WM_WEBGRAB_PROGRESS"},
+    {WM_STEP_DONE, "WM_STEP_DONE"},
+};
 
 struct Message {
     UINT message = 0;

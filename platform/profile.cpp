@@ -267,6 +267,16 @@ ProfileDocument::Line ProfileDocument::MakeLine(const CString& text) const
             AppendUnit(line.raw, c, m_form == Form::Utf16Be);
         return line;
     }
+    // A path's bytes that are no UTF-8 go out as those bytes.
+    for (char16_t c : s)
+        if (c >= 0xDC80 && c <= 0xDCFF) {
+            line.raw = PathBytes(text);
+            line.latin1 = !IsValidUtf8(line.raw);
+            line.multibyte = !line.latin1 && HasHighByte(line.raw);
+            if (!line.latin1)
+                line.text = CString::FromUtf8(line.raw);
+            return line;
+        }
     bool latin1File = false, utf8File = false;
     for (const Line& l : m_lines) {
         latin1File = latin1File || l.latin1;
@@ -338,6 +348,17 @@ bool ProfileDocument::ReadKey(const CString& section, const CString& key, CStrin
     return true;
 }
 
+bool ProfileDocument::ReadPathKey(const CString& section, const CString& key, CString& value) const
+{
+    size_t header, end, at;
+    if (!FindSection(section, header, end) || !FindKey(header + 1, end, key, at))
+        return false;
+    const Line& line = m_lines[at];
+    const CString text = m_form == Form::Bytes8 && line.latin1 ? PathFromBytes(line.raw) : line.text;
+    value = Unquote(ParseLine(text).value);
+    return true;
+}
+
 std::vector<CString> ProfileDocument::SectionNames() const
 {
     std::vector<CString> names;
@@ -384,9 +405,12 @@ ProfileDocument::Edit ProfileDocument::SetKey(const CString& section, const CStr
     }
     if (FindKey(header + 1, end, k, at)) {
         // Keep the line up to the value: indent, the key as spelled, blanks around '='.
+        // A value that starts with blanks brings its own: the old line's
+        // blanks after '=' go, or each write of it would add to them.
         const CString& old = m_lines[at].text;
         int start = old.Find(u'=') + 1;
-        while (start < old.GetLength() && (old[start] == u' ' || old[start] == u'\t'))
+        const bool ownBlanks = !value.IsEmpty() && (value[0] == u' ' || value[0] == u'\t');
+        while (!ownBlanks && start < old.GetLength() && (old[start] == u' ' || old[start] == u'\t'))
             ++start;
         CString text = old.Left(start) + value;
         if (text == old)
@@ -436,11 +460,47 @@ void SetProfileSettleSecondsForTest(int seconds)
     g_lastRead.set = false;
 }
 
+void ProfileBatch::Write(const CString& section, const CString& key, ProfileText value)
+{
+    m_edits.push_back({section, key, std::move(value)});
+}
+
+bool ProfileBatch::Commit()
+{
+    std::vector<Edit> edits;
+    edits.swap(m_edits);
+    if (edits.empty())
+        return true;
+    std::lock_guard<std::mutex> g(g_profileLock);
+    const ProfileDocument* loaded = LoadDocument(m_file);
+    if (!loaded)
+        return false;  // never overwrite a file we could not read
+    ProfileDocument doc = *loaded;
+    bool ok = true, changed = false;
+    for (const Edit& e : edits) {
+        const ProfileDocument::Edit edit =
+            e.value.IsNull() ? doc.DeleteKey(e.section, e.key) : doc.SetKey(e.section, e.key, e.value.Text());
+        ok = ok && edit != ProfileDocument::Edit::Refused;
+        changed = changed || edit == ProfileDocument::Edit::Changed;
+    }
+    if (!changed)
+        return ok;
+    g_lastRead.set = false;
+    return WriteWholeFile(m_file, doc.Bytes()) && ok;
+}
+
 bool ReadProfileKey(const CString& section, const CString& key, CString& value, const CString& fileName)
 {
     std::lock_guard<std::mutex> g(g_profileLock);
     const ProfileDocument* doc = LoadDocument(fileName);
     return doc && doc->ReadKey(section, key, value);
+}
+
+bool ReadProfilePathKey(const CString& section, const CString& key, CString& value, const CString& fileName)
+{
+    std::lock_guard<std::mutex> g(g_profileLock);
+    const ProfileDocument* doc = LoadDocument(fileName);
+    return doc && doc->ReadPathKey(section, key, value);
 }
 
 std::vector<CString> GetPrivateProfileSectionNames(const CString& fileName)

@@ -12,11 +12,14 @@
 //
 // Files are UTF-8 (each line that is not valid UTF-8 is read as Latin-1) or
 // UTF-16 with a byte-order mark; lines a write sets are in the file's form.
+// A path's bytes that are no UTF-8 (U+DC80..U+DCFF, see PathFromBytes) are
+// written to an 8-bit file as those bytes; ReadProfilePathKey reads them back.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/cstring.h"
@@ -50,6 +53,9 @@ public:
     // The key's value (blanks trimmed, one pair of quotes dropped) from the
     // first section of that name; false when the section or key is missing.
     bool ReadKey(const CString& section, const CString& key, CString& value) const;
+    // As ReadKey, for a value that names a file: a line that is not UTF-8 is
+    // taken as the path's bytes (PathFromBytes), not as Latin-1.
+    bool ReadPathKey(const CString& section, const CString& key, CString& value) const;
     // Names of the sections in file order (first spelling of each).
     std::vector<CString> SectionNames() const;
     // Names of the keys of the section in file order.
@@ -95,10 +101,38 @@ void SetProfileSettleSecondsForTest(int seconds);
 
 // Reads one key without a length limit; false when the file, section or key is missing.
 bool ReadProfileKey(const CString& section, const CString& key, CString& value, const CString& fileName);
+// Reads a key that names a file; see ProfileDocument::ReadPathKey.
+bool ReadProfilePathKey(const CString& section, const CString& key, CString& value, const CString& fileName);
 // Names of the file's sections in file order (first spelling of each).
 std::vector<CString> GetPrivateProfileSectionNames(const CString& fileName);
 // Names of the keys of a section in file order.
 std::vector<CString> GetPrivateProfileKeys(const CString& section, const CString& fileName);
+
+// Key writes to one file, gathered and written in one step: Commit reads the
+// file once, applies the edits in the order they were made (as that many
+// WritePrivateProfileString calls would) and replaces the file once, in one
+// step, when anything changed. A large settings file is then read and written
+// once per save instead of once per key.
+class ProfileBatch {
+public:
+    explicit ProfileBatch(CString fileName) : m_file(std::move(fileName)) {}
+    // key=value in the section; a null value deletes the key.
+    void Write(const CString& section, const CString& key, ProfileText value);
+    // True when every edit was taken and the file, if it changed, was written;
+    // a refused edit is left out and the others are still written. The batch
+    // is empty afterwards.
+    bool Commit();
+    bool IsEmpty() const { return m_edits.empty(); }
+
+private:
+    struct Edit {
+        CString section;
+        CString key;
+        ProfileText value;
+    };
+    CString m_file;
+    std::vector<Edit> m_edits;
+};
 
 }  // namespace platform
 

@@ -165,6 +165,7 @@ void CBootloaderDownload::Start()
         m_sink.SendBootText(BOOT_START_COMMAND);
     } else {
         m_step = 10;
+        m_errors = 0;
         m_sink.SendBootText("S");
     }
 }
@@ -367,7 +368,16 @@ void CBootloaderDownload::OnChecksumAck(BYTE c)
         return;
     static constexpr char Lower[] = "0123456789abcdef";
     if (m_ack[0] == 'A' && m_ack[1] == Lower[m_blockSum >> 4] && m_ack[2] == Lower[m_blockSum & 0xF]) {
+        m_errors = 0;
         AfterBlock();
+        return;
+    }
+    // A unit that keeps refusing blocks is given up after as many repeats in
+    // a row as the page protocol allows, not asked again for ever.
+    if (++m_errors > BOOT_ERROR_LIMIT) {
+        m_sink.LogDownload(CString::Formatted(u"Too many Repeats %d %d", m_pageCounter, m_pageCount) + u"\r\n");
+        m_failure = u"Download Failed : Not Finished. Too many Errors.";
+        m_outcome = BootOutcome::TooManyErrors;
         return;
     }
     m_sink.SendBootText("E");
@@ -423,7 +433,13 @@ void CBootloaderDownload::EvaluatePageReply(bool timeout)
                     SendCurrentPage();
                 }
             } else if (r.address == BOOT_END_ADDRESS) {
-                m_outcome = BootOutcome::Accepted;
+                // Only an end after the last page was taken is a whole
+                // download; a unit that finishes earlier holds part of it.
+                if (m_pageAddress >= m_pageCount + BOOT_FIRST_PAGE && m_pageCount > 0) {
+                    m_outcome = BootOutcome::Accepted;
+                } else {
+                    m_outcome = BootOutcome::Refused;
+                }
             } else {
                 ++m_pageAddress;
                 if (m_pageAddress < m_pageCount + BOOT_FIRST_PAGE) {

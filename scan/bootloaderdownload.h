@@ -92,9 +92,9 @@ public:
 enum class BootOutcome {
     Running,
     Accepted,       // the unit confirmed the last page: it restarts into its application
-    Refused,        // block protocol: the unit refused the end ("F" after "X")
+    Refused,        // the unit refused the end ("F" after "X"), or finished before the last page was taken
     TimedOut,       // block protocol: a wait ran out
-    TooManyErrors,  // page protocol: the eleventh error in a row; FailureText() says which
+    TooManyErrors,  // the eleventh error in a row (pages, or blocks acknowledged by checksum); FailureText() says which
     NoImage,        // nothing to send: the download never started
 };
 

@@ -1,12 +1,14 @@
 #include "scan/filevault.h"
 
 #include <fcntl.h>
+#include <json/json.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "platform/files.h"
 #include "scan/firmwarefiles.h"
@@ -53,6 +55,47 @@ std::string CurlConfigQuoted(const std::string& value)
         }
     }
     return out + "\"";
+}
+
+
+namespace {
+
+bool IsJsonInteger(const Json::Value& v)
+{
+    return (v.type() == Json::intValue || v.type() == Json::uintValue) && v.isInt();
+}
+
+}  // namespace
+
+bool ReadVaultBundlePages(const std::string& text, std::vector<VaultBundlePage>& pages)
+{
+    pages.clear();
+    Json::Value root;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &root, &errors))
+            return false;
+        if (!root.isObject())
+            return true;
+        const Json::Value& controllers = root["controllers"];
+        if (!controllers.isArray() && !controllers.isObject())
+            return true;
+        for (const Json::Value& entry : controllers) {
+            if (!entry.isObject() || !entry["name"].isString() || !entry["id"].isString())
+                continue;
+            VaultBundlePage page;
+            page.name = CString::FromUtf8(entry["name"].asString());
+            page.id = CString::FromUtf8(entry["id"].asString());
+            page.removed = IsJsonInteger(entry["is_rem"]) ? entry["is_rem"].asInt() : 0;
+            pages.push_back(std::move(page));
+        }
+    } catch (const std::exception&) {
+        pages.clear();
+        return false;
+    }
+    return true;
 }
 
 CString VaultLocalName(const CString& serverName)

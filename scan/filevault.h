@@ -34,7 +34,7 @@ constexpr int VAULT_TIME_LIMIT_S = 1800;
 constexpr size_t VAULT_CREDENTIAL_LIMIT = 4096;
 // Posted to the notify window when a CFileVault transfer has ended:
 // wParam 1 when the file went through, 0 when it did not.
-constexpr UINT WM_VAULT_TRANSFER_DONE = 6322;
+using platform::WM_VAULT_TRANSFER_DONE;  // 6322, in the program's message table
 
 struct VaultFileTransfer {
     bool upload = true;
@@ -62,6 +62,18 @@ std::string CurlConfigQuoted(const std::string& value);
 // "/", "\" and control characters become "_", a name of dots only (or none)
 // gets a leading "_", and the name is cut to 200 bytes.
 CString VaultLocalName(const CString& serverName);
+
+// A page of a bundle as its "_prj.zcp" lists it: an entry of its
+// "controllers" (an array, or an object of entries) with string "name" and
+// "id"; "is_rem" an integer (0 when it is none).
+struct VaultBundlePage {
+    CString name;
+    CString id;
+    int removed = 0;
+};
+// The pages of a "_prj.zcp" text, in file order; entries of another form are
+// passed over. False when the text is not JSON.
+bool ReadVaultBundlePages(const std::string& text, std::vector<VaultBundlePage>& pages);
 
 // The curl call of a transfer. False, with the reason in `why`, for a server
 // setting that is not a plain http(s) host, an empty local path, a value with

@@ -297,6 +297,10 @@ std::string CScanFile::BuildScanDocument(bool withDate)
 
 void CScanFile::SaveScanFile(const CString& name)
 {
+    // The state being read is the file's own: writing it back mid-read could
+    // only lose what the read has not taken (yet, or at all).
+    if (m_bReading)
+        return;
     if (m_ctx.m_nTxCount <= 0 && m_ctx.m_nRxCount <= 0 && m_ctx.m_arrEncoders.empty() && m_ctx.m_arrDecoders.empty() &&
         m_ctx.m_arrProducts.empty())
         return;
@@ -356,6 +360,11 @@ void CScanFile::SaveScanFileForDevice()
 
 bool CScanFile::LoadScanFile(const CString& name)
 {
+    struct ReadingMark {
+        bool& flag;
+        explicit ReadingMark(bool& f) : flag(f) { flag = true; }
+        ~ReadingMark() { flag = false; }
+    } reading(m_bReading);
     m_strPartlyRead.Empty();
     CString used = name;
     std::string text;

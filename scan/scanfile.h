@@ -10,6 +10,9 @@
 // large to read) says so in the log, and the first save over it keeps the
 // original beside it as "<name>.<UTC yyyymmdd-hhmmss>[-n].bak" (never over an
 // older copy); when that copy cannot be made the file is not rewritten.
+// Nothing writes the scan file while it is being read: the selection the read
+// restores asks for a save, which would replace the original before it is
+// known to be held only in part.
 #pragma once
 
 #include <cstddef>
@@ -88,4 +91,5 @@ private:
     CNetworkScan& m_netScan;
     CString m_strFolder;
     CString m_strPartlyRead;  // path of the file last read only in part, until it is kept
+    bool m_bReading = false;  // LoadScanFile is running: saves are left out
 };

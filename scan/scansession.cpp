@@ -13,7 +13,7 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& link
       m_upgradeSink(m_cmdQueue, m_replyParser, [&host] { host.SaveLogToFile(); }),
       m_netScan(m_scan, host, m_cmdQueue, m_replyParser, m_foundUnits, links.cmdPort, links.discoveryPort, links.probes,
                 links.timers, m_tcpLink, m_singleConn),
-      m_waits(m_scan, m_cmdQueue, host, links.timers, m_singleConn),
+      m_waits(m_scan, m_cmdQueue, host, links.timers, m_singleConn, links.clock),
       m_scanReport(m_scan, host, m_netScan),
       m_guiEventLog(m_scan, host),
       m_selection(m_scan, host, m_cmdQueue, links.timers, m_waits, m_previewCaptures, m_scanFile),

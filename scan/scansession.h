@@ -66,6 +66,8 @@ struct CScanSessionLinks {
     FirmwareRecord (&firmware)[FIRMWARE_SLOT_COUNT];
     bool (&firmwareFromFile)[FIRMWARE_KIND_COUNT];
     platform::TimerHost& timers;
+    // The clock the timers run on (the system clock when null).
+    const platform::Clock* clock = nullptr;
 };
 
 // The owner the preview slots need to start: their ends arrive as 6310, and

@@ -8,9 +8,23 @@
 #include "scan/singleconnection.h"
 
 CWaitCountdown::CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
-                               platform::TimerHost& timers, CSingleConnection& singleConn)
-    : m_ctx(context), m_queue(queue), m_host(host), m_timers(timers), m_singleConn(singleConn)
+                               platform::TimerHost& timers, CSingleConnection& singleConn,
+                               const platform::Clock* clock)
+    : m_ctx(context),
+      m_queue(queue),
+      m_host(host),
+      m_timers(timers),
+      m_singleConn(singleConn),
+      m_clock(clock ? *clock : platform::SystemClock())
 {
+}
+
+void CWaitCountdown::MarkUploadTime(bool count)
+{
+    const int64_t now = m_clock.NowMs();
+    if (count && now > m_uploadLastMs)
+        m_uploadWaitedMs += now - m_uploadLastMs;
+    m_uploadLastMs = now;
 }
 
 // ---- countdown ------------------------------------------------------------------------
@@ -20,6 +34,8 @@ void CWaitCountdown::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
     m_nCountdown = seconds;
     if (m_bWaitDialogFlag)
         return;
+    if (UploadPending())
+        MarkUploadTime(true);
     m_bWaitDialogFlag = 1;
     m_bWaitDialogOpen = true;
     m_timers.SetTimer(TIMER_KEY_COUNTDOWN, COUNTDOWN_PERIOD_MS);
@@ -40,6 +56,8 @@ void CWaitCountdown::RunPopUpWait(int seconds)
     m_nCountdown = seconds;
     if (m_bWaitDialogFlag)
         return;
+    if (UploadPending())
+        MarkUploadTime(true);
     m_bWaitDialogFlag = 1;
     m_bPopUpWaitOpen = true;
     m_timers.SetTimer(TIMER_KEY_COUNTDOWN, COUNTDOWN_PERIOD_MS);
@@ -68,10 +86,12 @@ void CWaitCountdown::OnCountdownTimer()
             return;
         }
         // A firmware upload still in its start delay shares the key: the delay
-        // goes on at its own pace. One that runs needs no ticks.
-        if (m_nUploadTicks != 0 && m_nUploadTicks < UPLOAD_START_TICKS)
+        // goes on from here (the countdown's time does not count). One that
+        // runs needs no ticks.
+        if (UploadPending()) {
+            MarkUploadTime(false);
             m_timers.SetTimer(TIMER_KEY_COUNTDOWN, UPLOAD_TICK_PERIOD_MS);
-        else
+        } else
             m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
         if (m_bWaitDialogOpen) {
             m_bWaitDialogOpen = false;
@@ -84,13 +104,20 @@ void CWaitCountdown::OnCountdownTimer()
         return;
     }
     if (m_nUploadTicks != 0) {
-        if (m_nUploadTicks < UPLOAD_START_TICKS) {
-            ++m_nUploadTicks;
+        if (m_nUploadTicks >= UPLOAD_START_TICKS) {
+            m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
+            return;
+        }
+        MarkUploadTime(true);
+        if (m_uploadWaitedMs < UPLOAD_START_DELAY_MS) {
+            if (m_nUploadTicks < UPLOAD_START_TICKS - 1)
+                ++m_nUploadTicks;
             return;
         }
         // The delay is over: the upload runs on its worker and needs no more
         // ticks. The timer stops first, as the start may end the upload at
         // once and open a countdown of its own on the key.
+        m_nUploadTicks = UPLOAD_START_TICKS;
         m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
         m_host.FirmwareUploadStep();
         return;
@@ -104,6 +131,8 @@ void CWaitCountdown::OnCountdownTimer()
 void CWaitCountdown::StartUploadTicks()
 {
     m_nUploadTicks = 1;
+    m_uploadWaitedMs = 0;
+    MarkUploadTime(false);
     if (m_bWaitDialogOpen || m_bPopUpWaitOpen)
         return;
     m_timers.KillTimer(TIMER_KEY_COUNTDOWN);

@@ -17,14 +17,17 @@ class CScanContext;
 class CAvoipCommandQueue;
 class CSingleConnection;
 
-constexpr UINT TIMER_KEY_COUNTDOWN = 4;     // 1 s countdown; 10 ms during a TFTP upload's start delay
+constexpr UINT TIMER_KEY_COUNTDOWN = 4;     // 1 s countdown; fastest period during a TFTP upload's start delay
 constexpr UINT TIMER_KEY_STATUS_POLL = 10;  // 0.25 s status read of the selected controller
 
 constexpr UINT COUNTDOWN_PERIOD_MS = 1000;
 constexpr UINT STATUS_POLL_PERIOD_MS = 250;
-// The upload asks for 1 ms; window timers run at 10 ms at the fastest, which
-// makes the 500-tick start delay the 5 s it always took.
+// The upload's start delay is 500 ticks of 1 ms. Window timers run at 10 ms
+// at the fastest, so the delay is kept on the clock, not counted in ticks:
+// the ticks only look at the time.
 constexpr UINT UPLOAD_TICK_PERIOD_MS = platform::MIN_TIMER_PERIOD_MS;
+constexpr int64_t UPLOAD_START_DELAY_MS = 500;
+// The upload counter once the delay is over (while the upload runs).
 constexpr int UPLOAD_START_TICKS = 500;
 
 constexpr UINT ID_STOP_CONTROL = 498;
@@ -73,8 +76,9 @@ public:
 class CWaitCountdown {
 public:
     // `singleConn`: the USB connection that a countdown may run again.
+    // `clock` measures the upload's start delay (the system clock when null).
     CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
-                   platform::TimerHost& timers, CSingleConnection& singleConn);
+                   platform::TimerHost& timers, CSingleConnection& singleConn, const platform::Clock* clock = nullptr);
     CWaitCountdown(const CWaitCountdown&) = delete;
     CWaitCountdown& operator=(const CWaitCountdown&) = delete;
 
@@ -93,9 +97,10 @@ public:
 
     // ---- key 4 for a TFTP firmware upload ----------------------------------------
     // The upload's start: counter 1 and key 4 at the upload period (after an
-    // open countdown, when one is open). The tick that finds the counter at
-    // 500 stops the key and has the upload's worker started; the counter
-    // stays at 500 until StopUploadTicks.
+    // open countdown, when one is open). The first tick that finds 500 ms of
+    // the delay gone by (a countdown's time does not count) stops the key,
+    // sets the counter to 500 and has the upload's worker started; the
+    // counter stays at 500 until StopUploadTicks.
     void StartUploadTicks();
     // The upload's end: counter 0 and key 4 stopped, unless a countdown uses it.
     void StopUploadTicks();
@@ -118,8 +123,8 @@ public:
     int m_nCountdown = 0;
     // 1 while RunWaitCountdown (or RunPopUpWait) shows its dialog.
     int m_bWaitDialogFlag = 0;
-    // 0 when no TFTP firmware upload is pending; counts the start delay up to
-    // 500, and stays there while the upload runs.
+    // 0 when no TFTP firmware upload is pending; counts the ticks of the
+    // start delay (below 500), then 500 while the upload runs.
     int m_nUploadTicks = 0;
     // [Project] "statusreadflag": 1 when devices read their status periodically.
     int m_nStatusReadFlag = 0;
@@ -132,6 +137,13 @@ private:
     CWaitCountdownHost& m_host;
     platform::TimerHost& m_timers;
     CSingleConnection& m_singleConn;
+    const platform::Clock& m_clock;
+    // The start delay's time gone by, up to the tick at m_uploadLastMs.
+    int64_t m_uploadWaitedMs = 0;
+    int64_t m_uploadLastMs = 0;
+    bool UploadPending() const { return m_nUploadTicks != 0 && m_nUploadTicks < UPLOAD_START_TICKS; }
+    // Adds the time since the last upload tick to the delay (when `count`) and restarts the measure.
+    void MarkUploadTime(bool count);
     // The open dialogs as the ticks know them: forgotten when a tick closes
     // them and when their modal run ends, so a late tick finds none.
     bool m_bWaitDialogOpen = false;

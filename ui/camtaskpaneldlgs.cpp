@@ -113,8 +113,8 @@ void CZVCamLowerThirdsTaskPanelDlg::OnTextLineChanged(int editId)
     const CString text = GetDlgItemText(editId).Left(TEXT_LINE_MAX);
     if (text.IsEmpty())
         return;
-    // The line goes into the camera's command as it stands: a line break, ">"
-    // or ")" would end that command early, so such a line is not passed on.
+    // The line goes into the camera's command as it stands: a line break or a
+    // bracket would end that command early, so such a line is not passed on.
     if (!IsConsoleSafeText(text)) {
         if (!m_bTextRefused)
             CheckCommandText(text, editId == IDC_TEXT_LINE1 ? u"text line 1" : u"text line 2");

@@ -626,9 +626,7 @@ bool CPropPanel::CheckCommandText(const CString& text, const CString& what) cons
 {
     if (IsConsoleSafeText(text))
         return true;
-    DeviceUi().MessageBox(u"The " + what + u" contains a line break, \">\" or \")\", which would cut the "
-                                         u"unit's command short. Please remove it; nothing was sent.",
-                          MB_OK | MB_ICONWARNING);
+    DeviceUi().MessageBox(ConsoleUnsafeTextMessage(what), MB_OK | MB_ICONWARNING);
     return false;
 }
 

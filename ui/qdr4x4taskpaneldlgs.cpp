@@ -20,9 +20,7 @@ bool COwnedTaskPanelDlg::CheckCommandText(const CString& text, const CString& wh
 {
     if (IsConsoleSafeText(text))
         return true;
-    AfxMessageBox(u"The " + what + u" contains a line break, \">\" or \")\", which would cut the unit's command "
-                                   u"short. Please remove it; nothing was sent.",
-                  MB_OK | MB_ICONWARNING);
+    AfxMessageBox(ConsoleUnsafeTextMessage(what), MB_OK | MB_ICONWARNING);
     return false;
 }
 

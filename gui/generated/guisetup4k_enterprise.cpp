@@ -74,6 +74,7 @@ void GrowLines(CDeviceProject& project, const CString& subPage, const CString& l
 {
     CElement* line = project.FindElement(lineName, kMain, subPage, CString());
     CElement* parent = line ? line->m_pParent : nullptr;
+    CListElement::LayoutHold hold(parent ? parent->m_pListBody : nullptr);  // one layout for all lines
     int remaining = count;
     while (remaining > 0 && line && parent) {
         CElement* copy = remaining > perLine && parent->m_pListBody ? line->CloneViaJson() : nullptr;

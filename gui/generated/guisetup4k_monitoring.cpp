@@ -107,6 +107,7 @@ void GrowTileList(const TileList& list, int inputs)
 {
     CElement* row = list.row;
     CElement* parent = list.parent;
+    CListElement::LayoutHold hold(parent ? parent->m_pListBody : nullptr);  // one layout for all rows
     int remaining = inputs;
     while (remaining > 0 && row && parent) {
         // The copy is taken before any name on the row changes.

@@ -125,6 +125,8 @@ void GrowRows(CSDevice& device, CDeviceProject& project, const RowSide& side, in
     CElement* parent = line ? line->m_pParent : nullptr;
     if (count <= 0)
         project.SetElementProperty(0, u"Main_Page", CString(), CString(), side.group, u"visible", u"0");
+    // The list is laid out once when every row is in, not once per inserted row.
+    CListElement::LayoutHold hold(parent ? parent->m_pListBody : nullptr);
     int remaining = count;
     while (remaining > 0 && line && parent) {
         // Copied before it is filled: the copy still bears the template names.

@@ -67,22 +67,32 @@ const char* CChildView::PictureFileName(int number)
 
 void CChildView::LoadPictures()
 {
-    const CString folder = ProgramFolders().ResFolder;
+    // Decoding all of them costs most of the start-up; a slot is read when it is first drawn.
+    m_strPictureFolder = ProgramFolders().ResFolder;
     for (int i = 0; i < PICTURE_COUNT; ++i) {
         m_pictures[static_cast<size_t>(i)].reset();
-        std::string data;
-        if (!platform::ReadWholeFile(folder + CString::FromUtf8(kPictureFiles[i]), data))
-            continue;
-        auto picture = std::make_unique<QImage>();
-        if (picture->loadFromData(reinterpret_cast<const uchar*>(data.data()), static_cast<int>(data.size())) &&
-            !picture->isNull())
-            m_pictures[static_cast<size_t>(i)] = std::move(picture);
+        m_pictureTried[static_cast<size_t>(i)] = false;
     }
+    m_nDecodedPictures = 0;
 }
 
 const QImage* CChildView::Picture(int number) const
 {
-    return number >= 1 && number <= PICTURE_COUNT ? m_pictures[static_cast<size_t>(number - 1)].get() : nullptr;
+    if (number < 1 || number > PICTURE_COUNT)
+        return nullptr;
+    const auto slot = static_cast<size_t>(number - 1);
+    if (!m_pictureTried[slot] && !m_strPictureFolder.IsEmpty()) {
+        m_pictureTried[slot] = true;
+        std::string data;
+        if (platform::ReadWholeFile(m_strPictureFolder + CString::FromUtf8(kPictureFiles[slot]), data)) {
+            ++m_nDecodedPictures;
+            auto picture = std::make_unique<QImage>();
+            if (picture->loadFromData(reinterpret_cast<const uchar*>(data.data()), static_cast<int>(data.size())) &&
+                !picture->isNull())
+                m_pictures[slot] = std::move(picture);
+        }
+    }
+    return m_pictures[slot].get();
 }
 
 void CChildView::SetZoom(int percent)

@@ -52,7 +52,8 @@ public:
     CMainFrame* GetMainFrame() const { return m_pMainFrame; }
     // Gets the first chance at every command; the canvas takes none.
     bool OnCmdMsg(unsigned id) { (void)id; return false; }
-    // Loads the 33 pictures from the program folder (PreCreateWindow's part).
+    // Takes the program folder's pictures as the ones to show (PreCreateWindow's part). Nothing is
+    // read yet: each picture is read and decoded when it is first asked for (see Picture).
     void LoadPictures();
     void OnPaint();
     // Composes the page in memory and copies it to `target` once.
@@ -80,8 +81,10 @@ public:
     void RequestFullRedraw();
     // The client area (the window's drawing area without its scroll bars).
     CGuiRect ClientRect() const;
-    // The picture of slot 1..33; null when it did not load.
+    // The picture of slot 1..33, read and decoded on the first call; null when it does not load.
     const QImage* Picture(int number) const;
+    // How many picture files were read and decoded since LoadPictures.
+    int DecodedPictureCount() const { return m_nDecodedPictures; }
     // The file name of picture slot 1..33; null outside.
     static const char* PictureFileName(int number);
     // Saves the page bitmap under the first free snapshot name, or says that all are taken.
@@ -207,7 +210,11 @@ public:
     CMainFrame* m_pMainFrame = nullptr;
     QPointer<QWidget> m_pWnd;
     const QImage* m_pBackground = nullptr;  // one of m_pictures, not owned
-    std::array<std::unique_ptr<QImage>, PICTURE_COUNT> m_pictures;  // null: not loaded
+    // Decoded on first use; m_pictureTried marks the slots already read (null after a try: did not load).
+    mutable std::array<std::unique_ptr<QImage>, PICTURE_COUNT> m_pictures;
+    mutable std::array<bool, PICTURE_COUNT> m_pictureTried{};
+    mutable int m_nDecodedPictures = 0;
+    CString m_strPictureFolder;
     CDeviceProject* m_pProject = nullptr;  // shown project, owned by its device
     int m_nOwnerDeviceType = 0;
     int m_bActivate[4] = {0, 1, 1, 1};

@@ -15,6 +15,7 @@
 #include "comm/mc_operations.h"
 #include "scan/scanprogress.h"
 #include "tests/fuzz/fuzz_device.h"
+#include "tests/fuzz/fuzz_nopause.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ void Prepare(CSDevice& d, DeviceController& c, ParserFrame& frame, const uint8_t
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    fuzznopause::Install();
     uint8_t h[3] = {0, 0, 0};
     for (size_t i = 0; i < 3 && i < size; ++i)
         h[i] = data[i];

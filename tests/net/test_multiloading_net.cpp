@@ -29,6 +29,7 @@
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/simprocess.h"
 
@@ -36,7 +37,8 @@ namespace {
 
 // The program's pauses (a second before the bootloader's session, six before
 // a page download, the link's own) pass twenty times faster; the waits that
-// are counted in timer ticks stay as they are.
+// are counted in timer ticks (the restart into the bootloader, the loader's
+// and the link's time-outs) five times faster, on the canvas's timers.
 class FastClock : public platform::Clock {
 public:
     int64_t NowMs() const override { return platform::SystemClock().NowMs() * 20; }
@@ -108,6 +110,7 @@ protected:
         m_previousWaiter = platform::SetUiWaiter(&waiter);
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
+        frame->m_wndCanvas.SetTimerHost(&ticks);
     }
     void TearDown() override
     {
@@ -149,6 +152,7 @@ protected:
     std::optional<zvtest::ScopedProgramFolders> folders;
     FastClock clock;
     platform::qt::QtUiWaiter waiter{clock};
+    zvtest::ScaledTimerHost ticks{5};
     std::unique_ptr<CMainFrame> frame;
 
 private:

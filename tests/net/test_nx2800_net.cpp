@@ -31,12 +31,14 @@
 #include "dialogs/txupgradedialog.h"
 #include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
+#include "platform/qt/qtuiwaiter.h"
 #include "platform/resources.h"
 #include "scan/scancontext.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/unitsim.h"
 #include "ui/dialogproperties.h"
@@ -60,6 +62,14 @@ std::vector<std::string> Applied(const std::string& path)
     return lines;
 }
 
+// The program's pauses and countdowns (before a reboot, the reboot's own)
+// pass twenty times faster, and the waits counted in ticks of the canvas's
+// timers five times faster.
+class FastClock : public platform::Clock {
+public:
+    int64_t NowMs() const override { return platform::SystemClock().NowMs() * 20; }
+};
+
 class Nx2800Net : public testing::Test {
 protected:
     void SetUp() override
@@ -67,12 +77,14 @@ protected:
         hosts = zvtest::NetnsHosts();
         ASSERT_GE(hosts.size(), 2u);
         folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
+        m_previousWaiter = platform::SetUiWaiter(&waiter);
         rxLog = dir.path().toStdString() + "/rx.log";
         txLog = dir.path().toStdString() + "/tx.log";
     }
     void TearDown() override
     {
         frame.reset();
+        platform::SetUiWaiter(m_previousWaiter);
         folders.reset();
     }
 
@@ -80,6 +92,7 @@ protected:
     {
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
+        frame->m_wndCanvas.SetTimerHost(&ticks);
         {
             zvtest::ScriptedPrompts prompts;
             prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
@@ -230,8 +243,14 @@ protected:
     QTemporaryDir dir;
     std::vector<zvtest::NetnsHost> hosts;
     std::optional<zvtest::ScopedProgramFolders> folders;
+    FastClock clock;
+    platform::qt::QtUiWaiter waiter{clock};
+    zvtest::ScaledTimerHost ticks{5};
     std::unique_ptr<CMainFrame> frame;
     std::string rxLog, txLog;
+
+private:
+    platform::UiWaiter* m_previousWaiter = nullptr;
 };
 
 }  // namespace

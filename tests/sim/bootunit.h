@@ -39,6 +39,8 @@ struct BootUnitOptions {
     bool checksumAcks = false;
     // With checksumAcks: the acknowledgement of this block (1, 2, ...) carries a wrong sum once.
     int wrongChecksumAckOfBlock = 0;
+    // With checksumAcks: every acknowledgement from this block (1, 2, ...) on carries a wrong sum; 0 never.
+    int wrongChecksumAcksFromBlock = 0;
     // Page protocol: every page message from this number on (1, 2, ...) is refused; 0 never.
     int refuseEveryPageFrom = 0;
     // Page protocol: the unit takes the end but this many of its replies to it are lost.
@@ -269,7 +271,8 @@ private:
             m_page.push_back(static_cast<uint8_t>(Hex(m_pair[i]) * 16 + Hex(m_pair[i + 1])));
         m_pair.clear();
         ++m_blocks;
-        m_wrongAckSent = m_blocks == m_options.wrongChecksumAckOfBlock;
+        m_wrongAckSent = m_blocks == m_options.wrongChecksumAckOfBlock ||
+                         (m_options.wrongChecksumAcksFromBlock > 0 && m_blocks >= m_options.wrongChecksumAcksFromBlock);
         if (m_wrongAckSent)
             sum += 1;
         char ack[4];

@@ -27,14 +27,15 @@
 namespace zvsim {
 
 // Texts the program reads from its settings (ZVMS_Pro.ini, section [Console]:
-// identity_word_1, identity_word_2, wake_text, sleep_text). The defaults here
-// are placeholders, not any unit's real words: a test passes the same values
-// the program under test was given.
+// identity_word_1, identity_word_2, wake_text, sleep_text). The identity words
+// here are placeholders, not any unit's real words, and the wake and sleep
+// texts are the program's defaults: a test passes the same values the program
+// under test was given.
 struct McConsoleSettings {
     std::string identityWord1 = "BLDUNSET";
     std::string identityWord2 = "APPLUNSET";
-    std::string wakeText = "\rWAKEUNSET\r";
-    std::string sleepText = "SLEEPUNSET\r";
+    std::string wakeText = "\rZMNIHSEJASHVGGLG\rGFMQNRIPGEPXKPLV\r";
+    std::string sleepText = "PNOJPSNIHYZDDTIZ\r";
 };
 
 struct McSerialPort {

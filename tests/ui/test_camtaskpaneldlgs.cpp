@@ -197,7 +197,7 @@ TEST(CamSubDialogs, TextLinesAreCutAndRefusedWhenTheyWouldBreakTheCommand)
     dlg.SetDlgItemText(Lower::IDC_TEXT_LINE2, u"12)");
     dlg.SetDlgItemText(Lower::IDC_TEXT_LINE2, u"12)3");
     ASSERT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_NE(prompts.Prompts()[0].text.Find(u"\">\" or \")\""), -1);
+    EXPECT_NE(prompts.Prompts()[0].text.Find(u"\"(\", \")\", \"<\", \">\""), -1);
     EXPECT_TRUE(log.empty());
     dlg.SetDlgItemText(Lower::IDC_TEXT_LINE2, u"123");
     EXPECT_EQ(log, V{"CAM:Line2 123"});

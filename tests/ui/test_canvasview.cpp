@@ -121,6 +121,25 @@ TEST(CanvasView, AllPicturesLoadFromTheBuiltResources)
     EXPECT_EQ(data.substr(1, 3), "PNG");
 }
 
+TEST(CanvasView, PicturesAreDecodedWhenFirstDrawnNotAtCreation)
+{
+    ScopedResFolder res(BuiltRes());
+    Canvas c;
+    c.Render();  // no project: only the grey background
+    EXPECT_EQ(c.view.DecodedPictureCount(), 0);
+    CDeviceProject project;
+    c.Show(project);
+    c.Render();
+    // The page shows the screen picture (and at most a mark), not the frames.
+    EXPECT_EQ(c.view.m_pBackground, c.view.Picture(15));
+    EXPECT_GE(c.view.DecodedPictureCount(), 1);
+    EXPECT_LE(c.view.DecodedPictureCount(), 2);
+    const int decoded = c.view.DecodedPictureCount();
+    c.Render();
+    EXPECT_EQ(c.view.Picture(15), c.view.m_pBackground);  // kept: not read again
+    EXPECT_EQ(c.view.DecodedPictureCount(), decoded);
+}
+
 TEST(CanvasView, MissingOrDamagedPicturesLeaveTheirSlotsEmpty)
 {
     zvtest::TempFolder temp;

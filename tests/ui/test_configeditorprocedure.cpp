@@ -210,6 +210,7 @@ struct ConfigEditorProcedure : ::testing::Test {
                 auto* unit = new CSDevice();
                 unit->DeviceType = row->DeviceType;
                 unit->MainIPAddress = row->MainIPAddress;
+                unit->MainMAC = row->MainMAC;
                 found.push_back(unit);
             }
         }
@@ -380,6 +381,39 @@ TEST_F(ConfigEditorProcedure, AnotherUnitHoldingTheNewIdIsClearedOverIpFirst)
     EXPECT_EQ(editor->m_nRowState[EDITOR_INPUTS][0], EDITOR_ROW_FAILED);
     EXPECT_NE(frame->m_strLog.Find(u"Can't connect to Device (10.0.0.7) for resetting SysID.\r\n"), -1);
     EXPECT_EQ(Summary(), u"Configuration finished: 0 Devices successfully, 1 failed.");
+
+    // Another unit at the other row's address: its ID is not
+    // cleared, nothing is sent, and the unit ends failed.
+    struct Stranger {
+        const char* what;
+        const char16_t* mac;
+        int type;
+        const char16_t* log;
+    } strangers[] = {
+        {"another MAC", u"00:11:22:33:09:09", 37,
+         u"Error: The Device at 10.0.0.7 is Spare (Other, MAC 00:11:22:33:09:09), not E2 (Other, MAC "
+         u"00:11:22:33:01:01). Nothing was sent to it. Its SysID was not reset.\r\n"},
+        {"another model", u"00:11:22:33:01:01", 39, u"Nothing was sent to it. Its SysID was not reset.\r\n"},
+    };
+    for (const Stranger& c : strangers) {
+        SCOPED_TRACE(c.what);
+        Restart();
+        Plan({{"E1"}, {"E2", Configured, 0, 0}}, {});
+        editor->m_arrInputs[1]->SystemID = 1;
+        editor->m_arrInputs[1]->MainIPAddress = u"10.0.0.7";
+        auto* stranger = new CSDevice();
+        stranger->DeviceName = u"Spare";
+        stranger->DeviceType = c.type;
+        stranger->MainIPAddress = u"10.0.0.7";
+        stranger->MainMAC = c.mac;
+        frame->m_session.m_scan.m_arrEncoders.push_back(stranger);
+        Run();
+        EXPECT_TRUE(frame->events.empty());
+        EXPECT_TRUE(order.empty());
+        EXPECT_EQ(editor->m_arrInputs[1]->SystemID, 1);
+        EXPECT_EQ(editor->m_nRowState[EDITOR_INPUTS][0], EDITOR_ROW_FAILED);
+        EXPECT_NE(frame->m_strLog.Find(c.log), -1) << frame->m_strLog;
+    }
 }
 
 TEST_F(ConfigEditorProcedure, AnIdClearedOverUsbResumesTheUnitInWork)
@@ -488,13 +522,30 @@ TEST_F(ConfigEditorProcedure, ExitAndRescanAsksFirstAndKeysNeverEndTheDialog)
 
 TEST_F(ConfigEditorProcedure, RemoveMovesTheLaterRowsUpAndErasesANetworkUnit)
 {
+    // What the scan found at the row's address: the row's unit, nobody, or
+    // another unit (another MAC or model), which is never erased.
+    enum Found { Own, Nobody, OtherMac, OtherModel };
     struct Case {
         const char* what;
         unsigned marks;
+        Found found;
         std::vector<std::string> events;
+        const char16_t* message;  // shown, if any
+        bool removed;
     } cases[] = {
-        {"configured unit", 0, {"disconnect", "connect 192.168.1.52:23", "send SPCSWERASE\r\nSPCSID0000\r\n", "disconnect"}},
-        {"never configured", EDITOR_MARK_NOT_FOUND, {}},
+        {"configured unit", 0, Own, {"disconnect", "connect 192.168.1.52:23", "send SPCSWERASE\r\nSPCSID0000\r\n", "disconnect"},
+         nullptr, true},
+        {"never configured", EDITOR_MARK_NOT_FOUND, Nobody, {}, nullptr, true},
+        {"not found on the network", 0, Nobody, {},
+         u"Device (192.168.1.52) not identified on the network. Its switch configuration was not erased.", true},
+        {"another unit at the address", 0, OtherMac, {},
+         u"The Device at 192.168.1.52 is Spare (Other, MAC 00:11:22:33:09:09), not E2 (Other, MAC "
+         u"00:11:22:33:01:01). Nothing was sent to it. The Device was not removed.",
+         false},
+        {"another model at the address", 0, OtherModel, {},
+         u"The Device at 192.168.1.52 is Spare (Other, MAC 00:11:22:33:01:01), not E2 (Other, MAC "
+         u"00:11:22:33:01:01). Nothing was sent to it. The Device was not removed.",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -504,6 +555,14 @@ TEST_F(ConfigEditorProcedure, RemoveMovesTheLaterRowsUpAndErasesANetworkUnit)
         CSDevice* e3 = editor->m_arrInputs[2].get();
         e2->ConfigChangeMarks = c.marks;
         e3->SwitchMAC = u"3a:c4:17:FF:FF:03";
+        if (c.found != Nobody) {
+            auto* there = new CSDevice();
+            there->DeviceName = c.found == Own ? u"E2" : u"Spare";
+            there->DeviceType = c.found == OtherModel ? 39 : 37;
+            there->MainIPAddress = u"192.168.001.052";
+            there->MainMAC = c.found == OtherMac ? u"00:11:22:33:09:09" : u"00:11:22:33:01:01";
+            frame->m_session.m_scan.m_arrEncoders.push_back(there);
+        }
         editor->m_nSelected[EDITOR_INPUTS][2] = 0;
         editor->m_nInputId = 2;
         zvtest::ScriptedPrompts prompts;
@@ -511,8 +570,19 @@ TEST_F(ConfigEditorProcedure, RemoveMovesTheLaterRowsUpAndErasesANetworkUnit)
             EXPECT_EQ(d.GetItemText(1402), u"Remove Device: Input 2 (E2: 192.168.1.52).");
             EXPECT_TRUE(d.ClickItem(IDOK));
         });
+        if (c.message)
+            prompts.Answer(IDOK);
         editor->OnRemoveInput();
         EXPECT_EQ(frame->events, c.events);
+        if (c.message) {
+            ASSERT_EQ(prompts.Prompts().size(), 2u);
+            EXPECT_EQ(prompts.Prompts()[1].text, c.message);
+        }
+        if (!c.removed) {
+            EXPECT_EQ(editor->m_nInputs, 4);
+            EXPECT_EQ(editor->m_arrInputs[1].get(), e2);
+            continue;
+        }
         EXPECT_EQ(editor->m_nInputs, 3);
         EXPECT_EQ(editor->m_arrInputs[1].get(), e3);
         EXPECT_EQ(e3->NewSystemID, 2);

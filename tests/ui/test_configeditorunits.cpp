@@ -564,6 +564,36 @@ TEST_F(ConfigEditorUnits, ReplaceOverTheNetworkErasesOnlyTheIdentifiedUnit)
     EXPECT_EQ(editor.m_arrInputs[2]->NewDeviceName, u"Input 3");  // same properties
     EXPECT_EQ(editor.m_arrInputs[2]->MainIPAddress, u"192.168.1.99");
     EXPECT_EQ(editor.m_arrInputs[2]->NewMainMAC, u"3A:C4:17:00:0A:01");
+
+    // Another unit, of another MAC or model, answers at the row's address:
+    // it is not erased, and the log names both units.
+    struct Case {
+        const char* what;
+        int type;
+        const char16_t* mac;
+    } strangers[] = {
+        {"another MAC", 37, u"3A:C4:17:00:09:09"},
+        {"another model", 39, u"3A:C4:17:00:01:01"},
+    };
+    for (const Case& c : strangers) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        CSDevice stranger;
+        SetUnit(stranger, c.type, u"Lobby", u"192.168.1.51", u"", c.mac);
+        frame.sentTexts.clear();
+        frame.encoders = {&stranger, &newcomer};
+        editor.m_nInputId = 1;
+        editor.answer = [&](EditorUnitChoice& a) {
+            a.choice = 2;
+            a.foundUnit = &newcomer;
+        };
+        editor.OnReplaceInput();
+        EXPECT_TRUE(frame.sentTexts.empty());
+        EXPECT_EQ(frame.logLines.back(), u"[ts] EditConfig: The Device at 192.168.001.051 is Lobby (Other, MAC " +
+                                             CString(c.mac) +
+                                             u"), not Input 1 (Other, MAC 3A:C4:17:00:01:01). Nothing was sent to "
+                                             u"it. Its switch configuration was not erased.\r\n");
+    }
 }
 
 TEST_F(ConfigEditorUnits, ReplaceOfAUsbUnitStartsItsRemovalSession)

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <vector>
 
 #include "app/aboutdlg.h"
 #include "app/enterpassworddlg.h"
@@ -17,6 +18,7 @@
 #include "app/ribbonbar.h"
 #include "app/zvtool.h"
 #include "common/programfolders.h"
+#include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/profile.h"
 #include "platform/resources.h"
@@ -149,6 +151,35 @@ TEST_F(ShellFixture, MissingOrDamagedSettingsGiveDefaults)
         EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
         frame.reset();
     }
+}
+
+// Starting and closing with nothing changed in between leaves the settings
+// file as the first close wrote it, the version line included.
+TEST_F(ShellFixture, StartAndCloseAgainLeaveTheSettingsFileAsItWas)
+{
+    WriteIni("[Project]\nversion=v.1.0\n[Window]\nleft=10\nright=810\ntop=20\nbottom=620\nstate=1\n");
+    std::vector<std::string> after;
+    for (int start = 0; start < 4; ++start) {
+        Create();
+        ASSERT_TRUE(frame->close());
+        frame.reset();
+        after.push_back(ReadFile(File("ZVMS_Pro.ini")));
+    }
+    EXPECT_NE(after[0].find("\nversion= v.1.3.05\n"), std::string::npos) << after[0];
+    for (int start = 1; start < 4; ++start)
+        EXPECT_EQ(after[start], after[0]) << "start " << start + 1;
+}
+
+// A project path whose bytes are no UTF-8 (a home folder in another encoding)
+// is read and written back as those bytes.
+TEST_F(ShellFixture, AProjectPathKeepsItsBytesThroughAStart)
+{
+    WriteIni("[Project]\nproject=/home/j\xE9r/Hall.zsp\n");
+    Create();
+    EXPECT_EQ(platform::PathBytes(frame->m_strProjectPath), "/home/j\xE9r/Hall.zsp");
+    ASSERT_TRUE(frame->close());
+    frame.reset();
+    EXPECT_NE(ReadFile(File("ZVMS_Pro.ini")).find("\nproject=/home/j\xE9r/Hall.zsp\n"), std::string::npos);
 }
 
 TEST_F(ShellFixture, ThemeValueFromSettingsMustNameAThemeCommand)

@@ -327,6 +327,34 @@ TEST(NewVideoWallDialog, ClearingMosaicGivesTwoByTwoAndAnEmptyNameIsRefused)
     EXPECT_EQ(prompts.Prompts()[1].caption, u"Create New Video Wall is Failed.");
 }
 
+TEST(NewVideoWallDialog, ANameThatWouldStartACommandIsRefusedWithAMessage)
+{
+    // The name goes to the wall's first decoder inside a "(SaveUN<...>)" record.
+    for (const char16_t* name : {u"A>)(SaveIP<0A0000", u"Wall (1)", u"<B>"}) {
+        SCOPED_TRACE(CString(name).ToUtf8());
+        CSDevice switcher;
+        CDialogNewVideoWall dlg;
+        dlg.m_pSwitcher = &switcher;
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_NEW_VIDEOWALL, [&](platform::ModalDialog& d) {
+            EXPECT_TRUE(d.TypeItemText(IDC_VW_NAME, name));
+            EXPECT_TRUE(d.ClickItem(IDOK));
+            EXPECT_FALSE(d.IsDialogEnded());
+            EXPECT_TRUE(d.TypeItemText(IDC_VW_NAME, u"Wall 1"));
+            EXPECT_TRUE(d.ClickItem(IDOK));
+        });
+        prompts.Answer(IDOK);
+        EXPECT_EQ(dlg.DoModal(), IDOK);
+        ASSERT_EQ(prompts.Prompts().size(), 2u);
+        EXPECT_EQ(prompts.Prompts()[1].text,
+                  u"The name contains a line break, a control character or one of \"(\", \")\", \"<\", \">\", which "
+                  u"would cut the unit's command short or start a command of its own. Please remove it; nothing was "
+                  u"sent.");
+        EXPECT_EQ(prompts.Prompts()[1].caption, u"Create New Video Wall is Failed.");
+        EXPECT_EQ(dlg.m_strName, u"Wall 1");
+    }
+}
+
 TEST(NewWizardDialog, RefusesNamesUnderItsOwnCaptionAndTakesTheFamilyFromItsBox)
 {
     FakeSystemFrame frame;

@@ -321,10 +321,10 @@ struct SessionRigParts {
     }
 
     CScanSessionLinks Links(CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort, CScanProbePool& probes,
-                            platform::TimerHost& timers)
+                            platform::TimerHost& timers, const platform::Clock* clock = nullptr)
     {
         return {cmdPort,      discoveryPort, probes,   tcpClient,        deviceTcpClient, serialPorts,
-                tftpFirmware, tftpPreview,   firmware, firmwareFromFile, timers};
+                tftpFirmware, tftpPreview,   firmware, firmwareFromFile, timers,          clock};
     }
     std::filesystem::path scansFolder;
     CTcpClient tcpClient;
@@ -341,7 +341,7 @@ struct SessionRigLinks : SessionRigParts {
     SessionRigLinks() : timers(clock) {}
     CScanSessionLinks Links(CAvoipCmdTransport& cmdPort)
     {
-        return SessionRigParts::Links(cmdPort, discoveryPort, probes, timers);
+        return SessionRigParts::Links(cmdPort, discoveryPort, probes, timers, &clock);
     }
     platform::TestClock clock;
     platform::TestTimerHost timers;

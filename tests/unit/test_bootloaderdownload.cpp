@@ -44,12 +44,14 @@ public:
     void PauseDownload(UINT ms) override { pauses.push_back(ms); }
 
     // Hands the answers over one byte at a time, and ticks while none come,
-    // until the download has ended or `ticks` ticks went by.
-    int Run(CBootloaderDownload& d, int ticks = 100000)
+    // until the download has ended, `ticks` ticks went by or `bytes` answer
+    // bytes were handed over (a unit and a program that keep talking).
+    int Run(CBootloaderDownload& d, int ticks = 100000, long bytes = 1L << 20)
     {
         int ticked = 0;
-        while (d.Outcome() == BootOutcome::Running && ticked < ticks) {
+        while (d.Outcome() == BootOutcome::Running && ticked < ticks && bytes > 0) {
             if (!answers.empty()) {
+                --bytes;
                 const BYTE c = static_cast<BYTE>(answers.front());
                 answers.pop_front();
                 d.OnByte(c);
@@ -323,4 +325,64 @@ TEST(BootloaderDownload, PageProtocolGivesUpAtTheEleventhErrorInARow)
     EXPECT_EQ(e.Outcome(), BootOutcome::TooManyErrors);
     EXPECT_EQ(e.FailureText(), u"Download Failed : Not Finished. Too many Errors.");
     EXPECT_EQ(bad.log, std::vector<std::string>{"Too many Repeats 0 3\r\n"});
+}
+
+TEST(BootloaderDownload, ChecksumAcknowledgementsRefusedForEverGiveUpAtTheEleventhRepeat)
+{
+    // The unit acknowledges its third block with a wrong sum every time it
+    // gets it: ten repeats, then the download ends failed.
+    zvsim::BootUnitOptions o = Block();
+    o.checksumAcks = true;
+    o.wrongChecksumAcksFromBlock = 3;
+    Harness h(o);
+    CBootloaderDownload d(h, Image(600), false, BOOT_CHECKSUM_ACK_TYPE, 0, false);
+    d.Start();
+    h.Run(d);
+    ASSERT_EQ(d.Outcome(), BootOutcome::TooManyErrors);
+    EXPECT_EQ(d.FailureText(), u"Download Failed : Not Finished. Too many Errors.");
+    EXPECT_EQ(std::count(h.sent.begin(), h.sent.end(), "E"), 10);
+    EXPECT_EQ(h.log, std::vector<std::string>{"Too many Repeats 0 3\r\n"});
+    const size_t sends = h.sent.size();
+    d.OnTick();
+    for (char c : std::string("A00"))
+        d.OnByte(static_cast<BYTE>(c));
+    EXPECT_EQ(h.sent.size(), sends);
+
+    // Wrong sums that are each followed by a good one never add up.
+    zvsim::BootUnitOptions once = o;
+    once.wrongChecksumAcksFromBlock = 0;
+    once.wrongChecksumAckOfBlock = 2;
+    Harness g(once);
+    CBootloaderDownload e(g, Image(600), false, BOOT_CHECKSUM_ACK_TYPE, 0, false);
+    e.Start();
+    g.Run(e);
+    EXPECT_EQ(e.Outcome(), BootOutcome::Accepted);
+}
+
+TEST(BootloaderDownload, PageProtocolFinishBeforeTheLastPageIsNoSuccess)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> replies;
+        BootOutcome outcome;
+    } cases[] = {
+        {"the finish right after the start", {"WFF00R0000KFF00T", "WFE00R0000KFE00T"}, BootOutcome::Refused},
+        {"the finish instead of the start's reply", {"WFE00R0000KFE00T"}, BootOutcome::Refused},
+        {"the finish after one of two pages",
+         {"WFF00R0000KFF00T", "W0100R0000K0100T", "WFE00R0000KFE00T"},
+         BootOutcome::Refused},
+        {"the finish after both pages",
+         {"WFF00R0000KFF00T", "W0100R0000K0100T", "W0101R0000K0101T", "WFE00R0000KFE00T"},
+         BootOutcome::Accepted},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h(Page());
+        CBootloaderDownload d(h, Image(512), true, 37, 0, false);
+        d.Start();
+        for (const std::string& reply : c.replies)
+            for (char ch : reply)
+                d.OnByte(static_cast<BYTE>(ch));
+        EXPECT_EQ(d.Outcome(), c.outcome);
+    }
 }

@@ -198,12 +198,18 @@ TEST(ConfigCheck, ModelAndFirmwareRules)
 
 TEST(ConfigCheck, RecordsThatDoNotComeAreSkipped)
 {
-    // A unit that answers nothing: every record is waited for and skipped,
-    // no entry is read, and the unit is accepted.
+    // A unit that answers nothing: every record is waited for, no entry is
+    // read, and the unit fails the check (it confirmed nothing).
     CheckRig r;
+    r.frame.promptAnswer = STEP_PROMPT_SKIP;
     r.frame.reply.clear();
     r.Run();
-    EXPECT_EQ(r.Bits(), 0u);
+    EXPECT_EQ(r.Bits(), 0x1000000u);
+    EXPECT_TRUE(r.frame.Logged("Device \"Hall Dec\" Configuration failed (0x01000000)"));
+    EXPECT_EQ(r.tool.events.front(), "result 0");
+    EXPECT_EQ(std::count(r.tool.events.begin(), r.tool.events.end(), "result 1"), 0);
+    EXPECT_FALSE(r.frame.Logged("AutoConfig: Successfully Done.\r\n"));
+    EXPECT_EQ(r.frame.prompts.size(), 1u);
     EXPECT_EQ(r.tool.events.back(), "run step");
     // 200 polls for SMP, 100 each for SCP, SWB and SVW.
     EXPECT_EQ(std::count(r.ui.waits.begin(), r.ui.waits.end(), 10), 500);

@@ -129,6 +129,8 @@ TEST_F(ConfigVerify, SequentialToolAndEditorReportTheUnitConfiguredAfterTheResta
         {"editor in an add session keeps its progress", false, 0, USB_SESSION_ADD_UNIT, false, false},
         {"tool, a write that did not verify", true, 0, 0, true, true},
         {"editor, a write that did not verify", false, 0, 0, true, true},
+        // No check over IP follows: it could only confirm what the unit failed to store.
+        {"tool, one-to-one, a write that did not verify", true, 1, 0, true, true},
     };
     const std::vector<std::string> configured = {"log [ts] AutoConfig: Successfully Done.\r\n", "result 1",
                                                  "status Set Device Configuration Successfully.", "step"};
@@ -305,6 +307,18 @@ TEST_F(ConfigVerify, PanelWriteReopensTheTcpLinkAfterTheCountdownAndReadsTheConf
                                         "timer off", "disconnect", "tree", "countdown 1 30",
                                         "timer 10 ms", "connect 192.168.001.071:4001", "tree", "switcher", "canvas"}));
     EXPECT_EQ(frame.refreshed, (std::vector<CSDevice*>{&unit, &unit}));
+    EXPECT_EQ(unit.Controller->PendingAction, SESSION_READ_CONFIGURATION);
+}
+
+TEST_F(ConfigVerify, PanelWriteThatDidNotVerifyIsLoggedAsFailedAndReadBack)
+{
+    unit.ConnectionKind = 3;
+    unit.ConfigWriteFailed = 1;
+    AcknowledgeWrite();
+    EXPECT_FALSE(Has("log [ts] All Parameters Successfully Set.\r\n"));
+    EXPECT_EQ(EventsFrom("log").front(), "log [ts] Error: Not all Parameters were set.\r\n");
+    EXPECT_EQ(unit.ConfigWriteFailed, 0);
+    // The unit is read again, so that the panel shows what it holds.
     EXPECT_EQ(unit.Controller->PendingAction, SESSION_READ_CONFIGURATION);
 }
 

@@ -305,6 +305,25 @@ TEST(DeviceBootloaderDownload, FailuresAreReportedAsFailures)
     }
 }
 
+TEST(DeviceBootloaderDownload, AUnitThatRefusesABlockForEverIsFailed)
+{
+    // Checksum acknowledgements: the second block's sum is wrong every time
+    // it comes; the download gives up instead of sending it for ever.
+    zvsim::BootUnitOptions o = Options(false);
+    o.checksumAcks = true;
+    o.wrongChecksumAcksFromBlock = 2;
+    PtyLoad load(10, 0, o, 3 * 256);
+    load.d.StartBootloaderDownload();
+    load.Run();
+    std::lock_guard<std::mutex> lock(load.sim.Lock());
+    EXPECT_EQ(load.d.FirmwareLoadingActive, 0);
+    ASSERT_FALSE(load.dialog.statuses.empty());
+    EXPECT_EQ(load.dialog.statuses.back(), "Download Failed : Not Finished. Too many Errors.");
+    EXPECT_EQ(load.dialog.result, UNIT_RESULT_FAILED);
+    EXPECT_EQ(load.dialog.finished, 1);
+    EXPECT_FALSE(load.sim.unit.Accepted());
+}
+
 TEST(DeviceBootloaderDownload, ALostEndReplyAsksForTheEndAgainNotForAnotherPage)
 {
     zvsim::BootUnitOptions o = Options(true);
@@ -472,6 +491,35 @@ TEST(FirmwareLoadingSupervision, EndsOfALoad)
     EXPECT_EQ(good.frame.countdowns, std::vector<int>{1015});
     EXPECT_EQ(dialog.statuses.back(), "Download Syccessfully Done!");
     EXPECT_EQ(dialog.result, UNIT_RESULT_LOADED);
+
+    // Back in the application, but the unit never answers over TCP: three
+    // retries, then the load is failed in the dialog that shows it.
+    for (const bool multiUnit : {false, true}) {
+        SCOPED_TRACE(multiUnit ? "multi-unit dialog" : "single-unit dialog");
+        Supervised gone(40);
+        MultiDialog multi;
+        gone.frame.connectResult = true;
+        gone.d.OnJumpToBootloaderDone();
+        Dialog& single = gone.Shown();
+        if (multiUnit)
+            gone.d.LoadingDialog = &multi;
+        gone.d.FirmwareLoadingActive = 0;
+        gone.frame.connectResult = false;
+        gone.frame.connects.clear();
+        gone.d.Controller->PendingAction = SESSION_POLL;
+        gone.d.OnJumpToApplicationDone();
+        EXPECT_EQ(gone.frame.connects.size(), 4u);
+        const std::vector<std::string>& statuses = multiUnit ? multi.statuses : single.statuses;
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.back(), "IP connection Failed.");
+        EXPECT_EQ(multiUnit ? multi.result : single.result, UNIT_RESULT_FAILED);
+        EXPECT_EQ(multiUnit ? multi.finished : single.finished, 1);
+        for (const std::string& status : statuses)
+            EXPECT_NE(status, "Download Syccessfully Done!");
+        EXPECT_EQ(gone.frame.logLines.back(), u"[ts] IP connection Failed.\r\n");
+        EXPECT_EQ(gone.d.Controller->PendingAction, SESSION_POLL);  // no session on a link that is not there
+        gone.d.LoadingDialog = nullptr;
+    }
 
     // The controller gave up: a unit already loaded keeps its result.
     struct Case {

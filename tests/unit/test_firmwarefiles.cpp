@@ -803,8 +803,10 @@ TEST_F(TftpFirmwareUpload, ImageGoesOnTheKeyFourTicksAndTheDialogFollows)
     // The bytes were copied: the caller's buffer (a slot) may change meanwhile.
     std::fill(image.begin(), image.end(), 0);
 
-    timers.Advance(499 * UPLOAD_TICK_PERIOD_MS);
+    timers.Advance(UPLOAD_START_DELAY_MS - UPLOAD_TICK_PERIOD_MS);
     EXPECT_EQ(steps, 0);  // the start delay
+    timers.Advance(UPLOAD_TICK_PERIOD_MS);
+    EXPECT_EQ(steps, 1) << "the upload starts 0.5 s after the call";
     EXPECT_TRUE(script->Sent().empty());
     RunUpload();
 

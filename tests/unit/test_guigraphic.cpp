@@ -487,6 +487,34 @@ TEST(GuiGraphic, ElementRoundTripWithCaptionIsStable)
     EXPECT_TRUE(g->m_pCaption->IsActive());
 }
 
+// A graphic element whose body is missing or refused keeps its own size
+// through any number of rounds: read, write, read, write gives the same text.
+TEST(GuiGraphic, AnElementWithoutReadableBodySettlesOnReSave)
+{
+    const char* docs[] = {
+        R"({"name":"G","type":"graphic","x":5,"y":6,"width":40,"height":30})",
+        R"({"name":"G","type":"graphic","x":5,"y":6,"width":40,"height":30,"body":{}})",
+        R"({"name":"G","type":"graphic","x":5,"y":6,"width":40,"height":30,"body":{"value":7}})",
+    };
+    for (const char* doc : docs) {
+        SCOPED_TRACE(doc);
+        CDeviceProject project;
+        Json::Value in = ParseGuiJson(doc);
+        std::vector<std::string> texts;
+        for (int round = 0; round < 3; ++round) {
+            CElement element(nullptr, &project, nullptr);
+            ASSERT_TRUE(element.ReadJson(in, 0, false));
+            EXPECT_EQ(element.m_rect, (CGuiRect{5, 6, 45, 36})) << "round " << round;
+            Json::Value out(Json::objectValue);
+            element.WriteJson(out, -1, false);
+            texts.push_back(WriteGuiJsonText(out));
+            in = out;
+        }
+        EXPECT_EQ(texts[1], texts[0]);
+        EXPECT_EQ(texts[2], texts[0]);
+    }
+}
+
 TEST(GuiGraphic, CaptionTakesValueAndChildProperties)
 {
     CDeviceProject project;

@@ -259,6 +259,35 @@ TEST(GuiSetup, RowsForZeroOneTwoAndFiveInputsAndOutputs)
     }
 }
 
+TEST(GuiSetup, ManyRowsAreLaidOutOnceAndStackedInOrder)
+{
+    // The layout passes of the rows' lists do not grow with the rows; every
+    // row starts where the one before it ends.
+    int passes[2] = {0, 0};
+    const int counts[2] = {8, 80};
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(counts[k]);
+        SetupRun run(45);
+        FillSwitcherTables(run.device, counts[k], counts[k]);
+        run.Run();
+        for (const char16_t* name : {u"Inputs_List", u"Outputs_List"}) {
+            const CListElement* list = run.Find(name)->m_pListBody;
+            ASSERT_NE(list, nullptr);
+            ASSERT_EQ(static_cast<int>(list->m_rows.size()), counts[k] / 2);
+            passes[k] += list->LayoutPassCount();
+            int along = 0;
+            for (const CElement* row : list->m_rows) {
+                const CGuiPoint origin = list->m_nDirection == 1 ? CGuiPoint{0, along} : CGuiPoint{along, 0};
+                EXPECT_EQ(row->m_ptPageOrigin, origin);
+                const CGuiPoint size = row->GetSize();
+                along += list->m_nDirection == 1 ? size.y : size.x;
+            }
+            EXPECT_EQ(list->ContentLength(), along);
+        }
+    }
+    EXPECT_EQ(passes[1], passes[0]);
+}
+
 TEST(GuiSetup, TheSwitchedInputIsTheFirstInputWithTheOutputsId)
 {
     SetupRun run(34);

@@ -378,9 +378,40 @@ TEST(McTextHelpers, NamesNumbersAndAddresses)
     EXPECT_FALSE(IsZeroMac(u"00:00:00:00:00:01"));
     EXPECT_EQ(MacToHex12(u"00:1a:2b:3c:4d:5e"), u"001A2B3C4D5E");
 
-    for (const char16_t* bad : {u"a\rb", u"a\nb", u"a>b", u"a)b"})
-        EXPECT_FALSE(IsConsoleSafeText(bad));
-    EXPECT_TRUE(IsConsoleSafeText(u"Room 3 <A (B"));
+    for (const char16_t* bad : {u"a\rb", u"a\nb", u"a>b", u"a)b", u"a(b", u"a<b", u"a\tb", u"a\x7F" u"b"})
+        EXPECT_FALSE(IsConsoleSafeText(bad)) << CString(bad);
+    EXPECT_TRUE(IsConsoleSafeText(u"Room 3 - A&B #2 [x], {y}"));
+}
+
+// Texts from outside (typed, read from a unit, a switch file or a
+// configuration file) never give a record a shape of its own: every builder
+// that puts one inside a command refuses it and sends nothing.
+TEST(McOperations, HostileTextsAreSentByNoRecordBuilder)
+{
+    const char16_t* hostile[] = {u"A>)(SaveIP<0A0000", u"A(B", u"A)B", u"A<B", u"A>B", u"A\rSPCDF", u"A\nB",
+                                 u"A\tB", u"A\x7F" u"B"};
+    using Set = void (*)(CSDevice&, const CString&);
+    struct Builder {
+        const char* what;
+        int type;
+        int entry;
+        Set set;
+    } builders[] = {
+        {"unit name in (SaveUN<...>)", 37, MC_OP_SAVE_UN, [](CSDevice& d, const CString& t) { d.NewDeviceName = t; }},
+        {"eight-character unit name", 10, MC_OP_SAVE_UN, [](CSDevice& d, const CString& t) { d.NewDeviceName = t; }},
+        {"unit name in SPCWN", 12, MC_OP_SPCWN, [](CSDevice& d, const CString& t) { d.NewDeviceName = t; }},
+        {"version in (SaveAV<...>)", 34, MC_OP_SAVE_AV, [](CSDevice& d, const CString& t) { d.MainVersion = t; }},
+        {"release date in (SaveRD<...>)", 34, MC_OP_SAVE_RD, [](CSDevice& d, const CString& t) { d.ReleaseDate = t; }},
+    };
+    for (const Builder& b : builders) {
+        for (const char16_t* text : hostile) {
+            SCOPED_TRACE(std::string(b.what) + ": " + CString(text).ToUtf8());
+            CSDevice d;
+            b.set(d, text);
+            d.Controller = new DeviceController(&d, b.type);
+            EXPECT_EQ(TextOf(d, b.entry), "(none)");
+        }
+    }
 }
 
 // ---- console words --------------------------------------------------------------------
@@ -400,8 +431,9 @@ TEST(McConsoleWords, ReadFromTheSettingsWithPlaceholders)
 
     const ConsoleWords none = ReadConsoleWords(CString::FromUtf8(::testing::TempDir() + "no_such_file.ini"));
     EXPECT_EQ(none.IdentityWord1, CONSOLE_PLACEHOLDER_IDENTITY_1);
-    EXPECT_EQ(none.WakeText, u"\rWAKEUNSET\r");
-    EXPECT_EQ(none.SleepText, u"SLEEPUNSET\r");
+    EXPECT_EQ(none.IdentityWord2, CONSOLE_PLACEHOLDER_IDENTITY_2);
+    EXPECT_EQ(none.WakeText, u"\rZMNIHSEJASHVGGLG\rGFMQNRIPGEPXKPLV\r");
+    EXPECT_EQ(none.SleepText, u"PNOJPSNIHYZDDTIZ\r");
     std::remove(file.c_str());
 
     EXPECT_EQ(DecodeConsoleText(u"a\\\\r\\x\\"), u"a\\r\\x\\");

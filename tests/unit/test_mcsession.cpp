@@ -137,10 +137,12 @@ TEST_F(PtySession, AControlProcessorIsWokenWithTheSettingsWordsAndRead)
     // sleep text (the simulated unit logs each line of both texts).
     const std::vector<std::string> log = SimLog();
     ASSERT_GE(log.size(), 3u);
-    EXPECT_EQ(log[1], "WAKEUNSET");
-    EXPECT_EQ(log[2], "(OpenUB)");
-    EXPECT_EQ(std::count(log.begin(), log.end(), "WAKEUNSET"), 1);
-    EXPECT_TRUE(Contains(log, "SLEEPUNSET"));
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[1], "ZMNIHSEJASHVGGLG");
+    EXPECT_EQ(log[2], "GFMQNRIPGEPXKPLV");
+    EXPECT_EQ(log[3], "(OpenUB)");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "ZMNIHSEJASHVGGLG"), 1);
+    EXPECT_TRUE(Contains(log, "PNOJPSNIHYZDDTIZ"));
     EXPECT_EQ(d.MainVersion, u"1.4.7");
     EXPECT_EQ(d.MainMAC, u"3A:C4:17:00:00:01");
 }

@@ -88,16 +88,26 @@ TEST_F(PreviewRequest, DirectRequestHandsTheAnnouncedAddressToTheCaptureOrReleas
         int result;
         const char* session;
     } cases[] = {
-        {"announced address", "SPCE0007PRV\r\n<user>ASPEED preview image is being generated at: 192.168.1.60</user>",
-         7, "capture 192.168.1.60 7 39"},
+        {"announced address", "SPCE0007PRV\r\n<user>ASPEED preview image is being generated at: 192.168.1.5</user>",
+         7, "capture 192.168.1.5 7 39"},
+        {"announced address written with leading zeros",
+         "<user>ASPEED preview image is being generated at: 192.168.001.005</user>", 7, "capture 192.168.1.5 7 39"},
+        // The picture is fetched from the asked unit only, never from a host
+        // its answer names.
+        {"announced address of another host", "<user>ASPEED preview image is being generated at: 192.168.1.60</user>",
+         7, "release 7"},
+        {"announced address of the next input's encoder",
+         "<user>ASPEED preview image is being generated at: 192.168.1.6</user>", 7, "release 7"},
         {"announced text that is no address", "<user>ASPEED preview image is being generated at: soon</user>", 7,
          "release 7"},
         {"announced 0.0.0.0", "<user>ASPEED preview image is being generated at: 0.0.0.0</user>", 7, "release 7"},
         {"payload without the announcement", "<user>busy</user>", 7, "release 7"},
         {"closed frame without its opening", "nothing here</user>", 0, "release 7"},
         {"opening beyond the last 80 characters", "<user>" + std::string(80, 'x') + "</user>", 0, "release 7"},
-        {"an answer that never closes", "<user>ASPEED preview image is being generated at: 1.2.3.4", 7,
-         "capture 1.2.3.4 7 39"},
+        {"an answer that never closes", "<user>ASPEED preview image is being generated at: 192.168.1.5", 7,
+         "capture 192.168.1.5 7 39"},
+        {"an answer that never closes naming another host", "<user>ASPEED preview image is being generated at: 1.2.3.4",
+         7, "release 7"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

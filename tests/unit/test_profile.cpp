@@ -303,6 +303,109 @@ TEST_F(ProfileTest, WritesChangeOnlyTheLinesTheySet)
     }
 }
 
+// The same value written again leaves the line as the first write made it,
+// blanks at the value's start included (the reader trims them).
+TEST_F(ProfileTest, RewritingAValueSettlesAfterTheFirstWrite)
+{
+    const struct {
+        const char* before;
+        const char16_t* value;
+        const char* after;
+    } cases[] = {
+        {"[P]\nversion=x\n", u" v.1.3.05", "[P]\nversion= v.1.3.05\n"},
+        {"[P]\nversion=   x\n", u" v.1.3.05", "[P]\nversion= v.1.3.05\n"},
+        {"[P]\nversion = x\n", u"\t v", "[P]\nversion =\t v\n"},
+        {"[P]\nversion =  x\n", u"v", "[P]\nversion =  v\n"},
+        {"[P]\n", u"  two", "[P]\nversion=  two\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        Put(c.before);
+        for (int start = 0; start < 3; ++start) {
+            EXPECT_TRUE(WritePrivateProfileString(u"P", u"version", c.value, m_file));
+            EXPECT_EQ(Bytes(), c.after) << "write " << start + 1;
+        }
+    }
+}
+
+// A batch writes what the same single writes would, in one replacement of the
+// file; a refused edit is left out and reported, the others are written.
+TEST_F(ProfileTest, ABatchWritesWhatSingleWritesWould)
+{
+    const std::string before = "; keep\r\n[W]\r\nleft = 1\r\nold=1\r\n[P]\r\nversion=x\r\n";
+    Put(before);
+    platform::ProfileBatch batch(m_file);
+    batch.Write(u"W", u"left", u"10");
+    batch.Write(u"W", u"old", nullptr);
+    batch.Write(u"P", u"version", u" v.1.3.05");
+    batch.Write(u"New", u"k", u"\u00E9");
+    batch.Write(u"W", u"left", u"20");  // the later edit wins
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_TRUE(batch.IsEmpty());
+    const std::string after = "; keep\r\n[W]\r\nleft = 20\r\n[P]\r\nversion= v.1.3.05\r\n\r\n[New]\r\nk=\xC3\xA9\r\n";
+    EXPECT_EQ(Bytes(), after);
+
+    // Nothing changed: the file is not replaced.
+    struct stat st {};
+    ASSERT_EQ(::stat(m_file.ToUtf8().c_str(), &st), 0);
+    batch.Write(u"W", u"left", u"20");
+    EXPECT_TRUE(batch.Commit());
+    struct stat again {};
+    ASSERT_EQ(::stat(m_file.ToUtf8().c_str(), &again), 0);
+    EXPECT_EQ(again.st_ino, st.st_ino);
+
+    batch.Write(u"W", u"bad=key", u"1");
+    batch.Write(u"W", u"top", u"5");
+    EXPECT_FALSE(batch.Commit());
+    EXPECT_EQ(Read(u"W", u"top"), u"5");
+    EXPECT_EQ(Read(u"W", u"bad"), u"<def>");
+
+    // A batch that cannot be written leaves the old file.
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit oldLimit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    const std::string kept = Bytes();
+    rlimit small = oldLimit;
+    small.rlim_cur = kept.size();
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    batch.Write(u"W", u"long", std::u16string(200, u'x').c_str());
+    const bool written = batch.Commit();
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(Bytes(), kept);
+}
+
+// A file name whose bytes are no UTF-8 is written as those bytes and read back
+// as the same path; the plain reader still takes such a line as Latin-1.
+TEST_F(ProfileTest, PathsKeepTheirBytes)
+{
+    const struct {
+        const char* what;
+        std::string before;
+        std::string path;  // bytes
+        std::string after;
+    } cases[] = {
+        {"a new key", "[Project]\r\n", "/home/j\xE9r/p.zsp", "[Project]\r\nproject=/home/j\xE9r/p.zsp\r\n"},
+        {"over a UTF-8 value", "[Project]\nproject=/p/Caf\xC3\xA9.zsp\n", "/h\xFF\xFE/a b.zsp",
+         "[Project]\nproject=/h\xFF\xFE/a b.zsp\n"},
+        {"a UTF-8 path stays UTF-8", "[Project]\nproject=x\n", "/p/Caf\xC3\xA9.zsp",
+         "[Project]\nproject=/p/Caf\xC3\xA9.zsp\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(c.before);
+        const CString path = platform::PathFromBytes(c.path);
+        EXPECT_TRUE(WritePrivateProfileString(u"Project", u"project", path, m_file));
+        EXPECT_EQ(Bytes(), c.after);
+        CString back;
+        ASSERT_TRUE(platform::ReadProfilePathKey(u"Project", u"project", back, m_file));
+        EXPECT_EQ(platform::PathBytes(back), c.path);
+    }
+    Put("[Project]\nproject=/h\xFF\xFE/a b.zsp\n");
+    EXPECT_EQ(Read(u"Project", u"project"), u"/h\u00FF\u00FE/a b.zsp");
+}
+
 TEST_F(ProfileTest, ReadsEveryEncoding)
 {
     struct Case {

@@ -390,6 +390,47 @@ TEST_F(ScanFile, APartlyReadFileIsLoggedAndKeptBeforeItIsRewritten)
     EXPECT_EQ(platform::ListFolder(file.GetScansFolder(), u"*.bak").size(), 2u);
 }
 
+// A file larger than the program holds, whose selection the read restores
+// (the restored controller asks for a save): the read leaves the file as it
+// was, and the save at close keeps its bytes in the copy.
+TEST_F(ScanFile, AnOversizedFileSurvivesItsReadAndTheCloseByteForByte)
+{
+    auto rows = [](const char* key, int n) {
+        std::string list = std::string(",\"") + key + "\":[";
+        for (int i = 0; i < n; ++i)
+            list += std::string(i ? "," : "") + R"({"ip_addr":"10.0.)" + std::to_string(i / 250) + "." +
+                    std::to_string(i % 250 + 1) + R"("})";
+        return list + "]";
+    };
+    std::string devices = R"("Devices":[)";
+    for (int i = 0; i < 5000; ++i)
+        devices += std::string(i ? "," : "") + R"({"DeviceType":"ZV-LT650","MainIPAddress":"10.9.)" +
+                   std::to_string(i / 250) + "." + std::to_string(i % 250 + 1) + R"("})";
+    devices += "]";
+    const std::string head = R"({"SelectedDeviceIP":"10.0.0.1","nx2800tx_num":5000,"nx2800rx_num":5000,)";
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"1500 + 1500 table rows", head + R"("Devices":[])" + rows("nx2800tx_devs", 1500) +
+                                       rows("nx2800rx_devs", 1500) + "}"},
+        {"5000 devices", head + devices + rows("nx2800tx_devs", 2) + rows("nx2800rx_devs", 2) + "}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "Scans");
+        host.selections.clear();
+        Write("Scan_big.js", c.text);
+        file.LoadScanFile(u"Scan_big.js");
+        ASSERT_FALSE(host.selections.empty()) << "the read restores a controller, which saves";
+        EXPECT_EQ(Read("Scan_big.js"), c.text) << "the read wrote the file";
+        file.SaveScanFile(u"Scan_big.js");  // as the window's close does
+        auto copies = platform::ListFolder(file.GetScansFolder(), u"Scan_big.js.*.bak");
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(Read(copies[0].ToUtf8()) == c.text) << "the copy is not the original";
+    }
+}
+
 TEST_F(ScanFile, EveryListThatIsCutSaysSo)
 {
     std::string devices = R"({"Devices":[)";

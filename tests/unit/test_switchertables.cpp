@@ -1023,6 +1023,11 @@ TEST_F(SwitcherTables, TheSavedUnitNameIsSixteenCharactersOfOneLine)
     } cases[] = {
         {u"A long wall name here", "(SaveUN<A long wall name>)"},
         {u"Hall\r\nSPCSWERASE", "(SaveUN<Hall  SPCSWERASE>)"},
+        // A wall name typed or read from a switch file cannot close the
+        // record and open one of its own.
+        {u"A>)(SaveIP<0A0000", "(SaveUN<A   SaveIP 0A000>)"},
+        {u"(GLRESET)", "(SaveUN< GLRESET        >)"},
+        {u"<a>\x7F\t", "(SaveUN< a              >)"},
     };
     for (const Case& c : cases) {
         Make(44, 1, 1);

@@ -116,7 +116,7 @@ TEST(TelnetProbePool, EveryEntryOfTheListIsProbedAtOnce)
 TEST(TelnetProbePool, EntryFilledAfterTheWalkIsProbedAtTheNextStep)
 {
     Gate gate;
-    gate.OpenAll();
+    gate.OpenBelow(256);  // the late entry's probe is held until the step is seen
     TelnetProbePool pool;
     pool.SetTiming(NoPauses());
     pool.SetProbeRoutine([&](int i) { gate.Run(i); });
@@ -127,6 +127,7 @@ TEST(TelnetProbePool, EntryFilledAfterTheWalkIsProbedAtTheNextStep)
     // Discovery puts a unit of another network into entry 256 meanwhile.
     pool.WithList([](TelnetScanArray& list) { list[256].Address = u"10.77.1.20"; });
     EXPECT_NE(pool.Step(), 0);
+    gate.OpenAll();
     ASSERT_TRUE(pool.WaitIdle(5000));
     EXPECT_EQ(pool.Step(), 0);
     EXPECT_EQ(gate.Started(), (std::set<int>{1, 2, 256}));

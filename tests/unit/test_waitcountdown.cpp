@@ -295,15 +295,16 @@ TEST_F(WaitCountdown, PopUpVariantCountsOnTheSameKey)
     EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_COUNTDOWN));
 }
 
-TEST_F(WaitCountdown, UploadStartsOnTheTickThatFindsTheCounterAt500AndThenNeedsNoTicks)
+TEST_F(WaitCountdown, UploadStartsOnTheTickAfterHalfASecondAndThenNeedsNoTicks)
 {
     waits.StartUploadTicks();
     EXPECT_EQ(waits.m_nUploadTicks, 1);
     EXPECT_EQ(timers.Period(TIMER_KEY_COUNTDOWN), UPLOAD_TICK_PERIOD_MS);
 
-    timers.Advance(499 * UPLOAD_TICK_PERIOD_MS);
+    // The delay is 500 ms on the clock, however slow the ticks are.
+    timers.Advance(UPLOAD_START_DELAY_MS - UPLOAD_TICK_PERIOD_MS);
     EXPECT_EQ(waitHost.uploadSteps, 0);
-    EXPECT_EQ(waits.m_nUploadTicks, UPLOAD_START_TICKS);
+    EXPECT_LT(waits.m_nUploadTicks, UPLOAD_START_TICKS);
 
     // The worker takes over: no more ticks while it sends.
     timers.Advance(UPLOAD_TICK_PERIOD_MS);
@@ -327,7 +328,7 @@ TEST_F(WaitCountdown, UploadEndingInACountdownRunsItFromItsOwnTick)
         waits.RunWaitCountdown(1, 15, false);
     };
     waits.StartUploadTicks();
-    timers.Advance(500 * UPLOAD_TICK_PERIOD_MS);
+    timers.Advance(UPLOAD_START_DELAY_MS);
 
     EXPECT_EQ(waitHost.uploadSteps, 1);
     ASSERT_EQ(waitHost.dialogs.size(), 1u);
@@ -342,14 +343,15 @@ TEST_F(WaitCountdown, UploadEndingInACountdownRunsItFromItsOwnTick)
 TEST_F(WaitCountdown, StartDelayPausesDuringACountdownAndGoesOnAfterIt)
 {
     waits.StartUploadTicks();
-    timers.Advance(200 * UPLOAD_TICK_PERIOD_MS);
+    timers.Advance(200);
 
     waits.RunWaitCountdown(0, 2, false);
     EXPECT_EQ(waitHost.uploadSteps, 0);
-    EXPECT_EQ(waits.m_nUploadTicks, 201);
+    EXPECT_EQ(waits.m_nUploadTicks, 1 + 200 / static_cast<int>(UPLOAD_TICK_PERIOD_MS));
     EXPECT_EQ(timers.Period(TIMER_KEY_COUNTDOWN), UPLOAD_TICK_PERIOD_MS);
 
-    timers.Advance(299 * UPLOAD_TICK_PERIOD_MS);
+    // The countdown's 2 s did not count: 300 ms of the delay are left.
+    timers.Advance(300 - UPLOAD_TICK_PERIOD_MS);
     EXPECT_EQ(waitHost.uploadSteps, 0);
     timers.Advance(UPLOAD_TICK_PERIOD_MS);
     EXPECT_EQ(waitHost.uploadSteps, 1);
@@ -378,7 +380,7 @@ TEST_F(WaitCountdown, UploadStartingOrEndingDuringACountdownLeavesItsSeconds)
         waits.StopUploadTicks();
         if (!r.ticksAfter) {
             waits.StartUploadTicks();
-            timers.Advance(500 * UPLOAD_TICK_PERIOD_MS);
+            timers.Advance(UPLOAD_START_DELAY_MS);
         }
         int ticks = 0;
         waitHost.onUpdate = [&](int) {
