@@ -485,6 +485,7 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
     // that tried each; the buttons the rows set "down" or "over", likewise.
     std::map<std::pair<std::string, bool>, std::string> pressKeys;
     std::map<std::pair<std::string, std::string>, std::string> shownStates;
+    TemplateKeys grown;
     for (const PlannedRow& planned : ContractPlan()) {
         if (planned.file != wanted)
             continue;
@@ -522,8 +523,27 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
             if (section.run)
                 section.run(*device, *project);
             project->SetMissHook(nullptr);
-            for (const GuiPressKey& key : GuiPressKeys(*device, project))
-                pressKeys.emplace(std::make_pair(key.name.ToUtf8(), key.family), section.name + ", " + row.label);
+            // Elements the set-up or a press grew from a template element
+            // (the rows of a model, a presets list: numbered names) are read
+            // from the live document, when a numbered key the file does not
+            // hold, and the pending list does not name, asks for one.
+            bool unheld = false;
+            for (const GuiPressKey& key : GuiPressKeys(*device, project)) {
+                const std::string name = key.name.ToUtf8();
+                pressKeys.emplace(std::make_pair(name, key.family), section.name + ", " + row.label);
+                const TemplateKeys& own = KeysOf(file);
+                if (pending.count(wanted + " press " + name + (key.family ? "<n>" : "")))
+                    continue;
+                if (key.family)
+                    unheld = unheld || !(HoldsFamily(own, name) || HoldsFamily(grown, name));
+                else if (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
+                    unheld = unheld || !(own.names.count(name) || grown.names.count(name));
+            }
+            if (unheld) {
+                Json::Value live;
+                project->WriteJson(live, 0);
+                CollectKeys(live, grown);
+            }
             for (const auto& [element, states] : project->states)
                 for (const std::string& state : states)
                     shownStates.emplace(std::make_pair(element, state), section.name + ", " + row.label);
@@ -539,16 +559,26 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
             }
         }
     }
-    for (const std::string& key : pending)
-        EXPECT_TRUE(seen.count(key)) << "no longer missing, take it out of the pending list: " << key;
     // Every key the dispatcher handles for the family can be pressed: the
-    // template holds it (a numbered family: at least one member).
-    const TemplateKeys& keys = KeysOf(file);
+    // template holds it, or a page grows it in some row (a numbered family:
+    // at least one member).
+    TemplateKeys keys = KeysOf(file);
+    keys.names.insert(grown.names.begin(), grown.names.end());
     for (const auto& [key, where] : pressKeys) {
         const bool held = key.second ? HoldsFamily(keys, key.first) : keys.names.count(key.first) > 0;
+        // A key the template does not carry yet is listed as "F press Name"
+        // ("F press Prefix<n>" for a numbered family); an entry whose key is
+        // held, or no longer handled, fails below.
+        const std::string pendingKey = wanted + " press " + key.first + (key.second ? "<n>" : "");
+        if (!held && pending.count(pendingKey)) {
+            seen.insert(pendingKey);
+            continue;
+        }
         EXPECT_TRUE(held) << wanted << " [presses] " << where << ": the dispatcher handles \"" << key.first
                           << (key.second ? "<n>" : "") << "\", which the template does not hold";
     }
+    for (const std::string& key : pending)
+        EXPECT_TRUE(seen.count(key)) << "no longer missing, take it out of the pending list: " << key;
     // A button the GUI sets "down" or "over" keeps its caption in that state:
     // each button so named with an up caption has one for the state too.
     for (const auto& [entry, where] : shownStates) {
