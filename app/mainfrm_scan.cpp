@@ -10,6 +10,7 @@
 
 #include "device/csdevice.h"
 #include "dialogs/dialogmultiloading.h"
+#include "gui/generated/deviceselectlist.h"
 #include "common/programfolders.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -99,10 +100,9 @@ CDeviceSelectList* CMainFrame::GetDeviceSelectList()
     // and scan-file load; the page, the selection and the settings flag are
     // the generated GUIs' own.
     const CScanContext& ctx = m_session.m_scan;
-    const int count = std::clamp(ctx.m_nSelectableCount, 0, CDeviceSelectList::SLOT_COUNT);
-    m_deviceSelectList.DeviceSelectCount = count;
-    for (int i = 0; i < CDeviceSelectList::SLOT_COUNT; ++i)
-        m_deviceSelectList.Devices[i] = i < count && i < SELECTABLE_DEVICE_COUNT ? ctx.m_pSelectableDevices[i] : nullptr;
+    // A rebuilt list (other entries) starts again on its first page.
+    static_assert(SELECTABLE_DEVICE_COUNT >= CDeviceSelectList::SLOT_COUNT);
+    RefillDeviceSelectList(m_deviceSelectList, ctx.m_pSelectableDevices, ctx.m_nSelectableCount);
     return &m_deviceSelectList;
 }
 

@@ -36,9 +36,22 @@ void GuiPress::GoTo(const char16_t* page, const char16_t* subPage) const
         project->GoToPage(page, subPage, u"");
 }
 
+bool GuiPress::Is(const CString& key) const
+{
+    if (listing) {
+        listing->push_back({key, false});
+        return false;
+    }
+    return CompareExact(name, key);
+}
+
 bool GuiPress::Family(const char16_t* prefix, int& n) const
 {
     const CString head(prefix);
+    if (listing) {
+        listing->push_back({head, true});
+        return false;
+    }
     if (name.GetLength() < head.GetLength() || !CompareExact(name.Left(head.GetLength()), head))
         return false;
     n = ParseLeadingInt(name.Mid(head.GetLength()));
@@ -80,7 +93,7 @@ bool RunFirstKey(GuiPress& p, std::initializer_list<GuiKey> keys)
 {
     for (const GuiKey& key : keys) {
         int n = 0;
-        if (key.family ? p.Family(key.name, n) : CompareExact(p.name, key.name)) {
+        if (key.family ? p.Family(key.name, n) : p.Is(key.name)) {
             key.handler(p, n);
             return true;
         }
@@ -103,32 +116,31 @@ bool PressSettingsKeys(GuiPress& p)
 {
     CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
     CDeviceSelectList* list = frame->GetDeviceSelectList();
-    const CString& name = p.name;
-    if (CompareExact(name, u"Main_Settings_Button")) {
+    if (p.Is(u"Main_Settings_Button")) {
         if (list)
             list->SettingsPageOpen = list->SettingsPageOpen == 0 ? 1 : 0;
         RefreshSettings(p);
         return true;
     }
-    if (CompareExact(name, u"Settings_Close")) {
+    if (p.Is(u"Settings_Close")) {
         if (list)
             list->SettingsPageOpen = 0;
         RefreshSettings(p);
         return true;
     }
-    if (CompareExact(name, u"Settings_Scan")) {
+    if (p.Is(u"Settings_Scan")) {
         // The scan may rebuild the project and free this device: it runs
         // once the press has returned.
         frame->PostGuiAction([frame] { frame->OnNetworkScan(); });
         return true;
     }
-    if (CompareExact(name, u"Settings_Status_OnOff")) {
+    if (p.Is(u"Settings_Status_OnOff")) {
         frame->OnReadStatus();
         RefreshSettings(p);
         return true;
     }
     for (int k = 1; k <= CDeviceSelectList::PER_PAGE; ++k) {
-        if (!CompareExact(name, CString::Formatted(u"EUM_Select_Device%d", k)))
+        if (!p.Is(CString::Formatted(u"EUM_Select_Device%d", k)))
             continue;
         if (!list)
             return true;
@@ -146,14 +158,14 @@ bool PressSettingsKeys(GuiPress& p)
         return true;
     }
     for (int n = 1; n <= 4; ++n) {
-        if (!CompareExact(name, CString::Formatted(u"Device_Select_Page%d", n)))
+        if (!p.Is(CString::Formatted(u"Device_Select_Page%d", n)))
             continue;
         if (list)
             list->DeviceSelectPage = n - 1;
         RefreshSettings(p);
         return true;
     }
-    return CompareExact(name, u"Block_Settings_Button");
+    return p.Is(u"Block_Settings_Button");
 }
 
 bool IsControllerMatrix(const CSDevice& d)
@@ -199,6 +211,19 @@ const std::array<Section, 17> kSections = {{
     {[](const CSDevice& d) { return d.DeviceType == 10 || d.DeviceType == 9; }, PressDspMatrix},
 }};
 
+void Dispatch(GuiPress& press)
+{
+    if (press.dev.OwnerFrame && PressSettingsKeys(press))
+        return;
+    for (const Section& section : kSections) {
+        if (!section.test(press.dev))
+            continue;
+        if (section.run)
+            section.run(press);
+        return;
+    }
+}
+
 }  // namespace
 
 void CSDevice::OnGuiPress(const CString& name, CDeviceProject* project)
@@ -207,13 +232,16 @@ void CSDevice::OnGuiPress(const CString& name, CDeviceProject* project)
     if (!project)
         return;
     GuiPress press(*this, name, project);
-    if (OwnerFrame && PressSettingsKeys(press))
-        return;
-    for (const Section& section : kSections) {
-        if (!section.test(*this))
-            continue;
-        if (section.run)
-            section.run(press);
-        return;
-    }
+    Dispatch(press);
+}
+
+std::vector<GuiPressKey> GuiPressKeys(CSDevice& device, CDeviceProject* project)
+{
+    std::vector<GuiPressKey> keys;
+    if (!project)
+        return keys;
+    GuiPress press(device, CString(), project);
+    press.listing = &keys;
+    Dispatch(press);
+    return keys;
 }

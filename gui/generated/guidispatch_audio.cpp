@@ -53,7 +53,6 @@ bool RunAudioKeys(GuiPress& p, int target)
     CSDevice& d = p.dev;
     const int type = d.DeviceType;
     const bool dsp = type == 11 || type == 10 || type == 9;
-    const CString& name = p.name;
     if (dsp) {
         static const Level kLevels[] = {
             {u"VolumePlus_Button", u"VolumeMinus_Button", &GuiFields::Out_Volume, 99, u"AV"},
@@ -64,8 +63,8 @@ bool RunAudioKeys(GuiPress& p, int target)
             {u"LipSyncPlus_Button", u"LipSyncMinus_Button", &GuiFields::Out_LipSync, 99, u"AD"},
         };
         for (const Level& level : kLevels) {
-            const bool plus = CompareExact(name, level.plus);
-            if (!plus && !CompareExact(name, level.minus))
+            const bool plus = p.Is(level.plus);
+            if (!plus && !p.Is(level.minus))
                 continue;
             if (target < 0)
                 return true;
@@ -93,7 +92,7 @@ bool RunAudioKeys(GuiPress& p, int target)
             {u"VMute_Button", type == 10 || type == 9, p.f.Out_MuteAV, u"VME", u"VMD"},
         };
         for (const Toggle& t : toggles) {
-            if (!t.applies || !CompareExact(name, t.name))
+            if (!t.applies || !p.Is(t.name))
                 continue;
             if (target < 0)
                 return true;
@@ -105,8 +104,8 @@ bool RunAudioKeys(GuiPress& p, int target)
             return true;
         }
     }
-    const bool on = CompareExact(name, u"OutputOn_Button");
-    if (on || CompareExact(name, u"OutputOff_Button")) {
+    const bool on = p.Is(u"OutputOn_Button");
+    if (on || p.Is(u"OutputOff_Button")) {
         if (target < 0)
             return true;
         const GuiPortTable& table = p.f.Out_Enable;
@@ -216,19 +215,18 @@ int RouteTarget(const GuiPress& p)
 // amplifiers and the DSP matrices share; true when one matched.
 bool PressSwitcherAndPresetKeys(GuiPress& p, std::initializer_list<const char16_t*> tabs)
 {
-    const CString& name = p.name;
-    if (CompareExact(name, u"Switcher_Button")) {
+    if (p.Is(u"Switcher_Button")) {
         p.f.SwitchMode = 0;
         ShowTab(p, tabs, u"Switcher_Button", u"Switcher_Page");
-    } else if (CompareExact(name, u"Presets_Button")) {
+    } else if (p.Is(u"Presets_Button")) {
         p.f.SelectedPreset = 0;
         p.f.SwitchMode = 0;
         ShowTab(p, tabs, u"Presets_Button", u"Presets_Page", true);
-    } else if (CompareExact(name, u"CancelPreset_Button")) {
+    } else if (p.Is(u"CancelPreset_Button")) {
         p.f.SelectedPreset = 0;
         p.f.SwitchMode = 0;
         ShowTab(p, tabs, u"Switcher_Button", u"Switcher_Page");
-    } else if (CompareExact(name, u"ApplyPreset_Button")) {
+    } else if (p.Is(u"ApplyPreset_Button")) {
         p.dev.ApplyPreset();
         SendStoredRoutes(p, false);
         p.changed = true;
@@ -250,7 +248,6 @@ bool PressAudioSettingsKeys(GuiPress& p)
 void PressDistributionAmp(GuiPress& p)
 {
     static const std::initializer_list<const char16_t*> kTabs = {u"Switcher_Button", u"Presets_Button"};
-    const CString& name = p.name;
     int n = 0;
     const int outputs = AllCount(p.dev);
     auto allTo = [&p, outputs](int input, bool sendEach) {
@@ -262,7 +259,7 @@ void PressDistributionAmp(GuiPress& p)
         p.changed = true;
     };
     if (PressSwitcherAndPresetKeys(p, kTabs)) {
-    } else if (CompareExact(name, u"AllOutputs_Button")) {
+    } else if (p.Is(u"AllOutputs_Button")) {
         AllOutputsOn(p, {u"Switcher_Page"});
     } else if (p.Family(u"ButtonOutput_", n)) {
         if (OutOfRange(p, n, p.dev.NumOutputs))
@@ -275,20 +272,20 @@ void PressDistributionAmp(GuiPress& p)
         p.f.SwitchMode = 0;
         allTo(n, false);
         p.Send(CString::Formatted(u"SPO01SI%02d\r\n", n));
-    } else if (CompareExact(name, u"PassThru_Button") || CompareExact(name, u"LShift_Button")) {
+    } else if (p.Is(u"PassThru_Button") || p.Is(u"LShift_Button")) {
         if (p.dev.NumInputs < 1) {
             p.ended = true;
             return;
         }
         allTo(1, true);
-    } else if (CompareExact(name, u"RShift_Button")) {
+    } else if (p.Is(u"RShift_Button")) {
         // Input 2 of a one-input amplifier does not exist: nothing to send.
         if (p.dev.NumInputs < 2) {
             p.ended = true;
             return;
         }
         allTo(2, true);
-    } else if (CompareExact(name, u"OutputOn_Button") || CompareExact(name, u"OutputOff_Button")) {
+    } else if (p.Is(u"OutputOn_Button") || p.Is(u"OutputOff_Button")) {
         const int s = p.f.SelectedOutput;
         RunAudioKeys(p, s == 0 ? 0 : (s >= 1 && s <= p.dev.NumOutputs && s <= PORTS) ? s : -1);
     }
@@ -304,15 +301,14 @@ void PressDspMatrix(GuiPress& p)
 {
     static const std::initializer_list<const char16_t*> kTabs = {u"Switcher_Button", u"Settings_Button",
                                                                  u"Presets_Button"};
-    const CString& name = p.name;
     const int target = AudioTarget(p.dev, p.f.SelectedOutput);
     const int m = p.dev.NumInputs;
     int n = 0;
-    if (CompareExact(name, u"Settings_Button")) {
+    if (p.Is(u"Settings_Button")) {
         if (SettingsShown(p))
             ShowTab(p, kTabs, u"Settings_Button", u"Settings_Page");
     } else if (PressSwitcherAndPresetKeys(p, kTabs)) {
-    } else if (CompareExact(name, u"AllOutputs_Button")) {
+    } else if (p.Is(u"AllOutputs_Button")) {
         AllOutputsOn(p, {u"Switcher_Page"});
     } else if (p.Family(u"ButtonOutput_", n)) {
         if (OutOfRange(p, n, p.dev.NumOutputs))
@@ -333,7 +329,7 @@ void PressDspMatrix(GuiPress& p)
             p.Send(CString::Formatted(u"SPOASI%02d\r\n", n));
         }
         p.changed = true;
-    } else if (CompareExact(name, u"PassThru_Button")) {
+    } else if (p.Is(u"PassThru_Button")) {
         if (m < 1) {
             p.ended = true;
             return;
@@ -344,12 +340,12 @@ void PressDspMatrix(GuiPress& p)
             p.Send(CString::Formatted(p.f.SwitchMode == 1 ? u"SPO%02dSA%02d\r\n" : u"SPO%02dSI%02d\r\n", i, k));
         });
         p.changed = true;
-    } else if (CompareExact(name, u"LShift_Button") || CompareExact(name, u"RShift_Button")) {
+    } else if (p.Is(u"LShift_Button") || p.Is(u"RShift_Button")) {
         if (m < 1) {
             p.ended = true;
             return;
         }
-        const bool left = CompareExact(name, u"LShift_Button");
+        const bool left = p.Is(u"LShift_Button");
         EachOutput(p, [&p, m, left](int i) {
             const int c = p.f.Out_Input[i - 1];
             if (c < 1)
@@ -480,32 +476,31 @@ void OrbShift(GuiPress& p, bool left)
 
 void PressOrbMatrix(GuiPress& p)
 {
-    const CString& name = p.name;
     const int target = AudioTarget(p.dev, p.f.SelectedOutput);
     const int N = p.dev.NumInputs;
     int n = 0;
-    if (CompareExact(name, u"Switcher8x8_Button")) {
+    if (p.Is(u"Switcher8x8_Button")) {
         p.f.SwitchMode = 0;
         ShowTab(p, kOrbTabs, u"Switcher8x8_Button", kVideoPage);
-    } else if (CompareExact(name, u"Switcher16x8_Button")) {
+    } else if (p.Is(u"Switcher16x8_Button")) {
         p.f.SwitchMode = 1;
         ShowTab(p, kOrbTabs, u"Switcher16x8_Button", kAudioPage);
-    } else if (CompareExact(name, u"Settings_Button")) {
+    } else if (p.Is(u"Settings_Button")) {
         if (SettingsShown(p))
             ShowTab(p, kOrbTabs, u"Settings_Button", u"Settings_Page");
-    } else if (CompareExact(name, u"Presets_Button")) {
+    } else if (p.Is(u"Presets_Button")) {
         p.f.SelectedPreset = 0;
         ShowTab(p, kOrbTabs, u"Presets_Button", u"Presets_Page", true);
-    } else if (CompareExact(name, u"CancelPreset_Button")) {
+    } else if (p.Is(u"CancelPreset_Button")) {
         p.f.SelectedPreset = 0;
         p.f.SwitchMode = 0;
         ShowTab(p, kOrbTabs, u"Switcher8x8_Button", kVideoPage);
-    } else if (CompareExact(name, u"ApplyPreset_Button")) {
+    } else if (p.Is(u"ApplyPreset_Button")) {
         p.dev.ApplyPreset();
         SendStoredRoutes(p, true);
         p.changed = true;
     } else if (PressPresetListKeys(p)) {
-    } else if (CompareExact(name, u"AllOutputs_Button")) {
+    } else if (p.Is(u"AllOutputs_Button")) {
         AllOutputsOn(p, {kVideoPage, kAudioPage});
     } else if (p.Family(u"ButtonOutput_", n)) {
         if (OutOfRange(p, n, p.dev.NumOutputs))
@@ -530,7 +525,7 @@ void PressOrbMatrix(GuiPress& p)
             return;
         const int code = p.Family(u"ButtonIT_LR_", n) ? 0 : p.Family(u"ButtonIT_PCM_", n) ? 1 : 2;
         OrbAssociation(p, n, code);
-    } else if (CompareExact(name, u"PassThru_Button")) {
+    } else if (p.Is(u"PassThru_Button")) {
         if (N < 1) {
             p.ended = true;
             return;
@@ -544,12 +539,12 @@ void PressOrbMatrix(GuiPress& p)
             p.Send(CString::Formatted(audio ? u"SPO%02dSA%02d\r\n" : u"SPO%02dSI%02d\r\n", i, k));
         });
         p.changed = true;
-    } else if (CompareExact(name, u"LShift_Button") || CompareExact(name, u"RShift_Button")) {
+    } else if (p.Is(u"LShift_Button") || p.Is(u"RShift_Button")) {
         if (N < 1) {
             p.ended = true;
             return;
         }
-        OrbShift(p, CompareExact(name, u"LShift_Button"));
+        OrbShift(p, p.Is(u"LShift_Button"));
     } else {
         RunAudioKeys(p, target);
     }

@@ -92,15 +92,14 @@ struct CameraPress {
 
     bool Run() const
     {
-        const CString& name = p.name;
         for (const CameraKey& k : CommandKeys()) {
-            if (!CompareExact(name, k.name))
+            if (!p.Is(k.name))
                 continue;
             MarkUsed();
             Command(IsArrow(k) ? CString(k.code) + form.arrowSpeed : CString(k.code), k.visca, k.textOnly);
             return true;
         }
-        if (CompareExact(name, u"Cam_Home")) {
+        if (p.Is(u"Cam_Home")) {
             MarkUsed();
             if (p.f.CameraPresetMode == 1) {
                 if (!form.visca)
@@ -112,7 +111,7 @@ struct CameraPress {
             p.f.CameraPresetMode = 0;
             return true;
         }
-        if (CompareExact(name, u"Cam_Privacy")) {
+        if (p.Is(u"Cam_Privacy")) {
             MarkUsed();
             p.changed = true;
             if (form.visca) {
@@ -139,7 +138,7 @@ struct CameraPress {
             return true;
         }
         for (int n = 1; n <= 9; ++n) {
-            if (!CompareExact(name, CString::Formatted(u"Position_%d", n)))
+            if (!p.Is(CString::Formatted(u"Position_%d", n)))
                 continue;
             MarkUsed();
             const bool store = p.f.CameraPresetMode == 1;
@@ -152,19 +151,19 @@ struct CameraPress {
             return true;
         }
         for (int n = 1; n <= 7 && form.camSelectKeys; ++n) {
-            if (!CompareExact(name, CString::Formatted(u"CamSelect_%d", n)))
+            if (!p.Is(CString::Formatted(u"CamSelect_%d", n)))
                 continue;
             p.f.SelectedCamera = n;
             p.f.CamSelectPopupOpen = 0;
             p.changed = true;
             return true;
         }
-        if (CompareExact(name, u"Default_Cancel")) {
+        if (p.Is(u"Default_Cancel")) {
             p.f.DefaultPopupOpen = 0;
             p.changed = true;
             return true;
         }
-        if (CompareExact(name, u"Default_Yes")) {
+        if (p.Is(u"Default_Yes")) {
             MarkUsed();
             Command(u"RST", {{0x01, 0x06, 0x05}});
             p.f.DefaultPopupOpen = 0;
@@ -173,7 +172,7 @@ struct CameraPress {
         }
         if (form.popupsByCamAmp && (p.f.CamAmpControl & 1) == 0)
             return false;
-        if (CompareExact(name, u"Presets_Button")) {
+        if (p.Is(u"Presets_Button")) {
             p.f.CameraPresetMode = p.f.CameraPresetMode ? 0 : 1;
             if (form.camSelectKeys)
                 ClosePopups(&p.f.CameraPresetMode);
@@ -182,7 +181,7 @@ struct CameraPress {
             p.changed = true;
             return true;
         }
-        if (CompareExact(name, u"Default_Button")) {
+        if (p.Is(u"Default_Button")) {
             p.f.DefaultPopupOpen = 1;
             if (form.camSelectKeys)
                 ClosePopups(&p.f.DefaultPopupOpen);
@@ -191,7 +190,7 @@ struct CameraPress {
             p.changed = true;
             return true;
         }
-        if (form.camSelectKeys && CompareExact(name, u"CamSelect_Button")) {
+        if (form.camSelectKeys && p.Is(u"CamSelect_Button")) {
             p.f.CamSelectPopupOpen = 1;
             ClosePopups(&p.f.CamSelectPopupOpen);
             p.changed = true;

@@ -66,7 +66,7 @@ void ExchangeControlData(GuiPress& p)
 bool RelayCameraText(GuiPress& p, const CString& text)
 {
     // These two also go out of the switcher's own route, at once.
-    if (CompareExact(p.name, u"Cam_PicFlipOff") || CompareExact(p.name, u"Cam_LRReverseOn"))
+    if (p.Is(u"Cam_PicFlipOff") || p.Is(u"Cam_LRReverseOn"))
         p.Send(text);
     const IODeviceInfo* row = GuiRow(p.dev.SpecControl == COURTROOM ? p.dev.Outputs : p.dev.Inputs, p.f.SelectedOutput);
     if (text.IsEmpty() || !row || !p.dev.OwnerFrame)
@@ -145,10 +145,9 @@ struct Courtroom {
 
     bool RunRouting()
     {
-        const CString& name = p.name;
         const int tvs = std::min(3, static_cast<int>(p.dev.Outputs.size()));
         for (int n = 1; n <= tvs; ++n) {
-            if (!CompareExact(name, CString::Formatted(u"ButtonInput_%d", n)))
+            if (!p.Is(CString::Formatted(u"ButtonInput_%d", n)))
                 continue;
             p.f.SelectedOutput = n;
             p.changed = true;
@@ -161,7 +160,7 @@ struct Courtroom {
         }
         if (PressCameraKeys(p, CareCameraForm(p)))
             return true;
-        if (CompareExact(name, u"LiveFeeds_Button")) {
+        if (p.Is(u"LiveFeeds_Button")) {
             if (p.dev.OwnerFrame) {
                 ToggleLiveFeeds(p);
                 p.changed = true;
@@ -170,14 +169,14 @@ struct Courtroom {
         }
         const char16_t* kinds[3] = {u"AVSw_Button", u"VideoSw_Button", u"AudioSw_Button"};
         for (int k = 0; k < 3; ++k) {
-            if (CompareExact(name, kinds[k])) {
+            if (p.Is(kinds[k])) {
                 p.f.SwitchLayer = k;
                 p.changed = true;
                 return true;
             }
         }
         for (const CourtRoute& r : kCourtRoutes) {
-            if (!CompareExact(name, r.name))
+            if (!p.Is(r.name))
                 continue;
             p.f.CourtroomRoute = r.code;
             p.changed = true;
@@ -191,7 +190,7 @@ struct Courtroom {
             }
             return true;
         }
-        if (CompareExact(name, u"CameraLaptop4_Button")) {
+        if (p.Is(u"CameraLaptop4_Button")) {
             p.changed = true;
             p.f.ControlDataChanged = 1;
             if (p.f.CameraLaptop4) {
@@ -204,14 +203,14 @@ struct Courtroom {
             }
             return true;
         }
-        if (CompareExact(name, u"AllMute_Button")) {
+        if (p.Is(u"AllMute_Button")) {
             p.changed = true;
             p.f.ControlDataChanged = 1;
             p.f.AllMute = p.f.AllMute ? 0 : 1;
             return true;
         }
         for (int n = 1; n <= 3; ++n) {
-            if (!CompareExact(name, CString::Formatted(u"CameraLaptop%d_Button", n)))
+            if (!p.Is(CString::Formatted(u"CameraLaptop%d_Button", n)))
                 continue;
             if (!HasTvRows() || Out(1)->Input < 1 || Out(2)->Input < 1 || Out(3)->Input < 1)
                 return true;
@@ -268,7 +267,7 @@ struct Courtroom {
     {
         const int rows = std::min(3, static_cast<int>(p.dev.Inputs.size()));
         for (int r = 1; r <= rows; ++r) {
-            if (!CompareExact(p.name, CString::Formatted(u"AlarmButton_%d", r)))
+            if (!p.Is(CString::Formatted(u"AlarmButton_%d", r)))
                 continue;
             CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
             IODeviceInfo* row = In(r);
@@ -352,7 +351,7 @@ struct Courtroom {
         for (int position = 1; position <= 4; ++position) {
             const int keys = position == 4 ? 3 : 6;  // the operator has no TV keys
             for (int k = 0; k < keys; ++k) {
-                if (!CompareExact(p.name, CString(kPositions[position - 1]) + kKeys[k].suffix))
+                if (!p.Is(CString(kPositions[position - 1]) + kKeys[k].suffix))
                     continue;
                 RunLevel(position, kKeys[k].level);
                 return true;
@@ -437,16 +436,16 @@ struct Monitoring {
         const int count = static_cast<int>(rows.size());
         for (int n = 1; n <= count; ++n) {
             for (const char16_t* column : {u"ButtonInputB_", u"ButtonInputC_", u"ButtonInputD_", u"ButtonInputE_"}) {
-                if (CompareExact(p.name, CString(column) + CString::Formatted(u"%d", n))) {
+                if (p.Is(CString(column) + CString::Formatted(u"%d", n))) {
                     RowKey(n);
                     return true;
                 }
             }
-            if (CompareExact(p.name, CString::Formatted(u"Muti_DisplayA%d", n))) {
+            if (p.Is(CString::Formatted(u"Muti_DisplayA%d", n))) {
                 Tile(n, false);
                 return true;
             }
-            if (CompareExact(p.name, CString::Formatted(u"Muti_Display%d", n))) {
+            if (p.Is(CString::Formatted(u"Muti_Display%d", n))) {
                 Tile(n, true);
                 return true;
             }
@@ -462,9 +461,9 @@ struct Monitoring {
 
     bool RunVolume()
     {
-        const bool mute = CompareExact(p.name, u"VolumeMute_Button");
-        const bool minus = CompareExact(p.name, u"VolumeMinus_Button");
-        const bool plus = CompareExact(p.name, u"VolumePlus_Button");
+        const bool mute = p.Is(u"VolumeMute_Button");
+        const bool minus = p.Is(u"VolumeMinus_Button");
+        const bool plus = p.Is(u"VolumePlus_Button");
         if (!mute && !minus && !plus)
             return false;
         IODeviceInfo* room = SelectedRoom();
@@ -487,9 +486,9 @@ struct Monitoring {
     bool RunStation()
     {
         int* status = nullptr;
-        if (CompareExact(p.name, u"Microphone_Button"))
+        if (p.Is(u"Microphone_Button"))
             status = &p.f.MicrophoneStatus;
-        else if (CompareExact(p.name, u"Speaker_Button"))
+        else if (p.Is(u"Speaker_Button"))
             status = &p.f.SpeakerStatus;
         if (!status)
             return false;
@@ -501,7 +500,7 @@ struct Monitoring {
 
     bool RunAlarm()
     {
-        if (!CompareExact(p.name, u"Alarm_Button"))
+        if (!p.Is(u"Alarm_Button"))
             return false;
         const int n = p.f.SelectedOutput;
         CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
@@ -532,14 +531,14 @@ struct Monitoring {
     {
         CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
         if (!nx5700) {
-            if (CompareExact(p.name, u"LiveFeeds_Button")) {
+            if (p.Is(u"LiveFeeds_Button")) {
                 if (p.f.MonitoringEnabled && frame) {
                     ToggleLiveFeeds(p);
                     p.changed = true;
                 }
                 return true;
             }
-            if (CompareExact(p.name, u"Detailed_Button")) {
+            if (p.Is(u"Detailed_Button")) {
                 if (p.f.MonitoringEnabled && p.dev.NumInputs >= 5 && frame) {
                     p.f.DetailedView = p.f.DetailedView ? 0 : 1;
                     frame->SetDetailedViewOn(p.f.DetailedView);
@@ -549,12 +548,12 @@ struct Monitoring {
             }
             return false;
         }
-        if (CompareExact(p.name, u"PatientInfo_Button") || CompareExact(p.name, u"MakeSure_Cancel")) {
-            WriteSwitcher(p, u"MakeSure_Group", u"visible", CompareExact(p.name, u"MakeSure_Cancel") ? u"0" : u"1");
+        if (p.Is(u"PatientInfo_Button") || p.Is(u"MakeSure_Cancel")) {
+            WriteSwitcher(p, u"MakeSure_Group", u"visible", p.Is(u"MakeSure_Cancel") ? u"0" : u"1");
             p.changed = true;
             return true;
         }
-        if (CompareExact(p.name, u"MakeSure_Yes")) {
+        if (p.Is(u"MakeSure_Yes")) {
             const int n = p.f.SelectedOutput;
             if (n >= 1 && p.dev.NumOutputs >= n && n < RESET_ROWS && (p.f.ResetRequested[n] & 1) == 0) {
                 LogLine(p, CString::Formatted(u"Send Reset Command of Output %d\r\n", n));
@@ -599,10 +598,19 @@ void LogMissing(GuiPress& p, const KeyTraffic& t)
         LogLine(p, t.logText + u"\r\n");
 }
 
+// The index of the pressed key in a driver key table, or -1.
+int PressedKey(const GuiPress& p, const char16_t* const* names, int count)
+{
+    for (int k = 0; k < count; ++k)
+        if (p.Is(names[k]))
+            return k;
+    return -1;
+}
+
 bool PressSourceKeys(GuiPress& p)
 {
-    const bool swap = CompareExact(p.name, u"Source_Swap");
-    const int key = FindSourceKey(p.name);
+    const bool swap = p.Is(u"Source_Swap");
+    const int key = PressedKey(p, SourceKeyElementNames, SOURCE_KEY_COUNT);
     if (!swap && key < 0)
         return false;
     const IODeviceInfo* source = p.f.SelectedInput >= 1 ? GuiRow(p.dev.Inputs, p.f.SelectedInput) : nullptr;
@@ -656,7 +664,7 @@ void PressAllDisplays(GuiPress& p, int key)
 
 bool PressDisplayKeys(GuiPress& p)
 {
-    const int key = FindDisplayKey(p.name);
+    const int key = PressedKey(p, DisplayKeyElementNames, DISPLAY_KEY_COUNT);
     if (key < 0)
         return false;
     const int n = p.f.SelectedOutput;

@@ -8,6 +8,7 @@
 
 #include "device/csdevice.h"
 #include "device/guifields.h"
+#include "gui/generated/guipresskeys.h"
 #include "platform/cstring.h"
 
 class CDeviceProject;
@@ -33,9 +34,14 @@ struct GuiPress {
     void WriteOn(CDeviceProject* target, const char16_t* page, const char16_t* subPage, const CString& element,
                  const char16_t* property, const CString& value) const;
     void GoTo(const char16_t* page, const char16_t* subPage) const;
+    // True when the pressed name is `key`.
+    bool Is(const CString& key) const;
     // The number after `prefix` when the name starts with it (-1 for an
     // empty rest or one without a leading digit); false when it does not.
     bool Family(const char16_t* prefix, int& n) const;
+    // Set while the keys are listed (GuiPressKeys): every name and family
+    // asked about is noted there and none matches, so no handler runs.
+    std::vector<GuiPressKey>* listing = nullptr;
     // True when the device's route took the text (a failure is logged).
     bool Send(const CString& text) const;
     void Refresh() const;

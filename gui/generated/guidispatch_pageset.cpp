@@ -75,7 +75,7 @@ bool PressPageSetTabs(GuiPress& p)
 {
     const TabKey* pressed = nullptr;
     for (const TabKey& k : kTabKeys)
-        if (CompareExact(p.name, k.name))
+        if (p.Is(k.name))
             pressed = &k;
     if (!pressed)
         return false;
@@ -124,7 +124,7 @@ bool PressPageSetInputs(GuiPress& p, int model, CPageSetSender& send)
 {
     const InputKey* pressed = nullptr;
     for (const InputKey& k : kInputKeys)
-        if (CompareExact(p.name, k.name))
+        if (p.Is(k.name))
             pressed = &k;
     if (!pressed)
         return false;
@@ -146,10 +146,9 @@ bool PressPageSetInputs(GuiPress& p, int model, CPageSetSender& send)
 
 void PressPageSetAudio(GuiPress& p, CPageSetSender& send)
 {
-    const CString& name = p.name;
     for (const int mode : {1, 2}) {
         const char16_t* key = mode == 1 ? u"Balanced" : u"Audio_LR";
-        if (!CompareExact(name, key))
+        if (!p.Is(key))
             continue;
         if (send.Audio(CString::Formatted(u"_SPO01SA%02d\r", mode))) {
             p.f.AudioOutputMode = mode;
@@ -170,7 +169,7 @@ void PressPageSetAudio(GuiPress& p, CPageSetSender& send)
         {u"MicVolumeMinus_Button", 2, -1, u"_SPI01AV%02d\r"},
     };
     for (const auto& v : volumes) {
-        if (!CompareExact(name, v.name))
+        if (!p.Is(v.name))
             continue;
         // At a limit the value is sent again.
         const int level = Clamp(Clamp(p.f.Out_Volume.Get(v.entry)) + v.step);
@@ -179,7 +178,7 @@ void PressPageSetAudio(GuiPress& p, CPageSetSender& send)
         p.changed = true;
         return;
     }
-    if (CompareExact(name, u"Master_Mute")) {
+    if (p.Is(u"Master_Mute")) {
         const int muted = p.f.MasterMute < 1 ? 1 : 0;
         if (send.Audio(muted ? u"_SPO01AE\r" : u"_SPO01AD\r"))
             p.f.MasterMute = muted;
@@ -189,7 +188,7 @@ void PressPageSetAudio(GuiPress& p, CPageSetSender& send)
 void PressPageSetDisplays(GuiPress& p, CPageSetSender& send)
 {
     for (int n = 1; n <= 2; ++n) {
-        auto key = [&](const char16_t* format) { return CompareExact(p.name, CString::Formatted(format, n)); };
+        auto key = [&](const char16_t* format) { return p.Is(CString::Formatted(format, n)); };
         auto command = [&](const char16_t* code) { return CString::Formatted(u"SPO%02d", n) + code + u"\r"; };
         // A toggle or set whose state follows only a command that went out.
         auto set = [&](int* state, int value, const char16_t* code) {
@@ -221,7 +220,7 @@ void PressPageSetDisplays(GuiPress& p, CPageSetSender& send)
 
 bool PressSwitcherPageKey(GuiPress& p)
 {
-    if (!CompareExact(p.name, u"Switcher_Button"))
+    if (!p.Is(u"Switcher_Button"))
         return false;
     p.f.SwitchMode = 0;
     p.Write(u"Switcher_Button", u"value", u"down");

@@ -120,10 +120,9 @@ void ShowPresetsTab(GuiPress& p, bool presets)
 bool PressSwitcherPresetKeys(GuiPress& p)
 {
     CSDevice& d = p.dev;
-    const CString& name = p.name;
     if (PressSwitcherPageKey(p))
         return false;
-    if (CompareExact(name, u"Presets_Button")) {
+    if (p.Is(u"Presets_Button")) {
         p.f.SelectedPreset = 0;
         ShowPresetsTab(p, true);
         d.ReadPresetsFile();
@@ -131,14 +130,14 @@ bool PressSwitcherPresetKeys(GuiPress& p)
         p.GoTo(u"Main_Page", u"Presets_Page");
         return false;
     }
-    if (CompareExact(name, u"CancelPreset_Button")) {
+    if (p.Is(u"CancelPreset_Button")) {
         p.f.SelectedPreset = 0;
         p.f.SwitchMode = 0;
         ShowPresetsTab(p, false);
         p.GoTo(u"Main_Page", u"Switcher_Page");
         return false;
     }
-    if (CompareExact(name, u"ApplyPreset_Button")) {
+    if (p.Is(u"ApplyPreset_Button")) {
         d.ApplyPreset();
         // Only inputs the model has go out.
         const int outputs = std::min(d.NumOutputs, GuiPortTable::COUNT);

@@ -653,8 +653,8 @@ void SetOutputPower(Area& a, bool on)
 bool PressLevelKeys(Area& a)
 {
     for (const Level& level : kLevels) {
-        const bool plus = CompareExact(a.p.name, level.plus);
-        if (plus || CompareExact(a.p.name, level.minus)) {
+        const bool plus = a.p.Is(level.plus);
+        if (plus || a.p.Is(level.minus)) {
             StepLevel(a, level, plus);
             return true;
         }
@@ -711,7 +711,7 @@ bool RunKeys(Area& a, const AreaKey (&keys)[N])
 {
     for (const AreaKey& key : keys) {
         int n = 0;
-        if (key.family ? a.p.Family(key.name, n) : CompareExact(a.p.name, key.name)) {
+        if (key.family ? a.p.Family(key.name, n) : a.p.Is(key.name)) {
             key.handler(a, n);
             return true;
         }

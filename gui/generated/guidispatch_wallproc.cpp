@@ -20,7 +20,7 @@ bool IsSource(int s) { return s >= 1 && s <= 4; }
 int NumberedKey(const GuiPress& p, const char16_t* format, int count)
 {
     for (int n = 1; n <= count; ++n)
-        if (CompareExact(p.name, CString::Formatted(CString(format), n)))
+        if (p.Is(CString::Formatted(CString(format), n)))
             return n;
     return 0;
 }
@@ -182,27 +182,26 @@ struct VideoWallPage {
 
     void Run() const
     {
-        const CString& name = p.name;
-        if (CompareExact(name, u"Switcher_Button"))
+        if (p.Is(u"Switcher_Button"))
             return Tab(true);
-        if (CompareExact(name, u"Settings_Button"))
+        if (p.Is(u"Settings_Button"))
             return Tab(false);
         for (const WallLayout& l : kWallLayouts)
-            if (CompareExact(name, l.name))
+            if (p.Is(l.name))
                 return Layout(l);
         if (const int n = NumberedKey(p, u"VW_Display%d_Button", 4))
             return Display(n);
-        if (CompareExact(name, u"Muti_AllOutputs_Button"))
+        if (p.Is(u"Muti_AllOutputs_Button"))
             return AllOutputs();
         if (const int n = NumberedKey(p, u"Muti_Source%d_Button", 4))
             return Source(n);
-        if (CompareExact(name, u"Muti_HDMI_Button"))
+        if (p.Is(u"Muti_HDMI_Button"))
             return Format(false);
-        if (CompareExact(name, u"Muti_VGA_Button"))
+        if (p.Is(u"Muti_VGA_Button"))
             return Format(true);
-        if (CompareExact(name, u"FlipUpDownOn"))
+        if (p.Is(u"FlipUpDownOn"))
             return Flip(true);
-        if (CompareExact(name, u"FlipUpDownOff"))
+        if (p.Is(u"FlipUpDownOff"))
             return Flip(false);
     }
 };
@@ -279,7 +278,6 @@ struct Multiviewer4x2 {
     bool Keys() const
     {
         GuiFields& f = p.f;
-        const CString& name = p.name;
         static const struct {
             const char16_t* name;
             int mode;
@@ -287,7 +285,7 @@ struct Multiviewer4x2 {
                              {u"Muti_Quad_2K_Button", QUAD_2K},
                              {u"Muti_Fullscreen_2K_Button", FULL_2K}};
         for (const auto& m : kPictureModes) {
-            if (!CompareExact(name, m.name))
+            if (!p.Is(m.name))
                 continue;
             const int d = Display();
             if (!d)
@@ -299,14 +297,14 @@ struct Multiviewer4x2 {
             return true;
         }
         for (int k = 0; k < 8; ++k)
-            if (CompareExact(name, kMultiviewLayouts[k])) {
+            if (p.Is(kMultiviewLayouts[k])) {
                 f.SelectedMode = k + 1;
                 p.Send(CString::Formatted(u"\r\nSPMVSM%d\r\n", k + 2));
                 return true;
             }
         for (int d = 1; d <= 2; ++d)
-            if (CompareExact(name, CString::Formatted(u"Muti_Display%d_Button", d)) ||
-                CompareExact(name, CString::Formatted(u"Muti_Display%dS_Button", d))) {
+            if (p.Is(CString::Formatted(u"Muti_Display%d_Button", d)) ||
+                p.Is(CString::Formatted(u"Muti_Display%dS_Button", d))) {
                 f.SelectedOutput = d;
                 return true;
             }
@@ -326,7 +324,7 @@ struct Multiviewer4x2 {
             p.Send(CString::Formatted(u"\r\nSPO%02dSA%02d\r\n", d, n));
             return true;
         }
-        if (CompareExact(name, u"Muti_Swap_Button")) {
+        if (p.Is(u"Muti_Swap_Button")) {
             if (f.SelectedMode == 0)
                 for (int k = 0; k < 2; ++k)
                     if (f.Out_D_InType[k] == FULL_2K)
@@ -382,10 +380,10 @@ struct Multiviewer4x2 {
         const int s = f.SelectedInput;
         if (!IsSource(s))
             return;
-        if (CompareExact(p.name, u"Muti_HDMI_Button")) {
+        if (p.Is(u"Muti_HDMI_Button")) {
             f.Out_A_InType[s - 1] = 0;
             p.Send(CString::Formatted(u"\r\nSPI%02dVS1\r\n", s));
-        } else if (CompareExact(p.name, u"Muti_VGA_Button")) {
+        } else if (p.Is(u"Muti_VGA_Button")) {
             f.Out_A_InType[s - 1] = 1;
             p.Send(CString::Formatted(u"\r\nSPI%02dVS2\r\n", s));
         }
@@ -510,9 +508,8 @@ struct VideoWallProK : CollectedPress {
     bool Keys()
     {
         GuiFields& f = p.f;
-        const CString& name = p.name;
         for (int mode = 0; mode <= 5; ++mode)
-            if (CompareExact(name, kProKLayouts[mode])) {
+            if (p.Is(kProKLayouts[mode])) {
                 if (mode != 0)
                     f.SelectedOutput = 1;
                 f.VW_Mode = mode;
@@ -525,23 +522,23 @@ struct VideoWallProK : CollectedPress {
             return true;
         }
         for (int n = 1; n <= 4; ++n)
-            if (CompareExact(name, CString::Formatted(u"Source%d_Button", n)) ||
-                CompareExact(name, CString::Formatted(u"Source%d_VW_Button", n))) {
+            if (p.Is(CString::Formatted(u"Source%d_Button", n)) ||
+                p.Is(CString::Formatted(u"Source%d_VW_Button", n))) {
                 Source(n);
                 return true;
             }
-        if (CompareExact(name, u"AudioMuteOff_Button") || CompareExact(name, u"AudioMuteOff_VW_Button")) {
+        if (p.Is(u"AudioMuteOff_Button") || p.Is(u"AudioMuteOff_VW_Button")) {
             Mute(true);
             return true;
         }
-        if (CompareExact(name, u"AudioMuteOn_Button") || CompareExact(name, u"AudioMuteOn_VW_Button")) {
+        if (p.Is(u"AudioMuteOn_Button") || p.Is(u"AudioMuteOn_VW_Button")) {
             Mute(false);
             return true;
         }
         static const char16_t* const kTabs[] = {u"Video_Tab_Button", u"MVAudio_Tab_Button",
                                                 u"ExternalAudio_Tab_Button"};
         for (int tab = 0; tab < 3; ++tab)
-            if (CompareExact(name, kTabs[tab])) {
+            if (p.Is(kTabs[tab])) {
                 f.PageTab = tab;
                 return true;
             }
@@ -579,7 +576,7 @@ struct Multiviewer4x4Pro : CollectedPress {
         const int version = p.f.MainVersionNumber;
         const bool swap = version >= 11800 && version <= 11999;
         for (const auto& l : kLayouts)
-            if (CompareExact(p.name, l.name)) {
+            if (p.Is(l.name)) {
                 p.f.SelectedMode = swap ? l.swapped : l.mode;
                 Add(u"SPMVSM%d\r\n", l.mode);
                 p.changed = true;
@@ -592,15 +589,14 @@ struct Multiviewer4x4Pro : CollectedPress {
     bool Keys()
     {
         GuiFields& f = p.f;
-        const CString& name = p.name;
         const int d = Output();
-        if (CompareExact(name, u"Muti_Full_Button"))
+        if (p.Is(u"Muti_Full_Button"))
             return true;
         if (Layout())
             return true;
         for (int n = 1; n <= 4; ++n)
             for (const char16_t* format : {u"Display%d_Button", u"VDisplay%d_Button", u"ExtZone%d_Button"})
-                if (CompareExact(name, CString::Formatted(CString(format), n))) {
+                if (p.Is(CString::Formatted(CString(format), n))) {
                     f.SelectedOutput = n;
                     p.changed = true;
                     return true;
@@ -609,53 +605,53 @@ struct Multiviewer4x4Pro : CollectedPress {
             f.Out_Mono.Set(d, 0);
             f.Out_Input[d - 1] = f.Out_A_Input[d - 1] = n;
             Add(u"SPO %02d SI %02d\r\n", d, n);
-        } else if (CompareExact(name, u"SourceMV_Button")) {
+        } else if (p.Is(u"SourceMV_Button")) {
             f.Out_Mono.Set(d, 1);
             Add(u"SPO %02d SI %02d\r\n", d, 5);
         } else if (const int v = NumberedKey(p, u"VSource%d_Button", 4)) {
             f.Out_Mono.Set(d, 0);
             f.Out_Input[d - 1] = v;
             Add(u"SPO %02d SB %02d\r\n", d, v);
-        } else if (CompareExact(name, u"VSourceMV_Button")) {
+        } else if (p.Is(u"VSourceMV_Button")) {
             f.Out_Mono.Set(d, 1);
             Add(u"SPO %02d SB %02d\r\n", d, 5);
         } else if (const int a = NumberedKey(p, u"ASource%d_Button", 4)) {
             f.Out_A_Input[d - 1] = a;
             Add(u"SPO %02d SA %02d\r\n", d, a);
-        } else if (CompareExact(name, u"AudioMuteOff_Button") || CompareExact(name, u"AudioMuteOn_Button")) {
-            const bool on = CompareExact(name, u"AudioMuteOff_Button");
+        } else if (p.Is(u"AudioMuteOff_Button") || p.Is(u"AudioMuteOn_Button")) {
+            const bool on = p.Is(u"AudioMuteOff_Button");
             if (ShowsMultiview())
                 MultiviewAudio(on);
             else
                 SetAudioPaths(d, on, true, true, true);
-        } else if (CompareExact(name, u"AudioMuteOff2_Button") || CompareExact(name, u"AudioMuteOn2_Button")) {
-            const bool on = CompareExact(name, u"AudioMuteOff2_Button");
+        } else if (p.Is(u"AudioMuteOff2_Button") || p.Is(u"AudioMuteOn2_Button")) {
+            const bool on = p.Is(u"AudioMuteOff2_Button");
             if (ShowsMultiview())
                 MultiviewAudio(on);
             else
                 SetAudioPaths(d, on, true, false, false);
-        } else if (CompareExact(name, u"AudioMuteOff3_Button") || CompareExact(name, u"AudioMuteOn3_Button")) {
-            SetAudioPaths(d, CompareExact(name, u"AudioMuteOff3_Button"), false, true, true);
-        } else if (CompareExact(name, u"Input_Swap_Button") || CompareExact(name, u"Input_Swap2_Button")) {
+        } else if (p.Is(u"AudioMuteOff3_Button") || p.Is(u"AudioMuteOn3_Button")) {
+            SetAudioPaths(d, p.Is(u"AudioMuteOff3_Button"), false, true, true);
+        } else if (p.Is(u"Input_Swap_Button") || p.Is(u"Input_Swap2_Button")) {
             Add(u"SPM VIS\r\n");
             return true;
-        } else if (CompareExact(name, u"MV_Presets_Button") || CompareExact(name, u"MV_Presets2_Button")) {
+        } else if (p.Is(u"MV_Presets_Button") || p.Is(u"MV_Presets2_Button")) {
             return true;
-        } else if (CompareExact(name, u"MV_Audio_Button") || CompareExact(name, u"MV_Audio2_Button")) {
+        } else if (p.Is(u"MV_Audio_Button") || p.Is(u"MV_Audio2_Button")) {
             for (int k = 1; k <= 4; ++k)
                 WriteOwn(p, CString::Formatted(u"MVASource%d_Button", k), u"value", State(f.MVAudioInput == k));
             WriteOwn(p, u"PopUpAudio_Group", u"visible", u"1");
-        } else if (CompareExact(name, u"Video_Tab_Button")) {
+        } else if (p.Is(u"Video_Tab_Button")) {
             f.PageTab = 0;
-        } else if (CompareExact(name, u"MVAudio_Tab_Button")) {
+        } else if (p.Is(u"MVAudio_Tab_Button")) {
             f.PageTab = 1;
-        } else if (CompareExact(name, u"ExternalAudio_Tab_Button")) {
+        } else if (p.Is(u"ExternalAudio_Tab_Button")) {
             f.PageTab = 2;
         } else if (const int m = NumberedKey(p, u"MVASource%d_Button", 4)) {
             f.MVAudioInput = m;
             WriteOwn(p, u"PopUpAudio_Group", u"visible", u"0");
             Add(u"SPMAS%02d\r\n", m);
-        } else if (CompareExact(name, u"PopUpBlock_Button") || CompareExact(name, u"CancelPreset_Button")) {
+        } else if (p.Is(u"PopUpBlock_Button") || p.Is(u"CancelPreset_Button")) {
             WriteOwn(p, u"PopUpAudio_Group", u"visible", u"0");
             return true;
         } else {
@@ -694,7 +690,7 @@ constexpr int KEYPAD_PAUSE_MS = 10;
 void PressWallPlateKeypad(GuiPress& p)
 {
     for (int n = 1; n <= 8; ++n)
-        if (CompareExact(p.name, CString::Formatted(u"KeyButton_%d", n))) {
+        if (p.Is(CString::Formatted(u"KeyButton_%d", n))) {
             p.Send(CString::Formatted(u"KWP%dP\r", n));
             DeviceUi().Wait(KEYPAD_PAUSE_MS);
         }
@@ -703,9 +699,9 @@ void PressWallPlateKeypad(GuiPress& p)
 void PressWallPlateTransmitter(GuiPress& p)
 {
     int input = 0;
-    if (CompareExact(p.name, u"Input_HDMI"))
+    if (p.Is(u"Input_HDMI"))
         input = 1;
-    else if (CompareExact(p.name, u"Input_USB_C"))
+    else if (p.Is(u"Input_USB_C"))
         input = 2;
     else
         return;

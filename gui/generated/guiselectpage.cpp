@@ -2,8 +2,11 @@
 // frame's device list, the page buttons, the selected device and the two
 // switches of the settings group. The state is the frame's, so every
 // device's GUI shows the same.
+#include <algorithm>
+
 #include "common/addresshelpers.h"
 #include "device/neighbours/deviceownerframe.h"
+#include "gui/generated/deviceselectlist.h"
 #include "gui/generated/guirefresh_internal.h"
 
 namespace {
@@ -27,6 +30,22 @@ const CSDevice* SlotDevice(const CDeviceSelectList& list, int slot)
 }
 
 }  // namespace
+
+void RefillDeviceSelectList(CDeviceSelectList& list, CSDevice* const* devices, int count)
+{
+    count = std::clamp(count, 0, CDeviceSelectList::SLOT_COUNT);
+    bool same = count == list.DeviceSelectCount;
+    for (int i = 0; i < CDeviceSelectList::SLOT_COUNT; ++i) {
+        CSDevice* entry = i < count && devices ? devices[i] : nullptr;
+        same = same && entry == list.Devices[i];
+        list.Devices[i] = entry;
+    }
+    list.DeviceSelectCount = count;
+    if (!same) {
+        list.DeviceSelectPage = 0;
+        list.DeviceSelectIndex = 0;
+    }
+}
 
 void CSDevice::RefreshDeviceSelectPage(CDeviceProject* project)
 {

@@ -19,6 +19,7 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
+#include "gui/generated/guipresskeys.h"
 #include "gui/templatechoice.h"
 #include "platform/files.h"
 #include "tests/unit/guitestsupport.h"
@@ -160,15 +161,146 @@ void FindRows(CSDevice& d, CDeviceProject& project)
 
 GuiContractRegistration setupSection{{"setup", SetupRows, FindRows}};
 
+// ---- the device-selection panel's section ----
+
+// The frame of a contract row: its own device-selection list and status
+// reading, so that the panel shows a selection, a page and both switches.
+class ContractFrame : public GuiFrame {
+public:
+    CDeviceSelectList* GetDeviceSelectList() override { return &selectList; }
+    bool IsStatusReadOn() const override { return statusOn; }
+    CDeviceSelectList selectList;
+    bool statusOn = false;
+};
+
+std::vector<GuiContractRow> SelectionRows()
+{
+    std::vector<GuiContractRow> rows;
+    for (const TypeVariant& v : kTypes)
+        rows.push_back({"type " + std::to_string(v.type) + v.what + ", eight units listed", [v](CSDevice& d) {
+                            SetVariant(d, v);
+                            FillSwitcherTables(d, 8, 8);
+                        }});
+    return rows;
+}
+
+// The settings group open with the status reading on, a unit picked on the
+// first page, then the second page with the unit picked there.
+void ShowSelection(CSDevice& d, CDeviceProject& project)
+{
+    auto* frame = dynamic_cast<ContractFrame*>(d.OwnerFrame);
+    ASSERT_NE(frame, nullptr);
+    CDeviceSelectList& list = frame->selectList;
+    for (int i = 0; i < 8; ++i)
+        list.Devices[i] = &d;
+    list.DeviceSelectCount = 8;
+    list.DeviceSelectIndex = 1;
+    list.SettingsPageOpen = 1;
+    frame->statusOn = true;
+    d.RefreshDeviceSelectPage(&project);
+    list.DeviceSelectPage = 1;
+    list.DeviceSelectIndex = 7;
+    d.RefreshDeviceSelectPage(&project);
+}
+
+GuiContractRegistration selectionSection{{"device selection", SelectionRows, ShowSelection}};
+
 // ---- the test ----
 
-std::string ReadTemplate(const CString& file)
+// The template file's text, read once a run.
+const std::string& ReadTemplate(const CString& file)
 {
-    std::string text;
-    const CString path = CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file;
-    EXPECT_TRUE(platform::ReadWholeFile(path, text)) << path.ToUtf8();
-    return text;
+    static std::map<std::string, std::string> texts;
+    auto it = texts.find(file.ToUtf8());
+    if (it == texts.end()) {
+        std::string text;
+        const CString path = CString::FromUtf8(ZV_SOURCE_DIR "/res/") + file;
+        EXPECT_TRUE(platform::ReadWholeFile(path, text)) << path.ToUtf8();
+        it = texts.emplace(file.ToUtf8(), std::move(text)).first;
+    }
+    return it->second;
 }
+
+// The template as the loader parses it, parsed once a run: every row reads
+// its project from the same document.
+const Json::Value& TemplateDocument(const CString& file)
+{
+    static std::map<std::string, Json::Value> documents;
+    auto it = documents.find(file.ToUtf8());
+    if (it == documents.end())
+        it = documents.emplace(file.ToUtf8(), ParseGuiJson(ReadTemplate(file))).first;
+    return it->second;
+}
+
+// What the template holds for the press contract: every element name, and for
+// each button name the faces ("imageUp", "textDown" ...) of each button so named.
+struct TemplateKeys {
+    std::set<std::string> names;
+    std::map<std::string, std::vector<std::set<std::string>>> buttonFaces;
+};
+
+void CollectKeys(const Json::Value& node, TemplateKeys& keys)
+{
+    if (node.isObject()) {
+        if (node["name"].isString() && node["type"].isString()) {
+            keys.names.insert(node["name"].asString());
+            if (node["type"].asString() == "button" && node["body"].isObject()) {
+                std::set<std::string> faces;
+                for (const std::string& member : node["body"].getMemberNames())
+                    if (member.rfind("image", 0) == 0 || member.rfind("text", 0) == 0)
+                        faces.insert(member);
+                keys.buttonFaces[node["name"].asString()].push_back(std::move(faces));
+            }
+        }
+        for (const std::string& member : node.getMemberNames())
+            CollectKeys(node[member], keys);
+    } else if (node.isArray()) {
+        for (const Json::Value& item : node)
+            CollectKeys(item, keys);
+    }
+}
+
+const TemplateKeys& KeysOf(const CString& file)
+{
+    static std::map<std::string, TemplateKeys> cache;
+    auto it = cache.find(file.ToUtf8());
+    if (it == cache.end()) {
+        TemplateKeys keys;
+        CollectKeys(TemplateDocument(file), keys);
+        it = cache.emplace(file.ToUtf8(), std::move(keys)).first;
+    }
+    return it->second;
+}
+
+// True when the template holds a member of the numbered family ("ButtonInput_3").
+bool HoldsFamily(const TemplateKeys& keys, const std::string& prefix)
+{
+    for (auto it = keys.names.lower_bound(prefix); it != keys.names.end() && it->rfind(prefix, 0) == 0; ++it) {
+        const std::string rest = it->substr(prefix.size());
+        if (!rest.empty() && std::all_of(rest.begin(), rest.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    }
+    return false;
+}
+
+// A project that notes the buttons a row sets "down" or "over" (by either
+// spelling), so that the test can ask whether the template draws that state.
+class ContractProject : public CDeviceProject {
+public:
+    using CDeviceProject::CDeviceProject;
+    bool SetElementProperty(int mode, const CString& mainPage, const CString& controlPage, const CString& lastPage,
+                            const CString& element, const CString& property, const CString& value) override
+    {
+        if (property == CString(u"value")) {
+            if (value == CString(u"down") || value == CString(u"2"))
+                states[element.ToUtf8()].insert("Down");
+            else if (value == CString(u"over") || value == CString(u"3"))
+                states[element.ToUtf8()].insert("Over");
+        }
+        return CDeviceProject::SetElementProperty(mode, mainPage, controlPage, lastPage, element, property, value);
+    }
+    std::map<std::string, std::set<std::string>> states;
+};
 
 // The elements the sections write that the templates do not hold yet: the
 // only misses the test lets pass, each listed by template, page path and
@@ -305,14 +437,34 @@ std::string RowTemplate(const GuiContractRow& row)
         .ToUtf8();
 }
 
+// Every section's rows with the template each loads, made once a run.
+struct PlannedRow {
+    const GuiContractSection* section;
+    GuiContractRow row;
+    std::string file;
+};
+
+const std::vector<PlannedRow>& ContractPlan()
+{
+    static const std::vector<PlannedRow> plan = [] {
+        std::vector<PlannedRow> rows;
+        for (const GuiContractSection& section : GuiContractSections())
+            for (GuiContractRow& row : section.rows()) {
+                std::string file = RowTemplate(row);
+                rows.push_back({&section, std::move(row), std::move(file)});
+            }
+        return rows;
+    }();
+    return plan;
+}
+
 // Every template some section's rows load, each once: one test a template,
 // so that each stays short under a loaded run.
 std::vector<std::string> ContractTemplates()
 {
     std::set<std::string> files;
-    for (const GuiContractSection& section : GuiContractSections())
-        for (const GuiContractRow& row : section.rows())
-            files.insert(RowTemplate(row));
+    for (const PlannedRow& planned : ContractPlan())
+        files.insert(planned.file);
     return {files.begin(), files.end()};
 }
 
@@ -328,17 +480,24 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
         if (key.compare(0, wanted.size() + 1, wanted + " ") == 0)
             pending.insert(key);
     std::set<std::string> seen;
-    for (const GuiContractSection& section : GuiContractSections()) {
-        for (const GuiContractRow& row : section.rows()) {
-            if (RowTemplate(row) != wanted)
-                continue;
-            GuiFrame frame;
+    const CString file = CString::FromUtf8(wanted);
+    // The keys the dispatcher tries in any row's state, with the first row
+    // that tried each; the buttons the rows set "down" or "over", likewise.
+    std::map<std::pair<std::string, bool>, std::string> pressKeys;
+    std::map<std::pair<std::string, std::string>, std::string> shownStates;
+    TemplateKeys grown;
+    for (const PlannedRow& planned : ContractPlan()) {
+        if (planned.file != wanted)
+            continue;
+        const GuiContractSection& section = *planned.section;
+        const GuiContractRow& row = planned.row;
+        {
+            ContractFrame frame;
             auto device = std::make_unique<CSDevice>();
             device->OwnerFrame = &frame;
             row.state(*device);
-            const CString file = CString::FromUtf8(wanted);
-            auto* project = new CDeviceProject(device.get(), &frame);
-            ASSERT_TRUE(project->ReadJson(ParseGuiJson(ReadTemplate(file)), 0, false)) << wanted;
+            auto* project = new ContractProject(device.get(), &frame);
+            ASSERT_TRUE(project->ReadJson(TemplateDocument(file), 0, false)) << wanted;
             std::vector<GuiMiss> misses;
             std::string phase = "setup";
             project->SetMissHook([&](const char* op, const CString& main, const CString& sub, const CString& last,
@@ -364,6 +523,30 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
             if (section.run)
                 section.run(*device, *project);
             project->SetMissHook(nullptr);
+            // Elements the set-up or a press grew from a template element
+            // (the rows of a model, a presets list: numbered names) are read
+            // from the live document, when a numbered key the file does not
+            // hold, and the pending list does not name, asks for one.
+            bool unheld = false;
+            for (const GuiPressKey& key : GuiPressKeys(*device, project)) {
+                const std::string name = key.name.ToUtf8();
+                pressKeys.emplace(std::make_pair(name, key.family), section.name + ", " + row.label);
+                const TemplateKeys& own = KeysOf(file);
+                if (pending.count(wanted + " press " + name + (key.family ? "<n>" : "")))
+                    continue;
+                if (key.family)
+                    unheld = unheld || !(HoldsFamily(own, name) || HoldsFamily(grown, name));
+                else if (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
+                    unheld = unheld || !(own.names.count(name) || grown.names.count(name));
+            }
+            if (unheld) {
+                Json::Value live;
+                project->WriteJson(live, 0);
+                CollectKeys(live, grown);
+            }
+            for (const auto& [element, states] : project->states)
+                for (const std::string& state : states)
+                    shownStates.emplace(std::make_pair(element, state), section.name + ", " + row.label);
             for (const GuiMiss& miss : misses) {
                 if (PastTheFamily(*project, file, miss))
                     continue;
@@ -376,8 +559,38 @@ TEST_P(GuiTemplateContract, EveryNameTheSectionsAddressIsInTheTemplate)
             }
         }
     }
+    // Every key the dispatcher handles for the family can be pressed: the
+    // template holds it, or a page grows it in some row (a numbered family:
+    // at least one member).
+    TemplateKeys keys = KeysOf(file);
+    keys.names.insert(grown.names.begin(), grown.names.end());
+    for (const auto& [key, where] : pressKeys) {
+        const bool held = key.second ? HoldsFamily(keys, key.first) : keys.names.count(key.first) > 0;
+        // A key the template does not carry yet is listed as "F press Name"
+        // ("F press Prefix<n>" for a numbered family); an entry whose key is
+        // held, or no longer handled, fails below.
+        const std::string pendingKey = wanted + " press " + key.first + (key.second ? "<n>" : "");
+        if (!held && pending.count(pendingKey)) {
+            seen.insert(pendingKey);
+            continue;
+        }
+        EXPECT_TRUE(held) << wanted << " [presses] " << where << ": the dispatcher handles \"" << key.first
+                          << (key.second ? "<n>" : "") << "\", which the template does not hold";
+    }
     for (const std::string& key : pending)
         EXPECT_TRUE(seen.count(key)) << "no longer missing, take it out of the pending list: " << key;
+    // A button the GUI sets "down" or "over" keeps its caption in that state:
+    // each button so named with an up caption has one for the state too.
+    for (const auto& [entry, where] : shownStates) {
+        const auto& [element, state] = entry;
+        const auto faces = keys.buttonFaces.find(element);
+        if (faces == keys.buttonFaces.end())
+            continue;
+        for (const std::set<std::string>& button : faces->second)
+            EXPECT_TRUE(!button.count("textUp") || button.count("text" + state))
+                << wanted << " [faces] " << where << ": \"" << element << "\" is set " << state
+                << " but has no caption for it";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, GuiTemplateContract, ::testing::ValuesIn(ContractTemplates()),

@@ -2,10 +2,13 @@
 // device-selection page and the settings page of the 4K switchers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "device/guifields.h"
+#include "gui/generated/deviceselectlist.h"
 #include "tests/unit/guirefreshsupport.h"
 
 using Writes = std::vector<std::string>;
@@ -213,6 +216,45 @@ TEST(GuiSelectPage, PageButtonsByCountAndAnEmptyList)
 }
 
 // ---- settings page ----
+
+// A rebuilt list with other entries starts on its first page with the first
+// entry selected (a shorter list must not leave an empty page on show); the
+// same entries keep the page and the selection the user chose.
+TEST(GuiSelectPage, ARebuiltListStartsAgainOnItsFirstPage)
+{
+    const auto units = std::make_unique<CSDevice[]>(21);  // on the heap: a device is large
+    CSDevice* all[21];
+    for (int i = 0; i < 21; ++i)
+        all[i] = &units[i];
+    struct Case {
+        const char* what;
+        CSDevice* const* entries;
+        int count;
+        int page, index;  // expected
+    };
+    const Case cases[] = {
+        {"the same 20", all, 20, 3, 19},
+        {"fewer: 4", all, 4, 0, 0},
+        {"other units, same count", all + 1, 20, 0, 0},
+        {"none", nullptr, 0, 0, 0},
+        {"more than the slots", all, 30, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CDeviceSelectList list;
+        RefillDeviceSelectList(list, all, 20);
+        list.DeviceSelectPage = 3;
+        list.DeviceSelectIndex = 19;
+        CSDevice* entries[30] = {};
+        for (int i = 0; i < c.count && i < 30; ++i)
+            entries[i] = c.entries ? c.entries[i % 20] : nullptr;
+        RefillDeviceSelectList(list, c.entries ? entries : nullptr, c.count);
+        EXPECT_EQ(list.DeviceSelectPage, c.page) << c.what;
+        EXPECT_EQ(list.DeviceSelectIndex, c.index) << c.what;
+        EXPECT_EQ(list.DeviceSelectCount, std::min(c.count, CDeviceSelectList::SLOT_COUNT)) << c.what;
+        for (int i = list.DeviceSelectCount; i < CDeviceSelectList::SLOT_COUNT; ++i)
+            EXPECT_EQ(list.Devices[i], nullptr) << c.what << ", slot " << i;
+    }
+}
 
 TEST(GuiSettingsPage, RowBySettingsTarget)
 {

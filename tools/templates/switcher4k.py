@@ -611,6 +611,8 @@ FILES = {
 }
 
 if __name__ == "__main__":
+    import settings_keys
     for name, make in FILES.items():
         with open(os.path.join("res", name), "w", encoding="utf-8") as out:
             out.write(make(name))
+        settings_keys.update(os.path.join("res", name))
