@@ -176,29 +176,31 @@ TEST(StartupCost, AStartWithItsPicturesCachedParsesNoSvg)
 }
 
 // Run by the test above in processes of their own: a start with an empty
-// cache, then one with the pictures the first kept.
-TEST(StartupCost, DISABLED_FirstStartChild)
+// cache, then one with the pictures the first kept. False when the start was
+// not asked for (the test is run alone, without its parent).
+bool StartWithTheCacheOfTheParent()
 {
     const char* cache = std::getenv("ZV_TEST_PICTURE_CACHE");
     if (!cache)
-        GTEST_SKIP() << "started by AStartWithItsPicturesCachedParsesNoSvg";
+        return false;
     platform::SetCacheFolderForTest(CString::FromUtf8(cache));
     zvtest::TempFolder dir;
     ProgramStyleScope style;
     ShownFrame start(dir.Path());
-    ASSERT_TRUE(start.StartAndPaint());
+    EXPECT_TRUE(start.StartAndPaint());
+    return true;
+}
+
+TEST(StartupCost, DISABLED_FirstStartChild)
+{
+    if (!StartWithTheCacheOfTheParent())
+        GTEST_SKIP() << "started by AStartWithItsPicturesCachedParsesNoSvg";
 }
 
 TEST(StartupCost, DISABLED_CachedStartChild)
 {
-    const char* cache = std::getenv("ZV_TEST_PICTURE_CACHE");
-    if (!cache)
+    if (!StartWithTheCacheOfTheParent())
         GTEST_SKIP() << "started by AStartWithItsPicturesCachedParsesNoSvg";
-    platform::SetCacheFolderForTest(CString::FromUtf8(cache));
-    zvtest::TempFolder dir;
-    ProgramStyleScope style;
-    ShownFrame start(dir.Path());
-    ASSERT_TRUE(start.StartAndPaint());
     EXPECT_FALSE(Mapped("/iconengines/")) << "the SVG icon engine was loaded";
     EXPECT_FALSE(Mapped("libQt6Svg")) << "the SVG library was loaded";
 }
