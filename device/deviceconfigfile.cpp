@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/jsonstyled.h"
 #include "device/csdevice.h"
 #include "platform/files.h"
 
@@ -107,7 +108,7 @@ std::string WriteDeviceConfigDocument(const std::vector<const CSDevice*>& device
     }
     Json::Value root(Json::objectValue);
     root["Devices"] = std::move(list);
-    return root.toStyledString();
+    return StyledJsonText(root);
 }
 
 bool WriteDeviceConfigFile(const CString& path, const std::vector<const CSDevice*>& devices, bool avoip)
