@@ -2,7 +2,9 @@
 
 #include <json/json.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -11,6 +13,39 @@ std::string JsoncppScalarText(const Json::Value& value)
 {
     Json::StreamWriterBuilder builder;
     return Json::writeString(builder, value);
+}
+
+// Printable ASCII with quotes and backslashes escaped; any other byte in the
+// text and jsoncpp writes it (its \u forms and UTF-8 handling).
+void AppendQuoted(std::string& out, const char* begin, const char* end)
+{
+    for (const char* c = begin; c != end; ++c) {
+        const unsigned char b = static_cast<unsigned char>(*c);
+        if (b < 0x20 || b > 0x7E) {
+            out += JsoncppScalarText(Json::Value(begin, end));
+            return;
+        }
+    }
+    out += '"';
+    for (const char* c = begin; c != end; ++c) {
+        if (*c == '"' || *c == '\\')
+            out += '\\';
+        out += *c;
+    }
+    out += '"';
+}
+
+void NewLine(std::string& out, size_t depth)
+{
+    out += '\n';
+    out.append(depth, '\t');
+}
+
+template <class N>
+void AppendDecimal(std::string& out, N n)
+{
+    char buf[24];
+    out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
 }
 
 bool HasComment(const Json::Value& v)
@@ -40,7 +75,7 @@ public:
             const char* begin = nullptr;
             const char* end = nullptr;
             if (v.getString(&begin, &end))
-                Quoted(begin, end, v);
+                AppendQuoted(out, begin, end);
             return true;
         }
         case Json::arrayValue: return Array(v);
@@ -50,11 +85,7 @@ public:
     }
 
 private:
-    void NewLine()
-    {
-        out += '\n';
-        out.append(depth, '\t');
-    }
+    void NewLine() { ::NewLine(out, depth); }
     void WithIndent(char c)
     {
         if (!indented)
@@ -66,35 +97,14 @@ private:
     template <class N>
     void Decimal(N n)
     {
-        char buf[24];
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, n).ptr);
-    }
-
-    // Printable ASCII with quotes and backslashes escaped; any other byte in
-    // the text and jsoncpp writes it (its \u forms and UTF-8 handling).
-    void Quoted(const char* begin, const char* end, const Json::Value& v)
-    {
-        for (const char* c = begin; c != end; ++c) {
-            const unsigned char b = static_cast<unsigned char>(*c);
-            if (b < 0x20 || b > 0x7E) {
-                out += JsoncppScalarText(v);
-                return;
-            }
-        }
-        out += '"';
-        for (const char* c = begin; c != end; ++c) {
-            if (*c == '"' || *c == '\\')
-                out += '\\';
-            out += *c;
-        }
-        out += '"';
+        AppendDecimal(out, n);
     }
 
     bool Key(const char* begin, const char* end)
     {
         if (!indented)
             NewLine();
-        Quoted(begin, end, Json::Value(begin, end));
+        AppendQuoted(out, begin, end);
         indented = false;
         out += " : ";
         return true;
@@ -173,6 +183,125 @@ std::string StyledJsonText(const Json::Value& root)
     std::string text;
     if (!StyledText(text).Value(root))
         return root.toStyledString();
+    text += '\n';
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// JsonDoc
+
+JsonDoc& JsonDoc::operator=(int n)
+{
+    *this = JsonDoc(Kind::Int);
+    m_int = n;
+    return *this;
+}
+
+JsonDoc& JsonDoc::operator=(std::string text)
+{
+    *this = JsonDoc(Kind::Text);
+    m_text = std::move(text);
+    return *this;
+}
+
+JsonDoc& JsonDoc::operator[](Json::ArrayIndex index)
+{
+    if (m_kind == Kind::Null)
+        m_kind = Kind::Array;
+    if (index >= m_items.size())
+        m_items.resize(static_cast<size_t>(index) + 1);
+    return m_items[index].value;
+}
+
+JsonDoc& JsonDoc::operator[](std::string_view key)
+{
+    if (m_kind == Kind::Null)
+        m_kind = Kind::Object;
+    m_items.push_back(Item{key, JsonDoc()});
+    return m_items.back().value;
+}
+
+Json::ArrayIndex JsonDoc::size() const
+{
+    if (m_kind == Kind::Array)
+        return static_cast<Json::ArrayIndex>(m_items.size());
+    if (m_kind != Kind::Object)
+        return 0;
+    std::vector<std::string_view> keys;
+    for (const Item& item : m_items)
+        keys.push_back(item.key);
+    std::sort(keys.begin(), keys.end());
+    return static_cast<Json::ArrayIndex>(std::unique(keys.begin(), keys.end()) - keys.begin());
+}
+
+std::string_view JsonDoc::KeepKey(std::string_view key)
+{
+    m_keptKeys.push_back(std::make_unique<char[]>(key.size() + 1));
+    std::memcpy(m_keptKeys.back().get(), key.data(), key.size());
+    return std::string_view(m_keptKeys.back().get(), key.size());
+}
+
+// The steps of the writer of Json::Value above, for the kinds a JsonDoc holds.
+void JsonDoc::Write(std::string& out, size_t depth, bool indented) const
+{
+    const auto withIndent = [&](char c) {
+        if (!indented)
+            NewLine(out, depth);
+        out += c;
+        indented = false;
+    };
+    switch (m_kind) {
+    case Kind::Null: out += "null"; return;
+    case Kind::Int: AppendDecimal(out, m_int); return;
+    case Kind::Text: AppendQuoted(out, m_text.data(), m_text.data() + m_text.size()); return;
+    case Kind::Array:
+        if (m_items.empty()) {
+            out += "[]";
+            return;
+        }
+        withIndent('[');
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            NewLine(out, depth + 1);
+            m_items[i].value.Write(out, depth + 1, true);
+            if (i + 1 != m_items.size())
+                out += ',';
+        }
+        withIndent(']');
+        return;
+    case Kind::Object: {
+        if (m_items.empty()) {
+            out += "{}";
+            return;
+        }
+        // Members in key order; of a key given twice, the last one.
+        std::vector<const Item*> order;
+        order.reserve(m_items.size());
+        for (const Item& item : m_items)
+            order.push_back(&item);
+        std::stable_sort(order.begin(), order.end(), [](const Item* a, const Item* b) { return a->key < b->key; });
+        withIndent('{');
+        bool first = true;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i + 1 < order.size() && order[i + 1]->key == order[i]->key)
+                continue;
+            if (!first)
+                out += ',';
+            first = false;
+            NewLine(out, depth + 1);
+            AppendQuoted(out, order[i]->key.data(), order[i]->key.data() + order[i]->key.size());
+            out += " : ";
+            order[i]->value.Write(out, depth + 1, false);
+        }
+        withIndent('}');
+        return;
+    }
+    }
+}
+
+std::string JsonDoc::StyledText() const
+{
+    std::string text;
+    Write(text, 0, true);
     text += '\n';
     return text;
 }
