@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstring>
 
 namespace {
 
@@ -232,13 +231,6 @@ Json::ArrayIndex JsonDoc::size() const
         keys.push_back(item.key);
     std::sort(keys.begin(), keys.end());
     return static_cast<Json::ArrayIndex>(std::unique(keys.begin(), keys.end()) - keys.begin());
-}
-
-std::string_view JsonDoc::KeepKey(std::string_view key)
-{
-    m_keptKeys.push_back(std::make_unique<char[]>(key.size() + 1));
-    std::memcpy(m_keptKeys.back().get(), key.data(), key.size());
-    return std::string_view(m_keptKeys.back().get(), key.size());
 }
 
 // The steps of the writer of Json::Value above, for the kinds a JsonDoc holds.

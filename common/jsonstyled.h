@@ -10,7 +10,6 @@
 
 #include <json/value.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,13 +18,14 @@ std::string StyledJsonText(const Json::Value& root);
 
 // A JSON tree that is only built and then written, for documents of thousands
 // of objects: members are appended in any order and put in jsoncpp's member
-// order (bytewise, a shorter key before its longer extensions) when written;
-// assigning a key again replaces its value, as with Json::Value. Keys are not
-// copied: they must outlive the tree (literals, or keys from KeepKey).
+// order (bytewise, a shorter key before its longer extensions) when written.
+// Each member reached by key is a new one, so a member is only assigned, never
+// built up in steps; of a key given twice the last one is written, as
+// assigning it again does with Json::Value. Keys are not copied: they must
+// outlive the tree (the writers' literals).
 //
-// What it can hold and how it grows (an element or member reached through a
-// null value makes it an array or object) is what the writers use of
-// Json::Value, with the same text.
+// An element reached through a null value makes it an array, a member an
+// object, as with Json::Value, and the text is the same.
 class JsonDoc {
 public:
     enum class Kind : unsigned char { Null, Int, Text, Array, Object };
@@ -46,9 +46,6 @@ public:
     // Elements of an array, members of an object (a key given twice once).
     Json::ArrayIndex size() const;
 
-    // The key's own copy, kept with the tree (a key made up at run time).
-    std::string_view KeepKey(std::string_view key);
-
     std::string StyledText() const;
 
 private:
@@ -58,8 +55,7 @@ private:
     Kind m_kind = Kind::Null;
     int m_int = 0;
     std::string m_text;
-    std::vector<Item> m_items;                        // elements, or members in the order given
-    std::vector<std::unique_ptr<char[]>> m_keptKeys;  // made-up keys' bytes
+    std::vector<Item> m_items;  // elements, or members in the order given
 };
 
 struct JsonDoc::Item {

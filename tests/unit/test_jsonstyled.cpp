@@ -4,10 +4,20 @@
 
 #include <climits>
 #include <string>
+#include <utility>
 
 #include "common/jsonstyled.h"
 
 namespace {
+
+JsonDoc NewArray(const JsonDoc&)
+{
+    return JsonDoc(JsonDoc::Kind::Array);
+}
+Json::Value NewArray(const Json::Value&)
+{
+    return Json::Value(Json::arrayValue);
+}
 
 Json::Value Parsed(const std::string& text)
 {
@@ -72,4 +82,35 @@ TEST(StyledJsonText, CommentsAreKept)
     ASSERT_TRUE(reader->parse(text.data(), text.data() + text.size(), &root, &errors)) << errors;
     EXPECT_EQ(StyledJsonText(root), root.toStyledString());
     EXPECT_NE(StyledJsonText(root).find("one"), std::string::npos);
+}
+
+// The document tree gives the text of a Json::Value built by the same steps:
+// member order by bytes with prefixes first, a key given twice, elements
+// never set, empty tables and texts that jsoncpp escapes.
+TEST(JsonDoc, SameTextAsJsonValueBuiltAlike)
+{
+    JsonDoc doc(JsonDoc::Kind::Object);
+    Json::Value value(Json::objectValue);
+    const auto both = [&](auto step) {
+        step(doc);
+        step(value);
+    };
+    both([](auto& v) { v["b"] = 1; });
+    both([](auto& v) { v["ab"] = std::string("x \"q\" \\ \x01 \xC3\xA9"); });
+    both([](auto& v) { v["a"] = -7; });
+    both([](auto& v) { v["B"] = 2; });
+    both([](auto& v) { v["b"] = 3; });  // given again: the last one stands
+    both([](auto& v) { v["a\x7F"] = 4; });
+    both([](auto& v) { v["four nulls"][3]; });
+    both([](auto& v) {
+        auto rows = NewArray(v);
+        rows[2]["In_Name"] = std::string("third");
+        rows[2]["In_IP"] = 5;
+        rows[0]["Z"] = 0;
+        v["Inputs"] = std::move(rows);
+    });
+    both([](auto& v) { v["None"] = NewArray(v); });
+    EXPECT_EQ(doc.StyledText(), value.toStyledString());
+    EXPECT_EQ(JsonDoc(JsonDoc::Kind::Object).StyledText(), Json::Value(Json::objectValue).toStyledString());
+    EXPECT_EQ(JsonDoc(JsonDoc::Kind::Array).StyledText(), Json::Value(Json::arrayValue).toStyledString());
 }
