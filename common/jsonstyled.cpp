@@ -25,12 +25,17 @@ void AppendQuoted(std::string& out, const char* begin, const char* end)
             return;
         }
     }
+    // Appended in runs between the characters that take a backslash.
     out += '"';
+    const char* run = begin;
     for (const char* c = begin; c != end; ++c) {
-        if (*c == '"' || *c == '\\')
+        if (*c == '"' || *c == '\\') {
+            out.append(run, c);
             out += '\\';
-        out += *c;
+            run = c;
+        }
     }
+    out.append(run, end);
     out += '"';
 }
 
