@@ -1,31 +1,80 @@
 // The device configuration object: the full writer and the AV-over-IP writer.
 #include <json/json.h>
 
-#include <cstdio>
-
 #include <cmath>
 #include <climits>
+#include <utility>
 
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
+#include "common/jsonstyled.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
+#include "device/csdeviceconfigwrite.h"
 #include "device/csdeviceconfigkeys.h"
 
 namespace {
 
-// "P1_Level", "Out2_Input", ...: a key with a number in it.
-struct NumberedKey {
-    char text[40];
-    NumberedKey(const char* prefix, int n, const char* suffix)
-    {
-        std::snprintf(text, sizeof text, "%s%d%s", prefix, n, suffix);
-    }
-    operator const char*() const { return text; }
+// The writers' members, in either tree: jsoncpp's (placed as SetJsonText and
+// SetJsonInt place them) or the document tree, whose keys are the literals.
+void PutText(Json::Value& target, int index, const char* key, const CString& text)
+{
+    SetJsonText(target, index, key, text);
+}
+void PutInt(Json::Value& target, int index, const char* key, int number)
+{
+    SetJsonInt(target, index, key, number);
+}
+JsonDoc& Place(JsonDoc& target, int index)
+{
+    return index < 0 ? target : target[static_cast<Json::ArrayIndex>(index)];
+}
+void PutText(JsonDoc& target, int index, const char* key, const CString& text)
+{
+    Place(target, index)[key] = EscapeUnicode(text);
+}
+void PutInt(JsonDoc& target, int index, const char* key, int number)
+{
+    Place(target, index)[key] = number;
+}
+Json::StaticString LiteralKey(const Json::Value&, const char* key)
+{
+    return Json::StaticString(key);
+}
+std::string_view LiteralKey(const JsonDoc&, const char* key)
+{
+    return key;
+}
+template <class V>
+V NewArray()
+{
+    return V(Json::arrayValue);
+}
+template <>
+JsonDoc NewArray<JsonDoc>()
+{
+    return JsonDoc(JsonDoc::Kind::Array);
+}
+
+// The keys of the ports 1 to 3.
+struct PortKeys {
+    const char* level;
+    const char* apiMode;
+    const char* portMode;
+    const char* apiPort;
+    const char* txGid;
+    const char* rxGid;
+};
+constexpr PortKeys PORT_KEYS[4] = {
+    {},
+    {"P1_Level", "P1_APIMode", "P1_PortMode", "P1_APIPort", "P1_TxGID", "P1_RxGID"},
+    {"P2_Level", "P2_APIMode", "P2_PortMode", "P2_APIPort", "P2_TxGID", "P2_RxGID"},
+    {"P3_Level", "P3_APIMode", "P3_PortMode", "P3_APIPort", "P3_TxGID", "P3_RxGID"},
 };
 
 // Places a finished value (a table) under key, with the writers' placement.
-void SetJsonValue(Json::Value& target, int index, const char* key, Json::Value value)
+template <class V>
+void SetJsonValue(V& target, int index, const char* key, V value)
 {
     if (index < 0)
         target[key] = std::move(value);
@@ -60,15 +109,16 @@ CString WriteForm(const CString& text, TextKind kind)
 
 // The keys of one row placed like any member (index -1: on target itself);
 // `element` is the row's place, which bounds the switcher array entries.
-void WriteRowKeys(Json::Value& target, int index, int element, const CSDevice& d, const IODeviceInfo& r,
+template <class V>
+void WriteRowKeys(V& target, int index, int element, const CSDevice& d, const IODeviceInfo& r,
                   std::span<const RowKey> keys)
 {
     // The row is looked up once: a plan's tables hold hundreds of rows in
     // every unit, and each lookup of an array element walks the array's map.
     // The keys are the tables' literals, so the members keep them uncopied.
-    Json::Value& row = index < 0 ? target : target[static_cast<Json::ArrayIndex>(index)];
+    V& row = index < 0 ? target : target[static_cast<Json::ArrayIndex>(index)];
     for (const RowKey& k : keys) {
-        const Json::StaticString key(k.key);
+        const auto key = LiteralKey(row, k.key);
         if (k.sw) {
             if (element < DEVICE_SWITCH_PORTS)
                 row[key] = (d.*k.sw)[element];
@@ -80,9 +130,10 @@ void WriteRowKeys(Json::Value& target, int index, int element, const CSDevice& d
     }
 }
 
+template <class V>
 class ConfigWriter {
 public:
-    ConfigWriter(const CSDevice& device, Json::Value& target, int index, bool forAvoip)
+    ConfigWriter(const CSDevice& device, V& target, int index, bool forAvoip)
         : d(device), t(target), idx(index), avoip(forAvoip)
     {
     }
@@ -91,11 +142,11 @@ public:
 
 private:
     // Members of the object itself.
-    void Text(const char* key, const CString& text) { SetJsonText(Obj(), -1, key, text); }
-    void Ip(const char* key, const CString& text) { SetJsonText(Obj(), -1, key, FormatIp3Digit(text)); }
-    void Mac(const char* key, const CString& text) { SetJsonText(Obj(), -1, key, FormatMac(text)); }
-    void Int(const char* key, int value) { SetJsonInt(Obj(), -1, key, value); }
-    void Table(const char* key, Json::Value array) { SetJsonValue(Obj(), -1, key, std::move(array)); }
+    void Text(const char* key, const CString& text) { PutText(Obj(), -1, key, text); }
+    void Ip(const char* key, const CString& text) { PutText(Obj(), -1, key, FormatIp3Digit(text)); }
+    void Mac(const char* key, const CString& text) { PutText(Obj(), -1, key, FormatMac(text)); }
+    void Int(const char* key, int value) { PutInt(Obj(), -1, key, value); }
+    void Table(const char* key, V array) { SetJsonValue(Obj(), -1, key, std::move(array)); }
     void Keys(std::span<const DeviceKey> keys)
     {
         // The accessors only hand out the field; nothing here writes to it.
@@ -106,10 +157,10 @@ private:
     void OwnRow(std::span<const RowKey> keys) { WriteRowKeys(Obj(), -1, 0, d, d.OwnIo, keys); }
 
     // A table of the existing rows i below both the row count and `limit`.
-    Json::Value RowTable(const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int limit,
+    V RowTable(const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int limit,
                          std::span<const RowKey> keys) const
     {
-        Json::Value a(Json::arrayValue);
+        V a = NewArray<V>();
         int n = RowBound(rows.size(), limit);
         for (int i = 0; i < n; ++i)
             if (const IODeviceInfo* r = rows[static_cast<size_t>(i)].get())
@@ -124,12 +175,12 @@ private:
     void WriteSwitcher();
     void WriteOtherModel(const configkeys::ConfigFamily& family);
 
-    Json::Value AvoipTable(const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int limit,
+    V AvoipTable(const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int limit,
                            std::span<const RowKey> head, std::span<const RowKey> volume,
                            std::span<const RowKey> tail) const;
-    Json::Value AvoipInputs() const;
-    Json::Value AvoipOutputs() const;
-    Json::Value VideoWallTable() const;
+    V AvoipInputs() const;
+    V AvoipOutputs() const;
+    V VideoWallTable() const;
 
     void IdentityA();
     void IdentityB();
@@ -155,7 +206,7 @@ private:
 
     // The object written: the array element is looked up once, at the first
     // member (a scan file's array holds every unit, each with a hundred members).
-    Json::Value& Obj()
+    V& Obj()
     {
         if (!obj)
             obj = idx < 0 ? &t : &t[static_cast<Json::ArrayIndex>(idx)];
@@ -163,13 +214,14 @@ private:
     }
 
     const CSDevice& d;
-    Json::Value& t;
+    V& t;
     int idx;
     bool avoip;
-    Json::Value* obj = nullptr;
+    V* obj = nullptr;
 };
 
-void ConfigWriter::Write()
+template <class V>
+void ConfigWriter<V>::Write()
 {
     Text("DeviceType", DeviceModelName(d.DeviceType));
     Int("SpecControl", d.SpecControl);
@@ -185,7 +237,8 @@ void ConfigWriter::Write()
         WriteOtherModel(*family);
 }
 
-void ConfigWriter::WriteUnit()
+template <class V>
+void ConfigWriter<V>::WriteUnit()
 {
     Text("DeviceName", avoip ? d.NewDeviceName : d.DeviceName);
     Int("SystemID", avoip ? d.NewSystemID : d.SystemID);
@@ -244,17 +297,20 @@ void ConfigWriter::WriteUnit()
         Table("VidWalls", VideoWallTable());
 }
 
-void ConfigWriter::WritePorts(int port)
+template <class V>
+void ConfigWriter<V>::WritePorts(int port)
 {
-    Int(NumberedKey("P", port, "_Level"), TruncateLevel(d.Level[port]));
-    Int(NumberedKey("P", port, "_APIMode"), d.APIMode[port]);
-    Int(NumberedKey("P", port, "_PortMode"), d.PortMode[port]);
-    Int(NumberedKey("P", port, "_APIPort"), d.APIPort[port]);
-    Int(NumberedKey("P", port, "_TxGID"), d.TxGID[port]);
-    Int(NumberedKey("P", port, "_RxGID"), d.RxGID[port]);
+    const PortKeys& k = PORT_KEYS[port];
+    Int(k.level, TruncateLevel(d.Level[port]));
+    Int(k.apiMode, d.APIMode[port]);
+    Int(k.portMode, d.PortMode[port]);
+    Int(k.apiPort, d.APIPort[port]);
+    Int(k.txGid, d.TxGID[port]);
+    Int(k.rxGid, d.RxGID[port]);
 }
 
-void ConfigWriter::WriteEncoderOwnRow()
+template <class V>
+void ConfigWriter<V>::WriteEncoderOwnRow()
 {
     OwnRow(configkeys::EncoderOwnRow);
     Int("In_SysID", d.OwnIo.SysID);
@@ -262,14 +318,16 @@ void ConfigWriter::WriteEncoderOwnRow()
         Int("In_Mono", d.OwnIo.Mono);
 }
 
-void ConfigWriter::WriteDecoderOwnRow()
+template <class V>
+void ConfigWriter<V>::WriteDecoderOwnRow()
 {
     OwnRow(configkeys::DecoderOwnRow);
     if (avoip)
         Int("Out_Mono", d.OwnIo.Mono);
 }
 
-void ConfigWriter::WriteSwitcher()
+template <class V>
+void ConfigWriter<V>::WriteSwitcher()
 {
     Text("DeviceName", d.DeviceName);
     Int("NumInputs", d.NumInputs);
@@ -281,11 +339,12 @@ void ConfigWriter::WriteSwitcher()
 }
 
 // The volume keys go only with SpecControl 2.
-Json::Value ConfigWriter::AvoipTable(const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int limit,
+template <class V>
+V ConfigWriter<V>::AvoipTable(const std::vector<std::unique_ptr<IODeviceInfo>>& rows, int limit,
                                      std::span<const RowKey> head, std::span<const RowKey> volume,
                                      std::span<const RowKey> tail) const
 {
-    Json::Value a(Json::arrayValue);
+    V a = NewArray<V>();
     int n = RowBound(rows.size(), limit);
     for (int i = 0; i < n; ++i) {
         const IODeviceInfo* r = rows[static_cast<size_t>(i)].get();
@@ -299,37 +358,41 @@ Json::Value ConfigWriter::AvoipTable(const std::vector<std::unique_ptr<IODeviceI
     return a;
 }
 
-Json::Value ConfigWriter::AvoipInputs() const
+template <class V>
+V ConfigWriter<V>::AvoipInputs() const
 {
     return AvoipTable(d.Inputs, d.NumInputs, configkeys::AvoipInputHead, configkeys::AvoipInputVolume,
                       configkeys::AvoipInputTail);
 }
 
-Json::Value ConfigWriter::AvoipOutputs() const
+template <class V>
+V ConfigWriter<V>::AvoipOutputs() const
 {
     return AvoipTable(d.Outputs, d.NumOutputs, configkeys::AvoipOutputHead, configkeys::AvoipOutputVolume,
                       configkeys::AvoipOutputTail);
 }
 
-Json::Value ConfigWriter::VideoWallTable() const
+template <class V>
+V ConfigWriter<V>::VideoWallTable() const
 {
-    Json::Value a(Json::arrayValue);
+    V a = NewArray<V>();
     for (size_t k = 0; k < d.VideoWalls.size(); ++k) {
         const VideoWallInfo* w = d.VideoWalls[k].get();
         if (!w)
             continue;
         int i = static_cast<int>(k);
-        SetJsonText(a, i, "VW_Name", w->Name);
-        SetJsonInt(a, i, "VW_ID", w->ID);
-        SetJsonInt(a, i, "VW_MainHor", w->MainHor);
-        SetJsonInt(a, i, "VW_MainVer", w->MainVer);
-        SetJsonInt(a, i, "VW_MainFirst", w->MainFirst);
-        SetJsonInt(a, i, "VW_MosaicType", w->MosaicType);
+        PutText(a, i, "VW_Name", w->Name);
+        PutInt(a, i, "VW_ID", w->ID);
+        PutInt(a, i, "VW_MainHor", w->MainHor);
+        PutInt(a, i, "VW_MainVer", w->MainVer);
+        PutInt(a, i, "VW_MainFirst", w->MainFirst);
+        PutInt(a, i, "VW_MosaicType", w->MosaicType);
     }
     return a;
 }
 
-void ConfigWriter::IdentityA()
+template <class V>
+void ConfigWriter<V>::IdentityA()
 {
     Text("DeviceName", d.DeviceName);
     Text("MainVersion", d.MainVersion);
@@ -340,7 +403,8 @@ void ConfigWriter::IdentityA()
     Text("MainIPPort", d.MainIPPort);
 }
 
-void ConfigWriter::IdentityB()
+template <class V>
+void ConfigWriter<V>::IdentityB()
 {
     Text("DeviceName", d.DeviceName);
     Text("MainVersion", d.MainVersion);
@@ -353,7 +417,8 @@ void ConfigWriter::IdentityB()
     Text("MainIPPort", d.MainIPPort);
 }
 
-void ConfigWriter::WriteOtherModel(const configkeys::ConfigFamily& family)
+template <class V>
+void ConfigWriter<V>::WriteOtherModel(const configkeys::ConfigFamily& family)
 {
     if (family.identity == configkeys::IdentityBlock::A)
         IdentityA();
@@ -384,78 +449,85 @@ void ConfigWriter::WriteOtherModel(const configkeys::ConfigFamily& family)
 // The 8-entry switcher arrays are read for table elements 0..7 only.
 constexpr int SW = DEVICE_SWITCH_PORTS;
 
-void ConfigWriter::WriteSmallSwitcher(bool withEnable)
+template <class V>
+void ConfigWriter<V>::WriteSmallSwitcher(bool withEnable)
 {
-    Json::Value in(Json::arrayValue);
+    V in = NewArray<V>();
     int n = RowBound(d.Inputs.size(), d.NumInputs);
     for (int i = 0; i < n; ++i)
         if (const IODeviceInfo* r = d.Inputs[static_cast<size_t>(i)].get())
-            SetJsonText(in, i, "In_Name", r->Name);
-    Table("Inputs", in);
+            PutText(in, i, "In_Name", r->Name);
+    Table("Inputs", std::move(in));
 
     // Bounded by NumOutputs alone: the routing comes from the switcher arrays.
-    Json::Value out(Json::arrayValue);
+    V out = NewArray<V>();
     int rows = static_cast<int>(d.Outputs.size());
     for (int i = 0; i < d.NumOutputs && (i < SW || i < rows); ++i) {
         const IODeviceInfo* r = i < rows ? d.Outputs[static_cast<size_t>(i)].get() : nullptr;
         if (r)
-            SetJsonText(out, i, "Out_Name", r->Name);
+            PutText(out, i, "Out_Name", r->Name);
         if (i < SW) {
-            SetJsonInt(out, i, "Out_Input", d.Sw_Input[i]);
+            PutInt(out, i, "Out_Input", d.Sw_Input[i]);
             if (withEnable)
-                SetJsonInt(out, i, "Out_Enable", d.Sw_Enable[i]);
+                PutInt(out, i, "Out_Enable", d.Sw_Enable[i]);
         }
     }
-    Table("Outputs", out);
+    Table("Outputs", std::move(out));
 }
 
-void ConfigWriter::WriteFzMatrix()
+template <class V>
+void ConfigWriter<V>::WriteFzMatrix()
 {
     Table("Inputs", RowTable(d.Inputs, d.NumInputs, configkeys::FzMatrixInputs));
     Table("Outputs", RowTable(d.Outputs, d.NumOutputs, configkeys::FzMatrixOutputs));
 }
 
-void ConfigWriter::WriteKeypad()
+template <class V>
+void ConfigWriter<V>::WriteKeypad()
 {
     if (d.DeviceType == 31)
         Keys(configkeys::KeypadKeys);
-    Json::Value buttons(Json::arrayValue);
+    V buttons = NewArray<V>();
     for (int i = 0; i < 8; ++i) {
-        SetJsonText(buttons, i, "Btn_Name", d.Btn_Name[i]);
-        SetJsonInt(buttons, i, "Btn_LED", d.Btn_LED[i]);
+        PutText(buttons, i, "Btn_Name", d.Btn_Name[i]);
+        PutInt(buttons, i, "Btn_LED", d.Btn_LED[i]);
     }
-    Table("Buttons", buttons);
+    Table("Buttons", std::move(buttons));
 }
 
-void ConfigWriter::WriteAudioMatrix()
+template <class V>
+void ConfigWriter<V>::WriteAudioMatrix()
 {
     Table("Inputs", RowTable(d.Inputs, d.NumInputs, configkeys::AudioMatrixInputs));
     Table("Outputs", RowTable(d.Outputs, d.NumOutputs, configkeys::AudioMatrixOutputs));
     Keys(configkeys::AudioMatrixKeys);
 }
 
-void ConfigWriter::WriteType3()
+template <class V>
+void ConfigWriter<V>::WriteType3()
 {
     Keys(configkeys::Type3Keys);
 }
 
-void ConfigWriter::WriteType4()
+template <class V>
+void ConfigWriter<V>::WriteType4()
 {
     Keys(configkeys::Type4Keys);
 }
 
-void ConfigWriter::WriteType30()
+template <class V>
+void ConfigWriter<V>::WriteType30()
 {
     Table("Inputs", RowTable(d.Inputs, 4, configkeys::Type30Inputs));
 
-    Json::Value out(Json::arrayValue);
+    V out = NewArray<V>();
     int n = RowBound(d.Outputs.size(), 4);
     for (int i = 0; i < n; ++i) {
         const IODeviceInfo* r = d.Outputs[static_cast<size_t>(i)].get();
         if (!r)
             continue;
         WriteRowKeys(out, i, i, d, *r, configkeys::Type30Outputs);
-        SetJsonInt(out, i, "Out_Enable", 1 - d.Sw_OutMute[i]);
+        PutInt(out, i, "Out_Enable", 1 - d.Sw_OutMute[i]);
         // The input's on-screen display settings ride in the output element;
         // without that input row they are left out.
         const IODeviceInfo* in_row =
@@ -463,30 +535,32 @@ void ConfigWriter::WriteType30()
         if (in_row)
             WriteRowKeys(out, i, i, d, *in_row, configkeys::Type30InputOsd);
     }
-    Table("Outputs", out);
+    Table("Outputs", std::move(out));
 
     Keys(configkeys::Type30ScreenKeys);
 }
 
-void ConfigWriter::WriteType29()
+template <class V>
+void ConfigWriter<V>::WriteType29()
 {
     Table("Inputs", RowTable(d.Inputs, 4, configkeys::Type29Inputs));
 
-    Json::Value out(Json::arrayValue);
+    V out = NewArray<V>();
     int n = RowBound(d.Outputs.size(), 4);
     for (int i = 0; i < n; ++i) {
         const IODeviceInfo* r = d.Outputs[static_cast<size_t>(i)].get();
         if (!r)
             continue;
         WriteRowKeys(out, i, i, d, *r, configkeys::Type29Outputs);
-        SetJsonInt(out, i, "Out_Enable", 1 - d.Sw_OutMute[i]);
+        PutInt(out, i, "Out_Enable", 1 - d.Sw_OutMute[i]);
     }
-    Table("Outputs", out);
+    Table("Outputs", std::move(out));
 
     Keys(configkeys::Type29ScreenKeys);
 }
 
-void ConfigWriter::WriteType46()
+template <class V>
+void ConfigWriter<V>::WriteType46()
 {
     Text("DeviceName", d.DeviceName);
     Text("MainVersion", d.MainVersion);
@@ -496,24 +570,26 @@ void ConfigWriter::WriteType46()
     Table("Outputs", RowTable(d.Outputs, d.NumOutputs, configkeys::Type46Outputs));
 }
 
-void ConfigWriter::WriteGmFamily()
+template <class V>
+void ConfigWriter<V>::WriteGmFamily()
 {
     Keys(configkeys::GmKeys);
 
-    Json::Value in = RowTable(d.Inputs, d.NumInputs, configkeys::GmInputs);
+    V in = RowTable(d.Inputs, d.NumInputs, configkeys::GmInputs);
     if (!in.empty() && in[0].isObject())
-        SetJsonInt(in, 0, "In_HDBTLongRange", d.Sw_HDBTLongRange[0]);
-    Table("Inputs", in);
+        PutInt(in, 0, "In_HDBTLongRange", d.Sw_HDBTLongRange[0]);
+    Table("Inputs", std::move(in));
 
     int hdbtOutput = (d.DeviceType == 26 || d.DeviceType == 27) ? 0 : 1;
-    Json::Value out = RowTable(d.Outputs, d.NumOutputs, configkeys::GmOutputs);
+    V out = RowTable(d.Outputs, d.NumOutputs, configkeys::GmOutputs);
     Json::ArrayIndex h = static_cast<Json::ArrayIndex>(hdbtOutput);
     if (h < out.size() && out[h].isObject())
-        SetJsonInt(out, hdbtOutput, "Out_HDBTLongRange", d.Sw_HDBTLongRange[1]);
-    Table("Outputs", out);
+        PutInt(out, hdbtOutput, "Out_HDBTLongRange", d.Sw_HDBTLongRange[1]);
+    Table("Outputs", std::move(out));
 }
 
-void ConfigWriter::WriteControllerTables()
+template <class V>
+void ConfigWriter<V>::WriteControllerTables()
 {
     Int("NumOutputs", static_cast<int>(d.Outputs.size()));
     Int("NumInputs", static_cast<int>(d.Inputs.size()));
@@ -524,7 +600,8 @@ void ConfigWriter::WriteControllerTables()
         Table("Inputs", RowTable(d.Inputs, d.NumInputs, configkeys::ControllerInputs));
 }
 
-void ConfigWriter::WriteControlBox()
+template <class V>
+void ConfigWriter<V>::WriteControlBox()
 {
     Ip("LT_Dev_IPAddress", d.LT_Dev_IPAddress);
     Ip("LT_PJLink_IPAddress", d.LT_PJLink_IPAddress);
@@ -537,10 +614,15 @@ void ConfigWriter::WriteControlBox()
 
 void CSDevice::WriteConfigJson(Json::Value& target, int index) const
 {
-    ConfigWriter(*this, target, index, false).Write();
+    ConfigWriter<Json::Value>(*this, target, index, false).Write();
 }
 
 void CSDevice::WriteConfigJsonAvoip(Json::Value& target, int index) const
 {
-    ConfigWriter(*this, target, index, true).Write();
+    ConfigWriter<Json::Value>(*this, target, index, true).Write();
+}
+
+void WriteDeviceConfigDoc(const CSDevice& device, JsonDoc& target, int index, bool avoip)
+{
+    ConfigWriter<JsonDoc>(device, target, index, avoip).Write();
 }

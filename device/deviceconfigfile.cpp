@@ -7,7 +7,9 @@
 #include <iterator>
 #include <sstream>
 
+#include "common/jsonstyled.h"
 #include "device/csdevice.h"
+#include "device/csdeviceconfigwrite.h"
 #include "platform/files.h"
 
 ConfigDocumentResult ParseConfigDocument(const std::string& text, Json::Value& root)
@@ -94,20 +96,20 @@ ConfigDocumentResult ReadDeviceConfigFile(const CString& path, std::vector<std::
 
 std::string WriteDeviceConfigDocument(const std::vector<const CSDevice*>& devices, bool avoip)
 {
-    Json::Value list(Json::arrayValue);
+    // Built in the document tree and written in jsoncpp's styled form: the
+    // same text as a Json::Value of the same members, at a fraction of the
+    // cost for a plan of a thousand units.
+    JsonDoc list(JsonDoc::Kind::Array);
     int index = 0;
     for (const CSDevice* device : devices) {
         if (!device)
             continue;
-        if (avoip)
-            device->WriteConfigJsonAvoip(list, index);
-        else
-            device->WriteConfigJson(list, index);
+        WriteDeviceConfigDoc(*device, list, index, avoip);
         ++index;
     }
-    Json::Value root(Json::objectValue);
+    JsonDoc root(JsonDoc::Kind::Object);
     root["Devices"] = std::move(list);
-    return root.toStyledString();
+    return root.StyledText();
 }
 
 bool WriteDeviceConfigFile(const CString& path, const std::vector<const CSDevice*>& devices, bool avoip)

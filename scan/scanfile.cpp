@@ -11,6 +11,7 @@
 #include <sstream>
 #include <vector>
 
+#include "common/jsonstyled.h"
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
 #include "common/strutil.h"
@@ -292,7 +293,7 @@ std::string CScanFile::BuildScanDocument(bool withDate)
     if (withDate)
         root["ScanDate"] = FormatScanDate(std::time(nullptr));
     root["Devices"] = std::move(devices);
-    return root.toStyledString();
+    return StyledJsonText(root);
 }
 
 void CScanFile::SaveScanFile(const CString& name)

@@ -1097,6 +1097,35 @@ TEST(DeviceConfigDocument, AllTypeCodesRoundTripThroughOneDocument)
     EXPECT_EQ(WriteDeviceConfigDocument(again), first);
 }
 
+// The document's text is jsoncpp's styled text of the same objects, byte for
+// byte, for every family and both writers.
+TEST(DeviceConfigDocument, TextIsJsoncppsStyledText)
+{
+    std::vector<std::unique_ptr<CSDevice>> originals;
+    std::vector<const CSDevice*> list;
+    for (const RoundTripCase& c : AllTypeCodes()) {
+        originals.push_back(std::make_unique<CSDevice>());
+        FillDevice(*originals.back(), c.type, c.version);
+        list.push_back(originals.back().get());
+    }
+    originals.push_back(std::make_unique<CSDevice>());
+    FillDevice(*originals.back(), 38, u"3.10.5");
+    originals.back()->DeviceName = CString(u"Quote \" back\\slash tab\t \u00E9 ") + CString(std::u16string(1, u'\0'));
+    list.push_back(originals.back().get());
+    for (bool avoip : {false, true}) {
+        Json::Value devices(Json::arrayValue);
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (avoip)
+                list[i]->WriteConfigJsonAvoip(devices, static_cast<int>(i));
+            else
+                list[i]->WriteConfigJson(devices, static_cast<int>(i));
+        }
+        Json::Value root(Json::objectValue);
+        root["Devices"] = devices;
+        EXPECT_EQ(WriteDeviceConfigDocument(list, avoip), root.toStyledString()) << (avoip ? "avoip" : "full");
+    }
+}
+
 TEST(DeviceConfigDocument, DamagedDocumentsAddNoDevice)
 {
     CSDevice unit;
