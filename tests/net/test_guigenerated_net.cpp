@@ -420,7 +420,9 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
         // The owner's connection was closed and it connected again.
         ++ownerConnections;
         ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::RecordedConnections(ownerUnit).size() == ownerConnections; }, 5000));
-        EXPECT_TRUE(zvtest::RecordedConnectionClosed(ownerUnit, ownerConnections - 1));
+        // The unit may take the new connection before it sees the old one end.
+        EXPECT_TRUE(zvtest::PumpUntil(
+            [&] { return zvtest::RecordedConnectionClosed(ownerUnit, ownerConnections - 1); }, 5000));
         EXPECT_EQ(frame->GetTcpLinkDevice(), owner);
         EXPECT_TRUE(frame->IsTcpConnected());
     }
