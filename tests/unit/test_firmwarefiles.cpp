@@ -805,9 +805,10 @@ TEST_F(TftpFirmwareUpload, ImageGoesOnTheKeyFourTicksAndTheDialogFollows)
 
     timers.Advance(UPLOAD_START_DELAY_MS - UPLOAD_TICK_PERIOD_MS);
     EXPECT_EQ(steps, 0);  // the start delay
+    EXPECT_TRUE(script->Sent().empty());
+    // The step starts the worker, which sends at once.
     timers.Advance(UPLOAD_TICK_PERIOD_MS);
     EXPECT_EQ(steps, 1) << "the upload starts 0.5 s after the call";
-    EXPECT_TRUE(script->Sent().empty());
     RunUpload();
 
     EXPECT_EQ(received, expected);
