@@ -29,6 +29,7 @@
 #include "tests/support/peerready.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/simprocess.h"
 
 namespace {
@@ -37,11 +38,6 @@ using zvtest::ConsoleLogLines;
 using Lines = std::vector<std::string>;
 
 // The pauses of the bulk keys pass twenty times faster.
-class FastClock : public platform::Clock {
-public:
-    int64_t NowMs() const override { return platform::SystemClock().NowMs() * 20; }
-};
-
 class GuiSwitchAreaNet : public testing::Test {
 protected:
     void SetUp() override
@@ -81,7 +77,7 @@ protected:
     std::vector<zvtest::NetnsHost> hosts;
     std::optional<zvtest::ScopedProgramFolders> folders;
     std::vector<std::unique_ptr<zvtest::SimProcess>> consoles;
-    FastClock clock;
+    zvtest::ScaledClock clock{20};
     platform::qt::QtUiWaiter waiter{clock};
     platform::UiWaiter* previousWaiter = nullptr;
     std::unique_ptr<CMainFrame> frame;

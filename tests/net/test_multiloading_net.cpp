@@ -35,15 +35,6 @@
 
 namespace {
 
-// The program's pauses (a second before the bootloader's session, six before
-// a page download, the link's own) pass twenty times faster; the waits that
-// are counted in timer ticks (the restart into the bootloader, the loader's
-// and the link's time-outs) five times faster, on the canvas's timers.
-class FastClock : public platform::Clock {
-public:
-    int64_t NowMs() const override { return platform::SystemClock().NowMs() * 20; }
-};
-
 std::string ReadAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -150,7 +141,11 @@ protected:
     std::string base;
     std::vector<zvtest::NetnsHost> hosts;
     std::optional<zvtest::ScopedProgramFolders> folders;
-    FastClock clock;
+    // The program's pauses (a second before the bootloader's session, six before
+    // a page download, the link's own) pass twenty times faster; the waits that
+    // are counted in timer ticks (the restart into the bootloader, the loader's
+    // and the link's time-outs) five times faster, on the canvas's timers.
+    zvtest::ScaledClock clock{20};
     platform::qt::QtUiWaiter waiter{clock};
     zvtest::ScaledTimerHost ticks{5};
     std::unique_ptr<CMainFrame> frame;

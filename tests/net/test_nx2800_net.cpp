@@ -65,11 +65,6 @@ std::vector<std::string> Applied(const std::string& path)
 // The program's pauses and countdowns (before a reboot, the reboot's own)
 // pass twenty times faster, and the waits counted in ticks of the canvas's
 // timers five times faster.
-class FastClock : public platform::Clock {
-public:
-    int64_t NowMs() const override { return platform::SystemClock().NowMs() * 20; }
-};
-
 class Nx2800Net : public testing::Test {
 protected:
     void SetUp() override
@@ -243,7 +238,7 @@ protected:
     QTemporaryDir dir;
     std::vector<zvtest::NetnsHost> hosts;
     std::optional<zvtest::ScopedProgramFolders> folders;
-    FastClock clock;
+    zvtest::ScaledClock clock{20};
     platform::qt::QtUiWaiter waiter{clock};
     zvtest::ScaledTimerHost ticks{5};
     std::unique_ptr<CMainFrame> frame;

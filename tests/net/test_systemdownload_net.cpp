@@ -25,17 +25,11 @@
 #include "tests/support/peerready.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/simprocess.h"
 
 namespace {
-
-// The link's own pauses (before and after a disconnect) pass twenty times
-// faster; the download's steps are timer ticks and keep their pace.
-class FastClock : public platform::Clock {
-public:
-    int64_t NowMs() const override { return platform::SystemClock().NowMs() * 20; }
-};
 
 std::string ReadAll(const std::string& path)
 {
@@ -150,7 +144,9 @@ protected:
     std::string base;
     std::vector<zvtest::NetnsHost> hosts;
     std::optional<zvtest::ScopedProgramFolders> folders;
-    FastClock clock;
+    // The link's own pauses (before and after a disconnect) pass twenty times
+    // faster; the download's steps are timer ticks and keep their pace.
+    zvtest::ScaledClock clock{20};
     platform::qt::QtUiWaiter waiter{clock};
     platform::ScopedUiWaiter waiterScope{waiter};
     std::unique_ptr<CMainFrame> frame;

@@ -1,4 +1,9 @@
-// Window timers that run `scale` times faster than asked, on the real event
+// A clock and window timers that run `scale` times faster than real time.
+//
+// ScaledClock: the system's monotonic clock times `scale`, for the waits the
+// program measures in time (the UI waiter's clock).
+//
+// ScaledTimerHost: window timers that run `scale` times faster than asked, on the real event
 // loop, for end-to-end tests whose program waits are counted in timer ticks
 // (the link's and the firmware loader's 10 ms ticks): installed as the
 // canvas's timer host, every tick-counted wait passes `scale` times faster,
@@ -16,6 +21,15 @@
 #include "platform/timers.h"
 
 namespace zvtest {
+
+class ScaledClock : public platform::Clock {
+public:
+    explicit ScaledClock(int scale) : m_scale(std::max(scale, 1)) {}
+    int64_t NowMs() const override { return platform::SystemClock().NowMs() * m_scale; }
+
+private:
+    int m_scale;
+};
 
 class ScaledTimerHost : public platform::TimerHost {
 public:

@@ -1075,15 +1075,26 @@ TEST(DeviceConfigRead, WronglyShapedObjectsNeverThrow)
 
 // ---- documents --------------------------------------------------------------
 
-TEST(DeviceConfigDocument, AllTypeCodesRoundTripThroughOneDocument)
+namespace {
+
+// One filled device of every type code, in `originals`; their list.
+std::vector<const CSDevice*> OneOfEveryTypeCode(std::vector<std::unique_ptr<CSDevice>>& originals)
 {
-    std::vector<std::unique_ptr<CSDevice>> originals;
     std::vector<const CSDevice*> list;
     for (const RoundTripCase& c : AllTypeCodes()) {
         originals.push_back(std::make_unique<CSDevice>());
         FillDevice(*originals.back(), c.type, c.version);
         list.push_back(originals.back().get());
     }
+    return list;
+}
+
+}  // namespace
+
+TEST(DeviceConfigDocument, AllTypeCodesRoundTripThroughOneDocument)
+{
+    std::vector<std::unique_ptr<CSDevice>> originals;
+    std::vector<const CSDevice*> list = OneOfEveryTypeCode(originals);
     std::string first = WriteDeviceConfigDocument(list);
     RecordingFrame frame;
     std::vector<std::unique_ptr<CSDevice>> read;
@@ -1102,12 +1113,7 @@ TEST(DeviceConfigDocument, AllTypeCodesRoundTripThroughOneDocument)
 TEST(DeviceConfigDocument, TextIsJsoncppsStyledText)
 {
     std::vector<std::unique_ptr<CSDevice>> originals;
-    std::vector<const CSDevice*> list;
-    for (const RoundTripCase& c : AllTypeCodes()) {
-        originals.push_back(std::make_unique<CSDevice>());
-        FillDevice(*originals.back(), c.type, c.version);
-        list.push_back(originals.back().get());
-    }
+    std::vector<const CSDevice*> list = OneOfEveryTypeCode(originals);
     originals.push_back(std::make_unique<CSDevice>());
     FillDevice(*originals.back(), 38, u"3.10.5");
     originals.back()->DeviceName = CString(u"Quote \" back\\slash tab\t \u00E9 ") + CString(std::u16string(1, u'\0'));
