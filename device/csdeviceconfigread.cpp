@@ -12,6 +12,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
+#include "common/strictjson.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceconfigkeys.h"
@@ -30,37 +31,8 @@ struct NumberedKey {
 
 constexpr int SW = DEVICE_SWITCH_PORTS;
 
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    if (!object.isObject())
-        return nullptr;
-    return object.find(key, key + std::strlen(key));
-}
-
-// A JSON integer that fits 32 bits; 4.0, "4", true and 2^31 do not count.
-bool GetInt(const Json::Value& object, const char* key, int& out)
-{
-    const Json::Value* v = Member(object, key);
-    if (!v)
-        return false;
-    if ((v->type() != Json::intValue && v->type() != Json::uintValue) || !v->isInt())
-        return false;
-    out = v->asInt();
-    return true;
-}
-
-bool GetRawText(const Json::Value& object, const char* key, CString& out)
-{
-    const Json::Value* v = Member(object, key);
-    if (!v || v->type() != Json::stringValue)
-        return false;
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    if (!v->getString(&begin, &end))
-        return false;
-    out = UnescapeUnicode(std::string(begin, end));
-    return true;
-}
+using strictjson::GetInt;
+using strictjson::Member;
 
 using configkeys::DeviceKey;
 using configkeys::RowKey;
@@ -69,7 +41,7 @@ using configkeys::TextKind;
 bool GetText(const Json::Value& object, const char* key, CString& out, TextKind kind = TextKind::Plain)
 {
     CString text;
-    if (!GetRawText(object, key, text))
+    if (!strictjson::GetText(object, key, text))
         return false;
     if (kind == TextKind::Ip)
         out = FormatIp3Digit(text);
@@ -237,7 +209,7 @@ private:
 void ConfigReader::Read()
 {
     CString type;
-    if (GetRawText(o, "DeviceType", type)) {
+    if (strictjson::GetText(o, "DeviceType", type)) {
         for (const DeviceModelRow& row : DeviceModelTable) {
             if (CompareExact(CString(row.modelName), type)) {
                 d.DeviceType = row.typeCode;

@@ -10,6 +10,7 @@
 
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
+#include "common/strictjson.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
@@ -26,33 +27,9 @@ bool Is4k(int typeCode)
 
 // ---- reading values of the expected JSON type only ----------------------------------------
 
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    if (!object.isObject())
-        return nullptr;
-    return object.find(key, key + std::strlen(key));
-}
-
-// A JSON integer that fits 32 bits; 4.0, "4", true and 2^31 do not count.
-bool GetInt(const Json::Value& object, const char* key, int& out)
-{
-    const Json::Value* v = Member(object, key);
-    if (!v || (v->type() != Json::intValue && v->type() != Json::uintValue) || !v->isInt())
-        return false;
-    out = v->asInt();
-    return true;
-}
-
-bool GetText(const Json::Value& object, const char* key, CString& out)
-{
-    const Json::Value* v = Member(object, key);
-    const char* begin = nullptr;
-    const char* end = nullptr;
-    if (!v || v->type() != Json::stringValue || !v->getString(&begin, &end))
-        return false;
-    out = UnescapeUnicode(std::string(begin, end));
-    return true;
-}
+using strictjson::GetInt;
+using strictjson::GetText;
+using strictjson::Member;
 
 // An array member: absent or null gives no table (true, *table null); an array
 // of at most `limit` elements is the table; anything else is a damaged file.

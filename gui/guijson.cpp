@@ -2,20 +2,17 @@
 
 #include <cstring>
 
+#include "common/strictjson.h"
 #include "common/strutil.h"
 
 bool IsGuiJsonInt(const Json::Value& value)
 {
-    return (value.type() == Json::intValue || value.type() == Json::uintValue) && value.isInt();
+    return strictjson::IsInt(value);
 }
 
 bool GuiJsonInt(const Json::Value& object, const char* key, int& out)
 {
-    const Json::Value* value = JsonMember(object, key);
-    if (!value || !IsGuiJsonInt(*value))
-        return false;
-    out = value->asInt();
-    return true;
+    return strictjson::GetInt(object, key, out);
 }
 
 bool GuiJsonFlag(const Json::Value& object, const char* key, int& out)
@@ -36,9 +33,7 @@ bool GuiJsonFlag(const Json::Value& object, const char* key, int& out)
 
 const Json::Value* JsonMember(const Json::Value& object, const char* key)
 {
-    if (!object.isObject())
-        return nullptr;
-    return object.find(key, key + std::strlen(key));
+    return strictjson::Member(object, key);
 }
 
 Json::Value GuiJsonText(const CString& text)

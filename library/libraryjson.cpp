@@ -2,15 +2,14 @@
 
 #include <climits>
 
+#include "common/strictjson.h"
 #include "common/strutil.h"
 
 namespace libjson {
 
 const Json::Value* Member(const Json::Value& v, const char* key)
 {
-    if (!v.isObject())
-        return nullptr;
-    return v.find(key, key + std::char_traits<char>::length(key));
+    return strictjson::Member(v, key);
 }
 
 bool IsInteger(const Json::Value& v) { return v.type() == Json::intValue || v.type() == Json::uintValue; }

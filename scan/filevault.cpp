@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "common/strictjson.h"
 #include "platform/files.h"
 #include "scan/firmwarefiles.h"
 
@@ -58,15 +59,6 @@ std::string CurlConfigQuoted(const std::string& value)
 }
 
 
-namespace {
-
-bool IsJsonInteger(const Json::Value& v)
-{
-    return (v.type() == Json::intValue || v.type() == Json::uintValue) && v.isInt();
-}
-
-}  // namespace
-
 bool ReadVaultBundlePages(const std::string& text, std::vector<VaultBundlePage>& pages)
 {
     pages.clear();
@@ -88,7 +80,7 @@ bool ReadVaultBundlePages(const std::string& text, std::vector<VaultBundlePage>&
             VaultBundlePage page;
             page.name = CString::FromUtf8(entry["name"].asString());
             page.id = CString::FromUtf8(entry["id"].asString());
-            page.removed = IsJsonInteger(entry["is_rem"]) ? entry["is_rem"].asInt() : 0;
+            page.removed = strictjson::IsInt(entry["is_rem"]) ? entry["is_rem"].asInt() : 0;
             pages.push_back(std::move(page));
         }
     } catch (const std::exception&) {

@@ -14,6 +14,7 @@
 #include "common/jsonstyled.h"
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
+#include "common/strictjson.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
@@ -27,31 +28,9 @@
 
 namespace {
 
-const Json::Value* Member(const Json::Value& object, const char* key)
-{
-    if (!object.isObject())
-        return nullptr;
-    return object.find(key, key + std::char_traits<char>::length(key));
-}
-
-// Integers only: 4.0 or "4" is not an integer here.
-bool GetInt(const Json::Value& object, const char* key, int& out)
-{
-    const Json::Value* v = Member(object, key);
-    if (!v || (v->type() != Json::intValue && v->type() != Json::uintValue) || !v->isInt())
-        return false;
-    out = v->asInt();
-    return true;
-}
-
-bool GetText(const Json::Value& object, const char* key, CString& out)
-{
-    const Json::Value* v = Member(object, key);
-    if (!v || !v->isString())
-        return false;
-    out = UnescapeUnicode(v->asString());
-    return true;
-}
+using strictjson::GetInt;
+using strictjson::GetText;
+using strictjson::Member;
 
 bool GetAddress(const Json::Value& object, const char* key, CString& out)
 {
