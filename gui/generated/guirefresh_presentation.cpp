@@ -67,6 +67,56 @@ void RefreshTabBar(Writer& w, GuiFields& f, int tabs, bool smallVex)
         w.Visible(SWITCHER, Named(u"TabButtons", g) + u"_Group", groups[g]);
 }
 
+// The tab list's value and the faces of the tab buttons for the selected tab.
+void RefreshSelectedTab(Writer& w, int tabs, int tab)
+{
+    w.Value(SWITCHER, u"PresentationTab_List", tab == 1 ? u"2" : tab == 2 ? u"3" : tabs != 0 ? u"1" : u"4");
+    if (tabs == 3) {
+        w.Button(SWITCHER, u"AudioTab_Button3", tab != 1 && tab != 2);
+        w.Button(SWITCHER, u"DisplaysTab_Button3", tab == 1);
+        w.Button(SWITCHER, u"CameraTab_Button3", tab == 2);
+    } else if (tabs == 1) {
+        w.Button(SWITCHER, u"CameraTab_Button2", tab == 2);
+        w.Button(SWITCHER, u"DisplaysTab_Button2", tab == 1);
+    } else if (tabs == 2) {
+        w.Button(SWITCHER, u"AudioTab_Button1", tab != 1 && tab != 2);
+        w.Button(SWITCHER, u"DisplaysTab_Button1", tab == 1);
+    }
+}
+
+// The camera's navigation keys and their popups (presets, camera selection,
+// default position): shown with the camera tab, each popup open by its flag.
+void RefreshCameraNavigation(Writer& w, const GuiFields& f, bool camera)
+{
+    w.Visible(MAIN, u"ipad_navbtn_presets", camera);
+    w.Visible(MAIN, u"ipad_navBtn_DefaultPosition", camera);
+    w.Visible(MAIN, u"ipad_navBtn_CamSelect", camera);
+    const struct {
+        int flag;
+        const char16_t* group;
+        const char16_t* button;
+    } popups[] = {{f.PresetsPopupOpen, u"Preset_Popup_Group", u"Presets_Button"},
+                  {f.CamSelectPopupOpen, u"CamSelect_Popup_Group", u"CamSelect_Button"},
+                  {f.CamDefaultPopupOpen, u"CamDefault_Popup_Group", u"Default_Button"}};
+    for (const auto& p : popups) {
+        if (camera)
+            w.Visible(SWITCHER, p.group, p.flag == 1);
+        w.Button(MAIN, p.button, camera && p.flag == 1);
+    }
+}
+
+// Power, volume mute and AV mute of displays 1 and 2.
+void RefreshDisplayButtons(Writer& w, const GuiFields& f)
+{
+    for (int n = 1; n <= 2; ++n) {
+        const bool on = f.DisplayPower.Get(n) == 1;
+        w.Button(SWITCHER, NamedIn(u"Display%d_PowerOn", n), on);
+        w.Button(SWITCHER, NamedIn(u"Display%d_PowerOff", n), !on);
+        w.Button(SWITCHER, NamedIn(u"Display%d_VolumeMute", n), f.DisplayVolumeMute.Get(n) == 1);
+        w.Button(SWITCHER, NamedIn(u"Display%d_AVMute", n), f.DisplayAvMute.Get(n) == 1);
+    }
+}
+
 bool InMap(const ModelInputs& m, const char16_t* connector)
 {
     for (const char16_t* c : m.inputs)
@@ -103,45 +153,10 @@ void RefreshPresentationSwitcher(CSDevice& d, Writer& w)
     RefreshTabBar(w, f, tabs, smallVex);
 
     // 5. Selected tab.
-    const int tab = f.SelectedTab;
-    const CString list = tab == 1 ? u"2" : tab == 2 ? u"3" : tabs != 0 ? u"1" : u"4";
-    w.Value(SWITCHER, u"PresentationTab_List", list);
-    if (tabs == 3) {
-        w.Button(SWITCHER, u"AudioTab_Button3", tab != 1 && tab != 2);
-        w.Button(SWITCHER, u"DisplaysTab_Button3", tab == 1);
-        w.Button(SWITCHER, u"CameraTab_Button3", tab == 2);
-    } else if (tabs == 1) {
-        w.Button(SWITCHER, u"CameraTab_Button2", tab == 2);
-        w.Button(SWITCHER, u"DisplaysTab_Button2", tab == 1);
-    } else if (tabs == 2) {
-        w.Button(SWITCHER, u"AudioTab_Button1", tab != 1 && tab != 2);
-        w.Button(SWITCHER, u"DisplaysTab_Button1", tab == 1);
-    }
+    RefreshSelectedTab(w, tabs, f.SelectedTab);
 
     // 6. Camera navigation.
-    if (tabs & 1) {
-        w.Visible(MAIN, u"ipad_navbtn_presets", true);
-        w.Visible(MAIN, u"ipad_navBtn_DefaultPosition", true);
-        w.Visible(MAIN, u"ipad_navBtn_CamSelect", true);
-        const struct {
-            int flag;
-            const char16_t* group;
-            const char16_t* button;
-        } popups[] = {{f.PresetsPopupOpen, u"Preset_Popup_Group", u"Presets_Button"},
-                      {f.CamSelectPopupOpen, u"CamSelect_Popup_Group", u"CamSelect_Button"},
-                      {f.CamDefaultPopupOpen, u"CamDefault_Popup_Group", u"Default_Button"}};
-        for (const auto& p : popups) {
-            w.Visible(SWITCHER, p.group, p.flag == 1);
-            w.Button(MAIN, p.button, p.flag == 1);
-        }
-    } else {
-        w.Visible(MAIN, u"ipad_navbtn_presets", false);
-        w.Visible(MAIN, u"ipad_navBtn_DefaultPosition", false);
-        w.Visible(MAIN, u"ipad_navBtn_CamSelect", false);
-        w.Button(MAIN, u"Presets_Button", false);
-        w.Button(MAIN, u"CamSelect_Button", false);
-        w.Button(MAIN, u"Default_Button", false);
-    }
+    RefreshCameraNavigation(w, f, tabs & 1);
 
     // 7, 8. Microphone and auto sense.
     w.Visible(SWITCHER, u"MicVolume_Group", f.MicControl != 0);
@@ -193,13 +208,7 @@ void RefreshPresentationSwitcher(CSDevice& d, Writer& w)
             w.Value(SWITCHER, u"Display2_Text", row->Name);
 
     // 14. Display buttons of displays 1 and 2.
-    for (int n = 1; n <= 2; ++n) {
-        const bool on = f.DisplayPower.Get(n) == 1;
-        w.Button(SWITCHER, NamedIn(u"Display%d_PowerOn", n), on);
-        w.Button(SWITCHER, NamedIn(u"Display%d_PowerOff", n), !on);
-        w.Button(SWITCHER, NamedIn(u"Display%d_VolumeMute", n), f.DisplayVolumeMute.Get(n) == 1);
-        w.Button(SWITCHER, NamedIn(u"Display%d_AVMute", n), f.DisplayAvMute.Get(n) == 1);
-    }
+    RefreshDisplayButtons(w, f);
 }
 
 }  // namespace guirefresh
@@ -266,41 +275,8 @@ void RefreshPresentationBox(CSDevice& d, Writer& w)
     const int tabs = f.CamAmpControl;
     const bool smallVex = model == 22 || model == 23;
     RefreshTabBar(w, f, tabs, smallVex);
-    const int tab = f.SelectedTab;
-    w.Value(SWITCHER, u"PresentationTab_List", tab == 1 ? u"2" : tab == 2 ? u"3" : tabs != 0 ? u"1" : u"4");
-    if (tabs == 3) {
-        w.Button(SWITCHER, u"AudioTab_Button3", tab != 1 && tab != 2);
-        w.Button(SWITCHER, u"DisplaysTab_Button3", tab == 1);
-        w.Button(SWITCHER, u"CameraTab_Button3", tab == 2);
-    } else if (tabs == 1) {
-        w.Button(SWITCHER, u"CameraTab_Button2", tab == 2);
-        w.Button(SWITCHER, u"DisplaysTab_Button2", tab == 1);
-    } else if (tabs == 2) {
-        w.Button(SWITCHER, u"AudioTab_Button1", tab != 1 && tab != 2);
-        w.Button(SWITCHER, u"DisplaysTab_Button1", tab == 1);
-    }
-
-    const bool camera = tabs & 1;
-    w.Visible(MAIN, u"ipad_navbtn_presets", camera);
-    w.Visible(MAIN, u"ipad_navBtn_DefaultPosition", camera);
-    w.Visible(MAIN, u"ipad_navBtn_CamSelect", camera);
-    if (camera) {
-        const struct {
-            int flag;
-            const char16_t* group;
-            const char16_t* button;
-        } popups[] = {{f.PresetsPopupOpen, u"Preset_Popup_Group", u"Presets_Button"},
-                      {f.CamSelectPopupOpen, u"CamSelect_Popup_Group", u"CamSelect_Button"},
-                      {f.CamDefaultPopupOpen, u"CamDefault_Popup_Group", u"Default_Button"}};
-        for (const auto& p : popups) {
-            w.Visible(SWITCHER, p.group, p.flag == 1);
-            w.Button(MAIN, p.button, p.flag == 1);
-        }
-    } else {
-        w.Button(MAIN, u"Presets_Button", false);
-        w.Button(MAIN, u"CamSelect_Button", false);
-        w.Button(MAIN, u"Default_Button", false);
-    }
+    RefreshSelectedTab(w, tabs, f.SelectedTab);
+    RefreshCameraNavigation(w, f, tabs & 1);
     w.Visible(SWITCHER, u"MicVolume_Group", f.MicControl != 0);
     w.Visible(SWITCHER, u"Input_Auto_Sense", f.AutoSense == 2);
 
@@ -344,13 +320,7 @@ void RefreshPresentationBox(CSDevice& d, Writer& w)
         w.Value(SWITCHER, u"DisplayEmpty_Text", u"Display 1");
     if (d.NumOutputs >= 2 && d.Outputs.size() >= 2)
         w.Value(SWITCHER, u"Display2_Text", u"Display 2");
-    for (int n = 1; n <= 2; ++n) {
-        const bool on = f.DisplayPower.Get(n) == 1;
-        w.Button(SWITCHER, NamedIn(u"Display%d_PowerOn", n), on);
-        w.Button(SWITCHER, NamedIn(u"Display%d_PowerOff", n), !on);
-        w.Button(SWITCHER, NamedIn(u"Display%d_VolumeMute", n), f.DisplayVolumeMute.Get(n) == 1);
-        w.Button(SWITCHER, NamedIn(u"Display%d_AVMute", n), f.DisplayAvMute.Get(n) == 1);
-    }
+    RefreshDisplayButtons(w, f);
 }
 
 }  // namespace guirefresh
