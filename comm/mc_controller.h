@@ -183,6 +183,7 @@ private:
     bool Append(int parameter, int operation) { return Append(parameter * 256 + operation); }
     bool IsFull() const { return (QueueHead + 1) % MC_QUEUE_SIZE == QueueTail; }
     void LogQueueFull();
+    bool CanQueue();
     void LogError(const CString& text);
     // Queues the device's name with operation 33 or 136, or refuses it with a
     // log line when it may not go into a command. False only on a full queue.

@@ -55,6 +55,19 @@ const char16_t* const NeverReadText = u"Error: The unit's settings were never re
 
 // ---- opening ------------------------------------------------------------------
 
+// The preamble of a queued operation: a device is bound and the queue has
+// room (a full queue is logged).
+bool DeviceController::CanQueue()
+{
+    if (!Device)
+        return false;
+    if (IsFull()) {
+        LogQueueFull();
+        return false;
+    }
+    return true;
+}
+
 void DeviceController::OpenSession(int action)
 {
     if (!Device)
@@ -287,12 +300,8 @@ void DeviceController::QueueReadStatusAll()
 
 void DeviceController::QueueJumpToBootloader()
 {
-    if (!Device)
+    if (!CanQueue())
         return;
-    if (IsFull()) {
-        LogQueueFull();
-        return;
-    }
     if (!(IsOneOf(TypeCode, {34, 32, 11, 28, 31, 10}) || IsAvoipUnit(TypeCode)))
         return;
     if (Device->GetLinkState() == 1) {
@@ -306,12 +315,8 @@ void DeviceController::QueueJumpToBootloader()
 
 void DeviceController::QueueFirmwareDownload()
 {
-    if (!Device)
+    if (!CanQueue())
         return;
-    if (IsFull()) {
-        LogQueueFull();
-        return;
-    }
     if (!(IsOneOf(TypeCode, {34, 32, 11, 28, 31, 10}) || IsAvoipUnit(TypeCode)))
         return;
     Append(MC_OP_DOWN_FW);
@@ -321,24 +326,16 @@ void DeviceController::QueueFirmwareDownload()
 
 void DeviceController::QueueJumpToApplication()
 {
-    if (!Device)
+    if (!CanQueue())
         return;
-    if (IsFull()) {
-        LogQueueFull();
-        return;
-    }
     if (IsOneOf(TypeCode, {10, 34, 32, 11, 28, 31}) || IsAvoipUnit(TypeCode))
         Append(MC_OP_JUMP_AP);
 }
 
 void DeviceController::QueueResetAll()
 {
-    if (!Device)
+    if (!CanQueue())
         return;
-    if (IsFull()) {
-        LogQueueFull();
-        return;
-    }
     if (IsAvoipUnit(TypeCode) && Device->GetLinkState() != 1)
         Append(MC_OP_SPARST);
 }
@@ -384,12 +381,8 @@ void DeviceController::QueuePreviewCommand(int kind, int unit)
 #define ZV_TYPED_OP(name, op, ...)                                   \
     void DeviceController::name(int parameter)                       \
     {                                                                \
-        if (!Device)                                                 \
+        if (!CanQueue())                                             \
             return;                                                  \
-        if (IsFull()) {                                              \
-            LogQueueFull();                                          \
-            return;                                                  \
-        }                                                            \
         const std::initializer_list<int> types = {__VA_ARGS__};      \
         if (types.size() == 0 || IsOneOf(TypeCode, types))           \
             Append(parameter, op);                                   \
@@ -732,12 +725,8 @@ void DeviceController::QueueSaveMac()
 
 void DeviceController::QueueSetClock()
 {
-    if (!Device)
+    if (!CanQueue())
         return;
-    if (IsFull()) {
-        LogQueueFull();
-        return;
-    }
     if (TypeCode == 34 && Append(MC_OP_SETDATE))
         Append(MC_OP_GETRTC);
 }
