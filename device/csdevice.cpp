@@ -39,6 +39,8 @@ CSDevice::CSDevice(CDeviceCreator* creator) : Creator(creator)
 
 CSDevice::~CSDevice()
 {
+    if (s_guiEventWatcher)
+        s_guiEventWatcher->OnDeviceGone(*this);
     // A poll timer must not fire for a device that is gone.
     if (PollTimerRunning)
         StopPollTimer();

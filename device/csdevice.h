@@ -64,6 +64,17 @@ struct CSDeviceGuiEvent {
     std::string Line() const;
 };
 
+// Watches the controller GUI events devices take. A seam for tests: the
+// program installs none, and a device keeps no record of its events.
+class CGuiEventWatcher {
+public:
+    virtual void OnGuiEvent(const CSDevice& device, const CSDeviceGuiEvent& event) = 0;
+    virtual void OnDeviceGone(const CSDevice& device) = 0;
+
+protected:
+    ~CGuiEventWatcher() = default;
+};
+
 constexpr int DEVICE_PORT_ROWS = 32;
 constexpr int DEVICE_SWITCH_PORTS = 8;
 constexpr int DEVICE_TREE_LINKED = 16;
@@ -1203,8 +1214,8 @@ public:
     virtual void OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project);
     virtual void OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project);
     virtual void OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project);
-    const std::vector<CSDeviceGuiEvent>& GuiEvents() const { return m_guiEvents; }
-    void ClearGuiEvents() { m_guiEvents.clear(); }
+    // The one watcher of every device's GUI events (null: none).
+    static void SetGuiEventWatcher(CGuiEventWatcher* watcher);
 
 private:
     // The controller link's action when it opens (Connect): reply-time rule
@@ -1234,5 +1245,6 @@ private:
     bool CheckNewAddresses();
     bool ControllerReadyOrTell();
     void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
-    std::vector<CSDeviceGuiEvent> m_guiEvents;
+    void NoteGuiEvent(const CSDeviceGuiEvent& event) const;
+    static CGuiEventWatcher* s_guiEventWatcher;
 };

@@ -20,3 +20,16 @@ std::string CSDeviceGuiEvent::Line() const
     }
     return line;
 }
+
+CGuiEventWatcher* CSDevice::s_guiEventWatcher = nullptr;
+
+void CSDevice::SetGuiEventWatcher(CGuiEventWatcher* watcher)
+{
+    s_guiEventWatcher = watcher;
+}
+
+void CSDevice::NoteGuiEvent(const CSDeviceGuiEvent& event) const
+{
+    if (s_guiEventWatcher)
+        s_guiEventWatcher->OnGuiEvent(*this, event);
+}

@@ -228,7 +228,7 @@ void Dispatch(GuiPress& press)
 
 void CSDevice::OnGuiPress(const CString& name, CDeviceProject* project)
 {
-    m_guiEvents.push_back({CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
+    NoteGuiEvent({CSDeviceGuiEvent::PRESS, name, {}, 0, 0, project});
     if (!project)
         return;
     GuiPress press(*this, name, project);

@@ -70,7 +70,7 @@ constexpr int KEY_RELEASE_PAUSE_MS = 10;
 
 void CSDevice::OnGuiRelease(const CString& name, CDeviceProject* project)
 {
-    m_guiEvents.push_back({CSDeviceGuiEvent::RELEASE, name, {}, 0, 0, project});
+    NoteGuiEvent({CSDeviceGuiEvent::RELEASE, name, {}, 0, 0, project});
     GuiFields f(*this);
     const int camera = f.CamSelected;
     const CameraStop stop = CameraStopOf(name);

@@ -67,7 +67,7 @@ const AudioSlider* FindAudioSlider(const CString& name)
 
 void CSDevice::OnGuiSliderChanged(const CString& name, const CString& value, CDeviceProject* project)
 {
-    m_guiEvents.push_back({CSDeviceGuiEvent::SLIDER, name, value, 0, 0, project});
+    NoteGuiEvent({CSDeviceGuiEvent::SLIDER, name, value, 0, 0, project});
     if (!project)
         return;
     GuiFields f(*this);

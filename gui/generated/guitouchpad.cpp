@@ -57,7 +57,7 @@ void TakeUnitValues(IODeviceInfo& row, const CSDevice& unit)
 
 void CSDevice::OnGuiImagePress(const CString& name, int x, int y, CDeviceProject* project)
 {
-    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_PRESS, name, {}, x, y, project});
+    NoteGuiEvent({CSDeviceGuiEvent::IMAGE_PRESS, name, {}, x, y, project});
     GuiFields f(*this);
     int c = 0, r = 0;
     if (!IsTouchPad(*this, name, project) || !HitCell(f, x, y, c, r))
@@ -69,7 +69,7 @@ void CSDevice::OnGuiImagePress(const CString& name, int x, int y, CDeviceProject
 
 void CSDevice::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject* project)
 {
-    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_DRAG, name, {}, x, y, project});
+    NoteGuiEvent({CSDeviceGuiEvent::IMAGE_DRAG, name, {}, x, y, project});
     GuiFields f(*this);
     int c = 0, r = 0;
     if (!Dragging(f) || !IsTouchPad(*this, name, project) || !HitCell(f, x, y, c, r))
@@ -81,7 +81,7 @@ void CSDevice::OnGuiImageDrag(const CString& name, int x, int y, CDeviceProject*
 
 void CSDevice::OnGuiImageDragEnd(const CString& name, int x, int y, CDeviceProject* project)
 {
-    m_guiEvents.push_back({CSDeviceGuiEvent::IMAGE_POINTER, name, {}, x, y, project});
+    NoteGuiEvent({CSDeviceGuiEvent::IMAGE_POINTER, name, {}, x, y, project});
     GuiFields f(*this);
     if (!project || !Dragging(f) || (DeviceType != 43 && DeviceType != 44))
         return;

@@ -155,7 +155,7 @@ TEST_F(CanvasPointer, GesturesThatEndWithoutARelease)
          {"press Vol", "release Vol"}},
     };
     for (const Row& r : rows) {
-        device.ClearGuiEvents();
+        ClearGuiEvents(device);
         view.OnLButtonDown(MK_LBUTTON, At(20, 20));
         Tick();
         r.end(*this);
@@ -186,7 +186,7 @@ TEST_F(CanvasPointer, PressesWhileAnElementTimerRunsAreRefused)
     EXPECT_EQ(Log(), (Events{"press Vol", "release Vol"}));
 
     // Once the timer is over Mute takes presses again.
-    device.ClearGuiEvents();
+    ClearGuiEvents(device);
     view.OnLButtonDown(MK_LBUTTON, At(110, 20));
     Tick();
     view.OnLButtonUp(0, At(110, 20));
@@ -213,7 +213,7 @@ TEST_F(CanvasPointer, ClicksThatPressNothing)
     EXPECT_EQ(Log(), (Events{"press Vol", "release Vol"}));
 
     // No project: nothing is passed on, and nothing breaks.
-    device.ClearGuiEvents();
+    ClearGuiEvents(device);
     view.m_pProject = nullptr;
     view.OnLButtonDown(MK_LBUTTON, At(20, 20));
     EXPECT_EQ(view.m_bPressed, 0);
@@ -273,7 +273,7 @@ TEST_F(CanvasPointer, AHeldButtonDraggedOutOfTheWindowCancelsThroughQtEvents)
     EXPECT_EQ(Log(), Events{"press Vol"});
 
     // A plain click through the window's events presses and releases.
-    device.ClearGuiEvents();
+    ClearGuiEvents(device);
     send(QEvent::MouseButtonPress, vol, Qt::LeftButton, Qt::LeftButton);
     Tick();
     send(QEvent::MouseButtonRelease, vol, Qt::LeftButton, Qt::NoButton);

@@ -231,13 +231,42 @@ inline std::string WriteGuiJsonText(const Json::Value& value)
     return Json::writeString(builder, value);
 }
 
-// The GUI events a device recorded, one line each: "press NAME",
+// The GUI events of every device of a test program, kept per device from
+// its first event until it is destroyed.
+class GuiEventRecorder final : public CGuiEventWatcher {
+public:
+    GuiEventRecorder() { CSDevice::SetGuiEventWatcher(this); }
+    ~GuiEventRecorder() { CSDevice::SetGuiEventWatcher(nullptr); }
+    void OnGuiEvent(const CSDevice& device, const CSDeviceGuiEvent& event) override
+    {
+        m_events[&device].push_back(event);
+    }
+    void OnDeviceGone(const CSDevice& device) override { m_events.erase(&device); }
+    const std::vector<CSDeviceGuiEvent>& Of(const CSDevice& device) { return m_events[&device]; }
+    void Clear(const CSDevice& device) { m_events.erase(&device); }
+
+private:
+    std::map<const CSDevice*, std::vector<CSDeviceGuiEvent>> m_events;
+};
+inline GuiEventRecorder g_guiEvents;
+
+// The GUI events a device took, in order.
+inline const std::vector<CSDeviceGuiEvent>& GuiEvents(const CSDevice& device)
+{
+    return g_guiEvents.Of(device);
+}
+inline void ClearGuiEvents(const CSDevice& device)
+{
+    g_guiEvents.Clear(device);
+}
+
+// The GUI events a device took, one line each: "press NAME",
 // "release NAME", "slider NAME VALUE", "image-press NAME X Y",
 // "image-drag NAME X Y", "image-pointer NAME X Y".
 inline std::vector<std::string> GuiEventLines(const CSDevice& device)
 {
     std::vector<std::string> out;
-    for (const CSDeviceGuiEvent& e : device.GuiEvents())
+    for (const CSDeviceGuiEvent& e : GuiEvents(device))
         out.push_back(e.Line());
     return out;
 }

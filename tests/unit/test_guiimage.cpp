@@ -300,7 +300,7 @@ TEST(GuiImageElement, TouchReportsArePointsRelativeToTheOrigin)
                                                                "image-pointer VideoWall_TouchPad 20 30"}));
 
     // Without touch the image reports nothing.
-    device.ClearGuiEvents();
+    ClearGuiEvents(device);
     element.m_pImageBody->m_nTouch = 0;
     element.m_pImageBody->PreviewPress(1, 2);
     element.m_pImageBody->PreviewMove(1, 2);

@@ -95,7 +95,7 @@ TEST_F(Emulator, ButtonStateTable)
         {"pi", {}, u"down"},                           // release-pending: nothing before the tick
     };
     for (const Row& r : rows) {
-        device.ClearGuiEvents();
+        ClearGuiEvents(device);
         CElement* b = Add(GUI_KIND_BUTTON, u"B", {10, 10, 50, 30});
         for (const char* s = r.steps; *s; ++s) {
             switch (*s) {
@@ -145,7 +145,7 @@ TEST_F(Emulator, TheTwentyFourNamesReportTheirPressAtOnce)
     rows.push_back({u"XCam_ZoomIn", false});
     rows.push_back({u"", false});
     for (const Row& r : rows) {
-        device.ClearGuiEvents();
+        ClearGuiEvents(device);
         CElement* b = Add(GUI_KIND_BUTTON, r.name.GetString(), {0, 0, 40, 40});
         ASSERT_TRUE(b->PreviewHitTest(5, 5, 0));
         EXPECT_TRUE(b->PreviewPress(5, 5, &canvas, 0));
@@ -239,7 +239,7 @@ TEST_F(Emulator, TheSceneChoosesTheBackMostTouchImageAndSkipsHiddenElements)
     EXPECT_EQ(Log(), (Events{"image-press Back 10 20", "image-drag Back 30 40", "image-pointer Back 30 40"}));
     EXPECT_FALSE(button->m_bHeld);
     EXPECT_FALSE(front->m_bHeld);
-    device.ClearGuiEvents();
+    ClearGuiEvents(device);
 
     // A hidden button in front leaves the press to the button behind it.
     back->m_fRunVisible = front->m_fRunVisible = 0.0;

@@ -391,7 +391,7 @@ TEST(GuiProjectReports, HandTheNameToTheDeviceAndLogButtonsInServiceMode)
         project.ReportImageMoved(u"Pad", 5, 6);
         project.ReportImageReleased(u"Pad", 7, 8);
         EXPECT_EQ(GuiEventLines(owner.device), r.events);
-        for (const CSDeviceGuiEvent& e : owner.device.GuiEvents())
+        for (const CSDeviceGuiEvent& e : GuiEvents(owner.device))
             EXPECT_EQ(e.project, &project);
         std::vector<std::string> log;
         for (const CString& line : frame.logLines)

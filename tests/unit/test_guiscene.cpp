@@ -583,7 +583,7 @@ TEST_F(GuiSceneRouting, TheBackMostTouchImageTakesThePressOverTheFrontButton)
     EXPECT_TRUE(project->m_scene.PreviewPress(60, 60, &canvas, 0));  // the back pad alone
     EXPECT_TRUE(project->m_scene.PreviewRelease(60, 60, 0));
     EXPECT_EQ(GuiEventLines(device), (std::vector<std::string>{"image-press BackPad 60 60", "image-pointer BackPad 60 60"}));
-    device.ClearGuiEvents();
+    ClearGuiEvents(device);
 
     // Button, middle pad and back pad all take the point: the back pad is pressed.
     EXPECT_TRUE(project->m_scene.PreviewPress(15, 15, &canvas, 0));
