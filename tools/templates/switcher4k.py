@@ -337,8 +337,8 @@ def enterprise(file, title, tv, av=False):
         text("VWRotationNumber", 480, TOP + 498, 200, 44, "0 degree", 16, AMBER_T, "left", depth=8),
         *framed(button("VWRotate", 860, TOP + 498, 144, 44, "Rotate", 15, depth=9)),
     ])
-    desc = ("the switcher page with two inputs and two outputs to a line, the video-wall, settings and "
-            "presets pages"
+    desc = ("the switcher page with two inputs and two outputs to a line and the routing keys above the "
+            "outputs, the video-wall, settings and presets pages"
             + (" (television layout: six lower lines in view, the source and display controls below)" if tv else ""))
     # The tabs along the title bar; type 44 switches all signals, or video,
     # audio or USB alone.
@@ -538,7 +538,7 @@ def monitoring(file, title):
                        ("ipad_navbtn_livefeeds", "Live", 80), ("ipad_navbtn_detailed", "Detail", 80),
                        ("Alarm_Button", "Clear Alarm", 130)])
     return document(file, title, "the monitored rooms as tiles, two or four to a row, or the multiviewer's "
-                    "layouts, with their alarm marks and the selected room's controls", main, [switcher])
+                    "layouts, with their alarm marks, the selected room's controls and its camera's keys", main, [switcher])
 
 
 # ---- camera keys -------------------------------------------------------------------
@@ -681,8 +681,8 @@ def courthouse(file, title):
                        ("AudioSw_Button", "Audio", 110), ("Presets_Button", "Presets", 120),
                        ("Default_Button", "Default", 120), ("Settings_Button", "Settings", 120)])
     main += framed(button("LiveFeeds_Button", 880, 8, 136, 40, "Live Feeds", 15, depth=12))
-    return document(file, title, "the courtroom's cameras, screen routes, camera/laptop switches and alarms, "
-                    "and a settings page with the microphones and televisions", main, [switcher, settings_page])
+    return document(file, title, "the courtroom's cameras, screen routes, camera keys, camera/laptop switches "
+                    "and alarms, and a settings page with the microphones and televisions", main, [switcher, settings_page])
 
 
 FILES = {
