@@ -411,7 +411,7 @@ TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
     LinklessDevice* a = AddDevice(8, u"First");
     frame->OpenDeviceGui(a, 1);
     void* title = a->Project->FindElement(u"Title_Text", u"Main_Page", u"", u"");
-    void* template_ = a->Project->FindElement(u"Art_Footer", u"Main_Page", u"", u"");
+    void* template_ = a->Project->FindElement(u"Art_TitleBar", u"Main_Page", u"", u"");
     ASSERT_NE(title, nullptr);
     const int running = Canvas().TimerSlots().RunningCount();
     Canvas().StartElementTimer(title, 0.5, CGuiCanvas::ELEMENT_TIMER_KEY);

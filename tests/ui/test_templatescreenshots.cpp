@@ -133,11 +133,11 @@ TEST(TemplateScreenshots, The4kSwitcherVariantsAfterSetup)
     }
 }
 
-// The presets tab of the matrix and distribution templates: the page opens
-// over the routing, the stored preset fills the list's first row.
+// The presets tab of the matrix, distribution and presentation templates:
+// the page opens over the routing, the stored preset fills the list's first row.
 TEST(TemplateScreenshots, PresetsPageAfterThePresetsTab)
 {
-    for (int type : {7, 13, 10, 16}) {
+    for (int type : {7, 13, 10, 16, 17, 24}) {
         CSDevice device;
         device.DeviceType = type;
         device.ModelName = u"ZV-Model";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -589,12 +590,19 @@ std::vector<GuiContractRow> PresentationRows()
 }
 
 // Presses that write elements or refresh; the page changes are left to the
-// tests above.
+// tests above, but for the presets tab and back with one stored preset
+// picked, whose list rows the presets page grows.
 void PressPresentationKeys(CSDevice& d, CDeviceProject& project)
 {
     for (const char16_t* name : {u"CameraTab_Button3", u"DisplaysTab_Button2", u"AudioTab_Button1",
                                  u"Input_HDMI_1", u"Balanced", u"MasterVolumePlus_Button", u"Display1_PowerOn",
                                  u"CamSelect_Button", u"CamSelect_2", u"Cam_PowerOn"})
+        d.OnGuiPress(name, &project);
+    auto preset = std::make_unique<Switcher_Preset>();
+    preset->Name = u"Lecture";
+    preset->Number = d.NumOutputs;
+    d.Presets.push_back(std::move(preset));
+    for (const char16_t* name : {u"Presets_Button", u"Button_SelectPreset1", u"CancelPreset_Button"})
         d.OnGuiPress(name, &project);
 }
 

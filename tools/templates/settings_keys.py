@@ -12,13 +12,16 @@ stays as it is. switcher4k.py runs it on the files it writes.
   face, so that a press switches the status reading.
 - The panel gets its scan and close keys, and a key under the others that takes
   the presses on the panel's free area.
-- Families whose keys the press dispatcher handles get the ones they lacked.
+- Families whose keys the press dispatcher handles get the ones they lacked
+  (press_keys.py adds the routing, presets, tab and camera keys).
 """
 import copy
 import glob
 import json
 import os
 import sys
+
+import press_keys
 
 TILE = "2F4A66FF"
 TILE_DOWN = "3F7FBFFF"
@@ -161,6 +164,20 @@ def family_keys(file, doc):
             left = clone(right, "LShift_Button", right["x"] + right["width"] + 8, right["y"], right["width"],
                          right["height"], "Left Shift")
             insert_after(siblings, "RShift_Button", left)
+            # The four routing keys share the inputs' width, clear of the
+            # outputs' keys on the same line.
+            row = [("AllOutputs_Button", None), ("PassThru_Button", None), ("LShift_Button", None),
+                   ("RShift_Button", "Right Shift")]
+            first = next(e for e in siblings if e["name"] == "AllOutputs_Button")
+            x0, w = first["x"], (492 - first["x"] - 3 * 8) // 4
+            for i, (name, value) in enumerate(row):
+                key = next(e for e in siblings if e["name"] == name)
+                resized = clone(key, name, x0 + i * (w + 8), key["y"], w, key["height"], value)
+                if value is None:
+                    for state, face in key["body"].items():
+                        if isinstance(face, dict) and face.get("type") == "text":
+                            resized["body"][state]["body"]["value"] = face["body"]["value"]
+                siblings[siblings.index(key)] = resized
     if file == "4x4_VideoWall.zcp":
         for src, siblings in named(doc, "Muti_HDMI_Button"):
             insert_after(siblings, "FlipUpDownOn",
@@ -188,6 +205,7 @@ def update(path):
     doc = json.loads("\n".join(lines[head:]))
     settings_group(doc)
     family_keys(os.path.basename(path), doc)
+    press_keys.add_keys(os.path.basename(path), doc, os.path.dirname(path))
     text = "\n".join(lines[:head] + [json.dumps(doc, indent=1, ensure_ascii=False)]) + "\n"
     with open(path, "w", encoding="utf-8") as f:
         f.write(text)

@@ -273,6 +273,16 @@ def source_control(y, h):
         depth=7, visible=0)
 
 
+def routing_keys():
+    # The keys that pick all outputs or reroute every output at once, in the
+    # outputs' header line.
+    keys = []
+    for i, (name, caption) in enumerate((("AllOutputs_Button", "All Outputs"), ("PassThru_Button", "Pass Thru"),
+                                         ("LShift_Button", "Left Shift"), ("RShift_Button", "Right Shift"))):
+        keys += framed(button(name, 108 + i * 98, 0, 92, 32, caption, 13, depth=9))
+    return keys
+
+
 def enterprise(file, title, tv, av=False):
     # Input lines: two inputs to a line, six lines in view (lower lines in the
     # television layout, with the source and display controls below them).
@@ -295,9 +305,10 @@ def enterprise(file, title, tv, av=False):
             vlist("Inputs_List", 0, 30, in_w, rows_in * in_h, [in_line])]),
         slider("Inputs_Slider", 478, TOP + 34, 22, rows_in * in_h - 8),
         group("Outputs_Group", 514, TOP, 506, 700, [
-            text("Deco_OutputsHeader", 4, 0, 460, 26, "Outputs" + (" (TV)" if tv else ""), 16, GREY, "left"),
-            vlist("Outputs_List", 0, 30, out_w, rows_out * out_h, [out_line])]),
-        slider("Outputs_Slider", 998, TOP + 34, 22, rows_out * out_h - 8),
+            text("Deco_OutputsHeader", 4, 0, 100, 32, "Outputs" + (" (TV)" if tv else ""), 16, GREY, "left"),
+            *routing_keys(),
+            vlist("Outputs_List", 0, 36, out_w, rows_out * out_h, [out_line])]),
+        slider("Outputs_Slider", 998, TOP + 40, 22, rows_out * out_h - 8),
         source_control(500, 264),
         display_control(500, 198, tv),
         local_switch(),
@@ -326,8 +337,8 @@ def enterprise(file, title, tv, av=False):
         text("VWRotationNumber", 480, TOP + 498, 200, 44, "0 degree", 16, AMBER_T, "left", depth=8),
         *framed(button("VWRotate", 860, TOP + 498, 144, 44, "Rotate", 15, depth=9)),
     ])
-    desc = ("the switcher page with two inputs and two outputs to a line, the video-wall, settings and "
-            "presets pages"
+    desc = ("the switcher page with two inputs and two outputs to a line and the routing keys above the "
+            "outputs, the video-wall, settings and presets pages"
             + (" (television layout: six lower lines in view, the source and display controls below)" if tv else ""))
     # The tabs along the title bar; type 44 switches all signals, or video,
     # audio or USB alone.
@@ -447,7 +458,9 @@ def volume_slider(name, x, y, w, h):
 
 
 def monitoring(file, title):
-    vw, vh = 700, 560
+    # The view of the rooms above the selected room's camera keys; the room's
+    # own panel beside both.
+    vw, vh, rh = 700, 440, 640
     def view(name, content):
         return group(name, 0, 0, vw, vh, content)
 
@@ -474,17 +487,18 @@ def monitoring(file, title):
         view("Deco_View_TilesD", [vlist("Inputs_ListD", 0, 0, vw, vh, [tile_row("D", 2, vw, vh // 2, False)])]),
         view("Deco_View_TilesE", [vlist("Inputs_ListE", 0, 0, vw, vh, [tile_row("E", 4, vw, vh // 4, False)])]),
     ]
+    # Two lines of alarm marks under the view, one mark a room.
     alarms = []
-    step = (W - 16) // 64
+    step = (vw + 4) // 64
     for n in range(1, 65):
         x = 8 + (n - 1) * step
-        alarms.append(shape("Alarm_DisplayA%d" % n, x, TOP + vh + 10, step - 3, 12, AMBER, AMBER, 3, 3, 3, 0))
-        alarms.append(shape("Alarm_Display%d" % n, x, TOP + vh + 26, step - 3, 12, RED, RED, 3, 3, 3, 0))
+        alarms.append(shape("Alarm_DisplayA%d" % n, x, TOP + vh + 6, step - 3, 12, AMBER, AMBER, 3, 3, 3, 0))
+        alarms.append(shape("Alarm_Display%d" % n, x, TOP + vh + 20, step - 3, 12, RED, RED, 3, 3, 3, 0))
 
     # The selected room: location, volume and mute, alarm, speaker, microphone.
     rx, rw = 772, 244
     room = [
-        shape("Deco_RoomPanel", rx, TOP, rw, vh, PANEL, LINE, 3, 10, 2),
+        shape("Deco_RoomPanel", rx, TOP, rw, rh, PANEL, LINE, 3, 10, 2),
         text("Deco_RoomHeader", rx + 10, TOP + 6, rw - 20, 26, "Selected room", 16, GREY, "left"),
     ]
     for i, (name, label) in enumerate((("PatFloor", "Floor"), ("PatWing", "Wing"), ("PatRoom", "Room"),
@@ -493,7 +507,10 @@ def monitoring(file, title):
         room += [text("Deco_" + label + "Label", rx + 10, y, 70, 26, label, 14, GREY, "left"),
                  text(name, rx + 80, y, rw - 90, 26, "", 15, WHITE, "left")]
     room += [text("Deco_VolumeLabel", rx + 10, TOP + 166, 120, 24, "Volume", 14, GREY, "left")]
-    room += volume_slider("Volume_Slider", rx + 16, TOP + 194, 28, 272)
+    # The room's volume a step up above the slider, a step down below it.
+    room += framed(button("VolumePlus_Button", rx + 8, TOP + 194, 50, 44, "+", 20, depth=4))
+    room += volume_slider("Volume_Slider", rx + 19, TOP + 246, 28, 214)
+    room += framed(button("VolumeMinus_Button", rx + 8, TOP + 468, 50, 44, "-", 20, depth=4))
     bx, bw = rx + 64, rw - 76
     for i, (name, caption) in enumerate((("VolumeMute_Button", "Mute"), ("Speaker_Button", "Speaker"),
                                          ("Microphone_Button", "Microphone"), ("Alarm_Button", "Alarm"),
@@ -513,15 +530,76 @@ def monitoring(file, title):
         vlist("Muti_Display1_List", 8, TOP, vw, vh, views, layout="hfix", value=5),
         slider("Inputs_Slider", 712, TOP, 24, vh),
         slider("Inputs2_Slider", 742, TOP, 24, vh),
-        text("Deco_AlarmLegend", 8, TOP + vh + 40, 600, 20, "Alarm marks of inputs 1 to 64", 13, GREY, "left"),
-    ] + alarms + room + popups(300, 260) + [confirm])
+        text("Deco_AlarmLegend", 8, TOP + vh + 34, 600, 18, "Alarm marks of inputs 1 to 64", 12, GREY, "left"),
+    ] + alarms + camera_panel(8, TOP + vh + 56, 758, 146) + room + popups(300, 260) + [confirm])
     # The station's bar; its alarm key clears the selected room's alarm too.
     main = bottom_bar([("LiveFeeds_Button", "Live Feeds", 120), ("Detailed_Button", "Detailed", 120),
                        ("Presets_Button", "Presets", 120), ("Default_Button", "Default", 120),
                        ("ipad_navbtn_livefeeds", "Live", 80), ("ipad_navbtn_detailed", "Detail", 80),
                        ("Alarm_Button", "Clear Alarm", 130)])
     return document(file, title, "the monitored rooms as tiles, two or four to a row, or the multiviewer's "
-                    "layouts, with their alarm marks and the selected room's controls", main, [switcher])
+                    "layouts, with their alarm marks, the selected room's controls and its camera's keys", main, [switcher])
+
+
+# ---- camera keys -------------------------------------------------------------------
+
+# The selected camera's keys: pan and tilt round the home key (column, row of
+# a 3x3 cross), zoom and focus, power, picture flip and mirror.
+CAM_MOVE = (("Cam_Up_Arrow", 1, 0, "Up"), ("Cam_Left_Arrow", 0, 1, "Left"), ("Cam_Home", 1, 1, "Home"),
+            ("Cam_Right_Arrow", 2, 1, "Right"), ("Cam_Down_Arrow", 1, 2, "Down"))
+CAM_LENS = (("Cam_ZoomIn", "Zoom +"), ("Cam_ZoomOut", "Zoom -"), ("Cam_FocusNear", "Near"), ("Cam_FocusFar", "Far"))
+CAM_PICTURE = (("Cam_PowerOn", "Pwr On"), ("Cam_PowerOff", "Pwr Off"), ("Cam_PicFlipOn", "Flip"),
+               ("Cam_PicFlipOff", "Unflip"), ("Cam_LRReverseOn", "Mirror"), ("Cam_LRReverseOff", "Unmirror"))
+
+
+def cam_key(name, x, y, w, h, caption, size=13):
+    return framed(button(name, x, y, w, h, caption, size, depth=4))
+
+
+def camera_keys(x, y, w):
+    # A block w wide from (x, y), 212 high: a caption, the cross with zoom
+    # and focus beside it, a line of power, flip and mirror keys, and the
+    # nine stored positions.
+    keys = [text("Deco_CameraKeysHeader", x, y, w, 22, "Camera control", 15, GREY, "left")]
+    cy = y + 26
+    for name, col, row, caption in CAM_MOVE:
+        keys += cam_key(name, x + col * 48, cy + row * 38, 44, 34, caption)
+    zx, zw = x + 152, (w - 152 - 4) // 2
+    for i, (name, caption) in enumerate(CAM_LENS):
+        keys += cam_key(name, zx + i % 2 * (zw + 4), cy + i // 2 * 38, zw, 34, caption)
+    keys += cam_key("Cam_FocusAuto", zx, cy + 76, 2 * zw + 4, 34, "Auto Focus")
+    lw = (w - 5 * 4) // 6
+    for i, (name, caption) in enumerate(CAM_PICTURE):
+        keys += cam_key(name, x + i * (lw + 4), cy + 116, lw, 32, caption, 11)
+    pw = (w - 8 * 3) // 9
+    for n in range(1, 10):
+        keys += cam_key("Position_%d" % n, x + (n - 1) * (pw + 3), cy + 152, pw, 34, str(n), 14)
+    return keys
+
+
+def camera_panel(x, y, w, h):
+    # A panel of its own, the keys in four blocks side by side in three rows:
+    # the cross, zoom and focus, power, flip and mirror, the nine positions.
+    keys = [shape("Deco_CameraPanel", x, y, w, h, PANEL, LINE, 3, 10, 2),
+            text("Deco_CameraKeysHeader", x + 10, y + 4, w - 20, 22, "Camera of the selected room", 15, GREY,
+                 "left")]
+    cy, kh, step = y + 30, 34, 38
+    bx = x + 10
+    for name, col, row, caption in CAM_MOVE:
+        keys += cam_key(name, bx + col * 50, cy + row * step, 46, kh, caption)
+    bx += 158
+    for i, (name, caption) in enumerate(CAM_LENS):
+        keys += cam_key(name, bx + i % 2 * 80, cy + i // 2 * step, 76, kh, caption)
+    keys += cam_key("Cam_FocusAuto", bx, cy + 2 * step, 156, kh, "Auto Focus")
+    bx += 166
+    for i, (name, caption) in enumerate(CAM_PICTURE):
+        keys += cam_key(name, bx + i % 2 * 86, cy + i // 2 * step, 82, kh, caption)
+    bx += 178
+    pw = (x + w - 10 - bx - 8) // 3
+    for n in range(1, 10):
+        keys += cam_key("Position_%d" % n, bx + (n - 1) % 3 * (pw + 4), cy + (n - 1) // 3 * step, pw, kh,
+                        "Pos %d" % n, 14)
+    return keys
 
 
 # ---- courthouse ------------------------------------------------------------------
@@ -561,6 +639,7 @@ def courthouse(file, title):
         x, y = 362 + i % 2 * 152, TOP + 44 + i // 2 * 76
         routes += framed(button(name, x, y, 144, 68, caption, 14, depth=4))
     routes += framed(button("AllMute_Button", 362, TOP + 352, 300, 56, "Mute All", 16, depth=4))
+    routes += camera_keys(362, TOP + 414, 300)
 
     # Screens: camera or laptop per party, each party on its own screen, alarms.
     screens = [shape("Deco_ScreenPanel", 688, TOP, 320, 632, PANEL, LINE, 3, 10, 2),
@@ -588,7 +667,12 @@ def courthouse(file, title):
         for j, (part, caption) in enumerate(columns):
             cx = x + j * 120
             settings.append(text("Deco_%s%sLabel" % (party, part), cx, TOP + 76, 110, 24, caption, 13, GREY))
-            settings += volume_slider("%s_%s_Slider" % (party, part), cx + 40, TOP + 104, 30, 400)
+            # The level a step up above its slider, a step down below it.
+            settings += framed(button("%s_%sPlus_Button" % (party, part), cx, TOP + 104, 110, 40, "+", 20,
+                                      depth=4))
+            settings += volume_slider("%s_%s_Slider" % (party, part), cx + 40, TOP + 152, 30, 308)
+            settings += framed(button("%s_%sMinus_Button" % (party, part), cx, TOP + 468, 110, 40, "-", 20,
+                                      depth=4))
             settings += framed(button("%s_%sMute_Button" % (party, part), cx, TOP + 516, 110, 48, "Mute", 15,
                                       depth=4))
     settings_page = page("Settings_Page", settings)
@@ -597,8 +681,8 @@ def courthouse(file, title):
                        ("AudioSw_Button", "Audio", 110), ("Presets_Button", "Presets", 120),
                        ("Default_Button", "Default", 120), ("Settings_Button", "Settings", 120)])
     main += framed(button("LiveFeeds_Button", 880, 8, 136, 40, "Live Feeds", 15, depth=12))
-    return document(file, title, "the courtroom's cameras, screen routes, camera/laptop switches and alarms, "
-                    "and a settings page with the microphones and televisions", main, [switcher, settings_page])
+    return document(file, title, "the courtroom's cameras, screen routes, camera keys, camera/laptop switches "
+                    "and alarms, and a settings page with the microphones and televisions", main, [switcher, settings_page])
 
 
 FILES = {
