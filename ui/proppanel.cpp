@@ -1,6 +1,8 @@
 #include "ui/proppanel.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPalette>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -301,6 +303,27 @@ void CPropPanel::SetDevice(CSDevice* device)
     m_pDevice = device;
     if (device)
         BindDevice(*device);
+    ShowIdentityNotice(device);
+}
+
+void CPropPanel::ShowIdentityNotice(const CSDevice* device)
+{
+    const CString text = device ? device->IdentityNotice : CString();
+    if (!m_pIdentityNotice) {
+        if (text.IsEmpty())
+            return;
+        m_pIdentityNotice = new QLabel(this);
+        m_pIdentityNotice->setWordWrap(true);
+        m_pIdentityNotice->setMargin(6);
+        m_pIdentityNotice->setAutoFillBackground(true);
+        QPalette colours = m_pIdentityNotice->palette();
+        colours.setColor(QPalette::Window, QColor(255, 244, 206));
+        colours.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        m_pIdentityNotice->setPalette(colours);
+    }
+    m_pIdentityNotice->setText(ToQString(text));
+    m_pIdentityNotice->setVisible(!text.IsEmpty());
+    RecalcLayout();
 }
 
 void CPropPanel::ShowFieldValue(int id)
@@ -532,7 +555,15 @@ void CPropPanel::RecalcLayout()
     if (!host)
         return;
     const QPoint topLeft = mapFromGlobal(host->mapToGlobal(QPoint(0, 0)));
-    m_wndTaskPanel.setGeometry(QRect(topLeft, host->size()));
+    QRect area(topLeft, host->size());
+    // A notice about the unit stands above the groups, as wide as the pane.
+    if (m_pIdentityNotice && !m_pIdentityNotice->isHidden()) {
+        const int height = m_pIdentityNotice->heightForWidth(area.width());
+        m_pIdentityNotice->setGeometry(area.left(), area.top(), area.width(), height);
+        m_pIdentityNotice->raise();
+        area.setTop(area.top() + height);
+    }
+    m_wndTaskPanel.setGeometry(area);
     m_wndTaskPanel.update();
 }
 

@@ -84,6 +84,7 @@
 
 class CDeviceOwnerFrame;
 class CFileTaskPanelDlg;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -213,8 +214,12 @@ public:
     // Binds the panel to a device (null unbinds; the controls keep their last contents).
     virtual void SetDevice(CSDevice* device);
     CSDevice* GetDevice() const { return m_pDevice; }
-    // Sizes the task panel to the host's window.
+    // Sizes the task panel to the host's window (below the identity notice
+    // when one is shown).
     virtual void RecalcLayout();
+    // The line above the groups that says why the unit was not identified
+    // (CSDevice::IdentityNotice); null until a device first had one.
+    QLabel* GetIdentityNotice() const { return m_pIdentityNotice; }
     virtual void SetPanelTheme(int theme);
     // The pane's commands 371, 372, 374.
     virtual void OnReadSettings();
@@ -372,6 +377,8 @@ private:
         QLineEdit* edit;
         CString CSDevice::*value;
     };
+    void ShowIdentityNotice(const CSDevice* device);
+    QLabel* m_pIdentityNotice = nullptr;  // child of the panel
     BoundField* FindField(int id);
     const BoundField* FindField(int id) const;
     BoundField* HandledField(int id);
