@@ -232,6 +232,17 @@ CString ReportedText(const CSDevice& d, const PanelField& f)
 
 }  // namespace
 
+// A device's address is shown in the one form the panes use
+// ("010.079.000.011"), whichever form the scan, a read or a file left in the
+// device; the two forms compare equal, so showing it marks nothing changed.
+// Values of another source (a library entry) are shown as they are stored.
+CString CPropPanel::ShownText(const PanelField& f, const CString& value) const
+{
+    if (!m_pValueSource && ShowsAddressesPadded() && f.kind == PanelFieldKind::Address && IsIpAddressText(value))
+        return FormatIp3Digit(value);
+    return value;
+}
+
 CString CPropPanel::ReportedValue(const PanelField& f) const
 {
     return m_pValueSource ? m_pValueSource->Reported(f.id) : ReportedText(*m_pDevice, f);
@@ -283,7 +294,7 @@ void CPropPanel::Restore(BoundField& f)
 {
     const CString reported = ReportedValue(f.def);
     ++m_nRestoring;
-    SetEditText(f.edit, reported);
+    SetEditText(f.edit, ShownText(f.def, reported));
     --m_nRestoring;
     SetWorking(f, reported);
     ColorEdit(f.edit, true);
@@ -291,7 +302,7 @@ void CPropPanel::Restore(BoundField& f)
 
 void CPropPanel::ShowField(BoundField& f)
 {
-    SetEditText(f.edit, WorkingValue(f.def));
+    SetEditText(f.edit, ShownText(f.def, WorkingValue(f.def)));
     // The change handler may have reformatted the working value.
     ColorEdit(f.edit, IsSame(f, WorkingValue(f.def)));
 }
@@ -355,7 +366,7 @@ void CPropPanel::BindDevice(CSDevice& device)
                 SetEditText(f.edit, ReportedText(device, f.def) + BootloaderSuffix);
                 ColorEdit(f.edit, false);
             } else {
-                SetEditText(f.edit, ReportedText(device, f.def));
+                SetEditText(f.edit, ShownText(f.def, ReportedText(device, f.def)));
                 ColorEdit(f.edit, true);
             }
             SetWorking(f, ReportedText(device, f.def));

@@ -226,6 +226,10 @@ public:
     virtual void OnUpdateChanged();
     virtual void OnRewriteAll();
 
+    // Units' addresses are shown zero-padded, as the scan writes them; a panel
+    // whose addresses are typed targets that its files keep as typed says no.
+    virtual bool ShowsAddressesPadded() const { return true; }
+
     // ---- what sub-dialogs and the pane call ----------------------------------
     // Reads the unit's settings (its controller link opens a session).
     void ReadSettings(int mask) override;
@@ -378,6 +382,7 @@ private:
         CString CSDevice::*value;
     };
     void ShowIdentityNotice(const CSDevice* device);
+    CString ShownText(const PanelField& f, const CString& value) const;
     QLabel* m_pIdentityNotice = nullptr;  // child of the panel
     BoundField* FindField(int id);
     const BoundField* FindField(int id) const;

@@ -891,6 +891,9 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
 TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
 {
     const std::string log = Serve(0, 29, "ZV-QDR4x4Pro");
+    // Waits run the event loop, and so the device timer, as in the program.
+    platform::qt::QtUiWaiter waiter;
+    platform::ScopedUiWaiter useWaiter(waiter);
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     CSDevice mv;

@@ -1,10 +1,12 @@
-// A console-family unit that answers the session opening with a word that is
-// not a configured identity word: the real main frame's log names it once,
-// and its panel in the Properties pane shows the same above the groups until
-// the unit answers with a configured word.
+// What a console-family unit's panel in the real main frame's Properties pane
+// shows. A unit that answers the session opening with a word that is not a
+// configured identity word: the log names it once, and the panel shows the
+// same above the groups until the unit answers with a configured word. Its
+// addresses: one form, whichever form the scan or a read left.
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -13,6 +15,7 @@
 
 #include "app/mainfrm.h"
 #include "comm/mc_consolewords.h"
+#include "common/addresshelpers.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "device/csdevice.h"
@@ -135,6 +138,38 @@ TEST_F(IdentityNotice, AnUnknownWordIsLoggedOnceAndShownAboveThePanelsGroups)
         EXPECT_EQ(panel->GetTaskPanel().geometry().top(), shown.top());
 
         frame->m_session.m_scan.m_pSelectedDevice = nullptr;
+        frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
+    }
+}
+
+TEST_F(IdentityNotice, AddressesShowInTheScansFormWhicheverFormTheDeviceHolds)
+{
+    struct Row {
+        const char16_t* held;
+        const char* shown;
+    };
+    int updateState = -1;  // the Update button with the addresses in the scan's form
+    for (const Row& row : {Row{u"010.079.000.011", "010.079.000.011"}, Row{u"10.79.0.11", "010.079.000.011"},
+                           Row{u"10.79.0", "10.79.0"}}) {
+        SCOPED_TRACE(CString(row.held).ToUtf8());
+        auto d = MakeUnit(38, row.held);
+        d->MainIPMask = d->NewMainIPMask = u"255.255.0.0";
+        d->LinkState = 2;
+        frame->ShowObjectProperties(PANEL_DEVICE, d.get());
+        auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(Host::PANEL_NX470RX));
+        ASSERT_NE(panel, nullptr);
+        auto text = [&](int id) {
+            auto* edit = qobject_cast<QLineEdit*>(panel->GetTaskPanel().GetDlgItem(id));
+            return edit ? FromQString(edit->text()).ToUtf8() : std::string("<none>");
+        };
+        EXPECT_EQ(text(1522), row.shown);
+        EXPECT_EQ(text(1523), "255.255.000.000");
+        // Shown in the other form, the addresses do not count as changed.
+        const int state = frame->m_wndPropertiesView.GetPropertyButtonState(1);
+        if (updateState < 0)
+            updateState = state;
+        EXPECT_EQ(state, updateState);
+        EXPECT_TRUE(IsSameIp(d->NewMainIPAddress, row.held));
         frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
