@@ -240,6 +240,9 @@ private:
     // TypeCode is 0, which also marks the opens-with-handshake flag).
     bool EndsWithModelPrompt();
     void CheckIdentity();
+    // A word that is neither identity word: logged once per unit, kept in
+    // the device's IdentityNotice for its panel.
+    void ReportUnknownIdentity(const CString& word);
     // The handling of CurrentOp's completed reply.
     void HandleReply();
     bool HandleValueReply();
@@ -254,6 +257,10 @@ private:
     // ReplyBuffer's leading decimal number (sign and digits; 0 without).
     int ReplyNumber() const;
 };
+
+// What the log and the unit's panel say when the unit at `address` answers
+// the session opening with `word`, which is neither configured identity word.
+CString UnknownIdentityNotice(const CString& address, const CString& word);
 
 // ---- configuration check retry prompt (comm/mc_statemachine.cpp) ----
 class CConfigToolTarget;

@@ -14,6 +14,8 @@
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
+#include "common/addresshelpers.h"
+#include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 
@@ -414,6 +416,38 @@ void DeviceController::CollectParenChar(BYTE c)
     ReplyBuffer[ReplyLength++] = static_cast<char>(c);
 }
 
+// The identity words are settings the user must make: a unit that answers
+// with another word is named, with where the words are set, once in the log
+// (its session reopens every 40 s) and for as long as it lasts in its panel.
+void DeviceController::ReportUnknownIdentity(const CString& word)
+{
+    if (!Device) {
+        LogError(UnknownIdentityText);
+        return;
+    }
+    const CString text = UnknownIdentityNotice(FormatIp3Digit(Device->MainIPAddress), word);
+    const bool first = Device->IdentityNotice.IsEmpty();
+    if (CompareExact(Device->IdentityNotice, text))
+        return;
+    Device->IdentityNotice = text;
+    if (!Frame)
+        return;
+    if (first)
+        LogError(text + u"\r\n");
+    Frame->RefreshDevicePanelIfCurrent(Device);
+}
+
+CString UnknownIdentityNotice(const CString& address, const CString& word)
+{
+    // The unit's word goes into the log: control characters are shown as "?".
+    CString shown = word;
+    for (int i = 0; i < shown.GetLength(); ++i)
+        if (shown[i] < 0x20 || shown[i] == 0x7F)
+            shown.SetAt(i, u'?');
+    return u"unit " + address + u" answered '" + shown +
+           u"', which is not a configured identity word ([Console] identity_word_1/2 in ZVMS_Pro.ini)";
+}
+
 // The answer to the opening: one of the two identity words marks the session
 // (1 bootloader, 2 application) and runs the pending action. Any other word
 // leaves the session unidentified and the opening awaited; the pending action
@@ -429,7 +463,7 @@ void DeviceController::CheckIdentity()
         variant = 2;
     if (variant == 0) {
         if (OpDone == 0)
-            LogError(UnknownIdentityText);
+            ReportUnknownIdentity(word);
         else
             DebugTrace(u"Unknown answer to the session opening while none was awaited\n");
         return;
@@ -440,6 +474,11 @@ void DeviceController::CheckIdentity()
     OpDone = 1;
     if (!Device)
         return;
+    if (!Device->IdentityNotice.IsEmpty()) {
+        Device->IdentityNotice.Empty();
+        if (Frame)
+            Frame->RefreshDevicePanelIfCurrent(Device);
+    }
     Device->SetLinkState(variant);
     if (Device->BaudFallbackState == 0 && Device->DeviceType != 29 && Device->DeviceType != 30)
         OnSessionOpened();

@@ -202,6 +202,9 @@ public:
     int LinkWork2[4] = {0, 0, 0, 0};
     BYTE LinkWorkFlag = 0;
     int LinkState = 2;  // 1 bootloader, 2 application firmware
+    // Set while the unit answers the session opening with a word that is
+    // neither configured identity word: what its panel tells the user.
+    CString IdentityNotice;
     int WakeOpen = 0;
     int LinkWork3 = 0;
     int BaudRate = 115200;

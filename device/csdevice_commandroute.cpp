@@ -14,9 +14,6 @@ namespace {
 
 bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
 
-// A connect of the frame's link is given this long before the text goes out.
-constexpr int FRAME_CONNECT_PAUSE_MS = 20;
-
 // The narrow bytes of a command and the count that goes with them: one byte
 // per character (commands are ASCII), never more than the conversion gave.
 DWORD CommandByteCount(const CString& text, const std::string& bytes)
@@ -52,14 +49,13 @@ int CSDevice::SendCommand(CString text)
     if (!OwnerFrame)
         return 0;
     if (!TcpClient) {
-        // The frame's link may be open to another unit: the text goes out only
-        // once the link is on this device's address.
-        if (!IsFrameLinkOnThisUnit()) {
-            ConnectTcp();
-            DeviceUi().Wait(FRAME_CONNECT_PAUSE_MS);
-            if (OwnerFrame->IsTcpConnected() && !IsFrameLinkOnThisUnit())
-                return 0;
-        }
+        // The frame's link may be closed or open to another unit: it is
+        // connected to this device's address first. The connect returns once
+        // the link is up and the text goes out at once, with no wait in
+        // between: a wait runs the timers, and the session's idle rule closes
+        // an on-demand link (types 29 and 30) that it finds open and idle.
+        if (!IsFrameLinkOnThisUnit() && (!ConnectTcp() || !IsFrameLinkOnThisUnit()))
+            return 0;
         return OwnerFrame->SendToDevice(text);
     }
     if (!TcpClient->IsConnected())

@@ -1,6 +1,8 @@
 #include "ui/proppanel.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPalette>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -230,6 +232,17 @@ CString ReportedText(const CSDevice& d, const PanelField& f)
 
 }  // namespace
 
+// A device's address is shown in the one form the panes use
+// ("010.079.000.011"), whichever form the scan, a read or a file left in the
+// device; the two forms compare equal, so showing it marks nothing changed.
+// Values of another source (a library entry) are shown as they are stored.
+CString CPropPanel::ShownText(const PanelField& f, const CString& value) const
+{
+    if (!m_pValueSource && ShowsAddressesPadded() && f.kind == PanelFieldKind::Address && IsIpAddressText(value))
+        return FormatIp3Digit(value);
+    return value;
+}
+
 CString CPropPanel::ReportedValue(const PanelField& f) const
 {
     return m_pValueSource ? m_pValueSource->Reported(f.id) : ReportedText(*m_pDevice, f);
@@ -281,7 +294,7 @@ void CPropPanel::Restore(BoundField& f)
 {
     const CString reported = ReportedValue(f.def);
     ++m_nRestoring;
-    SetEditText(f.edit, reported);
+    SetEditText(f.edit, ShownText(f.def, reported));
     --m_nRestoring;
     SetWorking(f, reported);
     ColorEdit(f.edit, true);
@@ -289,7 +302,7 @@ void CPropPanel::Restore(BoundField& f)
 
 void CPropPanel::ShowField(BoundField& f)
 {
-    SetEditText(f.edit, WorkingValue(f.def));
+    SetEditText(f.edit, ShownText(f.def, WorkingValue(f.def)));
     // The change handler may have reformatted the working value.
     ColorEdit(f.edit, IsSame(f, WorkingValue(f.def)));
 }
@@ -301,6 +314,27 @@ void CPropPanel::SetDevice(CSDevice* device)
     m_pDevice = device;
     if (device)
         BindDevice(*device);
+    ShowIdentityNotice(device);
+}
+
+void CPropPanel::ShowIdentityNotice(const CSDevice* device)
+{
+    const CString text = device ? device->IdentityNotice : CString();
+    if (!m_pIdentityNotice) {
+        if (text.IsEmpty())
+            return;
+        m_pIdentityNotice = new QLabel(this);
+        m_pIdentityNotice->setWordWrap(true);
+        m_pIdentityNotice->setMargin(6);
+        m_pIdentityNotice->setAutoFillBackground(true);
+        QPalette colours = m_pIdentityNotice->palette();
+        colours.setColor(QPalette::Window, QColor(255, 244, 206));
+        colours.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        m_pIdentityNotice->setPalette(colours);
+    }
+    m_pIdentityNotice->setText(ToQString(text));
+    m_pIdentityNotice->setVisible(!text.IsEmpty());
+    RecalcLayout();
 }
 
 void CPropPanel::ShowFieldValue(int id)
@@ -332,7 +366,7 @@ void CPropPanel::BindDevice(CSDevice& device)
                 SetEditText(f.edit, ReportedText(device, f.def) + BootloaderSuffix);
                 ColorEdit(f.edit, false);
             } else {
-                SetEditText(f.edit, ReportedText(device, f.def));
+                SetEditText(f.edit, ShownText(f.def, ReportedText(device, f.def)));
                 ColorEdit(f.edit, true);
             }
             SetWorking(f, ReportedText(device, f.def));
@@ -532,7 +566,15 @@ void CPropPanel::RecalcLayout()
     if (!host)
         return;
     const QPoint topLeft = mapFromGlobal(host->mapToGlobal(QPoint(0, 0)));
-    m_wndTaskPanel.setGeometry(QRect(topLeft, host->size()));
+    QRect area(topLeft, host->size());
+    // A notice about the unit stands above the groups, as wide as the pane.
+    if (m_pIdentityNotice && !m_pIdentityNotice->isHidden()) {
+        const int height = m_pIdentityNotice->heightForWidth(area.width());
+        m_pIdentityNotice->setGeometry(area.left(), area.top(), area.width(), height);
+        m_pIdentityNotice->raise();
+        area.setTop(area.top() + height);
+    }
+    m_wndTaskPanel.setGeometry(area);
     m_wndTaskPanel.update();
 }
 

@@ -84,6 +84,7 @@
 
 class CDeviceOwnerFrame;
 class CFileTaskPanelDlg;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -213,13 +214,21 @@ public:
     // Binds the panel to a device (null unbinds; the controls keep their last contents).
     virtual void SetDevice(CSDevice* device);
     CSDevice* GetDevice() const { return m_pDevice; }
-    // Sizes the task panel to the host's window.
+    // Sizes the task panel to the host's window (below the identity notice
+    // when one is shown).
     virtual void RecalcLayout();
+    // The line above the groups that says why the unit was not identified
+    // (CSDevice::IdentityNotice); null until a device first had one.
+    QLabel* GetIdentityNotice() const { return m_pIdentityNotice; }
     virtual void SetPanelTheme(int theme);
     // The pane's commands 371, 372, 374.
     virtual void OnReadSettings();
     virtual void OnUpdateChanged();
     virtual void OnRewriteAll();
+
+    // Units' addresses are shown zero-padded, as the scan writes them; a panel
+    // whose addresses are typed targets that its files keep as typed says no.
+    virtual bool ShowsAddressesPadded() const { return true; }
 
     // ---- what sub-dialogs and the pane call ----------------------------------
     // Reads the unit's settings (its controller link opens a session).
@@ -372,6 +381,9 @@ private:
         QLineEdit* edit;
         CString CSDevice::*value;
     };
+    void ShowIdentityNotice(const CSDevice* device);
+    CString ShownText(const PanelField& f, const CString& value) const;
+    QLabel* m_pIdentityNotice = nullptr;  // child of the panel
     BoundField* FindField(int id);
     const BoundField* FindField(int id) const;
     BoundField* HandledField(int id);

@@ -68,7 +68,7 @@ void LogUnsent(CSDevice& dev, const CString& text)
     CString line = text;
     line.Remove(u'\r');
     line.Remove(u'\n');
-    dev.OwnerFrame->LogTimed(u"GUI command not sent: " + line);
+    dev.OwnerFrame->LogTimed(u"GUI command not sent: " + line + u"\r\n");
 }
 
 }  // namespace

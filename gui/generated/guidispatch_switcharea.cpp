@@ -75,7 +75,7 @@ struct Area {
         CString line = text;
         line.Remove(u'\r');
         line.Remove(u'\n');
-        d.OwnerFrame->LogTimed(u"GUI command not sent: " + line);
+        d.OwnerFrame->LogTimed(u"GUI command not sent: " + line + u"\r\n");
     }
     void End() { p.ended = true; }
 };

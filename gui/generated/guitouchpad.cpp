@@ -167,7 +167,7 @@ bool CSDevice::SendSwitchCommand(int input, int output)
             return true;
         // A route no link took is said in the log, not shown as switched.
         if (OwnerFrame)
-            OwnerFrame->LogTimed(u"GUI command not sent: SPO" + CString::Formatted(u"%02dSI%02d", output, input));
+            OwnerFrame->LogTimed(u"GUI command not sent: SPO" + CString::Formatted(u"%02dSI%02d\r\n", output, input));
         return false;
     }
     IODeviceInfo* in = GuiRow(Inputs, input);
@@ -178,14 +178,27 @@ bool CSDevice::SendSwitchCommand(int input, int output)
     out->Input = group;
     if (!OwnerFrame)
         return true;
+    // The row keeps the route either way; a press that queues nothing says why.
+    const auto notSent = [&](const CString& why) {
+        OwnerFrame->LogTimed(CString::Formatted(u"GUI command not sent: Set Group ID %d for output %d: ", group, output) +
+                             why + u"\r\n");
+        return true;
+    };
     const int link = out->Index;
     if (link < 0 || link >= OwnerFrame->GetScannedRxCount())
-        return true;
-    if (!(out->Link & GUI_ROW_FOUND) || GuiFields(*this).Linked < 1 || (out->Link & GUI_ROW_SILENT))
-        return true;
+        return notSent(u"no scanned decoder is assigned to it");
+    // The switcher is linked to the units when a scan built it, or in the
+    // I/O-link mode.
+    if (ScanLinked < 1 && GuiFields(*this).Linked < 1)
+        return notSent(u"the switcher is not linked to the scanned units");
     ScannedRxRecord* record = OwnerFrame->GetScannedRxRecord(link);
+    const CString unit = record ? FormatIp3Digit(record->IpAddr) : CString(u"of the row");
+    if (!(out->Link & GUI_ROW_FOUND))
+        return notSent(u"decoder " + unit + u" is not marked usable (not found by the scan)");
+    if (out->Link & GUI_ROW_SILENT)
+        return notSent(u"decoder " + unit + u" is not marked usable (it does not answer)");
     if (!record)
-        return true;
+        return notSent(u"no scanned decoder is assigned to it");
     const CString address = FormatIpPlain(record->IpAddr);
     // The record shows the new group only once the queue took the command.
     if (record->IpAddr.IsEmpty() || address == CString(u"0.0.0.0") ||

@@ -28,6 +28,7 @@
 
 #include "app/mainfrm.h"
 #include "comm/commthread.h"
+#include "comm/mc_controller.h"
 #include "comm/tcpclient.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
@@ -295,7 +296,10 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
     CElement* name = project->FindElement(u"NameOutput_1", u"Main_Page", u"", u"");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->GetProperty(u"value"), u"RX-A");
-    ip->IoLinkFlag = 1;  // the units are linked to the switcher's rows
+    // Built from the scan, the switcher is linked to the scanned units: no
+    // I/O-link mode is needed for its presses to reach them.
+    EXPECT_EQ(ip->IoLinkFlag, 0);
+    frame->m_strLog.Empty();
 
     ip->OnGuiPress(u"ButtonOutput_1", project);
     ip->OnGuiPress(u"ButtonInput_2", project);
@@ -311,6 +315,7 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
     CElement* route = project->FindElement(u"SwitchOutput_1", u"Main_Page", u"", u"");
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(route->GetProperty(u"value"), u"2");
+    EXPECT_EQ(frame->m_strLog.Find(u"not sent"), -1) << frame->m_strLog.ToUtf8();
 }
 
 // ---------------------------------------------------------------- sends to other units
@@ -877,6 +882,57 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
     frame->m_bOptionFlag4 = 0;
     controller.RefreshGui();
     EXPECT_EQ(route(3), "1");
+}
+
+// The multiviewer ZV-QDR4x4Pro (29) is reached over the frame's link, which
+// its session closes whenever it finds it open and idle. With the session
+// ticking on the device timer, a route press connects the link and goes out
+// over it, each time; the log has no not-sent line.
+TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
+{
+    const std::string log = Serve(0, 29, "ZV-QDR4x4Pro");
+    // Waits run the event loop, and so the device timer, as in the program.
+    platform::qt::QtUiWaiter waiter;
+    platform::ScopedUiWaiter useWaiter(waiter);
+    frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    CSDevice mv;
+    mv.SetOwnerFrame(frame.get());
+    mv.DeviceType = 29;
+    mv.NumInputs = mv.NumOutputs = 4;
+    mv.ModelName = u"ZV-QDR4x4Pro";
+    mv.DeviceName = mv.NewDeviceName = u"Booth";
+    // Zero-padded, as the scan writes it.
+    mv.MainIPAddress = mv.NewMainIPAddress = FormatIp3Digit(CString::FromUtf8(hosts[0].addr));
+    mv.MainIPPort = mv.NewMainIPPort = u"23";
+    mv.ScanLinked = 1;
+    mv.ConnectionWork = 1;
+    mv.Controller = new DeviceController(&mv, 29);
+    CDeviceProject* project = LoadTemplate(mv);
+    ASSERT_NE(project, nullptr);
+    mv.StartPollTimer(0.01);
+    ASSERT_TRUE(mv.PollTimerRunning);
+    frame->m_strLog.Empty();
+
+    struct Press {
+        std::vector<const char16_t*> names;
+        std::string sent;
+    };
+    for (const Press& p : {Press{{u"Display2_Button", u"Source4_Button"}, "SPO 02 SI 04"},
+                           Press{{u"Source1_Button"}, "SPO 02 SI 01"},
+                           Press{{u"Display3_Button", u"Source2_Button"}, "SPO 03 SI 02"}}) {
+        SCOPED_TRACE(p.sent);
+        // The idle rule has closed the link (or it was never open).
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->IsTcpConnected(); }, 5000));
+        const size_t before = zvtest::ConsoleLogLines(log).size();
+        for (const char16_t* name : p.names)
+            mv.OnGuiPress(name, project);
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000))
+            << frame->m_strLog.ToUtf8();
+        EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), p.sent);
+    }
+    EXPECT_EQ(frame->m_strLog.Find(u"not sent"), -1) << frame->m_strLog.ToUtf8();
+    mv.StopPollTimer();
 }
 
 // A drag over the 4K switcher's video-wall touch pad places the chosen input

@@ -2,6 +2,7 @@
 // simulated console (zvsim_mcconsole) in a host namespace of the test network.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +13,7 @@
 
 #include "comm/mc_controller.h"
 #include "comm/tcpclient.h"
+#include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "platform/messages.h"
@@ -111,4 +113,33 @@ TEST_F(McSessionNet, ReadsAMatrixOverPort23AndWritesItsChangedName)
             return false;
         },
         3000, 10));
+}
+
+// A unit whose answer to the opening is not a configured identity word: the
+// log names the unit, its word and where the words are set, once, however
+// often the session is opened again; the unit stays unidentified.
+TEST_F(McSessionNet, AnAnswerThatIsNoIdentityWordIsLoggedOncePerUnit)
+{
+    StartConsole({"--type", "38", "--model", "ZV-NX470DEC", "--identity", "2", "--identity-word-2", "STRANGER"});
+    Connect(38);
+    d.LinkState = 0;
+    const std::string expected = "[ts] unit " + FormatIp3Digit(CString::FromUtf8(hosts[0].addr)).ToUtf8() +
+                                 " answered 'STRANGER', which is not a configured identity word ([Console] "
+                                 "identity_word_1/2 in ZVMS_Pro.ini)\r\n";
+    for (int opening = 1; opening <= 2; ++opening) {
+        SCOPED_TRACE(opening);
+        d.Controller->OpenSession(SESSION_POLL);
+        // The opening is given up once its answer has long been read.
+        ASSERT_TRUE(RunUntil([&] { return d.Controller->GivenUpReplies > 0; }));
+    }
+    size_t openings = 0;
+    for (const std::string& l : ReadLines(log))
+        openings += l.find("(OpenIP)") != std::string::npos;
+    EXPECT_GE(openings, 2u);
+    std::vector<std::string> logged;
+    for (const CString& l : frame.logLines)
+        logged.push_back(l.ToUtf8());
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), expected), 1) << testing::PrintToString(logged);
+    EXPECT_EQ(d.GetLinkState(), 0);
+    EXPECT_EQ(d.Controller->SessionVariant, 0);
 }

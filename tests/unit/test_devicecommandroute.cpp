@@ -251,7 +251,9 @@ TEST_F(CommandRoute, FrameLinkOpenToAnotherUnitIsMovedToThisOne)
     b.MainIPAddress = u"10.0.0.2";
     EXPECT_EQ(b.SendCommand(u"STA\r"), 1);
     EXPECT_EQ(frame.events, (std::vector<std::string>{"connect 10.0.0.2:23", "send STA\r"}));
-    EXPECT_EQ(ui.waits, std::vector<int>{20});
+    // The text follows the connect with no wait: a wait runs the timers, and
+    // a session tick in it may close the link before the text goes out.
+    EXPECT_TRUE(ui.waits.empty());
 
     // Already on B: no new connection.
     frame.events.clear();
@@ -264,6 +266,43 @@ TEST_F(CommandRoute, FrameLinkOpenToAnotherUnitIsMovedToThisOne)
     const BYTE raw[] = {1, 2, 3};
     EXPECT_EQ(b.SendBytes(raw, 3), 0);
     EXPECT_TRUE(frame.packets.empty());
+}
+
+// The multiviewers (29, 30) are reached over the frame's link, which their
+// session closes whenever a tick finds it open and idle. A press connects the
+// link, and its text must go out before any tick can run: a wait (which runs
+// the window's timers, and so the session's tick) would let it close first.
+TEST_F(CommandRoute, OnDemandLinkTakesThePressBeforeTheSessionCanCloseIt)
+{
+    struct TickingUi : ScriptedDeviceUi {
+        std::function<void()> onWait;
+        void Wait(int ms) override
+        {
+            ScriptedDeviceUi::Wait(ms);
+            if (onWait)
+                onWait();
+        }
+    };
+    for (int type : {29, 30}) {
+        SCOPED_TRACE(type);
+        frame.tcpConnected = false;
+        frame.peer.Empty();
+        frame.events.clear();
+        CSDevice mv;
+        mv.DeviceType = type;
+        mv.SetOwnerFrame(&frame);
+        mv.MainIPAddress = u"010.000.000.009";
+        mv.MainIPPort = u"23";
+        AttachController(mv);
+        TickingUi ticking;
+        ticking.onWait = [&] { mv.Controller->OnTick(); };
+        EXPECT_EQ(mv.SendCommand(u"SPO 02 SI 04\r\n"), 1);
+        EXPECT_EQ(frame.events,
+                  (std::vector<std::string>{"connect 010.000.000.009:23", "send SPO 02 SI 04\r\n"}));
+        // The idle rule closes the link afterwards.
+        mv.Controller->OnTick();
+        EXPECT_FALSE(frame.tcpConnected);
+    }
 }
 
 TEST_F(CommandRoute, FrameLinkThatCannotReachTheUnitSendsNothing)

@@ -540,6 +540,6 @@ TEST(GuiDispatch, UnsentCommandKeepsTheFieldAndIsLogged)
     EXPECT_EQ(fields.Out_Input[1], 3);
     bool logged = false;
     for (const std::string& e : f.frame.events)
-        logged = logged || e.find("GUI command not sent: SPO02SI03") != std::string::npos;
+        logged = logged || e.find("GUI command not sent: SPO02SI03\r\n") != std::string::npos;
     EXPECT_TRUE(logged);
 }

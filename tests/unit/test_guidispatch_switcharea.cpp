@@ -367,7 +367,8 @@ TEST(GuiSwitchArea, OfflineSwitcherKeepsTheRouteAndLogsItAsNotSent)
     EXPECT_TRUE(a.Sends().empty());
     EXPECT_EQ(a.Out(1).Input, 12);
     ASSERT_FALSE(a.frame.logLines.empty());
-    EXPECT_EQ(a.frame.logLines.back(), u"[ts] GUI command not sent: SPO0001SI0012");
+    // One whole line: the next entry starts on a line of its own.
+    EXPECT_EQ(a.frame.logLines.back(), u"[ts] GUI command not sent: SPO0001SI0012\r\n");
 }
 
 // ---- section ending ----

@@ -602,6 +602,59 @@ TEST(GuiTouchPad, SingleCellAtTheWallsFirstOutput)
     EXPECT_EQ(f.frame.packets.size(), 2u);
 }
 
+// A switcher that a scan built is linked to the scanned units: its route
+// presses reach the decoder without the I/O-link mode. A press that queues
+// nothing by design takes the route and says in the log why nothing went out.
+TEST(GuiSwitchCommand, Type45PressReachesTheScannedDecoderOrSaysWhyNot)
+{
+    struct Case {
+        const char* what;
+        int index;
+        int link;
+        int scanLinked;
+        int ioLink;
+        const char* logged;  // empty: the group ID is queued
+    };
+    const Case cases[] = {
+        {"built from a scan", 0, GUI_ROW_FOUND, 1, 0, ""},
+        {"in the I/O-link mode", 0, GUI_ROW_FOUND, 0, 1, ""},
+        {"no decoder assigned", -1, GUI_ROW_FOUND, 1, 0,
+         "[ts] GUI command not sent: Set Group ID 17 for output 1: no scanned decoder is assigned to it\r\n"},
+        {"past the scanned decoders", 1, GUI_ROW_FOUND, 1, 0,
+         "[ts] GUI command not sent: Set Group ID 17 for output 1: no scanned decoder is assigned to it\r\n"},
+        {"switcher not linked", 0, GUI_ROW_FOUND, 0, 0,
+         "[ts] GUI command not sent: Set Group ID 17 for output 1: the switcher is not linked to the scanned "
+         "units\r\n"},
+        {"decoder not found", 0, 0, 1, 0,
+         "[ts] GUI command not sent: Set Group ID 17 for output 1: decoder 010.000.000.031 is not marked usable "
+         "(not found by the scan)\r\n"},
+        {"decoder silent", 0, GUI_ROW_FOUND | GUI_ROW_SILENT, 1, 0,
+         "[ts] GUI command not sent: Set Group ID 17 for output 1: decoder 010.000.000.031 is not marked usable "
+         "(it does not answer)\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandlerFixture f(45);
+        f.AddInput(u"Cam").Input = 17;
+        IODeviceInfo& out = f.AddOutput(u"TV");
+        f.frame.rxRecords.resize(1);
+        f.frame.rxRecords[0].IpAddr = u"10.0.0.31";
+        out.Index = c.index;
+        out.Link = c.link;
+        f.device.ScanLinked = c.scanLinked;
+        f.device.IoLinkFlag = c.ioLink;
+        EXPECT_TRUE(f.device.SendSwitchCommand(1, 1));
+        EXPECT_EQ(out.Input, 17);
+        if (*c.logged) {
+            EXPECT_TRUE(f.frame.queued.empty());
+            EXPECT_EQ(f.frame.logLines, std::vector<CString>{CString::FromUtf8(c.logged)});
+        } else {
+            EXPECT_EQ(f.frame.queued, std::vector<CString>{u"5 10.0.0.31 [17||RX]"});
+            EXPECT_TRUE(f.frame.logLines.empty());
+        }
+    }
+}
+
 TEST(GuiSwitchCommand, TextFormAndGroupIdOfType45)
 {
     HandlerFixture m(11);

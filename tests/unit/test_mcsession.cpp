@@ -158,7 +158,7 @@ TEST_F(PtySession, AnUnknownIdentityWordStartsNoPendingAction)
     d.Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
     ASSERT_TRUE(RunUntil([&] {
         for (const CString& l : frame.logLines)
-            if (l.Find(u"not identified") >= 0)
+            if (l.Find(u"answered 'STRANGER', which is not a configured identity word") >= 0)
                 return true;
         return false;
     }));

@@ -28,6 +28,8 @@ public:
 
     // Stores and shows a device only while the host has a main frame; null changes nothing.
     void SetDevice(CSDevice* device) override;
+    // The action's target address is shown as the action keeps it.
+    bool ShowsAddressesPadded() const override { return false; }
     // The IP edit pair keeps the working address; nothing here is a pending change.
     bool CheckModified() override;
 
