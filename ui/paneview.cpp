@@ -8,6 +8,7 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QResizeEvent>
+#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -156,9 +157,11 @@ void CPaneView::CreateToolBar()
         const QString tip = ToQString(platform::LoadResString(id));
         const Adjustment* adjust = FindAdjustment(m_nToolBarID, index++);
         if (!adjust) {
-            QAction* a = bar->addAction(ShellIcons::CommandIcon(id, tip), QString());
+            // The caption shows in the bar's overflow menu; the bar itself shows the picture.
+            QAction* a = bar->addAction(ShellIcons::CommandIcon(id, tip), tip);
             a->setData(static_cast<int>(id));
             a->setToolTip(tip);
+            a->setProperty("zvTip", tip);
             // Buttons that show a state carry a check mark from the start.
             if (const FrameCommand* row = CMainFrame::FindCommand(id); row && row->look != CommandLook::Plain)
                 a->setCheckable(true);
@@ -197,6 +200,37 @@ void CPaneView::CreateToolBar()
         bar->addWidget(control);
     }
     m_pToolBar = bar;
+    AttachOverflowMenu(bar);
+}
+
+void CPaneView::AttachOverflowMenu(QToolBar* bar)
+{
+    // The bar's own extension shows the buttons that do not fit as bare
+    // pictures; a menu of them shows each with its caption instead.
+    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    if (!extension)
+        return;
+    auto* menu = new QMenu(extension);
+    menu->setObjectName(QStringLiteral("OverflowMenu"));
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, bar] {
+        menu->clear();
+        bool pendingSeparator = false;
+        for (QAction* a : bar->actions()) {
+            const QWidget* w = bar->widgetForAction(a);
+            if (qobject_cast<QWidgetAction*>(a) || (w && w->isVisible()))
+                continue;
+            if (a->isSeparator()) {
+                pendingSeparator = !menu->isEmpty();
+                continue;
+            }
+            if (pendingSeparator)
+                menu->addSeparator();
+            pendingSeparator = false;
+            menu->addAction(a);
+        }
+    });
+    extension->setMenu(menu);
+    extension->setPopupMode(QToolButton::InstantPopup);
 }
 
 QWidget* CPaneView::OnCreateView(QWidget* parent)
@@ -370,6 +404,8 @@ void CPaneView::UpdateToolbar()
                 cmd.Enable(false);  // no handler without the frame
         }
         a->setEnabled(cmd.m_bEnabled);
+        const QString tip = a->property("zvTip").toString();
+        a->setToolTip(cmd.m_pszWhyDisabled ? tip + QLatin1Char('\n') + QString::fromUtf8(cmd.m_pszWhyDisabled) : tip);
         if (cmd.m_bCheckSet) {
             a->setCheckable(true);
             a->setChecked(cmd.m_bChecked);

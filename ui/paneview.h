@@ -98,6 +98,7 @@ private:
     friend class CPaneWnd;
     void OnCreate();
     void CreateToolBar();
+    static void AttachOverflowMenu(QToolBar* bar);
     void WindowResized();
     void WindowGone();
 
