@@ -8,10 +8,8 @@
 #include <QLayout>
 #include <QListWidget>
 #include <QResizeEvent>
-#include <QMenu>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -157,7 +155,8 @@ void CPaneView::CreateToolBar()
         const QString tip = ToQString(platform::LoadResString(id));
         const Adjustment* adjust = FindAdjustment(m_nToolBarID, index++);
         if (!adjust) {
-            // The caption shows in the bar's overflow menu; the bar itself shows the picture.
+            // The caption shows in the menu of the buttons that do not fit (a
+            // bar outside a main window lists them in a menu); the bar shows the picture.
             QAction* a = bar->addAction(ShellIcons::CommandIcon(id, tip), tip);
             a->setData(static_cast<int>(id));
             a->setToolTip(tip);
@@ -200,37 +199,6 @@ void CPaneView::CreateToolBar()
         bar->addWidget(control);
     }
     m_pToolBar = bar;
-    AttachOverflowMenu(bar);
-}
-
-void CPaneView::AttachOverflowMenu(QToolBar* bar)
-{
-    // The bar's own extension shows the buttons that do not fit as bare
-    // pictures; a menu of them shows each with its caption instead.
-    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
-    if (!extension)
-        return;
-    auto* menu = new QMenu(extension);
-    menu->setObjectName(QStringLiteral("OverflowMenu"));
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, bar] {
-        menu->clear();
-        bool pendingSeparator = false;
-        for (QAction* a : bar->actions()) {
-            const QWidget* w = bar->widgetForAction(a);
-            if (qobject_cast<QWidgetAction*>(a) || (w && w->isVisible()))
-                continue;
-            if (a->isSeparator()) {
-                pendingSeparator = !menu->isEmpty();
-                continue;
-            }
-            if (pendingSeparator)
-                menu->addSeparator();
-            pendingSeparator = false;
-            menu->addAction(a);
-        }
-    });
-    extension->setMenu(menu);
-    extension->setPopupMode(QToolButton::InstantPopup);
 }
 
 QWidget* CPaneView::OnCreateView(QWidget* parent)

@@ -98,7 +98,6 @@ private:
     friend class CPaneWnd;
     void OnCreate();
     void CreateToolBar();
-    static void AttachOverflowMenu(QToolBar* bar);
     void WindowResized();
     void WindowGone();
 

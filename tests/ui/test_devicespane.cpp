@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLayout>
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
 #include <functional>
@@ -272,23 +274,32 @@ TEST_F(DevicesPane, TheToolbarOverflowListsTheHiddenButtonsWithTheirCaptions)
     auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
     ASSERT_NE(extension, nullptr);
     ASSERT_TRUE(extension->isVisible());
-    QMenu* menu = extension->menu();
-    ASSERT_NE(menu, nullptr) << "the extension shows bare pictures";
-    menu->popup(extension->mapToGlobal(QPoint(0, extension->height())));
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return menu->isVisible(); }));
+    // A press on the extension, as the user's: what opens is read and closed
+    // from the event loop of the menu.
     QStringList shown;
-    for (QAction* a : menu->actions())
-        if (!a->isSeparator())
-            shown << a->text();
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        opened = menu != nullptr;
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                shown << a->text();
+        menu->close();
+    });
+    zvtest::Press(extension, extension->rect().center());
+    zvtest::Release(extension, extension->rect().center());
+    ASSERT_TRUE(zvtest::PumpPosted());
+    ASSERT_TRUE(opened) << "the extension opened no menu";
     QStringList hidden;
     for (QAction* a : bar->actions()) {
         QWidget* w = bar->widgetForAction(a);
         if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a) && w && !w->isVisible())
             hidden << platform::qt::ToQString(platform::LoadResString(a->data().toUInt()));
     }
-    menu->close();
     ASSERT_FALSE(hidden.isEmpty());
-    EXPECT_EQ(shown, hidden);
+    EXPECT_EQ(shown, hidden) << "the menu does not list the hidden buttons by their captions";
 }
 
 TEST_F(DevicesPane, ShiftClicksSelectInTheTreeOnlyAndCtrlOnASingleSelectionActsAsAPlainClick)
