@@ -18,6 +18,10 @@ class CMainFrame;
 struct CCmdUI;
 
 inline constexpr const char* NOT_BUILT_TIP = "Not available in this version.";
+// Why a Devices-pane command is disabled, added to the button's tool tip.
+inline constexpr const char* APPLY_WALLS_NO_SYSTEM_TIP = "Select the 4K AVoIP system in the Devices pane first.";
+inline constexpr const char* APPLY_WALLS_NO_WALLS_TIP = "The selected 4K AVoIP system has no video walls.";
+inline constexpr const char* CONNECT_BY_IP_HERE_TIP = "Use \"IP Address\" on the Scan tab of the ribbon.";
 
 // ---- Ribbon tab "Scan"
 inline constexpr UINT ID_NETWORK_SCAN = 492;

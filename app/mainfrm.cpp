@@ -130,7 +130,7 @@ CMainFrame::CMainFrame()
     m_fileVault.SetNotifyWindow(&m_messageTarget);
     LoadSwitchFiles();
     setObjectName(QStringLiteral("CMainFrame"));
-    resize(1400, 800);
+    resize(FIRST_START_WIDTH, FIRST_START_HEIGHT);
 }
 
 CMainFrame::~CMainFrame()
@@ -510,8 +510,10 @@ void CMainFrame::ReadWindowPosition()
     const int right = frameplatform::ProfileInt(u"Window", u"right", -1, ini);
     const int top = frameplatform::ProfileInt(u"Window", u"top", -1, ini);
     const int bottom = frameplatform::ProfileInt(u"Window", u"bottom", -1, ini);
-    if (left == -1 || right == -1 || top == -1 || bottom == -1)
+    if (left == -1 || right == -1 || top == -1 || bottom == -1) {
+        PlaceFirstStart();
         return;
+    }
     // The keys hold the client area (see WriteSettings), set as such: a frame
     // position read back as a client position moves the window by its title
     // bar at every start.
@@ -527,6 +529,25 @@ void CMainFrame::ReadWindowPosition()
         area.moveTo(std::clamp(area.left(), std::min(minLeft, maxLeft), std::max(minLeft, maxLeft)),
                     std::clamp(area.top(), avail.top(), std::max(avail.top(), maxTop)));
     }
+    setGeometry(area);
+}
+
+void CMainFrame::PlaceFirstStart()
+{
+    // Without a saved position the window takes its first-start size, shrunk
+    // to the screen's free area (panels excluded) and centred in it: a
+    // 1366x768 screen must show the right and bottom edges too.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect avail = screen->availableGeometry();
+    // The window manager's frame around the client area, when it is known yet.
+    const QSize decoration = frameGeometry().size() - geometry().size();
+    const QSize fit(std::max(std::min(FIRST_START_WIDTH, avail.width() - decoration.width()), 1),
+                    std::max(std::min(FIRST_START_HEIGHT, avail.height() - decoration.height()), 1));
+    QRect area(QPoint(0, 0), fit);
+    area.moveCenter(avail.center());
+    area.moveTo(std::max(area.left(), avail.left()), std::max(area.top(), avail.top()));
     setGeometry(area);
 }
 
@@ -770,6 +791,11 @@ void CMainFrame::CreatePanes()
         dock->setWindowIcon(ShellIcons::CommandIcon(p.id, dock->windowTitle()));
         dock->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(dock, &QDockWidget::customContextMenuRequested, this, [this, dock](const QPoint& at) {
+            // The pane list belongs to the pane's caption and tabs; a click
+            // that the view inside left unanswered (the Devices tree's right
+            // click does nothing) reaches the pane too and opens nothing.
+            if (const QWidget* content = dock->widget(); content && content->geometry().contains(at))
+                return;
             if (m_pPanesMenu)
                 m_pPanesMenu->popup(dock->mapToGlobal(at));
         });
@@ -1005,8 +1031,37 @@ void CMainFrame::OnOffice2007Style(UINT id)
     SetPaneBorderStyle(1);
     SetCommandBarsTheme(6);
     OnThemeCommand(Themes::THEME_OFFICE2007);
+    ApplyOffice2007Colours(id);
     update();
     m_nOffice2007Style = static_cast<int>(id);
+}
+
+void CMainFrame::ApplyOffice2007Colours(UINT id)
+{
+    // The colour definition of each scheme: the ribbon's ground and the panes'
+    // captions; text stays dark on all four.
+    struct Scheme {
+        UINT id;
+        const char* ribbon;
+        const char* caption;
+    };
+    static constexpr Scheme schemes[] = {
+        {2789, "#bfdbff", "#a5c4ef"},  // Blue
+        {2790, "#a3a8b0", "#8c9199"},  // Black
+        {2791, "#dde2ea", "#c5ccd6"},  // Silver
+        {2792, "#c3e4e8", "#9fd0d6"},  // Aqua
+    };
+    for (const Scheme& s : schemes) {
+        if (s.id != id)
+            continue;
+        if (m_pRibbonBar) {
+            QPalette pal = m_pRibbonBar->palette();
+            pal.setColor(QPalette::Window, QColor(QLatin1String(s.ribbon)));
+            m_pRibbonBar->setPalette(pal);
+            m_pRibbonBar->update();
+        }
+        m_paneManager.SetCaptionColour(QColor(QLatin1String(s.caption)));
+    }
 }
 
 void CMainFrame::SetRightToLeft(bool on) { setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight); }

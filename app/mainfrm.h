@@ -79,7 +79,14 @@ struct CCmdUI {
     bool m_bEnabled = true;
     bool m_bChecked = false;
     bool m_bCheckSet = false;
+    // Why a disabled command cannot run now; its button's tool tip says it.
+    const char* m_pszWhyDisabled = nullptr;
     void Enable(bool on = true) { m_bEnabled = on; }
+    void Enable(bool on, const char* whyNot)
+    {
+        m_bEnabled = on;
+        m_pszWhyDisabled = on ? nullptr : whyNot;
+    }
     void SetCheck(bool on = true)
     {
         m_bChecked = on;
@@ -118,6 +125,9 @@ public:
     // not built yet: disabled, and OnCmdMsg answers false for it.
     static const std::vector<FrameCommand>& CommandTable();
     static const FrameCommand* FindCommand(UINT id);
+    // The window's size at the first start where the screen has room for it.
+    static constexpr int FIRST_START_WIDTH = 1400;
+    static constexpr int FIRST_START_HEIGHT = 800;
     bool OnCmdMsg(UINT id);
     void OnUpdateCmdUI(CCmdUI& cmd);
     void UpdateAllCommandUI();
@@ -586,6 +596,8 @@ public:
     CString ShippedLayoutFile(const CString& name) const;
 
     CRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
+    // The ribbon's and the panes' colours of Office 2007 scheme `id` (2789..2792).
+    void ApplyOffice2007Colours(UINT id);
     CSplashScreenEx* GetSplash() const { return m_pSplash.data(); }
     const std::vector<CString>& CreationSteps() const { return m_creationSteps; }
 
@@ -893,6 +905,8 @@ private:
     void ReadProjectSettings(CString& preferredIp);
     void ReadDockingSettings();
     void ReadWindowPosition();
+    // The first start's placement: 1400x800 where the screen has room for it.
+    void PlaceFirstStart();
     void WriteSettings();
     void ChooseLocalAdapter(const CString& preferredIp);
     void SetSplashStatus(const QString& text);

@@ -356,7 +356,8 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         // ---- Devices pane toolbar (tree and icons above; 543 is the ribbon's export)
         {.id = ID_TB_NETWORK_SCAN, .look = Look::Check, .icon = {"system-search", "edit-find"}, .run = networkScan},
         {.id = ID_TB_ADD_TO_SCAN, .look = Look::Check, .icon = {"list-add", "list-add"}, .run = addToScan},
-        {.id = ID_TB_CONNECT_BY_IP, .look = Look::Check, .icon = {"network-connect", "network-wired"}},
+        {.id = ID_TB_CONNECT_BY_IP, .look = Look::Check, .icon = {"network-connect", "network-wired"},
+         .run = [](F& f, UINT) { f.OnConnectByIp(); }},
         {.id = ID_TB_USB_DEVICE, .look = Look::Check, .icon = {"drive-removable-media-usb", "drive-removable-media"}, .run = usbDevice},
         {.id = ID_TB_QUICK_SETUP, .icon = {"tools-wizard", "preferences-system"}, .run = quickSetup,
          .update = quickSetupRule},
@@ -366,7 +367,10 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .run = [](F& f, UINT) { f.ApplyVideoWallLayouts(); },
          .update = [](F& f, CCmdUI& c) {
              const CSDevice* sw = f.m_session.m_scan.GetSwitcher(1);
-             c.Enable(sw && sw == f.m_session.m_scan.m_pSelectedController && !sw->VideoWalls.empty());
+             if (!sw || sw != f.m_session.m_scan.m_pSelectedController)
+                 c.Enable(false, APPLY_WALLS_NO_SYSTEM_TIP);
+             else
+                 c.Enable(!sw->VideoWalls.empty(), APPLY_WALLS_NO_WALLS_TIP);
          }},
         // ---- The other panes' toolbars: pictures here, the work in the panes
         // (a pane's view takes its commands before the frame does).

@@ -278,9 +278,20 @@ void CDockingPaneManager::RefreshSideBars()
                 dock->setVisible(false);
                 return;
             }
-            // Shown again beside the others at their present sizes.
+            // Shown again beside the others at their present sizes. In a tab
+            // group with a shown pane it takes that pane's room and comes to
+            // the front: left behind the shown tab, or sized from its own
+            // layout entry inside the group, it would show nothing.
             KeepDockedSizes();
             dock->setVisible(true);
+            for (QDockWidget* mate : m_pFrame->tabifiedDockWidgets(dock)) {
+                auto it = m_panes.find(mate->property("paneId").toInt());
+                if (it != m_panes.end() && mate->isVisible() && !it->second.size.isEmpty()) {
+                    m_panes[dock->property("paneId").toInt()].size = it->second.size;
+                    break;
+                }
+            }
+            dock->raise();
             ApplySizes();
         });
     }
@@ -537,12 +548,20 @@ void CDockingPaneManager::SetTheme(int dockingTheme)
 {
     m_nTheme = dockingTheme;
     m_themeObject = Themes::DockObject::None;
+    m_captionColour.clear();
     ApplyThemeLook();
 }
 
 void CDockingPaneManager::SetThemeObject(Themes::DockObject object)
 {
     m_themeObject = object;
+    m_captionColour.clear();
+    ApplyThemeLook();
+}
+
+void CDockingPaneManager::SetCaptionColour(const QColor& colour)
+{
+    m_captionColour = colour.isValid() ? colour.name() : QString();
     ApplyThemeLook();
 }
 
@@ -551,6 +570,8 @@ QString CDockingPaneManager::ThemeColour() const
     // The kit's themes differ in colours only here: a caption colour per theme.
     static const char* const captions[] = {"#d4d0c8", "#c1d2ee", "#9ebfe9", "#ece9d8", "#d4d0c8", "#c0c0c0",
                                            "#d4d0c8", "#9ebfe9", "#ffffff", "#cdd5e3", "#bfdbff", "#c5d6ea"};
+    if (!m_captionColour.isEmpty())
+        return m_captionColour;
     int index = m_themeObject == Themes::DockObject::None ? m_nTheme : 0;
     return QString::fromLatin1(captions[std::clamp(index, 0, 11)]);
 }

@@ -65,6 +65,9 @@ public:
     // Themes: a kit number, or a theme object.
     void SetTheme(int dockingTheme);
     void SetThemeObject(Themes::DockObject object);
+    // A caption colour of a colour scheme over the theme's own, until the
+    // next theme is set; an invalid colour goes back to the theme's.
+    void SetCaptionColour(const QColor& colour);
     int GetCurrentTheme() const { return m_nTheme; }
     Themes::DockObject GetThemeObject() const { return m_themeObject; }
     void SetStyleValue(int value) { m_nStyleValue = value; }
@@ -124,6 +127,7 @@ private:
     QStringList m_sideBarItems;  // what the side bars show now
     int m_nTheme = 0;
     Themes::DockObject m_themeObject = Themes::DockObject::None;
+    QString m_captionColour;  // empty: the theme's
     int m_nStyleValue = 0;
     // Paints the panes' captions in the theme's colour (the panes' own style
     // only: their contents keep the program's style).

@@ -10,7 +10,6 @@
 #include <QResizeEvent>
 #include <QTimer>
 #include <QToolBar>
-#include <QToolButton>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -156,9 +155,12 @@ void CPaneView::CreateToolBar()
         const QString tip = ToQString(platform::LoadResString(id));
         const Adjustment* adjust = FindAdjustment(m_nToolBarID, index++);
         if (!adjust) {
-            QAction* a = bar->addAction(ShellIcons::CommandIcon(id, tip), QString());
+            // The caption shows in the menu of the buttons that do not fit (a
+            // bar outside a main window lists them in a menu); the bar shows the picture.
+            QAction* a = bar->addAction(ShellIcons::CommandIcon(id, tip), tip);
             a->setData(static_cast<int>(id));
             a->setToolTip(tip);
+            a->setProperty("zvTip", tip);
             // Buttons that show a state carry a check mark from the start.
             if (const FrameCommand* row = CMainFrame::FindCommand(id); row && row->look != CommandLook::Plain)
                 a->setCheckable(true);
@@ -370,6 +372,8 @@ void CPaneView::UpdateToolbar()
                 cmd.Enable(false);  // no handler without the frame
         }
         a->setEnabled(cmd.m_bEnabled);
+        const QString tip = a->property("zvTip").toString();
+        a->setToolTip(cmd.m_pszWhyDisabled ? tip + QLatin1Char('\n') + QString::fromUtf8(cmd.m_pszWhyDisabled) : tip);
         if (cmd.m_bCheckSet) {
             a->setCheckable(true);
             a->setChecked(cmd.m_bChecked);

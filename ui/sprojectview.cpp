@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 
 #include "app/framecommands.h"
@@ -129,6 +130,8 @@ void CSProjectView::RefreshTree(int keepPlace)
     sink->BeginBatch();
     m_pMainFrame->FillIpSystemTree(*sink, nullptr);
     sink->EndBatch();
+    if (tree)
+        ApplyViewMode(*tree, m_pMainFrame->m_nTreeMode);
     SelectCurrentItem();
     if (GetToolBar())
         SetRefreshToolbarState(true);
@@ -141,6 +144,20 @@ void CSProjectView::RefreshTree(int keepPlace)
         m_pTopObject = firstObject;
     m_bRowsMoved = true;
     StartTurn();
+}
+
+void CSProjectView::ApplyViewMode(CDragDropTreeCtrl& tree, int mode)
+{
+    // The device icons: every row open and no indent under its group, each
+    // device with its large picture; the network tree: small pictures under
+    // their groups, as built.
+    const bool icons = mode == 1;
+    const int picture = icons ? ICONS_VIEW_PICTURE : tree.style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, &tree);
+    tree.setIconSize(QSize(picture, picture));
+    tree.setIndentation(icons ? 0 : tree.style()->pixelMetric(QStyle::PM_TreeViewIndentation, nullptr, &tree));
+    tree.setItemsExpandable(!icons);
+    if (icons)
+        tree.expandAll();
 }
 
 void CSProjectView::SelectCurrentItem()
@@ -214,10 +231,14 @@ void CSProjectView::SetRefreshToolbarState(bool full)
 bool CSProjectView::OnUpdateCmdUI(CCmdUI& cmd)
 {
     const int index = ControlIndexOf(cmd.m_nID);
-    if (index < 0)
+    // The pane keeps no state of its own for the walls' button: the frame's
+    // rule (a 4K system selected, with walls) decides.
+    if (index < 0 || cmd.m_nID == ID_TB_APPLY_VIDEO_WALLS)
         return false;
     const ControlState& state = m_controls[index];
-    cmd.Enable(state.enabled && m_pMainFrame != nullptr);
+    // This toolbar never offers the IP connection; the ribbon's button does.
+    cmd.Enable(state.enabled && m_pMainFrame != nullptr,
+               cmd.m_nID == ID_TB_CONNECT_BY_IP ? CONNECT_BY_IP_HERE_TIP : nullptr);
     if (state.checkSet)
         cmd.SetCheck(state.checked);
     return true;

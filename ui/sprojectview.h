@@ -50,6 +50,8 @@ public:
     int m_bFirmwareLoader = 0;
 
     static constexpr int IDC_DEVICES_TREE = 700;
+    // The devices' picture size in the device-icons view (the tree's are small).
+    static constexpr int ICONS_VIEW_PICTURE = 32;
 
     // Image indexes the pane tells the items apart by.
     enum Image {
@@ -82,6 +84,8 @@ protected:
 
 private:
     CQtTreeSink* Sink();
+    // The look of the frame's view mode: 0 network tree, 1 device icons.
+    static void ApplyViewMode(CDragDropTreeCtrl& tree, int mode);
     void StartTurn();
     void EndOfTurn();
     // Selects the item of the frame's current selection.

@@ -27,6 +27,15 @@ report=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop file does not v
 if grep -E "error|warning" <<<"$report"; then fail "desktop file has errors or warnings"; fi
 grep -qx "Exec=zvmspro" "$desktop" || fail "Exec= does not start the installed program"
 grep -qx "Icon=zvmspro" "$desktop" || fail "Icon= does not name the installed icon"
+# One main category, so that a menu lists the program once.
+main_categories=$(sed -n 's/^Categories=//p' "$desktop" | tr ';' '\n' |
+  grep -cxE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' || true)
+[ "$main_categories" = 1 ] || fail "the desktop file names $main_categories main categories, not one"
+
+# The installed program is stripped: no symbol table, no debug sections.
+command -v readelf >/dev/null || fail "readelf is missing"
+sections=$(readelf -S -W "$prefix/bin/zvmspro")
+if grep -qE '\.symtab|\.debug_' <<<"$sections"; then fail "the installed program carries symbols or debug sections"; fi
 
 home=$tmp/home config=$tmp/config data=$tmp/data cache=$tmp/cache runtime=$tmp/runtime
 mkdir -p "$home" "$config/zvmspro" "$data" "$runtime"

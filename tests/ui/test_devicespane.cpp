@@ -4,9 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <QScrollBar>
+#include <QTimer>
 #include <QTreeWidgetItemIterator>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +24,8 @@
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "platform/qt/qtconvert.h"
+#include "platform/resources.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -171,6 +181,125 @@ TEST_F(DevicesPane, ToolbarCommandsReachTheFrame)
     EXPECT_EQ(frame->m_nTreeMode, 0);
     // Apply the walls without the 4K switcher as the controller: nothing happens.
     EXPECT_TRUE(View().OnCommand(ID_TB_APPLY_VIDEO_WALLS));
+}
+
+TEST_F(DevicesPane, ADisabledButtonSaysWhyAndEveryButtonHasAHandler)
+{
+    // Every button of the toolbar runs something: none is a command not built.
+    for (int i = 0; i < View().GetControlCount(); ++i) {
+        QAction* a = Control(i);
+        if (!a || a->data().toUInt() == 0)
+            continue;
+        const FrameCommand* row = CMainFrame::FindCommand(a->data().toUInt());
+        ASSERT_NE(row, nullptr) << "control " << i;
+        EXPECT_TRUE(row->IsBuilt()) << "control " << i << " (" << a->toolTip().toStdString() << ") has no handler";
+    }
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        UINT id;
+        bool enabled;
+        const char* why;  // nullptr: the plain tool tip
+    };
+    CSDevice* sw = Scan().GetSwitcher(1);
+    ASSERT_NE(sw, nullptr);
+    const Case cases[] = {
+        {"connect by IP, always offered on the ribbon instead", [] {}, ID_TB_CONNECT_BY_IP, false, CONNECT_BY_IP_HERE_TIP},
+        {"walls without a controller", [&] { Scan().m_pSelectedController = nullptr; }, ID_TB_APPLY_VIDEO_WALLS, false,
+         APPLY_WALLS_NO_SYSTEM_TIP},
+        {"walls with another controller", [&] { Scan().m_pSelectedController = Scan().GetSwitcher(0); },
+         ID_TB_APPLY_VIDEO_WALLS, false, APPLY_WALLS_NO_SYSTEM_TIP},
+        {"walls of a 4K system without walls", [&] { Scan().m_pSelectedController = sw; sw->VideoWalls.clear(); },
+         ID_TB_APPLY_VIDEO_WALLS, false, APPLY_WALLS_NO_WALLS_TIP},
+        {"walls of a 4K system with a wall",
+         [&] {
+             Scan().m_pSelectedController = sw;
+             sw->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
+         },
+         ID_TB_APPLY_VIDEO_WALLS, true, nullptr},
+        {"network scan", [] {}, ID_TB_NETWORK_SCAN, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        View().UpdateToolbar();
+        QAction* a = nullptr;
+        for (int i = 0; i < View().GetControlCount(); ++i)
+            if (Control(i) && Control(i)->data().toUInt() == c.id)
+                a = Control(i);
+        ASSERT_NE(a, nullptr);
+        EXPECT_EQ(a->isEnabled(), c.enabled);
+        const QString caption = platform::qt::ToQString(platform::LoadResString(c.id));
+        EXPECT_TRUE(a->toolTip().startsWith(caption)) << a->toolTip().toStdString();
+        if (c.why)
+            EXPECT_TRUE(a->toolTip().contains(QString::fromUtf8(c.why))) << a->toolTip().toStdString();
+        else
+            EXPECT_EQ(a->toolTip(), caption);
+    }
+    sw->VideoWalls.clear();
+    Scan().m_pSelectedController = nullptr;
+}
+
+TEST_F(DevicesPane, TheDeviceIconsViewShowsEveryRowOpenWithLargePictures)
+{
+    ASSERT_TRUE(View().OnCommand(ID_TB_ICONS));
+    ASSERT_EQ(frame->m_nTreeMode, 1);
+    EXPECT_EQ(Tree()->iconSize(), QSize(CSProjectView::ICONS_VIEW_PICTURE, CSProjectView::ICONS_VIEW_PICTURE));
+    QTreeWidgetItem* row = ItemOf(&Scan().m_txRecords[2]);
+    ASSERT_NE(row, nullptr);
+    for (QTreeWidgetItem* p = row->parent(); p; p = p->parent())
+        EXPECT_TRUE(p->isExpanded()) << p->text(0).toStdString() << " is closed";
+    Tree()->scrollToItem(row);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_GE(Tree()->visualItemRect(row).height(), CSProjectView::ICONS_VIEW_PICTURE);
+    const int iconsLeft = Tree()->visualItemRect(row).left();
+
+    ASSERT_TRUE(View().OnCommand(ID_TB_TREE));
+    row = ItemOf(&Scan().m_txRecords[2]);
+    ASSERT_NE(row, nullptr);
+    Tree()->expandAll();
+    Tree()->scrollToItem(row);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_LT(Tree()->visualItemRect(row).height(), CSProjectView::ICONS_VIEW_PICTURE);
+    EXPECT_GT(Tree()->visualItemRect(row).left(), iconsLeft) << "the tree indents its rows again";
+}
+
+TEST_F(DevicesPane, TheToolbarOverflowListsTheHiddenButtonsWithTheirCaptions)
+{
+    QToolBar* bar = View().GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    // A pane narrower than its toolbar.
+    bar->setGeometry(0, 0, 120, bar->sizeHint().height());
+    bar->layout()->setGeometry(bar->rect());
+    auto* extension = bar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(extension, nullptr);
+    ASSERT_TRUE(extension->isVisible());
+    // A press on the extension, as the user's: what opens is read and closed
+    // from the event loop of the menu.
+    QStringList shown;
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        opened = menu != nullptr;
+        if (!menu)
+            return;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator())
+                shown << a->text();
+        menu->close();
+    });
+    zvtest::Press(extension, extension->rect().center());
+    zvtest::Release(extension, extension->rect().center());
+    ASSERT_TRUE(zvtest::PumpPosted());
+    ASSERT_TRUE(opened) << "the extension opened no menu";
+    QStringList hidden;
+    for (QAction* a : bar->actions()) {
+        QWidget* w = bar->widgetForAction(a);
+        if (!a->isSeparator() && !qobject_cast<QWidgetAction*>(a) && w && !w->isVisible())
+            hidden << platform::qt::ToQString(platform::LoadResString(a->data().toUInt()));
+    }
+    ASSERT_FALSE(hidden.isEmpty());
+    EXPECT_EQ(shown, hidden) << "the menu does not list the hidden buttons by their captions";
 }
 
 TEST_F(DevicesPane, ShiftClicksSelectInTheTreeOnlyAndCtrlOnASingleSelectionActsAsAPlainClick)

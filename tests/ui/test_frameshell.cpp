@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
 
 #include <fstream>
@@ -143,7 +145,11 @@ TEST_F(ShellFixture, MissingOrDamagedSettingsGiveDefaults)
         EXPECT_EQ(f.m_nControlMode, 0);
         EXPECT_EQ(f.m_nMmsPreview, 0);
         EXPECT_EQ(f.m_nThemeCommand, 2791);
-        EXPECT_EQ(f.size(), QSize(1400, 800));  // three of the four keys: size stays
+        // Three of the four keys: the first start's size, within the screen's free area.
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        const QSize frameEdges = f.frameGeometry().size() - f.geometry().size();
+        EXPECT_EQ(f.size(), QSize(std::min(CMainFrame::FIRST_START_WIDTH, avail.width() - frameEdges.width()),
+                                  std::min(CMainFrame::FIRST_START_HEIGHT, avail.height() - frameEdges.height())));
         EXPECT_EQ(f.m_strProjectPath, dir.Path() + u"NewProject.zsp");
         EXPECT_TRUE(f.m_session.m_netScan.GetAdditionalNetwork().IsEmpty());
         EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 255);

@@ -336,7 +336,8 @@ TEST(PaneViews, EachPaneHasItsToolbarOverOneChild)
             } else {
                 EXPECT_EQ(w->size(), QSize(23, 23));
                 EXPECT_EQ(bar->iconSize(), QSize(16, 16));
-                EXPECT_EQ(a->toolTip(), ToQString(platform::LoadResString(static_cast<UINT>(id))));
+                // Its caption; a disabled button's reason follows on a line of its own.
+                EXPECT_EQ(a->toolTip().section(QLatin1Char('\n'), 0, 0), ToQString(platform::LoadResString(static_cast<UINT>(id))));
                 EXPECT_FALSE(a->toolTip().isEmpty());
                 // The picture comes from the icon theme, as the ribbon's do.
                 const ShellIcons::ResolvedIcon icon = ShellIcons::ResolveCommand(static_cast<UINT>(id), a->toolTip());
