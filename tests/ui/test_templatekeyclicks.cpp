@@ -33,7 +33,7 @@ public:
     std::vector<std::string> pressed;
 };
 
-struct Row {
+struct KeyClick {
     int type;
     int spec;
     int firmware;
@@ -42,7 +42,7 @@ struct Row {
     int x, y;  // where the key is drawn, in page points
 };
 
-const Row kRows[] = {
+const KeyClick kRows[] = {
     {7, 0, 0, u"", "AllOutputs_Button", 424, 742},
     {7, 0, 0, u"", "RShift_Button", 928, 742},
     {11, 0, 0, u"Switcher8x8_Page", "LShift_Button", 803, 474},
@@ -88,7 +88,7 @@ TEST(TemplateKeyClicks, AClickWhereAKeyIsDrawnPressesThatKey)
     QTemporaryDir dir;
     zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
     CMainFrame mainFrame;
-    for (const Row& r : kRows) {
+    for (const KeyClick& r : kRows) {
         platform::TestClock clock;
         platform::TestTimerHost host(clock);
         QWidget parent;
