@@ -2,6 +2,8 @@
 // switcher's entries against the units the program knows: the project's
 // encoder and decoder units for the 4K kinds (43, 44), the scanned unit
 // records for the RU-Rivaduro.
+#include <array>
+#include <map>
 #include <vector>
 
 #include "common/addresshelpers.h"
@@ -251,17 +253,45 @@ bool CopyNameAndAddress(IODeviceInfo& e, const Record& r)
     return changed;
 }
 
+// A MAC as IsSameMac compares it: its six parts as read, zero where the text stops.
+using MacKey = std::array<unsigned, 6>;
+
+MacKey KeyOfMac(const CString& mac)
+{
+    MacKey key{};
+    ParseMacParts(mac, key.data());
+    return key;
+}
+
+// The indices of the records by the MAC each holds, ascending: the matching
+// of a thousand entries against a thousand records looks each entry up once.
+std::map<MacKey, std::vector<int>> RecordsByMac(const Records& records)
+{
+    std::map<MacKey, std::vector<int>> byMac;
+    const int count = records.Count();
+    for (int i = 0; i < count; ++i)
+        records.With(i, [&](const auto& r) { byMac[KeyOfMac(r.MacAddr)].push_back(i); });
+    return byMac;
+}
+
+const std::vector<int>& RecordsWithMac(const std::map<MacKey, std::vector<int>>& byMac, const CString& mac)
+{
+    static const std::vector<int> none;
+    const auto it = byMac.find(KeyOfMac(mac));
+    return it == byMac.end() ? none : it->second;
+}
+
+// Every record with the entry's MAC binds it, in record order: the last one
+// holds the entry's index.
 bool BindToRecords(const CSDevice& sw, Table& table, const Records& records)
 {
     bool changed = false;
-    const int count = records.Count();
+    const auto byMac = RecordsByMac(records);
     for (auto& e : table) {
         if (!e)
             continue;
-        for (int i = 0; i < count; ++i) {
+        for (const int i : RecordsWithMac(byMac, e->MAC)) {
             records.With(i, [&](auto& r) {
-                if (!IsSameMac(r.MacAddr, e->MAC))
-                    return;
                 e->Index = i;
                 e->Link |= LINK_BOUND;
                 if (r.ConnFlag > SILENT_CONN_COUNT)
@@ -281,23 +311,22 @@ bool SyncFromRecords(const CSDevice& sw, Table& table, const Records& records, b
 {
     bool changed = false;
     const int count = records.Count();
+    const auto byMac = RecordsByMac(records);
     for (auto& e : table) {
         if (!e)
             continue;
-        for (int i = 0; i < count; ++i) {
-            bool sameMac = false;
-            records.With(i, [&](const auto& r) { sameMac = IsSameMac(r.MacAddr, e->MAC); });
-            if (!sameMac || e->Index < 0 || e->Index >= count || sw.ScanLinked <= 0)
-                continue;
-            records.With(e->Index, [&](const auto& bound) {
-                if (CopyNameAndAddress(*e, bound))
-                    changed = true;
-                if (withId && e->Input != bound.Id) {
-                    e->Input = bound.Id;
-                    changed = true;
-                }
-            });
-        }
+        // One copy does what a copy for each record of the MAC would: the
+        // bound record is the same for all of them.
+        if (RecordsWithMac(byMac, e->MAC).empty() || e->Index < 0 || e->Index >= count || sw.ScanLinked <= 0)
+            continue;
+        records.With(e->Index, [&](const auto& bound) {
+            if (CopyNameAndAddress(*e, bound))
+                changed = true;
+            if (withId && e->Input != bound.Id) {
+                e->Input = bound.Id;
+                changed = true;
+            }
+        });
     }
     return changed;
 }

@@ -4,6 +4,7 @@
 #include "gui/element.h"
 
 #include <algorithm>
+#include <utility>
 #include <limits>
 #include <string>
 
@@ -219,7 +220,7 @@ void CElement::WriteJson(Json::Value& target, int index, bool noChildren) const
     Json::Value body(Json::objectValue);
     if (const CElementBody* b = Body())
         b->WriteJson(body, -1, noChildren);
-    out["body"] = body;
+    out["body"] = std::move(body);
 }
 
 bool CElement::ReadJson(const Json::Value& value, int ignored, bool noRenderObjects)

@@ -438,12 +438,12 @@ ESScene::~ESScene()
     for (auto& object : m_objects)
         object->m_pElement = nullptr;
     while (!m_objects.empty()) {
-        std::unique_ptr<ESObject> object = std::move(m_objects.back());
-        m_objects.pop_back();
+        std::unique_ptr<ESObject> object = TakeFromList(m_objects.back().get());
         object.reset();
     }
     m_depthOrder.DeleteAll();
     m_handleTree.DeleteAll();
+    DropIndex();
 }
 
 ESObject* ESScene::NewObject(CElement* element)
@@ -451,7 +451,20 @@ ESObject* ESScene::NewObject(CElement* element)
     if (!element)
         return nullptr;
     m_objects.push_back(std::make_unique<ESObject>(element, this));
-    return m_objects.back().get();
+    ESObject* object = m_objects.back().get();
+    m_objectPlaces[object] = std::prev(m_objects.end());
+    return object;
+}
+
+std::unique_ptr<ESObject> ESScene::TakeFromList(const ESObject* object)
+{
+    const auto place = m_objectPlaces.find(object);
+    if (place == m_objectPlaces.end())
+        return nullptr;
+    std::unique_ptr<ESObject> owned = std::move(*place->second);
+    m_objects.erase(place->second);
+    m_objectPlaces.erase(place);
+    return owned;
 }
 
 ESObject* ESScene::NewImageObject(CElement* element, const CString& imageName)
@@ -466,17 +479,12 @@ ESObject* ESScene::NewImageObject(CElement* element, const CString& imageName)
 
 void ESScene::RemoveObject(ESObject* object)
 {
-    if (!object)
-        return;
-    auto it = std::find_if(m_objects.begin(), m_objects.end(),
-                           [object](const std::unique_ptr<ESObject>& o) { return o.get() == object; });
-    if (it == m_objects.end())
+    if (!object || !m_objectPlaces.count(object))
         return;
     object->Release();
     object->Unselect();
     ClearHover(object);
-    std::unique_ptr<ESObject> owned = std::move(*it);
-    m_objects.erase(it);
+    std::unique_ptr<ESObject> owned = TakeFromList(object);
     ForgetObject(object);
     owned.reset();
 }
@@ -500,13 +508,8 @@ void ESScene::ForgetObject(ESObject* object)
 
 void ESScene::RemoveFromList(ESObject* object)
 {
-    auto it = std::find_if(m_objects.begin(), m_objects.end(),
-                           [object](const std::unique_ptr<ESObject>& o) { return o.get() == object; });
-    if (it != m_objects.end()) {
-        // The list no longer owns it: the caller is deleting it.
-        (void)it->release();
-        m_objects.erase(it);
-    }
+    // The list no longer owns it: the caller is deleting it.
+    (void)TakeFromList(object).release();
     ForgetObject(object);
 }
 
@@ -525,6 +528,20 @@ CVirtualTreeItem* ESScene::InsertByDepth(ESObject* object, int depth)
 {
     if (!object)
         return nullptr;
+    if (!m_depthOrder.GetFirstItem()) {
+        // An empty order is sorted whatever came before.
+        DropIndex();
+        m_bOrderIndexed = true;
+    }
+    if (m_bOrderIndexed && (depth != object->GetDepth() || !IndexUsable()))
+        DropIndex();
+    return m_bOrderIndexed ? InsertIndexed(object, depth) : InsertByWalk(object, depth);
+}
+
+// After the last object whose element is less deep, so beneath every object
+// of the same depth.
+CVirtualTreeItem* ESScene::InsertByWalk(ESObject* object, int depth)
+{
     if (!m_depthOrder.GetFirstItem())
         return m_depthOrder.InsertAfter(object, nullptr, nullptr);
     for (CVirtualTreeItem* item = m_depthOrder.GetLastItem(); item; item = m_depthOrder.GetPrevSibling(item)) {
@@ -537,8 +554,70 @@ CVirtualTreeItem* ESScene::InsertByDepth(ESObject* object, int depth)
     return m_depthOrder.InsertBefore(object, nullptr, nullptr);
 }
 
+// The same place as the walk's in a sorted order: right before the first
+// object of this depth or deeper.
+CVirtualTreeItem* ESScene::InsertIndexed(ESObject* object, int depth)
+{
+    const auto deeper = m_firstOfDepth.lower_bound(depth);
+    CVirtualTreeItem* item = nullptr;
+    if (deeper == m_firstOfDepth.end())
+        item = m_depthOrder.InsertAfter(object, nullptr, m_depthOrder.GetLastItem());
+    else if (CVirtualTreeItem* prev = m_depthOrder.GetPrevSibling(deeper->second))
+        item = m_depthOrder.InsertAfter(object, nullptr, prev);
+    else
+        item = m_depthOrder.InsertBefore(object, nullptr, nullptr);
+    if (item) {
+        m_firstOfDepth[depth] = item;
+        m_placedDepth[item] = depth;
+    }
+    return item;
+}
+
+bool ESScene::IndexUsable() const
+{
+    // Every item of the order is one the index placed, and the ends still
+    // carry the depths they were placed with.
+    if (static_cast<size_t>(m_depthOrder.GetCount()) != m_placedDepth.size())
+        return false;
+    for (const CVirtualTreeItem* end : {m_depthOrder.GetFirstItem(), m_depthOrder.GetLastItem()}) {
+        if (!end)
+            continue;
+        const auto placed = m_placedDepth.find(end);
+        const auto* object = static_cast<const ESObject*>(m_depthOrder.GetItemData(end));
+        if (placed == m_placedDepth.end() || !object || object->GetDepth() != placed->second)
+            return false;
+    }
+    return true;
+}
+
+void ESScene::DropIndex()
+{
+    m_bOrderIndexed = false;
+    m_firstOfDepth.clear();
+    m_placedDepth.clear();
+}
+
 int ESScene::RemoveTreeItem(CVirtualTreeItem* item)
 {
+    if (item && m_bOrderIndexed) {
+        const auto placed = m_placedDepth.find(item);
+        if (placed == m_placedDepth.end()) {
+            DropIndex();
+        } else {
+            const int depth = placed->second;
+            m_placedDepth.erase(placed);
+            const auto first = m_firstOfDepth.find(depth);
+            if (first != m_firstOfDepth.end() && first->second == item) {
+                // The next item takes over as the first of the depth when it has it.
+                CVirtualTreeItem* next = m_depthOrder.GetNextSibling(item);
+                const auto nextPlaced = next ? m_placedDepth.find(next) : m_placedDepth.end();
+                if (nextPlaced != m_placedDepth.end() && nextPlaced->second == depth)
+                    first->second = next;
+                else
+                    m_firstOfDepth.erase(first);
+            }
+        }
+    }
     return m_depthOrder.DeleteItem(item);
 }
 

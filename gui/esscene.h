@@ -6,7 +6,10 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "gui/esgraphic.h"
@@ -194,7 +197,7 @@ public:
     };
 
     CString m_strName;
-    std::vector<std::unique_ptr<ESObject>> m_objects;  // creation order
+    std::list<std::unique_ptr<ESObject>> m_objects;  // creation order
     // The drawing order: one root-level item per active object, first drawn first.
     CVirtualTree m_depthOrder;
     CVirtualTree m_handleTree;  // objects that get grab handles while none is grabbed
@@ -215,4 +218,22 @@ private:
     void FlushDeferred();
     // A removed object leaves every list and slot that may still name it.
     void ForgetObject(ESObject* object);
+    // Takes the object out of m_objects; the owner of the object, null when it was not there.
+    std::unique_ptr<ESObject> TakeFromList(const ESObject* object);
+    // The depth order's index: while every item sits in ascending order of
+    // the depth it was placed with (the depth its element still has), the
+    // place of a new item is found through the first item of each depth
+    // instead of a walk along the order. An object placed with a depth other
+    // than its element's (a previewed depth) or an order changed behind the
+    // scene's back leaves the order unsorted by the elements' depths: the
+    // walk then takes over until the order is empty again.
+    CVirtualTreeItem* InsertByWalk(ESObject* object, int depth);
+    CVirtualTreeItem* InsertIndexed(ESObject* object, int depth);
+    void DropIndex();
+    bool IndexUsable() const;
+
+    std::unordered_map<const ESObject*, std::list<std::unique_ptr<ESObject>>::iterator> m_objectPlaces;
+    bool m_bOrderIndexed = true;
+    std::map<int, CVirtualTreeItem*> m_firstOfDepth;
+    std::unordered_map<const CVirtualTreeItem*, int> m_placedDepth;
 };

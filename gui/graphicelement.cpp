@@ -4,6 +4,7 @@
 #include "gui/graphicelement.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -197,7 +198,7 @@ void CGraphicElement::WriteJson(Json::Value& target, int index, bool noChildren)
             Json::Value p(Json::objectValue);
             p["x"] = m_points[static_cast<size_t>(i)].x;
             p["y"] = m_points[static_cast<size_t>(i)].y;
-            points.append(p);
+            points.append(std::move(p));
         }
     }
 }

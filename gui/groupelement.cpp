@@ -4,6 +4,7 @@
 #include "gui/groupelement.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/strutil.h"
 #include "common/wordlookup.h"
@@ -63,7 +64,7 @@ void CGroupElement::WriteJson(Json::Value& target, int index, bool noChildren) c
         Json::Value elements(Json::arrayValue);
         for (size_t i = 0; i < m_children.size(); ++i)
             m_children[i]->WriteJson(elements, static_cast<int>(i), noChildren);
-        object["elements"] = elements;
+        object["elements"] = std::move(elements);
     }
 }
 

@@ -450,7 +450,12 @@ bool CScanFile::ReadScanState(const Json::Value& root, const CString& name, std:
                   GetText(o, "tx_device_id", r.TxDeviceId);
               });
     if (m_ctx.m_nTxCount > 0 && m_ctx.m_nRxCount > 0) {
+        // The build selects the scanned switcher; when the saved selection
+        // selects it again below, its GUI is built there alone.
+        if (SelectionIsScannedUnit(savedIp))
+            m_selection.DeferTemplateLoad(m_ctx.GetSwitcher(0));
         m_host.BuildSwitchersFromScan();
+        m_selection.DeferTemplateLoad(nullptr);
         const int period = std::max<int>(m_ctx.m_nCmdQueuePeriodMs, static_cast<int>(platform::MIN_TIMER_PERIOD_MS));
         m_timers.SetTimer(TIMER_KEY_CMD_QUEUE, static_cast<UINT>(period));
     }
@@ -513,6 +518,19 @@ void CScanFile::OpenGui(CSDevice* device)
     }
 }
 
+bool CScanFile::SelectionIsScannedUnit(const CString& savedIp) const
+{
+    if (savedIp.IsEmpty() || m_ctx.m_nTxCount <= 0 || m_ctx.m_nRxCount <= 0 || !m_ctx.GetSwitcher(0))
+        return false;
+    for (int i = 0; i < m_ctx.m_nTxCount; ++i)
+        if (IsSameIp(m_ctx.m_txRecords[static_cast<size_t>(i)].IpAddr, savedIp))
+            return true;
+    for (int i = 0; i < m_ctx.m_nRxCount; ++i)
+        if (IsSameIp(m_ctx.m_rxRecords[static_cast<size_t>(i)].IpAddr, savedIp))
+            return true;
+    return false;
+}
+
 void CScanFile::RestoreSelection(const CString& savedIp)
 {
     CSDevice* sw0 = m_ctx.GetSwitcher(0);
@@ -527,14 +545,8 @@ void CScanFile::RestoreSelection(const CString& savedIp)
         return false;
     };
     if (!savedIp.IsEmpty()) {
-        if (bothTables && sw0) {
-            for (int i = 0; i < m_ctx.m_nTxCount; ++i)
-                if (IsSameIp(m_ctx.m_txRecords[static_cast<size_t>(i)].IpAddr, savedIp))
-                    return Select(sw0);
-            for (int i = 0; i < m_ctx.m_nRxCount; ++i)
-                if (IsSameIp(m_ctx.m_rxRecords[static_cast<size_t>(i)].IpAddr, savedIp))
-                    return Select(sw0);
-        }
+        if (SelectionIsScannedUnit(savedIp))
+            return Select(sw0);
         if (sw2 && entriesHold(sw2))
             return Select(sw2);
         if (sw1 && entriesHold(sw1))

@@ -80,6 +80,9 @@ private:
     // Copies the file that was read only in part before it is replaced; false when that fails.
     bool KeepPartlyReadFile(const CString& path, const CString& name);
     void RestoreSelection(const CString& savedIp);
+    // The saved selection is at a scanned encoder or decoder: RestoreSelection
+    // selects the scanned switcher (switcher 0) first of all.
+    bool SelectionIsScannedUnit(const CString& savedIp) const;
     void Select(CSDevice* switcher);
     void OpenGui(CSDevice* device);
 

@@ -289,7 +289,9 @@ void CDeviceSelection::SelectController(CSDevice* device, int force)
         return;
     m_ctx.m_pSelectedController = device;
     if (device) {
-        {
+        const bool deferred = device == m_pTemplateDeferred;
+        m_pTemplateDeferred = nullptr;
+        if (!deferred) {
             WaitCursor wait(m_host);
             m_host.LoadDeviceTemplate(device);
             if (m_ctx.m_arrSwitchers.size() > 3 && m_ctx.GetSwitcher(3) == device)

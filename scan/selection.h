@@ -114,6 +114,11 @@ public:
     void SelectDevice(CSDevice* device, int force);
     // Makes the device (or none) the controller shown on the canvas.
     void SelectController(CSDevice* device, int force);
+    // The next SelectController of this device leaves its GUI unbuilt: a
+    // selection of the same device is known to follow and builds it (a scan
+    // file's read selects the scanned switcher when it builds it and again
+    // when it restores the saved selection). Null forgets it.
+    void DeferTemplateLoad(CSDevice* device) { m_pTemplateDeferred = device; }
     // The lighter form used while a unit of a switcher is being selected.
     void SelectDeviceForGui(CSDevice* device);
     // A row of the decoder table (panel 30) / of the encoder table (panel 29);
@@ -176,4 +181,5 @@ private:
     CWaitCountdown& m_waits;
     CPreviewCaptures& m_previews;
     CScanFile& m_scanFile;
+    CSDevice* m_pTemplateDeferred = nullptr;  // DeferTemplateLoad
 };

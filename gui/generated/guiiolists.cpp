@@ -1,14 +1,79 @@
 // The input and output lists of the generated GUI: row colours by the link
 // state of each row's unit, and the rows' names and addresses.
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 #include "device/csdevice.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/generated/guirefresh_internal.h"
+#include "gui/listelement.h"
 
 namespace {
 
 using guirefresh::Named;
+
+// A list's child-property search narrowed to the row it ends in: the first
+// row that holds an element of the name answers, as the search over all rows
+// would, without walking the rows before it for every name (a list of a
+// thousand rows is set row by row). Other containers, and rows that cannot
+// list what they hold, are searched as a whole.
+class ChildSearch {
+public:
+    explicit ChildSearch(CElement* list) : m_list(list)
+    {
+        if (!list || list->m_nKind != GUI_KIND_LIST || !list->m_pListBody)
+            return;
+        const std::vector<CElement*>& rows = list->m_pListBody->m_rows;
+        std::vector<CElement*> targets;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i])
+                continue;
+            targets.clear();
+            targets.push_back(rows[i]);
+            if (!rows[i]->CollectSearchTargets(targets)) {
+                m_rowOf.clear();
+                return;
+            }
+            for (CElement* target : targets)
+                if (target)
+                    m_rowOf.emplace(Key(target->m_strName), static_cast<int>(i) + 1);  // the first row stays
+        }
+        m_indexed = true;
+    }
+
+    void SetProperty(const CString& element, const CString& property, const CString& value)
+    {
+        if (!m_list)
+            return;
+        if (!m_indexed || m_rowOf.empty()) {
+            m_list->SetChildProperty(0, element, property, value, 0);
+            return;
+        }
+        // No row holds the name: the whole search would find nothing either.
+        const auto it = m_rowOf.find(Key(element));
+        if (it != m_rowOf.end())
+            m_list->SetChildProperty(0, element, property, value, it->second);
+    }
+
+private:
+    // Names compare up to an embedded NUL (CompareExact): the key blanks what follows it.
+    static CString Key(const CString& name)
+    {
+        std::u16string text = name.str();
+        const size_t nul = text.find(u'\0');
+        if (nul == std::u16string::npos)
+            return name;
+        std::fill(text.begin() + static_cast<std::ptrdiff_t>(nul), text.end(), u'\0');
+        return CString(text);
+    }
+
+    CElement* m_list;
+    bool m_indexed = false;
+    std::unordered_map<CString, int> m_rowOf;
+};
 
 // Red: unlinked, not found or not answering; blue: linked; grey while the
 // I/O-link mode is on.
@@ -22,15 +87,17 @@ CString RowColour(const IODeviceInfo& row, int linkMode)
 void ColorList(CDeviceProject& project, const std::vector<std::unique_ptr<IODeviceInfo>>& table, int count,
                int linkMode, const char16_t* list, const char16_t* namePrefix, const char16_t* numberPrefix)
 {
+    CElement* e = project.FindElement(list, u"Main_Page", u"", u"");
+    if (!e)
+        return;
+    ChildSearch search(e);
     for (int i = 0; i < count && i < static_cast<int>(table.size()); ++i) {
         const IODeviceInfo* row = table[static_cast<size_t>(i)].get();
         if (!row)
             continue;
         const CString colour = RowColour(*row, linkMode);
-        if (CElement* e = project.FindElement(list, u"Main_Page", u"", u"")) {
-            e->SetChildProperty(0, Named(namePrefix, i + 1), u"color", colour, 0);
-            e->SetChildProperty(0, Named(numberPrefix, i + 1), u"color", colour, 0);
-        }
+        search.SetProperty(Named(namePrefix, i + 1), u"color", colour);
+        search.SetProperty(Named(numberPrefix, i + 1), u"color", colour);
     }
 }
 
@@ -41,13 +108,14 @@ void FillList(CDeviceProject& project, const std::vector<std::unique_ptr<IODevic
     CElement* e = project.FindElement(list, u"Main_Page", u"Switcher_Page", u"");
     if (!e)
         return;
+    ChildSearch search(e);
     for (int i = 0; i < static_cast<int>(table.size()) && i < count; ++i) {
         const IODeviceInfo* row = table[static_cast<size_t>(i)].get();
         if (!row)
             continue;
         const CString name = row->Name.IsEmpty() ? Named(defaultName, i + 1) : row->Name;
-        e->SetChildProperty(0, Named(namePrefix, i + 1), u"value", name, 0);
-        e->SetChildProperty(0, Named(addressPrefix, i + 1), u"value", row->IP, 0);
+        search.SetProperty(Named(namePrefix, i + 1), u"value", name);
+        search.SetProperty(Named(addressPrefix, i + 1), u"value", row->IP);
     }
 }
 

@@ -4,6 +4,7 @@
 // after the input or output number it shows.
 #include <iterator>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "device/csdevice.h"
@@ -71,17 +72,26 @@ struct CellData {
 // The 1-based position of the first input row with that ID (In_ID; an
 // output's Out_Input names the input it receives); 0 when none has it.
 // IDs of 0 or below stand for no unit and match nothing.
-int SwitchedInput(const CSDevice& device, int id)
-{
-    if (id <= 0)
-        return 0;
-    for (size_t i = 0; i < device.Inputs.size(); ++i)
-        if (device.Inputs[i] && device.Inputs[i]->Input == id)
-            return static_cast<int>(i) + 1;
-    return 0;
-}
+// The positions by ID, taken once for all the outputs of a set-up.
+class InputPositions {
+public:
+    explicit InputPositions(const CSDevice& device)
+    {
+        for (size_t i = device.Inputs.size(); i-- > 0;)
+            if (device.Inputs[i] && device.Inputs[i]->Input > 0)
+                m_first[device.Inputs[i]->Input] = static_cast<int>(i) + 1;  // the first stays
+    }
+    int SwitchedInput(int id) const
+    {
+        const auto it = id > 0 ? m_first.find(id) : m_first.end();
+        return it == m_first.end() ? 0 : it->second;
+    }
 
-CellData ReadCell(const CSDevice& device, const RowSide& side, int index)
+private:
+    std::unordered_map<int, int> m_first;
+};
+
+CellData ReadCell(const CSDevice& device, const InputPositions& inputs, const RowSide& side, int index)
 {
     const auto& table = side.outputs ? device.Outputs : device.Inputs;
     CellData cell;
@@ -91,7 +101,7 @@ CellData ReadCell(const CSDevice& device, const RowSide& side, int index)
         cell.name = row->Name;
         cell.address = row->IP;
         if (side.outputs)
-            if (const int input = SwitchedInput(device, row->Input); input > 0)
+            if (const int input = inputs.SwitchedInput(row->Input); input > 0)
                 cell.switched = CString::Formatted(u"%d", input);
     }
     if (cell.name.IsEmpty())
@@ -127,18 +137,19 @@ void GrowRows(CSDevice& device, CDeviceProject& project, const RowSide& side, in
         project.SetElementProperty(0, u"Main_Page", CString(), CString(), side.group, u"visible", u"0");
     // The list is laid out once when every row is in, not once per inserted row.
     CListElement::LayoutHold hold(parent ? parent->m_pListBody : nullptr);
+    const InputPositions inputs(device);
     int remaining = count;
     while (remaining > 0 && line && parent) {
         // Copied before it is filled: the copy still bears the template names.
         std::unique_ptr<CElement> copy;
         if (remaining > 2 && parent->m_pListBody)
             copy.reset(line->CloneViaJson());
-        CellData cell = ReadCell(device, side, count - remaining);
+        CellData cell = ReadCell(device, inputs, side, count - remaining);
         --remaining;
         line->SetName(side.lineName, side.line, u"Main_Page", CString(), CString());
         FillCell(*line, side, false, cell);
         if (remaining > 0) {
-            cell = ReadCell(device, side, count - remaining);
+            cell = ReadCell(device, inputs, side, count - remaining);
             --remaining;
             line->SetChildProperty(0, side.evenGroup, u"visible", u"1", 0);
             FillCell(*line, side, true, cell);

@@ -3,9 +3,12 @@
 // canvas's timer slots and the texture cache's use counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/deviceproject.h"
 #include "gui/edithistory.h"
@@ -183,6 +186,89 @@ TEST_F(GuiSceneObjects, TheDepthOrderAscendsAndAnEqualDepthGoesBeneath)
     ESObject orphan(&e1, nullptr);
     orphan.Activate(2);  // without scene nothing happens
     EXPECT_FALSE(orphan.IsActive());
+}
+
+// The depth order as a walk from its end places each object: after the last
+// object whose element is less deep, else first. Checked after every step of
+// long runs of activations, hides, removals and depth changes with many equal
+// depths, previewed depths (an object placed by a depth its element does not
+// have) and orders emptied and filled again.
+TEST(GuiSceneDepthOrder, EveryStepMatchesTheWalkFromTheEnd)
+{
+    struct Step {
+        const char* what;
+        int depths;      // depths drawn from 1..depths
+        int previewEvery;  // every n-th depth change previews (0: never)
+        int steps;
+    };
+    const Step runs[] = {
+        {"one depth", 1, 0, 300},
+        {"few depths", 3, 0, 600},
+        {"many depths", 40, 0, 600},
+        {"few depths, previews", 3, 7, 600},
+    };
+    for (const Step& run : runs) {
+        SCOPED_TRACE(run.what);
+        ESScene scene;
+        std::deque<CElement> elements;
+        std::vector<ESObject*> objects, model;
+        auto walk = [&](ESObject* o, int depth) {
+            auto at = model.begin();
+            for (auto it = model.end(); it != model.begin(); --it)
+                if ((*(it - 1))->GetDepth() < depth) {
+                    at = it;
+                    break;
+                }
+            model.insert(at, o);
+        };
+        auto leave = [&](ESObject* o) { model.erase(std::remove(model.begin(), model.end(), o), model.end()); };
+        unsigned seed = 12345;
+        auto next = [&](unsigned n) {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 16) % n;
+        };
+        for (int i = 0; i < run.steps; ++i) {
+            const unsigned op = next(10);
+            ESObject* some = objects.empty() ? nullptr : objects[next(static_cast<unsigned>(objects.size()))];
+            if (op < 4 || !some) {
+                CElement& e = elements.emplace_back(nullptr, nullptr, nullptr);
+                e.m_nDepth = 1 + static_cast<int>(next(static_cast<unsigned>(run.depths)));
+                ESObject* o = scene.NewObject(&e);
+                e.SetRenderObject(o);
+                objects.push_back(o);
+                o->Activate(2);
+                walk(o, e.m_nDepth);
+            } else if (op < 6) {
+                if (some->IsActive()) {
+                    some->Hide();
+                    leave(some);
+                } else {
+                    some->Activate(2);
+                    walk(some, some->GetDepth());
+                }
+            } else if (op < 8) {
+                if (!some->IsActive())
+                    continue;
+                const int depth = 1 + static_cast<int>(next(static_cast<unsigned>(run.depths)));
+                if (!run.previewEvery || i % run.previewEvery)
+                    some->m_pElement->m_nDepth = depth;
+                some->SetDepth(depth);
+                leave(some);
+                walk(some, depth);
+            } else if (op == 8) {
+                leave(some);
+                objects.erase(std::find(objects.begin(), objects.end(), some));
+                scene.RemoveObject(some);
+            } else if (next(8) == 0) {
+                // Everything hidden: the order starts empty again.
+                for (ESObject* o : objects)
+                    o->Hide();
+                model.clear();
+            }
+            ASSERT_EQ(scene.DepthOrder(), model) << "step " << i;
+        }
+        EXPECT_EQ(scene.m_objects.size(), objects.size());
+    }
 }
 
 TEST_F(GuiSceneObjects, AHiddenElementsObjectKeepsItsPlaceButIsNeverHit)

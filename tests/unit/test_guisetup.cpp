@@ -9,10 +9,12 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/palettecolors.h"
 #include "device/csdevice.h"
+#include "device/guifields.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -635,4 +637,93 @@ TEST(GuiVideoWall, PreviewImagesGoToTheirPages)
     alone.SetPreviewImage(u"PreviewInput_1", u"x.bmp");  // no project: nothing
     alone.DrawVideoWallLayout(2, 2);
     alone.HighlightVideoWallDisplay();
+}
+
+// ---- row colours ----
+
+namespace {
+
+// Every element of the project: its name and all it would save.
+std::vector<std::string> SavedElements(const CDeviceProject& project)
+{
+    std::vector<std::string> out;
+    Json::StreamWriterBuilder writer;
+    for (const CElement* e : CollectProjectElements(project)) {
+        Json::Value value;
+        e->WriteJson(value, 0, true);
+        out.push_back(e->m_strName.ToUtf8() + " " + e->GetProperty(u"color").ToUtf8() + " " +
+                      Json::writeString(writer, value));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The row colours reach the elements the search of the whole list reaches
+// name by name: the first of a name in row order, in the rows' own nesting,
+// and nothing for names no row holds.
+TEST(GuiSetup, RowColoursGoWhereTheWholeListSearchFindsEachName)
+{
+    struct Case {
+        const char* what;
+        int inputs, outputs, tableRows;
+        bool duplicate;  // a later row holds an element named as the first row's
+    };
+    const Case cases[] = {
+        {"one of each", 1, 1, 1, false},
+        {"odd counts", 5, 7, 7, false},
+        {"fewer table rows than the count", 6, 6, 4, false},
+        {"a name twice", 6, 6, 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> saved[2];
+        for (int route = 0; route < 2; ++route) {
+            SetupRun run(45);
+            FillSwitcherTables(run.device, c.tableRows, c.tableRows);
+            run.device.NumInputs = c.inputs;
+            run.device.NumOutputs = c.outputs;
+            for (int i = 0; i < c.tableRows; ++i) {
+                run.device.Inputs[i]->Index = i % 3 ? i : -1;
+                run.device.Inputs[i]->Link = i % 2 ? GUI_ROW_FOUND : GUI_ROW_FOUND | GUI_ROW_SILENT;
+                run.device.Outputs[i]->Index = i;
+                run.device.Outputs[i]->Link = i % 3 ? GUI_ROW_FOUND : 0;
+            }
+            run.Run();
+            CElement* outputs = run.Find(u"Outputs_List");
+            CElement* inputs = run.Find(u"Inputs_List");
+            ASSERT_TRUE(outputs && inputs && outputs->m_pListBody);
+            if (c.duplicate) {
+                ASSERT_GE(outputs->m_pListBody->m_rows.size(), 2u);
+                CElement* later = outputs->m_pListBody->m_rows.back();
+                CElement* renamed = run.project->FindElement(u"NameOutput_" + CString::Formatted(u"%d", c.outputs),
+                                                             u"Main_Page", u"", u"");
+                ASSERT_NE(renamed, nullptr);
+                ASSERT_NE(later, outputs->m_pListBody->m_rows.front());
+                renamed->m_strName = u"NameOutput_1";
+            }
+            if (route == 0) {
+                run.device.ColorIoLists();
+            } else {
+                // The search of the whole list, name by name.
+                for (int i = 0; i < c.tableRows; ++i)
+                    for (auto [list, row, names] :
+                         {std::tuple{outputs, run.device.Outputs[i].get(), std::pair{u"NameOutput_", u"NumberOutput_"}},
+                          std::tuple{inputs, run.device.Inputs[i].get(), std::pair{u"NameInput_", u"NumberInput_"}}}) {
+                        if (i >= (list == outputs ? c.outputs : c.inputs))
+                            continue;
+                        const bool linked = row->Index >= 0 && (row->Link & GUI_ROW_FOUND) && !(row->Link & GUI_ROW_SILENT);
+                        const CString colour = linked ? u"2020F0FF" : u"F00A40FF";
+                        const CString n = CString::Formatted(u"%d", i + 1);
+                        list->SetChildProperty(0, CString(names.first) + n, u"color", colour, 0);
+                        list->SetChildProperty(0, CString(names.second) + n, u"color", colour, 0);
+                    }
+            }
+            saved[route] = SavedElements(*run.project);
+            // The colours did land: the second output row is linked, the first input's is not.
+            EXPECT_EQ(run.Find(u"NumberOutput_2") ? run.Find(u"NumberOutput_2")->GetProperty(u"color").ToUtf8() : "",
+                      c.outputs >= 2 && c.tableRows >= 2 ? "2020F0FF" : "");
+        }
+        EXPECT_EQ(saved[0], saved[1]);
+    }
 }

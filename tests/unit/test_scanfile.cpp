@@ -12,6 +12,7 @@
 #include "common/devicemodels.h"
 #include "platform/files.h"
 #include "scan/scanfile.h"
+#include "scan/switcherbuild.h"
 
 namespace fs = std::filesystem;
 
@@ -32,11 +33,17 @@ public:
         guiDevice = device;
         ctx->m_pGuiDevice = device;
     }
-    void BuildSwitchersFromScan() override { ++switcherBuilds; }
+    void BuildSwitchersFromScan() override
+    {
+        ++switcherBuilds;
+        if (onBuild)
+            onBuild();
+    }
     void RefreshDeviceSelectPage(CSDevice*) override { ++selectPageRefreshes; }
 
     CScanContext* ctx = nullptr;
     CSDevice* guiDevice = nullptr;
+    std::function<void()> onBuild;  // the frame's build, which selects what it builds
     std::vector<CSDevice*> selections;
     int resets = 0;
     int switcherBuilds = 0;
@@ -593,6 +600,51 @@ TEST_F(ScanFile, ASavedDecoderAddressSelectsTheRivaduroOnlyWithBothTables)
     file.LoadScanFile(u"Scan_s.js");
     EXPECT_TRUE(host.selections.empty());
     EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_CMD_QUEUE));
+}
+
+// A read whose build selects the scanned switcher, as the frame's does: the
+// GUI shown at the end, the selection and the file written afterwards are
+// those of a read without the saved selection, and the switcher's GUI is
+// loaded once even when the saved selection selects it again.
+TEST_F(ScanFile, TheScannedSwitcherSelectedTwiceByTheReadLoadsItsGuiOnce)
+{
+    host.onBuild = [this] {
+        ::BuildSwitchersFromScan(ctx, [this](CSDevice* sw) { rig.session.m_selection.SelectController(sw, 1); });
+    };
+    const std::string tables = R"("nx2800tx_num":2,"nx2800tx_devs":[{"ip_addr":"192.168.1.7"},{"ip_addr":"192.168.1.5"}],
+        "nx2800rx_num":1,"nx2800rx_devs":[{"ip_addr":"192.168.1.40"}],
+        "Devices":[{"DeviceType":"ZV-LT650","MainIPAddress":"192.168.1.50"}]})";
+    struct Case {
+        const char* what;
+        const char* saved;  // the saved selection, none when null
+        int pageRefreshes;  // the restored selection refreshes the selection page
+    };
+    const Case cases[] = {
+        {"no saved selection", nullptr, 0},
+        {"an encoder", "192.168.1.5", 1},
+        {"the decoder", "192.168.1.40", 1},
+        {"an address no unit has", "192.168.1.99", 0},
+    };
+    std::string reference;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host.selections.clear();
+        host.selectPageRefreshes = 0;
+        host.guiDevice = nullptr;
+        timers.KillTimer(TIMER_KEY_CMD_QUEUE);
+        Write("Scan_t.js", std::string("{") + (c.saved ? R"("SelectedDeviceIP":")" + std::string(c.saved) + "\"," : "") +
+                               tables);
+        ASSERT_TRUE(file.LoadScanFile(u"Scan_t.js"));
+        EXPECT_EQ(host.selections, std::vector<CSDevice*>{ctx.GetSwitcher(0)});
+        EXPECT_EQ(ctx.m_pSelectedController, ctx.GetSwitcher(0));
+        EXPECT_EQ(host.guiDevice, nullptr);
+        EXPECT_EQ(host.selectPageRefreshes, c.pageRefreshes);
+        const std::string written = file.BuildScanDocument(false);
+        if (reference.empty())
+            reference = written;
+        EXPECT_EQ(written, reference);
+    }
+    EXPECT_NE(reference.find("\"SelectedDeviceIP\""), std::string::npos);
 }
 
 TEST_F(ScanFile, ASwitcherEntryOrASpecialModeSelectsItsSwitcher)

@@ -317,6 +317,50 @@ TEST_F(SwitcherLinks, RivaduroEntriesBindToScannedRecordsByMac)
     EXPECT_EQ(sw.Modified, 1);
 }
 
+// Entries and records meet as IsSameMac compares them (the six parts as read,
+// any spelling): every record of an entry's MAC binds it in record order, so
+// the last gives the index and the name, and each is marked in the switcher.
+TEST_F(SwitcherLinks, EveryRecordOfAnEntrysMacBindsItInRecordOrder)
+{
+    Make(45, 5, 1);
+    sw.ScanLinked = 1;
+    const char16_t* entryMacs[] = {u"3a:c4:17:00:00:01", u"3A:C4:17:0:0:2", u"", u"3a:c4:17:00:00:0f", u"zz"};
+    for (int i = 0; i < 5; ++i)
+        sw.Inputs[static_cast<size_t>(i)]->MAC = entryMacs[i];
+    Tx(u"3A:C4:17:00:00:02", u"10.0.0.2", u"Two", 2);
+    Tx(u"3A:C4:17:00:00:01", u"10.0.0.1", u"One", 1);
+    Tx(u"garbage", u"10.0.0.7", u"No MAC", 7);
+    Tx(u"3A:C4:17:00:00:01", u"10.0.0.11", u"One again", 11);
+    Tx(u" 3a:c4:17:00:00:02", u"10.0.0.12", u"Two again", 12);
+
+    sw.RefreshSwitcherLinks();
+
+    struct Expected {
+        int index;
+        const char16_t* name;
+        const char16_t* ip;
+    };
+    // An empty MAC and one that does not read are all zeros: they meet the
+    // record whose MAC does not read either.
+    const Expected expected[] = {{3, u"One again", u"10.0.0.11"},
+                                 {4, u"Two again", u"10.0.0.12"},
+                                 {2, u"No MAC", u"10.0.0.7"},
+                                 {-1, nullptr, nullptr},
+                                 {2, u"No MAC", u"10.0.0.7"}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const IODeviceInfo& e = *sw.Inputs[static_cast<size_t>(i)];
+        EXPECT_EQ(e.Index, expected[i].index);
+        EXPECT_EQ(e.Link & 1, expected[i].index >= 0 ? 1 : 0);
+        if (expected[i].name) {
+            EXPECT_EQ(e.Name, expected[i].name);
+            EXPECT_EQ(e.IP, expected[i].ip);
+        }
+    }
+    for (const ScannedTxRecord& r : frame.txRecords)
+        EXPECT_EQ(r.FileFlag & 1, 1) << r.Name;
+}
+
 TEST_F(SwitcherLinks, TheScanSyncCopiesNamesAddressesAndIdsOfARivaduroOnly)
 {
     Make(45, 1, 1);
