@@ -9,15 +9,17 @@ int CFrameDeviceUi::MessageBox(const CString& text, UINT type)
     return frameplatform::MessageBoxText(text, CString(), type);
 }
 
-int CFrameDeviceUi::ConfirmFactoryDefault()
+int CFrameDeviceUi::ConfirmFactoryDefault(const CString& unit)
 {
     CDialogIsDefault dlg;
+    dlg.m_strUnit = unit;
     return dlg.DoModal() == IDOK ? 1 : 0;
 }
 
-int CFrameDeviceUi::ConfirmReboot()
+int CFrameDeviceUi::ConfirmReboot(const CString& unit)
 {
     CDialogIsMReset dlg;
+    dlg.m_strUnit = unit;
     return dlg.DoModal() == IDOK ? 1 : 0;
 }
 

@@ -8,7 +8,7 @@
 class CFrameDeviceUi : public CDeviceUi {
 public:
     int MessageBox(const CString& text, UINT type) override;
-    int ConfirmFactoryDefault() override;
-    int ConfirmReboot() override;
+    int ConfirmFactoryDefault(const CString& unit) override;
+    int ConfirmReboot(const CString& unit) override;
     void Wait(int ms) override;
 };

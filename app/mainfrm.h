@@ -335,12 +335,12 @@ public:
     FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant) override;
     int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* image, int size,
                            CSDevice* linkDevice) override;
-    int ConfirmFirmwareUpdate(int mode, int* multiDevice) override;
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override;
     CSingleLoadingTarget* CreateSingleLoadingDialog() override;
 
     // ---- link retry, bootloader start, preview capture and panel links (app/mainfrm_linkretry.cpp) ----
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
-    int ConfirmVideoProcessorReboot() override;
+    int ConfirmVideoProcessorReboot(const CString& unit) override;
     void ReleasePreviewSessions(int unitId) override;
     int FindPreviewSession(const CString& address, int unitId, int typeCode) override;
     // ---- status and control data (app/mainfrm_linkretry.cpp) ----

@@ -48,6 +48,8 @@ int CMainFrame::RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice
         dlg->m_nButtons = 7;  // "Update FW", "Skip" and "Cancel"
     }
     dlg->m_pDevice = step.get();
+    if (device)
+        dlg->m_strUnit = UnitPromptText(device->DeviceName, device->MainIPAddress);
     dlg->m_strCaption = request.caption;
     dlg->m_strLine1 = request.lines[0];
     dlg->m_strLine2 = request.lines[1];

@@ -47,10 +47,11 @@ int CMainFrame::SendFirmwareByTftp(const CString& address, const CString& remote
     return m_session.m_firmwareFiles.SendFirmwareByTftp(address, remoteName, image, size, linkDevice);
 }
 
-int CMainFrame::ConfirmFirmwareUpdate(int mode, int* multiDevice)
+int CMainFrame::ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit)
 {
     CDialogIsWRFirmware dlg(this);
     dlg.m_nMode = mode;
+    dlg.m_strUnit = unit;
     const INT_PTR result = dlg.DoModal();
     if (multiDevice)
         *multiDevice = dlg.m_nMultiDevice;

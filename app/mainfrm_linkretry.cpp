@@ -11,9 +11,10 @@ void CMainFrame::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
     m_session.m_waits.RunWaitCountdown(kind, seconds, rescanUsb);
 }
 
-int CMainFrame::ConfirmVideoProcessorReboot()
+int CMainFrame::ConfirmVideoProcessorReboot(const CString& unit)
 {
     CDialogIsVReset dlg(this);
+    dlg.m_strUnit = unit;
     return dlg.DoModal() == IDOK ? 1 : 0;
 }
 

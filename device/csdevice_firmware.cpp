@@ -236,7 +236,8 @@ void CSDevice::StartFirmwareUpdate()
         return;
     }
     int multiDevice = 0;
-    if (OwnerFrame->ConfirmFirmwareUpdate(IsAvoipUnit(DeviceType) ? 2 : 0, &multiDevice) != IDOK)
+    if (OwnerFrame->ConfirmFirmwareUpdate(IsAvoipUnit(DeviceType) ? 2 : 0, &multiDevice,
+                                         UnitPromptText(DeviceName, MainIPAddress)) != IDOK)
         return;
     if (multiDevice) {
         OwnerFrame->OnSystemFirmware();
@@ -257,7 +258,7 @@ void CSDevice::StartVideoFirmwareUpdate()
         return;
     }
     int multiDevice = 0;
-    if (OwnerFrame->ConfirmFirmwareUpdate(1, &multiDevice) != IDOK)
+    if (OwnerFrame->ConfirmFirmwareUpdate(1, &multiDevice, UnitPromptText(DeviceName, MainIPAddress)) != IDOK)
         return;
     SendCommandIfOnline(serialLink ? u"(VideoFWUB)" : u"(VideoFWIP)");
     DeviceUi().Wait(1000);

@@ -60,7 +60,7 @@ void GiveUpPort(CSDevice& d)
 
 void CSDevice::RebootVideoProcessor()
 {
-    if (!OwnerFrame || OwnerFrame->ConfirmVideoProcessorReboot() != 1)
+    if (!OwnerFrame || OwnerFrame->ConfirmVideoProcessorReboot(UnitPromptText(DeviceName, MainIPAddress)) != 1)
         return;
     if (Controller)
         Controller->QueueResetAll();

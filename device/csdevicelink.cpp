@@ -360,7 +360,7 @@ bool CSDevice::ApplySettingsAlt()
 
 void CSDevice::ResetToFactoryDefault()
 {
-    if (DeviceUi().ConfirmFactoryDefault() != 1)
+    if (DeviceUi().ConfirmFactoryDefault(UnitPromptText(DeviceName, MainIPAddress)) != 1)
         return;
     if (ControllerReadyOrTell())
         Controller->QueueFactoryDefault();
@@ -368,7 +368,7 @@ void CSDevice::ResetToFactoryDefault()
 
 void CSDevice::RebootDevice()
 {
-    if (DeviceUi().ConfirmReboot() != 1)
+    if (DeviceUi().ConfirmReboot(UnitPromptText(DeviceName, MainIPAddress)) != 1)
         return;
     if (ControllerReadyOrTell())
         Controller->QueueReboot();

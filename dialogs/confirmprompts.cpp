@@ -22,6 +22,18 @@ void CYesNoPromptDlg::OnNo()
     OnOK();
 }
 
+CString PromptUnitLine(const CString& unit)
+{
+    return unit.IsEmpty() ? CString() : u"Device: " + unit;
+}
+
+BOOL CPlainPromptDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    SetDlgItemText(IDC_PROMPT_UNIT, PromptUnitLine(m_strUnit));
+    return TRUE;
+}
+
 BOOL CDialogIsSave::OnInitDialog()
 {
     CDialog::OnInitDialog();
@@ -83,6 +95,7 @@ BOOL CDialogIsWRFirmware::OnInitDialog()
         label->setText(shown);
     }
     EnableDlgItem(IDC_FIRMWARE_MULTI, m_nMode == 2);
+    SetDlgItemText(IDC_PROMPT_UNIT, PromptUnitLine(m_strUnit));
     return TRUE;
 }
 

@@ -31,6 +31,7 @@ constexpr UINT IDD_IS_VRESET = 1757;
 constexpr int IDC_PROMPT_TEXT = 1081;      // centred question (131, 132)
 constexpr int IDC_PROMPT_QUESTION = 1082;  // the question beside "Warning: "; second line of 132
 constexpr int IDC_PROMPT_NOTE = 1083;      // how long a reboot takes
+constexpr int IDC_PROMPT_UNIT = 1084;      // "Device: name (address)" of the unit asked about
 constexpr int IDC_PROMPT_WARNING = 1402;   // "Warning: ", or "Switcher: <name>." in 1698
 constexpr int IDC_PROMPT_NO = 1250;        // "No": ends with IDOK and sets the "No" flag
 constexpr int IDC_FIRMWARE_TEXT = 2906;
@@ -42,11 +43,19 @@ constexpr int IDC_VERSION_MESSAGE = 1253;
 // Path of the control-suite archive on the maker's download site.
 constexpr const char16_t* VERSION_DOWNLOAD_PATH = u"/downloads/zv-rq3500/Tessaro_Control.zip";
 
+// The line that names the unit a prompt asks about; empty for no unit.
+CString PromptUnitLine(const CString& unit);
+
 // A prompt whose two integers are kept for the opener and never used.
 class CPlainPromptDlg : public platform::qt::CDialog {
 public:
     int m_nReserved1 = 0;
     int m_nReserved2 = 0;
+    // Set by the opener: the unit the question is about ("name (address)"),
+    // shown under the question so that the user sees which unit it reaches.
+    CString m_strUnit;
+
+    BOOL OnInitDialog() override;
 
 protected:
     CPlainPromptDlg(UINT templateId, QWidget* parent) : CDialog(templateId, parent) {}
@@ -131,6 +140,7 @@ public:
 
     int m_nMode = 0;         // set by the opener: 0, 1 video firmware, 2 AV-over-IP unit
     int m_nMultiDevice = 0;  // set by the dialog: the "Multi-Device" box
+    CString m_strUnit;       // set by the opener: the unit to be loaded ("name (address)")
 
     BOOL OnInitDialog() override;
 };

@@ -128,6 +128,7 @@ void CFirmwarePromptDlg::PrepareInit()
 void CFirmwarePromptDlg::FillControls()
 {
     CStepPromptDlg::FillControls();
+    SetDlgItemText(IDC_STEP_FW_UNIT, m_strUnit.IsEmpty() ? CString() : u"Device: " + m_strUnit);
     SetDlgItemText(IDC_STEP_FW_FILE, m_strFirmwareFile);
     SetDlgItemText(IDC_STEP_FW_VERSION, m_strVersion);
 }

@@ -25,6 +25,7 @@ constexpr int IDC_STEP_LINE4 = 1266;
 constexpr int IDC_STEP_SKIP = 2982;
 constexpr int IDC_STEP_CANCEL = 1061;
 constexpr int IDC_STEP_FW_FILE = 2984;
+constexpr int IDC_STEP_FW_UNIT = 1084;  // "Device: name (address)" of the unit to be loaded
 constexpr int IDC_STEP_FW_VERSION = 2985;
 constexpr int IDC_STEP_FW_WEB = 2986;
 constexpr int IDC_STEP_FW_BROWSE = 2987;
@@ -78,6 +79,7 @@ public:
     CString m_strFirmwareFile;                 // edit 2984 (read-only)
     CString m_strVersion;                      // 2985
     int m_nApplyForAll = 0;                    // check box 1080
+    CString m_strUnit;                         // the unit asked about ("name (address)"), line 1084
 
     void OnOK() override;
     // "...": choose a main firmware file that fits the unit and load it.

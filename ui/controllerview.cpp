@@ -350,6 +350,7 @@ void CControllerView::OnTreeItemClick()
     if (data) {
         CScanContext& ctx = f->m_session.m_scan;
         CDeviceSelection& selection = f->m_session.m_selection;
+        const int shown = f->m_wndPropertiesView.m_nShowCount;
         switch (image) {
         case IMAGE_SWITCHER:
             system->TreeSelectBranch = 0;
@@ -397,6 +398,11 @@ void CControllerView::OnTreeItemClick()
         }
         default: break;  // the root, the walls' node and the outputs under a wall
         }
+        // A row without a panel of its own (the switcher, a node) selects no
+        // unit: the pane must not go on showing, and acting for, the unit
+        // selected before.
+        if (f->m_wndPropertiesView.m_nShowCount == shown)
+            selection.ClearSelectionState();
         tree->ClearSelection();
         tree->AddToSelection(item);
     }

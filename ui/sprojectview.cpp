@@ -326,6 +326,7 @@ void CSProjectView::OnTreeItemClick()
                 rxRecord = const_cast<ScannedRxRecord*>(&r);
     }
     CDeviceSelection& selection = f->m_session.m_selection;
+    const int shown = f->m_wndPropertiesView.m_nShowCount;
     auto selectControllerIfNone = [&](int n, bool refreshGui) {
         CSDevice* pd = ProjectDevice(n);
         if (ctx.m_pSelectedController || !pd)
@@ -398,6 +399,11 @@ void CSProjectView::OnTreeItemClick()
             f->OpenDeviceGui(device, 1);
         break;
     }
+    // A row that shows no panel of its own (a switcher without a current
+    // unit, a wall that is no mosaic) selects no unit: the pane must not go
+    // on showing, and acting for, the unit selected before.
+    if (item && f->m_wndPropertiesView.m_nShowCount == shown)
+        selection.ClearSelectionState();
     if (GetToolBar()) {
         SetControl(CONTROL_CONNECT_BY_IP, false);
         SetControl(CONTROL_QUICK_SETUP, m_bFirmwareLoader != 0);

@@ -258,11 +258,12 @@ public:
     // Command 547: the multi-device firmware loading dialog.
     virtual void OnSystemFirmware() {}
     // "Update Firmware Starting." (CDialogIsWRFirmware) in the given mode (1
-    // video firmware, 2 AV-over-IP unit, else 0): IDOK for "Continue", with
-    // the "Multi-Device" box's state in `multiDevice`; IDCANCEL otherwise.
-    virtual int ConfirmFirmwareUpdate(int mode, int* multiDevice)
+    // video firmware, 2 AV-over-IP unit, else 0), naming `unit`
+    // (UnitPromptText): IDOK for "Continue", with the "Multi-Device" box's
+    // state in `multiDevice`; IDCANCEL otherwise.
+    virtual int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit)
     {
-        (void)mode;
+        (void)mode, (void)unit;
         if (multiDevice)
             *multiDevice = 0;
         return IDCANCEL;
@@ -276,8 +277,13 @@ public:
     // are searched again at its end. Returns when it ends, at once when one is
     // already shown.
     virtual void RunWaitCountdown(int kind, int seconds, bool rescanUsb) { (void)kind, (void)seconds, (void)rescanUsb; }
-    // "Reboot Video Processor" (CDialogIsVReset): 1 for "Reboot", else 0.
-    virtual int ConfirmVideoProcessorReboot() { return 0; }
+    // "Reboot Video Processor" (CDialogIsVReset) naming `unit`
+    // (UnitPromptText): 1 for "Reboot", else 0.
+    virtual int ConfirmVideoProcessorReboot(const CString& unit)
+    {
+        (void)unit;
+        return 0;
+    }
     // The frame's preview captures: frees every session of the unit number
     // (and the pending capture request); starts the awaited one for the
     // address (-2 when no capture was asked for).

@@ -8,8 +8,8 @@ namespace {
 class DefaultDeviceUi : public CDeviceUi {
 public:
     int MessageBox(const CString&, UINT) override { return IDOK; }
-    int ConfirmFactoryDefault() override { return 0; }
-    int ConfirmReboot() override { return 0; }
+    int ConfirmFactoryDefault(const CString&) override { return 0; }
+    int ConfirmReboot(const CString&) override { return 0; }
     void Wait(int ms) override
     {
         if (ms > 0)

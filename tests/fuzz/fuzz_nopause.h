@@ -12,8 +12,8 @@ namespace fuzznopause {
 class NoPauseDeviceUi : public CDeviceUi {
 public:
     int MessageBox(const CString&, UINT) override { return IDOK; }
-    int ConfirmFactoryDefault() override { return 0; }
-    int ConfirmReboot() override { return 0; }
+    int ConfirmFactoryDefault(const CString&) override { return 0; }
+    int ConfirmReboot(const CString&) override { return 0; }
     void Wait(int) override {}
 };
 

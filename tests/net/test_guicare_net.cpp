@@ -37,8 +37,8 @@ public:
     RecordingWaits() : m_previous(SetDeviceUi(this)) {}
     ~RecordingWaits() override { SetDeviceUi(m_previous); }
     int MessageBox(const CString& text, UINT type) override { return m_previous->MessageBox(text, type); }
-    int ConfirmFactoryDefault() override { return 0; }
-    int ConfirmReboot() override { return 0; }
+    int ConfirmFactoryDefault(const CString&) override { return 0; }
+    int ConfirmReboot(const CString&) override { return 0; }
     void Wait(int ms) override
     {
         waits.push_back(ms);

@@ -25,7 +25,7 @@ public:
             onCountdown(kind);
     }
     void RefreshDeviceTree(CSDevice* device) override { events.push_back(device ? "tree with device" : "tree"); }
-    int ConfirmVideoProcessorReboot() override
+    int ConfirmVideoProcessorReboot(const CString&) override
     {
         events.push_back("confirm video reboot");
         return 0;

@@ -31,7 +31,7 @@ public:
         return Note(CString::Formatted(u"web main %d", fileVariant));
     }
     FirmwareRecord* DownloadFirmwareImage(int, int) override { return Note(u"web video"); }
-    int ConfirmFirmwareUpdate(int mode, int* multiDevice) override
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString&) override
     {
         Note(CString::Formatted(u"confirm %d", mode));
         *multiDevice = 0;

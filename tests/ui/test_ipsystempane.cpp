@@ -350,3 +350,31 @@ TEST_F(IpSystemPane, ChoosingNotSelectedOrAnUnlistedNameChangesNothing)
 }
 
 }  // namespace
+
+// A unit's panel is on show; clicking a row of the IP System tree that has
+// no panel of its own (the switcher, a node) must leave the pane empty and
+// the unit unselected, so that neither the pane nor its commands act for it.
+TEST_F(IpSystemPane, ARowWithoutAPanelOfItsOwnEmptiesThePane)
+{
+    CDialogProperties& host = frame->m_wndPropertiesView.GetHost();
+    CSDevice* unit = AddUnit(38, 2);
+    for (int image : {CControllerView::IMAGE_SWITCHER, CControllerView::IMAGE_INPUTS, CControllerView::IMAGE_OUTPUTS}) {
+        SCOPED_TRACE(image);
+        QTreeWidgetItem* row = ItemOf(Devices(), unit);
+        ASSERT_NE(row, nullptr);
+        zvtest::Click(Devices()->viewport(), At(Devices(), row));
+        ASSERT_EQ(host.GetCurrentPanel(), CDialogProperties::PANEL_NX470RX);
+        QWidget* unitPanel = host.GetPanelWnd(CDialogProperties::PANEL_NX470RX);
+        ASSERT_TRUE(unitPanel->isVisible());
+
+        ClickOn(Branch(image));
+        EXPECT_EQ(host.GetCurrentPanel(), CDialogProperties::PANEL_EMPTY);
+        EXPECT_FALSE(unitPanel->isVisible());
+        QWidget* empty = host.GetPanelWnd(CDialogProperties::PANEL_EMPTY);
+        EXPECT_TRUE(empty->isVisible());
+        EXPECT_TRUE(empty->geometry().contains(host.GetWnd()->contentsRect()));
+        EXPECT_EQ(host.GetBoundObject(CDialogProperties::PANEL_NX470RX), nullptr);
+        EXPECT_EQ(Scan().m_pSelectedDevice, nullptr);
+        EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(CPropertiesView::BUTTON_READ), 0);
+    }
+}

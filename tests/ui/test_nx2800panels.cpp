@@ -406,9 +406,8 @@ TEST(Nx2800RxPanel, FirmwareFileMustBeNamedAsReceiverFirmware)
     EXPECT_EQ(rig.panel.upgrades[0].target, u"192.168.1.60");
     EXPECT_EQ(rig.panel.upgrades[0].caption, u"Hall RX (192.168.001.060)");
     EXPECT_EQ(rig.panel.upgrades[0].paths, good);
-    // Cancel keeps the file; another receiver keeps it too.
+    // Cancel keeps the file.
     rig.panel.OnBrowseFirmware(0);
-    rig.panel.SetScanRecord(&rig.frame.rxRecords[1], &rig.frame);
     EXPECT_EQ(rig.Text(2906), good);
 }
 
@@ -553,6 +552,80 @@ TEST(Nx2800TxPanel, FirmwareAndEncoderFilesAreChosenAndUploadedApart)
     ASSERT_EQ(rig.panel.upgrades.size(), 2u);
     EXPECT_EQ(rig.panel.upgrades[1].paths, firmware + u"||10");
     EXPECT_EQ(rig.panel.upgrades[1].caption, u"Cam TX (192.168.001.050)");
+}
+
+// A file belongs to the unit it was chosen for: another unit of the panel
+// shows no file and uploads nothing, the first one gets its file back, and
+// every upload checks the file again (tag, readable, not empty) before the
+// upload dialog opens.
+TEST(Nx2800Panels, AChosenFileIsTheUnitsOwnAndCheckedAgainBeforeItsUpload)
+{
+    struct Case {
+        bool receiver;
+        int index;
+        int field;
+        const char16_t* file;
+        const char16_t* upload;  // what the upload dialog is given
+    } cases[] = {
+        {true, 0, 2906, u"fw/RX_1.4.pkg", u"%s"},
+        {false, 0, 2906, u"fw/TX_1.4.pkg", u"%s||10"},
+        {false, 1, 2910, u"fw/encoder.bin", u"|%s|01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.file).ToUtf8());
+        zvtest::TempFolder temp;
+        const CString path = MakeFirmwareFile(temp, c.file, 4096);
+        RxRig rx;
+        TxRig tx;
+        CNx2800Panel& panel = c.receiver ? static_cast<CNx2800Panel&>(rx.panel) : tx.panel;
+        // What the upload dialogs were given: the paths and the caption.
+        auto upgrades = [&] {
+            std::vector<std::pair<CString, CString>> out;
+            if (c.receiver)
+                for (const auto& u : rx.panel.upgrades)
+                    out.emplace_back(u.paths, u.caption);
+            else
+                for (const auto& u : tx.panel.upgrades)
+                    out.emplace_back(u.paths, u.caption);
+            return out;
+        };
+        auto text = [&] { return c.receiver ? rx.Text(c.field) : tx.Text(c.field); };
+        auto show = [&](int unit) {
+            if (c.receiver)
+                rx.panel.SetScanRecord(&rx.frame.rxRecords[static_cast<size_t>(unit)], &rx.frame);
+            else
+                tx.panel.SetScanRecord(&tx.frame.txRecords[static_cast<size_t>(unit)], &tx.frame);
+        };
+        (c.receiver ? rx.panel.chosen : tx.panel.chosen) = {path};
+        show(0);
+        panel.OnBrowseFirmware(c.index);
+        ASSERT_EQ(text(), path);
+
+        show(1);
+        EXPECT_TRUE(text().IsEmpty());
+        panel.OnUpdateFirmware(c.index);
+        EXPECT_TRUE(upgrades().empty());
+
+        show(0);
+        EXPECT_EQ(text(), path);
+        // Emptied after it was chosen: refused at the upload, nothing opens.
+        std::filesystem::resize_file(path.ToUtf8(), 0);
+        {
+            zvtest::ScriptedPrompts prompts;
+            prompts.Answer(IDOK);
+            panel.OnUpdateFirmware(c.index);
+            ASSERT_EQ(prompts.Prompts().size(), 1u);
+            EXPECT_EQ(prompts.Prompts()[0].text, u"Firmware File Is Empty!");
+        }
+        EXPECT_TRUE(upgrades().empty());
+
+        std::filesystem::resize_file(path.ToUtf8(), 4096);
+        panel.OnUpdateFirmware(c.index);
+        CString expected = c.upload;
+        expected.Replace(u"%s", path);
+        const CString caption = c.receiver ? u"Hall RX (192.168.001.060)" : u"Cam TX (192.168.001.050)";
+        EXPECT_EQ(upgrades(), (std::vector<std::pair<CString, CString>>{{expected, caption}}));
+    }
 }
 
 // What either panel makes of a chosen file: the family's tag on the file's own

@@ -370,7 +370,7 @@ public:
         calls.push_back(CString::Formatted(u"video image %d", typeCode));
         return nullptr;
     }
-    int ConfirmFirmwareUpdate(int mode, int* multiDevice) override
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString&) override
     {
         calls.push_back(CString::Formatted(u"confirm %d", mode));
         *multiDevice = 0;

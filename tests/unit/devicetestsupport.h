@@ -46,14 +46,16 @@ public:
         messages.push_back(text);
         return IDOK;
     }
-    int ConfirmFactoryDefault() override
+    int ConfirmFactoryDefault(const CString& unit) override
     {
         ++confirmations;
+        units.push_back(unit);
         return confirmAnswer;
     }
-    int ConfirmReboot() override
+    int ConfirmReboot(const CString& unit) override
     {
         ++confirmations;
+        units.push_back(unit);
         return confirmAnswer;
     }
     void Wait(int ms) override
@@ -67,6 +69,7 @@ public:
     std::vector<int> waits;
     int confirmAnswer = 1;
     int confirmations = 0;
+    std::vector<CString> units;  // the unit each confirmation named
     std::vector<std::string>* log = nullptr;
 
 private:

@@ -127,7 +127,7 @@ public:
         return 0;
     }
     void OnSystemFirmware() override { events.push_back("system firmware"); }
-    int ConfirmFirmwareUpdate(int mode, int* multiDevice) override
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString&) override
     {
         events.push_back("confirm mode " + std::to_string(mode));
         *multiDevice = multiAnswer;

@@ -62,7 +62,7 @@ public:
         if (device)
             retryFlagDuringCountdown = device->RetryWaitFlag;
     }
-    int ConfirmVideoProcessorReboot() override
+    int ConfirmVideoProcessorReboot(const CString&) override
     {
         events.push_back("confirm reboot");
         return rebootAnswer;

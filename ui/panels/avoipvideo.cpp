@@ -50,6 +50,7 @@ void CAvoipPanel::OnClearSwitchConfiguration()
     if (!d)
         return;
     CDialogIsClearSW dlg(this);
+    dlg.m_strUnit = UnitPromptText(d->DeviceName, d->MainIPAddress);
     if (dlg.DoModal() != IDOK)
         return;
     d->NumInputs = 0;

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
@@ -106,6 +107,7 @@ void CNx2800Panel::ForgetRecord()
     m_pConnFlag = nullptr;
     m_pFileFlag = nullptr;
     SetFieldValueSource(nullptr);
+    ShowChosenFiles();
 }
 
 bool CNx2800Panel::IsReady() const
@@ -232,6 +234,7 @@ void CNx2800Panel::ShowRecord(ScannedUnitCommon* unit, ScannedUnitReported* edit
         ColorEdit(edit, IsSameIp(Edited(id), Reported(id)));
     }
     OnShowRecord();
+    ShowChosenFiles();
     SetEditText(m_pGroupIdEdit, CString::Formatted(u"%d", edited->RepId));
     ColorEdit(m_pGroupIdEdit, edited->RepId == unit->Id);
 
@@ -317,7 +320,7 @@ void CNx2800Panel::ReadSettings(int mask)
 void CNx2800Panel::OnReboot(int index)
 {
     (void)index;
-    if (!IsReady() || DeviceUi().ConfirmReboot() != 1)
+    if (!IsReady() || DeviceUi().ConfirmReboot(UnitPromptText(m_pUnit->Name, m_pUnit->IpAddr)) != 1)
         return;
     Queue(FormatIpPlain(m_pUnit->IpAddr), NX2800_REBOOT);
 }
@@ -388,6 +391,53 @@ bool CNx2800Panel::AcceptUploadFile(const CString& path) const
         return true;
     MessageBox(refusal->boxText, WrongFileCaption, MB_OK | MB_ICONERROR);
     return false;
+}
+
+const CNx2800Panel::ChosenFiles* CNx2800Panel::FindChosen() const
+{
+    if (!m_pUnit)
+        return nullptr;
+    for (const ChosenFiles& c : m_chosen)
+        if (c.unit == m_pUnit && CompareExact(c.mac, m_pUnit->MacAddr))
+            return &c;
+    return nullptr;
+}
+
+const CString& CNx2800Panel::ChosenFile(int index) const
+{
+    static const CString none;
+    const ChosenFiles* c = FindChosen();
+    return c && (index == 0 || index == 1) ? c->path[index] : none;
+}
+
+void CNx2800Panel::ChooseFile(int index, const CString& path)
+{
+    if (!m_pUnit || (index != 0 && index != 1))
+        return;
+    auto* c = const_cast<ChosenFiles*>(FindChosen());
+    if (!c) {
+        // The slot may hold the files of the unit it showed before a rescan.
+        std::erase_if(m_chosen, [&](const ChosenFiles& e) { return e.unit == m_pUnit; });
+        c = &m_chosen.emplace_back(ChosenFiles{m_pUnit, m_pUnit->MacAddr, {}});
+    }
+    c->path[index] = path;
+    SetInfo(index == 0 ? m_pFirmwareFileEdit : m_pEncoderFileEdit, path);
+}
+
+void CNx2800Panel::ShowChosenFiles()
+{
+    SetInfo(m_pFirmwareFileEdit, ChosenFile(0));
+    if (m_pEncoderFileEdit)
+        SetInfo(m_pEncoderFileEdit, ChosenFile(1));
+}
+
+CString CNx2800Panel::FileToUpload(int index, bool tagged) const
+{
+    const CString& path = ChosenFile(index);
+    // The file may have been changed or removed since it was chosen.
+    if (path.IsEmpty() || (tagged && !AcceptFirmwareFile(path)) || !AcceptUploadFile(path))
+        return CString();
+    return path;
 }
 
 bool CNx2800Panel::ChooseFirmwareFile(const Nx2800FileChoice& choice, CString& path)

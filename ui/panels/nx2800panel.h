@@ -73,9 +73,10 @@ public:
     // Besides the length rule: a MAC another scanned unit reports is put back.
     void OnMacKillFocus() override;
 
-    // The unit on show (null before the first one), and the chosen firmware file.
+    // The unit on show (null before the first one), and the firmware file
+    // chosen for it (index 0; the transmitter's encoder file is index 1).
     const ScannedUnitCommon* GetShownUnit() const { return m_pUnit; }
-    const CString& GetFirmwarePath() const { return m_strFirmwarePath; }
+    const CString& GetFirmwarePath() const { return ChosenFile(0); }
     QLineEdit* GetInfoEdit(const CString& caption) const;
     CUpdateTaskPanelDlg& GetUpdateDialog() { return m_wndUpdate; }
 
@@ -126,6 +127,14 @@ protected:
     // A chosen file checked as the upload dialogs check it (readable, not
     // empty, not too large); the user is told why one is refused.
     bool AcceptUploadFile(const CString& path) const;
+    // The file of that index chosen for the unit on show; empty when none was.
+    const CString& ChosenFile(int index) const;
+    // Keeps `path` as the unit's file of that index and shows it in its field.
+    void ChooseFile(int index, const CString& path);
+    // The unit's file of that index, checked again just before an upload
+    // (the family's tag when `tagged`, then readable, not empty, not too
+    // large); empty when there is none or it is refused.
+    CString FileToUpload(int index, bool tagged) const;
     // The caption of the upload dialogs: "name (address)".
     CString UpgradeCaption() const;
     // The upload dialog's frame link, target and caption.
@@ -137,10 +146,9 @@ protected:
     ScannedUnitReported* m_pEdited = nullptr;
     int* m_pConnFlag = nullptr;
     int* m_pFileFlag = nullptr;
-    CString m_strFirmwarePath;  // chosen with "..."; kept when another unit is shown
-
     CColorEdit* m_pGroupIdEdit = nullptr;
     QLineEdit* m_pFirmwareFileEdit = nullptr;
+    QLineEdit* m_pEncoderFileEdit = nullptr;  // transmitters only
     QCheckBox* m_pDhcpCheck = nullptr;
     CUpdateTaskPanelDlg m_wndUpdate;
     CFileTaskPanelDlg m_wndFile;
@@ -157,4 +165,17 @@ private:
         QLineEdit* edit;
     };
     std::vector<Info> m_info;
+
+    // The files chosen with "...", per unit: a file belongs to the unit it
+    // was chosen for and is never offered to, or uploaded into, another one.
+    // A record slot that a later scan fills with another unit (another MAC)
+    // starts without files.
+    struct ChosenFiles {
+        const ScannedUnitCommon* unit;
+        CString mac;
+        CString path[2];
+    };
+    std::vector<ChosenFiles> m_chosen;
+    const ChosenFiles* FindChosen() const;
+    void ShowChosenFiles();
 };

@@ -134,21 +134,25 @@ void CTaskNX2800RXProperties::UpdateSettings(int mask)
 void CTaskNX2800RXProperties::OnBrowseFirmware(int index)
 {
     (void)index;
+    if (!m_pUnit)
+        return;  // a file is chosen for a unit
     CString path;
     if (!ChooseFirmwareFile(ReceiverFirmware, path) || path.IsEmpty() || !AcceptFirmwareFile(path) ||
         !AcceptUploadFile(path))
         return;
-    m_strFirmwarePath = path;
-    SetInfo(m_pFirmwareFileEdit, path);
+    ChooseFile(0, path);
 }
 
 void CTaskNX2800RXProperties::OnUpdateFirmware(int index)
 {
     (void)index;
-    if (!IsReady() || m_strFirmwarePath.IsEmpty() || !AcceptFirmwareFile(m_strFirmwarePath))
+    if (!IsReady())
+        return;
+    const CString path = FileToUpload(0, true);
+    if (path.IsEmpty())
         return;
     CRxUpgradeDialog dialog(this);
     PrepareUpgrade(dialog);
-    dialog.FirmwarePath = m_strFirmwarePath;
+    dialog.FirmwarePath = path;
     RunUpgradeDialog(dialog);
 }

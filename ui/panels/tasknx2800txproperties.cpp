@@ -155,20 +155,20 @@ void CTaskNX2800TXProperties::UpdateSettings(int mask)
 
 void CTaskNX2800TXProperties::OnBrowseFirmware(int index)
 {
+    if (!m_pUnit)
+        return;  // a file is chosen for a unit
     CString path;
     if (index == 1) {
         // The encoder file's name is not tagged.
         if (!ChooseFirmwareFile(TransmitterEncoder, path) || path.IsEmpty() || !AcceptUploadFile(path))
             return;
-        m_strEncoderPath = path;
-        SetInfo(m_pEncoderFileEdit, path);
+        ChooseFile(1, path);
         return;
     }
     if (!ChooseFirmwareFile(TransmitterFirmware, path) || path.IsEmpty() || !AcceptFirmwareFile(path) ||
         !AcceptUploadFile(path))
         return;
-    m_strFirmwarePath = path;
-    SetInfo(m_pFirmwareFileEdit, path);
+    ChooseFile(0, path);
 }
 
 void CTaskNX2800TXProperties::OnUpdateFirmware(int index)
@@ -176,8 +176,9 @@ void CTaskNX2800TXProperties::OnUpdateFirmware(int index)
     if (!IsReady())
         return;
     const bool encoder = index == 1;
-    const CString& path = encoder ? m_strEncoderPath : m_strFirmwarePath;
-    if (path.IsEmpty() || (!encoder && !AcceptFirmwareFile(path)))
+    // The encoder file's name is not tagged.
+    const CString path = FileToUpload(encoder ? 1 : 0, !encoder);
+    if (path.IsEmpty())
         return;
     CTxUpgradeDialog dialog(this);
     PrepareUpgrade(dialog);

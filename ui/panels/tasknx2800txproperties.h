@@ -19,7 +19,7 @@ public:
     void OnUpdateFirmware(int index) override;
 
     ScannedTxRecord* GetRecord() const { return m_pRecord; }
-    const CString& GetEncoderPath() const { return m_strEncoderPath; }
+    const CString& GetEncoderPath() const { return ChosenFile(1); }
 
 protected:
     void BuildGroups() override;
@@ -27,8 +27,6 @@ protected:
 
 private:
     ScannedTxRecord* m_pRecord = nullptr;
-    CString m_strEncoderPath;  // chosen with the second "..."; kept when another unit is shown
-    QLineEdit* m_pEncoderFileEdit = nullptr;
     QLineEdit* m_pScaleHdEdit = nullptr;
     CFileTaskPanelDlg m_wndEncoderFile;
 };
