@@ -151,6 +151,8 @@ struct PanelField {
     CString CSDevice::*working = nullptr;
     int CSDevice::*reportedNumber = nullptr;
     int CSDevice::*workingNumber = nullptr;
+    // Number fields: the largest value the unit's command can carry.
+    int maxNumber = 0;
 };
 
 // The fields the panels share.
@@ -176,7 +178,7 @@ inline constexpr PanelField VideoMask{1560, u"Video IP Mask:", PanelFieldKind::A
 inline constexpr PanelField VideoGateway{1561, u"Video Gateway:", PanelFieldKind::Address,
                                          &CSDevice::VideoIPGateway, &CSDevice::NewVideoIPGateway};
 inline constexpr PanelField SystemId{1519, u"System ID:", PanelFieldKind::Number, nullptr, nullptr,
-                                     &CSDevice::SystemID, &CSDevice::NewSystemID};
+                                     &CSDevice::SystemID, &CSDevice::NewSystemID, 9999};
 }  // namespace PanelFields
 
 // AddField options.
@@ -307,11 +309,24 @@ protected:
     // ---- helpers for the panel's own code -------------------------------------------
     // Writes the text into the edit; raises EN_CHANGE even when it stays the same.
     void SetEditText(QLineEdit* edit, const CString& text);
+    // Sets the edit's length limit without its handlers seeing the cut that a
+    // shorter limit makes (the bootloader mark cut to "Name (Bootload"):
+    // what the edit shows next is written by the caller.
+    void SetEditMaxLength(QLineEdit* edit, int length);
     // Black on white when same, else the changed colours.
     static void ColorEdit(CColorEdit* edit, bool same);
     // True when the text may go into a device command; otherwise the user is
     // told (`what` names the text: "name") and the text is refused.
     bool CheckCommandText(const CString& text, const CString& what) const;
+    // The one check of typed values before they are written: every address
+    // field holds four numbers 0..255, a port 1..65535, a number field 0 to
+    // its largest value, the name English (printable ASCII) characters only.
+    // `all`: every editable field is checked, otherwise those that differ
+    // from the reported value. On the first wrong one the user is told
+    // ("Error! Wrong IP Address: ..." and `tail`) and false comes back.
+    bool CheckFieldsBeforeWrite(bool all, const CString& tail = CString()) const;
+    // The same check of one field (true when the panel has no such field).
+    bool CheckFieldBeforeWrite(int id, const CString& tail = CString()) const;
     // Sends one ASCII command through the device's command route; the
     // user's texts in it were checked by the caller with CheckCommandText.
     // Non-zero when a route took it.
@@ -355,6 +370,11 @@ protected:
     void StoreField(int id, const CString& value);
 
     BOOL OnInitDialog() override;
+    // Combo boxes and spin boxes of the panel and its sub-dialogs take the
+    // mouse wheel only while they hold the focus that a click gave them;
+    // otherwise the wheel scrolls the task panel. Runs after building and at
+    // each binding, so that rows a panel adds later follow the same rule.
+    void GuardWheel();
     // Enter and Esc never close or apply anything.
     bool PreTranslateKeyDown(UINT vkey) override;
     void OnOK() override {}
@@ -376,6 +396,7 @@ private:
     const BoundField* FindField(int id) const;
     BoundField* HandledField(int id);
     bool IsSame(const BoundField& f, const CString& working) const;
+    bool CheckField(const BoundField& f, const CString& tail) const;
     void ShowField(BoundField& f);
     void Restore(BoundField& f);
     void SetWorking(BoundField& f, const CString& text);
@@ -390,6 +411,7 @@ private:
     std::vector<BoundField> m_fields;
     std::vector<InfoField> m_infoFields;
     int m_nRestoring = 0;  // > 0 while a restore writes into an edit
+    QObject* m_pWheelGuard = nullptr;  // a child of the panel
 
     // ---- scanned-unit records (ui/panels/nx2800panel.cpp) ----
 public:

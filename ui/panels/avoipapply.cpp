@@ -121,7 +121,7 @@ void CAvoipPanel::UpdateSettings(int mode)
         }
         return;
     }
-    if (!GetHost() || !GetHost()->HasMainFrame())
+    if (!GetHost() || !GetHost()->HasMainFrame() || !CheckFieldsBeforeWrite(mode == UPDATE_ALL))
         return;
     const bool allKept = ConfirmNoDuplicates(AVOIP_WRITE_NAME | AVOIP_WRITE_ID | AVOIP_WRITE_MAIN_MAC |
                                              AVOIP_WRITE_VIDEO_MAC | AVOIP_WRITE_MAIN | AVOIP_WRITE_VIDEO);
