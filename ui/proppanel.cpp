@@ -683,12 +683,12 @@ void CPropPanel::UpdateSettings(int mask)
     if (!m_pDevice || IsBootloaderMode())
         return;
     CSDevice& d = *m_pDevice;
-    if (!CheckFieldsBeforeWrite(mask == UPDATE_ALL))
-        return;
     // The name goes into the write as it is: refuse it here, with a word, rather
     // than let the link drop it with only a log line.
     const bool nameWritten = mask == UPDATE_ALL || !CompareExact(d.NewDeviceName, d.DeviceName);
     if (nameWritten && !CheckCommandText(d.NewDeviceName, u"device name"))
+        return;
+    if (!CheckFieldsBeforeWrite(mask == UPDATE_ALL))
         return;
     if (mask == UPDATE_ALL)
         d.ApplySettingsAlt();
