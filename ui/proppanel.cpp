@@ -1,5 +1,6 @@
 #include "ui/proppanel.h"
 
+#include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -8,6 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+
+#include <climits>
 
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
@@ -162,7 +165,120 @@ BOOL CPropPanel::OnInitDialog()
     BuildGroups();
     LoadTaskPanelIcons(m_wndTaskPanel);
     GuardWheel();
+    WatchSubDialogControls();
     return TRUE;
+}
+
+namespace {
+
+// What a watched control shows, as one text.
+QString WatchedValue(const QWidget* w)
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return QString::number(combo->currentIndex()) + QLatin1Char('|') + combo->currentText();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    return QString();
+}
+
+}  // namespace
+
+CPropPanel::WatchedControl* CPropPanel::FindWatched(const QWidget* control)
+{
+    for (WatchedControl& c : m_watched)
+        if (c.control == control)
+            return &c;
+    return nullptr;
+}
+
+void CPropPanel::Watch(QWidget* w)
+{
+    if (!w || FindWatched(w))
+        return;
+    m_watched.push_back(
+        {w, WatchedValue(w), INT_MIN, INT_MAX, false, w->testAttribute(Qt::WA_SetPalette), w->palette()});
+    const auto changed = [this, w] {
+        if (WatchedControl* c = FindWatched(w))
+            MarkWatched(*c);
+    };
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        connect(combo, &QComboBox::currentIndexChanged, this, changed);
+        connect(combo, &QComboBox::editTextChanged, this, changed);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        connect(button, &QAbstractButton::toggled, this, changed);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        connect(edit, &QLineEdit::textChanged, this, changed);
+    }
+}
+
+void CPropPanel::WatchSubDialogControls()
+{
+    for (CTaskPanelDlg* dlg : findChildren<CTaskPanelDlg*>()) {
+        for (QComboBox* combo : dlg->findChildren<QComboBox*>())
+            Watch(combo);
+        for (QAbstractButton* button : dlg->findChildren<QAbstractButton*>())
+            if (button->isCheckable())
+                Watch(button);
+        for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())
+            // The edit inside an editable combo box is the combo box's.
+            if (!qobject_cast<QComboBox*>(edit->parentWidget()) && !edit->isReadOnly())
+                Watch(edit);
+    }
+}
+
+void CPropPanel::SetWatchedRange(QWidget* control, int minimum, int maximum)
+{
+    Watch(control);
+    if (WatchedControl* c = FindWatched(control)) {
+        c->minimum = minimum;
+        c->maximum = maximum;
+        MarkWatched(*c);
+    }
+}
+
+void CPropPanel::RememberShownControls(QWidget* within)
+{
+    for (WatchedControl& c : m_watched) {
+        if (within && c.control != within && !within->isAncestorOf(c.control))
+            continue;
+        c.shown = WatchedValue(c.control);
+        MarkWatched(c);
+    }
+}
+
+bool CPropPanel::IsControlMarked(const QWidget* control) const
+{
+    const auto* c = const_cast<CPropPanel*>(this)->FindWatched(control);
+    return c && c->marked;
+}
+
+void CPropPanel::MarkWatched(WatchedControl& c)
+{
+    const QString value = WatchedValue(c.control);
+    bool marked = value != c.shown;
+    if (!marked && (c.minimum != INT_MIN || c.maximum != INT_MAX)) {
+        const int number = ParseLeadingInt(FromQString(value));
+        marked = number < c.minimum || number > c.maximum;
+    }
+    if (marked == c.marked)
+        return;
+    c.marked = marked;
+    if (!marked) {
+        c.control->setPalette(c.ownPalette ? c.plain : QPalette());
+        return;
+    }
+    if (!c.ownPalette)
+        c.plain = c.control->palette();
+    QPalette p = c.plain;
+    const QColor text = platform::qt::ToQColor(CColorEdit::CHANGED_TEXT);
+    const QColor back = platform::qt::ToQColor(CColorEdit::CHANGED_BACK);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(role, text);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button})
+        p.setColor(role, back);
+    c.control->setPalette(p);
 }
 
 void CPropPanel::GuardWheel()
@@ -415,8 +531,11 @@ void CPropPanel::SetDevice(CSDevice* device)
 {
     m_pDevice = device;
     GuardWheel();
-    if (device)
+    WatchSubDialogControls();
+    if (device) {
         BindDevice(*device);
+        RememberShownControls();
+    }
 }
 
 void CPropPanel::ShowFieldValue(int id)

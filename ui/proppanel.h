@@ -71,7 +71,9 @@
 //   host gave it, null when unbound. Every handler first checks it.
 #pragma once
 
+#include <QPalette>
 #include <QRect>
+#include <QString>
 
 #include <vector>
 
@@ -375,6 +377,22 @@ protected:
     // otherwise the wheel scrolls the task panel. Runs after building and at
     // each binding, so that rows a panel adds later follow the same rule.
     void GuardWheel();
+    // The combo boxes, check boxes and edits of the panel's sub-dialogs
+    // (what a pass such as "Apply Video/Audio" reads) are marked in the
+    // changed colours while they show another value than the panel filled in,
+    // or a number outside the range the pass accepts (SetWatchedRange), which
+    // the pass would change. Runs after building and at each binding.
+    void WatchSubDialogControls();
+public:
+    // The range of a watched number edit (a pass clamps to it).
+    void SetWatchedRange(QWidget* control, int minimum, int maximum);
+    // What the watched controls inside `within` (all when null) show now is
+    // what the unit has: a binding, or a pass that wrote them.
+    void RememberShownControls(QWidget* within = nullptr);
+    // True while the watched control is marked changed.
+    bool IsControlMarked(const QWidget* control) const;
+
+protected:
     // Enter and Esc never close or apply anything.
     bool PreTranslateKeyDown(UINT vkey) override;
     void OnOK() override {}
@@ -412,6 +430,19 @@ private:
     std::vector<InfoField> m_infoFields;
     int m_nRestoring = 0;  // > 0 while a restore writes into an edit
     QObject* m_pWheelGuard = nullptr;  // a child of the panel
+    struct WatchedControl {
+        QWidget* control;  // a child of the panel, lives as long as it
+        QString shown;     // the value as filled in
+        int minimum;
+        int maximum;
+        bool marked;
+        bool ownPalette;   // the control had a palette of its own before marking
+        QPalette plain;
+    };
+    std::vector<WatchedControl> m_watched;
+    WatchedControl* FindWatched(const QWidget* control);
+    void Watch(QWidget* control);
+    void MarkWatched(WatchedControl& c);
 
     // ---- scanned-unit records (ui/panels/nx2800panel.cpp) ----
 public:

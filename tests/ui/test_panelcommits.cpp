@@ -246,6 +246,73 @@ TEST(PanelCommits, LeavingTheBootloaderShowsTheNameWithoutItsMark)
     }
 }
 
+// ---- marking in the pass groups -----------------------------------------------------
+
+bool ShowsChanged(const QWidget* w)
+{
+    return w->palette().color(QPalette::Text) == QColor(220, 0, 24) &&
+           w->palette().color(QPalette::Base) == QColor(180, 255, 180);
+}
+
+TEST(PanelCommits, EveryChangeInTheVideoAudioGroupIsMarkedUntilItIsApplied)
+{
+    ShownDevice<CTaskNX470RXProperties> shown(AVOIP_NX470_RX_TYPE);
+    CSDevice& d = shown.d;
+    d.OwnIo.SysID = 7;
+    d.OwnIo.Volume = 0;
+    d.OwnIo.Input = 0;  // no encoder yet: the pass sends 1
+    shown.frame.tcpConnected = true;
+    shown.panel.SetDevice(&d);
+    CNX470VASTaskPanelDlg& va = shown.panel.GetVideoAudioDlg();
+    auto* volume = va.GetDlgItemAs<QLineEdit>(CNX470VASTaskPanelDlg::IDC_VOLUME);
+    auto* input = va.GetDlgItemAs<QLineEdit>(CNX470VASTaskPanelDlg::IDC_SWITCH_INPUT_ID);
+    auto* localSwitch = va.GetDlgItemAs<QComboBox>(CNX470VASTaskPanelDlg::IDC_LOCAL_SWITCH);
+    auto* mute = va.GetDlgItem(CNX470VASTaskPanelDlg::IDC_AUDIO_MUTE);
+    ASSERT_TRUE(volume && input && localSwitch && mute);
+
+    EXPECT_FALSE(shown.panel.IsControlMarked(volume));
+    EXPECT_FALSE(shown.panel.IsControlMarked(localSwitch));
+    // Shown as 0, sent as 1: marked before anyone presses Apply.
+    EXPECT_EQ(input->text(), QStringLiteral("0"));
+    EXPECT_TRUE(shown.panel.IsControlMarked(input));
+
+    struct Step {
+        const char* what;
+        QWidget* control;
+        std::function<void()> change;
+        std::function<void()> back;
+    };
+    const Step steps[] = {
+        {"volume", volume, [&] { volume->setText(QStringLiteral("50")); }, [&] { volume->setText(QStringLiteral("0")); }},
+        {"local switch", localSwitch, [&] { localSwitch->setCurrentIndex(1); },
+         [&] { localSwitch->setCurrentIndex(0); }},
+        {"audio mute", mute, [&] { va.CheckDlgButton(CNX470VASTaskPanelDlg::IDC_AUDIO_MUTE, BST_CHECKED); },
+         [&] { va.CheckDlgButton(CNX470VASTaskPanelDlg::IDC_AUDIO_MUTE, BST_UNCHECKED); }},
+        {"volume past its range", volume, [&] { volume->setText(QStringLiteral("0150")); },
+         [&] { volume->setText(QStringLiteral("0")); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_TRUE(shown.panel.IsControlMarked(step.control));
+        if (qobject_cast<QLineEdit*>(step.control)) {
+            EXPECT_TRUE(ShowsChanged(step.control));
+        }
+        step.back();
+        EXPECT_FALSE(shown.panel.IsControlMarked(step.control));
+    }
+
+    volume->setText(QStringLiteral("50"));
+    shown.panel.OnApplyVideoAudio();
+    EXPECT_EQ(d.OwnIo.Volume, 50);
+    EXPECT_EQ(d.OwnIo.Input, 1);
+    // What the pass wrote is what the unit has: nothing stays marked.
+    EXPECT_EQ(input->text(), QStringLiteral("1"));
+    EXPECT_FALSE(shown.panel.IsControlMarked(volume));
+    EXPECT_FALSE(shown.panel.IsControlMarked(input));
+    EXPECT_FALSE(ShowsChanged(volume));
+}
+
 // ---- the mouse wheel ----------------------------------------------------------------
 
 void Wheel(QWidget* w)
