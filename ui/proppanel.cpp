@@ -187,6 +187,8 @@ QString WatchedValue(const QWidget* w)
 
 CPropPanel::WatchedControl* CPropPanel::FindWatched(const QWidget* control)
 {
+    if (!control)
+        return nullptr;
     for (WatchedControl& c : m_watched)
         if (c.control == control)
             return &c;
@@ -241,7 +243,7 @@ void CPropPanel::SetWatchedRange(QWidget* control, int minimum, int maximum)
 void CPropPanel::RememberShownControls(QWidget* within)
 {
     for (WatchedControl& c : m_watched) {
-        if (within && c.control != within && !within->isAncestorOf(c.control))
+        if (!c.control || (within && c.control != within && !within->isAncestorOf(c.control)))
             continue;
         c.shown = WatchedValue(c.control);
         MarkWatched(c);
@@ -256,6 +258,8 @@ bool CPropPanel::IsControlMarked(const QWidget* control) const
 
 void CPropPanel::MarkWatched(WatchedControl& c)
 {
+    if (!c.control)
+        return;
     const QString value = WatchedValue(c.control);
     bool marked = value != c.shown;
     if (!marked && (c.minimum != INT_MIN || c.maximum != INT_MAX)) {
@@ -530,8 +534,6 @@ void CPropPanel::ShowField(BoundField& f)
 void CPropPanel::SetDevice(CSDevice* device)
 {
     m_pDevice = device;
-    GuardWheel();
-    WatchSubDialogControls();
     if (device) {
         BindDevice(*device);
         RememberShownControls();

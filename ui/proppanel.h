@@ -72,6 +72,7 @@
 #pragma once
 
 #include <QPalette>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
@@ -374,14 +375,15 @@ protected:
     BOOL OnInitDialog() override;
     // Combo boxes and spin boxes of the panel and its sub-dialogs take the
     // mouse wheel only while they hold the focus that a click gave them;
-    // otherwise the wheel scrolls the task panel. Runs after building and at
-    // each binding, so that rows a panel adds later follow the same rule.
+    // otherwise the wheel scrolls the task panel. Runs after building (every
+    // panel makes its controls there); a panel that adds one later calls it again.
     void GuardWheel();
     // The combo boxes, check boxes and edits of the panel's sub-dialogs
     // (what a pass such as "Apply Video/Audio" reads) are marked in the
     // changed colours while they show another value than the panel filled in,
     // or a number outside the range the pass accepts (SetWatchedRange), which
-    // the pass would change. Runs after building and at each binding.
+    // the pass would change. Runs after building, like GuardWheel; each
+    // binding takes what the panel filled in as the unmarked state.
     void WatchSubDialogControls();
 public:
     // The range of a watched number edit (a pass clamps to it).
@@ -431,7 +433,7 @@ private:
     int m_nRestoring = 0;  // > 0 while a restore writes into an edit
     QObject* m_pWheelGuard = nullptr;  // a child of the panel
     struct WatchedControl {
-        QWidget* control;  // a child of the panel, lives as long as it
+        QPointer<QWidget> control;  // null once a panel deleted the row
         QString shown;     // the value as filled in
         int minimum;
         int maximum;
