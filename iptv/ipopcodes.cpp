@@ -85,12 +85,17 @@ CString& ArgOf(int n, CommandArgs& args)
     return n == 1 ? args.arg1 : (n == 2 ? args.arg2 : args.arg3);
 }
 
-void PutAddress(BYTE* p, const CString& text)
+// False when a part does not fit its byte.
+bool PutAddress(BYTE* p, const CString& text)
 {
     int parts[4] = {0, 0, 0, 0};
     ParseIpParts(text, parts);
-    for (int i = 0; i < 4; ++i)
+    bool fits = true;
+    for (int i = 0; i < 4; ++i) {
+        fits = fits && parts[i] >= 0 && parts[i] <= 0xFF;
         p[i] = static_cast<BYTE>(parts[i] & 0xFF);
+    }
+    return fits;
 }
 
 void PutMac(BYTE* p, const CString& text)
@@ -190,10 +195,16 @@ CommandPayload BuildCommandPayload(int opcode, const CString& arg1, const CStrin
         case K::U8:
         case K::U16:
         case K::U32:
-            PutNumber(p, f.width, static_cast<unsigned>(ArgToInt(arg)));
+        {
+            const auto value = static_cast<unsigned>(ArgToInt(arg));
+            if (f.width < 4 && value >> (8 * f.width) != 0)
+                out.argumentOutOfRange = true;
+            PutNumber(p, f.width, value);
             break;
+        }
         case K::Ipv4:
-            PutAddress(p, arg);
+            if (!PutAddress(p, arg))
+                out.argumentOutOfRange = true;
             break;
         case K::Mac:
             PutMac(p, arg);

@@ -76,6 +76,9 @@ struct CommandPayload {
     std::vector<BYTE> bytes;  // L - 1 bytes
     bool sendsNothing = false;
     bool chunkLengthBad = false;  // opcode 37 with a length outside 0..MAX_CHUNK
+    // An address part outside 0..255 or a number wider than its field: the
+    // bytes would carry another value than the one asked for (300 as 44).
+    bool argumentOutOfRange = false;
 };
 
 constexpr int MAX_CHUNK = 8979;  // L + 20 must fit the 9000-byte packet buffer

@@ -210,6 +210,12 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
         return;
     }
 
+    if (payload.argumentOutOfRange) {
+        // Sent, the unit would take a value nobody asked for.
+        m_host.AppendLog(line + u" Rejected: value out of range.\r\n");
+        return;
+    }
+
     iptv::Packet packet;
     std::memcpy(packet.sender, m_packet + 8, 4);
     packet.port = iptv::COMMAND_PORT;

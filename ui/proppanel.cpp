@@ -1,11 +1,18 @@
 #include "ui/proppanel.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QPalette>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+
+#include <climits>
 
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
@@ -28,6 +35,91 @@ const char16_t* const ZeroMacText = u"00:00:00:00:00:00";
 const char16_t* const ZeroIpText = u"0.0.0.0";
 const char16_t* const BootloaderSuffix = u" (Bootloader)";
 const char16_t* const FirmwareFilter = u"Vantrel Firmware files (*.zvf)|*.zvf||";
+
+constexpr int PORT_MAX = 65535;
+constexpr int PORT_TEXT_MAX_LENGTH = 5;
+
+// What a refusal calls a field ("Error! Wrong IP Gateway: ..."), where it is
+// not the caption without its colon.
+struct RefusalName {
+    int id;
+    const char16_t* what;
+};
+const RefusalName RefusalNames[] = {
+    {1520, u"Device Name"},
+    {1524, u"IP Gateway"},
+    {1561, u"Video IP Gateway"},
+};
+
+CString RefusalNameOf(const PanelField& f)
+{
+    for (const RefusalName& r : RefusalNames)
+        if (r.id == f.id)
+            return r.what;
+    CString caption = CString(f.caption).Trim();
+    if (caption.Right(1) == u":")
+        caption = caption.Left(caption.GetLength() - 1);
+    return caption;
+}
+
+bool IsDigitsText(const CString& text, int maxLength)
+{
+    if (text.IsEmpty() || text.GetLength() > maxLength)
+        return false;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    return true;
+}
+
+// Printable ASCII: what the units' name commands carry as one byte each.
+bool IsEnglishText(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (text[i] < 0x20 || text[i] > 0x7E)
+            return false;
+    return true;
+}
+
+// The wheel rule of the panels' combo and spin boxes. A wheel turned over a
+// control that the user did not click into belongs to the scrolling of the
+// pane: a value changed by passing the pointer over it is a value the user
+// never chose.
+class WheelGuard : public QObject {
+public:
+    explicit WheelGuard(QObject* parent) : QObject(parent) {}
+
+    static bool Armed(const QWidget* w) { return w->property(ArmedProperty).toBool(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w)
+            return false;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            w->setProperty(ArmedProperty, static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason);
+            return false;
+        case QEvent::FocusOut: w->setProperty(ArmedProperty, false); return false;
+        case QEvent::Wheel:
+            if (w->hasFocus() && Armed(w))
+                return false;
+            // To the pane's scrolling instead.
+            for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+                if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+                    QCoreApplication::sendEvent(area->viewport(), event);
+                    break;
+                }
+            }
+            return true;
+        default: return false;
+        }
+    }
+
+private:
+    static constexpr const char* ArmedProperty = "zvWheelArmed";
+};
 
 // A plain edit of the task panel: client edge, 24 pixels high (the group gives the width).
 void ShapeEdit(QLineEdit* edit)
@@ -74,7 +166,141 @@ BOOL CPropPanel::OnInitDialog()
 
     BuildGroups();
     LoadTaskPanelIcons(m_wndTaskPanel);
+    GuardWheel();
+    WatchSubDialogControls();
     return TRUE;
+}
+
+namespace {
+
+// What a watched control shows, as one text.
+QString WatchedValue(const QWidget* w)
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(w))
+        return QString::number(combo->currentIndex()) + QLatin1Char('|') + combo->currentText();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    if (auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    return QString();
+}
+
+}  // namespace
+
+CPropPanel::WatchedControl* CPropPanel::FindWatched(const QWidget* control)
+{
+    if (!control)
+        return nullptr;
+    for (WatchedControl& c : m_watched)
+        if (c.control == control)
+            return &c;
+    return nullptr;
+}
+
+void CPropPanel::Watch(QWidget* w)
+{
+    if (!w || FindWatched(w))
+        return;
+    m_watched.push_back(
+        {w, WatchedValue(w), INT_MIN, INT_MAX, false, w->testAttribute(Qt::WA_SetPalette), w->palette()});
+    const auto changed = [this, w] {
+        if (WatchedControl* c = FindWatched(w))
+            MarkWatched(*c);
+    };
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        connect(combo, &QComboBox::currentIndexChanged, this, changed);
+        connect(combo, &QComboBox::editTextChanged, this, changed);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        connect(button, &QAbstractButton::toggled, this, changed);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        connect(edit, &QLineEdit::textChanged, this, changed);
+    }
+}
+
+void CPropPanel::WatchSubDialogControls()
+{
+    for (CTaskPanelDlg* dlg : findChildren<CTaskPanelDlg*>()) {
+        for (QComboBox* combo : dlg->findChildren<QComboBox*>())
+            Watch(combo);
+        for (QAbstractButton* button : dlg->findChildren<QAbstractButton*>())
+            if (button->isCheckable())
+                Watch(button);
+        for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())
+            // The edit inside an editable combo box is the combo box's.
+            if (!qobject_cast<QComboBox*>(edit->parentWidget()) && !edit->isReadOnly())
+                Watch(edit);
+    }
+}
+
+void CPropPanel::SetWatchedRange(QWidget* control, int minimum, int maximum)
+{
+    Watch(control);
+    if (WatchedControl* c = FindWatched(control)) {
+        c->minimum = minimum;
+        c->maximum = maximum;
+        MarkWatched(*c);
+    }
+}
+
+void CPropPanel::RememberShownControls(QWidget* within)
+{
+    for (WatchedControl& c : m_watched) {
+        if (!c.control || (within && c.control != within && !within->isAncestorOf(c.control)))
+            continue;
+        c.shown = WatchedValue(c.control);
+        MarkWatched(c);
+    }
+}
+
+bool CPropPanel::IsControlMarked(const QWidget* control) const
+{
+    const auto* c = const_cast<CPropPanel*>(this)->FindWatched(control);
+    return c && c->marked;
+}
+
+void CPropPanel::MarkWatched(WatchedControl& c)
+{
+    if (!c.control)
+        return;
+    const QString value = WatchedValue(c.control);
+    bool marked = value != c.shown;
+    if (!marked && (c.minimum != INT_MIN || c.maximum != INT_MAX)) {
+        const int number = ParseLeadingInt(FromQString(value));
+        marked = number < c.minimum || number > c.maximum;
+    }
+    if (marked == c.marked)
+        return;
+    c.marked = marked;
+    if (!marked) {
+        c.control->setPalette(c.ownPalette ? c.plain : QPalette());
+        return;
+    }
+    if (!c.ownPalette)
+        c.plain = c.control->palette();
+    QPalette p = c.plain;
+    const QColor text = platform::qt::ToQColor(CColorEdit::CHANGED_TEXT);
+    const QColor back = platform::qt::ToQColor(CColorEdit::CHANGED_BACK);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(role, text);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button})
+        p.setColor(role, back);
+    c.control->setPalette(p);
+}
+
+void CPropPanel::GuardWheel()
+{
+    if (!m_pWheelGuard)
+        m_pWheelGuard = new WheelGuard(this);
+    const auto guard = [&](QWidget* w) {
+        // A wheel never gives the focus; a click or Tab does.
+        if (w->focusPolicy() == Qt::WheelFocus)
+            w->setFocusPolicy(Qt::StrongFocus);
+        w->installEventFilter(m_pWheelGuard);  // once per control, however often called
+    };
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        guard(combo);
+    for (QAbstractSpinBox* spin : findChildren<QAbstractSpinBox*>())
+        guard(spin);
 }
 
 bool CPropPanel::PreTranslateKeyDown(UINT vkey)
@@ -271,6 +497,15 @@ void CPropPanel::ColorEdit(CColorEdit* edit, bool same)
     edit->SetBkColor(same ? CColorEdit::PLAIN_BACK : CColorEdit::CHANGED_BACK);
 }
 
+void CPropPanel::SetEditMaxLength(QLineEdit* edit, int length)
+{
+    if (!edit)
+        return;
+    ++m_nRestoring;
+    edit->setMaxLength(length);
+    --m_nRestoring;
+}
+
 void CPropPanel::SetEditText(QLineEdit* edit, const CString& text)
 {
     if (!edit)
@@ -312,8 +547,10 @@ void CPropPanel::ShowField(BoundField& f)
 void CPropPanel::SetDevice(CSDevice* device)
 {
     m_pDevice = device;
-    if (device)
+    if (device) {
         BindDevice(*device);
+        RememberShownControls();
+    }
     ShowIdentityNotice(device);
 }
 
@@ -362,7 +599,7 @@ void CPropPanel::BindDevice(CSDevice& device)
         for (BoundField& f : m_fields) {
             if (f.def.kind == PanelFieldKind::Name) {
                 // The length limit is for typing; the mark goes beyond it.
-                f.edit->setMaxLength(QLINEEDIT_NO_LIMIT);
+                SetEditMaxLength(f.edit, QLINEEDIT_NO_LIMIT);
                 SetEditText(f.edit, ReportedText(device, f.def) + BootloaderSuffix);
                 ColorEdit(f.edit, false);
             } else {
@@ -375,7 +612,7 @@ void CPropPanel::BindDevice(CSDevice& device)
         for (BoundField& f : m_fields) {
             const bool editable = (f.options & FIELD_READONLY) == 0;
             if (f.def.kind == PanelFieldKind::Name) {
-                f.edit->setMaxLength(PANEL_NAME_MAX_LENGTH);
+                SetEditMaxLength(f.edit, PANEL_NAME_MAX_LENGTH);
                 // Coloured and filled first: making it editable whitens its background.
                 ShowField(f);
                 f.edit->SetReadOnly(editable ? FALSE : TRUE);
@@ -614,6 +851,8 @@ void CPropPanel::UpdateSettings(int mask)
     const bool nameWritten = mask == UPDATE_ALL || !CompareExact(d.NewDeviceName, d.DeviceName);
     if (nameWritten && !CheckCommandText(d.NewDeviceName, u"device name"))
         return;
+    if (!CheckFieldsBeforeWrite(mask == UPDATE_ALL))
+        return;
     if (mask == UPDATE_ALL)
         d.ApplySettingsAlt();
     else
@@ -663,6 +902,54 @@ void CPropPanel::OnUpdateFirmware(int index)
 }
 
 // ---- commands ------------------------------------------------------------------
+
+bool CPropPanel::CheckField(const BoundField& f, const CString& tail) const
+{
+    const CString value = WorkingValue(f.def);
+    bool ok = true;
+    switch (f.def.kind) {
+    case PanelFieldKind::Name: ok = IsEnglishText(value); break;
+    case PanelFieldKind::Mac: break;
+    case PanelFieldKind::Address: ok = IsIpAddressText(value); break;
+    case PanelFieldKind::Port:
+        ok = IsDigitsText(value, PORT_TEXT_MAX_LENGTH) && ParseLeadingInt(value) >= 1 &&
+             ParseLeadingInt(value) <= PORT_MAX;
+        break;
+    case PanelFieldKind::Number: {
+        const int n = ParseLeadingInt(value);
+        ok = n >= 0 && (f.def.maxNumber <= 0 || n <= f.def.maxNumber);
+        break;
+    }
+    }
+    if (ok)
+        return true;
+    CString message = u"Error! Wrong " + RefusalNameOf(f.def) + u": " + value;
+    if (f.def.kind == PanelFieldKind::Name)
+        message += u" (English characters only).";
+    DeviceUi().MessageBox(message + tail, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
+bool CPropPanel::CheckFieldBeforeWrite(int id, const CString& tail) const
+{
+    const BoundField* f = FindField(id);
+    return !f || !HasFieldValues() || CheckField(*f, tail);
+}
+
+bool CPropPanel::CheckFieldsBeforeWrite(bool all, const CString& tail) const
+{
+    if (!HasFieldValues())
+        return true;
+    for (const BoundField& f : m_fields) {
+        if (f.options & FIELD_READONLY)
+            continue;
+        if (!all && IsSame(f, WorkingValue(f.def)))
+            continue;
+        if (!CheckField(f, tail))
+            return false;
+    }
+    return true;
+}
 
 bool CPropPanel::CheckCommandText(const CString& text, const CString& what) const
 {

@@ -71,7 +71,10 @@
 //   host gave it, null when unbound. Every handler first checks it.
 #pragma once
 
+#include <QPalette>
+#include <QPointer>
 #include <QRect>
+#include <QString>
 
 #include <vector>
 
@@ -152,6 +155,8 @@ struct PanelField {
     CString CSDevice::*working = nullptr;
     int CSDevice::*reportedNumber = nullptr;
     int CSDevice::*workingNumber = nullptr;
+    // Number fields: the largest value the unit's command can carry.
+    int maxNumber = 0;
 };
 
 // The fields the panels share.
@@ -177,7 +182,7 @@ inline constexpr PanelField VideoMask{1560, u"Video IP Mask:", PanelFieldKind::A
 inline constexpr PanelField VideoGateway{1561, u"Video Gateway:", PanelFieldKind::Address,
                                          &CSDevice::VideoIPGateway, &CSDevice::NewVideoIPGateway};
 inline constexpr PanelField SystemId{1519, u"System ID:", PanelFieldKind::Number, nullptr, nullptr,
-                                     &CSDevice::SystemID, &CSDevice::NewSystemID};
+                                     &CSDevice::SystemID, &CSDevice::NewSystemID, 9999};
 }  // namespace PanelFields
 
 // AddField options.
@@ -316,11 +321,24 @@ protected:
     // ---- helpers for the panel's own code -------------------------------------------
     // Writes the text into the edit; raises EN_CHANGE even when it stays the same.
     void SetEditText(QLineEdit* edit, const CString& text);
+    // Sets the edit's length limit without its handlers seeing the cut that a
+    // shorter limit makes (the bootloader mark cut to "Name (Bootload"):
+    // what the edit shows next is written by the caller.
+    void SetEditMaxLength(QLineEdit* edit, int length);
     // Black on white when same, else the changed colours.
     static void ColorEdit(CColorEdit* edit, bool same);
     // True when the text may go into a device command; otherwise the user is
     // told (`what` names the text: "name") and the text is refused.
     bool CheckCommandText(const CString& text, const CString& what) const;
+    // The one check of typed values before they are written: every address
+    // field holds four numbers 0..255, a port 1..65535, a number field 0 to
+    // its largest value, the name English (printable ASCII) characters only.
+    // `all`: every editable field is checked, otherwise those that differ
+    // from the reported value. On the first wrong one the user is told
+    // ("Error! Wrong IP Address: ..." and `tail`) and false comes back.
+    bool CheckFieldsBeforeWrite(bool all, const CString& tail = CString()) const;
+    // The same check of one field (true when the panel has no such field).
+    bool CheckFieldBeforeWrite(int id, const CString& tail = CString()) const;
     // Sends one ASCII command through the device's command route; the
     // user's texts in it were checked by the caller with CheckCommandText.
     // Non-zero when a route took it.
@@ -364,6 +382,28 @@ protected:
     void StoreField(int id, const CString& value);
 
     BOOL OnInitDialog() override;
+    // Combo boxes and spin boxes of the panel and its sub-dialogs take the
+    // mouse wheel only while they hold the focus that a click gave them;
+    // otherwise the wheel scrolls the task panel. Runs after building (every
+    // panel makes its controls there); a panel that adds one later calls it again.
+    void GuardWheel();
+    // The combo boxes, check boxes and edits of the panel's sub-dialogs
+    // (what a pass such as "Apply Video/Audio" reads) are marked in the
+    // changed colours while they show another value than the panel filled in,
+    // or a number outside the range the pass accepts (SetWatchedRange), which
+    // the pass would change. Runs after building, like GuardWheel; each
+    // binding takes what the panel filled in as the unmarked state.
+    void WatchSubDialogControls();
+public:
+    // The range of a watched number edit (a pass clamps to it).
+    void SetWatchedRange(QWidget* control, int minimum, int maximum);
+    // What the watched controls inside `within` (all when null) show now is
+    // what the unit has: a binding, or a pass that wrote them.
+    void RememberShownControls(QWidget* within = nullptr);
+    // True while the watched control is marked changed.
+    bool IsControlMarked(const QWidget* control) const;
+
+protected:
     // Enter and Esc never close or apply anything.
     bool PreTranslateKeyDown(UINT vkey) override;
     void OnOK() override {}
@@ -388,6 +428,7 @@ private:
     const BoundField* FindField(int id) const;
     BoundField* HandledField(int id);
     bool IsSame(const BoundField& f, const CString& working) const;
+    bool CheckField(const BoundField& f, const CString& tail) const;
     void ShowField(BoundField& f);
     void Restore(BoundField& f);
     void SetWorking(BoundField& f, const CString& text);
@@ -402,6 +443,20 @@ private:
     std::vector<BoundField> m_fields;
     std::vector<InfoField> m_infoFields;
     int m_nRestoring = 0;  // > 0 while a restore writes into an edit
+    QObject* m_pWheelGuard = nullptr;  // a child of the panel
+    struct WatchedControl {
+        QPointer<QWidget> control;  // null once a panel deleted the row
+        QString shown;     // the value as filled in
+        int minimum;
+        int maximum;
+        bool marked;
+        bool ownPalette;   // the control had a palette of its own before marking
+        QPalette plain;
+    };
+    std::vector<WatchedControl> m_watched;
+    WatchedControl* FindWatched(const QWidget* control);
+    void Watch(QWidget* control);
+    void MarkWatched(WatchedControl& c);
 
     // ---- scanned-unit records (ui/panels/nx2800panel.cpp) ----
 public:

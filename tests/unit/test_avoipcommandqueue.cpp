@@ -282,6 +282,16 @@ TEST_F(CommandQueue, AnOversizedFirmwareChunkIsNotSent)
     EXPECT_EQ(queue.m_nReplyState.load(), 1) << "the upload sees the failure through the time-out";
 }
 
+TEST_F(CommandQueue, AnAddressPartAbove255IsNotSentAsAnotherAddress)
+{
+    host.guiEventLog = 0;
+    queue.SendIpCommand(Request("192.168.1.20", 3, "10.77.0.300", "255.255.255.0", "10.77.0.1"));
+    EXPECT_TRUE(port.sent.empty());
+    EXPECT_TRUE(host.LogHas("Rejected: value out of range.\r\n"));
+    queue.SendIpCommand(Request("192.168.1.20", 3, "10.77.0.255", "255.255.255.0", "10.77.0.1"));
+    EXPECT_EQ(port.sent.size(), 1u);
+}
+
 TEST_F(CommandQueue, IdleRingAsksTheSelectedEncoderForWhatItOwesAndGivesUpOnASilentOne)
 {
     ScannedTxRecord& enc = AddEncoder("192.168.1.20");

@@ -151,6 +151,33 @@ TEST(IpOpcodes, FirmwareChunkLengthMustFitThePacketBuffer)
         EXPECT_TRUE(iptv::BuildCommandPayload(37, "1", bad, "", chunk.data()).chunkLengthBad) << bad;
 }
 
+TEST(IpOpcodes, AValueThatDoesNotFitItsBytesIsFlaggedNotWrapped)
+{
+    struct Case {
+        int opcode;
+        const char* arg1;
+        const char* arg2;
+        const char* arg3;
+        bool outOfRange;
+    };
+    const Case cases[] = {
+        {3, "10.77.0.300", "255.255.255.0", "10.77.0.1", true},   // 300 would go out as 44
+        {3, "10.77.0.44", "255.256.255.0", "10.77.0.1", true},
+        {3, "10.77.0.44", "255.255.255.0", "10.77.0.-1", true},
+        {3, "10.77.0.255", "255.255.255.0", "10.77.0.1", false},
+        {3, "010.077.000.044", "255.255.255.000", "010.077.000.001", false},
+        {5, "65536", "", "RX", true},
+        {5, "-1", "", "RX", true},
+        {5, "65535", "", "RX", false},
+        {257, "256", "", "", true},
+        {257, "255", "", "", false},
+    };
+    for (const Case& c : cases) {
+        const auto built = iptv::BuildCommandPayload(c.opcode, c.arg1, c.arg2, c.arg3, nullptr);
+        EXPECT_EQ(built.argumentOutOfRange, c.outOfRange) << c.opcode << " " << c.arg1 << " " << c.arg2 << " " << c.arg3;
+    }
+}
+
 TEST(IpOpcodes, SessionKeyNeverReachesTheLogOrTheWire)
 {
     const CString key = u"TopSecret42";

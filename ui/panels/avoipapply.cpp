@@ -126,7 +126,8 @@ void CAvoipPanel::UpdateSettings(int mode)
     const bool allKept = ConfirmNoDuplicates(AVOIP_WRITE_NAME | AVOIP_WRITE_ID | AVOIP_WRITE_MAIN_MAC |
                                              AVOIP_WRITE_VIDEO_MAC | AVOIP_WRITE_MAIN | AVOIP_WRITE_VIDEO);
     const bool nameWritten = mode == UPDATE_ALL || !CompareExact(d->NewDeviceName, d->DeviceName);
-    if (!nameWritten || CheckCommandText(d->NewDeviceName, u"device name")) {
+    if ((!nameWritten || CheckCommandText(d->NewDeviceName, u"device name")) &&
+        CheckFieldsBeforeWrite(mode == UPDATE_ALL)) {
         if (mode != UPDATE_ALL)
             d->ApplySettings();
         else if (d->MainVersionNumber >= FULL_WRITE_VERSION || d->SpecControl != 0)

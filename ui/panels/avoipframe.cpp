@@ -188,7 +188,7 @@ void CAvoipPanel::BindBootloaderLocks(CSDevice& device, bool macEditable)
     if (CColorEdit* name = GetFieldEdit(PanelFields::Name.id)) {
         ColorEdit(name, false);
         // The length limit is for typing: the suffix goes beyond it.
-        name->setMaxLength(AVOIP_SHOWN_TEXT_MAX);
+        SetEditMaxLength(name, AVOIP_SHOWN_TEXT_MAX);
         SetEditText(name, device.DeviceName + BootloaderSuffix);
         name->SetReadOnly(TRUE);
     }
@@ -211,7 +211,7 @@ void CAvoipPanel::BindNormalLocks(CSDevice& device)
     if (CColorEdit* name = GetFieldEdit(PanelFields::Name.id)) {
         // Marked and filled first: making it editable whitens its background.
         ColorEdit(name, CompareExact(device.DeviceName, device.NewDeviceName));
-        name->setMaxLength(PANEL_NAME_MAX_LENGTH);
+        SetEditMaxLength(name, PANEL_NAME_MAX_LENGTH);
         SetEditText(name, device.NewDeviceName);
         name->SetReadOnly(FALSE);
     }

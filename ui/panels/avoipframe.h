@@ -526,6 +526,9 @@ protected:
 
     // The sub-dialogs the passes read (null where the panel has none).
     virtual platform::qt::CDialog* VideoAudioDlg() { return nullptr; }
+    // The video/audio sub-dialog's numbers are marked while outside the range
+    // that the pass clamps them to.
+    BOOL OnInitDialog() override;
     virtual platform::qt::CDialog* VideoWallDlg() { return nullptr; }
     // True when a control of a sub-dialog is hidden: a hidden control stores
     // and sends nothing of its own (it may still hold another unit's state).

@@ -25,7 +25,6 @@ constexpr int NETWORK_WAIT_SPEC_S = 50;
 constexpr int LINK_USB = 0;
 // The unit takes the system ID and the ports as four digits.
 constexpr int SYSTEM_ID_MAX = 9999;
-constexpr int TCP_PORT_MAX = 65535;
 
 const char16_t* const RefusedTail = u"\nNothing was sent.";
 
@@ -39,18 +38,6 @@ bool RowDiffers(const CSDevice& d, const PanelField& f)
 CString RowValueText(const CSDevice& d, const PanelField& f)
 {
     return f.kind == PanelFieldKind::Port ? d.*f.working : FormatIp3Digit(d.*f.working);
-}
-
-// A port text as the unit takes it: decimal digits only, 1 to 65535.
-bool IsPortText(const CString& text)
-{
-    if (text.IsEmpty() || text.GetLength() > 5)
-        return false;
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-    const int port = ParseLeadingInt(text);
-    return port >= 1 && port <= TCP_PORT_MAX;
 }
 
 int NetworkWaitSeconds(const CSDevice& d)
@@ -101,7 +88,8 @@ bool CAvoipPanel::CheckValuesBeforeWrite(unsigned writes, bool all)
 {
     CSDevice& d = *GetDevice();
     if ((writes & AVOIP_WRITE_NAME) && (all || !CompareExact(d.NewDeviceName, d.DeviceName)) &&
-        !CheckCommandText(d.NewDeviceName, u"device name"))
+        (!CheckCommandText(d.NewDeviceName, u"device name") ||
+         !CheckFieldBeforeWrite(PanelFields::Name.id, RefusedTail)))
         return false;
     if ((writes & AVOIP_WRITE_ID) && (all || d.NewSystemID != d.SystemID) &&
         (d.NewSystemID < 0 || d.NewSystemID > SYSTEM_ID_MAX)) {
@@ -124,13 +112,8 @@ bool CAvoipPanel::CheckValuesBeforeWrite(unsigned writes, bool all)
             const PanelField& f = *g.rows[i].field;
             if (!all && !RowDiffers(d, f))
                 continue;
-            const CString& value = d.*f.working;
-            const bool ok = f.kind == PanelFieldKind::Port ? IsPortText(value) : IsIpAddressText(value);
-            if (!ok) {
-                DeviceUi().MessageBox(u"Error! Wrong " + CString(g.rows[i].what) + u": " + value + RefusedTail,
-                                      MB_OK | MB_ICONWARNING);
+            if (!CheckFieldBeforeWrite(f.id, RefusedTail))
                 return false;
-            }
         }
     }
     return true;

@@ -3,6 +3,7 @@
 // as clamped, "changed only" steps, the bootloader gate, the controller
 // reset, and the clearing of the switch configuration the unit holds.
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 #include "comm/mc_controller.h"
@@ -38,10 +39,28 @@ const CAvoipPanel::AudioLevelRow& CAvoipPanel::AudioLevelRowOf(AudioLevel level)
 
 // ---- the buttons every panel has ---------------------------------------------------
 
+BOOL CAvoipPanel::OnInitDialog()
+{
+    const BOOL done = CPropPanel::OnInitDialog();
+    CDialog* va = VideoAudioDlg();
+    if (!va)
+        return done;
+    for (const AudioLevelRow& row : AudioLevelRows)
+        SetWatchedRange(va->GetDlgItem(row.editId), 0, row.maximum);
+    if (IsDecoderPanel())
+        for (int id : {VAS::IDC_SWITCH_INPUT_ID, VAS::IDC_SWITCH_VIDEO_ID, VAS::IDC_SWITCH_AUDIO_ID,
+                       VAS::IDC_SWITCH_USB_ID})
+            SetWatchedRange(va->GetDlgItem(id), 1, INT_MAX);
+    return done;
+}
+
 void CAvoipPanel::OnApplyVideoAudio()
 {
-    if (GetDevice())
-        ApplyVideoAudioSettings();
+    if (!GetDevice())
+        return;
+    ApplyVideoAudioSettings();
+    // What the pass wrote is what the unit now has.
+    RememberShownControls(VideoAudioDlg());
 }
 
 void CAvoipPanel::OnClearSwitchConfiguration()
@@ -239,8 +258,11 @@ void CAvoipPanel::ApplyOutputResolution()
 
 void CAvoipPanel::OnApplyVideoWall()
 {
-    if (GetDevice())
-        ApplyVideoWallSettings();
+    if (!GetDevice())
+        return;
+    ApplyVideoWallSettings();
+    if (CDialog* wall = VideoWallDlg())
+        RememberShownControls(wall);
 }
 
 void CAvoipPanel::OnRotationSelected()

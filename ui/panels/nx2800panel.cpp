@@ -27,7 +27,9 @@ namespace {
 
 constexpr int MAC_TEXT_LENGTH = 17;
 const char16_t* const WrongFileCaption = u"Wrong Selected File.";
-constexpr PanelField GroupIdField{NX2800_GROUP_ID_ID, u"Group ID:", PanelFieldKind::Number};
+// The group ID goes out in two bytes.
+constexpr PanelField GroupIdField{NX2800_GROUP_ID_ID, u"Group ID:", PanelFieldKind::Number, nullptr, nullptr,
+                                  nullptr, nullptr, 0xFFFF};
 
 // The record's text pairs of the shared fields: reported member, edited copy.
 struct RecordText {

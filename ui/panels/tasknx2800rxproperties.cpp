@@ -83,7 +83,7 @@ void CTaskNX2800RXProperties::OnShowRecord()
 // frame's wait; the reboot goes to the new address when the address changed.
 void CTaskNX2800RXProperties::UpdateSettings(int mask)
 {
-    if (!IsReady())
+    if (!IsReady() || !CheckFieldsBeforeWrite(mask == UPDATE_ALL))
         return;
     ScannedRxRecord& r = *m_pRecord;
     ScannedUnitReported& e = r.Reported;

@@ -111,7 +111,7 @@ void CTaskNX2800TXProperties::OnShowRecord()
 // had; a changed name or group ID goes without one.
 void CTaskNX2800TXProperties::UpdateSettings(int mask)
 {
-    if (!IsReady())
+    if (!IsReady() || !CheckFieldsBeforeWrite(mask == UPDATE_ALL))
         return;
     ScannedTxRecord& r = *m_pRecord;
     ScannedUnitReported& e = r.Reported;
