@@ -354,6 +354,7 @@ struct OverIpBench : ::testing::Test {
 };
 
 using ConfigToolOverIp = OverIpBench;
+using ConfigEditorOverIp = OverIpBench;
 
 // "Build and Verify": each unit is set over USB and checked over TCP at its
 // planned address; a good encoder and decoder pass and their pass-through is
@@ -448,6 +449,98 @@ TEST_F(ConfigToolOverIp, OneToOneCheckPassesGoodUnitsAndFailsTheOthers)
     EXPECT_NE(unitLogs[3].find("Device \"Output 2\" Configuration failed (0x01000000)"), std::string::npos)
         << unitLogs[3];
     EXPECT_EQ(tool.m_strStatus, u"Configuration finished: 2 Devices successfully, 2 failed.");
+}
+
+class IpEditor : public CDialogConfigEditor {
+public:
+    bool Idle() const { return m_nRunning == 0 && m_nProgress == 100; }
+};
+
+// "Save file and Update Switch" for units the editor collected over the
+// network: each unit is set at its address; one whose write does not verify
+// and one that answers nothing to the read-back fail, a good one is set.
+TEST_F(ConfigEditorOverIp, UnitsCollectedOverTheNetworkAreSetAtTheirAddresses)
+{
+    std::vector<std::unique_ptr<CSDevice>> scanned;
+    IpEditor editor;
+    editor.m_pFrame = frame.get();
+    editor.m_strFileName = u"Stage.asc";
+    editor.m_nInputs = 3;
+    editor.m_nOutputs = 0;
+    for (int r = 0; r < 3; ++r) {
+        AddUnit(false, r + 1, static_cast<size_t>(r));
+        auto d = std::make_unique<CSDevice>();
+        d->SetOwnerFrame(frame.get());
+        d->DeviceType = 37;
+        d->EditorConnectionChoice = 0;
+        d->SystemID = 0;
+        d->NewSystemID = r + 1;
+        d->DeviceName = u"Factory Enc";
+        d->NewDeviceName = CString::Formatted(u"Cam %d", r + 1);
+        d->MainIPAddress = CString::FromUtf8(hosts[static_cast<size_t>(r)].addr);
+        d->MainIPPort = d->NewMainIPPort = u"23";
+        d->NewMainIPAddress = CString::Formatted(u"192.168.001.%03d", 61 + r);
+        d->NewMainIPMask = u"255.255.255.000";
+        d->VideoIPAddress = u"169.254.001.050";
+        d->NewVideoIPAddress = CString::Formatted(u"169.254.002.%03d", 61 + r);
+        d->NewVideoIPMask = u"255.255.000.000";
+        d->MainMAC = d->NewMainMAC = CString::Formatted(u"3A:C4:17:00:10:%02X", r + 1);
+        d->SwitchMAC = CString::Formatted(u"3a:c4:17:FF:FF:%02X", r + 1);
+        // The scan found the unit at its address.
+        auto seen = std::make_unique<CSDevice>();
+        seen->DeviceType = 37;
+        seen->MainIPAddress = d->MainIPAddress;
+        seen->DeviceName = d->DeviceName;
+        frame->found.push_back(seen.get());
+        scanned.push_back(std::move(seen));
+        editor.m_arrInputs[static_cast<size_t>(r)] = std::move(d);
+        editor.m_nSelected[EDITOR_INPUTS][r] = 1;
+    }
+    units[1]->blocks.keptName = "Kept";  // its write does not verify
+    units[2]->blocks.silent = true;      // answers nothing to the read-back
+    tcp->Start();
+
+    editor.OnStart();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(150);
+    while (!editor.Idle() && std::chrono::steady_clock::now() < deadline)
+        Tick(deadline);
+    ASSERT_TRUE(editor.Idle()) << frame->log;
+    for (auto& unit : editor.m_arrInputs)
+        if (unit)
+            unit->CloseConnection();
+
+    struct Row {
+        int state;
+        const char* result;
+    };
+    const Row rows[] = {
+        {EDITOR_ROW_DONE, "Set Device Configuration Successfully."},
+        {EDITOR_ROW_FAILED, "Error: Device Configuration failed."},
+        {EDITOR_ROW_FAILED, "Error: Device Configuration failed."},
+    };
+    const std::vector<std::string> unitLogs = UnitLogs();
+    ASSERT_EQ(unitLogs.size(), 3u) << frame->log;
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE("input " + std::to_string(r + 1));
+        EXPECT_EQ(editor.m_nRowState[EDITOR_INPUTS][r], rows[r].state) << unitLogs[static_cast<size_t>(r)];
+        EXPECT_EQ(editor.m_strRowResult[EDITOR_INPUTS][r].ToUtf8(), rows[r].result);
+        const bool done = rows[r].state == EDITOR_ROW_DONE;
+        EXPECT_EQ(unitLogs[static_cast<size_t>(r)].find("AutoConfig: Successfully Done.") != std::string::npos, done)
+            << unitLogs[static_cast<size_t>(r)];
+        const CSDevice& row = *editor.m_arrInputs[static_cast<size_t>(r)];
+        EXPECT_EQ((row.ConfigChangeMarks & EDITOR_MARK_CONFIGURED) != 0, done);
+        // Every unit was reached at its address and got the session over IP.
+        EXPECT_GT(tcp->Accepted(units[static_cast<size_t>(r)].get()), 0);
+        std::lock_guard<std::mutex> lock(pty.Lock());
+        EXPECT_GT(units[static_cast<size_t>(r)]->blocks.sessions, 0);
+        EXPECT_EQ(units[static_cast<size_t>(r)]->blocks.refused, 0);
+    }
+    {
+        std::lock_guard<std::mutex> lock(pty.Lock());
+        EXPECT_EQ(units[0]->blocks.SystemId(), 1);
+        EXPECT_EQ(units[0]->blocks.StoredName(), "Cam 1");
+    }
+    EXPECT_EQ(editor.m_strUnitResult, u"Configuration finished: 1 Devices successfully, 2 failed.");
 }
 
 }  // namespace
