@@ -209,10 +209,11 @@ inline std::string EntryName(const std::vector<uint8_t>& entry)
 
 // After each tick of the run: every text the program sent on the USB line
 // reached the unit and every answer of the unit reached the device before
-// time moves on. `txBytes` counts the text the device logged as sent.
+// time moves on. `txBytes` counts the text the device logged as sent (read
+// live: answers handed to the device may make it send more).
 class UsbSettler {
 public:
-    void Settle(CSDevice* d, size_t txBytes, UsbBench& bench, const zvtest::PtyPair& pty,
+    void Settle(CSDevice* d, const size_t& txBytes, UsbBench& bench, const zvtest::PtyPair& pty,
                 std::chrono::steady_clock::time_point deadline)
     {
         // Answers lost with a port the unit closed are never owed: once the
