@@ -317,6 +317,11 @@ public:
     CString MainIPMask = u"255.255.255.0";
     CString MainIPGateway = u"0.0.0.1";
     CString MainIPPort = u"23";
+    // Where this device last had the frame's shared TCP link connect it
+    // (its as-read address and port then): the link stays the unit's own when
+    // a planned address is applied to the unit while the link is open.
+    CString FrameLinkAddress;
+    CString FrameLinkPort;
     int NdValue = 0;
     int Control_Mode = 3;
     int RcValue = 1;
@@ -968,7 +973,7 @@ public:
     // True when the host route applies: an AV-over-IP host unit and a frame.
     bool HasAvoipHost() const;
     // True when the frame's shared TCP link is open to this device's as-read
-    // address and port.
+    // address and port, or still to where this device had it connected.
     bool IsFrameLinkOnThisUnit() const;
     // Port search state. The detection pending flag is PortSearchStepFlag and
     // the list search flag RetryNextPortFlag (the tick's 57600 fallback

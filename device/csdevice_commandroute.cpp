@@ -30,7 +30,13 @@ bool CSDevice::HasAvoipHost() const
 
 bool CSDevice::IsFrameLinkOnThisUnit() const
 {
-    return OwnerFrame && OwnerFrame->IsTcpConnectedTo(MainIPAddress, MainIPPort);
+    if (!OwnerFrame)
+        return false;
+    if (OwnerFrame->IsTcpConnectedTo(MainIPAddress, MainIPPort))
+        return true;
+    // A unit given its planned address while its link is open (a
+    // configuration written over IP) is still the unit at the other end.
+    return !FrameLinkAddress.IsEmpty() && OwnerFrame->IsTcpConnectedTo(FrameLinkAddress, FrameLinkPort);
 }
 
 int CSDevice::SendCommand(CString text)

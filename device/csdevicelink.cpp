@@ -61,8 +61,11 @@ bool CSDevice::ConnectTcp()
         return true;
     }
     const bool connected = OwnerFrame->ConnectTcp(MainIPAddress, MainIPPort, 0);
-    if (connected)
+    if (connected) {
         RsbModeSet = 0;
+        FrameLinkAddress = MainIPAddress;
+        FrameLinkPort = MainIPPort;
+    }
     return connected;
 }
 

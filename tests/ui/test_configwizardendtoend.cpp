@@ -7,16 +7,12 @@
 // One pty stands for the installer's USB cable: at each unit's prompt the
 // test plugs the simulated unit of that row in behind it.
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
 
 #include <QCoreApplication>
-#include <atomic>
 #include <chrono>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/mainfrm.h"
@@ -29,6 +25,7 @@
 #include "platform/files.h"
 #include "tests/sim/avoipconfigunit.h"
 #include "tests/sim/mcconsole.h"
+#include "tests/support/configbench.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/qtpump.h"
@@ -41,178 +38,11 @@ namespace {
 
 constexpr int PTY_PORT = 28;
 
-// A unit on the bench: its console with its block session hooked ahead of
-// it. The hook counts what reached the unit as text (console commands and
-// the session's text commands), which the program logged as it sent them,
-// and the answers the program's tick loop is to take (not the read-back
-// records the write takes itself).
-class BenchUnit : public zvsim::McByteHook {
-public:
-    BenchUnit(bool decoder, int n)
-        : console(decoder ? 38 : 37, "ZV-NX470"), blocks(decoder)
-    {
-        console.SetIdentity(2);
-        console.State().name = decoder ? "Factory Dec" : "Factory Enc";
-        console.State().mac[4] = decoder ? 0x20 : 0x10;
-        console.State().mac[5] = static_cast<uint8_t>(n);
-        // A static video address, as the units the tool plans have: the
-        // read-back then expects the address mode the write sends.
-        console.State().values["VMOD"] = 1;
-        console.SetByteHook(this);
-    }
-    void Take(char c, std::string& passOn, std::string& answer) override
-    {
-        const size_t passed = passOn.size();
-        const size_t answered = answer.size();
-        const size_t logged = blocks.log.size();
-        blocks.Take(c, passOn, answer);
-        textBytes += passOn.size() - passed;
-        for (size_t i = logged; i < blocks.log.size(); ++i)
-            if (blocks.log[i].rfind("text ", 0) == 0)
-                textBytes += blocks.log[i].size() - 5 + 2;  // the command and its "\r\n"
-        const std::string added = answer.substr(answered);
-        if (!added.empty() && added != "(DONE)")
-            ownAnswers += added.size();
-    }
-    // The planned main settings as the unit stored them.
-    std::string MainIp() const { return Quad(21); }
-    std::string VideoIp() const { return Quad(34); }
-
-    zvsim::McConsoleSim console;
-    zvsim::AvoipConfigUnit blocks;
-    size_t textBytes = 0;
-    size_t ownAnswers = 0;
-
-private:
-    std::string Quad(size_t at) const
-    {
-        return std::to_string(blocks.smp[at]) + "." + std::to_string(blocks.smp[at + 1]) + "." +
-               std::to_string(blocks.smp[at + 2]) + "." + std::to_string(blocks.smp[at + 3]);
-    }
-};
-
-// The USB cable: what the program writes reaches the plugged-in unit.
-class UsbBench {
-public:
-    explicit UsbBench(zvtest::PtyPair& pty) : m_pty(pty)
-    {
-        m_pty.Serve([this](std::string_view in) {
-            std::string out;
-            if (plugged) {
-                const size_t text = plugged->textBytes, own = plugged->ownAnswers;
-                out = plugged->console.Feed(in);
-                textFed += plugged->textBytes - text;
-                loopServed += out.size() - (plugged->ownAnswers - own);
-            } else {
-                textFed += in.size();
-            }
-            fed += in.size();
-            return out;
-        });
-    }
-    ~UsbBench() { m_pty.StopServing(); }
-    void Plug(BenchUnit* unit)
-    {
-        std::lock_guard<std::mutex> lock(m_pty.Lock());
-        plugged = unit;
-    }
-
-    BenchUnit* plugged = nullptr;  // under the pty's lock
-    std::atomic<size_t> textFed{0};
-    std::atomic<size_t> loopServed{0};
-    std::atomic<long> fed{0};
-
-private:
-    zvtest::PtyPair& m_pty;
-};
-
-// How long the test waits at most for the unit's line to fall quiet: only a
-// hung unit or program takes that long, however loaded the machine.
-constexpr int QUIET_TIMEOUT_MS = 10000;
-
-// Nothing waits for the unit or for the program on the line, and the
-// program's reader thread holds no bytes it read and has not queued yet (it
-// may be held up for long between the two on a loaded machine). Looked at in
-// this order, so that a byte on its way is always seen somewhere.
-bool LineQuiet(const zvtest::PtyPair& pty, const CCommThread* reader)
-{
-    return pty.Quiet() && !(reader && reader->IsMovingBytes());
-}
-
-// The device's waits. Inside a block exchange a wait lasts until what it
-// waits for happened (at most its own period): a short poll until more
-// bytes are queued, a longer one until the unit took every byte sent so far.
-// Every other wait passes at once.
-class BenchWaits : public ScriptedDeviceUi {
-public:
-    void Wait(int ms) override
-    {
-        ScriptedDeviceUi::Wait(ms);
-        CSDevice* device = frame ? frame->current : nullptr;
-        if (!device || !device->SerialThread || !device->BlockExchangeActive || Silent())
-            return;
-        const int queued = device->SerialThread->m_QueueRead.GetCount();
-        // Until what the wait is for happened, or the line fell quiet (the
-        // unit has nothing more to say): never bounded by the wait's own
-        // period, so a loaded machine does not change what the program sees.
-        int quiet = 0;
-        zvtest::WaitFor(
-            [&] {
-                if (ms <= 10 && device->SerialThread->m_QueueRead.GetCount() > queued)
-                    return true;
-                if (ms > 10) {
-                    int unread = 0;
-                    ioctl(pty->Master(), FIONREAD, &unread);
-                    std::lock_guard<std::mutex> lock(pty->Lock());
-                    if (unread == 0 && bench->fed.load() > lastFed)
-                        return true;
-                }
-                return LineQuiet(*pty, device->SerialThread) ? ++quiet >= 3 : (quiet = 0, false);
-            },
-            QUIET_TIMEOUT_MS);
-        lastFed = bench->fed.load();
-    }
-    bool Silent()
-    {
-        std::lock_guard<std::mutex> lock(pty->Lock());
-        return bench->plugged && bench->plugged->blocks.silent;
-    }
-
-    DetectFrame* frame = nullptr;
-    zvtest::PtyPair* pty = nullptr;
-    UsbBench* bench = nullptr;
-    long lastFed = 0;
-};
-
-class BenchTool : public CDialogConfigWizard {
-public:
-    int AskStep(const StepPromptRequest& request) override
-    {
-        prompts.push_back(request.lines[1].ToUtf8());
-        if (onPrompt)
-            onPrompt();
-        if (answers.empty())
-            return STEP_PROMPT_CONTINUE;
-        const int a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    void ShowAddressErrorBox() override { ++errorBoxes; }
-
-    std::vector<std::string> prompts;
-    std::deque<int> answers;  // empty: "Continue"
-    std::function<void()> onPrompt;
-    int errorBoxes = 0;
-};
-
-// The name of a switch-table entry (payload bytes 12-27) up to its first zero byte.
-std::string EntryName(const std::vector<uint8_t>& entry)
-{
-    if (entry.size() < 28)
-        return std::string();
-    const std::string name(reinterpret_cast<const char*>(entry.data() + 12), 16);
-    return name.substr(0, name.find('\0'));
-}
+using zvtest::BenchTool;
+using zvtest::BenchUnit;
+using zvtest::BenchWaits;
+using zvtest::EntryName;
+using zvtest::UsbBench;
 
 struct ConfigWizardEndToEnd : ::testing::Test {
     zvtest::TempFolder dir;
@@ -226,8 +56,7 @@ struct ConfigWizardEndToEnd : ::testing::Test {
     zvtest::PtyPair pty;
     std::optional<UsbBench> bench;
     std::vector<std::unique_ptr<BenchUnit>> encoders, decoders;
-    size_t taken = 0;
-    size_t txBase = 0;  // text bytes sent that no unit will take
+    zvtest::UsbSettler settler;
 
     void SetUp() override
     {
@@ -237,7 +66,7 @@ struct ConfigWizardEndToEnd : ::testing::Test {
         frame.trafficLog = 1;
         frame.promptAnswer = STEP_PROMPT_CONTINUE;
         bench.emplace(pty);
-        waits.frame = &frame;
+        waits.current = [this] { return frame.current; };
         waits.pty = &pty;
         waits.bench = &*bench;
         folders.emplace(dir.Path());
@@ -306,40 +135,7 @@ struct ConfigWizardEndToEnd : ::testing::Test {
     }
     void Settle(std::chrono::steady_clock::time_point deadline)
     {
-        CSDevice* d = frame.current;
-        // Answers lost with a port the unit closed are never owed: once the
-        // line stays quiet with nothing queued, the counts start afresh.
-        const auto bound =
-            std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(QUIET_TIMEOUT_MS));
-        int quiet = 0;
-        while ((bench->textFed.load() < frame.txBytes - txBase || taken < bench->loopServed.load()) &&
-               std::chrono::steady_clock::now() < bound) {
-            std::vector<BYTE> bytes;
-            BYTE b = 0;
-            while (d && d->SerialThread && d->SerialThread->m_QueueRead.GetByte(b))
-                bytes.push_back(b);
-            if (bytes.empty()) {
-                // The queue is looked at last: bytes the reader thread moved
-                // meanwhile are in it by then.
-                const bool quietLine = LineQuiet(pty, d ? d->SerialThread : nullptr);
-                const bool queueEmpty = !d || !d->SerialThread || d->SerialThread->m_QueueRead.GetCount() == 0;
-                if (quietLine && queueEmpty ? ++quiet >= 3 : (quiet = 0, false))
-                    break;
-                // Quiet checks a millisecond apart bridge the server's step
-                // from its read to its answer.
-                // Polled, not spun: on a loaded machine a spinning test
-                // takes the time the reader and the unit need to answer.
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                continue;
-            }
-            quiet = 0;
-            taken += bytes.size();
-            d->OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
-        }
-        // Answers the write took from the queue itself are not owed again.
-        taken = std::max(taken, bench->loopServed.load());
-        if (bench->textFed.load() < frame.txBytes - txBase)
-            txBase = frame.txBytes - bench->textFed.load();
+        settler.Settle(frame.current, frame.txBytes, *bench, pty, deadline);
     }
     std::string Log() const
     {

@@ -305,6 +305,29 @@ TEST_F(CommandRoute, OnDemandLinkTakesThePressBeforeTheSessionCanCloseIt)
     }
 }
 
+// A unit given its planned address while the link it opened is up (the
+// editor writes a unit's configuration over IP that way) still sends on that
+// link; once the link is open to another unit, nothing goes down it.
+TEST_F(CommandRoute, TheLinkAUnitOpenedStaysItsOwnWhenItsAddressIsReplanned)
+{
+    CSDevice d;
+    d.SetOwnerFrame(&frame);
+    d.MainIPAddress = u"10.0.0.2";
+    ASSERT_TRUE(d.ConnectTcp());
+    d.MainIPAddress = u"192.168.1.61";  // planned, not where the unit is yet
+    const BYTE raw[] = {1, 2, 3};
+    EXPECT_EQ(d.SendBytes(raw, 3), 1);
+    EXPECT_EQ(frame.packets.size(), 1u);
+    frame.events.clear();
+    EXPECT_EQ(d.SendCommand(u"STA\r"), 1);
+    EXPECT_EQ(frame.events, std::vector<std::string>{"send STA\r"});
+
+    frame.peer = u"10.0.0.1:23";
+    frame.packets.clear();
+    EXPECT_EQ(d.SendBytes(raw, 3), 0);
+    EXPECT_TRUE(frame.packets.empty());
+}
+
 TEST_F(CommandRoute, FrameLinkThatCannotReachTheUnitSendsNothing)
 {
     frame.connectResult = false;
