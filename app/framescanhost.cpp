@@ -1,6 +1,7 @@
 #include "app/framescanhost.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "app/frameplatform.h"
 #include "app/mainfrm.h"
@@ -86,26 +87,119 @@ void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 
 void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }
 
-void CFrameScanHost::LoadDeviceTemplate(CSDevice* device) { m_frame.m_wndCanvas.LoadDeviceTemplate(device); }
+void CFrameScanHost::LoadDeviceTemplate(CSDevice* device)
+{
+    // A load stops the preview captures, which a medical or courtroom
+    // controller starts right after its load: that load is not held.
+    const bool mayWait = !device || (device->SpecControl != 1 && device->SpecControl != 2);
+    RunOrHold(
+        [this, device] {
+            if (!device || IsKnownDevice(device))
+                m_frame.m_wndCanvas.LoadDeviceTemplate(device);
+        },
+        mayWait);
+}
 
-void CFrameScanHost::InvalidateCanvas() { m_frame.m_wndCanvas.Repaint(); }
+void CFrameScanHost::InvalidateCanvas()
+{
+    RunOrHold([this] { m_frame.m_wndCanvas.Repaint(); });
+}
 
 void CFrameScanHost::RefreshDeviceSelectPage(CSDevice* device)
 {
     if (device)
-        device->RefreshDeviceSelectPage(device->Project);
+        RunOrHold([this, device] {
+            if (IsKnownDevice(device))
+                device->RefreshDeviceSelectPage(device->Project);
+        });
 }
 
 void CFrameScanHost::RefreshGui(CSDevice* device)
 {
     if (device)
-        device->RefreshGui();
+        RunOrHold([this, device] {
+            if (IsKnownDevice(device))
+                device->RefreshGui();
+        });
 }
 
 void CFrameScanHost::ColorIoLists(CSDevice* switcher)
 {
     if (switcher)
-        switcher->ColorIoLists();
+        RunOrHold([this, switcher] {
+            if (IsKnownDevice(switcher))
+                switcher->ColorIoLists();
+        });
+}
+
+// ---- GUI work held while the network scan dialog runs ------------------------------------------
+
+bool CFrameScanHost::IsKnownDevice(const CSDevice* device)
+{
+    CScanContext& scan = m_frame.m_session.m_scan;
+    return device && (device == scan.m_pConnectedDevice || scan.ListOf(device) != nullptr);
+}
+
+void CFrameScanHost::RunOrHold(std::function<void()> call, bool mayWait)
+{
+    if (!mayWait)
+        RunHeldGuiNow();
+    if (!mayWait || (!m_pScanRelay && m_heldGui.empty())) {
+        call();
+        return;
+    }
+    m_heldGui.push_back(std::move(call));
+    QueueHeldGui();
+}
+
+void CFrameScanHost::RunHeldGuiNow()
+{
+    while (!m_heldGui.empty()) {
+        const std::function<void()> call = std::move(m_heldGui.front());
+        m_heldGui.erase(m_heldGui.begin());
+        call();
+    }
+}
+
+void CFrameScanHost::QueueHeldGui()
+{
+    if (m_bHeldGuiQueued || m_heldGui.empty())
+        return;
+    m_bHeldGuiQueued = true;
+    QTimer::singleShot(0, &m_frame, [this] { RunNextHeldGui(); });
+}
+
+void CFrameScanHost::RunNextHeldGui()
+{
+    m_bHeldGuiQueued = false;
+    if (!m_heldGui.empty()) {
+        const std::function<void()> call = std::move(m_heldGui.front());
+        m_heldGui.erase(m_heldGui.begin());
+        call();  // may hold further calls behind the rest
+    }
+    if (!m_heldGui.empty()) {
+        QueueHeldGui();
+        return;
+    }
+    if (m_pScanRelay && m_pScanRelay->m_bFinishOwed) {
+        // The dialog's end in a turn of its own, after the last held call.
+        m_pScanRelay->m_bFinishOwed = false;
+        m_bHeldGuiQueued = true;
+        QTimer::singleShot(0, &m_frame, [this] {
+            m_bHeldGuiQueued = false;
+            if (m_pScanRelay)
+                m_pScanRelay->m_dialog.OnScanFinished(0, 0);
+            QueueHeldGui();
+        });
+    }
+}
+
+LRESULT CFrameScanHost::ScanDialogRelay::OnScanFinished(WPARAM wParam, LPARAM lParam)
+{
+    if (m_host.m_heldGui.empty())
+        return m_dialog.OnScanFinished(wParam, lParam);
+    m_bFinishOwed = true;
+    return 0;
 }
 
 void CFrameScanHost::RefreshSwitcherLinks(CSDevice* switcher)
@@ -254,9 +348,13 @@ INT_PTR CFrameScanHost::RunNetworkScanDialog(const CString& networkText)
     CDialogNetScan dlg(&m_frame);
     dlg.m_pOwner = &m_frame.m_session;
     dlg.m_strTarget = networkText;
-    m_frame.m_session.m_netScan.SetScanDialog(&dlg);
+    ScanDialogRelay relay(*this, dlg);
+    m_pScanRelay = &relay;
+    m_frame.m_session.m_netScan.SetScanDialog(&relay);
     const INT_PTR result = dlg.DoModal();
     m_frame.m_session.m_netScan.SetScanDialog(nullptr);
+    m_pScanRelay = nullptr;
+    RunHeldGuiNow();  // before the scan's caller goes on
     return result;
 }
 
