@@ -85,7 +85,14 @@ void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 // The generated controller GUI is not built yet: its pages, sliders,
 // lists and preview pictures have nothing to refresh.
 
-void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }
+// The calls below that reach the canvas or a device's GUI project directly
+// first run whatever GUI work is held, so that they find what was asked before them.
+
+void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag)
+{
+    RunHeldGuiNow();
+    m_frame.OpenDeviceGui(device, flag);
+}
 
 void CFrameScanHost::LoadDeviceTemplate(CSDevice* device)
 {
@@ -204,14 +211,20 @@ LRESULT CFrameScanHost::ScanDialogRelay::OnScanFinished(WPARAM wParam, LPARAM lP
 
 void CFrameScanHost::RefreshSwitcherLinks(CSDevice* switcher)
 {
+    RunHeldGuiNow();
     if (switcher)
         switcher->RefreshSwitcherLinks();
 }
 
-void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher) { switcher.RefreshSwitcherLinks(); }
+void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher)
+{
+    RunHeldGuiNow();
+    switcher.RefreshSwitcherLinks();
+}
 
 void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device)
 {
+    RunHeldGuiNow();
     if (device)
         device->RefreshAudioSettingsPage();
 }
@@ -224,6 +237,7 @@ void CFrameScanHost::OnSpecializedUiCcs() {}
 
 int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
 {
+    RunHeldGuiNow();
     return controller.RequestPreviewImage();
 }
 
@@ -234,11 +248,13 @@ void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data
 
 void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
 {
+    RunHeldGuiNow();
     controller.SetPreviewImage(element, picture);
 }
 
 void CFrameScanHost::SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
 {
+    RunHeldGuiNow();
     controller.SetVideoWallPreviewImage(element, picture);
 }
 

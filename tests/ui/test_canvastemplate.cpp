@@ -565,3 +565,18 @@ TEST_F(CanvasTemplate, AHeldLoadOfADeviceDeletedMeanwhileIsDropped)
     EXPECT_FALSE(frame->m_scanHost.HasHeldGuiWork());
     EXPECT_EQ(Canvas().m_pProject, nullptr);
 }
+
+// A device's GUI opened while a clearing load is held: the held load runs
+// first, so the opened GUI stays on show.
+TEST_F(CanvasTemplate, AGuiOpenedWhileAClearingLoadIsHeldStaysOnShow)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    ScanDialogStandIn dialog([&] {
+        frame->m_scanHost.LoadDeviceTemplate(nullptr);
+        frame->m_scanHost.OpenDeviceGui(d, 1);
+    });
+    frame->m_scanHost.RunNetworkScanDialog(u"010.077.000.000");
+    ASSERT_NE(d->Project, nullptr);
+    EXPECT_EQ(Canvas().m_pProject, d->Project);
+    EXPECT_EQ(Scan().m_pGuiDevice, d);
+}
