@@ -141,6 +141,10 @@ void CFrameScanHost::ColorIoLists(CSDevice* switcher)
 
 // ---- GUI work held while the network scan dialog runs ------------------------------------------
 
+namespace {
+constexpr int HELD_STEP_MS = 1;
+}  // namespace
+
 bool CFrameScanHost::IsKnownDevice(const CSDevice* device)
 {
     CScanContext& scan = m_frame.m_session.m_scan;
@@ -173,7 +177,9 @@ void CFrameScanHost::QueueHeldGui()
     if (m_bHeldGuiQueued || m_heldGui.empty())
         return;
     m_bHeldGuiQueued = true;
-    QTimer::singleShot(0, &m_frame, [this] { RunNextHeldGui(); });
+    // A timer, not a posted call: posted calls run ahead of due timers, so a
+    // chain of them would still hold the window's timers for the whole chain.
+    QTimer::singleShot(HELD_STEP_MS, &m_frame, [this] { RunNextHeldGui(); });
 }
 
 void CFrameScanHost::RunNextHeldGui()
@@ -192,7 +198,7 @@ void CFrameScanHost::RunNextHeldGui()
         // The dialog's end in a turn of its own, after the last held call.
         m_pScanRelay->m_bFinishOwed = false;
         m_bHeldGuiQueued = true;
-        QTimer::singleShot(0, &m_frame, [this] {
+        QTimer::singleShot(HELD_STEP_MS, &m_frame, [this] {
             m_bHeldGuiQueued = false;
             if (m_pScanRelay)
                 m_pScanRelay->m_dialog.OnScanFinished(0, 0);

@@ -83,13 +83,13 @@ void CStatusView::BoundPending()
     m_nPendingLines = MAX_LINES;
 }
 
-void CStatusView::QueueFlush()
+void CStatusView::QueueFlush(int delayMs)
 {
     QPlainTextEdit* edit = Edit();
     if (!edit || m_bFlushQueued)
         return;
     m_bFlushQueued = true;
-    QTimer::singleShot(0, edit, [this] { FlushSome(LINES_PER_TURN); });
+    QTimer::singleShot(delayMs, edit, [this] { FlushSome(LINES_PER_TURN); });
 }
 
 void CStatusView::FlushLog() { FlushSome(-1); }
@@ -130,8 +130,10 @@ void CStatusView::FlushSome(int maxLines)
     }
     if (atEnd)
         bar->setValue(bar->maximum());
+    // The rest on a timer: posted calls run ahead of due timers, so a chain
+    // of them would hold the window's timers until the last part is in.
     if (!m_strPending.isEmpty())
-        QueueFlush();
+        QueueFlush(1);
 }
 
 void CStatusView::OnStatusCommand(UINT id)

@@ -48,7 +48,7 @@ private:
     // Lines put into the window in one turn of the event loop.
     static constexpr int LINES_PER_TURN = 500;
 
-    void QueueFlush();
+    void QueueFlush(int delayMs = 0);
     void BoundPending();
     // Puts at most `maxLines` waiting lines into the window (all with -1).
     void FlushSome(int maxLines);
