@@ -1,6 +1,7 @@
 #include "app/framescanhost.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include "app/frameplatform.h"
 #include "app/mainfrm.h"
@@ -84,40 +85,152 @@ void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 // The generated controller GUI is not built yet: its pages, sliders,
 // lists and preview pictures have nothing to refresh.
 
-void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }
+// The calls below that reach the canvas or a device's GUI project directly
+// first run whatever GUI work is held, so that they find what was asked before them.
 
-void CFrameScanHost::LoadDeviceTemplate(CSDevice* device) { m_frame.m_wndCanvas.LoadDeviceTemplate(device); }
+void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag)
+{
+    RunHeldGuiNow();
+    m_frame.OpenDeviceGui(device, flag);
+}
 
-void CFrameScanHost::InvalidateCanvas() { m_frame.m_wndCanvas.Repaint(); }
+void CFrameScanHost::LoadDeviceTemplate(CSDevice* device)
+{
+    // A load stops the preview captures, which a medical or courtroom
+    // controller starts right after its load: that load is not held.
+    const bool mayWait = !device || (device->SpecControl != 1 && device->SpecControl != 2);
+    RunOrHold(
+        [this, device] {
+            if (!device || IsKnownDevice(device))
+                m_frame.m_wndCanvas.LoadDeviceTemplate(device);
+        },
+        mayWait);
+}
+
+void CFrameScanHost::InvalidateCanvas()
+{
+    RunOrHold([this] { m_frame.m_wndCanvas.Repaint(); });
+}
 
 void CFrameScanHost::RefreshDeviceSelectPage(CSDevice* device)
 {
     if (device)
-        device->RefreshDeviceSelectPage(device->Project);
+        RunOrHold([this, device] {
+            if (IsKnownDevice(device))
+                device->RefreshDeviceSelectPage(device->Project);
+        });
 }
 
 void CFrameScanHost::RefreshGui(CSDevice* device)
 {
     if (device)
-        device->RefreshGui();
+        RunOrHold([this, device] {
+            if (IsKnownDevice(device))
+                device->RefreshGui();
+        });
 }
 
 void CFrameScanHost::ColorIoLists(CSDevice* switcher)
 {
     if (switcher)
-        switcher->ColorIoLists();
+        RunOrHold([this, switcher] {
+            if (IsKnownDevice(switcher))
+                switcher->ColorIoLists();
+        });
+}
+
+// ---- GUI work held while the network scan dialog runs ------------------------------------------
+
+namespace {
+constexpr int HELD_STEP_MS = 1;
+}  // namespace
+
+bool CFrameScanHost::IsKnownDevice(const CSDevice* device)
+{
+    CScanContext& scan = m_frame.m_session.m_scan;
+    return device && (device == scan.m_pConnectedDevice || scan.ListOf(device) != nullptr);
+}
+
+void CFrameScanHost::RunOrHold(std::function<void()> call, bool mayWait)
+{
+    if (!mayWait)
+        RunHeldGuiNow();
+    if (!mayWait || (!m_pScanRelay && m_heldGui.empty())) {
+        call();
+        return;
+    }
+    m_heldGui.push_back(std::move(call));
+    QueueHeldGui();
+}
+
+void CFrameScanHost::RunHeldGuiNow()
+{
+    while (!m_heldGui.empty()) {
+        const std::function<void()> call = std::move(m_heldGui.front());
+        m_heldGui.erase(m_heldGui.begin());
+        call();
+    }
+}
+
+void CFrameScanHost::QueueHeldGui()
+{
+    if (m_bHeldGuiQueued || m_heldGui.empty())
+        return;
+    m_bHeldGuiQueued = true;
+    // A timer, not a posted call: posted calls run ahead of due timers, so a
+    // chain of them would still hold the window's timers for the whole chain.
+    QTimer::singleShot(HELD_STEP_MS, &m_frame, [this] { RunNextHeldGui(); });
+}
+
+void CFrameScanHost::RunNextHeldGui()
+{
+    m_bHeldGuiQueued = false;
+    if (!m_heldGui.empty()) {
+        const std::function<void()> call = std::move(m_heldGui.front());
+        m_heldGui.erase(m_heldGui.begin());
+        call();  // may hold further calls behind the rest
+    }
+    if (!m_heldGui.empty()) {
+        QueueHeldGui();
+        return;
+    }
+    if (m_pScanRelay && m_pScanRelay->m_bFinishOwed) {
+        // The dialog's end in a turn of its own, after the last held call.
+        m_pScanRelay->m_bFinishOwed = false;
+        m_bHeldGuiQueued = true;
+        QTimer::singleShot(HELD_STEP_MS, &m_frame, [this] {
+            m_bHeldGuiQueued = false;
+            if (m_pScanRelay)
+                m_pScanRelay->m_dialog.OnScanFinished(0, 0);
+            QueueHeldGui();
+        });
+    }
+}
+
+LRESULT CFrameScanHost::ScanDialogRelay::OnScanFinished(WPARAM wParam, LPARAM lParam)
+{
+    if (m_host.m_heldGui.empty())
+        return m_dialog.OnScanFinished(wParam, lParam);
+    m_bFinishOwed = true;
+    return 0;
 }
 
 void CFrameScanHost::RefreshSwitcherLinks(CSDevice* switcher)
 {
+    RunHeldGuiNow();
     if (switcher)
         switcher->RefreshSwitcherLinks();
 }
 
-void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher) { switcher.RefreshSwitcherLinks(); }
+void CFrameScanHost::RefreshSwitcherLinks(CSDevice& switcher)
+{
+    RunHeldGuiNow();
+    switcher.RefreshSwitcherLinks();
+}
 
 void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device)
 {
+    RunHeldGuiNow();
     if (device)
         device->RefreshAudioSettingsPage();
 }
@@ -130,6 +243,7 @@ void CFrameScanHost::OnSpecializedUiCcs() {}
 
 int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
 {
+    RunHeldGuiNow();
     return controller.RequestPreviewImage();
 }
 
@@ -140,11 +254,13 @@ void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data
 
 void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
 {
+    RunHeldGuiNow();
     controller.SetPreviewImage(element, picture);
 }
 
 void CFrameScanHost::SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture)
 {
+    RunHeldGuiNow();
     controller.SetVideoWallPreviewImage(element, picture);
 }
 
@@ -254,9 +370,13 @@ INT_PTR CFrameScanHost::RunNetworkScanDialog(const CString& networkText)
     CDialogNetScan dlg(&m_frame);
     dlg.m_pOwner = &m_frame.m_session;
     dlg.m_strTarget = networkText;
-    m_frame.m_session.m_netScan.SetScanDialog(&dlg);
+    ScanDialogRelay relay(*this, dlg);
+    m_pScanRelay = &relay;
+    m_frame.m_session.m_netScan.SetScanDialog(&relay);
     const INT_PTR result = dlg.DoModal();
     m_frame.m_session.m_netScan.SetScanDialog(nullptr);
+    m_pScanRelay = nullptr;
+    RunHeldGuiNow();  // before the scan's caller goes on
     return result;
 }
 

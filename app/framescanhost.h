@@ -3,6 +3,10 @@
 // and connection dialogs, prompts). Everything else the session does itself.
 #pragma once
 
+#include <functional>
+#include <vector>
+
+#include "scan/scanprogress.h"
 #include "scan/scansession.h"
 
 class CWaitWindow;
@@ -101,8 +105,44 @@ public:
     void SetLoadingResult(CSDevice& device, int success) override;
     void OnLoadingFinished(CSDevice& device) override;
 
+    // While the network scan dialog runs, the canvas's GUI work (template
+    // loads and GUI refreshes) is put into later turns of the event loop, one
+    // call a turn, in the order it was asked for: the end of a large scan
+    // otherwise builds the switcher GUI in the same turn that takes the found
+    // units and logs their duplicates. The dialog's end (OK enabled) waits
+    // for them, and they all have run when the dialog returns.
+    bool HasHeldGuiWork() const { return !m_heldGui.empty(); }
+
 private:
+    // The scan's side of the open network scan dialog: everything is passed
+    // through at once except the end, which waits for the held GUI work.
+    class ScanDialogRelay : public CScanProgressView {
+    public:
+        ScanDialogRelay(CFrameScanHost& host, CScanProgressView& dialog) : m_host(host), m_dialog(dialog) {}
+        void SetProgress(int percent) override { m_dialog.SetProgress(percent); }
+        void SetStatusText(const CString& text, int line) override { m_dialog.SetStatusText(text, line); }
+        void SetFound(int found) override { m_dialog.SetFound(found); }
+        int GetFound() const override { return m_dialog.GetFound(); }
+        LRESULT OnScanFinished(WPARAM wParam, LPARAM lParam) override;
+        void SetCurrentPort(const CString& text) override { m_dialog.SetCurrentPort(text); }
+
+        CFrameScanHost& m_host;
+        CScanProgressView& m_dialog;
+        bool m_bFinishOwed = false;
+    };
+
+    // Runs `call` now, or holds it for a later turn while the scan dialog runs.
+    void RunOrHold(std::function<void()> call, bool mayWait = true);
+    void RunHeldGuiNow();
+    void QueueHeldGui();
+    void RunNextHeldGui();
+    // A device held for a later call is still one the session knows.
+    bool IsKnownDevice(const CSDevice* device);
+
     CWaitWindow* m_pWaitWindow = nullptr;  // the open countdown or pop-up wait
+    ScanDialogRelay* m_pScanRelay = nullptr;    // while the network scan dialog runs
+    std::vector<std::function<void()>> m_heldGui;
+    bool m_bHeldGuiQueued = false;
 
     CMainFrame& m_frame;
 };

@@ -75,7 +75,7 @@ static void BM_ProfileSaveLargeFile(benchmark::State& state)
     state.counters["ratio"] = copy > 0 ? batch / copy : 0;
     state.counters["per_key_ratio"] = copy > 0 ? perKey / copy : 0;
 }
-BENCHMARK(BM_ProfileSaveLargeFile)->Arg(10)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
+BENCHMARK(BM_ProfileSaveLargeFile)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(2);
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -111,6 +112,47 @@ double Median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The starts of two kinds taken side by side: the medians of each kind's
+// time, peak and CPU time, and the ratios of the first kind to the second.
+class PairedStarts {
+public:
+    PairedStarts(std::string first, std::string second) : m_first(std::move(first)), m_second(std::move(second)) {}
+
+    void Add(const StartResult& first, const StartResult& second)
+    {
+        m_a.Add(first);
+        m_b.Add(second);
+    }
+    void Report(benchmark::State& state) const
+    {
+        Figure(state, "_ms", "time_ratio", m_a.ms, m_b.ms);
+        Figure(state, "_peak_MB", "memory_ratio", m_a.mb, m_b.mb);
+        Figure(state, "_cpu_ms", "cpu_ratio", m_a.cpu, m_b.cpu);
+    }
+
+private:
+    struct Series {
+        std::vector<double> ms, mb, cpu;
+        void Add(const StartResult& r)
+        {
+            ms.push_back(r.seconds * 1000);
+            mb.push_back(r.peakMb);
+            cpu.push_back(r.cpuMs);
+        }
+    };
+    void Figure(benchmark::State& state, const char* unit, const char* ratio, const std::vector<double>& a,
+                const std::vector<double>& b) const
+    {
+        const double ma = Median(a), mb = Median(b);
+        state.counters[m_first + unit] = ma;
+        state.counters[m_second + unit] = mb;
+        state.counters[ratio] = mb > 0 ? ma / mb : 0;
+    }
+
+    std::string m_first, m_second;
+    Series m_a, m_b;
+};
+
 void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -125,7 +167,8 @@ void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
         state.SkipWithError("the frame did not start and close");
         return;
     }
-    std::vector<double> frameMs, bareMs, frameMb, bareMb, frameCpu, bareCpu, coldMs;
+    PairedStarts pairs("frame", "bare");
+    std::vector<double> coldMs;
     int run = 0;
     for (auto _ : state) {
         const StartResult bare = Start(kBare, {});
@@ -139,25 +182,10 @@ void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
             return;
         }
         state.SetIterationTime(frame.seconds);
-        frameMs.push_back(frame.seconds * 1000);
-        bareMs.push_back(bare.seconds * 1000);
-        frameMb.push_back(frame.peakMb);
-        bareMb.push_back(bare.peakMb);
-        frameCpu.push_back(frame.cpuMs);
-        bareCpu.push_back(bare.cpuMs);
+        pairs.Add(frame, bare);
         coldMs.push_back(cold.seconds * 1000);
     }
-    const double fMs = Median(frameMs), bMs = Median(bareMs), fMb = Median(frameMb), bMb = Median(bareMb);
-    state.counters["frame_ms"] = fMs;
-    state.counters["bare_ms"] = bMs;
-    state.counters["time_ratio"] = bMs > 0 ? fMs / bMs : 0;
-    state.counters["frame_peak_MB"] = fMb;
-    state.counters["bare_peak_MB"] = bMb;
-    state.counters["memory_ratio"] = bMb > 0 ? fMb / bMb : 0;
-    const double fCpu = Median(frameCpu), bCpu = Median(bareCpu);
-    state.counters["frame_cpu_ms"] = fCpu;
-    state.counters["bare_cpu_ms"] = bCpu;
-    state.counters["cpu_ratio"] = bCpu > 0 ? fCpu / bCpu : 0;
+    pairs.Report(state);
     state.counters["empty_cache_frame_ms"] = Median(coldMs);
 }
 
@@ -190,7 +218,7 @@ void BM_StartupToFirstPaint_ScanFile1024VsEmpty(benchmark::State& state)
         state.SkipWithError("the session left no scan file of the units");
         return;
     }
-    std::vector<double> fullMs, emptyMs, fullMb, emptyMb, fullCpu, emptyCpu;
+    PairedStarts pairs("scanned", "empty");
     for (auto _ : state) {
         const StartResult e = Start(kFrame, {empty, res});
         const StartResult f = Start(kFrame, {scanned, res});
@@ -199,24 +227,9 @@ void BM_StartupToFirstPaint_ScanFile1024VsEmpty(benchmark::State& state)
             return;
         }
         state.SetIterationTime(f.seconds);
-        fullMs.push_back(f.seconds * 1000);
-        emptyMs.push_back(e.seconds * 1000);
-        fullMb.push_back(f.peakMb);
-        emptyMb.push_back(e.peakMb);
-        fullCpu.push_back(f.cpuMs);
-        emptyCpu.push_back(e.cpuMs);
+        pairs.Add(f, e);
     }
-    const double fMs = Median(fullMs), eMs = Median(emptyMs), fMb = Median(fullMb), eMb = Median(emptyMb);
-    const double fCpu = Median(fullCpu), eCpu = Median(emptyCpu);
-    state.counters["scanned_ms"] = fMs;
-    state.counters["empty_ms"] = eMs;
-    state.counters["time_ratio"] = eMs > 0 ? fMs / eMs : 0;
-    state.counters["scanned_peak_MB"] = fMb;
-    state.counters["empty_peak_MB"] = eMb;
-    state.counters["memory_ratio"] = eMb > 0 ? fMb / eMb : 0;
-    state.counters["scanned_cpu_ms"] = fCpu;
-    state.counters["empty_cpu_ms"] = eCpu;
-    state.counters["cpu_ratio"] = eCpu > 0 ? fCpu / eCpu : 0;
+    pairs.Report(state);
 }
 
 }  // namespace

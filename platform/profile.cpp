@@ -578,7 +578,11 @@ bool ProfileBatch::Commit()
     const ProfileDocument* loaded = LoadDocument(m_file);
     if (!loaded)
         return false;  // never overwrite a file we could not read
-    ProfileDocument doc = *loaded;
+    // The kept parse is edited itself, not a copy of it (a copy of a large
+    // file costs as much as the edits); it is no parse of the file any more.
+    const bool ownsKept = loaded == &g_lastRead.doc;
+    ProfileDocument doc = ownsKept ? std::move(g_lastRead.doc) : *loaded;
+    g_lastRead.set = false;
     bool ok = true, changed = false;
     for (const Edit& e : edits) {
         const ProfileDocument::Edit edit =
@@ -586,9 +590,13 @@ bool ProfileBatch::Commit()
         ok = ok && edit != ProfileDocument::Edit::Refused;
         changed = changed || edit == ProfileDocument::Edit::Changed;
     }
-    if (!changed)
+    if (!changed) {
+        if (ownsKept) {  // nothing was edited: still the parse of the file
+            g_lastRead.doc = std::move(doc);
+            g_lastRead.set = true;
+        }
         return ok;
-    g_lastRead.set = false;
+    }
     return WriteWholeFile(m_file, doc.Bytes()) && ok;
 }
 

@@ -81,11 +81,7 @@ private:
 // or an empty panel (record kinds) in their slot; a family's own panel
 // takes its slot by the type of its member below.
 struct CDialogProperties::Panels : public CPropPanelHost {
-    explicit Panels(CDialogProperties& host) : m_host(host)
-    {
-        for (CPropPanel* panel : m_panel)
-            panel->SetHost(this);
-    }
+    explicit Panels(CDialogProperties& host) : m_host(host) {}
 
     // CPropPanelHost
     bool HasMainFrame() const override { return m_host.m_pMainFrame != nullptr; }
@@ -110,43 +106,85 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     }
 
     CDialogProperties& m_host;
-    // In slot order; destroyed in reverse.
-    CTaskEmptyProperties m_wndEmpty;
-    CTaskEmptyProperties m_wndEmptySpare;
-    CTaskLT650Properties m_wndLT650;
-    CTaskLT650JProperties m_wndLT650J;
-    CTaskBaseProperties m_wndRQ3000{TaskPanelOwner::RQ3000, MacCompare::Numbers};
-    CTaskNX2800RXProperties m_wndNX2800RX;
-    CTaskNX2800TXProperties m_wndNX2800TX;
-    CTaskEmptyProperties m_wndVirtualRX;
-    CTaskEmptyProperties m_wndVirtualTX;
-    CTaskNX470RXProperties m_wndNX470RX;
-    CTaskNX470TXProperties m_wndNX470TX;
-    CTaskNX370RXProperties m_wndNX370RX;
-    CTaskNX370TXProperties m_wndNX370TX;
-    CTaskBaseProperties m_wndORB8x8{TaskPanelOwner::ORB8x8, MacCompare::Text};
-    CTaskBaseProperties m_wndJB8{TaskPanelOwner::JB8, MacCompare::Text};
-    CTaskBaseProperties m_wndJB8_2{TaskPanelOwner::JB8_2, MacCompare::Text};
-    CTaskBaseProperties m_wndZVCam{TaskPanelOwner::ZVCam, MacCompare::Text};
-    CTaskBaseProperties m_wndVex8x8D{TaskPanelOwner::Vex8x8D, MacCompare::Text};
-    CTaskBaseProperties m_wndFZ8x8G{TaskPanelOwner::FZ8x8G, MacCompare::Text};
-    CTaskBaseProperties m_wndFZ8x8G_2{TaskPanelOwner::FZ8x8G_2, MacCompare::Text};
-    CTaskPY2_8GProperties m_wndPY2_8G;
-    CTaskBaseProperties m_wndPresentation{TaskPanelOwner::Presentation, MacCompare::Text};
-    CTaskBaseProperties m_wndPresentationUSB{TaskPanelOwner::PresentationUSB, MacCompare::Text};
-    CTaskBaseProperties m_wndQMBSTx{TaskPanelOwner::QMBSTx, MacCompare::Text};
-    CTaskBaseProperties m_wndMosaic{TaskPanelOwner::Mosaic, MacCompare::Text};
-    CTaskBaseProperties m_wndQDR4x4{TaskPanelOwner::QDR4x4, MacCompare::Text};
-    CTaskBaseProperties m_wndHV4x4ProK{TaskPanelOwner::HV4x4ProK, MacCompare::Text};
 
-    CPropPanel* const m_panel[PANEL_COUNT] = {
-        &m_wndEmpty,     &m_wndEmptySpare,   &m_wndLT650,       &m_wndLT650J,       &m_wndRQ3000,
-        &m_wndNX2800RX,  &m_wndNX2800TX,     &m_wndVirtualRX,   &m_wndVirtualTX,    &m_wndNX470RX,
-        &m_wndNX470TX,   &m_wndNX370RX,      &m_wndNX370TX,     &m_wndORB8x8,       &m_wndJB8,
-        &m_wndJB8_2,     &m_wndZVCam,        &m_wndVex8x8D,     &m_wndFZ8x8G,       &m_wndFZ8x8G_2,
-        &m_wndPY2_8G,    &m_wndPresentation, &m_wndPresentationUSB, &m_wndQMBSTx,   &m_wndMosaic,
-        &m_wndQDR4x4,    &m_wndHV4x4ProK,
-    };
+    // The panel of a slot, made on its first use (a start makes few of the
+    // 27); null until then.
+    CPropPanel* Made(int panel) const { return m_owned[panel].get(); }
+    CPropPanel* Get(int panel)
+    {
+        if (!m_owned[panel]) {
+            m_owned[panel] = Make(panel);
+            m_owned[panel]->SetHost(this);
+        }
+        return m_owned[panel].get();
+    }
+
+private:
+    static std::unique_ptr<CPropPanel> Make(int panel)
+    {
+        switch (panel) {
+        case PANEL_EMPTY:
+            return std::make_unique<CTaskEmptyProperties>();
+        case PANEL_EMPTY_SPARE:
+            return std::make_unique<CTaskEmptyProperties>();
+        case PANEL_LT650:
+            return std::make_unique<CTaskLT650Properties>();
+        case PANEL_LT650J:
+            return std::make_unique<CTaskLT650JProperties>();
+        case PANEL_RQ3000:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::RQ3000, MacCompare::Numbers);
+        case PANEL_NX2800RX:
+            return std::make_unique<CTaskNX2800RXProperties>();
+        case PANEL_NX2800TX:
+            return std::make_unique<CTaskNX2800TXProperties>();
+        case PANEL_VIRTUAL_RX:
+            return std::make_unique<CTaskEmptyProperties>();
+        case PANEL_VIRTUAL_TX:
+            return std::make_unique<CTaskEmptyProperties>();
+        case PANEL_NX470RX:
+            return std::make_unique<CTaskNX470RXProperties>();
+        case PANEL_NX470TX:
+            return std::make_unique<CTaskNX470TXProperties>();
+        case PANEL_NX370RX:
+            return std::make_unique<CTaskNX370RXProperties>();
+        case PANEL_NX370TX:
+            return std::make_unique<CTaskNX370TXProperties>();
+        case PANEL_ORB8x8:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::ORB8x8, MacCompare::Text);
+        case PANEL_JB8:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::JB8, MacCompare::Text);
+        case PANEL_JB8_2:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::JB8_2, MacCompare::Text);
+        case PANEL_ZVCAM:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::ZVCam, MacCompare::Text);
+        case PANEL_VEX8x8D:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::Vex8x8D, MacCompare::Text);
+        case PANEL_FZ8x8G:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::FZ8x8G, MacCompare::Text);
+        case PANEL_FZ8x8G_2:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::FZ8x8G_2, MacCompare::Text);
+        case PANEL_PY2_8G:
+            return std::make_unique<CTaskPY2_8GProperties>();
+        case PANEL_PRESENTATION:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::Presentation, MacCompare::Text);
+        case PANEL_PRESENTATION_USB:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::PresentationUSB, MacCompare::Text);
+        case PANEL_QMBSTX:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QMBSTx, MacCompare::Text);
+        case PANEL_MOSAIC:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::Mosaic, MacCompare::Text);
+        case PANEL_QDR4x4:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QDR4x4, MacCompare::Text);
+        case PANEL_HV4x4PROK:
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::HV4x4ProK, MacCompare::Text);
+        default:
+            return std::make_unique<CTaskEmptyProperties>();
+        }
+    }
+    // In slot order; destroyed in reverse.
+    std::unique_ptr<CPropPanel> m_owned[PANEL_COUNT];
+
+public:
     // What the host bound each slot to.
     void* m_bound[PANEL_COUNT] = {};
 };
@@ -260,7 +298,7 @@ void CDialogProperties::WindowGone()
 {
     // The panels are ours: take them out of the window before it deletes its children.
     for (int i = 0; i < PANEL_COUNT; ++i) {
-        if (platform::qt::CDialog* wnd = m_panels->m_panel[i]) {
+        if (platform::qt::CDialog* wnd = m_panels->Made(i)) {
             wnd->hide();
             wnd->setParent(nullptr);
         }
@@ -277,17 +315,15 @@ QWidget* CDialogProperties::CreateWnd(QWidget* parent)
     wnd->setObjectName(QStringLiteral("CDialogProperties"));
     wnd->setFrameShape(QFrame::Box);  // WS_BORDER
     m_pWnd = wnd;
-    // The two empty panels are made with the window; every other panel's
-    // window on its first use, so that starting the program does not build
-    // the widgets of all families.
-    for (const Panel panel : {PANEL_EMPTY, PANEL_EMPTY_SPARE}) {
-        if (!EnsureCreated(panel)) {
-            delete wnd;
-            return nullptr;
-        }
+    // The empty panel is made with the window; every other panel's window
+    // (the spare empty one too, which is never shown) on its first use, so
+    // that starting the program does not build the widgets of all families.
+    if (!EnsureCreated(PANEL_EMPTY)) {
+        delete wnd;
+        return nullptr;
     }
     MakeCurrent(PANEL_EMPTY);
-    m_panels->m_panel[PANEL_EMPTY]->show();
+    m_panels->Get(PANEL_EMPTY)->show();
     return wnd;
 }
 
@@ -297,17 +333,17 @@ bool CDialogProperties::EnsureCreated(int panel)
 {
     if (m_created[panel])
         return true;
-    if (!m_pWnd || !m_panels->m_panel[panel]->Create(m_pWnd))
+    if (!m_pWnd || !m_panels->Get(panel)->Create(m_pWnd))
         return false;
     m_created[panel] = true;
-    platform::qt::CDialog* panelWnd = m_panels->m_panel[panel];
+    platform::qt::CDialog* panelWnd = m_panels->Get(panel);
     m_minimumSize[panel] = panelWnd->size();
     // The template fixes the size; the host lays the panel out from here on, never below it.
     panelWnd->setMinimumSize(m_minimumSize[panel]);
     panelWnd->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     panelWnd->hide();
     if (m_nTheme >= 0 && panel != PANEL_EMPTY_SPARE)
-        m_panels->m_panel[panel]->SetPanelTheme(m_nTheme);
+        m_panels->Get(panel)->SetPanelTheme(m_nTheme);
     return true;
 }
 
@@ -321,7 +357,7 @@ QWidget* CDialogProperties::GetPanelWnd(int panel) const
     if (panel < 0 || panel >= PANEL_COUNT)
         return nullptr;
     const_cast<CDialogProperties*>(this)->EnsureCreated(panel);
-    return m_panels->m_panel[panel];
+    return m_panels->Get(panel);
 }
 
 QSize CDialogProperties::GetMinimumSize(int panel) const
@@ -338,15 +374,15 @@ void CDialogProperties::OnSize()
 {
     RecalcLayout();
     for (int i = 0; i < PANEL_COUNT; ++i)
-        if (i != PANEL_EMPTY_SPARE && m_pWnd && m_panels->m_panel[i]->parentWidget() == m_pWnd)
-            m_panels->m_panel[i]->RecalcLayout();
+        if (i != PANEL_EMPTY_SPARE && m_pWnd && m_panels->Made(i) && m_panels->Made(i)->parentWidget() == m_pWnd)
+            m_panels->Made(i)->RecalcLayout();
 }
 
 void CDialogProperties::RecalcLayout()
 {
     if (!m_pWnd || m_nCurrent < 0)
         return;
-    platform::qt::CDialog* panel = m_panels->m_panel[m_nCurrent];
+    platform::qt::CDialog* panel = m_panels->Get(m_nCurrent);
     if (panel->parentWidget() != m_pWnd)
         return;  // not made
     QRect client = m_pWnd->contentsRect();
@@ -362,7 +398,7 @@ void CDialogProperties::SetPanelTheme(int theme)
     m_nTheme = theme;
     for (int i = 0; i < PANEL_COUNT; ++i)
         if (i != PANEL_EMPTY_SPARE && m_created[i])
-            m_panels->m_panel[i]->SetPanelTheme(theme);
+            m_panels->Get(i)->SetPanelTheme(theme);
 }
 
 // ---- selection ------------------------------------------------------------------------------
@@ -378,9 +414,9 @@ void CDialogProperties::Bind(int panel, void* object)
 {
     m_panels->m_bound[panel] = object;
     if (Panels::TakesDevice(panel))
-        m_panels->m_panel[panel]->SetDevice(static_cast<CSDevice*>(object));
+        m_panels->Get(panel)->SetDevice(static_cast<CSDevice*>(object));
     else if (panel == PANEL_NX2800RX || panel == PANEL_NX2800TX)
-        m_panels->m_panel[panel]->SetScanRecord(object, m_pMainFrame);
+        m_panels->Get(panel)->SetScanRecord(object, m_pMainFrame);
 }
 
 int CDialogProperties::ShowProperties(int kind, void* object)
@@ -391,7 +427,7 @@ int CDialogProperties::ShowProperties(int kind, void* object)
     m_nKind = kind;
     const Panel next = PanelForSelection(kind, object);
     if (m_nCurrent >= 0 && m_pWnd)
-        m_panels->m_panel[m_nCurrent]->hide();
+        m_panels->Get(m_nCurrent)->hide();
     // Only the panel on show holds an object: the others forget theirs now,
     // before the devices they showed can go (a rescan deletes them).
     for (int i = 0; i < PANEL_COUNT; ++i)
@@ -408,10 +444,10 @@ int CDialogProperties::ShowProperties(int kind, void* object)
     if (next != PANEL_EMPTY) {
         MakeCurrent(next);
         Bind(next, object);
-        m_panels->m_panel[next]->RecalcLayout();
+        m_panels->Get(next)->RecalcLayout();
     }
     RecalcLayout();
-    m_panels->m_panel[m_nCurrent]->show();
+    m_panels->Get(m_nCurrent)->show();
     return m_nCurrent;
 }
 
@@ -434,7 +470,7 @@ void CDialogProperties::Forward(Command command)
         return;
     if (m_panels->m_bound[panel] != m_pObject || panel != m_nCurrent)
         ShowProperties(m_nKind, m_pObject);
-    CPropPanel* target = m_panels->m_panel[panel];
+    CPropPanel* target = m_panels->Get(panel);
     if (m_panels->m_bound[panel] != m_pObject)
         return;
     switch (command) {

@@ -25,7 +25,7 @@ public:
     // Panel slots, in the order in which the panels are constructed.
     enum Panel : int {
         PANEL_EMPTY,          // no selection, other kinds, type codes without a panel
-        PANEL_EMPTY_SPARE,    // made, sized and hidden, never shown
+        PANEL_EMPTY_SPARE,    // made on its first use, sized and hidden, never shown
         PANEL_LT650,          // type 32, firmware below 2.0.0
         PANEL_LT650J,         // type 32, firmware 2.0.0 and later
         PANEL_RQ3000,         // type 34

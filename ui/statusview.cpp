@@ -30,7 +30,7 @@ QWidget* CStatusView::OnCreateView(QWidget* parent)
     m_bFlushQueued = false;
     if (!m_strPending.isEmpty()) {
         m_bFlushQueued = true;
-        QTimer::singleShot(0, edit, [this] { FlushLog(); });
+        QTimer::singleShot(0, edit, [this] { FlushSome(LINES_PER_TURN); });
     }
     return edit;
 }
@@ -83,31 +83,57 @@ void CStatusView::BoundPending()
     m_nPendingLines = MAX_LINES;
 }
 
-void CStatusView::QueueFlush()
+void CStatusView::QueueFlush(int delayMs)
 {
     QPlainTextEdit* edit = Edit();
     if (!edit || m_bFlushQueued)
         return;
     m_bFlushQueued = true;
-    QTimer::singleShot(0, edit, [this] { FlushLog(); });
+    QTimer::singleShot(delayMs, edit, [this] { FlushSome(LINES_PER_TURN); });
 }
 
-void CStatusView::FlushLog()
+void CStatusView::FlushLog() { FlushSome(-1); }
+
+void CStatusView::FlushSome(int maxLines)
 {
     m_bFlushQueued = false;
     QPlainTextEdit* edit = Edit();
     if (!edit || m_strPending.isEmpty())
         return;
+    // Thousands of lines at once would hold the window for the turn: the
+    // rest waits for the next one.
+    qsizetype cut = m_strPending.size();
+    int lines = 0;
+    if (maxLines >= 0 && m_nPendingLines > maxLines) {
+        cut = 0;
+        for (int i = 0; i < maxLines && cut >= 0; ++i)
+            if ((cut = m_strPending.indexOf(u'\n', cut)) >= 0)
+                ++cut;
+        if (cut <= 0)
+            cut = m_strPending.size();
+        else
+            lines = maxLines;
+    }
     QScrollBar* bar = edit->verticalScrollBar();
     const bool atEnd = bar->value() >= bar->maximum();
     // A cursor of the document's own: the edit's cursor, selection and focus stay.
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::End);
-    cursor.insertText(m_strPending);
-    m_strPending.clear();
-    m_nPendingLines = 0;
+    if (cut == m_strPending.size()) {
+        cursor.insertText(m_strPending);
+        m_strPending.clear();
+        m_nPendingLines = 0;
+    } else {
+        cursor.insertText(m_strPending.left(cut));
+        m_strPending.remove(0, cut);
+        m_nPendingLines -= lines;
+    }
     if (atEnd)
         bar->setValue(bar->maximum());
+    // The rest on a timer: posted calls run ahead of due timers, so a chain
+    // of them would hold the window's timers until the last part is in.
+    if (!m_strPending.isEmpty())
+        QueueFlush(1);
 }
 
 void CStatusView::OnStatusCommand(UINT id)

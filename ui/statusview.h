@@ -22,8 +22,9 @@ public:
 
     // Adds log text at the end ("\r\n" ends a line; a line may come in
     // parts). What is added during one pass of the event loop reaches the
-    // window together at its end, which then follows the end of the text
-    // unless the user scrolled up. Text added before the window exists shows
+    // window at its end (a long text over the turns that follow, a few
+    // hundred lines a turn), which then follows the end of the text unless
+    // the user scrolled up. Text added before the window exists shows
     // when it is made.
     void AppendLog(const QString& text);
     // Puts what waits into the window now.
@@ -44,8 +45,13 @@ protected:
     const char* ViewName() const override { return "CStatusView"; }
 
 private:
-    void QueueFlush();
+    // Lines put into the window in one turn of the event loop.
+    static constexpr int LINES_PER_TURN = 500;
+
+    void QueueFlush(int delayMs = 0);
     void BoundPending();
+    // Puts at most `maxLines` waiting lines into the window (all with -1).
+    void FlushSome(int maxLines);
 
     QString m_strPending;  // the newest text not in the window yet
     int m_nPendingLines = 0;

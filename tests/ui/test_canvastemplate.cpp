@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +21,14 @@
 #include "gui/canvasgeometry.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "dialogs/dialognetscan.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/page.h"
 #include "gui/screen.h"
 #include "gui/view/childview.h"
 #include "platform/files.h"
+#include "platform/modal.h"
 #include "platform/timers.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -476,4 +479,104 @@ TEST_F(CanvasTemplate, AReloadAskedForDuringARefreshRunsAfterItAndOnlyForTheShow
     RemoveDevice(d);
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_EQ(Canvas().m_pProject, nullptr);
+}
+
+namespace {
+
+// Stands in for the network scan dialog (which is not run, so no scan
+// starts): `during` runs while the frame holds the dialog open.
+class ScanDialogStandIn : public platform::ModalHook {
+public:
+    explicit ScanDialogStandIn(std::function<void()> during)
+        : m_during(std::move(during)), m_previous(platform::SetModalHook(this))
+    {
+    }
+    ~ScanDialogStandIn() override { platform::SetModalHook(m_previous); }
+    int ShowMessageBox(const CString& text, const CString&, UINT) override
+    {
+        ADD_FAILURE() << "unexpected message box: " << text;
+        return IDOK;
+    }
+    INT_PTR RunDialog(platform::ModalDialog& d) override
+    {
+        EXPECT_EQ(d.GetDialogId(), static_cast<UINT>(IDD_NET_SCAN));
+        m_during();
+        return IDOK;
+    }
+
+private:
+    std::function<void()> m_during;
+    platform::ModalHook* m_previous;
+};
+
+}  // namespace
+
+// While the scan dialog is open (the end of a scan builds the found switcher's
+// GUI), a template load waits for a later turn of the event loop; whatever
+// still waits when the dialog closes has run before its caller goes on. A
+// medical or courtroom controller's load is not held: the preview captures
+// that its selection starts next would be stopped by a later load.
+TEST_F(CanvasTemplate, ALoadAskedDuringTheScanDialogRunsInALaterTurnAndBeforeTheDialogReturns)
+{
+    struct Case {
+        const char* what;
+        int specControl;
+        bool pumped;         // the turns pass while the dialog is open
+        bool shownAtOnce;    // loaded in the call itself
+    };
+    const Case cases[] = {
+        {"held, run in a later turn", 0, true, false},
+        {"held, run as the dialog closes", 0, false, false},
+        {"a medical controller, run at once", 1, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+        d->SpecControl = c.specControl;
+        bool shownAtOnce = false, shownLater = false;
+        ScanDialogStandIn dialog([&] {
+            frame->m_scanHost.LoadDeviceTemplate(d);
+            shownAtOnce = d->Project && Canvas().m_pProject == d->Project;
+            if (c.pumped)
+                shownLater = zvtest::PumpUntil([&] { return d->Project && Canvas().m_pProject == d->Project; });
+        });
+        frame->m_scanHost.RunNetworkScanDialog(u"010.077.000.000");
+        EXPECT_EQ(shownAtOnce, c.shownAtOnce);
+        EXPECT_EQ(shownLater, c.pumped);
+        EXPECT_FALSE(frame->m_scanHost.HasHeldGuiWork());
+        ASSERT_NE(d->Project, nullptr);
+        EXPECT_EQ(Canvas().m_pProject, d->Project);
+        EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
+        frame->m_scanHost.LoadDeviceTemplate(nullptr);  // outside the dialog: at once
+        EXPECT_EQ(Canvas().m_pProject, nullptr);
+        RemoveDevice(d);
+    }
+}
+
+// A device that is gone by the turn its held load was meant for is not loaded.
+TEST_F(CanvasTemplate, AHeldLoadOfADeviceDeletedMeanwhileIsDropped)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    ScanDialogStandIn dialog([&] {
+        frame->m_scanHost.LoadDeviceTemplate(d);
+        RemoveDevice(d);
+    });
+    frame->m_scanHost.RunNetworkScanDialog(u"010.077.000.000");
+    EXPECT_FALSE(frame->m_scanHost.HasHeldGuiWork());
+    EXPECT_EQ(Canvas().m_pProject, nullptr);
+}
+
+// A device's GUI opened while a clearing load is held: the held load runs
+// first, so the opened GUI stays on show.
+TEST_F(CanvasTemplate, AGuiOpenedWhileAClearingLoadIsHeldStaysOnShow)
+{
+    LinklessDevice* d = AddDevice(8, u"Hall Matrix");
+    ScanDialogStandIn dialog([&] {
+        frame->m_scanHost.LoadDeviceTemplate(nullptr);
+        frame->m_scanHost.OpenDeviceGui(d, 1);
+    });
+    frame->m_scanHost.RunNetworkScanDialog(u"010.077.000.000");
+    ASSERT_NE(d->Project, nullptr);
+    EXPECT_EQ(Canvas().m_pProject, d->Project);
+    EXPECT_EQ(Scan().m_pGuiDevice, d);
 }
