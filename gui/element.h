@@ -262,3 +262,21 @@ public:
     // Set on elements that the GUI-element library holds.
     int m_nLibrary = 0;
 };
+
+// The written form of an element, taken once, from which any number of
+// copies are read. Each copy is what CloneViaJson() of the element gives, and
+// of every copy read before it, as long as writing them gives the same
+// document: a template row that is copied for every row of a list is written
+// once instead of once per row.
+class CWrittenElement {
+public:
+    explicit CWrittenElement(const CElement& element);
+    // A new element with the owners the element had when written (the caller owns it).
+    CElement* Read() const;
+
+private:
+    Json::Value m_value{Json::objectValue};
+    CPage* m_pPage = nullptr;
+    CDeviceProject* m_pProject = nullptr;
+    CElement* m_pParent = nullptr;
+};

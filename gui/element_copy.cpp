@@ -131,6 +131,19 @@ CElement* CElement::CloneViaJson() const
     return CloneThroughJson(*this, false);
 }
 
+CWrittenElement::CWrittenElement(const CElement& element)
+    : m_pPage(element.m_pPage), m_pProject(element.m_pProject), m_pParent(element.m_pParent)
+{
+    element.WriteJson(m_value, -1, false);
+}
+
+CElement* CWrittenElement::Read() const
+{
+    auto* copy = new CElement(m_pPage, m_pProject, m_pParent);
+    copy->ReadJson(m_value, 0, true);
+    return copy;
+}
+
 CElement* CElement::CloneShallowViaJson() const
 {
     return CloneThroughJson(*this, true);

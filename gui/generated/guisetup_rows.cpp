@@ -4,6 +4,7 @@
 // after the input or output number it shows.
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -129,7 +130,7 @@ void FillCell(CElement& line, const RowSide& side, bool second, const CellData& 
     }
 }
 
-void GrowRows(CSDevice& device, CDeviceProject& project, const RowSide& side, int count)
+void GrowRows(CSDevice& device, CDeviceProject& project, const RowSide& side, int count, RowCopies copies)
 {
     CElement* line = project.FindElement(side.line, u"Main_Page", CString(), CString());
     CElement* parent = line ? line->m_pParent : nullptr;
@@ -138,12 +139,18 @@ void GrowRows(CSDevice& device, CDeviceProject& project, const RowSide& side, in
     // The list is laid out once when every row is in, not once per inserted row.
     CListElement::LayoutHold hold(parent ? parent->m_pListBody : nullptr);
     const InputPositions inputs(device);
+    // The unfilled template row, written once: every copy is read from it.
+    // A copy read from it is the copy of the unfilled row before it, which
+    // is written the same (the rows differ only once filled).
+    std::optional<CWrittenElement> written;
+    if (copies == RowCopies::FromWrittenTemplate && line && count > 2)
+        written.emplace(*line);
     int remaining = count;
     while (remaining > 0 && line && parent) {
         // Copied before it is filled: the copy still bears the template names.
         std::unique_ptr<CElement> copy;
         if (remaining > 2 && parent->m_pListBody)
-            copy.reset(line->CloneViaJson());
+            copy.reset(written ? written->Read() : line->CloneViaJson());
         CellData cell = ReadCell(device, inputs, side, count - remaining);
         --remaining;
         line->SetName(side.lineName, side.line, u"Main_Page", CString(), CString());
@@ -169,8 +176,8 @@ constexpr RowSide kOutputSide{u"Outputs_Group", u"Outputs_Line", u"LineOfOutputs
 
 }  // namespace
 
-void SetupInputOutputRows(CSDevice& device, CDeviceProject& project)
+void SetupInputOutputRows(CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
-    GrowRows(device, project, kInputSide, device.NumInputs);
-    GrowRows(device, project, kOutputSide, device.NumOutputs);
+    GrowRows(device, project, kInputSide, device.NumInputs, copies);
+    GrowRows(device, project, kOutputSide, device.NumOutputs, copies);
 }
