@@ -263,20 +263,19 @@ public:
     int m_nLibrary = 0;
 };
 
-// The written form of an element, taken once, from which any number of
-// copies are read. Each copy is what CloneViaJson() of the element gives, and
-// of every copy read before it, as long as writing them gives the same
-// document: a template row that is copied for every row of a list is written
-// once instead of once per row.
-class CWrittenElement {
+// The copies of a list's template row, each what CloneViaJson() of the row
+// before it gives (of the template for the first). Each row is written until
+// one is written the same as the row before it: from then on every copy is
+// read from that one document, since a copy read from it is written the
+// same again. A template row copied for each of a thousand rows is written
+// twice instead of a thousand times.
+class CRowCopier {
 public:
-    explicit CWrittenElement(const CElement& element);
-    // A new element with the owners the element had when written (the caller owns it).
-    CElement* Read() const;
+    // A new copy of `row` (the template, then each copy made before); the caller owns it.
+    CElement* CopyOf(const CElement& row);
 
 private:
-    Json::Value m_value{Json::objectValue};
-    CPage* m_pPage = nullptr;
-    CDeviceProject* m_pProject = nullptr;
-    CElement* m_pParent = nullptr;
+    Json::Value m_written;
+    bool m_bHaveWritten = false;
+    bool m_bSettled = false;
 };

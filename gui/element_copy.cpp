@@ -131,16 +131,17 @@ CElement* CElement::CloneViaJson() const
     return CloneThroughJson(*this, false);
 }
 
-CWrittenElement::CWrittenElement(const CElement& element)
-    : m_pPage(element.m_pPage), m_pProject(element.m_pProject), m_pParent(element.m_pParent)
+CElement* CRowCopier::CopyOf(const CElement& row)
 {
-    element.WriteJson(m_value, -1, false);
-}
-
-CElement* CWrittenElement::Read() const
-{
-    auto* copy = new CElement(m_pPage, m_pProject, m_pParent);
-    copy->ReadJson(m_value, 0, true);
+    if (!m_bSettled) {
+        Json::Value written(Json::objectValue);
+        row.WriteJson(written, -1, false);
+        m_bSettled = m_bHaveWritten && written == m_written;
+        m_written = std::move(written);
+        m_bHaveWritten = true;
+    }
+    auto* copy = new CElement(row.m_pPage, row.m_pProject, row.m_pParent);
+    copy->ReadJson(m_written, 0, true);
     return copy;
 }
 

@@ -4,7 +4,6 @@
 // after the input or output number it shows.
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -139,18 +138,16 @@ void GrowRows(CSDevice& device, CDeviceProject& project, const RowSide& side, in
     // The list is laid out once when every row is in, not once per inserted row.
     CListElement::LayoutHold hold(parent ? parent->m_pListBody : nullptr);
     const InputPositions inputs(device);
-    // The unfilled template row, written once: every copy is read from it.
-    // A copy read from it is the copy of the unfilled row before it, which
-    // is written the same (the rows differ only once filled).
-    std::optional<CWrittenElement> written;
-    if (copies == RowCopies::FromWrittenTemplate && line && count > 2)
-        written.emplace(*line);
+    // Each copy is taken from the unfilled row before it; once an unfilled
+    // row is written as the one before it, the rest are read from that
+    // document instead of each row being written again.
+    CRowCopier copier;
     int remaining = count;
     while (remaining > 0 && line && parent) {
         // Copied before it is filled: the copy still bears the template names.
         std::unique_ptr<CElement> copy;
         if (remaining > 2 && parent->m_pListBody)
-            copy.reset(written ? written->Read() : line->CloneViaJson());
+            copy.reset(copies == RowCopies::FromSettledDocument ? copier.CopyOf(*line) : line->CloneViaJson());
         CellData cell = ReadCell(device, inputs, side, count - remaining);
         --remaining;
         line->SetName(side.lineName, side.line, u"Main_Page", CString(), CString());

@@ -1,6 +1,6 @@
-// The switcher templates' input and output rows read from the template row
-// written once are the rows that writing and reading every row before them
-// gives: every element's written properties and body, its run-time geometry,
+// The switcher templates' input and output rows read from one document, once
+// the rows are written alike, are the rows that writing and reading every row
+// before them gives: every element's written properties and body, its run-time geometry,
 // depth, visibility, place in its parent and render object, in the same order,
 // and the same saved document.
 #include <gtest/gtest.h>
@@ -93,7 +93,7 @@ Built Grow(int type, int inputs, int outputs, RowCopies copies)
 
 }  // namespace
 
-TEST(GuiRowCopies, RowsReadFromTheWrittenTemplateAreTheRowsCopiedOneByOne)
+TEST(GuiRowCopies, RowsReadFromOneSettledDocumentAreTheRowsCopiedOneByOne)
 {
     struct Case {
         int type, inputs, outputs;
@@ -103,7 +103,7 @@ TEST(GuiRowCopies, RowsReadFromTheWrittenTemplateAreTheRowsCopiedOneByOne)
                           {34, 5, 6}, {34, 33, 17}, {32, 4, 9}, {32, 16, 16}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "type " << c.type << ", " << c.inputs << "x" << c.outputs);
-        const Built read = Grow(c.type, c.inputs, c.outputs, RowCopies::FromWrittenTemplate);
+        const Built read = Grow(c.type, c.inputs, c.outputs, RowCopies::FromSettledDocument);
         const Built reference = Grow(c.type, c.inputs, c.outputs, RowCopies::WrittenPerRow);
         ASSERT_EQ(read.elements.size(), reference.elements.size());
         // Beyond one row the rows did grow: more elements than the template holds alone.
