@@ -23,14 +23,16 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <cstdlib>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <string>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
@@ -53,6 +55,45 @@ struct StartResult {
     double peakMb = 0;    // the child's own peak resident size (its VmHWM) up to the first paint
     double cpuMs = 0;     // user and system time of the whole process
 };
+
+// How long a child may take to end after its first paint: a start that saves
+// a large session on closing takes seconds on a loaded machine, and only a
+// child that hangs is killed.
+constexpr int kExitBoundSeconds = 120;
+
+// Waits for the child to end, at most `seconds`, and reaps it; false when it
+// is still running.
+bool WaitForExit(pid_t pid, int seconds, int& status, rusage& usage)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        // Readable once the child has ended.
+        pollfd p{fd, POLLIN, 0};
+        int ready = -1;
+        while (ready < 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
+            ready = poll(&p, 1, static_cast<int>(std::max<long long>(0, left.count())));
+            if (ready < 0 && errno != EINTR)
+                break;
+        }
+        close(fd);
+        if (ready != 1)
+            return false;
+        return wait4(pid, &status, 0, &usage) == pid;
+    }
+    // A kernel without process descriptors: asked again every millisecond.
+    while (std::chrono::steady_clock::now() < deadline) {
+        const pid_t ended = wait4(pid, &status, WNOHANG, &usage);
+        if (ended == pid)
+            return true;
+        if (ended < 0)
+            return false;
+        usleep(1000);
+    }
+    return false;
+}
 
 // Starts `program` (a child of the benchmark) with the pipe's end first.
 StartResult Start(const char* program, std::vector<std::string> args)
@@ -89,9 +130,7 @@ StartResult Start(const char* program, std::vector<std::string> args)
     close(fds[0]);
     int status = 0;
     rusage usage{};
-    for (int i = 0; i < 3000 && wait4(pid, &status, WNOHANG, &usage) == 0; ++i)
-        usleep(1000);
-    if (kill(pid, 0) == 0) {
+    if (!WaitForExit(pid, kExitBoundSeconds, status, usage)) {
         kill(pid, SIGKILL);
         wait4(pid, &status, 0, &usage);
         result.seconds = -1;  // it did not end as it should

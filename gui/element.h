@@ -262,3 +262,20 @@ public:
     // Set on elements that the GUI-element library holds.
     int m_nLibrary = 0;
 };
+
+// The copies of a list's template row, each what CloneViaJson() of the row
+// before it gives (of the template for the first). Each row is written until
+// one is written the same as the row before it: from then on every copy is
+// read from that one document, since a copy read from it is written the
+// same again. A template row copied for each of a thousand rows is written
+// twice instead of a thousand times.
+class CRowCopier {
+public:
+    // A new copy of `row` (the template, then each copy made before); the caller owns it.
+    CElement* CopyOf(const CElement& row);
+
+private:
+    Json::Value m_written;
+    bool m_bHaveWritten = false;
+    bool m_bSettled = false;
+};

@@ -131,6 +131,20 @@ CElement* CElement::CloneViaJson() const
     return CloneThroughJson(*this, false);
 }
 
+CElement* CRowCopier::CopyOf(const CElement& row)
+{
+    if (!m_bSettled) {
+        Json::Value written(Json::objectValue);
+        row.WriteJson(written, -1, false);
+        m_bSettled = m_bHaveWritten && written == m_written;
+        m_written = std::move(written);
+        m_bHaveWritten = true;
+    }
+    auto* copy = new CElement(row.m_pPage, row.m_pProject, row.m_pParent);
+    copy->ReadJson(m_written, 0, true);
+    return copy;
+}
+
 CElement* CElement::CloneShallowViaJson() const
 {
     return CloneThroughJson(*this, true);

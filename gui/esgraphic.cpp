@@ -111,6 +111,9 @@ void ESGraphic::BuildGeometry()
     const int n = GeometryCount();
     if (n < 2)
         return;
+    m_inner.assign(static_cast<size_t>(n), ESPointF{});
+    if (m_nRadius != 0)
+        m_corners.assign(static_cast<size_t>(n), ESGraphicShape{});
     auto point = [&](int i) {
         return ESPointF{static_cast<float>(m_points[static_cast<size_t>(i)].x),
                         static_cast<float>(m_points[static_cast<size_t>(i)].y)};

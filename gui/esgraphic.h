@@ -123,8 +123,12 @@ public:
     std::shared_ptr<void> m_scaledBlits;   // the images' parts below 100 %, made on the Qt side
     bool m_bHasLastScale = false;
     float m_fLastScale = 0;
-    ESPointF m_inner[MAX_CORNERS];
-    ESGraphicShape m_corners[MAX_CORNERS];
+    // One entry per point taking part (GeometryCount()), from two points on:
+    // the inner polygon, and the rounded corners of a shape with a radius
+    // (none without one). Sized to the shape, not to MAX_CORNERS: a page holds
+    // thousands of four-cornered shapes.
+    std::vector<ESPointF> m_inner;
+    std::vector<ESGraphicShape> m_corners;
 
 private:
     void BuildGeometry();

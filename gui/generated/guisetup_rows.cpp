@@ -129,7 +129,7 @@ void FillCell(CElement& line, const RowSide& side, bool second, const CellData& 
     }
 }
 
-void GrowRows(CSDevice& device, CDeviceProject& project, const RowSide& side, int count)
+void GrowRows(CSDevice& device, CDeviceProject& project, const RowSide& side, int count, RowCopies copies)
 {
     CElement* line = project.FindElement(side.line, u"Main_Page", CString(), CString());
     CElement* parent = line ? line->m_pParent : nullptr;
@@ -138,12 +138,16 @@ void GrowRows(CSDevice& device, CDeviceProject& project, const RowSide& side, in
     // The list is laid out once when every row is in, not once per inserted row.
     CListElement::LayoutHold hold(parent ? parent->m_pListBody : nullptr);
     const InputPositions inputs(device);
+    // Each copy is taken from the unfilled row before it; once an unfilled
+    // row is written as the one before it, the rest are read from that
+    // document instead of each row being written again.
+    CRowCopier copier;
     int remaining = count;
     while (remaining > 0 && line && parent) {
         // Copied before it is filled: the copy still bears the template names.
         std::unique_ptr<CElement> copy;
         if (remaining > 2 && parent->m_pListBody)
-            copy.reset(line->CloneViaJson());
+            copy.reset(copies == RowCopies::FromSettledDocument ? copier.CopyOf(*line) : line->CloneViaJson());
         CellData cell = ReadCell(device, inputs, side, count - remaining);
         --remaining;
         line->SetName(side.lineName, side.line, u"Main_Page", CString(), CString());
@@ -169,8 +173,8 @@ constexpr RowSide kOutputSide{u"Outputs_Group", u"Outputs_Line", u"LineOfOutputs
 
 }  // namespace
 
-void SetupInputOutputRows(CSDevice& device, CDeviceProject& project)
+void SetupInputOutputRows(CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
-    GrowRows(device, project, kInputSide, device.NumInputs);
-    GrowRows(device, project, kOutputSide, device.NumOutputs);
+    GrowRows(device, project, kInputSide, device.NumInputs, copies);
+    GrowRows(device, project, kOutputSide, device.NumOutputs, copies);
 }

@@ -18,9 +18,16 @@ bool IsJackAndDeliverBox(const CSDevice& device);
 // nor without a title; empty for the types that have none.
 CString ComposeSetupTitle(const CSDevice& device);
 
+// How a list's rows copy the unfilled row before them: from a document
+// written once the rows are written alike (what the set-up does), or written
+// and read again for every row (the copy of each row as it stands, which the
+// first must equal).
+enum class RowCopies { FromSettledDocument, WrittenPerRow };
+
 // The input rows, then the output rows, of the switcher template (types 34,
 // 32 below the Jack & Deliver firmware, 45).
-void SetupInputOutputRows(CSDevice& device, CDeviceProject& project);
+void SetupInputOutputRows(CSDevice& device, CDeviceProject& project,
+                          RowCopies copies = RowCopies::FromSettledDocument);
 
 // The list values and the slider ranges of the scrolled input and output
 // lists (second pass of types 34, 32 below the Jack & Deliver firmware, 45,

@@ -275,7 +275,9 @@ TEST(ESGraphicGeometry, OnlyTheFirst32PointsTakePart)
 
     ShapeFixture one({{5, 5}}, 3);
     const ESGraphic single = one.Build();
-    EXPECT_EQ(single.m_corners[0].arc, (ESRectF{0, 0, 1, 1}));  // untouched
+    // Untouched: a single point builds no corner and no inner polygon.
+    EXPECT_TRUE(single.m_corners.empty());
+    EXPECT_TRUE(single.m_inner.empty());
 }
 
 TEST(ESGraphicPlain, CaptionFrameLinesByStrokeType)
