@@ -139,6 +139,8 @@ TEST_P(DecoderSimShots, ReadFromTheUnitShowsItsValuesInThePanel)
     QWidget* content = tp.widget();
     ASSERT_NE(content, nullptr);
     content->adjustSize();
+    EXPECT_TRUE(zvtest::DrawnInside(&tp, host.GetWnd()));
+    EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(content)));
     const std::string artifacts = ZV_BINARY_DIR "/artifacts";
     std::filesystem::create_directories(artifacts);
     EXPECT_TRUE(zvtest::GrabWidgetToPng(content, CString::FromUtf8(artifacts + "/" + c.picture + ".png")));

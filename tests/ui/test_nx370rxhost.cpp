@@ -130,6 +130,8 @@ TEST_F(NX370RXHost, ATypeFortyTwoUnitShowsTheFilledPanel)
     QWidget* content = tp.widget();
     ASSERT_NE(content, nullptr);
     content->adjustSize();
+    EXPECT_TRUE(zvtest::DrawnInside(&tp, frame->m_wndPropertiesView.GetWindow()));
+    EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(content)));
     EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx370rx-panel.png")));
     zvtest::KeepScreenshot(content, u"nx370rx-panel");
 
