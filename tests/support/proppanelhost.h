@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/qtpump.h"
 #include "ui/proppanel.h"
 
 namespace zvtest {
@@ -36,5 +37,24 @@ public:
 private:
     QWidget m_window;
 };
+
+// The panel at `size` in the host's window, shown with every group open;
+// returns the task panel's whole content, grown to its full size (what a
+// picture of every field takes), or none when the panel has none.
+inline QWidget* ShowEveryGroup(CPropPanel& panel, RecordingPanelHost& host, QSize size = QSize(300, 700))
+{
+    host.Window()->resize(size);
+    panel.resize(size);
+    panel.RecalcLayout();
+    CPropTaskPanel& tasks = panel.GetTaskPanel();
+    for (int i = 0; i < tasks.GetGroupCount(); ++i)
+        tasks.GetAt(i)->SetExpanded(TRUE);
+    host.Window()->show();
+    PumpPosted();
+    QWidget* content = tasks.widget();
+    if (content)
+        content->adjustSize();
+    return content;
+}
 
 }  // namespace zvtest

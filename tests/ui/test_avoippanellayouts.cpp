@@ -188,16 +188,9 @@ TEST_P(AvoipPanelLayout, BuildsItsGroupsAndControls)
 TEST_P(AvoipPanelLayout, ShowsTheGroupsInOrderAndTheUnitsNameInItsGroup)
 {
     panel->SetDevice(&d);
-    host.Window()->resize(300, 700);
-    panel->resize(300, 700);
-    panel->RecalcLayout();
-    for (int g = 0; g < Tp().GetGroupCount(); ++g)
-        Tp().GetAt(g)->SetExpanded(TRUE);
-    host.Window()->show();
-    ASSERT_TRUE(zvtest::PumpPosted());
-    QWidget* content = Tp().widget();
+    QWidget* content = zvtest::ShowEveryGroup(*panel, host);
     ASSERT_NE(content, nullptr);
-    content->adjustSize();
+    EXPECT_TRUE(zvtest::DrawnInside(&Tp(), host.Window()));
 
     // Every group is drawn across the panel's content, below the one before
     // it, with its caption in its caption bar.

@@ -16,6 +16,7 @@
 #include "device/csdevice.h"
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
+#include "tests/support/mainframetest.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
@@ -27,26 +28,9 @@ namespace {
 using Host = CDialogProperties;
 using platform::qt::FromQString;
 
-struct NX370RXHost : ::testing::Test {
-    QTemporaryDir dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-    std::unique_ptr<CMainFrame> frame;
+struct NX370RXHost : zvtest::MainFrameTest {
+    NX370RXHost() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES) {}
 
-    void SetUp() override
-    {
-        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-        frame->OnShowPane(CMainFrame::ID_PANE_PROPERTIES);
-        ASSERT_TRUE(zvtest::PumpPosted());
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        folders.reset();
-    }
     CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
     CTaskNX370RXProperties* Panel()
     {

@@ -19,6 +19,7 @@
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
 #include "tests/support/avoippanelrows.h"
+#include "tests/support/mainframetest.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
@@ -127,26 +128,8 @@ TEST_F(NX370TXPanel, FillsTheEncodersOwnValues)
 
 // ---- in the main frame's Properties pane ----------------------------------------
 
-struct NX370TXHost : ::testing::Test {
-    QTemporaryDir dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-    std::unique_ptr<CMainFrame> frame;
-
-    void SetUp() override
-    {
-        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-        frame->OnShowPane(CMainFrame::ID_PANE_PROPERTIES);
-        ASSERT_TRUE(zvtest::PumpPosted());
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        folders.reset();
-    }
+struct NX370TXHost : zvtest::MainFrameTest {
+    NX370TXHost() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES) {}
 };
 
 TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)

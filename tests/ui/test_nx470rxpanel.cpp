@@ -454,16 +454,9 @@ TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
     d.NewAPIMode[1] = 3;
     d.NewAPIMode[2] = 1;
     panel.SetDevice(&d);
-    host.Window()->resize(300, 700);
-    panel.resize(300, 700);
-    panel.RecalcLayout();
-    for (int i = 0; i < panel.GetTaskPanel().GetGroupCount(); ++i)
-        panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
-    host.Window()->show();
-    zvtest::PumpPosted();
     // The whole content of the task panel, not only what its view shows.
-    QWidget* content = panel.GetTaskPanel().widget();
-    content->adjustSize();
+    QWidget* content = zvtest::ShowEveryGroup(panel, host);
+    ASSERT_NE(content, nullptr);
     EXPECT_TRUE(zvtest::DrawnInside(&panel.GetTaskPanel(), host.Window()));
     EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(content)));
     EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx470rx_panel_mosaic.png")));
