@@ -4,10 +4,14 @@
 
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "tests/support/qtpump.h"
+#include "tests/support/widgetgrab.h"
 #include "ui/proppanel.h"
 
 namespace zvtest {
@@ -55,6 +59,24 @@ inline QWidget* ShowEveryGroup(CPropPanel& panel, RecordingPanelHost& host, QSiz
     if (content)
         content->adjustSize();
     return content;
+}
+
+// Every group of the task panel open and its whole content as a picture,
+// kept as <build>/artifacts/<name>.png (and in $ZV_SCREENSHOT_DIR): the task
+// panel lies inside `pane`, where the user sees it, and the picture is not
+// blank.
+inline void CheckPanelPicture(CPropTaskPanel& tasks, QWidget* pane, const std::string& name)
+{
+    for (int i = 0; i < tasks.GetGroupCount(); ++i)
+        tasks.GetAt(i)->SetExpanded(TRUE);
+    ASSERT_TRUE(PumpPosted());
+    QWidget* content = tasks.widget();
+    ASSERT_NE(content, nullptr);
+    content->adjustSize();
+    EXPECT_TRUE(DrawnInside(&tasks, pane));
+    EXPECT_TRUE(IsDrawn(GrabImage(content)));
+    EXPECT_TRUE(GrabWidgetToPng(content, ArtifactPath(name + ".png")));
+    KeepScreenshot(content, CString::FromUtf8(name));
 }
 
 }  // namespace zvtest

@@ -18,6 +18,7 @@
 #include "scan/selection.h"
 #include "tests/support/mainframetest.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
 #include "ui/dialogproperties.h"
@@ -108,16 +109,7 @@ TEST_F(NX370RXHost, ATypeFortyTwoUnitShowsTheFilledPanel)
     EXPECT_FALSE(d->Controller->IsQueueEmpty());
 
     // The whole panel, every group open, as a picture.
-    for (int g = 0; g < tp.GetGroupCount(); ++g)
-        tp.GetAt(g)->SetExpanded(TRUE);
-    ASSERT_TRUE(zvtest::PumpPosted());
-    QWidget* content = tp.widget();
-    ASSERT_NE(content, nullptr);
-    content->adjustSize();
-    EXPECT_TRUE(zvtest::DrawnInside(&tp, frame->m_wndPropertiesView.GetWindow()));
-    EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(content)));
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx370rx-panel.png")));
-    zvtest::KeepScreenshot(content, u"nx370rx-panel");
+    ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->m_wndPropertiesView.GetWindow(), "nx370rx-panel"));
 
     frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);

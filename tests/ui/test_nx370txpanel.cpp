@@ -171,16 +171,7 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
     EXPECT_EQ(panel->GetVideoAudioDlg().GetDlgItemText(D::IDC_SWITCH_INPUT_ID), u"Dolby");
     EXPECT_EQ(panel->GetEdidDlg().GetDlgItemText(CZVNX470EDIDTaskPanelDlg::IDC_DECODER), u"4");
 
-    for (int g = 0; g < tp.GetGroupCount(); ++g)
-        tp.GetAt(g)->SetExpanded(TRUE);
-    ASSERT_TRUE(zvtest::PumpPosted());
-    QWidget* content = tp.widget();
-    ASSERT_NE(content, nullptr);
-    content->adjustSize();
-    EXPECT_TRUE(zvtest::DrawnInside(&tp, frame->m_wndPropertiesView.GetWindow()));
-    EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(content)));
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx370tx-panel.png")));
-    zvtest::KeepScreenshot(content, u"nx370tx-panel");
+    ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->m_wndPropertiesView.GetWindow(), "nx370tx-panel"));
 
     frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);

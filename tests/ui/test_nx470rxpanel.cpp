@@ -455,11 +455,8 @@ TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
     d.NewAPIMode[2] = 1;
     panel.SetDevice(&d);
     // The whole content of the task panel, not only what its view shows.
-    QWidget* content = zvtest::ShowEveryGroup(panel, host);
-    ASSERT_NE(content, nullptr);
-    EXPECT_TRUE(zvtest::DrawnInside(&panel.GetTaskPanel(), host.Window()));
-    EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(content)));
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx470rx_panel_mosaic.png")));
+    ASSERT_NE(zvtest::ShowEveryGroup(panel, host), nullptr);
+    zvtest::CheckPanelPicture(panel.GetTaskPanel(), host.Window(), "nx470rx_panel_mosaic");
 }
 
 TEST(Nx470MosaicEdges, CanvasUnitsFromTenThousandths)

@@ -185,11 +185,8 @@ TEST_F(Nx470TxPanel, ScreenshotOfAFilledPanel)
     d.NewAPIMode[1] = 3;
     d.NewAPIMode[2] = 1;
     panel.SetDevice(&d);
-    QWidget* content = zvtest::ShowEveryGroup(panel, host);
-    ASSERT_NE(content, nullptr);
-    EXPECT_TRUE(zvtest::DrawnInside(&panel.GetTaskPanel(), host.Window()));
-    EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(content)));
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx470tx-panel.png")));
+    ASSERT_NE(zvtest::ShowEveryGroup(panel, host), nullptr);
+    zvtest::CheckPanelPicture(panel.GetTaskPanel(), host.Window(), "nx470tx-panel");
 }
 
 TEST(Nx470TxHost, TypeCodes37And39ShowTheEncoderPanel)
