@@ -952,55 +952,19 @@ bool CDialogConfigEditor::ReadConfigFile(const CString& path, bool quiet)
 
 bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
 {
-    auto switcher = std::make_unique<CSDevice>();
-    switcher->SetOwnerFrame(m_pFrame);
-    switcher->DeviceType = m_nFamily == 1 ? DEVTYPE_NX470_SWITCHER : m_nFamily == 2 ? DEVTYPE_NX5700_SWITCHER : 45;
-    const int nIn = std::clamp(m_nInputs, 0, EDITOR_TABLE_SIZE);
-    const int nOut = std::clamp(m_nOutputs, 0, EDITOR_TABLE_SIZE);
-    switcher->InitSwitcher(m_strSwitchName, nIn, nOut, m_nInputId);
-    switcher->NewDeviceName = switcher->DeviceName = m_strSwitchName;
-    for (int i = 0; i < nIn && i < static_cast<int>(switcher->Inputs.size()); ++i) {
-        IODeviceInfo* e = switcher->Inputs[i].get();
-        const CSDevice* row = m_arrInputs[i].get();
-        if (!e || !row)
-            continue;
-        e->MAC = row->SwitchMAC;
-        e->IP = row->NewMainIPAddress;
-        e->Input = e->SysID = row->NewSystemID;
-        e->Name = row->NewDeviceName;
-    }
-    for (int i = 0; i < nOut && i < static_cast<int>(switcher->Outputs.size()); ++i) {
-        IODeviceInfo* e = switcher->Outputs[i].get();
-        const CSDevice* row = m_arrOutputs[i].get();
-        if (!e || !row)
-            continue;
-        e->MAC = row->SwitchMAC;
-        e->IP = row->NewMainIPAddress;
-        e->Input = i + 1;
-        e->SysID = row->NewSystemID;
-        e->Name = row->NewDeviceName;
-    }
-    for (int w = 0; w < std::clamp(m_nVideoWalls, 0, EDITOR_TABLE_SIZE); ++w) {
-        if (!m_arrVideoWalls[w])
-            continue;
-        while (static_cast<int>(switcher->VideoWalls.size()) < w + 1)
-            switcher->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
-        switcher->VideoWalls[w]->Assign(*m_arrVideoWalls[w]);
-    }
-    m_pSwitcher = std::move(switcher);
-
-    std::vector<const CSDevice*> devices{m_pSwitcher.get()};
-    for (int t = 0; t < 2; ++t) {
-        auto& table = t == 0 ? m_arrInputs : m_arrOutputs;
-        for (int i = 0; i < (t == 0 ? nIn : nOut); ++i) {
-            CSDevice* row = table[i].get();
-            if (!row)
-                continue;
-            if (row->DeviceType == 0)
-                row->DeviceType = t == 0 ? (m_nFamily == 1 ? 37 : 39) : (m_nFamily == 1 ? 38 : 40);
-            devices.push_back(row);
-        }
-    }
+    // The switcher and the units in the file are the tool's form of a plan.
+    SwitcherPlanTables plan;
+    plan.family = m_nFamily;
+    plan.name = m_strSwitchName;
+    plan.startId = m_nInputId;
+    plan.inputs = m_arrInputs.data();
+    plan.inputCount = m_nInputs;
+    plan.outputs = m_arrOutputs.data();
+    plan.outputCount = m_nOutputs;
+    plan.walls = m_arrVideoWalls.data();
+    plan.wallCount = m_nVideoWalls;
+    m_pSwitcher = MakePlanSwitcher(plan, m_pFrame);
+    const std::vector<const CSDevice*> devices = PlanFileDevices(*m_pSwitcher, plan);
     CString name = fileName;
     if (name.GetLength() > 0 && name.Right(1) == u"*")
         name = name.Left(name.GetLength() - 1);
