@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "device/switcherplan.h"
 #include "dialogs/checkeditlistctrl.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -63,6 +64,25 @@ void SizeListRows(CCheckEditListCtrl* list, int rows);
 // past `outputs` or overlaps its neighbours, else 0; a missing wall is 0.
 void RecheckVideoWalls(const std::array<std::unique_ptr<VideoWallInfo>, CONFIG_TABLE_SIZE>& walls, int count,
                        int outputs, int (&states)[CONFIG_TABLE_SIZE]);
+
+// A dialog's plan (its family, switcher name, the three tables and their
+// counts) in the form its switcher file is made from; `startId` is the first
+// input's ID.
+template <class Dialog>
+SwitcherPlanTables PlanTablesOf(const Dialog& dialog, int startId)
+{
+    SwitcherPlanTables plan;
+    plan.family = dialog.m_nFamily;
+    plan.name = dialog.m_strSwitchName;
+    plan.startId = startId;
+    plan.inputs = dialog.m_arrInputs.data();
+    plan.inputCount = dialog.m_nInputs;
+    plan.outputs = dialog.m_arrOutputs.data();
+    plan.outputCount = dialog.m_nOutputs;
+    plan.walls = dialog.m_arrVideoWalls.data();
+    plan.wallCount = dialog.m_nVideoWalls;
+    return plan;
+}
 
 struct ConfigListColumn {
     const char16_t* title;

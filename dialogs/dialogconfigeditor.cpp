@@ -953,16 +953,7 @@ bool CDialogConfigEditor::ReadConfigFile(const CString& path, bool quiet)
 bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
 {
     // The switcher and the units in the file are the tool's form of a plan.
-    SwitcherPlanTables plan;
-    plan.family = m_nFamily;
-    plan.name = m_strSwitchName;
-    plan.startId = m_nInputId;
-    plan.inputs = m_arrInputs.data();
-    plan.inputCount = m_nInputs;
-    plan.outputs = m_arrOutputs.data();
-    plan.outputCount = m_nOutputs;
-    plan.walls = m_arrVideoWalls.data();
-    plan.wallCount = m_nVideoWalls;
+    const SwitcherPlanTables plan = PlanTablesOf(*this, m_nInputId);
     m_pSwitcher = MakePlanSwitcher(plan, m_pFrame);
     const std::vector<const CSDevice*> devices = PlanFileDevices(*m_pSwitcher, plan);
     CString name = fileName;
