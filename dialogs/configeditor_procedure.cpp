@@ -15,6 +15,7 @@
 #include "device/csdevice.h"
 #include "device/neighbours/deviceui.h"
 #include "device/switcherrecords.h"
+#include "dialogs/configprocedure.h"
 #include "dialogs/dialogconfigeditor.h"
 #include "dialogs/postedstepqueue.h"
 #include "dialogs/procedureprompts.h"
@@ -97,13 +98,7 @@ void CDialogConfigEditor::LogProcedure(const CString& text)
         m_pFrame->LogTimed(text);
 }
 
-void CDialogConfigEditor::EndUnitByAnswer(int answer)
-{
-    OnProcedureTerminated(CString());
-    if (answer == STEP_PROMPT_CANCEL)
-        ClearPendingUnits();
-    RunProcedureStep();
-}
+void CDialogConfigEditor::EndUnitByAnswer(int answer) { EndUnitAtPrompt(*this, answer); }
 
 void CDialogConfigEditor::OnStart()
 {
@@ -165,11 +160,7 @@ void CDialogConfigEditor::OnStart()
     for (int r = 0; r < outputs && firstOutput < 0; ++r)
         if (m_nSelected[EDITOR_OUTPUTS][r])
             firstOutput = r;
-    for (int t = EDITOR_INPUTS; t <= EDITOR_OUTPUTS; ++t)
-        for (int r = 0; r < EDITOR_TABLE_SIZE; ++r) {
-            m_nRowState[t][r] = EDITOR_ROW_NONE;
-            m_strRowResult[t][r].Empty();
-        }
+    ResetRunRows(m_nRowState, m_strRowResult);
     m_pFrame->ChooseUsbPort();
     m_pFrame->SelectDevice(nullptr, 0);
     if (m_procedureSteps)
@@ -285,15 +276,10 @@ void CDialogConfigEditor::ContinueUnit(bool output)
     m_nPromptInputRow = output ? -1 : row;
     m_nPromptOutputRow = output ? row : -1;
 
-    const int total = RowCount(false) + RowCount(true);
-    int position = output ? RowCount(false) + row : row;
-    if (m_nOneToOne == 1)
-        position = output ? std::max(m_nLastStartedInput + 1, 0) + row : std::max(m_nLastStartedOutput + 1, 0) + row;
-    SetProgress(total > 0 ? position * 100 / total : 0);
+    SetProgress(UnitStartProgress(output, row, m_nInputs, m_nOutputs, m_nOneToOne == 1, m_nLastStartedInput,
+                                  m_nLastStartedOutput));
     SetStatusText(u" ");
-    ShowDlgItem(1332, FALSE);
-    ShowDlgItem(1333, FALSE);
-    ShowDlgItem(1334, TRUE);
+    ShowUnitStartLook(*this);
 
     if (unit->EditorConnectionChoice > 0) {
         const int answer = AskStep(UnitConnectionPrompt(m_nFamily, output ? -1 : row, m_nInputs, row));
@@ -441,39 +427,21 @@ void CDialogConfigEditor::FinishProcedure()
 {
     DeviceUi().Wait(END_PAUSE_MS);
     SetProgress(100);
-    int done = 0;
-    int failed = 0;
-    for (int t = EDITOR_INPUTS; t <= EDITOR_OUTPUTS; ++t)
-        for (int r = 0; r < RowCount(t == EDITOR_OUTPUTS); ++r) {
-            if (m_nRowState[t][r] == EDITOR_ROW_DONE || m_nRowState[t][r] == EDITOR_ROW_FAILED)
-                ++done;
-            if (m_nRowState[t][r] == EDITOR_ROW_FAILED)
-                ++failed;
-        }
+    const ConfigRunCount count = CountRunRows(m_nRowState, m_nInputs, m_nOutputs);
     if (!WriteConfigFile(m_strFileName))
         LogProcedure(u"EditConfig: Can't save \"" + m_strFileName + u"\".\r\n");
-    if (failed == 0)
-        SetStatusText(CString::Formatted(u"All %d selected Devices successfully configured.", done));
-    else
-        SetStatusText(CString::Formatted(u"Configuration finished: %d Devices successfully, %d failed.", done - failed,
-                                         failed));
+    SetStatusText(RunSummaryText(count));
     m_nRunning = 0;
     m_pRemoveSession.reset();
     // The end's picture shows the whole run: success only when no row failed.
-    m_nLastUnitResult = failed == 0 && done > 0 ? 1 : 0;
+    m_nLastUnitResult = count.failed == 0 && count.done > 0 ? 1 : 0;
     RefreshLists();
     OnStepFinished(0, 0);
 }
 
 void CDialogConfigEditor::OnExitAndRescan()
 {
-    if (m_nOneToOne != 1) {
-        if (AskStep(VerifyConfigurationPrompt(m_nFamily)) != STEP_PROMPT_CONTINUE) {
-            EndDialog(IDCANCEL);
-            return;
-        }
-    }
-    EndDialog(IDOK);
+    EndDialog(ExitAndRescanResult(m_nOneToOne, m_nFamily, [this](const StepPromptRequest& r) { return AskStep(r); }));
 }
 
 void CDialogConfigEditor::OnCancelButton() { EndDialog(IDCANCEL); }
@@ -499,7 +467,7 @@ void CDialogConfigEditor::OnLoadSystemConfigOnly()
 
 bool CDialogConfigEditor::PreTranslateKeyDown(UINT vkey)
 {
-    if (vkey == 27 || vkey == 13)
+    if (IsSwallowedDialogKey(vkey))
         return true;
     return CDialog::PreTranslateKeyDown(vkey);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
@@ -66,6 +67,39 @@ void PrefillUnitRow(std::unique_ptr<CSDevice>& slot, CDeviceOwnerFrame* frame, b
     u.VideoIPAddress = u.NewVideoIPAddress = PlanIp(base, 2 * row + 1);
     u.DeviceName = u.NewDeviceName = CString::Formatted(output ? u"Output %d" : u"Input %d", row + 1);
     u.SwitchMAC = PlaceholderMac(output, row);
+}
+
+int PlanDefaultWall(std::unique_ptr<VideoWallInfo>& slot, int w, int& nextDecoder, int outputs)
+{
+    if (!slot)
+        slot = std::make_unique<VideoWallInfo>();
+    VideoWallInfo& wall = *slot;
+    wall.ID = w + 1;
+    wall.MainHor = 2;
+    wall.MainVer = 1;
+    wall.Name = CString::Formatted(u"Video Wall %d", w + 1);
+    wall.MainFirst = nextDecoder;
+    nextDecoder += wall.MainHor * wall.MainVer;
+    return nextDecoder - 1 > outputs ? 3 : 0;
+}
+
+void FillWallListRow(CCheckEditListCtrl* list, int row, const VideoWallInfo* wall)
+{
+    const auto number = [](int n) { return CString::FromUtf8(std::to_string(n)); };
+    list->SetItemText(row, 1, wall ? number(wall->ID) : CString());
+    list->SetItemText(row, 2, wall ? number(wall->MainFirst) : CString());
+    list->SetItemText(row, 3, wall ? number(wall->MainHor) : CString());
+    list->SetItemText(row, 4, wall ? number(wall->MainVer) : CString());
+    list->SetItemText(row, 5, wall ? wall->Name : CString());
+}
+
+void SizeListRows(CCheckEditListCtrl* list, int rows)
+{
+    if (list->GetItemCount() == rows)
+        return;
+    list->DeleteAllItems();
+    for (int r = 0; r < rows; ++r)
+        list->InsertItem(r, u" ");
 }
 
 void RecheckVideoWalls(const std::array<std::unique_ptr<VideoWallInfo>, CONFIG_TABLE_SIZE>& walls, int count,

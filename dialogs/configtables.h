@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 
+#include "device/switcherplan.h"
 #include "dialogs/checkeditlistctrl.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -43,10 +44,45 @@ CString PlaceholderMac(bool output, int slot);
 void PrefillUnitRow(std::unique_ptr<CSDevice>& slot, CDeviceOwnerFrame* frame, bool output, int row, unsigned base,
                     int firstId);
 
+// Wall row `w` planned afresh, made when missing: ID w + 1, two decoders
+// wide and one high from decoder `nextDecoder`, which moves on behind it,
+// named "Video Wall n". Returns the row's state: 3 when the wall needs
+// decoders past `outputs`, else 0.
+int PlanDefaultWall(std::unique_ptr<VideoWallInfo>& slot, int w, int& nextDecoder, int outputs);
+
+// Wall row `row` of a list: VW ID, first decoder, width, height and name
+// (empty cells for no wall).
+void FillWallListRow(CCheckEditListCtrl* list, int row, const VideoWallInfo* wall);
+
+// The list holds `rows` rows: rebuilt empty when their number changed, left
+// as they are (to be rewritten in place) otherwise. A run refreshes the
+// lists after every unit, and rebuilding 256 rows each time would make long
+// runs crawl.
+void SizeListRows(CCheckEditListCtrl* list, int rows);
+
 // The wall check after an edit: a wall is wrong (3) when it needs decoders
 // past `outputs` or overlaps its neighbours, else 0; a missing wall is 0.
 void RecheckVideoWalls(const std::array<std::unique_ptr<VideoWallInfo>, CONFIG_TABLE_SIZE>& walls, int count,
                        int outputs, int (&states)[CONFIG_TABLE_SIZE]);
+
+// A dialog's plan (its family, switcher name, the three tables and their
+// counts) in the form its switcher file is made from; `startId` is the first
+// input's ID.
+template <class Dialog>
+SwitcherPlanTables PlanTablesOf(const Dialog& dialog, int startId)
+{
+    SwitcherPlanTables plan;
+    plan.family = dialog.m_nFamily;
+    plan.name = dialog.m_strSwitchName;
+    plan.startId = startId;
+    plan.inputs = dialog.m_arrInputs.data();
+    plan.inputCount = dialog.m_nInputs;
+    plan.outputs = dialog.m_arrOutputs.data();
+    plan.outputCount = dialog.m_nOutputs;
+    plan.walls = dialog.m_arrVideoWalls.data();
+    plan.wallCount = dialog.m_nVideoWalls;
+    return plan;
+}
 
 struct ConfigListColumn {
     const char16_t* title;

@@ -14,6 +14,7 @@
 #include "device/switcherplan.h"
 #include "device/switcherrecords.h"
 #include "device/switchfile.h"
+#include "dialogs/configtables.h"
 #include "dialogs/dialogconfigwizard.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -145,16 +146,7 @@ bool CDialogConfigWizard::ReadConfigFile(const CString& path, const CString& fil
 
 bool CDialogConfigWizard::WriteConfigFile(const CString& fileName)
 {
-    SwitcherPlanTables plan;
-    plan.family = m_nFamily;
-    plan.name = m_strSwitchName;
-    plan.startId = m_nStartInputId;
-    plan.inputs = m_arrInputs.data();
-    plan.inputCount = m_nInputs;
-    plan.outputs = m_arrOutputs.data();
-    plan.outputCount = m_nOutputs;
-    plan.walls = m_arrVideoWalls.data();
-    plan.wallCount = m_nVideoWalls;
+    const SwitcherPlanTables plan = PlanTablesOf(*this, m_nStartInputId);
     m_pSwitcher = MakePlanSwitcher(plan, m_pFrame);
 
     // A name from a file or a typed switcher name lands in the switchers

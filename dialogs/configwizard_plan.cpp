@@ -10,14 +10,11 @@
 #include "device/csdevice.h"
 #include "device/switcherplan.h"
 #include "device/switcherrecords.h"
+#include "dialogs/configtables.h"
 #include "dialogs/dialogconfigwizard.h"
 #include "platform/modal.h"
 
 namespace {
-
-// A new wall is two decoders across and one down.
-constexpr int NEW_WALL_WIDTH = 2;
-constexpr int NEW_WALL_HEIGHT = 1;
 
 using UnitRows = std::array<std::unique_ptr<CSDevice>, WIZARD_TABLE_SIZE>;
 
@@ -178,16 +175,7 @@ void CDialogConfigWizard::SetPlaceholderMacs()
 
 void CDialogConfigWizard::PlanWallRow(int w, int& nextDecoder)
 {
-    std::unique_ptr<VideoWallInfo>& slot = m_arrVideoWalls[static_cast<size_t>(w)];
-    if (!slot)
-        slot = std::make_unique<VideoWallInfo>();
-    slot->ID = w + 1;
-    slot->MainHor = NEW_WALL_WIDTH;
-    slot->MainVer = NEW_WALL_HEIGHT;
-    slot->Name = CString::Formatted(u"Video Wall %d", w + 1);
-    slot->MainFirst = nextDecoder;
-    nextDecoder += NEW_WALL_WIDTH * NEW_WALL_HEIGHT;
-    m_nRowState[WIZARD_WALLS][w] = nextDecoder - 1 > m_nOutputs ? WIZARD_ROW_FAILED : WIZARD_ROW_NONE;
+    m_nRowState[WIZARD_WALLS][w] = PlanDefaultWall(m_arrVideoWalls[static_cast<size_t>(w)], w, nextDecoder, m_nOutputs);
     m_nChecked[WIZARD_WALLS][w] = 1;
 }
 

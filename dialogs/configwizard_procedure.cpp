@@ -18,6 +18,7 @@
 #include "device/neighbours/deviceui.h"
 #include "device/switcherrecords.h"
 #include "dialogs/checkeditlistctrl.h"
+#include "dialogs/configprocedure.h"
 #include "dialogs/dialogconfigeditor.h"
 #include "dialogs/dialogconfigwizard.h"
 #include "dialogs/dialogiserror.h"
@@ -37,14 +38,9 @@ constexpr int IDC_WIZARD_CANCEL = 1618;
 constexpr int IDC_WIZARD_CANCEL_REMAINING = 1622;
 constexpr int IDC_WIZARD_ONE_TO_ONE = 1080;
 constexpr int IDC_WIZARD_ASK_FIRMWARE = 3071;
-constexpr int IDC_WIZARD_PIC_OK = 1332;
-constexpr int IDC_WIZARD_PIC_FAIL = 1333;
-constexpr int IDC_WIZARD_PIC_BUSY = 1334;
 
 // Need flags of a planned unit: its main or its video address is wrong.
 constexpr unsigned ADDRESS_MARKS = 0x10 | 0x20;
-
-const char16_t* const TerminatedText = u"Terminated by user";
 
 }  // namespace
 
@@ -118,11 +114,7 @@ void CDialogConfigWizard::OnStart()
     const int firstOutput = NextCheckedRow(WIZARD_OUTPUTS, 0);
     if (IsUnitRow(WIZARD_INPUTS, firstInput))
         m_nCurrentInput = firstInput;
-    for (const WizardTable t : {WIZARD_INPUTS, WIZARD_OUTPUTS})
-        for (int r = 0; r < WIZARD_TABLE_SIZE; ++r) {
-            m_nRowState[t][r] = WIZARD_ROW_NONE;
-            m_strRowResult[t][r].Empty();
-        }
+    ResetRunRows(m_nRowState, m_strRowResult);
     m_pFrame->ChooseUsbPort();
     m_pFrame->SelectDevice(nullptr, 0);
     RefreshLists();
@@ -166,19 +158,13 @@ void CDialogConfigWizard::StartUnit(WizardTable table)
     m_planned.SwitchMac = unit->SwitchMAC;
     unit->SwitcherLink = m_pSwitcher.get();
 
-    const int inputs = RowCount(WIZARD_INPUTS);
-    const int total = inputs + RowCount(WIZARD_OUTPUTS);
-    int position = output ? inputs + row : row;
-    if (m_nProcedureMode == 1)
-        position = (output ? m_nLastInput + 1 : m_nLastOutput + 1) + row;
-    SetProgress(total > 0 ? position * 100 / total : 0);
+    SetProgress(UnitStartProgress(output, row, m_nInputs, m_nOutputs, m_nProcedureMode == 1, m_nLastInput,
+                                  m_nLastOutput));
     SetStatusText(u" ");
-    ShowDlgItem(IDC_WIZARD_PIC_OK, FALSE);
-    ShowDlgItem(IDC_WIZARD_PIC_FAIL, FALSE);
-    ShowDlgItem(IDC_WIZARD_PIC_BUSY, TRUE);
+    ShowUnitStartLook(*this);
     MarkChosen(table, row);
 
-    const int answer = AskStep(UnitConnectionPrompt(m_nFamily, output ? -1 : row, inputs, row));
+    const int answer = AskStep(UnitConnectionPrompt(m_nFamily, output ? -1 : row, RowCount(WIZARD_INPUTS), row));
     if (answer != STEP_PROMPT_CONTINUE) {
         EndUnitByAnswer(answer);
         return;
@@ -213,13 +199,7 @@ void CDialogConfigWizard::ShowRunningLook()
         m_pFrame->StartWizardTimer();
 }
 
-void CDialogConfigWizard::EndUnitByAnswer(int answer)
-{
-    OnProcedureTerminated(CString());
-    if (answer == STEP_PROMPT_CANCEL)
-        ClearPendingUnits();
-    RunProcedureStep();
-}
+void CDialogConfigWizard::EndUnitByAnswer(int answer) { EndUnitAtPrompt(*this, answer); }
 
 void CDialogConfigWizard::RunProcedureStep()
 {
@@ -343,22 +323,10 @@ void CDialogConfigWizard::FinishProcedure()
 {
     DeviceUi().Wait(FINISH_PAUSE_MS);
     SetProgress(100);
-    int done = 0;
-    int failed = 0;
-    for (const WizardTable t : {WIZARD_INPUTS, WIZARD_OUTPUTS})
-        for (int r = 0; r < RowCount(t); ++r) {
-            if (m_nRowState[t][r] == WIZARD_ROW_DONE || m_nRowState[t][r] == WIZARD_ROW_FAILED)
-                ++done;
-            if (m_nRowState[t][r] == WIZARD_ROW_FAILED)
-                ++failed;
-        }
+    const ConfigRunCount count = CountRunRows(m_nRowState, m_nInputs, m_nOutputs);
     if (!WriteConfigFile(m_strExistingFile))
         LogProcedure(u"AutoConfig: Can't save \"" + m_strExistingFile + u"\".\r\n");
-    if (failed == 0)
-        SetStatusText(CString::Formatted(u"All %d selected Devices successfully configured.", done));
-    else
-        SetStatusText(CString::Formatted(u"Configuration finished: %d Devices successfully, %d failed.", done - failed,
-                                         failed));
+    SetStatusText(RunSummaryText(count));
     m_nRunning = 0;
     m_bRunningLook = false;
     RefreshLists();
@@ -367,41 +335,22 @@ void CDialogConfigWizard::FinishProcedure()
 
 void CDialogConfigWizard::OnProcedureTerminated(const CString& reason)
 {
-    const CString text = reason.IsEmpty() ? CString(TerminatedText) : reason;
+    const CString text = reason.IsEmpty() ? CString(kTerminatedByUser) : reason;
     m_strStatus = text;  // kept for the row, not shown
     m_nUnitResult = 0;
-    LogProcedure(u"AutoConfig: Terminated by user\r\n");
-    WizardTable t;
-    int row;
-    if (IsUnitRow(WIZARD_INPUTS, m_nCurrentInput)) {
-        t = WIZARD_INPUTS;
-        row = m_nCurrentInput;
-    } else if (IsUnitRow(WIZARD_OUTPUTS, m_nCurrentOutput)) {
-        t = WIZARD_OUTPUTS;
-        row = m_nCurrentOutput;
-    } else {
+    LogProcedure(kTerminatedLogLine);
+    const ConfigUnitInWork ended = UnitInWork({m_nCurrentInput, m_nInputs, m_nCurrentOutput, m_nOutputs});
+    if (ended.table < 0)
         return;
-    }
     if (m_nProcedureMode == 1)
-        m_nCurrentKind = t == WIZARD_OUTPUTS ? 2 : 1;
-    m_nRowState[t][row] = WIZARD_ROW_FAILED;
-    m_strRowResult[t][row] = text;
+        m_nCurrentKind = ended.table == WIZARD_OUTPUTS ? 2 : 1;
+    m_nRowState[ended.table][ended.row] = WIZARD_ROW_FAILED;
+    m_strRowResult[ended.table][ended.row] = text;
 }
 
 void CDialogConfigWizard::ClearPendingUnits()
 {
-    auto clear = [this](WizardTable t, int from) {
-        const auto& table = t == WIZARD_OUTPUTS ? m_arrOutputs : m_arrInputs;
-        for (int r = std::max(from, 0); r < RowCount(t); ++r)
-            if (table[r])
-                m_nChecked[t][r] = 0;
-    };
-    if (IsUnitRow(WIZARD_INPUTS, m_nCurrentInput)) {
-        clear(WIZARD_INPUTS, m_nCurrentInput + 1);
-        clear(WIZARD_OUTPUTS, 0);
-    } else if (IsUnitRow(WIZARD_OUTPUTS, m_nCurrentOutput)) {
-        clear(WIZARD_OUTPUTS, m_nCurrentOutput + 1);
-    }
+    ClearPendingRows(m_nChecked, m_arrInputs, m_arrOutputs, {m_nCurrentInput, m_nInputs, m_nCurrentOutput, m_nOutputs});
 }
 
 void CDialogConfigWizard::SetRunningFlag(int running) { m_nUnitResult = running; }
@@ -469,11 +418,8 @@ void CDialogConfigWizard::OnCancelRemaining()
 
 void CDialogConfigWizard::OnExitAndRescan()
 {
-    if (m_nProcedureMode != 1 && AskStep(VerifyConfigurationPrompt(m_nFamily)) != STEP_PROMPT_CONTINUE) {
-        EndDialog(IDCANCEL);
-        return;
-    }
-    EndDialog(IDOK);
+    EndDialog(
+        ExitAndRescanResult(m_nProcedureMode, m_nFamily, [this](const StepPromptRequest& r) { return AskStep(r); }));
 }
 
 void CDialogConfigWizard::OnCancelButton() { EndDialog(IDCANCEL); }
@@ -490,7 +436,7 @@ void CDialogConfigWizard::OnAlwaysAskFirmwareClicked()
 
 bool CDialogConfigWizard::PreTranslateKeyDown(UINT vkey)
 {
-    if (vkey == 27 || vkey == 13)
+    if (IsSwallowedDialogKey(vkey))
         return true;
     return CDialog::PreTranslateKeyDown(vkey);
 }

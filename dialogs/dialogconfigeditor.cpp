@@ -21,6 +21,7 @@
 #include "device/switcherrecords.h"
 #include "device/switchfile.h"
 #include "dialogs/checkeditlistctrl.h"
+#include "dialogs/configprocedure.h"
 #include "dialogs/configtables.h"
 #include "dialogs/dataexchange.h"
 #include "dialogs/scanprogressdlg.h"
@@ -224,16 +225,7 @@ BOOL CDialogConfigEditor::OnInitDialog()
 // moves on behind it.
 void CDialogConfigEditor::ResetWall(int w, int& runningNumber)
 {
-    if (!m_arrVideoWalls[w])
-        m_arrVideoWalls[w] = std::make_unique<VideoWallInfo>();
-    VideoWallInfo& wall = *m_arrVideoWalls[w];
-    wall.ID = w + 1;
-    wall.MainHor = 2;
-    wall.MainVer = 1;
-    wall.Name = CString::Formatted(wall.MainHor == 1 ? u"Mosaic %d" : u"Video Wall %d", w + 1);
-    wall.MainFirst = runningNumber;
-    runningNumber += wall.MainHor * wall.MainVer;
-    m_nRowState[EDITOR_WALLS][w] = runningNumber - 1 > m_nOutputs ? EDITOR_ROW_FAILED : EDITOR_ROW_NONE;
+    m_nRowState[EDITOR_WALLS][w] = PlanDefaultWall(m_arrVideoWalls[w], w, runningNumber, m_nOutputs);
     m_nSelected[EDITOR_WALLS][w] = 1;
 }
 
@@ -417,24 +409,12 @@ void CDialogConfigEditor::RefreshUnitList(CCheckEditListCtrl* list, EditorTable 
     // Scrolled back to where it was unless it was far down.
     const ListScrollKeeper scroll(list);
     const int rows = std::clamp(count, 0, EDITOR_TABLE_SIZE);
-    // Rewritten in place while the number of rows stays: the procedure
-    // refreshes after every unit, and rebuilding 256 rows each time would
-    // make long runs crawl.
-    if (list->GetItemCount() != rows) {
-        list->DeleteAllItems();
-        for (int r = 0; r < rows; ++r)
-            list->InsertItem(r, u" ");
-    }
+    SizeListRows(list, rows);
     const auto number = [](int n) { return CString::FromUtf8(std::to_string(n)); };
     auto& units = table == EDITOR_INPUTS ? m_arrInputs : m_arrOutputs;
     for (int r = 0; r < rows; ++r) {
         if (table == EDITOR_WALLS) {
-            const VideoWallInfo* wall = m_arrVideoWalls[r].get();
-            list->SetItemText(r, 1, wall ? number(wall->ID) : CString());
-            list->SetItemText(r, 2, wall ? number(wall->MainFirst) : CString());
-            list->SetItemText(r, 3, wall ? number(wall->MainHor) : CString());
-            list->SetItemText(r, 4, wall ? number(wall->MainVer) : CString());
-            list->SetItemText(r, 5, wall ? wall->Name : CString());
+            FillWallListRow(list, r, m_arrVideoWalls[r].get());
         } else {
             CSDevice* unit = units[r].get();
             if (unit && (unit->ConfigChangeMarks & EDITOR_MARK_NOT_FOUND))
@@ -571,7 +551,7 @@ void CDialogConfigEditor::ShowVideoWallRowInfo(int) {}
 void CDialogConfigEditor::ShowDeviceAddress(const CString& text)
 {
     m_strDeviceLine = text;
-    SetDlgItemText(IDC_PROGRESS_DEVICEIP, text.IsEmpty() ? CString() : u"Device IP Address : " + text);
+    SetDlgItemText(IDC_PROGRESS_DEVICEIP, DeviceIpLineText(text));
 }
 
 void CDialogConfigEditor::ShowResultPicture()
@@ -788,8 +768,7 @@ void CDialogConfigEditor::OnChangeVideoWallCount()
 void CDialogConfigEditor::SetProgress(int percent)
 {
     m_nProgress = percent;
-    if (GetDlgItem(IDC_PROGRESS_BAR))
-        ItemSetPos(IDC_PROGRESS_BAR, std::clamp(percent, 0, 100));
+    MoveProgressBar(*this, percent);
 }
 
 void CDialogConfigEditor::SetStatusText(const CString& text)
@@ -821,37 +800,23 @@ void CDialogConfigEditor::UpdateProgress(int step)
 
 void CDialogConfigEditor::OnProcedureTerminated(const CString& reason)
 {
-    m_strUnitResult = reason.IsEmpty() ? CString(u"Terminated by user") : reason;
+    m_strUnitResult = reason.IsEmpty() ? CString(kTerminatedByUser) : reason;
     m_nLastUnitResult = 0;
     if (m_pFrame)
-        m_pFrame->LogTimed(u"AutoConfig: Terminated by user\r\n");
-    if (IsValidRow(m_nCurrentInput, m_nInputs)) {
-        m_nRowState[EDITOR_INPUTS][m_nCurrentInput] = EDITOR_ROW_FAILED;
-        m_strRowResult[EDITOR_INPUTS][m_nCurrentInput] = m_strUnitResult;
-        if (m_nOneToOne)
-            m_nTerminatedSide = 1;
-    } else if (IsValidRow(m_nCurrentOutput, m_nOutputs)) {
-        m_nRowState[EDITOR_OUTPUTS][m_nCurrentOutput] = EDITOR_ROW_FAILED;
-        m_strRowResult[EDITOR_OUTPUTS][m_nCurrentOutput] = m_strUnitResult;
-        if (m_nOneToOne)
-            m_nTerminatedSide = 2;
-    }
+        m_pFrame->LogTimed(kTerminatedLogLine);
+    const ConfigUnitInWork ended = UnitInWork({m_nCurrentInput, m_nInputs, m_nCurrentOutput, m_nOutputs});
+    if (ended.table < 0)
+        return;
+    m_nRowState[ended.table][ended.row] = EDITOR_ROW_FAILED;
+    m_strRowResult[ended.table][ended.row] = m_strUnitResult;
+    if (m_nOneToOne)
+        m_nTerminatedSide = ended.table == EDITOR_OUTPUTS ? 2 : 1;
 }
 
 void CDialogConfigEditor::ClearPendingUnits()
 {
-    if (IsValidRow(m_nCurrentInput, m_nInputs)) {
-        for (int r = m_nCurrentInput + 1; r < std::min(m_nInputs, EDITOR_TABLE_SIZE); ++r)
-            if (m_arrInputs[r])
-                m_nSelected[EDITOR_INPUTS][r] = 0;
-        for (int r = 0; r < std::min(m_nOutputs, EDITOR_TABLE_SIZE); ++r)
-            if (m_arrOutputs[r])
-                m_nSelected[EDITOR_OUTPUTS][r] = 0;
-    } else if (IsValidRow(m_nCurrentOutput, m_nOutputs)) {
-        for (int r = m_nCurrentOutput + 1; r < std::min(m_nOutputs, EDITOR_TABLE_SIZE); ++r)
-            if (m_arrOutputs[r])
-                m_nSelected[EDITOR_OUTPUTS][r] = 0;
-    }
+    ClearPendingRows(m_nSelected, m_arrInputs, m_arrOutputs, {m_nCurrentInput, m_nInputs, m_nCurrentOutput, m_nOutputs});
+    // The editor's run ends with the row in work.
     m_nRunning = 0;
 }
 
@@ -987,55 +952,10 @@ bool CDialogConfigEditor::ReadConfigFile(const CString& path, bool quiet)
 
 bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
 {
-    auto switcher = std::make_unique<CSDevice>();
-    switcher->SetOwnerFrame(m_pFrame);
-    switcher->DeviceType = m_nFamily == 1 ? DEVTYPE_NX470_SWITCHER : m_nFamily == 2 ? DEVTYPE_NX5700_SWITCHER : 45;
-    const int nIn = std::clamp(m_nInputs, 0, EDITOR_TABLE_SIZE);
-    const int nOut = std::clamp(m_nOutputs, 0, EDITOR_TABLE_SIZE);
-    switcher->InitSwitcher(m_strSwitchName, nIn, nOut, m_nInputId);
-    switcher->NewDeviceName = switcher->DeviceName = m_strSwitchName;
-    for (int i = 0; i < nIn && i < static_cast<int>(switcher->Inputs.size()); ++i) {
-        IODeviceInfo* e = switcher->Inputs[i].get();
-        const CSDevice* row = m_arrInputs[i].get();
-        if (!e || !row)
-            continue;
-        e->MAC = row->SwitchMAC;
-        e->IP = row->NewMainIPAddress;
-        e->Input = e->SysID = row->NewSystemID;
-        e->Name = row->NewDeviceName;
-    }
-    for (int i = 0; i < nOut && i < static_cast<int>(switcher->Outputs.size()); ++i) {
-        IODeviceInfo* e = switcher->Outputs[i].get();
-        const CSDevice* row = m_arrOutputs[i].get();
-        if (!e || !row)
-            continue;
-        e->MAC = row->SwitchMAC;
-        e->IP = row->NewMainIPAddress;
-        e->Input = i + 1;
-        e->SysID = row->NewSystemID;
-        e->Name = row->NewDeviceName;
-    }
-    for (int w = 0; w < std::clamp(m_nVideoWalls, 0, EDITOR_TABLE_SIZE); ++w) {
-        if (!m_arrVideoWalls[w])
-            continue;
-        while (static_cast<int>(switcher->VideoWalls.size()) < w + 1)
-            switcher->VideoWalls.push_back(std::make_unique<VideoWallInfo>());
-        switcher->VideoWalls[w]->Assign(*m_arrVideoWalls[w]);
-    }
-    m_pSwitcher = std::move(switcher);
-
-    std::vector<const CSDevice*> devices{m_pSwitcher.get()};
-    for (int t = 0; t < 2; ++t) {
-        auto& table = t == 0 ? m_arrInputs : m_arrOutputs;
-        for (int i = 0; i < (t == 0 ? nIn : nOut); ++i) {
-            CSDevice* row = table[i].get();
-            if (!row)
-                continue;
-            if (row->DeviceType == 0)
-                row->DeviceType = t == 0 ? (m_nFamily == 1 ? 37 : 39) : (m_nFamily == 1 ? 38 : 40);
-            devices.push_back(row);
-        }
-    }
+    // The switcher and the units in the file are the tool's form of a plan.
+    const SwitcherPlanTables plan = PlanTablesOf(*this, m_nInputId);
+    m_pSwitcher = MakePlanSwitcher(plan, m_pFrame);
+    const std::vector<const CSDevice*> devices = PlanFileDevices(*m_pSwitcher, plan);
     CString name = fileName;
     if (name.GetLength() > 0 && name.Right(1) == u"*")
         name = name.Left(name.GetLength() - 1);

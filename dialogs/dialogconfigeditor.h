@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "device/configchecktargets.h"
+#include "dialogs/configprocedure.h"
 #include "dialogs/plannedunit.h"
 #include "dialogs/postedstepqueue.h"
 #include "platform/qt/cdialog.h"
@@ -48,10 +49,10 @@ constexpr unsigned EDITOR_MARK_NAME = 0x80;
 constexpr unsigned EDITOR_MARK_CONFIGURED = 0x100;   // configured by the procedure since the dialog opened
 
 // Row states of the input and output tables; walls use 0 (fits) and 3.
-constexpr int EDITOR_ROW_NONE = 0;
-constexpr int EDITOR_ROW_IN_WORK = 1;
-constexpr int EDITOR_ROW_DONE = 2;
-constexpr int EDITOR_ROW_FAILED = 3;
+constexpr int EDITOR_ROW_NONE = CONFIG_ROW_NONE;
+constexpr int EDITOR_ROW_IN_WORK = CONFIG_ROW_IN_WORK;
+constexpr int EDITOR_ROW_DONE = CONFIG_ROW_DONE;
+constexpr int EDITOR_ROW_FAILED = CONFIG_ROW_FAILED;
 
 // The three tables of the selection marks, row states and row results.
 enum EditorTable { EDITOR_INPUTS = 0, EDITOR_OUTPUTS = 1, EDITOR_WALLS = 2 };

@@ -16,6 +16,7 @@
 #include "device/switcherrecords.h"
 #include "device/switchfile.h"
 #include "dialogs/checkeditlistctrl.h"
+#include "dialogs/configprocedure.h"
 #include "dialogs/configtables.h"
 #include "dialogs/dataexchange.h"
 #include "dialogs/scanprogressdlg.h"
@@ -279,19 +280,8 @@ void CDialogConfigWizard::PrefillTables()
         }
     }
     int next = 1;
-    for (int w = 0; w < Rows(m_nVideoWalls); ++w) {
-        if (!m_arrVideoWalls[w])
-            m_arrVideoWalls[w] = std::make_unique<VideoWallInfo>();
-        VideoWallInfo& wall = *m_arrVideoWalls[w];
-        wall.ID = w + 1;
-        wall.MainHor = 2;
-        wall.MainVer = 1;
-        wall.Name = CString::Formatted(u"Video Wall %d", w + 1);
-        wall.MainFirst = next;
-        next += wall.MainHor * wall.MainVer;
-        m_nRowState[WIZARD_WALLS][w] = next - 1 > m_nOutputs ? WIZARD_ROW_FAILED : WIZARD_ROW_NONE;
-        m_nChecked[WIZARD_WALLS][w] = 1;
-    }
+    for (int w = 0; w < Rows(m_nVideoWalls); ++w)
+        PlanWallRow(w, next);
 }
 
 void CDialogConfigWizard::resizeEvent(QResizeEvent* event)
@@ -331,24 +321,12 @@ void CDialogConfigWizard::RefreshUnitList(WizardTable table)
     const ListScrollKeeper scroll(list);
     const int count = table == WIZARD_INPUTS ? m_nInputs : table == WIZARD_OUTPUTS ? m_nOutputs : m_nVideoWalls;
     const int rows = Rows(count);
-    // The rows are rewritten in place when their number stays: a run
-    // refreshes the lists after every unit, and rebuilding 256 rows each
-    // time would make long runs crawl.
-    if (list->GetItemCount() != rows) {
-        list->DeleteAllItems();
-        for (int r = 0; r < rows; ++r)
-            list->InsertItem(r, u" ");
-    }
+    SizeListRows(list, rows);
     const auto number = [](int n) { return CString::FromUtf8(std::to_string(n)); };
     const auto& units = table == WIZARD_INPUTS ? m_arrInputs : m_arrOutputs;
     for (int r = 0; r < rows; ++r) {
         if (table == WIZARD_WALLS) {
-            const VideoWallInfo* wall = m_arrVideoWalls[r].get();
-            list->SetItemText(r, 1, wall ? number(wall->ID) : CString());
-            list->SetItemText(r, 2, wall ? number(wall->MainFirst) : CString());
-            list->SetItemText(r, 3, wall ? number(wall->MainHor) : CString());
-            list->SetItemText(r, 4, wall ? number(wall->MainVer) : CString());
-            list->SetItemText(r, 5, wall ? wall->Name : CString());
+            FillWallListRow(list, r, m_arrVideoWalls[r].get());
         } else {
             const CSDevice* unit = units[r].get();
             list->SetItemText(r, 1, number(r + 1));
@@ -612,7 +590,7 @@ void CDialogConfigWizard::ShowVideoWallRowInfo(int) {}
 void CDialogConfigWizard::ShowDeviceIpLine(const CString& text)
 {
     m_strSecondLine = text;
-    SetDlgItemText(IDC_PROGRESS_DEVICEIP, text.IsEmpty() ? CString() : u"Device IP Address : " + text);
+    SetDlgItemText(IDC_PROGRESS_DEVICEIP, DeviceIpLineText(text));
 }
 
 void CDialogConfigWizard::ShowResultPictures(int id) { ::ShowResultPicture(*this, id); }
@@ -620,8 +598,7 @@ void CDialogConfigWizard::ShowResultPictures(int id) { ::ShowResultPicture(*this
 void CDialogConfigWizard::SetProgress(int value)
 {
     m_nProgress = value;
-    if (GetDlgItem(IDC_PROGRESS_BAR))
-        ItemSetPos(IDC_PROGRESS_BAR, std::clamp(value, 0, 100));
+    MoveProgressBar(*this, value);
 }
 
 void CDialogConfigWizard::UpdateProgress(int step)

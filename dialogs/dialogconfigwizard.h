@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "device/configchecktargets.h"
+#include "dialogs/configprocedure.h"
 #include "dialogs/plannedunit.h"
 #include "dialogs/postedstepqueue.h"
 #include "platform/qt/cdialog.h"
@@ -37,10 +38,10 @@ constexpr UINT IDD_CONFIG_WIZARD = 1725;
 constexpr int WIZARD_TABLE_SIZE = 256;
 
 // Row states of the input and output tables; walls use 0 (in order) and 3.
-constexpr int WIZARD_ROW_NONE = 0;
-constexpr int WIZARD_ROW_IN_WORK = 1;
-constexpr int WIZARD_ROW_DONE = 2;
-constexpr int WIZARD_ROW_FAILED = 3;
+constexpr int WIZARD_ROW_NONE = CONFIG_ROW_NONE;
+constexpr int WIZARD_ROW_IN_WORK = CONFIG_ROW_IN_WORK;
+constexpr int WIZARD_ROW_DONE = CONFIG_ROW_DONE;
+constexpr int WIZARD_ROW_FAILED = CONFIG_ROW_FAILED;
 
 // The three tables of the check marks and row states.
 enum WizardTable { WIZARD_INPUTS = 0, WIZARD_OUTPUTS = 1, WIZARD_WALLS = 2 };

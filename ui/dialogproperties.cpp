@@ -444,9 +444,12 @@ int CDialogProperties::ShowProperties(int kind, void* object)
     if (next != PANEL_EMPTY) {
         MakeCurrent(next);
         Bind(next, object);
-        m_panels->Get(next)->RecalcLayout();
     }
+    // The panel takes its place in the host first: its own layout puts its
+    // groups over the host's area as seen from where the panel stands.
     RecalcLayout();
+    if (next != PANEL_EMPTY)
+        m_panels->Get(next)->RecalcLayout();
     m_panels->Get(m_nCurrent)->show();
     return m_nCurrent;
 }

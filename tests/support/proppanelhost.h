@@ -4,9 +4,14 @@
 
 #include <QWidget>
 
+#include <gtest/gtest.h>
+
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "tests/support/qtpump.h"
+#include "tests/support/widgetgrab.h"
 #include "ui/proppanel.h"
 
 namespace zvtest {
@@ -36,5 +41,42 @@ public:
 private:
     QWidget m_window;
 };
+
+// The panel at `size` in the host's window, shown with every group open;
+// returns the task panel's whole content, grown to its full size (what a
+// picture of every field takes), or none when the panel has none.
+inline QWidget* ShowEveryGroup(CPropPanel& panel, RecordingPanelHost& host, QSize size = QSize(300, 700))
+{
+    host.Window()->resize(size);
+    panel.resize(size);
+    panel.RecalcLayout();
+    CPropTaskPanel& tasks = panel.GetTaskPanel();
+    for (int i = 0; i < tasks.GetGroupCount(); ++i)
+        tasks.GetAt(i)->SetExpanded(TRUE);
+    host.Window()->show();
+    PumpPosted();
+    QWidget* content = tasks.widget();
+    if (content)
+        content->adjustSize();
+    return content;
+}
+
+// Every group of the task panel open and its whole content as a picture,
+// kept as <build>/artifacts/<name>.png (and in $ZV_SCREENSHOT_DIR): the task
+// panel lies inside `pane`, where the user sees it, and the picture is not
+// blank.
+inline void CheckPanelPicture(CPropTaskPanel& tasks, QWidget* pane, const std::string& name)
+{
+    for (int i = 0; i < tasks.GetGroupCount(); ++i)
+        tasks.GetAt(i)->SetExpanded(TRUE);
+    ASSERT_TRUE(PumpPosted());
+    QWidget* content = tasks.widget();
+    ASSERT_NE(content, nullptr);
+    content->adjustSize();
+    EXPECT_TRUE(DrawnInside(&tasks, pane));
+    EXPECT_TRUE(IsDrawn(GrabImage(content)));
+    EXPECT_TRUE(GrabWidgetToPng(content, ArtifactPath(name + ".png")));
+    KeepScreenshot(content, CString::FromUtf8(name));
+}
 
 }  // namespace zvtest

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <sstream>
+
 #include "platform/qt/qtconvert.h"
 
 namespace zvtest {
@@ -23,6 +25,49 @@ void KeepScreenshot(QWidget* widget, const CString& name)
     const char* dir = std::getenv("ZV_SCREENSHOT_DIR");
     if (dir && *dir)
         GrabWidgetToPng(widget, CString::FromUtf8(dir) + u"/" + name + u".png");
+}
+
+QImage GrabImage(QWidget* widget)
+{
+    return widget ? widget->grab().toImage() : QImage();
+}
+
+::testing::AssertionResult IsDrawn(const QImage& image)
+{
+    if (image.isNull())
+        return ::testing::AssertionFailure() << "no picture";
+    const QRgb first = image.pixel(0, 0);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != first)
+                return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "a blank " << image.width() << "x" << image.height() << " picture";
+}
+
+QRect RectIn(const QWidget* inner, const QWidget* outer)
+{
+    if (!inner || !outer || (inner != outer && !outer->isAncestorOf(inner)))
+        return QRect();
+    return QRect(inner->mapTo(outer, QPoint(0, 0)), inner->size());
+}
+
+::testing::AssertionResult DrawnInside(const QWidget* inner, const QWidget* outer)
+{
+    const QRect r = RectIn(inner, outer);
+    std::ostringstream where;
+    where << "(" << r.x() << "," << r.y() << " " << r.width() << "x" << r.height() << ") in ";
+    if (outer)
+        where << outer->width() << "x" << outer->height();
+    if (!inner || !inner->isVisibleTo(outer))
+        return ::testing::AssertionFailure() << "not shown";
+    if (r.isEmpty() || !outer->rect().contains(r)) {
+        // Where each widget between the two stands, to tell which one is misplaced.
+        for (const QWidget* w = inner; w && w != outer; w = w->parentWidget())
+            where << "\n  " << w->metaObject()->className() << " at " << w->x() << "," << w->y() << " "
+                  << w->width() << "x" << w->height();
+        return ::testing::AssertionFailure() << "drawn outside: " << where.str();
+    }
+    return ::testing::AssertionSuccess();
 }
 
 CString ArtifactPath(const std::string& name)

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@
 #include "tests/support/avoippanelsupport.h"
 #include "tests/support/linkticks.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
@@ -132,17 +132,7 @@ TEST_P(DecoderSimShots, ReadFromTheUnitShowsItsValuesInThePanel)
     EXPECT_TRUE(ShowsText(panel, QStringLiteral("3.2.9")));
 
     // The whole content of the task panel, every group open.
-    CPropTaskPanel& tp = panel->GetTaskPanel();
-    for (int g = 0; g < tp.GetGroupCount(); ++g)
-        tp.GetAt(g)->SetExpanded(TRUE);
-    ASSERT_TRUE(zvtest::PumpPosted());
-    QWidget* content = tp.widget();
-    ASSERT_NE(content, nullptr);
-    content->adjustSize();
-    const std::string artifacts = ZV_BINARY_DIR "/artifacts";
-    std::filesystem::create_directories(artifacts);
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, CString::FromUtf8(artifacts + "/" + c.picture + ".png")));
-    zvtest::KeepScreenshot(content, CString::FromUtf8(c.picture));
+    zvtest::CheckPanelPicture(panel->GetTaskPanel(), host.GetWnd(), c.picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoders, DecoderSimShots,

@@ -20,6 +20,7 @@
 #include "comm/mc_operations.h"
 #include "device/csdevice.h"
 #include "platform/qt/qtconvert.h"
+#include "tests/support/mainframetest.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
@@ -39,30 +40,15 @@ size_t Occurrences(const std::string& text, const std::string& part)
     return n;
 }
 
-struct IdentityNotice : ::testing::Test {
-    QTemporaryDir dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-    std::unique_ptr<CMainFrame> frame;
-
-    void SetUp() override
-    {
-        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->resize(1366, 768);
-        frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-        frame->OnShowPane(CMainFrame::ID_PANE_PROPERTIES);
-        ASSERT_TRUE(zvtest::PumpPosted());
-    }
+struct IdentityNotice : zvtest::MainFrameTest {
+    IdentityNotice() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1366, 768)) {}
     void TearDown() override
     {
         if (frame) {
             frame->m_session.m_scan.m_pSelectedDevice = nullptr;
             frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
         }
-        frame.reset();
-        folders.reset();
+        MainFrameTest::TearDown();
     }
     CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
     // A unit as the scan leaves it: address and type known, nothing read yet.

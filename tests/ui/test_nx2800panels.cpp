@@ -179,6 +179,8 @@ void Screenshot(Rig& rig, const std::string& name)
     rig.panel.RecalcLayout();
     for (int i = 0; i < 10; ++i)
         QApplication::processEvents();
+    EXPECT_TRUE(zvtest::DrawnInside(&tasks, rig.host.Window()));
+    EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(&tasks)));
     EXPECT_TRUE(zvtest::GrabWidgetToPng(&rig.panel.GetTaskPanel(), zvtest::ArtifactPath(name)));
     zvtest::KeepScreenshot(&rig.panel.GetTaskPanel(), CString::FromUtf8(name.substr(0, name.size() - 4)));
 }

@@ -16,7 +16,9 @@
 #include "device/csdevice.h"
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
+#include "tests/support/mainframetest.h"
 #include "tests/support/programfolders.h"
+#include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
 #include "ui/dialogproperties.h"
@@ -27,26 +29,9 @@ namespace {
 using Host = CDialogProperties;
 using platform::qt::FromQString;
 
-struct NX370RXHost : ::testing::Test {
-    QTemporaryDir dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-    std::unique_ptr<CMainFrame> frame;
+struct NX370RXHost : zvtest::MainFrameTest {
+    NX370RXHost() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES) {}
 
-    void SetUp() override
-    {
-        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-        frame->OnShowPane(CMainFrame::ID_PANE_PROPERTIES);
-        ASSERT_TRUE(zvtest::PumpPosted());
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        folders.reset();
-    }
     CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
     CTaskNX370RXProperties* Panel()
     {
@@ -124,14 +109,7 @@ TEST_F(NX370RXHost, ATypeFortyTwoUnitShowsTheFilledPanel)
     EXPECT_FALSE(d->Controller->IsQueueEmpty());
 
     // The whole panel, every group open, as a picture.
-    for (int g = 0; g < tp.GetGroupCount(); ++g)
-        tp.GetAt(g)->SetExpanded(TRUE);
-    ASSERT_TRUE(zvtest::PumpPosted());
-    QWidget* content = tp.widget();
-    ASSERT_NE(content, nullptr);
-    content->adjustSize();
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx370rx-panel.png")));
-    zvtest::KeepScreenshot(content, u"nx370rx-panel");
+    ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->m_wndPropertiesView.GetWindow(), "nx370rx-panel"));
 
     frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);

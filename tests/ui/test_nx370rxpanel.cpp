@@ -1,5 +1,6 @@
-// The NX370 decoder panel: the eleven groups with their controls as built,
-// every field filled from a unit, the control-port groups rebuilt by the
+// The NX370 decoder panel (its groups and controls as built are in
+// test_avoippanellayouts): its lists and control states as built, every
+// field filled from a unit, the control-port groups rebuilt by the
 // port's configuration, the display control and level edge cases.
 #include <gtest/gtest.h>
 
@@ -82,31 +83,8 @@ struct NX370RXPanel : ::testing::Test {
     std::vector<std::string> Rows(int i) { return zvtest::PortGroupRows(panel, i, "[rs232]", "[level]"); }
 };
 
-TEST_F(NX370RXPanel, BuildsElevenGroupsWithEveryControl)
+TEST_F(NX370RXPanel, BuildsItsListsAndControlStates)
 {
-    CPropTaskPanel& tp = panel.GetTaskPanel();
-    std::vector<std::string> captions;
-    for (int g = 0; g < tp.GetGroupCount(); ++g)
-        captions.push_back(tp.GetAt(g)->GetCaption().ToUtf8());
-    EXPECT_EQ(captions, (std::vector<std::string>{
-                            "ZV-NX370RX Information", "Main Firmware Update", "Video Firmware Update",
-                            "Display Control Settings", "Main Network Settings", "Video Network Settings",
-                            "Control Port 1", "Control Port 2", "Video/Audio Settings", "Video Wall Settings",
-                            "Switch Settings"}));
-    EXPECT_FALSE(tp.GetAt(0)->IsExpandable());
-    for (int g : {1, 2, 6, 7, 8, 9, 10})
-        EXPECT_FALSE(tp.GetAt(g)->IsExpanded()) << captions[g];
-    for (int g : {3, 4, 5})
-        EXPECT_TRUE(tp.GetAt(g)->IsExpanded()) << captions[g];
-
-    for (int id : {1520, 1519, 1580, 1595, 2906, 2910, 1518, 1498, 1569, 1528, 1521, 1522, 1523, 1524, 1525,
-                   1570, 1565, 1564, 1558, 1559, 1560, 1561, 1579, 1540, 1541, 1535, 1536, 1529, 1530, 1532, 1533,
-                   1552, 1553, 1555, 1556, 1596, 1597, 1599, 1600, 1566})
-        EXPECT_NE(Item(id), nullptr) << id;
-    // Two control ports: no controls of a third.
-    for (int id : {1542, 1537, 1531, 1534, 1554, 1557, 1598})
-        EXPECT_EQ(Item(id), nullptr) << id;
-
     EXPECT_EQ(Entries(Combo(1540)), (std::vector<std::string>{"NX470 Control", "Tessaro Control",
                                                              "Trilink Open API", "Control Extension",
                                                              "MMS Control"}));

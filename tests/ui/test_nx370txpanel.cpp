@@ -1,5 +1,5 @@
-// The NX370 encoder panel: its groups and the controls that differ from the
-// decoder's, the encoder's own filling (EDID copy, source control, port group
+// The NX370 encoder panel (its groups and controls as built are in
+// test_avoippanellayouts): the controls that differ from the decoder's, the encoder's own filling (EDID copy, source control, port group
 // IDs, audio type), and the host showing it filled for a type-41 unit, kept
 // as a screenshot in <build>/artifacts/.
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
 #include "tests/support/avoippanelrows.h"
+#include "tests/support/mainframetest.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
@@ -61,30 +62,9 @@ struct NX370TXPanel : ::testing::Test {
     CString VaText(int id) { return panel.GetVideoAudioDlg().GetDlgItemText(id); }
 };
 
-TEST_F(NX370TXPanel, BuildsTheEncoderGroups)
+TEST_F(NX370TXPanel, BuildsTheEncodersOwnControls)
 {
     CPropTaskPanel& tp = panel.GetTaskPanel();
-    std::vector<std::string> captions;
-    for (int g = 0; g < tp.GetGroupCount(); ++g)
-        captions.push_back(tp.GetAt(g)->GetCaption().ToUtf8());
-    EXPECT_EQ(captions, (std::vector<std::string>{
-                            "ZV-NX370TX Information", "Main Firmware Update", "Video Firmware Update",
-                            "Source Control Settings", "Main Network Settings", "Video Network Settings",
-                            "EDID Settings", "Control Port 1", "Control Port 2", "Video/Audio Settings",
-                            "Switch Settings"}));
-    EXPECT_FALSE(tp.GetAt(0)->IsExpandable());
-    for (int g : {1, 2, 6, 7, 8, 9, 10})
-        EXPECT_FALSE(tp.GetAt(g)->IsExpanded()) << captions[g];
-    for (int g : {3, 4, 5})
-        EXPECT_TRUE(tp.GetAt(g)->IsExpanded()) << captions[g];
-
-    for (int id : {1520, 1519, 1580, 1595, 2906, 2910, 1518, 1569, 1521, 1570, 1565, 1558, 1579, 1540, 1541,
-                   1535, 1536, 1529, 1530, 1532, 1533, 1552, 1553, 1596, 1597, 1599, 1566})
-        EXPECT_NE(Item(id), nullptr) << id;
-    // No PJLink edit, no video wall, no third port.
-    for (int id : {1498, 1600, 1542, 1598})
-        EXPECT_EQ(Item(id), nullptr) << id;
-
     EXPECT_EQ(Entries(Combo(1518)),
               (std::vector<std::string>{"Disabled", "IR DirecTV", "IR Comcast Xfinity", "IR Cisco HD Explorer",
                                         "IR Arris DCX", "IR Motorola QIP", "IR Sky Q", "IR AppleTV", "IR Roku",
@@ -148,26 +128,8 @@ TEST_F(NX370TXPanel, FillsTheEncodersOwnValues)
 
 // ---- in the main frame's Properties pane ----------------------------------------
 
-struct NX370TXHost : ::testing::Test {
-    QTemporaryDir dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-    std::unique_ptr<CMainFrame> frame;
-
-    void SetUp() override
-    {
-        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-        frame->OnShowPane(CMainFrame::ID_PANE_PROPERTIES);
-        ASSERT_TRUE(zvtest::PumpPosted());
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        folders.reset();
-    }
+struct NX370TXHost : zvtest::MainFrameTest {
+    NX370TXHost() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES) {}
 };
 
 TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
@@ -209,14 +171,7 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
     EXPECT_EQ(panel->GetVideoAudioDlg().GetDlgItemText(D::IDC_SWITCH_INPUT_ID), u"Dolby");
     EXPECT_EQ(panel->GetEdidDlg().GetDlgItemText(CZVNX470EDIDTaskPanelDlg::IDC_DECODER), u"4");
 
-    for (int g = 0; g < tp.GetGroupCount(); ++g)
-        tp.GetAt(g)->SetExpanded(TRUE);
-    ASSERT_TRUE(zvtest::PumpPosted());
-    QWidget* content = tp.widget();
-    ASSERT_NE(content, nullptr);
-    content->adjustSize();
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx370tx-panel.png")));
-    zvtest::KeepScreenshot(content, u"nx370tx-panel");
+    ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->m_wndPropertiesView.GetWindow(), "nx370tx-panel"));
 
     frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);

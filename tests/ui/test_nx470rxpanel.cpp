@@ -1,5 +1,5 @@
-// The NX470 / NX5700 decoder panel: the caption of each of the four models,
-// the bootloader state, the control-port groups rebuilt by control mode and
+// The NX470 / NX5700 decoder panel (its groups and the caption of each
+// model are in test_avoippanellayouts): the bootloader state, the control-port groups rebuilt by control mode and
 // configuration (showing a unit stores nothing into it), the display control,
 // and the host choosing this panel for type codes 38 and 40.
 #include <gtest/gtest.h>
@@ -73,30 +73,6 @@ protected:
     CTaskNX470RXProperties panel;
     CSDevice d;
 };
-
-TEST_F(Nx470RxPanel, FirstGroupIsCaptionedByModel)
-{
-    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), CString(u"ZV-NX470RX Information"));
-    struct Case {
-        int type;
-        int spec;
-        const char16_t* caption;
-    };
-    const Case cases[] = {
-        {38, 0, u"ZV-NX470DEC Information"},
-        {38, 1, u"ZV-NX470DEC-II Information"},
-        {40, 0, u"ZV-NX5700DEC Information"},
-        {40, 1, u"ZV-NX5700DEC-II Information"},
-        {38, 2, u"ZV-NX470DEC Information"},
-    };
-    for (const Case& c : cases) {
-        d.DeviceType = c.type;
-        d.SpecControl = c.spec;
-        panel.SetDevice(&d);
-        EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), CString(c.caption)) << c.type << "/" << c.spec;
-    }
-    EXPECT_EQ(panel.GetTaskPanel().GetGroupCount(), 12);
-}
 
 TEST_F(Nx470RxPanel, BootloaderShowsOnlyTheThreeGroupsAndNaUntilTheUnitLeavesIt)
 {
@@ -478,17 +454,9 @@ TEST_F(Nx470RxPanel, ScreenshotOfAFilledNx5700PanelInMosaic)
     d.NewAPIMode[1] = 3;
     d.NewAPIMode[2] = 1;
     panel.SetDevice(&d);
-    host.Window()->resize(300, 700);
-    panel.resize(300, 700);
-    panel.RecalcLayout();
-    for (int i = 0; i < panel.GetTaskPanel().GetGroupCount(); ++i)
-        panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
-    host.Window()->show();
-    zvtest::PumpPosted();
     // The whole content of the task panel, not only what its view shows.
-    QWidget* content = panel.GetTaskPanel().widget();
-    content->adjustSize();
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx470rx_panel_mosaic.png")));
+    ASSERT_NE(zvtest::ShowEveryGroup(panel, host), nullptr);
+    zvtest::CheckPanelPicture(panel.GetTaskPanel(), host.Window(), "nx470rx_panel_mosaic");
 }
 
 TEST(Nx470MosaicEdges, CanvasUnitsFromTenThousandths)

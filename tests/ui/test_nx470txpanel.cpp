@@ -1,4 +1,5 @@
-// The NX470 / NX5700 encoder panel: captions by model, the bootloader state,
+// The NX470 / NX5700 encoder panel (its groups and captions by model are in
+// test_avoippanellayouts): its lists as built, the bootloader state,
 // the source control, EDID and video/audio groups filled from the unit, the
 // control-port groups rebuilt as on the decoder panel (showing stores
 // nothing), and the host choosing this panel for type codes 37 and 39.
@@ -61,40 +62,14 @@ protected:
     CSDevice d;
 };
 
-TEST_F(Nx470TxPanel, GroupsAndCaptionsByModel)
+TEST_F(Nx470TxPanel, EncoderListsAndLabelsAsBuilt)
 {
-    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), CString(u"ZV-NX470ENC Information"));
-    std::vector<std::string> captions;
-    for (int i = 0; i < panel.GetTaskPanel().GetGroupCount(); ++i)
-        captions.push_back(panel.GetTaskPanel().GetAt(i)->GetCaption().ToUtf8());
-    EXPECT_EQ(captions, (std::vector<std::string>{"ZV-NX470ENC Information", "Main Firmware Update",
-                                                  "Video Firmware Update", "Source Control Settings",
-                                                  "Main Network Settings", "Video Network Settings", "EDID Settings",
-                                                  "Control Port 1", "Control Port 2", "Control Port 3",
-                                                  "Video/Audio Settings", "Switch Settings"}));
     EXPECT_EQ(ComboEntries(panel.GetPort(0).controlMode).size(), 5u);
     EXPECT_EQ(ComboEntries(AudioSource()), (std::vector<std::string>{"HDMI", "External"}));
     EXPECT_EQ(VaText(VAS::IDC_LABEL_AUDIO_SOURCE), QStringLiteral("Audio Source:"));
     EXPECT_EQ(VaText(VAS::IDC_LABEL_SWITCH_INPUT_ID), QStringLiteral("Audio Type:"));
     EXPECT_FALSE(panel.GetVideoAudioDlg().GetDlgItem(VAS::IDC_SWITCH_INPUT_ID)->isEnabled());
     EXPECT_TRUE(panel.GetVideoAudioDlg().GetDlgItem(VAS::IDC_VIDEO_MUTE)->isHidden());
-
-    struct Case {
-        int type, spec;
-        const char16_t* caption;
-    };
-    const Case cases[] = {
-        {37, 0, u"ZV-NX470ENC Information"},
-        {37, 1, u"ZV-NX470ENC-II Information"},
-        {39, 0, u"ZV-NX5700ENC Information"},
-        {39, 1, u"ZV-NX5700ENC-II Information"},
-    };
-    for (const Case& c : cases) {
-        d.DeviceType = c.type;
-        d.SpecControl = c.spec;
-        panel.SetDevice(&d);
-        EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), CString(c.caption)) << c.type << "/" << c.spec;
-    }
 }
 
 TEST_F(Nx470TxPanel, BootloaderHidesSourceAndPortGroupsAndShowsNa)
@@ -210,16 +185,8 @@ TEST_F(Nx470TxPanel, ScreenshotOfAFilledPanel)
     d.NewAPIMode[1] = 3;
     d.NewAPIMode[2] = 1;
     panel.SetDevice(&d);
-    host.Window()->resize(300, 700);
-    panel.resize(300, 700);
-    panel.RecalcLayout();
-    for (int i = 0; i < panel.GetTaskPanel().GetGroupCount(); ++i)
-        panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
-    host.Window()->show();
-    zvtest::PumpPosted();
-    QWidget* content = panel.GetTaskPanel().widget();
-    content->adjustSize();
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(content, zvtest::ArtifactPath("nx470tx-panel.png")));
+    ASSERT_NE(zvtest::ShowEveryGroup(panel, host), nullptr);
+    zvtest::CheckPanelPicture(panel.GetTaskPanel(), host.Window(), "nx470tx-panel");
 }
 
 TEST(Nx470TxHost, TypeCodes37And39ShowTheEncoderPanel)

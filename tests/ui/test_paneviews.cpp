@@ -34,6 +34,7 @@
 #include "device/csdevice.h"
 #include "platform/qt/qtconvert.h"
 #include "platform/resources.h"
+#include "tests/support/mainframetest.h"
 #include "tests/support/programfolders.h"
 #include "platform/qt/xtptaskpanel.h"
 #include "tests/support/mouseevents.h"
@@ -398,25 +399,7 @@ std::string ReadFile(const std::string& path)
     return ss.str();
 }
 
-struct PaneFrame : ::testing::Test {
-    QTemporaryDir dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-    std::unique_ptr<CMainFrame> frame;
-
-    void SetUp() override
-    {
-        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-        ASSERT_TRUE(zvtest::PumpPosted());
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        folders.reset();
-    }
+struct PaneFrame : zvtest::MainFrameTest {
     static QToolButton* Button(const CPaneView& view, UINT id)
     {
         for (int i = 0; i < view.GetControlCount(); ++i)

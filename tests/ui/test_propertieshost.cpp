@@ -20,6 +20,7 @@
 #include "device/switcherrecords.h"
 #include "scan/scanhost.h"
 #include "scan/selection.h"
+#include "tests/support/mainframetest.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
@@ -31,26 +32,12 @@ namespace {
 
 using Host = CDialogProperties;
 
-struct PropertiesPane : ::testing::Test {
-    QTemporaryDir dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-    std::unique_ptr<CMainFrame> frame;
-
+struct PropertiesPane : zvtest::MainFrameTest {
+    PropertiesPane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES) {}
     void SetUp() override
     {
-        folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        frame->show();
-        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
-        frame->OnShowPane(CMainFrame::ID_PANE_PROPERTIES);
-        ASSERT_TRUE(zvtest::PumpPosted());
+        ASSERT_NO_FATAL_FAILURE(MainFrameTest::SetUp());
         ASSERT_NE(View().GetHost().GetWnd(), nullptr);
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        folders.reset();
     }
     CPropertiesView& View() { return frame->m_wndPropertiesView; }
     CDialogProperties& PaneHost() { return View().GetHost(); }
