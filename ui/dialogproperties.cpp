@@ -306,6 +306,9 @@ bool CDialogProperties::EnsureCreated(int panel)
     panelWnd->setMinimumSize(m_minimumSize[panel]);
     panelWnd->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     panelWnd->hide();
+    // Placed where the host shows its panels before anything sizes the task
+    // panel from the panel's position (the template's place is elsewhere).
+    panelWnd->setGeometry(LayoutRect(m_minimumSize[panel]));
     if (m_nTheme >= 0 && panel != PANEL_EMPTY_SPARE)
         m_panels->m_panel[panel]->SetPanelTheme(m_nTheme);
     return true;
@@ -349,12 +352,17 @@ void CDialogProperties::RecalcLayout()
     platform::qt::CDialog* panel = m_panels->m_panel[m_nCurrent];
     if (panel->parentWidget() != m_pWnd)
         return;  // not made
+    panel->setGeometry(LayoutRect(m_currentMinimum));
+    panel->update();
+}
+
+QRect CDialogProperties::LayoutRect(QSize minimum) const
+{
     QRect client = m_pWnd->contentsRect();
     // Too small a host cuts the panel off at its edges instead of squeezing it.
-    client.setWidth(std::max(client.width(), m_currentMinimum.width()));
-    client.setHeight(std::max(client.height(), m_currentMinimum.height()));
-    panel->setGeometry(client);
-    panel->update();
+    client.setWidth(std::max(client.width(), minimum.width()));
+    client.setHeight(std::max(client.height(), minimum.height()));
+    return client;
 }
 
 void CDialogProperties::SetPanelTheme(int theme)
@@ -407,6 +415,9 @@ int CDialogProperties::ShowProperties(int kind, void* object)
         m_nLastTypeCode = NO_TYPE_CODE;
     if (next != PANEL_EMPTY) {
         MakeCurrent(next);
+        // In place before it is filled: binding and the panel's own layout
+        // size the task panel from where the panel stands.
+        RecalcLayout();
         Bind(next, object);
         m_panels->m_panel[next]->RecalcLayout();
     }

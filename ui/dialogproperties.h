@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <memory>
@@ -102,6 +103,8 @@ private:
     enum class Command { Read, Update, Rewrite };
 
     void OnSize();
+    // Where a panel of that minimum size goes: the client area, never smaller.
+    QRect LayoutRect(QSize minimum) const;
     void WindowGone();
     void Bind(int panel, void* object);
     void MakeCurrent(int panel);
