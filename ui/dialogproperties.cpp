@@ -32,16 +32,17 @@ constexpr int LT650J_FIRST_VERSION = 20000;
 // Sub-type 1: the second hardware generation of types 12 and 13.
 constexpr int FZ8x8G_2_SUBTYPE = 1;
 
+// The class of the panel object in each slot. A family whose own panel is
+// not built yet names the panel that stands in for it (the template's base
+// panel, or the empty panel for the placeholders of an IP system).
 constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
-    "CTaskEmptyProperties",        "CTaskEmptyProperties",           "CTaskLT650Properties",
-    "CTaskLT650JProperties",       "CTaskRQ3000Properties",          "CTaskNX2800RXProperties",
-    "CTaskNX2800TXProperties",     "CTaskVirtualRXProperties",       "CTaskVirtualTXProperties",
-    "CTaskNX470RXProperties",      "CTaskNX470TXProperties",         "CTaskNX370RXProperties",
-    "CTaskNX370TXProperties",      "CTaskORB8x8Properties",          "CTaskJB8Properties",
-    "CTaskJB8_2Properties",        "CTaskZVCamProperties",           "CTaskVex8x8DProperties",
-    "CTaskFZ8x8GProperties",       "CTaskFZ8x8G_2Properties",        "CTaskPY2_8GProperties",
-    "CTaskPresentationProperties", "CTaskPresentationUSBProperties", "CTaskQMBSTxProperties",
-    "CTaskMosaicProperties",       "CTaskQDR4x4Properties",          "CTaskHV4x4ProKProperties",
+    "CTaskEmptyProperties",    "CTaskEmptyProperties",    "CTaskLT650Properties",    "CTaskLT650JProperties",
+    "CTaskBaseProperties",     "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskEmptyProperties",
+    "CTaskEmptyProperties",    "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
+    "CTaskNX370TXProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
 };
 
 // The panels that read but never write (commands 372 and 374 skip them).
@@ -134,8 +135,9 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     CTaskPY2_8GProperties m_wndPY2_8G;
     CTaskBaseProperties m_wndPresentation{TaskPanelOwner::Presentation, MacCompare::Text};
     CTaskBaseProperties m_wndPresentationUSB{TaskPanelOwner::PresentationUSB, MacCompare::Text};
-    CTaskBaseProperties m_wndQMBSTx{TaskPanelOwner::QMBSTx, MacCompare::Text};
-    CTaskBaseProperties m_wndMosaic{TaskPanelOwner::Mosaic, MacCompare::Text};
+    // The pane's writes skip these two (IsReadOnlyPanel): their rows are shown only.
+    CTaskBaseProperties m_wndQMBSTx{TaskPanelOwner::QMBSTx, MacCompare::Text, false};
+    CTaskBaseProperties m_wndMosaic{TaskPanelOwner::Mosaic, MacCompare::Text, false};
     CTaskBaseProperties m_wndQDR4x4{TaskPanelOwner::QDR4x4, MacCompare::Text};
     CTaskBaseProperties m_wndHV4x4ProK{TaskPanelOwner::HV4x4ProK, MacCompare::Text};
 

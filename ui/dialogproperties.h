@@ -62,7 +62,8 @@ public:
     static Panel PanelForDevice(const CSDevice& device);
     // The panel for a selection (kind and object); PANEL_EMPTY for nothing.
     static Panel PanelForSelection(int kind, const void* object);
-    // The class name of the panel in a slot.
+    // The class of the panel object in a slot: a family without its own panel
+    // yet names the panel that stands in for it.
     static const char* PanelClassName(int panel);
 
     CDialogProperties();

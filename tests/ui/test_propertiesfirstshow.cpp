@@ -6,12 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <QDockWidget>
+#include <QWidget>
 #include <QTemporaryDir>
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <typeinfo>
+
+#if defined(__GNUC__)
+#include <cxxabi.h>
+#endif
 
 #include "app/mainfrm.h"
 #include "comm/mc_controller.h"
@@ -29,6 +36,22 @@
 namespace {
 
 using Host = CDialogProperties;
+
+// The class name of an object's dynamic type, as written in the source.
+std::string DynamicClassName(const QWidget& w)
+{
+    const char* raw = typeid(w).name();
+#if defined(__GNUC__)
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : raw;
+    std::free(demangled);
+    return name;
+#else
+    std::string name = raw;
+    return name.rfind("class ", 0) == 0 ? name.substr(6) : name;
+#endif
+}
 
 QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
@@ -154,6 +177,21 @@ TEST_P(PanelFirstShow, TheFirstSelectionDrawsThePanelInsideThePaneAtItsWidth)
     EXPECT_EQ(taskPanel.width(), area.width());
 
     EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath(std::string("properties-") + c.name + ".png")));
+}
+
+// Each slot reports the class of the panel object it holds: the families
+// that have no panel of their own yet say which panel stands in.
+TEST(PropertiesPanelSlots, NameTheClassOfThePanelTheyHold)
+{
+    QWidget parent;
+    CDialogProperties host;
+    ASSERT_NE(host.CreateWnd(&parent), nullptr);
+    for (int i = 0; i < Host::PANEL_COUNT; ++i) {
+        QWidget* panel = host.GetPanelWnd(i);
+        ASSERT_NE(panel, nullptr) << i;
+        EXPECT_EQ(Host::PanelClassName(i), DynamicClassName(*panel)) << "slot " << i;
+    }
+    EXPECT_STREQ(Host::PanelClassName(Host::PANEL_COUNT), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(EachPanel, PanelFirstShow, ::testing::ValuesIn(FIRST_SHOW_CASES),
