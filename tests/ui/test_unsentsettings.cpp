@@ -10,11 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/dialogioname.h"
 #include "platform/messages.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/support/proppanelhost.h"
+#include "tests/support/scriptedprompts.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/tasklt650jproperties.h"
+#include "ui/panels/taskpy2_8gproperties.h"
 #include "ui/taskbaseproperties.h"
 
 namespace {
@@ -112,6 +115,47 @@ TEST_F(UnsentRoomSettings, AnUnsentListEntryShowsTheStoredOneAgain)
     Choose(P::IDC_AUTO_SWITCH, 1);
     EXPECT_EQ(panel.GetList(P::IDC_AUTO_SWITCH)->currentIndex(), 0);
     EXPECT_EQ(d.LT_AutoSwitch, 0);
+}
+
+TEST(UnsentIoName, IsToldLeftUnstoredAndSentWhenGivenAgain)
+{
+    ScriptedDeviceUi ui;
+    RecordingFrame frame;
+    RecordingPanelHost host;
+    CSDevice d;
+    d.DeviceType = 16;
+    d.NumInputs = 2;
+    d.NumOutputs = 8;
+    d.InitSwitcher(u"Amp", 2, 8, 1);
+    d.NewMainIPAddress = d.MainIPAddress = u"192.168.001.050";
+    d.NewMainIPPort = d.MainIPPort = u"0023";
+    d.SetOwnerFrame(&frame);
+    CTaskPY2_8GProperties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.SetDevice(&d);
+    const CString before = d.Inputs[1]->Name;
+    zvtest::ScriptedPrompts prompts;
+    auto rename = [&] {
+        prompts.DriveDialog(IDD_IO_NAME2, [](platform::ModalDialog& dlg) {
+            dlg.ChooseItem(IDC_IONAME_LIST, 1);
+            dlg.TypeItemText(IDC_IONAME_NAME, u"Stage");
+            dlg.ClickItem(IDOK);
+        });
+        panel.OnChangeIoName();
+    };
+    frame.connectResult = false;
+    rename();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages.back(), CString(SETTING_NOT_SENT_MESSAGE));
+    EXPECT_EQ(d.Inputs[1]->Name, before);
+
+    frame.connectResult = true;
+    rename();
+    ASSERT_FALSE(frame.sentTexts.empty());
+    EXPECT_EQ(frame.sentTexts.back(), u"SPI02WNStage\r\n");
+    EXPECT_EQ(d.Inputs[1]->Name, u"Stage");
+    EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 // The generic panel's rows by what the unit's write sends.
