@@ -126,6 +126,11 @@ public:
     // ---- configuration writes (comm/mc_procedures.cpp) ----------------------
     void QueueWriteSettings();
     void QueueWriteSettingsAlt();
+    // The shared settings a panel edits, and whether the writes above send
+    // that setting to a unit of that type (some units take no port, units
+    // of type 47 take no write at all).
+    enum class WrittenSetting { Name, Mac, Address, Port, SystemId };
+    static bool WritesSetting(int typeCode, WrittenSetting setting);
     void QueueWriteNetworkSettings();
     void QueueSaveMac();
     void QueueSetClock();

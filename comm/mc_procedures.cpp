@@ -672,6 +672,25 @@ WriteGroup WriteGroupOf(int type)
 
 }  // namespace
 
+bool DeviceController::WritesSetting(int typeCode, WrittenSetting setting)
+{
+    // What the write procedure of the type's group sends (the Write* procedures above).
+    switch (WriteGroupOf(typeCode)) {
+    case WriteGroup::None:
+        return false;
+    case WriteGroup::MatrixOrKeypad:
+        if (setting == WrittenSetting::SystemId)
+            return typeCode == 11;
+        return setting != WrittenSetting::Port;
+    case WriteGroup::WallPlate:
+        return setting != WrittenSetting::Port && setting != WrittenSetting::SystemId;
+    case WriteGroup::AvoipUnit:
+        return true;
+    default:
+        return setting != WrittenSetting::SystemId;
+    }
+}
+
 void DeviceController::QueueWriteSettings()
 {
     QueueWrite(false);

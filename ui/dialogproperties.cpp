@@ -32,16 +32,17 @@ constexpr int LT650J_FIRST_VERSION = 20000;
 // Sub-type 1: the second hardware generation of types 12 and 13.
 constexpr int FZ8x8G_2_SUBTYPE = 1;
 
+// The class of the panel object in each slot. A family whose own panel is
+// not built yet names the panel that stands in for it (the template's base
+// panel, or the empty panel for the placeholders of an IP system).
 constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
-    "CTaskEmptyProperties",        "CTaskEmptyProperties",           "CTaskLT650Properties",
-    "CTaskLT650JProperties",       "CTaskRQ3000Properties",          "CTaskNX2800RXProperties",
-    "CTaskNX2800TXProperties",     "CTaskVirtualRXProperties",       "CTaskVirtualTXProperties",
-    "CTaskNX470RXProperties",      "CTaskNX470TXProperties",         "CTaskNX370RXProperties",
-    "CTaskNX370TXProperties",      "CTaskORB8x8Properties",          "CTaskJB8Properties",
-    "CTaskJB8_2Properties",        "CTaskZVCamProperties",           "CTaskVex8x8DProperties",
-    "CTaskFZ8x8GProperties",       "CTaskFZ8x8G_2Properties",        "CTaskPY2_8GProperties",
-    "CTaskPresentationProperties", "CTaskPresentationUSBProperties", "CTaskQMBSTxProperties",
-    "CTaskMosaicProperties",       "CTaskQDR4x4Properties",          "CTaskHV4x4ProKProperties",
+    "CTaskEmptyProperties",    "CTaskEmptyProperties",    "CTaskLT650Properties",    "CTaskLT650JProperties",
+    "CTaskBaseProperties",     "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskEmptyProperties",
+    "CTaskEmptyProperties",    "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
+    "CTaskNX370TXProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
 };
 
 // The panels that read but never write (commands 372 and 374 skip them).
@@ -170,9 +171,10 @@ private:
         case PANEL_PRESENTATION_USB:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::PresentationUSB, MacCompare::Text);
         case PANEL_QMBSTX:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QMBSTx, MacCompare::Text);
+            // The pane's writes skip this one and the mosaic (IsReadOnlyPanel): their rows are shown only.
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QMBSTx, MacCompare::Text, false);
         case PANEL_MOSAIC:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::Mosaic, MacCompare::Text);
+            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::Mosaic, MacCompare::Text, false);
         case PANEL_QDR4x4:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QDR4x4, MacCompare::Text);
         case PANEL_HV4x4PROK:
@@ -342,6 +344,9 @@ bool CDialogProperties::EnsureCreated(int panel)
     panelWnd->setMinimumSize(m_minimumSize[panel]);
     panelWnd->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     panelWnd->hide();
+    // Placed where the host shows its panels before anything sizes the task
+    // panel from the panel's position (the template's place is elsewhere).
+    panelWnd->setGeometry(LayoutRect(m_minimumSize[panel]));
     if (m_nTheme >= 0 && panel != PANEL_EMPTY_SPARE)
         m_panels->Get(panel)->SetPanelTheme(m_nTheme);
     return true;
@@ -385,12 +390,17 @@ void CDialogProperties::RecalcLayout()
     platform::qt::CDialog* panel = m_panels->Get(m_nCurrent);
     if (panel->parentWidget() != m_pWnd)
         return;  // not made
+    panel->setGeometry(LayoutRect(m_currentMinimum));
+    panel->update();
+}
+
+QRect CDialogProperties::LayoutRect(QSize minimum) const
+{
     QRect client = m_pWnd->contentsRect();
     // Too small a host cuts the panel off at its edges instead of squeezing it.
-    client.setWidth(std::max(client.width(), m_currentMinimum.width()));
-    client.setHeight(std::max(client.height(), m_currentMinimum.height()));
-    panel->setGeometry(client);
-    panel->update();
+    client.setWidth(std::max(client.width(), minimum.width()));
+    client.setHeight(std::max(client.height(), minimum.height()));
+    return client;
 }
 
 void CDialogProperties::SetPanelTheme(int theme)
@@ -443,6 +453,9 @@ int CDialogProperties::ShowProperties(int kind, void* object)
         m_nLastTypeCode = NO_TYPE_CODE;
     if (next != PANEL_EMPTY) {
         MakeCurrent(next);
+        // In place before it is filled: binding and the panel's own layout
+        // size the task panel from where the panel stands.
+        RecalcLayout();
         Bind(next, object);
     }
     // The panel takes its place in the host first: its own layout puts its

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 
 #include <memory>
@@ -61,7 +62,8 @@ public:
     static Panel PanelForDevice(const CSDevice& device);
     // The panel for a selection (kind and object); PANEL_EMPTY for nothing.
     static Panel PanelForSelection(int kind, const void* object);
-    // The class name of the panel in a slot.
+    // The class of the panel object in a slot: a family without its own panel
+    // yet names the panel that stands in for it.
     static const char* PanelClassName(int panel);
 
     CDialogProperties();
@@ -102,6 +104,8 @@ private:
     enum class Command { Read, Update, Rewrite };
 
     void OnSize();
+    // Where a panel of that minimum size goes: the client area, never smaller.
+    QRect LayoutRect(QSize minimum) const;
     void WindowGone();
     void Bind(int panel, void* object);
     void MakeCurrent(int panel);

@@ -610,7 +610,7 @@ void CPropPanel::BindDevice(CSDevice& device)
         }
     } else {
         for (BoundField& f : m_fields) {
-            const bool editable = (f.options & FIELD_READONLY) == 0;
+            const bool editable = (f.options & FIELD_READONLY) == 0 && IsFieldWritten(device, f.def.id);
             if (f.def.kind == PanelFieldKind::Name) {
                 SetEditMaxLength(f.edit, PANEL_NAME_MAX_LENGTH);
                 // Coloured and filled first: making it editable whitens its background.
@@ -638,7 +638,8 @@ bool CPropPanel::CheckModified()
         return false;
     bool modified = false;
     for (const BoundField& f : m_fields)
-        if (!(f.options & FIELD_NOT_COMPARED) && !IsSame(f, WorkingText(*m_pDevice, f.def)))
+        if (!(f.options & FIELD_NOT_COMPARED) && IsFieldWritten(*m_pDevice, f.def.id) &&
+            !IsSame(f, WorkingText(*m_pDevice, f.def)))
             modified = true;
     if (IsModelModified(*m_pDevice))
         modified = true;
@@ -941,7 +942,7 @@ bool CPropPanel::CheckFieldsBeforeWrite(bool all, const CString& tail) const
     if (!HasFieldValues())
         return true;
     for (const BoundField& f : m_fields) {
-        if (f.options & FIELD_READONLY)
+        if ((f.options & FIELD_READONLY) || (m_pDevice && !IsFieldWritten(*m_pDevice, f.def.id)))
             continue;
         if (!all && IsSame(f, WorkingValue(f.def)))
             continue;
@@ -962,6 +963,14 @@ bool CPropPanel::CheckCommandText(const CString& text, const CString& what) cons
 int CPropPanel::SendDeviceCommand(const CString& command)
 {
     return m_pDevice ? m_pDevice->SendCommand(command) : 0;
+}
+
+bool CPropPanel::SendDeviceCommandOrTell(const CString& command)
+{
+    if (SendDeviceCommand(command) != 0)
+        return true;
+    DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
+    return false;
 }
 
 bool CPropPanel::LinkReadyOrTell() const

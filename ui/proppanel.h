@@ -103,6 +103,10 @@ constexpr TaskPanelOwner NO_TASK_PANEL_OWNER = static_cast<TaskPanelOwner>(0);
 // Height of every control row.
 constexpr int PANEL_CONTROL_HEIGHT = 24;
 constexpr int PANEL_NAME_MAX_LENGTH = 16;
+// What the user is told when a setting that goes out at once found no route to the unit.
+inline constexpr const char16_t* SETTING_NOT_SENT_MESSAGE =
+    u"The setting was not sent: the device is not connected or its link is busy. "
+    u"Choose it again once the device is connected.";
 
 // The pane's toolbar buttons by index (371, 372, 373 label, 374) and their state bits.
 constexpr int PANE_BUTTON_READ = 0;
@@ -343,9 +347,22 @@ protected:
     // user's texts in it were checked by the caller with CheckCommandText.
     // Non-zero when a route took it.
     int SendDeviceCommand(const CString& command);
+    // The same for a setting the panel stores once it went out: true when a
+    // route took the command; otherwise the user is told that nothing was
+    // sent, and the caller leaves the stored value as it was, so that
+    // choosing the setting again sends it.
+    bool SendDeviceCommandOrTell(const CString& command);
     // True when the controller link can take a queued write now; otherwise
     // the user is told that the link is busy.
     bool LinkReadyOrTell() const;
+    // Whether a write of the bound device (372 or 374) sends the field's
+    // value. A field that no write sends is shown read-only and is not
+    // counted as a change; every field is sent unless a panel says otherwise.
+    virtual bool IsFieldWritten(const CSDevice& device, int id) const
+    {
+        (void)device, (void)id;
+        return true;
+    }
     // Pane button through the host's main frame (nothing without one).
     void SetPaneButton(int index, int state);
 

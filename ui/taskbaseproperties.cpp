@@ -1,5 +1,6 @@
 #include "ui/taskbaseproperties.h"
 
+#include "comm/mc_controller.h"
 #include "device/neighbours/deviceownerframe.h"
 
 void CTaskBaseProperties::BuildGroups()
@@ -22,5 +23,24 @@ void CTaskBaseProperties::OnBindDevice(CSDevice& device)
     // The MAC address is the unit's identity: only the service mode edits it.
     const bool service = device.OwnerFrame && device.OwnerFrame->IsServiceMode();
     if (CColorEdit* mac = GetFieldEdit(PanelFields::Mac.id); mac && !IsBootloaderMode())
-        mac->SetReadOnly(service ? FALSE : TRUE);
+        mac->SetReadOnly(service && IsFieldWritten(device, PanelFields::Mac.id) ? FALSE : TRUE);
+}
+
+bool CTaskBaseProperties::IsFieldWritten(const CSDevice& device, int id) const
+{
+    using Setting = DeviceController::WrittenSetting;
+    if (!m_bWritten)
+        return false;
+    Setting setting;
+    if (id == PanelFields::Name.id)
+        setting = Setting::Name;
+    else if (id == PanelFields::Mac.id)
+        setting = Setting::Mac;
+    else if (id == PanelFields::Ip.id || id == PanelFields::Mask.id || id == PanelFields::Gateway.id)
+        setting = Setting::Address;
+    else if (id == PanelFields::Port.id)
+        setting = Setting::Port;
+    else
+        return true;
+    return DeviceController::WritesSetting(device.DeviceType, setting);
 }

@@ -10,13 +10,21 @@
 
 class CTaskBaseProperties : public CPropPanel {
 public:
-    CTaskBaseProperties(TaskPanelOwner slot, MacCompare mac) : CPropPanel(slot, mac) {}
+    // `written`: false for a family whose settings the pane's write commands
+    // never reach (its rows are then shown only).
+    CTaskBaseProperties(TaskPanelOwner slot, MacCompare mac, bool written = true)
+        : CPropPanel(slot, mac), m_bWritten(written)
+    {
+    }
 
 protected:
     void BuildGroups() override;
     // The first group's caption follows the device's model.
     void OnBindDevice(CSDevice& device) override;
+    // A row that the unit's write does not send is read-only.
+    bool IsFieldWritten(const CSDevice& device, int id) const override;
 
 private:
+    bool m_bWritten;
     platform::qt::CXTPTaskPanelGroup* m_pInfoGroup = nullptr;
 };

@@ -145,14 +145,14 @@ bool CTaskLT650JProperties::IsRoomEventHandled() const
     return GetDevice() && m_nWriting == 0;
 }
 
-void CTaskLT650JProperties::SendRoomCommand(const CString& command, bool askReboot)
+bool CTaskLT650JProperties::SendRoomCommand(const CString& command, bool askReboot)
 {
     CSDevice* d = GetDevice();
-    if (!d)
-        return;
-    SendDeviceCommand(command);
+    if (!d || !SendDeviceCommandOrTell(command))
+        return false;
     if (askReboot)
         d->RebootDevice();
+    return true;
 }
 
 // ---- address edits ------------------------------------------------------------------
@@ -182,8 +182,11 @@ void CTaskLT650JProperties::AddressChanged(AddressKind kind, bool commit)
     ColorEdit(edit, true);
     if (IsSameIp(address, stored))
         return;
-    stored = address;
-    SendRoomCommand(row.prefix + address + u"\r\n", true);
+    // Stored once sent: an unsent address stays marked for the next try.
+    if (SendRoomCommand(row.prefix + address + u"\r\n", true))
+        stored = address;
+    else
+        ColorEdit(edit, false);
 }
 
 void CTaskLT650JProperties::OnSwitchIpChanged() { AddressChanged(AddressKind::Switch, false); }
@@ -214,14 +217,12 @@ void CTaskLT650JProperties::NumberChanged(NumberKind kind, bool commit)
         return;
     }
     if (n >= row.least) {
-        if (n != stored) {
+        if (n != stored && SendRoomCommand(CString::Formatted(row.command, n), true))
             stored = n;
-            SendRoomCommand(CString::Formatted(row.command, n), true);
-        }
     } else if (stored < row.least) {
         // A stored value the box does not take (from a configuration file) is raised to the least one.
-        stored = row.least;
-        SendRoomCommand(CString::Formatted(row.command, stored), true);
+        if (SendRoomCommand(CString::Formatted(row.command, row.least), true))
+            stored = row.least;
     }
     ShowRoomText(row.id, CString::Formatted(u"%d", stored));
 }
@@ -255,6 +256,11 @@ void CTaskLT650JProperties::ListSelected(int id)
     int& stored = row->stored(*d);
     const int value = index < 0 ? stored : ListValue(row->kind, index);
     if (value != stored) {
+        // Stored once sent: an unsent entry is sent when it is chosen again.
+        if (!SendRoomCommand(ListCommand(*row, value), false)) {
+            SetDevice(d);  // the list shows the stored entry again
+            return;
+        }
         if (row->kind == ListKind::IrTriggering && value == 1) {
             // IR events take over the box's automatic room control.
             d->LT_AutoUpDow = d->LT_AutoOnOff = d->LT_AutoSwitch = d->LT_Cam_Control = 0;
@@ -263,7 +269,6 @@ void CTaskLT650JProperties::ListSelected(int id)
         if (row->kind == ListKind::OccupancySensor && value == 1)
             d->LT_AutoUpDow = 0;  // the sensor then uses the relay screen's port
         stored = value;
-        SendRoomCommand(ListCommand(*row, value), false);
         if (row->kind == ListKind::VirtualPress)
             SetDevice(d);
     }
@@ -305,11 +310,11 @@ void CTaskLT650JProperties::OnSwitchModelSelected()
     }
     QComboBox* list = GetList(IDC_SWITCH_MODEL);
     const int index = ChosenEntry(list);
-    if (index >= 0 && index < static_cast<int>(std::size(LT650J_SWITCH_MODELS))) {
+    if (index >= 0 && index < static_cast<int>(std::size(LT650J_SWITCH_MODELS)) &&
+        SendRoomCommand(CString::Formatted(u"SPDSWTYPE%d\r\n", index), true)) {
         d->LT_Dev_Type = LT650J_SWITCH_MODELS[index].type;
         d->LT_Dev_TypeName = FromQString(list->itemText(index));
         d->NumOutputs = LT650J_SWITCH_MODELS[index].outputs;
-        SendRoomCommand(CString::Formatted(u"SPDSWTYPE%d\r\n", index), true);
     }
     d->RefreshGui();
     d->RepaintFrame();

@@ -141,7 +141,8 @@ private:
     void NumberChanged(NumberKind kind, bool commit);
     void ListSelected(int id);
     // Sends one room command; then, when asked, the reboot confirmation.
-    void SendRoomCommand(const CString& command, bool askReboot);
+    // True when the command went out (else the user was told).
+    bool SendRoomCommand(const CString& command, bool askReboot);
 
     CFileTaskPanelDlg m_wndFile;
     QLineEdit* m_pFirmwareFile = nullptr;  // 2906

@@ -128,10 +128,10 @@ void CTaskPY2_8GProperties::OnChangeIoName()
         command = u"SPO%02dWN";
         number = p - inputs + 1;
     }
-    if (entry && !CompareExact(dlg.m_strName, entry->Name) && CheckCommandText(dlg.m_strName, u"name")) {
+    // Stored once sent: a name that did not go out is sent when it is given again.
+    if (entry && !CompareExact(dlg.m_strName, entry->Name) && CheckCommandText(dlg.m_strName, u"name") &&
+        SendDeviceCommandOrTell(CString::Formatted(command, number) + CommandName(dlg.m_strName) + u"\r\n"))
         entry->Name = dlg.m_strName;
-        SendDeviceCommand(CString::Formatted(command, number) + CommandName(dlg.m_strName) + u"\r\n");
-    }
     d->RefreshGui();
     d->RepaintFrame();
 }
