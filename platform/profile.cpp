@@ -1,14 +1,17 @@
 #include "platform/profile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <cstring>
 #include <functional>
 #include <list>
 #include <mutex>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/hexdigits.h"
@@ -181,6 +184,34 @@ int StatFile(const std::string& path, struct stat& st)
     return r;
 }
 
+// Whether the file holds just these bytes, read in pieces beside them: a
+// fresh file is confirmed without a second copy of it. False also when it
+// cannot be read (the whole read then tells why).
+bool FileHolds(const std::string& path, std::string_view bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == bytes.size();
+    char buf[65536];
+    size_t at = 0;
+    while (same) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0 && at == bytes.size();
+            break;
+        }
+        const size_t got = static_cast<size_t>(n);
+        same = got <= bytes.size() - at && std::memcmp(buf, bytes.data() + at, got) == 0;
+        at += got;
+    }
+    ::close(fd);
+    return same;
+}
+
 // The file as a document, under g_profileLock: one without lines when there
 // is no file; null when it is there but cannot be read (a folder, say).
 const ProfileDocument* LoadDocument(const CString& fileName)
@@ -201,12 +232,17 @@ const ProfileDocument* LoadDocument(const CString& fileName)
     // The clock before the bytes: a write after this moment that the times
     // would not show falls within the guard and leaves the file unsettled.
     const int64_t now = NowNs();
-    std::string bytes;
-    ++g_loads.reads;
-    if (!ReadWholeFile(fileName, bytes))
-        return nullptr;
     const int64_t guard = GuardNs(path, st);
     const bool fresh = now - Ns(st.st_mtim) < guard || now - Ns(st.st_ctim) < guard;
+    ++g_loads.reads;
+    if (kept && kept->doc.UneditedBytes() && FileHolds(path, *kept->doc.UneditedBytes())) {
+        kept->st = st;
+        kept->settled = !fresh;
+        return &kept->doc;
+    }
+    std::string bytes;
+    if (!ReadWholeFile(fileName, bytes))
+        return nullptr;
     if (!kept || !kept->doc.IsUneditedParseOf(bytes)) {
         if (kept)
             g_kept.pop_front();  // the old parse goes before the new one is made

@@ -57,6 +57,8 @@ public:
     std::string Bytes() const;
     // True when nothing was edited and the document was parsed from these bytes.
     bool IsUneditedParseOf(std::string_view bytes) const { return !m_touched && bytes == m_bytes; }
+    // The bytes it was parsed from while nothing was edited, else null.
+    const std::string* UneditedBytes() const { return m_touched ? nullptr : &m_bytes; }
 
     // The key's value (blanks trimmed, one pair of quotes dropped) from the
     // first section of that name; false when the section or key is missing.

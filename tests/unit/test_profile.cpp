@@ -578,7 +578,9 @@ TEST_F(ProfileTest, FreshFileGuardFollowsTheFileTimes)
             GTEST_SKIP() << "the test folder's file system keeps coarse times";
         const int64_t now = (pinned.tv_sec * int64_t{1000} + c.ageMs) * 1000000 + c.nsec;
         platform::SetProfileClockForTest([now] { return timespec{now / 1000000000, now % 1000000000}; });
-        Put("[A]\nk=one\n");
+        // The key lies past the first 64 KiB: a fresh file is compared in pieces.
+        const std::string comment = "; " + std::string(70000, 'c') + "\n";
+        Put("[A]\n" + comment + "k=one\n");
         EXPECT_EQ(Read(u"A", u"k"), u"one");
         const platform::ProfileLoads first = platform::ProfileLoadsForTest();
         EXPECT_EQ(Read(u"A", u"k"), u"one");
@@ -589,7 +591,7 @@ TEST_F(ProfileTest, FreshFileGuardFollowsTheFileTimes)
 
         FILE* f = std::fopen(platform::PathBytes(m_file).c_str(), "r+");
         ASSERT_NE(f, nullptr);
-        std::fputs("[A]\nk=two\n", f);
+        std::fputs(("[A]\n" + comment + "k=two\n").c_str(), f);
         std::fclose(f);
         EXPECT_EQ(Read(u"A", u"k"), c.readAgain ? u"two" : u"one");
     }
