@@ -369,18 +369,14 @@ CString ProfileDocument::Text(const Line& line) const
     return Decode(line, 0, units);
 }
 
-// The line without its outer blanks: empty, a comment (";"), a section
-// ("[" name, up to "]"), a key (name "=" value) or other text; names and
-// value without their own blanks.
-ProfileDocument::Parts ProfileDocument::Split(const Line& line) const
+namespace {
+
+// Split over a line of n code units, each read by unit(i); made once for the
+// bytes of an 8-bit file and once for UTF-16, so that the parse of a large
+// file reads its bytes without a test of the form at each one.
+template <class Parts, class Kind, class UnitAt>
+Parts SplitUnits(size_t n, UnitAt unit)
 {
-    const std::string_view raw = Raw(line);
-    const bool wide = m_form != Form::Bytes8;
-    const bool be = m_form == Form::Utf16Be;
-    const size_t n = wide ? raw.size() / 2 : raw.size();
-    auto unit = [&](size_t i) -> char16_t {
-        return wide ? Unit(raw, 2 * i, be) : static_cast<char16_t>(static_cast<unsigned char>(raw[i]));
-    };
     Parts p;
     size_t b = 0, e = n;
     while (b < e && IsSpace(unit(b)))
@@ -422,6 +418,22 @@ ProfileDocument::Parts ProfileDocument::Split(const Line& line) const
     p.valueTo = e;
     trimmed(p.valueFrom, p.valueTo);
     return p;
+}
+
+}  // namespace
+
+// The line without its outer blanks: empty, a comment (";"), a section
+// ("[" name, up to "]"), a key (name "=" value) or other text; names and
+// value without their own blanks.
+ProfileDocument::Parts ProfileDocument::Split(const Line& line) const
+{
+    const std::string_view raw = Raw(line);
+    if (m_form == Form::Bytes8)
+        return SplitUnits<Parts, Kind>(raw.size(), [raw](size_t i) {
+            return static_cast<char16_t>(static_cast<unsigned char>(raw[i]));
+        });
+    const bool be = m_form == Form::Utf16Be;
+    return SplitUnits<Parts, Kind>(raw.size() / 2, [raw, be](size_t i) { return Unit(raw, 2 * i, be); });
 }
 
 ProfileDocument::Line ProfileDocument::Classified(Line line) const
