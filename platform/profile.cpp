@@ -78,11 +78,12 @@ void AppendUnit(std::string& out, char16_t c, bool bigEndian)
     out += bigEndian ? lo : hi;
 }
 
-// The last file read, kept while the file on disk is the same one (start-up
-// reads a few dozen keys of one settings file). A file whose times are less
-// than one guard old is read again at every call, as a second change within
-// the same tick of the file times, with the same size, would not show in them;
-// the kept parse still serves when the bytes read are the ones it was made of.
+// A file read, kept while the file on disk is the same one (start-up reads a
+// few dozen keys of one settings file). A file whose times are less than one
+// guard old is compared with the kept bytes at every call, as a second change
+// within the same tick of the file times, with the same size, would not show
+// in them; the kept parse still serves while the bytes are the ones it was
+// made of.
 //
 // The guard is as long as the file times are coarse. FAT keeps them to 2 s,
 // and so does any file system not known here. The local Linux file systems

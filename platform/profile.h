@@ -125,11 +125,12 @@ private:
     bool m_touched = false;  // an edit changed the document
 };
 
-// A file is kept parsed between reads once its times are one guard old: 2 s
-// where the file system keeps coarse times (FAT, and any not known to keep
-// them finely), a few clock ticks (at least 100 ms) where it keeps nanoseconds.
-// Until then each read reads the file again, and parses it again only when
-// its bytes changed.
+// The last few files read are kept parsed between reads. A kept file is
+// trusted by its status (device, inode, size, times) once its times are one
+// guard old: 2 s where the file system keeps coarse times (FAT, and any not
+// known to keep them finely), a few clock ticks (at least 100 ms) where it
+// keeps nanoseconds. Until then each read compares the file with the kept
+// bytes, and parses it again only when they differ.
 int64_t ProfileGuardNs(const CString& fileName);
 
 // Test seams: a fixed guard (0 keeps a file at once; kProfileGuardByFileSystem
