@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/files.h"
@@ -38,7 +39,7 @@ static void BM_ProfileSaveLargeFile(benchmark::State& state)
     QTemporaryDir dir;
     const CString file = CString::FromUtf8(dir.path().toStdString() + "/ZVMS_Pro.ini");
     const std::string original = LargeSettings(static_cast<size_t>(state.range(0)) << 20);
-    platform::SetProfileSettleSecondsForTest(0);
+    platform::SetProfileGuardForTest(0);
     double batch = 0, perKey = 0, copy = 0;
     int round = 0;
     for (auto _ : state) {
@@ -66,7 +67,7 @@ static void BM_ProfileSaveLargeFile(benchmark::State& state)
         copy += Seconds(start);
         state.SetIterationTime(batch / round);
     }
-    platform::SetProfileSettleSecondsForTest(2);
+    platform::SetProfileGuardForTest(platform::kProfileGuardByFileSystem);
     const double n = static_cast<double>(state.iterations());
     state.counters["file_MB"] = static_cast<double>(state.range(0));
     state.counters["batch_ms"] = batch / n * 1e3;
@@ -110,17 +111,28 @@ void StartReads(const CString& file)
 
 // A start's reads of a large settings file, beside the reference of reading
 // the same file's bytes once. "settled" is a file last changed long ago,
-// "fresh" one changed within the last two seconds (read again at every call,
-// but parsed once while its bytes stay the same).
+// "fresh" one written just before the start, with the times the file system
+// gives it, and "fresh_coarse" the same with times of whole seconds, as a
+// coarse-time file system keeps them (read again at every call for 2 s, but
+// parsed once while its bytes stay the same).
 static void BM_ProfileStartReadsLargeFile(benchmark::State& state)
 {
     QTemporaryDir dir;
     const CString file = CString::FromUtf8(dir.path().toStdString() + "/ZVMS_Pro.ini");
-    const bool fresh = state.range(1) != 0;
-    platform::WriteWholeFile(file, LargeSettings(static_cast<size_t>(state.range(0)) << 20));
+    const int mode = static_cast<int>(state.range(1));
+    const std::string text = LargeSettings(static_cast<size_t>(state.range(0)) << 20);
+    platform::WriteWholeFile(file, text);
+    if (mode == 2)
+        platform::SetProfileStatForTest([](struct stat& st) {
+            st.st_mtim.tv_nsec = 0;
+            st.st_ctim.tv_nsec = 0;
+        });
     double reads = 0, plain = 0, grown = 0;
     for (auto _ : state) {
-        platform::SetProfileSettleSecondsForTest(fresh ? 3600 : 0);  // also forgets the kept file
+        if (mode != 0)
+            platform::WriteWholeFile(file, text);
+        // Also forgets the kept file.
+        platform::SetProfileGuardForTest(mode == 0 ? 0 : platform::kProfileGuardByFileSystem);
         const double before = ResidentMB();
         auto start = std::chrono::steady_clock::now();
         StartReads(file);
@@ -136,9 +148,10 @@ static void BM_ProfileStartReadsLargeFile(benchmark::State& state)
         plain += Seconds(start);
         state.SetIterationTime(took);
     }
-    platform::SetProfileSettleSecondsForTest(2);
+    platform::SetProfileStatForTest(nullptr);
+    platform::SetProfileGuardForTest(platform::kProfileGuardByFileSystem);
     const double n = static_cast<double>(state.iterations());
-    state.SetLabel(fresh ? "fresh" : "settled");
+    state.SetLabel(mode == 0 ? "settled" : mode == 1 ? "fresh" : "fresh_coarse");
     state.counters["file_MB"] = static_cast<double>(state.range(0));
     state.counters["reads_ms"] = reads / n * 1e3;
     state.counters["plain_read_ms"] = plain / n * 1e3;
@@ -148,6 +161,7 @@ static void BM_ProfileStartReadsLargeFile(benchmark::State& state)
 BENCHMARK(BM_ProfileStartReadsLargeFile)
     ->Args({50, 0})
     ->Args({50, 1})
+    ->Args({50, 2})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(3);

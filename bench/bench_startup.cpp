@@ -16,6 +16,13 @@
 // the file, builds the switcher and sets up the controller's GUI before the
 // first paint. Goal: time_ratio <= 1.2.
 //
+// A third starts and closes the frame in a folder whose settings file has
+// grown to 50 MB (a large section after the program's own) beside the same in
+// a folder with the small file a session leaves: the time to the first paint,
+// the close (from the close to the end of the process, the settings written),
+// and the peak resident memory of the whole run. The start follows the close
+// of the one before at once, so it finds a settings file changed moments ago.
+//
 //   cmake --preset bench && cmake --build --preset bench
 //   build/bench/bench/zv_bench --benchmark_filter=Startup
 #include <benchmark/benchmark.h>
@@ -139,6 +146,58 @@ StartResult Start(const char* program, std::vector<std::string> args)
     result.peakMb = peak.empty() ? 0 : std::strtol(peak.c_str(), nullptr, 10) / 1024.0;
     result.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
                    (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+    return result;
+}
+
+// A start that closes again after its first paint (--close-timed).
+struct StartCloseResult {
+    double startMs = -1;  // to the first paint
+    double closeMs = -1;  // from the first paint to the end of the process
+    double peakMb = 0;    // the child's own peak of the whole run
+};
+
+StartCloseResult StartAndClose(const char* program, const std::string& folder, const std::string& res)
+{
+    StartCloseResult result;
+    int fds[2];
+    if (pipe(fds) != 0)
+        return result;
+    const std::string child = ChildPath(program);
+    std::vector<std::string> args = {child, std::to_string(fds[1]), folder, res, "--close-timed"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, child.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return result;
+    }
+    close(fds[1]);
+    pollfd p{fds[0], POLLIN, 0};
+    std::string text;
+    char c = 0;
+    std::chrono::steady_clock::time_point painted;
+    while (poll(&p, 1, 120000) == 1 && read(fds[0], &c, 1) == 1) {
+        if (c == 'p')
+            painted = std::chrono::steady_clock::now();
+        text += c;
+    }  // to the end of the pipe: the child has ended
+    const auto ended = std::chrono::steady_clock::now();
+    close(fds[0]);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return result;
+    const size_t at = text.find('c');
+    if (text.empty() || text[0] != 'p' || at == std::string::npos)
+        return result;
+    result.startMs = std::chrono::duration<double, std::milli>(painted - start).count();
+    result.closeMs = std::chrono::duration<double, std::milli>(ended - painted).count();
+    const size_t blank = text.find(' ', at);
+    result.peakMb = blank == std::string::npos ? 0 : std::strtol(text.c_str() + blank + 1, nullptr, 10) / 1024.0;
     return result;
 }
 
@@ -271,8 +330,67 @@ void BM_StartupToFirstPaint_ScanFile1024VsEmpty(benchmark::State& state)
     pairs.Report(state);
 }
 
+// Appends a section of `bytes` to the settings file a session left.
+bool GrowSettings(const std::string& file, size_t bytes)
+{
+    FILE* f = std::fopen(file.c_str(), "ab");
+    if (!f)
+        return false;
+    std::string text = "\r\n[Other]\r\n";
+    for (int i = 0; text.size() < bytes; ++i)
+        text += "key" + std::to_string(i) + "=some value of a line\r\n";
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+void BM_StartupAndClose_LargeSettingsVsSmall(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const std::string res = ZV_BINARY_DIR "/res/";
+    const std::string cache = dir.path().toStdString() + "/cache";
+    setenv("XDG_CACHE_HOME", cache.c_str(), 1);
+    const std::string small = dir.path().toStdString() + "/small/";
+    const std::string large = dir.path().toStdString() + "/large/";
+    if (Start(kFrame, {small, res, "--close"}).seconds < 0 || Start(kFrame, {large, res, "--close"}).seconds < 0 ||
+        !GrowSettings(large + "ZVMS_Pro.ini", static_cast<size_t>(state.range(0)) << 20)) {
+        state.SkipWithError("the frame did not start and close");
+        return;
+    }
+    std::vector<double> startS, startL, closeS, closeL, peakS, peakL;
+    for (auto _ : state) {
+        const StartCloseResult s = StartAndClose(kFrame, small, res);
+        const StartCloseResult l = StartAndClose(kFrame, large, res);
+        if (s.startMs < 0 || l.startMs < 0) {
+            state.SkipWithError("a start did not paint and close");
+            return;
+        }
+        state.SetIterationTime((l.startMs + l.closeMs) / 1000);
+        startS.push_back(s.startMs);
+        startL.push_back(l.startMs);
+        closeS.push_back(s.closeMs);
+        closeL.push_back(l.closeMs);
+        peakS.push_back(s.peakMb);
+        peakL.push_back(l.peakMb);
+    }
+    std::error_code ec;
+    state.counters["settings_MB"] = static_cast<double>(std::filesystem::file_size(large + "ZVMS_Pro.ini", ec)) / (1 << 20);
+    auto figure = [&](const char* name, const std::vector<double>& l, const std::vector<double>& s) {
+        state.counters[std::string("large_") + name] = Median(l);
+        state.counters[std::string("small_") + name] = Median(s);
+        state.counters[std::string(name) + "_ratio"] = Median(s) > 0 ? Median(l) / Median(s) : 0;
+    };
+    figure("start_ms", startL, startS);
+    figure("close_ms", closeL, closeS);
+    figure("peak_MB", peakL, peakS);
+}
+
 }  // namespace
 
+BENCHMARK(BM_StartupAndClose_LargeSettingsVsSmall)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 BENCHMARK(BM_StartupToFirstPaint_ScanFile1024VsEmpty)
     ->Arg(1024)
     ->UseManualTime()

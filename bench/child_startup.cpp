@@ -2,10 +2,13 @@
 // program does, writes its first-paint report (childpeak.h) to the given pipe and ends
 // at once.
 //
-//   zv_bench_child_startup FD PROGRAM_FOLDER RESOURCE_FOLDER [--close [N]]
+//   zv_bench_child_startup FD PROGRAM_FOLDER RESOURCE_FOLDER [--close [N] | --close-timed]
 //
 // With --close the frame closes as the user would after its first paint, so
-// that the program folder holds what a start after a session finds. With a
+// that the program folder holds what a start after a session finds.
+// --close-timed closes it the same way and then writes "c", the milliseconds
+// from the close to the end of the event loop, a blank, its own peak (KiB)
+// and a line end to the pipe. With a
 // count N the session first takes a network scan of N encoder and N decoder
 // records (as a scan of a full AV-over-IP network leaves them), builds the IP
 // switcher from them and makes it the controller, so that the scan file it
@@ -14,6 +17,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -84,7 +88,8 @@ int main(int argc, char** argv)
     if (argc < 4)
         return 2;
     const int fd = std::atoi(argv[1]);
-    const bool closeAfter = argc > 4 && std::strcmp(argv[4], "--close") == 0;
+    const bool timedClose = argc > 4 && std::strcmp(argv[4], "--close-timed") == 0;
+    const bool closeAfter = timedClose || (argc > 4 && std::strcmp(argv[4], "--close") == 0);
     const int scanned = closeAfter && argc > 5 ? std::atoi(argv[5]) : 0;
     QApplication app(argc, argv);
     platform::qt::QtPlatform platform;
@@ -92,10 +97,12 @@ int main(int argc, char** argv)
     platform::SetConfigFolderForTest(CString::FromUtf8(argv[2]));
     platform::SetResourceFolderForTest(CString::FromUtf8(argv[3]));
     CMainFrame* shown = nullptr;
+    std::chrono::steady_clock::time_point closing;
     FirstPaint watcher(fd, [&] {
         if (closeAfter && shown) {
             if (scanned > 0)
                 TakeScan(*shown, scanned);
+            closing = std::chrono::steady_clock::now();
             shown->close();  // saves layout, settings and scan file
         }
         else
@@ -109,5 +116,12 @@ int main(int argc, char** argv)
     };
     if (!theApp.InitInstance(1, args))
         return 1;
-    return app.exec();
+    const int code = app.exec();
+    if (timedClose) {
+        const long ms = static_cast<long>(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - closing).count());
+        const std::string text = "c" + std::to_string(ms) + " " + std::to_string(benchchild::OwnPeakKib()) + "\n";
+        (void)!write(fd, text.data(), text.size());
+    }
+    return code;
 }

@@ -1,9 +1,17 @@
 #include "platform/profile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <ctime>
+#include <cstring>
+#include <functional>
+#include <list>
 #include <mutex>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <unistd.h>
 
 #include "platform/files.h"
 #include "platform/hexdigits.h"
@@ -70,26 +78,139 @@ void AppendUnit(std::string& out, char16_t c, bool bigEndian)
     out += bigEndian ? lo : hi;
 }
 
-// The last file read, kept while the file on disk is the same one (start-up
-// reads a few dozen keys of one settings file). A file changed less than two
-// seconds ago is read again at every call, as a second change within the same
-// tick of the file times, with the same size, would not show in them; the
-// kept parse still serves when the bytes read are the ones it was made of.
+// A file read, kept while the file on disk is the same one (start-up reads a
+// few dozen keys of one settings file). A file whose times are less than one
+// guard old is compared with the kept bytes at every call, as a second change
+// within the same tick of the file times, with the same size, would not show
+// in them; the kept parse still serves while the bytes are the ones it was
+// made of.
+//
+// The guard is as long as the file times are coarse. FAT keeps them to 2 s,
+// and so does any file system not known here. The local Linux file systems
+// keep nanoseconds and the kernel sets them from its clock tick (a few ms):
+// once the clock has passed a file's times by a few ticks, any later write
+// gives it other times, so such a file is trusted by its status after a short
+// guard (a file with no sub-second part in its times is taken as coarse).
 struct LastRead {
     std::string path;
     struct stat st {};
     ProfileDocument doc;
-    bool set = false;
     bool settled = false;
 };
-LastRead g_lastRead;
-int g_settleSeconds = 2;
+// The files read last, the one used last first. A start and a close read the
+// settings file and the registry file by turns: keeping one file alone would
+// read and parse the large settings file again after each registry read.
+std::list<LastRead> g_kept;
+constexpr size_t kKeptFiles = 4;
+
+std::list<LastRead>::iterator FindKept(const std::string& path)
+{
+    return std::find_if(g_kept.begin(), g_kept.end(), [&](const LastRead& k) { return k.path == path; });
+}
+
+void Forget(const std::string& path)
+{
+    const auto it = FindKept(path);
+    if (it != g_kept.end())
+        g_kept.erase(it);
+}
+
+constexpr int64_t kCoarseGuardNs = 2'000'000'000;
+constexpr int64_t kFineGuardMinNs = 100'000'000;
+int64_t g_guardNsForTest = kProfileGuardByFileSystem;
+std::function<timespec()> g_clockForTest;
+std::function<void(struct stat&)> g_statForTest;
+ProfileLoads g_loads;
 
 bool SameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
            a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
            a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+int64_t Ns(const timespec& t)
+{
+    return static_cast<int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+int64_t NowNs()
+{
+    timespec now {};
+    if (g_clockForTest)
+        now = g_clockForTest();
+    else
+        ::clock_gettime(CLOCK_REALTIME, &now);
+    return Ns(now);
+}
+
+// Local file systems whose file times are kept in nanoseconds and set from
+// the kernel's clock (overlayfs shows those of the file system beneath it).
+bool HasFineTimes(const std::string& path)
+{
+    struct statfs fs {};
+    if (::statfs(path.c_str(), &fs) != 0)
+        return false;
+    switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0xEF53UL:      // ext4 (ext2 and ext3 too: coarse unless the times have nanoseconds)
+    case 0x58465342UL:  // xfs
+    case 0x9123683EUL:  // btrfs
+    case 0x01021994UL:  // tmpfs
+    case 0xF2F52010UL:  // f2fs
+    case 0x794C7630UL:  // overlayfs
+        return true;
+    default:
+        return false;
+    }
+}
+
+// How long after its last change a file is read again at every call.
+int64_t GuardNs(const std::string& path, const struct stat& st)
+{
+    if (g_guardNsForTest != kProfileGuardByFileSystem)
+        return g_guardNsForTest;
+    if ((st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0) || !HasFineTimes(path))
+        return kCoarseGuardNs;
+    timespec tick {};
+    if (::clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0)
+        return kCoarseGuardNs;
+    return std::max(kFineGuardMinNs, 4 * Ns(tick));
+}
+
+int StatFile(const std::string& path, struct stat& st)
+{
+    const int r = ::stat(path.c_str(), &st);
+    if (r == 0 && g_statForTest)
+        g_statForTest(st);
+    return r;
+}
+
+// Whether the file holds just these bytes, read in pieces beside them: a
+// fresh file is confirmed without a second copy of it. False also when it
+// cannot be read (the whole read then tells why).
+bool FileHolds(const std::string& path, std::string_view bytes)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == bytes.size();
+    char buf[65536];
+    size_t at = 0;
+    while (same) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            same = n == 0 && at == bytes.size();
+            break;
+        }
+        const size_t got = static_cast<size_t>(n);
+        same = got <= bytes.size() - at && std::memcmp(buf, bytes.data() + at, got) == 0;
+        at += got;
+    }
+    ::close(fd);
+    return same;
 }
 
 // The file as a document, under g_profileLock: one without lines when there
@@ -99,27 +220,43 @@ const ProfileDocument* LoadDocument(const CString& fileName)
     static const ProfileDocument none;
     const std::string path = PathBytes(fileName);
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    if (StatFile(path, st) != 0)
         return &none;
     if (!S_ISREG(st.st_mode))
         return S_ISDIR(st.st_mode) ? nullptr : &none;
-    const bool kept = g_lastRead.set && g_lastRead.path == path;
-    if (kept && g_lastRead.settled && SameFile(g_lastRead.st, st))
-        return &g_lastRead.doc;
+    const auto it = FindKept(path);
+    if (it != g_kept.end())
+        g_kept.splice(g_kept.begin(), g_kept, it);
+    LastRead* kept = it != g_kept.end() ? &g_kept.front() : nullptr;
+    if (kept && kept->settled && SameFile(kept->st, st))
+        return &kept->doc;
+    // The clock before the bytes: a write after this moment that the times
+    // would not show falls within the guard and leaves the file unsettled.
+    const int64_t now = NowNs();
+    const int64_t guard = GuardNs(path, st);
+    const bool fresh = now - Ns(st.st_mtim) < guard || now - Ns(st.st_ctim) < guard;
+    ++g_loads.reads;
+    if (kept && kept->doc.UneditedBytes() && FileHolds(path, *kept->doc.UneditedBytes())) {
+        kept->st = st;
+        kept->settled = !fresh;
+        return &kept->doc;
+    }
     std::string bytes;
     if (!ReadWholeFile(fileName, bytes))
         return nullptr;
-    const time_t now = ::time(nullptr);
-    const bool fresh = now - st.st_mtim.tv_sec < g_settleSeconds || now - st.st_ctim.tv_sec < g_settleSeconds;
-    if (!kept || !g_lastRead.doc.IsUneditedParseOf(bytes)) {
-        g_lastRead.set = false;
-        g_lastRead.doc = ProfileDocument::Parse(std::move(bytes));
+    if (!kept || !kept->doc.IsUneditedParseOf(bytes)) {
+        if (kept)
+            g_kept.pop_front();  // the old parse goes before the new one is made
+        ++g_loads.parses;
+        ProfileDocument doc = ProfileDocument::Parse(std::move(bytes));
+        g_kept.push_front({path, st, std::move(doc), false});
+        if (g_kept.size() > kKeptFiles)
+            g_kept.pop_back();
+        kept = &g_kept.front();
     }
-    g_lastRead.path = path;
-    g_lastRead.st = st;
-    g_lastRead.settled = !fresh;
-    g_lastRead.set = true;
-    return &g_lastRead.doc;
+    kept->st = st;
+    kept->settled = !fresh;
+    return &kept->doc;
 }
 
 }  // namespace
@@ -169,6 +306,13 @@ ProfileDocument ProfileDocument::Parse(std::string&& bytes)
     }
     if (all.substr(0, 3) == "\xEF\xBB\xBF")
         doc.m_headSize = 3;
+    // As many lines as line ends, and one more: a large file's table is made
+    // once, not grown by copies that would stand beside it.
+    size_t ends = 0;
+    for (const char* p = all.data(); (p = static_cast<const char*>(std::memchr(p, '\n', all.data() + all.size() - p)));
+         ++p)
+        ++ends;
+    doc.m_lines.reserve(ends + 1);
     size_t start = doc.m_headSize;
     while (start < all.size()) {
         const size_t nl = all.find('\n', start);
@@ -226,18 +370,14 @@ CString ProfileDocument::Text(const Line& line) const
     return Decode(line, 0, units);
 }
 
-// The line without its outer blanks: empty, a comment (";"), a section
-// ("[" name, up to "]"), a key (name "=" value) or other text; names and
-// value without their own blanks.
-ProfileDocument::Parts ProfileDocument::Split(const Line& line) const
+namespace {
+
+// Split over a line of n code units, each read by unit(i); made once for the
+// bytes of an 8-bit file and once for UTF-16, so that the parse of a large
+// file reads its bytes without a test of the form at each one.
+template <class Parts, class Kind, class UnitAt>
+Parts SplitUnits(size_t n, UnitAt unit)
 {
-    const std::string_view raw = Raw(line);
-    const bool wide = m_form != Form::Bytes8;
-    const bool be = m_form == Form::Utf16Be;
-    const size_t n = wide ? raw.size() / 2 : raw.size();
-    auto unit = [&](size_t i) -> char16_t {
-        return wide ? Unit(raw, 2 * i, be) : static_cast<char16_t>(static_cast<unsigned char>(raw[i]));
-    };
     Parts p;
     size_t b = 0, e = n;
     while (b < e && IsSpace(unit(b)))
@@ -279,6 +419,22 @@ ProfileDocument::Parts ProfileDocument::Split(const Line& line) const
     p.valueTo = e;
     trimmed(p.valueFrom, p.valueTo);
     return p;
+}
+
+}  // namespace
+
+// The line without its outer blanks: empty, a comment (";"), a section
+// ("[" name, up to "]"), a key (name "=" value) or other text; names and
+// value without their own blanks.
+ProfileDocument::Parts ProfileDocument::Split(const Line& line) const
+{
+    const std::string_view raw = Raw(line);
+    if (m_form == Form::Bytes8)
+        return SplitUnits<Parts, Kind>(raw.size(), [raw](size_t i) {
+            return static_cast<char16_t>(static_cast<unsigned char>(raw[i]));
+        });
+    const bool be = m_form == Form::Utf16Be;
+    return SplitUnits<Parts, Kind>(raw.size() / 2, [raw, be](size_t i) { return Unit(raw, 2 * i, be); });
 }
 
 ProfileDocument::Line ProfileDocument::Classified(Line line) const
@@ -556,11 +712,41 @@ ProfileDocument::Edit ProfileDocument::DeleteSection(const CString& section)
     return Edit::Changed;
 }
 
-void SetProfileSettleSecondsForTest(int seconds)
+void SetProfileGuardForTest(int64_t ns)
 {
     std::lock_guard<std::mutex> g(g_profileLock);
-    g_settleSeconds = seconds;
-    g_lastRead.set = false;
+    g_guardNsForTest = ns;
+    g_kept.clear();
+}
+
+void SetProfileClockForTest(std::function<timespec()> now)
+{
+    std::lock_guard<std::mutex> g(g_profileLock);
+    g_clockForTest = std::move(now);
+    g_kept.clear();
+}
+
+void SetProfileStatForTest(std::function<void(struct stat&)> adjust)
+{
+    std::lock_guard<std::mutex> g(g_profileLock);
+    g_statForTest = std::move(adjust);
+    g_kept.clear();
+}
+
+ProfileLoads ProfileLoadsForTest()
+{
+    std::lock_guard<std::mutex> g(g_profileLock);
+    return g_loads;
+}
+
+int64_t ProfileGuardNs(const CString& fileName)
+{
+    std::lock_guard<std::mutex> g(g_profileLock);
+    const std::string path = PathBytes(fileName);
+    struct stat st {};
+    if (StatFile(path, st) != 0)
+        return kCoarseGuardNs;
+    return GuardNs(path, st);
 }
 
 void ProfileBatch::Write(const CString& section, const CString& key, ProfileText value)
@@ -580,9 +766,12 @@ bool ProfileBatch::Commit()
         return false;  // never overwrite a file we could not read
     // The kept parse is edited itself, not a copy of it (a copy of a large
     // file costs as much as the edits); it is no parse of the file any more.
-    const bool ownsKept = loaded == &g_lastRead.doc;
-    ProfileDocument doc = ownsKept ? std::move(g_lastRead.doc) : *loaded;
-    g_lastRead.set = false;
+    std::list<LastRead> taken;
+    const auto it = FindKept(PathBytes(m_file));
+    const bool ownsKept = it != g_kept.end() && loaded == &it->doc;
+    if (ownsKept)
+        taken.splice(taken.begin(), g_kept, it);
+    ProfileDocument doc = ownsKept ? std::move(taken.front().doc) : *loaded;
     bool ok = true, changed = false;
     for (const Edit& e : edits) {
         const ProfileDocument::Edit edit =
@@ -592,11 +781,12 @@ bool ProfileBatch::Commit()
     }
     if (!changed) {
         if (ownsKept) {  // nothing was edited: still the parse of the file
-            g_lastRead.doc = std::move(doc);
-            g_lastRead.set = true;
+            taken.front().doc = std::move(doc);
+            g_kept.splice(g_kept.begin(), taken);
         }
         return ok;
     }
+    Forget(PathBytes(m_file));
     return WriteWholeFile(m_file, doc.Bytes()) && ok;
 }
 
@@ -708,6 +898,6 @@ BOOL WritePrivateProfileString(ProfileText section, ProfileText key, ProfileText
         return FALSE;
     if (edit == ProfileDocument::Edit::Unchanged)
         return TRUE;
-    g_lastRead.set = false;
+    Forget(PathBytes(fileName));
     return WriteWholeFile(fileName, doc.Bytes()) ? TRUE : FALSE;
 }

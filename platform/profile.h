@@ -18,6 +18,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -25,6 +27,8 @@
 
 #include "platform/cstring.h"
 #include "platform/types.h"
+
+struct stat;
 
 namespace platform {
 
@@ -53,6 +57,8 @@ public:
     std::string Bytes() const;
     // True when nothing was edited and the document was parsed from these bytes.
     bool IsUneditedParseOf(std::string_view bytes) const { return !m_touched && bytes == m_bytes; }
+    // The bytes it was parsed from while nothing was edited, else null.
+    const std::string* UneditedBytes() const { return m_touched ? nullptr : &m_bytes; }
 
     // The key's value (blanks trimmed, one pair of quotes dropped) from the
     // first section of that name; false when the section or key is missing.
@@ -119,9 +125,27 @@ private:
     bool m_touched = false;  // an edit changed the document
 };
 
-// A file is kept parsed between reads once it has not changed for this many
-// seconds (2); tests set 0 to see the kept file at once.
-void SetProfileSettleSecondsForTest(int seconds);
+// The last few files read are kept parsed between reads. A kept file is
+// trusted by its status (device, inode, size, times) once its times are one
+// guard old: 2 s where the file system keeps coarse times (FAT, and any not
+// known to keep them finely), a few clock ticks (at least 100 ms) where it
+// keeps nanoseconds. Until then each read compares the file with the kept
+// bytes, and parses it again only when they differ.
+int64_t ProfileGuardNs(const CString& fileName);
+
+// Test seams: a fixed guard (0 keeps a file at once; kProfileGuardByFileSystem
+// is the guard above), the wall clock the guard is measured by and the status
+// a file is seen with (null: the real ones). Each forgets the kept file.
+constexpr int64_t kProfileGuardByFileSystem = -1;
+void SetProfileGuardForTest(int64_t ns);
+void SetProfileClockForTest(std::function<timespec()> now);
+void SetProfileStatForTest(std::function<void(struct stat&)> adjust);
+// Whole-file reads and parses of the kept-file cache since the program started.
+struct ProfileLoads {
+    int64_t reads = 0;
+    int64_t parses = 0;
+};
+ProfileLoads ProfileLoadsForTest();
 
 // Reads one key without a length limit; false when the file, section or key is missing.
 bool ReadProfileKey(const CString& section, const CString& key, CString& value, const CString& fileName);

@@ -522,7 +522,7 @@ TEST_F(ProfileTest, ChangedFileIsReadAgain)
     stamp(::time(nullptr));  // the same second as before, most often
     EXPECT_EQ(Read(u"A", u"k"), u"two");
 
-    platform::SetProfileSettleSecondsForTest(0);
+    platform::SetProfileGuardForTest(0);
     stamp(1000000000);
     EXPECT_EQ(Read(u"A", u"k"), u"two");
     EXPECT_EQ(Read(u"A", u"k"), u"two");
@@ -536,7 +536,100 @@ TEST_F(ProfileTest, ChangedFileIsReadAgain)
     EXPECT_EQ(Read(u"A", u"k"), u"ten");
     ASSERT_EQ(std::remove(platform::PathBytes(m_file).c_str()), 0);
     EXPECT_EQ(Read(u"A", u"k"), u"<def>");
-    platform::SetProfileSettleSecondsForTest(2);
+    platform::SetProfileGuardForTest(platform::kProfileGuardByFileSystem);
 }
 
+
+// A fresh file (times younger than the guard) is read again at every call and
+// a change its status does not show is still seen; once its times are older
+// than the guard an unchanged file is neither read nor parsed again. The
+// status is pinned, as a second same-size write within one tick of the file
+// times leaves it, and the clock is set to the file's age. Times with no
+// sub-second part are taken as a coarse file system's (2 s guard).
+TEST_F(ProfileTest, FreshFileGuardFollowsTheFileTimes)
+{
+    const struct {
+        const char* what;
+        long nsec;        // of the pinned file times
+        int64_t ageMs;    // of the file when it is read
+        bool readAgain;   // each call reads the file again
+    } cases[] = {
+        {"fine times, within a tick", 123456789, 1, true},
+        {"fine times, past the guard", 123456789, 1000, false},
+        {"coarse times, within 2 s", 0, 1000, true},
+        {"coarse times, past 2 s", 0, 3000, false},
+    };
+    struct Seams {
+        ~Seams()
+        {
+            platform::SetProfileStatForTest(nullptr);
+            platform::SetProfileClockForTest(nullptr);
+        }
+    } seams;
+    const timespec pinned = {1000000000, 0};
+    Put("");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::SetProfileStatForTest([&](struct stat& st) {
+            st.st_mtim = {pinned.tv_sec, c.nsec};
+            st.st_ctim = {pinned.tv_sec, c.nsec};
+        });
+        if (c.nsec && platform::ProfileGuardNs(m_file) >= 2000000000)
+            GTEST_SKIP() << "the test folder's file system keeps coarse times";
+        const int64_t now = (pinned.tv_sec * int64_t{1000} + c.ageMs) * 1000000 + c.nsec;
+        platform::SetProfileClockForTest([now] { return timespec{now / 1000000000, now % 1000000000}; });
+        // The key lies past the first 64 KiB: a fresh file is compared in pieces.
+        const std::string comment = "; " + std::string(70000, 'c') + "\n";
+        Put("[A]\n" + comment + "k=one\n");
+        EXPECT_EQ(Read(u"A", u"k"), u"one");
+        const platform::ProfileLoads first = platform::ProfileLoadsForTest();
+        EXPECT_EQ(Read(u"A", u"k"), u"one");
+        EXPECT_EQ(Read(u"B", u"k"), u"<def>");
+        const platform::ProfileLoads then = platform::ProfileLoadsForTest();
+        EXPECT_EQ(then.reads - first.reads, c.readAgain ? 2 : 0);
+        EXPECT_EQ(then.parses, first.parses);  // the same bytes are never parsed again
+
+        FILE* f = std::fopen(platform::PathBytes(m_file).c_str(), "r+");
+        ASSERT_NE(f, nullptr);
+        std::fputs(("[A]\n" + comment + "k=two\n").c_str(), f);
+        std::fclose(f);
+        EXPECT_EQ(Read(u"A", u"k"), c.readAgain ? u"two" : u"one");
+    }
+}
+
+// Two files read by turns (the settings file and the registry file at a start)
+// both stay kept: neither is read again for a read of the other, and a change
+// to one is still seen while the other stays kept.
+TEST_F(ProfileTest, FilesReadByTurnsStayKept)
+{
+    const CString other = m_dir.File(u"registry.ini");
+    platform::SetProfileGuardForTest(0);
+    Put("[A]\nk=one\n");
+    ASSERT_TRUE(platform::WriteWholeFile(other, "[B]\nk=1\n"));
+    auto readOther = [&] {
+        CString out;
+        GetPrivateProfileString(u"B", u"k", u"<def>", out, 256, other);
+        return out;
+    };
+    EXPECT_EQ(Read(u"A", u"k"), u"one");
+    EXPECT_EQ(readOther(), u"1");
+    const platform::ProfileLoads first = platform::ProfileLoadsForTest();
+    for (int turn = 0; turn < 3; ++turn) {
+        EXPECT_EQ(Read(u"A", u"k"), u"one");
+        EXPECT_EQ(readOther(), u"1");
+    }
+    const platform::ProfileLoads kept = platform::ProfileLoadsForTest();
+    EXPECT_EQ(kept.reads, first.reads);
+    EXPECT_EQ(kept.parses, first.parses);
+
+    ASSERT_TRUE(WritePrivateProfileString(u"A", u"k", u"two", m_file));
+    ASSERT_TRUE(platform::WriteWholeFile(other, "[B]\nk=22\n"));
+    EXPECT_EQ(Read(u"A", u"k"), u"two");
+    EXPECT_EQ(readOther(), u"22");
+    const platform::ProfileLoads changed = platform::ProfileLoadsForTest();
+    EXPECT_EQ(Read(u"A", u"k"), u"two");
+    EXPECT_EQ(readOther(), u"22");
+    EXPECT_EQ(platform::ProfileLoadsForTest().reads, changed.reads);
+    platform::SetProfileGuardForTest(platform::kProfileGuardByFileSystem);
+}
 }  // namespace
