@@ -311,6 +311,7 @@ public:
                         const CString& text3) override;
     void RefreshProjectTree(int restore) override;
     void ColorIoLists(CSDevice* switcher) override;
+    void FillIoLists(CSDevice* switcher) override;
     bool IsTcpConnected() const override;
     int SendToDevice(const CString& text) override;
     int SendTcp(const BYTE* bytes, int count) override;

@@ -69,6 +69,12 @@ void CMainFrame::RefreshProjectTree(int restore) { m_scanHost.RefreshDevicesTree
 
 void CMainFrame::ColorIoLists(CSDevice* switcher) { m_scanHost.ColorIoLists(switcher); }
 
+void CMainFrame::FillIoLists(CSDevice* switcher)
+{
+    if (switcher)
+        switcher->FillIoLists();
+}
+
 bool CMainFrame::IsTcpConnected() const { return m_session.m_tcpLink.IsTcpConnected(); }
 
 int CMainFrame::SendToDevice(const CString& text) { return m_session.m_tcpLink.SendToDevice(text); }
