@@ -84,7 +84,7 @@ bool CDialogConfigWizard::ReadConfigFile(const CString& path, const CString& fil
     ReadRefusal refusal;
     if (!m_pFrame) {
         refusal.logged = refusal.shown = false;
-    } else if (ReadPlanDevices(path, name, m_pFrame, devices, refusal)) {
+    } else if (ReadPlanDevices(path, name, (m_pFrame ? m_pFrame->DeviceOwner() : nullptr), devices, refusal)) {
         refusal.text = TakePlanFileDevices(devices, name, content);
         refusal.logged = false;
     }
@@ -155,7 +155,7 @@ bool CDialogConfigWizard::WriteConfigFile(const CString& fileName)
     plan.outputCount = m_nOutputs;
     plan.walls = m_arrVideoWalls.data();
     plan.wallCount = m_nVideoWalls;
-    m_pSwitcher = MakePlanSwitcher(plan, m_pFrame);
+    m_pSwitcher = MakePlanSwitcher(plan, (m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
 
     // A name from a file or a typed switcher name lands in the switchers
     // folder and nowhere else.

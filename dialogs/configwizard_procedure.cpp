@@ -123,7 +123,7 @@ void CDialogConfigWizard::OnStart()
             m_nRowState[t][r] = WIZARD_ROW_NONE;
             m_strRowResult[t][r].Empty();
         }
-    m_pFrame->ChooseUsbPort();
+    m_pFrame->DeviceOwner()->ChooseUsbPort();
     m_pFrame->SelectDevice(nullptr, 0);
     RefreshLists();
 

@@ -3,7 +3,7 @@
 #include "device/csdevice.h"
 #include "scan/systemduplicates.h"
 
-CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& links)
+CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window)
     : m_host(host),
       m_cmdQueue(m_scan, host, links.cmdPort, links.timers, m_waits),
       m_replyParser(m_scan, host, m_cmdQueue, m_selection),
@@ -23,7 +23,8 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& link
       m_singleConn(m_scan, host, host, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
       m_firmwareFiles(links.firmware, links.firmwareFromFile, links.tftpFirmware, m_scan, host, host, m_waits,
                       m_replyParser),
-      m_audioLoopback(host, links.timers, platform::SystemAudio())
+      m_audioLoopback(host, links.timers, platform::SystemAudio()),
+      m_deviceOwner(*this, host, window)
 {
 }
 

@@ -30,6 +30,7 @@
 #include "scan/scanprogress.h"
 #include "scan/scanreport.h"
 #include "scan/selection.h"
+#include "scan/sessiondeviceowner.h"
 #include "scan/setupowners.h"
 #include "scan/singleconnection.h"
 #include "scan/unitswitchdata.h"
@@ -86,7 +87,8 @@ class CScanSession : public CScanDialogOwner,
                      public CMultiLoadingOwner,
                      public CQuickSetupOwner {
 public:
-    CScanSession(CScanSessionHost& host, const CScanSessionLinks& links);
+    // `window` takes the window roles of what devices ask of their owner.
+    CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window);
     CScanSession(const CScanSession&) = delete;
     CScanSession& operator=(const CScanSession&) = delete;
 
@@ -156,4 +158,6 @@ public:
     CMultiUnitLoader m_unitLoader;
     // ---- switch data reported by units (scan/unitswitchdata.cpp) ----
     CUnitSwitchData m_unitSwitchData{m_scan, m_host, m_selection};
+    // What the devices of the session ask of their owner; they hold it.
+    CSessionDeviceOwner m_deviceOwner;
 };

@@ -70,7 +70,7 @@ struct IdentityNotice : ::testing::Test {
     {
         auto d = std::make_unique<CSDevice>();
         d->DeviceType = type;
-        d->SetOwnerFrame(frame.get());
+        d->SetOwnerFrame(frame->DeviceOwner());
         d->ConnectionKind = 3;
         d->LinkState = 0;
         d->MainIPAddress = d->NewMainIPAddress = address;
