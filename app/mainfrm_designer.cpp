@@ -227,7 +227,8 @@ void CMainFrame::OnUpdateElementCommand(CCmdUI& cmd)
         break;
     case ID_ELEMENT_DUPLICATE: {
         const int state = m_nEditState;
-        cmd.Enable(element || ((state == 3 || (state >= 6 && state <= 9)) && m_session.m_scan.m_pGuiDevice != nullptr) ||
+        const bool guiShown = m_session.m_scan.m_pGuiDevice != nullptr;
+        cmd.Enable(element || ((state == 3 || (state >= 6 && state <= 9)) && guiShown) ||
                    (state == 5 && m_pDesignerObject != nullptr));
         break;
     }

@@ -82,7 +82,8 @@ CString CMainFrame::OnBuildSystem()
     if (!(m_nSystemFamily & SYSTEM_FROM_SCAN))
         return CString();
     m_nSystemFamily &= FAMILY_MASK;
-    std::unique_ptr<CSDevice> system = MakeSystemFromUnits(m_session.m_scan, DeviceOwner(), m_nSystemFamily, dlg.m_strName);
+    std::unique_ptr<CSDevice> system =
+        MakeSystemFromUnits(m_session.m_scan, DeviceOwner(), m_nSystemFamily, dlg.m_strName);
     if (!system)
         return CString();
     return InstallSystem(*this, std::move(system), m_nSystemFamily, true);
@@ -140,7 +141,8 @@ CString CMainFrame::OnNewSystemFile()
 std::unique_ptr<CSDevice> CMainFrame::BuildSwitcherFromUnits(int typeCode, int inputs, int outputs,
                                                              const CString& name)
 {
-    std::unique_ptr<CSDevice> sw = MakeSwitcherFromFoundUnits(m_session.m_scan, DeviceOwner(), typeCode, inputs, outputs, name);
+    std::unique_ptr<CSDevice> sw =
+        MakeSwitcherFromFoundUnits(m_session.m_scan, DeviceOwner(), typeCode, inputs, outputs, name);
     if (sw)
         WriteAscFile(sw.get(), name + u".asc", true);
     return sw;

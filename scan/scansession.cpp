@@ -5,6 +5,7 @@
 
 CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window)
     : m_host(host),
+      m_deviceOwner(*this, host, window),
       m_cmdQueue(m_scan, host, links.cmdPort, links.timers, m_waits),
       m_replyParser(m_scan, host, m_cmdQueue, m_selection),
       m_discovery(m_scan, host),
@@ -23,8 +24,7 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& link
       m_singleConn(m_scan, host, host, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
       m_firmwareFiles(links.firmware, links.firmwareFromFile, links.tftpFirmware, m_scan, host, host, m_waits,
                       m_replyParser),
-      m_audioLoopback(host, links.timers, platform::SystemAudio()),
-      m_deviceOwner(*this, host, window)
+      m_audioLoopback(host, links.timers, platform::SystemAudio())
 {
 }
 

@@ -122,6 +122,9 @@ private:
     CScanSessionHost& m_host;
 
 public:
+    // What the devices of the session ask of their owner; they hold it, so it
+    // is made before the device lists and outlives them.
+    CSessionDeviceOwner m_deviceOwner;
     // The scanned-unit tables, the device lists and the scan values.
     CScanContext m_scan;
     // The command ring and packet buffer, the reply parser with its reply
@@ -158,6 +161,4 @@ public:
     CMultiUnitLoader m_unitLoader;
     // ---- switch data reported by units (scan/unitswitchdata.cpp) ----
     CUnitSwitchData m_unitSwitchData{m_scan, m_host, m_selection};
-    // What the devices of the session ask of their owner; they hold it.
-    CSessionDeviceOwner m_deviceOwner;
 };

@@ -21,7 +21,7 @@ CSessionDeviceOwner::CSessionDeviceOwner(CScanSession& session, CScanSessionHost
 {
 }
 
-// ---- DeviceLink ----
+// ---- the TCP link, the command queue and the USB ports ----
 
 bool CSessionDeviceOwner::ConnectTcp(const CString& address, const CString& port, int)
 {
@@ -120,7 +120,7 @@ CUpgradeCommandSink* CSessionDeviceOwner::GetUpgradeCommandSink()
     return &m_session.m_upgradeSink;
 }
 
-// ---- DeviceLog ----
+// ---- the status log ----
 
 CString CSessionDeviceOwner::MakeLogTimestamp()
 {
@@ -147,7 +147,7 @@ bool CSessionDeviceOwner::IsServiceMode() const
     return static_cast<const CScanHost&>(m_host).IsServiceMode();
 }
 
-// ---- ScanRecords ----
+// ---- scanned records, the scan file and the preview captures ----
 
 int CSessionDeviceOwner::GetScannedTxCount() const
 {
@@ -223,7 +223,7 @@ void CSessionDeviceOwner::StopPreviewCaptures()
     m_session.m_previewCaptures.StopPreviewCaptures();
 }
 
-// ---- DeviceSelection ----
+// ---- the selection and the switch data units report ----
 
 CSDevice* CSessionDeviceOwner::GetSelectedDevice() const
 {
@@ -340,7 +340,7 @@ void CSessionDeviceOwner::RunWaitCountdown(int kind, int seconds, bool rescanUsb
     m_session.m_waits.RunWaitCountdown(kind, seconds, rescanUsb);
 }
 
-// ---- SystemLists ----
+// ---- the project's unit lists ----
 
 std::vector<CSDevice*> CSessionDeviceOwner::GetEncoderUnits() const
 {
@@ -373,7 +373,7 @@ CSDevice* CSessionDeviceOwner::GetIpSystemSwitcher() const
     return scan.m_arrSwitchers.size() > 3 ? scan.GetSwitcher(3) : nullptr;
 }
 
-// ---- FirmwareTable ----
+// ---- the firmware table ----
 
 FirmwareRecord* CSessionDeviceOwner::LoadFirmwareFile(int typeCode, const CString& path, int variant)
 {
@@ -405,8 +405,8 @@ FirmwareRecord* CSessionDeviceOwner::FindVideoFirmwareRecord(int typeCode, int* 
     return m_session.m_firmwareFiles.FindVideoFirmwareRecord(typeCode, fromFile, variant);
 }
 
-int CSessionDeviceOwner::SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data, int size,
-                                            CSDevice* linkDevice)
+int CSessionDeviceOwner::SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data,
+                                            int size, CSDevice* linkDevice)
 {
     return m_session.m_firmwareFiles.SendFirmwareByTftp(address, remoteName, data, size, linkDevice);
 }

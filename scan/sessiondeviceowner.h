@@ -15,7 +15,7 @@ public:
     CSessionDeviceOwner(const CSessionDeviceOwner&) = delete;
     CSessionDeviceOwner& operator=(const CSessionDeviceOwner&) = delete;
 
-    // ---- DeviceLink ----
+    // ---- the TCP link, the command queue and the USB ports ----
     bool ConnectTcp(const CString& address, const CString& port, int flag) override;
     void DisconnectTcp(int flag) override;
     bool IsTcpConnected() const override;
@@ -35,14 +35,14 @@ public:
     CString GetLocalAdapterAddress() const override;
     CUpgradeCommandSink* GetUpgradeCommandSink() override;
 
-    // ---- DeviceLog ----
+    // ---- the status log ----
     CString MakeLogTimestamp() override;
     void AppendLog(const CString& text) override;
     void LogTimed(const CString& text) override;
     int GetTrafficLogLevel() const override;
     bool IsServiceMode() const override;
 
-    // ---- ScanRecords ----
+    // ---- scanned records, the scan file and the preview captures ----
     int GetScannedTxCount() const override;
     int GetScannedRxCount() const override;
     ScannedTxRecord* GetScannedTxRecord(int index) override;
@@ -58,7 +58,7 @@ public:
     int GetPreviewCapturesRunning() const override;
     void StopPreviewCaptures() override;
 
-    // ---- DeviceSelection ----
+    // ---- the selection and the switch data units report ----
     CSDevice* GetSelectedDevice() const override;
     CSDevice* GetCurrentGuiDevice() const override;
     void SelectDevice(CSDevice* device, int showPanel) override;
@@ -83,7 +83,7 @@ public:
     void OnNetworkScan() override;
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
 
-    // ---- SystemLists ----
+    // ---- the project's unit lists ----
     std::vector<CSDevice*> GetEncoderUnits() const override;
     std::vector<CSDevice*> GetDecoderUnits() const override;
     CSDevice* FindNthMultiviewer(int n) const override;
@@ -91,7 +91,7 @@ public:
     CSDevice* FindIpUnitByIp(const CString& address) const override;
     CSDevice* GetIpSystemSwitcher() const override;
 
-    // ---- FirmwareTable ----
+    // ---- the firmware table ----
     FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override;
     FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant) override;
     FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int fileVariant, int variant) override;
@@ -101,7 +101,7 @@ public:
     int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data, int size,
                            CSDevice* linkDevice) override;
 
-    // ---- window roles: the window's ----
+    // ---- the window roles: the window's own ----
     void RefreshDevicePanelIfCurrent(CSDevice* device) override { m_window.RefreshDevicePanelIfCurrent(device); }
     void ShowObjectProperties(int kind, void* object) override { m_window.ShowObjectProperties(kind, object); }
     void RefreshProjectTree(int restore) override { m_window.RefreshProjectTree(restore); }
@@ -119,8 +119,14 @@ public:
     void SetLiveFeedsOn(int on) override { m_window.SetLiveFeedsOn(on); }
     void SetDetailedViewOn(int on) override { m_window.SetDetailedViewOn(on); }
     int RunStepPrompt(const StepPromptRequest& request) override { return m_window.RunStepPrompt(request); }
-    int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override { return m_window.RunFirmwarePrompt(request, device, applyForAll); }
-    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override { return m_window.ConfirmFirmwareUpdate(mode, multiDevice, unit); }
+    int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override
+    {
+        return m_window.RunFirmwarePrompt(request, device, applyForAll);
+    }
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override
+    {
+        return m_window.ConfirmFirmwareUpdate(mode, multiDevice, unit);
+    }
     int ConfirmVideoProcessorReboot(const CString& unit) override { return m_window.ConfirmVideoProcessorReboot(unit); }
     bool AskPresetName(CString& name) override { return m_window.AskPresetName(name); }
     CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_window.CreateSingleLoadingDialog(); }
@@ -139,7 +145,10 @@ public:
     void RequestTemplateReload(CSDevice* device) override { m_window.RequestTemplateReload(device); }
     void PostGuiAction(std::function<void()> action) override { m_window.PostGuiAction(std::move(action)); }
     void OnGuiProjectDeleted(CDeviceProject* project) override { m_window.OnGuiProjectDeleted(project); }
-    bool StartDeviceTimer(CSDevice* device, double seconds) override { return m_window.StartDeviceTimer(device, seconds); }
+    bool StartDeviceTimer(CSDevice* device, double seconds) override
+    {
+        return m_window.StartDeviceTimer(device, seconds);
+    }
     void StopDeviceTimer(CSDevice* device) override { m_window.StopDeviceTimer(device); }
     void OnDisplayControl() override { m_window.OnDisplayControl(); }
     CDeviceSelectList* GetDeviceSelectList() override { return m_window.GetDeviceSelectList(); }

@@ -1,5 +1,6 @@
-// What a device asks of the main frame that owns it. The frame (a window)
-// implements this; the device layer stays free of windows.
+// What a device asks of the program that owns it, split by role. The
+// window-free roles are the scan session's, the window roles the main
+// frame's; the device layer stays free of windows.
 #pragma once
 
 #include <functional>
@@ -68,7 +69,8 @@ struct CDeviceSelectList {
     int SettingsPageOpen = 0;
 };
 
-// The shared TCP link to the units' consoles, the AV-over-IP command queue, the USB ports and the local adapter.
+// The shared TCP link to the units' consoles, the AV-over-IP command queue, the
+// USB ports and the local adapter.
 class CDeviceLinkOwner {
 public:
     virtual ~CDeviceLinkOwner() = default;
@@ -77,8 +79,7 @@ public:
     virtual void DisconnectTcp(int flag) = 0;
     // The frame's shared TCP link: a logged text command, raw bytes; 1 sent, 0 not.
     virtual bool IsTcpConnected() const = 0;
-    // True when the shared TCP link is up and open to this address and port;
-    // a frame that cannot tell answers whether it is up.
+    // True when the shared TCP link is up and open to this address and port.
     virtual bool IsTcpConnectedTo(const CString& address, const CString& port) const = 0;
     virtual int SendToDevice(const CString& text) = 0;
     virtual int SendTcp(const BYTE* data, int count) = 0;
@@ -125,7 +126,8 @@ public:
     virtual bool IsServiceMode() const = 0;
 };
 
-// The scanned encoder and decoder records, the scan file and the preview captures of the scanned units.
+// The scanned encoder and decoder records, the scan file and the preview
+// captures of the scanned units.
 class CScanRecordsOwner {
 public:
     virtual ~CScanRecordsOwner() = default;
@@ -274,7 +276,8 @@ public:
     virtual void EndWaitCursor() = 0;
 };
 
-// The options the panels and the generated GUIs read from the window: service options, [Project] settings, switch modes.
+// The options the panels and the generated GUIs read from the window: service
+// options, [Project] settings, switch modes.
 class CDevicePanelsOwner {
 public:
     virtual ~CDevicePanelsOwner() = default;

@@ -12,9 +12,9 @@
 
 class StubDeviceOwner : public CDeviceOwnerFrame {
 public:
-    // ---- CDeviceLinkOwner ----
+    // ---- link ----
     bool ConnectTcp(const CString&, const CString&, int) override { return false; }
-    void DisconnectTcp(int) override { }
+    void DisconnectTcp(int) override {}
     bool IsTcpConnected() const override { return false; }
     bool IsTcpConnectedTo(const CString& address, const CString& port) const override
     {
@@ -23,38 +23,28 @@ public:
     }
     int SendToDevice(const CString&) override { return 0; }
     int SendTcp(const BYTE*, int) override { return 0; }
-    CSDevice* GetTcpLinkDevice() const override
-    { return nullptr; }
-    int GetTcpRxCount() const override
-    { return 0; }
+    CSDevice* GetTcpLinkDevice() const override { return nullptr; }
+    int GetTcpRxCount() const override { return 0; }
     int ReadTcpRxByte(BYTE& out) override
     {
         (void)out;
         return 0;
     }
-    void HoldTcpRxRing(bool hold) override
-    { (void)hold; }
+    void HoldTcpRxRing(bool hold) override { (void)hold; }
     bool QueueIpCommand(const CString&, int, const CString&, const CString&, const CString&) override { return false; }
-    std::vector<CString> GetUsbPortList() const override
-    { return {}; }
-    void ChooseUsbPort() override
-    {}
-    void SetCurrentDevice(CSDevice* device) override
-    { (void)device; }
-    CScanProgressView* GetUsbScanDialog() const override
-    { return nullptr; }
-    CString GetLocalAdapterAddress() const override
-    { return u"127.000.000.001"; }
-    CUpgradeCommandSink* GetUpgradeCommandSink() override
-    { return nullptr; }
-    // ---- CDeviceLogOwner ----
+    std::vector<CString> GetUsbPortList() const override { return {}; }
+    void ChooseUsbPort() override {}
+    void SetCurrentDevice(CSDevice* device) override { (void)device; }
+    CScanProgressView* GetUsbScanDialog() const override { return nullptr; }
+    CString GetLocalAdapterAddress() const override { return u"127.000.000.001"; }
+    CUpgradeCommandSink* GetUpgradeCommandSink() override { return nullptr; }
+    // ---- log ----
     CString MakeLogTimestamp() override { return CString(); }
-    void AppendLog(const CString&) override { }
-    void LogTimed(const CString&) override { }
-    int GetTrafficLogLevel() const override
-    { return 0; }
+    void AppendLog(const CString&) override {}
+    void LogTimed(const CString&) override {}
+    int GetTrafficLogLevel() const override { return 0; }
     bool IsServiceMode() const override { return false; }
-    // ---- CScanRecordsOwner ----
+    // ---- scan records ----
     int GetScannedTxCount() const override { return 0; }
     int GetScannedRxCount() const override { return 0; }
     ScannedTxRecord* GetScannedTxRecord(int) override { return nullptr; }
@@ -75,55 +65,38 @@ public:
     {
         (void)encoder, (void)awaited, (void)received;
     }
-    void SaveScanFileForDevice() override
-    {}
-    void ReleasePreviewSessions(int unitId) override
-    { (void)unitId; }
+    void SaveScanFileForDevice() override {}
+    void ReleasePreviewSessions(int unitId) override { (void)unitId; }
     int FindPreviewSession(const CString& address, int unitId, int typeCode) override
     {
         (void)address, (void)unitId, (void)typeCode;
         return -2;
     }
-    int GetPreviewCapturesRunning() const override
-    { return 0; }
-    void StopPreviewCaptures() override
-    {}
-    // ---- CDeviceSelectionOwner ----
-    CSDevice* GetSelectedDevice() const override
-    { return nullptr; }
-    CDeviceSelectList* GetDeviceSelectList() override
-    { return nullptr; }
-    CSDevice* GetCurrentGuiDevice() const override
-    { return nullptr; }
+    int GetPreviewCapturesRunning() const override { return 0; }
+    void StopPreviewCaptures() override {}
+    // ---- selection ----
+    CSDevice* GetSelectedDevice() const override { return nullptr; }
+    CDeviceSelectList* GetDeviceSelectList() override { return nullptr; }
+    CSDevice* GetCurrentGuiDevice() const override { return nullptr; }
     void SelectDevice(CSDevice* device, int showPanel) override
     {
         (void)device;
         (void)showPanel;
     }
-    void SelectScanRecord(ScannedRxRecord*, int, int) override { }
-    void SelectScanRecordAlt(ScannedTxRecord*, int, int) override { }
-    void ShowObjectPanel16(IODeviceInfo*, int) override { }
-    void ShowObjectPanel17(IODeviceInfo*, int) override { }
-    void ShowDevicePanel(CSDevice* device) override
-    { (void)device; }
-    void RefreshDeviceTree(CSDevice* device) override
-    { (void)device; }
-    void RefreshIpSystemSwitcher() override
-    {}
-    void SelectController(CSDevice* device, int flag) override
-    { (void)device, (void)flag; }
-    void SyncSelectedController() override
-    {}
-    void UpdateSelectedDeviceGui() override
-    {}
-    CSDevice* GetSwitchFileSourceUnit() const override
-    { return nullptr; }
-    void SetSwitchFileSourceUnit(CSDevice* unit) override
-    { (void)unit; }
-    void AdoptUnitSwitchFile(CSDevice* unit, int flag) override
-    { (void)unit, (void)flag; }
-    void CheckSwitchFileCompatibility(CSDevice* unit) override
-    { (void)unit; }
+    void SelectScanRecord(ScannedRxRecord*, int, int) override {}
+    void SelectScanRecordAlt(ScannedTxRecord*, int, int) override {}
+    void ShowObjectPanel16(IODeviceInfo*, int) override {}
+    void ShowObjectPanel17(IODeviceInfo*, int) override {}
+    void ShowDevicePanel(CSDevice* device) override { (void)device; }
+    void RefreshDeviceTree(CSDevice* device) override { (void)device; }
+    void RefreshIpSystemSwitcher() override {}
+    void SelectController(CSDevice* device, int flag) override { (void)device, (void)flag; }
+    void SyncSelectedController() override {}
+    void UpdateSelectedDeviceGui() override {}
+    CSDevice* GetSwitchFileSourceUnit() const override { return nullptr; }
+    void SetSwitchFileSourceUnit(CSDevice* unit) override { (void)unit; }
+    void AdoptUnitSwitchFile(CSDevice* unit, int flag) override { (void)unit, (void)flag; }
+    void CheckSwitchFileCompatibility(CSDevice* unit) override { (void)unit; }
     int GetUnitSwitcherSize(CSDevice* device) override
     {
         (void)device;
@@ -134,34 +107,29 @@ public:
         (void)percent;
         (void)device;
     }
-    bool IsStatusReadOn() const override
-    { return false; }
-    void OnReadStatus() override
-    {}
-    void OnNetworkScan() override
-    {}
+    bool IsStatusReadOn() const override { return false; }
+    void OnReadStatus() override {}
+    void OnNetworkScan() override {}
     void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override
-    { (void)kind, (void)seconds, (void)rescanUsb; }
-    // ---- CSystemListsOwner ----
-    std::vector<CSDevice*> GetEncoderUnits() const override
-    { return {}; }
-    std::vector<CSDevice*> GetDecoderUnits() const override
-    { return {}; }
+    {
+        (void)kind, (void)seconds, (void)rescanUsb;
+    }
+    // ---- unit lists ----
+    std::vector<CSDevice*> GetEncoderUnits() const override { return {}; }
+    std::vector<CSDevice*> GetDecoderUnits() const override { return {}; }
     CSDevice* FindNthMultiviewer(int n) const override
     {
         (void)n;
         return nullptr;
     }
-    CSDevice* FindPresentationModeBox() const override
-    { return nullptr; }
+    CSDevice* FindPresentationModeBox() const override { return nullptr; }
     CSDevice* FindIpUnitByIp(const CString& address) const override
     {
         (void)address;
         return nullptr;
     }
-    CSDevice* GetIpSystemSwitcher() const override
-    { return nullptr; }
-    // ---- CFirmwareTableOwner ----
+    CSDevice* GetIpSystemSwitcher() const override { return nullptr; }
+    // ---- firmware table ----
     FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override
     {
         (void)typeCode, (void)path, (void)variant;
@@ -198,42 +166,29 @@ public:
         (void)address, (void)remoteName, (void)data, (void)size, (void)linkDevice;
         return -1;
     }
-    // ---- CDevicePanesOwner ----
-    void RefreshDevicePanelIfCurrent(CSDevice*) override { }
+    // ---- panes ----
+    void RefreshDevicePanelIfCurrent(CSDevice*) override {}
     void ShowObjectProperties(int kind, void* object) override
     {
         (void)kind;
         (void)object;
     }
-    void RefreshProjectTree(int) override { }
-    void RefreshScannedUnitViews() override
-    {}
-    void RefreshIpSystemTree() override
-    {}
-    void UpdateTitle(int flag) override
-    { (void)flag; }
-    void BeginWaitCursor() override
-    {}
-    void EndWaitCursor() override
-    {}
-    // ---- CDevicePanelsOwner ----
-    bool IsServiceFirmware() const override
-    { return false; }
-    bool IsServiceMacEdit() const override
-    { return false; }
-    int GetMmsPreviewSetting() const override
-    { return 0; }
-    int GetMmsDetailSetting() const override
-    { return 0; }
-    bool IsDirectSwitchMode() const override
-    { return false; }
-    int GetLiveFeedsOn() const override
-    { return 0; }
-    void SetLiveFeedsOn(int on) override
-    { (void)on; }
-    void SetDetailedViewOn(int on) override
-    { (void)on; }
-    // ---- CDevicePromptsOwner ----
+    void RefreshProjectTree(int) override {}
+    void RefreshScannedUnitViews() override {}
+    void RefreshIpSystemTree() override {}
+    void UpdateTitle(int flag) override { (void)flag; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    // ---- panels' options ----
+    bool IsServiceFirmware() const override { return false; }
+    bool IsServiceMacEdit() const override { return false; }
+    int GetMmsPreviewSetting() const override { return 0; }
+    int GetMmsDetailSetting() const override { return 0; }
+    bool IsDirectSwitchMode() const override { return false; }
+    int GetLiveFeedsOn() const override { return 0; }
+    void SetLiveFeedsOn(int on) override { (void)on; }
+    void SetDetailedViewOn(int on) override { (void)on; }
+    // ---- prompts ----
     int RunStepPrompt(const StepPromptRequest& request) override
     {
         (void)request;
@@ -262,88 +217,61 @@ public:
         (void)name;
         return false;
     }
-    CSingleLoadingTarget* CreateSingleLoadingDialog() override
-    { return nullptr; }
-    void OnSystemFirmware() override
-    {}
-    // ---- CDeviceCanvasOwner ----
-    bool IsEmulationMode() const override
-    { return true; }
-    void RepaintWindow() override { }
-    void InvalidateCanvas() override
-    {}
-    void LoadDeviceTemplate(CSDevice* device) override
-    { (void)device; }
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return nullptr; }
+    void OnSystemFirmware() override {}
+    // ---- canvas ----
+    bool IsEmulationMode() const override { return true; }
+    void RepaintWindow() override {}
+    void InvalidateCanvas() override {}
+    void LoadDeviceTemplate(CSDevice* device) override { (void)device; }
     void OpenDeviceGui(CSDevice* device, int flag) override
     {
         (void)device;
         (void)flag;
     }
-    void ColorIoLists(CSDevice*) override { }
-    void FillIoLists(CSDevice* switcher) override
-    { (void)switcher; }
-    ESTextureCache* GetTextureCache() override
-    { return nullptr; }
-    void SetActionBusy(bool busy) override
-    { (void)busy; }
-    CGuiCanvas* GetGuiCanvas() override
-    { return nullptr; }
+    void ColorIoLists(CSDevice*) override {}
+    void FillIoLists(CSDevice* switcher) override { (void)switcher; }
+    ESTextureCache* GetTextureCache() override { return nullptr; }
+    void SetActionBusy(bool busy) override { (void)busy; }
+    CGuiCanvas* GetGuiCanvas() override { return nullptr; }
     void PushHistory(std::unique_ptr<EditHistoryEntry>&&) override {}
-    void RequestTemplateReload(CSDevice* device) override
-    { (void)device; }
-    void PostGuiAction(std::function<void()> action) override
-    { action(); }
-    void OnGuiProjectDeleted(CDeviceProject* project) override
-    { (void)project; }
+    void RequestTemplateReload(CSDevice* device) override { (void)device; }
+    void PostGuiAction(std::function<void()> action) override { action(); }
+    void OnGuiProjectDeleted(CDeviceProject* project) override { (void)project; }
     bool StartDeviceTimer(CSDevice* device, double seconds) override
     {
         (void)device, (void)seconds;
         return false;
     }
-    void StopDeviceTimer(CSDevice* device) override
-    { (void)device; }
-    void OnDisplayControl() override
-    {}
+    void StopDeviceTimer(CSDevice* device) override { (void)device; }
+    void OnDisplayControl() override {}
 };
 
 class StubWindowOwner : public CDeviceWindowOwner {
 public:
-    // ---- CDevicePanesOwner ----
-    void RefreshDevicePanelIfCurrent(CSDevice*) override { }
+    // ---- panes ----
+    void RefreshDevicePanelIfCurrent(CSDevice*) override {}
     void ShowObjectProperties(int kind, void* object) override
     {
         (void)kind;
         (void)object;
     }
-    void RefreshProjectTree(int) override { }
-    void RefreshScannedUnitViews() override
-    {}
-    void RefreshIpSystemTree() override
-    {}
-    void UpdateTitle(int flag) override
-    { (void)flag; }
-    void BeginWaitCursor() override
-    {}
-    void EndWaitCursor() override
-    {}
-    // ---- CDevicePanelsOwner ----
-    bool IsServiceFirmware() const override
-    { return false; }
-    bool IsServiceMacEdit() const override
-    { return false; }
-    int GetMmsPreviewSetting() const override
-    { return 0; }
-    int GetMmsDetailSetting() const override
-    { return 0; }
-    bool IsDirectSwitchMode() const override
-    { return false; }
-    int GetLiveFeedsOn() const override
-    { return 0; }
-    void SetLiveFeedsOn(int on) override
-    { (void)on; }
-    void SetDetailedViewOn(int on) override
-    { (void)on; }
-    // ---- CDevicePromptsOwner ----
+    void RefreshProjectTree(int) override {}
+    void RefreshScannedUnitViews() override {}
+    void RefreshIpSystemTree() override {}
+    void UpdateTitle(int flag) override { (void)flag; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    // ---- panels' options ----
+    bool IsServiceFirmware() const override { return false; }
+    bool IsServiceMacEdit() const override { return false; }
+    int GetMmsPreviewSetting() const override { return 0; }
+    int GetMmsDetailSetting() const override { return 0; }
+    bool IsDirectSwitchMode() const override { return false; }
+    int GetLiveFeedsOn() const override { return 0; }
+    void SetLiveFeedsOn(int on) override { (void)on; }
+    void SetDetailedViewOn(int on) override { (void)on; }
+    // ---- prompts ----
     int RunStepPrompt(const StepPromptRequest& request) override
     {
         (void)request;
@@ -372,48 +300,34 @@ public:
         (void)name;
         return false;
     }
-    CSingleLoadingTarget* CreateSingleLoadingDialog() override
-    { return nullptr; }
-    void OnSystemFirmware() override
-    {}
-    // ---- CDeviceCanvasOwner ----
-    bool IsEmulationMode() const override
-    { return true; }
-    void RepaintWindow() override { }
-    void InvalidateCanvas() override
-    {}
-    void LoadDeviceTemplate(CSDevice* device) override
-    { (void)device; }
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return nullptr; }
+    void OnSystemFirmware() override {}
+    // ---- canvas ----
+    bool IsEmulationMode() const override { return true; }
+    void RepaintWindow() override {}
+    void InvalidateCanvas() override {}
+    void LoadDeviceTemplate(CSDevice* device) override { (void)device; }
     void OpenDeviceGui(CSDevice* device, int flag) override
     {
         (void)device;
         (void)flag;
     }
-    void ColorIoLists(CSDevice*) override { }
-    void FillIoLists(CSDevice* switcher) override
-    { (void)switcher; }
-    ESTextureCache* GetTextureCache() override
-    { return nullptr; }
-    void SetActionBusy(bool busy) override
-    { (void)busy; }
-    CGuiCanvas* GetGuiCanvas() override
-    { return nullptr; }
+    void ColorIoLists(CSDevice*) override {}
+    void FillIoLists(CSDevice* switcher) override { (void)switcher; }
+    ESTextureCache* GetTextureCache() override { return nullptr; }
+    void SetActionBusy(bool busy) override { (void)busy; }
+    CGuiCanvas* GetGuiCanvas() override { return nullptr; }
     void PushHistory(std::unique_ptr<EditHistoryEntry>&&) override {}
-    void RequestTemplateReload(CSDevice* device) override
-    { (void)device; }
-    void PostGuiAction(std::function<void()> action) override
-    { action(); }
-    void OnGuiProjectDeleted(CDeviceProject* project) override
-    { (void)project; }
+    void RequestTemplateReload(CSDevice* device) override { (void)device; }
+    void PostGuiAction(std::function<void()> action) override { action(); }
+    void OnGuiProjectDeleted(CDeviceProject* project) override { (void)project; }
     bool StartDeviceTimer(CSDevice* device, double seconds) override
     {
         (void)device, (void)seconds;
         return false;
     }
-    void StopDeviceTimer(CSDevice* device) override
-    { (void)device; }
-    void OnDisplayControl() override
-    {}
+    void StopDeviceTimer(CSDevice* device) override { (void)device; }
+    void OnDisplayControl() override {}
     CDeviceSelectList* GetDeviceSelectList() override { return nullptr; }
 };
 
@@ -422,7 +336,7 @@ public:
 class ForwardingDeviceOwner : public CDeviceOwnerFrame {
 public:
     explicit ForwardingDeviceOwner(CDeviceOwnerFrame& inner) : m_inner(inner) {}
-    // ---- CDeviceLinkOwner ----
+    // ---- link ----
     bool ConnectTcp(const CString& address, const CString& port, int flag) override
     {
         return m_inner.ConnectTcp(address, port, flag);
@@ -439,7 +353,8 @@ public:
     int GetTcpRxCount() const override { return m_inner.GetTcpRxCount(); }
     int ReadTcpRxByte(BYTE& out) override { return m_inner.ReadTcpRxByte(out); }
     void HoldTcpRxRing(bool hold) override { m_inner.HoldTcpRxRing(hold); }
-    bool QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2, const CString& text3) override
+    bool QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
+                        const CString& text3) override
     {
         return m_inner.QueueIpCommand(ip, opcode, text1, text2, text3);
     }
@@ -449,13 +364,13 @@ public:
     CScanProgressView* GetUsbScanDialog() const override { return m_inner.GetUsbScanDialog(); }
     CString GetLocalAdapterAddress() const override { return m_inner.GetLocalAdapterAddress(); }
     CUpgradeCommandSink* GetUpgradeCommandSink() override { return m_inner.GetUpgradeCommandSink(); }
-    // ---- CDeviceLogOwner ----
+    // ---- log ----
     CString MakeLogTimestamp() override { return m_inner.MakeLogTimestamp(); }
     void AppendLog(const CString& text) override { m_inner.AppendLog(text); }
     void LogTimed(const CString& text) override { m_inner.LogTimed(text); }
     int GetTrafficLogLevel() const override { return m_inner.GetTrafficLogLevel(); }
     bool IsServiceMode() const override { return m_inner.IsServiceMode(); }
-    // ---- CScanRecordsOwner ----
+    // ---- scan records ----
     int GetScannedTxCount() const override { return m_inner.GetScannedTxCount(); }
     int GetScannedRxCount() const override { return m_inner.GetScannedRxCount(); }
     ScannedTxRecord* GetScannedTxRecord(int index) override { return m_inner.GetScannedTxRecord(index); }
@@ -476,7 +391,7 @@ public:
     }
     int GetPreviewCapturesRunning() const override { return m_inner.GetPreviewCapturesRunning(); }
     void StopPreviewCaptures() override { m_inner.StopPreviewCaptures(); }
-    // ---- CDeviceSelectionOwner ----
+    // ---- selection ----
     CSDevice* GetSelectedDevice() const override { return m_inner.GetSelectedDevice(); }
     CDeviceSelectList* GetDeviceSelectList() override { return m_inner.GetDeviceSelectList(); }
     CSDevice* GetCurrentGuiDevice() const override { return m_inner.GetCurrentGuiDevice(); }
@@ -510,14 +425,14 @@ public:
     {
         m_inner.RunWaitCountdown(kind, seconds, rescanUsb);
     }
-    // ---- CSystemListsOwner ----
+    // ---- unit lists ----
     std::vector<CSDevice*> GetEncoderUnits() const override { return m_inner.GetEncoderUnits(); }
     std::vector<CSDevice*> GetDecoderUnits() const override { return m_inner.GetDecoderUnits(); }
     CSDevice* FindNthMultiviewer(int n) const override { return m_inner.FindNthMultiviewer(n); }
     CSDevice* FindPresentationModeBox() const override { return m_inner.FindPresentationModeBox(); }
     CSDevice* FindIpUnitByIp(const CString& address) const override { return m_inner.FindIpUnitByIp(address); }
     CSDevice* GetIpSystemSwitcher() const override { return m_inner.GetIpSystemSwitcher(); }
-    // ---- CFirmwareTableOwner ----
+    // ---- firmware table ----
     FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override
     {
         return m_inner.LoadFirmwareFile(typeCode, path, variant);
@@ -542,11 +457,12 @@ public:
     {
         return m_inner.FindVideoFirmwareRecord(typeCode, fromFile, variant);
     }
-    int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data, int size, CSDevice* linkDevice) override
+    int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data, int size,
+                           CSDevice* linkDevice) override
     {
         return m_inner.SendFirmwareByTftp(address, remoteName, data, size, linkDevice);
     }
-    // ---- CDevicePanesOwner ----
+    // ---- panes ----
     void RefreshDevicePanelIfCurrent(CSDevice* device) override { m_inner.RefreshDevicePanelIfCurrent(device); }
     void ShowObjectProperties(int kind, void* object) override { m_inner.ShowObjectProperties(kind, object); }
     void RefreshProjectTree(int restore) override { m_inner.RefreshProjectTree(restore); }
@@ -555,7 +471,7 @@ public:
     void UpdateTitle(int flag) override { m_inner.UpdateTitle(flag); }
     void BeginWaitCursor() override { m_inner.BeginWaitCursor(); }
     void EndWaitCursor() override { m_inner.EndWaitCursor(); }
-    // ---- CDevicePanelsOwner ----
+    // ---- panels' options ----
     bool IsServiceFirmware() const override { return m_inner.IsServiceFirmware(); }
     bool IsServiceMacEdit() const override { return m_inner.IsServiceMacEdit(); }
     int GetMmsPreviewSetting() const override { return m_inner.GetMmsPreviewSetting(); }
@@ -564,7 +480,7 @@ public:
     int GetLiveFeedsOn() const override { return m_inner.GetLiveFeedsOn(); }
     void SetLiveFeedsOn(int on) override { m_inner.SetLiveFeedsOn(on); }
     void SetDetailedViewOn(int on) override { m_inner.SetDetailedViewOn(on); }
-    // ---- CDevicePromptsOwner ----
+    // ---- prompts ----
     int RunStepPrompt(const StepPromptRequest& request) override { return m_inner.RunStepPrompt(request); }
     int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override
     {
@@ -578,7 +494,7 @@ public:
     bool AskPresetName(CString& name) override { return m_inner.AskPresetName(name); }
     CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_inner.CreateSingleLoadingDialog(); }
     void OnSystemFirmware() override { m_inner.OnSystemFirmware(); }
-    // ---- CDeviceCanvasOwner ----
+    // ---- canvas ----
     bool IsEmulationMode() const override { return m_inner.IsEmulationMode(); }
     void RepaintWindow() override { m_inner.RepaintWindow(); }
     void InvalidateCanvas() override { m_inner.InvalidateCanvas(); }
