@@ -34,7 +34,7 @@ int CFrameScanHost::GetPreviewSetting() const { return m_frame.m_nMmsPreview; }
 
 std::time_t CFrameScanHost::GetExportTime() const { return std::time(nullptr); }
 
-CDeviceOwnerFrame* CFrameScanHost::GetOwnerFrame() { return &m_frame; }
+CDeviceOwnerFrame* CFrameScanHost::GetOwnerFrame() { return m_frame.DeviceOwner(); }
 
 // ---- panes, properties panel, ribbon -------------------------------------------------
 
@@ -235,7 +235,7 @@ void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device)
         device->RefreshAudioSettingsPage();
 }
 
-void CFrameScanHost::ShowLoadProgress(int value, CSDevice* device) { m_frame.ShowLoadProgress(value, device); }
+void CFrameScanHost::ShowLoadProgress(int value, CSDevice* device) { m_frame.m_session.m_unitSwitchData.ShowLoadProgress(value, device); }
 
 void CFrameScanHost::OnSpecializedUiMms() {}
 

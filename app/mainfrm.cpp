@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -30,6 +31,7 @@
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "dialogs/confirmprompts.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "platform/files.h"
@@ -111,7 +113,7 @@ CMainFrame::CMainFrame()
     ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
     InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
     m_pCsProject = new ControlSystemProject();
-    m_pCsProject->m_pOwnerFrame = this;
+    m_pCsProject->m_pOwnerFrame = DeviceOwner();
     m_history.SetLimit(64);
     m_pCurLibrary = &m_libraries[0];
     m_tcpClient.SetFlag(1);
@@ -122,7 +124,7 @@ CMainFrame::CMainFrame()
         r.ImageData.reset();
     for (bool& f : m_bFirmwareFromFile)
         f = false;
-    m_session.m_scan.RecreateSwitchers(this, 1);
+    m_session.m_scan.RecreateSwitchers(DeviceOwner(), 1);
     SyncSwitcherGlobals();
     m_logTimers.SetCallback([this](UINT) { OnLogBurstTimer(); });
     m_session.m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
@@ -1438,3 +1440,53 @@ void CMainFrame::OnLogBurstTimer()
 CString CMainFrame::MakeLogTimestamp() { return MakeLogTimestampNow(); }
 
 void CMainFrame::LogTimed(const CString& text) { AppendLog(MakeLogTimestamp() + text); }
+
+void CMainFrame::StopAudioLoopback() { m_session.m_audioLoopback.StopAudioLoopback(); }
+
+void CMainFrame::ListAudioEndpoints(int flag) { m_session.m_audioLoopback.ListAudioEndpoints(flag); }
+
+void CMainFrame::OnAudioLoopbackTimer() { m_session.m_audioLoopback.OnAudioLoopbackTimer(); }
+
+bool CMainFrame::ShowInitWarning(const CString& text)
+{
+    CDialogInitWarning dlg(this);
+    dlg.m_strMessage = text;
+    return dlg.DoModal() == IDOK;
+}
+
+// ---- the control-system project record: the time of the user's last input ----
+
+namespace {
+
+bool BelongsTo(const QWidget* widget, const QWidget* frame)
+{
+    // A popup or dialog's parent is the window that opened it, so the chain
+    // leads to the frame from its menus and dialogs too.
+    for (; widget; widget = widget->parentWidget())
+        if (widget == frame)
+            return true;
+    return false;
+}
+
+}  // namespace
+
+void CMainFrame::StampUserInput(QObject* watched, const QEvent* event)
+{
+    if (!m_pCsProject || !watched->isWidgetType())
+        return;
+    const auto* widget = static_cast<const QWidget*>(watched);
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        break;
+    case QEvent::MouseMove:  // highlights a menu item, as a menu selection
+        if (!qobject_cast<const QMenu*>(widget))
+            return;
+        break;
+    default:
+        return;
+    }
+    if (BelongsTo(widget, this))
+        m_pCsProject->StampUserInput();
+}

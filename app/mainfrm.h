@@ -97,7 +97,7 @@ struct CCmdUI {
 // Process-wide text set at start-up: the whole command line (program path included).
 extern CString CommandLineText;
 
-class CMainFrame : public QMainWindow, public CDeviceOwnerFrame, public CSystemDialogOwner {
+class CMainFrame : public QMainWindow, public CDeviceWindowOwner, public CSystemDialogOwner {
     Q_OBJECT
 public:
     // Pane ids and their strings.
@@ -207,7 +207,7 @@ public:
     // pane is shown (command 135).
     void SetEditState(int state, bool showProperties);
     // The designer's edit history and clipboard entry.
-    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { m_history.Push(std::move(entry)); }
+    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { m_history.Push(std::move(entry)); }
     void Undo() { m_history.Undo(); }
     void Redo() { m_history.Redo(); }
     void SetClipboardEntry(std::unique_ptr<EditHistoryEntry> entry) { m_clipboard.SetEntry(std::move(entry)); }
@@ -279,100 +279,43 @@ public:
     // The key whose ShortcutOverride the filter already took; its key press is swallowed.
     int m_nKeyTakenAtOverride = 0;
 
-    // What devices ask of their owner frame.
+    // What devices ask of their owner: the scan session's device context,
+    // whose window roles this frame takes (app/mainfrm_deviceowner.cpp). A
+    // test's frame may hand out its own that fakes the link.
+    virtual CDeviceOwnerFrame* DeviceOwner() { return &m_session.m_deviceOwner; }
+    // Panes: the properties pane, the trees, the wait cursor.
     void RefreshDevicePanelIfCurrent(CSDevice* device) override;
-    bool ConnectTcp(const CString& address, const CString& port, int flag) override;
-    void DisconnectTcp(int flag) override;
-    bool IsServiceMode() const override;
+    void ShowObjectProperties(int kind, void* object) override;
+    void RefreshProjectTree(int restore) override;
+    void RefreshScannedUnitViews() override;
+    void RefreshIpSystemTree() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    // Panels' options: the service options that service mode and Ctrl+Alt+K /
+    // Ctrl+Alt+M switch, the [Project] mms settings.
+    bool IsServiceFirmware() const override { return m_service.m_bServiceOptionsA != 0; }
+    bool IsServiceMacEdit() const override { return m_service.m_bServiceOptionsB != 0; }
+    int GetMmsPreviewSetting() const override { return m_nMmsPreview; }
+    int GetMmsDetailSetting() const override { return m_nMmsDetail; }
+    // Prompts: the step and firmware prompts, the confirmations, the preset
+    // name, the single-device loading dialog.
+    int RunStepPrompt(const StepPromptRequest& request) override;
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override;
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override;
+    int ConfirmVideoProcessorReboot(const CString& unit) override;
+    bool AskPresetName(CString& name) override;
+    // Canvas: the controller GUI projects' picture cache, their action
+    // worker's busy flag, the generated GUIs' lists; the canvas runs them as
+    // an emulator.
     void RepaintWindow() override;
-    // The controller GUI projects' picture cache, their action worker's busy
-    // flag, the element timers of their elements; the canvas runs them as an
-    // emulator.
+    void InvalidateCanvas() override;
     ESTextureCache* GetTextureCache() override { return &m_textureCache; }
     void SetActionBusy(bool busy) override { m_bActionBusy = busy ? 1 : 0; }
     CGuiCanvas* GetGuiCanvas() override { return &m_wndCanvas; }
-    bool IsEmulationMode() const override { return true; }
-    CSDevice* GetSelectedDevice() const override { return m_session.m_scan.m_pSelectedDevice; }
     CDeviceSelectList* GetDeviceSelectList() override;
-    void ShowObjectProperties(int kind, void* object) override;
-    std::vector<CSDevice*> GetEncoderUnits() const override { return m_session.m_scan.m_arrEncoders; }
-    std::vector<CSDevice*> GetDecoderUnits() const override { return m_session.m_scan.m_arrDecoders; }
-    int GetScannedTxCount() const override;
-    int GetScannedRxCount() const override;
-    ScannedTxRecord* GetScannedTxRecord(int index) override;
-    ScannedRxRecord* GetScannedRxRecord(int index) override;
-    int GetSelectedTxRecord() const override { return m_session.m_scan.m_nSelectedTxRecord; }
-    int GetSelectedRxRecord() const override { return m_session.m_scan.m_nSelectedRxRecord; }
-    void SelectScanRecord(ScannedRxRecord* record, int forcePanel, int forceRead) override;
-    void SelectScanRecordAlt(ScannedTxRecord* record, int forcePanel, int forceRead) override;
-    void ShowObjectPanel16(IODeviceInfo* entry, int force) override;
-    void ShowObjectPanel17(IODeviceInfo* entry, int force) override;
-    bool QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
-                        const CString& text3) override;
-    void RefreshProjectTree(int restore) override;
+    bool IsEmulationMode() const override { return true; }
     void ColorIoLists(CSDevice* switcher) override;
-    bool IsTcpConnected() const override;
-    int SendToDevice(const CString& text) override;
-    int SendTcp(const BYTE* bytes, int count) override;
-    // What a device's console session asks of the frame (app/mainfrm_deviceowner.cpp).
-    CScanProgressView* GetUsbScanDialog() const override;
-    bool IsStatusReadOn() const override;
-    CSDevice* GetCurrentGuiDevice() const override;
-    // The Devices tree and the IP-system switchers after a unit reported a new name or address.
-    void RefreshDeviceTree(CSDevice* device) override;
-    void RefreshIpSystemSwitcher() override;
-    void ShowDevicePanel(CSDevice* device) override;
-    int RunStepPrompt(const StepPromptRequest& request) override;
-    // The firmware table, the TFTP upload and the firmware dialogs for a
-    // device's firmware operations (app/mainfrm_devicefirmware.cpp).
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
-    FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override;
-    FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant) override;
-    FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int fileVariant, int variant) override;
-    FirmwareRecord* DownloadFirmwareImage(int typeCode, int variant) override;
-    FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override;
-    FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant) override;
-    int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* image, int size,
-                           CSDevice* linkDevice) override;
-    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override;
-    CSingleLoadingTarget* CreateSingleLoadingDialog() override;
-
-    // ---- link retry, bootloader start, preview capture and panel links (app/mainfrm_linkretry.cpp) ----
-    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
-    int ConfirmVideoProcessorReboot(const CString& unit) override;
-    void ReleasePreviewSessions(int unitId) override;
-    int FindPreviewSession(const CString& address, int unitId, int typeCode) override;
-    // ---- status and control data (app/mainfrm_linkretry.cpp) ----
-    CString GetLocalAdapterAddress() const override;
-    int GetMmsPreviewSetting() const override { return m_nMmsPreview; }
-    // ---- 4K switcher GUI set-up ----
-    CSDevice* FindNthMultiviewer(int n) const override { return m_session.m_selection.FindNthMultiviewer(n); }
-    int GetMmsDetailSetting() const override { return m_nMmsDetail; }
-    CSDevice* GetTcpLinkDevice() const override;
-    int GetTcpRxCount() const override;
-    int ReadTcpRxByte(BYTE& out) override;
-    // ---- AV-over-IP panel frame (ui/panels/avoipframe.cpp) ----
-    // The service options that service mode and Ctrl+Alt+K / Ctrl+Alt+M switch.
-    bool IsServiceFirmware() const override { return m_service.m_bServiceOptionsA != 0; }
-    bool IsServiceMacEdit() const override { return m_service.m_bServiceOptionsB != 0; }
-    // ---- received data intake and operation completion (app/mainfrm_deviceintake.cpp) ----
-    int GetTrafficLogLevel() const override;
-    void InvalidateCanvas() override;
-    // ---- NX2800 unit panels (app/mainfrm_nx2800panels.cpp) ----
-    void SetSelectedRecordReadMasks(bool encoder, int awaited, int received) override;
-    void RefreshScannedUnitViews() override;
-    CSDevice* GetIpSystemSwitcher() const override;
-    void RefreshIpSystemTree() override;
-    CUpgradeCommandSink* GetUpgradeCommandSink() override;
-    // ---- presets and switch data reported by units (app/mainfrm_presets.cpp, app/mainfrm_unitswitchdata.cpp) ----
-    bool AskPresetName(CString& name) override;
-    CSDevice* GetSwitchFileSourceUnit() const override;
-    void SetSwitchFileSourceUnit(CSDevice* unit) override;
-    void AdoptUnitSwitchFile(CSDevice* unit, int flag) override;
-    void CheckSwitchFileCompatibility(CSDevice* unit) override;
-    int GetUnitSwitcherSize(CSDevice* device) override;
-    void ShowLoadProgress(int percent, CSDevice* device) override;
+    void FillIoLists(CSDevice* switcher) override;
 
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.
@@ -557,14 +500,9 @@ public:
     // The next sequence number (1..99, then 1 again); nothing takes one yet.
     int TakeSequenceNumber();
     void ClearSequenceNumber() { m_nSeqCurrent = 0; }
-    ScannedTxTable* GetScannedTxTable(int& count) override;
-    ScannedRxTable* GetScannedRxTable(int& count) override;
 
     // Log and neighbours' entry points (minimal until their subsystems land).
-    void AppendLog(const CString& text) override;
     // The local time of day as "%H:%M:%S", padded with blanks to 12 characters.
-    CString MakeLogTimestamp() override;
-    void LogTimed(const CString& text) override;
     // Writes the collected log (narrow) to "status.txt" in the program's
     // folder, replacing the file, and empties the log; a failed write keeps it.
     // The Status pane keeps showing its newest lines.
@@ -606,24 +544,13 @@ public:
     FailAt m_failAt = FailAt::None;
     // Hook for tests: sees every posted message just before OnFrameMessage does.
     std::function<void(UINT message, WPARAM wParam, LPARAM lParam)> m_frameMessageProbe;
-    // ---- control-system project record (app/mainfrm_csproject.cpp) ----
+    // ---- control-system project record (app/mainfrm.cpp) ----
     // Stamps the project record's last user input for a key down, a mouse-button
     // down or double click, or a move over a menu, in any window of the frame.
     void StampUserInput(QObject* watched, const QEvent* event);
-    // ---- field edits of the AV-over-IP panels (app/mainfrm_avoipedits.cpp) ----
-    void SaveScanFileForDevice() override;
-    // ---- video, audio and wall passes (ui/panels/avoipvideo.cpp) ----
-    void UpdateSelectedDeviceGui() override { m_session.m_selection.UpdateSelectedDeviceGui(); }
-    // ---- the generated GUI's handlers (gui/generated/) ----
-    CSDevice* FindPresentationModeBox() const override { return m_session.m_selection.FindPresentationModeBox(); }
-    CSDevice* FindIpUnitByIp(const CString& address) const override
-    {
-        return m_session.m_selection.FindIpUnitByIp(address);
-    }
     // ---- the generated GUI's press dispatcher (gui/generated/guidispatch*.cpp) ----
     // A press that scans or loads another GUI runs once the press has returned.
     void PostGuiAction(std::function<void()> action) override { QTimer::singleShot(0, this, std::move(action)); }
-    int GetPreviewCapturesRunning() const override { return m_session.m_scan.m_nPreviewCaptureFlag; }
     // After the refresh that asked for it has returned, and only while the
     // device is still the one whose GUI is shown (a deleted device is
     // forgotten there first).
@@ -634,10 +561,6 @@ public:
                 m_wndCanvas.LoadDeviceTemplate(device);
         });
     }
-    void SelectController(CSDevice* device, int flag) override { m_session.m_selection.SelectController(device, flag); }
-    void StopPreviewCaptures() override { m_session.m_previewCaptures.StopPreviewCaptures(); }
-    void SyncSelectedController() override { m_session.m_selection.StartPreviewCaptures(); }
-    void OnReadStatus() override { m_session.m_waits.OnReadStatus(); }
     // ---- care templates of the 4K switcher systems (gui/generated/guidispatch_care*.cpp) ----
     int GetLiveFeedsOn() const override { return m_nLiveFeedsOn; }
     void SetLiveFeedsOn(int on) override { m_nLiveFeedsOn = on; }
@@ -660,10 +583,7 @@ public:
     // The new network scan after the tool or the editor; tests replace it.
     std::function<void()> m_rescanAfterConfig = [this] { OnNetworkScan(); };
 
-    // ---- encoder preview request (app/mainfrm_preview.cpp) ----
-    void HoldTcpRxRing(bool hold) override;
-
-    // ---- firmware prompts of the configuration procedures (app/mainfrm_configfwprompt.cpp) ----
+    // ---- firmware prompts of the configuration procedures (app/mainfrm_deviceowner.cpp) ----
     // CDialogFWGUIStep or CDialogFWGUIStep2 for the unit, with its held firmware.
     int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override;
 
@@ -726,19 +646,15 @@ public:
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
-    // ---- device link and detection (app/mainfrm_devicelink.cpp) ----
+    // ---- the devices' poll timers (app/mainfrm_deviceowner.cpp) ----
     // The devices' poll timers are key-3 slots of the canvas (declared before
     // the session, so that it outlives every device the session holds).
-    bool IsTcpConnectedTo(const CString& address, const CString& port) const override;
-    std::vector<CString> GetUsbPortList() const override;
     bool StartDeviceTimer(CSDevice* device, double seconds) override;
     void StopDeviceTimer(CSDevice* device) override;
     bool IsDeviceTimerRunning(CSDevice* device) const
     {
         return m_wndCanvas.FindTimerSlot(device, DEVICE_POLL_TIMER_KEY) >= 0;
     }
-    void SetCurrentDevice(CSDevice* device) override;
-    void ChooseUsbPort() override;
     CFrameScanHost m_scanHost{*this};
     // The scan session's views of the command port, the discovery port, the
     // probe pool and the serial port list.
@@ -845,7 +761,8 @@ public:
     CScanSession m_session{m_scanHost,
                            {m_avoipTransport, m_discoveryPortAdapter, m_probePoolAdapter, m_tcpClient, m_deviceTcpClient,
                             m_comPortList, m_tftpFirmware, m_tftpPreview, m_firmware, m_bFirmwareFromFile,
-                            m_frameTimers}};
+                            m_frameTimers},
+                           *this};
     CString m_strLastSwEditFile;
     QPointer<QWidget> m_pConfigToolDlg;
     QPointer<QWidget> m_pConfigEditorDlg;
@@ -854,7 +771,7 @@ public:
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
 
-    // ---- properties pane (app/mainfrm_properties.cpp) ----
+    // ---- properties pane (app/mainfrm_deviceowner.cpp) ----
     // Pane button `index` (0..3 of the Properties toolbar) gets `state`
     // (bit 0 enabled, bit 1 check mark); the shown panel calls it.
     void SetPropertiesButtonState(int index, int state);
@@ -889,6 +806,15 @@ private:
     void OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
     // Adds text to the log and the Status pane as it stands.
     void WriteLog(const CString& text);
+
+public:
+    // The status log: a line's time stamp, a line as it is (repeated drop and
+    // protocol-error lines summarised), a line with its time stamp.
+    CString MakeLogTimestamp();
+    void AppendLog(const CString& text);
+    void LogTimed(const CString& text);
+
+private:
 
     bool CreateStatusBar();
     bool CreateRibbon();

@@ -227,7 +227,8 @@ void CMainFrame::OnUpdateElementCommand(CCmdUI& cmd)
         break;
     case ID_ELEMENT_DUPLICATE: {
         const int state = m_nEditState;
-        cmd.Enable(element || ((state == 3 || (state >= 6 && state <= 9)) && GetCurrentGuiDevice() != nullptr) ||
+        const bool guiShown = m_session.m_scan.m_pGuiDevice != nullptr;
+        cmd.Enable(element || ((state == 3 || (state >= 6 && state <= 9)) && guiShown) ||
                    (state == 5 && m_pDesignerObject != nullptr));
         break;
     }
@@ -280,7 +281,7 @@ void CMainFrame::OnElementCommand(UINT id)
         break;
     case ID_ELEMENT_VISIBLE:
         if (selected) {
-            auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_MOVE_BY_COPIES, this);
+            auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_MOVE_BY_COPIES, DeviceOwner());
             CElement* copy = selected->CreateSibling();
             if (copy)
                 copy->m_fVisible = selected->m_fVisible != 0.0 ? 0.0 : 1.0;
@@ -396,7 +397,7 @@ void CMainFrame::OnChangeElementText()
     if (dlg.DoModal() != IDOK)
         return;
     const CString value = dlg.m_strValue;
-    auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_GRAPHIC_BY_DUPLICATE, this);
+    auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_GRAPHIC_BY_DUPLICATE, DeviceOwner());
     if (button) {
         for (CElement* state : button->m_pTexts) {
             if (!state)

@@ -1,99 +1,85 @@
-// What the AV-over-IP switchers ask of the frame that owns them: the scanned
-// unit tables, the selection and placeholder panels, the command queue, the
-// Devices tree and the frame's TCP link.
-#include <algorithm>
+// The frame's window roles of what devices ask of their owner (the scan
+// session's device context takes the rest): the panes, the panels' options,
+// the prompts and dialogs, the canvas and the devices' poll timers.
+#include <memory>
 
 #include "app/mainfrm.h"
 
+#include "app/frameplatform.h"
 #include "device/csdevice.h"
+#include "dialogs/confirmprompts.h"
+#include "dialogs/dialogmcloading.h"
 #include "dialogs/guistepprompts.h"
+#include "dialogs/nameprompts.h"
+#include "scan/firmwareloading.h"
 
 namespace {
 
-template <class Table>
-auto* RecordAt(Table& table, int count, int index)
-{
-    const int valid = std::min(count, static_cast<int>(table.size()));
-    return index >= 0 && index < valid ? &table[static_cast<size_t>(index)] : nullptr;
-}
+// The unit as the firmware prompts see it.
+class UnitFirmwareStep : public CFirmwareStepDevice {
+public:
+    explicit UnitFirmwareStep(CSDevice& unit) : d(unit) {}
+    int GetDeviceType() const override { return d.DeviceType; }
+    int GetHardwareVariant() const override { return UnitHardwareVariant(d); }
+    CString GetFirmwareFile() const override { return d.FirmwareFile; }
+    CString GetFirmwareVersion() const override { return d.FirmwareVersion; }
+    CString GetFirmwareRelease() const override { return d.FirmwareRelease; }
+    void SelectFirmwareFile(const CString& path) override { d.SelectFirmwareFile(path); }
+    void DownloadFirmwareDescriptor(int flag) override { d.DownloadFirmwareDescriptor(flag); }
+
+private:
+    CSDevice& d;
+};
 
 }  // namespace
 
-int CMainFrame::GetScannedTxCount() const
+int CMainFrame::RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll)
 {
-    return std::clamp(m_session.m_scan.m_nTxCount, 0, MAX_SCANNED_TX);
-}
-
-int CMainFrame::GetScannedRxCount() const
-{
-    return std::clamp(m_session.m_scan.m_nRxCount, 0, MAX_SCANNED_RX);
-}
-
-ScannedTxRecord* CMainFrame::GetScannedTxRecord(int index)
-{
-    return RecordAt(m_session.m_scan.m_txRecords, m_session.m_scan.m_nTxCount, index);
-}
-
-ScannedRxRecord* CMainFrame::GetScannedRxRecord(int index)
-{
-    return RecordAt(m_session.m_scan.m_rxRecords, m_session.m_scan.m_nRxCount, index);
-}
-
-void CMainFrame::SelectScanRecord(ScannedRxRecord* record, int forcePanel, int forceRead)
-{
-    m_session.m_selection.SelectScanRecord(record, forcePanel, forceRead);
-}
-
-void CMainFrame::SelectScanRecordAlt(ScannedTxRecord* record, int forcePanel, int forceRead)
-{
-    m_session.m_selection.SelectScanRecordAlt(record, forcePanel, forceRead);
-}
-
-void CMainFrame::ShowObjectPanel16(IODeviceInfo* entry, int force) { m_session.m_selection.ShowObjectPanel16(entry, force); }
-
-void CMainFrame::ShowObjectPanel17(IODeviceInfo* entry, int force) { m_session.m_selection.ShowObjectPanel17(entry, force); }
-
-bool CMainFrame::QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
-                                const CString& text3)
-{
-    IpCommandRequest request;
-    request.Address = ip;
-    request.Opcode = opcode;
-    request.Arg1 = text1;
-    request.Arg2 = text2;
-    request.Arg3 = text3;
-    return m_session.m_cmdQueue.QueueIpCommand(request);
+    applyForAll = 0;
+    std::unique_ptr<UnitFirmwareStep> step;
+    if (device)
+        step = std::make_unique<UnitFirmwareStep>(*device);
+    std::unique_ptr<CFirmwarePromptDlg> dlg;
+    if (request.kind == FirmwarePromptRequest::UPDATE_REQUEST) {
+        auto second = std::make_unique<CDialogFWGUIStep2>(this);
+        if (device)
+            second->m_strRelease = device->FirmwareRelease;
+        second->m_nButtons = 1;  // "Update FW" and "Skip Update"
+        dlg = std::move(second);
+    } else {
+        dlg = std::make_unique<CDialogFWGUIStep>(this);
+        dlg->m_nButtons = 7;  // "Update FW", "Skip" and "Cancel"
+    }
+    dlg->m_pDevice = step.get();
+    if (device)
+        dlg->m_strUnit = UnitPromptText(device->DeviceName, device->MainIPAddress);
+    dlg->m_strCaption = request.caption;
+    dlg->m_strLine1 = request.lines[0];
+    dlg->m_strLine2 = request.lines[1];
+    dlg->m_strLine3 = request.lines[2];
+    if (dlg->DoModal() != IDOK)
+        return STEP_PROMPT_CANCEL;
+    if (dlg->m_nResult == 1)
+        return STEP_PROMPT_SKIP;
+    applyForAll = dlg->m_nApplyForAll;
+    return STEP_PROMPT_CONTINUE;
 }
 
 void CMainFrame::RefreshProjectTree(int restore) { m_scanHost.RefreshDevicesTree(restore); }
 
 void CMainFrame::ColorIoLists(CSDevice* switcher) { m_scanHost.ColorIoLists(switcher); }
 
-bool CMainFrame::IsTcpConnected() const { return m_session.m_tcpLink.IsTcpConnected(); }
-
-int CMainFrame::SendToDevice(const CString& text) { return m_session.m_tcpLink.SendToDevice(text); }
-
-int CMainFrame::SendTcp(const BYTE* bytes, int count) { return m_session.m_tcpLink.SendTcp(bytes, count); }
-
-bool CMainFrame::IsServiceMode() const { return m_bServiceMode != 0; }
+void CMainFrame::FillIoLists(CSDevice* switcher)
+{
+    if (switcher)
+        switcher->FillIoLists();
+}
 
 void CMainFrame::RepaintWindow()
 {
     update();
     m_wndCanvas.Repaint();
 }
-
-CScanProgressView* CMainFrame::GetUsbScanDialog() const { return m_session.m_singleConn.GetUsbScanDialog(); }
-
-bool CMainFrame::IsStatusReadOn() const { return m_session.m_waits.m_nStatusReadFlag != 0; }
-
-CSDevice* CMainFrame::GetCurrentGuiDevice() const { return m_session.m_scan.m_pGuiDevice; }
-
-void CMainFrame::RefreshDeviceTree(CSDevice* device) { m_session.m_selection.RefreshDeviceTree(device); }
-
-void CMainFrame::RefreshIpSystemSwitcher() { m_session.m_selection.RefreshIpSystemLinks(); }
-
-void CMainFrame::ShowDevicePanel(CSDevice* device) { m_session.m_selection.ShowDevicePanel(device); }
 
 int CMainFrame::RunStepPrompt(const StepPromptRequest& request)
 {
@@ -109,4 +95,68 @@ int CMainFrame::RunStepPrompt(const StepPromptRequest& request)
     if (dlg.DoModal() != IDOK)
         return STEP_PROMPT_CANCEL;
     return dlg.m_nResult == 1 ? STEP_PROMPT_SKIP : STEP_PROMPT_CONTINUE;
+}
+
+void CMainFrame::RefreshDevicePanelIfCurrent(CSDevice* device)
+{
+    if (m_session.m_unitSwitchData.IsPanelDevice(device))
+        ShowObjectProperties(PANEL_DEVICE, device);
+}
+
+void CMainFrame::BeginWaitCursor() { m_scanHost.BeginWaitCursor(); }
+
+void CMainFrame::EndWaitCursor() { m_scanHost.EndWaitCursor(); }
+
+int CMainFrame::ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit)
+{
+    CDialogIsWRFirmware dlg(this);
+    dlg.m_nMode = mode;
+    dlg.m_strUnit = unit;
+    const INT_PTR result = dlg.DoModal();
+    if (multiDevice)
+        *multiDevice = dlg.m_nMultiDevice;
+    return result == IDOK ? IDOK : IDCANCEL;
+}
+
+CSingleLoadingTarget* CMainFrame::CreateSingleLoadingDialog() { return new CDialogMCLoading(this); }
+
+bool CMainFrame::AskPresetName(CString& name)
+{
+    CDialogPresetName dlg(this);
+    dlg.m_strName = name;
+    if (dlg.DoModal() != IDOK)
+        return false;
+    name = dlg.m_strName;
+    return true;
+}
+
+int CMainFrame::ConfirmVideoProcessorReboot(const CString& unit)
+{
+    CDialogIsVReset dlg(this);
+    dlg.m_strUnit = unit;
+    return dlg.DoModal() == IDOK ? 1 : 0;
+}
+
+bool CMainFrame::StartDeviceTimer(CSDevice* device, double seconds)
+{
+    // A device that asks for another period gets it (its connection steps
+    // poll faster than its idle link); the same period keeps the running timer.
+    const int slot = m_wndCanvas.FindTimerSlot(device, DEVICE_POLL_TIMER_KEY);
+    if (slot >= 0 && m_wndCanvas.TimerSlots().At(slot).periodMs != CElementTimerSlots::PeriodMs(seconds))
+        m_wndCanvas.StopObjectTimer(device);
+    m_wndCanvas.StartElementTimer(device, seconds, DEVICE_POLL_TIMER_KEY);
+    return m_wndCanvas.FindTimerSlot(device, DEVICE_POLL_TIMER_KEY) >= 0;
+}
+
+void CMainFrame::StopDeviceTimer(CSDevice* device) { m_wndCanvas.StopObjectTimer(device); }
+
+void CMainFrame::RefreshScannedUnitViews() { RefreshDeviceViews(); }
+
+void CMainFrame::RefreshIpSystemTree() { m_wndIpSystemView.RefreshTree(1); }
+
+void CMainFrame::InvalidateCanvas() { m_wndCanvas.Repaint(); }
+
+void CMainFrame::SetPropertiesButtonState(int index, int state)
+{
+    m_wndPropertiesView.SetPropertyButtonState(index, state);
 }

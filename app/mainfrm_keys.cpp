@@ -195,7 +195,7 @@ bool CMainFrame::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
         }
         if ((m_nEditState == 15 || canvas.m_bPointerInside) && m_pSelectedElement && !m_pSelectedElement->m_nLock) {
             static constexpr int kNudges[4][4] = {{-1, 0, -1, 0}, {0, -1, 0, -1}, {1, 0, 1, 0}, {0, 1, 0, 1}};
-            if (canvas.m_pProject->m_scene.EditPointerUp(kNudges[arrow], this, 0, 0)) {
+            if (canvas.m_pProject->m_scene.EditPointerUp(kNudges[arrow], DeviceOwner(), 0, 0)) {
                 canvas.Invalidate(true);
                 return true;
             }

@@ -59,8 +59,8 @@ void CMainFrame::OpenDeviceGui(CSDevice* device, int flag)
         scan.m_nTxChangedMask = 0;
         scan.m_nRxChangedMask = 0;
         ShowObjectProperties(PANEL_DEVICE, device);
-        device->Connect(0, IsStatusReadOn() ? 1 : 0);
-        SaveScanFileForDevice();
+        device->Connect(0, m_session.m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
+        m_session.m_scanFile.SaveScanFileForDevice();
         m_wndCanvas.LoadDeviceTemplate(device);
     } else {
         // The GUI of the device whose link was just closed does not stay
@@ -105,3 +105,15 @@ void CMainFrame::LeavePreviewMode()
     }
     ClearSequenceNumber();
 }
+
+void CMainFrame::OpenFirstControllerGui()
+{
+    for (CSDevice* d : m_session.m_scan.m_arrProducts) {
+        if (d->DeviceType < 35 || d->DeviceType > 45) {
+            OpenDeviceGui(d, 0);
+            return;
+        }
+    }
+}
+
+void CMainFrame::RedrawDesignView() { m_wndCanvas.Repaint(); }

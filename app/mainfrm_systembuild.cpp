@@ -82,7 +82,8 @@ CString CMainFrame::OnBuildSystem()
     if (!(m_nSystemFamily & SYSTEM_FROM_SCAN))
         return CString();
     m_nSystemFamily &= FAMILY_MASK;
-    std::unique_ptr<CSDevice> system = MakeSystemFromUnits(m_session.m_scan, this, m_nSystemFamily, dlg.m_strName);
+    std::unique_ptr<CSDevice> system =
+        MakeSystemFromUnits(m_session.m_scan, DeviceOwner(), m_nSystemFamily, dlg.m_strName);
     if (!system)
         return CString();
     return InstallSystem(*this, std::move(system), m_nSystemFamily, true);
@@ -107,7 +108,7 @@ CString CMainFrame::OnCollectSystemFile()
     int inputs = 0, outputs = 0;
     if (!GetSwitcherIoCounts(COUNTS_FROM_STANDING_SWITCHER, m_nSystemFamily, inputs, outputs, nullptr))
         return CString();
-    std::unique_ptr<CSDevice> system = MakeSystemFromStandingSwitcher(m_session.m_scan, this, m_nSystemFamily,
+    std::unique_ptr<CSDevice> system = MakeSystemFromStandingSwitcher(m_session.m_scan, DeviceOwner(), m_nSystemFamily,
                                                                       dlg.m_strName, dlg.m_nStartGroupId);
     if (!system)
         return CString();
@@ -130,7 +131,7 @@ CString CMainFrame::OnNewSystemFile()
     // The dialog sets none of the flag bits that would make this a copy or a
     // build from the units.
     m_nSystemFamily = dlg.m_nFamily & FAMILY_MASK;
-    std::unique_ptr<CSDevice> system = MakeEmptySystem(this, m_nSystemFamily, dlg.m_strName, dlg.m_nInputs,
+    std::unique_ptr<CSDevice> system = MakeEmptySystem(DeviceOwner(), m_nSystemFamily, dlg.m_strName, dlg.m_nInputs,
                                                        dlg.m_nOutputs, dlg.m_nStartGroupId);
     if (!system)
         return CString();
@@ -140,7 +141,8 @@ CString CMainFrame::OnNewSystemFile()
 std::unique_ptr<CSDevice> CMainFrame::BuildSwitcherFromUnits(int typeCode, int inputs, int outputs,
                                                              const CString& name)
 {
-    std::unique_ptr<CSDevice> sw = MakeSwitcherFromFoundUnits(m_session.m_scan, this, typeCode, inputs, outputs, name);
+    std::unique_ptr<CSDevice> sw =
+        MakeSwitcherFromFoundUnits(m_session.m_scan, DeviceOwner(), typeCode, inputs, outputs, name);
     if (sw)
         WriteAscFile(sw.get(), name + u".asc", true);
     return sw;

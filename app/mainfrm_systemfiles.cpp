@@ -154,7 +154,7 @@ bool CMainFrame::LoadSwitchFile(const CString& displayName)
     // that cannot be read leaves the current system as it was.
     const int type = CompareExact(displayName.Left(5), PREFIX_4K) ? DEVTYPE_NX470_SWITCHER : DEVTYPE_RIVADURO;
     auto system = std::make_unique<CSDevice>();
-    system->SetOwnerFrame(this);
+    system->SetOwnerFrame(DeviceOwner());
     system->DeviceType = type;
     system->ModelName = DeviceModelName(type);
     if (!system->ReadSwitchFile(fileName))
@@ -254,14 +254,3 @@ int CMainFrame::TakeSequenceNumber()
     return m_nSeqCurrent;
 }
 
-ScannedTxTable* CMainFrame::GetScannedTxTable(int& count)
-{
-    count = m_session.m_scan.m_nTxCount;
-    return &m_session.m_scan.m_txRecords;
-}
-
-ScannedRxTable* CMainFrame::GetScannedRxTable(int& count)
-{
-    count = m_session.m_scan.m_nRxCount;
-    return &m_session.m_scan.m_rxRecords;
-}

@@ -161,7 +161,7 @@ void CDialogConfigEditor::OnStart()
         if (m_nSelected[EDITOR_OUTPUTS][r])
             firstOutput = r;
     ResetRunRows(m_nRowState, m_strRowResult);
-    m_pFrame->ChooseUsbPort();
+    m_pFrame->DeviceOwner()->ChooseUsbPort();
     m_pFrame->SelectDevice(nullptr, 0);
     if (m_procedureSteps)
         m_procedureSteps->Clear();
@@ -235,23 +235,23 @@ void CDialogConfigEditor::StartUnit(bool output, bool fromStart)
         // The ID clear goes only to the other row's own unit (its MAC and
         // type, found by the scan at its address).
         const EditorUnitIdentity identity =
-            IdentifyUnitAtRow(output ? m_pFrame->GetDecoderUnits() : m_pFrame->GetEncoderUnits(), *other);
+            IdentifyUnitAtRow(output ? m_pFrame->DeviceOwner()->GetDecoderUnits() : m_pFrame->DeviceOwner()->GetEncoderUnits(), *other);
         if (!identity.unit) {
             LogProcedure(u"Error: " + identity.refusal + u" Its SysID was not reset.\r\n");
             EndUnitByAnswer(STEP_PROMPT_SKIP);
             return;
         }
-        if (m_pFrame->IsTcpConnected())
-            m_pFrame->DisconnectTcp(0);
-        if (!m_pFrame->ConnectTcp(other->MainIPAddress, other->MainIPPort, 0)) {
+        if (m_pFrame->DeviceOwner()->IsTcpConnected())
+            m_pFrame->DeviceOwner()->DisconnectTcp(0);
+        if (!m_pFrame->DeviceOwner()->ConnectTcp(other->MainIPAddress, other->MainIPPort, 0)) {
             LogProcedure(u"Can't connect to Device (" + other->MainIPAddress + u") for resetting SysID.\r\n");
             EndUnitByAnswer(STEP_PROMPT_SKIP);
             return;
         }
         DeviceUi().Wait(ID_RESET_PAUSE_MS);
-        m_pFrame->SendToDevice(u"SPC SID 0000\r");
+        m_pFrame->DeviceOwner()->SendToDevice(u"SPC SID 0000\r");
         DeviceUi().Wait(ID_RESET_PAUSE_MS);
-        m_pFrame->DisconnectTcp(0);
+        m_pFrame->DeviceOwner()->DisconnectTcp(0);
         other->SystemID = 0;
         DeviceUi().Wait(ID_RESET_PAUSE_MS);
         LogProcedure(u"Set Device (" + other->MainIPAddress + u") SysID to 0\r\n");
@@ -367,7 +367,7 @@ void CDialogConfigEditor::FinishUnit(bool output)
         if (m_nLastUnitResult == 1) {
             CSDevice* known = nullptr;
             if (m_pFrame)
-                for (CSDevice* u : output ? m_pFrame->GetDecoderUnits() : m_pFrame->GetEncoderUnits())
+                for (CSDevice* u : output ? m_pFrame->DeviceOwner()->GetDecoderUnits() : m_pFrame->DeviceOwner()->GetEncoderUnits())
                     if (u && IsSameIp(u->MainIPAddress, unit->MainIPAddress)) {
                         known = u;
                         break;

@@ -479,7 +479,7 @@ void CopyEditorUnitIdentity(CSDevice& to, const CSDevice& from)
     to.DeviceType = from.DeviceType;
 }
 
-CDeviceOwnerFrame* CDialogConfigEditor::UnitFrame() const { return m_pFrame; }
+CDeviceOwnerFrame* CDialogConfigEditor::UnitFrame() const { return (m_pFrame ? m_pFrame->DeviceOwner() : nullptr); }
 
 bool CDialogConfigEditor::IsUnitCommandRefused() const { return !UnitFrame() || m_nRunning > 0; }
 

@@ -85,7 +85,7 @@ bool CDialogConfigWizard::ReadConfigFile(const CString& path, const CString& fil
     ReadRefusal refusal;
     if (!m_pFrame) {
         refusal.logged = refusal.shown = false;
-    } else if (ReadPlanDevices(path, name, m_pFrame, devices, refusal)) {
+    } else if (ReadPlanDevices(path, name, (m_pFrame ? m_pFrame->DeviceOwner() : nullptr), devices, refusal)) {
         refusal.text = TakePlanFileDevices(devices, name, content);
         refusal.logged = false;
     }
@@ -147,7 +147,7 @@ bool CDialogConfigWizard::ReadConfigFile(const CString& path, const CString& fil
 bool CDialogConfigWizard::WriteConfigFile(const CString& fileName)
 {
     const SwitcherPlanTables plan = PlanTablesOf(*this, m_nStartInputId);
-    m_pSwitcher = MakePlanSwitcher(plan, m_pFrame);
+    m_pSwitcher = MakePlanSwitcher(plan, (m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
 
     // A name from a file or a typed switcher name lands in the switchers
     // folder and nowhere else.

@@ -115,7 +115,7 @@ void CDialogConfigWizard::OnStart()
     if (IsUnitRow(WIZARD_INPUTS, firstInput))
         m_nCurrentInput = firstInput;
     ResetRunRows(m_nRowState, m_strRowResult);
-    m_pFrame->ChooseUsbPort();
+    m_pFrame->DeviceOwner()->ChooseUsbPort();
     m_pFrame->SelectDevice(nullptr, 0);
     RefreshLists();
 

@@ -202,7 +202,7 @@ BOOL CDialogConfigEditor::OnInitDialog()
             const unsigned base = t == 0 ? inputBase : outputBase;
             const int firstId = t == 0 ? m_nInputId : m_nOutputId;
             for (int i = 0; i < EDITOR_TABLE_SIZE; ++i) {
-                PrefillUnitRow(table[i], m_pFrame, t == 1, i, base, firstId);
+                PrefillUnitRow(table[i], (m_pFrame ? m_pFrame->DeviceOwner() : nullptr), t == 1, i, base, firstId);
                 m_nSelected[t][i] = 1;
                 m_nRowState[t][i] = EDITOR_ROW_NONE;
             }
@@ -264,7 +264,7 @@ void CDialogConfigEditor::UpdateChangeMarks()
         const bool outputs = t == 1;
         auto& table = outputs ? m_arrOutputs : m_arrInputs;
         const int count = std::min(outputs ? m_nOutputs : m_nInputs, EDITOR_TABLE_SIZE);
-        const std::vector<CSDevice*> found = outputs ? m_pFrame->GetDecoderUnits() : m_pFrame->GetEncoderUnits();
+        const std::vector<CSDevice*> found = outputs ? m_pFrame->DeviceOwner()->GetDecoderUnits() : m_pFrame->DeviceOwner()->GetEncoderUnits();
         const int nIn = std::min(m_nInputs, EDITOR_TABLE_SIZE);
         const int nOut = std::min(m_nOutputs, EDITOR_TABLE_SIZE);
         for (int r = 0; r < count; ++r) {
@@ -533,7 +533,7 @@ void CDialogConfigEditor::ShowRowInfo(EditorTable table, int row)
     if (m_bRefreshing || !m_pFrame || !IsValidRow(row, EDITOR_TABLE_SIZE))
         return;
     const std::vector<CSDevice*> units =
-        table == EDITOR_INPUTS ? m_pFrame->GetEncoderUnits() : m_pFrame->GetDecoderUnits();
+        table == EDITOR_INPUTS ? m_pFrame->DeviceOwner()->GetEncoderUnits() : m_pFrame->DeviceOwner()->GetDecoderUnits();
     const int state = m_nRowState[table][row];
     if (row >= static_cast<int>(units.size()) || !units[row] || (state != EDITOR_ROW_DONE && state != EDITOR_ROW_FAILED))
         return;
@@ -849,7 +849,7 @@ bool CDialogConfigEditor::ReadConfigFile(const CString& path, bool quiet)
     if (!m_pFrame)
         return refuse(CString(), false);
     std::vector<std::unique_ptr<CSDevice>> devices;
-    const ConfigDocumentResult result = ReadDeviceConfigFile(path, devices, m_pFrame);
+    const ConfigDocumentResult result = ReadDeviceConfigFile(path, devices, (m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
     if (result.status == ConfigDocumentStatus::CannotOpen)
         return refuse(u"Can not Open Configuration File \"" + path + u"\".", true);
     if (result.status == ConfigDocumentStatus::NotJson)
@@ -954,7 +954,7 @@ bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
 {
     // The switcher and the units in the file are the tool's form of a plan.
     const SwitcherPlanTables plan = PlanTablesOf(*this, m_nInputId);
-    m_pSwitcher = MakePlanSwitcher(plan, m_pFrame);
+    m_pSwitcher = MakePlanSwitcher(plan, (m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
     const std::vector<const CSDevice*> devices = PlanFileDevices(*m_pSwitcher, plan);
     CString name = fileName;
     if (name.GetLength() > 0 && name.Right(1) == u"*")

@@ -274,7 +274,7 @@ void CDialogConfigWizard::PrefillTables()
         const unsigned base = ParseIpValue(output ? m_strStartOutputIp : m_strStartInputIp);
         const int firstId = output ? m_nStartOutputId : m_nStartInputId;
         for (int i = 0; i < WIZARD_TABLE_SIZE; ++i) {
-            PrefillUnitRow(table[i], m_pFrame, output, i, base, firstId);
+            PrefillUnitRow(table[i], (m_pFrame ? m_pFrame->DeviceOwner() : nullptr), output, i, base, firstId);
             m_nChecked[t][i] = 1;
             m_nRowState[t][i] = WIZARD_ROW_NONE;
         }
@@ -575,7 +575,7 @@ void CDialogConfigWizard::ShowRowInfo(WizardTable table, int row)
         return;
     const int state = m_nRowState[table][row];
     const std::vector<CSDevice*> units =
-        table == WIZARD_INPUTS ? m_pFrame->GetEncoderUnits() : m_pFrame->GetDecoderUnits();
+        table == WIZARD_INPUTS ? m_pFrame->DeviceOwner()->GetEncoderUnits() : m_pFrame->DeviceOwner()->GetDecoderUnits();
     if ((state != WIZARD_ROW_DONE && state != WIZARD_ROW_FAILED) || row >= static_cast<int>(units.size()) || !units[row])
         return;
     m_strSecondLine = u"Device: IP Address: " + units[row]->MainIPAddress + u",  Name: " + units[row]->DeviceName;

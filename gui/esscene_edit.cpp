@@ -228,9 +228,3 @@ std::vector<CElement*> ESScene::GetSelection() const
     return elements;
 }
 
-// ---- the frame's default ------------------------------------------------------------
-
-void CDeviceOwnerFrame::PushHistory(std::unique_ptr<EditHistoryEntry> entry)
-{
-    entry.reset();
-}

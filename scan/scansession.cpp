@@ -3,8 +3,9 @@
 #include "device/csdevice.h"
 #include "scan/systemduplicates.h"
 
-CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& links)
+CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window)
     : m_host(host),
+      m_deviceOwner(*this, host, window),
       m_cmdQueue(m_scan, host, links.cmdPort, links.timers, m_waits),
       m_replyParser(m_scan, host, m_cmdQueue, m_selection),
       m_discovery(m_scan, host),

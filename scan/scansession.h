@@ -30,6 +30,7 @@
 #include "scan/scanprogress.h"
 #include "scan/scanreport.h"
 #include "scan/selection.h"
+#include "scan/sessiondeviceowner.h"
 #include "scan/setupowners.h"
 #include "scan/singleconnection.h"
 #include "scan/unitswitchdata.h"
@@ -86,7 +87,8 @@ class CScanSession : public CScanDialogOwner,
                      public CMultiLoadingOwner,
                      public CQuickSetupOwner {
 public:
-    CScanSession(CScanSessionHost& host, const CScanSessionLinks& links);
+    // `window` takes the window roles of what devices ask of their owner.
+    CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window);
     CScanSession(const CScanSession&) = delete;
     CScanSession& operator=(const CScanSession&) = delete;
 
@@ -120,6 +122,9 @@ private:
     CScanSessionHost& m_host;
 
 public:
+    // What the devices of the session ask of their owner; they hold it, so it
+    // is made before the device lists and outlives them.
+    CSessionDeviceOwner m_deviceOwner;
     // The scanned-unit tables, the device lists and the scan values.
     CScanContext m_scan;
     // The command ring and packet buffer, the reply parser with its reply

@@ -426,7 +426,7 @@ void CDialogProperties::Bind(int panel, void* object)
     if (Panels::TakesDevice(panel))
         m_panels->Get(panel)->SetDevice(static_cast<CSDevice*>(object));
     else if (panel == PANEL_NX2800RX || panel == PANEL_NX2800TX)
-        m_panels->Get(panel)->SetScanRecord(object, m_pMainFrame);
+        m_panels->Get(panel)->SetScanRecord(object, (m_pMainFrame ? m_pMainFrame->DeviceOwner() : nullptr));
 }
 
 int CDialogProperties::ShowProperties(int kind, void* object)

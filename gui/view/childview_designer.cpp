@@ -36,7 +36,7 @@ public:
         m_frame.ShowElementMenu();
     }
     void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { m_frame.PushHistory(std::move(entry)); }
-    CDeviceOwnerFrame* GetOwnerFrame() override { return &m_frame; }
+    CDeviceOwnerFrame* GetOwnerFrame() override { return m_frame.DeviceOwner(); }
 
 private:
     CMainFrame& m_frame;

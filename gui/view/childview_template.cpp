@@ -125,7 +125,7 @@ void CChildView::LoadDeviceTemplate(CSDevice* device)
                                                FirstLine(errors) + u"\r\n");
                     return;
                 }
-                project = new CDeviceProject(device, m_pMainFrame);
+                project = new CDeviceProject(device, (m_pMainFrame ? m_pMainFrame->DeviceOwner() : nullptr));
                 // A document the reader refuses leaves the project empty; it is shown all the same.
                 project->ReadJson(root, 0, false);
             }

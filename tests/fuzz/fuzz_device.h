@@ -16,10 +16,11 @@
 
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "tests/support/deviceownerstubs.h"
 
 namespace fuzzdevice {
 
-class UnitsFrame : public CDeviceOwnerFrame {
+class UnitsFrame : public StubDeviceOwner {
 public:
     UnitsFrame()
     {

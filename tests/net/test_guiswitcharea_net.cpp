@@ -113,14 +113,14 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
     for (size_t host : {1u, 2u}) {
         auto* decoder = new CSDevice;  // the frame's list owns it
         decoder->DeviceType = 38;
-        decoder->SetOwnerFrame(frame.get());
+        decoder->SetOwnerFrame(frame->DeviceOwner());
         decoder->MainIPAddress = Addr(host);
         frame->m_session.m_scan.m_arrDecoders.push_back(decoder);
         sw->Outputs[host - 1]->IP = Addr(host);
         decoders.push_back(decoder);
     }
     sw->Outputs[1]->Local_In = 1;
-    project = std::make_unique<CDeviceProject>(sw, frame.get());
+    project = std::make_unique<CDeviceProject>(sw, frame->DeviceOwner());
 
     // One output, then all outputs in one command.
     Press(u"ButtonOutput_2");

@@ -37,7 +37,7 @@ protected:
     ScanTraffic()
         : timers(clock),
           transport(port),
-          session(host, parts.Links(transport, discovery, probes, timers)),
+          session(host, parts.Links(transport, discovery, probes, timers), windowOwner),
           ctx(session.m_scan),
           queue(session.m_cmdQueue),
           parser(session.m_replyParser)
@@ -98,6 +98,7 @@ protected:
     CAvoipCmdPortTransport transport;
     // The queue and the parser of a scan session on the real command port.
     SessionRigParts parts;
+    StubWindowOwner windowOwner;
     RigDiscoveryPort discovery;
     RigProbePool probes;
     CScanSession session;

@@ -58,27 +58,42 @@ struct PtyUnit {
 class UsbUnitsFrame : public CMainFrame {
 public:
     explicit UsbUnitsFrame(platform::TimerHost& host) : timers(host) {}
-    std::vector<CString> GetUsbPortList() const override
-    {
-        const auto it = ports.find(current);
-        if (it == ports.end())
-            return {};
-        return {CString::Formatted(u"COM%d", it->second)};
-    }
     bool StartDeviceTimer(CSDevice* device, double seconds) override { return timers.Start(device, seconds); }
     void StopDeviceTimer(CSDevice* device) override { timers.Stop(device); }
-    int GetTrafficLogLevel() const override { return 1; }
-    void AppendLog(const CString& text) override { log += text.ToUtf8(); }
-    CString MakeLogTimestamp() override { return u"[ts] "; }
-    void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
     int RunStepPrompt(const StepPromptRequest& request) override
     {
         prompts.push_back(request.caption.ToUtf8() + " / " + request.lines[1].ToUtf8());
         // A unit that is not found is skipped: the installer gives up on it.
         return request.caption.Find(u"not DETECTED") >= 0 ? STEP_PROMPT_SKIP : STEP_PROMPT_CONTINUE;
     }
-    void SetCurrentDevice(CSDevice* device) override { current = device; }
-    void ChooseUsbPort() override {}
+    CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
+
+    // The units' USB ports and the log, the rest the real frame's.
+    class Owner : public ForwardingDeviceOwner {
+    public:
+        Owner(UsbUnitsFrame& frame, CDeviceOwnerFrame& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        std::vector<CString> GetUsbPortList() const override
+        {
+            const auto it = f.ports.find(f.current);
+            if (it == f.ports.end())
+                return {};
+            return {CString::Formatted(u"COM%d", it->second)};
+        }
+        int GetTrafficLogLevel() const override { return 1; }
+        void AppendLog(const CString& text) override { f.log += text.ToUtf8(); }
+        CString MakeLogTimestamp() override { return u"[ts] "; }
+        void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
+        void SetCurrentDevice(CSDevice* device) override { f.current = device; }
+        void ChooseUsbPort() override {}
+        // The frame's window roles go to the test's frame.
+        bool StartDeviceTimer(CSDevice* device, double seconds) override { return f.StartDeviceTimer(device, seconds); }
+        void StopDeviceTimer(CSDevice* device) override { f.StopDeviceTimer(device); }
+        int RunStepPrompt(const StepPromptRequest& request) override { return f.RunStepPrompt(request); }
+
+    private:
+        UsbUnitsFrame& f;
+    };
+    Owner owner{*this, m_session.m_deviceOwner};
 
     CDevicePollTimers timers;
     std::map<const CSDevice*, int> ports;  // unit row -> COM number
@@ -187,7 +202,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
         comm::SetComPortOverride(FIRST_PORT + index, unit->pty.SlavePath());
 
         auto d = std::make_unique<CSDevice>();
-        d->SetOwnerFrame(frame.get());
+        d->SetOwnerFrame(frame->DeviceOwner());
         d->DeviceType = type;
         d->EditorConnectionChoice = 1;
         d->ConfigChangeMarks = EDITOR_MARK_NOT_FOUND;

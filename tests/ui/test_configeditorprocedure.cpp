@@ -44,28 +44,42 @@ public:
         answers.erase(answers.begin());
         return a;
     }
-    bool ConnectTcp(const CString& address, const CString& port, int) override
-    {
-        events.push_back("connect " + address.ToUtf8() + ":" + port.ToUtf8());
-        connected = connectSucceeds;
-        m_link = address;
-        return connectSucceeds;
-    }
-    void DisconnectTcp(int) override
-    {
-        events.push_back("disconnect");
-        connected = false;
-    }
-    bool IsTcpConnected() const override { return connected; }
-    bool IsTcpConnectedTo(const CString& address, const CString&) const override
-    {
-        return connected && m_link == address;
-    }
-    int SendToDevice(const CString& text) override
-    {
-        events.push_back("send " + text.ToUtf8());
-        return 1;
-    }
+    CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
+
+    // The TCP link recorded, the rest the real frame's.
+    class Owner : public ForwardingDeviceOwner {
+    public:
+        Owner(PromptFrame& frame, CDeviceOwnerFrame& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        bool ConnectTcp(const CString& address, const CString& port, int) override
+        {
+            f.events.push_back("connect " + address.ToUtf8() + ":" + port.ToUtf8());
+            f.connected = f.connectSucceeds;
+            m_link = address;
+            return f.connectSucceeds;
+        }
+        void DisconnectTcp(int) override
+        {
+            f.events.push_back("disconnect");
+            f.connected = false;
+        }
+        bool IsTcpConnected() const override { return f.connected; }
+        bool IsTcpConnectedTo(const CString& address, const CString&) const override
+        {
+            return f.connected && m_link == address;
+        }
+        int SendToDevice(const CString& text) override
+        {
+            f.events.push_back("send " + text.ToUtf8());
+            return 1;
+        }
+        // The step prompts go to the test's frame.
+        int RunStepPrompt(const StepPromptRequest& request) override { return f.RunStepPrompt(request); }
+
+    private:
+        PromptFrame& f;
+        CString m_link;
+    };
+    Owner owner{*this, m_session.m_deviceOwner};
 
     std::vector<int> answers;
     std::vector<StepPromptRequest> prompts;
@@ -75,8 +89,6 @@ public:
     std::uintptr_t lowest = UINTPTR_MAX;
     std::uintptr_t highest = 0;
 
-private:
-    CString m_link;
 };
 
 // How a scripted unit's session ends.
@@ -168,7 +180,7 @@ struct ConfigEditorProcedure : ::testing::Test {
     CSDevice* AddRow(bool output, int row, const UnitPlan& plan)
     {
         auto unit = std::make_unique<ScriptedUnit>(plan.ends, order, progress);
-        unit->SetOwnerFrame(frame.get());
+        unit->SetOwnerFrame(frame->DeviceOwner());
         unit->NewDeviceName = CString::FromUtf8(plan.name);
         unit->DeviceName = unit->NewDeviceName;
         unit->EditorConnectionChoice = plan.usb;
@@ -339,7 +351,7 @@ TEST_F(ConfigEditorProcedure, AConfiguredUnitUpdatesTheFramesRecordOfIt)
     editor->m_nSelected[EDITOR_INPUTS][1] = 0;
     editor->m_nSelected[EDITOR_OUTPUTS][0] = 0;
     auto* known = new CSDevice();
-    known->SetOwnerFrame(frame.get());
+    known->SetOwnerFrame(frame->DeviceOwner());
     known->DeviceType = 37;
     known->MainIPAddress = u"192.168.001.051";  // the old address, zero-padded
     for (int i = 0; i < 4; ++i)

@@ -121,7 +121,7 @@ struct ConfigToolCommands : ::testing::Test {
     CSDevice* Unit(int type)
     {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame.get());
+        d->SetOwnerFrame(frame->DeviceOwner());
         d->DeviceType = type;
         (IsEncoderType(type) ? Scan().m_arrEncoders : Scan().m_arrDecoders).push_back(d);
         return d;

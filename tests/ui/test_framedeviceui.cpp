@@ -23,7 +23,7 @@ TEST(FrameDeviceUi, RebootAndFactoryDefaultAskThroughTheirDialogs)
     ASSERT_EQ(frame->OnCreate(), 0);
 
     CSDevice unit;
-    unit.SetOwnerFrame(frame.get());
+    unit.SetOwnerFrame(frame->DeviceOwner());
     unit.DeviceType = 38;
     unit.Controller = new DeviceController(&unit, unit.DeviceType);
 

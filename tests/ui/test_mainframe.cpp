@@ -95,7 +95,7 @@ TEST_F(FrameFixture, ConstructedMembers)
     EXPECT_EQ(f.m_deviceTcpClient.GetPort(), 23);
     ASSERT_NE(f.m_pCsProject, nullptr);
     EXPECT_EQ(f.m_pCsProject->m_strName, u"New CS Project");
-    EXPECT_EQ(f.m_pCsProject->m_pOwnerFrame, &f);
+    EXPECT_EQ(f.m_pCsProject->m_pOwnerFrame, f.DeviceOwner());
     EXPECT_EQ(f.m_session.m_scan.m_txRecords[1023].HdBitrate, 12000);
     EXPECT_EQ(f.m_session.m_scan.m_rxRecords[1023].ScreenMode, 1);
     for (const FirmwareRecord& r : f.m_firmware)

@@ -136,7 +136,7 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
 {
     auto d = std::make_unique<CSDevice>();
     d->DeviceType = AVOIP_NX370_TX_TYPE;
-    d->OwnerFrame = frame.get();
+    d->OwnerFrame = frame->DeviceOwner();
     d->ModelName = u"ZV-NX370ENC";
     d->DeviceName = d->NewDeviceName = u"Blu-ray";
     d->SystemID = d->NewSystemID = 31;

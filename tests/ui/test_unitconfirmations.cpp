@@ -51,7 +51,7 @@ struct UnitConfirmations : ::testing::Test {
         unit.ModelName = u"ZV-NX470DEC";
         unit.DeviceName = u"Lobby RX";
         unit.MainIPAddress = u"127.000.004.038";
-        unit.OwnerFrame = frame.get();
+        unit.OwnerFrame = frame->DeviceOwner();
         ScannedRxRecord& a = Scan().m_rxRecords[0];
         ScannedRxRecord& b = Scan().m_rxRecords[1];
         FillRecord(a, u"Hall RX", u"127.0.5.60", u"3A:C4:17:00:05:60");

@@ -40,7 +40,7 @@ struct UnitSwitchDataFrame : ::testing::Test {
     CSDevice* Unit(int type, const char16_t* ip)
     {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame.get());
+        d->SetOwnerFrame(frame->DeviceOwner());
         d->DeviceType = type;
         d->MainIPAddress = ip;
         (IsEncoderType(type) ? Scan().m_arrEncoders : Scan().m_arrDecoders).push_back(d);
@@ -86,7 +86,7 @@ TEST_F(UnitSwitchDataFrame, AReportedTableIsAdoptedThenCheckedThroughTheFrame)
         unit->Outputs.push_back(std::make_unique<IODeviceInfo>());
     }
     unit->NumInputs = unit->NumOutputs = 2;
-    CDeviceOwnerFrame& owner = *frame;
+    CDeviceOwnerFrame& owner = *frame->DeviceOwner();
     owner.SetSwitchFileSourceUnit(unit);
     owner.AdoptUnitSwitchFile(unit, 1);
     CSDevice* sw = Scan().GetSwitcher(1);
@@ -118,7 +118,7 @@ TEST_F(UnitSwitchDataFrame, ThePanelIsShownAgainForTheSelectedOrConnectedDevice)
     auto* selected = new CSDevice();
     auto* other = new CSDevice();
     for (CSDevice* d : {selected, other}) {
-        d->SetOwnerFrame(frame.get());
+        d->SetOwnerFrame(frame->DeviceOwner());
         d->DeviceType = 32;
         Scan().m_arrProducts.push_back(d);
     }

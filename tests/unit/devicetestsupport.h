@@ -12,6 +12,7 @@
 #include "device/csdeviceneighbours.h"
 #include "device/devicetreesink.h"
 #include "device/scannedunits.h"
+#include "tests/support/deviceownerstubs.h"
 
 // The entries waiting in a controller's ring, from QueueTail to QueueHead.
 inline std::vector<int> PendingEntries(const DeviceController& c)
@@ -79,7 +80,7 @@ private:
 // Records what devices ask of their frame. `events` keeps the order of the
 // link and command calls as short texts ("connect 10.0.0.5:23", "send ...",
 // "tcp 36 bytes", "disconnect", "queue ...").
-class RecordingFrame : public CDeviceOwnerFrame {
+class RecordingFrame : public StubDeviceOwner {
 public:
     void RefreshDevicePanelIfCurrent(CSDevice* device) override { refreshed.push_back(device); }
     bool ConnectTcp(const CString& address, const CString& port, int flag) override

@@ -9,6 +9,7 @@
 
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "tests/support/deviceownerstubs.h"
 
 namespace replytest {
 
@@ -34,7 +35,7 @@ std::string Snapshot(const CSDevice& d);
 std::vector<std::string> ChangedNames(const std::string& before, const std::string& after);
 
 // A frame with project units, a selection and a record of what was shown.
-class TestFrame : public CDeviceOwnerFrame {
+class TestFrame : public StubDeviceOwner {
 public:
     void RefreshDevicePanelIfCurrent(CSDevice*) override {}
     bool ConnectTcp(const CString&, const CString&, int) override { return false; }

@@ -17,6 +17,7 @@
 #include "comm/tftp.h"
 #include "platform/timers.h"
 #include "scan/scansession.h"
+#include "tests/support/deviceownerstubs.h"
 
 // Every operation of the session's host, each recorded by name; the queries
 // answer from the public fields.
@@ -352,10 +353,11 @@ struct SessionRigLinks : SessionRigParts {
 // A whole session on the given host and command port, its timer expiries
 // going to the session.
 struct SessionRig : SessionRigLinks {
-    SessionRig(CScanSessionHost& host, CAvoipCmdTransport& cmdPort) : session(host, Links(cmdPort))
+    SessionRig(CScanSessionHost& host, CAvoipCmdTransport& cmdPort) : session(host, Links(cmdPort), windowOwner)
     {
         UseScansFolder(session);
         timers.SetCallback([this](UINT key) { session.DispatchTimer(key); });
     }
+    StubWindowOwner windowOwner;  // constructed before the session that keeps it
     CScanSession session;
 };

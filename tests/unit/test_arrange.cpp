@@ -477,7 +477,7 @@ namespace {
 // A frame that keeps what the designer records.
 class KeepingFrame : public GuiFrame {
 public:
-    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { entries.push_back(std::move(entry)); }
+    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { entries.push_back(std::move(entry)); }
     std::vector<std::unique_ptr<EditHistoryEntry>> entries;
 };
 

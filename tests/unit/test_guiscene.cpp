@@ -438,7 +438,7 @@ namespace {
 class HistoryFrame : public GuiFrame {
 public:
     // The entries own the copies they hold.
-    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { entries.push_back(std::move(entry)); }
+    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { entries.push_back(std::move(entry)); }
     std::vector<std::unique_ptr<EditHistoryEntry>> entries;
 };
 

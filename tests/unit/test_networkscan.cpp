@@ -10,6 +10,7 @@
 #include "scan/networkscan.h"
 #include "scan/scanprogress.h"
 #include "scan/systemduplicates.h"
+#include "tests/support/deviceownerstubs.h"
 #include "tests/support/scriptedprompts.h"
 
 namespace {
@@ -198,7 +199,7 @@ protected:
         : timers(clock),
           waiter(clock, &timers),
           scopedWaiter(waiter),
-          session(host, parts.Links(cmdPort, discovery, pool, timers)),
+          session(host, parts.Links(cmdPort, discovery, pool, timers), windowOwner),
           ctx(session.m_scan),
           queue(session.m_cmdQueue),
           parser(session.m_replyParser),
@@ -313,6 +314,7 @@ protected:
     FakeProbePool pool;
     FakeProgressView view;
     SessionRigParts parts;
+    StubWindowOwner windowOwner;
     CScanSession session;
     CScanContext& ctx;
     CAvoipCommandQueue& queue;

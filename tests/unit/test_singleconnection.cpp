@@ -283,7 +283,8 @@ protected:
     SessionRigParts parts;
     RigDiscoveryPort discovery;
     RigProbePool probes;
-    CScanSession session{host, parts.Links(cmdPort, discovery, probes, timers)};
+    StubWindowOwner windowOwner;
+    CScanSession session{host, parts.Links(cmdPort, discovery, probes, timers), windowOwner};
     CScanContext& ctx = session.m_scan;
     CAvoipCommandQueue& queue = session.m_cmdQueue;
     FakeConsoleLink link;

@@ -1,6 +1,0 @@
-#include "app/mainfrm.h"
-
-void CMainFrame::SaveScanFileForDevice()
-{
-    m_session.m_scanFile.SaveScanFileForDevice();
-}

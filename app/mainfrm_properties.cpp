@@ -1,6 +1,0 @@
-#include "app/mainfrm.h"
-
-void CMainFrame::SetPropertiesButtonState(int index, int state)
-{
-    m_wndPropertiesView.SetPropertyButtonState(index, state);
-}

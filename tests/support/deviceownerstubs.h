@@ -1,0 +1,521 @@
+// Stubs of every role a device asks of its owner: neutral answers, no
+// effects. Test doubles derive from them and override what they record or
+// answer; the program's own implementers take no such base.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "device/neighbours/deviceownerframe.h"
+#include "gui/edithistory.h"
+
+class StubDeviceOwner : public CDeviceOwnerFrame {
+public:
+    // ---- link ----
+    bool ConnectTcp(const CString&, const CString&, int) override { return false; }
+    void DisconnectTcp(int) override {}
+    bool IsTcpConnected() const override { return false; }
+    bool IsTcpConnectedTo(const CString& address, const CString& port) const override
+    {
+        (void)address, (void)port;
+        return IsTcpConnected();
+    }
+    int SendToDevice(const CString&) override { return 0; }
+    int SendTcp(const BYTE*, int) override { return 0; }
+    CSDevice* GetTcpLinkDevice() const override { return nullptr; }
+    int GetTcpRxCount() const override { return 0; }
+    int ReadTcpRxByte(BYTE& out) override
+    {
+        (void)out;
+        return 0;
+    }
+    void HoldTcpRxRing(bool hold) override { (void)hold; }
+    bool QueueIpCommand(const CString&, int, const CString&, const CString&, const CString&) override { return false; }
+    std::vector<CString> GetUsbPortList() const override { return {}; }
+    void ChooseUsbPort() override {}
+    void SetCurrentDevice(CSDevice* device) override { (void)device; }
+    CScanProgressView* GetUsbScanDialog() const override { return nullptr; }
+    CString GetLocalAdapterAddress() const override { return u"127.000.000.001"; }
+    CUpgradeCommandSink* GetUpgradeCommandSink() override { return nullptr; }
+    // ---- log ----
+    CString MakeLogTimestamp() override { return CString(); }
+    void AppendLog(const CString&) override {}
+    void LogTimed(const CString&) override {}
+    int GetTrafficLogLevel() const override { return 0; }
+    bool IsServiceMode() const override { return false; }
+    // ---- scan records ----
+    int GetScannedTxCount() const override { return 0; }
+    int GetScannedRxCount() const override { return 0; }
+    ScannedTxRecord* GetScannedTxRecord(int) override { return nullptr; }
+    ScannedRxRecord* GetScannedRxRecord(int) override { return nullptr; }
+    ScannedTxTable* GetScannedTxTable(int& count) override
+    {
+        count = 0;
+        return nullptr;
+    }
+    ScannedRxTable* GetScannedRxTable(int& count) override
+    {
+        count = 0;
+        return nullptr;
+    }
+    int GetSelectedTxRecord() const override { return 0; }
+    int GetSelectedRxRecord() const override { return 0; }
+    void SetSelectedRecordReadMasks(bool encoder, int awaited, int received) override
+    {
+        (void)encoder, (void)awaited, (void)received;
+    }
+    void SaveScanFileForDevice() override {}
+    void ReleasePreviewSessions(int unitId) override { (void)unitId; }
+    int FindPreviewSession(const CString& address, int unitId, int typeCode) override
+    {
+        (void)address, (void)unitId, (void)typeCode;
+        return -2;
+    }
+    int GetPreviewCapturesRunning() const override { return 0; }
+    void StopPreviewCaptures() override {}
+    // ---- selection ----
+    CSDevice* GetSelectedDevice() const override { return nullptr; }
+    CDeviceSelectList* GetDeviceSelectList() override { return nullptr; }
+    CSDevice* GetCurrentGuiDevice() const override { return nullptr; }
+    void SelectDevice(CSDevice* device, int showPanel) override
+    {
+        (void)device;
+        (void)showPanel;
+    }
+    void SelectScanRecord(ScannedRxRecord*, int, int) override {}
+    void SelectScanRecordAlt(ScannedTxRecord*, int, int) override {}
+    void ShowObjectPanel16(IODeviceInfo*, int) override {}
+    void ShowObjectPanel17(IODeviceInfo*, int) override {}
+    void ShowDevicePanel(CSDevice* device) override { (void)device; }
+    void RefreshDeviceTree(CSDevice* device) override { (void)device; }
+    void RefreshIpSystemSwitcher() override {}
+    void SelectController(CSDevice* device, int flag) override { (void)device, (void)flag; }
+    void SyncSelectedController() override {}
+    void UpdateSelectedDeviceGui() override {}
+    CSDevice* GetSwitchFileSourceUnit() const override { return nullptr; }
+    void SetSwitchFileSourceUnit(CSDevice* unit) override { (void)unit; }
+    void AdoptUnitSwitchFile(CSDevice* unit, int flag) override { (void)unit, (void)flag; }
+    void CheckSwitchFileCompatibility(CSDevice* unit) override { (void)unit; }
+    int GetUnitSwitcherSize(CSDevice* device) override
+    {
+        (void)device;
+        return 0;
+    }
+    void ShowLoadProgress(int percent, CSDevice* device) override
+    {
+        (void)percent;
+        (void)device;
+    }
+    bool IsStatusReadOn() const override { return false; }
+    void OnReadStatus() override {}
+    void OnNetworkScan() override {}
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override
+    {
+        (void)kind, (void)seconds, (void)rescanUsb;
+    }
+    // ---- unit lists ----
+    std::vector<CSDevice*> GetEncoderUnits() const override { return {}; }
+    std::vector<CSDevice*> GetDecoderUnits() const override { return {}; }
+    CSDevice* FindNthMultiviewer(int n) const override
+    {
+        (void)n;
+        return nullptr;
+    }
+    CSDevice* FindPresentationModeBox() const override { return nullptr; }
+    CSDevice* FindIpUnitByIp(const CString& address) const override
+    {
+        (void)address;
+        return nullptr;
+    }
+    CSDevice* GetIpSystemSwitcher() const override { return nullptr; }
+    // ---- firmware table ----
+    FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override
+    {
+        (void)typeCode, (void)path, (void)variant;
+        return nullptr;
+    }
+    FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant) override
+    {
+        (void)typeCode, (void)path, (void)variant;
+        return nullptr;
+    }
+    FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int fileVariant, int variant) override
+    {
+        (void)typeCode, (void)fileVariant, (void)variant;
+        return nullptr;
+    }
+    FirmwareRecord* DownloadFirmwareImage(int typeCode, int variant) override
+    {
+        (void)typeCode, (void)variant;
+        return nullptr;
+    }
+    FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override
+    {
+        (void)typeCode, (void)fromFile, (void)variant;
+        return nullptr;
+    }
+    FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant) override
+    {
+        (void)typeCode, (void)fromFile, (void)variant;
+        return nullptr;
+    }
+    int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data, int size,
+                                   CSDevice* linkDevice) override
+    {
+        (void)address, (void)remoteName, (void)data, (void)size, (void)linkDevice;
+        return -1;
+    }
+    // ---- panes ----
+    void RefreshDevicePanelIfCurrent(CSDevice*) override {}
+    void ShowObjectProperties(int kind, void* object) override
+    {
+        (void)kind;
+        (void)object;
+    }
+    void RefreshProjectTree(int) override {}
+    void RefreshScannedUnitViews() override {}
+    void RefreshIpSystemTree() override {}
+    void UpdateTitle(int flag) override { (void)flag; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    // ---- panels' options ----
+    bool IsServiceFirmware() const override { return false; }
+    bool IsServiceMacEdit() const override { return false; }
+    int GetMmsPreviewSetting() const override { return 0; }
+    int GetMmsDetailSetting() const override { return 0; }
+    bool IsDirectSwitchMode() const override { return false; }
+    int GetLiveFeedsOn() const override { return 0; }
+    void SetLiveFeedsOn(int on) override { (void)on; }
+    void SetDetailedViewOn(int on) override { (void)on; }
+    // ---- prompts ----
+    int RunStepPrompt(const StepPromptRequest& request) override
+    {
+        (void)request;
+        return STEP_PROMPT_CANCEL;
+    }
+    int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override
+    {
+        (void)request, (void)device;
+        applyForAll = 0;
+        return STEP_PROMPT_CANCEL;
+    }
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override
+    {
+        (void)mode, (void)unit;
+        if (multiDevice)
+            *multiDevice = 0;
+        return IDCANCEL;
+    }
+    int ConfirmVideoProcessorReboot(const CString& unit) override
+    {
+        (void)unit;
+        return 0;
+    }
+    bool AskPresetName(CString& name) override
+    {
+        (void)name;
+        return false;
+    }
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return nullptr; }
+    void OnSystemFirmware() override {}
+    // ---- canvas ----
+    bool IsEmulationMode() const override { return true; }
+    void RepaintWindow() override {}
+    void InvalidateCanvas() override {}
+    void LoadDeviceTemplate(CSDevice* device) override { (void)device; }
+    void OpenDeviceGui(CSDevice* device, int flag) override
+    {
+        (void)device;
+        (void)flag;
+    }
+    void ColorIoLists(CSDevice*) override {}
+    void FillIoLists(CSDevice* switcher) override { (void)switcher; }
+    ESTextureCache* GetTextureCache() override { return nullptr; }
+    void SetActionBusy(bool busy) override { (void)busy; }
+    CGuiCanvas* GetGuiCanvas() override { return nullptr; }
+    void PushHistory(std::unique_ptr<EditHistoryEntry>&&) override {}
+    void RequestTemplateReload(CSDevice* device) override { (void)device; }
+    void PostGuiAction(std::function<void()> action) override { action(); }
+    void OnGuiProjectDeleted(CDeviceProject* project) override { (void)project; }
+    bool StartDeviceTimer(CSDevice* device, double seconds) override
+    {
+        (void)device, (void)seconds;
+        return false;
+    }
+    void StopDeviceTimer(CSDevice* device) override { (void)device; }
+    void OnDisplayControl() override {}
+};
+
+class StubWindowOwner : public CDeviceWindowOwner {
+public:
+    // ---- panes ----
+    void RefreshDevicePanelIfCurrent(CSDevice*) override {}
+    void ShowObjectProperties(int kind, void* object) override
+    {
+        (void)kind;
+        (void)object;
+    }
+    void RefreshProjectTree(int) override {}
+    void RefreshScannedUnitViews() override {}
+    void RefreshIpSystemTree() override {}
+    void UpdateTitle(int flag) override { (void)flag; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    // ---- panels' options ----
+    bool IsServiceFirmware() const override { return false; }
+    bool IsServiceMacEdit() const override { return false; }
+    int GetMmsPreviewSetting() const override { return 0; }
+    int GetMmsDetailSetting() const override { return 0; }
+    bool IsDirectSwitchMode() const override { return false; }
+    int GetLiveFeedsOn() const override { return 0; }
+    void SetLiveFeedsOn(int on) override { (void)on; }
+    void SetDetailedViewOn(int on) override { (void)on; }
+    // ---- prompts ----
+    int RunStepPrompt(const StepPromptRequest& request) override
+    {
+        (void)request;
+        return STEP_PROMPT_CANCEL;
+    }
+    int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override
+    {
+        (void)request, (void)device;
+        applyForAll = 0;
+        return STEP_PROMPT_CANCEL;
+    }
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override
+    {
+        (void)mode, (void)unit;
+        if (multiDevice)
+            *multiDevice = 0;
+        return IDCANCEL;
+    }
+    int ConfirmVideoProcessorReboot(const CString& unit) override
+    {
+        (void)unit;
+        return 0;
+    }
+    bool AskPresetName(CString& name) override
+    {
+        (void)name;
+        return false;
+    }
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return nullptr; }
+    void OnSystemFirmware() override {}
+    // ---- canvas ----
+    bool IsEmulationMode() const override { return true; }
+    void RepaintWindow() override {}
+    void InvalidateCanvas() override {}
+    void LoadDeviceTemplate(CSDevice* device) override { (void)device; }
+    void OpenDeviceGui(CSDevice* device, int flag) override
+    {
+        (void)device;
+        (void)flag;
+    }
+    void ColorIoLists(CSDevice*) override {}
+    void FillIoLists(CSDevice* switcher) override { (void)switcher; }
+    ESTextureCache* GetTextureCache() override { return nullptr; }
+    void SetActionBusy(bool busy) override { (void)busy; }
+    CGuiCanvas* GetGuiCanvas() override { return nullptr; }
+    void PushHistory(std::unique_ptr<EditHistoryEntry>&&) override {}
+    void RequestTemplateReload(CSDevice* device) override { (void)device; }
+    void PostGuiAction(std::function<void()> action) override { action(); }
+    void OnGuiProjectDeleted(CDeviceProject* project) override { (void)project; }
+    bool StartDeviceTimer(CSDevice* device, double seconds) override
+    {
+        (void)device, (void)seconds;
+        return false;
+    }
+    void StopDeviceTimer(CSDevice* device) override { (void)device; }
+    void OnDisplayControl() override {}
+    CDeviceSelectList* GetDeviceSelectList() override { return nullptr; }
+};
+
+// Every role handed on to another owner (a real frame's device context); a
+// test's owner derives from it and overrides what it fakes.
+class ForwardingDeviceOwner : public CDeviceOwnerFrame {
+public:
+    explicit ForwardingDeviceOwner(CDeviceOwnerFrame& inner) : m_inner(inner) {}
+    // ---- link ----
+    bool ConnectTcp(const CString& address, const CString& port, int flag) override
+    {
+        return m_inner.ConnectTcp(address, port, flag);
+    }
+    void DisconnectTcp(int flag) override { m_inner.DisconnectTcp(flag); }
+    bool IsTcpConnected() const override { return m_inner.IsTcpConnected(); }
+    bool IsTcpConnectedTo(const CString& address, const CString& port) const override
+    {
+        return m_inner.IsTcpConnectedTo(address, port);
+    }
+    int SendToDevice(const CString& text) override { return m_inner.SendToDevice(text); }
+    int SendTcp(const BYTE* data, int count) override { return m_inner.SendTcp(data, count); }
+    CSDevice* GetTcpLinkDevice() const override { return m_inner.GetTcpLinkDevice(); }
+    int GetTcpRxCount() const override { return m_inner.GetTcpRxCount(); }
+    int ReadTcpRxByte(BYTE& out) override { return m_inner.ReadTcpRxByte(out); }
+    void HoldTcpRxRing(bool hold) override { m_inner.HoldTcpRxRing(hold); }
+    bool QueueIpCommand(const CString& ip, int opcode, const CString& text1, const CString& text2,
+                        const CString& text3) override
+    {
+        return m_inner.QueueIpCommand(ip, opcode, text1, text2, text3);
+    }
+    std::vector<CString> GetUsbPortList() const override { return m_inner.GetUsbPortList(); }
+    void ChooseUsbPort() override { m_inner.ChooseUsbPort(); }
+    void SetCurrentDevice(CSDevice* device) override { m_inner.SetCurrentDevice(device); }
+    CScanProgressView* GetUsbScanDialog() const override { return m_inner.GetUsbScanDialog(); }
+    CString GetLocalAdapterAddress() const override { return m_inner.GetLocalAdapterAddress(); }
+    CUpgradeCommandSink* GetUpgradeCommandSink() override { return m_inner.GetUpgradeCommandSink(); }
+    // ---- log ----
+    CString MakeLogTimestamp() override { return m_inner.MakeLogTimestamp(); }
+    void AppendLog(const CString& text) override { m_inner.AppendLog(text); }
+    void LogTimed(const CString& text) override { m_inner.LogTimed(text); }
+    int GetTrafficLogLevel() const override { return m_inner.GetTrafficLogLevel(); }
+    bool IsServiceMode() const override { return m_inner.IsServiceMode(); }
+    // ---- scan records ----
+    int GetScannedTxCount() const override { return m_inner.GetScannedTxCount(); }
+    int GetScannedRxCount() const override { return m_inner.GetScannedRxCount(); }
+    ScannedTxRecord* GetScannedTxRecord(int index) override { return m_inner.GetScannedTxRecord(index); }
+    ScannedRxRecord* GetScannedRxRecord(int index) override { return m_inner.GetScannedRxRecord(index); }
+    ScannedTxTable* GetScannedTxTable(int& count) override { return m_inner.GetScannedTxTable(count); }
+    ScannedRxTable* GetScannedRxTable(int& count) override { return m_inner.GetScannedRxTable(count); }
+    int GetSelectedTxRecord() const override { return m_inner.GetSelectedTxRecord(); }
+    int GetSelectedRxRecord() const override { return m_inner.GetSelectedRxRecord(); }
+    void SetSelectedRecordReadMasks(bool encoder, int awaited, int received) override
+    {
+        m_inner.SetSelectedRecordReadMasks(encoder, awaited, received);
+    }
+    void SaveScanFileForDevice() override { m_inner.SaveScanFileForDevice(); }
+    void ReleasePreviewSessions(int unitId) override { m_inner.ReleasePreviewSessions(unitId); }
+    int FindPreviewSession(const CString& address, int unitId, int typeCode) override
+    {
+        return m_inner.FindPreviewSession(address, unitId, typeCode);
+    }
+    int GetPreviewCapturesRunning() const override { return m_inner.GetPreviewCapturesRunning(); }
+    void StopPreviewCaptures() override { m_inner.StopPreviewCaptures(); }
+    // ---- selection ----
+    CSDevice* GetSelectedDevice() const override { return m_inner.GetSelectedDevice(); }
+    CDeviceSelectList* GetDeviceSelectList() override { return m_inner.GetDeviceSelectList(); }
+    CSDevice* GetCurrentGuiDevice() const override { return m_inner.GetCurrentGuiDevice(); }
+    void SelectDevice(CSDevice* device, int showPanel) override { m_inner.SelectDevice(device, showPanel); }
+    void SelectScanRecord(ScannedRxRecord* record, int forcePanel, int forceRead) override
+    {
+        m_inner.SelectScanRecord(record, forcePanel, forceRead);
+    }
+    void SelectScanRecordAlt(ScannedTxRecord* record, int forcePanel, int forceRead) override
+    {
+        m_inner.SelectScanRecordAlt(record, forcePanel, forceRead);
+    }
+    void ShowObjectPanel16(IODeviceInfo* entry, int force) override { m_inner.ShowObjectPanel16(entry, force); }
+    void ShowObjectPanel17(IODeviceInfo* entry, int force) override { m_inner.ShowObjectPanel17(entry, force); }
+    void ShowDevicePanel(CSDevice* device) override { m_inner.ShowDevicePanel(device); }
+    void RefreshDeviceTree(CSDevice* device) override { m_inner.RefreshDeviceTree(device); }
+    void RefreshIpSystemSwitcher() override { m_inner.RefreshIpSystemSwitcher(); }
+    void SelectController(CSDevice* device, int flag) override { m_inner.SelectController(device, flag); }
+    void SyncSelectedController() override { m_inner.SyncSelectedController(); }
+    void UpdateSelectedDeviceGui() override { m_inner.UpdateSelectedDeviceGui(); }
+    CSDevice* GetSwitchFileSourceUnit() const override { return m_inner.GetSwitchFileSourceUnit(); }
+    void SetSwitchFileSourceUnit(CSDevice* unit) override { m_inner.SetSwitchFileSourceUnit(unit); }
+    void AdoptUnitSwitchFile(CSDevice* unit, int flag) override { m_inner.AdoptUnitSwitchFile(unit, flag); }
+    void CheckSwitchFileCompatibility(CSDevice* unit) override { m_inner.CheckSwitchFileCompatibility(unit); }
+    int GetUnitSwitcherSize(CSDevice* device) override { return m_inner.GetUnitSwitcherSize(device); }
+    void ShowLoadProgress(int percent, CSDevice* device) override { m_inner.ShowLoadProgress(percent, device); }
+    bool IsStatusReadOn() const override { return m_inner.IsStatusReadOn(); }
+    void OnReadStatus() override { m_inner.OnReadStatus(); }
+    void OnNetworkScan() override { m_inner.OnNetworkScan(); }
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override
+    {
+        m_inner.RunWaitCountdown(kind, seconds, rescanUsb);
+    }
+    // ---- unit lists ----
+    std::vector<CSDevice*> GetEncoderUnits() const override { return m_inner.GetEncoderUnits(); }
+    std::vector<CSDevice*> GetDecoderUnits() const override { return m_inner.GetDecoderUnits(); }
+    CSDevice* FindNthMultiviewer(int n) const override { return m_inner.FindNthMultiviewer(n); }
+    CSDevice* FindPresentationModeBox() const override { return m_inner.FindPresentationModeBox(); }
+    CSDevice* FindIpUnitByIp(const CString& address) const override { return m_inner.FindIpUnitByIp(address); }
+    CSDevice* GetIpSystemSwitcher() const override { return m_inner.GetIpSystemSwitcher(); }
+    // ---- firmware table ----
+    FirmwareRecord* LoadFirmwareFile(int typeCode, const CString& path, int variant) override
+    {
+        return m_inner.LoadFirmwareFile(typeCode, path, variant);
+    }
+    FirmwareRecord* LoadVideoFile(int typeCode, const CString& path, int variant) override
+    {
+        return m_inner.LoadVideoFile(typeCode, path, variant);
+    }
+    FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int fileVariant, int variant) override
+    {
+        return m_inner.DownloadFirmwareDescriptor(typeCode, fileVariant, variant);
+    }
+    FirmwareRecord* DownloadFirmwareImage(int typeCode, int variant) override
+    {
+        return m_inner.DownloadFirmwareImage(typeCode, variant);
+    }
+    FirmwareRecord* FindFirmwareRecord(int typeCode, int* fromFile, int variant) override
+    {
+        return m_inner.FindFirmwareRecord(typeCode, fromFile, variant);
+    }
+    FirmwareRecord* FindVideoFirmwareRecord(int typeCode, int* fromFile, int variant) override
+    {
+        return m_inner.FindVideoFirmwareRecord(typeCode, fromFile, variant);
+    }
+    int SendFirmwareByTftp(const CString& address, const CString& remoteName, const BYTE* data, int size,
+                           CSDevice* linkDevice) override
+    {
+        return m_inner.SendFirmwareByTftp(address, remoteName, data, size, linkDevice);
+    }
+    // ---- panes ----
+    void RefreshDevicePanelIfCurrent(CSDevice* device) override { m_inner.RefreshDevicePanelIfCurrent(device); }
+    void ShowObjectProperties(int kind, void* object) override { m_inner.ShowObjectProperties(kind, object); }
+    void RefreshProjectTree(int restore) override { m_inner.RefreshProjectTree(restore); }
+    void RefreshScannedUnitViews() override { m_inner.RefreshScannedUnitViews(); }
+    void RefreshIpSystemTree() override { m_inner.RefreshIpSystemTree(); }
+    void UpdateTitle(int flag) override { m_inner.UpdateTitle(flag); }
+    void BeginWaitCursor() override { m_inner.BeginWaitCursor(); }
+    void EndWaitCursor() override { m_inner.EndWaitCursor(); }
+    // ---- panels' options ----
+    bool IsServiceFirmware() const override { return m_inner.IsServiceFirmware(); }
+    bool IsServiceMacEdit() const override { return m_inner.IsServiceMacEdit(); }
+    int GetMmsPreviewSetting() const override { return m_inner.GetMmsPreviewSetting(); }
+    int GetMmsDetailSetting() const override { return m_inner.GetMmsDetailSetting(); }
+    bool IsDirectSwitchMode() const override { return m_inner.IsDirectSwitchMode(); }
+    int GetLiveFeedsOn() const override { return m_inner.GetLiveFeedsOn(); }
+    void SetLiveFeedsOn(int on) override { m_inner.SetLiveFeedsOn(on); }
+    void SetDetailedViewOn(int on) override { m_inner.SetDetailedViewOn(on); }
+    // ---- prompts ----
+    int RunStepPrompt(const StepPromptRequest& request) override { return m_inner.RunStepPrompt(request); }
+    int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override
+    {
+        return m_inner.RunFirmwarePrompt(request, device, applyForAll);
+    }
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override
+    {
+        return m_inner.ConfirmFirmwareUpdate(mode, multiDevice, unit);
+    }
+    int ConfirmVideoProcessorReboot(const CString& unit) override { return m_inner.ConfirmVideoProcessorReboot(unit); }
+    bool AskPresetName(CString& name) override { return m_inner.AskPresetName(name); }
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return m_inner.CreateSingleLoadingDialog(); }
+    void OnSystemFirmware() override { m_inner.OnSystemFirmware(); }
+    // ---- canvas ----
+    bool IsEmulationMode() const override { return m_inner.IsEmulationMode(); }
+    void RepaintWindow() override { m_inner.RepaintWindow(); }
+    void InvalidateCanvas() override { m_inner.InvalidateCanvas(); }
+    void LoadDeviceTemplate(CSDevice* device) override { m_inner.LoadDeviceTemplate(device); }
+    void OpenDeviceGui(CSDevice* device, int flag) override { m_inner.OpenDeviceGui(device, flag); }
+    void ColorIoLists(CSDevice* switcher) override { m_inner.ColorIoLists(switcher); }
+    void FillIoLists(CSDevice* switcher) override { m_inner.FillIoLists(switcher); }
+    ESTextureCache* GetTextureCache() override { return m_inner.GetTextureCache(); }
+    void SetActionBusy(bool busy) override { m_inner.SetActionBusy(busy); }
+    CGuiCanvas* GetGuiCanvas() override { return m_inner.GetGuiCanvas(); }
+    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { m_inner.PushHistory(std::move(entry)); }
+    void RequestTemplateReload(CSDevice* device) override { m_inner.RequestTemplateReload(device); }
+    void PostGuiAction(std::function<void()> action) override { m_inner.PostGuiAction(std::move(action)); }
+    void OnGuiProjectDeleted(CDeviceProject* project) override { m_inner.OnGuiProjectDeleted(project); }
+    bool StartDeviceTimer(CSDevice* device, double seconds) override
+    {
+        return m_inner.StartDeviceTimer(device, seconds);
+    }
+    void StopDeviceTimer(CSDevice* device) override { m_inner.StopDeviceTimer(device); }
+    void OnDisplayControl() override { m_inner.OnDisplayControl(); }
+
+protected:
+    CDeviceOwnerFrame& m_inner;
+};
