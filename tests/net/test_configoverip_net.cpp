@@ -226,13 +226,7 @@ public:
     bool StartDeviceTimer(CSDevice* device, double seconds) override { return timers.Start(device, seconds); }
     void StopDeviceTimer(CSDevice* device) override { timers.Stop(device); }
     int GetTrafficLogLevel() const override { return 1; }
-    void AppendLog(const CString& text) override
-    {
-        log += text.ToUtf8();
-        const CString prefix = u"[ts] TX USB <<";
-        if (text.Left(prefix.GetLength()) == prefix)
-            txBytes += static_cast<size_t>(text.GetLength() - prefix.GetLength() - 2);  // without "\r\n"
-    }
+    void AppendLog(const CString& text) override { log += text.ToUtf8(); }
     CString MakeLogTimestamp() override { return u"[ts] "; }
     void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
     int RunStepPrompt(const StepPromptRequest& request) override
@@ -254,7 +248,6 @@ public:
     std::vector<std::string> prompts;
     int mismatchAnswer = STEP_PROMPT_SKIP;
     std::string log;
-    size_t txBytes = 0;
 };
 
 // The pieces both runs share: the test network's hosts, the clock, the frame,
@@ -334,7 +327,7 @@ struct OverIpBench : ::testing::Test {
     {
         QCoreApplication::processEvents(QEventLoop::AllEvents);
         host.Advance(20);
-        settler.Settle(frame->current, frame->txBytes, *usb, pty, deadline);
+        settler.Settle(frame->current, pty, deadline);
         WaitTcp(20);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
     }

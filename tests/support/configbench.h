@@ -5,10 +5,7 @@
 // and a tool dialog whose prompts are scripted.
 #pragma once
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <deque>
 #include <functional>
@@ -29,11 +26,7 @@
 
 namespace zvtest {
 
-// A unit on the bench: its console with its block session hooked ahead of
-// it. The hook counts what reached the unit as text (console commands and
-// the session's text commands), which the program logged as it sent them,
-// and the answers the program's tick loop is to take (not the read-back
-// records the write takes itself).
+// A unit on the bench: its console with its block session hooked ahead of it.
 class BenchUnit : public zvsim::McByteHook {
 public:
     BenchUnit(bool decoder, int n)
@@ -48,28 +41,13 @@ public:
         console.State().values["VMOD"] = 1;
         console.SetByteHook(this);
     }
-    void Take(char c, std::string& passOn, std::string& answer) override
-    {
-        const size_t passed = passOn.size();
-        const size_t answered = answer.size();
-        const size_t logged = blocks.log.size();
-        blocks.Take(c, passOn, answer);
-        textBytes += passOn.size() - passed;
-        for (size_t i = logged; i < blocks.log.size(); ++i)
-            if (blocks.log[i].rfind("text ", 0) == 0)
-                textBytes += blocks.log[i].size() - 5 + 2;  // the command and its "\r\n"
-        const std::string added = answer.substr(answered);
-        if (!added.empty() && added != "(DONE)")
-            ownAnswers += added.size();
-    }
+    void Take(char c, std::string& passOn, std::string& answer) override { blocks.Take(c, passOn, answer); }
     // The planned main settings as the unit stored them.
     std::string MainIp() const { return Quad(21); }
     std::string VideoIp() const { return Quad(34); }
 
     zvsim::McConsoleSim console;
     zvsim::AvoipConfigUnit blocks;
-    size_t textBytes = 0;
-    size_t ownAnswers = 0;
 
 private:
     std::string Quad(size_t at) const
@@ -84,19 +62,7 @@ class UsbBench {
 public:
     explicit UsbBench(zvtest::PtyPair& pty) : m_pty(pty)
     {
-        m_pty.Serve([this](std::string_view in) {
-            std::string out;
-            if (plugged) {
-                const size_t text = plugged->textBytes, own = plugged->ownAnswers;
-                out = plugged->console.Feed(in);
-                textFed += plugged->textBytes - text;
-                loopServed += out.size() - (plugged->ownAnswers - own);
-            } else {
-                textFed += in.size();
-            }
-            fed += in.size();
-            return out;
-        });
+        m_pty.Serve([this](std::string_view in) { return plugged ? plugged->console.Feed(in) : std::string(); });
     }
     ~UsbBench() { m_pty.StopServing(); }
     void Plug(BenchUnit* unit)
@@ -106,9 +72,6 @@ public:
     }
 
     BenchUnit* plugged = nullptr;  // under the pty's lock
-    std::atomic<size_t> textFed{0};
-    std::atomic<size_t> loopServed{0};
-    std::atomic<long> fed{0};
 
 private:
     zvtest::PtyPair& m_pty;
@@ -121,15 +84,17 @@ constexpr int QUIET_TIMEOUT_MS = 10000;
 // Nothing waits for the unit or for the program on the line, and the
 // program's reader thread holds no bytes it read and has not queued yet (it
 // may be held up for long between the two on a loaded machine). Looked at in
-// this order, so that a byte on its way is always seen somewhere.
+// the order the bytes move, so that a byte on its way is always seen
+// somewhere: one look is enough. Answers to a closed port are not waited for
+// (its next open purges them).
 inline bool LineQuiet(const zvtest::PtyPair& pty, const CCommThread* reader)
 {
-    return pty.Quiet() && !(reader && reader->IsMovingBytes());
+    return pty.Quiet(reader && reader->IsConnected()) && !(reader && reader->IsMovingBytes());
 }
 
 // The device's waits. Inside a block exchange a wait lasts until what it
-// waits for happened (at most its own period): a short poll until more
-// bytes are queued, a longer one until the unit took every byte sent so far.
+// waits for happened: a short poll until more bytes are queued, a longer one
+// until the unit took every byte sent so far and its answers are queued.
 // Every other wait passes at once.
 class BenchWaits : public ScriptedDeviceUi {
 public:
@@ -145,22 +110,13 @@ public:
         // Until what the wait is for happened, or the line fell quiet (the
         // unit has nothing more to say): never bounded by the wait's own
         // period, so a loaded machine does not change what the program sees.
-        int quiet = 0;
         zvtest::WaitFor(
             [&] {
                 if (ms <= 10 && device->SerialThread->m_QueueRead.GetCount() > queued)
                     return true;
-                if (ms > 10) {
-                    int unread = 0;
-                    ioctl(pty->Master(), FIONREAD, &unread);
-                    std::lock_guard<std::mutex> lock(pty->Lock());
-                    if (unread == 0 && bench->fed.load() > lastFed)
-                        return true;
-                }
-                return LineQuiet(*pty, device->SerialThread) ? ++quiet >= 3 : (quiet = 0, false);
+                return LineQuiet(*pty, device->SerialThread);
             },
             QUIET_TIMEOUT_MS);
-        lastFed = bench->fed.load();
     }
     bool Silent()
     {
@@ -174,7 +130,6 @@ public:
     std::function<void(int)> alsoWait;
     zvtest::PtyPair* pty = nullptr;
     UsbBench* bench = nullptr;
-    long lastFed = 0;
 };
 
 class BenchTool : public CDialogConfigWizard {
@@ -207,53 +162,36 @@ inline std::string EntryName(const std::vector<uint8_t>& entry)
     return name.substr(0, name.find('\0'));
 }
 
-// After each tick of the run: every text the program sent on the USB line
+// After each tick of the run: every byte the program sent on the USB line
 // reached the unit and every answer of the unit reached the device before
-// time moves on. `txBytes` counts the text the device logged as sent (read
-// live: answers handed to the device may make it send more).
+// time moves on (answers handed to the device may make it send more, which
+// the line then carries too). Answers to a port the program closed are left
+// for the purge of its next open.
 class UsbSettler {
 public:
-    void Settle(CSDevice* d, const size_t& txBytes, UsbBench& bench, const zvtest::PtyPair& pty,
-                std::chrono::steady_clock::time_point deadline)
+    void Settle(CSDevice* d, const zvtest::PtyPair& pty, std::chrono::steady_clock::time_point deadline)
     {
-        // Answers lost with a port the unit closed are never owed: once the
-        // line stays quiet with nothing queued, the counts start afresh.
         const auto bound =
             std::min(deadline, std::chrono::steady_clock::now() + std::chrono::milliseconds(QUIET_TIMEOUT_MS));
-        int quiet = 0;
-        while ((bench.textFed.load() < txBytes - m_txBase || m_taken < bench.loopServed.load()) &&
-               std::chrono::steady_clock::now() < bound) {
+        while (std::chrono::steady_clock::now() < bound) {
+            CCommThread* reader = d ? d->SerialThread : nullptr;
             std::vector<BYTE> bytes;
             BYTE b = 0;
-            while (d && d->SerialThread && d->SerialThread->m_QueueRead.GetByte(b))
+            while (reader && reader->m_QueueRead.GetByte(b))
                 bytes.push_back(b);
-            if (bytes.empty()) {
-                // The queue is looked at last: bytes the reader thread moved
-                // meanwhile are in it by then.
-                const bool quietLine = LineQuiet(pty, d ? d->SerialThread : nullptr);
-                const bool queueEmpty = !d || !d->SerialThread || d->SerialThread->m_QueueRead.GetCount() == 0;
-                if (quietLine && queueEmpty ? ++quiet >= 3 : (quiet = 0, false))
-                    break;
-                // Quiet checks a millisecond apart bridge the server's step
-                // from its read to its answer.
-                // Polled, not spun: on a loaded machine a spinning test
-                // takes the time the reader and the unit need to answer.
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!bytes.empty()) {
+                d->OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
                 continue;
             }
-            quiet = 0;
-            m_taken += bytes.size();
-            d->OnSerialDataReceived(bytes.data(), static_cast<int>(bytes.size()));
+            // The queue is looked at last: bytes the reader thread moved
+            // meanwhile are in it by then.
+            if (LineQuiet(pty, reader) && (!reader || reader->m_QueueRead.GetCount() == 0))
+                return;
+            // Polled, not spun: on a loaded machine a spinning test takes
+            // the time the reader and the unit need to answer.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        // Answers the write took from the queue itself are not owed again.
-        m_taken = std::max(m_taken, bench.loopServed.load());
-        if (bench.textFed.load() < txBytes - m_txBase)
-            m_txBase = txBytes - bench.textFed.load();
     }
-
-private:
-    size_t m_taken = 0;
-    size_t m_txBase = 0;  // text bytes sent that no unit will take
 };
 
 }  // namespace zvtest

@@ -142,14 +142,29 @@ public:
     std::mutex& Lock() { return m_lock; }
     // While served: the server holds bytes it read and has not answered yet.
     bool Busy() const { return m_busy.load(); }
-    // Nothing the program wrote waits for the server, the server holds
-    // nothing, and nothing it answered waits for the program to read it.
-    bool Quiet() const
+    // Bytes waiting to be read at `fd`, counting those the kernel still holds
+    // between the two ends: a write to one end reaches the other end's read
+    // buffer only when a kernel worker moves it, which on a loaded machine
+    // may be many milliseconds later, and until then FIONREAD does not count
+    // it. A poll that finds nothing readable waits for that move first.
+    static int Pending(int fd)
     {
-        int toServer = 0, toProgram = 0;
-        if (ioctl(m_master, FIONREAD, &toServer) != 0 || ioctl(m_slave, FIONREAD, &toProgram) != 0)
-            return true;
-        return toServer == 0 && toProgram == 0 && !Busy();
+        pollfd p{fd, POLLIN, 0};
+        while (poll(&p, 1, 0) < 0 && errno == EINTR) {
+        }
+        int n = 0;
+        return ioctl(fd, FIONREAD, &n) == 0 ? n : 0;
+    }
+    // Nothing the program wrote waits for the server, the server holds
+    // nothing, and nothing it answered waits for the program to read it (only
+    // asked when `programReads`: with the program's port closed the answers
+    // wait for the purge of its next open). Looked at in the order the bytes
+    // move, so that a byte moving on meanwhile is seen at a later place.
+    bool Quiet(bool programReads = true) const
+    {
+        if (Pending(m_master) != 0 || Busy())
+            return false;
+        return !programReads || Pending(m_slave) == 0;
     }
 
 private:

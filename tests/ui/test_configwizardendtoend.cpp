@@ -135,7 +135,7 @@ struct ConfigWizardEndToEnd : ::testing::Test {
     }
     void Settle(std::chrono::steady_clock::time_point deadline)
     {
-        settler.Settle(frame.current, frame.txBytes, *bench, pty, deadline);
+        settler.Settle(frame.current, pty, deadline);
     }
     std::string Log() const
     {
