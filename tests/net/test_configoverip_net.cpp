@@ -39,6 +39,7 @@
 #include "platform/files.h"
 #include "platform/timers.h"
 #include "tests/support/configbench.h"
+#include "tests/support/deviceownerstubs.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/ptypair.h"
@@ -222,25 +223,41 @@ private:
 class BenchFrame : public CMainFrame {
 public:
     explicit BenchFrame(platform::TimerHost& host) : timers(host) {}
-    std::vector<CString> GetUsbPortList() const override { return {CString::Formatted(u"COM%d", PTY_PORT)}; }
     bool StartDeviceTimer(CSDevice* device, double seconds) override { return timers.Start(device, seconds); }
     void StopDeviceTimer(CSDevice* device) override { timers.Stop(device); }
-    int GetTrafficLogLevel() const override { return 1; }
-    void AppendLog(const CString& text) override { log += text.ToUtf8(); }
-    CString MakeLogTimestamp() override { return u"[ts] "; }
-    void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
     int RunStepPrompt(const StepPromptRequest& request) override
     {
         prompts.push_back(request.caption.ToUtf8());
         return request.caption == u"Check Device Configuration Error!" ? mismatchAnswer : STEP_PROMPT_CONTINUE;
     }
-    void SetCurrentDevice(CSDevice* device) override
-    {
-        current = device;
-        CMainFrame::SetCurrentDevice(device);
-    }
-    void ChooseUsbPort() override {}
-    std::vector<CSDevice*> GetEncoderUnits() const override { return found; }
+    CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
+
+    // The bench's USB port, the log and the scan's encoders; the rest the
+    // real session's.
+    class Owner : public ForwardingDeviceOwner {
+    public:
+        Owner(BenchFrame& frame, CDeviceOwnerFrame& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        std::vector<CString> GetUsbPortList() const override { return {CString::Formatted(u"COM%d", PTY_PORT)}; }
+        int GetTrafficLogLevel() const override { return 1; }
+        void AppendLog(const CString& text) override { f.log += text.ToUtf8(); }
+        CString MakeLogTimestamp() override { return u"[ts] "; }
+        void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
+        void SetCurrentDevice(CSDevice* device) override
+        {
+            f.current = device;
+            ForwardingDeviceOwner::SetCurrentDevice(device);
+        }
+        void ChooseUsbPort() override {}
+        std::vector<CSDevice*> GetEncoderUnits() const override { return f.found; }
+        // The frame's window roles go to the test's frame.
+        bool StartDeviceTimer(CSDevice* device, double seconds) override { return f.StartDeviceTimer(device, seconds); }
+        void StopDeviceTimer(CSDevice* device) override { f.StopDeviceTimer(device); }
+        int RunStepPrompt(const StepPromptRequest& request) override { return f.RunStepPrompt(request); }
+
+    private:
+        BenchFrame& f;
+    };
+    Owner owner{*this, m_session.m_deviceOwner};
 
     CDevicePollTimers timers;
     std::vector<CSDevice*> found;  // the encoders the last scan found
@@ -288,7 +305,7 @@ struct OverIpBench : ::testing::Test {
     void TearDown() override
     {
         if (frame)
-            frame->DisconnectTcp(0);
+            frame->DeviceOwner()->DisconnectTcp(0);
         tcp.reset();
         usb.reset();
     }
@@ -308,11 +325,11 @@ struct OverIpBench : ::testing::Test {
     {
         if (!tcp->Connected())
             return;
-        const int had = frame->GetTcpRxCount();
+        const int had = frame->DeviceOwner()->GetTcpRxCount();
         int quiet = 0;
         zvtest::WaitFor(
             [&] {
-                if (ms <= 10 && frame->GetTcpRxCount() > had)
+                if (ms <= 10 && frame->DeviceOwner()->GetTcpRxCount() > had)
                     return true;
                 // Checks a millisecond apart bridge the program's receive
                 // thread from the socket to its ring.
@@ -366,8 +383,8 @@ TEST_F(ConfigToolOverIp, OneToOneCheckPassesGoodUnitsAndFailsTheOthers)
     for (int r = 0; r < 2; ++r) {
         encoders.push_back(AddUnit(false, r + 1, static_cast<size_t>(r)));
         decoders.push_back(AddUnit(true, r + 1, static_cast<size_t>(2 + r)));
-        tool.m_arrInputs[r]->SetOwnerFrame(frame.get());
-        tool.m_arrOutputs[r]->SetOwnerFrame(frame.get());
+        tool.m_arrInputs[r]->SetOwnerFrame(frame->DeviceOwner());
+        tool.m_arrOutputs[r]->SetOwnerFrame(frame->DeviceOwner());
         tool.m_arrInputs[r]->NewMainIPAddress = CString::FromUtf8(hosts[r].addr);
         tool.m_arrOutputs[r]->NewMainIPAddress = CString::FromUtf8(hosts[2 + r].addr);
         // Video addresses in the main addresses' subnet, as the plan wants.
@@ -463,7 +480,7 @@ TEST_F(ConfigEditorOverIp, UnitsCollectedOverTheNetworkAreSetAtTheirAddresses)
     for (int r = 0; r < 3; ++r) {
         AddUnit(false, r + 1, static_cast<size_t>(r));
         auto d = std::make_unique<CSDevice>();
-        d->SetOwnerFrame(frame.get());
+        d->SetOwnerFrame(frame->DeviceOwner());
         d->DeviceType = 37;
         d->EditorConnectionChoice = 0;
         d->SystemID = 0;
