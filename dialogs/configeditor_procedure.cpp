@@ -95,7 +95,7 @@ int CDialogConfigEditor::AskStep(const StepPromptRequest& request)
 void CDialogConfigEditor::LogProcedure(const CString& text)
 {
     if (m_pFrame)
-        m_pFrame->LogTimed(text);
+        m_pFrame->DeviceOwner()->LogTimed(text);
 }
 
 void CDialogConfigEditor::EndUnitByAnswer(int answer) { EndUnitAtPrompt(*this, answer); }

@@ -100,7 +100,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
     m_nRunning = 1;
     m_pRemoveSession = MakeSessionUnit(*unit);
     if (!m_pRemoveSession) {
-        m_pFrame->LogTimed(u"Error: Can't create Device to clear System ID.\r\n");
+        m_pFrame->DeviceOwner()->LogTimed(u"Error: Can't create Device to clear System ID.\r\n");
         EnableDlgItem(IDC_EDITOR_START, TRUE);
         EnableDlgItem(IDC_EDITOR_CANCEL, TRUE);
         m_nRunning = 0;

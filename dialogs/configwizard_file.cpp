@@ -92,7 +92,7 @@ bool CDialogConfigWizard::ReadConfigFile(const CString& path, const CString& fil
     if (!m_pFrame || !refusal.text.IsEmpty()) {
         // The plan stays as it was.
         if (refusal.logged)
-            m_pFrame->LogTimed(refusal.text);
+            m_pFrame->DeviceOwner()->LogTimed(refusal.text);
         if (refusal.shown)
             AfxMessageBox(refusal.text, MB_OK);
         RefreshLists();
@@ -158,7 +158,7 @@ bool CDialogConfigWizard::WriteConfigFile(const CString& fileName)
         return true;
     const CString message = u"Can not write Configuration File \"" + path + u"\".";
     if (m_pFrame)
-        m_pFrame->LogTimed(message);
+        m_pFrame->DeviceOwner()->LogTimed(message);
     AfxMessageBox(message, MB_OK);
     return false;
 }

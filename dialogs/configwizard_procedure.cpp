@@ -75,7 +75,7 @@ void CDialogConfigWizard::ShowAddressErrorBox()
 void CDialogConfigWizard::LogProcedure(const CString& text)
 {
     if (m_pFrame)
-        m_pFrame->LogTimed(text);
+        m_pFrame->DeviceOwner()->LogTimed(text);
 }
 
 void CDialogConfigWizard::OnStart()

@@ -803,7 +803,7 @@ void CDialogConfigEditor::OnProcedureTerminated(const CString& reason)
     m_strUnitResult = reason.IsEmpty() ? CString(kTerminatedByUser) : reason;
     m_nLastUnitResult = 0;
     if (m_pFrame)
-        m_pFrame->LogTimed(kTerminatedLogLine);
+        m_pFrame->DeviceOwner()->LogTimed(kTerminatedLogLine);
     const ConfigUnitInWork ended = UnitInWork({m_nCurrentInput, m_nInputs, m_nCurrentOutput, m_nOutputs});
     if (ended.table < 0)
         return;
@@ -839,7 +839,7 @@ bool CDialogConfigEditor::ReadConfigFile(const CString& path, bool quiet)
 {
     const auto refuse = [&](const CString& message, bool logged) {
         if (logged && m_pFrame)
-            m_pFrame->LogTimed(message);
+            m_pFrame->DeviceOwner()->LogTimed(message);
         if (!message.IsEmpty())
             AfxMessageBox(message, MB_OK);
         if (!quiet)
@@ -965,7 +965,7 @@ bool CDialogConfigEditor::WriteConfigFile(const CString& fileName)
     if (!IsPlainFileName(name) || !WriteDeviceConfigFile(path, devices, true)) {
         const CString message = u"Can not write Configuration File \"" + path + u"\".";
         if (m_pFrame)
-            m_pFrame->LogTimed(message);
+            m_pFrame->DeviceOwner()->LogTimed(message);
         AfxMessageBox(message, MB_OK);
         return false;
     }
