@@ -8,7 +8,7 @@
 
 #include "device/csdevice.h"
 #include "dialogs/guistepprompts.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/configchecktargets.h"
 #include "device/csdevice.h"
@@ -20,7 +21,6 @@
 #include "device/neighbours/deviceui.h"
 #include "device/srpexchange.h"
 #include "device/svwpacket.h"
-#include "scan/scancontext.h"
 
 namespace {
 

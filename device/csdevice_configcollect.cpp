@@ -22,7 +22,7 @@
 #include "device/csdeviceneighbours.h"
 #include "device/srpexchange.h"
 #include "device/svwpacket.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "device/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
 #include "platform/messages.h"
-#include "scan/bootloaderdownload.h"
-#include "scan/firmwareloading.h"
+#include "device/bootloaderdownload.h"
+#include "device/firmwareloading.h"
 
 namespace {
 

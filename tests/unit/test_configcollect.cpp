@@ -17,7 +17,7 @@
 #include "comm/mc_operations.h"
 #include "device/configchecktargets.h"
 #include "devicetestsupport.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 #include "srptestsupport.h"
 
 namespace {

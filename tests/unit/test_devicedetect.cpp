@@ -21,7 +21,7 @@
 #include "device/devicepolltimers.h"
 #include "devicetestsupport.h"
 #include "usbdetectsupport.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

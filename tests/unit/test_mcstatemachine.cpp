@@ -13,8 +13,8 @@
 #include "comm/mc_operations.h"
 #include "device/configchecktargets.h"
 #include "devicetestsupport.h"
-#include "scan/firmwareloading.h"
-#include "scan/scanprogress.h"
+#include "device/firmwareloading.h"
+#include "comm/scanprogress.h"
 
 namespace {
 
