@@ -15,7 +15,7 @@
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
 #include "common/strutil.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "device/neighbours/deviceui.h"

@@ -17,7 +17,7 @@
 
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "device/srpexchange.h"

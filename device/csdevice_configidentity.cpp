@@ -10,7 +10,7 @@
 // the unit's prompt flag pauses the configuration time-out.
 #include "comm/mc_controller.h"
 #include "common/devicemodels.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "device/firmwareloading.h"

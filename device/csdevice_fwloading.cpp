@@ -8,7 +8,7 @@
 // Waits are counted in calls of OnLoadingTick, one per poll-timer tick;
 // the pauses on the UI thread go through DeviceUi().Wait.
 #include "common/linkvocab.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"

@@ -17,7 +17,7 @@
 #include "../support/waitfor.h"
 #include "comm/commthread.h"
 #include "comm/comportmap.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/devicepolltimers.h"
 #include "devicetestsupport.h"
 #include "usbdetectsupport.h"
