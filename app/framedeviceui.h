@@ -3,7 +3,7 @@
 // main frame installs them for its lifetime.
 #pragma once
 
-#include "device/neighbours/deviceui.h"
+#include "comm/deviceui.h"
 
 class CFrameDeviceUi : public CDeviceUi {
 public:

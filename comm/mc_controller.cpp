@@ -1,7 +1,6 @@
 #include "comm/mc_controller.h"
 
-#include "device/csdevice.h"
-#include "device/csdeviceneighbours.h"
+#include "comm/mc_linkdevice.h"
 
 int ConsoleServiceFlag = 0;
 
@@ -11,8 +10,8 @@ const char16_t* const QueueFullText = u"Error: MC Controller Queue is Full\r\n";
 
 }  // namespace
 
-DeviceController::DeviceController(CSDevice* device, int typeCode)
-    : Frame(device ? device->OwnerFrame : nullptr), Device(device), TypeCode(typeCode)
+DeviceController::DeviceController(McLinkDevice* device, int typeCode)
+    : Frame(device ? device->LinkFrame() : nullptr), Device(device), TypeCode(typeCode)
 {
 }
 

@@ -4,7 +4,7 @@
 // looks at is the readers' state, not the time.
 #pragma once
 
-#include "device/neighbours/deviceui.h"
+#include "comm/deviceui.h"
 #include "platform/uiwait.h"
 
 namespace fuzznopause {

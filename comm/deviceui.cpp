@@ -1,4 +1,4 @@
-#include "device/neighbours/deviceui.h"
+#include "comm/deviceui.h"
 
 #include <chrono>
 #include <thread>
