@@ -3,7 +3,7 @@
 // main frame installs them for its lifetime.
 #pragma once
 
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 
 class CFrameDeviceUi : public CDeviceUi {
 public:

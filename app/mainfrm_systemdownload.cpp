@@ -7,7 +7,7 @@
 #include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "dialogs/dialogswitcherloading.h"
 #include "platform/modal.h"
 #include "app/frameplatform.h"

@@ -1,6 +1,7 @@
 #include "comm/mc_controller.h"
 
-#include "comm/mc_linkdevice.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
 
 int ConsoleServiceFlag = 0;
 
@@ -10,8 +11,8 @@ const char16_t* const QueueFullText = u"Error: MC Controller Queue is Full\r\n";
 
 }  // namespace
 
-DeviceController::DeviceController(McLinkDevice* device, int typeCode)
-    : Frame(device ? device->LinkFrame() : nullptr), Device(device), TypeCode(typeCode)
+DeviceController::DeviceController(CSDevice* device, int typeCode)
+    : Frame(device ? device->OwnerFrame : nullptr), Device(device), TypeCode(typeCode)
 {
 }
 

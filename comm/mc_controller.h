@@ -13,8 +13,8 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class McLinkDevice;
-class McLinkFrame;
+class CSDevice;
+class CDeviceOwnerFrame;
 struct StepPromptRequest;
 
 inline constexpr int MC_QUEUE_SIZE = 256;
@@ -79,7 +79,7 @@ extern int ConsoleServiceFlag;
 
 class DeviceController {
 public:
-    DeviceController(McLinkDevice* device, int typeCode);
+    DeviceController(CSDevice* device, int typeCode);
     ~DeviceController();
     DeviceController(const DeviceController&) = delete;
     DeviceController& operator=(const DeviceController&) = delete;
@@ -152,8 +152,8 @@ public:
     void OnReceivedChar(BYTE c);
 
     // ---- members ------------------------------------------------------------
-    McLinkFrame* Frame = nullptr;    // not owned; null: nothing is logged
-    McLinkDevice* Device = nullptr;  // not owned; null: nothing is queued
+    CDeviceOwnerFrame* Frame = nullptr;  // not owned; null: nothing is logged
+    CSDevice* Device = nullptr;          // not owned; null: nothing is queued
     int SavedRetryPortFlag = 0;
     int TypeCode = 0;
     int CurrentOp = 0;  // 150: a probing carriage return awaits any answer

@@ -5,10 +5,10 @@
 
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
-#include "comm/mc_linkdevice.h"
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
+#include "device/csdevice.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
     const OperationRow& row = OperationRowOf(op);
     if (!Device || row.ending == OpEnding::NoText)
         return false;
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     const int P = Param;
     const int P1 = P + 1;
 

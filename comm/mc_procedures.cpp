@@ -6,14 +6,14 @@
 #include <functional>
 #include <initializer_list>
 
-#include "comm/deviceui.h"
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
-#include "comm/mc_linkdevice.h"
 #include "comm/mc_operations.h"
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ void DeviceController::OpenSession(int action)
 {
     if (!Device)
         return;
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     OpDone = 1;
     if (d.DeviceType == 34 && action != SESSION_DOWNLOAD_FIRMWARE && d.GetLinkState() != 1) {
         if (!d.SendCommand(ReadConsoleWords().WakeText))
@@ -101,7 +101,7 @@ void DeviceController::OpenSession(int action)
 // The name reads of the inputs and outputs (and the device name of types 5, 6).
 void DeviceController::QueueNameReads()
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     if ((d.DeviceType == 5 || d.DeviceType == 6) && !Append(MC_OP_SPCRN))
         return;
     for (int i = 0; i < d.NumInputs; ++i)
@@ -124,7 +124,7 @@ void DeviceController::QueueReadNames()
 {
     if (!Device)
         return;
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     const bool namedType = ((d.DeviceType == 13 || d.DeviceType == 12) && d.SpecControl != 1) ||
                            IsOneOf(d.DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) || TypeCode == 11;
     if (namedType && d.GetLinkState() != 1)
@@ -143,7 +143,7 @@ void DeviceController::OnSessionOpened()
 {
     if (!Device)
         return;
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     switch (PendingAction) {
     case SESSION_POLL:
         if (TypeCode != 29 && TypeCode != 30)
@@ -199,7 +199,7 @@ void DeviceController::QueueReadConfiguration()
 {
     if (!Device)
         return;
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     auto all = [this](std::initializer_list<int> ops) {
         for (int op : ops)
             if (!Append(op))
@@ -460,7 +460,7 @@ int Entry(int parameter, int operation)
 
 bool DeviceController::WriteControlProcessor(bool alt)
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     const bool is34 = TypeCode == 34;
     WriteSteps s([this](int e) { return Append(e); });
     if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
@@ -480,7 +480,7 @@ bool DeviceController::WriteControlProcessor(bool alt)
 
 bool DeviceController::WriteFzMatrix(bool alt)
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     WriteSteps s([this](int e) { return Append(e); });
     if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SPCWN))
         return false;
@@ -499,7 +499,7 @@ bool DeviceController::WriteFzMatrix(bool alt)
 
 bool DeviceController::WriteMatrixOrKeypad(bool alt)
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     WriteSteps s([this](int e) { return Append(e); });
     if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
         return false;
@@ -535,7 +535,7 @@ bool DeviceController::WriteMatrixOrKeypad(bool alt)
 
 bool DeviceController::WriteWallPlate(bool alt)
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     WriteSteps s([this](int e) { return Append(e); });
     if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SPCWN))
         return false;
@@ -550,7 +550,7 @@ bool DeviceController::WriteWallPlate(bool alt)
 
 bool DeviceController::WriteAvoipUnit(bool alt)
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     WriteSteps s([this](int e) { return Append(e); });
     if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
         return false;
@@ -613,7 +613,7 @@ bool DeviceController::WriteAvoipUnit(bool alt)
 
 bool DeviceController::WriteOther(bool alt)
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     WriteSteps s([this](int e) { return Append(e); });
     if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
         return false;
@@ -717,7 +717,7 @@ void DeviceController::QueueSaveMac()
 {
     if (!Device)
         return;
-    const McLinkDevice& d = *Device;
+    const CSDevice& d = *Device;
     if (d.GetLinkState() == 1 && IsAvoipUnit(TypeCode) && !IsSameMac(d.NewMainMAC, d.MainMAC) &&
         IsVendorMac(d.NewMainMAC))
         Append(MC_OP_SAVE_MC);

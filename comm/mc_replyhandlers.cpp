@@ -8,12 +8,13 @@
 #include <initializer_list>
 
 #include "comm/mc_controller.h"
-#include "comm/mc_linkdevice.h"
 #include "comm/mc_operations.h"
 #include "comm/mc_texthelpers.h"
-#include "comm/scanprogress.h"
 #include "common/addresshelpers.h"
-#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "device/replydispatch.h"
+#include "comm/scanprogress.h"
 
 namespace {
 
@@ -21,60 +22,60 @@ namespace {
 
 struct TextReplyRow {
     int op;
-    void (McLinkDevice::*store)(CString);
+    void (CSDevice::*store)(CString);
 };
 
 constexpr TextReplyRow TextReplies[] = {
-    {2, &McLinkDevice::OnReadUNReply},    {3, &McLinkDevice::OnReadBVReply},  {4, &McLinkDevice::OnReadAVReply},
-    {5, &McLinkDevice::OnReadMVReply},    {6, &McLinkDevice::OnReadRDReply},  {7, &McLinkDevice::OnGetRtcReply},
-    {13, &McLinkDevice::OnReadMCReply},   {14, &McLinkDevice::OnReadIPReply}, {15, &McLinkDevice::OnReadSMReply},
-    {16, &McLinkDevice::OnReadDGReply},   {17, &McLinkDevice::OnReadPTReply}, {34, &McLinkDevice::OnReadFPReply},
-    {64, &McLinkDevice::OnReadSSSReply},  {65, &McLinkDevice::OnReadSSSReply}, {66, &McLinkDevice::OnReadIOSReply},
-    {67, &McLinkDevice::OnReadL1Reply},   {69, &McLinkDevice::OnReadISReply}, {133, &McLinkDevice::OnSetMacReply},
+    {2, &CSDevice::OnReadUNReply},    {3, &CSDevice::OnReadBVReply},  {4, &CSDevice::OnReadAVReply},
+    {5, &CSDevice::OnReadMVReply},    {6, &CSDevice::OnReadRDReply},  {7, &CSDevice::OnGetRtcReply},
+    {13, &CSDevice::OnReadMCReply},   {14, &CSDevice::OnReadIPReply}, {15, &CSDevice::OnReadSMReply},
+    {16, &CSDevice::OnReadDGReply},   {17, &CSDevice::OnReadPTReply}, {34, &CSDevice::OnReadFPReply},
+    {64, &CSDevice::OnReadSSSReply},  {65, &CSDevice::OnReadSSSReply}, {66, &CSDevice::OnReadIOSReply},
+    {67, &CSDevice::OnReadL1Reply},   {69, &CSDevice::OnReadISReply}, {133, &CSDevice::OnSetMacReply},
 };
 
 struct NumberReplyRow {
     int op;
-    void (McLinkDevice::*store)(int);
+    void (CSDevice::*store)(int);
     const char16_t* trace;  // "%s, %d" of the reply and its number; null for none
 };
 
 constexpr NumberReplyRow NumberReplies[] = {
-    {35, &McLinkDevice::OnReadRCReply, u"RS232 Control Mode : %s, %d\n"},
-    {36, &McLinkDevice::OnReadR1Reply, u"RS232 Baud Rate : %s, %d\n"},
-    {37, &McLinkDevice::OnReadR2Reply, u"RS232 Data Bit : %s, %d\n"},
-    {38, &McLinkDevice::OnReadR3Reply, nullptr},
-    {39, &McLinkDevice::OnReadR4Reply, nullptr},
-    {40, &McLinkDevice::OnReadR5Reply, nullptr},
-    {41, &McLinkDevice::OnReadICReply, nullptr},
-    {70, &McLinkDevice::OnReadNDReply, nullptr},
-    {74, &McLinkDevice::OnReadDCReply, nullptr},
-    {87, &McLinkDevice::OnReadSAReply, nullptr},
-    {89, &McLinkDevice::OnReadNIReply, nullptr},
-    {91, &McLinkDevice::OnReadNOReply, nullptr},
-    {93, &McLinkDevice::OnReadEXReply, nullptr},
+    {35, &CSDevice::OnReadRCReply, u"RS232 Control Mode : %s, %d\n"},
+    {36, &CSDevice::OnReadR1Reply, u"RS232 Baud Rate : %s, %d\n"},
+    {37, &CSDevice::OnReadR2Reply, u"RS232 Data Bit : %s, %d\n"},
+    {38, &CSDevice::OnReadR3Reply, nullptr},
+    {39, &CSDevice::OnReadR4Reply, nullptr},
+    {40, &CSDevice::OnReadR5Reply, nullptr},
+    {41, &CSDevice::OnReadICReply, nullptr},
+    {70, &CSDevice::OnReadNDReply, nullptr},
+    {74, &CSDevice::OnReadDCReply, nullptr},
+    {87, &CSDevice::OnReadSAReply, nullptr},
+    {89, &CSDevice::OnReadNIReply, nullptr},
+    {91, &CSDevice::OnReadNOReply, nullptr},
+    {93, &CSDevice::OnReadEXReply, nullptr},
 };
 
 struct PortReplyRow {
     int op;
-    void (McLinkDevice::*store)(int, int);
+    void (CSDevice::*store)(int, int);
     const char16_t* trace;  // "%d, %d" of the port + 1 and the number; null for none
     int fixedPort;          // -1: the operation's parameter
 };
 
 constexpr PortReplyRow PortReplies[] = {
-    {50, &McLinkDevice::OnReadIROReply, u"I/O[%d]: IR TX Value : %d\n", -1},
-    {52, &McLinkDevice::OnReadTROReply, u"I/O[%d]: TRIGGER TX Value : %d\n", -1},
-    {54, &McLinkDevice::OnReadRSOReply, u"I/O[%d]: RS TX Value : %d\n", -1},
-    {56, &McLinkDevice::OnReadASVReply, u"I/O[%d]: Active Sensor Video Value : %d\n", -1},
-    {58, &McLinkDevice::OnReadASAReply, u"I/O[%d]: Active Sensor Audio Value : %d\n", -1},
-    {60, &McLinkDevice::OnReadTSMReply, u"I/O[%d]: Trigger Sensor Value : %d\n", -1},
-    {62, &McLinkDevice::OnReadSSMReply, u"I/O[%d]: Sensor Mode Value : %d\n", -1},
-    {76, &McLinkDevice::OnReadPMReply, nullptr, -1},
-    {78, &McLinkDevice::OnReadPCReply, nullptr, 3},
-    {80, &McLinkDevice::OnReadAPReply, nullptr, -1},
-    {82, &McLinkDevice::OnReadGNReply, nullptr, -1},
-    {84, &McLinkDevice::OnReadGNReply2, nullptr, -1},
+    {50, &CSDevice::OnReadIROReply, u"I/O[%d]: IR TX Value : %d\n", -1},
+    {52, &CSDevice::OnReadTROReply, u"I/O[%d]: TRIGGER TX Value : %d\n", -1},
+    {54, &CSDevice::OnReadRSOReply, u"I/O[%d]: RS TX Value : %d\n", -1},
+    {56, &CSDevice::OnReadASVReply, u"I/O[%d]: Active Sensor Video Value : %d\n", -1},
+    {58, &CSDevice::OnReadASAReply, u"I/O[%d]: Active Sensor Audio Value : %d\n", -1},
+    {60, &CSDevice::OnReadTSMReply, u"I/O[%d]: Trigger Sensor Value : %d\n", -1},
+    {62, &CSDevice::OnReadSSMReply, u"I/O[%d]: Sensor Mode Value : %d\n", -1},
+    {76, &CSDevice::OnReadPMReply, nullptr, -1},
+    {78, &CSDevice::OnReadPCReply, nullptr, 3},
+    {80, &CSDevice::OnReadAPReply, nullptr, -1},
+    {82, &CSDevice::OnReadGNReply, nullptr, -1},
+    {84, &CSDevice::OnReadGNReply2, nullptr, -1},
 };
 
 // ---- acknowledgements -----------------------------------------------------------
@@ -185,7 +186,7 @@ void DeviceController::HandleReply()
     }
     if (HandleValueReply() || HandleAcknowledgement())
         return;
-    McLinkDevice* d = Device;
+    CSDevice* d = Device;
     switch (CurrentOp) {
     case MC_OP_SPCE:
     case MC_OP_SPCD:
@@ -248,7 +249,7 @@ void DeviceController::HandleReply()
 // and the reported device name.
 bool DeviceController::HandleValueReply()
 {
-    McLinkDevice* d = Device;
+    CSDevice* d = Device;
     const int op = CurrentOp;
     const CString text = CString::FromLatin1(ReplyBuffer);
     if (op == MC_OP_READ_DN) {
@@ -319,7 +320,7 @@ bool DeviceController::HandleValueReply()
 
 bool DeviceController::HandleAcknowledgement()
 {
-    McLinkDevice* d = Device;
+    CSDevice* d = Device;
     const int op = CurrentOp;
     if (op == MC_OP_SPM) {
         if (std::strcmp(ReplyBuffer, "DONE") == 0) {
@@ -365,22 +366,22 @@ void DeviceController::HandleNameReply()
     for (const NameReplyRow& r : NameReplies) {
         if (r.op != CurrentOp)
             continue;
-        McLinkDevice* d = Device;
+        CSDevice* d = Device;
         const int count = d ? (r.outputs ? d->NumOutputs : d->NumInputs) : 0;
         const bool named = !r.needsName || !TrimTrailingSpaces(PromptText.Left(NameWidth)).IsEmpty();
         if (d && Param < count && named) {
-            const McIoRowText text = r.field == NameField::Name    ? McIoRowText::Name
-                                     : r.field == NameField::AName ? McIoRowText::Address
-                                                                   : McIoRowText::Mac;
-            CString* field = d->IoRowText(r.outputs, Param, text);
+            auto& rows = r.outputs ? d->Outputs : d->Inputs;
+            IODeviceInfo* row = Param >= 0 && static_cast<size_t>(Param) < rows.size() ? rows[Param].get() : nullptr;
             for (const char16_t* labelForm : r.labels) {
                 const CString label = CString::Formatted(labelForm, Param + 1);
                 if (!StartsWith(PromptText, label))
                     continue;
                 PromptText = PromptText.Mid(label.GetLength());
                 const CString name = JoinReplyText(TrimTrailingSpaces(PromptText.Left(NameWidth)));
-                if (field)
-                    *field = name;
+                if (row) {
+                    CString& field = r.field == NameField::Name ? row->Name : r.field == NameField::AName ? row->IP : row->MAC;
+                    field = name;
+                }
                 d->RefreshGui();
                 d->RepaintFrame();
             }
@@ -393,7 +394,7 @@ void DeviceController::HandleNameReply()
 
 void DeviceController::HandleStatusRead()
 {
-    McLinkDevice* d = Device;
+    CSDevice* d = Device;
     if (d && PromptText.GetLength() >= MinStatusReplyLength) {
         if (TypeCode == 0) {
             d->ParseIdentificationReply(PromptText);
@@ -402,9 +403,9 @@ void DeviceController::HandleStatusRead()
             d->RefreshGui();
         } else {
             const CString before = d->DeviceName;
-            d->ReadStatusReply(TypeCode, StatusCommand::Status, PromptText);
+            ReadStatusReply(*d, TypeCode, StatusCommand::Status, PromptText);
             if (Frame && !CompareExact(before, d->DeviceName)) {
-                Frame->LinkRefreshDeviceTree(nullptr);
+                Frame->RefreshDeviceTree(nullptr);
                 Frame->RefreshIpSystemSwitcher();
             }
             d->StampReplyTime();
@@ -425,24 +426,24 @@ void DeviceController::HandleStatusRead()
 
 void DeviceController::HandleFullStatusRead()
 {
-    McLinkDevice* d = Device;
+    CSDevice* d = Device;
     if (d) {
         if (Frame && PromptText.GetLength() >= MinStatusReplyLength) {
-            Frame->LinkShowLoadProgress(100, d);
-            d->ReadStatusReply(TypeCode, StatusCommand::StatusAll, PromptText);
-            if (!Frame->HasSwitchFileSourceUnit() && d->ConnectionKind == 0) {
-                Frame->LinkSetSwitchFileSourceUnit(d);
-                Frame->LinkAdoptUnitSwitchFile(d, 1);
+            Frame->ShowLoadProgress(100, d);
+            ReadStatusReply(*d, TypeCode, StatusCommand::StatusAll, PromptText);
+            if (!Frame->GetSwitchFileSourceUnit() && d->ConnectionKind == 0) {
+                Frame->SetSwitchFileSourceUnit(d);
+                Frame->AdoptUnitSwitchFile(d, 1);
                 ReportUsbFound();
             } else {
-                Frame->LinkCheckSwitchFileCompatibility(d);
+                Frame->CheckSwitchFileCompatibility(d);
             }
             d->ShowPropertyPanel();
-            Frame->LinkShowLoadProgress(-1, d);
+            Frame->ShowLoadProgress(-1, d);
             CurrentOp = 0;
         }
         if (Frame) {
-            if (McLinkDevice* gui = Frame->GetCurrentGuiLinkDevice()) {
+            if (CSDevice* gui = Frame->GetCurrentGuiDevice()) {
                 gui->ShowReadStatusImage(false);
                 gui->RepaintFrame();
             }
@@ -456,7 +457,7 @@ void DeviceController::HandleFullStatusRead()
 // the session goes on with the opening or with a status read.
 void DeviceController::HandleProbeAnswered()
 {
-    if (McLinkDevice* d = Device) {
+    if (CSDevice* d = Device) {
         if (Append(d->OpensWithHandshake == 1 ? MC_OP_OPEN : MC_OP_STA)) {
             CScanProgressView* dialog = Frame ? Frame->GetUsbScanDialog() : nullptr;
             if (dialog && d->UsbScanProgress < 100)

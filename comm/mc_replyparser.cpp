@@ -13,8 +13,9 @@
 
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
-#include "comm/mc_linkdevice.h"
 #include "comm/mc_operations.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
 
 namespace {
 
@@ -262,7 +263,7 @@ void DeviceController::WatchBaudRate(BYTE c)
 {
     if (!Device)
         return;
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     if (c >= 128 && TypeCode == 0) {
         ++BadCharCount;
         if (BadCharCount > BadCharLimit && d.ConnectionKind == 0 && d.BaudRate == ProbeBaudRate) {
@@ -293,10 +294,10 @@ void DeviceController::CollectPromptChar(BYTE c)
     if (EndsWithModelPrompt())
         ReplyReady = 1;
     if (CurrentOp == MC_OP_STAA && TypeCode != 0 && Frame) {
-        const int expected = Frame->LinkUnitSwitcherSize(Device);
+        const int expected = Frame->GetUnitSwitcherSize(Device);
         if (expected > 0) {
             const long long percent = static_cast<long long>(PromptText.GetLength()) * 100 / expected;
-            Frame->LinkShowLoadProgress(percent > 98 ? 98 : static_cast<int>(percent), Device);
+            Frame->ShowLoadProgress(percent > 98 ? 98 : static_cast<int>(percent), Device);
         }
     }
 }

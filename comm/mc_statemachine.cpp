@@ -7,12 +7,12 @@
 // next tick acts on it. Everything runs on the UI thread.
 #include <initializer_list>
 
-#include "comm/configchecktargets.h"
-#include "comm/deviceui.h"
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
-#include "comm/mc_linkdevice.h"
 #include "comm/mc_operations.h"
+#include "comm/configchecktargets.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
 #include "comm/scanprogress.h"
 
 namespace {
@@ -124,7 +124,7 @@ void DeviceController::OnTick()
 {
     if (!Frame || !Device || TickHeld)
         return;
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     if (d.BaudFallbackState == 1) {
         StepBaudCountdown();
         return;
@@ -177,7 +177,7 @@ void DeviceController::StopDeviceTimer()
 
 void DeviceController::StepBaudCountdown()
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     if (d.BaudFallbackCountdown > 0) {
         --d.BaudFallbackCountdown;
         return;
@@ -191,7 +191,7 @@ void DeviceController::StepBaudCountdown()
 
 void DeviceController::OnLinkDown()
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     ++LinkLostTicks;
     if (d.SerialThread) {
         if (LinkLostTicks > MC_LINK_LOSS_SERIAL_TICKS)
@@ -223,9 +223,9 @@ void DeviceController::OnLinkDown()
 void DeviceController::DropDevice()
 {
     if (IsAvoipUnit(TypeCode))
-        Frame->LinkSelectDevice(nullptr, 1);
+        Frame->SelectDevice(nullptr, 1);
     else
-        Frame->LinkOpenDeviceGui(nullptr, 1);
+        Frame->OpenDeviceGui(nullptr, 1);
 }
 
 void DeviceController::Wait(int ms)
@@ -245,7 +245,7 @@ int DeviceController::AskStepPrompt(const StepPromptRequest& request)
 
 void DeviceController::SendNextEntry()
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     TickCount = 0;
     const int entry = Queue[QueueTail];
     const auto advance = [this] { QueueTail = (QueueTail + 1) % MC_QUEUE_SIZE; };
@@ -265,10 +265,10 @@ void DeviceController::SendNextEntry()
         CurrentOp = op;
         advance();
         // The procedure may end this session; nothing of it is touched after.
-        McLinkFrame* frame = Frame;
+        CDeviceOwnerFrame* frame = Frame;
         const int argument = d.ConfigProcedureArgument;
         if (op == MC_OP_SPM) {
-            d.WriteConfigurationToSwitcherLink();
+            d.WriteUnitConfiguration(d.SwitcherLink);
         } else if (op == MC_OP_SRP) {
             d.RequestDeviceConfig(argument);
         } else if (d.GetLinkState() != 1) {
@@ -276,7 +276,7 @@ void DeviceController::SendNextEntry()
             d.RequestDeviceConfigByMac(argument);
             if (d.MacCheckCounter != before) {
                 frame->RefreshProjectTree(0);
-                frame->LinkShowDevicePanel(&d);
+                frame->ShowDevicePanel(&d);
             }
         }
         return;
@@ -304,7 +304,7 @@ void DeviceController::SendNextEntry()
         d.ShowReadStatusImage(true);
         d.RepaintFrame();
     } else if (op == MC_OP_STAA) {
-        if (McLinkDevice* gui = Frame->GetCurrentGuiLinkDevice()) {
+        if (CSDevice* gui = Frame->GetCurrentGuiDevice()) {
             gui->ShowReadStatusImage(true);
             gui->RepaintFrame();
         }
@@ -322,7 +322,7 @@ void DeviceController::SendNextEntry()
 
 void DeviceController::StepProgress()
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     CScanProgressView* dialog = Frame->GetUsbScanDialog();
     if (TickCount % MC_PROGRESS_STEP_TICKS != 0 || !dialog || d.UsbScanProgress >= 100)
         return;
@@ -332,7 +332,7 @@ void DeviceController::StepProgress()
 
 void DeviceController::StepBaudFallback()
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     if (d.BaudRate == 115200) {
         d.BaudFallbackState = 0;
         d.BaudFallbackCountdown = 0;
@@ -369,7 +369,7 @@ void DeviceController::StepBaudFallback()
 
 void DeviceController::StepIdle()
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     if (CurrentOp == 0 && IsTcpOnDemand(TypeCode) && d.IsConnected())
         d.DisconnectTcp();
     ++TickCount;
@@ -405,20 +405,20 @@ void DeviceController::StepIdle()
         OpDone = 1;
         ++GivenUpReplies;
     }
-    if (TickCount < (d.HasLoadingDialog() ? MC_IDLE_END_LOADING_TICKS : MC_IDLE_END_TICKS))
+    if (TickCount < (d.LoadingDialog ? MC_IDLE_END_LOADING_TICKS : MC_IDLE_END_TICKS))
         return;
     EndSession();
 }
 
 void DeviceController::EndSession()
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     // A unit of the multi-device loading dialog that never answered its jump
     // into or out of the bootloader ends as failed too: the dialog waits for
     // every unit's end.
-    const bool multiLoadJump = d.HasLoadingDialog() && (CurrentOp == MC_OP_JUMP_BP || CurrentOp == MC_OP_JUMP_AP);
+    const bool multiLoadJump = d.LoadingDialog && (CurrentOp == MC_OP_JUMP_BP || CurrentOp == MC_OP_JUMP_AP);
     if (CurrentOp == MC_OP_DOWN_FW || multiLoadJump) {
-        const bool multiLoad = d.HasLoadingDialog();
+        const bool multiLoad = d.LoadingDialog != nullptr;
         CurrentOp = 0;
         QueueTail = QueueHead;
         d.OnFirmwareLoadFailed();
@@ -491,7 +491,7 @@ void DeviceController::EndSession()
 
 void DeviceController::OnConfigCheckTimeout()
 {
-    McLinkDevice& d = *Device;
+    CSDevice& d = *Device;
     if (CConfigToolTarget* tool = d.ConfigWizard) {
         tool->SetRunningFlag(0);
         tool->SetStatusText(ConfigTimeoutStatus);

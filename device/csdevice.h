@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "comm/mc_linkdevice.h"
 #include "device/switcherrecords.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -76,9 +75,11 @@ protected:
     ~CGuiEventWatcher() = default;
 };
 
+constexpr int DEVICE_PORT_ROWS = 32;
+constexpr int DEVICE_SWITCH_PORTS = 8;
 constexpr int DEVICE_TREE_LINKED = 16;
 
-class CSDevice : public McLinkDevice {
+class CSDevice {
 public:
     explicit CSDevice(CDeviceCreator* creator = nullptr);
     virtual ~CSDevice();
@@ -93,15 +94,8 @@ public:
     virtual HTREEITEM AddToTree(CDeviceTreeSink* tree, int mode, HTREEITEM parent);
     virtual int InsertTreeItem(int a, int b);
 
-    // ---- the console session's calls (comm/mc_linkdevice.h; device/csdevicelink.cpp) ----
-    McLinkFrame* LinkFrame() const override;
-    bool ReadStatusReply(int linkModelCode, StatusCommand command, const CString& reply) override;
-    CString* IoRowText(bool outputs, int row, McIoRowText field) override;
-    bool HasLoadingDialog() const override { return LoadingDialog != nullptr; }
-    void WriteConfigurationToSwitcherLink() override;
-
     // ---- record -------------------------------------------------------------
-    int GetLinkState() const override { return LinkState; }
+    int GetLinkState() const { return LinkState; }
     void SetLinkState(int state);
     void SetOwnerFrame(CDeviceOwnerFrame* frame);
     int64_t StampReplyTime();
@@ -191,8 +185,9 @@ public:
     void OnUsbDataMessage(WPARAM wParam, LPARAM lParam);
 
     // ==================================================================
-    // Identity and link (the values the console session reads and writes are
-    // McDeviceSettings', comm/mc_linkdevice.h)
+    // Identity and link
+    int DeviceType = 0;
+    int SpecControl = 0;
     int SrcControl = 0;
     CString ModelName = u"Other";
     // Kept between steps by the controller link and the connection logic;
@@ -207,11 +202,16 @@ public:
     int LinkWork2[4] = {0, 0, 0, 0};
     BYTE LinkWorkFlag = 0;
     int LinkState = 2;  // 1 bootloader, 2 application firmware
+    int WakeOpen = 0;
     int LinkWork3 = 0;
+    int BaudRate = 115200;
     int LinkWork4[3] = {0, 0, 0};
+    CString MainVersion;
     CString VideoVersion;
+    CString ReleaseDate;
     CString BootVersion;
     int BootVersionNumber = 0;
+    int MainVersionNumber = 0;  // a.b.c as a*10000 + b*100 + c
     CString VideoFirmwareFile;
     CString VideoFirmwareVersion;
     CString VideoFirmwareRelease;
@@ -232,6 +232,12 @@ public:
     int BootPageValues[7] = {};
     int DetectWork[2] = {0, 0};
     unsigned DetectTick = 0;
+    // Set by the frame's USB connection before the port search: 1 when the
+    // user said the unit is a master controller, the search's progress
+    // (0..100) and the number of ports it walks.
+    int MasterControllerAnswer = 0;
+    int UsbScanProgress = 0;
+    int SearchPortCount = 1;
     int ToolMark = 0;
 
     // Control box ("LT_"), keypad ("JB8") and camera settings
@@ -269,7 +275,76 @@ public:
     CString Btn_Name[16];  // "Button 1" .. "Button 16"
     int Btn_LED[16] = {};
 
+    // New settings (to be written to the unit)
+    CString NewDeviceName;
+    CString NewClockText;
+    CString NewMainMAC;
+    CString NewVideoMAC;
+    CString NewMainIPAddress;
+    CString NewMainIPMask;
+    CString NewMainIPGateway;
+    CString NewMainIPPort = u"23";
+    int NewNdValue = 0;
+    int NewControl_Mode = 3;
+    int NewRcValue = 1;
+    int NewPortMode[DEVICE_PORT_ROWS];
+    int NewAPIMode[DEVICE_PORT_ROWS];
+    int NewIRType[DEVICE_PORT_ROWS];
+    float NewIroValue[DEVICE_PORT_ROWS];
+    float NewLevel[DEVICE_PORT_ROWS];
+    float NewTroValue[DEVICE_PORT_ROWS];
+    float NewFactor[DEVICE_PORT_ROWS];
+    int NewPcValue = 1;
+    int NewRSBaudrate[DEVICE_PORT_ROWS];
+    int NewRSLength[DEVICE_PORT_ROWS];
+    int NewRSParity[DEVICE_PORT_ROWS];
+    int NewRSStop[DEVICE_PORT_ROWS];
+    int NewMain_APIPort = 4580;
+    int NewAPIPort[DEVICE_PORT_ROWS];
+    int NewTxGID[DEVICE_PORT_ROWS];
+    int NewRxGID[DEVICE_PORT_ROWS];
+
+    // Reported settings
+    CString DeviceName = u" ";
+    CString ClockText = u" ";
+    CString MainMAC;
+    CString SwitchMAC;
+    CString VideoMAC;
+    CString MainIPAddress = u"0.0.0.0";
+    CString MainIPMask = u"255.255.255.0";
+    CString MainIPGateway = u"0.0.0.1";
+    CString MainIPPort = u"23";
+    int NdValue = 0;
+    int Control_Mode = 3;
+    int RcValue = 1;
+    int PortMode[DEVICE_PORT_ROWS];
+    int APIMode[DEVICE_PORT_ROWS];
+    int IRType[DEVICE_PORT_ROWS];
+    float IroValue[DEVICE_PORT_ROWS];
+    float Level[DEVICE_PORT_ROWS];
+    float TroValue[DEVICE_PORT_ROWS];
+    float Factor[DEVICE_PORT_ROWS];
+    int PcValue = 1;
+    int RSBaudrate[DEVICE_PORT_ROWS];
+    int RSLength[DEVICE_PORT_ROWS];
+    int RSParity[DEVICE_PORT_ROWS];
+    int RSStop[DEVICE_PORT_ROWS];
+    int Main_APIPort = 4580;
+    int APIPort[DEVICE_PORT_ROWS];
+    int TxGID[DEVICE_PORT_ROWS];
+    int RxGID[DEVICE_PORT_ROWS];
+
     // Video network, switcher tables and unit record
+    int NewVideoValid = 1;
+    CString NewVideoIPAddress;
+    CString NewVideoIPMask;
+    CString NewVideoIPGateway;
+    int VideoValid = 1;
+    CString VideoIPAddress = u"0.0.0.2";
+    CString VideoIPMask = u"255.255.0.0";
+    CString VideoIPGateway = u"0.0.0.2";
+    int NumInputs = 0;
+    int NumOutputs = 0;
     int GuiSelectedOutput = -1;  // 0 = all outputs
     int GuiWork = 0;
     int GuiSelectedInput = -1;
@@ -292,6 +367,7 @@ public:
     int MosaicWork = 0;
     int DumpWork = -1;
     IODeviceInfo OwnIo;
+    int MMS_Mode = 0;
     // ---- MMS choice on the AV-over-IP panels (ui/panels/avoipports.cpp) ----
     // Set when the user switched port 1 into or out of "MMS Control" and the
     // unit has not been sent the control mode since: MMS_Mode has no reported
@@ -307,14 +383,74 @@ public:
     int WorkValues[2] = {0, 0};
     int SelectedMode = 0;
 
+    // Eight-entry port tables of the matrix, presentation and multiview
+    // switchers; entry i is port i + 1.
+    int Sw_Mode[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Input[DEVICE_SWITCH_PORTS] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int Sw_Audio[DEVICE_SWITCH_PORTS] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int Sw_TypeSource[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Spare[DEVICE_SWITCH_PORTS] = {};
+    int Sw_InLink[DEVICE_SWITCH_PORTS] = {};
+    int Sw_OutLink[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Balanced[DEVICE_SWITCH_PORTS] = {1, 1, 1, 1, 1, 1, 1, 1};
+    int Sw_Multiview[DEVICE_SWITCH_PORTS] = {};
+    int Sw_OnOff[DEVICE_SWITCH_PORTS] = {};
+    int Sw_InVFormat[DEVICE_SWITCH_PORTS] = {};
+    int Sw_OutVFormat[DEVICE_SWITCH_PORTS] = {};
+    int Sw_ScreenSettings[DEVICE_SWITCH_PORTS] = {};  // whole-screen settings of types 29, 30
+    int Sw_OutMute[DEVICE_SWITCH_PORTS] = {};
+    int Sw_NOS[DEVICE_SWITCH_PORTS] = {};
+    int Sw_EDID[DEVICE_SWITCH_PORTS] = {};
+    int Sw_ControlType[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Control1[DEVICE_SWITCH_PORTS] = {};
+    int Sw_PCM[DEVICE_SWITCH_PORTS] = {};
+    int Sw_SerialIR[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Control2[DEVICE_SWITCH_PORTS] = {};
+    int Sw_HDBTLongRange[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Control3[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Control4[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Relay[DEVICE_SWITCH_PORTS] = {};
+    int MatrixControlValues[2] = {0, 0};  // matrix panels (10, 13) and the A/V status reply
+    int GuiCameraNumber = 1;
+    int GuiStateValues[6] = {0, 0, 0, 0, 1, 1};
+    int Sw_Volume[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Balance[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Bass[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Middle[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Treble[DEVICE_SWITCH_PORTS] = {};
+    int Sw_LipSync[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Mute[DEVICE_SWITCH_PORTS] = {};
+    int Sw_Enable[DEVICE_SWITCH_PORTS] = {};
+
+    // System numbers and links
+    int NewExpInputsNum = 0;
+    int NewExpOutputsNum = 0;
+    int NewExpDevicesNum = 0;
+    int NewSystemID = 0;
+    int ExpInputsNum = 0;
+    int ExpOutputsNum = 0;
+    int ExpDevicesNum = 0;
+    int SystemID = 0;
     CDeviceOwnerFrame* OwnerFrame = nullptr;  // not owned
+    DeviceController* Controller = nullptr;   // owned
+    CCommThread* SerialThread = nullptr;      // owned
     int SerialWork[2] = {0, 0};
     CString ReceivedText;
+    // 0 serial/USB port opened by OpenSerialPort, 1 USB (default), 2 RS-232, 3 IP
+    int ConnectionKind = 1;
+    int ComPortIndex = 0;  // port number - 1
+    CString ComPortPath;   // "\\.\COM1"
     BYTE SerialFlags[3] = {0, 0, 0};
     int UsbDataWork[2] = {0, 1};
     int ReceiveTextBusy = 0;  // 0 free, 1 appending, 2 cutting
     CMultiLoadingTarget* LoadingDialog = nullptr;  // not owned: the multi-device loading dialog
+    CConfigToolTarget* ConfigWizard = nullptr;     // not owned: the configuration tool
+    CConfigEditorTarget* ConfigEditor = nullptr;   // not owned: the configuration editor
+    CAllSwReadingTarget* ReadingDialog = nullptr;  // not owned: the all-switch reading dialog
     int ConfigProcedureActive = 0;
+    // 0 configuration read or edit, 1 automatic configuration, 2 removing a
+    // unit from a switcher, 3 adding one
+    int UsbSessionPurpose = 0;
     // 0 none; 1 USB or configuration session, 2 controller session opened by
     // Connect, 3 and 5 configuration steps, 6 bootloader start
     int SessionMode = 0;
@@ -362,6 +498,7 @@ public:
     int Out_CEC_On[DEVICE_SWITCH_PORTS] = {};
     int Out_CEC_Mute[DEVICE_SWITCH_PORTS] = {};
     int Out_CEC_AVMute[DEVICE_SWITCH_PORTS] = {};
+    int AutoSense = 0;
     int GuiWork4 = 1;
     int UsbValues[13] = {};
     CDeviceTcpClient* TcpClient = nullptr;  // owned
@@ -386,6 +523,14 @@ public:
     int AvStatusSeen = 0;  // 1 once an AV-over-IP unit's A/V status reply was read
     int GuiOption = 0;     // option flag of the generated GUI (4x4 video wall: 1)
 
+    // Kept by the controller link.
+    // 1: the unit's console session starts with the opening operation; 0:
+    // with a status read (set by the link's reply parser).
+    BYTE OpensWithHandshake = 0;
+    // Video format of each output of the DSP matrices (0 auto, 1 forced DVI,
+    // 2 bypass): set by their panel, sent by operation 103, never reported.
+    int Sw_OutVideoFormat[DEVICE_SWITCH_PORTS] = {};
+
     // Kept by the frame's selection code.
     // A switcher's unit picked from its tables (not owned; null for none).
     CSDevice* SelectedUnit = nullptr;
@@ -395,6 +540,25 @@ public:
     // Bit DEVICE_TREE_LINKED: the AV-over-IP unit is linked to its entry in
     // switcher 1 or 2.
     int TreeItemState = 0;
+
+    // ==== Console session: the tick's device state ==============================
+    // Read and written by the controller link's tick (comm/mc_statemachine.cpp)
+    // and its reply parser; the connection logic sets the port search fields.
+    // Wrong-baud fallback on USB: 0 none; 1 wrong characters seen, countdown
+    // running; 2 probe carriage return sent; 3 wrong characters seen again
+    // (the receive step then reopens the port at 57600).
+    int BaudFallbackState = 0;
+    int BaudFallbackCountdown = 0;  // ticks left in state 1
+    // Set when the port search should go on with the next port at 115200
+    // once 57600 failed too.
+    BYTE RetryNextPortFlag = 0;
+    BYTE PortSearchStepFlag = 0;  // 1 when the search moves to the next port
+    BYTE UsbPromptFlag = 0;       // 1 while the "connect the USB cable" prompt is open
+    // Changed by RequestDeviceConfigByMac when the unit's MAC check moved on.
+    int MacCheckCounter = 0;
+    // Set by the configuration tool and editor for the procedures of
+    // operations 152..154.
+    int ConfigProcedureArgument = 0;
 
     // True while the device's link is up, by the route SendCommand takes: the
     // AV-over-IP unit it hangs under, its serial/USB port (opened by the
@@ -688,6 +852,9 @@ public:
     // 180 degrees, 2 is 270 degrees (portrait cells), other values 0 degrees.
     int VideoWallRotation = 0;
 
+    // 1 when the unit reported "Analog audio format " followed by "1".
+    int AnalogAudioFormat = 0;
+
     // ---- link retry, bootloader start, preview capture and panel links (device/csdevice_linkretry.cpp) ----
     // "Reboot Video" of the AV-over-IP panels: asks, then queues SPARST.
     void RebootVideoProcessor();
@@ -730,6 +897,9 @@ public:
     // While non-zero, received bytes are collected in ReceivedText instead of
     // being parsed (the frame's system configuration download sets it).
     int TextCaptureFlag = 0;
+    // Set by the controller link when it queues the network-settings write:
+    // the SPCSID completion that follows shows no countdown.
+    BYTE SystemIdCountdownFlag = 0;
     // Cuts the received text: an empty delimiter takes all of it; otherwise
     // the text up to and including the first delimiter, "" when there is none.
     CString TakeReceivedTextUntil(const CString& delimiter);

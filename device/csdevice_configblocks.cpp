@@ -18,7 +18,7 @@
 #include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "device/srpexchange.h"
 #include "device/svwpacket.h"
 

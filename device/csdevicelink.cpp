@@ -12,7 +12,6 @@
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "device/deviceguipages.h"
-#include "device/replydispatch.h"
 #include "platform/messages.h"
 
 namespace {
@@ -374,30 +373,4 @@ void CSDevice::RebootDevice()
         return;
     if (ControllerReadyOrTell())
         Controller->QueueReboot();
-}
-
-// ---- the console session's calls ----
-
-McLinkFrame* CSDevice::LinkFrame() const
-{
-    return OwnerFrame;
-}
-
-bool CSDevice::ReadStatusReply(int linkModelCode, StatusCommand command, const CString& reply)
-{
-    return ::ReadStatusReply(*this, linkModelCode, command, reply);
-}
-
-CString* CSDevice::IoRowText(bool outputs, int row, McIoRowText field)
-{
-    auto& rows = outputs ? Outputs : Inputs;
-    IODeviceInfo* entry = row >= 0 && static_cast<size_t>(row) < rows.size() ? rows[row].get() : nullptr;
-    if (!entry)
-        return nullptr;
-    return field == McIoRowText::Name ? &entry->Name : field == McIoRowText::Address ? &entry->IP : &entry->MAC;
-}
-
-void CSDevice::WriteConfigurationToSwitcherLink()
-{
-    WriteUnitConfiguration(SwitcherLink);
 }

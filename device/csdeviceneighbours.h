@@ -8,4 +8,4 @@
 #include "comm/mc_controller.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "comm/tcpclient.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"

@@ -1,10 +1,14 @@
 // Which reply parser reads a status reply the controller link collected.
 #pragma once
 
-#include "comm/mc_linkdevice.h"
 #include "platform/cstring.h"
 
 class CSDevice;
+
+enum class StatusCommand {
+    Status,     // "STA"
+    StatusAll,  // "STAA"
+};
 
 // Hands a reply of more than 200 characters to its parser: the reply to "STA"
 // to the identification reply while the link's model code is 0 (not known

@@ -13,7 +13,7 @@
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "device/switcherrecords.h"
 #include "dialogs/dialogconfigeditor.h"
 #include "dialogs/postedstepqueue.h"

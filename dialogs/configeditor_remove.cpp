@@ -7,7 +7,7 @@
 
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "dialogs/dialogconfigeditor.h"
 #include "dialogs/dialogisdevremove.h"
 #include "platform/modal.h"

@@ -15,7 +15,7 @@
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "device/switcherrecords.h"
 #include "dialogs/checkeditlistctrl.h"
 #include "dialogs/dialogconfigeditor.h"

@@ -4,7 +4,7 @@
 
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "dialogs/scanprogressdlg.h"
 #include "platform/messages.h"
 

@@ -8,7 +8,7 @@
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
 #include "ui/settingstaskpaneldlgs.h"

@@ -6,8 +6,6 @@
 #include <memory>
 #include <vector>
 
-#include "comm/mc_linkdevice.h"
-#include "comm/stepprompt.h"
 #include "device/scannedunits.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -24,6 +22,25 @@ struct ScannedRxRecord;
 class CUpgradeCommandSink;
 class ESTextureCache;
 class EditHistoryEntry;
+
+// A "Request" step prompt (CDialogGUIStep): caption, four lines, the Continue
+// button's caption (empty: its own) and which of Skip and Cancel show.
+struct StepPromptRequest {
+    static constexpr int SHOW_CANCEL = 1;
+    static constexpr int SHOW_SKIP = 2;
+    CString caption;
+    CString lines[4] = {u" ", u" ", u" ", u" "};
+    CString continueCaption;
+    int buttons = SHOW_CANCEL | SHOW_SKIP;
+    // ---- step prompt Skip caption (dialogs/configwizard_procedure.cpp) ----
+    CString skipCaption;  // the Skip button's text when not empty
+};
+
+enum StepPromptAnswer : int {
+    STEP_PROMPT_CONTINUE = 0,
+    STEP_PROMPT_SKIP = 1,
+    STEP_PROMPT_CANCEL = 2,
+};
 
 // ---- identity check during configuration (device/csdevice_configidentity.cpp) ----
 // A firmware "Request" prompt of a configuration procedure: the unsupported-
@@ -51,9 +68,9 @@ struct CDeviceSelectList {
     int SettingsPageOpen = 0;
 };
 
-class CDeviceOwnerFrame : public McLinkFrame {
+class CDeviceOwnerFrame {
 public:
-    ~CDeviceOwnerFrame() override = default;
+    virtual ~CDeviceOwnerFrame() = default;
     // ---- added by B for the controller GUI's preview mode ----
     // True while the canvas runs the device's controller GUI as an emulator.
     virtual bool IsEmulationMode() const { return true; }
@@ -454,18 +471,4 @@ public:
     // A device is about to delete its controller GUI project: a canvas that
     // shows it lets go of it first. A frame without a canvas has nothing to do.
     virtual void OnGuiProjectDeleted(CDeviceProject* project) { (void)project; }
-
-    // ---- the console session's calls of its device (comm/mc_linkdevice.h),
-    // handed on to the calls above (device/ownerframelink.cpp) ----
-    McLinkDevice* GetCurrentGuiLinkDevice() const override;
-    void LinkShowLoadProgress(int percent, McLinkDevice* device) override;
-    void LinkSelectDevice(McLinkDevice* device, int showPanel) override;
-    void LinkRefreshDeviceTree(McLinkDevice* device) override;
-    void LinkOpenDeviceGui(McLinkDevice* device, int flag) override;
-    void LinkShowDevicePanel(McLinkDevice* device) override;
-    int LinkUnitSwitcherSize(McLinkDevice* device) override;
-    bool HasSwitchFileSourceUnit() const override;
-    void LinkSetSwitchFileSourceUnit(McLinkDevice* unit) override;
-    void LinkAdoptUnitSwitchFile(McLinkDevice* unit, int flag) override;
-    void LinkCheckSwitchFileCompatibility(McLinkDevice* unit) override;
 };

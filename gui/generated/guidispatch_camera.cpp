@@ -4,7 +4,7 @@
 
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "gui/generated/guidispatch_internal.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "device/csdevice.h"
 #include "device/guifields.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "gui/generated/guiunitlink.h"
 #include "gui/generated/guiunitrelay.h"
 

@@ -4,7 +4,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 
 CFrameLinkLease::CFrameLinkLease(CSDevice& device)
     : m_device(device), m_frame(device.OwnerFrame), m_previousOwner(m_frame ? m_frame->GetTcpLinkDevice() : nullptr)

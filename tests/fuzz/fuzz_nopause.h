@@ -4,7 +4,7 @@
 // looks at is the readers' state, not the time.
 #pragma once
 
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "platform/uiwait.h"
 
 namespace fuzznopause {

@@ -17,7 +17,7 @@
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "gui/deviceproject.h"
 #include "platform/files.h"
 #include "platform/qt/qtuiwaiter.h"

@@ -9,7 +9,7 @@
 #include "common/strutil.h"
 #include "device/avoipunitfinders.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "platform/modal.h"
 #include "ui/panels/avoipframe.h"
 

@@ -17,7 +17,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "platform/modal.h"
 #include "platform/qt/qtconvert.h"
 

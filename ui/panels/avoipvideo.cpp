@@ -9,7 +9,7 @@
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "dialogs/confirmprompts.h"
 #include "platform/qt/cdialog.h"
 #include "ui/avoiptaskpaneldlgs.h"

@@ -12,7 +12,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 #include "dialogs/upgradedialog.h"
 #include "platform/modal.h"
 #include "platform/qt/cfiledialog.h"

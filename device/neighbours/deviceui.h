@@ -1,6 +1,6 @@
-// The few window services the device layer and its console session need: a
-// message box, the two confirmation dialogs and a wait that keeps the UI
-// alive. The window side installs its own; tests install a scripted one.
+// The few window services the device layer needs: a message box, the two
+// confirmation dialogs and a wait that keeps the UI alive. The window side
+// installs its own; tests install a scripted one.
 #pragma once
 
 #include "platform/cstring.h"

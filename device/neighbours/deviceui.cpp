@@ -1,4 +1,4 @@
-#include "comm/deviceui.h"
+#include "device/neighbours/deviceui.h"
 
 #include <chrono>
 #include <thread>
