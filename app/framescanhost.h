@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 #include "scan/scansession.h"
 
 class CWaitWindow;

@@ -11,7 +11,7 @@
 #include "dialogs/dialogmcloading.h"
 #include "dialogs/guistepprompts.h"
 #include "dialogs/nameprompts.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "comm/commthread.h"
-#include "scan/bootloaderdownload.h"
+#include "device/bootloaderdownload.h"
 #include "tests/sim/bootunit.h"
 #include "tests/support/ptypair.h"
 #include "tests/unit/devicetestsupport.h"

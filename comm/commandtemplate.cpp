@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "common/strutil.h"
-#include "library/cslibrary.h"
+#include "comm/commandkey.h"
 #include "platform/format.h"
 #include "platform/hexdigits.h"
 #include "platform/modal.h"
@@ -62,7 +62,7 @@ const std::array<BYTE, 256>& Crc8Table()
     return table;
 }
 
-void AddTrailer(const CSLibrary& lib, std::vector<BYTE>& out, int checkPos)
+void AddTrailer(const CCommandFraming& lib, std::vector<BYTE>& out, int checkPos)
 {
     auto from = [&](size_t end) { return std::min(static_cast<size_t>(std::max(lib.headLen, 0)), end); };
     size_t end = out.size();
@@ -137,7 +137,7 @@ void AddTrailer(const CSLibrary& lib, std::vector<BYTE>& out, int checkPos)
 
 }  // namespace
 
-int ExpandCommandTemplate(const CString& tmpl, const CSLibrary* library, const std::array<CString, 4>& params,
+int ExpandCommandTemplate(const CString& tmpl, const CCommandFraming* library, const std::array<CString, 4>& params,
                           std::vector<BYTE>* out)
 {
     if (!out)

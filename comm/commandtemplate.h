@@ -10,12 +10,12 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-struct CSLibrary;
+struct CCommandFraming;
 
 // Expands a template of two-character tokens, each followed by one separator
 // ("02 %d 03"): hex bytes and the placeholders %x %c %d %1 %2 %3 %4 %s %e,
 // then the library's trailer. Returns the byte count (the bytes in `out`).
-int ExpandCommandTemplate(const CString& tmpl, const CSLibrary* library, const std::array<CString, 4>& params,
+int ExpandCommandTemplate(const CString& tmpl, const CCommandFraming* library, const std::array<CString, 4>& params,
                           std::vector<BYTE>* out);
 
 // Appends one parameter formatted by its type letter (d D x X f F s S b B)

@@ -5,7 +5,7 @@
 #include "comm/commandtemplate.h"
 #include "common/linkvocab.h"
 #include "common/strutil.h"
-#include "library/cslibrary.h"
+#include "comm/commandkey.h"
 #include "platform/format.h"
 
 namespace {
@@ -171,7 +171,7 @@ bool CSConnection::ReadJson(const Json::Value& value, int)
     return true;
 }
 
-bool CSConnection::SendKeyBytes(const CSLibrary*, const CLibraryKeyData*, const std::vector<BYTE>&, WORD)
+bool CSConnection::SendKeyBytes(const CCommandFraming*, const CLibraryKeyData*, const std::vector<BYTE>&, WORD)
 {
     return false;
 }
@@ -188,7 +188,7 @@ bool HasControl(const std::string& s, bool spaceToo)
 
 }  // namespace
 
-bool CSConnection::BuildKeyBytes(const CSLibrary* library, CLibraryKeyData* key, const std::vector<CString>* params,
+bool CSConnection::BuildKeyBytes(const CCommandFraming* library, CLibraryKeyData* key, const std::vector<CString>* params,
                                  WORD value)
 {
     if (!key)

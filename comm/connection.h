@@ -12,7 +12,7 @@
 namespace Json {
 class Value;
 }
-struct CSLibrary;
+struct CCommandFraming;
 struct CLibraryKeyData;
 
 class CRS232 {
@@ -47,10 +47,10 @@ public:
     // Turns a library command key into the bytes for this connection (an
     // HTTP request when the device is reached by URL) and hands them to
     // SendKeyBytes. The key's bytes are cleared afterwards.
-    bool BuildKeyBytes(const CSLibrary* library, CLibraryKeyData* key, const std::vector<CString>* params,
+    bool BuildKeyBytes(const CCommandFraming* library, CLibraryKeyData* key, const std::vector<CString>* params,
                        WORD value);
     // The connection's send operation; it has no transport and refuses.
-    virtual bool SendKeyBytes(const CSLibrary* library, const CLibraryKeyData* key, const std::vector<BYTE>& bytes,
+    virtual bool SendKeyBytes(const CCommandFraming* library, const CLibraryKeyData* key, const std::vector<BYTE>& bytes,
                               WORD value);
 
     int type = 6;  // index into ConnectionTypeNames; 6 "Other"

@@ -14,7 +14,7 @@
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "device/replydispatch.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

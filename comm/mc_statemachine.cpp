@@ -10,10 +10,10 @@
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

@@ -68,3 +68,13 @@ const char16_t* DeviceModelName(int typeCode)
         return DeviceModelTable[0].modelName;
     return DeviceModelTable[typeCode].modelName;
 }
+
+bool IsEncoderType(int typeCode)
+{
+    return typeCode == DEVTYPE_NX470ENC || typeCode == DEVTYPE_NX5700ENC || typeCode == DEVTYPE_NX370ENC;
+}
+
+bool IsDecoderType(int typeCode)
+{
+    return typeCode == DEVTYPE_NX470DEC || typeCode == DEVTYPE_NX5700DEC || typeCode == DEVTYPE_NX370DEC;
+}

@@ -40,3 +40,7 @@ int FindDeviceModelCode(const CString& name, int fallback);
 
 // Model name of a code; codes outside 0..48 give "unknown".
 const char16_t* DeviceModelName(int typeCode);
+
+// The list a type code belongs in: encoders, decoders or project devices.
+bool IsEncoderType(int typeCode);  // 37, 39, 41
+bool IsDecoderType(int typeCode);  // 38, 40, 42

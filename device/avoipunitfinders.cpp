@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
@@ -27,9 +28,6 @@ CSDevice* FirstOtherInBoth(const CDeviceOwnerFrame& frame, const CSDevice* devic
         return unit;
     return FirstOther(frame.GetDecoderUnits(), device, matches);
 }
-
-bool IsEncoderType(int type) { return type == 37 || type == 39 || type == 41; }
-bool IsDecoderType(int type) { return type == 38 || type == 40 || type == 42; }
 
 }  // namespace
 

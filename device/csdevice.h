@@ -922,7 +922,7 @@ public:
     // ---- paged bootloader download (device/csdevice_bootloader.cpp) ----
     // The image goes into the unit's bootloader once it acknowledged DownFW,
     // by the block protocol or, for AV-over-IP units with boot version 1.0.8
-    // or later, by the page protocol (scan/bootloaderdownload.h speaks both).
+    // or later, by the page protocol (device/bootloaderdownload.h speaks both).
     // Received bytes come here while FirmwareLoadingActive is set and an image
     // is held: type code 10 to OnBootloaderCharChecksum, any other to
     // OnBootloaderChar (timeout: the current wait ran out, the byte is 0).

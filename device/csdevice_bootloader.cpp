@@ -1,6 +1,6 @@
 // The download of the firmware image into a unit's bootloader over the
 // unit's own link, once the unit acknowledged DownFW. The protocols
-// themselves are scan/bootloaderdownload's (the multi-unit loader speaks them
+// themselves are device/bootloaderdownload's (the multi-unit loader speaks them
 // too); this side feeds it the unit's bytes and waits, sends what it sends
 // down the unit's link, reports into the unit's loading dialog and ends the
 // bootloader session when the download is over, good or not.
@@ -10,8 +10,8 @@
 #include "device/csdevice.h"
 #include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
-#include "scan/bootloaderdownload.h"
-#include "scan/firmwareloading.h"
+#include "device/bootloaderdownload.h"
+#include "device/firmwareloading.h"
 
 namespace {
 

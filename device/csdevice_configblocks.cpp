@@ -13,14 +13,14 @@
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "common/strutil.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "device/neighbours/deviceui.h"
 #include "device/srpexchange.h"
 #include "device/svwpacket.h"
-#include "scan/scancontext.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "common/strutil.h"
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "comm/telnetblocks.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"

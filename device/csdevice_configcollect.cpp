@@ -17,12 +17,12 @@
 
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 #include "device/srpexchange.h"
 #include "device/svwpacket.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

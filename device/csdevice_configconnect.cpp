@@ -4,7 +4,7 @@
 // link is started. Nothing here waits for the unit: the detection step (USB)
 // or the controller session (IP) carries the session on, and the later steps
 // call these again whenever the unit has to be reconnected.
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 

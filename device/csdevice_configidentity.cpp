@@ -9,10 +9,11 @@
 // Every prompt runs modally on the user-interface thread; while one is open
 // the unit's prompt flag pauses the configuration time-out.
 #include "comm/mc_controller.h"
-#include "device/configchecktargets.h"
+#include "common/devicemodels.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ constexpr int UPDATE_START_PAUSE_MS = 500;
 constexpr int SET_PARAMETERS_TICKS = 1500;
 constexpr int SESSION_SET_PARAMETERS = 3;
 constexpr int SESSION_BOOTLOADER = 6;
-
-bool IsDecoderType(int typeCode) { return typeCode == 38 || typeCode == 40 || typeCode == 42; }
 
 // The caption of the update request for the unit's model.
 CString UpdateRequestCaption(int typeCode, int variant)

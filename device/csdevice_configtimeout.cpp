@@ -4,7 +4,7 @@
 // cancels the run. The same prompt follows a bootloader time-out of a
 // firmware update inside the procedure.
 #include "comm/mc_controller.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 

@@ -10,7 +10,7 @@
 // The waits hold the calling thread, as the restart of the unit takes that
 // long anyway; the poll timer is stopped meanwhile.
 #include "comm/mc_controller.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 

@@ -2,7 +2,7 @@
 // one out of the switch. The unit on the USB port is whatever the installer
 // plugged in: it is accepted only when the editor recognises it as the unit
 // of the pending operation, so that a removal never erases another unit.
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 

@@ -12,7 +12,7 @@
 #include "device/csdeviceneighbours.h"
 #include "device/firmwarerecord.h"
 #include "platform/messages.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 namespace {
 

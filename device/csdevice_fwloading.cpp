@@ -8,13 +8,13 @@
 // Waits are counted in calls of OnLoadingTick, one per poll-timer tick;
 // the pauses on the UI thread go through DeviceUi().Wait.
 #include "common/linkvocab.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
 #include "platform/messages.h"
-#include "scan/bootloaderdownload.h"
-#include "scan/firmwareloading.h"
+#include "device/bootloaderdownload.h"
+#include "device/firmwareloading.h"
 
 namespace {
 

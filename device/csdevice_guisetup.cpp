@@ -2,7 +2,7 @@
 #include "device/csdevice.h"
 
 #include "device/neighbours/deviceownerframe.h"
-#include "gui/deviceproject.h"
+#include "device/deviceguipages.h"
 
 void CSDevice::DeleteGuiProject()
 {
@@ -10,10 +10,11 @@ void CSDevice::DeleteGuiProject()
     if (!project)
         return;
     Project = nullptr;
+    CDeviceGuiPages* pages = GuiPagesOf(project);
     // The canvas that shows it is the one of the frame it was made with.
-    if (CDeviceOwnerFrame* frame = project->m_pOwnerFrame)
+    if (CDeviceOwnerFrame* frame = pages->GetOwnerFrame())
         frame->OnGuiProjectDeleted(project);
-    if (OwnerFrame && OwnerFrame != project->m_pOwnerFrame)
+    if (OwnerFrame && OwnerFrame != pages->GetOwnerFrame())
         OwnerFrame->OnGuiProjectDeleted(project);
-    delete project;
+    delete pages;
 }

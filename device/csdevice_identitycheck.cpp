@@ -7,7 +7,7 @@
 // editor goes through that dialog's checks (device/csdevice_configidentity.cpp).
 #include "comm/mc_controller.h"
 #include "common/linkvocab.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 

@@ -4,7 +4,7 @@
 #include <ctime>
 
 #include "comm/mc_consolewords.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
 

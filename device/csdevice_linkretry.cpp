@@ -9,7 +9,7 @@
 #include "device/csdeviceneighbours.h"
 #include "device/csdevice_loadreport.h"
 #include "platform/messages.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 // The frame makes a unit's single-unit loading dialog.
 class FrameLoadingFactory : public CSingleLoadingFactory {

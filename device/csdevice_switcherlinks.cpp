@@ -10,7 +10,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
-#include "gui/deviceproject.h"
+#include "device/deviceguipages.h"
 #include "device/scannedunits.h"
 
 namespace {
@@ -98,7 +98,7 @@ CString NamedSystemTitle(const CString& prefix, const CString& size, const CStri
 void StoreTitle(CSDevice& d, const CString& title)
 {
     if (d.Project && !title.IsEmpty())
-        d.Project->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", title);
+        GuiPagesOf(d.Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", title);
 }
 
 // ---- binding to project units (43, 44) -----------------------------------------------

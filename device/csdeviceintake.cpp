@@ -10,7 +10,7 @@
 
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

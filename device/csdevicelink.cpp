@@ -11,6 +11,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"
+#include "device/deviceguipages.h"
 #include "platform/messages.h"
 
 namespace {
@@ -291,7 +292,7 @@ void CSDevice::ClearLinkTicks()
 void CSDevice::ShowReadStatusImage(bool visible)
 {
     if (Project)
-        Project->SetElementProperty(0, u"Main_Page", u"", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
+        GuiPagesOf(Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Read_Status_Image", u"visible", visible ? u"1" : u"0");
 }
 
 void CSDevice::RepaintFrame()

@@ -7,6 +7,5 @@
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "gui/deviceproject.h"
 #include "comm/tcpclient.h"
 #include "device/neighbours/deviceui.h"

@@ -15,16 +15,6 @@ namespace {
 
 int PlanRows(int count) { return std::clamp(count, 0, SWITCHER_PLAN_ROWS); }
 
-bool IsEncoderType(int type)
-{
-    return type == DEVTYPE_NX470ENC || type == DEVTYPE_NX5700ENC || type == DEVTYPE_NX370ENC;
-}
-
-bool IsDecoderType(int type)
-{
-    return type == DEVTYPE_NX470DEC || type == DEVTYPE_NX5700DEC || type == DEVTYPE_NX370DEC;
-}
-
 // The refusal of one of a unit's addresses (in the three-digit form), or
 // empty when it may be taken.
 CString CheckFileAddress(const CString& ip, const SwitcherPlanContent& taken, const CString& fileName)

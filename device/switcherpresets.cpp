@@ -16,7 +16,7 @@
 #include "device/csdevice.h"
 #include "device/deviceconfigfile.h"
 #include "device/neighbours/deviceownerframe.h"
-#include "gui/deviceproject.h"
+#include "device/deviceguipages.h"
 #include "device/switchfile.h"
 #include "platform/files.h"
 #include "platform/modal.h"
@@ -364,7 +364,7 @@ void CSDevice::RefreshPresetsPage(bool rebuild)
 {
     if (!Project)
         return;
-    CDeviceProject& p = *Project;
+    CDeviceGuiPages& p = *GuiPagesOf(Project);
     const int count = static_cast<int>(Presets.size());
     auto set = [&p](const CString& element, const CString& property, const CString& value) {
         p.SetElementProperty(0, PAGE, SUB_PAGE, u"", element, property, value);

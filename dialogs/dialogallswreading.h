@@ -12,7 +12,7 @@
 
 #include <vector>
 
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "platform/qt/cdialog.h"
 
 class CMainFrame;

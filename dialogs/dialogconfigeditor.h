@@ -16,7 +16,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "dialogs/configprocedure.h"
 #include "dialogs/plannedunit.h"
 #include "dialogs/postedstepqueue.h"

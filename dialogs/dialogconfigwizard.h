@@ -17,7 +17,7 @@
 #include <array>
 #include <memory>
 
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "dialogs/configprocedure.h"
 #include "dialogs/plannedunit.h"
 #include "dialogs/postedstepqueue.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/qt/cdialog.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 constexpr UINT IDD_MC_LOADING = 1610;
 constexpr int IDC_MC_DEVICE = 1611;

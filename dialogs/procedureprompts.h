@@ -2,7 +2,7 @@
 // configuration editor's procedures show between units.
 #pragma once
 
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "platform/cstring.h"
 

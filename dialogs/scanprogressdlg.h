@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/qt/cdialog.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 // Control ids of the progress dialogs (a dialog uses those its template holds).
 constexpr int IDC_PROGRESS_TARGET = 1611;      // read-only edit: what is being worked on

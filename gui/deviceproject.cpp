@@ -34,6 +34,11 @@ CDeviceProject::CDeviceProject(CSDevice* device, CDeviceOwnerFrame* frame)
     m_scene.m_pTextureCache = m_pTextureCache;
 }
 
+CDeviceGuiPages* GuiPagesOf(CDeviceProject* project)
+{
+    return project;
+}
+
 CDeviceProject::~CDeviceProject()
 {
     Clear();

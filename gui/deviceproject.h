@@ -16,6 +16,7 @@
 #include <mutex>
 #include <thread>
 
+#include "device/deviceguipages.h"
 #include "gui/deviceaction.h"
 #include "gui/esscene.h"
 #include "gui/guitypes.h"
@@ -44,12 +45,12 @@ CString FormatTemplateText(const CString& format, const CString& value1, const C
 // service mode, with that shown device's name.
 void LogPressedButtonLine(CDeviceOwnerFrame* frame, const CString& element, bool release);
 
-class CDeviceProject {
+class CDeviceProject : public CDeviceGuiPages {
 public:
     static constexpr int MAX_QUEUED_ACTIONS = 64;
 
     CDeviceProject(CSDevice* device = nullptr, CDeviceOwnerFrame* frame = nullptr);
-    virtual ~CDeviceProject();
+    ~CDeviceProject() override;
     CDeviceProject(const CDeviceProject&) = delete;
     CDeviceProject& operator=(const CDeviceProject&) = delete;
 
@@ -88,9 +89,9 @@ public:
     void RemoveSubPagesNamed(const CString& name);
     virtual void GoToPage(const CString& mainPage, const CString& controlPage, const CString& lastPage);
     // Always true; a write that reaches no element goes to the miss hook.
-    virtual bool SetElementProperty(int mode, const CString& mainPage, const CString& controlPage,
-                                    const CString& lastPage, const CString& element, const CString& property,
-                                    const CString& value);
+    bool SetElementProperty(int mode, const CString& mainPage, const CString& controlPage,
+                            const CString& lastPage, const CString& element, const CString& property,
+                            const CString& value) override;
     virtual CElement* FindElement(const CString& element, const CString& mainPage, const CString& controlPage,
                                   const CString& lastPage);
     void NotifyPageMoved(const CString& newMain, const CString& newControl, const CString& newLast,
@@ -146,11 +147,12 @@ public:
 
     // Used by the presets page: whether a page holds an element, removing one,
     // and appending a renamed deep copy of a template element to its list.
-    virtual bool HasElement(const CString& page, const CString& subPage, const CString& element) const;
-    virtual bool DeleteElement(const CString& page, const CString& subPage, const CString& element);
-    virtual bool AppendTemplateCopy(const CString& page, const CString& subPage, const CString& templateName,
-                                    const CString& copyName, const CString& childName,
-                                    const CString& childNewName);
+    bool HasElement(const CString& page, const CString& subPage, const CString& element) const override;
+    bool DeleteElement(const CString& page, const CString& subPage, const CString& element) override;
+    bool AppendTemplateCopy(const CString& page, const CString& subPage, const CString& templateName,
+                            const CString& copyName, const CString& childName,
+                            const CString& childNewName) override;
+    CDeviceOwnerFrame* GetOwnerFrame() const override { return m_pOwnerFrame; }
 
     // ---- emulation reports and render objects (deviceproject_reports.cpp) ----
     void ReportButtonPressed(const CString& element);

@@ -8,7 +8,6 @@
 #include "common/keynames.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "library/cslibrarymanager.h"
 #include "library/libraryjson.h"
 #include "library/librarytree.h"
 
@@ -77,13 +76,6 @@ int PartsCount(const CString& data)
 bool IsBlank(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 
 }  // namespace
-
-bool CLibraryKeyData::IsEqual(const CLibraryKeyData& o) const
-{
-    return CompareExact(name, o.name) && CompareExact(data, o.data) && CompareExact(checksum, o.checksum) &&
-           id == o.id && once == o.once && again == o.again && param == o.param && repeat == o.repeat &&
-           min == o.min && delay == o.delay;
-}
 
 CString MakeLibraryCopyName(const CString& name, const std::function<bool(const CString&)>& taken)
 {
@@ -266,8 +258,7 @@ CSLibrary::RecordSerial::RecordSerial() : value(++g_nextRecordSerial) {}
 CSLibrary::~CSLibrary()
 {
     Reset();
-    for (CSLibraryDefinition* d : m_definitions.list)
-        d->record = nullptr;
+    ReleaseDefinitions();
 }
 
 void CSLibrary::Reset()
@@ -900,13 +891,6 @@ bool CSLibrary::RemoveMember(CSDevice* device)
         return false;
     memberDevices.erase(it);
     return true;
-}
-
-void CSLibrary::SetChecked(bool check)
-{
-    checked = check ? 1 : 0;
-    if (brand)
-        brand->UpdateChecked();
 }
 
 void CSLibrary::ClearTreeItems()

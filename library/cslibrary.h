@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "comm/commandkey.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -32,37 +33,6 @@ struct CSLibraryType;
 // common group), and the input count its placeholders can number.
 constexpr int LIBRARY_MAX_OUTPUTS = 255;
 constexpr int LIBRARY_MAX_INPUTS = 899;
-
-struct CLibraryKeyData {
-    CLibraryKeyData() = default;
-
-    CString name;         // the key's member name under "extkeys"
-    CString data;         // the command data (a template, or infrared text)
-    CString description;
-    CString checksum = u"0";
-    int id = 0;
-    int once = 0;
-    int again = 0;  // keys of the older form: the parts count of the data
-    int param = 0;
-    int repeat = 0;
-    int min = 1;
-    int show = 1;  // 0 hides the key in trees and lists
-    int orig = 0;  // 1 for keys of the older "keys" form
-    int listIndex = -1;
-    int sourceIndex = 0;
-    int defined = 0;  // 0 for a placeholder
-    double delay = 0.0;
-    bool marked = false;
-    // Stable within its record while the key lives (never stored); list and
-    // tree items name a key by it. 0 until the record takes the key.
-    uint32_t uid = 0;
-
-    BYTE skipUnnamed = 0;     // set: a key without a name gets no bytes
-    std::vector<BYTE> bytes;  // built from the template, cleared after sending
-
-    // Name, data and checksum exactly, and id, once, again, param, repeat, min, delay.
-    bool IsEqual(const CLibraryKeyData& other) const;
-};
 
 // The unique name rule of the library: `name` when `taken` says it is free,
 // else name_copyNN (continuing from a name that already ends in _copy and two
@@ -85,7 +55,7 @@ CString DecimalTextToHex4(const CString& text);
 // wcstoul base 10 on a 32-bit unsigned long: blanks, a sign, digits; saturates.
 uint32_t ParseDecimalU32(const CString& text);
 
-class CSLibrary {
+class CSLibrary : public CCommandFraming {
 public:
     CSLibrary() = default;
     ~CSLibrary();
@@ -139,6 +109,7 @@ public:
 
     bool AddMember(CSDevice* device);
     bool RemoveMember(CSDevice* device);
+    // Also updates the brand's check (library/cslibrarymanager.cpp, beside the brand).
     void SetChecked(bool check);
     void SetDate(int y, int m, int d)
     {
@@ -174,7 +145,6 @@ public:
     CString nbit = u"8";
     CString parity = u"None";
     CString stop = u"1";
-    CString encrypt = u"DEC";  // data format ("ASCII", "DEC", ...)
     CString flowcntr = u"None";
     double delay = 0.02;
     int swout = 0;  // output key groups 1..swout
@@ -185,14 +155,9 @@ public:
     double first = 0.1;
     double next = 0.1;
     double level = -5.0;
-    // Trailer: 1 CR, 2 LF, 3 CR LF, 4 LF CR, 5/8/9/10 8-bit sums, 6/13 16-bit
-    // sums, 7/11 CRC-16, 12 CRC-8.
-    int carriage = 0;
     int isURL = 0;
     int port = 23;
     CString url;
-    int headLen = 0;           // index of the first byte a sum or CRC covers
-    uint16_t polynom = 0xA001;  // CRC-16 polynomial
     CString handshaking = u"0";
     CString telnet = u"0";
     CString official = u"0";
@@ -233,4 +198,7 @@ private:
     RecordSerial m_serial;
     uint32_t m_nextKeyUid = 0;
     Bindings m_definitions;  // bound to this record; cleared when it goes
+    // Unbinds every definition bound to the record (beside the binding, in
+    // library/cslibrarymanager.cpp).
+    void ReleaseDefinitions();
 };

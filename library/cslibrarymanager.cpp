@@ -261,6 +261,19 @@ void CSLibraryDefinition::Bind(CSLibrary* target)
         record->m_definitions.list.push_back(this);
 }
 
+void CSLibrary::SetChecked(bool check)
+{
+    checked = check ? 1 : 0;
+    if (brand)
+        brand->UpdateChecked();
+}
+
+void CSLibrary::ReleaseDefinitions()
+{
+    for (CSLibraryDefinition* d : m_definitions.list)
+        d->record = nullptr;
+}
+
 void CSLibraryDefinition::WriteJson(Json::Value& target, int index) const
 {
     Json::Value* t = libjson::Target(target, index);

@@ -1,6 +1,6 @@
 #include "library/librarytree.h"
 
-#include "scan/unittrees.h"
+#include "device/unittreesink.h"
 
 HTREEITEM CLibraryTree::Remember(HTREEITEM item, int selectedImage)
 {

@@ -5,6 +5,14 @@
 
 namespace platform {
 
+FormatArg MakeFormatArg(const CString& s)
+{
+    FormatArg a;
+    a.kind = FormatArg::Str16;
+    a.s16 = s.view();
+    return a;
+}
+
 void AppendUtf8(std::string& out, char32_t c)
 {
     if (IsSurrogate(c))
@@ -175,11 +183,7 @@ CString CString::FromUtf8(std::string_view utf8)
 
 CString CString::FromLatin1(std::string_view bytes)
 {
-    std::u16string s;
-    s.reserve(bytes.size());
-    for (char c : bytes)
-        s += static_cast<char16_t>(static_cast<unsigned char>(c));
-    return CString(std::move(s));
+    return CString(platform::Latin1ToUtf16(bytes));
 }
 
 std::string CString::ToUtf8() const

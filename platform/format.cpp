@@ -3,16 +3,15 @@
 #include <charconv>
 #include <cmath>
 
-#include "platform/cstring.h"
-
 namespace platform {
 
-FormatArg MakeFormatArg(const CString& s)
+std::u16string Latin1ToUtf16(std::string_view bytes)
 {
-    FormatArg a;
-    a.kind = FormatArg::Str16;
-    a.s16 = s.view();
-    return a;
+    std::u16string s;
+    s.reserve(bytes.size());
+    for (char c : bytes)
+        s += static_cast<char16_t>(static_cast<unsigned char>(c));
+    return s;
 }
 
 FormatArg MakeFormatArg(const std::u16string& s)
@@ -279,7 +278,7 @@ std::u16string ArgText(const FormatArg& a)
 {
     switch (a.kind) {
     case FormatArg::Str16: return std::u16string(a.Text16());
-    case FormatArg::Str8: return CString::FromLatin1(a.s8).str();
+    case FormatArg::Str8: return Latin1ToUtf16(a.s8);
     case FormatArg::Char: return std::u16string(1, static_cast<char16_t>(a.u));
     case FormatArg::Int: return Ascii(std::to_string(a.i));
     case FormatArg::UInt: return Ascii(std::to_string(a.u));

@@ -32,6 +32,8 @@ struct FormatArg {
 
 // Converts wchar_t (UTF-32 on Linux) to UTF-16.
 std::u16string WideToUtf16(std::wstring_view w);
+// Each byte as the code unit of its value (Latin-1).
+std::u16string Latin1ToUtf16(std::string_view bytes);
 
 FormatArg MakeFormatArg(const CString& s);
 FormatArg MakeFormatArg(const std::u16string& s);

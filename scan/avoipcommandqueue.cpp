@@ -10,7 +10,6 @@
 #include "scan/scanaddress.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
-#include "scan/waitcountdown.h"
 
 namespace {
 
@@ -48,7 +47,7 @@ constexpr UINT REPLY_TIMEOUT_MS = 10000;
 }  // namespace
 
 CAvoipCommandQueue::CAvoipCommandQueue(CScanContext& context, CScanHost& host, CAvoipCmdTransport& port,
-                                       platform::TimerHost& timers, CWaitCountdown& waits)
+                                       platform::TimerHost& timers, CCountdownCalls& waits)
     : m_ctx(context), m_host(host), m_port(port), m_timers(timers), m_waits(waits)
 {
     std::memcpy(m_packet, iptv::MAGIC, 8);

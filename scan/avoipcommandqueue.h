@@ -19,17 +19,17 @@
 #include "platform/types.h"
 #include "iptv/iptvpacket.h"
 #include "device/scannedunits.h"
+#include "scan/scanpartcalls.h"
 
 class CScanContext;
 class CScanHost;
 class CAvoipCmdTransport;
-class CWaitCountdown;
 
 class CAvoipCommandQueue {
 public:
     // `waits`: the countdowns that hold the queue and that a reboot starts.
     CAvoipCommandQueue(CScanContext& context, CScanHost& host, CAvoipCmdTransport& port, platform::TimerHost& timers,
-                       CWaitCountdown& waits);
+                       CCountdownCalls& waits);
     CAvoipCommandQueue(const CAvoipCommandQueue&) = delete;
     CAvoipCommandQueue& operator=(const CAvoipCommandQueue&) = delete;
 
@@ -112,7 +112,7 @@ private:
     CScanHost& m_host;
     CAvoipCmdTransport& m_port;
     platform::TimerHost& m_timers;
-    CWaitCountdown& m_waits;
+    CCountdownCalls& m_waits;
 
     mutable std::mutex m_lock;  // the ring and the chunk buffer
     IpCommandRequest m_entries[IP_COMMAND_RING_SIZE];

@@ -14,7 +14,7 @@
 
 #include "platform/cstring.h"
 #include "platform/types.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 class CSDevice;
 

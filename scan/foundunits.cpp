@@ -10,7 +10,6 @@
 #include "scan/scancontext.h"
 #include "scan/scanfile.h"
 #include "scan/scanhost.h"
-#include "scan/networkscan.h"
 #include "scan/selection.h"
 #include "scan/singleconnection.h"
 
@@ -59,7 +58,7 @@ CSDevice* FindByExactAddress(const std::vector<CSDevice*>& list, const CString& 
 }  // namespace
 
 CFoundUnitProcessor::CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
-                                         CDeviceSelection& selection, CScanFile& scanFile, CNetworkScan& netScan)
+                                         CDeviceSelection& selection, CScanFile& scanFile, CNetworkScanCalls& netScan)
     : m_ctx(context), m_host(host), m_timers(timers), m_selection(selection), m_scanFile(scanFile), m_netScan(netScan)
 {
 }

@@ -11,20 +11,20 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "scan/probelist.h"
+#include "scan/scanpartcalls.h"
 
 class CScanContext;
 class CScanHost;
 class CSDevice;
 class CDeviceSelection;
 class CScanFile;
-class CNetworkScan;
 
 class CFoundUnitProcessor {
 public:
     // The end of a scan refreshes the IP systems' links, saves the scan file
     // and rebuilds the selectable list through the session's other parts.
     CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
-                        CDeviceSelection& selection, CScanFile& scanFile, CNetworkScan& netScan);
+                        CDeviceSelection& selection, CScanFile& scanFile, CNetworkScanCalls& netScan);
     CFoundUnitProcessor(const CFoundUnitProcessor&) = delete;
     CFoundUnitProcessor& operator=(const CFoundUnitProcessor&) = delete;
 
@@ -51,7 +51,7 @@ private:
     platform::TimerHost& m_timers;
     CDeviceSelection& m_selection;
     CScanFile& m_scanFile;
-    CNetworkScan& m_netScan;
+    CNetworkScanCalls& m_netScan;
     bool m_bRef4kSeen = false;
     bool m_bRef5700Seen = false;
 };

@@ -12,8 +12,6 @@
 #include "platform/messages.h"
 #include "platform/uiwait.h"
 #include "scan/scancontext.h"
-#include "scan/selection.h"
-#include "scan/singleconnection.h"
 #include "scan/waitcountdown.h"
 
 namespace {
@@ -43,7 +41,7 @@ uint16_t PortNumber(const CString& text)
 }  // namespace
 
 CFrameTcpLink::CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host,
-                             CScanContext& context, CSingleConnection& singleConn, CDeviceSelection& selection,
+                             CScanContext& context, CUsbConnectCalls& singleConn, CSelectionCalls& selection,
                              CWaitCountdown& waits)
     : m_client(client),
       m_deviceClient(deviceClient),

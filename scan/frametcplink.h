@@ -11,11 +11,10 @@
 #include "comm/tcpclient.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
+#include "scan/scanpartcalls.h"
 
 class CSDevice;
 class CScanContext;
-class CSingleConnection;
-class CDeviceSelection;
 class CWaitCountdown;
 
 // What the link asks of the main frame.
@@ -49,7 +48,7 @@ public:
     // The link's device is the session's single-connection, GUI or selected
     // device; a bootloader start selects the unit or runs the USB connection again.
     CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host, CScanContext& context,
-                  CSingleConnection& singleConn, CDeviceSelection& selection, CWaitCountdown& waits);
+                  CUsbConnectCalls& singleConn, CSelectionCalls& selection, CWaitCountdown& waits);
     CFrameTcpLink(const CFrameTcpLink&) = delete;
     CFrameTcpLink& operator=(const CFrameTcpLink&) = delete;
 
@@ -102,8 +101,8 @@ private:
     CDeviceTcpClient& m_deviceClient;
     CFrameLinkHost& m_host;
     CScanContext& m_ctx;
-    CSingleConnection& m_singleConn;
-    CDeviceSelection& m_selection;
+    CUsbConnectCalls& m_singleConn;
+    CSelectionCalls& m_selection;
     CWaitCountdown& m_waits;
     // Bytes of a telnet negotiation still to drop; kept across drains so a
     // sequence split between two receives is still removed whole.

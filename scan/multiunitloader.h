@@ -9,7 +9,7 @@
 // Part of the scan session (scan/scansession.h). UI thread only.
 #pragma once
 
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 class CMultiUnitLoader : public CFirmwareUnitLoader {
 public:

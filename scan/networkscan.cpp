@@ -19,7 +19,7 @@
 #include "scan/scanhost.h"
 #include "scan/frametcplink.h"
 #include "scan/singleconnection.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 #include "scan/scanrelease.h"
 #include "scan/systemduplicates.h"
 

@@ -15,6 +15,7 @@
 #include "platform/timers.h"
 #include "platform/types.h"
 #include "scan/probelist.h"
+#include "scan/scanpartcalls.h"
 
 class CScanContext;
 class CScanHost;
@@ -56,7 +57,7 @@ constexpr UINT NETWORK_SCAN_TICK_MS = 30;
 // The tick counter counts up to this + 1 and stays there.
 constexpr int NETWORK_SCAN_LAST_TICK = 512;
 
-class CNetworkScan {
+class CNetworkScan : public CNetworkScanCalls {
 public:
     CNetworkScan(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
                  CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort,
@@ -75,7 +76,7 @@ public:
     // The scan dialog's Stop.
     void StopNetworkScan();
     // The switchers with inputs and outputs, then the project devices, at most 24.
-    void BuildSelectableDeviceList();
+    void BuildSelectableDeviceList() override;
     // Runs the handler of timer key 5; false for other keys.
     bool DispatchTimer(UINT key);
 

@@ -5,7 +5,6 @@
 #include "comm/tftp.h"
 #include "device/csdevice.h"
 #include "scan/scancontext.h"
-#include "scan/selection.h"
 
 namespace {
 
@@ -59,7 +58,7 @@ int AdvancePreviewSource(CSDevice& controller)
 
 CPreviewCaptures::CPreviewCaptures(CScanContext& context, CPreviewHost& host, platform::TimerHost& timers,
                                    TftpClient (&slots)[PREVIEW_SLOT_COUNT], TftpOwner* owner,
-                                   const CDeviceSelection& selection)
+                                   const CSelectionCalls& selection)
     : m_ctx(context),
       m_host(host),
       m_timers(timers),

@@ -19,13 +19,14 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
+#include "scan/scanpartcalls.h"
 
 class CSDevice;
 class CScanContext;
 class TftpClient;
 class TftpOwner;
-class CDeviceSelection;
 
+constexpr unsigned TIMER_KEY_PREVIEW_CAPTURE = 23;  // 0.1 s: one preview capture step
 constexpr int PREVIEW_SLOT_COUNT = 16;
 
 // True for the sizes of a complete capture picture.
@@ -71,7 +72,7 @@ public:
     // owner: given to the slots with their target (the sessions need one);
     // selection: finds the unit of a switcher's input.
     CPreviewCaptures(CScanContext& context, CPreviewHost& host, platform::TimerHost& timers,
-                     TftpClient (&slots)[PREVIEW_SLOT_COUNT], TftpOwner* owner, const CDeviceSelection& selection);
+                     TftpClient (&slots)[PREVIEW_SLOT_COUNT], TftpOwner* owner, const CSelectionCalls& selection);
     CPreviewCaptures(const CPreviewCaptures&) = delete;
     CPreviewCaptures& operator=(const CPreviewCaptures&) = delete;
 
@@ -103,6 +104,6 @@ private:
     platform::TimerHost& m_timers;
     TftpClient (&m_slots)[PREVIEW_SLOT_COUNT];
     TftpOwner* m_owner;
-    const CDeviceSelection& m_selection;
+    const CSelectionCalls& m_selection;
     CaptureStarter m_starter;
 };

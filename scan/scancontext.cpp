@@ -140,16 +140,6 @@ std::vector<CSDevice*>* CScanContext::ListOf(const CSDevice* device)
     return nullptr;
 }
 
-bool IsEncoderType(int typeCode)
-{
-    return typeCode == DEVTYPE_NX470ENC || typeCode == DEVTYPE_NX5700ENC || typeCode == DEVTYPE_NX370ENC;
-}
-
-bool IsDecoderType(int typeCode)
-{
-    return typeCode == DEVTYPE_NX470DEC || typeCode == DEVTYPE_NX5700DEC || typeCode == DEVTYPE_NX370DEC;
-}
-
 bool IsScanCommandChecked(unsigned commandId, int scanKind)
 {
     switch (commandId) {

@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "platform/cstring.h"
+#include "common/devicemodels.h"
 #include "device/scannedunits.h"
+#include "platform/cstring.h"
 
 class CSDevice;
 class CDeviceOwnerFrame;
@@ -136,10 +137,6 @@ public:
     // The list that holds the device, or null.
     std::vector<CSDevice*>* ListOf(const CSDevice* device);
 };
-
-// The list a type code belongs in: encoders, decoders or project devices.
-bool IsEncoderType(int typeCode);  // 37, 39, 41
-bool IsDecoderType(int typeCode);  // 38, 40, 42
 
 // The ribbon's connection buttons show the last way units were found: 492
 // "Network Scan" for kind 1, 493 "Add to Scan" for 2, 494 for 4 (IP address),

@@ -21,7 +21,6 @@
 #include "scan/avoiptransport.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
-#include "scan/networkscan.h"
 #include "scan/selection.h"
 #include "scan/singleconnection.h"
 #include "platform/files.h"
@@ -158,7 +157,7 @@ CString ScanFileNameFor(const CString& networkAddress)
 }
 
 CScanFile::CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
-                     CDeviceSelection& selection, CSingleConnection& singleConn, CNetworkScan& netScan)
+                     CDeviceSelection& selection, CSingleConnection& singleConn, CNetworkScanCalls& netScan)
     : m_ctx(context), m_host(host), m_timers(timers), m_selection(selection), m_singleConn(singleConn), m_netScan(netScan)
 {
 }

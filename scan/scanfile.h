@@ -22,6 +22,7 @@
 
 #include "platform/cstring.h"
 #include "platform/timers.h"
+#include "scan/scanpartcalls.h"
 
 namespace Json {
 class Value;
@@ -31,7 +32,6 @@ class CScanHost;
 class CSDevice;
 class CDeviceSelection;
 class CSingleConnection;
-class CNetworkScan;
 
 // The moment in UTC as a long date and a 24-hour time
 // ("Friday, March 1, 2024, 14:05:09"), as scan files and reports date themselves.
@@ -40,12 +40,12 @@ std::string FormatScanDate(std::time_t when);
 // "Scan_" + the address as "%03d.%03d.%03d.%03d" + ".js".
 CString ScanFileNameFor(const CString& networkAddress);
 
-class CScanFile {
+class CScanFile : public CScanFileCalls {
 public:
     // A read resets through the single connections, then rebuilds the
     // selectable list and restores the selection through the other parts.
     CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers, CDeviceSelection& selection,
-              CSingleConnection& singleConn, CNetworkScan& netScan);
+              CSingleConnection& singleConn, CNetworkScanCalls& netScan);
     CScanFile(const CScanFile&) = delete;
     CScanFile& operator=(const CScanFile&) = delete;
 
@@ -57,7 +57,7 @@ public:
     // and no device is known (an older file stays). A failed write is logged.
     // A file that was read only in part is first kept beside it (see above).
     void SaveScanFile(const CString& name);
-    void SaveScanFileForDevice();
+    void SaveScanFileForDevice() override;
     // Reads the file once at start-up (falling back to the files of the second
     // and third local adapters); reports through the status log. True when
     // the device lists and tables were replaced (read, or emptied after a
@@ -91,7 +91,7 @@ private:
     platform::TimerHost& m_timers;
     CDeviceSelection& m_selection;
     CSingleConnection& m_singleConn;
-    CNetworkScan& m_netScan;
+    CNetworkScanCalls& m_netScan;
     CString m_strFolder;
     CString m_strPartlyRead;  // path of the file last read only in part, until it is kept
     bool m_bReading = false;  // LoadScanFile is running: saves are left out

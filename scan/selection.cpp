@@ -11,7 +11,6 @@
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoiptransport.h"
 #include "scan/previewcaptures.h"
-#include "scan/scanfile.h"
 #include "scan/waitcountdown.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
@@ -90,7 +89,7 @@ struct CDeviceSelection::RecordTable {
 
 CDeviceSelection::CDeviceSelection(CScanContext& context, CSelectionHost& host, CAvoipCommandQueue& queue,
                                    platform::TimerHost& timers, CWaitCountdown& waits, CPreviewCaptures& previews,
-                                   CScanFile& scanFile)
+                                   CScanFileCalls& scanFile)
     : m_ctx(context),
       m_host(host),
       m_queue(queue),

@@ -13,13 +13,13 @@
 #include "platform/timers.h"
 #include "platform/types.h"
 #include "device/scannedunits.h"
+#include "scan/previewcaptures.h"
+#include "scan/scanpartcalls.h"
 
 class CSDevice;
 class CScanContext;
 class CAvoipCommandQueue;
 class CWaitCountdown;
-class CPreviewCaptures;
-class CScanFile;
 struct IODeviceInfo;
 struct VideoWallInfo;
 
@@ -32,7 +32,6 @@ constexpr UINT ID_UI_MEDICAL_BUTTON = 531;
 constexpr UINT ID_UI_COURTROOM_BUTTON = 532;
 constexpr UINT ID_UI_DEFAULT_BUTTON = 535;
 
-constexpr unsigned TIMER_KEY_PREVIEW_CAPTURE = 23;  // 0.1 s: one preview capture step
 constexpr UINT PREVIEW_CAPTURE_PERIOD_MS = 100;
 constexpr UINT IP_UNIT_POLL_PERIOD_MS = 1000;       // timer key 27
 
@@ -99,19 +98,19 @@ public:
     virtual void RefreshAudioSettingsPage(CSDevice* device) = 0;  // CSDevice::RefreshAudioSettingsPage
 };
 
-class CDeviceSelection {
+class CDeviceSelection : public CSelectionCalls {
 public:
     // The status polling, the preview captures and the scan file follow the
     // selection through their own parts.
     CDeviceSelection(CScanContext& context, CSelectionHost& host, CAvoipCommandQueue& queue,
                      platform::TimerHost& timers, CWaitCountdown& waits, CPreviewCaptures& previews,
-                     CScanFile& scanFile);
+                     CScanFileCalls& scanFile);
     CDeviceSelection(const CDeviceSelection&) = delete;
     CDeviceSelection& operator=(const CDeviceSelection&) = delete;
 
     // ---- selection ------------------------------------------------------------------
     // Makes the device (or none) the selected device and opens its link.
-    void SelectDevice(CSDevice* device, int force);
+    void SelectDevice(CSDevice* device, int force) override;
     // Makes the device (or none) the controller shown on the canvas.
     void SelectController(CSDevice* device, int force);
     // The next SelectController of this device leaves its GUI unbuilt: a
@@ -141,7 +140,7 @@ public:
 
     // ---- look-ups -------------------------------------------------------------------
     // The first encoder, else the first decoder, at that address.
-    CSDevice* FindIpUnitByIp(const CString& ip) const;
+    CSDevice* FindIpUnitByIp(const CString& ip) const override;
     // The n-th project device of type code 3, counting from 1 (n <= 1: the first).
     CSDevice* FindNthMultiviewer(int n) const;
     // The first control box (type code 32) in its presentation-system mode.
@@ -155,7 +154,7 @@ public:
     // The device's links, then its row of the Devices tree; with no device the
     // whole tree is built again.
     void RefreshDeviceTree(CSDevice* device);
-    void RefreshIpSystemLinks();
+    void RefreshIpSystemLinks() override;
     void UpdateSelectedDeviceGui();
     void InvalidateCanvas();
 
@@ -180,6 +179,6 @@ private:
     platform::TimerHost& m_timers;
     CWaitCountdown& m_waits;
     CPreviewCaptures& m_previews;
-    CScanFile& m_scanFile;
+    CScanFileCalls& m_scanFile;
     CSDevice* m_pTemplateDeferred = nullptr;  // DeferTemplateLoad
 };

@@ -12,8 +12,7 @@
 #include "scan/frametcplink.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
-#include "scan/selection.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 #include "scan/scanrelease.h"
 
 namespace {
@@ -83,7 +82,7 @@ CString CComPortList::GetThirdText(int index) const
 
 CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, CSingleConnectionHost& connHost,
                                      CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
-                                     platform::TimerHost& timers, CDeviceSelection& selection)
+                                     platform::TimerHost& timers, CSelectionCalls& selection)
     : m_ctx(context),
       m_host(host),
       m_connHost(connHost),

@@ -14,6 +14,7 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
+#include "scan/scanpartcalls.h"
 
 class CScanContext;
 class CScanHost;
@@ -22,7 +23,6 @@ class CAvoipCommandQueue;
 class CScanProgressView;
 class CFrameTcpLink;
 class CListComPort;
-class CDeviceSelection;
 
 // What the USB port choice (CDialogUSBSelect) gets and gives back.
 struct CUsbSelectChoice {
@@ -114,17 +114,17 @@ private:
     CListComPort& m_ports;
 };
 
-class CSingleConnection {
+class CSingleConnection : public CUsbConnectCalls {
 public:
     CSingleConnection(CScanContext& context, CScanHost& host, CSingleConnectionHost& connHost,
                       CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
-                      platform::TimerHost& timers, CDeviceSelection& selection);
+                      platform::TimerHost& timers, CSelectionCalls& selection);
     CSingleConnection(const CSingleConnection&) = delete;
     CSingleConnection& operator=(const CSingleConnection&) = delete;
 
     // Commands 494, 495 and 496.
     void OnConnectByIp();
-    void OnUsbDevice();
+    void OnUsbDevice() override;
     void OnRs232Device();
     // The USB port list refresh of the other USB sessions; no dialog.
     void ChooseUsbPort();
@@ -178,6 +178,6 @@ private:
     CConsoleLink& m_link;
     CSerialPortList& m_ports;
     platform::TimerHost& m_timers;
-    CDeviceSelection& m_selection;
+    CSelectionCalls& m_selection;
     CScanProgressView* m_pUsbScanDialog = nullptr;
 };

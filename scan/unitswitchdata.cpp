@@ -8,7 +8,7 @@
 
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "gui/deviceproject.h"
+#include "device/deviceguipages.h"
 #include "platform/modal.h"
 #include "scan/scancontext.h"
 #include "scan/selection.h"
@@ -111,7 +111,7 @@ void CUnitSwitchData::ShowLoadProgress(int percent, CSDevice* unit)
     CSDevice* switcher = FamilySwitcher(*unit);
     if (!switcher)
         return;
-    if (CDeviceProject* project = switcher->Project) {
+    if (CDeviceGuiPages* project = GuiPagesOf(switcher->Project)) {
         const bool hide = percent < 0;
         project->SetElementProperty(0, u"Main_Page", u"", u"", u"Status_Load_Slider", u"visible", hide ? u"0" : u"1");
         project->SetElementProperty(0, u"Main_Page", u"", u"", u"Status_Load_Slider", u"value",
@@ -145,7 +145,7 @@ void CUnitSwitchData::CheckSwitchFileCompatibility(CSDevice* unit)
         AfxMessageBox(WALLS_NOT_TAKEN, MB_OK);
     }
     if (sw->Project)
-        sw->Project->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", MakeUnitSwitcherTitle(*unit, *sw));
+        GuiPagesOf(sw->Project)->SetElementProperty(0, u"Main_Page", u"", u"", u"Title_Text", u"value", MakeUnitSwitcherTitle(*unit, *sw));
     sw->ScanLinked = 1;
     if (nx5700)
         RelinkNx5700SwitcherUnits(m_ctx);

@@ -5,10 +5,9 @@
 #include "device/csdevice.h"
 #include "scan/avoipcommandqueue.h"
 #include "scan/scancontext.h"
-#include "scan/singleconnection.h"
 
 CWaitCountdown::CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
-                               platform::TimerHost& timers, CSingleConnection& singleConn,
+                               platform::TimerHost& timers, CUsbConnectCalls& singleConn,
                                const platform::Clock* clock)
     : m_ctx(context),
       m_queue(queue),

@@ -11,11 +11,11 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
+#include "scan/scanpartcalls.h"
 
 class CSDevice;
 class CScanContext;
 class CAvoipCommandQueue;
-class CSingleConnection;
 
 constexpr UINT TIMER_KEY_COUNTDOWN = 4;     // 1 s countdown; fastest period during a TFTP upload's start delay
 constexpr UINT TIMER_KEY_STATUS_POLL = 10;  // 0.25 s status read of the selected controller
@@ -73,12 +73,12 @@ public:
     virtual void InvalidateCanvas() = 0;
 };
 
-class CWaitCountdown {
+class CWaitCountdown : public CCountdownCalls {
 public:
     // `singleConn`: the USB connection that a countdown may run again.
     // `clock` measures the upload's start delay (the system clock when null).
     CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
-                   platform::TimerHost& timers, CSingleConnection& singleConn, const platform::Clock* clock = nullptr);
+                   platform::TimerHost& timers, CUsbConnectCalls& singleConn, const platform::Clock* clock = nullptr);
     CWaitCountdown(const CWaitCountdown&) = delete;
     CWaitCountdown& operator=(const CWaitCountdown&) = delete;
 
@@ -87,13 +87,13 @@ public:
     // open a call only replaces the remaining seconds and returns at once.
     // With `rescanUsb` the USB connection runs again afterwards when the
     // single-connection device is idle and not loading.
-    void RunWaitCountdown(int kind, int seconds, bool rescanUsb);
+    void RunWaitCountdown(int kind, int seconds, bool rescanUsb) override;
     // The seconds-only variant with the pop-up wait window; never rescans.
     void RunPopUpWait(int seconds);
     // Tick of key 4.
     void OnCountdownTimer();
     // True while a countdown is shown: the AV-over-IP queue sends nothing then.
-    bool IsWaitDialogOpen() const { return m_bWaitDialogFlag != 0; }
+    bool IsWaitDialogOpen() const override { return m_bWaitDialogFlag != 0; }
 
     // ---- key 4 for a TFTP firmware upload ----------------------------------------
     // The upload's start: counter 1 and key 4 at the upload period (after an
@@ -114,7 +114,7 @@ public:
     // ---- commands ----------------------------------------------------------------------
     void OnReadStatus();   // 502
     void OnStopControl();  // 498
-    void RefreshDeviceViews();
+    void RefreshDeviceViews() override;
 
     // Runs the handler of key 4 or 10; false for any other key.
     bool DispatchTimer(UINT key);
@@ -136,7 +136,7 @@ private:
     CAvoipCommandQueue& m_queue;
     CWaitCountdownHost& m_host;
     platform::TimerHost& m_timers;
-    CSingleConnection& m_singleConn;
+    CUsbConnectCalls& m_singleConn;
     const platform::Clock& m_clock;
     // The start delay's time gone by, up to the tick at m_uploadLastMs.
     int64_t m_uploadWaitedMs = 0;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/bootloaderdownload.h"
+#include "device/bootloaderdownload.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 #include "tests/fuzz/fuzz_device.h"
 #include "tests/fuzz/fuzz_nopause.h"
 

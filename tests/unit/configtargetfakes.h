@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/csdevice.h"
 
 // Serves as the tool (set as ConfigWizard) and as the editor (ConfigEditor).

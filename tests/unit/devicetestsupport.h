@@ -12,6 +12,7 @@
 #include "device/csdeviceneighbours.h"
 #include "device/devicetreesink.h"
 #include "device/scannedunits.h"
+#include "gui/deviceproject.h"
 #include "tests/support/deviceownerstubs.h"
 
 // The entries waiting in a controller's ring, from QueueTail to QueueHead.

@@ -15,7 +15,7 @@
 
 #include "device/csdevice.h"
 #include "device/firmwarerecord.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 namespace loadfakes {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "devicetestsupport.h"
 #include "tests/sim/srpreplies.h"
 

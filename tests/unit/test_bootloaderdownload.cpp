@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "scan/bootloaderdownload.h"
+#include "device/bootloaderdownload.h"
 #include "tests/sim/bootunit.h"
 
 namespace {

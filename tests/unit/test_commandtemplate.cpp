@@ -205,7 +205,7 @@ namespace {
 
 struct CapturingConnection : CSConnection {
     std::vector<Bytes> sent;
-    bool SendKeyBytes(const CSLibrary*, const CLibraryKeyData*, const Bytes& bytes, WORD) override
+    bool SendKeyBytes(const CCommandFraming*, const CLibraryKeyData*, const Bytes& bytes, WORD) override
     {
         sent.push_back(bytes);
         return false;

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "comm/commthread.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/srpexchange.h"
 #include "tests/sim/avoipconfigunit.h"
 #include "tests/sim/mcconsole.h"

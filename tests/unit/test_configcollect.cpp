@@ -15,9 +15,9 @@
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "devicetestsupport.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 #include "srptestsupport.h"
 
 namespace {

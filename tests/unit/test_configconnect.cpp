@@ -11,7 +11,7 @@
 
 #include "comm/comportmap.h"
 #include "comm/mc_controller.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "devicetestsupport.h"
 #include "usbdetectsupport.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "configtargetfakes.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "devicetestsupport.h"
 
 namespace {

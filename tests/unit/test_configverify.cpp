@@ -13,7 +13,7 @@
 
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "devicetestsupport.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "devicetestsupport.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

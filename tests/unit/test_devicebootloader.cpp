@@ -16,8 +16,8 @@
 #include "comm/commthread.h"
 #include "comm/mc_operations.h"
 #include "devicetestsupport.h"
-#include "scan/bootloaderdownload.h"
-#include "scan/firmwareloading.h"
+#include "device/bootloaderdownload.h"
+#include "device/firmwareloading.h"
 #include "tests/sim/bootunit.h"
 #include "tests/support/ptypair.h"
 

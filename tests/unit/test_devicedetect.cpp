@@ -17,11 +17,11 @@
 #include "../support/waitfor.h"
 #include "comm/commthread.h"
 #include "comm/comportmap.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "device/devicepolltimers.h"
 #include "devicetestsupport.h"
 #include "usbdetectsupport.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "devicetestsupport.h"
 #include "device/firmwarerecord.h"
 #include "platform/messages.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 #include "tests/support/ptypair.h"
 
 namespace {

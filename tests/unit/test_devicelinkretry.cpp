@@ -11,7 +11,7 @@
 #include "comm/comportmap.h"
 #include "devicetestsupport.h"
 #include "platform/messages.h"
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 #include "tests/support/ptypair.h"
 
 namespace {

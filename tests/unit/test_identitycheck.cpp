@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "devicetestsupport.h"
 
 namespace {

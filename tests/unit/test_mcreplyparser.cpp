@@ -11,7 +11,7 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "devicetestsupport.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
-#include "device/configchecktargets.h"
+#include "comm/configchecktargets.h"
 #include "devicetestsupport.h"
-#include "scan/firmwareloading.h"
-#include "scan/scanprogress.h"
+#include "device/firmwareloading.h"
+#include "comm/scanprogress.h"
 
 namespace {
 

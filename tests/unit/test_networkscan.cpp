@@ -8,7 +8,7 @@
 #include "platform/uiwait.h"
 #include "scan/foundunits.h"
 #include "scan/networkscan.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 #include "scan/systemduplicates.h"
 #include "tests/support/deviceownerstubs.h"
 #include "tests/support/scriptedprompts.h"

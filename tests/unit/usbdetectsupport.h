@@ -20,7 +20,7 @@
 #include "device/devicepolltimers.h"
 #include "devicetestsupport.h"
 #include "platform/timers.h"
-#include "scan/scanprogress.h"
+#include "comm/scanprogress.h"
 
 // True when the frame logged `line` with its time stamp.
 inline bool Logged(const RecordingFrame& frame, const CString& line)

@@ -1,8 +1,8 @@
 // What a device's console session asks of the dialogs that run a procedure
 // on the device: the configuration tool and editor (a configuration check
 // that got no answer) and the all-switch reading dialog (a read that got no
-// answer). The dialogs implement these; the device layer holds them by these
-// interfaces and stays free of windows.
+// answer). The dialogs implement these; the console session (comm/) and the
+// device layer hold them by these interfaces and stay free of windows.
 #pragma once
 
 #include "platform/cstring.h"

@@ -1,4 +1,4 @@
-#include "scan/firmwareloading.h"
+#include "device/firmwareloading.h"
 
 #include <cstring>
 #include <string_view>

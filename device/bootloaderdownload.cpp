@@ -1,4 +1,4 @@
-#include "scan/bootloaderdownload.h"
+#include "device/bootloaderdownload.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,0 +1,30 @@
+// What the device layer does with the pages of a device's controller GUI:
+// set an element's property, look for, delete and copy elements, and free the
+// GUI with the device. The GUI's document (CDeviceProject, gui/deviceproject.h)
+// implements it; CSDevice keeps its project as a CDeviceProject for the window
+// code and reaches these through GuiPagesOf, so the device layer includes
+// nothing of the GUI model.
+#pragma once
+
+#include "platform/cstring.h"
+
+class CDeviceOwnerFrame;
+class CDeviceProject;
+
+class CDeviceGuiPages {
+public:
+    virtual ~CDeviceGuiPages() = default;
+    virtual bool SetElementProperty(int mode, const CString& mainPage, const CString& controlPage,
+                                    const CString& lastPage, const CString& element, const CString& property,
+                                    const CString& value) = 0;
+    virtual bool HasElement(const CString& page, const CString& subPage, const CString& element) const = 0;
+    virtual bool DeleteElement(const CString& page, const CString& subPage, const CString& element) = 0;
+    virtual bool AppendTemplateCopy(const CString& page, const CString& subPage, const CString& templateName,
+                                    const CString& copyName, const CString& childName,
+                                    const CString& childNewName) = 0;
+    // The frame whose canvas the GUI was made for (null: none).
+    virtual CDeviceOwnerFrame* GetOwnerFrame() const = 0;
+};
+
+// The project as its pages (null for null); defined with CDeviceProject.
+CDeviceGuiPages* GuiPagesOf(CDeviceProject* project);
