@@ -216,7 +216,7 @@ public:
     int m_nEditState = 0;
     int m_nLastEditState = 0;
     bool ConfirmSaveProject();
-    // ---- controller GUI and preview mode (app/mainfrm_opengui.cpp) ----
+    // ---- controller GUI and preview mode ----
     // The frame's preview flag (m_nPreviewState) and pin (m_bPreviewEnding)
     // kept together with the canvas's preview mode.
     void EnterPreviewMode();
@@ -228,7 +228,7 @@ public:
     void RedrawDesignView();
     void OnRestoreWindowTimer();
 
-    // ---- designer commands and the keyboard filter (app/mainfrm_designer.cpp, app/mainfrm_keys.cpp) ----
+    // ---- designer commands and the keyboard filter ----
     // The rows of the Element (401..438, 448, 479) and New Element (630..651)
     // commands, 468, 820, 821 and 822; the frame's table appends them.
     static std::vector<FrameCommand> DesignerCommandRows();
@@ -422,7 +422,7 @@ public:
     void LinkTreeDropPartners();
     // Command 582 "Save As": the current system under a name the user picks.
     void SaveIpMatrixConfigAs();
-    // ---- system building commands (app/mainfrm_systembuild.cpp) ----
+    // ---- system building commands ----
     // Commands 549 "Build from Scan", 550 "Collect System file" and 551
     // "Manual Build": after the save question and the command's dialog, a new
     // system becomes the only user system (switcher list entry 3), with its
@@ -461,7 +461,7 @@ public:
     // The three switcher globals follow positions 0..2 of the switcher list.
     void SyncSwitcherGlobals();
 
-    // ---- system files and the switchers folder (app/mainfrm_systemfiles.cpp) ----
+    // ---- system files and the switchers folder ----
     // The folder's sub-folders and files of the last listing go to
     // m_arrFolderFiles and m_arrSwitchFiles, the systems found in it to
     // m_arrSystems ("(4K) " + name for a ".zsw"/".ZSW", name for a ".swt"/".SWT").
@@ -544,11 +544,11 @@ public:
     FailAt m_failAt = FailAt::None;
     // Hook for tests: sees every posted message just before OnFrameMessage does.
     std::function<void(UINT message, WPARAM wParam, LPARAM lParam)> m_frameMessageProbe;
-    // ---- control-system project record (app/mainfrm.cpp) ----
+    // ---- control-system project record ----
     // Stamps the project record's last user input for a key down, a mouse-button
     // down or double click, or a move over a menu, in any window of the frame.
     void StampUserInput(QObject* watched, const QEvent* event);
-    // ---- the generated GUI's press dispatcher (gui/generated/guidispatch*.cpp) ----
+    // ---- the generated GUI's press dispatcher ----
     // A press that scans or loads another GUI runs once the press has returned.
     void PostGuiAction(std::function<void()> action) override { QTimer::singleShot(0, this, std::move(action)); }
     // After the refresh that asked for it has returned, and only while the
@@ -561,13 +561,13 @@ public:
                 m_wndCanvas.LoadDeviceTemplate(device);
         });
     }
-    // ---- care templates of the 4K switcher systems (gui/generated/guidispatch_care*.cpp) ----
+    // ---- care templates of the 4K switcher systems ----
     int GetLiveFeedsOn() const override { return m_nLiveFeedsOn; }
     void SetLiveFeedsOn(int on) override { m_nLiveFeedsOn = on; }
     void SetDetailedViewOn(int on) override { m_nDetailedViewOn = on; }
     int m_nLiveFeedsOn = 0;
     int m_nDetailedViewOn = 0;
-    // ---- configuration tool and System Editor commands (app/mainfrm_configtool.cpp) ----
+    // ---- configuration tool and System Editor commands ----
     // 247, 248, 249: the configuration tool in the remembered mode, mode 0
     // or mode 1; 247 and 248 scan anew when it ends with OK.
     void OnEasyWizard();
@@ -583,7 +583,7 @@ public:
     // The new network scan after the tool or the editor; tests replace it.
     std::function<void()> m_rescanAfterConfig = [this] { OnNetworkScan(); };
 
-    // ---- firmware prompts of the configuration procedures (app/mainfrm_deviceowner.cpp) ----
+    // ---- firmware prompts of the configuration procedures ----
     // CDialogFWGUIStep or CDialogFWGUIStep2 for the unit, with its held firmware.
     int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override;
 
@@ -646,7 +646,7 @@ public:
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
-    // ---- the devices' poll timers (app/mainfrm_deviceowner.cpp) ----
+    // ---- the devices' poll timers ----
     // The devices' poll timers are key-3 slots of the canvas (declared before
     // the session, so that it outlives every device the session holds).
     bool StartDeviceTimer(CSDevice* device, double seconds) override;
@@ -771,7 +771,7 @@ public:
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
 
-    // ---- properties pane (app/mainfrm_deviceowner.cpp) ----
+    // ---- properties pane ----
     // Pane button `index` (0..3 of the Properties toolbar) gets `state`
     // (bit 0 enabled, bit 1 check mark); the shown panel calls it.
     void SetPropertiesButtonState(int index, int state);
@@ -780,7 +780,7 @@ public:
     int m_nCurObjectKind = 0;
     void* m_pCurObject = nullptr;
 
-    // ---- system configuration download (app/mainfrm_systemdownload.cpp) ----
+    // ---- system configuration download ----
     // Commands 592 and 32897: checks the system and its units, shows the
     // loading dialog modally while the download runs, then deletes it.
     void ShowSystemLoadingDialog();

@@ -42,7 +42,7 @@ public:
     // Goes on with the next step (the next unit, or the end).
     virtual void RunProcedureStep() = 0;
 
-    // ---- detection prompts (device/csdevice_detect.cpp) ----
+    // ---- detection prompts ----
     // 2: the NX5700 family; anything else: the NX470/370 family.
     virtual int GetFamily() const { return 0; }
     // Rows of the plan's input (encoder) and output (decoder) tables.
@@ -54,7 +54,7 @@ public:
     // The procedure's result for the current unit: 1 configured, 0 failed.
     virtual void SetUnitResult(int result) { (void)result; }
 
-    // ---- identity check and time-out prompts (device/csdevice_configidentity.cpp, device/csdevice_configtimeout.cpp) ----
+    // ---- identity check and time-out prompts ----
     // The tool: above 0 when a unit the run passed before reports `mac` (the
     // editor overrides it with the search below for the unit it expects).
     virtual int FindUnitWithMac(const CString& mac)
@@ -75,17 +75,17 @@ public:
     // The unit timed out: the procedure's pointer to the unit in work is
     // dropped (the unit's record stays).
     virtual void ForgetCurrentUnit() {}
-    // ---- configuration connect and verification steps (device/csdevice_configconnect.cpp, device/csdevice_configverify.cpp) ----
+    // ---- configuration connect and verification steps ----
     // Check box 3071 " Always ask for a Firmware Update": 1 checked.
     virtual int GetAlwaysAskFirmware() const { return 0; }
     // The procedure mode: 1 one-to-one (the configuration is checked over
     // IP after the write), 0 sequential.
     virtual int GetProcedureMode() const { return 0; }
-    // ---- unit configuration write (device/csdevice_configblocks.cpp) ----
+    // ---- unit configuration write ----
     // The encoder and decoder rows most recently started, -1 for none.
     virtual int GetLastInputRow() const { return -1; }
     virtual int GetLastOutputRow() const { return -1; }
-    // ---- configuration read-back check (device/csdevice_configcheck.cpp) ----
+    // ---- configuration read-back check ----
     // The encoder and decoder rows (from 0) the procedure is at; -1 for none.
     virtual int GetCurrentEncoder() const { return -1; }
     virtual int GetCurrentDecoder() const { return -1; }
@@ -113,7 +113,7 @@ public:
         return 0;
     }
 
-    // ---- editor identity checks (device/csdevice_editorusb.cpp) ----
+    // ---- editor identity checks ----
     // 0 when the unit that reports `mac` is the one the session must find,
     // else the 1-based row (inputs, then outputs) of the unit it is, or 1.
     int FindUnitWithMac(const CString& mac) override
@@ -134,7 +134,7 @@ public:
     virtual ~CAllSwReadingTarget() = default;
     virtual void OnReadTimeout() = 0;
     virtual void ReadNextUnit() = 0;
-    // ---- configuration collection (device/csdevice_configcollect.cpp) ----
+    // ---- configuration collection ----
     // The status line; the unit's result (1 read, 0 failed).
     virtual void SetStatusText(const CString& text) = 0;
     virtual void SetReadResult(int result) = 0;

@@ -84,7 +84,7 @@ public:
     DeviceController(const DeviceController&) = delete;
     DeviceController& operator=(const DeviceController&) = delete;
 
-    // ---- queue (comm/mc_controller.cpp) -------------------------------------
+    // ---- queue ----
     // Back to idle at once; every queued entry is dropped.
     void ResetQueue();
     bool IsQueueEmpty() const { return QueueHead == QueueTail; }
@@ -93,7 +93,7 @@ public:
     void QueueOperation(int entry);
     void QueueOperationWithParameter(int parameter, int operation);
 
-    // ---- opening and read procedures (comm/mc_procedures.cpp) ---------------
+    // ---- opening and read procedures ----
     void OpenSession(int action);
     void OnSessionOpened();
     void QueueReadConfiguration();
@@ -123,7 +123,7 @@ public:
     void QueueOp131(int parameter);
     void QueueReadNames();
 
-    // ---- configuration writes (comm/mc_procedures.cpp) ----------------------
+    // ---- configuration writes ----
     void QueueWriteSettings();
     void QueueWriteSettingsAlt();
     // The shared settings a panel edits, and whether the writes above send
@@ -136,7 +136,7 @@ public:
     void QueueSetClock();
     void QueueSaveSettings();
 
-    // ---- command texts (comm/mc_operations.cpp) -----------------------------
+    // ---- command texts ----
     // Splits the entry into its operation index and Param (at most
     // MC_MAX_PARAM; ParamGroup for the grouped forms) and builds the text that
     // goes to the unit. False when the entry has no text: the procedure
@@ -178,7 +178,7 @@ public:
     int LinkLostTicks = 0;
     CString PromptText;
     int BadCharCount = 0;
-    // ---- configuration collection (device/csdevice_configcollect.cpp) ----
+    // ---- configuration collection ----
     // Replies given up without an answer since the session was last opened.
     int GivenUpReplies = 0;
 
@@ -207,7 +207,7 @@ private:
     bool WriteOther(bool alt);
     bool NeverRead();
 
-    // ---- state machine (comm/mc_statemachine.cpp) ---------------------------
+    // ---- state machine ----
     void StepBaudCountdown();
     void OnLinkDown();
     // Sends the entry at QueueTail (or starts its device procedure).
@@ -228,7 +228,7 @@ private:
     // (from the window's event loop) does nothing.
     bool TickHeld = false;
 
-    // ---- reply parser (comm/mc_replyparser.cpp, comm/mc_replyhandlers.cpp) ----
+    // ---- reply parser ----
     static McReplyShape ReplyShapeOf(int operation);
     // The debugger's channel (stderr while ZV_MC_TRACE is set), never the status log.
     static void DebugTrace(const CString& line);
@@ -267,7 +267,7 @@ private:
 // the session opening with `word`, which is neither configured identity word.
 CString UnknownIdentityNotice(const CString& address, const CString& word);
 
-// ---- configuration check retry prompt (comm/mc_statemachine.cpp) ----
+// ---- configuration check retry prompt ----
 class CConfigToolTarget;
 // "Timeout Error!": the TCP connection of a unit's configuration check
 // failed; Retry (the Continue button), Skip, Cancel.

@@ -376,7 +376,7 @@ public:
     int DumpWork = -1;
     IODeviceInfo OwnIo;
     int MMS_Mode = 0;
-    // ---- MMS choice on the AV-over-IP panels (ui/panels/avoipports.cpp) ----
+    // ---- MMS choice on the AV-over-IP panels ----
     // Set when the user switched port 1 into or out of "MMS Control" and the
     // unit has not been sent the control mode since: MMS_Mode has no reported
     // twin, so this is what makes the choice count as a change.
@@ -668,14 +668,14 @@ public:
     // unit is touched then.
     BYTE BuildingFlag = 0;
 
-    // ---- building switchers from scans (scan/switcherbuild.cpp) ----
+    // ---- building switchers from scans ----
     // A switcher's family value (0 the IP switcher, 1 built from 4K or NX5700
     // units) and the encoder unit whose switch data it was built from (not
     // owned; null for none).
     int FamilyValue = 0;
     CSDevice* MasterUnit = nullptr;
 
-    // ---- firmware files (device/csdevice_firmware.cpp) ----
+    // ---- firmware files ----
     // The firmware the unit would be loaded with: the main image and, for the
     // AV-over-IP units (37 to 42), the video image, each with the texts the
     // property panels show (FirmwareFile/Version/Release/Device and their
@@ -725,7 +725,7 @@ public:
     // main IP address; null when none.
     HTREEITEM FindTreeItemOfUnit(const CSDevice& unit) const;
 
-    // ---- encoder preview request (device/csdevice_preview.cpp) ----
+    // ---- encoder preview request ----
     // Advances PreviewSource over the inputs (over the first 4 with
     // SpecControl 2), back to 0 past the end; the In_SysID there, 0 when the
     // entry is missing.
@@ -845,7 +845,7 @@ public:
     void ShowVideoWallSourceKeys(CDeviceProject* project, int value);
     void ShowVideoWallDisplayKeys(CDeviceProject* project, int display);
 
-    // ---- video-wall page graphics and preview images (gui/generated/guisetup_videowall.cpp) ----
+    // ---- video-wall page graphics and preview images ----
     // Point a preview image element at a freshly captured picture: on
     // "Switcher_Page" and "VideoWall_Page", or on "VideoWall_Page" only.
     void SetPreviewImage(const CString& element, const CString& image);
@@ -863,7 +863,7 @@ public:
     // 1 when the unit reported "Analog audio format " followed by "1".
     int AnalogAudioFormat = 0;
 
-    // ---- link retry, bootloader start, preview capture and panel links (device/csdevice_linkretry.cpp) ----
+    // ---- link retry, bootloader start, preview capture and panel links ----
     // "Reboot Video" of the AV-over-IP panels: asks, then queues SPARST.
     void RebootVideoProcessor();
     // Before and after a panel's settings make the unit restart.
@@ -878,7 +878,7 @@ public:
     // the step is BootStepValues[1], its own wait DownloadTimeoutTicks).
     int SecondTimeoutTicks = 0;
 
-    // ---- status and control data (device/csdevice_statusdata.cpp) ----
+    // ---- status and control data ----
     // For a switcher with the medical (SpecControl 1) or courtroom (2)
     // interface: one status poll step (a unit of the tables asked over the
     // frame's TCP link), and the exchange of "Control.data" and "Status.data"
@@ -900,8 +900,8 @@ public:
     int BankFlags[5] = {};
     int AllMuteState = 0;
     int LiveFeedsFlag = 1;
-    // ---- 4K switcher GUI set-up (gui/generated/guisetup4k*.cpp) ----
-    // ---- received data intake, reported values, identification, operation completion (device/csdeviceintake.cpp, device/csdevice_opdone.cpp) ----
+    // ---- 4K switcher GUI set-up ----
+    // ---- received data intake, reported values, identification, operation completion ----
     // While non-zero, received bytes are collected in ReceivedText instead of
     // being parsed (the frame's system configuration download sets it).
     int TextCaptureFlag = 0;
@@ -919,7 +919,7 @@ public:
     void OnOperationDone(int operation, int parameter);
     // The title of the device's generated GUI (device/csdevice_switcherlinks.cpp).
     virtual void SetModelTitle();
-    // ---- paged bootloader download (device/csdevice_bootloader.cpp) ----
+    // ---- paged bootloader download ----
     // The image goes into the unit's bootloader once it acknowledged DownFW,
     // by the block protocol or, for AV-over-IP units with boot version 1.0.8
     // or later, by the page protocol (device/bootloaderdownload.h speaks both).
@@ -946,7 +946,7 @@ public:
     void OnBootDownloadProgress();
     void EndDownloadFailed(const CString& status, bool jumpToApplication);
 
-    // ---- firmware loading supervision (device/csdevice_fwloading.cpp) ----
+    // ---- firmware loading supervision ----
     // The bootloader session around the download: JumpBP done -> step 8 (wait
     // for the restart, reopen the link with retries) -> step 9 (controller
     // session in the bootloader) -> DownFW done -> download -> JumpAP done ->
@@ -965,7 +965,7 @@ public:
     void EndBootSessionByTimeout();
     // Closes the device's own TCP link and deletes its client.
     void ForgetTcpClient();
-    // ---- device link and detection (device/csdevice_linklifecycle.cpp, device/csdevice_detect.cpp, device/csdevice_commandroute.cpp) ----
+    // ---- device link and detection ----
     // The byte route, as SendCommand's but without a log line or a connect:
     // non-zero when the bytes were handed to the link.
     int SendBytes(const BYTE* data, int length);
@@ -986,7 +986,7 @@ public:
     int SessionOpenedFlag = 0;
     // Poll ticks left before a configuration session times out.
     int ConfigTimeoutTicks = 0;
-    // ---- device link lifecycle: USB sessions, system ID, TFTP over the link (device/csdevice_linklifecycle.cpp, device/csdevice_tftplink.cpp, device/csdevice_detect.cpp) ----
+    // ---- device link lifecycle: USB sessions, system ID, TFTP over the link ----
     // The configuration editor's USB sessions: the unit becomes the frame's
     // current device and its USB port is searched ("Auto") for the editor.
     // Nothing happens without an editor.
@@ -1008,13 +1008,13 @@ public:
     // The editor's link choice for the unit: above 0 USB, else IP.
     int EditorConnectionChoice = 0;
 
-    // ---- configuration connect and verification steps (device/csdevice_configconnect.cpp, device/csdevice_configverify.cpp) ----
+    // ---- configuration connect and verification steps ----
     // The configuration check's TCP target: the as-read main IP address takes
     // the written one, both ports become "23", the received text is emptied
     // and the link kind becomes TCP.
     void SetConfigCheckTcpTarget();
 
-    // ---- editor USB add and remove sessions (device/csdevice_editorusb.cpp) ----
+    // ---- editor USB add and remove sessions ----
     // The unit of an editor's add or remove session has told who it is: it
     // must be the unit the editor expects (FindUnitWithMac) before anything
     // is written to it. A wrong unit is refused with a Retry prompt; an add
@@ -1022,7 +1022,7 @@ public:
     // unit's switch configuration and ends with OnUnitRemoved.
     void OnEditorUsbUnitIdentified();
 
-    // ---- configuration identity check and time-out prompts (device/csdevice_configidentity.cpp, device/csdevice_configtimeout.cpp) ----
+    // ---- configuration identity check and time-out prompts ----
     // 1 asks the unit's firmware update question even when its firmware is
     // supported; set from the dialog's always-ask flag when the unit is
     // connected for the procedure, cleared once asked.
@@ -1042,7 +1042,7 @@ public:
     // closed and the user retries the unit, skips it or cancels the run.
     void RunConfigTimeoutPrompt(const CString& cause);
 
-    // ---- configuration collection (device/csdevice_configcollect.cpp) ----
+    // ---- configuration collection ----
     // Binds the collecting dialog to the unit and starts the unit's
     // configuration read over its controller link (its TCP link, or the
     // serial/USB link that is open). Exactly one ending follows: a link that
@@ -1067,7 +1067,7 @@ public:
     // Set between BeginTftpOverSerial and EndTftpOverSerial.
     bool TftpOverSerialActive = false;
 
-    // ---- configuration read-back and check (device/csdevice_configcheck.cpp) ----
+    // ---- configuration read-back and check ----
     // `data` is what follows a record's 3-letter tag: payload, then two
     // checksum bytes (low first) that must equal 0x10000 minus the sum of the
     // payload bytes, kept to 16 bits. Fewer than two bytes fail.
@@ -1078,33 +1078,33 @@ public:
     // 1 while RequestDeviceConfigByMac runs.
     int ConfigCollecting = 0;
 
-    // ---- silent unit on a named port (device/csdevice_detect.cpp) ----
+    // ---- silent unit on a named port ----
     // The unit on a port searched by name answered at neither baud rate: the
     // port closes, the rate goes back to 115200 and the unit is reported not
     // detected, as for a port that does not open.
     void EndSilentNamedPort();
 
-    // ---- property panel template (ui/proppanel.cpp) ----
+    // ---- property panel template ----
     // True when the controller link can take a queued write now; a busy link
     // tells the user (the message of the settings write) and gives false, as
     // does a device without a controller link.
     bool IsLinkReadyOrTell() { return ControllerReadyOrTell(); }
 
-    // ---- system configuration download (app/mainfrm_systemdownload.cpp) ----
+    // ---- system configuration download ----
     // A serial/USB link with no port search step pending: the download can
     // go over it.
     bool IsSerialIdle() const { return SerialThread != nullptr && PortSearchStepFlag == 0; }
 
-    // ---- configuration editor procedure (dialogs/configeditor_procedure.cpp) ----
+    // ---- configuration editor procedure ----
     // The editor's switch record the unit's session checks the unit against
     // (not owned; none outside a procedure).
     CSDevice* SwitcherLink = nullptr;
 
-    // ---- configuration editor rows (dialogs/dialogconfigeditor.cpp) ----
+    // ---- configuration editor rows ----
     // Change marks of a row of the configuration editor (EDITOR_MARK_* bits).
     unsigned ConfigChangeMarks = 0;
 
-    // ---- switcher titles and link refresh (device/csdevice_switcherlinks.cpp) ----
+    // ---- switcher titles and link refresh ----
     // Bulk matching of a switcher's entries against the units the frame
     // knows: the project's encoder and decoder units for 43 and 44 (by main
     // IP), the scanned records for the others (by MAC). All need the owner
@@ -1125,7 +1125,7 @@ public:
     bool TitleBusy = false;
     bool LinkRefreshBusy = false;
 
-    // ---- presets and presets file (device/switcherpresets.cpp) ----
+    // ---- presets and presets file ----
     // The preset table is Presets, the current preset CurrentPreset (1 for the
     // first, 0 for none), the name the next new preset takes NewPresetName.
     // The file is PresetsFilePath in the presets folder, named once from the
@@ -1157,7 +1157,7 @@ public:
     // preset groups are made again from the template group first.
     void RefreshPresetsPage(bool rebuild);
 
-    // ---- unit configuration write and read-back (device/csdevice_configblocks.cpp) ----
+    // ---- unit configuration write and read-back ----
     // Operation 152 of the controller link: writes the unit's working
     // settings, its video wall and the switcher's tables (switcher may be
     // null) in binary blocks inside one configuration session, reads them
@@ -1196,7 +1196,7 @@ public:
     int AllDisplaysInput = 0;   // video-wall processor: the input of all displays
     int GuiControlUsed = 0;      // a camera or audio key was pressed
 
-    // ---- controller GUI handlers (device/csdevice_guihandlers.cpp) ----
+    // ---- controller GUI handlers ----
     // What the emulated controller GUI reports to its device: a press, a
     // release after a reported press, a changed slider value (decimal text),
     // and a touch on an image that starts, moves and ends (x and y relative

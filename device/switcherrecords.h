@@ -107,7 +107,7 @@ struct VideoWallInfo {
     // geometry, mosaic type); the copy keeps no tree item and is expanded.
     void Assign(const VideoWallInfo& other);
 
-    // ---- building switchers from scans (device/videowallfromdecoder.cpp) ----
+    // ---- building switchers from scans ----
     // The wall as one of its decoders reports it in its own entry: size, first
     // decoder, ID, geometry and mosaic type.
     void SetFromDecoder(const IODeviceInfo& decoder);

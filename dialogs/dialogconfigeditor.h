@@ -57,7 +57,7 @@ constexpr int EDITOR_ROW_FAILED = CONFIG_ROW_FAILED;
 // The three tables of the selection marks, row states and row results.
 enum EditorTable { EDITOR_INPUTS = 0, EDITOR_OUTPUTS = 1, EDITOR_WALLS = 2 };
 
-// ---- unit add and replace, identity checks (configeditor_units.cpp, configeditor_checks.cpp) ----
+// ---- unit add and replace, identity checks ----
 // The address two above `ip` in its last number (modulo 256), as
 // "%03d.%03d.%03d.%03d"; numbers that cannot be read count as 0.
 CString NextIpByTwo(const CString& ip);
@@ -164,7 +164,7 @@ public:
     void ClearPendingUnits();
     // True while the configuration procedure runs.
     bool IsProcedureRunning() const;
-    // ---- tables, lists and files (dialogs/dialogconfigeditor.cpp) ----
+    // ---- tables, lists and files ----
     BOOL OnInitDialog() override;
     // Members to the controls and back (the dialog's data exchange).
     void FillControls();
@@ -240,7 +240,7 @@ private:
 
 public:
 
-    // ---- unit add and replace, identity checks (configeditor_units.cpp, configeditor_checks.cpp) ----
+    // ---- unit add and replace, identity checks ----
     // Buttons "Add" (1619, 1621) and "Replace" (1625, 1626) of the input and
     // output groups. They do nothing without a frame or while a procedure or a
     // unit's USB session runs.
@@ -299,7 +299,7 @@ public:
     int m_nLastStartedOutput = -1;
     EditorPlannedUnit m_planned;
 
-    // ---- configuration procedure, remove and swap (dialogs/configeditor_procedure.cpp, dialogs/configeditor_remove.cpp) ----
+    // ---- configuration procedure, remove and swap ----
     // Button 1617 "Save file and Update Switch": saves the plan, then applies
     // it to every selected input row and then every selected output row, one
     // unit at a time. Each step of the run (a unit's start, its end, the end
@@ -372,7 +372,7 @@ private:
     std::unique_ptr<CPostedStepQueue> m_procedureSteps;  // made at the first step
 
 public:
-    // ---- device steps' links (dialogs/configeditor_devicelinks.cpp) ----
+    // ---- device steps' links ----
     // What a unit's configuration steps read and write of the editor through
     // its configuration editor link.
     // The earlier-unit MAC search of the identity check is FindDuplicateMac.

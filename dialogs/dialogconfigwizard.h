@@ -107,7 +107,7 @@ public:
 
     // Each file of the tool declares its own operations in its block below.
 
-    // ---- dialog, lists, marks and progress (dialogconfigwizard.cpp) ----
+    // ---- dialog, lists, marks and progress ----
     // Creates the dialog modeless from template 1725 (the frame always runs it modally).
     using platform::qt::CDialog::Create;
     virtual BOOL Create(QWidget* parent);
@@ -172,7 +172,7 @@ private:
     void ShowRowInfo(WizardTable table, int row);
 
 public:
-    // ---- planning rules (configwizard_plan.cpp) ----
+    // ---- planning rules ----
     // The boxes' handlers: each reads the boxes and, when its own field
     // changed, applies its rule below to the new value.
     void OnChangeName();
@@ -213,7 +213,7 @@ public:
     // needs decoders beyond the output count; check mark 1.
     void PlanWallRow(int w, int& nextDecoder);
 
-    // ---- configuration file import and save (configwizard_file.cpp) ----
+    // ---- configuration file import and save ----
     // "Import System" (2964): an .asc file chosen anywhere replaces the plan;
     // the existing-file path takes its name once the file was taken.
     void OnImportSystem();
@@ -234,7 +234,7 @@ public:
     // switcher name made a safe file name with ".asc".
     CString PlanFileName() const;
 
-    // ---- procedure and device callbacks (configwizard_procedure.cpp) ----
+    // ---- procedure and device callbacks ----
     // Button 1617 "Start": saves the plan and applies it to the ticked rows
     // one unit at a time over USB, all encoders and then all decoders
     // (sequential mode) or an encoder and a decoder in turn (one-to-one mode).

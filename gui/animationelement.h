@@ -15,7 +15,7 @@ public:
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
 
-    // ---- animation body (animationelement.cpp) ----
+    // ---- animation body ----
     bool SetProperty(const CString& name, const CString& value) override;
     CString GetProperty(const CString& name) const override;
     void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;
@@ -37,7 +37,7 @@ public:
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
 
-    // ---- special body (animationelement.cpp) ----
+    // ---- special body ----
     bool SetProperty(const CString& name, const CString& value) override;
     CString GetProperty(const CString& name) const override;
     void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;

@@ -26,7 +26,7 @@ public:
     void ScaleChildren(int dl, int dt, int dr, int db, bool scale);
     void OffsetChildren(int dl, int dt, int dr, int db, bool scale);
 
-    // ---- button body (buttonelement.cpp) ----
+    // ---- button body ----
     // The held state during a press, else the shown state.
     CString LogicalState() const;
     // Every state child back to the start of the gesture.

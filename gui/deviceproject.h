@@ -54,7 +54,7 @@ public:
     CDeviceProject(const CDeviceProject&) = delete;
     CDeviceProject& operator=(const CDeviceProject&) = delete;
 
-    // ---- project, JSON and action queue (deviceproject.cpp) ----
+    // ---- project, JSON and action queue ----
     virtual void WriteJson(Json::Value& target, int index) const;
     virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects);
     virtual void Serialize(CArchive& archive) { (void)archive; }
@@ -79,7 +79,7 @@ public:
     void StartActionWorker();
     void StopActionWorker();
 
-    // ---- page set and named access (deviceproject_pages.cpp) ----
+    // ---- page set and named access ----
     void SetCurrentPage(CPage* page, bool force);
     void ActivatePages(int flags);
     int DeactivatePages(int flags);
@@ -154,7 +154,7 @@ public:
                             const CString& childNewName) override;
     CDeviceOwnerFrame* GetOwnerFrame() const override { return m_pOwnerFrame; }
 
-    // ---- emulation reports and render objects (deviceproject_reports.cpp) ----
+    // ---- emulation reports and render objects ----
     void ReportButtonPressed(const CString& element);
     void ReportButtonReleased(const CString& element);
     void ReportSliderMoved(const CString& element, const CString& value);

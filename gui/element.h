@@ -38,7 +38,7 @@ public:
     CElement(const CElement&) = delete;
     CElement& operator=(const CElement&) = delete;
 
-    // ---- node and JSON (element.cpp) ----
+    // ---- node and JSON ----
     virtual void WriteJson(Json::Value& target, int index, bool noChildren) const;
     virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects);
     virtual HTREEITEM InsertTreeItem(CGuiTreeCtrl* tree, HTREEITEM parent, int image);
@@ -72,14 +72,14 @@ public:
     // Deletes every body and clears the nine body pointers.
     void DeleteBodies();
 
-    // ---- named properties (element_properties.cpp) ----
+    // ---- named properties ----
     bool SetProperty(const CString& name, const CString& value, int mode);
     CString GetProperty(const CString& name) const;
     // Run-time rectangle := rect (and the design rectangle outside preview),
     // pushed to the render object; false when it was the same already.
     bool SetRunRect(const CGuiRect& rect);
 
-    // ---- geometry, render link and structure (element_geometry.cpp) ----
+    // ---- geometry, render link and structure ----
     void Activate(void* owner);
     void Deactivate();
     bool IsActive();
@@ -119,7 +119,7 @@ public:
     bool RevertResize(bool plain);
     double GetResizeRatio() const;
 
-    // ---- copying, depth and child access (element_copy.cpp) ----
+    // ---- copying, depth and child access ----
     CElement* CreateSibling() const;
     void CopyCommonTo(CElement* target) const;
     CElement* Duplicate() const;
@@ -188,7 +188,7 @@ public:
     bool SetupSliderHorizontal();
     bool SetupGroup();
 
-    // ---- pointer behaviour in emulation (element_pointer.cpp) ----
+    // ---- pointer behaviour in emulation ----
     bool PreviewHitTest(int x, int y, int reserved);
     bool PreviewPress(int x, int y, CGuiCanvas* canvas, int reserved);
     bool PreviewMove(bool buttonHeld, int x, int y, CGuiCanvas* canvas, int reserved);
@@ -197,7 +197,7 @@ public:
     bool PreviewCancel();
     void OnTimer();
 
-    // ---- added by B for the page name index (page_access.cpp) ----
+    // ---- Page name index ----
     // Appends the elements a SetChildProperty search of this element reaches,
     // in the order it tries them (not the element itself); false when a
     // container body cannot list them.

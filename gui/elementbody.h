@@ -167,7 +167,7 @@ public:
     virtual void ListVariables(CGuiComboBox* combo, uint16_t flags) const { (void)combo, (void)flags; }
     virtual void SetListSelection(int row) { (void)row; }
 
-    // ---- added by B for the page name index ----
+    // ---- Page name index ----
     // Appends, in the order this body's SetChildProperty (row 0) tries them,
     // every element that search can reach. False (the default): the element
     // lists the container's children itself (CElement::CollectSearchTargets).

@@ -21,7 +21,7 @@ public:
     void FitToPoints();
     void SaveShape();
 
-    // ---- graphic body (graphicelement.cpp) ----
+    // ---- graphic body ----
     // A colour text: at least eight hexadecimal digits, pairs red, green, blue, alpha.
     static bool IsColourText(const CString& text);
     // The four components 0..255 of a colour text; false (all 0) when it is not one.

@@ -21,7 +21,7 @@ public:
     void PreviewMove(int x, int y);
     void PreviewRelease(int x, int y);
 
-    // ---- image body (imageelement.cpp) ----
+    // ---- image body ----
     bool SetProperty(const CString& name, const CString& value) override;
     CString GetProperty(const CString& name) const override;
     void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;

@@ -48,7 +48,7 @@ public:
     // One glide step; true while the list must keep moving.
     bool OnTimer();
 
-    // ---- list body (listelement.cpp) ----
+    // ---- list body ----
     // Every field back to its new-body value; fixed elements and rows are deleted.
     void Reset();
     void SetOwners(CPage* page, CDeviceProject* project) override;
@@ -111,13 +111,13 @@ public:
     void GenerateRows(int count);
     void RenameLinkTarget(const CString& newName, const CString& oldName);
 
-    // ---- added by D for the pointer behaviour ----
+    // ---- Pointer behaviour ----
     // Index of the list's layout in ListLayoutNames (0-based, -1 none).
     int LayoutRow() const;
     // True when the refresh mark (set by the list's property setter) was set; clears it.
     bool TakeRefreshMark();
 
-    // ---- list behaviour (listelement_behaviour.cpp) ----
+    // ---- list behaviour ----
     bool SetProperty(const CString& name, const CString& value) override;
     CString GetProperty(const CString& name) const override;
 

@@ -29,7 +29,7 @@ public:
     CPage(const CPage&) = delete;
     CPage& operator=(const CPage&) = delete;
 
-    // ---- page and JSON (page.cpp) ----
+    // ---- page and JSON ----
     virtual void WriteJson(Json::Value& target, int index, bool omitChildren, bool force) const;
     virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects);
     virtual void Serialize(CArchive& archive);
@@ -50,7 +50,7 @@ public:
     bool IsActive() const { return m_nActive != 0; }
     static bool IsPortraitShaped(const CPage* page);
 
-    // ---- activation, navigation and named access (page_access.cpp) ----
+    // ---- activation, navigation and named access ----
     void Activate(void* owner);
     void Deactivate();
     void Open(const CString& subPage, const CString& lastPage);
@@ -83,7 +83,7 @@ public:
     // reaches, as the index finds it; null when none does.
     CElement* FindPropertyTarget(const CString& element);
 
-    // ---- tree editing, copies and name broadcasts (page_edit.cpp) ----
+    // ---- tree editing, copies and name broadcasts ----
     bool InsertSubPage(CPage* page, int index);
     bool PlacePage(CPage* page, int mode, int index);
     int RemoveSubPage(CPage* page);
@@ -151,7 +151,7 @@ public:
     BYTE m_bOldPathSet = 0;
     int m_nIndexInParent = -1;
 
-    // ---- added by B: name index of SetElementProperty (page_access.cpp) ----
+    // ---- Name index of SetElementProperty ----
     // Element name -> every element a named write on this page can reach, in
     // the order the walk tries them (the page's elements in list order, each
     // followed by the children its body searches). Built on first use and

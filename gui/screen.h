@@ -25,7 +25,7 @@ public:
     CScreen(const CScreen&) = delete;
     CScreen& operator=(const CScreen&) = delete;
 
-    // ---- screen (screen.cpp) ----
+    // ---- screen ----
     virtual void WriteJson(Json::Value& target, int index) const;
     virtual bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects);
     virtual void Serialize(CArchive& archive);

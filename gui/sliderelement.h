@@ -22,7 +22,7 @@ public:
     // Ends the drag at the point (GUI_NO_POINT: without a position); true when the value changed.
     bool DragKnob(int x, int y);
 
-    // ---- added by D for pointer behaviour ----
+    // ---- Pointer behaviour ----
     // The knob element that shows the current value, or null.
     CElement* KnobElement() const;
 

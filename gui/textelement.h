@@ -23,7 +23,7 @@ public:
     // ---- called by the element node ----
     void PreviewPress() {}
 
-    // ---- text body (textelement.cpp) ----
+    // ---- text body ----
     bool SetProperty(const CString& name, const CString& value) override;
     CString GetProperty(const CString& name) const override;
     void ListVariables(CGuiComboBox* combo, uint16_t flags) const override;

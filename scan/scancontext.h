@@ -80,7 +80,7 @@ public:
     std::vector<CSDevice*> m_arrDiscovered;  // made from discovery replies
     CSDevice* m_pSwitcherRef4k = nullptr;    // not owned: in m_arrEncoders
     CSDevice* m_pSwitcherRef5700 = nullptr;
-    // ---- switch data reported by units (scan/unitswitchdata.cpp) ----
+    // ---- switch data reported by units ----
     // The first unit whose switch data was adopted (not owned; null until one was).
     CSDevice* m_pSwitchFileSource = nullptr;
 

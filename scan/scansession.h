@@ -159,6 +159,6 @@ public:
     CAudioLoopback m_audioLoopback;
     // The multi-device firmware loading dialog's units load themselves.
     CMultiUnitLoader m_unitLoader;
-    // ---- switch data reported by units (scan/unitswitchdata.cpp) ----
+    // ---- switch data reported by units ----
     CUnitSwitchData m_unitSwitchData{m_scan, m_host, m_selection};
 };

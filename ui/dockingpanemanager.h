@@ -86,7 +86,7 @@ public:
     void SetShowContentsWhileDragging(bool on);
     void SetFloatingOpacity(int opacity);
 
-    // ---- pane containers (dockingpanecontainers.cpp) ----
+    // ---- pane containers ----
     // Every pane gets a tabbed container (caption button 21449 while docked)
     // and, while it floats, a mini window caption.
     void AttachContainers(QDockWidget* dock);

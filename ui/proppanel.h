@@ -366,7 +366,7 @@ protected:
     // Pane button through the host's main frame (nothing without one).
     void SetPaneButton(int index, int state);
 
-    // ---- AV-over-IP panel frame (ui/panels/avoipframe.cpp) ----
+    // ---- AV-over-IP panel frame ----
     // Everything SetDevice does once the device is stored (it is not null):
     // the generic form here; the AV-over-IP frame binds in its own order
     // with the two helpers below.
@@ -381,7 +381,7 @@ protected:
     CColorEdit* NewColorEdit(bool digitsOnly);
     QPushButton* NewButton(const CString& caption);
 
-    // ---- field handlers of derived panels (ui/panels/avoipedits.cpp) ----
+    // ---- field handlers of derived panels ----
     // Whether the handlers of field `id` run while the unit answers from its
     // bootloader; by default none does.
     virtual bool HandlesFieldInBootloader(int id) const
@@ -475,7 +475,7 @@ private:
     void Watch(QWidget* control);
     void MarkWatched(WatchedControl& c);
 
-    // ---- scanned-unit records (ui/panels/nx2800panel.cpp) ----
+    // ---- scanned-unit records ----
 public:
     // The host's selection of kind 29 or 30: a scanned encoder or decoder
     // record (an entry of the frame's tables, owned by the frame) and the

@@ -152,14 +152,14 @@ public:
     virtual void OnSwitchModelSelected() {}
     virtual void OnOccupancySensorSelected() {}
 
-    // ---- control box room settings: commits (ui/panels/lt650jpresentation.cpp) ----
+    // ---- control box room settings: commits ----
     // The number edits of the control box in presentation mode send when the
     // user leaves them, not while typing.
     virtual void OnStatusIntervalKillFocus() {}
     virtual void OnAutoOffTimeKillFocus() {}
     virtual void OnDisplay2OffTimeKillFocus() {}
 
-    // ---- task-panel sub-dialogs (ui/settingstaskpaneldlgs.cpp) ----
+    // ---- task-panel sub-dialogs ----
     // Called by the shared sub-dialogs placed in the panel's groups, with the
     // sub-dialog's index (and the port of the RS-232 and level sub-dialogs).
     // ReadSettings and UpdateSettings are also the panel's own read and write
@@ -181,7 +181,7 @@ public:
     virtual void OnLevelMax(int /*index*/, int /*port*/) {}
     virtual void OnLevelSliderChanged(int /*index*/, int /*port*/) {}
 
-    // ---- AV-over-IP sub-dialogs (ui/avoiptaskpaneldlgs.cpp) ----
+    // ---- AV-over-IP sub-dialogs ----
     // Called by the video/audio, video-wall, mosaic and EDID sub-dialogs of the
     // AV-over-IP panels. The hidden "Clear Switcher Configuration" of the
     // video/audio sub-dialogs calls OnClearSwitchConfiguration (above).
@@ -200,7 +200,7 @@ public:
     // "Copy EDID from DEC:" with a decoder number of 1 or more.
     virtual void ApplyEdidCopy(int /*index*/, int /*decoder*/) {}
 
-    // ---- switcher, matrix and mosaic sub-dialogs (ui/switchertaskpaneldlgs.cpp, ui/vex8x8dtaskpaneldlgs.cpp, ui/mosaictaskpaneldlgs.cpp) ----
+    // ---- switcher, matrix and mosaic sub-dialogs ----
     // A list choice arrives as its position in the list (0 first) with the
     // 1-based input, output or port number; the panel maps it to device codes.
     // The 8x8 switcher's inputs: audio type 1..4, association, stereo/mono 1..2.
@@ -228,8 +228,7 @@ public:
     virtual void OnImportMosaicFile() {}
     virtual void OnEditMosaicSettings() {}
 
-    // ---- model sub-dialogs (ui/qdr4x4taskpaneldlgs.cpp, camtaskpaneldlgs.cpp, fz8x8gtaskpaneldlgs.cpp,
-    //      presentationtaskpaneldlgs.cpp) ----
+    // ---- model sub-dialogs ----
     // Called by the model sub-dialogs of the multiviewer, video-wall processor,
     // "G" matrix switcher, camera and presentation-switcher panels. A list
     // choice comes as the value the panel maps to its device codes; n is the
@@ -238,7 +237,7 @@ public:
     virtual void OnInputEdidSelected(int /*index*/, int /*input*/, int /*item*/) {}
     virtual void SendIoNames4x4(const std::array<CString, 4>& /*inputs*/, const std::array<CString, 4>& /*outputs*/) {}
     virtual void SendIoNames8x8(const std::array<CString, 8>& /*inputs*/, const std::array<CString, 8>& /*outputs*/) {}
-    // ---- one-name sub-dialog (ui/qdr4x4taskpaneldlgs.cpp) ----
+    // ---- one-name sub-dialog ----
     // Entry 0..3 is input 1..4, 4..7 output 1..4: the panel's stored name of
     // it (empty above 7), and a new name for it to store and send.
     virtual CString GetIoName(int /*entry*/) { return CString(); }

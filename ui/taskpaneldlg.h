@@ -69,7 +69,7 @@ public:
     bool PreTranslateKeyDown(UINT vkey) override;
 
 protected:
-    // ---- list rows of the switcher and matrix sub-dialogs (ui/switchertaskpaneldlgs.cpp) ----
+    // ---- list rows of the switcher and matrix sub-dialogs ----
     // The closed lists firstId..lastId, one row (rowDlu dialog units) apart,
     // made no taller than a row, so that none covers the next.
     void FitListsToRows(int firstId, int lastId, int rowDlu);
@@ -113,7 +113,7 @@ public:
     // The events it forwards.
     const std::vector<TaskPanelDlgForward>& GetForwards() const { return m_forwards; }
 
-    // ---- sub-dialogs that call every hosting panel (ui/qdr4x4taskpaneldlgs.cpp) ----
+    // ---- sub-dialogs that call every hosting panel ----
     // Calls `fn` with each owner that is set, in dispatch order (the model
     // sub-dialogs tell every hosting panel, not only the first).
     template <class Fn>

@@ -33,7 +33,7 @@ struct StepPromptRequest {
     CString lines[4] = {u" ", u" ", u" ", u" "};
     CString continueCaption;
     int buttons = SHOW_CANCEL | SHOW_SKIP;
-    // ---- step prompt Skip caption (dialogs/configwizard_procedure.cpp) ----
+    // ---- step prompt Skip caption ----
     CString skipCaption;  // the Skip button's text when not empty
 };
 
@@ -43,7 +43,7 @@ enum StepPromptAnswer : int {
     STEP_PROMPT_CANCEL = 2,
 };
 
-// ---- identity check during configuration (device/csdevice_configidentity.cpp) ----
+// ---- identity check during configuration ----
 // A firmware "Request" prompt of a configuration procedure: the unsupported-
 // firmware prompt (CDialogFWGUIStep: "Update FW", "Skip", "Cancel") or the
 // update request (CDialogFWGUIStep2: "Update FW", "Skip Update"), its

@@ -44,7 +44,7 @@ public:
     CChildView(const CChildView&) = delete;
     CChildView& operator=(const CChildView&) = delete;
 
-    // ---- window, pictures, drawing, zoom, scrolling, snapshot (childview.cpp, childview_draw.cpp) ----
+    // ---- window, pictures, drawing, zoom, scrolling, snapshot ----
     // Creates the canvas window as a child of `parent`; false when it cannot.
     bool Create(QWidget* parent, int controlId);
     QWidget* GetWindow() const { return m_pWnd.data(); }
@@ -99,7 +99,7 @@ public:
     QImage m_pageImage;
     QImage m_windowImage;
 
-    // ---- template loader and preview mode (childview_template.cpp) ----
+    // ---- template loader and preview mode ----
     void LoadDeviceTemplate(CSDevice* device);
     bool SetPreviewMode(bool on);
     bool IsPreviewMode() const { return m_bPreview; }
@@ -113,7 +113,7 @@ public:
     // Frees a project the canvas no longer shows (timers first; its device forgets it).
     void FreeProject(CDeviceProject* project);
 
-    // ---- timer service (childview_timers.cpp) ----
+    // ---- timer service ----
     // Slots 1..255 (window timers 2..256) lent to elements (key 15), devices
     // (key 3) and the frame (object-less keys); a second start of the same
     // object and key keeps the running timer.
@@ -157,7 +157,7 @@ public:
     };
     platform::TimerHost& KeyTimers() { return m_keyTimers; }
 
-    // ---- pointer input in emulation (childview_pointer.cpp) ----    // ---- pointer input in emulation (childview_pointer.cpp) ----
+    // ---- pointer input in emulation ----    // ---- pointer input in emulation ----
     void OnLButtonDown(UINT flags, CGuiPoint point);
     void OnLButtonUp(UINT flags, CGuiPoint point);
     void OnLButtonDblClk(UINT flags, CGuiPoint point);
@@ -170,7 +170,7 @@ public:
     bool IsInsideClient(CGuiPoint client) const;
     void SetArrowCursor();
 
-    // ---- designer editing (childview_designer.cpp) ----
+    // ---- designer editing ----
     void SetArrangeMode(int mode, bool clearSelection);
     void ClearSelection();
     // The cursor of arrange mode 1-18, made on first use; null (no cursor) for other modes.

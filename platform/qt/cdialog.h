@@ -127,7 +127,7 @@ public:
     void SetWindowText(const CString& text);
     CString GetWindowText() const;
 
-    // ---- control subclassing (cdialog_subclass.cpp) ----
+    // ---- control subclassing ----
     // Puts `replacement` (made with any parent) in the place of control `id`, as
     // data exchange subclasses a template's control with a class of its own: same
     // geometry, visibility, enabled state and tab order; found by the id from then

@@ -19,7 +19,7 @@ inline CString FromQString(const QString& s)
     return CString(std::u16string(reinterpret_cast<const char16_t*>(s.utf16()), static_cast<size_t>(s.size())));
 }
 
-// ---- colour picker (platform/qt/ccolordialog.cpp, xtpcolorpicker.cpp) ----
+// ---- colour picker ----
 // COLORREF (0x00BBGGRR) <-> QColor.
 inline QColor ToQColor(COLORREF c)
 {

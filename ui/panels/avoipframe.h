@@ -85,7 +85,7 @@ bool SelectComboPrefix(QComboBox* combo, const CString& text);
 // "IP PJ Link" last); index 0 for a code outside the table.
 int DisplayControlIndex(int code);
 
-// ---- NX470 decoder panel (tasknx470rxproperties.cpp) ----
+// ---- NX470 decoder panel ----
 // The display-control list of the decoder panels: the NX370 decoder lists the
 // first 20 entries (the IP entry last), the NX470 decoders add "CEC control".
 constexpr int AVOIP_DISPLAY_ENTRIES_NX370 = 20;
@@ -207,7 +207,7 @@ protected:
     QCheckBox* m_pDhcpCheck = nullptr;                    // 1521 "  DHCP"
     QCheckBox* m_pStaticVideoIpCheck = nullptr;           // 1558 "  Static Video IP"
 
-    // ---- field edits and change marking (avoipedits.cpp) ----
+    // ---- field edits and change marking ----
     // The edit handlers these panels handle otherwise than the base: the MAC
     // fields' zero and length rules and the decoders' PJLink address (1498),
     // which has no reported twin: it is stored in OwnIo.DispIP, mirrored into
@@ -235,7 +235,7 @@ private:
 
 protected:
 
-    // ---- applying settings: update changed, rewrite all (avoipapply.cpp) ----
+    // ---- applying settings: update changed, rewrite all ----
 public:
     // Pane command 372: the changed name, system ID, video and main network.
     void OnUpdateChanged() override;
@@ -253,7 +253,7 @@ protected:
     // The final restart text of rewrite-all.
     CString FinalRestartText() const;
 
-    // ---- identity and network commands (avoipidentity.cpp) ----
+    // ---- identity and network commands ----
 public:
     void OnApplyNameAndId() override;   // 1580 "Apply Name and ID"
     void OnSetFactoryDefault() override;  // 1595 "Set Factory Default"
@@ -322,7 +322,7 @@ protected:
     // first) and the panel refilled from the device.
     void ReshowAfterWrite(CSDevice* treeDevice);
 
-    // ---- control ports, RS-232, IR, level and display control (avoipports.cpp) ----
+    // ---- control ports, RS-232, IR, level and display control ----
 public:
     // One set command of a control port. "Apply Settings" sends the changed
     // ones in its order; the rewrite-all of the panels sends them in its own.
@@ -432,7 +432,7 @@ protected:
     // The NX370 decoder panel: its RS-232 defaults follow control mode 1 only.
     bool IsNX370DecoderPanel() const { return GetOwnerSlot() == TaskPanelOwner::NX370RX; }
 
-    // ---- firmware update from the panels (avoipfirmware.cpp) ----
+    // ---- firmware update from the panels ----
 public:
     // The firmware sub-dialogs' buttons; index 0 is the main firmware, 1 the
     // video image. "..." asks for a file and hands it to the device only when
@@ -458,7 +458,7 @@ private:
     QPlainTextEdit* m_pSwitchConfig = nullptr;
     int m_nPortCount = AVOIP_CONTROL_PORTS;
     bool m_bDecoder = true;
-    // ---- video, audio and wall passes (avoipvideo.cpp) ----
+    // ---- video, audio and wall passes ----
 public:
     // "Apply Video/Audio" (all four panels): the panel's ApplyVideoAudioSettings.
     void OnApplyVideoAudio() override;
@@ -606,7 +606,7 @@ private:
 
 protected:
 
-    // ---- NX370 decoder and encoder groups (nx370groups.cpp) ----
+    // ---- NX370 decoder and encoder groups ----
 protected:
     // Groups 1 to 3 of both NX370 panels: information under `title`, main and
     // video firmware; returns the information group.

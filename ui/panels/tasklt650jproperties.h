@@ -69,7 +69,7 @@ public:
     CTaskLT650JProperties();
     ~CTaskLT650JProperties() override;
 
-    // ---- the room settings (lt650jpresentation.cpp) ----
+    // ---- the room settings ----
     // Address edits: the change marks, leaving the edit (or Enter) sends.
     void OnSwitchIpChanged() override;
     void OnSwitchIpKillFocus() override;
@@ -124,7 +124,7 @@ private:
     enum class NumberKind { StatusInterval, Display1Delay, Display2Delay };
     enum class AddressKind { Switch, PjLink, Keypad };
 
-    // ---- building (tasklt650jproperties.cpp) ----
+    // ---- building ----
     void BuildRoomGroups();
     CColorEdit* AddRoomEdit(platform::qt::CXTPTaskPanelGroup* group, const CString& caption, int id, bool digits);
     QComboBox* AddRoomList(platform::qt::CXTPTaskPanelGroup* group, const CString& caption, int id,
@@ -135,7 +135,7 @@ private:
     void SelectEntry(int id, int index);
     void EnableList(int id, bool enable);
 
-    // ---- handlers (lt650jpresentation.cpp) ----
+    // ---- handlers ----
     bool IsRoomEventHandled() const;
     void AddressChanged(AddressKind kind, bool commit);
     void NumberChanged(NumberKind kind, bool commit);

@@ -29,7 +29,7 @@ protected:
     void OnBindDevice(CSDevice& device) override;
 
 public:
-    // ---- video, audio and wall passes (nx370video.cpp) ----
+    // ---- video, audio and wall passes ----
     // Steps "Output On", "HPD", "HDCP", switch input, video mute, resolution.
     void ApplyVideoAudioSettings() override;
     // "Switch. Input ID:" 1338 (1 and above) into Out_Input, "SPO%04dSI%04d\r\n".

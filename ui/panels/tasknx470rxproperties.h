@@ -165,7 +165,7 @@ private:
     int m_nFilling = 0;  // > 0 while SetDevice writes into the controls
 
 public:
-    // ---- video, audio and wall passes (nx470video.cpp) ----
+    // ---- video, audio and wall passes ----
     // Decoders only (the encoder panel that derives from this one has its own).
     // Steps 1 to 17: output on, HPD, HDCP, local switch, video source, audio
     // mono and mute, debugging, switch input, the six audio levels, video
@@ -210,7 +210,7 @@ private:
     bool IsMosaicCondition() const;
 
 public:
-    // ---- mosaic window (nx470mosaic.cpp) ----
+    // ---- mosaic window ----
     // The mosaic branch of the video-wall send: a layout type 0 taken as
     // "Custom", a right or bottom edge not beyond its left or top moved one
     // past it, then the window command and the layout command, as two texts.

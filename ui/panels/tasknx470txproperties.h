@@ -20,7 +20,7 @@ public:
     CZVNX470EDIDTaskPanelDlg& GetEdidDlg() { return m_wndEdid; }
     std::vector<platform::qt::CXTPTaskPanelGroup*> GetNormalStateGroups() const override;
 
-    // ---- encoder EDID and audio input (avoipencoderav.cpp) ----
+    // ---- encoder EDID and audio input ----
     // "Copy EDID from DEC:": the decoder number stored in Sw_EDID[0] and sent
     // as "SPCEDID0000H<number>"; the index is not used.
     void ApplyEdidCopy(int index, int decoder) override;
