@@ -10,7 +10,94 @@
 #include "device/neighbours/deviceownerframe.h"
 #include "gui/edithistory.h"
 
-class StubDeviceOwner : public CDeviceOwnerFrame {
+// Stubs of the window roles (panes, panels, prompts, canvas), over either
+// the whole owner or the window roles alone.
+template <class Roles>
+class WindowRoleStubs : public Roles {
+public:
+    // ---- panes ----
+    void RefreshDevicePanelIfCurrent(CSDevice*) override {}
+    void ShowObjectProperties(int kind, void* object) override
+    {
+        (void)kind;
+        (void)object;
+    }
+    void RefreshProjectTree(int) override {}
+    void RefreshScannedUnitViews() override {}
+    void RefreshIpSystemTree() override {}
+    void UpdateTitle(int flag) override { (void)flag; }
+    void BeginWaitCursor() override {}
+    void EndWaitCursor() override {}
+    // ---- panels' options ----
+    bool IsServiceFirmware() const override { return false; }
+    bool IsServiceMacEdit() const override { return false; }
+    int GetMmsPreviewSetting() const override { return 0; }
+    int GetMmsDetailSetting() const override { return 0; }
+    bool IsDirectSwitchMode() const override { return false; }
+    int GetLiveFeedsOn() const override { return 0; }
+    void SetLiveFeedsOn(int on) override { (void)on; }
+    void SetDetailedViewOn(int on) override { (void)on; }
+    // ---- prompts ----
+    int RunStepPrompt(const StepPromptRequest& request) override
+    {
+        (void)request;
+        return STEP_PROMPT_CANCEL;
+    }
+    int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override
+    {
+        (void)request, (void)device;
+        applyForAll = 0;
+        return STEP_PROMPT_CANCEL;
+    }
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override
+    {
+        (void)mode, (void)unit;
+        if (multiDevice)
+            *multiDevice = 0;
+        return IDCANCEL;
+    }
+    int ConfirmVideoProcessorReboot(const CString& unit) override
+    {
+        (void)unit;
+        return 0;
+    }
+    bool AskPresetName(CString& name) override
+    {
+        (void)name;
+        return false;
+    }
+    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return nullptr; }
+    void OnSystemFirmware() override {}
+    // ---- canvas ----
+    bool IsEmulationMode() const override { return true; }
+    void RepaintWindow() override {}
+    void InvalidateCanvas() override {}
+    void LoadDeviceTemplate(CSDevice* device) override { (void)device; }
+    void OpenDeviceGui(CSDevice* device, int flag) override
+    {
+        (void)device;
+        (void)flag;
+    }
+    void ColorIoLists(CSDevice*) override {}
+    void FillIoLists(CSDevice* switcher) override { (void)switcher; }
+    ESTextureCache* GetTextureCache() override { return nullptr; }
+    void SetActionBusy(bool busy) override { (void)busy; }
+    CGuiCanvas* GetGuiCanvas() override { return nullptr; }
+    void PushHistory(std::unique_ptr<EditHistoryEntry>&&) override {}
+    void RequestTemplateReload(CSDevice* device) override { (void)device; }
+    void PostGuiAction(std::function<void()> action) override { action(); }
+    void OnGuiProjectDeleted(CDeviceProject* project) override { (void)project; }
+    bool StartDeviceTimer(CSDevice* device, double seconds) override
+    {
+        (void)device, (void)seconds;
+        return false;
+    }
+    void StopDeviceTimer(CSDevice* device) override { (void)device; }
+    void OnDisplayControl() override {}
+    CDeviceSelectList* GetDeviceSelectList() override { return nullptr; }
+};
+
+class StubDeviceOwner : public WindowRoleStubs<CDeviceOwnerFrame> {
 public:
     // ---- link ----
     bool ConnectTcp(const CString&, const CString&, int) override { return false; }
@@ -166,170 +253,10 @@ public:
         (void)address, (void)remoteName, (void)data, (void)size, (void)linkDevice;
         return -1;
     }
-    // ---- panes ----
-    void RefreshDevicePanelIfCurrent(CSDevice*) override {}
-    void ShowObjectProperties(int kind, void* object) override
-    {
-        (void)kind;
-        (void)object;
-    }
-    void RefreshProjectTree(int) override {}
-    void RefreshScannedUnitViews() override {}
-    void RefreshIpSystemTree() override {}
-    void UpdateTitle(int flag) override { (void)flag; }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    // ---- panels' options ----
-    bool IsServiceFirmware() const override { return false; }
-    bool IsServiceMacEdit() const override { return false; }
-    int GetMmsPreviewSetting() const override { return 0; }
-    int GetMmsDetailSetting() const override { return 0; }
-    bool IsDirectSwitchMode() const override { return false; }
-    int GetLiveFeedsOn() const override { return 0; }
-    void SetLiveFeedsOn(int on) override { (void)on; }
-    void SetDetailedViewOn(int on) override { (void)on; }
-    // ---- prompts ----
-    int RunStepPrompt(const StepPromptRequest& request) override
-    {
-        (void)request;
-        return STEP_PROMPT_CANCEL;
-    }
-    int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override
-    {
-        (void)request, (void)device;
-        applyForAll = 0;
-        return STEP_PROMPT_CANCEL;
-    }
-    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override
-    {
-        (void)mode, (void)unit;
-        if (multiDevice)
-            *multiDevice = 0;
-        return IDCANCEL;
-    }
-    int ConfirmVideoProcessorReboot(const CString& unit) override
-    {
-        (void)unit;
-        return 0;
-    }
-    bool AskPresetName(CString& name) override
-    {
-        (void)name;
-        return false;
-    }
-    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return nullptr; }
-    void OnSystemFirmware() override {}
-    // ---- canvas ----
-    bool IsEmulationMode() const override { return true; }
-    void RepaintWindow() override {}
-    void InvalidateCanvas() override {}
-    void LoadDeviceTemplate(CSDevice* device) override { (void)device; }
-    void OpenDeviceGui(CSDevice* device, int flag) override
-    {
-        (void)device;
-        (void)flag;
-    }
-    void ColorIoLists(CSDevice*) override {}
-    void FillIoLists(CSDevice* switcher) override { (void)switcher; }
-    ESTextureCache* GetTextureCache() override { return nullptr; }
-    void SetActionBusy(bool busy) override { (void)busy; }
-    CGuiCanvas* GetGuiCanvas() override { return nullptr; }
-    void PushHistory(std::unique_ptr<EditHistoryEntry>&&) override {}
-    void RequestTemplateReload(CSDevice* device) override { (void)device; }
-    void PostGuiAction(std::function<void()> action) override { action(); }
-    void OnGuiProjectDeleted(CDeviceProject* project) override { (void)project; }
-    bool StartDeviceTimer(CSDevice* device, double seconds) override
-    {
-        (void)device, (void)seconds;
-        return false;
-    }
-    void StopDeviceTimer(CSDevice* device) override { (void)device; }
-    void OnDisplayControl() override {}
 };
 
-class StubWindowOwner : public CDeviceWindowOwner {
-public:
-    // ---- panes ----
-    void RefreshDevicePanelIfCurrent(CSDevice*) override {}
-    void ShowObjectProperties(int kind, void* object) override
-    {
-        (void)kind;
-        (void)object;
-    }
-    void RefreshProjectTree(int) override {}
-    void RefreshScannedUnitViews() override {}
-    void RefreshIpSystemTree() override {}
-    void UpdateTitle(int flag) override { (void)flag; }
-    void BeginWaitCursor() override {}
-    void EndWaitCursor() override {}
-    // ---- panels' options ----
-    bool IsServiceFirmware() const override { return false; }
-    bool IsServiceMacEdit() const override { return false; }
-    int GetMmsPreviewSetting() const override { return 0; }
-    int GetMmsDetailSetting() const override { return 0; }
-    bool IsDirectSwitchMode() const override { return false; }
-    int GetLiveFeedsOn() const override { return 0; }
-    void SetLiveFeedsOn(int on) override { (void)on; }
-    void SetDetailedViewOn(int on) override { (void)on; }
-    // ---- prompts ----
-    int RunStepPrompt(const StepPromptRequest& request) override
-    {
-        (void)request;
-        return STEP_PROMPT_CANCEL;
-    }
-    int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override
-    {
-        (void)request, (void)device;
-        applyForAll = 0;
-        return STEP_PROMPT_CANCEL;
-    }
-    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override
-    {
-        (void)mode, (void)unit;
-        if (multiDevice)
-            *multiDevice = 0;
-        return IDCANCEL;
-    }
-    int ConfirmVideoProcessorReboot(const CString& unit) override
-    {
-        (void)unit;
-        return 0;
-    }
-    bool AskPresetName(CString& name) override
-    {
-        (void)name;
-        return false;
-    }
-    CSingleLoadingTarget* CreateSingleLoadingDialog() override { return nullptr; }
-    void OnSystemFirmware() override {}
-    // ---- canvas ----
-    bool IsEmulationMode() const override { return true; }
-    void RepaintWindow() override {}
-    void InvalidateCanvas() override {}
-    void LoadDeviceTemplate(CSDevice* device) override { (void)device; }
-    void OpenDeviceGui(CSDevice* device, int flag) override
-    {
-        (void)device;
-        (void)flag;
-    }
-    void ColorIoLists(CSDevice*) override {}
-    void FillIoLists(CSDevice* switcher) override { (void)switcher; }
-    ESTextureCache* GetTextureCache() override { return nullptr; }
-    void SetActionBusy(bool busy) override { (void)busy; }
-    CGuiCanvas* GetGuiCanvas() override { return nullptr; }
-    void PushHistory(std::unique_ptr<EditHistoryEntry>&&) override {}
-    void RequestTemplateReload(CSDevice* device) override { (void)device; }
-    void PostGuiAction(std::function<void()> action) override { action(); }
-    void OnGuiProjectDeleted(CDeviceProject* project) override { (void)project; }
-    bool StartDeviceTimer(CSDevice* device, double seconds) override
-    {
-        (void)device, (void)seconds;
-        return false;
-    }
-    void StopDeviceTimer(CSDevice* device) override { (void)device; }
-    void OnDisplayControl() override {}
-    CDeviceSelectList* GetDeviceSelectList() override { return nullptr; }
-};
+using StubWindowOwner = WindowRoleStubs<CDeviceWindowOwner>;
+
 
 // Every role handed on to another owner (a real frame's device context); a
 // test's owner derives from it and overrides what it fakes.
