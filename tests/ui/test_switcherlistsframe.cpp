@@ -17,6 +17,7 @@
 #include "gui/listelement.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/unshownframetest.h"
 
 namespace {
 
@@ -86,26 +87,7 @@ private:
     std::vector<std::unique_ptr<CElement>> lists;
 };
 
-struct SwitcherListsFrame : ::testing::Test {
-    zvtest::TempFolder dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-    ProgramFolderTexts savedFolders = ProgramFolders();
-    std::unique_ptr<CMainFrame> frame;
-
-    void SetUp() override
-    {
-        folders.emplace(dir.Path());
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        SetProgramFolders(dir.Path());
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        ProgramFolders() = savedFolders;
-        folders.reset();
-    }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
+struct SwitcherListsFrame : zvtest::UnshownFrameTest {
     CSDevice* SwitcherOfType(int type)
     {
         for (CSDevice* sw : Scan().m_arrSwitchers)

@@ -14,29 +14,11 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
+#include "tests/support/unshownframetest.h"
 
 namespace {
 
-struct UnitSwitchDataFrame : ::testing::Test {
-    zvtest::TempFolder dir;
-    std::optional<zvtest::ScopedProgramFolders> folders;
-    ProgramFolderTexts savedFolders = ProgramFolders();
-    std::unique_ptr<CMainFrame> frame;
-
-    void SetUp() override
-    {
-        folders.emplace(dir.Path());
-        frame = std::make_unique<CMainFrame>();
-        ASSERT_EQ(frame->OnCreate(), 0);
-        SetProgramFolders(dir.Path());
-    }
-    void TearDown() override
-    {
-        frame.reset();
-        ProgramFolders() = savedFolders;
-        folders.reset();
-    }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
+struct UnitSwitchDataFrame : zvtest::UnshownFrameTest {
     CSDevice* Unit(int type, const char16_t* ip)
     {
         auto* d = new CSDevice();
