@@ -103,12 +103,20 @@ bool WaitForExit(pid_t pid, int seconds, int& status, rusage& usage)
 }
 
 // Starts `program` (a child of the benchmark) with the pipe's end first.
-StartResult Start(const char* program, std::vector<std::string> args)
+// A spawned child offscreen with the write end of a pipe as its first
+// argument: its pid, the read end and when it was started (pid 0: none).
+struct Spawned {
+    pid_t pid = 0;
+    int fd = -1;
+    std::chrono::steady_clock::time_point start;
+};
+
+Spawned SpawnChild(const char* program, std::vector<std::string> args)
 {
-    StartResult result;
+    Spawned spawned;
     int fds[2];
     if (pipe(fds) != 0)
-        return result;
+        return spawned;
     const std::string child = ChildPath(program);
     args.insert(args.begin(), std::to_string(fds[1]));
     args.insert(args.begin(), child);
@@ -117,24 +125,37 @@ StartResult Start(const char* program, std::vector<std::string> args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, child.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+    spawned.start = std::chrono::steady_clock::now();
+    if (posix_spawn(&spawned.pid, child.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
         close(fds[0]);
         close(fds[1]);
-        return result;
+        spawned.pid = 0;
+        return spawned;
     }
     close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
+    spawned.fd = fds[0];
+    return spawned;
+}
+
+StartResult Start(const char* program, std::vector<std::string> args)
+{
+    StartResult result;
+    const Spawned spawned = SpawnChild(program, std::move(args));
+    if (spawned.pid == 0)
+        return result;
+    const pid_t pid = spawned.pid;
+    const int fd = spawned.fd;
+    const auto start = spawned.start;
+    pollfd p{fd, POLLIN, 0};
     char byte = 0;
-    if (poll(&p, 1, 120000) == 1 && read(fds[0], &byte, 1) == 1 && byte == 'p')
+    if (poll(&p, 1, 120000) == 1 && read(fd, &byte, 1) == 1 && byte == 'p')
         result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     // After the byte the child writes its own peak (KiB) and a line end.
     std::string peak;
     char c = 0;
-    while (result.seconds >= 0 && poll(&p, 1, 5000) == 1 && read(fds[0], &c, 1) == 1 && c != '\n')
+    while (result.seconds >= 0 && poll(&p, 1, 5000) == 1 && read(fd, &c, 1) == 1 && c != '\n')
         peak += c;
-    close(fds[0]);
+    close(fd);
     int status = 0;
     rusage usage{};
     if (!WaitForExit(pid, kExitBoundSeconds, status, usage)) {
@@ -159,35 +180,23 @@ struct StartCloseResult {
 StartCloseResult StartAndClose(const char* program, const std::string& folder, const std::string& res)
 {
     StartCloseResult result;
-    int fds[2];
-    if (pipe(fds) != 0)
+    const Spawned spawned = SpawnChild(program, {folder, res, "--close-timed"});
+    if (spawned.pid == 0)
         return result;
-    const std::string child = ChildPath(program);
-    std::vector<std::string> args = {child, std::to_string(fds[1]), folder, res, "--close-timed"};
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, child.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
-        close(fds[0]);
-        close(fds[1]);
-        return result;
-    }
-    close(fds[1]);
-    pollfd p{fds[0], POLLIN, 0};
+    const pid_t pid = spawned.pid;
+    const int fd = spawned.fd;
+    const auto start = spawned.start;
+    pollfd p{fd, POLLIN, 0};
     std::string text;
     char c = 0;
     std::chrono::steady_clock::time_point painted;
-    while (poll(&p, 1, 120000) == 1 && read(fds[0], &c, 1) == 1) {
+    while (poll(&p, 1, 120000) == 1 && read(fd, &c, 1) == 1) {
         if (c == 'p')
             painted = std::chrono::steady_clock::now();
         text += c;
     }  // to the end of the pipe: the child has ended
     const auto ended = std::chrono::steady_clock::now();
-    close(fds[0]);
+    close(fd);
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return result;
