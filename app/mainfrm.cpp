@@ -114,7 +114,7 @@ CMainFrame::CMainFrame()
     InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
     m_pCsProject = new ControlSystemProject();
     m_pCsProject->m_pOwnerFrame = DeviceOwner();
-    m_history.SetLimit(64);
+    m_designer.m_history.SetLimit(64);
     m_pCurLibrary = &m_libraries[0];
     m_tcpClient.SetFlag(1);
     m_tcpClient.SetOwnerFrame(this);
@@ -163,18 +163,11 @@ CMainFrame::~CMainFrame()
     m_tcpClient.Disconnect();
     m_udpScanPort.Close();
     m_avoipCmdPort.Close();
-    if (m_nPreviewState) {
-        m_bPreviewEnding = 1;
-        m_nPreviewState = 0;
-        const bool switched = m_wndCanvas.SetPreviewMode(false);
-        m_bPreviewEnding = 0;
-        if (!switched)
-            LeavePreviewMode();
-    }
+    m_controllerGui.EndPreviewMode();
     for (std::vector<CSDevice*>* list :
          {&m_session.m_scan.m_arrDiscovered, &m_session.m_scan.m_arrEncoders, &m_session.m_scan.m_arrDecoders, &m_session.m_scan.m_arrProducts, &m_arrSpareDevices, &m_session.m_scan.m_arrSwitchers})
         DeleteDevices(*list);
-    m_clipboard.Reset();
+    m_designer.m_clipboard.Reset();
     delete m_pCsProject;
     m_pCsProject = nullptr;
     m_session.m_previewCaptures.StopPreviewCaptures();
@@ -381,7 +374,7 @@ int CMainFrame::OnCreate()
             a->setChecked(true);
     } else {
         if (!IsSwitcherSelected())
-            OpenFirstControllerGui();
+            m_controllerGui.OpenFirstControllerGui();
         ApplyControlMode();
     }
     Step("control mode");
@@ -403,8 +396,9 @@ void CMainFrame::ReadProjectSettings(CString& preferredIp)
     preferredIp = FormatIp3Digit(frameplatform::ProfileString(u"Project", u"last_ip", u"0.0.0.0", ini).Left(256));
     const CString addIp = frameplatform::ProfileString(u"Project", u"add_ip", u"", ini);
     m_session.m_netScan.SetAdditionalNetwork(addIp.IsEmpty() ? addIp : FormatIp3Digit(addIp));
-    m_strLastConfigFile = frameplatform::ProfileString(u"Project", u"last_config_file", u"", ini);
-    m_strLastSwEditFile = frameplatform::ProfileString(u"Project", u"last_sw_edit_file", m_strLastSwEditFile, ini);
+    m_configTool.m_strLastConfigFile = frameplatform::ProfileString(u"Project", u"last_config_file", u"", ini);
+    m_configTool.m_strLastSwEditFile =
+        frameplatform::ProfileString(u"Project", u"last_sw_edit_file", m_configTool.m_strLastSwEditFile, ini);
     const int spec = frameplatform::ProfileInt(u"Project", u"spec_control", -1, ini);
     const int preview = frameplatform::ProfileInt(u"Project", u"mms_preview", -1, ini);
     const int detail = frameplatform::ProfileInt(u"Project", u"mms_detail", -1, ini);
@@ -577,8 +571,8 @@ void CMainFrame::WriteSettings()
     text(u"Project", u"version", CString(VERSION_TEXT));
     text(u"Project", u"last_ip", m_session.m_scan.m_strScannedNetwork);
     text(u"Project", u"add_ip", m_session.m_netScan.GetAdditionalNetwork());
-    text(u"Project", u"last_config_file", m_strLastConfigFile);
-    text(u"Project", u"last_sw_edit_file", m_strLastSwEditFile);
+    text(u"Project", u"last_config_file", m_configTool.m_strLastConfigFile);
+    text(u"Project", u"last_sw_edit_file", m_configTool.m_strLastSwEditFile);
     number(u"Project", u"spec_control", m_nControlMode);
     number(u"Project", u"mms_preview", m_nMmsPreview);
     number(u"Project", u"mms_detail", m_nMmsDetail);
@@ -922,7 +916,7 @@ bool CMainFrame::SaveLayout(const CString& file, const CString& section)
 
 void CMainFrame::LoadSpecLayout()
 {
-    EndCanvasModes();
+    m_designer.EndCanvasModes();
     SetActiveSystemCommand(0);
     m_wndCanvas.m_nTool = 0;
     LoadLayout(ShippedLayoutFile(u"SpecLayout.xml"), u"SpecLayout");
@@ -934,7 +928,7 @@ void CMainFrame::OnDefaultLayout()
 {
     if (ControlModes::LocksLayoutCommands(m_nControlMode))
         return;
-    EndCanvasModes();
+    m_designer.EndCanvasModes();
     m_wndCanvas.m_nTool = 0;
     SetActiveSystemCommand(0);
     LoadLayout(ShippedLayoutFile(u"DefaultLayout.xml"), u"DefaultLayout");
@@ -946,7 +940,7 @@ void CMainFrame::OnProjectLayout(int n)
 {
     if (n < 1 || n > 8 || ControlModes::LocksLayoutCommands(m_nControlMode))
         return;
-    EndCanvasModes();
+    m_designer.EndCanvasModes();
     m_wndCanvas.m_nTool = 0;
     SetActiveSystemCommand(0);
     const CString file = LayoutFile(CString::Formatted(u"Layout%d.xml", n));
@@ -966,7 +960,7 @@ void CMainFrame::OnStoreLayout()
         m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
         return;
     }
-    EndCanvasModes();
+    m_designer.EndCanvasModes();
     m_bStoreLayoutArmed = m_bStoreLayoutArmed ? 0 : 1;
     m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
 }
@@ -1174,7 +1168,7 @@ void CMainFrame::OnServiceMode()
 {
     if (m_service.m_bServiceMode) {
         m_service.Leave();
-        LeaveConsoleService();
+        m_keys.LeaveConsoleService();
         m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
         return;
     }
@@ -1197,7 +1191,7 @@ void CMainFrame::OnServiceMode()
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
     StampUserInput(watched, event);
-    if (FilterKeyEvent(watched, event))
+    if (m_keys.FilterKeyEvent(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
 }
@@ -1293,18 +1287,17 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 bool CMainFrame::OnClose()
 {
-    EndCanvasModes();
+    m_designer.EndCanvasModes();
     if (!ConfirmSaveProject())
         return false;
-    m_history.Clear();
+    m_designer.m_history.Clear();
     if (m_bFrameReady) {
         SaveCommandBarsState();
         SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
         WriteSettings();
     }
     delete m_pSwitcherLoadingDlg.data();
-    delete m_pConfigToolDlg.data();
-    delete m_pConfigEditorDlg.data();
+    m_configTool.CloseDialogs();
     return true;
 }
 
@@ -1324,7 +1317,7 @@ void CMainFrame::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
     if (m_nCanvasMode != 0)
-        RedrawDesignView();
+        m_wndCanvas.Repaint();
 }
 
 void CMainFrame::focusInEvent(QFocusEvent* event)
@@ -1355,6 +1348,9 @@ void CMainFrame::showEvent(QShowEvent* event)
         m_paneManager.ApplySizes();
     }
 }
+
+// The open IP system first (switcher 3 with unsaved changes), then the project.
+bool CMainFrame::ConfirmSaveProject() { return m_session.m_singleConn.ConfirmSaveProject(); }
 
 void CMainFrame::OnRestoreWindowTimer()
 {

@@ -16,7 +16,11 @@
 
 #include "shell/controlmodes.h"
 #include "shell/docklayout.h"
+#include "app/configtoolcommands.h"
+#include "app/designercommands.h"
+#include "app/framecontrollergui.h"
 #include "app/framedeviceui.h"
+#include "app/framekeyfilter.h"
 #include "app/editpane.h"
 #include "app/framecommreport.h"
 #include "app/framescanhost.h"
@@ -38,7 +42,6 @@
 #include "device/neighbours/deviceownerframe.h"
 #include "device/scannedunits.h"
 #include "gui/controlsystemproject.h"
-#include "gui/edithistory.h"
 #include "gui/elementtimers.h"
 #include "gui/library.h"
 #include "gui/texturecache.h"
@@ -64,10 +67,6 @@
 class CSDevice;
 class CRibbonBar;
 struct FrameCommand;
-class CControlGalleryUndo;
-class CElement;
-class CGuiComboBox;
-class CPage;
 
 class QAction;
 class QUrl;
@@ -133,11 +132,6 @@ public:
     void UpdateAllCommandUI();
     QAction* FindAction(UINT id) const;
 
-    // The keyboard filter (app/mainfrm_keys.cpp): arrange-mode arrows, the
-    // editing keys, the preview toggle, the snapshot and the Ctrl+Alt chords;
-    // true when the key is swallowed.
-    bool PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers);
-
     // Layouts.
     bool LoadLayout(const CString& file, const CString& section);
     bool SaveLayout(const CString& file, const CString& section);
@@ -199,85 +193,20 @@ public:
     void OnSetPreviewMode(bool preview);
     bool IsInPrintPreview() const { return m_bPrintPreview; }
 
-    // Canvas and project (minimal until the canvas subsystem lands).
-    void EndCanvasModes();
-    // The edit state (an object kind index: 3 devices, 4 zones, 14 pages, 15
-    // elements ...): the canvas modes end, the state left becomes the last one
-    // when it was 5, 13, 14, 15 or 20, and with showProperties the Properties
-    // pane is shown (command 135).
-    void SetEditState(int state, bool showProperties);
-    // The designer's edit history and clipboard entry.
-    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { m_history.Push(std::move(entry)); }
-    void Undo() { m_history.Undo(); }
-    void Redo() { m_history.Redo(); }
-    void SetClipboardEntry(std::unique_ptr<EditHistoryEntry> entry) { m_clipboard.SetEntry(std::move(entry)); }
-    // Kind 0 asks for the current edit state's kind.
-    EditHistoryEntry* GetClipboardValue(int kind) const { return m_clipboard.GetValue(kind, m_nEditState); }
-    int m_nEditState = 0;
-    int m_nLastEditState = 0;
+    // The save question before the project changes: the open IP system first
+    // (switcher 3 with unsaved changes), then the project.
     bool ConfirmSaveProject();
-    // ---- controller GUI and preview mode ----
-    // The frame's preview flag (m_nPreviewState) and pin (m_bPreviewEnding)
-    // kept together with the canvas's preview mode.
-    void EnterPreviewMode();
-    void LeavePreviewMode();
-    void TogglePreviewMode();
-    void OpenDeviceGui(CSDevice* device, int flag) override;
+    // ---- the GUI designer, the controller GUI and the keyboard filter ----
+    // The designer's edit history (its commands: m_designer).
+    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { m_designer.PushHistory(std::move(entry)); }
+    // The device's controller GUI on the canvas (m_controllerGui).
+    void OpenDeviceGui(CSDevice* device, int flag) override { m_controllerGui.OpenDeviceGui(device, flag); }
     void LoadDeviceTemplate(CSDevice* device) override;
     void OnGuiProjectDeleted(CDeviceProject* project) override;
-    void RedrawDesignView();
     void OnRestoreWindowTimer();
 
-    // ---- designer commands and the keyboard filter ----
-    // The rows of the Element (401..438, 448, 479) and New Element (630..651)
-    // commands, 468, 820, 821 and 822; the frame's table appends them.
-    static std::vector<FrameCommand> DesignerCommandRows();
-    void OnElementCommand(UINT id);
-    // One rule for 401..438, 448 and 479: most need a selected element in state 15.
-    void OnUpdateElementCommand(CCmdUI& cmd);
-    void OnNewElement(UINT id);
-    // Command 468: enabled; a gallery behind it gets 3..22 undo lines. Nothing
-    // while the print preview is on.
-    void OnUpdateUndoGallery(CCmdUI& cmd, CControlGalleryUndo* gallery);
-    std::function<int()> m_undoGalleryCount;  // tests fix the count; random 3..22 otherwise
-    // Leaves preview mode, deselects, then sets arrange mode `mode` keeping the marks.
-    void ArrangeSelection(int mode);
-    void OnChangeElementText();
-    void PlaceNewElement(CElement* element, int x, int y);
-    // Menus 4109 "Element" and 4110 "New Element": the commands with their
-    // states; the caller owns the menu.
-    QMenu* BuildElementMenu(QWidget* parent);
-    QMenu* BuildNewElementMenu(QWidget* parent);
-    void ShowElementMenu();
-    void ShowNewElementMenu();
-    // Empty while the canvas only emulates.
-    void SelectElement(CElement* element, bool notify);
-    void CopySelection() {}
-    void DeleteSelection() {}
-    void PasteElements(EditHistoryEntry* entry) { (void)entry; }
-    void AddSelectionToLibrary() {}
-    void OnEditorIdle() {}
-    CSDevice* GetElementDevice() const { return nullptr; }
-    // Adds the selected element's variables while elements are edited.
-    void ListSelectedElementVariables(CGuiComboBox* combo, uint16_t flags);
-    // The keyboard filter's view of the canvas: its window has the focus.
-    bool CanvasHasFocus() const;
-    // The key presses (and their shortcut checks) of the frame's window pass
-    // PreTranslateMessage first; true when the filter took the event.
-    bool FilterKeyEvent(QObject* watched, QEvent* event);
-    // Ctrl+Alt+O: the console service word, switched on only in service mode.
-    void ToggleConsoleService();
-    void LeaveConsoleService();
-    // Ctrl+Alt+A: the fourth option, which the generated GUIs' routing keys
-    // read as the direct switch mode (every output routed by its own command).
-    int m_bOptionFlag4 = 0;
-    bool IsDirectSwitchMode() const override { return m_bOptionFlag4 != 0; }
-    CElement* m_pSelectedElement = nullptr;  // none while the canvas emulates
-    CPage* m_pDesignerPage = nullptr;
-    void* m_pDesignerObject = nullptr;
-    CElement* m_pNewestElement = nullptr;    // the element PlaceNewElement placed last
-    // The key whose ShortcutOverride the filter already took; its key press is swallowed.
-    int m_nKeyTakenAtOverride = 0;
+    // Ctrl+Alt+A's option (the keyboard filter's).
+    bool IsDirectSwitchMode() const override { return m_keys.m_bOptionFlag4 != 0; }
 
     // What devices ask of their owner: the scan session's device context,
     // whose window roles this frame takes (app/mainfrm_deviceowner.cpp). A
@@ -347,7 +276,6 @@ public:
     void OnShowNetworkTree();
     void OnShowDeviceIcons();
     void OnZoomStep(bool in);
-    void OnToggleEmulator();
     void OnQuickSetup();
     void OnSpecialControllerUi(UINT id);
     // Whether 531, 532 or 535 has a controller to work on.
@@ -376,7 +304,6 @@ public:
     std::function<bool(const QUrl&)> m_openUrl;
     // The designer's commands (216..241, 366, 491, 821, 822): the canvas modes
     // end, then the designer takes the command (Shift held: without children).
-    void OnDesignerCommand(UINT id);
     // Command 599: a library export file is made (empty) at the chosen path.
     void OnExportLibraries();
     CString m_strLibraryExportFile;
@@ -391,10 +318,6 @@ public:
     // The title with the program's version; the project record's minute tick
     // sets it. The argument is not used.
     void UpdateTitle(int flag = 1) override;
-    // Timer key 22 (0.1 s, an empty step) while the configuration tool or
-    // editor runs its procedure.
-    void StartWizardTimer();
-    void StartEditorTimer();
     void OnEmptyTimerStep() {}
     void OnEmptyTreeCommand() {}
     void OnStartupPlaceholder() {}
@@ -567,24 +490,8 @@ public:
     void SetDetailedViewOn(int on) override { m_nDetailedViewOn = on; }
     int m_nLiveFeedsOn = 0;
     int m_nDetailedViewOn = 0;
-    // ---- configuration tool and System Editor commands ----
-    // 247, 248, 249: the configuration tool in the remembered mode, mode 0
-    // or mode 1; 247 and 248 scan anew when it ends with OK.
-    void OnEasyWizard();
-    void OnBuildViaUsb();
-    void OnBuildAndVerify();
-    // 269: the choice of the switch file, the collecting dialog when asked
-    // for, then the configuration editor; a new scan when it ends with OK.
-    void OnSystemEditor();
-    // The tool for command `id` in `mode`; `rescan`: a new scan after OK.
-    void RunConfigTool(UINT id, int mode, bool rescan);
-    int m_nConfigToolMode = 0;      // the mode the configuration tool last ended in
-    int m_bCollectDeviceInfo = 1;   // "Collect actual Devices Information"
-    // The new network scan after the tool or the editor; tests replace it.
-    std::function<void()> m_rescanAfterConfig = [this] { OnNetworkScan(); };
-
     // ---- firmware prompts of the configuration procedures ----
-    // CDialogFWGUIStep or CDialogFWGUIStep2 for the unit, with its held firmware.
+    // The configuration tool's (m_configTool).
     int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override;
 
 protected:
@@ -676,7 +583,6 @@ public:
     CString m_strDownloadText1;
     CString m_strDownloadText2;
     int m_nDownloadCount = 0;
-    CString m_strLastConfigFile;
     // The log since the last save; repeated drop and protocol-error lines are
     // summarised before they reach it (a timer of its own reports the ends).
     CString m_strLog;
@@ -708,7 +614,6 @@ public:
     CLibGroupView m_wndTool8View;
     int m_nSeqCurrent = 0;
     int m_nSeqNext = 1;
-    int m_nKeyState = 0;
     int m_bEditFocus = 0;
     int m_bFrameReady = 0;
     int m_nUserFilter = 0;
@@ -718,19 +623,21 @@ public:
     ControlSystemProject* m_pCsProject = nullptr;
     CString m_strProjectPath;
     CString m_strNewModulePath;
-    EditHistory m_history;
+    // The designer's commands with its selection, edit history and clipboard
+    // (declared after the canvas, before the session: its records go before
+    // the canvas and after the devices).
+    CDesignerCommands m_designer{*this};
+    CFrameControllerGui m_controllerGui{*this};
+    CFrameKeyFilter m_keys{*this};
     ESTextureCache m_textureCache;
     std::atomic<BYTE> m_bActionBusy{0};  // written by a project's action worker
     CDataFileCipher m_cipher;
     CString m_strCanvasText;
     short m_nCanvasSmall = 1;
     int m_nCanvasWords[20] = {};
-    EditClipboard m_clipboard;
     BYTE m_bCanvasFlag = 0;
     int m_nCanvasMode = 0;
     int m_bLayoutFlag = 0;
-    int m_nPreviewState = 0;
-    int m_bPreviewEnding = 0;
     BYTE m_bPreviewFlag = 0;
     BYTE m_bPanesFloatable = 0;
     int m_nExitWord = 0;
@@ -763,10 +670,7 @@ public:
                             m_comPortList, m_tftpFirmware, m_tftpPreview, m_firmware, m_bFirmwareFromFile,
                             m_frameTimers},
                            *this};
-    CString m_strLastSwEditFile;
-    QPointer<QWidget> m_pConfigToolDlg;
-    QPointer<QWidget> m_pConfigEditorDlg;
-    QPointer<QWidget> m_pAllSwReadingDlg;
+    CConfigToolCommands m_configTool{*this};
     int m_bToggle32807 = 0;
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
@@ -798,7 +702,6 @@ private:
     void DeleteDevices(std::vector<CSDevice*>& list);
     void CloseDeviceLink(CSDevice* device);
     bool IsSwitcherDevice(const CSDevice* device) const;
-    void OpenFirstControllerGui();
     void BindNotifyTargets();
     void ShowAbout();
     void SaveCommandBarsState();

@@ -88,7 +88,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
     // The AV-over-IP system commands run the Layout 2 command first (which
     // saves the layout instead while Store Layout is armed).
     static constexpr auto systemCommand = [](F& f) { f.OnProjectLayout(2); };
-    static constexpr FrameCommand::Handler designer = [](F& f, UINT id) { f.OnDesignerCommand(id); };
+    static constexpr FrameCommand::Handler designer = [](F& f, UINT id) { f.m_designer.OnDesignerCommand(id); };
     static constexpr FrameCommand::Handler fitToWindow = [](F& f, UINT) { f.OnFitToWindow(); };
 
     static const std::vector<FrameCommand> rows = {
@@ -118,11 +118,11 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .run = quickSetup, .update = quickSetupRule},
         // ---- Ribbon tab "AVoIP System"
         {.id = ID_BUILD_VIA_USB, .caption = "Build via USB", .look = Look::Check, .icon = {"run-build", "system-run"},
-         .run = [](F& f, UINT) { f.OnBuildViaUsb(); }},
+         .run = [](F& f, UINT) { f.m_configTool.OnBuildViaUsb(); }},
         {.id = ID_BUILD_AND_VERIFY, .caption = "Build and Verify", .look = Look::Check,
-         .run = [](F& f, UINT) { f.OnBuildAndVerify(); }},
+         .run = [](F& f, UINT) { f.m_configTool.OnBuildAndVerify(); }},
         {.id = ID_SYSTEM_EDITOR, .caption = "System Editor", .look = Look::Check,
-         .icon = {"document-edit", "accessories-text-editor"}, .run = [](F& f, UINT) { f.OnSystemEditor(); }},
+         .icon = {"document-edit", "accessories-text-editor"}, .run = [](F& f, UINT) { f.m_configTool.OnSystemEditor(); }},
         {.id = ID_SYSTEM_FIRMWARE, .caption = "System Firmware", .icon = {"system-software-update", "go-up"},
          .run = [](F& f, UINT) { f.OnSystemFirmware(); }, .update = firmwareRule},
         {.id = ID_BUILD_FROM_SCAN, .caption = "Build from Scan", .icon = {"document-new-from-template", "document-new"},
@@ -185,7 +185,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          },
          .update = hasSystem},
         {.id = ID_EASY_WIZARD, .caption = "Easy Wizard", .look = Look::Check,
-         .run = [](F& f, UINT) { f.OnEasyWizard(); }},
+         .run = [](F& f, UINT) { f.m_configTool.OnEasyWizard(); }},
         // ---- Ribbon tab "AVoIP UIs"
         {.id = ID_UI_MEDICAL_BUTTON, .caption = "Medical", .look = Look::Check,
          .icon = {"applications-science", "applications-other"}, .run = specialUi, .update = specialUiRule},
@@ -345,7 +345,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_ZOOM_IN, .run = [](F& f, UINT) { f.OnZoomStep(true); }},
         {.id = ID_ZOOM_OUT, .run = [](F& f, UINT) { f.OnZoomStep(false); }},
         {.id = ID_REDRAW_VIEW, .run = [](F& f, UINT) { f.OnRedrawView819(); }},
-        {.id = ID_EMULATOR, .run = [](F& f, UINT) { f.OnToggleEmulator(); }},
+        {.id = ID_EMULATOR, .run = [](F& f, UINT) { f.m_controllerGui.OnToggleEmulator(); }},
         {.id = ID_SHOW_GRID, .look = Look::Check, .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_wndCanvas.m_bShowGrid != 0); }},
         {.id = ID_SNAP_TO_GRID, .look = Look::Check,
          .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_wndCanvas.m_bSnapToGrid != 0); }},
@@ -463,7 +463,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
     // The designer's element commands follow (app/mainfrm_designer.cpp).
     static const std::vector<FrameCommand> table = [] {
         std::vector<FrameCommand> all = rows;
-        for (const FrameCommand& row : DesignerCommandRows())
+        for (const FrameCommand& row : CDesignerCommands::CommandRows())
             all.push_back(row);
         return all;
     }();
@@ -534,16 +534,6 @@ void CMainFrame::OnZoomStep(bool in)
         return;
     SetFitToWindow(0, 1);
     SetZoom(zoom, 1);
-}
-
-void CMainFrame::OnToggleEmulator()
-{
-    m_nPreviewState = 1;
-    m_bPreviewEnding = 1;
-    const bool entered = m_wndCanvas.SetPreviewMode(true);
-    m_bPreviewEnding = 0;
-    if (!entered)
-        LeavePreviewMode();
 }
 
 void CMainFrame::OnQuickSetup()
@@ -674,13 +664,6 @@ void CMainFrame::OnRedrawView819()
     m_wndCanvas.Invalidate(true);
 }
 
-void CMainFrame::OnDesignerCommand(UINT id)
-{
-    EndCanvasModes();
-    const bool shift = (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
-    m_wndCanvas.OnDesignerCommand(id, (id == ID_DESIGN_LOCK || id == ID_DESIGN_UNLOCK) && shift);
-}
-
 void CMainFrame::OnExportLibraries()
 {
     CFileDialog dlg(FALSE, u".ldx", u"", OFN_OVERWRITEPROMPT, u"Library Export file (*.ldx)|*.ldx||",
@@ -723,18 +706,6 @@ void CMainFrame::UpdateTitle(int)
         (CString::Formatted(u"Vantrel Management Software Pro %s", CString(VERSION_TEXT)) +
          (ConsoleServiceFlag ? u" (Service)" : u""))
             .ToUtf8()));
-}
-
-void CMainFrame::StartWizardTimer()
-{
-    if (m_pConfigToolDlg)
-        m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
-}
-
-void CMainFrame::StartEditorTimer()
-{
-    if (m_pConfigEditorDlg)
-        m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
 }
 
 void CMainFrame::OnCanvasTimer(int id) { m_wndCanvas.OnTimer(static_cast<UINT>(id)); }

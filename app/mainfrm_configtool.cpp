@@ -1,22 +1,27 @@
-// The frame's commands that open the AV-over-IP configuration tool (247, 248,
-// 249) and the System Editor (269): what runs around the two dialogs, the
-// choice of the switch file, the files copied into the switchers folder, the
-// check mark of the running command and the network scan that follows.
-#include "app/mainfrm.h"
+// The commands that open the AV-over-IP configuration tool (247, 248, 249) and
+// the System Editor (269): what runs around the two dialogs, the choice of the
+// switch file, the files copied into the switchers folder, the check mark of
+// the running command and the network scan that follows; and the firmware
+// prompts of the procedures the two dialogs run.
+#include "app/configtoolcommands.h"
 
 #include <filesystem>
+#include <memory>
 #include <system_error>
 
 #include "app/framecommands.h"
+#include "app/mainfrm.h"
 #include "common/devicemodels.h"
 #include "common/filenames.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
+#include "device/firmwareloading.h"
 #include "device/switchfile.h"
 #include "dialogs/dialogallswreading.h"
 #include "dialogs/dialogconfigeditor.h"
 #include "dialogs/dialogconfigwizard.h"
 #include "dialogs/dialogselectswedit.h"
+#include "dialogs/guistepprompts.h"
 #include "platform/files.h"
 #include "platform/qt/cfiledialog.h"
 #include "scan/switcherunits.h"
@@ -152,7 +157,7 @@ CString BrowseAscFile(CMainFrame& f)
 
 // Steps 2 and 3 of the System Editor: the switch file to edit, made or
 // copied into the switchers folder; false when the command stops.
-bool ChooseSwitchFile(CMainFrame& f, int& family)
+bool ChooseSwitchFile(CMainFrame& f, CConfigToolCommands& tool, int& family)
 {
     CScanContext& scan = f.m_session.m_scan;
     const SwitchChoiceTexts texts = MakeSwitchChoiceTexts(scan);
@@ -161,11 +166,11 @@ bool ChooseSwitchFile(CMainFrame& f, int& family)
     CDialogSelectSwEdit dlg(&f);
     dlg.m_strNetworkText = texts.network;
     dlg.m_strSwitchText = texts.scanned;
-    dlg.m_strLastFile = f.m_strLastSwEditFile;
-    dlg.m_bCollectInfo = f.m_bCollectDeviceInfo;
+    dlg.m_strLastFile = tool.m_strLastSwEditFile;
+    dlg.m_bCollectInfo = tool.m_bCollectDeviceInfo;
     if (dlg.DoModal() != IDOK)
         return false;
-    f.m_bCollectDeviceInfo = dlg.m_bCollectInfo;
+    tool.m_bCollectDeviceInfo = dlg.m_bCollectInfo;
 
     switch (dlg.m_nFileChoice) {
     case CDialogSelectSwEdit::COLLECT_FROM_SCANNED: {
@@ -179,18 +184,18 @@ bool ChooseSwitchFile(CMainFrame& f, int& family)
         controller->NewDeviceName = switchName;
         controller->DeviceName = switchName;
         f.WriteAscFile(controller, name, true);
-        f.m_strLastSwEditFile = name;
+        tool.m_strLastSwEditFile = name;
         return true;
     }
     case CDialogSelectSwEdit::LAST_USED_FILE:
-        if (CanReadSwitchFile(f.m_strLastSwEditFile))
+        if (CanReadSwitchFile(tool.m_strLastSwEditFile))
             return true;
         [[fallthrough]];  // gone since: browse for one
     case CDialogSelectSwEdit::BROWSE_FILE: {
         const CString name = BrowseAscFile(f);
         if (name.IsEmpty())
             return false;
-        f.m_strLastSwEditFile = name;
+        tool.m_strLastSwEditFile = name;
         return true;
     }
     case CDialogSelectSwEdit::NEW_FROM_NETWORK: {
@@ -203,7 +208,7 @@ bool ChooseSwitchFile(CMainFrame& f, int& family)
         const CString base = dot > 0 ? name.Left(dot) : name;
         if (!f.BuildSwitcherFromUnits(family, texts.inputs, texts.outputs, base))
             return false;
-        f.m_strLastSwEditFile = base + u".asc";  // the file the builder wrote
+        tool.m_strLastSwEditFile = base + u".asc";  // the file the builder wrote
         return true;
     }
     default:
@@ -212,13 +217,13 @@ bool ChooseSwitchFile(CMainFrame& f, int& family)
 }
 
 // Step 6: every unit of the family reads its switch data before the editor opens.
-void CollectUnitsSwitchData(CMainFrame& f, int family)
+void CollectUnitsSwitchData(CMainFrame& f, CConfigToolCommands& tool, int family)
 {
-    delete f.m_pAllSwReadingDlg.data();
+    delete tool.m_pAllSwReadingDlg.data();
     auto* reading = new CDialogAllSwReading(&f);
-    f.m_pAllSwReadingDlg = reading;
+    tool.m_pAllSwReadingDlg = reading;
     reading->m_pFrame = &f;
-    reading->m_strSwitchName = f.m_strLastSwEditFile.Left(f.m_strLastSwEditFile.GetLength() - 4);
+    reading->m_strSwitchName = tool.m_strLastSwEditFile.Left(tool.m_strLastSwEditFile.GetLength() - 4);
     reading->m_arrUnits.clear();
     const SwitcherFamily kind = FamilyOf(family);
     for (CSDevice* d : f.m_session.m_scan.m_arrEncoders)
@@ -233,64 +238,85 @@ void CollectUnitsSwitchData(CMainFrame& f, int family)
 }
 
 // Steps 2 to 7 of the System Editor; true when the editor ended with OK.
-bool RunSystemEditor(CMainFrame& f)
+bool RunSystemEditor(CMainFrame& f, CConfigToolCommands& tool)
 {
     int family = DEVTYPE_NX470_SWITCHER;
-    if (!ChooseSwitchFile(f, family))
+    if (!ChooseSwitchFile(f, tool, family))
         return false;
 
-    delete f.m_pConfigEditorDlg.data();
+    delete tool.m_pConfigEditorDlg.data();
     auto* editor = new CDialogConfigEditor(&f);
-    f.m_pConfigEditorDlg = editor;
+    tool.m_pConfigEditorDlg = editor;
     editor->m_pFrame = &f;
-    editor->m_strFileName = f.m_strLastSwEditFile;
+    editor->m_strFileName = tool.m_strLastSwEditFile;
     // A name that is not one plain file name (an edited settings file) reads nothing.
-    if (!IsPlainFileName(f.m_strLastSwEditFile) ||
-        !editor->ReadConfigFile(ProgramFolders().SwitchersFolder + f.m_strLastSwEditFile))
+    if (!IsPlainFileName(tool.m_strLastSwEditFile) ||
+        !editor->ReadConfigFile(ProgramFolders().SwitchersFolder + tool.m_strLastSwEditFile))
         return false;  // the editor stays until the next System Editor command
     family = editor->m_nFamily == 1 ? DEVTYPE_NX470_SWITCHER : DEVTYPE_NX5700_SWITCHER;
 
-    if (f.m_bCollectDeviceInfo > 0)
-        CollectUnitsSwitchData(f, family);
+    if (tool.m_bCollectDeviceInfo > 0)
+        CollectUnitsSwitchData(f, tool, family);
 
     const INT_PTR result = editor->DoModal();
     ReportUnopened(f, *editor, result);
-    f.m_strLastSwEditFile = WithoutTrailingStar(editor->m_strFileName);
+    tool.m_strLastSwEditFile = WithoutTrailingStar(editor->m_strFileName);
     delete editor;
     return result == IDOK;
 }
+
+// The unit as the firmware prompts see it.
+class UnitFirmwareStep : public CFirmwareStepDevice {
+public:
+    explicit UnitFirmwareStep(CSDevice& unit) : d(unit) {}
+    int GetDeviceType() const override { return d.DeviceType; }
+    int GetHardwareVariant() const override { return UnitHardwareVariant(d); }
+    CString GetFirmwareFile() const override { return d.FirmwareFile; }
+    CString GetFirmwareVersion() const override { return d.FirmwareVersion; }
+    CString GetFirmwareRelease() const override { return d.FirmwareRelease; }
+    void SelectFirmwareFile(const CString& path) override { d.SelectFirmwareFile(path); }
+    void DownloadFirmwareDescriptor(int flag) override { d.DownloadFirmwareDescriptor(flag); }
+
+private:
+    CSDevice& d;
+};
 
 }  // namespace
 
 // ---------------------------------------------------------------------------
 // Configuration tool
 
-void CMainFrame::OnEasyWizard() { RunConfigTool(ID_EASY_WIZARD, m_nConfigToolMode, true); }
-
-void CMainFrame::OnBuildViaUsb() { RunConfigTool(ID_BUILD_VIA_USB, 0, true); }
-
-void CMainFrame::OnBuildAndVerify() { RunConfigTool(ID_BUILD_AND_VERIFY, 1, false); }
-
-void CMainFrame::RunConfigTool(UINT id, int mode, bool rescan)
+CConfigToolCommands::CConfigToolCommands(CMainFrame& frame)
+    : m_rescanAfterConfig([&frame] { frame.OnNetworkScan(); }), m_frame(frame)
 {
-    if (!ConfirmSaveProject())
+}
+
+void CConfigToolCommands::OnEasyWizard() { RunConfigTool(ID_EASY_WIZARD, m_nConfigToolMode, true); }
+
+void CConfigToolCommands::OnBuildViaUsb() { RunConfigTool(ID_BUILD_VIA_USB, 0, true); }
+
+void CConfigToolCommands::OnBuildAndVerify() { RunConfigTool(ID_BUILD_AND_VERIFY, 1, false); }
+
+void CConfigToolCommands::RunConfigTool(UINT id, int mode, bool rescan)
+{
+    if (!m_frame.ConfirmSaveProject())
         return;
-    OnProjectLayout(2);
-    CheckCommand(id, true);
+    m_frame.OnProjectLayout(2);
+    m_frame.CheckCommand(id, true);
 
     delete m_pConfigToolDlg.data();
-    auto* tool = new CDialogConfigWizard(this);
+    auto* tool = new CDialogConfigWizard(&m_frame);
     m_pConfigToolDlg = tool;
-    tool->m_pFrame = this;
+    tool->m_pFrame = &m_frame;
     tool->m_strExistingFile = m_strLastConfigFile;
     tool->m_nProcedureMode = mode;
     const INT_PTR result = tool->DoModal();
-    ReportUnopened(*this, *tool, result);
+    ReportUnopened(m_frame, *tool, result);
     m_strLastConfigFile = tool->m_strExistingFile;
     m_nConfigToolMode = tool->m_nProcedureMode;
     delete tool;
 
-    CheckCommand(id, false);
+    m_frame.CheckCommand(id, false);
     if (rescan && result == IDOK)
         m_rescanAfterConfig();
 }
@@ -298,14 +324,67 @@ void CMainFrame::RunConfigTool(UINT id, int mode, bool rescan)
 // ---------------------------------------------------------------------------
 // System Editor
 
-void CMainFrame::OnSystemEditor()
+void CConfigToolCommands::OnSystemEditor()
 {
-    if (!ConfirmSaveProject())
+    if (!m_frame.ConfirmSaveProject())
         return;
-    OnProjectLayout(2);
-    CheckCommand(ID_SYSTEM_EDITOR, true);
-    const bool rescan = RunSystemEditor(*this);
-    CheckCommand(ID_SYSTEM_EDITOR, false);
+    m_frame.OnProjectLayout(2);
+    m_frame.CheckCommand(ID_SYSTEM_EDITOR, true);
+    const bool rescan = RunSystemEditor(m_frame, *this);
+    m_frame.CheckCommand(ID_SYSTEM_EDITOR, false);
     if (rescan)
         m_rescanAfterConfig();
+}
+
+void CConfigToolCommands::StartWizardTimer()
+{
+    if (m_pConfigToolDlg)
+        m_frame.m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
+}
+
+void CConfigToolCommands::StartEditorTimer()
+{
+    if (m_pConfigEditorDlg)
+        m_frame.m_wndCanvas.StartElementTimer(nullptr, 0.1, static_cast<int>(TIMER_KEY_EMPTY_STEP));
+}
+
+void CConfigToolCommands::CloseDialogs()
+{
+    delete m_pConfigToolDlg.data();
+    delete m_pConfigEditorDlg.data();
+}
+
+// ---------------------------------------------------------------------------
+// Firmware prompts of the procedures
+
+int CConfigToolCommands::RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll)
+{
+    applyForAll = 0;
+    std::unique_ptr<UnitFirmwareStep> step;
+    if (device)
+        step = std::make_unique<UnitFirmwareStep>(*device);
+    std::unique_ptr<CFirmwarePromptDlg> dlg;
+    if (request.kind == FirmwarePromptRequest::UPDATE_REQUEST) {
+        auto second = std::make_unique<CDialogFWGUIStep2>(&m_frame);
+        if (device)
+            second->m_strRelease = device->FirmwareRelease;
+        second->m_nButtons = 1;  // "Update FW" and "Skip Update"
+        dlg = std::move(second);
+    } else {
+        dlg = std::make_unique<CDialogFWGUIStep>(&m_frame);
+        dlg->m_nButtons = 7;  // "Update FW", "Skip" and "Cancel"
+    }
+    dlg->m_pDevice = step.get();
+    if (device)
+        dlg->m_strUnit = UnitPromptText(device->DeviceName, device->MainIPAddress);
+    dlg->m_strCaption = request.caption;
+    dlg->m_strLine1 = request.lines[0];
+    dlg->m_strLine2 = request.lines[1];
+    dlg->m_strLine3 = request.lines[2];
+    if (dlg->DoModal() != IDOK)
+        return STEP_PROMPT_CANCEL;
+    if (dlg->m_nResult == 1)
+        return STEP_PROMPT_SKIP;
+    applyForAll = dlg->m_nApplyForAll;
+    return STEP_PROMPT_CONTINUE;
 }

@@ -1,8 +1,11 @@
-// The frame's designer commands: the "Element" (401..438, 448, 479) and "New
-// Element" (630..651) popup menus with their update rules, the edit state, the
-// end of the canvas modes and the save question before the project changes.
-// The canvas only emulates, so no element is ever selected: the element
-// commands stay disabled and the menus are shown by nothing.
+// The designer's commands: the "Element" (401..438, 448, 479) and "New
+// Element" (630..651) popup menus with their update rules, the edit state and
+// the end of the canvas modes. The canvas only emulates, so no element is ever
+// selected: the element commands stay disabled and the menus are shown by
+// nothing.
+#include "app/designercommands.h"
+
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
 #include <QRandomGenerator>
@@ -152,12 +155,12 @@ void SetTextBodyTexts(CElement* element, const CString& text)
 // ---------------------------------------------------------------------------
 // The rows of the frame's command table
 
-std::vector<FrameCommand> CMainFrame::DesignerCommandRows()
+std::vector<FrameCommand> CDesignerCommands::CommandRows()
 {
     using F = CMainFrame;
-    static constexpr FrameCommand::Handler element = [](F& f, UINT id) { f.OnElementCommand(id); };
-    static constexpr FrameCommand::UpdateRule elementRule = [](F& f, CCmdUI& c) { f.OnUpdateElementCommand(c); };
-    static constexpr FrameCommand::Handler newElement = [](F& f, UINT id) { f.OnNewElement(id); };
+    static constexpr FrameCommand::Handler element = [](F& f, UINT id) { f.m_designer.OnElementCommand(id); };
+    static constexpr FrameCommand::UpdateRule elementRule = [](F& f, CCmdUI& c) { f.m_designer.OnUpdateElementCommand(c); };
+    static constexpr FrameCommand::Handler newElement = [](F& f, UINT id) { f.m_designer.OnNewElement(id); };
     static constexpr FrameCommand::UpdateRule enabled = [](F&, CCmdUI& c) { c.Enable(true); };
     std::vector<FrameCommand> rows;
     auto add = [&rows](UINT id, FrameCommand::Handler run, FrameCommand::UpdateRule update) {
@@ -173,14 +176,14 @@ std::vector<FrameCommand> CMainFrame::DesignerCommandRows()
         add(id, newElement, id <= 647 ? enabled : nullptr);
     rows.push_back({.id = ID_UNDO_GALLERY, .caption = "Undo", .run = [](F&, UINT) {},
                     .update = [](F& f, CCmdUI& c) {
-                        f.OnUpdateUndoGallery(c, qobject_cast<CControlGalleryUndo*>(f.FindAction(ID_UNDO_GALLERY)));
+                        f.m_designer.OnUpdateUndoGallery(c, qobject_cast<CControlGalleryUndo*>(f.FindAction(ID_UNDO_GALLERY)));
                     }});
     // "Save as Module" is taken elsewhere; it needs a page being edited.
     rows.push_back({.id = ID_SAVE_AS_MODULE, .caption = "Save as Module", .run = [](F&, UINT) {},
                     .update = [](F& f, CCmdUI& c) {
-                        c.Enable(f.m_nEditState == EDIT_STATE_PAGE && f.m_pDesignerPage != nullptr);
+                        c.Enable(f.m_designer.m_nEditState == EDIT_STATE_PAGE && f.m_designer.m_pDesignerPage != nullptr);
                     }});
-    static constexpr FrameCommand::Handler designer = [](F& f, UINT id) { f.OnDesignerCommand(id); };
+    static constexpr FrameCommand::Handler designer = [](F& f, UINT id) { f.m_designer.OnDesignerCommand(id); };
     rows.push_back({.id = ID_FIX_BY_DEVELOPER, .caption = "Fix by Developer", .run = designer, .update = enabled});
     rows.push_back({.id = ID_FREE_BY_DEVELOPER, .caption = "Free by Developer", .run = designer, .update = enabled});
     return rows;
@@ -189,12 +192,12 @@ std::vector<FrameCommand> CMainFrame::DesignerCommandRows()
 // ---------------------------------------------------------------------------
 // Update rules
 
-void CMainFrame::OnUpdateElementCommand(CCmdUI& cmd)
+void CDesignerCommands::OnUpdateElementCommand(CCmdUI& cmd)
 {
     const UINT id = cmd.m_nID;
     CElement* selected = m_nEditState == EDIT_STATE_ELEMENTS ? m_pSelectedElement : nullptr;
     const bool element = selected != nullptr;
-    const int arrange = m_wndCanvas.m_nArrangeMode;
+    const int arrange = m_frame.m_wndCanvas.m_nArrangeMode;
     if (id >= ID_ARRANGE_FIRST && id <= ID_ARRANGE_LAST) {
         cmd.Enable(true);
         cmd.SetCheck(arrange == static_cast<int>(id - ID_ARRANGE_FIRST) + 1);
@@ -202,7 +205,7 @@ void CMainFrame::OnUpdateElementCommand(CCmdUI& cmd)
     }
     if (id >= ID_ROWS_AUTODETECT && id <= ID_ROWS_LAST) {
         cmd.Enable(true);
-        cmd.SetCheck(m_wndCanvas.m_nMatrixRows == static_cast<int>(id - ID_ROWS_AUTODETECT) + 1);
+        cmd.SetCheck(m_frame.m_wndCanvas.m_nMatrixRows == static_cast<int>(id - ID_ROWS_AUTODETECT) + 1);
         return;
     }
     switch (id) {
@@ -227,7 +230,7 @@ void CMainFrame::OnUpdateElementCommand(CCmdUI& cmd)
         break;
     case ID_ELEMENT_DUPLICATE: {
         const int state = m_nEditState;
-        const bool guiShown = m_session.m_scan.m_pGuiDevice != nullptr;
+        const bool guiShown = m_frame.m_session.m_scan.m_pGuiDevice != nullptr;
         cmd.Enable(element || ((state == 3 || (state >= 6 && state <= 9)) && guiShown) ||
                    (state == 5 && m_pDesignerObject != nullptr));
         break;
@@ -244,9 +247,9 @@ void CMainFrame::OnUpdateElementCommand(CCmdUI& cmd)
     }
 }
 
-void CMainFrame::OnUpdateUndoGallery(CCmdUI& cmd, CControlGalleryUndo* gallery)
+void CDesignerCommands::OnUpdateUndoGallery(CCmdUI& cmd, CControlGalleryUndo* gallery)
 {
-    if (IsInPrintPreview())
+    if (m_frame.IsInPrintPreview())
         return;
     cmd.Enable(true);
     if (!gallery)
@@ -260,7 +263,7 @@ void CMainFrame::OnUpdateUndoGallery(CCmdUI& cmd, CControlGalleryUndo* gallery)
 // ---------------------------------------------------------------------------
 // The element commands
 
-void CMainFrame::OnElementCommand(UINT id)
+void CDesignerCommands::OnElementCommand(UINT id)
 {
     CElement* selected = m_nEditState == EDIT_STATE_ELEMENTS ? m_pSelectedElement : nullptr;
     if (id >= ID_ARRANGE_FIRST && id <= ID_ARRANGE_LAST) {
@@ -268,20 +271,20 @@ void CMainFrame::OnElementCommand(UINT id)
         return;
     }
     if (id >= ID_ROWS_AUTODETECT && id <= ID_ROWS_LAST) {
-        m_wndCanvas.m_nMatrixRows = static_cast<int>(id - ID_ROWS_AUTODETECT) + 1;
-        m_wndCanvas.Invalidate(id != ID_ROWS_AUTODETECT);
+        m_frame.m_wndCanvas.m_nMatrixRows = static_cast<int>(id - ID_ROWS_AUTODETECT) + 1;
+        m_frame.m_wndCanvas.Invalidate(id != ID_ROWS_AUTODETECT);
         return;
     }
     switch (id) {
     case ID_DESELECT:
         if (m_pSelectedElement)
             SelectElement(nullptr, true);
-        if (m_wndCanvas.m_nArrangeMode != 0)
-            m_wndCanvas.ClearSelection();
+        if (m_frame.m_wndCanvas.m_nArrangeMode != 0)
+            m_frame.m_wndCanvas.ClearSelection();
         break;
     case ID_ELEMENT_VISIBLE:
         if (selected) {
-            auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_MOVE_BY_COPIES, DeviceOwner());
+            auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_MOVE_BY_COPIES, m_frame.DeviceOwner());
             CElement* copy = selected->CreateSibling();
             if (copy)
                 copy->m_fVisible = selected->m_fVisible != 0.0 ? 0.0 : 1.0;
@@ -291,14 +294,14 @@ void CMainFrame::OnElementCommand(UINT id)
         break;
     case ID_DEFAULT_DEPTH:
         if (selected) {
-            CDialogIsCustom dlg(this);
+            CDialogIsCustom dlg(&m_frame);
             // Only "Yes" sets the depth: "No" and closing the box leave it.
             if (dlg.DoModal() == IDOK && !dlg.m_nNo)
                 selected->SetDepth(100);
         }
         break;
     case ID_ARRANGE_ESCAPE:
-        m_wndCanvas.SetArrangeMode(0, true);
+        m_frame.m_wndCanvas.SetArrangeMode(0, true);
         break;
     case ID_CHANGE_ELEMENT_TEXT:
         OnChangeElementText();
@@ -318,7 +321,7 @@ void CMainFrame::OnElementCommand(UINT id)
         }
         break;
     case ID_ELEMENT_DELETE:
-        if (selected && !m_bEditFocus)
+        if (selected && !m_frame.m_bEditFocus)
             DeleteSelection();
         break;
     case ID_ELEMENT_PASTE:
@@ -342,7 +345,7 @@ void CMainFrame::OnElementCommand(UINT id)
     }
 }
 
-void CMainFrame::OnNewElement(UINT id)
+void CDesignerCommands::OnNewElement(UINT id)
 {
     if (id > ID_NEW_ELEMENT_MADE_LAST || !m_pDesignerPage)
         return;
@@ -358,7 +361,7 @@ void CMainFrame::OnNewElement(UINT id)
     PlaceNewElement(element, 0, 0);
 }
 
-void CMainFrame::PlaceNewElement(CElement* element, int x, int y)
+void CDesignerCommands::PlaceNewElement(CElement* element, int x, int y)
 {
     CPage* page = m_pDesignerPage;
     if (!page || !element)
@@ -379,7 +382,7 @@ void CMainFrame::PlaceNewElement(CElement* element, int x, int y)
     m_pNewestElement = element;
 }
 
-void CMainFrame::OnChangeElementText()
+void CDesignerCommands::OnChangeElementText()
 {
     CElement* selected = m_pSelectedElement;
     if (m_nEditState != EDIT_STATE_ELEMENTS || !selected)
@@ -391,13 +394,13 @@ void CMainFrame::OnChangeElementText()
         graphic = nullptr;
     if (!button && !text && !graphic)
         return;
-    CDialogParam1 dlg(this);
+    CDialogParam1 dlg(&m_frame);
     dlg.m_strCaption = u"Change Element Text";
     dlg.m_strValue = selected->GetDisplayText();
     if (dlg.DoModal() != IDOK)
         return;
     const CString value = dlg.m_strValue;
-    auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_GRAPHIC_BY_DUPLICATE, DeviceOwner());
+    auto entry = MakeCopiesEntry(EditHistoryEntry::ACTION_GRAPHIC_BY_DUPLICATE, m_frame.DeviceOwner());
     if (button) {
         for (CElement* state : button->m_pTexts) {
             if (!state)
@@ -421,24 +424,35 @@ void CMainFrame::OnChangeElementText()
     PushHistory(std::move(entry));
 }
 
-void CMainFrame::ArrangeSelection(int mode)
+void CDesignerCommands::ArrangeSelection(int mode)
 {
-    if (m_nPreviewState)
-        LeavePreviewMode();
+    if (m_frame.m_controllerGui.m_nPreviewState)
+        m_frame.m_controllerGui.LeavePreviewMode();
     if (m_pSelectedElement) {
         SelectElement(nullptr, true);
-        m_wndCanvas.ClearSelection();
+        m_frame.m_wndCanvas.ClearSelection();
     }
-    m_wndCanvas.SetArrangeMode(mode, false);
+    m_frame.m_wndCanvas.SetArrangeMode(mode, false);
 }
 
-void CMainFrame::SelectElement(CElement* element, bool notify)
+bool CDesignerCommands::IsEmulationMode() const { return m_frame.IsEmulationMode(); }
+
+CDeviceOwnerFrame* CDesignerCommands::GetOwnerFrame() { return m_frame.DeviceOwner(); }
+
+void CDesignerCommands::OnDesignerCommand(UINT id)
+{
+    EndCanvasModes();
+    const bool shift = (QApplication::keyboardModifiers() & Qt::ShiftModifier) != 0;
+    m_frame.m_wndCanvas.OnDesignerCommand(id, (id == ID_DESIGN_LOCK || id == ID_DESIGN_UNLOCK) && shift);
+}
+
+void CDesignerCommands::SelectElement(CElement* element, bool notify)
 {
     (void)element;
     (void)notify;
 }
 
-void CMainFrame::ListSelectedElementVariables(CGuiComboBox* combo, uint16_t flags)
+void CDesignerCommands::ListSelectedElementVariables(CGuiComboBox* combo, uint16_t flags)
 {
     if (!combo || !m_pSelectedElement)
         return;
@@ -468,7 +482,7 @@ QAction* AddCommand(CMainFrame& frame, QMenu* menu, UINT id)
 
 }  // namespace
 
-QMenu* CMainFrame::BuildElementMenu(QWidget* parent)
+QMenu* CDesignerCommands::BuildElementMenu(QWidget* parent)
 {
     auto* menu = new QMenu(QStringLiteral("Element"), parent);
     menu->setObjectName(QStringLiteral("Menu4109"));
@@ -480,57 +494,57 @@ QMenu* CMainFrame::BuildElementMenu(QWidget* parent)
         } else if (c.id >= ID_ARRANGE_FIRST && c.id <= ID_ARRANGE_LAST) {
             if (!arrange)
                 arrange = menu->addMenu(QStringLiteral("Arrange"));
-            AddCommand(*this, arrange, c.id);
+            AddCommand(m_frame, arrange, c.id);
         } else if (c.id >= ID_ROWS_AUTODETECT && c.id <= ID_ROWS_LAST) {
             if (!rows)
                 rows = menu->addMenu(QStringLiteral("Matrix Rows"));
-            AddCommand(*this, rows, c.id);
+            AddCommand(m_frame, rows, c.id);
         } else {
-            AddCommand(*this, menu, c.id);
+            AddCommand(m_frame, menu, c.id);
         }
     }
     return menu;
 }
 
-QMenu* CMainFrame::BuildNewElementMenu(QWidget* parent)
+QMenu* CDesignerCommands::BuildNewElementMenu(QWidget* parent)
 {
     auto* menu = new QMenu(QStringLiteral("New Element"), parent);
     menu->setObjectName(QStringLiteral("Menu4110"));
     for (const Caption& c : kNewElementCaptions)
-        AddCommand(*this, menu, c.id);
+        AddCommand(m_frame, menu, c.id);
     return menu;
 }
 
-void CMainFrame::ShowElementMenu()
+void CDesignerCommands::ShowElementMenu()
 {
-    if (m_nPreviewState)
+    if (m_frame.m_controllerGui.m_nPreviewState)
         return;
-    QMenu* menu = BuildElementMenu(this);
+    QMenu* menu = BuildElementMenu(&m_frame);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(QCursor::pos());
 }
 
-void CMainFrame::ShowNewElementMenu()
+void CDesignerCommands::ShowNewElementMenu()
 {
-    if (m_nPreviewState)
+    if (m_frame.m_controllerGui.m_nPreviewState)
         return;
-    QMenu* menu = BuildNewElementMenu(this);
+    QMenu* menu = BuildNewElementMenu(&m_frame);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(QCursor::pos());
 }
 
 // ---------------------------------------------------------------------------
-// Edit state, canvas modes and the save question
+// Edit state and canvas modes
 
-void CMainFrame::EndCanvasModes()
+void CDesignerCommands::EndCanvasModes()
 {
-    if (m_nPreviewState)
-        LeavePreviewMode();
-    if (m_wndCanvas.m_nArrangeMode != 0)
-        m_wndCanvas.SetArrangeMode(0, true);
+    if (m_frame.m_controllerGui.m_nPreviewState)
+        m_frame.m_controllerGui.LeavePreviewMode();
+    if (m_frame.m_wndCanvas.m_nArrangeMode != 0)
+        m_frame.m_wndCanvas.SetArrangeMode(0, true);
 }
 
-void CMainFrame::SetEditState(int state, bool showProperties)
+void CDesignerCommands::SetEditState(int state, bool showProperties)
 {
     EndCanvasModes();
     switch (m_nEditState) {
@@ -543,8 +557,6 @@ void CMainFrame::SetEditState(int state, bool showProperties)
     }
     m_nEditState = state;
     if (showProperties)
-        OnCmdMsg(ID_PANE_PROPERTIES);
+        m_frame.OnCmdMsg(CMainFrame::ID_PANE_PROPERTIES);
 }
 
-// The open IP system first (switcher 3 with unsaved changes), then the project.
-bool CMainFrame::ConfirmSaveProject() { return m_session.m_singleConn.ConfirmSaveProject(); }

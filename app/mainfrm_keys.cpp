@@ -1,8 +1,7 @@
-// The frame's keyboard filter: every key pressed in the frame's window passes
-// here before the widgets and the shortcuts see it. It steps between arrange
-// modes, nudges the designer's element, runs the editing keys while the canvas
-// has the focus, toggles the preview, takes the snapshot and switches the
-// frame's modes and options by the Ctrl+Alt chords.
+// The main window's keyboard filter: the key rows, the arrange-mode arrows and
+// the shortcut hand-off.
+#include "app/framekeyfilter.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 
@@ -38,7 +37,7 @@ template <int First, int Last, int Default>
 void ArrangeByFunctionKey(CMainFrame& f)
 {
     const int previous = f.m_wndCanvas.m_nPrevArrangeMode;
-    f.ArrangeSelection(previous >= First && previous <= Last ? previous : Default);
+    f.m_designer.ArrangeSelection(previous >= First && previous <= Last ? previous : Default);
 }
 
 void ApplyMode(CMainFrame& f, int mode)
@@ -49,22 +48,22 @@ void ApplyMode(CMainFrame& f, int mode)
 }
 
 const KeyRow kKeys[] = {
-    {Qt::Key_Backspace, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CMainFrame& f) { f.DeleteSelection(); }},
-    {Qt::Key_Delete, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CMainFrame& f) { f.DeleteSelection(); }},
+    {Qt::Key_Backspace, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CMainFrame& f) { f.m_designer.DeleteSelection(); }},
+    {Qt::Key_Delete, Chord::Plain, Need::CanvasFocusNoTextEdit, true, [](CMainFrame& f) { f.m_designer.DeleteSelection(); }},
     {Qt::Key_Escape, Chord::Plain, Need::CanvasFocus, true,
      [](CMainFrame& f) {
-         f.EndCanvasModes();
+         f.m_designer.EndCanvasModes();
          if (f.m_wndCanvas.m_nArrangeMode != 0)
              f.m_wndCanvas.SetArrangeMode(0, true);
      }},
-    {Qt::Key_A, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_bOptionFlag4 = f.m_bOptionFlag4 ? 0 : 1; }},
-    {Qt::Key_C, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true, [](CMainFrame& f) { f.CopySelection(); }},
+    {Qt::Key_A, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_keys.m_bOptionFlag4 = f.m_keys.m_bOptionFlag4 ? 0 : 1; }},
+    {Qt::Key_C, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true, [](CMainFrame& f) { f.m_designer.CopySelection(); }},
     {Qt::Key_D, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
      [](CMainFrame& f) {
-         f.CopySelection();
-         f.PasteElements(f.GetClipboardValue(0));
+         f.m_designer.CopySelection();
+         f.m_designer.PasteElements(f.m_designer.GetClipboardValue(0));
      }},
-    {Qt::Key_E, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.TogglePreviewMode(); }},
+    {Qt::Key_E, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.m_controllerGui.TogglePreviewMode(); }},
     {Qt::Key_I, Chord::Ctrl, Need::Nothing, true,
      [](CMainFrame& f) {
          if (!f.m_pCsProject)
@@ -88,28 +87,28 @@ const KeyRow kKeys[] = {
      }},
     {Qt::Key_N, Chord::CtrlAlt, Need::Nothing, true,
      [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordN(f.m_nControlMode, f.IsSwitcherSelected())); }},
-    {Qt::Key_O, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.ToggleConsoleService(); }},
+    {Qt::Key_O, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_keys.ToggleConsoleService(); }},
     {Qt::Key_P, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_service.ChordTrafficDetail(); }},
     {Qt::Key_Q, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame&) {}},
     {Qt::Key_S, Chord::Ctrl, Need::Nothing, true, [](CMainFrame&) {}},
     {Qt::Key_T, Chord::Ctrl, Need::Nothing, true,
      [](CMainFrame& f) {
-         if (f.m_nEditState == 15 && f.m_pSelectedElement && f.m_pSelectedElement->m_nKind == GUI_KIND_BUTTON &&
-             f.m_pSelectedElement->m_pButtonBody)
-             f.OnChangeElementText();
+         if (f.m_designer.m_nEditState == 15 && f.m_designer.m_pSelectedElement &&
+             f.m_designer.m_pSelectedElement->m_nKind == GUI_KIND_BUTTON && f.m_designer.m_pSelectedElement->m_pButtonBody)
+             f.m_designer.OnChangeElementText();
      }},
     {Qt::Key_U, Chord::CtrlAlt, Need::Nothing, true,
      [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordU(f.m_nControlMode)); }},
     {Qt::Key_V, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
-     [](CMainFrame& f) { f.PasteElements(f.GetClipboardValue(0)); }},
+     [](CMainFrame& f) { f.m_designer.PasteElements(f.m_designer.GetClipboardValue(0)); }},
     {Qt::Key_W, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.OnFitToWindow(); }},
     {Qt::Key_X, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
      [](CMainFrame& f) {
-         f.CopySelection();
-         f.DeleteSelection();
+         f.m_designer.CopySelection();
+         f.m_designer.DeleteSelection();
      }},
-    {Qt::Key_Y, Chord::Ctrl, Need::CanvasFocus, true, [](CMainFrame& f) { f.Redo(); }},
-    {Qt::Key_Z, Chord::Ctrl, Need::CanvasFocus, true, [](CMainFrame& f) { f.Undo(); }},
+    {Qt::Key_Y, Chord::Ctrl, Need::CanvasFocus, true, [](CMainFrame& f) { f.m_designer.Redo(); }},
+    {Qt::Key_Z, Chord::Ctrl, Need::CanvasFocus, true, [](CMainFrame& f) { f.m_designer.Undo(); }},
     {Qt::Key_F5, Chord::Plain, Need::Nothing, false, ArrangeByFunctionKey<1, 3, 2>},
     {Qt::Key_F6, Chord::Plain, Need::Nothing, false, ArrangeByFunctionKey<4, 6, 5>},
     {Qt::Key_F7, Chord::Plain, Need::Nothing, false, ArrangeByFunctionKey<7, 9, 8>},
@@ -148,28 +147,28 @@ bool ChordMatches(Chord chord, bool ctrl, bool alt, bool shift)
 
 }  // namespace
 
-bool CMainFrame::CanvasHasFocus() const
+bool CFrameKeyFilter::CanvasHasFocus() const
 {
-    const QWidget* canvas = m_wndCanvas.GetWindow();
+    const QWidget* canvas = m_frame.m_wndCanvas.GetWindow();
     const QWidget* focus = QApplication::focusWidget();
     return canvas && focus && (focus == canvas || canvas->isAncestorOf(focus));
 }
 
-void CMainFrame::ToggleConsoleService()
+void CFrameKeyFilter::ToggleConsoleService()
 {
     // Like the other service options, it comes on only in service mode; outside
     // it the chord can only turn it off.
-    ConsoleServiceFlag = m_service.m_bServiceMode && !ConsoleServiceFlag ? 1 : 0;
-    UpdateTitle();
+    ConsoleServiceFlag = m_frame.m_service.m_bServiceMode && !ConsoleServiceFlag ? 1 : 0;
+    m_frame.UpdateTitle();
 }
 
-void CMainFrame::LeaveConsoleService()
+void CFrameKeyFilter::LeaveConsoleService()
 {
     ConsoleServiceFlag = 0;
-    UpdateTitle();
+    m_frame.UpdateTitle();
 }
 
-bool CMainFrame::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
+bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
 {
     // A key whose handler runs a nested loop (a dialog) is not filtered again.
     if (m_nKeyState)
@@ -185,7 +184,7 @@ bool CMainFrame::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
     const bool shift = modifiers & Qt::ShiftModifier;
 
     const int arrow = ArrowIndex(key);
-    CChildView& canvas = m_wndCanvas;
+    CChildView& canvas = m_frame.m_wndCanvas;
     if (arrow >= 0 && !ctrl && !alt && !canvas.m_bPressed && canvas.m_pProject) {
         if (canvas.m_nArrangeMode != 0 && canvas.m_bPointerInside) {
             const int mode = canvas.m_nArrangeMode;
@@ -193,9 +192,9 @@ bool CMainFrame::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
                 canvas.SetArrangeMode(kArrowSteps[mode - 1][arrow], false);
             return true;
         }
-        if ((m_nEditState == 15 || canvas.m_bPointerInside) && m_pSelectedElement && !m_pSelectedElement->m_nLock) {
+        if ((m_frame.m_designer.m_nEditState == 15 || canvas.m_bPointerInside) && m_frame.m_designer.m_pSelectedElement && !m_frame.m_designer.m_pSelectedElement->m_nLock) {
             static constexpr int kNudges[4][4] = {{-1, 0, -1, 0}, {0, -1, 0, -1}, {1, 0, 1, 0}, {0, 1, 0, 1}};
-            if (canvas.m_pProject->m_scene.EditPointerUp(kNudges[arrow], DeviceOwner(), 0, 0)) {
+            if (canvas.m_pProject->m_scene.EditPointerUp(kNudges[arrow], m_frame.DeviceOwner(), 0, 0)) {
                 canvas.Invalidate(true);
                 return true;
             }
@@ -208,21 +207,21 @@ bool CMainFrame::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)
             continue;
         if (row.need != Need::Nothing && !CanvasHasFocus())
             return false;
-        if (row.need == Need::CanvasFocusNoTextEdit && m_bEditFocus)
+        if (row.need == Need::CanvasFocusNoTextEdit && m_frame.m_bEditFocus)
             return false;
-        row.run(*this);
+        row.run(m_frame);
         return row.swallow;
     }
     return false;
 }
 
-bool CMainFrame::FilterKeyEvent(QObject* watched, QEvent* event)
+bool CFrameKeyFilter::FilterKeyEvent(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this)
+    if (!widget || widget->window() != &m_frame)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->isAutoRepeat())

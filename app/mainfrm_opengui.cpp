@@ -1,28 +1,30 @@
 // The road from a selection to a device's controller GUI on the canvas, and
-// the frame's preview flag kept together with the canvas's preview mode.
-#include "app/mainfrm.h"
+// the window's preview flag kept together with the canvas's preview mode.
+#include "app/framecontrollergui.h"
 
+#include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "scan/scanhost.h"
 
-void CMainFrame::OpenDeviceGui(CSDevice* device, int flag)
+void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
 {
-    CScanContext& scan = m_session.m_scan;
+    CMainFrame& f = m_frame;
+    CScanContext& scan = f.m_session.m_scan;
     if (CSDevice* controller = scan.m_pSelectedController; controller && device) {
         switch (controller->SpecControl) {
         case 1:
-            OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
+            f.OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
             break;
         case 2:
-            OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+            f.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
             break;
         default:
-            if (FindAction(ID_UI_MEDICAL_BUTTON) && FindAction(ID_UI_COURTROOM_BUTTON) &&
-                FindAction(ID_UI_DEFAULT_BUTTON)) {
-                CheckCommand(ID_UI_COURTROOM_BUTTON, false);
-                CheckCommand(ID_UI_MEDICAL_BUTTON, false);
-                CheckCommand(ID_UI_DEFAULT_BUTTON, true);
+            if (f.FindAction(ID_UI_MEDICAL_BUTTON) && f.FindAction(ID_UI_COURTROOM_BUTTON) &&
+                f.FindAction(ID_UI_DEFAULT_BUTTON)) {
+                f.CheckCommand(ID_UI_COURTROOM_BUTTON, false);
+                f.CheckCommand(ID_UI_MEDICAL_BUTTON, false);
+                f.CheckCommand(ID_UI_DEFAULT_BUTTON, true);
             }
             break;
         }
@@ -34,14 +36,14 @@ void CMainFrame::OpenDeviceGui(CSDevice* device, int flag)
         usb->CloseConnection();
 
     if (device && device == scan.m_pSelectedDevice) {
-        m_wndDevicesView.RefreshTree(0);
-        m_nDeviceFilter = 255;
-        UpdateDeviceFilterButtons();
+        f.m_wndDevicesView.RefreshTree(0);
+        f.m_nDeviceFilter = 255;
+        f.UpdateDeviceFilterButtons();
     }
 
     if (device == scan.m_pGuiDevice) {
         if (device && flag)
-            ShowObjectProperties(PANEL_DEVICE, device);
+            f.ShowObjectProperties(PANEL_DEVICE, device);
         return;
     }
     CSDevice* previous = scan.m_pGuiDevice;
@@ -58,57 +60,23 @@ void CMainFrame::OpenDeviceGui(CSDevice* device, int flag)
         scan.m_nRxPendingMask = 0;
         scan.m_nTxChangedMask = 0;
         scan.m_nRxChangedMask = 0;
-        ShowObjectProperties(PANEL_DEVICE, device);
-        device->Connect(0, m_session.m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
-        m_session.m_scanFile.SaveScanFileForDevice();
-        m_wndCanvas.LoadDeviceTemplate(device);
+        f.ShowObjectProperties(PANEL_DEVICE, device);
+        device->Connect(0, f.m_session.m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
+        f.m_session.m_scanFile.SaveScanFileForDevice();
+        f.m_wndCanvas.LoadDeviceTemplate(device);
     } else {
         // The GUI of the device whose link was just closed does not stay
         // live on the canvas.
-        if (previous && m_wndCanvas.m_pProject && m_wndCanvas.m_pProject->m_pOwnerDevice == previous)
-            m_wndCanvas.LoadDeviceTemplate(nullptr);
+        if (previous && f.m_wndCanvas.m_pProject && f.m_wndCanvas.m_pProject->m_pOwnerDevice == previous)
+            f.m_wndCanvas.LoadDeviceTemplate(nullptr);
         if (flag)
-            ShowObjectProperties(PANEL_DEVICE, nullptr);
+            f.ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
 
-void CMainFrame::LoadDeviceTemplate(CSDevice* device) { m_wndCanvas.LoadDeviceTemplate(device); }
-
-void CMainFrame::OnGuiProjectDeleted(CDeviceProject* project) { m_wndCanvas.ForgetProject(project); }
-
-void CMainFrame::EnterPreviewMode()
+void CFrameControllerGui::OpenFirstControllerGui()
 {
-    ClearSequenceNumber();
-    m_bPreviewEnding = 1;
-    m_nPreviewState = 1;
-    const bool set = m_wndCanvas.SetPreviewMode(true);
-    m_bPreviewEnding = 0;
-    if (!set)
-        LeavePreviewMode();
-}
-
-void CMainFrame::TogglePreviewMode()
-{
-    m_bPreviewEnding = 1;
-    m_nPreviewState = m_nPreviewState ? 0 : 1;
-    const bool set = m_wndCanvas.SetPreviewMode(m_nPreviewState != 0);
-    m_bPreviewEnding = 0;
-    if (!set)
-        LeavePreviewMode();
-}
-
-void CMainFrame::LeavePreviewMode()
-{
-    if (!m_bPreviewEnding) {
-        m_nPreviewState = 0;
-        m_wndCanvas.SetPreviewMode(false);
-    }
-    ClearSequenceNumber();
-}
-
-void CMainFrame::OpenFirstControllerGui()
-{
-    for (CSDevice* d : m_session.m_scan.m_arrProducts) {
+    for (CSDevice* d : m_frame.m_session.m_scan.m_arrProducts) {
         if (d->DeviceType < 35 || d->DeviceType > 45) {
             OpenDeviceGui(d, 0);
             return;
@@ -116,4 +84,54 @@ void CMainFrame::OpenFirstControllerGui()
     }
 }
 
-void CMainFrame::RedrawDesignView() { m_wndCanvas.Repaint(); }
+void CFrameControllerGui::EnterPreviewMode()
+{
+    m_frame.ClearSequenceNumber();
+    m_bPreviewEnding = 1;
+    m_nPreviewState = 1;
+    const bool set = m_frame.m_wndCanvas.SetPreviewMode(true);
+    m_bPreviewEnding = 0;
+    if (!set)
+        LeavePreviewMode();
+}
+
+void CFrameControllerGui::TogglePreviewMode()
+{
+    m_bPreviewEnding = 1;
+    m_nPreviewState = m_nPreviewState ? 0 : 1;
+    const bool set = m_frame.m_wndCanvas.SetPreviewMode(m_nPreviewState != 0);
+    m_bPreviewEnding = 0;
+    if (!set)
+        LeavePreviewMode();
+}
+
+void CFrameControllerGui::LeavePreviewMode()
+{
+    if (!m_bPreviewEnding) {
+        m_nPreviewState = 0;
+        m_frame.m_wndCanvas.SetPreviewMode(false);
+    }
+    m_frame.ClearSequenceNumber();
+}
+
+void CFrameControllerGui::OnToggleEmulator()
+{
+    m_nPreviewState = 1;
+    m_bPreviewEnding = 1;
+    const bool entered = m_frame.m_wndCanvas.SetPreviewMode(true);
+    m_bPreviewEnding = 0;
+    if (!entered)
+        LeavePreviewMode();
+}
+
+void CFrameControllerGui::EndPreviewMode()
+{
+    if (!m_nPreviewState)
+        return;
+    m_bPreviewEnding = 1;
+    m_nPreviewState = 0;
+    const bool switched = m_frame.m_wndCanvas.SetPreviewMode(false);
+    m_bPreviewEnding = 0;
+    if (!switched)
+        LeavePreviewMode();
+}

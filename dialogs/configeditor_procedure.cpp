@@ -186,7 +186,7 @@ void CDialogConfigEditor::OnStart()
     m_nRunning = 1;
     m_nLastUnitResult = 0;
     EnableDlgItem(IDC_EDITOR_CANCEL_REMAINING, TRUE);
-    m_pFrame->StartEditorTimer();
+    m_pFrame->m_configTool.StartEditorTimer();
     RefreshLists();
     QueueProcedureStep([this, output] { StartUnit(output, true); });
 }

@@ -196,7 +196,7 @@ void CDialogConfigWizard::ShowRunningLook()
     EnableDlgItem(IDC_WIZARD_EXIT, FALSE);
     EnableDlgItem(IDC_WIZARD_CANCEL_REMAINING, TRUE);
     if (m_pFrame)
-        m_pFrame->StartWizardTimer();
+        m_pFrame->m_configTool.StartWizardTimer();
 }
 
 void CDialogConfigWizard::EndUnitByAnswer(int answer) { EndUnitAtPrompt(*this, answer); }

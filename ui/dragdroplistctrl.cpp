@@ -200,10 +200,10 @@ void CDragDropListCtrl::OnLButtonDown(UINT, const QPoint& point)
     Notify(ID_TREE_CLICK);
     if (m_pMainFrame) {
         switch (m_nListKind) {
-        case LIST_KIND_DEVICES: m_pMainFrame->SetEditState(3, false); break;
-        case LIST_KIND_ZONES: m_pMainFrame->SetEditState(4, false); break;
-        case LIST_KIND_PAGES: m_pMainFrame->SetEditState(14, true); break;
-        case LIST_KIND_ELEMENTS: m_pMainFrame->SetEditState(15, m_bShowProperties != 0); break;
+        case LIST_KIND_DEVICES: m_pMainFrame->m_designer.SetEditState(3, false); break;
+        case LIST_KIND_ZONES: m_pMainFrame->m_designer.SetEditState(4, false); break;
+        case LIST_KIND_PAGES: m_pMainFrame->m_designer.SetEditState(14, true); break;
+        case LIST_KIND_ELEMENTS: m_pMainFrame->m_designer.SetEditState(15, m_bShowProperties != 0); break;
         default: break;
         }
     }

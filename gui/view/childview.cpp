@@ -151,7 +151,7 @@ void CChildView::OnSize() { Invalidate(true); }
 void CChildView::OnWindowPosChanged()
 {
     if (m_pMainFrame && m_pMainFrame->m_nCanvasMode != 0)
-        m_pMainFrame->RedrawDesignView();
+        Repaint();
 }
 
 namespace {

@@ -191,7 +191,6 @@ public:
     int m_nCursorShape = -1;  // Qt::CursorShape last set, -1 none
     arrange::ArrangeLayout m_arrange;  // the arrays, references, rows, columns, origin and step
     CDesignerHost* m_pDesignerHost = nullptr;
-    std::unique_ptr<CDesignerHost> m_pFrameHost;
     std::array<std::unique_ptr<QCursor>, 18> m_arrangeCursors;
     std::array<std::unique_ptr<QCursor>, 5> m_sizingCursors;
     // The edit-mode branches of the pointer handlers.

@@ -876,10 +876,10 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
     EXPECT_GT(ink, 5);
 
     // Direct switch mode: all outputs go one by one.
-    frame->m_bOptionFlag4 = 1;
+    frame->m_keys.m_bOptionFlag4 = 1;
     press(u"AllOutputs_Button", {});
     press(u"ButtonInput_1", {"SPO01SI01", "SPO02SI01", "SPO03SI01"});
-    frame->m_bOptionFlag4 = 0;
+    frame->m_keys.m_bOptionFlag4 = 0;
     controller.RefreshGui();
     EXPECT_EQ(route(3), "1");
 }

@@ -350,38 +350,38 @@ TEST_F(CanvasTemplate, ThePreviewFlagFollowsTheCanvas)
 {
     // Without a project the canvas refuses: enter and toggle leave the flag off.
     frame->m_nSeqCurrent = 7;
-    frame->EnterPreviewMode();
-    EXPECT_EQ(frame->m_nPreviewState, 0);
+    frame->m_controllerGui.EnterPreviewMode();
+    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);
     EXPECT_EQ(frame->m_nSeqCurrent, 0);
-    frame->TogglePreviewMode();
-    EXPECT_EQ(frame->m_nPreviewState, 0);
+    frame->m_controllerGui.TogglePreviewMode();
+    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);
     EXPECT_FALSE(Canvas().IsPreviewMode());
 
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
     frame->OpenDeviceGui(d, 1);
     ASSERT_TRUE(Canvas().IsPreviewMode());
-    frame->TogglePreviewMode();  // flag 0 -> 1: stays on
-    EXPECT_EQ(frame->m_nPreviewState, 1);
+    frame->m_controllerGui.TogglePreviewMode();  // flag 0 -> 1: stays on
+    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 1);
     EXPECT_TRUE(Canvas().IsPreviewMode());
-    frame->TogglePreviewMode();
-    EXPECT_EQ(frame->m_nPreviewState, 0);
+    frame->m_controllerGui.TogglePreviewMode();
+    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);
     EXPECT_FALSE(Canvas().IsPreviewMode());
     EXPECT_EQ(ShownPage(d->Project), u"<none>");  // leaving closes the emulated screen
 
-    frame->EnterPreviewMode();
-    EXPECT_EQ(frame->m_nPreviewState, 1);
+    frame->m_controllerGui.EnterPreviewMode();
+    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 1);
     EXPECT_TRUE(Canvas().IsPreviewMode());
     EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
     // Pinned, a leave keeps the flag; it only resets the sequence number.
-    frame->m_bPreviewEnding = 1;
+    frame->m_controllerGui.m_bPreviewEnding = 1;
     frame->m_nSeqCurrent = 3;
-    frame->LeavePreviewMode();
-    EXPECT_EQ(frame->m_nPreviewState, 1);
+    frame->m_controllerGui.LeavePreviewMode();
+    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 1);
     EXPECT_TRUE(Canvas().IsPreviewMode());
     EXPECT_EQ(frame->m_nSeqCurrent, 0);
-    frame->m_bPreviewEnding = 0;
-    frame->LeavePreviewMode();
-    EXPECT_EQ(frame->m_nPreviewState, 0);
+    frame->m_controllerGui.m_bPreviewEnding = 0;
+    frame->m_controllerGui.LeavePreviewMode();
+    EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);
     EXPECT_FALSE(Canvas().IsPreviewMode());
 }
 

@@ -161,9 +161,9 @@ TEST_F(FrameTimers, TheCanvasLendsTheFrameItsSlotsAndRunsTheFrameHandlers)
 
     // Key 22 of the configuration tool: its step runs (and does nothing).
     QWidget tool;
-    frame->m_pConfigToolDlg = &tool;
-    frame->StartWizardTimer();
-    frame->m_pConfigToolDlg = nullptr;
+    frame->m_configTool.m_pConfigToolDlg = &tool;
+    frame->m_configTool.StartWizardTimer();
+    frame->m_configTool.m_pConfigToolDlg = nullptr;
     EXPECT_TRUE(keys.IsTimerRunning(TIMER_KEY_EMPTY_STEP));
     host.Advance(100);
     EXPECT_TRUE(keys.IsTimerRunning(TIMER_KEY_EMPTY_STEP));

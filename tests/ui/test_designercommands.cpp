@@ -71,9 +71,9 @@ struct DesignerFrame {
     ~DesignerFrame()
     {
         frame->m_wndCanvas.m_pProject = nullptr;
-        frame->m_pSelectedElement = nullptr;
-        frame->m_pDesignerPage = nullptr;
-        frame->m_pNewestElement = nullptr;
+        frame->m_designer.m_pSelectedElement = nullptr;
+        frame->m_designer.m_pDesignerPage = nullptr;
+        frame->m_designer.m_pNewestElement = nullptr;
         frame.reset();
         project.reset();
         folders.reset();
@@ -90,8 +90,8 @@ struct DesignerFrame {
     }
     void Select(CElement* e)
     {
-        frame->m_nEditState = 15;
-        frame->m_pSelectedElement = e;
+        frame->m_designer.m_nEditState = 15;
+        frame->m_designer.m_pSelectedElement = e;
     }
     void ShowProject() { frame->m_wndCanvas.m_pProject = project.get(); }
 
@@ -104,7 +104,7 @@ struct DesignerFrame {
         if (!canvas)
             return false;
         canvas->setFocus(Qt::OtherFocusReason);
-        return zvtest::PumpUntil([&] { return frame->CanvasHasFocus(); });
+        return zvtest::PumpUntil([&] { return frame->m_keys.CanvasHasFocus(); });
     }
 };
 
@@ -162,8 +162,8 @@ TEST(DesignerCommands, UpdateRulesWhileEmulatingAndWithASelectedElement)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.id);
         ASSERT_NE(CMainFrame::FindCommand(row.id), nullptr);
-        f->m_nEditState = 0;
-        f->m_pSelectedElement = nullptr;
+        f->m_designer.m_nEditState = 0;
+        f->m_designer.m_pSelectedElement = nullptr;
         EXPECT_EQ(Update(*f, row.id).m_bEnabled, row.none);
         f.Select(image.get());
         EXPECT_EQ(Update(*f, row.id).m_bEnabled, row.withImage);
@@ -176,7 +176,7 @@ TEST(DesignerCommands, UpdateRulesWhileEmulatingAndWithASelectedElement)
         }
     }
     // A selection outside state 15 counts as none.
-    f->m_nEditState = 14;
+    f->m_designer.m_nEditState = 14;
     EXPECT_FALSE(Update(*f, 432).m_bEnabled);
 
     // Marks follow the hidden element, the arrange mode and the row setting;
@@ -199,12 +199,12 @@ TEST(DesignerCommands, UpdateRulesWhileEmulatingAndWithASelectedElement)
     EXPECT_TRUE(Update(*f, 438).m_bEnabled);
     // Duplicate also serves a device kind with a current GUI device, and "Save as
     // Module" a page being edited.
-    f->m_pSelectedElement = nullptr;
-    f->m_nEditState = 3;
+    f->m_designer.m_pSelectedElement = nullptr;
+    f->m_designer.m_nEditState = 3;
     EXPECT_FALSE(Update(*f, 431).m_bEnabled);
     CPage page(nullptr, f.project.get(), nullptr);
-    f->m_nEditState = 14;
-    f->m_pDesignerPage = &page;
+    f->m_designer.m_nEditState = 14;
+    f->m_designer.m_pDesignerPage = &page;
     EXPECT_TRUE(Update(*f, 820).m_bEnabled);
 }
 
@@ -214,12 +214,12 @@ TEST(DesignerCommands, ElementCommandsActOnlyOnASelectedElement)
     std::unique_ptr<CElement> text = f.Element(kTextDoc);
     // Nothing selected: "Visible" records nothing.
     f->OnCmdMsg(405);
-    EXPECT_EQ(f->m_history.UndoCount(), 0u);
+    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 0u);
     // Selected: a sibling copy with the visibility inverted, the element untouched.
     f.Select(text.get());
     f->OnCmdMsg(405);
-    ASSERT_EQ(f->m_history.UndoCount(), 1u);
-    const EditHistoryEntry* entry = f->m_history.NewestUndo();
+    ASSERT_EQ(f->m_designer.m_history.UndoCount(), 1u);
+    const EditHistoryEntry* entry = f->m_designer.m_history.NewestUndo();
     EXPECT_EQ(entry->m_nActionKind, 4);
     EXPECT_EQ(entry->m_nTargetKind, 15);
     ASSERT_EQ(entry->m_oldElements.size(), 1u);
@@ -290,7 +290,7 @@ TEST(DesignerCommands, ChangeElementTextRecordsCopiesWithTheNewText)
         answer(prompts, u"Old", u"New");
         f.Select(text.get());
         f->OnCmdMsg(430);
-        const EditHistoryEntry* entry = f->m_history.NewestUndo();
+        const EditHistoryEntry* entry = f->m_designer.m_history.NewestUndo();
         ASSERT_NE(entry, nullptr);
         EXPECT_EQ(entry->m_nActionKind, 5);
         EXPECT_EQ(entry->m_nTargetKind, 15);
@@ -306,7 +306,7 @@ TEST(DesignerCommands, ChangeElementTextRecordsCopiesWithTheNewText)
         answer(prompts, u"On", u"Off");
         f.Select(button.get());
         f->OnCmdMsg(430);
-        const EditHistoryEntry* entry = f->m_history.NewestUndo();
+        const EditHistoryEntry* entry = f->m_designer.m_history.NewestUndo();
         ASSERT_EQ(entry->m_newElements.size(), 2u);
         for (size_t i = 0; i < 2; ++i) {
             EXPECT_EQ(static_cast<const CElement*>(entry->m_newElements[i])->m_pTextBody->m_strValue, u"Off");
@@ -318,10 +318,10 @@ TEST(DesignerCommands, ChangeElementTextRecordsCopiesWithTheNewText)
         zvtest::ScriptedPrompts prompts;
         prompts.AnswerDialog(IDD_PARAM1, IDCANCEL);
         f.Select(text.get());
-        f->OnChangeElementText();
+        f->m_designer.OnChangeElementText();
         f.Select(image.get());
-        f->OnChangeElementText();
-        EXPECT_EQ(f->m_history.UndoCount(), 2u);
+        f->m_designer.OnChangeElementText();
+        EXPECT_EQ(f->m_designer.m_history.UndoCount(), 2u);
     }
 }
 
@@ -330,10 +330,10 @@ TEST(DesignerCommands, NewElementGoesOnTheDesignerPageAboveItsElements)
     DesignerFrame f;
     // Without a designer page nothing is made.
     f->OnCmdMsg(634);
-    EXPECT_EQ(f->m_nEditState, 0);
+    EXPECT_EQ(f->m_designer.m_nEditState, 0);
     CPage page(nullptr, f.project.get(), nullptr);
     page.InsertElement(f.Element(kImageDoc).release(), -1);  // depth 4
-    f->m_pDesignerPage = &page;
+    f->m_designer.m_pDesignerPage = &page;
     f->OnCmdMsg(634);
     ASSERT_EQ(page.m_elements.size(), 2u);
     CElement* made = page.m_elements[1];
@@ -342,8 +342,8 @@ TEST(DesignerCommands, NewElementGoesOnTheDesignerPageAboveItsElements)
     EXPECT_EQ(made->m_rect.left, 0);
     EXPECT_EQ(made->m_rect.top, 0);
     EXPECT_EQ(made->m_nDepth, 4);  // largest depth + 1, lowered by 1
-    EXPECT_EQ(f->m_nEditState, 15);
-    EXPECT_EQ(f->m_pNewestElement, made);
+    EXPECT_EQ(f->m_designer.m_nEditState, 15);
+    EXPECT_EQ(f->m_designer.m_pNewestElement, made);
     // 643..651 make nothing.
     f->OnCmdMsg(645);
     EXPECT_EQ(page.m_elements.size(), 2u);
@@ -353,8 +353,8 @@ TEST(DesignerCommands, MenusCarryTheCommandsAndTheirStates)
 {
     DesignerFrame f;
     f->m_wndCanvas.m_nArrangeMode = 2;
-    std::unique_ptr<QMenu> element(f->BuildElementMenu(nullptr));
-    std::unique_ptr<QMenu> fresh(f->BuildNewElementMenu(nullptr));
+    std::unique_ptr<QMenu> element(f->m_designer.BuildElementMenu(nullptr));
+    std::unique_ptr<QMenu> fresh(f->m_designer.BuildNewElementMenu(nullptr));
     std::map<int, QAction*> actions;
     for (QMenu* menu : {element.get(), fresh.get()})
         for (QAction* a : menu->findChildren<QAction*>())
@@ -371,11 +371,11 @@ TEST(DesignerCommands, MenusCarryTheCommandsAndTheirStates)
     actions.at(415)->trigger();
     EXPECT_EQ(f->m_wndCanvas.m_nArrangeMode, 9);
     // While the preview flag is on, neither menu is shown.
-    f->m_nPreviewState = 1;
-    f->ShowElementMenu();
-    f->ShowNewElementMenu();
+    f->m_controllerGui.m_nPreviewState = 1;
+    f->m_designer.ShowElementMenu();
+    f->m_designer.ShowNewElementMenu();
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    f->m_nPreviewState = 0;
+    f->m_controllerGui.m_nPreviewState = 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -402,12 +402,12 @@ TEST(DesignerKeys, ArrowKeysStepBetweenArrangeModes)
             SendKey(canvas.GetWindow(), keys[k]);
             EXPECT_EQ(canvas.m_nArrangeMode, row[k + 1]);
             canvas.m_nArrangeMode = row[0];
-            EXPECT_TRUE(f->PreTranslateMessage(keys[k], Qt::NoModifier));
+            EXPECT_TRUE(f->m_keys.PreTranslateMessage(keys[k], Qt::NoModifier));
         }
     }
     // Mode 19 (Ctrl+click selection): swallowed, nothing changes.
     canvas.m_nArrangeMode = 19;
-    EXPECT_TRUE(f->PreTranslateMessage(Qt::Key_Left, Qt::NoModifier));
+    EXPECT_TRUE(f->m_keys.PreTranslateMessage(Qt::Key_Left, Qt::NoModifier));
     EXPECT_EQ(canvas.m_nArrangeMode, 19);
     // Pointer outside, a gesture running, or no project: the key goes on.
     struct Off {
@@ -421,7 +421,7 @@ TEST(DesignerKeys, ArrowKeysStepBetweenArrangeModes)
         canvas.m_bPressed = off.pressed;
         canvas.m_pProject = off.project ? f.project.get() : nullptr;
         canvas.m_nArrangeMode = 4;
-        EXPECT_FALSE(f->PreTranslateMessage(Qt::Key_Left, Qt::NoModifier));
+        EXPECT_FALSE(f->m_keys.PreTranslateMessage(Qt::Key_Left, Qt::NoModifier));
         EXPECT_EQ(canvas.m_nArrangeMode, 4);
     }
     canvas.m_bPressed = 0;
@@ -449,7 +449,7 @@ TEST(DesignerKeys, FunctionKeysReturnToTheRememberedModeAndGoOn)
         canvas.m_nArrangeMode = row.before;
         SendKey(w, Qt::Key_Escape);
         EXPECT_EQ(canvas.m_nArrangeMode, 0);
-        EXPECT_FALSE(f->PreTranslateMessage(row.key, Qt::NoModifier));  // not swallowed
+        EXPECT_FALSE(f->m_keys.PreTranslateMessage(row.key, Qt::NoModifier));  // not swallowed
         EXPECT_EQ(canvas.m_nArrangeMode, row.after);
         canvas.m_nArrangeMode = 0;
     }
@@ -480,23 +480,23 @@ TEST(DesignerKeys, EditingKeysNeedTheCanvasFocus)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ASSERT_TRUE(f.FocusCanvas());
-        EXPECT_TRUE(f->PreTranslateMessage(row.key, row.mods));
+        EXPECT_TRUE(f->m_keys.PreTranslateMessage(row.key, row.mods));
         f->m_bEditFocus = 1;
-        EXPECT_EQ(f->PreTranslateMessage(row.key, row.mods), row.withTextEdit);
+        EXPECT_EQ(f->m_keys.PreTranslateMessage(row.key, row.mods), row.withTextEdit);
         f->m_bEditFocus = 0;
         other->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(zvtest::PumpUntil([&] { return QApplication::focusWidget() == other; }));
-        EXPECT_FALSE(f->PreTranslateMessage(row.key, row.mods));
+        EXPECT_FALSE(f->m_keys.PreTranslateMessage(row.key, row.mods));
     }
     // What the keys do: Ctrl+Z undoes only from the canvas.
     f->PushHistory(std::make_unique<EditHistoryEntry>());
     SendKey(other, Qt::Key_Z, ctrl);
-    EXPECT_EQ(f->m_history.UndoCount(), 1u);
+    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
     ASSERT_TRUE(f.FocusCanvas());
     SendKey(f->m_wndCanvas.GetWindow(), Qt::Key_Z, ctrl);
-    EXPECT_EQ(f->m_history.RedoCount(), 1u);
+    EXPECT_EQ(f->m_designer.m_history.RedoCount(), 1u);
     SendKey(f->m_wndCanvas.GetWindow(), Qt::Key_Y, ctrl);
-    EXPECT_EQ(f->m_history.UndoCount(), 1u);
+    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
     // Delete reaches a text box that has the focus.
     other->setText(QStringLiteral("abc"));
     other->setFocus(Qt::OtherFocusReason);
@@ -526,10 +526,10 @@ TEST(DesignerKeys, TakenKeysClaimTheirShortcutCheck)
     f->PushHistory(std::make_unique<EditHistoryEntry>());
     f->PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(overrideAccepted(canvas, Qt::Key_Z, Qt::ControlModifier));
-    EXPECT_EQ(f->m_history.UndoCount(), 1u);
+    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
     f->PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(SendKey(canvas, Qt::Key_Z, Qt::ControlModifier));
-    EXPECT_EQ(f->m_history.UndoCount(), 1u);  // once, not again at the press
+    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);  // once, not again at the press
     // Away from the canvas Ctrl+X is left to the frame's shortcut.
     auto* other = new QLineEdit(&*f);
     other->show();
@@ -567,13 +567,13 @@ TEST(DesignerKeys, ServiceWordChordFollowsServiceMode)
     EXPECT_EQ(f->windowTitle(), plainTitle);
     // Ctrl+Alt+A switches the fourth option; Ctrl+O without Alt is not the chord.
     SendKey(canvas, Qt::Key_A, chord);
-    EXPECT_EQ(f->m_bOptionFlag4, 1);
+    EXPECT_EQ(f->m_keys.m_bOptionFlag4, 1);
     EXPECT_TRUE(f->IsDirectSwitchMode());  // as the GUIs' routing keys read it
     SendKey(canvas, Qt::Key_A, chord);
-    EXPECT_EQ(f->m_bOptionFlag4, 0);
+    EXPECT_EQ(f->m_keys.m_bOptionFlag4, 0);
     EXPECT_FALSE(f->IsDirectSwitchMode());
     f->m_service.Enter();
-    EXPECT_FALSE(f->PreTranslateMessage(Qt::Key_O, Qt::ControlModifier));
+    EXPECT_FALSE(f->m_keys.PreTranslateMessage(Qt::Key_O, Qt::ControlModifier));
     EXPECT_EQ(ConsoleServiceFlag, 0);
 }
 
@@ -586,13 +586,13 @@ TEST(DesignerKeys, KeyBusyWhileAKeyIsFiltered)
     bool innerTaken = true;
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_PARAM1, [&](platform::ModalDialog& d) {
-        innerTaken = f->PreTranslateMessage(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
+        innerTaken = f->m_keys.PreTranslateMessage(Qt::Key_A, Qt::ControlModifier | Qt::AltModifier);
         d.EndDialog(IDCANCEL);
     });
-    EXPECT_TRUE(f->PreTranslateMessage(Qt::Key_T, Qt::ControlModifier));  // Ctrl+T: change the button's text
+    EXPECT_TRUE(f->m_keys.PreTranslateMessage(Qt::Key_T, Qt::ControlModifier));  // Ctrl+T: change the button's text
     EXPECT_FALSE(innerTaken);
-    EXPECT_EQ(f->m_bOptionFlag4, 0);
-    EXPECT_EQ(f->m_nKeyState, 0);
+    EXPECT_EQ(f->m_keys.m_bOptionFlag4, 0);
+    EXPECT_EQ(f->m_keys.m_nKeyState, 0);
 }
 
 // Ctrl+E toggles the preview; with no project shown the canvas refuses and
@@ -601,6 +601,6 @@ TEST(DesignerKeys, PreviewToggleWithoutAProjectStaysOff)
 {
     DesignerFrame f;
     EXPECT_TRUE(SendKey(f->m_wndCanvas.GetWindow(), Qt::Key_E, Qt::ControlModifier));
-    EXPECT_EQ(f->m_nPreviewState, 0);
+    EXPECT_EQ(f->m_controllerGui.m_nPreviewState, 0);
     EXPECT_FALSE(f->m_wndCanvas.IsPreviewMode());
 }

@@ -438,7 +438,7 @@ TEST(FrameCommandHandlers, DesignerCommandsEndTheCanvasModesFirst)
     f->OpenDeviceGui(device, 0);
     for (UINT id : {216u, 217u, 218u, 220u, 240u, 241u, 366u, 491u, 821u, 822u}) {
         f->m_wndCanvas.m_nArrangeMode = 1;
-        f->EnterPreviewMode();
+        f->m_controllerGui.EnterPreviewMode();
         ASSERT_TRUE(f->m_wndCanvas.IsPreviewMode());
         f->UpdateAllCommandUI();
         EXPECT_TRUE(f->FindAction(id) == nullptr || f->FindAction(id)->isEnabled()) << id;
@@ -550,14 +550,14 @@ TEST(FrameCommandHandlers, TitleTimersAndPlaceholders)
     EXPECT_EQ(f->m_wndCanvas.TimerPeriodMs(CChildView::REFRESH_TIMER_ID), 60000);
 
     // Timer key 22 runs only while the configuration tool or editor is open.
-    f->StartWizardTimer();
-    f->StartEditorTimer();
+    f->m_configTool.StartWizardTimer();
+    f->m_configTool.StartEditorTimer();
     EXPECT_FALSE(f->m_frameTimers.IsTimerRunning(TIMER_KEY_EMPTY_STEP));
     QWidget tool;
-    f->m_pConfigToolDlg = &tool;
-    f->StartWizardTimer();
+    f->m_configTool.m_pConfigToolDlg = &tool;
+    f->m_configTool.StartWizardTimer();
     EXPECT_TRUE(f->m_frameTimers.IsTimerRunning(TIMER_KEY_EMPTY_STEP));
-    f->m_pConfigToolDlg = nullptr;
+    f->m_configTool.m_pConfigToolDlg = nullptr;
     const std::string before = Snapshot(*f, f.dir.path());
     f->OnFrameTimer(TIMER_KEY_EMPTY_STEP);
     EXPECT_EQ(Snapshot(*f, f.dir.path()), before);

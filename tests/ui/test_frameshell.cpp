@@ -85,8 +85,8 @@ TEST_F(ShellFixture, SettingsReadAtCreationAndWrittenAtClose)
     Create();
     CMainFrame& f = *frame;
     EXPECT_EQ(f.m_session.m_netScan.GetAdditionalNetwork(), u"010.001.002.003");
-    EXPECT_EQ(f.m_strLastConfigFile, u"Sys1.asc");
-    EXPECT_EQ(f.m_strLastSwEditFile, u"Edit.asc");
+    EXPECT_EQ(f.m_configTool.m_strLastConfigFile, u"Sys1.asc");
+    EXPECT_EQ(f.m_configTool.m_strLastSwEditFile, u"Edit.asc");
     EXPECT_EQ(f.m_nControlMode, 0);
     EXPECT_EQ(f.m_nMmsPreview, 3);
     EXPECT_EQ(f.m_nMmsDetail, 2);
@@ -108,7 +108,7 @@ TEST_F(ShellFixture, SettingsReadAtCreationAndWrittenAtClose)
     EXPECT_TRUE(f.m_paneManager.FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
 
     f.m_nControlMode = 0;
-    f.m_strLastConfigFile = u"Sys2.asc";
+    f.m_configTool.m_strLastConfigFile = u"Sys2.asc";
     f.OnCmdMsg(32812);  // opacity 200 -> 255
     ASSERT_TRUE(f.close());
     const std::pair<const char16_t*, const char16_t*> expected[] = {

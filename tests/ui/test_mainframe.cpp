@@ -85,7 +85,7 @@ TEST_F(FrameFixture, ConstructedMembers)
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(f.m_session.m_scan.m_arrSwitchers[i]->ModelName, CString(DeviceModelName(codes[i])));
     EXPECT_EQ(g_pSwitcherNX470, f.m_session.m_scan.m_arrSwitchers[1]);
-    EXPECT_EQ(f.m_history.GetLimit(), 64);
+    EXPECT_EQ(f.m_designer.m_history.GetLimit(), 64);
     EXPECT_EQ(f.m_pCurLibrary, &f.m_libraries[0]);
     EXPECT_EQ(f.m_tcpClient.GetFlag(), 1);
     EXPECT_EQ(f.m_tcpClient.GetOwnerFrame(), &f);

@@ -655,19 +655,19 @@ TEST_F(CategoriesPane, AClickGivesTheFrameTheEditStateOfTheListKind)
         list.InsertItem(QStringLiteral("Item"), &object);
         list.show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return list.isVisible(); }));
-        frame->m_nEditState = 0;
+        frame->m_designer.m_nEditState = 0;
         list.OnLButtonDown(0, list.visualItemRect(list.item(0)).center());
-        EXPECT_EQ(frame->m_nEditState, c.state);
+        EXPECT_EQ(frame->m_designer.m_nEditState, c.state);
         EXPECT_EQ(!properties->isHidden(), c.properties);
     }
     // The element state is kept as the last one when the page state follows it.
-    frame->SetEditState(15, false);
-    frame->SetEditState(14, false);
-    EXPECT_EQ(frame->m_nLastEditState, 15);
-    frame->SetEditState(3, false);
-    EXPECT_EQ(frame->m_nLastEditState, 14);
-    frame->SetEditState(4, false);
-    EXPECT_EQ(frame->m_nLastEditState, 14) << "a device state is not kept";
+    frame->m_designer.SetEditState(15, false);
+    frame->m_designer.SetEditState(14, false);
+    EXPECT_EQ(frame->m_designer.m_nLastEditState, 15);
+    frame->m_designer.SetEditState(3, false);
+    EXPECT_EQ(frame->m_designer.m_nLastEditState, 14);
+    frame->m_designer.SetEditState(4, false);
+    EXPECT_EQ(frame->m_designer.m_nLastEditState, 14) << "a device state is not kept";
 }
 
 TEST_F(CategoriesPane, RenamingOpensAnEditOnlyUnderASelectedTab)

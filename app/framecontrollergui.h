@@ -1,0 +1,35 @@
+// The road from a selection to a device's controller GUI on the canvas, and
+// the preview mode: the window's preview flag and pin kept together with the
+// canvas's preview mode. The frame owns it; its bodies are among the
+// frame's (app/mainfrm_opengui.cpp).
+#pragma once
+
+class CMainFrame;
+class CSDevice;
+
+class CFrameControllerGui {
+public:
+    explicit CFrameControllerGui(CMainFrame& frame) : m_frame(frame) {}
+
+    // The device's GUI on the canvas (null: none); `flag` shows the device's
+    // panel also when its GUI is shown already.
+    void OpenDeviceGui(CSDevice* device, int flag);
+    // The first found product that is not a switcher (type codes 35..45).
+    void OpenFirstControllerGui();
+
+    void EnterPreviewMode();
+    void LeavePreviewMode();
+    void TogglePreviewMode();
+    // Command 595: the canvas runs the GUI as the emulator.
+    void OnToggleEmulator();
+    // The window closes: the canvas leaves the preview mode.
+    void EndPreviewMode();
+
+    // The preview flag, and the pin held while the canvas switches its mode
+    // (the canvas's own leaving then keeps the flag).
+    int m_nPreviewState = 0;
+    int m_bPreviewEnding = 0;
+
+private:
+    CMainFrame& m_frame;
+};

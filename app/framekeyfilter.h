@@ -1,0 +1,40 @@
+// The main window's keyboard filter: every key pressed in the window passes
+// here before the widgets and the shortcuts see it. It steps between arrange
+// modes, nudges the designer's element, runs the editing keys while the canvas
+// has the focus, toggles the preview, takes the snapshot and switches the
+// window's modes and options by the Ctrl+Alt chords. The frame owns it; its
+// bodies are among the frame's (app/mainfrm_keys.cpp).
+#pragma once
+
+#include <Qt>
+
+class CMainFrame;
+class QEvent;
+class QObject;
+
+class CFrameKeyFilter {
+public:
+    explicit CFrameKeyFilter(CMainFrame& frame) : m_frame(frame) {}
+
+    // True when the key is swallowed.
+    bool PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers);
+    // The key presses (and their shortcut checks) of the frame's window pass
+    // PreTranslateMessage first; true when the filter took the event.
+    bool FilterKeyEvent(QObject* watched, QEvent* event);
+    // The canvas's window has the focus.
+    bool CanvasHasFocus() const;
+    // Ctrl+Alt+O: the console service word, switched on only in service mode.
+    void ToggleConsoleService();
+    void LeaveConsoleService();
+
+    // Ctrl+Alt+A: the fourth option, which the generated GUIs' routing keys
+    // read as the direct switch mode (every output routed by its own command).
+    int m_bOptionFlag4 = 0;
+    // Set while a key's handler runs (a dialog's nested loop is not filtered again).
+    int m_nKeyState = 0;
+    // The key whose ShortcutOverride the filter already took; its key press is swallowed.
+    int m_nKeyTakenAtOverride = 0;
+
+private:
+    CMainFrame& m_frame;
+};
