@@ -36,6 +36,8 @@ public:
     // editor runs its procedure.
     void StartWizardTimer();
     void StartEditorTimer();
+    // Its step: nothing to do.
+    void OnEmptyTimerStep() {}
     // CDialogFWGUIStep or CDialogFWGUIStep2 for the unit, with its held firmware.
     int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll);
     // The window closes: the tool's and the editor's dialogs go.

@@ -318,10 +318,8 @@ public:
     // The title with the program's version; the project record's minute tick
     // sets it. The argument is not used.
     void UpdateTitle(int flag = 1) override;
-    void OnEmptyTimerStep() {}
     void OnEmptyTreeCommand() {}
     void OnStartupPlaceholder() {}
-    void OnEditorHook() {}
     // The canvas view's own timers (id 2000: the project record's minute tick).
     void OnCanvasTimer(int id);
     void RestartCanvasRefreshTimer();

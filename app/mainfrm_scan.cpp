@@ -80,7 +80,7 @@ LRESULT CMainFrame::OnScanPortError(WPARAM, LPARAM)
 void CMainFrame::OnFrameTimer(UINT key)
 {
     if (key == TIMER_KEY_EMPTY_STEP) {
-        OnEmptyTimerStep();
+        m_configTool.OnEmptyTimerStep();
         return;
     }
     if (key == TIMER_KEY_RESTORE_WINDOW) {

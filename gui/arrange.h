@@ -138,8 +138,8 @@ std::unique_ptr<EditCopiesEntry> MakeOffsetCopies(const std::vector<CElement*>& 
 
 }  // namespace arrange
 
-// What the canvas designer asks of the main frame. The canvas talks to the
-// frame through an adapter; tests install a recording host.
+// What the canvas designer asks of the main window: the window's designer
+// commands answer it; tests install a recording host.
 class CDesignerHost {
 public:
     virtual ~CDesignerHost() = default;
