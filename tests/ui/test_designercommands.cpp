@@ -241,6 +241,30 @@ TEST(DesignerCommands, ElementCommandsActOnlyOnASelectedElement)
     EXPECT_EQ(f->m_wndCanvas.m_nPrevArrangeMode, 5);
 }
 
+// The canvas designer and the devices record into the one history of the
+// frame's designer commands, whose Undo and Redo commands step it; the edit
+// state the canvas sets is theirs as well.
+TEST(DesignerCommands, CanvasAndDevicesShareTheDesignersHistoryAndEditState)
+{
+    DesignerFrame f;
+    CDesignerHost* host = f->m_wndCanvas.GetDesignerHost();
+    ASSERT_EQ(host, &f->m_designer);
+    host->SetEditState(14, false);
+    host->SetEditState(3, false);
+    EXPECT_EQ(f->m_designer.m_nEditState, 3);
+    EXPECT_EQ(f->m_designer.m_nLastEditState, 14);
+    EXPECT_EQ(host->GetEditState(), 3);
+
+    host->PushHistory(std::make_unique<EditHistoryEntry>());
+    static_cast<CDeviceWindowOwner&>(*f.frame).PushHistory(std::make_unique<EditHistoryEntry>());
+    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 2u);
+    f->OnCmdMsg(437);  // Undo
+    EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
+    EXPECT_TRUE(f->m_designer.m_history.HasRedo());
+    f->OnCmdMsg(438);  // Redo: the entry holds no change, so it is not kept
+    EXPECT_FALSE(f->m_designer.m_history.HasRedo());
+}
+
 // "Default Depth" sets depth 100 after "Yes" only: "No" and a closed box keep it.
 TEST(DesignerCommands, DefaultDepthOnYesOnly)
 {
