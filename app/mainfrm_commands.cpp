@@ -4,7 +4,6 @@
 // controller UIs, the I/O-link mode, pane shortcuts and web pages.
 #include "app/mainfrm.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QUrl>
 
