@@ -48,14 +48,6 @@ CString NextIpByTwo(const CString& ip)
     return CString::Formatted(u"%03d.%03d.%03d.%03d", p[0], p[1], p[2], (p[3] + 2) % 256);
 }
 
-CString GatewayOfIp(const CString& ip) { return CSDevice::FormatMaskedIp(ip); }
-
-bool IsPlaceholderMac(const CString& mac)
-{
-    const CString b = FourthByte(mac);
-    return CompareExact(b, CString(u"FF")) || CompareExact(b, CString(u"ff"));
-}
-
 namespace {
 
 CString UnitText(const CSDevice& d)

@@ -61,10 +61,7 @@ enum EditorTable { EDITOR_INPUTS = 0, EDITOR_OUTPUTS = 1, EDITOR_WALLS = 2 };
 // The address two above `ip` in its last number (modulo 256), as
 // "%03d.%03d.%03d.%03d"; numbers that cannot be read count as 0.
 CString NextIpByTwo(const CString& ip);
-// The gateway of `ip`: its first three numbers and 1, as "%03d.%03d.%03d.%03d".
-CString GatewayOfIp(const CString& ip);
-// True for the editor's placeholder MACs: the fourth byte reads "FF" or "ff".
-bool IsPlaceholderMac(const CString& mac);
+// GatewayOfIp and IsPlaceholderMac: dialogs/plannedunit.h.
 // Before an erase or an ID clear over the network: the unit the scan found
 // at the row's as-read address when it is the row's unit (the same real MAC,
 // and the same type code when both are known). Otherwise nullptr, with

@@ -3,8 +3,17 @@
 #include <algorithm>
 
 #include "device/csdevice.h"
+#include "common/strutil.h"
 #include "device/switcherrecords.h"
-#include "dialogs/dialogconfigeditor.h"
+
+CString GatewayOfIp(const CString& ip) { return CSDevice::FormatMaskedIp(ip); }
+
+bool IsPlaceholderMac(const CString& mac)
+{
+    // The fourth byte of a MAC text, "xx:xx:xx:FF:..." at positions 9 and 10.
+    const CString b = mac.Mid(9, 2);
+    return CompareExact(b, CString(u"FF")) || CompareExact(b, CString(u"ff"));
+}
 
 void ApplyPlannedUnitValues(CSDevice& d, int systemId, const CString& mainIp, const CString& videoIp,
                             const CString& name, const CString& switchMac)

@@ -14,6 +14,11 @@ class CSDevice;
 struct IODeviceInfo;
 struct VideoWallInfo;
 
+// The gateway of `ip`: its first three numbers and 1, as "%03d.%03d.%03d.%03d".
+CString GatewayOfIp(const CString& ip);
+// True for the editor's placeholder MACs: the fourth byte reads "FF" or "ff".
+bool IsPlaceholderMac(const CString& mac);
+
 // What the unit in work of a procedure is to receive.
 struct PlannedUnitValues {
     int TypeCode = 0;

@@ -1,6 +1,6 @@
-// The element node: construction and destruction, the body of its kind, the
-// element object of the controller GUI document, its tree item and the
-// change flags through which body and render object catch up with a change.
+// The element node through the body interface alone: the element object of
+// the controller GUI document it writes, its tree item, its fix type and its
+// render objects (element_lifetime.cpp makes and finds the body of each kind).
 #include "gui/element.h"
 
 #include <algorithm>
@@ -11,141 +11,10 @@
 #include "common/guivocab.h"
 #include "common/strutil.h"
 #include "common/wordlookup.h"
-#include "gui/animationelement.h"
 #include "gui/bodyjson.h"
-#include "gui/buttonelement.h"
-#include "gui/deviceproject.h"
-#include "gui/esscene.h"
-#include "gui/graphicelement.h"
-#include "gui/groupelement.h"
+#include "gui/elementbody.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
-#include "gui/imageelement.h"
-#include "gui/listelement.h"
-#include "gui/page.h"
-#include "gui/sliderelement.h"
-#include "gui/textelement.h"
-
-namespace {
-
-// The default rectangle of an element object without "x", "y", "width" and "height".
-constexpr CGuiRect kReadDefaultRect{0, 0, 32, 48};
-
-// Masks with which each kind's body receives the change flags (index = kind).
-constexpr unsigned kBodyChangeMask[10] = {0, 0xB0, 0xB0, 0x70, 0x130, 0x330, 0x70, 0x30, 0x30, 0xF0};
-
-}  // namespace
-
-CElement::CElement(CPage* page, CDeviceProject* project, CElement* parent)
-    : m_pPage(page), m_pParent(parent), m_pProject(project)
-{
-    if (parent) {
-        m_nDepth = parent->m_nDepth;
-        m_nRunDepth = m_nDepth;
-    }
-    CPage::NoteStructureChanged();
-}
-
-CElement::~CElement()
-{
-    // The canvas must not tick an element that is gone.
-    if (m_pCanvas)
-        m_pCanvas->StopObjectTimer(this);
-    DeleteBodies();
-    // Nothing in the scene may keep pointing at this element: the pointer
-    // routing's collection and a render object its body did not drop.
-    if (m_pProject) {
-        m_pProject->m_scene.ForgetElement(this);
-        if (m_pRenderObject) {
-            ESObject* object = m_pRenderObject;
-            m_pRenderObject = nullptr;
-            m_pProject->RemoveRenderObject(object);
-        }
-    }
-    CPage::NoteStructureChanged();
-}
-
-CElementBody* CElement::Body() const
-{
-    switch (m_nKind) {
-    case GUI_KIND_IMAGE: return m_pImageBody;
-    case GUI_KIND_TEXT: return m_pTextBody;
-    case GUI_KIND_BUTTON: return m_pButtonBody;
-    case GUI_KIND_GROUP: return m_pGroupBody;
-    case GUI_KIND_LIST: return m_pListBody;
-    case GUI_KIND_SLIDER: return m_pSliderBody;
-    case GUI_KIND_ANIMATION: return m_pAnimationBody;
-    case GUI_KIND_SPECIAL: return m_pSpecialBody;
-    case GUI_KIND_GRAPHIC: return m_pGraphicBody;
-    default: return nullptr;
-    }
-}
-
-void CElement::DeleteBodies()
-{
-    delete m_pImageBody;
-    m_pImageBody = nullptr;
-    delete m_pTextBody;
-    m_pTextBody = nullptr;
-    delete m_pButtonBody;
-    m_pButtonBody = nullptr;
-    delete m_pListBody;
-    m_pListBody = nullptr;
-    delete m_pSliderBody;
-    m_pSliderBody = nullptr;
-    delete m_pAnimationBody;
-    m_pAnimationBody = nullptr;
-    delete m_pSpecialBody;
-    m_pSpecialBody = nullptr;
-    delete m_pGroupBody;
-    m_pGroupBody = nullptr;
-    delete m_pGraphicBody;
-    m_pGraphicBody = nullptr;
-}
-
-CElementBody* CElement::CreateBody()
-{
-    DeleteBodies();
-    switch (m_nKind) {
-    case GUI_KIND_IMAGE: return m_pImageBody = new CImageElement(this, m_pPage, m_pProject);
-    case GUI_KIND_TEXT: return m_pTextBody = new CTextElement(this, m_pPage, m_pProject);
-    case GUI_KIND_BUTTON: return m_pButtonBody = new CButtonElement(this, m_pPage, m_pProject);
-    case GUI_KIND_GROUP: return m_pGroupBody = new CGroupElement(this, m_pPage, m_pProject);
-    case GUI_KIND_LIST: return m_pListBody = new CListElement(this, m_pPage, m_pProject);
-    case GUI_KIND_SLIDER: return m_pSliderBody = new CSliderElement(this, m_pPage, m_pProject);
-    case GUI_KIND_ANIMATION: return m_pAnimationBody = new CAnimationElement(this, m_pPage, m_pProject);
-    case GUI_KIND_SPECIAL: return m_pSpecialBody = new CSpecialElement(this, m_pPage, m_pProject);
-    case GUI_KIND_GRAPHIC: return m_pGraphicBody = new CGraphicElement(this, m_pPage, m_pProject);
-    default: return nullptr;
-    }
-}
-
-void CElement::SetOwners(CPage* page, CDeviceProject* project, CElement* parent, bool refresh)
-{
-    const bool changed = project != m_pProject || page != m_pPage || parent != nullptr;
-    // Leaving a project: the render objects go while the body still knows
-    // the scene they live in.
-    if (!project && m_pProject) {
-        RemoveRenderObjects();
-        // One that no body holds (a body-less element's) goes as well.
-        if (m_pRenderObject) {
-            ESObject* object = m_pRenderObject;
-            m_pRenderObject = nullptr;
-            m_pProject->RemoveRenderObject(object);
-        }
-    }
-    m_pPage = page;
-    m_pProject = project;
-    m_pParent = parent;
-    if (CElementBody* body = Body())
-        body->SetOwners(page, project);
-    if (changed && refresh) {
-        RemoveRenderObjects();
-        RefreshRenderObjects();
-    } else if (!project) {
-        RemoveRenderObjects();
-    }
-}
 
 void CElement::SetFixType(int fixtype, bool recurse)
 {
@@ -154,31 +23,6 @@ void CElement::SetFixType(int fixtype, bool recurse)
         return;
     if (CElementBody* body = Body())
         body->SetFixType(fixtype, recurse);
-}
-
-void CElement::Reset()
-{
-    m_nFixType = 0;
-    m_nFixedMark = 0;
-    m_nPos = 0;
-    m_nLock = 0;
-    DeleteBodies();
-    m_rect = kReadDefaultRect;
-    m_rectSaved = m_rect;
-    m_rectRun = m_rect;
-    m_ptOrigin = {};
-    m_nRunDepth = m_nDepth;
-    m_fRunVisible = m_fVisible;
-    m_hTreeItem = nullptr;
-    m_nExpand = 0;
-    m_bBoundsDirty = true;
-    m_ptPress = {};
-    m_ptDrag = {};
-    m_ptRelease = {};
-    m_bHeld = false;
-    m_bPressPending = false;
-    m_bReleasePending = false;
-    m_bScrolling = false;
 }
 
 void CElement::RemoveRenderObjects()
@@ -223,63 +67,6 @@ void CElement::WriteJson(Json::Value& target, int index, bool noChildren) const
     out["body"] = std::move(body);
 }
 
-bool CElement::ReadJson(const Json::Value& value, int ignored, bool noRenderObjects)
-{
-    (void)ignored;
-    CString name;
-    if (!JsonWordMember(value, "name", name))
-        return false;
-    Reset();
-    m_strName = name;
-    m_strPrevName = name;
-    CPage::NoteStructureChanged();
-
-    CString type;
-    int row = 0;
-    if (JsonWordMember(value, "type", type) && FindElementTypeRow(type, ELEMENT_TYPE_READ_LAST, row))
-        m_nKind = row;
-    if (GuiJsonInt(value, "fixtype", m_nFixType) && m_nFixType != 3)
-        m_nFixType = 0;
-    GuiJsonInt(value, "depth", m_nDepth);
-    BodyJsonReal(value, "visible", m_fVisible);
-    GuiJsonInt(value, "lock", m_nLock);
-    int x = kReadDefaultRect.left, y = kReadDefaultRect.top;
-    int width = kReadDefaultRect.Width(), height = kReadDefaultRect.Height();
-    GuiJsonInt(value, "x", x);
-    GuiJsonInt(value, "y", y);
-    GuiJsonInt(value, "width", width);
-    GuiJsonInt(value, "height", height);
-    // Computed wide so that extreme documents wrap instead of overflowing.
-    auto edge = [](int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); };
-    m_rect = {x, y, edge(x, width), edge(y, height)};
-
-    m_rectClip = GUI_FULL_AREA;
-    m_ptOrigin = {};
-
-    GuiJsonFlag(value, "expand", m_nExpand);
-    GuiJsonInt(value, "pos", m_nPos);
-
-    m_rectSaved = m_rect;
-    m_rectRun = m_rect;
-    m_nRunDepth = m_nDepth;
-    m_fRunVisible = m_fVisible;
-
-    const Json::Value* body = JsonMember(value, "body");
-    if (body && !body->isNull() && m_nKind >= GUI_KIND_IMAGE && m_nKind <= GUI_KIND_GRAPHIC) {
-        if (CElementBody* b = CreateBody()) {
-            // A graphic body that refuses its object (no "value") would be
-            // written as the default square, and the next read would size the
-            // element to that square: the element stays without body, as it
-            // was written, so the document settles.
-            if (!b->ReadJson(*body, 0, noRenderObjects) && m_nKind == GUI_KIND_GRAPHIC)
-                DeleteBodies();
-        }
-    }
-    if (!noRenderObjects)
-        UpdateRenderObject();
-    return true;
-}
-
 HTREEITEM CElement::InsertTreeItem(CGuiTreeCtrl* tree, HTREEITEM parent, int image)
 {
     if (!tree)
@@ -300,74 +87,3 @@ HTREEITEM CElement::InsertTreeItem(CGuiTreeCtrl* tree, HTREEITEM parent, int ima
     return item;
 }
 
-void CElement::Update(unsigned flags, bool scale)
-{
-    const bool wasActive = IsActive();
-    void* const owner = m_pActivationOwner;
-    m_nChangeFlags = static_cast<uint16_t>(m_nChangeFlags | flags);
-    if (flags == GUI_CHANGE_ALL)
-        Deactivate();
-
-    const unsigned pending = m_nChangeFlags;
-    if (pending & 0x3F0) {
-        if (CElementBody* body = Body())
-            body->Update(pending & kBodyChangeMask[m_nKind]);
-    }
-    if ((pending & GUI_CHANGE_DEPTH) && m_pRenderObject)
-        m_pRenderObject->SetDepth(m_nDepth);
-    if ((pending & GUI_CHANGE_NAME) && m_pProject && m_pPage) {
-        CString main, control, last;
-        const CPage* page = m_pPage;
-        if (!page->m_pParent) {
-            main = page->m_strName;
-        } else if (!page->m_pParent->m_pParent) {
-            main = page->m_pParent->m_strName;
-            control = page->m_strName;
-        } else {
-            main = page->m_pParent->m_pParent->m_strName;
-            control = page->m_pParent->m_strName;
-            last = page->m_strName;
-        }
-        m_pProject->RenameElement(m_strName, m_strPrevName, main, control, last);
-    }
-    if (pending & GUI_CHANGE_VISIBILITY) {
-        if (m_pParent && m_pParent->m_pListBody) {
-            m_pParent->m_pListBody->Layout();
-            m_pParent->m_pListBody->ScrollToValue();
-        }
-        if (wasActive)
-            Activate(owner);
-    }
-    if (pending & GUI_CHANGE_ACTIVATION) {
-        if (wasActive)
-            Activate(owner);
-        else
-            Deactivate();
-    }
-    if (pending & GUI_CHANGE_GEOMETRY) {
-        if (m_rectSaved != m_rect && m_pButtonBody && m_nKind == GUI_KIND_BUTTON) {
-            m_rectGesture = m_rectSaved;
-            m_pButtonBody->ScaleChildren(m_rect.left - m_rectSaved.left, m_rect.top - m_rectSaved.top,
-                                         m_rect.right - m_rectSaved.right, m_rect.bottom - m_rectSaved.bottom,
-                                         scale);
-        }
-        m_rectGesture = {};
-        UpdateRenderObject();
-        if (m_pParent) {
-            if (m_pParent->m_pGraphicBody && m_pParent->m_nKind == GUI_KIND_GRAPHIC) {
-                m_pParent->m_pGraphicBody->FitToPoints();
-                m_pParent->UpdateRenderObject();
-                if (m_pParent->m_pRenderObject)
-                    m_pParent->m_pRenderObject->BuildGraphic();
-            }
-            if (m_pParent->m_nKind == GUI_KIND_SLIDER) {
-                m_pParent->Update(GUI_CHANGE_VALUE, false);
-            } else if (m_pParent->m_nKind == GUI_KIND_LIST && m_pParent->m_pListBody) {
-                m_pParent->m_pListBody->Layout();
-                m_pParent->m_pListBody->ScrollToValue();
-            }
-        }
-    }
-    m_nAppearanceChanged = (pending & (GUI_CHANGE_CHILDREN | GUI_CHANGE_APPEARANCE)) ? 1 : 0;
-    m_nChangeFlags = 0;
-}

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "gui/element.h"
-#include "gui/graphicelement.h"
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -66,32 +63,6 @@ float ESGraphic::DirectionAngle(float dx, float dy)
     if (a < 0)
         a += 360.0;
     return static_cast<float>(a);
-}
-
-ESGraphic::ESGraphic(const CGraphicElement* body)
-{
-    if (!body)
-        return;
-    m_bOutline = (body->m_nFlags & 0x01) != 0;
-    m_bFill = (body->m_nFlags & 0x02) != 0;
-    m_bCaptionFrame = (body->m_nFlags & 0x08) != 0;
-    m_bCaptionBack = (body->m_nFlags & 0x10) != 0;
-    m_bHasCaption = body->m_nCaptionCorner != 0;
-    m_captionBack = ParseColour(body->m_strCurrentBgColor);
-    m_stroke = ParseColour(body->m_strCurrentStrokeColor);
-    m_fill = ParseColour(body->m_strCurrentFillColor);
-    m_fill2 = ParseColour(body->m_strCurrentFill2Color);
-    m_nRadius = body->m_nRadius;
-    m_nGradient = body->m_nGradient;
-    m_nStrokeType = body->m_nStrokeType;
-    m_nStrokeMask = body->m_nStrokeMask;
-
-    const size_t corners = body->m_nCornerCount > 0 ? static_cast<size_t>(body->m_nCornerCount) : 0;
-    const size_t count = std::min(body->m_points.size(), corners);
-    m_points.assign(body->m_points.begin(), body->m_points.begin() + static_cast<std::ptrdiff_t>(count));
-    if (body->m_pCaption)
-        m_rectCaption = body->m_pCaption->GetScreenRect();
-    BuildGeometry();
 }
 
 ESGraphic::~ESGraphic() = default;

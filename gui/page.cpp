@@ -9,11 +9,9 @@
 #include "common/strutil.h"
 #include "common/wordlookup.h"
 #include "device/neighbours/archive.h"
-#include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
-#include "gui/screen.h"
 
 namespace {
 
@@ -32,7 +30,7 @@ CPage::CPage(CScreen* screen, CDeviceProject* project, CPage* parent)
     : m_strCategory(DeviceCategoryNames[0]), m_pParent(parent), m_pProject(project), m_pScreen(screen)
 {
     if (screen)
-        m_rect = screen->m_rect;
+        m_rect = ScreenRect();
 }
 
 CPage::~CPage()
@@ -123,7 +121,7 @@ bool CPage::ReadJson(const Json::Value& value, int, bool noRenderObjects)
 
     CGuiRect fallback{};
     if (m_pScreen)
-        fallback = m_pScreen->m_rect;
+        fallback = ScreenRect();
     else if (m_pParent)
         fallback = m_pParent->m_rect;
     int x = fallback.left;
@@ -303,40 +301,3 @@ void CPage::RememberPath()
     m_bOldPathSet = 1;
 }
 
-void CPage::FinishReattach()
-{
-    for (CPage* page : m_subPages)
-        page->FinishReattach();
-    for (CElement* element : m_elements) {
-        element->RefreshRenderObjects();
-        element->StoreState();
-    }
-    if (m_bOldPathSet && m_pProject) {
-        CString curMainPage = m_strName;
-        CString curControlPage;
-        CString curLastPage;
-        if (m_pParent) {
-            if (m_pParent->m_pParent) {
-                curMainPage = m_pParent->m_pParent->m_strName;
-                curControlPage = m_pParent->m_strName;
-                curLastPage = m_strName;
-            } else {
-                curMainPage = m_pParent->m_strName;
-                curControlPage = m_strName;
-            }
-        }
-        CString oldFirst = m_strOldPath[0];
-        CString oldSecond = m_strOldPath[1];
-        CString moveLastPage;
-        if (oldFirst.IsEmpty())
-            oldFirst = m_strName;
-        else if (oldSecond.IsEmpty())
-            oldSecond = m_strName;
-        else
-            moveLastPage = m_strName;
-        m_pProject->NotifyPageMoved(curMainPage, curControlPage, curLastPage, oldFirst, oldSecond, moveLastPage);
-    }
-    m_strOldPath[0].Empty();
-    m_strOldPath[1].Empty();
-    m_bOldPathSet = 0;
-}

@@ -162,5 +162,7 @@ public:
     bool m_bNameIndexComplete = false;
 
 private:
+    // The rectangle of the page's screen; empty without one.
+    CGuiRect ScreenRect() const;
     bool RefreshNameIndex();
 };

@@ -7,7 +7,6 @@
 #include "common/strutil.h"
 #include "common/wordlookup.h"
 #include "device/neighbours/archive.h"
-#include "gui/deviceproject.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
@@ -168,12 +167,6 @@ void CScreen::DetachPages()
         page->ClearOwners();
 }
 
-void CScreen::DetachFromProject()
-{
-    if (m_pProject)
-        m_pProject->DetachScreen(this);
-}
-
 void CScreen::ReattachModulePages(CDeviceProject* project)
 {
     for (CPage* page : m_mainPages)
@@ -280,23 +273,6 @@ bool CScreen::InsertPage(CPage* page, int index)
     page->m_rect = m_rect;
     CPage::NoteStructureChanged();
     return true;
-}
-
-int CScreen::RemovePage(CPage* page)
-{
-    const int index = IndexOfPage(page);
-    if (index < 0)
-        return -1;
-    if (m_pProject && m_pProject->GetCurrentPage() == page)
-        m_pProject->SetCurrentPage(index > 0 ? m_mainPages[static_cast<size_t>(index - 1)] : nullptr, true);
-    if (m_pCurrentPage == page)
-        m_pCurrentPage = nullptr;
-    for (CPage*& overlay : m_pOverlayPages)
-        if (overlay == page)
-            overlay = nullptr;
-    m_mainPages.erase(m_mainPages.begin() + index);
-    CPage::NoteStructureChanged();
-    return index;
 }
 
 CString CScreen::MakeUniquePageName(const CString& name) const

@@ -5,7 +5,9 @@
 
 CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window)
     : m_host(host),
-      m_deviceOwner(*this, host, window),
+      m_deviceOwner({m_scan, m_tcpLink, m_cmdQueue, m_singleConn, m_upgradeSink, m_scanFile, m_previewCaptures,
+                     m_selection, m_unitSwitchData, m_waits, m_netScan, m_firmwareFiles},
+                    host, window),
       m_cmdQueue(m_scan, host, links.cmdPort, links.timers, m_waits),
       m_replyParser(m_scan, host, m_cmdQueue, m_selection),
       m_discovery(m_scan, host),

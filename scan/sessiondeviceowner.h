@@ -6,12 +6,41 @@
 
 #include "device/neighbours/deviceownerframe.h"
 
-class CScanSession;
-class CScanSessionHost;
+class CScanContext;
+class CScanHost;
+class CFrameTcpLink;
+class CAvoipCommandQueue;
+class CSingleConnection;
+class CAvoipUpgradeSink;
+class CScanFile;
+class CPreviewCaptures;
+class CDeviceSelection;
+class CUnitSwitchData;
+class CWaitCountdown;
+class CNetworkScan;
+class CFirmwareFiles;
+
+// The session's parts the window-free roles work on; the session owns them
+// and outlives the owner, which only refers to them.
+struct CSessionDeviceParts {
+    CScanContext& scan;
+    CFrameTcpLink& tcpLink;
+    CAvoipCommandQueue& cmdQueue;
+    CSingleConnection& singleConn;
+    CAvoipUpgradeSink& upgradeSink;
+    CScanFile& scanFile;
+    CPreviewCaptures& previewCaptures;
+    CDeviceSelection& selection;
+    CUnitSwitchData& unitSwitchData;
+    CWaitCountdown& waits;
+    CNetworkScan& netScan;
+    CFirmwareFiles& firmwareFiles;
+};
 
 class CSessionDeviceOwner final : public CDeviceOwnerFrame {
 public:
-    CSessionDeviceOwner(CScanSession& session, CScanSessionHost& host, CDeviceWindowOwner& window);
+    // `host` takes the log lines; `window` the window roles.
+    CSessionDeviceOwner(const CSessionDeviceParts& parts, CScanHost& host, CDeviceWindowOwner& window);
     CSessionDeviceOwner(const CSessionDeviceOwner&) = delete;
     CSessionDeviceOwner& operator=(const CSessionDeviceOwner&) = delete;
 
@@ -154,7 +183,7 @@ public:
     CDeviceSelectList* GetDeviceSelectList() override { return m_window.GetDeviceSelectList(); }
 
 private:
-    CScanSession& m_session;
-    CScanSessionHost& m_host;
+    CSessionDeviceParts m_parts;
+    CScanHost& m_host;
     CDeviceWindowOwner& m_window;
 };

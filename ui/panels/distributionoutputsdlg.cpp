@@ -1,7 +1,5 @@
 #include "ui/panels/distributionoutputsdlg.h"
 
-#include "ui/panels/taskpy2_8gproperties.h"
-
 CDistributionOutputsTaskPanelDlg::CDistributionOutputsTaskPanelDlg() : CTaskPanelDlg(nullptr)
 {
     AddNotifyRangeHandler(IDC_OUTPUT_DEBUG, IDC_OUTPUT_DEBUG + OUTPUTS - 1, BN_CLICKED,

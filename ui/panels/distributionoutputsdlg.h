@@ -8,7 +8,15 @@
 
 #include "ui/taskpaneldlg.h"
 
-class CTaskPY2_8GProperties;
+// The hosting panel, told of each "Debug" click.
+class CDistributionOutputsOwner {
+public:
+    // Output 1..8 of the block's model `model`; `flag` is the box's new state.
+    virtual void SetOutputDebug(int model, int output, int flag) = 0;
+
+protected:
+    ~CDistributionOutputsOwner() = default;
+};
 
 class CDistributionOutputsTaskPanelDlg : public CTaskPanelDlg {
 public:
@@ -34,7 +42,7 @@ public:
     void SetOutputDebugCheck(int output, UINT state);
 
     int m_nModel = 0;
-    CTaskPY2_8GProperties* m_pOwnerPY2_8G = nullptr;  // not owned
+    CDistributionOutputsOwner* m_pOwnerPY2_8G = nullptr;  // not owned
     // Two further owner slots that no panel sets.
     void* m_pOwnerReserved1 = nullptr;
     void* m_pOwnerReserved2 = nullptr;

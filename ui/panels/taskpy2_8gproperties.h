@@ -13,12 +13,12 @@
 constexpr int PY2_4G_TYPE = 15;
 constexpr int IDC_CHANGE_IO_NAME = 1562;
 
-class CTaskPY2_8GProperties : public CPropPanel {
+class CTaskPY2_8GProperties : public CPropPanel, public CDistributionOutputsOwner {
 public:
     CTaskPY2_8GProperties();
 
     // The outputs sub-dialog's "Debug" box of output 1..8 was clicked.
-    void SetOutputDebug(int ignored, int output, int flag);
+    void SetOutputDebug(int ignored, int output, int flag) override;
     // Button 1562 "Change Input/Output Name".
     void OnChangeIoName() override;
     // Listed for this panel by the task panel, but the panel has no such buttons.

@@ -1,3 +1,6 @@
+// The body's render object in the project's scene: dropped and renewed for
+// the owning element. Kept apart from the body interface, which the element
+// sees without the project and the scene behind it.
 #include "gui/elementbody.h"
 
 #include "gui/deviceproject.h"
