@@ -78,7 +78,7 @@ void CMainFrame::OnGuiProjectDeleted(CDeviceProject* project) { m_wndCanvas.Forg
 
 void CMainFrame::EnterPreviewMode()
 {
-    ClearSequenceNumber();
+    m_systemFiles.ClearSequenceNumber();
     m_bPreviewEnding = 1;
     m_nPreviewState = 1;
     const bool set = m_wndCanvas.SetPreviewMode(true);
@@ -103,7 +103,7 @@ void CMainFrame::LeavePreviewMode()
         m_nPreviewState = 0;
         m_wndCanvas.SetPreviewMode(false);
     }
-    ClearSequenceNumber();
+    m_systemFiles.ClearSequenceNumber();
 }
 
 void CMainFrame::OpenFirstControllerGui()

@@ -3,6 +3,8 @@
 // starts a run, and the canvas key timer 28 steps it.
 #include "app/framesystemdownload.h"
 
+#include "app/framesystemcommands.h"
+
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
 #include "common/addresshelpers.h"
@@ -28,7 +30,7 @@ CSDevice* CFrameSystemDownloadHost::SystemSwitcher() { return m_frame.m_session.
 
 CSwitcherLoadingView* CFrameSystemDownloadHost::LoadingDialog()
 {
-    return dynamic_cast<CDialogSwitcherLoading*>(m_frame.m_pSwitcherLoadingDlg.data());
+    return dynamic_cast<CDialogSwitcherLoading*>(m_frame.m_systemCommands.m_pSwitcherLoadingDlg.data());
 }
 
 CString CFrameSystemDownloadHost::MakeLogTimestamp() { return m_frame.MakeLogTimestamp(); }
@@ -143,24 +145,25 @@ int CFrameSystemDownloadHost::FillSwitcherLoadingList(CSwitcherLoadingList& list
     return ::FillSwitcherLoadingList(list, scan.m_pConnectedDevice, scan.m_arrProducts);
 }
 
-bool CFrameSystemDownloadHost::ShowLoadingDeviceIp() { return m_frame.StartSystemDownload(); }
+bool CFrameSystemDownloadHost::ShowLoadingDeviceIp() { return m_frame.m_systemCommands.m_systemDownload.Start(); }
 
 void CFrameSystemDownloadHost::SaveLogToFile() { m_frame.SaveLogToFile(); }
 
 // ---------------------------------------------------------------------------
 
-void CMainFrame::ShowSystemLoadingDialog()
+void CFrameSystemCommands::ShowSystemLoadingDialog()
 {
-    if (!ConfirmSaveProject())
+    if (!m_frame.ConfirmSaveProject())
         return;
-    CSDevice* system = m_session.m_scan.GetSwitcher(3);
+    CScanSession& session = m_frame.m_session;
+    CSDevice* system = session.m_scan.GetSwitcher(3);
     if (!system)
         return;
     delete m_pSwitcherLoadingDlg.data();
-    if (!IsIoLinkModeOn())
-        OnLinkIoAssignments();
+    if (!m_frame.IsIoLinkModeOn())
+        m_frame.OnLinkIoAssignments();
     CSystemDownload& d = m_systemDownload;
-    m_session.m_tcpLink.m_strReceivedText.Empty();
+    session.m_tcpLink.m_strReceivedText.Empty();
     d.m_bUsb = false;
 
     auto* dlg = new CDialogSwitcherLoading(nullptr);
@@ -169,8 +172,8 @@ void CMainFrame::ShowSystemLoadingDialog()
     const bool is4k = system->DeviceType == 43 || system->DeviceType == 44;
     if (is4k) {
         CString missing;
-        dlg->m_arrUnits = MatchSystemDownloadUnits(*system, m_session.m_scan.m_arrEncoders,
-                                                   m_session.m_scan.m_arrDecoders, missing);
+        dlg->m_arrUnits = MatchSystemDownloadUnits(*system, session.m_scan.m_arrEncoders,
+                                                   session.m_scan.m_arrDecoders, missing);
         if (!missing.IsEmpty() &&
             frameplatform::MessageBoxText(u"Not Connected Devices:\r\n" + missing, u"Warning: Not all devices connected!",
                                  MB_OKCANCEL | MB_ICONERROR) == IDCANCEL) {
@@ -179,7 +182,7 @@ void CMainFrame::ShowSystemLoadingDialog()
             return;
         }
     }
-    if (CSDevice* unit = m_session.m_scan.m_pConnectedDevice) {
+    if (CSDevice* unit = session.m_scan.m_pConnectedDevice) {
         dlg->m_strTargetName = unit->DeviceName;
         dlg->m_strTargetMac = unit->MainMAC;
         const bool usb = IsOnIdleSerialLink(*unit);
@@ -199,7 +202,3 @@ void CMainFrame::ShowSystemLoadingDialog()
     delete m_pSwitcherLoadingDlg.data();
     m_pSwitcherLoadingDlg.clear();
 }
-
-bool CMainFrame::StartSystemDownload() { return m_systemDownload.Start(); }
-
-void CMainFrame::DownloadSystemConfig() { m_systemDownload.Step(); }
