@@ -408,7 +408,6 @@ public:
     void CheckCommand(UINT id, bool checked);
     void SelectDevice(CSDevice* device, int force);
 
-
     // Log and neighbours' entry points (minimal until their subsystems land).
     // The local time of day as "%H:%M:%S", padded with blanks to 12 characters.
     // Writes the collected log (narrow) to "status.txt" in the program's
