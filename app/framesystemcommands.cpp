@@ -10,15 +10,19 @@
 #include <memory>
 
 #include "app/framecommands.h"
+#include "app/frameplatform.h"
 #include "app/mainfrm.h"
+#include "common/addresshelpers.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "dialogs/dialogshowerrors.h"
+#include "dialogs/dialogswitcherloading.h"
 #include "dialogs/newsystemdialogs.h"
 #include "platform/files.h"
 #include "platform/modal.h"
 #include "platform/qt/cfiledialog.h"
+#include "scan/switcherloadrows.h"
 #include "scan/systembuild.h"
 #include "scan/systemduplicates.h"
 #include "ui/dragdroptreectrl.h"
@@ -57,6 +61,13 @@ private:
 };
 
 }  // namespace
+
+CFrameSystemCommands::CFrameSystemCommands(CMainFrame& frame)
+    : m_frame(frame),
+      m_systemDownloadHost(frame.m_session, frame.m_scanHost, frame.m_frameTimers, m_pSwitcherLoadingDlg,
+                           m_systemDownload)
+{
+}
 
 // ---- CSystemFilesHost ------------------------------------------------------
 
@@ -318,4 +329,58 @@ void CFrameSystemCommands::SaveIpMatrixConfigAs()
     m_frame.m_wndIpSystemView.m_strSystemName =
         (extension == u".zsw" ? CString(u"(4K) ") : CString()) + name.Left(name.GetLength() - 4);
     m_frame.m_wndIpSystemView.ReloadSystemList();
+}
+
+// ---- system configuration download ---------------------------------------------
+
+void CFrameSystemCommands::ShowSystemLoadingDialog()
+{
+    if (!m_frame.ConfirmSaveProject())
+        return;
+    CScanSession& session = m_frame.m_session;
+    CSDevice* system = session.m_scan.GetSwitcher(3);
+    if (!system)
+        return;
+    delete m_pSwitcherLoadingDlg.data();
+    if (!m_frame.IsIoLinkModeOn())
+        m_frame.OnLinkIoAssignments();
+    CSystemDownload& d = m_systemDownload;
+    session.m_tcpLink.m_strReceivedText.Empty();
+    d.m_bUsb = false;
+
+    auto* dlg = new CDialogSwitcherLoading(nullptr);
+    m_pSwitcherLoadingDlg = dlg;
+    dlg->m_pOwner = &m_systemDownloadHost;
+    const bool is4k = system->DeviceType == 43 || system->DeviceType == 44;
+    if (is4k) {
+        CString missing;
+        dlg->m_arrUnits = MatchSystemDownloadUnits(*system, session.m_scan.m_arrEncoders,
+                                                   session.m_scan.m_arrDecoders, missing);
+        if (!missing.IsEmpty() &&
+            frameplatform::MessageBoxText(u"Not Connected Devices:\r\n" + missing, u"Warning: Not all devices connected!",
+                                 MB_OKCANCEL | MB_ICONERROR) == IDCANCEL) {
+            delete dlg;
+            m_pSwitcherLoadingDlg.clear();
+            return;
+        }
+    }
+    if (CSDevice* unit = session.m_scan.m_pConnectedDevice) {
+        dlg->m_strTargetName = unit->DeviceName;
+        dlg->m_strTargetMac = unit->MainMAC;
+        const bool usb = CFrameSystemDownloadHost::IsOnIdleSerialLink(*unit);
+        dlg->m_nUsb = usb ? 1 : 0;
+        dlg->m_strAddress = usb ? CString() : FormatIp3Digit(unit->MainIPAddress);
+        dlg->m_nPort = UnitLoadPort(*unit);
+    } else {
+        dlg->m_strTargetName = d.m_strName;
+        dlg->m_strTargetMac = d.m_strMac;
+        dlg->m_strAddress = d.m_strIp;
+        dlg->m_nPort = d.m_nPort;
+        dlg->m_nUsb = 0;
+    }
+    dlg->m_nProgress = 0;
+    if (!is4k || !dlg->m_arrUnits.empty())
+        dlg->DoModal();
+    delete m_pSwitcherLoadingDlg.data();
+    m_pSwitcherLoadingDlg.clear();
 }

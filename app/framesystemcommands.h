@@ -20,10 +20,10 @@ class CMainFrame;
 struct VideoWallInfo;
 
 class CFrameSystemCommands : public CSystemFilesHost {
-    CMainFrame& m_frame;  // first: the download host below is made with it
+    CMainFrame& m_frame;
 
 public:
-    explicit CFrameSystemCommands(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameSystemCommands(CMainFrame& frame);
 
     // CSystemFilesHost
     CDeviceOwnerFrame* SystemDeviceOwner() override;
@@ -80,6 +80,6 @@ public:
     // The open dialog's filter: bit 0 the 4K systems, bit 1 the others.
     int m_nSysFileKind = 3;
     QPointer<QWidget> m_pSwitcherLoadingDlg;
-    CFrameSystemDownloadHost m_systemDownloadHost{m_frame};
+    CFrameSystemDownloadHost m_systemDownloadHost;
     CSystemDownload m_systemDownload{m_systemDownloadHost};
 };
