@@ -285,11 +285,11 @@ void CFrameScanHost::SyncInputsFromScan(CSDevice* switcher)
         switcher->SyncIoFromScan();
 }
 
-void CFrameScanHost::DownloadSystemConfig() { m_frame.DownloadSystemConfig(); }
+void CFrameScanHost::DownloadSystemConfig() { m_frame.m_systemCommands.m_systemDownload.Step(); }
 
-void CFrameScanHost::OnSwitchersRecreated() { m_frame.SyncSwitcherGlobals(); }
+void CFrameScanHost::OnSwitchersRecreated() { m_frame.m_systemFiles.SyncSwitcherGlobals(); }
 
-void CFrameScanHost::LoadSwitchFiles() { m_frame.LoadSwitchFiles(); }
+void CFrameScanHost::LoadSwitchFiles() { m_frame.m_systemFiles.LoadSwitchFiles(); }
 
 // The switcher's own file; the writer tells the user why one cannot be written.
 bool CFrameScanHost::WriteSwitchFile(CSDevice& switcher) { return switcher.WriteSwitchFile(CString()); }
@@ -465,10 +465,10 @@ void CFrameScanHost::RunPopUpWaitDialog(int seconds)
 
 void CFrameScanHost::EndPopUpWaitDialog() { EndWaitDialog(); }
 
-bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_frame.m_pSwitcherLoadingDlg.isNull(); }
+bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_frame.m_systemCommands.m_pSwitcherLoadingDlg.isNull(); }
 
 // A download over a unit's own link collects that unit's bytes instead.
-bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return m_frame.m_systemDownloadHost.HasTarget(); }
+bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return m_frame.m_systemCommands.m_systemDownloadHost.HasTarget(); }
 
 CSDevice* CFrameScanHost::GetLoadingUnit() const { return nullptr; }
 

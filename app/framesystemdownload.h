@@ -1,17 +1,30 @@
 // The main frame's side of the system configuration download
-// (scan/systemdownload.h): the route over the frame's TCP link or the own
+// (scan/systemdownload.h): the route over the session's TCP link or the own
 // link of a unit, the loading dialog, the log, the message boxes and the step
-// timer (canvas key timer 28).
+// timer (the frame's key timer 28).
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+
+#include "platform/timers.h"
+#include "scan/scanhost.h"
+#include "scan/scansession.h"
 #include "scan/switcherloading.h"
 #include "scan/systemdownload.h"
 
-class CMainFrame;
-
 class CFrameSystemDownloadHost : public CSystemDownloadHost, public CSwitcherLoadingOwner {
 public:
-    explicit CFrameSystemDownloadHost(CMainFrame& frame) : m_frame(frame) {}
+    // The log goes through the frame's session host; `loadingDialog` is the
+    // open loading dialog (or null), `download` the run its "Start Load" starts.
+    CFrameSystemDownloadHost(CScanSession& session, CScanSessionHost& frameHost, platform::TimerHost& frameTimers,
+                             const QPointer<QWidget>& loadingDialog, CSystemDownload& download)
+        : m_session(session), m_frameHost(frameHost), m_frameTimers(frameTimers), m_loadingDialog(loadingDialog),
+          m_download(download)
+    {
+    }
+    // A master controller whose own serial or USB link can carry the run.
+    static bool IsOnIdleSerialLink(const CSDevice& d);
 
     // CSystemDownloadHost
     CSDevice* SystemSwitcher() override;
@@ -46,6 +59,10 @@ public:
     CSDevice* Target() const { return m_pTarget; }
 
 private:
-    CMainFrame& m_frame;
+    CScanSession& m_session;
+    CScanSessionHost& m_frameHost;
+    platform::TimerHost& m_frameTimers;
+    const QPointer<QWidget>& m_loadingDialog;
+    CSystemDownload& m_download;  // made after this host, used only once it runs
     CSDevice* m_pTarget = nullptr;  // not owned
 };

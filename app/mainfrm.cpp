@@ -45,9 +45,6 @@
 
 CString CommandLineText;
 int g_bPaneSizeLimits = 0;
-CSDevice* g_pSwitcherGeneric = nullptr;
-CSDevice* g_pSwitcherNX470 = nullptr;
-CSDevice* g_pSwitcherNX5700 = nullptr;
 
 namespace {
 
@@ -125,12 +122,12 @@ CMainFrame::CMainFrame()
     for (bool& f : m_bFirmwareFromFile)
         f = false;
     m_session.m_scan.RecreateSwitchers(DeviceOwner(), 1);
-    SyncSwitcherGlobals();
+    m_systemFiles.SyncSwitcherGlobals();
     m_logTimers.SetCallback([this](UINT) { OnLogBurstTimer(); });
     m_session.m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
     m_session.m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
     m_fileVault.SetNotifyWindow(&m_messageTarget);
-    LoadSwitchFiles();
+    m_systemFiles.LoadSwitchFiles();
     setObjectName(QStringLiteral("CMainFrame"));
     resize(FIRST_START_WIDTH, FIRST_START_HEIGHT);
 }
@@ -171,13 +168,6 @@ CMainFrame::~CMainFrame()
     delete m_pCsProject;
     m_pCsProject = nullptr;
     m_session.m_previewCaptures.StopPreviewCaptures();
-}
-
-void CMainFrame::SyncSwitcherGlobals()
-{
-    g_pSwitcherGeneric = m_session.m_scan.GetSwitcher(0);
-    g_pSwitcherNX470 = m_session.m_scan.GetSwitcher(1);
-    g_pSwitcherNX5700 = m_session.m_scan.GetSwitcher(2);
 }
 
 void CMainFrame::DeleteDevices(std::vector<CSDevice*>& list)
@@ -854,7 +844,7 @@ void CMainFrame::AttachPaneViews()
         if (id == ID_PANE_IPSYSTEM)
             m_wndIpSystemView.RefreshTree(0);
     }
-    LinkTreeDropPartners();
+    m_systemCommands.LinkTreeDropPartners();
 }
 
 int CMainFrame::OnDockingPaneNotify(int notification, int paneId)
@@ -867,7 +857,7 @@ int CMainFrame::OnDockingPaneNotify(int notification, int paneId)
             dock->setWidget(view->CreatePaneWindow(this, dock));
             view->SetBorderStyle(m_nPaneBorderStyle == 0, m_nPaneBorderStyle == 1, m_nPaneBorderStyle == 4);
             view->SetMainFrame(this);
-            LinkTreeDropPartners();
+            m_systemCommands.LinkTreeDropPartners();
         }
         return 1;
     }
@@ -917,7 +907,7 @@ bool CMainFrame::SaveLayout(const CString& file, const CString& section)
 void CMainFrame::LoadSpecLayout()
 {
     m_designer.EndCanvasModes();
-    SetActiveSystemCommand(0);
+    m_systemCommands.SetActiveSystemCommand(0);
     m_wndCanvas.m_nTool = 0;
     LoadLayout(ShippedLayoutFile(u"SpecLayout.xml"), u"SpecLayout");
     m_bStoreLayoutArmed = 0;
@@ -930,7 +920,7 @@ void CMainFrame::OnDefaultLayout()
         return;
     m_designer.EndCanvasModes();
     m_wndCanvas.m_nTool = 0;
-    SetActiveSystemCommand(0);
+    m_systemCommands.SetActiveSystemCommand(0);
     LoadLayout(ShippedLayoutFile(u"DefaultLayout.xml"), u"DefaultLayout");
     m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
     m_wndStatusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT);
@@ -942,7 +932,7 @@ void CMainFrame::OnProjectLayout(int n)
         return;
     m_designer.EndCanvasModes();
     m_wndCanvas.m_nTool = 0;
-    SetActiveSystemCommand(0);
+    m_systemCommands.SetActiveSystemCommand(0);
     const CString file = LayoutFile(CString::Formatted(u"Layout%d.xml", n));
     const CString section = CString::Formatted(u"ProjectLayout%d", n);
     if (m_bStoreLayoutArmed)
@@ -986,7 +976,7 @@ void CMainFrame::SetPaneBorderStyle(int style)
         view->SetBorderStyle(thin, staticEdge, clientEdge);
         view->SetMainFrame(this);
     }
-    LinkTreeDropPartners();
+    m_systemCommands.LinkTreeDropPartners();
     m_wndRxView.m_bReceivers = 1;
     m_wndTxView.m_bReceivers = 0;
 }
@@ -1296,7 +1286,7 @@ bool CMainFrame::OnClose()
         SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
         WriteSettings();
     }
-    delete m_pSwitcherLoadingDlg.data();
+    delete m_systemCommands.m_pSwitcherLoadingDlg.data();
     m_configTool.CloseDialogs();
     return true;
 }

@@ -24,7 +24,7 @@
 #include "app/editpane.h"
 #include "app/framecommreport.h"
 #include "app/framescanhost.h"
-#include "app/framesystemdownload.h"
+#include "app/framesystemcommands.h"
 #include "app/framestatusbar.h"
 #include "app/logbursts.h"
 #include "shell/logtimestamp.h"
@@ -53,6 +53,7 @@
 #include "scan/filevault.h"
 #include "scan/networkscanports.h"
 #include "scan/scansession.h"
+#include "scan/systemfiles.h"
 #include "scan/setupowners.h"
 #include "platform/types.h"
 #include "ui/controllerview.h"
@@ -96,7 +97,7 @@ struct CCmdUI {
 // Process-wide text set at start-up: the whole command line (program path included).
 extern CString CommandLineText;
 
-class CMainFrame : public QMainWindow, public CDeviceWindowOwner, public CSystemDialogOwner {
+class CMainFrame : public QMainWindow, public CDeviceWindowOwner {
     Q_OBJECT
 public:
     // Pane ids and their strings.
@@ -260,10 +261,6 @@ public:
     virtual HTREEITEM FillIpSystemTree(CDeviceTreeSink& tree, HTREEITEM parent);
     virtual HTREEITEM FillTxTree(CDeviceTreeSink& tree, HTREEITEM parent);
     virtual HTREEITEM FillRxTree(CDeviceTreeSink& tree, HTREEITEM parent);
-    // Bind the 4K and NX5700 switchers' entries to the found units that
-    // answer at their addresses (done by FillIpSystemTree before drawing).
-    void Relink4kSwitcherUnits();
-    void RelinkNx5700SwitcherUnits();
     // The single connections and the selection (the least until their own
     // work lands): the USB connection command, a device made the selected one.
     void OnUsbDevice();
@@ -331,96 +328,6 @@ public:
     void SelectRibbonTab(UINT tabId);
     void CheckCommand(UINT id, bool checked);
     void SelectDevice(CSDevice* device, int force);
-    // The IP System pane's frame operations (app/mainfrm_ipsystem.cpp).
-    // Command 32930: the 4K switcher, when it is the current controller,
-    // sends the layout of each of its video walls and mosaics.
-    void ApplyVideoWallLayouts();
-    // Asks for a new video wall of the current system (entry 3 of the
-    // switcher list); null without a system or when cancelled. The wall
-    // belongs to the caller until a switcher takes it.
-    VideoWallInfo* OnAddVideoWall(int firstOutput, BOOL family1);
-    // The Devices tree and the IP System tree hand drags to each other.
-    void LinkTreeDropPartners();
-    // Command 582 "Save As": the current system under a name the user picks.
-    void SaveIpMatrixConfigAs();
-    // ---- system building commands ----
-    // Commands 549 "Build from Scan", 550 "Collect System file" and 551
-    // "Manual Build": after the save question and the command's dialog, a new
-    // system becomes the only user system (switcher list entry 3), with its
-    // switch file written, and the current controller. Each returns the
-    // system's listed name ("(4K) " + name for the 4K and NX5700 lines), or
-    // empty when nothing was made; the user's systems stay until the new one
-    // is made.
-    CString OnBuildSystem();
-    CString OnCollectSystemFile();
-    CString OnNewSystemFile();
-    // A switcher of type code 43 or 44 filled from the found units by
-    // ascending system ID, with its advanced configuration file written;
-    // owned by the caller, not added to the switcher list. Null when either
-    // unit list is empty.
-    std::unique_ptr<CSDevice> BuildSwitcherFromUnits(int typeCode, int inputs, int outputs, const CString& name);
-    // What the system dialogs ask of the frame (its system-name list, the
-    // counts a family offers: scan/systembuild.h).
-    bool IsNameListed(const CString& name) override;
-    std::vector<CString> GetSystemNames() override { return m_arrSystems; }
-    bool GetSwitcherIoCounts(int source, int family, int& inputs, int& outputs, int* videoWalls) override;
-    // After a command made or opened a system: the IP System pane selects it
-    // by name from the reloaded system list; with `link` the I/O-link command
-    // follows. Nothing for an empty name.
-    void ShowNewSystem(const CString& displayName, bool link);
-    // The ribbon check marks of the system group: the command id is kept
-    // (581 as 0) and its button checked, the others of the group unchecked.
-    void SetActiveSystemCommand(UINT id);
-    void UpdateSystemCommandButtons(UINT id);
-    UINT m_nActiveSystemCommand = 0;
-    // The family last chosen in a system dialog (low four bits: 0 NX2800/230,
-    // 1 4K, 2 NX5700); the dialogs' confirmation bits pass through it.
-    int m_nSystemFamily = 0;
-    // Closes the links, empties the device lists and tables and recreates
-    // the three switchers before a scan file is read.
-    void ResetForScanFile();
-    // The three switcher globals follow positions 0..2 of the switcher list.
-    void SyncSwitcherGlobals();
-
-    // ---- system files and the switchers folder ----
-    // The folder's sub-folders and files of the last listing go to
-    // m_arrFolderFiles and m_arrSwitchFiles, the systems found in it to
-    // m_arrSystems ("(4K) " + name for a ".zsw"/".ZSW", name for a ".swt"/".SWT").
-    // A system name opens only when its file is listed, and only as one plain
-    // file name inside the switchers folder.
-    // Fills both lists from the folder; false (both kept) when it cannot be read.
-    bool ListFolderFiles(const CString& folder);
-    // Rebuilds m_arrSystems from the switchers folder; true when it names any.
-    bool LoadSwitchFiles();
-    // Reads the system's listed file and, once it was read, puts the system in
-    // place of the user systems (switcher list entries from 3 on) as entry 3;
-    // true when it was read. A name without a listed file or a file that
-    // cannot be read changes nothing; an empty name only removes the user
-    // systems.
-    bool LoadSwitchFile(const CString& displayName);
-    // Empties the properties pane, deletes the switcher list entries from 3
-    // on and turns the link mode off.
-    void RemoveUserSystems();
-    // The file in the switchers folder of a system name (one plain file name):
-    // the listed ".swt"/".SWT" (".zsw"/".ZSW" after the "(4K) " prefix) file
-    // of that name, matched without regard to case; empty when none is listed.
-    CString ListedSystemFile(const CString& displayName) const;
-    // True for a listed system's file name: a name before ".swt" or ".SWT"
-    // (the 4K line: ".zsw" or ".ZSW").
-    static bool IsSystemFileName(const CString& file, bool fourK);
-    // Command 552: asks for a listed system and opens it; always empty, as it
-    // gives the chosen name to the IP System pane itself.
-    CString OnOpenSystemFile();
-    // Writes the current system's switch file (under `fileName` when given,
-    // which also renames the system) and, when that worked, its advanced
-    // configuration file; true when the switch file was written.
-    bool SaveSystemAsc(const CString& fileName);
-    // The advanced switcher configuration file of a 4K switcher in the
-    // switchers folder; a refusal or a failed write is shown.
-    void WriteAscFile(CSDevice* switcher, const CString& fileName, bool relink);
-    // The next sequence number (1..99, then 1 again); nothing takes one yet.
-    int TakeSequenceNumber();
-    void ClearSequenceNumber() { m_nSeqCurrent = 0; }
 
     // Log and neighbours' entry points (minimal until their subsystems land).
     // The local time of day as "%H:%M:%S", padded with blanks to 12 characters.
@@ -440,10 +347,6 @@ public:
     void ListAudioEndpoints(int flag);
     void OnAudioLoopbackTimer();
     void StopAudioLoopback();
-    // The IP System tree: nothing while the switcher list has no user system
-    // (fewer than four entries); otherwise the root "IP Matrix System
-    // Configuration" with every switcher from entry 3 on under it. Returns the root.
-    virtual HTREEITEM BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses, HTREEITEM parent);
     virtual void FillIpSystemTree() {}
     virtual void FillTxTree() {}
     virtual void FillRxTree() {}
@@ -569,7 +472,6 @@ public:
     CComPortList m_comPortList{m_comPorts};
     BYTE m_uploadPacket[9000] = {};
     int m_nScanWords[6] = {-1, 0, 0, 0, 0, 0};
-    QPointer<QWidget> m_pSwitcherLoadingDlg;
     int m_nScanTicks[3] = {};
     CString m_strCaptureFile = u"capture.bmp";
     int m_nCaptureCount = 0;
@@ -587,9 +489,6 @@ public:
     CLogBursts m_logBursts{platform::SystemClock(), [] { return MakeLogTimestampNow(); }};
     platform::qt::QtTimerHost m_logTimers{this};
     int m_nPollUnit = -1;
-    std::vector<CString> m_arrFolderFiles;
-    std::vector<CString> m_arrSwitchFiles;
-    std::vector<CString> m_arrSystems;
     std::vector<std::unique_ptr<CNetworkData>> m_arrAdapters;
     CListComPort m_comPorts;
     int m_nDownloadStep = 0;
@@ -610,13 +509,10 @@ public:
     CPropertiesView m_wndPropertiesView;
     CLibDeviceView m_wndAutoConfigView;
     CLibGroupView m_wndTool8View;
-    int m_nSeqCurrent = 0;
-    int m_nSeqNext = 1;
     int m_bEditFocus = 0;
     int m_bFrameReady = 0;
     int m_nUserFilter = 0;
     int m_nSysFileMode = 1;
-    int m_nSysFileKind = 3;
     CDockingPaneManager m_paneManager;
     ControlSystemProject* m_pCsProject = nullptr;
     CString m_strProjectPath;
@@ -669,6 +565,10 @@ public:
                             m_frameTimers},
                            *this};
     CConfigToolCommands m_configTool{*this};
+    // The AV-over-IP systems: the window-free lists of the switchers folder
+    // and of the user systems, and the commands that show their dialogs.
+    CFrameSystemCommands m_systemCommands{*this};
+    CSystemFiles m_systemFiles{m_session, m_systemCommands};
     int m_bToggle32807 = 0;
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
@@ -682,18 +582,6 @@ public:
     int m_nCurObjectKind = 0;
     void* m_pCurObject = nullptr;
 
-    // ---- system configuration download ----
-    // Commands 592 and 32897: checks the system and its units, shows the
-    // loading dialog modally while the download runs, then deletes it.
-    void ShowSystemLoadingDialog();
-    // The name the command table knows the check of the units by.
-    void CheckUnitsConnected() { ShowSystemLoadingDialog(); }
-    // The dialog's "Start Load": false when there is nothing to load.
-    bool StartSystemDownload();
-    // One step of the download (timer key 28).
-    void DownloadSystemConfig();
-    CFrameSystemDownloadHost m_systemDownloadHost{*this};
-    CSystemDownload m_systemDownload{m_systemDownloadHost};
 
 private:
     // Devices (the device lists own their devices).
@@ -752,11 +640,6 @@ private:
     bool m_bSizedPanes = false;
     bool m_bPrintPreview = false;
 };
-
-// The three switcher devices the frame creates (type codes 45, 43, 44).
-extern CSDevice* g_pSwitcherGeneric;
-extern CSDevice* g_pSwitcherNX470;
-extern CSDevice* g_pSwitcherNX5700;
 
 // The pane size limits of command 32796, read by the frame and the edit panes.
 extern int g_bPaneSizeLimits;

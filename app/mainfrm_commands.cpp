@@ -127,40 +127,40 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_BUILD_FROM_SCAN, .caption = "Build from Scan", .icon = {"document-new-from-template", "document-new"},
          .run = [](F& f, UINT) {
              systemCommand(f);
-             f.ShowNewSystem(f.OnBuildSystem(), true);
+             f.m_systemCommands.ShowNewSystem(f.m_systemCommands.OnBuildSystem(), true);
          }},
         {.id = ID_MANUAL_BUILD, .caption = "Manual Build", .icon = {"document-new", "document-new"}, .keys = "Ctrl+N",
          .run = [](F& f, UINT) {
              systemCommand(f);
-             f.ShowNewSystem(f.OnNewSystemFile(), false);
+             f.m_systemCommands.ShowNewSystem(f.m_systemCommands.OnNewSystemFile(), false);
          }},
         {.id = ID_OPEN_SYSTEM_FILE, .caption = "Open System File", .icon = {"document-open", "document-open"},
          .keys = "Ctrl+O", .run = [](F& f, UINT) {
              systemCommand(f);
-             f.ShowNewSystem(f.OnOpenSystemFile(), false);
+             f.m_systemCommands.ShowNewSystem(f.m_systemCommands.OnOpenSystemFile(), false);
          }},
         {.id = ID_COLLECT_SYSTEM_FILE, .caption = "Collect System file", .icon = {"document-import", "document-open"},
          .run = [](F& f, UINT) {
              systemCommand(f);
-             f.ShowNewSystem(f.OnCollectSystemFile(), true);
+             f.m_systemCommands.ShowNewSystem(f.m_systemCommands.OnCollectSystemFile(), true);
          }},
         {.id = ID_SAVE_SYSTEM, .caption = "Save", .icon = {"document-save", "document-save"}, .keys = "Ctrl+S",
          .run = [](F& f, UINT) {
              systemCommand(f);
-             f.SaveSystemAsc(CString());
+             f.m_systemFiles.SaveSystemAsc(CString());
              f.m_wndIpSystemView.RefreshTree(1);
          },
          .update = [](F& f, CCmdUI& c) { c.Enable(f.m_session.m_scan.GetSwitcher(3) != nullptr); }},
         {.id = ID_SAVE_SYSTEM_AS, .caption = "Save As", .icon = {"document-save-as", "document-save-as"},
          .run = [](F& f, UINT) {
              systemCommand(f);
-             f.SaveIpMatrixConfigAs();
+             f.m_systemCommands.SaveIpMatrixConfigAs();
          },
          .update = hasSystem},
         {.id = ID_LOAD_TO_UNITS, .caption = "Load to Units", .icon = {"document-send", "go-up"}, .keys = "Ctrl+L",
          .run = [](F& f, UINT) {
              systemCommand(f);
-             f.CheckUnitsConnected();
+             f.m_systemCommands.ShowSystemLoadingDialog();
          },
          .update = hasSystem},
         {.id = ID_ADD_INPUT, .keys = "Ctrl+Ins", .run = [](F& f, UINT) {
@@ -363,7 +363,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_TB_SYSTEM_FIRMWARE, .icon = {"system-software-update", "go-up"},
          .run = [](F& f, UINT) { f.OnCmdMsg(ID_SYSTEM_FIRMWARE); }, .update = firmwareRule},
         {.id = ID_TB_APPLY_VIDEO_WALLS, .icon = {"view-grid", "video-display"},
-         .run = [](F& f, UINT) { f.ApplyVideoWallLayouts(); },
+         .run = [](F& f, UINT) { f.m_systemFiles.ApplyVideoWallLayouts(); },
          .update = [](F& f, CCmdUI& c) {
              const CSDevice* sw = f.m_session.m_scan.GetSwitcher(1);
              if (!sw || sw != f.m_session.m_scan.m_pSelectedController)
@@ -382,7 +382,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_IPS_SAVE, .icon = {"document-save", "document-save"}},
         {.id = ID_IPS_SAVE_AS, .icon = {"document-save-as", "document-save-as"}},
         {.id = ID_IPS_LOAD_TO_CONTROLLER, .icon = {"document-send", "go-up"},
-         .run = [](F& f, UINT) { f.CheckUnitsConnected(); }, .update = hasSystem},
+         .run = [](F& f, UINT) { f.m_systemCommands.ShowSystemLoadingDialog(); }, .update = hasSystem},
         {.id = ID_OIP_ADD_ELEMENT, .icon = {"list-add", "list-add"}},
         {.id = ID_OIP_DELETE_ELEMENTS, .icon = {"list-remove", "list-remove"}},
         {.id = ID_OIP_EXPAND, .icon = {"expand-all", "go-down"}},

@@ -183,7 +183,7 @@ bool ChooseSwitchFile(CMainFrame& f, CConfigToolCommands& tool, int& family)
         const CString switchName = name.Left(name.GetLength() - 4);
         controller->NewDeviceName = switchName;
         controller->DeviceName = switchName;
-        f.WriteAscFile(controller, name, true);
+        f.m_systemFiles.WriteAscFile(controller, name, true);
         tool.m_strLastSwEditFile = name;
         return true;
     }
@@ -206,7 +206,7 @@ bool ChooseSwitchFile(CMainFrame& f, CConfigToolCommands& tool, int& family)
             return false;
         const int dot = name.ReverseFind(u'.');
         const CString base = dot > 0 ? name.Left(dot) : name;
-        if (!f.BuildSwitcherFromUnits(family, texts.inputs, texts.outputs, base))
+        if (!f.m_systemFiles.BuildSwitcherFromUnits(family, texts.inputs, texts.outputs, base))
             return false;
         tool.m_strLastSwEditFile = base + u".asc";  // the file the builder wrote
         return true;

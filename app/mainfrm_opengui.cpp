@@ -86,7 +86,7 @@ void CFrameControllerGui::OpenFirstControllerGui()
 
 void CFrameControllerGui::EnterPreviewMode()
 {
-    m_frame.ClearSequenceNumber();
+    m_frame.m_systemFiles.ClearSequenceNumber();
     m_bPreviewEnding = 1;
     m_nPreviewState = 1;
     const bool set = m_frame.m_wndCanvas.SetPreviewMode(true);
@@ -111,7 +111,7 @@ void CFrameControllerGui::LeavePreviewMode()
         m_nPreviewState = 0;
         m_frame.m_wndCanvas.SetPreviewMode(false);
     }
-    m_frame.ClearSequenceNumber();
+    m_frame.m_systemFiles.ClearSequenceNumber();
 }
 
 void CFrameControllerGui::OnToggleEmulator()

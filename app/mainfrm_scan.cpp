@@ -115,8 +115,6 @@ void CMainFrame::ShowObjectProperties(int kind, void* object)
 
 void CMainFrame::RefreshDeviceViews() { m_session.m_waits.RefreshDeviceViews(); }
 
-void CMainFrame::ResetForScanFile() { m_session.m_singleConn.ResetForScanFile(); }
-
 void CMainFrame::OnConnectByIp() { m_session.m_singleConn.OnConnectByIp(); }
 
 void CMainFrame::OnUsbDevice() { m_session.m_singleConn.OnUsbDevice(); }
@@ -149,10 +147,6 @@ HTREEITEM CMainFrame::FillRxTree(CDeviceTreeSink& tree, HTREEITEM parent)
 {
     return ::FillOverIpTree(m_session.m_scan, tree, parent, true);
 }
-
-void CMainFrame::Relink4kSwitcherUnits() { ::Relink4kSwitcherUnits(m_session.m_scan); }
-
-void CMainFrame::RelinkNx5700SwitcherUnits() { ::RelinkNx5700SwitcherUnits(m_session.m_scan); }
 
 bool CMainFrame::SaveLogToFile()
 {

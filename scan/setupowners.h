@@ -1,6 +1,8 @@
 // What the quick setup and the new-system dialogs ask of the frame, free of Qt.
-// CMainFrame implements both over its scan context (scan/systemduplicates.h)
-// and its system-name list; the dialogs run no check while they have none.
+// The scan session implements the first over its scan context
+// (scan/systemduplicates.h), the frame's system lists (scan/systemfiles.h) the
+// second over their system-name list; the dialogs run no check while they
+// have none.
 #pragma once
 
 #include <vector>

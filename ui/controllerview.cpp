@@ -87,8 +87,8 @@ void CControllerView::SetMainFrame(CMainFrame* frame)
     CPaneView::SetMainFrame(frame);
     if (!m_pMainFrame)
         return;
-    m_pMainFrame->LoadSwitchFiles();
-    FillCombo(&m_pMainFrame->m_arrSystems, -1);
+    m_pMainFrame->m_systemFiles.LoadSwitchFiles();
+    FillCombo(&m_pMainFrame->m_systemFiles.m_arrSystems, -1);
     RefreshTree(1);
 }
 
@@ -96,12 +96,12 @@ void CControllerView::ReloadSystemList()
 {
     if (!m_pMainFrame)
         return;
-    m_pMainFrame->LoadSwitchFiles();
-    const std::vector<CString>& names = m_pMainFrame->m_arrSystems;
+    m_pMainFrame->m_systemFiles.LoadSwitchFiles();
+    const std::vector<CString>& names = m_pMainFrame->m_systemFiles.m_arrSystems;
     FillCombo(&names, -1);
     SelectComboText(PaneToolbars::NOT_SELECTED);
     if (!m_strSystemName.IsEmpty() && std::find(names.begin(), names.end(), m_strSystemName) != names.end()) {
-        m_pMainFrame->LoadSwitchFile(m_strSystemName);
+        m_pMainFrame->m_systemFiles.LoadSwitchFile(m_strSystemName);
         SelectComboText(m_strSystemName);
     }
     RefreshTree(1);
@@ -131,7 +131,7 @@ void CControllerView::RefreshTree(int keepPlace)
     sink->Clear();
     if (m_pMainFrame) {
         sink->BeginBatch();
-        m_pMainFrame->BuildIpSystemTree(sink, m_bShowAddresses, nullptr);
+        m_pMainFrame->m_systemFiles.BuildIpSystemTree(sink, m_bShowAddresses, nullptr);
         sink->EndBatch();
         system = System();
         // The switcher's rows carry the tree's lock bit in their state image;
@@ -175,7 +175,7 @@ void CControllerView::RefreshTree(int keepPlace)
 void CControllerView::UpdateToolbar()
 {
     if (m_pMainFrame) {
-        FillCombo(&m_pMainFrame->m_arrSystems, -1);
+        FillCombo(&m_pMainFrame->m_systemFiles.m_arrSystems, -1);
         if (!m_strSystemName.IsEmpty())
             SelectComboText(m_strSystemName);
     }
@@ -216,11 +216,11 @@ bool CControllerView::OnToolbarCommand(UINT id)
     case ID_IPS_ADD_VIDEO_WALL: OnAddVideoWall(); break;
     case ID_IPS_DELETE_ITEM: OnDeleteItem(); break;
     case ID_IPS_SAVE:
-        f->SaveSystemAsc(CString());
+        f->m_systemFiles.SaveSystemAsc(CString());
         RefreshTree(1);
         break;
-    case ID_IPS_SAVE_AS: f->SaveIpMatrixConfigAs(); break;
-    case ID_IPS_NEW_SYSTEM: f->ShowNewSystem(f->OnNewSystemFile(), false); break;
+    case ID_IPS_SAVE_AS: f->m_systemCommands.SaveIpMatrixConfigAs(); break;
+    case ID_IPS_NEW_SYSTEM: f->m_systemCommands.ShowNewSystem(f->m_systemCommands.OnNewSystemFile(), false); break;
     case ID_IPS_APPLY_WALL: {
         CDragDropTreeCtrl* tree = Tree();
         CSDevice* system = System();
@@ -243,7 +243,7 @@ void CControllerView::OpenSelectedSystem()
     const CString text = GetComboText(index);
     if (text == PaneToolbars::NOT_SELECTED)
         return;
-    const std::vector<CString>& names = f->m_arrSystems;
+    const std::vector<CString>& names = f->m_systemFiles.m_arrSystems;
     if (std::find(names.begin(), names.end(), text) == names.end())
         return;
     if (!f->ConfirmSaveProject()) {
@@ -252,7 +252,7 @@ void CControllerView::OpenSelectedSystem()
     }
     // A file that cannot be read leaves the open system as it was, and the
     // list goes back to its name.
-    if (!f->LoadSwitchFile(text)) {
+    if (!f->m_systemFiles.LoadSwitchFile(text)) {
         SelectComboText(m_strSystemName);
         return;
     }
@@ -285,8 +285,8 @@ void CControllerView::DeleteSystemFile()
         return;
     // Only a file that the switchers folder lists under this name is deleted:
     // the remembered name never becomes a path that leaves the folder.
-    f->LoadSwitchFiles();
-    const CString file = f->ListedSystemFile(m_strSystemName);
+    f->m_systemFiles.LoadSwitchFiles();
+    const CString file = f->m_systemFiles.ListedSystemFile(m_strSystemName);
     if (file.IsEmpty()) {
         f->AppendLog(u"\r\nSystem file not deleted: \"" + m_strSystemName + u"\" is not a file of the Switchers folder.\r\n");
     } else {
@@ -296,7 +296,7 @@ void CControllerView::DeleteSystemFile()
     }
     m_strSystemName.Empty();
     SelectComboText(m_strSystemName);
-    f->LoadSwitchFile(CString());
+    f->m_systemFiles.LoadSwitchFile(CString());
     f->m_session.m_selection.SelectController(nullptr, 1);
     ReloadSystemList();
 }
@@ -504,7 +504,7 @@ void CControllerView::OnAddVideoWall()
     int firstOutput = 1;
     if (HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr; item && tree->GetItemImage(item) == IMAGE_OUTPUT)
         firstOutput = std::max(1, system->IndexOfOutput(reinterpret_cast<IODeviceInfo*>(tree->GetItemData(item))) + 1);
-    std::unique_ptr<VideoWallInfo> wall(m_pMainFrame->OnAddVideoWall(firstOutput, system->HasOutputOfFamily1()));
+    std::unique_ptr<VideoWallInfo> wall(m_pMainFrame->m_systemCommands.OnAddVideoWall(firstOutput, system->HasOutputOfFamily1()));
     if (!wall)
         return;
     if (!system->InsertVideoWall(wall.get()))

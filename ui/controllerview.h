@@ -43,7 +43,7 @@ public:
     // Reads the switchers folder again, refills the combo box and, when the
     // remembered system is still listed, loads it and selects it.
     void ReloadSystemList();
-    // Rebuilds the tree through CMainFrame::BuildIpSystemTree; with a true
+    // Rebuilds the tree through CSystemFiles::BuildIpSystemTree; with a true
     // flag the first visible item stays in view. The switcher's remembered
     // tree selection is selected again.
     void RefreshTree(int keepPlace);

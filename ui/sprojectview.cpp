@@ -263,7 +263,7 @@ bool CSProjectView::OnToolbarCommand(UINT id)
     case ID_TB_EXPORT_NET_SCAN: f->m_session.m_scanReport.OnExportNetScan(); break;
     case ID_TB_QUICK_SETUP: f->OnQuickSetup(); break;
     case ID_TB_SYSTEM_FIRMWARE: f->OnSystemFirmware(); break;
-    case ID_TB_APPLY_VIDEO_WALLS: f->ApplyVideoWallLayouts(); break;
+    case ID_TB_APPLY_VIDEO_WALLS: f->m_systemFiles.ApplyVideoWallLayouts(); break;
     default: break;  // the label
     }
     return true;

@@ -135,7 +135,7 @@ protected:
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
         ASSERT_TRUE(frame->OnCmdMsg(ID_LOAD_TO_UNITS));
-        EXPECT_TRUE(frame->m_pSwitcherLoadingDlg.isNull());
+        EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
         EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(28));
     }
     std::string Log() const { return frame->m_strLog.ToUtf8(); }

@@ -138,7 +138,7 @@ TEST_F(VideoWallsNet, AMosaicReachesTheSwitcherAndItsDecodersAndIsAppliedAgain)
     // Another controller selected: the command sends nothing, so the next
     // line the console logs is a marker sent after it.
     frame->m_session.m_scan.m_pSelectedController = nullptr;
-    frame->ApplyVideoWallLayouts();
+    frame->m_systemFiles.ApplyVideoWallLayouts();
     ASSERT_EQ(sw->SendCommand(u"SPO99VWE\r\n"), 1);
     ASSERT_TRUE(zvtest::PumpUntil([&] { return ConsoleLogLines(switcherLog).size() > before + layout.size(); }, 5000));
     EXPECT_EQ(ConsoleLogLines(switcherLog).back(), "SPO99VWE");

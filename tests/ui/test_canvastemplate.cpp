@@ -349,10 +349,10 @@ TEST(CanvasTemplateNoWindow, PreviewModeNeedsAFrameAndAProject)
 TEST_F(CanvasTemplate, ThePreviewFlagFollowsTheCanvas)
 {
     // Without a project the canvas refuses: enter and toggle leave the flag off.
-    frame->m_nSeqCurrent = 7;
+    frame->m_systemFiles.m_nSeqCurrent = 7;
     frame->m_controllerGui.EnterPreviewMode();
     EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);
-    EXPECT_EQ(frame->m_nSeqCurrent, 0);
+    EXPECT_EQ(frame->m_systemFiles.m_nSeqCurrent, 0);
     frame->m_controllerGui.TogglePreviewMode();
     EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);
     EXPECT_FALSE(Canvas().IsPreviewMode());
@@ -374,11 +374,11 @@ TEST_F(CanvasTemplate, ThePreviewFlagFollowsTheCanvas)
     EXPECT_EQ(ShownPage(d->Project), u"Main_Page");
     // Pinned, a leave keeps the flag; it only resets the sequence number.
     frame->m_controllerGui.m_bPreviewEnding = 1;
-    frame->m_nSeqCurrent = 3;
+    frame->m_systemFiles.m_nSeqCurrent = 3;
     frame->m_controllerGui.LeavePreviewMode();
     EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 1);
     EXPECT_TRUE(Canvas().IsPreviewMode());
-    EXPECT_EQ(frame->m_nSeqCurrent, 0);
+    EXPECT_EQ(frame->m_systemFiles.m_nSeqCurrent, 0);
     frame->m_controllerGui.m_bPreviewEnding = 0;
     frame->m_controllerGui.LeavePreviewMode();
     EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 0);

@@ -107,7 +107,7 @@ TEST_F(FrameFixture, ConstructedMembers)
     EXPECT_EQ(f.m_nScanWords[0], -1);
     EXPECT_EQ(f.m_nOffice2007Style, 2789);
     EXPECT_EQ(f.m_rcRestore[2], 1024);
-    EXPECT_EQ(f.m_nSeqNext, 1);
+    EXPECT_EQ(f.m_systemFiles.m_nSeqNext, 1);
     EXPECT_EQ(f.m_bFrameReady, 0);
     EXPECT_FALSE(f.m_wndCanvas.GetWindow());  // no window before creation
     // Destroying a frame that was never created only closes the two ports.

@@ -77,27 +77,27 @@ TEST_F(LoadToUnitsFrame, BothCommandsNeedASystemAndAMissingUnitCanBeCancelled)
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].text, u"Not Connected Devices:\r\nENC:Encoder 1 (3a:c4:17:00:01:01, 10.77.1.1)\r\n");
         EXPECT_EQ(prompts.Prompts()[0].caption, u"Warning: Not all devices connected!");
-        EXPECT_TRUE(frame->m_pSwitcherLoadingDlg.isNull());
+        EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
     }
     // Going on with no unit found at all shows no dialog.
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
     ASSERT_TRUE(frame->OnCmdMsg(ID_LOAD_TO_UNITS));
     EXPECT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_TRUE(frame->m_pSwitcherLoadingDlg.isNull());
+    EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
     EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(28));
 }
 
 TEST_F(LoadToUnitsFrame, TheDialogOffersTheLastTargetAndNothingToLoadEndsAsAFailure)
 {
     AddSystem(45);
-    frame->m_systemDownload.m_strIp = u"010.077.000.009";
-    frame->m_systemDownload.m_nPort = 2323;
+    frame->m_systemCommands.m_systemDownload.m_strIp = u"010.077.000.009";
+    frame->m_systemCommands.m_systemDownload.m_nPort = 2323;
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_SWITCHER_LOADING, [&](platform::ModalDialog& d) {
         auto* dlg = dynamic_cast<CDialogSwitcherLoading*>(&d);
         ASSERT_NE(dlg, nullptr);
-        EXPECT_EQ(frame->m_pSwitcherLoadingDlg.data(), static_cast<QWidget*>(dlg));
+        EXPECT_EQ(frame->m_systemCommands.m_pSwitcherLoadingDlg.data(), static_cast<QWidget*>(dlg));
         EXPECT_EQ(d.GetItemText(IDC_SWLOAD_ADDRESS), u"010.077.000.009");
         EXPECT_EQ(d.GetItemText(IDC_SWLOAD_PORT), u"2323");
         // No address, no unit list and no USB link: nothing starts.
@@ -110,7 +110,7 @@ TEST_F(LoadToUnitsFrame, TheDialogOffersTheLastTargetAndNothingToLoadEndsAsAFail
     });
     ASSERT_TRUE(frame->OnCmdMsg(ID_LOAD_TO_UNITS));
     EXPECT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_TRUE(frame->m_pSwitcherLoadingDlg.isNull());
+    EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
     // The link mode was switched on for the download.
     EXPECT_TRUE(frame->IsIoLinkModeOn());
 }

@@ -1,55 +1,33 @@
-// The frame's AV-over-IP system files: the list of systems in the switchers
-// folder, opening one as the current system, saving it, and the advanced
-// switcher configuration file.
-//
-// System names come from folder listings and from the user. A name is only
-// opened when the last listing holds it, and only ever as one plain file name
-// inside the switchers folder (device/switchfile.h).
-#include <memory>
+#include "scan/systemfiles.h"
 
-#include "app/mainfrm.h"
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
 #include "common/strutil.h"
-#include "device/advancedconfigfile.h"
 #include "device/csdevice.h"
+#include "device/devicetreesink.h"
 #include "device/switchfile.h"
-#include "dialogs/dialogshowerrors.h"
-#include "dialogs/newsystemdialogs.h"
 #include "platform/files.h"
-#include "platform/modal.h"
-#include "scan/setupowners.h"
+#include "scan/scansession.h"
+#include "scan/systembuild.h"
 #include "scan/systemduplicates.h"
+
+CSDevice* g_pSwitcherGeneric = nullptr;
+CSDevice* g_pSwitcherNX470 = nullptr;
+CSDevice* g_pSwitcherNX5700 = nullptr;
 
 namespace {
 
-// Entries 0..2 of the switcher list are the standing switchers; 3 is the
-// current system.
-constexpr size_t STANDING_SWITCHERS = 3;
 constexpr const char16_t* PREFIX_4K = u"(4K) ";
-
-// The open dialog's view of the frame's system list.
-class SystemListOwner : public CSystemDialogOwner {
-public:
-    explicit SystemListOwner(const std::vector<CString>& names) : m_names(names) {}
-    bool IsNameListed(const CString& name) override { return ::IsNameListed(m_names, name); }
-    std::vector<CString> GetSystemNames() override { return m_names; }
-    // The open dialog asks for no counts.
-    bool GetSwitcherIoCounts(int, int, int&, int&, int*) override { return false; }
-
-private:
-    const std::vector<CString>& m_names;
-};
 
 class WaitCursor {
 public:
-    explicit WaitCursor(CFrameScanHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
+    explicit WaitCursor(CSystemFilesHost& host) : m_host(host) { m_host.BeginWaitCursor(); }
     ~WaitCursor() { m_host.EndWaitCursor(); }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 
 private:
-    CFrameScanHost& m_host;
+    CSystemFilesHost& m_host;
 };
 
 bool HoldsEntry(const CSDevice& device, const IODeviceInfo* entry)
@@ -63,7 +41,7 @@ bool HoldsEntry(const CSDevice& device, const IODeviceInfo* entry)
 
 }  // namespace
 
-bool CMainFrame::ListFolderFiles(const CString& folder)
+bool CSystemFiles::ListFolderFiles(const CString& folder)
 {
     if (!platform::IsFolderReadable(folder))
         return false;
@@ -72,7 +50,7 @@ bool CMainFrame::ListFolderFiles(const CString& folder)
     return true;
 }
 
-bool CMainFrame::LoadSwitchFiles()
+bool CSystemFiles::LoadSwitchFiles()
 {
     if (!ListFolderFiles(ProgramFolders().SwitchersFolder))
         return false;
@@ -87,7 +65,7 @@ bool CMainFrame::LoadSwitchFiles()
     return !m_arrSystems.empty();
 }
 
-bool CMainFrame::IsSystemFileName(const CString& file, bool fourK)
+bool CSystemFiles::IsSystemFileName(const CString& file, bool fourK)
 {
     if (file.GetLength() <= 4)
         return false;  // no name before the extension
@@ -96,7 +74,7 @@ bool CMainFrame::IsSystemFileName(const CString& file, bool fourK)
                  : CompareExact(extension, u".swt") || CompareExact(extension, u".SWT");
 }
 
-CString CMainFrame::ListedSystemFile(const CString& displayName) const
+CString CSystemFiles::ListedSystemFile(const CString& displayName) const
 {
     if (displayName.IsEmpty())
         return CString();
@@ -119,9 +97,9 @@ CString CMainFrame::ListedSystemFile(const CString& displayName) const
     return IsPlainFileName(found) ? found : CString();
 }
 
-void CMainFrame::RemoveUserSystems()
+void CSystemFiles::RemoveUserSystems()
 {
-    ShowObjectProperties(0, nullptr);
+    m_host.ClearObjectProperties();
     CScanContext& scan = m_session.m_scan;
     bool controllerGone = false;
     while (scan.m_arrSwitchers.size() > STANDING_SWITCHERS) {
@@ -135,13 +113,13 @@ void CMainFrame::RemoveUserSystems()
             scan.m_pSelectedObject = nullptr;
     }
     if (controllerGone)
-        m_scanHost.LoadDeviceTemplate(nullptr);
-    ResetIoLinkMode();
+        m_host.UnloadControllerGui();
+    m_host.ResetIoLinkMode();
 }
 
-bool CMainFrame::LoadSwitchFile(const CString& displayName)
+bool CSystemFiles::LoadSwitchFile(const CString& displayName)
 {
-    WaitCursor wait(m_scanHost);
+    WaitCursor wait(m_host);
     if (displayName.IsEmpty()) {
         RemoveUserSystems();
         return false;
@@ -154,7 +132,7 @@ bool CMainFrame::LoadSwitchFile(const CString& displayName)
     // that cannot be read leaves the current system as it was.
     const int type = CompareExact(displayName.Left(5), PREFIX_4K) ? DEVTYPE_NX470_SWITCHER : DEVTYPE_RIVADURO;
     auto system = std::make_unique<CSDevice>();
-    system->SetOwnerFrame(DeviceOwner());
+    system->SetOwnerFrame(m_host.SystemDeviceOwner());
     system->DeviceType = type;
     system->ModelName = DeviceModelName(type);
     if (!system->ReadSwitchFile(fileName))
@@ -164,43 +142,7 @@ bool CMainFrame::LoadSwitchFile(const CString& displayName)
     return true;
 }
 
-CString CMainFrame::OnOpenSystemFile()
-{
-    if (!ConfirmSaveProject())
-        return CString();
-    SystemListOwner owner(m_arrSystems);
-    CDialogOpenSwitcher dlg(this);
-    dlg.m_pFrame = &owner;
-    dlg.m_nShow4k = (m_nSysFileKind & 1) ? 1 : 0;
-    dlg.m_nShowOther = (m_nSysFileKind & 2) ? 1 : 0;
-    if (dlg.DoModal() != IDOK)
-        return CString();
-    m_nSysFileKind = (dlg.m_nShow4k ? 1 : 0) | (dlg.m_nShowOther ? 2 : 0);
-    // A system that could not be opened leaves the current one, and the
-    // pane's name of it, as they were.
-    const bool opened = LoadSwitchFile(dlg.m_strSystemName);
-    if (opened || dlg.m_strSystemName.IsEmpty())
-        m_wndIpSystemView.m_strSystemName = dlg.m_strSystemName;
-
-    CSDevice* system = m_session.m_scan.GetSwitcher(static_cast<int>(STANDING_SWITCHERS));
-    if (opened && system) {
-        m_session.m_selection.SelectController(system, 1);
-        int count = 0;
-        const CString report = system->CheckIoDuplicates(count);
-        if (count > 0) {
-            m_session.m_netScan.SetDuplicateErrorText(report);
-            CDialogShowErrors errors(this);
-            errors.m_strErrors = report;
-            errors.DoModal();
-        } else {
-            m_session.m_netScan.SetDuplicateErrorText(CString());
-        }
-    }
-    m_wndIpSystemView.RefreshTree(0);
-    return CString();
-}
-
-bool CMainFrame::SaveSystemAsc(const CString& fileName)
+bool CSystemFiles::SaveSystemAsc(const CString& fileName)
 {
     CSDevice* system = m_session.m_scan.GetSwitcher(static_cast<int>(STANDING_SWITCHERS));
     if (!system)
@@ -211,46 +153,101 @@ bool CMainFrame::SaveSystemAsc(const CString& fileName)
     } else {
         // A name for the system and an extension of four characters after it.
         if (!IsPlainFileName(name) || name.GetLength() <= 4) {
-            MessageBox(u"\"" + name + u"\" is not a valid switch file name.", u"Error", MB_OK | MB_ICONERROR);
+            m_host.ShowBadSwitchFileName(name);
             return false;
         }
         system->NewDeviceName = name.Left(name.GetLength() - 4);
         system->DeviceName = system->NewDeviceName;
     }
-    WaitCursor wait(m_scanHost);
+    WaitCursor wait(m_host);
     if (!system->WriteSwitchFile(name))
         return false;
     WriteAscFile(system, name.Left(name.GetLength() - 4) + u".asc", false);
     return true;
 }
 
-void CMainFrame::WriteAscFile(CSDevice* switcher, const CString& fileName, bool relink)
+void CSystemFiles::WriteAscFile(CSDevice* switcher, const CString& fileName, bool relink)
 {
     const CString& folder = ProgramFolders().SwitchersFolder;
     const AscWriteResult result = WriteAscFileTo(switcher, m_session.m_scan.m_arrEncoders,
                                                  m_session.m_scan.m_arrDecoders, folder, fileName, relink);
-    switch (result.status) {
-    case AscWriteStatus::Refused:
-        AfxMessageBox(result.message, MB_OK);
-        break;
-    case AscWriteStatus::BadName:
-        MessageBox(u"\"" + fileName + u"\" is not a valid file name.", u"Error", MB_OK | MB_ICONERROR);
-        break;
-    case AscWriteStatus::WriteFailed:
-        MessageBox(u"The file '" + folder + fileName + u"' can't be written:\n" +
-                       CString::FromUtf8(platform::LastFileError()),
-                   u"Error", MB_OK | MB_ICONERROR);
-        break;
-    case AscWriteStatus::NotA4kSwitcher:
-    case AscWriteStatus::Written:
-        break;
-    }
+    if (result.status != AscWriteStatus::NotA4kSwitcher && result.status != AscWriteStatus::Written)
+        m_host.ShowAscWriteResult(result, folder, fileName);
 }
 
-int CMainFrame::TakeSequenceNumber()
+CString CSystemFiles::InstallSystem(std::unique_ptr<CSDevice> system, int family, bool checkDuplicates)
+{
+    if (checkDuplicates) {
+        int count = 0;
+        const CString report = system->CheckIoDuplicates(count);
+        m_session.m_netScan.SetDuplicateErrorText(count > 0 ? report : CString());
+    }
+    // A switch file that cannot be written is reported by its writer; the
+    // system stays modified, so the save question comes up again.
+    system->WriteSwitchFile(CString());
+    const CString displayName = SystemDisplayName(family, system->NewDeviceName);
+    LoadSwitchFile(CString());  // removes the user's systems
+    CSDevice* made = system.release();
+    m_session.m_scan.m_arrSwitchers.push_back(made);
+    m_arrSystems.push_back(displayName);
+    m_session.m_selection.SelectController(made, 1);
+    return displayName;
+}
+
+std::unique_ptr<CSDevice> CSystemFiles::BuildSwitcherFromUnits(int typeCode, int inputs, int outputs,
+                                                               const CString& name)
+{
+    std::unique_ptr<CSDevice> sw =
+        MakeSwitcherFromFoundUnits(m_session.m_scan, m_host.SystemDeviceOwner(), typeCode, inputs, outputs, name);
+    if (sw)
+        WriteAscFile(sw.get(), name + u".asc", true);
+    return sw;
+}
+
+void CSystemFiles::SyncSwitcherGlobals()
+{
+    g_pSwitcherGeneric = m_session.m_scan.GetSwitcher(0);
+    g_pSwitcherNX470 = m_session.m_scan.GetSwitcher(1);
+    g_pSwitcherNX5700 = m_session.m_scan.GetSwitcher(2);
+}
+
+HTREEITEM CSystemFiles::BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses, HTREEITEM parent)
+{
+    const auto& switchers = m_session.m_scan.m_arrSwitchers;
+    if (!tree || switchers.size() <= STANDING_SWITCHERS)
+        return nullptr;
+    HTREEITEM root = tree->InsertItem(u"IP Matrix System Configuration", 0, parent);
+    if (!root)
+        return nullptr;
+    tree->SetItemColor(root, TREE_COLOR_BLACK);
+    tree->SetItemState(root, 6u << 12, TREE_STATE_IMAGE_MASK);
+    for (size_t i = STANDING_SWITCHERS; i < switchers.size(); ++i)
+        if (CSDevice* system = switchers[i])
+            system->AddToTree(tree, showAddresses, root);
+    tree->Expand(root, true);
+    return root;
+}
+
+void CSystemFiles::ApplyVideoWallLayouts()
+{
+    CSDevice* switcher = m_session.m_scan.GetSwitcher(1);
+    if (!switcher || m_session.m_scan.m_pSelectedController != switcher)
+        return;
+    for (const auto& wall : switcher->VideoWalls)
+        if (wall)
+            switcher->ApplyVideoWallLayout(wall.get());
+}
+
+bool CSystemFiles::IsNameListed(const CString& name) { return ::IsNameListed(m_arrSystems, name); }
+
+bool CSystemFiles::GetSwitcherIoCounts(int source, int family, int& inputs, int& outputs, int* videoWalls)
+{
+    return CountSystemIo(m_session.m_scan, source, family, inputs, outputs, videoWalls);
+}
+
+int CSystemFiles::TakeSequenceNumber()
 {
     m_nSeqCurrent = m_nSeqNext;
     m_nSeqNext = m_nSeqNext >= 99 ? 1 : m_nSeqNext + 1;
     return m_nSeqCurrent;
 }
-
