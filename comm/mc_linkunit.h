@@ -208,8 +208,10 @@ public:
     // The identification report of a unit of unknown model.
     virtual void ParseIdentificationReply(const CString& text) = 0;
     virtual void OnIdentityReceived() = 0;
-    // The report of "STA" by the link's model code, with what its changes
-    // refresh: the tree and the IP system switcher when the name changed.
+    // The report of "STA" of a unit of known model, read by the link's model
+    // code; then the reply time is stamped and the unit's GUI, window and
+    // panel refreshed (the tree and the IP system switcher too when the
+    // report changed the unit's name).
     virtual void OnStatusReply(int linkModelCode, const CString& reply) = 0;
     // The report of "STAA".
     virtual void OnStatusAllReply(const CString& reply) = 0;

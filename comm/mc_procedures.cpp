@@ -73,8 +73,9 @@ void DeviceController::OpenSession(int action)
     if (!Device)
         return;
     CLinkUnit& d = *Device;
+    const McUnitFacts f = d.LinkFacts();
     OpDone = 1;
-    if (d.LinkFacts().DeviceType == 34 && action != SESSION_DOWNLOAD_FIRMWARE && d.GetLinkState() != 1) {
+    if (f.DeviceType == 34 && action != SESSION_DOWNLOAD_FIRMWARE && d.GetLinkState() != 1) {
         if (!d.SendCommand(ReadConsoleWords().WakeText))
             return;
         d.SessionState().WakeOpen = 1;
@@ -82,18 +83,19 @@ void DeviceController::OpenSession(int action)
     }
     GivenUpReplies = 0;
     int entry = MC_OP_STA;
-    if (IsOneOf(d.LinkFacts().DeviceType, {34, 32, 10}) || IsOneOf(TypeCode, {11, 28, 31}) || IsAvoipUnit(TypeCode) ||
-        (TypeCode == 0 && d.LinkFacts().ConnectionKind == 3))
+    if (IsOneOf(f.DeviceType, {34, 32, 10}) || IsOneOf(TypeCode, {11, 28, 31}) || IsAvoipUnit(TypeCode) ||
+        (TypeCode == 0 && f.ConnectionKind == 3))
         entry = MC_OP_OPEN;
-    else if (TypeCode == 0 && d.LinkFacts().ConnectionKind == 0)
+    else if (TypeCode == 0 && f.ConnectionKind == 0)
         entry = d.SessionState().OpensWithHandshake == 1 ? MC_OP_OPEN : MC_OP_PROBE;
     if (!Append(entry))
         return;
     PendingAction = action;
 
-    const bool namedType = ((d.LinkFacts().DeviceType == 13 || d.LinkFacts().DeviceType == 12) && d.LinkFacts().SpecControl == 0) ||
-                           (d.LinkFacts().DeviceType == 32 && d.LinkFacts().MainVersionNumber < 20000) ||
-                           IsOneOf(d.LinkFacts().DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) || TypeCode == 11;
+    const bool namedType = ((f.DeviceType == 13 || f.DeviceType == 12) && f.SpecControl == 0) ||
+                           (f.DeviceType == 32 && f.MainVersionNumber < 20000) ||
+                           IsOneOf(f.DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) ||
+                           TypeCode == 11;
     if (namedType && d.GetLinkState() != 1 && action != SESSION_JUMP_BOOTLOADER)
         QueueNameReads();
 }
@@ -102,20 +104,21 @@ void DeviceController::OpenSession(int action)
 void DeviceController::QueueNameReads()
 {
     CLinkUnit& d = *Device;
-    if ((d.LinkFacts().DeviceType == 5 || d.LinkFacts().DeviceType == 6) && !Append(MC_OP_SPCRN))
+    const McUnitFacts f = d.LinkFacts();
+    if ((f.DeviceType == 5 || f.DeviceType == 6) && !Append(MC_OP_SPCRN))
         return;
-    for (int i = 0; i < d.LinkFacts().NumInputs; ++i)
+    for (int i = 0; i < f.NumInputs; ++i)
         if (!Append(i, MC_OP_SPI_NAME))
             return;
     if (TypeCode == 11) {
-        for (int i = 0; i < d.LinkFacts().NumInputs; ++i)
+        for (int i = 0; i < f.NumInputs; ++i)
             if (!Append(i, MC_OP_SPI_A_NAME))
                 return;
-        for (int i = 0; i < d.LinkFacts().NumInputs; ++i)
+        for (int i = 0; i < f.NumInputs; ++i)
             if (!Append(i, MC_OP_SPI_P_NAME))
                 return;
     }
-    for (int o = 0; o < d.LinkFacts().NumOutputs; ++o)
+    for (int o = 0; o < f.NumOutputs; ++o)
         if (!Append(o, MC_OP_SPO_NAME))
             return;
 }
@@ -125,8 +128,10 @@ void DeviceController::QueueReadNames()
     if (!Device)
         return;
     CLinkUnit& d = *Device;
-    const bool namedType = ((d.LinkFacts().DeviceType == 13 || d.LinkFacts().DeviceType == 12) && d.LinkFacts().SpecControl != 1) ||
-                           IsOneOf(d.LinkFacts().DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) || TypeCode == 11;
+    const McUnitFacts f = d.LinkFacts();
+    const bool namedType = ((f.DeviceType == 13 || f.DeviceType == 12) && f.SpecControl != 1) ||
+                           IsOneOf(f.DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) ||
+                           TypeCode == 11;
     if (namedType && d.GetLinkState() != 1)
         QueueNameReads();
 }
@@ -149,12 +154,14 @@ void DeviceController::OnSessionOpened()
         if (TypeCode != 29 && TypeCode != 30)
             QueueReadDeviceName();
         break;
-    case SESSION_READ_CONFIGURATION:
+    case SESSION_READ_CONFIGURATION: {
         PendingAction = SESSION_CLOSE;
-        if (d.LinkFacts().DeviceType == 34 || d.LinkFacts().DeviceType == 32 || IsOneOf(TypeCode, {29, 30, 11, 28, 31, 10}) ||
-            IsAvoipUnit(TypeCode) || (TypeCode == 0 && (d.LinkFacts().ConnectionKind == 0 || d.LinkFacts().ConnectionKind == 3)))
+        const McUnitFacts f = d.LinkFacts();
+        if (f.DeviceType == 34 || f.DeviceType == 32 || IsOneOf(TypeCode, {29, 30, 11, 28, 31, 10}) ||
+            IsAvoipUnit(TypeCode) || (TypeCode == 0 && (f.ConnectionKind == 0 || f.ConnectionKind == 3)))
             QueueReadConfiguration();
         break;
+    }
     case SESSION_JUMP_BOOTLOADER:
         PendingAction = SESSION_CLOSE;
         QueueJumpToBootloader();
@@ -166,7 +173,8 @@ void DeviceController::OnSessionOpened()
     case SESSION_CLOSE: SendSleepText(); break;
     case SESSION_CLOSE_READ_STATUS:
         SendSleepText();
-        if (TypeCode == 11 || IsAvoipUnit(TypeCode) || ((TypeCode == 34 || TypeCode == 32) && d.LinkFacts().NumInputs > 1))
+        if (TypeCode == 11 || IsAvoipUnit(TypeCode) ||
+            ((TypeCode == 34 || TypeCode == 32) && d.LinkFacts().NumInputs > 1))
             QueueStatusRead();
         break;
     case SESSION_CLOSE_READ_STATUS_ALL:

@@ -1,5 +1,5 @@
-// What each completed console reply does: the values go into the device
-// through its reply setters, the operation is marked done so that the next
+// What each completed console reply does: the values go to the unit through
+// its reply role (CLinkUnitReplies, comm/mc_linkunit.h), the operation is marked done so that the next
 // tick sends the next entry, and what shows the device is refreshed. The
 // reply is in ReplyBuffer for the parenthesised and clock shapes and in
 // PromptText for the others (comm/mc_replyparser.cpp).
@@ -241,7 +241,8 @@ bool DeviceController::HandleValueReply()
         OpDone = 1;
         if (d) {
             d->IdentifyModel(text);
-            if (IsAvoipUnit(d->LinkFacts().DeviceType) && !(d->GetLinkState() == 1 && d->LinkFacts().ConnectionKind == 0))
+            const McUnitFacts f = d->LinkFacts();
+            if (IsAvoipUnit(f.DeviceType) && !(d->GetLinkState() == 1 && f.ConnectionKind == 0))
                 ReportUsbCollecting();
             else
                 ReportUsbFound();

@@ -397,7 +397,8 @@ void DeviceController::CollectParenChar(BYTE c)
         char word[MC_REPLY_BUFFER_SIZE];
         std::memcpy(word, ReplyBuffer, static_cast<size_t>(length) + 1);
         Upper(word);
-        std::string own = CurrentOp == MC_OP_OPEN ? CString(OpenReplyWord(Device ? Device->LinkFacts().ConnectionKind : 1)).ToUtf8()
+        const int kind = Device ? Device->LinkFacts().ConnectionKind : 1;
+        std::string own = CurrentOp == MC_OP_OPEN ? CString(OpenReplyWord(kind)).ToUtf8()
                                                   : std::string(OperationWord(CurrentOp));
         char ownWord[MC_REPLY_BUFFER_SIZE] = {};
         std::strncpy(ownWord, own.c_str(), sizeof ownWord - 1);
@@ -481,6 +482,7 @@ void DeviceController::CheckIdentity()
             Device->RefreshPanelIfCurrent();
     }
     Device->SetLinkState(variant);
-    if (Device->SessionState().BaudFallbackState == 0 && Device->LinkFacts().DeviceType != 29 && Device->LinkFacts().DeviceType != 30)
+    const int type = Device->LinkFacts().DeviceType;
+    if (Device->SessionState().BaudFallbackState == 0 && type != 29 && type != 30)
         OnSessionOpened();
 }

@@ -250,7 +250,8 @@ void DeviceController::SendNextEntry()
     const int entry = Queue[QueueTail];
     const auto advance = [this] { QueueTail = (QueueTail + 1) % MC_QUEUE_SIZE; };
 
-    if (entry == MC_OP_SPO_VIDEO_MUTE && IsDecoder(TypeCode) && d.LinkFacts().MainVersionNumber < MC_VIDEO_MUTE_MIN_FIRMWARE) {
+    if (entry == MC_OP_SPO_VIDEO_MUTE && IsDecoder(TypeCode) &&
+        d.LinkFacts().MainVersionNumber < MC_VIDEO_MUTE_MIN_FIRMWARE) {
         advance();
         return;
     }
