@@ -1,7 +1,7 @@
 #include "comm/mc_controller.h"
 
-#include "device/csdevice.h"
-#include "device/csdeviceneighbours.h"
+#include "comm/devicelogowner.h"
+#include "comm/mc_linkunit.h"
 
 int ConsoleServiceFlag = 0;
 
@@ -11,8 +11,8 @@ const char16_t* const QueueFullText = u"Error: MC Controller Queue is Full\r\n";
 
 }  // namespace
 
-DeviceController::DeviceController(CSDevice* device, int typeCode)
-    : Frame(device ? device->OwnerFrame : nullptr), Device(device), TypeCode(typeCode)
+DeviceController::DeviceController(CLinkUnit* device, int typeCode)
+    : Frame(device ? device->LinkLog() : nullptr), Device(device), TypeCode(typeCode)
 {
 }
 

@@ -13,8 +13,8 @@
 #include "platform/cstring.h"
 #include "platform/types.h"
 
-class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceLogOwner;
+class CLinkUnit;
 struct StepPromptRequest;
 
 inline constexpr int MC_QUEUE_SIZE = 256;
@@ -79,7 +79,8 @@ extern int ConsoleServiceFlag;
 
 class DeviceController {
 public:
-    DeviceController(CSDevice* device, int typeCode);
+    // The session takes its unit's status log (CLinkUnit::LinkLog) as Frame.
+    DeviceController(CLinkUnit* device, int typeCode);
     ~DeviceController();
     DeviceController(const DeviceController&) = delete;
     DeviceController& operator=(const DeviceController&) = delete;
@@ -157,8 +158,8 @@ public:
     void OnReceivedChar(BYTE c);
 
     // ---- members ------------------------------------------------------------
-    CDeviceOwnerFrame* Frame = nullptr;  // not owned; null: nothing is logged
-    CSDevice* Device = nullptr;          // not owned; null: nothing is queued
+    CDeviceLogOwner* Frame = nullptr;  // not owned; null: nothing is logged, the tick does nothing
+    CLinkUnit* Device = nullptr;       // not owned; null: nothing is queued
     int SavedRetryPortFlag = 0;
     int TypeCode = 0;
     int CurrentOp = 0;  // 150: a probing carriage return awaits any answer

@@ -5,10 +5,10 @@
 
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
+#include "comm/mc_linkunit.h"
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
 
 namespace {
 
@@ -247,22 +247,25 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
     const OperationRow& row = OperationRowOf(op);
     if (!Device || row.ending == OpEnding::NoText)
         return false;
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
+    const McUnitSettings w = d.WrittenSettings();
+    const McUnitSettings r = d.ReportedSettings();
+    const McCommandValues values = d.CommandValues();
     const int P = Param;
     const int P1 = P + 1;
 
     // Prefix and word.
     switch (row.prefix) {
     case OpPrefix::Open:
-        text = OpenWordText(d.ConnectionKind);
+        text = OpenWordText(d.LinkFacts().ConnectionKind);
         if (TypeCode >= 37 && TypeCode <= 42 && ConsoleServiceFlag)
             text += u"(Service)";
         break;
     case OpPrefix::Paren: text = u"("; break;
     case OpPrefix::Cr: text = u"\r"; break;
     case OpPrefix::Ascii:
-        if (d.DeviceType == 11 && d.SystemID > 0)
-            text.Format(u"A%02d", d.SystemID);
+        if (d.LinkFacts().DeviceType == 11 && r.SystemID > 0)
+            text.Format(u"A%02d", r.SystemID);
         break;
     }
     if (row.prefix != OpPrefix::Open)
@@ -275,10 +278,10 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
     case OpFirst::GnFirst: text.AppendFormat(u"<%d,1>", P); break;
     case OpFirst::GnSecond: text.AppendFormat(u"<%d,0>", P); break;
     case OpFirst::Param: text.AppendFormat(u"<%d>", P); break;
-    case OpFirst::RcValue: text.AppendFormat(u"<%d>", d.NewRcValue); break;
+    case OpFirst::RcValue: text.AppendFormat(u"<%d>", w.RcValue); break;
     case OpFirst::AvText:
     case OpFirst::RdText: {
-        const CString& value = row.first == OpFirst::AvText ? d.MainVersion : d.ReleaseDate;
+        const CString& value = row.first == OpFirst::AvText ? values.MainVersion : values.ReleaseDate;
         if (!IsConsoleSafeText(value))
             return false;
         text += u"<" + value + u">";
@@ -290,76 +293,76 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
     // Second parameter part.
     switch (row.second) {
     case OpSecond::None: break;
-    case OpSecond::SystemId: text.AppendFormat(u"%d", d.NewSystemID); break;
+    case OpSecond::SystemId: text.AppendFormat(u"%d", w.SystemID); break;
     case OpSecond::UnitName: {
-        if (!IsConsoleSafeText(d.NewDeviceName))
+        if (!IsConsoleSafeText(w.DeviceName))
             return false;
         const int width = (TypeCode == 10 || TypeCode == 2 || TypeCode == 1) ? 8 : 16;
-        CString name = d.NewDeviceName.Left(width);
+        CString name = w.DeviceName.Left(width);
         while (name.GetLength() < width)
             name += u' ';
         text += u"<" + name + u">";
         break;
     }
     case OpSecond::SetTime: text += FormatSetTime(); break;
-    case OpSecond::RsoOfPort: text.AppendFormat(u"<%d>", Truncated(At(d.NewLevel, P))); break;
-    case OpSecond::MacHex: text += u"<" + MacToHex12(d.NewMainMAC) + u">"; break;
-    case OpSecond::MacColons: text += FormatMac(d.NewMainMAC); break;
-    case OpSecond::SecondMacColons: text += FormatMac(d.NewVideoMAC); break;
+    case OpSecond::RsoOfPort: text.AppendFormat(u"<%d>", Truncated(At(w.Level, P))); break;
+    case OpSecond::MacHex: text += u"<" + MacToHex12(w.MainMAC) + u">"; break;
+    case OpSecond::MacColons: text += FormatMac(w.MainMAC); break;
+    case OpSecond::SecondMacColons: text += FormatMac(w.VideoMAC); break;
     case OpSecond::Get: text += u"GET"; break;
-    case OpSecond::IpHex: text += u"<" + IpTextToHex(d.NewMainIPAddress) + u">"; break;
-    case OpSecond::MaskHex: text += u"<" + IpTextToHex(d.NewMainIPMask) + u">"; break;
-    case OpSecond::GatewayHex: text += u"<" + IpTextToHex(d.NewMainIPGateway) + u">"; break;
+    case OpSecond::IpHex: text += u"<" + IpTextToHex(w.MainIPAddress) + u">"; break;
+    case OpSecond::MaskHex: text += u"<" + IpTextToHex(w.MainIPMask) + u">"; break;
+    case OpSecond::GatewayHex: text += u"<" + IpTextToHex(w.MainIPGateway) + u">"; break;
     case OpSecond::PortHex: {
-        const int port = DecimalOf(d.NewMainIPPort);
+        const int port = DecimalOf(w.MainIPPort);
         text.AppendFormat(u"<%02X%02X>", static_cast<unsigned>(port / 256), static_cast<unsigned>(port % 256));
         break;
     }
-    case OpSecond::NdValue: text.AppendFormat(u"<%d>", d.NewNdValue); break;
-    case OpSecond::SaValue: text.AppendFormat(u"<%d>", d.NewSystemID); break;
-    case OpSecond::NiValue: text.AppendFormat(u"<%d>", d.NewExpInputsNum); break;
-    case OpSecond::NoValue: text.AppendFormat(u"<%d>", d.NewExpOutputsNum); break;
-    case OpSecond::ExValue: text.AppendFormat(u"<%d>", d.NewExpDevicesNum); break;
-    case OpSecond::DcValue: text.AppendFormat(u"<%d>", d.NewControl_Mode); break;
-    case OpSecond::PmOfPort: text.AppendFormat(u"<%d,%d>", P, At(d.NewPortMode, P)); break;
-    case OpSecond::PcValue: text.AppendFormat(u"<3,%d>", d.NewPcValue); break;
-    case OpSecond::ApOfPort: text.AppendFormat(u"<%d,%d>", P, P == 0 ? d.NewMain_APIPort : At(d.NewAPIPort, P)); break;
-    case OpSecond::GnFirstOfPort: text.AppendFormat(u"<%d,1,%d>", P, At(d.NewTxGID, P)); break;
-    case OpSecond::GnSecondOfPort: text.AppendFormat(u"<%d,0,%d>", P, At(d.NewRxGID, P)); break;
+    case OpSecond::NdValue: text.AppendFormat(u"<%d>", w.NdValue); break;
+    case OpSecond::SaValue: text.AppendFormat(u"<%d>", w.SystemID); break;
+    case OpSecond::NiValue: text.AppendFormat(u"<%d>", w.ExpInputsNum); break;
+    case OpSecond::NoValue: text.AppendFormat(u"<%d>", w.ExpOutputsNum); break;
+    case OpSecond::ExValue: text.AppendFormat(u"<%d>", w.ExpDevicesNum); break;
+    case OpSecond::DcValue: text.AppendFormat(u"<%d>", w.Control_Mode); break;
+    case OpSecond::PmOfPort: text.AppendFormat(u"<%d,%d>", P, At(w.PortMode, P)); break;
+    case OpSecond::PcValue: text.AppendFormat(u"<3,%d>", w.PcValue); break;
+    case OpSecond::ApOfPort: text.AppendFormat(u"<%d,%d>", P, P == 0 ? w.Main_APIPort : At(w.APIPort, P)); break;
+    case OpSecond::GnFirstOfPort: text.AppendFormat(u"<%d,1,%d>", P, At(w.TxGID, P)); break;
+    case OpSecond::GnSecondOfPort: text.AppendFormat(u"<%d,0,%d>", P, At(w.RxGID, P)); break;
     case OpSecond::SerialOfPort:
-        text.AppendFormat(u"<%d,%d,%d,%d,%d>", P, At(d.NewRSBaudrate, P), At(d.NewRSLength, P), At(d.NewRSParity, P),
-                          At(d.NewRSStop, P));
+        text.AppendFormat(u"<%d,%d,%d,%d,%d>", P, At(w.RSBaudrate, P), At(w.RSLength, P), At(w.RSParity, P),
+                          At(w.RSStop, P));
         break;
-    case OpSecond::Ip3: text += FormatIp3Digit(d.NewMainIPAddress); break;
-    case OpSecond::Mask3: text += FormatIp3Digit(d.NewMainIPMask); break;
-    case OpSecond::Gateway3: text += FormatIp3Digit(d.NewMainIPGateway); break;
-    case OpSecond::Port3: text += FormatIp3Digit(d.NewMainIPPort); break;
+    case OpSecond::Ip3: text += FormatIp3Digit(w.MainIPAddress); break;
+    case OpSecond::Mask3: text += FormatIp3Digit(w.MainIPMask); break;
+    case OpSecond::Gateway3: text += FormatIp3Digit(w.MainIPGateway); break;
+    case OpSecond::Port3: text += FormatIp3Digit(w.MainIPPort); break;
     case OpSecond::Two: text += u"2"; break;
-    case OpSecond::VideoIp3: text += FormatIp3Digit(d.NewVideoIPAddress); break;
-    case OpSecond::VideoMask3: text += FormatIp3Digit(d.NewVideoIPMask); break;
-    case OpSecond::VideoGateway3: text += FormatIp3Digit(d.NewVideoIPGateway); break;
+    case OpSecond::VideoIp3: text += FormatIp3Digit(w.VideoIPAddress); break;
+    case OpSecond::VideoMask3: text += FormatIp3Digit(w.VideoIPMask); break;
+    case OpSecond::VideoGateway3: text += FormatIp3Digit(w.VideoIPGateway); break;
     case OpSecond::SpbControlMode:
-        text.AppendFormat(u"%01dCM%01d", P, At(d.NewAPIMode, P));
+        text.AppendFormat(u"%01dCM%01d", P, At(w.APIMode, P));
         if (P == 1)
-            text += d.MMS_Mode == 1 ? u"\rSPCMMS1" : u"\rSPCMMS0";
+            text += values.MMS_Mode == 1 ? u"\rSPCMMS1" : u"\rSPCMMS0";
         break;
-    case OpSecond::SpbPortMode: text.AppendFormat(u"%01dPC%01d", P, At(d.NewPortMode, P)); break;
-    case OpSecond::SpbRso: text.AppendFormat(u"%01dOSL%01d", P, Truncated(At(d.NewLevel, P))); break;
-    case OpSecond::SpbAp: text.AppendFormat(u"%01dTCP%04d", P, At(d.NewAPIPort, P)); break;
-    case OpSecond::SpbGnFirst: text.AppendFormat(u"%01dOGD%04d", P, At(d.NewTxGID, P)); break;
-    case OpSecond::SpbGnSecond: text.AppendFormat(u"%01dIGD%04d", P, At(d.NewRxGID, P)); break;
+    case OpSecond::SpbPortMode: text.AppendFormat(u"%01dPC%01d", P, At(w.PortMode, P)); break;
+    case OpSecond::SpbRso: text.AppendFormat(u"%01dOSL%01d", P, Truncated(At(w.Level, P))); break;
+    case OpSecond::SpbAp: text.AppendFormat(u"%01dTCP%04d", P, At(w.APIPort, P)); break;
+    case OpSecond::SpbGnFirst: text.AppendFormat(u"%01dOGD%04d", P, At(w.TxGID, P)); break;
+    case OpSecond::SpbGnSecond: text.AppendFormat(u"%01dIGD%04d", P, At(w.RxGID, P)); break;
     case OpSecond::SpbSpeed: {
         int position = 0;
         for (int k = 0; k < 6; ++k)
-            if (MC_SERIAL_SPEEDS[k] == At(d.NewRSBaudrate, P))
+            if (MC_SERIAL_SPEEDS[k] == At(w.RSBaudrate, P))
                 position = k;
         text.AppendFormat(u"%01dRSB%01d", P, position);
         break;
     }
-    case OpSecond::SpbLength: text.AppendFormat(u"%01dRSL%01d", P, At(d.NewRSLength, P)); break;
-    case OpSecond::SpbParity: text.AppendFormat(u"%01dRSP%01d", P, At(d.NewRSParity, P)); break;
-    case OpSecond::SpbStop: text.AppendFormat(u"%01dRSS%01d", P, At(d.NewRSStop, P)); break;
-    case OpSecond::SpbIrs: text.AppendFormat(u"%01dIRS%01d", P, At(d.NewIRType, P)); break;
+    case OpSecond::SpbLength: text.AppendFormat(u"%01dRSL%01d", P, At(w.RSLength, P)); break;
+    case OpSecond::SpbParity: text.AppendFormat(u"%01dRSP%01d", P, At(w.RSParity, P)); break;
+    case OpSecond::SpbStop: text.AppendFormat(u"%01dRSS%01d", P, At(w.RSStop, P)); break;
+    case OpSecond::SpbIrs: text.AppendFormat(u"%01dIRS%01d", P, At(w.IRType, P)); break;
     case OpSecond::AudioFormatGet: text += IsDecoder(TypeCode) ? u"D0AFGET" : u"E0AFGET"; break;
     }
 
@@ -371,63 +374,63 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
         text += u")";
         if (wokeBefore && d.GetLinkState() != 1) {
             text += ReadConsoleWords().SleepText;
-            d.WakeOpen = 0;
+            d.SessionState().WakeOpen = 0;
         }
         break;
     case OpEnding::Cr: text += u"\r"; break;
     case OpEnding::UnitName16:
-        if (!IsConsoleSafeText(d.NewDeviceName))
+        if (!IsConsoleSafeText(w.DeviceName))
             return false;
-        text += d.NewDeviceName.Left(16) + u"\r";
+        text += w.DeviceName.Left(16) + u"\r";
         break;
-    case OpEnding::SystemId2: text.AppendFormat(u"%02d\r", d.NewSystemID); break;
+    case OpEnding::SystemId2: text.AppendFormat(u"%02d\r", w.SystemID); break;
     case OpEnding::NameRead: text.AppendFormat(u"%02dRN\r", P1); break;
     case OpEnding::ANameRead: text.AppendFormat(u"%02dARN\r", P1); break;
     case OpEnding::PNameRead: text.AppendFormat(u"%02dPRN\r", P1); break;
     case OpEnding::Preview: text.AppendFormat(u"%04dPRV\r", P); break;
-    case OpEnding::InputAs: text.AppendFormat(u"%02dAS%d\r", P1, At(d.Sw_Balanced, P)); break;
+    case OpEnding::InputAs: text.AppendFormat(u"%02dAS%d\r", P1, At(values.Sw_Balanced, P)); break;
     case OpEnding::InputEdid: {
-        const int v = At(d.Sw_EDID, P);
+        const int v = At(values.Sw_EDID, P);
         if (v >= 256)
             text.AppendFormat(u"%02dD%02d\r", P1, v - 256);
         else
             text.AppendFormat(u"%02dH%02d\r", P1, v);
         break;
     }
-    case OpEnding::InputAa: text.AppendFormat(u"%02dAA%d\r", P1, At(d.Sw_InLink, P)); break;
-    case OpEnding::AutoSense: text.AppendFormat(u"%d\r", d.AutoSense); break;
+    case OpEnding::InputAa: text.AppendFormat(u"%02dAA%d\r", P1, At(values.Sw_InLink, P)); break;
+    case OpEnding::AutoSense: text.AppendFormat(u"%d\r", values.AutoSense); break;
     case OpEnding::OutputSwitch:
         text.AppendFormat(u"%02d", P1);
-        text += At(d.Sw_Enable, P) != 0 ? u"ON\r" : u"OFF\r";
+        text += At(values.Sw_Enable, P) != 0 ? u"ON\r" : u"OFF\r";
         break;
     case OpEnding::OutputAa:
         text.AppendFormat(u"%02dAA", P1);
-        text += At(d.Sw_Balance, P) != 0 ? u"E\r" : u"D\r";
+        text += At(values.Sw_Balance, P) != 0 ? u"E\r" : u"D\r";
         break;
     case OpEnding::OutputDa:
         text.AppendFormat(u"%02dDA", P1);
-        text += At(d.Sw_Mode, P) != 0 ? u"E\r" : u"D\r";
+        text += At(values.Sw_Mode, P) != 0 ? u"E\r" : u"D\r";
         break;
     case OpEnding::OutputDbg:
         text.AppendFormat(u"%02dDBG", P1);
-        text += At(d.Sw_ControlType, P) != 0 ? u"ON\r" : u"OFF\r";
+        text += At(values.Sw_ControlType, P) != 0 ? u"ON\r" : u"OFF\r";
         break;
     case OpEnding::OutputMn:
-        text.AppendFormat(At(d.Sw_Multiview, P) > 0 ? u"%02dMNE\r" : u"%02dMND\r", P1);
+        text.AppendFormat(At(values.Sw_Multiview, P) > 0 ? u"%02dMNE\r" : u"%02dMND\r", P1);
         break;
     case OpEnding::InputSwitch:
-        text.AppendFormat(At(d.Sw_OnOff, P) > 0 ? u"%02dON\r" : u"%02dOFF\r", P1);
+        text.AppendFormat(At(values.Sw_OnOff, P) > 0 ? u"%02dON\r" : u"%02dOFF\r", P1);
         break;
     case OpEnding::OutputHfm: {
-        const int v = At(d.Sw_OutVideoFormat, P);
+        const int v = At(values.Sw_OutVideoFormat, P);
         text.AppendFormat(v == 2 ? u"%02dHFMH\r" : v == 1 ? u"%02dHFMD\r" : u"%02dHFMA\r", P1);
         break;
     }
     case OpEnding::OutputArc:
-        text.AppendFormat(At(d.Sw_OutVFormat, P) > 0 ? u"ARC%02dON\r" : u"ARC%02dOFF\r", P1);
+        text.AppendFormat(At(values.Sw_OutVFormat, P) > 0 ? u"ARC%02dON\r" : u"ARC%02dOFF\r", P1);
         break;
     case OpEnding::OutputLrm:
-        text.AppendFormat(At(d.Sw_ScreenSettings, P) > 0 ? u"%02dLRMON\r" : u"%02dLRMOFF\r", P1);
+        text.AppendFormat(At(values.Sw_ScreenSettings, P) > 0 ? u"%02dLRMON\r" : u"%02dLRMOFF\r", P1);
         break;
     case OpEnding::GroupedIrr:
     case OpEnding::GroupedIr:
@@ -437,16 +440,16 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
         ParamGroup = Param / 8;
         Param = Param % 8;
         const int port = Param;
-        const int* table = d.Sw_Control4;
+        const int* table = values.Sw_Control4;
         const char16_t* letters = u"E";
         if (ParamGroup == 3) {
-            table = d.Sw_HDBTLongRange;
+            table = values.Sw_HDBTLongRange;
             letters = u"OC";
         } else if (ParamGroup == 2) {
-            table = d.Sw_Control2;
+            table = values.Sw_Control2;
             letters = u"OH";
         } else if (ParamGroup == 1) {
-            table = d.Sw_Control3;
+            table = values.Sw_Control3;
             letters = u"I";
         }
         const int v = table[port];
@@ -461,11 +464,11 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
         break;
     }
     case OpEnding::Relay:
-        text.AppendFormat(At(d.Sw_Relay, P) > 0 ? u"%dRLY ON\r" : u"%dRLY OFF\r", P1);
+        text.AppendFormat(At(values.Sw_Relay, P) > 0 ? u"%dRLY ON\r" : u"%dRLY OFF\r", P1);
         break;
-    case OpEnding::NiValue: text.AppendFormat(u"%02d\r", d.NewExpInputsNum); break;
-    case OpEnding::NoValue: text.AppendFormat(u"%02d\r", d.NewExpOutputsNum); break;
-    case OpEnding::ExValue: text.AppendFormat(u"%02d\r", d.NewExpDevicesNum); break;
+    case OpEnding::NiValue: text.AppendFormat(u"%02d\r", w.ExpInputsNum); break;
+    case OpEnding::NoValue: text.AppendFormat(u"%02d\r", w.ExpOutputsNum); break;
+    case OpEnding::ExValue: text.AppendFormat(u"%02d\r", w.ExpDevicesNum); break;
     }
     return true;
 }

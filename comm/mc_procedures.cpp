@@ -7,13 +7,13 @@
 #include <initializer_list>
 
 #include "comm/mc_consolewords.h"
+#include "comm/devicelogowner.h"
 #include "comm/mc_controller.h"
+#include "comm/mc_linkunit.h"
 #include "comm/mc_operations.h"
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
-#include "device/csdeviceneighbours.h"
 
 namespace {
 
@@ -72,28 +72,30 @@ void DeviceController::OpenSession(int action)
 {
     if (!Device)
         return;
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
+    const McUnitFacts f = d.LinkFacts();
     OpDone = 1;
-    if (d.DeviceType == 34 && action != SESSION_DOWNLOAD_FIRMWARE && d.GetLinkState() != 1) {
+    if (f.DeviceType == 34 && action != SESSION_DOWNLOAD_FIRMWARE && d.GetLinkState() != 1) {
         if (!d.SendCommand(ReadConsoleWords().WakeText))
             return;
-        d.WakeOpen = 1;
-        DeviceUi().Wait(100);
+        d.SessionState().WakeOpen = 1;
+        d.WaitWithEvents(100);
     }
     GivenUpReplies = 0;
     int entry = MC_OP_STA;
-    if (IsOneOf(d.DeviceType, {34, 32, 10}) || IsOneOf(TypeCode, {11, 28, 31}) || IsAvoipUnit(TypeCode) ||
-        (TypeCode == 0 && d.ConnectionKind == 3))
+    if (IsOneOf(f.DeviceType, {34, 32, 10}) || IsOneOf(TypeCode, {11, 28, 31}) || IsAvoipUnit(TypeCode) ||
+        (TypeCode == 0 && f.ConnectionKind == 3))
         entry = MC_OP_OPEN;
-    else if (TypeCode == 0 && d.ConnectionKind == 0)
-        entry = d.OpensWithHandshake == 1 ? MC_OP_OPEN : MC_OP_PROBE;
+    else if (TypeCode == 0 && f.ConnectionKind == 0)
+        entry = d.SessionState().OpensWithHandshake == 1 ? MC_OP_OPEN : MC_OP_PROBE;
     if (!Append(entry))
         return;
     PendingAction = action;
 
-    const bool namedType = ((d.DeviceType == 13 || d.DeviceType == 12) && d.SpecControl == 0) ||
-                           (d.DeviceType == 32 && d.MainVersionNumber < 20000) ||
-                           IsOneOf(d.DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) || TypeCode == 11;
+    const bool namedType = ((f.DeviceType == 13 || f.DeviceType == 12) && f.SpecControl == 0) ||
+                           (f.DeviceType == 32 && f.MainVersionNumber < 20000) ||
+                           IsOneOf(f.DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) ||
+                           TypeCode == 11;
     if (namedType && d.GetLinkState() != 1 && action != SESSION_JUMP_BOOTLOADER)
         QueueNameReads();
 }
@@ -101,21 +103,22 @@ void DeviceController::OpenSession(int action)
 // The name reads of the inputs and outputs (and the device name of types 5, 6).
 void DeviceController::QueueNameReads()
 {
-    CSDevice& d = *Device;
-    if ((d.DeviceType == 5 || d.DeviceType == 6) && !Append(MC_OP_SPCRN))
+    CLinkUnit& d = *Device;
+    const McUnitFacts f = d.LinkFacts();
+    if ((f.DeviceType == 5 || f.DeviceType == 6) && !Append(MC_OP_SPCRN))
         return;
-    for (int i = 0; i < d.NumInputs; ++i)
+    for (int i = 0; i < f.NumInputs; ++i)
         if (!Append(i, MC_OP_SPI_NAME))
             return;
     if (TypeCode == 11) {
-        for (int i = 0; i < d.NumInputs; ++i)
+        for (int i = 0; i < f.NumInputs; ++i)
             if (!Append(i, MC_OP_SPI_A_NAME))
                 return;
-        for (int i = 0; i < d.NumInputs; ++i)
+        for (int i = 0; i < f.NumInputs; ++i)
             if (!Append(i, MC_OP_SPI_P_NAME))
                 return;
     }
-    for (int o = 0; o < d.NumOutputs; ++o)
+    for (int o = 0; o < f.NumOutputs; ++o)
         if (!Append(o, MC_OP_SPO_NAME))
             return;
 }
@@ -124,18 +127,20 @@ void DeviceController::QueueReadNames()
 {
     if (!Device)
         return;
-    CSDevice& d = *Device;
-    const bool namedType = ((d.DeviceType == 13 || d.DeviceType == 12) && d.SpecControl != 1) ||
-                           IsOneOf(d.DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) || TypeCode == 11;
+    CLinkUnit& d = *Device;
+    const McUnitFacts f = d.LinkFacts();
+    const bool namedType = ((f.DeviceType == 13 || f.DeviceType == 12) && f.SpecControl != 1) ||
+                           IsOneOf(f.DeviceType, {10, 2, 1, 17, 18, 19, 20, 21, 22, 23, 26, 27, 5, 6}) ||
+                           TypeCode == 11;
     if (namedType && d.GetLinkState() != 1)
         QueueNameReads();
 }
 
 void DeviceController::SendSleepText()
 {
-    if (Device->WakeOpen) {
+    if (Device->SessionState().WakeOpen) {
         Device->SendCommand(ReadConsoleWords().SleepText);
-        Device->WakeOpen = 0;
+        Device->SessionState().WakeOpen = 0;
     }
 }
 
@@ -143,18 +148,20 @@ void DeviceController::OnSessionOpened()
 {
     if (!Device)
         return;
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
     switch (PendingAction) {
     case SESSION_POLL:
         if (TypeCode != 29 && TypeCode != 30)
             QueueReadDeviceName();
         break;
-    case SESSION_READ_CONFIGURATION:
+    case SESSION_READ_CONFIGURATION: {
         PendingAction = SESSION_CLOSE;
-        if (d.DeviceType == 34 || d.DeviceType == 32 || IsOneOf(TypeCode, {29, 30, 11, 28, 31, 10}) ||
-            IsAvoipUnit(TypeCode) || (TypeCode == 0 && (d.ConnectionKind == 0 || d.ConnectionKind == 3)))
+        const McUnitFacts f = d.LinkFacts();
+        if (f.DeviceType == 34 || f.DeviceType == 32 || IsOneOf(TypeCode, {29, 30, 11, 28, 31, 10}) ||
+            IsAvoipUnit(TypeCode) || (TypeCode == 0 && (f.ConnectionKind == 0 || f.ConnectionKind == 3)))
             QueueReadConfiguration();
         break;
+    }
     case SESSION_JUMP_BOOTLOADER:
         PendingAction = SESSION_CLOSE;
         QueueJumpToBootloader();
@@ -166,7 +173,8 @@ void DeviceController::OnSessionOpened()
     case SESSION_CLOSE: SendSleepText(); break;
     case SESSION_CLOSE_READ_STATUS:
         SendSleepText();
-        if (TypeCode == 11 || IsAvoipUnit(TypeCode) || ((TypeCode == 34 || TypeCode == 32) && d.NumInputs > 1))
+        if (TypeCode == 11 || IsAvoipUnit(TypeCode) ||
+            ((TypeCode == 34 || TypeCode == 32) && d.LinkFacts().NumInputs > 1))
             QueueStatusRead();
         break;
     case SESSION_CLOSE_READ_STATUS_ALL:
@@ -177,7 +185,7 @@ void DeviceController::OnSessionOpened()
     case SESSION_SRP_SECOND_FORM:
         // For the collecting dialog an AV-over-IP unit gets the whole
         // configuration read, which ends with operation 154.
-        if (d.ReadingDialog && IsAvoipUnit(TypeCode))
+        if (d.LinkFacts().AllSwitchReading && IsAvoipUnit(TypeCode))
             QueueReadConfiguration();
         else
             QueueSrpSecondForm();
@@ -199,7 +207,7 @@ void DeviceController::QueueReadConfiguration()
 {
     if (!Device)
         return;
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
     auto all = [this](std::initializer_list<int> ops) {
         for (int op : ops)
             if (!Append(op))
@@ -244,7 +252,7 @@ void DeviceController::QueueReadConfiguration()
     } else {
         if (!all({2, 3, 4, 6, 13, 14, 15, 16, 17}) || d.GetLinkState() == 1)
             return;
-        const bool older = d.MainVersionNumber < 20000;
+        const bool older = d.LinkFacts().MainVersionNumber < 20000;
         if (older && !Append(MC_OP_READ_ND))
             return;
         for (int n = 1; n <= 3; ++n)
@@ -278,7 +286,7 @@ void DeviceController::QueueStatusRead()
         return;
     const int t = TypeCode;
     const bool statusType = IsOneOf(t, {1, 2, 5, 6, 7, 8, 10, 11, 12, 13, 15, 16, 46, 47}) || (t >= 17 && t <= 27) ||
-                            IsAvoipUnit(t) || ((t == 32 || t == 34) && Device->NumInputs > 1);
+                            IsAvoipUnit(t) || ((t == 32 || t == 34) && Device->LinkFacts().NumInputs > 1);
     if (statusType && Device->GetLinkState() != 1)
         Append(MC_OP_STA);
 }
@@ -405,7 +413,7 @@ ZV_TYPED_OP(QueueOp131, 131, 13, 12)
 
 bool DeviceController::AppendName(int operation)
 {
-    if (!IsConsoleSafeText(Device->NewDeviceName)) {
+    if (!IsConsoleSafeText(Device->WrittenSettings().DeviceName)) {
         LogError(UnsafeNameText);
         return true;
     }
@@ -416,7 +424,7 @@ bool DeviceController::AppendName(int operation)
 // working address is empty or 0.0.0.0, and writing it would cut the unit off.
 bool DeviceController::NeverRead()
 {
-    if (!IsZeroIp(Device->NewMainIPAddress))
+    if (!IsZeroIp(Device->WrittenSettings().MainIPAddress))
         return false;
     LogError(NeverReadText);
     return true;
@@ -460,36 +468,40 @@ int Entry(int parameter, int operation)
 
 bool DeviceController::WriteControlProcessor(bool alt)
 {
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
+    const McUnitSettings w = d.WrittenSettings();
+    const McUnitSettings r = d.ReportedSettings();
     const bool is34 = TypeCode == 34;
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
         return false;
-    s.Step(alt || d.NewRcValue != d.RcValue, is34 ? MC_OP_SAVE_RC : MC_OP_READ_RC);
+    s.Step(alt || w.RcValue != r.RcValue, is34 ? MC_OP_SAVE_RC : MC_OP_READ_RC);
     const bool serviceMode = Frame && Frame->IsServiceMode();
-    const bool macStep = alt ? (!IsZeroMac(d.NewMainMAC) && (is34 || serviceMode))
-                             : (!IsSameMac(d.NewMainMAC, d.MainMAC) && !IsZeroMac(d.NewMainMAC));
+    const bool macStep = alt ? (!IsZeroMac(w.MainMAC) && (is34 || serviceMode))
+                             : (!IsSameMac(w.MainMAC, r.MainMAC) && !IsZeroMac(w.MainMAC));
     s.Step(macStep, MC_OP_SAVE_MC, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SAVE_SM, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SAVE_DG, &s.N);
-    s.Step(alt || !CompareDecimalTexts(d.NewMainIPPort, d.MainIPPort), MC_OP_SAVE_PT, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SAVE_IP, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SAVE_SM, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SAVE_DG, &s.N);
+    s.Step(alt || !CompareDecimalTexts(w.MainIPPort, r.MainIPPort), MC_OP_SAVE_PT, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SAVE_IP, &s.N);
     s.Step(alt || s.N, MC_OP_APP_NET);
     return s.Ok();
 }
 
 bool DeviceController::WriteFzMatrix(bool alt)
 {
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
+    const McUnitSettings w = d.WrittenSettings();
+    const McUnitSettings r = d.ReportedSettings();
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SPCWN))
+    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SPCWN))
         return false;
     const bool serviceMode = Frame && Frame->IsServiceMode();
-    s.Step(alt ? serviceMode : !IsSameMac(d.NewMainMAC, d.MainMAC), MC_OP_SPCETIPC, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SPCETIPM, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SPCETIPR, &s.N);
-    s.Step(alt || !CompareDecimalTexts(d.NewMainIPPort, d.MainIPPort), MC_OP_SPCETIPP, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SPCETIPA, &s.N);
+    s.Step(alt ? serviceMode : !IsSameMac(w.MainMAC, r.MainMAC), MC_OP_SPCETIPC, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SPCETIPM, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SPCETIPR, &s.N);
+    s.Step(alt || !CompareDecimalTexts(w.MainIPPort, r.MainIPPort), MC_OP_SPCETIPP, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SPCETIPA, &s.N);
     if (alt)
         s.Step(true, MC_OP_APP_NET);
     else
@@ -499,33 +511,35 @@ bool DeviceController::WriteFzMatrix(bool alt)
 
 bool DeviceController::WriteMatrixOrKeypad(bool alt)
 {
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
+    const McUnitSettings w = d.WrittenSettings();
+    const McUnitSettings r = d.ReportedSettings();
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
         return false;
     if (TypeCode == 11) {
-        s.Step(alt || d.NewExpInputsNum != d.ExpInputsNum, MC_OP_SPCNI);
-        s.Step(alt || d.NewExpOutputsNum != d.ExpOutputsNum, MC_OP_SPCNO);
-        s.Step(alt || d.NewExpDevicesNum != d.ExpDevicesNum, MC_OP_SPCEX);
-        s.Step(alt || d.NewSystemID != d.SystemID, MC_OP_SAVE_SA);
+        s.Step(alt || w.ExpInputsNum != r.ExpInputsNum, MC_OP_SPCNI);
+        s.Step(alt || w.ExpOutputsNum != r.ExpOutputsNum, MC_OP_SPCNO);
+        s.Step(alt || w.ExpDevicesNum != r.ExpDevicesNum, MC_OP_SPCEX);
+        s.Step(alt || w.SystemID != r.SystemID, MC_OP_SAVE_SA);
     }
     if (TypeCode == 31) {
-        s.Step(alt || d.NewControl_Mode != d.Control_Mode, MC_OP_SAVE_DC, &s.O);
-        s.Step(alt || d.NewMain_APIPort != d.Main_APIPort, MC_OP_SAVE_AP, &s.O);
-        s.Step(alt || d.NewAPIPort[1] != d.APIPort[1], Entry(1, MC_OP_SAVE_AP), &s.O);
-        s.Step(alt || d.NewAPIPort[2] != d.APIPort[2], Entry(2, MC_OP_SAVE_AP), &s.O);
-        const bool serial = d.NewRSBaudrate[2] != d.RSBaudrate[2] || d.NewRSLength[2] != d.RSLength[2] ||
-                            d.NewRSParity[2] != d.RSParity[2] || d.NewRSStop[2] != d.RSStop[2];
+        s.Step(alt || w.Control_Mode != r.Control_Mode, MC_OP_SAVE_DC, &s.O);
+        s.Step(alt || w.Main_APIPort != r.Main_APIPort, MC_OP_SAVE_AP, &s.O);
+        s.Step(alt || w.APIPort[1] != r.APIPort[1], Entry(1, MC_OP_SAVE_AP), &s.O);
+        s.Step(alt || w.APIPort[2] != r.APIPort[2], Entry(2, MC_OP_SAVE_AP), &s.O);
+        const bool serial = w.RSBaudrate[2] != r.RSBaudrate[2] || w.RSLength[2] != r.RSLength[2] ||
+                            w.RSParity[2] != r.RSParity[2] || w.RSStop[2] != r.RSStop[2];
         s.Step(alt || serial, Entry(2, MC_OP_SAVE_RS), &s.O);
     }
     const bool serviceMode = Frame && Frame->IsServiceMode();
-    const bool macStep = alt ? (serviceMode && !IsZeroMac(d.NewMainMAC))
-                             : (!IsSameMac(d.NewMainMAC, d.MainMAC) && !IsZeroMac(d.NewMainMAC));
+    const bool macStep = alt ? (serviceMode && !IsZeroMac(w.MainMAC))
+                             : (!IsSameMac(w.MainMAC, r.MainMAC) && !IsZeroMac(w.MainMAC));
     s.Step(macStep, MC_OP_SAVE_MC, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SAVE_SM, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SAVE_DG, &s.N);
-    s.Step(alt || d.NewNdValue != d.NdValue, MC_OP_SAVE_ND, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SAVE_IP, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SAVE_SM, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SAVE_DG, &s.N);
+    s.Step(alt || w.NdValue != r.NdValue, MC_OP_SAVE_ND, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SAVE_IP, &s.N);
     if (alt || s.N)
         s.Step(true, MC_OP_APP_NET);
     else
@@ -535,77 +549,81 @@ bool DeviceController::WriteMatrixOrKeypad(bool alt)
 
 bool DeviceController::WriteWallPlate(bool alt)
 {
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
+    const McUnitSettings w = d.WrittenSettings();
+    const McUnitSettings r = d.ReportedSettings();
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SPCWN))
+    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SPCWN))
         return false;
-    const bool macStep = alt ? (TypeCode != 29 && TypeCode != 30) : !IsSameMac(d.NewMainMAC, d.MainMAC);
+    const bool macStep = alt ? (TypeCode != 29 && TypeCode != 30) : !IsSameMac(w.MainMAC, r.MainMAC);
     s.Step(macStep, MC_OP_SPCETIPC, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SPCETIPM, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SPCETIPR, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SPCETIPA, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SPCETIPM, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SPCETIPR, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SPCETIPA, &s.N);
     s.Step(alt || s.N, MC_OP_SPCETIPB);
     return s.Ok();
 }
 
 bool DeviceController::WriteAvoipUnit(bool alt)
 {
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
+    const McUnitSettings w = d.WrittenSettings();
+    const McUnitSettings r = d.ReportedSettings();
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
         return false;
     bool videoAddressChanged = false;
-    if (s.Step(alt || d.NewSystemID != d.SystemID, MC_OP_SPCSID, &s.O) && d.MainVersionNumber < 10200)
+    if (s.Step(alt || w.SystemID != r.SystemID, MC_OP_SPCSID, &s.O) && d.LinkFacts().MainVersionNumber < 10200)
         videoAddressChanged = true;
-    s.Step(alt || d.NewMain_APIPort != d.Main_APIPort, MC_OP_SAVE_AP, &s.O);
+    s.Step(alt || w.Main_APIPort != r.Main_APIPort, MC_OP_SAVE_AP, &s.O);
 
     const int ports = (TypeCode == 41 || TypeCode == 42) ? 2 : 3;
     for (int n = 1; n <= ports; ++n) {
-        const bool controlModeOne = d.NewAPIMode[n] == 1;
+        const bool controlModeOne = w.APIMode[n] == 1;
         auto serialSettings = [&] {
             for (int op : {MC_OP_SPB_SPEED, MC_OP_SPB_LENGTH, MC_OP_SPB_PARITY, MC_OP_SPB_STOP})
                 s.Step(true, Entry(n, op));
         };
-        s.Step(alt || Differs(d.NewLevel[n], d.Level[n]), Entry(n, MC_OP_SPB_RSO));
-        if (s.Step(alt || d.NewAPIMode[n] != d.APIMode[n], Entry(n, MC_OP_SPB_CONTROL_MODE), &s.O) && !alt &&
+        s.Step(alt || Differs(w.Level[n], r.Level[n]), Entry(n, MC_OP_SPB_RSO));
+        if (s.Step(alt || w.APIMode[n] != r.APIMode[n], Entry(n, MC_OP_SPB_CONTROL_MODE), &s.O) && !alt &&
             controlModeOne)
             serialSettings();
-        if (s.Step(alt || d.NewPortMode[n] != d.PortMode[n], Entry(n, MC_OP_SPB_PORT_MODE)) && !alt && controlModeOne)
+        if (s.Step(alt || w.PortMode[n] != r.PortMode[n], Entry(n, MC_OP_SPB_PORT_MODE)) && !alt && controlModeOne)
             serialSettings();
-        s.Step(alt || d.NewAPIPort[n] != d.APIPort[n], Entry(n, MC_OP_SPB_AP), &s.O);
-        s.Step(alt || d.NewTxGID[n] != d.TxGID[n], Entry(n, MC_OP_SPB_GN1));
-        s.Step(alt || d.NewRxGID[n] != d.RxGID[n], Entry(n, MC_OP_SPB_GN0));
-        if (d.NewPortMode[n] == 3 && n != 1) {
-            s.Step(alt || d.NewRSBaudrate[n] != d.RSBaudrate[n], Entry(n, MC_OP_SPB_SPEED));
-            s.Step(alt || d.NewRSLength[n] != d.RSLength[n], Entry(n, MC_OP_SPB_LENGTH));
-            s.Step(alt || d.NewRSParity[n] != d.RSParity[n], Entry(n, MC_OP_SPB_PARITY));
-            s.Step(alt || d.NewRSStop[n] != d.RSStop[n], Entry(n, MC_OP_SPB_STOP));
+        s.Step(alt || w.APIPort[n] != r.APIPort[n], Entry(n, MC_OP_SPB_AP), &s.O);
+        s.Step(alt || w.TxGID[n] != r.TxGID[n], Entry(n, MC_OP_SPB_GN1));
+        s.Step(alt || w.RxGID[n] != r.RxGID[n], Entry(n, MC_OP_SPB_GN0));
+        if (w.PortMode[n] == 3 && n != 1) {
+            s.Step(alt || w.RSBaudrate[n] != r.RSBaudrate[n], Entry(n, MC_OP_SPB_SPEED));
+            s.Step(alt || w.RSLength[n] != r.RSLength[n], Entry(n, MC_OP_SPB_LENGTH));
+            s.Step(alt || w.RSParity[n] != r.RSParity[n], Entry(n, MC_OP_SPB_PARITY));
+            s.Step(alt || w.RSStop[n] != r.RSStop[n], Entry(n, MC_OP_SPB_STOP));
         }
-        if (d.NewPortMode[n] == 1 && n == 1)
-            s.Step(alt || d.NewIRType[n] != d.IRType[n], Entry(n, MC_OP_SPB_IRS));
+        if (w.PortMode[n] == 1 && n == 1)
+            s.Step(alt || w.IRType[n] != r.IRType[n], Entry(n, MC_OP_SPB_IRS));
     }
 
-    const bool vendorMac = IsVendorMac(d.NewMainMAC);
-    s.Step(vendorMac && (alt || !IsSameMac(d.NewMainMAC, d.MainMAC)),
+    const bool vendorMac = IsVendorMac(w.MainMAC);
+    s.Step(vendorMac && (alt || !IsSameMac(w.MainMAC, r.MainMAC)),
            d.GetLinkState() == 1 ? MC_OP_SAVE_MC : MC_OP_SPCETIPC, &s.O);
 
     bool network = false;
-    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SPCETIPM, &network);
-    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SPCETIPR, &network);
-    s.Step(alt || !CompareDecimalTexts(d.NewMainIPPort, d.MainIPPort), MC_OP_SPCETIPP, &network);
-    s.Step(!alt && d.NewNdValue != d.NdValue, MC_OP_SAVE_ND, &network);
-    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SPCETIPA, &network);
+    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SPCETIPM, &network);
+    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SPCETIPR, &network);
+    s.Step(alt || !CompareDecimalTexts(w.MainIPPort, r.MainIPPort), MC_OP_SPCETIPP, &network);
+    s.Step(!alt && w.NdValue != r.NdValue, MC_OP_SAVE_ND, &network);
+    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SPCETIPA, &network);
     s.Step(alt || network, MC_OP_SPCETIPB);
 
     const bool serviceMode = Frame && Frame->IsServiceMode();
-    const bool secondMac = IsVendorMac(d.NewVideoMAC) && (alt ? serviceMode : !IsSameMac(d.NewVideoMAC, d.VideoMAC));
+    const bool secondMac = IsVendorMac(w.VideoMAC) && (alt ? serviceMode : !IsSameMac(w.VideoMAC, r.VideoMAC));
     if (s.Step(secondMac, MC_OP_SPAETMAC, &s.O))
         s.Step(true, MC_OP_SPARST, &s.O);
 
     bool video = false;
-    s.Step(alt || !IsSameIp(d.NewVideoIPMask, d.VideoIPMask), MC_OP_SPAETIPM, &video);
-    s.Step(alt || !IsSameIp(d.NewVideoIPGateway, d.VideoIPGateway), MC_OP_SPAETIPR, &video);
-    s.Step(alt || videoAddressChanged || !IsSameIp(d.NewVideoIPAddress, d.VideoIPAddress), MC_OP_SPAETIPA, &video);
+    s.Step(alt || !IsSameIp(w.VideoIPMask, r.VideoIPMask), MC_OP_SPAETIPM, &video);
+    s.Step(alt || !IsSameIp(w.VideoIPGateway, r.VideoIPGateway), MC_OP_SPAETIPR, &video);
+    s.Step(alt || videoAddressChanged || !IsSameIp(w.VideoIPAddress, r.VideoIPAddress), MC_OP_SPAETIPA, &video);
     s.Step(alt || video, MC_OP_SPAETIPB);
     s.Step(alt || s.O, MC_OP_GLRESET);
     return s.Ok();
@@ -613,35 +631,37 @@ bool DeviceController::WriteAvoipUnit(bool alt)
 
 bool DeviceController::WriteOther(bool alt)
 {
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
+    const McUnitSettings w = d.WrittenSettings();
+    const McUnitSettings r = d.ReportedSettings();
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(d.NewDeviceName, d.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
         return false;
     for (int n = 1; n <= 3; ++n)
-        s.Step(alt || Differs(d.NewLevel[n], d.Level[n]), Entry(n, MC_OP_SAVE_RSO), &s.O);
-    s.Step(alt || d.NewControl_Mode != d.Control_Mode, MC_OP_SAVE_DC, &s.O);
-    s.Step(d.NewControl_Mode == 3 && (alt || d.NewPcValue != d.PcValue), MC_OP_SAVE_PC, &s.O);
-    s.Step(alt || d.NewMain_APIPort != d.Main_APIPort, MC_OP_SAVE_AP, &s.O);
+        s.Step(alt || Differs(w.Level[n], r.Level[n]), Entry(n, MC_OP_SAVE_RSO), &s.O);
+    s.Step(alt || w.Control_Mode != r.Control_Mode, MC_OP_SAVE_DC, &s.O);
+    s.Step(w.Control_Mode == 3 && (alt || w.PcValue != r.PcValue), MC_OP_SAVE_PC, &s.O);
+    s.Step(alt || w.Main_APIPort != r.Main_APIPort, MC_OP_SAVE_AP, &s.O);
     for (int n = 1; n <= 3; ++n) {
-        s.Step(alt || d.NewPortMode[n] != d.PortMode[n], Entry(n, MC_OP_SAVE_PM), &s.O);
-        s.Step(alt || d.NewAPIPort[n] != d.APIPort[n], Entry(n, MC_OP_SAVE_AP), &s.O);
-        s.Step(alt || d.NewTxGID[n] != d.TxGID[n], Entry(n, MC_OP_SAVE_GN1), &s.O);
-        s.Step(alt || d.NewRxGID[n] != d.RxGID[n], Entry(n, MC_OP_SAVE_GN0), &s.O);
+        s.Step(alt || w.PortMode[n] != r.PortMode[n], Entry(n, MC_OP_SAVE_PM), &s.O);
+        s.Step(alt || w.APIPort[n] != r.APIPort[n], Entry(n, MC_OP_SAVE_AP), &s.O);
+        s.Step(alt || w.TxGID[n] != r.TxGID[n], Entry(n, MC_OP_SAVE_GN1), &s.O);
+        s.Step(alt || w.RxGID[n] != r.RxGID[n], Entry(n, MC_OP_SAVE_GN0), &s.O);
         if (n >= 2) {
-            const bool serial = d.NewRSBaudrate[n] != d.RSBaudrate[n] || d.NewRSLength[n] != d.RSLength[n] ||
-                                d.NewRSParity[n] != d.RSParity[n] || d.NewRSStop[n] != d.RSStop[n];
+            const bool serial = w.RSBaudrate[n] != r.RSBaudrate[n] || w.RSLength[n] != r.RSLength[n] ||
+                                w.RSParity[n] != r.RSParity[n] || w.RSStop[n] != r.RSStop[n];
             s.Step(alt || serial, Entry(n, MC_OP_SAVE_RS), &s.O);
         }
     }
     const bool serviceMode = Frame && Frame->IsServiceMode();
-    const bool macStep = alt ? (serviceMode && !IsZeroMac(d.NewMainMAC))
-                             : (!IsSameMac(d.NewMainMAC, d.MainMAC) && !IsZeroMac(d.NewMainMAC));
+    const bool macStep = alt ? (serviceMode && !IsZeroMac(w.MainMAC))
+                             : (!IsSameMac(w.MainMAC, r.MainMAC) && !IsZeroMac(w.MainMAC));
     s.Step(macStep, MC_OP_SAVE_MC, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPMask, d.MainIPMask), MC_OP_SAVE_SM, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPGateway, d.MainIPGateway), MC_OP_SAVE_DG, &s.N);
-    s.Step(alt || !CompareDecimalTexts(d.NewMainIPPort, d.MainIPPort), MC_OP_SAVE_PT, &s.N);
-    s.Step(alt || d.NewNdValue != d.NdValue, MC_OP_SAVE_ND, &s.N);
-    s.Step(alt || !IsSameIp(d.NewMainIPAddress, d.MainIPAddress), MC_OP_SAVE_IP, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SAVE_SM, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SAVE_DG, &s.N);
+    s.Step(alt || !CompareDecimalTexts(w.MainIPPort, r.MainIPPort), MC_OP_SAVE_PT, &s.N);
+    s.Step(alt || w.NdValue != r.NdValue, MC_OP_SAVE_ND, &s.N);
+    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SAVE_IP, &s.N);
     if (alt || s.N)
         s.Step(true, MC_OP_APP_NET);
     else
@@ -728,7 +748,7 @@ void DeviceController::QueueWriteNetworkSettings()
             return;
         // The unit restarts at the end of this write: no countdown for the system ID alone.
         if (op == MC_OP_SPCSID)
-            Device->SystemIdCountdownFlag = 1;
+            Device->SessionState().SystemIdCountdownFlag = 1;
     }
 }
 
@@ -736,9 +756,11 @@ void DeviceController::QueueSaveMac()
 {
     if (!Device)
         return;
-    const CSDevice& d = *Device;
-    if (d.GetLinkState() == 1 && IsAvoipUnit(TypeCode) && !IsSameMac(d.NewMainMAC, d.MainMAC) &&
-        IsVendorMac(d.NewMainMAC))
+    const CLinkUnit& d = *Device;
+    const McUnitSettings w = d.WrittenSettings();
+    const McUnitSettings r = d.ReportedSettings();
+    if (d.GetLinkState() == 1 && IsAvoipUnit(TypeCode) && !IsSameMac(w.MainMAC, r.MainMAC) &&
+        IsVendorMac(w.MainMAC))
         Append(MC_OP_SAVE_MC);
 }
 

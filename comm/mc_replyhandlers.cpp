@@ -1,5 +1,5 @@
-// What each completed console reply does: the values go into the device
-// through its reply setters, the operation is marked done so that the next
+// What each completed console reply does: the values go to the unit through
+// its reply role (CLinkUnitReplies, comm/mc_linkunit.h), the operation is marked done so that the next
 // tick sends the next entry, and what shows the device is refreshed. The
 // reply is in ReplyBuffer for the parenthesised and clock shapes and in
 // PromptText for the others (comm/mc_replyparser.cpp).
@@ -8,74 +8,59 @@
 #include <initializer_list>
 
 #include "comm/mc_controller.h"
+#include "comm/mc_linkunit.h"
 #include "comm/mc_operations.h"
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
-#include "device/csdevice.h"
-#include "device/csdeviceneighbours.h"
-#include "device/replydispatch.h"
 #include "comm/scanprogress.h"
 
 namespace {
 
 // ---- value replies --------------------------------------------------------------
 
-struct TextReplyRow {
-    int op;
-    void (CSDevice::*store)(CString);
-};
-
-constexpr TextReplyRow TextReplies[] = {
-    {2, &CSDevice::OnReadUNReply},    {3, &CSDevice::OnReadBVReply},  {4, &CSDevice::OnReadAVReply},
-    {5, &CSDevice::OnReadMVReply},    {6, &CSDevice::OnReadRDReply},  {7, &CSDevice::OnGetRtcReply},
-    {13, &CSDevice::OnReadMCReply},   {14, &CSDevice::OnReadIPReply}, {15, &CSDevice::OnReadSMReply},
-    {16, &CSDevice::OnReadDGReply},   {17, &CSDevice::OnReadPTReply}, {34, &CSDevice::OnReadFPReply},
-    {64, &CSDevice::OnReadSSSReply},  {65, &CSDevice::OnReadSSSReply}, {66, &CSDevice::OnReadIOSReply},
-    {67, &CSDevice::OnReadL1Reply},   {69, &CSDevice::OnReadISReply}, {133, &CSDevice::OnSetMacReply},
-};
+// The operations whose reply is one value; CLinkUnitReplies stores it.
+constexpr int TextReplies[] = {2, 3, 4, 5, 6, 7, 13, 14, 15, 16, 17, 34, 64, 65, 66, 67, 69, 133};
 
 struct NumberReplyRow {
     int op;
-    void (CSDevice::*store)(int);
     const char16_t* trace;  // "%s, %d" of the reply and its number; null for none
 };
 
 constexpr NumberReplyRow NumberReplies[] = {
-    {35, &CSDevice::OnReadRCReply, u"RS232 Control Mode : %s, %d\n"},
-    {36, &CSDevice::OnReadR1Reply, u"RS232 Baud Rate : %s, %d\n"},
-    {37, &CSDevice::OnReadR2Reply, u"RS232 Data Bit : %s, %d\n"},
-    {38, &CSDevice::OnReadR3Reply, nullptr},
-    {39, &CSDevice::OnReadR4Reply, nullptr},
-    {40, &CSDevice::OnReadR5Reply, nullptr},
-    {41, &CSDevice::OnReadICReply, nullptr},
-    {70, &CSDevice::OnReadNDReply, nullptr},
-    {74, &CSDevice::OnReadDCReply, nullptr},
-    {87, &CSDevice::OnReadSAReply, nullptr},
-    {89, &CSDevice::OnReadNIReply, nullptr},
-    {91, &CSDevice::OnReadNOReply, nullptr},
-    {93, &CSDevice::OnReadEXReply, nullptr},
+    {35, u"RS232 Control Mode : %s, %d\n"},
+    {36, u"RS232 Baud Rate : %s, %d\n"},
+    {37, u"RS232 Data Bit : %s, %d\n"},
+    {38, nullptr},
+    {39, nullptr},
+    {40, nullptr},
+    {41, nullptr},
+    {70, nullptr},
+    {74, nullptr},
+    {87, nullptr},
+    {89, nullptr},
+    {91, nullptr},
+    {93, nullptr},
 };
 
 struct PortReplyRow {
     int op;
-    void (CSDevice::*store)(int, int);
     const char16_t* trace;  // "%d, %d" of the port + 1 and the number; null for none
     int fixedPort;          // -1: the operation's parameter
 };
 
 constexpr PortReplyRow PortReplies[] = {
-    {50, &CSDevice::OnReadIROReply, u"I/O[%d]: IR TX Value : %d\n", -1},
-    {52, &CSDevice::OnReadTROReply, u"I/O[%d]: TRIGGER TX Value : %d\n", -1},
-    {54, &CSDevice::OnReadRSOReply, u"I/O[%d]: RS TX Value : %d\n", -1},
-    {56, &CSDevice::OnReadASVReply, u"I/O[%d]: Active Sensor Video Value : %d\n", -1},
-    {58, &CSDevice::OnReadASAReply, u"I/O[%d]: Active Sensor Audio Value : %d\n", -1},
-    {60, &CSDevice::OnReadTSMReply, u"I/O[%d]: Trigger Sensor Value : %d\n", -1},
-    {62, &CSDevice::OnReadSSMReply, u"I/O[%d]: Sensor Mode Value : %d\n", -1},
-    {76, &CSDevice::OnReadPMReply, nullptr, -1},
-    {78, &CSDevice::OnReadPCReply, nullptr, 3},
-    {80, &CSDevice::OnReadAPReply, nullptr, -1},
-    {82, &CSDevice::OnReadGNReply, nullptr, -1},
-    {84, &CSDevice::OnReadGNReply2, nullptr, -1},
+    {50, u"I/O[%d]: IR TX Value : %d\n", -1},
+    {52, u"I/O[%d]: TRIGGER TX Value : %d\n", -1},
+    {54, u"I/O[%d]: RS TX Value : %d\n", -1},
+    {56, u"I/O[%d]: Active Sensor Video Value : %d\n", -1},
+    {58, u"I/O[%d]: Active Sensor Audio Value : %d\n", -1},
+    {60, u"I/O[%d]: Trigger Sensor Value : %d\n", -1},
+    {62, u"I/O[%d]: Sensor Mode Value : %d\n", -1},
+    {76, nullptr, -1},
+    {78, nullptr, 3},
+    {80, nullptr, -1},
+    {82, nullptr, -1},
+    {84, nullptr, -1},
 };
 
 // ---- acknowledgements -----------------------------------------------------------
@@ -186,12 +171,12 @@ void DeviceController::HandleReply()
     }
     if (HandleValueReply() || HandleAcknowledgement())
         return;
-    CSDevice* d = Device;
+    CLinkUnit* d = Device;
     switch (CurrentOp) {
     case MC_OP_SPCE:
     case MC_OP_SPCD:
         if (d)
-            d->OnPreviewImageReady(d->DeviceType, Param, PromptText);
+            d->OnPreviewImageReady(d->LinkFacts().DeviceType, Param, PromptText);
         PromptText.Empty();
         OpDone = 1;
         break;
@@ -233,7 +218,7 @@ void DeviceController::HandleReply()
     case MC_OP_AUDIO_FORMAT: {
         const int at = PromptText.Find(u"Analog audio format ");
         if (d && at >= 0)
-            d->AnalogAudioFormat = PromptText[at + 20] == u'1' ? 1 : 0;
+            d->StoreAnalogAudioFormat(PromptText[at + 20] == u'1' ? 1 : 0);
         PromptText.Empty();
         OpDone = 1;
         break;
@@ -249,25 +234,26 @@ void DeviceController::HandleReply()
 // and the reported device name.
 bool DeviceController::HandleValueReply()
 {
-    CSDevice* d = Device;
+    CLinkUnit* d = Device;
     const int op = CurrentOp;
     const CString text = CString::FromLatin1(ReplyBuffer);
     if (op == MC_OP_READ_DN) {
         OpDone = 1;
         if (d) {
             d->IdentifyModel(text);
-            if (IsAvoipUnit(d->DeviceType) && !(d->GetLinkState() == 1 && d->ConnectionKind == 0))
+            const McUnitFacts f = d->LinkFacts();
+            if (IsAvoipUnit(f.DeviceType) && !(d->GetLinkState() == 1 && f.ConnectionKind == 0))
                 ReportUsbCollecting();
             else
                 ReportUsbFound();
         }
         return true;
     }
-    for (const TextReplyRow& r : TextReplies) {
-        if (r.op != op)
+    for (const int textOp : TextReplies) {
+        if (textOp != op)
             continue;
         if (d) {
-            (d->*r.store)(text);
+            d->StoreTextReply(op, text);
             if (op == MC_OP_READ_DG && (TypeCode == 28 || TypeCode == 31)) {
                 d->ShowReadStatusImage(false);
                 d->RepaintFrame();
@@ -286,7 +272,7 @@ bool DeviceController::HandleValueReply()
         if (r.trace)
             DebugTrace(CString::Formatted(r.trace, text, n));
         if (d)
-            (d->*r.store)(n);
+            d->StoreNumberReply(op, n);
         OpDone = 1;
         return true;
     }
@@ -296,7 +282,7 @@ bool DeviceController::HandleValueReply()
         if (r.trace)
             DebugTrace(CString::Formatted(r.trace, Param + 1, n));
         if (d)
-            (d->*r.store)(r.fixedPort >= 0 ? r.fixedPort : Param, n);
+            d->StorePortReply(op, r.fixedPort >= 0 ? r.fixedPort : Param, n);
         OpDone = 1;
         return true;
     }
@@ -320,7 +306,7 @@ bool DeviceController::HandleValueReply()
 
 bool DeviceController::HandleAcknowledgement()
 {
-    CSDevice* d = Device;
+    CLinkUnit* d = Device;
     const int op = CurrentOp;
     if (op == MC_OP_SPM) {
         if (std::strcmp(ReplyBuffer, "DONE") == 0) {
@@ -366,22 +352,17 @@ void DeviceController::HandleNameReply()
     for (const NameReplyRow& r : NameReplies) {
         if (r.op != CurrentOp)
             continue;
-        CSDevice* d = Device;
-        const int count = d ? (r.outputs ? d->NumOutputs : d->NumInputs) : 0;
+        CLinkUnit* d = Device;
+        const int count = d ? (r.outputs ? d->LinkFacts().NumOutputs : d->LinkFacts().NumInputs) : 0;
         const bool named = !r.needsName || !TrimTrailingSpaces(PromptText.Left(NameWidth)).IsEmpty();
         if (d && Param < count && named) {
-            auto& rows = r.outputs ? d->Outputs : d->Inputs;
-            IODeviceInfo* row = Param >= 0 && static_cast<size_t>(Param) < rows.size() ? rows[Param].get() : nullptr;
             for (const char16_t* labelForm : r.labels) {
                 const CString label = CString::Formatted(labelForm, Param + 1);
                 if (!StartsWith(PromptText, label))
                     continue;
                 PromptText = PromptText.Mid(label.GetLength());
                 const CString name = JoinReplyText(TrimTrailingSpaces(PromptText.Left(NameWidth)));
-                if (row) {
-                    CString& field = r.field == NameField::Name ? row->Name : r.field == NameField::AName ? row->IP : row->MAC;
-                    field = name;
-                }
+                d->StoreIoName(r.outputs, static_cast<int>(r.field), Param, name);
                 d->RefreshGui();
                 d->RepaintFrame();
             }
@@ -394,7 +375,7 @@ void DeviceController::HandleNameReply()
 
 void DeviceController::HandleStatusRead()
 {
-    CSDevice* d = Device;
+    CLinkUnit* d = Device;
     if (d && PromptText.GetLength() >= MinStatusReplyLength) {
         if (TypeCode == 0) {
             d->ParseIdentificationReply(PromptText);
@@ -402,19 +383,9 @@ void DeviceController::HandleStatusRead()
             d->ShowReadStatusImage(false);
             d->RefreshGui();
         } else {
-            const CString before = d->DeviceName;
-            ReadStatusReply(*d, TypeCode, StatusCommand::Status, PromptText);
-            if (Frame && !CompareExact(before, d->DeviceName)) {
-                Frame->RefreshDeviceTree(nullptr);
-                Frame->RefreshIpSystemSwitcher();
-            }
-            d->StampReplyTime();
-            d->ShowReadStatusImage(false);
-            d->RefreshGui();
-            d->RepaintFrame();
-            d->ShowPropertyPanel();
+            d->OnStatusReply(TypeCode, PromptText);
         }
-        if (IsAvoipUnit(d->DeviceType))
+        if (IsAvoipUnit(d->LinkFacts().DeviceType))
             ReportUsbCollecting();
         else
             ReportUsbFound();
@@ -426,28 +397,19 @@ void DeviceController::HandleStatusRead()
 
 void DeviceController::HandleFullStatusRead()
 {
-    CSDevice* d = Device;
+    CLinkUnit* d = Device;
     if (d) {
         if (Frame && PromptText.GetLength() >= MinStatusReplyLength) {
-            Frame->ShowLoadProgress(100, d);
-            ReadStatusReply(*d, TypeCode, StatusCommand::StatusAll, PromptText);
-            if (!Frame->GetSwitchFileSourceUnit() && d->ConnectionKind == 0) {
-                Frame->SetSwitchFileSourceUnit(d);
-                Frame->AdoptUnitSwitchFile(d, 1);
+            d->ShowLoadProgress(100);
+            d->OnStatusAllReply(PromptText);
+            if (d->TakeSwitchFileAfterStatusAll())
                 ReportUsbFound();
-            } else {
-                Frame->CheckSwitchFileCompatibility(d);
-            }
             d->ShowPropertyPanel();
-            Frame->ShowLoadProgress(-1, d);
+            d->ShowLoadProgress(-1);
             CurrentOp = 0;
         }
-        if (Frame) {
-            if (CSDevice* gui = Frame->GetCurrentGuiDevice()) {
-                gui->ShowReadStatusImage(false);
-                gui->RepaintFrame();
-            }
-        }
+        if (Frame)
+            d->ShowCurrentGuiReadStatus(false);
     }
     PromptText.Empty();
     OpDone = 1;
@@ -457,11 +419,11 @@ void DeviceController::HandleFullStatusRead()
 // the session goes on with the opening or with a status read.
 void DeviceController::HandleProbeAnswered()
 {
-    if (CSDevice* d = Device) {
-        if (Append(d->OpensWithHandshake == 1 ? MC_OP_OPEN : MC_OP_STA)) {
-            CScanProgressView* dialog = Frame ? Frame->GetUsbScanDialog() : nullptr;
-            if (dialog && d->UsbScanProgress < 100)
-                dialog->SetProgress(++d->UsbScanProgress);
+    if (CLinkUnit* d = Device) {
+        if (Append(d->SessionState().OpensWithHandshake == 1 ? MC_OP_OPEN : MC_OP_STA)) {
+            CScanProgressView* dialog = Frame ? d->UsbScanDialog() : nullptr;
+            if (dialog && d->SessionState().UsbScanProgress < 100)
+                dialog->SetProgress(++d->SessionState().UsbScanProgress);
         }
     }
     PromptText.Empty();
@@ -471,10 +433,10 @@ void DeviceController::HandleProbeAnswered()
 
 void DeviceController::ReportUsbFound()
 {
-    CScanProgressView* dialog = Frame ? Frame->GetUsbScanDialog() : nullptr;
-    if (!dialog || !Device || TypeCode == 0 || Device->ConnectionKind != 0)
+    CScanProgressView* dialog = Frame && Device ? Device->UsbScanDialog() : nullptr;
+    if (!dialog || !Device || TypeCode == 0 || Device->LinkFacts().ConnectionKind != 0)
         return;
-    Device->UsbScanProgress = 100;
+    Device->SessionState().UsbScanProgress = 100;
     dialog->SetProgress(100);
     dialog->SetFound(1);
     dialog->SetStatusText(u"USB device found.", 1);
@@ -483,10 +445,10 @@ void DeviceController::ReportUsbFound()
 
 void DeviceController::ReportUsbCollecting()
 {
-    CScanProgressView* dialog = Frame ? Frame->GetUsbScanDialog() : nullptr;
-    if (!dialog || !Device || TypeCode == 0 || Device->ConnectionKind != 0)
+    CScanProgressView* dialog = Frame && Device ? Device->UsbScanDialog() : nullptr;
+    if (!dialog || !Device || TypeCode == 0 || Device->LinkFacts().ConnectionKind != 0)
         return;
-    Device->UsbScanProgress = 99;
+    Device->SessionState().UsbScanProgress = 99;
     dialog->SetProgress(99);
     dialog->SetStatusText(u"Device Config Collecting.", 1);
 }

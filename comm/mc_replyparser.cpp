@@ -12,12 +12,12 @@
 #include <cstring>
 
 #include "comm/mc_consolewords.h"
+#include "comm/devicelogowner.h"
 #include "comm/mc_controller.h"
+#include "comm/mc_linkunit.h"
 #include "comm/mc_operations.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/csdevice.h"
-#include "device/csdeviceneighbours.h"
 
 namespace {
 
@@ -265,20 +265,21 @@ void DeviceController::WatchBaudRate(BYTE c)
 {
     if (!Device)
         return;
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
+    McLinkUnitState& st = d.SessionState();
     if (c >= 128 && TypeCode == 0) {
         ++BadCharCount;
-        if (BadCharCount > BadCharLimit && d.ConnectionKind == 0 && d.BaudRate == ProbeBaudRate) {
+        if (BadCharCount > BadCharLimit && d.LinkFacts().ConnectionKind == 0 && st.BaudRate == ProbeBaudRate) {
             // State 3 stays until the device's receive step has reopened the
             // port: a longer burst must not fall back to the countdown.
-            if (d.BaudFallbackState == 2 || d.BaudFallbackState == 3) {
-                d.BaudFallbackState = 3;
+            if (st.BaudFallbackState == 2 || st.BaudFallbackState == 3) {
+                st.BaudFallbackState = 3;
             } else {
-                d.BaudFallbackState = 1;
-                d.BaudFallbackCountdown = BaudFallbackTicks;
+                st.BaudFallbackState = 1;
+                st.BaudFallbackCountdown = BaudFallbackTicks;
             }
         }
-    } else if (d.BaudFallbackState == 0) {
+    } else if (st.BaudFallbackState == 0) {
         BadCharCount = 0;
     }
 }
@@ -295,11 +296,11 @@ void DeviceController::CollectPromptChar(BYTE c)
     AppendPromptText(static_cast<char16_t>(c));
     if (EndsWithModelPrompt())
         ReplyReady = 1;
-    if (CurrentOp == MC_OP_STAA && TypeCode != 0 && Frame) {
-        const int expected = Frame->GetUnitSwitcherSize(Device);
+    if (CurrentOp == MC_OP_STAA && TypeCode != 0 && Frame && Device) {
+        const int expected = Device->StatusAllReportSize();
         if (expected > 0) {
             const long long percent = static_cast<long long>(PromptText.GetLength()) * 100 / expected;
-            Frame->ShowLoadProgress(percent > 98 ? 98 : static_cast<int>(percent), Device);
+            Device->ShowLoadProgress(percent > 98 ? 98 : static_cast<int>(percent));
         }
     }
 }
@@ -311,7 +312,7 @@ bool DeviceController::EndsWithModelPrompt()
             if (!EndsWith(PromptText, p.prompt))
                 continue;
             if (Device && p.mark != HandshakeMark::Keep)
-                Device->OpensWithHandshake = p.mark == HandshakeMark::Set ? 1 : 0;
+                Device->SessionState().OpensWithHandshake = p.mark == HandshakeMark::Set ? 1 : 0;
             return true;
         }
         return false;
@@ -396,7 +397,8 @@ void DeviceController::CollectParenChar(BYTE c)
         char word[MC_REPLY_BUFFER_SIZE];
         std::memcpy(word, ReplyBuffer, static_cast<size_t>(length) + 1);
         Upper(word);
-        std::string own = CurrentOp == MC_OP_OPEN ? CString(OpenReplyWord(Device ? Device->ConnectionKind : 1)).ToUtf8()
+        const int kind = Device ? Device->LinkFacts().ConnectionKind : 1;
+        std::string own = CurrentOp == MC_OP_OPEN ? CString(OpenReplyWord(kind)).ToUtf8()
                                                   : std::string(OperationWord(CurrentOp));
         char ownWord[MC_REPLY_BUFFER_SIZE] = {};
         std::strncpy(ownWord, own.c_str(), sizeof ownWord - 1);
@@ -425,16 +427,16 @@ void DeviceController::ReportUnknownIdentity(const CString& word)
         LogError(UnknownIdentityText);
         return;
     }
-    const CString text = UnknownIdentityNotice(FormatIp3Digit(Device->MainIPAddress), word);
-    const bool first = Device->IdentityNotice.IsEmpty();
-    if (CompareExact(Device->IdentityNotice, text))
+    const CString text = UnknownIdentityNotice(FormatIp3Digit(Device->ReportedSettings().MainIPAddress), word);
+    const bool first = Device->SessionState().IdentityNotice.IsEmpty();
+    if (CompareExact(Device->SessionState().IdentityNotice, text))
         return;
-    Device->IdentityNotice = text;
+    Device->SessionState().IdentityNotice = text;
     if (!Frame)
         return;
     if (first)
         LogError(text + u"\r\n");
-    Frame->RefreshDevicePanelIfCurrent(Device);
+    Device->RefreshPanelIfCurrent();
 }
 
 CString UnknownIdentityNotice(const CString& address, const CString& word)
@@ -474,12 +476,13 @@ void DeviceController::CheckIdentity()
     OpDone = 1;
     if (!Device)
         return;
-    if (!Device->IdentityNotice.IsEmpty()) {
-        Device->IdentityNotice.Empty();
+    if (!Device->SessionState().IdentityNotice.IsEmpty()) {
+        Device->SessionState().IdentityNotice.Empty();
         if (Frame)
-            Frame->RefreshDevicePanelIfCurrent(Device);
+            Device->RefreshPanelIfCurrent();
     }
     Device->SetLinkState(variant);
-    if (Device->BaudFallbackState == 0 && Device->DeviceType != 29 && Device->DeviceType != 30)
+    const int type = Device->LinkFacts().DeviceType;
+    if (Device->SessionState().BaudFallbackState == 0 && type != 29 && type != 30)
         OnSessionOpened();
 }

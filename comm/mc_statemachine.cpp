@@ -11,9 +11,10 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "comm/configchecktargets.h"
-#include "device/csdevice.h"
-#include "device/csdeviceneighbours.h"
+#include "comm/devicelogowner.h"
+#include "comm/mc_linkunit.h"
 #include "comm/scanprogress.h"
+#include "comm/stepprompt.h"
 
 namespace {
 
@@ -124,8 +125,8 @@ void DeviceController::OnTick()
 {
     if (!Frame || !Device || TickHeld)
         return;
-    CSDevice& d = *Device;
-    if (d.BaudFallbackState == 1) {
+    CLinkUnit& d = *Device;
+    if (d.SessionState().BaudFallbackState == 1) {
         StepBaudCountdown();
         return;
     }
@@ -147,7 +148,7 @@ void DeviceController::OnTick()
     ++TickCount;
     if (d.GetLinkState() != 1) {
         StepProgress();
-        if (TypeCode == 0 && CurrentOp == MC_OP_PROBE && d.ConnectionKind == 0) {
+        if (TypeCode == 0 && CurrentOp == MC_OP_PROBE && d.LinkFacts().ConnectionKind == 0) {
             if (TickCount < MC_PROBE_WAIT_TICKS)
                 return;
             TickCount = 0;
@@ -177,13 +178,14 @@ void DeviceController::StopDeviceTimer()
 
 void DeviceController::StepBaudCountdown()
 {
-    CSDevice& d = *Device;
-    if (d.BaudFallbackCountdown > 0) {
-        --d.BaudFallbackCountdown;
+    CLinkUnit& d = *Device;
+    McLinkUnitState& st = d.SessionState();
+    if (st.BaudFallbackCountdown > 0) {
+        --st.BaudFallbackCountdown;
         return;
     }
-    d.BaudFallbackState = 2;
-    d.BaudFallbackCountdown = 0;
+    st.BaudFallbackState = 2;
+    st.BaudFallbackCountdown = 0;
     CurrentOp = 0;
     QueueTail = QueueHead;
     d.SendCommand(u"\r");
@@ -191,9 +193,9 @@ void DeviceController::StepBaudCountdown()
 
 void DeviceController::OnLinkDown()
 {
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
     ++LinkLostTicks;
-    if (d.SerialThread) {
+    if (d.LinkFacts().OnSerialPort) {
         if (LinkLostTicks > MC_LINK_LOSS_SERIAL_TICKS)
             DropDevice();
         return;
@@ -209,7 +211,7 @@ void DeviceController::OnLinkDown()
         return;
     }
     d.ConnectTcp();
-    if (!Frame->IsTcpConnected())
+    if (!d.IsSharedTcpConnected())
         return;
     if (ReopensSession(TypeCode)) {
         CurrentOp = 0;
@@ -222,35 +224,34 @@ void DeviceController::OnLinkDown()
 
 void DeviceController::DropDevice()
 {
-    if (IsAvoipUnit(TypeCode))
-        Frame->SelectDevice(nullptr, 1);
-    else
-        Frame->OpenDeviceGui(nullptr, 1);
+    Device->DropAfterLinkLoss(IsAvoipUnit(TypeCode));
 }
 
 void DeviceController::Wait(int ms)
 {
     TickHeld = true;
-    DeviceUi().Wait(ms);
+    Device->WaitWithEvents(ms);
     TickHeld = false;
 }
 
 int DeviceController::AskStepPrompt(const StepPromptRequest& request)
 {
     TickHeld = true;
-    const int answer = Frame->RunStepPrompt(request);
+    const int answer = Device->RunStepPrompt(request);
     TickHeld = false;
     return answer;
 }
 
 void DeviceController::SendNextEntry()
 {
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
+    McLinkUnitState& st = d.SessionState();
     TickCount = 0;
     const int entry = Queue[QueueTail];
     const auto advance = [this] { QueueTail = (QueueTail + 1) % MC_QUEUE_SIZE; };
 
-    if (entry == MC_OP_SPO_VIDEO_MUTE && IsDecoder(TypeCode) && d.MainVersionNumber < MC_VIDEO_MUTE_MIN_FIRMWARE) {
+    if (entry == MC_OP_SPO_VIDEO_MUTE && IsDecoder(TypeCode) &&
+        d.LinkFacts().MainVersionNumber < MC_VIDEO_MUTE_MIN_FIRMWARE) {
         advance();
         return;
     }
@@ -265,28 +266,21 @@ void DeviceController::SendNextEntry()
         CurrentOp = op;
         advance();
         // The procedure may end this session; nothing of it is touched after.
-        CDeviceOwnerFrame* frame = Frame;
-        const int argument = d.ConfigProcedureArgument;
-        if (op == MC_OP_SPM) {
-            d.WriteUnitConfiguration(d.SwitcherLink);
-        } else if (op == MC_OP_SRP) {
+        const int argument = d.LinkFacts().ConfigProcedureArgument;
+        if (op == MC_OP_SPM)
+            d.WriteConfigurationToSwitcher();
+        else if (op == MC_OP_SRP)
             d.RequestDeviceConfig(argument);
-        } else if (d.GetLinkState() != 1) {
-            const int before = d.MacCheckCounter;
-            d.RequestDeviceConfigByMac(argument);
-            if (d.MacCheckCounter != before) {
-                frame->RefreshProjectTree(0);
-                frame->ShowDevicePanel(&d);
-            }
-        }
+        else if (d.GetLinkState() != 1)
+            d.CollectConfigByMac(argument);
         return;
     }
 
     bool woke = false;
-    if (d.DeviceType == 34 && d.WakeOpen == 0 && d.GetLinkState() != 1 && IsParenthesisedForm(op)) {
+    if (d.LinkFacts().DeviceType == 34 && st.WakeOpen == 0 && d.GetLinkState() != 1 && IsParenthesisedForm(op)) {
         if (!d.SendCommand(ReadConsoleWords().WakeText))
             return;  // the entry stays queued for the next tick
-        d.WakeOpen = 1;
+        st.WakeOpen = 1;
         Wait(MC_WAKE_PAUSE_MS);
         woke = true;  // the text gets the sleep text (the opening's does not)
     }
@@ -304,10 +298,7 @@ void DeviceController::SendNextEntry()
         d.ShowReadStatusImage(true);
         d.RepaintFrame();
     } else if (op == MC_OP_STAA) {
-        if (CSDevice* gui = Frame->GetCurrentGuiDevice()) {
-            gui->ShowReadStatusImage(true);
-            gui->RepaintFrame();
-        }
+        d.ShowCurrentGuiReadStatus(true);
     }
     OpDone = 0;
     CurrentOp = op;
@@ -322,42 +313,44 @@ void DeviceController::SendNextEntry()
 
 void DeviceController::StepProgress()
 {
-    CSDevice& d = *Device;
-    CScanProgressView* dialog = Frame->GetUsbScanDialog();
-    if (TickCount % MC_PROGRESS_STEP_TICKS != 0 || !dialog || d.UsbScanProgress >= 100)
+    CLinkUnit& d = *Device;
+    McLinkUnitState& st = d.SessionState();
+    CScanProgressView* dialog = d.UsbScanDialog();
+    if (TickCount % MC_PROGRESS_STEP_TICKS != 0 || !dialog || st.UsbScanProgress >= 100)
         return;
-    ++d.UsbScanProgress;
-    dialog->SetProgress(d.UsbScanProgress);
+    ++st.UsbScanProgress;
+    dialog->SetProgress(st.UsbScanProgress);
 }
 
 void DeviceController::StepBaudFallback()
 {
-    CSDevice& d = *Device;
-    if (d.BaudRate == 115200) {
-        d.BaudFallbackState = 0;
-        d.BaudFallbackCountdown = 0;
-        SavedRetryPortFlag = d.RetryNextPortFlag;
-        d.BaudRate = 57600;
+    CLinkUnit& d = *Device;
+    McLinkUnitState& st = d.SessionState();
+    if (st.BaudRate == 115200) {
+        st.BaudFallbackState = 0;
+        st.BaudFallbackCountdown = 0;
+        SavedRetryPortFlag = st.RetryNextPortFlag;
+        st.BaudRate = 57600;
         Frame->LogTimed(ReopenAt57600Text);
-        if (CScanProgressView* dialog = Frame->GetUsbScanDialog()) {
+        if (CScanProgressView* dialog = d.UsbScanDialog()) {
             // Half-way through this port's share of the bar.
-            const int count = d.SearchPortCount > 0 ? d.SearchPortCount : 1;
-            d.UsbScanProgress = d.ComPortIndex * 100 / count + 100 / (2 * count);
-            dialog->SetProgress(d.UsbScanProgress);
+            const int count = st.SearchPortCount > 0 ? st.SearchPortCount : 1;
+            st.UsbScanProgress = st.ComPortIndex * 100 / count + 100 / (2 * count);
+            dialog->SetProgress(st.UsbScanProgress);
             // The port name without the "\\.\" device-path prefix.
-            dialog->SetStatusText(u"Checking " + d.ComPortPath.Mid(4) + u" [57600]", 0);
+            dialog->SetStatusText(u"Checking " + st.ComPortPath.Mid(4) + u" [57600]", 0);
         }
-        d.OpenSerialPort(d.ComPortPath);
-    } else if (d.BaudRate == 57600) {
+        d.OpenSerialPort(st.ComPortPath);
+    } else if (st.BaudRate == 57600) {
         if (SavedRetryPortFlag != 0) {
-            d.RetryNextPortFlag = 1;
+            st.RetryNextPortFlag = 1;
             SavedRetryPortFlag = 0;
         }
-        if (d.RetryNextPortFlag != 0) {
+        if (st.RetryNextPortFlag != 0) {
             d.CloseSerialPort();
-            d.BaudRate = 115200;
-            d.PortSearchStepFlag = 1;
-            ++d.ComPortIndex;
+            st.BaudRate = 115200;
+            st.PortSearchStepFlag = 1;
+            ++st.ComPortIndex;
             d.OnDetectTimer();
         } else {
             // There is no next port: waiting on would leave the unit's search
@@ -369,13 +362,13 @@ void DeviceController::StepBaudFallback()
 
 void DeviceController::StepIdle()
 {
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
     if (CurrentOp == 0 && IsTcpOnDemand(TypeCode) && d.IsConnected())
         d.DisconnectTcp();
     ++TickCount;
     if (d.GetLinkState() != 1) {
         StepProgress();
-        if (TypeCode == 0 && IsOneOf(CurrentOp, {0, 1, MC_OP_PROBE}) && d.ConnectionKind == 0) {
+        if (TypeCode == 0 && IsOneOf(CurrentOp, {0, 1, MC_OP_PROBE}) && d.LinkFacts().ConnectionKind == 0) {
             if (TickCount < MC_PROBE_WAIT_TICKS)
                 return;
             TickCount = 0;
@@ -405,20 +398,20 @@ void DeviceController::StepIdle()
         OpDone = 1;
         ++GivenUpReplies;
     }
-    if (TickCount < (d.LoadingDialog ? MC_IDLE_END_LOADING_TICKS : MC_IDLE_END_TICKS))
+    if (TickCount < (d.LinkFacts().MultiLoading ? MC_IDLE_END_LOADING_TICKS : MC_IDLE_END_TICKS))
         return;
     EndSession();
 }
 
 void DeviceController::EndSession()
 {
-    CSDevice& d = *Device;
+    CLinkUnit& d = *Device;
     // A unit of the multi-device loading dialog that never answered its jump
     // into or out of the bootloader ends as failed too: the dialog waits for
     // every unit's end.
-    const bool multiLoadJump = d.LoadingDialog && (CurrentOp == MC_OP_JUMP_BP || CurrentOp == MC_OP_JUMP_AP);
+    const bool multiLoadJump = d.LinkFacts().MultiLoading && (CurrentOp == MC_OP_JUMP_BP || CurrentOp == MC_OP_JUMP_AP);
     if (CurrentOp == MC_OP_DOWN_FW || multiLoadJump) {
-        const bool multiLoad = d.LoadingDialog != nullptr;
+        const bool multiLoad = d.LinkFacts().MultiLoading;
         CurrentOp = 0;
         QueueTail = QueueHead;
         d.OnFirmwareLoadFailed();
@@ -458,12 +451,12 @@ void DeviceController::EndSession()
             return;
         }
         int action = SESSION_CLOSE;
-        if (Frame->IsStatusReadOn()) {
-            if (TypeCode == 11 || ((TypeCode == 34 || TypeCode == 32) && d.NumInputs > 1))
+        if (d.IsStatusReadOn()) {
+            if (TypeCode == 11 || ((TypeCode == 34 || TypeCode == 32) && d.LinkFacts().NumInputs > 1))
                 action = SESSION_CLOSE_READ_STATUS;
             else if (TypeCode == 28 || TypeCode == 31)
                 action = SESSION_READ_CONFIGURATION;
-            else if (IsAvoipUnit(TypeCode) && d.NumInputs > 1)
+            else if (IsAvoipUnit(TypeCode) && d.LinkFacts().NumInputs > 1)
                 action = SESSION_CLOSE_READ_STATUS_ALL;
         }
         // The opening's completion runs OnSessionOpened with this action.
@@ -474,13 +467,13 @@ void DeviceController::EndSession()
     }
     if (PollsStatusAtEnd(TypeCode)) {
         CurrentOp = 0;
-        if (Frame->IsStatusReadOn())
+        if (d.IsStatusReadOn())
             QueueStatusRead();
         return;
     }
     // A unit reached by its address that never made itself known would keep
     // the session idling for ever: it is reported and its link ended.
-    if (TypeCode == 0 && d.DeviceType == 0 && d.ConnectionKind == 3) {
+    if (TypeCode == 0 && d.LinkFacts().DeviceType == 0 && d.LinkFacts().ConnectionKind == 3) {
         CurrentOp = 0;
         QueueTail = QueueHead;
         Frame->LogTimed(IpNotDetectedLog);
@@ -491,26 +484,27 @@ void DeviceController::EndSession()
 
 void DeviceController::OnConfigCheckTimeout()
 {
-    CSDevice& d = *Device;
-    if (CConfigToolTarget* tool = d.ConfigWizard) {
+    CLinkUnit& d = *Device;
+    McLinkUnitState& st = d.SessionState();
+    if (CConfigToolTarget* tool = d.LinkFacts().ConfigWizard) {
         tool->SetRunningFlag(0);
         tool->SetStatusText(ConfigTimeoutStatus);
         tool->UpdateProgress(8);
         if (!AnswerConfigCheckRetryPrompt(*tool, AskStepPrompt(ConfigCheckRetryPrompt())))
             return;
-    } else if (CConfigEditorTarget* editor = d.ConfigEditor) {
-        const int purpose = d.UsbSessionPurpose;
+    } else if (CConfigEditorTarget* editor = d.LinkFacts().ConfigEditor) {
+        const int purpose = d.LinkFacts().UsbSessionPurpose;
         if (purpose == 2 || purpose == 3) {
-            d.UsbPromptFlag = 1;
+            st.UsbPromptFlag = 1;
             d.CloseConnection();
             const int answer = AskStepPrompt(UsbCablePrompt(*editor));
             // The prompt is closed either way.
-            d.UsbPromptFlag = 0;
+            st.UsbPromptFlag = 0;
             if (answer == STEP_PROMPT_CANCEL) {
                 if (purpose == 3)
-                    editor->OnUnitConnectedForAdd(d.DeviceType, 0);
+                    editor->OnUnitConnectedForAdd(d.LinkFacts().DeviceType, 0);
                 else
-                    editor->OnUnitRemoved(d.DeviceType, 0);
+                    editor->OnUnitRemoved(d.LinkFacts().DeviceType, 0);
             } else if (purpose == 3) {
                 d.ConnectUsbToAddUnit(editor);
             } else {
@@ -532,6 +526,6 @@ void DeviceController::OnConfigCheckTimeout()
     d.SetConfigCheckTcpTarget();
     Wait(MC_TCP_RETRY_PAUSE_MS);
     d.StartPollTimer(0.01);
-    if (d.Controller)
-        d.Controller->OpenSession(SESSION_SRP);
+    if (DeviceController* session = d.SessionController())
+        session->OpenSession(SESSION_SRP);
 }

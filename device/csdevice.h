@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "comm/mc_linkunit.h"
 #include "device/switcherrecords.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -79,7 +80,11 @@ constexpr int DEVICE_PORT_ROWS = 32;
 constexpr int DEVICE_SWITCH_PORTS = 8;
 constexpr int DEVICE_TREE_LINKED = 16;
 
-class CSDevice {
+static_assert(DEVICE_PORT_ROWS == MC_PORT_ROWS && DEVICE_SWITCH_PORTS == MC_SWITCH_PORTS);
+
+// The console session's state lives in the McLinkUnitState base; the device
+// is the CLinkUnit its session runs for (device/csdevice_linkunit.cpp).
+class CSDevice : public McLinkUnitState, public CLinkUnit {
 public:
     explicit CSDevice(CDeviceCreator* creator = nullptr);
     virtual ~CSDevice();
@@ -95,8 +100,8 @@ public:
     virtual int InsertTreeItem(int a, int b);
 
     // ---- record -------------------------------------------------------------
-    int GetLinkState() const { return LinkState; }
-    void SetLinkState(int state);
+    int GetLinkState() const override { return LinkState; }
+    void SetLinkState(int state) override;
     void SetOwnerFrame(CDeviceOwnerFrame* frame);
     int64_t StampReplyTime();
     void ClearIoLists(int ignored = 0);
@@ -116,15 +121,15 @@ public:
     // ---- identification -------------------------------------------------------
     void IdentifyFromVersion(const CString& text);
     // General identification parser (reply parsing).
-    void ParseIdentificationReply(const CString& text);
+    void ParseIdentificationReply(const CString& text) override;
 
     // ---- scan report ---------------------------------------------------------
     // Adds the network items to the report item the scan report has begun.
     void WriteScanXmlItems(CXmlNode* item) const;
 
     // ---- link requests --------------------------------------------------------
-    bool ConnectTcp();
-    void DisconnectTcp();
+    bool ConnectTcp() override;
+    void DisconnectTcp() override;
     void ConnectToAddress(const CString& address, const CString& port);
     void CloseSerialNow();
     bool IsOnSerialPort() const;
@@ -160,13 +165,42 @@ public:
     void ClearLinkTicks();
 
     // ---- what the controller link asks of its device -------------------------
+    // The CLinkUnit roles the device's console session runs on
+    // (device/csdevice_linkunit.cpp; the reply tables in device/replydispatch.cpp).
+    McUnitFacts LinkFacts() const override;
+    McUnitSettings WrittenSettings() const override;
+    McUnitSettings ReportedSettings() const override;
+    McCommandValues CommandValues() const override;
+    McLinkUnitState& SessionState() override { return *this; }
+    bool IsSharedTcpConnected() override;
+    void WaitWithEvents(int ms) override;
+    DeviceController* SessionController() override { return Controller; }
+    void StoreTextReply(int operation, CString text) override;
+    void StoreNumberReply(int operation, int value) override;
+    void StorePortReply(int operation, int port, int value) override;
+    void StoreIoName(bool output, int field, int index, const CString& name) override;
+    void StoreAnalogAudioFormat(int format) override { AnalogAudioFormat = format; }
+    void OnStatusReply(int linkModelCode, const CString& reply) override;
+    void OnStatusAllReply(const CString& reply) override;
+    bool TakeSwitchFileAfterStatusAll() override;
+    CDeviceLogOwner* LinkLog() override;
+    void ShowCurrentGuiReadStatus(bool visible) override;
+    void RefreshPanelIfCurrent() override;
+    void ShowLoadProgress(int percent) override;
+    int StatusAllReportSize() override;
+    CScanProgressView* UsbScanDialog() override;
+    bool IsStatusReadOn() override;
+    void DropAfterLinkLoss(bool avoipUnit) override;
+    int RunStepPrompt(const StepPromptRequest& request) override;
+    void WriteConfigurationToSwitcher() override;
+    void CollectConfigByMac(int argument) override;
     // "visible" of "Read_Status_Image" on "Main_Page" of the device's GUI.
-    void ShowReadStatusImage(bool visible);
+    void ShowReadStatusImage(bool visible) override;
     // Repaints the owner frame's window.
-    void RepaintFrame();
+    void RepaintFrame() override;
     // Opens the unit's session for a firmware download and tells the frame
     // that the boot loader started.
-    void StartBootloaderLoading();
+    void StartBootloaderLoading() override;
 
     // Check the new addresses, then queue the settings write; true when queued.
     bool ApplySettings();
@@ -176,9 +210,9 @@ public:
 
     // ---- connection logic (device detection) ---------------------------------
     int Connect(int request, int status);
-    virtual void CloseConnection();
-    void StopPollTimer();
-    virtual bool OpenSerialPort(const CString& port);
+    void CloseConnection() override;
+    void StopPollTimer() override;
+    bool OpenSerialPort(const CString& port) override;
     // Bytes a TCP client received for the device (the frame logs them).
     void OnSerialDataReceived(const BYTE* data, int count);
     // WM_COMM_DATA: takes what waits in the device's serial/USB read queue.
@@ -202,12 +236,7 @@ public:
     int LinkWork2[4] = {0, 0, 0, 0};
     BYTE LinkWorkFlag = 0;
     int LinkState = 2;  // 1 bootloader, 2 application firmware
-    // Set while the unit answers the session opening with a word that is
-    // neither configured identity word: what its panel tells the user.
-    CString IdentityNotice;
-    int WakeOpen = 0;
     int LinkWork3 = 0;
-    int BaudRate = 115200;
     int LinkWork4[3] = {0, 0, 0};
     CString MainVersion;
     CString VideoVersion;
@@ -236,11 +265,9 @@ public:
     int DetectWork[2] = {0, 0};
     unsigned DetectTick = 0;
     // Set by the frame's USB connection before the port search: 1 when the
-    // user said the unit is a master controller, the search's progress
-    // (0..100) and the number of ports it walks.
+    // user said the unit is a master controller (the search's progress and
+    // port count are the session state's).
     int MasterControllerAnswer = 0;
-    int UsbScanProgress = 0;
-    int SearchPortCount = 1;
     int ToolMark = 0;
 
     // Control box ("LT_"), keypad ("JB8") and camera settings
@@ -446,8 +473,6 @@ public:
     CString ReceivedText;
     // 0 serial/USB port opened by OpenSerialPort, 1 USB (default), 2 RS-232, 3 IP
     int ConnectionKind = 1;
-    int ComPortIndex = 0;  // port number - 1
-    CString ComPortPath;   // "\\.\COM1"
     BYTE SerialFlags[3] = {0, 0, 0};
     int UsbDataWork[2] = {0, 1};
     int ReceiveTextBusy = 0;  // 0 free, 1 appending, 2 cutting
@@ -531,10 +556,6 @@ public:
     int AvStatusSeen = 0;  // 1 once an AV-over-IP unit's A/V status reply was read
     int GuiOption = 0;     // option flag of the generated GUI (4x4 video wall: 1)
 
-    // Kept by the controller link.
-    // 1: the unit's console session starts with the opening operation; 0:
-    // with a status read (set by the link's reply parser).
-    BYTE OpensWithHandshake = 0;
     // Video format of each output of the DSP matrices (0 auto, 1 forced DVI,
     // 2 bypass): set by their panel, sent by operation 103, never reported.
     int Sw_OutVideoFormat[DEVICE_SWITCH_PORTS] = {};
@@ -549,19 +570,10 @@ public:
     // switcher 1 or 2.
     int TreeItemState = 0;
 
-    // ==== Console session: the tick's device state ==============================
-    // Read and written by the controller link's tick (comm/mc_statemachine.cpp)
-    // and its reply parser; the connection logic sets the port search fields.
-    // Wrong-baud fallback on USB: 0 none; 1 wrong characters seen, countdown
-    // running; 2 probe carriage return sent; 3 wrong characters seen again
-    // (the receive step then reopens the port at 57600).
-    int BaudFallbackState = 0;
-    int BaudFallbackCountdown = 0;  // ticks left in state 1
-    // Set when the port search should go on with the next port at 115200
-    // once 57600 failed too.
-    BYTE RetryNextPortFlag = 0;
-    BYTE PortSearchStepFlag = 0;  // 1 when the search moves to the next port
-    BYTE UsbPromptFlag = 0;       // 1 while the "connect the USB cable" prompt is open
+    // ==== Console session ==========================================================
+    // What the console session keeps on the device (the wrong-baud fallback,
+    // the port search it steps, ...) is the McLinkUnitState base; the
+    // connection logic sets the port search fields.
     // Changed by RequestDeviceConfigByMac when the unit's MAC check moved on.
     int MacCheckCounter = 0;
     // Set by the configuration tool and editor for the procedures of
@@ -574,19 +586,19 @@ public:
     // TCP link. A USB port whose adapter went away is dropped and searched for
     // again on the same path (the type code is kept); it reads as down until
     // the search opens it.
-    bool IsConnected();
+    bool IsConnected() override;
     // Sends the opening text of the session for the connection kind; nonzero
     // when it went out.
-    virtual int SendSessionOpen();
+    int SendSessionOpen() override;
     // The steps of the connection logic the tick calls; those with a body
     // here do nothing until their logic lands.
-    virtual void CloseSerialPort();
-    virtual void OnDetectTimer();
-    virtual void StartPollTimer(double seconds);
-    virtual void OnFirmwareLoadFailed();
+    void CloseSerialPort() override;
+    void OnDetectTimer() override;
+    void StartPollTimer(double seconds) override;
+    void OnFirmwareLoadFailed() override;
     // The read-back check of a configured unit (operation 153) against its
     // working settings and SwitcherLink; see device/csdevice_configcheck.cpp.
-    virtual void RequestDeviceConfig(int argument);
+    void RequestDeviceConfig(int argument) override;
     // The unit's configuration collection (operation 154) into its record;
     // see device/csdevice_configcollect.cpp.
     virtual void RequestDeviceConfigByMac(int argument);
@@ -661,7 +673,7 @@ public:
     // its own TCP client. Non-zero when a route took the text. The guarded
     // form sends only while ConnectionWork (the device's online count) is at
     // least 1, or for an AV-over-IP unit (type codes 37..42).
-    int SendCommand(CString text);
+    int SendCommand(CString text) override;
     int SendCommandIfOnline(CString text);
 
     // Set by the system builders while a switcher is built from a scan: no
@@ -795,25 +807,25 @@ public:
     void OnReadAPReply(int port, int value);  // port 0: Main_APIPort
     void OnReadGNReply(int port, int value);
     void OnReadGNReply2(int port, int value);
-    void OnReadRSReply(int port, int baud, int length, int parity, int stop);
+    void OnReadRSReply(int port, int baud, int length, int parity, int stop) override;
     // The name a unit reports for itself (both copies of DeviceName).
-    void StoreReportedName(CString name);
+    void StoreReportedName(CString name) override;
     // 1 when the first output's video is muted.
-    void OnVideoMuteReply(int muted);
+    void OnVideoMuteReply(int muted) override;
     // 0 off, 1 auto, 2 any other answer.
-    void SetAutoSensingMode(int mode);
+    void SetAutoSensingMode(int mode) override;
     // Set from the model name the unit reports (ReadDN).
-    void IdentifyModel(CString name);
-    void OnIdentityReceived();
-    void RetryOpenLink();
-    void OnPreviewImageReady(int typeCode, int index, CString text);
+    void IdentifyModel(CString name) override;
+    void OnIdentityReceived() override;
+    void RetryOpenLink() override;
+    void OnPreviewImageReady(int typeCode, int index, CString text) override;
     // The unit acknowledged an operation (index and parameter).
-    void OnResetCommandDone(int operation, int parameter);
-    void OnAutoConfigStep();
+    void OnResetCommandDone(int operation, int parameter) override;
+    void OnAutoConfigStep() override;
     // ---- controller GUI project (device/csdevice_guisetup.cpp, gui/generated/) ----
     // The generated GUI follows the device's state; nothing without a GUI
     // project or an owner frame (gui/generated/guirefresh.cpp).
-    void RefreshGui();
+    void RefreshGui() override;
     // Makes the freshly loaded template the device's GUI project and adapts
     // it to the device (gui/generated/guisetup.cpp).
     void SetupGuiTemplate(CDeviceProject* project);
@@ -833,7 +845,7 @@ public:
     // may show it.
     void DeleteGuiProject();
     // The frame shows the device's property panel again.
-    void ShowPropertyPanel();
+    void ShowPropertyPanel() override;
     // Key states of the type-4 switcher page, written to `project`
     // (gui/generated/guidispatch_wallproc.cpp): the layout keys with one
     // down and the layout list's value; the format and flip keys of source
@@ -905,9 +917,6 @@ public:
     // While non-zero, received bytes are collected in ReceivedText instead of
     // being parsed (the frame's system configuration download sets it).
     int TextCaptureFlag = 0;
-    // Set by the controller link when it queues the network-settings write:
-    // the SPCSID completion that follows shows no countdown.
-    BYTE SystemIdCountdownFlag = 0;
     // Cuts the received text: an empty delimiter takes all of it; otherwise
     // the text up to and including the first delimiter, "" when there is none.
     CString TakeReceivedTextUntil(const CString& delimiter);
@@ -990,12 +999,12 @@ public:
     // The configuration editor's USB sessions: the unit becomes the frame's
     // current device and its USB port is searched ("Auto") for the editor.
     // Nothing happens without an editor.
-    virtual void ConnectUsbToAddUnit(CConfigEditorTarget* editor);
-    virtual void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor);
+    void ConnectUsbToAddUnit(CConfigEditorTarget* editor) override;
+    void ConnectUsbToRemoveUnit(CConfigEditorTarget* editor) override;
     virtual void ConnectUsbForAutoConfig(CConfigEditorTarget* editor);
     // Sets the unit's system ID to 0 and ends its session; with an editor, the
     // editor's reconnect prompt follows and its result is returned (else 0).
-    int ClearSystemId();
+    int ClearSystemId() override;
     // The configuration tool's and the editor's connect steps
     // (device/csdevice_configconnect.cpp): the unit is bound to its owner and
     // its configuration session starts without waiting for the unit; the
@@ -1012,7 +1021,7 @@ public:
     // The configuration check's TCP target: the as-read main IP address takes
     // the written one, both ports become "23", the received text is emptied
     // and the link kind becomes TCP.
-    void SetConfigCheckTcpTarget();
+    void SetConfigCheckTcpTarget() override;
 
     // ---- editor USB add and remove sessions ----
     // The unit of an editor's add or remove session has told who it is: it
@@ -1053,7 +1062,7 @@ public:
     // The read's successful end: the log line, result 1, the status text.
     void ReportConfigCollected();
     // A read that failed: the link closes, the dialog hears OnReadTimeout.
-    void EndConfigReadAsTimeout();
+    void EndConfigReadAsTimeout() override;
     // The dialog closed while the read ran: unbound, timer stopped, queue
     // dropped and the link closed, without a word to the dialog.
     void AbandonConfigRead();
@@ -1082,7 +1091,7 @@ public:
     // The unit on a port searched by name answered at neither baud rate: the
     // port closes, the rate goes back to 115200 and the unit is reported not
     // detected, as for a port that does not open.
-    void EndSilentNamedPort();
+    void EndSilentNamedPort() override;
 
     // ---- property panel template ----
     // True when the controller link can take a queued write now; a busy link

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "comm/devicelogowner.h"
+#include "comm/stepprompt.h"
 #include "device/scannedunits.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -23,25 +25,6 @@ struct ScannedRxRecord;
 class CUpgradeCommandSink;
 class ESTextureCache;
 class EditHistoryEntry;
-
-// A "Request" step prompt (CDialogGUIStep): caption, four lines, the Continue
-// button's caption (empty: its own) and which of Skip and Cancel show.
-struct StepPromptRequest {
-    static constexpr int SHOW_CANCEL = 1;
-    static constexpr int SHOW_SKIP = 2;
-    CString caption;
-    CString lines[4] = {u" ", u" ", u" ", u" "};
-    CString continueCaption;
-    int buttons = SHOW_CANCEL | SHOW_SKIP;
-    // ---- step prompt Skip caption ----
-    CString skipCaption;  // the Skip button's text when not empty
-};
-
-enum StepPromptAnswer : int {
-    STEP_PROMPT_CONTINUE = 0,
-    STEP_PROMPT_SKIP = 1,
-    STEP_PROMPT_CANCEL = 2,
-};
 
 // ---- identity check during configuration ----
 // A firmware "Request" prompt of a configuration procedure: the unsupported-
@@ -108,22 +91,6 @@ public:
     virtual CString GetLocalAdapterAddress() const = 0;
     // The command traffic the NX2800 firmware upload dialogs send through; null: none.
     virtual CUpgradeCommandSink* GetUpgradeCommandSink() = 0;
-};
-
-// The status log and the switches that decide what reaches it.
-class CDeviceLogOwner {
-public:
-    virtual ~CDeviceLogOwner() = default;
-    // The time stamp that begins a log line.
-    virtual CString MakeLogTimestamp() = 0;
-    // Appends the text to the status log as it is.
-    virtual void AppendLog(const CString& text) = 0;
-    // Appends the time stamp and the text.
-    virtual void LogTimed(const CString& text) = 0;
-    // The traffic log level (Ctrl+Alt+P): traffic lines are written while it is above 0.
-    virtual int GetTrafficLogLevel() const = 0;
-    // The frame's service mode (its service mode command).
-    virtual bool IsServiceMode() const = 0;
 };
 
 // The scanned encoder and decoder records, the scan file and the preview

@@ -1,0 +1,264 @@
+// The device as the unit its console session runs for (comm/mc_linkunit.h):
+// copies of its record and settings for the session, and the owner's
+// services the session asks of its unit, reached through the device's
+// owner (a device without one shows and logs nothing).
+#include <algorithm>
+
+#include "common/strutil.h"
+#include "device/csdevice.h"
+#include "device/csdeviceneighbours.h"
+#include "device/replydispatch.h"
+
+namespace {
+
+template <class T, size_t N>
+void CopyRows(T (&to)[N], const T (&from)[N])
+{
+    std::copy(std::begin(from), std::end(from), std::begin(to));
+}
+
+}  // namespace
+
+McUnitFacts CSDevice::LinkFacts() const
+{
+    McUnitFacts f;
+    f.DeviceType = DeviceType;
+    f.SpecControl = SpecControl;
+    f.ConnectionKind = ConnectionKind;
+    f.NumInputs = NumInputs;
+    f.NumOutputs = NumOutputs;
+    f.MainVersionNumber = MainVersionNumber;
+    f.OnSerialPort = SerialThread != nullptr;
+    f.MultiLoading = LoadingDialog != nullptr;
+    f.AllSwitchReading = ReadingDialog != nullptr;
+    f.ConfigWizard = ConfigWizard;
+    f.ConfigEditor = ConfigEditor;
+    f.UsbSessionPurpose = UsbSessionPurpose;
+    f.ConfigProcedureArgument = ConfigProcedureArgument;
+    return f;
+}
+
+McUnitSettings CSDevice::WrittenSettings() const
+{
+    McUnitSettings s;
+    s.DeviceName = NewDeviceName;
+    s.MainMAC = NewMainMAC;
+    s.VideoMAC = NewVideoMAC;
+    s.MainIPAddress = NewMainIPAddress;
+    s.MainIPMask = NewMainIPMask;
+    s.MainIPGateway = NewMainIPGateway;
+    s.MainIPPort = NewMainIPPort;
+    s.NdValue = NewNdValue;
+    s.Control_Mode = NewControl_Mode;
+    s.RcValue = NewRcValue;
+    s.PcValue = NewPcValue;
+    s.Main_APIPort = NewMain_APIPort;
+    CopyRows(s.PortMode, NewPortMode);
+    CopyRows(s.APIMode, NewAPIMode);
+    CopyRows(s.IRType, NewIRType);
+    CopyRows(s.Level, NewLevel);
+    CopyRows(s.RSBaudrate, NewRSBaudrate);
+    CopyRows(s.RSLength, NewRSLength);
+    CopyRows(s.RSParity, NewRSParity);
+    CopyRows(s.RSStop, NewRSStop);
+    CopyRows(s.APIPort, NewAPIPort);
+    CopyRows(s.TxGID, NewTxGID);
+    CopyRows(s.RxGID, NewRxGID);
+    s.VideoIPAddress = NewVideoIPAddress;
+    s.VideoIPMask = NewVideoIPMask;
+    s.VideoIPGateway = NewVideoIPGateway;
+    s.ExpInputsNum = NewExpInputsNum;
+    s.ExpOutputsNum = NewExpOutputsNum;
+    s.ExpDevicesNum = NewExpDevicesNum;
+    s.SystemID = NewSystemID;
+    return s;
+}
+
+McUnitSettings CSDevice::ReportedSettings() const
+{
+    McUnitSettings s;
+    s.DeviceName = DeviceName;
+    s.MainMAC = MainMAC;
+    s.VideoMAC = VideoMAC;
+    s.MainIPAddress = MainIPAddress;
+    s.MainIPMask = MainIPMask;
+    s.MainIPGateway = MainIPGateway;
+    s.MainIPPort = MainIPPort;
+    s.NdValue = NdValue;
+    s.Control_Mode = Control_Mode;
+    s.RcValue = RcValue;
+    s.PcValue = PcValue;
+    s.Main_APIPort = Main_APIPort;
+    CopyRows(s.PortMode, PortMode);
+    CopyRows(s.APIMode, APIMode);
+    CopyRows(s.IRType, IRType);
+    CopyRows(s.Level, Level);
+    CopyRows(s.RSBaudrate, RSBaudrate);
+    CopyRows(s.RSLength, RSLength);
+    CopyRows(s.RSParity, RSParity);
+    CopyRows(s.RSStop, RSStop);
+    CopyRows(s.APIPort, APIPort);
+    CopyRows(s.TxGID, TxGID);
+    CopyRows(s.RxGID, RxGID);
+    s.VideoIPAddress = VideoIPAddress;
+    s.VideoIPMask = VideoIPMask;
+    s.VideoIPGateway = VideoIPGateway;
+    s.ExpInputsNum = ExpInputsNum;
+    s.ExpOutputsNum = ExpOutputsNum;
+    s.ExpDevicesNum = ExpDevicesNum;
+    s.SystemID = SystemID;
+    return s;
+}
+
+McCommandValues CSDevice::CommandValues() const
+{
+    McCommandValues v;
+    v.MainVersion = MainVersion;
+    v.ReleaseDate = ReleaseDate;
+    v.MMS_Mode = MMS_Mode;
+    v.AutoSense = AutoSense;
+    CopyRows(v.Sw_Mode, Sw_Mode);
+    CopyRows(v.Sw_InLink, Sw_InLink);
+    CopyRows(v.Sw_Balanced, Sw_Balanced);
+    CopyRows(v.Sw_Multiview, Sw_Multiview);
+    CopyRows(v.Sw_OnOff, Sw_OnOff);
+    CopyRows(v.Sw_OutVFormat, Sw_OutVFormat);
+    CopyRows(v.Sw_ScreenSettings, Sw_ScreenSettings);
+    CopyRows(v.Sw_EDID, Sw_EDID);
+    CopyRows(v.Sw_ControlType, Sw_ControlType);
+    CopyRows(v.Sw_Control2, Sw_Control2);
+    CopyRows(v.Sw_HDBTLongRange, Sw_HDBTLongRange);
+    CopyRows(v.Sw_Control3, Sw_Control3);
+    CopyRows(v.Sw_Control4, Sw_Control4);
+    CopyRows(v.Sw_Relay, Sw_Relay);
+    CopyRows(v.Sw_Balance, Sw_Balance);
+    CopyRows(v.Sw_Enable, Sw_Enable);
+    CopyRows(v.Sw_OutVideoFormat, Sw_OutVideoFormat);
+    return v;
+}
+
+bool CSDevice::IsSharedTcpConnected()
+{
+    return OwnerFrame && OwnerFrame->IsTcpConnected();
+}
+
+void CSDevice::WaitWithEvents(int ms)
+{
+    DeviceUi().Wait(ms);
+}
+
+void CSDevice::StoreIoName(bool output, int field, int index, const CString& name)
+{
+    auto& rows = output ? Outputs : Inputs;
+    IODeviceInfo* row = index >= 0 && static_cast<size_t>(index) < rows.size() ? rows[index].get() : nullptr;
+    if (!row)
+        return;
+    CString& target = field == 0 ? row->Name : field == 1 ? row->IP : row->MAC;
+    target = name;
+}
+
+void CSDevice::OnStatusReply(int linkModelCode, const CString& reply)
+{
+    const CString before = DeviceName;
+    ReadStatusReply(*this, linkModelCode, StatusCommand::Status, reply);
+    if (OwnerFrame && !CompareExact(before, DeviceName)) {
+        OwnerFrame->RefreshDeviceTree(nullptr);
+        OwnerFrame->RefreshIpSystemSwitcher();
+    }
+    StampReplyTime();
+    ShowReadStatusImage(false);
+    RefreshGui();
+    RepaintFrame();
+    ShowPropertyPanel();
+}
+
+void CSDevice::OnStatusAllReply(const CString& reply)
+{
+    ReadStatusReply(*this, 0, StatusCommand::StatusAll, reply);
+}
+
+bool CSDevice::TakeSwitchFileAfterStatusAll()
+{
+    if (!OwnerFrame)
+        return false;
+    if (!OwnerFrame->GetSwitchFileSourceUnit() && ConnectionKind == 0) {
+        OwnerFrame->SetSwitchFileSourceUnit(this);
+        OwnerFrame->AdoptUnitSwitchFile(this, 1);
+        return true;
+    }
+    OwnerFrame->CheckSwitchFileCompatibility(this);
+    return false;
+}
+
+CDeviceLogOwner* CSDevice::LinkLog()
+{
+    return OwnerFrame;
+}
+
+void CSDevice::ShowCurrentGuiReadStatus(bool visible)
+{
+    if (!OwnerFrame)
+        return;
+    if (CSDevice* gui = OwnerFrame->GetCurrentGuiDevice()) {
+        gui->ShowReadStatusImage(visible);
+        gui->RepaintFrame();
+    }
+}
+
+void CSDevice::RefreshPanelIfCurrent()
+{
+    if (OwnerFrame)
+        OwnerFrame->RefreshDevicePanelIfCurrent(this);
+}
+
+void CSDevice::ShowLoadProgress(int percent)
+{
+    if (OwnerFrame)
+        OwnerFrame->ShowLoadProgress(percent, this);
+}
+
+int CSDevice::StatusAllReportSize()
+{
+    return OwnerFrame ? OwnerFrame->GetUnitSwitcherSize(this) : 0;
+}
+
+CScanProgressView* CSDevice::UsbScanDialog()
+{
+    return OwnerFrame ? OwnerFrame->GetUsbScanDialog() : nullptr;
+}
+
+bool CSDevice::IsStatusReadOn()
+{
+    return OwnerFrame && OwnerFrame->IsStatusReadOn();
+}
+
+void CSDevice::DropAfterLinkLoss(bool avoipUnit)
+{
+    if (!OwnerFrame)
+        return;
+    if (avoipUnit)
+        OwnerFrame->SelectDevice(nullptr, 1);
+    else
+        OwnerFrame->OpenDeviceGui(nullptr, 1);
+}
+
+int CSDevice::RunStepPrompt(const StepPromptRequest& request)
+{
+    return OwnerFrame ? OwnerFrame->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+}
+
+void CSDevice::WriteConfigurationToSwitcher()
+{
+    WriteUnitConfiguration(SwitcherLink);
+}
+
+void CSDevice::CollectConfigByMac(int argument)
+{
+    CDeviceOwnerFrame* frame = OwnerFrame;
+    const int before = MacCheckCounter;
+    RequestDeviceConfigByMac(argument);
+    if (MacCheckCounter != before && frame) {
+        frame->RefreshProjectTree(0);
+        frame->ShowDevicePanel(this);
+    }
+}
