@@ -23,6 +23,7 @@
 #include "ui/settingstaskpaneldlgs.h"
 
 using platform::qt::CXTPTaskPanelGroup;
+using platform::qt::CXTPTaskPanelGroupItem;
 using platform::qt::FromQString;
 using platform::qt::ToQString;
 
@@ -128,6 +129,8 @@ void ShapeEdit(QLineEdit* edit)
     edit->resize(0, PANEL_CONTROL_HEIGHT);
     edit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
 }
+
+double NumberAt(const CSDevice& d, const DeviceNumber& at, int index);
 
 }  // namespace
 
@@ -326,17 +329,26 @@ CXTPTaskPanelGroup* CPropPanel::AddGroup(const CString& caption, GroupStart star
     return group;
 }
 
-CColorEdit* CPropPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& field, unsigned options)
+CColorEdit* CPropPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& field, unsigned options,
+                                 PanelRowItems* items)
 {
-    group->AddTextItem(field.caption);
-    CColorEdit* edit = NewColorEdit(field.kind == PanelFieldKind::Port || field.kind == PanelFieldKind::Number);
+    CXTPTaskPanelGroupItem* text = group->AddTextItem(field.caption);
+    CColorEdit* edit = NewColorEdit(field.kind == PanelFieldKind::Port || field.kind == PanelFieldKind::Number ||
+                                    ((options | field.options) & FIELD_DIGITS_ONLY) != 0);
     if (field.kind == PanelFieldKind::Name)
         edit->setMaxLength(PANEL_NAME_MAX_LENGTH);
     // Nothing to edit until a device is bound.
     edit->setReadOnly(true);
-    group->AddControlItem(edit, field.id);
-    m_fields.push_back({field, options, edit});
+    CXTPTaskPanelGroupItem* control = group->AddControlItem(edit, field.id);
+    if (items)
+        *items = {text, control};
+    m_fields.push_back({field, options | field.options, edit, edit});
     return edit;
+}
+
+void CPropPanel::AttachField(const PanelField& field, QWidget* control, unsigned options)
+{
+    m_fields.push_back({field, options | field.options, dynamic_cast<CColorEdit*>(control), control});
 }
 
 QLineEdit* CPropPanel::AddInfoField(CXTPTaskPanelGroup* group, const CString& caption, CString CSDevice::*value,
@@ -400,17 +412,17 @@ QPushButton* CPropPanel::NewButton(const CString& caption)
 
 // ---- fields --------------------------------------------------------------------
 
-CPropPanel::BoundField* CPropPanel::FindField(int id)
+CPropPanel::BoundField* CPropPanel::FindField(int id, int index)
 {
     for (BoundField& f : m_fields)
-        if (f.def.id == id)
+        if (f.def.id == id && (index < 0 || f.def.index == index))
             return &f;
     return nullptr;
 }
 
-const CPropPanel::BoundField* CPropPanel::FindField(int id) const
+const CPropPanel::BoundField* CPropPanel::FindField(int id, int index) const
 {
-    return const_cast<CPropPanel*>(this)->FindField(id);
+    return const_cast<CPropPanel*>(this)->FindField(id, index);
 }
 
 CColorEdit* CPropPanel::GetFieldEdit(int id) const
@@ -427,6 +439,8 @@ bool CPropPanel::IsBootloaderMode() const
 // The working value `working` of the field compared with the device's value.
 bool CPropPanel::IsSame(const BoundField& f, const CString& working) const
 {
+    if (IsNumberRow(f))
+        return !m_pDevice || ParseLeadingInt(working) == NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
     const CString reported = ReportedValue(f.def);
     switch (f.def.kind) {
     case PanelFieldKind::Name: return CompareExact(working, reported);
@@ -436,6 +450,7 @@ bool CPropPanel::IsSame(const BoundField& f, const CString& working) const
     case PanelFieldKind::Number:
         return ParseLeadingInt(working) ==
                (m_pValueSource ? ParseLeadingInt(reported) : m_pDevice->*f.def.reportedNumber);
+    default: break;
     }
     return true;
 }
@@ -456,7 +471,248 @@ CString ReportedText(const CSDevice& d, const PanelField& f)
     return d.*f.reported;
 }
 
+// ---- numbers of settings rows ----
+
+double NumberAt(const CSDevice& d, const DeviceNumber& at, int index)
+{
+    if (at.member)
+        return d.*at.member;
+    if (at.ports && index >= 0 && index < DEVICE_PORT_ROWS)
+        return (d.*at.ports)[index];
+    if (at.switchPorts && index >= 0 && index < DEVICE_SWITCH_PORTS)
+        return (d.*at.switchPorts)[index];
+    if (at.levels && index >= 0 && index < DEVICE_PORT_ROWS)
+        return (d.*at.levels)[index];
+    return 0;
+}
+
+void SetNumberAt(CSDevice& d, const DeviceNumber& at, int index, double value)
+{
+    if (at.member)
+        d.*at.member = static_cast<int>(value);
+    else if (at.ports && index >= 0 && index < DEVICE_PORT_ROWS)
+        (d.*at.ports)[index] = static_cast<int>(value);
+    else if (at.switchPorts && index >= 0 && index < DEVICE_SWITCH_PORTS)
+        (d.*at.switchPorts)[index] = static_cast<int>(value);
+    else if (at.levels && index >= 0 && index < DEVICE_PORT_ROWS)
+        (d.*at.levels)[index] = static_cast<float>(value);
+}
+
+// A row sent at once keeps one value: its edited place is its reported one.
+const DeviceNumber& EditedPlace(const PanelField& f)
+{
+    return f.workingAt.IsSet() ? f.workingAt : f.reportedAt;
+}
+
+bool IsSentAtOnce(const PanelField& f) { return f.sender.how != RowSend::Staged; }
+
 }  // namespace
+
+bool CPropPanel::IsNumberRow(const BoundField& f) const
+{
+    switch (f.def.kind) {
+    case PanelFieldKind::Bounded:
+    case PanelFieldKind::Level:
+    case PanelFieldKind::Choice:
+    case PanelFieldKind::Flag: return true;
+    default: return false;
+    }
+}
+
+double CPropPanel::ReportedNumber(int id, int index) const
+{
+    const BoundField* f = FindField(id, index);
+    return f && m_pDevice ? NumberAt(*m_pDevice, f->def.reportedAt, f->def.index) : 0;
+}
+
+double CPropPanel::EditedNumber(int id, int index) const
+{
+    const BoundField* f = FindField(id, index);
+    return f && m_pDevice ? NumberAt(*m_pDevice, EditedPlace(f->def), f->def.index) : 0;
+}
+
+// Whether the modified check counts the row: compared, written by the
+// pane's writes, and used by the device's present settings.
+bool CPropPanel::BoundRowCounts(const BoundField& f) const
+{
+    if (!m_pDevice || (f.options & (FIELD_NOT_COMPARED | FIELD_HIDDEN)) || IsSentAtOnce(f.def))
+        return false;
+    if (!IsFieldWritten(*m_pDevice, f.def.id))
+        return false;
+    return !f.def.inUse || f.def.inUse(*m_pDevice, f.def.index);
+}
+
+bool CPropPanel::BoundRowDiffers(const BoundField& f) const
+{
+    if (IsNumberRow(f))
+        return NumberAt(*m_pDevice, f.def.reportedAt, f.def.index) !=
+               NumberAt(*m_pDevice, f.def.workingAt, f.def.index);
+    return !IsSame(f, WorkingText(*m_pDevice, f.def));
+}
+
+bool CPropPanel::IsRowChanged(int id, int index) const
+{
+    const BoundField* f = FindField(id, index);
+    return f && BoundRowCounts(*f) && BoundRowDiffers(*f);
+}
+
+// The edited number in the row's control, marked by comparison. The writes
+// raise the controls' notifications; the restore guard makes them wait.
+void CPropPanel::ShowNumberRow(BoundField& f)
+{
+    if (!m_pDevice)
+        return;
+    const double edited = NumberAt(*m_pDevice, EditedPlace(f.def), f.def.index);
+    const bool same = IsSentAtOnce(f.def) || edited == NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
+    ++m_nRestoring;
+    switch (f.def.kind) {
+    case PanelFieldKind::Bounded:
+    case PanelFieldKind::Level:
+        SetEditText(f.edit, CString::Formatted(u"%d", static_cast<int>(edited)));
+        ColorEdit(f.edit, same);
+        break;
+    case PanelFieldKind::Flag:
+        if (auto* box = qobject_cast<QAbstractButton*>(f.control))
+            box->setChecked(edited != 0);
+        break;
+    default: break;
+    }
+    --m_nRestoring;
+}
+
+void CPropPanel::ShowRow(int id, int index)
+{
+    if (BoundField* f = FindField(id, index); f && HasFieldValues()) {
+        if (IsNumberRow(*f))
+            ShowNumberRow(*f);
+        else
+            ShowField(*f);
+    }
+}
+
+// A number typed into a bounded edit. A number the row cannot hold (none,
+// negative, outside its range) is refused: the edit shows the edited value
+// again, which stays; 0 replaces a positive value only when typed over a
+// value below 1. A row sent at once only marks while typing: leaving the
+// edit sends (OnRowNotify).
+void CPropPanel::BoundedChanged(BoundField& f)
+{
+    const int number = ParseLeadingInt(FromQString(f.edit->text()));
+    const double edited = NumberAt(*m_pDevice, EditedPlace(f.def), f.def.index);
+    if (IsSentAtOnce(f.def)) {
+        ColorEdit(f.edit, number == edited);
+        return;
+    }
+    const bool fits = number >= f.def.minNumber && number <= f.def.maxNumber;
+    if (fits && (number > 0 || edited < 1)) {
+        SetNumberAt(*m_pDevice, f.def.workingAt, f.def.index, number);
+        ColorEdit(f.edit, number == NumberAt(*m_pDevice, f.def.reportedAt, f.def.index));
+    } else {
+        ++m_nRestoring;
+        SetEditText(f.edit, CString::Formatted(u"%d", static_cast<int>(edited)));
+        --m_nRestoring;
+    }
+    CheckModified();
+}
+
+// Sends a row sent at once by its sender and stores the value once sent;
+// a staged row only stores it. False when nothing went out (the user was told).
+bool CPropPanel::SendRow(BoundField& f, double value)
+{
+    if (!m_pDevice)
+        return false;
+    const RowSender& s = f.def.sender;
+    switch (s.how) {
+    case RowSend::Link:
+        // A busy link drops a queued write silently: say so instead.
+        if (!LinkReadyOrTell())
+            return false;
+        SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
+        if (s.link)
+            (m_pDevice->*s.link)(s.parameter);
+        return true;
+    case RowSend::Command:
+        if (!SendDeviceCommandOrTell(CString::Formatted(s.command, static_cast<int>(value))))
+            return false;
+        SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
+        return true;
+    case RowSend::Staged: break;
+    }
+    SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
+    return true;
+}
+
+CPropPanel::BoundField* CPropPanel::HandledRow(int id, int index)
+{
+    BoundField* f = FindField(id, index);
+    if (!f || !m_pDevice || m_nRestoring > 0)
+        return nullptr;
+    if (IsBootloaderMode() && f->def.boot != RowBoot::Handled) {
+        // A box or list shows the stored value again; edits are locked.
+        ShowNumberRow(*f);
+        return nullptr;
+    }
+    return f;
+}
+
+bool CPropPanel::OnRowNotify(int id, UINT code, int index)
+{
+    BoundField* row = FindField(id, index);
+    if (!row)
+        return false;
+    if (!IsNumberRow(*row)) {
+        if (code == EN_CHANGE || code == EN_KILLFOCUS)
+            FieldEvent(id, code == EN_KILLFOCUS);
+        return true;
+    }
+    BoundField* f = HandledRow(id, index);
+    if (!f)
+        return true;
+    switch (f->def.kind) {
+    case PanelFieldKind::Flag: {
+        auto* box = qobject_cast<QAbstractButton*>(f->control);
+        if (code != BN_CLICKED || !box)
+            return true;
+        const int value = box->isChecked() ? 1 : 0;
+        if (IsSentAtOnce(f->def)) {
+            CommitRowValue(id, f->def.index, value);
+            return true;
+        }
+        SetNumberAt(*m_pDevice, f->def.workingAt, f->def.index, value);
+        CheckModified();
+        return true;
+    }
+    case PanelFieldKind::Bounded: {
+        if (code == EN_CHANGE) {
+            BoundedChanged(*f);
+        } else if (code == EN_KILLFOCUS && IsSentAtOnce(f->def)) {
+            const int number = ParseLeadingInt(FromQString(f->edit->text()));
+            const bool fits = number >= f->def.minNumber && number <= f->def.maxNumber;
+            if (fits && number != NumberAt(*m_pDevice, EditedPlace(f->def), f->def.index))
+                SendRow(*f, number);
+            ShowNumberRow(*f);
+        }
+        return true;
+    }
+    default:
+        // Levels and lists: the panel maps the control to the value.
+        return false;
+    }
+}
+
+bool CPropPanel::CommitRowValue(int id, int index, int value)
+{
+    BoundField* f = FindField(id, index);
+    if (!f || !m_pDevice || !IsSentAtOnce(f->def))
+        return false;
+    const double stored = NumberAt(*m_pDevice, EditedPlace(f->def), f->def.index);
+    const bool same = f->def.kind == PanelFieldKind::Flag ? (stored != 0) == (value != 0) : stored == value;
+    if (same)
+        return true;
+    const bool sent = SendRow(*f, value);
+    ShowNumberRow(*f);
+    return sent;
+}
 
 // A device's address is shown in the one form the panes use
 // ("010.079.000.011"), whichever form the scan, a read or a file left in the
@@ -481,7 +737,10 @@ CString CPropPanel::WorkingValue(const PanelField& f) const
 
 void CPropPanel::SetWorking(BoundField& f, const CString& text)
 {
-    if (m_pValueSource)
+    if (IsNumberRow(f)) {
+        if (m_pDevice)
+            SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, ParseLeadingInt(text));
+    } else if (m_pValueSource)
         m_pValueSource->SetEdited(f.def.id, text);
     else if (f.def.kind == PanelFieldKind::Number)
         m_pDevice->*f.def.workingNumber = ParseLeadingInt(text);
@@ -527,6 +786,12 @@ void CPropPanel::SetEditText(QLineEdit* edit, const CString& text)
 // so a device value that its own handler would reject cannot restore again.
 void CPropPanel::Restore(BoundField& f)
 {
+    if (IsNumberRow(f)) {
+        if (m_pDevice && f.def.workingAt.IsSet())
+            SetNumberAt(*m_pDevice, f.def.workingAt, f.def.index, NumberAt(*m_pDevice, f.def.reportedAt, f.def.index));
+        ShowNumberRow(f);
+        return;
+    }
     const CString reported = ReportedValue(f.def);
     ++m_nRestoring;
     SetEditText(f.edit, ShownText(f.def, reported));
@@ -537,6 +802,10 @@ void CPropPanel::Restore(BoundField& f)
 
 void CPropPanel::ShowField(BoundField& f)
 {
+    if (IsNumberRow(f)) {
+        ShowNumberRow(f);
+        return;
+    }
     SetEditText(f.edit, ShownText(f.def, WorkingValue(f.def)));
     // The change handler may have reformatted the working value.
     ColorEdit(f.edit, IsSame(f, WorkingValue(f.def)));
@@ -576,8 +845,8 @@ void CPropPanel::ShowIdentityNotice(const CSDevice* device)
 
 void CPropPanel::ShowFieldValue(int id)
 {
-    if (BoundField* f = FindField(id); f && m_pDevice)
-        ShowField(*f);
+    if (m_pDevice)
+        ShowRow(id);
 }
 
 void CPropPanel::ShowInfoFields(const CSDevice& device)
@@ -594,9 +863,26 @@ void CPropPanel::BindDevice(CSDevice& device)
 
     if (IsBootloaderMode()) {
         // Every edit read-only first: the writes below then change no working value.
-        for (BoundField& f : m_fields)
-            f.edit->SetReadOnly(TRUE);
         for (BoundField& f : m_fields) {
+            if (!f.edit || f.def.boot == RowBoot::Handled)
+                continue;
+            // A level edit keeps its colours.
+            if (f.def.kind == PanelFieldKind::Level)
+                f.edit->QLineEdit::setReadOnly(true);
+            else
+                f.edit->SetReadOnly(TRUE);
+        }
+        for (BoundField& f : m_fields) {
+            if (IsNumberRow(f)) {
+                if (f.def.boot == RowBoot::Lock && f.def.workingAt.IsSet())
+                    SetNumberAt(device, f.def.workingAt, f.def.index, NumberAt(device, f.def.reportedAt, f.def.index));
+                ShowNumberRow(f);
+                continue;
+            }
+            if (!f.edit) {
+                SetWorking(f, ReportedText(device, f.def));
+                continue;
+            }
             if (f.def.kind == PanelFieldKind::Name) {
                 // The length limit is for typing; the mark goes beyond it.
                 SetEditMaxLength(f.edit, QLINEEDIT_NO_LIMIT);
@@ -610,7 +896,18 @@ void CPropPanel::BindDevice(CSDevice& device)
         }
     } else {
         for (BoundField& f : m_fields) {
-            const bool editable = (f.options & FIELD_READONLY) == 0 && IsFieldWritten(device, f.def.id);
+            const bool editable = (f.options & FIELD_READONLY) == 0 && IsFieldWritten(device, f.def.id) &&
+                                  (!f.def.editable || f.def.editable(device));
+            if (IsNumberRow(f)) {
+                if (f.def.kind == PanelFieldKind::Level && f.edit)
+                    f.edit->QLineEdit::setReadOnly(!editable);
+                else if (f.edit)
+                    f.edit->SetReadOnly(editable ? FALSE : TRUE);
+                ShowNumberRow(f);
+                continue;
+            }
+            if (!f.edit)
+                continue;
             if (f.def.kind == PanelFieldKind::Name) {
                 SetEditMaxLength(f.edit, PANEL_NAME_MAX_LENGTH);
                 // Coloured and filled first: making it editable whitens its background.
@@ -638,8 +935,7 @@ bool CPropPanel::CheckModified()
         return false;
     bool modified = false;
     for (const BoundField& f : m_fields)
-        if (!(f.options & FIELD_NOT_COMPARED) && IsFieldWritten(*m_pDevice, f.def.id) &&
-            !IsSame(f, WorkingText(*m_pDevice, f.def)))
+        if (BoundRowCounts(f) && BoundRowDiffers(f))
             modified = true;
     if (IsModelModified(*m_pDevice))
         modified = true;
@@ -689,8 +985,13 @@ void CPropPanel::StoreField(int id, const CString& value)
 void CPropPanel::FieldEvent(int id, bool killFocus)
 {
     BoundField* f = HandledField(id);
-    if (!f)
+    if (!f || !f->edit)
         return;
+    if (IsNumberRow(*f)) {
+        if (!killFocus && f->def.kind == PanelFieldKind::Bounded)
+            BoundedChanged(*f);
+        return;
+    }
     const CString text = FromQString(f->edit->text());
     switch (f->def.kind) {
     case PanelFieldKind::Name:
@@ -731,6 +1032,7 @@ void CPropPanel::FieldEvent(int id, bool killFocus)
         ColorEdit(f->edit, number == m_pDevice->*f->def.reportedNumber);
         break;
     }
+    default: break;
     }
     CheckModified();
 }
@@ -906,6 +1208,9 @@ void CPropPanel::OnUpdateFirmware(int index)
 
 bool CPropPanel::CheckField(const BoundField& f, const CString& tail) const
 {
+    // Number rows take only what they can hold as they are typed.
+    if (IsNumberRow(f))
+        return true;
     const CString value = WorkingValue(f.def);
     bool ok = true;
     switch (f.def.kind) {
@@ -921,6 +1226,7 @@ bool CPropPanel::CheckField(const BoundField& f, const CString& tail) const
         ok = n >= 0 && (f.def.maxNumber <= 0 || n <= f.def.maxNumber);
         break;
     }
+    default: break;
     }
     if (ok)
         return true;
@@ -942,7 +1248,9 @@ bool CPropPanel::CheckFieldsBeforeWrite(bool all, const CString& tail) const
     if (!HasFieldValues())
         return true;
     for (const BoundField& f : m_fields) {
-        if ((f.options & FIELD_READONLY) || (m_pDevice && !IsFieldWritten(*m_pDevice, f.def.id)))
+        if ((f.options & (FIELD_READONLY | FIELD_HIDDEN)) || IsNumberRow(f) || IsSentAtOnce(f.def) ||
+            (m_pDevice && !IsFieldWritten(*m_pDevice, f.def.id)) ||
+            (m_pDevice && f.def.inUse && !f.def.inUse(*m_pDevice, f.def.index)))
             continue;
         if (!all && IsSame(f, WorkingValue(f.def)))
             continue;
