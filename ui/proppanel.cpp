@@ -346,6 +346,23 @@ CColorEdit* CPropPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& fi
     return edit;
 }
 
+void CPropPanel::AddFields(CXTPTaskPanelGroup* group, std::span<const PanelField> rows)
+{
+    for (const PanelField& row : rows)
+        AddField(group, row);
+}
+
+std::vector<std::pair<int, int>> CPropPanel::RowsToWrite(bool all) const
+{
+    std::vector<std::pair<int, int>> rows;
+    if (!m_pDevice || IsBootloaderMode())
+        return rows;
+    for (const BoundField& f : m_fields)
+        if (BoundRowCounts(f) && (all || BoundRowDiffers(f)))
+            rows.emplace_back(f.def.id, f.def.index);
+    return rows;
+}
+
 void CPropPanel::AttachField(const PanelField& field, QWidget* control, unsigned options)
 {
     m_fields.push_back({field, options | field.options, dynamic_cast<CColorEdit*>(control), control});

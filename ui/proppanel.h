@@ -76,6 +76,7 @@
 #include <QRect>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 #include "device/csdevice.h"
@@ -242,6 +243,13 @@ inline constexpr PanelField SystemId{1519, u"System ID:", PanelFieldKind::Number
                                      &CSDevice::SystemID, &CSDevice::NewSystemID, 9999};
 }  // namespace PanelFields
 
+// A shared row with options of the panel's own (FIELD_READONLY ...).
+constexpr PanelField WithOptions(PanelField field, unsigned options)
+{
+    field.options |= options;
+    return field;
+}
+
 // AddField options.
 constexpr unsigned FIELD_READONLY = 1u << 0;      // never editable (shown only)
 constexpr unsigned FIELD_NOT_COMPARED = 1u << 1;  // not counted by the modified check
@@ -366,6 +374,10 @@ public:
     double EditedNumber(int id, int index = -1) const;
     // True while the row counts as changed (what the modified check adds up).
     bool IsRowChanged(int id, int index = -1) const;
+    // What the pane's Update (changed rows only) or Re-write All (`all`)
+    // covers: the rows staged until Update that are in use, in table order,
+    // as control id and index.
+    std::vector<std::pair<int, int>> RowsToWrite(bool all) const;
 
 protected:
     // ---- what a panel writes ----------------------------------------------------
@@ -396,6 +408,9 @@ protected:
     void AttachField(const PanelField& field, QWidget* control, unsigned options = 0);
     // The row's edited value in its control again, marked by comparison.
     void ShowRow(int id, int index = -1);
+    // AddField for each row of a table that has an edit (the others are
+    // attached where their controls are made).
+    void AddFields(platform::qt::CXTPTaskPanelGroup* group, std::span<const PanelField> rows);
     // The caption, then a read-only plain edit (id 0) showing the device's text at each binding.
     QLineEdit* AddInfoField(platform::qt::CXTPTaskPanelGroup* group, const CString& caption,
                             CString CSDevice::*value, int id = 0);
