@@ -342,7 +342,7 @@ CColorEdit* CPropPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& fi
     CXTPTaskPanelGroupItem* control = group->AddControlItem(edit, field.id);
     if (items)
         *items = {text, control};
-    m_fields.push_back({field, options | field.options, edit, edit});
+    m_fields.push_back({field, options | field.options, edit, edit, QString()});
     return edit;
 }
 
@@ -365,7 +365,7 @@ std::vector<std::pair<int, int>> CPropPanel::RowsToWrite(bool all) const
 
 void CPropPanel::AttachField(const PanelField& field, QWidget* control, unsigned options)
 {
-    m_fields.push_back({field, options | field.options, dynamic_cast<CColorEdit*>(control), control});
+    m_fields.push_back({field, options | field.options, dynamic_cast<CColorEdit*>(control), control, QString()});
 }
 
 QLineEdit* CPropPanel::AddInfoField(CXTPTaskPanelGroup* group, const CString& caption, CString CSDevice::*value,
@@ -478,7 +478,8 @@ CString WorkingText(const CSDevice& d, const PanelField& f)
 {
     if (f.kind == PanelFieldKind::Number)
         return CString::Formatted(u"%d", d.*f.workingNumber);
-    return d.*f.working;
+    // A row sent at once keeps one text.
+    return f.working ? d.*f.working : d.*f.reported;
 }
 
 CString ReportedText(const CSDevice& d, const PanelField& f)
@@ -500,6 +501,8 @@ double NumberAt(const CSDevice& d, const DeviceNumber& at, int index)
         return (d.*at.switchPorts)[index];
     if (at.levels && index >= 0 && index < DEVICE_PORT_ROWS)
         return (d.*at.levels)[index];
+    if (at.pair && index >= 0 && index < 2)
+        return (d.*at.pair)[index];
     return 0;
 }
 
@@ -513,6 +516,8 @@ void SetNumberAt(CSDevice& d, const DeviceNumber& at, int index, double value)
         (d.*at.switchPorts)[index] = static_cast<int>(value);
     else if (at.levels && index >= 0 && index < DEVICE_PORT_ROWS)
         (d.*at.levels)[index] = static_cast<float>(value);
+    else if (at.pair && index >= 0 && index < 2)
+        (d.*at.pair)[index] = static_cast<int>(value);
 }
 
 // A row sent at once keeps one value: its edited place is its reported one.
@@ -585,6 +590,7 @@ void CPropPanel::ShowNumberRow(BoundField& f)
     switch (f.def.kind) {
     case PanelFieldKind::Bounded:
     case PanelFieldKind::Level:
+        f.shown = ToQString(CString::Formatted(u"%d", static_cast<int>(edited)));
         SetEditText(f.edit, CString::Formatted(u"%d", static_cast<int>(edited)));
         ColorEdit(f.edit, same);
         break;
@@ -617,7 +623,7 @@ void CPropPanel::BoundedChanged(BoundField& f)
     const int number = ParseLeadingInt(FromQString(f.edit->text()));
     const double edited = NumberAt(*m_pDevice, EditedPlace(f.def), f.def.index);
     if (IsSentAtOnce(f.def)) {
-        ColorEdit(f.edit, number == edited);
+        SentAtOnceNumber(f, false);
         return;
     }
     const bool fits = number >= f.def.minNumber && number <= f.def.maxNumber;
@@ -648,15 +654,91 @@ bool CPropPanel::SendRow(BoundField& f, double value)
         if (s.link)
             (m_pDevice->*s.link)(s.parameter);
         return true;
-    case RowSend::Command:
-        if (!SendDeviceCommandOrTell(CString::Formatted(s.command, static_cast<int>(value))))
+    case RowSend::Command: {
+        const CString command = value == 0 && s.offCommand ? CString(s.offCommand)
+                                                            : CString::Formatted(s.command, static_cast<int>(value));
+        if (!SendDeviceCommandOrTell(command))
             return false;
         SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
+        if (s.askReboot)
+            m_pDevice->RebootDevice();
         return true;
+    }
     case RowSend::Staged: break;
     }
     SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
     return true;
+}
+
+bool CPropPanel::SendText(BoundField& f, const CString& value)
+{
+    const RowSender& s = f.def.sender;
+    if (!m_pDevice || s.how != RowSend::Command || !s.command)
+        return false;
+    CString command = s.command;
+    command.Replace(u"%s", value);
+    if (!SendDeviceCommandOrTell(command))
+        return false;
+    SetWorking(f, value);
+    if (s.askReboot)
+        m_pDevice->RebootDevice();
+    return true;
+}
+
+// A number edit sent at once. Typing marks; leaving the edit (or Enter)
+// sends a number of the row's range that differs from the stored one, and
+// raises a stored value below the least one (from a configuration file) to
+// it; a commit of the text the panel wrote sends nothing.
+void CPropPanel::SentAtOnceNumber(BoundField& f, bool commit)
+{
+    const QString typed = f.edit->text();
+    const bool untouched = typed == f.shown;
+    const int n = ParseLeadingInt(FromQString(typed));
+    const double stored = NumberAt(*m_pDevice, EditedPlace(f.def), f.def.index);
+    if (!commit) {
+        ColorEdit(f.edit, untouched || n == stored);
+        return;
+    }
+    if (untouched) {
+        ColorEdit(f.edit, true);
+        return;
+    }
+    if (n >= f.def.minNumber && n <= f.def.maxNumber) {
+        if (n != stored)
+            SendRow(f, n);
+    } else if (stored < f.def.minNumber) {
+        SendRow(f, f.def.minNumber);
+    }
+    ShowNumberRow(f);
+}
+
+// An address edit sent at once: the change reformats and marks (the zero
+// address over a set one shows the stored one again); leaving it sends an
+// address that differs by its numbers. Stored once sent: an unsent address
+// stays marked for the next try.
+void CPropPanel::SentAtOnceAddress(BoundField& f, bool commit)
+{
+    const CString stored = WorkingValue(f.def);
+    const CString text = FromQString(f.edit->text());
+    const bool lengthOk = !text.IsEmpty() && text.GetLength() <= IP_TEXT_MAX_LENGTH;
+    const CString address = lengthOk ? FormatIp3Digit(text) : CString();
+    const bool zeroRefused = lengthOk && IsSameIp(address, ZeroIpText) && !IsSameIp(stored, ZeroIpText);
+    if (!commit) {
+        if (zeroRefused)
+            ShowField(f);
+        else if (lengthOk)
+            ColorEdit(f.edit, IsSameIp(address, stored));
+        return;
+    }
+    if (!lengthOk || zeroRefused) {
+        ShowField(f);
+        return;
+    }
+    ColorEdit(f.edit, true);
+    if (IsSameIp(address, stored))
+        return;
+    if (!SendText(f, address))
+        ColorEdit(f.edit, false);
 }
 
 CPropPanel::BoundField* CPropPanel::HandledRow(int id, int index)
@@ -678,8 +760,14 @@ bool CPropPanel::OnRowNotify(int id, UINT code, int index)
     if (!row)
         return false;
     if (!IsNumberRow(*row)) {
-        if (code == EN_CHANGE || code == EN_KILLFOCUS)
-            FieldEvent(id, code == EN_KILLFOCUS);
+        if (code != EN_CHANGE && code != EN_KILLFOCUS)
+            return true;
+        if (IsSentAtOnce(row->def)) {
+            if (BoundField* f = HandledRow(id, index); f && f->edit && f->def.kind == PanelFieldKind::Address)
+                SentAtOnceAddress(*f, code == EN_KILLFOCUS);
+            return true;
+        }
+        FieldEvent(id, code == EN_KILLFOCUS);
         return true;
     }
     BoundField* f = HandledRow(id, index);
@@ -703,11 +791,7 @@ bool CPropPanel::OnRowNotify(int id, UINT code, int index)
         if (code == EN_CHANGE) {
             BoundedChanged(*f);
         } else if (code == EN_KILLFOCUS && IsSentAtOnce(f->def)) {
-            const int number = ParseLeadingInt(FromQString(f->edit->text()));
-            const bool fits = number >= f->def.minNumber && number <= f->def.maxNumber;
-            if (fits && number != NumberAt(*m_pDevice, EditedPlace(f->def), f->def.index))
-                SendRow(*f, number);
-            ShowNumberRow(*f);
+            SentAtOnceNumber(*f, true);
         }
         return true;
     }
@@ -737,7 +821,8 @@ bool CPropPanel::CommitRowValue(int id, int index, int value)
 // Values of another source (a library entry) are shown as they are stored.
 CString CPropPanel::ShownText(const PanelField& f, const CString& value) const
 {
-    if (!m_pValueSource && ShowsAddressesPadded() && f.kind == PanelFieldKind::Address && IsIpAddressText(value))
+    if (!m_pValueSource && ShowsAddressesPadded() && f.kind == PanelFieldKind::Address && IsIpAddressText(value) &&
+        !IsSentAtOnce(f))
         return FormatIp3Digit(value);
     return value;
 }
@@ -762,7 +847,7 @@ void CPropPanel::SetWorking(BoundField& f, const CString& text)
     else if (f.def.kind == PanelFieldKind::Number)
         m_pDevice->*f.def.workingNumber = ParseLeadingInt(text);
     else
-        m_pDevice->*f.def.working = text;
+        m_pDevice->*(f.def.working ? f.def.working : f.def.reported) = text;
 }
 
 void CPropPanel::ColorEdit(CColorEdit* edit, bool same)
@@ -821,6 +906,16 @@ void CPropPanel::ShowField(BoundField& f)
 {
     if (IsNumberRow(f)) {
         ShowNumberRow(f);
+        return;
+    }
+    if (IsSentAtOnce(f.def)) {
+        // The panel's own write: no user's edit, nothing to send.
+        const CString value = WorkingValue(f.def);
+        f.shown = ToQString(value);
+        ++m_nRestoring;
+        SetEditText(f.edit, value);
+        --m_nRestoring;
+        ColorEdit(f.edit, true);
         return;
     }
     SetEditText(f.edit, ShownText(f.def, WorkingValue(f.def)));

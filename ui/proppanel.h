@@ -160,20 +160,24 @@ struct DeviceNumber {
     int (CSDevice::*ports)[DEVICE_PORT_ROWS] = nullptr;
     int (CSDevice::*switchPorts)[DEVICE_SWITCH_PORTS] = nullptr;
     float (CSDevice::*levels)[DEVICE_PORT_ROWS] = nullptr;
-    constexpr bool IsSet() const { return member || ports || switchPorts || levels; }
+    int (CSDevice::*pair)[2] = nullptr;
+    constexpr bool IsSet() const { return member || ports || switchPorts || levels || pair; }
 };
 
 // What sends a row's value to the unit.
 enum class RowSend {
     Staged,   // kept as the edited value until the pane's Update or Re-write All
     Link,     // at once: a queued controller-link operation with `parameter`
-    Command,  // at once: `command` formatted with the value ("SPDTIME%03d\r\n")
+    Command,  // at once: `command` with the value: a number formatted into it
+              // ("SPDTIME%03d\r\n"), a text in place of its "%s"
 };
 struct RowSender {
     RowSend how = RowSend::Staged;
     void (CSDevice::*link)(int) = nullptr;  // CSDevice::QueueOperationNNN
     int parameter = 0;
     const char16_t* command = nullptr;
+    const char16_t* offCommand = nullptr;  // sent for the value 0 instead, when set
+    bool askReboot = false;                // once sent, the unit's restart is offered
 };
 
 // A row while the unit answers from its bootloader.
@@ -536,6 +540,7 @@ private:
         unsigned options;
         CColorEdit* edit;   // null for lists, check boxes and hidden rows
         QWidget* control;   // the edit, list or check box
+        QString shown;      // what the panel last wrote into the edit of a row sent at once
     };
     struct InfoField {
         QLineEdit* edit;
@@ -553,6 +558,9 @@ private:
     void ShowNumberRow(BoundField& f);
     void BoundedChanged(BoundField& f);
     bool SendRow(BoundField& f, double value);
+    bool SendText(BoundField& f, const CString& value);
+    void SentAtOnceNumber(BoundField& f, bool commit);
+    void SentAtOnceAddress(BoundField& f, bool commit);
     BoundField* HandledField(int id);
     bool IsSame(const BoundField& f, const CString& working) const;
     bool CheckField(const BoundField& f, const CString& tail) const;
