@@ -976,8 +976,18 @@ void CPropPanel::BindDevice(CSDevice& device)
     if (IsBootloaderMode()) {
         // Every edit read-only first: the writes below then change no working value.
         for (BoundField& f : m_fields) {
-            if (!f.edit || f.def.boot == RowBoot::Handled)
+            if (!f.edit)
                 continue;
+            if (f.def.boot == RowBoot::Handled) {
+                // Editable as outside the bootloader.
+                const bool editable = (f.options & FIELD_READONLY) == 0 && IsFieldWritten(device, f.def.id) &&
+                                      (!f.def.editable || f.def.editable(device));
+                if (f.def.kind == PanelFieldKind::Level)
+                    f.edit->QLineEdit::setReadOnly(!editable);
+                else
+                    f.edit->SetReadOnly(editable ? FALSE : TRUE);
+                continue;
+            }
             // A level edit keeps its colours.
             if (f.def.kind == PanelFieldKind::Level)
                 f.edit->QLineEdit::setReadOnly(true);

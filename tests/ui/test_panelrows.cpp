@@ -287,4 +287,123 @@ std::string CaseName(const ::testing::TestParamInfo<size_t>& info)
 
 INSTANTIATE_TEST_SUITE_P(AllPanels, PanelRowCases, ::testing::Range<size_t>(0, Cases().size()), CaseName);
 
+// ---- the row rules, on a panel of the test's own --------------------------------
+
+// A switch of the device that opens the MAC edit (standing in for a service mode).
+bool InServiceMode(const CSDevice& d) { return d.NewNdValue == 1; }
+
+constexpr PanelField MacInServiceMode = [] {
+    PanelField f = PanelFields::Mac;
+    f.editable = InServiceMode;
+    return f;
+}();
+constexpr int IDC_GROUP_2 = 4001;
+constexpr int IDC_HANDLED_IN_BOOT = 4002;
+constexpr int IDC_AT_ONCE = 4003;
+constexpr PanelField RuleRows[] = {
+    PanelFields::Name,
+    MacInServiceMode,
+    // Element 2 of an array member, staged until Update.
+    {.id = IDC_GROUP_2, .caption = u"Group:", .kind = PanelFieldKind::Bounded, .maxNumber = 99, .index = 2,
+     .reportedAt = {.ports = &CSDevice::TxGID}, .workingAt = {.ports = &CSDevice::NewTxGID}},
+    // Handled while the unit answers from its bootloader.
+    {.id = IDC_HANDLED_IN_BOOT, .caption = u"Kept:", .kind = PanelFieldKind::Bounded, .maxNumber = 99, .index = 2,
+     .reportedAt = {.ports = &CSDevice::RxGID}, .workingAt = {.ports = &CSDevice::NewRxGID},
+     .boot = RowBoot::Handled},
+    // Sent at once by a direct command.
+    {.id = IDC_AT_ONCE, .caption = u"Interval:", .kind = PanelFieldKind::Bounded, .maxNumber = 600,
+     .reportedAt = {.member = &CSDevice::LT_Dev_Delay}, .minNumber = 3,
+     .sender = {.how = RowSend::Command, .command = u"SPDTIME%03d\r\n"}},
+};
+
+class RulesPanel : public CPropPanel {
+public:
+    // A slot the forwarding table sends none of these ids to.
+    RulesPanel() : CPropPanel(TaskPanelOwner::LT650) {}
+
+protected:
+    void BuildGroups() override { AddFields(AddGroup(u"Rules", GroupStart::Fixed), RuleRows); }
+};
+
+class PanelRowRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SharedRows(d, u"Unit");
+        d.NewTxGID[2] = d.TxGID[2] = 11;
+        d.NewRxGID[2] = d.RxGID[2] = 21;
+        d.LT_Dev_Delay = 5;  // no serial link and no frame: the device has no route to a unit
+        panel.SetHost(&host);
+        ASSERT_TRUE(panel.Create(host.Window()));
+    }
+    QLineEdit* Edit(int id) { return panel.GetFieldEdit(id); }
+
+    ScriptedDeviceUi ui;
+    zvtest::RecordingPanelHost host;
+    CSDevice d;
+    RulesPanel panel;
+};
+
+TEST_F(PanelRowRules, AnIndexedRowIdTheTableDoesNotKnowReachesItsRowFromTheTaskPanel)
+{
+    panel.SetDevice(&d);
+    EXPECT_EQ(Edit(IDC_GROUP_2)->text(), QStringLiteral("11"));
+    Edit(IDC_GROUP_2)->setText(QStringLiteral("40"));
+    EXPECT_EQ(d.NewTxGID[2], 40);
+    EXPECT_EQ(d.TxGID[2], 11);
+    EXPECT_TRUE(Marked(Edit(IDC_GROUP_2)));
+    EXPECT_TRUE(panel.IsRowChanged(IDC_GROUP_2));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
+    EXPECT_EQ(panel.RowsToWrite(false), (std::vector<std::pair<int, int>>{{IDC_GROUP_2, 2}}));
+    // A number above the row's range shows the edited value again.
+    Edit(IDC_GROUP_2)->setText(QStringLiteral("100"));
+    EXPECT_EQ(Edit(IDC_GROUP_2)->text(), QStringLiteral("40"));
+    EXPECT_EQ(d.NewTxGID[2], 40);
+}
+
+TEST_F(PanelRowRules, EditabilityFollowsTheDevicesSwitchAtEachBinding)
+{
+    panel.SetDevice(&d);
+    EXPECT_TRUE(Edit(PanelFields::Mac.id)->isReadOnly());
+    EXPECT_FALSE(Edit(PanelFields::Name.id)->isReadOnly());
+    d.NewNdValue = 1;
+    panel.SetDevice(&d);
+    EXPECT_FALSE(Edit(PanelFields::Mac.id)->isReadOnly());
+}
+
+TEST_F(PanelRowRules, InTheBootloaderOnlyTheExemptRowIsHandled)
+{
+    d.NewTxGID[2] = 40;  // an edit made before the unit went to its bootloader
+    d.SetLinkState(1);
+    panel.SetDevice(&d);
+    EXPECT_TRUE(Edit(IDC_GROUP_2)->isReadOnly());
+    EXPECT_EQ(d.NewTxGID[2], 11);
+    EXPECT_EQ(Edit(IDC_GROUP_2)->text(), QStringLiteral("11"));
+    EXPECT_FALSE(Edit(IDC_HANDLED_IN_BOOT)->isReadOnly());
+    Edit(IDC_HANDLED_IN_BOOT)->setText(QStringLiteral("30"));
+    EXPECT_EQ(d.NewRxGID[2], 30);
+    // The modified check reports no change in the bootloader.
+    EXPECT_FALSE(panel.CheckModified());
+    EXPECT_TRUE(panel.RowsToWrite(true).empty());
+}
+
+TEST_F(PanelRowRules, ARowSentAtOnceNeverCountsAndIsStoredOnlyOnceSent)
+{
+    panel.SetDevice(&d);
+    Edit(IDC_AT_ONCE)->setText(QStringLiteral("20"));
+    EXPECT_TRUE(Marked(Edit(IDC_AT_ONCE)));
+    EXPECT_FALSE(panel.IsRowChanged(IDC_AT_ONCE));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    // The device has no route to the unit: the user is told, nothing is stored.
+    panel.GetTaskPanel().OnControlNotify(IDC_AT_ONCE, EN_KILLFOCUS);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], SETTING_NOT_SENT_MESSAGE);
+    EXPECT_EQ(d.LT_Dev_Delay, 5);
+    EXPECT_EQ(Edit(IDC_AT_ONCE)->text(), QStringLiteral("5"));
+    EXPECT_FALSE(Marked(Edit(IDC_AT_ONCE)));
+    // Leaving the text the panel wrote sends nothing.
+    panel.GetTaskPanel().OnControlNotify(IDC_AT_ONCE, EN_KILLFOCUS);
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 }  // namespace

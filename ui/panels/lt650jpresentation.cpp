@@ -53,7 +53,12 @@ constexpr DeviceNumber At(int CSDevice::*member) { return {.member = member}; }
 const PanelField CTaskLT650JProperties::RoomRows[] = {
     AddressRow(IDC_SWITCH_IP, u"Presentation Switch IP Address:", &CSDevice::LT_Dev_IPAddress, u"SPDETIPA%s\r\n"),
     AddressRow(IDC_PJLINK_IP, u"PJLink IP Address:", &CSDevice::LT_PJLink_IPAddress, u"SPJETIPA%s\r\n"),
-    AddressRow(IDC_KEYPAD_IP, u"ZV-JB8 IP Address:", &CSDevice::LT_Text, u"SPMETIPA%s\r\n"),
+    // The keypad's address is taken in the bootloader too.
+    [] {
+        PanelField row = AddressRow(IDC_KEYPAD_IP, u"ZV-JB8 IP Address:", &CSDevice::LT_Text, u"SPMETIPA%s\r\n");
+        row.boot = RowBoot::Handled;
+        return row;
+    }(),
     NumberRow(IDC_STATUS_INTERVAL, u"Get Status Interval (seconds)(range: 3-600):", At(&CSDevice::LT_Dev_Delay), 0,
               MIN_STATUS_INTERVAL, u"SPDTIME%03d\r\n"),
     NumberRow(IDC_AUTO_OFF_TIME, u"Display(s)/JB8 Auto Off Time (seconds)(range: 1-999):",
