@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <climits>
 
 #include "comm/mc_texthelpers.h"
@@ -131,6 +132,7 @@ void ShapeEdit(QLineEdit* edit)
 }
 
 double NumberAt(const CSDevice& d, const DeviceNumber& at, int index);
+CLevelTaskPanelDlg* LevelDialogOf(QWidget* edit);
 
 }  // namespace
 
@@ -588,8 +590,12 @@ void CPropPanel::ShowNumberRow(BoundField& f)
     const bool same = IsSentAtOnce(f.def) || edited == NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
     ++m_nRestoring;
     switch (f.def.kind) {
-    case PanelFieldKind::Bounded:
     case PanelFieldKind::Level:
+        // The track bar follows.
+        if (CLevelTaskPanelDlg* dlg = LevelDialogOf(f.edit))
+            dlg->ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, static_cast<int>(edited));
+        [[fallthrough]];
+    case PanelFieldKind::Bounded:
         f.shown = ToQString(CString::Formatted(u"%d", static_cast<int>(edited)));
         SetEditText(f.edit, CString::Formatted(u"%d", static_cast<int>(edited)));
         ColorEdit(f.edit, same);
@@ -601,6 +607,78 @@ void CPropPanel::ShowNumberRow(BoundField& f)
     default: break;
     }
     --m_nRestoring;
+}
+
+namespace {
+
+// The level sub-dialog that holds a level row's edit.
+CLevelTaskPanelDlg* LevelDialogOf(QWidget* edit)
+{
+    for (QWidget* w = edit ? edit->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* dlg = dynamic_cast<CLevelTaskPanelDlg*>(w))
+            return dlg;
+    return nullptr;
+}
+
+// A level typed into the edit: a decimal number at the start of its first characters.
+constexpr int LEVEL_TEXT_MAX = 5;
+bool ReadLevelText(const CString& text, int& level)
+{
+    const int run = LeadingNumberLength(text);
+    const bool signed_ = run > 0 && (text[0] == u'-' || text[0] == u'+');
+    if (run == 0 || (signed_ && run == 1))
+        return false;
+    level = ParseLeadingInt(text);
+    return true;
+}
+
+}  // namespace
+
+void CPropPanel::OnLevelRow(int index, LevelEvent event)
+{
+    BoundField* f = FindField(CLevelTaskPanelDlg::IDC_LEVEL, index);
+    if (!f || f->def.kind != PanelFieldKind::Level || !f->edit || !m_pDevice || m_nRestoring > 0 ||
+        (IsBootloaderMode() && f->def.boot != RowBoot::Handled))
+        return;
+    CLevelTaskPanelDlg* dlg = LevelDialogOf(f->edit);
+    int level = 0;
+    bool showNumber = true;
+    bool moveSlider = true;
+    switch (event) {
+    case LevelEvent::Typed: {
+        const CString text = FromQString(f->edit->text()).Left(LEVEL_TEXT_MAX);
+        int typed = 0;
+        if (text.IsEmpty() || !ReadLevelText(text, typed))
+            return;
+        level = std::clamp(typed, f->def.minNumber, f->def.maxNumber);
+        if (level != typed) {
+            ++m_nRestoring;
+            SetEditText(f->edit, CString::Formatted(u"%d", level));
+            --m_nRestoring;
+        }
+        showNumber = false;
+        break;
+    }
+    case LevelEvent::Least: level = f->def.minNumber; break;
+    case LevelEvent::Most: level = f->def.maxNumber; break;
+    case LevelEvent::Slider:
+        if (!dlg)
+            return;
+        level = dlg->ItemGetPos(CLevelTaskPanelDlg::IDC_SLIDER);
+        moveSlider = false;
+        break;
+    }
+    if (level == NumberAt(*m_pDevice, f->def.workingAt, f->def.index))
+        return;
+    SetNumberAt(*m_pDevice, f->def.workingAt, f->def.index, level);
+    ++m_nRestoring;
+    if (moveSlider && dlg)
+        dlg->ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, level);
+    if (showNumber)
+        SetEditText(f->edit, CString::Formatted(u"%d", level));
+    --m_nRestoring;
+    ColorEdit(f->edit, level == NumberAt(*m_pDevice, f->def.reportedAt, f->def.index));
+    CheckModified();
 }
 
 void CPropPanel::ShowRow(int id, int index)

@@ -47,10 +47,20 @@
 //   }
 //
 // Rules:
-// - Every editable setting is a PanelField row (PanelFields:: below, or a
-//   row of the panel's own with its two CSDevice members). Add it with
-//   AddField; do not create colour edits by hand. The base then shows it,
-//   colours it, restores it, compares it and locks it in bootloader mode.
+// - Every setting is a PanelField row of the panel's row table (static
+//   const PanelField Rows[]: the shared PanelFields:: below, and the model's
+//   rows with their CSDevice places, an index for array members, range,
+//   bootloader rule, editability rule, the control mode that uses them and
+//   their sender). Add a row with an edit by AddField (AddFields for a run
+//   of them); attach a row whose control a sub-dialog or the panel made (a
+//   list, a check box, a level edit) by AttachField. Do not create colour
+//   edits by hand. The base then shows, marks, restores, compares, locks
+//   (bootloader) and, for rows sent at once, sends every row; the panel
+//   keeps only what is its own (list items to values, rows that come and go).
+// - A row sent at once (RowSend::Link or Command) is stored once sent and
+//   never counts as a change; staged rows wait for the pane's Update.
+// - Notifications of ids the task panel's forwarding table does not list go
+//   to OnRowNotify; a handler the table names may hand its event to it too.
 // - The edit handlers (OnNameChanged, OnIpKillFocus, ...) are the base's.
 //   The task panel calls them only for the control ids and panel classes
 //   its forwarding table lists (ui/proptaskpanel.cpp); a field the panel did
@@ -373,6 +383,12 @@ public:
     // it and the value is stored once sent. False when it was not sent (the
     // user was told) or the row is not a row sent at once.
     bool CommitRowValue(int id, int index, int value);
+    // A level sub-dialog's events for the level row of `index`: a number
+    // typed into its edit (clamped into the row's range), its least and most
+    // buttons, its track bar. The edit, the track bar and the row's value
+    // follow one another; the row is marked against the reported level.
+    enum class LevelEvent { Typed, Least, Most, Slider };
+    void OnLevelRow(int index, LevelEvent event);
     // The reported and the edited number of a number row (0 without a device).
     double ReportedNumber(int id, int index = -1) const;
     double EditedNumber(int id, int index = -1) const;

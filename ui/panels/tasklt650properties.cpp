@@ -20,7 +20,6 @@ namespace {
 
 constexpr int LEVEL_MIN = 1;
 constexpr int LEVEL_MAX = 7;
-constexpr int LEVEL_TEXT_MAX = 5;
 constexpr int LEVEL_INSTANCE = 1;
 constexpr int NO_GROUP_LIMIT = 0x7fffffff;
 constexpr int ANY_VALUE = -1;  // a list item shown whatever the value
@@ -83,16 +82,6 @@ CString SelectedText(const QComboBox* combo)
     return combo->currentIndex() < 0 ? CString() : FromQString(combo->currentText());
 }
 
-// A level typed into the edit: a decimal number at the start of its first characters.
-bool ReadLevelText(const CString& text, int& level)
-{
-    const int run = LeadingNumberLength(text);
-    const bool signed_ = run > 0 && (text[0] == u'-' || text[0] == u'+');
-    if (run == 0 || (signed_ && run == 1))
-        return false;
-    level = ParseLeadingInt(text);
-    return true;
-}
 
 // ---- the settings rows ----------------------------------------------------------
 // Which settings the edited control mode uses: the modified check counts
@@ -153,7 +142,8 @@ constexpr PanelField PortNumber(int id, const char16_t* caption, int n, Ports re
 constexpr PanelField PortLevel(int n)
 {
     return {.id = CLevelTaskPanelDlg::IDC_LEVEL, .caption = u"Output Signal Level:", .kind = Kind::Level,
-            .index = n, .reportedAt = {.levels = &CSDevice::Level}, .workingAt = {.levels = &CSDevice::NewLevel}};
+            .maxNumber = LEVEL_MAX, .index = n, .reportedAt = {.levels = &CSDevice::Level},
+            .workingAt = {.levels = &CSDevice::NewLevel}, .minNumber = LEVEL_MIN};
 }
 
 constexpr int MAX_GROUP = 0x7fffffff;
@@ -310,15 +300,6 @@ void CTaskLT650Properties::BuildPortGroup(int port)
 
 // ---- showing a device ------------------------------------------------------------
 
-// The level rows show their edits; the track bars follow.
-void CTaskLT650Properties::ShowLevels(const CSDevice& d)
-{
-    ++m_nWriting;
-    for (int port = 0; port < LT650_IO_PORTS; ++port)
-        m_wndLevel[port].ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, static_cast<int>(d.NewLevel[port + 1]));
-    --m_nWriting;
-}
-
 void CTaskLT650Properties::ShowSerial(int port, const CSDevice& d)
 {
     const int n = port + 1;
@@ -332,7 +313,6 @@ void CTaskLT650Properties::ShowSerial(int port, const CSDevice& d)
 
 void CTaskLT650Properties::OnBindDevice(CSDevice& device)
 {
-    ShowLevels(device);
     ShowSerial(1, device);
     ShowSerial(2, device);
     ShowRowsByMode(device);
@@ -507,66 +487,10 @@ void CTaskLT650Properties::OnControlRxdGroupChanged(int port)
 
 // ---- output signal levels ----------------------------------------------------------
 
-bool CTaskLT650Properties::LevelReady(int port) const
-{
-    return GetDevice() && !IsBootloaderMode() && port >= 0 && port < LT650_IO_PORTS && m_nWriting == 0;
-}
-
-void CTaskLT650Properties::StoreLevel(int port, int level, bool showNumber, bool moveSlider)
-{
-    CSDevice& d = *GetDevice();
-    const int n = port + 1;
-    CLevelTaskPanelDlg& dlg = m_wndLevel[port];
-    d.NewLevel[n] = static_cast<float>(level);
-    ++m_nWriting;
-    if (moveSlider)
-        dlg.ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, level);
-    if (showNumber)
-        SetEditText(dlg.GetLevelEdit(), CString::Formatted(u"%d", level));
-    --m_nWriting;
-    ShowRow(CLevelTaskPanelDlg::IDC_LEVEL, n);
-    CheckModified();
-}
-
-void CTaskLT650Properties::OnLevelEditChanged(int, int port)
-{
-    if (!LevelReady(port) || !m_wndLevel[port].GetLevelEdit())
-        return;
-    CColorEdit* edit = m_wndLevel[port].GetLevelEdit();
-    const CString text = FromQString(edit->text()).Left(LEVEL_TEXT_MAX);
-    int level = 0;
-    if (text.IsEmpty() || !ReadLevelText(text, level))
-        return;
-    const int clamped = std::clamp(level, LEVEL_MIN, LEVEL_MAX);
-    if (clamped != level) {
-        ++m_nWriting;
-        SetEditText(edit, CString::Formatted(u"%d", clamped));
-        --m_nWriting;
-    }
-    if (static_cast<float>(clamped) != GetDevice()->NewLevel[port + 1])
-        StoreLevel(port, clamped, false, true);
-}
-
-void CTaskLT650Properties::OnLevelMin(int, int port)
-{
-    if (LevelReady(port) && GetDevice()->NewLevel[port + 1] != static_cast<float>(LEVEL_MIN))
-        StoreLevel(port, LEVEL_MIN, true, true);
-}
-
-void CTaskLT650Properties::OnLevelMax(int, int port)
-{
-    if (LevelReady(port) && GetDevice()->NewLevel[port + 1] != static_cast<float>(LEVEL_MAX))
-        StoreLevel(port, LEVEL_MAX, true, true);
-}
-
-void CTaskLT650Properties::OnLevelSliderChanged(int, int port)
-{
-    if (!LevelReady(port))
-        return;
-    const int position = m_wndLevel[port].ItemGetPos(CLevelTaskPanelDlg::IDC_SLIDER);
-    if (static_cast<float>(position) != GetDevice()->NewLevel[port + 1])
-        StoreLevel(port, position, true, false);
-}
+void CTaskLT650Properties::OnLevelEditChanged(int, int port) { OnLevelRow(port + 1, LevelEvent::Typed); }
+void CTaskLT650Properties::OnLevelMin(int, int port) { OnLevelRow(port + 1, LevelEvent::Least); }
+void CTaskLT650Properties::OnLevelMax(int, int port) { OnLevelRow(port + 1, LevelEvent::Most); }
+void CTaskLT650Properties::OnLevelSliderChanged(int, int port) { OnLevelRow(port + 1, LevelEvent::Slider); }
 
 // ---- RS-232 settings ---------------------------------------------------------------
 

@@ -118,7 +118,6 @@ private:
                         std::initializer_list<const char16_t*> items, int selected);
 
     // Showing a device.
-    void ShowLevels(const CSDevice& d);
     void ShowSerial(int port, const CSDevice& d);
     void ShowRowsByMode(CSDevice& d);
     void ShowPortRows(int port, CSDevice& d);
@@ -126,8 +125,6 @@ private:
     void SetRs232Row(int port, bool present);
 
     // Handlers' shared steps.
-    bool LevelReady(int port) const;
-    void StoreLevel(int port, int level, bool showNumber, bool moveSlider);
     // The list's selection of the RS-232 sub-dialog of I/O port 2 or 3 (port
     // 1 or 2); -1 when there is none or the event is to be ignored.
     int SerialSelection(int port, int id);
@@ -148,6 +145,4 @@ private:
     CRS232TaskPanelDlg m_wndRS232[2];  // I/O ports 2 and 3
     CFileTaskPanelDlg m_wndFile;
     QLineEdit* m_pFirmwareFile = nullptr;
-    // > 0 while the panel writes into its own edits: their change handlers wait.
-    int m_nWriting = 0;
 };
