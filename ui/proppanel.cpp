@@ -563,7 +563,12 @@ bool CPropPanel::BoundRowCounts(const BoundField& f) const
         return false;
     if (!IsFieldWritten(*m_pDevice, f.def.id))
         return false;
-    return !f.def.inUse || f.def.inUse(*m_pDevice, f.def.index);
+    return IsRowInUse(f);
+}
+
+bool CPropPanel::IsRowInUse(const BoundField& f) const
+{
+    return !f.def.inUse || (m_pDevice && f.def.inUse(*m_pDevice, f.def.index));
 }
 
 bool CPropPanel::BoundRowDiffers(const BoundField& f) const
@@ -1076,7 +1081,8 @@ void CPropPanel::BindDevice(CSDevice& device)
             if (IsNumberRow(f)) {
                 if (f.def.boot == RowBoot::Lock && f.def.workingAt.IsSet())
                     SetNumberAt(device, f.def.workingAt, f.def.index, NumberAt(device, f.def.reportedAt, f.def.index));
-                ShowNumberRow(f);
+                if (IsRowInUse(f))
+                    ShowNumberRow(f);
                 continue;
             }
             if (!f.edit) {
@@ -1103,7 +1109,9 @@ void CPropPanel::BindDevice(CSDevice& device)
                     f.edit->QLineEdit::setReadOnly(!editable);
                 else if (f.edit)
                     f.edit->SetReadOnly(editable ? FALSE : TRUE);
-                ShowNumberRow(f);
+                // Rows the device's settings do not use keep what they show.
+                if (IsRowInUse(f))
+                    ShowNumberRow(f);
                 continue;
             }
             if (!f.edit)

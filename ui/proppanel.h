@@ -222,8 +222,9 @@ struct PanelField {
     int minNumber = 0;
     unsigned options = 0;  // FIELD_* below, joined with AddField's
     RowBoot boot = RowBoot::Lock;
-    // Null: always. Otherwise the row is compared and checked before a write
-    // only while this holds (the settings a control mode uses).
+    // Null: always. Otherwise the row is compared, checked before a write and
+    // shown by a binding only while this holds (the settings a control mode
+    // or a model uses).
     bool (*inUse)(const CSDevice& device, int index) = nullptr;
     // Null: editable unless FIELD_READONLY. Otherwise editable while this holds
     // (a switch of the device, such as a service mode), taken at each binding.
@@ -570,6 +571,7 @@ private:
     BoundField* HandledRow(int id, int index);
     bool IsNumberRow(const BoundField& f) const;
     bool BoundRowCounts(const BoundField& f) const;
+    bool IsRowInUse(const BoundField& f) const;
     bool BoundRowDiffers(const BoundField& f) const;
     void ShowNumberRow(BoundField& f);
     void BoundedChanged(BoundField& f);

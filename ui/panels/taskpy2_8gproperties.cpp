@@ -36,6 +36,9 @@ CString CommandName(CString name)
     return name;
 }
 
+// The four-output model has no outputs 5 to 8.
+bool OutputExists(const CSDevice& d, int output) { return d.DeviceType != PY2_4G_TYPE || output < PY2_4G_OUTPUTS; }
+
 // Output n's "Debug" switch: sent at once by controller operation 132.
 constexpr PanelField DebugRow(int output)
 {
@@ -44,6 +47,7 @@ constexpr PanelField DebugRow(int output)
             .kind = PanelFieldKind::Flag,
             .index = output,
             .reportedAt = {.switchPorts = &CSDevice::Sw_ControlType},
+            .inUse = OutputExists,
             .sender = {.how = RowSend::Link, .link = &CSDevice::QueueOperation132, .parameter = output}};
 }
 
