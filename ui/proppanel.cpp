@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include <algorithm>
 #include <climits>
 
 #include "comm/mc_texthelpers.h"
@@ -23,6 +24,7 @@
 #include "ui/settingstaskpaneldlgs.h"
 
 using platform::qt::CXTPTaskPanelGroup;
+using platform::qt::CXTPTaskPanelGroupItem;
 using platform::qt::FromQString;
 using platform::qt::ToQString;
 
@@ -128,6 +130,9 @@ void ShapeEdit(QLineEdit* edit)
     edit->resize(0, PANEL_CONTROL_HEIGHT);
     edit->setMinimumHeight(PANEL_CONTROL_HEIGHT);
 }
+
+double NumberAt(const CSDevice& d, const DeviceNumber& at, int index);
+CLevelTaskPanelDlg* LevelDialogOf(QWidget* edit);
 
 }  // namespace
 
@@ -326,17 +331,43 @@ CXTPTaskPanelGroup* CPropPanel::AddGroup(const CString& caption, GroupStart star
     return group;
 }
 
-CColorEdit* CPropPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& field, unsigned options)
+CColorEdit* CPropPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& field, unsigned options,
+                                 PanelRowItems* items)
 {
-    group->AddTextItem(field.caption);
-    CColorEdit* edit = NewColorEdit(field.kind == PanelFieldKind::Port || field.kind == PanelFieldKind::Number);
+    CXTPTaskPanelGroupItem* text = group->AddTextItem(field.caption);
+    CColorEdit* edit = NewColorEdit(field.kind == PanelFieldKind::Port || field.kind == PanelFieldKind::Number ||
+                                    ((options | field.options) & FIELD_DIGITS_ONLY) != 0);
     if (field.kind == PanelFieldKind::Name)
         edit->setMaxLength(PANEL_NAME_MAX_LENGTH);
     // Nothing to edit until a device is bound.
     edit->setReadOnly(true);
-    group->AddControlItem(edit, field.id);
-    m_fields.push_back({field, options, edit});
+    CXTPTaskPanelGroupItem* control = group->AddControlItem(edit, field.id);
+    if (items)
+        *items = {text, control};
+    m_fields.push_back({field, options | field.options, edit, edit, QString()});
     return edit;
+}
+
+void CPropPanel::AddFields(CXTPTaskPanelGroup* group, std::span<const PanelField> rows)
+{
+    for (const PanelField& row : rows)
+        AddField(group, row);
+}
+
+std::vector<std::pair<int, int>> CPropPanel::RowsToWrite(bool all) const
+{
+    std::vector<std::pair<int, int>> rows;
+    if (!m_pDevice || IsBootloaderMode())
+        return rows;
+    for (const BoundField& f : m_fields)
+        if (BoundRowCounts(f) && (all || BoundRowDiffers(f)))
+            rows.emplace_back(f.def.id, f.def.index);
+    return rows;
+}
+
+void CPropPanel::AttachField(const PanelField& field, QWidget* control, unsigned options)
+{
+    m_fields.push_back({field, options | field.options, dynamic_cast<CColorEdit*>(control), control, QString()});
 }
 
 QLineEdit* CPropPanel::AddInfoField(CXTPTaskPanelGroup* group, const CString& caption, CString CSDevice::*value,
@@ -400,17 +431,17 @@ QPushButton* CPropPanel::NewButton(const CString& caption)
 
 // ---- fields --------------------------------------------------------------------
 
-CPropPanel::BoundField* CPropPanel::FindField(int id)
+CPropPanel::BoundField* CPropPanel::FindField(int id, int index)
 {
     for (BoundField& f : m_fields)
-        if (f.def.id == id)
+        if (f.def.id == id && (index < 0 || f.def.index == index))
             return &f;
     return nullptr;
 }
 
-const CPropPanel::BoundField* CPropPanel::FindField(int id) const
+const CPropPanel::BoundField* CPropPanel::FindField(int id, int index) const
 {
-    return const_cast<CPropPanel*>(this)->FindField(id);
+    return const_cast<CPropPanel*>(this)->FindField(id, index);
 }
 
 CColorEdit* CPropPanel::GetFieldEdit(int id) const
@@ -427,6 +458,8 @@ bool CPropPanel::IsBootloaderMode() const
 // The working value `working` of the field compared with the device's value.
 bool CPropPanel::IsSame(const BoundField& f, const CString& working) const
 {
+    if (IsNumberRow(f))
+        return !m_pDevice || ParseLeadingInt(working) == NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
     const CString reported = ReportedValue(f.def);
     switch (f.def.kind) {
     case PanelFieldKind::Name: return CompareExact(working, reported);
@@ -436,6 +469,7 @@ bool CPropPanel::IsSame(const BoundField& f, const CString& working) const
     case PanelFieldKind::Number:
         return ParseLeadingInt(working) ==
                (m_pValueSource ? ParseLeadingInt(reported) : m_pDevice->*f.def.reportedNumber);
+    default: break;
     }
     return true;
 }
@@ -446,7 +480,8 @@ CString WorkingText(const CSDevice& d, const PanelField& f)
 {
     if (f.kind == PanelFieldKind::Number)
         return CString::Formatted(u"%d", d.*f.workingNumber);
-    return d.*f.working;
+    // A row sent at once keeps one text.
+    return f.working ? d.*f.working : d.*f.reported;
 }
 
 CString ReportedText(const CSDevice& d, const PanelField& f)
@@ -456,7 +491,412 @@ CString ReportedText(const CSDevice& d, const PanelField& f)
     return d.*f.reported;
 }
 
+// ---- numbers of settings rows ----
+
+double NumberAt(const CSDevice& d, const DeviceNumber& at, int index)
+{
+    if (at.member)
+        return d.*at.member;
+    if (at.ports && index >= 0 && index < DEVICE_PORT_ROWS)
+        return (d.*at.ports)[index];
+    if (at.switchPorts && index >= 0 && index < DEVICE_SWITCH_PORTS)
+        return (d.*at.switchPorts)[index];
+    if (at.levels && index >= 0 && index < DEVICE_PORT_ROWS)
+        return (d.*at.levels)[index];
+    if (at.pair && index >= 0 && index < 2)
+        return (d.*at.pair)[index];
+    return 0;
+}
+
+void SetNumberAt(CSDevice& d, const DeviceNumber& at, int index, double value)
+{
+    if (at.member)
+        d.*at.member = static_cast<int>(value);
+    else if (at.ports && index >= 0 && index < DEVICE_PORT_ROWS)
+        (d.*at.ports)[index] = static_cast<int>(value);
+    else if (at.switchPorts && index >= 0 && index < DEVICE_SWITCH_PORTS)
+        (d.*at.switchPorts)[index] = static_cast<int>(value);
+    else if (at.levels && index >= 0 && index < DEVICE_PORT_ROWS)
+        (d.*at.levels)[index] = static_cast<float>(value);
+    else if (at.pair && index >= 0 && index < 2)
+        (d.*at.pair)[index] = static_cast<int>(value);
+}
+
+// A row sent at once keeps one value: its edited place is its reported one.
+const DeviceNumber& EditedPlace(const PanelField& f)
+{
+    return f.workingAt.IsSet() ? f.workingAt : f.reportedAt;
+}
+
+bool IsSentAtOnce(const PanelField& f) { return f.sender.how != RowSend::Staged; }
+
 }  // namespace
+
+bool CPropPanel::IsNumberRow(const BoundField& f) const
+{
+    switch (f.def.kind) {
+    case PanelFieldKind::Bounded:
+    case PanelFieldKind::Level:
+    case PanelFieldKind::Choice:
+    case PanelFieldKind::Flag: return true;
+    default: return false;
+    }
+}
+
+double CPropPanel::ReportedNumber(int id, int index) const
+{
+    const BoundField* f = FindField(id, index);
+    return f && m_pDevice ? NumberAt(*m_pDevice, f->def.reportedAt, f->def.index) : 0;
+}
+
+double CPropPanel::EditedNumber(int id, int index) const
+{
+    const BoundField* f = FindField(id, index);
+    return f && m_pDevice ? NumberAt(*m_pDevice, EditedPlace(f->def), f->def.index) : 0;
+}
+
+// Whether the modified check counts the row: compared, written by the
+// pane's writes, and used by the device's present settings.
+bool CPropPanel::BoundRowCounts(const BoundField& f) const
+{
+    if (!m_pDevice || (f.options & (FIELD_NOT_COMPARED | FIELD_HIDDEN)) || IsSentAtOnce(f.def))
+        return false;
+    if (!IsFieldWritten(*m_pDevice, f.def.id))
+        return false;
+    return IsRowInUse(f);
+}
+
+bool CPropPanel::IsRowInUse(const BoundField& f) const
+{
+    return !f.def.inUse || (m_pDevice && f.def.inUse(*m_pDevice, f.def.index));
+}
+
+bool CPropPanel::BoundRowDiffers(const BoundField& f) const
+{
+    if (IsNumberRow(f))
+        return NumberAt(*m_pDevice, f.def.reportedAt, f.def.index) !=
+               NumberAt(*m_pDevice, f.def.workingAt, f.def.index);
+    return !IsSame(f, WorkingText(*m_pDevice, f.def));
+}
+
+bool CPropPanel::IsRowChanged(int id, int index) const
+{
+    const BoundField* f = FindField(id, index);
+    return f && BoundRowCounts(*f) && BoundRowDiffers(*f);
+}
+
+// The edited number in the row's control, marked by comparison. The writes
+// raise the controls' notifications; the restore guard makes them wait.
+void CPropPanel::ShowNumberRow(BoundField& f)
+{
+    if (!m_pDevice)
+        return;
+    const double edited = NumberAt(*m_pDevice, EditedPlace(f.def), f.def.index);
+    const bool same = IsSentAtOnce(f.def) || edited == NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
+    ++m_nRestoring;
+    switch (f.def.kind) {
+    case PanelFieldKind::Level:
+        // The track bar follows.
+        if (CLevelTaskPanelDlg* dlg = LevelDialogOf(f.edit))
+            dlg->ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, static_cast<int>(edited));
+        [[fallthrough]];
+    case PanelFieldKind::Bounded:
+        f.shown = ToQString(CString::Formatted(u"%d", static_cast<int>(edited)));
+        SetEditText(f.edit, CString::Formatted(u"%d", static_cast<int>(edited)));
+        ColorEdit(f.edit, same);
+        break;
+    case PanelFieldKind::Flag:
+        if (auto* box = qobject_cast<QAbstractButton*>(f.control))
+            box->setChecked(edited != 0);
+        break;
+    default: break;
+    }
+    --m_nRestoring;
+}
+
+namespace {
+
+// The level sub-dialog that holds a level row's edit.
+CLevelTaskPanelDlg* LevelDialogOf(QWidget* edit)
+{
+    for (QWidget* w = edit ? edit->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* dlg = dynamic_cast<CLevelTaskPanelDlg*>(w))
+            return dlg;
+    return nullptr;
+}
+
+// A level typed into the edit: a decimal number at the start of its first characters.
+constexpr int LEVEL_TEXT_MAX = 5;
+bool ReadLevelText(const CString& text, int& level)
+{
+    const int run = LeadingNumberLength(text);
+    const bool signed_ = run > 0 && (text[0] == u'-' || text[0] == u'+');
+    if (run == 0 || (signed_ && run == 1))
+        return false;
+    level = ParseLeadingInt(text);
+    return true;
+}
+
+}  // namespace
+
+void CPropPanel::OnLevelRow(int index, LevelEvent event)
+{
+    BoundField* f = FindField(CLevelTaskPanelDlg::IDC_LEVEL, index);
+    if (!f || f->def.kind != PanelFieldKind::Level || !f->edit || !m_pDevice || m_nRestoring > 0 ||
+        (IsBootloaderMode() && f->def.boot != RowBoot::Handled))
+        return;
+    CLevelTaskPanelDlg* dlg = LevelDialogOf(f->edit);
+    int level = 0;
+    bool showNumber = true;
+    bool moveSlider = true;
+    switch (event) {
+    case LevelEvent::Typed: {
+        const CString text = FromQString(f->edit->text()).Left(LEVEL_TEXT_MAX);
+        int typed = 0;
+        if (text.IsEmpty() || !ReadLevelText(text, typed))
+            return;
+        level = std::clamp(typed, f->def.minNumber, f->def.maxNumber);
+        if (level != typed) {
+            ++m_nRestoring;
+            SetEditText(f->edit, CString::Formatted(u"%d", level));
+            --m_nRestoring;
+        }
+        showNumber = false;
+        break;
+    }
+    case LevelEvent::Least: level = f->def.minNumber; break;
+    case LevelEvent::Most: level = f->def.maxNumber; break;
+    case LevelEvent::Slider:
+        if (!dlg)
+            return;
+        level = dlg->ItemGetPos(CLevelTaskPanelDlg::IDC_SLIDER);
+        moveSlider = false;
+        break;
+    }
+    if (level == NumberAt(*m_pDevice, f->def.workingAt, f->def.index))
+        return;
+    SetNumberAt(*m_pDevice, f->def.workingAt, f->def.index, level);
+    ++m_nRestoring;
+    if (moveSlider && dlg)
+        dlg->ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, level);
+    if (showNumber)
+        SetEditText(f->edit, CString::Formatted(u"%d", level));
+    --m_nRestoring;
+    ColorEdit(f->edit, level == NumberAt(*m_pDevice, f->def.reportedAt, f->def.index));
+    CheckModified();
+}
+
+void CPropPanel::ShowRow(int id, int index)
+{
+    if (BoundField* f = FindField(id, index); f && HasFieldValues()) {
+        if (IsNumberRow(*f))
+            ShowNumberRow(*f);
+        else
+            ShowField(*f);
+    }
+}
+
+// A number typed into a bounded edit. A number the row cannot hold (none,
+// negative, outside its range) is refused: the edit shows the edited value
+// again, which stays; 0 replaces a positive value only when typed over a
+// value below 1. A row sent at once only marks while typing: leaving the
+// edit sends (OnRowNotify).
+void CPropPanel::BoundedChanged(BoundField& f)
+{
+    const int number = ParseLeadingInt(FromQString(f.edit->text()));
+    const double edited = NumberAt(*m_pDevice, EditedPlace(f.def), f.def.index);
+    if (IsSentAtOnce(f.def)) {
+        SentAtOnceNumber(f, false);
+        return;
+    }
+    const bool fits = number >= f.def.minNumber && number <= f.def.maxNumber;
+    if (fits && (number > 0 || edited < 1)) {
+        SetNumberAt(*m_pDevice, f.def.workingAt, f.def.index, number);
+        ColorEdit(f.edit, number == NumberAt(*m_pDevice, f.def.reportedAt, f.def.index));
+    } else {
+        ++m_nRestoring;
+        SetEditText(f.edit, CString::Formatted(u"%d", static_cast<int>(edited)));
+        --m_nRestoring;
+    }
+    CheckModified();
+}
+
+// Sends a row sent at once by its sender and stores the value once sent;
+// a staged row only stores it. False when nothing went out (the user was told).
+bool CPropPanel::SendRow(BoundField& f, double value)
+{
+    if (!m_pDevice)
+        return false;
+    const RowSender& s = f.def.sender;
+    switch (s.how) {
+    case RowSend::Link:
+        // A busy link drops a queued write silently: say so instead.
+        if (!LinkReadyOrTell())
+            return false;
+        SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
+        if (s.link)
+            (m_pDevice->*s.link)(s.parameter);
+        return true;
+    case RowSend::Command: {
+        const CString command = value == 0 && s.offCommand ? CString(s.offCommand)
+                                                            : CString::Formatted(s.command, static_cast<int>(value));
+        if (!SendDeviceCommandOrTell(command))
+            return false;
+        SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
+        if (s.askReboot)
+            m_pDevice->RebootDevice();
+        return true;
+    }
+    case RowSend::Staged: break;
+    }
+    SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
+    return true;
+}
+
+bool CPropPanel::SendText(BoundField& f, const CString& value)
+{
+    const RowSender& s = f.def.sender;
+    if (!m_pDevice || s.how != RowSend::Command || !s.command)
+        return false;
+    CString command = s.command;
+    command.Replace(u"%s", value);
+    if (!SendDeviceCommandOrTell(command))
+        return false;
+    SetWorking(f, value);
+    if (s.askReboot)
+        m_pDevice->RebootDevice();
+    return true;
+}
+
+// A number edit sent at once. Typing marks; leaving the edit (or Enter)
+// sends a number of the row's range that differs from the stored one, and
+// raises a stored value below the least one (from a configuration file) to
+// it; a commit of the text the panel wrote sends nothing.
+void CPropPanel::SentAtOnceNumber(BoundField& f, bool commit)
+{
+    const QString typed = f.edit->text();
+    const bool untouched = typed == f.shown;
+    const int n = ParseLeadingInt(FromQString(typed));
+    const double stored = NumberAt(*m_pDevice, EditedPlace(f.def), f.def.index);
+    if (!commit) {
+        ColorEdit(f.edit, untouched || n == stored);
+        return;
+    }
+    if (untouched) {
+        ColorEdit(f.edit, true);
+        return;
+    }
+    if (n >= f.def.minNumber && n <= f.def.maxNumber) {
+        if (n != stored)
+            SendRow(f, n);
+    } else if (stored < f.def.minNumber) {
+        SendRow(f, f.def.minNumber);
+    }
+    ShowNumberRow(f);
+}
+
+// An address edit sent at once: the change reformats and marks (the zero
+// address over a set one shows the stored one again); leaving it sends an
+// address that differs by its numbers. Stored once sent: an unsent address
+// stays marked for the next try.
+void CPropPanel::SentAtOnceAddress(BoundField& f, bool commit)
+{
+    const CString stored = WorkingValue(f.def);
+    const CString text = FromQString(f.edit->text());
+    const bool lengthOk = !text.IsEmpty() && text.GetLength() <= IP_TEXT_MAX_LENGTH;
+    const CString address = lengthOk ? FormatIp3Digit(text) : CString();
+    const bool zeroRefused = lengthOk && IsSameIp(address, ZeroIpText) && !IsSameIp(stored, ZeroIpText);
+    if (!commit) {
+        if (zeroRefused)
+            ShowField(f);
+        else if (lengthOk)
+            ColorEdit(f.edit, IsSameIp(address, stored));
+        return;
+    }
+    if (!lengthOk || zeroRefused) {
+        ShowField(f);
+        return;
+    }
+    ColorEdit(f.edit, true);
+    if (IsSameIp(address, stored))
+        return;
+    if (!SendText(f, address))
+        ColorEdit(f.edit, false);
+}
+
+CPropPanel::BoundField* CPropPanel::HandledRow(int id, int index)
+{
+    BoundField* f = FindField(id, index);
+    if (!f || !m_pDevice || m_nRestoring > 0)
+        return nullptr;
+    if (IsBootloaderMode() && f->def.boot != RowBoot::Handled) {
+        // A box or list shows the stored value again; edits are locked.
+        ShowNumberRow(*f);
+        return nullptr;
+    }
+    return f;
+}
+
+bool CPropPanel::OnRowNotify(int id, UINT code, int index)
+{
+    BoundField* row = FindField(id, index);
+    if (!row)
+        return false;
+    if (!IsNumberRow(*row)) {
+        if (code != EN_CHANGE && code != EN_KILLFOCUS)
+            return true;
+        if (IsSentAtOnce(row->def)) {
+            if (BoundField* f = HandledRow(id, index); f && f->edit && f->def.kind == PanelFieldKind::Address)
+                SentAtOnceAddress(*f, code == EN_KILLFOCUS);
+            return true;
+        }
+        FieldEvent(id, code == EN_KILLFOCUS);
+        return true;
+    }
+    BoundField* f = HandledRow(id, index);
+    if (!f)
+        return true;
+    switch (f->def.kind) {
+    case PanelFieldKind::Flag: {
+        auto* box = qobject_cast<QAbstractButton*>(f->control);
+        if (code != BN_CLICKED || !box)
+            return true;
+        const int value = box->isChecked() ? 1 : 0;
+        if (IsSentAtOnce(f->def)) {
+            CommitRowValue(id, f->def.index, value);
+            return true;
+        }
+        SetNumberAt(*m_pDevice, f->def.workingAt, f->def.index, value);
+        CheckModified();
+        return true;
+    }
+    case PanelFieldKind::Bounded: {
+        if (code == EN_CHANGE) {
+            BoundedChanged(*f);
+        } else if (code == EN_KILLFOCUS && IsSentAtOnce(f->def)) {
+            SentAtOnceNumber(*f, true);
+        }
+        return true;
+    }
+    default:
+        // Levels and lists: the panel maps the control to the value.
+        return false;
+    }
+}
+
+bool CPropPanel::CommitRowValue(int id, int index, int value)
+{
+    BoundField* f = FindField(id, index);
+    if (!f || !m_pDevice || !IsSentAtOnce(f->def))
+        return false;
+    const double stored = NumberAt(*m_pDevice, EditedPlace(f->def), f->def.index);
+    const bool same = f->def.kind == PanelFieldKind::Flag ? (stored != 0) == (value != 0) : stored == value;
+    if (same)
+        return true;
+    const bool sent = SendRow(*f, value);
+    ShowNumberRow(*f);
+    return sent;
+}
 
 // A device's address is shown in the one form the panes use
 // ("010.079.000.011"), whichever form the scan, a read or a file left in the
@@ -464,7 +904,8 @@ CString ReportedText(const CSDevice& d, const PanelField& f)
 // Values of another source (a library entry) are shown as they are stored.
 CString CPropPanel::ShownText(const PanelField& f, const CString& value) const
 {
-    if (!m_pValueSource && ShowsAddressesPadded() && f.kind == PanelFieldKind::Address && IsIpAddressText(value))
+    if (!m_pValueSource && ShowsAddressesPadded() && f.kind == PanelFieldKind::Address && IsIpAddressText(value) &&
+        !IsSentAtOnce(f))
         return FormatIp3Digit(value);
     return value;
 }
@@ -481,12 +922,15 @@ CString CPropPanel::WorkingValue(const PanelField& f) const
 
 void CPropPanel::SetWorking(BoundField& f, const CString& text)
 {
-    if (m_pValueSource)
+    if (IsNumberRow(f)) {
+        if (m_pDevice)
+            SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, ParseLeadingInt(text));
+    } else if (m_pValueSource)
         m_pValueSource->SetEdited(f.def.id, text);
     else if (f.def.kind == PanelFieldKind::Number)
         m_pDevice->*f.def.workingNumber = ParseLeadingInt(text);
     else
-        m_pDevice->*f.def.working = text;
+        m_pDevice->*(f.def.working ? f.def.working : f.def.reported) = text;
 }
 
 void CPropPanel::ColorEdit(CColorEdit* edit, bool same)
@@ -527,6 +971,12 @@ void CPropPanel::SetEditText(QLineEdit* edit, const CString& text)
 // so a device value that its own handler would reject cannot restore again.
 void CPropPanel::Restore(BoundField& f)
 {
+    if (IsNumberRow(f)) {
+        if (m_pDevice && f.def.workingAt.IsSet())
+            SetNumberAt(*m_pDevice, f.def.workingAt, f.def.index, NumberAt(*m_pDevice, f.def.reportedAt, f.def.index));
+        ShowNumberRow(f);
+        return;
+    }
     const CString reported = ReportedValue(f.def);
     ++m_nRestoring;
     SetEditText(f.edit, ShownText(f.def, reported));
@@ -537,6 +987,20 @@ void CPropPanel::Restore(BoundField& f)
 
 void CPropPanel::ShowField(BoundField& f)
 {
+    if (IsNumberRow(f)) {
+        ShowNumberRow(f);
+        return;
+    }
+    if (IsSentAtOnce(f.def)) {
+        // The panel's own write: no user's edit, nothing to send.
+        const CString value = WorkingValue(f.def);
+        f.shown = ToQString(value);
+        ++m_nRestoring;
+        SetEditText(f.edit, value);
+        --m_nRestoring;
+        ColorEdit(f.edit, true);
+        return;
+    }
     SetEditText(f.edit, ShownText(f.def, WorkingValue(f.def)));
     // The change handler may have reformatted the working value.
     ColorEdit(f.edit, IsSame(f, WorkingValue(f.def)));
@@ -576,8 +1040,8 @@ void CPropPanel::ShowIdentityNotice(const CSDevice* device)
 
 void CPropPanel::ShowFieldValue(int id)
 {
-    if (BoundField* f = FindField(id); f && m_pDevice)
-        ShowField(*f);
+    if (m_pDevice)
+        ShowRow(id);
 }
 
 void CPropPanel::ShowInfoFields(const CSDevice& device)
@@ -594,9 +1058,37 @@ void CPropPanel::BindDevice(CSDevice& device)
 
     if (IsBootloaderMode()) {
         // Every edit read-only first: the writes below then change no working value.
-        for (BoundField& f : m_fields)
-            f.edit->SetReadOnly(TRUE);
         for (BoundField& f : m_fields) {
+            if (!f.edit)
+                continue;
+            if (f.def.boot == RowBoot::Handled) {
+                // Editable as outside the bootloader.
+                const bool editable = (f.options & FIELD_READONLY) == 0 && IsFieldWritten(device, f.def.id) &&
+                                      (!f.def.editable || f.def.editable(device));
+                if (f.def.kind == PanelFieldKind::Level)
+                    f.edit->QLineEdit::setReadOnly(!editable);
+                else
+                    f.edit->SetReadOnly(editable ? FALSE : TRUE);
+                continue;
+            }
+            // A level edit keeps its colours.
+            if (f.def.kind == PanelFieldKind::Level)
+                f.edit->QLineEdit::setReadOnly(true);
+            else
+                f.edit->SetReadOnly(TRUE);
+        }
+        for (BoundField& f : m_fields) {
+            if (IsNumberRow(f)) {
+                if (f.def.boot == RowBoot::Lock && f.def.workingAt.IsSet())
+                    SetNumberAt(device, f.def.workingAt, f.def.index, NumberAt(device, f.def.reportedAt, f.def.index));
+                if (IsRowInUse(f))
+                    ShowNumberRow(f);
+                continue;
+            }
+            if (!f.edit) {
+                SetWorking(f, ReportedText(device, f.def));
+                continue;
+            }
             if (f.def.kind == PanelFieldKind::Name) {
                 // The length limit is for typing; the mark goes beyond it.
                 SetEditMaxLength(f.edit, QLINEEDIT_NO_LIMIT);
@@ -610,7 +1102,20 @@ void CPropPanel::BindDevice(CSDevice& device)
         }
     } else {
         for (BoundField& f : m_fields) {
-            const bool editable = (f.options & FIELD_READONLY) == 0 && IsFieldWritten(device, f.def.id);
+            const bool editable = (f.options & FIELD_READONLY) == 0 && IsFieldWritten(device, f.def.id) &&
+                                  (!f.def.editable || f.def.editable(device));
+            if (IsNumberRow(f)) {
+                if (f.def.kind == PanelFieldKind::Level && f.edit)
+                    f.edit->QLineEdit::setReadOnly(!editable);
+                else if (f.edit)
+                    f.edit->SetReadOnly(editable ? FALSE : TRUE);
+                // Rows the device's settings do not use keep what they show.
+                if (IsRowInUse(f))
+                    ShowNumberRow(f);
+                continue;
+            }
+            if (!f.edit)
+                continue;
             if (f.def.kind == PanelFieldKind::Name) {
                 SetEditMaxLength(f.edit, PANEL_NAME_MAX_LENGTH);
                 // Coloured and filled first: making it editable whitens its background.
@@ -638,8 +1143,7 @@ bool CPropPanel::CheckModified()
         return false;
     bool modified = false;
     for (const BoundField& f : m_fields)
-        if (!(f.options & FIELD_NOT_COMPARED) && IsFieldWritten(*m_pDevice, f.def.id) &&
-            !IsSame(f, WorkingText(*m_pDevice, f.def)))
+        if (BoundRowCounts(f) && BoundRowDiffers(f))
             modified = true;
     if (IsModelModified(*m_pDevice))
         modified = true;
@@ -689,8 +1193,13 @@ void CPropPanel::StoreField(int id, const CString& value)
 void CPropPanel::FieldEvent(int id, bool killFocus)
 {
     BoundField* f = HandledField(id);
-    if (!f)
+    if (!f || !f->edit)
         return;
+    if (IsNumberRow(*f)) {
+        if (!killFocus && f->def.kind == PanelFieldKind::Bounded)
+            BoundedChanged(*f);
+        return;
+    }
     const CString text = FromQString(f->edit->text());
     switch (f->def.kind) {
     case PanelFieldKind::Name:
@@ -731,6 +1240,7 @@ void CPropPanel::FieldEvent(int id, bool killFocus)
         ColorEdit(f->edit, number == m_pDevice->*f->def.reportedNumber);
         break;
     }
+    default: break;
     }
     CheckModified();
 }
@@ -906,6 +1416,9 @@ void CPropPanel::OnUpdateFirmware(int index)
 
 bool CPropPanel::CheckField(const BoundField& f, const CString& tail) const
 {
+    // Number rows take only what they can hold as they are typed.
+    if (IsNumberRow(f))
+        return true;
     const CString value = WorkingValue(f.def);
     bool ok = true;
     switch (f.def.kind) {
@@ -921,6 +1434,7 @@ bool CPropPanel::CheckField(const BoundField& f, const CString& tail) const
         ok = n >= 0 && (f.def.maxNumber <= 0 || n <= f.def.maxNumber);
         break;
     }
+    default: break;
     }
     if (ok)
         return true;
@@ -942,7 +1456,9 @@ bool CPropPanel::CheckFieldsBeforeWrite(bool all, const CString& tail) const
     if (!HasFieldValues())
         return true;
     for (const BoundField& f : m_fields) {
-        if ((f.options & FIELD_READONLY) || (m_pDevice && !IsFieldWritten(*m_pDevice, f.def.id)))
+        if ((f.options & (FIELD_READONLY | FIELD_HIDDEN)) || IsNumberRow(f) || IsSentAtOnce(f.def) ||
+            (m_pDevice && !IsFieldWritten(*m_pDevice, f.def.id)) ||
+            (m_pDevice && f.def.inUse && !f.def.inUse(*m_pDevice, f.def.index)))
             continue;
         if (!all && IsSame(f, WorkingValue(f.def)))
             continue;

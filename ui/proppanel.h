@@ -47,10 +47,20 @@
 //   }
 //
 // Rules:
-// - Every editable setting is a PanelField row (PanelFields:: below, or a
-//   row of the panel's own with its two CSDevice members). Add it with
-//   AddField; do not create colour edits by hand. The base then shows it,
-//   colours it, restores it, compares it and locks it in bootloader mode.
+// - Every setting is a PanelField row of the panel's row table (static
+//   const PanelField Rows[]: the shared PanelFields:: below, and the model's
+//   rows with their CSDevice places, an index for array members, range,
+//   bootloader rule, editability rule, the control mode that uses them and
+//   their sender). Add a row with an edit by AddField (AddFields for a run
+//   of them); attach a row whose control a sub-dialog or the panel made (a
+//   list, a check box, a level edit) by AttachField. Do not create colour
+//   edits by hand. The base then shows, marks, restores, compares, locks
+//   (bootloader) and, for rows sent at once, sends every row; the panel
+//   keeps only what is its own (list items to values, rows that come and go).
+// - A row sent at once (RowSend::Link or Command) is stored once sent and
+//   never counts as a change; staged rows wait for the pane's Update.
+// - Notifications of ids the task panel's forwarding table does not list go
+//   to OnRowNotify; a handler the table names may hand its event to it too.
 // - The edit handlers (OnNameChanged, OnIpKillFocus, ...) are the base's.
 //   The task panel calls them only for the control ids and panel classes
 //   its forwarding table lists (ui/proptaskpanel.cpp); a field the panel did
@@ -76,6 +86,7 @@
 #include <QRect>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 #include "device/csdevice.h"
@@ -143,6 +154,47 @@ enum class PanelFieldKind {
     Address,  // IP address, mask or gateway, FormatIp3Digit, IsSameIp
     Port,     // decimal, "%04d", compared by value; digits only
     Number,   // a number member (system ID), compared by value; digits only
+    // ---- settings rows of the models (values in DeviceNumber places) ----
+    Bounded,  // a whole number from minNumber to maxNumber in a colour edit; a
+              // text it cannot hold shows the edited value again, which stays
+    Level,    // an output level (a float element) in a level sub-dialog's edit;
+              // the panel clamps and moves the track bar, the rows mark and compare
+    Choice,   // a list's value; the panel maps list items to values
+    Flag,     // a check box: 1 ticked, 0 not
+};
+
+// Where a row's number lives in the device: an int member, or element `index`
+// of an int or float member array (In_Balanced[i], NewLevel[n]).
+struct DeviceNumber {
+    int CSDevice::*member = nullptr;
+    int (CSDevice::*ports)[DEVICE_PORT_ROWS] = nullptr;
+    int (CSDevice::*switchPorts)[DEVICE_SWITCH_PORTS] = nullptr;
+    float (CSDevice::*levels)[DEVICE_PORT_ROWS] = nullptr;
+    int (CSDevice::*pair)[2] = nullptr;
+    constexpr bool IsSet() const { return member || ports || switchPorts || levels || pair; }
+};
+
+// What sends a row's value to the unit.
+enum class RowSend {
+    Staged,   // kept as the edited value until the pane's Update or Re-write All
+    Link,     // at once: a queued controller-link operation with `parameter`
+    Command,  // at once: `command` with the value: a number formatted into it
+              // ("SPDTIME%03d\r\n"), a text in place of its "%s"
+};
+struct RowSender {
+    RowSend how = RowSend::Staged;
+    void (CSDevice::*link)(int) = nullptr;  // CSDevice::QueueOperationNNN
+    int parameter = 0;
+    const char16_t* command = nullptr;
+    const char16_t* offCommand = nullptr;  // sent for the value 0 instead, when set
+    bool askReboot = false;                // once sent, the unit's restart is offered
+};
+
+// A row while the unit answers from its bootloader.
+enum class RowBoot {
+    Lock,      // locked; the edited value becomes the reported one; events ignored
+    LockKeep,  // locked; the edited value stays; events ignored (a box shows it again)
+    Handled,   // its events are handled as usual
 };
 
 // How the MAC focus-loss handler compares: by the six numbers (control box,
@@ -161,6 +213,23 @@ struct PanelField {
     int CSDevice::*workingNumber = nullptr;
     // Number fields: the largest value the unit's command can carry.
     int maxNumber = 0;
+    // ---- settings rows ----
+    // The element of array members (a port or input number), and the places
+    // of the reported and edited numbers (the same place for a row sent at once).
+    int index = 0;
+    DeviceNumber reportedAt{};
+    DeviceNumber workingAt{};
+    int minNumber = 0;
+    unsigned options = 0;  // FIELD_* below, joined with AddField's
+    RowBoot boot = RowBoot::Lock;
+    // Null: always. Otherwise the row is compared, checked before a write and
+    // shown by a binding only while this holds (the settings a control mode
+    // or a model uses).
+    bool (*inUse)(const CSDevice& device, int index) = nullptr;
+    // Null: editable unless FIELD_READONLY. Otherwise editable while this holds
+    // (a switch of the device, such as a service mode), taken at each binding.
+    bool (*editable)(const CSDevice& device) = nullptr;
+    RowSender sender{};
 };
 
 // The fields the panels share.
@@ -189,9 +258,26 @@ inline constexpr PanelField SystemId{1519, u"System ID:", PanelFieldKind::Number
                                      &CSDevice::SystemID, &CSDevice::NewSystemID, 9999};
 }  // namespace PanelFields
 
+// A shared row with options of the panel's own (FIELD_READONLY ...).
+constexpr PanelField WithOptions(PanelField field, unsigned options)
+{
+    field.options |= options;
+    return field;
+}
+
 // AddField options.
 constexpr unsigned FIELD_READONLY = 1u << 0;      // never editable (shown only)
 constexpr unsigned FIELD_NOT_COMPARED = 1u << 1;  // not counted by the modified check
+// No control: the row is only reset in bootloader mode (a value another panel shows).
+constexpr unsigned FIELD_HIDDEN = 1u << 2;
+// A bounded edit that takes digits only.
+constexpr unsigned FIELD_DIGITS_ONLY = 1u << 3;
+
+// The two text items of a row in its group (a panel that removes rows and adds them again).
+struct PanelRowItems {
+    platform::qt::CXTPTaskPanelGroupItem* text = nullptr;
+    platform::qt::CXTPTaskPanelGroupItem* control = nullptr;
+};
 
 // How a group starts.
 enum class GroupStart {
@@ -286,6 +372,34 @@ public:
     void OnPortChanged() override;
     void OnSystemIdChanged() override;
 
+    // ---- settings rows ----
+    // Hands a notification of a row's control (EN_CHANGE, EN_KILLFOCUS,
+    // BN_CLICKED, CBN_SELENDOK) to the row rules; `index` picks among rows
+    // that share a control id (-1: the first). The task panel calls it for
+    // control ids its forwarding table does not know; a panel calls it from
+    // the handlers the table names. True when a row took it.
+    bool OnRowNotify(int id, UINT code, int index = -1) override;
+    // A row sent at once gets `value` from a sub-dialog (a "Debug" box):
+    // nothing when it is the stored value; otherwise the row's sender sends
+    // it and the value is stored once sent. False when it was not sent (the
+    // user was told) or the row is not a row sent at once.
+    bool CommitRowValue(int id, int index, int value);
+    // A level sub-dialog's events for the level row of `index`: a number
+    // typed into its edit (clamped into the row's range), its least and most
+    // buttons, its track bar. The edit, the track bar and the row's value
+    // follow one another; the row is marked against the reported level.
+    enum class LevelEvent { Typed, Least, Most, Slider };
+    void OnLevelRow(int index, LevelEvent event);
+    // The reported and the edited number of a number row (0 without a device).
+    double ReportedNumber(int id, int index = -1) const;
+    double EditedNumber(int id, int index = -1) const;
+    // True while the row counts as changed (what the modified check adds up).
+    bool IsRowChanged(int id, int index = -1) const;
+    // What the pane's Update (changed rows only) or Re-write All (`all`)
+    // covers: the rows staged until Update that are in use, in table order,
+    // as control id and index.
+    std::vector<std::pair<int, int>> RowsToWrite(bool all) const;
+
 protected:
     // ---- what a panel writes ----------------------------------------------------
     // Adds the panel's groups and fields, in order (dialog initialisation step 4).
@@ -308,7 +422,16 @@ protected:
     // ---- building (only from BuildGroups) -----------------------------------------
     platform::qt::CXTPTaskPanelGroup* AddGroup(const CString& caption, GroupStart start);
     // The caption, then a colour edit bound to the field; the edit's row.
-    CColorEdit* AddField(platform::qt::CXTPTaskPanelGroup* group, const PanelField& field, unsigned options = 0);
+    CColorEdit* AddField(platform::qt::CXTPTaskPanelGroup* group, const PanelField& field, unsigned options = 0,
+                         PanelRowItems* items = nullptr);
+    // A row whose control the panel or a sub-dialog made (a level edit, a
+    // list, a check box; null with FIELD_HIDDEN).
+    void AttachField(const PanelField& field, QWidget* control, unsigned options = 0);
+    // The row's edited value in its control again, marked by comparison.
+    void ShowRow(int id, int index = -1);
+    // AddField for each row of a table that has an edit (the others are
+    // attached where their controls are made).
+    void AddFields(platform::qt::CXTPTaskPanelGroup* group, std::span<const PanelField> rows);
     // The caption, then a read-only plain edit (id 0) showing the device's text at each binding.
     QLineEdit* AddInfoField(platform::qt::CXTPTaskPanelGroup* group, const CString& caption,
                             CString CSDevice::*value, int id = 0);
@@ -432,7 +555,9 @@ private:
     struct BoundField {
         PanelField def;
         unsigned options;
-        CColorEdit* edit;
+        CColorEdit* edit;   // null for lists, check boxes and hidden rows
+        QWidget* control;   // the edit, list or check box
+        QString shown;      // what the panel last wrote into the edit of a row sent at once
     };
     struct InfoField {
         QLineEdit* edit;
@@ -441,8 +566,19 @@ private:
     void ShowIdentityNotice(const CSDevice* device);
     CString ShownText(const PanelField& f, const CString& value) const;
     QLabel* m_pIdentityNotice = nullptr;  // child of the panel
-    BoundField* FindField(int id);
-    const BoundField* FindField(int id) const;
+    BoundField* FindField(int id, int index = -1);
+    const BoundField* FindField(int id, int index = -1) const;
+    BoundField* HandledRow(int id, int index);
+    bool IsNumberRow(const BoundField& f) const;
+    bool BoundRowCounts(const BoundField& f) const;
+    bool IsRowInUse(const BoundField& f) const;
+    bool BoundRowDiffers(const BoundField& f) const;
+    void ShowNumberRow(BoundField& f);
+    void BoundedChanged(BoundField& f);
+    bool SendRow(BoundField& f, double value);
+    bool SendText(BoundField& f, const CString& value);
+    void SentAtOnceNumber(BoundField& f, bool commit);
+    void SentAtOnceAddress(BoundField& f, bool commit);
     BoundField* HandledField(int id);
     bool IsSame(const BoundField& f, const CString& working) const;
     bool CheckField(const BoundField& f, const CString& tail) const;

@@ -196,8 +196,28 @@ CPropTaskPanelOwner* CPropTaskPanel::GetOwner(TaskPanelOwner slot) const
     return i >= 1 && i <= TASK_PANEL_OWNER_SLOTS ? m_owners[static_cast<size_t>(i)] : nullptr;
 }
 
+namespace {
+
+bool IsForwardedId(int id)
+{
+    for (const TaskPanelForward& row : TaskPanelForwards())
+        if (row.id == id)
+            return true;
+    return false;
+}
+
+}  // namespace
+
 void CPropTaskPanel::OnControlNotify(int id, UINT code)
 {
+    // Ids the table does not know belong to the settings rows of the owners.
+    if (!IsForwardedId(id)) {
+        for (int slot = 1; slot <= TASK_PANEL_OWNER_SLOTS; ++slot)
+            if (CPropTaskPanelOwner* owner = m_owners[static_cast<size_t>(slot)];
+                owner && owner->OnRowNotify(id, code, -1))
+                return;
+        return;
+    }
     // The rows of one control and notification, in order; the first receiving slot that is set gets the call.
     for (const TaskPanelForward& row : TaskPanelForwards()) {
         if (row.id != id || row.code != code)

@@ -74,6 +74,9 @@ public:
     virtual void OnApplyControlPort(int /*port 1..3*/) {}
     virtual void OnChangeIoName() {}
     virtual void OnClearSwitchConfiguration() {}
+    // A notification of a control id that the forwarding table does not list:
+    // a settings row of the panel takes it (true) or not.
+    virtual bool OnRowNotify(int /*id*/, UINT /*code*/, int /*index*/) { return false; }
 
     // Edits: change and focus loss.
     virtual void OnNameChanged() {}

@@ -16,96 +16,113 @@ using platform::qt::FromQString;
 
 namespace {
 
-constexpr int IP_TEXT_MAX_LENGTH = 15;
-const char16_t* const ZeroIpText = u"0.0.0.0";
+using P = CTaskLT650JProperties;
+using Kind = PanelFieldKind;
 
-bool IsZeroIp(const CString& address) { return IsSameIp(address, ZeroIpText); }
+// A room setting sent at once as one command; the address and number
+// settings then offer the box's restart.
+constexpr RowSender Sends(const char16_t* command, bool askReboot = false)
+{
+    return {.how = RowSend::Command, .command = command, .askReboot = askReboot};
+}
 
-struct AddressRow {
-    int id;
-    CString CSDevice::*stored;
-    const char16_t* prefix;
-};
-// Indexed by CTaskLT650JProperties::AddressKind.
-const AddressRow AddressRows[] = {
-    {CTaskLT650JProperties::IDC_SWITCH_IP, &CSDevice::LT_Dev_IPAddress, u"SPDETIPA"},
-    {CTaskLT650JProperties::IDC_PJLINK_IP, &CSDevice::LT_PJLink_IPAddress, u"SPJETIPA"},
-    {CTaskLT650JProperties::IDC_KEYPAD_IP, &CSDevice::LT_Text, u"SPMETIPA"},
+constexpr PanelField AddressRow(int id, const char16_t* caption, CString CSDevice::*stored, const char16_t* command)
+{
+    return {.id = id, .caption = caption, .kind = Kind::Address, .reported = stored, .sender = Sends(command, true)};
+}
+
+constexpr PanelField NumberRow(int id, const char16_t* caption, DeviceNumber stored, int index, int least,
+                               const char16_t* command)
+{
+    return {.id = id, .caption = caption, .kind = Kind::Bounded, .maxNumber = 0x7fffffff, .index = index,
+            .reportedAt = stored, .minNumber = least, .options = FIELD_DIGITS_ONLY, .sender = Sends(command, true)};
+}
+
+constexpr PanelField ListRow(int id, DeviceNumber stored, int index, const char16_t* command)
+{
+    return {.id = id, .caption = u"", .kind = Kind::Choice, .index = index, .reportedAt = stored,
+            .sender = Sends(command)};
+}
+
+constexpr DeviceNumber At(int CSDevice::*member) { return {.member = member}; }
+
+}  // namespace
+
+// The room settings: each is stored in the device and sent to the box as
+// one command as soon as the user commits it.
+const PanelField CTaskLT650JProperties::RoomRows[] = {
+    AddressRow(IDC_SWITCH_IP, u"Presentation Switch IP Address:", &CSDevice::LT_Dev_IPAddress, u"SPDETIPA%s\r\n"),
+    AddressRow(IDC_PJLINK_IP, u"PJLink IP Address:", &CSDevice::LT_PJLink_IPAddress, u"SPJETIPA%s\r\n"),
+    // The keypad's address is taken in the bootloader too.
+    [] {
+        PanelField row = AddressRow(IDC_KEYPAD_IP, u"ZV-JB8 IP Address:", &CSDevice::LT_Text, u"SPMETIPA%s\r\n");
+        row.boot = RowBoot::Handled;
+        return row;
+    }(),
+    NumberRow(IDC_STATUS_INTERVAL, u"Get Status Interval (seconds)(range: 3-600):", At(&CSDevice::LT_Dev_Delay), 0,
+              MIN_STATUS_INTERVAL, u"SPDTIME%03d\r\n"),
+    NumberRow(IDC_AUTO_OFF_TIME, u"Display(s)/JB8 Auto Off Time (seconds)(range: 1-999):",
+              {.pair = &CSDevice::LT_Display_Delay}, 0, 0, u"SPD1DELAYOFF%03d\r\n"),
+    NumberRow(IDC_DISPLAY2_OFF_TIME, u"Display 2 Off Timer (s):", {.pair = &CSDevice::LT_Display_Delay}, 1, 0,
+              u"SPD2DELAYOFF%03d\r\n"),
+    ListRow(IDC_AUTO_SWITCH, At(&CSDevice::LT_AutoSwitch), 0, u"SPDAUTOSW%d\r\n"),
+    ListRow(IDC_DISPLAY_AUTO_POWER, At(&CSDevice::LT_AutoOnOff), 0, u"SPDAUTOPR%d\r\n"),
+    ListRow(IDC_RELAY_SCREEN, At(&CSDevice::LT_AutoUpDow), 0, u"SPDAUTOSC%d\r\n"),
+    ListRow(IDC_DISPLAY1_BRAND, {.pair = &CSDevice::LT_Display_Type}, 0, u"SPD1TYPE%03d\r\n"),
+    ListRow(IDC_DISPLAY2_BRAND, {.pair = &CSDevice::LT_Display_Type}, 1, u"SPD2TYPE%03d\r\n"),
+    ListRow(IDC_REPURPOSE_CEC, At(&CSDevice::LT_HB_Execute), 0, u"SPDHBEXE%d\r\n"),
+    ListRow(IDC_KEYPAD_DEVICE, At(&CSDevice::LT_HB_Type), 0, u"SPDHBTYPE%d\r\n"),
+    ListRow(IDC_KEYPAD_PORT, At(&CSDevice::LT_HB_Port), 0, u"SPDHBPORT%d\r\n"),
+    ListRow(IDC_CAMERA_CONTROL, At(&CSDevice::LT_Cam_Control), 0, u"SPDCAMDIR%d\r\n"),
+    ListRow(IDC_CAMERA_CONTROL_TYPE, At(&CSDevice::LT_Control_Type), 0, u"SPDCTRLTP%d\r\n"),
+    ListRow(IDC_AMP_CONTROL, At(&CSDevice::LT_Amp_Control), 0, u"SPDAMPDIR%d\r\n"),
+    ListRow(IDC_VIRTUAL_PRESS, At(&CSDevice::JB8_OnOff), 0, u"SPMINPUT%d\r\n"),
+    ListRow(IDC_INPUT1_BUTTON, {.switchPorts = &CSDevice::JB8Button_Input}, 1, u"SPMINEV1,%d\r\n"),
+    ListRow(IDC_INPUT1_BUTTON + 1, {.switchPorts = &CSDevice::JB8Button_Input}, 2, u"SPMINEV2,%d\r\n"),
+    ListRow(IDC_INPUT1_BUTTON + 2, {.switchPorts = &CSDevice::JB8Button_Input}, 3, u"SPMINEV3,%d\r\n"),
+    ListRow(IDC_INPUT1_BUTTON + 3, {.switchPorts = &CSDevice::JB8Button_Input}, 4, u"SPMINEV4,%d\r\n"),
+    ListRow(IDC_INPUT1_BUTTON + 4, {.switchPorts = &CSDevice::JB8Button_Input}, 5, u"SPMINEV5,%d\r\n"),
+    ListRow(IDC_NO_SIGNAL_BUTTON, {.switchPorts = &CSDevice::JB8Button_Input}, 0, u"SPMINEV0,%d\r\n"),
+    {.id = IDC_IR_TRIGGERING, .caption = u"", .kind = Kind::Choice, .reportedAt = At(&CSDevice::LT_IRtoRS),
+     .sender = {.how = RowSend::Command, .command = u"SPC IRL %d\r\n", .offCommand = u"SPC IRL OFF\r\n"}},
+    ListRow(IDC_OCCUPANCY_SENSOR, At(&CSDevice::LT_SensorTarget), 0, u"SPDSENSOR%d\r\n"),
 };
 
-struct NumberRow {
-    int id;
-    int& (*stored)(CSDevice&);
-    const char16_t* command;
-    int least;  // smaller values are refused
-};
-// Indexed by CTaskLT650JProperties::NumberKind.
-const NumberRow NumberRows[] = {
-    {CTaskLT650JProperties::IDC_STATUS_INTERVAL, [](CSDevice& d) -> int& { return d.LT_Dev_Delay; },
-     u"SPDTIME%03d\r\n", CTaskLT650JProperties::MIN_STATUS_INTERVAL},
-    {CTaskLT650JProperties::IDC_AUTO_OFF_TIME, [](CSDevice& d) -> int& { return d.LT_Display_Delay[0]; },
-     u"SPD1DELAYOFF%03d\r\n", 0},
-    {CTaskLT650JProperties::IDC_DISPLAY2_OFF_TIME, [](CSDevice& d) -> int& { return d.LT_Display_Delay[1]; },
-     u"SPD2DELAYOFF%03d\r\n", 0},
-};
+const PanelField* CTaskLT650JProperties::RoomRow(int id)
+{
+    for (const PanelField& row : RoomRows)
+        if (row.id == id)
+            return &row;
+    return nullptr;
+}
 
-// How a list's entry becomes the stored value and the command.
+namespace {
+
+// How a list's entry becomes the stored value, and what follows a change.
 enum class ListKind {
-    Index,            // the entry's index, sent with the format
+    Index,            // the entry's index
     Button,           // index + 1: a keypad button number 1..8
     KeypadDevice,     // the index; the last entry ("PJLink Projector") is 7
     CecFlag,          // 0, or 1 for any other index
-    IrTriggering,     // "SPC IRL 1" or "SPC IRL OFF"; switching it on clears the automatic settings
+    IrTriggering,     // switching it on clears the automatic settings
     OccupancySensor,  // the chosen mode; mode 1 uses the relay screen's port
     VirtualPress,     // the keypad rows follow it
 };
 
-struct ListRow {
-    int id;
-    int& (*stored)(CSDevice&);
-    const char16_t* command;
-    ListKind kind;
-};
-
-using P = CTaskLT650JProperties;
-const ListRow ListRows[] = {
-    {P::IDC_AUTO_SWITCH, [](CSDevice& d) -> int& { return d.LT_AutoSwitch; }, u"SPDAUTOSW%d\r\n", ListKind::Index},
-    {P::IDC_DISPLAY_AUTO_POWER, [](CSDevice& d) -> int& { return d.LT_AutoOnOff; }, u"SPDAUTOPR%d\r\n",
-     ListKind::Index},
-    {P::IDC_RELAY_SCREEN, [](CSDevice& d) -> int& { return d.LT_AutoUpDow; }, u"SPDAUTOSC%d\r\n", ListKind::Index},
-    {P::IDC_DISPLAY1_BRAND, [](CSDevice& d) -> int& { return d.LT_Display_Type[0]; }, u"SPD1TYPE%03d\r\n",
-     ListKind::Index},
-    {P::IDC_DISPLAY2_BRAND, [](CSDevice& d) -> int& { return d.LT_Display_Type[1]; }, u"SPD2TYPE%03d\r\n",
-     ListKind::Index},
-    {P::IDC_REPURPOSE_CEC, [](CSDevice& d) -> int& { return d.LT_HB_Execute; }, u"SPDHBEXE%d\r\n",
-     ListKind::CecFlag},
-    {P::IDC_KEYPAD_DEVICE, [](CSDevice& d) -> int& { return d.LT_HB_Type; }, u"SPDHBTYPE%d\r\n",
-     ListKind::KeypadDevice},
-    {P::IDC_KEYPAD_PORT, [](CSDevice& d) -> int& { return d.LT_HB_Port; }, u"SPDHBPORT%d\r\n", ListKind::Index},
-    {P::IDC_CAMERA_CONTROL, [](CSDevice& d) -> int& { return d.LT_Cam_Control; }, u"SPDCAMDIR%d\r\n",
-     ListKind::Index},
-    {P::IDC_CAMERA_CONTROL_TYPE, [](CSDevice& d) -> int& { return d.LT_Control_Type; }, u"SPDCTRLTP%d\r\n",
-     ListKind::Index},
-    {P::IDC_AMP_CONTROL, [](CSDevice& d) -> int& { return d.LT_Amp_Control; }, u"SPDAMPDIR%d\r\n",
-     ListKind::Index},
-    {P::IDC_VIRTUAL_PRESS, [](CSDevice& d) -> int& { return d.JB8_OnOff; }, u"SPMINPUT%d\r\n",
-     ListKind::VirtualPress},
-    {P::IDC_INPUT1_BUTTON, [](CSDevice& d) -> int& { return d.JB8Button_Input[1]; }, u"SPMINEV1,%d\r\n",
-     ListKind::Button},
-    {P::IDC_INPUT1_BUTTON + 1, [](CSDevice& d) -> int& { return d.JB8Button_Input[2]; }, u"SPMINEV2,%d\r\n",
-     ListKind::Button},
-    {P::IDC_INPUT1_BUTTON + 2, [](CSDevice& d) -> int& { return d.JB8Button_Input[3]; }, u"SPMINEV3,%d\r\n",
-     ListKind::Button},
-    {P::IDC_INPUT1_BUTTON + 3, [](CSDevice& d) -> int& { return d.JB8Button_Input[4]; }, u"SPMINEV4,%d\r\n",
-     ListKind::Button},
-    {P::IDC_INPUT1_BUTTON + 4, [](CSDevice& d) -> int& { return d.JB8Button_Input[5]; }, u"SPMINEV5,%d\r\n",
-     ListKind::Button},
-    {P::IDC_NO_SIGNAL_BUTTON, [](CSDevice& d) -> int& { return d.JB8Button_Input[0]; }, u"SPMINEV0,%d\r\n",
-     ListKind::Button},
-    {P::IDC_IR_TRIGGERING, [](CSDevice& d) -> int& { return d.LT_IRtoRS; }, nullptr, ListKind::IrTriggering},
-    {P::IDC_OCCUPANCY_SENSOR, [](CSDevice& d) -> int& { return d.LT_SensorTarget; }, u"SPDSENSOR%d\r\n",
-     ListKind::OccupancySensor},
-};
+ListKind KindOf(int id)
+{
+    switch (id) {
+    case P::IDC_REPURPOSE_CEC: return ListKind::CecFlag;
+    case P::IDC_KEYPAD_DEVICE: return ListKind::KeypadDevice;
+    case P::IDC_VIRTUAL_PRESS: return ListKind::VirtualPress;
+    case P::IDC_IR_TRIGGERING: return ListKind::IrTriggering;
+    case P::IDC_OCCUPANCY_SENSOR: return ListKind::OccupancySensor;
+    default:
+        return (id >= P::IDC_INPUT1_BUTTON && id < P::IDC_INPUT1_BUTTON + 5) || id == P::IDC_NO_SIGNAL_BUTTON
+                   ? ListKind::Button
+                   : ListKind::Index;
+    }
+}
 
 constexpr int KEYPAD_PJLINK_ENTRY = 6;
 constexpr int KEYPAD_PJLINK_VALUE = 7;
@@ -118,13 +135,6 @@ int ListValue(ListKind kind, int index)
     case ListKind::CecFlag: return index != 0 ? 1 : 0;
     default: return index;
     }
-}
-
-CString ListCommand(const ListRow& row, int value)
-{
-    if (row.kind == ListKind::IrTriggering)
-        return value == 1 ? u"SPC IRL 1\r\n" : u"SPC IRL OFF\r\n";
-    return CString::Formatted(row.command, value);
 }
 
 // The entry chosen in a list; -1 when text typed into its edit field matches none.
@@ -140,99 +150,20 @@ int ChosenEntry(const QComboBox* list)
 
 }  // namespace
 
-bool CTaskLT650JProperties::IsRoomEventHandled() const
-{
-    return GetDevice() && m_nWriting == 0;
-}
+// ---- address and number edits: the rows' rules -----------------------------------
 
-bool CTaskLT650JProperties::SendRoomCommand(const CString& command, bool askReboot)
-{
-    CSDevice* d = GetDevice();
-    if (!d || !SendDeviceCommandOrTell(command))
-        return false;
-    if (askReboot)
-        d->RebootDevice();
-    return true;
-}
-
-// ---- address edits ------------------------------------------------------------------
-
-void CTaskLT650JProperties::AddressChanged(AddressKind kind, bool commit)
-{
-    if (!IsRoomEventHandled())
-        return;
-    const AddressRow& row = AddressRows[static_cast<int>(kind)];
-    CColorEdit* edit = GetRoomEdit(row.id);
-    CString& stored = GetDevice()->*row.stored;
-    const CString text = FromQString(edit->text());
-    const bool lengthOk = !text.IsEmpty() && text.GetLength() <= IP_TEXT_MAX_LENGTH;
-    const CString address = lengthOk ? FormatIp3Digit(text) : CString();
-    const bool zeroRefused = lengthOk && IsZeroIp(address) && !IsZeroIp(stored);
-    if (!commit) {
-        if (zeroRefused)
-            ShowRoomText(row.id, stored);
-        else if (lengthOk)
-            ColorEdit(edit, IsSameIp(address, stored));
-        return;
-    }
-    if (!lengthOk || zeroRefused) {
-        ShowRoomText(row.id, stored);
-        return;
-    }
-    ColorEdit(edit, true);
-    if (IsSameIp(address, stored))
-        return;
-    // Stored once sent: an unsent address stays marked for the next try.
-    if (SendRoomCommand(row.prefix + address + u"\r\n", true))
-        stored = address;
-    else
-        ColorEdit(edit, false);
-}
-
-void CTaskLT650JProperties::OnSwitchIpChanged() { AddressChanged(AddressKind::Switch, false); }
-void CTaskLT650JProperties::OnSwitchIpKillFocus() { AddressChanged(AddressKind::Switch, true); }
-void CTaskLT650JProperties::OnPjLinkIpChanged() { AddressChanged(AddressKind::PjLink, false); }
-void CTaskLT650JProperties::OnPjLinkIpKillFocus() { AddressChanged(AddressKind::PjLink, true); }
-void CTaskLT650JProperties::OnKeypadIpChanged() { AddressChanged(AddressKind::Keypad, false); }
-void CTaskLT650JProperties::OnKeypadIpKillFocus() { AddressChanged(AddressKind::Keypad, true); }
-
-// ---- number edits -------------------------------------------------------------------
-
-void CTaskLT650JProperties::NumberChanged(NumberKind kind, bool commit)
-{
-    if (!IsRoomEventHandled())
-        return;
-    const NumberRow& row = NumberRows[static_cast<int>(kind)];
-    CColorEdit* edit = GetRoomEdit(row.id);
-    int& stored = row.stored(*GetDevice());
-    const QString typed = edit->text();
-    const bool untouched = typed == m_shownText[row.id];
-    const int n = ParseLeadingInt(FromQString(typed));
-    if (!commit) {
-        ColorEdit(edit, untouched || n == stored);
-        return;
-    }
-    if (untouched) {
-        ColorEdit(edit, true);
-        return;
-    }
-    if (n >= row.least) {
-        if (n != stored && SendRoomCommand(CString::Formatted(row.command, n), true))
-            stored = n;
-    } else if (stored < row.least) {
-        // A stored value the box does not take (from a configuration file) is raised to the least one.
-        if (SendRoomCommand(CString::Formatted(row.command, row.least), true))
-            stored = row.least;
-    }
-    ShowRoomText(row.id, CString::Formatted(u"%d", stored));
-}
-
-void CTaskLT650JProperties::OnStatusIntervalChanged() { NumberChanged(NumberKind::StatusInterval, false); }
-void CTaskLT650JProperties::OnStatusIntervalKillFocus() { NumberChanged(NumberKind::StatusInterval, true); }
-void CTaskLT650JProperties::OnAutoOffTimeChanged() { NumberChanged(NumberKind::Display1Delay, false); }
-void CTaskLT650JProperties::OnAutoOffTimeKillFocus() { NumberChanged(NumberKind::Display1Delay, true); }
-void CTaskLT650JProperties::OnDisplay2OffTimeChanged() { NumberChanged(NumberKind::Display2Delay, false); }
-void CTaskLT650JProperties::OnDisplay2OffTimeKillFocus() { NumberChanged(NumberKind::Display2Delay, true); }
+void CTaskLT650JProperties::OnSwitchIpChanged() { OnRowNotify(IDC_SWITCH_IP, EN_CHANGE); }
+void CTaskLT650JProperties::OnSwitchIpKillFocus() { OnRowNotify(IDC_SWITCH_IP, EN_KILLFOCUS); }
+void CTaskLT650JProperties::OnPjLinkIpChanged() { OnRowNotify(IDC_PJLINK_IP, EN_CHANGE); }
+void CTaskLT650JProperties::OnPjLinkIpKillFocus() { OnRowNotify(IDC_PJLINK_IP, EN_KILLFOCUS); }
+void CTaskLT650JProperties::OnKeypadIpChanged() { OnRowNotify(IDC_KEYPAD_IP, EN_CHANGE); }
+void CTaskLT650JProperties::OnKeypadIpKillFocus() { OnRowNotify(IDC_KEYPAD_IP, EN_KILLFOCUS); }
+void CTaskLT650JProperties::OnStatusIntervalChanged() { OnRowNotify(IDC_STATUS_INTERVAL, EN_CHANGE); }
+void CTaskLT650JProperties::OnStatusIntervalKillFocus() { OnRowNotify(IDC_STATUS_INTERVAL, EN_KILLFOCUS); }
+void CTaskLT650JProperties::OnAutoOffTimeChanged() { OnRowNotify(IDC_AUTO_OFF_TIME, EN_CHANGE); }
+void CTaskLT650JProperties::OnAutoOffTimeKillFocus() { OnRowNotify(IDC_AUTO_OFF_TIME, EN_KILLFOCUS); }
+void CTaskLT650JProperties::OnDisplay2OffTimeChanged() { OnRowNotify(IDC_DISPLAY2_OFF_TIME, EN_CHANGE); }
+void CTaskLT650JProperties::OnDisplay2OffTimeKillFocus() { OnRowNotify(IDC_DISPLAY2_OFF_TIME, EN_KILLFOCUS); }
 
 // ---- lists --------------------------------------------------------------------------
 
@@ -245,31 +176,27 @@ void CTaskLT650JProperties::ListSelected(int id)
         SetDevice(d);
         return;
     }
-    const ListRow* row = nullptr;
-    for (const ListRow& r : ListRows)
-        if (r.id == id)
-            row = &r;
-    if (!row)
+    if (!RoomRow(id))
         return;
-    const bool showAfter = row->kind == ListKind::IrTriggering || row->kind == ListKind::OccupancySensor;
+    const ListKind kind = KindOf(id);
+    const bool showAfter = kind == ListKind::IrTriggering || kind == ListKind::OccupancySensor;
     const int index = ChosenEntry(GetList(id));
-    int& stored = row->stored(*d);
-    const int value = index < 0 ? stored : ListValue(row->kind, index);
+    const int stored = static_cast<int>(EditedNumber(id));
+    const int value = index < 0 ? stored : ListValue(kind, index);
     if (value != stored) {
         // Stored once sent: an unsent entry is sent when it is chosen again.
-        if (!SendRoomCommand(ListCommand(*row, value), false)) {
+        if (!CommitRowValue(id, -1, value)) {
             SetDevice(d);  // the list shows the stored entry again
             return;
         }
-        if (row->kind == ListKind::IrTriggering && value == 1) {
+        if (kind == ListKind::IrTriggering && value == 1) {
             // IR events take over the box's automatic room control.
             d->LT_AutoUpDow = d->LT_AutoOnOff = d->LT_AutoSwitch = d->LT_Cam_Control = 0;
             d->LT_SensorTarget = d->LT_SensorValue = 0;
         }
-        if (row->kind == ListKind::OccupancySensor && value == 1)
+        if (kind == ListKind::OccupancySensor && value == 1)
             d->LT_AutoUpDow = 0;  // the sensor then uses the relay screen's port
-        stored = value;
-        if (row->kind == ListKind::VirtualPress)
+        if (kind == ListKind::VirtualPress)
             SetDevice(d);
     }
     if (showAfter)
@@ -311,7 +238,8 @@ void CTaskLT650JProperties::OnSwitchModelSelected()
     QComboBox* list = GetList(IDC_SWITCH_MODEL);
     const int index = ChosenEntry(list);
     if (index >= 0 && index < static_cast<int>(std::size(LT650J_SWITCH_MODELS)) &&
-        SendRoomCommand(CString::Formatted(u"SPDSWTYPE%d\r\n", index), true)) {
+        SendDeviceCommandOrTell(CString::Formatted(u"SPDSWTYPE%d\r\n", index))) {
+        d->RebootDevice();
         d->LT_Dev_Type = LT650J_SWITCH_MODELS[index].type;
         d->LT_Dev_TypeName = FromQString(list->itemText(index));
         d->NumOutputs = LT650J_SWITCH_MODELS[index].outputs;

@@ -69,7 +69,6 @@ void CTaskLT650JProperties::BuildGroups()
 {
     m_roomEdits.clear();
     m_roomLists.clear();
-    m_shownText.clear();
 
     CXTPTaskPanelGroup* info = AddGroup(u"ZV-LT650 J&D Information", GroupStart::Fixed);
     AddField(info, PanelFields::Name);
@@ -104,18 +103,18 @@ void CTaskLT650JProperties::BuildRoomGroups()
                 {u"Autodetect", u"ZV-J4x1HNTx", u"ZV-J3x1HNTx", u"ZV-Vex4x1X", u"ZV-Vex2x1X", u"ZV-UGM52U",
                  u"ZV-GM42", u"ZV-UKM42", u"ZV-GM22UTx"},
                 0);
-    AddRoomEdit(g, u"Presentation Switch IP Address:", IDC_SWITCH_IP, false);
+    AddRoomEdit(g, IDC_SWITCH_IP);
     g->AddTextItem(u"GM/UGM CEC Btn Functions:");
     AddRoomList(g, u"Occupancy Sensor (LT650 Port2):", IDC_OCCUPANCY_SENSOR,
                 {u"Disabled", u"Display On/Off", u"Status Update only", u"Display On/Off and Status Update"}, 0);
-    AddRoomEdit(g, u"Get Status Interval (seconds)(range: 3-600):", IDC_STATUS_INTERVAL, true);
+    AddRoomEdit(g, IDC_STATUS_INTERVAL);
     AddRoomList(g, u"Display(s) Auto On/Off:", IDC_DISPLAY_AUTO_POWER, DisabledEnabled, 1);
-    AddRoomEdit(g, u"Display(s)/JB8 Auto Off Time (seconds)(range: 1-999):", IDC_AUTO_OFF_TIME, true);
+    AddRoomEdit(g, IDC_AUTO_OFF_TIME);
     AddRoomList(g, u"Auto Switch Mgmt by LT650:", IDC_AUTO_SWITCH, DisabledEnabled, 0);
     AddRoomList(g, u"Display 1 Brand (LT650 Port1):", IDC_DISPLAY1_BRAND, DisplayBrands, 0);
     AddRoomList(g, u"Relay Screen Up/Down (LT650 Port 2 and 3):", IDC_RELAY_SCREEN, DisabledEnabled, 0);
     AddRoomList(g, u"Display 2 Brand (LT650 Port2):", IDC_DISPLAY2_BRAND, DisplayBrands, 0);
-    AddRoomEdit(g, u"Display 2 Off Timer (s):", IDC_DISPLAY2_OFF_TIME, true);
+    AddRoomEdit(g, IDC_DISPLAY2_OFF_TIME);
     AddRoomList(g, u"Repurpose PS CEC Btns:", IDC_REPURPOSE_CEC, {u"Disable", u"Enable"}, 0);
     std::vector<CString> keypadDevices = {u"Same as Display 1"};
     keypadDevices.insert(keypadDevices.end(), DisplayBrands.begin(), DisplayBrands.end());
@@ -128,10 +127,10 @@ void CTaskLT650JProperties::BuildRoomGroups()
     AddRoomList(g, u"Camera Control Type:", IDC_CAMERA_CONTROL_TYPE,
                 {u"ZV-ZIREDE protocol", u"Convert ZV-ZIREDE to VISCA", u"VISCA protocol"}, 0);
     AddRoomList(g, u"ZV-AMP350 Control:", IDC_AMP_CONTROL, {u"Via the Presentation SW", u"RS232 Port 2 Direct"}, 0);
-    AddRoomEdit(g, u"PJLink IP Address:", IDC_PJLINK_IP, false);
+    AddRoomEdit(g, IDC_PJLINK_IP);
     g->AddTextItem(u"ZV-JB8 Virtual Button Press from PS Status:");
     AddRoomList(g, u"Note: Auto-Switching must be enabled in PS", IDC_VIRTUAL_PRESS, {u"Off (default)", u"On"}, 1);
-    AddRoomEdit(g, u"ZV-JB8 IP Address:", IDC_KEYPAD_IP, false);
+    AddRoomEdit(g, IDC_KEYPAD_IP);
     const std::vector<CString> buttons = Numbered(u"Button %d", 1, KEYPAD_BUTTONS);
     for (int input = 1; input <= ROOM_INPUTS; ++input)
         AddRoomList(g, CString::Formatted(u"When PS selects Input %d with active signal:", input),
@@ -139,12 +138,9 @@ void CTaskLT650JProperties::BuildRoomGroups()
     AddRoomList(g, u"When PS detects NO active signal:", IDC_NO_SIGNAL_BUTTON, buttons, KEYPAD_BUTTONS - 1);
 }
 
-CColorEdit* CTaskLT650JProperties::AddRoomEdit(CXTPTaskPanelGroup* group, const CString& caption, int id,
-                                               bool digits)
+CColorEdit* CTaskLT650JProperties::AddRoomEdit(CXTPTaskPanelGroup* group, int id)
 {
-    group->AddTextItem(caption);
-    CColorEdit* edit = NewColorEdit(digits);
-    group->AddControlItem(edit, id);
+    CColorEdit* edit = AddField(group, *RoomRow(id));
     edit->installEventFilter(new CommitOnEnter(edit, m_wndTaskPanel, id));
     m_roomEdits[id] = edit;
     return edit;
@@ -164,6 +160,9 @@ QComboBox* CTaskLT650JProperties::AddRoomList(CXTPTaskPanelGroup* group, const C
     list->setCurrentIndex(initial);
     list->setMinimumHeight(PANEL_CONTROL_HEIGHT);
     group->AddControlItem(list, id);
+    // The switch model is no row: it is sent even when it is the stored one.
+    if (const PanelField* row = RoomRow(id))
+        AttachField(*row, list);
     m_roomLists[id] = list;
     return list;
 }
@@ -181,18 +180,6 @@ CColorEdit* CTaskLT650JProperties::GetRoomEdit(int id) const
 }
 
 // ---- showing a device ------------------------------------------------------------
-
-void CTaskLT650JProperties::ShowRoomText(int id, const CString& text)
-{
-    CColorEdit* edit = GetRoomEdit(id);
-    if (!edit)
-        return;
-    m_shownText[id] = ToQString(text);
-    ++m_nWriting;
-    SetEditText(edit, text);
-    --m_nWriting;
-    ColorEdit(edit, true);
-}
 
 void CTaskLT650JProperties::SelectEntry(int id, int index)
 {
@@ -212,8 +199,6 @@ void CTaskLT650JProperties::OnBindDevice(CSDevice& device)
     m_pDhcpCheck->setEnabled(false);
     if (boot)
         device.NewVideoMAC = device.VideoMAC;
-    for (int id : {IDC_SWITCH_IP, IDC_STATUS_INTERVAL, IDC_PJLINK_IP, IDC_AUTO_OFF_TIME, IDC_DISPLAY2_OFF_TIME})
-        GetRoomEdit(id)->SetReadOnly(boot ? TRUE : FALSE);
     for (int id : {IDC_DISPLAY1_BRAND, IDC_DISPLAY2_BRAND, IDC_REPURPOSE_CEC, IDC_KEYPAD_DEVICE, IDC_KEYPAD_PORT,
                    IDC_CAMERA_CONTROL, IDC_CAMERA_CONTROL_TYPE, IDC_AMP_CONTROL, IDC_AUTO_SWITCH,
                    IDC_DISPLAY_AUTO_POWER, IDC_RELAY_SCREEN, IDC_OCCUPANCY_SENSOR, IDC_IR_TRIGGERING})
@@ -236,9 +221,6 @@ void CTaskLT650JProperties::ShowRoomSettings(CSDevice& device)
             model = i;
     SelectEntry(IDC_SWITCH_MODEL, model);
 
-    ShowRoomText(IDC_SWITCH_IP, device.LT_Dev_IPAddress);
-    ShowRoomText(IDC_STATUS_INTERVAL, CString::Formatted(u"%d", device.LT_Dev_Delay));
-    ShowRoomText(IDC_PJLINK_IP, device.LT_PJLink_IPAddress);
 
     const bool irOn = device.LT_IRtoRS == 1;
     for (int id : {IDC_CAMERA_CONTROL, IDC_AMP_CONTROL, IDC_AUTO_SWITCH, IDC_DISPLAY_AUTO_POWER, IDC_RELAY_SCREEN,
@@ -258,14 +240,12 @@ void CTaskLT650JProperties::ShowRoomSettings(CSDevice& device)
     SelectEntry(IDC_CAMERA_CONTROL_TYPE, device.LT_Control_Type);
     SelectEntry(IDC_AMP_CONTROL, device.LT_Amp_Control);
     SelectEntry(IDC_DISPLAY1_BRAND, device.LT_Display_Type[0]);
-    ShowRoomText(IDC_AUTO_OFF_TIME, CString::Formatted(u"%d", device.LT_Display_Delay[0]));
 
     QComboBox* brand2 = GetList(IDC_DISPLAY2_BRAND);
     CColorEdit* delay2 = GetRoomEdit(IDC_DISPLAY2_OFF_TIME);
     const bool twoOutputs = HasTwoOutputs(device.LT_Dev_Type);
     if (twoOutputs) {
         SelectEntry(IDC_DISPLAY2_BRAND, device.LT_Display_Type[1]);
-        ShowRoomText(IDC_DISPLAY2_OFF_TIME, CString::Formatted(u"%d", device.LT_Display_Delay[1]));
     } else {
         brand2->setCurrentIndex(-1);
         brand2->setEditText(QString());
@@ -280,7 +260,6 @@ void CTaskLT650JProperties::ShowRoomSettings(CSDevice& device)
         SelectEntry(IDC_INPUT1_BUTTON + input - 1, device.JB8Button_Input[input] - 1);
     SelectEntry(IDC_NO_SIGNAL_BUTTON, device.JB8Button_Input[0] - 1);
 
-    ShowRoomText(IDC_KEYPAD_IP, device.LT_Text);
     const bool keypad = device.JB8_OnOff == 1;
     GetRoomEdit(IDC_KEYPAD_IP)->setEnabled(keypad);
     for (int input = 1; input <= ROOM_INPUTS; ++input)

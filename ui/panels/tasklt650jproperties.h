@@ -107,6 +107,10 @@ public:
     void OnInput5ButtonSelected() override;
     void OnNoSignalButtonSelected() override;
 
+    // The room settings' rows, all sent at once by a direct command.
+    static const PanelField RoomRows[];
+    static const PanelField* RoomRow(int id);
+
     // The controls of the room groups by id (tests).
     QComboBox* GetList(int id) const;
     CColorEdit* GetRoomEdit(int id) const;
@@ -121,36 +125,21 @@ protected:
     CString FirmwareDialogTitle() const override { return u"Select ZV-LT650 Firmware"; }
 
 private:
-    enum class NumberKind { StatusInterval, Display1Delay, Display2Delay };
-    enum class AddressKind { Switch, PjLink, Keypad };
-
     // ---- building ----
     void BuildRoomGroups();
-    CColorEdit* AddRoomEdit(platform::qt::CXTPTaskPanelGroup* group, const CString& caption, int id, bool digits);
+    CColorEdit* AddRoomEdit(platform::qt::CXTPTaskPanelGroup* group, int id);
     QComboBox* AddRoomList(platform::qt::CXTPTaskPanelGroup* group, const CString& caption, int id,
                            const std::vector<CString>& entries, int initial);
     void ShowRoomSettings(CSDevice& device);
-    // Writes a room edit's text as the panel's own (it is not a user's edit).
-    void ShowRoomText(int id, const CString& text);
     void SelectEntry(int id, int index);
     void EnableList(int id, bool enable);
 
     // ---- handlers ----
-    bool IsRoomEventHandled() const;
-    void AddressChanged(AddressKind kind, bool commit);
-    void NumberChanged(NumberKind kind, bool commit);
     void ListSelected(int id);
-    // Sends one room command; then, when asked, the reboot confirmation.
-    // True when the command went out (else the user was told).
-    bool SendRoomCommand(const CString& command, bool askReboot);
 
     CFileTaskPanelDlg m_wndFile;
     QLineEdit* m_pFirmwareFile = nullptr;  // 2906
     QCheckBox* m_pDhcpCheck = nullptr;     // 1521, always disabled here
     std::map<int, CColorEdit*> m_roomEdits;
     std::map<int, QComboBox*> m_roomLists;
-    // What the panel last wrote into each room edit: a commit of that same
-    // text is no edit of the user's and sends nothing.
-    std::map<int, QString> m_shownText;
-    int m_nWriting = 0;  // > 0 while the panel writes into a room edit
 };

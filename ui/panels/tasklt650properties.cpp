@@ -20,7 +20,6 @@ namespace {
 
 constexpr int LEVEL_MIN = 1;
 constexpr int LEVEL_MAX = 7;
-constexpr int LEVEL_TEXT_MAX = 5;
 constexpr int LEVEL_INSTANCE = 1;
 constexpr int NO_GROUP_LIMIT = 0x7fffffff;
 constexpr int ANY_VALUE = -1;  // a list item shown whatever the value
@@ -83,18 +82,122 @@ CString SelectedText(const QComboBox* combo)
     return combo->currentIndex() < 0 ? CString() : FromQString(combo->currentText());
 }
 
-// A level typed into the edit: a decimal number at the start of its first characters.
-bool ReadLevelText(const CString& text, int& level)
+
+// ---- the settings rows ----------------------------------------------------------
+// Which settings the edited control mode uses: the modified check counts
+// only those (the write of the controller link sends by the same modes).
+
+bool IsExtensionMode(const CSDevice& d)
 {
-    const int run = LeadingNumberLength(text);
-    const bool signed_ = run > 0 && (text[0] == u'-' || text[0] == u'+');
-    if (run == 0 || (signed_ && run == 1))
-        return false;
-    level = ParseLeadingInt(text);
-    return true;
+    const int m = d.NewControl_Mode;
+    return m != LT650_MODE_TESSARO && m != LT650_MODE_AVOIP && m != LT650_MODE_OPEN_API;
+}
+bool Port3OpenInAvoip(const CSDevice& d)
+{
+    return d.NewControl_Mode == LT650_MODE_AVOIP && d.NewPcValue != LT650_PORT3_TESSARO;
+}
+bool Port3ConfigurationInUse(const CSDevice& d, int) { return d.NewControl_Mode == LT650_MODE_AVOIP; }
+bool ControlTcpPortInUse(const CSDevice& d, int)
+{
+    return d.NewControl_Mode == LT650_MODE_OPEN_API || Port3OpenInAvoip(d);
+}
+bool TcpPortInUse(const CSDevice& d, int n)
+{
+    return d.NewControl_Mode == LT650_MODE_OPEN_API || (n == 3 && Port3OpenInAvoip(d));
+}
+bool PortModeInUse(const CSDevice& d, int n)
+{
+    return d.NewControl_Mode == LT650_MODE_AVOIP ? n == 1 : d.NewControl_Mode != LT650_MODE_TESSARO;
+}
+bool GroupInUse(const CSDevice& d, int) { return IsExtensionMode(d); }
+bool SerialInUse(const CSDevice& d, int n)
+{
+    if (d.NewControl_Mode == LT650_MODE_AVOIP)
+        return n == 2;
+    return IsExtensionMode(d) && n >= 2 && d.NewPortMode[n] == LT650_PORT_RS232;
 }
 
+using Kind = PanelFieldKind;
+using Ports = int (CSDevice::*)[DEVICE_PORT_ROWS];
+using In = bool (*)(const CSDevice&, int);
+using L = CTaskLT650Properties;
+
+constexpr PanelField Number(int id, const char16_t* caption, int CSDevice::*reported, int CSDevice::*edited,
+                            Kind kind, In inUse, int min = 0, int max = 0, unsigned options = 0,
+                            RowBoot boot = RowBoot::Lock)
+{
+    return {.id = id, .caption = caption, .kind = kind, .maxNumber = max, .reportedAt = {.member = reported},
+            .workingAt = {.member = edited}, .minNumber = min, .options = options, .boot = boot, .inUse = inUse};
+}
+
+// A setting of I/O port n (1..3); `id` is the control's id.
+constexpr PanelField PortNumber(int id, const char16_t* caption, int n, Ports reported, Ports edited, Kind kind,
+                                In inUse, int min = 0, int max = 0, unsigned options = 0)
+{
+    return {.id = id, .caption = caption, .kind = kind, .maxNumber = max, .index = n,
+            .reportedAt = {.ports = reported}, .workingAt = {.ports = edited}, .minNumber = min,
+            .options = options, .inUse = inUse};
+}
+
+constexpr PanelField PortLevel(int n)
+{
+    return {.id = CLevelTaskPanelDlg::IDC_LEVEL, .caption = u"Output Signal Level:", .kind = Kind::Level,
+            .maxNumber = LEVEL_MAX, .index = n, .reportedAt = {.levels = &CSDevice::Level},
+            .workingAt = {.levels = &CSDevice::NewLevel}, .minNumber = LEVEL_MIN};
+}
+
+constexpr int MAX_GROUP = 0x7fffffff;
+
+#define LT650_PORT_ROWS(n)                                                                                           \
+    PortNumber(L::IDC_PORT_MODE + (n) - 1, u"Port Mode:", n, &CSDevice::PortMode, &CSDevice::NewPortMode,            \
+               Kind::Choice, PortModeInUse),                                                                          \
+        PortLevel(n),                                                                                                 \
+        PortNumber(L::IDC_TX_GROUP + (n) - 1, u"Multicast Group ID for TX:", n, &CSDevice::TxGID,                    \
+                   &CSDevice::NewTxGID, Kind::Bounded, GroupInUse, 0, MAX_GROUP),                                     \
+        PortNumber(L::IDC_RX_GROUP + (n) - 1, u"Multicast Group ID for RX:", n, &CSDevice::RxGID,                    \
+                   &CSDevice::NewRxGID, Kind::Bounded, GroupInUse, 0, MAX_GROUP),                                     \
+        PortNumber(L::IDC_TCP_PORT + (n) - 1, u"TCP Port:", n, &CSDevice::APIPort, &CSDevice::NewAPIPort,            \
+                   Kind::Bounded, TcpPortInUse, 1, LT650_MAX_TCP_PORT, FIELD_DIGITS_ONLY)
+#define LT650_SERIAL_ROWS(n)                                                                                         \
+    PortNumber(CRS232TaskPanelDlg::IDC_BAUDRATE, u"Baudrate:", n, &CSDevice::RSBaudrate, &CSDevice::NewRSBaudrate,  \
+               Kind::Choice, SerialInUse),                                                                            \
+        PortNumber(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"Data Length:", n, &CSDevice::RSLength,                    \
+                   &CSDevice::NewRSLength, Kind::Choice, SerialInUse),                                                \
+        PortNumber(CRS232TaskPanelDlg::IDC_PARITY, u"Parity:", n, &CSDevice::RSParity, &CSDevice::NewRSParity,      \
+                   Kind::Choice, SerialInUse),                                                                        \
+        PortNumber(CRS232TaskPanelDlg::IDC_STOP_BITS, u"Stop:", n, &CSDevice::RSStop, &CSDevice::NewRSStop,         \
+                   Kind::Choice, SerialInUse)
+
 }  // namespace
+
+// The model's settings rows, all staged until the pane's Update or Re-write
+// All (the shared name and network rows come first, from PanelFields).
+const PanelField CTaskLT650Properties::Rows[] = {
+    Number(IDC_DHCP, u"  DHCP", &CSDevice::NdValue, &CSDevice::NewNdValue, Kind::Flag, nullptr, 0, 1, 0,
+           RowBoot::LockKeep),
+    Number(IDC_CONTROL_MODE, u"Control Mode:", &CSDevice::Control_Mode, &CSDevice::NewControl_Mode, Kind::Choice,
+           nullptr),
+    Number(IDC_CONTROL_TCP_PORT, u"Control TCP Port:", &CSDevice::Main_APIPort, &CSDevice::NewMain_APIPort,
+           Kind::Bounded, ControlTcpPortInUse, 1, LT650_MAX_TCP_PORT, FIELD_DIGITS_ONLY),
+    Number(IDC_PORT3_CONFIGURATION, u"Port Configuration:", &CSDevice::PcValue, &CSDevice::NewPcValue,
+           Kind::Choice, Port3ConfigurationInUse),
+    LT650_PORT_ROWS(1),
+    LT650_PORT_ROWS(2),
+    LT650_PORT_ROWS(3),
+    LT650_SERIAL_ROWS(2),
+    LT650_SERIAL_ROWS(3),
+    // Not shown here; a unit in its bootloader reports none.
+    {.id = 0, .caption = u"", .kind = Kind::Mac, .reported = &CSDevice::VideoMAC, .working = &CSDevice::NewVideoMAC,
+     .options = FIELD_HIDDEN | FIELD_NOT_COMPARED},
+};
+
+const PanelField* CTaskLT650Properties::Row(int id, int index)
+{
+    for (const PanelField& row : Rows)
+        if (row.id == id && (index < 0 || row.index == index))
+            return &row;
+    return nullptr;
+}
 
 CTaskLT650Properties::CTaskLT650Properties() : CPropPanel(TaskPanelOwner::LT650, MacCompare::Numbers) {}
 
@@ -114,15 +217,6 @@ QComboBox* CTaskLT650Properties::AddCombo(CXTPTaskPanelGroup* group, const CStri
     return combo;
 }
 
-CColorEdit* CTaskLT650Properties::AddOptionalNumber(CXTPTaskPanelGroup* group, const CString& caption, int id,
-                                                    bool digitsOnly, OptionalRow& row)
-{
-    row.text = group->AddTextItem(caption);
-    CColorEdit* edit = NewColorEdit(digitsOnly);
-    row.control = group->AddControlItem(edit, id);
-    return edit;
-}
-
 void CTaskLT650Properties::BuildGroups()
 {
     CXTPTaskPanelGroup* info = AddGroup(u"ZV-LT650 Information", GroupStart::Fixed);
@@ -137,6 +231,7 @@ void CTaskLT650Properties::BuildGroups()
     m_pDhcp = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
     m_pDhcp->setMinimumHeight(PANEL_CONTROL_HEIGHT);
     network->AddControlItem(m_pDhcp, IDC_DHCP);
+    AttachField(*Row(IDC_DHCP), m_pDhcp);
     AddField(network, PanelFields::Ip);
     AddField(network, PanelFields::Mask);
     AddField(network, PanelFields::Gateway);
@@ -145,11 +240,12 @@ void CTaskLT650Properties::BuildGroups()
     m_pControlGroup = AddGroup(u"Control Mode Setting", GroupStart::Fixed);
     m_pControlMode = AddCombo(m_pControlGroup, u"Control Mode:", IDC_CONTROL_MODE,
                               {TessaroText, AvoipText, OpenApiText, ExtensionText}, 1);
-    m_pControlTcpPort =
-        AddOptionalNumber(m_pControlGroup, u"Control TCP Port:", IDC_CONTROL_TCP_PORT, true, m_controlTcpRow);
+    AttachField(*Row(IDC_CONTROL_MODE), m_pControlMode);
+    m_pControlTcpPort = AddField(m_pControlGroup, *Row(IDC_CONTROL_TCP_PORT), 0, &m_controlTcpRow);
 
     for (int port = 0; port < LT650_IO_PORTS; ++port)
         BuildPortGroup(port);
+    AttachField(Rows[std::size(Rows) - 1], nullptr);
 }
 
 void CTaskLT650Properties::BuildPortGroup(int port)
@@ -168,8 +264,11 @@ void CTaskLT650Properties::BuildPortGroup(int port)
         m_pPort3Config =
             AddCombo(r.group, u"Port Configuration:", IDC_PORT3_CONFIGURATION, {TessaroText, OpenApiText}, 0);
         r.mode = AddCombo(r.group, u"Port Mode:", IDC_PORT_MODE + 2, {u"RS232", u"Trigger In/Out", u"IR Out"}, 0);
+        AttachField(*Row(IDC_PORT3_CONFIGURATION), m_pPort3Config);
         break;
     }
+    const int n = port + 1;
+    AttachField(*Row(IDC_PORT_MODE + port), r.mode);
 
     r.group->AddTextItem(u"Output Signal Level:");
     CLevelTaskPanelDlg& level = m_wndLevel[port];
@@ -179,10 +278,11 @@ void CTaskLT650Properties::BuildPortGroup(int port)
     level.SetOwner(GetOwnerSlot(), this);
     level.SetLevelRange(LEVEL_MIN, LEVEL_MAX);
     level.AddToGroup(r.group);
+    AttachField(*Row(CLevelTaskPanelDlg::IDC_LEVEL, n), level.GetLevelEdit());
 
-    r.txGroup = AddOptionalNumber(r.group, u"Multicast Group ID for TX:", IDC_TX_GROUP + port, false, r.txRow);
-    r.rxGroup = AddOptionalNumber(r.group, u"Multicast Group ID for RX:", IDC_RX_GROUP + port, false, r.rxRow);
-    r.tcpPort = AddOptionalNumber(r.group, u"TCP Port:", IDC_TCP_PORT + port, true, r.tcpRow);
+    r.txGroup = AddField(r.group, *Row(IDC_TX_GROUP + port), 0, &r.txRow);
+    r.rxGroup = AddField(r.group, *Row(IDC_RX_GROUP + port), 0, &r.rxRow);
+    r.tcpPort = AddField(r.group, *Row(IDC_TCP_PORT + port), 0, &r.tcpRow);
     if (port == 0)
         return;
     r.rs232Row.text = r.group->AddTextItem(u"RS232 Settings:");
@@ -193,55 +293,12 @@ void CTaskLT650Properties::BuildPortGroup(int port)
     rs.SetOwner(GetOwnerSlot(), this);
     rs.FillLists();
     r.rs232Row.control = rs.AddToGroup(r.group);
+    for (int id : {CRS232TaskPanelDlg::IDC_BAUDRATE, CRS232TaskPanelDlg::IDC_DATA_LENGTH, CRS232TaskPanelDlg::IDC_PARITY,
+                   CRS232TaskPanelDlg::IDC_STOP_BITS})
+        AttachField(*Row(id, n), rs.GetDlgItemAs<QComboBox>(id));
 }
 
 // ---- showing a device ------------------------------------------------------------
-
-void CTaskLT650Properties::ResetToReported(CSDevice& d)
-{
-    d.NewVideoMAC = d.VideoMAC;
-    d.NewControl_Mode = d.Control_Mode;
-    d.NewPcValue = d.PcValue;
-    d.NewMain_APIPort = d.Main_APIPort;
-    for (int n = 1; n <= LT650_IO_PORTS; ++n) {
-        d.NewLevel[n] = d.Level[n];
-        d.NewPortMode[n] = d.PortMode[n];
-        d.NewAPIPort[n] = d.APIPort[n];
-        d.NewTxGID[n] = d.TxGID[n];
-        d.NewRxGID[n] = d.RxGID[n];
-        d.NewRSBaudrate[n] = d.RSBaudrate[n];
-        d.NewRSLength[n] = d.RSLength[n];
-        d.NewRSParity[n] = d.RSParity[n];
-        d.NewRSStop[n] = d.RSStop[n];
-    }
-}
-
-void CTaskLT650Properties::SetPortEditsReadOnly(bool readOnly)
-{
-    const BOOL flag = readOnly ? TRUE : FALSE;
-    m_pControlTcpPort->SetReadOnly(flag);
-    for (int port = 0; port < LT650_IO_PORTS; ++port) {
-        for (CColorEdit* edit : {m_ports[port].tcpPort, m_ports[port].txGroup, m_ports[port].rxGroup})
-            edit->SetReadOnly(flag);
-        // The plain call: the level edit keeps its colours.
-        if (QLineEdit* level = m_wndLevel[port].GetLevelEdit())
-            level->QLineEdit::setReadOnly(readOnly);
-    }
-}
-
-void CTaskLT650Properties::ShowLevels(const CSDevice& d)
-{
-    ++m_nWriting;
-    for (int port = 0; port < LT650_IO_PORTS; ++port) {
-        const int n = port + 1;
-        const int whole = static_cast<int>(d.NewLevel[n]);
-        CLevelTaskPanelDlg& dlg = m_wndLevel[port];
-        dlg.ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, whole);
-        SetEditText(dlg.GetLevelEdit(), CString::Formatted(u"%d", whole));
-        ColorEdit(dlg.GetLevelEdit(), d.NewLevel[n] == d.Level[n]);
-    }
-    --m_nWriting;
-}
 
 void CTaskLT650Properties::ShowSerial(int port, const CSDevice& d)
 {
@@ -256,12 +313,6 @@ void CTaskLT650Properties::ShowSerial(int port, const CSDevice& d)
 
 void CTaskLT650Properties::OnBindDevice(CSDevice& device)
 {
-    const bool bootloader = IsBootloaderMode();
-    if (bootloader)
-        ResetToReported(device);
-    SetPortEditsReadOnly(bootloader);
-    m_pDhcp->setChecked(device.NewNdValue != 0);
-    ShowLevels(device);
     ShowSerial(1, device);
     ShowSerial(2, device);
     ShowRowsByMode(device);
@@ -295,14 +346,6 @@ void CTaskLT650Properties::SetRs232Row(int port, bool present)
     }
 }
 
-void CTaskLT650Properties::RefreshNumber(const NumberField& f)
-{
-    ++m_nWriting;
-    SetEditText(f.edit, CString::Formatted(u"%d", *f.working));
-    --m_nWriting;
-    ColorEdit(f.edit, *f.working == *f.reported);
-}
-
 void CTaskLT650Properties::ShowRowsByMode(CSDevice& d)
 {
     const int mode = d.NewControl_Mode;
@@ -323,7 +366,7 @@ void CTaskLT650Properties::ShowRowsByMode(CSDevice& d)
     }
     SetRow(m_pControlGroup, m_controlTcpRow, controlTcp);
     if (controlTcp)
-        RefreshNumber(ControlTcpPortField());
+        ShowRow(IDC_CONTROL_TCP_PORT);
 
     // Port 3's configuration list.
     m_pPort3Config->clear();
@@ -384,14 +427,14 @@ void CTaskLT650Properties::ShowPortRows(int port, CSDevice& d)
     SetRow(r.group, r.tcpRow, tcp);
     if (tx) {
         SetRow(r.group, r.txRow, true);
-        RefreshNumber(PortField(port, IDC_TX_GROUP));
+        ShowRow(IDC_TX_GROUP + port);
     }
     if (rx) {
         SetRow(r.group, r.rxRow, true);
-        RefreshNumber(PortField(port, IDC_RX_GROUP));
+        ShowRow(IDC_RX_GROUP + port);
     }
     if (tcp)
-        RefreshNumber(PortField(port, IDC_TCP_PORT));
+        ShowRow(IDC_TCP_PORT + port);
     if (port == 0)
         return;
     bool serial = false;
@@ -400,42 +443,6 @@ void CTaskLT650Properties::ShowPortRows(int port, CSDevice& d)
     else if (mode != LT650_MODE_TESSARO && mode != LT650_MODE_OPEN_API)
         serial = portMode == LT650_PORT_RS232;
     SetRs232Row(port, serial);
-}
-
-// ---- change tracking -------------------------------------------------------------
-
-bool CTaskLT650Properties::IsModelModified(const CSDevice& d) const
-{
-    auto serialChanged = [&d](int n) {
-        return d.NewRSBaudrate[n] != d.RSBaudrate[n] || d.NewRSLength[n] != d.RSLength[n] ||
-               d.NewRSParity[n] != d.RSParity[n] || d.NewRSStop[n] != d.RSStop[n];
-    };
-    bool changed = d.NewNdValue != d.NdValue || d.NewControl_Mode != d.Control_Mode;
-    for (int n = 1; n <= LT650_IO_PORTS; ++n)
-        changed = changed || d.NewLevel[n] != d.Level[n];
-    switch (d.NewControl_Mode) {
-    case LT650_MODE_TESSARO: break;
-    case LT650_MODE_AVOIP:
-        changed = changed || d.NewPortMode[1] != d.PortMode[1] || serialChanged(2) || d.NewPcValue != d.PcValue;
-        // With port 3 open to the API both its TCP port and the control TCP port show.
-        if (d.NewPcValue != LT650_PORT3_TESSARO)
-            changed = changed || d.NewAPIPort[3] != d.APIPort[3] || d.NewMain_APIPort != d.Main_APIPort;
-        break;
-    case LT650_MODE_OPEN_API:
-        changed = changed || d.NewMain_APIPort != d.Main_APIPort;
-        for (int n = 1; n <= LT650_IO_PORTS; ++n)
-            changed = changed || d.NewAPIPort[n] != d.APIPort[n] || d.NewPortMode[n] != d.PortMode[n];
-        break;
-    default:
-        for (int n = 1; n <= LT650_IO_PORTS; ++n) {
-            changed = changed || d.NewPortMode[n] != d.PortMode[n] || d.NewTxGID[n] != d.TxGID[n] ||
-                      d.NewRxGID[n] != d.RxGID[n];
-            if (n >= 2 && d.NewPortMode[n] == LT650_PORT_RS232)
-                changed = changed || serialChanged(n);
-        }
-        break;
-    }
-    return changed;
 }
 
 // ---- the port and the DHCP box -----------------------------------------------------
@@ -454,143 +461,36 @@ void CTaskLT650Properties::OnPortChanged()
     CPropPanel::OnPortChanged();
 }
 
-void CTaskLT650Properties::OnDhcpClicked()
-{
-    CSDevice* d = GetDevice();
-    if (!d)
-        return;
-    if (IsBootloaderMode()) {
-        m_pDhcp->setChecked(d->NewNdValue != 0);
-        return;
-    }
-    d->NewNdValue = m_pDhcp->isChecked() ? 1 : 0;
-    CheckModified();
-}
+void CTaskLT650Properties::OnDhcpClicked() { OnRowNotify(IDC_DHCP, BN_CLICKED); }
 
 // ---- number fields -----------------------------------------------------------------
 
-CTaskLT650Properties::NumberField CTaskLT650Properties::ControlTcpPortField()
-{
-    CSDevice& d = *GetDevice();
-    return {m_pControlTcpPort, &d.Main_APIPort, &d.NewMain_APIPort, 1, LT650_MAX_TCP_PORT};
-}
-
-CTaskLT650Properties::NumberField CTaskLT650Properties::PortField(int port, int id)
-{
-    CSDevice& d = *GetDevice();
-    const int n = port + 1;
-    PortRows& r = m_ports[port];
-    if (id == IDC_TCP_PORT)
-        return {r.tcpPort, &d.APIPort[n], &d.NewAPIPort[n], 1, LT650_MAX_TCP_PORT};
-    if (id == IDC_TX_GROUP)
-        return {r.txGroup, &d.TxGID[n], &d.NewTxGID[n], 0, NO_GROUP_LIMIT};
-    return {r.rxGroup, &d.RxGID[n], &d.NewRxGID[n], 0, NO_GROUP_LIMIT};
-}
-
-// A number the field cannot hold (none, negative, a TCP port outside 1 to
-// 65535) is refused: the edit shows the working value again, which stays.
-// As before, 0 replaces a positive value only when typed over a value below 1.
-void CTaskLT650Properties::NumberChanged(const NumberField& f)
-{
-    const int number = ParseLeadingInt(FromQString(f.edit->text()));
-    const bool fits = number >= f.min && number <= f.max;
-    if (fits && (number > 0 || *f.working < 1)) {
-        *f.working = number;
-        ColorEdit(f.edit, number == *f.reported);
-    } else {
-        ++m_nWriting;
-        SetEditText(f.edit, CString::Formatted(u"%d", *f.working));
-        --m_nWriting;
-    }
-    CheckModified();
-}
-
-void CTaskLT650Properties::OnMainControlPortChanged()
-{
-    if (GetDevice() && m_nWriting == 0 && !IsBootloaderMode())
-        NumberChanged(ControlTcpPortField());
-}
+void CTaskLT650Properties::OnMainControlPortChanged() { OnRowNotify(IDC_CONTROL_TCP_PORT, EN_CHANGE); }
 
 void CTaskLT650Properties::OnControlTcpPortChanged(int port)
 {
-    if (GetDevice() && m_nWriting == 0 && !IsBootloaderMode() && port >= 0 && port < LT650_IO_PORTS)
-        NumberChanged(PortField(port, IDC_TCP_PORT));
+    if (port >= 0 && port < LT650_IO_PORTS)
+        OnRowNotify(IDC_TCP_PORT + port, EN_CHANGE);
 }
 
 void CTaskLT650Properties::OnControlTxdGroupChanged(int port)
 {
-    if (GetDevice() && m_nWriting == 0 && !IsBootloaderMode() && port >= 0 && port < LT650_IO_PORTS)
-        NumberChanged(PortField(port, IDC_TX_GROUP));
+    if (port >= 0 && port < LT650_IO_PORTS)
+        OnRowNotify(IDC_TX_GROUP + port, EN_CHANGE);
 }
 
 void CTaskLT650Properties::OnControlRxdGroupChanged(int port)
 {
-    if (GetDevice() && m_nWriting == 0 && !IsBootloaderMode() && port >= 0 && port < LT650_IO_PORTS)
-        NumberChanged(PortField(port, IDC_RX_GROUP));
+    if (port >= 0 && port < LT650_IO_PORTS)
+        OnRowNotify(IDC_RX_GROUP + port, EN_CHANGE);
 }
 
 // ---- output signal levels ----------------------------------------------------------
 
-bool CTaskLT650Properties::LevelReady(int port) const
-{
-    return GetDevice() && !IsBootloaderMode() && port >= 0 && port < LT650_IO_PORTS && m_nWriting == 0;
-}
-
-void CTaskLT650Properties::StoreLevel(int port, int level, bool showNumber, bool moveSlider)
-{
-    CSDevice& d = *GetDevice();
-    const int n = port + 1;
-    CLevelTaskPanelDlg& dlg = m_wndLevel[port];
-    d.NewLevel[n] = static_cast<float>(level);
-    ++m_nWriting;
-    if (moveSlider)
-        dlg.ItemSetPos(CLevelTaskPanelDlg::IDC_SLIDER, level);
-    if (showNumber)
-        SetEditText(dlg.GetLevelEdit(), CString::Formatted(u"%d", level));
-    --m_nWriting;
-    ColorEdit(dlg.GetLevelEdit(), d.NewLevel[n] == d.Level[n]);
-    CheckModified();
-}
-
-void CTaskLT650Properties::OnLevelEditChanged(int, int port)
-{
-    if (!LevelReady(port) || !m_wndLevel[port].GetLevelEdit())
-        return;
-    CColorEdit* edit = m_wndLevel[port].GetLevelEdit();
-    const CString text = FromQString(edit->text()).Left(LEVEL_TEXT_MAX);
-    int level = 0;
-    if (text.IsEmpty() || !ReadLevelText(text, level))
-        return;
-    const int clamped = std::clamp(level, LEVEL_MIN, LEVEL_MAX);
-    if (clamped != level) {
-        ++m_nWriting;
-        SetEditText(edit, CString::Formatted(u"%d", clamped));
-        --m_nWriting;
-    }
-    if (static_cast<float>(clamped) != GetDevice()->NewLevel[port + 1])
-        StoreLevel(port, clamped, false, true);
-}
-
-void CTaskLT650Properties::OnLevelMin(int, int port)
-{
-    if (LevelReady(port) && GetDevice()->NewLevel[port + 1] != static_cast<float>(LEVEL_MIN))
-        StoreLevel(port, LEVEL_MIN, true, true);
-}
-
-void CTaskLT650Properties::OnLevelMax(int, int port)
-{
-    if (LevelReady(port) && GetDevice()->NewLevel[port + 1] != static_cast<float>(LEVEL_MAX))
-        StoreLevel(port, LEVEL_MAX, true, true);
-}
-
-void CTaskLT650Properties::OnLevelSliderChanged(int, int port)
-{
-    if (!LevelReady(port))
-        return;
-    const int position = m_wndLevel[port].ItemGetPos(CLevelTaskPanelDlg::IDC_SLIDER);
-    if (static_cast<float>(position) != GetDevice()->NewLevel[port + 1])
-        StoreLevel(port, position, true, false);
-}
+void CTaskLT650Properties::OnLevelEditChanged(int, int port) { OnLevelRow(port + 1, LevelEvent::Typed); }
+void CTaskLT650Properties::OnLevelMin(int, int port) { OnLevelRow(port + 1, LevelEvent::Least); }
+void CTaskLT650Properties::OnLevelMax(int, int port) { OnLevelRow(port + 1, LevelEvent::Most); }
+void CTaskLT650Properties::OnLevelSliderChanged(int, int port) { OnLevelRow(port + 1, LevelEvent::Slider); }
 
 // ---- RS-232 settings ---------------------------------------------------------------
 

@@ -93,17 +93,18 @@ public:
     CFileTaskPanelDlg& GetFileDialog() { return m_wndFile; }
     QCheckBox* GetDhcpCheck() const { return m_pDhcp; }
 
+    // The model's settings rows (besides the shared name and network rows).
+    static const PanelField Rows[];
+    // The row of a control id (and port 1..3 where several share it).
+    static const PanelField* Row(int id, int index = -1);
+
 protected:
     void BuildGroups() override;
     void OnBindDevice(CSDevice& device) override;
-    bool IsModelModified(const CSDevice& device) const override;
 
 private:
     // An optional row: its caption and its control, removed and added together.
-    struct OptionalRow {
-        platform::qt::CXTPTaskPanelGroupItem* text = nullptr;
-        platform::qt::CXTPTaskPanelGroupItem* control = nullptr;
-    };
+    using OptionalRow = PanelRowItems;
     struct PortRows {
         platform::qt::CXTPTaskPanelGroup* group = nullptr;
         QComboBox* mode = nullptr;
@@ -112,38 +113,18 @@ private:
         CColorEdit* tcpPort = nullptr;
         OptionalRow txRow, rxRow, tcpRow, rs232Row;
     };
-    // One number field of the device: the edit and the two values it stands for.
-    struct NumberField {
-        CColorEdit* edit;
-        const int* reported;
-        int* working;
-        int min;
-        int max;
-    };
-
     void BuildPortGroup(int port);
-    CColorEdit* AddOptionalNumber(platform::qt::CXTPTaskPanelGroup* group, const CString& caption, int id,
-                                  bool digitsOnly, OptionalRow& row);
     QComboBox* AddCombo(platform::qt::CXTPTaskPanelGroup* group, const CString& caption, int id,
                         std::initializer_list<const char16_t*> items, int selected);
 
     // Showing a device.
-    void ResetToReported(CSDevice& d);
-    void SetPortEditsReadOnly(bool readOnly);
-    void ShowLevels(const CSDevice& d);
     void ShowSerial(int port, const CSDevice& d);
     void ShowRowsByMode(CSDevice& d);
     void ShowPortRows(int port, CSDevice& d);
     void SetRow(platform::qt::CXTPTaskPanelGroup* group, OptionalRow& row, bool present);
     void SetRs232Row(int port, bool present);
-    void RefreshNumber(const NumberField& f);
 
     // Handlers' shared steps.
-    NumberField ControlTcpPortField();
-    NumberField PortField(int port, int id);
-    void NumberChanged(const NumberField& f);
-    bool LevelReady(int port) const;
-    void StoreLevel(int port, int level, bool showNumber, bool moveSlider);
     // The list's selection of the RS-232 sub-dialog of I/O port 2 or 3 (port
     // 1 or 2); -1 when there is none or the event is to be ignored.
     int SerialSelection(int port, int id);
@@ -164,6 +145,4 @@ private:
     CRS232TaskPanelDlg m_wndRS232[2];  // I/O ports 2 and 3
     CFileTaskPanelDlg m_wndFile;
     QLineEdit* m_pFirmwareFile = nullptr;
-    // > 0 while the panel writes into its own edits: their change handlers wait.
-    int m_nWriting = 0;
 };

@@ -36,28 +36,50 @@ CString CommandName(CString name)
     return name;
 }
 
+// The four-output model has no outputs 5 to 8.
+bool OutputExists(const CSDevice& d, int output) { return d.DeviceType != PY2_4G_TYPE || output < PY2_4G_OUTPUTS; }
+
+// Output n's "Debug" switch: sent at once by controller operation 132.
+constexpr PanelField DebugRow(int output)
+{
+    return {.id = CDistributionOutputsTaskPanelDlg::IDC_OUTPUT_DEBUG + output,
+            .caption = u"Debug",
+            .kind = PanelFieldKind::Flag,
+            .index = output,
+            .reportedAt = {.switchPorts = &CSDevice::Sw_ControlType},
+            .inUse = OutputExists,
+            .sender = {.how = RowSend::Link, .link = &CSDevice::QueueOperation132, .parameter = output}};
+}
+
 }  // namespace
+
+const PanelField CTaskPY2_8GProperties::InfoRows[] = {PanelFields::Name};
+const PanelField CTaskPY2_8GProperties::NetworkRows[] = {
+    WithOptions(PanelFields::Mac, FIELD_READONLY | FIELD_NOT_COMPARED),
+    PanelFields::Ip,
+    PanelFields::Mask,
+    PanelFields::Gateway,
+    WithOptions(PanelFields::Port, FIELD_READONLY),
+};
+const PanelField CTaskPY2_8GProperties::DebugRows[] = {DebugRow(0), DebugRow(1), DebugRow(2), DebugRow(3),
+                                                       DebugRow(4), DebugRow(5), DebugRow(6), DebugRow(7)};
 
 CTaskPY2_8GProperties::CTaskPY2_8GProperties() : CPropPanel(TaskPanelOwner::PY2_8G, MacCompare::Text) {}
 
 void CTaskPY2_8GProperties::BuildGroups()
 {
     m_pFirstGroup = AddGroup(u"ZV-PY2x8G Information", GroupStart::Fixed);
-    AddField(m_pFirstGroup, PanelFields::Name);
+    AddFields(m_pFirstGroup, InfoRows);
     AddInfoField(m_pFirstGroup, u"Main F/W Version:", &CSDevice::MainVersion);
-
-    CXTPTaskPanelGroup* network = AddGroup(u"Network Settings", GroupStart::Expanded);
-    AddField(network, PanelFields::Mac, FIELD_READONLY | FIELD_NOT_COMPARED);
-    AddField(network, PanelFields::Ip);
-    AddField(network, PanelFields::Mask);
-    AddField(network, PanelFields::Gateway);
-    AddField(network, PanelFields::Port, FIELD_READONLY);
+    AddFields(AddGroup(u"Network Settings", GroupStart::Expanded), NetworkRows);
 
     CXTPTaskPanelGroup* io = AddGroup(u"Inputs/Outputs Settings", GroupStart::Collapsed);
     m_wndOutputs.Create(CDistributionOutputsTaskPanelDlg::IDD, &m_wndTaskPanel);
     m_wndOutputs.m_nModel = 0;
     m_wndOutputs.m_pOwnerPY2_8G = this;
     m_wndOutputs.AddToGroup(io);
+    for (const PanelField& row : DebugRows)
+        AttachField(row, m_wndOutputs.GetDlgItemAs<QWidget>(row.id));
     AddButton(io, IDC_CHANGE_IO_NAME, u"Change Input/Output Name");
 }
 
@@ -71,29 +93,16 @@ void CTaskPY2_8GProperties::OnBindDevice(CSDevice& device)
     for (int input = 0; input < PY2_INPUTS; ++input)
         m_wndOutputs.SetInputStatusText(input, InputStatusLine(device, input));
     const int outputs = fourOutputs ? PY2_4G_OUTPUTS : PY2_OUTPUTS;
-    for (int output = 0; output < outputs; ++output) {
+    for (int output = 0; output < outputs; ++output)
         m_wndOutputs.SetOutputStatusText(output, OutputStatusLine(device, output));
-        m_wndOutputs.SetOutputDebugCheck(output, device.Sw_ControlType[output] != 0 ? BST_CHECKED : BST_UNCHECKED);
-    }
 }
 
 void CTaskPY2_8GProperties::SetOutputDebug(int ignored, int output, int flag)
 {
     (void)ignored;
-    CSDevice* d = GetDevice();
-    if (!d || output < 1 || output > PY2_OUTPUTS)
-        return;
-    const int value = flag != 0 ? 1 : 0;
-    if ((d->Sw_ControlType[output - 1] != 0 ? 1 : 0) == value)
-        return;
-    // A busy link would drop the switch silently: say so, and keep the box
-    // showing what the unit has.
-    if (!LinkReadyOrTell()) {
-        m_wndOutputs.SetOutputDebugCheck(output - 1, d->Sw_ControlType[output - 1] != 0 ? BST_CHECKED : BST_UNCHECKED);
-        return;
-    }
-    d->Sw_ControlType[output - 1] = value;
-    d->QueueOperation132(output - 1);
+    // A busy link says so, and the box shows what the unit has again.
+    if (GetDevice() && output >= 1 && output <= PY2_OUTPUTS)
+        CommitRowValue(CDistributionOutputsTaskPanelDlg::IDC_OUTPUT_DEBUG + output - 1, output - 1, flag != 0 ? 1 : 0);
 }
 
 void CTaskPY2_8GProperties::OnChangeIoName()

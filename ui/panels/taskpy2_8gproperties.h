@@ -31,6 +31,12 @@ public:
     // The list position chosen last in the rename dialog (kept across devices).
     int m_nLastIoEntry = 0;
 
+    // The settings rows: name and network (staged until Update), then the
+    // outputs' "Debug" switches (sent at once).
+    static const PanelField InfoRows[];
+    static const PanelField NetworkRows[];
+    static const PanelField DebugRows[];
+
 protected:
     void BuildGroups() override;
     void OnBindDevice(CSDevice& device) override;

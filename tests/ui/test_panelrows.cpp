@@ -1,0 +1,409 @@
+// The settings rows of the panels, one table over the panel classes: each
+// case binds a panel to a device whose serial link is one end of a pty pair
+// with the simulated unit's console on the other, edits one row, checks the
+// row's mark and the pane's Update button, and checks the exact texts the
+// unit receives: at the commit for a row sent at once, on Update Changed for
+// a staged one. A new panel adds its cases to the table. The second half
+// checks the row rules themselves on a small panel of the test's own.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "comm/commthread.h"
+#include "comm/mc_controller.h"
+#include "platform/messages.h"
+#include "platform/qt/qtconvert.h"
+#include "tests/sim/mcconsole.h"
+#include "tests/support/linkticks.h"
+#include "tests/support/proppanelhost.h"
+#include "tests/support/ptypair.h"
+#include "tests/unit/devicetestsupport.h"
+#include "ui/panels/tasklt650properties.h"
+#include "ui/panels/taskpy2_8gproperties.h"
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+// ---- the devices, as an earlier read left them (edited values = reported) ----
+
+void SharedRows(CSDevice& d, const char16_t* name)
+{
+    d.NewDeviceName = d.DeviceName = name;
+    d.NewMainMAC = d.MainMAC = u"3A:C4:17:00:00:01";
+    d.NewMainIPAddress = d.MainIPAddress = u"192.168.001.050";
+    d.NewMainIPMask = d.MainIPMask = u"255.255.255.000";
+    d.NewMainIPGateway = d.MainIPGateway = u"192.168.001.001";
+    d.NewMainIPPort = d.MainIPPort = u"0023";
+}
+
+void ControlBox(CSDevice& d, int mode)
+{
+    d.DeviceType = 32;
+    d.MainVersionNumber = 10909;
+    d.ModelName = u"ZV-LT650";
+    SharedRows(d, u"Box");
+    d.NewNdValue = d.NdValue = 0;
+    d.NewControl_Mode = d.Control_Mode = mode;
+    d.NewPcValue = d.PcValue = LT650_PORT3_TESSARO;
+    d.NewMain_APIPort = d.Main_APIPort = 4580;
+    const int modes[] = {3, 1, 4};
+    for (int n = 1; n <= LT650_IO_PORTS; ++n) {
+        d.NewPortMode[n] = d.PortMode[n] = modes[n - 1];
+        d.NewLevel[n] = d.Level[n] = 7.0f;
+        d.NewAPIPort[n] = d.APIPort[n] = 5000 + n;
+        d.NewTxGID[n] = d.TxGID[n] = 10 + n;
+        d.NewRxGID[n] = d.RxGID[n] = 20 + n;
+        d.NewRSBaudrate[n] = d.RSBaudrate[n] = 115200;
+        d.NewRSLength[n] = d.RSLength[n] = 8;
+        d.NewRSParity[n] = d.RSParity[n] = 0;
+        d.NewRSStop[n] = d.RSStop[n] = 0;
+    }
+}
+
+void Amplifier(CSDevice& d)
+{
+    d.DeviceType = 16;
+    d.NumInputs = 2;
+    d.NumOutputs = 8;
+    d.InitSwitcher(u"Amp", 2, 8, 1);
+    d.ModelName = u"ZV-PY2x8G";
+    SharedRows(d, u"Amp");
+}
+
+bool Marked(const QWidget* control)
+{
+    const auto* edit = dynamic_cast<const CColorEdit*>(control);
+    return edit && edit->GetBkColor() == CColorEdit::CHANGED_BACK && edit->GetTextColor() == CColorEdit::CHANGED_TEXT;
+}
+
+void Type(QWidget* edit, const char* text)
+{
+    ASSERT_NE(qobject_cast<QLineEdit*>(edit), nullptr);
+    qobject_cast<QLineEdit*>(edit)->setText(QString::fromUtf8(text));
+}
+
+// ---- the table ------------------------------------------------------------------
+
+struct PanelClass {
+    const char* name;
+    int simType;
+    const char* simModel;
+    std::function<std::unique_ptr<CPropPanel>()> make;
+};
+
+const PanelClass ControlBoxPanel{"CTaskLT650Properties", 32, "ZV-LT650",
+                                 [] { return std::make_unique<CTaskLT650Properties>(); }};
+const PanelClass AmplifierPanel{"CTaskPY2_8GProperties", 16, "ZV-PY2x8",
+                                [] { return std::make_unique<CTaskPY2_8GProperties>(); }};
+
+struct RowCase {
+    const PanelClass* panel;
+    const char* field;
+    std::function<void(CSDevice&)> device;
+    // The control that the edit marks, and the edit.
+    std::function<QWidget*(CPropPanel&)> control;
+    std::function<void(CPropPanel&, QWidget*)> edit;
+    bool marked;
+    // Sent at the commit (rows sent at once), then on Update Changed (staged rows).
+    Strings atOnce;
+    Strings onUpdate;
+};
+
+CTaskLT650Properties& Box(CPropPanel& p) { return static_cast<CTaskLT650Properties&>(p); }
+CTaskPY2_8GProperties& Amp(CPropPanel& p) { return static_cast<CTaskPY2_8GProperties&>(p); }
+
+auto FieldEdit(int id)
+{
+    return [id](CPropPanel& p) -> QWidget* { return p.GetFieldEdit(id); };
+}
+auto Typing(const char* text)
+{
+    return [text](CPropPanel&, QWidget* edit) { Type(edit, text); };
+}
+auto InMode(int mode)
+{
+    return [mode](CSDevice& d) { ControlBox(d, mode); };
+}
+
+const std::vector<RowCase>& Cases()
+{
+    static const std::vector<RowCase> cases = {
+        // The shared rows.
+        {&ControlBoxPanel, "name", InMode(LT650_MODE_EXTENSION), FieldEdit(1520), Typing("Lobby"), true, {},
+         {"(SaveUN<Lobby           >)"}},
+        {&ControlBoxPanel, "IP address", InMode(LT650_MODE_EXTENSION), FieldEdit(1522), Typing("192.168.1.60"), true,
+         {}, {"(SaveIP<C0A8013C>)", "(AppNET)"}},
+        {&ControlBoxPanel, "the same IP address in another form", InMode(LT650_MODE_EXTENSION), FieldEdit(1522),
+         Typing("192.168.1.50"), false, {}, {}},
+        {&AmplifierPanel, "IP address", Amplifier, FieldEdit(1522), Typing("192.168.1.60"), true, {},
+         {"(SaveIP<C0A8013C>)", "(AppNET)"}},
+        {&AmplifierPanel, "gateway", Amplifier, FieldEdit(1524), Typing("192.168.1.254"), true, {},
+         {"(SaveDG<C0A801FE>)", "(AppNET)"}},
+        // Indexed model rows, counted by the control mode that uses them.
+        {&ControlBoxPanel, "TX group of port 1", InMode(LT650_MODE_EXTENSION),
+         [](CPropPanel& p) -> QWidget* { return Box(p).GetTxGroupEdit(0); }, Typing("40"), true, {},
+         {"(SaveGN<1,1,40>)", "(GLRESET)"}},
+        {&ControlBoxPanel, "TCP port of port 2", InMode(LT650_MODE_OPEN_API),
+         [](CPropPanel& p) -> QWidget* { return Box(p).GetTcpPortEdit(1); }, Typing("5101"), true, {},
+         {"(SaveAP<2,5101>)", "(GLRESET)"}},
+        {&ControlBoxPanel, "TX group the Open API mode does not use", InMode(LT650_MODE_OPEN_API),
+         [](CPropPanel& p) -> QWidget* { return Box(p).GetTxGroupEdit(0); }, Typing("40"), true, {}, {}},
+        {&ControlBoxPanel, "a TCP port above 65535 is refused", InMode(LT650_MODE_OPEN_API),
+         [](CPropPanel& p) -> QWidget* { return Box(p).GetTcpPortEdit(1); }, Typing("99999"), false, {}, {}},
+        {&ControlBoxPanel, "level of port 2 (a float element)", InMode(LT650_MODE_EXTENSION),
+         [](CPropPanel& p) -> QWidget* { return Box(p).GetLevelDialog(1).GetLevelEdit(); },
+         [](CPropPanel& p, QWidget*) {
+             Box(p).GetLevelDialog(1).GetDlgItemAs<QPushButton>(CLevelTaskPanelDlg::IDC_MIN)->click();
+         },
+         true, {}, {"(SaveRSO[2]<1>)", "(GLRESET)"}},
+        {&ControlBoxPanel, "DHCP box", InMode(LT650_MODE_EXTENSION),
+         [](CPropPanel& p) -> QWidget* { return Box(p).GetDhcpCheck(); },
+         [](CPropPanel&, QWidget* box) { qobject_cast<QCheckBox*>(box)->click(); }, false, {},
+         {"(SaveND<1>)", "(AppNET)"}},
+        // A row sent at once goes out at the commit and never counts as changed.
+        {&AmplifierPanel, "Debug switch of output 8", Amplifier,
+         [](CPropPanel& p) -> QWidget* {
+             return Amp(p).GetOutputsDialog().GetDlgItemAs<QCheckBox>(CDistributionOutputsTaskPanelDlg::IDC_OUTPUT_DEBUG + 7);
+         },
+         [](CPropPanel&, QWidget* box) { qobject_cast<QCheckBox*>(box)->click(); }, false, {"SPO08DBGON"}, {}},
+    };
+    return cases;
+}
+
+class PanelRows : public ::testing::Test {
+protected:
+    void Start(const PanelClass& c)
+    {
+        ASSERT_TRUE(pty.Ok());
+        sim = std::make_unique<zvsim::McConsoleSim>(c.simType, c.simModel);
+        if (c.simType == 32)
+            sim->SetIdentity(2);  // the control box's application firmware answers
+        pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
+        CCommThread::SetNotifyWindow(&window);
+        d.SetOwnerFrame(&frame);
+        d.SerialThread = new CCommThread;
+        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        d.ConnectionKind = 0;
+        d.PortOpenFlag = true;
+        // Where the link opens the port again after a write that restarts the unit.
+        if (c.simType == 32)
+            d.ComPortPath = CString::FromUtf8(pty.SlavePath());
+        AttachController(d);
+        panel = c.make();
+        panel->SetHost(&host);
+        ASSERT_TRUE(panel->Create(host.Window()));
+    }
+    void TearDown() override
+    {
+        pty.StopServing();
+        CCommThread::SetNotifyWindow(nullptr);
+    }
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        return zvtest::RunLinkTicks(*d.Controller, window, [this] { d.OnUsbDataMessage(0, 0); }, done);
+    }
+    bool Settled() const { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }
+    Strings Received()
+    {
+        std::lock_guard<std::mutex> lock(pty.Lock());
+        return sim->Log();
+    }
+    // The writes since entry `from`, without the session opening ahead of
+    // the first one, up to the read-back that follows a restart.
+    Strings SentSince(size_t from)
+    {
+        const Strings all = Received();
+        Strings sent;
+        for (size_t i = from; i < all.size() && all[i].rfind("(Read", 0) != 0; ++i)
+            if (all[i].rfind("(Open", 0) != 0)
+                sent.push_back(all[i]);
+        return sent;
+    }
+
+    ScriptedDeviceUi ui;
+    RecordingFrame frame;
+    zvtest::RecordingPanelHost host;
+    zvtest::PtyPair pty;
+    std::unique_ptr<zvsim::McConsoleSim> sim;
+    platform::CollectingTarget window;
+    CSDevice d;
+    std::unique_ptr<CPropPanel> panel;
+};
+
+class PanelRowCases : public PanelRows, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(PanelRowCases, EditMarksAndSendsExactlyTheRowsCommands)
+{
+    const RowCase& c = Cases()[GetParam()];
+    SCOPED_TRACE(std::string(c.panel->name) + ": " + c.field);
+    Start(*c.panel);
+    c.device(d);
+    panel->SetDevice(&d);
+    ASSERT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    QWidget* control = c.control(*panel);
+    ASSERT_NE(control, nullptr);
+
+    const size_t before = Received().size();
+    c.edit(*panel, control);
+    EXPECT_EQ(Marked(control), c.marked);
+    if (!c.atOnce.empty()) {
+        ASSERT_TRUE(RunUntil([&] { return Settled() && Received().size() >= before + c.atOnce.size(); }));
+        EXPECT_EQ(SentSince(before), c.atOnce);
+    }
+    // Only staged rows that changed (and are in use) enable Update, and they
+    // are what it covers.
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), c.onUpdate.empty() ? 0 : PANE_BUTTON_ENABLED);
+    EXPECT_EQ(panel->RowsToWrite(false).size(), c.onUpdate.empty() ? 0u : 1u);
+    if (c.onUpdate.empty())
+        return;
+    const size_t beforeUpdate = Received().size();
+    panel->OnUpdateChanged();
+    // Until the link has sent its queue and the unit has as many lines as expected.
+    ASSERT_TRUE(RunUntil([&] {
+        return d.Controller->IsQueueEmpty() && SentSince(beforeUpdate).size() >= c.onUpdate.size();
+    })) << ::testing::PrintToString(Received());
+    EXPECT_EQ(SentSince(beforeUpdate), c.onUpdate);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+std::string CaseName(const ::testing::TestParamInfo<size_t>& info)
+{
+    const RowCase& c = Cases()[info.param];
+    std::string name = std::string(c.panel->name).substr(5) + "_" + c.field;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPanels, PanelRowCases, ::testing::Range<size_t>(0, Cases().size()), CaseName);
+
+// ---- the row rules, on a panel of the test's own --------------------------------
+
+// A switch of the device that opens the MAC edit (standing in for a service mode).
+bool InServiceMode(const CSDevice& d) { return d.NewNdValue == 1; }
+
+constexpr PanelField MacInServiceMode = [] {
+    PanelField f = PanelFields::Mac;
+    f.editable = InServiceMode;
+    return f;
+}();
+constexpr int IDC_GROUP_2 = 4001;
+constexpr int IDC_HANDLED_IN_BOOT = 4002;
+constexpr int IDC_AT_ONCE = 4003;
+constexpr PanelField RuleRows[] = {
+    PanelFields::Name,
+    MacInServiceMode,
+    // Element 2 of an array member, staged until Update.
+    {.id = IDC_GROUP_2, .caption = u"Group:", .kind = PanelFieldKind::Bounded, .maxNumber = 99, .index = 2,
+     .reportedAt = {.ports = &CSDevice::TxGID}, .workingAt = {.ports = &CSDevice::NewTxGID}},
+    // Handled while the unit answers from its bootloader.
+    {.id = IDC_HANDLED_IN_BOOT, .caption = u"Kept:", .kind = PanelFieldKind::Bounded, .maxNumber = 99, .index = 2,
+     .reportedAt = {.ports = &CSDevice::RxGID}, .workingAt = {.ports = &CSDevice::NewRxGID},
+     .boot = RowBoot::Handled},
+    // Sent at once by a direct command.
+    {.id = IDC_AT_ONCE, .caption = u"Interval:", .kind = PanelFieldKind::Bounded, .maxNumber = 600,
+     .reportedAt = {.member = &CSDevice::LT_Dev_Delay}, .minNumber = 3,
+     .sender = {.how = RowSend::Command, .command = u"SPDTIME%03d\r\n"}},
+};
+
+class RulesPanel : public CPropPanel {
+public:
+    // A slot the forwarding table sends none of these ids to.
+    RulesPanel() : CPropPanel(TaskPanelOwner::LT650) {}
+
+protected:
+    void BuildGroups() override { AddFields(AddGroup(u"Rules", GroupStart::Fixed), RuleRows); }
+};
+
+class PanelRowRules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SharedRows(d, u"Unit");
+        d.NewTxGID[2] = d.TxGID[2] = 11;
+        d.NewRxGID[2] = d.RxGID[2] = 21;
+        d.LT_Dev_Delay = 5;  // no serial link and no frame: the device has no route to a unit
+        panel.SetHost(&host);
+        ASSERT_TRUE(panel.Create(host.Window()));
+    }
+    QLineEdit* Edit(int id) { return panel.GetFieldEdit(id); }
+
+    ScriptedDeviceUi ui;
+    zvtest::RecordingPanelHost host;
+    CSDevice d;
+    RulesPanel panel;
+};
+
+TEST_F(PanelRowRules, AnIndexedRowIdTheTableDoesNotKnowReachesItsRowFromTheTaskPanel)
+{
+    panel.SetDevice(&d);
+    EXPECT_EQ(Edit(IDC_GROUP_2)->text(), QStringLiteral("11"));
+    Edit(IDC_GROUP_2)->setText(QStringLiteral("40"));
+    EXPECT_EQ(d.NewTxGID[2], 40);
+    EXPECT_EQ(d.TxGID[2], 11);
+    EXPECT_TRUE(Marked(Edit(IDC_GROUP_2)));
+    EXPECT_TRUE(panel.IsRowChanged(IDC_GROUP_2));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
+    EXPECT_EQ(panel.RowsToWrite(false), (std::vector<std::pair<int, int>>{{IDC_GROUP_2, 2}}));
+    // A number above the row's range shows the edited value again.
+    Edit(IDC_GROUP_2)->setText(QStringLiteral("100"));
+    EXPECT_EQ(Edit(IDC_GROUP_2)->text(), QStringLiteral("40"));
+    EXPECT_EQ(d.NewTxGID[2], 40);
+}
+
+TEST_F(PanelRowRules, EditabilityFollowsTheDevicesSwitchAtEachBinding)
+{
+    panel.SetDevice(&d);
+    EXPECT_TRUE(Edit(PanelFields::Mac.id)->isReadOnly());
+    EXPECT_FALSE(Edit(PanelFields::Name.id)->isReadOnly());
+    d.NewNdValue = 1;
+    panel.SetDevice(&d);
+    EXPECT_FALSE(Edit(PanelFields::Mac.id)->isReadOnly());
+}
+
+TEST_F(PanelRowRules, InTheBootloaderOnlyTheExemptRowIsHandled)
+{
+    d.NewTxGID[2] = 40;  // an edit made before the unit went to its bootloader
+    d.SetLinkState(1);
+    panel.SetDevice(&d);
+    EXPECT_TRUE(Edit(IDC_GROUP_2)->isReadOnly());
+    EXPECT_EQ(d.NewTxGID[2], 11);
+    EXPECT_EQ(Edit(IDC_GROUP_2)->text(), QStringLiteral("11"));
+    EXPECT_FALSE(Edit(IDC_HANDLED_IN_BOOT)->isReadOnly());
+    Edit(IDC_HANDLED_IN_BOOT)->setText(QStringLiteral("30"));
+    EXPECT_EQ(d.NewRxGID[2], 30);
+    // The modified check reports no change in the bootloader.
+    EXPECT_FALSE(panel.CheckModified());
+    EXPECT_TRUE(panel.RowsToWrite(true).empty());
+}
+
+TEST_F(PanelRowRules, ARowSentAtOnceNeverCountsAndIsStoredOnlyOnceSent)
+{
+    panel.SetDevice(&d);
+    Edit(IDC_AT_ONCE)->setText(QStringLiteral("20"));
+    EXPECT_TRUE(Marked(Edit(IDC_AT_ONCE)));
+    EXPECT_FALSE(panel.IsRowChanged(IDC_AT_ONCE));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    // The device has no route to the unit: the user is told, nothing is stored.
+    panel.GetTaskPanel().OnControlNotify(IDC_AT_ONCE, EN_KILLFOCUS);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], SETTING_NOT_SENT_MESSAGE);
+    EXPECT_EQ(d.LT_Dev_Delay, 5);
+    EXPECT_EQ(Edit(IDC_AT_ONCE)->text(), QStringLiteral("5"));
+    EXPECT_FALSE(Marked(Edit(IDC_AT_ONCE)));
+    // Leaving the text the panel wrote sends nothing.
+    panel.GetTaskPanel().OnControlNotify(IDC_AT_ONCE, EN_KILLFOCUS);
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+}  // namespace
