@@ -109,6 +109,8 @@ CMainFrame::CMainFrame()
                       }),
       m_commReport(this, [this](const CString& entry) { AppendLog(entry); })
 {
+    m_paneServices = {&m_paneHost, &m_paneHost, &m_paneHost, &m_paneHost, &m_paneHost,
+                      &m_session,  &m_wndDevicesView, this};
     SetProgramFolders(frameplatform::ProgramFolder());
     ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
     InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
@@ -358,10 +360,10 @@ int CMainFrame::OnCreate()
     Step("title");
 
     SetSplashStatus(QStringLiteral("Checking Previous Scan..."));
-    m_wndDevicesView.SetMainFrame(this);
+    m_wndDevicesView.SetServices(&m_paneServices);
     m_wndRxView.m_bReceivers = 1;
-    m_wndRxView.SetMainFrame(this);
-    m_wndTxView.SetMainFrame(this);
+    m_wndRxView.SetServices(&m_paneServices);
+    m_wndTxView.SetServices(&m_paneServices);
     m_bFrameReady = 1;
     Step("ready");
 
@@ -855,8 +857,8 @@ void CMainFrame::AttachPaneViews()
         if (!dock || (m_bPaneViewsHeld && dock->isHidden()))
             continue;
         CPaneView* view = ViewOfPane(id);
-        dock->setWidget(view->CreatePaneWindow(this, dock));
-        view->SetMainFrame(this);
+        dock->setWidget(view->CreatePaneWindow(&m_paneServices, dock));
+        view->SetServices(&m_paneServices);
         if (id == ID_PANE_IPSYSTEM)
             m_wndIpSystemView.RefreshTree(0);
     }
@@ -870,9 +872,9 @@ int CMainFrame::OnDockingPaneNotify(int notification, int paneId)
         if (!dock || dock->widget())
             return 1;
         if (CPaneView* view = ViewOfPane(paneId)) {
-            dock->setWidget(view->CreatePaneWindow(this, dock));
+            dock->setWidget(view->CreatePaneWindow(&m_paneServices, dock));
             view->SetBorderStyle(m_nPaneBorderStyle == 0, m_nPaneBorderStyle == 1, m_nPaneBorderStyle == 4);
-            view->SetMainFrame(this);
+            view->SetServices(&m_paneServices);
             LinkTreeDropPartners();
         }
         return 1;
@@ -988,9 +990,9 @@ void CMainFrame::SetPaneBorderStyle(int style)
         CPaneView* view = ViewOfPane(id);
         QDockWidget* dock = m_paneManager.FindPane(id);
         if (!view->HasWindow() && dock && !(m_bPaneViewsHeld && dock->isHidden()))
-            dock->setWidget(view->CreatePaneWindow(this, dock));
+            dock->setWidget(view->CreatePaneWindow(&m_paneServices, dock));
         view->SetBorderStyle(thin, staticEdge, clientEdge);
-        view->SetMainFrame(this);
+        view->SetServices(&m_paneServices);
     }
     LinkTreeDropPartners();
     m_wndRxView.m_bReceivers = 1;

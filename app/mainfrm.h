@@ -19,6 +19,7 @@
 #include "app/framedeviceui.h"
 #include "app/editpane.h"
 #include "app/framecommreport.h"
+#include "app/framepanehost.h"
 #include "app/framescanhost.h"
 #include "app/framesystemdownload.h"
 #include "app/framestatusbar.h"
@@ -52,6 +53,7 @@
 #include "scan/scansession.h"
 #include "scan/setupowners.h"
 #include "platform/types.h"
+#include "ui/cmdui.h"
 #include "ui/controllerview.h"
 #include "ui/dockingpanemanager.h"
 #include "ui/libdeviceview.h"
@@ -72,27 +74,6 @@ class CPage;
 class QAction;
 class QUrl;
 class QMenu;
-
-// Command state asked of an update handler before a command shows.
-struct CCmdUI {
-    UINT m_nID = 0;
-    bool m_bEnabled = true;
-    bool m_bChecked = false;
-    bool m_bCheckSet = false;
-    // Why a disabled command cannot run now; its button's tool tip says it.
-    const char* m_pszWhyDisabled = nullptr;
-    void Enable(bool on = true) { m_bEnabled = on; }
-    void Enable(bool on, const char* whyNot)
-    {
-        m_bEnabled = on;
-        m_pszWhyDisabled = on ? nullptr : whyNot;
-    }
-    void SetCheck(bool on = true)
-    {
-        m_bChecked = on;
-        m_bCheckSet = true;
-    }
-};
 
 // Process-wide text set at start-up: the whole command line (program path included).
 extern CString CommandLineText;
@@ -706,6 +687,10 @@ public:
     CPropertiesView m_wndPropertiesView;
     CLibDeviceView m_wndAutoConfigView;
     CLibGroupView m_wndTool8View;
+    // What every pane view is handed: the roles the frame fills and the
+    // window-free objects the views work on.
+    CFramePaneHost m_paneHost{*this};
+    CPaneServices m_paneServices;
     int m_nSeqCurrent = 0;
     int m_nSeqNext = 1;
     int m_nKeyState = 0;

@@ -9,6 +9,10 @@
 #include <QEvent>
 #include <QTimer>
 
+#include "app/commandicons.h"
+#include "app/framecommands.h"
+#include "app/framepanehost.h"
+
 void CMainFrame::MakeHeldPaneViews()
 {
     if (!m_bPaneViewsHeld)
@@ -27,3 +31,33 @@ bool CMainFrame::event(QEvent* event)
         QTimer::singleShot(0, this, &CMainFrame::MakeHeldPaneViews);
     return handled;
 }
+
+// ---- the pane views' roles ----
+
+bool CFramePaneHost::RunCommand(UINT id) { return m_frame.OnCmdMsg(id); }
+void CFramePaneHost::UpdateCommand(CCmdUI& cmd) { m_frame.OnUpdateCmdUI(cmd); }
+void CFramePaneHost::UpdateAllCommands() { m_frame.UpdateAllCommandUI(); }
+
+CommandLook CFramePaneHost::LookOf(UINT id) const
+{
+    const FrameCommand* row = CMainFrame::FindCommand(id);
+    return row ? row->look : CommandLook::Plain;
+}
+
+QIcon CFramePaneHost::CommandIcon(UINT id, const QString& caption) const { return ShellIcons::CommandIcon(id, caption); }
+
+bool CFramePaneHost::SaveLog() { return m_frame.SaveLogToFile(); }
+void CFramePaneHost::ClearLog() { m_frame.ClearLog(); }
+
+void CFramePaneHost::SetPropertiesButtonState(int index, int state) { m_frame.SetPropertiesButtonState(index, state); }
+int CFramePaneHost::GetTaskPanelTheme() const { return m_frame.GetTaskPanelTheme(); }
+CDeviceOwnerFrame* CFramePaneHost::DeviceOwner() { return m_frame.DeviceOwner(); }
+
+void CFramePaneHost::SetEditState(int state, bool showProperties) { m_frame.SetEditState(state, showProperties); }
+
+HTREEITEM CFramePaneHost::FillUnitTree(bool receivers, CDeviceTreeSink& tree)
+{
+    return receivers ? m_frame.FillRxTree(tree, nullptr) : m_frame.FillTxTree(tree, nullptr);
+}
+
+void CFramePaneHost::ShowPaneView(int paneId) { m_frame.OnDockingPaneNotify(1, paneId); }

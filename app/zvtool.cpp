@@ -3,9 +3,9 @@
 #include <QApplication>
 
 #include "app/aboutdlg.h"
-#include "app/commandicons.h"
+#include "platform/qt/shellicons.h"
 #include "app/frameplatform.h"
-#include "app/iconcache.h"
+#include "platform/qt/iconcache.h"
 #include "app/mainfrm.h"
 #include "app/programstyle.h"
 #include "platform/folders.h"

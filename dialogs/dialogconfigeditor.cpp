@@ -28,7 +28,7 @@
 #include "gui/controlsystemproject.h"
 #include "platform/messages.h"
 #include "platform/qt/cfiledialog.h"
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 namespace {
 

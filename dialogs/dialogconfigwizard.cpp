@@ -21,7 +21,7 @@
 #include "dialogs/dataexchange.h"
 #include "dialogs/scanprogressdlg.h"
 #include "platform/messages.h"
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 static_assert(WIZARD_TABLE_SIZE == CONFIG_TABLE_SIZE);
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <unistd.h>
 
-#include "app/framecommands.h"
+#include "ui/commandids.h"
 #include "app/mainfrm.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
@@ -82,9 +82,10 @@ CSDevice* CControllerView::System() const
 int CControllerView::ImageOf(QTreeWidgetItem* item) const { return item ? CQtTreeSink::ImageOf(item) : -1; }
 void* CControllerView::DataOf(QTreeWidgetItem* item) const { return item ? CQtTreeSink::ObjectOf(item) : nullptr; }
 
-void CControllerView::SetMainFrame(CMainFrame* frame)
+void CControllerView::SetServices(const CPaneServices* services)
 {
-    CPaneView::SetMainFrame(frame);
+    m_pMainFrame = services ? services->frame : nullptr;
+    CPaneView::SetServices(services);
     if (!m_pMainFrame)
         return;
     m_pMainFrame->LoadSwitchFiles();

@@ -12,6 +12,7 @@
 #include "ui/dragdroptreectrl.h"
 #include "ui/paneview.h"
 
+class CMainFrame;
 class CQtTreeSink;
 class CSDevice;
 class QTreeWidgetItem;
@@ -39,7 +40,8 @@ public:
 
     // Stores the frame, reads the system list into the combo box (nothing
     // chosen) and fills the tree.
-    void SetMainFrame(CMainFrame* frame) override;
+    void SetServices(const CPaneServices* services) override;
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
     // Reads the switchers folder again, refills the combo box and, when the
     // remembered system is still listed, loads it and selects it.
     void ReloadSystemList();
@@ -90,6 +92,7 @@ protected:
     const char* ViewName() const override { return "CControllerView"; }
 
 private:
+    CMainFrame* m_pMainFrame = nullptr;  // the services' frame
     CSDevice* System() const;  // project device 3, or null
     CQtTreeSink* Sink();
     void OnTreeCommand(UINT id);

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QTabWidget>
 
-#include "app/framecommands.h"
+#include "ui/commandids.h"
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "platform/qt/qtconvert.h"
@@ -106,15 +106,16 @@ CDragDropListCtrl* CLibDeviceView::List(int number) const
 
 CMyEditBox* CLibDeviceView::RenameEdit() const { return m_pRenameEdit.data(); }
 
-void CLibDeviceView::SetMainFrame(CMainFrame* frame)
+void CLibDeviceView::SetServices(const CPaneServices* services)
 {
-    const bool changed = frame != m_pMainFrame;
-    CPaneView::SetMainFrame(frame);  // the toolbar's states and check marks
+    const bool changed = services != m_pServices;
+    m_pMainFrame = services ? services->frame : nullptr;
+    CPaneView::SetServices(services);  // the toolbar's states and check marks
     if (!changed)
         return;
     for (const QPointer<CDragDropListCtrl>& list : m_lists)
         if (list)
-            list->m_pMainFrame = frame;
+            list->m_pServices = services;
     Refresh();
 }
 
@@ -132,7 +133,7 @@ QWidget* CLibDeviceView::OnCreateView(QWidget* parent)
         list->m_bNotifyGrandparent = 1;
         list->m_nListKind = LIST_KIND_DEVICES;
         list->m_nCategory = n;
-        list->m_pMainFrame = m_pMainFrame;
+        list->m_pServices = m_pServices;
         list->SetCommandHandler([this](UINT id) { OnListCommand(id); });
         m_lists[static_cast<size_t>(n)] = list;
     }

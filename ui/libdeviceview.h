@@ -13,6 +13,7 @@
 
 #include "ui/paneview.h"
 
+class CMainFrame;
 class CDragDropListCtrl;
 class CLibDeviceView;
 class QTabWidget;
@@ -46,7 +47,8 @@ public:
     CLibDeviceView();
     ~CLibDeviceView() override;
 
-    void SetMainFrame(CMainFrame* frame) override;
+    void SetServices(const CPaneServices* services) override;
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
     // The category number of the selected tab; -1 when no tab is selected.
     int GetSelectedCategory() const;
     void Refresh();
@@ -71,6 +73,7 @@ protected:
     const char* ViewName() const override { return "CLibDeviceView"; }
 
 private:
+    CMainFrame* m_pMainFrame = nullptr;  // the services' frame
     bool OnViewCommand(UINT id);
     void OnListCommand(UINT id);
     void OnRenameItem();

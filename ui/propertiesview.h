@@ -24,7 +24,7 @@ public:
 
     CPropertiesView();
 
-    void SetMainFrame(CMainFrame* frame) override;
+    void SetServices(const CPaneServices* services) override;
     // Resets the four buttons, then shows the panel of the selection (kinds
     // in scan/scanhost.h and scan/selection.h); returns the host's result.
     int ShowObjectProperties(int kind, void* object);

@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "app/framecommands.h"
+#include "ui/commandids.h"
 #include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
@@ -89,9 +89,10 @@ CQtTreeSink* CSProjectView::Sink()
     return m_sink.get();
 }
 
-void CSProjectView::SetMainFrame(CMainFrame* frame)
+void CSProjectView::SetServices(const CPaneServices* services)
 {
-    CPaneView::SetMainFrame(frame);
+    m_pMainFrame = services ? services->frame : nullptr;
+    CPaneView::SetServices(services);
     if (GetToolBar() && m_pMainFrame)
         SetRefreshToolbarState(false);
     UpdateToolbar();

@@ -11,6 +11,7 @@
 #include "ui/dragdroptreectrl.h"
 #include "ui/paneview.h"
 
+class CMainFrame;
 class CQtTreeSink;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -23,7 +24,8 @@ public:
 
     // Stores the frame and sets the toolbar's states; the tree was filled
     // when the window was made.
-    void SetMainFrame(CMainFrame* frame) override;
+    void SetServices(const CPaneServices* services) override;
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
     // Rebuilds the tree through CMainFrame::FillIpSystemTree; with a true flag
     // the first visible item stays in view when its object is still there.
     // The frame's current selection is selected (and bold) afterwards.
@@ -83,6 +85,7 @@ protected:
     const char* ViewName() const override { return "CSProjectView"; }
 
 private:
+    CMainFrame* m_pMainFrame = nullptr;  // the services' frame
     CQtTreeSink* Sink();
     // The look of the frame's view mode: 0 network tree, 1 device icons.
     static void ApplyViewMode(CDragDropTreeCtrl& tree, int mode);
