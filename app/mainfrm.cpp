@@ -109,8 +109,9 @@ CMainFrame::CMainFrame()
                       }),
       m_commReport(this, [this](const CString& entry) { AppendLog(entry); })
 {
-    m_paneServices = {&m_paneHost, &m_paneHost, &m_paneHost, &m_paneHost, &m_paneHost,
-                      &m_session,  &m_wndDevicesView, this};
+    CFramePaneHost& host = m_paneHost;
+    m_paneServices = {&host, &host, &host, &host, &host, &m_session, &m_wndDevicesView,
+                      &host, &host, &host, &host, &host, &m_wndPropertiesView};
     SetProgramFolders(frameplatform::ProgramFolder());
     ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
     InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
@@ -253,7 +254,7 @@ int CMainFrame::OnCreate()
         return -1;
     }
     setCentralWidget(m_wndCanvas.GetWindow());
-    m_wndCanvas.SetMainFrame(this);
+    m_wndCanvas.SetOwner(&m_canvasHost);
     Step("view");
 
     CString preferredIp;

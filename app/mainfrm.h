@@ -18,6 +18,7 @@
 #include "shell/docklayout.h"
 #include "app/framedeviceui.h"
 #include "app/editpane.h"
+#include "app/framecanvashost.h"
 #include "app/framecommreport.h"
 #include "app/framepanehost.h"
 #include "app/framescanhost.h"
@@ -675,6 +676,8 @@ public:
     std::vector<CSDevice*> m_arrSpareDevices;
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
+    // The canvas's owner and designer host (made before the canvas, gone after it).
+    CFrameCanvasHost m_canvasHost{*this};
     CChildView m_wndCanvas;
     // The frame's timers by key (1, 2, 4, 5, 10, 23, 24, 27, 28 ...): the
     // canvas's object-less slots, as the window-free session sees them.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "app/framecanvashost.h"
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
 #include "dialogs/confirmprompts.h"
@@ -548,3 +549,24 @@ void CMainFrame::SetEditState(int state, bool showProperties)
 
 // The open IP system first (switcher 3 with unsaved changes), then the project.
 bool CMainFrame::ConfirmSaveProject() { return m_session.m_singleConn.ConfirmSaveProject(); }
+
+// ---- the canvas view's owner and the designer's host ----
+
+bool CFrameCanvasHost::IsEmulationMode() const { return m_frame.IsEmulationMode(); }
+int CFrameCanvasHost::CanvasMode() const { return m_frame.m_nCanvasMode; }
+void CFrameCanvasHost::RedrawDesignView() { m_frame.RedrawDesignView(); }
+void CFrameCanvasHost::SetZoom(int percent, int apply) { m_frame.SetZoom(percent, apply); }
+void CFrameCanvasHost::SetFitToWindow(int fit, int apply) { m_frame.SetFitToWindow(fit, apply); }
+void CFrameCanvasHost::OnFrameTimer(UINT key) { m_frame.OnFrameTimer(key); }
+void CFrameCanvasHost::LogTimed(const CString& text) { m_frame.LogTimed(text); }
+CDeviceOwnerFrame* CFrameCanvasHost::DeviceOwner() { return m_frame.DeviceOwner(); }
+ControlSystemProject* CFrameCanvasHost::Project() { return m_frame.m_pCsProject; }
+void CFrameCanvasHost::StopPreviewCaptures() { m_frame.m_session.m_previewCaptures.StopPreviewCaptures(); }
+
+CElement* CFrameCanvasHost::GetSelectedElement() const { return m_frame.m_pSelectedElement; }
+void CFrameCanvasHost::SelectElement(CElement* element) { m_frame.SelectElement(element, true); }
+int CFrameCanvasHost::GetEditState() const { return m_frame.m_nEditState; }
+void CFrameCanvasHost::SetEditState(int state, bool showProperties) { m_frame.SetEditState(state, showProperties); }
+void CFrameCanvasHost::ShowElementMenu(CGuiPoint) { m_frame.ShowElementMenu(); }
+void CFrameCanvasHost::PushHistory(std::unique_ptr<EditHistoryEntry> entry) { m_frame.PushHistory(std::move(entry)); }
+CDeviceOwnerFrame* CFrameCanvasHost::GetOwnerFrame() { return m_frame.DeviceOwner(); }

@@ -48,6 +48,7 @@ QIcon CFramePaneHost::CommandIcon(UINT id, const QString& caption) const { retur
 
 bool CFramePaneHost::SaveLog() { return m_frame.SaveLogToFile(); }
 void CFramePaneHost::ClearLog() { m_frame.ClearLog(); }
+void CFramePaneHost::AppendLog(const CString& text) { m_frame.AppendLog(text); }
 
 void CFramePaneHost::SetPropertiesButtonState(int index, int state) { m_frame.SetPropertiesButtonState(index, state); }
 int CFramePaneHost::GetTaskPanelTheme() const { return m_frame.GetTaskPanelTheme(); }
@@ -61,3 +62,47 @@ HTREEITEM CFramePaneHost::FillUnitTree(bool receivers, CDeviceTreeSink& tree)
 }
 
 void CFramePaneHost::ShowPaneView(int paneId) { m_frame.OnDockingPaneNotify(1, paneId); }
+
+void CFramePaneHost::ShowNetworkTree() { m_frame.OnShowNetworkTree(); }
+void CFramePaneHost::ShowDeviceIcons() { m_frame.OnShowDeviceIcons(); }
+int CFramePaneHost::TreeMode() const { return m_frame.m_nTreeMode; }
+
+void CFramePaneHost::NetworkScan() { m_frame.OnNetworkScan(); }
+void CFramePaneHost::AddToScan() { m_frame.OnAddToScan(); }
+void CFramePaneHost::ConnectByIp() { m_frame.OnConnectByIp(); }
+void CFramePaneHost::UsbDevice() { m_frame.OnUsbDevice(); }
+void CFramePaneHost::QuickSetup() { m_frame.OnQuickSetup(); }
+void CFramePaneHost::SystemFirmware() { m_frame.OnSystemFirmware(); }
+void CFramePaneHost::ApplyVideoWallLayouts() { m_frame.ApplyVideoWallLayouts(); }
+
+HTREEITEM CFramePaneHost::FillDevicesTree(CDeviceTreeSink& tree) { return m_frame.FillIpSystemTree(tree, nullptr); }
+void CFramePaneHost::SelectDevice(CSDevice* device, int force) { m_frame.SelectDevice(device, force); }
+void CFramePaneHost::RefreshGui(CSDevice* device) { m_frame.m_scanHost.RefreshGui(device); }
+void CFramePaneHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }
+
+ControlSystemProject* CFramePaneHost::Project() { return m_frame.m_pCsProject; }
+bool CFramePaneHost::IsCanvasToolActive() const { return m_frame.m_wndCanvas.m_nTool != 0; }
+void CFramePaneHost::SetEditFocus(bool on) { m_frame.m_bEditFocus = on ? 1 : 0; }
+
+const std::vector<CString>& CFramePaneHost::SystemNames() const { return m_frame.m_arrSystems; }
+bool CFramePaneHost::LoadSwitchFiles() { return m_frame.LoadSwitchFiles(); }
+bool CFramePaneHost::LoadSwitchFile(const CString& displayName) { return m_frame.LoadSwitchFile(displayName); }
+CString CFramePaneHost::ListedSystemFile(const CString& displayName) const { return m_frame.ListedSystemFile(displayName); }
+bool CFramePaneHost::ConfirmSaveProject() { return m_frame.ConfirmSaveProject(); }
+
+HTREEITEM CFramePaneHost::BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses)
+{
+    return m_frame.BuildIpSystemTree(tree, showAddresses, nullptr);
+}
+
+bool CFramePaneHost::IsIoLinkModeOn() const { return m_frame.IsIoLinkModeOn(); }
+void CFramePaneHost::LinkIoAssignments() { m_frame.OnLinkIoAssignments(); }
+bool CFramePaneHost::SaveSystem() { return m_frame.SaveSystemAsc(CString()); }
+void CFramePaneHost::SaveSystemAs() { m_frame.SaveIpMatrixConfigAs(); }
+// The new system's dialog, then the pane shows the system it made.
+void CFramePaneHost::NewSystem() { m_frame.ShowNewSystem(m_frame.OnNewSystemFile(), false); }
+
+VideoWallInfo* CFramePaneHost::AddVideoWall(int firstOutput, BOOL family1)
+{
+    return m_frame.OnAddVideoWall(firstOutput, family1);
+}

@@ -48,7 +48,8 @@ public:
     ~CLibDeviceView() override;
 
     void SetServices(const CPaneServices* services) override;
-    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    // The holder's project, canvas tool and edit focus (null: no holder).
+    CLibraryPaneHost* LibraryHost() const { return m_pServices && m_pServices->treeModes ? m_pServices->library : nullptr; }
     // The category number of the selected tab; -1 when no tab is selected.
     int GetSelectedCategory() const;
     void Refresh();
@@ -73,7 +74,6 @@ protected:
     const char* ViewName() const override { return "CLibDeviceView"; }
 
 private:
-    CMainFrame* m_pMainFrame = nullptr;  // the services' frame
     bool OnViewCommand(UINT id);
     void OnListCommand(UINT id);
     void OnRenameItem();

@@ -8,6 +8,9 @@
 #include <QIcon>
 #include <QString>
 
+#include <vector>
+
+#include "platform/cstring.h"
 #include "platform/types.h"
 #include "ui/commandids.h"
 
@@ -16,7 +19,10 @@ class CDeviceOwnerFrame;
 class CDeviceTreeSink;
 class CScanSession;
 class CSProjectView;
-class CMainFrame;
+class CPropertiesView;
+class CSDevice;
+class ControlSystemProject;
+struct VideoWallInfo;
 
 // The frame's command routing and command looks, as the panes' toolbars use them.
 class CPaneCommandHost {
@@ -42,6 +48,8 @@ public:
     // Writes the log to its file; false when that failed.
     virtual bool SaveLog() = 0;
     virtual void ClearLog() = 0;
+    // A line as it is.
+    virtual void AppendLog(const CString& text) = 0;
 
 protected:
     ~CStatusLogHost() = default;
@@ -84,6 +92,85 @@ protected:
     ~COverIpHost() = default;
 };
 
+// The view modes of the Devices tree (0 tree, 1 icons); the Auto
+// Configurator's buttons switch them too.
+class CTreeModeHost {
+public:
+    virtual void ShowNetworkTree() = 0;
+    virtual void ShowDeviceIcons() = 0;
+    virtual int TreeMode() const = 0;
+
+protected:
+    ~CTreeModeHost() = default;
+};
+
+// The scan and connection commands of the Devices pane's toolbar.
+class CScanCommandHost {
+public:
+    virtual void NetworkScan() = 0;
+    virtual void AddToScan() = 0;
+    virtual void ConnectByIp() = 0;
+    virtual void UsbDevice() = 0;
+    virtual void QuickSetup() = 0;
+    virtual void SystemFirmware() = 0;
+    virtual void ApplyVideoWallLayouts() = 0;
+
+protected:
+    ~CScanCommandHost() = default;
+};
+
+// The Devices tree's rows, the device selection and the devices' GUIs.
+class CDeviceTreeHost {
+public:
+    // Fills the Devices tree; the root item.
+    virtual HTREEITEM FillDevicesTree(CDeviceTreeSink& tree) = 0;
+    virtual void SelectDevice(CSDevice* device, int force) = 0;
+    // The shown GUI follows the device's state.
+    virtual void RefreshGui(CSDevice* device) = 0;
+    virtual void OpenDeviceGui(CSDevice* device, int flag) = 0;
+
+protected:
+    ~CDeviceTreeHost() = default;
+};
+
+// The Auto Configurator's host: the control-system project, the canvas's
+// tool and the frame's edit focus.
+class CLibraryPaneHost {
+public:
+    // Null while no project is open.
+    virtual ControlSystemProject* Project() = 0;
+    // A canvas tool is in use (the tree buttons then do nothing).
+    virtual bool IsCanvasToolActive() const = 0;
+    virtual void SetEditFocus(bool on) = 0;
+
+protected:
+    ~CLibraryPaneHost() = default;
+};
+
+// The IP System pane's host: the systems of the switchers folder, the
+// open system's tree, files and video walls, the I/O-link mode.
+class CIpSystemHost {
+public:
+    // The systems found in the switchers folder (by their listed names).
+    virtual const std::vector<CString>& SystemNames() const = 0;
+    virtual bool LoadSwitchFiles() = 0;
+    virtual bool LoadSwitchFile(const CString& displayName) = 0;
+    virtual CString ListedSystemFile(const CString& displayName) const = 0;
+    // False when the user cancelled the save question.
+    virtual bool ConfirmSaveProject() = 0;
+    virtual HTREEITEM BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses) = 0;
+    virtual bool IsIoLinkModeOn() const = 0;
+    virtual void LinkIoAssignments() = 0;
+    virtual bool SaveSystem() = 0;
+    virtual void SaveSystemAs() = 0;
+    virtual void NewSystem() = 0;
+    // A new video wall of the open system (the caller's), or null.
+    virtual VideoWallInfo* AddVideoWall(int firstOutput, BOOL family1) = 0;
+
+protected:
+    ~CIpSystemHost() = default;
+};
+
 // What the frame hands every pane view. A null entry is a role or an object
 // the holder does not have (a view made outside a frame).
 struct CPaneServices {
@@ -96,7 +183,10 @@ struct CPaneServices {
     CScanSession* session = nullptr;
     // The Devices pane, for the lists that hand drags to its tree.
     CSProjectView* devicesView = nullptr;
-    // The frame itself, for the views that still call it directly (the
-    // Devices, IP System and Auto Configurator panes) until they take roles.
-    CMainFrame* frame = nullptr;
+    CTreeModeHost* treeModes = nullptr;
+    CScanCommandHost* scanCommands = nullptr;
+    CDeviceTreeHost* deviceTree = nullptr;
+    CLibraryPaneHost* library = nullptr;
+    CIpSystemHost* ipSystem = nullptr;
+    CPropertiesView* propertiesView = nullptr;
 };

@@ -27,7 +27,7 @@
 
 class CDeviceProject;
 class CElement;
-class CMainFrame;
+class CCanvasOwner;
 class CSDevice;
 class QPainter;
 class QTimer;
@@ -48,8 +48,9 @@ public:
     // Creates the canvas window as a child of `parent`; false when it cannot.
     bool Create(QWidget* parent, int controlId);
     QWidget* GetWindow() const { return m_pWnd.data(); }
-    void SetMainFrame(CMainFrame* frame) { m_pMainFrame = frame; }
-    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    // The window that holds the canvas (null: none).
+    void SetOwner(CCanvasOwner* owner) { m_pOwner = owner; }
+    CCanvasOwner* GetOwner() const { return m_pOwner; }
     // Gets the first chance at every command; the canvas takes none.
     bool OnCmdMsg(unsigned id) { (void)id; return false; }
     // Takes the program folder's pictures as the ones to show (PreCreateWindow's part). Nothing is
@@ -179,8 +180,8 @@ public:
     const QCursor* GetSizingCursor(int handle);
     bool ArrangeSelection();
     void ComputeDragDeltas(CGuiPoint point, float ratio, bool keepAspect, bool symmetric, int deltas[4]) const;
-    // The frame as the designer reaches it; without one set, an adapter over
-    // the main frame (none without a main frame).
+    // The frame as the designer reaches it; without one set, the owner's
+    // designer role (none without an owner).
     void SetDesignerHost(CDesignerHost* host) { m_pDesignerHost = host; }
     CDesignerHost* GetDesignerHost();
     // Sets the window's cursor when there is one; the shape stays readable for tests.
@@ -191,7 +192,6 @@ public:
     int m_nCursorShape = -1;  // Qt::CursorShape last set, -1 none
     arrange::ArrangeLayout m_arrange;  // the arrays, references, rows, columns, origin and step
     CDesignerHost* m_pDesignerHost = nullptr;
-    std::unique_ptr<CDesignerHost> m_pFrameHost;
     std::array<std::unique_ptr<QCursor>, 18> m_arrangeCursors;
     std::array<std::unique_ptr<QCursor>, 5> m_sizingCursors;
     // The edit-mode branches of the pointer handlers.
@@ -207,7 +207,7 @@ public:
     bool m_bLastDesignerShift = false;
 
     // ---- state (the data members the blocks above share) ----
-    CMainFrame* m_pMainFrame = nullptr;
+    CCanvasOwner* m_pOwner = nullptr;
     QPointer<QWidget> m_pWnd;
     const QImage* m_pBackground = nullptr;  // one of m_pictures, not owned
     // Decoded on first use; m_pictureTried marks the slots already read (null after a try: did not load).

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/mainfrm.h"
+#include "gui/arrange.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
+#include "gui/view/canvasowner.h"
 #include "gui/view/childview.h"
 
 namespace {
@@ -19,28 +20,6 @@ namespace {
 constexpr CGuiPoint kFarPoint{32767, 32767};
 constexpr int kElementEditState = 15;
 constexpr int kElementEditStateAlt = 27;
-
-// The designer's view of the main frame.
-class FrameDesignerHost : public CDesignerHost {
-public:
-    explicit FrameDesignerHost(CMainFrame& frame) : m_frame(frame) {}
-    bool IsEmulationMode() const override { return m_frame.IsEmulationMode(); }
-    CElement* GetSelectedElement() const override { return m_frame.m_pSelectedElement; }
-    void SelectElement(CElement* element) override { m_frame.SelectElement(element, true); }
-    int GetEditState() const override { return m_frame.m_nEditState; }
-    void SetEditState(int state, bool showProperties) override { m_frame.SetEditState(state, showProperties); }
-    // The frame's menu opens at the pointer itself.
-    void ShowElementMenu(CGuiPoint point) override
-    {
-        (void)point;
-        m_frame.ShowElementMenu();
-    }
-    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override { m_frame.PushHistory(std::move(entry)); }
-    CDeviceOwnerFrame* GetOwnerFrame() override { return m_frame.DeviceOwner(); }
-
-private:
-    CMainFrame& m_frame;
-};
 
 bool CtrlDown(UINT flags)
 {
@@ -63,11 +42,7 @@ CDesignerHost* CChildView::GetDesignerHost()
 {
     if (m_pDesignerHost)
         return m_pDesignerHost;
-    if (!m_pMainFrame)
-        return nullptr;
-    if (!m_pFrameHost)
-        m_pFrameHost = std::make_unique<FrameDesignerHost>(*m_pMainFrame);
-    return m_pFrameHost.get();
+    return m_pOwner ? &m_pOwner->Designer() : nullptr;
 }
 
 void CChildView::SetCanvasCursor(const QCursor* cursor)

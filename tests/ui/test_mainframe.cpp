@@ -132,7 +132,7 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.m_session.m_cmdQueue.GetPacketBuffer()), 8), "IPTV_CMD");
     EXPECT_TRUE(f.m_wndCanvas.IsTimerRunning(2000));
     EXPECT_EQ(f.m_wndCanvas.TimerPeriodMs(2000), 60000);
-    EXPECT_EQ(f.m_wndCanvas.GetMainFrame(), &f);
+    EXPECT_EQ(f.m_wndCanvas.GetOwner(), &f.m_canvasHost);
     EXPECT_EQ(f.m_nThemeCommand, 2791);
     EXPECT_EQ(f.m_bLayoutFlag, 1);
     for (int i = 0; i < 16; ++i) {

@@ -1,0 +1,42 @@
+// The canvas view's owner and the designer's host as the frame fills them
+// (gui/view/canvasowner.h, gui/arrange.h): every operation is one call on
+// the frame or on an object it owns. Implemented in app/mainfrm_designer.cpp.
+#pragma once
+
+#include <memory>
+
+#include "gui/arrange.h"
+#include "gui/view/canvasowner.h"
+
+class CMainFrame;
+
+class CFrameCanvasHost final : public CCanvasOwner, public CDesignerHost {
+public:
+    explicit CFrameCanvasHost(CMainFrame& frame) : m_frame(frame) {}
+
+    // The canvas owner.
+    bool IsEmulationMode() const override;
+    int CanvasMode() const override;
+    void RedrawDesignView() override;
+    void SetZoom(int percent, int apply) override;
+    void SetFitToWindow(int fit, int apply) override;
+    void OnFrameTimer(UINT key) override;
+    void LogTimed(const CString& text) override;
+    CDeviceOwnerFrame* DeviceOwner() override;
+    ControlSystemProject* Project() override;
+    void StopPreviewCaptures() override;
+    CDesignerHost& Designer() override { return *this; }
+
+    // The designer's host.
+    CElement* GetSelectedElement() const override;
+    void SelectElement(CElement* element) override;
+    int GetEditState() const override;
+    void SetEditState(int state, bool showProperties) override;
+    // The frame's menu opens at the pointer itself.
+    void ShowElementMenu(CGuiPoint point) override;
+    void PushHistory(std::unique_ptr<EditHistoryEntry> entry) override;
+    CDeviceOwnerFrame* GetOwnerFrame() override;
+
+private:
+    CMainFrame& m_frame;
+};
