@@ -22,6 +22,7 @@
 #include "gui/elementtimers.h"
 #include "gui/guiservices.h"
 #include "gui/guitypes.h"
+#include "gui/view/canvaswnd.h"
 #include "platform/timers.h"
 #include "platform/types.h"
 
@@ -32,7 +33,7 @@ class CSDevice;
 class QPainter;
 class QTimer;
 
-class CChildView : public CGuiCanvas {
+class CChildView : public CGuiCanvas, public CCanvasWndView {
 public:
     static constexpr int REFRESH_TIMER_ID = 2000;
     static constexpr int BLINK_TIMER_ID = 1;
@@ -56,14 +57,15 @@ public:
     // Takes the program folder's pictures as the ones to show (PreCreateWindow's part). Nothing is
     // read yet: each picture is read and decoded when it is first asked for (see Picture).
     void LoadPictures();
-    void OnPaint();
+    void OnPaint() override;
+    CGuiPoint ScrollPosition() const override { return m_ptScroll; }
     // Composes the page in memory and copies it to `target` once.
     void Draw(QPainter& target);
-    void OnSize();
+    void OnSize() override;
     // The window moved or changed size: the frame repaints the canvas while a docking-layout command runs.
-    void OnWindowPosChanged();
-    void OnHScroll(int code, int position);
-    void OnVScroll(int code, int position);
+    void OnWindowPosChanged() override;
+    void OnHScroll(int code, int position) override;
+    void OnVScroll(int code, int position) override;
     void SetZoom(int percent);
     void SetFitToWindow(int fit);
     void AttachProject();
@@ -159,12 +161,12 @@ public:
     platform::TimerHost& KeyTimers() { return m_keyTimers; }
 
     // ---- pointer input in emulation ----    // ---- pointer input in emulation ----
-    void OnLButtonDown(UINT flags, CGuiPoint point);
-    void OnLButtonUp(UINT flags, CGuiPoint point);
-    void OnLButtonDblClk(UINT flags, CGuiPoint point);
-    void OnRButtonDown(UINT flags, CGuiPoint point);
-    void OnMouseMove(UINT flags, CGuiPoint point);
-    void OnMouseLeave();
+    void OnLButtonDown(UINT flags, CGuiPoint point) override;
+    void OnLButtonUp(UINT flags, CGuiPoint point) override;
+    void OnLButtonDblClk(UINT flags, CGuiPoint point) override;
+    void OnRButtonDown(UINT flags, CGuiPoint point) override;
+    void OnMouseMove(UINT flags, CGuiPoint point) override;
+    void OnMouseLeave() override;
     // The page point of a client point (unsigned difference and division).
     CGuiPoint ToPagePoint(CGuiPoint client) const;
     // The client point lies in the canvas window (true without a window).
@@ -188,7 +190,7 @@ public:
     void SetCanvasCursor(const QCursor* cursor);
     // Key-state bit of a pointer message with Alt held (Windows reads Alt
     // apart from the MK_ bits); the keyboard's own state counts as well.
-    static constexpr UINT MK_ALT = 0x1000;
+    static constexpr UINT MK_ALT = CCanvasWnd::MK_ALT;
     int m_nCursorShape = -1;  // Qt::CursorShape last set, -1 none
     arrange::ArrangeLayout m_arrange;  // the arrays, references, rows, columns, origin and step
     CDesignerHost* m_pDesignerHost = nullptr;
