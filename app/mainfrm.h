@@ -20,6 +20,7 @@
 #include "app/editpane.h"
 #include "app/framecanvashost.h"
 #include "app/framecommreport.h"
+#include "app/frameconfigtoolhost.h"
 #include "app/framepanehost.h"
 #include "app/framescanhost.h"
 #include "app/framesystemdownload.h"
@@ -752,6 +753,8 @@ public:
                             m_frameTimers},
                            *this};
     CString m_strLastSwEditFile;
+    // The configuration dialogs' hosts.
+    CFrameConfigToolHost m_configToolHost{*this};
     QPointer<QWidget> m_pConfigToolDlg;
     QPointer<QWidget> m_pConfigEditorDlg;
     QPointer<QWidget> m_pAllSwReadingDlg;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/frameconfigtoolhost.h"
 #include "app/framecommands.h"
 #include "common/devicemodels.h"
 #include "common/filenames.h"
@@ -217,7 +218,7 @@ void CollectUnitsSwitchData(CMainFrame& f, int family)
     delete f.m_pAllSwReadingDlg.data();
     auto* reading = new CDialogAllSwReading(&f);
     f.m_pAllSwReadingDlg = reading;
-    reading->m_pFrame = &f;
+    reading->m_pFrame = &f.m_configToolHost;
     reading->m_strSwitchName = f.m_strLastSwEditFile.Left(f.m_strLastSwEditFile.GetLength() - 4);
     reading->m_arrUnits.clear();
     const SwitcherFamily kind = FamilyOf(family);
@@ -242,7 +243,7 @@ bool RunSystemEditor(CMainFrame& f)
     delete f.m_pConfigEditorDlg.data();
     auto* editor = new CDialogConfigEditor(&f);
     f.m_pConfigEditorDlg = editor;
-    editor->m_pFrame = &f;
+    editor->m_pFrame = &f.m_configToolHost;
     editor->m_strFileName = f.m_strLastSwEditFile;
     // A name that is not one plain file name (an edited settings file) reads nothing.
     if (!IsPlainFileName(f.m_strLastSwEditFile) ||
@@ -281,7 +282,7 @@ void CMainFrame::RunConfigTool(UINT id, int mode, bool rescan)
     delete m_pConfigToolDlg.data();
     auto* tool = new CDialogConfigWizard(this);
     m_pConfigToolDlg = tool;
-    tool->m_pFrame = this;
+    tool->m_pFrame = &m_configToolHost;
     tool->m_strExistingFile = m_strLastConfigFile;
     tool->m_nProcedureMode = mode;
     const INT_PTR result = tool->DoModal();
@@ -309,3 +310,14 @@ void CMainFrame::OnSystemEditor()
     if (rescan)
         m_rescanAfterConfig();
 }
+
+// ---- the configuration dialogs' hosts ----
+
+CDeviceOwnerFrame* CFrameConfigToolHost::DeviceOwner() { return m_frame.DeviceOwner(); }
+void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m_frame.SelectDevice(device, force); }
+int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_frame.RunStepPrompt(request); }
+void CFrameConfigToolHost::StartEditorTimer() { m_frame.StartEditorTimer(); }
+ControlSystemProject* CFrameConfigToolHost::Project() { return m_frame.m_pCsProject; }
+void CFrameConfigToolHost::StartWizardTimer() { m_frame.StartWizardTimer(); }
+CScanContext& CFrameConfigToolHost::ScanRecords() { return m_frame.m_session.m_scan; }
+bool CFrameConfigToolHost::SaveLogToFile() { return m_frame.SaveLogToFile(); }

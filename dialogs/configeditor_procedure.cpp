@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/mainfrm.h"
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"

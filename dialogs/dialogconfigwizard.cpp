@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "common/programfolders.h"
 #include "common/strutil.h"
