@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 #include "app/commandicons.h"
 #include "app/framecommands.h"
 #include "app/frametextures.h"

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 #include "platform/qt/shellicons.h"
 #include "app/frameplatform.h"
 #include "platform/qt/iconcache.h"

@@ -22,7 +22,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 #include "app/enterpassworddlg.h"
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
