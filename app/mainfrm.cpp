@@ -1008,7 +1008,6 @@ void CMainFrame::SetPaneTheme(int dockingTheme)
     update();
 }
 
-int CMainFrame::GetTaskPanelTheme() const { return Themes::TaskPanelThemeFor(m_paneManager.GetCurrentTheme()); }
 
 void CMainFrame::OnThemeCommand(UINT id)
 {

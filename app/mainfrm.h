@@ -142,7 +142,6 @@ public:
     void SetPaneBorderStyle(int style);
     void SetPaneTheme(int dockingTheme);
     void SetCommandBarsTheme(int theme);
-    int GetTaskPanelTheme() const;
     int GetCommandBarsTheme() const { return m_nCommandBarsTheme; }
     int GetPaneBorderStyle() const { return m_nPaneBorderStyle; }
 
@@ -379,7 +378,6 @@ public:
     void StartWizardTimer();
     void StartEditorTimer();
     void OnEmptyTimerStep() {}
-    void OnEmptyTreeCommand() {}
     void OnStartupPlaceholder() {}
     void OnEditorHook() {}
     // The canvas view's own timers (id 2000: the project record's minute tick).
@@ -506,9 +504,6 @@ public:
     // (fewer than four entries); otherwise the root "IP Matrix System
     // Configuration" with every switcher from entry 3 on under it. Returns the root.
     virtual HTREEITEM BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses, HTREEITEM parent);
-    virtual void FillIpSystemTree() {}
-    virtual void FillTxTree() {}
-    virtual void FillRxTree() {}
     bool ShowInitWarning(const CString& text);
 
     // Paths of the frame's files.

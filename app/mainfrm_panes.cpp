@@ -12,6 +12,7 @@
 #include "app/commandicons.h"
 #include "app/framecommands.h"
 #include "app/framepanehost.h"
+#include "shell/themes.h"
 
 void CMainFrame::MakeHeldPaneViews()
 {
@@ -51,7 +52,10 @@ void CFramePaneHost::ClearLog() { m_frame.ClearLog(); }
 void CFramePaneHost::AppendLog(const CString& text) { m_frame.AppendLog(text); }
 
 void CFramePaneHost::SetPropertiesButtonState(int index, int state) { m_frame.SetPropertiesButtonState(index, state); }
-int CFramePaneHost::GetTaskPanelTheme() const { return m_frame.GetTaskPanelTheme(); }
+int CFramePaneHost::GetTaskPanelTheme() const
+{
+    return Themes::TaskPanelThemeFor(m_frame.m_paneManager.GetCurrentTheme());
+}
 CDeviceOwnerFrame* CFramePaneHost::DeviceOwner() { return m_frame.DeviceOwner(); }
 
 void CFramePaneHost::SetEditState(int state, bool showProperties) { m_frame.SetEditState(state, showProperties); }

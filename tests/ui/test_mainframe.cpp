@@ -434,12 +434,12 @@ TEST_F(FrameFixture, ThemeAndDockingOptionCommands)
     f.OnCmdMsg(2771);  // "Default": thin border, command-bar theme 0
     EXPECT_EQ(f.GetPaneBorderStyle(), 0);
     EXPECT_EQ(f.GetCommandBarsTheme(), 0);
-    EXPECT_EQ(f.GetTaskPanelTheme(), 0);
+    EXPECT_EQ(f.m_paneHost.GetTaskPanelTheme(), 0);
     EXPECT_EQ(f.m_wndPropertiesView.m_nPanelTheme, 0);
     f.OnCmdMsg(2790);
     EXPECT_EQ(f.m_nThemeCommand, 2790);
     EXPECT_EQ(f.m_nOffice2007Style, 2790);
-    EXPECT_EQ(f.GetTaskPanelTheme(), 13);
+    EXPECT_EQ(f.m_paneHost.GetTaskPanelTheme(), 13);
     EXPECT_EQ(f.m_wndRxView.m_bReceivers, 1);
     EXPECT_EQ(f.m_wndTxView.m_bReceivers, 0);
     f.OnCmdMsg(2776);  // not a theme
