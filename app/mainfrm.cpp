@@ -110,8 +110,19 @@ CMainFrame::CMainFrame()
       m_commReport(this, [this](const CString& entry) { AppendLog(entry); })
 {
     CFramePaneHost& host = m_paneHost;
-    m_paneServices = {&host, &host, &host, &host, &host, &m_session, &m_wndDevicesView,
-                      &host, &host, &host, &host, &host, &m_wndPropertiesView};
+    m_paneServices = {.commands = &host,
+                      .log = &host,
+                      .properties = &host,
+                      .editState = &host,
+                      .overIp = &host,
+                      .session = &m_session,
+                      .devicesView = &m_wndDevicesView,
+                      .treeModes = &host,
+                      .scanCommands = &host,
+                      .deviceTree = &host,
+                      .library = &host,
+                      .ipSystem = &host,
+                      .propertiesView = &m_wndPropertiesView};
     SetProgramFolders(frameplatform::ProgramFolder());
     ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
     InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());

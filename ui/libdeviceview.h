@@ -13,7 +13,6 @@
 
 #include "ui/paneview.h"
 
-class CMainFrame;
 class CDragDropListCtrl;
 class CLibDeviceView;
 class QTabWidget;

@@ -174,6 +174,7 @@ protected:
 // What the frame hands every pane view. A null entry is a role or an object
 // the holder does not have (a view made outside a frame).
 struct CPaneServices {
+    // Roles.
     CPaneCommandHost* commands = nullptr;
     CStatusLogHost* log = nullptr;
     CPropertiesHost* properties = nullptr;
@@ -181,12 +182,15 @@ struct CPaneServices {
     COverIpHost* overIp = nullptr;
     // Window-free objects: the scan session (the records, the selection).
     CScanSession* session = nullptr;
-    // The Devices pane, for the lists that hand drags to its tree.
+    // The Devices pane, for the lists that hand drags to its tree and the
+    // IP System pane's refresh.
     CSProjectView* devicesView = nullptr;
+    // More roles.
     CTreeModeHost* treeModes = nullptr;
     CScanCommandHost* scanCommands = nullptr;
     CDeviceTreeHost* deviceTree = nullptr;
     CLibraryPaneHost* library = nullptr;
     CIpSystemHost* ipSystem = nullptr;
+    // The Properties pane, whose show count tells the trees a click showed a panel.
     CPropertiesView* propertiesView = nullptr;
 };

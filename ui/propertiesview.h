@@ -4,7 +4,7 @@
 // selection and the toolbar's commands to the host.
 //
 // The toolbar's states are what the shown panel asks for (through
-// CMainFrame::SetPropertiesButtonState); every new selection disables all
+// CPropertiesHost::SetPropertiesButtonState); every new selection disables all
 // four first. A state is a bit set: bit 0 enabled, bit 1 check mark.
 #pragma once
 
