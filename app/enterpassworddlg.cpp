@@ -3,7 +3,7 @@
 #include <QLabel>
 #include <QPixmap>
 
-#include "app/commandicons.h"
+#include "platform/qt/shellicons.h"
 
 CEnterPasswordDlg::CEnterPasswordDlg(QWidget* parent) : CDialog(IDD_ENTER_PASSWORD, parent) {}
 

@@ -1,6 +1,7 @@
 // The frame's side of the scan session: the window work the session asks for
 // (log lines, panes, the properties panel, ribbon state, the canvas, the scan
 // and connection dialogs, prompts). Everything else the session does itself.
+// Implemented in app/mainfrm_scanhost.cpp, with the frame it calls.
 #pragma once
 
 #include <functional>

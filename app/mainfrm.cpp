@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <map>
 
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 #include "app/commandicons.h"
 #include "app/framecommands.h"
 #include "app/frametextures.h"
@@ -106,6 +106,20 @@ CMainFrame::CMainFrame()
                       }),
       m_commReport(this, [this](const CString& entry) { AppendLog(entry); })
 {
+    CFramePaneHost& host = m_paneHost;
+    m_paneServices = {.commands = &host,
+                      .log = &host,
+                      .properties = &host,
+                      .editState = &host,
+                      .overIp = &host,
+                      .session = &m_session,
+                      .devicesView = &m_wndDevicesView,
+                      .treeModes = &host,
+                      .scanCommands = &host,
+                      .deviceTree = &host,
+                      .library = &host,
+                      .ipSystem = &host,
+                      .propertiesView = &m_wndPropertiesView};
     SetProgramFolders(frameplatform::ProgramFolder());
     ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
     InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
@@ -234,7 +248,7 @@ int CMainFrame::OnCreate()
         return -1;
     }
     setCentralWidget(m_wndCanvas.GetWindow());
-    m_wndCanvas.SetMainFrame(this);
+    m_wndCanvas.SetOwner(&m_canvasHost);
     Step("view");
 
     CString preferredIp;
@@ -341,10 +355,10 @@ int CMainFrame::OnCreate()
     Step("title");
 
     SetSplashStatus(QStringLiteral("Checking Previous Scan..."));
-    m_wndDevicesView.SetMainFrame(this);
+    m_wndDevicesView.SetServices(&m_paneServices);
     m_wndRxView.m_bReceivers = 1;
-    m_wndRxView.SetMainFrame(this);
-    m_wndTxView.SetMainFrame(this);
+    m_wndRxView.SetServices(&m_paneServices);
+    m_wndTxView.SetServices(&m_paneServices);
     m_bFrameReady = 1;
     Step("ready");
 
@@ -839,8 +853,8 @@ void CMainFrame::AttachPaneViews()
         if (!dock || (m_bPaneViewsHeld && dock->isHidden()))
             continue;
         CPaneView* view = ViewOfPane(id);
-        dock->setWidget(view->CreatePaneWindow(this, dock));
-        view->SetMainFrame(this);
+        dock->setWidget(view->CreatePaneWindow(&m_paneServices, dock));
+        view->SetServices(&m_paneServices);
         if (id == ID_PANE_IPSYSTEM)
             m_wndIpSystemView.RefreshTree(0);
     }
@@ -854,9 +868,9 @@ int CMainFrame::OnDockingPaneNotify(int notification, int paneId)
         if (!dock || dock->widget())
             return 1;
         if (CPaneView* view = ViewOfPane(paneId)) {
-            dock->setWidget(view->CreatePaneWindow(this, dock));
+            dock->setWidget(view->CreatePaneWindow(&m_paneServices, dock));
             view->SetBorderStyle(m_nPaneBorderStyle == 0, m_nPaneBorderStyle == 1, m_nPaneBorderStyle == 4);
-            view->SetMainFrame(this);
+            view->SetServices(&m_paneServices);
             m_systemCommands.LinkTreeDropPartners();
         }
         return 1;
@@ -972,9 +986,9 @@ void CMainFrame::SetPaneBorderStyle(int style)
         CPaneView* view = ViewOfPane(id);
         QDockWidget* dock = m_paneManager.FindPane(id);
         if (!view->HasWindow() && dock && !(m_bPaneViewsHeld && dock->isHidden()))
-            dock->setWidget(view->CreatePaneWindow(this, dock));
+            dock->setWidget(view->CreatePaneWindow(&m_paneServices, dock));
         view->SetBorderStyle(thin, staticEdge, clientEdge);
-        view->SetMainFrame(this);
+        view->SetServices(&m_paneServices);
     }
     m_systemCommands.LinkTreeDropPartners();
     m_wndRxView.m_bReceivers = 1;
@@ -989,7 +1003,6 @@ void CMainFrame::SetPaneTheme(int dockingTheme)
     update();
 }
 
-int CMainFrame::GetTaskPanelTheme() const { return Themes::TaskPanelThemeFor(m_paneManager.GetCurrentTheme()); }
 
 void CMainFrame::OnThemeCommand(UINT id)
 {

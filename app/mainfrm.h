@@ -22,7 +22,10 @@
 #include "app/framedeviceui.h"
 #include "app/framekeyfilter.h"
 #include "app/editpane.h"
+#include "app/framecanvashost.h"
 #include "app/framecommreport.h"
+#include "app/frameconfigtoolhost.h"
+#include "app/framepanehost.h"
 #include "app/framescanhost.h"
 #include "app/framesystemcommands.h"
 #include "app/framestatusbar.h"
@@ -56,6 +59,7 @@
 #include "scan/systemfiles.h"
 #include "scan/setupowners.h"
 #include "platform/types.h"
+#include "ui/cmdui.h"
 #include "ui/controllerview.h"
 #include "ui/dockingpanemanager.h"
 #include "ui/libdeviceview.h"
@@ -72,27 +76,6 @@ struct FrameCommand;
 class QAction;
 class QUrl;
 class QMenu;
-
-// Command state asked of an update handler before a command shows.
-struct CCmdUI {
-    UINT m_nID = 0;
-    bool m_bEnabled = true;
-    bool m_bChecked = false;
-    bool m_bCheckSet = false;
-    // Why a disabled command cannot run now; its button's tool tip says it.
-    const char* m_pszWhyDisabled = nullptr;
-    void Enable(bool on = true) { m_bEnabled = on; }
-    void Enable(bool on, const char* whyNot)
-    {
-        m_bEnabled = on;
-        m_pszWhyDisabled = on ? nullptr : whyNot;
-    }
-    void SetCheck(bool on = true)
-    {
-        m_bChecked = on;
-        m_bCheckSet = true;
-    }
-};
 
 // Process-wide text set at start-up: the whole command line (program path included).
 extern CString CommandLineText;
@@ -154,7 +137,6 @@ public:
     void SetPaneBorderStyle(int style);
     void SetPaneTheme(int dockingTheme);
     void SetCommandBarsTheme(int theme);
-    int GetTaskPanelTheme() const;
     int GetCommandBarsTheme() const { return m_nCommandBarsTheme; }
     int GetPaneBorderStyle() const { return m_nPaneBorderStyle; }
 
@@ -315,7 +297,6 @@ public:
     // The title with the program's version; the project record's minute tick
     // sets it. The argument is not used.
     void UpdateTitle(int flag = 1) override;
-    void OnEmptyTreeCommand() {}
     void OnStartupPlaceholder() {}
     // The canvas view's own timers (id 2000: the project record's minute tick).
     void OnCanvasTimer(int id);
@@ -347,9 +328,6 @@ public:
     void ListAudioEndpoints(int flag);
     void OnAudioLoopbackTimer();
     void StopAudioLoopback();
-    virtual void FillIpSystemTree() {}
-    virtual void FillTxTree() {}
-    virtual void FillRxTree() {}
     bool ShowInitWarning(const CString& text);
 
     // Paths of the frame's files.
@@ -497,6 +475,8 @@ public:
     std::vector<CSDevice*> m_arrSpareDevices;
     CString m_strScanResult;
     HTREEITEM m_hTreeItems[5] = {};
+    // The canvas's owner and designer host (made before the canvas, gone after it).
+    CFrameCanvasHost m_canvasHost{*this};
     CChildView m_wndCanvas;
     // The frame's timers by key (1, 2, 4, 5, 10, 23, 24, 27, 28 ...): the
     // canvas's object-less slots, as the window-free session sees them.
@@ -509,6 +489,10 @@ public:
     CPropertiesView m_wndPropertiesView;
     CLibDeviceView m_wndAutoConfigView;
     CLibGroupView m_wndTool8View;
+    // What every pane view is handed: the roles the frame fills and the
+    // window-free objects the views work on.
+    CFramePaneHost m_paneHost{*this};
+    CPaneServices m_paneServices;
     int m_bEditFocus = 0;
     int m_bFrameReady = 0;
     int m_nUserFilter = 0;
@@ -569,6 +553,8 @@ public:
     // and of the user systems, and the commands that show their dialogs.
     CFrameSystemCommands m_systemCommands{*this};
     CSystemFiles m_systemFiles{m_session, m_systemCommands};
+    // The configuration dialogs' hosts.
+    CFrameConfigToolHost m_configToolHost{*this};
     int m_bToggle32807 = 0;
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file

@@ -9,6 +9,7 @@
 #include <memory>
 #include <system_error>
 
+#include "app/frameconfigtoolhost.h"
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
 #include "common/devicemodels.h"
@@ -222,7 +223,7 @@ void CollectUnitsSwitchData(CMainFrame& f, CConfigToolCommands& tool, int family
     delete tool.m_pAllSwReadingDlg.data();
     auto* reading = new CDialogAllSwReading(&f);
     tool.m_pAllSwReadingDlg = reading;
-    reading->m_pFrame = &f;
+    reading->m_pFrame = &f.m_configToolHost;
     reading->m_strSwitchName = tool.m_strLastSwEditFile.Left(tool.m_strLastSwEditFile.GetLength() - 4);
     reading->m_arrUnits.clear();
     const SwitcherFamily kind = FamilyOf(family);
@@ -247,7 +248,7 @@ bool RunSystemEditor(CMainFrame& f, CConfigToolCommands& tool)
     delete tool.m_pConfigEditorDlg.data();
     auto* editor = new CDialogConfigEditor(&f);
     tool.m_pConfigEditorDlg = editor;
-    editor->m_pFrame = &f;
+    editor->m_pFrame = &f.m_configToolHost;
     editor->m_strFileName = tool.m_strLastSwEditFile;
     // A name that is not one plain file name (an edited settings file) reads nothing.
     if (!IsPlainFileName(tool.m_strLastSwEditFile) ||
@@ -307,7 +308,7 @@ void CConfigToolCommands::RunConfigTool(UINT id, int mode, bool rescan)
     delete m_pConfigToolDlg.data();
     auto* tool = new CDialogConfigWizard(&m_frame);
     m_pConfigToolDlg = tool;
-    tool->m_pFrame = &m_frame;
+    tool->m_pFrame = &m_frame.m_configToolHost;
     tool->m_strExistingFile = m_strLastConfigFile;
     tool->m_nProcedureMode = mode;
     const INT_PTR result = tool->DoModal();
@@ -388,3 +389,13 @@ int CConfigToolCommands::RunFirmwarePrompt(const FirmwarePromptRequest& request,
     applyForAll = dlg->m_nApplyForAll;
     return STEP_PROMPT_CONTINUE;
 }
+// ---- the configuration dialogs' hosts ----
+
+CDeviceOwnerFrame* CFrameConfigToolHost::DeviceOwner() { return m_frame.DeviceOwner(); }
+void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m_frame.SelectDevice(device, force); }
+int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_frame.RunStepPrompt(request); }
+void CFrameConfigToolHost::StartEditorTimer() { m_frame.m_configTool.StartEditorTimer(); }
+ControlSystemProject* CFrameConfigToolHost::Project() { return m_frame.m_pCsProject; }
+void CFrameConfigToolHost::StartWizardTimer() { m_frame.m_configTool.StartWizardTimer(); }
+CScanContext& CFrameConfigToolHost::ScanRecords() { return m_frame.m_session.m_scan; }
+bool CFrameConfigToolHost::SaveLogToFile() { return m_frame.SaveLogToFile(); }

@@ -2,10 +2,10 @@
 
 #include <QApplication>
 
-#include "app/aboutdlg.h"
-#include "app/commandicons.h"
+#include "dialogs/aboutdlg.h"
+#include "platform/qt/shellicons.h"
 #include "app/frameplatform.h"
-#include "app/iconcache.h"
+#include "platform/qt/iconcache.h"
 #include "app/mainfrm.h"
 #include "app/programstyle.h"
 #include "platform/folders.h"

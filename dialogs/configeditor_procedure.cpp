@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/mainfrm.h"
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
@@ -186,7 +185,7 @@ void CDialogConfigEditor::OnStart()
     m_nRunning = 1;
     m_nLastUnitResult = 0;
     EnableDlgItem(IDC_EDITOR_CANCEL_REMAINING, TRUE);
-    m_pFrame->m_configTool.StartEditorTimer();
+    m_pFrame->StartEditorTimer();
     RefreshLists();
     QueueProcedureStep([this, output] { StartUnit(output, true); });
 }

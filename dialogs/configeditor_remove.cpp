@@ -5,7 +5,6 @@
 #include <new>
 #include <utility>
 
-#include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceui.h"
 #include "dialogs/dialogconfigeditor.h"

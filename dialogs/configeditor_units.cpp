@@ -8,7 +8,6 @@
 #include <new>
 #include <utility>
 
-#include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/csdeviceneighbours.h"

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "app/mainfrm.h"
 #include "common/filenames.h"
 #include "common/programfolders.h"
 #include "common/strutil.h"

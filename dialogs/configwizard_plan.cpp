@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"

@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/mainfrm.h"
 #include "comm/mc_controller.h"
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
@@ -96,7 +95,7 @@ void CDialogConfigWizard::OnStart()
     }
     // The frame's own links go, as before a USB scan: the unit records of
     // the run are the only ones that open a port.
-    ReleaseOldDevices(m_pFrame->m_session.m_scan);
+    ReleaseOldDevices(m_pFrame->ScanRecords());
 
     if (m_strExistingFile.IsEmpty() && m_strSwitchName.IsEmpty()) {
         AfxMessageBox(u"Please enter the Switcher Configuration name or select the Configuration File.", MB_OK);
@@ -196,7 +195,7 @@ void CDialogConfigWizard::ShowRunningLook()
     EnableDlgItem(IDC_WIZARD_EXIT, FALSE);
     EnableDlgItem(IDC_WIZARD_CANCEL_REMAINING, TRUE);
     if (m_pFrame)
-        m_pFrame->m_configTool.StartWizardTimer();
+        m_pFrame->StartWizardTimer();
 }
 
 void CDialogConfigWizard::EndUnitByAnswer(int answer) { EndUnitAtPrompt(*this, answer); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/mainfrm.h"
 #include "device/csdevice.h"
 #include "device/neighbours/deviceui.h"
 #include "dialogs/scanprogressdlg.h"

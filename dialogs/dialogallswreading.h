@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
+#include "dialogs/configtoolhosts.h"
 #include "platform/qt/cdialog.h"
 
-class CMainFrame;
 class CSDevice;
 
 constexpr UINT IDD_ALL_SW_READING = 1747;
@@ -35,7 +35,7 @@ public:
     // Unbinds a unit whose read is still pending; the units are not deleted.
     ~CDialogAllSwReading() override;
 
-    CMainFrame* m_pFrame = nullptr;    // for "Save Status"
+    CLogSaveHost* m_pFrame = nullptr;    // for "Save Status"
     CString m_strSwitchName = u" ";   // edit 1611
     std::vector<CSDevice*> m_arrUnits;  // not owned
 

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "common/devicemodels.h"
 #include "common/programfolders.h"
@@ -28,7 +27,7 @@
 #include "gui/controlsystemproject.h"
 #include "platform/messages.h"
 #include "platform/qt/cfiledialog.h"
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 namespace {
 
@@ -599,8 +598,8 @@ bool CDialogConfigEditor::EditAddressCell(bool output, int row, int column, cons
         if (!self && videoSame(*u))
             return duplicate(u"Output", k);
     }
-    if (m_pFrame && m_pFrame->m_pCsProject) {
-        for (const CSDevice* d : m_pFrame->m_pCsProject->m_arrDevices) {
+    if (m_pFrame && m_pFrame->Project()) {
+        for (const CSDevice* d : m_pFrame->Project()->m_arrDevices) {
             if (d && IsSameIp(a, d->MainIPAddress)) {
                 AfxMessageBox(u"IP Address " + a + u" Duplication. It used by Other device. Please Enter other IP Address.",
                               MB_OK);

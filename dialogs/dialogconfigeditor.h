@@ -20,10 +20,10 @@
 #include "dialogs/configprocedure.h"
 #include "dialogs/plannedunit.h"
 #include "dialogs/postedstepqueue.h"
+#include "dialogs/configtoolhosts.h"
 #include "platform/qt/cdialog.h"
 #include "platform/types.h"
 
-class CMainFrame;
 class CDeviceOwnerFrame;
 class CSDevice;
 class CCheckEditListCtrl;
@@ -100,7 +100,7 @@ public:
     explicit CDialogConfigEditor(QWidget* parent = nullptr);
     ~CDialogConfigEditor() override;
 
-    CMainFrame* m_pFrame = nullptr;  // every operation does nothing without it
+    CConfigEditorHost* m_pFrame = nullptr;  // every operation does nothing without it
     CString m_strSwitchName;         // edit 2978
     CString m_strSwitchType;         // edit 2980: "ZV-NX5700" for family 2, else "ZV-NX470/NX370"
     int m_nFamily = 1;               // 1 NX470/NX370 switch (the 4K kind), 2 NX5700 switch

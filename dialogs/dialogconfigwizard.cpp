@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/mainfrm.h"
 #include "common/addresshelpers.h"
 #include "common/programfolders.h"
 #include "common/strutil.h"
@@ -21,7 +20,7 @@
 #include "dialogs/dataexchange.h"
 #include "dialogs/scanprogressdlg.h"
 #include "platform/messages.h"
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 static_assert(WIZARD_TABLE_SIZE == CONFIG_TABLE_SIZE);
 

@@ -21,10 +21,10 @@
 #include "dialogs/configprocedure.h"
 #include "dialogs/plannedunit.h"
 #include "dialogs/postedstepqueue.h"
+#include "dialogs/configtoolhosts.h"
 #include "platform/qt/cdialog.h"
 #include "platform/types.h"
 
-class CMainFrame;
 class CSDevice;
 class CCheckEditListCtrl;
 class CPictureCtrl;
@@ -81,7 +81,7 @@ public:
     CString m_strStatus;      // status line 1614
     int m_nProgress = 0;      // bar 1612, 0..100
 
-    CMainFrame* m_pFrame = nullptr;  // set by the creator; without it the tool plans nothing
+    CConfigWizardHost* m_pFrame = nullptr;  // set by the creator; without it the tool plans nothing
 
     // ---- files ----
     CString m_strQuestionnaireFile;  // hidden edit 2926

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "app/commandicons.h"
+#include "platform/qt/shellicons.h"
 #include "dialogs/dialogshowerrors.h"
 #include "platform/messages.h"
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 bool LoadResultPicture(platform::qt::CDialog& dialog, int id)
 {

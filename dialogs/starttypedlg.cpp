@@ -2,7 +2,7 @@
 
 #include "common/programfolders.h"
 #include "platform/files.h"
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 CStartTypeDlg::CStartTypeDlg(QWidget* parent) : CDialog(IDD_START_TYPE, parent), m_pPicture(new CPictureCtrl(this))
 {

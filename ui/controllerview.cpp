@@ -6,16 +6,19 @@
 #include <algorithm>
 #include <unistd.h>
 
-#include "app/framecommands.h"
-#include "app/mainfrm.h"
+#include "ui/commandids.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "dialogs/confirmprompts.h"
 #include "dialogs/dialogshowerrors.h"
 #include "platform/modal.h"
+#include "scan/scansession.h"
+#include "ui/cmdui.h"
 #include "ui/dragdroptreectrl.h"
 #include "ui/panetoolbars.h"
+#include "ui/propertiesview.h"
+#include "ui/sprojectview.h"
 #include "ui/treesink.h"
 
 namespace {
@@ -73,35 +76,35 @@ CQtTreeSink* CControllerView::Sink()
 
 CSDevice* CControllerView::System() const
 {
-    if (!m_pMainFrame)
+    if (!Host())
         return nullptr;
-    const auto& list = m_pMainFrame->m_session.m_scan.m_arrSwitchers;
+    const auto& list = Session().m_scan.m_arrSwitchers;
     return list.size() > 3 ? list[3] : nullptr;
 }
 
 int CControllerView::ImageOf(QTreeWidgetItem* item) const { return item ? CQtTreeSink::ImageOf(item) : -1; }
 void* CControllerView::DataOf(QTreeWidgetItem* item) const { return item ? CQtTreeSink::ObjectOf(item) : nullptr; }
 
-void CControllerView::SetMainFrame(CMainFrame* frame)
+void CControllerView::SetServices(const CPaneServices* services)
 {
-    CPaneView::SetMainFrame(frame);
-    if (!m_pMainFrame)
+    CPaneView::SetServices(services);
+    if (!Host())
         return;
-    m_pMainFrame->m_systemFiles.LoadSwitchFiles();
-    FillCombo(&m_pMainFrame->m_systemFiles.m_arrSystems, -1);
+    Host()->LoadSwitchFiles();
+    FillCombo(&Host()->SystemNames(), -1);
     RefreshTree(1);
 }
 
 void CControllerView::ReloadSystemList()
 {
-    if (!m_pMainFrame)
+    if (!Host())
         return;
-    m_pMainFrame->m_systemFiles.LoadSwitchFiles();
-    const std::vector<CString>& names = m_pMainFrame->m_systemFiles.m_arrSystems;
+    Host()->LoadSwitchFiles();
+    const std::vector<CString>& names = Host()->SystemNames();
     FillCombo(&names, -1);
     SelectComboText(PaneToolbars::NOT_SELECTED);
     if (!m_strSystemName.IsEmpty() && std::find(names.begin(), names.end(), m_strSystemName) != names.end()) {
-        m_pMainFrame->m_systemFiles.LoadSwitchFile(m_strSystemName);
+        Host()->LoadSwitchFile(m_strSystemName);
         SelectComboText(m_strSystemName);
     }
     RefreshTree(1);
@@ -129,9 +132,9 @@ void CControllerView::RefreshTree(int keepPlace)
     }
     tree->ClearSelection();
     sink->Clear();
-    if (m_pMainFrame) {
+    if (Host()) {
         sink->BeginBatch();
-        m_pMainFrame->m_systemFiles.BuildIpSystemTree(sink, m_bShowAddresses, nullptr);
+        Host()->BuildIpSystemTree(sink, m_bShowAddresses);
         sink->EndBatch();
         system = System();
         // The switcher's rows carry the tree's lock bit in their state image;
@@ -174,8 +177,8 @@ void CControllerView::RefreshTree(int keepPlace)
 
 void CControllerView::UpdateToolbar()
 {
-    if (m_pMainFrame) {
-        FillCombo(&m_pMainFrame->m_systemFiles.m_arrSystems, -1);
+    if (Host()) {
+        FillCombo(&Host()->SystemNames(), -1);
         if (!m_strSystemName.IsEmpty())
             SelectComboText(m_strSystemName);
     }
@@ -187,9 +190,9 @@ bool CControllerView::OnUpdateCmdUI(CCmdUI& cmd)
     // Loading the system into the units is the frame's (its row decides).
     if (cmd.m_nID < ID_IPS_FIRST || cmd.m_nID > ID_IPS_LAST || cmd.m_nID == ID_IPS_LOAD_TO_CONTROLLER)
         return false;
-    cmd.Enable(m_pMainFrame != nullptr);
+    cmd.Enable(Host() != nullptr);
     if (cmd.m_nID == ID_IPS_LINK_DEVICES)
-        cmd.SetCheck(m_pMainFrame && m_pMainFrame->IsIoLinkModeOn());
+        cmd.SetCheck(Host() && Host()->IsIoLinkModeOn());
     else if (cmd.m_nID == ID_IPS_SHOW_ADDRESSES)
         cmd.SetCheck(m_bShowAddresses == 1);
     return true;
@@ -201,13 +204,13 @@ bool CControllerView::OnToolbarCommand(UINT id)
 {
     if (id < ID_IPS_FIRST || id > ID_IPS_LAST || id == ID_IPS_LOAD_TO_CONTROLLER)
         return false;
-    CMainFrame* f = m_pMainFrame;
+    CIpSystemHost* f = Host();
     if (!f)
         return true;
     switch (id) {
     case ID_IPS_SELECT_SYSTEM: OpenSelectedSystem(); break;
     case ID_IPS_DELETE_SYSTEM: DeleteSystemFile(); break;
-    case ID_IPS_LINK_DEVICES: f->OnLinkIoAssignments(); break;
+    case ID_IPS_LINK_DEVICES: f->LinkIoAssignments(); break;
     case ID_IPS_SHOW_ADDRESSES:
         m_bShowAddresses = m_bShowAddresses ? 0 : 1;
         RefreshTree(1);
@@ -216,11 +219,11 @@ bool CControllerView::OnToolbarCommand(UINT id)
     case ID_IPS_ADD_VIDEO_WALL: OnAddVideoWall(); break;
     case ID_IPS_DELETE_ITEM: OnDeleteItem(); break;
     case ID_IPS_SAVE:
-        f->m_systemFiles.SaveSystemAsc(CString());
+        f->SaveSystem();
         RefreshTree(1);
         break;
-    case ID_IPS_SAVE_AS: f->m_systemCommands.SaveIpMatrixConfigAs(); break;
-    case ID_IPS_NEW_SYSTEM: f->m_systemCommands.ShowNewSystem(f->m_systemCommands.OnNewSystemFile(), false); break;
+    case ID_IPS_SAVE_AS: f->SaveSystemAs(); break;
+    case ID_IPS_NEW_SYSTEM: f->NewSystem(); break;
     case ID_IPS_APPLY_WALL: {
         CDragDropTreeCtrl* tree = Tree();
         CSDevice* system = System();
@@ -236,14 +239,14 @@ bool CControllerView::OnToolbarCommand(UINT id)
 
 void CControllerView::OpenSelectedSystem()
 {
-    CMainFrame* f = m_pMainFrame;
+    CIpSystemHost* f = Host();
     if (!f)
         return;
     int index = -1;
     const CString text = GetComboText(index);
     if (text == PaneToolbars::NOT_SELECTED)
         return;
-    const std::vector<CString>& names = f->m_systemFiles.m_arrSystems;
+    const std::vector<CString>& names = f->SystemNames();
     if (std::find(names.begin(), names.end(), text) == names.end())
         return;
     if (!f->ConfirmSaveProject()) {
@@ -252,23 +255,23 @@ void CControllerView::OpenSelectedSystem()
     }
     // A file that cannot be read leaves the open system as it was, and the
     // list goes back to its name.
-    if (!f->m_systemFiles.LoadSwitchFile(text)) {
+    if (!f->LoadSwitchFile(text)) {
         SelectComboText(m_strSystemName);
         return;
     }
     m_strSystemName = text;
     CSDevice* system = System();
-    f->m_session.m_selection.SelectController(system, 1);
+    Session().m_selection.SelectController(system, 1);
     RefreshTree(0);
     if (!system)
         return;
     int count = 0;
     const CString report = system->CheckIoDuplicates(count);
     if (count == 0) {
-        f->m_session.m_netScan.SetDuplicateErrorText(CString());
+        Session().m_netScan.SetDuplicateErrorText(CString());
     } else {
-        f->m_session.m_netScan.SetDuplicateErrorText(report);
-        CDialogShowErrors dlg(f);
+        Session().m_netScan.SetDuplicateErrorText(report);
+        CDialogShowErrors dlg(DialogParent());
         dlg.m_strErrors = report;
         dlg.DoModal();
     }
@@ -276,28 +279,28 @@ void CControllerView::OpenSelectedSystem()
 
 void CControllerView::DeleteSystemFile()
 {
-    CMainFrame* f = m_pMainFrame;
+    CIpSystemHost* f = Host();
     if (m_strSystemName.IsEmpty() || !f)
         return;
-    CDialogIsDelete ask(f);
+    CDialogIsDelete ask(DialogParent());
     ask.m_strSwitcherName = m_strSystemName;
     if (ask.DoModal() != IDOK)
         return;
     // Only a file that the switchers folder lists under this name is deleted:
     // the remembered name never becomes a path that leaves the folder.
-    f->m_systemFiles.LoadSwitchFiles();
-    const CString file = f->m_systemFiles.ListedSystemFile(m_strSystemName);
+    f->LoadSwitchFiles();
+    const CString file = f->ListedSystemFile(m_strSystemName);
     if (file.IsEmpty()) {
-        f->AppendLog(u"\r\nSystem file not deleted: \"" + m_strSystemName + u"\" is not a file of the Switchers folder.\r\n");
+        m_pServices->log->AppendLog(u"\r\nSystem file not deleted: \"" + m_strSystemName + u"\" is not a file of the Switchers folder.\r\n");
     } else {
         const CString path = ProgramFolders().SwitchersFolder + file;
         if (::unlink(path.ToUtf8().c_str()) != 0)
-            f->AppendLog(u"\r\nSystem file could not be deleted: " + path + u"\r\n");
+            m_pServices->log->AppendLog(u"\r\nSystem file could not be deleted: " + path + u"\r\n");
     }
     m_strSystemName.Empty();
     SelectComboText(m_strSystemName);
-    f->m_systemFiles.LoadSwitchFile(CString());
-    f->m_session.m_selection.SelectController(nullptr, 1);
+    f->LoadSwitchFile(CString());
+    Session().m_selection.SelectController(nullptr, 1);
     ReloadSystemList();
 }
 
@@ -322,20 +325,20 @@ void CControllerView::OnTreeCommand(UINT id)
 void CControllerView::SelectSwitcherIfNone()
 {
     CSDevice* system = System();
-    if (system && m_pMainFrame && !m_pMainFrame->m_session.m_scan.m_pSelectedController)
-        m_pMainFrame->m_session.m_selection.SelectController(system, 0);
+    if (system && Host() && !Session().m_scan.m_pSelectedController)
+        Session().m_selection.SelectController(system, 0);
 }
 
 void CControllerView::ReselectIfCurrent()
 {
     CSDevice* system = System();
-    if (system && m_pMainFrame && m_pMainFrame->m_session.m_scan.m_pSelectedController == system)
-        m_pMainFrame->m_session.m_selection.SelectController(system, 1);
+    if (system && Host() && Session().m_scan.m_pSelectedController == system)
+        Session().m_selection.SelectController(system, 1);
 }
 
 void CControllerView::OnTreeItemClick()
 {
-    CMainFrame* f = m_pMainFrame;
+    CIpSystemHost* f = Host();
     CDragDropTreeCtrl* tree = Tree();
     CSDevice* system = System();
     if (!tree || !system)
@@ -348,9 +351,9 @@ void CControllerView::OnTreeItemClick()
     void* data = reinterpret_cast<void*>(tree->GetItemData(item));
     m_bVideoWallClicked = 0;
     if (data) {
-        CScanContext& ctx = f->m_session.m_scan;
-        CDeviceSelection& selection = f->m_session.m_selection;
-        const int shown = f->m_wndPropertiesView.m_nShowCount;
+        CScanContext& ctx = Session().m_scan;
+        CDeviceSelection& selection = Session().m_selection;
+        const int shown = m_pServices->propertiesView->m_nShowCount;
         switch (image) {
         case IMAGE_SWITCHER:
             system->TreeSelectBranch = 0;
@@ -401,7 +404,7 @@ void CControllerView::OnTreeItemClick()
         // A row without a panel of its own (the switcher, a node) selects no
         // unit: the pane must not go on showing, and acting for, the unit
         // selected before.
-        if (f->m_wndPropertiesView.m_nShowCount == shown)
+        if (m_pServices->propertiesView->m_nShowCount == shown)
             selection.ClearSelectionState();
         tree->ClearSelection();
         tree->AddToSelection(item);
@@ -499,12 +502,12 @@ void CControllerView::OnAddVideoWall()
 {
     CSDevice* system = System();
     CDragDropTreeCtrl* tree = Tree();
-    if (!system || !m_pMainFrame)
+    if (!system || !Host())
         return;
     int firstOutput = 1;
     if (HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr; item && tree->GetItemImage(item) == IMAGE_OUTPUT)
         firstOutput = std::max(1, system->IndexOfOutput(reinterpret_cast<IODeviceInfo*>(tree->GetItemData(item))) + 1);
-    std::unique_ptr<VideoWallInfo> wall(m_pMainFrame->m_systemCommands.OnAddVideoWall(firstOutput, system->HasOutputOfFamily1()));
+    std::unique_ptr<VideoWallInfo> wall(Host()->AddVideoWall(firstOutput, system->HasOutputOfFamily1()));
     if (!wall)
         return;
     if (!system->InsertVideoWall(wall.get()))
@@ -512,14 +515,14 @@ void CControllerView::OnAddVideoWall()
     wall.release();  // the switcher owns it now
     ReselectIfCurrent();
     RefreshTree(1);
-    m_pMainFrame->m_wndDevicesView.RefreshTree(1);
+    m_pServices->devicesView->RefreshTree(1);
 }
 
 void CControllerView::OnDeleteItem()
 {
     CSDevice* system = System();
     CDragDropTreeCtrl* tree = Tree();
-    if (!system || !tree || !m_pMainFrame)
+    if (!system || !tree || !Host())
         return;
     HTREEITEM item = tree->GetSelectedItem();
     void* data = item ? reinterpret_cast<void*>(tree->GetItemData(item)) : nullptr;
@@ -557,83 +560,83 @@ void CControllerView::OnDeleteItem()
     if (!deleted)
         return;
     ReselectIfCurrent();
-    m_pMainFrame->m_session.m_selection.ClearSelectionState();
+    Session().m_selection.ClearSelectionState();
     RefreshTree(1);
 }
 
 void CControllerView::LinkInputToScanRecord(int input, int record)
 {
     CSDevice* system = System();
-    if (!system || !m_pMainFrame || !system->LinkInputToScanRecord(input, record))
+    if (!system || !Host() || !system->LinkInputToScanRecord(input, record))
         return;
     ReselectIfCurrent();
-    CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    CScanContext& ctx = Session().m_scan;
     if (record >= 0 && record < static_cast<int>(ctx.m_txRecords.size()))
-        m_pMainFrame->m_session.m_selection.SelectScanRecordAlt(&ctx.m_txRecords[static_cast<size_t>(record)], 1, 0);
+        Session().m_selection.SelectScanRecordAlt(&ctx.m_txRecords[static_cast<size_t>(record)], 1, 0);
     RefreshTree(1);
 }
 
 void CControllerView::LinkOutputToScanRecord(int output, int record)
 {
     CSDevice* system = System();
-    if (!system || !m_pMainFrame || !system->LinkOutputToScanRecord(output, record))
+    if (!system || !Host() || !system->LinkOutputToScanRecord(output, record))
         return;
     ReselectIfCurrent();
-    CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    CScanContext& ctx = Session().m_scan;
     if (record >= 0 && record < static_cast<int>(ctx.m_rxRecords.size()))
-        m_pMainFrame->m_session.m_selection.SelectScanRecord(&ctx.m_rxRecords[static_cast<size_t>(record)], 1, 0);
+        Session().m_selection.SelectScanRecord(&ctx.m_rxRecords[static_cast<size_t>(record)], 1, 0);
     RefreshTree(1);
 }
 
 void CControllerView::LinkInputToDevice(int input, CSDevice* unit)
 {
     CSDevice* system = System();
-    if (!system || !m_pMainFrame || !system->LinkInputToDevice(input, unit))
+    if (!system || !Host() || !system->LinkInputToDevice(input, unit))
         return;
     ReselectIfCurrent();
-    m_pMainFrame->SelectDevice(unit, 1);
+    m_pServices->deviceTree->SelectDevice(unit, 1);
     RefreshTree(1);
 }
 
 void CControllerView::LinkOutputToDevice(int output, CSDevice* unit)
 {
     CSDevice* system = System();
-    if (!system || !m_pMainFrame || !system->LinkOutputToDevice(output, unit))
+    if (!system || !Host() || !system->LinkOutputToDevice(output, unit))
         return;
     ReselectIfCurrent();
-    m_pMainFrame->SelectDevice(unit, 1);
+    m_pServices->deviceTree->SelectDevice(unit, 1);
     RefreshTree(1);
 }
 
 void CControllerView::MoveInput(int from, int to)
 {
     CSDevice* system = System();
-    if (!system || !m_pMainFrame)
+    if (!system || !Host())
         return;
     if (system->MoveInput(from, to))
         ReselectIfCurrent();
-    CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    CScanContext& ctx = Session().m_scan;
     const int row = ctx.m_nSelectedTxRecord;
     if (row >= 0 && row < static_cast<int>(ctx.m_txRecords.size()))
-        m_pMainFrame->m_session.m_selection.SelectScanRecordAlt(&ctx.m_txRecords[static_cast<size_t>(row)], 1, 0);
+        Session().m_selection.SelectScanRecordAlt(&ctx.m_txRecords[static_cast<size_t>(row)], 1, 0);
     else if (ctx.m_pSelectedObject)
-        m_pMainFrame->m_session.m_selection.ShowObjectPanel16(ctx.m_pSelectedObject, 1);
+        Session().m_selection.ShowObjectPanel16(ctx.m_pSelectedObject, 1);
     RefreshTree(1);
 }
 
 void CControllerView::MoveOutput(int from, int to)
 {
     CSDevice* system = System();
-    if (!system || !m_pMainFrame)
+    if (!system || !Host())
         return;
     if (system->MoveOutput(from, to))
         ReselectIfCurrent();
-    CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    CScanContext& ctx = Session().m_scan;
     const int row = ctx.m_nSelectedRxRecord;
     if (row >= 0 && row < static_cast<int>(ctx.m_rxRecords.size()))
-        m_pMainFrame->m_session.m_selection.SelectScanRecord(&ctx.m_rxRecords[static_cast<size_t>(row)], 1, 0);
+        Session().m_selection.SelectScanRecord(&ctx.m_rxRecords[static_cast<size_t>(row)], 1, 0);
     else if (ctx.m_pSelectedObject)
-        m_pMainFrame->m_session.m_selection.ShowObjectPanel17(ctx.m_pSelectedObject, 1);
+        Session().m_selection.ShowObjectPanel17(ctx.m_pSelectedObject, 1);
     RefreshTree(1);
 }
 
@@ -669,11 +672,11 @@ void CControllerView::OnDevicesDragOver()
         return;
     }
     m_bDragFromDevices = 1;
-    if (!system || !m_pMainFrame) {
+    if (!system || !Host()) {
         tree->UpdateDropMark(FALSE, 0);
         return;
     }
-    const CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    const CScanContext& ctx = Session().m_scan;
     const bool txRow = ctx.m_nSelectedTxRecord >= 0;
     const bool rxRow = ctx.m_nSelectedRxRecord >= 0;
     CSDevice* unit = nullptr;
@@ -724,7 +727,7 @@ void CControllerView::OnTreeDrop()
 {
     CDragDropTreeCtrl* tree = Tree();
     CSDevice* system = System();
-    if (!tree || !m_pMainFrame || !system)
+    if (!tree || !Host() || !system)
         return;
     HTREEITEM target = tree->GetDropTarget();
     if (!target || !tree->GetItemData(target))
@@ -747,7 +750,7 @@ void CControllerView::OnTreeDrop()
                        system->IndexOfOutput(static_cast<IODeviceInfo*>(data)) + after);
         return;
     }
-    const CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    const CScanContext& ctx = Session().m_scan;
     CSDevice* unit = ctx.m_pSelectedDevice;
     switch (image) {
     case IMAGE_INPUTS:

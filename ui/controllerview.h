@@ -39,11 +39,11 @@ public:
 
     // Stores the frame, reads the system list into the combo box (nothing
     // chosen) and fills the tree.
-    void SetMainFrame(CMainFrame* frame) override;
+    void SetServices(const CPaneServices* services) override;
     // Reads the switchers folder again, refills the combo box and, when the
     // remembered system is still listed, loads it and selects it.
     void ReloadSystemList();
-    // Rebuilds the tree through CSystemFiles::BuildIpSystemTree; with a true
+    // Rebuilds the tree through CIpSystemHost::BuildIpSystemTree; with a true
     // flag the first visible item stays in view. The switcher's remembered
     // tree selection is selected again.
     void RefreshTree(int keepPlace);
@@ -90,6 +90,17 @@ protected:
     const char* ViewName() const override { return "CControllerView"; }
 
 private:
+    // The holder's IP System role while it gave every role and object the
+    // pane takes (null: no holder); the session then is its.
+    CIpSystemHost* Host() const
+    {
+        const CPaneServices* s = m_pServices;
+        return s && s->session && s->log && s->deviceTree && s->devicesView && s->propertiesView ? s->ipSystem
+                                                                                                  : nullptr;
+    }
+    CScanSession& Session() const { return *m_pServices->session; }
+    // The window the pane's prompts belong to.
+    QWidget* DialogParent() const { return GetWindow() ? GetWindow()->window() : nullptr; }
     CSDevice* System() const;  // project device 3, or null
     CQtTreeSink* Sink();
     void OnTreeCommand(UINT id);

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <array>
 
-#include "app/mainfrm.h"
+#include "ui/paneservices.h"
 #include "device/csdevice.h"
 #include "scan/scanhost.h"
 #include "scan/selection.h"
@@ -85,15 +85,15 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     explicit Panels(CDialogProperties& host) : m_host(host) {}
 
     // CPropPanelHost
-    bool HasMainFrame() const override { return m_host.m_pMainFrame != nullptr; }
+    bool HasMainFrame() const override { return m_host.m_pFrameHost != nullptr; }
     void SetPropertiesButtonState(int index, int state) override
     {
-        if (m_host.m_pMainFrame)
-            m_host.m_pMainFrame->SetPropertiesButtonState(index, state);
+        if (m_host.m_pFrameHost)
+            m_host.m_pFrameHost->SetPropertiesButtonState(index, state);
     }
     int GetTaskPanelTheme() const override
     {
-        return m_host.m_pMainFrame ? m_host.m_pMainFrame->GetTaskPanelTheme() : DEFAULT_TASK_PANEL_THEME;
+        return m_host.m_pFrameHost ? m_host.m_pFrameHost->GetTaskPanelTheme() : DEFAULT_TASK_PANEL_THEME;
     }
     QWidget* GetHostWindow() const override { return m_host.m_pWnd.data(); }
 
@@ -426,7 +426,7 @@ void CDialogProperties::Bind(int panel, void* object)
     if (Panels::TakesDevice(panel))
         m_panels->Get(panel)->SetDevice(static_cast<CSDevice*>(object));
     else if (panel == PANEL_NX2800RX || panel == PANEL_NX2800TX)
-        m_panels->Get(panel)->SetScanRecord(object, (m_pMainFrame ? m_pMainFrame->DeviceOwner() : nullptr));
+        m_panels->Get(panel)->SetScanRecord(object, (m_pFrameHost ? m_pFrameHost->DeviceOwner() : nullptr));
 }
 
 int CDialogProperties::ShowProperties(int kind, void* object)

@@ -16,7 +16,7 @@
 
 #include <memory>
 
-class CMainFrame;
+class CPropertiesHost;
 class CSDevice;
 class QWidget;
 class CDialogPropertiesWnd;
@@ -75,8 +75,9 @@ public:
     // null when the window or a panel cannot be made (the panels made so far stay).
     QWidget* CreateWnd(QWidget* parent);
     QWidget* GetWnd() const;
-    void SetMainFrame(CMainFrame* frame) { m_pMainFrame = frame; }
-    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    // The pane's host (null: none): its buttons, theme and device context.
+    void SetHost(CPropertiesHost* host) { m_pFrameHost = host; }
+    CPropertiesHost* GetHost() const { return m_pFrameHost; }
 
     // Shows the panel for the selection, bound to `object`; returns the panel shown.
     int ShowProperties(int kind, void* object);
@@ -124,5 +125,5 @@ private:
     int m_nLastTypeCode = NO_TYPE_CODE;
     int m_nKind = 0;
     void* m_pObject = nullptr;
-    CMainFrame* m_pMainFrame = nullptr;
+    CPropertiesHost* m_pFrameHost = nullptr;
 };

@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 #include "ui/dockingpanemanager.h"
 
 namespace {

@@ -8,7 +8,8 @@
 
 #include <algorithm>
 
-#include "app/mainfrm.h"
+#include "ui/paneservices.h"
+#include "ui/sprojectview.h"
 
 namespace {
 
@@ -198,12 +199,12 @@ void CDragDropListCtrl::OnLButtonDown(UINT, const QPoint& point)
     }
     SelectItem(item);
     Notify(ID_TREE_CLICK);
-    if (m_pMainFrame) {
+    if (CEditStateHost* host = m_pServices ? m_pServices->editState : nullptr) {
         switch (m_nListKind) {
-        case LIST_KIND_DEVICES: m_pMainFrame->m_designer.SetEditState(3, false); break;
-        case LIST_KIND_ZONES: m_pMainFrame->m_designer.SetEditState(4, false); break;
-        case LIST_KIND_PAGES: m_pMainFrame->m_designer.SetEditState(14, true); break;
-        case LIST_KIND_ELEMENTS: m_pMainFrame->m_designer.SetEditState(15, m_bShowProperties != 0); break;
+        case LIST_KIND_DEVICES: host->SetEditState(3, false); break;
+        case LIST_KIND_ZONES: host->SetEditState(4, false); break;
+        case LIST_KIND_PAGES: host->SetEditState(14, true); break;
+        case LIST_KIND_ELEMENTS: host->SetEditState(15, m_bShowProperties != 0); break;
         default: break;
         }
     }
@@ -258,7 +259,7 @@ void CDragDropListCtrl::OnMouseMove(UINT flags, const QPoint& point)
     for (CDragListener* listener : std::vector<CDragListener*>(m_dragListeners))
         listener->OnDragMove(point);
     bool taken = false;
-    if (m_pMainFrame && m_nListKind != LIST_KIND_PAGES)
+    if (m_pServices && m_pServices->devicesView && m_nListKind != LIST_KIND_PAGES)
         OfferToDevicesPane(flags, screen, taken);
     if (!taken)
         Notify(ID_TREE_DRAG_OVER);
@@ -266,11 +267,12 @@ void CDragDropListCtrl::OnMouseMove(UINT flags, const QPoint& point)
 
 void CDragDropListCtrl::OfferToDevicesPane(UINT flags, const QPoint& screen, bool& taken)
 {
-    CDragDropTreeCtrl* tree = m_pMainFrame->m_wndDevicesView.Tree();
+    CSProjectView& devices = *m_pServices->devicesView;
+    CDragDropTreeCtrl* tree = devices.Tree();
     if (!tree)
         return;
     tree->HitTestForDrop(flags, screen);
-    const QWidget* pane = m_pMainFrame->m_wndDevicesView.GetWindow();
+    const QWidget* pane = devices.GetWindow();
     taken = pane && pane->isVisible() && pane->rect().contains(pane->mapFromGlobal(screen));
 }
 

@@ -18,7 +18,7 @@
 #include "platform/types.h"
 #include "ui/dragdroptreectrl.h"
 
-class CMainFrame;
+struct CPaneServices;
 class QLabel;
 
 // List kinds.
@@ -41,7 +41,8 @@ public:
     int m_bNotifyGrandparent = 0;
     int m_nListKind = 0;
     int m_nCategory = -1;  // the category number the owner gave it
-    CMainFrame* m_pMainFrame = nullptr;
+    // The holder's edit state and Devices pane (null: none).
+    const CPaneServices* m_pServices = nullptr;
     int m_bShowProperties = 1;
 
     // Items: text, item data (the object), state bits.

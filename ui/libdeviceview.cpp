@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QTabWidget>
 
-#include "app/framecommands.h"
-#include "app/mainfrm.h"
+#include "ui/cmdui.h"
+#include "ui/commandids.h"
 #include "device/csdevice.h"
 #include "platform/qt/qtconvert.h"
 #include "ui/dragdroplistctrl.h"
@@ -34,8 +34,8 @@ BOOL CMyEditBox::Create(const QRect& rect, QWidget* parent)
     setText(ToQString(m_strInitial));
     show();
     setFocus();
-    if (m_pPane && m_pPane->GetMainFrame())
-        m_pPane->GetMainFrame()->m_bEditFocus = 1;
+    if (m_pPane && m_pPane->LibraryHost())
+        m_pPane->LibraryHost()->SetEditFocus(true);
     return TRUE;
 }
 
@@ -82,8 +82,8 @@ void CMyEditBox::focusOutEvent(QFocusEvent* e)
         m_pPane->CommitRename(-1, FromQString(text()));  // the pane only takes the focus
         m_bDone = 1;
     }
-    if (m_pPane && m_pPane->GetMainFrame())
-        m_pPane->GetMainFrame()->m_bEditFocus = 0;
+    if (m_pPane && m_pPane->LibraryHost())
+        m_pPane->LibraryHost()->SetEditFocus(false);
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
@@ -106,15 +106,15 @@ CDragDropListCtrl* CLibDeviceView::List(int number) const
 
 CMyEditBox* CLibDeviceView::RenameEdit() const { return m_pRenameEdit.data(); }
 
-void CLibDeviceView::SetMainFrame(CMainFrame* frame)
+void CLibDeviceView::SetServices(const CPaneServices* services)
 {
-    const bool changed = frame != m_pMainFrame;
-    CPaneView::SetMainFrame(frame);  // the toolbar's states and check marks
+    const bool changed = services != m_pServices;
+    CPaneView::SetServices(services);  // the toolbar's states and check marks
     if (!changed)
         return;
     for (const QPointer<CDragDropListCtrl>& list : m_lists)
         if (list)
-            list->m_pMainFrame = frame;
+            list->m_pServices = services;
     Refresh();
 }
 
@@ -132,7 +132,7 @@ QWidget* CLibDeviceView::OnCreateView(QWidget* parent)
         list->m_bNotifyGrandparent = 1;
         list->m_nListKind = LIST_KIND_DEVICES;
         list->m_nCategory = n;
-        list->m_pMainFrame = m_pMainFrame;
+        list->m_pServices = m_pServices;
         list->SetCommandHandler([this](UINT id) { OnListCommand(id); });
         m_lists[static_cast<size_t>(n)] = list;
     }
@@ -157,22 +157,22 @@ void CLibDeviceView::Refresh()
             list->clear();
             list->hide();
         }
-    if (m_pMainFrame && m_pMainFrame->m_pCsProject)
+    if (LibraryHost() && LibraryHost()->Project())
         UpdateToolbarStates();
 }
 
 void CLibDeviceView::UpdateToolbarStates()
 {
-    if (GetToolBar() && m_pMainFrame)
+    if (GetToolBar() && LibraryHost())
         UpdateToolbar();
 }
 
 bool CLibDeviceView::OnUpdateCmdUI(CCmdUI& cmd)
 {
-    if (cmd.m_nID < ID_LIB_CONTROL_TREE || cmd.m_nID > ID_LIB_NO_SEPARATION || !m_pMainFrame)
+    if (cmd.m_nID < ID_LIB_CONTROL_TREE || cmd.m_nID > ID_LIB_NO_SEPARATION || !LibraryHost())
         return false;
     cmd.Enable(true);
-    if (!m_pMainFrame->m_pCsProject)
+    if (!LibraryHost()->Project())
         return true;
     const int position = static_cast<int>(cmd.m_nID - ID_LIB_CONTROL_TREE);
     switch (cmd.m_nID) {
@@ -201,14 +201,14 @@ bool CLibDeviceView::OnCmdMsg(UINT id)
 
 bool CLibDeviceView::OnViewCommand(UINT id)
 {
-    if (!m_pMainFrame || m_pMainFrame->m_wndCanvas.m_nTool != 0)
+    if (!LibraryHost() || LibraryHost()->IsCanvasToolActive())
         return true;
     switch (id) {
     case ID_LIB_CONTROL_TREE:
-        m_pMainFrame->OnShowNetworkTree();
+        m_pServices->treeModes->ShowNetworkTree();
         break;
     case ID_LIB_ZONE_TREE:
-        m_pMainFrame->OnShowDeviceIcons();
+        m_pServices->treeModes->ShowDeviceIcons();
         break;
     case ID_LIB_UNASSIGNED_ONLY:
         m_bShowUnassigned = m_bShowUnassigned ? 0 : 1;
@@ -253,7 +253,7 @@ bool CLibDeviceView::CommitRename(int item, const CString& text)
     if (m_wndTabControl)
         m_wndTabControl->setFocus();
     const int category = GetSelectedCategory();
-    if (category < 0 || item < 0 || !m_pMainFrame || !m_pMainFrame->m_pCsProject)
+    if (category < 0 || item < 0 || !LibraryHost() || !LibraryHost()->Project())
         return false;
     CDragDropListCtrl* list = List(category);
     auto* device = list ? static_cast<CSDevice*>(list->GetItemData(item)) : nullptr;

@@ -46,7 +46,9 @@ public:
     CLibDeviceView();
     ~CLibDeviceView() override;
 
-    void SetMainFrame(CMainFrame* frame) override;
+    void SetServices(const CPaneServices* services) override;
+    // The holder's project, canvas tool and edit focus (null: no holder).
+    CLibraryPaneHost* LibraryHost() const { return m_pServices && m_pServices->treeModes ? m_pServices->library : nullptr; }
     // The category number of the selected tab; -1 when no tab is selected.
     int GetSelectedCategory() const;
     void Refresh();

@@ -19,10 +19,10 @@ QComboBox* CLibGroupView::LookInCombo() const { return m_wndLookIn.data(); }
 
 CLibGroupView::~CLibGroupView() = default;
 
-void CLibGroupView::SetMainFrame(CMainFrame* frame)
+void CLibGroupView::SetServices(const CPaneServices* services)
 {
-    const bool changed = frame != m_pMainFrame;
-    CPaneView::SetMainFrame(frame);
+    const bool changed = services != m_pServices;
+    CPaneView::SetServices(services);
     if (changed)
         Refresh();
 }

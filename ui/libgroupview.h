@@ -18,7 +18,7 @@ public:
     CLibGroupView();
     ~CLibGroupView() override;
 
-    void SetMainFrame(CMainFrame* frame) override;
+    void SetServices(const CPaneServices* services) override;
     void Refresh() {}
 
     platform::qt::CXTPTaskPanel* TaskPanel() const;

@@ -5,11 +5,16 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include "app/mainfrm.h"
+#include "scan/scansession.h"
 #include "scan/unittrees.h"
 #include "ui/panetoolbars.h"
 #include "ui/statetreectrl.h"
 #include "ui/treesink.h"
+
+namespace {
+constexpr int PANE_RECEIVERS = 132;
+constexpr int PANE_TRANSMITTERS = 133;
+}  // namespace
 
 COverIPView::COverIPView() { m_nToolBarID = PaneToolbars::IDR_OVER_IP; }
 COverIPView::~COverIPView() = default;
@@ -55,21 +60,20 @@ CQtTreeSink* COverIPView::Sink()
     return m_sink.get();
 }
 
-void COverIPView::SetMainFrame(CMainFrame* frame)
+void COverIPView::SetServices(const CPaneServices* services)
 {
-    CPaneView::SetMainFrame(frame);
+    CPaneView::SetServices(services);
     RefreshTree();
 }
 
 void COverIPView::RefreshTree()
 {
-    if (!Tree() && m_pMainFrame) {
+    if (!Tree() && Host()) {
         // The view waits while its pane is hidden at start, unless it has rows
         // to show: then it is made now (and making it fills it).
-        const CScanContext& scan = m_pMainFrame->m_session.m_scan;
+        const CScanContext& scan = m_pServices->session->m_scan;
         if ((m_bReceivers ? scan.m_nRxCount : scan.m_nTxCount) > 0) {
-            m_pMainFrame->OnDockingPaneNotify(1, m_bReceivers ? CMainFrame::ID_PANE_RECEIVERS
-                                                              : CMainFrame::ID_PANE_TRANSMITTERS);
+            Host()->ShowPaneView(m_bReceivers ? PANE_RECEIVERS : PANE_TRANSMITTERS);
             if (Tree())
                 return;
         }
@@ -82,21 +86,18 @@ void COverIPView::RefreshTree()
     if (CStateTreeCtrl* tree = StateTree())
         tree->ClearSelection();
     sink->Clear();
-    if (!m_pMainFrame)
+    if (!Host())
         return;
-    if (m_bReceivers)
-        m_pMainFrame->FillRxTree(*sink, nullptr);
-    else
-        m_pMainFrame->FillTxTree(*sink, nullptr);
+    Host()->FillUnitTree(m_bReceivers != 0, *sink);
 }
 
 void COverIPView::RefreshUnitRow(const ScannedUnitRef& unit)
 {
     ++m_nRowRefreshCount;
     CQtTreeSink* sink = Sink();
-    if (!sink || !m_pMainFrame)
+    if (!sink || !Host())
         return;
     const UnitTree tree = m_bReceivers ? UnitTree::Receivers : UnitTree::Transmitters;
-    if (::RefreshUnitRow(m_pMainFrame->m_session.m_scan, tree, unit, *sink) == UnitRowRefresh::NeedsRebuild)
+    if (::RefreshUnitRow(m_pServices->session->m_scan, tree, unit, *sink) == UnitRowRefresh::NeedsRebuild)
         RefreshTree();
 }

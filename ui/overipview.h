@@ -23,10 +23,10 @@ public:
     int m_bReceivers = 0;  // set by the frame's border-style pass
     int m_nRefreshCount = 0;     // full rebuilds
     int m_nRowRefreshCount = 0;  // single rows
-    void SetMainFrame(CMainFrame* frame) override;
+    void SetServices(const CPaneServices* services) override;
     // 1 lists the receivers, 0 the transmitters; the next refresh follows it.
     void SetShowReceivers(int kind) { m_bReceivers = kind; }
-    // Rebuilds the rows through CMainFrame::FillRxTree or FillTxTree.
+    // Rebuilds the rows through the host (COverIpHost::FillUnitTree).
     void RefreshTree();
     // Updates or adds the unit's row only (a rebuild where the rows do not fit
     // the table around it); other units leave the pane as it is.
@@ -45,6 +45,8 @@ protected:
     const char* ViewName() const override { return "COverIPView"; }
 
 private:
+    // The host's role while the session is known too (null: no holder).
+    COverIpHost* Host() const { return m_pServices && m_pServices->session ? m_pServices->overIp : nullptr; }
     CQtTreeSink* Sink();
     std::unique_ptr<CQtTreeSink> m_sink;
 };

@@ -1,6 +1,6 @@
 #include "ui/panetoolbars.h"
 
-#include "app/framecommands.h"
+#include "ui/commandids.h"
 
 namespace PaneToolbars {
 

@@ -14,12 +14,11 @@
 
 #include <algorithm>
 
-#include "app/commandicons.h"
-#include "app/framecommands.h"
-#include "app/mainfrm.h"
 #include "common/strutil.h"
 #include "platform/qt/qtconvert.h"
 #include "platform/resources.h"
+#include "platform/qt/shellicons.h"
+#include "ui/cmdui.h"
 #include "ui/panetoolbars.h"
 
 using platform::qt::FromQString;
@@ -104,10 +103,10 @@ CPaneView::~CPaneView()
         wnd->Detach();
 }
 
-QWidget* CPaneView::CreatePaneWindow(CMainFrame* frame, QWidget* parent)
+QWidget* CPaneView::CreatePaneWindow(const CPaneServices* services, QWidget* parent)
 {
-    if (frame)
-        m_pMainFrame = frame;
+    if (services)
+        m_pServices = services;
     if (m_pWnd)
         return m_pWnd;
     // Not shown: the pane shows it when it takes it.
@@ -157,12 +156,15 @@ void CPaneView::CreateToolBar()
         if (!adjust) {
             // The caption shows in the menu of the buttons that do not fit (a
             // bar outside a main window lists them in a menu); the bar shows the picture.
-            QAction* a = bar->addAction(ShellIcons::CommandIcon(id, tip), tip);
+            CPaneCommandHost* commands = Commands();
+            QAction* a = bar->addAction(commands ? commands->CommandIcon(id, tip)
+                                                 : ShellIcons::Resolve(ShellIcons::IconNames{nullptr, nullptr}, tip).icon,
+                                        tip);
             a->setData(static_cast<int>(id));
             a->setToolTip(tip);
             a->setProperty("zvTip", tip);
             // Buttons that show a state carry a check mark from the start.
-            if (const FrameCommand* row = CMainFrame::FindCommand(id); row && row->look != CommandLook::Plain)
+            if (commands && commands->LookOf(id) != CommandLook::Plain)
                 a->setCheckable(true);
             QObject::connect(a, &QAction::triggered, wnd, [wnd, a, id](bool checked) {
                 // Check marks show the handlers' state: the click itself does not toggle them.
@@ -238,9 +240,9 @@ void CPaneView::OnSize(int cx, int cy)
         child->setGeometry(origin.x(), origin.y() + barHeight, cx, std::max(0, cy - barHeight));
 }
 
-void CPaneView::SetMainFrame(CMainFrame* frame)
+void CPaneView::SetServices(const CPaneServices* services)
 {
-    m_pMainFrame = frame;
+    m_pServices = services;
     UpdateToolbar();
 }
 
@@ -348,11 +350,11 @@ bool CPaneView::OnUpdateCmdUI(CCmdUI&) { return false; }
 bool CPaneView::OnCommand(UINT id)
 {
     bool handled = OnCmdMsg(id);
-    if (!handled && m_pMainFrame)
-        handled = m_pMainFrame->OnCmdMsg(id);
+    if (!handled && Commands())
+        handled = Commands()->RunCommand(id);
     UpdateToolbar();
-    if (handled && m_pMainFrame)
-        m_pMainFrame->UpdateAllCommandUI();
+    if (handled && Commands())
+        Commands()->UpdateAllCommands();
     return handled;
 }
 
@@ -366,8 +368,8 @@ void CPaneView::UpdateToolbar()
         CCmdUI cmd;
         cmd.m_nID = a->data().toUInt();
         if (!OnUpdateCmdUI(cmd)) {
-            if (m_pMainFrame)
-                m_pMainFrame->OnUpdateCmdUI(cmd);
+            if (CPaneCommandHost* commands = Commands())
+                commands->UpdateCommand(cmd);
             else
                 cmd.Enable(false);  // no handler without the frame
         }

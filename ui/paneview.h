@@ -8,8 +8,9 @@
 //
 // A toolbar control sends its command id to OnCommand: the view's own
 // handlers (OnCmdMsg) take it first, then the frame's command routing
-// (CMainFrame::OnCmdMsg). Button states follow the same order (OnUpdateCmdUI,
-// then the frame's update rules); a command nobody handles shows disabled.
+// (CPaneCommandHost::RunCommand). Button states follow the same order
+// (OnUpdateCmdUI, then the frame's update rules); a command nobody handles
+// shows disabled.
 // Combo boxes and labels are left out of the state updates.
 #pragma once
 
@@ -21,8 +22,8 @@
 
 #include "platform/cstring.h"
 #include "platform/types.h"
+#include "ui/paneservices.h"
 
-class CMainFrame;
 struct CCmdUI;
 class QAction;
 class QComboBox;
@@ -38,12 +39,14 @@ public:
 
     // Makes the window (hidden, child of `parent`) with its child and toolbar
     // on the first call; later calls return the same window.
-    QWidget* CreatePaneWindow(CMainFrame* frame, QWidget* parent);
+    // `services` (when not null) are the holder's, as SetServices takes them.
+    QWidget* CreatePaneWindow(const CPaneServices* services, QWidget* parent);
     QWidget* GetWindow() const { return m_pWnd.data(); }
     bool HasWindow() const { return !m_pWnd.isNull(); }
 
-    virtual void SetMainFrame(CMainFrame* frame);
-    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    // The holder's roles and objects (null: none); a view takes what it needs.
+    virtual void SetServices(const CPaneServices* services);
+    const CPaneServices* GetServices() const { return m_pServices; }
 
     // Border switches of the frame's themes: thin border, static edge, client edge.
     void SetBorderStyle(bool thin, bool staticEdge, bool clientEdge);
@@ -92,7 +95,8 @@ protected:
     QRect ClientRect() const;
 
     int m_nToolBarID = 0;  // set by the concrete view's constructor
-    CMainFrame* m_pMainFrame = nullptr;
+    const CPaneServices* m_pServices = nullptr;
+    CPaneCommandHost* Commands() const { return m_pServices ? m_pServices->commands : nullptr; }
 
 private:
     friend class CPaneWnd;

@@ -3,8 +3,8 @@
 #include <QAction>
 #include <QDebug>
 
-#include "app/framecommands.h"
-#include "app/mainfrm.h"
+#include "ui/cmdui.h"
+#include "ui/commandids.h"
 #include "ui/panetoolbars.h"
 
 namespace {
@@ -35,10 +35,10 @@ QWidget* CPropertiesView::OnCreateView(QWidget* parent)
     return host;
 }
 
-void CPropertiesView::SetMainFrame(CMainFrame* frame)
+void CPropertiesView::SetServices(const CPaneServices* services)
 {
-    m_wndProperties.SetMainFrame(frame);
-    CPaneView::SetMainFrame(frame);
+    m_wndProperties.SetHost(services ? services->properties : nullptr);
+    CPaneView::SetServices(services);
 }
 
 int CPropertiesView::ShowObjectProperties(int kind, void* object)

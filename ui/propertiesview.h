@@ -4,7 +4,7 @@
 // selection and the toolbar's commands to the host.
 //
 // The toolbar's states are what the shown panel asks for (through
-// CMainFrame::SetPropertiesButtonState); every new selection disables all
+// CPropertiesHost::SetPropertiesButtonState); every new selection disables all
 // four first. A state is a bit set: bit 0 enabled, bit 1 check mark.
 #pragma once
 
@@ -24,7 +24,7 @@ public:
 
     CPropertiesView();
 
-    void SetMainFrame(CMainFrame* frame) override;
+    void SetServices(const CPaneServices* services) override;
     // Resets the four buttons, then shows the panel of the selection (kinds
     // in scan/scanhost.h and scan/selection.h); returns the host's result.
     int ShowObjectProperties(int kind, void* object);

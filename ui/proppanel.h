@@ -138,10 +138,10 @@ public:
     // False while the host has no main frame: a panel then binds without
     // touching the pane buttons.
     virtual bool HasMainFrame() const = 0;
-    // CMainFrame::SetPropertiesButtonState: pane button `index` (0..3) gets
+    // CPropertiesHost::SetPropertiesButtonState: pane button `index` (0..3) gets
     // `state` (PANE_BUTTON_ENABLED | PANE_BUTTON_CHECKED).
     virtual void SetPropertiesButtonState(int index, int state) = 0;
-    // CMainFrame::GetTaskPanelTheme.
+    // The Properties pane host's theme (CPropertiesHost::GetTaskPanelTheme).
     virtual int GetTaskPanelTheme() const = 0;
     // The host's window: the panels size their task panel to it.
     virtual QWidget* GetHostWindow() const = 0;

@@ -5,13 +5,15 @@
 #include <QStyle>
 #include <QTimer>
 
-#include "app/framecommands.h"
-#include "app/mainfrm.h"
+#include "ui/commandids.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
+#include "scan/scansession.h"
 #include "scan/unittrees.h"
+#include "ui/cmdui.h"
 #include "ui/dragdroptreectrl.h"
 #include "ui/panetoolbars.h"
+#include "ui/propertiesview.h"
 #include "ui/treesink.h"
 
 namespace {
@@ -89,19 +91,19 @@ CQtTreeSink* CSProjectView::Sink()
     return m_sink.get();
 }
 
-void CSProjectView::SetMainFrame(CMainFrame* frame)
+void CSProjectView::SetServices(const CPaneServices* services)
 {
-    CPaneView::SetMainFrame(frame);
-    if (GetToolBar() && m_pMainFrame)
+    CPaneView::SetServices(services);
+    if (GetToolBar() && Host())
         SetRefreshToolbarState(false);
     UpdateToolbar();
 }
 
 CSDevice* CSProjectView::ProjectDevice(int n) const
 {
-    if (!m_pMainFrame)
+    if (!Host())
         return nullptr;
-    const auto& list = m_pMainFrame->m_session.m_scan.m_arrSwitchers;
+    const auto& list = Session().m_scan.m_arrSwitchers;
     return n >= 0 && n < static_cast<int>(list.size()) ? list[static_cast<size_t>(n)] : nullptr;
 }
 
@@ -125,13 +127,13 @@ void CSProjectView::RefreshTree(int keepPlace)
         tree->horizontalScrollBar()->setValue(0);
     }
     m_bRowsMoved = false;
-    if (!m_pMainFrame)
+    if (!Host())
         return;
     sink->BeginBatch();
-    m_pMainFrame->FillIpSystemTree(*sink, nullptr);
+    Host()->FillDevicesTree(*sink);
     sink->EndBatch();
     if (tree)
-        ApplyViewMode(*tree, m_pMainFrame->m_nTreeMode);
+        ApplyViewMode(*tree, m_pServices->treeModes->TreeMode());
     SelectCurrentItem();
     if (GetToolBar())
         SetRefreshToolbarState(true);
@@ -164,9 +166,9 @@ void CSProjectView::SelectCurrentItem()
 {
     CQtTreeSink* sink = Sink();
     CDragDropTreeCtrl* tree = Tree();
-    if (!sink || !tree || !m_pMainFrame)
+    if (!sink || !tree || !Host())
         return;
-    const CScanContext& ctx = m_pMainFrame->m_session.m_scan;
+    const CScanContext& ctx = Session().m_scan;
     const void* object = nullptr;
     if (CSDevice* controller = ctx.m_pSelectedController) {
         if (ctx.m_nSelectedTxRecord >= 0 && ctx.m_nSelectedTxRecord < static_cast<int>(ctx.m_txRecords.size()))
@@ -209,10 +211,10 @@ void CSProjectView::SetControl(int index, bool enabled, int checked)
 
 void CSProjectView::SetRefreshToolbarState(bool full)
 {
-    if (!m_pMainFrame)
+    if (!Host())
         return;
-    const CScanContext& ctx = m_pMainFrame->m_session.m_scan;
-    const int mode = m_pMainFrame->m_nTreeMode;
+    const CScanContext& ctx = Session().m_scan;
+    const int mode = m_pServices->treeModes->TreeMode();
     SetControl(CONTROL_TREE, true, mode == 0);
     SetControl(CONTROL_ICONS, false, mode == 1);
     if (full) {
@@ -237,7 +239,7 @@ bool CSProjectView::OnUpdateCmdUI(CCmdUI& cmd)
         return false;
     const ControlState& state = m_controls[index];
     // This toolbar never offers the IP connection; the ribbon's button does.
-    cmd.Enable(state.enabled && m_pMainFrame != nullptr,
+    cmd.Enable(state.enabled && Host() != nullptr,
                cmd.m_nID == ID_TB_CONNECT_BY_IP ? CONNECT_BY_IP_HERE_TIP : nullptr);
     if (state.checkSet)
         cmd.SetCheck(state.checked);
@@ -250,20 +252,21 @@ bool CSProjectView::OnToolbarCommand(UINT id)
 {
     if (id != ID_TB_EXPORT_NET_SCAN && (id < ID_TB_TREE || id > ID_TB_APPLY_VIDEO_WALLS))
         return false;
-    CMainFrame* f = m_pMainFrame;
-    if (!f)
-        return true;  // ignored without a frame
+    if (!Host())
+        return true;  // ignored without a holder
+    CTreeModeHost& modes = *m_pServices->treeModes;
+    CScanCommandHost& scan = *m_pServices->scanCommands;
     switch (id) {
-    case ID_TB_TREE: f->OnShowNetworkTree(); break;
-    case ID_TB_ICONS: f->OnShowDeviceIcons(); break;
-    case ID_TB_NETWORK_SCAN: f->OnNetworkScan(); break;
-    case ID_TB_ADD_TO_SCAN: f->OnAddToScan(); break;
-    case ID_TB_CONNECT_BY_IP: f->OnConnectByIp(); break;
-    case ID_TB_USB_DEVICE: f->OnUsbDevice(); break;
-    case ID_TB_EXPORT_NET_SCAN: f->m_session.m_scanReport.OnExportNetScan(); break;
-    case ID_TB_QUICK_SETUP: f->OnQuickSetup(); break;
-    case ID_TB_SYSTEM_FIRMWARE: f->OnSystemFirmware(); break;
-    case ID_TB_APPLY_VIDEO_WALLS: f->m_systemFiles.ApplyVideoWallLayouts(); break;
+    case ID_TB_TREE: modes.ShowNetworkTree(); break;
+    case ID_TB_ICONS: modes.ShowDeviceIcons(); break;
+    case ID_TB_NETWORK_SCAN: scan.NetworkScan(); break;
+    case ID_TB_ADD_TO_SCAN: scan.AddToScan(); break;
+    case ID_TB_CONNECT_BY_IP: scan.ConnectByIp(); break;
+    case ID_TB_USB_DEVICE: scan.UsbDevice(); break;
+    case ID_TB_EXPORT_NET_SCAN: Session().m_scanReport.OnExportNetScan(); break;
+    case ID_TB_QUICK_SETUP: scan.QuickSetup(); break;
+    case ID_TB_SYSTEM_FIRMWARE: scan.SystemFirmware(); break;
+    case ID_TB_APPLY_VIDEO_WALLS: scan.ApplyVideoWallLayouts(); break;
     default: break;  // the label
     }
     return true;
@@ -282,16 +285,16 @@ void CSProjectView::OnTreeCommand(UINT id)
 void CSProjectView::OpenProjectDevice(int n)
 {
     CSDevice* pd = ProjectDevice(n);
-    if (!pd || !m_pMainFrame)
+    if (!pd || !Host())
         return;
     if (pd->SelectedUnit)
-        m_pMainFrame->SelectDevice(pd->SelectedUnit, 1);
-    m_pMainFrame->m_session.m_selection.SelectController(pd, 0);
+        Host()->SelectDevice(pd->SelectedUnit, 1);
+    Session().m_selection.SelectController(pd, 0);
 }
 
 void CSProjectView::OnTreeItemClick()
 {
-    CMainFrame* f = m_pMainFrame;
+    CDeviceTreeHost* f = Host();
     CDragDropTreeCtrl* tree = Tree();
     if (!f || !tree)
         return;
@@ -308,7 +311,7 @@ void CSProjectView::OnTreeItemClick()
         tree->AddToSelection(item);
         tree->SelectItem(item);
     }
-    const CScanContext& ctx = f->m_session.m_scan;
+    const CScanContext& ctx = Session().m_scan;
     // A row's image says what it shows, its data what it stands for: a wall
     // member without a unit carries its switcher entry, not a device, so the
     // data is used only as the kind it is.
@@ -325,15 +328,15 @@ void CSProjectView::OnTreeItemClick()
             if (&r == data)
                 rxRecord = const_cast<ScannedRxRecord*>(&r);
     }
-    CDeviceSelection& selection = f->m_session.m_selection;
-    const int shown = f->m_wndPropertiesView.m_nShowCount;
+    CDeviceSelection& selection = Session().m_selection;
+    const int shown = m_pServices->propertiesView->m_nShowCount;
     auto selectControllerIfNone = [&](int n, bool refreshGui) {
         CSDevice* pd = ProjectDevice(n);
         if (ctx.m_pSelectedController || !pd)
             return;
         selection.SelectController(pd, 0);
         if (refreshGui)
-            f->m_scanHost.RefreshGui(pd);
+            f->RefreshGui(pd);
     };
     switch (image) {
     case IMAGE_NX2800_SWITCHER:
@@ -346,7 +349,7 @@ void CSProjectView::OnTreeItemClick()
     case IMAGE_NX5700_SWITCHER:
         OpenProjectDevice(2);
         if (CSDevice* pd = ProjectDevice(2))
-            f->m_scanHost.RefreshGui(pd);
+            f->RefreshGui(pd);
         break;
     case IMAGE_PANEL_OBJECT_4K:
     case IMAGE_PANEL_OBJECT_5700: {
@@ -355,7 +358,7 @@ void CSProjectView::OnTreeItemClick()
         if (CSDevice* pd = ProjectDevice(n)) {
             OpenProjectDevice(n);
             selection.ShowControllerPanel(pd, wall);
-            f->m_scanHost.RefreshGui(pd);
+            f->RefreshGui(pd);
         }
         break;
     }
@@ -375,7 +378,7 @@ void CSProjectView::OnTreeItemClick()
     case IMAGE_OUTPUT_ENTRY:
         // An entry of the 4K switcher without a unit device: the unit is
         // looked for over the serial link by its MAC address.
-        if (entry && f->m_session.m_singleConn.RescanOverSerial(entry->MAC))
+        if (entry && Session().m_singleConn.RescanOverSerial(entry->MAC))
             return;
         break;
     case IMAGE_NX470_ENCODER:
@@ -402,7 +405,7 @@ void CSProjectView::OnTreeItemClick()
     // A row that shows no panel of its own (a switcher without a current
     // unit, a wall that is no mosaic) selects no unit: the pane must not go
     // on showing, and acting for, the unit selected before.
-    if (item && f->m_wndPropertiesView.m_nShowCount == shown)
+    if (item && m_pServices->propertiesView->m_nShowCount == shown)
         selection.ClearSelectionState();
     if (GetToolBar()) {
         SetControl(CONTROL_CONNECT_BY_IP, false);
@@ -411,12 +414,8 @@ void CSProjectView::OnTreeItemClick()
     }
 }
 
-void CSProjectView::OnTreeRightClick()
-{
-    CDragDropTreeCtrl* tree = Tree();
-    if (tree && m_pMainFrame && !tree->GetSelectedItems().empty())
-        m_pMainFrame->OnEmptyTreeCommand();
-}
+// The Devices tree offers no menu of its own in this version.
+void CSProjectView::OnTreeRightClick() {}
 
 // The Delete key deletes nothing in the Devices tree.
 void CSProjectView::OnTreeDeleteKey() {}
@@ -444,7 +443,7 @@ void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
 {
     ++m_nRowRefreshCount;
     CQtTreeSink* sink = Sink();
-    if (!sink || !m_pMainFrame)
+    if (!sink || !Host())
         return;
     CDragDropTreeCtrl* tree = Tree();
     // The first visible item is looked up once a turn: the look-up lays the
@@ -454,7 +453,7 @@ void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
         m_pTopObject = top ? CQtTreeSink::ObjectOf(CQtTreeSink::Item(top)) : nullptr;
         StartTurn();
     }
-    switch (::RefreshUnitRow(m_pMainFrame->m_session.m_scan, UnitTree::Devices, unit, *sink)) {
+    switch (::RefreshUnitRow(Session().m_scan, UnitTree::Devices, unit, *sink)) {
     case UnitRowRefresh::NeedsRebuild:
         RefreshTree(1);
         return;

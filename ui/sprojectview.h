@@ -21,10 +21,10 @@ public:
     CSProjectView();
     ~CSProjectView() override;
 
-    // Stores the frame and sets the toolbar's states; the tree was filled
+    // Stores the holder's services and sets the toolbar's states; the tree was filled
     // when the window was made.
-    void SetMainFrame(CMainFrame* frame) override;
-    // Rebuilds the tree through CMainFrame::FillIpSystemTree; with a true flag
+    void SetServices(const CPaneServices* services) override;
+    // Rebuilds the tree through CDeviceTreeHost::FillDevicesTree; with a true flag
     // the first visible item stays in view when its object is still there.
     // The frame's current selection is selected (and bold) afterwards.
     void RefreshTree(int keepPlace);
@@ -83,6 +83,14 @@ protected:
     const char* ViewName() const override { return "CSProjectView"; }
 
 private:
+    // The holder's Devices tree role while it gave every role and object the
+    // pane takes (null: no holder); the session then is its.
+    CDeviceTreeHost* Host() const
+    {
+        const CPaneServices* s = m_pServices;
+        return s && s->session && s->treeModes && s->scanCommands && s->propertiesView ? s->deviceTree : nullptr;
+    }
+    CScanSession& Session() const { return *m_pServices->session; }
     CQtTreeSink* Sink();
     // The look of the frame's view mode: 0 network tree, 1 device icons.
     static void ApplyViewMode(CDragDropTreeCtrl& tree, int mode);

@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "app/framecommands.h"
-#include "app/mainfrm.h"
+#include "ui/cmdui.h"
+#include "ui/commandids.h"
 #include "ui/panetoolbars.h"
 
 CStatusView::CStatusView() { m_nToolBarID = PaneToolbars::IDR_STATUS; }
@@ -138,12 +138,13 @@ void CStatusView::FlushSome(int maxLines)
 
 void CStatusView::OnStatusCommand(UINT id)
 {
-    if (!m_pMainFrame)
+    CStatusLogHost* log = m_pServices ? m_pServices->log : nullptr;
+    if (!log)
         return;
     if (id == ID_STATUS_SAVE)
-        m_pMainFrame->SaveLogToFile();
+        log->SaveLog();
     else if (id == ID_STATUS_CLEAR)
-        m_pMainFrame->ClearLog();
+        log->ClearLog();
 }
 
 bool CStatusView::OnCmdMsg(UINT id)
@@ -165,6 +166,6 @@ bool CStatusView::OnUpdateCmdUI(CCmdUI& cmd)
 {
     if (cmd.m_nID != ID_STATUS_SAVE && cmd.m_nID != ID_STATUS_CLEAR)
         return false;
-    cmd.Enable(m_pMainFrame != nullptr);
+    cmd.Enable(m_pServices && m_pServices->log);
     return true;
 }

@@ -1,4 +1,4 @@
-#include "app/commandicons.h"
+#include "platform/qt/shellicons.h"
 #include "ui/taskpanelicons.h"
 
 void LoadTaskPanelIcons(platform::qt::CXTPTaskPanel& panel)

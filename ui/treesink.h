@@ -15,7 +15,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/commandicons.h"
+#include "platform/qt/shellicons.h"
 #include "scan/unittrees.h"
 
 class QTreeWidget;

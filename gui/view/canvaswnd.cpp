@@ -3,7 +3,6 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
-#include "gui/view/childview.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ CGuiPoint ClientPoint(const QMouseEvent& event)
 
 }  // namespace
 
-CCanvasWnd::CCanvasWnd(CChildView& view, QWidget* parent) : QAbstractScrollArea(parent), m_pView(&view)
+CCanvasWnd::CCanvasWnd(CCanvasWndView& view, QWidget* parent) : QAbstractScrollArea(parent), m_pView(&view)
 {
     setObjectName(QStringLiteral("CChildView"));
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);  // the client edge
@@ -66,7 +65,7 @@ UINT CCanvasWnd::KeyFlags(const QMouseEvent& event)
     if (event.modifiers() & Qt::ControlModifier)
         flags |= MK_CONTROL;
     if (event.modifiers() & Qt::AltModifier)
-        flags |= CChildView::MK_ALT;
+        flags |= MK_ALT;
     return flags;
 }
 
@@ -114,10 +113,10 @@ void CCanvasWnd::OnScrollAction(Qt::Orientation orientation, int action)
     }
     if (orientation == Qt::Horizontal) {
         m_pView->OnHScroll(code, bar->sliderPosition());
-        bar->setSliderPosition(m_pView->m_ptScroll.x);
+        bar->setSliderPosition(m_pView->ScrollPosition().x);
     } else {
         m_pView->OnVScroll(code, bar->sliderPosition());
-        bar->setSliderPosition(m_pView->m_ptScroll.y);
+        bar->setSliderPosition(m_pView->ScrollPosition().y);
     }
 }
 

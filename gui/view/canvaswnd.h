@@ -1,6 +1,6 @@
 // The canvas's window: a drawing area with two scroll bars whose paint,
-// resize, scroll and pointer events go to the CChildView handlers, with the
-// pointer's buttons and keys as the handlers take them (MK_ bits).
+// resize, scroll and pointer events go to its view's handlers (CChildView),
+// with the pointer's buttons and keys as the handlers take them (MK_ bits).
 #pragma once
 
 #include <QAbstractScrollArea>
@@ -8,8 +8,28 @@
 #include "gui/guitypes.h"
 #include "platform/types.h"
 
-class CChildView;
 class QMouseEvent;
+
+// The handlers of the window's view.
+class CCanvasWndView {
+public:
+    virtual void OnPaint() = 0;
+    virtual void OnSize() = 0;
+    virtual void OnWindowPosChanged() = 0;
+    virtual void OnHScroll(int code, int position) = 0;
+    virtual void OnVScroll(int code, int position) = 0;
+    // Where the view is scrolled to (the scroll bars follow it).
+    virtual CGuiPoint ScrollPosition() const = 0;
+    virtual void OnLButtonDown(UINT flags, CGuiPoint point) = 0;
+    virtual void OnLButtonUp(UINT flags, CGuiPoint point) = 0;
+    virtual void OnLButtonDblClk(UINT flags, CGuiPoint point) = 0;
+    virtual void OnRButtonDown(UINT flags, CGuiPoint point) = 0;
+    virtual void OnMouseMove(UINT flags, CGuiPoint point) = 0;
+    virtual void OnMouseLeave() = 0;
+
+protected:
+    ~CCanvasWndView() = default;
+};
 
 class CCanvasWnd : public QAbstractScrollArea {
     Q_OBJECT
@@ -18,6 +38,8 @@ public:
     static constexpr UINT MK_RBUTTON = 0x2;
     static constexpr UINT MK_SHIFT = 0x4;
     static constexpr UINT MK_CONTROL = 0x8;
+    // Alt held (Windows reads Alt apart from the MK_ bits).
+    static constexpr UINT MK_ALT = 0x1000;
     // Scroll codes as the scroll handlers take them.
     enum ScrollCode {
         SB_LINELEFT = 0,
@@ -31,7 +53,7 @@ public:
         SB_ENDSCROLL = 8,
     };
 
-    CCanvasWnd(CChildView& view, QWidget* parent);
+    CCanvasWnd(CCanvasWndView& view, QWidget* parent);
     // The view is going away: from now on events reach nothing.
     void DetachView() { m_pView = nullptr; }
 
@@ -39,7 +61,7 @@ public:
     CGuiRect ClientRect() const;
     // Ranges 0..extent (a bar with range 0 hides) and the positions.
     void SetScrollState(int hExtent, int hPos, int vExtent, int vPos);
-    // The MK_ bits of a pointer event, with CChildView::MK_ALT for Alt.
+    // The MK_ bits of a pointer event, with MK_ALT for Alt.
     static UINT KeyFlags(const QMouseEvent& event);
 
 protected:
@@ -56,6 +78,6 @@ protected:
 private:
     void OnScrollAction(Qt::Orientation orientation, int action);
 
-    CChildView* m_pView;
+    CCanvasWndView* m_pView;
     bool m_bSettingScroll = false;
 };

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/mainfrm.h"
+#include "gui/view/canvasowner.h"
 #include "common/programfolders.h"
 #include "gui/deviceproject.h"
 #include "gui/view/canvasfonts.h"
@@ -150,7 +150,7 @@ void CChildView::OnSize() { Invalidate(true); }
 
 void CChildView::OnWindowPosChanged()
 {
-    if (m_pMainFrame && m_pMainFrame->m_nCanvasMode != 0)
+    if (m_pOwner && m_pOwner->CanvasMode() != 0)
         Repaint();
 }
 

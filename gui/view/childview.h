@@ -22,17 +22,18 @@
 #include "gui/elementtimers.h"
 #include "gui/guiservices.h"
 #include "gui/guitypes.h"
+#include "gui/view/canvaswnd.h"
 #include "platform/timers.h"
 #include "platform/types.h"
 
 class CDeviceProject;
 class CElement;
-class CMainFrame;
+class CCanvasOwner;
 class CSDevice;
 class QPainter;
 class QTimer;
 
-class CChildView : public CGuiCanvas {
+class CChildView : public CGuiCanvas, public CCanvasWndView {
 public:
     static constexpr int REFRESH_TIMER_ID = 2000;
     static constexpr int BLINK_TIMER_ID = 1;
@@ -48,21 +49,23 @@ public:
     // Creates the canvas window as a child of `parent`; false when it cannot.
     bool Create(QWidget* parent, int controlId);
     QWidget* GetWindow() const { return m_pWnd.data(); }
-    void SetMainFrame(CMainFrame* frame) { m_pMainFrame = frame; }
-    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    // The window that holds the canvas (null: none).
+    void SetOwner(CCanvasOwner* owner) { m_pOwner = owner; }
+    CCanvasOwner* GetOwner() const { return m_pOwner; }
     // Gets the first chance at every command; the canvas takes none.
     bool OnCmdMsg(unsigned id) { (void)id; return false; }
     // Takes the program folder's pictures as the ones to show (PreCreateWindow's part). Nothing is
     // read yet: each picture is read and decoded when it is first asked for (see Picture).
     void LoadPictures();
-    void OnPaint();
+    void OnPaint() override;
+    CGuiPoint ScrollPosition() const override { return m_ptScroll; }
     // Composes the page in memory and copies it to `target` once.
     void Draw(QPainter& target);
-    void OnSize();
+    void OnSize() override;
     // The window moved or changed size: the frame repaints the canvas while a docking-layout command runs.
-    void OnWindowPosChanged();
-    void OnHScroll(int code, int position);
-    void OnVScroll(int code, int position);
+    void OnWindowPosChanged() override;
+    void OnHScroll(int code, int position) override;
+    void OnVScroll(int code, int position) override;
     void SetZoom(int percent);
     void SetFitToWindow(int fit);
     void AttachProject();
@@ -158,12 +161,12 @@ public:
     platform::TimerHost& KeyTimers() { return m_keyTimers; }
 
     // ---- pointer input in emulation ----    // ---- pointer input in emulation ----
-    void OnLButtonDown(UINT flags, CGuiPoint point);
-    void OnLButtonUp(UINT flags, CGuiPoint point);
-    void OnLButtonDblClk(UINT flags, CGuiPoint point);
-    void OnRButtonDown(UINT flags, CGuiPoint point);
-    void OnMouseMove(UINT flags, CGuiPoint point);
-    void OnMouseLeave();
+    void OnLButtonDown(UINT flags, CGuiPoint point) override;
+    void OnLButtonUp(UINT flags, CGuiPoint point) override;
+    void OnLButtonDblClk(UINT flags, CGuiPoint point) override;
+    void OnRButtonDown(UINT flags, CGuiPoint point) override;
+    void OnMouseMove(UINT flags, CGuiPoint point) override;
+    void OnMouseLeave() override;
     // The page point of a client point (unsigned difference and division).
     CGuiPoint ToPagePoint(CGuiPoint client) const;
     // The client point lies in the canvas window (true without a window).
@@ -179,15 +182,15 @@ public:
     const QCursor* GetSizingCursor(int handle);
     bool ArrangeSelection();
     void ComputeDragDeltas(CGuiPoint point, float ratio, bool keepAspect, bool symmetric, int deltas[4]) const;
-    // The frame as the designer reaches it; without one set, an adapter over
-    // the main frame (none without a main frame).
+    // The frame as the designer reaches it; without one set, the owner's
+    // designer role (none without an owner).
     void SetDesignerHost(CDesignerHost* host) { m_pDesignerHost = host; }
     CDesignerHost* GetDesignerHost();
     // Sets the window's cursor when there is one; the shape stays readable for tests.
     void SetCanvasCursor(const QCursor* cursor);
     // Key-state bit of a pointer message with Alt held (Windows reads Alt
     // apart from the MK_ bits); the keyboard's own state counts as well.
-    static constexpr UINT MK_ALT = 0x1000;
+    static constexpr UINT MK_ALT = CCanvasWnd::MK_ALT;
     int m_nCursorShape = -1;  // Qt::CursorShape last set, -1 none
     arrange::ArrangeLayout m_arrange;  // the arrays, references, rows, columns, origin and step
     CDesignerHost* m_pDesignerHost = nullptr;
@@ -206,7 +209,7 @@ public:
     bool m_bLastDesignerShift = false;
 
     // ---- state (the data members the blocks above share) ----
-    CMainFrame* m_pMainFrame = nullptr;
+    CCanvasOwner* m_pOwner = nullptr;
     QPointer<QWidget> m_pWnd;
     const QImage* m_pBackground = nullptr;  // one of m_pictures, not owned
     // Decoded on first use; m_pictureTried marks the slots already read (null after a try: did not load).

@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/mainfrm.h"
+#include "gui/arrange.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
+#include "gui/view/canvasowner.h"
 #include "gui/view/childview.h"
 
 namespace {
@@ -41,8 +42,7 @@ CDesignerHost* CChildView::GetDesignerHost()
 {
     if (m_pDesignerHost)
         return m_pDesignerHost;
-    // The frame's designer commands.
-    return m_pMainFrame ? &m_pMainFrame->m_designer : nullptr;
+    return m_pOwner ? &m_pOwner->Designer() : nullptr;
 }
 
 void CChildView::SetCanvasCursor(const QCursor* cursor)

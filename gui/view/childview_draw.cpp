@@ -3,7 +3,7 @@
 #include <QBuffer>
 #include <QPainter>
 
-#include "app/mainfrm.h"
+#include "gui/view/canvasowner.h"
 #include "common/programfolders.h"
 #include "gui/deviceproject.h"
 #include "gui/view/canvaswnd.h"
@@ -58,8 +58,8 @@ void CChildView::Draw(QPainter& target)
     const CanvasLayout l = ComputeCanvasLayout(in);
     if (l.zoom != m_nZoom) {
         m_nZoom = l.zoom;
-        if (m_pMainFrame)
-            m_pMainFrame->SetZoom(m_nZoom, 0);
+        if (m_pOwner)
+            m_pOwner->SetZoom(m_nZoom, 0);
     }
     const bool snapshot = m_bSnapshotRequest;
     if (!snapshot) {

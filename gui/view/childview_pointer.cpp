@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "app/mainfrm.h"
+#include "gui/view/canvasowner.h"
 #include "gui/deviceproject.h"
 #include "gui/view/childview.h"
 
@@ -53,9 +53,9 @@ void CChildView::SetArrowCursor()
 
 void CChildView::OnLButtonDown(UINT flags, CGuiPoint point)
 {
-    if (!m_pMainFrame)
+    if (!m_pOwner)
         return;
-    if (!m_pMainFrame->IsEmulationMode()) {
+    if (!m_pOwner->IsEmulationMode()) {
         EditLButtonDown(flags, ToPagePoint(point));
         return;
     }
@@ -78,7 +78,7 @@ void CChildView::OnLButtonDown(UINT flags, CGuiPoint point)
 
 void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
 {
-    if (!m_pMainFrame || m_bMoveBusy)
+    if (!m_pOwner || m_bMoveBusy)
         return;
     // The canvas does not capture the pointer: a pressed pointer that leaves
     // the window ends its gesture there. Qt keeps sending the moves of a held
@@ -90,7 +90,7 @@ void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
         return;
     }
     MoveBusy busy(m_bMoveBusy);
-    if (!m_pMainFrame->IsEmulationMode()) {
+    if (!m_pOwner->IsEmulationMode()) {
         EditMouseMove(flags, ToPagePoint(point));
         return;
     }
@@ -108,7 +108,7 @@ void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
 
 void CChildView::OnLButtonUp(UINT flags, CGuiPoint point)
 {
-    if (!m_pMainFrame)
+    if (!m_pOwner)
         return;
     // A release outside the window is not the canvas's: its gesture ended
     // when the pointer left.
@@ -117,7 +117,7 @@ void CChildView::OnLButtonUp(UINT flags, CGuiPoint point)
             OnMouseLeave();
         return;
     }
-    if (!m_pMainFrame->IsEmulationMode()) {
+    if (!m_pOwner->IsEmulationMode()) {
         EditLButtonUp(flags, ToPagePoint(point));
         return;
     }
@@ -139,9 +139,9 @@ void CChildView::OnMouseLeave()
     m_bPointerInside = 0;
     m_nLeaveTracking = 0;
     m_bPressed = 0;
-    if (!m_pMainFrame)
+    if (!m_pOwner)
         return;
-    if (!m_pMainFrame->IsEmulationMode()) {
+    if (!m_pOwner->IsEmulationMode()) {
         EditMouseLeave();
         return;
     }
@@ -158,9 +158,9 @@ void CChildView::OnMouseLeave()
 
 void CChildView::OnRButtonDown(UINT flags, CGuiPoint point)
 {
-    if (!m_pMainFrame)
+    if (!m_pOwner)
         return;
-    if (!m_pMainFrame->IsEmulationMode()) {
+    if (!m_pOwner->IsEmulationMode()) {
         EditRButtonDown(flags, ToPagePoint(point));
         return;
     }
@@ -182,7 +182,7 @@ void CChildView::OnLButtonDblClk(UINT flags, CGuiPoint point)
 {
     // In emulation a double click is nothing: its first click was a press and
     // a release, its second button-down comes here.
-    if (!m_pMainFrame || m_nArrangeMode == 0 || m_pMainFrame->IsEmulationMode())
+    if (!m_pOwner || m_nArrangeMode == 0 || m_pOwner->IsEmulationMode())
         return;
     EditLButtonDblClk(flags, ToPagePoint(point));
 }

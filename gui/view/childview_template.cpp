@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "app/mainfrm.h"
+#include "gui/view/canvasowner.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
@@ -99,8 +99,8 @@ void CChildView::ForgetProject(CDeviceProject* project)
 
 void CChildView::LoadDeviceTemplate(CSDevice* device)
 {
-    if (m_pMainFrame)
-        m_pMainFrame->m_session.m_previewCaptures.StopPreviewCaptures();
+    if (m_pOwner)
+        m_pOwner->StopPreviewCaptures();
 
     CDeviceProject* project = nullptr;
     if (device) {
@@ -120,12 +120,12 @@ void CChildView::LoadDeviceTemplate(CSDevice* device)
                 std::string errors;
                 if (!ParseTemplate(text, root, errors)) {
                     // The canvas keeps what it shows; the log says why.
-                    if (m_pMainFrame)
-                        m_pMainFrame->LogTimed(u"Controller GUI template \"" + file + u"\" is not valid JSON: " +
+                    if (m_pOwner)
+                        m_pOwner->LogTimed(u"Controller GUI template \"" + file + u"\" is not valid JSON: " +
                                                FirstLine(errors) + u"\r\n");
                     return;
                 }
-                project = new CDeviceProject(device, (m_pMainFrame ? m_pMainFrame->DeviceOwner() : nullptr));
+                project = new CDeviceProject(device, (m_pOwner ? m_pOwner->DeviceOwner() : nullptr));
                 // A document the reader refuses leaves the project empty; it is shown all the same.
                 project->ReadJson(root, 0, false);
             }
@@ -137,7 +137,7 @@ void CChildView::LoadDeviceTemplate(CSDevice* device)
         m_pProject->ActivatePages(kNoPages);
     }
 
-    if (m_pMainFrame && !m_pWnd) {
+    if (m_pOwner && !m_pWnd) {
         // The frame has no window yet: the project on show stays, the new
         // one is not used and nobody else holds it.
         delete project;
@@ -157,18 +157,18 @@ void CChildView::LoadDeviceTemplate(CSDevice* device)
         SetPreviewMode(true);
         device->RefreshGui();
         m_bFitToWindow = 1;
-        if (m_pMainFrame) {
-            m_pMainFrame->SetZoom(project->m_nZoom, 1);
-            m_pMainFrame->SetFitToWindow(1, 0);
+        if (m_pOwner) {
+            m_pOwner->SetZoom(project->m_nZoom, 1);
+            m_pOwner->SetFitToWindow(1, 0);
         }
     } else {
         m_sizeExtent = {};
         m_ptScroll = {};
         ApplyScrollBars();
         m_bFitToWindow = 0;
-        if (m_pMainFrame) {
-            m_pMainFrame->SetZoom(100, 1);
-            m_pMainFrame->SetFitToWindow(0, 0);
+        if (m_pOwner) {
+            m_pOwner->SetZoom(100, 1);
+            m_pOwner->SetFitToWindow(0, 0);
         }
     }
     AttachProject();
@@ -189,7 +189,7 @@ bool CChildView::SetPreviewMode(bool on)
         Invalidate(false);
         return true;
     }
-    if (!m_pMainFrame || !m_pProject)
+    if (!m_pOwner || !m_pProject)
         return false;
     if (m_bPressed)
         m_pProject->m_scene.EditCancel(1);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/mainfrm.h"
+#include "gui/view/canvasowner.h"
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -140,8 +140,8 @@ void CChildView::OnTimer(UINT id)
         return;
     }
     if (id == REFRESH_TIMER_ID) {
-        if (m_pMainFrame && m_pMainFrame->m_pCsProject)
-            m_pMainFrame->m_pCsProject->OnMinuteTick();
+        if (m_pOwner && m_pOwner->Project())
+            m_pOwner->Project()->OnMinuteTick();
         return;
     }
     m_elementTimers.OnTimer(id);
@@ -165,14 +165,14 @@ void CChildView::OnSlotExpiry(void* object, int key)
 
 void CChildView::OnFrameKeyExpiry(int key)
 {
-    if (m_pMainFrame)
-        m_pMainFrame->OnFrameTimer(static_cast<UINT>(key));
+    if (m_pOwner)
+        m_pOwner->OnFrameTimer(static_cast<UINT>(key));
 }
 
 void CChildView::LogTimerLine(const CString& line)
 {
-    if (m_pMainFrame)
-        m_pMainFrame->AppendLog(m_pMainFrame->MakeLogTimestamp() + line);
+    if (m_pOwner)
+        m_pOwner->LogTimed(line);
     else
         std::fprintf(stderr, "%s", line.ToUtf8().c_str());
 }

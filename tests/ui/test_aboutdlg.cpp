@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPushButton>
 
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"

@@ -173,7 +173,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));
         editor = std::make_unique<RunEditor>();
-        editor->m_pFrame = frame.get();
+        editor->m_pFrame = &frame->m_configToolHost;
         editor->m_strFileName = u"Stage.asc";
         waits.frame = frame.get();
     }

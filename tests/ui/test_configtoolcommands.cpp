@@ -186,7 +186,7 @@ TEST_F(ConfigToolCommands, ToolRunsInTheCommandsModeAndOnlyOkOf247And248Scans)
         ConfigDialogs dialogs;
         dialogs.On(IDD_CONFIG_WIZARD, [&](platform::ModalDialog& d) {
             auto& tool = dynamic_cast<CDialogConfigWizard&>(d);
-            EXPECT_EQ(tool.m_pFrame, frame.get());
+            EXPECT_EQ(tool.m_pFrame, &frame->m_configToolHost);
             EXPECT_EQ(tool.m_nProcedureMode, c.modeGiven);
             EXPECT_EQ(tool.m_strExistingFile, u"Old.asc");
             EXPECT_EQ(frame->m_configTool.m_pConfigToolDlg.data(), &tool);
@@ -448,7 +448,7 @@ TEST_F(ConfigToolCommands, CollectingDialogReadsTheUnitsOfTheFilesFamily)
         bool collected = false;
         dialogs.On(IDD_ALL_SW_READING, [&](platform::ModalDialog& d) {
             auto& reading = dynamic_cast<CDialogAllSwReading&>(d);
-            EXPECT_EQ(reading.m_pFrame, frame.get());
+            EXPECT_EQ(reading.m_pFrame, &frame->m_configToolHost);
             EXPECT_EQ(reading.m_strSwitchName, u"Wall");
             EXPECT_EQ(reading.m_arrUnits, c.units);
             EXPECT_FALSE(frame->m_configTool.m_pConfigEditorDlg.isNull());  // read, not yet shown

@@ -162,7 +162,7 @@ struct ConfigWizardProcedure : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));
         tool = std::make_unique<TestWizard>();
-        tool->m_pFrame = frame.get();
+        tool->m_pFrame = &frame->m_configToolHost;
         tool->m_strSwitchName = u"Lobby";
     }
     void TearDown() override

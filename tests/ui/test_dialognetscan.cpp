@@ -20,7 +20,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <QToolButton>
 
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 #include "shell/docklayout.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/qtpump.h"

@@ -9,7 +9,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
 #include "ui/mosaicgraphicview.h"
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 namespace {
 

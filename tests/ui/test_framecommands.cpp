@@ -22,7 +22,7 @@
 #include <set>
 #include <sstream>
 
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 #include "app/enterpassworddlg.h"
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
@@ -125,7 +125,7 @@ std::string Snapshot(CMainFrame& f, const QString& folder)
     s << "docking " << m.GetCurrentTheme() << " " << m.m_bAlphaContext << m.m_bStickers << m.m_bSideDocking
       << m.m_bShowContentsWhileDragging << m.m_bStickyFrames << " " << m.m_nFloatingOpacity << " " << m.m_nDefaultPaneOptions
       << "\n";
-    s << "looks " << f.GetPaneBorderStyle() << " " << f.GetCommandBarsTheme() << " " << f.GetTaskPanelTheme() << " "
+    s << "looks " << f.GetPaneBorderStyle() << " " << f.GetCommandBarsTheme() << " " << f.m_paneHost.GetTaskPanelTheme() << " "
       << f.IsRightToLeft() << " " << f.GetRibbonBar()->isHidden() << f.GetRibbonBar()->IsMinimized() << "\n";
     s << "modes " << f.m_nControlMode << " " << f.m_bServiceMode << " " << f.m_nThemeCommand << " " << f.m_nOffice2007Style
       << "\n";

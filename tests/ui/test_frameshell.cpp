@@ -14,7 +14,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 #include "app/enterpassworddlg.h"
 #include "app/mainfrm.h"
 #include "app/ribbonbar.h"

@@ -4,7 +4,7 @@
 
 #include <QTreeWidget>
 
-#include "app/commandicons.h"
+#include "platform/qt/shellicons.h"
 #include "library/cslibrarymanager.h"
 #include "library/librarytree.h"
 #include "ui/treesink.h"

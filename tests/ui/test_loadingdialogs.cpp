@@ -23,7 +23,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/unit/firmwareloadfakes.h"
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 namespace {
 

@@ -132,7 +132,7 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(f.m_session.m_cmdQueue.GetPacketBuffer()), 8), "IPTV_CMD");
     EXPECT_TRUE(f.m_wndCanvas.IsTimerRunning(2000));
     EXPECT_EQ(f.m_wndCanvas.TimerPeriodMs(2000), 60000);
-    EXPECT_EQ(f.m_wndCanvas.GetMainFrame(), &f);
+    EXPECT_EQ(f.m_wndCanvas.GetOwner(), &f.m_canvasHost);
     EXPECT_EQ(f.m_nThemeCommand, 2791);
     EXPECT_EQ(f.m_bLayoutFlag, 1);
     for (int i = 0; i < 16; ++i) {
@@ -434,12 +434,12 @@ TEST_F(FrameFixture, ThemeAndDockingOptionCommands)
     f.OnCmdMsg(2771);  // "Default": thin border, command-bar theme 0
     EXPECT_EQ(f.GetPaneBorderStyle(), 0);
     EXPECT_EQ(f.GetCommandBarsTheme(), 0);
-    EXPECT_EQ(f.GetTaskPanelTheme(), 0);
+    EXPECT_EQ(f.m_paneHost.GetTaskPanelTheme(), 0);
     EXPECT_EQ(f.m_wndPropertiesView.m_nPanelTheme, 0);
     f.OnCmdMsg(2790);
     EXPECT_EQ(f.m_nThemeCommand, 2790);
     EXPECT_EQ(f.m_nOffice2007Style, 2790);
-    EXPECT_EQ(f.GetTaskPanelTheme(), 13);
+    EXPECT_EQ(f.m_paneHost.GetTaskPanelTheme(), 13);
     EXPECT_EQ(f.m_wndRxView.m_bReceivers, 1);
     EXPECT_EQ(f.m_wndTxView.m_bReceivers, 0);
     f.OnCmdMsg(2776);  // not a theme

@@ -64,14 +64,28 @@ private:
     bool m_bChildFails;
 };
 
+// The frame's command looks and pictures without its handlers: every
+// command the view leaves to it shows disabled, as it does without a holder.
+struct TableCommands final : CPaneCommandHost {
+    bool RunCommand(UINT) override { return false; }
+    void UpdateCommand(CCmdUI& cmd) override { cmd.Enable(false); }
+    void UpdateAllCommands() override {}
+    CommandLook LookOf(UINT id) const override
+    {
+        const FrameCommand* row = CMainFrame::FindCommand(id);
+        return row ? row->look : CommandLook::Plain;
+    }
+    QIcon CommandIcon(UINT id, const QString& caption) const override { return ShellIcons::CommandIcon(id, caption); }
+};
+
 // A shown window that holds one view's window at a given size.
 struct Host {
     QWidget window;
     QWidget* pane = nullptr;
 
-    explicit Host(CPaneView& view, QSize size = QSize(420, 300))
+    explicit Host(CPaneView& view, QSize size = QSize(420, 300), const CPaneServices* services = nullptr)
     {
-        pane = view.CreatePaneWindow(nullptr, &window);
+        pane = view.CreatePaneWindow(services, &window);
         pane->setGeometry(QRect(QPoint(0, 0), size));
         window.resize(size);
         window.show();
@@ -309,7 +323,9 @@ TEST(PaneViews, EachPaneHasItsToolbarOverOneChild)
     for (const PaneCase& pane : PaneCases()) {
         SCOPED_TRACE(pane.what);
         std::unique_ptr<CPaneView> view = pane.make();
-        Host host(*view);
+        TableCommands commands;
+        const CPaneServices services{&commands};
+        Host host(*view, QSize(420, 300), &services);
         EXPECT_EQ(view->GetToolBarID(), pane.toolbar);
         QToolBar* bar = view->GetToolBar();
         ASSERT_NE(bar, nullptr);
@@ -423,7 +439,7 @@ TEST_F(PaneFrame, EveryPaneHoldsItsViewWithToolbarAndChild)
         EXPECT_EQ(f.m_paneManager.FindPane(id)->widget(), view->GetWindow());
         EXPECT_NE(view->GetToolBar(), nullptr);
         EXPECT_NE(view->GetChild(), nullptr);
-        EXPECT_EQ(view->GetMainFrame(), &f);
+        EXPECT_EQ(view->GetServices(), &f.m_paneServices);
     }
     // A shown pane: the toolbar on top, the tree under it to the pane's bottom.
     ExpectToolbarOnTopAndChildBelow(f.m_wndDevicesView, "Devices");
@@ -599,7 +615,7 @@ TEST_F(CategoriesPane, TheToolbarKeepsItsCheckMarksAndSwitchesTheDevicesPane)
     EXPECT_EQ(view.List(0)->m_nListKind, LIST_KIND_DEVICES);
     EXPECT_EQ(view.List(0)->m_bNotifyGrandparent, 1);
     EXPECT_EQ(view.List(7)->m_nCategory, 7);
-    EXPECT_EQ(view.List(7)->m_pMainFrame, frame.get());
+    EXPECT_EQ(view.List(7)->m_pServices, &frame->m_paneServices);
     EXPECT_EQ(Checks(), (std::vector<int>{0, 2, 6}));
 
     EXPECT_TRUE(view.OnCommand(ID_LIB_USED_CATEGORIES));
@@ -648,7 +664,7 @@ TEST_F(CategoriesPane, AClickGivesTheFrameTheEditStateOfTheListKind)
         properties->hide();
         CDragDropListCtrl list;
         list.resize(300, 200);
-        list.m_pMainFrame = frame.get();
+        list.m_pServices = &frame->m_paneServices;
         list.m_nListKind = c.kind;
         list.m_bShowProperties = c.showFlag;
         int object = 0;

@@ -14,8 +14,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/commandicons.h"
-#include "app/iconcache.h"
+#include "platform/qt/shellicons.h"
+#include "platform/qt/iconcache.h"
 #include "platform/files.h"
 #include "platform/folders.h"
 #include "platform/qt/qtconvert.h"

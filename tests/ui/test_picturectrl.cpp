@@ -14,7 +14,7 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 namespace {
 

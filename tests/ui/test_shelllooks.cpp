@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 #include "app/commandicons.h"
 #include "app/enterpassworddlg.h"
 #include "app/mainfrm.h"

@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "app/commandicons.h"
-#include "app/iconcache.h"
+#include "platform/qt/shellicons.h"
+#include "platform/qt/iconcache.h"
 #include "app/mainfrm.h"
 #include "app/zvtool.h"
 #include "platform/files.h"

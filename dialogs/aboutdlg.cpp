@@ -1,3 +1,3 @@
-#include "app/aboutdlg.h"
+#include "dialogs/aboutdlg.h"
 
 CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(IDD_ABOUTBOX, parent) {}

@@ -1,4 +1,4 @@
-#include "ui/picturectrl.h"
+#include "platform/qt/picturectrl.h"
 
 #include <QIODevice>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "app/iconcache.h"
+#include "platform/qt/iconcache.h"
 
 #include <QApplication>
 #include <QFileInfo>

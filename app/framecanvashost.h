@@ -1,0 +1,31 @@
+// The canvas view's owner and the designer's host as the frame fills them
+// (gui/view/canvasowner.h, gui/arrange.h): every operation is one call on
+// the frame or on an object it owns. Implemented in app/mainfrm_designer.cpp.
+#pragma once
+
+#include <memory>
+
+#include "gui/arrange.h"
+#include "gui/view/canvasowner.h"
+
+class CMainFrame;
+
+class CFrameCanvasHost final : public CCanvasOwner {
+public:
+    explicit CFrameCanvasHost(CMainFrame& frame) : m_frame(frame) {}
+
+    // The canvas owner.
+    bool IsEmulationMode() const override;
+    int CanvasMode() const override;
+    void SetZoom(int percent, int apply) override;
+    void SetFitToWindow(int fit, int apply) override;
+    void OnFrameTimer(UINT key) override;
+    void LogTimed(const CString& text) override;
+    CDeviceOwnerFrame* DeviceOwner() override;
+    ControlSystemProject* Project() override;
+    void StopPreviewCaptures() override;
+    CDesignerHost& Designer() override;
+
+private:
+    CMainFrame& m_frame;
+};

@@ -1,0 +1,78 @@
+// The pane views' roles as the frame fills them (ui/paneservices.h): every
+// operation is one call on the frame or on an object it owns. Implemented in
+// app/mainfrm_panes.cpp.
+#pragma once
+
+#include "ui/paneservices.h"
+
+class CMainFrame;
+
+class CFramePaneHost final : public CPaneCommandHost,
+                             public CStatusLogHost,
+                             public CPropertiesHost,
+                             public CEditStateHost,
+                             public COverIpHost,
+                             public CTreeModeHost,
+                             public CScanCommandHost,
+                             public CDeviceTreeHost,
+                             public CLibraryPaneHost,
+                             public CIpSystemHost {
+public:
+    explicit CFramePaneHost(CMainFrame& frame) : m_frame(frame) {}
+
+    bool RunCommand(UINT id) override;
+    void UpdateCommand(CCmdUI& cmd) override;
+    void UpdateAllCommands() override;
+    CommandLook LookOf(UINT id) const override;
+    QIcon CommandIcon(UINT id, const QString& caption) const override;
+
+    bool SaveLog() override;
+    void ClearLog() override;
+    void AppendLog(const CString& text) override;
+
+    void SetPropertiesButtonState(int index, int state) override;
+    int GetTaskPanelTheme() const override;
+    CDeviceOwnerFrame* DeviceOwner() override;
+
+    void SetEditState(int state, bool showProperties) override;
+
+    HTREEITEM FillUnitTree(bool receivers, CDeviceTreeSink& tree) override;
+    void ShowPaneView(int paneId) override;
+
+    void ShowNetworkTree() override;
+    void ShowDeviceIcons() override;
+    int TreeMode() const override;
+
+    void NetworkScan() override;
+    void AddToScan() override;
+    void ConnectByIp() override;
+    void UsbDevice() override;
+    void QuickSetup() override;
+    void SystemFirmware() override;
+    void ApplyVideoWallLayouts() override;
+
+    HTREEITEM FillDevicesTree(CDeviceTreeSink& tree) override;
+    void SelectDevice(CSDevice* device, int force) override;
+    void RefreshGui(CSDevice* device) override;
+    void OpenDeviceGui(CSDevice* device, int flag) override;
+
+    ControlSystemProject* Project() override;
+    bool IsCanvasToolActive() const override;
+    void SetEditFocus(bool on) override;
+
+    const std::vector<CString>& SystemNames() const override;
+    bool LoadSwitchFiles() override;
+    bool LoadSwitchFile(const CString& displayName) override;
+    CString ListedSystemFile(const CString& displayName) const override;
+    bool ConfirmSaveProject() override;
+    HTREEITEM BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses) override;
+    bool IsIoLinkModeOn() const override;
+    void LinkIoAssignments() override;
+    bool SaveSystem() override;
+    void SaveSystemAs() override;
+    void NewSystem() override;
+    VideoWallInfo* AddVideoWall(int firstOutput, BOOL family1) override;
+
+private:
+    CMainFrame& m_frame;
+};
