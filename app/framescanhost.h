@@ -1,6 +1,7 @@
 // The frame's side of the scan session: the window work the session asks for
-// (log lines, panes, the properties panel, ribbon state, the canvas, the scan
-// and connection dialogs, prompts). Everything else the session does itself.
+// (panes, the properties panel, ribbon state, the canvas, the scan and
+// connection dialogs, prompts; log lines go on to the session's log).
+// Everything else the session does itself (CSessionUnits, CStatusLog).
 #pragma once
 
 #include <functional>
@@ -19,7 +20,6 @@ public:
     // ---- status log and modes --------------------------------------------------------
     CString MakeLogTimestamp() override;
     void AppendLog(const CString& text) override;
-    void SaveLogToFile() override;
     int GetGuiEventLog() const override;
     bool IsServiceMode() const override;
     int GetPreviewSetting() const override;
@@ -53,7 +53,6 @@ public:
     void RefreshSwitcherLinks(CSDevice* switcher) override;
     void RefreshSwitcherLinks(CSDevice& switcher) override;
     void RefreshAudioSettingsPage(CSDevice* device) override;
-    void ShowLoadProgress(int value, CSDevice* device) override;
     void OnSpecializedUiMms() override;
     void OnSpecializedUiCcs() override;
     int RequestPreviewImage(CSDevice& controller) override;
@@ -62,26 +61,14 @@ public:
     void SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture) override;
 
     // ---- the frame's AV-over-IP system side and switch files ----------------------------------
-    void BuildSwitchersFromScan() override;
-    void Build4kSwitcherFromScan(int flag) override;
-    void SyncInputsFromScan(CSDevice* switcher) override;
     void DownloadSystemConfig() override;
     void OnSwitchersRecreated() override;
     void LoadSwitchFiles() override;
-    bool WriteSwitchFile(CSDevice& switcher) override;
     void ResetIoLinkMode() override;
 
-    // ---- the frame's ports, adapters and device links ----------------------------------------
+    // ---- the frame's ports and adapters ---------------------------------------------------
     bool ListLocalAdapters(std::vector<CString>& adapters) override;
     void CloseAvoipCmdSockets() override;
-    void FirmwareUploadStep() override;
-    void CloseDeviceLink(CSDevice& device) override;
-    void ConnectDevice(CSDevice& device, int statusRead) override;
-    int GetSessionState(const CSDevice& device) const override;
-    int GetControllerKind(const CSDevice& device) const override;
-    void ReadStatus(CSDevice& device) override;
-    bool HasOpenSerialLink(const CSDevice& device) const override;
-    TftpRouteDevice* GetTftpRoute(CSDevice& device) override;
 
     // ---- dialogs and prompts ----------------------------------------------------------------------
     bool ConfirmSaveProject() override;
@@ -98,12 +85,7 @@ public:
     void EndPopUpWaitDialog() override;
     bool IsSystemConfigLoadingOpen() const override;
     bool HasSystemConfigLoadingUnit() const override;
-    CSDevice* GetLoadingUnit() const override;
     bool RunSingleLoadingDialog(CSDevice& device) override;
-    void SetLoadingStatusText(CSDevice& device, const CString& text) override;
-    void SetLoadingProgress(CSDevice& device, int percent) override;
-    void SetLoadingResult(CSDevice& device, int success) override;
-    void OnLoadingFinished(CSDevice& device) override;
 
     // While the network scan dialog runs, the canvas's GUI work (template
     // loads and GUI refreshes) is put into later turns of the event loop, one

@@ -22,8 +22,6 @@
 #include "app/framescanhost.h"
 #include "app/framesystemdownload.h"
 #include "app/framestatusbar.h"
-#include "app/logbursts.h"
-#include "shell/logtimestamp.h"
 #include "app/splashscreenex.h"
 #include "comm/avoipcmdport.h"
 #include "comm/listcomport.h"
@@ -215,7 +213,6 @@ public:
     EditHistoryEntry* GetClipboardValue(int kind) const { return m_clipboard.GetValue(kind, m_nEditState); }
     int m_nEditState = 0;
     int m_nLastEditState = 0;
-    bool ConfirmSaveProject();
     // ---- controller GUI and preview mode ----
     // The frame's preview flag (m_nPreviewState) and pin (m_bPreviewEnding)
     // kept together with the canvas's preview mode.
@@ -324,21 +321,6 @@ public:
     LRESULT OnScanPortData(WPARAM wParam, LPARAM lParam);
     LRESULT OnScanPortError(WPARAM wParam, LPARAM lParam);
     void OnFrameTimer(UINT key);
-    void RefreshDeviceViews();
-    // The tree builders of the Devices pane and of the IP Transmitters and
-    // IP Receivers panes; every object shown keeps the handle of its item.
-    // Each returns the root item (null when it could not be inserted).
-    virtual HTREEITEM FillIpSystemTree(CDeviceTreeSink& tree, HTREEITEM parent);
-    virtual HTREEITEM FillTxTree(CDeviceTreeSink& tree, HTREEITEM parent);
-    virtual HTREEITEM FillRxTree(CDeviceTreeSink& tree, HTREEITEM parent);
-    // Bind the 4K and NX5700 switchers' entries to the found units that
-    // answer at their addresses (done by FillIpSystemTree before drawing).
-    void Relink4kSwitcherUnits();
-    void RelinkNx5700SwitcherUnits();
-    // The single connections and the selection (the least until their own
-    // work lands): the USB connection command, a device made the selected one.
-    void OnUsbDevice();
-    void OnConnectByIp();
     // Command 547 "System Firmware": the multi-device loading dialog, then a new scan.
     void OnSystemFirmware() override;
     // The frame's other commands: filters, views, zoom, quick setup, special
@@ -403,13 +385,8 @@ public:
     void OnCanvasTimer(int id);
     void RestartCanvasRefreshTimer();
     int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
-    void OnRs232Device();
-    // Commands 492/503 "Network Scan" and 493 "Add to Scan".
-    void OnNetworkScan();
-    void OnAddToScan();
     void SelectRibbonTab(UINT tabId);
     void CheckCommand(UINT id, bool checked);
-    void SelectDevice(CSDevice* device, int force);
     // The IP System pane's frame operations (app/mainfrm_ipsystem.cpp).
     // Command 32930: the 4K switcher, when it is the current controller,
     // sends the layout of each of its video walls and mosaics.
@@ -455,9 +432,6 @@ public:
     // The family last chosen in a system dialog (low four bits: 0 NX2800/230,
     // 1 4K, 2 NX5700); the dialogs' confirmation bits pass through it.
     int m_nSystemFamily = 0;
-    // Closes the links, empties the device lists and tables and recreates
-    // the three switchers before a scan file is read.
-    void ResetForScanFile();
     // The three switcher globals follow positions 0..2 of the switcher list.
     void SyncSwitcherGlobals();
 
@@ -501,31 +475,10 @@ public:
     int TakeSequenceNumber();
     void ClearSequenceNumber() { m_nSeqCurrent = 0; }
 
-    // Log and neighbours' entry points (minimal until their subsystems land).
-    // The local time of day as "%H:%M:%S", padded with blanks to 12 characters.
-    // Writes the collected log (narrow) to "status.txt" in the program's
-    // folder, replacing the file, and empties the log; a failed write keeps it.
-    // The Status pane keeps showing its newest lines.
-    bool SaveLogToFile();
-    // Empties the log and the Status pane; lines held back by the burst
-    // summaries go with them.
-    void ClearLog();
-    // The log's burst timer: summaries of the bursts that ended.
-    void OnLogBurstTimer();
-    bool LoadScanFile(const CString& name);
-    void SaveScanFile(const CString& name);
-    // Ctrl+Alt+L: lists the microphones and speakers in the log and plays the
-    // second microphone on the second speaker (timer key 24 moves the sound).
-    void ListAudioEndpoints(int flag);
-    void OnAudioLoopbackTimer();
-    void StopAudioLoopback();
     // The IP System tree: nothing while the switcher list has no user system
     // (fewer than four entries); otherwise the root "IP Matrix System
     // Configuration" with every switcher from entry 3 on under it. Returns the root.
     virtual HTREEITEM BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses, HTREEITEM parent);
-    virtual void FillIpSystemTree() {}
-    virtual void FillTxTree() {}
-    virtual void FillRxTree() {}
     bool ShowInitWarning(const CString& text);
 
     // Paths of the frame's files.
@@ -581,7 +534,7 @@ public:
     int m_nConfigToolMode = 0;      // the mode the configuration tool last ended in
     int m_bCollectDeviceInfo = 1;   // "Collect actual Devices Information"
     // The new network scan after the tool or the editor; tests replace it.
-    std::function<void()> m_rescanAfterConfig = [this] { OnNetworkScan(); };
+    std::function<void()> m_rescanAfterConfig = [this] { m_session.m_netScan.OnNetworkScan(); };
 
     // ---- firmware prompts of the configuration procedures ----
     // CDialogFWGUIStep or CDialogFWGUIStep2 for the unit, with its held firmware.
@@ -677,10 +630,7 @@ public:
     CString m_strDownloadText2;
     int m_nDownloadCount = 0;
     CString m_strLastConfigFile;
-    // The log since the last save; repeated drop and protocol-error lines are
-    // summarised before they reach it (a timer of its own reports the ends).
-    CString m_strLog;
-    CLogBursts m_logBursts{platform::SystemClock(), [] { return MakeLogTimestampNow(); }};
+    // The status log's burst timer (the log is the session's m_log).
     platform::qt::QtTimerHost m_logTimers{this};
     int m_nPollUnit = -1;
     std::vector<CString> m_arrFolderFiles;
@@ -761,7 +711,7 @@ public:
     CScanSession m_session{m_scanHost,
                            {m_avoipTransport, m_discoveryPortAdapter, m_probePoolAdapter, m_tcpClient, m_deviceTcpClient,
                             m_comPortList, m_tftpFirmware, m_tftpPreview, m_firmware, m_bFirmwareFromFile,
-                            m_frameTimers},
+                            m_frameTimers, m_logTimers},
                            *this};
     CString m_strLastSwEditFile;
     QPointer<QWidget> m_pConfigToolDlg;
@@ -804,17 +754,6 @@ private:
     void SaveCommandBarsState();
     void LoadCommandBarsState();
     void OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // Adds text to the log and the Status pane as it stands.
-    void WriteLog(const CString& text);
-
-public:
-    // The status log: a line's time stamp, a line as it is (repeated drop and
-    // protocol-error lines summarised), a line with its time stamp.
-    CString MakeLogTimestamp();
-    void AppendLog(const CString& text);
-    void LogTimed(const CString& text);
-
-private:
 
     bool CreateStatusBar();
     bool CreateRibbon();

@@ -62,7 +62,7 @@ bool CanReadSwitchFile(const CString& name)
 void ReportUnopened(CMainFrame& f, const platform::qt::CDialog& dlg, INT_PTR result)
 {
     if (result == -1)
-        f.LogTimed(CString::Formatted(u"Error: dialog %d could not be opened.\r\n", static_cast<int>(dlg.GetTemplateId())));
+        f.m_session.m_log.LogTimed(CString::Formatted(u"Error: dialog %d could not be opened.\r\n", static_cast<int>(dlg.GetTemplateId())));
 }
 
 // What the System Editor's choice dialog is offered, from the found units
@@ -138,7 +138,7 @@ CString BrowseAscFile(CMainFrame& f)
     std::string data;
     if (!platform::ReadWholeFile(path, data)) {
         const CString message = u"Can not Open Configuration File \"" + name + u"\".";
-        f.LogTimed(message);
+        f.m_session.m_log.LogTimed(message);
         AfxMessageBox(message, MB_OK);
         return CString();
     }
@@ -273,7 +273,7 @@ void CMainFrame::OnBuildAndVerify() { RunConfigTool(ID_BUILD_AND_VERIFY, 1, fals
 
 void CMainFrame::RunConfigTool(UINT id, int mode, bool rescan)
 {
-    if (!ConfirmSaveProject())
+    if (!m_session.m_singleConn.ConfirmSaveProject())
         return;
     OnProjectLayout(2);
     CheckCommand(id, true);
@@ -300,7 +300,7 @@ void CMainFrame::RunConfigTool(UINT id, int mode, bool rescan)
 
 void CMainFrame::OnSystemEditor()
 {
-    if (!ConfirmSaveProject())
+    if (!m_session.m_singleConn.ConfirmSaveProject())
         return;
     OnProjectLayout(2);
     CheckCommand(ID_SYSTEM_EDITOR, true);

@@ -547,4 +547,3 @@ void CMainFrame::SetEditState(int state, bool showProperties)
 }
 
 // The open IP system first (switcher 3 with unsaved changes), then the project.
-bool CMainFrame::ConfirmSaveProject() { return m_session.m_singleConn.ConfirmSaveProject(); }

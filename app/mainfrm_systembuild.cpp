@@ -69,7 +69,7 @@ bool CMainFrame::GetSwitcherIoCounts(int source, int family, int& inputs, int& o
 
 CString CMainFrame::OnBuildSystem()
 {
-    if (!ConfirmSaveProject())
+    if (!m_session.m_singleConn.ConfirmSaveProject())
         return CString();
     CDialogAutoSwitcher dlg(this);
     dlg.m_pFrame = this;
@@ -91,7 +91,7 @@ CString CMainFrame::OnBuildSystem()
 
 CString CMainFrame::OnCollectSystemFile()
 {
-    if (!ConfirmSaveProject())
+    if (!m_session.m_singleConn.ConfirmSaveProject())
         return CString();
     CDialogExistingSwitcher dlg(this);
     dlg.m_pFrame = this;
@@ -121,7 +121,7 @@ CString CMainFrame::OnCollectSystemFile()
 
 CString CMainFrame::OnNewSystemFile()
 {
-    if (!ConfirmSaveProject())
+    if (!m_session.m_singleConn.ConfirmSaveProject())
         return CString();
     CDialogNewSwitcher dlg(this);
     dlg.m_pFrame = this;

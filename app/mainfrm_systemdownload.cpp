@@ -31,9 +31,9 @@ CSwitcherLoadingView* CFrameSystemDownloadHost::LoadingDialog()
     return dynamic_cast<CDialogSwitcherLoading*>(m_frame.m_pSwitcherLoadingDlg.data());
 }
 
-CString CFrameSystemDownloadHost::MakeLogTimestamp() { return m_frame.MakeLogTimestamp(); }
+CString CFrameSystemDownloadHost::MakeLogTimestamp() { return m_frame.m_session.m_log.MakeLogTimestamp(); }
 
-void CFrameSystemDownloadHost::AppendLog(const CString& text) { m_frame.AppendLog(text); }
+void CFrameSystemDownloadHost::AppendLog(const CString& text) { m_frame.m_session.m_log.AppendLog(text); }
 
 void CFrameSystemDownloadHost::ShowDownloadError(const CString& text, const CString& caption)
 {
@@ -145,13 +145,13 @@ int CFrameSystemDownloadHost::FillSwitcherLoadingList(CSwitcherLoadingList& list
 
 bool CFrameSystemDownloadHost::ShowLoadingDeviceIp() { return m_frame.StartSystemDownload(); }
 
-void CFrameSystemDownloadHost::SaveLogToFile() { m_frame.SaveLogToFile(); }
+void CFrameSystemDownloadHost::SaveLogToFile() { m_frame.m_session.m_log.SaveLogToFile(); }
 
 // ---------------------------------------------------------------------------
 
 void CMainFrame::ShowSystemLoadingDialog()
 {
-    if (!ConfirmSaveProject())
+    if (!m_session.m_singleConn.ConfirmSaveProject())
         return;
     CSDevice* system = m_session.m_scan.GetSwitcher(3);
     if (!system)

@@ -166,7 +166,7 @@ bool CMainFrame::LoadSwitchFile(const CString& displayName)
 
 CString CMainFrame::OnOpenSystemFile()
 {
-    if (!ConfirmSaveProject())
+    if (!m_session.m_singleConn.ConfirmSaveProject())
         return CString();
     SystemListOwner owner(m_arrSystems);
     CDialogOpenSwitcher dlg(this);

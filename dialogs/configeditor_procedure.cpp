@@ -104,7 +104,7 @@ void CDialogConfigEditor::OnStart()
 {
     if (!m_pFrame)
         return;
-    m_pFrame->SelectDevice(nullptr, 0);
+    m_pFrame->m_session.m_selection.SelectDevice(nullptr, 0);
     if (m_strFileName.IsEmpty() && m_strSwitchName.IsEmpty()) {
         AfxMessageBox(u"Please enter the Switcher Configuration name or select the Configuration File.", MB_OK);
         return;
@@ -162,7 +162,7 @@ void CDialogConfigEditor::OnStart()
             firstOutput = r;
     ResetRunRows(m_nRowState, m_strRowResult);
     m_pFrame->DeviceOwner()->ChooseUsbPort();
-    m_pFrame->SelectDevice(nullptr, 0);
+    m_pFrame->m_session.m_selection.SelectDevice(nullptr, 0);
     if (m_procedureSteps)
         m_procedureSteps->Clear();
 
@@ -305,7 +305,7 @@ int CDialogConfigEditor::PromptReconnectUnit(int typeCode)
 {
     (void)typeCode;  // the unit in work is the editor's own, whatever was cleared
     if (m_pFrame)
-        m_pFrame->SelectDevice(nullptr, 0);
+        m_pFrame->m_session.m_selection.SelectDevice(nullptr, 0);
     const bool output = !(m_nCurrentInput >= 0 && m_nCurrentInput < RowCount(false));
     // The row whose ID the session cleared now holds none.
     const int cleared = output ? m_nPromptOutputRow : m_nPromptInputRow;

@@ -73,7 +73,7 @@ void CDialogConfigEditor::RemoveRow(bool output)
             if (!identity.unit) {
                 AfxMessageBox(identity.refusal + u" Its switch configuration was not erased.", MB_OK | MB_ICONWARNING);
             } else {
-                m_pFrame->SelectDevice(nullptr, 0);
+                m_pFrame->m_session.m_selection.SelectDevice(nullptr, 0);
                 m_pFrame->DeviceOwner()->DisconnectTcp(0);
                 unit->SendCommand(CString::Formatted(u"SPCSWERASE\r\nSPCSID%04d\r\n", 0));
                 DeviceUi().Wait(ERASE_CLOSE_PAUSE_MS);
@@ -120,7 +120,7 @@ void CDialogConfigEditor::OnUnitRemoved(int typeCode, int result)
     EnableDlgItem(IDC_EDITOR_CANCEL, TRUE);
     m_nRunning = 0;
     if (m_pFrame)
-        m_pFrame->SelectDevice(nullptr, 0);
+        m_pFrame->m_session.m_selection.SelectDevice(nullptr, 0);
     if (!result)
         return;
     bool output = !IsEncoderTypeCode(typeCode);

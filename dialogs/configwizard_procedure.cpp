@@ -116,7 +116,7 @@ void CDialogConfigWizard::OnStart()
         m_nCurrentInput = firstInput;
     ResetRunRows(m_nRowState, m_strRowResult);
     m_pFrame->DeviceOwner()->ChooseUsbPort();
-    m_pFrame->SelectDevice(nullptr, 0);
+    m_pFrame->m_session.m_selection.SelectDevice(nullptr, 0);
     RefreshLists();
 
     WizardTable first = WIZARD_INPUTS;

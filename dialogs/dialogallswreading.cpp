@@ -171,7 +171,7 @@ void CDialogAllSwReading::OnCancel()
 void CDialogAllSwReading::OnSaveStatus()
 {
     if (m_pFrame)
-        m_pFrame->SaveLogToFile();
+        m_pFrame->m_session.m_log.SaveLogToFile();
 }
 
 int CDialogAllSwReading::VisiblePicture() const

@@ -823,7 +823,7 @@ void CDialogConfigEditor::ClearPendingUnits()
 void CDialogConfigEditor::OnStepFinished(int, int)
 {
     if (m_pFrame)
-        m_pFrame->SelectDevice(nullptr, 0);
+        m_pFrame->m_session.m_selection.SelectDevice(nullptr, 0);
     ShowResultPicture();
     for (int id : {IDC_CE_START, IDC_CE_CANCEL, IDC_CE_EXIT_RESCAN})
         EnableDlgItem(id, TRUE);

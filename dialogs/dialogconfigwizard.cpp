@@ -628,7 +628,7 @@ void CDialogConfigWizard::SetStatusText(const CString& text)
 LRESULT CDialogConfigWizard::OnStepFinished(WPARAM, LPARAM)
 {
     if (m_pFrame)
-        m_pFrame->SelectDevice(nullptr, 0);
+        m_pFrame->m_session.m_selection.SelectDevice(nullptr, 0);
     ShowResultPictures(m_nUnitResult > 0 ? IDC_PICTURE_SUCCESS : IDC_PICTURE_FAILURE);
     for (int id : {IDC_CW_START, IDC_CW_EXIT_RESCAN})
         EnableDlgItem(id, TRUE);

@@ -93,10 +93,11 @@ void Put(R& r, const Members<V>& m, const V& value)
 // its address take what it reports.
 class Reply {
 public:
-    Reply(CScanContext& ctx, CScanHost& host, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
+    Reply(CScanContext& ctx, CScanHost& host, CScanUnits& units, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
           CDeviceSelection& selection, const CString& address, std::vector<ScannedUnitRef>& changed)
         : m_ctx(ctx),
           m_host(host),
+          m_units(units),
           m_queue(queue),
           m_parser(parser),
           m_selection(selection),
@@ -222,11 +223,12 @@ private:
     {
         CSDevice* controller = m_ctx.m_pSelectedController;
         if (controller && controller == m_ctx.GetSwitcher(0))
-            m_host.SyncInputsFromScan(controller);
+            m_units.SyncInputsFromScan(controller);
     }
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanUnits& m_units;
     CAvoipCommandQueue& m_queue;
     CAvoipReplyParser& m_parser;
     CDeviceSelection& m_selection;
@@ -399,9 +401,9 @@ void Reply::ScanReply()
 
 }  // namespace
 
-CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue,
-                                     CDeviceSelection& selection)
-    : m_ctx(context), m_host(host), m_queue(queue), m_selection(selection)
+CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CScanUnits& units,
+                                     CAvoipCommandQueue& queue, CDeviceSelection& selection)
+    : m_ctx(context), m_host(host), m_units(units), m_queue(queue), m_selection(selection)
 {
 }
 
@@ -459,7 +461,7 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
     }
 
     const int code = packet.code;
-    Reply reply(m_ctx, m_host, m_queue, *this, m_selection, address, m_changedUnits);
+    Reply reply(m_ctx, m_host, m_units, m_queue, *this, m_selection, address, m_changedUnits);
     // A reply whose meaning depends on the family goes by the records at the
     // address, a decoder's first; with none there it says nothing.
     const iptv::ReplyRow* row = nullptr;

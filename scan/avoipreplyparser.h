@@ -27,13 +27,15 @@
 
 class CScanContext;
 class CScanHost;
+class CScanUnits;
 class CAvoipCommandQueue;
 class CDeviceSelection;
 
 class CAvoipReplyParser {
 public:
     // `selection`: the IP systems' links follow units the replies add.
-    CAvoipReplyParser(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue, CDeviceSelection& selection);
+    CAvoipReplyParser(CScanContext& context, CScanHost& host, CScanUnits& units, CAvoipCommandQueue& queue,
+                      CDeviceSelection& selection);
     CAvoipReplyParser(const CAvoipReplyParser&) = delete;
     CAvoipReplyParser& operator=(const CAvoipReplyParser&) = delete;
 
@@ -75,6 +77,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanUnits& m_units;
     CAvoipCommandQueue& m_queue;
     CDeviceSelection& m_selection;
     comm::CReplySlotTable m_slots;

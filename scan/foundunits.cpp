@@ -57,9 +57,10 @@ CSDevice* FindByExactAddress(const std::vector<CSDevice*>& list, const CString& 
 
 }  // namespace
 
-CFoundUnitProcessor::CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
-                                         CDeviceSelection& selection, CScanFile& scanFile, CNetworkScanCalls& netScan)
-    : m_ctx(context), m_host(host), m_timers(timers), m_selection(selection), m_scanFile(scanFile), m_netScan(netScan)
+CFoundUnitProcessor::CFoundUnitProcessor(CScanContext& context, CScanHost& host, CScanUnits& units,
+                                         platform::TimerHost& timers, CDeviceSelection& selection, CScanFile& scanFile,
+                                         CNetworkScanCalls& netScan)
+    : m_ctx(context), m_host(host), m_units(units), m_timers(timers), m_selection(selection), m_scanFile(scanFile), m_netScan(netScan)
 {
 }
 
@@ -345,7 +346,7 @@ void CFoundUnitProcessor::Finish()
     m_ctx.m_nScanType = 1;
     m_host.OnUpdateScanCommands();
     m_host.UpdateDeviceFilterButtons();
-    m_host.BuildSwitchersFromScan();
+    m_units.BuildSwitchersFromScan();
     m_selection.RefreshIpSystemLinks();
     m_host.RefreshDevicesTree(1);
     m_scanFile.SaveScanFile(ScanFileNameFor(m_ctx.m_strScannedNetwork));

@@ -156,9 +156,9 @@ CString ScanFileNameFor(const CString& networkAddress)
     return u"Scan_" + FormatIp3Digit(networkAddress) + u".js";
 }
 
-CScanFile::CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
+CScanFile::CScanFile(CScanContext& context, CScanHost& host, CScanUnits& units, platform::TimerHost& timers,
                      CDeviceSelection& selection, CSingleConnection& singleConn, CNetworkScanCalls& netScan)
-    : m_ctx(context), m_host(host), m_timers(timers), m_selection(selection), m_singleConn(singleConn), m_netScan(netScan)
+    : m_ctx(context), m_host(host), m_units(units), m_timers(timers), m_selection(selection), m_singleConn(singleConn), m_netScan(netScan)
 {
 }
 
@@ -453,7 +453,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, const CString& name, std:
         // selects it again below, its GUI is built there alone.
         if (SelectionIsScannedUnit(savedIp))
             m_selection.DeferTemplateLoad(m_ctx.GetSwitcher(0));
-        m_host.BuildSwitchersFromScan();
+        m_units.BuildSwitchersFromScan();
         m_selection.DeferTemplateLoad(nullptr);
         const int period = std::max<int>(m_ctx.m_nCmdQueuePeriodMs, static_cast<int>(platform::MIN_TIMER_PERIOD_MS));
         m_timers.SetTimer(TIMER_KEY_CMD_QUEUE, static_cast<UINT>(period));

@@ -28,6 +28,17 @@ struct CNetSelectChoice {
     int additional = 0;             // out: above 0 when "Additional Network" is ticked
 };
 
+// What the scan's replies and files ask of the switchers: no window work.
+class CScanUnits {
+public:
+    virtual ~CScanUnits() = default;
+    // The switchers built from the found units (BuildSwitchersFromScan), the
+    // one that came out selected as the controller.
+    virtual void BuildSwitchersFromScan() = 0;
+    // CSDevice::SyncIoFromScan on the switcher.
+    virtual void SyncInputsFromScan(CSDevice* switcher) = 0;
+};
+
 class CScanHost {
 public:
     virtual ~CScanHost() = default;
@@ -59,8 +70,6 @@ public:
     virtual void ReloadSystemList() = 0;
 
     // ---- AV-over-IP system side of the frame ------------------------------------
-    virtual void BuildSwitchersFromScan() = 0;
-    virtual void SyncInputsFromScan(CSDevice* switcher) = 0;
     virtual void DownloadSystemConfig() = 0;
     // The three fixed switchers were deleted and made again (new objects).
     virtual void OnSwitchersRecreated() = 0;

@@ -124,17 +124,17 @@ CUpgradeCommandSink* CSessionDeviceOwner::GetUpgradeCommandSink()
 
 CString CSessionDeviceOwner::MakeLogTimestamp()
 {
-    return static_cast<CScanHost&>(m_host).MakeLogTimestamp();
+    return m_session.m_log.MakeLogTimestamp();
 }
 
 void CSessionDeviceOwner::AppendLog(const CString& text)
 {
-    static_cast<CScanHost&>(m_host).AppendLog(text);
+    m_session.m_log.AppendLog(text);
 }
 
 void CSessionDeviceOwner::LogTimed(const CString& text)
 {
-    static_cast<CScanHost&>(m_host).LogTimed(text);
+    m_session.m_log.LogTimed(text);
 }
 
 int CSessionDeviceOwner::GetTrafficLogLevel() const

@@ -81,11 +81,13 @@ CString CComPortList::GetThirdText(int index) const
 // ---- the commands -------------------------------------------------------------
 
 CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, CSingleConnectionHost& connHost,
+                                     CSingleConnectionUnits& units,
                                      CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
                                      platform::TimerHost& timers, CSelectionCalls& selection)
     : m_ctx(context),
       m_host(host),
       m_connHost(connHost),
+      m_units(units),
       m_queue(queue),
       m_link(link),
       m_ports(ports),
@@ -335,7 +337,7 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
     m_link.SetCollectReplies(0);
 
     if (found) {
-        m_connHost.Build4kSwitcherFromScan(0);
+        m_units.Build4kSwitcherFromScan(0);
         m_selection.RefreshIpSystemLinks();
         m_selection.SelectDevice(device, 1);
     } else {
@@ -372,5 +374,5 @@ bool CSingleConnection::ConfirmSaveIoLinkDevice()
     if (noFlag != 0)
         return true;
     // A failed save does not go on: the caller may be about to drop the system.
-    return m_connHost.WriteSwitchFile(*system);
+    return m_units.WriteSwitchFile(*system);
 }

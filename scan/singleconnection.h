@@ -51,14 +51,19 @@ public:
     virtual int RunUsbScanDialog(const CString& statusLine0) = 0;
     // CDialogIsSave in mode 0: IDOK or IDCANCEL, and its "No" flag.
     virtual INT_PTR RunIsSaveDialog(int& noFlag) = 0;
-    // CSDevice::WriteSwitchFile with an empty name (the switcher's own file);
-    // false when it could not be written (the writer reports why).
-    virtual bool WriteSwitchFile(CSDevice& switcher) = 0;
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+};
 
-    // CMainFrame::Build4kSwitcherFromScan.
+// What the single connections ask of the switchers: no window work.
+class CSingleConnectionUnits {
+public:
+    virtual ~CSingleConnectionUnits() = default;
+    // CSDevice::WriteSwitchFile with an empty name (the switcher's own file);
+    // false when it could not be written (the writer reports why).
+    virtual bool WriteSwitchFile(CSDevice& switcher) = 0;
+    // The 4K switcher built from the scanned units (Build4kSwitcherFromScan).
     virtual void Build4kSwitcherFromScan(int flag) = 0;
 };
 
@@ -117,6 +122,7 @@ private:
 class CSingleConnection : public CUsbConnectCalls {
 public:
     CSingleConnection(CScanContext& context, CScanHost& host, CSingleConnectionHost& connHost,
+                      CSingleConnectionUnits& units,
                       CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
                       platform::TimerHost& timers, CSelectionCalls& selection);
     CSingleConnection(const CSingleConnection&) = delete;
@@ -174,6 +180,7 @@ private:
     CScanContext& m_ctx;
     CScanHost& m_host;
     CSingleConnectionHost& m_connHost;
+    CSingleConnectionUnits& m_units;
     CAvoipCommandQueue& m_queue;
     CConsoleLink& m_link;
     CSerialPortList& m_ports;

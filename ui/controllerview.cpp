@@ -246,7 +246,7 @@ void CControllerView::OpenSelectedSystem()
     const std::vector<CString>& names = f->m_arrSystems;
     if (std::find(names.begin(), names.end(), text) == names.end())
         return;
-    if (!f->ConfirmSaveProject()) {
+    if (!f->m_session.m_singleConn.ConfirmSaveProject()) {
         SelectComboText(m_strSystemName);
         return;
     }
@@ -288,11 +288,11 @@ void CControllerView::DeleteSystemFile()
     f->LoadSwitchFiles();
     const CString file = f->ListedSystemFile(m_strSystemName);
     if (file.IsEmpty()) {
-        f->AppendLog(u"\r\nSystem file not deleted: \"" + m_strSystemName + u"\" is not a file of the Switchers folder.\r\n");
+        f->m_session.m_log.AppendLog(u"\r\nSystem file not deleted: \"" + m_strSystemName + u"\" is not a file of the Switchers folder.\r\n");
     } else {
         const CString path = ProgramFolders().SwitchersFolder + file;
         if (::unlink(path.ToUtf8().c_str()) != 0)
-            f->AppendLog(u"\r\nSystem file could not be deleted: " + path + u"\r\n");
+            f->m_session.m_log.AppendLog(u"\r\nSystem file could not be deleted: " + path + u"\r\n");
     }
     m_strSystemName.Empty();
     SelectComboText(m_strSystemName);
@@ -591,7 +591,7 @@ void CControllerView::LinkInputToDevice(int input, CSDevice* unit)
     if (!system || !m_pMainFrame || !system->LinkInputToDevice(input, unit))
         return;
     ReselectIfCurrent();
-    m_pMainFrame->SelectDevice(unit, 1);
+    m_pMainFrame->m_session.m_selection.SelectDevice(unit, 1);
     RefreshTree(1);
 }
 
@@ -601,7 +601,7 @@ void CControllerView::LinkOutputToDevice(int output, CSDevice* unit)
     if (!system || !m_pMainFrame || !system->LinkOutputToDevice(output, unit))
         return;
     ReselectIfCurrent();
-    m_pMainFrame->SelectDevice(unit, 1);
+    m_pMainFrame->m_session.m_selection.SelectDevice(unit, 1);
     RefreshTree(1);
 }
 

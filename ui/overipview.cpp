@@ -85,9 +85,9 @@ void COverIPView::RefreshTree()
     if (!m_pMainFrame)
         return;
     if (m_bReceivers)
-        m_pMainFrame->FillRxTree(*sink, nullptr);
+        ::FillOverIpTree(m_pMainFrame->m_session.m_scan, *sink, nullptr, true);
     else
-        m_pMainFrame->FillTxTree(*sink, nullptr);
+        ::FillOverIpTree(m_pMainFrame->m_session.m_scan, *sink, nullptr, false);
 }
 
 void COverIPView::RefreshUnitRow(const ScannedUnitRef& unit)

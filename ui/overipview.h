@@ -26,7 +26,7 @@ public:
     void SetMainFrame(CMainFrame* frame) override;
     // 1 lists the receivers, 0 the transmitters; the next refresh follows it.
     void SetShowReceivers(int kind) { m_bReceivers = kind; }
-    // Rebuilds the rows through CMainFrame::FillRxTree or FillTxTree.
+    // Rebuilds the rows from the session's scan (FillOverIpTree).
     void RefreshTree();
     // Updates or adds the unit's row only (a rebuild where the rows do not fit
     // the table around it); other units leave the pane as it is.

@@ -128,7 +128,7 @@ void CSProjectView::RefreshTree(int keepPlace)
     if (!m_pMainFrame)
         return;
     sink->BeginBatch();
-    m_pMainFrame->FillIpSystemTree(*sink, nullptr);
+    ::FillIpSystemTree(m_pMainFrame->m_session.m_scan, *sink, nullptr);
     sink->EndBatch();
     if (tree)
         ApplyViewMode(*tree, m_pMainFrame->m_nTreeMode);
@@ -256,10 +256,10 @@ bool CSProjectView::OnToolbarCommand(UINT id)
     switch (id) {
     case ID_TB_TREE: f->OnShowNetworkTree(); break;
     case ID_TB_ICONS: f->OnShowDeviceIcons(); break;
-    case ID_TB_NETWORK_SCAN: f->OnNetworkScan(); break;
-    case ID_TB_ADD_TO_SCAN: f->OnAddToScan(); break;
-    case ID_TB_CONNECT_BY_IP: f->OnConnectByIp(); break;
-    case ID_TB_USB_DEVICE: f->OnUsbDevice(); break;
+    case ID_TB_NETWORK_SCAN: f->m_session.m_netScan.OnNetworkScan(); break;
+    case ID_TB_ADD_TO_SCAN: f->m_session.m_netScan.OnAddToScan(); break;
+    case ID_TB_CONNECT_BY_IP: f->m_session.m_singleConn.OnConnectByIp(); break;
+    case ID_TB_USB_DEVICE: f->m_session.m_singleConn.OnUsbDevice(); break;
     case ID_TB_EXPORT_NET_SCAN: f->m_session.m_scanReport.OnExportNetScan(); break;
     case ID_TB_QUICK_SETUP: f->OnQuickSetup(); break;
     case ID_TB_SYSTEM_FIRMWARE: f->OnSystemFirmware(); break;
@@ -285,7 +285,7 @@ void CSProjectView::OpenProjectDevice(int n)
     if (!pd || !m_pMainFrame)
         return;
     if (pd->SelectedUnit)
-        m_pMainFrame->SelectDevice(pd->SelectedUnit, 1);
+        m_pMainFrame->m_session.m_selection.SelectDevice(pd->SelectedUnit, 1);
     m_pMainFrame->m_session.m_selection.SelectController(pd, 0);
 }
 
@@ -382,7 +382,7 @@ void CSProjectView::OnTreeItemClick()
     case IMAGE_NX470_DECODER:
     case IMAGE_4K_WALL_UNIT:
         if (device) {
-            f->SelectDevice(device, 1);
+            f->m_session.m_selection.SelectDevice(device, 1);
             selectControllerIfNone(1, false);
         }
         break;
@@ -390,7 +390,7 @@ void CSProjectView::OnTreeItemClick()
     case IMAGE_NX5700_DECODER:
     case IMAGE_NX5700_WALL_UNIT:
         if (device) {
-            f->SelectDevice(device, 1);
+            f->m_session.m_selection.SelectDevice(device, 1);
             selectControllerIfNone(2, true);
         }
         break;

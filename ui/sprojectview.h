@@ -24,7 +24,7 @@ public:
     // Stores the frame and sets the toolbar's states; the tree was filled
     // when the window was made.
     void SetMainFrame(CMainFrame* frame) override;
-    // Rebuilds the tree through CMainFrame::FillIpSystemTree; with a true flag
+    // Rebuilds the tree from the session's scan (FillIpSystemTree); with a true flag
     // the first visible item stays in view when its object is still there.
     // The frame's current selection is selected (and bold) afterwards.
     void RefreshTree(int keepPlace);

@@ -138,12 +138,12 @@ void CStatusView::FlushSome(int maxLines)
 
 void CStatusView::OnStatusCommand(UINT id)
 {
-    if (!m_pMainFrame)
+    if (!m_pLog)
         return;
     if (id == ID_STATUS_SAVE)
-        m_pMainFrame->SaveLogToFile();
+        m_pLog->SaveLogToFile();
     else if (id == ID_STATUS_CLEAR)
-        m_pMainFrame->ClearLog();
+        m_pLog->ClearLog();
 }
 
 bool CStatusView::OnCmdMsg(UINT id)

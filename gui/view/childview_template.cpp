@@ -121,7 +121,7 @@ void CChildView::LoadDeviceTemplate(CSDevice* device)
                 if (!ParseTemplate(text, root, errors)) {
                     // The canvas keeps what it shows; the log says why.
                     if (m_pMainFrame)
-                        m_pMainFrame->LogTimed(u"Controller GUI template \"" + file + u"\" is not valid JSON: " +
+                        m_pMainFrame->m_session.m_log.LogTimed(u"Controller GUI template \"" + file + u"\" is not valid JSON: " +
                                                FirstLine(errors) + u"\r\n");
                     return;
                 }

@@ -172,7 +172,7 @@ void CChildView::OnFrameKeyExpiry(int key)
 void CChildView::LogTimerLine(const CString& line)
 {
     if (m_pMainFrame)
-        m_pMainFrame->AppendLog(m_pMainFrame->MakeLogTimestamp() + line);
+        m_pMainFrame->m_session.m_log.LogTimed(line);
     else
         std::fprintf(stderr, "%s", line.ToUtf8().c_str());
 }

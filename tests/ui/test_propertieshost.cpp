@@ -284,7 +284,7 @@ TEST_F(PropertiesPane, ARescanLeavesNoPanelHoldingADeletedDevice)
     ScannedRxRecord& rx = scan.m_rxRecords[0];
     frame->ShowObjectProperties(PANEL_RX_RECORD, &rx);
 
-    frame->ResetForScanFile();  // closes the links and deletes every device
+    frame->m_session.m_singleConn.ResetForScanFile();  // closes the links and deletes every device
     for (int i = 0; i < Host::PANEL_COUNT; ++i) {
         SCOPED_TRACE(Host::PanelClassName(i));
         void* bound = PaneHost().GetBoundObject(i);
