@@ -18,10 +18,6 @@
 
 // ---- status log and modes ----------------------------------------------------------
 
-CString CFrameScanHost::MakeLogTimestamp() { return m_frame.m_session.m_log.MakeLogTimestamp(); }
-
-void CFrameScanHost::AppendLog(const CString& text) { m_frame.m_session.m_log.AppendLog(text); }
-
 int CFrameScanHost::GetGuiEventLog() const { return m_frame.m_bGuiEventLog; }
 
 bool CFrameScanHost::IsServiceMode() const { return m_frame.m_bServiceMode != 0; }

@@ -1,6 +1,6 @@
 // The frame's side of the scan session: the window work the session asks for
 // (panes, the properties panel, ribbon state, the canvas, the scan and
-// connection dialogs, prompts; log lines go on to the session's log).
+// connection dialogs, prompts).
 // Everything else the session does itself (CSessionUnits, CStatusLog).
 #pragma once
 
@@ -18,8 +18,6 @@ public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
     // ---- status log and modes --------------------------------------------------------
-    CString MakeLogTimestamp() override;
-    void AppendLog(const CString& text) override;
     int GetGuiEventLog() const override;
     bool IsServiceMode() const override;
     int GetPreviewSetting() const override;

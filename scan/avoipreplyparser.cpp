@@ -401,9 +401,9 @@ void Reply::ScanReply()
 
 }  // namespace
 
-CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CScanUnits& units,
+CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units,
                                      CAvoipCommandQueue& queue, CDeviceSelection& selection)
-    : m_ctx(context), m_host(host), m_units(units), m_queue(queue), m_selection(selection)
+    : m_ctx(context), m_host(host), m_log(log), m_units(units), m_queue(queue), m_selection(selection)
 {
 }
 
@@ -450,13 +450,13 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
     const CString address = iptv::SenderText(claimed);
     const CString prefix = u"R << (" + address + u")";
     if (iptv::SenderAddress(claimed) != slot.sourceIp) {
-        m_host.AppendLog(m_host.MakeLogTimestamp() + prefix + u" Dropped: sent from " +
+        m_log.AppendLog(m_log.MakeLogTimestamp() + prefix + u" Dropped: sent from " +
                          AddressNumberText(slot.sourceIp) + u".\r\n");
         return;
     }
-    const CString protocolError = m_host.MakeLogTimestamp() + prefix + u" Protocol Error.\r\n";
+    const CString protocolError = m_log.MakeLogTimestamp() + prefix + u" Protocol Error.\r\n";
     if (status != iptv::DecodeStatus::Ok) {
-        m_host.AppendLog(protocolError);
+        m_log.AppendLog(protocolError);
         return;
     }
 
@@ -485,13 +485,13 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
             reply.text = TextOrEmpty(row->failedText);
         } else if (count < iptv::ReplyMinimumBytes(*row)) {
             // Values the payload does not hold are never read from the slot's leftovers.
-            m_host.AppendLog(protocolError);
+            m_log.AppendLog(protocolError);
             return;
         } else {
             for (int i = 0; i < row->fieldCount; ++i) {
                 const iptv::ReplyField& f = row->fields[i];
                 if (f.senderCheck && values.numbers[f.arg] != slot.sourceIp) {
-                    m_host.AppendLog(m_host.MakeLogTimestamp() + prefix + u" Dropped: " + f.senderCheck + u" " +
+                    m_log.AppendLog(m_log.MakeLogTimestamp() + prefix + u" Dropped: " + f.senderCheck + u" " +
                                      values.texts[f.arg] + u" is not the sender's.\r\n");
                     return;
                 }
@@ -501,5 +501,5 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
         }
     }
     if (m_host.GetGuiEventLog() > 0)
-        m_host.AppendLog(m_host.MakeLogTimestamp() + prefix + u" " + reply.text + u"\r\n");
+        m_log.AppendLog(m_log.MakeLogTimestamp() + prefix + u" " + reply.text + u"\r\n");
 }

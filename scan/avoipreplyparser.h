@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/loglines.h"
 #include "comm/replyslots.h"
 #include "comm/slotring.h"
 #include "device/scannedunits.h"
@@ -34,7 +35,7 @@ class CDeviceSelection;
 class CAvoipReplyParser {
 public:
     // `selection`: the IP systems' links follow units the replies add.
-    CAvoipReplyParser(CScanContext& context, CScanHost& host, CScanUnits& units, CAvoipCommandQueue& queue,
+    CAvoipReplyParser(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, CAvoipCommandQueue& queue,
                       CDeviceSelection& selection);
     CAvoipReplyParser(const CAvoipReplyParser&) = delete;
     CAvoipReplyParser& operator=(const CAvoipReplyParser&) = delete;
@@ -77,6 +78,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CLogLines& m_log;
     CScanUnits& m_units;
     CAvoipCommandQueue& m_queue;
     CDeviceSelection& m_selection;

@@ -309,7 +309,7 @@ CString DescriptorPathOf(const CString& imagePath)
 }  // namespace
 
 CFirmwareFiles::CFirmwareFiles(FirmwareRecord (&slots)[FIRMWARE_SLOT_COUNT], bool (&fromFile)[FIRMWARE_KIND_COUNT],
-                               TftpClient& session, const CScanContext& context, CScanHost& log,
+                               TftpClient& session, const CScanContext& context, CLogLines& log,
                                CFirmwareFilesHost& host, CFirmwareFilesUnits& units, CWaitCountdown& waits,
                                CAvoipReplyParser& parser)
     : m_slots(slots),

@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/loglines.h"
 #include "comm/tftp.h"
 #include "device/firmwarerecord.h"
 #include "platform/cstring.h"
@@ -130,7 +131,7 @@ public:
 class CFirmwareFiles : public TftpOwner {
 public:
     CFirmwareFiles(FirmwareRecord (&slots)[FIRMWARE_SLOT_COUNT], bool (&fromFile)[FIRMWARE_KIND_COUNT],
-                   TftpClient& session, const CScanContext& context, CScanHost& log, CFirmwareFilesHost& host,
+                   TftpClient& session, const CScanContext& context, CLogLines& log, CFirmwareFilesHost& host,
                    CFirmwareFilesUnits& units,
                    CWaitCountdown& waits, CAvoipReplyParser& parser);
     // Stops and joins a running upload, which reads this object's copy of the image.
@@ -197,7 +198,7 @@ private:
     bool (&m_fromFile)[FIRMWARE_KIND_COUNT];
     TftpClient& m_session;
     const CScanContext& m_ctx;
-    CScanHost& m_log;
+    CLogLines& m_log;
     CFirmwareFilesHost& m_host;
     CFirmwareFilesUnits& m_units;
     // Key 4 times the upload's start and the restart countdown; the reply

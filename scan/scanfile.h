@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/loglines.h"
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "scan/scanpartcalls.h"
@@ -45,7 +46,7 @@ class CScanFile : public CScanFileCalls {
 public:
     // A read resets through the single connections, then rebuilds the
     // selectable list and restores the selection through the other parts.
-    CScanFile(CScanContext& context, CScanHost& host, CScanUnits& units, platform::TimerHost& timers,
+    CScanFile(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
               CDeviceSelection& selection,
               CSingleConnection& singleConn, CNetworkScanCalls& netScan);
     CScanFile(const CScanFile&) = delete;
@@ -90,6 +91,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CLogLines& m_log;
     CScanUnits& m_units;
     platform::TimerHost& m_timers;
     CDeviceSelection& m_selection;

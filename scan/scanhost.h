@@ -43,11 +43,7 @@ class CScanHost {
 public:
     virtual ~CScanHost() = default;
 
-    // ---- status log -----------------------------------------------------------
-    // The time as "%H:%M:%S" padded with blanks to 12 characters.
-    virtual CString MakeLogTimestamp() = 0;
-    virtual void AppendLog(const CString& text) = 0;
-    void LogTimed(const CString& text) { AppendLog(MakeLogTimestamp() + text); }
+    // ---- log modes (the lines go to the session's log) ----------------------------
     // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
     virtual int GetGuiEventLog() const = 0;
     virtual bool IsServiceMode() const = 0;

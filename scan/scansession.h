@@ -50,8 +50,7 @@ class CScanSessionHost : public CScanHost,
                          public CSelectionHost,
                          public CSingleConnectionHost,
                          public CFirmwareFilesHost,
-                         public CPreviewHost,
-                         public CAudioLoopbackHost {
+                         public CPreviewHost {
 };
 
 // The transports, sessions and tables the frame owns and the session works on.
@@ -71,8 +70,10 @@ struct CScanSessionLinks {
     platform::TimerHost& logTimers;
     // The clock the timers run on (the system clock when null).
     const platform::Clock* clock = nullptr;
-    // Tests record the unit work here; null: the session's own (CSessionUnits).
+    // Tests record the unit work and the log lines here; null: the session's
+    // own (CSessionUnits, CStatusLog).
     CScanSessionUnits* units = nullptr;
+    CLogLines* log = nullptr;
 };
 
 // The owner the preview slots need to start: their ends arrive as 6310, and
@@ -99,6 +100,10 @@ public:
     // Runs the handler of one of the session's timer keys (1, 2, 4, 5, 10,
     // 23, 24, 27, 28); false for any other key.
     bool DispatchTimer(UINT key);
+
+    // Where the session's parts and devices write their lines: the status
+    // log (m_log), or a test's recorder.
+    CLogLines& Log() { return m_partLog; }
 
     // Reads the scan file; when it replaced the scan's state, the panes that
     // show units are refreshed (without a file they already show that state).
@@ -140,6 +145,7 @@ public:
 
 private:
     CScanSessionUnits& m_partUnits;
+    CLogLines& m_partLog;
 
 public:
     // What the devices of the session ask of their owner; they hold it, so it

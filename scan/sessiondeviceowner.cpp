@@ -124,17 +124,17 @@ CUpgradeCommandSink* CSessionDeviceOwner::GetUpgradeCommandSink()
 
 CString CSessionDeviceOwner::MakeLogTimestamp()
 {
-    return m_session.m_log.MakeLogTimestamp();
+    return m_session.Log().MakeLogTimestamp();
 }
 
 void CSessionDeviceOwner::AppendLog(const CString& text)
 {
-    m_session.m_log.AppendLog(text);
+    m_session.Log().AppendLog(text);
 }
 
 void CSessionDeviceOwner::LogTimed(const CString& text)
 {
-    m_session.m_log.LogTimed(text);
+    m_session.Log().LogTimed(text);
 }
 
 int CSessionDeviceOwner::GetTrafficLogLevel() const

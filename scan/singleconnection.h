@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "shell/loglines.h"
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
@@ -121,7 +122,7 @@ private:
 
 class CSingleConnection : public CUsbConnectCalls {
 public:
-    CSingleConnection(CScanContext& context, CScanHost& host, CSingleConnectionHost& connHost,
+    CSingleConnection(CScanContext& context, CScanHost& host, CLogLines& log, CSingleConnectionHost& connHost,
                       CSingleConnectionUnits& units,
                       CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
                       platform::TimerHost& timers, CSelectionCalls& selection);
@@ -179,6 +180,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CLogLines& m_log;
     CSingleConnectionHost& m_connHost;
     CSingleConnectionUnits& m_units;
     CAvoipCommandQueue& m_queue;

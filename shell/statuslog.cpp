@@ -10,7 +10,7 @@ CStatusLog::CStatusLog(platform::TimerHost& timers, const platform::Clock& clock
     m_timers.SetCallback([this](UINT) { OnBurstTimer(); });
 }
 
-CString CStatusLog::MakeLogTimestamp() const { return MakeLogTimestampNow(); }
+CString CStatusLog::MakeLogTimestamp() { return MakeLogTimestampNow(); }
 
 void CStatusLog::AppendLog(const CString& text)
 {
@@ -18,8 +18,6 @@ void CStatusLog::AppendLog(const CString& text)
     if (m_bursts.HasOpenBursts() && !m_timers.IsTimerRunning(BURST_TIMER))
         m_timers.SetTimer(BURST_TIMER, BURST_PERIOD_MS);
 }
-
-void CStatusLog::LogTimed(const CString& text) { AppendLog(MakeLogTimestamp() + text); }
 
 void CStatusLog::WriteLog(const CString& text)
 {

@@ -7,6 +7,7 @@
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "shell/logbursts.h"
+#include "shell/loglines.h"
 
 // Where the log's text is shown (the Status pane).
 class CStatusLogSink {
@@ -18,7 +19,7 @@ public:
     virtual void ClearLogText() = 0;
 };
 
-class CStatusLog {
+class CStatusLog : public CLogLines {
 public:
     // The burst timer's id on `timers`, which the log takes for its own.
     static constexpr UINT BURST_TIMER = 1;
@@ -33,9 +34,8 @@ public:
 
     // A line's time stamp (the local time of day as "%H:%M:%S", padded with
     // blanks to 12 characters), a text as it is, a text after its time stamp.
-    CString MakeLogTimestamp() const;
-    void AppendLog(const CString& text);
-    void LogTimed(const CString& text);
+    CString MakeLogTimestamp() override;
+    void AppendLog(const CString& text) override;
     // Writes the collected log (narrow) to "status.txt" in the program's
     // folder, replacing the file, and empties the log; a failed write keeps
     // it. The sink keeps showing what it shows.

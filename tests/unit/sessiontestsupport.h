@@ -21,7 +21,7 @@
 
 // Every operation of the session's host, each recorded by name; the queries
 // answer from the public fields.
-class RecordingSessionHost : public CScanSessionHost, public CScanSessionUnits {
+class RecordingSessionHost : public CScanSessionHost, public CScanSessionUnits, public CLogLines {
 public:
     // ---- log and modes ----
     CString MakeLogTimestamp() override { return u"12:00:00    "; }
@@ -321,10 +321,10 @@ struct SessionRigParts {
     }
 
     CScanSessionLinks Links(CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort, CScanProbePool& probes,
-                            platform::TimerHost& timers, const platform::Clock* clock, CScanSessionUnits* units)
+                            platform::TimerHost& timers, const platform::Clock* clock, CScanSessionUnits* units, CLogLines* log)
     {
         return {cmdPort,  discoveryPort,    probes, tcpClient, deviceTcpClient, serialPorts, tftpFirmware,
-                tftpPreview, firmware, firmwareFromFile, timers, logTimers, clock, units};
+                tftpPreview, firmware, firmwareFromFile, timers, logTimers, clock, units, log};
     }
     std::filesystem::path scansFolder;
     CTcpClient tcpClient;
@@ -342,9 +342,9 @@ struct SessionRigParts {
 // The same with quiet ports and probes and a test timer host.
 struct SessionRigLinks : SessionRigParts {
     SessionRigLinks() : timers(clock) {}
-    CScanSessionLinks Links(CAvoipCmdTransport& cmdPort, CScanSessionUnits& units)
+    CScanSessionLinks Links(CAvoipCmdTransport& cmdPort, RecordingSessionHost& host)
     {
-        return SessionRigParts::Links(cmdPort, discoveryPort, probes, timers, &clock, &units);
+        return SessionRigParts::Links(cmdPort, discoveryPort, probes, timers, &clock, &host, &host);
     }
     platform::TestClock clock;
     platform::TestTimerHost timers;
