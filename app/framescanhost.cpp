@@ -24,8 +24,6 @@ bool CFrameScanHost::IsServiceMode() const { return m_frame.m_bServiceMode != 0;
 
 int CFrameScanHost::GetPreviewSetting() const { return m_frame.m_nMmsPreview; }
 
-std::time_t CFrameScanHost::GetExportTime() const { return std::time(nullptr); }
-
 CDeviceOwnerFrame* CFrameScanHost::GetOwnerFrame() { return m_frame.DeviceOwner(); }
 
 // ---- panes, properties panel, ribbon -------------------------------------------------

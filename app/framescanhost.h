@@ -21,7 +21,6 @@ public:
     int GetGuiEventLog() const override;
     bool IsServiceMode() const override;
     int GetPreviewSetting() const override;
-    std::time_t GetExportTime() const override;
     CDeviceOwnerFrame* GetOwnerFrame() override;
 
     // ---- panes, properties panel, ribbon ---------------------------------------------------

@@ -23,7 +23,7 @@ class CNetworkScan;
 // Bit of CSDevice::Flags that marks a unit as a member of a switcher.
 constexpr int DEVICE_FLAG_SWITCHER_MEMBER = 0x10;
 
-// What the report asks of the main frame.
+// What the report asks of its session: the moment of the export.
 class CScanReportHost {
 public:
     virtual ~CScanReportHost() = default;

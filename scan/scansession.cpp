@@ -19,7 +19,7 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& link
       m_netScan(m_scan, host, m_partLog, m_cmdQueue, m_replyParser, m_foundUnits, links.cmdPort, links.discoveryPort, links.probes,
                 links.timers, m_tcpLink, m_singleConn),
       m_waits(m_scan, m_cmdQueue, host, m_partUnits, links.timers, m_singleConn, links.clock),
-      m_scanReport(m_scan, host, m_partLog, m_netScan),
+      m_scanReport(m_scan, m_partUnits, m_partLog, m_netScan),
       m_guiEventLog(m_scan, host, m_partLog),
       m_selection(m_scan, host, m_partUnits, m_cmdQueue, links.timers, m_waits, m_previewCaptures, m_scanFile),
       m_previewCaptures(m_scan, host, links.timers, links.tftpPreview, &m_previewOwner, m_selection),

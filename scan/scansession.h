@@ -45,7 +45,6 @@
 class CScanSessionHost : public CScanHost,
                          public CFrameLinkHost,
                          public CWaitCountdownHost,
-                         public CScanReportHost,
                          public CGuiEventLogHost,
                          public CSelectionHost,
                          public CSingleConnectionHost,

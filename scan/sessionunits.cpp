@@ -60,6 +60,8 @@ bool CSessionUnits::HasOpenSerialLink(const CSDevice& device) const
 
 TftpRouteDevice* CSessionUnits::GetTftpRoute(CSDevice& device) { return device.GetTftpRoute(); }
 
+std::time_t CSessionUnits::GetExportTime() const { return std::time(nullptr); }
+
 // ---- the single-device loading target --------------------------------------------------------
 
 void CSessionUnits::SetLoadingStatusText(CSDevice& device, const CString& text)

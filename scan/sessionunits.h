@@ -1,12 +1,13 @@
 // What the session's parts ask of the units, the switchers and the firmware
 // upload that is no window work: the devices' links and status reads, the
-// switchers built from a scan, the single-device loading target. One
-// interface over each part's share; the session does it itself (CSessionUnits),
-// a test records it.
+// switchers built from a scan, the single-device loading target, the scan
+// report's moment. One interface over each part's share; the session does it
+// itself (CSessionUnits), a test records it.
 #pragma once
 
 #include "scan/firmwarefiles.h"
 #include "scan/scanhost.h"
+#include "scan/scanreport.h"
 #include "scan/selection.h"
 #include "scan/singleconnection.h"
 #include "scan/waitcountdown.h"
@@ -19,7 +20,8 @@ class CScanSessionUnits : public CScanUnits,
                           public CWaitCountdownUnits,
                           public CSelectionUnits,
                           public CSingleConnectionUnits,
-                          public CFirmwareFilesUnits {
+                          public CFirmwareFilesUnits,
+                          public CScanReportHost {
 };
 
 class CSessionUnits final : public CScanSessionUnits {
@@ -50,6 +52,9 @@ public:
     void ReadStatus(CSDevice& device) override;
     bool HasOpenSerialLink(const CSDevice& device) const override;
     TftpRouteDevice* GetTftpRoute(CSDevice& device) override;
+
+    // ---- the scan report's moment: now ----
+    std::time_t GetExportTime() const override;
 
     // ---- the single-device loading target ----
     void SetLoadingStatusText(CSDevice& device, const CString& text) override;
