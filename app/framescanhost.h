@@ -1,7 +1,7 @@
 // The frame's side of the scan session: the window work the session asks for
-// (log lines, panes, the properties panel, ribbon state, the canvas, the scan
-// and connection dialogs, prompts). Everything else the session does itself.
-// Implemented in app/mainfrm_scanhost.cpp, with the frame it calls.
+// (panes, the properties panel, ribbon state, the canvas, the scan and
+// connection dialogs, prompts).
+// Everything else the session does itself (CSessionUnits, CStatusLog).
 #pragma once
 
 #include <functional>
@@ -18,13 +18,9 @@ public:
     explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
 
     // ---- status log and modes --------------------------------------------------------
-    CString MakeLogTimestamp() override;
-    void AppendLog(const CString& text) override;
-    void SaveLogToFile() override;
     int GetGuiEventLog() const override;
     bool IsServiceMode() const override;
     int GetPreviewSetting() const override;
-    std::time_t GetExportTime() const override;
     CDeviceOwnerFrame* GetOwnerFrame() override;
 
     // ---- panes, properties panel, ribbon ---------------------------------------------------
@@ -54,7 +50,6 @@ public:
     void RefreshSwitcherLinks(CSDevice* switcher) override;
     void RefreshSwitcherLinks(CSDevice& switcher) override;
     void RefreshAudioSettingsPage(CSDevice* device) override;
-    void ShowLoadProgress(int value, CSDevice* device) override;
     void OnSpecializedUiMms() override;
     void OnSpecializedUiCcs() override;
     int RequestPreviewImage(CSDevice& controller) override;
@@ -63,26 +58,14 @@ public:
     void SetVideoWallPreviewImage(CSDevice& controller, const CString& element, const CString& picture) override;
 
     // ---- the frame's AV-over-IP system side and switch files ----------------------------------
-    void BuildSwitchersFromScan() override;
-    void Build4kSwitcherFromScan(int flag) override;
-    void SyncInputsFromScan(CSDevice* switcher) override;
     void DownloadSystemConfig() override;
     void OnSwitchersRecreated() override;
     void LoadSwitchFiles() override;
-    bool WriteSwitchFile(CSDevice& switcher) override;
     void ResetIoLinkMode() override;
 
-    // ---- the frame's ports, adapters and device links ----------------------------------------
+    // ---- the frame's ports and adapters ---------------------------------------------------
     bool ListLocalAdapters(std::vector<CString>& adapters) override;
     void CloseAvoipCmdSockets() override;
-    void FirmwareUploadStep() override;
-    void CloseDeviceLink(CSDevice& device) override;
-    void ConnectDevice(CSDevice& device, int statusRead) override;
-    int GetSessionState(const CSDevice& device) const override;
-    int GetControllerKind(const CSDevice& device) const override;
-    void ReadStatus(CSDevice& device) override;
-    bool HasOpenSerialLink(const CSDevice& device) const override;
-    TftpRouteDevice* GetTftpRoute(CSDevice& device) override;
 
     // ---- dialogs and prompts ----------------------------------------------------------------------
     bool ConfirmSaveProject() override;
@@ -99,12 +82,7 @@ public:
     void EndPopUpWaitDialog() override;
     bool IsSystemConfigLoadingOpen() const override;
     bool HasSystemConfigLoadingUnit() const override;
-    CSDevice* GetLoadingUnit() const override;
     bool RunSingleLoadingDialog(CSDevice& device) override;
-    void SetLoadingStatusText(CSDevice& device, const CString& text) override;
-    void SetLoadingProgress(CSDevice& device, int percent) override;
-    void SetLoadingResult(CSDevice& device, int success) override;
-    void OnLoadingFinished(CSDevice& device) override;
 
     // While the network scan dialog runs, the canvas's GUI work (template
     // loads and GUI refreshes) is put into later turns of the event loop, one

@@ -32,10 +32,10 @@ CSwitcherLoadingView* CFrameSystemDownloadHost::LoadingDialog()
     return dynamic_cast<CDialogSwitcherLoading*>(m_loadingDialog.data());
 }
 
-// The session host's status log (its other roles have logs of their own).
-CString CFrameSystemDownloadHost::MakeLogTimestamp() { return static_cast<CScanHost&>(m_frameHost).MakeLogTimestamp(); }
+// The session's status log.
+CString CFrameSystemDownloadHost::MakeLogTimestamp() { return m_session.m_log.MakeLogTimestamp(); }
 
-void CFrameSystemDownloadHost::AppendLog(const CString& text) { static_cast<CScanHost&>(m_frameHost).AppendLog(text); }
+void CFrameSystemDownloadHost::AppendLog(const CString& text) { m_session.m_log.AppendLog(text); }
 
 void CFrameSystemDownloadHost::ShowDownloadError(const CString& text, const CString& caption)
 {
@@ -147,4 +147,4 @@ int CFrameSystemDownloadHost::FillSwitcherLoadingList(CSwitcherLoadingList& list
 
 bool CFrameSystemDownloadHost::ShowLoadingDeviceIp() { return m_download.Start(); }
 
-void CFrameSystemDownloadHost::SaveLogToFile() { m_frameHost.SaveLogToFile(); }
+void CFrameSystemDownloadHost::SaveLogToFile() { m_session.m_log.SaveLogToFile(); }

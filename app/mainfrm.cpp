@@ -104,7 +104,7 @@ CMainFrame::CMainFrame()
                               m_frameMessageProbe(message, wParam, lParam);
                           OnFrameMessage(message, wParam, lParam);
                       }),
-      m_commReport(this, [this](const CString& entry) { AppendLog(entry); })
+      m_commReport(this, [this](const CString& entry) { m_session.m_log.AppendLog(entry); })
 {
     CFramePaneHost& host = m_paneHost;
     m_paneServices = {.commands = &host,
@@ -120,6 +120,8 @@ CMainFrame::CMainFrame()
                       .library = &host,
                       .ipSystem = &host,
                       .propertiesView = &m_wndPropertiesView};
+    m_session.m_log.SetSink(&m_wndStatusView);
+    m_wndStatusView.SetLog(&m_session.m_log);
     SetProgramFolders(frameplatform::ProgramFolder());
     ProgramFolders().ResFolder = frameplatform::ResourceFolder();  // res/ or the installed share folder
     InstallFrameTextureServices(m_cipher, frameplatform::SettingsFile());
@@ -137,7 +139,6 @@ CMainFrame::CMainFrame()
         f = false;
     m_session.m_scan.RecreateSwitchers(DeviceOwner(), 1);
     m_systemFiles.SyncSwitcherGlobals();
-    m_logTimers.SetCallback([this](UINT) { OnLogBurstTimer(); });
     m_session.m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
     m_session.m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
     m_fileVault.SetNotifyWindow(&m_messageTarget);
@@ -161,7 +162,7 @@ CMainFrame::~CMainFrame()
         SetDeviceUi(nullptr);
     if (platform::MainWindowTarget() == m_messageTarget.Handle())
         platform::SetMainWindowTarget(nullptr);
-    StopAudioLoopback();
+    m_session.m_audioLoopback.StopAudioLoopback();
     CloseDeviceLink(m_session.m_scan.m_pGuiDevice);
     m_session.m_scan.m_pGuiDevice = nullptr;
     CloseDeviceLink(m_session.m_scan.m_pSelectedDevice);
@@ -365,7 +366,7 @@ int CMainFrame::OnCreate()
     const int savedFlag = m_session.m_waits.m_nStatusReadFlag;
     if (ControlModes::IsSpecial(m_nControlMode))
         m_session.m_waits.m_nStatusReadFlag = 1;
-    LoadScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
+    m_session.LoadScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
     m_session.m_waits.m_nStatusReadFlag = savedFlag;
     Step("scan file");
 
@@ -592,7 +593,7 @@ void CMainFrame::WriteSettings()
     number(u"Docking", u"lefttoright", IsRightToLeft() ? 1 : 0);
     number(u"Docking", u"theme", m_nThemeCommand);
     if (!batch.Commit())
-        AppendLog(u"\r\nError: settings file \"" + ini + u"\" could not be written.");
+        m_session.m_log.AppendLog(u"\r\nError: settings file \"" + ini + u"\" could not be written.");
 }
 
 // ---------------------------------------------------------------------------
@@ -914,7 +915,7 @@ bool CMainFrame::SaveLayout(const CString& file, const CString& section)
     *m_pLayout = m_paneManager.CaptureLayout();
     if (DockLayoutXml::Save(platform::PathBytes(file), section.ToUtf8(), *m_pLayout))
         return true;
-    AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
+    m_session.m_log.AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
     return false;
 }
 
@@ -1291,12 +1292,12 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 bool CMainFrame::OnClose()
 {
     m_designer.EndCanvasModes();
-    if (!ConfirmSaveProject())
+    if (!m_session.m_singleConn.ConfirmSaveProject())
         return false;
     m_designer.m_history.Clear();
     if (m_bFrameReady) {
         SaveCommandBarsState();
-        SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
+        m_session.m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
         WriteSettings();
     }
     delete m_systemCommands.m_pSwitcherLoadingDlg.data();
@@ -1352,8 +1353,6 @@ void CMainFrame::showEvent(QShowEvent* event)
     }
 }
 
-// The open IP system first (switcher 3 with unsaved changes), then the project.
-bool CMainFrame::ConfirmSaveProject() { return m_session.m_singleConn.ConfirmSaveProject(); }
 
 void CMainFrame::OnRestoreWindowTimer()
 {
@@ -1399,52 +1398,7 @@ void CMainFrame::CheckCommand(UINT id, bool checked)
     }
 }
 
-// ---------------------------------------------------------------------------
-// Log
 
-namespace {
-constexpr UINT LOG_BURST_TIMER = 1;
-constexpr UINT LOG_BURST_PERIOD_MS = 500;
-}  // namespace
-
-void CMainFrame::AppendLog(const CString& text)
-{
-    WriteLog(m_logBursts.Take(text));
-    if (m_logBursts.HasOpenBursts() && !m_logTimers.IsTimerRunning(LOG_BURST_TIMER))
-        m_logTimers.SetTimer(LOG_BURST_TIMER, LOG_BURST_PERIOD_MS);
-}
-
-void CMainFrame::WriteLog(const CString& text)
-{
-    if (text.IsEmpty())
-        return;
-    m_strLog += text;
-    m_wndStatusView.AppendLog(QString::fromUtf16(text.GetString(), text.GetLength()));
-}
-
-void CMainFrame::ClearLog()
-{
-    m_logBursts.Flush();
-    m_strLog.Empty();
-    m_wndStatusView.SetText(QString());
-}
-
-void CMainFrame::OnLogBurstTimer()
-{
-    WriteLog(m_logBursts.Expire());
-    if (!m_logBursts.HasOpenBursts())
-        m_logTimers.KillTimer(LOG_BURST_TIMER);
-}
-
-CString CMainFrame::MakeLogTimestamp() { return MakeLogTimestampNow(); }
-
-void CMainFrame::LogTimed(const CString& text) { AppendLog(MakeLogTimestamp() + text); }
-
-void CMainFrame::StopAudioLoopback() { m_session.m_audioLoopback.StopAudioLoopback(); }
-
-void CMainFrame::ListAudioEndpoints(int flag) { m_session.m_audioLoopback.ListAudioEndpoints(flag); }
-
-void CMainFrame::OnAudioLoopbackTimer() { m_session.m_audioLoopback.OnAudioLoopbackTimer(); }
 
 bool CMainFrame::ShowInitWarning(const CString& text)
 {

@@ -29,8 +29,6 @@
 #include "app/framescanhost.h"
 #include "app/framesystemcommands.h"
 #include "app/framestatusbar.h"
-#include "app/logbursts.h"
-#include "shell/logtimestamp.h"
 #include "app/splashscreenex.h"
 #include "comm/avoipcmdport.h"
 #include "comm/listcomport.h"
@@ -176,9 +174,6 @@ public:
     void OnSetPreviewMode(bool preview);
     bool IsInPrintPreview() const { return m_bPrintPreview; }
 
-    // The save question before the project changes: the open IP system first
-    // (switcher 3 with unsaved changes), then the project.
-    bool ConfirmSaveProject();
     // ---- the GUI designer, the controller GUI and the keyboard filter ----
     // The designer's edit history (its commands: m_designer).
     void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { m_designer.PushHistory(std::move(entry)); }
@@ -236,17 +231,6 @@ public:
     LRESULT OnScanPortData(WPARAM wParam, LPARAM lParam);
     LRESULT OnScanPortError(WPARAM wParam, LPARAM lParam);
     void OnFrameTimer(UINT key);
-    void RefreshDeviceViews();
-    // The tree builders of the Devices pane and of the IP Transmitters and
-    // IP Receivers panes; every object shown keeps the handle of its item.
-    // Each returns the root item (null when it could not be inserted).
-    virtual HTREEITEM FillIpSystemTree(CDeviceTreeSink& tree, HTREEITEM parent);
-    virtual HTREEITEM FillTxTree(CDeviceTreeSink& tree, HTREEITEM parent);
-    virtual HTREEITEM FillRxTree(CDeviceTreeSink& tree, HTREEITEM parent);
-    // The single connections and the selection (the least until their own
-    // work lands): the USB connection command, a device made the selected one.
-    void OnUsbDevice();
-    void OnConnectByIp();
     // Command 547 "System Firmware": the multi-device loading dialog, then a new scan.
     void OnSystemFirmware() override;
     // The frame's other commands: filters, views, zoom, quick setup, special
@@ -302,32 +286,8 @@ public:
     void OnCanvasTimer(int id);
     void RestartCanvasRefreshTimer();
     int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
-    void OnRs232Device();
-    // Commands 492/503 "Network Scan" and 493 "Add to Scan".
-    void OnNetworkScan();
-    void OnAddToScan();
     void SelectRibbonTab(UINT tabId);
     void CheckCommand(UINT id, bool checked);
-    void SelectDevice(CSDevice* device, int force);
-
-    // Log and neighbours' entry points (minimal until their subsystems land).
-    // The local time of day as "%H:%M:%S", padded with blanks to 12 characters.
-    // Writes the collected log (narrow) to "status.txt" in the program's
-    // folder, replacing the file, and empties the log; a failed write keeps it.
-    // The Status pane keeps showing its newest lines.
-    bool SaveLogToFile();
-    // Empties the log and the Status pane; lines held back by the burst
-    // summaries go with them.
-    void ClearLog();
-    // The log's burst timer: summaries of the bursts that ended.
-    void OnLogBurstTimer();
-    bool LoadScanFile(const CString& name);
-    void SaveScanFile(const CString& name);
-    // Ctrl+Alt+L: lists the microphones and speakers in the log and plays the
-    // second microphone on the second speaker (timer key 24 moves the sound).
-    void ListAudioEndpoints(int flag);
-    void OnAudioLoopbackTimer();
-    void StopAudioLoopback();
     bool ShowInitWarning(const CString& text);
 
     // Paths of the frame's files.
@@ -461,10 +421,7 @@ public:
     CString m_strDownloadText1;
     CString m_strDownloadText2;
     int m_nDownloadCount = 0;
-    // The log since the last save; repeated drop and protocol-error lines are
-    // summarised before they reach it (a timer of its own reports the ends).
-    CString m_strLog;
-    CLogBursts m_logBursts{platform::SystemClock(), [] { return MakeLogTimestampNow(); }};
+    // The status log's burst timer (the log is the session's m_log).
     platform::qt::QtTimerHost m_logTimers{this};
     int m_nPollUnit = -1;
     std::vector<std::unique_ptr<CNetworkData>> m_arrAdapters;
@@ -546,7 +503,7 @@ public:
     CScanSession m_session{m_scanHost,
                            {m_avoipTransport, m_discoveryPortAdapter, m_probePoolAdapter, m_tcpClient, m_deviceTcpClient,
                             m_comPortList, m_tftpFirmware, m_tftpPreview, m_firmware, m_bFirmwareFromFile,
-                            m_frameTimers},
+                            m_frameTimers, m_logTimers},
                            *this};
     CConfigToolCommands m_configTool{*this};
     // The AV-over-IP systems: the window-free lists of the switchers folder
@@ -579,17 +536,6 @@ private:
     void SaveCommandBarsState();
     void LoadCommandBarsState();
     void OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    // Adds text to the log and the Status pane as it stands.
-    void WriteLog(const CString& text);
-
-public:
-    // The status log: a line's time stamp, a line as it is (repeated drop and
-    // protocol-error lines summarised), a line with its time stamp.
-    CString MakeLogTimestamp();
-    void AppendLog(const CString& text);
-    void LogTimed(const CString& text);
-
-private:
 
     bool CreateStatusBar();
     bool CreateRibbon();

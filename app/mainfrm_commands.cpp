@@ -42,9 +42,9 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
 {
     using F = CMainFrame;
     // Handlers and rules shared by several rows.
-    static constexpr FrameCommand::Handler networkScan = [](F& f, UINT) { f.OnNetworkScan(); };
-    static constexpr FrameCommand::Handler addToScan = [](F& f, UINT) { f.OnAddToScan(); };
-    static constexpr FrameCommand::Handler usbDevice = [](F& f, UINT) { f.OnUsbDevice(); };
+    static constexpr FrameCommand::Handler networkScan = [](F& f, UINT) { f.m_session.m_netScan.OnNetworkScan(); };
+    static constexpr FrameCommand::Handler addToScan = [](F& f, UINT) { f.m_session.m_netScan.OnAddToScan(); };
+    static constexpr FrameCommand::Handler usbDevice = [](F& f, UINT) { f.m_session.m_singleConn.OnUsbDevice(); };
     static constexpr FrameCommand::Handler quickSetup = [](F& f, UINT) { f.OnQuickSetup(); };
     static constexpr FrameCommand::Handler showTree = [](F& f, UINT) { f.OnShowNetworkTree(); };
     static constexpr FrameCommand::Handler showIcons = [](F& f, UINT) { f.OnShowDeviceIcons(); };
@@ -98,8 +98,8 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_USB_DEVICE, .caption = "USB Device", .icon = {"drive-removable-media-usb", "drive-removable-media"},
          .run = usbDevice},
         {.id = ID_CONNECT_BY_IP, .caption = "IP Address", .icon = {"network-connect", "network-wired"},
-         .run = [](F& f, UINT) { f.OnConnectByIp(); }},
-        {.id = ID_RS232_DEVICE, .run = [](F& f, UINT) { f.OnRs232Device(); }},
+         .run = [](F& f, UINT) { f.m_session.m_singleConn.OnConnectByIp(); }},
+        {.id = ID_RS232_DEVICE, .run = [](F& f, UINT) { f.m_session.m_singleConn.OnRs232Device(); }},
         {.id = ID_EXPORT_NET_SCAN, .caption = "Export Net Scan", .icon = {"document-export", "document-save-as"},
          .run = [](F& f, UINT) { f.m_session.m_scanReport.OnExportNetScan(); }},
         {.id = ID_STOP_CONTROL, .caption = "Stop Control", .icon = {"process-stop", "media-playback-stop"},
@@ -356,7 +356,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_TB_NETWORK_SCAN, .look = Look::Check, .icon = {"system-search", "edit-find"}, .run = networkScan},
         {.id = ID_TB_ADD_TO_SCAN, .look = Look::Check, .icon = {"list-add", "list-add"}, .run = addToScan},
         {.id = ID_TB_CONNECT_BY_IP, .look = Look::Check, .icon = {"network-connect", "network-wired"},
-         .run = [](F& f, UINT) { f.OnConnectByIp(); }},
+         .run = [](F& f, UINT) { f.m_session.m_singleConn.OnConnectByIp(); }},
         {.id = ID_TB_USB_DEVICE, .look = Look::Check, .icon = {"drive-removable-media-usb", "drive-removable-media"}, .run = usbDevice},
         {.id = ID_TB_QUICK_SETUP, .icon = {"tools-wizard", "preferences-system"}, .run = quickSetup,
          .update = quickSetupRule},
@@ -388,8 +388,8 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_OIP_EXPAND, .icon = {"expand-all", "go-down"}},
         {.id = ID_OIP_COLLAPSE, .icon = {"collapse-all", "go-up"}},
         {.id = ID_OIP_QUICK_SEARCH, .icon = {"edit-find", "edit-find"}},
-        {.id = ID_STATUS_SAVE, .icon = {"document-save", "document-save"}, .run = [](F& f, UINT) { f.SaveLogToFile(); }},
-        {.id = ID_STATUS_CLEAR, .icon = {"edit-clear-all", "edit-clear"}, .run = [](F& f, UINT) { f.ClearLog(); }},
+        {.id = ID_STATUS_SAVE, .icon = {"document-save", "document-save"}, .run = [](F& f, UINT) { f.m_session.m_log.SaveLogToFile(); }},
+        {.id = ID_STATUS_CLEAR, .icon = {"edit-clear-all", "edit-clear"}, .run = [](F& f, UINT) { f.m_session.m_log.ClearLog(); }},
         {.id = ID_PROP_READ, .icon = {"edit-download", "go-down"}},
         {.id = ID_PROP_UPDATE, .icon = {"document-send", "go-up"}},
         {.id = ID_PROP_REWRITE, .icon = {"document-save-all", "document-save"}},
@@ -586,7 +586,7 @@ void CMainFrame::OnSpecialControllerUi(UINT id)
     CheckCommand(ID_UI_DEFAULT_BUTTON, mode == 0);
     m_session.m_selection.SelectController(controller, 1);
     m_scanHost.RefreshGui(controller);
-    SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
+    m_session.m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
 }
 
 bool CMainFrame::IsIoLinkModeOn() const
@@ -640,13 +640,13 @@ void CMainFrame::OnOpenWebPage(const char* path)
     else if (ok)
         ok = BuildDownloadUrl(base, path, &url);
     if (!ok) {
-        LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
+        m_session.m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
         return;
     }
     const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
     if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")) ||
         address.host().isEmpty()) {
-        LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
+        m_session.m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
         return;
     }
     if (m_openUrl)

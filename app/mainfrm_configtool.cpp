@@ -68,7 +68,7 @@ bool CanReadSwitchFile(const CString& name)
 void ReportUnopened(CMainFrame& f, const platform::qt::CDialog& dlg, INT_PTR result)
 {
     if (result == -1)
-        f.LogTimed(CString::Formatted(u"Error: dialog %d could not be opened.\r\n", static_cast<int>(dlg.GetTemplateId())));
+        f.m_session.m_log.LogTimed(CString::Formatted(u"Error: dialog %d could not be opened.\r\n", static_cast<int>(dlg.GetTemplateId())));
 }
 
 // What the System Editor's choice dialog is offered, from the found units
@@ -144,7 +144,7 @@ CString BrowseAscFile(CMainFrame& f)
     std::string data;
     if (!platform::ReadWholeFile(path, data)) {
         const CString message = u"Can not Open Configuration File \"" + name + u"\".";
-        f.LogTimed(message);
+        f.m_session.m_log.LogTimed(message);
         AfxMessageBox(message, MB_OK);
         return CString();
     }
@@ -288,7 +288,7 @@ private:
 // Configuration tool
 
 CConfigToolCommands::CConfigToolCommands(CMainFrame& frame)
-    : m_rescanAfterConfig([&frame] { frame.OnNetworkScan(); }), m_frame(frame)
+    : m_rescanAfterConfig([&frame] { frame.m_session.m_netScan.OnNetworkScan(); }), m_frame(frame)
 {
 }
 
@@ -300,7 +300,7 @@ void CConfigToolCommands::OnBuildAndVerify() { RunConfigTool(ID_BUILD_AND_VERIFY
 
 void CConfigToolCommands::RunConfigTool(UINT id, int mode, bool rescan)
 {
-    if (!m_frame.ConfirmSaveProject())
+    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
         return;
     m_frame.OnProjectLayout(2);
     m_frame.CheckCommand(id, true);
@@ -327,7 +327,7 @@ void CConfigToolCommands::RunConfigTool(UINT id, int mode, bool rescan)
 
 void CConfigToolCommands::OnSystemEditor()
 {
-    if (!m_frame.ConfirmSaveProject())
+    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
         return;
     m_frame.OnProjectLayout(2);
     m_frame.CheckCommand(ID_SYSTEM_EDITOR, true);
@@ -392,10 +392,10 @@ int CConfigToolCommands::RunFirmwarePrompt(const FirmwarePromptRequest& request,
 // ---- the configuration dialogs' hosts ----
 
 CDeviceOwnerFrame* CFrameConfigToolHost::DeviceOwner() { return m_frame.DeviceOwner(); }
-void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m_frame.SelectDevice(device, force); }
+void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m_frame.m_session.m_selection.SelectDevice(device, force); }
 int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_frame.RunStepPrompt(request); }
 void CFrameConfigToolHost::StartEditorTimer() { m_frame.m_configTool.StartEditorTimer(); }
 ControlSystemProject* CFrameConfigToolHost::Project() { return m_frame.m_pCsProject; }
 void CFrameConfigToolHost::StartWizardTimer() { m_frame.m_configTool.StartWizardTimer(); }
 CScanContext& CFrameConfigToolHost::ScanRecords() { return m_frame.m_session.m_scan; }
-bool CFrameConfigToolHost::SaveLogToFile() { return m_frame.SaveLogToFile(); }
+bool CFrameConfigToolHost::SaveLogToFile() { return m_frame.m_session.m_log.SaveLogToFile(); }

@@ -568,7 +568,7 @@ int CFrameCanvasHost::CanvasMode() const { return m_frame.m_nCanvasMode; }
 void CFrameCanvasHost::SetZoom(int percent, int apply) { m_frame.SetZoom(percent, apply); }
 void CFrameCanvasHost::SetFitToWindow(int fit, int apply) { m_frame.SetFitToWindow(fit, apply); }
 void CFrameCanvasHost::OnFrameTimer(UINT key) { m_frame.OnFrameTimer(key); }
-void CFrameCanvasHost::LogTimed(const CString& text) { m_frame.LogTimed(text); }
+void CFrameCanvasHost::LogTimed(const CString& text) { m_frame.m_session.m_log.LogTimed(text); }
 CDeviceOwnerFrame* CFrameCanvasHost::DeviceOwner() { return m_frame.DeviceOwner(); }
 ControlSystemProject* CFrameCanvasHost::Project() { return m_frame.m_pCsProject; }
 void CFrameCanvasHost::StopPreviewCaptures() { m_frame.m_session.m_previewCaptures.StopPreviewCaptures(); }

@@ -106,7 +106,7 @@ bool CMainFrame::StartDeviceTimer(CSDevice* device, double seconds)
 
 void CMainFrame::StopDeviceTimer(CSDevice* device) { m_wndCanvas.StopObjectTimer(device); }
 
-void CMainFrame::RefreshScannedUnitViews() { RefreshDeviceViews(); }
+void CMainFrame::RefreshScannedUnitViews() { m_session.m_waits.RefreshDeviceViews(); }
 
 void CMainFrame::RefreshIpSystemTree() { m_wndIpSystemView.RefreshTree(1); }
 

@@ -79,7 +79,7 @@ const KeyRow kKeys[] = {
          f.m_service.ChordOptionsA();
          f.m_wndPropertiesView.ShowObjectProperties(f.m_nCurObjectKind, f.m_pCurObject);
      }},
-    {Qt::Key_L, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.ListAudioEndpoints(1); }},
+    {Qt::Key_L, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_session.m_audioLoopback.ListAudioEndpoints(1); }},
     {Qt::Key_M, Chord::CtrlAlt, Need::Nothing, true,
      [](CMainFrame& f) {
          f.m_service.ChordOptionsB();

@@ -12,6 +12,7 @@
 #include "app/commandicons.h"
 #include "app/framecommands.h"
 #include "app/framepanehost.h"
+#include "scan/unittrees.h"
 #include "shell/themes.h"
 
 void CMainFrame::MakeHeldPaneViews()
@@ -47,9 +48,9 @@ CommandLook CFramePaneHost::LookOf(UINT id) const
 
 QIcon CFramePaneHost::CommandIcon(UINT id, const QString& caption) const { return ShellIcons::CommandIcon(id, caption); }
 
-bool CFramePaneHost::SaveLog() { return m_frame.SaveLogToFile(); }
-void CFramePaneHost::ClearLog() { m_frame.ClearLog(); }
-void CFramePaneHost::AppendLog(const CString& text) { m_frame.AppendLog(text); }
+bool CFramePaneHost::SaveLog() { return m_frame.m_session.m_log.SaveLogToFile(); }
+void CFramePaneHost::ClearLog() { m_frame.m_session.m_log.ClearLog(); }
+void CFramePaneHost::AppendLog(const CString& text) { m_frame.m_session.m_log.AppendLog(text); }
 
 void CFramePaneHost::SetPropertiesButtonState(int index, int state) { m_frame.SetPropertiesButtonState(index, state); }
 int CFramePaneHost::GetTaskPanelTheme() const
@@ -62,7 +63,7 @@ void CFramePaneHost::SetEditState(int state, bool showProperties) { m_frame.m_de
 
 HTREEITEM CFramePaneHost::FillUnitTree(bool receivers, CDeviceTreeSink& tree)
 {
-    return receivers ? m_frame.FillRxTree(tree, nullptr) : m_frame.FillTxTree(tree, nullptr);
+    return ::FillOverIpTree(m_frame.m_session.m_scan, tree, nullptr, receivers);
 }
 
 void CFramePaneHost::ShowPaneView(int paneId) { m_frame.OnDockingPaneNotify(1, paneId); }
@@ -71,16 +72,16 @@ void CFramePaneHost::ShowNetworkTree() { m_frame.OnShowNetworkTree(); }
 void CFramePaneHost::ShowDeviceIcons() { m_frame.OnShowDeviceIcons(); }
 int CFramePaneHost::TreeMode() const { return m_frame.m_nTreeMode; }
 
-void CFramePaneHost::NetworkScan() { m_frame.OnNetworkScan(); }
-void CFramePaneHost::AddToScan() { m_frame.OnAddToScan(); }
-void CFramePaneHost::ConnectByIp() { m_frame.OnConnectByIp(); }
-void CFramePaneHost::UsbDevice() { m_frame.OnUsbDevice(); }
+void CFramePaneHost::NetworkScan() { m_frame.m_session.m_netScan.OnNetworkScan(); }
+void CFramePaneHost::AddToScan() { m_frame.m_session.m_netScan.OnAddToScan(); }
+void CFramePaneHost::ConnectByIp() { m_frame.m_session.m_singleConn.OnConnectByIp(); }
+void CFramePaneHost::UsbDevice() { m_frame.m_session.m_singleConn.OnUsbDevice(); }
 void CFramePaneHost::QuickSetup() { m_frame.OnQuickSetup(); }
 void CFramePaneHost::SystemFirmware() { m_frame.OnSystemFirmware(); }
 void CFramePaneHost::ApplyVideoWallLayouts() { m_frame.m_systemFiles.ApplyVideoWallLayouts(); }
 
-HTREEITEM CFramePaneHost::FillDevicesTree(CDeviceTreeSink& tree) { return m_frame.FillIpSystemTree(tree, nullptr); }
-void CFramePaneHost::SelectDevice(CSDevice* device, int force) { m_frame.SelectDevice(device, force); }
+HTREEITEM CFramePaneHost::FillDevicesTree(CDeviceTreeSink& tree) { return ::FillIpSystemTree(m_frame.m_session.m_scan, tree, nullptr); }
+void CFramePaneHost::SelectDevice(CSDevice* device, int force) { m_frame.m_session.m_selection.SelectDevice(device, force); }
 void CFramePaneHost::RefreshGui(CSDevice* device) { m_frame.m_scanHost.RefreshGui(device); }
 void CFramePaneHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }
 
@@ -92,7 +93,7 @@ const std::vector<CString>& CFramePaneHost::SystemNames() const { return m_frame
 bool CFramePaneHost::LoadSwitchFiles() { return m_frame.m_systemFiles.LoadSwitchFiles(); }
 bool CFramePaneHost::LoadSwitchFile(const CString& displayName) { return m_frame.m_systemFiles.LoadSwitchFile(displayName); }
 CString CFramePaneHost::ListedSystemFile(const CString& displayName) const { return m_frame.m_systemFiles.ListedSystemFile(displayName); }
-bool CFramePaneHost::ConfirmSaveProject() { return m_frame.ConfirmSaveProject(); }
+bool CFramePaneHost::ConfirmSaveProject() { return m_frame.m_session.m_singleConn.ConfirmSaveProject(); }
 
 HTREEITEM CFramePaneHost::BuildIpSystemTree(CDeviceTreeSink* tree, int showAddresses)
 {

@@ -90,10 +90,6 @@ void CMainFrame::OnFrameTimer(UINT key)
     m_session.DispatchTimer(key);
 }
 
-void CMainFrame::OnNetworkScan() { m_session.m_netScan.OnNetworkScan(); }
-
-void CMainFrame::OnAddToScan() { m_session.m_netScan.OnAddToScan(); }
-
 CDeviceSelectList* CMainFrame::GetDeviceSelectList()
 {
     // The entries are the scan's selectable devices, rebuilt after every scan
@@ -113,61 +109,12 @@ void CMainFrame::ShowObjectProperties(int kind, void* object)
     m_wndPropertiesView.ShowObjectProperties(kind, object);
 }
 
-void CMainFrame::RefreshDeviceViews() { m_session.m_waits.RefreshDeviceViews(); }
-
-void CMainFrame::OnConnectByIp() { m_session.m_singleConn.OnConnectByIp(); }
-
-void CMainFrame::OnUsbDevice() { m_session.m_singleConn.OnUsbDevice(); }
-
-void CMainFrame::OnRs232Device() { m_session.m_singleConn.OnRs232Device(); }
-
-bool CMainFrame::LoadScanFile(const CString& name)
-{
-    // The panes were filled from the state the file would replace: without a
-    // file they already show it.
-    const bool replaced = m_session.m_scanFile.LoadScanFile(name);
-    if (replaced)
-        RefreshDeviceViews();
-    return replaced;
-}
-
-void CMainFrame::SaveScanFile(const CString& name) { m_session.m_scanFile.SaveScanFile(name); }
-
-HTREEITEM CMainFrame::FillIpSystemTree(CDeviceTreeSink& tree, HTREEITEM parent)
-{
-    return ::FillIpSystemTree(m_session.m_scan, tree, parent);
-}
-
-HTREEITEM CMainFrame::FillTxTree(CDeviceTreeSink& tree, HTREEITEM parent)
-{
-    return ::FillOverIpTree(m_session.m_scan, tree, parent, false);
-}
-
-HTREEITEM CMainFrame::FillRxTree(CDeviceTreeSink& tree, HTREEITEM parent)
-{
-    return ::FillOverIpTree(m_session.m_scan, tree, parent, true);
-}
-
-bool CMainFrame::SaveLogToFile()
-{
-    const CString path = ProgramFolders().ProgramFolder + u"status.txt";
-    WriteLog(m_logBursts.Flush());  // the lines held back so far count in the file
-    if (!platform::WriteWholeFile(path, m_strLog.ToUtf8())) {
-        LogTimed(u"Error: the status log could not be written to \"" + path + u"\".\r\n");
-        return false;
-    }
-    m_strLog.Empty();
-    return true;
-}
-
-void CMainFrame::SelectDevice(CSDevice* device, int force) { m_session.m_selection.SelectDevice(device, force); }
-
 void CMainFrame::OnSystemFirmware()
 {
     CDialogMultiLoading dlg(this);
     dlg.SetOwner(&m_session);
     if (dlg.DoModal() == IDOK)
-        OnNetworkScan();
+        m_session.m_netScan.OnNetworkScan();
 }
 
 bool CMainFrame::UploadVaultFile(const CString& localPath, const CString& userName, const CString& password,

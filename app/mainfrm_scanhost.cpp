@@ -5,7 +5,6 @@
 
 #include "app/frameplatform.h"
 #include "app/mainfrm.h"
-#include "comm/commthread.h"
 #include "comm/localaddresses.h"
 #include "device/csdevice.h"
 #include "dialogs/confirmprompts.h"
@@ -16,23 +15,14 @@
 #include "dialogs/dialogusbscan.h"
 #include "dialogs/dialogusbselect.h"
 #include "dialogs/dialogwait.h"
-#include "scan/switcherbuild.h"
 
 // ---- status log and modes ----------------------------------------------------------
-
-CString CFrameScanHost::MakeLogTimestamp() { return m_frame.MakeLogTimestamp(); }
-
-void CFrameScanHost::AppendLog(const CString& text) { m_frame.AppendLog(text); }
-
-void CFrameScanHost::SaveLogToFile() { m_frame.SaveLogToFile(); }
 
 int CFrameScanHost::GetGuiEventLog() const { return m_frame.m_bGuiEventLog; }
 
 bool CFrameScanHost::IsServiceMode() const { return m_frame.m_bServiceMode != 0; }
 
 int CFrameScanHost::GetPreviewSetting() const { return m_frame.m_nMmsPreview; }
-
-std::time_t CFrameScanHost::GetExportTime() const { return std::time(nullptr); }
 
 CDeviceOwnerFrame* CFrameScanHost::GetOwnerFrame() { return m_frame.DeviceOwner(); }
 
@@ -235,8 +225,6 @@ void CFrameScanHost::RefreshAudioSettingsPage(CSDevice* device)
         device->RefreshAudioSettingsPage();
 }
 
-void CFrameScanHost::ShowLoadProgress(int value, CSDevice* device) { m_frame.m_session.m_unitSwitchData.ShowLoadProgress(value, device); }
-
 void CFrameScanHost::OnSpecializedUiMms() {}
 
 void CFrameScanHost::OnSpecializedUiCcs() {}
@@ -266,37 +254,15 @@ void CFrameScanHost::SetVideoWallPreviewImage(CSDevice& controller, const CStrin
 
 // ---- the frame's AV-over-IP system side and switch files ------------------------------------
 
-void CFrameScanHost::BuildSwitchersFromScan()
-{
-    CScanSession& session = m_frame.m_session;
-    ::BuildSwitchersFromScan(session.m_scan, [&session](CSDevice* switcher) { session.m_selection.SelectController(switcher, 1); });
-}
-
-void CFrameScanHost::Build4kSwitcherFromScan(int flag)
-{
-    CScanSession& session = m_frame.m_session;
-    ::Build4kSwitcherFromScan(session.m_scan, flag != 0,
-                              [&session](CSDevice* switcher) { session.m_selection.SelectController(switcher, 1); });
-}
-
-void CFrameScanHost::SyncInputsFromScan(CSDevice* switcher)
-{
-    if (switcher)
-        switcher->SyncIoFromScan();
-}
-
 void CFrameScanHost::DownloadSystemConfig() { m_frame.m_systemCommands.m_systemDownload.Step(); }
 
 void CFrameScanHost::OnSwitchersRecreated() { m_frame.m_systemFiles.SyncSwitcherGlobals(); }
 
 void CFrameScanHost::LoadSwitchFiles() { m_frame.m_systemFiles.LoadSwitchFiles(); }
 
-// The switcher's own file; the writer tells the user why one cannot be written.
-bool CFrameScanHost::WriteSwitchFile(CSDevice& switcher) { return switcher.WriteSwitchFile(CString()); }
-
 void CFrameScanHost::ResetIoLinkMode() { m_frame.ResetIoLinkMode(); }
 
-// ---- the frame's ports, adapters and device links -------------------------------------------
+// ---- the frame's ports and adapters ------------------------------------------------------
 
 bool CFrameScanHost::ListLocalAdapters(std::vector<CString>& adapters)
 {
@@ -309,29 +275,6 @@ bool CFrameScanHost::ListLocalAdapters(std::vector<CString>& adapters)
 }
 
 void CFrameScanHost::CloseAvoipCmdSockets() { m_frame.m_avoipCmdPort.CloseSockets(); }
-
-// Failures to start are reported through the session's owner.
-void CFrameScanHost::FirmwareUploadStep() { m_frame.m_tftpFirmware.StartUploadThread(); }
-
-void CFrameScanHost::CloseDeviceLink(CSDevice& device) { device.CloseConnection(); }
-
-void CFrameScanHost::ConnectDevice(CSDevice& device, int statusRead) { device.Connect(0, statusRead); }
-
-// A direct connection by address is the device's session state 3.
-int CFrameScanHost::GetSessionState(const CSDevice& device) const { return device.ConnectionKind == 3 ? 3 : 0; }
-
-// The status poll runs for a device with a special control interface
-// (medical 1, courtroom 2) and stops for any other.
-int CFrameScanHost::GetControllerKind(const CSDevice& device) const { return device.SpecControl; }
-
-void CFrameScanHost::ReadStatus(CSDevice& device) { device.ReadStatus(); }
-
-bool CFrameScanHost::HasOpenSerialLink(const CSDevice& device) const
-{
-    return device.SerialThread && device.SerialThread->IsConnected();
-}
-
-TftpRouteDevice* CFrameScanHost::GetTftpRoute(CSDevice& device) { return device.GetTftpRoute(); }
 
 // ---- dialogs and prompts --------------------------------------------------------------------------
 
@@ -470,30 +413,5 @@ bool CFrameScanHost::IsSystemConfigLoadingOpen() const { return !m_frame.m_syste
 // A download over a unit's own link collects that unit's bytes instead.
 bool CFrameScanHost::HasSystemConfigLoadingUnit() const { return m_frame.m_systemCommands.m_systemDownloadHost.HasTarget(); }
 
-CSDevice* CFrameScanHost::GetLoadingUnit() const { return nullptr; }
-
 bool CFrameScanHost::RunSingleLoadingDialog(CSDevice& device) { return ::RunSingleLoadingDialog(device.SingleLoadingDialog); }
 
-void CFrameScanHost::SetLoadingStatusText(CSDevice& device, const CString& text)
-{
-    if (device.SingleLoadingDialog)
-        device.SingleLoadingDialog->SetStatusText(text);
-}
-
-void CFrameScanHost::SetLoadingProgress(CSDevice& device, int percent)
-{
-    if (device.SingleLoadingDialog)
-        device.SingleLoadingDialog->SetProgress(percent);
-}
-
-void CFrameScanHost::SetLoadingResult(CSDevice& device, int success)
-{
-    if (device.SingleLoadingDialog)
-        device.SingleLoadingDialog->SetUnitResult(success);
-}
-
-void CFrameScanHost::OnLoadingFinished(CSDevice& device)
-{
-    if (device.SingleLoadingDialog)
-        device.SingleLoadingDialog->OnLoadingFinished();
-}

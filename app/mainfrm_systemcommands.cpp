@@ -113,7 +113,7 @@ void CFrameSystemCommands::ShowAscWriteResult(const AscWriteResult& result, cons
 
 CString CFrameSystemCommands::OnBuildSystem()
 {
-    if (!m_frame.ConfirmSaveProject())
+    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
         return CString();
     CScanSession& session = m_frame.m_session;
     CDialogAutoSwitcher dlg(&m_frame);
@@ -137,7 +137,7 @@ CString CFrameSystemCommands::OnBuildSystem()
 
 CString CFrameSystemCommands::OnCollectSystemFile()
 {
-    if (!m_frame.ConfirmSaveProject())
+    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
         return CString();
     CScanSession& session = m_frame.m_session;
     CSystemFiles& files = m_frame.m_systemFiles;
@@ -170,7 +170,7 @@ CString CFrameSystemCommands::OnCollectSystemFile()
 
 CString CFrameSystemCommands::OnNewSystemFile()
 {
-    if (!m_frame.ConfirmSaveProject())
+    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
         return CString();
     CDialogNewSwitcher dlg(&m_frame);
     dlg.m_pFrame = &m_frame.m_systemFiles;
@@ -189,7 +189,7 @@ CString CFrameSystemCommands::OnNewSystemFile()
 
 CString CFrameSystemCommands::OnOpenSystemFile()
 {
-    if (!m_frame.ConfirmSaveProject())
+    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
         return CString();
     CSystemFiles& files = m_frame.m_systemFiles;
     CScanSession& session = m_frame.m_session;
@@ -335,7 +335,7 @@ void CFrameSystemCommands::SaveIpMatrixConfigAs()
 
 void CFrameSystemCommands::ShowSystemLoadingDialog()
 {
-    if (!m_frame.ConfirmSaveProject())
+    if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
         return;
     CScanSession& session = m_frame.m_session;
     CSDevice* system = session.m_scan.GetSwitcher(3);

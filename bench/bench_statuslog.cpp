@@ -102,13 +102,13 @@ void BM_StatusLogAppend(benchmark::State& state)
             return;
         }
         CMainFrame& f = *scratch.frame;
-        f.m_strLog.Empty();
+        f.m_session.m_log.m_strLog.Empty();
         auto start = std::chrono::steady_clock::now();
         for (const CString& line : lines)
-            f.AppendLog(line);
+            f.m_session.m_log.AppendLog(line);
         Drain();
         const double frameSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (f.m_strLog.GetLength() < kLines * 30) {
+        if (f.m_session.m_log.m_strLog.GetLength() < kLines * 30) {
             state.SkipWithError("lines went missing from the log");
             return;
         }
@@ -260,7 +260,7 @@ ScanRun RunScan(const zvtest::NetnsHost* flooder)
         return run;
     }
     CMainFrame& f = *scratch.frame;
-    f.m_strLog.Empty();
+    f.m_session.m_log.m_strLog.Empty();
     Pump(200);
     const long before = StatusKb("VmRSS");
     if (!ResetPeakMemory()) {
@@ -295,9 +295,9 @@ ScanRun RunScan(const zvtest::NetnsHost* flooder)
     const long peak = StatusKb("VmHWM");
     run.peakGrowthMb = (peak - before) / 1024.0;
     run.peakMb = peak / 1024.0;
-    for (int at = f.m_strLog.Find(u'\n'); at >= 0; at = f.m_strLog.Find(u'\n', at + 1))
+    for (int at = f.m_session.m_log.m_strLog.Find(u'\n'); at >= 0; at = f.m_session.m_log.m_strLog.Find(u'\n', at + 1))
         ++run.logLines;
-    for (int at = f.m_strLog.Find(u"... and "); at >= 0; at = f.m_strLog.Find(u"... and ", at + 1))
+    for (int at = f.m_session.m_log.m_strLog.Find(u"... and "); at >= 0; at = f.m_session.m_log.m_strLog.Find(u"... and ", at + 1))
         ++run.summaries;
     return run;
 }

@@ -251,7 +251,7 @@ void BM_UiStalls_NetworkScan(benchmark::State& state)
         for (int at = duplicates.Find(u'\n'); at >= 0; at = duplicates.Find(u'\n', at + 1))
             ++lines;
         state.counters["duplicate_lines"] = lines;
-        state.counters["log_chars"] = f.frame->m_strLog.GetLength();
+        state.counters["log_chars"] = f.frame->m_session.m_log.m_strLog.GetLength();
     }
 }
 BENCHMARK(BM_UiStalls_NetworkScan)->Arg(256)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);

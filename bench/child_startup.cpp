@@ -57,7 +57,7 @@ void TakeScan(CMainFrame& frame, int count)
         rx.Id = i % 64 + 1;
     }
     s.m_nScanType = 1;
-    frame.m_scanHost.BuildSwitchersFromScan();  // the IP switcher becomes the controller
+    frame.m_session.m_units.BuildSwitchersFromScan();  // the IP switcher becomes the controller
 }
 
 class FirstPaint : public QObject {

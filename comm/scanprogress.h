@@ -39,7 +39,7 @@ public:
     virtual void StopNetworkScan() = 0;
     // Stop in the USB scan dialog: close the port search of the device opened for it.
     virtual void CloseUsbScanDevice() = 0;
-    // "Save Status": write the frame's log to its file.
+    // "Save Status": write the status log to its file.
     virtual void SaveLogToFile() = 0;
     // The report of the last duplicate check, empty when it found none.
     virtual CString GetDuplicateErrorText() const = 0;

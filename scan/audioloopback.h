@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "shell/loglines.h"
 #include "platform/audioendpoints.h"
 #include "platform/cstring.h"
 #include "platform/timers.h"
@@ -19,18 +20,11 @@ constexpr UINT AUDIO_LOOPBACK_PERIOD_MS = 500;
 constexpr int64_t AUDIO_LOOPBACK_BUFFER_100NS = 10000000;
 
 // What the loopback asks of the main frame.
-class CAudioLoopbackHost {
-public:
-    virtual ~CAudioLoopbackHost() = default;
-    // The time as "%H:%M:%S" padded with blanks to 12 characters.
-    virtual CString MakeLogTimestamp() = 0;
-    virtual void AppendLog(const CString& text) = 0;
-};
 
 class CAudioLoopback {
 public:
-    CAudioLoopback(CAudioLoopbackHost& host, platform::TimerHost& timers, platform::AudioSystem& audio)
-        : m_host(host), m_timers(timers), m_audio(audio)
+    CAudioLoopback(CLogLines& log, platform::TimerHost& timers, platform::AudioSystem& audio)
+        : m_log(log), m_timers(timers), m_audio(audio)
     {
     }
     ~CAudioLoopback();
@@ -53,13 +47,13 @@ public:
     bool IsStarted() const { return m_pCaptureClient && m_pRenderClient; }
 
 private:
-    void LogTimed(const CString& text) { m_host.AppendLog(m_host.MakeLogTimestamp() + text); }
+    void LogTimed(const CString& text) { m_log.LogTimed(text); }
     // Logs one kind's endpoints; returns the second one (null when fewer than two).
     platform::AudioEndpoint* LogEndpoints(const platform::AudioEndpointList& endpoints);
     bool StartLoopback(platform::AudioEndpoint& microphone, platform::AudioEndpoint& speaker);
     void ReleaseClients();
 
-    CAudioLoopbackHost& m_host;
+    CLogLines& m_log;
     platform::TimerHost& m_timers;
     platform::AudioSystem& m_audio;
 

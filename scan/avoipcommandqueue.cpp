@@ -46,9 +46,9 @@ constexpr UINT REPLY_TIMEOUT_MS = 10000;
 
 }  // namespace
 
-CAvoipCommandQueue::CAvoipCommandQueue(CScanContext& context, CScanHost& host, CAvoipCmdTransport& port,
+CAvoipCommandQueue::CAvoipCommandQueue(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCmdTransport& port,
                                        platform::TimerHost& timers, CCountdownCalls& waits)
-    : m_ctx(context), m_host(host), m_port(port), m_timers(timers), m_waits(waits)
+    : m_ctx(context), m_host(host), m_log(log), m_port(port), m_timers(timers), m_waits(waits)
 {
     std::memcpy(m_packet, iptv::MAGIC, 8);
 }
@@ -157,7 +157,7 @@ void CAvoipCommandQueue::SetFirmwareChunk(const BYTE* data, int length)
 
 void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
 {
-    CString line = m_host.MakeLogTimestamp() + u"T >> (" + request.Address + u") ";
+    CString line = m_log.MakeLogTimestamp() + u"T >> (" + request.Address + u") ";
     const int opcode = request.Opcode;
     iptv::CommandPayload payload;
     {
@@ -165,7 +165,7 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
         payload = iptv::BuildCommandPayload(opcode, request.Arg1, request.Arg2, request.Arg3, m_firmwareChunk);
     }
     if (payload.sendsNothing) {
-        m_host.AppendLog(m_host.MakeLogTimestamp() + u"\"Wait before Reboot\"\r\n");
+        m_log.AppendLog(m_log.MakeLogTimestamp() + u"\"Wait before Reboot\"\r\n");
         m_waits.RunWaitCountdown(0, 20, false);
         return;
     }
@@ -205,13 +205,13 @@ void CAvoipCommandQueue::SendIpCommand(IpCommandRequest request)
     }
     if (payload.chunkLengthBad) {
         // The chunk would not fit the packet buffer; the reply time-out reports it.
-        m_host.AppendLog(line + u" Rejected: chunk length out of range.\r\n");
+        m_log.AppendLog(line + u" Rejected: chunk length out of range.\r\n");
         return;
     }
 
     if (payload.argumentOutOfRange) {
         // Sent, the unit would take a value nobody asked for.
-        m_host.AppendLog(line + u" Rejected: value out of range.\r\n");
+        m_log.AppendLog(line + u" Rejected: value out of range.\r\n");
         return;
     }
 
@@ -280,7 +280,7 @@ void CAvoipCommandQueue::FinishIpCommand(bool sent)
     }
     line += u"\r\n";
     if (m_host.GetGuiEventLog() > 0)
-        m_host.AppendLog(line);
+        m_log.AppendLog(line);
     if (opcode == OPCODE_REBOOT)
         m_waits.RunWaitCountdown(0, 10, false);
 }

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "shell/loglines.h"
 #include "comm/tcpconnect.h"
 
 #include "platform/cstring.h"
@@ -28,7 +29,7 @@ class CAvoipCmdTransport;
 class CAvoipCommandQueue {
 public:
     // `waits`: the countdowns that hold the queue and that a reboot starts.
-    CAvoipCommandQueue(CScanContext& context, CScanHost& host, CAvoipCmdTransport& port, platform::TimerHost& timers,
+    CAvoipCommandQueue(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCmdTransport& port, platform::TimerHost& timers,
                        CCountdownCalls& waits);
     CAvoipCommandQueue(const CAvoipCommandQueue&) = delete;
     CAvoipCommandQueue& operator=(const CAvoipCommandQueue&) = delete;
@@ -110,6 +111,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CLogLines& m_log;
     CAvoipCmdTransport& m_port;
     platform::TimerHost& m_timers;
     CCountdownCalls& m_waits;

@@ -93,10 +93,11 @@ void Put(R& r, const Members<V>& m, const V& value)
 // its address take what it reports.
 class Reply {
 public:
-    Reply(CScanContext& ctx, CScanHost& host, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
+    Reply(CScanContext& ctx, CScanHost& host, CScanUnits& units, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
           CDeviceSelection& selection, const CString& address, std::vector<ScannedUnitRef>& changed)
         : m_ctx(ctx),
           m_host(host),
+          m_units(units),
           m_queue(queue),
           m_parser(parser),
           m_selection(selection),
@@ -222,11 +223,12 @@ private:
     {
         CSDevice* controller = m_ctx.m_pSelectedController;
         if (controller && controller == m_ctx.GetSwitcher(0))
-            m_host.SyncInputsFromScan(controller);
+            m_units.SyncInputsFromScan(controller);
     }
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CScanUnits& m_units;
     CAvoipCommandQueue& m_queue;
     CAvoipReplyParser& m_parser;
     CDeviceSelection& m_selection;
@@ -399,9 +401,9 @@ void Reply::ScanReply()
 
 }  // namespace
 
-CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue,
-                                     CDeviceSelection& selection)
-    : m_ctx(context), m_host(host), m_queue(queue), m_selection(selection)
+CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units,
+                                     CAvoipCommandQueue& queue, CDeviceSelection& selection)
+    : m_ctx(context), m_host(host), m_log(log), m_units(units), m_queue(queue), m_selection(selection)
 {
 }
 
@@ -448,18 +450,18 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
     const CString address = iptv::SenderText(claimed);
     const CString prefix = u"R << (" + address + u")";
     if (iptv::SenderAddress(claimed) != slot.sourceIp) {
-        m_host.AppendLog(m_host.MakeLogTimestamp() + prefix + u" Dropped: sent from " +
+        m_log.AppendLog(m_log.MakeLogTimestamp() + prefix + u" Dropped: sent from " +
                          AddressNumberText(slot.sourceIp) + u".\r\n");
         return;
     }
-    const CString protocolError = m_host.MakeLogTimestamp() + prefix + u" Protocol Error.\r\n";
+    const CString protocolError = m_log.MakeLogTimestamp() + prefix + u" Protocol Error.\r\n";
     if (status != iptv::DecodeStatus::Ok) {
-        m_host.AppendLog(protocolError);
+        m_log.AppendLog(protocolError);
         return;
     }
 
     const int code = packet.code;
-    Reply reply(m_ctx, m_host, m_queue, *this, m_selection, address, m_changedUnits);
+    Reply reply(m_ctx, m_host, m_units, m_queue, *this, m_selection, address, m_changedUnits);
     // A reply whose meaning depends on the family goes by the records at the
     // address, a decoder's first; with none there it says nothing.
     const iptv::ReplyRow* row = nullptr;
@@ -483,13 +485,13 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
             reply.text = TextOrEmpty(row->failedText);
         } else if (count < iptv::ReplyMinimumBytes(*row)) {
             // Values the payload does not hold are never read from the slot's leftovers.
-            m_host.AppendLog(protocolError);
+            m_log.AppendLog(protocolError);
             return;
         } else {
             for (int i = 0; i < row->fieldCount; ++i) {
                 const iptv::ReplyField& f = row->fields[i];
                 if (f.senderCheck && values.numbers[f.arg] != slot.sourceIp) {
-                    m_host.AppendLog(m_host.MakeLogTimestamp() + prefix + u" Dropped: " + f.senderCheck + u" " +
+                    m_log.AppendLog(m_log.MakeLogTimestamp() + prefix + u" Dropped: " + f.senderCheck + u" " +
                                      values.texts[f.arg] + u" is not the sender's.\r\n");
                     return;
                 }
@@ -499,5 +501,5 @@ void CAvoipReplyParser::ParseSlot(const comm::ReplySlot& slot)
         }
     }
     if (m_host.GetGuiEventLog() > 0)
-        m_host.AppendLog(m_host.MakeLogTimestamp() + prefix + u" " + reply.text + u"\r\n");
+        m_log.AppendLog(m_log.MakeLogTimestamp() + prefix + u" " + reply.text + u"\r\n");
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/loglines.h"
 #include "comm/replyslots.h"
 #include "comm/slotring.h"
 #include "device/scannedunits.h"
@@ -27,13 +28,15 @@
 
 class CScanContext;
 class CScanHost;
+class CScanUnits;
 class CAvoipCommandQueue;
 class CDeviceSelection;
 
 class CAvoipReplyParser {
 public:
     // `selection`: the IP systems' links follow units the replies add.
-    CAvoipReplyParser(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue, CDeviceSelection& selection);
+    CAvoipReplyParser(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, CAvoipCommandQueue& queue,
+                      CDeviceSelection& selection);
     CAvoipReplyParser(const CAvoipReplyParser&) = delete;
     CAvoipReplyParser& operator=(const CAvoipReplyParser&) = delete;
 
@@ -75,6 +78,8 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CLogLines& m_log;
+    CScanUnits& m_units;
     CAvoipCommandQueue& m_queue;
     CDeviceSelection& m_selection;
     comm::CReplySlotTable m_slots;

@@ -63,8 +63,8 @@ CString Wide(const std::string& narrow)
 
 }  // namespace
 
-CDiscoveryReplies::CDiscoveryReplies(CScanContext& context, CScanHost& host)
-    : m_ctx(context), m_host(host)
+CDiscoveryReplies::CDiscoveryReplies(CScanContext& context, CScanHost& host, CLogLines& log)
+    : m_ctx(context), m_host(host), m_log(log)
 {
 }
 
@@ -107,7 +107,7 @@ void CDiscoveryReplies::ReadSlot(const comm::ReplySlot& slot, ScanProbeList& pro
         return;
     if (address != slot.sourceIp) {
         // Only the unit itself may announce its address.
-        m_host.AppendLog(m_host.MakeLogTimestamp() + product->logLabel + Wide(name) + u" ID:" + Wide(id) +
+        m_log.AppendLog(m_log.MakeLogTimestamp() + product->logLabel + Wide(name) + u" ID:" + Wide(id) +
                          u" IP:" + ipText + u" dropped: sent from " + AddressNumberText(slot.sourceIp) + u".\r\n");
         return;
     }
@@ -146,6 +146,6 @@ void CDiscoveryReplies::ReadSlot(const comm::ReplySlot& slot, ScanProbeList& pro
     }
     device->DeviceName = device->ModelName;
     m_ctx.m_arrDiscovered.push_back(device);
-    m_host.AppendLog(m_host.MakeLogTimestamp() + product->logLabel + Wide(name) + u" ID:" + Wide(id) + u" IP:" +
+    m_log.AppendLog(m_log.MakeLogTimestamp() + product->logLabel + Wide(name) + u" ID:" + Wide(id) + u" IP:" +
                      ipText + u"\r\n");
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "shell/loglines.h"
 #include "platform/cstring.h"
 #include "comm/replyslots.h"
 #include "comm/slotring.h"
@@ -33,7 +34,7 @@ extern const int DiscoveryProductCount;
 
 class CDiscoveryReplies {
 public:
-    CDiscoveryReplies(CScanContext& context, CScanHost& host);
+    CDiscoveryReplies(CScanContext& context, CScanHost& host, CLogLines& log);
     CDiscoveryReplies(const CDiscoveryReplies&) = delete;
     CDiscoveryReplies& operator=(const CDiscoveryReplies&) = delete;
 
@@ -72,6 +73,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CLogLines& m_log;
     comm::CReplySlotTable m_slots;
     bool m_bBusy = false;
 };

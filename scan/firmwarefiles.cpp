@@ -309,14 +309,16 @@ CString DescriptorPathOf(const CString& imagePath)
 }  // namespace
 
 CFirmwareFiles::CFirmwareFiles(FirmwareRecord (&slots)[FIRMWARE_SLOT_COUNT], bool (&fromFile)[FIRMWARE_KIND_COUNT],
-                               TftpClient& session, const CScanContext& context, CScanHost& log,
-                               CFirmwareFilesHost& host, CWaitCountdown& waits, CAvoipReplyParser& parser)
+                               TftpClient& session, const CScanContext& context, CLogLines& log,
+                               CFirmwareFilesHost& host, CFirmwareFilesUnits& units, CWaitCountdown& waits,
+                               CAvoipReplyParser& parser)
     : m_slots(slots),
       m_fromFile(fromFile),
       m_session(session),
       m_ctx(context),
       m_log(log),
       m_host(host),
+      m_units(units),
       m_waits(waits),
       m_parser(parser)
 {
@@ -555,9 +557,9 @@ int CFirmwareFiles::SendFirmwareByTftp(const CString& hostAddress, const CString
     m_session.SetTarget(this, hostAddress);
     m_pLinkDevice = linkDevice;
     m_session.RouteDevice = nullptr;
-    if (linkDevice && m_host.HasOpenSerialLink(*linkDevice)) {
+    if (linkDevice && m_units.HasOpenSerialLink(*linkDevice)) {
         linkDevice->BeginTftpOverSerial();
-        m_session.RouteDevice = m_host.GetTftpRoute(*linkDevice);
+        m_session.RouteDevice = m_units.GetTftpRoute(*linkDevice);
     }
     m_uploadImage.assign(data, data + size);
     return m_session.StartUpload(remoteName, m_uploadImage.data(), size) < 0 ? -1 : 0;
@@ -584,18 +586,18 @@ void CFirmwareFiles::ShowFirmwareLoadResult(int code)
     if (!unit || !unit->SingleLoadingDialog || !unit->FirmwareLoadingActive)
         return;
     const FirmwareLoadResult r = FirmwareLoadResultFor(code);
-    m_host.SetLoadingResult(*unit, r.success);
-    m_host.SetLoadingStatusText(*unit, r.text);
+    m_units.SetLoadingResult(*unit, r.success);
+    m_units.SetLoadingStatusText(*unit, r.text);
     if (r.progress >= 0)
-        m_host.SetLoadingProgress(*unit, r.progress);
+        m_units.SetLoadingProgress(*unit, r.progress);
 }
 
 void CFirmwareFiles::OnFirmwareUploadFinished()
 {
     m_waits.StopUploadTicks();
     if (CSDevice* unit = LoadingUnit(); unit && unit->SingleLoadingDialog)
-        m_host.OnLoadingFinished(*unit);
-    if (m_pLinkDevice && m_host.HasOpenSerialLink(*m_pLinkDevice))
+        m_units.OnLoadingFinished(*unit);
+    if (m_pLinkDevice && m_units.HasOpenSerialLink(*m_pLinkDevice))
         m_pLinkDevice->EndTftpOverSerial();
     m_pLinkDevice = nullptr;
     m_session.RouteDevice = nullptr;

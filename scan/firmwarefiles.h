@@ -29,6 +29,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/loglines.h"
 #include "comm/tftp.h"
 #include "device/firmwarerecord.h"
 #include "platform/cstring.h"
@@ -103,26 +104,35 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
 
+};
+
+// What the upload asks of the unit it loads: its serial/USB link and its
+// single-device loading target (no window work here).
+class CFirmwareFilesUnits {
+public:
+    virtual ~CFirmwareFilesUnits() = default;
+
     // True when the device's serial/USB watch thread is open.
     virtual bool HasOpenSerialLink(const CSDevice& device) const = 0;
     // The road of TFTP packets over the device's serial/USB link; null sends
     // them by UDP to the unit's address.
     virtual TftpRouteDevice* GetTftpRoute(CSDevice& device) = 0;
 
-    // The device's single-device loading dialog (CSDevice::SingleLoadingDialog,
-    // a CDialogMCLoading; set whenever these are called).
+    // The device's single-device loading target (CSDevice::SingleLoadingDialog;
+    // nothing when it has none).
     virtual void SetLoadingStatusText(CSDevice& device, const CString& text) = 0;
     virtual void SetLoadingProgress(CSDevice& device, int percent) = 0;
-    // The dialog's result flag: 1 success, 0 failure.
+    // The target's result flag: 1 success, 0 failure.
     virtual void SetLoadingResult(CSDevice& device, int success) = 0;
-    // CDialogMCLoading::OnLoadingFinished(0, 0).
+    // The target's OnLoadingFinished.
     virtual void OnLoadingFinished(CSDevice& device) = 0;
 };
 
 class CFirmwareFiles : public TftpOwner {
 public:
     CFirmwareFiles(FirmwareRecord (&slots)[FIRMWARE_SLOT_COUNT], bool (&fromFile)[FIRMWARE_KIND_COUNT],
-                   TftpClient& session, const CScanContext& context, CScanHost& log, CFirmwareFilesHost& host,
+                   TftpClient& session, const CScanContext& context, CLogLines& log, CFirmwareFilesHost& host,
+                   CFirmwareFilesUnits& units,
                    CWaitCountdown& waits, CAvoipReplyParser& parser);
     // Stops and joins a running upload, which reads this object's copy of the image.
     ~CFirmwareFiles() override;
@@ -188,8 +198,9 @@ private:
     bool (&m_fromFile)[FIRMWARE_KIND_COUNT];
     TftpClient& m_session;
     const CScanContext& m_ctx;
-    CScanHost& m_log;
+    CLogLines& m_log;
     CFirmwareFilesHost& m_host;
+    CFirmwareFilesUnits& m_units;
     // Key 4 times the upload's start and the restart countdown; the reply
     // table is emptied as an upload starts.
     CWaitCountdown& m_waits;

@@ -57,9 +57,10 @@ CSDevice* FindByExactAddress(const std::vector<CSDevice*>& list, const CString& 
 
 }  // namespace
 
-CFoundUnitProcessor::CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
-                                         CDeviceSelection& selection, CScanFile& scanFile, CNetworkScanCalls& netScan)
-    : m_ctx(context), m_host(host), m_timers(timers), m_selection(selection), m_scanFile(scanFile), m_netScan(netScan)
+CFoundUnitProcessor::CFoundUnitProcessor(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units,
+                                         platform::TimerHost& timers, CDeviceSelection& selection, CScanFile& scanFile,
+                                         CNetworkScanCalls& netScan)
+    : m_ctx(context), m_host(host), m_log(log), m_units(units), m_timers(timers), m_selection(selection), m_scanFile(scanFile), m_netScan(netScan)
 {
 }
 
@@ -97,7 +98,7 @@ void CFoundUnitProcessor::Unlist(CSDevice* device)
 
 void CFoundUnitProcessor::LogFound(const CSDevice* device, const CString& address, bool configuration)
 {
-    m_host.AppendLog(m_host.MakeLogTimestamp() + address + u" - \"" + device->DeviceName + u"\" Device found" +
+    m_log.AppendLog(m_log.MakeLogTimestamp() + address + u" - \"" + device->DeviceName + u"\" Device found" +
                      (configuration ? u" (Configuration)\r\n" : u"\r\n"));
 }
 
@@ -131,7 +132,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
     device->IdentifyFromVersion(entry.ReplyText);
     const int type = device->DeviceType;
     if (type == 0) {
-        m_host.LogTimed(u"Unknown Device: " + device->MainIPAddress + u"\r\n");
+        m_log.LogTimed(u"Unknown Device: " + device->MainIPAddress + u"\r\n");
         if (!isNew)
             Unlist(device);
         delete device;
@@ -165,7 +166,7 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
         }
         LogFound(device, device->MainIPAddress, configuration);
         if (configuration && m_host.IsServiceMode() && !entry.ConfigText.IsEmpty())
-            m_host.AppendLog(entry.ConfigText);
+            m_log.AppendLog(entry.ConfigText);
         return;
     }
     if (IsDecoderType(type)) {
@@ -260,7 +261,7 @@ void CFoundUnitProcessor::LogDuplicates()
 {
     // A system of units fresh from the factory repeats one ID thousands of
     // times: the lines go to the log as one text, under one time stamp.
-    const CString stamp = m_host.MakeLogTimestamp();
+    const CString stamp = m_log.MakeLogTimestamp();
     CString lines;
     // "<head><value> - "<first>" and "<second>" (the second name is not closed).
     const auto log = [&](std::u16string_view head, std::u16string_view value, const CString& first,
@@ -337,7 +338,7 @@ void CFoundUnitProcessor::LogDuplicates()
         }
     }
     if (!lines.IsEmpty())
-        m_host.AppendLog(lines);
+        m_log.AppendLog(lines);
 }
 
 void CFoundUnitProcessor::Finish()
@@ -345,7 +346,7 @@ void CFoundUnitProcessor::Finish()
     m_ctx.m_nScanType = 1;
     m_host.OnUpdateScanCommands();
     m_host.UpdateDeviceFilterButtons();
-    m_host.BuildSwitchersFromScan();
+    m_units.BuildSwitchersFromScan();
     m_selection.RefreshIpSystemLinks();
     m_host.RefreshDevicesTree(1);
     m_scanFile.SaveScanFile(ScanFileNameFor(m_ctx.m_strScannedNetwork));

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "shell/loglines.h"
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "scan/probelist.h"
@@ -15,6 +16,7 @@
 
 class CScanContext;
 class CScanHost;
+class CScanUnits;
 class CSDevice;
 class CDeviceSelection;
 class CScanFile;
@@ -23,7 +25,7 @@ class CFoundUnitProcessor {
 public:
     // The end of a scan refreshes the IP systems' links, saves the scan file
     // and rebuilds the selectable list through the session's other parts.
-    CFoundUnitProcessor(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
+    CFoundUnitProcessor(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
                         CDeviceSelection& selection, CScanFile& scanFile, CNetworkScanCalls& netScan);
     CFoundUnitProcessor(const CFoundUnitProcessor&) = delete;
     CFoundUnitProcessor& operator=(const CFoundUnitProcessor&) = delete;
@@ -48,6 +50,8 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CLogLines& m_log;
+    CScanUnits& m_units;
     platform::TimerHost& m_timers;
     CDeviceSelection& m_selection;
     CScanFile& m_scanFile;

@@ -40,12 +40,13 @@ uint16_t PortNumber(const CString& text)
 
 }  // namespace
 
-CFrameTcpLink::CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host,
+CFrameTcpLink::CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host, CLogLines& log,
                              CScanContext& context, CUsbConnectCalls& singleConn, CSelectionCalls& selection,
                              CWaitCountdown& waits)
     : m_client(client),
       m_deviceClient(deviceClient),
       m_host(host),
+      m_log(log),
       m_ctx(context),
       m_singleConn(singleConn),
       m_selection(selection),
@@ -121,13 +122,13 @@ int CFrameTcpLink::SendToDevice(const CString& text)
     const bool logging = m_host.GetGuiEventLog() > 0 && !(named && named->SingleLoadingModal);
     if (IsTcpConnected()) {
         if (logging)
-            m_host.AppendLog(m_host.MakeLogTimestamp() + TargetIpText() +
+            m_log.AppendLog(m_log.MakeLogTimestamp() + TargetIpText() +
                              CString::Formatted(u"[%d]", text.GetLength()) + u"<< " + text + u"\r\n");
         // Device commands are ASCII: one byte per character.
         return m_client.Send(ToStdString(text)) ? 1 : 0;
     }
     if (logging)
-        m_host.AppendLog(m_host.MakeLogTimestamp() + u"Error no Connected: " + TargetIpText() + u"<< " + text +
+        m_log.AppendLog(m_log.MakeLogTimestamp() + u"Error no Connected: " + TargetIpText() + u"<< " + text +
                          u"\r\n");
     return 0;
 }
@@ -203,7 +204,7 @@ LRESULT CFrameTcpLink::OnTcpClientData(WPARAM, LPARAM)
         if (target) {
             target->OnSerialDataReceived(buffer, n);
             if (IsLiveDevice(target) && !target->SingleLoadingModal && m_host.GetGuiEventLog() > 0)
-                m_host.AppendLog(m_host.MakeLogTimestamp() + u"R(" + target->MainIPAddress + u")" +
+                m_log.AppendLog(m_log.MakeLogTimestamp() + u"R(" + target->MainIPAddress + u")" +
                                  CString::Formatted(u"[%d]", n) + u">> " + TextUpToZero(buffer, n) + u"\r\n");
         }
     }

@@ -8,6 +8,7 @@
 // thread; the receive threads only fill the clients' rings and post.
 #pragma once
 
+#include "shell/loglines.h"
 #include "comm/tcpclient.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -24,9 +25,6 @@ public:
 
     // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
     virtual int GetGuiEventLog() const = 0;
-    // The time as "%H:%M:%S" padded with blanks to 12 characters.
-    virtual CString MakeLogTimestamp() = 0;
-    virtual void AppendLog(const CString& text) = 0;
 
     // The system-configuration loading dialog is open / it has a loading unit.
     virtual bool IsSystemConfigLoadingOpen() const = 0;
@@ -47,7 +45,7 @@ public:
 
     // The link's device is the session's single-connection, GUI or selected
     // device; a bootloader start selects the unit or runs the USB connection again.
-    CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host, CScanContext& context,
+    CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host, CLogLines& log, CScanContext& context,
                   CUsbConnectCalls& singleConn, CSelectionCalls& selection, CWaitCountdown& waits);
     CFrameTcpLink(const CFrameTcpLink&) = delete;
     CFrameTcpLink& operator=(const CFrameTcpLink&) = delete;
@@ -100,6 +98,7 @@ private:
     CTcpClient& m_client;
     CDeviceTcpClient& m_deviceClient;
     CFrameLinkHost& m_host;
+    CLogLines& m_log;
     CScanContext& m_ctx;
     CUsbConnectCalls& m_singleConn;
     CSelectionCalls& m_selection;

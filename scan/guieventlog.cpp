@@ -8,7 +8,7 @@ void CGuiEventLog::LogGuiEvent(const CString& what)
     const CSDevice* device = m_ctx.m_pGuiDevice;
     if (!device || m_host.GetGuiEventLog() <= 0)
         return;
-    m_host.AppendLog(m_host.MakeLogTimestamp() + u"Device:\"" + device->DeviceName + u"\" " + what);
+    m_log.AppendLog(m_log.MakeLogTimestamp() + u"Device:\"" + device->DeviceName + u"\" " + what);
 }
 
 void CGuiEventLog::LogPressedButton(const CString& element)

@@ -7,6 +7,7 @@
 // Part of the scan session (scan/scansession.h). UI thread.
 #pragma once
 
+#include "shell/loglines.h"
 #include "platform/cstring.h"
 
 class CScanContext;
@@ -17,14 +18,11 @@ public:
     virtual ~CGuiEventLogHost() = default;
     // m_bGuiEventLog: lines are written only while it is above 0.
     virtual int GetGuiEventLog() const = 0;
-    // The time as "%H:%M:%S" padded with blanks to 12 characters.
-    virtual CString MakeLogTimestamp() = 0;
-    virtual void AppendLog(const CString& text) = 0;
 };
 
 class CGuiEventLog {
 public:
-    CGuiEventLog(CScanContext& context, CGuiEventLogHost& host) : m_ctx(context), m_host(host) {}
+    CGuiEventLog(CScanContext& context, CGuiEventLogHost& host, CLogLines& log) : m_ctx(context), m_host(host), m_log(log) {}
     CGuiEventLog(const CGuiEventLog&) = delete;
     CGuiEventLog& operator=(const CGuiEventLog&) = delete;
 
@@ -43,4 +41,5 @@ private:
 
     CScanContext& m_ctx;
     CGuiEventLogHost& m_host;
+    CLogLines& m_log;
 };

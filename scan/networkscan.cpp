@@ -75,12 +75,13 @@ CString PrefixOf(const CString& address)
 
 }  // namespace
 
-CNetworkScan::CNetworkScan(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue,
+CNetworkScan::CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue,
                            CAvoipReplyParser& parser, CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort,
                            CScanDiscoveryPort& discoveryPort, CScanProbePool& probes, platform::TimerHost& timers,
                            CFrameTcpLink& tcpLink, CSingleConnection& singleConn)
     : m_ctx(context),
       m_host(host),
+      m_log(log),
       m_queue(queue),
       m_parser(parser),
       m_processor(processor),
@@ -247,11 +248,11 @@ bool CNetworkScan::BroadcastScanPacket()
 
 void CNetworkScan::LogBroadcastFailed(const CString& what, uint16_t port)
 {
-    m_host.AppendLog(m_host.MakeLogTimestamp() + u"Broadcast of \"" + what +
+    m_log.AppendLog(m_log.MakeLogTimestamp() + u"Broadcast of \"" + what +
                      CString::Formatted(u"\" to UDP %d failed\r\n", static_cast<int>(port)));
 }
 
-void CNetworkScan::LogScanSent() { m_host.AppendLog(m_host.MakeLogTimestamp() + u"T >> \"Scan\"\r\n"); }
+void CNetworkScan::LogScanSent() { m_log.AppendLog(m_log.MakeLogTimestamp() + u"T >> \"Scan\"\r\n"); }
 
 void CNetworkScan::StartNetworkScanTimers()
 {

@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "shell/loglines.h"
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
@@ -59,7 +60,7 @@ constexpr int NETWORK_SCAN_LAST_TICK = 512;
 
 class CNetworkScan : public CNetworkScanCalls {
 public:
-    CNetworkScan(CScanContext& context, CScanHost& host, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
+    CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
                  CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort,
                  CScanProbePool& probes, platform::TimerHost& timers, CFrameTcpLink& tcpLink,
                  CSingleConnection& singleConn);
@@ -131,6 +132,7 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CLogLines& m_log;
     CAvoipCommandQueue& m_queue;
     CAvoipReplyParser& m_parser;
     CFoundUnitProcessor& m_processor;

@@ -156,9 +156,9 @@ CString ScanFileNameFor(const CString& networkAddress)
     return u"Scan_" + FormatIp3Digit(networkAddress) + u".js";
 }
 
-CScanFile::CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers,
+CScanFile::CScanFile(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
                      CDeviceSelection& selection, CSingleConnection& singleConn, CNetworkScanCalls& netScan)
-    : m_ctx(context), m_host(host), m_timers(timers), m_selection(selection), m_singleConn(singleConn), m_netScan(netScan)
+    : m_ctx(context), m_host(host), m_log(log), m_units(units), m_timers(timers), m_selection(selection), m_singleConn(singleConn), m_netScan(netScan)
 {
 }
 
@@ -290,7 +290,7 @@ void CScanFile::SaveScanFile(const CString& name)
     if (path == m_strPartlyRead && platform::FileExists(path) && !KeepPartlyReadFile(path, name))
         return;
     if (!platform::WriteWholeFile(path, text)) {
-        m_host.LogTimed(u"Error: scan file \"" + name + u"\" could not be written.\r\n");
+        m_log.LogTimed(u"Error: scan file \"" + name + u"\" could not be written.\r\n");
     }
 }
 
@@ -322,12 +322,12 @@ bool CScanFile::KeepPartlyReadFile(const CString& path, const CString& name)
         }
     }
     if (!kept) {
-        m_host.LogTimed(u"Error: scan file " + Quoted(name) + u" was read only in part and no copy of it could be kept (" +
+        m_log.LogTimed(u"Error: scan file " + Quoted(name) + u" was read only in part and no copy of it could be kept (" +
                         CString::FromUtf8(why) + u"); it is not rewritten.\r\n");
         return false;
     }
     m_strPartlyRead.Empty();
-    m_host.LogTimed(u"Scan file " + Quoted(name) + u" was read only in part; the original is kept as " + Quoted(copy) +
+    m_log.LogTimed(u"Scan file " + Quoted(name) + u" was read only in part; the original is kept as " + Quoted(copy) +
                     u".\r\n");
     return true;
 }
@@ -349,7 +349,7 @@ bool CScanFile::LoadScanFile(const CString& name)
     std::string text;
     ReadResult read = ReadWhole(m_strFolder + name, text);
     if (read == ReadResult::CannotOpen) {
-        m_host.LogTimed(u"Previous scan file \"" + name + u"\" not exist.\r\n");
+        m_log.LogTimed(u"Previous scan file \"" + name + u"\" not exist.\r\n");
         for (int adapter = 1; adapter <= 2 && read == ReadResult::CannotOpen; ++adapter) {
             if (static_cast<int>(m_ctx.m_localAdapters.size()) <= adapter)
                 return false;
@@ -357,7 +357,7 @@ bool CScanFile::LoadScanFile(const CString& name)
             used = ScanFileNameFor(address);
             read = ReadWhole(m_strFolder + used, text);
             if (read == ReadResult::CannotOpen)
-                m_host.LogTimed(u"Previous scan file \"" + used + u"\" not exist.\r\n");
+                m_log.LogTimed(u"Previous scan file \"" + used + u"\" not exist.\r\n");
             else
                 m_ctx.m_strScannedNetwork = address;
         }
@@ -367,12 +367,12 @@ bool CScanFile::LoadScanFile(const CString& name)
     const CString unknownFormat = u"Unknown format of scan file \"" + used + u"\".\r\n";
     if (read == ReadResult::TooLarge) {
         m_strPartlyRead = WithSlash(m_strFolder) + used;
-        m_host.LogTimed(u"Scan file " + Quoted(used) + CString::Formatted(u" is larger than %u MB; it is not read.\r\n",
+        m_log.LogTimed(u"Scan file " + Quoted(used) + CString::Formatted(u" is larger than %u MB; it is not read.\r\n",
                                                                            unsigned(MAX_FILE_BYTES >> 20)));
     }
     Json::Value root;
     if (read != ReadResult::Ok || !ParseConfigDocument(text, root).ok() || !root.isObject()) {
-        m_host.LogTimed(unknownFormat);
+        m_log.LogTimed(unknownFormat);
         return false;
     }
     m_singleConn.ResetForScanFile();
@@ -386,11 +386,11 @@ bool CScanFile::LoadScanFile(const CString& name)
     if (!ok) {
         // Never a half-read scan: back to the empty state.
         m_singleConn.ResetForScanFile();
-        m_host.LogTimed(unknownFormat);
+        m_log.LogTimed(unknownFormat);
         return true;
     }
     for (const CString& cut : cuts)
-        m_host.LogTimed(cut);
+        m_log.LogTimed(cut);
     if (!cuts.empty())
         m_strPartlyRead = WithSlash(m_strFolder) + used;
     return true;
@@ -453,7 +453,7 @@ bool CScanFile::ReadScanState(const Json::Value& root, const CString& name, std:
         // selects it again below, its GUI is built there alone.
         if (SelectionIsScannedUnit(savedIp))
             m_selection.DeferTemplateLoad(m_ctx.GetSwitcher(0));
-        m_host.BuildSwitchersFromScan();
+        m_units.BuildSwitchersFromScan();
         m_selection.DeferTemplateLoad(nullptr);
         const int period = std::max<int>(m_ctx.m_nCmdQueuePeriodMs, static_cast<int>(platform::MIN_TIMER_PERIOD_MS));
         m_timers.SetTimer(TIMER_KEY_CMD_QUEUE, static_cast<UINT>(period));

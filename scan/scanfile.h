@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/loglines.h"
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "scan/scanpartcalls.h"
@@ -29,6 +30,7 @@ class Value;
 }
 class CScanContext;
 class CScanHost;
+class CScanUnits;
 class CSDevice;
 class CDeviceSelection;
 class CSingleConnection;
@@ -44,7 +46,8 @@ class CScanFile : public CScanFileCalls {
 public:
     // A read resets through the single connections, then rebuilds the
     // selectable list and restores the selection through the other parts.
-    CScanFile(CScanContext& context, CScanHost& host, platform::TimerHost& timers, CDeviceSelection& selection,
+    CScanFile(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, platform::TimerHost& timers,
+              CDeviceSelection& selection,
               CSingleConnection& singleConn, CNetworkScanCalls& netScan);
     CScanFile(const CScanFile&) = delete;
     CScanFile& operator=(const CScanFile&) = delete;
@@ -88,6 +91,8 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CLogLines& m_log;
+    CScanUnits& m_units;
     platform::TimerHost& m_timers;
     CDeviceSelection& m_selection;
     CSingleConnection& m_singleConn;

@@ -28,15 +28,22 @@ struct CNetSelectChoice {
     int additional = 0;             // out: above 0 when "Additional Network" is ticked
 };
 
+// What the scan's replies and files ask of the switchers: no window work.
+class CScanUnits {
+public:
+    virtual ~CScanUnits() = default;
+    // The switchers built from the found units (BuildSwitchersFromScan), the
+    // one that came out selected as the controller.
+    virtual void BuildSwitchersFromScan() = 0;
+    // CSDevice::SyncIoFromScan on the switcher.
+    virtual void SyncInputsFromScan(CSDevice* switcher) = 0;
+};
+
 class CScanHost {
 public:
     virtual ~CScanHost() = default;
 
-    // ---- status log -----------------------------------------------------------
-    // The time as "%H:%M:%S" padded with blanks to 12 characters.
-    virtual CString MakeLogTimestamp() = 0;
-    virtual void AppendLog(const CString& text) = 0;
-    void LogTimed(const CString& text) { AppendLog(MakeLogTimestamp() + text); }
+    // ---- log modes (the lines go to the session's log) ----------------------------
     // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
     virtual int GetGuiEventLog() const = 0;
     virtual bool IsServiceMode() const = 0;
@@ -59,8 +66,6 @@ public:
     virtual void ReloadSystemList() = 0;
 
     // ---- AV-over-IP system side of the frame ------------------------------------
-    virtual void BuildSwitchersFromScan() = 0;
-    virtual void SyncInputsFromScan(CSDevice* switcher) = 0;
     virtual void DownloadSystemConfig() = 0;
     // The three fixed switchers were deleted and made again (new objects).
     virtual void OnSwitchersRecreated() = 0;

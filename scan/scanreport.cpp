@@ -377,6 +377,6 @@ bool CScanReport::OnExportNetScan()
         platform::CreateFolders(folder);
     if (platform::WriteWholeFile(folder + name, text))
         return true;
-    m_host.AppendLog(m_host.MakeLogTimestamp() + u"Error: scan report \"" + name + u"\" could not be written.\r\n");
+    m_log.AppendLog(m_log.MakeLogTimestamp() + u"Error: scan report \"" + name + u"\" could not be written.\r\n");
     return false;
 }

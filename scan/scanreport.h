@@ -14,6 +14,7 @@
 #include <ctime>
 #include <string>
 
+#include "shell/loglines.h"
 #include "platform/cstring.h"
 
 class CScanContext;
@@ -22,13 +23,10 @@ class CNetworkScan;
 // Bit of CSDevice::Flags that marks a unit as a member of a switcher.
 constexpr int DEVICE_FLAG_SWITCHER_MEMBER = 0x10;
 
-// What the report asks of the main frame.
+// What the report asks of its session: the moment of the export.
 class CScanReportHost {
 public:
     virtual ~CScanReportHost() = default;
-    // The time as "%H:%M:%S" padded with blanks to 12 characters.
-    virtual CString MakeLogTimestamp() = 0;
-    virtual void AppendLog(const CString& text) = 0;
     // The moment of the export (the file name takes its local time, the
     // report's date its UTC).
     virtual std::time_t GetExportTime() const = 0;
@@ -40,8 +38,8 @@ CString ScanReportFileName(std::time_t when);
 class CScanReport {
 public:
     // `netScan`: the last network scan, whose additional network the report names.
-    CScanReport(const CScanContext& context, CScanReportHost& host, const CNetworkScan& netScan)
-        : m_ctx(context), m_host(host), m_netScan(netScan)
+    CScanReport(const CScanContext& context, CScanReportHost& host, CLogLines& log, const CNetworkScan& netScan)
+        : m_ctx(context), m_host(host), m_log(log), m_netScan(netScan)
     {
     }
     CScanReport(const CScanReport&) = delete;
@@ -61,6 +59,7 @@ public:
 private:
     const CScanContext& m_ctx;
     CScanReportHost& m_host;
+    CLogLines& m_log;
     const CNetworkScan& m_netScan;
     CString m_strFolder;
 };

@@ -5,28 +5,32 @@
 
 CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& links, CDeviceWindowOwner& window)
     : m_host(host),
+      m_log(links.logTimers, links.clock ? *links.clock : platform::SystemClock()),
+      m_units(m_scan, m_selection, m_unitSwitchData, links.tftpFirmware),
+      m_partUnits(links.units ? *links.units : m_units),
+      m_partLog(links.log ? *links.log : m_log),
       m_deviceOwner({m_scan, m_tcpLink, m_cmdQueue, m_singleConn, m_upgradeSink, m_scanFile, m_previewCaptures,
-                     m_selection, m_unitSwitchData, m_waits, m_netScan, m_firmwareFiles},
+                     m_selection, m_unitSwitchData, m_waits, m_netScan, m_firmwareFiles, m_partLog},
                     host, window),
-      m_cmdQueue(m_scan, host, links.cmdPort, links.timers, m_waits),
-      m_replyParser(m_scan, host, m_cmdQueue, m_selection),
-      m_discovery(m_scan, host),
-      m_foundUnits(m_scan, host, links.timers, m_selection, m_scanFile, m_netScan),
-      m_scanFile(m_scan, host, links.timers, m_selection, m_singleConn, m_netScan),
-      m_upgradeSink(m_cmdQueue, m_replyParser, [&host] { host.SaveLogToFile(); }),
-      m_netScan(m_scan, host, m_cmdQueue, m_replyParser, m_foundUnits, links.cmdPort, links.discoveryPort, links.probes,
+      m_cmdQueue(m_scan, host, m_partLog, links.cmdPort, links.timers, m_waits),
+      m_replyParser(m_scan, host, m_partLog, m_partUnits, m_cmdQueue, m_selection),
+      m_discovery(m_scan, host, m_partLog),
+      m_foundUnits(m_scan, host, m_partLog, m_partUnits, links.timers, m_selection, m_scanFile, m_netScan),
+      m_scanFile(m_scan, host, m_partLog, m_partUnits, links.timers, m_selection, m_singleConn, m_netScan),
+      m_upgradeSink(m_cmdQueue, m_replyParser, [this] { m_log.SaveLogToFile(); }),
+      m_netScan(m_scan, host, m_partLog, m_cmdQueue, m_replyParser, m_foundUnits, links.cmdPort, links.discoveryPort, links.probes,
                 links.timers, m_tcpLink, m_singleConn),
-      m_waits(m_scan, m_cmdQueue, host, links.timers, m_singleConn, links.clock),
-      m_scanReport(m_scan, host, m_netScan),
-      m_guiEventLog(m_scan, host),
-      m_selection(m_scan, host, m_cmdQueue, links.timers, m_waits, m_previewCaptures, m_scanFile),
+      m_waits(m_scan, m_cmdQueue, host, m_partUnits, links.timers, m_singleConn, links.clock),
+      m_scanReport(m_scan, m_partUnits, m_partLog, m_netScan),
+      m_guiEventLog(m_scan, host, m_partLog),
+      m_selection(m_scan, host, m_partUnits, m_cmdQueue, links.timers, m_waits, m_previewCaptures, m_scanFile),
       m_previewCaptures(m_scan, host, links.timers, links.tftpPreview, &m_previewOwner, m_selection),
-      m_tcpLink(links.tcpClient, links.deviceTcpClient, host, m_scan, m_singleConn, m_selection, m_waits),
+      m_tcpLink(links.tcpClient, links.deviceTcpClient, host, m_partLog, m_scan, m_singleConn, m_selection, m_waits),
       m_consoleLink(m_tcpLink),
-      m_singleConn(m_scan, host, host, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
-      m_firmwareFiles(links.firmware, links.firmwareFromFile, links.tftpFirmware, m_scan, host, host, m_waits,
-                      m_replyParser),
-      m_audioLoopback(host, links.timers, platform::SystemAudio())
+      m_singleConn(m_scan, host, m_partLog, host, m_partUnits, m_cmdQueue, m_consoleLink, links.serialPorts, links.timers, m_selection),
+      m_firmwareFiles(links.firmware, links.firmwareFromFile, links.tftpFirmware, m_scan, m_partLog, host, m_partUnits,
+                      m_waits, m_replyParser),
+      m_audioLoopback(m_partLog, links.timers, platform::SystemAudio())
 {
 }
 
@@ -40,13 +44,21 @@ bool CScanSession::DispatchTimer(UINT key)
            m_audioLoopback.DispatchTimer(key);
 }
 
+bool CScanSession::LoadScanFile(const CString& name)
+{
+    const bool replaced = m_scanFile.LoadScanFile(name);
+    if (replaced)
+        m_waits.RefreshDeviceViews();
+    return replaced;
+}
+
 void CScanSession::StartNetworkScanTimers() { m_netScan.StartNetworkScanTimers(); }
 
 void CScanSession::StopNetworkScan() { m_netScan.StopNetworkScan(); }
 
 void CScanSession::CloseUsbScanDevice() { m_singleConn.CloseUsbScanDevice(); }
 
-void CScanSession::SaveLogToFile() { m_host.SaveLogToFile(); }
+void CScanSession::SaveLogToFile() { m_log.SaveLogToFile(); }
 
 CString CScanSession::GetDuplicateErrorText() const { return m_netScan.GetDuplicateErrorText(); }
 
@@ -71,7 +83,7 @@ const FirmwareRecord* CScanSession::DownloadFirmwareDescriptor(int typeCode, int
 
 void CScanSession::SelectDevice(CSDevice* device) { m_selection.SelectDevice(device, 0); }
 
-void CScanSession::LogTimed(const CString& text) { static_cast<CScanHost&>(m_host).LogTimed(text); }
+void CScanSession::LogTimed(const CString& text) { m_partLog.LogTimed(text); }
 
 CSDevice* CScanSession::FindOtherIpUnitWithName(const CSDevice* device, const CString& name)
 {

@@ -31,27 +31,25 @@
 #include "scan/scanreport.h"
 #include "scan/selection.h"
 #include "scan/sessiondeviceowner.h"
+#include "scan/sessionunits.h"
 #include "scan/setupowners.h"
 #include "scan/singleconnection.h"
 #include "scan/unitswitchdata.h"
 #include "scan/waitcountdown.h"
+#include "shell/statuslog.h"
 
 // The window work the session asks for: one interface over what each part
 // needs of the windows. Every operation is pure virtual; the frame implements
-// them, a test host records them.
+// them, a test host records them. What the parts ask that is no window work
+// (CScanSessionUnits) the session does itself.
 class CScanSessionHost : public CScanHost,
                          public CFrameLinkHost,
                          public CWaitCountdownHost,
-                         public CScanReportHost,
                          public CGuiEventLogHost,
                          public CSelectionHost,
                          public CSingleConnectionHost,
                          public CFirmwareFilesHost,
-                         public CPreviewHost,
-                         public CAudioLoopbackHost {
-public:
-    // "Save Status": the status log written to its file.
-    virtual void SaveLogToFile() = 0;
+                         public CPreviewHost {
 };
 
 // The transports, sessions and tables the frame owns and the session works on.
@@ -67,8 +65,14 @@ struct CScanSessionLinks {
     FirmwareRecord (&firmware)[FIRMWARE_SLOT_COUNT];
     bool (&firmwareFromFile)[FIRMWARE_KIND_COUNT];
     platform::TimerHost& timers;
+    // The status log's own timer (its burst summaries).
+    platform::TimerHost& logTimers;
     // The clock the timers run on (the system clock when null).
     const platform::Clock* clock = nullptr;
+    // Tests record the unit work and the log lines here; null: the session's
+    // own (CSessionUnits, CStatusLog).
+    CScanSessionUnits* units = nullptr;
+    CLogLines* log = nullptr;
 };
 
 // The owner the preview slots need to start: their ends arrive as 6310, and
@@ -96,6 +100,14 @@ public:
     // 23, 24, 27, 28); false for any other key.
     bool DispatchTimer(UINT key);
 
+    // Where the session's parts and devices write their lines: the status
+    // log (m_log), or a test's recorder.
+    CLogLines& Log() { return m_partLog; }
+
+    // Reads the scan file; when it replaced the scan's state, the panes that
+    // show units are refreshed (without a file they already show that state).
+    bool LoadScanFile(const CString& name);
+
     // ---- the scan dialogs ---------------------------------------------------------
     void StartNetworkScanTimers() override;
     void StopNetworkScan() override;
@@ -120,6 +132,19 @@ public:
 
 private:
     CScanSessionHost& m_host;
+
+public:
+    // The status log, which the session's parts, its devices and the frame
+    // write to; the Status pane is its sink. Made first, so that it outlives
+    // every part and device that logs.
+    CStatusLog m_log;
+    // The unit work of the parts (links, status reads, switchers from the
+    // scan, the loading target), and the one the parts take.
+    CSessionUnits m_units;
+
+private:
+    CScanSessionUnits& m_partUnits;
+    CLogLines& m_partLog;
 
 public:
     // What the devices of the session ask of their owner; they hold it, so it

@@ -87,11 +87,13 @@ struct CDeviceSelection::RecordTable {
     int& otherChanged;
 };
 
-CDeviceSelection::CDeviceSelection(CScanContext& context, CSelectionHost& host, CAvoipCommandQueue& queue,
+CDeviceSelection::CDeviceSelection(CScanContext& context, CSelectionHost& host, CSelectionUnits& units,
+                                   CAvoipCommandQueue& queue,
                                    platform::TimerHost& timers, CWaitCountdown& waits, CPreviewCaptures& previews,
                                    CScanFileCalls& scanFile)
     : m_ctx(context),
       m_host(host),
+      m_units(units),
       m_queue(queue),
       m_timers(timers),
       m_waits(waits),
@@ -105,7 +107,7 @@ CDeviceSelection::CDeviceSelection(CScanContext& context, CSelectionHost& host, 
 void CDeviceSelection::CloseLink(CSDevice* device)
 {
     if (device)
-        m_host.CloseDeviceLink(*device);
+        m_units.CloseDeviceLink(*device);
 }
 
 // The GUI device's link is closed unless it is also the selected device, whose
@@ -274,10 +276,10 @@ void CDeviceSelection::SelectDevice(CSDevice* device, int force)
     }
 
     if (found && m_waits.m_nStatusReadFlag > 0) {
-        m_host.ShowLoadProgress(0, device);
-        m_host.ConnectDevice(*device, 1);
+        m_units.ShowLoadProgress(0, device);
+        m_units.ConnectDevice(*device, 1);
     } else {
-        m_host.ConnectDevice(*device, 0);
+        m_units.ConnectDevice(*device, 0);
     }
 }
 

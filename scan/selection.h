@@ -79,18 +79,10 @@ public:
     // ---- settings ---------------------------------------------------------------
     virtual int GetPreviewSetting() const = 0;  // [Project] "mms_preview"
 
-    // ---- device links -----------------------------------------------------------
-    // CSDevice::CloseConnection and CSDevice::Connect (0, status read).
-    virtual void CloseDeviceLink(CSDevice& device) = 0;
-    virtual void ConnectDevice(CSDevice& device, int statusRead) = 0;
-
     // ---- frame operations -----------------------------------------------------------
     // Re-apply the medical / courtroom UI; both reselect the controller.
     virtual void OnSpecializedUiMms() = 0;
     virtual void OnSpecializedUiCcs() = 0;
-    // The load-progress slider on the controller GUI of the device's family.
-    virtual void ShowLoadProgress(int value, CSDevice* device) = 0;
-
     // ---- switchers and generated GUI --------------------------------------------------
     virtual void RefreshGui(CSDevice* device) = 0;                // CSDevice::RefreshGui
     virtual void ColorIoLists(CSDevice* switcher) = 0;            // CSDevice::ColorIoLists
@@ -98,11 +90,22 @@ public:
     virtual void RefreshAudioSettingsPage(CSDevice* device) = 0;  // CSDevice::RefreshAudioSettingsPage
 };
 
+// What the selection asks of the devices it selects: no window work.
+class CSelectionUnits {
+public:
+    virtual ~CSelectionUnits() = default;
+    // CSDevice::CloseConnection and CSDevice::Connect (0, status read).
+    virtual void CloseDeviceLink(CSDevice& device) = 0;
+    virtual void ConnectDevice(CSDevice& device, int statusRead) = 0;
+    // The load-progress slider on the controller GUI of the device's family.
+    virtual void ShowLoadProgress(int value, CSDevice* device) = 0;
+};
+
 class CDeviceSelection : public CSelectionCalls {
 public:
     // The status polling, the preview captures and the scan file follow the
     // selection through their own parts.
-    CDeviceSelection(CScanContext& context, CSelectionHost& host, CAvoipCommandQueue& queue,
+    CDeviceSelection(CScanContext& context, CSelectionHost& host, CSelectionUnits& units, CAvoipCommandQueue& queue,
                      platform::TimerHost& timers, CWaitCountdown& waits, CPreviewCaptures& previews,
                      CScanFileCalls& scanFile);
     CDeviceSelection(const CDeviceSelection&) = delete;
@@ -175,6 +178,7 @@ private:
 
     CScanContext& m_ctx;
     CSelectionHost& m_host;
+    CSelectionUnits& m_units;
     CAvoipCommandQueue& m_queue;
     platform::TimerHost& m_timers;
     CWaitCountdown& m_waits;

@@ -138,17 +138,17 @@ CUpgradeCommandSink* CSessionDeviceOwner::GetUpgradeCommandSink()
 
 CString CSessionDeviceOwner::MakeLogTimestamp()
 {
-    return m_host.MakeLogTimestamp();
+    return m_parts.log.MakeLogTimestamp();
 }
 
 void CSessionDeviceOwner::AppendLog(const CString& text)
 {
-    m_host.AppendLog(text);
+    m_parts.log.AppendLog(text);
 }
 
 void CSessionDeviceOwner::LogTimed(const CString& text)
 {
-    m_host.LogTimed(text);
+    m_parts.log.LogTimed(text);
 }
 
 int CSessionDeviceOwner::GetTrafficLogLevel() const

@@ -4,6 +4,8 @@
 // window roles go to the window that shows the session (the main frame).
 #pragma once
 
+#include "shell/loglines.h"
+
 #include "device/neighbours/deviceownerframe.h"
 
 class CScanContext;
@@ -35,6 +37,7 @@ struct CSessionDeviceParts {
     CWaitCountdown& waits;
     CNetworkScan& netScan;
     CFirmwareFiles& firmwareFiles;
+    CLogLines& log;
 };
 
 class CSessionDeviceOwner final : public CDeviceOwnerFrame {

@@ -80,12 +80,15 @@ CString CComPortList::GetThirdText(int index) const
 
 // ---- the commands -------------------------------------------------------------
 
-CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, CSingleConnectionHost& connHost,
+CSingleConnection::CSingleConnection(CScanContext& context, CScanHost& host, CLogLines& log, CSingleConnectionHost& connHost,
+                                     CSingleConnectionUnits& units,
                                      CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
                                      platform::TimerHost& timers, CSelectionCalls& selection)
     : m_ctx(context),
       m_host(host),
+      m_log(log),
       m_connHost(connHost),
+      m_units(units),
       m_queue(queue),
       m_link(link),
       m_ports(ports),
@@ -202,11 +205,11 @@ void CSingleConnection::OnUsbDevice()
     bool anyPort = false;
     if (!RefillUsbPortList(&choice, anyPort)) {
         if (!anyPort) {
-            m_host.LogTimed(u"USB port was not detected.\r\n");
+            m_log.LogTimed(u"USB port was not detected.\r\n");
             MessageBox(u"USB port was not detected: Please, connect USB cable.", u"Scan USB Failed.",
                        MB_OK | MB_ICONERROR);
         } else {
-            m_host.LogTimed(u"USB port not detected.\r\n");
+            m_log.LogTimed(u"USB port not detected.\r\n");
             MessageBox(u"USB port not detected: Please, connect USB cable.", u"Scan USB Failed.", MB_OK | MB_ICONERROR);
         }
         return;
@@ -260,7 +263,7 @@ void CSingleConnection::ChooseUsbPort()
         m_strChosenUsbPort.Empty();
         m_nMasterController = 1;
     } else {
-        m_host.LogTimed(u"USB port not detected.\r\n");
+        m_log.LogTimed(u"USB port not detected.\r\n");
     }
 }
 
@@ -287,12 +290,12 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
         m_link.ClearReceivedText();
         m_link.SendToDevice(u"STA\r");
         if (m_host.GetGuiEventLog() > 0)
-            m_host.LogTimed(u"Rescan:\r");
+            m_log.LogTimed(u"Rescan:\r");
         for (int pass = 0; pass < RESCAN_PASSES && !found; ++pass) {
             const CString text = m_link.TakeReceivedTextUntil(CString());
             if (!text.IsEmpty()) {
                 if (m_host.GetGuiEventLog() > 0)
-                    m_host.AppendLog(text);
+                    m_log.AppendLog(text);
                 accumulated += text;
                 found = std::any_of(std::begin(RESCAN_PROMPTS), std::end(RESCAN_PROMPTS),
                                     [&](const char16_t* prompt) { return accumulated.Find(prompt) >= 0; });
@@ -301,7 +304,7 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
                 platform::WaitOnUiThread(RESCAN_PASS_MS);
         }
         if (m_host.GetGuiEventLog() > 0)
-            m_host.AppendLog(u"\r\n");
+            m_log.AppendLog(u"\r\n");
 
         if (found) {
             device = new CSDevice();
@@ -323,7 +326,7 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
                     return d && IsSameIp(d->MainIPAddress, device->MainIPAddress);
                 });
                 list->insert(at, device);
-                m_host.LogTimed(address + u" - \"" + device->DeviceName + u"\" Device found\r\n");
+                m_log.LogTimed(address + u" - \"" + device->DeviceName + u"\" Device found\r\n");
             } else {
                 delete device;
                 device = nullptr;
@@ -335,11 +338,11 @@ bool CSingleConnection::RescanOverSerial(const CString& address)
     m_link.SetCollectReplies(0);
 
     if (found) {
-        m_connHost.Build4kSwitcherFromScan(0);
+        m_units.Build4kSwitcherFromScan(0);
         m_selection.RefreshIpSystemLinks();
         m_selection.SelectDevice(device, 1);
     } else {
-        m_host.LogTimed(u"Selected Device (" + address + u") not found.\r\n");
+        m_log.LogTimed(u"Selected Device (" + address + u") not found.\r\n");
     }
     return found;
 }
@@ -372,5 +375,5 @@ bool CSingleConnection::ConfirmSaveIoLinkDevice()
     if (noFlag != 0)
         return true;
     // A failed save does not go on: the caller may be about to drop the system.
-    return m_connHost.WriteSwitchFile(*system);
+    return m_units.WriteSwitchFile(*system);
 }

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "shell/loglines.h"
 #include "platform/cstring.h"
 #include "platform/timers.h"
 #include "platform/types.h"
@@ -51,14 +52,19 @@ public:
     virtual int RunUsbScanDialog(const CString& statusLine0) = 0;
     // CDialogIsSave in mode 0: IDOK or IDCANCEL, and its "No" flag.
     virtual INT_PTR RunIsSaveDialog(int& noFlag) = 0;
-    // CSDevice::WriteSwitchFile with an empty name (the switcher's own file);
-    // false when it could not be written (the writer reports why).
-    virtual bool WriteSwitchFile(CSDevice& switcher) = 0;
 
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
+};
 
-    // CMainFrame::Build4kSwitcherFromScan.
+// What the single connections ask of the switchers: no window work.
+class CSingleConnectionUnits {
+public:
+    virtual ~CSingleConnectionUnits() = default;
+    // CSDevice::WriteSwitchFile with an empty name (the switcher's own file);
+    // false when it could not be written (the writer reports why).
+    virtual bool WriteSwitchFile(CSDevice& switcher) = 0;
+    // The 4K switcher built from the scanned units (Build4kSwitcherFromScan).
     virtual void Build4kSwitcherFromScan(int flag) = 0;
 };
 
@@ -116,7 +122,8 @@ private:
 
 class CSingleConnection : public CUsbConnectCalls {
 public:
-    CSingleConnection(CScanContext& context, CScanHost& host, CSingleConnectionHost& connHost,
+    CSingleConnection(CScanContext& context, CScanHost& host, CLogLines& log, CSingleConnectionHost& connHost,
+                      CSingleConnectionUnits& units,
                       CAvoipCommandQueue& queue, CConsoleLink& link, CSerialPortList& ports,
                       platform::TimerHost& timers, CSelectionCalls& selection);
     CSingleConnection(const CSingleConnection&) = delete;
@@ -173,7 +180,9 @@ private:
 
     CScanContext& m_ctx;
     CScanHost& m_host;
+    CLogLines& m_log;
     CSingleConnectionHost& m_connHost;
+    CSingleConnectionUnits& m_units;
     CAvoipCommandQueue& m_queue;
     CConsoleLink& m_link;
     CSerialPortList& m_ports;

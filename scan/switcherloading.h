@@ -58,6 +58,6 @@ public:
     // "Start Load": take the dialog's target and start the download; false
     // when there is nothing to load (no address, no unit left, no USB link).
     virtual bool ShowLoadingDeviceIp() = 0;
-    // "Save Status": write the frame's log to its file.
+    // "Save Status": write the status log to its file.
     virtual void SaveLogToFile() = 0;
 };

@@ -19,7 +19,7 @@ enum class UnitTree { Devices, Receivers, Transmitters };
 // The device kind an item's picture follows once it has been given `data`.
 int TreeRowDeviceType(const DeviceTreeItemData& data);
 
-// The full builds (CMainFrame::FillIpSystemTree, FillTxTree and FillRxTree);
+// The full builds of the Devices pane and of the IP Transmitters and IP Receivers panes;
 // each returns its root item, null when the root could not be inserted. The
 // objects shown (records, units, entries, walls, switchers, devices) keep the
 // items of their rows; the Devices fill links the 4K and NX5700 switchers to

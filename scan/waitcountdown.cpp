@@ -7,11 +7,12 @@
 #include "scan/scancontext.h"
 
 CWaitCountdown::CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
-                               platform::TimerHost& timers, CUsbConnectCalls& singleConn,
+                               CWaitCountdownUnits& units, platform::TimerHost& timers, CUsbConnectCalls& singleConn,
                                const platform::Clock* clock)
     : m_ctx(context),
       m_queue(queue),
       m_host(host),
+      m_units(units),
       m_timers(timers),
       m_singleConn(singleConn),
       m_clock(clock ? *clock : platform::SystemClock())
@@ -46,7 +47,7 @@ void CWaitCountdown::RunWaitCountdown(int kind, int seconds, bool rescanUsb)
         return;
     // Read again: the modal run may have replaced the device.
     const CSDevice* device = m_ctx.m_pConnectedDevice;
-    if (device && device->SingleLoadingModal == 0 && m_host.GetSessionState(*device) == 0)
+    if (device && device->SingleLoadingModal == 0 && m_units.GetSessionState(*device) == 0)
         m_singleConn.OnUsbDevice();
 }
 
@@ -73,7 +74,7 @@ void CWaitCountdown::OnCountdownTimer()
         if (!keep)
             keep = m_ctx.m_pSelectedDevice;
         if (!keep)
-            keep = m_host.GetLoadingUnit();
+            keep = m_units.GetLoadingUnit();
         if (keep)
             keep->ClearLinkTicks();
 
@@ -118,7 +119,7 @@ void CWaitCountdown::OnCountdownTimer()
         // once and open a countdown of its own on the key.
         m_nUploadTicks = UPLOAD_START_TICKS;
         m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
-        m_host.FirmwareUploadStep();
+        m_units.FirmwareUploadStep();
         return;
     }
     m_timers.KillTimer(TIMER_KEY_COUNTDOWN);
@@ -165,11 +166,11 @@ void CWaitCountdown::StopStatusPolling()
 void CWaitCountdown::OnStatusPollTimer()
 {
     CSDevice* controller = m_ctx.m_pSelectedController;
-    if (!controller || m_host.GetControllerKind(*controller) == 0) {
+    if (!controller || m_units.GetControllerKind(*controller) == 0) {
         StopStatusPolling();
         return;
     }
-    m_host.ReadStatus(*controller);
+    m_units.ReadStatus(*controller);
 }
 
 // ---- commands ---------------------------------------------------------------------------------

@@ -51,18 +51,6 @@ public:
     virtual void RunPopUpWaitDialog(int seconds) = 0;
     virtual void EndPopUpWaitDialog() = 0;
 
-    // The device's session state: 0 idle, 3 connected by IP address.
-    virtual int GetSessionState(const CSDevice& device) const = 0;
-    // The unit the AV-over-IP system download is loading; null when none.
-    virtual CSDevice* GetLoadingUnit() const = 0;
-    // The start delay is over: the firmware TFTP session's upload goes on on
-    // its worker thread (TftpClient::StartUploadThread). Called once per upload.
-    virtual void FirmwareUploadStep() = 0;
-
-    // The device's controller kind (0: not a controller).
-    virtual int GetControllerKind(const CSDevice& device) const = 0;
-    // CSDevice::ReadStatus: sends the status queries of the controller's kind.
-    virtual void ReadStatus(CSDevice& device) = 0;
     // Checks a ribbon button when the ribbon has it.
     virtual void CheckRibbonButton(UINT commandId, bool checked) = 0;
 
@@ -73,12 +61,31 @@ public:
     virtual void InvalidateCanvas() = 0;
 };
 
+// What the countdowns and the status poll ask of the devices and the
+// firmware upload: no window work.
+class CWaitCountdownUnits {
+public:
+    virtual ~CWaitCountdownUnits() = default;
+
+    // The device's session state: 0 idle, 3 connected by IP address.
+    virtual int GetSessionState(const CSDevice& device) const = 0;
+    // The unit the AV-over-IP system download is loading; null when none.
+    virtual CSDevice* GetLoadingUnit() const = 0;
+    // The start delay is over: the firmware TFTP session's upload goes on on
+    // its worker thread (TftpClient::StartUploadThread). Called once per upload.
+    virtual void FirmwareUploadStep() = 0;
+    // The device's controller kind (0: not a controller).
+    virtual int GetControllerKind(const CSDevice& device) const = 0;
+    // CSDevice::ReadStatus: sends the status queries of the controller's kind.
+    virtual void ReadStatus(CSDevice& device) = 0;
+};
+
 class CWaitCountdown : public CCountdownCalls {
 public:
     // `singleConn`: the USB connection that a countdown may run again.
     // `clock` measures the upload's start delay (the system clock when null).
     CWaitCountdown(CScanContext& context, CAvoipCommandQueue& queue, CWaitCountdownHost& host,
-                   platform::TimerHost& timers, CUsbConnectCalls& singleConn, const platform::Clock* clock = nullptr);
+                   CWaitCountdownUnits& units, platform::TimerHost& timers, CUsbConnectCalls& singleConn, const platform::Clock* clock = nullptr);
     CWaitCountdown(const CWaitCountdown&) = delete;
     CWaitCountdown& operator=(const CWaitCountdown&) = delete;
 
@@ -135,6 +142,7 @@ private:
     CScanContext& m_ctx;
     CAvoipCommandQueue& m_queue;
     CWaitCountdownHost& m_host;
+    CWaitCountdownUnits& m_units;
     platform::TimerHost& m_timers;
     CUsbConnectCalls& m_singleConn;
     const platform::Clock& m_clock;

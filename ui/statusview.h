@@ -1,17 +1,18 @@
-// Status pane (134): shows the frame's log under a toolbar that saves the log
-// to status.txt or clears it (through the frame). Text is only ever added at
+// Status pane (134): shows the status log under a toolbar that saves the log
+// to status.txt or clears it (through the log). Text is only ever added at
 // the end, and the view keeps the newest MAX_LINES lines; the whole log since
-// the last save stays with the frame. Nothing here takes the keyboard focus,
+// the last save stays with the log. Nothing here takes the keyboard focus,
 // so a log line never ends an edit the user is typing into elsewhere.
 #pragma once
 
 #include <QString>
 
+#include "shell/statuslog.h"
 #include "ui/paneview.h"
 
 class QPlainTextEdit;
 
-class CStatusView : public CPaneView {
+class CStatusView : public CPaneView, public CStatusLogSink {
 public:
     static constexpr int MAX_LINES = 5000;
     static constexpr int IDC_STATUS_EDIT = 705;
@@ -32,9 +33,14 @@ public:
     // Replaces the whole text (what waits too) with `text`, keeping the bound.
     void SetText(const QString& text);
     QPlainTextEdit* Edit() const;
+    // The status log's sink: what the log adds is appended, a cleared log empties the view.
+    void ShowLogText(const CString& text) override { AppendLog(QString::fromUtf16(text.GetString(), text.GetLength())); }
+    void ClearLogText() override { SetText(QString()); }
 
+    // The log the toolbar's commands work on (null: none).
+    void SetLog(CStatusLog* log) { m_pLog = log; }
     // The toolbar's commands: save the log to the file, clear it. Nothing
-    // without the frame.
+    // without the log.
     void OnStatusCommand(UINT id);
 
 protected:
@@ -56,4 +62,5 @@ private:
     QString m_strPending;  // the newest text not in the window yet
     int m_nPendingLines = 0;
     bool m_bFlushQueued = false;
+    CStatusLog* m_pLog = nullptr;
 };

@@ -90,7 +90,7 @@ protected:
         EXPECT_EQ(prompts.Prompts()[0].result, IDOK);
     }
     CSDevice* Device() const { return frame->m_session.m_scan.m_pConnectedDevice; }
-    std::string Log() const { return frame->m_strLog.ToUtf8(); }
+    std::string Log() const { return frame->m_session.m_log.m_strLog.ToUtf8(); }
     std::string Rows() const
     {
         std::string rows;

@@ -151,9 +151,9 @@ TEST_F(FrameNet, ConsoleRepliesReachTheSelectedDeviceThroughTheFrameLink)
     EXPECT_TRUE(frame->m_session.m_tcpLink.IsTcpConnected());
     EXPECT_EQ(frame->m_session.m_tcpLink.SendToDevice(u"STA\r"), 1);
     ASSERT_TRUE(PumpUntil([&] { return !device->Controller->PromptText.IsEmpty(); }, 5000));
-    const std::string log = frame->m_strLog.ToUtf8();
+    const std::string log = frame->m_session.m_log.m_strLog.ToUtf8();
     EXPECT_NE(log.find("T(" + unit.Addr() + ")[4]<< STA"), std::string::npos) << log;
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_strLog.ToUtf8().find("R(" + unit.Addr() + ")[") != std::string::npos; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_session.m_log.m_strLog.ToUtf8().find("R(" + unit.Addr() + ")[") != std::string::npos; }, 5000));
     frame->m_session.m_scan.m_pSelectedDevice = nullptr;
     frame->DeviceOwner()->DisconnectTcp(0);
     EXPECT_FALSE(frame->m_session.m_tcpLink.IsTcpConnected());

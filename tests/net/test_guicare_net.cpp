@@ -147,7 +147,7 @@ protected:
         return *table.back();
     }
     void Press(const char16_t* name) { sw.OnGuiPress(name, project.get()); }
-    std::string Log() const { return frame->m_strLog.ToUtf8(); }
+    std::string Log() const { return frame->m_session.m_log.m_strLog.ToUtf8(); }
 
     QTemporaryDir dir;
     std::vector<zvtest::NetnsHost> hosts;

@@ -189,7 +189,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     ASSERT_NO_FATAL_FAILURE(Scan());
     CMainFrame& f = *frame;
     CScanContext& scan = f.m_session.m_scan;
-    const std::string log = f.m_strLog.ToUtf8();
+    const std::string log = f.m_session.m_log.m_strLog.ToUtf8();
     CSDevice* k4 = scan.GetSwitcher(1);
     ASSERT_NE(k4, nullptr) << log;
     ASSERT_EQ(k4->Inputs.size(), 4u) << log;
@@ -235,7 +235,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
             return shot && shot->HasImage();
         },
         90000))
-        << f.m_strLog.ToUtf8();
+        << f.m_session.m_log.m_strLog.ToUtf8();
     const ESPicture* picture = shot->GetPicture();
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->width, kShotWidth);
@@ -288,8 +288,8 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
     CSDevice* ip = scan.GetSwitcher(0);
     ASSERT_NE(ip, nullptr);
     EXPECT_EQ(ip->DeviceType, 45);
-    ASSERT_EQ(ip->Inputs.size(), 2u) << frame->m_strLog.ToUtf8();
-    ASSERT_EQ(ip->Outputs.size(), 1u) << frame->m_strLog.ToUtf8();
+    ASSERT_EQ(ip->Inputs.size(), 2u) << frame->m_session.m_log.m_strLog.ToUtf8();
+    ASSERT_EQ(ip->Outputs.size(), 1u) << frame->m_session.m_log.m_strLog.ToUtf8();
     frame->m_session.m_selection.SelectController(ip, 1);
     CDeviceProject* project = ip->Project;
     ASSERT_NE(project, nullptr);
@@ -299,7 +299,7 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
     // Built from the scan, the switcher is linked to the scanned units: no
     // I/O-link mode is needed for its presses to reach them.
     EXPECT_EQ(ip->IoLinkFlag, 0);
-    frame->m_strLog.Empty();
+    frame->m_session.m_log.m_strLog.Empty();
 
     ip->OnGuiPress(u"ButtonOutput_1", project);
     ip->OnGuiPress(u"ButtonInput_2", project);
@@ -308,14 +308,14 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     ASSERT_TRUE(zvtest::PumpUntil([&] { return recorded().find("group=5") != std::string::npos; }, 20000))
-        << recorded() << frame->m_strLog.ToUtf8();
+        << recorded() << frame->m_session.m_log.m_strLog.ToUtf8();
     EXPECT_EQ(ip->Outputs[0]->Input, 5);
     EXPECT_EQ(scan.m_rxRecords[0].Id, 5);
     ip->RefreshGui();
     CElement* route = project->FindElement(u"SwitchOutput_1", u"Main_Page", u"", u"");
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(route->GetProperty(u"value"), u"2");
-    EXPECT_EQ(frame->m_strLog.Find(u"not sent"), -1) << frame->m_strLog.ToUtf8();
+    EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"not sent"), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
 }
 
 // ---------------------------------------------------------------- sends to other units
@@ -733,8 +733,8 @@ TEST_F(GuiPressNet, SettingsScanPressRunsTheNetworkScanAfterThePress)
     ASSERT_TRUE(zvtest::PumpUntil([&] { return scanned; }, 150000));
     zvtest::PumpFor(100);
     const CSDevice* k4 = frame->m_session.m_scan.GetSwitcher(1);
-    ASSERT_NE(k4, nullptr) << frame->m_strLog.ToUtf8();
-    ASSERT_EQ(k4->Inputs.size(), 1u) << frame->m_strLog.ToUtf8();
+    ASSERT_NE(k4, nullptr) << frame->m_session.m_log.m_strLog.ToUtf8();
+    ASSERT_EQ(k4->Inputs.size(), 1u) << frame->m_session.m_log.m_strLog.ToUtf8();
     EXPECT_EQ(k4->Inputs[0]->Name.ToUtf8(), "Podium");
     ASSERT_EQ(k4->Outputs.size(), 1u);
     EXPECT_EQ(k4->Outputs[0]->Name.ToUtf8(), "Screen");
@@ -912,7 +912,7 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
     ASSERT_NE(project, nullptr);
     mv.StartPollTimer(0.01);
     ASSERT_TRUE(mv.PollTimerRunning);
-    frame->m_strLog.Empty();
+    frame->m_session.m_log.m_strLog.Empty();
 
     struct Press {
         std::vector<const char16_t*> names;
@@ -928,10 +928,10 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
         for (const char16_t* name : p.names)
             mv.OnGuiPress(name, project);
         ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000))
-            << frame->m_strLog.ToUtf8();
+            << frame->m_session.m_log.m_strLog.ToUtf8();
         EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), p.sent);
     }
-    EXPECT_EQ(frame->m_strLog.Find(u"not sent"), -1) << frame->m_strLog.ToUtf8();
+    EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"not sent"), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
     mv.StopPollTimer();
 }
 

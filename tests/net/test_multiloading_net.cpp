@@ -210,7 +210,7 @@ TEST_F(MultiLoadingNet, AUnitThatDiesMidLoadIsReportedFailedAndTheOthersAreLoade
     for (const FirmwareUnit* u : {&lobby, &screen})
         EXPECT_NE(ReadAll(u->log).find("end\nJumpAP\nrestart application\n"), std::string::npos) << ReadAll(u->log);
 
-    const std::string log = frame->m_strLog.ToUtf8();
+    const std::string log = frame->m_session.m_log.m_strLog.ToUtf8();
     for (const std::string& line :
          {"Firmware loading " + hosts[0].addr + " (Lobby TX): Download Syccessfully Done!\r\n",
           "Firmware loading " + hosts[1].addr + " (Stage TX): Download Failed : Not Finished. Timeout Error. Stop on 33%.\r\n",
@@ -260,7 +260,7 @@ TEST_F(MultiLoadingNet, EveryWayAUnitFailsIsReportedAndTheOtherUnitsAreLoaded)
             prompts.AnswerDialog(IDD_WAIT, IDOK);
         EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
         ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 100000))
-            << frame->m_strLog.ToUtf8() << "\nstatus " << d.GetItemText(IDC_MULTI_STATUS).ToUtf8();
+            << frame->m_session.m_log.m_strLog.ToUtf8() << "\nstatus " << d.GetItemText(IDC_MULTI_STATUS).ToUtf8();
 
         const CFirmwareLoadRun& run = dlg->Run();
         const struct {
@@ -301,7 +301,7 @@ TEST_F(MultiLoadingNet, EveryWayAUnitFailsIsReportedAndTheOtherUnitsAreLoaded)
     EXPECT_NE(muteLog.find("page 258\nend\nend\n"), std::string::npos) << muteLog;
     EXPECT_EQ(muteLog.find("page 259"), std::string::npos) << muteLog;
 
-    const std::string log = frame->m_strLog.ToUtf8();
+    const std::string log = frame->m_session.m_log.m_strLog.ToUtf8();
     EXPECT_NE(log.find("Firmware loading finished: 3 Devices successfully, 3 failed.\r\n"), std::string::npos) << log;
     for (const char* name : {"(Gone TX)", "(Hall TX)", "(Stage TX)"})
         EXPECT_EQ(log.find(std::string(name) + ": Download Syccessfully Done!"), std::string::npos) << name;
@@ -327,7 +327,7 @@ TEST_F(MultiLoadingNet, AUnitThatNeverAnswersItsJumpToTheBootloaderIsReportedFai
         prompts.AnswerDialog(IDD_WAIT, IDOK);
         EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
         ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 150000))
-            << frame->m_strLog.ToUtf8() << "\nquiet unit:\n"
+            << frame->m_session.m_log.m_strLog.ToUtf8() << "\nquiet unit:\n"
             << ReadAll(quiet.log) << "\nlobby unit:\n"
             << ReadAll(lobby.log);
         const CFirmwareLoadRun& run = dlg->Run();

@@ -143,7 +143,7 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     EXPECT_EQ(f.m_session.m_scan.m_rxRecords[0].IpAddr, CString(rx.Addr()));
 
     // The NX470 decoder answered the probe on its console: a decoder device.
-    ASSERT_EQ(f.m_session.m_scan.m_arrDecoders.size(), 1u) << f.m_strLog.ToUtf8() << " discovered " << f.m_session.m_scan.m_arrDiscovered.size() << " found " << f.m_session.m_scan.m_arrProducts.size() << " enc " << f.m_session.m_scan.m_arrEncoders.size();
+    ASSERT_EQ(f.m_session.m_scan.m_arrDecoders.size(), 1u) << f.m_session.m_log.m_strLog.ToUtf8() << " discovered " << f.m_session.m_scan.m_arrDiscovered.size() << " found " << f.m_session.m_scan.m_arrProducts.size() << " enc " << f.m_session.m_scan.m_arrEncoders.size();
     EXPECT_EQ(f.m_session.m_scan.m_arrDecoders[0]->DeviceType, 38);
     EXPECT_TRUE(IsSameIp(f.m_session.m_scan.m_arrDecoders[0]->MainIPAddress, CString(nx470.Addr())));
     // The unit of the other network was probed from entry 256 and found.
@@ -160,7 +160,7 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     EXPECT_EQ(status1.Left(18), u"Number of Errors: ");
 
     // The status log: the scan broadcast and the duplicate MAC address.
-    const std::string log = f.m_strLog.ToUtf8();
+    const std::string log = f.m_session.m_log.m_strLog.ToUtf8();
     EXPECT_NE(log.find("T >> \"Scan\""), std::string::npos);
     EXPECT_NE(log.find("NX2800/NX230: Same MAC Address:3A:C4:17:00:00:11"), std::string::npos) << log;
 

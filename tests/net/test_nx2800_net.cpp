@@ -168,7 +168,7 @@ protected:
         EXPECT_FALSE(panel.CheckModified());
 
         // A read: the unit's replies fill the record again.
-        frame->m_strLog.Empty();
+        frame->m_session.m_log.m_strLog.Empty();
         Properties().OnReadSettings();
         const bool encoder = std::is_same_v<Panel, CTaskNX2800TXProperties>;
         const int& pending = encoder ? frame->m_session.m_scan.m_nTxPendingMask : frame->m_session.m_scan.m_nRxPendingMask;
@@ -179,7 +179,7 @@ protected:
         EXPECT_EQ(unit.Id, id);
         EXPECT_EQ(unit.VersionFw, u"1.2.3");
         // Every reply of the read has the form the reader takes.
-        EXPECT_EQ(frame->m_strLog.Find(u"Protocol Error"), -1) << frame->m_strLog.ToUtf8();
+        EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"Protocol Error"), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
         Panel* shown = ShownPanel<Panel>(encoder ? CDialogProperties::PANEL_NX2800TX : CDialogProperties::PANEL_NX2800RX);
         ASSERT_EQ(shown, &panel);
         EXPECT_EQ(platform::qt::FromQString(Edit(panel, NAME_ID)->text()), CString(name));

@@ -138,7 +138,7 @@ protected:
         EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
         EXPECT_FALSE(frame->m_frameTimers.IsTimerRunning(28));
     }
-    std::string Log() const { return frame->m_strLog.ToUtf8(); }
+    std::string Log() const { return frame->m_session.m_log.m_strLog.ToUtf8(); }
 
     QTemporaryDir dir;
     std::string base;

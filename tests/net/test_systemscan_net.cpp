@@ -182,7 +182,7 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
     }
     CMainFrame& f = *frame;
     CScanContext& scan = f.m_session.m_scan;
-    const std::string log = f.m_strLog.ToUtf8();
+    const std::string log = f.m_session.m_log.m_strLog.ToUtf8();
     ASSERT_EQ(scan.m_nTxCount, 3) << log;
     ASSERT_EQ(scan.m_nRxCount, 1) << log;
     ASSERT_EQ(scan.m_arrEncoders.size(), 3u) << log;

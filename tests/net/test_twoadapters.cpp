@@ -279,7 +279,7 @@ TEST_F(TwoAdapters, ScanOnTheSecondAdapterReachesItsNetworkOnly)
     EXPECT_EQ(frame->m_session.m_scan.m_nTxCount, 0);
     ASSERT_EQ(frame->m_session.m_scan.m_nRxCount, 1);
     EXPECT_EQ(frame->m_session.m_scan.m_rxRecords[0].Name, u"DecB");
-    const std::string log = frame->m_strLog.ToUtf8();
+    const std::string log = frame->m_session.m_log.m_strLog.ToUtf8();
     EXPECT_EQ(log.find("Broadcast of"), std::string::npos) << log;
     frame.reset();
 }

@@ -258,11 +258,11 @@ TEST_F(CanvasTemplate, TemplatesThatCannotBeUsed)
 
     // Not JSON: the canvas keeps what it shows, the log says why.
     UseOwnResFolder("8x8_Switcher.zcp", "// broken\n{ \"deviceName\": ");
-    frame->m_strLog.Empty();
+    frame->m_session.m_log.m_strLog.Empty();
     Canvas().LoadDeviceTemplate(d);
     EXPECT_EQ(Canvas().m_pProject, shown);
     EXPECT_EQ(d->Project, shown);
-    EXPECT_NE(frame->m_strLog.Find(u"\"8x8_Switcher.zcp\" is not valid JSON"), -1) << frame->m_strLog.ToUtf8();
+    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"\"8x8_Switcher.zcp\" is not valid JSON"), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
 
     // A JSON value that is no object counts as broken too.
     UseOwnResFolder("8x8_Switcher.zcp", "[1, 2]");

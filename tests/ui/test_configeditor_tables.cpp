@@ -400,7 +400,7 @@ TEST_F(ConfigEditorTables, TerminationMarksTheUnitInWorkAndClearingDropsTheRowsA
     EXPECT_EQ(e.m_strUnitResult, u"Terminated by user");
     EXPECT_EQ(e.m_nRowState[EDITOR_INPUTS][1], EDITOR_ROW_FAILED);
     EXPECT_EQ(e.m_strRowResult[EDITOR_INPUTS][1], u"Terminated by user");
-    EXPECT_NE(frame->m_strLog.Find(u"AutoConfig: Terminated by user\r\n"), -1);
+    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"AutoConfig: Terminated by user\r\n"), -1);
     e.ClearPendingUnits();
     EXPECT_EQ(e.m_nRunning, 0);
     const int expectInputs[] = {1, 1, 0};
@@ -558,7 +558,7 @@ TEST_F(ConfigEditorTables, ARefusedFileLeavesThePlanAsItWas)
         EXPECT_FALSE(e.ReadConfigFile(c.path, false));
         ASSERT_EQ(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].text, c.message);
-        EXPECT_EQ(frame->m_strLog.Find(c.message) != -1, c.logged);
+        EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(c.message) != -1, c.logged);
         EXPECT_EQ(e.m_nInputs, 3);
         EXPECT_EQ(e.m_nOutputs, 2);
         EXPECT_EQ(e.m_nFamily, 1);

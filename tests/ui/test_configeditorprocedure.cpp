@@ -379,7 +379,7 @@ TEST_F(ConfigEditorProcedure, AnotherUnitHoldingTheNewIdIsClearedOverIpFirst)
     EXPECT_EQ(frame->events,
               (std::vector<std::string>{"connect 10.0.0.7:23", "send SPC SID 0000\r", "disconnect"}));
     EXPECT_EQ(other.SystemID, 0);
-    EXPECT_NE(frame->m_strLog.Find(u"Set Device (10.0.0.7) SysID to 0\r\n"), -1);
+    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"Set Device (10.0.0.7) SysID to 0\r\n"), -1);
     EXPECT_EQ(order, (std::vector<std::string>{"E1 ip"}));
 
     // The same conflict when the other unit does not answer: the unit ends failed.
@@ -391,7 +391,7 @@ TEST_F(ConfigEditorProcedure, AnotherUnitHoldingTheNewIdIsClearedOverIpFirst)
     Run();
     EXPECT_TRUE(order.empty());
     EXPECT_EQ(editor->m_nRowState[EDITOR_INPUTS][0], EDITOR_ROW_FAILED);
-    EXPECT_NE(frame->m_strLog.Find(u"Can't connect to Device (10.0.0.7) for resetting SysID.\r\n"), -1);
+    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"Can't connect to Device (10.0.0.7) for resetting SysID.\r\n"), -1);
     EXPECT_EQ(Summary(), u"Configuration finished: 0 Devices successfully, 1 failed.");
 
     // Another unit at the other row's address: its ID is not
@@ -424,7 +424,7 @@ TEST_F(ConfigEditorProcedure, AnotherUnitHoldingTheNewIdIsClearedOverIpFirst)
         EXPECT_TRUE(order.empty());
         EXPECT_EQ(editor->m_arrInputs[1]->SystemID, 1);
         EXPECT_EQ(editor->m_nRowState[EDITOR_INPUTS][0], EDITOR_ROW_FAILED);
-        EXPECT_NE(frame->m_strLog.Find(c.log), -1) << frame->m_strLog;
+        EXPECT_NE(frame->m_session.m_log.m_strLog.Find(c.log), -1) << frame->m_session.m_log.m_strLog;
     }
 }
 

@@ -218,7 +218,7 @@ TEST_F(ConfigToolCommands, TheToolOpensOnItsTemplateWithThePrefilledPlan)
     ASSERT_TRUE(frame->OnCmdMsg(ID_BUILD_VIA_USB));
     EXPECT_FALSE(Checked(ID_BUILD_VIA_USB));
     EXPECT_EQ(scans, 0);
-    EXPECT_EQ(frame->m_strLog.Find(u"could not be opened"), -1);
+    EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"could not be opened"), -1);
 }
 
 // ---------------------------------------------------------------------------
@@ -486,7 +486,7 @@ TEST_F(ConfigToolCommands, AFileTheEditorRefusesEndsTheCommandWithItsMessage)
         ASSERT_EQ(shown.size(), 2u);
         EXPECT_EQ(shown[1].text.Find(c.message), 0) << shown[1].text.ToUtf8();
         EXPECT_NE(shown[1].text.Find(path), -1);
-        EXPECT_NE(frame->m_strLog.Find(shown[1].text), -1);
+        EXPECT_NE(frame->m_session.m_log.m_strLog.Find(shown[1].text), -1);
         EXPECT_FALSE(Checked(ID_SYSTEM_EDITOR));
         EXPECT_FALSE(frame->m_configTool.m_pConfigEditorDlg.isNull());  // kept until the next command
     }

@@ -209,7 +209,7 @@ TEST_F(ConfigWizardFile, ARefusedFileLeavesThePlanAsItWas)
         ASSERT_TRUE(t->WriteConfigFile(u"kept.asc"));
         const CSDevice* switcher = t->m_pSwitcher.get();
         const CSDevice* firstInput = t->m_arrInputs[0].get();
-        frame->m_strLog.Empty();
+        frame->m_session.m_log.m_strLog.Empty();
         {
             zvtest::ScriptedPrompts prompts;
             if (!c.message.IsEmpty())
@@ -221,7 +221,7 @@ TEST_F(ConfigWizardFile, ARefusedFileLeavesThePlanAsItWas)
             }
         }
         const CString logged = c.logLine.IsEmpty() ? c.message : c.logLine;
-        EXPECT_EQ(frame->m_strLog.Find(logged) != -1, c.logged);
+        EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(logged) != -1, c.logged);
         EXPECT_EQ(t->m_pSwitcher.get(), switcher);
         EXPECT_EQ(t->m_arrInputs[0].get(), firstInput);
         EXPECT_EQ(t->m_nInputs, 2);

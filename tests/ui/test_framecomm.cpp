@@ -228,7 +228,7 @@ TEST_F(FrameComm, SerialWatchThreadReachesTheFrameAndItsFullQueueTheStatusPane)
     }
     const QRegularExpression line(QStringLiteral("(^|\\n)\\d\\d:\\d\\d:\\d\\d    m_QueueRead FULL!(\\r|\\n|$)"));
     EXPECT_TRUE(line.match(StatusPaneText()).hasMatch()) << StatusPaneText().toStdString();
-    EXPECT_NE(frame->m_strLog.Find(u"    m_QueueRead FULL!\r\n"), -1);
+    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"    m_QueueRead FULL!\r\n"), -1);
 }
 
 TEST_F(FrameComm, PreviewSessionsTakeTheirBufferAtTheCapturePostToTheFrameAndAreStoppedWithIt)
@@ -302,7 +302,7 @@ TEST_F(FrameComm, FirmwareUploadRunsOnItsWorkerAndEndsInTheFrame)
 TEST_F(FrameComm, WorkerLogLinesReachTheStatusPaneStampedAndInOrder)
 {
     Create();
-    const int before = frame->m_strLog.GetLength();
+    const int before = frame->m_session.m_log.m_strLog.GetLength();
     constexpr int kThreads = 4;
     constexpr int kLines = 50;
     std::vector<std::thread> workers;
@@ -313,13 +313,13 @@ TEST_F(FrameComm, WorkerLogLinesReachTheStatusPaneStampedAndInOrder)
         });
     for (std::thread& w : workers)
         w.join();
-    EXPECT_EQ(frame->m_strLog.GetLength(), before);  // queued, not appended from the workers
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_strLog.Find(u"worker 3 line 049") >= 0 &&
-                                      frame->m_strLog.Find(u"worker 0 line 049") >= 0 &&
-                                      frame->m_strLog.Find(u"worker 1 line 049") >= 0 &&
-                                      frame->m_strLog.Find(u"worker 2 line 049") >= 0; },
+    EXPECT_EQ(frame->m_session.m_log.m_strLog.GetLength(), before);  // queued, not appended from the workers
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_session.m_log.m_strLog.Find(u"worker 3 line 049") >= 0 &&
+                                      frame->m_session.m_log.m_strLog.Find(u"worker 0 line 049") >= 0 &&
+                                      frame->m_session.m_log.m_strLog.Find(u"worker 1 line 049") >= 0 &&
+                                      frame->m_session.m_log.m_strLog.Find(u"worker 2 line 049") >= 0; },
                           5000));
-    const CString log = frame->m_strLog.Mid(before);
+    const CString log = frame->m_session.m_log.m_strLog.Mid(before);
     for (int t = 0; t < kThreads; ++t) {
         int last = -1;
         for (int i = 0; i < kLines; ++i) {
@@ -345,9 +345,9 @@ TEST_F(FrameComm, WorkerLogLinesReachTheStatusPaneStampedAndInOrder)
     // A line from the UI thread comes after the worker lines queued before it.
     std::thread([] { comm::GetCommReport().Log(u"queued first"); }).join();
     comm::GetCommReport().Log(u"then the UI line");
-    const int first = frame->m_strLog.Find(u"queued first\r\n");
+    const int first = frame->m_session.m_log.m_strLog.Find(u"queued first\r\n");
     ASSERT_GE(first, 0);
-    EXPECT_GT(frame->m_strLog.Find(u"then the UI line\r\n"), first);
+    EXPECT_GT(frame->m_session.m_log.m_strLog.Find(u"then the UI line\r\n"), first);
 }
 
 TEST_F(FrameComm, TransportBoxesGoThroughThePromptHookOnTheUiThread)
@@ -368,7 +368,7 @@ TEST_F(FrameComm, TransportBoxesGoThroughThePromptHookOnTheUiThread)
     EXPECT_EQ(prompts.Prompts().size(), 1u);
     ASSERT_TRUE(PumpUntil([&] { return prompts.Prompts().size() == 2; }, 5000));
     EXPECT_EQ(prompts.Prompts()[1].text, u"WSAStartup failed!");
-    EXPECT_NE(frame->m_strLog.Find(u"before the box\r\n"), -1);
+    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"before the box\r\n"), -1);
 }
 
 TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
@@ -383,7 +383,7 @@ TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    ASSERT_TRUE(PumpUntil([&] { return frame->m_strLog.Find(u"late line") >= 0; }, 5000));
+    ASSERT_TRUE(PumpUntil([&] { return frame->m_session.m_log.m_strLog.Find(u"late line") >= 0; }, 5000));
     EXPECT_TRUE(frame->m_commReport.IsInstalled());
     testing::internal::CaptureStderr();
     frame.reset();  // while the worker still logs: nothing may reach the dead frame
@@ -401,13 +401,13 @@ TEST_F(FrameComm, DestroyedFrameLeavesLateLinesToStderr)
 TEST_F(FrameComm, LogTimedPutsTheStampBeforeTheText)
 {
     Create();
-    frame->m_strLog.Empty();
-    EXPECT_EQ(frame->MakeLogTimestamp().GetLength(), 12);
-    frame->LogTimed(u"X\r\n");
-    ASSERT_EQ(frame->m_strLog.GetLength(), 15);
-    EXPECT_EQ(frame->m_strLog.Mid(8, 7), u"    X\r\n");
-    EXPECT_EQ(frame->m_strLog.GetAt(2), u':');
-    EXPECT_EQ(frame->m_strLog.GetAt(5), u':');
+    frame->m_session.m_log.m_strLog.Empty();
+    EXPECT_EQ(frame->m_session.m_log.MakeLogTimestamp().GetLength(), 12);
+    frame->m_session.m_log.LogTimed(u"X\r\n");
+    ASSERT_EQ(frame->m_session.m_log.m_strLog.GetLength(), 15);
+    EXPECT_EQ(frame->m_session.m_log.m_strLog.Mid(8, 7), u"    X\r\n");
+    EXPECT_EQ(frame->m_session.m_log.m_strLog.GetAt(2), u':');
+    EXPECT_EQ(frame->m_session.m_log.m_strLog.GetAt(5), u':');
 }
 
 TEST(FrameCommReport, WorkerLinesArriveInOneAppendAndABusyWorkerCannotHoldTheUiThread)

@@ -108,7 +108,7 @@ std::map<UINT, std::string> VisibleCommands(CMainFrame& f)
 std::string Snapshot(CMainFrame& f, const QString& folder)
 {
     std::ostringstream s;
-    s << "log " << f.m_strLog.ToUtf8() << "\n";
+    s << "log " << f.m_session.m_log.m_strLog.ToUtf8() << "\n";
     std::map<int, QAction*> actions;
     for (QAction* a : f.findChildren<QAction*>())
         if (a->data().toInt() > 0)
@@ -694,14 +694,14 @@ TEST(FrameCommandHandlers, WebPagesOpenOnlyTheSitesAddresses)
                           Case{u"", ID_WEBSITE, nullptr}}) {
         ASSERT_TRUE(WritePrivateProfileString(u"Project", u"web_site", c.site, ini));
         opened.clear();
-        f->m_strLog.Empty();
+        f->m_session.m_log.m_strLog.Empty();
         ASSERT_TRUE(f->OnCmdMsg(c.id));
         if (c.want) {
             ASSERT_EQ(opened.size(), 1u) << CString(c.site).ToUtf8();
             EXPECT_EQ(opened[0].toStdString(), c.want);
         } else {
             EXPECT_TRUE(opened.empty()) << CString(c.site).ToUtf8();
-            EXPECT_NE(f->m_strLog.Find(u"[Project] web_site"), -1) << CString(c.site).ToUtf8();
+            EXPECT_NE(f->m_session.m_log.m_strLog.Find(u"[Project] web_site"), -1) << CString(c.site).ToUtf8();
         }
     }
 }
@@ -715,14 +715,14 @@ TEST(FrameCommandHandlers, AudioChordWithoutASoundServerOnlyLogs)
     setenv("PULSE_SERVER", ("unix:" + none.path().toStdString() + "/no-server").c_str(), 1);
     {
         Frame f;
-        f->m_strLog.Empty();
+        f->m_session.m_log.m_strLog.Empty();
         QKeyEvent chord(QEvent::KeyPress, Qt::Key_L, Qt::ControlModifier | Qt::AltModifier);
         QApplication::sendEvent(f->m_wndCanvas.GetWindow(), &chord);
-        const CString log = f->m_strLog;
+        const CString log = f->m_session.m_log.m_strLog;
         EXPECT_NE(log.Find(u"Microphones:"), -1);
         EXPECT_NE(log.Find(u"No endpoints found."), -1);
         EXPECT_FALSE(f->m_frameTimers.IsTimerRunning(24));
-        f->StopAudioLoopback();
+        f->m_session.m_audioLoopback.StopAudioLoopback();
     }
     if (before)
         setenv("PULSE_SERVER", saved.c_str(), 1);

@@ -86,7 +86,7 @@ TEST_F(IdentityNotice, AnUnknownWordIsLoggedOnceAndShownAboveThePanelsGroups)
     for (const Row& row : {Row{37, Host::PANEL_NX470TX}, Row{38, Host::PANEL_NX470RX}, Row{42, Host::PANEL_NX370RX},
                            Row{32, Host::PANEL_LT650}}) {
         SCOPED_TRACE(row.type);
-        frame->m_strLog.Empty();
+        frame->m_session.m_log.m_strLog.Empty();
         auto d = MakeUnit(row.type, u"10.79.0.11");
         frame->m_session.m_scan.m_pSelectedDevice = d.get();
         frame->ShowObjectProperties(PANEL_DEVICE, d.get());
@@ -100,7 +100,7 @@ TEST_F(IdentityNotice, AnUnknownWordIsLoggedOnceAndShownAboveThePanelsGroups)
         Answer(*d, "(OpenIP)(STRANGER)");
         Answer(*d, "(OpenIP)(STRANGER)");
         ASSERT_TRUE(zvtest::PumpPosted());
-        const std::string log = frame->m_strLog.ToUtf8();
+        const std::string log = frame->m_session.m_log.m_strLog.ToUtf8();
         EXPECT_EQ(Occurrences(log, expected + "\r\n"), 1u) << log;
         EXPECT_EQ(d->GetLinkState(), 0);
 

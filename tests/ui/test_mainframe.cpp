@@ -141,8 +141,8 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
         EXPECT_EQ(f.m_tftpPreview[i].NotifyWindow, &f.m_messageTarget);
     }
     // No scan file yet.
-    EXPECT_NE(f.m_strLog.Find(u"Previous scan file \"Scan_"), -1);
-    EXPECT_NE(f.m_strLog.Find(u".js\" not exist."), -1);
+    EXPECT_NE(f.m_session.m_log.m_strLog.Find(u"Previous scan file \"Scan_"), -1);
+    EXPECT_NE(f.m_session.m_log.m_strLog.Find(u".js\" not exist."), -1);
     // A start without a scan file does not make the unit tables.
     EXPECT_FALSE(f.m_session.m_scan.m_txRecords.IsMade());
     EXPECT_FALSE(f.m_session.m_scan.m_rxRecords.IsMade());
@@ -500,13 +500,13 @@ TEST_F(FrameFixture, CloseWithoutChangesClosesAndSavesLayout)
 TEST_F(FrameFixture, SavesItsLogAndLendsTheQueueToTheUpgradeDialogs)
 {
     Create();
-    frame->m_strLog.Empty();
-    frame->AppendLog(u"12:00:00    T >> \"Scan\"\r\n");
-    ASSERT_TRUE(frame->SaveLogToFile());
+    frame->m_session.m_log.m_strLog.Empty();
+    frame->m_session.m_log.AppendLog(u"12:00:00    T >> \"Scan\"\r\n");
+    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
     std::ifstream in(File("status.txt"), std::ios::binary);
     const std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(saved, "12:00:00    T >> \"Scan\"\r\n");
-    EXPECT_TRUE(frame->m_strLog.IsEmpty());
+    EXPECT_TRUE(frame->m_session.m_log.m_strLog.IsEmpty());
 
     // The upgrade sink is the frame's own queue and reply state.
     IpCommandRequest request;
@@ -567,7 +567,7 @@ TEST_F(FrameFixture, ZoomFilterAndLinkCommands)
 
     // Web pages need the site setting: without it nothing opens and the log says why.
     ASSERT_TRUE(frame->OnCmdMsg(319));
-    EXPECT_NE(frame->m_strLog.Find(u"[Project] web_site"), -1);
+    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"[Project] web_site"), -1);
 
     // I/O-link mode with only the three fixed switchers: unchecked, nothing changes.
     ASSERT_EQ(frame->m_session.m_scan.m_arrSwitchers.size(), 3u);

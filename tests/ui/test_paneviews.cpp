@@ -490,20 +490,20 @@ TEST_F(PaneFrame, StatusToolbarSavesAndClearsTheLog)
     EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear Status"));
     ASSERT_TRUE(save->isEnabled() && clear->isEnabled());
 
-    f.LogTimed(u"T >> \"Scan\"\r\n");
-    const std::string log = f.m_strLog.ToUtf8();
+    f.m_session.m_log.LogTimed(u"T >> \"Scan\"\r\n");
+    const std::string log = f.m_session.m_log.m_strLog.ToUtf8();
     save->click();
     EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString()), log);
-    EXPECT_TRUE(f.m_strLog.IsEmpty());
+    EXPECT_TRUE(f.m_session.m_log.m_strLog.IsEmpty());
     ASSERT_TRUE(zvtest::PumpUntil([&] { return PaneText().contains(QStringLiteral("T >> \"Scan\"")); }));
 
     clear->click();
     EXPECT_TRUE(PaneText().isEmpty());
-    EXPECT_TRUE(f.m_strLog.IsEmpty());
-    f.AppendLog(u"after the clear\r\n");
+    EXPECT_TRUE(f.m_session.m_log.m_strLog.IsEmpty());
+    f.m_session.m_log.AppendLog(u"after the clear\r\n");
     ASSERT_TRUE(zvtest::PumpUntil([&] { return !PaneText().isEmpty(); }));
     EXPECT_EQ(PaneText(), QStringLiteral("after the clear\n"));
-    EXPECT_EQ(f.m_strLog, u"after the clear\r\n");
+    EXPECT_EQ(f.m_session.m_log.m_strLog, u"after the clear\r\n");
 }
 
 TEST_F(PaneFrame, LogLinesAppendWithTheirMarkersAndLeaveAHalfTypedEditAlone)
@@ -526,8 +526,8 @@ TEST_F(PaneFrame, LogLinesAppendWithTheirMarkersAndLeaveAHalfTypedEditAlone)
     ASSERT_TRUE(zvtest::PumpPosted());
     const QString before = PaneText();
     ASSERT_TRUE(before.startsWith(QStringLiteral("ZV Tool Started!\n")));
-    f.LogTimed(u"T >> \"Scan\"\r\n");
-    f.AppendLog(f.MakeLogTimestamp() + u"R << (10.77.0.5) IP Address:10.77.0.5\r\n");
+    f.m_session.m_log.LogTimed(u"T >> \"Scan\"\r\n");
+    f.m_session.m_log.AppendLog(f.m_session.m_log.MakeLogTimestamp() + u"R << (10.77.0.5) IP Address:10.77.0.5\r\n");
     ASSERT_TRUE(zvtest::PumpUntil([&] { return PaneText().contains(QStringLiteral("R << (10.77.0.5)")); }));
     ASSERT_TRUE(zvtest::PumpPosted());
 

@@ -342,7 +342,7 @@ TEST_F(LooksFixture, DevicesTreeTellsDeviceKindsApart)
     add(frame->m_session.m_scan.m_arrEncoders, DEVTYPE_NX5700ENC, u"192.168.001.023");
     for (int type : std::initializer_list<int>{2, 15, 24, 28, DEVTYPE_LT650, DEVTYPE_RQ3000, DEVTYPE_CAMERA, DEVTYPE_UNKNOWN})
         add(frame->m_session.m_scan.m_arrProducts, type, u"192.168.001.030");
-    frame->RefreshDeviceViews();
+    frame->m_session.m_waits.RefreshDeviceViews();
     frame->resize(1366, 768);
     frame->show();
     Settle();

@@ -130,7 +130,7 @@ TEST(SignalClose, TheProgramEndsOnSigtermWithItsLayoutSettingsAndScanFileSaved)
         seed.m_session.m_scan.m_txRecords[0].Name = u"SignalUnit";
         seed.m_session.m_scan.m_txRecords[0].IpAddr = u"10.77.0.31";
         seed.m_session.m_scan.m_nTxCount = 1;
-        seed.SaveScanFile(CString::FromUtf8(scanName));
+        seed.m_session.m_scanFile.SaveScanFile(CString::FromUtf8(scanName));
     }
     const fs::path scanFile = folder / "Scans" / scanName;
     ASSERT_TRUE(fs::exists(scanFile));

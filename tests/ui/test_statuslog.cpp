@@ -16,7 +16,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/logbursts.h"
+#include "shell/logbursts.h"
 #include "app/mainfrm.h"
 #include "comm/commreport.h"
 #include "platform/timers.h"
@@ -164,8 +164,8 @@ struct StatusLogFrame : ::testing::Test {
         folders.emplace(CString::FromUtf8(dir.path().toStdString() + "/"));
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        frame->m_logBursts.SetClock(clock);
-        frame->m_strLog.Empty();
+        frame->m_session.m_log.m_bursts.SetClock(clock);
+        frame->m_session.m_log.m_strLog.Empty();
         frame->m_wndStatusView.FlushLog();  // the lines of the start
     }
     void TearDown() override
@@ -187,7 +187,7 @@ TEST_F(StatusLogFrame, ThePaneAppendsWithinItsBoundAndTheSavedFileHoldsEveryLine
     std::string expected;
     for (int i = 0; i < total; ++i) {
         const CString line = Line(CString::Formatted(u"line %05d", i));
-        frame->AppendLog(line);
+        frame->m_session.m_log.AppendLog(line);
         expected += line.ToUtf8();
         if (i == 10) {
             frame->m_wndStatusView.FlushLog();
@@ -207,12 +207,12 @@ TEST_F(StatusLogFrame, ThePaneAppendsWithinItsBoundAndTheSavedFileHoldsEveryLine
     EXPECT_FALSE(doc->isUndoAvailable());
     EXPECT_EQ(edit->verticalScrollBar()->value(), edit->verticalScrollBar()->maximum());
 
-    ASSERT_TRUE(frame->SaveLogToFile());
+    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
     EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString()), expected);
-    EXPECT_TRUE(frame->m_strLog.IsEmpty());
+    EXPECT_TRUE(frame->m_session.m_log.m_strLog.IsEmpty());
     // After the save the file starts again; the pane keeps its lines.
-    frame->AppendLog(Line(u"after the save"));
-    ASSERT_TRUE(frame->SaveLogToFile());
+    frame->m_session.m_log.AppendLog(Line(u"after the save"));
+    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
     EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString()), "12:00:00    after the save\r\n");
     frame->m_wndStatusView.FlushLog();
     EXPECT_EQ(doc->lastBlock().previous().text(), QStringLiteral("12:00:00    after the save"));
@@ -224,20 +224,20 @@ TEST_F(StatusLogFrame, AFloodOfDroppedDatagramsBecomesAFewLinesAndASummary)
     for (int i = 0; i < 500; ++i)
         comm::GetCommReport().Log(CString::Formatted(
             u"UDP 9002: dropped a datagram of %d bytes from 10.77.0.11 (more than 1024 bytes)", 2000 + i));
-    ASSERT_TRUE(zvtest::PumpUntil([&] { return frame->m_strLog.Find(u"bytes from 10.77.0.11") >= 0; }));
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return frame->m_session.m_log.m_strLog.Find(u"bytes from 10.77.0.11") >= 0; }));
     ASSERT_TRUE(zvtest::PumpPosted());  // every line queued has had its turn
-    EXPECT_EQ(CountOf(frame->m_strLog, u"dropped a datagram"), CLogBursts::SHOWN_PER_BURST);
+    EXPECT_EQ(CountOf(frame->m_session.m_log.m_strLog, u"dropped a datagram"), CLogBursts::SHOWN_PER_BURST);
     EXPECT_TRUE(frame->m_logTimers.IsTimerRunning(1));
 
     // Saving while the burst lasts counts what was held so far.
-    ASSERT_TRUE(frame->SaveLogToFile());
+    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
     const std::string saved = ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString());
     EXPECT_NE(saved.find("... and 497 more dropped or malformed packets from 10.77.0.11\r\n"), std::string::npos);
 
-    frame->AppendLog(Line(u"R << (10.77.0.11) Protocol Error."));  // same sender, same burst
+    frame->m_session.m_log.AppendLog(Line(u"R << (10.77.0.11) Protocol Error."));  // same sender, same burst
     clock.Advance(CLogBursts::QUIET_MS);
-    frame->OnLogBurstTimer();
-    EXPECT_NE(frame->m_strLog.Find(u"... and 1 more dropped or malformed packets from 10.77.0.11\r\n"), -1);
+    frame->m_session.m_log.OnBurstTimer();
+    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"... and 1 more dropped or malformed packets from 10.77.0.11\r\n"), -1);
     EXPECT_FALSE(frame->m_logTimers.IsTimerRunning(1));
     frame->m_wndStatusView.FlushLog();
     EXPECT_TRUE(Edit()->toPlainText().contains(QStringLiteral("... and 1 more dropped or malformed packets from 10.77.0.11")));
@@ -248,17 +248,17 @@ TEST_F(StatusLogFrame, AFailedSaveKeepsTheLogForTheNextOneAndASecondSaveWritesAn
     const QString file = dir.filePath(QStringLiteral("status.txt"));
     // A folder where the file should be: the file cannot be written.
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("status.txt")));
-    frame->AppendLog(Line(u"kept"));
-    EXPECT_FALSE(frame->SaveLogToFile());
-    EXPECT_TRUE(frame->m_strLog.Find(Line(u"kept")) == 0) << frame->m_strLog;
-    EXPECT_NE(frame->m_strLog.Find(u"could not be written"), -1);
+    frame->m_session.m_log.AppendLog(Line(u"kept"));
+    EXPECT_FALSE(frame->m_session.m_log.SaveLogToFile());
+    EXPECT_TRUE(frame->m_session.m_log.m_strLog.Find(Line(u"kept")) == 0) << frame->m_session.m_log.m_strLog;
+    EXPECT_NE(frame->m_session.m_log.m_strLog.Find(u"could not be written"), -1);
 
     ASSERT_TRUE(QDir(dir.path()).rmdir(QStringLiteral("status.txt")));
-    ASSERT_TRUE(frame->SaveLogToFile());
+    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
     EXPECT_EQ(ReadFile(file.toStdString()).rfind("12:00:00    kept\r\n", 0), 0u);
-    EXPECT_TRUE(frame->m_strLog.IsEmpty());
+    EXPECT_TRUE(frame->m_session.m_log.m_strLog.IsEmpty());
     // Nothing new since: the file is emptied.
-    ASSERT_TRUE(frame->SaveLogToFile());
+    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
     EXPECT_TRUE(QFileInfo::exists(file));
     EXPECT_EQ(ReadFile(file.toStdString()), "");
 }

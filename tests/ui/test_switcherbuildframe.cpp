@@ -67,7 +67,7 @@ TEST_F(SwitcherBuildFrame, ScanEndBuildsTheStandingSwitchersAndSelectsTheFirst)
     decoder->OwnIo.VW_MainPos = 1;
     decoder->OwnIo.MosaicType = 3;
 
-    frame->m_scanHost.BuildSwitchersFromScan();
+    frame->m_session.m_units.BuildSwitchersFromScan();
 
     CSDevice* ip = Scan().GetSwitcher(0);
     CSDevice* fourK = Scan().GetSwitcher(1);
@@ -85,7 +85,7 @@ TEST_F(SwitcherBuildFrame, ScanEndBuildsTheStandingSwitchersAndSelectsTheFirst)
 
     // A re-scan over a unit's console: the family switchers alone, and the
     // 4K switcher becomes the controller.
-    frame->m_scanHost.Build4kSwitcherFromScan(0);
+    frame->m_session.m_units.Build4kSwitcherFromScan(0);
     EXPECT_EQ(Scan().m_pSelectedController, fourK);
 }
 

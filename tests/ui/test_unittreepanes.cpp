@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "scan/unittrees.h"
 #include "device/csdevice.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -137,11 +138,11 @@ struct UnitTreePanes : ::testing::Test {
         {
             CQtTreeSink sink(&fresh);
             if (devices)
-                frame->FillIpSystemTree(sink, nullptr);
+                FillIpSystemTree(frame->m_session.m_scan, sink, nullptr);
             else if (receivers)
-                frame->FillRxTree(sink, nullptr);
+                FillOverIpTree(frame->m_session.m_scan, sink, nullptr, true);
             else
-                frame->FillTxTree(sink, nullptr);
+                FillOverIpTree(frame->m_session.m_scan, sink, nullptr, false);
         }
         size_t i = 0;
         for (auto& r : frame->m_session.m_scan.m_rxRecords)

@@ -166,7 +166,7 @@ protected:
     }
 
     CSDevice* Device() const { return frame->m_session.m_scan.m_pConnectedDevice; }
-    std::string Log() const { return frame->m_strLog.ToUtf8(); }
+    std::string Log() const { return frame->m_session.m_log.m_strLog.ToUtf8(); }
     bool Logged(const std::string& line) const { return Log().find(line) != std::string::npos; }
     // The texts of the Devices pane's rows, top to bottom.
     std::vector<std::string> PaneRows() const
@@ -282,7 +282,7 @@ TEST_F(UsbDeviceFrame, SilentConsoleIsReportedNotDetected)
     } cases[] = {{ROW_AUTO, "Not found"}, {ROW_UNIT, "COM21"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        frame->m_strLog.Empty();
+        frame->m_session.m_log.m_strLog.Empty();
         ServeUnit(Unit::Silent);
         const ScanEnd end = RunUsbDevice(c.row);
         EXPECT_TRUE(end.finished) << Log();

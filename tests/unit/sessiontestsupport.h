@@ -21,12 +21,11 @@
 
 // Every operation of the session's host, each recorded by name; the queries
 // answer from the public fields.
-class RecordingSessionHost : public CScanSessionHost {
+class RecordingSessionHost : public CScanSessionHost, public CScanSessionUnits, public CLogLines {
 public:
     // ---- log and modes ----
     CString MakeLogTimestamp() override { return u"12:00:00    "; }
     void AppendLog(const CString& text) override { log.push_back(text); }
-    void SaveLogToFile() override { Note("SaveLogToFile"); }
     int GetGuiEventLog() const override { return guiEventLog; }
     bool IsServiceMode() const override { return serviceMode; }
     int GetPreviewSetting() const override { return previewSetting; }
@@ -322,10 +321,10 @@ struct SessionRigParts {
     }
 
     CScanSessionLinks Links(CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort, CScanProbePool& probes,
-                            platform::TimerHost& timers, const platform::Clock* clock = nullptr)
+                            platform::TimerHost& timers, const platform::Clock* clock, CScanSessionUnits* units, CLogLines* log)
     {
-        return {cmdPort,      discoveryPort, probes,   tcpClient,        deviceTcpClient, serialPorts,
-                tftpFirmware, tftpPreview,   firmware, firmwareFromFile, timers,          clock};
+        return {cmdPort,  discoveryPort,    probes, tcpClient, deviceTcpClient, serialPorts, tftpFirmware,
+                tftpPreview, firmware, firmwareFromFile, timers, logTimers, clock, units, log};
     }
     std::filesystem::path scansFolder;
     CTcpClient tcpClient;
@@ -335,14 +334,17 @@ struct SessionRigParts {
     TftpClient tftpPreview[PREVIEW_SLOT_COUNT];
     FirmwareRecord firmware[FIRMWARE_SLOT_COUNT];
     bool firmwareFromFile[FIRMWARE_KIND_COUNT] = {};
+    // The status log's burst timer, on a clock of its own.
+    platform::TestClock logClock;
+    platform::TestTimerHost logTimers{logClock};
 };
 
 // The same with quiet ports and probes and a test timer host.
 struct SessionRigLinks : SessionRigParts {
     SessionRigLinks() : timers(clock) {}
-    CScanSessionLinks Links(CAvoipCmdTransport& cmdPort)
+    CScanSessionLinks Links(CAvoipCmdTransport& cmdPort, RecordingSessionHost& host)
     {
-        return SessionRigParts::Links(cmdPort, discoveryPort, probes, timers, &clock);
+        return SessionRigParts::Links(cmdPort, discoveryPort, probes, timers, &clock, &host, &host);
     }
     platform::TestClock clock;
     platform::TestTimerHost timers;
@@ -353,7 +355,7 @@ struct SessionRigLinks : SessionRigParts {
 // A whole session on the given host and command port, its timer expiries
 // going to the session.
 struct SessionRig : SessionRigLinks {
-    SessionRig(CScanSessionHost& host, CAvoipCmdTransport& cmdPort) : session(host, Links(cmdPort), windowOwner)
+    SessionRig(RecordingSessionHost& host, CAvoipCmdTransport& cmdPort) : session(host, Links(cmdPort, host), windowOwner)
     {
         UseScansFolder(session);
         timers.SetCallback([this](UINT key) { session.DispatchTimer(key); });

@@ -256,7 +256,7 @@ TEST(FirmwareLoadResultText, CodesBecomeDialogTexts)
 // ---------------------------------------------------------------- the table
 
 // What the frame would do, recorded in one ordered list.
-class RecordingFirmwareHost : public CFirmwareFilesHost {
+class RecordingFirmwareHost : public CFirmwareFilesHost, public CFirmwareFilesUnits {
 public:
     void BeginWaitCursor() override { Note("wait cursor"); }
     void EndWaitCursor() override { Note("arrow cursor"); }
@@ -333,7 +333,7 @@ class FirmwareTable : public ::testing::Test {
 protected:
     FirmwareTable()
         : rig(log, cmdPort),
-          files(slots, fromFile, session, ctx, log, host, rig.session.m_waits, rig.session.m_replyParser)
+          files(slots, fromFile, session, ctx, log, host, host, rig.session.m_waits, rig.session.m_replyParser)
     {
         tinyhttp::ClearProxyEnvironment();
         files.SetDownloadServer(server.Setting());
@@ -722,7 +722,7 @@ struct FakeRoute : TftpRouteDevice {
 // session's worker; this thread hands its messages back, as the window does.
 class TftpFirmwareUpload : public ScanFixture {
 protected:
-    TftpFirmwareUpload() : files(slots, fromFile, session, ctx, host, firmwareHost, waits, parser)
+    TftpFirmwareUpload() : files(slots, fromFile, session, ctx, host, firmwareHost, firmwareHost, waits, parser)
     {
         timers.SetCallback([this](UINT id) {
             if (!waits.DispatchTimer(id))
@@ -838,7 +838,7 @@ TEST_F(TftpFirmwareUpload, GoingAwayDuringAnUploadStopsItsWorker)
     script->sleepOnSilence = true;
     std::vector<BYTE> image(3000, 0x11);
     {
-        CFirmwareFiles other(slots, fromFile, session, ctx, host, firmwareHost, waits, parser);
+        CFirmwareFiles other(slots, fromFile, session, ctx, host, firmwareHost, firmwareHost, waits, parser);
         ASSERT_EQ(other.SendFirmwareByTftp(u"192.168.1.50", u"all.bin", image.data(), 3000, nullptr), 0);
         ASSERT_EQ(session.StartUploadThread(), 0);
         ASSERT_TRUE(zvtest::WaitFor([&] { return !script->Sent().empty(); }, 10000));

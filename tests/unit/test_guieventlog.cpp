@@ -10,7 +10,7 @@
 
 namespace {
 
-class LogHost : public CGuiEventLogHost {
+class LogHost : public CGuiEventLogHost, public CLogLines {
 public:
     int GetGuiEventLog() const override { return flag; }
     CString MakeLogTimestamp() override { return u"09:08:07    "; }
@@ -22,7 +22,7 @@ public:
 
 class GuiEventLog : public ::testing::Test {
 protected:
-    GuiEventLog() : log(ctx, host)
+    GuiEventLog() : log(ctx, host, host)
     {
         device.DeviceName = u"Room \u00C4";
         ctx.m_pGuiDevice = &device;

@@ -199,7 +199,7 @@ protected:
         : timers(clock),
           waiter(clock, &timers),
           scopedWaiter(waiter),
-          session(host, parts.Links(cmdPort, discovery, pool, timers), windowOwner),
+          session(host, parts.Links(cmdPort, discovery, pool, timers, nullptr, &host, &host), windowOwner),
           ctx(session.m_scan),
           queue(session.m_cmdQueue),
           parser(session.m_replyParser),

@@ -22,7 +22,7 @@ namespace {
 
 using zvtest::FindProgram;
 
-class LogHost : public CAudioLoopbackHost {
+class LogHost : public CLogLines {
 public:
     CString MakeLogTimestamp() override { return u"10:11:12    "; }
     void AppendLog(const CString& text) override { lines.push_back(text.ToUtf8()); }

@@ -31,7 +31,7 @@ const std::vector<std::string> DetailNames = {"IP_MASK",      "IP_GATEWAY",    "
                                               "VIDEO_MAC",    "MAIN_VERSION",  "VIDEO_VERSION", "BOOT_VERSION",
                                               "V_IP_ADDRESS", "V_IP_MASK",     "V_IP_GATEWAY"};
 
-class ReportHost : public CScanReportHost {
+class ReportHost : public CScanReportHost, public CLogLines {
 public:
     CString MakeLogTimestamp() override { return u"12:00:00    "; }
     void AppendLog(const CString& text) override { log += text.ToUtf8(); }
@@ -97,7 +97,7 @@ std::vector<std::string> Briefs(const std::vector<Item>& items, size_t from = 0)
 
 class ScanReport : public ::testing::Test {
 protected:
-    ScanReport() : rig(rigHost, rigPort), report(ctx, host, rig.session.m_netScan)
+    ScanReport() : rig(rigHost, rigPort), report(ctx, host, host, rig.session.m_netScan)
     {
         rig.session.m_netScan.SetAdditionalNetwork(u"010.000.000.001");
         ctx.m_strScannedNetwork = u"192.168.001.010";

@@ -4,6 +4,7 @@
 #include "scantestsupport.h"
 
 #include "devicetestsupport.h"
+#include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "device/firmwarerecord.h"
 #include "platform/files.h"
@@ -106,7 +107,7 @@ TEST_F(ScanSession, DiscoverySelectionAndARebootCountdown)
 }
 
 // What the scan dialogs, the firmware loading dialogs and the quick setup ask
-// of the session is answered by its parts; only the log file is the window's.
+// of the session is answered by its parts and its log.
 TEST_F(ScanSession, TheDialogsAreAnsweredByTheSessionsParts)
 {
     auto unit = [&](int type, const char* ip, const char* name) {
@@ -136,10 +137,23 @@ TEST_F(ScanSession, TheDialogsAreAnsweredByTheSessionsParts)
     CScanDialogOwner& scanDialog = session;
     session.m_netScan.SetDuplicateErrorText(u"Same IP Address");
     EXPECT_EQ(scanDialog.GetDuplicateErrorText(), u"Same IP Address");
-    TakeCalls();
+    // Both dialogs' "Save Status" write the session's own log to status.txt
+    // in the program folder and empty it.
+    zvtest::TempFolder folder;
+    const ProgramFolderTexts savedFolders = ProgramFolders();
+    ProgramFolders().ProgramFolder = folder.Path();
+    std::string saved;
+    session.m_log.m_strLog = u"first\r\n";
     scanDialog.SaveLogToFile();
+    ASSERT_TRUE(platform::ReadWholeFile(folder.File(u"status.txt"), saved));
+    EXPECT_EQ(saved, "first\r\n");
+    EXPECT_TRUE(session.m_log.m_strLog.IsEmpty());
+    session.m_log.m_strLog = u"second\r\n";
     session.m_upgradeSink.SaveLogToFile();
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"SaveLogToFile", "SaveLogToFile"}));
+    ASSERT_TRUE(platform::ReadWholeFile(folder.File(u"status.txt"), saved));
+    EXPECT_EQ(saved, "second\r\n");
+    EXPECT_TRUE(session.m_log.m_strLog.IsEmpty());
+    ProgramFolders() = savedFolders;
 }
 
 namespace {

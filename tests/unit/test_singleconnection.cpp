@@ -284,12 +284,12 @@ protected:
     RigDiscoveryPort discovery;
     RigProbePool probes;
     StubWindowOwner windowOwner;
-    CScanSession session{host, parts.Links(cmdPort, discovery, probes, timers), windowOwner};
+    CScanSession session{host, parts.Links(cmdPort, discovery, probes, timers, nullptr, &host, &host), windowOwner};
     CScanContext& ctx = session.m_scan;
     CAvoipCommandQueue& queue = session.m_cmdQueue;
     FakeConsoleLink link;
     FakePortList ports;
-    CSingleConnection conn{ctx, host, host, queue, link, ports, timers, session.m_selection};
+    CSingleConnection conn{ctx, host, host, host, host, queue, link, ports, timers, session.m_selection};
 };
 
 }  // namespace
@@ -451,7 +451,7 @@ TEST_F(SingleConnectionTest, TheFrameLinkRefusesUnusableAddressesAndReportsRefus
     parts.tcpClient.SetNotifyWindow(&window);
     CFrameTcpLink& frameLink = session.m_tcpLink;
     CFrameConsoleLink consoleLink(frameLink);
-    CSingleConnection real(ctx, host, host, queue, consoleLink, ports, timers, session.m_selection);
+    CSingleConnection real(ctx, host, host, host, host, queue, consoleLink, ports, timers, session.m_selection);
 
     LoopbackPort refused(false);
     struct Row {

@@ -1,4 +1,4 @@
-#include "app/logbursts.h"
+#include "shell/logbursts.h"
 
 namespace {
 
