@@ -10,7 +10,8 @@
 // as a fast platform::Clock makes the waits measured in time pass faster.
 // A busy event loop delivers fewer ticks, as it does for the real timers.
 // Past the 1 ms a timer can wait, each expiry stands for as many ticks as the
-// scale asks (scale 100: ten 10 ms ticks a millisecond). SpeedUpUntil runs the
+// scale asks (scale 100: ten 10 ms ticks a millisecond). SetScale changes the
+// pace of the running timers; SpeedUpUntil runs the
 // timers faster until a condition holds, checked before every tick, then at
 // the scale before: for a test that speeds up one phase of a run (a wait that
 // is meant to run out) and none of the others.
@@ -87,7 +88,7 @@ public:
         SetScale(scale);
     }
 
-private:
+    // The running timers go on at `scale` from now.
     void SetScale(int scale)
     {
         m_scale = std::max(scale, 1);
@@ -96,6 +97,7 @@ private:
                 Start(entry.second);
     }
 
+private:
     struct Slot {
         std::unique_ptr<QTimer> timer;
         UINT asked = platform::MIN_TIMER_PERIOD_MS;
