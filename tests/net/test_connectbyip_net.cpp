@@ -25,6 +25,7 @@
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/waitfor.h"
@@ -104,6 +105,9 @@ protected:
     std::vector<zvtest::NetnsHost> hosts;
     std::optional<zvtest::ScopedProgramFolders> folders;
     std::unique_ptr<zvtest::SimProcess> console;
+    // Window timers ten times faster than asked, for a test whose console
+    // never answers: every wait of its session is one that runs out.
+    zvtest::ScaledTimerHost fastTicks{10};
     std::unique_ptr<CMainFrame> frame;
 };
 
@@ -126,10 +130,12 @@ TEST_F(ConnectByIpNet, TheConsoleIsDetectedIdentifiedAndShownInTheDevicesPane)
 TEST_F(ConnectByIpNet, AConsoleThatAcceptsAndStaysSilentIsReportedAndItsTimerStops)
 {
     StartConsole({"--type", "11", "--model", "ZV-ORB8x8", "--name", "Rack A", "--mute"});
+    // The poll timer ticks on the canvas's timers, here ten times faster.
+    frame->m_wndCanvas.SetTimerHost(&fastTicks);
     ConnectByIp();
     ASSERT_NE(Device(), nullptr);
     CSDevice* device = Device();
-    // The unidentified session's idle wait is 2000 ticks of 10 ms.
+    // The unidentified session's idle wait is 2000 ticks of 10 ms (of 1 ms here).
     EXPECT_TRUE(zvtest::PumpUntil([&] { return !frame->IsDeviceTimerRunning(device); }, 90000)) << Log();
     EXPECT_EQ(device->DeviceType, 0);
     EXPECT_NE(Log().find("IP connection was not  DETECTED."), std::string::npos) << Log();

@@ -55,6 +55,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/unitsim.h"
@@ -125,12 +126,18 @@ protected:
     }
 
     // The frame's network scan (command 492) on the test network's adapter.
+    // The scan's own 512 ticks run on the canvas's timers five times faster
+    // (the units answer its broadcasts at once); the rest of the test at the
+    // pace asked.
     void Scan()
     {
+        frame->m_wndCanvas.SetTimerHost(&ticks);
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
         prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
+            ticks.SetScale(5);
             EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
+            ticks.SetScale(1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
         ASSERT_TRUE(frame->OnCmdMsg(492));
@@ -142,6 +149,7 @@ protected:
     std::optional<zvtest::ScopedProgramFolders> folders;
     std::vector<std::unique_ptr<zvtest::SimUnit>> units;
     std::vector<std::unique_ptr<zvtest::SimProcess>> servers;
+    zvtest::ScaledTimerHost ticks{1};
     std::unique_ptr<CMainFrame> frame;
     std::vector<std::string> misses;  // what a project's miss hook reported; outlives the frame
 };

@@ -326,6 +326,15 @@ TEST_F(MultiLoadingNet, AUnitThatNeverAnswersItsJumpToTheBootloaderIsReportedFai
         ASSERT_NE(dlg, nullptr);
         prompts.AnswerDialog(IDD_WAIT, IDOK);
         EXPECT_TRUE(d.ClickItem(IDC_MULTI_START));
+        // Once the quiet unit has taken its jump, its session's wait for the
+        // answer (4000 ticks) is meant to run out: it runs twenty times faster
+        // still, up to the tick that ends the unit; the next unit is loaded
+        // at the pace of the others.
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return ReadAll(quiet.log).find("JumpBP\n") != std::string::npos; },
+                                      60000))
+            << frame->m_strLog.ToUtf8() << "\nquiet unit:\n"
+            << ReadAll(quiet.log);
+        ticks.SpeedUpUntil(100, [&] { return dlg->Run().GetRowBackColor(LOAD_LIST_ENCODERS, 0) == LOAD_COLOR_FAILED; });
         ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 150000))
             << frame->m_session.m_log.m_strLog.ToUtf8() << "\nquiet unit:\n"
             << ReadAll(quiet.log) << "\nlobby unit:\n"

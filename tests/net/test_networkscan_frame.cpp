@@ -28,6 +28,7 @@
 #include "tests/support/mouseevents.h"
 #include "tests/support/netguard.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/unitsim.h"
 #include "tests/support/widgetgrab.h"
@@ -72,6 +73,7 @@ protected:
     {
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
+        frame->m_wndCanvas.SetTimerHost(&ticks);
     }
     // Answers the network choice with the preselected adapter and lets the
     // scan dialog run until the scan has finished; then closes it with OK.
@@ -80,7 +82,12 @@ protected:
         prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
         prompts.DriveDialog(IDD_NET_SCAN, [this](platform::ModalDialog& d) {
             scanDialogSeen = true;
+            // The scan's own 512 ticks run on the canvas's timers five times
+            // faster (the units answer its broadcasts at once); the rest of
+            // the test at the pace asked.
+            ticks.SetScale(5);
             EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
+            ticks.SetScale(1);
             status0 = d.GetItemText(IDC_PROGRESS_STATUS0);
             status1 = d.GetItemText(IDC_PROGRESS_STATUS1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
@@ -91,6 +98,7 @@ protected:
     CString folder;
     std::vector<zvtest::NetnsHost> hosts;
     std::optional<zvtest::ScopedProgramFolders> folders;
+    zvtest::ScaledTimerHost ticks{1};
     std::unique_ptr<CMainFrame> frame;
     bool scanDialogSeen = false;
     CString status0, status1;

@@ -26,6 +26,7 @@
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/unitsim.h"
 #include "ui/edittreectrl.h"
@@ -108,6 +109,7 @@ protected:
     CString folder;
     std::vector<zvtest::NetnsHost> hosts;
     std::optional<zvtest::ScopedProgramFolders> folders;
+    zvtest::ScaledTimerHost ticks{1};
     std::unique_ptr<CMainFrame> frame;
 };
 
@@ -169,12 +171,18 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
 
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
+    frame->m_wndCanvas.SetTimerHost(&ticks);
     CString status1;
     {
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
         prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
+            // The scan's own 512 ticks run on the canvas's timers five times
+            // faster (the units answer its broadcasts at once); the rest of
+            // the test at the pace asked.
+            ticks.SetScale(5);
             EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
+            ticks.SetScale(1);
             status1 = d.GetItemText(IDC_PROGRESS_STATUS1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });

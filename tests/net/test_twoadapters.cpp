@@ -32,6 +32,7 @@
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/unitsim.h"
 
@@ -241,8 +242,12 @@ TEST_F(TwoAdapters, ScanOnTheSecondAdapterReachesItsNetworkOnly)
 
     QTemporaryDir dir;
     zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
+    // The scan's own 512 ticks run on the canvas's timers five times faster
+    // (the units answer its broadcasts at once); the rest at the pace asked.
+    zvtest::ScaledTimerHost ticks{1};
     auto frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
+    frame->m_wndCanvas.SetTimerHost(&ticks);
     bool chosen = false;
     {
         zvtest::ScriptedPrompts prompts;
@@ -251,8 +256,10 @@ TEST_F(TwoAdapters, ScanOnTheSecondAdapterReachesItsNetworkOnly)
                 chosen = d.ChooseItem(IDC_NETSEL_LIST, i) && d.GetItemText(IDC_NETSEL_LIST) == u"010.077.002.010";
             EXPECT_TRUE(d.ClickItem(chosen ? IDOK : IDCANCEL));
         });
-        prompts.DriveDialog(IDD_NET_SCAN, [](platform::ModalDialog& d) {
+        prompts.DriveDialog(IDD_NET_SCAN, [&ticks](platform::ModalDialog& d) {
+            ticks.SetScale(5);
             EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
+            ticks.SetScale(1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
         ASSERT_TRUE(frame->OnCmdMsg(492));

@@ -29,6 +29,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/qtpump.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/scriptedprompts.h"
 
 namespace fs = std::filesystem;
@@ -207,6 +208,9 @@ protected:
     std::optional<zvtest::ScopedProgramFolders> folders;
     zvtest::PtyPair pty;
     std::unique_ptr<zvsim::McConsoleSim> sim;
+    // Window timers ten times faster than asked, for the tests whose console
+    // never answers: every wait of its session is one that runs out.
+    zvtest::ScaledTimerHost fastTicks{10};
     std::unique_ptr<CMainFrame> frame;
 };
 
@@ -280,6 +284,8 @@ TEST_F(UsbDeviceFrame, SilentConsoleIsReportedNotDetected)
         int row;
         const char* target;
     } cases[] = {{ROW_AUTO, "Not found"}, {ROW_UNIT, "COM21"}};
+    // The poll timer ticks on the canvas's timers, here ten times faster.
+    frame->m_wndCanvas.SetTimerHost(&fastTicks);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         frame->m_session.m_log.m_strLog.Empty();
@@ -335,6 +341,7 @@ TEST_F(UsbDeviceFrame, Rs232FindsAUnitThatAnswersOnlyAt57600)
 TEST_F(UsbDeviceFrame, Rs232SilentConsoleIsReportedAndItsTimerStops)
 {
     ServeUnit(Unit::Silent);
+    frame->m_wndCanvas.SetTimerHost(&fastTicks);
     RunRs232Device();
     CSDevice* device = Device();
     EXPECT_TRUE(zvtest::PumpUntil([&] { return Logged(kNotDetected); }, 60000)) << Log();
