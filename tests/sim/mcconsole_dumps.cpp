@@ -130,6 +130,10 @@ std::string McConsoleSim::FamilyHeaderLines() const
                         mode == 0 ? "HDMI + Ext. Audio" : mode == 1 ? "HDMI Only" : "Ext. Audio Only");
         return Line("A/V Switching Mode = %s --", mode == 0 ? "Video + Audio" : mode == 1 ? "Video" : "Audio");
     }
+    if (m_type == 11)
+        // The expansion counts as ReadNI, ReadNO and ReadEX give them.
+        return Line("Expansion Matrix Switcher : Input = %02d, Output = %02d, Devices Num = %02d --", s.Value("NI"),
+                    s.Value("NO"), s.Value("EX"));
     if (m_type == 22 || m_type == 23)
         return Line("Auto Sensing Mode  : %s --", AutoSenseWord(s.ValueOr("AS", 1)));
     if (m_type == 46)

@@ -143,6 +143,7 @@ const FamilyCase kFamilies[] = {
          s.values["AA3"] = 2;   // associated with both
          s.values["AV2"] = 77;  // output 2's volume
          s.values["OAT4"] = 1, s.values["OA4"] = 6;
+         s.values["NI"] = 16, s.values["NO"] = 8, s.values["EX"] = 2;
          s.inputNames[0] = "Lectern";
      },
      [](CSDevice& d, ReplyFields& f) {
@@ -152,6 +153,9 @@ const FamilyCase kFamilies[] = {
          EXPECT_EQ(f.Out_A_InType[3], 1);
          EXPECT_EQ(f.Out_A_Input[3], 6);
          EXPECT_EQ(f.Out_Bass[4], 7);  // an unchanged port keeps its own value
+         EXPECT_EQ(d.ExpInputsNum, 16);
+         EXPECT_EQ(d.ExpOutputsNum, 8);
+         EXPECT_EQ(d.ExpDevicesNum, 2);
          ASSERT_GE(d.Inputs.size(), 1u);
          EXPECT_EQ(d.Inputs[0]->Name, u"Lectern");
      },
