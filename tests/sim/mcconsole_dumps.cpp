@@ -29,7 +29,8 @@
 //            "PCM<n>", "IR<n>" (1 in, 2 out), "MODE" ("ScreenMode" 1..9 or
 //            the wall layout 1..5), "VW", "VWIN", "BL", "BCR" "BCG" "BCB",
 //            "PRI", "MVAI", "MVAO", "MVAD", "FLIP<n>", "BZL<n>" ...
-//   17..27   "LINK<n>", "HPD", "OVM<n>", "TV<n>", "CECAV<n>", "CECA<n>",
+//   17..27   "LINK<n>", "HPD", "OVM<n>", "TV<n>", "CECAV<n>", "CECA<n>", "CAM"
+//            (cameras 0..7), "HDBTV" "HDBTL" (the HDBT input's video and live),
 //            "AIN" (0 other, 1 HDBT, 2 HDMI), "BALO", "PCMO", "AMP", "MIC";
 //            24, 25 the scaler keys "RES" "AR" "PM" "CT" "CTR" "CTG" "CTB"
 //            "PB" "PC" "MIH" "MIV" "AHS" "AP"
@@ -134,8 +135,18 @@ std::string McConsoleSim::FamilyHeaderLines() const
         // The expansion counts as ReadNI, ReadNO and ReadEX give them.
         return Line("Expansion Matrix Switcher : Input = %02d, Output = %02d, Devices Num = %02d --", s.Value("NI"),
                     s.Value("NO"), s.Value("EX"));
+    std::string r;
+    // The presentation switchers with camera control (all but 17): the
+    // number of cameras, "OFF" for none.
+    if ((m_type >= 18 && m_type <= 23) || m_type == 26 || m_type == 27) {
+        const int cameras = s.ValueOr("CAM", 2);
+        r += cameras ? Line("ZIREDE Control Mode : %-3d, CTRL = Direct --", cameras)
+                     : Line("ZIREDE Control Mode : OFF --");
+    }
     if (m_type == 22 || m_type == 23)
-        return Line("Auto Sensing Mode  : %s --", AutoSenseWord(s.ValueOr("AS", 1)));
+        r += Line("Auto Sensing Mode  : %s --", AutoSenseWord(s.ValueOr("AS", 1)));
+    if (!r.empty())
+        return r;
     if (m_type == 46)
         return Line("Auto Sensing Mode : %s --", AutoSenseWord(s.ValueOr("AS", 1)));
     return {};
@@ -359,6 +370,13 @@ std::string McConsoleSim::FamilyStatus() const
         r += "Video Input Status\r\n";
         r += Line("EDID = %s,  FORCED HPD = %s, AUTO SENSE = %s --", edid, OnOff(s.ValueOr("HPD", 1)),
                   AutoSenseWord(s.ValueOr("AS", 1)));
+        if (m_type == 21) {
+            // The HDBT input first, then the HDMI inputs, each with its own label.
+            r += Line("HDBT Input 01  : LINK = %s, VIDEO = %s, LIVE = %s, CTRL = IR  --", OnOff(at("LINK", 1, 1)),
+                      OnOff(s.ValueOr("HDBTV", 1)), OnOff(s.ValueOr("HDBTL", 0)));
+            for (int n = 1; n <= 3; ++n)
+                r += Line("HDMI Input %02d  : LINK = %s --", n, OnOff(at("LINK", n + 1, n % 2 == 0)));
+        }
         for (int k = 0; k < labelCount; ++k) {
             const char* link = OnOff(at("LINK", k + 1, k % 2 == 0));
             if (std::string(labels[k]).find("HDBT") != std::string::npos)

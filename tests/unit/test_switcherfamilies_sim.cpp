@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +15,6 @@
 
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
-#include "device/guifields.h"
 #include "device/replyfields.h"
 #include "devicetestsupport.h"
 #include "platform/messages.h"
@@ -257,6 +257,8 @@ const FamilyCase kFamilies[] = {
          s.values["LINK3"] = 1;
          s.values["AS"] = 0;
          s.values["MIC"] = 0;
+         s.values["BALO"] = 0, s.values["PCMO"] = 1, s.values["AMP"] = 1;
+         s.values["CAM"] = 3;
          s.name = "Boardroom";
          s.inputNames[3] = "Laptop";
      },
@@ -265,12 +267,33 @@ const FamilyCase kFamilies[] = {
          EXPECT_EQ(f.In_Link[2], 1);
          EXPECT_EQ(d.AutoSense, 0);
          EXPECT_EQ(d.MicControl, 0);
+         EXPECT_EQ(f.AAnalogEnable[0], 0);
+         EXPECT_EQ(f.ADigitalEnable[0], 1);
+         EXPECT_EQ(d.CamNumber, 3);
+         EXPECT_EQ(d.CamAmpControl, 3);  // camera control and amplifier mode on
          EXPECT_EQ(d.DeviceName, u"Boardroom");
          ASSERT_GE(d.Inputs.size(), 4u);
          EXPECT_EQ(d.Inputs[3]->Name, u"Laptop");
      },
      {"Switcher_Page|Input_HDMI_2|value|down", "Switcher_Page|Input_Name_HDMI_3|value|Laptop",
       "Switcher_Page|Input_Auto_Sense|visible|0"}},
+    {"presentation_switcher_hdbt_input", 21, "ZV-UGM72U", 0, 4, 2,
+     [](zvsim::McUnitState& s) {
+         s.values["LINK1"] = 0;
+         s.values["LINK3"] = 1;
+         s.values["CAM"] = 0;
+         s.route[0] = 3;
+         s.route[1] = 4;
+     },
+     [](CSDevice& d, ReplyFields& f) {
+         EXPECT_EQ(f.In_Link[0], 0);
+         EXPECT_EQ(f.In_Link[2], 1);
+         EXPECT_EQ(f.In_OnOff[0], 1);
+         EXPECT_EQ(d.CamAmpControl & 1, 0);  // no camera control
+         EXPECT_EQ(f.Out_Input[0], 3);
+         EXPECT_EQ(f.Out_Input[1], 4);
+     },
+     {"Switcher_Page|Input_HDMI_2|value|down", "Switcher_Page|Input_HDBT_1|value|up"}},
     {"presentation_switcher_vexx", 23, "ZV-Vex4x1X", 0, 4, 1,
      [](zvsim::McUnitState& s) {
          s.route[0] = 4;
