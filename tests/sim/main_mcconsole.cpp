@@ -2,10 +2,15 @@
 // served on TCP or on a pty, logging every command it got.
 //   zvsim_mcconsole [options]
 //     --type N              device type code of the unit (default 11)
-//     --model W             the model word of its prompt (default ZV-ORB8x8)
+//     --model W             the model word of its prompt (default ZV-ORB8x8); a
+//                           word ending in "-2" is the family's second generation
 //     --dn TEXT             the ReadDN answer (default from the model word)
 //     --name TEXT           unit name (default SimUnit)
 //     --inputs N --outputs N   input and output counts (default from the model word)
+//     --value KEY=N         a value of the unit's state (tests/sim/mcconsole.h and
+//                           mcconsole_dumps.cpp name the keys), e.g. EDID3=259;
+//                           may be given more than once
+//     --input-name N=TEXT --output-name N=TEXT   the name of input or output N
 //     --identity 0|1|2      identity word that answers the opening (0: none; default 1)
 //     --identity-word-1 W --identity-word-2 W --wake-text T --sleep-text T
 //                           the texts the program takes from its settings
@@ -34,6 +39,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/sim/mcconsole.h"
@@ -59,6 +65,8 @@ struct Options {
     bool portGiven = false;
     std::string listen;
     bool pty = false;
+    std::vector<std::pair<std::string, int>> values;
+    std::vector<std::pair<int, std::string>> inputNames, outputNames;
 };
 
 Options g;
@@ -126,6 +134,11 @@ bool ParseArgs(int argc, char** argv)
             g.port = std::atoi(v.c_str()), g.portGiven = true;
         else if (a == "--listen")
             g.listen = v;
+        else if (a == "--value" && v.find('=') != std::string::npos && v.find('=') > 0)
+            g.values.emplace_back(v.substr(0, v.find('=')), std::atoi(v.c_str() + v.find('=') + 1));
+        else if ((a == "--input-name" || a == "--output-name") && v.find('=') != std::string::npos)
+            (a == "--input-name" ? g.inputNames : g.outputNames)
+                .emplace_back(std::atoi(v.c_str()), v.substr(v.find('=') + 1));
         else
             return false;
     }
@@ -254,6 +267,14 @@ int main(int argc, char** argv)
         state->Resize(g.inputs >= 0 ? g.inputs : state->inputs, g.outputs >= 0 ? g.outputs : state->outputs);
     if (!g.name.empty())
         state->name = g.name;
+    for (const auto& [key, value] : g.values)
+        state->values[key] = value;
+    for (const auto& [n, text] : g.inputNames)
+        if (n >= 1 && n <= state->inputs)
+            state->inputNames[size_t(n - 1)] = text;
+    for (const auto& [n, text] : g.outputNames)
+        if (n >= 1 && n <= state->outputs)
+            state->outputNames[size_t(n - 1)] = text;
     state->deviceName = g.dn;
     return g.pty ? ServePty(state) : ServeTcp(state);
 }

@@ -202,6 +202,7 @@ const Row McConsoleTables::kAsciiRows[] = {
     {"SPO##DAD", Form::Prompt, &S::SetOption, "DA0"},
     {"SPO##DBGON", Form::Prompt, &S::SetOption, "DBG1"},
     {"SPO##DBGOFF", Form::Prompt, &S::SetOption, "DBG0"},
+    {"SPO##AV##", Form::Prompt, &S::SetOption, "AV"},
     {"SPO##ON", Form::Prompt, &S::SwitchOutput, "1"},
     {"SPO##OFF", Form::Prompt, &S::SwitchOutput, "0"},
     {"SPE0AFGET", Form::Block, &S::AudioFormat, ""},
@@ -356,6 +357,12 @@ int McUnitState::Value(const std::string& key) const
 {
     auto it = values.find(key);
     return it == values.end() ? 0 : it->second;
+}
+
+int McUnitState::ValueOr(const std::string& key, int fallback) const
+{
+    auto it = values.find(key);
+    return it == values.end() ? fallback : it->second;
 }
 
 void McUnitState::Resize(int in, int out)
@@ -740,8 +747,10 @@ std::string McConsoleSim::StatusReport(bool full) const
     } else if (m_type == 1 || m_type == 2 || m_type == 10) {
         r += model + " Status --\r\n";
         r += "Unit Name : " + McPaddedName(m_type, s.name) + " F/W Version : " + s.appVersion + " --\r\n";
-    } else if (m_type >= 17 && m_type <= 21) {
-        r += model + Printf(", System Address = %02d, Device Name: ", s.Value("SA")) + s.name + " --\r\n";
+    } else if ((m_type >= 17 && m_type <= 23) || m_type == 26 || m_type == 27) {
+        // The name runs into the line's "--": a blank before it would be read
+        // as part of the name.
+        r += model + Printf(", System Address = %02d, Device Name: ", s.Value("SA")) + s.name + "--\r\n";
         r += "Main F/W Ver: " + s.appVersion + ", Splitter Ver: " + s.videoVersion + ", CEC Ver: " + s.bootVersion +
              " --\r\n";
     } else if (m_type >= 24 && m_type <= 27) {
@@ -753,6 +762,7 @@ std::string McConsoleSim::StatusReport(bool full) const
         r += model + Printf(" System Address = %02d F/W Version : ", s.Value("SA")) + s.appVersion + " --\r\n";
         r += "Device Name = " + McPaddedName(m_type, s.name) + " --\r\n";
     }
+    r += FamilyHeaderLines();
     r += "MAC Address = " + ColonMac(s.mac) + " --\r\n";
     r += "Host IP Address = " + Dotted3(s.ip) + " --\r\n";
     r += "Net Mask = " + Dotted3(s.mask) + " --\r\n";
@@ -770,14 +780,20 @@ std::string McConsoleSim::StatusReport(bool full) const
         r += "Router IP Address = " + Dotted3(s.videoGateway) + " --\r\n";
     }
     r += dashes;
-    r += "Video Input Status\r\n";
-    for (int i = 0; i < s.inputs; ++i)
-        r += Printf("%02d: Name = %-16s, Input = %s --\r\n", i + 1, s.inputNames[size_t(i)].c_str(),
-                    s.inputOn[size_t(i)] ? "ON " : "OFF");
-    r += "Video Output Status\r\n";
-    for (int o = 0; o < s.outputs; ++o)
-        r += Printf("%02d: Input = %02d, Name = %-16s, Output = %s --\r\n", o + 1, s.route[size_t(o)],
-                    s.outputNames[size_t(o)].c_str(), s.outputOn[size_t(o)] ? "ON " : "OFF");
+    // Most families print plain video input and output lists; the matrix
+    // with audio (11) prints them before its audio part.
+    const std::string family = FamilyStatus();
+    if (family.empty() || m_type == 11) {
+        r += "Video Input Status\r\n";
+        for (int i = 0; i < s.inputs; ++i)
+            r += Printf("%02d: Name = %-16s, Input = %s --\r\n", i + 1, s.inputNames[size_t(i)].c_str(),
+                        s.inputOn[size_t(i)] ? "ON " : "OFF");
+        r += "Video Output Status\r\n";
+        for (int o = 0; o < s.outputs; ++o)
+            r += Printf("%02d: Input = %02d, Name = %-16s, Output = %s --\r\n", o + 1, s.route[size_t(o)],
+                        s.outputNames[size_t(o)].c_str(), s.outputOn[size_t(o)] ? "ON " : "OFF");
+    }
+    r += family;
     if (full) {
         r += "Control I/O Ports Status\r\n";
         r += Printf("-- Main : TCP = %d --\r\n", s.Value("AP0"));

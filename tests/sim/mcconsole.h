@@ -88,6 +88,8 @@ struct McUnitState {
     int clock[7] = {1, 12, 14, 26, 12, 0, 0};
 
     int Value(const std::string& key) const;
+    // The value of `key`, or `fallback` when it was never written.
+    int ValueOr(const std::string& key, int fallback) const;
     // Sizes the per-input and per-output tables to `in` and `out`, naming new
     // entries "Input N" / "Output N".
     void Resize(int in, int out);
@@ -147,6 +149,15 @@ public:
 
     // The answers, one per reply form, for the tests and the log.
     std::string StatusReport(bool full) const;
+    // The part of the status report that is the family's own, as its units
+    // print it (see mcconsole_dumps.cpp); empty for the families that print
+    // the plain video input and output lists.
+    std::string FamilyStatus() const;
+    // Lines of the family that stand between the report's header and its
+    // network block (the switching mode, the auto-sensing mode).
+    std::string FamilyHeaderLines() const;
+    // True for the second generation of a family (the "-2" model words).
+    bool SecondGeneration() const;
     std::string ReportModel() const;
     std::string ClockText() const;
 

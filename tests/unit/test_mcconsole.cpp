@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -365,6 +366,35 @@ TEST_F(McConsoleProgram, ServesTheConsoleOnAPty)
     ASSERT_TRUE(zvtest::PtyPair::WriteAll(port, "\r(OpenRS)(ReadDN)"));
     EXPECT_EQ(Printable(Until(port, "(ZV-ORB8x8)")), Printable("\r\nZV-ORB8x8>(OpenRS)(TESTWORDA)(ReadDN)(ZV-ORB8x8)"));
     close(port);
+}
+
+// Values and names given on the command line are the unit's: its family's
+// report carries them to the program's reader.
+TEST_F(McConsoleProgram, ReportsTheValuesAndNamesItWasStartedWith)
+{
+    ASSERT_TRUE(Start({"--pty", "--type", "13", "--model", "ZV-FZ8x8G-2", "--value", "EDID2=5", "--value", "DA3=1",
+                       "--input-name", "2=Podium", "--output-name", "8=Confidence"}));
+    std::string path = Until(out, "\n");
+    ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+    path.pop_back();
+    const int port = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(port, 0);
+    ASSERT_TRUE(zvtest::PtyPair::WriteAll(port, "STA\r"));
+    const std::string report = Until(port, "ZV-FZ8x8G-2>");
+    close(port);
+    CSDevice d;
+    d.DeviceType = 13;
+    d.SpecControl = 1;
+    d.NumInputs = d.NumOutputs = 8;
+    for (int n = 0; n < 8; ++n) {
+        d.Inputs.push_back(std::make_unique<IODeviceInfo>());
+        d.Outputs.push_back(std::make_unique<IODeviceInfo>());
+    }
+    d.ParseAvStatusReply(CString::FromUtf8(report), 0, 1);
+    EXPECT_EQ(d.Sw_EDID[1], 5) << Printable(report);
+    EXPECT_EQ(d.Sw_Mode[2], 1);
+    EXPECT_EQ(d.Inputs[1]->Name, u"Podium");
+    EXPECT_EQ(d.Outputs[7]->Name, u"Confidence");
 }
 
 }  // namespace
