@@ -332,7 +332,7 @@ TEST_F(MultiLoadingNet, AUnitThatNeverAnswersItsJumpToTheBootloaderIsReportedFai
         // at the pace of the others.
         ASSERT_TRUE(zvtest::PumpUntil([&] { return ReadAll(quiet.log).find("JumpBP\n") != std::string::npos; },
                                       60000))
-            << frame->m_strLog.ToUtf8() << "\nquiet unit:\n"
+            << frame->m_session.m_log.Text().ToUtf8() << "\nquiet unit:\n"
             << ReadAll(quiet.log);
         ticks.SpeedUpUntil(100, [&] { return dlg->Run().GetRowBackColor(LOAD_LIST_ENCODERS, 0) == LOAD_COLOR_FAILED; });
         ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_MULTI_EXIT_RESCAN); }, 150000))
