@@ -15,7 +15,7 @@ void CMainFrame::MakeHeldPaneViews()
         return;
     m_bPaneViewsHeld = false;
     for (int id = ID_PANE_DEVICES; id <= ID_PANE_TOOL8; ++id)
-        OnDockingPaneNotify(1, id);
+        m_layouts.OnDockingPaneNotify(1, id);
 }
 
 bool CMainFrame::event(QEvent* event)

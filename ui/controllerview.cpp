@@ -189,7 +189,7 @@ bool CControllerView::OnUpdateCmdUI(CCmdUI& cmd)
         return false;
     cmd.Enable(m_pMainFrame != nullptr);
     if (cmd.m_nID == ID_IPS_LINK_DEVICES)
-        cmd.SetCheck(m_pMainFrame && m_pMainFrame->IsIoLinkModeOn());
+        cmd.SetCheck(m_pMainFrame && m_pMainFrame->m_commands.IsIoLinkModeOn());
     else if (cmd.m_nID == ID_IPS_SHOW_ADDRESSES)
         cmd.SetCheck(m_bShowAddresses == 1);
     return true;
@@ -207,7 +207,7 @@ bool CControllerView::OnToolbarCommand(UINT id)
     switch (id) {
     case ID_IPS_SELECT_SYSTEM: OpenSelectedSystem(); break;
     case ID_IPS_DELETE_SYSTEM: DeleteSystemFile(); break;
-    case ID_IPS_LINK_DEVICES: f->OnLinkIoAssignments(); break;
+    case ID_IPS_LINK_DEVICES: f->m_commands.OnLinkIoAssignments(); break;
     case ID_IPS_SHOW_ADDRESSES:
         m_bShowAddresses = m_bShowAddresses ? 0 : 1;
         RefreshTree(1);

@@ -93,7 +93,7 @@ struct CDialogProperties::Panels : public CPropPanelHost {
     }
     int GetTaskPanelTheme() const override
     {
-        return m_host.m_pMainFrame ? m_host.m_pMainFrame->GetTaskPanelTheme() : DEFAULT_TASK_PANEL_THEME;
+        return m_host.m_pMainFrame ? m_host.m_pMainFrame->m_themes.GetTaskPanelTheme() : DEFAULT_TASK_PANEL_THEME;
     }
     QWidget* GetHostWindow() const override { return m_host.m_pWnd.data(); }
 

@@ -205,10 +205,10 @@ bool CLibDeviceView::OnViewCommand(UINT id)
         return true;
     switch (id) {
     case ID_LIB_CONTROL_TREE:
-        m_pMainFrame->OnShowNetworkTree();
+        m_pMainFrame->m_commands.OnShowNetworkTree();
         break;
     case ID_LIB_ZONE_TREE:
-        m_pMainFrame->OnShowDeviceIcons();
+        m_pMainFrame->m_commands.OnShowDeviceIcons();
         break;
     case ID_LIB_UNASSIGNED_ONLY:
         m_bShowUnassigned = m_bShowUnassigned ? 0 : 1;

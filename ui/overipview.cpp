@@ -68,7 +68,7 @@ void COverIPView::RefreshTree()
         // to show: then it is made now (and making it fills it).
         const CScanContext& scan = m_pMainFrame->m_session.m_scan;
         if ((m_bReceivers ? scan.m_nRxCount : scan.m_nTxCount) > 0) {
-            m_pMainFrame->OnDockingPaneNotify(1, m_bReceivers ? CMainFrame::ID_PANE_RECEIVERS
+            m_pMainFrame->m_layouts.OnDockingPaneNotify(1, m_bReceivers ? CMainFrame::ID_PANE_RECEIVERS
                                                               : CMainFrame::ID_PANE_TRANSMITTERS);
             if (Tree())
                 return;

@@ -131,7 +131,7 @@ void CSProjectView::RefreshTree(int keepPlace)
     m_pMainFrame->FillIpSystemTree(*sink, nullptr);
     sink->EndBatch();
     if (tree)
-        ApplyViewMode(*tree, m_pMainFrame->m_nTreeMode);
+        ApplyViewMode(*tree, m_pMainFrame->m_commands.m_nTreeMode);
     SelectCurrentItem();
     if (GetToolBar())
         SetRefreshToolbarState(true);
@@ -212,7 +212,7 @@ void CSProjectView::SetRefreshToolbarState(bool full)
     if (!m_pMainFrame)
         return;
     const CScanContext& ctx = m_pMainFrame->m_session.m_scan;
-    const int mode = m_pMainFrame->m_nTreeMode;
+    const int mode = m_pMainFrame->m_commands.m_nTreeMode;
     SetControl(CONTROL_TREE, true, mode == 0);
     SetControl(CONTROL_ICONS, false, mode == 1);
     if (full) {
@@ -254,14 +254,14 @@ bool CSProjectView::OnToolbarCommand(UINT id)
     if (!f)
         return true;  // ignored without a frame
     switch (id) {
-    case ID_TB_TREE: f->OnShowNetworkTree(); break;
-    case ID_TB_ICONS: f->OnShowDeviceIcons(); break;
+    case ID_TB_TREE: f->m_commands.OnShowNetworkTree(); break;
+    case ID_TB_ICONS: f->m_commands.OnShowDeviceIcons(); break;
     case ID_TB_NETWORK_SCAN: f->OnNetworkScan(); break;
     case ID_TB_ADD_TO_SCAN: f->OnAddToScan(); break;
     case ID_TB_CONNECT_BY_IP: f->OnConnectByIp(); break;
     case ID_TB_USB_DEVICE: f->OnUsbDevice(); break;
     case ID_TB_EXPORT_NET_SCAN: f->m_session.m_scanReport.OnExportNetScan(); break;
-    case ID_TB_QUICK_SETUP: f->OnQuickSetup(); break;
+    case ID_TB_QUICK_SETUP: f->m_commands.OnQuickSetup(); break;
     case ID_TB_SYSTEM_FIRMWARE: f->OnSystemFirmware(); break;
     case ID_TB_APPLY_VIDEO_WALLS: f->m_systemFiles.ApplyVideoWallLayouts(); break;
     default: break;  // the label
@@ -415,7 +415,7 @@ void CSProjectView::OnTreeRightClick()
 {
     CDragDropTreeCtrl* tree = Tree();
     if (tree && m_pMainFrame && !tree->GetSelectedItems().empty())
-        m_pMainFrame->OnEmptyTreeCommand();
+        m_pMainFrame->m_commands.OnEmptyTreeCommand();
 }
 
 // The Delete key deletes nothing in the Devices tree.

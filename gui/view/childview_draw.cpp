@@ -59,7 +59,7 @@ void CChildView::Draw(QPainter& target)
     if (l.zoom != m_nZoom) {
         m_nZoom = l.zoom;
         if (m_pMainFrame)
-            m_pMainFrame->SetZoom(m_nZoom, 0);
+            m_pMainFrame->m_zoom.SetZoom(m_nZoom, 0);
     }
     const bool snapshot = m_bSnapshotRequest;
     if (!snapshot) {

@@ -158,8 +158,8 @@ void CChildView::LoadDeviceTemplate(CSDevice* device)
         device->RefreshGui();
         m_bFitToWindow = 1;
         if (m_pMainFrame) {
-            m_pMainFrame->SetZoom(project->m_nZoom, 1);
-            m_pMainFrame->SetFitToWindow(1, 0);
+            m_pMainFrame->m_zoom.SetZoom(project->m_nZoom, 1);
+            m_pMainFrame->m_zoom.SetFitToWindow(1, 0);
         }
     } else {
         m_sizeExtent = {};
@@ -167,8 +167,8 @@ void CChildView::LoadDeviceTemplate(CSDevice* device)
         ApplyScrollBars();
         m_bFitToWindow = 0;
         if (m_pMainFrame) {
-            m_pMainFrame->SetZoom(100, 1);
-            m_pMainFrame->SetFitToWindow(0, 0);
+            m_pMainFrame->m_zoom.SetZoom(100, 1);
+            m_pMainFrame->m_zoom.SetFitToWindow(0, 0);
         }
     }
     AttachProject();
