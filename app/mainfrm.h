@@ -226,8 +226,8 @@ public:
     void OnSystemFirmware() override;
     // Queued commands or unit reads that "Stop Control" would stop.
     bool HasControlTraffic() const;
-    // Command 533 takes no action in this version; the device window role's
-    // call does nothing either.
+    // The device window role's display control: nothing in this version
+    // (command 533 does nothing either).
     void OnDisplayControl() override {}
     // The title with the program's version; the project record's minute tick
     // sets it. The argument is not used.
