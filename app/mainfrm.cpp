@@ -8,7 +8,6 @@
 #include <QGuiApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLayout>
 #include <QMenu>
 #include <QScreen>
 #include <QStatusBar>
@@ -16,7 +15,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <filesystem>
 #include <map>
 
 #include "dialogs/aboutdlg.h"
@@ -39,19 +37,16 @@
 #include "platform/registry.h"
 #include "shell/logtimestamp.h"
 #include "shell/projectpath.h"
-#include "shell/servicepassword.h"
 #include "shell/themes.h"
-#include "shell/zoom.h"
 
 CString CommandLineText;
-int g_bPaneSizeLimits = 0;
 
 namespace {
 
 QString Q(const CString& s) { return QString::fromStdString(s.ToUtf8()); }
 
-constexpr int FIRST_PANE = 130;
-constexpr int LAST_PANE = 137;
+constexpr int FIRST_PANE = CMainFrame::ID_PANE_DEVICES;
+constexpr int LAST_PANE = CMainFrame::ID_PANE_TOOL8;
 
 // The ribbon: tabs of groups of command buttons (captions, looks and pictures
 // of the commands are rows of the command table).
@@ -83,12 +78,6 @@ const std::vector<RibbonTab>& RibbonTabs()
           {534, "Standard", {ID_UI_DEFAULT_BUTTON}}}},
     };
     return tabs;
-}
-
-bool IsFileReadable(const CString& path)
-{
-    std::error_code ec;
-    return std::filesystem::is_regular_file(platform::PathBytes(path), ec);
 }
 
 }  // namespace
@@ -141,7 +130,7 @@ CMainFrame::CMainFrame()
     m_systemFiles.SyncSwitcherGlobals();
     m_session.m_scanFile.SetScansFolder(ProgramFolders().ScansFolder);
     m_session.m_scanReport.SetScansFolder(ProgramFolders().ScansFolder);
-    m_fileVault.SetNotifyWindow(&m_messageTarget);
+    m_vault.SetNotifyWindow(&m_messageTarget);
     m_systemFiles.LoadSwitchFiles();
     setObjectName(QStringLiteral("CMainFrame"));
     resize(FIRST_START_WIDTH, FIRST_START_HEIGHT);
@@ -205,11 +194,6 @@ void CMainFrame::CloseDeviceLink(CSDevice* device)
         device->CloseConnection();
 }
 
-bool CMainFrame::IsSwitcherDevice(const CSDevice* device) const
-{
-    return device && (device->DeviceType == DEVTYPE_NX470_SWITCHER || device->DeviceType == DEVTYPE_NX5700_SWITCHER);
-}
-
 // ---------------------------------------------------------------------------
 // Creation
 
@@ -222,17 +206,6 @@ void CMainFrame::Trace(const char* text)
 QString CMainFrame::LoadQString(UINT id) const { return Q(frameplatform::LoadString(id)); }
 
 CString CMainFrame::SettingsFile() const { return frameplatform::SettingsFile(); }
-
-CString CMainFrame::LayoutFile(const CString& name) const { return ProgramFolders().ProgramFolder + name; }
-
-// Shipped layouts: beside the program when present there, else in res/.
-CString CMainFrame::ShippedLayoutFile(const CString& name) const
-{
-    const CString beside = ProgramFolders().ProgramFolder + name;
-    if (IsFileReadable(beside))
-        return beside;
-    return ProgramFolders().ResFolder + name;
-}
 
 void CMainFrame::SetSplashStatus(const QString& text)
 {
@@ -295,13 +268,13 @@ int CMainFrame::OnCreate()
     Step("status bar");
     if (m_failAt == FailAt::CommandBars)
         return -1;
-    SetCommandBarsTheme(6);
+    m_themes.SetCommandBarsTheme(6);
     Step("command bars");
     if (m_failAt == FailAt::Ribbon || !CreateRibbon() || !AfterRibbonCreated()) {
         Trace("Failed to create ribbon\n");
         return -1;
     }
-    LoadCommandBarsState();
+    m_layouts.LoadCommandBarsState();
     Step("ribbon");
     qApp->installEventFilter(this);  // the frame's key handling sees every key first
 
@@ -313,21 +286,21 @@ int CMainFrame::OnCreate()
     m_paneManager.m_nManagerOptions = 15;
     CreatePanes();
     m_paneManager.ApplyLayout(DefaultDockLayout());
-    m_pLayout = std::make_unique<DockLayout>(m_paneManager.CaptureLayout());
+    m_layouts.m_pLayout = std::make_unique<DockLayout>(m_paneManager.CaptureLayout());
     SetSplashStatus(QStringLiteral("Creating Layout..."));
     m_bLayoutFlag = 1;
     Step("panes");
 
     m_bPaneViewsHeld = true;
-    OnThemeCommand(Themes::THEME_OFFICE2007);
-    m_nThemeCommand = Themes::THEME_OFFICE2007_SILVER;
-    ReadDockingSettings();
+    m_themes.OnThemeCommand(Themes::THEME_OFFICE2007);
+    m_themes.m_nThemeCommand = Themes::THEME_OFFICE2007_SILVER;
+    m_layouts.ReadDockingSettings();
     Step("settings.docking");
 
     AttachPaneViews();
     Step("views");
 
-    LoadLayout(LayoutFile(u"EditorLayout.xml"), u"ZVToolLayout");
+    m_layouts.LoadLayout(m_layouts.LayoutFile(u"EditorLayout.xml"), u"ZVToolLayout");
     Step("layout");
 
     ReadWindowPosition();
@@ -364,13 +337,13 @@ int CMainFrame::OnCreate()
     Step("ready");
 
     const int savedFlag = m_session.m_waits.m_nStatusReadFlag;
-    if (ControlModes::IsSpecial(m_nControlMode))
+    if (ControlModes::IsSpecial(m_modes.m_nControlMode))
         m_session.m_waits.m_nStatusReadFlag = 1;
     m_session.LoadScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
     m_session.m_waits.m_nStatusReadFlag = savedFlag;
     Step("scan file");
 
-    if (m_nControlMode < 1) {
+    if (m_modes.m_nControlMode < 1) {
         if (QAction* a = FindAction(ID_UI_MEDICAL_BUTTON))
             a->setChecked(false);
         if (QAction* a = FindAction(ID_UI_COURTROOM_BUTTON))
@@ -378,13 +351,13 @@ int CMainFrame::OnCreate()
         if (QAction* a = FindAction(ID_UI_DEFAULT_BUTTON))
             a->setChecked(true);
     } else {
-        if (!IsSwitcherSelected())
+        if (!m_modes.IsSwitcherSelected())
             m_controllerGui.OpenFirstControllerGui();
-        ApplyControlMode();
+        m_modes.ApplyControlMode();
     }
     Step("control mode");
 
-    OnStartupPlaceholder();
+    m_commands.OnStartupPlaceholder();
     if (m_pSplash)
         m_pSplash->Hide();
     UpdateAllCommandUI();
@@ -408,7 +381,7 @@ void CMainFrame::ReadProjectSettings(CString& preferredIp)
     const int preview = frameplatform::ProfileInt(u"Project", u"mms_preview", -1, ini);
     const int detail = frameplatform::ProfileInt(u"Project", u"mms_detail", -1, ini);
     if (spec >= 0)
-        m_nControlMode = spec;
+        m_modes.m_nControlMode = spec;
     if (preview >= 0)
         m_nMmsPreview = preview;
     if (detail >= 0)
@@ -469,39 +442,6 @@ void CMainFrame::BindNotifyTargets()
         m_tftpPreview[i].PreviewInput = -1;
     }
     m_commReport.Install();
-}
-
-void CMainFrame::ReadDockingSettings()
-{
-    const CString ini = SettingsFile();
-    auto get = [&ini](const char16_t* key) { return frameplatform::ProfileInt(u"Docking", key, -1, ini); };
-    const int side = get(u"side");
-    const int opacity = get(u"opacity");
-    const int dragging = get(u"ShowWhileDragging");
-    const int sticky = get(u"sticky");
-    const int alpha = get(u"alpha");
-    const int rtl = get(u"lefttoright");
-    const int theme = get(u"theme");
-    const int floatable = get(u"float");
-    if (side >= 0)
-        m_paneManager.SetSideDocking(side > 0);
-    if (opacity >= 0)
-        m_paneManager.SetFloatingOpacity(opacity == 255 ? 255 : 200);
-    if (dragging >= 0)
-        m_paneManager.SetShowContentsWhileDragging(dragging > 0);
-    if (sticky >= 0)
-        m_paneManager.m_bStickyFrames = sticky > 0;
-    if (alpha >= 0)
-        m_paneManager.m_bAlphaContext = alpha > 0;
-    if (rtl >= 0)
-        SetRightToLeft(rtl >= 1);
-    // Only a value that names a theme command is sent as one.
-    if (theme >= 0 && Themes::IsThemeCommand(theme)) {
-        m_nThemeCommand = theme;
-        OnCmdMsg(static_cast<UINT>(theme));
-    }
-    if (floatable >= 0)
-        m_bPanesFloatable = floatable > 0 ? 1 : 0;
 }
 
 void CMainFrame::ReadWindowPosition()
@@ -578,7 +518,7 @@ void CMainFrame::WriteSettings()
     text(u"Project", u"add_ip", m_session.m_netScan.GetAdditionalNetwork());
     text(u"Project", u"last_config_file", m_configTool.m_strLastConfigFile);
     text(u"Project", u"last_sw_edit_file", m_configTool.m_strLastSwEditFile);
-    number(u"Project", u"spec_control", m_nControlMode);
+    number(u"Project", u"spec_control", m_modes.m_nControlMode);
     number(u"Project", u"mms_preview", m_nMmsPreview);
     number(u"Project", u"mms_detail", m_nMmsDetail);
     const int state = isMinimized() ? 2 : (isMaximized() ? 3 : 1);
@@ -590,8 +530,8 @@ void CMainFrame::WriteSettings()
     number(u"Docking", u"sticky", m_paneManager.m_bStickyFrames ? 1 : 0);
     number(u"Docking", u"float", m_bPanesFloatable ? 1 : 0);
     number(u"Docking", u"alpha", m_paneManager.m_bAlphaContext ? 1 : 0);
-    number(u"Docking", u"lefttoright", IsRightToLeft() ? 1 : 0);
-    number(u"Docking", u"theme", m_nThemeCommand);
+    number(u"Docking", u"lefttoright", m_layouts.IsRightToLeft() ? 1 : 0);
+    number(u"Docking", u"theme", m_themes.m_nThemeCommand);
     if (!batch.Commit())
         m_session.m_log.AppendLog(u"\r\nError: settings file \"" + ini + u"\" could not be written.");
 }
@@ -755,19 +695,6 @@ bool CMainFrame::CreateRibbon()
     return true;
 }
 
-void CMainFrame::SetCommandBarsTheme(int theme)
-{
-    m_nCommandBarsTheme = theme;
-    if (!m_pRibbonBar)
-        return;
-    // Theme 6 is the ribbon look with the Office 2007 frame; the others are flat bars.
-    static const char* const backgrounds[] = {"#ece9d8", "#f0f0f0", "#c3daf9", "#ece9d8", "#e8e8f0", "#ece9d8", "#dfe9f5"};
-    QPalette pal = m_pRibbonBar->palette();
-    pal.setColor(QPalette::Window, QColor(backgrounds[std::clamp(theme, 0, 6)]));
-    m_pRibbonBar->setPalette(pal);
-    m_pRibbonBar->update();
-}
-
 // ---------------------------------------------------------------------------
 // Panes
 
@@ -803,7 +730,7 @@ void CMainFrame::CreatePanes()
         const int id = p.id;
         connect(dock, &QDockWidget::visibilityChanged, this, [this, id](bool visible) {
             if (visible)
-                OnDockingPaneNotify(1, id);
+                m_layouts.OnDockingPaneNotify(1, id);
         });
     }
 }
@@ -862,335 +789,7 @@ void CMainFrame::AttachPaneViews()
     m_systemCommands.LinkTreeDropPartners();
 }
 
-int CMainFrame::OnDockingPaneNotify(int notification, int paneId)
-{
-    if (notification == 1) {
-        QDockWidget* dock = m_paneManager.FindPane(paneId == 160 ? ID_PANE_DEVICES : paneId);
-        if (!dock || dock->widget())
-            return 1;
-        if (CPaneView* view = ViewOfPane(paneId)) {
-            dock->setWidget(view->CreatePaneWindow(&m_paneServices, dock));
-            view->SetBorderStyle(m_nPaneBorderStyle == 0, m_nPaneBorderStyle == 1, m_nPaneBorderStyle == 4);
-            view->SetServices(&m_paneServices);
-            m_systemCommands.LinkTreeDropPartners();
-        }
-        return 1;
-    }
-    if (notification == 5)
-        return 1;
-    return 0;
-}
-
 void CMainFrame::OnShowPane(int id) { m_paneManager.ShowPane(id); }
-
-// ---------------------------------------------------------------------------
-// Layouts
-
-bool CMainFrame::LoadLayout(const CString& file, const CString& section)
-{
-    if (!m_pLayout)
-        m_pLayout = std::make_unique<DockLayout>();
-    DockLayout loaded;
-    if (!DockLayoutXml::Load(platform::PathBytes(file), section.ToUtf8(), loaded)) {
-        *m_pLayout = m_paneManager.CaptureLayout();
-        return false;
-    }
-    *m_pLayout = loaded;
-    m_paneManager.ApplyLayout(loaded);
-    for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
-        if (!loaded.Find(id))
-            continue;
-        const QString title = LoadQString(id).left(255);
-        if (!title.isEmpty())
-            m_paneManager.SetPaneTitle(id, title);
-        m_paneManager.SetPaneOptions(id, m_bPanesFloatable ? 0 : CDockingPaneManager::PANE_NOFLOATABLE);
-    }
-    return true;
-}
-
-bool CMainFrame::SaveLayout(const CString& file, const CString& section)
-{
-    if (!m_pLayout)
-        m_pLayout = std::make_unique<DockLayout>();
-    *m_pLayout = m_paneManager.CaptureLayout();
-    if (DockLayoutXml::Save(platform::PathBytes(file), section.ToUtf8(), *m_pLayout))
-        return true;
-    m_session.m_log.AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
-    return false;
-}
-
-void CMainFrame::LoadSpecLayout()
-{
-    m_designer.EndCanvasModes();
-    m_systemCommands.SetActiveSystemCommand(0);
-    m_wndCanvas.m_nTool = 0;
-    LoadLayout(ShippedLayoutFile(u"SpecLayout.xml"), u"SpecLayout");
-    m_bStoreLayoutArmed = 0;
-    m_wndStatusBar.SetStoreLayoutChecked(false);
-}
-
-void CMainFrame::OnDefaultLayout()
-{
-    if (ControlModes::LocksLayoutCommands(m_nControlMode))
-        return;
-    m_designer.EndCanvasModes();
-    m_wndCanvas.m_nTool = 0;
-    m_systemCommands.SetActiveSystemCommand(0);
-    LoadLayout(ShippedLayoutFile(u"DefaultLayout.xml"), u"DefaultLayout");
-    m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
-    m_wndStatusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT);
-}
-
-void CMainFrame::OnProjectLayout(int n)
-{
-    if (n < 1 || n > 8 || ControlModes::LocksLayoutCommands(m_nControlMode))
-        return;
-    m_designer.EndCanvasModes();
-    m_wndCanvas.m_nTool = 0;
-    m_systemCommands.SetActiveSystemCommand(0);
-    const CString file = LayoutFile(CString::Formatted(u"Layout%d.xml", n));
-    const CString section = CString::Formatted(u"ProjectLayout%d", n);
-    if (m_bStoreLayoutArmed)
-        SaveLayout(file, section);
-    else
-        LoadLayout(file, section);
-    m_bStoreLayoutArmed = 0;
-    m_wndStatusBar.SetStoreLayoutChecked(false);
-    m_wndStatusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT + n);
-}
-
-void CMainFrame::OnStoreLayout()
-{
-    if (ControlModes::LocksLayoutCommands(m_nControlMode)) {
-        m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
-        return;
-    }
-    m_designer.EndCanvasModes();
-    m_bStoreLayoutArmed = m_bStoreLayoutArmed ? 0 : 1;
-    m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
-}
-
-// ---------------------------------------------------------------------------
-// Themes and docking options
-
-void CMainFrame::SetPaneBorderStyle(int style)
-{
-    m_nPaneBorderStyle = style;
-    const bool thin = style == 0, staticEdge = style == 1, clientEdge = style == 4;
-    for (int index : {16, 17}) {
-        CEditPane& pane = m_wndEditPanes[index];
-        if (!pane.HasWindow() && !pane.Create(this, FIRST_PANE + index))
-            Trace("Error creating pane edit control.\n");
-        pane.SetBorderStyle(thin, staticEdge, clientEdge);
-    }
-    for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
-        CPaneView* view = ViewOfPane(id);
-        QDockWidget* dock = m_paneManager.FindPane(id);
-        if (!view->HasWindow() && dock && !(m_bPaneViewsHeld && dock->isHidden()))
-            dock->setWidget(view->CreatePaneWindow(&m_paneServices, dock));
-        view->SetBorderStyle(thin, staticEdge, clientEdge);
-        view->SetServices(&m_paneServices);
-    }
-    m_systemCommands.LinkTreeDropPartners();
-    m_wndRxView.m_bReceivers = 1;
-    m_wndTxView.m_bReceivers = 0;
-}
-
-void CMainFrame::SetPaneTheme(int dockingTheme)
-{
-    m_paneManager.SetStyleValue(dockingTheme == 10 ? 3 : 0);
-    m_paneManager.SetTheme(dockingTheme);
-    m_wndPropertiesView.SetPanelTheme(Themes::TaskPanelThemeFor(dockingTheme));
-    update();
-}
-
-
-void CMainFrame::OnThemeCommand(UINT id)
-{
-    if (id >= static_cast<UINT>(Themes::FIRST_OFFICE2007_STYLE) && id <= static_cast<UINT>(Themes::LAST_THEME_COMMAND)) {
-        OnOffice2007Style(id);
-        return;
-    }
-    const Themes::ThemeCommand* t = Themes::Find(static_cast<int>(id));
-    if (!t)
-        return;
-    // The pane colours first: a pane restyled before its view is in it costs little.
-    if (t->dockObject == Themes::DockObject::None)
-        SetPaneTheme(t->dockingTheme);
-    else
-        m_paneManager.SetThemeObject(t->dockObject);
-    SetPaneBorderStyle(t->borderStyle);
-    SetCommandBarsTheme(t->commandBarTheme);
-    if (t->storesId)
-        m_nThemeCommand = t->id;
-}
-
-void CMainFrame::OnOffice2007Style(UINT id)
-{
-    m_nThemeCommand = static_cast<int>(id);
-    SetPaneBorderStyle(1);
-    SetCommandBarsTheme(6);
-    OnThemeCommand(Themes::THEME_OFFICE2007);
-    ApplyOffice2007Colours(id);
-    update();
-    m_nOffice2007Style = static_cast<int>(id);
-}
-
-void CMainFrame::ApplyOffice2007Colours(UINT id)
-{
-    // The colour definition of each scheme: the ribbon's ground and the panes'
-    // captions; text stays dark on all four.
-    struct Scheme {
-        UINT id;
-        const char* ribbon;
-        const char* caption;
-    };
-    static constexpr Scheme schemes[] = {
-        {2789, "#bfdbff", "#a5c4ef"},  // Blue
-        {2790, "#a3a8b0", "#8c9199"},  // Black
-        {2791, "#dde2ea", "#c5ccd6"},  // Silver
-        {2792, "#c3e4e8", "#9fd0d6"},  // Aqua
-    };
-    for (const Scheme& s : schemes) {
-        if (s.id != id)
-            continue;
-        if (m_pRibbonBar) {
-            QPalette pal = m_pRibbonBar->palette();
-            pal.setColor(QPalette::Window, QColor(QLatin1String(s.ribbon)));
-            m_pRibbonBar->setPalette(pal);
-            m_pRibbonBar->update();
-        }
-        m_paneManager.SetCaptionColour(QColor(QLatin1String(s.caption)));
-    }
-}
-
-void CMainFrame::SetRightToLeft(bool on) { setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight); }
-bool CMainFrame::IsRightToLeft() const { return layoutDirection() == Qt::RightToLeft; }
-void CMainFrame::OnRightToLeft() { SetRightToLeft(!IsRightToLeft()); }
-
-void CMainFrame::OnPaneSizeLimits()
-{
-    m_bPaneSizeLimits = !m_bPaneSizeLimits;
-    g_bPaneSizeLimits = m_bPaneSizeLimits ? 1 : 0;
-    QDockWidget* devices = m_paneManager.FindPane(ID_PANE_DEVICES);
-    QDockWidget* ipSystem = m_paneManager.FindPane(ID_PANE_IPSYSTEM);
-    if (m_bPaneSizeLimits) {
-        if (devices) {
-            devices->setMinimumSize(100, 100);
-            devices->setMaximumSize(150, 150);
-        }
-        if (ipSystem) {
-            ipSystem->setMinimumSize(130, 130);
-            ipSystem->setMaximumSize(130, 130);
-        }
-    } else {
-        for (QDockWidget* d : {devices, ipSystem}) {
-            if (d) {
-                d->setMinimumSize(0, 0);
-                d->setMaximumSize(32000, 32000);
-            }
-        }
-    }
-    for (CEditPane& pane : m_wndEditPanes)
-        if (pane.HasWindow())
-            pane.ShowTrackingSizes(m_bPaneSizeLimits, QSize(), QSize(), QSize());
-    // The window may not become smaller than the docked panes' least sizes.
-    setMinimumSize(MinimumTrackingSize());
-}
-
-QSize CMainFrame::MinimumTrackingSize() const
-{
-    if (!m_bPaneSizeLimits || !layout())
-        return QSize(0, 0);
-    // Qt keeps the window frame apart from the widget's size: the layout's
-    // least size is the client area's, the frame is added by the window system.
-    return layout()->minimumSize();
-}
-
-// ---------------------------------------------------------------------------
-// Control modes and service mode
-
-bool CMainFrame::IsSwitcherSelected() const { return IsSwitcherDevice(m_session.m_scan.m_pSelectedController); }
-
-void CMainFrame::ApplyControlMode()
-{
-    switch (ControlModes::WhatToApply(m_nControlMode)) {
-    case ControlModes::Apply::SpecialLayout:
-        LoadSpecLayout();
-        if (m_pRibbonBar) {
-            m_pRibbonBar->SetMinimized(true);
-            m_pRibbonBar->hide();
-        }
-        break;
-    case ControlModes::Apply::DefaultLayout:
-        if (m_pRibbonBar) {
-            m_pRibbonBar->show();
-            m_pRibbonBar->SetMinimized(false);
-        }
-        OnDefaultLayout();
-        break;
-    case ControlModes::Apply::Nothing:
-        break;
-    }
-}
-
-void CMainFrame::OnStandardControlMode()
-{
-    m_nControlMode = ControlModes::STANDARD;
-    ApplyControlMode();
-}
-
-void CMainFrame::OnEndUserControlMode()
-{
-    m_nControlMode = ControlModes::EndUserMode(IsSwitcherSelected());
-    ApplyControlMode();
-}
-
-void CMainFrame::OnCourtControlMode()
-{
-    m_nControlMode = ControlModes::COURT;
-    ApplyControlMode();
-}
-
-void CMainFrame::UpdateSpecializedUiButtons()
-{
-    const CSDevice* controller = m_session.m_scan.m_pSelectedController;
-    if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
-        return;
-    QAction* medical = FindAction(ID_UI_MEDICAL_BUTTON);
-    QAction* court = FindAction(ID_UI_COURTROOM_BUTTON);
-    QAction* standard = FindAction(ID_UI_DEFAULT_BUTTON);
-    if (!medical || !court || !standard)
-        return;
-    const int mode = m_nControlMode;
-    medical->setChecked(mode == 1);
-    court->setChecked(mode == 2);
-    standard->setChecked(mode == 0 || mode == 4);
-}
-
-void CMainFrame::OnServiceMode()
-{
-    if (m_service.m_bServiceMode) {
-        m_service.Leave();
-        m_keys.LeaveConsoleService();
-        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
-        return;
-    }
-    CString entered;
-    if (frameplatform::RunPasswordDialog(entered) != IDOK)
-        return;
-    const CString stored = frameplatform::ProfileString(u"Service", u"password", u"", SettingsFile());
-    if (ServicePassword::Verify(entered, stored.ToUtf8())) {
-        m_service.Enter();
-        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
-        frameplatform::MessageBoxText(u"Service Mode started successfully!", u"", MB_OK);
-    } else if (const std::string why = ServicePassword::CryptoError(); !why.empty()) {
-        frameplatform::MessageBoxText(u"The Service Mode password cannot be checked: " + CString::FromUtf8(why), u"",
-                                      MB_OK);
-    } else {
-        frameplatform::MessageBoxText(u"Wrong Service Mode Password.", u"", MB_OK);
-    }
-}
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
@@ -1198,43 +797,6 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
     if (m_keys.FilterKeyEvent(watched, event))
         return true;
     return QMainWindow::eventFilter(watched, event);
-}
-
-// ---------------------------------------------------------------------------
-// Zoom
-
-void CMainFrame::SetZoom(int percent, int apply)
-{
-    if (percent == m_nZoom)
-        return;
-    m_nZoom = percent;
-    if (apply)
-        m_wndCanvas.SetZoom(percent);
-}
-
-void CMainFrame::SetFitToWindow(int fit, int apply)
-{
-    if (fit == m_bFitToWindow)
-        return;
-    m_bFitToWindow = fit;
-    if (apply)
-        m_wndCanvas.SetFitToWindow(fit);
-}
-
-void CMainFrame::OnZoomSlider(int code, int pos)
-{
-    const int zoom = ZoomAfterSlider(code, m_nZoom, pos);
-    if (zoom == m_nZoom)
-        return;
-    m_nZoom = zoom;
-    m_wndCanvas.SetZoom(zoom);
-    SetFitToWindow(0, 1);
-}
-
-void CMainFrame::OnZoomButton()
-{
-    frameplatform::MessageBoxText(u"Zoom dialog box", u"", MB_OK);
-    SetFitToWindow(0, 1);
 }
 
 // ---------------------------------------------------------------------------
@@ -1296,7 +858,7 @@ bool CMainFrame::OnClose()
         return false;
     m_designer.m_history.Clear();
     if (m_bFrameReady) {
-        SaveCommandBarsState();
+        m_layouts.SaveCommandBarsState();
         m_session.m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
         WriteSettings();
     }
@@ -1309,12 +871,12 @@ void CMainFrame::OnDestroy()
 {
     if (m_bDestroyed)
         return;
-    if (m_bPaneSizeLimits)
-        OnPaneSizeLimits();
+    if (m_layouts.IsPaneSizeLimitsOn())
+        m_layouts.OnPaneSizeLimits();
     m_bDestroyed = true;
     if (m_bFrameReady)
-        SaveLayout(LayoutFile(u"EditorLayout.xml"), u"ZVToolLayout");
-    m_pLayout.reset();
+        m_layouts.SaveLayout(m_layouts.LayoutFile(u"EditorLayout.xml"), u"ZVToolLayout");
+    m_layouts.m_pLayout.reset();
 }
 
 void CMainFrame::moveEvent(QMoveEvent* event)
@@ -1364,20 +926,6 @@ void CMainFrame::ShowAbout()
 {
     CAboutDlg dlg(this);
     dlg.DoModal();
-}
-
-// The kit's command-bar state: here the ribbon's current tab.
-void CMainFrame::SaveCommandBarsState()
-{
-    if (m_pRibbonBar)
-        platform::WriteProfileInt(u"CommandBars", u"CurrentTab", m_pRibbonBar->TabBar()->currentIndex());
-}
-
-void CMainFrame::LoadCommandBarsState()
-{
-    const int tab = static_cast<int>(platform::GetProfileInt(u"CommandBars", u"CurrentTab", 0));
-    if (m_pRibbonBar && tab >= 0 && tab < m_pRibbonBar->TabCount())
-        m_pRibbonBar->TabBar()->setCurrentIndex(tab);
 }
 
 void CMainFrame::SelectRibbonTab(UINT tabId)

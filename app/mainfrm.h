@@ -21,6 +21,11 @@
 #include "app/framecontrollergui.h"
 #include "app/framedeviceui.h"
 #include "app/framekeyfilter.h"
+#include "app/framelayouts.h"
+#include "app/framemisccommands.h"
+#include "app/framemodes.h"
+#include "app/framethemes.h"
+#include "app/framezoom.h"
 #include "app/editpane.h"
 #include "app/framecanvashost.h"
 #include "app/framecommreport.h"
@@ -51,11 +56,11 @@
 #include "platform/qt/qtmessagetarget.h"
 #include "platform/qt/qttimerhost.h"
 #include "scan/avoipportadapter.h"
-#include "scan/filevault.h"
 #include "scan/networkscanports.h"
 #include "scan/scansession.h"
 #include "scan/systemfiles.h"
 #include "scan/setupowners.h"
+#include "scan/vaulttransfers.h"
 #include "platform/types.h"
 #include "ui/cmdui.h"
 #include "ui/controllerview.h"
@@ -114,61 +119,14 @@ public:
     void UpdateAllCommandUI();
     QAction* FindAction(UINT id) const;
 
-    // Layouts.
-    bool LoadLayout(const CString& file, const CString& section);
-    bool SaveLayout(const CString& file, const CString& section);
-    void LoadSpecLayout();
-    void OnDefaultLayout();
-    void OnProjectLayout(int n);
-    void OnStoreLayout();
+    // Panes (their layouts and docking options: m_layouts).
     void OnShowPane(int id);
-    int OnDockingPaneNotify(int notification, int paneId);
     // The views of the panes hidden when the frame is made wait for the first
     // paint (a frame not shown by its first event-loop turn gets them then);
     // a pane shown before, or a list view with rows to show, gets its view at once.
     void MakeHeldPaneViews();
     bool m_bPaneViewsHeld = false;
 
-    // Themes.
-    void OnThemeCommand(UINT id);
-    void OnOffice2007Style(UINT id);
-    void SetPaneBorderStyle(int style);
-    void SetPaneTheme(int dockingTheme);
-    void SetCommandBarsTheme(int theme);
-    int GetCommandBarsTheme() const { return m_nCommandBarsTheme; }
-    int GetPaneBorderStyle() const { return m_nPaneBorderStyle; }
-
-    // Docking options (their commands are rows of the command table).
-    void OnPaneSizeLimits();
-    // The smallest window the pane size limits allow: the docked panes' least
-    // sizes with the window's frame; empty while the limits are off.
-    QSize MinimumTrackingSize() const;
-    void OnRightToLeft();
-    void SetRightToLeft(bool on);
-    bool IsRightToLeft() const;
-
-    // Control and service modes.
-    void ApplyControlMode();
-    void OnStandardControlMode();
-    void OnEndUserControlMode();
-    void OnCourtControlMode();
-    void OnSpecialControlMode() {}
-    void OnServiceMode();
-    void UpdateSpecializedUiButtons();
-    bool IsSwitcherSelected() const;
-
-    // Zoom.
-    void SetZoom(int percent, int apply);
-    void SetFitToWindow(int fit, int apply);
-    void OnZoomSlider(int code, int pos);
-    void OnZoomButton();
-    void OnFitToWindow();
-    // Command 819 (Ctrl+I): the canvas draws everything again.
-    void OnRedrawView819();
-
-    // Commands 4200..4208 of the status bar's layout switch: mark the button.
-    // The layout commands mark it themselves and take these ids first.
-    void OnStatusLayoutCommand(UINT id);
     // The print-preview state: the command bars and the panes step aside
     // while it is on and come back as they were.
     void OnSetPreviewMode(bool preview);
@@ -233,55 +191,14 @@ public:
     void OnFrameTimer(UINT key);
     // Command 547 "System Firmware": the multi-device loading dialog, then a new scan.
     void OnSystemFirmware() override;
-    // The frame's other commands: filters, views, zoom, quick setup, special
-    // UIs, I/O-link mode, web pages.
-    void UpdateDeviceFilterButtons();
-    void OnShowNetworkTree();
-    void OnShowDeviceIcons();
-    void OnZoomStep(bool in);
-    void OnQuickSetup();
-    void OnSpecialControllerUi(UINT id);
-    // Whether 531, 532 or 535 has a controller to work on.
-    bool CanSpecialControllerUi(UINT id) const;
     // Queued commands or unit reads that "Stop Control" would stop.
     bool HasControlTraffic() const;
-    bool IsIoLinkModeOn() const;
-    void OnLinkIoAssignments();
-    void ResetIoLinkMode();
-    void OnOpenWebPage(const char* path);
-    // One file to or from the file-vault server ([Project] vault_server): true
-    // when the transfer started; its end comes back as WM_VAULT_TRANSFER_DONE
-    // with wParam 1 when the file went through. Nothing calls them.
-    bool UploadVaultFile(const CString& localPath, const CString& userName, const CString& password,
-                         const CString& projectName, const CString& fileId);
-    bool DownloadVaultFile(const CString& fileId, const CString& localPath, const CString& userName,
-                           const CString& password, const CString& projectName, const CString& unused = CString());
-    bool CopyFileBinary(const CString& source, const CString& destination);
-    // Commands 329 and 330: empty in this version.
-    void UploadProjectToServer() {}
-    void DownloadProjectFromServer() {}
-    // The last vault transfer's result (1 went through, 0 failed, -1 none yet).
-    int m_nVaultResult = -1;
-    // Hands an http or https address to the desktop's URL handler (never a
-    // shell). Tests replace it.
-    std::function<bool(const QUrl&)> m_openUrl;
-    // The designer's commands (216..241, 366, 491, 821, 822): the canvas modes
-    // end, then the designer takes the command (Shift held: without children).
-    // Command 599: a library export file is made (empty) at the chosen path.
-    void OnExportLibraries();
-    CString m_strLibraryExportFile;
-    // Command 318: runs the version check and says what it found.
-    void OnCheckVersion();
-    // The software version check: 0 nothing to say, 2 the server could not be
-    // reached, 3 it names no version, 4 this is the newest version. This
-    // version has no server to ask: 0 at once. Tests replace it.
-    std::function<int()> m_versionCheck = [] { return 0; };
-    int m_nAutoCheck = 0;  // [Project] autocheck: "Auto-Check for Updates."
-    void OnDisplayControl() {}
+    // The device window role's display control: nothing in this version
+    // (command 533 does nothing either).
+    void OnDisplayControl() override {}
     // The title with the program's version; the project record's minute tick
     // sets it. The argument is not used.
     void UpdateTitle(int flag = 1) override;
-    void OnStartupPlaceholder() {}
     // The canvas view's own timers (id 2000: the project record's minute tick).
     void OnCanvasTimer(int id);
     void RestartCanvasRefreshTimer();
@@ -292,12 +209,8 @@ public:
 
     // Paths of the frame's files.
     CString SettingsFile() const;
-    CString LayoutFile(const CString& name) const;
-    CString ShippedLayoutFile(const CString& name) const;
 
     CRibbonBar* GetRibbonBar() const { return m_pRibbonBar; }
-    // The ribbon's and the panes' colours of Office 2007 scheme `id` (2789..2792).
-    void ApplyOffice2007Colours(UINT id);
     CSplashScreenEx* GetSplash() const { return m_pSplash.data(); }
     const std::vector<CString>& CreationSteps() const { return m_creationSteps; }
 
@@ -348,7 +261,6 @@ public:
     int m_nStatusReadPopup = 0;
     int m_nPreviewCaptureState = 0;
     int m_nLinkChoice = 1;
-    int m_nDeviceFilter = 0xFFFF;
     ServiceState m_service;  // service mode and the three flags it switches on
     int& m_bTrafficDetail = m_service.m_bTrafficDetail;
     int& m_bServiceOptionsA = m_service.m_bServiceOptionsA;
@@ -357,7 +269,6 @@ public:
     int& m_bGuiEventLog = m_service.m_bTrafficDetail;  // traffic lines reach the log while above 0
     int m_nKeySequence = 0;
     int m_nWizardOption = 0;
-    int m_nControlMode = 0;
     int m_nReadingOption = 0;
     int m_nPollPos = 0;
     int m_nPollStep = 0;
@@ -479,25 +390,19 @@ public:
     int m_rcRestore[4] = {0, 0, 1024, 768};
     CFrameStatusBar m_wndStatusBar;
     CRibbonBar* m_pRibbonBar = nullptr;
-    std::unique_ptr<DockLayout> m_pLayout;
     CEditPane m_wndEditPanes[22];
     QFont m_fontPanes;
-    int m_nThemeCommand = 0;
-    int m_nOffice2007Style = 2789;
     int m_bCheck[3] = {1, 0, 0};
     int m_nRadioChoice = 1;
     int m_nGalleryColor = 0;
     int m_bToggleButton = 0;
-    int m_nTreeMode = 0;
-    int m_bStoreLayoutArmed = 0;
-    int m_nZoom = 100;
-    int m_bFitToWindow = 0;
     CLibrary m_libraries[2];
     CLibrary* m_pCurLibrary = nullptr;
     BYTE m_bSerialRescan = 0;
     bool m_bFirmwareFromFile[FIRMWARE_KIND_COUNT] = {};
     FirmwareRecord m_firmware[FIRMWARE_SLOT_COUNT];
-    CFileVault m_fileVault;
+    // The file-vault transfers (nothing calls them yet).
+    CVaultTransfers m_vault{[this] { return SettingsFile(); }};
     // Scanning, command traffic, selection, waits, previews, firmware files
     // and the TCP link: the window-free session over the objects above.
     CScanSession m_session{m_scanHost,
@@ -516,6 +421,13 @@ public:
     int m_bToggle32808 = 0;
     int m_nWindowFlags = 0;  // placement flags kept for the settings file
 
+    // ---- the frame's command groups, each with its state ----
+    CFrameLayouts m_layouts{*this};  // layouts and docking options
+    CFrameThemes m_themes{*this};
+    CFrameZoom m_zoom{*this};
+    CFrameModes m_modes{*this};  // control modes, service mode, specialized UIs
+    CFrameMiscCommands m_commands{*this};  // filters, tree views, quick setup, I/O link, web pages
+
     // ---- properties pane ----
     // Pane button `index` (0..3 of the Properties toolbar) gets `state`
     // (bit 0 enabled, bit 1 check mark); the shown panel calls it.
@@ -527,14 +439,15 @@ public:
 
 
 private:
+    // The command groups work on the frame's panes and views.
+    friend class CFrameLayouts;
+    friend class CFrameThemes;
+
     // Devices (the device lists own their devices).
     void DeleteDevices(std::vector<CSDevice*>& list);
     void CloseDeviceLink(CSDevice* device);
-    bool IsSwitcherDevice(const CSDevice* device) const;
     void BindNotifyTargets();
     void ShowAbout();
-    void SaveCommandBarsState();
-    void LoadCommandBarsState();
     void OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     bool CreateStatusBar();
@@ -550,7 +463,6 @@ private:
     CPaneView* ViewOfPane(int id);
     void RetitlePanes(bool applyFloatOption);
     void ReadProjectSettings(CString& preferredIp);
-    void ReadDockingSettings();
     void ReadWindowPosition();
     // The first start's placement: 1400x800 where the screen has room for it.
     void PlaceFirstStart();
@@ -565,13 +477,8 @@ private:
     QPointer<CSplashScreenEx> m_pSplash;
     QMenu* m_pPanesMenu = nullptr;
     std::vector<CString> m_creationSteps;
-    int m_nCommandBarsTheme = 0;
-    int m_nPaneBorderStyle = 0;
-    bool m_bPaneSizeLimits = false;
     bool m_bDestroyed = false;
     bool m_bSizedPanes = false;
     bool m_bPrintPreview = false;
 };
 
-// The pane size limits of command 32796, read by the frame and the edit panes.
-extern int g_bPaneSizeLimits;

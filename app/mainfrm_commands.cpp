@@ -1,36 +1,20 @@
 // The frame's command table (one row per command: id, caption, handler,
-// update rule, look) and the frame's own commands beside the scan, link and
-// system commands: device filters, tree views, zoom, quick setup, the special
-// controller UIs, the I/O-link mode, pane shortcuts and web pages.
+// update rule, look); the rows hand the commands to the frame's command
+// groups (layouts, themes, zoom, modes, the other commands) and to the scan,
+// link and system commands.
 #include "app/mainfrm.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 #include <algorithm>
-#include <string>
-#include <string_view>
 
 #include "app/framecommands.h"
-#include "app/frameplatform.h"
 #include "comm/mc_controller.h"
-#include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "dialogs/confirmprompts.h"
-#include "dialogs/dialogquicksetup.h"
-#include "platform/files.h"
-#include "platform/qt/cfiledialog.h"
-#include "scan/firmwarefiles.h"
 #include "scan/systemduplicates.h"
 #include "shell/themes.h"
 
 namespace {
 
-// "%03d.%03d.%03d." of the address followed by "001": the unit's gateway.
-CString GatewayOf(const CString& address) { return FormatIp3Digit(address).Left(12) + u"001"; }
-
 using Look = CommandLook;
-using platform::qt::CFileDialog;
 
 }  // namespace
 
@@ -45,31 +29,31 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
     static constexpr FrameCommand::Handler networkScan = [](F& f, UINT) { f.m_session.m_netScan.OnNetworkScan(); };
     static constexpr FrameCommand::Handler addToScan = [](F& f, UINT) { f.m_session.m_netScan.OnAddToScan(); };
     static constexpr FrameCommand::Handler usbDevice = [](F& f, UINT) { f.m_session.m_singleConn.OnUsbDevice(); };
-    static constexpr FrameCommand::Handler quickSetup = [](F& f, UINT) { f.OnQuickSetup(); };
-    static constexpr FrameCommand::Handler showTree = [](F& f, UINT) { f.OnShowNetworkTree(); };
-    static constexpr FrameCommand::Handler showIcons = [](F& f, UINT) { f.OnShowDeviceIcons(); };
+    static constexpr FrameCommand::Handler quickSetup = [](F& f, UINT) { f.m_commands.OnQuickSetup(); };
+    static constexpr FrameCommand::Handler showTree = [](F& f, UINT) { f.m_commands.OnShowNetworkTree(); };
+    static constexpr FrameCommand::Handler showIcons = [](F& f, UINT) { f.m_commands.OnShowDeviceIcons(); };
     static constexpr FrameCommand::Handler actualSize = [](F& f, UINT) {
-        f.SetZoom(100, 1);
-        f.SetFitToWindow(0, 1);
+        f.m_zoom.SetZoom(100, 1);
+        f.m_zoom.SetFitToWindow(0, 1);
     };
-    static constexpr FrameCommand::Handler storeLayout = [](F& f, UINT) { f.OnStoreLayout(); };
-    static constexpr FrameCommand::Handler defaultLayout = [](F& f, UINT) { f.OnDefaultLayout(); };
+    static constexpr FrameCommand::Handler storeLayout = [](F& f, UINT) { f.m_layouts.OnStoreLayout(); };
+    static constexpr FrameCommand::Handler defaultLayout = [](F& f, UINT) { f.m_layouts.OnDefaultLayout(); };
     static constexpr FrameCommand::Handler userLayout = [](F& f, UINT id) {
-        f.OnProjectLayout(static_cast<int>(id - ID_STATUS_DEFAULT_LAYOUT));
+        f.m_layouts.OnProjectLayout(static_cast<int>(id - ID_STATUS_DEFAULT_LAYOUT));
     };
-    static constexpr FrameCommand::Handler specialUi = [](F& f, UINT id) { f.OnSpecialControllerUi(id); };
+    static constexpr FrameCommand::Handler specialUi = [](F& f, UINT id) { f.m_modes.OnSpecialControllerUi(id); };
     static constexpr FrameCommand::Handler filter = [](F& f, UINT id) {
-        f.m_nDeviceFilter ^= id == ID_FILTER_HDMI_OVER_IP ? 1 : id == ID_FILTER_MATRIX_SWITCHERS ? 2 : 4;
-        f.UpdateDeviceFilterButtons();
+        f.m_commands.m_nDeviceFilter ^= id == ID_FILTER_HDMI_OVER_IP ? 1 : id == ID_FILTER_MATRIX_SWITCHERS ? 2 : 4;
+        f.m_commands.UpdateDeviceFilterButtons();
     };
-    static constexpr FrameCommand::Handler theme = [](F& f, UINT id) { f.OnThemeCommand(id); };
+    static constexpr FrameCommand::Handler theme = [](F& f, UINT id) { f.m_themes.OnThemeCommand(id); };
     static constexpr FrameCommand::UpdateRule themeCheck = [](F& f, CCmdUI& c) {
-        c.SetCheck(static_cast<int>(c.m_nID) == f.m_nThemeCommand);
+        c.SetCheck(static_cast<int>(c.m_nID) == f.m_themes.m_nThemeCommand);
     };
-    static constexpr FrameCommand::UpdateRule storeCheck = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bStoreLayoutArmed != 0); };
+    static constexpr FrameCommand::UpdateRule storeCheck = [](F& f, CCmdUI& c) { c.SetCheck(f.m_layouts.m_bStoreLayoutArmed != 0); };
     static constexpr FrameCommand::UpdateRule specialUiRule = [](F& f, CCmdUI& c) {
-        c.Enable(f.CanSpecialControllerUi(c.m_nID));
-        const int mode = f.m_nControlMode;
+        c.Enable(f.m_modes.CanSpecialControllerUi(c.m_nID));
+        const int mode = f.m_modes.m_nControlMode;
         c.SetCheck(c.m_nID == ID_UI_MEDICAL_BUTTON     ? ControlModes::IsEndUserChecked(mode)
                    : c.m_nID == ID_UI_COURTROOM_BUTTON ? ControlModes::IsCourtChecked(mode)
                                                        : ControlModes::IsStandardChecked(mode));
@@ -86,9 +70,9 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
     static constexpr FrameCommand::Handler nothing = [](F&, UINT) {};
     // The AV-over-IP system commands run the Layout 2 command first (which
     // saves the layout instead while Store Layout is armed).
-    static constexpr auto systemCommand = [](F& f) { f.OnProjectLayout(2); };
+    static constexpr auto systemCommand = [](F& f) { f.m_layouts.OnProjectLayout(2); };
     static constexpr FrameCommand::Handler designer = [](F& f, UINT id) { f.m_designer.OnDesignerCommand(id); };
-    static constexpr FrameCommand::Handler fitToWindow = [](F& f, UINT) { f.OnFitToWindow(); };
+    static constexpr FrameCommand::Handler fitToWindow = [](F& f, UINT) { f.m_zoom.OnFitToWindow(); };
 
     static const std::vector<FrameCommand> rows = {
         // ---- Ribbon tab "Scan"
@@ -192,7 +176,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .icon = {"meeting-attending", "system-users"}, .run = specialUi, .update = specialUiRule},
         {.id = ID_UI_DEFAULT_BUTTON, .caption = "Default UI", .look = Look::Check,
          .icon = {"preferences-desktop", "video-display"}, .run = specialUi, .update = specialUiRule},
-        {.id = ID_DISPLAY_CONTROL, .run = [](F& f, UINT) { f.OnDisplayControl(); }},
+        {.id = ID_DISPLAY_CONTROL, .run = nothing},
         // ---- Application: About at the right end of the tab row, Exit in the project menu
         {.id = ID_APP_ABOUT, .caption = "About", .icon = {"help-about", "help-about"},
          .run = [](F& f, UINT) { f.ShowAbout(); }},
@@ -244,32 +228,32 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_STORE_LAYOUT, .look = Look::Check, .run = storeLayout, .update = storeCheck},
         {.id = ID_DEFAULT_LAYOUT, .run = defaultLayout},
         {.id = ID_FIRST_PROJECT_LAYOUT, .lastId = ID_FIRST_PROJECT_LAYOUT + 7, .run = [](F& f, UINT id) {
-             f.OnProjectLayout(static_cast<int>(id - ID_FIRST_PROJECT_LAYOUT) + 1);
+             f.m_layouts.OnProjectLayout(static_cast<int>(id - ID_FIRST_PROJECT_LAYOUT) + 1);
          }},
         {.id = ID_LINK_IO, .look = Look::Check, .run = [](F& f, UINT) {
-             f.LoadLayout(f.LayoutFile(u"Layout2.xml"), u"ProjectLayout2");
-             f.OnLinkIoAssignments();
+             f.m_layouts.LoadLayout(f.m_layouts.LayoutFile(u"Layout2.xml"), u"ProjectLayout2");
+             f.m_commands.OnLinkIoAssignments();
          },
          .update = [](F& f, CCmdUI& c) {
-             c.SetCheck(f.IsIoLinkModeOn());
+             c.SetCheck(f.m_commands.IsIoLinkModeOn());
              c.Enable(true);
          }},
         // ---- Options menu: control modes, service mode, right to left
         {.id = ID_STANDARD_MODE, .caption = "Standard Control Mode", .look = Look::Check,
-         .run = [](F& f, UINT) { f.OnStandardControlMode(); },
-         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsStandardChecked(f.m_nControlMode)); }},
+         .run = [](F& f, UINT) { f.m_modes.OnStandardControlMode(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsStandardChecked(f.m_modes.m_nControlMode)); }},
         {.id = ID_END_USER_MODE, .caption = "End-User/MMS Control Mode", .look = Look::Check,
-         .run = [](F& f, UINT) { f.OnEndUserControlMode(); },
-         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsEndUserChecked(f.m_nControlMode)); }},
+         .run = [](F& f, UINT) { f.m_modes.OnEndUserControlMode(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsEndUserChecked(f.m_modes.m_nControlMode)); }},
         {.id = ID_COURT_MODE, .caption = "Court Control Mode", .look = Look::Check,
-         .run = [](F& f, UINT) { f.OnCourtControlMode(); },
-         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsCourtChecked(f.m_nControlMode)); }},
+         .run = [](F& f, UINT) { f.m_modes.OnCourtControlMode(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsCourtChecked(f.m_modes.m_nControlMode)); }},
         {.id = ID_SPECIAL_MODE, .look = Look::Check,
-         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsSpecialChecked(f.m_nControlMode)); }},
-        {.id = ID_SERVICE_MODE, .caption = "Service Mode", .look = Look::Check, .run = [](F& f, UINT) { f.OnServiceMode(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(ControlModes::IsSpecialChecked(f.m_modes.m_nControlMode)); }},
+        {.id = ID_SERVICE_MODE, .caption = "Service Mode", .look = Look::Check, .run = [](F& f, UINT) { f.m_modes.OnServiceMode(); },
          .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_service.m_bServiceMode != 0); }},
-        {.id = ID_RIGHT_TO_LEFT, .caption = "Right To Left", .look = Look::Check, .run = [](F& f, UINT) { f.OnRightToLeft(); },
-         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.IsRightToLeft()); }},
+        {.id = ID_RIGHT_TO_LEFT, .caption = "Right To Left", .look = Look::Check, .run = [](F& f, UINT) { f.m_layouts.OnRightToLeft(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_layouts.IsRightToLeft()); }},
         // ---- Themes (captions in the theme table; 2776 is none)
         {.id = static_cast<UINT>(Themes::FIRST_THEME_COMMAND), .lastId = 2775, .look = Look::Check, .run = theme,
          .update = themeCheck},
@@ -317,14 +301,14 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .update = [](F& f, CCmdUI& c) { c.SetCheck(!f.m_bToggle32807); }},
         {.id = ID_TOGGLE_32808, .look = Look::Check, .run = [](F& f, UINT) { f.m_bToggle32808 = !f.m_bToggle32808; },
          .update = [](F& f, CCmdUI& c) { c.SetCheck(!f.m_bToggle32808); }},
-        {.id = ID_PANE_SIZE_LIMITS, .look = Look::Check, .run = [](F& f, UINT) { f.OnPaneSizeLimits(); },
-         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bPaneSizeLimits); }},
+        {.id = ID_PANE_SIZE_LIMITS, .look = Look::Check, .run = [](F& f, UINT) { f.m_layouts.OnPaneSizeLimits(); },
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_layouts.IsPaneSizeLimitsOn()); }},
         {.id = ID_LAYOUT_FLAG, .look = Look::Check,
          .run = [](F& f, UINT) {
              if (!f.m_bLayoutFlag)
                  return;
-             if (f.m_bPaneSizeLimits)
-                 f.OnPaneSizeLimits();
+             if (f.m_layouts.IsPaneSizeLimitsOn())
+                 f.m_layouts.OnPaneSizeLimits();
              f.m_bLayoutFlag = 0;
          },
          .update = [](F& f, CCmdUI& c) { c.SetCheck(!f.m_bLayoutFlag); }},
@@ -339,11 +323,11 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_ACTUAL_SIZE, .run = actualSize},
         {.id = ID_ACTUAL_SIZE_2, .run = actualSize},
         {.id = ID_FIT_TO_WINDOW, .look = Look::Check, .run = fitToWindow,
-         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bFitToWindow != 0); }},
+         .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_zoom.m_bFitToWindow != 0); }},
         {.id = ID_FIT_TO_WINDOW_2, .run = fitToWindow},
-        {.id = ID_ZOOM_IN, .run = [](F& f, UINT) { f.OnZoomStep(true); }},
-        {.id = ID_ZOOM_OUT, .run = [](F& f, UINT) { f.OnZoomStep(false); }},
-        {.id = ID_REDRAW_VIEW, .run = [](F& f, UINT) { f.OnRedrawView819(); }},
+        {.id = ID_ZOOM_IN, .run = [](F& f, UINT) { f.m_zoom.OnZoomStep(true); }},
+        {.id = ID_ZOOM_OUT, .run = [](F& f, UINT) { f.m_zoom.OnZoomStep(false); }},
+        {.id = ID_REDRAW_VIEW, .run = [](F& f, UINT) { f.m_zoom.OnRedrawView819(); }},
         {.id = ID_EMULATOR, .run = [](F& f, UINT) { f.m_controllerGui.OnToggleEmulator(); }},
         {.id = ID_SHOW_GRID, .look = Look::Check, .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_wndCanvas.m_bShowGrid != 0); }},
         {.id = ID_SNAP_TO_GRID, .look = Look::Check,
@@ -402,12 +386,12 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_LIB_NO_SEPARATION, .icon = {"view-list-text", "view-list-details"}},
         {.id = ID_LIB_DELETE_DEVICE, .icon = {"edit-delete", "edit-delete"}},
         // ---- Version check and web pages
-        {.id = ID_CHECK_VERSION, .run = [](F& f, UINT) { f.OnCheckVersion(); }},
-        {.id = ID_SOFTWARE_DOWNLOADS, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/downloads.htm"); }},
-        {.id = ID_TECH_GUIDES, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/techguide.htm"); }},
-        {.id = ID_QUICK_OVERVIEW, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/overview.htm"); }},
-        {.id = ID_UPDATE_HISTORY, .run = [](F& f, UINT) { f.OnOpenWebPage("/tessaro/update_history.htm"); }},
-        {.id = ID_WEBSITE, .run = [](F& f, UINT) { f.OnOpenWebPage("/"); }},
+        {.id = ID_CHECK_VERSION, .run = [](F& f, UINT) { f.m_commands.OnCheckVersion(); }},
+        {.id = ID_SOFTWARE_DOWNLOADS, .run = [](F& f, UINT) { f.m_commands.OnOpenWebPage("/tessaro/downloads.htm"); }},
+        {.id = ID_TECH_GUIDES, .run = [](F& f, UINT) { f.m_commands.OnOpenWebPage("/tessaro/techguide.htm"); }},
+        {.id = ID_QUICK_OVERVIEW, .run = [](F& f, UINT) { f.m_commands.OnOpenWebPage("/tessaro/overview.htm"); }},
+        {.id = ID_UPDATE_HISTORY, .run = [](F& f, UINT) { f.m_commands.OnOpenWebPage("/tessaro/update_history.htm"); }},
+        {.id = ID_WEBSITE, .run = [](F& f, UINT) { f.m_commands.OnOpenWebPage("/"); }},
         // ---- GUI designer
         {.id = ID_DESIGN_PASTE, .caption = "Paste", .run = designer},
         {.id = ID_DESIGN_CUT, .caption = "Cut", .run = designer},
@@ -432,8 +416,8 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_LAYOUT_EXPORT, .caption = "Export", .run = nothing, .update = disabled},
         {.id = ID_LAYOUTS, .caption = "Layouts", .run = nothing},
         {.id = ID_CHECK_SOFTWARE_UPDATES, .caption = "Check Software Updates", .run = nothing, .update = disabled},
-        {.id = ID_UPLOAD_SYSTEM_PROJECT, .caption = "Upload System Project", .run = [](F& f, UINT) { f.UploadProjectToServer(); }},
-        {.id = ID_DOWNLOAD_SYSTEM_PROJECT, .caption = "Download System Project", .run = [](F& f, UINT) { f.DownloadProjectFromServer(); }},
+        {.id = ID_UPLOAD_SYSTEM_PROJECT, .caption = "Upload System Project", .run = [](F& f, UINT) { f.m_commands.UploadProjectToServer(); }},
+        {.id = ID_DOWNLOAD_SYSTEM_PROJECT, .caption = "Download System Project", .run = [](F& f, UINT) { f.m_commands.DownloadProjectFromServer(); }},
         {.id = ID_ADD_IR, .caption = "IR", .run = nothing},
         {.id = ID_ADD_RS232, .caption = "RS232", .run = nothing},
         {.id = ID_ADD_SENSOR, .caption = "Sensor", .run = nothing},
@@ -449,7 +433,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_SYSTEM_593, .run = nothing},
         {.id = ID_SYSTEM_594, .run = nothing},
         {.id = ID_SYSTEM_IMPORT, .caption = "Import", .run = nothing},
-        {.id = ID_EXPORT_LIBRARIES, .caption = "Export", .run = [](F& f, UINT) { f.OnExportLibraries(); }},
+        {.id = ID_EXPORT_LIBRARIES, .caption = "Export", .run = [](F& f, UINT) { f.m_commands.OnExportLibraries(); }},
         {.id = ID_ADD_MODULES, .caption = "Add Modules", .run = nothing},
         {.id = ID_TEST_SELECTED_COMMAND, .caption = "Test Selected Command", .run = nothing},
         // ---- Sample commands: check marks only
@@ -495,209 +479,6 @@ bool CMainFrame::HasControlTraffic() const
     return false;
 }
 
-void CMainFrame::UpdateDeviceFilterButtons()
-{
-    CheckCommand(607, (m_nDeviceFilter & 1) != 0);
-    CheckCommand(608, (m_nDeviceFilter & 2) != 0);
-    CheckCommand(609, (m_nDeviceFilter & 4) != 0);
-}
-
-void CMainFrame::OnShowNetworkTree()
-{
-    if (m_nTreeMode == 0)
-        return;
-    m_nTreeMode = 0;
-    CheckCommand(252, true);
-    CheckCommand(253, false);
-    m_wndDevicesView.RefreshTree(0);
-}
-
-void CMainFrame::OnShowDeviceIcons()
-{
-    if (m_nTreeMode == 1)
-        return;
-    m_nTreeMode = 1;
-    CheckCommand(252, false);
-    CheckCommand(253, true);
-    m_wndDevicesView.RefreshTree(0);
-}
-
-void CMainFrame::OnZoomStep(bool in)
-{
-    int zoom = m_nZoom / 10 * 10 + (in ? 10 : -10);
-    if (in && zoom > 499)
-        zoom = 500;
-    if (!in && zoom <= 10)
-        zoom = 10;
-    if (zoom == m_nZoom)
-        return;
-    SetFitToWindow(0, 1);
-    SetZoom(zoom, 1);
-}
-
-void CMainFrame::OnQuickSetup()
-{
-    CSDevice* device = m_session.m_scan.m_pSelectedDevice;
-    if (!device)
-        return;
-    CDialogQuickSetup dlg(this);
-    dlg.m_pOwner = &m_session;
-    dlg.m_pDevice = device;
-    dlg.m_strName = device->DeviceName;
-    dlg.m_nSystemID = device->SystemID;
-    dlg.m_strMainAddress = FormatIp3Digit(device->MainIPAddress);
-    dlg.m_strVideoAddress = FormatIp3Digit(device->VideoIPAddress);
-    if (dlg.DoModal() != IDOK)
-        return;
-    device->DeviceName = dlg.m_strName;
-    device->SystemID = dlg.m_nSystemID;
-    device->MainIPAddress = dlg.m_strMainAddress;
-    device->MainIPGateway = GatewayOf(device->MainIPAddress);
-    device->VideoIPAddress = dlg.m_strVideoAddress;
-    device->VideoIPGateway = GatewayOf(device->VideoIPAddress);
-    device->QueueWriteNetworkSettings();
-}
-
-bool CMainFrame::CanSpecialControllerUi(UINT id) const
-{
-    const CSDevice* controller = m_session.m_scan.m_pSelectedController;
-    if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
-        return false;
-    const size_t inputs = controller->Inputs.size();
-    const size_t outputs = controller->Outputs.size();
-    if (id == ID_UI_MEDICAL_BUTTON)
-        return inputs >= 4 && outputs >= 1;
-    if (id == ID_UI_COURTROOM_BUTTON)
-        return inputs >= 4 && outputs >= 3;
-    return true;
-}
-
-void CMainFrame::OnSpecialControllerUi(UINT id)
-{
-    CSDevice* controller = m_session.m_scan.m_pSelectedController;
-    if (!CanSpecialControllerUi(id))
-        return;
-    const int mode = id == ID_UI_MEDICAL_BUTTON ? 1 : id == ID_UI_COURTROOM_BUTTON ? 2 : 0;
-    if (!FindAction(ID_UI_MEDICAL_BUTTON) || !FindAction(ID_UI_COURTROOM_BUTTON) || !FindAction(ID_UI_DEFAULT_BUTTON))
-        return;
-    controller->SpecControl = mode;
-    CheckCommand(ID_UI_MEDICAL_BUTTON, mode == 1);
-    CheckCommand(ID_UI_COURTROOM_BUTTON, mode == 2);
-    CheckCommand(ID_UI_DEFAULT_BUTTON, mode == 0);
-    m_session.m_selection.SelectController(controller, 1);
-    m_scanHost.RefreshGui(controller);
-    m_session.m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
-}
-
-bool CMainFrame::IsIoLinkModeOn() const
-{
-    const CSDevice* system = m_session.m_scan.GetSwitcher(3);
-    return system && system->IoLinkFlag == 1;
-}
-
-void CMainFrame::OnLinkIoAssignments()
-{
-    CSDevice* system = m_session.m_scan.GetSwitcher(3);
-    const bool turnOn = system && system->IoLinkFlag != 1;
-    CheckCommand(250, system && turnOn);
-    if (!system)
-        return;
-    system->IoLinkFlag = turnOn ? 1 : 0;
-    if (turnOn) {
-        m_scanHost.RefreshSwitcherLinks(system);  // the system's entries meet the found units
-    } else {
-        system->SelectedUnit = nullptr;
-        m_scanHost.ColorIoLists(system);
-    }
-    if (m_session.m_scan.m_pSelectedController == system)
-        m_session.m_selection.SelectController(system, 1);
-    m_wndDevicesView.RefreshTree(1);
-    m_wndIpSystemView.RefreshTree(1);
-}
-
-void CMainFrame::ResetIoLinkMode()
-{
-    CheckCommand(250, false);
-    if (CSDevice* system = m_session.m_scan.GetSwitcher(3)) {
-        system->IoLinkFlag = 0;
-        if (m_session.m_scan.m_pSelectedController == system)
-            m_session.m_selection.SelectController(system, 1);
-        else
-            m_scanHost.ColorIoLists(system);
-    }
-    m_wndIpSystemView.RefreshTree(1);
-}
-
-// The maker's web site is the setting [Project] web_site (http or https and a
-// host, as the download server); nothing is opened without a valid one.
-void CMainFrame::OnOpenWebPage(const char* path)
-{
-    const CString site = frameplatform::ProfileString(u"Project", u"web_site", u"", SettingsFile());
-    std::string base, url;
-    bool ok = ParseDownloadServer(site, &base);
-    if (ok && std::string_view(path) == "/")
-        url = base + "/";
-    else if (ok)
-        ok = BuildDownloadUrl(base, path, &url);
-    if (!ok) {
-        m_session.m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
-        return;
-    }
-    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
-    if (!address.isValid() || (address.scheme() != QLatin1String("http") && address.scheme() != QLatin1String("https")) ||
-        address.host().isEmpty()) {
-        m_session.m_log.LogTimed(u"Web site not set or refused: [Project] web_site in ZVMS_Pro.ini\r\n");
-        return;
-    }
-    if (m_openUrl)
-        m_openUrl(address);
-    else
-        QDesktopServices::openUrl(address);
-}
-
-void CMainFrame::OnFitToWindow() { SetFitToWindow(m_bFitToWindow ? 0 : 1, 1); }
-
-void CMainFrame::OnRedrawView819()
-{
-    m_wndCanvas.RequestSnapshot();
-    m_wndCanvas.Invalidate(true);
-}
-
-void CMainFrame::OnExportLibraries()
-{
-    CFileDialog dlg(FALSE, u".ldx", u"", OFN_OVERWRITEPROMPT, u"Library Export file (*.ldx)|*.ldx||",
-                                  this);
-    dlg.SetTitle(u"Export Libraries");
-    if (dlg.DoModal() != IDOK)
-        return;
-    m_strLibraryExportFile = dlg.GetPathName();
-    // The libraries are written by the library's own export; the command
-    // makes the file (empty) for it.
-    if (!platform::WriteWholeFile(m_strLibraryExportFile, std::string()))
-        frameplatform::MessageBoxText(u"Library Export file create failed!", u"", MB_OK);
-}
-
-void CMainFrame::OnCheckVersion()
-{
-    switch (m_versionCheck ? m_versionCheck() : 0) {
-    case 2:
-        frameplatform::MessageBoxText(u"Connection with \"Vantrel\" Server failed.", u"", MB_OK);
-        break;
-    case 3:
-        frameplatform::MessageBoxText(u"Can not recognize Tessaro Suite version on \"Vantrel\" Server.", u"", MB_OK);
-        break;
-    case 4: {
-        CDialogVersionSame dlg(this);
-        dlg.m_nAutoCheck = m_nAutoCheck;
-        dlg.DoModal();
-        m_nAutoCheck = dlg.m_nAutoCheck;
-        break;
-    }
-    default:
-        break;
-    }
-}
-
 void CMainFrame::UpdateTitle(int)
 {
     // The console service word (Ctrl+Alt+O) shows in the title while it is on.
@@ -711,8 +492,3 @@ void CMainFrame::OnCanvasTimer(int id) { m_wndCanvas.OnTimer(static_cast<UINT>(i
 
 void CMainFrame::RestartCanvasRefreshTimer() { m_wndCanvas.StartRefreshTimer(60); }
 
-void CMainFrame::OnStatusLayoutCommand(UINT id)
-{
-    if (id >= ID_STATUS_DEFAULT_LAYOUT && id <= ID_STATUS_DEFAULT_LAYOUT + 8)
-        m_wndStatusBar.MarkLayoutButton(static_cast<int>(id));
-}

@@ -302,7 +302,7 @@ void CConfigToolCommands::RunConfigTool(UINT id, int mode, bool rescan)
 {
     if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
         return;
-    m_frame.OnProjectLayout(2);
+    m_frame.m_layouts.OnProjectLayout(2);
     m_frame.CheckCommand(id, true);
 
     delete m_pConfigToolDlg.data();
@@ -329,7 +329,7 @@ void CConfigToolCommands::OnSystemEditor()
 {
     if (!m_frame.m_session.m_singleConn.ConfirmSaveProject())
         return;
-    m_frame.OnProjectLayout(2);
+    m_frame.m_layouts.OnProjectLayout(2);
     m_frame.CheckCommand(ID_SYSTEM_EDITOR, true);
     const bool rescan = RunSystemEditor(m_frame, *this);
     m_frame.CheckCommand(ID_SYSTEM_EDITOR, false);

@@ -565,8 +565,8 @@ void CDesignerCommands::SetEditState(int state, bool showProperties)
 
 bool CFrameCanvasHost::IsEmulationMode() const { return m_frame.IsEmulationMode(); }
 int CFrameCanvasHost::CanvasMode() const { return m_frame.m_nCanvasMode; }
-void CFrameCanvasHost::SetZoom(int percent, int apply) { m_frame.SetZoom(percent, apply); }
-void CFrameCanvasHost::SetFitToWindow(int fit, int apply) { m_frame.SetFitToWindow(fit, apply); }
+void CFrameCanvasHost::SetZoom(int percent, int apply) { m_frame.m_zoom.SetZoom(percent, apply); }
+void CFrameCanvasHost::SetFitToWindow(int fit, int apply) { m_frame.m_zoom.SetFitToWindow(fit, apply); }
 void CFrameCanvasHost::OnFrameTimer(UINT key) { m_frame.OnFrameTimer(key); }
 void CFrameCanvasHost::LogTimed(const CString& text) { m_frame.m_session.m_log.LogTimed(text); }
 CDeviceOwnerFrame* CFrameCanvasHost::DeviceOwner() { return m_frame.DeviceOwner(); }

@@ -42,9 +42,9 @@ void ArrangeByFunctionKey(CMainFrame& f)
 
 void ApplyMode(CMainFrame& f, int mode)
 {
-    f.m_nControlMode = mode;
-    f.ApplyControlMode();
-    f.UpdateSpecializedUiButtons();
+    f.m_modes.m_nControlMode = mode;
+    f.m_modes.ApplyControlMode();
+    f.m_modes.UpdateSpecializedUiButtons();
 }
 
 const KeyRow kKeys[] = {
@@ -73,7 +73,7 @@ const KeyRow kKeys[] = {
          f.EndWaitCursor();
      }},
     {Qt::Key_J, Chord::CtrlAlt, Need::Nothing, true,
-     [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordJ(f.m_nControlMode)); }},
+     [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordJ(f.m_modes.m_nControlMode)); }},
     {Qt::Key_K, Chord::CtrlAlt, Need::Nothing, true,
      [](CMainFrame& f) {
          f.m_service.ChordOptionsA();
@@ -86,7 +86,7 @@ const KeyRow kKeys[] = {
          f.m_wndPropertiesView.ShowObjectProperties(f.m_nCurObjectKind, f.m_pCurObject);
      }},
     {Qt::Key_N, Chord::CtrlAlt, Need::Nothing, true,
-     [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordN(f.m_nControlMode, f.IsSwitcherSelected())); }},
+     [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordN(f.m_modes.m_nControlMode, f.m_modes.IsSwitcherSelected())); }},
     {Qt::Key_O, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_keys.ToggleConsoleService(); }},
     {Qt::Key_P, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_service.ChordTrafficDetail(); }},
     {Qt::Key_Q, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame&) {}},
@@ -98,10 +98,10 @@ const KeyRow kKeys[] = {
              f.m_designer.OnChangeElementText();
      }},
     {Qt::Key_U, Chord::CtrlAlt, Need::Nothing, true,
-     [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordU(f.m_nControlMode)); }},
+     [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordU(f.m_modes.m_nControlMode)); }},
     {Qt::Key_V, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
      [](CMainFrame& f) { f.m_designer.PasteElements(f.m_designer.GetClipboardValue(0)); }},
-    {Qt::Key_W, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.OnFitToWindow(); }},
+    {Qt::Key_W, Chord::Ctrl, Need::Nothing, true, [](CMainFrame& f) { f.m_zoom.OnFitToWindow(); }},
     {Qt::Key_X, Chord::Ctrl, Need::CanvasFocusNoTextEdit, true,
      [](CMainFrame& f) {
          f.m_designer.CopySelection();

@@ -14,10 +14,10 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
     if (CSDevice* controller = scan.m_pSelectedController; controller && device) {
         switch (controller->SpecControl) {
         case 1:
-            f.OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
+            f.m_modes.OnSpecialControllerUi(ID_UI_MEDICAL_BUTTON);
             break;
         case 2:
-            f.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+            f.m_modes.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
             break;
         default:
             if (f.FindAction(ID_UI_MEDICAL_BUTTON) && f.FindAction(ID_UI_COURTROOM_BUTTON) &&
@@ -37,8 +37,8 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
 
     if (device && device == scan.m_pSelectedDevice) {
         f.m_wndDevicesView.RefreshTree(0);
-        f.m_nDeviceFilter = 255;
-        f.UpdateDeviceFilterButtons();
+        f.m_commands.m_nDeviceFilter = 255;
+        f.m_commands.UpdateDeviceFilterButtons();
     }
 
     if (device == scan.m_pGuiDevice) {

@@ -21,7 +21,7 @@ void CMainFrame::MakeHeldPaneViews()
         return;
     m_bPaneViewsHeld = false;
     for (int id = ID_PANE_DEVICES; id <= ID_PANE_TOOL8; ++id)
-        OnDockingPaneNotify(1, id);
+        m_layouts.OnDockingPaneNotify(1, id);
 }
 
 bool CMainFrame::event(QEvent* event)
@@ -53,10 +53,7 @@ void CFramePaneHost::ClearLog() { m_frame.m_session.m_log.ClearLog(); }
 void CFramePaneHost::AppendLog(const CString& text) { m_frame.m_session.m_log.AppendLog(text); }
 
 void CFramePaneHost::SetPropertiesButtonState(int index, int state) { m_frame.SetPropertiesButtonState(index, state); }
-int CFramePaneHost::GetTaskPanelTheme() const
-{
-    return Themes::TaskPanelThemeFor(m_frame.m_paneManager.GetCurrentTheme());
-}
+int CFramePaneHost::GetTaskPanelTheme() const { return m_frame.m_themes.GetTaskPanelTheme(); }
 CDeviceOwnerFrame* CFramePaneHost::DeviceOwner() { return m_frame.DeviceOwner(); }
 
 void CFramePaneHost::SetEditState(int state, bool showProperties) { m_frame.m_designer.SetEditState(state, showProperties); }
@@ -66,17 +63,17 @@ HTREEITEM CFramePaneHost::FillUnitTree(bool receivers, CDeviceTreeSink& tree)
     return ::FillOverIpTree(m_frame.m_session.m_scan, tree, nullptr, receivers);
 }
 
-void CFramePaneHost::ShowPaneView(int paneId) { m_frame.OnDockingPaneNotify(1, paneId); }
+void CFramePaneHost::ShowPaneView(int paneId) { m_frame.m_layouts.OnDockingPaneNotify(1, paneId); }
 
-void CFramePaneHost::ShowNetworkTree() { m_frame.OnShowNetworkTree(); }
-void CFramePaneHost::ShowDeviceIcons() { m_frame.OnShowDeviceIcons(); }
-int CFramePaneHost::TreeMode() const { return m_frame.m_nTreeMode; }
+void CFramePaneHost::ShowNetworkTree() { m_frame.m_commands.OnShowNetworkTree(); }
+void CFramePaneHost::ShowDeviceIcons() { m_frame.m_commands.OnShowDeviceIcons(); }
+int CFramePaneHost::TreeMode() const { return m_frame.m_commands.m_nTreeMode; }
 
 void CFramePaneHost::NetworkScan() { m_frame.m_session.m_netScan.OnNetworkScan(); }
 void CFramePaneHost::AddToScan() { m_frame.m_session.m_netScan.OnAddToScan(); }
 void CFramePaneHost::ConnectByIp() { m_frame.m_session.m_singleConn.OnConnectByIp(); }
 void CFramePaneHost::UsbDevice() { m_frame.m_session.m_singleConn.OnUsbDevice(); }
-void CFramePaneHost::QuickSetup() { m_frame.OnQuickSetup(); }
+void CFramePaneHost::QuickSetup() { m_frame.m_commands.OnQuickSetup(); }
 void CFramePaneHost::SystemFirmware() { m_frame.OnSystemFirmware(); }
 void CFramePaneHost::ApplyVideoWallLayouts() { m_frame.m_systemFiles.ApplyVideoWallLayouts(); }
 
@@ -100,8 +97,8 @@ HTREEITEM CFramePaneHost::BuildIpSystemTree(CDeviceTreeSink* tree, int showAddre
     return m_frame.m_systemFiles.BuildIpSystemTree(tree, showAddresses, nullptr);
 }
 
-bool CFramePaneHost::IsIoLinkModeOn() const { return m_frame.IsIoLinkModeOn(); }
-void CFramePaneHost::LinkIoAssignments() { m_frame.OnLinkIoAssignments(); }
+bool CFramePaneHost::IsIoLinkModeOn() const { return m_frame.m_commands.IsIoLinkModeOn(); }
+void CFramePaneHost::LinkIoAssignments() { m_frame.m_commands.OnLinkIoAssignments(); }
 bool CFramePaneHost::SaveSystem() { return m_frame.m_systemFiles.SaveSystemAsc(CString()); }
 void CFramePaneHost::SaveSystemAs() { m_frame.m_systemCommands.SaveIpMatrixConfigAs(); }
 // The new system's dialog, then the pane shows the system it made.

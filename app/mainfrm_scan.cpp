@@ -44,7 +44,7 @@ void CMainFrame::OnFrameMessage(UINT message, WPARAM wParam, LPARAM lParam)
         m_tftpFirmware.OnUploadMessage(wParam, lParam);
         break;
     case WM_VAULT_TRANSFER_DONE:
-        m_nVaultResult = wParam ? 1 : 0;
+        m_vault.OnTransferDone(wParam);
         break;
     default:
         break;
@@ -116,23 +116,3 @@ void CMainFrame::OnSystemFirmware()
     if (dlg.DoModal() == IDOK)
         m_session.m_netScan.OnNetworkScan();
 }
-
-bool CMainFrame::UploadVaultFile(const CString& localPath, const CString& userName, const CString& password,
-                                 const CString& projectName, const CString& fileId)
-{
-    m_fileVault.SetServer(frameplatform::ProfileString(u"Project", u"vault_server", u"", SettingsFile()));
-    return m_fileVault.UploadVaultFile(localPath, userName, password, projectName, fileId);
-}
-
-bool CMainFrame::DownloadVaultFile(const CString& fileId, const CString& localPath, const CString& userName,
-                                   const CString& password, const CString& projectName, const CString& unused)
-{
-    m_fileVault.SetServer(frameplatform::ProfileString(u"Project", u"vault_server", u"", SettingsFile()));
-    return m_fileVault.DownloadVaultFile(fileId, localPath, userName, password, projectName, unused);
-}
-
-bool CMainFrame::CopyFileBinary(const CString& source, const CString& destination)
-{
-    return ::CopyFileBinary(source, destination);
-}
-

@@ -53,9 +53,9 @@ void CFrameScanHost::RefreshIpSystemTree(int flag) { m_frame.m_wndIpSystemView.R
 // The IP System pane keeps no system list of its own yet.
 void CFrameScanHost::ReloadSystemList() {}
 
-void CFrameScanHost::SetDeviceFilter(int filter) { m_frame.m_nDeviceFilter = filter; }
+void CFrameScanHost::SetDeviceFilter(int filter) { m_frame.m_commands.m_nDeviceFilter = filter; }
 
-void CFrameScanHost::UpdateDeviceFilterButtons() { m_frame.UpdateDeviceFilterButtons(); }
+void CFrameScanHost::UpdateDeviceFilterButtons() { m_frame.m_commands.UpdateDeviceFilterButtons(); }
 
 void CFrameScanHost::OnUpdateScanCommands() { m_frame.UpdateAllCommandUI(); }
 
@@ -65,7 +65,7 @@ bool CFrameScanHost::HasRibbonButton(UINT commandId) const { return m_frame.Find
 
 void CFrameScanHost::CheckRibbonButton(UINT commandId, bool checked) { m_frame.CheckCommand(commandId, checked); }
 
-void CFrameScanHost::OnUserLayout(int layout) { m_frame.OnProjectLayout(layout); }
+void CFrameScanHost::OnUserLayout(int layout) { m_frame.m_layouts.OnProjectLayout(layout); }
 
 void CFrameScanHost::BeginWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
 
@@ -260,7 +260,7 @@ void CFrameScanHost::OnSwitchersRecreated() { m_frame.m_systemFiles.SyncSwitcher
 
 void CFrameScanHost::LoadSwitchFiles() { m_frame.m_systemFiles.LoadSwitchFiles(); }
 
-void CFrameScanHost::ResetIoLinkMode() { m_frame.ResetIoLinkMode(); }
+void CFrameScanHost::ResetIoLinkMode() { m_frame.m_commands.ResetIoLinkMode(); }
 
 // ---- the frame's ports and adapters ------------------------------------------------------
 

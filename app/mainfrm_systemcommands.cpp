@@ -81,7 +81,7 @@ void CFrameSystemCommands::ClearObjectProperties() { m_frame.ShowObjectPropertie
 
 void CFrameSystemCommands::UnloadControllerGui() { m_frame.m_scanHost.LoadDeviceTemplate(nullptr); }
 
-void CFrameSystemCommands::ResetIoLinkMode() { m_frame.ResetIoLinkMode(); }
+void CFrameSystemCommands::ResetIoLinkMode() { m_frame.m_commands.ResetIoLinkMode(); }
 
 void CFrameSystemCommands::ShowBadSwitchFileName(const CString& name)
 {
@@ -239,7 +239,7 @@ void CFrameSystemCommands::ShowNewSystem(const CString& displayName, bool link)
         if (CSDevice* system = scan.GetSwitcher(3))
             m_frame.m_session.m_selection.SelectController(system, 1);
     if (link)
-        m_frame.OnLinkIoAssignments();
+        m_frame.m_commands.OnLinkIoAssignments();
 }
 
 void CFrameSystemCommands::SetActiveSystemCommand(UINT id)
@@ -342,8 +342,8 @@ void CFrameSystemCommands::ShowSystemLoadingDialog()
     if (!system)
         return;
     delete m_pSwitcherLoadingDlg.data();
-    if (!m_frame.IsIoLinkModeOn())
-        m_frame.OnLinkIoAssignments();
+    if (!m_frame.m_commands.IsIoLinkModeOn())
+        m_frame.m_commands.OnLinkIoAssignments();
     CSystemDownload& d = m_systemDownload;
     session.m_tcpLink.m_strReceivedText.Empty();
     d.m_bUsb = false;

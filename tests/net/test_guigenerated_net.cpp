@@ -223,7 +223,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
 
     // ---- the courthouse variant with previews on: the captures run ----
     f.m_nMmsPreview = 1;
-    f.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+    f.m_modes.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
     ASSERT_EQ(k4->SpecControl, 2);
     project = k4->Project;
     ASSERT_NE(project, nullptr);

@@ -116,7 +116,7 @@ struct CanvasTemplate : ::testing::Test {
 TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->m_nZoom = 60;
+    frame->m_zoom.m_nZoom = 60;
     frame->OpenDeviceGui(d, 1);
 
     EXPECT_EQ(Scan().m_pGuiDevice, d);
@@ -130,9 +130,9 @@ TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
     EXPECT_TRUE(Canvas().IsPreviewMode());
     // The zoom follows the window: fit on in the canvas, the frame and the project.
     EXPECT_EQ(Canvas().m_bFitToWindow, 1);
-    EXPECT_EQ(frame->m_bFitToWindow, 1);
+    EXPECT_EQ(frame->m_zoom.m_bFitToWindow, 1);
     EXPECT_EQ(d->Project->m_nZtp, 1);
-    EXPECT_EQ(frame->m_nZoom, d->Project->m_nZoom);
+    EXPECT_EQ(frame->m_zoom.m_nZoom, d->Project->m_nZoom);
     // The device's panel is on show.
     EXPECT_EQ(frame->m_nCurObjectKind, 3);
     EXPECT_EQ(frame->m_pCurObject, d);
@@ -143,15 +143,15 @@ TEST_F(CanvasTemplate, ANullDeviceClearsTheCanvasAndFreesTheProject)
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
     frame->OpenDeviceGui(d, 1);
     ASSERT_NE(Canvas().m_pProject, nullptr);
-    frame->m_nZoom = 60;
+    frame->m_zoom.m_nZoom = 60;
 
     frame->OpenDeviceGui(nullptr, 1);
     EXPECT_EQ(Scan().m_pGuiDevice, nullptr);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
     EXPECT_EQ(d->Project, nullptr);  // freed with the load that replaced it
     EXPECT_FALSE(Canvas().IsPreviewMode());
-    EXPECT_EQ(frame->m_nZoom, 100);
-    EXPECT_EQ(frame->m_bFitToWindow, 0);
+    EXPECT_EQ(frame->m_zoom.m_nZoom, 100);
+    EXPECT_EQ(frame->m_zoom.m_bFitToWindow, 0);
     EXPECT_EQ(Canvas().m_bFitToWindow, 0);
     EXPECT_EQ(Canvas().m_sizeExtent, CGuiSize{});
     EXPECT_EQ(d->closes, 1);  // the GUI device's link went with it
@@ -162,11 +162,11 @@ TEST_F(CanvasTemplate, ANullDeviceClearsTheCanvasAndFreesTheProject)
 TEST_F(CanvasTemplate, ATypeWithoutTemplateClearsAShownGuiAndLeavesAnEmptyCanvas)
 {
     LinklessDevice* decoder = AddDevice(40, u"Rx 1");
-    frame->m_nZoom = 60;
+    frame->m_zoom.m_nZoom = 60;
     Canvas().LoadDeviceTemplate(decoder);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
     EXPECT_EQ(decoder->Project, nullptr);
-    EXPECT_EQ(frame->m_nZoom, 60);  // nothing was shown: nothing changes
+    EXPECT_EQ(frame->m_zoom.m_nZoom, 60);  // nothing was shown: nothing changes
 
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
     frame->OpenDeviceGui(d, 1);
@@ -282,14 +282,14 @@ TEST_F(CanvasTemplate, TemplatesThatCannotBeUsed)
     Canvas().LoadDeviceTemplate(d);
     ASSERT_NE(d->Project, nullptr);
     EXPECT_EQ(d->Project->m_nZoom, 80);
-    EXPECT_EQ(frame->m_nZoom, 80);
+    EXPECT_EQ(frame->m_zoom.m_nZoom, 80);
 
     // Missing: the canvas is cleared.
     UseOwnResFolder(nullptr, "");
     Canvas().LoadDeviceTemplate(d);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
     EXPECT_EQ(d->Project, nullptr);
-    EXPECT_EQ(frame->m_nZoom, 100);
+    EXPECT_EQ(frame->m_zoom.m_nZoom, 100);
 }
 
 TEST_F(CanvasTemplate, EveryTemplateInResOpensWithAMainPageAndATitle)
@@ -402,7 +402,7 @@ TEST_F(CanvasTemplate, TheZoomFollowsTheWindowAfterALoad)
         frame->resize(size);
         const int fit = draw();
         EXPECT_EQ(Canvas().m_nZoom, fit) << size.width();
-        EXPECT_EQ(frame->m_nZoom, fit) << size.width();
+        EXPECT_EQ(frame->m_zoom.m_nZoom, fit) << size.width();
     }
 }
 

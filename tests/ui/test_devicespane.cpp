@@ -174,11 +174,11 @@ TEST_F(DevicesPane, ToolbarStatesFollowTheViewModeTheLastConnectionAndTheUnits)
 TEST_F(DevicesPane, ToolbarCommandsReachTheFrame)
 {
     EXPECT_TRUE(View().OnCommand(ID_TB_ICONS));  // "Submission of a list of Devices Icons"
-    EXPECT_EQ(frame->m_nTreeMode, 1);
+    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
     EXPECT_TRUE(Control(1)->isChecked());
     EXPECT_FALSE(Control(0)->isChecked());
     Control(0)->trigger();
-    EXPECT_EQ(frame->m_nTreeMode, 0);
+    EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
     // Apply the walls without the 4K switcher as the controller: nothing happens.
     EXPECT_TRUE(View().OnCommand(ID_TB_APPLY_VIDEO_WALLS));
 }
@@ -243,7 +243,7 @@ TEST_F(DevicesPane, ADisabledButtonSaysWhyAndEveryButtonHasAHandler)
 TEST_F(DevicesPane, TheDeviceIconsViewShowsEveryRowOpenWithLargePictures)
 {
     ASSERT_TRUE(View().OnCommand(ID_TB_ICONS));
-    ASSERT_EQ(frame->m_nTreeMode, 1);
+    ASSERT_EQ(frame->m_commands.m_nTreeMode, 1);
     EXPECT_EQ(Tree()->iconSize(), QSize(CSProjectView::ICONS_VIEW_PICTURE, CSProjectView::ICONS_VIEW_PICTURE));
     QTreeWidgetItem* row = ItemOf(&Scan().m_txRecords[2]);
     ASSERT_NE(row, nullptr);

@@ -138,7 +138,7 @@ TEST_F(FirstStart, EachOffice2007SchemeColoursTheRibbonAndThePaneCaptions)
     for (int id = Themes::FIRST_OFFICE2007_STYLE; id <= Themes::LAST_THEME_COMMAND; ++id) {
         frame->OnCmdMsg(static_cast<UINT>(id));
         ASSERT_TRUE(zvtest::PumpPosted());
-        EXPECT_EQ(frame->m_nOffice2007Style, id);
+        EXPECT_EQ(frame->m_themes.m_nOffice2007Style, id);
         // What the user sees: a corner of the ribbon and of the Devices caption.
         const QImage r = ribbon->grab().toImage();
         const QImage c = Pane(130)->grab().toImage();

@@ -125,13 +125,13 @@ std::string Snapshot(CMainFrame& f, const QString& folder)
     s << "docking " << m.GetCurrentTheme() << " " << m.m_bAlphaContext << m.m_bStickers << m.m_bSideDocking
       << m.m_bShowContentsWhileDragging << m.m_bStickyFrames << " " << m.m_nFloatingOpacity << " " << m.m_nDefaultPaneOptions
       << "\n";
-    s << "looks " << f.GetPaneBorderStyle() << " " << f.GetCommandBarsTheme() << " " << f.m_paneHost.GetTaskPanelTheme() << " "
-      << f.IsRightToLeft() << " " << f.GetRibbonBar()->isHidden() << f.GetRibbonBar()->IsMinimized() << "\n";
-    s << "modes " << f.m_nControlMode << " " << f.m_bServiceMode << " " << f.m_nThemeCommand << " " << f.m_nOffice2007Style
+    s << "looks " << f.m_themes.GetPaneBorderStyle() << " " << f.m_themes.GetCommandBarsTheme() << " " << f.m_themes.GetTaskPanelTheme() << " "
+      << f.m_layouts.IsRightToLeft() << " " << f.GetRibbonBar()->isHidden() << f.GetRibbonBar()->IsMinimized() << "\n";
+    s << "modes " << f.m_modes.m_nControlMode << " " << f.m_bServiceMode << " " << f.m_themes.m_nThemeCommand << " " << f.m_themes.m_nOffice2007Style
       << "\n";
-    s << "layout " << f.m_bStoreLayoutArmed << f.m_bPanesFloatable << f.m_bLayoutFlag << f.m_bToggle32807 << f.m_bToggle32808
+    s << "layout " << f.m_layouts.m_bStoreLayoutArmed << f.m_bPanesFloatable << f.m_bLayoutFlag << f.m_bToggle32807 << f.m_bToggle32808
       << g_bPaneSizeLimits << " " << f.m_wndStatusBar.MarkedLayoutButton() << f.m_wndStatusBar.IsStoreLayoutChecked() << "\n";
-    s << "view " << f.m_nZoom << " " << f.m_bFitToWindow << " " << f.m_nDeviceFilter << " " << f.m_nTreeMode << " "
+    s << "view " << f.m_zoom.m_nZoom << " " << f.m_zoom.m_bFitToWindow << " " << f.m_commands.m_nDeviceFilter << " " << f.m_commands.m_nTreeMode << " "
       << f.m_session.m_waits.m_nStatusReadFlag << " " << f.m_bLanControl << "\n";
     std::error_code ec;
     for (const auto& e : std::filesystem::recursive_directory_iterator(folder.toStdString(), ec))
@@ -146,7 +146,7 @@ void Disturb(CMainFrame& f)
 {
     for (int id = 130; id <= 137; ++id)
         f.m_paneManager.HidePane(id);
-    f.OnThemeCommand(2788);
+    f.m_themes.OnThemeCommand(2788);
     f.m_wndStatusBar.MarkLayoutButton(4205);
     f.m_paneManager.m_bAlphaContext = true;
     f.UpdateAllCommandUI();
@@ -380,7 +380,7 @@ TEST(FrameCommandRules, ClickDoesNotToggleAMarkTheCommandDidNotSet)
     QAction* store = f->FindAction(ID_STATUS_STORE_LAYOUT);
     store->trigger();
     EXPECT_FALSE(store->isChecked());
-    EXPECT_FALSE(f->m_bStoreLayoutArmed);
+    EXPECT_FALSE(f->m_layouts.m_bStoreLayoutArmed);
 }
 
 // ---------------------------------------------------------------------------
@@ -409,12 +409,12 @@ TEST(FrameCommandHandlers, ZoomStepsFitAndRedraw)
         {100, 0, ID_FIT_TO_WINDOW, 100, 1}, {100, 1, ID_FIT_TO_WINDOW_2, 100, 0},
     };
     for (const Step& s : steps) {
-        f->m_nZoom = f->m_wndCanvas.m_nZoom = s.zoom;
-        f->m_bFitToWindow = f->m_wndCanvas.m_bFitToWindow = s.fit;
+        f->m_zoom.m_nZoom = f->m_wndCanvas.m_nZoom = s.zoom;
+        f->m_zoom.m_bFitToWindow = f->m_wndCanvas.m_bFitToWindow = s.fit;
         ASSERT_TRUE(f->OnCmdMsg(s.id)) << s.id;
-        EXPECT_EQ(f->m_nZoom, s.wantZoom) << s.id << " from " << s.zoom;
+        EXPECT_EQ(f->m_zoom.m_nZoom, s.wantZoom) << s.id << " from " << s.zoom;
         EXPECT_EQ(f->m_wndCanvas.m_nZoom, s.wantZoom) << s.id << " from " << s.zoom;
-        EXPECT_EQ(f->m_bFitToWindow, s.wantFit) << s.id << " from " << s.zoom;
+        EXPECT_EQ(f->m_zoom.m_bFitToWindow, s.wantFit) << s.id << " from " << s.zoom;
         EXPECT_EQ(f->m_wndCanvas.m_bFitToWindow, s.wantFit) << s.id << " from " << s.zoom;
     }
     EXPECT_FALSE(UpdateOf(*f, ID_FIT_TO_WINDOW).m_bChecked);
@@ -478,7 +478,7 @@ TEST(FrameCommandHandlers, ExportLibrariesMakesTheChosenFile)
         });
         ASSERT_TRUE(f->OnCmdMsg(ID_EXPORT_LIBRARIES));
     }
-    EXPECT_EQ(f->m_strLibraryExportFile, folder + u"libs.ldx");
+    EXPECT_EQ(f->m_commands.m_strLibraryExportFile, folder + u"libs.ldx");
     std::error_code ec;
     EXPECT_TRUE(std::filesystem::is_regular_file((folder + u"libs.ldx").ToUtf8(), ec));
     EXPECT_EQ(std::filesystem::file_size((folder + u"libs.ldx").ToUtf8(), ec), 0u);
@@ -509,7 +509,7 @@ TEST(FrameCommandHandlers, CheckVersionSaysWhatTheCheckFound)
     };
     for (const Case& c : {Case{0, nullptr}, Case{2, u"Connection with \"Vantrel\" Server failed."},
                           Case{3, u"Can not recognize Tessaro Suite version on \"Vantrel\" Server."}}) {
-        f->m_versionCheck = [r = c.result] { return r; };
+        f->m_commands.m_versionCheck = [r = c.result] { return r; };
         zvtest::ScriptedPrompts prompts;
         if (c.message)
             prompts.Answer(IDOK);
@@ -520,8 +520,8 @@ TEST(FrameCommandHandlers, CheckVersionSaysWhatTheCheckFound)
         }
     }
     // The same version: the dialog's "Auto-Check for Updates." choice comes back.
-    f->m_versionCheck = [] { return 4; };
-    f->m_nAutoCheck = 0;
+    f->m_commands.m_versionCheck = [] { return 4; };
+    f->m_commands.m_nAutoCheck = 0;
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_VERSION_SAME, [](platform::ModalDialog& d) {
         EXPECT_EQ(d.GetItemCheck(IDC_VERSION_AUTOCHECK), static_cast<UINT>(BST_UNCHECKED));
@@ -529,7 +529,7 @@ TEST(FrameCommandHandlers, CheckVersionSaysWhatTheCheckFound)
         d.ClickItem(IDOK);
     });
     f->OnCmdMsg(ID_CHECK_VERSION);
-    EXPECT_EQ(f->m_nAutoCheck, 1);
+    EXPECT_EQ(f->m_commands.m_nAutoCheck, 1);
 }
 
 TEST(FrameCommandHandlers, TitleTimersAndPlaceholders)
@@ -571,7 +571,7 @@ TEST(FrameCommandHandlers, LinkModeFollowsTheOpenSystem)
     // Only the three fixed switchers: the button is unchecked and nothing changes.
     ASSERT_TRUE(f->OnCmdMsg(ID_LINK_IO));
     EXPECT_FALSE(UpdateOf(*f, ID_LINK_IO).m_bChecked);
-    EXPECT_FALSE(f->IsIoLinkModeOn());
+    EXPECT_FALSE(f->m_commands.IsIoLinkModeOn());
 
     auto* system = new CSDevice();
     system->DeviceType = 43;
@@ -584,7 +584,7 @@ TEST(FrameCommandHandlers, LinkModeFollowsTheOpenSystem)
     EXPECT_EQ(system->IoLinkFlag, 0);
     EXPECT_FALSE(UpdateOf(*f, ID_LINK_IO).m_bChecked);
     system->IoLinkFlag = 1;
-    f->ResetIoLinkMode();
+    f->m_commands.ResetIoLinkMode();
     EXPECT_EQ(system->IoLinkFlag, 0);
 }
 
@@ -598,16 +598,16 @@ TEST(FrameCommandHandlers, SpecializedUiButtonsFollowTheControlMode)
     };
     for (const Case& c : {Case{0, false, false, true}, Case{4, false, false, true}, Case{2, false, true, false},
                           Case{1, true, false, false}, Case{16, false, false, false}}) {
-        f->m_nControlMode = c.mode;
-        f->UpdateSpecializedUiButtons();
+        f->m_modes.m_nControlMode = c.mode;
+        f->m_modes.UpdateSpecializedUiButtons();
         EXPECT_EQ(f->FindAction(ID_UI_MEDICAL_BUTTON)->isChecked(), c.medical) << c.mode;
         EXPECT_EQ(f->FindAction(ID_UI_COURTROOM_BUTTON)->isChecked(), c.court) << c.mode;
         EXPECT_EQ(f->FindAction(ID_UI_DEFAULT_BUTTON)->isChecked(), c.standard) << c.mode;
     }
     // Without a controller of type 43 or 44 the marks stay as they are.
     f->m_session.m_scan.m_pSelectedController = nullptr;
-    f->m_nControlMode = 2;
-    f->UpdateSpecializedUiButtons();
+    f->m_modes.m_nControlMode = 2;
+    f->m_modes.UpdateSpecializedUiButtons();
     EXPECT_FALSE(f->FindAction(ID_UI_COURTROOM_BUTTON)->isChecked());
 }
 
@@ -617,9 +617,9 @@ TEST(FrameCommandHandlers, SpecializedUiButtonsFollowTheControlMode)
 TEST(FrameWindow, StatusLayoutCommandMarksItsButton)
 {
     Frame f;
-    f->OnStatusLayoutCommand(4203);
+    f->m_layouts.OnStatusLayoutCommand(4203);
     EXPECT_EQ(f->m_wndStatusBar.MarkedLayoutButton(), 4203);
-    f->OnStatusLayoutCommand(4300);  // not a layout button
+    f->m_layouts.OnStatusLayoutCommand(4300);  // not a layout button
     EXPECT_EQ(f->m_wndStatusBar.MarkedLayoutButton(), 4203);
 }
 
@@ -661,13 +661,13 @@ TEST(FrameWindow, PaneSizeLimitsSetTheLeastWindowSize)
 {
     Frame f;
     f->show();
-    EXPECT_EQ(f->MinimumTrackingSize(), QSize(0, 0));
-    f->OnPaneSizeLimits();
-    const QSize least = f->MinimumTrackingSize();
+    EXPECT_EQ(f->m_layouts.MinimumTrackingSize(), QSize(0, 0));
+    f->m_layouts.OnPaneSizeLimits();
+    const QSize least = f->m_layouts.MinimumTrackingSize();
     EXPECT_GE(least.width(), 100);
     EXPECT_GE(least.height(), 100);
     EXPECT_EQ(f->minimumSize(), least);
-    f->OnPaneSizeLimits();
+    f->m_layouts.OnPaneSizeLimits();
     EXPECT_EQ(f->minimumSize(), QSize(0, 0));
 }
 
@@ -675,7 +675,7 @@ TEST(FrameCommandHandlers, WebPagesOpenOnlyTheSitesAddresses)
 {
     Frame f;
     std::vector<QString> opened;
-    f->m_openUrl = [&](const QUrl& url) {
+    f->m_commands.m_openUrl = [&](const QUrl& url) {
         opened.push_back(url.toString());
         return true;
     };

@@ -87,7 +87,7 @@ TEST_F(ShellFixture, SettingsReadAtCreationAndWrittenAtClose)
     EXPECT_EQ(f.m_session.m_netScan.GetAdditionalNetwork(), u"010.001.002.003");
     EXPECT_EQ(f.m_configTool.m_strLastConfigFile, u"Sys1.asc");
     EXPECT_EQ(f.m_configTool.m_strLastSwEditFile, u"Edit.asc");
-    EXPECT_EQ(f.m_nControlMode, 0);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
     EXPECT_EQ(f.m_nMmsPreview, 3);
     EXPECT_EQ(f.m_nMmsDetail, 2);
     EXPECT_EQ(f.m_session.m_waits.m_nStatusReadFlag, 1);
@@ -101,13 +101,13 @@ TEST_F(ShellFixture, SettingsReadAtCreationAndWrittenAtClose)
     EXPECT_TRUE(f.m_paneManager.m_bShowContentsWhileDragging);
     EXPECT_FALSE(f.m_paneManager.m_bStickyFrames);
     EXPECT_TRUE(f.m_paneManager.m_bAlphaContext);
-    EXPECT_TRUE(f.IsRightToLeft());
-    EXPECT_EQ(f.m_nThemeCommand, 2788);
-    EXPECT_EQ(f.GetPaneBorderStyle(), 5);  // the theme was applied as a command
+    EXPECT_TRUE(f.m_layouts.IsRightToLeft());
+    EXPECT_EQ(f.m_themes.m_nThemeCommand, 2788);
+    EXPECT_EQ(f.m_themes.GetPaneBorderStyle(), 5);  // the theme was applied as a command
     EXPECT_EQ(f.m_bPanesFloatable, 1);
     EXPECT_TRUE(f.m_paneManager.FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
 
-    f.m_nControlMode = 0;
+    f.m_modes.m_nControlMode = 0;
     f.m_configTool.m_strLastConfigFile = u"Sys2.asc";
     f.OnCmdMsg(32812);  // opacity 200 -> 255
     ASSERT_TRUE(f.close());
@@ -142,9 +142,9 @@ TEST_F(ShellFixture, MissingOrDamagedSettingsGiveDefaults)
             WriteIni(content);
         Create();
         CMainFrame& f = *frame;
-        EXPECT_EQ(f.m_nControlMode, 0);
+        EXPECT_EQ(f.m_modes.m_nControlMode, 0);
         EXPECT_EQ(f.m_nMmsPreview, 0);
-        EXPECT_EQ(f.m_nThemeCommand, 2791);
+        EXPECT_EQ(f.m_themes.m_nThemeCommand, 2791);
         // Three of the four keys: the first start's size, within the screen's free area.
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
         const QSize frameEdges = f.frameGeometry().size() - f.geometry().size();
@@ -153,7 +153,7 @@ TEST_F(ShellFixture, MissingOrDamagedSettingsGiveDefaults)
         EXPECT_EQ(f.m_strProjectPath, dir.Path() + u"NewProject.zsp");
         EXPECT_TRUE(f.m_session.m_netScan.GetAdditionalNetwork().IsEmpty());
         EXPECT_EQ(f.m_paneManager.m_nFloatingOpacity, 255);
-        EXPECT_FALSE(f.IsRightToLeft());
+        EXPECT_FALSE(f.m_layouts.IsRightToLeft());
         EXPECT_EQ(f.windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
         frame.reset();
     }
@@ -193,21 +193,21 @@ TEST_F(ShellFixture, ThemeValueFromSettingsMustNameAThemeCommand)
     for (const char* value : {"2776", "32840", "57665", "212", "2770", "abc", "-5"}) {
         WriteIni(std::string("[Docking]\ntheme=") + value + "\n");
         Create();
-        EXPECT_EQ(frame->m_nThemeCommand, 2791) << value;
-        EXPECT_NE(frame->m_pLayout, nullptr) << value;  // 57665 and 212 did not close the frame
+        EXPECT_EQ(frame->m_themes.m_nThemeCommand, 2791) << value;
+        EXPECT_NE(frame->m_layouts.m_pLayout, nullptr) << value;  // 57665 and 212 did not close the frame
         EXPECT_TRUE(frame->IsFrameReady()) << value;
         frame.reset();
     }
     WriteIni("[Docking]\ntheme=2773\n");
     Create();
-    EXPECT_EQ(frame->m_nThemeCommand, 2773);
+    EXPECT_EQ(frame->m_themes.m_nThemeCommand, 2773);
 }
 
 TEST_F(ShellFixture, SpecialControlModeFromSettingsHidesRibbon)
 {
     WriteIni("[Project]\nspec_control=16\n");
     Create();
-    EXPECT_EQ(frame->m_nControlMode, 16);
+    EXPECT_EQ(frame->m_modes.m_nControlMode, 16);
     EXPECT_TRUE(frame->GetRibbonBar()->IsMinimized());
     EXPECT_TRUE(frame->m_paneManager.IsAutoHidden(135));
     frame->OnCmdMsg(32874);

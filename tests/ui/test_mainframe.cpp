@@ -103,9 +103,9 @@ TEST_F(FrameFixture, ConstructedMembers)
     EXPECT_EQ(f.m_strCaptureFile, u"capture.bmp");
     EXPECT_EQ(f.m_strDownloadIp, u"192.168.0.239");
     EXPECT_EQ(f.m_session.m_singleConn.m_strLastIp, u"192.168.1.239");
-    EXPECT_EQ(f.m_nDeviceFilter, 0xFFFF);
+    EXPECT_EQ(f.m_commands.m_nDeviceFilter, 0xFFFF);
     EXPECT_EQ(f.m_nScanWords[0], -1);
-    EXPECT_EQ(f.m_nOffice2007Style, 2789);
+    EXPECT_EQ(f.m_themes.m_nOffice2007Style, 2789);
     EXPECT_EQ(f.m_rcRestore[2], 1024);
     EXPECT_EQ(f.m_systemFiles.m_nSeqNext, 1);
     EXPECT_EQ(f.m_bFrameReady, 0);
@@ -133,7 +133,7 @@ TEST_F(FrameFixture, CreationRunsInOrderAndBuildsTheWindow)
     EXPECT_TRUE(f.m_wndCanvas.IsTimerRunning(2000));
     EXPECT_EQ(f.m_wndCanvas.TimerPeriodMs(2000), 60000);
     EXPECT_EQ(f.m_wndCanvas.GetOwner(), &f.m_canvasHost);
-    EXPECT_EQ(f.m_nThemeCommand, 2791);
+    EXPECT_EQ(f.m_themes.m_nThemeCommand, 2791);
     EXPECT_EQ(f.m_bLayoutFlag, 1);
     for (int i = 0; i < 16; ++i) {
         EXPECT_EQ(f.m_tftpPreview[i].SessionIndex, i);
@@ -308,11 +308,11 @@ TEST_F(FrameFixture, ProjectLayoutsStoreWhenArmedAndLoadOtherwise)
     Create();
     CMainFrame& f = *frame;
     f.OnCmdMsg(4220);  // arm "Store Layout"
-    EXPECT_TRUE(f.m_bStoreLayoutArmed);
+    EXPECT_TRUE(f.m_layouts.m_bStoreLayoutArmed);
     EXPECT_TRUE(f.m_wndStatusBar.IsStoreLayoutChecked());
     f.m_paneManager.HidePane(134);
     f.OnCmdMsg(4203);  // stores Layout3.xml
-    EXPECT_FALSE(f.m_bStoreLayoutArmed);
+    EXPECT_FALSE(f.m_layouts.m_bStoreLayoutArmed);
     EXPECT_FALSE(f.m_wndStatusBar.IsStoreLayoutChecked());
     EXPECT_EQ(f.m_wndStatusBar.MarkedLayoutButton(), 4203);
     DockLayout stored;
@@ -340,7 +340,7 @@ TEST_F(FrameFixture, ControlModesHideRibbonAndLockLayoutCommands)
     CMainFrame& f = *frame;
     ASSERT_TRUE(ShowAndSettle(f));
     f.OnCmdMsg(32877);  // court
-    EXPECT_EQ(f.m_nControlMode, 2);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 2);
     EXPECT_TRUE(f.GetRibbonBar()->IsMinimized());
     EXPECT_FALSE(f.GetRibbonBar()->isVisible());
     EXPECT_TRUE(f.m_paneManager.IsAutoHidden(135));  // the special layout
@@ -350,23 +350,23 @@ TEST_F(FrameFixture, ControlModesHideRibbonAndLockLayoutCommands)
     EXPECT_FALSE(f.FindAction(32874)->isChecked());
 
     f.OnCmdMsg(4220);  // layout commands do nothing in modes 1, 2, 4
-    EXPECT_FALSE(f.m_bStoreLayoutArmed);
+    EXPECT_FALSE(f.m_layouts.m_bStoreLayoutArmed);
     f.OnCmdMsg(338);
     EXPECT_TRUE(f.m_paneManager.IsAutoHidden(135));
 
     f.OnCmdMsg(32876);  // end-user without a selected switcher: 16
-    EXPECT_EQ(f.m_nControlMode, 16);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 16);
     f.OnCmdMsg(4220);  // works in mode 16
-    EXPECT_TRUE(f.m_bStoreLayoutArmed);
+    EXPECT_TRUE(f.m_layouts.m_bStoreLayoutArmed);
     f.OnCmdMsg(4220);
 
     f.m_session.m_scan.m_pSelectedController = f.m_session.m_scan.m_arrSwitchers[2];  // type 44
     f.OnCmdMsg(32876);
-    EXPECT_EQ(f.m_nControlMode, 1);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 1);
     f.m_session.m_scan.m_pSelectedController = nullptr;
 
     f.OnCmdMsg(32874);
-    EXPECT_EQ(f.m_nControlMode, 0);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
     EXPECT_TRUE(f.GetRibbonBar()->isVisible());
     EXPECT_FALSE(f.GetRibbonBar()->IsMinimized());
     EXPECT_FALSE(f.m_paneManager.IsAutoHidden(135));
@@ -385,20 +385,20 @@ TEST_F(FrameFixture, KeyChordsSwitchModesAndNeedServiceModeForOptions)
     // The UI buttons follow the mode when a controller of the 4K systems is selected.
     f.m_session.m_scan.m_pSelectedController = f.m_session.m_scan.m_arrSwitchers[2];
     chord(Qt::Key_J);
-    EXPECT_EQ(f.m_nControlMode, 2);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 2);
     EXPECT_TRUE(f.FindAction(532)->isChecked());
     chord(Qt::Key_J);
-    EXPECT_EQ(f.m_nControlMode, 0);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
     EXPECT_TRUE(f.FindAction(535)->isChecked());
     f.m_session.m_scan.m_pSelectedController = nullptr;
     chord(Qt::Key_U);
-    EXPECT_EQ(f.m_nControlMode, 4);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 4);
     chord(Qt::Key_N);
-    EXPECT_EQ(f.m_nControlMode, 0);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
     chord(Qt::Key_N);
-    EXPECT_EQ(f.m_nControlMode, 16);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 16);
     chord(Qt::Key_J);  // from 16 back to 0
-    EXPECT_EQ(f.m_nControlMode, 0);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
 
     chord(Qt::Key_K);
     chord(Qt::Key_M);
@@ -415,7 +415,7 @@ TEST_F(FrameFixture, KeyChordsSwitchModesAndNeedServiceModeForOptions)
     // Without Alt the keys are ordinary.
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_J, Qt::ControlModifier);
     QApplication::sendEvent(f.m_wndCanvas.GetWindow(), &plain);
-    EXPECT_EQ(f.m_nControlMode, 0);
+    EXPECT_EQ(f.m_modes.m_nControlMode, 0);
     // Ctrl+I draws the canvas again in full.
     f.m_wndCanvas.m_bRedrawPage = 0;
     QKeyEvent redraw(QEvent::KeyPress, Qt::Key_I, Qt::ControlModifier);
@@ -428,22 +428,22 @@ TEST_F(FrameFixture, ThemeAndDockingOptionCommands)
     Create();
     CMainFrame& f = *frame;
     f.OnCmdMsg(2788);  // "Excel"
-    EXPECT_EQ(f.m_nThemeCommand, 2788);
-    EXPECT_EQ(f.GetPaneBorderStyle(), 5);
-    EXPECT_EQ(f.GetCommandBarsTheme(), 1);
+    EXPECT_EQ(f.m_themes.m_nThemeCommand, 2788);
+    EXPECT_EQ(f.m_themes.GetPaneBorderStyle(), 5);
+    EXPECT_EQ(f.m_themes.GetCommandBarsTheme(), 1);
     f.OnCmdMsg(2771);  // "Default": thin border, command-bar theme 0
-    EXPECT_EQ(f.GetPaneBorderStyle(), 0);
-    EXPECT_EQ(f.GetCommandBarsTheme(), 0);
-    EXPECT_EQ(f.m_paneHost.GetTaskPanelTheme(), 0);
+    EXPECT_EQ(f.m_themes.GetPaneBorderStyle(), 0);
+    EXPECT_EQ(f.m_themes.GetCommandBarsTheme(), 0);
+    EXPECT_EQ(f.m_themes.GetTaskPanelTheme(), 0);
     EXPECT_EQ(f.m_wndPropertiesView.m_nPanelTheme, 0);
     f.OnCmdMsg(2790);
-    EXPECT_EQ(f.m_nThemeCommand, 2790);
-    EXPECT_EQ(f.m_nOffice2007Style, 2790);
-    EXPECT_EQ(f.m_paneHost.GetTaskPanelTheme(), 13);
+    EXPECT_EQ(f.m_themes.m_nThemeCommand, 2790);
+    EXPECT_EQ(f.m_themes.m_nOffice2007Style, 2790);
+    EXPECT_EQ(f.m_themes.GetTaskPanelTheme(), 13);
     EXPECT_EQ(f.m_wndRxView.m_bReceivers, 1);
     EXPECT_EQ(f.m_wndTxView.m_bReceivers, 0);
     f.OnCmdMsg(2776);  // not a theme
-    EXPECT_EQ(f.m_nThemeCommand, 2790);
+    EXPECT_EQ(f.m_themes.m_nThemeCommand, 2790);
     f.UpdateAllCommandUI();
     EXPECT_TRUE(f.FindAction(2790)->isChecked());
     EXPECT_FALSE(f.FindAction(2791)->isChecked());
@@ -465,7 +465,7 @@ TEST_F(FrameFixture, ThemeAndDockingOptionCommands)
     EXPECT_FALSE(f.m_paneManager.FindPane(130)->features() & QDockWidget::DockWidgetFloatable);
 
     f.OnCmdMsg(32839);
-    EXPECT_TRUE(f.IsRightToLeft());
+    EXPECT_TRUE(f.m_layouts.IsRightToLeft());
     f.UpdateAllCommandUI();
     EXPECT_TRUE(f.FindAction(32839)->isChecked());
 }
@@ -475,16 +475,16 @@ TEST_F(FrameFixture, ZoomStateAndSlider)
     Create();
     CMainFrame& f = *frame;
     const int repaints = f.m_wndCanvas.m_nRepaintCount;
-    f.SetZoom(100, 1);  // same value: the canvas is not touched
+    f.m_zoom.SetZoom(100, 1);  // same value: the canvas is not touched
     EXPECT_EQ(f.m_wndCanvas.m_nRepaintCount, repaints);
-    f.SetZoom(150, 0);  // only stored
-    EXPECT_EQ(f.m_nZoom, 150);
+    f.m_zoom.SetZoom(150, 0);  // only stored
+    EXPECT_EQ(f.m_zoom.m_nZoom, 150);
     EXPECT_EQ(f.m_wndCanvas.m_nZoom, 100);
-    f.m_bFitToWindow = 1;
-    f.OnZoomSlider(1, 0);
-    EXPECT_EQ(f.m_nZoom, 160);
+    f.m_zoom.m_bFitToWindow = 1;
+    f.m_zoom.OnZoomSlider(1, 0);
+    EXPECT_EQ(f.m_zoom.m_nZoom, 160);
     EXPECT_EQ(f.m_wndCanvas.m_nZoom, 160);
-    EXPECT_EQ(f.m_bFitToWindow, 0);
+    EXPECT_EQ(f.m_zoom.m_bFitToWindow, 0);
 }
 
 TEST_F(FrameFixture, CloseWithoutChangesClosesAndSavesLayout)
@@ -551,19 +551,19 @@ TEST_F(FrameFixture, ZoomFilterAndLinkCommands)
     };
     for (const Step& s : {Step{495, 267, 500}, Step{500, 267, 500}, Step{15, 268, 10}, Step{10, 268, 10},
                           Step{123, 267, 130}}) {
-        frame->SetZoom(s.from, 1);
+        frame->m_zoom.SetZoom(s.from, 1);
         ASSERT_TRUE(frame->OnCmdMsg(s.command));
-        EXPECT_EQ(frame->m_nZoom, s.to) << s.from << " " << s.command;
+        EXPECT_EQ(frame->m_zoom.m_nZoom, s.to) << s.from << " " << s.command;
     }
-    frame->SetFitToWindow(1, 1);
-    frame->SetZoom(250, 1);
+    frame->m_zoom.SetFitToWindow(1, 1);
+    frame->m_zoom.SetZoom(250, 1);
     ASSERT_TRUE(frame->OnCmdMsg(265));  // Actual Size
-    EXPECT_EQ(frame->m_nZoom, 100);
-    EXPECT_EQ(frame->m_bFitToWindow, 0);
+    EXPECT_EQ(frame->m_zoom.m_nZoom, 100);
+    EXPECT_EQ(frame->m_zoom.m_bFitToWindow, 0);
 
-    const int filter = frame->m_nDeviceFilter;
+    const int filter = frame->m_commands.m_nDeviceFilter;
     ASSERT_TRUE(frame->OnCmdMsg(608));
-    EXPECT_EQ(frame->m_nDeviceFilter, filter ^ 2);
+    EXPECT_EQ(frame->m_commands.m_nDeviceFilter, filter ^ 2);
 
     // Web pages need the site setting: without it nothing opens and the log says why.
     ASSERT_TRUE(frame->OnCmdMsg(319));
@@ -572,6 +572,6 @@ TEST_F(FrameFixture, ZoomFilterAndLinkCommands)
     // I/O-link mode with only the three fixed switchers: unchecked, nothing changes.
     ASSERT_EQ(frame->m_session.m_scan.m_arrSwitchers.size(), 3u);
     ASSERT_TRUE(frame->OnCmdMsg(250));
-    EXPECT_FALSE(frame->IsIoLinkModeOn());
+    EXPECT_FALSE(frame->m_commands.IsIoLinkModeOn());
     EXPECT_EQ(frame->m_session.m_scan.m_arrSwitchers.size(), 3u);
 }

@@ -457,9 +457,9 @@ TEST_F(PaneFrame, ToolbarCommandsReachTheirHandlers)
     ASSERT_TRUE(tree->isEnabled());
     EXPECT_FALSE(icons->isEnabled());
     EXPECT_TRUE(f.m_wndDevicesView.OnCommand(ID_TB_ICONS));
-    EXPECT_EQ(f.m_nTreeMode, 1);
+    EXPECT_EQ(f.m_commands.m_nTreeMode, 1);
     tree->click();
-    EXPECT_EQ(f.m_nTreeMode, 0);
+    EXPECT_EQ(f.m_commands.m_nTreeMode, 0);
     // Commands without a handler show disabled and do nothing.
     const struct {
         CPaneView* view;
@@ -630,13 +630,13 @@ TEST_F(CategoriesPane, TheToolbarKeepsItsCheckMarksAndSwitchesTheDevicesPane)
     EXPECT_TRUE(view.OnCommand(ID_LIB_ALL_CATEGORIES));
     EXPECT_TRUE(view.OnCommand(ID_LIB_ZONE_TREE));
     EXPECT_EQ(view.m_nSeparationMode, 1);
-    EXPECT_EQ(frame->m_nTreeMode, 0);
+    EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
     frame->m_wndCanvas.m_nTool = 0;
 
     EXPECT_TRUE(view.OnCommand(ID_LIB_ZONE_TREE));
-    EXPECT_EQ(frame->m_nTreeMode, 1);
+    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
     EXPECT_TRUE(view.OnCommand(ID_LIB_CONTROL_TREE));
-    EXPECT_EQ(frame->m_nTreeMode, 0);
+    EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
     EXPECT_EQ(view.TabControl()->count(), 0) << "no command adds a tab";
 }
 

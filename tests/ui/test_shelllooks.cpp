@@ -447,7 +447,7 @@ TEST_P(LayoutAtScreenSize, PanesStayReadable)
     Settle();
     ExpectReadable(*frame, "default layout");
 
-    frame->LoadSpecLayout();
+    frame->m_layouts.LoadSpecLayout();
     Settle();
     ShowAutoHiddenPanes();
     Shot(Name("frame-special-all-panes"));

@@ -514,12 +514,12 @@ TEST_F(SystemBuild, RibbonCommandsRunTheLayoutThenShowTheNewSystem)
         // Armed, the Layout 2 command stores the layout instead of loading it.
         const std::string layout = dir.path().toStdString() + "/Layout2.xml";
         std::filesystem::remove(layout);
-        frame->m_bStoreLayoutArmed = 1;
+        frame->m_layouts.m_bStoreLayoutArmed = 1;
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(c.dialog, Confirm(c.name));
         ASSERT_TRUE(frame->OnCmdMsg(c.id));
         EXPECT_TRUE(std::filesystem::exists(layout));
-        EXPECT_EQ(frame->m_bStoreLayoutArmed, 0);
+        EXPECT_EQ(frame->m_layouts.m_bStoreLayoutArmed, 0);
         // The layout command took every check mark of the system group off.
         EXPECT_FALSE(frame->FindAction(c.id)->isChecked());
         EXPECT_EQ(frame->m_systemCommands.m_nActiveSystemCommand, 0u);

@@ -112,5 +112,5 @@ TEST_F(LoadToUnitsFrame, TheDialogOffersTheLastTargetAndNothingToLoadEndsAsAFail
     EXPECT_EQ(prompts.Prompts().size(), 1u);
     EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
     // The link mode was switched on for the download.
-    EXPECT_TRUE(frame->IsIoLinkModeOn());
+    EXPECT_TRUE(frame->m_commands.IsIoLinkModeOn());
 }

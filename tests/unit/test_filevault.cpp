@@ -7,7 +7,9 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "scan/filevault.h"
+#include "scan/vaulttransfers.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/vaultserver.h"
 #include "tests/support/waitfor.h"
@@ -254,6 +256,34 @@ TEST(VaultCall, RefusedBeforeCurlRuns)
     EXPECT_FALSE(vault.IsBusy());
     EXPECT_EQ(window.Pending(), 0u);
     EXPECT_FALSE(platform::FileExists(good.localPath));
+}
+
+// The program's transfers take the server from the settings file as it stands
+// at each transfer, and keep the reported end of the last one.
+TEST_F(VaultTest, ProgramTransfersReadTheServerSettingAtEachTransfer)
+{
+    const CString ini = temp.File(u"settings.ini");
+    CVaultTransfers transfers([&ini] { return ini; });
+    transfers.SetNotifyWindow(&window);
+    EXPECT_EQ(transfers.m_nVaultResult, -1);
+    EXPECT_FALSE(transfers.DownloadVaultFile(u"Lobby.zsp", temp.File(u"Lobby.zsp"), u"installer", u"secret", u"Lobby"));
+    EXPECT_EQ(window.Pending(), 0u);
+
+    ASSERT_TRUE(WritePrivateProfileString(VAULT_SERVER_SECTION, VAULT_SERVER_KEY, server.Setting(), ini));
+    server.SetStore({{"Lobby.zsp", "project body"}});
+    ASSERT_TRUE(transfers.DownloadVaultFile(u"Lobby.zsp", temp.File(u"Lobby.zsp"), u"installer", u"secret", u"Lobby"));
+    ASSERT_TRUE(window.WaitFor(1, 60000));
+    const auto messages = window.Take();
+    ASSERT_EQ(messages.size(), 1u);
+    transfers.OnTransferDone(messages.front().wParam);
+    EXPECT_EQ(transfers.m_nVaultResult, 1);
+    EXPECT_EQ(Read(temp.File(u"Lobby.zsp")), "project body");
+
+    // The setting removed again: the next transfer has no server to go to.
+    ASSERT_TRUE(WritePrivateProfileString(VAULT_SERVER_SECTION, VAULT_SERVER_KEY, nullptr, ini));
+    EXPECT_FALSE(transfers.UploadVaultFile(temp.File(u"Lobby.zsp"), u"installer", u"secret", u"Lobby", u""));
+    transfers.OnTransferDone(0);
+    EXPECT_EQ(transfers.m_nVaultResult, 0);
 }
 
 TEST(VaultLocalName, ServerNamesStayInsideTheFolder)

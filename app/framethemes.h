@@ -1,0 +1,34 @@
+// The main frame's looks: the theme commands (2765..2788) and the Office 2007
+// colour schemes (2789..2792) as the panes' colours, the panes' border style,
+// the command bars' theme and the properties pane's task panel theme.
+#pragma once
+
+#include "platform/types.h"
+
+class CMainFrame;
+
+class CFrameThemes {
+    CMainFrame& m_frame;
+
+public:
+    explicit CFrameThemes(CMainFrame& frame) : m_frame(frame) {}
+
+    void OnThemeCommand(UINT id);
+    void OnOffice2007Style(UINT id);
+    // The ribbon's and the panes' colours of Office 2007 scheme `id` (2789..2792).
+    void ApplyOffice2007Colours(UINT id);
+    void SetPaneBorderStyle(int style);
+    void SetPaneTheme(int dockingTheme);
+    void SetCommandBarsTheme(int theme);
+    int GetTaskPanelTheme() const;
+    int GetCommandBarsTheme() const { return m_nCommandBarsTheme; }
+    int GetPaneBorderStyle() const { return m_nPaneBorderStyle; }
+
+    // The theme command shown checked and kept in [Docking] theme.
+    int m_nThemeCommand = 0;
+    int m_nOffice2007Style = 2789;
+
+private:
+    int m_nCommandBarsTheme = 0;
+    int m_nPaneBorderStyle = 0;
+};

@@ -1,0 +1,27 @@
+// The main frame's zoom of the canvas: the zoom and fit-to-window state the
+// zoom commands, the slider and the canvas itself set, and the redraw command.
+#pragma once
+
+class CMainFrame;
+
+class CFrameZoom {
+    CMainFrame& m_frame;
+
+public:
+    explicit CFrameZoom(CMainFrame& frame) : m_frame(frame) {}
+
+    // The zoom in percent; `apply` hands it to the canvas too.
+    void SetZoom(int percent, int apply);
+    void SetFitToWindow(int fit, int apply);
+    void OnZoomSlider(int code, int pos);
+    void OnZoomButton();
+    // Ctrl+W and the fit commands: fit to the window on and off.
+    void OnFitToWindow();
+    // Zoom in or out by ten percent (10..500), fit to the window off.
+    void OnZoomStep(bool in);
+    // Command 819 (Ctrl+I): the canvas draws everything again.
+    void OnRedrawView819();
+
+    int m_nZoom = 100;
+    int m_bFitToWindow = 0;
+};

@@ -1,0 +1,245 @@
+#include "app/framelayouts.h"
+
+#include <QDockWidget>
+#include <QLayout>
+#include <QTabBar>
+
+#include <filesystem>
+
+#include "app/framecommands.h"
+#include "app/frameplatform.h"
+#include "app/mainfrm.h"
+#include "app/ribbonbar.h"
+#include "common/programfolders.h"
+#include "platform/files.h"
+#include "platform/registry.h"
+#include "shell/controlmodes.h"
+#include "shell/themes.h"
+
+int g_bPaneSizeLimits = 0;
+
+namespace {
+
+constexpr int FIRST_PANE = CMainFrame::ID_PANE_DEVICES;
+constexpr int LAST_PANE = CMainFrame::ID_PANE_TOOL8;
+
+bool IsFileReadable(const CString& path)
+{
+    std::error_code ec;
+    return std::filesystem::is_regular_file(platform::PathBytes(path), ec);
+}
+
+}  // namespace
+
+CString CFrameLayouts::LayoutFile(const CString& name) const { return ProgramFolders().ProgramFolder + name; }
+
+CString CFrameLayouts::ShippedLayoutFile(const CString& name) const
+{
+    const CString beside = ProgramFolders().ProgramFolder + name;
+    if (IsFileReadable(beside))
+        return beside;
+    return ProgramFolders().ResFolder + name;
+}
+
+bool CFrameLayouts::LoadLayout(const CString& file, const CString& section)
+{
+    CDockingPaneManager& panes = m_frame.m_paneManager;
+    if (!m_pLayout)
+        m_pLayout = std::make_unique<DockLayout>();
+    DockLayout loaded;
+    if (!DockLayoutXml::Load(platform::PathBytes(file), section.ToUtf8(), loaded)) {
+        *m_pLayout = panes.CaptureLayout();
+        return false;
+    }
+    *m_pLayout = loaded;
+    panes.ApplyLayout(loaded);
+    for (int id = FIRST_PANE; id <= LAST_PANE; ++id) {
+        if (!loaded.Find(id))
+            continue;
+        const QString title = m_frame.LoadQString(id).left(255);
+        if (!title.isEmpty())
+            panes.SetPaneTitle(id, title);
+        panes.SetPaneOptions(id, m_frame.m_bPanesFloatable ? 0 : CDockingPaneManager::PANE_NOFLOATABLE);
+    }
+    return true;
+}
+
+bool CFrameLayouts::SaveLayout(const CString& file, const CString& section)
+{
+    if (!m_pLayout)
+        m_pLayout = std::make_unique<DockLayout>();
+    *m_pLayout = m_frame.m_paneManager.CaptureLayout();
+    if (DockLayoutXml::Save(platform::PathBytes(file), section.ToUtf8(), *m_pLayout))
+        return true;
+    m_frame.m_session.m_log.AppendLog(u"\r\nError: layout file \"" + file + u"\" could not be written.");
+    return false;
+}
+
+void CFrameLayouts::LoadSpecLayout()
+{
+    m_frame.m_designer.EndCanvasModes();
+    m_frame.m_systemCommands.SetActiveSystemCommand(0);
+    m_frame.m_wndCanvas.m_nTool = 0;
+    LoadLayout(ShippedLayoutFile(u"SpecLayout.xml"), u"SpecLayout");
+    m_bStoreLayoutArmed = 0;
+    m_frame.m_wndStatusBar.SetStoreLayoutChecked(false);
+}
+
+void CFrameLayouts::OnDefaultLayout()
+{
+    if (ControlModes::LocksLayoutCommands(m_frame.m_modes.m_nControlMode))
+        return;
+    m_frame.m_designer.EndCanvasModes();
+    m_frame.m_wndCanvas.m_nTool = 0;
+    m_frame.m_systemCommands.SetActiveSystemCommand(0);
+    LoadLayout(ShippedLayoutFile(u"DefaultLayout.xml"), u"DefaultLayout");
+    m_frame.m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+    m_frame.m_wndStatusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT);
+}
+
+void CFrameLayouts::OnProjectLayout(int n)
+{
+    if (n < 1 || n > 8 || ControlModes::LocksLayoutCommands(m_frame.m_modes.m_nControlMode))
+        return;
+    m_frame.m_designer.EndCanvasModes();
+    m_frame.m_wndCanvas.m_nTool = 0;
+    m_frame.m_systemCommands.SetActiveSystemCommand(0);
+    const CString file = LayoutFile(CString::Formatted(u"Layout%d.xml", n));
+    const CString section = CString::Formatted(u"ProjectLayout%d", n);
+    if (m_bStoreLayoutArmed)
+        SaveLayout(file, section);
+    else
+        LoadLayout(file, section);
+    m_bStoreLayoutArmed = 0;
+    m_frame.m_wndStatusBar.SetStoreLayoutChecked(false);
+    m_frame.m_wndStatusBar.MarkLayoutButton(ID_STATUS_DEFAULT_LAYOUT + n);
+}
+
+void CFrameLayouts::OnStoreLayout()
+{
+    if (ControlModes::LocksLayoutCommands(m_frame.m_modes.m_nControlMode)) {
+        m_frame.m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+        return;
+    }
+    m_frame.m_designer.EndCanvasModes();
+    m_bStoreLayoutArmed = m_bStoreLayoutArmed ? 0 : 1;
+    m_frame.m_wndStatusBar.SetStoreLayoutChecked(m_bStoreLayoutArmed != 0);
+}
+
+void CFrameLayouts::OnStatusLayoutCommand(UINT id)
+{
+    if (id >= ID_STATUS_DEFAULT_LAYOUT && id <= ID_STATUS_DEFAULT_LAYOUT + 8)
+        m_frame.m_wndStatusBar.MarkLayoutButton(static_cast<int>(id));
+}
+
+int CFrameLayouts::OnDockingPaneNotify(int notification, int paneId)
+{
+    if (notification == 1) {
+        QDockWidget* dock = m_frame.m_paneManager.FindPane(paneId == 160 ? CMainFrame::ID_PANE_DEVICES : paneId);
+        if (!dock || dock->widget())
+            return 1;
+        if (CPaneView* view = m_frame.ViewOfPane(paneId)) {
+            const int style = m_frame.m_themes.GetPaneBorderStyle();
+            dock->setWidget(view->CreatePaneWindow(&m_frame.m_paneServices, dock));
+            view->SetBorderStyle(style == 0, style == 1, style == 4);
+            view->SetServices(&m_frame.m_paneServices);
+            m_frame.m_systemCommands.LinkTreeDropPartners();
+        }
+        return 1;
+    }
+    if (notification == 5)
+        return 1;
+    return 0;
+}
+
+void CFrameLayouts::OnPaneSizeLimits()
+{
+    m_bPaneSizeLimits = !m_bPaneSizeLimits;
+    g_bPaneSizeLimits = m_bPaneSizeLimits ? 1 : 0;
+    QDockWidget* devices = m_frame.m_paneManager.FindPane(CMainFrame::ID_PANE_DEVICES);
+    QDockWidget* ipSystem = m_frame.m_paneManager.FindPane(CMainFrame::ID_PANE_IPSYSTEM);
+    if (m_bPaneSizeLimits) {
+        if (devices) {
+            devices->setMinimumSize(100, 100);
+            devices->setMaximumSize(150, 150);
+        }
+        if (ipSystem) {
+            ipSystem->setMinimumSize(130, 130);
+            ipSystem->setMaximumSize(130, 130);
+        }
+    } else {
+        for (QDockWidget* d : {devices, ipSystem}) {
+            if (d) {
+                d->setMinimumSize(0, 0);
+                d->setMaximumSize(32000, 32000);
+            }
+        }
+    }
+    for (CEditPane& pane : m_frame.m_wndEditPanes)
+        if (pane.HasWindow())
+            pane.ShowTrackingSizes(m_bPaneSizeLimits, QSize(), QSize(), QSize());
+    // The window may not become smaller than the docked panes' least sizes.
+    m_frame.setMinimumSize(MinimumTrackingSize());
+}
+
+QSize CFrameLayouts::MinimumTrackingSize() const
+{
+    if (!m_bPaneSizeLimits || !m_frame.layout())
+        return QSize(0, 0);
+    // Qt keeps the window frame apart from the widget's size: the layout's
+    // least size is the client area's, the frame is added by the window system.
+    return m_frame.layout()->minimumSize();
+}
+
+void CFrameLayouts::SetRightToLeft(bool on) { m_frame.setLayoutDirection(on ? Qt::RightToLeft : Qt::LeftToRight); }
+bool CFrameLayouts::IsRightToLeft() const { return m_frame.layoutDirection() == Qt::RightToLeft; }
+void CFrameLayouts::OnRightToLeft() { SetRightToLeft(!IsRightToLeft()); }
+
+// The kit's command-bar state: here the ribbon's current tab.
+void CFrameLayouts::SaveCommandBarsState()
+{
+    if (CRibbonBar* ribbon = m_frame.GetRibbonBar())
+        platform::WriteProfileInt(u"CommandBars", u"CurrentTab", ribbon->TabBar()->currentIndex());
+}
+
+void CFrameLayouts::LoadCommandBarsState()
+{
+    const int tab = static_cast<int>(platform::GetProfileInt(u"CommandBars", u"CurrentTab", 0));
+    CRibbonBar* ribbon = m_frame.GetRibbonBar();
+    if (ribbon && tab >= 0 && tab < ribbon->TabCount())
+        ribbon->TabBar()->setCurrentIndex(tab);
+}
+
+void CFrameLayouts::ReadDockingSettings()
+{
+    CDockingPaneManager& panes = m_frame.m_paneManager;
+    const CString ini = m_frame.SettingsFile();
+    auto get = [&ini](const char16_t* key) { return frameplatform::ProfileInt(u"Docking", key, -1, ini); };
+    const int side = get(u"side");
+    const int opacity = get(u"opacity");
+    const int dragging = get(u"ShowWhileDragging");
+    const int sticky = get(u"sticky");
+    const int alpha = get(u"alpha");
+    const int rtl = get(u"lefttoright");
+    const int theme = get(u"theme");
+    const int floatable = get(u"float");
+    if (side >= 0)
+        panes.SetSideDocking(side > 0);
+    if (opacity >= 0)
+        panes.SetFloatingOpacity(opacity == 255 ? 255 : 200);
+    if (dragging >= 0)
+        panes.SetShowContentsWhileDragging(dragging > 0);
+    if (sticky >= 0)
+        panes.m_bStickyFrames = sticky > 0;
+    if (alpha >= 0)
+        panes.m_bAlphaContext = alpha > 0;
+    if (rtl >= 0)
+        SetRightToLeft(rtl >= 1);
+    // Only a value that names a theme command is sent as one.
+    if (theme >= 0 && Themes::IsThemeCommand(theme)) {
+        m_frame.m_themes.m_nThemeCommand = theme;
+        m_frame.OnCmdMsg(static_cast<UINT>(theme));
+    }
+    if (floatable >= 0)
+        m_frame.m_bPanesFloatable = floatable > 0 ? 1 : 0;
+}

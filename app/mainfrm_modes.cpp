@@ -1,0 +1,133 @@
+#include "app/framemodes.h"
+
+#include <QAction>
+
+#include "app/framecommands.h"
+#include "app/frameplatform.h"
+#include "app/mainfrm.h"
+#include "app/ribbonbar.h"
+#include "common/addresshelpers.h"
+#include "common/devicemodels.h"
+#include "device/csdevice.h"
+#include "shell/controlmodes.h"
+#include "shell/servicepassword.h"
+
+bool CFrameModes::IsSwitcherSelected() const
+{
+    const CSDevice* device = m_frame.m_session.m_scan.m_pSelectedController;
+    return device && (device->DeviceType == DEVTYPE_NX470_SWITCHER || device->DeviceType == DEVTYPE_NX5700_SWITCHER);
+}
+
+void CFrameModes::ApplyControlMode()
+{
+    CRibbonBar* ribbon = m_frame.GetRibbonBar();
+    switch (ControlModes::WhatToApply(m_nControlMode)) {
+    case ControlModes::Apply::SpecialLayout:
+        m_frame.m_layouts.LoadSpecLayout();
+        if (ribbon) {
+            ribbon->SetMinimized(true);
+            ribbon->hide();
+        }
+        break;
+    case ControlModes::Apply::DefaultLayout:
+        if (ribbon) {
+            ribbon->show();
+            ribbon->SetMinimized(false);
+        }
+        m_frame.m_layouts.OnDefaultLayout();
+        break;
+    case ControlModes::Apply::Nothing:
+        break;
+    }
+}
+
+void CFrameModes::OnStandardControlMode()
+{
+    m_nControlMode = ControlModes::STANDARD;
+    ApplyControlMode();
+}
+
+void CFrameModes::OnEndUserControlMode()
+{
+    m_nControlMode = ControlModes::EndUserMode(IsSwitcherSelected());
+    ApplyControlMode();
+}
+
+void CFrameModes::OnCourtControlMode()
+{
+    m_nControlMode = ControlModes::COURT;
+    ApplyControlMode();
+}
+
+void CFrameModes::UpdateSpecializedUiButtons()
+{
+    const CSDevice* controller = m_frame.m_session.m_scan.m_pSelectedController;
+    if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
+        return;
+    QAction* medical = m_frame.FindAction(ID_UI_MEDICAL_BUTTON);
+    QAction* court = m_frame.FindAction(ID_UI_COURTROOM_BUTTON);
+    QAction* standard = m_frame.FindAction(ID_UI_DEFAULT_BUTTON);
+    if (!medical || !court || !standard)
+        return;
+    const int mode = m_nControlMode;
+    medical->setChecked(mode == 1);
+    court->setChecked(mode == 2);
+    standard->setChecked(mode == 0 || mode == 4);
+}
+
+void CFrameModes::OnServiceMode()
+{
+    ServiceState& service = m_frame.m_service;
+    if (service.m_bServiceMode) {
+        service.Leave();
+        m_frame.m_keys.LeaveConsoleService();
+        m_frame.m_wndPropertiesView.ShowObjectProperties(m_frame.m_nCurObjectKind, m_frame.m_pCurObject);
+        return;
+    }
+    CString entered;
+    if (frameplatform::RunPasswordDialog(entered) != IDOK)
+        return;
+    const CString stored = frameplatform::ProfileString(u"Service", u"password", u"", m_frame.SettingsFile());
+    if (ServicePassword::Verify(entered, stored.ToUtf8())) {
+        service.Enter();
+        m_frame.m_wndPropertiesView.ShowObjectProperties(m_frame.m_nCurObjectKind, m_frame.m_pCurObject);
+        frameplatform::MessageBoxText(u"Service Mode started successfully!", u"", MB_OK);
+    } else if (const std::string why = ServicePassword::CryptoError(); !why.empty()) {
+        frameplatform::MessageBoxText(u"The Service Mode password cannot be checked: " + CString::FromUtf8(why), u"",
+                                      MB_OK);
+    } else {
+        frameplatform::MessageBoxText(u"Wrong Service Mode Password.", u"", MB_OK);
+    }
+}
+
+bool CFrameModes::CanSpecialControllerUi(UINT id) const
+{
+    const CSDevice* controller = m_frame.m_session.m_scan.m_pSelectedController;
+    if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
+        return false;
+    const size_t inputs = controller->Inputs.size();
+    const size_t outputs = controller->Outputs.size();
+    if (id == ID_UI_MEDICAL_BUTTON)
+        return inputs >= 4 && outputs >= 1;
+    if (id == ID_UI_COURTROOM_BUTTON)
+        return inputs >= 4 && outputs >= 3;
+    return true;
+}
+
+void CFrameModes::OnSpecialControllerUi(UINT id)
+{
+    CSDevice* controller = m_frame.m_session.m_scan.m_pSelectedController;
+    if (!CanSpecialControllerUi(id))
+        return;
+    const int mode = id == ID_UI_MEDICAL_BUTTON ? 1 : id == ID_UI_COURTROOM_BUTTON ? 2 : 0;
+    if (!m_frame.FindAction(ID_UI_MEDICAL_BUTTON) || !m_frame.FindAction(ID_UI_COURTROOM_BUTTON) ||
+        !m_frame.FindAction(ID_UI_DEFAULT_BUTTON))
+        return;
+    controller->SpecControl = mode;
+    m_frame.CheckCommand(ID_UI_MEDICAL_BUTTON, mode == 1);
+    m_frame.CheckCommand(ID_UI_COURTROOM_BUTTON, mode == 2);
+    m_frame.CheckCommand(ID_UI_DEFAULT_BUTTON, mode == 0);
+    m_frame.m_session.m_selection.SelectController(controller, 1);
+    m_frame.m_scanHost.RefreshGui(controller);
+    m_frame.m_session.m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(m_frame.m_session.m_scan.m_strScannedNetwork) + u".js");
+}
