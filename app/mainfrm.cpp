@@ -1159,7 +1159,7 @@ void CMainFrame::OnServiceMode()
     if (m_service.m_bServiceMode) {
         m_service.Leave();
         m_keys.LeaveConsoleService();
-        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
+        m_wndPropertiesView.ShowObjectProperties(m_deviceWindow.m_nCurObjectKind, m_deviceWindow.m_pCurObject);
         return;
     }
     CString entered;
@@ -1168,7 +1168,7 @@ void CMainFrame::OnServiceMode()
     const CString stored = frameplatform::ProfileString(u"Service", u"password", u"", SettingsFile());
     if (ServicePassword::Verify(entered, stored.ToUtf8())) {
         m_service.Enter();
-        m_wndPropertiesView.ShowObjectProperties(m_nCurObjectKind, m_pCurObject);
+        m_wndPropertiesView.ShowObjectProperties(m_deviceWindow.m_nCurObjectKind, m_deviceWindow.m_pCurObject);
         frameplatform::MessageBoxText(u"Service Mode started successfully!", u"", MB_OK);
     } else if (const std::string why = ServicePassword::CryptoError(); !why.empty()) {
         frameplatform::MessageBoxText(u"The Service Mode password cannot be checked: " + CString::FromUtf8(why), u"",

@@ -435,7 +435,7 @@ void CDesignerCommands::ArrangeSelection(int mode)
     m_frame.m_wndCanvas.SetArrangeMode(mode, false);
 }
 
-bool CDesignerCommands::IsEmulationMode() const { return m_frame.IsEmulationMode(); }
+bool CDesignerCommands::IsEmulationMode() const { return m_frame.m_deviceWindow.IsEmulationMode(); }
 
 CDeviceOwnerFrame* CDesignerCommands::GetOwnerFrame() { return m_frame.DeviceOwner(); }
 

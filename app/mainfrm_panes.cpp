@@ -2,7 +2,8 @@
 // auto-hidden receivers, transmitters and tool panes of the default layout)
 // are not needed for the first paint: they are made in the event-loop turn
 // after it, as the docking manager's show notification makes a pane's view
-// when the pane is shown first.
+// when the pane is shown first. The properties pane's toolbar buttons take
+// the states its shown panel gives them.
 #include "app/mainfrm.h"
 
 #include <QDockWidget>
@@ -26,4 +27,9 @@ bool CMainFrame::event(QEvent* event)
     if (event->type() == QEvent::Paint && m_bPaneViewsHeld)
         QTimer::singleShot(0, this, &CMainFrame::MakeHeldPaneViews);
     return handled;
+}
+
+void CMainFrame::SetPropertiesButtonState(int index, int state)
+{
+    m_wndPropertiesView.SetPropertyButtonState(index, state);
 }

@@ -9,8 +9,6 @@
 #include "app/frameplatform.h"
 
 #include "device/csdevice.h"
-#include "dialogs/dialogmultiloading.h"
-#include "gui/generated/deviceselectlist.h"
 #include "common/programfolders.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -94,25 +92,6 @@ void CMainFrame::OnNetworkScan() { m_session.m_netScan.OnNetworkScan(); }
 
 void CMainFrame::OnAddToScan() { m_session.m_netScan.OnAddToScan(); }
 
-CDeviceSelectList* CMainFrame::GetDeviceSelectList()
-{
-    // The entries are the scan's selectable devices, rebuilt after every scan
-    // and scan-file load; the page, the selection and the settings flag are
-    // the generated GUIs' own.
-    const CScanContext& ctx = m_session.m_scan;
-    // A rebuilt list (other entries) starts again on its first page.
-    static_assert(SELECTABLE_DEVICE_COUNT >= CDeviceSelectList::SLOT_COUNT);
-    RefillDeviceSelectList(m_deviceSelectList, ctx.m_pSelectableDevices, ctx.m_nSelectableCount);
-    return &m_deviceSelectList;
-}
-
-void CMainFrame::ShowObjectProperties(int kind, void* object)
-{
-    m_nCurObjectKind = kind;
-    m_pCurObject = object;
-    m_wndPropertiesView.ShowObjectProperties(kind, object);
-}
-
 void CMainFrame::RefreshDeviceViews() { m_session.m_waits.RefreshDeviceViews(); }
 
 void CMainFrame::OnConnectByIp() { m_session.m_singleConn.OnConnectByIp(); }
@@ -161,14 +140,6 @@ bool CMainFrame::SaveLogToFile()
 }
 
 void CMainFrame::SelectDevice(CSDevice* device, int force) { m_session.m_selection.SelectDevice(device, force); }
-
-void CMainFrame::OnSystemFirmware()
-{
-    CDialogMultiLoading dlg(this);
-    dlg.SetOwner(&m_session);
-    if (dlg.DoModal() == IDOK)
-        OnNetworkScan();
-}
 
 bool CMainFrame::UploadVaultFile(const CString& localPath, const CString& userName, const CString& password,
                                  const CString& projectName, const CString& fileId)

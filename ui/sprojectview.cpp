@@ -262,7 +262,7 @@ bool CSProjectView::OnToolbarCommand(UINT id)
     case ID_TB_USB_DEVICE: f->OnUsbDevice(); break;
     case ID_TB_EXPORT_NET_SCAN: f->m_session.m_scanReport.OnExportNetScan(); break;
     case ID_TB_QUICK_SETUP: f->OnQuickSetup(); break;
-    case ID_TB_SYSTEM_FIRMWARE: f->OnSystemFirmware(); break;
+    case ID_TB_SYSTEM_FIRMWARE: f->m_deviceWindow.OnSystemFirmware(); break;
     case ID_TB_APPLY_VIDEO_WALLS: f->m_systemFiles.ApplyVideoWallLayouts(); break;
     default: break;  // the label
     }
@@ -396,7 +396,7 @@ void CSProjectView::OnTreeItemClick()
         break;
     default:
         if (image >= IMAGE_OTHER_DEVICE && device)
-            f->OpenDeviceGui(device, 1);
+            f->m_controllerGui.OpenDeviceGui(device, 1);
         break;
     }
     // A row that shows no panel of its own (a switcher without a current

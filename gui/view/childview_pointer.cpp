@@ -55,7 +55,7 @@ void CChildView::OnLButtonDown(UINT flags, CGuiPoint point)
 {
     if (!m_pMainFrame)
         return;
-    if (!m_pMainFrame->IsEmulationMode()) {
+    if (!m_pMainFrame->m_deviceWindow.IsEmulationMode()) {
         EditLButtonDown(flags, ToPagePoint(point));
         return;
     }
@@ -90,7 +90,7 @@ void CChildView::OnMouseMove(UINT flags, CGuiPoint point)
         return;
     }
     MoveBusy busy(m_bMoveBusy);
-    if (!m_pMainFrame->IsEmulationMode()) {
+    if (!m_pMainFrame->m_deviceWindow.IsEmulationMode()) {
         EditMouseMove(flags, ToPagePoint(point));
         return;
     }
@@ -117,7 +117,7 @@ void CChildView::OnLButtonUp(UINT flags, CGuiPoint point)
             OnMouseLeave();
         return;
     }
-    if (!m_pMainFrame->IsEmulationMode()) {
+    if (!m_pMainFrame->m_deviceWindow.IsEmulationMode()) {
         EditLButtonUp(flags, ToPagePoint(point));
         return;
     }
@@ -141,7 +141,7 @@ void CChildView::OnMouseLeave()
     m_bPressed = 0;
     if (!m_pMainFrame)
         return;
-    if (!m_pMainFrame->IsEmulationMode()) {
+    if (!m_pMainFrame->m_deviceWindow.IsEmulationMode()) {
         EditMouseLeave();
         return;
     }
@@ -160,7 +160,7 @@ void CChildView::OnRButtonDown(UINT flags, CGuiPoint point)
 {
     if (!m_pMainFrame)
         return;
-    if (!m_pMainFrame->IsEmulationMode()) {
+    if (!m_pMainFrame->m_deviceWindow.IsEmulationMode()) {
         EditRButtonDown(flags, ToPagePoint(point));
         return;
     }
@@ -182,7 +182,7 @@ void CChildView::OnLButtonDblClk(UINT flags, CGuiPoint point)
 {
     // In emulation a double click is nothing: its first click was a press and
     // a release, its second button-down comes here.
-    if (!m_pMainFrame || m_nArrangeMode == 0 || m_pMainFrame->IsEmulationMode())
+    if (!m_pMainFrame || m_nArrangeMode == 0 || m_pMainFrame->m_deviceWindow.IsEmulationMode())
         return;
     EditLButtonDblClk(flags, ToPagePoint(point));
 }
