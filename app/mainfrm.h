@@ -45,7 +45,6 @@
 #include "gui/controlsystemproject.h"
 #include "gui/elementtimers.h"
 #include "gui/library.h"
-#include "gui/texturecache.h"
 #include "gui/view/childview.h"
 #include "platform/cstring.h"
 #include "platform/qt/qtmessagetarget.h"
