@@ -31,6 +31,7 @@
 #include "app/framecommreport.h"
 #include "app/frameconfigtoolhost.h"
 #include "app/framepanehost.h"
+#include "app/framedevicewindow.h"
 #include "app/framescanhost.h"
 #include "app/framesystemcommands.h"
 #include "app/framestatusbar.h"
@@ -50,7 +51,6 @@
 #include "gui/controlsystemproject.h"
 #include "gui/elementtimers.h"
 #include "gui/library.h"
-#include "gui/texturecache.h"
 #include "gui/view/childview.h"
 #include "platform/cstring.h"
 #include "platform/qt/qtmessagetarget.h"
@@ -83,7 +83,7 @@ class QMenu;
 // Process-wide text set at start-up: the whole command line (program path included).
 extern CString CommandLineText;
 
-class CMainFrame : public QMainWindow, public CDeviceWindowOwner {
+class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
     // Pane ids and their strings.
@@ -95,7 +95,7 @@ public:
     static constexpr int ID_PANE_PROPERTIES = 135;
     static constexpr int ID_PANE_AUTOCONFIG = 136;
     static constexpr int ID_PANE_TOOL8 = 137;
-    static constexpr const char* VERSION_TEXT = " v.1.3.05";
+    static constexpr const char* VERSION_TEXT = PROGRAM_VERSION_TEXT;
 
     CMainFrame();
     ~CMainFrame() override;
@@ -132,56 +132,12 @@ public:
     void OnSetPreviewMode(bool preview);
     bool IsInPrintPreview() const { return m_bPrintPreview; }
 
-    // ---- the GUI designer, the controller GUI and the keyboard filter ----
-    // The designer's edit history (its commands: m_designer).
-    void PushHistory(std::unique_ptr<EditHistoryEntry>&& entry) override { m_designer.PushHistory(std::move(entry)); }
-    // The device's controller GUI on the canvas (m_controllerGui).
-    void OpenDeviceGui(CSDevice* device, int flag) override { m_controllerGui.OpenDeviceGui(device, flag); }
-    void LoadDeviceTemplate(CSDevice* device) override;
-    void OnGuiProjectDeleted(CDeviceProject* project) override;
     void OnRestoreWindowTimer();
 
-    // Ctrl+Alt+A's option (the keyboard filter's).
-    bool IsDirectSwitchMode() const override { return m_keys.m_bOptionFlag4 != 0; }
-
     // What devices ask of their owner: the scan session's device context,
-    // whose window roles this frame takes (app/mainfrm_deviceowner.cpp). A
-    // test's frame may hand out its own that fakes the link.
+    // whose window roles m_deviceWindow takes. A test's frame may hand out
+    // its own that fakes the link.
     virtual CDeviceOwnerFrame* DeviceOwner() { return &m_session.m_deviceOwner; }
-    // Panes: the properties pane, the trees, the wait cursor.
-    void RefreshDevicePanelIfCurrent(CSDevice* device) override;
-    void ShowObjectProperties(int kind, void* object) override;
-    void RefreshProjectTree(int restore) override;
-    void RefreshScannedUnitViews() override;
-    void RefreshIpSystemTree() override;
-    void BeginWaitCursor() override;
-    void EndWaitCursor() override;
-    // Panels' options: the service options that service mode and Ctrl+Alt+K /
-    // Ctrl+Alt+M switch, the [Project] mms settings.
-    bool IsServiceFirmware() const override { return m_service.m_bServiceOptionsA != 0; }
-    bool IsServiceMacEdit() const override { return m_service.m_bServiceOptionsB != 0; }
-    int GetMmsPreviewSetting() const override { return m_nMmsPreview; }
-    int GetMmsDetailSetting() const override { return m_nMmsDetail; }
-    // Prompts: the step and firmware prompts, the confirmations, the preset
-    // name, the single-device loading dialog.
-    int RunStepPrompt(const StepPromptRequest& request) override;
-    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString& unit) override;
-    CSingleLoadingTarget* CreateSingleLoadingDialog() override;
-    int ConfirmVideoProcessorReboot(const CString& unit) override;
-    bool AskPresetName(CString& name) override;
-    // Canvas: the controller GUI projects' picture cache, their action
-    // worker's busy flag, the generated GUIs' lists; the canvas runs them as
-    // an emulator.
-    void RepaintWindow() override;
-    void InvalidateCanvas() override;
-    ESTextureCache* GetTextureCache() override { return &m_textureCache; }
-    void SetActionBusy(bool busy) override { m_bActionBusy = busy ? 1 : 0; }
-    CGuiCanvas* GetGuiCanvas() override { return &m_wndCanvas; }
-    CDeviceSelectList* GetDeviceSelectList() override;
-    bool IsEmulationMode() const override { return true; }
-    void ColorIoLists(CSDevice* switcher) override;
-    void FillIoLists(CSDevice* switcher) override;
-
     // Scan and command traffic: the worker messages of the command and
     // discovery ports, the frame's timer keys, and the panes that show units.
     LRESULT OnAvoipCmdData(WPARAM wParam, LPARAM lParam);
@@ -189,16 +145,8 @@ public:
     LRESULT OnScanPortData(WPARAM wParam, LPARAM lParam);
     LRESULT OnScanPortError(WPARAM wParam, LPARAM lParam);
     void OnFrameTimer(UINT key);
-    // Command 547 "System Firmware": the multi-device loading dialog, then a new scan.
-    void OnSystemFirmware() override;
     // Queued commands or unit reads that "Stop Control" would stop.
     bool HasControlTraffic() const;
-    // The device window role's display control: nothing in this version
-    // (command 533 does nothing either).
-    void OnDisplayControl() override {}
-    // The title with the program's version; the project record's minute tick
-    // sets it. The argument is not used.
-    void UpdateTitle(int flag = 1) override;
     // The canvas view's own timers (id 2000: the project record's minute tick).
     void OnCanvasTimer(int id);
     void RestartCanvasRefreshTimer();
@@ -223,28 +171,6 @@ public:
     // Stamps the project record's last user input for a key down, a mouse-button
     // down or double click, or a move over a menu, in any window of the frame.
     void StampUserInput(QObject* watched, const QEvent* event);
-    // ---- the generated GUI's press dispatcher ----
-    // A press that scans or loads another GUI runs once the press has returned.
-    void PostGuiAction(std::function<void()> action) override { QTimer::singleShot(0, this, std::move(action)); }
-    // After the refresh that asked for it has returned, and only while the
-    // device is still the one whose GUI is shown (a deleted device is
-    // forgotten there first).
-    void RequestTemplateReload(CSDevice* device) override
-    {
-        QTimer::singleShot(0, this, [this, device] {
-            if (device && device == m_session.m_scan.m_pGuiDevice)
-                m_wndCanvas.LoadDeviceTemplate(device);
-        });
-    }
-    // ---- care templates of the 4K switcher systems ----
-    int GetLiveFeedsOn() const override { return m_nLiveFeedsOn; }
-    void SetLiveFeedsOn(int on) override { m_nLiveFeedsOn = on; }
-    void SetDetailedViewOn(int on) override { m_nDetailedViewOn = on; }
-    int m_nLiveFeedsOn = 0;
-    int m_nDetailedViewOn = 0;
-    // ---- firmware prompts of the configuration procedures ----
-    // The configuration tool's (m_configTool).
-    int RunFirmwarePrompt(const FirmwarePromptRequest& request, CSDevice* device, int& applyForAll) override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -274,8 +200,6 @@ public:
     int m_nPollStep = 0;
     int m_nPollCount = 0;
     CSDevice* m_pPollDevices[24] = {};
-    // The device-selection list the generated GUIs show.
-    CDeviceSelectList m_deviceSelectList;
     // Posted messages of the communication threads reach OnFrameMessage, and the
     // transports' boxes and log lines reach the frame. Declared before the
     // communication objects so that both outlive their threads.
@@ -303,15 +227,6 @@ public:
     BYTE m_bScanStarted = 0;
     BYTE m_bScanStarted2 = 0;
     BYTE m_bSocketError = 1;
-    // ---- the devices' poll timers ----
-    // The devices' poll timers are key-3 slots of the canvas (declared before
-    // the session, so that it outlives every device the session holds).
-    bool StartDeviceTimer(CSDevice* device, double seconds) override;
-    void StopDeviceTimer(CSDevice* device) override;
-    bool IsDeviceTimerRunning(CSDevice* device) const
-    {
-        return m_wndCanvas.FindTimerSlot(device, DEVICE_POLL_TIMER_KEY) >= 0;
-    }
     CFrameScanHost m_scanHost{*this};
     // The scan session's views of the command port, the discovery port, the
     // probe pool and the serial port list.
@@ -375,8 +290,23 @@ public:
     CDesignerCommands m_designer{*this};
     CFrameControllerGui m_controllerGui{*this};
     CFrameKeyFilter m_keys{*this};
-    ESTextureCache m_textureCache;
-    std::atomic<BYTE> m_bActionBusy{0};  // written by a project's action worker
+    // What devices ask of the window: the panes, panels' options, prompts
+    // and the canvas with the devices' poll timers (declared after the
+    // canvas and before the session: its picture cache and the poll timers
+    // outlive every device the session holds).
+    CFrameDeviceWindow m_deviceWindow{{.window = *this,
+                                       .canvas = m_wndCanvas,
+                                       .properties = m_wndPropertiesView,
+                                       .ipSystemView = m_wndIpSystemView,
+                                       .session = m_session,
+                                       .sessionHost = m_scanHost,
+                                       .service = m_service,
+                                       .keys = m_keys,
+                                       .configTool = m_configTool,
+                                       .controllerGui = m_controllerGui,
+                                       .designer = m_designer,
+                                       .mmsPreview = m_nMmsPreview,
+                                       .mmsDetail = m_nMmsDetail}};
     CDataFileCipher m_cipher;
     CString m_strCanvasText;
     short m_nCanvasSmall = 1;
@@ -409,7 +339,7 @@ public:
                            {m_avoipTransport, m_discoveryPortAdapter, m_probePoolAdapter, m_tcpClient, m_deviceTcpClient,
                             m_comPortList, m_tftpFirmware, m_tftpPreview, m_firmware, m_bFirmwareFromFile,
                             m_frameTimers, m_logTimers},
-                           *this};
+                           m_deviceWindow};
     CConfigToolCommands m_configTool{*this};
     // The AV-over-IP systems: the window-free lists of the switchers folder
     // and of the user systems, and the commands that show their dialogs.
@@ -432,10 +362,6 @@ public:
     // Pane button `index` (0..3 of the Properties toolbar) gets `state`
     // (bit 0 enabled, bit 1 check mark); the shown panel calls it.
     void SetPropertiesButtonState(int index, int state);
-
-    // The current object shown by the properties pane (0 none, 3 device).
-    int m_nCurObjectKind = 0;
-    void* m_pCurObject = nullptr;
 
 
 private:

@@ -107,7 +107,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
         {.id = ID_SYSTEM_EDITOR, .caption = "System Editor", .look = Look::Check,
          .icon = {"document-edit", "accessories-text-editor"}, .run = [](F& f, UINT) { f.m_configTool.OnSystemEditor(); }},
         {.id = ID_SYSTEM_FIRMWARE, .caption = "System Firmware", .icon = {"system-software-update", "go-up"},
-         .run = [](F& f, UINT) { f.OnSystemFirmware(); }, .update = firmwareRule},
+         .run = [](F& f, UINT) { f.m_deviceWindow.OnSystemFirmware(); }, .update = firmwareRule},
         {.id = ID_BUILD_FROM_SCAN, .caption = "Build from Scan", .icon = {"document-new-from-template", "document-new"},
          .run = [](F& f, UINT) {
              systemCommand(f);
@@ -176,7 +176,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .icon = {"meeting-attending", "system-users"}, .run = specialUi, .update = specialUiRule},
         {.id = ID_UI_DEFAULT_BUTTON, .caption = "Default UI", .look = Look::Check,
          .icon = {"preferences-desktop", "video-display"}, .run = specialUi, .update = specialUiRule},
-        {.id = ID_DISPLAY_CONTROL, .run = nothing},
+        {.id = ID_DISPLAY_CONTROL, .run = [](F& f, UINT) { f.m_deviceWindow.OnDisplayControl(); }},
         // ---- Application: About at the right end of the tab row, Exit in the project menu
         {.id = ID_APP_ABOUT, .caption = "About", .icon = {"help-about", "help-about"},
          .run = [](F& f, UINT) { f.ShowAbout(); }},
@@ -477,15 +477,6 @@ bool CMainFrame::HasControlTraffic() const
         if (m_session.m_scan.m_rxRecords[static_cast<size_t>(i)].RdFlag)
             return true;
     return false;
-}
-
-void CMainFrame::UpdateTitle(int)
-{
-    // The console service word (Ctrl+Alt+O) shows in the title while it is on.
-    setWindowTitle(QString::fromStdString(
-        (CString::Formatted(u"Vantrel Management Software Pro %s", CString(VERSION_TEXT)) +
-         (ConsoleServiceFlag ? u" (Service)" : u""))
-            .ToUtf8()));
 }
 
 void CMainFrame::OnCanvasTimer(int id) { m_wndCanvas.OnTimer(static_cast<UINT>(id)); }

@@ -436,7 +436,7 @@ void CDesignerCommands::ArrangeSelection(int mode)
     m_frame.m_wndCanvas.SetArrangeMode(mode, false);
 }
 
-bool CDesignerCommands::IsEmulationMode() const { return m_frame.IsEmulationMode(); }
+bool CDesignerCommands::IsEmulationMode() const { return m_frame.m_deviceWindow.IsEmulationMode(); }
 
 CDeviceOwnerFrame* CDesignerCommands::GetOwnerFrame() { return m_frame.DeviceOwner(); }
 
@@ -563,7 +563,7 @@ void CDesignerCommands::SetEditState(int state, bool showProperties)
 
 // ---- the canvas view's owner and the designer's host ----
 
-bool CFrameCanvasHost::IsEmulationMode() const { return m_frame.IsEmulationMode(); }
+bool CFrameCanvasHost::IsEmulationMode() const { return m_frame.m_deviceWindow.IsEmulationMode(); }
 int CFrameCanvasHost::CanvasMode() const { return m_frame.m_nCanvasMode; }
 void CFrameCanvasHost::SetZoom(int percent, int apply) { m_frame.m_zoom.SetZoom(percent, apply); }
 void CFrameCanvasHost::SetFitToWindow(int fit, int apply) { m_frame.m_zoom.SetFitToWindow(fit, apply); }

@@ -68,22 +68,22 @@ const KeyRow kKeys[] = {
      [](CMainFrame& f) {
          if (!f.m_pCsProject)
              return;
-         f.BeginWaitCursor();
+         f.m_deviceWindow.BeginWaitCursor();
          f.OnCmdMsg(ID_REDRAW_VIEW);
-         f.EndWaitCursor();
+         f.m_deviceWindow.EndWaitCursor();
      }},
     {Qt::Key_J, Chord::CtrlAlt, Need::Nothing, true,
      [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordJ(f.m_modes.m_nControlMode)); }},
     {Qt::Key_K, Chord::CtrlAlt, Need::Nothing, true,
      [](CMainFrame& f) {
          f.m_service.ChordOptionsA();
-         f.m_wndPropertiesView.ShowObjectProperties(f.m_nCurObjectKind, f.m_pCurObject);
+         f.m_wndPropertiesView.ShowObjectProperties(f.m_deviceWindow.m_nCurObjectKind, f.m_deviceWindow.m_pCurObject);
      }},
     {Qt::Key_L, Chord::CtrlAlt, Need::Nothing, true, [](CMainFrame& f) { f.m_session.m_audioLoopback.ListAudioEndpoints(1); }},
     {Qt::Key_M, Chord::CtrlAlt, Need::Nothing, true,
      [](CMainFrame& f) {
          f.m_service.ChordOptionsB();
-         f.m_wndPropertiesView.ShowObjectProperties(f.m_nCurObjectKind, f.m_pCurObject);
+         f.m_wndPropertiesView.ShowObjectProperties(f.m_deviceWindow.m_nCurObjectKind, f.m_deviceWindow.m_pCurObject);
      }},
     {Qt::Key_N, Chord::CtrlAlt, Need::Nothing, true,
      [](CMainFrame& f) { ApplyMode(f, ControlModes::ChordN(f.m_modes.m_nControlMode, f.m_modes.IsSwitcherSelected())); }},
@@ -159,13 +159,13 @@ void CFrameKeyFilter::ToggleConsoleService()
     // Like the other service options, it comes on only in service mode; outside
     // it the chord can only turn it off.
     ConsoleServiceFlag = m_frame.m_service.m_bServiceMode && !ConsoleServiceFlag ? 1 : 0;
-    m_frame.UpdateTitle();
+    m_frame.m_deviceWindow.UpdateTitle(1);
 }
 
 void CFrameKeyFilter::LeaveConsoleService()
 {
     ConsoleServiceFlag = 0;
-    m_frame.UpdateTitle();
+    m_frame.m_deviceWindow.UpdateTitle(1);
 }
 
 bool CFrameKeyFilter::PreTranslateMessage(int key, Qt::KeyboardModifiers modifiers)

@@ -81,7 +81,7 @@ void CFrameModes::OnServiceMode()
     if (service.m_bServiceMode) {
         service.Leave();
         m_frame.m_keys.LeaveConsoleService();
-        m_frame.m_wndPropertiesView.ShowObjectProperties(m_frame.m_nCurObjectKind, m_frame.m_pCurObject);
+        m_frame.m_wndPropertiesView.ShowObjectProperties(m_frame.m_deviceWindow.m_nCurObjectKind, m_frame.m_deviceWindow.m_pCurObject);
         return;
     }
     CString entered;
@@ -90,7 +90,7 @@ void CFrameModes::OnServiceMode()
     const CString stored = frameplatform::ProfileString(u"Service", u"password", u"", m_frame.SettingsFile());
     if (ServicePassword::Verify(entered, stored.ToUtf8())) {
         service.Enter();
-        m_frame.m_wndPropertiesView.ShowObjectProperties(m_frame.m_nCurObjectKind, m_frame.m_pCurObject);
+        m_frame.m_wndPropertiesView.ShowObjectProperties(m_frame.m_deviceWindow.m_nCurObjectKind, m_frame.m_deviceWindow.m_pCurObject);
         frameplatform::MessageBoxText(u"Service Mode started successfully!", u"", MB_OK);
     } else if (const std::string why = ServicePassword::CryptoError(); !why.empty()) {
         frameplatform::MessageBoxText(u"The Service Mode password cannot be checked: " + CString::FromUtf8(why), u"",

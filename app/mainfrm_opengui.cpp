@@ -43,7 +43,7 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
 
     if (device == scan.m_pGuiDevice) {
         if (device && flag)
-            f.ShowObjectProperties(PANEL_DEVICE, device);
+            f.m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, device);
         return;
     }
     CSDevice* previous = scan.m_pGuiDevice;
@@ -60,7 +60,7 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
         scan.m_nRxPendingMask = 0;
         scan.m_nTxChangedMask = 0;
         scan.m_nRxChangedMask = 0;
-        f.ShowObjectProperties(PANEL_DEVICE, device);
+        f.m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, device);
         device->Connect(0, f.m_session.m_waits.m_nStatusReadFlag != 0 ? 1 : 0);
         f.m_session.m_scanFile.SaveScanFileForDevice();
         f.m_wndCanvas.LoadDeviceTemplate(device);
@@ -70,7 +70,7 @@ void CFrameControllerGui::OpenDeviceGui(CSDevice* device, int flag)
         if (previous && f.m_wndCanvas.m_pProject && f.m_wndCanvas.m_pProject->m_pOwnerDevice == previous)
             f.m_wndCanvas.LoadDeviceTemplate(nullptr);
         if (flag)
-            f.ShowObjectProperties(PANEL_DEVICE, nullptr);
+            f.m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
 

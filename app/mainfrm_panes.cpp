@@ -2,7 +2,8 @@
 // auto-hidden receivers, transmitters and tool panes of the default layout)
 // are not needed for the first paint: they are made in the event-loop turn
 // after it, as the docking manager's show notification makes a pane's view
-// when the pane is shown first.
+// when the pane is shown first. The properties pane's toolbar buttons take
+// the states its shown panel gives them.
 #include "app/mainfrm.h"
 
 #include <QDockWidget>
@@ -74,13 +75,13 @@ void CFramePaneHost::AddToScan() { m_frame.m_session.m_netScan.OnAddToScan(); }
 void CFramePaneHost::ConnectByIp() { m_frame.m_session.m_singleConn.OnConnectByIp(); }
 void CFramePaneHost::UsbDevice() { m_frame.m_session.m_singleConn.OnUsbDevice(); }
 void CFramePaneHost::QuickSetup() { m_frame.m_commands.OnQuickSetup(); }
-void CFramePaneHost::SystemFirmware() { m_frame.OnSystemFirmware(); }
+void CFramePaneHost::SystemFirmware() { m_frame.m_deviceWindow.OnSystemFirmware(); }
 void CFramePaneHost::ApplyVideoWallLayouts() { m_frame.m_systemFiles.ApplyVideoWallLayouts(); }
 
 HTREEITEM CFramePaneHost::FillDevicesTree(CDeviceTreeSink& tree) { return ::FillIpSystemTree(m_frame.m_session.m_scan, tree, nullptr); }
 void CFramePaneHost::SelectDevice(CSDevice* device, int force) { m_frame.m_session.m_selection.SelectDevice(device, force); }
 void CFramePaneHost::RefreshGui(CSDevice* device) { m_frame.m_scanHost.RefreshGui(device); }
-void CFramePaneHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.OpenDeviceGui(device, flag); }
+void CFramePaneHost::OpenDeviceGui(CSDevice* device, int flag) { m_frame.m_controllerGui.OpenDeviceGui(device, flag); }
 
 ControlSystemProject* CFramePaneHost::Project() { return m_frame.m_pCsProject; }
 bool CFramePaneHost::IsCanvasToolActive() const { return m_frame.m_wndCanvas.m_nTool != 0; }
@@ -107,4 +108,9 @@ void CFramePaneHost::NewSystem() { m_frame.m_systemCommands.ShowNewSystem(m_fram
 VideoWallInfo* CFramePaneHost::AddVideoWall(int firstOutput, BOOL family1)
 {
     return m_frame.m_systemCommands.OnAddVideoWall(firstOutput, family1);
+}
+
+void CMainFrame::SetPropertiesButtonState(int index, int state)
+{
+    m_wndPropertiesView.SetPropertyButtonState(index, state);
 }

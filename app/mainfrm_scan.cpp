@@ -9,8 +9,6 @@
 #include "app/frameplatform.h"
 
 #include "device/csdevice.h"
-#include "dialogs/dialogmultiloading.h"
-#include "gui/generated/deviceselectlist.h"
 #include "common/programfolders.h"
 #include "platform/files.h"
 #include "platform/messages.h"
@@ -90,29 +88,3 @@ void CMainFrame::OnFrameTimer(UINT key)
     m_session.DispatchTimer(key);
 }
 
-CDeviceSelectList* CMainFrame::GetDeviceSelectList()
-{
-    // The entries are the scan's selectable devices, rebuilt after every scan
-    // and scan-file load; the page, the selection and the settings flag are
-    // the generated GUIs' own.
-    const CScanContext& ctx = m_session.m_scan;
-    // A rebuilt list (other entries) starts again on its first page.
-    static_assert(SELECTABLE_DEVICE_COUNT >= CDeviceSelectList::SLOT_COUNT);
-    RefillDeviceSelectList(m_deviceSelectList, ctx.m_pSelectableDevices, ctx.m_nSelectableCount);
-    return &m_deviceSelectList;
-}
-
-void CMainFrame::ShowObjectProperties(int kind, void* object)
-{
-    m_nCurObjectKind = kind;
-    m_pCurObject = object;
-    m_wndPropertiesView.ShowObjectProperties(kind, object);
-}
-
-void CMainFrame::OnSystemFirmware()
-{
-    CDialogMultiLoading dlg(this);
-    dlg.SetOwner(&m_session);
-    if (dlg.DoModal() == IDOK)
-        m_session.m_netScan.OnNetworkScan();
-}

@@ -28,7 +28,10 @@ CDeviceOwnerFrame* CFrameScanHost::GetOwnerFrame() { return m_frame.DeviceOwner(
 
 // ---- panes, properties panel, ribbon -------------------------------------------------
 
-void CFrameScanHost::ShowObjectProperties(int kind, void* object) { m_frame.ShowObjectProperties(kind, object); }
+void CFrameScanHost::ShowObjectProperties(int kind, void* object)
+{
+    m_frame.m_deviceWindow.ShowObjectProperties(kind, object);
+}
 
 void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { m_frame.SetPropertiesButtonState(position, state); }
 
@@ -81,7 +84,7 @@ void CFrameScanHost::EndWaitCursor() { QApplication::restoreOverrideCursor(); }
 void CFrameScanHost::OpenDeviceGui(CSDevice* device, int flag)
 {
     RunHeldGuiNow();
-    m_frame.OpenDeviceGui(device, flag);
+    m_frame.m_controllerGui.OpenDeviceGui(device, flag);
 }
 
 void CFrameScanHost::LoadDeviceTemplate(CSDevice* device)
@@ -237,7 +240,7 @@ int CFrameScanHost::RequestPreviewImage(CSDevice& controller)
 
 void CFrameScanHost::LoadPreviewTexture(const CString& picture, const BYTE* data, int size)
 {
-    m_frame.m_textureCache.SetPreviewImage(picture, data, size > 0 ? static_cast<size_t>(size) : 0);
+    m_frame.m_deviceWindow.m_textureCache.SetPreviewImage(picture, data, size > 0 ? static_cast<size_t>(size) : 0);
 }
 
 void CFrameScanHost::SetPreviewImage(CSDevice& controller, const CString& element, const CString& picture)

@@ -77,7 +77,7 @@ void CFrameSystemCommands::BeginWaitCursor() { m_frame.m_scanHost.BeginWaitCurso
 
 void CFrameSystemCommands::EndWaitCursor() { m_frame.m_scanHost.EndWaitCursor(); }
 
-void CFrameSystemCommands::ClearObjectProperties() { m_frame.ShowObjectProperties(0, nullptr); }
+void CFrameSystemCommands::ClearObjectProperties() { m_frame.m_deviceWindow.ShowObjectProperties(0, nullptr); }
 
 void CFrameSystemCommands::UnloadControllerGui() { m_frame.m_scanHost.LoadDeviceTemplate(nullptr); }
 

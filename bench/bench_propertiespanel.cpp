@@ -31,7 +31,7 @@ namespace {
 double ShowMs(CMainFrame& frame, CSDevice* device)
 {
     const auto start = std::chrono::steady_clock::now();
-    frame.ShowObjectProperties(PANEL_DEVICE, device);
+    frame.m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, device);
     QCoreApplication::processEvents();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -76,7 +76,7 @@ void BM_PropertiesPanel_SwitchOverSameDevice(benchmark::State& state)
         sameMs += ShowMs(*frame, device);
         ++n;
     }
-    frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     state.counters["switch_ms"] = n ? switchMs / n : 0;
     state.counters["switch_worst_ms"] = worstSwitchMs;
     state.counters["same_ms"] = n ? sameMs / n : 0;

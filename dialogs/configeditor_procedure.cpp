@@ -88,7 +88,7 @@ void CDialogConfigEditor::QueueProcedureStep(std::function<void()> step)
 
 int CDialogConfigEditor::AskStep(const StepPromptRequest& request)
 {
-    return m_pFrame ? m_pFrame->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+    return m_pFrame ? m_pFrame->DeviceOwner()->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
 }
 
 void CDialogConfigEditor::LogProcedure(const CString& text)

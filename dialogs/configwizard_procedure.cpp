@@ -61,7 +61,7 @@ int CDialogConfigWizard::NextCheckedRow(WizardTable table, int from) const
 
 int CDialogConfigWizard::AskStep(const StepPromptRequest& request)
 {
-    return m_pFrame ? m_pFrame->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+    return m_pFrame ? m_pFrame->DeviceOwner()->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
 }
 
 void CDialogConfigWizard::ShowAddressErrorBox()

@@ -351,8 +351,8 @@ public:
 
 // Everything a device asks of the program that owns it, by role. Each role
 // is implemented in full by the object that takes it: the window-free ones by
-// the scan session's device context, the window ones by the main frame; a
-// test double shares a base of recording stubs.
+// the scan session's device context, the window ones by the main frame's
+// device window; a test double shares a base of recording stubs.
 class CDeviceOwnerFrame : public CDeviceLinkOwner,
                           public CDeviceLogOwner,
                           public CScanRecordsOwner,
@@ -367,7 +367,8 @@ public:
     ~CDeviceOwnerFrame() override = default;
 };
 
-// The window roles, as the main frame implements them.
+// The window roles, as the main frame's device window (CFrameDeviceWindow)
+// implements them.
 class CDeviceWindowOwner : public CDevicePanesOwner,
                            public CDevicePanelsOwner,
                            public CDevicePromptsOwner,

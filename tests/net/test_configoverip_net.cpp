@@ -223,13 +223,6 @@ private:
 class BenchFrame : public CMainFrame {
 public:
     explicit BenchFrame(platform::TimerHost& host) : timers(host) {}
-    bool StartDeviceTimer(CSDevice* device, double seconds) override { return timers.Start(device, seconds); }
-    void StopDeviceTimer(CSDevice* device) override { timers.Stop(device); }
-    int RunStepPrompt(const StepPromptRequest& request) override
-    {
-        prompts.push_back(request.caption.ToUtf8());
-        return request.caption == u"Check Device Configuration Error!" ? mismatchAnswer : STEP_PROMPT_CONTINUE;
-    }
     CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
 
     // The bench's USB port, the log and the scan's encoders; the rest the
@@ -249,10 +242,14 @@ public:
         }
         void ChooseUsbPort() override {}
         std::vector<CSDevice*> GetEncoderUnits() const override { return f.found; }
-        // The frame's window roles go to the test's frame.
-        bool StartDeviceTimer(CSDevice* device, double seconds) override { return f.StartDeviceTimer(device, seconds); }
-        void StopDeviceTimer(CSDevice* device) override { f.StopDeviceTimer(device); }
-        int RunStepPrompt(const StepPromptRequest& request) override { return f.RunStepPrompt(request); }
+        // The poll timers on the test clock, the step prompts recorded.
+        bool StartDeviceTimer(CSDevice* device, double seconds) override { return f.timers.Start(device, seconds); }
+        void StopDeviceTimer(CSDevice* device) override { f.timers.Stop(device); }
+        int RunStepPrompt(const StepPromptRequest& request) override
+        {
+            f.prompts.push_back(request.caption.ToUtf8());
+            return request.caption == u"Check Device Configuration Error!" ? f.mismatchAnswer : STEP_PROMPT_CONTINUE;
+        }
 
     private:
         BenchFrame& f;

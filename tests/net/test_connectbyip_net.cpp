@@ -136,7 +136,7 @@ TEST_F(ConnectByIpNet, AConsoleThatAcceptsAndStaysSilentIsReportedAndItsTimerSto
     ASSERT_NE(Device(), nullptr);
     CSDevice* device = Device();
     // The unidentified session's idle wait is 2000 ticks of 10 ms (of 1 ms here).
-    EXPECT_TRUE(zvtest::PumpUntil([&] { return !frame->IsDeviceTimerRunning(device); }, 90000)) << Log();
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return !frame->m_deviceWindow.IsDeviceTimerRunning(device); }, 90000)) << Log();
     EXPECT_EQ(device->DeviceType, 0);
     EXPECT_NE(Log().find("IP connection was not  DETECTED."), std::string::npos) << Log();
 }

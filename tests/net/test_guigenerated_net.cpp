@@ -239,7 +239,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     ESTexture* shot = nullptr;
     ASSERT_TRUE(zvtest::PumpUntil(
         [&] {
-            shot = f.m_textureCache.Find(u"PreviewInput_1.bmp");
+            shot = f.m_deviceWindow.m_textureCache.Find(u"PreviewInput_1.bmp");
             return shot && shot->HasImage();
         },
         90000))
@@ -263,7 +263,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     // The second encoder's picture under its own name.
     ASSERT_TRUE(zvtest::PumpUntil(
         [&] {
-            shot = f.m_textureCache.Find(u"PreviewInput_2.bmp");
+            shot = f.m_deviceWindow.m_textureCache.Find(u"PreviewInput_2.bmp");
             return shot && shot->HasImage();
         },
         90000));

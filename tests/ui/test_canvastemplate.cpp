@@ -117,7 +117,7 @@ TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
     frame->m_zoom.m_nZoom = 60;
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
 
     EXPECT_EQ(Scan().m_pGuiDevice, d);
     ASSERT_NE(d->Project, nullptr);
@@ -134,18 +134,18 @@ TEST_F(CanvasTemplate, OpeningADeviceShowsItsTemplateFromMainPageInPreview)
     EXPECT_EQ(d->Project->m_nZtp, 1);
     EXPECT_EQ(frame->m_zoom.m_nZoom, d->Project->m_nZoom);
     // The device's panel is on show.
-    EXPECT_EQ(frame->m_nCurObjectKind, 3);
-    EXPECT_EQ(frame->m_pCurObject, d);
+    EXPECT_EQ(frame->m_deviceWindow.m_nCurObjectKind, 3);
+    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, d);
 }
 
 TEST_F(CanvasTemplate, ANullDeviceClearsTheCanvasAndFreesTheProject)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
     ASSERT_NE(Canvas().m_pProject, nullptr);
     frame->m_zoom.m_nZoom = 60;
 
-    frame->OpenDeviceGui(nullptr, 1);
+    frame->m_controllerGui.OpenDeviceGui(nullptr, 1);
     EXPECT_EQ(Scan().m_pGuiDevice, nullptr);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
     EXPECT_EQ(d->Project, nullptr);  // freed with the load that replaced it
@@ -155,8 +155,8 @@ TEST_F(CanvasTemplate, ANullDeviceClearsTheCanvasAndFreesTheProject)
     EXPECT_EQ(Canvas().m_bFitToWindow, 0);
     EXPECT_EQ(Canvas().m_sizeExtent, CGuiSize{});
     EXPECT_EQ(d->closes, 1);  // the GUI device's link went with it
-    EXPECT_EQ(frame->m_nCurObjectKind, 3);
-    EXPECT_EQ(frame->m_pCurObject, nullptr);
+    EXPECT_EQ(frame->m_deviceWindow.m_nCurObjectKind, 3);
+    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, nullptr);
 }
 
 TEST_F(CanvasTemplate, ATypeWithoutTemplateClearsAShownGuiAndLeavesAnEmptyCanvas)
@@ -169,9 +169,9 @@ TEST_F(CanvasTemplate, ATypeWithoutTemplateClearsAShownGuiAndLeavesAnEmptyCanvas
     EXPECT_EQ(frame->m_zoom.m_nZoom, 60);  // nothing was shown: nothing changes
 
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
     ASSERT_NE(Canvas().m_pProject, nullptr);
-    frame->OpenDeviceGui(decoder, 1);
+    frame->m_controllerGui.OpenDeviceGui(decoder, 1);
     // The switcher's link is closed: its GUI does not stay on show.
     EXPECT_EQ(d->closes, 1);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
@@ -183,15 +183,15 @@ TEST_F(CanvasTemplate, ATypeWithoutTemplateClearsAShownGuiAndLeavesAnEmptyCanvas
 TEST_F(CanvasTemplate, SelectingTheShownDeviceAgainOnlyShowsItsPanel)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
     CDeviceProject* shown = Canvas().m_pProject;
     ASSERT_NE(shown, nullptr);
 
-    frame->ShowObjectProperties(3, nullptr);
-    frame->OpenDeviceGui(d, 0);
-    EXPECT_EQ(frame->m_pCurObject, nullptr);  // not asked for
-    frame->OpenDeviceGui(d, 1);
-    EXPECT_EQ(frame->m_pCurObject, d);
+    frame->m_deviceWindow.ShowObjectProperties(3, nullptr);
+    frame->m_controllerGui.OpenDeviceGui(d, 0);
+    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, nullptr);  // not asked for
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
+    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, d);
     EXPECT_EQ(Canvas().m_pProject, shown);  // not reloaded
     EXPECT_EQ(d->Project, shown);
     EXPECT_EQ(d->closes, 0);
@@ -201,15 +201,15 @@ TEST_F(CanvasTemplate, ReselectingTheUsbDeviceKeepsItsLink)
 {
     auto* usb = new LinklessDevice(7, u"Desk 4x4");
     Scan().m_pConnectedDevice = usb;  // the scan context owns it
-    frame->OpenDeviceGui(usb, 1);
-    frame->OpenDeviceGui(usb, 1);
+    frame->m_controllerGui.OpenDeviceGui(usb, 1);
+    frame->m_controllerGui.OpenDeviceGui(usb, 1);
     EXPECT_EQ(usb->closes, 0);
     EXPECT_EQ(Scan().m_pConnectedDevice, usb);
     ASSERT_NE(usb->Project, nullptr);
 
     // Another device: the USB device's link is closed (once by each rule).
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
     EXPECT_GE(usb->closes, 1);
     EXPECT_EQ(usb->Project, nullptr);
     EXPECT_EQ(Canvas().m_pProject, d->Project);
@@ -219,9 +219,9 @@ TEST_F(CanvasTemplate, AnotherDeviceReplacesTheProjectAndTheOldOneIsFreed)
 {
     LinklessDevice* a = AddDevice(8, u"First");
     LinklessDevice* b = AddDevice(7, u"Second");
-    frame->OpenDeviceGui(a, 1);
+    frame->m_controllerGui.OpenDeviceGui(a, 1);
     ASSERT_NE(a->Project, nullptr);
-    frame->OpenDeviceGui(b, 1);
+    frame->m_controllerGui.OpenDeviceGui(b, 1);
     EXPECT_EQ(a->closes, 1);
     EXPECT_EQ(a->Project, nullptr);
     ASSERT_NE(b->Project, nullptr);
@@ -238,7 +238,7 @@ TEST_F(CanvasTemplate, AnotherDeviceReplacesTheProjectAndTheOldOneIsFreed)
 TEST_F(CanvasTemplate, DeletingTheShownDeviceLeavesTheCanvasEmpty)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
     ASSERT_NE(Canvas().m_pProject, nullptr);
     RemoveDevice(d);
     EXPECT_EQ(Canvas().m_pProject, nullptr);
@@ -252,7 +252,7 @@ TEST_F(CanvasTemplate, DeletingTheShownDeviceLeavesTheCanvasEmpty)
 TEST_F(CanvasTemplate, TemplatesThatCannotBeUsed)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
     CDeviceProject* shown = Canvas().m_pProject;
     ASSERT_NE(shown, nullptr);
 
@@ -358,7 +358,7 @@ TEST_F(CanvasTemplate, ThePreviewFlagFollowsTheCanvas)
     EXPECT_FALSE(Canvas().IsPreviewMode());
 
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
     ASSERT_TRUE(Canvas().IsPreviewMode());
     frame->m_controllerGui.TogglePreviewMode();  // flag 0 -> 1: stays on
     EXPECT_EQ(frame->m_controllerGui.m_nPreviewState, 1);
@@ -389,7 +389,7 @@ TEST_F(CanvasTemplate, TheZoomFollowsTheWindowAfterALoad)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
     frame->show();
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
     auto draw = [&] {
         QCoreApplication::processEvents();
         const CGuiRect c = Canvas().ClientRect();
@@ -412,7 +412,7 @@ TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
     platform::TestTimerHost host(clock);
     Canvas().SetTimerHost(&host);
     LinklessDevice* a = AddDevice(8, u"First");
-    frame->OpenDeviceGui(a, 1);
+    frame->m_controllerGui.OpenDeviceGui(a, 1);
     void* title = a->Project->FindElement(u"Title_Text", u"Main_Page", u"", u"");
     void* template_ = a->Project->FindElement(u"Art_TitleBar", u"Main_Page", u"", u"");
     ASSERT_NE(title, nullptr);
@@ -422,7 +422,7 @@ TEST_F(CanvasTemplate, AReplacedProjectStopsItsElementTimersFirst)
     ASSERT_EQ(Canvas().TimerSlots().RunningCount(), running + 2);
 
     LinklessDevice* b = AddDevice(7, u"Second");
-    frame->OpenDeviceGui(b, 1);
+    frame->m_controllerGui.OpenDeviceGui(b, 1);
     EXPECT_LT(Canvas().TimerSlots().FindObject(title), 0);
     EXPECT_LT(Canvas().TimerSlots().FindObject(template_), 0);
     EXPECT_EQ(Canvas().TimerSlots().RunningCount(), running);
@@ -443,7 +443,7 @@ TEST_F(CanvasTemplate, SelectingASwitcherShowsOneRowPerInputAndOutputWithItsName
     }
     d->Outputs.push_back(std::make_unique<IODeviceInfo>());
     d->Outputs.back()->Input = 12;
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
     ASSERT_NE(d->Project, nullptr);
     EXPECT_EQ(TitleText(d->Project), u"IP System AV 3x2 Matrix Switcher \"Lobby\"");
     auto value = [&](const char16_t* name) {
@@ -466,16 +466,16 @@ TEST_F(CanvasTemplate, SelectingASwitcherShowsOneRowPerInputAndOutputWithItsName
 TEST_F(CanvasTemplate, AReloadAskedForDuringARefreshRunsAfterItAndOnlyForTheShownDevice)
 {
     LinklessDevice* d = AddDevice(8, u"Hall Matrix");
-    frame->OpenDeviceGui(d, 1);
+    frame->m_controllerGui.OpenDeviceGui(d, 1);
     CDeviceProject* first = d->Project;
     ASSERT_NE(first, nullptr);
-    frame->RequestTemplateReload(d);
+    frame->m_deviceWindow.RequestTemplateReload(d);
     EXPECT_EQ(d->Project, first);  // not inside the refresh that asked
     ASSERT_TRUE(zvtest::PumpUntil([&] { return d->Project != first; }));
     EXPECT_EQ(Canvas().m_pProject, d->Project);
     EXPECT_TRUE(Canvas().IsPreviewMode());
 
-    frame->RequestTemplateReload(d);
+    frame->m_deviceWindow.RequestTemplateReload(d);
     RemoveDevice(d);
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_EQ(Canvas().m_pProject, nullptr);

@@ -128,7 +128,7 @@ struct FrameTimers : ::testing::Test {
 
 TEST_F(FrameTimers, TheCanvasLendsTheFrameItsSlotsAndRunsTheFrameHandlers)
 {
-    EXPECT_EQ(frame->GetGuiCanvas(), &Canvas());
+    EXPECT_EQ(frame->m_deviceWindow.GetGuiCanvas(), &Canvas());
     EXPECT_EQ(host.Period(CChildView::REFRESH_TIMER_ID), 60000u);
 
     // Key 18: the window restore runs at its tick and frees its slot.
@@ -176,7 +176,7 @@ TEST_F(FrameTimers, DevicesPollOnKeyThreeSlotsThatTheirEndFrees)
     auto device = std::make_unique<CountingDevice>();
     device->OwnerFrame = frame->DeviceOwner();
     device->StartPollTimer(0.5);
-    ASSERT_TRUE(frame->IsDeviceTimerRunning(device.get()));
+    ASSERT_TRUE(frame->m_deviceWindow.IsDeviceTimerRunning(device.get()));
     const int slot = Canvas().FindTimerSlot(device.get(), DEVICE_POLL_TIMER_KEY);
     const UINT id = CElementTimerSlots::TimerId(slot);
     EXPECT_FALSE(Canvas().HasBlockingTimer());  // a device's poll lets presses through

@@ -58,14 +58,6 @@ struct PtyUnit {
 class UsbUnitsFrame : public CMainFrame {
 public:
     explicit UsbUnitsFrame(platform::TimerHost& host) : timers(host) {}
-    bool StartDeviceTimer(CSDevice* device, double seconds) override { return timers.Start(device, seconds); }
-    void StopDeviceTimer(CSDevice* device) override { timers.Stop(device); }
-    int RunStepPrompt(const StepPromptRequest& request) override
-    {
-        prompts.push_back(request.caption.ToUtf8() + " / " + request.lines[1].ToUtf8());
-        // A unit that is not found is skipped: the installer gives up on it.
-        return request.caption.Find(u"not DETECTED") >= 0 ? STEP_PROMPT_SKIP : STEP_PROMPT_CONTINUE;
-    }
     CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
 
     // The units' USB ports and the log, the rest the real frame's.
@@ -85,10 +77,15 @@ public:
         void LogTimed(const CString& text) override { AppendLog(MakeLogTimestamp() + text); }
         void SetCurrentDevice(CSDevice* device) override { f.current = device; }
         void ChooseUsbPort() override {}
-        // The frame's window roles go to the test's frame.
-        bool StartDeviceTimer(CSDevice* device, double seconds) override { return f.StartDeviceTimer(device, seconds); }
-        void StopDeviceTimer(CSDevice* device) override { f.StopDeviceTimer(device); }
-        int RunStepPrompt(const StepPromptRequest& request) override { return f.RunStepPrompt(request); }
+        // The poll timers on the test clock, the step prompts recorded.
+        bool StartDeviceTimer(CSDevice* device, double seconds) override { return f.timers.Start(device, seconds); }
+        void StopDeviceTimer(CSDevice* device) override { f.timers.Stop(device); }
+        int RunStepPrompt(const StepPromptRequest& request) override
+        {
+            f.prompts.push_back(request.caption.ToUtf8() + " / " + request.lines[1].ToUtf8());
+            // A unit that is not found is skipped: the installer gives up on it.
+            return request.caption.Find(u"not DETECTED") >= 0 ? STEP_PROMPT_SKIP : STEP_PROMPT_CONTINUE;
+        }
 
     private:
         UsbUnitsFrame& f;

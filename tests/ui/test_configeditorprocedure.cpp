@@ -29,7 +29,8 @@ namespace {
 // The frame with its step prompts answered from a script and its TCP link recorded.
 class PromptFrame : public CMainFrame {
 public:
-    int RunStepPrompt(const StepPromptRequest& request) override
+    // The step prompts the owner's window role hands on.
+    int AnswerStepPrompt(const StepPromptRequest& request)
     {
         char probe = 0;
         const auto here = reinterpret_cast<std::uintptr_t>(&probe);
@@ -73,7 +74,7 @@ public:
             return 1;
         }
         // The step prompts go to the test's frame.
-        int RunStepPrompt(const StepPromptRequest& request) override { return f.RunStepPrompt(request); }
+        int RunStepPrompt(const StepPromptRequest& request) override { return f.AnswerStepPrompt(request); }
 
     private:
         PromptFrame& f;

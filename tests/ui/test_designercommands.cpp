@@ -191,7 +191,7 @@ TEST(DesignerCommands, UpdateRulesWhileEmulatingAndWithASelectedElement)
     EXPECT_FALSE(Update(*f, 407).m_bChecked);
     EXPECT_TRUE(Update(*f, 428).m_bChecked);
     EXPECT_FALSE(Update(*f, 425).m_bChecked);
-    f->PushHistory(std::make_unique<EditHistoryEntry>());
+    f->m_deviceWindow.PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(Update(*f, 437).m_bEnabled);
     EXPECT_FALSE(Update(*f, 438).m_bEnabled);
     f->OnCmdMsg(437);
@@ -256,7 +256,7 @@ TEST(DesignerCommands, CanvasAndDevicesShareTheDesignersHistoryAndEditState)
     EXPECT_EQ(host->GetEditState(), 3);
 
     host->PushHistory(std::make_unique<EditHistoryEntry>());
-    static_cast<CDeviceWindowOwner&>(*f.frame).PushHistory(std::make_unique<EditHistoryEntry>());
+    static_cast<CDeviceWindowOwner&>(f->m_deviceWindow).PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_EQ(f->m_designer.m_history.UndoCount(), 2u);
     f->OnCmdMsg(437);  // Undo
     EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
@@ -513,7 +513,7 @@ TEST(DesignerKeys, EditingKeysNeedTheCanvasFocus)
         EXPECT_FALSE(f->m_keys.PreTranslateMessage(row.key, row.mods));
     }
     // What the keys do: Ctrl+Z undoes only from the canvas.
-    f->PushHistory(std::make_unique<EditHistoryEntry>());
+    f->m_deviceWindow.PushHistory(std::make_unique<EditHistoryEntry>());
     SendKey(other, Qt::Key_Z, ctrl);
     EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
     ASSERT_TRUE(f.FocusCanvas());
@@ -547,11 +547,11 @@ TEST(DesignerKeys, TakenKeysClaimTheirShortcutCheck)
     EXPECT_TRUE(overrideAccepted(canvas, Qt::Key_S, Qt::ControlModifier));
     // A key press is asked about as a shortcut first (Qt sends the check for
     // a sent key press too): the key acts there, and its press is swallowed.
-    f->PushHistory(std::make_unique<EditHistoryEntry>());
-    f->PushHistory(std::make_unique<EditHistoryEntry>());
+    f->m_deviceWindow.PushHistory(std::make_unique<EditHistoryEntry>());
+    f->m_deviceWindow.PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(overrideAccepted(canvas, Qt::Key_Z, Qt::ControlModifier));
     EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);
-    f->PushHistory(std::make_unique<EditHistoryEntry>());
+    f->m_deviceWindow.PushHistory(std::make_unique<EditHistoryEntry>());
     EXPECT_TRUE(SendKey(canvas, Qt::Key_Z, Qt::ControlModifier));
     EXPECT_EQ(f->m_designer.m_history.UndoCount(), 1u);  // once, not again at the press
     // Away from the canvas Ctrl+X is left to the frame's shortcut.
@@ -572,7 +572,7 @@ TEST(DesignerKeys, ServiceWordChordFollowsServiceMode)
     DesignerFrame f;
     QWidget* canvas = f->m_wndCanvas.GetWindow();
     const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier;
-    f->UpdateTitle();
+    f->m_deviceWindow.UpdateTitle(1);
     const QString plainTitle = f->windowTitle();
     SendKey(canvas, Qt::Key_O, chord);
     EXPECT_EQ(ConsoleServiceFlag, 0);
@@ -592,10 +592,10 @@ TEST(DesignerKeys, ServiceWordChordFollowsServiceMode)
     // Ctrl+Alt+A switches the fourth option; Ctrl+O without Alt is not the chord.
     SendKey(canvas, Qt::Key_A, chord);
     EXPECT_EQ(f->m_keys.m_bOptionFlag4, 1);
-    EXPECT_TRUE(f->IsDirectSwitchMode());  // as the GUIs' routing keys read it
+    EXPECT_TRUE(f->m_deviceWindow.IsDirectSwitchMode());  // as the GUIs' routing keys read it
     SendKey(canvas, Qt::Key_A, chord);
     EXPECT_EQ(f->m_keys.m_bOptionFlag4, 0);
-    EXPECT_FALSE(f->IsDirectSwitchMode());
+    EXPECT_FALSE(f->m_deviceWindow.IsDirectSwitchMode());
     f->m_service.Enter();
     EXPECT_FALSE(f->m_keys.PreTranslateMessage(Qt::Key_O, Qt::ControlModifier));
     EXPECT_EQ(ConsoleServiceFlag, 0);

@@ -435,7 +435,7 @@ TEST(FrameCommandHandlers, DesignerCommandsEndTheCanvasModesFirst)
     auto* device = new CSDevice();
     device->DeviceType = 8;
     f->m_session.m_scan.m_arrProducts.push_back(device);
-    f->OpenDeviceGui(device, 0);
+    f->m_controllerGui.OpenDeviceGui(device, 0);
     for (UINT id : {216u, 217u, 218u, 220u, 240u, 241u, 366u, 491u, 821u, 822u}) {
         f->m_wndCanvas.m_nArrangeMode = 1;
         f->m_controllerGui.EnterPreviewMode();

@@ -46,7 +46,7 @@ struct IdentityNotice : zvtest::MainFrameTest {
     {
         if (frame) {
             frame->m_session.m_scan.m_pSelectedDevice = nullptr;
-            frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
+            frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
         }
         MainFrameTest::TearDown();
     }
@@ -89,7 +89,7 @@ TEST_F(IdentityNotice, AnUnknownWordIsLoggedOnceAndShownAboveThePanelsGroups)
         frame->m_session.m_log.m_strLog.Empty();
         auto d = MakeUnit(row.type, u"10.79.0.11");
         frame->m_session.m_scan.m_pSelectedDevice = d.get();
-        frame->ShowObjectProperties(PANEL_DEVICE, d.get());
+        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
         ASSERT_EQ(PaneHost().GetCurrentPanel(), row.panel);
         auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(row.panel));
         ASSERT_NE(panel, nullptr);
@@ -124,7 +124,7 @@ TEST_F(IdentityNotice, AnUnknownWordIsLoggedOnceAndShownAboveThePanelsGroups)
         EXPECT_EQ(panel->GetTaskPanel().geometry().top(), shown.top());
 
         frame->m_session.m_scan.m_pSelectedDevice = nullptr;
-        frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
+        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
 
@@ -141,7 +141,7 @@ TEST_F(IdentityNotice, AddressesShowInTheScansFormWhicheverFormTheDeviceHolds)
         auto d = MakeUnit(38, row.held);
         d->MainIPMask = d->NewMainIPMask = u"255.255.0.0";
         d->LinkState = 2;
-        frame->ShowObjectProperties(PANEL_DEVICE, d.get());
+        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
         auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(Host::PANEL_NX470RX));
         ASSERT_NE(panel, nullptr);
         auto text = [&](int id) {
@@ -156,7 +156,7 @@ TEST_F(IdentityNotice, AddressesShowInTheScansFormWhicheverFormTheDeviceHolds)
             updateState = state;
         EXPECT_EQ(state, updateState);
         EXPECT_TRUE(IsSameIp(d->NewMainIPAddress, row.held));
-        frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
+        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     }
 }
 

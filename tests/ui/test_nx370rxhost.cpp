@@ -84,7 +84,7 @@ struct NX370RXHost : zvtest::MainFrameTest {
 TEST_F(NX370RXHost, ATypeFortyTwoUnitShowsTheFilledPanel)
 {
     auto d = MakeDecoder();
-    frame->ShowObjectProperties(PANEL_DEVICE, d.get());
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
     ASSERT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_NX370RX);
     CTaskNX370RXProperties* panel = Panel();
     ASSERT_NE(panel, nullptr);
@@ -111,14 +111,14 @@ TEST_F(NX370RXHost, ATypeFortyTwoUnitShowsTheFilledPanel)
     // The whole panel, every group open, as a picture.
     ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->m_wndPropertiesView.GetWindow(), "nx370rx-panel"));
 
-    frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 
 TEST_F(NX370RXHost, TheFramesServiceOptionsOpenTheServiceControls)
 {
     auto d = MakeDecoder();
-    frame->ShowObjectProperties(PANEL_DEVICE, d.get());
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
     CTaskNX370RXProperties* panel = Panel();
     ASSERT_NE(panel, nullptr);
     QWidget* videoUpdate = panel->GetFileDlg(1).GetDlgItem(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE);
@@ -127,21 +127,21 @@ TEST_F(NX370RXHost, TheFramesServiceOptionsOpenTheServiceControls)
     EXPECT_TRUE(mac->isReadOnly());
 
     frame->m_service.Enter();
-    frame->ShowObjectProperties(frame->m_nCurObjectKind, frame->m_pCurObject);
+    frame->m_deviceWindow.ShowObjectProperties(frame->m_deviceWindow.m_nCurObjectKind, frame->m_deviceWindow.m_pCurObject);
     EXPECT_TRUE(videoUpdate->isEnabled());
     EXPECT_FALSE(mac->isReadOnly());
     EXPECT_FALSE(panel->GetFieldEdit(1564)->isReadOnly());
 
     // The two options come and go one by one (Ctrl+Alt+K, Ctrl+Alt+M).
     frame->m_bServiceOptionsA = 0;
-    frame->ShowObjectProperties(frame->m_nCurObjectKind, frame->m_pCurObject);
+    frame->m_deviceWindow.ShowObjectProperties(frame->m_deviceWindow.m_nCurObjectKind, frame->m_deviceWindow.m_pCurObject);
     EXPECT_FALSE(videoUpdate->isEnabled());
     EXPECT_FALSE(mac->isReadOnly());
 
     frame->m_service.Leave();
-    frame->ShowObjectProperties(frame->m_nCurObjectKind, frame->m_pCurObject);
+    frame->m_deviceWindow.ShowObjectProperties(frame->m_deviceWindow.m_nCurObjectKind, frame->m_deviceWindow.m_pCurObject);
     EXPECT_TRUE(mac->isReadOnly());
-    frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 }  // namespace

@@ -157,7 +157,7 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
     d->Sw_EDID[0] = 4;
     d->Controller = new DeviceController(d.get(), AVOIP_NX370_TX_TYPE);
 
-    frame->ShowObjectProperties(PANEL_DEVICE, d.get());
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
     CDialogProperties& host = frame->m_wndPropertiesView.GetHost();
     ASSERT_EQ(host.GetCurrentPanel(), CDialogProperties::PANEL_NX370TX);
     auto* panel = dynamic_cast<CTaskNX370TXProperties*>(host.GetPanelWnd(CDialogProperties::PANEL_NX370TX));
@@ -173,7 +173,7 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
 
     ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->m_wndPropertiesView.GetWindow(), "nx370tx-panel"));
 
-    frame->ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 

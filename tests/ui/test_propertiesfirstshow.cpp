@@ -156,7 +156,7 @@ TEST_P(PanelFirstShow, TheFirstSelectionDrawsThePanelInsideThePaneAtItsWidth)
         object = &rx;
         break;
     }
-    frame->ShowObjectProperties(c.kind, object);
+    frame->m_deviceWindow.ShowObjectProperties(c.kind, object);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), c.panel);
     ASSERT_TRUE(zvtest::PumpPosted());
 

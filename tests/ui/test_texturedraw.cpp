@@ -188,7 +188,7 @@ TEST(TextureFrame, FrameDecodesPiclFilesWithItsKeysAndTakesPreviewCaptures)
     ProgramFolders().ResFolder = folder;
     ASSERT_TRUE(platform::WriteWholeFile(folder + u"secret.png", std::string(buffer.begin(), buffer.end())));
 
-    ESTextureCache& cache = *frame->GetTextureCache();
+    ESTextureCache& cache = *frame->m_deviceWindow.GetTextureCache();
     ESTexture* texture = cache.FindOrCreate(u"secret.png");
     ASSERT_TRUE(texture->Load());
     EXPECT_EQ(texture->GetSize(), (CGuiPoint{3, 2}));

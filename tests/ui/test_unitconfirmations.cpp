@@ -76,7 +76,7 @@ struct UnitConfirmations : ::testing::Test {
 
     CScanContext& Scan() { return frame->m_session.m_scan; }
     CDialogProperties& Host() { return frame->m_wndPropertiesView.GetHost(); }
-    void Show(int kind, void* object) { frame->ShowObjectProperties(kind, object); }
+    void Show(int kind, void* object) { frame->m_deviceWindow.ShowObjectProperties(kind, object); }
     CPropPanel* Panel(int slot) { return dynamic_cast<CPropPanel*>(Host().GetPanelWnd(slot)); }
     // The panel's button of that caption (in its groups or sub-dialogs).
     static QAbstractButton* Button(QWidget* panel, const QString& text)
@@ -143,7 +143,7 @@ TEST_F(UnitConfirmations, EveryRebootResetEraseAndFirmwareQuestionNamesTheUnit)
              r.kind = FirmwarePromptRequest::UPDATE_REQUEST;
              r.lines[0] = u"Do you want to Update Device Firmware?";
              int all = 0;
-             frame->RunFirmwarePrompt(r, &unit, all);
+             frame->m_deviceWindow.RunFirmwarePrompt(r, &unit, all);
          },
          IDC_STEP_CANCEL},
     };

@@ -105,13 +105,13 @@ TEST_F(UnitSwitchDataFrame, ThePanelIsShownAgainForTheSelectedOrConnectedDevice)
         Scan().m_arrProducts.push_back(d);
     }
     Scan().m_pSelectedDevice = selected;
-    frame->m_nCurObjectKind = 0;
-    frame->m_pCurObject = nullptr;
-    frame->RefreshDevicePanelIfCurrent(other);
-    EXPECT_EQ(frame->m_pCurObject, nullptr);
-    frame->RefreshDevicePanelIfCurrent(selected);
-    EXPECT_EQ(frame->m_nCurObjectKind, 3);
-    EXPECT_EQ(frame->m_pCurObject, selected);
+    frame->m_deviceWindow.m_nCurObjectKind = 0;
+    frame->m_deviceWindow.m_pCurObject = nullptr;
+    frame->m_deviceWindow.RefreshDevicePanelIfCurrent(other);
+    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, nullptr);
+    frame->m_deviceWindow.RefreshDevicePanelIfCurrent(selected);
+    EXPECT_EQ(frame->m_deviceWindow.m_nCurObjectKind, 3);
+    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, selected);
     Scan().m_pSelectedDevice = nullptr;
 }
 

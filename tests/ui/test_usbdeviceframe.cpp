@@ -136,7 +136,7 @@ protected:
             end.progress = dialog->m_nProgress;
             end.target = d.GetItemText(IDC_PROGRESS_TARGET).ToUtf8();
             end.status0 = d.GetItemText(IDC_PROGRESS_STATUS0).ToUtf8();
-            end.timerRunning = Device() && frame->IsDeviceTimerRunning(Device());
+            end.timerRunning = Device() && frame->m_deviceWindow.IsDeviceTimerRunning(Device());
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
     }
@@ -346,7 +346,7 @@ TEST_F(UsbDeviceFrame, Rs232SilentConsoleIsReportedAndItsTimerStops)
     CSDevice* device = Device();
     EXPECT_TRUE(zvtest::PumpUntil([&] { return Logged(kNotDetected); }, 60000)) << Log();
     EXPECT_TRUE(Logged(kReopened));
-    EXPECT_FALSE(frame->IsDeviceTimerRunning(device));
+    EXPECT_FALSE(frame->m_deviceWindow.IsDeviceTimerRunning(device));
     EXPECT_EQ(device->DeviceType, 0);
     EXPECT_EQ(Device(), device);  // no dialog: the device stays until the next connection
 }
@@ -357,5 +357,5 @@ TEST_F(UsbDeviceFrame, Rs232WithAnEmptyUsbListIsReportedAtOnce)
     EXPECT_TRUE(frame->OnCmdMsg(496));
     ASSERT_NE(Device(), nullptr);
     EXPECT_TRUE(zvtest::PumpUntil([&] { return Logged(kNotDetected); }, 5000)) << Log();
-    EXPECT_FALSE(frame->IsDeviceTimerRunning(Device()));
+    EXPECT_FALSE(frame->m_deviceWindow.IsDeviceTimerRunning(Device()));
 }
