@@ -1050,6 +1050,13 @@ void CPropPanel::ShowInfoFields(const CSDevice& device)
         info.edit->setText(ToQString(device.*info.value));
 }
 
+bool CPropPanel::IsFieldEditable(int id) const
+{
+    const BoundField* f = FindField(id);
+    return m_pDevice && f && (f->options & FIELD_READONLY) == 0 && IsFieldWritten(*m_pDevice, id) &&
+           (!f->def.editable || f->def.editable(*m_pDevice));
+}
+
 void CPropPanel::BindDevice(CSDevice& device)
 {
     if (!m_pHost || !m_pHost->HasMainFrame())

@@ -486,6 +486,9 @@ protected:
         (void)device, (void)id;
         return true;
     }
+    // Whether the bound row `id` is editable now by its rules (FIELD_READONLY,
+    // IsFieldWritten, the row's editability rule); false without a device or row.
+    bool IsFieldEditable(int id) const;
     // Pane button through the host's main frame (nothing without one).
     void SetPaneButton(int index, int state);
 
