@@ -237,9 +237,11 @@ public:
     void OnPjLinkIpKillFocus() override;
 
 protected:
-    // In the bootloader state a field the user can still type in is handled,
-    // except the system ID of the NX470 panels.
-    bool HandlesFieldInBootloader(int id) const override;
+    // A shared row of the frame: in the bootloader state it is handled while
+    // the user can still type in it (the frame's locks decide), except the
+    // system ID of the NX470 panels.
+    CColorEdit* AddField(platform::qt::CXTPTaskPanelGroup* group, const PanelField& field, unsigned options = 0,
+                         PanelRowItems* items = nullptr);
 
 private:
     void MacEvent(const PanelField& field, bool killFocus);
