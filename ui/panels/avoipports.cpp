@@ -167,7 +167,10 @@ const CAvoipPanel::PortRow CAvoipPanel::CONTROL_PORT_ROWS[11] = {
 
 const CAvoipPanel::PortRow& CAvoipPanel::PortRowOf(PortSetting setting)
 {
-    return CONTROL_PORT_ROWS[static_cast<size_t>(setting)];
+    for (const PortRow& r : CONTROL_PORT_ROWS)
+        if (r.setting == setting)
+            return r;
+    return CONTROL_PORT_ROWS[0];
 }
 
 namespace {
