@@ -1050,6 +1050,13 @@ void CPropPanel::ShowInfoFields(const CSDevice& device)
         info.edit->setText(ToQString(device.*info.value));
 }
 
+bool CPropPanel::IsFieldEditable(int id) const
+{
+    const BoundField* f = FindField(id);
+    return m_pDevice && f && (f->options & FIELD_READONLY) == 0 && IsFieldWritten(*m_pDevice, id) &&
+           (!f->def.editable || f->def.editable(*m_pDevice));
+}
+
 void CPropPanel::BindDevice(CSDevice& device)
 {
     if (!m_pHost || !m_pHost->HasMainFrame())
@@ -1161,12 +1168,16 @@ void CPropPanel::SetPaneButton(int index, int state)
 // ---- edit pairs ----------------------------------------------------------------
 
 // The field an edit handler works on; null when the event is to be ignored:
-// no such field, no device, bootloader mode, or the notification of a restore.
+// no such field, no device, the notification of a restore, or bootloader
+// mode unless the row is handled there and its edit is open to typing.
 CPropPanel::BoundField* CPropPanel::HandledField(int id)
 {
-    if (!HasFieldValues() || m_nRestoring > 0 || (IsBootloaderMode() && !HandlesFieldInBootloader(id)))
+    if (!HasFieldValues() || m_nRestoring > 0)
         return nullptr;
-    return FindField(id);
+    BoundField* f = FindField(id);
+    if (f && IsBootloaderMode() && !(f->def.boot == RowBoot::Handled && f->edit && !f->edit->isReadOnly()))
+        return nullptr;
+    return f;
 }
 
 bool CPropPanel::IsFieldHandled(int id)

@@ -486,6 +486,9 @@ protected:
         (void)device, (void)id;
         return true;
     }
+    // Whether the bound row `id` is editable now by its rules (FIELD_READONLY,
+    // IsFieldWritten, the row's editability rule); false without a device or row.
+    bool IsFieldEditable(int id) const;
     // Pane button through the host's main frame (nothing without one).
     void SetPaneButton(int index, int state);
 
@@ -505,16 +508,9 @@ protected:
     QPushButton* NewButton(const CString& caption);
 
     // ---- field handlers of derived panels ----
-    // Whether the handlers of field `id` run while the unit answers from its
-    // bootloader; by default none does.
-    virtual bool HandlesFieldInBootloader(int id) const
-    {
-        (void)id;
-        return false;
-    }
     // For a panel's own handler of a field it added: true when the event is
-    // to be handled (a device is bound, no restore is writing, and the
-    // bootloader rule above lets it through).
+    // to be handled (a device is bound, no restore is writing, and in the
+    // bootloader the row is RowBoot::Handled and its edit open to typing).
     bool IsFieldHandled(int id);
     // The field shows the reported value again, which becomes the working one.
     void RestoreField(int id);

@@ -59,7 +59,7 @@ protected:
         AddField(info, PanelFields::Name);
         AddField(info, PanelFields::SystemId);
         platform::qt::CXTPTaskPanelGroup* main = AddGroup(u"Main Network Settings", GroupStart::Expanded);
-        AddField(main, PanelFields::Mac);
+        AddField(main, AVOIP_MAC_ROW);
         AddField(main, PanelFields::Ip);
         AddField(main, PanelFields::Mask);
         AddField(main, PanelFields::Gateway);
@@ -67,7 +67,7 @@ protected:
         m_pDhcpCheck = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
         main->AddControlItem(m_pDhcpCheck, 1521);
         platform::qt::CXTPTaskPanelGroup* video = AddGroup(u"Video Network Settings", GroupStart::Expanded);
-        AddField(video, PanelFields::VideoMac);
+        AddField(video, AVOIP_VIDEO_MAC_ROW);
         AddField(video, PanelFields::VideoIp);
         AddField(video, PanelFields::VideoMask);
         AddField(video, PanelFields::VideoGateway);

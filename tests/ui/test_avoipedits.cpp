@@ -50,8 +50,8 @@ protected:
         AddField(info, PanelFields::Name);
         AddField(info, PanelFields::SystemId);
         platform::qt::CXTPTaskPanelGroup* net = AddGroup(u"Network Settings", GroupStart::Expanded);
-        AddField(net, PanelFields::Mac);
-        AddField(net, PanelFields::VideoMac);
+        AddField(net, AVOIP_MAC_ROW);
+        AddField(net, AVOIP_VIDEO_MAC_ROW);
         AddField(net, PanelFields::Ip);
         AddField(net, PanelFields::Mask);
         AddField(net, PanelFields::Gateway);

@@ -145,8 +145,8 @@ protected:
         m_wndVideoFile.m_nIndex = 1;
         m_wndVideoFile.SetOwner(GetOwnerSlot(), this);
         m_wndVideoFile.AddToGroup(g);
-        for (const PanelField* f : {&PanelFields::Mac, &PanelFields::Ip, &PanelFields::Mask, &PanelFields::Gateway,
-                                    &PanelFields::Port, &PanelFields::VideoMac, &PanelFields::VideoIp,
+        for (const PanelField* f : {&AVOIP_MAC_ROW, &PanelFields::Ip, &PanelFields::Mask, &PanelFields::Gateway,
+                                    &PanelFields::Port, &AVOIP_VIDEO_MAC_ROW, &PanelFields::VideoIp,
                                     &PanelFields::VideoMask, &PanelFields::VideoGateway})
             AddField(g, *f);
         m_pDhcpCheck = AddCheckBox(g, 1521, u"  DHCP");

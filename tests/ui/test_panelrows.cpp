@@ -26,7 +26,12 @@
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
 #include "tests/unit/devicetestsupport.h"
+#include "ui/panels/avoipframe.h"
 #include "ui/panels/tasklt650properties.h"
+#include "ui/panels/tasknx370rxproperties.h"
+#include "ui/panels/tasknx370txproperties.h"
+#include "ui/panels/tasknx470rxproperties.h"
+#include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 namespace {
@@ -79,6 +84,38 @@ void Amplifier(CSDevice& d)
     SharedRows(d, u"Amp");
 }
 
+// An AV-over-IP unit on its console: control port 1 in Tessaro Control and
+// IR Output (where display and source control work), port 2 RS232.
+void AvoipUnit(CSDevice& d, int type)
+{
+    d.DeviceType = type;
+    d.MainVersionNumber = 10407;
+    SharedRows(d, u"Unit");
+    d.NewSystemID = d.SystemID = 12;
+    d.NewVideoMAC = d.VideoMAC = u"3A:C4:17:00:00:02";
+    d.NewVideoIPAddress = d.VideoIPAddress = u"169.254.010.050";
+    d.NewVideoIPMask = d.VideoIPMask = u"255.255.000.000";
+    d.NewVideoIPGateway = d.VideoIPGateway = u"169.254.000.001";
+    d.NewAPIMode[1] = d.APIMode[1] = CAvoipPanel::MODE_TESSARO;
+    d.NewPortMode[1] = d.PortMode[1] = CAvoipPanel::PORT_IR_OUTPUT;
+    for (int n = 1; n <= 3; ++n) {
+        if (n > 1) {
+            d.NewAPIMode[n] = d.APIMode[n] = CAvoipPanel::MODE_EXTENSION;
+            d.NewPortMode[n] = d.PortMode[n] = CAvoipPanel::PORT_RS232;
+        }
+        d.NewLevel[n] = d.Level[n] = 5.0f;
+        d.NewAPIPort[n] = d.APIPort[n] = 4580 + n;
+        d.NewTxGID[n] = d.TxGID[n] = 10 + n;
+        d.NewRxGID[n] = d.RxGID[n] = 20 + n;
+        d.NewRSBaudrate[n] = d.RSBaudrate[n] = 57600;
+        d.NewRSLength[n] = d.RSLength[n] = 8;
+    }
+}
+auto Avoip(int type)
+{
+    return [type](CSDevice& d) { AvoipUnit(d, type); };
+}
+
 bool Marked(const QWidget* control)
 {
     const auto* edit = dynamic_cast<const CColorEdit*>(control);
@@ -105,6 +142,15 @@ const PanelClass ControlBoxPanel{"CTaskLT650Properties", 32, "ZV-LT650",
 const PanelClass AmplifierPanel{"CTaskPY2_8GProperties", 16, "ZV-PY2x8",
                                 [] { return std::make_unique<CTaskPY2_8GProperties>(); }};
 
+const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
+                                   [] { return std::make_unique<CTaskNX370RXProperties>(); }};
+const PanelClass Nx370EncoderPanel{"CTaskNX370TXProperties", AVOIP_NX370_TX_TYPE, "ZV-NX370ENC",
+                                   [] { return std::make_unique<CTaskNX370TXProperties>(); }};
+const PanelClass Nx470DecoderPanel{"CTaskNX470RXProperties", AVOIP_NX470_RX_TYPE, "ZV-NX470DEC",
+                                   [] { return std::make_unique<CTaskNX470RXProperties>(); }};
+const PanelClass Nx470EncoderPanel{"CTaskNX470TXProperties", AVOIP_NX470_TX_TYPE, "ZV-NX470ENC",
+                                   [] { return std::make_unique<CTaskNX470TXProperties>(); }};
+
 struct RowCase {
     const PanelClass* panel;
     const char* field;
@@ -119,6 +165,22 @@ struct RowCase {
 };
 
 CTaskLT650Properties& Box(CPropPanel& p) { return static_cast<CTaskLT650Properties&>(p); }
+CAvoipPanel& Unit(CPropPanel& p) { return static_cast<CAvoipPanel&>(p); }
+// A number edit of control port index i by its row.
+auto PortEdit(CAvoipPanel::PortSetting s, int i)
+{
+    return [s, i](CPropPanel& p) -> QWidget* {
+        return p.GetTaskPanel().GetDlgItem(CAvoipPanel::PortRowOf(s).row.id + i);
+    };
+}
+// The display (decoders) or source (encoders) control list set to entry `index`.
+auto Choosing(int index)
+{
+    return [index](CPropPanel& p, QWidget* list) {
+        qobject_cast<QComboBox*>(list)->setCurrentIndex(index);
+        p.GetTaskPanel().OnControlNotify(1518, CBN_SELENDOK);
+    };
+}
 CTaskPY2_8GProperties& Amp(CPropPanel& p) { return static_cast<CTaskPY2_8GProperties&>(p); }
 
 auto FieldEdit(int id)
@@ -169,6 +231,31 @@ const std::vector<RowCase>& Cases()
          [](CPropPanel& p) -> QWidget* { return Box(p).GetDhcpCheck(); },
          [](CPropPanel&, QWidget* box) { qobject_cast<QCheckBox*>(box)->click(); }, false, {},
          {"(SaveND<1>)", "(AppNET)"}},
+        // The AV-over-IP units: the shared rows go out on Update Changed.
+        {&Nx370DecoderPanel, "name", Avoip(AVOIP_NX370_RX_TYPE), FieldEdit(1520), Typing("Lobby"), true, {},
+         {"SPCDNLobby"}},
+        {&Nx370EncoderPanel, "name", Avoip(AVOIP_NX370_TX_TYPE), FieldEdit(1520), Typing("Stage"), true, {},
+         {"SPCDNStage"}},
+        {&Nx470DecoderPanel, "name", Avoip(AVOIP_NX470_RX_TYPE), FieldEdit(1520), Typing("Hall"), true, {},
+         {"SPCDNHall"}},
+        {&Nx470EncoderPanel, "name", Avoip(AVOIP_NX470_TX_TYPE), FieldEdit(1520), Typing("Desk"), true, {},
+         {"SPCDNDesk"}},
+        {&Nx470DecoderPanel, "the same port in another form", Avoip(AVOIP_NX470_RX_TYPE), FieldEdit(1525),
+         Typing("23"), false, {}, {}},
+        // Control-port rows are marked, and wait for their group's "Apply Settings", not for Update.
+        {&Nx370DecoderPanel, "TCP port of port 2", Avoip(AVOIP_NX370_RX_TYPE),
+         PortEdit(CAvoipPanel::PortSetting::TcpPort, 1), Typing("5100"), true, {}, {}},
+        {&Nx470EncoderPanel, "TxD group of port 3", Avoip(AVOIP_NX470_TX_TYPE),
+         PortEdit(CAvoipPanel::PortSetting::TxGroup, 2), Typing("40"), true, {}, {}},
+        {&Nx470DecoderPanel, "the same RxD group", Avoip(AVOIP_NX470_RX_TYPE),
+         PortEdit(CAvoipPanel::PortSetting::RxGroup, 0), Typing("21"), false, {}, {}},
+        // Display and source control go out at once.
+        {&Nx370DecoderPanel, "display control", Avoip(AVOIP_NX370_RX_TYPE),
+         [](CPropPanel& p) -> QWidget* { return Unit(p).GetDisplayControlCombo(); }, Choosing(2), false,
+         {"SPCDCM2"}, {}},
+        {&Nx470EncoderPanel, "source control", Avoip(AVOIP_NX470_TX_TYPE),
+         [](CPropPanel& p) -> QWidget* { return Unit(p).GetDisplayControlCombo(); }, Choosing(3), false,
+         {"SPCDCM3"}, {}},
         // A row sent at once goes out at the commit and never counts as changed.
         {&AmplifierPanel, "Debug switch of output 8", Amplifier,
          [](CPropPanel& p) -> QWidget* {

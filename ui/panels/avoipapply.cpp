@@ -65,8 +65,13 @@ void CAvoipPanel::OnRewriteAll()
     constexpr unsigned writes = AVOIP_WRITE_NAME | AVOIP_WRITE_ID | AVOIP_WRITE_MAIN | AVOIP_WRITE_VIDEO;
     if (!CheckValuesBeforeWrite(writes, true))
         return;
+    // Every port row with a range, as rewrite-all sends them all.
+    std::vector<PortSetting> ranged;
+    for (const PortRow& r : CONTROL_PORT_ROWS)
+        if (r.refusal)
+            ranged.push_back(r.setting);
     for (int n = 1; n <= GetPortCount(); ++n)
-        if (!CheckControlPortSettings(n, {PortSetting::TcpPort, PortSetting::TxGroup, PortSetting::RxGroup}))
+        if (!CheckControlPortSettings(n, ranged))
             return;
     // A value put back here is written as the unit reported it.
     ConfirmNoDuplicates(writes);

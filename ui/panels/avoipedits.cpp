@@ -7,6 +7,7 @@
 #include "platform/qt/qtconvert.h"
 #include "ui/panels/avoipframe.h"
 
+using platform::qt::CXTPTaskPanelGroup;
 using platform::qt::FromQString;
 
 namespace {
@@ -25,13 +26,14 @@ CString EditText(const QLineEdit* edit)
 
 }  // namespace
 
-bool CAvoipPanel::HandlesFieldInBootloader(int id) const
+CColorEdit* CAvoipPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& field, unsigned options,
+                                  PanelRowItems* items)
 {
-    if (id == PanelFields::SystemId.id && IsNX470Panel())
-        return false;
+    PanelField row = field;
     // The panel locks most fields in this state; what they are given then is not the user's.
-    const CColorEdit* edit = GetFieldEdit(id);
-    return edit && !edit->isReadOnly();
+    if (!(row.id == PanelFields::SystemId.id && IsNX470Panel()))
+        row.boot = RowBoot::Handled;
+    return CPropPanel::AddField(group, row, options, items);
 }
 
 // ---- MAC fields ------------------------------------------------------------------

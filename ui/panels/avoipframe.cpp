@@ -158,11 +158,16 @@ void CAvoipPanel::OnUpdate2(int index)
 
 // ---- binding -------------------------------------------------------------------
 
+bool IsAvoipMacEditOn(const CSDevice& device)
+{
+    return device.OwnerFrame && device.OwnerFrame->IsServiceMacEdit();
+}
+
 void CAvoipPanel::BindDevice(CSDevice& device)
 {
     BindServiceState(device);
     if (IsBootloaderMode())
-        BindBootloaderLocks(device, m_bServiceMacEdit && !IsNX470Panel());
+        BindBootloaderLocks(device, !IsNX470Panel());
     else
         BindNormalLocks(device);
     ShowComparedValues(device);
@@ -174,16 +179,14 @@ void CAvoipPanel::BindDevice(CSDevice& device)
 void CAvoipPanel::BindServiceState(CSDevice& device)
 {
     m_bServiceFirmware = false;
-    m_bServiceMacEdit = false;
     if (device.OwnerFrame) {
         SetPaneButton(PANE_BUTTON_READ, PANE_BUTTON_ENABLED);
         m_bServiceFirmware = device.OwnerFrame->IsServiceFirmware();
-        m_bServiceMacEdit = device.OwnerFrame->IsServiceMacEdit();
     }
     m_wndVideoFile.EnableButtons(m_bServiceFirmware ? TRUE : FALSE);
 }
 
-void CAvoipPanel::BindBootloaderLocks(CSDevice& device, bool macEditable)
+void CAvoipPanel::BindBootloaderLocks(CSDevice& device, bool macRule)
 {
     if (CColorEdit* name = GetFieldEdit(PanelFields::Name.id)) {
         ColorEdit(name, false);
@@ -193,7 +196,7 @@ void CAvoipPanel::BindBootloaderLocks(CSDevice& device, bool macEditable)
         name->SetReadOnly(TRUE);
     }
     if (CColorEdit* mac = GetFieldEdit(PanelFields::Mac.id))
-        mac->SetReadOnly(macEditable ? FALSE : TRUE);
+        mac->SetReadOnly(macRule && IsFieldEditable(PanelFields::Mac.id) ? FALSE : TRUE);
     for (int id : {PanelFields::VideoMac.id, PanelFields::Ip.id, PanelFields::Mask.id, PanelFields::Gateway.id,
                    PanelFields::Port.id, PanelFields::VideoMask.id})
         if (CColorEdit* edit = GetFieldEdit(id))
@@ -217,7 +220,7 @@ void CAvoipPanel::BindNormalLocks(CSDevice& device)
     }
     for (int id : {PanelFields::Mac.id, PanelFields::VideoMac.id})
         if (CColorEdit* edit = GetFieldEdit(id))
-            edit->SetReadOnly(m_bServiceMacEdit ? FALSE : TRUE);
+            edit->SetReadOnly(IsFieldEditable(id) ? FALSE : TRUE);
     for (int id : {PanelFields::Ip.id, PanelFields::Mask.id, PanelFields::Gateway.id, PanelFields::Port.id,
                    PanelFields::VideoMask.id})
         if (CColorEdit* edit = GetFieldEdit(id))

@@ -93,6 +93,20 @@ constexpr int AVOIP_DISPLAY_ENTRIES_NX470 = 21;
 // Appends the first `count` display-control entries to the list, none selected.
 void AddDisplayControlEntries(QComboBox* combo, int count);
 
+// True while the unit's frame lets the MAC addresses be edited (its service
+// mode); the MAC rows' editability rule.
+bool IsAvoipMacEditOn(const CSDevice& device);
+inline constexpr PanelField AVOIP_MAC_ROW = [] {
+    PanelField f = PanelFields::Mac;
+    f.editable = IsAvoipMacEditOn;
+    return f;
+}();
+inline constexpr PanelField AVOIP_VIDEO_MAC_ROW = [] {
+    PanelField f = PanelFields::VideoMac;
+    f.editable = IsAvoipMacEditOn;
+    return f;
+}();
+
 class CAvoipPanel : public CPropPanel {
 public:
     // `portCount`: the control ports the family has (2 NX370, 3 NX470);
@@ -118,9 +132,8 @@ public:
     QCheckBox* GetDhcpCheck() const { return m_pDhcpCheck; }
     QCheckBox* GetStaticVideoIpCheck() const { return m_pStaticVideoIpCheck; }
 
-    // The service-mode flags as the last binding read them from the frame.
+    // The service firmware flag as the last binding read it from the frame.
     bool IsServiceFirmwareOn() const { return m_bServiceFirmware; }
-    bool IsServiceMacEditOn() const { return m_bServiceMacEdit; }
     const AvoipPortItems& GetPortItems(int index) const { return m_portItems[index]; }
 
     // The frame's comparison: the MAC always; in bootloader state nothing
@@ -145,16 +158,17 @@ protected:
     // bootloader state and hide groups) overrides this and calls the steps.
     void BindDevice(CSDevice& device) override;
     // "Read Device Settings" enabled through the unit's frame, the frame's
-    // two service-mode flags read (off without a frame), the video firmware
-    // buttons enabled by the first.
+    // service-firmware flag read (off without a frame), the video firmware
+    // buttons enabled by it. The MAC rows follow the other service flag by
+    // their editability rule.
     void BindServiceState(CSDevice& device);
     // Bootloader state: the name in the changed colours with " (Bootloader)"
-    // and locked, the MAC editable only when `macEditable`, the other network
+    // and locked, the MAC by its row rule when `macRule` (else locked), the other network
     // edits locked (video IP and gateway left as they are), and the edited
     // name, address, mask, gateway and port taken back from the unit.
-    void BindBootloaderLocks(CSDevice& device, bool macEditable);
+    void BindBootloaderLocks(CSDevice& device, bool macRule);
     // Normal state: the name marked, shown and editable; MAC and video MAC
-    // editable with ServiceMacEdit; address, mask, gateway, port and video
+    // by their row rule (the service mode); address, mask, gateway, port and video
     // mask editable.
     void BindNormalLocks(CSDevice& device);
     // Every compared value in its edit with its marking, and the "  DHCP"
@@ -223,9 +237,11 @@ public:
     void OnPjLinkIpKillFocus() override;
 
 protected:
-    // In the bootloader state a field the user can still type in is handled,
-    // except the system ID of the NX470 panels.
-    bool HandlesFieldInBootloader(int id) const override;
+    // A shared row of the frame: in the bootloader state it is handled while
+    // the user can still type in it (the frame's locks decide), except the
+    // system ID of the NX470 panels.
+    CColorEdit* AddField(platform::qt::CXTPTaskPanelGroup* group, const PanelField& field, unsigned options = 0,
+                         PanelRowItems* items = nullptr);
 
 private:
     void MacEvent(const PanelField& field, bool killFocus);
@@ -324,21 +340,31 @@ protected:
 
     // ---- control ports, RS-232, IR, level and display control ----
 public:
-    // One set command of a control port. "Apply Settings" sends the changed
-    // ones in its order; the rewrite-all of the panels sends them in its own.
+    // The settings of a control port, each the name of its row in
+    // CONTROL_PORT_ROWS. "Apply Settings" sends the changed ones in its
+    // order; the rewrite-all of the panels sends them in its own.
     enum class PortSetting {
-        Level,          // "SPB%01dOSL%01d\r"
-        ControlMode,    // "SPB%01dCM%01d\r", port 1 followed by "SPCMMS1\r" / "SPCMMS0\r"
-        Configuration,  // "SPB%01dPC%01d\r"
-        TcpPort,        // "SPB%01dTCP%04d\r"
-        TxGroup,        // "SPB%01dOGD%04d\r"
-        RxGroup,        // "SPB%01dIGD%04d\r"
-        Baudrate,       // "SPB%01dRSB%01d\r" (position in CRS232TaskPanelDlg::BAUDRATES)
-        DataLength,     // "SPB%01dRSL%01d\r"
-        Parity,         // "SPB%01dRSP%01d\r"
-        StopBits,       // "SPB%01dRSS%01d\r"
-        IrMode,         // "SPB%01dIRS%01d\r"
+        Level, ControlMode, Configuration, TcpPort, TxGroup, RxGroup,
+        Baudrate, DataLength, Parity, StopBits, IrMode,
     };
+    // One settings row of a control port: `row` holds the control id of
+    // port 1 (port n: id + n - 1), the caption, the reported and edited
+    // members with the port number as the element, the range the set
+    // command's field carries (`refusal` tells the user of a value outside
+    // it; null: no range) and the set command with the port number and the
+    // value; `sent` turns the value into the number the command carries (a
+    // baud rate into its position). Every sender, the edits, their marking
+    // and the modified check read the ports through this table.
+    struct PortRow {
+        PortSetting setting;
+        PanelField row;
+        int (*sent)(int value) = nullptr;
+        const char16_t* refusal = nullptr;
+    };
+    static const PortRow CONTROL_PORT_ROWS[11];
+    static const PortRow& PortRowOf(PortSetting setting);
+    // The reported or the edited number of a setting of port 1..3.
+    static double PortSettingValue(const CSDevice& device, int port, PortSetting setting, bool edited);
     // Control-port configurations (Pn_PortMode) and control modes (Pn_APIMode).
     static constexpr int PORT_NONE = 0;
     static constexpr int PORT_IR_INPUT = 1;
@@ -353,9 +379,8 @@ public:
     static constexpr int MAX_CONTROL_TCP_PORT = 65535;
     static constexpr int MAX_CONTROL_GROUP_ID = 9999;
 
-    // THE COMMAND TEXTS OF THE CONTROL PORTS, for every sender ("Apply
-    // Settings" here, rewrite-all in avoipapply.cpp): the set command of
-    // `setting` for port 1..3 (device row n) with the device's edited value.
+    // The set command of `setting` for port 1..3 (device row n) with the
+    // device's edited value, for every sender ("Apply Settings", rewrite-all).
     static CString ControlPortCommand(const CSDevice& device, int port, PortSetting setting);
     // The edited value differs from the reported one.
     static bool IsControlPortSettingChanged(const CSDevice& device, int port, PortSetting setting);
@@ -413,8 +438,17 @@ protected:
     // The RS-232 defaults (57600, 8 bits, NONE, 1) become the edited values
     // of port 1..3 and show in its RS-232 lists.
     void SetRs232Defaults(int port);
-    // The edit handlers of the TCP port and the two group IDs.
-    void PortNumberChanged(CColorEdit* edit, const int& reported, int& edited);
+    // The edit of a number row of port index i (TCP port, group IDs); null
+    // for the other rows.
+    CColorEdit* PortNumberEdit(PortSetting setting, int index) const;
+    // Their captions and edits in port index i's group, in the order the
+    // groups list them: TCP port, RxD group, TxD group.
+    void AddPortNumberRows(int i);
+    // The edit handler of those rows.
+    void PortNumberChanged(PortSetting setting, int index);
+    // Their edits of port index i show the edited numbers, marked against
+    // the reported ones; `quiet`: without raising their change handlers.
+    void ShowPortNumbers(int i, const CSDevice& device, bool quiet);
     // The edits and level controls of port index i take input: a device, not
     // in bootloader mode.
     bool PortEditReady(int index) const;
@@ -454,7 +488,6 @@ private:
     QFont SpacerFont() const;
 
     bool m_bServiceFirmware = false;
-    bool m_bServiceMacEdit = false;
     QPlainTextEdit* m_pSwitchConfig = nullptr;
     int m_nPortCount = AVOIP_CONTROL_PORTS;
     bool m_bDecoder = true;

@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "platform/modal.h"
 #include "platform/qt/qtconvert.h"
 
+using platform::qt::CXTPTaskPanelGroupItem;
 using platform::qt::FromQString;
 using platform::qt::ToQString;
 
@@ -99,105 +101,142 @@ bool CAvoipPanel::ControlPortSendsRs232(const CSDevice& device, int port)
     return port > 1 && (device.NewPortMode[port] == PORT_RS232 || device.NewAPIMode[port] == MODE_NX470);
 }
 
-CString CAvoipPanel::ControlPortCommand(const CSDevice& d, int n, PortSetting setting)
+namespace {
+
+int SentAsIs(int value) { return value; }
+int SentAsPosition(int rate) { return CAvoipPanel::BaudratePosition(rate); }
+
+// A row of port 1's control `id` over the member pair, with its set command.
+constexpr PanelField PortField(int id, const char16_t* caption, PanelFieldKind kind, DeviceNumber reported,
+                               DeviceNumber edited, const char16_t* command, int minimum = 0, int maximum = 0)
 {
-    switch (setting) {
-    case PortSetting::Level: return CString::Formatted(u"SPB%01dOSL%01d\r", n, static_cast<int>(d.NewLevel[n]));
-    case PortSetting::ControlMode:
-        if (n == 1)
-            return CString::Formatted(d.MMS_Mode == 1 ? u"SPB%01dCM%01d\rSPCMMS1\r" : u"SPB%01dCM%01d\rSPCMMS0\r", n,
-                                      d.NewAPIMode[n]);
-        return CString::Formatted(u"SPB%01dCM%01d\r", n, d.NewAPIMode[n]);
-    case PortSetting::Configuration: return CString::Formatted(u"SPB%01dPC%01d\r", n, d.NewPortMode[n]);
-    case PortSetting::TcpPort: return CString::Formatted(u"SPB%01dTCP%04d\r", n, d.NewAPIPort[n]);
-    case PortSetting::TxGroup: return CString::Formatted(u"SPB%01dOGD%04d\r", n, d.NewTxGID[n]);
-    case PortSetting::RxGroup: return CString::Formatted(u"SPB%01dIGD%04d\r", n, d.NewRxGID[n]);
-    case PortSetting::Baudrate:
-        return CString::Formatted(u"SPB%01dRSB%01d\r", n, BaudratePosition(d.NewRSBaudrate[n]));
-    case PortSetting::DataLength: return CString::Formatted(u"SPB%01dRSL%01d\r", n, d.NewRSLength[n]);
-    case PortSetting::Parity: return CString::Formatted(u"SPB%01dRSP%01d\r", n, d.NewRSParity[n]);
-    case PortSetting::StopBits: return CString::Formatted(u"SPB%01dRSS%01d\r", n, d.NewRSStop[n]);
-    case PortSetting::IrMode: return CString::Formatted(u"SPB%01dIRS%01d\r", n, d.NewIRType[n]);
-    }
-    return CString();
+    PanelField f{id, caption, kind};
+    f.index = 1;
+    f.reportedAt = reported;
+    f.workingAt = edited;
+    f.minNumber = minimum;
+    f.maxNumber = maximum;
+    f.sender.command = command;
+    return f;
+}
+constexpr DeviceNumber Ports(int (CSDevice::*member)[DEVICE_PORT_ROWS]) { return DeviceNumber{.ports = member}; }
+
+}  // namespace
+
+const CAvoipPanel::PortRow CAvoipPanel::CONTROL_PORT_ROWS[11] = {
+    {PortSetting::Level,
+     PortField(CLevelTaskPanelDlg::IDC_LEVEL, u"Output Signal Level:", PanelFieldKind::Level,
+               DeviceNumber{.levels = &CSDevice::Level}, DeviceNumber{.levels = &CSDevice::NewLevel},
+               u"SPB%01dOSL%01d\r", LEVEL_MIN, LEVEL_MAX)},
+    // Port 1 adds the MMS state (ControlPortCommand).
+    {PortSetting::ControlMode,
+     PortField(1540, u"Control Mode:", PanelFieldKind::Choice, Ports(&CSDevice::APIMode), Ports(&CSDevice::NewAPIMode),
+               u"SPB%01dCM%01d\r")},
+    {PortSetting::Configuration,
+     PortField(1552, u"Configuration:", PanelFieldKind::Choice, Ports(&CSDevice::PortMode),
+               Ports(&CSDevice::NewPortMode), u"SPB%01dPC%01d\r")},
+    {PortSetting::TcpPort,
+     PortField(1535, u"TCP Port:", PanelFieldKind::Bounded, Ports(&CSDevice::APIPort), Ports(&CSDevice::NewAPIPort),
+               u"SPB%01dTCP%04d\r", 1, MAX_CONTROL_TCP_PORT),
+     nullptr, u"The TCP port of Control Port %d (%d) is not a port number from %d to %d."},
+    {PortSetting::TxGroup,
+     PortField(1532, u"Control TxD Group ID:", PanelFieldKind::Bounded, Ports(&CSDevice::TxGID),
+               Ports(&CSDevice::NewTxGID), u"SPB%01dOGD%04d\r", 0, MAX_CONTROL_GROUP_ID),
+     nullptr, u"The TxD group ID of Control Port %d (%d) is not a number from %d to %d."},
+    {PortSetting::RxGroup,
+     PortField(1529, u"Control RxD Group ID:", PanelFieldKind::Bounded, Ports(&CSDevice::RxGID),
+               Ports(&CSDevice::NewRxGID), u"SPB%01dIGD%04d\r", 0, MAX_CONTROL_GROUP_ID),
+     nullptr, u"The RxD group ID of Control Port %d (%d) is not a number from %d to %d."},
+    {PortSetting::Baudrate,
+     PortField(CRS232TaskPanelDlg::IDC_BAUDRATE, u"Baudrate:", PanelFieldKind::Choice, Ports(&CSDevice::RSBaudrate),
+               Ports(&CSDevice::NewRSBaudrate), u"SPB%01dRSB%01d\r"),
+     SentAsPosition},
+    {PortSetting::DataLength,
+     PortField(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"Data Length:", PanelFieldKind::Choice,
+               Ports(&CSDevice::RSLength), Ports(&CSDevice::NewRSLength), u"SPB%01dRSL%01d\r")},
+    {PortSetting::Parity,
+     PortField(CRS232TaskPanelDlg::IDC_PARITY, u"Parity:", PanelFieldKind::Choice, Ports(&CSDevice::RSParity),
+               Ports(&CSDevice::NewRSParity), u"SPB%01dRSP%01d\r")},
+    {PortSetting::StopBits,
+     PortField(CRS232TaskPanelDlg::IDC_STOP_BITS, u"Stop:", PanelFieldKind::Choice, Ports(&CSDevice::RSStop),
+               Ports(&CSDevice::NewRSStop), u"SPB%01dRSS%01d\r")},
+    {PortSetting::IrMode,
+     PortField(1555, u"IR Mode:", PanelFieldKind::Choice, Ports(&CSDevice::IRType), Ports(&CSDevice::NewIRType),
+               u"SPB%01dIRS%01d\r")},
+};
+
+const CAvoipPanel::PortRow& CAvoipPanel::PortRowOf(PortSetting setting)
+{
+    for (const PortRow& r : CONTROL_PORT_ROWS)
+        if (r.setting == setting)
+            return r;
+    return CONTROL_PORT_ROWS[0];
 }
 
 namespace {
 
-// The reported and the edited integer of a setting (the level is a float):
-// int* for a device that is written, const int* for one that is read.
 template <class Device>
-auto IntSetting(Device& d, int n, CAvoipPanel::PortSetting setting)
+auto* PortInt(Device& d, const DeviceNumber& at, int n)
 {
-    using S = CAvoipPanel::PortSetting;
-    using Ptr = decltype(&d.APIMode[0]);
-    struct Pair {
-        Ptr reported;
-        Ptr edited;
-    };
-    switch (setting) {
-    case S::ControlMode: return Pair{&d.APIMode[n], &d.NewAPIMode[n]};
-    case S::Configuration: return Pair{&d.PortMode[n], &d.NewPortMode[n]};
-    case S::TcpPort: return Pair{&d.APIPort[n], &d.NewAPIPort[n]};
-    case S::TxGroup: return Pair{&d.TxGID[n], &d.NewTxGID[n]};
-    case S::RxGroup: return Pair{&d.RxGID[n], &d.NewRxGID[n]};
-    case S::Baudrate: return Pair{&d.RSBaudrate[n], &d.NewRSBaudrate[n]};
-    case S::DataLength: return Pair{&d.RSLength[n], &d.NewRSLength[n]};
-    case S::Parity: return Pair{&d.RSParity[n], &d.NewRSParity[n]};
-    case S::StopBits: return Pair{&d.RSStop[n], &d.NewRSStop[n]};
-    case S::IrMode: return Pair{&d.IRType[n], &d.NewIRType[n]};
-    case S::Level: break;
-    }
-    return Pair{nullptr, nullptr};
+    return at.ports ? &(d.*at.ports)[n] : nullptr;
+}
+template <class Device>
+auto* PortLevel(Device& d, const DeviceNumber& at, int n)
+{
+    return at.levels ? &(d.*at.levels)[n] : nullptr;
 }
 
 }  // namespace
 
+double CAvoipPanel::PortSettingValue(const CSDevice& d, int n, PortSetting setting, bool edited)
+{
+    const PanelField& f = PortRowOf(setting).row;
+    const DeviceNumber& at = edited ? f.workingAt : f.reportedAt;
+    if (const float* level = PortLevel(d, at, n))
+        return *level;
+    const int* number = PortInt(d, at, n);
+    return number ? *number : 0;
+}
+
+CString CAvoipPanel::ControlPortCommand(const CSDevice& d, int n, PortSetting setting)
+{
+    const PortRow& r = PortRowOf(setting);
+    const int value = (r.sent ? r.sent : SentAsIs)(static_cast<int>(PortSettingValue(d, n, setting, true)));
+    CString text = CString::Formatted(r.row.sender.command, n, value);
+    // The MMS state goes out with port 1's control mode.
+    if (setting == PortSetting::ControlMode && n == 1)
+        text += d.MMS_Mode == 1 ? u"SPCMMS1\r" : u"SPCMMS0\r";
+    return text;
+}
+
 bool CAvoipPanel::IsControlPortSettingChanged(const CSDevice& device, int n, PortSetting setting)
 {
-    if (setting == PortSetting::Level)
-        return device.NewLevel[n] != device.Level[n];
-    // The MMS state goes out with port 1's control mode.
     if (setting == PortSetting::ControlMode && n == 1 && device.MmsModeChosen)
         return true;
-    const auto p = IntSetting(device, n, setting);
-    return *p.edited != *p.reported;
+    return PortSettingValue(device, n, setting, true) != PortSettingValue(device, n, setting, false);
 }
 
 void CAvoipPanel::AcceptControlPortSetting(CSDevice& device, int n, PortSetting setting)
 {
-    if (setting == PortSetting::Level) {
-        device.Level[n] = device.NewLevel[n];
-        return;
-    }
     if (setting == PortSetting::ControlMode && n == 1)
         device.MmsModeChosen = false;
-    const auto p = IntSetting(device, n, setting);
-    *p.reported = *p.edited;
+    const PanelField& f = PortRowOf(setting).row;
+    if (float* level = PortLevel(device, f.reportedAt, n))
+        *level = *PortLevel(device, f.workingAt, n);
+    else if (int* number = PortInt(device, f.reportedAt, n))
+        *number = *PortInt(device, f.workingAt, n);
 }
 
 CString CAvoipPanel::ControlPortSettingProblem(const CSDevice& d, int n, PortSetting setting)
 {
     // A value the command's field cannot carry would reach the unit as another
     // value or as a malformed command.
-    switch (setting) {
-    case PortSetting::TcpPort:
-        if (d.NewAPIPort[n] < 1 || d.NewAPIPort[n] > MAX_CONTROL_TCP_PORT)
-            return CString::Formatted(u"The TCP port of Control Port %d (%d) is not a port number from 1 to %d.", n,
-                                      d.NewAPIPort[n], MAX_CONTROL_TCP_PORT);
-        break;
-    case PortSetting::TxGroup:
-    case PortSetting::RxGroup: {
-        const int id = setting == PortSetting::TxGroup ? d.NewTxGID[n] : d.NewRxGID[n];
-        if (id < 0 || id > MAX_CONTROL_GROUP_ID)
-            return CString::Formatted(setting == PortSetting::TxGroup
-                                          ? u"The TxD group ID of Control Port %d (%d) is not a number from 0 to %d."
-                                          : u"The RxD group ID of Control Port %d (%d) is not a number from 0 to %d.",
-                                      n, id, MAX_CONTROL_GROUP_ID);
-        break;
-    }
-    default: break;
-    }
+    const PortRow& r = PortRowOf(setting);
+    if (!r.refusal)
+        return CString();
+    const int value = static_cast<int>(PortSettingValue(d, n, setting, true));
+    if (value < r.row.minNumber || value > r.row.maxNumber)
+        return CString::Formatted(r.refusal, n, value, r.row.minNumber, r.row.maxNumber);
     return CString();
 }
 
@@ -490,10 +529,40 @@ void CAvoipPanel::OnIrModeSelected(int index)
 
 // ---- TCP port and group IDs ----------------------------------------------------
 
-void CAvoipPanel::PortNumberChanged(CColorEdit* edit, const int& reported, int& edited)
+CColorEdit* CAvoipPanel::PortNumberEdit(PortSetting setting, int index) const
 {
-    if (!edit)
+    const AvoipPortControls& c = m_ports[index];
+    switch (setting) {
+    case PortSetting::TcpPort: return c.tcpPort;
+    case PortSetting::TxGroup: return c.txGroup;
+    case PortSetting::RxGroup: return c.rxGroup;
+    default: return nullptr;
+    }
+}
+
+void CAvoipPanel::AddPortNumberRows(int i)
+{
+    AvoipPortControls& c = m_ports[i];
+    AvoipPortItems& items = m_portItems[i];
+    auto add = [&](PortSetting s, CXTPTaskPanelGroupItem** text, CXTPTaskPanelGroupItem** edit) {
+        const PanelField& f = PortRowOf(s).row;
+        return AddColorEdit(c.group, f.caption, f.id + i, true, text, edit);
+    };
+    c.tcpPort = add(PortSetting::TcpPort, &items.tcpText, &items.tcpEdit);
+    c.rxGroup = add(PortSetting::RxGroup, &items.rxText, &items.rxEdit);
+    c.txGroup = add(PortSetting::TxGroup, &items.txText, &items.txEdit);
+}
+
+void CAvoipPanel::PortNumberChanged(PortSetting setting, int index)
+{
+    BeforePortChange();
+    CColorEdit* edit = IsValidIndex(index) ? PortNumberEdit(setting, index) : nullptr;
+    if (!PortEditReady(index) || !edit)
         return;
+    const int n = index + 1;
+    const PanelField& f = PortRowOf(setting).row;
+    int& edited = *PortInt(*GetDevice(), f.workingAt, n);
+    const int reported = *PortInt(*GetDevice(), f.reportedAt, n);
     const int number = ParseLeadingInt(FromQString(edit->text()));
     if (number <= 0 && edited > 0) {
         // Rewriting the edit runs this handler again with the stored value.
@@ -505,26 +574,27 @@ void CAvoipPanel::PortNumberChanged(CColorEdit* edit, const int& reported, int& 
     CheckModified();
 }
 
-void CAvoipPanel::OnControlTcpPortChanged(int index)
+void CAvoipPanel::ShowPortNumbers(int i, const CSDevice& device, bool quiet)
 {
-    BeforePortChange();
-    if (PortEditReady(index))
-        PortNumberChanged(m_ports[index].tcpPort, GetDevice()->APIPort[index + 1], GetDevice()->NewAPIPort[index + 1]);
+    for (PortSetting s : {PortSetting::TcpPort, PortSetting::TxGroup, PortSetting::RxGroup}) {
+        CColorEdit* edit = PortNumberEdit(s, i);
+        if (!edit)
+            continue;
+        const int edited = static_cast<int>(PortSettingValue(device, i + 1, s, true));
+        ColorEdit(edit, IsControlPortSettingChanged(device, i + 1, s) == false);
+        const CString text = CString::Formatted(u"%d", edited);
+        if (quiet) {
+            const QSignalBlocker still(edit);
+            edit->setText(ToQString(text));
+        } else {
+            SetEditText(edit, text);
+        }
+    }
 }
 
-void CAvoipPanel::OnControlTxdGroupChanged(int index)
-{
-    BeforePortChange();
-    if (PortEditReady(index))
-        PortNumberChanged(m_ports[index].txGroup, GetDevice()->TxGID[index + 1], GetDevice()->NewTxGID[index + 1]);
-}
-
-void CAvoipPanel::OnControlRxdGroupChanged(int index)
-{
-    BeforePortChange();
-    if (PortEditReady(index))
-        PortNumberChanged(m_ports[index].rxGroup, GetDevice()->RxGID[index + 1], GetDevice()->NewRxGID[index + 1]);
-}
+void CAvoipPanel::OnControlTcpPortChanged(int index) { PortNumberChanged(PortSetting::TcpPort, index); }
+void CAvoipPanel::OnControlTxdGroupChanged(int index) { PortNumberChanged(PortSetting::TxGroup, index); }
+void CAvoipPanel::OnControlRxdGroupChanged(int index) { PortNumberChanged(PortSetting::RxGroup, index); }
 
 // ---- Apply Settings ------------------------------------------------------------
 

@@ -24,9 +24,6 @@ constexpr int IDC_REBOOT_VIDEO = 1565;
 constexpr int IDC_STATIC_VIDEO_IP = 1558;
 constexpr int IDC_APPLY_VIDEO_IP = 1579;
 constexpr int IDC_CONTROL_MODE = 1540;    // + port index
-constexpr int IDC_CONTROL_TCP_PORT = 1535;
-constexpr int IDC_CONTROL_RXD_GROUP = 1529;
-constexpr int IDC_CONTROL_TXD_GROUP = 1532;
 constexpr int IDC_PORT_CONFIGURATION = 1552;
 constexpr int IDC_IR_MODE = 1555;
 constexpr int IDC_APPLY_PORT = 1596;
@@ -115,7 +112,7 @@ void CAvoipPanel::BuildNx370NetworkGroups()
     // 5. Main network.
     CXTPTaskPanelGroup* net = AddGroup(u"Main Network Settings", GroupStart::Expanded);
     AddPushButton(net, IDC_REBOOT_DEVICE, u"Reboot Device");
-    KeepFaceColours(AddField(net, PanelFields::Mac));
+    KeepFaceColours(AddField(net, AVOIP_MAC_ROW));
     m_pDhcpCheck = AddCheckBox(net, IDC_DHCP, u"  DHCP");
     m_pDhcpCheck->setEnabled(false);
     AddField(net, PanelFields::Ip)->SetReadOnly(FALSE);
@@ -128,7 +125,7 @@ void CAvoipPanel::BuildNx370NetworkGroups()
     // 6. Video network.
     CXTPTaskPanelGroup* video = AddGroup(u"Video Network Settings", GroupStart::Expanded);
     AddPushButton(video, IDC_REBOOT_VIDEO, u"Reboot Video");
-    KeepFaceColours(AddField(video, PanelFields::VideoMac));
+    KeepFaceColours(AddField(video, AVOIP_VIDEO_MAC_ROW));
     m_pStaticVideoIpCheck = AddCheckBox(video, IDC_STATIC_VIDEO_IP, u"  Static Video IP");
     m_pStaticVideoIpCheck->setEnabled(false);
     // The video address and gateway stay editable in every state of the unit.
@@ -154,11 +151,7 @@ void CAvoipPanel::BuildNx370PortGroup(int i)
         c.controlMode->addItem(QStringLiteral("MMS Control"));
     SelectComboPrefix(c.controlMode, u"NX470 Control");
 
-    c.tcpPort = AddColorEdit(g, u"TCP Port:", IDC_CONTROL_TCP_PORT + i, true, &items.tcpText, &items.tcpEdit);
-    c.rxGroup = AddColorEdit(g, u"Control RxD Group ID:", IDC_CONTROL_RXD_GROUP + i, true, &items.rxText,
-                             &items.rxEdit);
-    c.txGroup = AddColorEdit(g, u"Control TxD Group ID:", IDC_CONTROL_TXD_GROUP + i, true, &items.txText,
-                             &items.txEdit);
+    AddPortNumberRows(i);
 
     items.configText = g->AddTextItem(u"Configuration:");
     c.configuration = AddCombo(g, IDC_PORT_CONFIGURATION + i,
@@ -201,13 +194,8 @@ void CAvoipPanel::ShowNx370Port(int i, CSDevice& device)
     const int port = i + 1;
     AvoipPortControls& c = m_ports[i];
     SelectComboPrefix(c.controlMode, ControlModeText(port, device));
-    ColorEdit(c.tcpPort, device.NewAPIPort[port] == device.APIPort[port]);
-    SetEditText(c.tcpPort, CString::Formatted(u"%d", device.NewAPIPort[port]));
+    ShowPortNumbers(i, device, false);
     SelectComboPrefix(c.configuration, ConfigurationText(device.NewPortMode[port]));
     ShowPortLevel(i, device);
-    ColorEdit(c.txGroup, device.NewTxGID[port] == device.TxGID[port]);
-    SetEditText(c.txGroup, CString::Formatted(u"%d", device.NewTxGID[port]));
-    ColorEdit(c.rxGroup, device.NewRxGID[port] == device.RxGID[port]);
-    SetEditText(c.rxGroup, CString::Formatted(u"%d", device.NewRxGID[port]));
     PlacePortTail(i, device, false);
 }

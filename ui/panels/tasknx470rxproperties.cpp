@@ -123,14 +123,6 @@ void SelectIndex(QComboBox* combo, int index)
 
 // Shows a number in an edit, marked against the reported one, without the
 // edit's change notification: showing stores nothing.
-void ShowQuietNumber(CColorEdit* edit, int shown, bool same)
-{
-    const QSignalBlocker quiet(edit);
-    edit->SetTextColor(same ? CColorEdit::PLAIN_TEXT : CColorEdit::CHANGED_TEXT);
-    edit->SetBkColor(same ? CColorEdit::PLAIN_BACK : CColorEdit::CHANGED_BACK);
-    edit->setText(QString::number(shown));
-}
-
 // The MAC edits keep the colours a colour edit starts with: black on the face colour.
 void FaceColoured(CColorEdit* edit)
 {
@@ -299,7 +291,7 @@ void CTaskNX470RXProperties::BuildNetworkGroups()
 {
     m_pMainNetGroup = AddGroup(u"Main Network Settings", GroupStart::Expanded);
     AddPushButton(m_pMainNetGroup, IDC_REBOOT_DEVICE, u"Reboot Device");
-    FaceColoured(AddField(m_pMainNetGroup, PanelFields::Mac));
+    FaceColoured(AddField(m_pMainNetGroup, AVOIP_MAC_ROW));
     m_pDhcpCheck = AddCheckBox(m_pMainNetGroup, IDC_DHCP, u"  DHCP");
     m_pDhcpCheck->setEnabled(false);
     AddField(m_pMainNetGroup, PanelFields::Ip)->SetReadOnly(FALSE);
@@ -311,7 +303,7 @@ void CTaskNX470RXProperties::BuildNetworkGroups()
 
     m_pVideoNetGroup = AddGroup(u"Video Network Settings", GroupStart::Expanded);
     AddPushButton(m_pVideoNetGroup, IDC_REBOOT_VIDEO, u"Reboot Video");
-    FaceColoured(AddField(m_pVideoNetGroup, PanelFields::VideoMac));
+    FaceColoured(AddField(m_pVideoNetGroup, AVOIP_VIDEO_MAC_ROW));
     m_pStaticVideoIpCheck = AddCheckBox(m_pVideoNetGroup, IDC_STATIC_VIDEO_IP, u"  Static Video IP");
     m_pStaticVideoIpCheck->setEnabled(false);
     AddField(m_pVideoNetGroup, PanelFields::VideoIp)->SetReadOnly(FALSE);
@@ -337,9 +329,7 @@ void CTaskNX470RXProperties::BuildPortGroup(int i)
         c.controlMode->addItem(QStringLiteral("MMS Control"));
     c.controlMode->setCurrentIndex(0);
 
-    c.tcpPort = AddColorEdit(g, u"TCP Port:", IDC_TCP_PORT + i, true, &items.tcpText, &items.tcpEdit);
-    c.rxGroup = AddColorEdit(g, u"Control RxD Group ID:", IDC_RXD_GROUP + i, true, &items.rxText, &items.rxEdit);
-    c.txGroup = AddColorEdit(g, u"Control TxD Group ID:", IDC_TXD_GROUP + i, true, &items.txText, &items.txEdit);
+    AddPortNumberRows(i);
 
     items.configText = g->AddTextItem(u"Configuration:");
     c.configuration = AddCombo(g, IDC_CONFIGURATION + i,
@@ -537,9 +527,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     }
     FillCombo(c.configuration, configs);
     // The TCP port and group IDs are kept up to date whether or not the mode lists them.
-    ShowQuietNumber(c.tcpPort, d.NewAPIPort[port], d.NewAPIPort[port] == d.APIPort[port]);
-    ShowQuietNumber(c.txGroup, d.NewTxGID[port], d.NewTxGID[port] == d.TxGID[port]);
-    ShowQuietNumber(c.rxGroup, d.NewRxGID[port], d.NewRxGID[port] == d.RxGID[port]);
+    ShowPortNumbers(i, d, true);
 
     g->RemoveItem(items.configText);
     g->RemoveItem(items.configCombo);

@@ -62,9 +62,6 @@ public:
     static constexpr int IDC_APPLY_VIDEO_AUDIO = 1599;
     static constexpr int IDC_APPLY_VIDEO_WALL = 1600;
     static constexpr int IDC_CONTROL_MODE = 1540;   // + port index
-    static constexpr int IDC_TCP_PORT = 1535;       // + port index
-    static constexpr int IDC_RXD_GROUP = 1529;      // + port index
-    static constexpr int IDC_TXD_GROUP = 1532;      // + port index
     static constexpr int IDC_CONFIGURATION = 1552;  // + port index
     static constexpr int IDC_IR_MODE = 1555;        // + port index
     static constexpr int IDC_APPLY_PORT = 1596;     // + port index
