@@ -789,7 +789,6 @@ void CMainFrame::AttachPaneViews()
     m_systemCommands.LinkTreeDropPartners();
 }
 
-void CMainFrame::OnShowPane(int id) { m_paneManager.ShowPane(id); }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {

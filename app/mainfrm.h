@@ -120,7 +120,6 @@ public:
     QAction* FindAction(UINT id) const;
 
     // Panes (their layouts and docking options: m_layouts).
-    void OnShowPane(int id);
     // The views of the panes hidden when the frame is made wait for the first
     // paint (a frame not shown by its first event-loop turn gets them then);
     // a pane shown before, or a list view with rows to show, gets its view at once.
@@ -147,9 +146,6 @@ public:
     void OnFrameTimer(UINT key);
     // Queued commands or unit reads that "Stop Control" would stop.
     bool HasControlTraffic() const;
-    // The canvas view's own timers (id 2000: the project record's minute tick).
-    void OnCanvasTimer(int id);
-    void RestartCanvasRefreshTimer();
     int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
     void SelectRibbonTab(UINT tabId);
     void CheckCommand(UINT id, bool checked);
@@ -358,10 +354,6 @@ public:
     CFrameModes m_modes{*this};  // control modes, service mode, specialized UIs
     CFrameMiscCommands m_commands{*this};  // filters, tree views, quick setup, I/O link, web pages
 
-    // ---- properties pane ----
-    // Pane button `index` (0..3 of the Properties toolbar) gets `state`
-    // (bit 0 enabled, bit 1 check mark); the shown panel calls it.
-    void SetPropertiesButtonState(int index, int state);
 
 
 private:

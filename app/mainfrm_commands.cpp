@@ -65,7 +65,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
     static constexpr FrameCommand::UpdateRule disabled = [](F&, CCmdUI& c) { c.Enable(false); };
     // The IP System pane's editing needs a current system (switcher list entry 3).
     static constexpr FrameCommand::UpdateRule hasSystem = [](F& f, CCmdUI& c) { c.Enable(f.m_session.m_scan.GetSwitcher(3) != nullptr); };
-    static constexpr FrameCommand::Handler showPane = [](F& f, UINT id) { f.OnShowPane(static_cast<int>(id)); };
+    static constexpr FrameCommand::Handler showPane = [](F& f, UINT id) { f.m_paneManager.ShowPane(static_cast<int>(id)); };
     // Commands this version keeps without work: they are taken and do nothing.
     static constexpr FrameCommand::Handler nothing = [](F&, UINT) {};
     // The AV-over-IP system commands run the Layout 2 command first (which
@@ -479,7 +479,5 @@ bool CMainFrame::HasControlTraffic() const
     return false;
 }
 
-void CMainFrame::OnCanvasTimer(int id) { m_wndCanvas.OnTimer(static_cast<UINT>(id)); }
 
-void CMainFrame::RestartCanvasRefreshTimer() { m_wndCanvas.StartRefreshTimer(60); }
 

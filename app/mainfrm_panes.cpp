@@ -53,7 +53,7 @@ bool CFramePaneHost::SaveLog() { return m_frame.m_session.m_log.SaveLogToFile();
 void CFramePaneHost::ClearLog() { m_frame.m_session.m_log.ClearLog(); }
 void CFramePaneHost::AppendLog(const CString& text) { m_frame.m_session.m_log.AppendLog(text); }
 
-void CFramePaneHost::SetPropertiesButtonState(int index, int state) { m_frame.SetPropertiesButtonState(index, state); }
+void CFramePaneHost::SetPropertiesButtonState(int index, int state) { m_frame.m_wndPropertiesView.SetPropertyButtonState(index, state); }
 int CFramePaneHost::GetTaskPanelTheme() const { return m_frame.m_themes.GetTaskPanelTheme(); }
 CDeviceOwnerFrame* CFramePaneHost::DeviceOwner() { return m_frame.DeviceOwner(); }
 
@@ -108,9 +108,4 @@ void CFramePaneHost::NewSystem() { m_frame.m_systemCommands.ShowNewSystem(m_fram
 VideoWallInfo* CFramePaneHost::AddVideoWall(int firstOutput, BOOL family1)
 {
     return m_frame.m_systemCommands.OnAddVideoWall(firstOutput, family1);
-}
-
-void CMainFrame::SetPropertiesButtonState(int index, int state)
-{
-    m_wndPropertiesView.SetPropertyButtonState(index, state);
 }

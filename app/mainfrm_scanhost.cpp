@@ -33,7 +33,7 @@ void CFrameScanHost::ShowObjectProperties(int kind, void* object)
     m_frame.m_deviceWindow.ShowObjectProperties(kind, object);
 }
 
-void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { m_frame.SetPropertiesButtonState(position, state); }
+void CFrameScanHost::SetPropertiesPaneButton(int position, int state) { m_frame.m_wndPropertiesView.SetPropertyButtonState(position, state); }
 
 // The IP Receivers and IP Transmitters panes show the same tables as the
 // Devices tree's NX2800 branch, so they follow it.

@@ -49,7 +49,7 @@ void BM_PropertiesPanel_SwitchOverSameDevice(benchmark::State& state)
     frame->resize(1366, 768);
     frame->show();
     QCoreApplication::processEvents();
-    frame->OnShowPane(CMainFrame::ID_PANE_PROPERTIES);
+    frame->m_paneManager.ShowPane(CMainFrame::ID_PANE_PROPERTIES);
     QCoreApplication::processEvents();
 
     // One device per family that has a panel of its own slot.

@@ -32,7 +32,7 @@ protected:
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
         if (m_pane != 0)
-            frame->OnShowPane(m_pane);
+            frame->m_paneManager.ShowPane(m_pane);
         ASSERT_TRUE(zvtest::PumpPosted());
     }
     void TearDown() override

@@ -40,7 +40,7 @@ struct CsProjectFrame : ::testing::Test {
         folders.reset();
         platform::SetUtcClock(previousClock);
     }
-    void Tick() { frame->OnCanvasTimer(CChildView::REFRESH_TIMER_ID); }
+    void Tick() { frame->m_wndCanvas.OnTimer(CChildView::REFRESH_TIMER_ID); }
     const ControlSystemProject& Record() const { return *frame->m_pCsProject; }
     void Click(QWidget* target)
     {

@@ -546,7 +546,7 @@ TEST(FrameCommandHandlers, TitleTimersAndPlaceholders)
     EXPECT_EQ(f->windowTitle(), QStringLiteral("ZVMS Pro  v.1.3.05"));
     host.Advance(1);
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Vantrel Management Software Pro  v.1.3.05"));
-    f->RestartCanvasRefreshTimer();
+    f->m_wndCanvas.StartRefreshTimer(60);
     EXPECT_EQ(f->m_wndCanvas.TimerPeriodMs(CChildView::REFRESH_TIMER_ID), 60000);
 
     // Timer key 22 runs only while the configuration tool or editor is open.

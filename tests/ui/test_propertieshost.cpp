@@ -194,10 +194,10 @@ TEST_F(PropertiesPane, ThePaneButtonsFollowTheShownPanel)
     EXPECT_EQ(View().GetPropertyButtonState(1), 1);
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isEnabled());
 
-    // The frame's calls: out-of-range indexes are ignored; a check mark shows.
-    frame->SetPropertiesButtonState(4, 1);
-    frame->SetPropertiesButtonState(-1, 1);
-    frame->SetPropertiesButtonState(1, 3);
+    // The pane host's calls: out-of-range indexes are ignored; a check mark shows.
+    frame->m_paneHost.SetPropertiesButtonState(4, 1);
+    frame->m_paneHost.SetPropertiesButtonState(-1, 1);
+    frame->m_paneHost.SetPropertiesButtonState(1, 3);
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isEnabled());
     EXPECT_TRUE(Button(ID_PROP_UPDATE)->isChecked());
     View().UpdateToolbar();  // the periodic update keeps the panels' states
