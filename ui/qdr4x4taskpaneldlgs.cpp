@@ -712,6 +712,14 @@ void CQDR4x4MultiviewTaskPanelDlg::WriteValues()
     m_bWriting = wasWriting;
 }
 
+void CQDR4x4MultiviewTaskPanelDlg::ShowPriorities(int code, const std::array<int, 4>& priorities)
+{
+    m_nScreenPriority = code;
+    for (int k = 0; k < 4; ++k)
+        ItemSetCurSel(IDC_PRIORITY_FIRST + k, priorities[static_cast<size_t>(k)] - 1);
+    WriteValues();
+}
+
 void CQDR4x4MultiviewTaskPanelDlg::OnEditChanged(void (Owner::*call)(int index, int n, int value), int n,
                                                  const int* value)
 {

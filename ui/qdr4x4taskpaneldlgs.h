@@ -236,8 +236,8 @@ private:
 };
 
 // Screen mode, audio, border and the four source windows of the multiviewer
-// (template 1741). The multiviewer panel keeps one, but nothing creates its
-// window yet. The colour button 3021 becomes a colour picker that shows the
+// (template 1741). The multiviewer panel keeps one, but places it in no group;
+// CQDR4x4MultiviewSends (ui/qdr4x4multiviewsends.h) sends its settings. The colour button 3021 becomes a colour picker that shows the
 // border colour; a colour chosen there reaches OnBorderColorChosen.
 class CQDR4x4MultiviewTaskPanelDlg : public COwnedTaskPanelDlg {
 public:
@@ -270,6 +270,9 @@ public:
 
     bool ReadValues();
     void WriteValues();
+    // After a priority reorder: "Screen Priority:" shows the code and each
+    // source's list its priority (1..4; another value selects nothing).
+    void ShowPriorities(int code, const std::array<int, 4>& priorities);
 
     COLORREF m_crBorder = NO_COLOR;
     int m_nScreenPriority = 0;  // edit 3046, exchanged only
