@@ -8,7 +8,8 @@
 // (multiviewer first, then video wall, then "G" switcher) and give it the
 // values themselves: an item number, a name list, a clamped position. Names
 // are kept to 16 characters and refused when empty, positions and bezels are
-// clamped to their ranges before anything reaches a panel. Placing one:
+// taken when the user leaves their edit (not per keystroke) and clamped to
+// their ranges before anything reaches a panel. Placing one:
 // ui/taskpaneldlg.h.
 #pragma once
 
@@ -172,7 +173,7 @@ private:
     void OnOsdSelected(int n);
     void OnOsdSizeSelected(int n);
     void OnStep(int n, bool y, int delta);
-    void OnPositionChanged(int n, bool y);
+    void OnPositionCommitted(int n, bool y);
     void Report(int n, bool y);
     bool m_bWriting = false;  // our own writes into the edits report nothing
 };
@@ -228,7 +229,7 @@ public:
 
 private:
     void OnFlip(int n, int on);
-    void OnBezelChanged(int id);
+    void OnBezelCommitted(int id);
     void OnDefault();
     void OnApply();
     void Apply();
