@@ -641,7 +641,8 @@ bool OnSourcePrioritySelected(CSDevice* d, int source, int priority, SourcePrior
     // The unit's command for the window priorities is not agreed yet: the
     // order is kept here and the log tells that the unit was not told.
     if (CDeviceLogOwner* log = d->LinkLog())
-        log->AppendLog(log->MakeLogTimestamp() + CString::Formatted(u"Screen priority %04d kept; not sent to the unit\r\n", r.code));
+        log->AppendLog(log->MakeLogTimestamp() +
+                       CString::Formatted(u"Screen priority %04d kept; not sent to the unit\r\n", r.code));
     if (result)
         *result = r;
     return true;
