@@ -23,8 +23,6 @@ class CSDevice;
 // ---- input and output names ----------------------------------------------------
 namespace ionames {
 
-constexpr int NAME_LENGTH_MAX = 16;  // what the rename prompts and names sub-dialogs keep
-
 // False for a name that would end or split the unit's command: a carriage
 // return, a line feed or any other control character.
 bool IsSendableName(const CString& name);
