@@ -559,6 +559,11 @@ public:
     // Video format of each output of the DSP matrices (0 auto, 1 forced DVI,
     // 2 bypass): set by their panel, sent by operation 103, never reported.
     int Sw_OutVideoFormat[DEVICE_SWITCH_PORTS] = {};
+    // The control port the DSP matrix's panel shows: control output 0..3
+    // (External I/O, HDMI Input, HDMI Output, CAT5e/6 Output) and port 0..7.
+    // Chosen in the panel, never reported; kept while other devices are shown.
+    int ControlOutputSelected = 0;
+    int ControlPortSelected = 0;
 
     // Kept by the frame's selection code.
     // A switcher's unit picked from its tables (not owned; null for none).

@@ -1,6 +1,7 @@
 #include "dialogs/dialogioname.h"
 
 #include "device/csdevice.h"
+#include "device/switcherpanelcommands.h"
 
 namespace {
 
@@ -89,15 +90,16 @@ void CIONameDlgBase::OnOK()
         AfxMessageBox(u"Please, Enter the Name.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
+    // The name goes into the unit's rename command as it stands: a line
+    // break would end that command and start another.
+    if (!ionames::IsSendableName(m_strName)) {
+        AfxMessageBox(kUnsendableName, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     EndDialog(IDOK);
 }
 
-CDialogIOName::CDialogIOName(QWidget* parent) : CIONameDlgBase(IDD_IO_NAME, true, parent)
-{
-    AddNotifyHandler(IDC_IONAME_NAME, EN_CHANGE, [this] { OnNameChange(); });
-}
-
-void CDialogIOName::OnNameChange()
+void CIONameDlgBase::CutLongName()
 {
     ReadName();
     if (m_strName.GetLength() <= IONAME_MAX_LENGTH)
@@ -107,7 +109,14 @@ void CDialogIOName::OnNameChange()
     AfxMessageBox(u"Warning: The Name was cut off! It can not exceed 16 characters.", MB_OK | MB_ICONEXCLAMATION);
 }
 
+CDialogIOName::CDialogIOName(QWidget* parent) : CIONameDlgBase(IDD_IO_NAME, true, parent)
+{
+    AddNotifyHandler(IDC_IONAME_NAME, EN_CHANGE, [this] { CutLongName(); });
+}
+
+// The names sub-dialogs keep 16 characters of a name too: a longer name
+// would not survive the next "Update Names".
 CDialogIOName2::CDialogIOName2(QWidget* parent) : CIONameDlgBase(IDD_IO_NAME2, false, parent)
 {
-    AddNotifyHandler(IDC_IONAME_NAME, EN_CHANGE, [] {});
+    AddNotifyHandler(IDC_IONAME_NAME, EN_CHANGE, [this] { CutLongName(); });
 }

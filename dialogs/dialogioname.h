@@ -1,7 +1,7 @@
 // "Change Input/Output Name." (dialogs 1693 and 1696): the user picks an input
 // or output of a device from a list and types its new name; the current name
 // is looked up in the device's input and output rows. The opener stores the
-// name and sends it to the device after IDOK.
+// name and sends it to the device after IDOK (ui/ionamechange.h).
 //
 //   CDialogIOName dlg;                  // the 8x8 matrix: three names per input, 16 characters, upper case
 //   dlg.m_arrLabels = {...};            // "Input %d" .. "Analog Input %d" .. "PCM Input %d" .. "Output %d"
@@ -20,7 +20,11 @@ constexpr UINT IDD_IO_NAME = 1693;
 constexpr UINT IDD_IO_NAME2 = 1696;
 constexpr int IDC_IONAME_LIST = 1376;
 constexpr int IDC_IONAME_NAME = 1377;
-constexpr int IONAME_MAX_LENGTH = 16;  // what the 8x8 matrix keeps of a name
+constexpr int IONAME_MAX_LENGTH = 16;  // what both prompts keep of a name
+// OK refuses a name with a line break or another control character with this.
+inline constexpr const char16_t* kUnsendableName =
+    u"The Name contains a line break or a control character, which would cut the unit's command short. "
+    u"Please remove it.";
 
 // What both rename prompts share.
 class CIONameDlgBase : public platform::qt::CDialog {
@@ -44,6 +48,9 @@ protected:
     CIONameDlgBase(UINT templateId, bool threeInputTexts, QWidget* parent);
     // Reads the edit into m_strName.
     void ReadName();
+    // A name longer than 16 characters is cut to 16, written back, and the
+    // user is warned.
+    void CutLongName();
 
 private:
     void OnSelectEntry();
@@ -56,12 +63,10 @@ private:
 class CDialogIOName : public CIONameDlgBase {
 public:
     explicit CDialogIOName(QWidget* parent = nullptr);
-
-private:
-    void OnNameChange();
 };
 
-// The other switchers' prompt: one entry per input and per output; names as typed, any length.
+// The other switchers' prompt: one entry per input and per output; names as
+// typed, cut to 16 characters.
 class CDialogIOName2 : public CIONameDlgBase {
 public:
     explicit CDialogIOName2(QWidget* parent = nullptr);

@@ -303,8 +303,11 @@ CQDR4x4InputsTaskPanelDlg::CQDR4x4InputsTaskPanelDlg(QWidget* parent)
         AddNotifyHandler(IDC_X_MORE_FIRST + 2 * i, BN_CLICKED, [this, n] { OnStep(n, false, STEP); });
         AddNotifyHandler(IDC_Y_LESS_FIRST + 2 * i, BN_CLICKED, [this, n] { OnStep(n, true, -STEP); });
         AddNotifyHandler(IDC_Y_MORE_FIRST + 2 * i, BN_CLICKED, [this, n] { OnStep(n, true, STEP); });
-        AddNotifyHandler(IDC_X_FIRST + i, EN_CHANGE, [this, n] { OnPositionChanged(n, false); });
-        AddNotifyHandler(IDC_Y_FIRST + i, EN_CHANGE, [this, n] { OnPositionChanged(n, true); });
+        // A typed position is taken when the user leaves the edit, not per
+        // keystroke: each keystroke would send a command and an emptied edit
+        // would prompt before the new number is typed.
+        AddNotifyHandler(IDC_X_FIRST + i, EN_KILLFOCUS, [this, n] { OnPositionCommitted(n, false); });
+        AddNotifyHandler(IDC_Y_FIRST + i, EN_KILLFOCUS, [this, n] { OnPositionCommitted(n, true); });
     }
 }
 
@@ -380,18 +383,16 @@ void CQDR4x4InputsTaskPanelDlg::OnStep(int n, bool y, int delta)
     Report(n, y);
 }
 
-void CQDR4x4InputsTaskPanelDlg::OnPositionChanged(int n, bool y)
+void CQDR4x4InputsTaskPanelDlg::OnPositionCommitted(int n, bool y)
 {
     if (m_bWriting)
         return;
-    // An edit without a number was prompted for; the values held go on.
-    ReadPositions();
+    // Only the edit left is read: an edit without a number is prompted for
+    // and keeps the value held, which goes on, clamped, and is shown again.
     int& value = y ? m_nY[n - 1] : m_nX[n - 1];
-    const int clamped = std::clamp(value, POS_MIN, y ? Y_MAX : X_MAX);
-    if (clamped != value) {
-        value = clamped;
-        WritePositions();
-    }
+    DdxReadInt(*this, (y ? IDC_Y_FIRST : IDC_X_FIRST) + n - 1, value);
+    value = std::clamp(value, POS_MIN, y ? Y_MAX : X_MAX);
+    WritePositions();
     Report(n, y);
 }
 
@@ -475,7 +476,7 @@ CHV4x4ProKVideoWallTaskPanelDlg::CHV4x4ProKVideoWallTaskPanelDlg(QWidget* parent
     }
     for (const auto* ids : {&IDC_BEZEL_LEFT, &IDC_BEZEL_TOP, &IDC_BEZEL_RIGHT, &IDC_BEZEL_BOTTOM})
         for (int id : *ids)
-            AddNotifyHandler(id, EN_CHANGE, [this, id] { OnBezelChanged(id); });
+            AddNotifyHandler(id, EN_KILLFOCUS, [this, id] { OnBezelCommitted(id); });
     AddNotifyHandler(IDC_DEFAULT, BN_CLICKED, [this] { OnDefault(); });
     AddNotifyHandler(IDC_APPLY, BN_CLICKED, [this] { OnApply(); });
 }
@@ -540,23 +541,25 @@ void CHV4x4ProKVideoWallTaskPanelDlg::OnFlip(int n, int on)
         owner->OnPanelFlipClicked(m_nIndex, n, on);
 }
 
-void CHV4x4ProKVideoWallTaskPanelDlg::OnBezelChanged(int id)
+void CHV4x4ProKVideoWallTaskPanelDlg::OnBezelCommitted(int id)
 {
     if (m_bWriting)
         return;
-    ReadValues();
+    // Taken when the user leaves the edit: only that edit is read (an edit
+    // without a number is prompted for and shows its value again), clamped
+    // and shown. Nothing is sent before "Apply" or a confirmed "Default".
     for (const auto& [ids, values] : BezelFields(*this))
         for (int i = 0; i < 4; ++i) {
             if ((*ids)[i] != id)
                 continue;
             int& value = (*values)[i];
-            const int clamped = std::clamp(value, 0, BEZEL_MAX);
-            if (clamped != value) {
-                value = clamped;
-                WriteValues();
-            }
+            DdxReadInt(*this, id, value);
+            value = std::clamp(value, 0, BEZEL_MAX);
+            const bool wasWriting = m_bWriting;
+            m_bWriting = true;
+            DdxWriteInt(*this, id, value);
+            m_bWriting = wasWriting;
         }
-    // Nothing is sent before "Apply" or a confirmed "Default".
 }
 
 void CHV4x4ProKVideoWallTaskPanelDlg::OnDefault()
@@ -710,6 +713,14 @@ void CQDR4x4MultiviewTaskPanelDlg::WriteValues()
         DdxWriteInt(*this, IDC_END_Y_FIRST + i, m_nEndY[i]);
     }
     m_bWriting = wasWriting;
+}
+
+void CQDR4x4MultiviewTaskPanelDlg::ShowPriorities(int code, const std::array<int, 4>& priorities)
+{
+    m_nScreenPriority = code;
+    for (int k = 0; k < 4; ++k)
+        ItemSetCurSel(IDC_PRIORITY_FIRST + k, priorities[static_cast<size_t>(k)] - 1);
+    WriteValues();
 }
 
 void CQDR4x4MultiviewTaskPanelDlg::OnEditChanged(void (Owner::*call)(int index, int n, int value), int n,

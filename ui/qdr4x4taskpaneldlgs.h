@@ -8,7 +8,8 @@
 // (multiviewer first, then video wall, then "G" switcher) and give it the
 // values themselves: an item number, a name list, a clamped position. Names
 // are kept to 16 characters and refused when empty, positions and bezels are
-// clamped to their ranges before anything reaches a panel. Placing one:
+// taken when the user leaves their edit (not per keystroke) and clamped to
+// their ranges before anything reaches a panel. Placing one:
 // ui/taskpaneldlg.h.
 #pragma once
 
@@ -172,7 +173,7 @@ private:
     void OnOsdSelected(int n);
     void OnOsdSizeSelected(int n);
     void OnStep(int n, bool y, int delta);
-    void OnPositionChanged(int n, bool y);
+    void OnPositionCommitted(int n, bool y);
     void Report(int n, bool y);
     bool m_bWriting = false;  // our own writes into the edits report nothing
 };
@@ -228,7 +229,7 @@ public:
 
 private:
     void OnFlip(int n, int on);
-    void OnBezelChanged(int id);
+    void OnBezelCommitted(int id);
     void OnDefault();
     void OnApply();
     void Apply();
@@ -236,8 +237,8 @@ private:
 };
 
 // Screen mode, audio, border and the four source windows of the multiviewer
-// (template 1741). The multiviewer panel keeps one, but nothing creates its
-// window yet. The colour button 3021 becomes a colour picker that shows the
+// (template 1741). The multiviewer panel keeps one, but places it in no group;
+// CQDR4x4MultiviewSends (ui/qdr4x4multiviewsends.h) sends its settings. The colour button 3021 becomes a colour picker that shows the
 // border colour; a colour chosen there reaches OnBorderColorChosen.
 class CQDR4x4MultiviewTaskPanelDlg : public COwnedTaskPanelDlg {
 public:
@@ -270,6 +271,9 @@ public:
 
     bool ReadValues();
     void WriteValues();
+    // After a priority reorder: "Screen Priority:" shows the code and each
+    // source's list its priority (1..4; another value selects nothing).
+    void ShowPriorities(int code, const std::array<int, 4>& priorities);
 
     COLORREF m_crBorder = NO_COLOR;
     int m_nScreenPriority = 0;  // edit 3046, exchanged only

@@ -142,7 +142,7 @@ TEST(IoNamePrompt, MatrixPromptCutsLongNamesToSixteenWithOneWarningPerChange)
     }
 }
 
-TEST(IoNamePrompt, OtherSwitchersPromptKeepsNamesAsTyped)
+TEST(IoNamePrompt, OtherSwitchersPromptKeepsCaseAndCutsLongNamesWithTheWarning)
 {
     auto dev = MakeSwitcher(4, 4);
     CDialogIOName2 dlg;
@@ -151,20 +151,52 @@ TEST(IoNamePrompt, OtherSwitchersPromptKeepsNamesAsTyped)
             dlg.m_arrLabels.push_back(CString::Formatted(f, i));
     dlg.m_nSelected = 5;
     dlg.m_pDevice = dev.get();
-    const CString longName = u"Conference Room Ceiling Projector";
     zvtest::ScriptedPrompts prompts;
     prompts.DriveDialog(IDD_IO_NAME2, [&](platform::ModalDialog& d) {
         EXPECT_EQ(d.GetDialogCaption(), u"Change Input/Output Name.");
         EXPECT_EQ(dlg.ItemGetCount(IDC_IONAME_LIST), 8);
         EXPECT_EQ(d.GetItemText(IDC_IONAME_NAME), u"Out 2");
-        EXPECT_TRUE(d.TypeItemText(IDC_IONAME_NAME, longName));
-        EXPECT_EQ(d.GetItemText(IDC_IONAME_NAME), longName);
+        EXPECT_TRUE(d.TypeItemText(IDC_IONAME_NAME, u"Conference Room Ceiling Projector"));
+        EXPECT_EQ(d.GetItemText(IDC_IONAME_NAME), u"Conference Room ");
+        EXPECT_TRUE(d.TypeItemText(IDC_IONAME_NAME, u"Blu Ray"));  // as typed
         EXPECT_TRUE(d.ClickItem(IDOK));
     });
+    prompts.Answer(IDOK);
     EXPECT_EQ(dlg.DoModal(), IDOK);
-    EXPECT_EQ(dlg.m_strName, longName);
+    EXPECT_EQ(dlg.m_strName, u"Blu Ray");
     EXPECT_EQ(dlg.m_nSelected, 5);
-    EXPECT_EQ(prompts.Prompts().size(), 1u);  // no warning
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    EXPECT_EQ(prompts.Prompts()[1].text, kCutOff);
+}
+
+TEST(IoNamePrompt, BothPromptsRefuseLineBreaksAndControlCharacters)
+{
+    auto dev = MakeSwitcher(2, 2);
+    for (UINT idd : {IDD_IO_NAME, IDD_IO_NAME2}) {
+        SCOPED_TRACE(idd);
+        std::unique_ptr<CIONameDlgBase> dlg;
+        if (idd == IDD_IO_NAME)
+            dlg = std::make_unique<CDialogIOName>();
+        else
+            dlg = std::make_unique<CDialogIOName2>();
+        dlg->m_arrLabels = MatrixLabels(2, 2);
+        dlg->m_pDevice = dev.get();
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(idd, [&](platform::ModalDialog& d) {
+            for (const char16_t* bad : {u"TV\r\nSPCDF", u"TV\x09", u"TV\x1b"}) {
+                EXPECT_TRUE(d.TypeItemText(IDC_IONAME_NAME, bad));
+                EXPECT_TRUE(d.ClickItem(IDOK));  // refused: the prompt stays
+            }
+            EXPECT_TRUE(d.TypeItemText(IDC_IONAME_NAME, u"TV"));
+            EXPECT_TRUE(d.ClickItem(IDOK));
+        });
+        prompts.Answer(IDOK).Answer(IDOK).Answer(IDOK);
+        EXPECT_EQ(dlg->DoModal(), IDOK);
+        EXPECT_EQ(dlg->m_strName, u"TV");
+        ASSERT_EQ(prompts.Prompts().size(), 4u);
+        for (size_t i = 1; i < 4; ++i)
+            EXPECT_EQ(prompts.Prompts()[i].text, CString(kUnsendableName));
+    }
 }
 
 TEST(IoNamePrompt, RememberedEntryOutsideTheListStartsOnTheFirst)

@@ -221,12 +221,23 @@ TEST_F(Py2Panel, RenamingSendsTheNameWithDotsAndRefusesOneThatBreaksTheCommand)
     // The same name again sends nothing; a name with ")" or a line break is refused.
     const size_t before = Received().size();
     rename(1, u"DVD Player");
-    for (const char16_t* bad : {u"DVD)", u"DVD>", u"DV\rD"}) {
+    for (const char16_t* bad : {u"DVD)", u"DVD>"}) {
         ui.messages.clear();
         rename(0, bad);
         ASSERT_EQ(ui.messages.size(), 1u) << CString(bad).ToUtf8();
         EXPECT_NE(d.Inputs[0]->Name, CString(bad));
     }
+    // A line break is refused by the prompt itself, which stays open until cancelled.
+    prompts.DriveDialog(IDD_IO_NAME2, [](platform::ModalDialog& dlg) {
+        dlg.ChooseItem(IDC_IONAME_LIST, 0);
+        dlg.TypeItemText(IDC_IONAME_NAME, u"DV\rD");
+        dlg.ClickItem(IDOK);
+        dlg.ClickItem(IDCANCEL);
+    });
+    prompts.Answer(IDOK);
+    panel.OnChangeIoName();
+    EXPECT_EQ(prompts.Prompts().back().text, CString(kUnsendableName));
+    EXPECT_NE(d.Inputs[0]->Name, u"DV\rD");
     // Nothing more reaches the unit (a read of the status proves the link idle).
     ReadAndShow(u"192.168.001.050");
     const std::vector<std::string> after = ReceivedSince(before);

@@ -294,13 +294,37 @@ TEST(Qdr4x4SubDialogs, OsdPositionsStepAndClampWithinTheScreen)
         dlg.m_nY.fill(c.startY);
         dlg.WritePositions();
         EXPECT_TRUE(panels.log.empty()) << "showing the positions reports nothing";
-        if (c.click)
+        if (c.click) {
             ASSERT_TRUE(dlg.ClickItem(c.id));
-        else
+        } else {
             ASSERT_TRUE(dlg.TypeItemText(c.id, c.typed));
+            EXPECT_TRUE(panels.log.empty()) << "nothing is taken while typing";
+            dlg.SendNotify(c.id, EN_KILLFOCUS);
+        }
         EXPECT_EQ(dlg.GetDlgItemText(c.shownId), CString(c.shown));
         EXPECT_EQ(panels.log, c.expected);
     }
+}
+
+TEST(Qdr4x4SubDialogs, AnOsdPositionWithoutANumberIsPromptedForWhenLeft)
+{
+    zvtest::SubDialogHost host;
+    Panels panels;
+    Osd dlg;
+    ASSERT_TRUE(dlg.Create(Osd::IDD, &host.parent));
+    ASSERT_TRUE(dlg.SetOwner(O::QDR4x4, &panels.qdr));
+    dlg.m_nX[1] = 250;
+    dlg.WritePositions();
+    zvtest::ScriptedPrompts prompts;
+    ASSERT_TRUE(dlg.TypeItemText(4181, u""));  // emptied to type a new number
+    ASSERT_TRUE(dlg.TypeItemText(4183, u""));  // another edit emptied meanwhile
+    EXPECT_TRUE(prompts.Prompts().empty()) << "no prompt while typing";
+    prompts.Answer(IDOK);
+    dlg.SendNotify(4181, EN_KILLFOCUS);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"Enter an integer.");
+    EXPECT_EQ(dlg.GetDlgItemText(4181), u"250") << "the value held is shown again";
+    EXPECT_EQ(panels.log, V{"QDR:X 0,2,250"});
 }
 
 TEST(Qdr4x4SubDialogs, BezelsAreClampedAndSentOnlyOnApplyOrConfirmedDefault)
@@ -314,15 +338,24 @@ TEST(Qdr4x4SubDialogs, BezelsAreClampedAndSentOnlyOnApplyOrConfirmedDefault)
     EXPECT_EQ(dlg.GetDlgItemText(3046), u"0");
     EXPECT_EQ(dlg.GetCheckedRadioButton(3044, 3045), 3044) << "flips start off";
 
+    zvtest::ScriptedPrompts prompts;
+    ASSERT_TRUE(dlg.TypeItemText(3046, u""));  // emptied to type a new number: no prompt
     ASSERT_TRUE(dlg.TypeItemText(3046, u"150"));  // left of output 1
+    EXPECT_EQ(dlg.GetDlgItemText(3046), u"150") << "taken when the edit is left";
+    dlg.SendNotify(3046, EN_KILLFOCUS);
     EXPECT_EQ(dlg.GetDlgItemText(3046), u"99");
+    ASSERT_TRUE(dlg.TypeItemText(3047, u""));  // left of output 2, emptied and left
+    prompts.Answer(IDOK);
+    dlg.SendNotify(3047, EN_KILLFOCUS);
+    EXPECT_EQ(dlg.GetDlgItemText(3047), u"0");
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"Enter an integer.");
     ASSERT_TRUE(dlg.TypeItemText(3059, u"12"));  // top of output 2
     ASSERT_TRUE(dlg.TypeItemText(3066, u"7"));   // right of output 3
     ASSERT_TRUE(dlg.TypeItemText(3063, u"98"));  // bottom of output 4
     EXPECT_TRUE(panels.log.empty()) << "nothing is sent while typing";
 
     // "Default" then "Cancel" keeps every value.
-    zvtest::ScriptedPrompts prompts;
     prompts.AnswerDialog(IDD_IS_DEFAULT_BEZEL, IDCANCEL);
     ASSERT_TRUE(dlg.ClickItem(Wall::IDC_DEFAULT));
     EXPECT_TRUE(panels.log.empty());

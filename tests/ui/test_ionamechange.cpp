@@ -1,0 +1,88 @@
+// "Change Input/Output Name": the prompt opens on the remembered entry, and
+// after OK the device holds and the unit is sent the new name, then the
+// generated GUI is refreshed; Cancel changes nothing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device/csdevice.h"
+#include "dialogs/dialogioname.h"
+#include "tests/support/scriptedprompts.h"
+#include "ui/ionamechange.h"
+
+using V = std::vector<std::string>;
+
+namespace {
+
+class NamedDevice : public CSDevice {
+public:
+    NamedDevice(int inputs, int outputs)
+    {
+        NumInputs = inputs;
+        NumOutputs = outputs;
+        for (int i = 1; i <= inputs; ++i) {
+            Inputs.push_back(std::make_unique<IODeviceInfo>());
+            Inputs.back()->Name = CString::Formatted(u"In %d", i);
+        }
+        for (int i = 1; i <= outputs; ++i) {
+            Outputs.push_back(std::make_unique<IODeviceInfo>());
+            Outputs.back()->Name = CString::Formatted(u"Out %d", i);
+        }
+    }
+    int SendCommand(CString text) override
+    {
+        sent.push_back(text.ToUtf8());
+        return 1;
+    }
+    void RefreshGui() override { sent.push_back("refresh"); }
+    void RepaintFrame() override { sent.push_back("repaint"); }
+    V sent;
+};
+
+}  // namespace
+
+TEST(IoNameChange, RenameSendsTheChangedNameAndRemembersTheEntry)
+{
+    NamedDevice d(8, 8);
+    int remembered = 0;
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_IO_NAME2, [&](platform::ModalDialog& dlg) {
+        EXPECT_EQ(dlg.GetItemText(IDC_IONAME_NAME), u"In 1");
+        EXPECT_TRUE(dlg.ChooseItem(IDC_IONAME_LIST, 8));  // the ninth entry: output 1
+        EXPECT_EQ(dlg.GetItemText(IDC_IONAME_NAME), u"Out 1");
+        EXPECT_TRUE(dlg.TypeItemText(IDC_IONAME_NAME, u"Blu Ray"));
+        EXPECT_TRUE(dlg.ClickItem(IDOK));
+    });
+    OnChangeIoName(&d, remembered);
+    EXPECT_EQ(remembered, 8);
+    EXPECT_EQ(d.Outputs[0]->Name, u"Blu Ray");
+    EXPECT_EQ(d.sent, (V{"SPO01WNBlu.Ray\r\n", "refresh", "repaint"}));
+
+    // It opens on the remembered entry; Cancel keeps everything.
+    d.sent.clear();
+    prompts.DriveDialog(IDD_IO_NAME2, [&](platform::ModalDialog& dlg) {
+        EXPECT_EQ(dlg.GetItemText(IDC_IONAME_NAME), u"Blu Ray");
+        EXPECT_TRUE(dlg.ChooseItem(IDC_IONAME_LIST, 2));
+        EXPECT_TRUE(dlg.ClickItem(IDCANCEL));
+    });
+    OnChangeIoName(&d, remembered);
+    EXPECT_EQ(remembered, 8);
+    EXPECT_TRUE(d.sent.empty());
+    OnChangeIoName(nullptr, remembered);  // no device: no prompt
+}
+
+TEST(IoNameChange, AudioMatrixRenamesItsAnalogName)
+{
+    NamedDevice d(8, 8);
+    int remembered = 9;  // analog name of input 2
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_IO_NAME, [&](platform::ModalDialog& dlg) {
+        EXPECT_TRUE(dlg.TypeItemText(IDC_IONAME_NAME, u"mic 2"));
+        EXPECT_TRUE(dlg.ClickItem(IDOK));
+    });
+    OnChangeOrb8x8IoName(&d, remembered);
+    EXPECT_EQ(d.Inputs[1]->IP, u"MIC 2");
+    EXPECT_EQ(d.sent, (V{"SPI02AWNMIC.2\r\n", "refresh", "repaint"}));
+}
