@@ -13,6 +13,7 @@
 #include "ui/proppanel.h"
 #include "ui/taskbaseproperties.h"
 #include "ui/panels/taskemptyproperties.h"
+#include "ui/panels/taskmosaicproperties.h"
 #include "ui/panels/tasklt650jproperties.h"
 #include "ui/panels/tasklt650properties.h"
 #include "ui/panels/tasknx370rxproperties.h"
@@ -42,7 +43,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskNX370TXProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
-    "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskMosaicProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",
 };
 
 // The panels that read but never write (commands 372 and 374 skip them).
@@ -174,7 +175,7 @@ private:
             // The pane's writes skip this one and the mosaic (IsReadOnlyPanel): their rows are shown only.
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QMBSTx, MacCompare::Text, false);
         case PANEL_MOSAIC:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::Mosaic, MacCompare::Text, false);
+            return std::make_unique<CTaskMosaicProperties>();
         case PANEL_QDR4x4:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QDR4x4, MacCompare::Text);
         case PANEL_HV4x4PROK:
