@@ -141,6 +141,11 @@ TEST_F(MosaicPanel, ShowsTheSelectedMosaicReadOnlyWithItsPaneButtons)
     EXPECT_EQ(panel.GetSettingsDialog().GetDlgItemText(CMosaicSettingsTaskPanelDlg::IDC_EDIT_SETTINGS),
               u"Edit Mosaic Settings");
     ASSERT_TRUE(panel.GetSettingsDialog().ClickItem(CMosaicSettingsTaskPanelDlg::IDC_EDIT_SETTINGS));
+    // The two bars sit in the group with the margins of its other rows.
+    const QMargins rowMargins = panel.GetGroup()->GetAt(1)->GetMargins();
+    EXPECT_NE(rowMargins, QMargins());
+    EXPECT_EQ(panel.GetFileDialog().GetGroupItem()->GetMargins(), rowMargins);
+    EXPECT_EQ(panel.GetSettingsDialog().GetGroupItem()->GetMargins(), rowMargins);
 
     // No mosaic selected: the edits stay, the import button does nothing.
     sw.SelectedWall = -1;

@@ -35,11 +35,9 @@ void CTaskMosaicProperties::BuildGroups()
     m_pGroup = AddGroup(GROUP_CAPTION, GroupStart::Fixed);
     m_pName = AddReadOnlyRow(u"Mosaic Name:");
     m_pId = AddReadOnlyRow(u"Mosaic ID:");
-    CXTPTaskPanelGroupItem* lastRow = nullptr;
     m_pOutputs = AddReadOnlyRow(u"Number of Outputs:");
-    for (int i = 0; i < m_pGroup->GetItemCount(); ++i)
-        lastRow = m_pGroup->GetAt(i);
-    // Unlike the other panels' bars, these keep the group's usual margins.
+    // Unlike the other panels' bars, these keep the margins of the group's other rows.
+    const CXTPTaskPanelGroupItem* lastRow = m_pGroup->GetAt(m_pGroup->GetItemCount() - 1);
     const QMargins margins = lastRow ? lastRow->GetMargins() : QMargins();
     auto place = [&](COwnedTaskPanelDlg& bar, UINT idd) {
         bar.Create(idd, &m_wndTaskPanel);
@@ -80,7 +78,7 @@ void CTaskMosaicProperties::OnImportMosaicFile()
     CSDevice* device = GetDevice();
     if (!GetHost() || !GetHost()->HasMainFrame() || !device || !SelectedMosaic(*device))
         return;
-    platform::qt::CFileDialog dlg(TRUE, u"json", CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
+    platform::qt::CFileDialog dlg(TRUE, u".json", CString(), OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST,
                                   u"Vantrel Mosaic files (*.json)|*.json||", this);
     dlg.SetTitle(u"Import Mosaic Configuration");
     if (dlg.DoModal() != IDOK)
