@@ -56,6 +56,12 @@
 //   edits by hand. The base then shows, marks, restores, compares, locks
 //   (bootloader) and, for rows sent at once, sends every row; the panel
 //   keeps only what is its own (list items to values, rows that come and go).
+// - A panel that shows a scan record instead of a device (the NX2800 panels)
+//   names the record's members in its rows (OnRecord over the shared rows,
+//   DeviceNumber's record places) and binds the record with SetBoundRecord;
+//   the same row rules then show, mark, restore and compare it.
+// - A field rule of the panel's own is a row option (FIELD_MAC_..., a port's
+//   maxNumber) or a row hook (RefusesMac), not a handler of its own.
 // - A row sent at once (RowSend::Link or Command) is stored once sent and
 //   never counts as a change; staged rows wait for the pane's Update.
 // - Notifications of ids the task panel's forwarding table does not list go
