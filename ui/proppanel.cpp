@@ -357,7 +357,7 @@ void CPropPanel::AddFields(CXTPTaskPanelGroup* group, std::span<const PanelField
 std::vector<std::pair<int, int>> CPropPanel::RowsToWrite(bool all) const
 {
     std::vector<std::pair<int, int>> rows;
-    if (!m_pDevice || IsBootloaderMode())
+    if (!HasFieldValues() || IsBootloaderMode())
         return rows;
     for (const BoundField& f : m_fields)
         if (BoundRowCounts(f) && (all || BoundRowDiffers(f)))
@@ -466,9 +466,7 @@ bool CPropPanel::IsSame(const BoundField& f, const CString& working) const
     case PanelFieldKind::Mac: return IsSameMac(working, reported);
     case PanelFieldKind::Address: return IsSameIp(working, reported);
     case PanelFieldKind::Port: return CompareDecimalTexts(working, reported);
-    case PanelFieldKind::Number:
-        return ParseLeadingInt(working) ==
-               (m_pValueSource ? ParseLeadingInt(reported) : m_pDevice->*f.def.reportedNumber);
+    case PanelFieldKind::Number: return ParseLeadingInt(working) == ParseLeadingInt(reported);
     default: break;
     }
     return true;
@@ -489,6 +487,33 @@ CString ReportedText(const CSDevice& d, const PanelField& f)
     if (f.kind == PanelFieldKind::Number)
         return CString::Formatted(u"%d", d.*f.reportedNumber);
     return d.*f.reported;
+}
+
+// A row's value in a scan record (its unit part or the edited copy).
+CString RecordTextAt(const ScannedUnitCommon* unit, const ScannedUnitReported* edited, const DeviceNumber& at)
+{
+    if (unit && at.unitText)
+        return unit->*at.unitText;
+    if (unit && at.unitNumber)
+        return CString::Formatted(u"%d", unit->*at.unitNumber);
+    if (edited && at.editedText)
+        return edited->*at.editedText;
+    if (edited && at.editedNumber)
+        return CString::Formatted(u"%d", edited->*at.editedNumber);
+    return CString();
+}
+
+void SetRecordTextAt(ScannedUnitCommon* unit, ScannedUnitReported* edited, const DeviceNumber& at,
+                     const CString& text)
+{
+    if (unit && at.unitText)
+        unit->*at.unitText = text;
+    else if (unit && at.unitNumber)
+        unit->*at.unitNumber = ParseLeadingInt(text);
+    else if (edited && at.editedText)
+        edited->*at.editedText = text;
+    else if (edited && at.editedNumber)
+        edited->*at.editedNumber = ParseLeadingInt(text);
 }
 
 // ---- numbers of settings rows ----
@@ -559,8 +584,10 @@ double CPropPanel::EditedNumber(int id, int index) const
 // pane's writes, and used by the device's present settings.
 bool CPropPanel::BoundRowCounts(const BoundField& f) const
 {
-    if (!m_pDevice || (f.options & (FIELD_NOT_COMPARED | FIELD_HIDDEN)) || IsSentAtOnce(f.def))
+    if (!HasFieldValues() || (f.options & (FIELD_NOT_COMPARED | FIELD_HIDDEN)) || IsSentAtOnce(f.def))
         return false;
+    if (!m_pDevice)
+        return !IsNumberRow(f) && f.def.reportedAt.IsRecordPlace();
     if (!IsFieldWritten(*m_pDevice, f.def.id))
         return false;
     return IsRowInUse(f);
@@ -576,7 +603,15 @@ bool CPropPanel::BoundRowDiffers(const BoundField& f) const
     if (IsNumberRow(f))
         return NumberAt(*m_pDevice, f.def.reportedAt, f.def.index) !=
                NumberAt(*m_pDevice, f.def.workingAt, f.def.index);
-    return !IsSame(f, WorkingText(*m_pDevice, f.def));
+    return !IsSame(f, WorkingValue(f.def));
+}
+
+bool CPropPanel::AnyRowChanged() const
+{
+    for (const BoundField& f : m_fields)
+        if (BoundRowCounts(f) && BoundRowDiffers(f))
+            return true;
+    return false;
 }
 
 bool CPropPanel::IsRowChanged(int id, int index) const
@@ -904,7 +939,7 @@ bool CPropPanel::CommitRowValue(int id, int index, int value)
 // Values of another source (a library entry) are shown as they are stored.
 CString CPropPanel::ShownText(const PanelField& f, const CString& value) const
 {
-    if (!m_pValueSource && ShowsAddressesPadded() && f.kind == PanelFieldKind::Address && IsIpAddressText(value) &&
+    if (!f.reportedAt.IsRecordPlace() && ShowsAddressesPadded() && f.kind == PanelFieldKind::Address && IsIpAddressText(value) &&
         !IsSentAtOnce(f))
         return FormatIp3Digit(value);
     return value;
@@ -912,22 +947,30 @@ CString CPropPanel::ShownText(const PanelField& f, const CString& value) const
 
 CString CPropPanel::ReportedValue(const PanelField& f) const
 {
-    return m_pValueSource ? m_pValueSource->Reported(f.id) : ReportedText(*m_pDevice, f);
+    if (f.reportedAt.IsRecordPlace())
+        return RecordTextAt(m_pRecordUnit, m_pRecordEdited, f.reportedAt);
+    return m_pDevice ? ReportedText(*m_pDevice, f) : CString();
 }
 
 CString CPropPanel::WorkingValue(const PanelField& f) const
 {
-    return m_pValueSource ? m_pValueSource->Edited(f.id) : WorkingText(*m_pDevice, f);
+    if (EditedPlace(f).IsRecordPlace())
+        return RecordTextAt(m_pRecordUnit, m_pRecordEdited, EditedPlace(f));
+    return m_pDevice ? WorkingText(*m_pDevice, f) : CString();
 }
 
 void CPropPanel::SetWorking(BoundField& f, const CString& text)
 {
+    if (EditedPlace(f.def).IsRecordPlace()) {
+        SetRecordTextAt(m_pRecordUnit, m_pRecordEdited, EditedPlace(f.def), text);
+        return;
+    }
+    if (!m_pDevice)
+        return;
     if (IsNumberRow(f)) {
         if (m_pDevice)
             SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, ParseLeadingInt(text));
-    } else if (m_pValueSource)
-        m_pValueSource->SetEdited(f.def.id, text);
-    else if (f.def.kind == PanelFieldKind::Number)
+    } else if (f.def.kind == PanelFieldKind::Number)
         m_pDevice->*f.def.workingNumber = ParseLeadingInt(text);
     else
         m_pDevice->*(f.def.working ? f.def.working : f.def.reported) = text;
@@ -1148,12 +1191,7 @@ bool CPropPanel::CheckModified()
         SetPaneButton(PANE_BUTTON_REWRITE, PANE_BUTTON_ENABLED);
     if (!m_pDevice || IsBootloaderMode())
         return false;
-    bool modified = false;
-    for (const BoundField& f : m_fields)
-        if (BoundRowCounts(f) && BoundRowDiffers(f))
-            modified = true;
-    if (IsModelModified(*m_pDevice))
-        modified = true;
+    const bool modified = AnyRowChanged();
     OnModifiedChanged(modified);
     SetPaneButton(PANE_BUTTON_UPDATE, modified ? PANE_BUTTON_ENABLED : 0);
     return modified;
@@ -1178,26 +1216,6 @@ CPropPanel::BoundField* CPropPanel::HandledField(int id)
     if (f && IsBootloaderMode() && !(f->def.boot == RowBoot::Handled && f->edit && !f->edit->isReadOnly()))
         return nullptr;
     return f;
-}
-
-bool CPropPanel::IsFieldHandled(int id)
-{
-    return HandledField(id) != nullptr;
-}
-
-void CPropPanel::RestoreField(int id)
-{
-    if (BoundField* f = FindField(id); f && HasFieldValues())
-        Restore(*f);
-}
-
-void CPropPanel::StoreField(int id, const CString& value)
-{
-    BoundField* f = FindField(id);
-    if (!f || !HasFieldValues())
-        return;
-    SetWorking(*f, value);
-    ColorEdit(f->edit, IsSame(*f, value));
 }
 
 // One notification of a field's edit: a change, or the focus leaving it.
@@ -1229,7 +1247,7 @@ void CPropPanel::FieldEvent(int id, bool killFocus)
         if (killFocus)
             return;  // no focus-loss handler
         const int port = ParseLeadingInt(text);
-        if (port <= 0) {
+        if (port <= 0 || (f->def.maxNumber > 0 && port > f->def.maxNumber)) {
             Restore(*f);
             break;
         }
@@ -1247,8 +1265,9 @@ void CPropPanel::FieldEvent(int id, bool killFocus)
             Restore(*f);
             break;
         }
-        m_pDevice->*f->def.workingNumber = number;
-        ColorEdit(f->edit, number == m_pDevice->*f->def.reportedNumber);
+        const CString value = CString::Formatted(u"%d", number);
+        SetWorking(*f, value);
+        ColorEdit(f->edit, IsSame(*f, value));
         break;
     }
     default: break;
@@ -1264,15 +1283,28 @@ void CPropPanel::MacChanged(BoundField& f, bool killFocus)
         Restore(f);
         return;
     }
+    if (!killFocus && text.IsEmpty() && (f.options & FIELD_MAC_EMPTY_RESTORES)) {
+        if (!reported.IsEmpty())
+            Restore(f);
+        return;
+    }
     if (text.IsEmpty() || text.GetLength() > MAC_TEXT_LENGTH)
         return;
+    if (killFocus && RefusesMac(f.def.id, text)) {
+        Restore(f);
+        return;
+    }
     const CString mac = FormatMac(text);
     const bool byText = killFocus && m_macCompare == MacCompare::Text;
-    const bool zero = byText ? CompareExact(mac, ZeroMacText) : IsSameMac(mac, ZeroMacText);
+    const bool zero = (killFocus || !(f.options & FIELD_MAC_ZERO_WHILE_TYPING)) &&
+                      (byText ? CompareExact(mac, ZeroMacText) : IsSameMac(mac, ZeroMacText));
     if (zero && !CompareExact(reported, mac)) {
         Restore(f);
         return;
     }
+    // The zero MAC as the unit reported it: the edited MAC stays, where the row says so.
+    if (zero && (f.options & FIELD_MAC_ZERO_KEEPS_EDITED))
+        return;
     SetWorking(f, mac);
     ColorEdit(f.edit, byText ? CompareExact(mac, reported) : IsSameMac(mac, reported));
 }

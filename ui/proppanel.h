@@ -26,7 +26,6 @@
 //   protected:
 //       void BuildGroups() override;                 // the panel's groups, in order
 //       void OnBindDevice(CSDevice& device) override; // model rows and status lines
-//       bool IsModelModified(const CSDevice& device) const override;  // optional
 //       void OnChangeIoName() override;               // its own notifications
 //   };
 //
@@ -57,6 +56,12 @@
 //   edits by hand. The base then shows, marks, restores, compares, locks
 //   (bootloader) and, for rows sent at once, sends every row; the panel
 //   keeps only what is its own (list items to values, rows that come and go).
+// - A panel that shows a scan record instead of a device (the NX2800 panels)
+//   names the record's members in its rows (OnRecord over the shared rows,
+//   DeviceNumber's record places) and binds the record with SetBoundRecord;
+//   the same row rules then show, mark, restore and compare it.
+// - A field rule of the panel's own is a row option (FIELD_MAC_..., a port's
+//   maxNumber) or a row hook (RefusesMac), not a handler of its own.
 // - A row sent at once (RowSend::Link or Command) is stored once sent and
 //   never counts as a change; staged rows wait for the pane's Update.
 // - Notifications of ids the task panel's forwarding table does not list go
@@ -90,6 +95,7 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "device/scannedunits.h"
 #include "platform/qt/cdialog.h"
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/coloredit.h"
@@ -163,15 +169,22 @@ enum class PanelFieldKind {
     Flag,     // a check box: 1 ticked, 0 not
 };
 
-// Where a row's number lives in the device: an int member, or element `index`
-// of an int or float member array (In_Balanced[i], NewLevel[n]).
+// Where a row's value lives: in the device, an int member or element `index`
+// of an int or float member array (In_Balanced[i], NewLevel[n]); or, in a
+// panel that shows a scan record instead of a device, a number or text
+// member of the record's unit part or of its edited copy (Id, RepName).
 struct DeviceNumber {
     int CSDevice::*member = nullptr;
     int (CSDevice::*ports)[DEVICE_PORT_ROWS] = nullptr;
     int (CSDevice::*switchPorts)[DEVICE_SWITCH_PORTS] = nullptr;
     float (CSDevice::*levels)[DEVICE_PORT_ROWS] = nullptr;
     int (CSDevice::*pair)[2] = nullptr;
-    constexpr bool IsSet() const { return member || ports || switchPorts || levels || pair; }
+    int ScannedUnitCommon::*unitNumber = nullptr;
+    CString ScannedUnitCommon::*unitText = nullptr;
+    int ScannedUnitReported::*editedNumber = nullptr;
+    CString ScannedUnitReported::*editedText = nullptr;
+    constexpr bool IsRecordPlace() const { return unitNumber || unitText || editedNumber || editedText; }
+    constexpr bool IsSet() const { return member || ports || switchPorts || levels || pair || IsRecordPlace(); }
 };
 
 // What sends a row's value to the unit.
@@ -211,7 +224,8 @@ struct PanelField {
     CString CSDevice::*working = nullptr;
     int CSDevice::*reportedNumber = nullptr;
     int CSDevice::*workingNumber = nullptr;
-    // Number fields: the largest value the unit's command can carry.
+    // Number and port fields: the largest value the unit's command can carry
+    // (a port above it is refused as no number is; 0: no limit of its own).
     int maxNumber = 0;
     // ---- settings rows ----
     // The element of array members (a port or input number), and the places
@@ -265,6 +279,17 @@ constexpr PanelField WithOptions(PanelField field, unsigned options)
     return field;
 }
 
+// A shared row whose values live in a scan record: the unit's member and
+// its edited copy in place of the device's members.
+constexpr PanelField OnRecord(PanelField field, DeviceNumber reported, DeviceNumber edited)
+{
+    field.reported = field.working = nullptr;
+    field.reportedNumber = field.workingNumber = nullptr;
+    field.reportedAt = reported;
+    field.workingAt = edited;
+    return field;
+}
+
 // AddField options.
 constexpr unsigned FIELD_READONLY = 1u << 0;      // never editable (shown only)
 constexpr unsigned FIELD_NOT_COMPARED = 1u << 1;  // not counted by the modified check
@@ -272,6 +297,12 @@ constexpr unsigned FIELD_NOT_COMPARED = 1u << 1;  // not counted by the modified
 constexpr unsigned FIELD_HIDDEN = 1u << 2;
 // A bounded edit that takes digits only.
 constexpr unsigned FIELD_DIGITS_ONLY = 1u << 3;
+// MAC rows: typing the edit empty puts a reported MAC back at once.
+constexpr unsigned FIELD_MAC_EMPTY_RESTORES = 1u << 4;
+// MAC rows: the zero MAC is taken while typed and refused only on leaving.
+constexpr unsigned FIELD_MAC_ZERO_WHILE_TYPING = 1u << 5;
+// MAC rows: the zero MAC typed where the unit reported it changes nothing.
+constexpr unsigned FIELD_MAC_ZERO_KEEPS_EDITED = 1u << 6;
 
 // The two text items of a row in its group (a panel that removes rows and adds them again).
 struct PanelRowItems {
@@ -407,13 +438,6 @@ protected:
     // Binding step 6: model rows, status lines, captions. Runs after the
     // shared fields are shown, before the modified check.
     virtual void OnBindDevice(CSDevice& device) { (void)device; }
-    // Modified check step 3 for the panel's own settings (the shared fields
-    // are compared by the base).
-    virtual bool IsModelModified(const CSDevice& device) const
-    {
-        (void)device;
-        return false;
-    }
     // Modified check step 4: the result, for panels with an "Update" button.
     virtual void OnModifiedChanged(bool modified) { (void)modified; }
     // The title of the main firmware's file dialog ("..."); empty: the dialog's own.
@@ -507,15 +531,17 @@ protected:
     CColorEdit* NewColorEdit(bool digitsOnly);
     QPushButton* NewButton(const CString& caption);
 
-    // ---- field handlers of derived panels ----
-    // For a panel's own handler of a field it added: true when the event is
-    // to be handled (a device is bound, no restore is writing, and in the
-    // bootloader the row is RowBoot::Handled and its edit open to typing).
-    bool IsFieldHandled(int id);
-    // The field shows the reported value again, which becomes the working one.
-    void RestoreField(int id);
-    // `value` becomes the field's working value; the field is marked by comparison.
-    void StoreField(int id, const CString& value);
+    // ---- row rules of derived panels ----
+    // True when a MAC row refuses a complete MAC typed into it on leaving
+    // (the MAC of another unit): the row then shows the reported MAC again.
+    virtual bool RefusesMac(int id, const CString& mac) const
+    {
+        (void)id, (void)mac;
+        return false;
+    }
+    // True when a counted row's edited value differs from its reported one
+    // (the modified check's comparison of every row).
+    bool AnyRowChanged() const;
 
     BOOL OnInitDialog() override;
     // Combo boxes and spin boxes of the panel and its sub-dialogs take the
@@ -613,25 +639,21 @@ public:
     // record (an entry of the frame's tables, owned by the frame) and the
     // frame that sends its commands. Panels that show devices ignore it.
     virtual void SetScanRecord(void* record, CDeviceOwnerFrame* frame) { (void)record, (void)frame; }
-    // Where the shared fields keep their values in a panel that shows a
-    // record instead of a device: the reported and the edited text of a
-    // field by its id, and the edited text stored.
-    class FieldValueSource {
-    public:
-        virtual ~FieldValueSource() = default;
-        virtual CString Reported(int id) const = 0;
-        virtual CString Edited(int id) const = 0;
-        virtual void SetEdited(int id, const CString& text) = 0;
-    };
 
 protected:
-    // Null: the device's members. While one is set the shared field handlers
-    // work on it, with or without a device.
-    void SetFieldValueSource(FieldValueSource* source) { m_pValueSource = source; }
+    // The scan record whose members the rows' record places name (the unit
+    // and its edited copy); null: none. While one is set the rows work on
+    // it, with or without a device.
+    void SetBoundRecord(ScannedUnitCommon* unit, ScannedUnitReported* edited)
+    {
+        m_pRecordUnit = unit;
+        m_pRecordEdited = unit ? edited : nullptr;
+    }
 
 private:
-    bool HasFieldValues() const { return m_pDevice || m_pValueSource; }
+    bool HasFieldValues() const { return m_pDevice || m_pRecordUnit; }
     CString ReportedValue(const PanelField& f) const;
     CString WorkingValue(const PanelField& f) const;
-    FieldValueSource* m_pValueSource = nullptr;
+    ScannedUnitCommon* m_pRecordUnit = nullptr;
+    ScannedUnitReported* m_pRecordEdited = nullptr;
 };

@@ -596,6 +596,23 @@ TEST_F(LT650JPanel, NameAndNetworkEditsMarkTheUpdateButtonAndWaitForIt)
     EXPECT_EQ(d.LT_Amp_Control, 0);
 }
 
+// The DHCP switch has no editable control here, but a differing edited
+// value (a configuration file's) is a change that Update writes, as its row says.
+TEST_F(LT650JPanel, ADifferingDhcpSwitchCountsAsAChangeOfItsRow)
+{
+    d.NdValue = 0;
+    d.NewNdValue = 1;
+    panel.SetDevice(&d);
+    EXPECT_TRUE(panel.GetDhcpCheck()->isChecked());
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
+    EXPECT_TRUE(panel.IsRowChanged(P::IDC_DHCP));
+    EXPECT_EQ(panel.RowsToWrite(false), (std::vector<std::pair<int, int>>{{P::IDC_DHCP, 0}}));
+    d.NewNdValue = 0;
+    panel.SetDevice(&d);
+    EXPECT_FALSE(panel.GetDhcpCheck()->isChecked());
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+}
+
 TEST_F(LT650JPanel, TheFirmwareFileDialogAsksForTheControlBoxFirmware)
 {
     panel.SetDevice(&d);

@@ -3,11 +3,15 @@
 // with the simulated unit's console on the other, edits one row, checks the
 // row's mark and the pane's Update button, and checks the exact texts the
 // unit receives: at the commit for a row sent at once, on Update Changed for
-// a staged one. A new panel adds its cases to the table. The second half
+// a staged one. The NX2800 panels show a scan record instead of a device and
+// queue the frame's binary commands: their cases check the commands queued.
+// A new panel adds its cases to the table. The second half
 // checks the row rules themselves on a small panel of the test's own.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -28,6 +32,8 @@
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/avoipframe.h"
 #include "ui/panels/tasklt650properties.h"
+#include "ui/panels/tasknx2800rxproperties.h"
+#include "ui/panels/tasknx2800txproperties.h"
 #include "ui/panels/tasknx370rxproperties.h"
 #include "ui/panels/tasknx370txproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"
@@ -130,11 +136,16 @@ void Type(QWidget* edit, const char* text)
 
 // ---- the table ------------------------------------------------------------------
 
+// What a panel shows: a device on a simulated console, or a scan record of
+// the frame's decoder or encoder table.
+enum class Shows { Device, Decoder, Encoder };
+
 struct PanelClass {
     const char* name;
     int simType;
     const char* simModel;
     std::function<std::unique_ptr<CPropPanel>()> make;
+    Shows shows = Shows::Device;
 };
 
 const PanelClass ControlBoxPanel{"CTaskLT650Properties", 32, "ZV-LT650",
@@ -150,6 +161,23 @@ const PanelClass Nx470DecoderPanel{"CTaskNX470RXProperties", AVOIP_NX470_RX_TYPE
                                    [] { return std::make_unique<CTaskNX470RXProperties>(); }};
 const PanelClass Nx470EncoderPanel{"CTaskNX470TXProperties", AVOIP_NX470_TX_TYPE, "ZV-NX470ENC",
                                    [] { return std::make_unique<CTaskNX470TXProperties>(); }};
+
+const PanelClass Nx2800DecoderPanel{"CTaskNX2800RXProperties", 0, nullptr,
+                                    [] { return std::make_unique<CTaskNX2800RXProperties>(); }, Shows::Decoder};
+const PanelClass Nx2800EncoderPanel{"CTaskNX2800TXProperties", 0, nullptr,
+                                    [] { return std::make_unique<CTaskNX2800TXProperties>(); }, Shows::Encoder};
+
+// A scanned unit as a read left it (edited copy = reported values).
+void ScannedUnit(ScannedUnitCommon& u, ScannedUnitReported& e, const char16_t* name, const char16_t* ip,
+                 const char16_t* mac)
+{
+    u.Name = e.RepName = name;
+    u.IpAddr = e.RepIpAddr = ip;
+    u.IpMask = e.RepIpMask = u"255.255.255.000";
+    u.IpGateway = e.RepIpGateway = u"192.168.001.001";
+    u.MacAddr = e.RepMacAddr = mac;
+    u.Id = e.RepId = 7;
+}
 
 struct RowCase {
     const PanelClass* panel;
@@ -190,6 +218,15 @@ auto FieldEdit(int id)
 auto Typing(const char* text)
 {
     return [text](CPropPanel&, QWidget* edit) { Type(edit, text); };
+}
+// Typed, then the focus leaves the edit.
+auto TypingAndLeaving(const char* text)
+{
+    return [text](CPropPanel&, QWidget* edit) {
+        Type(edit, text);
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &out);
+    };
 }
 auto InMode(int mode)
 {
@@ -262,6 +299,20 @@ const std::vector<RowCase>& Cases()
              return Amp(p).GetOutputsDialog().GetDlgItemAs<QCheckBox>(CDistributionOutputsTaskPanelDlg::IDC_OUTPUT_DEBUG + 7);
          },
          [](CPropPanel&, QWidget* box) { qobject_cast<QCheckBox*>(box)->click(); }, false, {"SPO08DBGON"}, {}},
+        // The NX2800 panels' rows name the scan record's members; Update queues
+        // the changed ones (opcode, address, texts) in the family's order.
+        {&Nx2800DecoderPanel, "name", nullptr, FieldEdit(1520), Typing("Lobby"), true, {},
+         {"29 192.168.1.60 [Lobby||RX]", "242 192.168.1.60 [||]", "240 192.168.1.60 [||]"}},
+        {&Nx2800DecoderPanel, "group ID", nullptr, FieldEdit(NX2800_GROUP_ID_ID), Typing("9"), true, {},
+         {"5 192.168.1.60 [9||RX]"}},
+        {&Nx2800DecoderPanel, "the MAC of another scanned unit", nullptr, FieldEdit(1528),
+         TypingAndLeaving("3A:C4:17:00:00:50"), false, {}, {}},
+        {&Nx2800EncoderPanel, "IP address", nullptr, FieldEdit(1522), Typing("192.168.1.70"), true, {},
+         {"3 192.168.1.50 [192.168.001.070|255.255.255.000|192.168.001.001]", "240 192.168.1.50 [||]"}},
+        {&Nx2800EncoderPanel, "the same MAC in lower case", nullptr, FieldEdit(1528),
+         TypingAndLeaving("3a:c4:17:00:00:50"), false, {}, {}},
+        {&Nx2800EncoderPanel, "MAC", nullptr, FieldEdit(1528), TypingAndLeaving("3A:C4:17:00:00:5A"), true, {},
+         {"9 192.168.1.50 [3A:C4:17:00:00:5A||]", "240 192.168.1.50 [||]"}},
     };
     return cases;
 }
@@ -326,12 +377,59 @@ protected:
     std::unique_ptr<CPropPanel> panel;
 };
 
-class PanelRowCases : public PanelRows, public ::testing::WithParamInterface<size_t> {};
+class PanelRowCases : public PanelRows, public ::testing::WithParamInterface<size_t> {
+protected:
+    // The NX2800 cases: the panel shows the first decoder or encoder of the
+    // frame's tables (the second one of each holds another unit's MAC).
+    void RecordCase(const RowCase& c)
+    {
+        frame.rxRecords.resize(2);
+        frame.txRecords.resize(2);
+        ScannedUnit(frame.rxRecords[0], frame.rxRecords[0].Reported, u"Hall RX", u"192.168.001.060",
+                    u"3A:C4:17:00:00:60");
+        ScannedUnit(frame.rxRecords[1], frame.rxRecords[1].Reported, u"Bar RX", u"192.168.001.061",
+                    u"3A:C4:17:00:00:61");
+        ScannedUnit(frame.txRecords[0], frame.txRecords[0].Reported, u"Cam TX", u"192.168.001.050",
+                    u"3A:C4:17:00:00:50");
+        ScannedUnit(frame.txRecords[1], frame.txRecords[1].Reported, u"PC TX", u"192.168.001.051",
+                    u"3A:C4:17:00:00:51");
+        panel = c.panel->make();
+        panel->SetHost(&host);
+        ASSERT_TRUE(panel->Create(host.Window()));
+        if (c.panel->shows == Shows::Decoder)
+            panel->SetScanRecord(&frame.rxRecords[0], &frame);
+        else
+            panel->SetScanRecord(&frame.txRecords[0], &frame);
+        ASSERT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+        QWidget* control = c.control(*panel);
+        ASSERT_NE(control, nullptr);
+        frame.queued.clear();
+        c.edit(*panel, control);
+        EXPECT_EQ(Marked(control), c.marked);
+        EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), c.onUpdate.empty() ? 0 : PANE_BUTTON_ENABLED);
+        EXPECT_EQ(panel->RowsToWrite(false).size(), c.onUpdate.empty() ? 0u : 1u);
+        EXPECT_TRUE(frame.queued.empty());
+        if (c.onUpdate.empty())
+            return;
+        panel->OnUpdateChanged();
+        Strings queued;
+        for (const CString& q : frame.queued)
+            queued.push_back(q.ToUtf8());
+        EXPECT_EQ(queued, c.onUpdate);
+        EXPECT_TRUE(ui.messages.empty());
+        // What was written is the unit's now: nothing is left to update.
+        EXPECT_TRUE(panel->RowsToWrite(false).empty());
+    }
+};
 
 TEST_P(PanelRowCases, EditMarksAndSendsExactlyTheRowsCommands)
 {
     const RowCase& c = Cases()[GetParam()];
     SCOPED_TRACE(std::string(c.panel->name) + ": " + c.field);
+    if (c.panel->shows != Shows::Device) {
+        RecordCase(c);
+        return;
+    }
     Start(*c.panel);
     c.device(d);
     panel->SetDevice(&d);

@@ -12,11 +12,9 @@ using platform::qt::FromQString;
 
 namespace {
 
-constexpr int MAC_TEXT_LENGTH = 17;
 constexpr int IP_TEXT_MAX_LENGTH = 15;
 // Shorter than "1.1.1.1": not yet an address worth keeping while typing.
 constexpr int PJLINK_TEXT_MIN_LENGTH = 7;
-const char16_t* const ZeroMacText = u"00:00:00:00:00:00";
 const char16_t* const ZeroIpText = u"000.000.000.000";
 
 CString EditText(const QLineEdit* edit)
@@ -33,44 +31,15 @@ CColorEdit* CAvoipPanel::AddField(CXTPTaskPanelGroup* group, const PanelField& f
     // The panel locks most fields in this state; what they are given then is not the user's.
     if (!(row.id == PanelFields::SystemId.id && IsNX470Panel()))
         row.boot = RowBoot::Handled;
+    // The zero MAC as the unit reported it changes neither MAC. The video MAC
+    // puts a reported MAC back once typed empty, and takes the zero MAC while
+    // typed (it is refused on leaving).
+    if (row.id == PanelFields::Mac.id)
+        row.options |= FIELD_MAC_ZERO_KEEPS_EDITED;
+    if (row.id == PanelFields::VideoMac.id)
+        row.options |= FIELD_MAC_ZERO_KEEPS_EDITED | FIELD_MAC_EMPTY_RESTORES | FIELD_MAC_ZERO_WHILE_TYPING;
     return CPropPanel::AddField(group, row, options, items);
 }
-
-// ---- MAC fields ------------------------------------------------------------------
-
-// The main MAC refuses the zero MAC unless the unit reported it as such; the
-// video MAC takes it while typed but not on leaving. Both need all 17
-// characters on leaving.
-void CAvoipPanel::MacEvent(const PanelField& field, bool killFocus)
-{
-    if (!IsFieldHandled(field.id))
-        return;
-    CSDevice& device = *GetDevice();
-    const CString text = EditText(GetFieldEdit(field.id));
-    const CString& reported = device.*field.reported;
-    const int length = text.GetLength();
-    const bool video = field.id == PanelFields::VideoMac.id;
-    if (killFocus && length != MAC_TEXT_LENGTH) {
-        RestoreField(field.id);
-    } else if (!killFocus && video && length == 0) {
-        if (!reported.IsEmpty())
-            RestoreField(field.id);
-    } else if (length >= 1 && length <= MAC_TEXT_LENGTH) {
-        const CString mac = FormatMac(text);
-        const bool zeroRefused = (killFocus || !video) && IsSameMac(mac, ZeroMacText);
-        if (!zeroRefused)
-            StoreField(field.id, mac);
-        else if (!CompareExact(mac, reported))
-            RestoreField(field.id);
-        // The zero MAC as the unit reported it: nothing changes.
-    }
-    CheckModified();
-}
-
-void CAvoipPanel::OnMacChanged() { MacEvent(PanelFields::Mac, false); }
-void CAvoipPanel::OnMacKillFocus() { MacEvent(PanelFields::Mac, true); }
-void CAvoipPanel::OnVideoMacChanged() { MacEvent(PanelFields::VideoMac, false); }
-void CAvoipPanel::OnVideoMacKillFocus() { MacEvent(PanelFields::VideoMac, true); }
 
 // ---- PJLink address ----------------------------------------------------------------
 

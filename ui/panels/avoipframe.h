@@ -222,17 +222,13 @@ protected:
     QCheckBox* m_pStaticVideoIpCheck = nullptr;           // 1558 "  Static Video IP"
 
     // ---- field edits and change marking ----
-    // The edit handlers these panels handle otherwise than the base: the MAC
-    // fields' zero and length rules and the decoders' PJLink address (1498),
+    // The edit handler these panels handle otherwise than the base: the
+    // decoders' PJLink address (1498),
     // which has no reported twin: it is stored in OwnIo.DispIP, mirrored into
     // the selected NX470/NX5700 switcher's output row of this decoder and
     // saved with the scan file, never marked. Edits reach them only through
     // the task panel's forwarding, so each runs once per notification.
 public:
-    void OnMacChanged() override;
-    void OnMacKillFocus() override;
-    void OnVideoMacChanged() override;
-    void OnVideoMacKillFocus() override;
     void OnPjLinkIpChanged() override;
     void OnPjLinkIpKillFocus() override;
 
@@ -244,7 +240,6 @@ protected:
                          PanelRowItems* items = nullptr);
 
 private:
-    void MacEvent(const PanelField& field, bool killFocus);
     // The device and its owning frame, or null when the PJLink handlers have no main frame.
     CDeviceOwnerFrame* PjLinkFrame() const;
     void MirrorPjLinkIp(CDeviceOwnerFrame& frame, const CSDevice& device) const;

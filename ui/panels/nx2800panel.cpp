@@ -25,25 +25,31 @@ using platform::qt::ToQString;
 
 namespace {
 
-constexpr int MAC_TEXT_LENGTH = 17;
 const char16_t* const WrongFileCaption = u"Wrong Selected File.";
-// The group ID goes out in two bytes.
-constexpr PanelField GroupIdField{NX2800_GROUP_ID_ID, u"Group ID:", PanelFieldKind::Number, nullptr, nullptr,
-                                  nullptr, nullptr, 0xFFFF};
 
-// The record's text pairs of the shared fields: reported member, edited copy.
-struct RecordText {
-    int id;
-    CString ScannedUnitCommon::*reported;
-    CString ScannedUnitReported::*edited;
+constexpr DeviceNumber UnitText(CString ScannedUnitCommon::*member) { return {.unitText = member}; }
+constexpr DeviceNumber EditedText(CString ScannedUnitReported::*member) { return {.editedText = member}; }
+
+// The group ID goes out in two bytes.
+constexpr PanelField GroupIdRow =
+    OnRecord({NX2800_GROUP_ID_ID, u"Group ID:", PanelFieldKind::Number, nullptr, nullptr, nullptr, nullptr, 0xFFFF},
+             {.unitNumber = &ScannedUnitCommon::Id}, {.editedNumber = &ScannedUnitReported::RepId});
+
+}  // namespace
+
+// The settings rows of both panels: the unit's reported member, its edited
+// copy in the record's Reported part. All are staged until Update.
+const PanelField CNx2800Panel::Rows[] = {
+    OnRecord(PanelFields::Name, UnitText(&ScannedUnitCommon::Name), EditedText(&ScannedUnitReported::RepName)),
+    GroupIdRow,
+    OnRecord(PanelFields::Mac, UnitText(&ScannedUnitCommon::MacAddr), EditedText(&ScannedUnitReported::RepMacAddr)),
+    OnRecord(PanelFields::Ip, UnitText(&ScannedUnitCommon::IpAddr), EditedText(&ScannedUnitReported::RepIpAddr)),
+    OnRecord(PanelFields::Mask, UnitText(&ScannedUnitCommon::IpMask), EditedText(&ScannedUnitReported::RepIpMask)),
+    OnRecord(PanelFields::Gateway, UnitText(&ScannedUnitCommon::IpGateway),
+             EditedText(&ScannedUnitReported::RepIpGateway)),
 };
-const RecordText RecordTexts[] = {
-    {PanelFields::Name.id, &ScannedUnitCommon::Name, &ScannedUnitReported::RepName},
-    {PanelFields::Mac.id, &ScannedUnitCommon::MacAddr, &ScannedUnitReported::RepMacAddr},
-    {PanelFields::Ip.id, &ScannedUnitCommon::IpAddr, &ScannedUnitReported::RepIpAddr},
-    {PanelFields::Mask.id, &ScannedUnitCommon::IpMask, &ScannedUnitReported::RepIpMask},
-    {PanelFields::Gateway.id, &ScannedUnitCommon::IpGateway, &ScannedUnitReported::RepIpGateway},
-};
+
+namespace {
 
 // The group ID typed: optional blanks and sign, then the leading digits; a
 // text that does not begin with a number is 0. Out-of-range values stop at the int limits.
@@ -54,12 +60,12 @@ int GroupIdValue(const CString& text)
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-const RecordText* FindRecordText(int id)
+const PanelField& Row(int id)
 {
-    for (const RecordText& t : RecordTexts)
-        if (t.id == id)
-            return &t;
-    return nullptr;
+    for (const PanelField& row : CNx2800Panel::Rows)
+        if (row.id == id)
+            return row;
+    return CNx2800Panel::Rows[0];
 }
 
 }  // namespace
@@ -69,46 +75,13 @@ CNx2800Panel::CNx2800Panel(TaskPanelOwner slot, Nx2800Family family)
 {
 }
 
-// ---- the record's values ---------------------------------------------------------
-
-CString CNx2800Panel::Reported(int id) const
-{
-    if (!m_pUnit)
-        return CString();
-    if (id == NX2800_GROUP_ID_ID)
-        return CString::Formatted(u"%d", m_pUnit->Id);
-    const RecordText* t = FindRecordText(id);
-    return t ? m_pUnit->*t->reported : CString();
-}
-
-CString CNx2800Panel::Edited(int id) const
-{
-    if (!m_pEdited)
-        return CString();
-    if (id == NX2800_GROUP_ID_ID)
-        return CString::Formatted(u"%d", m_pEdited->RepId);
-    const RecordText* t = FindRecordText(id);
-    return t ? m_pEdited->*t->edited : CString();
-}
-
-void CNx2800Panel::SetEdited(int id, const CString& text)
-{
-    if (!m_pEdited)
-        return;
-    if (id == NX2800_GROUP_ID_ID) {
-        m_pEdited->RepId = GroupIdValue(text);
-    } else if (const RecordText* t = FindRecordText(id)) {
-        m_pEdited->*t->edited = text;
-    }
-}
-
 void CNx2800Panel::ForgetRecord()
 {
     m_pUnit = nullptr;
     m_pEdited = nullptr;
     m_pConnFlag = nullptr;
     m_pFileFlag = nullptr;
-    SetFieldValueSource(nullptr);
+    SetBoundRecord(nullptr, nullptr);
     ShowChosenFiles();
 }
 
@@ -142,8 +115,8 @@ void CNx2800Panel::SetInfo(QLineEdit* edit, const CString& text)
 
 void CNx2800Panel::AddIdentityRows(CXTPTaskPanelGroup* group)
 {
-    AddField(group, PanelFields::Name);
-    m_pGroupIdEdit = AddField(group, GroupIdField);
+    AddField(group, Row(PanelFields::Name.id));
+    m_pGroupIdEdit = AddField(group, GroupIdRow);
     AddInfo(group, u"Firmware Version:");
 }
 
@@ -180,14 +153,13 @@ void CNx2800Panel::AddFileDialog(CXTPTaskPanelGroup* group, CFileTaskPanelDlg& d
 void CNx2800Panel::AddNetworkGroup()
 {
     CXTPTaskPanelGroup* network = AddGroup(u"Network Settings", GroupStart::Expanded);
-    AddField(network, PanelFields::Mac);
+    AddField(network, Row(PanelFields::Mac.id));
     m_pDhcpCheck = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
     m_pDhcpCheck->setChecked(false);
     m_pDhcpCheck->setEnabled(false);
     network->AddControlItem(m_pDhcpCheck, NX2800_DHCP_ID);
-    AddField(network, PanelFields::Ip);
-    AddField(network, PanelFields::Mask);
-    AddField(network, PanelFields::Gateway);
+    for (int id : {PanelFields::Ip.id, PanelFields::Mask.id, PanelFields::Gateway.id})
+        AddField(network, Row(id));
 }
 
 // ---- showing a unit --------------------------------------------------------------
@@ -203,7 +175,7 @@ void CNx2800Panel::ShowRecord(ScannedUnitCommon* unit, ScannedUnitReported* edit
         m_pConnFlag = connFlag;
         m_pFileFlag = fileFlag;
         m_pFrame = frame;
-        SetFieldValueSource(this);
+        SetBoundRecord(unit, edited);
     };
     if (!GetHost()->HasMainFrame()) {
         if (keepWithoutFrame)
@@ -214,31 +186,20 @@ void CNx2800Panel::ShowRecord(ScannedUnitCommon* unit, ScannedUnitReported* edit
     keep();
 
     // The name is marked before it is made editable, which whitens its background.
-    CColorEdit* name = GetFieldEdit(PanelFields::Name.id);
-    ColorEdit(name, CompareExact(unit->Name, edited->RepName));
-    SetEditText(name, edited->RepName);
-    for (int id : {PanelFields::Name.id, PanelFields::Mac.id, PanelFields::Ip.id, PanelFields::Mask.id,
-                   PanelFields::Gateway.id, NX2800_GROUP_ID_ID})
-        if (CColorEdit* edit = GetFieldEdit(id))
+    ShowRow(PanelFields::Name.id);
+    for (const PanelField& row : Rows)
+        if (CColorEdit* edit = GetFieldEdit(row.id))
             edit->SetReadOnly(FALSE);
     SetInfo(GetInfoEdit(u"Firmware Version:"), unit->VersionFw);
-
-    CColorEdit* mac = GetFieldEdit(PanelFields::Mac.id);
-    SetEditText(mac, edited->RepMacAddr);
-    ColorEdit(mac, IsSameMac(edited->RepMacAddr, unit->MacAddr));
     if (m_pDhcpCheck) {
         m_pDhcpCheck->setChecked(false);
         m_pDhcpCheck->setEnabled(false);
     }
-    for (int id : {PanelFields::Ip.id, PanelFields::Mask.id, PanelFields::Gateway.id}) {
-        CColorEdit* edit = GetFieldEdit(id);
-        SetEditText(edit, Edited(id));
-        ColorEdit(edit, IsSameIp(Edited(id), Reported(id)));
-    }
+    for (int id : {PanelFields::Mac.id, PanelFields::Ip.id, PanelFields::Mask.id, PanelFields::Gateway.id})
+        ShowRow(id);
     OnShowRecord();
     ShowChosenFiles();
-    SetEditText(m_pGroupIdEdit, CString::Formatted(u"%d", edited->RepId));
-    ColorEdit(m_pGroupIdEdit, edited->RepId == unit->Id);
+    ShowRow(NX2800_GROUP_ID_ID);
 
     SetInfo(GetInfoEdit(u"LAN Status:"), unit->LanSt == 0 ? u"Link Down" : u"Link Up");
     SetInfo(GetInfoEdit(u"Video Lock:"), unit->VLock == 0 ? u"UnLock" : u"Lock");
@@ -253,23 +214,19 @@ bool CNx2800Panel::CheckModified()
     SetPaneButton(PANE_BUTTON_REWRITE, PANE_BUTTON_ENABLED);
     if (!m_pUnit)
         return false;
-    const ScannedUnitCommon& u = *m_pUnit;
-    const ScannedUnitReported& e = *m_pEdited;
-    const bool changed = !CompareExact(e.RepName, u.Name) || MacDiffers() || NetworkDiffers() || e.RepDhcp != u.Dhcp ||
-                         e.RepId != u.Id;
+    const bool changed = AnyRowChanged() || m_pEdited->RepDhcp != m_pUnit->Dhcp;
     if (QWidget* update = m_wndUpdate.GetDlgItem(CUpdateTaskPanelDlg::IDC_UPDATE))
         update->setEnabled(changed);
     SetPaneButton(PANE_BUTTON_UPDATE, changed ? PANE_BUTTON_ENABLED : 0);
     return changed;
 }
 
-bool CNx2800Panel::MacDiffers() const { return !IsSameMac(m_pEdited->RepMacAddr, m_pUnit->MacAddr); }
+bool CNx2800Panel::MacDiffers() const { return IsRowChanged(PanelFields::Mac.id); }
 
 bool CNx2800Panel::NetworkDiffers() const
 {
-    const ScannedUnitReported& e = *m_pEdited;
-    return !IsSameIp(e.RepIpAddr, m_pUnit->IpAddr) || !IsSameIp(e.RepIpMask, m_pUnit->IpMask) ||
-           !IsSameIp(e.RepIpGateway, m_pUnit->IpGateway);
+    return IsRowChanged(PanelFields::Ip.id) || IsRowChanged(PanelFields::Mask.id) ||
+           IsRowChanged(PanelFields::Gateway.id);
 }
 
 void CNx2800Panel::TakeNetwork()
@@ -282,8 +239,7 @@ void CNx2800Panel::TakeNetwork()
 
 CSDevice* CNx2800Panel::SwitcherToRelink(bool macChanged) const
 {
-    const bool carried = macChanged || !CompareExact(m_pEdited->RepName, m_pUnit->Name) ||
-                         !IsSameIp(m_pEdited->RepIpAddr, m_pUnit->IpAddr);
+    const bool carried = macChanged || IsRowChanged(PanelFields::Name.id) || IsRowChanged(PanelFields::Ip.id);
     if (!carried || !m_pFileFlag || *m_pFileFlag == 0)
         return nullptr;
     return m_pFrame->GetIpSystemSwitcher();
@@ -357,17 +313,9 @@ bool CNx2800Panel::IsMacUsedByOtherUnit(const CString& mac) const
     return false;
 }
 
-void CNx2800Panel::OnMacKillFocus()
+bool CNx2800Panel::RefusesMac(int id, const CString& mac) const
 {
-    if (!IsReady() || !IsFieldHandled(PanelFields::Mac.id))
-        return;
-    const CString text = FromQString(GetFieldEdit(PanelFields::Mac.id)->text());
-    if (text.GetLength() == MAC_TEXT_LENGTH && IsMacUsedByOtherUnit(text)) {
-        RestoreField(PanelFields::Mac.id);
-        CheckModified();
-        return;
-    }
-    CPropPanel::OnMacKillFocus();
+    return id == PanelFields::Mac.id && IsReady() && IsMacUsedByOtherUnit(mac);
 }
 
 // ---- firmware ----------------------------------------------------------------------------

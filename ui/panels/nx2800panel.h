@@ -5,9 +5,9 @@
 //
 // The record keeps each setting the panel edits twice: the unit's reported
 // value in the record's own member (Name, IpAddr, ...) and the edited copy in
-// its Reported part (RepName, RepIpAddr, ...). The shared edit handlers of
-// CPropPanel work on those pairs through the field value source below; the
-// group ID, the modified check, the reads, the reboot and the firmware
+// its Reported part (RepName, RepIpAddr, ...). The settings rows (Rows) name
+// those pairs, and CPropPanel's row rules show, mark, restore and compare
+// them; the group ID's own rule, the reads, the reboot and the firmware
 // choice are here; the writes and the groups differ and are the panels'.
 #pragma once
 
@@ -59,8 +59,11 @@ struct Nx2800FileChoice {
     const char16_t* title;
 };
 
-class CNx2800Panel : public CPropPanel, private CPropPanel::FieldValueSource {
+class CNx2800Panel : public CPropPanel {
 public:
+    // The rows both panels share, on the record's members.
+    static const PanelField Rows[];
+
     bool CheckModified() override;
     void ReadSettings(int mask) override;
     // Asks for confirmation, then queues the reboot.
@@ -70,8 +73,6 @@ public:
     // The task panel forwards these ids; this panel has neither button.
     void OnApplyNameAndId() override {}
     void OnApplyMainIp() override {}
-    // Besides the length rule: a MAC another scanned unit reports is put back.
-    void OnMacKillFocus() override;
 
     // The unit on show (null before the first one), and the firmware file
     // chosen for it (index 0; the transmitter's encoder file is index 1).
@@ -85,6 +86,8 @@ public:
 
 protected:
     CNx2800Panel(TaskPanelOwner slot, Nx2800Family family);
+    // Besides the length rule: a MAC another scanned unit reports is put back.
+    bool RefusesMac(int id, const CString& mac) const override;
 
     // ---- for the panels' own code ----
     // Shows the unit: the shared binding steps, then OnShowRecord, then the
@@ -154,10 +157,6 @@ protected:
     CFileTaskPanelDlg m_wndFile;
 
 private:
-    // FieldValueSource: the record's pairs by field id.
-    CString Reported(int id) const override;
-    CString Edited(int id) const override;
-    void SetEdited(int id, const CString& text) override;
     bool IsMacUsedByOtherUnit(const CString& mac) const;
 
     struct Info {

@@ -18,6 +18,11 @@ namespace {
 
 constexpr int LIST_DROPPED_HEIGHT = 60;
 constexpr int KEYPAD_BUTTONS = 8;
+// The unit's DHCP switch: shown (never editable here) and counted as a change.
+constexpr PanelField DhcpRow{.id = CTaskLT650JProperties::IDC_DHCP, .caption = u"  DHCP",
+                             .kind = PanelFieldKind::Flag,
+                             .reportedAt = {.member = &CSDevice::NdValue},
+                             .workingAt = {.member = &CSDevice::NewNdValue}, .boot = RowBoot::LockKeep};
 constexpr int ROOM_INPUTS = 5;  // the inputs 6 and 7 the box keeps are not shown
 
 const std::vector<CString> DisplayBrands = {u"LG TV",    u"Samsung TV",      u"Sony TV",
@@ -83,6 +88,7 @@ void CTaskLT650JProperties::BuildGroups()
     m_pDhcpCheck->setMinimumHeight(PANEL_CONTROL_HEIGHT);
     m_pDhcpCheck->setEnabled(false);
     network->AddControlItem(m_pDhcpCheck, IDC_DHCP);
+    AttachField(DhcpRow, m_pDhcpCheck);
     AddField(network, PanelFields::Ip);
     AddField(network, PanelFields::Mask);
     AddField(network, PanelFields::Gateway);
@@ -204,7 +210,6 @@ void CTaskLT650JProperties::OnBindDevice(CSDevice& device)
                    IDC_DISPLAY_AUTO_POWER, IDC_RELAY_SCREEN, IDC_OCCUPANCY_SENSOR, IDC_IR_TRIGGERING})
         EnableList(id, !boot);
 
-    m_pDhcpCheck->setChecked(device.NewNdValue != 0);
     device.ReadFirmwareDescriptor();
     ShowInfoFields(device);
     m_pFirmwareFile->setText(ToQString(device.FirmwareFile));
@@ -267,7 +272,3 @@ void CTaskLT650JProperties::ShowRoomSettings(CSDevice& device)
     EnableList(IDC_NO_SIGNAL_BUTTON, keypad);
 }
 
-bool CTaskLT650JProperties::IsModelModified(const CSDevice& device) const
-{
-    return device.NewNdValue != device.NdValue;
-}

@@ -121,7 +121,6 @@ protected:
     void BuildGroups() override;
     void OnBindDevice(CSDevice& device) override;
     // The DHCP flag; the room settings never count as modified.
-    bool IsModelModified(const CSDevice& device) const override;
     CString FirmwareDialogTitle() const override { return u"Select ZV-LT650 Firmware"; }
 
 private:

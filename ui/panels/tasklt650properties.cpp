@@ -235,7 +235,11 @@ void CTaskLT650Properties::BuildGroups()
     AddField(network, PanelFields::Ip);
     AddField(network, PanelFields::Mask);
     AddField(network, PanelFields::Gateway);
-    AddField(network, PanelFields::Port);
+    // A number above the highest TCP port is refused as no number is: the
+    // reported port comes back, so that it is never written.
+    PanelField portRow = PanelFields::Port;
+    portRow.maxNumber = LT650_MAX_TCP_PORT;
+    AddField(network, portRow);
 
     m_pControlGroup = AddGroup(u"Control Mode Setting", GroupStart::Fixed);
     m_pControlMode = AddCombo(m_pControlGroup, u"Control Mode:", IDC_CONTROL_MODE,
@@ -446,20 +450,6 @@ void CTaskLT650Properties::ShowPortRows(int port, CSDevice& d)
 }
 
 // ---- the port and the DHCP box -----------------------------------------------------
-
-void CTaskLT650Properties::OnPortChanged()
-{
-    // A number above the highest TCP port is refused as no number is: the
-    // reported port comes back, so that it is never written.
-    CColorEdit* edit = GetFieldEdit(PanelFields::Port.id);
-    if (edit && IsFieldHandled(PanelFields::Port.id) &&
-        ParseLeadingInt(FromQString(edit->text())) > LT650_MAX_TCP_PORT) {
-        RestoreField(PanelFields::Port.id);
-        CheckModified();
-        return;
-    }
-    CPropPanel::OnPortChanged();
-}
 
 void CTaskLT650Properties::OnDhcpClicked() { OnRowNotify(IDC_DHCP, BN_CLICKED); }
 

@@ -51,7 +51,6 @@ public:
     CTaskLT650Properties();
 
     // ---- the handlers of the edits, lists and sub-dialogs ----
-    void OnPortChanged() override;
     CString FirmwareDialogTitle() const override { return u"Select ZV-LT650 Firmware"; }
     void OnDhcpClicked() override;
     void OnMainControlPortChanged() override;

@@ -101,11 +101,11 @@ void CTaskNX2800RXProperties::UpdateSettings(int mask)
     }
 
     bool sendName = false;
-    if (all || !CompareExact(e.RepName, r.Name)) {
+    if (all || IsRowChanged(PanelFields::Name.id)) {
         r.Name = e.RepName;
         sendName = true;
     }
-    if (all || e.RepId != r.Id) {
+    if (all || IsRowChanged(NX2800_GROUP_ID_ID)) {
         Queue(target, NX2800_SET_GROUP_ID, CString::Formatted(u"%d", e.RepId), CString(), ReceiverTag);
         r.Id = e.RepId;
     }

@@ -128,11 +128,11 @@ void CTaskNX2800TXProperties::UpdateSettings(int mask)
         m_pFrame->RefreshIpSystemTree();
     }
 
-    if (all || !CompareExact(e.RepName, r.Name)) {
+    if (all || IsRowChanged(PanelFields::Name.id)) {
         Queue(target, NX2800_SET_DEVICE_NAME, e.RepName);
         r.Name = e.RepName;
     }
-    if (all || e.RepId != r.Id) {
+    if (all || IsRowChanged(NX2800_GROUP_ID_ID)) {
         Queue(target, NX2800_SET_GROUP_ID, CString::Formatted(u"%d", e.RepId), CString(), TransmitterTag);
         r.Id = e.RepId;
     }
