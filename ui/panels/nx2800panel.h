@@ -59,7 +59,10 @@ struct Nx2800FileChoice {
     const char16_t* title;
 };
 
-class CNx2800Panel : public CPropPanel, private CPropPanel::FieldValueSource {
+class CNx2800Panel : public CPropPanel,
+                     public CIdentityApplyOwner,
+                     public CGroupIdOwner,
+                     private CPropPanel::FieldValueSource {
 public:
     bool CheckModified() override;
     void ReadSettings(int mask) override;
