@@ -81,7 +81,8 @@ public:
     void SetOwner(TaskPanelOwner slot, CPropTaskPanelOwner* owner);
     CPropTaskPanelOwner* GetOwner(TaskPanelOwner slot) const;
 
-    // Forwards the notification by the table; dropped when no receiving slot is set.
+    // Forwards the notification by the table; dropped when no receiving slot is
+    // set with an owner that takes the method's role.
     void OnControlNotify(int id, UINT code) override;
     // Enter and Esc are swallowed; Tab moves between control items.
     bool PreTranslateKeyDown(UINT vkey, bool shift) override;
