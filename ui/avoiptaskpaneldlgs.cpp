@@ -7,12 +7,11 @@
 namespace {
 
 using O = TaskPanelOwner;
-using Owner = CPropTaskPanelOwner;
 
 constexpr uint32_t EVERY_OWNER = ~0u;
 
 // A row that calls a method without argument on the first owner that is set.
-TaskPanelDlgForward Plain(int id, UINT code, void (Owner::*call)())
+TaskPanelDlgForward Plain(int id, UINT code, TaskPanelOwnerCall<> call)
 {
     return {id, code, nullptr, nullptr, EVERY_OWNER, call};
 }
@@ -21,8 +20,8 @@ std::vector<TaskPanelDlgForward> VideoAudioForwards()
 {
     // Both buttons are hidden: the panels' own "Apply Video/Audio" and
     // "Clear Switch Configuration" reach the same methods.
-    return {Plain(1366, BN_CLICKED, &Owner::ApplyVideoAudioSettings),
-            Plain(1367, BN_CLICKED, &Owner::OnClearSwitchConfiguration)};
+    return {Plain(1366, BN_CLICKED, &CAvoipVideoAudioOwner::ApplyVideoAudioSettings),
+            Plain(1367, BN_CLICKED, &CAvoipVideoAudioOwner::OnClearSwitchConfiguration)};
 }
 
 using Mosaic = CNX470VWMosaicTaskPanelDlg;
@@ -32,18 +31,18 @@ using Mosaic = CNX470VWMosaicTaskPanelDlg;
 std::vector<TaskPanelDlgForward> MosaicForwards()
 {
     std::vector<TaskPanelDlgForward> rows = {
-        Plain(Mosaic::IDC_OUTPUT_TYPE, CBN_SELENDOK, &Owner::OnOutputTypeSelected),
-        Plain(Mosaic::IDC_MOSAIC, CBN_SELENDOK, &Owner::OnMosaicTypeSelected),
-        Plain(Mosaic::IDC_ROTATION, CBN_SELENDOK, &Owner::OnRotationSelected),
-        Plain(Mosaic::IDC_TOTAL, EN_CHANGE, &Owner::OnMosaicTotalChanged),
-        Plain(Mosaic::IDC_POSITION, EN_CHANGE, &Owner::OnMosaicPositionChanged),
-        Plain(Mosaic::IDC_ID, EN_CHANGE, &Owner::ApplyMosaicId),
+        Plain(Mosaic::IDC_OUTPUT_TYPE, CBN_SELENDOK, &CAvoipVideoWallOwner::OnOutputTypeSelected),
+        Plain(Mosaic::IDC_MOSAIC, CBN_SELENDOK, &CAvoipMosaicOwner::OnMosaicTypeSelected),
+        Plain(Mosaic::IDC_ROTATION, CBN_SELENDOK, &CAvoipVideoWallOwner::OnRotationSelected),
+        Plain(Mosaic::IDC_TOTAL, EN_CHANGE, &CAvoipMosaicOwner::OnMosaicTotalChanged),
+        Plain(Mosaic::IDC_POSITION, EN_CHANGE, &CAvoipMosaicOwner::OnMosaicPositionChanged),
+        Plain(Mosaic::IDC_ID, EN_CHANGE, &CAvoipMosaicOwner::ApplyMosaicId),
     };
     for (int id : {Mosaic::IDC_LEFT, Mosaic::IDC_TOP, Mosaic::IDC_RIGHT, Mosaic::IDC_BOTTOM})
-        rows.push_back(Plain(id, EN_CHANGE, &Owner::UpdateMosaicWindowGeometry));
+        rows.push_back(Plain(id, EN_CHANGE, &CAvoipMosaicOwner::UpdateMosaicWindowGeometry));
     for (int id : {Mosaic::IDC_LEFT_MINUS, Mosaic::IDC_LEFT_PLUS, Mosaic::IDC_TOP_MINUS, Mosaic::IDC_TOP_PLUS,
                    Mosaic::IDC_RIGHT_MINUS, Mosaic::IDC_RIGHT_PLUS, Mosaic::IDC_BOTTOM_MINUS, Mosaic::IDC_BOTTOM_PLUS})
-        rows.push_back(Plain(id, BN_CLICKED, &Owner::SendMosaicWindow));
+        rows.push_back(Plain(id, BN_CLICKED, &CAvoipMosaicOwner::SendMosaicWindow));
     return rows;
 }
 
@@ -74,8 +73,8 @@ CNX370VASTaskPanelDlg::CNX370VASTaskPanelDlg(QWidget* parent)
 
 CNX470VWallTaskPanelDlg::CNX470VWallTaskPanelDlg(QWidget* parent)
     : COwnedTaskPanelDlg({O::NX470RX, O::NX370RX},
-                         {Plain(IDC_APPLY, BN_CLICKED, &Owner::ApplyVideoWallSettings),
-                          Plain(IDC_OUTPUT_TYPE, CBN_SELENDOK, &Owner::OnOutputTypeSelected)},
+                         {Plain(IDC_APPLY, BN_CLICKED, &CAvoipVideoWallOwner::ApplyVideoWallSettings),
+                          Plain(IDC_OUTPUT_TYPE, CBN_SELENDOK, &CAvoipVideoWallOwner::OnOutputTypeSelected)},
                          parent)
 {
 }
@@ -227,7 +226,7 @@ void CNX470VWMosaicTaskPanelDlg::OnScreenSizeChanged(int editId)
     });
     if (!call)
         return;
-    if (CPropTaskPanelOwner* owner = GetOwner(O::NX470RX))
+    if (CAvoipMosaicOwner* owner = GetOwnerRole<CAvoipMosaicOwner>(O::NX470RX))
         owner->SetMosaicCanvasSize(m_nScreenWidth, m_nScreenHeight);
 }
 
@@ -272,6 +271,6 @@ void CZVNX470EDIDTaskPanelDlg::OnApply()
         return;
     const int decoder = m_nDecoder;
     for (TaskPanelOwner panel : GetOwnerOrder())
-        if (CPropTaskPanelOwner* owner = GetOwner(panel))
+        if (CAvoipEdidCopyOwner* owner = GetOwnerRole<CAvoipEdidCopyOwner>(panel))
             owner->ApplyEdidCopy(m_nIndex, decoder);
 }

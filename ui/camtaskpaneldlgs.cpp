@@ -6,7 +6,6 @@
 namespace {
 
 using O = TaskPanelOwner;
-using Owner = CPropTaskPanelOwner;
 
 // At most five characters of a number edit, read as a decimal number; -1 for
 // an empty text or one that holds no number.
@@ -24,10 +23,10 @@ int ReadNumberEdit(const platform::qt::CDialog& dlg, int id)
 
 CZVCamCameraTaskPanelDlg::CZVCamCameraTaskPanelDlg(QWidget* parent) : COwnedTaskPanelDlg({O::ZVCam}, {}, parent)
 {
-    ForwardSelection(IDC_VIEW_MODE, 3, &Owner::OnViewModeSelected);
-    ForwardCheck(IDC_SHOW_PTZ, &Owner::OnShowPtzControlClicked);
-    ForwardCheck(IDC_SHOW_PRESET, &Owner::OnShowPresetControlClicked);
-    ForwardCheck(IDC_HIDE_SETTINGS, &Owner::OnHideSettingsButtonClicked);
+    ForwardSelection(IDC_VIEW_MODE, 3, &CCameraViewOwner::OnViewModeSelected);
+    ForwardCheck(IDC_SHOW_PTZ, &CCameraViewOwner::OnShowPtzControlClicked);
+    ForwardCheck(IDC_SHOW_PRESET, &CCameraViewOwner::OnShowPresetControlClicked);
+    ForwardCheck(IDC_HIDE_SETTINGS, &CCameraViewOwner::OnHideSettingsButtonClicked);
     AddNotifyHandler(IDC_PAN_TILT_SPEED, EN_CHANGE, [this] { OnPanTiltSpeedChanged(); });
 }
 
@@ -36,7 +35,7 @@ void CZVCamCameraTaskPanelDlg::OnPanTiltSpeedChanged()
     const int speed = ReadNumberEdit(*this, IDC_PAN_TILT_SPEED);
     if (speed < SPEED_MIN || speed > SPEED_MAX)
         return;
-    if (Owner* owner = GetOwner(O::ZVCam))
+    if (CCameraViewOwner* owner = GetOwnerRole<CCameraViewOwner>(O::ZVCam))
         owner->OnPanTiltSpeedChanged(speed);
 }
 
@@ -47,12 +46,12 @@ using LowerThirds = CZVCamLowerThirdsTaskPanelDlg;
 CZVCamLowerThirdsTaskPanelDlg::CZVCamLowerThirdsTaskPanelDlg(QWidget* parent)
     : COwnedTaskPanelDlg({O::ZVCam}, {}, parent)
 {
-    ForwardSelection(IDC_MODE, 2, &Owner::OnLowerThirdsModeSelected);
-    ForwardCheck(IDC_ENABLE, &Owner::OnEnableLowerThirdsClicked);
-    ForwardSelection(IDC_POSITION, 3, &Owner::OnLowerThirdsPositionSelected);
-    ForwardSelection(IDC_HEIGHT, 4, &Owner::OnLowerThirdsHeightSelected);
-    ForwardSelection(IDC_WIDTH, 4, &Owner::OnLowerThirdsWidthSelected);
-    ForwardSelection(IDC_IMAGE, 2, &Owner::OnLowerThirdsImageSelected);
+    ForwardSelection(IDC_MODE, 2, &CLowerThirdsOwner::OnLowerThirdsModeSelected);
+    ForwardCheck(IDC_ENABLE, &CLowerThirdsOwner::OnEnableLowerThirdsClicked);
+    ForwardSelection(IDC_POSITION, 3, &CLowerThirdsOwner::OnLowerThirdsPositionSelected);
+    ForwardSelection(IDC_HEIGHT, 4, &CLowerThirdsOwner::OnLowerThirdsHeightSelected);
+    ForwardSelection(IDC_WIDTH, 4, &CLowerThirdsOwner::OnLowerThirdsWidthSelected);
+    ForwardSelection(IDC_IMAGE, 2, &CLowerThirdsOwner::OnLowerThirdsImageSelected);
     AddNotifyHandler(IDC_HEIGHT_PROPORTION, EN_CHANGE,
                      [this] { OnProportionChanged(IDC_HEIGHT_PROPORTION, IDC_HEIGHT_SLIDER); });
     AddNotifyHandler(IDC_WIDTH_PROPORTION, EN_CHANGE,
@@ -65,7 +64,7 @@ namespace {
 
 void ForwardProportion(COwnedTaskPanelDlg& dlg, int editId, int value)
 {
-    if (Owner* owner = dlg.GetOwner(O::ZVCam)) {
+    if (CLowerThirdsOwner* owner = dlg.GetOwnerRole<CLowerThirdsOwner>(O::ZVCam)) {
         if (editId == LowerThirds::IDC_HEIGHT_PROPORTION)
             owner->OnHeightProportionChanged(value);
         else
@@ -122,7 +121,7 @@ void CZVCamLowerThirdsTaskPanelDlg::OnTextLineChanged(int editId)
         return;
     }
     m_bTextRefused = false;
-    if (Owner* owner = GetOwner(O::ZVCam)) {
+    if (CLowerThirdsOwner* owner = GetOwnerRole<CLowerThirdsOwner>(O::ZVCam)) {
         if (editId == IDC_TEXT_LINE1)
             owner->OnTextLine1Changed(text);
         else

@@ -3,7 +3,6 @@
 namespace {
 
 using O = TaskPanelOwner;
-using Owner = CPropTaskPanelOwner;
 
 }  // namespace
 
@@ -75,7 +74,7 @@ void CFZ8x8GEDIDTaskPanelDlg::OnEdidSelected(int input)
             item += 4;
     }
     const int model = m_nModel;
-    ForEachOwner([&](Owner& owner) { owner.SetInputEdid(model, input, item); });
+    ForEachOwner([&](CSwitcherInputEdidOwner& owner) { owner.SetInputEdid(model, input, item); });
 }
 
 // ---- output switches -------------------------------------------------------------
@@ -85,12 +84,12 @@ CFZ8x8GInputsTaskPanelDlg::CFZ8x8GInputsTaskPanelDlg(QWidget* parent)
 {
     const struct {
         int first;
-        void (Owner::*call)(int model, int output, int check);
+        void (CGMatrixOutputsOwner::*call)(int model, int output, int check);
     } columns[] = {
-        {IDC_ON_FIRST, &Owner::SetOutputOn},
-        {IDC_DEBUG_FIRST, &Owner::SetOutputDebugMode},
-        {IDC_ANALOG_FIRST, &Owner::SetAnalogAudioOut},
-        {IDC_DIGITAL_FIRST, &Owner::SetDigitalAudioOut},
+        {IDC_ON_FIRST, &CGMatrixOutputsOwner::SetOutputOn},
+        {IDC_DEBUG_FIRST, &CGMatrixOutputsOwner::SetOutputDebugMode},
+        {IDC_ANALOG_FIRST, &CGMatrixOutputsOwner::SetAnalogAudioOut},
+        {IDC_DIGITAL_FIRST, &CGMatrixOutputsOwner::SetDigitalAudioOut},
     };
     for (const auto& column : columns)
         for (int n = 1; n <= OUTPUTS; ++n) {
@@ -99,7 +98,7 @@ CFZ8x8GInputsTaskPanelDlg::CFZ8x8GInputsTaskPanelDlg(QWidget* parent)
             AddNotifyHandler(id, BN_CLICKED, [this, id, n, call] {
                 const int model = m_nModel;
                 const int check = int(IsDlgButtonChecked(id));
-                ForEachOwner([&](Owner& owner) { (owner.*call)(model, n, check); });
+                ForEachOwner([&](CGMatrixOutputsOwner& owner) { (owner.*call)(model, n, check); });
             });
         }
 }

@@ -3,7 +3,6 @@
 namespace {
 
 using O = TaskPanelOwner;
-using Owner = CPropTaskPanelOwner;
 
 const std::vector<CString> AUTO_SENSE_ITEMS = {u"OFF", u"AUTO", u"Forced ON"};
 
@@ -51,11 +50,11 @@ const std::vector<int>& CPresentationIOTaskPanelDlg::RowLabels()
 CPresentationIOTaskPanelDlg::CPresentationIOTaskPanelDlg(QWidget* parent)
     : CPresentationTaskPanelDlg({O::Presentation, O::PresentationUSB}, {}, parent)
 {
-    ForwardSelection(IDC_AUTO_SENSE, 3, &Owner::OnAutoSenseModeSelected);
-    ForwardSelection(IDC_AUDIO_SOURCE, 3, &Owner::OnAudioOutputSourceSelected);
-    ForwardSelection(IDC_HDBT_CONTROL, 2, &Owner::OnHdbtInputControlSelected, 1);
-    ForwardCheck(IDC_LONG_RANGE_INPUT, &Owner::OnInputLongRangeClicked, O::Presentation);
-    ForwardCheck(IDC_LONG_RANGE_OUTPUT, &Owner::OnOutputLongRangeClicked, O::Presentation);
+    ForwardSelection(IDC_AUTO_SENSE, 3, &CPresentationSwitchingOwner::OnAutoSenseModeSelected);
+    ForwardSelection(IDC_AUDIO_SOURCE, 3, &CPresentationSwitchingOwner::OnAudioOutputSourceSelected);
+    ForwardSelection(IDC_HDBT_CONTROL, 2, &CPresentationSwitchingOwner::OnHdbtInputControlSelected, 1);
+    ForwardCheck(IDC_LONG_RANGE_INPUT, &CPresentationSwitchingOwner::OnInputLongRangeClicked, O::Presentation);
+    ForwardCheck(IDC_LONG_RANGE_OUTPUT, &CPresentationSwitchingOwner::OnOutputLongRangeClicked, O::Presentation);
 }
 
 namespace {
@@ -128,12 +127,12 @@ void CPresentationIOTaskPanelDlg::SetModel(int model)
 CPresentationIOUSBTaskPanelDlg::CPresentationIOUSBTaskPanelDlg(QWidget* parent)
     : CPresentationTaskPanelDlg({O::PresentationUSB}, {}, parent)
 {
-    ForwardSelection(IDC_AUTO_SENSE, 3, &Owner::OnAutoSenseModeSelected);
-    ForwardCheck(IDC_OUTPUT_ON, &Owner::OnOutputOnClicked);
-    ForwardSelection(IDC_VGA_EDID, 4, &Owner::OnVgaEdidSelected);
-    ForwardSelection(IDC_OUTPUT_RESOLUTION, 9, &Owner::OnOutputResolutionSelected);
-    ForwardSelection(IDC_ASPECT_RATIO, 3, &Owner::OnAspectRatioSelected);
-    ForwardSelection(IDC_PICTURE_MODE, 4, &Owner::OnPictureModeSelected);
+    ForwardSelection(IDC_AUTO_SENSE, 3, &CPresentationSwitchingOwner::OnAutoSenseModeSelected);
+    ForwardCheck(IDC_OUTPUT_ON, &COutputOnOwner::OnOutputOnClicked);
+    ForwardSelection(IDC_VGA_EDID, 4, &CPresentationScalerOwner::OnVgaEdidSelected);
+    ForwardSelection(IDC_OUTPUT_RESOLUTION, 9, &CPresentationScalerOwner::OnOutputResolutionSelected);
+    ForwardSelection(IDC_ASPECT_RATIO, 3, &CPresentationScalerOwner::OnAspectRatioSelected);
+    ForwardSelection(IDC_PICTURE_MODE, 4, &CPresentationScalerOwner::OnPictureModeSelected);
 }
 
 void CPresentationIOUSBTaskPanelDlg::SetModel(int model)
@@ -163,12 +162,12 @@ void CPresentationIOUSBTaskPanelDlg::SetModel(int model)
 
 CQMBSTxIOTaskPanelDlg::CQMBSTxIOTaskPanelDlg(QWidget* parent) : CPresentationTaskPanelDlg({O::QMBSTx}, {}, parent)
 {
-    ForwardSelection(IDC_AUTO_SENSE, 3, &Owner::OnAutoSwitchModeSelected);
-    ForwardCheck(IDC_OUTPUT_ON, &Owner::OnOutputOnClicked);
-    ForwardCheck(IDC_DEBUG, &Owner::OnDebugModeClicked);
-    ForwardSelection(IDC_SWITCH_INPUT, 2, &Owner::OnInputSelected);
-    ForwardSelection(IDC_HDMI_EDID, 13, &Owner::OnInput1EdidSelected);
-    ForwardSelection(IDC_USBC_EDID, 13, &Owner::OnInput2EdidSelected);
+    ForwardSelection(IDC_AUTO_SENSE, 3, &CWallPlateOwner::OnAutoSwitchModeSelected);
+    ForwardCheck(IDC_OUTPUT_ON, &COutputOnOwner::OnOutputOnClicked);
+    ForwardCheck(IDC_DEBUG, &CWallPlateOwner::OnDebugModeClicked);
+    ForwardSelection(IDC_SWITCH_INPUT, 2, &CWallPlateOwner::OnInputSelected);
+    ForwardSelection(IDC_HDMI_EDID, 13, &CWallPlateOwner::OnInput1EdidSelected);
+    ForwardSelection(IDC_USBC_EDID, 13, &CWallPlateOwner::OnInput2EdidSelected);
 }
 
 std::vector<CString> CQMBSTxIOTaskPanelDlg::EdidItems()
@@ -204,7 +203,7 @@ CPresentationVUSBTaskPanelDlg::CPresentationVUSBTaskPanelDlg(QWidget* parent)
     : CPresentationTaskPanelDlg({O::PresentationUSB}, {}, parent)
 {
     AddNotifyHandler(IDC_APPLY, BN_CLICKED, [this] {
-        if (Owner* owner = GetOwner(O::PresentationUSB))
+        if (CPresentationScalerOwner* owner = GetOwnerRole<CPresentationScalerOwner>(O::PresentationUSB))
             owner->OnApplyVideoSettings();
     });
 }
@@ -222,9 +221,9 @@ CPresentationVATaskPanelDlg::CPresentationVATaskPanelDlg(QWidget* parent)
     : CPresentationTaskPanelDlg({O::Presentation, O::PresentationUSB}, {}, parent)
 {
     AddNotifyHandler(IDC_APPLY, BN_CLICKED, [this] {
-        if (Owner* owner = GetOwner(O::Presentation))
+        if (CVideoAudioApplyOwner* owner = GetOwnerRole<CVideoAudioApplyOwner>(O::Presentation))
             owner->OnApplyVideoAudio();
-        if (Owner* owner = GetOwner(O::PresentationUSB))
+        if (CPresentationScalerOwner* owner = GetOwnerRole<CPresentationScalerOwner>(O::PresentationUSB))
             owner->OnApplyVideoSettings();
     });
 }

@@ -317,7 +317,13 @@ enum class GroupStart {
     Collapsed,
 };
 
-class CPropPanel : public platform::qt::CDialog, public CPropTaskPanelOwner {
+class CPropPanel : public platform::qt::CDialog,
+                   public CPropTaskPanelOwner,
+                   public CPanelRowsOwner,
+                   public CIdentityEditsOwner,
+                   public CVideoNetworkEditsOwner,
+                   public CUpdateBarOwner,
+                   public CFirmwareFileOwner {
 public:
     // `slot`: the owner slot of the panel's class in the task panel (what
     // it receives is the forwarding table's business). `mac`: the form of

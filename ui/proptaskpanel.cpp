@@ -7,7 +7,6 @@
 namespace {
 
 using O = TaskPanelOwner;
-using Owner = CPropTaskPanelOwner;
 
 constexpr uint32_t Bit(O o) { return 1u << static_cast<int>(o); }
 
@@ -35,132 +34,133 @@ constexpr uint32_t PORT_SET = Except({O::NX2800RX, O::NX2800TX, O::VirtualRX, O:
                                       O::PresentationUSB, O::QMBSTx, O::Mosaic});
 constexpr uint32_t LT650J = Bit(O::LT650J);
 
-TaskPanelForward Plain(int id, UINT code, void (Owner::*call)(), uint32_t receivers)
+TaskPanelForward Plain(int id, UINT code, TaskPanelOwnerCall<> call, uint32_t receivers)
 {
     return {id, code, call, nullptr, 0, receivers};
 }
 
-TaskPanelForward WithArg(int id, UINT code, void (Owner::*call)(int), int arg, uint32_t receivers)
+TaskPanelForward WithArg(int id, UINT code, TaskPanelOwnerCall<int> call, int arg, uint32_t receivers)
 {
     return {id, code, nullptr, call, arg, receivers};
 }
 
 std::vector<TaskPanelForward> BuildForwards()
 {
-    using CallArg = void (Owner::*)(int);
-    using Call = void (Owner::*)();
     std::vector<TaskPanelForward> t = {
-        Plain(1521, BN_CLICKED, &Owner::OnDhcpClicked, AV | Bit(O::LT650)),
-        Plain(1558, BN_CLICKED, &Owner::OnStaticVideoIpClicked, AV),
-        Plain(1580, BN_CLICKED, &Owner::OnApplyNameAndId, Except({O::VirtualRX, O::VirtualTX, O::QMBSTx, O::Mosaic})),
-        Plain(1595, BN_CLICKED, &Owner::OnSetFactoryDefault, AV),
-        Plain(1569, BN_CLICKED, &Owner::OnRebootDevice, AV),
-        Plain(1570, BN_CLICKED, &Owner::OnApplyMainIp,
+        Plain(1521, BN_CLICKED, &CDhcpOwner::OnDhcpClicked, AV | Bit(O::LT650)),
+        Plain(1558, BN_CLICKED, &CAvoipUnitOwner::OnStaticVideoIpClicked, AV),
+        Plain(1580, BN_CLICKED, &CIdentityApplyOwner::OnApplyNameAndId,
+              Except({O::VirtualRX, O::VirtualTX, O::QMBSTx, O::Mosaic})),
+        Plain(1595, BN_CLICKED, &CAvoipUnitOwner::OnSetFactoryDefault, AV),
+        Plain(1569, BN_CLICKED, &CAvoipUnitOwner::OnRebootDevice, AV),
+        Plain(1570, BN_CLICKED, &CIdentityApplyOwner::OnApplyMainIp,
               Except({O::VirtualRX, O::VirtualTX, O::PresentationUSB, O::QMBSTx, O::Mosaic})),
-        Plain(1579, BN_CLICKED, &Owner::OnApplyVideoIp, AV),
-        Plain(1599, BN_CLICKED, &Owner::OnApplyVideoAudio, AV),
-        Plain(1600, BN_CLICKED, &Owner::OnApplyVideoWall, Set({O::NX470RX, O::NX370RX})),
-        Plain(1565, BN_CLICKED, &Owner::OnRebootVideo, AV),
-        WithArg(1596, BN_CLICKED, &Owner::OnApplyControlPort, 1, AV),
-        WithArg(1597, BN_CLICKED, &Owner::OnApplyControlPort, 2, AV),
-        WithArg(1598, BN_CLICKED, &Owner::OnApplyControlPort, 3, AV),
-        Plain(1520, EN_CHANGE, &Owner::OnNameChanged, NAME_SET),
-        Plain(1520, EN_KILLFOCUS, &Owner::OnNameKillFocus, NAME_SET),
-        Plain(1528, EN_CHANGE, &Owner::OnMacChanged, MAC_SET),
-        Plain(1528, EN_KILLFOCUS, &Owner::OnMacKillFocus, MAC_SET),
-        Plain(1564, EN_CHANGE, &Owner::OnVideoMacChanged, AV),
-        Plain(1564, EN_KILLFOCUS, &Owner::OnVideoMacKillFocus, AV),
-        Plain(1522, EN_CHANGE, &Owner::OnIpChanged, IP_SET),
-        Plain(1522, EN_KILLFOCUS, &Owner::OnIpKillFocus, IP_SET),
-        Plain(1498, EN_CHANGE, &Owner::OnPjLinkIpChanged, Set({O::NX470RX, O::NX370RX})),
-        Plain(1498, EN_KILLFOCUS, &Owner::OnPjLinkIpKillFocus, Set({O::NX470RX, O::NX370RX})),
-        Plain(1523, EN_CHANGE, &Owner::OnMaskChanged, MASK_SET),
-        Plain(1523, EN_KILLFOCUS, &Owner::OnMaskKillFocus, MASK_SET),
-        Plain(1524, EN_CHANGE, &Owner::OnGatewayChanged, MASK_SET),
-        Plain(1524, EN_KILLFOCUS, &Owner::OnGatewayKillFocus, MASK_SET),
-        Plain(1559, EN_CHANGE, &Owner::OnVideoIpChanged, AV),
-        Plain(1559, EN_KILLFOCUS, &Owner::OnVideoIpKillFocus, AV),
-        Plain(1560, EN_CHANGE, &Owner::OnVideoMaskChanged, AV),
-        Plain(1560, EN_KILLFOCUS, &Owner::OnVideoMaskKillFocus, AV),
-        Plain(1561, EN_CHANGE, &Owner::OnVideoGatewayChanged, AV),
-        Plain(1561, EN_KILLFOCUS, &Owner::OnVideoGatewayKillFocus, AV),
-        Plain(1525, EN_CHANGE, &Owner::OnPortChanged, PORT_SET),
-        Plain(1548, EN_CHANGE, &Owner::OnNumberOfInputsChanged, Set({O::ORB8x8, O::Vex8x8D})),
-        Plain(1549, EN_CHANGE, &Owner::OnNumberOfOutputsChanged, Set({O::ORB8x8, O::Vex8x8D})),
-        Plain(1550, EN_CHANGE, &Owner::OnUnitExpansionChanged, Set({O::ORB8x8, O::Vex8x8D})),
-        Plain(1551, EN_CHANGE, &Owner::OnSystemAddressChanged, Set({O::ORB8x8, O::Vex8x8D, O::FZ8x8G, O::FZ8x8G_2})),
-        Plain(1519, EN_CHANGE, &Owner::OnSystemIdChanged, AV | Bit(O::Mosaic)),
-        Plain(1547, EN_CHANGE, &Owner::OnGroupIdChanged, Set({O::NX2800RX, O::NX2800TX, O::VirtualRX, O::VirtualTX})),
-        Plain(1563, EN_CHANGE, &Owner::OnMainControlPortChanged, Set({O::LT650, O::JB8_2}) | AV),
-        Plain(1563, EN_KILLFOCUS, &Owner::OnMainControlPortKillFocus, Bit(O::JB8_2)),
-        WithArg(1535, EN_CHANGE, &Owner::OnControlTcpPortChanged, 0, Set({O::LT650, O::JB8_2}) | AV),
-        WithArg(1536, EN_CHANGE, &Owner::OnControlTcpPortChanged, 1, Set({O::LT650, O::JB8_2}) | AV),
-        WithArg(1537, EN_CHANGE, &Owner::OnControlTcpPortChanged, 2, Bit(O::LT650) | AV),
-        WithArg(1535, EN_KILLFOCUS, &Owner::OnControlTcpPortKillFocus, 0, Bit(O::JB8_2)),
-        WithArg(1536, EN_KILLFOCUS, &Owner::OnControlTcpPortKillFocus, 1, Bit(O::JB8_2)),
-        WithArg(1532, EN_CHANGE, &Owner::OnControlTxdGroupChanged, 0, Bit(O::LT650) | AV),
-        WithArg(1533, EN_CHANGE, &Owner::OnControlTxdGroupChanged, 1, Bit(O::LT650) | AV),
-        WithArg(1534, EN_CHANGE, &Owner::OnControlTxdGroupChanged, 2, Bit(O::LT650) | AV),
-        WithArg(1529, EN_CHANGE, &Owner::OnControlRxdGroupChanged, 0, Bit(O::LT650) | AV),
-        WithArg(1530, EN_CHANGE, &Owner::OnControlRxdGroupChanged, 1, Bit(O::LT650) | AV),
-        WithArg(1531, EN_CHANGE, &Owner::OnControlRxdGroupChanged, 2, Bit(O::LT650) | AV),
-        Plain(1562, BN_CLICKED, &Owner::OnChangeIoName,
+        Plain(1579, BN_CLICKED, &CAvoipUnitOwner::OnApplyVideoIp, AV),
+        Plain(1599, BN_CLICKED, &CVideoAudioApplyOwner::OnApplyVideoAudio, AV),
+        Plain(1600, BN_CLICKED, &CAvoipUnitOwner::OnApplyVideoWall, Set({O::NX470RX, O::NX370RX})),
+        Plain(1565, BN_CLICKED, &CAvoipUnitOwner::OnRebootVideo, AV),
+        WithArg(1596, BN_CLICKED, &CAvoipUnitOwner::OnApplyControlPort, 1, AV),
+        WithArg(1597, BN_CLICKED, &CAvoipUnitOwner::OnApplyControlPort, 2, AV),
+        WithArg(1598, BN_CLICKED, &CAvoipUnitOwner::OnApplyControlPort, 3, AV),
+        Plain(1520, EN_CHANGE, &CIdentityEditsOwner::OnNameChanged, NAME_SET),
+        Plain(1520, EN_KILLFOCUS, &CIdentityEditsOwner::OnNameKillFocus, NAME_SET),
+        Plain(1528, EN_CHANGE, &CIdentityEditsOwner::OnMacChanged, MAC_SET),
+        Plain(1528, EN_KILLFOCUS, &CIdentityEditsOwner::OnMacKillFocus, MAC_SET),
+        Plain(1564, EN_CHANGE, &CVideoNetworkEditsOwner::OnVideoMacChanged, AV),
+        Plain(1564, EN_KILLFOCUS, &CVideoNetworkEditsOwner::OnVideoMacKillFocus, AV),
+        Plain(1522, EN_CHANGE, &CIdentityEditsOwner::OnIpChanged, IP_SET),
+        Plain(1522, EN_KILLFOCUS, &CIdentityEditsOwner::OnIpKillFocus, IP_SET),
+        Plain(1498, EN_CHANGE, &CPjLinkEditOwner::OnPjLinkIpChanged, Set({O::NX470RX, O::NX370RX})),
+        Plain(1498, EN_KILLFOCUS, &CPjLinkEditOwner::OnPjLinkIpKillFocus, Set({O::NX470RX, O::NX370RX})),
+        Plain(1523, EN_CHANGE, &CIdentityEditsOwner::OnMaskChanged, MASK_SET),
+        Plain(1523, EN_KILLFOCUS, &CIdentityEditsOwner::OnMaskKillFocus, MASK_SET),
+        Plain(1524, EN_CHANGE, &CIdentityEditsOwner::OnGatewayChanged, MASK_SET),
+        Plain(1524, EN_KILLFOCUS, &CIdentityEditsOwner::OnGatewayKillFocus, MASK_SET),
+        Plain(1559, EN_CHANGE, &CVideoNetworkEditsOwner::OnVideoIpChanged, AV),
+        Plain(1559, EN_KILLFOCUS, &CVideoNetworkEditsOwner::OnVideoIpKillFocus, AV),
+        Plain(1560, EN_CHANGE, &CVideoNetworkEditsOwner::OnVideoMaskChanged, AV),
+        Plain(1560, EN_KILLFOCUS, &CVideoNetworkEditsOwner::OnVideoMaskKillFocus, AV),
+        Plain(1561, EN_CHANGE, &CVideoNetworkEditsOwner::OnVideoGatewayChanged, AV),
+        Plain(1561, EN_KILLFOCUS, &CVideoNetworkEditsOwner::OnVideoGatewayKillFocus, AV),
+        Plain(1525, EN_CHANGE, &CIdentityEditsOwner::OnPortChanged, PORT_SET),
+        Plain(1548, EN_CHANGE, &CSwitcherUnitEditsOwner::OnNumberOfInputsChanged, Set({O::ORB8x8, O::Vex8x8D})),
+        Plain(1549, EN_CHANGE, &CSwitcherUnitEditsOwner::OnNumberOfOutputsChanged, Set({O::ORB8x8, O::Vex8x8D})),
+        Plain(1550, EN_CHANGE, &CSwitcherUnitEditsOwner::OnUnitExpansionChanged, Set({O::ORB8x8, O::Vex8x8D})),
+        Plain(1551, EN_CHANGE, &CSystemAddressOwner::OnSystemAddressChanged,
+              Set({O::ORB8x8, O::Vex8x8D, O::FZ8x8G, O::FZ8x8G_2})),
+        Plain(1519, EN_CHANGE, &CIdentityEditsOwner::OnSystemIdChanged, AV | Bit(O::Mosaic)),
+        Plain(1547, EN_CHANGE, &CGroupIdOwner::OnGroupIdChanged,
+              Set({O::NX2800RX, O::NX2800TX, O::VirtualRX, O::VirtualTX})),
+        Plain(1563, EN_CHANGE, &CMainControlOwner::OnMainControlPortChanged, Set({O::LT650, O::JB8_2}) | AV),
+        Plain(1563, EN_KILLFOCUS, &CControlPortCommitsOwner::OnMainControlPortKillFocus, Bit(O::JB8_2)),
+        WithArg(1535, EN_CHANGE, &CControlPortEditsOwner::OnControlTcpPortChanged, 0, Set({O::LT650, O::JB8_2}) | AV),
+        WithArg(1536, EN_CHANGE, &CControlPortEditsOwner::OnControlTcpPortChanged, 1, Set({O::LT650, O::JB8_2}) | AV),
+        WithArg(1537, EN_CHANGE, &CControlPortEditsOwner::OnControlTcpPortChanged, 2, Bit(O::LT650) | AV),
+        WithArg(1535, EN_KILLFOCUS, &CControlPortCommitsOwner::OnControlTcpPortKillFocus, 0, Bit(O::JB8_2)),
+        WithArg(1536, EN_KILLFOCUS, &CControlPortCommitsOwner::OnControlTcpPortKillFocus, 1, Bit(O::JB8_2)),
+        WithArg(1532, EN_CHANGE, &CControlPortEditsOwner::OnControlTxdGroupChanged, 0, Bit(O::LT650) | AV),
+        WithArg(1533, EN_CHANGE, &CControlPortEditsOwner::OnControlTxdGroupChanged, 1, Bit(O::LT650) | AV),
+        WithArg(1534, EN_CHANGE, &CControlPortEditsOwner::OnControlTxdGroupChanged, 2, Bit(O::LT650) | AV),
+        WithArg(1529, EN_CHANGE, &CControlPortEditsOwner::OnControlRxdGroupChanged, 0, Bit(O::LT650) | AV),
+        WithArg(1530, EN_CHANGE, &CControlPortEditsOwner::OnControlRxdGroupChanged, 1, Bit(O::LT650) | AV),
+        WithArg(1531, EN_CHANGE, &CControlPortEditsOwner::OnControlRxdGroupChanged, 2, Bit(O::LT650) | AV),
+        Plain(1562, BN_CLICKED, &CIoNameButtonOwner::OnChangeIoName,
               Set({O::ORB8x8, O::Vex8x8D, O::FZ8x8G, O::FZ8x8G_2, O::PY2_8G, O::Presentation, O::PresentationUSB,
                    O::QDR4x4, O::HV4x4ProK})),
-        Plain(1566, BN_CLICKED, &Owner::OnClearSwitchConfiguration, AV),
-        Plain(1538, CBN_SELENDOK, &Owner::OnMainControlModeSelected, Set({O::RQ3000, O::LT650, O::JB8_2})),
-        Plain(1539, CBN_SELENDOK, static_cast<Call>(&Owner::OnPortConfigurationSelected), Bit(O::LT650)),
+        Plain(1566, BN_CLICKED, &CAvoipVideoAudioOwner::OnClearSwitchConfiguration, AV),
+        Plain(1538, CBN_SELENDOK, &CMainControlOwner::OnMainControlModeSelected, Set({O::RQ3000, O::LT650, O::JB8_2})),
+        Plain(1539, CBN_SELENDOK, &CControlBoxPortModesOwner::OnPortConfigurationSelected, Bit(O::LT650)),
         // The control box and the AV-over-IP units share the three port-mode ids with different methods.
-        Plain(1540, CBN_SELENDOK, static_cast<Call>(&Owner::OnControlModeSelected), Bit(O::LT650)),
-        WithArg(1540, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnControlModeSelected), 0, AV),
-        Plain(1541, CBN_SELENDOK, &Owner::OnControlModeSelected1541, Bit(O::LT650)),
-        WithArg(1541, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnControlModeSelected), 1, AV),
-        Plain(1542, CBN_SELENDOK, &Owner::OnControlModeSelected1542, Bit(O::LT650)),
-        WithArg(1542, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnControlModeSelected), 2, AV),
-        WithArg(1552, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnPortConfigurationSelected), 0, AV),
-        WithArg(1553, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnPortConfigurationSelected), 1, AV),
-        WithArg(1554, CBN_SELENDOK, static_cast<CallArg>(&Owner::OnPortConfigurationSelected), 2, AV),
-        WithArg(1555, CBN_SELENDOK, &Owner::OnIrModeSelected, 0, AV),
-        WithArg(1556, CBN_SELENDOK, &Owner::OnIrModeSelected, 1, AV),
-        WithArg(1557, CBN_SELENDOK, &Owner::OnIrModeSelected, 2, AV),
-        Plain(1589, CBN_SELENDOK, &Owner::OnButtonsModeSelected, Set({O::FZ8x8G, O::FZ8x8G_2})),
-        Plain(1518, CBN_SELENDOK, &Owner::OnDisplayControlSelected, AV),
+        Plain(1540, CBN_SELENDOK, &CControlBoxPortModesOwner::OnControlModeSelected, Bit(O::LT650)),
+        WithArg(1540, CBN_SELENDOK, &CAvoipPortModesOwner::OnControlModeSelected, 0, AV),
+        Plain(1541, CBN_SELENDOK, &CControlBoxPortModesOwner::OnControlModeSelected1541, Bit(O::LT650)),
+        WithArg(1541, CBN_SELENDOK, &CAvoipPortModesOwner::OnControlModeSelected, 1, AV),
+        Plain(1542, CBN_SELENDOK, &CControlBoxPortModesOwner::OnControlModeSelected1542, Bit(O::LT650)),
+        WithArg(1542, CBN_SELENDOK, &CAvoipPortModesOwner::OnControlModeSelected, 2, AV),
+        WithArg(1552, CBN_SELENDOK, &CAvoipPortModesOwner::OnPortConfigurationSelected, 0, AV),
+        WithArg(1553, CBN_SELENDOK, &CAvoipPortModesOwner::OnPortConfigurationSelected, 1, AV),
+        WithArg(1554, CBN_SELENDOK, &CAvoipPortModesOwner::OnPortConfigurationSelected, 2, AV),
+        WithArg(1555, CBN_SELENDOK, &CAvoipPortModesOwner::OnIrModeSelected, 0, AV),
+        WithArg(1556, CBN_SELENDOK, &CAvoipPortModesOwner::OnIrModeSelected, 1, AV),
+        WithArg(1557, CBN_SELENDOK, &CAvoipPortModesOwner::OnIrModeSelected, 2, AV),
+        Plain(1589, CBN_SELENDOK, &CButtonsModeOwner::OnButtonsModeSelected, Set({O::FZ8x8G, O::FZ8x8G_2})),
+        Plain(1518, CBN_SELENDOK, &CAvoipUnitOwner::OnDisplayControlSelected, AV),
 
         // The control box in presentation mode.
-        Plain(1430, EN_CHANGE, &Owner::OnSwitchIpChanged, LT650J),
-        Plain(1430, EN_KILLFOCUS, &Owner::OnSwitchIpKillFocus, LT650J),
-        Plain(1438, EN_CHANGE, &Owner::OnPjLinkIpChanged, LT650J),
-        Plain(1438, EN_KILLFOCUS, &Owner::OnPjLinkIpKillFocus, LT650J),
-        Plain(1448, EN_CHANGE, &Owner::OnKeypadIpChanged, LT650J),
-        Plain(1448, EN_KILLFOCUS, &Owner::OnKeypadIpKillFocus, LT650J),
-        Plain(1431, EN_CHANGE, &Owner::OnStatusIntervalChanged, LT650J),
-        Plain(1434, EN_CHANGE, &Owner::OnAutoOffTimeChanged, LT650J),
-        Plain(1435, EN_CHANGE, &Owner::OnDisplay2OffTimeChanged, LT650J),
-        Plain(1432, CBN_SELENDOK, &Owner::OnDisplay1BrandSelected, LT650J),
-        Plain(1433, CBN_SELENDOK, &Owner::OnDisplay2BrandSelected, LT650J),
-        Plain(1439, CBN_SELENDOK, &Owner::OnRepurposeCecSelected, LT650J),
-        Plain(1436, CBN_SELENDOK, &Owner::OnKeypadDeviceSelected, LT650J),
-        Plain(1440, CBN_SELENDOK, &Owner::OnKeypadPortSelected, LT650J),
-        Plain(1441, CBN_SELENDOK, &Owner::OnCameraControlSelected, LT650J),
-        Plain(1450, CBN_SELENDOK, &Owner::OnCameraControlTypeSelected, LT650J),
-        Plain(1456, CBN_SELENDOK, &Owner::OnAmpControlSelected, LT650J),
-        Plain(1442, CBN_SELENDOK, &Owner::OnAutoSwitchSelected, LT650J),
-        Plain(1443, CBN_SELENDOK, &Owner::OnDisplayAutoPowerSelected, LT650J),
-        Plain(1449, CBN_SELENDOK, &Owner::OnVirtualPressSelected, LT650J),
-        Plain(1510, CBN_SELENDOK, &Owner::OnInput1ButtonSelected, LT650J),
-        Plain(1511, CBN_SELENDOK, &Owner::OnInput2ButtonSelected, LT650J),
-        Plain(1512, CBN_SELENDOK, &Owner::OnInput3ButtonSelected, LT650J),
-        Plain(1513, CBN_SELENDOK, &Owner::OnInput4ButtonSelected, LT650J),
-        Plain(1514, CBN_SELENDOK, &Owner::OnInput5ButtonSelected, LT650J),
-        Plain(1517, CBN_SELENDOK, &Owner::OnNoSignalButtonSelected, LT650J),
-        Plain(1444, CBN_SELENDOK, &Owner::OnRelayScreenSelected, LT650J),
-        Plain(1446, CBN_SELENDOK, &Owner::OnIrTriggeringSelected, LT650J),
-        Plain(1445, CBN_SELENDOK, &Owner::OnSwitchModelSelected, LT650J),
-        Plain(1447, CBN_SELENDOK, &Owner::OnOccupancySensorSelected, LT650J),
+        Plain(1430, EN_CHANGE, &CRoomSettingsOwner::OnSwitchIpChanged, LT650J),
+        Plain(1430, EN_KILLFOCUS, &CRoomSettingsOwner::OnSwitchIpKillFocus, LT650J),
+        Plain(1438, EN_CHANGE, &CPjLinkEditOwner::OnPjLinkIpChanged, LT650J),
+        Plain(1438, EN_KILLFOCUS, &CPjLinkEditOwner::OnPjLinkIpKillFocus, LT650J),
+        Plain(1448, EN_CHANGE, &CRoomSettingsOwner::OnKeypadIpChanged, LT650J),
+        Plain(1448, EN_KILLFOCUS, &CRoomSettingsOwner::OnKeypadIpKillFocus, LT650J),
+        Plain(1431, EN_CHANGE, &CRoomSettingsOwner::OnStatusIntervalChanged, LT650J),
+        Plain(1434, EN_CHANGE, &CRoomSettingsOwner::OnAutoOffTimeChanged, LT650J),
+        Plain(1435, EN_CHANGE, &CRoomSettingsOwner::OnDisplay2OffTimeChanged, LT650J),
+        Plain(1432, CBN_SELENDOK, &CRoomSettingsOwner::OnDisplay1BrandSelected, LT650J),
+        Plain(1433, CBN_SELENDOK, &CRoomSettingsOwner::OnDisplay2BrandSelected, LT650J),
+        Plain(1439, CBN_SELENDOK, &CRoomSettingsOwner::OnRepurposeCecSelected, LT650J),
+        Plain(1436, CBN_SELENDOK, &CRoomSettingsOwner::OnKeypadDeviceSelected, LT650J),
+        Plain(1440, CBN_SELENDOK, &CRoomSettingsOwner::OnKeypadPortSelected, LT650J),
+        Plain(1441, CBN_SELENDOK, &CRoomSettingsOwner::OnCameraControlSelected, LT650J),
+        Plain(1450, CBN_SELENDOK, &CRoomSettingsOwner::OnCameraControlTypeSelected, LT650J),
+        Plain(1456, CBN_SELENDOK, &CRoomSettingsOwner::OnAmpControlSelected, LT650J),
+        Plain(1442, CBN_SELENDOK, &CRoomSettingsOwner::OnAutoSwitchSelected, LT650J),
+        Plain(1443, CBN_SELENDOK, &CRoomSettingsOwner::OnDisplayAutoPowerSelected, LT650J),
+        Plain(1449, CBN_SELENDOK, &CRoomSettingsOwner::OnVirtualPressSelected, LT650J),
+        Plain(1510, CBN_SELENDOK, &CRoomSettingsOwner::OnInput1ButtonSelected, LT650J),
+        Plain(1511, CBN_SELENDOK, &CRoomSettingsOwner::OnInput2ButtonSelected, LT650J),
+        Plain(1512, CBN_SELENDOK, &CRoomSettingsOwner::OnInput3ButtonSelected, LT650J),
+        Plain(1513, CBN_SELENDOK, &CRoomSettingsOwner::OnInput4ButtonSelected, LT650J),
+        Plain(1514, CBN_SELENDOK, &CRoomSettingsOwner::OnInput5ButtonSelected, LT650J),
+        Plain(1517, CBN_SELENDOK, &CRoomSettingsOwner::OnNoSignalButtonSelected, LT650J),
+        Plain(1444, CBN_SELENDOK, &CRoomSettingsOwner::OnRelayScreenSelected, LT650J),
+        Plain(1446, CBN_SELENDOK, &CRoomSettingsOwner::OnIrTriggeringSelected, LT650J),
+        Plain(1445, CBN_SELENDOK, &CRoomSettingsOwner::OnSwitchModelSelected, LT650J),
+        Plain(1447, CBN_SELENDOK, &CRoomSettingsOwner::OnOccupancySensorSelected, LT650J),
         // The control box's room settings: the number edits send when they are left.
-        Plain(1431, EN_KILLFOCUS, &Owner::OnStatusIntervalKillFocus, LT650J),
-        Plain(1434, EN_KILLFOCUS, &Owner::OnAutoOffTimeKillFocus, LT650J),
-        Plain(1435, EN_KILLFOCUS, &Owner::OnDisplay2OffTimeKillFocus, LT650J),
+        Plain(1431, EN_KILLFOCUS, &CRoomSettingsOwner::OnStatusIntervalKillFocus, LT650J),
+        Plain(1434, EN_KILLFOCUS, &CRoomSettingsOwner::OnAutoOffTimeKillFocus, LT650J),
+        Plain(1435, EN_KILLFOCUS, &CRoomSettingsOwner::OnDisplay2OffTimeKillFocus, LT650J),
     };
     return t;
 }
@@ -213,12 +213,13 @@ void CPropTaskPanel::OnControlNotify(int id, UINT code)
     // Ids the table does not know belong to the settings rows of the owners.
     if (!IsForwardedId(id)) {
         for (int slot = 1; slot <= TASK_PANEL_OWNER_SLOTS; ++slot)
-            if (CPropTaskPanelOwner* owner = m_owners[static_cast<size_t>(slot)];
-                owner && owner->OnRowNotify(id, code, -1))
+            if (CPanelRowsOwner* rows = OwnerRole<CPanelRowsOwner>(m_owners[static_cast<size_t>(slot)]);
+                rows && rows->OnRowNotify(id, code, -1))
                 return;
         return;
     }
-    // The rows of one control and notification, in order; the first receiving slot that is set gets the call.
+    // The rows of one control and notification, in order; the first receiving
+    // slot that is set with an owner of the method's role gets the call.
     for (const TaskPanelForward& row : TaskPanelForwards()) {
         if (row.id != id || row.code != code)
             continue;
@@ -226,11 +227,8 @@ void CPropTaskPanel::OnControlNotify(int id, UINT code)
             CPropTaskPanelOwner* owner = m_owners[static_cast<size_t>(slot)];
             if (!owner || !(row.receivers & (1u << slot)))
                 continue;
-            if (row.call)
-                (owner->*row.call)();
-            else
-                (owner->*row.callArg)(row.arg);
-            return;
+            if (row.call ? row.call(*owner) : row.callArg(*owner, row.arg))
+                return;
         }
     }
 }

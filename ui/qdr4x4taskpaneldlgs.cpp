@@ -12,7 +12,6 @@
 namespace {
 
 using O = TaskPanelOwner;
-using Owner = CPropTaskPanelOwner;
 
 }  // namespace
 
@@ -77,7 +76,7 @@ void CQDR4x4DEDIDTaskPanelDlg::OnEdidSelected(int input)
     const int item = SelectedBelow(IDC_EDID_FIRST + input - 1, EDID_ITEMS);
     if (item < 0)
         return;
-    ForEachOwner([&](Owner& owner) { owner.OnInputEdidSelected(m_nIndex, input, item); });
+    ForEachOwner([&](CModelInputEdidOwner& owner) { owner.OnInputEdidSelected(m_nIndex, input, item); });
 }
 
 // ---- names ----------------------------------------------------------------------
@@ -193,7 +192,7 @@ void CQDR4x4NamesTaskPanel2Dlg::OnUpdateNames()
         return;
     const auto inputs = m_strInput;
     const auto outputs = m_strOutput;
-    ForEachOwner([&](Owner& owner) { owner.SendIoNames4x4(inputs, outputs); });
+    ForEachOwner([&](CModelIoNamesOwner& owner) { owner.SendIoNames4x4(inputs, outputs); });
 }
 
 CFZ8x8GNamesTaskPanelDlg::CFZ8x8GNamesTaskPanelDlg(QWidget* parent) : CIoNamesTaskPanelDlg<8>({O::FZ8x8G_2}, parent)
@@ -215,7 +214,7 @@ void CFZ8x8GNamesTaskPanelDlg::OnUpdateNames()
         return;
     const auto inputs = m_strInput;
     const auto outputs = m_strOutput;
-    ForEachOwner([&](Owner& owner) { owner.SendIoNames8x8(inputs, outputs); });
+    ForEachOwner([&](CModelIoNamesOwner& owner) { owner.SendIoNames8x8(inputs, outputs); });
 }
 
 // ---- one name ---------------------------------------------------------------------
@@ -266,7 +265,7 @@ void CQDR4x4NamesTaskPanelDlg::OnEntrySelected()
     const int entry = SelectedBelow(IDC_ENTRY, int(m_entries.size()));
     if (entry < 0)
         return;
-    ForEachOwner([&](Owner& owner) {
+    ForEachOwner([&](CModelIoNamesOwner& owner) {
         const CString name = owner.GetIoName(entry);
         if (name == m_strName)
             return;
@@ -287,7 +286,7 @@ void CQDR4x4NamesTaskPanelDlg::OnUpdateName()
     if (entry < 0 || !CheckCommandText(m_strName, u"Name"))
         return;
     const CString name = m_strName;
-    ForEachOwner([&](Owner& owner) { owner.SendIoName(entry, name); });
+    ForEachOwner([&](CModelIoNamesOwner& owner) { owner.SendIoName(entry, name); });
 }
 
 // ---- OSD -------------------------------------------------------------------------
@@ -352,20 +351,20 @@ void CQDR4x4InputsTaskPanelDlg::OnOsdSelected(int n)
 {
     const int item = SelectedBelow(IDC_OSD_FIRST + n - 1, 2);
     if (item >= 0)
-        ForEachOwner([&](Owner& owner) { owner.OnOsdSelected(m_nIndex, n, item); });
+        ForEachOwner([&](CModelOutputsOwner& owner) { owner.OnOsdSelected(m_nIndex, n, item); });
 }
 
 void CQDR4x4InputsTaskPanelDlg::OnOsdSizeSelected(int n)
 {
     const int item = SelectedBelow(IDC_OSD_SIZE_FIRST + n - 1, 3);
     if (item >= 0)
-        ForEachOwner([&](Owner& owner) { owner.OnOsdSizeSelected(m_nIndex, n, item + 1); });
+        ForEachOwner([&](CModelOutputsOwner& owner) { owner.OnOsdSizeSelected(m_nIndex, n, item + 1); });
 }
 
 void CQDR4x4InputsTaskPanelDlg::Report(int n, bool y)
 {
     const int value = y ? m_nY[n - 1] : m_nX[n - 1];
-    ForEachOwner([&](Owner& owner) {
+    ForEachOwner([&](CModelOutputsOwner& owner) {
         if (y)
             owner.OnOsdPositionYChanged(m_nIndex, n, value);
         else
@@ -405,7 +404,7 @@ struct OutputList {
     std::vector<CString> items;
     int offset;             // added to the item number passed on
     bool multiviewerOnly;   // only the multiviewer panel has a receiver
-    void (Owner::*call)(int index, int n, int value);
+    void (CModelOutputsOwner::*call)(int index, int n, int value);
 };
 
 const std::vector<OutputList>& OutputLists()
@@ -415,10 +414,11 @@ const std::vector<OutputList>& OutputLists()
         {D::IDC_PATTERN_FIRST,
          {u"OFF", u"Black Screen", u"H. Gray Bars", u"H. Gray Scale", u"V. Gray Scale", u"Color Bars",
           u"Red Screen", u"Green Screen", u"Blue Screen", u"Grid"},
-         0, false, &Owner::OnPatternTypeSelected},
-        {D::IDC_FORMAT_FIRST, {u"4K@30", u"1080p@60", u"720p@60"}, 1, false, &Owner::OnVideoFormatSelected},
-        {D::IDC_SERIAL_IR_FIRST, {u"In", u"Out"}, 1, false, &Owner::OnSerialIrSelected},
-        {D::IDC_NO_SIGNAL_FIRST, {u"OFF", u"ON"}, 0, true, &Owner::OnNoSignalMessageSelected},
+         0, false, &CModelOutputsOwner::OnPatternTypeSelected},
+        {D::IDC_FORMAT_FIRST, {u"4K@30", u"1080p@60", u"720p@60"}, 1, false,
+         &CModelOutputsOwner::OnVideoFormatSelected},
+        {D::IDC_SERIAL_IR_FIRST, {u"In", u"Out"}, 1, false, &CModelOutputsOwner::OnSerialIrSelected},
+        {D::IDC_NO_SIGNAL_FIRST, {u"OFF", u"ON"}, 0, true, &CModelOutputsOwner::OnNoSignalMessageSelected},
     };
     return lists;
 }
@@ -454,11 +454,11 @@ void CQDR4x4OutputsTaskPanelDlg::OnSelected(int firstId, int n)
             return;
         const int value = item + list.offset;
         if (list.multiviewerOnly) {
-            if (Owner* owner = GetOwner(O::QDR4x4))
+            if (CModelOutputsOwner* owner = GetOwnerRole<CModelOutputsOwner>(O::QDR4x4))
                 (owner->*list.call)(m_nIndex, n, value);
             return;
         }
-        ForEachOwner([&](Owner& owner) { (owner.*list.call)(m_nIndex, n, value); });
+        ForEachOwner([&](CModelOutputsOwner& owner) { (owner.*list.call)(m_nIndex, n, value); });
         return;
     }
 }
@@ -537,7 +537,7 @@ void CHV4x4ProKVideoWallTaskPanelDlg::WriteValues()
 void CHV4x4ProKVideoWallTaskPanelDlg::OnFlip(int n, int on)
 {
     m_nFlip[n - 1] = on;
-    if (Owner* owner = GetOwner(O::HV4x4ProK))
+    if (CModelOutputsOwner* owner = GetOwnerRole<CModelOutputsOwner>(O::HV4x4ProK))
         owner->OnPanelFlipClicked(m_nIndex, n, on);
 }
 
@@ -583,7 +583,7 @@ void CHV4x4ProKVideoWallTaskPanelDlg::OnApply()
 
 void CHV4x4ProKVideoWallTaskPanelDlg::Apply()
 {
-    if (Owner* owner = GetOwner(O::HV4x4ProK))
+    if (CModelOutputsOwner* owner = GetOwnerRole<CModelOutputsOwner>(O::HV4x4ProK))
         owner->OnBezelApply(m_nIndex);
 }
 
@@ -593,28 +593,28 @@ CQDR4x4MultiviewTaskPanelDlg::CQDR4x4MultiviewTaskPanelDlg(QWidget* parent)
     : COwnedTaskPanelDlg({O::QDR4x4}, {}, parent)
 {
     AddNotifyHandler(IDC_AUDIO_OUTPUT, BN_CLICKED, [this] {
-        if (Owner* owner = GetOwner(O::QDR4x4))
+        if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4))
             owner->OnMvAudioOutputClicked(m_nIndex, int(IsDlgButtonChecked(IDC_AUDIO_OUTPUT)));
     });
     AddNotifyHandler(IDC_SAVE, BN_CLICKED, [this] {
         const int item = SelectedBelow(IDC_PRESET, 16);
-        if (Owner* owner = GetOwner(O::QDR4x4); owner && item >= 0)
+        if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4); owner && item >= 0)
             owner->OnSavePreset(m_nIndex, item + 1);
     });
     const struct {
         int id, count, offset;
-        void (Owner::*call)(int index, int value);
+        void (CMultiviewOwner::*call)(int index, int value);
     } lists[] = {
-        {IDC_SCREEN_MODE, 16, 1, &Owner::OnScreenModeSelected},
-        {IDC_AUDIO_INPUT, 5, 1, &Owner::OnMvAudioInputSelected},
-        {IDC_BORDER_LINE, 10, 0, &Owner::OnBorderLineSelected},
+        {IDC_SCREEN_MODE, 16, 1, &CMultiviewOwner::OnScreenModeSelected},
+        {IDC_AUDIO_INPUT, 5, 1, &CMultiviewOwner::OnMvAudioInputSelected},
+        {IDC_BORDER_LINE, 10, 0, &CMultiviewOwner::OnBorderLineSelected},
     };
     for (const auto& list : lists) {
         const int id = list.id, count = list.count, offset = list.offset;
         const auto call = list.call;
         AddNotifyHandler(id, CBN_SELENDOK, [this, id, count, offset, call] {
             const int item = SelectedBelow(id, count);
-            if (Owner* owner = GetOwner(O::QDR4x4); owner && item >= 0)
+            if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4); owner && item >= 0)
                 (owner->*call)(m_nIndex, item + offset);
         });
     }
@@ -626,24 +626,24 @@ CQDR4x4MultiviewTaskPanelDlg::CQDR4x4MultiviewTaskPanelDlg(QWidget* parent)
         if (m_bWriting)
             return;
         ReadValues();
-        if (Owner* owner = GetOwner(O::QDR4x4))
+        if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4))
             owner->OnMvAudioDelayChanged(m_nIndex, m_nAudioDelay);
     });
     for (int n = 1; n <= 4; ++n) {
         const int i = n - 1;
         AddNotifyHandler(IDC_PRIORITY_FIRST + i, CBN_SELENDOK, [this, n] {
             const int item = SelectedBelow(IDC_PRIORITY_FIRST + n - 1, 5);
-            if (Owner* owner = GetOwner(O::QDR4x4); owner && item >= 0)
+            if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4); owner && item >= 0)
                 owner->OnSourcePrioritySelected(m_nIndex, n, item + 1);
         });
         AddNotifyHandler(IDC_START_X_FIRST + i, EN_CHANGE,
-                         [this, n, i] { OnEditChanged(&Owner::OnSource1RectChanged, n, &m_nStartX[i]); });
+                         [this, n, i] { OnEditChanged(&CMultiviewOwner::OnSource1RectChanged, n, &m_nStartX[i]); });
         AddNotifyHandler(IDC_START_Y_FIRST + i, EN_CHANGE,
-                         [this, n, i] { OnEditChanged(&Owner::OnSource2RectChanged, n, &m_nStartY[i]); });
+                         [this, n, i] { OnEditChanged(&CMultiviewOwner::OnSource2RectChanged, n, &m_nStartY[i]); });
         AddNotifyHandler(IDC_END_X_FIRST + i, EN_CHANGE,
-                         [this, n, i] { OnEditChanged(&Owner::OnSource3RectChanged, n, &m_nEndX[i]); });
+                         [this, n, i] { OnEditChanged(&CMultiviewOwner::OnSource3RectChanged, n, &m_nEndX[i]); });
         AddNotifyHandler(IDC_END_Y_FIRST + i, EN_CHANGE,
-                         [this, n, i] { OnEditChanged(&Owner::OnSource4RectChanged, n, &m_nEndY[i]); });
+                         [this, n, i] { OnEditChanged(&CMultiviewOwner::OnSource4RectChanged, n, &m_nEndY[i]); });
     }
 }
 
@@ -681,7 +681,7 @@ void CQDR4x4MultiviewTaskPanelDlg::SetBorderColor(COLORREF colour)
 void CQDR4x4MultiviewTaskPanelDlg::OnBorderColorChosen(COLORREF colour)
 {
     m_crBorder = colour;
-    if (Owner* owner = GetOwner(O::QDR4x4))
+    if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4))
         owner->OnBorderColorChanged(colour);
 }
 
@@ -723,12 +723,12 @@ void CQDR4x4MultiviewTaskPanelDlg::ShowPriorities(int code, const std::array<int
     WriteValues();
 }
 
-void CQDR4x4MultiviewTaskPanelDlg::OnEditChanged(void (Owner::*call)(int index, int n, int value), int n,
+void CQDR4x4MultiviewTaskPanelDlg::OnEditChanged(void (CMultiviewOwner::*call)(int index, int n, int value), int n,
                                                  const int* value)
 {
     if (m_bWriting)
         return;
     ReadValues();
-    if (Owner* owner = GetOwner(O::QDR4x4))
+    if (CMultiviewOwner* owner = GetOwnerRole<CMultiviewOwner>(O::QDR4x4))
         (owner->*call)(m_nIndex, n, *value);
 }

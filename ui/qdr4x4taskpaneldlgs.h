@@ -284,6 +284,6 @@ public:
     std::array<int, 4> m_nEndY{END_DEFAULT, END_DEFAULT, END_DEFAULT, END_DEFAULT};
 
 private:
-    void OnEditChanged(void (CPropTaskPanelOwner::*call)(int index, int n, int value), int n, const int* value);
+    void OnEditChanged(void (CMultiviewOwner::*call)(int index, int n, int value), int n, const int* value);
     bool m_bWriting = false;
 };

@@ -10,7 +10,6 @@
 namespace {
 
 using O = TaskPanelOwner;
-using Owner = CPropTaskPanelOwner;
 
 constexpr uint32_t Bits(std::initializer_list<O> panels)
 {
@@ -24,12 +23,12 @@ constexpr uint32_t EVERY_OWNER = ~0u;
 constexpr uint32_t AV_UNITS = Bits({O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX});
 constexpr uint32_t REBOOTING = Bits({O::NX2800RX, O::NX2800TX}) | AV_UNITS;
 
-TaskPanelDlgForward Call(int id, UINT code, void (Owner::*call)(int), uint32_t receivers = EVERY_OWNER)
+TaskPanelDlgForward Call(int id, UINT code, TaskPanelOwnerCall<int> call, uint32_t receivers = EVERY_OWNER)
 {
     return {id, code, call, nullptr, receivers};
 }
 
-TaskPanelDlgForward CallPort(int id, UINT code, void (Owner::*call)(int, int))
+TaskPanelDlgForward CallPort(int id, UINT code, TaskPanelOwnerCall<int, int> call)
 {
     return {id, code, nullptr, call, EVERY_OWNER};
 }
@@ -45,17 +44,18 @@ std::vector<TaskPanelOwner> UpdateOwners()
 std::vector<TaskPanelDlgForward> UpdateForwards()
 {
     return {
-        Call(CUpdateTaskPanelDlg::IDC_READ, BN_CLICKED, &Owner::ReadSettings),
-        Call(CUpdateTaskPanelDlg::IDC_UPDATE, BN_CLICKED, &Owner::UpdateSettings),
-        Call(CUpdateTaskPanelDlg::IDC_REBOOT, BN_CLICKED, &Owner::OnReboot, REBOOTING),
-        Call(CUpdateTaskPanelDlg::IDC_SET_TIME, BN_CLICKED, &Owner::OnSetTime, Bits({O::RQ3000})),
+        Call(CUpdateTaskPanelDlg::IDC_READ, BN_CLICKED, &CUpdateBarOwner::ReadSettings),
+        Call(CUpdateTaskPanelDlg::IDC_UPDATE, BN_CLICKED, &CUpdateBarOwner::UpdateSettings),
+        Call(CUpdateTaskPanelDlg::IDC_REBOOT, BN_CLICKED, &CUpdateBarOwner::OnReboot, REBOOTING),
+        Call(CUpdateTaskPanelDlg::IDC_SET_TIME, BN_CLICKED, &CSetTimeOwner::OnSetTime, Bits({O::RQ3000})),
     };
 }
 
 std::vector<TaskPanelDlgForward> Update2Forwards()
 {
     std::vector<TaskPanelDlgForward> rows = UpdateForwards();
-    rows.push_back(Call(CUpdate2TaskPanelDlg::IDC_FACTORY_DEFAULT, BN_CLICKED, &Owner::OnUpdate2, AV_UNITS));
+    rows.push_back(
+        Call(CUpdate2TaskPanelDlg::IDC_FACTORY_DEFAULT, BN_CLICKED, &CFactoryDefaultOwner::OnUpdate2, AV_UNITS));
     return rows;
 }
 
@@ -83,9 +83,9 @@ CUpdate2TaskPanelDlg::CUpdate2TaskPanelDlg(QWidget* parent) : CUpdateTaskPanelDl
 CFileTaskPanelDlg::CFileTaskPanelDlg(QWidget* parent)
     : COwnedTaskPanelDlg({O::RQ3000, O::LT650, O::LT650J, O::NX2800RX, O::NX2800TX, O::NX470TX, O::NX470RX,
                           O::NX370TX, O::NX370RX, O::ORB8x8, O::Vex8x8D, O::JB8, O::JB8_2},
-                         {Call(IDC_UPDATE_FIRMWARE, BN_CLICKED, &Owner::OnUpdateFirmware),
-                          Call(IDC_BROWSE, BN_CLICKED, &Owner::OnBrowseFirmware),
-                          Call(IDC_WEB, BN_CLICKED, &Owner::OnWebFirmware)},
+                         {Call(IDC_UPDATE_FIRMWARE, BN_CLICKED, &CFirmwareFileOwner::OnUpdateFirmware),
+                          Call(IDC_BROWSE, BN_CLICKED, &CFirmwareFileOwner::OnBrowseFirmware),
+                          Call(IDC_WEB, BN_CLICKED, &CFirmwareFileOwner::OnWebFirmware)},
                          parent)
 {
 }
@@ -105,10 +105,10 @@ void CFileTaskPanelDlg::EnableButtons(BOOL enable)
 
 CRS232TaskPanelDlg::CRS232TaskPanelDlg(QWidget* parent)
     : COwnedTaskPanelDlg({O::LT650, O::JB8_2, O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX},
-                         {CallPort(IDC_BAUDRATE, CBN_SELENDOK, &Owner::OnBaudrateSelected),
-                          CallPort(IDC_DATA_LENGTH, CBN_SELENDOK, &Owner::OnDataLengthSelected),
-                          CallPort(IDC_PARITY, CBN_SELENDOK, &Owner::OnParitySelected),
-                          CallPort(IDC_STOP_BITS, CBN_SELENDOK, &Owner::OnStopBitsSelected)},
+                         {CallPort(IDC_BAUDRATE, CBN_SELENDOK, &CSerialSettingsOwner::OnBaudrateSelected),
+                          CallPort(IDC_DATA_LENGTH, CBN_SELENDOK, &CSerialSettingsOwner::OnDataLengthSelected),
+                          CallPort(IDC_PARITY, CBN_SELENDOK, &CSerialSettingsOwner::OnParitySelected),
+                          CallPort(IDC_STOP_BITS, CBN_SELENDOK, &CSerialSettingsOwner::OnStopBitsSelected)},
                          parent)
 {
 }
@@ -146,10 +146,10 @@ void CRS232TaskPanelDlg::FillLists()
 
 CLevelTaskPanelDlg::CLevelTaskPanelDlg(QWidget* parent)
     : COwnedTaskPanelDlg({O::LT650, O::NX470TX, O::NX470RX, O::NX370TX, O::NX370RX},
-                         {CallPort(IDC_LEVEL, EN_CHANGE, &Owner::OnLevelEditChanged),
-                          CallPort(IDC_MIN, BN_CLICKED, &Owner::OnLevelMin),
-                          CallPort(IDC_MAX, BN_CLICKED, &Owner::OnLevelMax),
-                          CallPort(IDC_SLIDER, WM_HSCROLL, &Owner::OnLevelSliderChanged)},
+                         {CallPort(IDC_LEVEL, EN_CHANGE, &CLevelOwner::OnLevelEditChanged),
+                          CallPort(IDC_MIN, BN_CLICKED, &CLevelOwner::OnLevelMin),
+                          CallPort(IDC_MAX, BN_CLICKED, &CLevelOwner::OnLevelMax),
+                          CallPort(IDC_SLIDER, WM_HSCROLL, &CLevelOwner::OnLevelSliderChanged)},
                          parent)
 {
 }

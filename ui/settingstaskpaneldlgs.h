@@ -1,8 +1,8 @@
 // The sub-dialogs that many settings panels share: the update bar, its
 // variant with "Factory Default", the firmware file bar, the serial-port
 // settings and the output level. Each computes nothing: it forwards every
-// click, selection or slider move to the hosting panel's method (see
-// CPropTaskPanelOwner) with its index (and port); the panel fills the lists,
+// click, selection or slider move to the hosting panel's method (of a role in
+// ui/taskpanelroles.h) with its index (and port); the panel fills the lists,
 // sets captions and ranges and does the work. Placing one: ui/taskpaneldlg.h.
 #pragma once
 

@@ -7,7 +7,6 @@
 namespace {
 
 using O = TaskPanelOwner;
-using Owner = CPropTaskPanelOwner;
 
 // The lists of 1688 and 1692 stand 12 dialog units apart.
 constexpr int LIST_ROW_DLU = 12;
@@ -54,7 +53,7 @@ void CSwitcherInputsTaskPanelDlg::SelectAudioType(int input, int type)
 void CSwitcherInputsTaskPanelDlg::OnInputSelected(int id)
 {
     const int item = ItemGetCurSel(id);
-    Owner* owner = GetOwner(O::ORB8x8);
+    CSwitcherInputsOwner* owner = GetOwnerRole<CSwitcherInputsOwner>(O::ORB8x8);
     if (item >= 0 && owner)
         owner->SetInputAudioType(m_nIndex, id - IDC_INPUT + 1, item + 1);
 }
@@ -109,7 +108,7 @@ void CAssociationsTaskPanelDlg::SetAssociation(int input, int value)
 
 void CAssociationsTaskPanelDlg::OnButtonClicked(int input)
 {
-    Owner* owner = GetOwner(O::ORB8x8);
+    CSwitcherInputsOwner* owner = GetOwnerRole<CSwitcherInputsOwner>(O::ORB8x8);
     if (!owner)
         return;
     for (int value = 0; value < VALUES; ++value)
@@ -148,7 +147,7 @@ void CStereoMonoTaskPanelDlg::SelectStereoMono(int output, int item)
 void CStereoMonoTaskPanelDlg::OnOutputSelected(int id)
 {
     const int item = ItemGetCurSel(id);
-    Owner* owner = GetOwner(O::ORB8x8);
+    CSwitcherInputsOwner* owner = GetOwnerRole<CSwitcherInputsOwner>(O::ORB8x8);
     if (item >= 0 && owner)
         owner->SetInputStereoMono(m_nIndex, id - IDC_OUTPUT + 1, item + 1);
 }
@@ -157,6 +156,7 @@ void CStereoMonoTaskPanelDlg::OnOutputSelected(int id)
 
 CRQ3000PortsTaskPanelDlg::CRQ3000PortsTaskPanelDlg(QWidget* parent)
     : COwnedTaskPanelDlg({O::RQ3000, O::LT650, O::NX470TX, O::NX370TX, O::ORB8x8},
-                         {{IDC_UPDATE_FIRMWARE, BN_CLICKED, &Owner::OnUpdateFirmware, nullptr, ~0u}}, parent)
+                         {{IDC_UPDATE_FIRMWARE, BN_CLICKED, &CFirmwareFileOwner::OnUpdateFirmware, nullptr, ~0u}},
+                         parent)
 {
 }

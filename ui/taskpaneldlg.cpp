@@ -126,17 +126,16 @@ CPropTaskPanelOwner* COwnedTaskPanelDlg::GetOwner(TaskPanelOwner panel) const
 
 void COwnedTaskPanelDlg::Forward(const TaskPanelDlgForward& row)
 {
+    // The first owner set among the receivers that takes the method's role.
     for (size_t i = 0; i < m_order.size(); ++i) {
         CPropTaskPanelOwner* owner = m_owners[i];
         if (!owner || !(row.receivers & (1u << static_cast<int>(m_order[i]))))
             continue;
-        if (row.call)
-            (owner->*row.call)(m_nIndex);
-        else if (row.callPort)
-            (owner->*row.callPort)(m_nIndex, m_nPort);
-        else if (row.callPlain)
-            (owner->*row.callPlain)();
-        return;
+        const bool called = row.call       ? row.call(*owner, m_nIndex)
+                            : row.callPort ? row.callPort(*owner, m_nIndex, m_nPort)
+                                           : row.callPlain(*owner);
+        if (called)
+            return;
     }
 }
 

@@ -10,7 +10,8 @@
 // COwnedTaskPanelDlg adds what every shared sub-dialog has: an index and a port
 // that the panel gives it, one owner slot per panel class that can host it
 // (in the class's dispatch order), and a table of events, each calling one
-// method of the hosting panel (CPropTaskPanelOwner) with (index) or (index, port).
+// method of a role of the hosting panel (ui/taskpanelroles.h) with (index) or
+// (index, port); a panel without the role is passed over.
 //
 // How a panel places one, in its OnInitDialog (the sub-dialog is a member of
 // the panel, constructed with a null parent):
@@ -93,10 +94,10 @@ private:
 struct TaskPanelDlgForward {
     int id;        // control id (for WM_HSCROLL: the trackbar's)
     UINT code;     // notification code, or WM_HSCROLL
-    void (CPropTaskPanelOwner::*call)(int index);
-    void (CPropTaskPanelOwner::*callPort)(int index, int port);
-    uint32_t receivers;  // bit n: panel class n (TaskPanelOwner) has the method
-    void (CPropTaskPanelOwner::*callPlain)() = nullptr;
+    TaskPanelOwnerCall<int> call;            // (index)
+    TaskPanelOwnerCall<int, int> callPort;   // (index, port)
+    uint32_t receivers;  // bit n: panel class n (TaskPanelOwner) may receive it
+    TaskPanelOwnerCall<> callPlain = nullptr;
 };
 
 class COwnedTaskPanelDlg : public CTaskPanelDlg {
@@ -108,19 +109,27 @@ public:
     // nothing set) when panels of that class cannot host this sub-dialog.
     bool SetOwner(TaskPanelOwner panel, CPropTaskPanelOwner* owner);
     CPropTaskPanelOwner* GetOwner(TaskPanelOwner panel) const;
+    // The owner in that slot when it takes `Role`, else null.
+    template <class Role>
+    Role* GetOwnerRole(TaskPanelOwner panel) const
+    {
+        return OwnerRole<Role>(GetOwner(panel));
+    }
     // The panel classes that can host it, in dispatch order.
     const std::vector<TaskPanelOwner>& GetOwnerOrder() const { return m_order; }
     // The events it forwards.
     const std::vector<TaskPanelDlgForward>& GetForwards() const { return m_forwards; }
 
     // ---- sub-dialogs that call every hosting panel ----
-    // Calls `fn` with each owner that is set, in dispatch order (the model
+    // Calls `fn` with each owner that is set and takes the role `fn` takes
+    // (its one parameter, a role reference), in dispatch order (the model
     // sub-dialogs tell every hosting panel, not only the first).
     template <class Fn>
     void ForEachOwner(Fn fn) const
     {
+        using Role = typename RoleOfCall<decltype(&Fn::operator())>::type;
         for (TaskPanelOwner panel : m_order)
-            if (CPropTaskPanelOwner* owner = GetOwner(panel))
+            if (Role* owner = GetOwnerRole<Role>(panel))
                 fn(*owner);
     }
     // Empties list `id`, fills it with `items` and selects item `select` (-1: none).
@@ -133,8 +142,8 @@ public:
     }
     // List `id`: a choice below `count` goes as item + `offset` to `call` of
     // every owner that is set, or of the `only` one when given.
-    void ForwardSelection(int id, int count, void (CPropTaskPanelOwner::*call)(int), int offset = 0,
-                          TaskPanelOwner only = {})
+    template <class Role>
+    void ForwardSelection(int id, int count, void (Role::*call)(int), int offset = 0, TaskPanelOwner only = {})
     {
         AddNotifyHandler(id, CBN_SELENDOK, [this, id, count, call, offset, only] {
             const int item = SelectedBelow(id, count);
@@ -143,15 +152,17 @@ public:
         });
     }
     // Check box `id`: a click goes with the new check state to `call`, as above.
-    void ForwardCheck(int id, void (CPropTaskPanelOwner::*call)(int), TaskPanelOwner only = {})
+    template <class Role>
+    void ForwardCheck(int id, void (Role::*call)(int), TaskPanelOwner only = {})
     {
         AddNotifyHandler(id, BN_CLICKED,
                          [this, id, call, only] { CallOwners(call, int(IsDlgButtonChecked(id)), only); });
     }
-    void CallOwners(void (CPropTaskPanelOwner::*call)(int), int value, TaskPanelOwner only = {}) const
+    template <class Role>
+    void CallOwners(void (Role::*call)(int), int value, TaskPanelOwner only = {}) const
     {
-        ForEachOwner([&](CPropTaskPanelOwner& owner) {
-            if (only == TaskPanelOwner{} || GetOwner(only) == &owner)
+        ForEachOwner([&](Role& owner) {
+            if (only == TaskPanelOwner{} || GetOwnerRole<Role>(only) == &owner)
                 (owner.*call)(value);
         });
     }
@@ -169,9 +180,15 @@ public:
     int m_nPort = 0;   // the device's port (RS-232 and level sub-dialogs): second argument
 
 protected:
+    template <class Call>
+    struct RoleOfCall;
+    template <class Fn, class Role>
+    struct RoleOfCall<void (Fn::*)(Role&) const> {
+        using type = Role;
+    };
     COwnedTaskPanelDlg(std::vector<TaskPanelOwner> order, std::vector<TaskPanelDlgForward> forwards, QWidget* parent);
-    // Calls the event's method on the first owner that is set among the panel
-    // classes that have it; nothing when none is.
+    // Calls the event's method on the first owner that is set among the
+    // receiving panel classes and takes the method's role; nothing when none is.
     void Forward(const TaskPanelDlgForward& row);
     // Forwards every row of the table for (id, code).
     void ForwardEvent(int id, UINT code);

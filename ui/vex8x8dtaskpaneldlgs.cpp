@@ -5,7 +5,6 @@
 namespace {
 
 using O = TaskPanelOwner;
-using Owner = CPropTaskPanelOwner;
 
 // The lists of 1694 and 1699 stand 12 dialog units apart.
 constexpr int LIST_ROW_DLU = 12;
@@ -26,13 +25,13 @@ CZV8x8DIOTaskPanelDlg::CZV8x8DIOTaskPanelDlg(QWidget* parent) : COwnedTaskPanelD
     struct Row {
         int (*id)(int);
         int count;
-        void (Owner::*call)(int, int, int);
+        void (CMatrixIoOwner::*call)(int, int, int);
     };
     const Row rows[] = {
-        {&InputId, INPUT_MODES, &Owner::SetInputMode},
-        {&VideoFormatId, VIDEO_FORMATS, &Owner::SetOutputVideoFormat},
-        {&ArcId, 2, &Owner::SetOutputArc},
-        {&LongRangeId, 2, &Owner::SetOutputLongRange},
+        {&InputId, INPUT_MODES, &CMatrixIoOwner::SetInputMode},
+        {&VideoFormatId, VIDEO_FORMATS, &CMatrixIoOwner::SetOutputVideoFormat},
+        {&ArcId, 2, &CMatrixIoOwner::SetOutputArc},
+        {&LongRangeId, 2, &CMatrixIoOwner::SetOutputLongRange},
     };
     for (const Row& row : rows)
         for (int n = 0; n < COUNT; ++n) {
@@ -40,7 +39,7 @@ CZV8x8DIOTaskPanelDlg::CZV8x8DIOTaskPanelDlg(QWidget* parent) : COwnedTaskPanelD
             const auto call = row.call;
             AddNotifyHandler(id, CBN_SELENDOK, [this, id, n, count, call] {
                 const int item = Selected(id, count);
-                Owner* owner = GetOwner(O::Vex8x8D);
+                CMatrixIoOwner* owner = GetOwnerRole<CMatrixIoOwner>(O::Vex8x8D);
                 if (item >= 0 && owner)
                     (owner->*call)(m_nIndex, n + 1, item);
             });
@@ -133,35 +132,35 @@ bool CZV8x8DControlTaskPanelDlg::Read(Choice& c, bool needType, bool needValue) 
 void CZV8x8DControlTaskPanelDlg::OnOutputSelected()
 {
     Choice c{};
-    if (Owner* owner = GetOwner(O::Vex8x8D); owner && Read(c, false, false))
+    if (auto* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, false, false))
         owner->OnControlOutputSelected(m_nIndex, c.kind, c.number);
 }
 
 void CZV8x8DControlTaskPanelDlg::OnTypeSelected()
 {
     Choice c{};
-    if (Owner* owner = GetOwner(O::Vex8x8D); owner && Read(c, true, false))
+    if (auto* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, true, false))
         owner->OnControlTypeSelected(m_nIndex, c.kind, c.number, c.type);
 }
 
 void CZV8x8DControlTaskPanelDlg::OnSourceSelected()
 {
     Choice c{};
-    if (Owner* owner = GetOwner(O::Vex8x8D); owner && Read(c, false, true))
+    if (auto* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, false, true))
         owner->OnControlSourceSelected(m_nIndex, c.kind, c.number, c.value);
 }
 
 void CZV8x8DControlTaskPanelDlg::OnCurrent()
 {
     Choice c{};
-    if (Owner* owner = GetOwner(O::Vex8x8D); owner && Read(c, false, false))
+    if (auto* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D); owner && Read(c, false, false))
         owner->OnControlCurrent(m_nIndex, c.kind, c.number);
 }
 
 void CZV8x8DControlTaskPanelDlg::OnSetNew(bool add)
 {
     Choice c{};
-    Owner* owner = GetOwner(O::Vex8x8D);
+    CMatrixControlPortsOwner* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D);
     if (!owner || !Read(c, true, true))
         return;
     if (add)
@@ -172,7 +171,7 @@ void CZV8x8DControlTaskPanelDlg::OnSetNew(bool add)
 
 void CZV8x8DControlTaskPanelDlg::OnRelay(int relay, int id)
 {
-    if (Owner* owner = GetOwner(O::Vex8x8D))
+    if (CMatrixControlPortsOwner* owner = GetOwnerRole<CMatrixControlPortsOwner>(O::Vex8x8D))
         owner->OnRelayClicked(m_nIndex, relay, static_cast<int>(IsDlgButtonChecked(id)));
 }
 
@@ -248,7 +247,7 @@ void CZV8x8DEDIDTaskPanelDlg::OnInputSelected(int id)
 {
     const int input = id - IDC_INPUT + 1;
     int item = ItemGetCurSel(id);
-    Owner* owner = GetOwner(O::Vex8x8D);
+    CSwitcherInputEdidOwner* owner = GetOwnerRole<CSwitcherInputEdidOwner>(O::Vex8x8D);
     if (item < 0 || !owner)
         return;
     const bool six = m_nIndex == SIX_OUTPUT_MODEL;

@@ -45,6 +45,10 @@ public:
 
 class AvoipTestPanel : public CAvoipPanel {
 public:
+    // No video/audio or video-wall sub-dialog here: the passes and the output type do nothing.
+    void ApplyVideoAudioSettings() override {}
+    void ApplyVideoWallSettings() override {}
+    void OnOutputTypeSelected() override {}
     AvoipTestPanel(TaskPanelOwner slot, int ports, bool decoder, std::vector<std::string>& events)
         : CAvoipPanel(slot, ports, decoder), m_events(events)
     {

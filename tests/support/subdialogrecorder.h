@@ -35,7 +35,13 @@ struct SubDialogParent {
 };
 using SubDialogHost = SubDialogParent;
 
-struct SubDialogRecorder : CPropTaskPanelOwner {
+struct SubDialogRecorder : CPropTaskPanelOwner,
+                           CFirmwareFileOwner,
+                           CSwitcherInputsOwner,
+                           CMatrixIoOwner,
+                           CMatrixControlPortsOwner,
+                           CSwitcherInputEdidOwner,
+                           CMosaicFileOwner {
     std::vector<std::string>* calls;
     std::string name;
 

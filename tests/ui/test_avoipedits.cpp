@@ -29,6 +29,10 @@ constexpr int IDC_PJLINK = 1498;
 // handlers that both the task panel and a panel's own map could deliver.
 class EditsPanel : public CAvoipPanel {
 public:
+    // No video/audio or video-wall sub-dialog here: the passes and the output type do nothing.
+    void ApplyVideoAudioSettings() override {}
+    void ApplyVideoWallSettings() override {}
+    void OnOutputTypeSelected() override {}
     explicit EditsPanel(O slot) : CAvoipPanel(slot, slot == O::NX470RX ? 3 : 2, true) {}
     int nameRuns = 0;
     int ipRuns = 0;

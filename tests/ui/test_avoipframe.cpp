@@ -72,6 +72,10 @@ TEST(AvoipFrame, ServesTypeCodes37To42)
 
 class SwitchPanel : public CAvoipPanel {
 public:
+    // No video/audio or video-wall sub-dialog here: the passes and the output type do nothing.
+    void ApplyVideoAudioSettings() override {}
+    void ApplyVideoWallSettings() override {}
+    void OnOutputTypeSelected() override {}
     SwitchPanel() : CAvoipPanel(TaskPanelOwner::NX370RX) {}
 
 protected:
@@ -131,6 +135,10 @@ public:
 // Every shared field of the frame, as the unit panels lay them out.
 class FramePanel : public CAvoipPanel {
 public:
+    // No video/audio or video-wall sub-dialog here: the passes and the output type do nothing.
+    void ApplyVideoAudioSettings() override {}
+    void ApplyVideoWallSettings() override {}
+    void OnOutputTypeSelected() override {}
     explicit FramePanel(TaskPanelOwner slot = TaskPanelOwner::NX370RX) : CAvoipPanel(slot) {}
     using CAvoipPanel::m_wndVideoFile;
 

@@ -37,6 +37,10 @@ using Events = std::vector<std::string>;
 // each port's stored configuration in its list and counts the bindings.
 class PortsPanel : public CAvoipPanel {
 public:
+    // No video/audio or video-wall sub-dialog here: the passes and the output type do nothing.
+    void ApplyVideoAudioSettings() override {}
+    void ApplyVideoWallSettings() override {}
+    void OnOutputTypeSelected() override {}
     PortsPanel(TaskPanelOwner slot, int ports, bool decoder) : CAvoipPanel(slot, ports, decoder) {}
     int binds = 0;
 

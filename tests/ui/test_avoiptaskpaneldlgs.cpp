@@ -22,7 +22,11 @@ namespace {
 
 // A panel that records every call of the sub-dialogs, with the mosaic
 // numbers it would read at that moment.
-struct AvRecorder : CPropTaskPanelOwner {
+struct AvRecorder : CPropTaskPanelOwner,
+                    CAvoipVideoAudioOwner,
+                    CAvoipVideoWallOwner,
+                    CAvoipMosaicOwner,
+                    CAvoipEdidCopyOwner {
     std::string name;
     std::vector<std::string>* calls;
     const Mosaic* mosaic = nullptr;

@@ -20,7 +20,7 @@ using Lower = CZVCamLowerThirdsTaskPanelDlg;
 
 namespace {
 
-struct CamPanel : zvtest::RecordingOwner {
+struct CamPanel : zvtest::RecordingOwner, CCameraViewOwner, CLowerThirdsOwner {
     using RecordingOwner::RecordingOwner;
     void OnViewModeSelected(int v) override { Log("ViewMode", v); }
     void OnShowPtzControlClicked(int v) override { Log("ShowPtz", v); }

@@ -17,7 +17,7 @@ using Outs = CFZ8x8GInputsTaskPanelDlg;
 
 namespace {
 
-struct GPanel : zvtest::RecordingOwner {
+struct GPanel : zvtest::RecordingOwner, CSwitcherInputEdidOwner, CGMatrixOutputsOwner {
     using RecordingOwner::RecordingOwner;
     void SetInputEdid(int m, int n, int item) override { Log("Edid", m, n, item); }
     void SetOutputOn(int m, int n, int c) override { Log("On", m, n, c); }

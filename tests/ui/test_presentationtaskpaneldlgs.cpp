@@ -21,7 +21,12 @@ using VA = CPresentationVATaskPanelDlg;
 
 namespace {
 
-struct PPanel : zvtest::RecordingOwner {
+struct PPanel : zvtest::RecordingOwner,
+                CPresentationSwitchingOwner,
+                COutputOnOwner,
+                CPresentationScalerOwner,
+                CWallPlateOwner,
+                CVideoAudioApplyOwner {
     using RecordingOwner::RecordingOwner;
     void OnAutoSenseModeSelected(int v) override { Log("AutoSense", v); }
     void OnAudioOutputSourceSelected(int v) override { Log("AudioSource", v); }

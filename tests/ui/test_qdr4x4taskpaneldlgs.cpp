@@ -22,7 +22,7 @@ using Wall = CHV4x4ProKVideoWallTaskPanelDlg;
 
 namespace {
 
-struct Panel : zvtest::RecordingOwner {
+struct Panel : zvtest::RecordingOwner, CModelInputEdidOwner, CModelIoNamesOwner, CModelOutputsOwner {
     using RecordingOwner::RecordingOwner;
     void OnInputEdidSelected(int i, int n, int item) override { Log("Edid", i, n, item); }
     void SendIoNames4x4(const std::array<CString, 4>& in, const std::array<CString, 4>& out) override
@@ -166,6 +166,17 @@ TEST(Qdr4x4SubDialogs, ChoicesReachEveryHostingPanelThatHasThem)
         for (O o : c.owners)
             owners.emplace_back(o, panels.Of(o));
         zvtest::ExpectForwarded(*dlg, owners, c.act, panels.log, c.expected);
+    }
+    // A hosting panel without the role of the sub-dialog's calls is passed
+    // over; the others are still told.
+    {
+        zvtest::SubDialogHost host;
+        Panels panels;
+        CPropTaskPanelOwner bare;
+        std::unique_ptr<COwnedTaskPanelDlg> dlg(outputs());
+        ASSERT_TRUE(dlg->Create(1740, &host.parent));
+        zvtest::ExpectForwarded(*dlg, {{O::QDR4x4, &bare}, {O::HV4x4ProK, panels.Of(O::HV4x4ProK)}},
+                                choose(4231, 9), panels.log, V{"HV:Pattern 0,2,9"});
     }
     Wall w;
     Panel other("x", nullptr);
@@ -374,7 +385,7 @@ TEST(Qdr4x4SubDialogs, BezelsAreClampedAndSentOnlyOnApplyOrConfirmedDefault)
 
 namespace {
 
-struct MvPanel : zvtest::RecordingOwner {
+struct MvPanel : zvtest::RecordingOwner, CMultiviewOwner {
     using RecordingOwner::RecordingOwner;
     void OnMvAudioOutputClicked(int i, int v) override { Log("AudioOut", i, v); }
     void OnSavePreset(int i, int v) override { Log("Save", i, v); }

@@ -32,7 +32,26 @@ using O = TaskPanelOwner;
 namespace {
 
 // An owner that records every call it gets, with its argument.
-struct Recorder : CPropTaskPanelOwner {
+struct Recorder : CPropTaskPanelOwner,
+                  CIdentityEditsOwner,
+                  CVideoNetworkEditsOwner,
+                  CIdentityApplyOwner,
+                  CDhcpOwner,
+                  CPjLinkEditOwner,
+                  CAvoipUnitOwner,
+                  CVideoAudioApplyOwner,
+                  CAvoipVideoAudioOwner,
+                  CControlPortEditsOwner,
+                  CMainControlOwner,
+                  CControlPortCommitsOwner,
+                  CControlBoxPortModesOwner,
+                  CAvoipPortModesOwner,
+                  CSwitcherUnitEditsOwner,
+                  CSystemAddressOwner,
+                  CButtonsModeOwner,
+                  CGroupIdOwner,
+                  CIoNameButtonOwner,
+                  CRoomSettingsOwner {
     std::vector<std::string> calls;
 #define REC0(name) \
     void name() override { calls.push_back(#name); }
@@ -63,6 +82,8 @@ struct Recorder : CPropTaskPanelOwner {
     REC0(OnNoSignalButtonSelected) REC0(OnRelayScreenSelected) REC0(OnIrTriggeringSelected)
     REC0(OnSwitchModelSelected) REC0(OnOccupancySensorSelected) REC0(OnStatusIntervalKillFocus)
     REC0(OnAutoOffTimeKillFocus) REC0(OnDisplay2OffTimeKillFocus)
+    // Of the video/audio role, which the table does not call.
+    REC0(ApplyVideoAudioSettings)
 #undef REC0
 #undef REC1
 };
@@ -202,6 +223,35 @@ TEST(TaskPanelForwarding, NothingIsForwardedWithoutAnOwnerAndCreateClearsTheSlot
     panel.OnControlNotify(1596, BN_CLICKED);
     EXPECT_TRUE(owner.calls.empty());
     EXPECT_FALSE(CPropTaskPanel().Create(kStyle, QRect(0, 0, 260, 300), nullptr, 0));
+}
+
+TEST(TaskPanelForwarding, AReceivingPanelWithoutTheRoleIsPassedOver)
+{
+    // Two panels the "DHCP" row lists: the first in slot order takes only the
+    // group id edit, the second only the DHCP box.
+    struct GroupIdOnly : CPropTaskPanelOwner, CGroupIdOwner {
+        int calls = 0;
+        void OnGroupIdChanged() override { ++calls; }
+    } first;
+    struct DhcpOnly : CPropTaskPanelOwner, CDhcpOwner {
+        int calls = 0;
+        void OnDhcpClicked() override { ++calls; }
+    } second;
+    QWidget parent;
+    CPropTaskPanel panel;
+    ASSERT_TRUE(panel.Create(kStyle, QRect(0, 0, 260, 300), &parent, 0));
+    panel.SetOwner(O::LT650, &first);
+    panel.SetOwner(O::NX470RX, &second);
+    panel.OnControlNotify(1521, BN_CLICKED);
+    EXPECT_EQ(second.calls, 1);
+
+    // Alone, the panel without the role gets nothing: neither the row's call
+    // nor, having no settings rows, an id the table does not list.
+    panel.SetOwner(O::NX470RX, nullptr);
+    panel.OnControlNotify(1521, BN_CLICKED);
+    panel.OnControlNotify(4321, EN_CHANGE);
+    EXPECT_EQ(first.calls, 0);
+    EXPECT_EQ(second.calls, 1);
 }
 
 // ---- a panel with real controls ---------------------------------------------------

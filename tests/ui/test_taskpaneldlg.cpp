@@ -39,7 +39,14 @@ namespace {
 constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
 
 // A panel that records every call its sub-dialogs make.
-struct SubRecorder : CPropTaskPanelOwner {
+struct SubRecorder : CPropTaskPanelOwner,
+                     CUpdateBarOwner,
+                     CSetTimeOwner,
+                     CFactoryDefaultOwner,
+                     CFirmwareFileOwner,
+                     CSerialSettingsOwner,
+                     CLevelOwner,
+                     CIdentityApplyOwner {
     std::vector<std::string> calls;
 #define REC1(name) \
     void name(int i) override { calls.push_back(std::string(#name) + "(" + std::to_string(i) + ")"); }
@@ -55,6 +62,7 @@ struct SubRecorder : CPropTaskPanelOwner {
 #undef REC1
 #undef REC2
     void OnApplyMainIp() override { calls.push_back("OnApplyMainIp"); }
+    void OnApplyNameAndId() override { calls.push_back("OnApplyNameAndId"); }
 };
 
 // What a panel dialog looks like to the keys: a default button that Enter
@@ -453,6 +461,20 @@ TEST(SharedSubDialogs, EveryEventReachesTheHostingPanelWithIndexAndPort)
         Perform(*dlg, c.act, c.id);
         EXPECT_TRUE(owner.calls.empty());
     }
+}
+
+TEST(SharedSubDialogs, AnEventPassesOverAHostingPanelWithoutItsRole)
+{
+    PanelHost host(true);
+    CPropTaskPanelOwner bare;  // takes no role
+    SubRecorder owner;
+    CFileTaskPanelDlg file;
+    // The control box comes before the decoder in the bar's dispatch order.
+    host.Place(file, CFileTaskPanelDlg::IDD, O::LT650, &bare);
+    ASSERT_TRUE(file.SetOwner(O::NX470RX, &owner));
+    host.Show();
+    Perform(file, Act::Click, CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE);
+    EXPECT_EQ(owner.calls, std::vector<std::string>{"OnUpdateFirmware(0)"});
 }
 
 TEST(SharedSubDialogs, PanelsSetUpTheirControlsThroughThem)

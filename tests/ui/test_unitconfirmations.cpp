@@ -125,12 +125,14 @@ TEST_F(UnitConfirmations, EveryRebootResetEraseAndFirmwareQuestionNamesTheUnit)
         std::function<void(CPropPanel*)> ask;
         int cancelId = IDCANCEL;
     } cases[] = {
-        {"Reboot Device", IDD_IS_MRESET, IDC_PROMPT_NOTE, UnitPanel, [](CPropPanel* p) { p->OnRebootDevice(); }},
+        {"Reboot Device", IDD_IS_MRESET, IDC_PROMPT_NOTE, UnitPanel,
+         [](CPropPanel* p) { OwnerRole<CAvoipUnitOwner>(p)->OnRebootDevice(); }},
         {"Factory Default", IDD_IS_DEFAULT, IDC_PROMPT_QUESTION, UnitPanel,
-         [](CPropPanel* p) { p->OnSetFactoryDefault(); }},
-        {"Reboot Video", IDD_IS_VRESET, IDC_PROMPT_NOTE, UnitPanel, [](CPropPanel* p) { p->OnRebootVideo(); }},
+         [](CPropPanel* p) { OwnerRole<CAvoipUnitOwner>(p)->OnSetFactoryDefault(); }},
+        {"Reboot Video", IDD_IS_VRESET, IDC_PROMPT_NOTE, UnitPanel,
+         [](CPropPanel* p) { OwnerRole<CAvoipUnitOwner>(p)->OnRebootVideo(); }},
         {"Clear Switch Configuration", IDD_IS_CLEAR_SW, IDC_PROMPT_QUESTION, UnitPanel,
-         [](CPropPanel* p) { p->OnClearSwitchConfiguration(); }},
+         [](CPropPanel* p) { OwnerRole<CAvoipVideoAudioOwner>(p)->OnClearSwitchConfiguration(); }},
         {"Update Firmware", IDD_IS_WR_FIRMWARE, IDC_FIRMWARE_TEXT, UnitPanel,
          [](CPropPanel* p) { p->OnUpdateFirmware(0); }},
         {"Update Video Firmware", IDD_IS_WR_FIRMWARE, IDC_FIRMWARE_TEXT, UnitPanel,

@@ -107,7 +107,22 @@ inline constexpr PanelField AVOIP_VIDEO_MAC_ROW = [] {
     return f;
 }();
 
-class CAvoipPanel : public CPropPanel {
+// The four AV-over-IP panels take every role of the frame; each implements
+// its own video/audio pass (ApplyVideoAudioSettings), and its video-wall pass
+// and output type where it has them (CAvoipVideoWallOwner).
+class CAvoipPanel : public CPropPanel,
+                    public CIdentityApplyOwner,
+                    public CDhcpOwner,
+                    public CPjLinkEditOwner,
+                    public CAvoipUnitOwner,
+                    public CVideoAudioApplyOwner,
+                    public CControlPortEditsOwner,
+                    public CAvoipPortModesOwner,
+                    public CFactoryDefaultOwner,
+                    public CSerialSettingsOwner,
+                    public CLevelOwner,
+                    public CAvoipVideoAudioOwner,
+                    public CAvoipVideoWallOwner {
 public:
     // `portCount`: the control ports the family has (2 NX370, 3 NX470);
     // `decoder`: a decoder panel (PJLink field, display control).
@@ -405,8 +420,6 @@ public:
     // an index outside 0..2; in bootloader mode the edits, the level
     // controls, the apply button and list 1518 do nothing and the other
     // lists show the stored values again (SetDevice).
-    using CPropTaskPanelOwner::OnControlModeSelected;
-    using CPropTaskPanelOwner::OnPortConfigurationSelected;
     // Level sub-dialog (index i = port - 1; the second argument is unused).
     void OnLevelEditChanged(int index, int port) override;
     void OnLevelMin(int index, int port) override;

@@ -59,7 +59,7 @@ struct Nx2800FileChoice {
     const char16_t* title;
 };
 
-class CNx2800Panel : public CPropPanel {
+class CNx2800Panel : public CPropPanel, public CIdentityApplyOwner, public CGroupIdOwner {
 public:
     // The rows both panels share, on the record's members.
     static const PanelField Rows[];

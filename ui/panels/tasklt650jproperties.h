@@ -34,7 +34,7 @@ struct LT650JSwitchModel {
 inline constexpr LT650JSwitchModel LT650J_SWITCH_MODELS[] = {{0, 2},  {27, 1}, {26, 1}, {23, 1}, {22, 1},
                                                              {20, 2}, {18, 2}, {19, 2}, {17, 2}};
 
-class CTaskLT650JProperties : public CPropPanel {
+class CTaskLT650JProperties : public CPropPanel, public CPjLinkEditOwner, public CRoomSettingsOwner {
 public:
     enum : int {
         IDC_SWITCH_IP = 1430,

@@ -35,7 +35,14 @@ constexpr int LT650_IO_PORTS = 3;
 // The highest TCP port an edit takes.
 constexpr int LT650_MAX_TCP_PORT = 65535;
 
-class CTaskLT650Properties : public CPropPanel {
+class CTaskLT650Properties : public CPropPanel,
+                             public CIdentityApplyOwner,
+                             public CDhcpOwner,
+                             public CControlPortEditsOwner,
+                             public CMainControlOwner,
+                             public CControlBoxPortModesOwner,
+                             public CSerialSettingsOwner,
+                             public CLevelOwner {
 public:
     // Control ids of the panel's own rows.
     static constexpr int IDC_DHCP = 1521;
@@ -57,8 +64,6 @@ public:
     void OnControlTcpPortChanged(int port) override;
     void OnControlTxdGroupChanged(int port) override;
     void OnControlRxdGroupChanged(int port) override;
-    using CPropTaskPanelOwner::OnControlModeSelected;
-    using CPropTaskPanelOwner::OnPortConfigurationSelected;
     void OnMainControlModeSelected() override;
     void OnPortConfigurationSelected() override;
     void OnControlModeSelected() override;

@@ -11,7 +11,7 @@
 
 class QLineEdit;
 
-class CTaskMosaicProperties : public CPropPanel {
+class CTaskMosaicProperties : public CPropPanel, public CMosaicFileOwner {
 public:
     CTaskMosaicProperties();
 

@@ -8,7 +8,7 @@
 #include "ui/panels/avoipframe.h"
 #include "ui/panels/tasknx370rxproperties.h"
 
-class CTaskNX370TXProperties : public CAvoipPanel {
+class CTaskNX370TXProperties : public CAvoipPanel, public CAvoipEdidCopyOwner {
 public:
     CTaskNX370TXProperties();
 
@@ -23,6 +23,9 @@ public:
     // The pass of this panel sends nothing: it sets the two display-only
     // boxes "HPD" and "HDCP" back to the unit's values.
     void ApplyVideoAudioSettings() override;
+    // An encoder has no video wall: "Apply Video Wall" and the output type do nothing.
+    void ApplyVideoWallSettings() override {}
+    void OnOutputTypeSelected() override {}
 
 protected:
     platform::qt::CDialog* VideoAudioDlg() override { return &m_wndVideoAudio; }

@@ -43,7 +43,7 @@ bool Nx470StoreShownPortSetup(CSDevice& device, int index);
 // holds them in 1/10000 of the canvas.
 int Nx470MosaicEdgeToCanvas(int value, int canvasSize);
 
-class CTaskNX470RXProperties : public CAvoipPanel {
+class CTaskNX470RXProperties : public CAvoipPanel, public CAvoipMosaicOwner {
 public:
     // Control ids of this panel's own controls.
     static constexpr int IDC_APPLY_NAME_ID = 1580;

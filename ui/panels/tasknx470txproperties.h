@@ -8,7 +8,7 @@
 
 #include "ui/panels/tasknx470rxproperties.h"
 
-class CTaskNX470TXProperties : public CTaskNX470RXProperties {
+class CTaskNX470TXProperties : public CTaskNX470RXProperties, public CAvoipEdidCopyOwner {
 public:
     static constexpr int IDC_SOURCE_CONTROL = 1518;
     static constexpr int SOURCE_CONTROL_ENTRIES = 13;

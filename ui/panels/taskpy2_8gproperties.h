@@ -13,7 +13,10 @@
 constexpr int PY2_4G_TYPE = 15;
 constexpr int IDC_CHANGE_IO_NAME = 1562;
 
-class CTaskPY2_8GProperties : public CPropPanel, public CDistributionOutputsOwner {
+class CTaskPY2_8GProperties : public CPropPanel,
+                              public CDistributionOutputsOwner,
+                              public CIdentityApplyOwner,
+                              public CIoNameButtonOwner {
 public:
     CTaskPY2_8GProperties();
 
