@@ -878,6 +878,9 @@ bool CPropPanel::OnRowNotify(int id, UINT code, int index)
     BoundField* row = FindField(id, index);
     if (!row)
         return false;
+    // A row with an edited copy follows its control's own signals.
+    if (HasEditedCopy(*row))
+        return true;
     if (!IsNumberRow(*row)) {
         if (code != EN_CHANGE && code != EN_KILLFOCUS)
             return true;
