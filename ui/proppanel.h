@@ -559,7 +559,8 @@ protected:
     // panel makes its controls there); a panel that adds one later calls it again.
     void GuardWheel();
     // The combo boxes, check boxes and edits of the panel's sub-dialogs
-    // (what a pass such as "Apply Video/Audio" reads) are marked in the
+    // (what a pass such as "Apply Video/Audio" reads) that are no row's
+    // controls (a row marks its own) are marked in the
     // changed colours while they show another value than the panel filled in,
     // or a number outside the range the pass accepts (SetWatchedRange), which
     // the pass would change. Runs after building, like GuardWheel; each

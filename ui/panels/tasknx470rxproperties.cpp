@@ -378,9 +378,10 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_AUDIO_SOURCE, {QStringLiteral("OFF"), QStringLiteral("ON")}, 0);
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_OUT_RESOLUTION, {QStringLiteral("bypass"), QStringLiteral("1080P")}, 0);
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, {QStringLiteral("IP"), QStringLiteral("Local")}, 0);
-    for (std::span<const PassRow> rows : {std::span<const PassRow>(&OUTPUT_ON_ROW, 1), std::span<const PassRow>(NX470_DECODER_AUDIO_ROWS),
-                                          std::span<const PassRow>(DECODER_LEVEL_ROWS), std::span<const PassRow>(&OUTPUT_RESOLUTION_ROW, 1)})
-        AttachPassRows(rows);
+    AttachPassRows({&OUTPUT_ON_ROW, 1});
+    AttachPassRows(NX470_DECODER_AUDIO_ROWS);
+    AttachPassRows(DECODER_LEVEL_ROWS);
+    AttachPassRows({&OUTPUT_RESOLUTION_ROW, 1});
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH,
                  {QStringLiteral("Push Button"), QStringLiteral("GUI Button")}, 0);
     AddSpacer(m_pVideoAudioGroup);
