@@ -402,6 +402,10 @@ public:
     int MosaicWork = 0;
     int DumpWork = -1;
     IODeviceInfo OwnIo;
+    // The edited copy of OwnIo's settings that the AV-over-IP panels' apply
+    // passes send: what the user chose in their sub-dialogs, taken again at
+    // each binding of a panel.
+    IODeviceInfo NewOwnIo;
     int MMS_Mode = 0;
     // ---- MMS choice on the AV-over-IP panels ----
     // Set when the user switched port 1 into or out of "MMS Control" and the

@@ -178,6 +178,26 @@ BOOL CPropPanel::OnInitDialog()
 
 namespace {
 
+// A sub-dialog's control in the changed colours, or back in the palette it
+// had before (`ownPalette`: one of its own, kept in `plain`).
+void PaintMarked(QWidget* control, bool marked, bool ownPalette, QPalette& plain)
+{
+    if (!marked) {
+        control->setPalette(ownPalette ? plain : QPalette());
+        return;
+    }
+    if (!ownPalette)
+        plain = control->palette();
+    QPalette p = plain;
+    const QColor text = platform::qt::ToQColor(CColorEdit::CHANGED_TEXT);
+    const QColor back = platform::qt::ToQColor(CColorEdit::CHANGED_BACK);
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+        p.setColor(role, text);
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button})
+        p.setColor(role, back);
+    control->setPalette(p);
+}
+
 // What a watched control shows, as one text.
 QString WatchedValue(const QWidget* w)
 {
@@ -206,6 +226,10 @@ void CPropPanel::Watch(QWidget* w)
 {
     if (!w || FindWatched(w))
         return;
+    // A row's control is marked by its row.
+    for (const BoundField& f : m_fields)
+        if (f.control == w)
+            return;
     m_watched.push_back(
         {w, WatchedValue(w), INT_MIN, INT_MAX, false, w->testAttribute(Qt::WA_SetPalette), w->palette()});
     const auto changed = [this, w] {
@@ -259,6 +283,9 @@ void CPropPanel::RememberShownControls(QWidget* within)
 
 bool CPropPanel::IsControlMarked(const QWidget* control) const
 {
+    for (const BoundField& f : m_fields)
+        if (control && f.control == control && HasEditedCopy(f))
+            return f.marked;
     const auto* c = const_cast<CPropPanel*>(this)->FindWatched(control);
     return c && c->marked;
 }
@@ -276,20 +303,7 @@ void CPropPanel::MarkWatched(WatchedControl& c)
     if (marked == c.marked)
         return;
     c.marked = marked;
-    if (!marked) {
-        c.control->setPalette(c.ownPalette ? c.plain : QPalette());
-        return;
-    }
-    if (!c.ownPalette)
-        c.plain = c.control->palette();
-    QPalette p = c.plain;
-    const QColor text = platform::qt::ToQColor(CColorEdit::CHANGED_TEXT);
-    const QColor back = platform::qt::ToQColor(CColorEdit::CHANGED_BACK);
-    for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
-        p.setColor(role, text);
-    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Button})
-        p.setColor(role, back);
-    c.control->setPalette(p);
+    PaintMarked(c.control, marked, c.ownPalette, c.plain);
 }
 
 void CPropPanel::GuardWheel()
@@ -368,6 +382,15 @@ std::vector<std::pair<int, int>> CPropPanel::RowsToWrite(bool all) const
 void CPropPanel::AttachField(const PanelField& field, QWidget* control, unsigned options)
 {
     m_fields.push_back({field, options | field.options, dynamic_cast<CColorEdit*>(control), control, QString()});
+    if (!HasEditedCopy(m_fields.back()) || !control)
+        return;
+    const auto changed = [this, id = field.id, index = field.index] { EditedCopyChanged(id, index); };
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        connect(combo, &QComboBox::currentIndexChanged, this, changed);
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+        connect(button, &QAbstractButton::toggled, this, changed);
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        connect(edit, &QLineEdit::textChanged, this, changed);
 }
 
 QLineEdit* CPropPanel::AddInfoField(CXTPTaskPanelGroup* group, const CString& caption, CString CSDevice::*value,
@@ -520,6 +543,8 @@ void SetRecordTextAt(ScannedUnitCommon* unit, ScannedUnitReported* edited, const
 
 double NumberAt(const CSDevice& d, const DeviceNumber& at, int index)
 {
+    if (at.block && at.io)
+        return (d.*at.block).*at.io;
     if (at.member)
         return d.*at.member;
     if (at.ports && index >= 0 && index < DEVICE_PORT_ROWS)
@@ -535,7 +560,9 @@ double NumberAt(const CSDevice& d, const DeviceNumber& at, int index)
 
 void SetNumberAt(CSDevice& d, const DeviceNumber& at, int index, double value)
 {
-    if (at.member)
+    if (at.block && at.io)
+        (d.*at.block).*at.io = static_cast<int>(value);
+    else if (at.member)
         d.*at.member = static_cast<int>(value);
     else if (at.ports && index >= 0 && index < DEVICE_PORT_ROWS)
         (d.*at.ports)[index] = static_cast<int>(value);
@@ -773,10 +800,19 @@ bool CPropPanel::SendRow(BoundField& f, double value)
             (m_pDevice->*s.link)(s.parameter);
         return true;
     case RowSend::Command: {
-        const CString command = value == 0 && s.offCommand ? CString(s.offCommand)
-                                                            : CString::Formatted(s.command, static_cast<int>(value));
-        if (!SendDeviceCommandOrTell(command))
+        const int n = static_cast<int>(value);
+        CString command;
+        if (s.systemId) {
+            const int id = m_pDevice->OwnIo.SysID;
+            command = n == 0 && s.offCommand ? CString::Formatted(s.offCommand, id) : CString::Formatted(s.command, id, n);
+        } else {
+            command = n == 0 && s.offCommand ? CString(s.offCommand) : CString::Formatted(s.command, n);
+        }
+        const bool taken = s.ifOnline ? m_pDevice->SendCommandIfOnline(command) != 0 : SendDeviceCommand(command) != 0;
+        if (!taken) {
+            DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
             return false;
+        }
         SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
         if (s.askReboot)
             m_pDevice->RebootDevice();
@@ -877,6 +913,9 @@ bool CPropPanel::OnRowNotify(int id, UINT code, int index)
     BoundField* row = FindField(id, index);
     if (!row)
         return false;
+    // A row with an edited copy follows its control's own signals.
+    if (HasEditedCopy(*row))
+        return true;
     if (!IsNumberRow(*row)) {
         if (code != EN_CHANGE && code != EN_KILLFOCUS)
             return true;
@@ -931,6 +970,105 @@ bool CPropPanel::CommitRowValue(int id, int index, int value)
     const bool sent = SendRow(*f, value);
     ShowNumberRow(*f);
     return sent;
+}
+
+// ---- rows sent at once with an edited copy -------------------------------------------
+
+bool CPropPanel::HasEditedCopy(const BoundField& f)
+{
+    return f.def.sender.how != RowSend::Staged && f.def.workingAt.IsSet() && !f.edit;
+}
+
+// The value the row's control holds; false when it holds none.
+bool CPropPanel::ReadRowControl(const BoundField& f, int& value) const
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(f.control)) {
+        if (combo->currentIndex() < 0)
+            return false;
+        value = f.def.minNumber + combo->currentIndex();
+        return true;
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(f.control)) {
+        value = button->isChecked() ? 1 : 0;
+        return true;
+    }
+    if (auto* edit = qobject_cast<const QLineEdit*>(f.control)) {
+        value = ParseLeadingInt(FromQString(edit->text()));
+        return true;
+    }
+    return false;
+}
+
+void CPropPanel::MarkEditedRow(BoundField& f)
+{
+    if (!m_pDevice || !f.control)
+        return;
+    const double edited = NumberAt(*m_pDevice, f.def.workingAt, f.def.index);
+    bool marked = edited != NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
+    if (qobject_cast<const QLineEdit*>(f.control))
+        marked = marked || edited < f.def.minNumber || edited > f.def.maxNumber;
+    if (marked == f.marked)
+        return;
+    if (!f.marked)
+        f.ownPalette = f.control->testAttribute(Qt::WA_SetPalette);
+    f.marked = marked;
+    PaintMarked(f.control, marked, f.ownPalette, f.plain);
+}
+
+void CPropPanel::EditedCopyChanged(int id, int index)
+{
+    BoundField* f = FindField(id, index);
+    int value = 0;
+    if (!f || !m_pDevice || !ReadRowControl(*f, value))
+        return;
+    SetNumberAt(*m_pDevice, f->def.workingAt, f->def.index, value);
+    MarkEditedRow(*f);
+}
+
+// What the panel filled into the controls at a binding is the edited copy.
+void CPropPanel::TakeShownControls()
+{
+    for (BoundField& f : m_fields)
+        if (HasEditedCopy(f))
+            EditedCopyChanged(f.def.id, f.def.index);
+}
+
+bool CPropPanel::TakeRowControl(int id, int index)
+{
+    BoundField* f = FindField(id, index);
+    int value = 0;
+    if (!f || !m_pDevice || !HasEditedCopy(*f) || f->control->isHidden() || !ReadRowControl(*f, value))
+        return false;
+    if (auto* edit = qobject_cast<QLineEdit*>(f->control)) {
+        const int kept = std::clamp(value, f->def.minNumber, f->def.maxNumber);
+        if (kept != value)
+            edit->setText(ToQString(CString::Formatted(u"%d", kept)));
+        value = kept;
+    }
+    SetNumberAt(*m_pDevice, f->def.workingAt, f->def.index, value);
+    MarkEditedRow(*f);
+    return true;
+}
+
+bool CPropPanel::IsRowPending(int id, int index) const
+{
+    const BoundField* f = FindField(id, index);
+    return f && m_pDevice && HasEditedCopy(*f) &&
+           NumberAt(*m_pDevice, f->def.workingAt, f->def.index) != NumberAt(*m_pDevice, f->def.reportedAt, f->def.index);
+}
+
+bool CPropPanel::CommitEditedRow(int id, int index, bool send)
+{
+    BoundField* f = FindField(id, index);
+    if (!f || !m_pDevice || !HasEditedCopy(*f))
+        return false;
+    const double edited = NumberAt(*m_pDevice, f->def.workingAt, f->def.index);
+    // The sender keeps the edited copy as it is; the reported value follows once sent.
+    if (send && !SendRow(*f, edited))
+        return false;
+    SetNumberAt(*m_pDevice, f->def.reportedAt, f->def.index, edited);
+    MarkEditedRow(*f);
+    return true;
 }
 
 // A device's address is shown in the one form the panes use
@@ -1056,6 +1194,7 @@ void CPropPanel::SetDevice(CSDevice* device)
     m_pDevice = device;
     if (device) {
         BindDevice(*device);
+        TakeShownControls();
         RememberShownControls();
     }
     ShowIdentityNotice(device);

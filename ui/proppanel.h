@@ -170,9 +170,11 @@ enum class PanelFieldKind {
 };
 
 // Where a row's value lives: in the device, an int member or element `index`
-// of an int or float member array (In_Balanced[i], NewLevel[n]); or, in a
-// panel that shows a scan record instead of a device, a number or text
-// member of the record's unit part or of its edited copy (Id, RepName).
+// of an int or float member array (In_Balanced[i], NewLevel[n]), or an int
+// of one of the device's I/O blocks (OwnIo.Volume, its edited copy
+// NewOwnIo.Volume); or, in a panel that shows a scan record instead of a
+// device, a number or text member of the record's unit part or of its edited
+// copy (Id, RepName).
 struct DeviceNumber {
     int CSDevice::*member = nullptr;
     int (CSDevice::*ports)[DEVICE_PORT_ROWS] = nullptr;
@@ -183,9 +185,17 @@ struct DeviceNumber {
     CString ScannedUnitCommon::*unitText = nullptr;
     int ScannedUnitReported::*editedNumber = nullptr;
     CString ScannedUnitReported::*editedText = nullptr;
+    IODeviceInfo CSDevice::*block = nullptr;
+    int IODeviceInfo::*io = nullptr;
     constexpr bool IsRecordPlace() const { return unitNumber || unitText || editedNumber || editedText; }
-    constexpr bool IsSet() const { return member || ports || switchPorts || levels || pair || IsRecordPlace(); }
+    constexpr bool IsSet() const
+    {
+        return member || ports || switchPorts || levels || pair || (block && io) || IsRecordPlace();
+    }
 };
+// The reported place of an I/O-block number (OwnIo) and its edited copy (NewOwnIo).
+constexpr DeviceNumber OwnIoNumber(int IODeviceInfo::*io) { return {.block = &CSDevice::OwnIo, .io = io}; }
+constexpr DeviceNumber EditedOwnIoNumber(int IODeviceInfo::*io) { return {.block = &CSDevice::NewOwnIo, .io = io}; }
 
 // What sends a row's value to the unit.
 enum class RowSend {
@@ -194,6 +204,10 @@ enum class RowSend {
     Command,  // at once: `command` with the value: a number formatted into it
               // ("SPDTIME%03d\r\n"), a text in place of its "%s"
 };
+// A row sent at once that has an edited copy (its workingAt set: the
+// settings of a sub-dialog's "Apply" pass) keeps what the user chose there,
+// marked while it differs from the reported value, until the pass sends it
+// (CommitEditedRow); it never counts as changed for the pane's Update.
 struct RowSender {
     RowSend how = RowSend::Staged;
     void (CSDevice::*link)(int) = nullptr;  // CSDevice::QueueOperationNNN
@@ -201,6 +215,12 @@ struct RowSender {
     const char16_t* command = nullptr;
     const char16_t* offCommand = nullptr;  // sent for the value 0 instead, when set
     bool askReboot = false;                // once sent, the unit's restart is offered
+    // The command carries two numbers: the device's system ID (OwnIo.SysID)
+    // ahead of the value ("SPD%04dAV%02d\r\n"; `offCommand` gets the ID alone).
+    bool systemId = false;
+    // Sent through the device's guarded route (CSDevice::SendCommandIfOnline),
+    // which the units take in any link state.
+    bool ifOnline = false;
 };
 
 // A row while the unit answers from its bootloader.
@@ -436,6 +456,25 @@ public:
     // covers: the rows staged until Update that are in use, in table order,
     // as control id and index.
     std::vector<std::pair<int, int>> RowsToWrite(bool all) const;
+    // ---- rows sent at once with an edited copy (a sub-dialog's apply pass) ----
+    // Their controls (edits, check boxes, lists of a sub-dialog, attached by
+    // AttachField) write the edited copy as the user changes them: an edit its
+    // leading number, a box 1 or 0, a list item i the value minNumber + i. The
+    // control is marked while that differs from the reported value, or while
+    // an edit's number lies outside the row's range. Each binding takes what
+    // the panel filled into the controls as the edited copy.
+    // The row's control read into its edited copy again, an edit's number
+    // clamped into the row's range (the edit then shows the bound). False
+    // when there is no such row or device, or the control is hidden or holds
+    // no value (a list with nothing selected): what it holds was not shown.
+    bool TakeRowControl(int id, int index = -1);
+    // True while the row's edited value differs from its reported one.
+    bool IsRowPending(int id, int index = -1) const;
+    // The edited value sent by the row's sender (nothing sent when `send` is
+    // false: a value the unit takes otherwise) and stored as the reported
+    // one; the control is unmarked. False when nothing was stored (the user
+    // was told that the setting was not sent).
+    bool CommitEditedRow(int id, int index = -1, bool send = true);
 
 protected:
     // ---- what a panel writes ----------------------------------------------------
@@ -556,7 +595,8 @@ protected:
     // panel makes its controls there); a panel that adds one later calls it again.
     void GuardWheel();
     // The combo boxes, check boxes and edits of the panel's sub-dialogs
-    // (what a pass such as "Apply Video/Audio" reads) are marked in the
+    // (what a pass such as "Apply Video/Audio" reads) that are no row's
+    // controls (a row marks its own) are marked in the
     // changed colours while they show another value than the panel filled in,
     // or a number outside the range the pass accepts (SetWatchedRange), which
     // the pass would change. Runs after building, like GuardWheel; each
@@ -586,7 +626,16 @@ private:
         CColorEdit* edit;   // null for lists, check boxes and hidden rows
         QWidget* control;   // the edit, list or check box
         QString shown;      // what the panel last wrote into the edit of a row sent at once
+        // A row with an edited copy: its control is marked, and the palette it had before.
+        bool marked = false;
+        bool ownPalette = false;
+        QPalette plain{};
     };
+    static bool HasEditedCopy(const BoundField& f);
+    bool ReadRowControl(const BoundField& f, int& value) const;
+    void EditedCopyChanged(int id, int index);
+    void MarkEditedRow(BoundField& f);
+    void TakeShownControls();
     struct InfoField {
         QLineEdit* edit;
         CString CSDevice::*value;

@@ -121,6 +121,18 @@ auto Avoip(int type)
 {
     return [type](CSDevice& d) { AvoipUnit(d, type); };
 }
+// The same unit with the video/audio values an earlier read left in OwnIo.
+auto AvoipIo(int type)
+{
+    return [type](CSDevice& d) {
+        AvoipUnit(d, type);
+        d.OwnIo.SysID = 12;
+        d.OwnIo.Input = 3;
+        d.OwnIo.Volume = 40;
+        d.OwnIo.Balance = 20;
+        d.OwnIo.AType = 1;
+    };
+}
 
 bool Marked(const QWidget* control)
 {
@@ -209,6 +221,37 @@ auto Choosing(int index)
         p.GetTaskPanel().OnControlNotify(1518, CBN_SELENDOK);
     };
 }
+// A control of the panel's video/audio sub-dialog.
+auto VideoAudio(int id)
+{
+    return [id](CPropPanel& p) -> QWidget* {
+        if (auto* nx470 = dynamic_cast<CTaskNX470RXProperties*>(&p))
+            return nx470->GetVideoAudioDlg().GetDlgItem(id);
+        if (auto* nx370 = dynamic_cast<CTaskNX370RXProperties*>(&p))
+            return nx370->GetVideoAudioDlg().GetDlgItem(id);
+        return nullptr;
+    };
+}
+// The control changed, marked until "Apply Video/Audio" sent it.
+auto Applying(std::function<void(QWidget*)> change)
+{
+    return [change](CPropPanel& p, QWidget* control) {
+        change(control);
+        EXPECT_TRUE(p.IsControlMarked(control));
+        Unit(p).OnApplyVideoAudio();
+        EXPECT_FALSE(p.IsControlMarked(control));
+    };
+}
+auto Text(const char* text)
+{
+    return [text](QWidget* edit) { Type(edit, text); };
+}
+auto Item(int index)
+{
+    return [index](QWidget* list) { qobject_cast<QComboBox*>(list)->setCurrentIndex(index); };
+}
+void Tick(QWidget* box) { qobject_cast<QCheckBox*>(box)->click(); }
+using VAS = CNX470VASTaskPanelDlg;
 CTaskPY2_8GProperties& Amp(CPropPanel& p) { return static_cast<CTaskPY2_8GProperties&>(p); }
 
 auto FieldEdit(int id)
@@ -313,6 +356,26 @@ const std::vector<RowCase>& Cases()
          TypingAndLeaving("3a:c4:17:00:00:50"), false, {}, {}},
         {&Nx2800EncoderPanel, "MAC", nullptr, FieldEdit(1528), TypingAndLeaving("3A:C4:17:00:00:5A"), true, {},
          {"9 192.168.1.50 [3A:C4:17:00:00:5A||]", "240 192.168.1.50 [||]"}},
+        // The video/audio rows go out at "Apply Video/Audio", only those that
+        // changed, with the system ID and the value; the decoders' switch
+        // input and video mute go out on every pass.
+        {&Nx470DecoderPanel, "volume", AvoipIo(AVOIP_NX470_RX_TYPE), VideoAudio(VAS::IDC_VOLUME),
+         Applying(Text("50")), false, {"SPO0012SI0003", "SPD0012AV50", "SPO0012VMD"}, {}},
+        {&Nx470DecoderPanel, "a volume past its range goes out as its most", AvoipIo(AVOIP_NX470_RX_TYPE),
+         VideoAudio(VAS::IDC_VOLUME), Applying(Text("150")), false, {"SPO0012SI0003", "SPD0012AV99", "SPO0012VMD"},
+         {}},
+        {&Nx470DecoderPanel, "audio mute", AvoipIo(AVOIP_NX470_RX_TYPE), VideoAudio(VAS::IDC_AUDIO_MUTE),
+         Applying(Tick), false, {"SPD12AE", "SPO0012SI0003", "SPO0012VMD"}, {}},
+        {&Nx470DecoderPanel, "debugging", AvoipIo(AVOIP_NX470_RX_TYPE), VideoAudio(VAS::IDC_AUDIO_SOURCE),
+         Applying(Item(1)), false, {"SPO0012DBG ON", "SPO0012SI0003", "SPO0012VMD"}, {}},
+        {&Nx370DecoderPanel, "switch input", AvoipIo(AVOIP_NX370_RX_TYPE), VideoAudio(VAS::IDC_SWITCH_INPUT_ID),
+         Applying(Text("5")), false, {"SPO0012SI0005", "SPO0012VMD"}, {}},
+        {&Nx470EncoderPanel, "audio source", AvoipIo(AVOIP_NX470_TX_TYPE), VideoAudio(VAS::IDC_AUDIO_SOURCE),
+         Applying(Item(1)), false, {"SPE0012AS2"}, {}},
+        {&Nx470EncoderPanel, "balance", AvoipIo(AVOIP_NX470_TX_TYPE), VideoAudio(VAS::IDC_BALANCE),
+         Applying(Text("25")), false, {"SPE0012AB25"}, {}},
+        {&Nx470EncoderPanel, "mono", AvoipIo(AVOIP_NX470_TX_TYPE), VideoAudio(VAS::IDC_AUDIO_MONO), Applying(Tick),
+         false, {"SPE12AF1"}, {}},
     };
     return cases;
 }
@@ -589,6 +652,78 @@ TEST_F(PanelRowRules, ARowSentAtOnceNeverCountsAndIsStoredOnlyOnceSent)
     // Leaving the text the panel wrote sends nothing.
     panel.GetTaskPanel().OnControlNotify(IDC_AT_ONCE, EN_KILLFOCUS);
     EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// ---- a row sent at once with an edited copy in an I/O block ----------------------
+
+constexpr int IDC_IO_VOLUME = 4010;
+constexpr PanelField IoVolumeRow{.id = IDC_IO_VOLUME,
+                                 .caption = u"Volume:",
+                                 .kind = PanelFieldKind::Bounded,
+                                 .maxNumber = 99,
+                                 .reportedAt = OwnIoNumber(&IODeviceInfo::Volume),
+                                 .workingAt = EditedOwnIoNumber(&IODeviceInfo::Volume),
+                                 .sender = {.how = RowSend::Command, .command = u"SPD%04dAV%02d\r\n", .systemId = true}};
+
+// A plain edit of the panel's own, as a sub-dialog has them.
+class IoRowPanel : public CPropPanel {
+public:
+    IoRowPanel() : CPropPanel(TaskPanelOwner::LT650) {}
+    QLineEdit* volume = nullptr;
+
+protected:
+    void BuildGroups() override
+    {
+        platform::qt::CXTPTaskPanelGroup* g = AddGroup(u"Audio", GroupStart::Fixed);
+        volume = new QLineEdit(&m_wndTaskPanel);
+        g->AddControlItem(volume, IDC_IO_VOLUME);
+        AttachField(IoVolumeRow, volume);
+    }
+};
+
+TEST(PanelEditedCopyRows, TheChoiceIsKeptAndMarkedAndStoredAsTheUnitsOnlyOnceSent)
+{
+    ScriptedDeviceUi ui;
+    zvtest::RecordingPanelHost host;
+    CSDevice d;  // no serial link and no frame: no route to a unit
+    d.OwnIo.SysID = 7;
+    d.OwnIo.Volume = 40;
+    IoRowPanel panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.volume->setText(QStringLiteral("40"));  // what the panel fills in before it binds
+    panel.SetDevice(&d);
+    EXPECT_EQ(d.NewOwnIo.Volume, 40);
+    EXPECT_FALSE(panel.IsControlMarked(panel.volume));
+
+    panel.volume->setText(QStringLiteral("55"));
+    EXPECT_EQ(d.NewOwnIo.Volume, 55);
+    EXPECT_EQ(d.OwnIo.Volume, 40);
+    EXPECT_TRUE(panel.IsControlMarked(panel.volume));
+    EXPECT_TRUE(panel.IsRowPending(IDC_IO_VOLUME));
+    // Never a change for the pane's Update.
+    EXPECT_FALSE(panel.IsRowChanged(IDC_IO_VOLUME));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    EXPECT_TRUE(panel.RowsToWrite(true).empty());
+
+    // Nothing took it: the user is told, the unit's value stays and the choice stays marked.
+    EXPECT_FALSE(panel.CommitEditedRow(IDC_IO_VOLUME));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], SETTING_NOT_SENT_MESSAGE);
+    EXPECT_EQ(d.OwnIo.Volume, 40);
+    EXPECT_TRUE(panel.IsControlMarked(panel.volume));
+
+    // Past the range: marked, and taken as the row's most.
+    panel.volume->setText(QStringLiteral("0150"));
+    EXPECT_TRUE(panel.IsControlMarked(panel.volume));
+    EXPECT_TRUE(panel.TakeRowControl(IDC_IO_VOLUME));
+    EXPECT_EQ(panel.volume->text(), QStringLiteral("99"));
+    EXPECT_EQ(d.NewOwnIo.Volume, 99);
+    // Kept without sending (a value the unit took otherwise): the reported value follows.
+    EXPECT_TRUE(panel.CommitEditedRow(IDC_IO_VOLUME, -1, false));
+    EXPECT_EQ(d.OwnIo.Volume, 99);
+    EXPECT_FALSE(panel.IsControlMarked(panel.volume));
+    EXPECT_FALSE(panel.IsRowPending(IDC_IO_VOLUME));
 }
 
 }  // namespace

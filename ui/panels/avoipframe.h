@@ -516,15 +516,25 @@ public:
         PASS_IF_ONLINE = 1u << 2,         // sent through SendCommandIfOnline instead of SendCommand
         PASS_GUI_REFRESH = 1u << 3,       // the owning frame refreshes the selected device's GUI after the send
     };
-    // The audio levels of the decoders' and encoders' video/audio passes.
-    enum class AudioLevel { Volume, Balance, Bass, Middle, Treble, Delay };
-    struct AudioLevelRow {
-        int editId;                // 1339 "Volume:" .. 1345 "Delay:"
-        int IODeviceInfo::*field;  // in CSDevice::OwnIo
-        int maximum;               // the minimum is 0
-        const char16_t* code;      // "AV", "AB", "AL", "AM", "AH", "AD"
+    // One setting of a video/audio pass: a row sent at once with an edited
+    // copy (OwnIo and NewOwnIo; its control in the panel's VideoAudioDlg,
+    // the command with the system ID and the value) and its step's rules
+    // (PASS_IF_ONLINE is the sender's route).
+    struct PassRow {
+        PanelField row;
+        unsigned rules;
     };
-    static const AudioLevelRow& AudioLevelRowOf(AudioLevel level);
+    // Decoders: "Output On" 1334 and "Out.Resolution:" 1368.
+    static const PassRow OUTPUT_ON_ROW;
+    static const PassRow OUTPUT_RESOLUTION_ROW;
+    // The NX370 decoder's "Switch Input ID:" 1338.
+    static const PassRow NX370_SWITCH_INPUT_ROW;
+    // The NX470 decoder's mono, mute and "Debugging:" (1337), and the
+    // decoders' six audio levels ("Volume:" 1339 .. "Delay:" 1345).
+    static const PassRow NX470_DECODER_AUDIO_ROWS[3];
+    static const PassRow DECODER_LEVEL_ROWS[6];
+    // The NX470 encoder's mono, mute, "Audio Source:" and its six levels.
+    static const PassRow ENCODER_AUDIO_ROWS[9];
 
 protected:
     // The panel filled again from its device (what was typed and not stored is discarded).
@@ -552,23 +562,20 @@ protected:
     // Sends one text through the device's command route (PASS_IF_ONLINE: the
     // guarded one), then the GUI refresh when `rules` asks. Non-zero when taken.
     int SendPassText(const CString& text, unsigned rules);
-    // The steps by control kind: read, compare with `field`, store under
-    // `rules`. True when stored. A number edit clamps to minimum..maximum; a
-    // check box stores its state (1 ticked); a combo stores its index plus
-    // `offset` and ends the step when nothing is selected. A hidden control
-    // ends its step: what it holds was never shown to the user.
-    bool ApplyNumberStep(platform::qt::CDialog& dlg, int id, int& field, int minimum, int maximum, unsigned rules);
-    bool ApplyCheckStep(platform::qt::CDialog& dlg, int id, int& field, unsigned rules);
+    // A combo's step: its index plus `offset` stored under `rules` when it
+    // differs from `field`; nothing selected or a hidden combo ends the step.
     bool ApplyComboStep(platform::qt::CDialog& dlg, int id, int& field, int offset, unsigned rules);
-    // One audio level of the pass: the number step on its edit and OwnIo
-    // field; when stored sends "<prefix>%04d<code>%02d\r\n" with OwnIo.SysID
-    // and the value (prefix "SPD" decoders, "SPE" encoders). True when sent.
-    bool ApplyAudioLevelStep(platform::qt::CDialog& dlg, AudioLevel level, const char16_t* prefix, unsigned rules);
+    // The pass rows attached to their controls of VideoAudioDlg (while building).
+    void AttachPassRows(std::span<const PassRow> rows);
+    // Each row in order: its control taken into the edited copy (a hidden one
+    // ends its step); when that differs from the reported value, the
+    // controller reset and the gate as its rules ask, then sent at once.
+    void ApplyPassRows(std::span<const PassRow> rows);
+    void ApplyPassRow(const PassRow& row) { ApplyPassRows({&row, 1}); }
 
     // The sub-dialogs the passes read (null where the panel has none).
     virtual platform::qt::CDialog* VideoAudioDlg() { return nullptr; }
-    // The video/audio sub-dialog's numbers are marked while outside the range
-    // that the pass clamps them to.
+    // The decoders' input numbers that are no rows are marked while below 1.
     BOOL OnInitDialog() override;
     virtual platform::qt::CDialog* VideoWallDlg() { return nullptr; }
     // True when a control of a sub-dialog is hidden: a hidden control stores
@@ -580,10 +587,8 @@ public:
     // "HPD" 1335 and "HDCP" 1336 set back to OwnIo.HPD / OwnIo.HDCP (all four panels).
     void RestoreHpdCheck();
     void RestoreHdcpCheck();
-    // Decoders: "Output On" 1334, "Video Mute" 1346 (every pass), "Out.Resolution:" 1368.
-    void ApplyOutputOn();
+    // Decoders: "Video Mute" 1346 (every pass).
     void ApplyVideoMute();
-    void ApplyOutputResolution();
 
     // ---- the video-wall pass (decoders, the panel's VideoWallDlg) ----
     // "Apply Video Wall": the panel's ApplyVideoWallSettings.

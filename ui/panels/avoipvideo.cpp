@@ -22,20 +22,78 @@ namespace {
 
 using VAS = CNX470VASTaskPanelDlg;
 using WALL = CNX470VWallTaskPanelDlg;
+using P = CAvoipPanel;
 
-const CAvoipPanel::AudioLevelRow AudioLevelRows[] = {
-    {1339, &IODeviceInfo::Volume, 99, u"AV"},  {1340, &IODeviceInfo::Balance, 40, u"AB"},
-    {1341, &IODeviceInfo::Bass, 24, u"AL"},    {1342, &IODeviceInfo::Middle, 24, u"AM"},
-    {1343, &IODeviceInfo::Treble, 24, u"AH"},  {1345, &IODeviceInfo::LipSync, 99, u"AD"},
-};
+constexpr unsigned RESET_GATE = P::PASS_CONTROLLER_RESET | P::PASS_GATE;
+constexpr unsigned RESET_REFRESH = P::PASS_CONTROLLER_RESET | P::PASS_GUI_REFRESH;
+constexpr unsigned LEVEL = RESET_GATE | P::PASS_GUI_REFRESH;
+// The encoder's audio commands go through the guarded route, which these
+// units take in any link state: mono and mute even from the bootloader.
+constexpr unsigned ENCODER_SWITCH = P::PASS_IF_ONLINE | P::PASS_GUI_REFRESH;
+constexpr unsigned ENCODER_SOURCE = P::PASS_IF_ONLINE | P::PASS_GATE;
+constexpr unsigned ENCODER_LEVEL = P::PASS_IF_ONLINE | P::PASS_GATE | P::PASS_GUI_REFRESH;
+
+// A number edit (minimum..maximum), a check box (`off` for 0) or a list
+// (item i is first + i) of the video/audio sub-dialog, kept in OwnIo.
+constexpr P::PassRow Pass(int id, const char16_t* caption, PanelFieldKind kind, int IODeviceInfo::*io,
+                          const char16_t* command, const char16_t* off, int minimum, int maximum, unsigned rules)
+{
+    return {{.id = id, .caption = caption, .kind = kind, .maxNumber = maximum, .reportedAt = OwnIoNumber(io),
+             .workingAt = EditedOwnIoNumber(io), .minNumber = minimum,
+             .sender = {.how = RowSend::Command, .command = command, .offCommand = off, .systemId = true,
+                        .ifOnline = (rules & P::PASS_IF_ONLINE) != 0}},
+            rules};
+}
+constexpr P::PassRow Box(int id, const char16_t* caption, int IODeviceInfo::*io, const char16_t* on,
+                         const char16_t* off, unsigned rules)
+{
+    return Pass(id, caption, PanelFieldKind::Flag, io, on, off, 0, 1, rules);
+}
+constexpr P::PassRow List(int id, const char16_t* caption, int IODeviceInfo::*io, const char16_t* command,
+                          int first, unsigned rules, const char16_t* off = nullptr)
+{
+    return Pass(id, caption, PanelFieldKind::Choice, io, command, off, first, INT_MAX, rules);
+}
+constexpr P::PassRow Number(int id, const char16_t* caption, int IODeviceInfo::*io, const char16_t* command,
+                            int minimum, int maximum, unsigned rules)
+{
+    return Pass(id, caption, PanelFieldKind::Bounded, io, command, nullptr, minimum, maximum, rules);
+}
 
 }  // namespace
 
-const CAvoipPanel::AudioLevelRow& CAvoipPanel::AudioLevelRowOf(AudioLevel level)
-{
-    const auto i = static_cast<size_t>(level);
-    return AudioLevelRows[std::min(i, std::size(AudioLevelRows) - 1)];
-}
+const P::PassRow P::OUTPUT_ON_ROW =
+    Box(VAS::IDC_OUTPUT_ON, u"Output On", &IODeviceInfo::Enable, u"SPO%02dON\r\n", u"SPO%02dOFF\r\n", LEVEL);
+const P::PassRow P::OUTPUT_RESOLUTION_ROW = List(VAS::IDC_OUT_RESOLUTION, u"Out.Resolution:",
+                                                 &IODeviceInfo::VW_Resolution, u"SPO%04dVFC%01d\r\n", 0, P::PASS_GATE);
+const P::PassRow P::NX370_SWITCH_INPUT_ROW = Number(VAS::IDC_SWITCH_INPUT_ID, u"Switch Input ID:",
+                                                    &IODeviceInfo::Input, u"SPO%04dSI%04d\r\n", 1, INT_MAX, RESET_GATE);
+const P::PassRow P::NX470_DECODER_AUDIO_ROWS[3] = {
+    Box(VAS::IDC_AUDIO_MONO, u"Mono", &IODeviceInfo::Mono, u"SPD%02dAF1\r\n", u"SPD%02dAF2\r\n", RESET_REFRESH),
+    Box(VAS::IDC_AUDIO_MUTE, u"Mute", &IODeviceInfo::Mute, u"SPD%02dAE\r\n", u"SPD%02dAD\r\n", RESET_REFRESH),
+    List(VAS::IDC_AUDIO_SOURCE, u"Debugging:", &IODeviceInfo::Debug, u"SPO%04dDBG ON\r\n", 0, RESET_GATE,
+         u"SPO%04dDBG OFF\r\n"),
+};
+const P::PassRow P::DECODER_LEVEL_ROWS[6] = {
+    Number(VAS::IDC_VOLUME, u"Volume:", &IODeviceInfo::Volume, u"SPD%04dAV%02d\r\n", 0, 99, LEVEL),
+    Number(VAS::IDC_BALANCE, u"Balance:", &IODeviceInfo::Balance, u"SPD%04dAB%02d\r\n", 0, 40, LEVEL),
+    Number(VAS::IDC_BASS, u"Bass:", &IODeviceInfo::Bass, u"SPD%04dAL%02d\r\n", 0, 24, LEVEL),
+    Number(VAS::IDC_MIDDLE, u"Middle:", &IODeviceInfo::Middle, u"SPD%04dAM%02d\r\n", 0, 24, LEVEL),
+    Number(VAS::IDC_TREBLE, u"Treble:", &IODeviceInfo::Treble, u"SPD%04dAH%02d\r\n", 0, 24, LEVEL),
+    Number(VAS::IDC_DELAY, u"Delay:", &IODeviceInfo::LipSync, u"SPD%04dAD%02d\r\n", 0, 99, LEVEL),
+};
+const P::PassRow P::ENCODER_AUDIO_ROWS[9] = {
+    Box(VAS::IDC_AUDIO_MONO, u"Mono", &IODeviceInfo::Mono, u"SPE%02dAF1\r\n", u"SPE%02dAF2\r\n", ENCODER_SWITCH),
+    Box(VAS::IDC_AUDIO_MUTE, u"Mute", &IODeviceInfo::Mute, u"SPE%02dAE\r\n", u"SPE%02dAD\r\n", ENCODER_SWITCH),
+    // 1 "HDMI", 2 "External".
+    List(VAS::IDC_AUDIO_SOURCE, u"Audio Source:", &IODeviceInfo::AType, u"SPE%04dAS%d\r\n", 1, ENCODER_SOURCE),
+    Number(VAS::IDC_VOLUME, u"Volume:", &IODeviceInfo::Volume, u"SPE%04dAV%02d\r\n", 0, 99, ENCODER_LEVEL),
+    Number(VAS::IDC_BALANCE, u"Balance:", &IODeviceInfo::Balance, u"SPE%04dAB%02d\r\n", 0, 40, ENCODER_LEVEL),
+    Number(VAS::IDC_BASS, u"Bass:", &IODeviceInfo::Bass, u"SPE%04dAL%02d\r\n", 0, 24, ENCODER_LEVEL),
+    Number(VAS::IDC_MIDDLE, u"Middle:", &IODeviceInfo::Middle, u"SPE%04dAM%02d\r\n", 0, 24, ENCODER_LEVEL),
+    Number(VAS::IDC_TREBLE, u"Treble:", &IODeviceInfo::Treble, u"SPE%04dAH%02d\r\n", 0, 24, ENCODER_LEVEL),
+    Number(VAS::IDC_DELAY, u"Delay:", &IODeviceInfo::LipSync, u"SPE%04dAD%02d\r\n", 0, 99, ENCODER_LEVEL),
+};
 
 // ---- the buttons every panel has ---------------------------------------------------
 
@@ -43,15 +101,39 @@ BOOL CAvoipPanel::OnInitDialog()
 {
     const BOOL done = CPropPanel::OnInitDialog();
     CDialog* va = VideoAudioDlg();
-    if (!va)
+    if (!va || !IsDecoderPanel())
         return done;
-    for (const AudioLevelRow& row : AudioLevelRows)
-        SetWatchedRange(va->GetDlgItem(row.editId), 0, row.maximum);
-    if (IsDecoderPanel())
-        for (int id : {VAS::IDC_SWITCH_INPUT_ID, VAS::IDC_SWITCH_VIDEO_ID, VAS::IDC_SWITCH_AUDIO_ID,
-                       VAS::IDC_SWITCH_USB_ID})
-            SetWatchedRange(va->GetDlgItem(id), 1, INT_MAX);
+    // The inputs that are rows are marked by them.
+    for (int id : {VAS::IDC_SWITCH_INPUT_ID, VAS::IDC_SWITCH_VIDEO_ID, VAS::IDC_SWITCH_AUDIO_ID, VAS::IDC_SWITCH_USB_ID})
+        SetWatchedRange(va->GetDlgItem(id), 1, INT_MAX);
     return done;
+}
+
+void CAvoipPanel::AttachPassRows(std::span<const PassRow> rows)
+{
+    if (CDialog* va = VideoAudioDlg())
+        for (const PassRow& r : rows)
+            AttachField(r.row, va->GetDlgItem(r.row.id));
+}
+
+void CAvoipPanel::ApplyPassRows(std::span<const PassRow> rows)
+{
+    for (const PassRow& r : rows) {
+        CSDevice* d = GetDevice();
+        if (!d || !TakeRowControl(r.row.id) || !IsRowPending(r.row.id))
+            continue;
+        if (r.rules & PASS_CONTROLLER_RESET)
+            ResetControllerOperation();
+        if ((r.rules & PASS_GATE) && d->GetLinkState() == 1) {
+            // The unit cannot take it now: the panel shows the stored values
+            // again, so the rows after this one find nothing changed.
+            RefillPanel();
+            continue;
+        }
+        CommitEditedRow(r.row.id);
+        if (r.rules & PASS_GUI_REFRESH)
+            RefreshSelectedDeviceGui();
+    }
 }
 
 void CAvoipPanel::OnApplyVideoAudio()
@@ -161,20 +243,6 @@ int CAvoipPanel::SendPassText(const CString& text, unsigned rules)
     return taken;
 }
 
-bool CAvoipPanel::ApplyNumberStep(CDialog& dlg, int id, int& field, int minimum, int maximum, unsigned rules)
-{
-    if (!GetDevice() || IsControlHidden(dlg, id))
-        return false;
-    return StoreChangedValue(field, ReadNumberEdit(dlg, id, minimum, maximum), rules);
-}
-
-bool CAvoipPanel::ApplyCheckStep(CDialog& dlg, int id, int& field, unsigned rules)
-{
-    if (!GetDevice() || IsControlHidden(dlg, id))
-        return false;
-    return StoreChangedValue(field, ReadCheck(dlg, id), rules);
-}
-
 bool CAvoipPanel::ApplyComboStep(CDialog& dlg, int id, int& field, int offset, unsigned rules)
 {
     if (!GetDevice() || IsControlHidden(dlg, id))
@@ -183,21 +251,6 @@ bool CAvoipPanel::ApplyComboStep(CDialog& dlg, int id, int& field, int offset, u
     if (index < 0)
         return false;
     return StoreChangedValue(field, index + offset, rules);
-}
-
-bool CAvoipPanel::ApplyAudioLevelStep(CDialog& dlg, AudioLevel level, const char16_t* prefix, unsigned rules)
-{
-    CSDevice* d = GetDevice();
-    if (!d)
-        return false;
-    const AudioLevelRow& row = AudioLevelRowOf(level);
-    int& field = d->OwnIo.*row.field;
-    if (!ApplyNumberStep(dlg, row.editId, field, 0, row.maximum, rules))
-        return false;
-    SendPassText(CString(prefix) + CString::Formatted(u"%04d", d->OwnIo.SysID) + row.code +
-                     CString::Formatted(u"%02d\r\n", field),
-                 rules);
-    return true;
 }
 
 bool CAvoipPanel::IsControlHidden(const CDialog& dlg, int id)
@@ -220,16 +273,6 @@ void CAvoipPanel::RestoreHdcpCheck()
         RestoreCheck(*va, VAS::IDC_HDCP, GetDevice()->OwnIo.HDCP);
 }
 
-void CAvoipPanel::ApplyOutputOn()
-{
-    CDialog* va = VideoAudioDlg();
-    CSDevice* d = GetDevice();
-    if (!va || !d || !ApplyCheckStep(*va, VAS::IDC_OUTPUT_ON, d->OwnIo.Enable, PASS_CONTROLLER_RESET | PASS_GATE))
-        return;
-    SendPassText(CString::Formatted(d->OwnIo.Enable ? u"SPO%02dON\r\n" : u"SPO%02dOFF\r\n", d->OwnIo.SysID),
-                 PASS_GUI_REFRESH);
-}
-
 void CAvoipPanel::ApplyVideoMute()
 {
     CDialog* va = VideoAudioDlg();
@@ -243,15 +286,6 @@ void CAvoipPanel::ApplyVideoMute()
     ResetControllerOperation();
     d->Sw_OutMute[0] = mute;
     SendPassText(CString::Formatted(mute ? u"SPO%04dVME\r\n" : u"SPO%04dVMD\r\n", d->OwnIo.SysID), 0);
-}
-
-void CAvoipPanel::ApplyOutputResolution()
-{
-    CDialog* va = VideoAudioDlg();
-    CSDevice* d = GetDevice();
-    if (!va || !d || !ApplyComboStep(*va, VAS::IDC_OUT_RESOLUTION, d->OwnIo.VW_Resolution, 0, PASS_GATE))
-        return;
-    SendPassText(CString::Formatted(u"SPO%04dVFC%01d\r\n", d->OwnIo.SysID, d->OwnIo.VW_Resolution), 0);
 }
 
 // ---- the video-wall pass ----------------------------------------------------------------

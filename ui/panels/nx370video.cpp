@@ -1,14 +1,11 @@
 // The video/audio and video-wall passes of the NX370 decoder panel: a short
 // video/audio pass, walls of at most four screens, no bootloader gate on the
 // records.
-#include <climits>
-
 #include "device/csdevice.h"
 #include "ui/panels/tasknx370rxproperties.h"
 
 namespace {
 
-using VAS = CNX370VASTaskPanelDlg;
 using WALL = CNX470VWallTaskPanelDlg;
 
 }  // namespace
@@ -17,22 +14,12 @@ void CTaskNX370RXProperties::ApplyVideoAudioSettings()
 {
     if (!GetDevice())
         return;
-    ApplyOutputOn();
+    ApplyPassRow(OUTPUT_ON_ROW);
     RestoreHpdCheck();
     RestoreHdcpCheck();
-    ApplySwitchInput();
+    ApplyPassRow(NX370_SWITCH_INPUT_ROW);
     ApplyVideoMute();
-    ApplyOutputResolution();
-}
-
-void CTaskNX370RXProperties::ApplySwitchInput()
-{
-    CSDevice* d = GetDevice();
-    if (!d ||
-        !ApplyNumberStep(m_wndVideoAudio, VAS::IDC_SWITCH_INPUT_ID, d->OwnIo.Input, 1, INT_MAX,
-                         PASS_CONTROLLER_RESET | PASS_GATE))
-        return;
-    SendPassText(CString::Formatted(u"SPO%04dSI%04d\r\n", d->OwnIo.SysID, d->OwnIo.Input), 0);
+    ApplyPassRow(OUTPUT_RESOLUTION_ROW);
 }
 
 void CTaskNX370RXProperties::ApplyVideoWallSettings()

@@ -18,10 +18,6 @@ using VAS = CNX470VASTaskPanelDlg;
 using WALL = CNX470VWallTaskPanelDlg;
 using MOSAIC = CNX470VWMosaicTaskPanelDlg;
 
-constexpr unsigned LEVEL_RULES =
-    CAvoipPanel::PASS_CONTROLLER_RESET | CAvoipPanel::PASS_GATE | CAvoipPanel::PASS_GUI_REFRESH;
-constexpr unsigned UNGATED_RULES = CAvoipPanel::PASS_CONTROLLER_RESET | CAvoipPanel::PASS_GUI_REFRESH;
-
 }  // namespace
 
 // ---- video and audio ------------------------------------------------------------------
@@ -30,23 +26,16 @@ void CTaskNX470RXProperties::ApplyVideoAudioSettings()
 {
     if (!GetDevice() || !IsDecoderPanel())
         return;
-    ApplyOutputOn();
+    ApplyPassRow(OUTPUT_ON_ROW);
     RestoreHpdCheck();
     RestoreHdcpCheck();
     ApplyLocalSwitch();
     ApplyVideoSource();
-    ApplyAudioMono();
-    ApplyAudioMute();
-    ApplyDebugging();
+    ApplyPassRows(NX470_DECODER_AUDIO_ROWS);
     ApplySwitchInput();
-    ApplyAudioVolume();
-    ApplyAudioBalance();
-    ApplyAudioBass();
-    ApplyAudioMiddle();
-    ApplyAudioTreble();
-    ApplyAudioDelay();
+    ApplyPassRows(DECODER_LEVEL_ROWS);
     ApplyVideoMute();
-    ApplyOutputResolution();
+    ApplyPassRow(OUTPUT_RESOLUTION_ROW);
 }
 
 void CTaskNX470RXProperties::UpdateSwitcherOutput(int IODeviceInfo::*field, int value)
@@ -88,35 +77,6 @@ void CTaskNX470RXProperties::ApplyVideoSource()
     UpdateSwitcherOutput(&IODeviceInfo::Local_In, source);
 }
 
-void CTaskNX470RXProperties::ApplyAudioMono()
-{
-    CSDevice* d = GetDevice();
-    if (!d || !ApplyCheckStep(m_wndVideoAudio, VAS::IDC_AUDIO_MONO, d->OwnIo.Mono, UNGATED_RULES))
-        return;
-    SendPassText(CString::Formatted(d->OwnIo.Mono == 1 ? u"SPD%02dAF1\r\n" : u"SPD%02dAF2\r\n", d->OwnIo.SysID),
-                 UNGATED_RULES);
-}
-
-void CTaskNX470RXProperties::ApplyAudioMute()
-{
-    CSDevice* d = GetDevice();
-    if (!d || !ApplyCheckStep(m_wndVideoAudio, VAS::IDC_AUDIO_MUTE, d->OwnIo.Mute, UNGATED_RULES))
-        return;
-    SendPassText(CString::Formatted(d->OwnIo.Mute ? u"SPD%02dAE\r\n" : u"SPD%02dAD\r\n", d->OwnIo.SysID),
-                 UNGATED_RULES);
-}
-
-void CTaskNX470RXProperties::ApplyDebugging()
-{
-    CSDevice* d = GetDevice();
-    if (!d ||
-        !ApplyComboStep(m_wndVideoAudio, VAS::IDC_AUDIO_SOURCE, d->OwnIo.Debug, 0, PASS_CONTROLLER_RESET | PASS_GATE))
-        return;
-    SendPassText(CString::Formatted(d->OwnIo.Debug != 0 ? u"SPO%04dDBG ON\r\n" : u"SPO%04dDBG OFF\r\n",
-                                    d->OwnIo.SysID),
-                 0);
-}
-
 void CTaskNX470RXProperties::ApplySwitchInput()
 {
     CSDevice* d = GetDevice();
@@ -150,13 +110,6 @@ void CTaskNX470RXProperties::ApplySwitchInput()
                      CString::Formatted(u"SPO%04dSU%04d\r\n", own.SysID, own.USBInput),
                  0);
 }
-
-void CTaskNX470RXProperties::ApplyAudioVolume() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Volume, u"SPD", LEVEL_RULES); }
-void CTaskNX470RXProperties::ApplyAudioBalance() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Balance, u"SPD", LEVEL_RULES); }
-void CTaskNX470RXProperties::ApplyAudioBass() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Bass, u"SPD", LEVEL_RULES); }
-void CTaskNX470RXProperties::ApplyAudioMiddle() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Middle, u"SPD", LEVEL_RULES); }
-void CTaskNX470RXProperties::ApplyAudioTreble() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Treble, u"SPD", LEVEL_RULES); }
-void CTaskNX470RXProperties::ApplyAudioDelay() { ApplyAudioLevelStep(m_wndVideoAudio, AudioLevel::Delay, u"SPD", LEVEL_RULES); }
 
 // ---- video wall and mosaic -----------------------------------------------------------------
 

@@ -53,6 +53,8 @@ void CTaskNX370RXProperties::BuildGroups()
     m_wndVideoAudio.m_nIndex = 0;
     m_wndVideoAudio.SetOwner(TaskPanelOwner::NX370RX, this);
     m_wndVideoAudio.AddToGroup(va);
+    for (const PassRow* row : {&OUTPUT_ON_ROW, &NX370_SWITCH_INPUT_ROW, &OUTPUT_RESOLUTION_ROW})
+        AttachPassRows({row, 1});
     m_wndVideoAudio.SetDlgItemText(CNX370VASTaskPanelDlg::IDC_LABEL_SWITCH_INPUT_ID, u"Switch. Input ID:");
     for (int id : {CNX370VASTaskPanelDlg::IDC_LABEL_DEBUGGING, CNX370VASTaskPanelDlg::IDC_VIDEO_MUTE,
                    CNX370VASTaskPanelDlg::IDC_DEBUGGING})

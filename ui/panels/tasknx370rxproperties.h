@@ -30,10 +30,9 @@ protected:
 
 public:
     // ---- video, audio and wall passes ----
-    // Steps "Output On", "HPD", "HDCP", switch input, video mute, resolution.
+    // Steps "Output On", "HPD", "HDCP", switch input (1 and above,
+    // "SPO%04dSI%04d\r\n"), video mute, resolution; all but the video mute are rows.
     void ApplyVideoAudioSettings() override;
-    // "Switch. Input ID:" 1338 (1 and above) into Out_Input, "SPO%04dSI%04d\r\n".
-    void ApplySwitchInput();
     // The eighteen wall steps, then SendVideoWallSettings.
     void ApplyVideoWallSettings() override;
     // "Output Type:" read again into Out_isVW; the wall record, or the two

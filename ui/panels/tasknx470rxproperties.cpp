@@ -378,6 +378,10 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_AUDIO_SOURCE, {QStringLiteral("OFF"), QStringLiteral("ON")}, 0);
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_OUT_RESOLUTION, {QStringLiteral("bypass"), QStringLiteral("1080P")}, 0);
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, {QStringLiteral("IP"), QStringLiteral("Local")}, 0);
+    AttachPassRows({&OUTPUT_ON_ROW, 1});
+    AttachPassRows(NX470_DECODER_AUDIO_ROWS);
+    AttachPassRows(DECODER_LEVEL_ROWS);
+    AttachPassRows({&OUTPUT_RESOLUTION_ROW, 1});
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH,
                  {QStringLiteral("Push Button"), QStringLiteral("GUI Button")}, 0);
     AddSpacer(m_pVideoAudioGroup);

@@ -165,23 +165,14 @@ public:
     // ---- video, audio and wall passes ----
     // Decoders only (the encoder panel that derives from this one has its own).
     // Steps 1 to 17: output on, HPD, HDCP, local switch, video source, audio
-    // mono and mute, debugging, switch input, the six audio levels, video
-    // mute, resolution.
+    // mono and mute, debugging (rows), switch input, the six audio levels
+    // (rows), video mute, resolution (a row).
     void ApplyVideoAudioSettings() override;
     void ApplyLocalSwitch();
     void ApplyVideoSource();
-    void ApplyAudioMono();
-    void ApplyAudioMute();
-    void ApplyDebugging();
     // Always sent: "SPO%04dSI%04d\r\n", or for the ZV-NX5700DEC the video,
     // audio and USB inputs in one text.
     void ApplySwitchInput();
-    void ApplyAudioVolume();
-    void ApplyAudioBalance();
-    void ApplyAudioBass();
-    void ApplyAudioMiddle();
-    void ApplyAudioTreble();
-    void ApplyAudioDelay();
     // The mosaic steps (Out_isVW 2 or more) or the eighteen wall steps, then
     // SendVideoWallSettings, then the wall scrolled into view.
     void ApplyVideoWallSettings() override;

@@ -24,26 +24,10 @@ public:
     // "Copy EDID from DEC:": the decoder number stored in Sw_EDID[0] and sent
     // as "SPCEDID0000H<number>"; the index is not used.
     void ApplyEdidCopy(int index, int decoder) override;
-    // The encoder's pass: "HPD" and "HDCP" set back, then the audio-input
-    // steps in this order, each storing and sending only what differs from
-    // the unit's values ("SPE" commands by the encoder's system ID).
+    // The encoder's pass: "HPD" and "HDCP" set back, then the rows of
+    // ENCODER_AUDIO_ROWS, each sent only when it differs from the unit's
+    // value ("SPE" commands by the encoder's system ID).
     void ApplyVideoAudioSettings() override;
-    void ApplyAudioMono();
-    void ApplyAudioMute();
-    void ApplyAudioSource();
-    void ApplyAudioVolume();
-    void ApplyAudioBalance();
-    void ApplyAudioBass();
-    void ApplyAudioMiddle();
-    void ApplyAudioTreble();
-    void ApplyAudioDelay();
-
-private:
-    // "Audio Mono" or "Audio Mute" (check box `id`, OwnIo `field`): the text
-    // `on` when ticked, else `off`, each formatted with the system ID.
-    void ApplyAudioSwitch(int id, int IODeviceInfo::*field, const char16_t* on, const char16_t* off);
-    // One of the six audio levels, sent with the encoder's "SPE" prefix.
-    void ApplyEncoderLevel(AudioLevel level);
 
 protected:
     void BuildGroups() override;
