@@ -271,3 +271,9 @@ bool CTaskLT650JProperties::IsModelModified(const CSDevice& device) const
 {
     return device.NewNdValue != device.NdValue;
 }
+
+void CTaskLT650JProperties::AddModelWrites(const CSDevice& device, McChangeList& list) const
+{
+    if (IsModelModified(device))
+        list.Add(McSetting::Dhcp);
+}

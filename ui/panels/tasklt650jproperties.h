@@ -122,6 +122,8 @@ protected:
     void OnBindDevice(CSDevice& device) override;
     // The DHCP flag; the room settings never count as modified.
     bool IsModelModified(const CSDevice& device) const override;
+    // The DHCP switch it counts is written with the network settings.
+    void AddModelWrites(const CSDevice& device, McChangeList& list) const override;
     CString FirmwareDialogTitle() const override { return u"Select ZV-LT650 Firmware"; }
 
 private:
