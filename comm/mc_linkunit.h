@@ -118,10 +118,10 @@ enum class McSetting : unsigned char {
     IpMask,
     IpGateway,
     IpPort,
-    Dhcp,             // NdValue
+    Dhcp,               // NdValue
     SystemId,
-    ControlMode,      // Control_Mode
-    ControlTcpPort,   // Main_APIPort
+    ControlMode,        // Control_Mode
+    ControlTcpPort,     // Main_APIPort
     RcValue,
     PortConfiguration,  // PcValue
     ExpInputs,
@@ -133,9 +133,9 @@ enum class McSetting : unsigned char {
     VideoIpGateway,
     // ---- per port ----
     Level,
-    PortMode,
-    ApiMode,
-    ApiPort,
+    PortMode,  // the port's mode or configuration (PortMode)
+    ApiMode,   // the port's control mode (APIMode)
+    ApiPort,   // the port's TCP port (APIPort)
     TxGroup,
     RxGroup,
     Baudrate,

@@ -473,6 +473,10 @@ bool SerialListed(const McChangeList& c, int n)
 
 }  // namespace
 
+// Each write procedure walks its family's write order and queues the steps
+// of the settings `c` lists (Update: a panel's changed rows or what
+// ChangedSettings found; Re-write All: every setting). Conditions on values
+// (a zero MAC, a control mode, the firmware version) stay here.
 bool DeviceController::WriteControlProcessor(bool alt, const McChangeList& c)
 {
     CLinkUnit& d = *Device;
