@@ -139,7 +139,15 @@ TEST(McWriteList, RewriteAllIsTheFamilysCompleteWrite)
     }
     for (int op : {MC_OP_SAVE_SM, MC_OP_SAVE_DG, MC_OP_SAVE_PT, MC_OP_SAVE_ND, MC_OP_SAVE_IP, MC_OP_APP_NET})
         lt650.push_back(op);
-    const std::vector<Case> cases = {{"control box", LT650, lt650}};
+    Entries encoder = {MC_OP_SAVE_UN, MC_OP_SPCSID, MC_OP_SAVE_AP};
+    for (int n = 1; n <= 3; ++n)
+        for (int op : {MC_OP_SPB_RSO, MC_OP_SPB_CONTROL_MODE, MC_OP_SPB_PORT_MODE, MC_OP_SPB_AP, MC_OP_SPB_GN1,
+                       MC_OP_SPB_GN0})
+            encoder.push_back(At(n, op));
+    for (int op : {MC_OP_SPCETIPC, MC_OP_SPCETIPM, MC_OP_SPCETIPR, MC_OP_SPCETIPP, MC_OP_SPCETIPA, MC_OP_SPCETIPB,
+                   MC_OP_SPAETIPM, MC_OP_SPAETIPR, MC_OP_SPAETIPA, MC_OP_SPAETIPB, MC_OP_GLRESET})
+        encoder.push_back(op);
+    const std::vector<Case> cases = {{"control box", LT650, lt650}, {"encoder", NX370_ENCODER, encoder}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ReadUnit listed(c.type);
