@@ -10,6 +10,7 @@
 
 #include <ctime>
 
+#include "comm/mc_linkunit.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -125,7 +126,13 @@ public:
     void QueueReadNames();
 
     // ---- configuration writes ----
+    // Update: the settings whose edited value differs from the reported one
+    // (the callers without a panel: configuration tool and editor, download).
     void QueueWriteSettings();
+    // Update from a panel: the settings its changed rows list, in the
+    // family's write order; an empty list queues nothing.
+    void QueueWriteListed(const McChangeList& changed);
+    // Re-write All: the complete write, every setting of the family.
     void QueueWriteSettingsAlt();
     // The shared settings a panel edits, and whether the writes above send
     // that setting to a unit of that type (some units take no port, units
@@ -197,15 +204,16 @@ private:
     void QueueNameReads();
     void ShowReadStatusDone();
     void SendSleepText();
-    // The write procedure of the type group; `alt` takes the second form.
-    void QueueWrite(bool alt);
+    // The write procedure of the type group, queuing the listed settings in
+    // the group's order; `alt` takes the second form (the complete write).
+    void QueueWrite(bool alt, const McChangeList& changed);
     // The write procedures by type group; each returns false when the queue ran full.
-    bool WriteControlProcessor(bool alt);
-    bool WriteFzMatrix(bool alt);
-    bool WriteMatrixOrKeypad(bool alt);
-    bool WriteWallPlate(bool alt);
-    bool WriteAvoipUnit(bool alt);
-    bool WriteOther(bool alt);
+    bool WriteControlProcessor(bool alt, const McChangeList& c);
+    bool WriteFzMatrix(bool alt, const McChangeList& c);
+    bool WriteMatrixOrKeypad(bool alt, const McChangeList& c);
+    bool WriteWallPlate(bool alt, const McChangeList& c);
+    bool WriteAvoipUnit(bool alt, const McChangeList& c);
+    bool WriteOther(bool alt, const McChangeList& c);
     bool NeverRead();
 
     // ---- state machine ----

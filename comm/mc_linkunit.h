@@ -108,6 +108,92 @@ struct McUnitSettings {
     int SystemID = 0;
 };
 
+// The settings a configuration write can send, as the write procedures know
+// them. The port settings carry their port number (1..MC_PORT_ROWS - 1);
+// the others port 0.
+enum class McSetting : unsigned char {
+    Name,
+    Mac,
+    IpAddress,
+    IpMask,
+    IpGateway,
+    IpPort,
+    Dhcp,               // NdValue
+    SystemId,
+    ControlMode,        // Control_Mode
+    ControlTcpPort,     // Main_APIPort
+    RcValue,
+    PortConfiguration,  // PcValue
+    ExpInputs,
+    ExpOutputs,
+    ExpDevices,
+    VideoMac,
+    VideoIpAddress,
+    VideoIpMask,
+    VideoIpGateway,
+    // ---- per port ----
+    Level,
+    PortMode,  // the port's mode or configuration (PortMode)
+    ApiMode,   // the port's control mode (APIMode)
+    ApiPort,   // the port's TCP port (APIPort)
+    TxGroup,
+    RxGroup,
+    Baudrate,
+    DataLength,
+    Parity,
+    StopBits,
+    IrType,
+    Count
+};
+
+// The settings a write is to send. The write procedure walks its family's
+// write order and queues the listed ones; what is listed comes from the
+// panel's changed rows, from every setting (the complete write), or from
+// the unit's edited and reported values (ChangedSettings).
+class McChangeList {
+public:
+    // Every setting of every port: the complete write.
+    static McChangeList Every()
+    {
+        McChangeList list;
+        for (auto& row : list.m_listed)
+            for (bool& b : row)
+                b = true;
+        return list;
+    }
+    // A port number outside 0..MC_PORT_ROWS - 1 is not listed.
+    void Add(McSetting setting, int port = 0)
+    {
+        if (Valid(setting, port))
+            m_listed[static_cast<int>(setting)][port] = true;
+    }
+    bool Has(McSetting setting, int port = 0) const
+    {
+        return Valid(setting, port) && m_listed[static_cast<int>(setting)][port];
+    }
+    bool IsEmpty() const
+    {
+        for (const auto& row : m_listed)
+            for (bool b : row)
+                if (b)
+                    return false;
+        return true;
+    }
+
+private:
+    static bool Valid(McSetting setting, int port)
+    {
+        return setting < McSetting::Count && port >= 0 && port < MC_PORT_ROWS;
+    }
+    bool m_listed[static_cast<int>(McSetting::Count)][MC_PORT_ROWS] = {};
+};
+
+// The settings whose edited value (`written`) differs from the one the unit
+// reported, each compared as its setting is (names exactly, MACs and
+// addresses by their numbers, the port text by value, levels as reals that a
+// NaN never equals). The writes reached without a panel take their list here.
+McChangeList ChangedSettings(const McUnitSettings& written, const McUnitSettings& reported);
+
 // The unit's values that the set commands of its panels and GUI send as
 // they stand (no reported twin): firmware texts written back, the MMS and
 // auto-sense modes and the switchers' eight-entry port tables (entry i is

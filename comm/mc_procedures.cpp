@@ -464,44 +464,51 @@ int Entry(int parameter, int operation)
     return parameter * 256 + operation;
 }
 
+// One serial write of port n covers its four settings.
+bool SerialListed(const McChangeList& c, int n)
+{
+    return c.Has(McSetting::Baudrate, n) || c.Has(McSetting::DataLength, n) || c.Has(McSetting::Parity, n) ||
+           c.Has(McSetting::StopBits, n);
+}
+
 }  // namespace
 
-bool DeviceController::WriteControlProcessor(bool alt)
+// Each write procedure walks its family's write order and queues the steps
+// of the settings `c` lists (Update: a panel's changed rows or what
+// ChangedSettings found; Re-write All: every setting). Conditions on values
+// (a zero MAC, a control mode, the firmware version) stay here.
+bool DeviceController::WriteControlProcessor(bool alt, const McChangeList& c)
 {
     CLinkUnit& d = *Device;
     const McUnitSettings w = d.WrittenSettings();
-    const McUnitSettings r = d.ReportedSettings();
     const bool is34 = TypeCode == 34;
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+    if (c.Has(McSetting::Name) && !AppendName(MC_OP_SAVE_UN))
         return false;
-    s.Step(alt || w.RcValue != r.RcValue, is34 ? MC_OP_SAVE_RC : MC_OP_READ_RC);
+    s.Step(c.Has(McSetting::RcValue), is34 ? MC_OP_SAVE_RC : MC_OP_READ_RC);
     const bool serviceMode = Frame && Frame->IsServiceMode();
     const bool macStep = alt ? (!IsZeroMac(w.MainMAC) && (is34 || serviceMode))
-                             : (!IsSameMac(w.MainMAC, r.MainMAC) && !IsZeroMac(w.MainMAC));
+                             : (c.Has(McSetting::Mac) && !IsZeroMac(w.MainMAC));
     s.Step(macStep, MC_OP_SAVE_MC, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SAVE_SM, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SAVE_DG, &s.N);
-    s.Step(alt || !CompareDecimalTexts(w.MainIPPort, r.MainIPPort), MC_OP_SAVE_PT, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SAVE_IP, &s.N);
+    s.Step(c.Has(McSetting::IpMask), MC_OP_SAVE_SM, &s.N);
+    s.Step(c.Has(McSetting::IpGateway), MC_OP_SAVE_DG, &s.N);
+    s.Step(c.Has(McSetting::IpPort), MC_OP_SAVE_PT, &s.N);
+    s.Step(c.Has(McSetting::IpAddress), MC_OP_SAVE_IP, &s.N);
     s.Step(alt || s.N, MC_OP_APP_NET);
     return s.Ok();
 }
 
-bool DeviceController::WriteFzMatrix(bool alt)
+bool DeviceController::WriteFzMatrix(bool alt, const McChangeList& c)
 {
-    CLinkUnit& d = *Device;
-    const McUnitSettings w = d.WrittenSettings();
-    const McUnitSettings r = d.ReportedSettings();
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SPCWN))
+    if (c.Has(McSetting::Name) && !AppendName(MC_OP_SPCWN))
         return false;
     const bool serviceMode = Frame && Frame->IsServiceMode();
-    s.Step(alt ? serviceMode : !IsSameMac(w.MainMAC, r.MainMAC), MC_OP_SPCETIPC, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SPCETIPM, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SPCETIPR, &s.N);
-    s.Step(alt || !CompareDecimalTexts(w.MainIPPort, r.MainIPPort), MC_OP_SPCETIPP, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SPCETIPA, &s.N);
+    s.Step(alt ? serviceMode : c.Has(McSetting::Mac), MC_OP_SPCETIPC, &s.N);
+    s.Step(c.Has(McSetting::IpMask), MC_OP_SPCETIPM, &s.N);
+    s.Step(c.Has(McSetting::IpGateway), MC_OP_SPCETIPR, &s.N);
+    s.Step(c.Has(McSetting::IpPort), MC_OP_SPCETIPP, &s.N);
+    s.Step(c.Has(McSetting::IpAddress), MC_OP_SPCETIPA, &s.N);
     if (alt)
         s.Step(true, MC_OP_APP_NET);
     else
@@ -509,37 +516,34 @@ bool DeviceController::WriteFzMatrix(bool alt)
     return s.Ok();
 }
 
-bool DeviceController::WriteMatrixOrKeypad(bool alt)
+bool DeviceController::WriteMatrixOrKeypad(bool alt, const McChangeList& c)
 {
     CLinkUnit& d = *Device;
     const McUnitSettings w = d.WrittenSettings();
-    const McUnitSettings r = d.ReportedSettings();
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+    if (c.Has(McSetting::Name) && !AppendName(MC_OP_SAVE_UN))
         return false;
     if (TypeCode == 11) {
-        s.Step(alt || w.ExpInputsNum != r.ExpInputsNum, MC_OP_SPCNI);
-        s.Step(alt || w.ExpOutputsNum != r.ExpOutputsNum, MC_OP_SPCNO);
-        s.Step(alt || w.ExpDevicesNum != r.ExpDevicesNum, MC_OP_SPCEX);
-        s.Step(alt || w.SystemID != r.SystemID, MC_OP_SAVE_SA);
+        s.Step(c.Has(McSetting::ExpInputs), MC_OP_SPCNI);
+        s.Step(c.Has(McSetting::ExpOutputs), MC_OP_SPCNO);
+        s.Step(c.Has(McSetting::ExpDevices), MC_OP_SPCEX);
+        s.Step(c.Has(McSetting::SystemId), MC_OP_SAVE_SA);
     }
     if (TypeCode == 31) {
-        s.Step(alt || w.Control_Mode != r.Control_Mode, MC_OP_SAVE_DC, &s.O);
-        s.Step(alt || w.Main_APIPort != r.Main_APIPort, MC_OP_SAVE_AP, &s.O);
-        s.Step(alt || w.APIPort[1] != r.APIPort[1], Entry(1, MC_OP_SAVE_AP), &s.O);
-        s.Step(alt || w.APIPort[2] != r.APIPort[2], Entry(2, MC_OP_SAVE_AP), &s.O);
-        const bool serial = w.RSBaudrate[2] != r.RSBaudrate[2] || w.RSLength[2] != r.RSLength[2] ||
-                            w.RSParity[2] != r.RSParity[2] || w.RSStop[2] != r.RSStop[2];
-        s.Step(alt || serial, Entry(2, MC_OP_SAVE_RS), &s.O);
+        s.Step(c.Has(McSetting::ControlMode), MC_OP_SAVE_DC, &s.O);
+        s.Step(c.Has(McSetting::ControlTcpPort), MC_OP_SAVE_AP, &s.O);
+        s.Step(c.Has(McSetting::ApiPort, 1), Entry(1, MC_OP_SAVE_AP), &s.O);
+        s.Step(c.Has(McSetting::ApiPort, 2), Entry(2, MC_OP_SAVE_AP), &s.O);
+        s.Step(SerialListed(c, 2), Entry(2, MC_OP_SAVE_RS), &s.O);
     }
     const bool serviceMode = Frame && Frame->IsServiceMode();
     const bool macStep = alt ? (serviceMode && !IsZeroMac(w.MainMAC))
-                             : (!IsSameMac(w.MainMAC, r.MainMAC) && !IsZeroMac(w.MainMAC));
+                             : (c.Has(McSetting::Mac) && !IsZeroMac(w.MainMAC));
     s.Step(macStep, MC_OP_SAVE_MC, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SAVE_SM, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SAVE_DG, &s.N);
-    s.Step(alt || w.NdValue != r.NdValue, MC_OP_SAVE_ND, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SAVE_IP, &s.N);
+    s.Step(c.Has(McSetting::IpMask), MC_OP_SAVE_SM, &s.N);
+    s.Step(c.Has(McSetting::IpGateway), MC_OP_SAVE_DG, &s.N);
+    s.Step(c.Has(McSetting::Dhcp), MC_OP_SAVE_ND, &s.N);
+    s.Step(c.Has(McSetting::IpAddress), MC_OP_SAVE_IP, &s.N);
     if (alt || s.N)
         s.Step(true, MC_OP_APP_NET);
     else
@@ -547,35 +551,31 @@ bool DeviceController::WriteMatrixOrKeypad(bool alt)
     return s.Ok();
 }
 
-bool DeviceController::WriteWallPlate(bool alt)
+bool DeviceController::WriteWallPlate(bool alt, const McChangeList& c)
 {
-    CLinkUnit& d = *Device;
-    const McUnitSettings w = d.WrittenSettings();
-    const McUnitSettings r = d.ReportedSettings();
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SPCWN))
+    if (c.Has(McSetting::Name) && !AppendName(MC_OP_SPCWN))
         return false;
-    const bool macStep = alt ? (TypeCode != 29 && TypeCode != 30) : !IsSameMac(w.MainMAC, r.MainMAC);
+    const bool macStep = alt ? (TypeCode != 29 && TypeCode != 30) : c.Has(McSetting::Mac);
     s.Step(macStep, MC_OP_SPCETIPC, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SPCETIPM, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SPCETIPR, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SPCETIPA, &s.N);
+    s.Step(c.Has(McSetting::IpMask), MC_OP_SPCETIPM, &s.N);
+    s.Step(c.Has(McSetting::IpGateway), MC_OP_SPCETIPR, &s.N);
+    s.Step(c.Has(McSetting::IpAddress), MC_OP_SPCETIPA, &s.N);
     s.Step(alt || s.N, MC_OP_SPCETIPB);
     return s.Ok();
 }
 
-bool DeviceController::WriteAvoipUnit(bool alt)
+bool DeviceController::WriteAvoipUnit(bool alt, const McChangeList& c)
 {
     CLinkUnit& d = *Device;
     const McUnitSettings w = d.WrittenSettings();
-    const McUnitSettings r = d.ReportedSettings();
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+    if (c.Has(McSetting::Name) && !AppendName(MC_OP_SAVE_UN))
         return false;
     bool videoAddressChanged = false;
-    if (s.Step(alt || w.SystemID != r.SystemID, MC_OP_SPCSID, &s.O) && d.LinkFacts().MainVersionNumber < 10200)
+    if (s.Step(c.Has(McSetting::SystemId), MC_OP_SPCSID, &s.O) && d.LinkFacts().MainVersionNumber < 10200)
         videoAddressChanged = true;
-    s.Step(alt || w.Main_APIPort != r.Main_APIPort, MC_OP_SAVE_AP, &s.O);
+    s.Step(c.Has(McSetting::ControlTcpPort), MC_OP_SAVE_AP, &s.O);
 
     const int ports = (TypeCode == 41 || TypeCode == 42) ? 2 : 3;
     for (int n = 1; n <= ports; ++n) {
@@ -584,84 +584,81 @@ bool DeviceController::WriteAvoipUnit(bool alt)
             for (int op : {MC_OP_SPB_SPEED, MC_OP_SPB_LENGTH, MC_OP_SPB_PARITY, MC_OP_SPB_STOP})
                 s.Step(true, Entry(n, op));
         };
-        s.Step(alt || Differs(w.Level[n], r.Level[n]), Entry(n, MC_OP_SPB_RSO));
-        if (s.Step(alt || w.APIMode[n] != r.APIMode[n], Entry(n, MC_OP_SPB_CONTROL_MODE), &s.O) && !alt &&
+        s.Step(c.Has(McSetting::Level, n), Entry(n, MC_OP_SPB_RSO));
+        if (s.Step(c.Has(McSetting::ApiMode, n), Entry(n, MC_OP_SPB_CONTROL_MODE), &s.O) && !alt &&
             controlModeOne)
             serialSettings();
-        if (s.Step(alt || w.PortMode[n] != r.PortMode[n], Entry(n, MC_OP_SPB_PORT_MODE)) && !alt && controlModeOne)
+        if (s.Step(c.Has(McSetting::PortMode, n), Entry(n, MC_OP_SPB_PORT_MODE)) && !alt && controlModeOne)
             serialSettings();
-        s.Step(alt || w.APIPort[n] != r.APIPort[n], Entry(n, MC_OP_SPB_AP), &s.O);
-        s.Step(alt || w.TxGID[n] != r.TxGID[n], Entry(n, MC_OP_SPB_GN1));
-        s.Step(alt || w.RxGID[n] != r.RxGID[n], Entry(n, MC_OP_SPB_GN0));
+        s.Step(c.Has(McSetting::ApiPort, n), Entry(n, MC_OP_SPB_AP), &s.O);
+        s.Step(c.Has(McSetting::TxGroup, n), Entry(n, MC_OP_SPB_GN1));
+        s.Step(c.Has(McSetting::RxGroup, n), Entry(n, MC_OP_SPB_GN0));
         if (w.PortMode[n] == 3 && n != 1) {
-            s.Step(alt || w.RSBaudrate[n] != r.RSBaudrate[n], Entry(n, MC_OP_SPB_SPEED));
-            s.Step(alt || w.RSLength[n] != r.RSLength[n], Entry(n, MC_OP_SPB_LENGTH));
-            s.Step(alt || w.RSParity[n] != r.RSParity[n], Entry(n, MC_OP_SPB_PARITY));
-            s.Step(alt || w.RSStop[n] != r.RSStop[n], Entry(n, MC_OP_SPB_STOP));
+            s.Step(c.Has(McSetting::Baudrate, n), Entry(n, MC_OP_SPB_SPEED));
+            s.Step(c.Has(McSetting::DataLength, n), Entry(n, MC_OP_SPB_LENGTH));
+            s.Step(c.Has(McSetting::Parity, n), Entry(n, MC_OP_SPB_PARITY));
+            s.Step(c.Has(McSetting::StopBits, n), Entry(n, MC_OP_SPB_STOP));
         }
         if (w.PortMode[n] == 1 && n == 1)
-            s.Step(alt || w.IRType[n] != r.IRType[n], Entry(n, MC_OP_SPB_IRS));
+            s.Step(c.Has(McSetting::IrType, n), Entry(n, MC_OP_SPB_IRS));
     }
 
     const bool vendorMac = IsVendorMac(w.MainMAC);
-    s.Step(vendorMac && (alt || !IsSameMac(w.MainMAC, r.MainMAC)),
+    s.Step(vendorMac && c.Has(McSetting::Mac),
            d.GetLinkState() == 1 ? MC_OP_SAVE_MC : MC_OP_SPCETIPC, &s.O);
 
     bool network = false;
-    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SPCETIPM, &network);
-    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SPCETIPR, &network);
-    s.Step(alt || !CompareDecimalTexts(w.MainIPPort, r.MainIPPort), MC_OP_SPCETIPP, &network);
-    s.Step(!alt && w.NdValue != r.NdValue, MC_OP_SAVE_ND, &network);
-    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SPCETIPA, &network);
+    s.Step(c.Has(McSetting::IpMask), MC_OP_SPCETIPM, &network);
+    s.Step(c.Has(McSetting::IpGateway), MC_OP_SPCETIPR, &network);
+    s.Step(c.Has(McSetting::IpPort), MC_OP_SPCETIPP, &network);
+    s.Step(!alt && c.Has(McSetting::Dhcp), MC_OP_SAVE_ND, &network);
+    s.Step(c.Has(McSetting::IpAddress), MC_OP_SPCETIPA, &network);
     s.Step(alt || network, MC_OP_SPCETIPB);
 
     const bool serviceMode = Frame && Frame->IsServiceMode();
-    const bool secondMac = IsVendorMac(w.VideoMAC) && (alt ? serviceMode : !IsSameMac(w.VideoMAC, r.VideoMAC));
+    const bool secondMac = IsVendorMac(w.VideoMAC) && (alt ? serviceMode : c.Has(McSetting::VideoMac));
     if (s.Step(secondMac, MC_OP_SPAETMAC, &s.O))
         s.Step(true, MC_OP_SPARST, &s.O);
 
     bool video = false;
-    s.Step(alt || !IsSameIp(w.VideoIPMask, r.VideoIPMask), MC_OP_SPAETIPM, &video);
-    s.Step(alt || !IsSameIp(w.VideoIPGateway, r.VideoIPGateway), MC_OP_SPAETIPR, &video);
-    s.Step(alt || videoAddressChanged || !IsSameIp(w.VideoIPAddress, r.VideoIPAddress), MC_OP_SPAETIPA, &video);
+    s.Step(c.Has(McSetting::VideoIpMask), MC_OP_SPAETIPM, &video);
+    s.Step(c.Has(McSetting::VideoIpGateway), MC_OP_SPAETIPR, &video);
+    s.Step(videoAddressChanged || c.Has(McSetting::VideoIpAddress), MC_OP_SPAETIPA, &video);
     s.Step(alt || video, MC_OP_SPAETIPB);
     s.Step(alt || s.O, MC_OP_GLRESET);
     return s.Ok();
 }
 
-bool DeviceController::WriteOther(bool alt)
+bool DeviceController::WriteOther(bool alt, const McChangeList& c)
 {
     CLinkUnit& d = *Device;
     const McUnitSettings w = d.WrittenSettings();
-    const McUnitSettings r = d.ReportedSettings();
     WriteSteps s([this](int e) { return Append(e); });
-    if ((alt || !CompareExact(w.DeviceName, r.DeviceName)) && !AppendName(MC_OP_SAVE_UN))
+    if (c.Has(McSetting::Name) && !AppendName(MC_OP_SAVE_UN))
         return false;
     for (int n = 1; n <= 3; ++n)
-        s.Step(alt || Differs(w.Level[n], r.Level[n]), Entry(n, MC_OP_SAVE_RSO), &s.O);
-    s.Step(alt || w.Control_Mode != r.Control_Mode, MC_OP_SAVE_DC, &s.O);
-    s.Step(w.Control_Mode == 3 && (alt || w.PcValue != r.PcValue), MC_OP_SAVE_PC, &s.O);
-    s.Step(alt || w.Main_APIPort != r.Main_APIPort, MC_OP_SAVE_AP, &s.O);
+        s.Step(c.Has(McSetting::Level, n), Entry(n, MC_OP_SAVE_RSO), &s.O);
+    s.Step(c.Has(McSetting::ControlMode), MC_OP_SAVE_DC, &s.O);
+    s.Step(w.Control_Mode == 3 && c.Has(McSetting::PortConfiguration), MC_OP_SAVE_PC, &s.O);
+    s.Step(c.Has(McSetting::ControlTcpPort), MC_OP_SAVE_AP, &s.O);
     for (int n = 1; n <= 3; ++n) {
-        s.Step(alt || w.PortMode[n] != r.PortMode[n], Entry(n, MC_OP_SAVE_PM), &s.O);
-        s.Step(alt || w.APIPort[n] != r.APIPort[n], Entry(n, MC_OP_SAVE_AP), &s.O);
-        s.Step(alt || w.TxGID[n] != r.TxGID[n], Entry(n, MC_OP_SAVE_GN1), &s.O);
-        s.Step(alt || w.RxGID[n] != r.RxGID[n], Entry(n, MC_OP_SAVE_GN0), &s.O);
+        s.Step(c.Has(McSetting::PortMode, n), Entry(n, MC_OP_SAVE_PM), &s.O);
+        s.Step(c.Has(McSetting::ApiPort, n), Entry(n, MC_OP_SAVE_AP), &s.O);
+        s.Step(c.Has(McSetting::TxGroup, n), Entry(n, MC_OP_SAVE_GN1), &s.O);
+        s.Step(c.Has(McSetting::RxGroup, n), Entry(n, MC_OP_SAVE_GN0), &s.O);
         if (n >= 2) {
-            const bool serial = w.RSBaudrate[n] != r.RSBaudrate[n] || w.RSLength[n] != r.RSLength[n] ||
-                                w.RSParity[n] != r.RSParity[n] || w.RSStop[n] != r.RSStop[n];
-            s.Step(alt || serial, Entry(n, MC_OP_SAVE_RS), &s.O);
+            s.Step(SerialListed(c, n), Entry(n, MC_OP_SAVE_RS), &s.O);
         }
     }
     const bool serviceMode = Frame && Frame->IsServiceMode();
     const bool macStep = alt ? (serviceMode && !IsZeroMac(w.MainMAC))
-                             : (!IsSameMac(w.MainMAC, r.MainMAC) && !IsZeroMac(w.MainMAC));
+                             : (c.Has(McSetting::Mac) && !IsZeroMac(w.MainMAC));
     s.Step(macStep, MC_OP_SAVE_MC, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPMask, r.MainIPMask), MC_OP_SAVE_SM, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPGateway, r.MainIPGateway), MC_OP_SAVE_DG, &s.N);
-    s.Step(alt || !CompareDecimalTexts(w.MainIPPort, r.MainIPPort), MC_OP_SAVE_PT, &s.N);
-    s.Step(alt || w.NdValue != r.NdValue, MC_OP_SAVE_ND, &s.N);
-    s.Step(alt || !IsSameIp(w.MainIPAddress, r.MainIPAddress), MC_OP_SAVE_IP, &s.N);
+    s.Step(c.Has(McSetting::IpMask), MC_OP_SAVE_SM, &s.N);
+    s.Step(c.Has(McSetting::IpGateway), MC_OP_SAVE_DG, &s.N);
+    s.Step(c.Has(McSetting::IpPort), MC_OP_SAVE_PT, &s.N);
+    s.Step(c.Has(McSetting::Dhcp), MC_OP_SAVE_ND, &s.N);
+    s.Step(c.Has(McSetting::IpAddress), MC_OP_SAVE_IP, &s.N);
     if (alt || s.N)
         s.Step(true, MC_OP_APP_NET);
     else
@@ -711,28 +708,77 @@ bool DeviceController::WritesSetting(int typeCode, WrittenSetting setting)
     }
 }
 
+McChangeList ChangedSettings(const McUnitSettings& w, const McUnitSettings& r)
+{
+    using S = McSetting;
+    McChangeList c;
+    auto add = [&c](bool differs, S setting, int port = 0) {
+        if (differs)
+            c.Add(setting, port);
+    };
+    add(!CompareExact(w.DeviceName, r.DeviceName), S::Name);
+    add(!IsSameMac(w.MainMAC, r.MainMAC), S::Mac);
+    add(!IsSameIp(w.MainIPAddress, r.MainIPAddress), S::IpAddress);
+    add(!IsSameIp(w.MainIPMask, r.MainIPMask), S::IpMask);
+    add(!IsSameIp(w.MainIPGateway, r.MainIPGateway), S::IpGateway);
+    add(!CompareDecimalTexts(w.MainIPPort, r.MainIPPort), S::IpPort);
+    add(w.NdValue != r.NdValue, S::Dhcp);
+    add(w.SystemID != r.SystemID, S::SystemId);
+    add(w.Control_Mode != r.Control_Mode, S::ControlMode);
+    add(w.Main_APIPort != r.Main_APIPort, S::ControlTcpPort);
+    add(w.RcValue != r.RcValue, S::RcValue);
+    add(w.PcValue != r.PcValue, S::PortConfiguration);
+    add(w.ExpInputsNum != r.ExpInputsNum, S::ExpInputs);
+    add(w.ExpOutputsNum != r.ExpOutputsNum, S::ExpOutputs);
+    add(w.ExpDevicesNum != r.ExpDevicesNum, S::ExpDevices);
+    add(!IsSameMac(w.VideoMAC, r.VideoMAC), S::VideoMac);
+    add(!IsSameIp(w.VideoIPAddress, r.VideoIPAddress), S::VideoIpAddress);
+    add(!IsSameIp(w.VideoIPMask, r.VideoIPMask), S::VideoIpMask);
+    add(!IsSameIp(w.VideoIPGateway, r.VideoIPGateway), S::VideoIpGateway);
+    for (int n = 0; n < MC_PORT_ROWS; ++n) {
+        add(Differs(w.Level[n], r.Level[n]), S::Level, n);
+        add(w.PortMode[n] != r.PortMode[n], S::PortMode, n);
+        add(w.APIMode[n] != r.APIMode[n], S::ApiMode, n);
+        add(w.APIPort[n] != r.APIPort[n], S::ApiPort, n);
+        add(w.TxGID[n] != r.TxGID[n], S::TxGroup, n);
+        add(w.RxGID[n] != r.RxGID[n], S::RxGroup, n);
+        add(w.RSBaudrate[n] != r.RSBaudrate[n], S::Baudrate, n);
+        add(w.RSLength[n] != r.RSLength[n], S::DataLength, n);
+        add(w.RSParity[n] != r.RSParity[n], S::Parity, n);
+        add(w.RSStop[n] != r.RSStop[n], S::StopBits, n);
+        add(w.IRType[n] != r.IRType[n], S::IrType, n);
+    }
+    return c;
+}
+
 void DeviceController::QueueWriteSettings()
 {
-    QueueWrite(false);
+    if (Device)
+        QueueWrite(false, ChangedSettings(Device->WrittenSettings(), Device->ReportedSettings()));
+}
+
+void DeviceController::QueueWriteListed(const McChangeList& changed)
+{
+    QueueWrite(false, changed);
 }
 
 void DeviceController::QueueWriteSettingsAlt()
 {
-    QueueWrite(true);
+    QueueWrite(true, McChangeList::Every());
 }
 
-void DeviceController::QueueWrite(bool alt)
+void DeviceController::QueueWrite(bool alt, const McChangeList& changed)
 {
     const WriteGroup group = WriteGroupOf(TypeCode);
     if (!Device || group == WriteGroup::None || NeverRead())
         return;
     switch (group) {
-    case WriteGroup::ControlProcessor: WriteControlProcessor(alt); break;
-    case WriteGroup::FzMatrix: WriteFzMatrix(alt); break;
-    case WriteGroup::MatrixOrKeypad: WriteMatrixOrKeypad(alt); break;
-    case WriteGroup::WallPlate: WriteWallPlate(alt); break;
-    case WriteGroup::AvoipUnit: WriteAvoipUnit(alt); break;
-    default: WriteOther(alt); break;
+    case WriteGroup::ControlProcessor: WriteControlProcessor(alt, changed); break;
+    case WriteGroup::FzMatrix: WriteFzMatrix(alt, changed); break;
+    case WriteGroup::MatrixOrKeypad: WriteMatrixOrKeypad(alt, changed); break;
+    case WriteGroup::WallPlate: WriteWallPlate(alt, changed); break;
+    case WriteGroup::AvoipUnit: WriteAvoipUnit(alt, changed); break;
+    default: WriteOther(alt, changed); break;
     }
 }
 

@@ -203,7 +203,11 @@ public:
     void StartBootloaderLoading() override;
 
     // Check the new addresses, then queue the settings write; true when queued.
+    // Without a list the changed settings are found by comparing the edited
+    // members with the reported ones; a panel hands the list of its changed
+    // rows. ApplySettingsAlt is the complete write.
     bool ApplySettings();
+    bool ApplySettings(const McChangeList& changed);
     bool ApplySettingsAlt();
     void ResetToFactoryDefault();
     void RebootDevice();

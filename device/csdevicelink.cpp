@@ -354,6 +354,14 @@ bool CSDevice::ApplySettings()
     return !Controller->IsQueueEmpty();
 }
 
+bool CSDevice::ApplySettings(const McChangeList& changed)
+{
+    if (!CheckNewAddresses() || !ControllerReadyOrTell())
+        return false;
+    Controller->QueueWriteListed(changed);
+    return !Controller->IsQueueEmpty();
+}
+
 bool CSDevice::ApplySettingsAlt()
 {
     if (!CheckNewAddresses() || !ControllerReadyOrTell())

@@ -379,6 +379,18 @@ std::vector<std::pair<int, int>> CPropPanel::RowsToWrite(bool all) const
     return rows;
 }
 
+McChangeList CPropPanel::SettingsToWrite(bool all) const
+{
+    McChangeList list;
+    if (!m_pDevice || IsBootloaderMode())
+        return list;
+    for (const BoundField& f : m_fields)
+        if (BoundRowCounts(f) && (all || BoundRowDiffers(f)))
+            list.Add(f.def.sender.write, f.def.index);
+    AddModelWrites(*m_pDevice, list);
+    return list;
+}
+
 void CPropPanel::AttachField(const PanelField& field, QWidget* control, unsigned options)
 {
     m_fields.push_back({field, options | field.options, dynamic_cast<CColorEdit*>(control), control, QString()});
@@ -1549,7 +1561,7 @@ void CPropPanel::UpdateSettings(int mask)
     if (mask == UPDATE_ALL)
         d.ApplySettingsAlt();
     else
-        d.ApplySettings();
+        d.ApplySettings(SettingsToWrite(false));
 }
 
 void CPropPanel::OnReboot(int index)

@@ -221,6 +221,9 @@ struct RowSender {
     // Sent through the device's guarded route (CSDevice::SendCommandIfOnline),
     // which the units take in any link state.
     bool ifOnline = false;
+    // A staged row: the setting the link's write procedure knows it by (the
+    // row's index is its port); McSetting::Count: the write sends none.
+    McSetting write = McSetting::Count;
 };
 
 // A row while the unit answers from its bootloader.
@@ -266,30 +269,48 @@ struct PanelField {
     RowSender sender{};
 };
 
+// A row that the configuration write sends as `setting`.
+constexpr PanelField WrittenAs(PanelField field, McSetting setting)
+{
+    field.sender.write = setting;
+    return field;
+}
+
 // The fields the panels share.
 namespace PanelFields {
-inline constexpr PanelField Name{1520, u"Device Name (English chars only):", PanelFieldKind::Name,
-                                 &CSDevice::DeviceName, &CSDevice::NewDeviceName};
-inline constexpr PanelField Mac{1528, u"MAC Address:", PanelFieldKind::Mac, &CSDevice::MainMAC,
-                                &CSDevice::NewMainMAC};
-inline constexpr PanelField Ip{1522, u"IP Address:", PanelFieldKind::Address, &CSDevice::MainIPAddress,
-                               &CSDevice::NewMainIPAddress};
-inline constexpr PanelField Mask{1523, u"IP Mask:", PanelFieldKind::Address, &CSDevice::MainIPMask,
-                                 &CSDevice::NewMainIPMask};
-inline constexpr PanelField Gateway{1524, u"Gateway:", PanelFieldKind::Address, &CSDevice::MainIPGateway,
-                                    &CSDevice::NewMainIPGateway};
-inline constexpr PanelField Port{1525, u"Port:", PanelFieldKind::Port, &CSDevice::MainIPPort,
-                                 &CSDevice::NewMainIPPort};
-inline constexpr PanelField VideoMac{1564, u"Video MAC Address:", PanelFieldKind::Mac, &CSDevice::VideoMAC,
-                                     &CSDevice::NewVideoMAC};
-inline constexpr PanelField VideoIp{1559, u"Video IP Address:", PanelFieldKind::Address,
-                                    &CSDevice::VideoIPAddress, &CSDevice::NewVideoIPAddress};
-inline constexpr PanelField VideoMask{1560, u"Video IP Mask:", PanelFieldKind::Address, &CSDevice::VideoIPMask,
-                                      &CSDevice::NewVideoIPMask};
-inline constexpr PanelField VideoGateway{1561, u"Video Gateway:", PanelFieldKind::Address,
-                                         &CSDevice::VideoIPGateway, &CSDevice::NewVideoIPGateway};
-inline constexpr PanelField SystemId{1519, u"System ID:", PanelFieldKind::Number, nullptr, nullptr,
-                                     &CSDevice::SystemID, &CSDevice::NewSystemID, 9999};
+inline constexpr PanelField Name = WrittenAs(
+    {1520, u"Device Name (English chars only):", PanelFieldKind::Name, &CSDevice::DeviceName, &CSDevice::NewDeviceName},
+    McSetting::Name);
+inline constexpr PanelField Mac = WrittenAs(
+    {1528, u"MAC Address:", PanelFieldKind::Mac, &CSDevice::MainMAC, &CSDevice::NewMainMAC},
+    McSetting::Mac);
+inline constexpr PanelField Ip = WrittenAs(
+    {1522, u"IP Address:", PanelFieldKind::Address, &CSDevice::MainIPAddress, &CSDevice::NewMainIPAddress},
+    McSetting::IpAddress);
+inline constexpr PanelField Mask = WrittenAs(
+    {1523, u"IP Mask:", PanelFieldKind::Address, &CSDevice::MainIPMask, &CSDevice::NewMainIPMask},
+    McSetting::IpMask);
+inline constexpr PanelField Gateway = WrittenAs(
+    {1524, u"Gateway:", PanelFieldKind::Address, &CSDevice::MainIPGateway, &CSDevice::NewMainIPGateway},
+    McSetting::IpGateway);
+inline constexpr PanelField Port = WrittenAs(
+    {1525, u"Port:", PanelFieldKind::Port, &CSDevice::MainIPPort, &CSDevice::NewMainIPPort},
+    McSetting::IpPort);
+inline constexpr PanelField VideoMac = WrittenAs(
+    {1564, u"Video MAC Address:", PanelFieldKind::Mac, &CSDevice::VideoMAC, &CSDevice::NewVideoMAC},
+    McSetting::VideoMac);
+inline constexpr PanelField VideoIp = WrittenAs(
+    {1559, u"Video IP Address:", PanelFieldKind::Address, &CSDevice::VideoIPAddress, &CSDevice::NewVideoIPAddress},
+    McSetting::VideoIpAddress);
+inline constexpr PanelField VideoMask = WrittenAs(
+    {1560, u"Video IP Mask:", PanelFieldKind::Address, &CSDevice::VideoIPMask, &CSDevice::NewVideoIPMask},
+    McSetting::VideoIpMask);
+inline constexpr PanelField VideoGateway = WrittenAs(
+    {1561, u"Video Gateway:", PanelFieldKind::Address, &CSDevice::VideoIPGateway, &CSDevice::NewVideoIPGateway},
+    McSetting::VideoIpGateway);
+inline constexpr PanelField SystemId = WrittenAs(
+    {1519, u"System ID:", PanelFieldKind::Number, nullptr, nullptr, &CSDevice::SystemID, &CSDevice::NewSystemID, 9999},
+    McSetting::SystemId);
 }  // namespace PanelFields
 
 // A shared row with options of the panel's own (FIELD_READONLY ...).
@@ -475,6 +496,9 @@ public:
     // one; the control is unmarked. False when nothing was stored (the user
     // was told that the setting was not sent).
     bool CommitEditedRow(int id, int index = -1, bool send = true);
+    // The same rows as the link's write knows them: what the pane's Update
+    // hands the device (CSDevice::ApplySettings with the list).
+    McChangeList SettingsToWrite(bool all) const;
 
 protected:
     // ---- what a panel writes ----------------------------------------------------
@@ -483,6 +507,13 @@ protected:
     // Binding step 6: model rows, status lines, captions. Runs after the
     // shared fields are shown, before the modified check.
     virtual void OnBindDevice(CSDevice& device) { (void)device; }
+    // The panel's own settings outside the rows that Update writes, added to
+    // SettingsToWrite's list.
+    virtual void AddModelWrites(const CSDevice& device, McChangeList& list) const
+    {
+        (void)device;
+        (void)list;
+    }
     // Modified check step 4: the result, for panels with an "Update" button.
     virtual void OnModifiedChanged(bool modified) { (void)modified; }
     // The title of the main firmware's file dialog ("..."); empty: the dialog's own.

@@ -263,6 +263,17 @@ TEST_F(LT650JPanel, ShowingADeviceFillsEveryRowAndSendsNothing)
     zvtest::KeepScreenshot(host.Window(), u"lt650j_panel");
 }
 
+TEST_F(LT650JPanel, UpdateWritesTheStagedDhcpSwitchTheModifiedCheckCounts)
+{
+    d.NdValue = 0;
+    d.NewNdValue = 1;  // staged by another view: the box here only shows it
+    panel.SetDevice(&d);
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
+    panel.OnUpdateChanged();
+    EXPECT_EQ(PendingEntries(*d.Controller), (std::vector<int>{MC_OP_SAVE_ND, MC_OP_APP_NET}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(LT650JPanel, TheSecondDisplayRowsFollowTheSwitchModel)
 {
     struct Case {

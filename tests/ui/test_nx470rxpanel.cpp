@@ -225,6 +225,21 @@ TEST_F(Nx470RxPanel, AnImposedConfigurationReachesTheUnitWithApplySettings)
     EXPECT_EQ(d.PortMode[2], 3);
 }
 
+TEST_F(Nx470RxPanel, TheQueuedUpdateHandsTheLinkTheChangedRowsPortsAndDhcp)
+{
+    frame.tcpConnected = true;
+    AttachController(d);
+    d.NewAPIPort[2] = d.APIPort[2] + 1;  // control port 2's TCP port
+    d.NewNdValue = 1;                     // the "  DHCP" box
+    d.NewMainIPGateway = u"192.168.001.254";
+    d.NewMain_APIPort = d.Main_APIPort + 1;  // no row of this panel holds it
+    panel.SetDevice(&d);
+    panel.UpdateSettings(UPDATE_CHANGED);
+    EXPECT_EQ(PendingEntries(*d.Controller),
+              (std::vector<int>{2 * 256 + MC_OP_SPB_AP, MC_OP_SPCETIPR, MC_OP_SAVE_ND, MC_OP_SPCETIPB, MC_OP_GLRESET}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(Nx470RxPanel, Rs232ListsByVariantAndOutOfRangeValues)
 {
     d.NewAPIMode[3] = 2;

@@ -286,6 +286,16 @@ const std::vector<RowCase>& Cases()
          {}, {"(SaveIP<C0A8013C>)", "(AppNET)"}},
         {&ControlBoxPanel, "the same IP address in another form", InMode(LT650_MODE_EXTENSION), FieldEdit(1522),
          Typing("192.168.1.50"), false, {}, {}},
+        {&ControlBoxPanel, "mask", InMode(LT650_MODE_EXTENSION), FieldEdit(1523), Typing("255.255.0.0"), true, {},
+         {"(SaveSM<FFFF0000>)", "(AppNET)"}},
+        {&ControlBoxPanel, "port", InMode(LT650_MODE_EXTENSION), FieldEdit(1525), Typing("24"), true, {},
+         {"(SavePT<0018>)", "(AppNET)"}},
+        {&ControlBoxPanel, "MAC address", InMode(LT650_MODE_EXTENSION), FieldEdit(1528),
+         Typing("3A:C4:17:00:00:09"), true, {}, {"(SaveMC<3AC417000009>)", "(AppNET)"}},
+        {&AmplifierPanel, "name", Amplifier, FieldEdit(1520), Typing("Stage"), true, {},
+         {"(SaveUN<Stage           >)"}},
+        {&AmplifierPanel, "mask", Amplifier, FieldEdit(1523), Typing("255.255.0.0"), true, {},
+         {"(SaveSM<FFFF0000>)", "(AppNET)"}},
         {&AmplifierPanel, "IP address", Amplifier, FieldEdit(1522), Typing("192.168.1.60"), true, {},
          {"(SaveIP<C0A8013C>)", "(AppNET)"}},
         {&AmplifierPanel, "gateway", Amplifier, FieldEdit(1524), Typing("192.168.1.254"), true, {},
@@ -295,6 +305,31 @@ const std::vector<RowCase>& Cases()
          [](CPropPanel& p) -> QWidget* { return Box(p).GetTxGroupEdit(0); }, Typing("40"), true, {},
          {"(SaveGN<1,1,40>)", "(GLRESET)"}},
         {&ControlBoxPanel, "TCP port of port 2", InMode(LT650_MODE_OPEN_API),
+         [](CPropPanel& p) -> QWidget* { return Box(p).GetTcpPortEdit(1); }, Typing("5101"), true, {},
+         {"(SaveAP<2,5101>)", "(GLRESET)"}},
+        {&ControlBoxPanel, "RX group of port 3", InMode(LT650_MODE_EXTENSION),
+         [](CPropPanel& p) -> QWidget* { return Box(p).GetRxGroupEdit(2); }, Typing("41"), true, {},
+         {"(SaveGN<3,0,41>)", "(GLRESET)"}},
+        {&ControlBoxPanel, "control TCP port", InMode(LT650_MODE_OPEN_API),
+         [](CPropPanel& p) -> QWidget* { return Box(p).GetControlTcpPortEdit(); }, Typing("4590"), true, {},
+         {"(SaveAP<0,4590>)", "(GLRESET)"}},
+        {&ControlBoxPanel, "baud rate of port 2", InMode(LT650_MODE_EXTENSION),
+         [](CPropPanel& p) -> QWidget* {
+             return Box(p).GetRs232Dialog(1).GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE);
+         },
+         [](CPropPanel&, QWidget* list) {
+             auto* combo = qobject_cast<QComboBox*>(list);
+             combo->setCurrentIndex(3);
+             Q_EMIT combo->activated(3);
+         },
+         false, {}, {"(SaveRS<2,19200,8,0,0>)", "(GLRESET)"}},
+        // Update writes the rows, not every edited member: a TX group the
+        // Open API mode does not use stays unsent beside the TCP port.
+        {&ControlBoxPanel, "TCP port of port 2 beside an unused TX group",
+         [](CSDevice& d) {
+             ControlBox(d, LT650_MODE_OPEN_API);
+             d.NewTxGID[1] = 40;
+         },
          [](CPropPanel& p) -> QWidget* { return Box(p).GetTcpPortEdit(1); }, Typing("5101"), true, {},
          {"(SaveAP<2,5101>)", "(GLRESET)"}},
         {&ControlBoxPanel, "TX group the Open API mode does not use", InMode(LT650_MODE_OPEN_API),

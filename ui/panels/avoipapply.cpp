@@ -113,6 +113,14 @@ void CAvoipPanel::RewriteControlPort(int n)
             SendControlPortSetting(n, setting);
 }
 
+void CAvoipPanel::AddModelWrites(const CSDevice& device, McChangeList& list) const
+{
+    AddChangedControlPorts(device, list);
+    // The "  DHCP" box is the frame's own control, not a row.
+    if (device.NewNdValue != device.NdValue)
+        list.Add(McSetting::Dhcp);
+}
+
 void CAvoipPanel::UpdateSettings(int mode)
 {
     CSDevice* d = GetDevice();
@@ -134,7 +142,7 @@ void CAvoipPanel::UpdateSettings(int mode)
     if ((!nameWritten || CheckCommandText(d->NewDeviceName, u"device name")) &&
         CheckFieldsBeforeWrite(mode == UPDATE_ALL)) {
         if (mode != UPDATE_ALL)
-            d->ApplySettings();
+            d->ApplySettings(SettingsToWrite(false));
         else if (d->MainVersionNumber >= FULL_WRITE_VERSION || d->SpecControl != 0)
             d->QueueOperation152();
         else

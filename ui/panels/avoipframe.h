@@ -273,6 +273,9 @@ public:
     void UpdateSettings(int mode) override;
 
 protected:
+    // What that write hands the link beside the changed rows: the changed
+    // control-port settings and the DHCP box.
+    void AddModelWrites(const CSDevice& device, McChangeList& list) const override;
     // Rewrite-all's texts of control port `n` (1..3, the index of its
     // settings in the device), each followed by its pause and stored as reported.
     void RewriteControlPort(int n);
@@ -392,6 +395,9 @@ public:
     // The set command of `setting` for port 1..3 (device row n) with the
     // device's edited value, for every sender ("Apply Settings", rewrite-all).
     static CString ControlPortCommand(const CSDevice& device, int port, PortSetting setting);
+    // Update's list of the control ports' rows: each setting of a shown port
+    // whose edited value differs from the reported one, by its write id.
+    void AddChangedControlPorts(const CSDevice& device, McChangeList& list) const;
     // The edited value differs from the reported one.
     static bool IsControlPortSettingChanged(const CSDevice& device, int port, PortSetting setting);
     // The edited value becomes the reported one.

@@ -108,9 +108,11 @@ int SentAsPosition(int rate) { return CAvoipPanel::BaudratePosition(rate); }
 
 // A row of port 1's control `id` over the member pair, with its set command.
 constexpr PanelField PortField(int id, const char16_t* caption, PanelFieldKind kind, DeviceNumber reported,
-                               DeviceNumber edited, const char16_t* command, int minimum = 0, int maximum = 0)
+                               DeviceNumber edited, const char16_t* command, McSetting write, int minimum = 0,
+                               int maximum = 0)
 {
     PanelField f{id, caption, kind};
+    f.sender.write = write;
     f.index = 1;
     f.reportedAt = reported;
     f.workingAt = edited;
@@ -127,42 +129,42 @@ const CAvoipPanel::PortRow CAvoipPanel::CONTROL_PORT_ROWS[11] = {
     {PortSetting::Level,
      PortField(CLevelTaskPanelDlg::IDC_LEVEL, u"Output Signal Level:", PanelFieldKind::Level,
                DeviceNumber{.levels = &CSDevice::Level}, DeviceNumber{.levels = &CSDevice::NewLevel},
-               u"SPB%01dOSL%01d\r", LEVEL_MIN, LEVEL_MAX)},
+               u"SPB%01dOSL%01d\r", McSetting::Level, LEVEL_MIN, LEVEL_MAX)},
     // Port 1 adds the MMS state (ControlPortCommand).
     {PortSetting::ControlMode,
      PortField(1540, u"Control Mode:", PanelFieldKind::Choice, Ports(&CSDevice::APIMode), Ports(&CSDevice::NewAPIMode),
-               u"SPB%01dCM%01d\r")},
+               u"SPB%01dCM%01d\r", McSetting::ApiMode)},
     {PortSetting::Configuration,
      PortField(1552, u"Configuration:", PanelFieldKind::Choice, Ports(&CSDevice::PortMode),
-               Ports(&CSDevice::NewPortMode), u"SPB%01dPC%01d\r")},
+               Ports(&CSDevice::NewPortMode), u"SPB%01dPC%01d\r", McSetting::PortMode)},
     {PortSetting::TcpPort,
      PortField(1535, u"TCP Port:", PanelFieldKind::Bounded, Ports(&CSDevice::APIPort), Ports(&CSDevice::NewAPIPort),
-               u"SPB%01dTCP%04d\r", 1, MAX_CONTROL_TCP_PORT),
+               u"SPB%01dTCP%04d\r", McSetting::ApiPort, 1, MAX_CONTROL_TCP_PORT),
      nullptr, u"The TCP port of Control Port %d (%d) is not a port number from %d to %d."},
     {PortSetting::TxGroup,
      PortField(1532, u"Control TxD Group ID:", PanelFieldKind::Bounded, Ports(&CSDevice::TxGID),
-               Ports(&CSDevice::NewTxGID), u"SPB%01dOGD%04d\r", 0, MAX_CONTROL_GROUP_ID),
+               Ports(&CSDevice::NewTxGID), u"SPB%01dOGD%04d\r", McSetting::TxGroup, 0, MAX_CONTROL_GROUP_ID),
      nullptr, u"The TxD group ID of Control Port %d (%d) is not a number from %d to %d."},
     {PortSetting::RxGroup,
      PortField(1529, u"Control RxD Group ID:", PanelFieldKind::Bounded, Ports(&CSDevice::RxGID),
-               Ports(&CSDevice::NewRxGID), u"SPB%01dIGD%04d\r", 0, MAX_CONTROL_GROUP_ID),
+               Ports(&CSDevice::NewRxGID), u"SPB%01dIGD%04d\r", McSetting::RxGroup, 0, MAX_CONTROL_GROUP_ID),
      nullptr, u"The RxD group ID of Control Port %d (%d) is not a number from %d to %d."},
     {PortSetting::Baudrate,
      PortField(CRS232TaskPanelDlg::IDC_BAUDRATE, u"Baudrate:", PanelFieldKind::Choice, Ports(&CSDevice::RSBaudrate),
-               Ports(&CSDevice::NewRSBaudrate), u"SPB%01dRSB%01d\r"),
+               Ports(&CSDevice::NewRSBaudrate), u"SPB%01dRSB%01d\r", McSetting::Baudrate),
      SentAsPosition},
     {PortSetting::DataLength,
      PortField(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"Data Length:", PanelFieldKind::Choice,
-               Ports(&CSDevice::RSLength), Ports(&CSDevice::NewRSLength), u"SPB%01dRSL%01d\r")},
+               Ports(&CSDevice::RSLength), Ports(&CSDevice::NewRSLength), u"SPB%01dRSL%01d\r", McSetting::DataLength)},
     {PortSetting::Parity,
      PortField(CRS232TaskPanelDlg::IDC_PARITY, u"Parity:", PanelFieldKind::Choice, Ports(&CSDevice::RSParity),
-               Ports(&CSDevice::NewRSParity), u"SPB%01dRSP%01d\r")},
+               Ports(&CSDevice::NewRSParity), u"SPB%01dRSP%01d\r", McSetting::Parity)},
     {PortSetting::StopBits,
      PortField(CRS232TaskPanelDlg::IDC_STOP_BITS, u"Stop:", PanelFieldKind::Choice, Ports(&CSDevice::RSStop),
-               Ports(&CSDevice::NewRSStop), u"SPB%01dRSS%01d\r")},
+               Ports(&CSDevice::NewRSStop), u"SPB%01dRSS%01d\r", McSetting::StopBits)},
     {PortSetting::IrMode,
      PortField(1555, u"IR Mode:", PanelFieldKind::Choice, Ports(&CSDevice::IRType), Ports(&CSDevice::NewIRType),
-               u"SPB%01dIRS%01d\r")},
+               u"SPB%01dIRS%01d\r", McSetting::IrType)},
 };
 
 const CAvoipPanel::PortRow& CAvoipPanel::PortRowOf(PortSetting setting)
@@ -207,6 +209,14 @@ CString CAvoipPanel::ControlPortCommand(const CSDevice& d, int n, PortSetting se
     if (setting == PortSetting::ControlMode && n == 1)
         text += d.MMS_Mode == 1 ? u"SPCMMS1\r" : u"SPCMMS0\r";
     return text;
+}
+
+void CAvoipPanel::AddChangedControlPorts(const CSDevice& device, McChangeList& list) const
+{
+    for (int n = 1; n <= m_nPortCount; ++n)
+        for (const PortRow& r : CONTROL_PORT_ROWS)
+            if (PortSettingValue(device, n, r.setting, true) != PortSettingValue(device, n, r.setting, false))
+                list.Add(r.row.sender.write, n);
 }
 
 bool CAvoipPanel::IsControlPortSettingChanged(const CSDevice& device, int n, PortSetting setting)

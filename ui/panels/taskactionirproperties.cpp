@@ -12,7 +12,8 @@ using platform::qt::ToQString;
 namespace {
 
 // The controller's port: shown as the unit reports it, never edited here.
-constexpr PanelField IrPort{1525, u"IP Port:", PanelFieldKind::Port, &CSDevice::MainIPPort, &CSDevice::NewMainIPPort};
+constexpr PanelField IrPort = WrittenAs(
+    {1525, u"IP Port:", PanelFieldKind::Port, &CSDevice::MainIPPort, &CSDevice::NewMainIPPort}, McSetting::IpPort);
 
 }  // namespace
 

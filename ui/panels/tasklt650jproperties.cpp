@@ -19,10 +19,12 @@ namespace {
 constexpr int LIST_DROPPED_HEIGHT = 60;
 constexpr int KEYPAD_BUTTONS = 8;
 // The unit's DHCP switch: shown (never editable here) and counted as a change.
-constexpr PanelField DhcpRow{.id = CTaskLT650JProperties::IDC_DHCP, .caption = u"  DHCP",
-                             .kind = PanelFieldKind::Flag,
-                             .reportedAt = {.member = &CSDevice::NdValue},
-                             .workingAt = {.member = &CSDevice::NewNdValue}, .boot = RowBoot::LockKeep};
+// The DHCP switch is written with the network settings.
+constexpr PanelField DhcpRow = WrittenAs({.id = CTaskLT650JProperties::IDC_DHCP, .caption = u"  DHCP",
+                                          .kind = PanelFieldKind::Flag,
+                                          .reportedAt = {.member = &CSDevice::NdValue},
+                                          .workingAt = {.member = &CSDevice::NewNdValue}, .boot = RowBoot::LockKeep},
+                                         McSetting::Dhcp);
 constexpr int ROOM_INPUTS = 5;  // the inputs 6 and 7 the box keeps are not shown
 
 const std::vector<CString> DisplayBrands = {u"LG TV",    u"Samsung TV",      u"Sony TV",

@@ -149,38 +149,50 @@ constexpr PanelField PortLevel(int n)
 constexpr int MAX_GROUP = 0x7fffffff;
 
 #define LT650_PORT_ROWS(n)                                                                                           \
-    PortNumber(L::IDC_PORT_MODE + (n) - 1, u"Port Mode:", n, &CSDevice::PortMode, &CSDevice::NewPortMode,            \
-               Kind::Choice, PortModeInUse),                                                                          \
-        PortLevel(n),                                                                                                 \
-        PortNumber(L::IDC_TX_GROUP + (n) - 1, u"Multicast Group ID for TX:", n, &CSDevice::TxGID,                    \
-                   &CSDevice::NewTxGID, Kind::Bounded, GroupInUse, 0, MAX_GROUP),                                     \
-        PortNumber(L::IDC_RX_GROUP + (n) - 1, u"Multicast Group ID for RX:", n, &CSDevice::RxGID,                    \
-                   &CSDevice::NewRxGID, Kind::Bounded, GroupInUse, 0, MAX_GROUP),                                     \
-        PortNumber(L::IDC_TCP_PORT + (n) - 1, u"TCP Port:", n, &CSDevice::APIPort, &CSDevice::NewAPIPort,            \
-                   Kind::Bounded, TcpPortInUse, 1, LT650_MAX_TCP_PORT, FIELD_DIGITS_ONLY)
+    WrittenAs(PortNumber(L::IDC_PORT_MODE + (n) - 1, u"Port Mode:", n, &CSDevice::PortMode,                        \
+                         &CSDevice::NewPortMode, Kind::Choice, PortModeInUse),                                        \
+              McSetting::PortMode),                                                                                   \
+        WrittenAs(PortLevel(n), McSetting::Level),                                                                    \
+        WrittenAs(PortNumber(L::IDC_TX_GROUP + (n) - 1, u"Multicast Group ID for TX:", n, &CSDevice::TxGID,          \
+                             &CSDevice::NewTxGID, Kind::Bounded, GroupInUse, 0, MAX_GROUP),                           \
+                  McSetting::TxGroup),                                                                                \
+        WrittenAs(PortNumber(L::IDC_RX_GROUP + (n) - 1, u"Multicast Group ID for RX:", n, &CSDevice::RxGID,          \
+                             &CSDevice::NewRxGID, Kind::Bounded, GroupInUse, 0, MAX_GROUP),                           \
+                  McSetting::RxGroup),                                                                                \
+        WrittenAs(PortNumber(L::IDC_TCP_PORT + (n) - 1, u"TCP Port:", n, &CSDevice::APIPort, &CSDevice::NewAPIPort,  \
+                             Kind::Bounded, TcpPortInUse, 1, LT650_MAX_TCP_PORT, FIELD_DIGITS_ONLY),                  \
+                  McSetting::ApiPort)
 #define LT650_SERIAL_ROWS(n)                                                                                         \
-    PortNumber(CRS232TaskPanelDlg::IDC_BAUDRATE, u"Baudrate:", n, &CSDevice::RSBaudrate, &CSDevice::NewRSBaudrate,  \
-               Kind::Choice, SerialInUse),                                                                            \
-        PortNumber(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"Data Length:", n, &CSDevice::RSLength,                    \
-                   &CSDevice::NewRSLength, Kind::Choice, SerialInUse),                                                \
-        PortNumber(CRS232TaskPanelDlg::IDC_PARITY, u"Parity:", n, &CSDevice::RSParity, &CSDevice::NewRSParity,      \
-                   Kind::Choice, SerialInUse),                                                                        \
-        PortNumber(CRS232TaskPanelDlg::IDC_STOP_BITS, u"Stop:", n, &CSDevice::RSStop, &CSDevice::NewRSStop,         \
-                   Kind::Choice, SerialInUse)
+    WrittenAs(PortNumber(CRS232TaskPanelDlg::IDC_BAUDRATE, u"Baudrate:", n, &CSDevice::RSBaudrate,                \
+                         &CSDevice::NewRSBaudrate, Kind::Choice, SerialInUse),                                        \
+              McSetting::Baudrate),                                                                                   \
+        WrittenAs(PortNumber(CRS232TaskPanelDlg::IDC_DATA_LENGTH, u"Data Length:", n, &CSDevice::RSLength,          \
+                             &CSDevice::NewRSLength, Kind::Choice, SerialInUse),                                      \
+                  McSetting::DataLength),                                                                             \
+        WrittenAs(PortNumber(CRS232TaskPanelDlg::IDC_PARITY, u"Parity:", n, &CSDevice::RSParity,                    \
+                             &CSDevice::NewRSParity, Kind::Choice, SerialInUse),                                      \
+                  McSetting::Parity),                                                                                 \
+        WrittenAs(PortNumber(CRS232TaskPanelDlg::IDC_STOP_BITS, u"Stop:", n, &CSDevice::RSStop, &CSDevice::NewRSStop, \
+                             Kind::Choice, SerialInUse),                                                              \
+                  McSetting::StopBits)
 
 }  // namespace
 
 // The model's settings rows, all staged until the pane's Update or Re-write
 // All (the shared name and network rows come first, from PanelFields).
 const PanelField CTaskLT650Properties::Rows[] = {
-    Number(IDC_DHCP, u"  DHCP", &CSDevice::NdValue, &CSDevice::NewNdValue, Kind::Flag, nullptr, 0, 1, 0,
-           RowBoot::LockKeep),
-    Number(IDC_CONTROL_MODE, u"Control Mode:", &CSDevice::Control_Mode, &CSDevice::NewControl_Mode, Kind::Choice,
-           nullptr),
-    Number(IDC_CONTROL_TCP_PORT, u"Control TCP Port:", &CSDevice::Main_APIPort, &CSDevice::NewMain_APIPort,
-           Kind::Bounded, ControlTcpPortInUse, 1, LT650_MAX_TCP_PORT, FIELD_DIGITS_ONLY),
-    Number(IDC_PORT3_CONFIGURATION, u"Port Configuration:", &CSDevice::PcValue, &CSDevice::NewPcValue,
-           Kind::Choice, Port3ConfigurationInUse),
+    WrittenAs(Number(IDC_DHCP, u"  DHCP", &CSDevice::NdValue, &CSDevice::NewNdValue, Kind::Flag, nullptr, 0, 1, 0,
+                     RowBoot::LockKeep),
+              McSetting::Dhcp),
+    WrittenAs(Number(IDC_CONTROL_MODE, u"Control Mode:", &CSDevice::Control_Mode, &CSDevice::NewControl_Mode,
+                     Kind::Choice, nullptr),
+              McSetting::ControlMode),
+    WrittenAs(Number(IDC_CONTROL_TCP_PORT, u"Control TCP Port:", &CSDevice::Main_APIPort, &CSDevice::NewMain_APIPort,
+                     Kind::Bounded, ControlTcpPortInUse, 1, LT650_MAX_TCP_PORT, FIELD_DIGITS_ONLY),
+              McSetting::ControlTcpPort),
+    WrittenAs(Number(IDC_PORT3_CONFIGURATION, u"Port Configuration:", &CSDevice::PcValue, &CSDevice::NewPcValue,
+                     Kind::Choice, Port3ConfigurationInUse),
+              McSetting::PortConfiguration),
     LT650_PORT_ROWS(1),
     LT650_PORT_ROWS(2),
     LT650_PORT_ROWS(3),
