@@ -21,6 +21,7 @@
 #include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/tasknx2800rxproperties.h"
 #include "ui/panels/tasknx2800txproperties.h"
+#include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 using Panel = CDialogProperties::Panel;
@@ -39,7 +40,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskEmptyProperties",    "CTaskEmptyProperties",    "CTaskLT650Properties",    "CTaskLT650JProperties",
     "CTaskBaseProperties",     "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskEmptyProperties",
     "CTaskEmptyProperties",    "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
-    "CTaskNX370TXProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
@@ -151,7 +152,7 @@ private:
         case PANEL_NX370TX:
             return std::make_unique<CTaskNX370TXProperties>();
         case PANEL_ORB8x8:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::ORB8x8, MacCompare::Text);
+            return std::make_unique<CTaskORB8x8Properties>();
         case PANEL_JB8:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::JB8, MacCompare::Text);
         case PANEL_JB8_2:
