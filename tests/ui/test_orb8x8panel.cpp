@@ -307,7 +307,7 @@ TEST_F(Orb8x8Panel, RenamingTheAnalogNameOfInputTwoSendsItWithDots)
 // ---- in the main frame's Properties pane ---------------------------------------------
 
 struct Orb8x8InThePane : zvtest::MainFrameTest {
-    Orb8x8InThePane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES) {}
+    Orb8x8InThePane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1200, 1400)) {}
     void TearDown() override
     {
         unit.Stop();
@@ -326,7 +326,7 @@ TEST_F(Orb8x8InThePane, ASelectedTypeElevenUnitShowsTheFilledPanelAcrossThePane)
 {
     CSDevice d;
     ASSERT_NO_FATAL_FAILURE(unit.Start(d));
-    d.OwnerFrame = frame->DeviceOwner();
+    d.SetOwnerFrame(frame->DeviceOwner());
     frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_ORB8x8);
     auto* panel = dynamic_cast<CTaskORB8x8Properties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_ORB8x8));
@@ -335,7 +335,8 @@ TEST_F(Orb8x8InThePane, ASelectedTypeElevenUnitShowsTheFilledPanelAcrossThePane)
 
     // "Read Device Settings" of the pane, then the device shown again.
     PaneHost().OnReadSettings();
-    ASSERT_TRUE(unit.RunUntil(d, [&] { return Settled(d) && d.MainIPAddress == u"192.168.001.050"; }));
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return Settled(d) && d.MainIPAddress == u"192.168.001.050"; }))
+        << ::testing::PrintToString(unit.Received()) << d.MainIPAddress.ToUtf8() << " state " << d.LinkState;
     frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_TRUE(panel->isVisible());
@@ -367,6 +368,11 @@ TEST_F(Orb8x8InThePane, ASelectedTypeElevenUnitShowsTheFilledPanelAcrossThePane)
     EXPECT_EQ(panel->GetFieldEdit(1520)->GetBkColor(), CColorEdit::CHANGED_BACK);
     EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 1);
 
+    // Every group open in a pane wide enough to read the values.
+    frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
+    for (int i = 0; i < tp.GetGroupCount(); ++i)
+        tp.GetAt(i)->SetExpanded(TRUE);
+    ASSERT_TRUE(zvtest::PumpPosted());
     // Where the user sees it: inside the pane, as wide as the pane's panel area.
     QWidget* area = PaneHost().GetWnd();
     const QRect pane = ScreenRectOf(Pane());
