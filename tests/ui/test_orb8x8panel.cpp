@@ -285,6 +285,16 @@ TEST_F(Orb8x8Panel, AnAudioTypeGoesOutAtOnceAndABusyLinkSaysSo)
     EXPECT_EQ(AudioList(6)->currentIndex(), 1);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_NE(ui.messages[0].Find(u"busy"), -1);
+
+    // No link to the unit at all: the same, with its own word.
+    ui.messages.clear();
+    delete d.Controller;
+    d.Controller = nullptr;
+    ASSERT_TRUE(panel.GetInputsDialog().ChooseItem(CSwitcherInputsTaskPanelDlg::IDC_INPUT + 5, 2));
+    EXPECT_EQ(d.Sw_Balanced[5], 2);
+    EXPECT_EQ(AudioList(6)->currentIndex(), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
 }
 
 TEST_F(Orb8x8Panel, RenamingTheAnalogNameOfInputTwoSendsItWithDots)

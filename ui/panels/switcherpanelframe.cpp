@@ -4,6 +4,7 @@
 
 #include "comm/mc_controller.h"
 #include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceui.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -84,4 +85,15 @@ bool CSwitcherPanelFrame::IsFieldWritten(const CSDevice& device, int id) const
 CString CSwitcherPanelFrame::FirmwareDialogTitle() const
 {
     return u"Select " + CString(m_rules.model) + u"Firmware";
+}
+
+bool CSwitcherPanelFrame::LinkTakesSettingOrTell() const
+{
+    const CSDevice* d = GetDevice();
+    if (d && !d->Controller) {
+        // The device's busy check is silent without a link at all.
+        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return LinkReadyOrTell();
 }

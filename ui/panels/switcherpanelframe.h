@@ -76,6 +76,11 @@ protected:
 
     bool IsFieldWritten(const CSDevice& device, int id) const override;
     CString FirmwareDialogTitle() const override;
+    // Before a setting is stored and queued on the controller link: true
+    // when the link can take it now. Otherwise the user is told why nothing
+    // goes out (no link to the unit, or a busy one) and the caller shows
+    // the stored value again.
+    bool LinkTakesSettingOrTell() const;
 
 private:
     void BuildGroups() final;

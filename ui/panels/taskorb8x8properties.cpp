@@ -119,9 +119,9 @@ void CTaskORB8x8Properties::SetInputAudioType(int index, int input, int value)
     if (!d || input < 1 || input > CSwitcherInputsTaskPanelDlg::INPUTS || value == d->Sw_Balanced[input - 1])
         return;
     QWidget* list = m_wndInputs.GetDlgItemAs<QWidget>(CSwitcherInputsTaskPanelDlg::IDC_INPUT + input - 1);
-    // Nothing goes to a unit in its bootloader; a link that cannot take the
-    // write now says so. Either way the list shows the stored type again.
-    if (IsBootloaderMode() || !LinkReadyOrTell()) {
+    // Nothing goes to a unit in its bootloader; a missing or busy link says
+    // so. Either way the list shows the stored type again.
+    if (IsBootloaderMode() || !LinkTakesSettingOrTell()) {
         ShowAudioType(input);
         return;
     }
