@@ -22,6 +22,7 @@
 #include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/tasknx2800rxproperties.h"
 #include "ui/panels/tasknx2800txproperties.h"
+#include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 using Panel = CDialogProperties::Panel;
@@ -40,7 +41,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskEmptyProperties",    "CTaskEmptyProperties",    "CTaskLT650Properties",    "CTaskLT650JProperties",
     "CTaskBaseProperties",     "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskEmptyProperties",
     "CTaskEmptyProperties",    "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
-    "CTaskNX370TXProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskMosaicProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",
@@ -152,7 +153,7 @@ private:
         case PANEL_NX370TX:
             return std::make_unique<CTaskNX370TXProperties>();
         case PANEL_ORB8x8:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::ORB8x8, MacCompare::Text);
+            return std::make_unique<CTaskORB8x8Properties>();
         case PANEL_JB8:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::JB8, MacCompare::Text);
         case PANEL_JB8_2:

@@ -38,6 +38,7 @@
 #include "ui/panels/tasknx370txproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/tasknx470txproperties.h"
+#include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 namespace {
@@ -117,6 +118,21 @@ void AvoipUnit(CSDevice& d, int type)
         d.NewRSLength[n] = d.RSLength[n] = 8;
     }
 }
+// The 8x8 audio matrix at unit address 3 (the address its set commands carry).
+void Matrix(CSDevice& d)
+{
+    d.DeviceType = 11;
+    d.NumInputs = 8;
+    d.NumOutputs = 8;
+    d.InitSwitcher(u"Matrix", 8, 8, 1);
+    d.ModelName = u"ZV-ORB8x8";
+    SharedRows(d, u"Matrix");
+    d.NewExpInputsNum = d.ExpInputsNum = 8;
+    d.NewExpOutputsNum = d.ExpOutputsNum = 8;
+    d.NewExpDevicesNum = d.ExpDevicesNum = 1;
+    d.NewSystemID = d.SystemID = 3;
+}
+
 auto Avoip(int type)
 {
     return [type](CSDevice& d) { AvoipUnit(d, type); };
@@ -158,12 +174,21 @@ struct PanelClass {
     const char* simModel;
     std::function<std::unique_ptr<CPropPanel>()> make;
     Shows shows = Shows::Device;
+    // The simulated unit set up before it answers (null: as it starts).
+    std::function<void(zvsim::McConsoleSim&)> unit = nullptr;
 };
 
 const PanelClass ControlBoxPanel{"CTaskLT650Properties", 32, "ZV-LT650",
                                  [] { return std::make_unique<CTaskLT650Properties>(); }};
 const PanelClass AmplifierPanel{"CTaskPY2_8GProperties", 16, "ZV-PY2x8",
                                 [] { return std::make_unique<CTaskPY2_8GProperties>(); }};
+
+const PanelClass MatrixPanel{"CTaskORB8x8Properties", 11, "ZV-ORB8x8",
+                             [] { return std::make_unique<CTaskORB8x8Properties>(); }, Shows::Device,
+                             [](zvsim::McConsoleSim& sim) {
+                                 sim.SetIdentity(2);  // the application firmware answers
+                                 sim.State().values["SA"] = 3;
+                             }};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
@@ -253,6 +278,21 @@ auto Item(int index)
 void Tick(QWidget* box) { qobject_cast<QCheckBox*>(box)->click(); }
 using VAS = CNX470VASTaskPanelDlg;
 CTaskPY2_8GProperties& Amp(CPropPanel& p) { return static_cast<CTaskPY2_8GProperties&>(p); }
+// The audio-type list of matrix input 1..8, and a choice of its list position.
+auto AudioTypeList(int input)
+{
+    return [input](CPropPanel& p) -> QWidget* {
+        return static_cast<CTaskORB8x8Properties&>(p).GetInputsDialog().GetDlgItem(
+            CSwitcherInputsTaskPanelDlg::IDC_INPUT + input - 1);
+    };
+}
+auto ChoosingAudioType(int input, int position)
+{
+    return [input, position](CPropPanel& p, QWidget*) {
+        static_cast<CTaskORB8x8Properties&>(p).GetInputsDialog().ChooseItem(
+            CSwitcherInputsTaskPanelDlg::IDC_INPUT + input - 1, position);
+    };
+}
 
 auto FieldEdit(int id)
 {
@@ -411,6 +451,19 @@ const std::vector<RowCase>& Cases()
          Applying(Text("25")), false, {"SPE0012AB25"}, {}},
         {&Nx470EncoderPanel, "mono", AvoipIo(AVOIP_NX470_TX_TYPE), VideoAudio(VAS::IDC_AUDIO_MONO), Applying(Tick),
          false, {"SPE12AF1"}, {}},
+        // The 8x8 audio matrix: the expansion values wait for Update and go
+        // out addressed to the unit; an input's audio type goes out at once.
+        {&MatrixPanel, "name", Matrix, FieldEdit(1520), Typing("LOBBY"), true, {}, {"(SaveUN<LOBBY           >)"}},
+        {&MatrixPanel, "number of inputs", Matrix, FieldEdit(CTaskORB8x8Properties::IDC_NUMBER_OF_INPUTS),
+         Typing("12"), true, {}, {"A03SPCNI12"}},
+        {&MatrixPanel, "unit expansion number", Matrix, FieldEdit(CTaskORB8x8Properties::IDC_UNIT_EXPANSION),
+         Typing("2"), true, {}, {"A03SPCEX02"}},
+        {&MatrixPanel, "system address", Matrix, FieldEdit(CTaskORB8x8Properties::IDC_SYSTEM_ADDRESS), Typing("4"),
+         true, {}, {"(SaveSA<4>)"}},
+        {&MatrixPanel, "audio type Not Connected of input 8", Matrix, AudioTypeList(8), ChoosingAudioType(8, 3), false,
+         {"A03SPI08AS4"}, {}},
+        {&MatrixPanel, "audio type Balanced of input 3", Matrix, AudioTypeList(3), ChoosingAudioType(3, 2), false,
+         {"A03SPI03AS3"}, {}},
     };
     return cases;
 }
@@ -421,11 +474,15 @@ protected:
     {
         ASSERT_TRUE(pty.Ok());
         sim = std::make_unique<zvsim::McConsoleSim>(c.simType, c.simModel);
+        if (c.unit)
+            c.unit(*sim);
         if (c.simType == 32)
             sim->SetIdentity(2);  // the control box's application firmware answers
         pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
         CCommThread::SetNotifyWindow(&window);
         d.SetOwnerFrame(&frame);
+        // The link takes the unit's type when it is made.
+        d.DeviceType = c.simType;
         d.SerialThread = new CCommThread;
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
         d.ConnectionKind = 0;

@@ -1,0 +1,404 @@
+// The 8x8 audio matrix panel (type code 11) end to end: bound to a device
+// whose serial link is one end of a pty pair with the simulated unit's
+// console on the other, it is filled by a read, marks edits, and its Update
+// and Re-write All send exactly the family's words; the port, which no write
+// of the family carries, is read-only; the bootloader state locks and drops;
+// an audio type goes out at once and a busy link says so. In the real main
+// frame, a type-11 unit selected shows the filled panel where the user sees
+// it, and a picture of the whole Properties pane is kept in <build>/artifacts/.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "comm/commthread.h"
+#include "comm/mc_controller.h"
+#include "dialogs/dialogioname.h"
+#include "platform/messages.h"
+#include "platform/qt/qtconvert.h"
+#include "scan/selection.h"
+#include "tests/sim/mcconsole.h"
+#include "tests/support/linkticks.h"
+#include "tests/support/mainframetest.h"
+#include "tests/support/proppanelhost.h"
+#include "tests/support/ptypair.h"
+#include "tests/support/scriptedprompts.h"
+#include "tests/support/widgetgrab.h"
+#include "tests/unit/devicetestsupport.h"
+#include "ui/dialogproperties.h"
+#include "ui/panels/taskorb8x8properties.h"
+
+namespace {
+
+using platform::qt::FromQString;
+using Strings = std::vector<std::string>;
+using O = CTaskORB8x8Properties;
+
+// The unit on the other end of the pty: eight inputs and outputs, unit
+// address 3, one unit in the system.
+struct MatrixUnit {
+    zvtest::PtyPair pty;
+    std::unique_ptr<zvsim::McConsoleSim> sim;
+    platform::CollectingTarget window;
+
+    void Start(CSDevice& d)
+    {
+        ASSERT_TRUE(pty.Ok());
+        sim = std::make_unique<zvsim::McConsoleSim>(11, "ZV-ORB8x8");
+        sim->SetIdentity(2);  // the application firmware answers
+        zvsim::McUnitState& s = sim->State();
+        s.name = "MATRIX";
+        s.values["SA"] = 3;
+        s.values["NI"] = 8;
+        s.values["NO"] = 8;
+        s.values["EX"] = 1;
+        pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
+        CCommThread::SetNotifyWindow(&window);
+        d.DeviceType = 11;
+        d.ModelName = u"ZV-ORB8x8";
+        d.NumInputs = 8;
+        d.NumOutputs = 8;
+        d.InitSwitcher(u"MATRIX", 8, 8, 1);
+        d.SerialThread = new CCommThread;
+        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        d.ConnectionKind = 0;
+        d.PortOpenFlag = true;
+        AttachController(d);
+    }
+    void Stop()
+    {
+        pty.StopServing();
+        CCommThread::SetNotifyWindow(nullptr);
+    }
+    bool RunUntil(CSDevice& d, const std::function<bool()>& done)
+    {
+        return zvtest::RunLinkTicks(*d.Controller, window, [&d] { d.OnUsbDataMessage(0, 0); }, done);
+    }
+    Strings Received()
+    {
+        std::lock_guard<std::mutex> lock(pty.Lock());
+        return sim->Log();
+    }
+    // The writes since entry `from`, without the session's opening.
+    Strings SentSince(size_t from)
+    {
+        const Strings all = Received();
+        Strings sent;
+        for (size_t i = from; i < all.size(); ++i)
+            if (all[i].rfind("(Open", 0) != 0)
+                sent.push_back(all[i]);
+        return sent;
+    }
+};
+
+bool Settled(const CSDevice& d) { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }
+
+class Orb8x8Panel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(unit.Start(d));
+        d.SetOwnerFrame(&frame);
+        panel.SetHost(&host);
+        ASSERT_TRUE(panel.Create(host.Window()));
+    }
+    void TearDown() override { unit.Stop(); }
+
+    // Reads the unit (371) until the device reports its address, then shows
+    // the device again, as the pane does after the replies.
+    void ReadAndShow()
+    {
+        panel.SetDevice(&d);
+        panel.OnReadSettings();
+        ASSERT_TRUE(unit.RunUntil(d, [&] { return Settled(d) && d.MainIPAddress == u"192.168.001.050"; }));
+        panel.SetDevice(&d);
+    }
+    // The exact lines a write command sends, once the unit has that many
+    // (after AppNET the link waits for the unit to come back, so not for an
+    // idle link).
+    Strings Sent(const std::function<void()>& command, size_t lines)
+    {
+        const size_t before = unit.Received().size();
+        command();
+        EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.SentSince(before).size() >= lines; }))
+            << ::testing::PrintToString(unit.SentSince(before));
+        return unit.SentSince(before);
+    }
+    CColorEdit* Edit(int id) { return panel.GetFieldEdit(id); }
+    CString Text(int id) { return FromQString(Edit(id)->text()); }
+    bool Changed(int id)
+    {
+        return Edit(id)->GetBkColor() == CColorEdit::CHANGED_BACK &&
+               Edit(id)->GetTextColor() == CColorEdit::CHANGED_TEXT;
+    }
+    QComboBox* AudioList(int input)
+    {
+        return panel.GetInputsDialog().GetDlgItemAs<QComboBox>(CSwitcherInputsTaskPanelDlg::IDC_INPUT + input - 1);
+    }
+
+    MatrixUnit unit;
+    ScriptedDeviceUi ui;
+    RecordingFrame frame;
+    zvtest::RecordingPanelHost host;
+    CSDevice d;
+    CTaskORB8x8Properties panel;
+};
+
+TEST_F(Orb8x8Panel, AReadFillsEveryGroupAndTheWritesSendTheFamilysWords)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    EXPECT_EQ(Text(1520), u"MATRIX");
+    EXPECT_EQ(Text(1522), u"192.168.001.050");
+    EXPECT_EQ(Text(1523), u"255.255.255.000");
+    EXPECT_EQ(Text(1524), u"192.168.001.001");
+    EXPECT_EQ(Text(1528), u"3A:C4:17:00:00:01");
+    EXPECT_EQ(Text(O::IDC_NUMBER_OF_INPUTS), u"8");
+    EXPECT_EQ(Text(O::IDC_NUMBER_OF_OUTPUTS), u"8");
+    EXPECT_EQ(Text(O::IDC_UNIT_EXPANSION), u"1");
+    EXPECT_EQ(Text(O::IDC_SYSTEM_ADDRESS), u"3");
+    // The unit's wiring of inputs 1 to 4, as its status dump reports it.
+    for (int input = 1; input <= 4; ++input)
+        EXPECT_EQ(AudioList(input)->currentIndex(), input - 1) << input;
+    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), u"ZV-ORB8x8 Information");
+    for (int id : {1520, 1522, 1523, 1524, 1528, 1548, 1549, 1550, 1551})
+        EXPECT_FALSE(Changed(id)) << id;
+    EXPECT_EQ(host.State(PANE_BUTTON_READ), PANE_BUTTON_ENABLED);
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    EXPECT_EQ(host.State(PANE_BUTTON_REWRITE), PANE_BUTTON_ENABLED);
+
+    // Update Changed: the changed values only, in the family's order.
+    Edit(1520)->setText(QStringLiteral("STAGE"));
+    Edit(O::IDC_NUMBER_OF_INPUTS)->setText(QStringLiteral("12"));
+    Edit(1524)->setText(QStringLiteral("192.168.1.254"));
+    for (int id : {1520, 1548, 1524})
+        EXPECT_TRUE(Changed(id)) << id;
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
+    EXPECT_EQ(Sent([&] { panel.OnUpdateChanged(); }, 4),
+              (Strings{"(SaveUN<STAGE           >)", "A03SPCNI12", "(SaveDG<C0A801FE>)", "(AppNET)"}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Orb8x8Panel, UpdateWithoutNetworkChangesAndReWriteAllSendTheirWords)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    Edit(O::IDC_SYSTEM_ADDRESS)->setText(QStringLiteral("4"));
+    Edit(O::IDC_NUMBER_OF_OUTPUTS)->setText(QStringLiteral("16"));
+    // No network value changed: no AppNET.
+    EXPECT_EQ(Sent([&] { panel.OnUpdateChanged(); }, 2), (Strings{"A03SPCNO16", "(SaveSA<4>)"}));
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return Settled(d); }));
+    // Read back: the unit now answers at address 4, and nothing differs.
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    EXPECT_EQ(d.SystemID, 4);
+    EXPECT_EQ(d.ExpOutputsNum, 16);
+    EXPECT_FALSE(Changed(O::IDC_SYSTEM_ADDRESS));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+
+    // Re-write All: every value, changed or not (no MAC outside service
+    // mode), in the family's order, the set commands at the new address.
+    EXPECT_EQ(Sent([&] { panel.OnRewriteAll(); }, 10),
+              (Strings{"(SaveUN<MATRIX          >)", "A04SPCNI08", "A04SPCNO16", "A04SPCEX01", "(SaveSA<4>)",
+                       "(SaveSM<FFFFFF00>)", "(SaveDG<C0A80101>)", "(SaveND<0>)", "(SaveIP<C0A80132>)", "(AppNET)"}));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// The family's writes never carry the port: its edit is shown, read-only,
+// and a port that differs (from a configuration file) is no change that
+// Update could send.
+TEST_F(Orb8x8Panel, ThePortIsShownButNeverCountedAsAChange)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    EXPECT_TRUE(Edit(1525)->isReadOnly());
+    EXPECT_FALSE(Edit(1528)->isReadOnly());
+    EXPECT_FALSE(Edit(1522)->isReadOnly());
+    d.NewMainIPPort = u"0024";
+    panel.SetDevice(&d);
+    EXPECT_FALSE(panel.CheckModified());
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    EXPECT_TRUE(panel.RowsToWrite(false).empty());
+}
+
+TEST_F(Orb8x8Panel, ExpansionEditsTakeAnyNumberFromZeroAndRestoreOnNone)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    // A unit without an address: 0 over 3 is a value like any other.
+    Edit(O::IDC_SYSTEM_ADDRESS)->setText(QStringLiteral("0"));
+    EXPECT_EQ(d.NewSystemID, 0);
+    EXPECT_TRUE(Changed(O::IDC_SYSTEM_ADDRESS));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
+    // No number at all: the stored value comes back.
+    Edit(O::IDC_SYSTEM_ADDRESS)->setText(QString());
+    EXPECT_EQ(Text(O::IDC_SYSTEM_ADDRESS), u"3");
+    EXPECT_EQ(d.NewSystemID, 3);
+    EXPECT_FALSE(Changed(O::IDC_SYSTEM_ADDRESS));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+}
+
+TEST_F(Orb8x8Panel, TheBootloaderStateMarksLocksAndDropsAndNothingIsQueued)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    Edit(1522)->setText(QStringLiteral("10.0.0.9"));
+    Edit(1520)->setText(QStringLiteral("OTHER"));
+    d.LinkState = 1;
+    panel.SetDevice(&d);
+    EXPECT_EQ(Text(1520), u"MATRIX (Bootloader)");
+    EXPECT_TRUE(Changed(1520));
+    for (int id : {1520, 1528, 1522, 1523, 1524, 1525})
+        EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
+    EXPECT_EQ(d.NewMainIPAddress, d.MainIPAddress);
+    EXPECT_EQ(d.NewDeviceName, d.DeviceName);
+    EXPECT_EQ(Text(1522), u"192.168.001.050");
+
+    // Neither the writes nor an audio type reach a unit in its bootloader.
+    panel.OnUpdateChanged();
+    panel.OnRewriteAll();
+    ASSERT_TRUE(panel.GetInputsDialog().ChooseItem(CSwitcherInputsTaskPanelDlg::IDC_INPUT + 7, 2));
+    EXPECT_TRUE(d.Controller->IsQueueEmpty());
+    EXPECT_EQ(d.Sw_Balanced[7], 4);
+    EXPECT_EQ(AudioList(8)->currentIndex(), 3);
+}
+
+TEST_F(Orb8x8Panel, AnAudioTypeGoesOutAtOnceAndABusyLinkSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    // Input 5 reports type 1 ("Unbalanced L+/R+"): "Not Connected" is type 4.
+    ASSERT_EQ(d.Sw_Balanced[4], 1);
+    EXPECT_EQ(Sent([&] { panel.GetInputsDialog().ChooseItem(CSwitcherInputsTaskPanelDlg::IDC_INPUT + 4, 3); }, 1),
+              Strings{"A03SPI05AS4"});
+    EXPECT_EQ(d.Sw_Balanced[4], 4);
+    EXPECT_FALSE(panel.IsControlMarked(AudioList(5)));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    EXPECT_TRUE(ui.messages.empty());
+
+    // A write waits in the link: the type is not taken, the list shows the
+    // stored type again and the user is told.
+    d.Controller->QueueReboot();
+    ASSERT_TRUE(panel.GetInputsDialog().ChooseItem(CSwitcherInputsTaskPanelDlg::IDC_INPUT + 5, 2));
+    EXPECT_EQ(d.Sw_Balanced[5], 2);
+    EXPECT_EQ(AudioList(6)->currentIndex(), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].Find(u"busy"), -1);
+
+    // No link to the unit at all: the same, with its own word.
+    ui.messages.clear();
+    delete d.Controller;
+    d.Controller = nullptr;
+    ASSERT_TRUE(panel.GetInputsDialog().ChooseItem(CSwitcherInputsTaskPanelDlg::IDC_INPUT + 5, 2));
+    EXPECT_EQ(d.Sw_Balanced[5], 2);
+    EXPECT_EQ(AudioList(6)->currentIndex(), 1);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
+}
+
+TEST_F(Orb8x8Panel, RenamingTheAnalogNameOfInputTwoSendsItWithDots)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_IO_NAME, [](platform::ModalDialog& dlg) {
+        dlg.ChooseItem(IDC_IONAME_LIST, 9);
+        dlg.TypeItemText(IDC_IONAME_NAME, u"blu ray");
+        dlg.ClickItem(IDOK);
+    });
+    const size_t before = unit.Received().size();
+    panel.OnChangeIoName();
+    EXPECT_EQ(panel.m_nLastIoEntry, 9);
+    EXPECT_EQ(d.Inputs[1]->IP, u"BLU RAY");
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return !unit.SentSince(before).empty(); }));
+    EXPECT_EQ(unit.SentSince(before), Strings{"SPI02AWNBLU.RAY"});
+}
+
+// ---- in the main frame's Properties pane ---------------------------------------------
+
+struct Orb8x8InThePane : zvtest::MainFrameTest {
+    Orb8x8InThePane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1200, 1400)) {}
+    void TearDown() override
+    {
+        unit.Stop();
+        MainFrameTest::TearDown();
+    }
+    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+
+    MatrixUnit unit;
+    ScriptedDeviceUi ui;
+};
+
+QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+TEST_F(Orb8x8InThePane, ASelectedTypeElevenUnitShowsTheFilledPanelAcrossThePane)
+{
+    CSDevice d;
+    ASSERT_NO_FATAL_FAILURE(unit.Start(d));
+    d.SetOwnerFrame(frame->DeviceOwner());
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_ORB8x8);
+    auto* panel = dynamic_cast<CTaskORB8x8Properties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_ORB8x8));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_STREQ(CDialogProperties::PanelClassName(CDialogProperties::PANEL_ORB8x8), "CTaskORB8x8Properties");
+
+    // "Read Device Settings" of the pane, then the device shown again.
+    PaneHost().OnReadSettings();
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return Settled(d) && d.MainIPAddress == u"192.168.001.050"; }))
+        << ::testing::PrintToString(unit.Received()) << d.MainIPAddress.ToUtf8() << " state " << d.LinkState;
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_TRUE(panel->isVisible());
+    EXPECT_EQ(panel->GetDevice(), &d);
+    EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-ORB8x8 Information");
+
+    // Every group filled: information, firmware, network, inputs, expansion.
+    CPropTaskPanel& tp = panel->GetTaskPanel();
+    auto text = [&](int id) { return FromQString(panel->GetFieldEdit(id)->text()); };
+    EXPECT_EQ(text(1520), u"MATRIX");
+    EXPECT_EQ(d.MainVersion, u"1.4.7");
+    EXPECT_EQ(d.BootVersion, u"1.0.3");
+    std::vector<CString> shown;
+    for (QLineEdit* edit : tp.findChildren<QLineEdit*>())
+        if (edit->isReadOnly())
+            shown.push_back(FromQString(edit->text()));
+    for (const CString& v : {d.MainVersion, d.ReleaseDate, d.BootVersion})
+        EXPECT_NE(std::find(shown.begin(), shown.end(), v), shown.end()) << v.ToUtf8();
+    EXPECT_EQ(text(1522), u"192.168.001.050");
+    EXPECT_EQ(text(1528), u"3A:C4:17:00:00:01");
+    EXPECT_EQ(text(O::IDC_SYSTEM_ADDRESS), u"3");
+    EXPECT_EQ(text(O::IDC_NUMBER_OF_OUTPUTS), u"8");
+    EXPECT_EQ(panel->GetInputsDialog().GetDlgItemAs<QComboBox>(CSwitcherInputsTaskPanelDlg::IDC_INPUT + 2)->currentText(),
+              QStringLiteral("Balanced"));
+
+    // A change is marked and enables the pane's Update.
+    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 0);
+    panel->GetFieldEdit(1520)->setText(QStringLiteral("STAGE"));
+    EXPECT_EQ(panel->GetFieldEdit(1520)->GetBkColor(), CColorEdit::CHANGED_BACK);
+    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 1);
+
+    // Every group open in a pane wide enough to read the values.
+    frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
+    for (int i = 0; i < tp.GetGroupCount(); ++i)
+        tp.GetAt(i)->SetExpanded(TRUE);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    // Where the user sees it: inside the pane, as wide as the pane's panel area.
+    QWidget* area = PaneHost().GetWnd();
+    const QRect pane = ScreenRectOf(Pane());
+    const QRect tasks = ScreenRectOf(&tp);
+    EXPECT_TRUE(tp.isVisible());
+    EXPECT_TRUE(pane.contains(tasks)) << "task panel at " << tasks.x() << "," << tasks.y();
+    EXPECT_EQ(tasks.topLeft(), ScreenRectOf(area).topLeft());
+    EXPECT_EQ(tasks.width(), area->width());
+    EXPECT_TRUE(zvtest::DrawnInside(&tp, Pane()));
+    const QImage picture = zvtest::GrabImage(Pane());
+    EXPECT_TRUE(zvtest::IsDrawn(picture));
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath("orb8x8-properties-pane.png")));
+    zvtest::KeepScreenshot(Pane(), u"orb8x8-properties-pane");
+
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    EXPECT_EQ(panel->GetDevice(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+// The common frame of the switcher, matrix, presentation and video-wall
+// panels: one base class that every panel of those families takes.
+//
+// It builds, in this order, the information group (caption: the device's
+// model followed by " Information"; the name and the family's version
+// fields), the "Firmware Update" group of the families that load firmware
+// through the panel, and the "Network Settings" group (MAC, IP address,
+// mask, gateway, port) with the family's rules; then the panel's own groups.
+// Binding, marking, the bootloader state (" (Bootloader)", network edits
+// read-only, edits dropped), the modified check and the pane's commands 371,
+// 372 and 374 are the row template's (ui/proppanel.h); the frame adds what
+// the switcher families share:
+// - a row that no write of the unit's family sends (the port of the matrix
+//   switchers) is read-only and never counts as a change, by the controller
+//   link's own list of what each family's write carries;
+// - the MAC rule of the family: editable, editable only while the main
+//   frame's service mode is on, or read-only;
+// - the firmware file fields and the "..." dialog's title
+//   ("Select <model>Firmware").
+//
+// A panel on it: derive, pass the owner slot and the rules, and write
+// BuildModelGroups (the panel's groups) and OnBindModel (its controls).
+#pragma once
+
+#include <span>
+
+#include "ui/proppanel.h"
+#include "ui/settingstaskpaneldlgs.h"
+
+// How a family's MAC edit behaves once a device is shown.
+enum class SwitcherMac {
+    Editable,     // the 8x8 matrix switchers
+    ServiceMode,  // editable only while the main frame's service mode is on
+    ReadOnly,     // shown only
+};
+
+// A read-only version field of the information group.
+struct SwitcherInfoRow {
+    const char16_t* caption;
+    CString CSDevice::*value;
+};
+
+struct SwitcherFrameRules {
+    // The model the panel is made for ("ZV-ORB8x8"): the information group's
+    // caption until a device gives its own model, and the firmware dialog's title.
+    const char16_t* model = u"";
+    std::span<const SwitcherInfoRow> versions;
+    SwitcherMac mac = SwitcherMac::Editable;
+    bool portReadOnly = false;  // read-only even where the family's write sends it
+    bool firmwareGroup = false;
+};
+
+class CSwitcherPanelFrame : public CPropPanel {
+public:
+    static constexpr int IDC_FIRMWARE_FILE = 2906;
+
+    CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFrameRules& rules);
+
+    platform::qt::CXTPTaskPanelGroup* GetInfoGroup() const { return m_pInfoGroup; }
+    platform::qt::CXTPTaskPanelGroup* GetNetworkGroup() const { return m_pNetworkGroup; }
+    // Null in a panel without the firmware group.
+    QLineEdit* GetFirmwareFileEdit() const { return m_pFirmwareFile; }
+    CFileTaskPanelDlg& GetFileDialog() { return m_wndFile; }
+    const SwitcherFrameRules& Rules() const { return m_rules; }
+
+protected:
+    // The panel's own groups, after the frame's.
+    virtual void BuildModelGroups() = 0;
+    // The panel's own controls, after the frame's fields are shown and
+    // before the modified check.
+    virtual void OnBindModel(CSDevice& device) { (void)device; }
+
+    bool IsFieldWritten(const CSDevice& device, int id) const override;
+    CString FirmwareDialogTitle() const override;
+    // Before a setting is stored and queued on the controller link: true
+    // when the link can take it now. Otherwise the user is told why nothing
+    // goes out (no link to the unit, or a busy one) and the caller shows
+    // the stored value again.
+    bool LinkTakesSettingOrTell() const;
+
+private:
+    void BuildGroups() final;
+    void OnBindDevice(CSDevice& device) final;
+
+    SwitcherFrameRules m_rules;
+    platform::qt::CXTPTaskPanelGroup* m_pInfoGroup = nullptr;
+    platform::qt::CXTPTaskPanelGroup* m_pNetworkGroup = nullptr;
+    CFileTaskPanelDlg m_wndFile;
+    QLineEdit* m_pFirmwareFile = nullptr;
+};
