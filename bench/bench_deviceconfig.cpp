@@ -1,5 +1,6 @@
 // Writing and reading a document of 1024 AV-over-IP unit configurations, beside
-// a raw jsoncpp parse and print of the same document.
+// a raw jsoncpp parse and print of the same document; writing a plan file of
+// 1024 units beside jsoncpp building and printing the same objects.
 #include <benchmark/benchmark.h>
 #include <json/json.h>
 
@@ -137,3 +138,34 @@ static void BM_WriteReadOverRawRatio(benchmark::State& state)
     state.counters["doc_kB"] = static_cast<double>(f.document.size()) / 1024.0;
 }
 BENCHMARK(BM_WriteReadOverRawRatio)->Unit(benchmark::kMillisecond);
+
+// The plan file's writer (the AV-over-IP form the editor and the wizard save)
+// beside jsoncpp's own tree and styled writer given the same members: the
+// same bytes, so the ratio is what the program's writer costs over jsoncpp's.
+static void BM_WritePlanOverJsoncppRatio(benchmark::State& state)
+{
+    const Fixture& f = Data();
+    using Clock = std::chrono::steady_clock;
+    double program = 0, raw = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        std::string written = WriteDeviceConfigDocument(f.list, true);
+        auto t1 = Clock::now();
+        Json::Value devices(Json::arrayValue);
+        for (size_t i = 0; i < f.list.size(); ++i)
+            f.list[i]->WriteConfigJsonAvoip(devices, static_cast<int>(i));
+        Json::Value root(Json::objectValue);
+        root["Devices"] = std::move(devices);
+        std::string reference = root.toStyledString();
+        auto t2 = Clock::now();
+        if (written != reference)
+            state.SkipWithError("the plan file differs from jsoncpp's text");
+        program += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        raw += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    }
+    double n = static_cast<double>(state.iterations());
+    state.counters["program_ms"] = program / n;
+    state.counters["jsoncpp_ms"] = raw / n;
+    state.counters["ratio"] = raw > 0 ? program / raw : 0;
+}
+BENCHMARK(BM_WritePlanOverJsoncppRatio)->Unit(benchmark::kMillisecond);

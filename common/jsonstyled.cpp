@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace {
 
@@ -194,17 +195,23 @@ std::string StyledJsonText(const Json::Value& root)
 // ---------------------------------------------------------------------------
 // JsonDoc
 
+// Assigning replaces what the node held; nodes reached by key are new, so
+// this only sets the kind and the value, without building a node to move in.
 JsonDoc& JsonDoc::operator=(int n)
 {
-    *this = JsonDoc(Kind::Int);
+    m_kind = Kind::Int;
     m_int = n;
+    m_text.clear();
+    m_items.clear();
     return *this;
 }
 
 JsonDoc& JsonDoc::operator=(std::string text)
 {
-    *this = JsonDoc(Kind::Text);
+    m_kind = Kind::Text;
+    m_int = 0;
     m_text = std::move(text);
+    m_items.clear();
     return *this;
 }
 
@@ -221,8 +228,9 @@ JsonDoc& JsonDoc::operator[](std::string_view key)
 {
     if (m_kind == Kind::Null)
         m_kind = Kind::Object;
-    m_items.push_back(Item{key, JsonDoc()});
-    return m_items.back().value;
+    Item& item = m_items.emplace_back();
+    item.key = key;
+    return item.value;
 }
 
 Json::ArrayIndex JsonDoc::size() const
@@ -232,73 +240,178 @@ Json::ArrayIndex JsonDoc::size() const
     if (m_kind != Kind::Object)
         return 0;
     std::vector<std::string_view> keys;
+    keys.reserve(m_items.size());
     for (const Item& item : m_items)
         keys.push_back(item.key);
     std::sort(keys.begin(), keys.end());
     return static_cast<Json::ArrayIndex>(std::unique(keys.begin(), keys.end()) - keys.begin());
 }
 
-// The steps of the writer of Json::Value above, for the kinds a JsonDoc holds.
-void JsonDoc::Write(std::string& out, size_t depth, bool indented) const
-{
-    const auto withIndent = [&](char c) {
-        if (!indented)
-            NewLine(out, depth);
-        out += c;
-        indented = false;
+// The steps of the writer of Json::Value above, for the kinds a JsonDoc
+// holds. The text goes into one buffer that grows by doubling, each step
+// copying its bytes at once. The rows of a table mostly have the same keys
+// given in the same order, so the member order worked out for one row is
+// used again for the next while its keys are the same.
+class JsonDoc::Writer {
+public:
+    Writer() { m_text.resize(64 * 1024); }
+
+    // The text, ended by a line break.
+    std::string Take()
+    {
+        Put('\n');
+        m_text.resize(m_used);
+        return std::move(m_text);
+    }
+
+    // The positions of an object's members in the order written (by key; of
+    // a key given twice, the last one), and the keys they were found for.
+    struct MemberOrder {
+        std::vector<std::string_view> keys;
+        std::vector<size_t> order;
     };
-    switch (m_kind) {
-    case Kind::Null: out += "null"; return;
-    case Kind::Int: AppendDecimal(out, m_int); return;
-    case Kind::Text: AppendQuoted(out, m_text.data(), m_text.data() + m_text.size()); return;
-    case Kind::Array:
-        if (m_items.empty()) {
-            out += "[]";
+
+    // `siblings`: the order of the elements of the array the value is in.
+    void Value(const JsonDoc& v, size_t depth, bool indented, MemberOrder* siblings)
+    {
+        switch (v.m_kind) {
+        case Kind::Null: Put("null", 4); return;
+        case Kind::Int: {
+            char buf[16];
+            Put(buf, static_cast<size_t>(std::to_chars(buf, buf + sizeof buf, v.m_int).ptr - buf));
             return;
         }
-        withIndent('[');
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            NewLine(out, depth + 1);
-            m_items[i].value.Write(out, depth + 1, true);
-            if (i + 1 != m_items.size())
-                out += ',';
+        case Kind::Text: Quoted(v.m_text.data(), v.m_text.data() + v.m_text.size()); return;
+        case Kind::Array: Array(v.m_items, depth, indented); return;
+        case Kind::Object: Object(v.m_items, depth, indented, siblings); return;
         }
-        withIndent(']');
-        return;
-    case Kind::Object: {
-        if (m_items.empty()) {
-            out += "{}";
+    }
+
+private:
+    char* Room(size_t n)
+    {
+        if (m_text.size() - m_used < n)
+            m_text.resize(std::max(m_text.size() * 2, m_used + n));
+        char* at = m_text.data() + m_used;
+        m_used += n;
+        return at;
+    }
+    void Put(const char* bytes, size_t n) { std::memcpy(Room(n), bytes, n); }
+    void Put(char c) { *Room(1) = c; }
+    void NewLine(size_t depth)
+    {
+        char* at = Room(depth + 1);
+        *at = '\n';
+        std::memset(at + 1, '\t', depth);
+    }
+    void WithIndent(char c, size_t depth, bool indented)
+    {
+        if (!indented)
+            NewLine(depth);
+        Put(c);
+    }
+
+    // As AppendQuoted above, in one pass over the text.
+    void Quoted(const char* begin, const char* end)
+    {
+        size_t escapes = 0;
+        for (const char* c = begin; c != end; ++c) {
+            const unsigned char b = static_cast<unsigned char>(*c);
+            if (b < 0x20 || b > 0x7E) {
+                const std::string text = JsoncppScalarText(Json::Value(begin, end));
+                Put(text.data(), text.size());
+                return;
+            }
+            escapes += (b == '"' || b == '\\');
+        }
+        const size_t length = static_cast<size_t>(end - begin);
+        char* at = Room(length + escapes + 2);
+        *at++ = '"';
+        if (escapes == 0) {
+            std::memcpy(at, begin, length);
+            at += length;
+        } else {
+            for (const char* c = begin; c != end; ++c) {
+                if (*c == '"' || *c == '\\')
+                    *at++ = '\\';
+                *at++ = *c;
+            }
+        }
+        *at = '"';
+    }
+
+    void Array(const std::vector<Item>& items, size_t depth, bool indented)
+    {
+        if (items.empty()) {
+            Put("[]", 2);
             return;
         }
-        // Members in key order; of a key given twice, the last one.
-        std::vector<const Item*> order;
-        order.reserve(m_items.size());
-        for (const Item& item : m_items)
-            order.push_back(&item);
-        std::stable_sort(order.begin(), order.end(), [](const Item* a, const Item* b) { return a->key < b->key; });
-        withIndent('{');
-        bool first = true;
+        WithIndent('[', depth, indented);
+        MemberOrder elements;
+        for (size_t i = 0; i < items.size(); ++i) {
+            NewLine(depth + 1);
+            Value(items[i].value, depth + 1, true, &elements);
+            if (i + 1 != items.size())
+                Put(',');
+        }
+        WithIndent(']', depth, false);
+    }
+
+    void Object(const std::vector<Item>& items, size_t depth, bool indented, MemberOrder* siblings)
+    {
+        if (items.empty()) {
+            Put("{}", 2);
+            return;
+        }
+        MemberOrder own;
+        const std::vector<size_t>& order = OrderOf(items, siblings ? *siblings : own);
+        WithIndent('{', depth, indented);
         for (size_t i = 0; i < order.size(); ++i) {
-            if (i + 1 < order.size() && order[i + 1]->key == order[i]->key)
-                continue;
-            if (!first)
-                out += ',';
-            first = false;
-            NewLine(out, depth + 1);
-            AppendQuoted(out, order[i]->key.data(), order[i]->key.data() + order[i]->key.size());
-            out += " : ";
-            order[i]->value.Write(out, depth + 1, false);
+            if (i != 0)
+                Put(',');
+            NewLine(depth + 1);
+            const Item& item = items[order[i]];
+            Quoted(item.key.data(), item.key.data() + item.key.size());
+            Put(" : ", 3);
+            Value(item.value, depth + 1, false, nullptr);
         }
-        withIndent('}');
-        return;
+        WithIndent('}', depth, false);
     }
+
+    static const std::vector<size_t>& OrderOf(const std::vector<Item>& items, MemberOrder& known)
+    {
+        bool same = known.keys.size() == items.size();
+        for (size_t i = 0; same && i < items.size(); ++i) {
+            const std::string_view a = known.keys[i];
+            const std::string_view b = items[i].key;
+            same = (a.data() == b.data() && a.size() == b.size()) || a == b;
+        }
+        if (same)
+            return known.order;
+        known.keys.clear();
+        known.keys.reserve(items.size());
+        for (const Item& item : items)
+            known.keys.push_back(item.key);
+        std::vector<size_t> sorted(items.size());
+        for (size_t i = 0; i < sorted.size(); ++i)
+            sorted[i] = i;
+        const std::vector<std::string_view>& keys = known.keys;
+        std::stable_sort(sorted.begin(), sorted.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+        known.order.clear();
+        known.order.reserve(sorted.size());
+        for (size_t i = 0; i < sorted.size(); ++i)
+            if (i + 1 == sorted.size() || keys[sorted[i + 1]] != keys[sorted[i]])
+                known.order.push_back(sorted[i]);
+        return known.order;
     }
-}
+
+    std::string m_text;
+    size_t m_used = 0;
+};
 
 std::string JsonDoc::StyledText() const
 {
-    std::string text;
-    Write(text, 0, true);
-    text += '\n';
-    return text;
+    Writer writer;
+    writer.Value(*this, 0, true, nullptr);
+    return writer.Take();
 }

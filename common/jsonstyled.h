@@ -41,6 +41,10 @@ public:
     JsonDoc& operator[](Json::ArrayIndex index);
     JsonDoc& operator[](std::string_view key);
 
+    // Room for `count` elements or members in all, so that a table or a row
+    // of known size is built without moving what it already holds.
+    void Reserve(size_t count) { m_items.reserve(count); }
+
     bool isObject() const { return m_kind == Kind::Object; }
     bool empty() const { return m_items.empty(); }
     // Elements of an array, members of an object (a key given twice once).
@@ -50,7 +54,8 @@ public:
 
 private:
     struct Item;
-    void Write(std::string& out, size_t depth, bool indented) const;
+    class Writer;
+    friend class Writer;
 
     Kind m_kind = Kind::Null;
     int m_int = 0;

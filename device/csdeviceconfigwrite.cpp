@@ -45,6 +45,19 @@ std::string_view LiteralKey(const JsonDoc&, const char* key)
 {
     return key;
 }
+// Room for a table's rows, and for the members of its row `index` (made
+// here only when it gets members anyway), in the document tree only.
+void Reserve(Json::Value&, size_t) {}
+void Reserve(JsonDoc& table, size_t rows)
+{
+    table.Reserve(rows);
+}
+void ReserveRow(Json::Value&, int, size_t) {}
+void ReserveRow(JsonDoc& table, int index, size_t members)
+{
+    if (members > 0)
+        table[static_cast<Json::ArrayIndex>(index)].Reserve(members);
+}
 template <class V>
 V NewArray()
 {
@@ -162,9 +175,12 @@ private:
     {
         V a = NewArray<V>();
         int n = RowBound(rows.size(), limit);
+        Reserve(a, static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
-            if (const IODeviceInfo* r = rows[static_cast<size_t>(i)].get())
+            if (const IODeviceInfo* r = rows[static_cast<size_t>(i)].get()) {
+                ReserveRow(a, i, keys.size());
                 WriteRowKeys(a, i, i, d, *r, keys);
+            }
         return a;
     }
 
@@ -346,10 +362,13 @@ V ConfigWriter<V>::AvoipTable(const std::vector<std::unique_ptr<IODeviceInfo>>& 
 {
     V a = NewArray<V>();
     int n = RowBound(rows.size(), limit);
+    Reserve(a, static_cast<size_t>(n));
+    const size_t members = head.size() + (d.SpecControl == 2 ? volume.size() : 0) + tail.size();
     for (int i = 0; i < n; ++i) {
         const IODeviceInfo* r = rows[static_cast<size_t>(i)].get();
         if (!r)
             continue;
+        ReserveRow(a, i, members);
         WriteRowKeys(a, i, i, d, *r, head);
         if (d.SpecControl == 2)
             WriteRowKeys(a, i, i, d, *r, volume);

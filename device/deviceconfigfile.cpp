@@ -100,6 +100,7 @@ std::string WriteDeviceConfigDocument(const std::vector<const CSDevice*>& device
     // same text as a Json::Value of the same members, at a fraction of the
     // cost for a plan of a thousand units.
     JsonDoc list(JsonDoc::Kind::Array);
+    list.Reserve(devices.size());
     int index = 0;
     for (const CSDevice* device : devices) {
         if (!device)

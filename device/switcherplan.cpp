@@ -43,6 +43,11 @@ bool IsProhibitedUnitIp(const CString& ip)
     // Compared by the four numbers (leading zeros do not matter), read once.
     int p[4] = {0, 0, 0, 0};
     ParseIpParts(ip, p);
+    return IsProhibitedUnitIp(p);
+}
+
+bool IsProhibitedUnitIp(const int p[4])
+{
     return p[0] == 192 && p[1] == 168 && p[2] == 1 && (p[3] == 50 || p[3] == 100 || p[3] == 150 || p[3] == 200);
 }
 

@@ -21,6 +21,8 @@ extern const char16_t kProhibitedUnitIpMessage[];
 
 // True for 192.168.1.50, .100, .150 and .200 (compared by the four numbers).
 bool IsProhibitedUnitIp(const CString& ip);
+// The same for the four numbers as ParseIpParts reads them (a missing one 0).
+bool IsProhibitedUnitIp(const int parts[4]);
 // True when every one of the four numbers (a missing one reads 0) is 0..255,
 // so the text is a dotted IPv4 address a unit can take.
 bool IsPlannableIp(const CString& ip);

@@ -397,9 +397,10 @@ void CDialogConfigWizard::MarkAddressErrors()
             if (!p.unit)
                 continue;
             unsigned flags = p.unit->ConfigChangeMarks & NEED_KEPT;
-            if (IsProhibitedUnitIp(p.unit->NewMainIPAddress))
+            // The numbers read above: each address is parsed once a refresh.
+            if (IsProhibitedUnitIp(p.main.data()))
                 flags |= NEED_MAIN_IP;
-            if (IsProhibitedUnitIp(p.unit->NewVideoIPAddress))
+            if (IsProhibitedUnitIp(p.video.data()))
                 flags |= NEED_VIDEO_IP;
             if (!IsSameSubnet(p.main, p.video))
                 flags |= NEED_VIDEO_IP;

@@ -61,6 +61,8 @@ protected:
         d.SetOwnerFrame(&frame);
         d.SerialThread = new CCommThread;
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        // A reopen of the link (after a restart) finds the same unit, never a host port.
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());
         d.ConnectionKind = 0;
         d.PortOpenFlag = true;
         AttachController(d);
@@ -78,8 +80,7 @@ protected:
     bool ReadUnit()
     {
         d.Controller->OpenSession(SESSION_READ_CONFIGURATION);
-        auto take = [this] { d.OnUsbDataMessage(0, 0); };
-        return zvtest::RunLinkTicks(*d.Controller, window, take, [this] {
+        return zvtest::RunLinkTicks(d, window, pty, [this] {
             const DeviceController& link = *d.Controller;
             return link.SessionVariant == 2 && link.IsQueueEmpty() &&
                    (link.OpDone == 1 || (link.CurrentOp >= 152 && link.CurrentOp <= 154));

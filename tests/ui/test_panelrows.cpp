@@ -502,7 +502,7 @@ protected:
     }
     bool RunUntil(const std::function<bool()>& done)
     {
-        return zvtest::RunLinkTicks(*d.Controller, window, [this] { d.OnUsbDataMessage(0, 0); }, done);
+        return zvtest::RunLinkTicks(d, window, pty, done);
     }
     bool Settled() const { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }
     Strings Received()

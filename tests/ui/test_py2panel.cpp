@@ -55,6 +55,8 @@ protected:
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
         d.ConnectionKind = 0;
         d.PortOpenFlag = true;  // as the detection step leaves a port it opened
+        // Where the link opens the port again after an apply restarts the unit.
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());
         AttachController(d);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
@@ -67,7 +69,7 @@ protected:
 
     bool RunUntil(const std::function<bool()>& done)
     {
-        return zvtest::RunLinkTicks(*d.Controller, window, [this] { d.OnUsbDataMessage(0, 0); }, done);
+        return zvtest::RunLinkTicks(d, window, pty, done);
     }
     bool Settled() const { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }
     std::vector<std::string> Received()
@@ -130,10 +132,15 @@ TEST_F(Py2Panel, SelectReadEditMarkApplyAndReadBack)
     const size_t before = Received().size();
     panel.OnUpdateChanged();
     ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+    // The apply restarts the unit; the link reopens its port and reads the
+    // unit's status again.
     EXPECT_EQ(ReceivedSince(before), (std::vector<std::string>{"(SaveDG<C0A801FE>)", "(SaveIP<C0A8013C>)",
-                                                               "(AppNET)"}));
+                                                               "(AppNET)", "STA"}));
 
+    // The read back is the unit's answer.
+    const size_t applied = Received().size();
     ReadAndShow(u"192.168.001.060");
+    EXPECT_EQ(ReceivedSince(applied), (std::vector<std::string>{"STA"}));
     EXPECT_EQ(d.MainIPGateway, u"192.168.001.254");
     EXPECT_FALSE(Changed(1522));
     EXPECT_FALSE(Changed(1524));

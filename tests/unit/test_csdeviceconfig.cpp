@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <set>
 
 #include "common/devicemodels.h"
@@ -1129,6 +1130,57 @@ TEST(DeviceConfigDocument, TextIsJsoncppsStyledText)
         Json::Value root(Json::objectValue);
         root["Devices"] = devices;
         EXPECT_EQ(WriteDeviceConfigDocument(list, avoip), root.toStyledString()) << (avoip ? "avoip" : "full");
+    }
+}
+
+// A plan of a thousand units, every family in turn, and units with long
+// tables whose rows lose the switch-port keys after the first ports and
+// have gaps: the same bytes as jsoncpp's styled text of the same objects.
+TEST(DeviceConfigDocument, PlanOfAThousandUnitsIsJsoncppsStyledText)
+{
+    const std::vector<RoundTripCase> types = AllTypeCodes();
+    std::vector<std::unique_ptr<CSDevice>> originals;
+    std::vector<const CSDevice*> list;
+    for (int n = 0; n < 1024; ++n) {
+        originals.push_back(std::make_unique<CSDevice>());
+        CSDevice& d = *originals.back();
+        const RoundTripCase& c = types[static_cast<size_t>(n) % types.size()];
+        FillDevice(d, c.type, c.version);
+        d.DeviceName = CString::Formatted(u"Unit %04d \"%d\"", n, c.type);
+        d.SystemID = n;
+        if (n % 97 == 0) {
+            // A switcher-sized table: rows past the switch ports, and gaps.
+            for (auto* rows : {&d.Inputs, &d.Outputs}) {
+                rows->clear();
+                for (int r = 0; r < 40; ++r) {
+                    rows->push_back(r % 13 == 5 ? nullptr : std::make_unique<IODeviceInfo>());
+                    if (IODeviceInfo* row = rows->back().get()) {
+                        row->Name = CString::Formatted(u"Row %d \u00E9", r);
+                        row->IP = CString::Formatted(u"10.0.%d.%d", n % 256, r);
+                        row->SysID = r;
+                    }
+                }
+            }
+            d.NumInputs = d.NumOutputs = 40;
+        }
+        list.push_back(&d);
+    }
+    for (bool avoip : {false, true}) {
+        Json::Value devices(Json::arrayValue);
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (avoip)
+                list[i]->WriteConfigJsonAvoip(devices, static_cast<int>(i));
+            else
+                list[i]->WriteConfigJson(devices, static_cast<int>(i));
+        }
+        Json::Value root(Json::objectValue);
+        root["Devices"] = devices;
+        const std::string expected = root.toStyledString();
+        const std::string written = WriteDeviceConfigDocument(list, avoip);
+        ASSERT_EQ(written.size(), expected.size()) << (avoip ? "avoip" : "full");
+        EXPECT_TRUE(written == expected) << (avoip ? "avoip" : "full") << ": first difference at byte "
+                                         << std::mismatch(written.begin(), written.end(), expected.begin()).first -
+                                                written.begin();
     }
 }
 

@@ -48,6 +48,8 @@ protected:
         d.SetOwnerFrame(&frame);
         d.SerialThread = new CCommThread;
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        // A reopen of the link (after a restart) finds the same unit, never a host port.
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());
         d.PortOpenFlag = true;  // as the detection step leaves a port it opened
         d.ConnectionKind = 0;
         AttachController(d);
@@ -58,11 +60,11 @@ protected:
         CCommThread::SetNotifyWindow(nullptr);
     }
 
-    // Runs ticks until `done` holds or `maxTicks` ran; every tick first takes
-    // what the unit sent. Between ticks it waits at most 10 ms for bytes.
+    // Runs ticks until `done` holds or `maxTicks` ran; every tick first waits
+    // for the unit to answer what it was sent and takes the answer.
     bool RunUntil(const std::function<bool()>& done, int maxTicks = 3000)
     {
-        return zvtest::RunLinkTicks(*d.Controller, window, [this] { d.OnUsbDataMessage(0, 0); }, done, maxTicks);
+        return zvtest::RunLinkTicks(d, window, pty, done, maxTicks);
     }
     // The queue ran dry and nothing is awaited. The procedure operations
     // (152..154) run a device procedure of the configuration steps, which no

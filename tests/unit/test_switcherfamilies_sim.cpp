@@ -82,12 +82,13 @@ protected:
         d.Project = &project;
         d.SerialThread = new CCommThread;
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        // A reopen of the link (after a restart) finds the same unit, never a host port.
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());
         d.PortOpenFlag = true;
         d.ConnectionKind = 0;
         AttachController(d);
         d.OpenLinkSession();
-        ASSERT_TRUE(zvtest::RunLinkTicks(*d.Controller, window, [this] { d.OnUsbDataMessage(0, 0); },
-                                         [this] { return StatusRead() && Settled(); }))
+        ASSERT_TRUE(zvtest::RunLinkTicks(d, window, pty, [this] { return StatusRead() && Settled(); }))
             << Commands();
     }
     std::string Commands()

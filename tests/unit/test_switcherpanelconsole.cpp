@@ -37,6 +37,8 @@ protected:
         d.SetOwnerFrame(&frame);
         d.SerialThread = new CCommThread;
         ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        // A reopen of the link (after a restart) finds the same unit, never a host port.
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());
         d.PortOpenFlag = true;
         d.ConnectionKind = 0;
         for (int i = 1; i <= 4; ++i) {
@@ -62,9 +64,9 @@ protected:
     {
         const size_t before = SimLog().size();
         act();
-        const bool done = zvtest::RunLinkTicks(
-            *d.Controller, window, [this] { d.OnUsbDataMessage(0, 0); },
-            [&] { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1 && SimLog().size() >= before + lines; });
+        const bool done = zvtest::RunLinkTicks(d, window, pty, [&] {
+            return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1 && SimLog().size() >= before + lines;
+        });
         EXPECT_TRUE(done);
         const V log = SimLog();
         return V(log.begin() + static_cast<long>(before), log.end());
