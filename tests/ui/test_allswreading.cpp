@@ -326,7 +326,8 @@ TEST(AllSwReadingSim, ReadsAnsweringUnitsOverTheirLinksAndNamesTheSilentOne)
         d.SetOwnerFrame(&frame);
         d.MainIPAddress = CString::Formatted(u"192.168.001.%03d", s.lastByte);
         d.SerialThread = new CCommThread;
-        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(u->pty.SlavePath()), 115200, 1));
+        d.ComPortPath = CString::FromUtf8(u->pty.SlavePath());  // a reopen finds the pty again
+        ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));
         d.PortOpenFlag = true;
         d.ConnectionKind = 0;
         dlg.m_arrUnits.push_back(&d);

@@ -729,7 +729,8 @@ protected:
         d.DeviceType = AVOIP_NX470_RX_TYPE;
         d.SetOwnerFrame(&frame);
         d.SerialThread = new CCommThread;
-        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());  // a reopen finds the pty again
+        ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));
         d.ConnectionKind = 0;
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));

@@ -663,7 +663,8 @@ protected:
         pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
         CCommThread::SetNotifyWindow(&window);
         d.SerialThread = new CCommThread;
-        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());  // a reopen finds the pty again
+        ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));
         d.ConnectionKind = 0;
         d.OwnIo.SysID = 12;
         d.OwnIo.isVW = 1;

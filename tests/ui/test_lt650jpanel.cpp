@@ -67,7 +67,8 @@ protected:
         d.JB8_OnOff = 1;
         d.SetOwnerFrame(&frame);
         d.SerialThread = new CCommThread;
-        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());  // a reopen finds the pty again
+        ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));
         AttachController(d);
         ui.confirmAnswer = 0;  // the reboot confirmation is declined
         panel.SetHost(&host);

@@ -488,7 +488,8 @@ protected:
         d.OwnIo.VW_ID = 4;
         d.SetOwnerFrame(&frame);
         d.SerialThread = new CCommThread;
-        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());  // a reopen finds the pty again
+        ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));
         d.ConnectionKind = 0;
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));

@@ -67,8 +67,10 @@ struct MatrixUnit {
         d.NumInputs = 8;
         d.NumOutputs = 8;
         d.InitSwitcher(u"MATRIX", 8, 8, 1);
+        // The link opens the pty again after a restart, never a port of the machine.
+        d.ComPortPath = CString::FromUtf8(pty.SlavePath());
         d.SerialThread = new CCommThread;
-        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
+        ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));
         d.ConnectionKind = 0;
         d.PortOpenFlag = true;
         AttachController(d);
@@ -80,7 +82,7 @@ struct MatrixUnit {
     }
     bool RunUntil(CSDevice& d, const std::function<bool()>& done)
     {
-        return zvtest::RunLinkTicks(*d.Controller, window, [&d] { d.OnUsbDataMessage(0, 0); }, done);
+        return zvtest::RunLinkTicks(d, window, pty, done);
     }
     Strings Received()
     {
