@@ -17,7 +17,27 @@ void CopyRows(T (&to)[N], const T (&from)[N])
     std::copy(std::begin(from), std::end(from), std::begin(to));
 }
 
+template <class T>
+void CopyValue(T& to, const T& from)
+{
+    to = from;
+}
+
+template <class T, size_t N>
+void CopyValue(T (&to)[N], const T (&from)[N])
+{
+    CopyRows(to, from);
+}
+
 }  // namespace
+
+// The settings a session writes, each held twice by the device: as edited
+// (New + name) and as the unit last reported it (name).
+#define ZV_UNIT_SETTINGS(X) \
+    X(DeviceName) X(MainMAC) X(VideoMAC) X(MainIPAddress) X(MainIPMask) X(MainIPGateway) X(MainIPPort) \
+    X(NdValue) X(Control_Mode) X(RcValue) X(PcValue) X(Main_APIPort) X(PortMode) X(APIMode) X(IRType) X(Level) \
+    X(RSBaudrate) X(RSLength) X(RSParity) X(RSStop) X(APIPort) X(TxGID) X(RxGID) X(VideoIPAddress) \
+    X(VideoIPMask) X(VideoIPGateway) X(ExpInputsNum) X(ExpOutputsNum) X(ExpDevicesNum) X(SystemID)
 
 McUnitFacts CSDevice::LinkFacts() const
 {
@@ -41,72 +61,18 @@ McUnitFacts CSDevice::LinkFacts() const
 McUnitSettings CSDevice::WrittenSettings() const
 {
     McUnitSettings s;
-    s.DeviceName = NewDeviceName;
-    s.MainMAC = NewMainMAC;
-    s.VideoMAC = NewVideoMAC;
-    s.MainIPAddress = NewMainIPAddress;
-    s.MainIPMask = NewMainIPMask;
-    s.MainIPGateway = NewMainIPGateway;
-    s.MainIPPort = NewMainIPPort;
-    s.NdValue = NewNdValue;
-    s.Control_Mode = NewControl_Mode;
-    s.RcValue = NewRcValue;
-    s.PcValue = NewPcValue;
-    s.Main_APIPort = NewMain_APIPort;
-    CopyRows(s.PortMode, NewPortMode);
-    CopyRows(s.APIMode, NewAPIMode);
-    CopyRows(s.IRType, NewIRType);
-    CopyRows(s.Level, NewLevel);
-    CopyRows(s.RSBaudrate, NewRSBaudrate);
-    CopyRows(s.RSLength, NewRSLength);
-    CopyRows(s.RSParity, NewRSParity);
-    CopyRows(s.RSStop, NewRSStop);
-    CopyRows(s.APIPort, NewAPIPort);
-    CopyRows(s.TxGID, NewTxGID);
-    CopyRows(s.RxGID, NewRxGID);
-    s.VideoIPAddress = NewVideoIPAddress;
-    s.VideoIPMask = NewVideoIPMask;
-    s.VideoIPGateway = NewVideoIPGateway;
-    s.ExpInputsNum = NewExpInputsNum;
-    s.ExpOutputsNum = NewExpOutputsNum;
-    s.ExpDevicesNum = NewExpDevicesNum;
-    s.SystemID = NewSystemID;
+#define ZV_EDITED(name) CopyValue(s.name, New##name);
+    ZV_UNIT_SETTINGS(ZV_EDITED)
+#undef ZV_EDITED
     return s;
 }
 
 McUnitSettings CSDevice::ReportedSettings() const
 {
     McUnitSettings s;
-    s.DeviceName = DeviceName;
-    s.MainMAC = MainMAC;
-    s.VideoMAC = VideoMAC;
-    s.MainIPAddress = MainIPAddress;
-    s.MainIPMask = MainIPMask;
-    s.MainIPGateway = MainIPGateway;
-    s.MainIPPort = MainIPPort;
-    s.NdValue = NdValue;
-    s.Control_Mode = Control_Mode;
-    s.RcValue = RcValue;
-    s.PcValue = PcValue;
-    s.Main_APIPort = Main_APIPort;
-    CopyRows(s.PortMode, PortMode);
-    CopyRows(s.APIMode, APIMode);
-    CopyRows(s.IRType, IRType);
-    CopyRows(s.Level, Level);
-    CopyRows(s.RSBaudrate, RSBaudrate);
-    CopyRows(s.RSLength, RSLength);
-    CopyRows(s.RSParity, RSParity);
-    CopyRows(s.RSStop, RSStop);
-    CopyRows(s.APIPort, APIPort);
-    CopyRows(s.TxGID, TxGID);
-    CopyRows(s.RxGID, RxGID);
-    s.VideoIPAddress = VideoIPAddress;
-    s.VideoIPMask = VideoIPMask;
-    s.VideoIPGateway = VideoIPGateway;
-    s.ExpInputsNum = ExpInputsNum;
-    s.ExpOutputsNum = ExpOutputsNum;
-    s.ExpDevicesNum = ExpDevicesNum;
-    s.SystemID = SystemID;
+#define ZV_REPORTED(name) CopyValue(s.name, name);
+    ZV_UNIT_SETTINGS(ZV_REPORTED)
+#undef ZV_REPORTED
     return s;
 }
 

@@ -68,7 +68,7 @@ protected:
     virtual void BuildModelGroups() = 0;
     // The panel's own controls, after the frame's fields are shown and
     // before the modified check.
-    virtual void OnBindModel(CSDevice& device) { (void)device; }
+    virtual void OnBindModel(CSDevice& device) = 0;
 
     bool IsFieldWritten(const CSDevice& device, int id) const override;
     CString FirmwareDialogTitle() const override;
