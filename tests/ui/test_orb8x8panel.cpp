@@ -30,6 +30,7 @@
 #include "tests/support/mainframetest.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/unit/devicetestsupport.h"
@@ -43,61 +44,22 @@ using Strings = std::vector<std::string>;
 using O = CTaskORB8x8Properties;
 
 // The unit on the other end of the pty: eight inputs and outputs, unit
-// address 3, one unit in the system.
-struct MatrixUnit {
-    zvtest::PtyPair pty;
-    std::unique_ptr<zvsim::McConsoleSim> sim;
-    platform::CollectingTarget window;
-
+// address 3, one unit in the system; the application firmware answers.
+struct MatrixUnit : zvtest::PtySimUnit {
     void Start(CSDevice& d)
     {
-        ASSERT_TRUE(pty.Ok());
-        sim = std::make_unique<zvsim::McConsoleSim>(11, "ZV-ORB8x8");
-        sim->SetIdentity(2);  // the application firmware answers
-        zvsim::McUnitState& s = sim->State();
-        s.name = "MATRIX";
-        s.values["SA"] = 3;
-        s.values["NI"] = 8;
-        s.values["NO"] = 8;
-        s.values["EX"] = 1;
-        pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
-        CCommThread::SetNotifyWindow(&window);
-        d.DeviceType = 11;
-        d.ModelName = u"ZV-ORB8x8";
+        ASSERT_TRUE(PtySimUnit::Start(d, 11, "ZV-ORB8x8", [](zvsim::McConsoleSim& console) {
+            console.SetIdentity(2);
+            zvsim::McUnitState& s = console.State();
+            s.name = "MATRIX";
+            s.values["SA"] = 3;
+            s.values["NI"] = 8;
+            s.values["NO"] = 8;
+            s.values["EX"] = 1;
+        }));
         d.NumInputs = 8;
         d.NumOutputs = 8;
         d.InitSwitcher(u"MATRIX", 8, 8, 1);
-        // The link opens the pty again after a restart, never a port of the machine.
-        d.ComPortPath = CString::FromUtf8(pty.SlavePath());
-        d.SerialThread = new CCommThread;
-        ASSERT_TRUE(d.SerialThread->OpenPort(d.ComPortPath, 115200, 1));
-        d.ConnectionKind = 0;
-        d.PortOpenFlag = true;
-        AttachController(d);
-    }
-    void Stop()
-    {
-        pty.StopServing();
-        CCommThread::SetNotifyWindow(nullptr);
-    }
-    bool RunUntil(CSDevice& d, const std::function<bool()>& done)
-    {
-        return zvtest::RunLinkTicks(d, window, pty, done);
-    }
-    Strings Received()
-    {
-        std::lock_guard<std::mutex> lock(pty.Lock());
-        return sim->Log();
-    }
-    // The writes since entry `from`, without the session's opening.
-    Strings SentSince(size_t from)
-    {
-        const Strings all = Received();
-        Strings sent;
-        for (size_t i = from; i < all.size(); ++i)
-            if (all[i].rfind("(Open", 0) != 0)
-                sent.push_back(all[i]);
-        return sent;
     }
 };
 
