@@ -2,6 +2,7 @@
 
 #include "comm/devicelogowner.h"
 #include "comm/mc_linkunit.h"
+#include "platform/systemtime.h"
 
 int ConsoleServiceFlag = 0;
 
@@ -69,7 +70,8 @@ CString DeviceController::FormatSetTimeOf(const std::tm& local)
 
 CString DeviceController::FormatSetTime()
 {
-    const std::time_t now = std::time(nullptr);
+    // The PC's time from the calendar clock seam, in its local form.
+    const std::time_t now = static_cast<std::time_t>(platform::UtcNowMs() / 1000);
     std::tm local{};
     localtime_r(&now, &local);
     return FormatSetTimeOf(local);

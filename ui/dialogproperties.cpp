@@ -23,6 +23,7 @@
 #include "ui/panels/tasknx2800rxproperties.h"
 #include "ui/panels/tasknx2800txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
+#include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 using Panel = CDialogProperties::Panel;
@@ -39,7 +40,7 @@ constexpr int FZ8x8G_2_SUBTYPE = 1;
 // panel, or the empty panel for the placeholders of an IP system).
 constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskEmptyProperties",    "CTaskEmptyProperties",    "CTaskLT650Properties",    "CTaskLT650JProperties",
-    "CTaskBaseProperties",     "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskEmptyProperties",
+    "CTaskRQ3000Properties",   "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskEmptyProperties",
     "CTaskEmptyProperties",    "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
@@ -135,7 +136,7 @@ private:
         case PANEL_LT650J:
             return std::make_unique<CTaskLT650JProperties>();
         case PANEL_RQ3000:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::RQ3000, MacCompare::Numbers);
+            return std::make_unique<CTaskRQ3000Properties>();
         case PANEL_NX2800RX:
             return std::make_unique<CTaskNX2800RXProperties>();
         case PANEL_NX2800TX:

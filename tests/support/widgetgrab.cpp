@@ -51,6 +51,11 @@ QRect RectIn(const QWidget* inner, const QWidget* outer)
     return QRect(inner->mapTo(outer, QPoint(0, 0)), inner->size());
 }
 
+QRect ScreenRectOf(const QWidget* widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
 ::testing::AssertionResult DrawnInside(const QWidget* inner, const QWidget* outer)
 {
     const QRect r = RectIn(inner, outer);

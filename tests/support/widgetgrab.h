@@ -27,6 +27,8 @@ QImage GrabImage(QWidget* widget);
 // `inner`'s rectangle in the coordinates of `outer` (one of its ancestors);
 // an empty rectangle when either is missing or `outer` is not an ancestor.
 QRect RectIn(const QWidget* inner, const QWidget* outer);
+// The widget's rectangle on the screen (its top-left corner mapped to global).
+QRect ScreenRectOf(const QWidget* widget);
 // `inner` is shown and its whole rectangle, not empty, lies inside `outer`'s.
 ::testing::AssertionResult DrawnInside(const QWidget* inner, const QWidget* outer);
 

@@ -294,8 +294,6 @@ struct Orb8x8InThePane : zvtest::MainFrameTest {
     ScriptedDeviceUi ui;
 };
 
-QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-
 TEST_F(Orb8x8InThePane, ASelectedTypeElevenUnitShowsTheFilledPanelAcrossThePane)
 {
     CSDevice d;
@@ -349,11 +347,11 @@ TEST_F(Orb8x8InThePane, ASelectedTypeElevenUnitShowsTheFilledPanelAcrossThePane)
     ASSERT_TRUE(zvtest::PumpPosted());
     // Where the user sees it: inside the pane, as wide as the pane's panel area.
     QWidget* area = PaneHost().GetWnd();
-    const QRect pane = ScreenRectOf(Pane());
-    const QRect tasks = ScreenRectOf(&tp);
+    const QRect pane = zvtest::ScreenRectOf(Pane());
+    const QRect tasks = zvtest::ScreenRectOf(&tp);
     EXPECT_TRUE(tp.isVisible());
     EXPECT_TRUE(pane.contains(tasks)) << "task panel at " << tasks.x() << "," << tasks.y();
-    EXPECT_EQ(tasks.topLeft(), ScreenRectOf(area).topLeft());
+    EXPECT_EQ(tasks.topLeft(), zvtest::ScreenRectOf(area).topLeft());
     EXPECT_EQ(tasks.width(), area->width());
     EXPECT_TRUE(zvtest::DrawnInside(&tp, Pane()));
     const QImage picture = zvtest::GrabImage(Pane());

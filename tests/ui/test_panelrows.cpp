@@ -39,6 +39,7 @@
 #include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
+#include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 namespace {
@@ -133,6 +134,25 @@ void Matrix(CSDevice& d)
     d.NewSystemID = d.SystemID = 3;
 }
 
+// What the master controller receives for its words: each one inside the
+// wake and sleep texts (their defaults, which its firmware expects).
+Strings Woken(std::initializer_list<const char*> words)
+{
+    Strings lines;
+    for (const char* word : words)
+        lines.insert(lines.end(), {"", "ZMNIHSEJASHVGGLG", "GFMQNRIPGEPXKPLV", word, "PNOJPSNIHYZDDTIZ"});
+    return lines;
+}
+
+// The master controller in the AV-over-IP control mode.
+void Controller(CSDevice& d)
+{
+    d.DeviceType = 34;
+    d.ModelName = u"ZV-RQ3000";
+    SharedRows(d, u"Ctrl");
+    d.NewRcValue = d.RcValue = 7;
+}
+
 auto Avoip(int type)
 {
     return [type](CSDevice& d) { AvoipUnit(d, type); };
@@ -189,6 +209,10 @@ const PanelClass MatrixPanel{"CTaskORB8x8Properties", 11, "ZV-ORB8x8",
                                  sim.SetIdentity(2);  // the application firmware answers
                                  sim.State().values["SA"] = 3;
                              }};
+
+const PanelClass ControllerPanel{"CTaskRQ3000Properties", 34, "ZV-RQ3000",
+                                 [] { return std::make_unique<CTaskRQ3000Properties>(); }, Shows::Device,
+                                 [](zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
@@ -464,6 +488,19 @@ const std::vector<RowCase>& Cases()
          {"A03SPI08AS4"}, {}},
         {&MatrixPanel, "audio type Balanced of input 3", Matrix, AudioTypeList(3), ChoosingAudioType(3, 2), false,
          {"A03SPI03AS3"}, {}},
+        // The master controller: its port and MAC are open without service
+        // mode; the RS-232 mode waits for Update.
+        {&ControllerPanel, "port", Controller, FieldEdit(1525), Typing("2000"), true, {},
+         Woken({"(SavePT<07D0>)", "(AppNET)"})},
+        {&ControllerPanel, "MAC address", Controller, FieldEdit(1528), Typing("3A:C4:17:00:00:09"), true, {},
+         Woken({"(SaveMC<3AC417000009>)", "(AppNET)"})},
+        {&ControllerPanel, "main RS-232 mode", Controller,
+         [](CPropPanel& p) -> QWidget* { return static_cast<CTaskRQ3000Properties&>(p).GetModeCombo(); },
+         [](CPropPanel& p, QWidget* list) {
+             qobject_cast<QComboBox*>(list)->setCurrentIndex(1);
+             static_cast<CTaskRQ3000Properties&>(p).OnMainControlModeSelected();
+         },
+         false, {}, Woken({"(SaveRC<5>)"})},
     };
     return cases;
 }

@@ -53,8 +53,6 @@ std::string DynamicClassName(const QWidget& w)
 #endif
 }
 
-QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-
 // One selection of each panel: a device of that type, or a placeholder or scanned record.
 struct FirstShowCase {
     const char* name;
@@ -164,12 +162,12 @@ TEST_P(PanelFirstShow, TheFirstSelectionDrawsThePanelInsideThePaneAtItsWidth)
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->isVisible());
     QWidget* host = PaneHost().GetWnd();
-    const QRect pane = ScreenRectOf(Pane());
-    const QRect area = ScreenRectOf(host);
-    const QRect taskPanel = ScreenRectOf(&panel->GetTaskPanel());
+    const QRect pane = zvtest::ScreenRectOf(Pane());
+    const QRect area = zvtest::ScreenRectOf(host);
+    const QRect taskPanel = zvtest::ScreenRectOf(&panel->GetTaskPanel());
     // The panel stands at the host's client area; its task panel covers the
     // area the pane gives to panels, not a place off the pane's edge.
-    EXPECT_EQ(ScreenRectOf(panel).topLeft(), host->mapToGlobal(host->contentsRect().topLeft()));
+    EXPECT_EQ(zvtest::ScreenRectOf(panel).topLeft(), host->mapToGlobal(host->contentsRect().topLeft()));
     EXPECT_TRUE(panel->GetTaskPanel().isVisible());
     EXPECT_TRUE(pane.contains(taskPanel)) << "task panel at (" << taskPanel.x() << ", " << taskPanel.y()
                                           << "), pane at (" << pane.x() << ", " << pane.y() << ")";

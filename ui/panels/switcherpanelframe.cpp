@@ -1,5 +1,6 @@
 #include "ui/panels/switcherpanelframe.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include "comm/mc_controller.h"
@@ -28,7 +29,7 @@ PanelField MacRow(SwitcherMac rule)
 }  // namespace
 
 CSwitcherPanelFrame::CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFrameRules& rules)
-    : CPropPanel(slot, MacCompare::Text), m_rules(rules)
+    : CPropPanel(slot, rules.macCompare), m_rules(rules)
 {
 }
 
@@ -44,6 +45,12 @@ void CSwitcherPanelFrame::BuildGroups()
 
     m_pNetworkGroup = AddGroup(u"Network Settings", GroupStart::Expanded);
     AddField(m_pNetworkGroup, MacRow(m_rules.mac));
+    if (m_rules.dhcpBox) {
+        m_pDhcp = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
+        m_pDhcp->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+        m_pDhcp->setEnabled(false);
+        m_pNetworkGroup->AddControlItem(m_pDhcp, IDC_DHCP);
+    }
     AddField(m_pNetworkGroup, PanelFields::Ip);
     AddField(m_pNetworkGroup, PanelFields::Mask);
     AddField(m_pNetworkGroup, PanelFields::Gateway);
@@ -56,6 +63,10 @@ void CSwitcherPanelFrame::OnBindDevice(CSDevice& device)
 {
     const CString model = device.ModelName.IsEmpty() ? CString(m_rules.model) : device.ModelName;
     m_pInfoGroup->SetCaption(model + u" Information");
+    if (m_pDhcp) {
+        m_pDhcp->setChecked(false);
+        m_pDhcp->setEnabled(false);
+    }
     if (m_pFirmwareFile) {
         // The firmware the main frame holds for the model, then its texts.
         device.ReadFirmwareDescriptor();

@@ -27,6 +27,8 @@
 #include "ui/proppanel.h"
 #include "ui/settingstaskpaneldlgs.h"
 
+class QCheckBox;
+
 // How a family's MAC edit behaves once a device is shown.
 enum class SwitcherMac {
     Editable,     // the 8x8 matrix switchers
@@ -48,16 +50,24 @@ struct SwitcherFrameRules {
     SwitcherMac mac = SwitcherMac::Editable;
     bool portReadOnly = false;  // read-only even where the family's write sends it
     bool firmwareGroup = false;
+    // How the MAC edit's focus-loss rule compares with the reported MAC.
+    MacCompare macCompare = MacCompare::Text;
+    // A "  DHCP" box after the MAC, always unchecked and disabled (the
+    // family's units take no DHCP setting from the panel).
+    bool dhcpBox = false;
 };
 
 class CSwitcherPanelFrame : public CPropPanel {
 public:
     static constexpr int IDC_FIRMWARE_FILE = 2906;
+    static constexpr int IDC_DHCP = 1521;
 
     CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFrameRules& rules);
 
     platform::qt::CXTPTaskPanelGroup* GetInfoGroup() const { return m_pInfoGroup; }
     platform::qt::CXTPTaskPanelGroup* GetNetworkGroup() const { return m_pNetworkGroup; }
+    // Null in a panel without the DHCP box.
+    QCheckBox* GetDhcpBox() const { return m_pDhcp; }
     // Null in a panel without the firmware group.
     QLineEdit* GetFirmwareFileEdit() const { return m_pFirmwareFile; }
     CFileTaskPanelDlg& GetFileDialog() { return m_wndFile; }
@@ -87,4 +97,5 @@ private:
     platform::qt::CXTPTaskPanelGroup* m_pNetworkGroup = nullptr;
     CFileTaskPanelDlg m_wndFile;
     QLineEdit* m_pFirmwareFile = nullptr;
+    QCheckBox* m_pDhcp = nullptr;
 };
