@@ -1469,6 +1469,10 @@ void CPropPanel::AddressChanged(BoundField& f, bool killFocus)
             Restore(f);
         return;
     }
+    if (killFocus && ((f.options | f.def.options) & FIELD_ADDRESS_WHOLE_ON_LEAVE) && !IsIpAddressText(text)) {
+        Restore(f);
+        return;
+    }
     const CString address = FormatIp3Digit(text);
     if (IsSameIp(address, ZeroIpText) && !IsSameIp(reported, ZeroIpText)) {
         Restore(f);

@@ -344,6 +344,10 @@ constexpr unsigned FIELD_MAC_EMPTY_RESTORES = 1u << 4;
 constexpr unsigned FIELD_MAC_ZERO_WHILE_TYPING = 1u << 5;
 // MAC rows: the zero MAC typed where the unit reported it changes nothing.
 constexpr unsigned FIELD_MAC_ZERO_KEEPS_EDITED = 1u << 6;
+// Address rows: leaving the edit with anything but four numbers 0..255 (a
+// half-typed "192.168") puts the reported address back, instead of taking
+// it completed with zeros.
+constexpr unsigned FIELD_ADDRESS_WHOLE_ON_LEAVE = 1u << 7;
 
 // The two text items of a row in its group (a panel that removes rows and adds them again).
 struct PanelRowItems {

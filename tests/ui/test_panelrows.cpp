@@ -488,6 +488,12 @@ const std::vector<RowCase>& Cases()
          {"A03SPI08AS4"}, {}},
         {&MatrixPanel, "audio type Balanced of input 3", Matrix, AudioTypeList(3), ChoosingAudioType(3, 2), false,
          {"A03SPI03AS3"}, {}},
+        // The switcher frame's leave rules: a half-typed address comes back
+        // as reported, a MAC in other letters is the reported one.
+        {&MatrixPanel, "a half-typed gateway is not completed", Matrix, FieldEdit(1524),
+         TypingAndLeaving("192.168"), false, {}, {}},
+        {&MatrixPanel, "the same MAC in lower case", Matrix, FieldEdit(1528), TypingAndLeaving("3a:c4:17:00:00:01"),
+         false, {}, {}},
         // The master controller: its port and MAC are open without service
         // mode; the RS-232 mode waits for Update.
         {&ControllerPanel, "port", Controller, FieldEdit(1525), Typing("2000"), true, {},

@@ -51,9 +51,10 @@ void CSwitcherPanelFrame::BuildGroups()
         m_pDhcp->setEnabled(false);
         m_pNetworkGroup->AddControlItem(m_pDhcp, IDC_DHCP);
     }
-    AddField(m_pNetworkGroup, PanelFields::Ip);
-    AddField(m_pNetworkGroup, PanelFields::Mask);
-    AddField(m_pNetworkGroup, PanelFields::Gateway);
+    // A half-typed address is never completed with zeros and written.
+    AddField(m_pNetworkGroup, PanelFields::Ip, FIELD_ADDRESS_WHOLE_ON_LEAVE);
+    AddField(m_pNetworkGroup, PanelFields::Mask, FIELD_ADDRESS_WHOLE_ON_LEAVE);
+    AddField(m_pNetworkGroup, PanelFields::Gateway, FIELD_ADDRESS_WHOLE_ON_LEAVE);
     AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(PanelFields::Port, FIELD_READONLY) : PanelFields::Port);
 
     BuildModelGroups();

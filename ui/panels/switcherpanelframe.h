@@ -50,8 +50,10 @@ struct SwitcherFrameRules {
     SwitcherMac mac = SwitcherMac::Editable;
     bool portReadOnly = false;  // read-only even where the family's write sends it
     bool firmwareGroup = false;
-    // How the MAC edit's focus-loss rule compares with the reported MAC.
-    MacCompare macCompare = MacCompare::Text;
+    // How the MAC edit's focus-loss rule compares with the reported MAC: by
+    // the six numbers, as the modified check does, so that a MAC typed in
+    // another case is not shown as a change that Update would not send.
+    MacCompare macCompare = MacCompare::Numbers;
     // A "  DHCP" box after the MAC, always unchecked and disabled (the
     // family's units take no DHCP setting from the panel).
     bool dhcpBox = false;

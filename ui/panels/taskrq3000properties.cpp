@@ -18,13 +18,9 @@ namespace {
 const SwitcherInfoRow Versions[] = {{u"F/W Version:", &CSDevice::MainVersion},
                                     {u"F/W Release Date:", &CSDevice::ReleaseDate}};
 
-// Every network edit is open outside the bootloader, and the MAC's
-// focus-loss rule compares the six numbers, as the typing rule does.
-const SwitcherFrameRules Rq3000Rules{.model = u"ZV-RQ3000",
-                                     .versions = Versions,
-                                     .firmwareGroup = true,
-                                     .macCompare = MacCompare::Numbers,
-                                     .dhcpBox = true};
+// Every network edit is open outside the bootloader.
+const SwitcherFrameRules Rq3000Rules{
+    .model = u"ZV-RQ3000", .versions = Versions, .firmwareGroup = true, .dhcpBox = true};
 
 }  // namespace
 
