@@ -40,6 +40,7 @@
 #include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
+#include "ui/panels/taskvex8x8dproperties.h"
 
 namespace {
 
@@ -133,6 +134,19 @@ void Matrix(CSDevice& d)
     d.NewSystemID = d.SystemID = 3;
 }
 
+// The 8x8 DSP matrix as a read left it.
+void DspMatrix(CSDevice& d)
+{
+    d.DeviceType = 10;
+    d.NumInputs = 8;
+    d.NumOutputs = 8;
+    d.InitSwitcher(u"Dsp", 8, 8, 1);
+    d.ModelName = u"ZV-Vex8x8D";
+    SharedRows(d, u"Dsp");
+    for (int n = 0; n < 8; ++n)
+        d.Sw_OnOff[n] = 1;
+}
+
 auto Avoip(int type)
 {
     return [type](CSDevice& d) { AvoipUnit(d, type); };
@@ -189,6 +203,10 @@ const PanelClass MatrixPanel{"CTaskORB8x8Properties", 11, "ZV-ORB8x8",
                                  sim.SetIdentity(2);  // the application firmware answers
                                  sim.State().values["SA"] = 3;
                              }};
+
+const PanelClass DspMatrixPanel{"CTaskVex8x8DProperties", 10, "ZV-Vex8x8D",
+                                [] { return std::make_unique<CTaskVex8x8DProperties>(); }, Shows::Device,
+                                [](zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
@@ -464,6 +482,31 @@ const std::vector<RowCase>& Cases()
          {"A03SPI08AS4"}, {}},
         {&MatrixPanel, "audio type Balanced of input 3", Matrix, AudioTypeList(3), ChoosingAudioType(3, 2), false,
          {"A03SPI03AS3"}, {}},
+        // The 8x8 DSP matrix: the network values wait for Update; its lists
+        // and boxes go out at once through the link.
+        {&DspMatrixPanel, "name", DspMatrix, FieldEdit(1520), Typing("HALL"), true, {}, {"(SaveUN<HALL    >)"}},
+        {&DspMatrixPanel, "a port above 65535 is refused", DspMatrix, FieldEdit(1525), Typing("65536"), false, {}, {}},
+        {&DspMatrixPanel, "input 4 off", DspMatrix,
+         [](CPropPanel& p) -> QWidget* {
+             return static_cast<CTaskVex8x8DProperties&>(p).GetIoDialog().GetDlgItem(CZV8x8DIOTaskPanelDlg::InputId(3));
+         },
+         [](CPropPanel& p, QWidget*) {
+             static_cast<CTaskVex8x8DProperties&>(p).GetIoDialog().ChooseItem(CZV8x8DIOTaskPanelDlg::InputId(3), 0);
+         },
+         false, {"SPI04OFF"}, {}},
+        {&DspMatrixPanel, "EDID of input 6: copy of CAT5 output 8", DspMatrix,
+         [](CPropPanel& p) -> QWidget* {
+             return static_cast<CTaskVex8x8DProperties&>(p).GetEdidDialog().GetDlgItem(CZV8x8DEDIDTaskPanelDlg::IDC_INPUT + 5);
+         },
+         [](CPropPanel& p, QWidget*) {
+             static_cast<CTaskVex8x8DProperties&>(p).GetEdidDialog().ChooseItem(CZV8x8DEDIDTaskPanelDlg::IDC_INPUT + 5, 15);
+         },
+         false, {"SPCEDID06C08"}, {}},
+        {&DspMatrixPanel, "relay 1", DspMatrix,
+         [](CPropPanel& p) -> QWidget* {
+             return static_cast<CTaskVex8x8DProperties&>(p).GetControlDialog().GetDlgItem(CZV8x8DControlTaskPanelDlg::IDC_RELAY1);
+         },
+         [](CPropPanel&, QWidget* box) { qobject_cast<QCheckBox*>(box)->click(); }, false, {"SPC1RLY ON"}, {}},
     };
     return cases;
 }

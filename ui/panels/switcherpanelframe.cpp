@@ -1,5 +1,6 @@
 #include "ui/panels/switcherpanelframe.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 
 #include "comm/mc_controller.h"
@@ -44,10 +45,19 @@ void CSwitcherPanelFrame::BuildGroups()
 
     m_pNetworkGroup = AddGroup(u"Network Settings", GroupStart::Expanded);
     AddField(m_pNetworkGroup, MacRow(m_rules.mac));
+    if (m_rules.dhcpBox) {
+        m_pDhcp = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
+        m_pDhcp->resize(0, PANEL_CONTROL_HEIGHT);
+        m_pDhcp->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+        m_pNetworkGroup->AddControlItem(m_pDhcp, IDC_DHCP);
+    }
     AddField(m_pNetworkGroup, PanelFields::Ip);
     AddField(m_pNetworkGroup, PanelFields::Mask);
     AddField(m_pNetworkGroup, PanelFields::Gateway);
-    AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(PanelFields::Port, FIELD_READONLY) : PanelFields::Port);
+    // A port the unit can take: 1..65535.
+    PanelField port = PanelFields::Port;
+    port.maxNumber = 65535;
+    AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(port, FIELD_READONLY) : port);
 
     BuildModelGroups();
 }
@@ -56,6 +66,10 @@ void CSwitcherPanelFrame::OnBindDevice(CSDevice& device)
 {
     const CString model = device.ModelName.IsEmpty() ? CString(m_rules.model) : device.ModelName;
     m_pInfoGroup->SetCaption(model + u" Information");
+    if (m_pDhcp) {
+        m_pDhcp->setChecked(false);
+        m_pDhcp->setEnabled(false);
+    }
     if (m_pFirmwareFile) {
         // The firmware the main frame holds for the model, then its texts.
         device.ReadFirmwareDescriptor();

@@ -25,6 +25,8 @@
 #include <span>
 
 #include "ui/proppanel.h"
+
+class QCheckBox;
 #include "ui/settingstaskpaneldlgs.h"
 
 // How a family's MAC edit behaves once a device is shown.
@@ -48,11 +50,15 @@ struct SwitcherFrameRules {
     SwitcherMac mac = SwitcherMac::Editable;
     bool portReadOnly = false;  // read-only even where the family's write sends it
     bool firmwareGroup = false;
+    // A "  DHCP" check box (1521) right after the MAC: shown unchecked and
+    // disabled for every device (the family's writes carry no DHCP switch).
+    bool dhcpBox = false;
 };
 
 class CSwitcherPanelFrame : public CPropPanel {
 public:
     static constexpr int IDC_FIRMWARE_FILE = 2906;
+    static constexpr int IDC_DHCP = 1521;
 
     CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFrameRules& rules);
 
@@ -61,6 +67,8 @@ public:
     // Null in a panel without the firmware group.
     QLineEdit* GetFirmwareFileEdit() const { return m_pFirmwareFile; }
     CFileTaskPanelDlg& GetFileDialog() { return m_wndFile; }
+    // Null in a panel without the DHCP box.
+    QCheckBox* GetDhcpBox() const { return m_pDhcp; }
     const SwitcherFrameRules& Rules() const { return m_rules; }
 
 protected:
@@ -87,4 +95,5 @@ private:
     platform::qt::CXTPTaskPanelGroup* m_pNetworkGroup = nullptr;
     CFileTaskPanelDlg m_wndFile;
     QLineEdit* m_pFirmwareFile = nullptr;
+    QCheckBox* m_pDhcp = nullptr;
 };
