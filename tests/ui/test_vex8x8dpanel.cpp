@@ -14,6 +14,8 @@
 #include <QDockWidget>
 #include <QLineEdit>
 
+#include <json/json.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -409,6 +411,45 @@ TEST_F(Vex8x8DPanel, RenamingOutputOneSendsItWithDots)
     EXPECT_EQ(d.Outputs[0]->Name, u"Blu Ray");
     ASSERT_TRUE(unit.RunUntil(d, [&] { return !unit.SentSince(before).empty(); }));
     EXPECT_EQ(unit.SentSince(before), Strings{"SPO01WNBlu.Ray"});
+}
+
+// A unit taken from a configuration file (no link to it): its name and
+// network values are shown unmarked, the settings the file does not keep
+// show the lists' first entries, and a choice tells that nothing was sent.
+TEST(Vex8x8DFromConfiguration, ShowsTheFilesValuesAndSendsNothing)
+{
+    ScriptedDeviceUi ui;
+    RecordingFrame frame;
+    zvtest::RecordingPanelHost host;
+    Json::Value config;
+    config["DeviceType"] = "ZV-Vex8x8D";
+    config["DeviceName"] = "HALL";
+    config["MainMAC"] = "3A:C4:17:00:00:07";
+    config["MainIPAddress"] = "192.168.001.070";
+    config["MainIPMask"] = "255.255.255.000";
+    config["MainIPGateway"] = "192.168.001.001";
+    config["MainIPPort"] = "0023";
+    CSDevice d;
+    d.ReadConfigJson(config);
+    ASSERT_EQ(d.DeviceType, 10);
+    d.SetOwnerFrame(&frame);
+    CTaskVex8x8DProperties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.SetDevice(&d);
+    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), u"ZV-Vex8x8D Information");
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(1520)->text()), u"HALL");
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(1522)->text()), u"192.168.001.070");
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(panel.GetEdidDialog().ItemGetCurSel(EDID::IDC_INPUT + i), 0) << i;
+        EXPECT_EQ(panel.GetIoDialog().ItemGetCurSel(IO::InputId(i)), 0) << i;
+    }
+    panel.GetIoDialog().ChooseItem(IO::InputId(0), 1);
+    EXPECT_EQ(d.Sw_OnOff[0], 0);
+    EXPECT_EQ(panel.GetIoDialog().ItemGetCurSel(IO::InputId(0)), 0);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
 }
 
 // ---- in the main frame's Properties pane ---------------------------------------------
