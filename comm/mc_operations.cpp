@@ -390,9 +390,13 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
     case OpEnding::Preview: text.AppendFormat(u"%04dPRV\r", P); break;
     case OpEnding::InputAs: text.AppendFormat(u"%02dAS%d\r", P1, At(values.Sw_Balanced, P)); break;
     case OpEnding::InputEdid: {
+        // 256 + n the built-in EDID n, 128 + n a copy of CAT5 output n (as the
+        // DSP matrices' status report reads it), else a copy of HDMI output v.
         const int v = At(values.Sw_EDID, P);
         if (v >= 256)
             text.AppendFormat(u"%02dD%02d\r", P1, v - 256);
+        else if (v > 128)
+            text.AppendFormat(u"%02dC%02d\r", P1, v - 128);
         else
             text.AppendFormat(u"%02dH%02d\r", P1, v);
         break;
@@ -452,13 +456,17 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
             table = values.Sw_Control3;
             letters = u"I";
         }
+        // The port's source as the status report reads it: source kind x 256
+        // + the source's own number from 1. The unit counts the kinds from 1.
         const int v = table[port];
+        const int kind = v / 256 + 1;
+        const int number = v % 256;
         text += letters;
         switch (row.ending) {
-        case OpEnding::GroupedIrr: text.AppendFormat(u"%02dIRR%dS%02d\r", port + 1, v / 256 + 1, v % 256 + 1); break;
-        case OpEnding::GroupedIr: text.AppendFormat(u"%02dIR%dS%02d\r", port + 1, v / 256 + 1, v % 256 + 1); break;
-        case OpEnding::GroupedRss: text.AppendFormat(u"%02dRSS%dS%02d\r", port + 1, v / 256 + 1, v % 256 + 1); break;
-        case OpEnding::GroupedRs: text.AppendFormat(u"%02dRS%dS%02d\r", port + 1, v / 256 + 1, v % 256 + 1); break;
+        case OpEnding::GroupedIrr: text.AppendFormat(u"%02dIRR%dS%02d\r", port + 1, kind, number); break;
+        case OpEnding::GroupedIr: text.AppendFormat(u"%02dIR%dS%02d\r", port + 1, kind, number); break;
+        case OpEnding::GroupedRss: text.AppendFormat(u"%02dRSS%dS%02d\r", port + 1, kind, number); break;
+        case OpEnding::GroupedRs: text.AppendFormat(u"%02dRS%dS%02d\r", port + 1, kind, number); break;
         default: text.AppendFormat(u"%02dTRO%d\r", port + 1, v); break;
         }
         break;

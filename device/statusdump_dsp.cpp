@@ -14,8 +14,9 @@ int ControlType(const ReplyText& w)
     return w.MatchPrefix(u"IR") ? 0 : w.MatchPrefix(u"RS232") ? 1 : 2;
 }
 
-// The text after ", SRC = ". Each kind of port is bounded by how many ports
-// of that kind the matrix has.
+// The text after ", SRC = ". The unit numbers every kind of port within its
+// count of inputs (the 6x6 model prints no port above 6, external ones
+// included), so a number above NumInputs is no port of the unit.
 void ControlSource(const CSDevice& d, const ReplyText& w, int& field)
 {
     static constexpr struct {
@@ -32,8 +33,7 @@ void ControlSource(const CSDevice& d, const ReplyText& w, int& field)
             continue;
         int n = static_cast<int>(TextToUInt(w.TakeFixed(static_cast<int>(kKinds[k].prefix.size()) + 2)
                                                 .Mid(static_cast<int>(kKinds[k].prefix.size()))));
-        int bound = k == 0 ? kExternalPorts : k == 1 ? d.NumInputs : d.NumOutputs;
-        if (n >= 1 && n <= bound)
+        if (n >= 1 && n <= d.NumInputs)
             field = kKinds[k].base + n;
         return;
     }
@@ -41,7 +41,8 @@ void ControlSource(const CSDevice& d, const ReplyText& w, int& field)
 }
 
 // "DEFAULT" nn: built-in EDID nn; "HDMI:" nn: copy of HDMI output nn; another
-// text with a colon in its first ten characters: copy of CAT5 output nn.
+// text with a colon in its first ten characters: copy of CAT5 output nn. The
+// copies are numbered within the count of inputs, as the control sources are.
 void EdidCode(const CSDevice& d, const CString& e, int& field)
 {
     if (e.Left(7) == u"DEFAULT") {
@@ -52,14 +53,14 @@ void EdidCode(const CSDevice& d, const CString& e, int& field)
     }
     if (e.Left(5) == u"HDMI:") {
         int n = static_cast<int>(TextToUInt(e.Mid(5, 2)));
-        if (n >= 1 && n <= d.NumOutputs)
+        if (n >= 1 && n <= d.NumInputs)
             field = n;
         return;
     }
     int p = e.Left(10).Find(u':');
     if (p >= 0) {
         int n = static_cast<int>(TextToUInt(e.Mid(p + 1, 2)));
-        if (n >= 1 && n <= d.NumOutputs)
+        if (n >= 1 && n <= d.NumInputs)
             field = 128 + n;
     }
 }

@@ -37,26 +37,34 @@ void StoreAndQueue(CSDevice& d, int& field, int value, Queue queue, int paramete
     (d.*queue)(parameter);
 }
 
-// A rename's stored text, replaced and sent when the new name differs.
-void RenameText(CSDevice& d, CString& stored, const CString& name, const CString& prefix, bool blanksAsStops)
+// A rename's stored text: when the new name differs it is sent, and stored
+// only once a route took it, so that giving the same name again sends it.
+// False when the name differed and nothing took it.
+bool RenameText(CSDevice& d, CString& stored, const CString& name, const CString& prefix, bool blanksAsStops)
 {
     if (CompareExact(stored, name))
-        return;
+        return true;
+    if (d.SendCommand(prefix + (blanksAsStops ? ReplaceCharInText(name, u' ', u'.') : name) + u"\r\n") == 0)
+        return false;
     stored = name;
-    d.SendCommand(prefix + (blanksAsStops ? ReplaceCharInText(name, u' ', u'.') : name) + u"\r\n");
+    return true;
 }
 
+// False when a changed name found no route.
 template <size_t N>
-void SendNames(CSDevice& d, const std::array<CString, N>& names, bool outputs, int from, int to)
+bool SendNames(CSDevice& d, const std::array<CString, N>& names, bool outputs, int from, int to)
 {
     auto& rows = outputs ? d.Outputs : d.Inputs;
+    bool taken = true;
     for (int i = from; i < to; ++i) {
         IODeviceInfo* row = RowOf(rows, i);
         if (!row || !ionames::IsSendableName(names[static_cast<size_t>(i)]))
             continue;
-        RenameText(d, row->Name, names[static_cast<size_t>(i)],
-                   CString::Formatted(outputs ? u"SPO%02dWN" : u"SPI%02dWN", i + 1), false);
+        if (!RenameText(d, row->Name, names[static_cast<size_t>(i)],
+                        CString::Formatted(outputs ? u"SPO%02dWN" : u"SPI%02dWN", i + 1), false))
+            taken = false;
     }
+    return taken;
 }
 
 }  // namespace
@@ -94,27 +102,34 @@ std::vector<CString> Orb8x8IoNameEntries(const CSDevice& d)
     return entries;
 }
 
-bool ApplyIoName(CSDevice* d, int entry, const CString& name)
+bool ApplyIoName(CSDevice* d, int entry, const CString& name, bool* unsent)
 {
+    if (unsent)
+        *unsent = false;
     if (!d)
         return false;
     if (!IsSendableName(name))
         return false;
     const int inputs = d->NumInputs;
     const int outputs = d->NumOutputs;
+    bool taken = true;
     if (entry >= 0 && entry < inputs) {
         if (IODeviceInfo* row = RowOf(d->Inputs, entry))
-            RenameText(*d, row->Name, name, CString::Formatted(u"SPI%02dWN", entry + 1), true);
+            taken = RenameText(*d, row->Name, name, CString::Formatted(u"SPI%02dWN", entry + 1), true);
     } else if (entry >= inputs && entry < inputs + outputs) {
         if (IODeviceInfo* row = RowOf(d->Outputs, entry - inputs))
-            RenameText(*d, row->Name, name, CString::Formatted(u"SPO%02dWN", entry - inputs + 1), true);
+            taken = RenameText(*d, row->Name, name, CString::Formatted(u"SPO%02dWN", entry - inputs + 1), true);
     }
+    if (unsent)
+        *unsent = !taken;
     Refresh(*d);
     return true;
 }
 
-bool ApplyOrb8x8IoName(CSDevice* d, int entry, const CString& name)
+bool ApplyOrb8x8IoName(CSDevice* d, int entry, const CString& name, bool* unsent)
 {
+    if (unsent)
+        *unsent = false;
     if (!d)
         return false;
     if (!IsSendableName(name))
@@ -130,41 +145,46 @@ bool ApplyOrb8x8IoName(CSDevice* d, int entry, const CString& name)
     const Part parts[] = {{false, &IODeviceInfo::Name, u"SPI%02dWN"},
                           {false, &IODeviceInfo::IP, u"SPI%02dAWN"},
                           {false, &IODeviceInfo::MAC, u"SPI%02dPWN"}};
+    bool taken = true;
     if (entry >= 0 && entry < 3 * n) {
         const Part& part = parts[entry / n];
         const int slot = entry % n;
         if (IODeviceInfo* row = RowOf(d->Inputs, slot))
-            RenameText(*d, row->*part.text, name, CString::Formatted(part.prefix, slot + 1), true);
+            taken = RenameText(*d, row->*part.text, name, CString::Formatted(part.prefix, slot + 1), true);
     } else if (entry >= 3 * n && entry < 3 * n + m) {
         if (IODeviceInfo* row = RowOf(d->Outputs, entry - 3 * n))
-            RenameText(*d, row->Name, name, CString::Formatted(u"SPO%02dWN", entry - 3 * n + 1), true);
+            taken = RenameText(*d, row->Name, name, CString::Formatted(u"SPO%02dWN", entry - 3 * n + 1), true);
     }
+    if (unsent)
+        *unsent = !taken;
     Refresh(*d);
     return true;
 }
 
-void SendIoNames4x4(CSDevice* d, const std::array<CString, 4>& inputs, const std::array<CString, 4>& outputs)
+bool SendIoNames4x4(CSDevice* d, const std::array<CString, 4>& inputs, const std::array<CString, 4>& outputs)
 {
     if (!d)
-        return;
-    SendNames(*d, inputs, false, 0, 4);
-    SendNames(*d, outputs, true, 0, 4);
+        return true;
+    bool taken = SendNames(*d, inputs, false, 0, 4);
+    taken = SendNames(*d, outputs, true, 0, 4) && taken;
     Refresh(*d);
+    return taken;
 }
 
-void SendIoNames8x8(CSDevice* d, const std::array<CString, 8>& inputs, const std::array<CString, 8>& outputs)
+bool SendIoNames8x8(CSDevice* d, const std::array<CString, 8>& inputs, const std::array<CString, 8>& outputs)
 {
     if (!d)
-        return;
-    SendNames(*d, inputs, false, 0, 4);
-    SendNames(*d, outputs, true, 0, 4);
+        return true;
+    bool taken = SendNames(*d, inputs, false, 0, 4);
+    taken = SendNames(*d, outputs, true, 0, 4) && taken;
     // Only the eight-port model has names 5..8; the four-port model's hidden
     // edits hand over whatever they hold.
     if (d->DeviceType == 13) {
-        SendNames(*d, inputs, false, 4, 8);
-        SendNames(*d, outputs, true, 4, 8);
+        taken = SendNames(*d, inputs, false, 4, 8) && taken;
+        taken = SendNames(*d, outputs, true, 4, 8) && taken;
     }
     Refresh(*d);
+    return taken;
 }
 
 }  // namespace ionames
@@ -276,8 +296,21 @@ void SetInputEdid(CSDevice* d, int input, int entry)
 {
     if (!d || !InRange(input, 1, 8) || entry < 0)
         return;
-    const int value = entry >= 16 ? entry + 241 : entry >= 8 ? entry + 121 : entry + 1;
-    StoreAndQueue(*d, d->Sw_EDID[input - 1], value, &CSDevice::QueueOperation128, input - 1);
+    StoreAndQueue(*d, d->Sw_EDID[input - 1], EdidSourceOfEntry(entry), &CSDevice::QueueOperation128, input - 1);
+}
+
+int EdidSourceOfEntry(int entry)
+{
+    return entry >= 16 ? entry + 241 : entry >= 8 ? entry + 121 : entry + 1;
+}
+
+int EdidEntryOfSource(int source)
+{
+    if (source > 256)
+        return source - 241;
+    if (source > 128)
+        return source - 121;
+    return source >= 1 ? source - 1 : -1;
 }
 
 void OnRelayClicked(CSDevice* d, int relay, int state)

@@ -40,18 +40,21 @@ std::vector<CString> Orb8x8IoNameEntries(const CSDevice& d);
 // with blanks as full stops + CR LF is sent. Then, in every case, the
 // generated GUI is refreshed and the frame repainted. A name that
 // IsSendableName refuses is neither stored nor sent (false); true otherwise.
-bool ApplyIoName(CSDevice* d, int entry, const CString& name);
+// A changed name is stored only once a route took its command; when none did,
+// `unsent` (if given) says so and giving the name again sends it.
+bool ApplyIoName(CSDevice* d, int entry, const CString& name, bool* unsent = nullptr);
 // The same for entry `entry` of Orb8x8IoNameEntries: the analog and PCM names
 // go out with "SPI%02dAWN" and "SPI%02dPWN".
-bool ApplyOrb8x8IoName(CSDevice* d, int entry, const CString& name);
+bool ApplyOrb8x8IoName(CSDevice* d, int entry, const CString& name, bool* unsent = nullptr);
 
 // "Update Names" of the names sub-dialogs: each name that differs from its
 // stored name is stored and sent as "SPI0nWN" / "SPO0nWN" + the name as given
 // + CR LF, inputs first; then the GUI refresh and repaint. The eight-name form
 // sends names 5..8 only for type code 13. Names IsSendableName refuses are
-// skipped.
-void SendIoNames4x4(CSDevice* d, const std::array<CString, 4>& inputs, const std::array<CString, 4>& outputs);
-void SendIoNames8x8(CSDevice* d, const std::array<CString, 8>& inputs, const std::array<CString, 8>& outputs);
+// skipped. A name is stored once its command was taken; false when a changed
+// name found no route (it stays unstored).
+bool SendIoNames4x4(CSDevice* d, const std::array<CString, 4>& inputs, const std::array<CString, 4>& outputs);
+bool SendIoNames8x8(CSDevice* d, const std::array<CString, 8>& inputs, const std::array<CString, 8>& outputs);
 
 }  // namespace ionames
 
@@ -93,6 +96,11 @@ void SetOutputLongRange(CSDevice* d, int output, int state);        // 105
 // Entry of the 31-entry EDID list: 0..7 HDMI output copy (1..8), 8..15 CAT5
 // output copy (129..136), 16..30 defaults (257..271); queued as 128.
 void SetInputEdid(CSDevice* d, int input, int entry);
+// That mapping (entry 0 and up); and back, for showing a stored source: the
+// entry, or -1 to leave the list as it is (a source of 0 or below). An entry
+// past the list's end shows no selection.
+int EdidSourceOfEntry(int entry);
+int EdidEntryOfSource(int source);
 // Relay index 0..1 and its check state; queued as 111.
 void OnRelayClicked(CSDevice* d, int relay, int state);
 

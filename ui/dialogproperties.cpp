@@ -13,6 +13,7 @@
 #include "ui/proppanel.h"
 #include "ui/taskbaseproperties.h"
 #include "ui/panels/taskemptyproperties.h"
+#include "ui/panels/taskvex8x8dproperties.h"
 #include "ui/panels/taskmosaicproperties.h"
 #include "ui/panels/tasklt650jproperties.h"
 #include "ui/panels/tasklt650properties.h"
@@ -43,7 +44,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskRQ3000Properties",   "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskEmptyProperties",
     "CTaskEmptyProperties",    "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskBaseProperties",     "CTaskBaseProperties",
-    "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskBaseProperties",     "CTaskVex8x8DProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskMosaicProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",
 };
@@ -162,7 +163,7 @@ private:
         case PANEL_ZVCAM:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::ZVCam, MacCompare::Text);
         case PANEL_VEX8x8D:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::Vex8x8D, MacCompare::Text);
+            return std::make_unique<CTaskVex8x8DProperties>();
         case PANEL_FZ8x8G:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::FZ8x8G, MacCompare::Text);
         case PANEL_FZ8x8G_2:

@@ -1,8 +1,9 @@
 // "Change Input/Output Name" (button 1562) of the switcher panels: the rename
 // prompt opens on the panel's remembered entry; after OK the entry is
 // remembered, its name stored and sent when it changed, and the device's
-// generated GUI refreshed (device/switcherpanelcommands.h). Cancel changes
-// nothing. Without a device nothing opens.
+// generated GUI refreshed (device/switcherpanelcommands.h). A changed name
+// that no route took is not stored, and the user is told that nothing was
+// sent. Cancel changes nothing. Without a device nothing opens.
 #pragma once
 
 class CSDevice;

@@ -112,11 +112,30 @@ BOOL CZV8x8DControlTaskPanelDlg::OnInitDialog()
         ItemAddString(IDC_KIND, kind);
     for (int n = 1; n <= NUMBERS; ++n)
         ItemAddString(IDC_NUMBER, CString::Formatted(u"%d", n));
-    ItemAddString(IDC_TYPE, u"Unbalanced L+/R+");
-    ItemAddString(IDC_VALUE, u"Unbalanced L+/R+");
+    for (const char16_t* type : {u"IR", u"RS232", u"Other"})
+        ItemAddString(IDC_TYPE, type);
+    for (const char16_t* kind : {u"External I/O %d", u"HDMI Input %d", u"HDMI Output %d", u"CAT5 Output %d"})
+        for (int n = 1; n <= NUMBERS; ++n)
+            ItemAddString(IDC_VALUE, CString::Formatted(kind, n));
     for (int id : {IDC_KIND, IDC_NUMBER, IDC_TYPE, IDC_VALUE})
         ItemSetCurSel(id, 0);
     return TRUE;
+}
+
+int CZV8x8DControlTaskPanelDlg::SourceCodeOfItem(int item)
+{
+    if (item < 0 || item >= SOURCES)
+        return -1;
+    return item / NUMBERS * 256 + item % NUMBERS + 1;
+}
+
+int CZV8x8DControlTaskPanelDlg::ItemOfSourceCode(int code)
+{
+    const int kind = code / 256;
+    const int number = code % 256;
+    if (code <= 0 || kind >= KINDS || number < 1 || number > NUMBERS)
+        return -1;
+    return kind * NUMBERS + number - 1;
 }
 
 bool CZV8x8DControlTaskPanelDlg::Read(Choice& c, bool needType, bool needValue) const

@@ -41,8 +41,8 @@ private:
 };
 
 // Template 1695: "Relay 1", "Relay 2"; "Control Output:" kind (1392) and
-// number (1393); "Current", "Set New", "Add New"; "Control Type:" (1390) and
-// "Source/Value:" (1391).
+// number (1393); "Current", "Set New", "Add New"; "Control Type:" (1390:
+// "IR", "RS232", "Other") and "Source/Value:" (1391, SourceCodeOfItem).
 class CZV8x8DControlTaskPanelDlg : public COwnedTaskPanelDlg {
 public:
     enum { IDD = 1695 };
@@ -59,7 +59,18 @@ public:
     static constexpr int NUMBERS = 8;
     static constexpr int TYPES = 3;
 
+    // "Source/Value:" lists the sources a port can take as the unit reports
+    // them: kind (External I/O, HDMI Input, HDMI Output, CAT5 Output) by
+    // kind, numbers 1..8 within each.
+    static constexpr int SOURCES = KINDS * NUMBERS;
+
     explicit CZV8x8DControlTaskPanelDlg(QWidget* parent = nullptr);
+
+    // The source code of a "Source/Value:" item as the status report stores
+    // it (kind x 256 + number), -1 for no item; and the item of a code, -1
+    // for a code the list does not hold (0: the unit reported no source).
+    static int SourceCodeOfItem(int item);
+    static int ItemOfSourceCode(int code);
 
     BOOL OnInitDialog() override;
     // Relay 0 sets "Relay 1", any other relay "Relay 2".

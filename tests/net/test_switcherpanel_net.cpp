@@ -107,3 +107,17 @@ TEST_F(SwitcherPanelNet, VideoWallBezelBlockArrivesLineByLine)
     EXPECT_TRUE(Received("SPO 01 VCL 00"));
     EXPECT_TRUE(Received("SPO 04 VCB 08"));
 }
+
+TEST_F(SwitcherPanelNet, DspMatrixChoicesReachTheUnitOverPort23)
+{
+    Start(10, "ZV-Vex8x8D");
+    vex8x8d::SetInputEdid(&d, 1, 9);  // copy of CAT5 output 2
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Received("SPCEDID01C02"));
+    vex8x8d::OnControlSetNew(&d, 2, 2, 0, 512 + 3);  // HDMI output port 3: IR from HDMI Output 3
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Received("SPOH03IRR3S03"));
+    vex8x8d::OnRelayClicked(&d, 1, 1);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Received("SPC2RLY ON"));
+}

@@ -164,6 +164,7 @@ const Row McConsoleTables::kAsciiRows[] = {
     {"SPCA*", Form::Done, &S::WriteNumber, "SPCA"},
     {"SPCEDID##D##", Form::Prompt, &S::SetOption, "EDIDD"},
     {"SPCEDID##H##", Form::Prompt, &S::SetOption, "EDIDH"},
+    {"SPCEDID##C##", Form::Prompt, &S::SetOption, "EDIDC"},
     {"SPCE####PRV", Form::Block, &S::Preview, ""},
     {"SPCD####PRV", Form::Block, &S::Preview, ""},
     {"SPB#CM#", Form::Ack, &S::WritePortSetting, "CM"},
@@ -209,7 +210,29 @@ const Row McConsoleTables::kAsciiRows[] = {
     {"SPD0AFGET", Form::Block, &S::AudioFormat, ""},
     {"SPC#RLY ON", Form::Prompt, &S::SetOption, "RLY1"},
     {"SPC#RLY OFF", Form::Prompt, &S::SetOption, "RLY0"},
-    // The grouped settings ("SPOC03IRR2S03" ...) and any other set command.
+    // The DSP matrix's control ports ("SPOC03IRR2S03": CAT5 output port 3, IR,
+    // source kind 2 number 3; "SPE01TRO5"): key letter and control type.
+    {"SPE##IRR#S##", Form::Prompt, &S::ControlPort, "X0"},
+    {"SPE##IR#S##", Form::Prompt, &S::ControlPort, "X0"},
+    {"SPE##RSS#S##", Form::Prompt, &S::ControlPort, "X1"},
+    {"SPE##RS#S##", Form::Prompt, &S::ControlPort, "X1"},
+    {"SPE##TRO*", Form::Prompt, &S::ControlPort, "X2"},
+    {"SPI##IRR#S##", Form::Prompt, &S::ControlPort, "I0"},
+    {"SPI##IR#S##", Form::Prompt, &S::ControlPort, "I0"},
+    {"SPI##RSS#S##", Form::Prompt, &S::ControlPort, "I1"},
+    {"SPI##RS#S##", Form::Prompt, &S::ControlPort, "I1"},
+    {"SPI##TRO*", Form::Prompt, &S::ControlPort, "I2"},
+    {"SPOH##IRR#S##", Form::Prompt, &S::ControlPort, "O0"},
+    {"SPOH##IR#S##", Form::Prompt, &S::ControlPort, "O0"},
+    {"SPOH##RSS#S##", Form::Prompt, &S::ControlPort, "O1"},
+    {"SPOH##RS#S##", Form::Prompt, &S::ControlPort, "O1"},
+    {"SPOH##TRO*", Form::Prompt, &S::ControlPort, "O2"},
+    {"SPOC##IRR#S##", Form::Prompt, &S::ControlPort, "C0"},
+    {"SPOC##IR#S##", Form::Prompt, &S::ControlPort, "C0"},
+    {"SPOC##RSS#S##", Form::Prompt, &S::ControlPort, "C1"},
+    {"SPOC##RS#S##", Form::Prompt, &S::ControlPort, "C1"},
+    {"SPOC##TRO*", Form::Prompt, &S::ControlPort, "C2"},
+    // Any other set command.
     {"SP*", Form::Prompt, &S::Nothing, ""},
 };
 
@@ -939,8 +962,8 @@ std::string McConsoleSim::SetOption(const Command& cmd)
     std::string k = cmd.row->key;
     const int n = cmd.numbers.empty() ? 0 : cmd.numbers[0];
     int v = cmd.numbers.size() > 1 ? cmd.numbers[1] : 0;
-    if (k == "EDIDD" || k == "EDIDH") {
-        v += k == "EDIDD" ? 256 : 0;
+    if (k == "EDIDD" || k == "EDIDH" || k == "EDIDC") {
+        v += k == "EDIDD" ? 256 : k == "EDIDC" ? 128 : 0;
         k = "EDID";
     } else if (cmd.numbers.size() < 2) {
         v = k.back() - '0';
@@ -948,6 +971,22 @@ std::string McConsoleSim::SetOption(const Command& cmd)
     }
     m_state->values[k + std::to_string(n)] = v;
     return Printf("%s %02d = %d", k.c_str(), n, v);
+}
+
+// A control port record: its type ("<letter>T<n>") and source ("<letter>S<n>",
+// kind x 256 + number as the status report prints it; the third kind's value
+// as sent). Kept for the next status report.
+std::string McConsoleSim::ControlPort(const Command& cmd)
+{
+    const std::string letter(1, cmd.row->key[0]);
+    const int type = cmd.row->key[1] - '0';
+    const int port = cmd.numbers.empty() ? 0 : cmd.numbers[0];
+    const int source = type == 2 ? ToInt(cmd.rest)
+                       : cmd.numbers.size() > 2 ? (cmd.numbers[1] - 1) * 256 + cmd.numbers[2]
+                                                : 0;
+    m_state->values[letter + "T" + std::to_string(port)] = type;
+    m_state->values[letter + "S" + std::to_string(port)] = source;
+    return {};  // the unit answers these with its prompt alone
 }
 
 std::string McConsoleSim::Reset(const Command& cmd)

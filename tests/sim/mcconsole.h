@@ -200,6 +200,7 @@ private:
     std::string SwitchInput(const Command&);
     std::string SwitchOutput(const Command&);
     std::string SetOption(const Command&);
+    std::string ControlPort(const Command&);
     std::string Reset(const Command&);
     std::string Preview(const Command&);
     std::string VideoMute(const Command&);

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "device/csdevice.h"
+#include "device/switcherpanelcommands.h"
 #include "dialogs/dialogioname.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/unit/devicetestsupport.h"
 #include "ui/ionamechange.h"
+#include "ui/proppanel.h"
 
 using V = std::vector<std::string>;
 
@@ -34,11 +37,12 @@ public:
     int SendCommand(CString text) override
     {
         sent.push_back(text.ToUtf8());
-        return 1;
+        return routeTakes ? 1 : 0;
     }
     void RefreshGui() override { sent.push_back("refresh"); }
     void RepaintFrame() override { sent.push_back("repaint"); }
     V sent;
+    bool routeTakes = true;  // false: no route to the unit (busy or absent link)
 };
 
 }  // namespace
@@ -85,4 +89,57 @@ TEST(IoNameChange, AudioMatrixRenamesItsAnalogName)
     OnChangeOrb8x8IoName(&d, remembered);
     EXPECT_EQ(d.Inputs[1]->IP, u"MIC 2");
     EXPECT_EQ(d.sent, (V{"SPI02AWNMIC.2\r\n", "refresh", "repaint"}));
+}
+
+// A name that no route took is not kept as the unit's: the user is told, and
+// giving the same name again sends it.
+TEST(IoNameChange, ANameNoRouteTookIsToldAndNotStored)
+{
+    ScriptedDeviceUi ui;
+    NamedDevice d(8, 8);
+    int remembered = 2;
+    zvtest::ScriptedPrompts prompts;
+    auto rename = [&](int remembered0, const char16_t* name) {
+        remembered = remembered0;
+        prompts.DriveDialog(IDD_IO_NAME2, [&](platform::ModalDialog& dlg) {
+            EXPECT_TRUE(dlg.TypeItemText(IDC_IONAME_NAME, name));
+            EXPECT_TRUE(dlg.ClickItem(IDOK));
+        });
+        OnChangeIoName(&d, remembered);
+    };
+    d.routeTakes = false;
+    rename(2, u"Stage");
+    EXPECT_EQ(d.Inputs[2]->Name, u"In 3");
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
+    EXPECT_EQ(d.sent, (V{"SPI03WNStage\r\n", "refresh", "repaint"}));
+
+    // Unchanged names send nothing and tell nothing, link or not.
+    ui.messages.clear();
+    d.sent.clear();
+    rename(0, u"In 1");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(d.sent, (V{"refresh", "repaint"}));
+
+    // Once the unit is reachable, the same name goes out and is kept.
+    d.routeTakes = true;
+    d.sent.clear();
+    rename(2, u"Stage");
+    EXPECT_EQ(d.Inputs[2]->Name, u"Stage");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(d.sent, (V{"SPI03WNStage\r\n", "refresh", "repaint"}));
+
+    // The audio matrix's prompt, and the names sub-dialogs' senders, the same.
+    d.routeTakes = false;
+    remembered = 9;  // analog name of input 2
+    prompts.DriveDialog(IDD_IO_NAME, [&](platform::ModalDialog& dlg) {
+        EXPECT_TRUE(dlg.TypeItemText(IDC_IONAME_NAME, u"MIC"));
+        EXPECT_TRUE(dlg.ClickItem(IDOK));
+    });
+    OnChangeOrb8x8IoName(&d, remembered);
+    EXPECT_EQ(d.Inputs[1]->IP, CString());
+    EXPECT_EQ(ui.messages.size(), 1u);
+    EXPECT_FALSE(ionames::SendIoNames4x4(&d, {u"A", u"In 2", u"In 3", u"In 4"}, {u"Out 1", u"Out 2", u"Out 3", u"Out 4"}));
+    EXPECT_EQ(d.Inputs[0]->Name, u"In 1");
+    EXPECT_TRUE(ionames::SendIoNames4x4(&d, {u"In 1", u"In 2", u"Stage", u"In 4"}, {u"Out 1", u"Out 2", u"Out 3", u"Out 4"}));
 }

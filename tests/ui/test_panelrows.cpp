@@ -41,6 +41,7 @@
 #include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
+#include "ui/panels/taskvex8x8dproperties.h"
 
 namespace {
 
@@ -153,6 +154,19 @@ void Controller(CSDevice& d)
     d.NewRcValue = d.RcValue = 7;
 }
 
+// The 8x8 DSP matrix as a read left it.
+void DspMatrix(CSDevice& d)
+{
+    d.DeviceType = 10;
+    d.NumInputs = 8;
+    d.NumOutputs = 8;
+    d.InitSwitcher(u"Dsp", 8, 8, 1);
+    d.ModelName = u"ZV-Vex8x8D";
+    SharedRows(d, u"Dsp");
+    for (int n = 0; n < 8; ++n)
+        d.Sw_OnOff[n] = 1;
+}
+
 auto Avoip(int type)
 {
     return [type](CSDevice& d) { AvoipUnit(d, type); };
@@ -213,6 +227,9 @@ const PanelClass MatrixPanel{"CTaskORB8x8Properties", 11, "ZV-ORB8x8",
 const PanelClass ControllerPanel{"CTaskRQ3000Properties", 34, "ZV-RQ3000",
                                  [] { return std::make_unique<CTaskRQ3000Properties>(); }, Shows::Device,
                                  [](zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }};
+const PanelClass DspMatrixPanel{"CTaskVex8x8DProperties", 10, "ZV-Vex8x8D",
+                                [] { return std::make_unique<CTaskVex8x8DProperties>(); }, Shows::Device,
+                                [](zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
@@ -507,6 +524,31 @@ const std::vector<RowCase>& Cases()
              static_cast<CTaskRQ3000Properties&>(p).OnMainControlModeSelected();
          },
          false, {}, Woken({"(SaveRC<5>)"})},
+        // The 8x8 DSP matrix: the network values wait for Update; its lists
+        // and boxes go out at once through the link.
+        {&DspMatrixPanel, "name", DspMatrix, FieldEdit(1520), Typing("HALL"), true, {}, {"(SaveUN<HALL    >)"}},
+        {&DspMatrixPanel, "a port above 65535 is refused", DspMatrix, FieldEdit(1525), Typing("65536"), false, {}, {}},
+        {&DspMatrixPanel, "input 4 off", DspMatrix,
+         [](CPropPanel& p) -> QWidget* {
+             return static_cast<CTaskVex8x8DProperties&>(p).GetIoDialog().GetDlgItem(CZV8x8DIOTaskPanelDlg::InputId(3));
+         },
+         [](CPropPanel& p, QWidget*) {
+             static_cast<CTaskVex8x8DProperties&>(p).GetIoDialog().ChooseItem(CZV8x8DIOTaskPanelDlg::InputId(3), 0);
+         },
+         false, {"SPI04OFF"}, {}},
+        {&DspMatrixPanel, "EDID of input 6: copy of CAT5 output 8", DspMatrix,
+         [](CPropPanel& p) -> QWidget* {
+             return static_cast<CTaskVex8x8DProperties&>(p).GetEdidDialog().GetDlgItem(CZV8x8DEDIDTaskPanelDlg::IDC_INPUT + 5);
+         },
+         [](CPropPanel& p, QWidget*) {
+             static_cast<CTaskVex8x8DProperties&>(p).GetEdidDialog().ChooseItem(CZV8x8DEDIDTaskPanelDlg::IDC_INPUT + 5, 15);
+         },
+         false, {"SPCEDID06C08"}, {}},
+        {&DspMatrixPanel, "relay 1", DspMatrix,
+         [](CPropPanel& p) -> QWidget* {
+             return static_cast<CTaskVex8x8DProperties&>(p).GetControlDialog().GetDlgItem(CZV8x8DControlTaskPanelDlg::IDC_RELAY1);
+         },
+         [](CPropPanel&, QWidget* box) { qobject_cast<QCheckBox*>(box)->click(); }, false, {"SPC1RLY ON"}, {}},
     };
     return cases;
 }

@@ -180,13 +180,6 @@ TEST(ReplyMends, EdidCopiedFromAnOutputIsBoundedByTheOutputs)
         // Distribution amplifier: two inputs, four outputs.
         {"DA OUTPUT 04", 15, 2, 4, u"Video Input 01: EDID = OUTPUT  04, Link = ON --\r\n", 4},
         {"DA OUTPUT 05", 15, 2, 4, u"Video Input 01: EDID = OUTPUT  05, Link = ON --\r\n", -1},
-        // DSP matrix: HDMI and CAT5 outputs.
-        {"DSP HDMI:06", 10, 8, 4,
-         u"Video Input Status\r\n01: EDID = HDMI:06, Link = ON --\r\nVideo Output Status\r\n", -1},
-        {"DSP HDMI:04", 10, 8, 4,
-         u"Video Input Status\r\n01: EDID = HDMI:04, Link = ON --\r\nVideo Output Status\r\n", 4},
-        {"DSP CAT5:05", 10, 8, 4,
-         u"Video Input Status\r\n01: EDID = CAT5:05, Link = ON --\r\nVideo Output Status\r\n", -1},
     };
     for (const auto& r : rows) {
         auto d = MakeDevice({r.type, 0, 0, r.inputs, r.outputs});
@@ -196,27 +189,50 @@ TEST(ReplyMends, EdidCopiedFromAnOutputIsBoundedByTheOutputs)
     }
 }
 
-TEST(ReplyMends, ControlSourcesAreBoundedByTheirOwnPorts)
+// The DSP matrices number every port they print, of any kind, within their
+// count of inputs: on a six-input unit nothing above 6 is a port, external
+// ones and outputs included, whatever its count of outputs.
+TEST(ReplyMends, DspMatrixPortNumbersAreBoundedByTheInputs)
 {
     struct {
         const char16_t* source;
         int value;
-    } rows[] = {
-        {u"External I/O[07]", 7},  // eight external ports on every model
-        {u"External I/O[09]", -1},
+    } sources[] = {
+        {u"External I/O[06]", 6},
+        {u"External I/O[07]", -1},
         {u"HDMI Input[06]", 256 + 6},
         {u"HDMI Input[07]", -1},
         {u"HDMI Output[04]", 512 + 4},
-        {u"HDMI Output[05]", -1},
-        {u"CAT5 Output[04]", 768 + 4},
-        {u"CAT5 Output[06]", -1},
+        {u"HDMI Output[06]", 512 + 6},
+        {u"HDMI Output[07]", -1},
+        {u"CAT5 Output[06]", 768 + 6},
+        {u"CAT5 Output[08]", -1},
         {u"Something else", 0},
     };
-    for (const auto& r : rows) {
-        auto d = MakeDevice({9, 0, 0, 6, 4});
-        d->Sw_Control4[0] = -1;
-        d->ParseStatusDump(Dump(CString(u"Extenal I/O Status\r\n-- 01: I/O TYPE = IR, SRC = ") + r.source + u" --\r\n"), 0);
-        EXPECT_EQ(d->Sw_Control4[0], r.value) << CString(r.source);
+    for (const int outputs : {4, 8}) {
+        for (const auto& r : sources) {
+            auto d = MakeDevice({9, 0, 0, 6, outputs});
+            d->Sw_Control4[0] = -1;
+            d->ParseStatusDump(
+                Dump(CString(u"Extenal I/O Status\r\n-- 01: I/O TYPE = IR, SRC = ") + r.source + u" --\r\n"), 0);
+            EXPECT_EQ(d->Sw_Control4[0], r.value) << CString(r.source).ToUtf8() << " with " << outputs << " outputs";
+        }
+    }
+    struct {
+        const char16_t* edid;
+        int inputs, outputs, value;
+    } edids[] = {
+        {u"HDMI:06", 6, 8, 6},   {u"HDMI:07", 6, 8, -1}, {u"CAT5:06", 6, 8, 128 + 6},
+        {u"CAT5:07", 6, 8, -1},  {u"HDMI:06", 8, 4, 6},  {u"CAT5:05", 8, 4, 128 + 5},
+        {u"DEFAULT15", 6, 6, 256 + 15},
+    };
+    for (const auto& r : edids) {
+        auto d = MakeDevice({9, 0, 0, r.inputs, r.outputs});
+        d->Sw_EDID[0] = -1;
+        d->ParseStatusDump(Dump(CString(u"Video Input Status\r\n01: EDID = ") + r.edid +
+                                u", Link = ON --\r\nVideo Output Status\r\n"),
+                           0);
+        EXPECT_EQ(d->Sw_EDID[0], r.value) << CString(r.edid).ToUtf8() << " " << r.inputs << "x" << r.outputs;
     }
 }
 

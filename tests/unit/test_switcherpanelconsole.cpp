@@ -104,7 +104,7 @@ TEST_F(SwitcherConsole, DspMatrixControlPortAndRelay)
 {
     Start(10, "ZV-Vex8x8D");
     d.Sw_Control2[2] = 257;
-    EXPECT_EQ(Sent([&] { vex8x8d::OnControlSetNew(&d, 2, 2, 0, 0); }, 1), V{"SPOH03IRR1S01"});
+    EXPECT_EQ(Sent([&] { vex8x8d::OnControlSetNew(&d, 2, 2, 0, 1); }, 1), V{"SPOH03IRR1S01"});
     EXPECT_EQ(Sent([&] { vex8x8d::OnRelayClicked(&d, 1, 1); }, 1), V{"SPC2RLY ON"});
     std::lock_guard<std::mutex> lock(pty.Lock());
     EXPECT_EQ(sim->State().Value("RLY2"), 1) << "the unit took the relay";

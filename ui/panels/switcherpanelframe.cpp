@@ -47,6 +47,7 @@ void CSwitcherPanelFrame::BuildGroups()
     AddField(m_pNetworkGroup, MacRow(m_rules.mac));
     if (m_rules.dhcpBox) {
         m_pDhcp = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
+        m_pDhcp->resize(0, PANEL_CONTROL_HEIGHT);
         m_pDhcp->setMinimumHeight(PANEL_CONTROL_HEIGHT);
         m_pDhcp->setEnabled(false);
         m_pNetworkGroup->AddControlItem(m_pDhcp, IDC_DHCP);
@@ -55,7 +56,10 @@ void CSwitcherPanelFrame::BuildGroups()
     AddField(m_pNetworkGroup, PanelFields::Ip, FIELD_ADDRESS_WHOLE_ON_LEAVE);
     AddField(m_pNetworkGroup, PanelFields::Mask, FIELD_ADDRESS_WHOLE_ON_LEAVE);
     AddField(m_pNetworkGroup, PanelFields::Gateway, FIELD_ADDRESS_WHOLE_ON_LEAVE);
-    AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(PanelFields::Port, FIELD_READONLY) : PanelFields::Port);
+    // A port the unit can take: 1..65535.
+    PanelField port = PanelFields::Port;
+    port.maxNumber = 65535;
+    AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(port, FIELD_READONLY) : port);
 
     BuildModelGroups();
 }

@@ -54,8 +54,8 @@ struct SwitcherFrameRules {
     // the six numbers, as the modified check does, so that a MAC typed in
     // another case is not shown as a change that Update would not send.
     MacCompare macCompare = MacCompare::Numbers;
-    // A "  DHCP" box after the MAC, always unchecked and disabled (the
-    // family's units take no DHCP setting from the panel).
+    // A "  DHCP" check box (1521) right after the MAC: shown unchecked and
+    // disabled for every device (the family's writes carry no DHCP switch).
     bool dhcpBox = false;
 };
 

@@ -1,0 +1,226 @@
+#include "ui/panels/taskvex8x8dproperties.h"
+
+#include "device/switcherpanelcommands.h"
+#include "ui/ionamechange.h"
+
+using platform::qt::CXTPTaskPanelGroup;
+
+namespace {
+
+using D = CZV8x8DControlTaskPanelDlg;
+
+const SwitcherInfoRow Versions[] = {{u"F/W Version:", &CSDevice::MainVersion},
+                                    {u"F/W Release Date:", &CSDevice::ReleaseDate}};
+
+const SwitcherFrameRules Vex8x8DRules{
+    .model = u"ZV-Vex8x8D", .versions = Versions, .firmwareGroup = true, .dhcpBox = true};
+
+constexpr int PORTS = CZV8x8DIOTaskPanelDlg::COUNT;
+
+bool IsPort(int kind, int number) { return kind >= 0 && kind < D::KINDS && number >= 0 && number < D::NUMBERS; }
+
+}  // namespace
+
+CTaskVex8x8DProperties::CTaskVex8x8DProperties() : CSwitcherPanelFrame(TaskPanelOwner::Vex8x8D, Vex8x8DRules) {}
+
+void CTaskVex8x8DProperties::BuildModelGroups()
+{
+    CXTPTaskPanelGroup* edid = AddGroup(u"EDID Settings", GroupStart::Collapsed);
+    m_wndEdid.Create(CZV8x8DEDIDTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndEdid.m_nIndex = 0;  // the eight-output lists
+    m_wndEdid.SetOwner(GetOwnerSlot(), this);
+    m_wndEdid.AddToGroup(edid);
+    for (int input = 0; input < CZV8x8DEDIDTaskPanelDlg::INPUTS; ++input)
+        m_wndEdid.ItemSetCurSel(CZV8x8DEDIDTaskPanelDlg::IDC_INPUT + input, 0);
+
+    CXTPTaskPanelGroup* io = AddGroup(u"Inputs/Outputs Settings", GroupStart::Collapsed);
+    m_wndIo.Create(CZV8x8DIOTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndIo.m_nIndex = 0;
+    m_wndIo.SetOwner(GetOwnerSlot(), this);
+    m_wndIo.AddToGroup(io);
+    AddButton(io, IDC_CHANGE_IO_NAME, u"Change Input/Output Name");
+
+    CXTPTaskPanelGroup* control = AddGroup(u"Control Settings", GroupStart::Collapsed);
+    m_wndControl.Create(CZV8x8DControlTaskPanelDlg::IDD, &m_wndTaskPanel);
+    m_wndControl.m_nIndex = 0;
+    m_wndControl.SetOwner(GetOwnerSlot(), this);
+    m_wndControl.AddToGroup(control);
+}
+
+void CTaskVex8x8DProperties::ShowEdid(const CSDevice& d, int input)
+{
+    // A source of 0 or below leaves the list as it is.
+    const int entry = vex8x8d::EdidEntryOfSource(d.Sw_EDID[input - 1]);
+    if (entry >= 0)
+        m_wndEdid.ItemSetCurSel(CZV8x8DEDIDTaskPanelDlg::IDC_INPUT + input - 1, entry);
+}
+
+void CTaskVex8x8DProperties::ShowIo(const CSDevice& d, int n)
+{
+    // A value outside a list leaves that list as it is.
+    m_wndIo.SelectInputMode(n, d.Sw_OnOff[n]);
+    m_wndIo.SelectVideoFormat(n, d.Sw_OutVideoFormat[n]);
+    m_wndIo.SelectArc(n, d.Sw_OutVFormat[n]);
+    m_wndIo.SelectLongRange(n, d.Sw_ScreenSettings[n]);
+}
+
+void CTaskVex8x8DProperties::ShowControlPort(const CSDevice& d, int kind, int number)
+{
+    const vex8x8d::ControlPortRecord r = vex8x8d::GetControlPort(d, kind, number);
+    m_wndControl.SetSelections(kind, number, r.type, D::ItemOfSourceCode(r.value));
+}
+
+void CTaskVex8x8DProperties::OnBindModel(CSDevice& device)
+{
+    for (int input = 1; input <= CZV8x8DEDIDTaskPanelDlg::INPUTS; ++input)
+        ShowEdid(device, input);
+    for (int n = 0; n < PORTS; ++n)
+        ShowIo(device, n);
+    if (IsPort(device.ControlOutputSelected, device.ControlPortSelected))
+        ShowControlPort(device, device.ControlOutputSelected, device.ControlPortSelected);
+    else
+        m_wndControl.SetSelections(0, 0, 0, 0);
+    m_wndControl.SetRelayCheck(0, device.Sw_Relay[0] != 0 ? BST_CHECKED : BST_UNCHECKED);
+    m_wndControl.SetRelayCheck(1, device.Sw_Relay[1] != 0 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool CTaskVex8x8DProperties::MaySend()
+{
+    // Nothing goes to a unit in its bootloader; a missing or busy link says so.
+    return !IsBootloaderMode() && LinkTakesSettingOrTell();
+}
+
+// ---- inputs, outputs and EDID ----------------------------------------------------------
+
+void CTaskVex8x8DProperties::SendIoChoice(QWidget* list, int n, int stored, int value,
+                                          void (*send)(CSDevice*, int, int))
+{
+    CSDevice* d = GetDevice();
+    if (!d || n < 1 || n > PORTS || value == stored)
+        return;
+    if (!MaySend()) {
+        ShowIo(*d, n - 1);
+        ShowEdid(*d, n);
+        return;
+    }
+    send(d, n, value);
+    // What the list shows is what the unit gets.
+    RememberShownControls(list);
+}
+
+void CTaskVex8x8DProperties::SetInputMode(int, int input, int item)
+{
+    if (const CSDevice* d = GetDevice(); d && input >= 1 && input <= PORTS)
+        SendIoChoice(m_wndIo.GetDlgItem(CZV8x8DIOTaskPanelDlg::InputId(input - 1)), input, d->Sw_OnOff[input - 1],
+                     item, &vex8x8d::SetInputMode);
+}
+
+void CTaskVex8x8DProperties::SetOutputVideoFormat(int, int output, int item)
+{
+    if (const CSDevice* d = GetDevice(); d && output >= 1 && output <= PORTS)
+        SendIoChoice(m_wndIo.GetDlgItem(CZV8x8DIOTaskPanelDlg::VideoFormatId(output - 1)), output,
+                     d->Sw_OutVideoFormat[output - 1], item, &vex8x8d::SetOutputVideoFormat);
+}
+
+void CTaskVex8x8DProperties::SetOutputArc(int, int output, int item)
+{
+    if (const CSDevice* d = GetDevice(); d && output >= 1 && output <= PORTS)
+        SendIoChoice(m_wndIo.GetDlgItem(CZV8x8DIOTaskPanelDlg::ArcId(output - 1)), output,
+                     d->Sw_OutVFormat[output - 1], item, &vex8x8d::SetOutputArc);
+}
+
+void CTaskVex8x8DProperties::SetOutputLongRange(int, int output, int item)
+{
+    if (const CSDevice* d = GetDevice(); d && output >= 1 && output <= PORTS)
+        SendIoChoice(m_wndIo.GetDlgItem(CZV8x8DIOTaskPanelDlg::LongRangeId(output - 1)), output,
+                     d->Sw_ScreenSettings[output - 1], item, &vex8x8d::SetOutputLongRange);
+}
+
+void CTaskVex8x8DProperties::SetInputEdid(int, int input, int item)
+{
+    const CSDevice* d = GetDevice();
+    if (!d || input < 1 || input > CZV8x8DEDIDTaskPanelDlg::INPUTS || item < 0)
+        return;
+    // The list's entry as the source the unit reports and the link sends.
+    SendIoChoice(m_wndEdid.GetDlgItem(CZV8x8DEDIDTaskPanelDlg::IDC_INPUT + input - 1), input, d->Sw_EDID[input - 1],
+                 vex8x8d::EdidSourceOfEntry(item), [](CSDevice* device, int n, int source) {
+                     // SetInputEdid takes the entry; hand it the one of this source.
+                     vex8x8d::SetInputEdid(device, n, vex8x8d::EdidEntryOfSource(source));
+                 });
+}
+
+// ---- relays and control ports ----------------------------------------------------------
+
+void CTaskVex8x8DProperties::OnRelayClicked(int, int relay, int checkState)
+{
+    CSDevice* d = GetDevice();
+    if (!d || relay < 0 || relay > 1 || checkState == d->Sw_Relay[relay])
+        return;
+    if (!MaySend()) {
+        m_wndControl.SetRelayCheck(relay, d->Sw_Relay[relay] != 0 ? BST_CHECKED : BST_UNCHECKED);
+        return;
+    }
+    vex8x8d::OnRelayClicked(d, relay, checkState);
+    RememberShownControls(m_wndControl.GetDlgItem(relay == 0 ? D::IDC_RELAY1 : D::IDC_RELAY2));
+}
+
+void CTaskVex8x8DProperties::OnControlOutputSelected(int, int kind, int number)
+{
+    CSDevice* d = GetDevice();
+    if (d && vex8x8d::OnControlOutputSelected(d, kind, number, nullptr))
+        ShowControlPort(*d, kind, number);
+}
+
+void CTaskVex8x8DProperties::OnControlCurrent(int, int kind, int number)
+{
+    CSDevice* d = GetDevice();
+    if (d && vex8x8d::OnControlCurrent(d, kind, number, nullptr))
+        ShowControlPort(*d, kind, number);
+}
+
+void CTaskVex8x8DProperties::OnControlTypeSelected(int, int kind, int number, int type)
+{
+    vex8x8d::OnControlTypeSelected(GetDevice(), kind, number, type);
+}
+
+void CTaskVex8x8DProperties::OnControlSourceSelected(int, int kind, int number, int value)
+{
+    vex8x8d::OnControlSourceSelected(GetDevice(), kind, number, value);
+}
+
+// "Source/Value:" gives a list position; the port keeps and the link sends
+// the source code the unit itself reports.
+void CTaskVex8x8DProperties::WritePort(int kind, int number, int type, int item, bool addNew)
+{
+    CSDevice* d = GetDevice();
+    const int code = D::SourceCodeOfItem(item);
+    if (!d || !IsPort(kind, number) || code < 0)
+        return;
+    const vex8x8d::ControlPortRecord stored = vex8x8d::GetControlPort(*d, kind, number);
+    if ((stored.type != type || stored.value != code) && !MaySend()) {
+        // The port stays the selected one; its stored record is shown again.
+        vex8x8d::OnControlOutputSelected(d, kind, number, nullptr);
+        ShowControlPort(*d, kind, number);
+        return;
+    }
+    if (addNew)
+        vex8x8d::OnControlAddNew(d, kind, number, type, code);
+    else
+        vex8x8d::OnControlSetNew(d, kind, number, type, code);
+    RememberShownControls(&m_wndControl);
+}
+
+void CTaskVex8x8DProperties::OnControlSetNew(int, int kind, int number, int type, int value)
+{
+    WritePort(kind, number, type, value, false);
+}
+
+void CTaskVex8x8DProperties::OnControlAddNew(int, int kind, int number, int type, int value)
+{
+    WritePort(kind, number, type, value, true);
+}
+
+void CTaskVex8x8DProperties::OnChangeIoName()
+{
+    ::OnChangeIoName(GetDevice(), m_nLastIoEntry);
+}
