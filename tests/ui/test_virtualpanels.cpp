@@ -238,6 +238,7 @@ TEST(PlaceholderPanel, EditsChangeTheEntryAndTheFrameCallsComeAfterTheFocusOut)
     panel.SetEntry(entry, &frame);
     ASSERT_EQ(panel.GetEntry(), entry);
     EXPECT_TRUE(host.calls.empty());  // the pane's buttons are not touched
+    EXPECT_EQ(panel.GetNameEdit()->maxLength(), 16);
 
     TypeAndLeave(panel.GetNameEdit(), "Screen 3");
     EXPECT_EQ(entry->Name, u"Screen 3");

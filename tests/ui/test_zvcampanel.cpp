@@ -209,6 +209,64 @@ TEST_F(CameraPanel, ShowingACameraSendsNothingAndFillsEveryControl)
     EXPECT_EQ(SentUpToMarker([&] { Leave(line); }), Strings{"_ZV1CAMCP08=Panel_"});
 }
 
+// A camera whose report differs from every default, read through the pane's
+// "Read Device Settings" and shown again as the frame does after the replies.
+struct ReadCamera : ::testing::Test {
+    void SetUp() override
+    {
+        ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro", [](zvsim::McConsoleSim& console) {
+            zvsim::McUnitState& s = console.State();
+            s.values = {{"CW", 2}, {"CPTZ", 0}, {"CSB", 1}, {"CLT", 1}, {"CPOS", 1}, {"CHT", 2},
+                        {"CHP", 40}, {"CWT", 1}, {"CWP", 80}, {"CSP", 6}};
+            s.cameraTexts = {"Grand Hall", "Keynote 9:30"};
+        }));
+        d.SetOwnerFrame(&frame);
+        panel.SetHost(&host);
+        ASSERT_TRUE(panel.Create(host.Window()));
+        panel.SetDevice(&d);
+        panel.OnReadSettings();
+        ASSERT_TRUE(unit.RunUntil(d, [&] { return zvtest::PtySimUnit::Settled(d) && d.Cam_Values[4] == 6; }))
+            << ::testing::PrintToString(unit.Received());
+        panel.SetDevice(&d);
+    }
+    void TearDown() override { unit.Stop(); }
+
+    zvtest::PtySimUnit unit;
+    ScriptedDeviceUi ui;
+    RecordingFrame frame;
+    zvtest::RecordingPanelHost host;
+    CSDevice d;
+    CTaskZVCamProperties panel;
+};
+
+TEST_F(ReadCamera, AReadFillsBothGroupsAndShowingItSendsNothingBack)
+{
+    Cam& cam = panel.GetCameraDialog();
+    Lower& lt = panel.GetLowerThirdsDialog();
+    EXPECT_EQ(cam.ItemGetCurSel(Cam::IDC_VIEW_MODE), 2);
+    EXPECT_EQ(cam.IsDlgButtonChecked(Cam::IDC_SHOW_PTZ), 0u);
+    EXPECT_EQ(cam.IsDlgButtonChecked(Cam::IDC_HIDE_SETTINGS), 1u);
+    EXPECT_EQ(cam.GetDlgItemText(Cam::IDC_PAN_TILT_SPEED), u"6");
+    EXPECT_EQ(lt.IsDlgButtonChecked(Lower::IDC_ENABLE), 1u);
+    EXPECT_EQ(lt.ItemGetCurSel(Lower::IDC_POSITION), 1);
+    // Height keeps the aspect ratio: width does not offer it.
+    EXPECT_EQ(lt.ItemGetCurSel(Lower::IDC_HEIGHT), 2);
+    EXPECT_EQ(lt.ItemGetCount(Lower::IDC_WIDTH), 2);
+    EXPECT_EQ(lt.ItemGetCurSel(Lower::IDC_WIDTH), 1);
+    EXPECT_EQ(lt.GetDlgItemText(Lower::IDC_HEIGHT_PROPORTION), u"40");
+    EXPECT_EQ(lt.ItemGetPos(Lower::IDC_WIDTH_SLIDER), 80);
+    EXPECT_EQ(lt.GetDlgItemText(Lower::IDC_TEXT_LINE1), u"Grand Hall");
+    EXPECT_EQ(lt.GetDlgItemText(Lower::IDC_TEXT_LINE2), u"Keynote 9:30");
+
+    // The camera's own captions stay: no parameter went out, not on
+    // selecting it again either.
+    panel.SetDevice(&d);
+    d.SendCommand(u"MARK\r");
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("MARK"); }));
+    for (const std::string& line : unit.Received())
+        EXPECT_EQ(line.rfind("_ZV1CAMCP", 0), std::string::npos) << line;
+}
+
 TEST_F(CameraPanel, ACaptionThatWouldBreakTheCommandIsRefusedAndTold)
 {
     auto* line = LowerItem<QLineEdit>(Lower::IDC_TEXT_LINE2);
