@@ -178,14 +178,6 @@ bool CTaskZVCamProperties::SendTaken(const CString& command)
     return SendDeviceCommandOrTell(command);
 }
 
-void CTaskZVCamProperties::SendNumber(int parameter, int& at, int value)
-{
-    if (!SendTaken(ParameterCommand(parameter, value)))
-        return;
-    at = value;
-    Sent(parameter);
-}
-
 void CTaskZVCamProperties::Sent(int parameter)
 {
     // What the sub-dialog shows now is what the camera has: nothing stays marked.
@@ -193,21 +185,27 @@ void CTaskZVCamProperties::Sent(int parameter)
                                                             : static_cast<QWidget*>(&m_wndLowerThirds));
 }
 
-void CTaskZVCamProperties::SendCaption(int parameter, CString CSDevice::*line, const CString& text)
+void CTaskZVCamProperties::SendNumber(int parameter, int CSDevice::*field, int slot, int value)
 {
-    // The sub-dialog refused what would break the command; a caller of our own is held to it too.
-    if (text.IsEmpty() || !IsCameraCaptionText(text))
+    if (!SendTaken(ParameterCommand(parameter, value)))
         return;
-    if (!SendTaken(CaptionCommand(parameter, text)))
-        return;
-    GetDevice()->*line = text;
+    CSDevice& d = *GetDevice();
+    if (field)
+        d.*field = value;
+    else
+        d.Cam_Values[slot] = value;
     Sent(parameter);
 }
 
-void CTaskZVCamProperties::SendValue(int parameter, int slot, int value)
+void CTaskZVCamProperties::SendValue(int parameter, int slot, int value) { SendNumber(parameter, nullptr, slot, value); }
+
+void CTaskZVCamProperties::SendCaption(int parameter, CString CSDevice::*line, const CString& text)
 {
-    if (CSDevice* d = GetDevice())
-        SendNumber(parameter, d->Cam_Values[slot], value);
+    // The sub-dialog refused what would break the command; a caller of our own is held to it too.
+    if (text.IsEmpty() || !IsCameraCaptionText(text) || !SendTaken(CaptionCommand(parameter, text)))
+        return;
+    GetDevice()->*line = text;
+    Sent(parameter);
 }
 
 void CTaskZVCamProperties::OnViewModeSelected(int value) { SendValue(1, VIEW_MODE, value); }
@@ -238,8 +236,4 @@ void CTaskZVCamProperties::OnTextLine1Changed(const CString& text) { SendCaption
 
 void CTaskZVCamProperties::OnTextLine2Changed(const CString& text) { SendCaption(9, &CSDevice::Cam_Text2, text); }
 
-void CTaskZVCamProperties::OnLowerThirdsImageSelected(int item)
-{
-    if (CSDevice* d = GetDevice())
-        SendNumber(10, d->CamWork, item);
-}
+void CTaskZVCamProperties::OnLowerThirdsImageSelected(int item) { SendNumber(10, &CSDevice::CamWork, 0, item); }

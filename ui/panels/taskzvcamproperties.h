@@ -46,11 +46,11 @@ protected:
 
 private:
     // Parameter `parameter` with `value` goes out; once a route took it the
-    // camera field `at` (an element of Cam_Values, or CamWork) holds it.
-    void SendNumber(int parameter, int& at, int value);
-    // The same for the Cam_Values element `slot`.
+    // camera field holds it: `field`, or the Cam_Values element `slot`.
+    void SendNumber(int parameter, int CSDevice::*field, int slot, int value);
     void SendValue(int parameter, int slot, int value);
     void SendCaption(int parameter, CString CSDevice::*line, const CString& text);
+    // True when a route to the camera took the command.
     bool SendTaken(const CString& command);
     void Sent(int parameter);
     void FillCamera(const CSDevice& device);
