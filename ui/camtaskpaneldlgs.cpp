@@ -2,6 +2,7 @@
 
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
+#include "platform/modal.h"
 
 namespace {
 
@@ -18,6 +19,21 @@ int ReadNumberEdit(const platform::qt::CDialog& dlg, int id)
 }
 
 }  // namespace
+
+bool IsCameraCaptionText(const CString& text)
+{
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (IsConsoleUnsafeChar(text[i]) || text[i] == u'_')
+            return false;
+    return true;
+}
+
+CString CameraCaptionRefusedMessage(const CString& what)
+{
+    return u"The " + what +
+           u" contains a line break, a control character or one of \"_\", \"(\", \")\", \"<\", \">\", which "
+           u"would cut the camera's command short. Please remove it; nothing was sent.";
+}
 
 // ---- camera ----------------------------------------------------------------------
 
@@ -51,13 +67,14 @@ CZVCamLowerThirdsTaskPanelDlg::CZVCamLowerThirdsTaskPanelDlg(QWidget* parent)
     ForwardSelection(IDC_POSITION, 3, &CLowerThirdsOwner::OnLowerThirdsPositionSelected);
     ForwardSelection(IDC_HEIGHT, 4, &CLowerThirdsOwner::OnLowerThirdsHeightSelected);
     ForwardSelection(IDC_WIDTH, 4, &CLowerThirdsOwner::OnLowerThirdsWidthSelected);
-    ForwardSelection(IDC_IMAGE, 2, &CLowerThirdsOwner::OnLowerThirdsImageSelected);
+    ForwardSelection(IDC_IMAGE, IMAGE_COUNT, &CLowerThirdsOwner::OnLowerThirdsImageSelected);
     AddNotifyHandler(IDC_HEIGHT_PROPORTION, EN_CHANGE,
                      [this] { OnProportionChanged(IDC_HEIGHT_PROPORTION, IDC_HEIGHT_SLIDER); });
     AddNotifyHandler(IDC_WIDTH_PROPORTION, EN_CHANGE,
                      [this] { OnProportionChanged(IDC_WIDTH_PROPORTION, IDC_WIDTH_SLIDER); });
-    AddNotifyHandler(IDC_TEXT_LINE1, EN_CHANGE, [this] { OnTextLineChanged(IDC_TEXT_LINE1); });
-    AddNotifyHandler(IDC_TEXT_LINE2, EN_CHANGE, [this] { OnTextLineChanged(IDC_TEXT_LINE2); });
+    // A text line goes out once the user leaves its edit, not at every keystroke.
+    AddNotifyHandler(IDC_TEXT_LINE1, EN_KILLFOCUS, [this] { OnTextLineChanged(IDC_TEXT_LINE1); });
+    AddNotifyHandler(IDC_TEXT_LINE2, EN_KILLFOCUS, [this] { OnTextLineChanged(IDC_TEXT_LINE2); });
 }
 
 namespace {
@@ -101,10 +118,12 @@ void CZVCamLowerThirdsTaskPanelDlg::OnHScroll(UINT, int, int id)
     const int pos = ItemGetPos(id);
     if (!IsProportion(pos))
         return;
-    ForwardProportion(*this, editId, pos);
-    // The edit reports the new text in turn, as typing does.
-    if (GetDlgItemText(editId) != CString::Formatted(u"%d", pos))
-        SetDlgItemText(editId, CString::Formatted(u"%d", pos));
+    // The edit takes the position and reports it as typing does: that one
+    // report sends it. An edit that shows the position already had it sent
+    // (a second scroll message of the same move).
+    const CString text = CString::Formatted(u"%d", pos);
+    if (GetDlgItemText(editId) != text)
+        SetDlgItemText(editId, text);
 }
 
 void CZVCamLowerThirdsTaskPanelDlg::OnTextLineChanged(int editId)
@@ -112,11 +131,13 @@ void CZVCamLowerThirdsTaskPanelDlg::OnTextLineChanged(int editId)
     const CString text = GetDlgItemText(editId).Left(TEXT_LINE_MAX);
     if (text.IsEmpty())
         return;
-    // The line goes into the camera's command as it stands: a line break or a
-    // bracket would end that command early, so such a line is not passed on.
-    if (!IsConsoleSafeText(text)) {
+    // The line goes into the camera's command as it stands: a line break, a
+    // control character, a bracket or the "_" that closes the camera's
+    // command would end that command early, so such a line is not passed on.
+    if (!IsCameraCaptionText(text)) {
         if (!m_bTextRefused)
-            CheckCommandText(text, editId == IDC_TEXT_LINE1 ? u"text line 1" : u"text line 2");
+            AfxMessageBox(CameraCaptionRefusedMessage(editId == IDC_TEXT_LINE1 ? u"text line 1" : u"text line 2"),
+                          MB_OK | MB_ICONWARNING);
         m_bTextRefused = true;
         return;
     }

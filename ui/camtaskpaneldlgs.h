@@ -2,13 +2,21 @@
 // (view mode, which controls it shows, pan/tilt speed) and the lower-thirds
 // overlay (mode, position, height and width rules and proportions, two text
 // lines, image). Each event goes at once to the camera panel, which sends the
-// matching camera parameter; the sub-dialogs check the numbers first (a speed
-// of 1 to 9, a proportion of 5 to 100 %) and keep each proportion's edit and
-// trackbar in step. The panel fills the lists and sets the trackbar ranges
+// matching camera parameter (a text line when the user leaves its edit); the
+// sub-dialogs check the numbers first (a speed of 1 to 9, a proportion of 5
+// to 100 %) and the text lines (nothing that would end the command), and
+// keep each proportion's edit and trackbar in step. The panel fills the lists and sets the trackbar ranges
 // right after Create. Placing one: ui/taskpaneldlg.h.
 #pragma once
 
 #include "ui/taskpaneldlg.h"
+
+// A caption line the camera's parameter command can carry as it stands:
+// no control character, none of "(", ")", "<", ">" and no "_", which ends
+// the command ("_ZV1CAMCP08=<text>_\r").
+bool IsCameraCaptionText(const CString& text);
+// What the user is told when such a line is refused ("The <what> contains ...").
+CString CameraCaptionRefusedMessage(const CString& what);
 
 // "Camera Settings" (template 1729).
 class CZVCamCameraTaskPanelDlg : public COwnedTaskPanelDlg {
@@ -47,10 +55,12 @@ public:
     static constexpr int PROPORTION_MIN = 5;
     static constexpr int PROPORTION_MAX = 100;
     static constexpr int TEXT_LINE_MAX = 79;
+    static constexpr int IMAGE_COUNT = 8;
 
     explicit CZVCamLowerThirdsTaskPanelDlg(QWidget* parent = nullptr);
 
-    // A proportion trackbar moved.
+    // A proportion trackbar moved: its edit takes the position, and that
+    // edit's change sends it (once per position).
     void OnHScroll(UINT code, int pos, int id) override;
 
 private:

@@ -26,6 +26,8 @@
 #include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
+#include "ui/panels/taskvirtualproperties.h"
+#include "ui/panels/taskzvcamproperties.h"
 
 using Panel = CDialogProperties::Panel;
 
@@ -41,10 +43,10 @@ constexpr int FZ8x8G_2_SUBTYPE = 1;
 // panel, or the empty panel for the placeholders of an IP system).
 constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskEmptyProperties",    "CTaskEmptyProperties",    "CTaskLT650Properties",    "CTaskLT650JProperties",
-    "CTaskRQ3000Properties",   "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskEmptyProperties",
-    "CTaskEmptyProperties",    "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
+    "CTaskRQ3000Properties",   "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskVirtualRXProperties",
+    "CTaskVirtualTXProperties", "CTaskNX470RXProperties", "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskBaseProperties",     "CTaskBaseProperties",
-    "CTaskBaseProperties",     "CTaskVex8x8DProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskZVCamProperties",    "CTaskVex8x8DProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskMosaicProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",
 };
@@ -143,9 +145,9 @@ private:
         case PANEL_NX2800TX:
             return std::make_unique<CTaskNX2800TXProperties>();
         case PANEL_VIRTUAL_RX:
-            return std::make_unique<CTaskEmptyProperties>();
+            return std::make_unique<CTaskVirtualRXProperties>();
         case PANEL_VIRTUAL_TX:
-            return std::make_unique<CTaskEmptyProperties>();
+            return std::make_unique<CTaskVirtualTXProperties>();
         case PANEL_NX470RX:
             return std::make_unique<CTaskNX470RXProperties>();
         case PANEL_NX470TX:
@@ -161,7 +163,7 @@ private:
         case PANEL_JB8_2:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::JB8_2, MacCompare::Text);
         case PANEL_ZVCAM:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::ZVCam, MacCompare::Text);
+            return std::make_unique<CTaskZVCamProperties>();
         case PANEL_VEX8x8D:
             return std::make_unique<CTaskVex8x8DProperties>();
         case PANEL_FZ8x8G:
@@ -431,6 +433,9 @@ void CDialogProperties::Bind(int panel, void* object)
         m_panels->Get(panel)->SetDevice(static_cast<CSDevice*>(object));
     else if (panel == PANEL_NX2800RX || panel == PANEL_NX2800TX)
         m_panels->Get(panel)->SetScanRecord(object, (m_pFrameHost ? m_pFrameHost->DeviceOwner() : nullptr));
+    else if (panel == PANEL_VIRTUAL_RX || panel == PANEL_VIRTUAL_TX)
+        static_cast<CTaskVirtualProperties*>(m_panels->Get(panel))
+            ->SetEntry(static_cast<IODeviceInfo*>(object), (m_pFrameHost ? m_pFrameHost->DeviceOwner() : nullptr));
 }
 
 int CDialogProperties::ShowProperties(int kind, void* object)

@@ -83,6 +83,11 @@ struct McUnitState {
     std::vector<int> inputOn;   // SPI..ON / SPI..OFF
     std::vector<int> outputOn;  // SPO..ON / SPO..OFF
     std::vector<int> route;     // per output: the 1-based input it shows
+    // The camera (type 47): its two caption lines in text mode ("CLTT" 0),
+    // its image names in image mode ("CLTT" 1). Its other settings are
+    // values: "CW" window, "CPTZ", "CPR", "CSB" (settings button hidden),
+    // "CLT" (lower thirds on), "CPOS", "CHT", "CHP", "CWT", "CWP", "CSP".
+    std::vector<std::string> cameraTexts = {"Text1", "Text2"};
     // The clock as SETDATE / SETTIME last set it: day number 1 (Monday) .. 7,
     // month, day, two-digit year; hour, minute, second.
     int clock[7] = {1, 12, 14, 26, 12, 0, 0};

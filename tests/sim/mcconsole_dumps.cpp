@@ -162,6 +162,37 @@ std::string McConsoleSim::FamilyStatus() const
     auto routed = [&](int o) { return on(s.route, o); };
     std::string r;
 
+    if (m_type == 47) {
+        // The camera's application and lower-thirds settings.
+        static const char* const windows[] = {"Normal", "Fullscreen", "Small PTZ"};
+        static const char* const positions[] = {"Bottom-Left", "Bottom-Center", "Top-Center"};
+        static const char* const sizes[] = {"Proportional", "Fixed to image", "Aspect ratio"};
+        auto pick = [&](const char* const* words, const char* key, int fallback) {
+            const int v = s.ValueOr(key, fallback);
+            return words[v >= 0 && v < 3 ? v : 0];
+        };
+        auto text = [&](size_t i) { return i < s.cameraTexts.size() ? s.cameraTexts[i] : std::string(); };
+        r += "Application Setting Status\r\n";
+        r += Line("-- Window = %s --", pick(windows, "CW", 0));
+        r += Line("-- PTZ Control = %s, Presets = %s, Settings Button = %s --", OnOff(s.ValueOr("CPTZ", 1)),
+                  OnOff(s.ValueOr("CPR", 1)), s.ValueOr("CSB", 0) ? "Hidden" : "Shown");
+        r += "Lower Thirds Setting Status\r\n";
+        const bool image = s.ValueOr("CLTT", 0) == 1;
+        r += Line("-- Lower Thirds = %s, LT Type = %s --", OnOff(s.ValueOr("CLT", 0)), image ? "Image" : "Text");
+        if (image) {
+            for (size_t k = 0; k < 8; ++k)
+                r += Line("-- Image %d Name = \"%s\" --", int(k + 1), text(k).c_str());
+        } else {
+            r += Line("-- Line 1 = \"%s\" --", text(0).c_str());
+            r += Line("-- Line 2 = \"%s\" --", text(1).c_str());
+        }
+        r += Line("-- Lower Thirds Position = %s --", pick(positions, "CPOS", 0));
+        r += Line("-- Height Type = %s, Height Proportion = %03d --", pick(sizes, "CHT", 0), s.ValueOr("CHP", 10));
+        r += Line("-- Width Type = %s, Width Proportion = %03d --", pick(sizes, "CWT", 0), s.ValueOr("CWP", 100));
+        r += Line("-- Pan/Tilt Speed = %d --", s.ValueOr("CSP", 3));
+        return r;
+    }
+
     if (m_type == 10) {
         r += "Extenal I/O Status\r\n";
         r += Line("-- RELAY1 = %s,  RELAY2 = %s --", OnOff(at("RLY", 1, 1)), OnOff(at("RLY", 2, 0)));

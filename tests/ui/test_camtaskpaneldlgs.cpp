@@ -2,6 +2,9 @@
 // the speeds, proportions and text lines they refuse before it sees them.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFocusEvent>
+#include <QLineEdit>
 #include <QSlider>
 
 #include <functional>
@@ -52,7 +55,7 @@ void FillAsThePanelDoes(COwnedTaskPanelDlg& dlg, UINT idd)
                  {u"Proportional to window height", u"Fixed to image height", u"Maintain image aspect ratio"}, -1);
     dlg.FillList(Lower::IDC_WIDTH,
                  {u"Proportional to window width", u"Fixed to image width", u"Maintain image aspect ratio"}, -1);
-    dlg.FillList(Lower::IDC_IMAGE, {u"Image Name"}, -1);
+    dlg.FillList(Lower::IDC_IMAGE, {u"1", u"2", u"3", u"4", u"5", u"6", u"7", u"8"}, -1);
     dlg.ItemSetRange(Lower::IDC_HEIGHT_SLIDER, 5, 100);
     dlg.ItemSetRange(Lower::IDC_WIDTH_SLIDER, 5, 100);
 }
@@ -62,6 +65,13 @@ void TypeKeys(COwnedTaskPanelDlg& dlg, int id, const std::string& text)
 {
     for (size_t i = 1; i <= text.size(); ++i)
         ASSERT_TRUE(dlg.TypeItemText(id, CString(text.substr(0, i))));
+}
+
+// The user leaves the edit (the caption lines go out then).
+void LeaveItem(COwnedTaskPanelDlg& dlg, int id)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(dlg.GetDlgItemAs<QLineEdit>(id), &out);
 }
 
 }  // namespace
@@ -85,6 +95,12 @@ TEST(CamSubDialogs, EveryControlReachesTheCameraPanel)
     auto type = [](int id, std::string text) {
         return [=](COwnedTaskPanelDlg& d) { TypeKeys(d, id, text); };
     };
+    auto typeAndLeave = [](int id, std::string text) {
+        return [=](COwnedTaskPanelDlg& d) {
+            TypeKeys(d, id, text);
+            LeaveItem(d, id);
+        };
+    };
     const Case cases[] = {
         {"view mode", Cam::IDD, choose(2993, 2), V{"CAM:ViewMode 2"}},
         {"show PTZ", Cam::IDD, check(2994), V{"CAM:ShowPtz 1"}},
@@ -100,8 +116,12 @@ TEST(CamSubDialogs, EveryControlReachesTheCameraPanel)
         {"height rule", Lower::IDD, choose(2995, 1), V{"CAM:Height 1"}},
         {"width rule", Lower::IDD, choose(2996, 2), V{"CAM:Width 2"}},
         {"image", Lower::IDD, choose(3001, 0), V{"CAM:Image 0"}},
-        {"text line 1", Lower::IDD, type(3002, "42"), V{"CAM:Line1 4", "CAM:Line1 42"}},
-        {"text line 2", Lower::IDD, type(3003, "9"), V{"CAM:Line2 9"}},
+        // Any of the eight images the camera names.
+        {"image 8", Lower::IDD, choose(3001, 7), V{"CAM:Image 7"}},
+        // A caption line goes on once, when the user leaves it.
+        {"text line 1", Lower::IDD, typeAndLeave(3002, "42"), V{"CAM:Line1 42"}},
+        {"text line 1 typed", Lower::IDD, type(3002, "42"), V{}},
+        {"text line 2", Lower::IDD, typeAndLeave(3003, "9"), V{"CAM:Line2 9"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -136,15 +156,19 @@ TEST(CamSubDialogs, ProportionEditAndTrackbarFollowEachOtherWithinRange)
     EXPECT_EQ(log, V{"CAM:WidthPct 50"});
     EXPECT_EQ(dlg.ItemGetPos(Lower::IDC_WIDTH_SLIDER), 50);
 
-    // Dragging the bar to 60 writes "60" into the edit; every scroll message
-    // and the edit's own change report 60, and only 60.
+    // Dragging the bar to 60 writes "60" into the edit; the move reports 60
+    // once, however many scroll messages it makes.
     log.clear();
     auto* bar = dlg.GetDlgItemAs<QSlider>(Lower::IDC_WIDTH_SLIDER);
     ASSERT_NE(bar, nullptr);
     bar->setSliderPosition(60);
     EXPECT_EQ(dlg.GetDlgItemText(Lower::IDC_WIDTH_PROPORTION), u"60");
-    EXPECT_GE(log.size(), 2u);
-    EXPECT_EQ(log, V(log.size(), "CAM:WidthPct 60"));
+    EXPECT_EQ(log, V{"CAM:WidthPct 60"});
+    // A drag across positions reports each position once.
+    log.clear();
+    for (int pos : {61, 62, 63})
+        bar->setSliderPosition(pos);
+    EXPECT_EQ(log, (V{"CAM:WidthPct 61", "CAM:WidthPct 62", "CAM:WidthPct 63"}));
 
     // A bar below the range (set by no panel yet) reports nothing.
     log.clear();
@@ -174,31 +198,39 @@ TEST(CamSubDialogs, TextLinesAreCutAndRefusedWhenTheyWouldBreakTheCommand)
     // edits stay digits only.
     TypeKeys(dlg, Lower::IDC_TEXT_LINE1, "Hi, Jo");
     EXPECT_EQ(dlg.GetDlgItemText(Lower::IDC_TEXT_LINE1), u"Hi, Jo");
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back(), "CAM:Line1 Hi, Jo");
+    EXPECT_TRUE(log.empty());
+    LeaveItem(dlg, Lower::IDC_TEXT_LINE1);
+    EXPECT_EQ(log, V{"CAM:Line1 Hi, Jo"});
     log.clear();
     dlg.TypeItemText(Lower::IDC_HEIGHT_PROPORTION, u"ab");
     EXPECT_EQ(dlg.GetDlgItemText(Lower::IDC_HEIGHT_PROPORTION), u"");
     EXPECT_TRUE(log.empty());
 
     // A line longer than 79 characters goes on as its first 79.
+    log.clear();
     const std::string digits(85, '7');
     dlg.SetDlgItemText(Lower::IDC_TEXT_LINE1, CString(digits));
+    LeaveItem(dlg, Lower::IDC_TEXT_LINE1);
     EXPECT_EQ(log, V{"CAM:Line1 " + digits.substr(0, 79)});
 
     // Clearing a line sends nothing.
     log.clear();
     dlg.SetDlgItemText(Lower::IDC_TEXT_LINE1, u"");
+    LeaveItem(dlg, Lower::IDC_TEXT_LINE1);
     EXPECT_TRUE(log.empty());
 
-    // Text that would end the camera's command early is told once and never passed on.
+    // Text that would end the camera's command early ("_" closes it) is told
+    // once and never passed on.
     zvtest::ScriptedPrompts prompts;
     prompts.Answer(IDOK);
-    dlg.SetDlgItemText(Lower::IDC_TEXT_LINE2, u"12)");
-    dlg.SetDlgItemText(Lower::IDC_TEXT_LINE2, u"12)3");
+    for (const char16_t* bad : {u"12)", u"12_3", u"1\t2"}) {
+        dlg.SetDlgItemText(Lower::IDC_TEXT_LINE2, bad);
+        LeaveItem(dlg, Lower::IDC_TEXT_LINE2);
+    }
     ASSERT_EQ(prompts.Prompts().size(), 1u);
-    EXPECT_NE(prompts.Prompts()[0].text.Find(u"\"(\", \")\", \"<\", \">\""), -1);
+    EXPECT_NE(prompts.Prompts()[0].text.Find(u"\"_\", \"(\", \")\", \"<\", \">\""), -1);
     EXPECT_TRUE(log.empty());
     dlg.SetDlgItemText(Lower::IDC_TEXT_LINE2, u"123");
+    LeaveItem(dlg, Lower::IDC_TEXT_LINE2);
     EXPECT_EQ(log, V{"CAM:Line2 123"});
 }

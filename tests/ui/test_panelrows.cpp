@@ -42,6 +42,7 @@
 #include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 #include "ui/panels/taskvex8x8dproperties.h"
+#include "ui/panels/taskzvcamproperties.h"
 
 namespace {
 
@@ -133,6 +134,13 @@ void Matrix(CSDevice& d)
     d.NewExpOutputsNum = d.ExpOutputsNum = 8;
     d.NewExpDevicesNum = d.ExpDevicesNum = 1;
     d.NewSystemID = d.SystemID = 3;
+}
+// The PTZ camera, as a read left it.
+void Camera(CSDevice& d)
+{
+    d.DeviceType = 47;
+    d.ModelName = u"ZVCam Pro";
+    SharedRows(d, u"Stage Cam");
 }
 
 // What the master controller receives for its words: each one inside the
@@ -244,6 +252,27 @@ const PanelClass Nx2800DecoderPanel{"CTaskNX2800RXProperties", 0, nullptr,
                                     [] { return std::make_unique<CTaskNX2800RXProperties>(); }, Shows::Decoder};
 const PanelClass Nx2800EncoderPanel{"CTaskNX2800TXProperties", 0, nullptr,
                                     [] { return std::make_unique<CTaskNX2800TXProperties>(); }, Shows::Encoder};
+
+const PanelClass CameraPanel{"CTaskZVCamProperties", 47, "ZVCam Pro",
+                             [] { return std::make_unique<CTaskZVCamProperties>(); }};
+
+// A control of the camera panel's sub-dialogs (the lower thirds' when `lower`).
+auto CameraControl(bool lower, int id)
+{
+    return [lower, id](CPropPanel& p) -> QWidget* {
+        auto& cam = static_cast<CTaskZVCamProperties&>(p);
+        return lower ? cam.GetLowerThirdsDialog().GetDlgItem(id) : cam.GetCameraDialog().GetDlgItem(id);
+    };
+}
+auto ChoosingCameraItem(bool lower, int id, int item)
+{
+    return [lower, id, item](CPropPanel& p, QWidget*) {
+        auto& cam = static_cast<CTaskZVCamProperties&>(p);
+        COwnedTaskPanelDlg& dlg = lower ? static_cast<COwnedTaskPanelDlg&>(cam.GetLowerThirdsDialog())
+                                        : static_cast<COwnedTaskPanelDlg&>(cam.GetCameraDialog());
+        ASSERT_TRUE(dlg.ChooseItem(id, item));
+    };
+}
 
 // A scanned unit as a read left it (edited copy = reported values).
 void ScannedUnit(ScannedUnitCommon& u, ScannedUnitReported& e, const char16_t* name, const char16_t* ip,
@@ -549,6 +578,19 @@ const std::vector<RowCase>& Cases()
              return static_cast<CTaskVex8x8DProperties&>(p).GetControlDialog().GetDlgItem(CZV8x8DControlTaskPanelDlg::IDC_RELAY1);
          },
          [](CPropPanel&, QWidget* box) { qobject_cast<QCheckBox*>(box)->click(); }, false, {"SPC1RLY ON"}, {}},
+        // The camera: every setting goes out at once as its parameter; nothing is staged.
+        {&CameraPanel, "view mode", Camera, CameraControl(false, CZVCamCameraTaskPanelDlg::IDC_VIEW_MODE),
+         ChoosingCameraItem(false, CZVCamCameraTaskPanelDlg::IDC_VIEW_MODE, 1), false, {"_ZV1CAMCP01=1_"}, {}},
+        {&CameraPanel, "pan/tilt speed", Camera, CameraControl(false, CZVCamCameraTaskPanelDlg::IDC_PAN_TILT_SPEED),
+         Typing("8"), false, {"_ZV1CAMCP05=8_"}, {}},
+        {&CameraPanel, "lower-thirds position", Camera,
+         CameraControl(true, CZVCamLowerThirdsTaskPanelDlg::IDC_POSITION),
+         ChoosingCameraItem(true, CZVCamLowerThirdsTaskPanelDlg::IDC_POSITION, 2), false, {"_ZV1CAMCP11=2_"}, {}},
+        {&CameraPanel, "caption line 2", Camera, CameraControl(true, CZVCamLowerThirdsTaskPanelDlg::IDC_TEXT_LINE2),
+         TypingAndLeaving("Room 4"), false, {"_ZV1CAMCP09=Room 4_"}, {}},
+        // Name and IP: shown only, as no write of the family carries them; a
+        // text written into the name is marked but never counts for Update.
+        {&CameraPanel, "name", Camera, FieldEdit(1520), Typing("LOBBY"), true, {}, {}},
     };
     return cases;
 }
