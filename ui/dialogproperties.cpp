@@ -13,6 +13,8 @@
 #include "ui/proppanel.h"
 #include "ui/taskbaseproperties.h"
 #include "ui/panels/taskemptyproperties.h"
+#include "ui/panels/taskjb8_2properties.h"
+#include "ui/panels/taskjb8properties.h"
 #include "ui/panels/taskmosaicproperties.h"
 #include "ui/panels/tasklt650jproperties.h"
 #include "ui/panels/tasklt650properties.h"
@@ -41,7 +43,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskEmptyProperties",    "CTaskEmptyProperties",    "CTaskLT650Properties",    "CTaskLT650JProperties",
     "CTaskBaseProperties",     "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskEmptyProperties",
     "CTaskEmptyProperties",    "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
-    "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskJB8Properties",      "CTaskJB8_2Properties",
     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskMosaicProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",
@@ -155,9 +157,9 @@ private:
         case PANEL_ORB8x8:
             return std::make_unique<CTaskORB8x8Properties>();
         case PANEL_JB8:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::JB8, MacCompare::Text);
+            return std::make_unique<CTaskJB8Properties>();
         case PANEL_JB8_2:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::JB8_2, MacCompare::Text);
+            return std::make_unique<CTaskJB8_2Properties>();
         case PANEL_ZVCAM:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::ZVCam, MacCompare::Text);
         case PANEL_VEX8x8D:
