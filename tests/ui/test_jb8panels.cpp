@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QTimer>
 
 #include <functional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "tests/support/mainframetest.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/widgetgrab.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/dialogproperties.h"
@@ -534,6 +536,35 @@ TEST_F(KeypadsInThePane, ASelectedTypeThirtyOneKeypadShowsItsFilledPanelWithTheP
     EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-JB8-2 Information");
     ExpectRows(*panel, ModeFourRows);
     EXPECT_TRUE(panel->GetRs232Dialog().isVisible());
+}
+
+// The main frame's own countdown: modal, on the frame's timers (here a
+// hundred times faster); the rows follow once it has closed.
+TEST_F(KeypadsInThePane, PickingOpenApiRunsTheFramesCountdownThenShowsThePortRows)
+{
+    zvtest::ScaledTimerHost fastTicks{100};
+    frame->m_wndCanvas.SetTimerHost(&fastTicks);
+    CSDevice d;
+    ASSERT_NO_FATAL_FAILURE(unit.Start(d, 31, K::MODE_STANDARD));
+    ASSERT_NO_FATAL_FAILURE(ShowFilled(d, CDialogProperties::PANEL_JB8_2, "jb8-2-standard-properties-pane"));
+    auto* panel = dynamic_cast<CTaskJB8_2Properties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_JB8_2));
+    ASSERT_NE(panel, nullptr);
+    ExpectRows(*panel, ModeOneRows);
+    // Inside the countdown's modal loop: the rows are still those of mode 1.
+    bool openDuringWait = false;
+    QTimer::singleShot(0, [&] {
+        openDuringWait = frame->m_session.m_waits.m_bWaitDialogFlag == 1 &&
+                         Rows(panel->GetControlGroup()) == ModeOneRows[0];
+    });
+    const size_t before = unit.Received().size();
+    panel->GetControlModeCombo()->setCurrentIndex(1);
+    panel->GetTaskPanel().OnControlNotify(K::IDC_CONTROL_MODE, CBN_SELENDOK);
+    EXPECT_TRUE(openDuringWait);
+    EXPECT_EQ(frame->m_session.m_waits.m_bWaitDialogFlag, 0);
+    ExpectRows(*panel, ModeFourRows);
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.SentSince(before).size() >= 2; }));
+    EXPECT_EQ(unit.SentSince(before)[0], "(SaveDC<4>)");
+    frame->m_wndCanvas.SetTimerHost(nullptr);
 }
 
 }  // namespace
