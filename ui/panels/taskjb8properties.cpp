@@ -23,7 +23,6 @@ CString CTaskJB8Properties::InfoCaption(const CSDevice& device) const
 
 // Only variant 1 is the "-2" keypad's firmware; any other variant (2
 // included, which the caption calls "-2" as well) takes the first keypad's.
-// The loader checks the image's model against the unit before it loads.
 int CTaskJB8Properties::FirmwareVariant(const CSDevice& device) const
 {
     return device.SpecControl == 1 ? 2 : 1;
