@@ -6,28 +6,30 @@
 #include <algorithm>
 #include <array>
 
-#include "ui/paneservices.h"
 #include "device/csdevice.h"
 #include "scan/scanhost.h"
 #include "scan/selection.h"
-#include "ui/proppanel.h"
-#include "ui/taskbaseproperties.h"
 #include "ui/panels/taskemptyproperties.h"
-#include "ui/panels/taskvex8x8dproperties.h"
-#include "ui/panels/taskmosaicproperties.h"
+#include "ui/panels/taskjb8_2properties.h"
+#include "ui/panels/taskjb8properties.h"
 #include "ui/panels/tasklt650jproperties.h"
 #include "ui/panels/tasklt650properties.h"
+#include "ui/panels/taskmosaicproperties.h"
+#include "ui/panels/tasknx2800rxproperties.h"
+#include "ui/panels/tasknx2800txproperties.h"
 #include "ui/panels/tasknx370rxproperties.h"
 #include "ui/panels/tasknx370txproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/tasknx470txproperties.h"
-#include "ui/panels/tasknx2800rxproperties.h"
-#include "ui/panels/tasknx2800txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
-#include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
+#include "ui/panels/taskrq3000properties.h"
+#include "ui/panels/taskvex8x8dproperties.h"
 #include "ui/panels/taskvirtualproperties.h"
 #include "ui/panels/taskzvcamproperties.h"
+#include "ui/paneservices.h"
+#include "ui/proppanel.h"
+#include "ui/taskbaseproperties.h"
 
 using Panel = CDialogProperties::Panel;
 
@@ -44,8 +46,8 @@ constexpr int FZ8x8G_2_SUBTYPE = 1;
 constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskEmptyProperties",    "CTaskEmptyProperties",    "CTaskLT650Properties",    "CTaskLT650JProperties",
     "CTaskRQ3000Properties",   "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskVirtualRXProperties",
-    "CTaskVirtualTXProperties", "CTaskNX470RXProperties", "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
-    "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskVirtualTXProperties", "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
+    "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskJB8Properties",      "CTaskJB8_2Properties",
     "CTaskZVCamProperties",    "CTaskVex8x8DProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskMosaicProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",
@@ -159,9 +161,9 @@ private:
         case PANEL_ORB8x8:
             return std::make_unique<CTaskORB8x8Properties>();
         case PANEL_JB8:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::JB8, MacCompare::Text);
+            return std::make_unique<CTaskJB8Properties>();
         case PANEL_JB8_2:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::JB8_2, MacCompare::Text);
+            return std::make_unique<CTaskJB8_2Properties>();
         case PANEL_ZVCAM:
             return std::make_unique<CTaskZVCamProperties>();
         case PANEL_VEX8x8D:

@@ -31,6 +31,8 @@
 #include "tests/support/ptypair.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/avoipframe.h"
+#include "ui/panels/taskjb8_2properties.h"
+#include "ui/panels/taskjb8properties.h"
 #include "ui/panels/tasklt650properties.h"
 #include "ui/panels/tasknx2800rxproperties.h"
 #include "ui/panels/tasknx2800txproperties.h"
@@ -39,8 +41,8 @@
 #include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
-#include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
+#include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskvex8x8dproperties.h"
 #include "ui/panels/taskzvcamproperties.h"
 
@@ -175,6 +177,32 @@ void DspMatrix(CSDevice& d)
         d.Sw_OnOff[n] = 1;
 }
 
+// The wall-plate keypads; the second generation in control mode `mode`
+// with its TCP ports and I/O port 2 at 57600 baud, 8N1.
+void Keypad(CSDevice& d)
+{
+    d.DeviceType = 28;
+    d.ModelName = u"ZV-JB8";
+    SharedRows(d, u"Keypad");
+}
+auto Keypad2(int mode)
+{
+    return [mode](CSDevice& d) {
+        d.DeviceType = 31;
+        d.ModelName = u"ZV-JB8-N";
+        d.SpecControl = 1;
+        SharedRows(d, u"Keypad");
+        d.NewControl_Mode = d.Control_Mode = mode;
+        d.NewMain_APIPort = d.Main_APIPort = 4580;
+        for (int n = 1; n <= 2; ++n)
+            d.NewAPIPort[n] = d.APIPort[n] = 4580 + n;
+        d.NewRSBaudrate[2] = d.RSBaudrate[2] = 57600;
+        d.NewRSLength[2] = d.RSLength[2] = 8;
+        d.NewRSParity[2] = d.RSParity[2] = 0;
+        d.NewRSStop[2] = d.RSStop[2] = 0;
+    };
+}
+
 auto Avoip(int type)
 {
     return [type](CSDevice& d) { AvoipUnit(d, type); };
@@ -238,6 +266,9 @@ const PanelClass ControllerPanel{"CTaskRQ3000Properties", 34, "ZV-RQ3000",
 const PanelClass DspMatrixPanel{"CTaskVex8x8DProperties", 10, "ZV-Vex8x8D",
                                 [] { return std::make_unique<CTaskVex8x8DProperties>(); }, Shows::Device,
                                 [](zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }};
+const PanelClass KeypadPanel{"CTaskJB8Properties", 28, "ZV-JB8", [] { return std::make_unique<CTaskJB8Properties>(); }};
+const PanelClass Keypad2Panel{"CTaskJB8_2Properties", 31, "ZV-JB8-N",
+                              [] { return std::make_unique<CTaskJB8_2Properties>(); }};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
@@ -591,6 +622,30 @@ const std::vector<RowCase>& Cases()
         // Name and IP: shown only, as no write of the family carries them; a
         // text written into the name is marked but never counts for Update.
         {&CameraPanel, "name", Camera, FieldEdit(1520), Typing("LOBBY"), true, {}, {}},
+        // The keypads: the shared rows and the TCP ports wait for Update; the
+        // second generation's control mode and RS-232 settings go out at once.
+        {&KeypadPanel, "name", Keypad, FieldEdit(1520), Typing("Door"), true, {}, {"(SaveUN<Door            >)"}},
+        {&KeypadPanel, "gateway", Keypad, FieldEdit(1524), Typing("192.168.1.254"), true, {},
+         {"(SaveDG<C0A801FE>)", "(AppNET)"}},
+        {&Keypad2Panel, "IP address", Keypad2(4), FieldEdit(1522), Typing("192.168.1.60"), true, {},
+         {"(SaveIP<C0A8013C>)", "(AppNET)"}},
+        {&Keypad2Panel, "control TCP port", Keypad2(4), FieldEdit(CTaskJB8_2Properties::IDC_CONTROL_TCP_PORT),
+         Typing("4590"), true, {}, {"(SaveAP<0,4590>)", "(GLRESET)"}},
+        {&Keypad2Panel, "TCP port of I/O port 1", Keypad2(4), FieldEdit(CTaskJB8_2Properties::IDC_TCP_PORT),
+         Typing("5101"), true, {}, {"(SaveAP<1,5101>)", "(GLRESET)"}},
+        {&Keypad2Panel, "TCP port of I/O port 2 while its row is out", Keypad2(1),
+         FieldEdit(CTaskJB8_2Properties::IDC_TCP_PORT + 1), Typing("5102"), true, {},
+         {"(SaveAP<2,5102>)", "(GLRESET)"}},
+        {&Keypad2Panel, "a TCP port above 65535 is refused", Keypad2(4),
+         FieldEdit(CTaskJB8_2Properties::IDC_CONTROL_TCP_PORT), Typing("70000"), false, {}, {}},
+        {&Keypad2Panel, "baud rate of I/O port 2", Keypad2(4),
+         [](CPropPanel& p) -> QWidget* {
+             return static_cast<CTaskJB8_2Properties&>(p).GetRs232Dialog().GetDlgItem(CRS232TaskPanelDlg::IDC_BAUDRATE);
+         },
+         [](CPropPanel& p, QWidget*) {
+             static_cast<CTaskJB8_2Properties&>(p).GetRs232Dialog().ChooseItem(CRS232TaskPanelDlg::IDC_BAUDRATE, 3);
+         },
+         false, {"(SaveRS<2,19200,8,0,0>)", ""}, {}},  // "": the carriage return that ends it
     };
     return cases;
 }

@@ -66,8 +66,7 @@ void CSwitcherPanelFrame::BuildGroups()
 
 void CSwitcherPanelFrame::OnBindDevice(CSDevice& device)
 {
-    const CString model = device.ModelName.IsEmpty() ? CString(m_rules.model) : device.ModelName;
-    m_pInfoGroup->SetCaption(model + u" Information");
+    m_pInfoGroup->SetCaption(InfoCaption(device));
     if (m_pDhcp) {
         m_pDhcp->setChecked(false);
         m_pDhcp->setEnabled(false);
@@ -98,9 +97,40 @@ bool CSwitcherPanelFrame::IsFieldWritten(const CSDevice& device, int id) const
     return DeviceController::WritesSetting(device.DeviceType, setting);
 }
 
+CString CSwitcherPanelFrame::InfoCaption(const CSDevice& device) const
+{
+    const CString model = device.ModelName.IsEmpty() ? CString(m_rules.model) : device.ModelName;
+    return model + u" Information";
+}
+
 CString CSwitcherPanelFrame::FirmwareDialogTitle() const
 {
+    if (m_rules.firmwareTitle)
+        return CString(m_rules.firmwareTitle);
     return u"Select " + CString(m_rules.model) + u"Firmware";
+}
+
+void CSwitcherPanelFrame::OnWebFirmware(int index)
+{
+    CSDevice* d = GetDevice();
+    if (d && index == 0)
+        d->DownloadFirmwareDescriptor(FirmwareVariant(*d));
+    else
+        CPropPanel::OnWebFirmware(index);
+}
+
+bool CSwitcherPanelFrame::SendCommandOrTell(const CString& command)
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return false;
+    // A session with queued operations owns the line: the text would land
+    // between its command and its answer.
+    if (d->Controller && (!d->Controller->IsQueueEmpty() || d->Controller->OpDone == 0)) {
+        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return SendDeviceCommandOrTell(command);
 }
 
 bool CSwitcherPanelFrame::LinkTakesSettingOrTell() const

@@ -16,7 +16,10 @@
 // - the MAC rule of the family: editable, editable only while the main
 //   frame's service mode is on, or read-only;
 // - the firmware file fields and the "..." dialog's title
-//   ("Select <model>Firmware").
+//   ("Select <model>Firmware", or the family's own title);
+// - the caption of the information group and the firmware variant that
+//   "WEB" fetches, both by the unit (the keypads' model variants);
+// - commands sent at once that never cut into a running link session.
 //
 // A panel on it: derive, pass the owner slot and the rules, and write
 // BuildModelGroups (the panel's groups) and OnBindModel (its controls).
@@ -57,6 +60,9 @@ struct SwitcherFrameRules {
     // A "  DHCP" check box (1521) right after the MAC: shown unchecked and
     // disabled for every device (the family's writes carry no DHCP switch).
     bool dhcpBox = false;
+    // The "..." dialog's whole title ("Select ZV-JB8 Firmware"); null:
+    // "Select <model>Firmware".
+    const char16_t* firmwareTitle = nullptr;
 };
 
 class CSwitcherPanelFrame : public CPropPanel {
@@ -74,6 +80,10 @@ public:
     QLineEdit* GetFirmwareFileEdit() const { return m_pFirmwareFile; }
     CFileTaskPanelDlg& GetFileDialog() { return m_wndFile; }
     const SwitcherFrameRules& Rules() const { return m_rules; }
+    // "WEB" of the main firmware's file row: the variant of FirmwareVariant.
+    void OnWebFirmware(int index) override;
+    // The "..." dialog's title for the shown unit.
+    CString GetFirmwareDialogTitle() const { return FirmwareDialogTitle(); }
 
 protected:
     // The panel's own groups, after the frame's.
@@ -84,6 +94,22 @@ protected:
 
     bool IsFieldWritten(const CSDevice& device, int id) const override;
     CString FirmwareDialogTitle() const override;
+    // The information group's caption for the shown unit: its model (the
+    // rules' model while it reports none) followed by " Information".
+    virtual CString InfoCaption(const CSDevice& device) const;
+    // The file variant that "WEB" fetches for the unit (1: the model's first
+    // firmware).
+    virtual int FirmwareVariant(const CSDevice& device) const
+    {
+        (void)device;
+        return 1;
+    }
+    // A command the panel sends at once: never pushed into a session of the
+    // controller link that still has operations queued (the user is told
+    // that the link is busy); otherwise sent, and when no route took it the
+    // user is told so. True when it went out: only then does the panel
+    // store the value as the unit's.
+    bool SendCommandOrTell(const CString& command);
     // Before a setting is stored and queued on the controller link: true
     // when the link can take it now. Otherwise the user is told why nothing
     // goes out (no link to the unit, or a busy one) and the caller shows
