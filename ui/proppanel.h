@@ -344,6 +344,15 @@ constexpr unsigned FIELD_MAC_EMPTY_RESTORES = 1u << 4;
 constexpr unsigned FIELD_MAC_ZERO_WHILE_TYPING = 1u << 5;
 // MAC rows: the zero MAC typed where the unit reported it changes nothing.
 constexpr unsigned FIELD_MAC_ZERO_KEEPS_EDITED = 1u << 6;
+// Number rows (a group ID): the typed text is read as C's atoi reads it
+// (leading blanks and a sign, then the digits; a text without a number is
+// 0), and a negative number is not taken: the edit shows the edited value
+// again, and the edited value and the mark stay. Without the option a text
+// without a number, or a negative one, restores the reported value.
+constexpr unsigned FIELD_NUMBER_KEEPS_EDITED = 1u << 7;
+// With FIELD_NUMBER_KEEPS_EDITED: while the edited value is 0 or less, a
+// negative number stays in the edit as typed (nothing else changes).
+constexpr unsigned FIELD_NUMBER_ZERO_LEAVES_TEXT = 1u << 8;
 
 // The two text items of a row in its group (a panel that removes rows and adds them again).
 struct PanelRowItems {
