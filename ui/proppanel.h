@@ -59,7 +59,9 @@
 // - A panel that shows a scan record instead of a device (the NX2800 panels)
 //   names the record's members in its rows (OnRecord over the shared rows,
 //   DeviceNumber's record places) and binds the record with SetBoundRecord;
-//   the same row rules then show, mark, restore and compare it.
+//   the same row rules then show, mark, restore and compare it, and
+//   SettingsToWrite lists its changed rows for the record's write
+//   (QueueScannedUnitWrite, device/scannedunitwrite.h).
 // - A field rule of the panel's own is a row option (FIELD_MAC_..., a port's
 //   maxNumber) or a row hook (RefusesMac), not a handler of its own.
 // - A row sent at once (RowSend::Link or Command) is stored once sent and
@@ -506,7 +508,8 @@ public:
     // was told that the setting was not sent).
     bool CommitEditedRow(int id, int index = -1, bool send = true);
     // The same rows as the link's write knows them: what the pane's Update
-    // hands the device (CSDevice::ApplySettings with the list).
+    // hands the device (CSDevice::ApplySettings with the list), or a scan
+    // record's write.
     McChangeList SettingsToWrite(bool all) const;
 
 protected:
