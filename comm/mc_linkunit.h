@@ -131,6 +131,7 @@ enum class McSetting : unsigned char {
     VideoIpAddress,
     VideoIpMask,
     VideoIpGateway,
+    GroupId,  // a scanned AV-over-IP unit's group ID (its record's Id)
     // ---- per port ----
     Level,
     PortMode,  // the port's mode or configuration (PortMode)

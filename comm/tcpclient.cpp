@@ -210,7 +210,10 @@ void CTcpLink::ReceiveThread(int fd)
             continue;
         ssize_t n = -1;
         if (r > 0 && fds[0].revents) {
+            m_Moving.store(true);
             n = recv(fd, buffer.data(), buffer.size(), MSG_DONTWAIT);
+            if (n <= 0)
+                m_Moving.store(false);
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
                 continue;
         } else if (r > 0) {
@@ -218,6 +221,7 @@ void CTcpLink::ReceiveThread(int fd)
         }
         if (n > 0) {
             m_Ring.Append(buffer.data(), static_cast<int>(n));
+            m_Moving.store(false);
             Post(m_DataMessage, static_cast<WPARAM>(n));
             continue;
         }

@@ -60,6 +60,10 @@ public:
     // -1 when the link was not up, else the result of closing the socket.
     int Close();
     virtual bool IsConnected() const { return m_Connected.load(); }
+    // True while the receive thread holds bytes it took from the socket and
+    // has not yet put into the ring: once it is false, every byte that
+    // arrived is in the ring.
+    bool IsMovingBytes() const { return m_Moving.load(); }
     int GetUseHostName() const { return m_UseHostName; }
 
     CByteRing& Ring() { return m_Ring; }
@@ -101,6 +105,7 @@ private:
     std::atomic<platform::MessageTarget*> m_NotifyWnd{nullptr};
     std::atomic<LPARAM> m_MessageParam{0};
     std::atomic<bool> m_Busy{false};
+    std::atomic<bool> m_Moving{false};
     std::atomic<int> m_CloseOnPeerClose{0};
     int m_UseHostName = 0;
     CString m_HostName;

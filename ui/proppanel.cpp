@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <string>
 
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
@@ -40,6 +42,16 @@ const char16_t* const FirmwareFilter = u"Vantrel Firmware files (*.zvf)|*.zvf||"
 
 constexpr int PORT_MAX = 65535;
 constexpr int PORT_TEXT_MAX_LENGTH = 5;
+
+// A number row's text read as C's atoi reads it (FIELD_NUMBER_KEEPS_EDITED):
+// leading blanks and a sign, then the digits; no number is 0. Values beyond
+// an int stop at its limits.
+int TypedNumber(const CString& text)
+{
+    const std::string narrow = ToStdString(text);
+    const long long value = std::strtoll(narrow.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
 
 // What a refusal calls a field ("Error! Wrong IP Gateway: ..."), where it is
 // not the caption without its colon.
@@ -382,12 +394,14 @@ std::vector<std::pair<int, int>> CPropPanel::RowsToWrite(bool all) const
 McChangeList CPropPanel::SettingsToWrite(bool all) const
 {
     McChangeList list;
-    if (!m_pDevice || IsBootloaderMode())
+    if (!HasFieldValues() || IsBootloaderMode())
         return list;
     for (const BoundField& f : m_fields)
         if (BoundRowCounts(f) && (all || BoundRowDiffers(f)))
             list.Add(f.def.sender.write, f.def.index);
-    AddModelWrites(*m_pDevice, list);
+    // A scan record's panel has no device and no model writes of its own.
+    if (m_pDevice)
+        AddModelWrites(*m_pDevice, list);
     return list;
 }
 
@@ -501,7 +515,10 @@ bool CPropPanel::IsSame(const BoundField& f, const CString& working) const
     case PanelFieldKind::Mac: return IsSameMac(working, reported);
     case PanelFieldKind::Address: return IsSameIp(working, reported);
     case PanelFieldKind::Port: return CompareDecimalTexts(working, reported);
-    case PanelFieldKind::Number: return ParseLeadingInt(working) == ParseLeadingInt(reported);
+    case PanelFieldKind::Number:
+        if (f.options & FIELD_NUMBER_KEEPS_EDITED)
+            return TypedNumber(working) == TypedNumber(reported);
+        return ParseLeadingInt(working) == ParseLeadingInt(reported);
     default: break;
     }
     return true;
@@ -1411,7 +1428,16 @@ void CPropPanel::FieldEvent(int id, bool killFocus)
     case PanelFieldKind::Number: {
         if (killFocus)
             return;
-        const int number = ParseLeadingInt(text);
+        const bool keepsEdited = (f->options & FIELD_NUMBER_KEEPS_EDITED) != 0;
+        const int number = keepsEdited ? TypedNumber(text) : ParseLeadingInt(text);
+        if (number < 0 && keepsEdited) {
+            // Not taken. Writing the edited value back raises the edit's
+            // change again, which takes that value as it stands.
+            const CString edited = WorkingValue(f->def);
+            if (!(f->options & FIELD_NUMBER_ZERO_LEAVES_TEXT) || TypedNumber(edited) > 0)
+                SetEditText(f->edit, edited);
+            return;
+        }
         if (number < 0) {
             Restore(*f);
             break;

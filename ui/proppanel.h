@@ -59,7 +59,9 @@
 // - A panel that shows a scan record instead of a device (the NX2800 panels)
 //   names the record's members in its rows (OnRecord over the shared rows,
 //   DeviceNumber's record places) and binds the record with SetBoundRecord;
-//   the same row rules then show, mark, restore and compare it.
+//   the same row rules then show, mark, restore and compare it, and
+//   SettingsToWrite lists its changed rows for the record's write
+//   (QueueScannedUnitWrite, device/scannedunitwrite.h).
 // - A field rule of the panel's own is a row option (FIELD_MAC_..., a port's
 //   maxNumber) or a row hook (RefusesMac), not a handler of its own.
 // - A row sent at once (RowSend::Link or Command) is stored once sent and
@@ -347,7 +349,16 @@ constexpr unsigned FIELD_MAC_ZERO_KEEPS_EDITED = 1u << 6;
 // Address rows: leaving the edit with anything but four numbers 0..255 (a
 // half-typed "192.168") puts the reported address back, instead of taking
 // it completed with zeros.
-constexpr unsigned FIELD_ADDRESS_WHOLE_ON_LEAVE = 1u << 7;
+constexpr unsigned FIELD_ADDRESS_WHOLE_ON_LEAVE = 1u << 9;
+// Number rows (a group ID): the typed text is read as C's atoi reads it
+// (leading blanks and a sign, then the digits; a text without a number is
+// 0), and a negative number is not taken: the edit shows the edited value
+// again, and the edited value and the mark stay. Without the option a text
+// without a number, or a negative one, restores the reported value.
+constexpr unsigned FIELD_NUMBER_KEEPS_EDITED = 1u << 7;
+// With FIELD_NUMBER_KEEPS_EDITED: while the edited value is 0 or less, a
+// negative number stays in the edit as typed (nothing else changes).
+constexpr unsigned FIELD_NUMBER_ZERO_LEAVES_TEXT = 1u << 8;
 
 // The two text items of a row in its group (a panel that removes rows and adds them again).
 struct PanelRowItems {
@@ -501,7 +512,8 @@ public:
     // was told that the setting was not sent).
     bool CommitEditedRow(int id, int index = -1, bool send = true);
     // The same rows as the link's write knows them: what the pane's Update
-    // hands the device (CSDevice::ApplySettings with the list).
+    // hands the device (CSDevice::ApplySettings with the list), or a scan
+    // record's write.
     McChangeList SettingsToWrite(bool all) const;
 
 protected:

@@ -70,15 +70,11 @@ protected:
         ui.log = &frame.events;
     }
 
-    // What the unit sent reaches the device before each tick of its link.
+    // What the unit sent reaches the device before each tick of its link,
+    // once the line is quiet.
     bool RunUntil(const std::function<bool()>& done)
     {
-        auto take = [this] {
-            std::string bytes;
-            client->Ring().TakeAll(bytes);
-            d.OnSerialDataReceived(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
-        };
-        return zvtest::RunLinkTicks(*d.Controller, window, take, done);
+        return zvtest::RunLinkTicks(d, window, *client, console->Pid(), done);
     }
     bool Settled() const
     {

@@ -17,6 +17,7 @@
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "platform/messages.h"
+#include "tests/net/tcpconsoleunit.h"
 #include "tests/support/linkticks.h"
 #include "tests/support/netguard.h"
 #include "tests/support/simprocess.h"
@@ -38,57 +39,32 @@ class McSessionNet : public testing::Test {
 protected:
     void SetUp() override
     {
-        hosts = zvtest::NetnsHosts();
-        ASSERT_GE(hosts.size(), 1u);
-        log = dir.path().toStdString() + "/console.log";
+        ASSERT_TRUE(unit.Prepare());
+        hosts = unit.hosts;
+        log = unit.log;
     }
-    void StartConsole(std::vector<std::string> args)
-    {
-        args.insert(args.end(), {"--log", log});
-        console = std::make_unique<zvtest::SimProcess>(hosts[0].ns, "zvsim_mcconsole", args);
-        ASSERT_TRUE(console->Running());
-    }
-    // The device on its own TCP client to the console's port 23; the console
-    // may take a moment to listen, so the connect is tried until it holds.
+    void StartConsole(std::vector<std::string> args) { ASSERT_TRUE(unit.StartConsole(std::move(args))); }
+    // The device on its own TCP client to the console's port 23.
     void Connect(int type)
     {
-        d.DeviceType = type;
         d.SetOwnerFrame(&frame);
-        d.MainIPAddress = d.NewMainIPAddress = CString::FromUtf8(hosts[0].addr);
-        d.MainIPPort = d.NewMainIPPort = u"23";
-        d.ConnectionKind = 3;
-        client = new CDeviceTcpClient;
-        client->SetNotifyWindow(&window);
-        d.TcpClient = client;
-        ASSERT_TRUE(zvtest::WaitFor([&] { return d.ConnectTcp(); }, 5000, 20));
-        AttachController(d);
+        ASSERT_TRUE(unit.Connect(d, type));
     }
     // Ticks at the device timer's pace until `done` holds; what the unit
-    // sent reaches the parser before each tick.
-    bool RunUntil(const std::function<bool()>& done, int maxTicks = 3000)
-    {
-        auto take = [this] {
-            std::string bytes;
-            client->Ring().TakeAll(bytes);
-            d.OnSerialDataReceived(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
-        };
-        return zvtest::RunLinkTicks(*d.Controller, window, take, done, maxTicks);
-    }
+    // sent reaches the parser before each tick, once the line is quiet.
+    bool RunUntil(const std::function<bool()>& done, int maxTicks = 3000) { return unit.RunUntil(d, done, maxTicks); }
     bool Settled() const
     {
         const DeviceController& c = *d.Controller;
         return c.IsQueueEmpty() && (c.OpDone == 1 || (c.CurrentOp >= 152 && c.CurrentOp <= 154));
     }
 
+    zvtest::TcpConsoleUnit unit;
     std::vector<zvtest::NetnsHost> hosts;
-    QTemporaryDir dir;
     std::string log;
-    std::unique_ptr<zvtest::SimProcess> console;
-    platform::CollectingTarget window;
     ScriptedDeviceUi ui;
     RecordingFrame frame;
     CSDevice d;
-    CDeviceTcpClient* client = nullptr;  // owned by the device
 };
 
 }  // namespace

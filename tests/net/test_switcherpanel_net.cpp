@@ -4,86 +4,39 @@
 // TCP client.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <QTemporaryDir>
-
-#include "comm/mc_controller.h"
-#include "comm/tcpclient.h"
 #include "device/csdevice.h"
 #include "device/switcherpanelcommands.h"
-#include "platform/messages.h"
-#include "tests/support/linkticks.h"
-#include "tests/support/netguard.h"
-#include "tests/support/simprocess.h"
-#include "tests/support/waitfor.h"
+#include "tests/net/tcpconsoleunit.h"
 #include "tests/unit/devicetestsupport.h"
 
 namespace {
 
 class SwitcherPanelNet : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        hosts = zvtest::NetnsHosts();
-        ASSERT_GE(hosts.size(), 1u);
-        log = dir.path().toStdString() + "/console.log";
-    }
+    void SetUp() override { ASSERT_TRUE(unit.Prepare()); }
     void Start(int type, const std::string& model)
     {
-        console = std::make_unique<zvtest::SimProcess>(
-            hosts[0].ns, "zvsim_mcconsole",
-            std::vector<std::string>{"--type", std::to_string(type), "--model", model, "--identity", "2", "--log", log});
-        ASSERT_TRUE(console->Running());
-        d.DeviceType = type;
+        ASSERT_TRUE(unit.StartConsole({"--type", std::to_string(type), "--model", model, "--identity", "2"}));
         d.SetOwnerFrame(&frame);
-        d.MainIPAddress = d.NewMainIPAddress = CString::FromUtf8(hosts[0].addr);
-        d.MainIPPort = d.NewMainIPPort = u"23";
-        d.ConnectionKind = 3;
-        client = new CDeviceTcpClient;
-        client->SetNotifyWindow(&window);
-        d.TcpClient = client;
-        ASSERT_TRUE(zvtest::WaitFor([&] { return d.ConnectTcp(); }, 5000, 20));
-        AttachController(d);
+        ASSERT_TRUE(unit.Connect(d, type));
         for (int i = 0; i < 4; ++i)
             d.Outputs.push_back(std::make_unique<IODeviceInfo>());
     }
     bool RunUntilSettled()
     {
-        auto take = [this] {
-            std::string bytes;
-            client->Ring().TakeAll(bytes);
-            d.OnSerialDataReceived(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
-        };
-        return zvtest::RunLinkTicks(*d.Controller, window, take,
-                                    [this] { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; });
+        return unit.RunUntil(d, [this] { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; });
     }
     // The console logged a command line holding `text`.
-    bool Received(const std::string& text)
-    {
-        return zvtest::WaitFor(
-            [&] {
-                std::ifstream in(log);
-                for (std::string line; std::getline(in, line);)
-                    if (line.find(text) != std::string::npos)
-                        return true;
-                return false;
-            },
-            3000, 10);
-    }
+    bool Received(const std::string& text) { return unit.Logged(text); }
 
-    std::vector<zvtest::NetnsHost> hosts;
-    QTemporaryDir dir;
-    std::string log;
-    std::unique_ptr<zvtest::SimProcess> console;
-    platform::CollectingTarget window;
+    zvtest::TcpConsoleUnit unit;
     ScriptedDeviceUi ui;
     RecordingFrame frame;
     CSDevice d;
-    CDeviceTcpClient* client = nullptr;  // owned by the device
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ public:
     SimProcess& operator=(const SimProcess&) = delete;
 
     bool Running() const { return m_pid > 0; }
+    // The program's process (the namespace's `ip netns exec` becomes it).
+    pid_t Pid() const { return m_pid; }
     void Stop();
 
 private:

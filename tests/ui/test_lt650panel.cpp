@@ -23,6 +23,7 @@
 #include "tests/support/linkticks.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/ptysimunit.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/tasklt650properties.h"
 
@@ -559,36 +560,16 @@ class Lt650PanelOnConsole : public Lt650Panel {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pty.Ok());
-        sim = std::make_unique<zvsim::McConsoleSim>(32, "ZV-LT650");
-        sim->State().name = "Box";
-        sim->SetIdentity(2);  // the application firmware answers
-        pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
-        CCommThread::SetNotifyWindow(&window);
         Lt650Panel::SetUp();
-        d.SerialThread = new CCommThread;
-        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
-        d.ConnectionKind = 0;
-        d.PortOpenFlag = true;
-        // Where the link opens the port again after a write that restarts the unit.
-        d.ComPortPath = CString::FromUtf8(pty.SlavePath());
-        AttachController(d);
+        ASSERT_TRUE(unit.Start(d, 32, "ZV-LT650", [](zvsim::McConsoleSim& console) {
+            console.State().name = "Box";
+            console.SetIdentity(2);  // the application firmware answers
+        }));
     }
-    void TearDown() override
-    {
-        pty.StopServing();
-        CCommThread::SetNotifyWindow(nullptr);
-    }
-    bool RunUntil(const std::function<bool()>& done)
-    {
-        return zvtest::RunLinkTicks(d, window, pty, done);
-    }
-    bool Settled() const { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }
-    Strings Received()
-    {
-        std::lock_guard<std::mutex> lock(pty.Lock());
-        return sim->Log();
-    }
+    void TearDown() override { unit.Stop(); }
+    bool RunUntil(const std::function<bool()>& done) { return unit.RunUntil(d, done); }
+    bool Settled() const { return zvtest::PtySimUnit::Settled(d); }
+    Strings Received() { return unit.Received(); }
     // The writes received since entry `from`: without the session opening the
     // link sends ahead of its first write, up to the read-back that follows
     // the unit's restart.
@@ -603,13 +584,11 @@ protected:
     }
     int UnitValue(const char* key)
     {
-        std::lock_guard<std::mutex> lock(pty.Lock());
-        return sim->State().Value(key);
+        std::lock_guard<std::mutex> lock(unit.pty.Lock());
+        return unit.sim->State().Value(key);
     }
 
-    zvtest::PtyPair pty;
-    std::unique_ptr<zvsim::McConsoleSim> sim;
-    platform::CollectingTarget window;
+    zvtest::PtySimUnit unit;
 };
 
 TEST_F(Lt650PanelOnConsole, EachChangeSendsItsCommandsToTheUnit)

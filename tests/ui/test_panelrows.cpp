@@ -29,6 +29,7 @@
 #include "tests/support/linkticks.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/ptysimunit.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/avoipframe.h"
 #include "ui/panels/taskjb8_2properties.h"
@@ -646,6 +647,22 @@ const std::vector<RowCase>& Cases()
              static_cast<CTaskJB8_2Properties&>(p).GetRs232Dialog().ChooseItem(CRS232TaskPanelDlg::IDC_BAUDRATE, 3);
          },
          false, {"(SaveRS<2,19200,8,0,0>)", ""}, {}},  // "": the carriage return that ends it
+        // The NX2800 rows on the change list: a transmitter's name and group ID
+        // go without a reboot, a receiver's network ends in one; the group ID
+        // takes what its row options take.
+        {&Nx2800EncoderPanel, "name", nullptr, FieldEdit(1520), Typing("Stage"), true, {},
+         {"29 192.168.1.50 [Stage||]"}},
+        {&Nx2800EncoderPanel, "group ID", nullptr, FieldEdit(NX2800_GROUP_ID_ID), Typing("3"), true, {},
+         {"5 192.168.1.50 [3||TX]"}},
+        {&Nx2800EncoderPanel, "the same group ID with blanks and a sign", nullptr, FieldEdit(NX2800_GROUP_ID_ID),
+         Typing(" +7"), false, {}, {}},
+        {&Nx2800DecoderPanel, "a negative group ID", nullptr, FieldEdit(NX2800_GROUP_ID_ID), Typing("-4"), false, {},
+         {}},
+        {&Nx2800DecoderPanel, "an empty group ID is 0", nullptr, FieldEdit(NX2800_GROUP_ID_ID), Typing(""), true, {},
+         {"5 192.168.1.60 [0||RX]"}},
+        {&Nx2800DecoderPanel, "gateway", nullptr, FieldEdit(1524), Typing("192.168.1.254"), true, {},
+         {"3 192.168.1.60 [192.168.001.060|255.255.255.000|192.168.001.254]", "29 192.168.1.60 [Hall RX||RX]",
+          "242 192.168.1.60 [||]", "240 192.168.1.60 [||]"}},
     };
     return cases;
 }
@@ -654,62 +671,47 @@ class PanelRows : public ::testing::Test {
 protected:
     void Start(const PanelClass& c)
     {
-        ASSERT_TRUE(pty.Ok());
-        sim = std::make_unique<zvsim::McConsoleSim>(c.simType, c.simModel);
-        if (c.unit)
-            c.unit(*sim);
-        if (c.simType == 32)
-            sim->SetIdentity(2);  // the control box's application firmware answers
-        pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
-        CCommThread::SetNotifyWindow(&window);
+        ASSERT_TRUE(unit.Start(d, c.simType, c.simModel, [&c](zvsim::McConsoleSim& console) {
+            if (c.unit)
+                c.unit(console);
+            if (c.simType == 32)
+                console.SetIdentity(2);  // the control box's application firmware answers
+        }));
         d.SetOwnerFrame(&frame);
-        // The link takes the unit's type when it is made.
-        d.DeviceType = c.simType;
-        d.SerialThread = new CCommThread;
-        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
-        d.ConnectionKind = 0;
-        d.PortOpenFlag = true;
-        // Where the link opens the port again after a write that restarts the unit.
-        if (c.simType == 32)
-            d.ComPortPath = CString::FromUtf8(pty.SlavePath());
-        AttachController(d);
         panel = c.make();
         panel->SetHost(&host);
         ASSERT_TRUE(panel->Create(host.Window()));
     }
-    void TearDown() override
-    {
-        pty.StopServing();
-        CCommThread::SetNotifyWindow(nullptr);
-    }
-    bool RunUntil(const std::function<bool()>& done)
-    {
-        return zvtest::RunLinkTicks(d, window, pty, done);
-    }
-    bool Settled() const { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }
-    Strings Received()
-    {
-        std::lock_guard<std::mutex> lock(pty.Lock());
-        return sim->Log();
-    }
+    void TearDown() override { unit.Stop(); }
+    bool RunUntil(const std::function<bool()>& done) { return unit.RunUntil(d, done); }
+    bool Settled() const { return zvtest::PtySimUnit::Settled(d); }
+    Strings Received() { return unit.Received(); }
     // The writes since entry `from`, without the session opening ahead of
-    // the first one, up to the read-back that follows a restart.
+    // the first one, up to the read-back that follows a restart (the
+    // amplifier's is its status, "STA": the link reopens the unit's pty).
     Strings SentSince(size_t from)
     {
         const Strings all = Received();
         Strings sent;
-        for (size_t i = from; i < all.size() && all[i].rfind("(Read", 0) != 0; ++i)
+        for (size_t i = from; i < all.size() && all[i].rfind("(Read", 0) != 0 && all[i] != "STA"; ++i)
             if (all[i].rfind("(Open", 0) != 0)
                 sent.push_back(all[i]);
+        // The wake text of the session that reads a restarted unit back, after
+        // the sleep text that closed the last write.
+        const Strings wake = Woken({""});
+        for (size_t k = 3; k >= 1; --k)
+            if (sent.size() > k && sent[sent.size() - k - 1] == wake.back() &&
+                std::equal(sent.end() - static_cast<long>(k), sent.end(), wake.begin())) {
+                sent.resize(sent.size() - k);
+                break;
+            }
         return sent;
     }
 
     ScriptedDeviceUi ui;
     RecordingFrame frame;
     zvtest::RecordingPanelHost host;
-    zvtest::PtyPair pty;
-    std::unique_ptr<zvsim::McConsoleSim> sim;
-    platform::CollectingTarget window;
+    zvtest::PtySimUnit unit;
     CSDevice d;
     std::unique_ptr<CPropPanel> panel;
 };
@@ -998,6 +1000,68 @@ TEST(PanelEditedCopyRows, TheChoiceIsKeptAndMarkedAndStoredAsTheUnitsOnlyOnceSen
     EXPECT_EQ(d.OwnIo.Volume, 99);
     EXPECT_FALSE(panel.IsControlMarked(panel.volume));
     EXPECT_FALSE(panel.IsRowPending(IDC_IO_VOLUME));
+}
+
+
+// The group-ID rule as row options of a number row, here on device members.
+constexpr int IDC_KEEPS_EDITED = 4010;
+constexpr int IDC_ZERO_LEAVES_TEXT = 4011;
+constexpr PanelField NumberRuleRows[] = {
+    {.id = IDC_KEEPS_EDITED, .caption = u"ID:", .kind = PanelFieldKind::Number, .reportedNumber = &CSDevice::SystemID,
+     .workingNumber = &CSDevice::NewSystemID, .maxNumber = 9999, .options = FIELD_NUMBER_KEEPS_EDITED},
+    {.id = IDC_ZERO_LEAVES_TEXT, .caption = u"Group:", .kind = PanelFieldKind::Number,
+     .reportedNumber = &CSDevice::MainVersionNumber, .workingNumber = &CSDevice::BootVersionNumber,
+     .maxNumber = 9999, .options = FIELD_NUMBER_KEEPS_EDITED | FIELD_NUMBER_ZERO_LEAVES_TEXT},
+};
+
+class NumberRulesPanel : public CPropPanel {
+public:
+    NumberRulesPanel() : CPropPanel(TaskPanelOwner::LT650) {}
+
+protected:
+    void BuildGroups() override { AddFields(AddGroup(u"Numbers", GroupStart::Fixed), NumberRuleRows); }
+};
+
+TEST(PanelNumberRows, ANumberRowThatKeepsItsEditedValueReadsAsAtoiAndRefusesNegatives)
+{
+    struct Case {
+        int id;
+        int editedBefore;
+        const char* typed;
+        const char* shown;
+        int editedAfter;
+        bool marked;
+    };
+    const Case cases[] = {
+        {IDC_KEEPS_EDITED, 12, " +40", " +40", 40, true},
+        {IDC_KEEPS_EDITED, 12, "", "", 0, true},       // no number: 0
+        {IDC_KEEPS_EDITED, 12, "x9", "x9", 0, true},
+        {IDC_KEEPS_EDITED, 40, "-3", "40", 40, true},  // the edited value again, still marked
+        {IDC_KEEPS_EDITED, 0, "-3", "0", 0, true},
+        {IDC_KEEPS_EDITED, 40, "12", "12", 12, false},
+        {IDC_ZERO_LEAVES_TEXT, 7, "-3", "7", 7, true},
+        {IDC_ZERO_LEAVES_TEXT, 0, "-3", "-3", 0, true},  // an edited 0 leaves the text
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " '" + c.typed + "'");
+        ScriptedDeviceUi ui;
+        zvtest::RecordingPanelHost host;
+        CSDevice d;
+        d.SystemID = 12;
+        d.MainVersionNumber = 5;
+        d.NewSystemID = c.id == IDC_KEEPS_EDITED ? c.editedBefore : 12;
+        d.BootVersionNumber = c.id == IDC_ZERO_LEAVES_TEXT ? c.editedBefore : 5;
+        NumberRulesPanel panel;
+        panel.SetHost(&host);
+        ASSERT_TRUE(panel.Create(host.Window()));
+        panel.SetDevice(&d);
+        CColorEdit* edit = panel.GetFieldEdit(c.id);
+        edit->setText(QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(c.id == IDC_KEEPS_EDITED ? d.NewSystemID : d.BootVersionNumber, c.editedAfter);
+        EXPECT_EQ(Marked(edit), c.marked);
+        EXPECT_EQ(panel.IsRowChanged(c.id), c.marked);
+    }
 }
 
 }  // namespace

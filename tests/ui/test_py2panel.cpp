@@ -22,6 +22,7 @@
 #include "tests/support/linkticks.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
+#include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/taskpy2_8gproperties.h"
@@ -34,12 +35,7 @@ class Py2Panel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(pty.Ok());
-        sim = std::make_unique<zvsim::McConsoleSim>(16, "ZV-PY2x8");
-        sim->State().name = "Amp";
-        pty.Serve([this](std::string_view bytes) { return sim->Feed(bytes); });
-        CCommThread::SetNotifyWindow(&window);
-        d.DeviceType = 16;
+        ASSERT_TRUE(unit.Start(d, 16, "ZV-PY2x8", [](zvsim::McConsoleSim& console) { console.State().name = "Amp"; }));
         d.NumInputs = 2;
         d.NumOutputs = 8;
         d.InitSwitcher(u"Amp", 2, 8, 1);
@@ -51,42 +47,16 @@ protected:
         d.NewMainIPMask = d.MainIPMask = u"255.255.255.000";
         d.NewMainIPGateway = d.MainIPGateway = u"192.168.001.001";
         d.SetOwnerFrame(&frame);
-        d.SerialThread = new CCommThread;
-        ASSERT_TRUE(d.SerialThread->OpenPort(CString::FromUtf8(pty.SlavePath()), 115200, 1));
-        d.ConnectionKind = 0;
-        d.PortOpenFlag = true;  // as the detection step leaves a port it opened
-        // Where the link opens the port again after an apply restarts the unit.
-        d.ComPortPath = CString::FromUtf8(pty.SlavePath());
-        AttachController(d);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
     }
-    void TearDown() override
-    {
-        pty.StopServing();
-        CCommThread::SetNotifyWindow(nullptr);
-    }
+    void TearDown() override { unit.Stop(); }
 
-    bool RunUntil(const std::function<bool()>& done)
-    {
-        return zvtest::RunLinkTicks(d, window, pty, done);
-    }
-    bool Settled() const { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }
-    std::vector<std::string> Received()
-    {
-        std::lock_guard<std::mutex> lock(pty.Lock());
-        return sim->Log();
-    }
-    std::vector<std::string> ReceivedSince(size_t from)
-    {
-        const std::vector<std::string> all = Received();
-        return std::vector<std::string>(all.begin() + static_cast<long>(std::min(from, all.size())), all.end());
-    }
-    bool HasReceived(const std::string& line)
-    {
-        const std::vector<std::string> all = Received();
-        return std::find(all.begin(), all.end(), line) != all.end();
-    }
+    bool RunUntil(const std::function<bool()>& done) { return unit.RunUntil(d, done); }
+    bool Settled() const { return zvtest::PtySimUnit::Settled(d); }
+    std::vector<std::string> Received() { return unit.Received(); }
+    std::vector<std::string> ReceivedSince(size_t from) { return unit.ReceivedSince(from); }
+    bool HasReceived(const std::string& line) { return unit.HasReceived(line); }
     // Reads the unit until the device reports `address`, then shows the device
     // again, as the pane does after the replies.
     void ReadAndShow(const char16_t* address)
@@ -103,9 +73,7 @@ protected:
                                                                  output - 1);
     }
 
-    zvtest::PtyPair pty;
-    std::unique_ptr<zvsim::McConsoleSim> sim;
-    platform::CollectingTarget window;
+    zvtest::PtySimUnit unit;
     ScriptedDeviceUi ui;
     RecordingFrame frame;
     zvtest::RecordingPanelHost host;

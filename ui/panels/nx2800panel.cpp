@@ -4,9 +4,6 @@
 #include <QLineEdit>
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 #include "common/addresshelpers.h"
@@ -20,7 +17,6 @@
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
-using platform::qt::FromQString;
 using platform::qt::ToQString;
 
 namespace {
@@ -30,15 +26,20 @@ const char16_t* const WrongFileCaption = u"Wrong Selected File.";
 constexpr DeviceNumber UnitText(CString ScannedUnitCommon::*member) { return {.unitText = member}; }
 constexpr DeviceNumber EditedText(CString ScannedUnitReported::*member) { return {.editedText = member}; }
 
-// The group ID goes out in two bytes.
-constexpr PanelField GroupIdRow =
-    OnRecord({NX2800_GROUP_ID_ID, u"Group ID:", PanelFieldKind::Number, nullptr, nullptr, nullptr, nullptr, 0xFFFF},
-             {.unitNumber = &ScannedUnitCommon::Id}, {.editedNumber = &ScannedUnitReported::RepId});
+// The group ID goes out in two bytes. A negative number typed into it is not
+// taken (the edited ID is shown again).
+constexpr PanelField GroupIdRow = WithOptions(
+    WrittenAs(OnRecord({NX2800_GROUP_ID_ID, u"Group ID:", PanelFieldKind::Number, nullptr, nullptr, nullptr, nullptr,
+                        0xFFFF},
+                       {.unitNumber = &ScannedUnitCommon::Id}, {.editedNumber = &ScannedUnitReported::RepId}),
+              McSetting::GroupId),
+    FIELD_NUMBER_KEEPS_EDITED);
 
 }  // namespace
 
 // The settings rows of both panels: the unit's reported member, its edited
-// copy in the record's Reported part. All are staged until Update.
+// copy in the record's Reported part. All are staged until Update, which
+// writes them as their McSetting.
 const PanelField CNx2800Panel::Rows[] = {
     OnRecord(PanelFields::Name, UnitText(&ScannedUnitCommon::Name), EditedText(&ScannedUnitReported::RepName)),
     GroupIdRow,
@@ -50,15 +51,6 @@ const PanelField CNx2800Panel::Rows[] = {
 };
 
 namespace {
-
-// The group ID typed: optional blanks and sign, then the leading digits; a
-// text that does not begin with a number is 0. Out-of-range values stop at the int limits.
-int GroupIdValue(const CString& text)
-{
-    const std::string narrow = ToStdString(text);
-    const long long value = std::strtoll(narrow.c_str(), nullptr, 10);
-    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 const PanelField& Row(int id)
 {
@@ -116,7 +108,7 @@ void CNx2800Panel::SetInfo(QLineEdit* edit, const CString& text)
 void CNx2800Panel::AddIdentityRows(CXTPTaskPanelGroup* group)
 {
     AddField(group, Row(PanelFields::Name.id));
-    m_pGroupIdEdit = AddField(group, GroupIdRow);
+    m_pGroupIdEdit = AddField(group, GroupIdRow, m_family.groupIdOptions);
     AddInfo(group, u"Firmware Version:");
 }
 
@@ -221,40 +213,34 @@ bool CNx2800Panel::CheckModified()
     return changed;
 }
 
-bool CNx2800Panel::MacDiffers() const { return IsRowChanged(PanelFields::Mac.id); }
+// ---- writing ---------------------------------------------------------------------
 
-bool CNx2800Panel::NetworkDiffers() const
+void CNx2800Panel::UpdateSettings(int mask)
 {
-    return IsRowChanged(PanelFields::Ip.id) || IsRowChanged(PanelFields::Mask.id) ||
-           IsRowChanged(PanelFields::Gateway.id);
-}
-
-void CNx2800Panel::TakeNetwork()
-{
-    m_pUnit->IpAddr = m_pEdited->RepIpAddr;
-    m_pUnit->IpSet = m_pEdited->RepIpAddr;
-    m_pUnit->IpMask = m_pEdited->RepIpMask;
-    m_pUnit->IpGateway = m_pEdited->RepIpGateway;
-}
-
-CSDevice* CNx2800Panel::SwitcherToRelink(bool macChanged) const
-{
-    const bool carried = macChanged || IsRowChanged(PanelFields::Name.id) || IsRowChanged(PanelFields::Ip.id);
-    if (!carried || !m_pFileFlag || *m_pFileFlag == 0)
-        return nullptr;
-    return m_pFrame->GetIpSystemSwitcher();
+    const bool all = mask == UPDATE_ALL;
+    if (!IsReady() || !CheckFieldsBeforeWrite(all))
+        return;
+    McChangeList listed = SettingsToWrite(all);
+    const bool carried =
+        listed.Has(McSetting::Mac) || listed.Has(McSetting::Name) || listed.Has(McSetting::IpAddress);
+    CSDevice* switcher = carried && m_pFileFlag && *m_pFileFlag != 0 ? m_pFrame->GetIpSystemSwitcher() : nullptr;
+    if (switcher) {
+        RelinkSwitcher(*switcher, listed.Has(McSetting::Mac));
+        m_pFrame->RefreshIpSystemTree();
+        // A transmitter takes the group ID of its switcher input: a differing one goes out too.
+        if (IsRowChanged(NX2800_GROUP_ID_ID))
+            listed.Add(McSetting::GroupId);
+    }
+    QueueScannedUnitWrite(*m_pFrame, m_family.encoder ? ScannedUnitSide::Transmitter : ScannedUnitSide::Receiver,
+                          listed, *m_pUnit, *m_pEdited);
+    SetScanRecord(ShownRecord(), m_pFrame);
+    m_pFrame->RefreshDeviceTree(nullptr);
 }
 
 void CNx2800Panel::Queue(const CString& address, int opcode, const CString& text1, const CString& text2,
                          const CString& text3)
 {
     m_pFrame->QueueIpCommand(address, opcode, text1, text2, text3);
-}
-
-void CNx2800Panel::FinishUpdate(void* record)
-{
-    SetScanRecord(record, m_pFrame);
-    m_pFrame->RefreshDeviceTree(nullptr);
 }
 
 // ---- reading and rebooting -----------------------------------------------------------
@@ -283,23 +269,7 @@ void CNx2800Panel::OnReboot(int index)
     Queue(FormatIpPlain(m_pUnit->IpAddr), NX2800_REBOOT);
 }
 
-// ---- group ID and MAC ------------------------------------------------------------------
-
-void CNx2800Panel::OnGroupIdChanged()
-{
-    if (!m_pUnit || !m_pGroupIdEdit)
-        return;
-    const int value = GroupIdValue(FromQString(m_pGroupIdEdit->text()));
-    if (value < 0) {
-        // Not taken: the field shows the edited ID again.
-        if (m_pEdited->RepId > 0 || m_family.negativeIdAlwaysPutBack)
-            SetEditText(m_pGroupIdEdit, CString::Formatted(u"%d", m_pEdited->RepId));
-        return;
-    }
-    m_pEdited->RepId = value;
-    ColorEdit(m_pGroupIdEdit, value == m_pUnit->Id);
-    CheckModified();
-}
+// ---- MAC ------------------------------------------------------------------
 
 bool CNx2800Panel::IsMacUsedByOtherUnit(const CString& mac) const
 {

@@ -7,26 +7,22 @@
 // value in the record's own member (Name, IpAddr, ...) and the edited copy in
 // its Reported part (RepName, RepIpAddr, ...). The settings rows (Rows) name
 // those pairs, and CPropPanel's row rules show, mark, restore and compare
-// them; the group ID's own rule, the reads, the reboot and the firmware
-// choice are here; the writes and the groups differ and are the panels'.
+// them (the group ID with its row options). Update hands the changed rows'
+// settings to the write of device/scannedunitwrite.h; the reads, the reboot,
+// the switcher link and the firmware choice are here; the groups, the
+// switcher side and the status lines differ and are the panels'.
 #pragma once
 
 #include <vector>
 
 #include "device/scannedunits.h"
+#include "device/scannedunitwrite.h"
 #include "ui/proppanel.h"
 #include "ui/settingstaskpaneldlgs.h"
 
 class CUpgradeDialog;
 class QCheckBox;
 
-// Opcodes of the binary AV-over-IP commands the panels queue.
-constexpr int NX2800_SET_IP_ADDRESS = 3;
-constexpr int NX2800_SET_GROUP_ID = 5;
-constexpr int NX2800_SET_MAC_ADDRESS = 9;
-constexpr int NX2800_SET_DEVICE_NAME = 29;
-constexpr int NX2800_REBOOT = 240;
-constexpr int NX2800_WAIT_BEFORE_REBOOT = 242;
 // A unit that failed this many times counts as lost.
 constexpr int NX2800_LOST_COUNT = 20;
 constexpr int NX2800_GROUP_ID_ID = 1547;
@@ -49,7 +45,7 @@ struct Nx2800Family {
     int readFailureStart;         // the failure count a read starts from
     int readAwaitedMask;          // the replies the frame waits for after a read
     std::vector<Nx2800Read> reads;
-    bool negativeIdAlwaysPutBack;  // a negative group ID puts back even an edited ID of 0
+    unsigned groupIdOptions;  // the group-ID row's options beyond the shared ones
 };
 
 // The open dialog of a firmware file: filter, default extension, title.
@@ -66,10 +62,15 @@ public:
 
     bool CheckModified() override;
     void ReadSettings(int mask) override;
+    // The changed rows (all of them with UPDATE_ALL) written through the
+    // frame's queue; a unit linked to the IP-system switcher carries its new
+    // name, address or MAC into it first. The panel is shown again.
+    void UpdateSettings(int mask) override;
     // Asks for confirmation, then queues the reboot.
     void OnReboot(int index) override;
     void OnWebFirmware(int index) override { (void)index; }
-    void OnGroupIdChanged() override;
+    // The group-ID row's rules (its row options).
+    void OnGroupIdChanged() override { OnRowNotify(NX2800_GROUP_ID_ID, EN_CHANGE); }
     // The task panel forwards these ids; this panel has neither button.
     void OnApplyNameAndId() override {}
     void OnApplyMainIp() override {}
@@ -102,15 +103,12 @@ protected:
     bool IsReady() const;
     void Queue(const CString& address, int opcode, const CString& text1 = CString(), const CString& text2 = CString(),
                const CString& text3 = CString());
-    bool MacDiffers() const;
-    bool NetworkDiffers() const;
-    // The reported address, mask and gateway become the edited ones (and the address last sent).
-    void TakeNetwork();
-    // The IP-system switcher when an update must carry the unit's new name,
-    // address or MAC into it (the unit is linked and a switcher exists); null otherwise.
-    CSDevice* SwitcherToRelink(bool macChanged) const;
-    // The end of an update: the panel shown again, the Devices pane refreshed.
-    void FinishUpdate(void* record);
+    // The unit's record as the frame's table holds it (what SetScanRecord takes).
+    virtual void* ShownRecord() const = 0;
+    // The unit's switcher output (receiver) or input (transmitter) takes the
+    // edited MAC (when `macChanged`: the reported MAC follows) and is linked
+    // to the record again, with its edited name and address.
+    virtual void RelinkSwitcher(CSDevice& switcher, bool macChanged) = 0;
 
     // The groups' shared rows.
     void AddIdentityRows(platform::qt::CXTPTaskPanelGroup* group);

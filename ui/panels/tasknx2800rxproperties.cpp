@@ -27,7 +27,7 @@ Nx2800Family ReceiverFamily()
             RX_READ_AWAITED_MASK,
             {{31, u""}, {25, u""}, {27, u""}, {13, u""}, {17, u""}, {15, u""}, {269, u""}, {19, u""}, {23, u""},
              {21, u""}, {261, u""}, {263, u""}},
-            false};
+            FIELD_NUMBER_ZERO_LEAVES_TEXT};
 }
 
 const Nx2800FileChoice ReceiverFirmware{u"Rx FW Files (*.pkg)|*.pkg|All Files (*.*)|*.*||", u".pkg",
@@ -79,56 +79,14 @@ void CTaskNX2800RXProperties::OnShowRecord()
     SetInfo(GetInfoEdit(u"TX Device IP:"), CompareExact(r.TxDeviceId, u"0.0.0.0") ? CString(u"unconnected") : r.TxDeviceId);
 }
 
-// A changed name, MAC or network setting ends in the unit's reboot after the
-// frame's wait; the reboot goes to the new address when the address changed.
-void CTaskNX2800RXProperties::UpdateSettings(int mask)
+void CTaskNX2800RXProperties::RelinkSwitcher(CSDevice& switcher, bool macChanged)
 {
-    if (!IsReady() || !CheckFieldsBeforeWrite(mask == UPDATE_ALL))
-        return;
     ScannedRxRecord& r = *m_pRecord;
-    ScannedUnitReported& e = r.Reported;
-    const bool all = mask == UPDATE_ALL;
-    CString target = FormatIpPlain(r.IpAddr);
-    const bool macChanged = all || MacDiffers();
-
-    if (CSDevice* switcher = SwitcherToRelink(macChanged)) {
-        if (macChanged) {
-            switcher->ChangeOutputMac(&r, e.RepMacAddr);
-            r.MacAddr = e.RepMacAddr;
-        }
-        switcher->LinkOutputToUnitRecord(&r, m_pFrame->GetSelectedRxRecord());
-        m_pFrame->RefreshIpSystemTree();
-    }
-
-    bool sendName = false;
-    if (all || IsRowChanged(PanelFields::Name.id)) {
-        r.Name = e.RepName;
-        sendName = true;
-    }
-    if (all || IsRowChanged(NX2800_GROUP_ID_ID)) {
-        Queue(target, NX2800_SET_GROUP_ID, CString::Formatted(u"%d", e.RepId), CString(), ReceiverTag);
-        r.Id = e.RepId;
-    }
     if (macChanged) {
-        Queue(target, NX2800_SET_MAC_ADDRESS, e.RepMacAddr);
-        r.MacAddr = e.RepMacAddr;
-        sendName = true;
+        switcher.ChangeOutputMac(&r, r.Reported.RepMacAddr);
+        r.MacAddr = r.Reported.RepMacAddr;
     }
-    if (all || NetworkDiffers()) {
-        Queue(target, NX2800_SET_IP_ADDRESS, e.RepIpAddr, e.RepIpMask, e.RepIpGateway);
-        Queue(target, NX2800_SET_DEVICE_NAME, e.RepName, CString(), ReceiverTag);
-        Queue(target, NX2800_WAIT_BEFORE_REBOOT);
-        target = FormatIpPlain(e.RepIpAddr);
-        Queue(target, NX2800_REBOOT);
-        TakeNetwork();
-        sendName = false;
-    }
-    if (sendName) {
-        Queue(target, NX2800_SET_DEVICE_NAME, e.RepName, CString(), ReceiverTag);
-        Queue(target, NX2800_WAIT_BEFORE_REBOOT);
-        Queue(FormatIpPlain(e.RepIpAddr), NX2800_REBOOT);
-    }
-    FinishUpdate(&r);
+    switcher.LinkOutputToUnitRecord(&r, m_pFrame->GetSelectedRxRecord());
 }
 
 void CTaskNX2800RXProperties::OnBrowseFirmware(int index)

@@ -12,7 +12,6 @@ public:
 
     // Without a record nothing changes (the last receiver stays on show).
     void SetScanRecord(void* record, CDeviceOwnerFrame* frame) override;
-    void UpdateSettings(int mask) override;
     void OnBrowseFirmware(int index) override;
     void OnUpdateFirmware(int index) override;
 
@@ -21,6 +20,8 @@ public:
 protected:
     void BuildGroups() override;
     void OnShowRecord() override;
+    void* ShownRecord() const override { return m_pRecord; }
+    void RelinkSwitcher(CSDevice& switcher, bool macChanged) override;
 
 private:
     ScannedRxRecord* m_pRecord = nullptr;

@@ -29,7 +29,7 @@ Nx2800Family TransmitterFamily()
             TX_READ_AWAITED_MASK,
             {{31, u""}, {25, u""}, {27, u""}, {13, u""}, {17, u""}, {15, u""}, {19, u""}, {271, TransmitterTag},
              {23, u""}, {21, u""}, {267, TransmitterTag}, {269, TransmitterTag}},
-            true};
+            0};
 }
 
 const Nx2800FileChoice TransmitterFirmware{u"ZV-NX230TX Firmware Files (*.pkg)|*.pkg|All Files (*.*)|*.*||", u".pkg",
@@ -107,50 +107,15 @@ void CTaskNX2800TXProperties::OnShowRecord()
     SetInfo(m_pScaleHdEdit, r.ScaleHd == 1 ? u"HD" : u"HD->SD");
 }
 
-// A changed MAC or network setting ends in one reboot, at the address the unit
-// had; a changed name or group ID goes without one.
-void CTaskNX2800TXProperties::UpdateSettings(int mask)
+void CTaskNX2800TXProperties::RelinkSwitcher(CSDevice& switcher, bool macChanged)
 {
-    if (!IsReady() || !CheckFieldsBeforeWrite(mask == UPDATE_ALL))
-        return;
     ScannedTxRecord& r = *m_pRecord;
-    ScannedUnitReported& e = r.Reported;
-    const bool all = mask == UPDATE_ALL;
-    const CString target = FormatIpPlain(r.IpAddr);
-    const bool macChanged = all || MacDiffers();
-
-    if (CSDevice* switcher = SwitcherToRelink(macChanged)) {
-        if (macChanged) {
-            switcher->ChangeInputMac(&r, e.RepMacAddr);
-            r.MacAddr = e.RepMacAddr;
-        }
-        switcher->LinkInputToUnitRecord(&r, m_pFrame->GetSelectedTxRecord());
-        m_pFrame->RefreshIpSystemTree();
-    }
-
-    if (all || IsRowChanged(PanelFields::Name.id)) {
-        Queue(target, NX2800_SET_DEVICE_NAME, e.RepName);
-        r.Name = e.RepName;
-    }
-    if (all || IsRowChanged(NX2800_GROUP_ID_ID)) {
-        Queue(target, NX2800_SET_GROUP_ID, CString::Formatted(u"%d", e.RepId), CString(), TransmitterTag);
-        r.Id = e.RepId;
-    }
-    bool reboot = false;
     if (macChanged) {
-        Queue(target, NX2800_SET_MAC_ADDRESS, e.RepMacAddr);
-        r.MacAddr = e.RepMacAddr;
-        reboot = true;
+        switcher.ChangeInputMac(&r, r.Reported.RepMacAddr);
+        r.MacAddr = r.Reported.RepMacAddr;
     }
-    if (all || NetworkDiffers()) {
-        Queue(target, NX2800_SET_IP_ADDRESS, e.RepIpAddr, e.RepIpMask, e.RepIpGateway);
-        Queue(target, NX2800_REBOOT);
-        TakeNetwork();
-        reboot = false;
-    }
-    if (reboot)
-        Queue(target, NX2800_REBOOT);
-    FinishUpdate(&r);
+    // The input gives the record its group ID.
+    switcher.LinkInputToUnitRecord(&r, m_pFrame->GetSelectedTxRecord());
 }
 
 void CTaskNX2800TXProperties::OnBrowseFirmware(int index)

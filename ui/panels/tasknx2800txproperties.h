@@ -13,7 +13,6 @@ public:
 
     // Without a record the panel keeps none (its commands do nothing until the next one).
     void SetScanRecord(void* record, CDeviceOwnerFrame* frame) override;
-    void UpdateSettings(int mask) override;
     // Index 0: the firmware file, 1: the encoder file.
     void OnBrowseFirmware(int index) override;
     void OnUpdateFirmware(int index) override;
@@ -24,6 +23,8 @@ public:
 protected:
     void BuildGroups() override;
     void OnShowRecord() override;
+    void* ShownRecord() const override { return m_pRecord; }
+    void RelinkSwitcher(CSDevice& switcher, bool macChanged) override;
 
 private:
     ScannedTxRecord* m_pRecord = nullptr;
