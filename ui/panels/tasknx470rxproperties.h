@@ -23,15 +23,16 @@
 
 class QLineEdit;
 
-// What a port's group shows of its configuration and line settings: the
-// device's edited values, or the set-up the port's control mode imposes.
+// What a port's group shows of its configuration and line settings, by the
+// port's rows: their edited values, or the set-up the port's control mode imposes.
 struct Nx470PortSetup {
-    int portMode;
-    int irType;
-    int baudrate;
-    int length;
-    int parity;
-    int stop;
+    using Setting = CAvoipPanel::PortSetting;
+    // The rows the set-up covers.
+    static constexpr Setting SETTINGS[] = {Setting::Configuration, Setting::IrMode,   Setting::Baudrate,
+                                           Setting::DataLength,    Setting::Parity,   Setting::StopBits};
+    int values[std::size(CAvoipPanel::CONTROL_PORT_ROWS)] = {};
+    int& operator[](Setting s) { return values[static_cast<int>(s)]; }
+    int operator[](Setting s) const { return values[static_cast<int>(s)]; }
 };
 
 // The set-up of port `index` (0..2) as the NX470 decoder panel shows it.
