@@ -64,6 +64,10 @@
 //   maxNumber) or a row hook (RefusesMac), not a handler of its own.
 // - A row sent at once (RowSend::Link or Command) is stored once sent and
 //   never counts as a change; staged rows wait for the pane's Update.
+// - A sub-dialog's control that a pass ("Apply Video/Audio") reads is a row
+//   with an edited copy, attached by AttachField: the base marks it while it
+//   differs from the unit's value and the pass takes, sends (RowSend::Kept:
+//   only stores) or reverts it. A control that is no row is never marked.
 // - Notifications of ids the task panel's forwarding table does not list go
 //   to OnRowNotify; a handler the table names may hand its event to it too.
 // - The edit handlers (OnNameChanged, OnIpKillFocus, ...) are the base's.

@@ -151,10 +151,10 @@ public:
     bool IsServiceFirmwareOn() const { return m_bServiceFirmware; }
     const AvoipPortItems& GetPortItems(int index) const { return m_portItems[index]; }
 
-    // The frame's comparison: the MAC always; in bootloader state nothing
-    // else; otherwise system ID, name, video MAC, the main and video
-    // addresses and the static-video-IP switch. Port, control-port and level
-    // pairs are marked in their edits but not counted here.
+    // The frame's comparison over its rows: the MAC row always; in
+    // bootloader state nothing else; otherwise every row an Update writes
+    // (RowsToWrite) but the port, and the static-video-IP switch. The port,
+    // control-port and level rows are marked in their edits but not counted here.
     bool CheckModified() override;
     // "Factory Default" of the update sub-dialog: asks, then queues the reset
     // (not while the unit answers from its bootloader).
@@ -572,10 +572,6 @@ protected:
     static int ClampNumberEdit(platform::qt::CDialog& dlg, int id, int value, int minimum, int maximum);
     // ReadEditNumber, then ClampNumberEdit.
     static int ReadNumberEdit(platform::qt::CDialog& dlg, int id, int minimum, int maximum);
-    // 1 when the check box is ticked, else 0.
-    static int ReadCheck(const platform::qt::CDialog& dlg, int id);
-    // A display-only check box set back to its field when it differs.
-    static void RestoreCheck(platform::qt::CDialog& dlg, int id, int field);
     // The common rule of a "changed only" step: false when `value` equals
     // `field`; otherwise the controller reset and the bootloader gate as
     // `rules` ask (the gate refills and returns false), then `value` stored.
@@ -584,9 +580,6 @@ protected:
     // Sends one text through the device's command route (PASS_IF_ONLINE: the
     // guarded one), then the GUI refresh when `rules` asks. Non-zero when taken.
     int SendPassText(const CString& text, unsigned rules);
-    // A combo's step: its index plus `offset` stored under `rules` when it
-    // differs from `field`; nothing selected or a hidden combo ends the step.
-    bool ApplyComboStep(platform::qt::CDialog& dlg, int id, int& field, int offset, unsigned rules);
     // The pass rows attached to their controls of VideoAudioDlg (while building).
     void AttachPassRows(std::span<const PassRow> rows);
     // Each row in order: its control taken into the edited copy (a hidden one
@@ -600,9 +593,6 @@ protected:
     // The sub-dialogs the passes read (null where the panel has none).
     virtual platform::qt::CDialog* VideoAudioDlg() { return nullptr; }
     virtual platform::qt::CDialog* VideoWallDlg() { return nullptr; }
-    // True when a control of a sub-dialog is hidden: a hidden control stores
-    // and sends nothing of its own (it may still hold another unit's state).
-    static bool IsControlHidden(const platform::qt::CDialog& dlg, int id);
 
 public:
     // ---- the video-wall pass (decoders, the panel's VideoWallDlg) ----
@@ -618,6 +608,8 @@ public:
     // WALL_ROW_INDEX: the sub-dialog's ids are the video/audio sub-dialog's too.
     static constexpr int WALL_ROW_INDEX = 1;
     static const PassRow VIDEO_WALL_ROWS[17];
+    // "Rotation:" 1360: its item stored as VW_Rotate.
+    static const PassRow WALL_ROTATION_ROW;
     // One step: the row's edit read (number-edit rule; on the NX370 decoder
     // its small-wall rule, the edit left as typed), kept in range, stored.
     void ApplyWallRow(const PassRow& row);

@@ -149,14 +149,14 @@ bool CAvoipPanel::ApplyPassRows(std::span<const PassRow> rows)
         if (!d || ((r.rules & PASS_MAIN_FRAME) && !(GetHost() && GetHost()->HasMainFrame())))
             continue;
         if (r.rules & PASS_SHOWN_ONLY) {
-            RevertEditedRow(r.row.id);
+            RevertEditedRow(r.row.id, r.row.index);
             continue;
         }
         // A hidden control tells nothing the user chose: a row sent on every
         // pass then sends what the device holds.
-        if (!TakeRowControl(r.row.id) && (!(r.rules & PASS_ALWAYS) || !RevertEditedRow(r.row.id)))
+        if (!TakeRowControl(r.row.id, r.row.index) && (!(r.rules & PASS_ALWAYS) || !RevertEditedRow(r.row.id, r.row.index)))
             continue;
-        if (!(r.rules & PASS_ALWAYS) && !IsRowPending(r.row.id))
+        if (!(r.rules & PASS_ALWAYS) && !IsRowPending(r.row.id, r.row.index))
             continue;
         if (r.rules & PASS_CONTROLLER_RESET)
             ResetControllerOperation();
@@ -166,7 +166,7 @@ bool CAvoipPanel::ApplyPassRows(std::span<const PassRow> rows)
             RefillPanel();
             continue;
         }
-        sent = CommitEditedRow(r.row.id);
+        sent = CommitEditedRow(r.row.id, r.row.index);
         if (r.rules & PASS_GUI_REFRESH)
             RefreshSelectedDeviceGui();
     }
@@ -240,15 +240,6 @@ int CAvoipPanel::ReadNumberEdit(CDialog& dlg, int id, int minimum, int maximum)
     return ClampNumberEdit(dlg, id, ReadEditNumber(dlg, id), minimum, maximum);
 }
 
-int CAvoipPanel::ReadCheck(const CDialog& dlg, int id) { return dlg.IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0; }
-
-void CAvoipPanel::RestoreCheck(CDialog& dlg, int id, int field)
-{
-    const int shown = ReadCheck(dlg, id);
-    if (shown != (field != 0 ? 1 : 0))
-        dlg.CheckDlgButton(id, field != 0 ? BST_CHECKED : BST_UNCHECKED);
-}
-
 bool CAvoipPanel::StoreChangedValue(int& field, int value, unsigned rules)
 {
     CSDevice* d = GetDevice();
@@ -277,22 +268,6 @@ int CAvoipPanel::SendPassText(const CString& text, unsigned rules)
     return taken;
 }
 
-bool CAvoipPanel::ApplyComboStep(CDialog& dlg, int id, int& field, int offset, unsigned rules)
-{
-    if (!GetDevice() || IsControlHidden(dlg, id))
-        return false;
-    const int index = dlg.ItemGetCurSel(id);
-    if (index < 0)
-        return false;
-    return StoreChangedValue(field, index + offset, rules);
-}
-
-bool CAvoipPanel::IsControlHidden(const CDialog& dlg, int id)
-{
-    const QWidget* control = dlg.GetDlgItem(id);
-    return !control || control->isHidden();
-}
-
 // ---- the video-wall pass ----------------------------------------------------------------
 
 void CAvoipPanel::OnApplyVideoWall()
@@ -304,10 +279,7 @@ void CAvoipPanel::OnApplyVideoWall()
 
 void CAvoipPanel::OnRotationSelected()
 {
-    CDialog* wall = VideoWallDlg();
-    CSDevice* d = GetDevice();
-    if (wall && d)
-        ApplyComboStep(*wall, WALL::IDC_ROTATION, d->OwnIo.VW_Rotate, 0, PASS_GATE);
+    ApplyPassRow(WALL_ROTATION_ROW);
 }
 
 namespace {
@@ -367,11 +339,20 @@ const P::PassRow P::VIDEO_WALL_ROWS[17] = {
     Wall(WALL::IDC_MOVE_DOWN, u"Down:", &IODeviceInfo::VW_MoveDown, 0, 270),
 };
 
+const P::PassRow P::WALL_ROTATION_ROW = [] {
+    // Item i is VW_Rotate i.
+    P::PassRow r = Wall(WALL::IDC_ROTATION, u"Rotation:", &IODeviceInfo::VW_Rotate, 0, INT_MAX);
+    r.row.kind = PanelFieldKind::Choice;
+    return r;
+}();
+
 void CAvoipPanel::AttachWallRows()
 {
-    if (CDialog* wall = VideoWallDlg())
+    if (CDialog* wall = VideoWallDlg()) {
         for (const PassRow& r : VIDEO_WALL_ROWS)
             AttachField(r.row, wall->GetDlgItem(r.row.id));
+        AttachField(WALL_ROTATION_ROW.row, wall->GetDlgItem(WALL_ROTATION_ROW.row.id));
+    }
 }
 
 void CAvoipPanel::ShowWallRows(const CSDevice& device)

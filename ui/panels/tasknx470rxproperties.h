@@ -165,9 +165,9 @@ private:
 public:
     // ---- video, audio and wall passes ----
     // Decoders only (the encoder panel that derives from this one has its own).
-    // Steps 1 to 17: output on, HPD, HDCP, local switch, video source, audio
-    // mono and mute, debugging (rows), switch input, the six audio levels
-    // (rows), video mute, resolution (a row).
+    // Steps 1 to 17, each a pass row: output on, HPD, HDCP (shown only),
+    // local switch, video source, audio mono and mute, debugging, switch
+    // input (always), the six audio levels, video mute (always), resolution.
     void ApplyVideoAudioSettings() override;
     void ApplyLocalSwitch();
     void ApplyVideoSource();
