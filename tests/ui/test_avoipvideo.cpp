@@ -216,6 +216,29 @@ TEST_F(AvoipVideo, Nx5700SendsItsThreeInputsInOneText)
     EXPECT_EQ(d.OwnIo.USBInput, 1);
 }
 
+TEST_F(AvoipVideo, Nx5700InputsThatFindNoRouteAreToldAndStayMarked)
+{
+    d.OwnIo.SysID = 12;
+    d.OwnIo.AudInput = 2;
+    CTaskNX470RXProperties panel;
+    Show(panel, AVOIP_NX470_RX2_TYPE);
+    platform::qt::CDialog& va = panel.GetVideoAudioDlg();
+    QWidget* audio = va.GetDlgItem(VAS::IDC_SWITCH_AUDIO_ID);
+    va.SetDlgItemText(VAS::IDC_SWITCH_AUDIO_ID, u"4");
+    EXPECT_TRUE(panel.IsControlMarked(audio));
+    frame.tcpConnected = frame.connectResult = false;
+    panel.ApplySwitchInput();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], SETTING_NOT_SENT_MESSAGE);
+    EXPECT_EQ(d.OwnIo.AudInput, 2);
+    EXPECT_TRUE(panel.IsControlMarked(audio));
+
+    frame.tcpConnected = frame.connectResult = true;
+    panel.ApplySwitchInput();
+    EXPECT_EQ(d.OwnIo.AudInput, 4);
+    EXPECT_FALSE(panel.IsControlMarked(audio));
+}
+
 TEST_F(AvoipVideo, BootloaderGateRefillsWhileUngatedStepsStillSend)
 {
     CTaskNX370RXProperties nx370;

@@ -7,6 +7,7 @@
 #include "device/csdevice.h"
 #include "device/replyfields.h"
 #include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceui.h"
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/panels/tasknx470rxproperties.h"
 
@@ -83,9 +84,13 @@ void CTaskNX470RXProperties::ApplySwitchInput()
     CString text;
     for (const PassRow& r : NX5700_SWITCH_INPUT_ROWS)
         text += CString::Formatted(r.row.sender.command, d->OwnIo.SysID, static_cast<int>(EditedNumber(r.row.id)));
+    // Stored as the unit's once a route took them, as the rows' own sender does.
+    if (SendPassText(text, 0) == 0) {
+        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
+        return;
+    }
     for (const PassRow& r : NX5700_SWITCH_INPUT_ROWS)
         CommitEditedRow(r.row.id, -1, false);
-    SendPassText(text, 0);
 }
 
 // ---- video wall and mosaic -----------------------------------------------------------------
