@@ -91,17 +91,19 @@ const P::PassRow P::VIDEO_MUTE_ROW = {
      .sender = {.how = RowSend::Command, .command = u"SPO%04dVME\r\n", .offCommand = u"SPO%04dVMD\r\n",
                 .systemId = true}},
     P::PASS_CONTROLLER_RESET | P::PASS_ALWAYS};
-const P::PassRow P::NX470_LOCAL_SWITCH_ROW = List(VAS::IDC_LOCAL_SWITCH, u"Local Switch.:", &IODeviceInfo::AutoVSwitch,
-                                                  u"SPO%02dASW%d\r\n", 0, P::PASS_CONTROLLER_RESET | P::PASS_MAIN_FRAME);
+constexpr unsigned LOCAL_SWITCHING = P::PASS_CONTROLLER_RESET | P::PASS_MAIN_FRAME;
+const P::PassRow P::NX470_LOCAL_SWITCH_ROW =
+    List(VAS::IDC_LOCAL_SWITCH, u"Local Switch.:", &IODeviceInfo::AutoVSwitch, u"SPO%02dASW%d\r\n", 0, LOCAL_SWITCHING);
 const P::PassRow P::NX470_VIDEO_SOURCE_ROW = [] {
     // 0 "IP" goes out as 1, 1 "Local" as 2.
-    P::PassRow r = List(VAS::IDC_VIDEO_SOURCE, u"Video Source:", &IODeviceInfo::Local_In, u"SPD%04dVS%d\r\n", 0,
-                        P::PASS_CONTROLLER_RESET | P::PASS_MAIN_FRAME);
+    P::PassRow r =
+        List(VAS::IDC_VIDEO_SOURCE, u"Video Source:", &IODeviceInfo::Local_In, u"SPD%04dVS%d\r\n", 0, LOCAL_SWITCHING);
     r.row.sender.sentOffset = 1;
     return r;
 }();
-const P::PassRow P::NX470_SWITCH_INPUT_ROW = Number(VAS::IDC_SWITCH_INPUT_ID, u"Switch. Input ID:", &IODeviceInfo::Input,
-                                                    u"SPO%04dSI%04d\r\n", 1, INT_MAX, RESET_GATE | P::PASS_ALWAYS);
+const P::PassRow P::NX470_SWITCH_INPUT_ROW = Number(VAS::IDC_SWITCH_INPUT_ID, u"Switch. Input ID:",
+                                                    &IODeviceInfo::Input, u"SPO%04dSI%04d\r\n", 1, INT_MAX,
+                                                    RESET_GATE | P::PASS_ALWAYS);
 const P::PassRow P::NX5700_SWITCH_INPUT_ROWS[3] = {
     Number(VAS::IDC_SWITCH_VIDEO_ID, u"Switch.Input V :", &IODeviceInfo::Input, u"SPO%04dSB%04d\r\n", 1, INT_MAX,
            RESET_GATE | P::PASS_ALWAYS),
@@ -154,7 +156,8 @@ bool CAvoipPanel::ApplyPassRows(std::span<const PassRow> rows)
         }
         // A hidden control tells nothing the user chose: a row sent on every
         // pass then sends what the device holds.
-        if (!TakeRowControl(r.row.id, r.row.index) && (!(r.rules & PASS_ALWAYS) || !RevertEditedRow(r.row.id, r.row.index)))
+        if (!TakeRowControl(r.row.id, r.row.index) &&
+            (!(r.rules & PASS_ALWAYS) || !RevertEditedRow(r.row.id, r.row.index)))
             continue;
         if (!(r.rules & PASS_ALWAYS) && !IsRowPending(r.row.id, r.row.index))
             continue;

@@ -491,6 +491,7 @@ void CTaskNX470RXProperties::ShowBootloaderState(CSDevice& device)
 // are added again, so each block is taken out and put back in that order.
 void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
 {
+    using S = Nx470PortSetup::Setting;
     AvoipPortControls& c = m_ports[i];
     AvoipPortItems& items = m_portItems[i];
     CXTPTaskPanelGroup* g = c.group;
@@ -540,7 +541,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->RemoveItem(items.configCombo);
     g->AddItem(items.configText);
     g->AddItem(items.configCombo);
-    SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup[Nx470PortSetup::Setting::Configuration])));
+    SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup[S::Configuration])));
 
     ShowPortLevel(i, d);
 
@@ -548,11 +549,11 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->RemoveItem(items.rs232);
     m_wndRS232[i].SetGroupItem(nullptr);
     g->RemoveItem(items.irCombo);
-    if (setup[Nx470PortSetup::Setting::Configuration] == CAvoipPanel::PORT_IR_INPUT) {
+    if (setup[S::Configuration] == CAvoipPanel::PORT_IR_INPUT) {
         g->AddItem(items.irCombo);
-        SelectComboPrefix(c.irMode, setup[Nx470PortSetup::Setting::IrMode] == IR_TYPE_SERIAL ? u"Serial IR" : u"IR Sensor");
+        SelectComboPrefix(c.irMode, setup[S::IrMode] == IR_TYPE_SERIAL ? u"Serial IR" : u"IR Sensor");
     }
-    if (setup[Nx470PortSetup::Setting::Configuration] == CAvoipPanel::PORT_RS232) {
+    if (setup[S::Configuration] == CAvoipPanel::PORT_RS232) {
         g->AddItem(items.rs232Text);
         g->AddItem(items.rs232);
         m_wndRS232[i].SetGroupItem(items.rs232);
@@ -576,10 +577,11 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
 // The RS-232 lists of a port from the set-up it shows.
 void CTaskNX470RXProperties::FillPortRs232(const CSDevice& d, int i, const Nx470PortSetup& setup)
 {
+    using S = Nx470PortSetup::Setting;
     CRS232TaskPanelDlg& rs = m_wndRS232[i];
     SelectComboPrefix(rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE),
-                      CString::Formatted(u"%d", setup[Nx470PortSetup::Setting::Baudrate]));
-    rs.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, setup[Nx470PortSetup::Setting::Parity]);
+                      CString::Formatted(u"%d", setup[S::Baudrate]));
+    rs.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, setup[S::Parity]);
     QComboBox* length = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
     QComboBox* stop = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_STOP_BITS);
     if (!length || !stop)
@@ -589,13 +591,13 @@ void CTaskNX470RXProperties::FillPortRs232(const CSDevice& d, int i, const Nx470
         FillCombo(length, {QStringLiteral("8 bits")});
         length->setCurrentIndex(0);
         FillCombo(stop, {QStringLiteral("1"), QStringLiteral("2")});
-        stop->setCurrentIndex(setup[Nx470PortSetup::Setting::StopBits] == 2 ? 1 : 0);
+        stop->setCurrentIndex(setup[S::StopBits] == 2 ? 1 : 0);
         return;
     }
     FillCombo(length, {QStringLiteral("8 bits"), QStringLiteral("7 bits")});
-    length->setCurrentIndex(setup[Nx470PortSetup::Setting::DataLength] == 7 || setup[Nx470PortSetup::Setting::DataLength] == 8 ? 8 - setup[Nx470PortSetup::Setting::DataLength] : 0);
+    length->setCurrentIndex(setup[S::DataLength] == 7 || setup[S::DataLength] == 8 ? 8 - setup[S::DataLength] : 0);
     FillCombo(stop, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
-    SelectIndex(stop, setup[Nx470PortSetup::Setting::StopBits]);
+    SelectIndex(stop, setup[S::StopBits]);
 }
 
 void CTaskNX470RXProperties::FillDisplayControl(const CSDevice& d)
