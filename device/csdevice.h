@@ -442,6 +442,8 @@ public:
     int Sw_OutVFormat[DEVICE_SWITCH_PORTS] = {};
     int Sw_ScreenSettings[DEVICE_SWITCH_PORTS] = {};  // whole-screen settings of types 29, 30
     int Sw_OutMute[DEVICE_SWITCH_PORTS] = {};
+    // What a panel's video mute box holds until its pass sends it (the edited copy of Sw_OutMute).
+    int NewSw_OutMute[DEVICE_SWITCH_PORTS] = {};
     int Sw_NOS[DEVICE_SWITCH_PORTS] = {};
     int Sw_EDID[DEVICE_SWITCH_PORTS] = {};
     int Sw_ControlType[DEVICE_SWITCH_PORTS] = {};

@@ -184,7 +184,6 @@ BOOL CPropPanel::OnInitDialog()
     BuildGroups();
     LoadTaskPanelIcons(m_wndTaskPanel);
     GuardWheel();
-    WatchSubDialogControls();
     return TRUE;
 }
 
@@ -210,112 +209,14 @@ void PaintMarked(QWidget* control, bool marked, bool ownPalette, QPalette& plain
     control->setPalette(p);
 }
 
-// What a watched control shows, as one text.
-QString WatchedValue(const QWidget* w)
-{
-    if (auto* combo = qobject_cast<const QComboBox*>(w))
-        return QString::number(combo->currentIndex()) + QLatin1Char('|') + combo->currentText();
-    if (auto* button = qobject_cast<const QAbstractButton*>(w))
-        return button->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
-    if (auto* edit = qobject_cast<const QLineEdit*>(w))
-        return edit->text();
-    return QString();
-}
-
 }  // namespace
-
-CPropPanel::WatchedControl* CPropPanel::FindWatched(const QWidget* control)
-{
-    if (!control)
-        return nullptr;
-    for (WatchedControl& c : m_watched)
-        if (c.control == control)
-            return &c;
-    return nullptr;
-}
-
-void CPropPanel::Watch(QWidget* w)
-{
-    if (!w || FindWatched(w))
-        return;
-    // A row's control is marked by its row.
-    for (const BoundField& f : m_fields)
-        if (f.control == w)
-            return;
-    m_watched.push_back(
-        {w, WatchedValue(w), INT_MIN, INT_MAX, false, w->testAttribute(Qt::WA_SetPalette), w->palette()});
-    const auto changed = [this, w] {
-        if (WatchedControl* c = FindWatched(w))
-            MarkWatched(*c);
-    };
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        connect(combo, &QComboBox::currentIndexChanged, this, changed);
-        connect(combo, &QComboBox::editTextChanged, this, changed);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        connect(button, &QAbstractButton::toggled, this, changed);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        connect(edit, &QLineEdit::textChanged, this, changed);
-    }
-}
-
-void CPropPanel::WatchSubDialogControls()
-{
-    for (CTaskPanelDlg* dlg : findChildren<CTaskPanelDlg*>()) {
-        for (QComboBox* combo : dlg->findChildren<QComboBox*>())
-            Watch(combo);
-        for (QAbstractButton* button : dlg->findChildren<QAbstractButton*>())
-            if (button->isCheckable())
-                Watch(button);
-        for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())
-            // The edit inside an editable combo box is the combo box's.
-            if (!qobject_cast<QComboBox*>(edit->parentWidget()) && !edit->isReadOnly())
-                Watch(edit);
-    }
-}
-
-void CPropPanel::SetWatchedRange(QWidget* control, int minimum, int maximum)
-{
-    Watch(control);
-    if (WatchedControl* c = FindWatched(control)) {
-        c->minimum = minimum;
-        c->maximum = maximum;
-        MarkWatched(*c);
-    }
-}
-
-void CPropPanel::RememberShownControls(QWidget* within)
-{
-    for (WatchedControl& c : m_watched) {
-        if (!c.control || (within && c.control != within && !within->isAncestorOf(c.control)))
-            continue;
-        c.shown = WatchedValue(c.control);
-        MarkWatched(c);
-    }
-}
 
 bool CPropPanel::IsControlMarked(const QWidget* control) const
 {
     for (const BoundField& f : m_fields)
         if (control && f.control == control && HasEditedCopy(f))
             return f.marked;
-    const auto* c = const_cast<CPropPanel*>(this)->FindWatched(control);
-    return c && c->marked;
-}
-
-void CPropPanel::MarkWatched(WatchedControl& c)
-{
-    if (!c.control)
-        return;
-    const QString value = WatchedValue(c.control);
-    bool marked = value != c.shown;
-    if (!marked && (c.minimum != INT_MIN || c.maximum != INT_MAX)) {
-        const int number = ParseLeadingInt(FromQString(value));
-        marked = number < c.minimum || number > c.maximum;
-    }
-    if (marked == c.marked)
-        return;
-    c.marked = marked;
-    PaintMarked(c.control, marked, c.ownPalette, c.plain);
+    return false;
 }
 
 void CPropPanel::GuardWheel()
@@ -828,14 +729,19 @@ bool CPropPanel::SendRow(BoundField& f, double value)
         if (s.link)
             (m_pDevice->*s.link)(s.parameter);
         return true;
+    case RowSend::Kept:
+        SetNumberAt(*m_pDevice, EditedPlace(f.def), f.def.index, value);
+        return true;
     case RowSend::Command: {
         const int n = static_cast<int>(value);
+        const int sent = n + s.sentOffset;
         CString command;
         if (s.systemId) {
             const int id = m_pDevice->OwnIo.SysID;
-            command = n == 0 && s.offCommand ? CString::Formatted(s.offCommand, id) : CString::Formatted(s.command, id, n);
+            command =
+                n == 0 && s.offCommand ? CString::Formatted(s.offCommand, id) : CString::Formatted(s.command, id, sent);
         } else {
-            command = n == 0 && s.offCommand ? CString(s.offCommand) : CString::Formatted(s.command, n);
+            command = n == 0 && s.offCommand ? CString(s.offCommand) : CString::Formatted(s.command, sent);
         }
         const bool taken = s.ifOnline ? m_pDevice->SendCommandIfOnline(command) != 0 : SendDeviceCommand(command) != 0;
         if (!taken) {
@@ -1100,6 +1006,29 @@ bool CPropPanel::CommitEditedRow(int id, int index, bool send)
     return true;
 }
 
+bool CPropPanel::RevertEditedRow(int id, int index)
+{
+    BoundField* f = FindField(id, index);
+    if (!f || !m_pDevice || !HasEditedCopy(*f))
+        return false;
+    const int reported = static_cast<int>(NumberAt(*m_pDevice, f->def.reportedAt, f->def.index));
+    SetNumberAt(*m_pDevice, f->def.workingAt, f->def.index, reported);
+    // The control's own signal writes the same value into the edited copy.
+    if (auto* combo = qobject_cast<QComboBox*>(f->control)) {
+        if (combo->currentIndex() != reported - f->def.minNumber)
+            combo->setCurrentIndex(reported - f->def.minNumber);
+    } else if (auto* box = qobject_cast<QAbstractButton*>(f->control)) {
+        if (box->isChecked() != (reported != 0))
+            box->setChecked(reported != 0);
+    } else if (auto* edit = qobject_cast<QLineEdit*>(f->control)) {
+        const QString text = ToQString(CString::Formatted(u"%d", reported));
+        if (ParseLeadingInt(FromQString(edit->text())) != reported)
+            edit->setText(text);
+    }
+    MarkEditedRow(*f);
+    return true;
+}
+
 // A device's address is shown in the one form the panes use
 // ("010.079.000.011"), whichever form the scan, a read or a file left in the
 // device; the two forms compare equal, so showing it marks nothing changed.
@@ -1224,7 +1153,6 @@ void CPropPanel::SetDevice(CSDevice* device)
     if (device) {
         BindDevice(*device);
         TakeShownControls();
-        RememberShownControls();
     }
     ShowIdentityNotice(device);
 }

@@ -66,6 +66,10 @@
 //   maxNumber) or a row hook (RefusesMac), not a handler of its own.
 // - A row sent at once (RowSend::Link or Command) is stored once sent and
 //   never counts as a change; staged rows wait for the pane's Update.
+// - A sub-dialog's control that a pass ("Apply Video/Audio") reads is a row
+//   with an edited copy, attached by AttachField: the base marks it while it
+//   differs from the unit's value and the pass takes, sends (RowSend::Kept:
+//   only stores) or reverts it. A control that is no row is never marked.
 // - Notifications of ids the task panel's forwarding table does not list go
 //   to OnRowNotify; a handler the table names may hand its event to it too.
 // - The edit handlers (OnNameChanged, OnIpKillFocus, ...) are the base's.
@@ -205,6 +209,9 @@ enum class RowSend {
     Link,     // at once: a queued controller-link operation with `parameter`
     Command,  // at once: `command` with the value: a number formatted into it
               // ("SPDTIME%03d\r\n"), a text in place of its "%s"
+    Kept,     // at once, stored only: nothing goes out for the row itself (a
+              // value the panel sends in a record of its own, or one the unit
+              // only shows)
 };
 // A row sent at once that has an edited copy (its workingAt set: the
 // settings of a sub-dialog's "Apply" pass) keeps what the user chose there,
@@ -223,6 +230,9 @@ struct RowSender {
     // Sent through the device's guarded route (CSDevice::SendCommandIfOnline),
     // which the units take in any link state.
     bool ifOnline = false;
+    // Added to a number as the command carries it (a list item i stored as
+    // i, sent as i + 1); the stored value and `offCommand`'s test stay as is.
+    int sentOffset = 0;
     // A staged row: the setting the link's write procedure knows it by (the
     // row's index is its port); McSetting::Count: the write sends none.
     McSetting write = McSetting::Count;
@@ -511,6 +521,10 @@ public:
     // one; the control is unmarked. False when nothing was stored (the user
     // was told that the setting was not sent).
     bool CommitEditedRow(int id, int index = -1, bool send = true);
+    // The row's edited copy becomes the reported value again and its control
+    // shows it, unmarked (a box the unit only shows, a hidden control whose
+    // value must not go out). False when there is no such row or device.
+    bool RevertEditedRow(int id, int index = -1);
     // The same rows as the link's write knows them: what the pane's Update
     // hands the device (CSDevice::ApplySettings with the list), or a scan
     // record's write.
@@ -641,21 +655,9 @@ protected:
     // otherwise the wheel scrolls the task panel. Runs after building (every
     // panel makes its controls there); a panel that adds one later calls it again.
     void GuardWheel();
-    // The combo boxes, check boxes and edits of the panel's sub-dialogs
-    // (what a pass such as "Apply Video/Audio" reads) that are no row's
-    // controls (a row marks its own) are marked in the
-    // changed colours while they show another value than the panel filled in,
-    // or a number outside the range the pass accepts (SetWatchedRange), which
-    // the pass would change. Runs after building, like GuardWheel; each
-    // binding takes what the panel filled in as the unmarked state.
-    void WatchSubDialogControls();
 public:
-    // The range of a watched number edit (a pass clamps to it).
-    void SetWatchedRange(QWidget* control, int minimum, int maximum);
-    // What the watched controls inside `within` (all when null) show now is
-    // what the unit has: a binding, or a pass that wrote them.
-    void RememberShownControls(QWidget* within = nullptr);
-    // True while the watched control is marked changed.
+    // True while the control of a row with an edited copy is marked changed
+    // (false for any other control).
     bool IsControlMarked(const QWidget* control) const;
 
 protected:
@@ -721,19 +723,6 @@ private:
     std::vector<InfoField> m_infoFields;
     int m_nRestoring = 0;  // > 0 while a restore writes into an edit
     QObject* m_pWheelGuard = nullptr;  // a child of the panel
-    struct WatchedControl {
-        QPointer<QWidget> control;  // null once a panel deleted the row
-        QString shown;     // the value as filled in
-        int minimum;
-        int maximum;
-        bool marked;
-        bool ownPalette;   // the control had a palette of its own before marking
-        QPalette plain;
-    };
-    std::vector<WatchedControl> m_watched;
-    WatchedControl* FindWatched(const QWidget* control);
-    void Watch(QWidget* control);
-    void MarkWatched(WatchedControl& c);
 
     // ---- scanned-unit records ----
 public:

@@ -216,6 +216,29 @@ TEST_F(AvoipVideo, Nx5700SendsItsThreeInputsInOneText)
     EXPECT_EQ(d.OwnIo.USBInput, 1);
 }
 
+TEST_F(AvoipVideo, Nx5700InputsThatFindNoRouteAreToldAndStayMarked)
+{
+    d.OwnIo.SysID = 12;
+    d.OwnIo.AudInput = 2;
+    CTaskNX470RXProperties panel;
+    Show(panel, AVOIP_NX470_RX2_TYPE);
+    platform::qt::CDialog& va = panel.GetVideoAudioDlg();
+    QWidget* audio = va.GetDlgItem(VAS::IDC_SWITCH_AUDIO_ID);
+    va.SetDlgItemText(VAS::IDC_SWITCH_AUDIO_ID, u"4");
+    EXPECT_TRUE(panel.IsControlMarked(audio));
+    frame.tcpConnected = frame.connectResult = false;
+    panel.ApplySwitchInput();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], SETTING_NOT_SENT_MESSAGE);
+    EXPECT_EQ(d.OwnIo.AudInput, 2);
+    EXPECT_TRUE(panel.IsControlMarked(audio));
+
+    frame.tcpConnected = frame.connectResult = true;
+    panel.ApplySwitchInput();
+    EXPECT_EQ(d.OwnIo.AudInput, 4);
+    EXPECT_FALSE(panel.IsControlMarked(audio));
+}
+
 TEST_F(AvoipVideo, BootloaderGateRefillsWhileUngatedStepsStillSend)
 {
     CTaskNX370RXProperties nx370;
@@ -297,7 +320,56 @@ TEST_F(AvoipVideo, LocalSwitchMirrorsIntoTheSelectedSwitcherAndNeedsAMainFrame)
     frame.selected = nullptr;
 }
 
+TEST_F(AvoipVideo, AChoiceThatFindsNoRouteIsToldStaysMarkedAndGoesOutOnTheNextPass)
+{
+    CTaskNX470RXProperties panel;
+    Show(panel, AVOIP_NX470_RX_TYPE);
+    platform::qt::CDialog& va = panel.GetVideoAudioDlg();
+    QWidget* localSwitch = va.GetDlgItem(VAS::IDC_LOCAL_SWITCH);
+    frame.tcpConnected = false;
+    frame.connectResult = false;  // and no connection to be had
+    va.ItemSetCurSel(VAS::IDC_LOCAL_SWITCH, 1);
+    Click(panel, IDC_APPLY_VIDEO_AUDIO);
+    ASSERT_FALSE(ui.messages.empty());
+    EXPECT_EQ(ui.messages[0], SETTING_NOT_SENT_MESSAGE);
+    EXPECT_EQ(d.OwnIo.AutoVSwitch, 0) << "not stored as the unit's";
+    EXPECT_TRUE(panel.IsControlMarked(localSwitch));
+
+    frame.tcpConnected = frame.connectResult = true;
+    frame.events.clear();
+    ui.messages.clear();
+    Click(panel, IDC_APPLY_VIDEO_AUDIO);
+    EXPECT_EQ(Seen(), (Events{"SPO07ASW1\r\n", "SPO0007SI0003\r\n", "SPO0007VMD\r\n"}));
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(d.OwnIo.AutoVSwitch, 1);
+    EXPECT_FALSE(panel.IsControlMarked(localSwitch));
+}
+
 // ---- video wall ------------------------------------------------------------------------------
+
+TEST_F(AvoipVideo, AWallEditIsMarkedWhileItDiffersUntilTheWallIsApplied)
+{
+    d.OwnIo.isVW = CAvoipPanel::OUTPUT_VIDEO_WALL;
+    d.OwnIo.VW_ID = 1;
+    d.OwnIo.VW_MainHor = d.OwnIo.VW_MainVer = 2;
+    d.OwnIo.VW_MainPos = 1;
+    d.OwnIo.VW_SubHor = d.OwnIo.VW_SubVer = d.OwnIo.VW_SubPos = 1;
+    d.OwnIo.VW_BezelWidth = d.OwnIo.VW_BezelHeight = d.OwnIo.VW_ScreenWidth = d.OwnIo.VW_ScreenHeight = 1;
+    CTaskNX470RXProperties panel;
+    Show(panel, AVOIP_NX470_RX_TYPE);
+    CNX470VWallTaskPanelDlg& wall = panel.GetVideoWallDlg();
+    QWidget* columns = wall.GetDlgItem(WALL::IDC_HORIZ);
+    EXPECT_FALSE(panel.IsControlMarked(columns));
+    wall.SetDlgItemText(WALL::IDC_HORIZ, u"3");
+    EXPECT_TRUE(panel.IsControlMarked(columns));
+    wall.SetDlgItemText(WALL::IDC_HORIZ, u"2");
+    EXPECT_FALSE(panel.IsControlMarked(columns)) << "the unit's value again";
+    wall.SetDlgItemText(WALL::IDC_HORIZ, u"3");
+    Click(panel, IDC_APPLY_VIDEO_WALL);
+    EXPECT_EQ(d.OwnIo.VW_MainHor, 3);
+    EXPECT_FALSE(panel.IsControlMarked(columns));
+}
+
 
 TEST_F(AvoipVideo, WallRecordCarriesTheFieldsLowByteFirstWithItsCheckSum)
 {

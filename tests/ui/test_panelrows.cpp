@@ -663,6 +663,23 @@ const std::vector<RowCase>& Cases()
         {&Nx2800DecoderPanel, "gateway", nullptr, FieldEdit(1524), Typing("192.168.1.254"), true, {},
          {"3 192.168.1.60 [192.168.001.060|255.255.255.000|192.168.001.254]", "29 192.168.1.60 [Hall RX||RX]",
           "242 192.168.1.60 [||]", "240 192.168.1.60 [||]"}},
+        // The NX470 decoder's local switching and inputs: changed lists go
+        // out with the system ID (the video source one higher than its
+        // item), the switch input and the video mute on every pass, and the
+        // HPD box only shows the unit's state.
+        {&Nx470DecoderPanel, "local switch", AvoipIo(AVOIP_NX470_RX_TYPE), VideoAudio(VAS::IDC_LOCAL_SWITCH),
+         Applying(Item(1)), false, {"SPO12ASW1", "SPO0012SI0003", "SPO0012VMD"}, {}},
+        {&Nx470DecoderPanel, "video source", AvoipIo(AVOIP_NX470_RX_TYPE), VideoAudio(VAS::IDC_VIDEO_SOURCE),
+         Applying(Item(1)), false, {"SPD0012VS2", "SPO0012SI0003", "SPO0012VMD"}, {}},
+        {&Nx470DecoderPanel, "switch input", AvoipIo(AVOIP_NX470_RX_TYPE), VideoAudio(VAS::IDC_SWITCH_INPUT_ID),
+         Applying(Text("5")), false, {"SPO0012SI0005", "SPO0012VMD"}, {}},
+        {&Nx470DecoderPanel, "video mute", AvoipIo(AVOIP_NX470_RX_TYPE), VideoAudio(VAS::IDC_VIDEO_MUTE),
+         Applying(Tick), false, {"SPO0012SI0003", "SPO0012VME"}, {}},
+        {&Nx470DecoderPanel, "HPD is shown only", AvoipIo(AVOIP_NX470_RX_TYPE), VideoAudio(VAS::IDC_HPD),
+         Applying([](QWidget* box) { qobject_cast<QCheckBox*>(box)->setChecked(true); }), false,
+         {"SPO0012SI0003", "SPO0012VMD"}, {}},
+        {&Nx370DecoderPanel, "video mute", AvoipIo(AVOIP_NX370_RX_TYPE), VideoAudio(VAS::IDC_VIDEO_MUTE),
+         Applying(Tick), false, {"SPO0012VME"}, {}},
     };
     return cases;
 }

@@ -28,8 +28,7 @@ void CTaskNX370TXProperties::ApplyEdidCopy(int /*index*/, int decoder)
 void CTaskNX370TXProperties::ApplyVideoAudioSettings()
 {
     // Nothing here is sent: the unit's video/audio settings are not set from this panel.
-    RestoreHpdCheck();
-    RestoreHdcpCheck();
+    ApplyPassRows(SHOWN_BOXES);
 }
 
 // ---- NX470 encoder ---------------------------------------------------------------
@@ -41,7 +40,6 @@ void CTaskNX470TXProperties::ApplyEdidCopy(int /*index*/, int decoder)
 
 void CTaskNX470TXProperties::ApplyVideoAudioSettings()
 {
-    RestoreHpdCheck();
-    RestoreHdcpCheck();
+    ApplyPassRows(SHOWN_BOXES);
     ApplyPassRows(ENCODER_AUDIO_ROWS);
 }

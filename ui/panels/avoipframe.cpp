@@ -135,14 +135,13 @@ bool CAvoipPanel::CheckModified()
         SetPaneButton(PANE_BUTTON_REWRITE, PANE_BUTTON_ENABLED);
     if (!d)
         return false;
-    bool modified = !IsSameMac(d->NewMainMAC, d->MainMAC);
     // A unit in its bootloader takes only a new MAC address.
+    bool modified = IsRowChanged(PanelFields::Mac.id);
     if (!IsBootloaderMode()) {
-        modified = modified || d->NewSystemID != d->SystemID || !CompareExact(d->NewDeviceName, d->DeviceName) ||
-                   !IsSameMac(d->NewVideoMAC, d->VideoMAC) || !IsSameIp(d->NewMainIPAddress, d->MainIPAddress) ||
-                   !IsSameIp(d->NewMainIPMask, d->MainIPMask) || !IsSameIp(d->NewMainIPGateway, d->MainIPGateway) ||
-                   d->NewVideoValid != d->VideoValid || !IsSameIp(d->NewVideoIPAddress, d->VideoIPAddress) ||
-                   !IsSameIp(d->NewVideoIPMask, d->VideoIPMask) || !IsSameIp(d->NewVideoIPGateway, d->VideoIPGateway);
+        // The rows an Update writes, but for the port, which is written yet not counted.
+        for (const auto& [id, index] : RowsToWrite(false))
+            modified = modified || id != PanelFields::Port.id;
+        modified = modified || d->NewVideoValid != d->VideoValid;
     }
     if (d->OwnerFrame)
         SetPaneButton(PANE_BUTTON_UPDATE, modified ? PANE_BUTTON_ENABLED : 0);

@@ -151,10 +151,10 @@ public:
     bool IsServiceFirmwareOn() const { return m_bServiceFirmware; }
     const AvoipPortItems& GetPortItems(int index) const { return m_portItems[index]; }
 
-    // The frame's comparison: the MAC always; in bootloader state nothing
-    // else; otherwise system ID, name, video MAC, the main and video
-    // addresses and the static-video-IP switch. Port, control-port and level
-    // pairs are marked in their edits but not counted here.
+    // The frame's comparison over its rows: the MAC row always; in
+    // bootloader state nothing else; otherwise every row an Update writes
+    // (RowsToWrite) but the port, and the static-video-IP switch. The port,
+    // control-port and level rows are marked in their edits but not counted here.
     bool CheckModified() override;
     // "Factory Default" of the update sub-dialog: asks, then queues the reset
     // (not while the unit answers from its bootloader).
@@ -521,6 +521,9 @@ public:
         PASS_GATE = 1u << 1,              // unit in its bootloader: refill, store and send nothing
         PASS_IF_ONLINE = 1u << 2,         // sent through SendCommandIfOnline instead of SendCommand
         PASS_GUI_REFRESH = 1u << 3,       // the owning frame refreshes the selected device's GUI after the send
+        PASS_ALWAYS = 1u << 4,            // sent on every pass, changed or not; hidden: the unit's own value
+        PASS_MAIN_FRAME = 1u << 5,        // only while the host has its main frame
+        PASS_SHOWN_ONLY = 1u << 6,        // never sent: every pass shows the unit's value again
     };
     // One setting of a video/audio pass: a row sent at once with an edited
     // copy (OwnIo and NewOwnIo; its control in the panel's VideoAudioDlg,
@@ -541,6 +544,19 @@ public:
     static const PassRow DECODER_LEVEL_ROWS[6];
     // The NX470 encoder's mono, mute, "Audio Source:" and its six levels.
     static const PassRow ENCODER_AUDIO_ROWS[9];
+    // "HPD" 1335 and "HDCP" 1336 of all four panels: the unit's state, shown only.
+    static const PassRow SHOWN_BOXES[2];
+    // The decoders' "Video Mute" 1346 (Sw_OutMute[0]), sent on every pass.
+    static const PassRow VIDEO_MUTE_ROW;
+    // The NX470 decoder's "Local Switch.:" 1347 and "Video Source:" 1348
+    // (item i sent as i + 1), each mirrored into the selected switcher once sent.
+    static const PassRow NX470_LOCAL_SWITCH_ROW;
+    static const PassRow NX470_VIDEO_SOURCE_ROW;
+    // Its switch input, sent on every pass: "Switch. Input ID:" 1338, or on
+    // the ZV-NX5700DEC the video, audio and USB inputs (1349 to 1351), which
+    // go out together in one text.
+    static const PassRow NX470_SWITCH_INPUT_ROW;
+    static const PassRow NX5700_SWITCH_INPUT_ROWS[3];
 
 protected:
     // The panel filled again from its device (what was typed and not stored is discarded).
@@ -556,10 +572,6 @@ protected:
     static int ClampNumberEdit(platform::qt::CDialog& dlg, int id, int value, int minimum, int maximum);
     // ReadEditNumber, then ClampNumberEdit.
     static int ReadNumberEdit(platform::qt::CDialog& dlg, int id, int minimum, int maximum);
-    // 1 when the check box is ticked, else 0.
-    static int ReadCheck(const platform::qt::CDialog& dlg, int id);
-    // A display-only check box set back to its field when it differs.
-    static void RestoreCheck(platform::qt::CDialog& dlg, int id, int field);
     // The common rule of a "changed only" step: false when `value` equals
     // `field`; otherwise the controller reset and the bootloader gate as
     // `rules` ask (the gate refills and returns false), then `value` stored.
@@ -568,59 +580,40 @@ protected:
     // Sends one text through the device's command route (PASS_IF_ONLINE: the
     // guarded one), then the GUI refresh when `rules` asks. Non-zero when taken.
     int SendPassText(const CString& text, unsigned rules);
-    // A combo's step: its index plus `offset` stored under `rules` when it
-    // differs from `field`; nothing selected or a hidden combo ends the step.
-    bool ApplyComboStep(platform::qt::CDialog& dlg, int id, int& field, int offset, unsigned rules);
     // The pass rows attached to their controls of VideoAudioDlg (while building).
     void AttachPassRows(std::span<const PassRow> rows);
     // Each row in order: its control taken into the edited copy (a hidden one
     // ends its step); when that differs from the reported value, the
     // controller reset and the gate as its rules ask, then sent at once.
-    void ApplyPassRows(std::span<const PassRow> rows);
-    void ApplyPassRow(const PassRow& row) { ApplyPassRows({&row, 1}); }
+    // PASS_ALWAYS rows go out changed or not, PASS_SHOWN_ONLY rows only show
+    // the unit's value again. True when the last row was sent.
+    bool ApplyPassRows(std::span<const PassRow> rows);
+    bool ApplyPassRow(const PassRow& row) { return ApplyPassRows({&row, 1}); }
 
     // The sub-dialogs the passes read (null where the panel has none).
     virtual platform::qt::CDialog* VideoAudioDlg() { return nullptr; }
-    // The decoders' input numbers that are no rows are marked while below 1.
-    BOOL OnInitDialog() override;
     virtual platform::qt::CDialog* VideoWallDlg() { return nullptr; }
-    // True when a control of a sub-dialog is hidden: a hidden control stores
-    // and sends nothing of its own (it may still hold another unit's state).
-    static bool IsControlHidden(const platform::qt::CDialog& dlg, int id);
 
 public:
-    // ---- steps of the video/audio passes (the panel's VideoAudioDlg) ----
-    // "HPD" 1335 and "HDCP" 1336 set back to OwnIo.HPD / OwnIo.HDCP (all four panels).
-    void RestoreHpdCheck();
-    void RestoreHdcpCheck();
-    // Decoders: "Video Mute" 1346 (every pass).
-    void ApplyVideoMute();
-
     // ---- the video-wall pass (decoders, the panel's VideoWallDlg) ----
     // "Apply Video Wall": the panel's ApplyVideoWallSettings.
     void OnApplyVideoWall() override;
     // "Rotation:" 1360 of the video wall: its index into VW_Rotate (changed
     // only, gate, stored only).
     void OnRotationSelected() override;
-    // The steps in pass order; each reads its edit of the video-wall
-    // sub-dialog (number-edit rule, changed only, gate) and only stores.
-    void ApplyVideoWallId();
-    void ApplyWallColumns();
-    void ApplyWallRows();
-    void ApplyWallPosition();
-    void ApplySubWallColumns();
-    void ApplySubWallRows();
-    void ApplySubWallPosition();
-    void ApplyBezelWidth();
-    void ApplyBezelHeight();
-    void ApplyScreenWidth();
-    void ApplyScreenHeight();
-    void ApplyScaleWidth();
-    void ApplyScaleHeight();
-    void ApplyMoveLeft();
-    void ApplyMoveRight();
-    void ApplyMoveUp();
-    void ApplyMoveDown();
+    // The number edits of the video-wall sub-dialog in pass order (the
+    // rotation follows the first): stored only (the wall record carries
+    // them), changed only, gate; each kept in its range, the position and
+    // sub-wall ones up to what the rows before them stored. Their index is
+    // WALL_ROW_INDEX: the sub-dialog's ids are the video/audio sub-dialog's too.
+    static constexpr int WALL_ROW_INDEX = 1;
+    static const PassRow VIDEO_WALL_ROWS[17];
+    // "Rotation:" 1360: its item stored as VW_Rotate.
+    static const PassRow WALL_ROTATION_ROW;
+    // One step: the row's edit read (number-edit rule; on the NX370 decoder
+    // its small-wall rule, the edit left as typed), kept in range, stored.
+    void ApplyWallRow(const PassRow& row);
+    void ApplyWallPosition() { ApplyWallRow(VIDEO_WALL_ROWS[3]); }
 
     // Output types (Out_isVW).
     static constexpr int OUTPUT_FULLSCREEN = 0;
@@ -643,18 +636,15 @@ public:
 protected:
     // The eighteen steps in pass order.
     void RunVideoWallSteps();
+    // The wall rows attached to their edits of VideoWallDlg (while building),
+    // and those edits filled from the stored values.
+    void AttachWallRows();
+    void ShowWallRows(const CSDevice& device);
     // Sends the video-wall record; refused with a message when it cannot be
     // built (nothing sent). True when sent.
     bool SendVideoWallRecord();
     // Sends the fullscreen record with ID byte `idByte`.
     void SendFullscreenRecord(int idByte);
-
-private:
-    // One video-wall number edit: read, `smallWallRule` (NX370 decoder only,
-    // the edit left as typed), kept in range, stored when it differs (gate).
-    void ApplyWallNumber(int id, int IODeviceInfo::*field, int minimum, int maximum,
-                         int (*smallWallRule)(const IODeviceInfo&, int) = nullptr);
-    int WallField(int IODeviceInfo::*field) const;
 
 protected:
 

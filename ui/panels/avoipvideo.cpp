@@ -74,6 +74,44 @@ const P::PassRow P::NX470_DECODER_AUDIO_ROWS[3] = {
     List(VAS::IDC_AUDIO_SOURCE, u"Debugging:", &IODeviceInfo::Debug, u"SPO%04dDBG ON\r\n", 0, RESET_GATE,
          u"SPO%04dDBG OFF\r\n"),
 };
+const P::PassRow P::SHOWN_BOXES[2] = {
+    {{.id = VAS::IDC_HPD, .caption = u"HPD", .kind = PanelFieldKind::Flag, .maxNumber = 1,
+      .reportedAt = OwnIoNumber(&IODeviceInfo::HPD), .workingAt = EditedOwnIoNumber(&IODeviceInfo::HPD),
+      .sender = {.how = RowSend::Kept}},
+     P::PASS_SHOWN_ONLY},
+    {{.id = VAS::IDC_HDCP, .caption = u"HDCP", .kind = PanelFieldKind::Flag, .maxNumber = 1,
+      .reportedAt = OwnIoNumber(&IODeviceInfo::HDCP), .workingAt = EditedOwnIoNumber(&IODeviceInfo::HDCP),
+      .sender = {.how = RowSend::Kept}},
+     P::PASS_SHOWN_ONLY},
+};
+// A box the model hides sends the state the device holds.
+const P::PassRow P::VIDEO_MUTE_ROW = {
+    {.id = VAS::IDC_VIDEO_MUTE, .caption = u"Video Mute", .kind = PanelFieldKind::Flag, .maxNumber = 1,
+     .reportedAt = {.switchPorts = &CSDevice::Sw_OutMute}, .workingAt = {.switchPorts = &CSDevice::NewSw_OutMute},
+     .sender = {.how = RowSend::Command, .command = u"SPO%04dVME\r\n", .offCommand = u"SPO%04dVMD\r\n",
+                .systemId = true}},
+    P::PASS_CONTROLLER_RESET | P::PASS_ALWAYS};
+constexpr unsigned LOCAL_SWITCHING = P::PASS_CONTROLLER_RESET | P::PASS_MAIN_FRAME;
+const P::PassRow P::NX470_LOCAL_SWITCH_ROW =
+    List(VAS::IDC_LOCAL_SWITCH, u"Local Switch.:", &IODeviceInfo::AutoVSwitch, u"SPO%02dASW%d\r\n", 0, LOCAL_SWITCHING);
+const P::PassRow P::NX470_VIDEO_SOURCE_ROW = [] {
+    // 0 "IP" goes out as 1, 1 "Local" as 2.
+    P::PassRow r =
+        List(VAS::IDC_VIDEO_SOURCE, u"Video Source:", &IODeviceInfo::Local_In, u"SPD%04dVS%d\r\n", 0, LOCAL_SWITCHING);
+    r.row.sender.sentOffset = 1;
+    return r;
+}();
+const P::PassRow P::NX470_SWITCH_INPUT_ROW = Number(VAS::IDC_SWITCH_INPUT_ID, u"Switch. Input ID:",
+                                                    &IODeviceInfo::Input, u"SPO%04dSI%04d\r\n", 1, INT_MAX,
+                                                    RESET_GATE | P::PASS_ALWAYS);
+const P::PassRow P::NX5700_SWITCH_INPUT_ROWS[3] = {
+    Number(VAS::IDC_SWITCH_VIDEO_ID, u"Switch.Input V :", &IODeviceInfo::Input, u"SPO%04dSB%04d\r\n", 1, INT_MAX,
+           RESET_GATE | P::PASS_ALWAYS),
+    Number(VAS::IDC_SWITCH_AUDIO_ID, u"Aud:", &IODeviceInfo::AudInput, u"SPO%04dSA%04d\r\n", 1, INT_MAX,
+           RESET_GATE | P::PASS_ALWAYS),
+    Number(VAS::IDC_SWITCH_USB_ID, u"USB:", &IODeviceInfo::USBInput, u"SPO%04dSU%04d\r\n", 1, INT_MAX,
+           RESET_GATE | P::PASS_ALWAYS),
+};
 const P::PassRow P::DECODER_LEVEL_ROWS[6] = {
     Number(VAS::IDC_VOLUME, u"Volume:", &IODeviceInfo::Volume, u"SPD%04dAV%02d\r\n", 0, 99, LEVEL),
     Number(VAS::IDC_BALANCE, u"Balance:", &IODeviceInfo::Balance, u"SPD%04dAB%02d\r\n", 0, 40, LEVEL),
@@ -97,18 +135,6 @@ const P::PassRow P::ENCODER_AUDIO_ROWS[9] = {
 
 // ---- the buttons every panel has ---------------------------------------------------
 
-BOOL CAvoipPanel::OnInitDialog()
-{
-    const BOOL done = CPropPanel::OnInitDialog();
-    CDialog* va = VideoAudioDlg();
-    if (!va || !IsDecoderPanel())
-        return done;
-    // The inputs that are rows are marked by them.
-    for (int id : {VAS::IDC_SWITCH_INPUT_ID, VAS::IDC_SWITCH_VIDEO_ID, VAS::IDC_SWITCH_AUDIO_ID, VAS::IDC_SWITCH_USB_ID})
-        SetWatchedRange(va->GetDlgItem(id), 1, INT_MAX);
-    return done;
-}
-
 void CAvoipPanel::AttachPassRows(std::span<const PassRow> rows)
 {
     if (CDialog* va = VideoAudioDlg())
@@ -116,11 +142,24 @@ void CAvoipPanel::AttachPassRows(std::span<const PassRow> rows)
             AttachField(r.row, va->GetDlgItem(r.row.id));
 }
 
-void CAvoipPanel::ApplyPassRows(std::span<const PassRow> rows)
+bool CAvoipPanel::ApplyPassRows(std::span<const PassRow> rows)
 {
+    bool sent = false;
     for (const PassRow& r : rows) {
+        sent = false;
         CSDevice* d = GetDevice();
-        if (!d || !TakeRowControl(r.row.id) || !IsRowPending(r.row.id))
+        if (!d || ((r.rules & PASS_MAIN_FRAME) && !(GetHost() && GetHost()->HasMainFrame())))
+            continue;
+        if (r.rules & PASS_SHOWN_ONLY) {
+            RevertEditedRow(r.row.id, r.row.index);
+            continue;
+        }
+        // A hidden control tells nothing the user chose: a row sent on every
+        // pass then sends what the device holds.
+        if (!TakeRowControl(r.row.id, r.row.index) &&
+            (!(r.rules & PASS_ALWAYS) || !RevertEditedRow(r.row.id, r.row.index)))
+            continue;
+        if (!(r.rules & PASS_ALWAYS) && !IsRowPending(r.row.id, r.row.index))
             continue;
         if (r.rules & PASS_CONTROLLER_RESET)
             ResetControllerOperation();
@@ -130,19 +169,17 @@ void CAvoipPanel::ApplyPassRows(std::span<const PassRow> rows)
             RefillPanel();
             continue;
         }
-        CommitEditedRow(r.row.id);
+        sent = CommitEditedRow(r.row.id, r.row.index);
         if (r.rules & PASS_GUI_REFRESH)
             RefreshSelectedDeviceGui();
     }
+    return sent;
 }
 
 void CAvoipPanel::OnApplyVideoAudio()
 {
-    if (!GetDevice())
-        return;
-    ApplyVideoAudioSettings();
-    // What the pass wrote is what the unit now has.
-    RememberShownControls(VideoAudioDlg());
+    if (GetDevice())
+        ApplyVideoAudioSettings();
 }
 
 void CAvoipPanel::OnClearSwitchConfiguration()
@@ -206,15 +243,6 @@ int CAvoipPanel::ReadNumberEdit(CDialog& dlg, int id, int minimum, int maximum)
     return ClampNumberEdit(dlg, id, ReadEditNumber(dlg, id), minimum, maximum);
 }
 
-int CAvoipPanel::ReadCheck(const CDialog& dlg, int id) { return dlg.IsDlgButtonChecked(id) == BST_CHECKED ? 1 : 0; }
-
-void CAvoipPanel::RestoreCheck(CDialog& dlg, int id, int field)
-{
-    const int shown = ReadCheck(dlg, id);
-    if (shown != (field != 0 ? 1 : 0))
-        dlg.CheckDlgButton(id, field != 0 ? BST_CHECKED : BST_UNCHECKED);
-}
-
 bool CAvoipPanel::StoreChangedValue(int& field, int value, unsigned rules)
 {
     CSDevice* d = GetDevice();
@@ -243,51 +271,6 @@ int CAvoipPanel::SendPassText(const CString& text, unsigned rules)
     return taken;
 }
 
-bool CAvoipPanel::ApplyComboStep(CDialog& dlg, int id, int& field, int offset, unsigned rules)
-{
-    if (!GetDevice() || IsControlHidden(dlg, id))
-        return false;
-    const int index = dlg.ItemGetCurSel(id);
-    if (index < 0)
-        return false;
-    return StoreChangedValue(field, index + offset, rules);
-}
-
-bool CAvoipPanel::IsControlHidden(const CDialog& dlg, int id)
-{
-    const QWidget* control = dlg.GetDlgItem(id);
-    return !control || control->isHidden();
-}
-
-// ---- decoder steps both families share -----------------------------------------------
-
-void CAvoipPanel::RestoreHpdCheck()
-{
-    if (CDialog* va = VideoAudioDlg(); va && GetDevice())
-        RestoreCheck(*va, VAS::IDC_HPD, GetDevice()->OwnIo.HPD);
-}
-
-void CAvoipPanel::RestoreHdcpCheck()
-{
-    if (CDialog* va = VideoAudioDlg(); va && GetDevice())
-        RestoreCheck(*va, VAS::IDC_HDCP, GetDevice()->OwnIo.HDCP);
-}
-
-void CAvoipPanel::ApplyVideoMute()
-{
-    CDialog* va = VideoAudioDlg();
-    CSDevice* d = GetDevice();
-    if (!va || !d)
-        return;
-    // Sent on every pass; a box the model hides tells nothing the user chose,
-    // so the unit is told the state the device holds.
-    const int mute = IsControlHidden(*va, VAS::IDC_VIDEO_MUTE) ? (d->Sw_OutMute[0] != 0 ? 1 : 0)
-                                                                : ReadCheck(*va, VAS::IDC_VIDEO_MUTE);
-    ResetControllerOperation();
-    d->Sw_OutMute[0] = mute;
-    SendPassText(CString::Formatted(mute ? u"SPO%04dVME\r\n" : u"SPO%04dVMD\r\n", d->OwnIo.SysID), 0);
-}
-
 // ---- the video-wall pass ----------------------------------------------------------------
 
 void CAvoipPanel::OnApplyVideoWall()
@@ -295,104 +278,115 @@ void CAvoipPanel::OnApplyVideoWall()
     if (!GetDevice())
         return;
     ApplyVideoWallSettings();
-    if (CDialog* wall = VideoWallDlg())
-        RememberShownControls(wall);
 }
 
 void CAvoipPanel::OnRotationSelected()
 {
-    CDialog* wall = VideoWallDlg();
-    CSDevice* d = GetDevice();
-    if (wall && d)
-        ApplyComboStep(*wall, WALL::IDC_ROTATION, d->OwnIo.VW_Rotate, 0, PASS_GATE);
+    ApplyPassRow(WALL_ROTATION_ROW);
 }
 
 namespace {
 
 // The NX370 decoder's walls have at most four screens: a value past that, or
 // one whose product with the other side is past that, is taken as 1.
-int SmallWallValue(const IODeviceInfo&, int value) { return value > 4 ? 1 : value; }
-int SmallSubColumns(const IODeviceInfo& own, int value) { return value > 4 || value * own.VW_SubVer > 4 ? 1 : value; }
-int SmallSubRows(const IODeviceInfo& own, int value) { return value > 4 || value * own.VW_SubHor > 4 ? 1 : value; }
+int SmallWallValue(const IODeviceInfo& own, int id, int value)
+{
+    switch (id) {
+    case WALL::IDC_POS:
+    case WALL::IDC_SUB_POS: return value > 4 ? 1 : value;
+    case WALL::IDC_SUB_HORIZ: return value > 4 || value * own.VW_SubVer > 4 ? 1 : value;
+    case WALL::IDC_SUB_VERT: return value > 4 || value * own.VW_SubHor > 4 ? 1 : value;
+    default: return value;
+    }
+}
+
+// The most a wall row takes: the positions and sub-walls follow the sizes stored before them.
+int WallMost(const IODeviceInfo& own, const PanelField& row)
+{
+    switch (row.id) {
+    case WALL::IDC_POS: return own.VW_MainHor * own.VW_MainVer;
+    case WALL::IDC_SUB_HORIZ: return own.VW_MainHor;
+    case WALL::IDC_SUB_VERT: return own.VW_MainVer;
+    case WALL::IDC_SUB_POS: return own.VW_SubHor * own.VW_SubVer;
+    default: return row.maxNumber;
+    }
+}
+
+constexpr P::PassRow Wall(int id, const char16_t* caption, int IODeviceInfo::*io, int minimum, int maximum)
+{
+    P::PassRow r = Number(id, caption, io, nullptr, minimum, maximum, P::PASS_GATE);
+    r.row.index = P::WALL_ROW_INDEX;
+    r.row.sender = {.how = RowSend::Kept};
+    return r;
+}
 
 }  // namespace
 
-void CAvoipPanel::ApplyWallNumber(int id, int IODeviceInfo::*field, int minimum, int maximum,
-                                  int (*smallWallRule)(const IODeviceInfo&, int))
+const P::PassRow P::VIDEO_WALL_ROWS[17] = {
+    Wall(WALL::IDC_ID, u"Video Wall ID:", &IODeviceInfo::VW_ID, 0, 99),
+    Wall(WALL::IDC_HORIZ, u"Columns:", &IODeviceInfo::VW_MainHor, 1, 256),
+    Wall(WALL::IDC_VERT, u"Rows:", &IODeviceInfo::VW_MainVer, 1, 256),
+    Wall(WALL::IDC_POS, u"Position:", &IODeviceInfo::VW_MainPos, 1, INT_MAX),
+    Wall(WALL::IDC_SUB_HORIZ, u"Sub Wall Columns:", &IODeviceInfo::VW_SubHor, 1, INT_MAX),
+    Wall(WALL::IDC_SUB_VERT, u"Sub Wall Rows:", &IODeviceInfo::VW_SubVer, 1, INT_MAX),
+    Wall(WALL::IDC_SUB_POS, u"Sub Wall Position:", &IODeviceInfo::VW_SubPos, 1, INT_MAX),
+    Wall(WALL::IDC_BEZEL_H, u"Bezel Width:", &IODeviceInfo::VW_BezelWidth, 1, 9999),
+    Wall(WALL::IDC_BEZEL_V, u"Bezel Height:", &IODeviceInfo::VW_BezelHeight, 1, 9999),
+    Wall(WALL::IDC_SCREEN_H, u"Screen Width:", &IODeviceInfo::VW_ScreenWidth, 1, 9999),
+    Wall(WALL::IDC_SCREEN_V, u"Screen Height:", &IODeviceInfo::VW_ScreenHeight, 1, 9999),
+    Wall(WALL::IDC_SCALE_H, u"Scale Width:", &IODeviceInfo::VW_ScaleWidth, 0, 9999),
+    Wall(WALL::IDC_SCALE_V, u"Scale Height:", &IODeviceInfo::VW_ScaleHeight, 0, 9999),
+    Wall(WALL::IDC_MOVE_LEFT, u"Left:", &IODeviceInfo::VW_MoveLeft, 0, 480),
+    Wall(WALL::IDC_MOVE_RIGHT, u"Right:", &IODeviceInfo::VW_MoveRight, 0, 480),
+    Wall(WALL::IDC_MOVE_UP, u"Up:", &IODeviceInfo::VW_MoveUp, 0, 270),
+    Wall(WALL::IDC_MOVE_DOWN, u"Down:", &IODeviceInfo::VW_MoveDown, 0, 270),
+};
+
+const P::PassRow P::WALL_ROTATION_ROW = [] {
+    // Item i is VW_Rotate i.
+    P::PassRow r = Wall(WALL::IDC_ROTATION, u"Rotation:", &IODeviceInfo::VW_Rotate, 0, INT_MAX);
+    r.row.kind = PanelFieldKind::Choice;
+    return r;
+}();
+
+void CAvoipPanel::AttachWallRows()
+{
+    if (CDialog* wall = VideoWallDlg()) {
+        for (const PassRow& r : VIDEO_WALL_ROWS)
+            AttachField(r.row, wall->GetDlgItem(r.row.id));
+        AttachField(WALL_ROTATION_ROW.row, wall->GetDlgItem(WALL_ROTATION_ROW.row.id));
+    }
+}
+
+void CAvoipPanel::ShowWallRows(const CSDevice& device)
+{
+    if (CDialog* wall = VideoWallDlg())
+        for (const PassRow& r : VIDEO_WALL_ROWS)
+            wall->SetDlgItemText(r.row.id, CString::Formatted(u"%d", device.OwnIo.*r.row.reportedAt.io));
+}
+
+void CAvoipPanel::ApplyWallRow(const PassRow& r)
 {
     CDialog* wall = VideoWallDlg();
     CSDevice* d = GetDevice();
     // Every wall edit, shown or not, holds this unit's value from the refill.
     if (!wall || !d)
         return;
-    int value = ReadEditNumber(*wall, id);
+    int value = ReadEditNumber(*wall, r.row.id);
     // This rule leaves the edit's text as typed.
-    if (smallWallRule && IsNX370DecoderPanel())
-        value = smallWallRule(d->OwnIo, value);
-    StoreChangedValue(d->OwnIo.*field, ClampNumberEdit(*wall, id, value, minimum, maximum), PASS_GATE);
+    if (IsNX370DecoderPanel())
+        value = SmallWallValue(d->OwnIo, r.row.id, value);
+    value = ClampNumberEdit(*wall, r.row.id, value, r.row.minNumber, WallMost(d->OwnIo, r.row));
+    if (StoreChangedValue(d->OwnIo.*r.row.reportedAt.io, value, r.rules))
+        d->NewOwnIo.*r.row.workingAt.io = value;
 }
-
-// The limits of the position and sub-wall steps come from the values this pass stored just before.
-int CAvoipPanel::WallField(int IODeviceInfo::*field) const
-{
-    const CSDevice* d = GetDevice();
-    return d ? d->OwnIo.*field : 0;
-}
-
-void CAvoipPanel::ApplyVideoWallId() { ApplyWallNumber(WALL::IDC_ID, &IODeviceInfo::VW_ID, 0, 99); }
-void CAvoipPanel::ApplyWallColumns() { ApplyWallNumber(WALL::IDC_HORIZ, &IODeviceInfo::VW_MainHor, 1, 256); }
-void CAvoipPanel::ApplyWallRows() { ApplyWallNumber(WALL::IDC_VERT, &IODeviceInfo::VW_MainVer, 1, 256); }
-void CAvoipPanel::ApplyWallPosition()
-{
-    ApplyWallNumber(WALL::IDC_POS, &IODeviceInfo::VW_MainPos, 1,
-                    WallField(&IODeviceInfo::VW_MainHor) * WallField(&IODeviceInfo::VW_MainVer), SmallWallValue);
-}
-void CAvoipPanel::ApplySubWallColumns()
-{
-    ApplyWallNumber(WALL::IDC_SUB_HORIZ, &IODeviceInfo::VW_SubHor, 1, WallField(&IODeviceInfo::VW_MainHor),
-                    SmallSubColumns);
-}
-void CAvoipPanel::ApplySubWallRows()
-{
-    ApplyWallNumber(WALL::IDC_SUB_VERT, &IODeviceInfo::VW_SubVer, 1, WallField(&IODeviceInfo::VW_MainVer),
-                    SmallSubRows);
-}
-void CAvoipPanel::ApplySubWallPosition()
-{
-    ApplyWallNumber(WALL::IDC_SUB_POS, &IODeviceInfo::VW_SubPos, 1,
-                    WallField(&IODeviceInfo::VW_SubHor) * WallField(&IODeviceInfo::VW_SubVer), SmallWallValue);
-}
-void CAvoipPanel::ApplyBezelWidth() { ApplyWallNumber(WALL::IDC_BEZEL_H, &IODeviceInfo::VW_BezelWidth, 1, 9999); }
-void CAvoipPanel::ApplyBezelHeight() { ApplyWallNumber(WALL::IDC_BEZEL_V, &IODeviceInfo::VW_BezelHeight, 1, 9999); }
-void CAvoipPanel::ApplyScreenWidth() { ApplyWallNumber(WALL::IDC_SCREEN_H, &IODeviceInfo::VW_ScreenWidth, 1, 9999); }
-void CAvoipPanel::ApplyScreenHeight() { ApplyWallNumber(WALL::IDC_SCREEN_V, &IODeviceInfo::VW_ScreenHeight, 1, 9999); }
-void CAvoipPanel::ApplyScaleWidth() { ApplyWallNumber(WALL::IDC_SCALE_H, &IODeviceInfo::VW_ScaleWidth, 0, 9999); }
-void CAvoipPanel::ApplyScaleHeight() { ApplyWallNumber(WALL::IDC_SCALE_V, &IODeviceInfo::VW_ScaleHeight, 0, 9999); }
-void CAvoipPanel::ApplyMoveLeft() { ApplyWallNumber(WALL::IDC_MOVE_LEFT, &IODeviceInfo::VW_MoveLeft, 0, 480); }
-void CAvoipPanel::ApplyMoveRight() { ApplyWallNumber(WALL::IDC_MOVE_RIGHT, &IODeviceInfo::VW_MoveRight, 0, 480); }
-void CAvoipPanel::ApplyMoveUp() { ApplyWallNumber(WALL::IDC_MOVE_UP, &IODeviceInfo::VW_MoveUp, 0, 270); }
-void CAvoipPanel::ApplyMoveDown() { ApplyWallNumber(WALL::IDC_MOVE_DOWN, &IODeviceInfo::VW_MoveDown, 0, 270); }
 
 void CAvoipPanel::RunVideoWallSteps()
 {
-    ApplyVideoWallId();
+    ApplyWallRow(VIDEO_WALL_ROWS[0]);
     OnRotationSelected();
-    ApplyWallColumns();
-    ApplyWallRows();
-    ApplyWallPosition();
-    ApplySubWallColumns();
-    ApplySubWallRows();
-    ApplySubWallPosition();
-    ApplyBezelWidth();
-    ApplyBezelHeight();
-    ApplyScreenWidth();
-    ApplyScreenHeight();
-    ApplyScaleWidth();
-    ApplyScaleHeight();
-    ApplyMoveLeft();
-    ApplyMoveRight();
-    ApplyMoveUp();
-    ApplyMoveDown();
+    for (const PassRow& r : std::span(VIDEO_WALL_ROWS).subspan(1))
+        ApplyWallRow(r);
 }
 
 // ---- the video-wall record -----------------------------------------------------------------

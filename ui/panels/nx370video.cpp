@@ -15,10 +15,9 @@ void CTaskNX370RXProperties::ApplyVideoAudioSettings()
     if (!GetDevice())
         return;
     ApplyPassRow(OUTPUT_ON_ROW);
-    RestoreHpdCheck();
-    RestoreHdcpCheck();
+    ApplyPassRows(SHOWN_BOXES);
     ApplyPassRow(NX370_SWITCH_INPUT_ROW);
-    ApplyVideoMute();
+    ApplyPassRow(VIDEO_MUTE_ROW);
     ApplyPassRow(OUTPUT_RESOLUTION_ROW);
 }
 

@@ -1,14 +1,13 @@
 // The video/audio and video-wall passes of the NX470 and NX5700 decoder
 // panel: the full audio pass, the local switching mirrored into the selected
 // switcher, and the mosaic branch of the video-wall pass.
-#include <climits>
-
 #include <QScrollBar>
 
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
 #include "device/replyfields.h"
 #include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceui.h"
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/panels/tasknx470rxproperties.h"
 
@@ -27,14 +26,13 @@ void CTaskNX470RXProperties::ApplyVideoAudioSettings()
     if (!GetDevice() || !IsDecoderPanel())
         return;
     ApplyPassRow(OUTPUT_ON_ROW);
-    RestoreHpdCheck();
-    RestoreHdcpCheck();
+    ApplyPassRows(SHOWN_BOXES);
     ApplyLocalSwitch();
     ApplyVideoSource();
     ApplyPassRows(NX470_DECODER_AUDIO_ROWS);
     ApplySwitchInput();
     ApplyPassRows(DECODER_LEVEL_ROWS);
-    ApplyVideoMute();
+    ApplyPassRow(VIDEO_MUTE_ROW);
     ApplyPassRow(OUTPUT_RESOLUTION_ROW);
 }
 
@@ -55,26 +53,14 @@ void CTaskNX470RXProperties::UpdateSwitcherOutput(int IODeviceInfo::*field, int 
 
 void CTaskNX470RXProperties::ApplyLocalSwitch()
 {
-    CSDevice* d = GetDevice();
-    if (!d || !GetHost() || !GetHost()->HasMainFrame() ||
-        !ApplyComboStep(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH, d->OwnIo.AutoVSwitch, 0, PASS_CONTROLLER_RESET))
-        return;
-    const int mode = d->OwnIo.AutoVSwitch;
-    if (mode <= 3)
-        SendPassText(CString::Formatted(u"SPO%02dASW%d\r\n", d->OwnIo.SysID, mode), 0);
-    UpdateSwitcherOutput(&IODeviceInfo::AutoVSwitch, mode);
+    if (ApplyPassRow(NX470_LOCAL_SWITCH_ROW))
+        UpdateSwitcherOutput(&IODeviceInfo::AutoVSwitch, GetDevice()->OwnIo.AutoVSwitch);
 }
 
 void CTaskNX470RXProperties::ApplyVideoSource()
 {
-    CSDevice* d = GetDevice();
-    if (!d || !GetHost() || !GetHost()->HasMainFrame() ||
-        !ApplyComboStep(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, d->OwnIo.Local_In, 0, PASS_CONTROLLER_RESET))
-        return;
-    const int source = d->OwnIo.Local_In;
-    if (source <= 1)
-        SendPassText(CString::Formatted(u"SPD%04dVS%d\r\n", d->OwnIo.SysID, source + 1), 0);
-    UpdateSwitcherOutput(&IODeviceInfo::Local_In, source);
+    if (ApplyPassRow(NX470_VIDEO_SOURCE_ROW))
+        UpdateSwitcherOutput(&IODeviceInfo::Local_In, GetDevice()->OwnIo.Local_In);
 }
 
 void CTaskNX470RXProperties::ApplySwitchInput()
@@ -82,33 +68,29 @@ void CTaskNX470RXProperties::ApplySwitchInput()
     CSDevice* d = GetDevice();
     if (!d)
         return;
-    IODeviceInfo& own = d->OwnIo;
-    const bool nx5700 = d->DeviceType == AVOIP_NX470_RX2_TYPE;
-    // Compared with nothing: the inputs go out on every pass.
-    int video = 0, audio = 0, usb = 0;
-    if (nx5700) {
-        video = ReadNumberEdit(m_wndVideoAudio, VAS::IDC_SWITCH_VIDEO_ID, 1, INT_MAX);
-        audio = ReadNumberEdit(m_wndVideoAudio, VAS::IDC_SWITCH_AUDIO_ID, 1, INT_MAX);
-        usb = ReadNumberEdit(m_wndVideoAudio, VAS::IDC_SWITCH_USB_ID, 1, INT_MAX);
-    } else {
-        video = ReadNumberEdit(m_wndVideoAudio, VAS::IDC_SWITCH_INPUT_ID, 1, INT_MAX);
+    if (d->DeviceType != AVOIP_NX470_RX2_TYPE) {
+        ApplyPassRow(NX470_SWITCH_INPUT_ROW);
+        return;
     }
+    // The three inputs go out together, in one text, on every pass.
+    for (const PassRow& r : NX5700_SWITCH_INPUT_ROWS)
+        if (!TakeRowControl(r.row.id))
+            RevertEditedRow(r.row.id);
     ResetControllerOperation();
     if (d->GetLinkState() == 1) {
         RefillPanel();
         return;
     }
-    own.Input = video;
-    if (!nx5700) {
-        SendPassText(CString::Formatted(u"SPO%04dSI%04d\r\n", own.SysID, own.Input), 0);
+    CString text;
+    for (const PassRow& r : NX5700_SWITCH_INPUT_ROWS)
+        text += CString::Formatted(r.row.sender.command, d->OwnIo.SysID, static_cast<int>(EditedNumber(r.row.id)));
+    // Stored as the unit's once a route took them, as the rows' own sender does.
+    if (SendPassText(text, 0) == 0) {
+        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
         return;
     }
-    own.AudInput = audio;
-    own.USBInput = usb;
-    SendPassText(CString::Formatted(u"SPO%04dSB%04d\r\n", own.SysID, own.Input) +
-                     CString::Formatted(u"SPO%04dSA%04d\r\n", own.SysID, own.AudInput) +
-                     CString::Formatted(u"SPO%04dSU%04d\r\n", own.SysID, own.USBInput),
-                 0);
+    for (const PassRow& r : NX5700_SWITCH_INPUT_ROWS)
+        CommitEditedRow(r.row.id, -1, false);
 }
 
 // ---- video wall and mosaic -----------------------------------------------------------------

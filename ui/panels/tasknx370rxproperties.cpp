@@ -53,8 +53,9 @@ void CTaskNX370RXProperties::BuildGroups()
     m_wndVideoAudio.m_nIndex = 0;
     m_wndVideoAudio.SetOwner(TaskPanelOwner::NX370RX, this);
     m_wndVideoAudio.AddToGroup(va);
-    for (const PassRow* row : {&OUTPUT_ON_ROW, &NX370_SWITCH_INPUT_ROW, &OUTPUT_RESOLUTION_ROW})
+    for (const PassRow* row : {&OUTPUT_ON_ROW, &NX370_SWITCH_INPUT_ROW, &VIDEO_MUTE_ROW, &OUTPUT_RESOLUTION_ROW})
         AttachPassRows({row, 1});
+    AttachPassRows(SHOWN_BOXES);
     m_wndVideoAudio.SetDlgItemText(CNX370VASTaskPanelDlg::IDC_LABEL_SWITCH_INPUT_ID, u"Switch. Input ID:");
     for (int id : {CNX370VASTaskPanelDlg::IDC_LABEL_DEBUGGING, CNX370VASTaskPanelDlg::IDC_VIDEO_MUTE,
                    CNX370VASTaskPanelDlg::IDC_DEBUGGING})
@@ -80,6 +81,7 @@ void CTaskNX370RXProperties::BuildGroups()
     for (const char16_t* type : {u"Fullscreen", u"Video Wall"})
         m_wndVideoWall.ItemAddString(CNX470VWallTaskPanelDlg::IDC_OUTPUT_TYPE, type);
     m_wndVideoWall.ItemSetCurSel(CNX470VWallTaskPanelDlg::IDC_OUTPUT_TYPE, 0);
+    AttachWallRows();
     AddSpacer(wall);
     AddPushButton(wall, IDC_APPLY_VIDEO_WALL, u"Apply Video Wall");
 
@@ -123,12 +125,8 @@ void CTaskNX370RXProperties::ShowVideoWall(const CSDevice& device)
     using W = CNX470VWallTaskPanelDlg;
     CNX470VWallTaskPanelDlg& vw = m_wndVideoWall;
     const IODeviceInfo& own = device.OwnIo;
-    auto number = [&vw](int id, int value) { vw.SetDlgItemText(id, CString::Formatted(u"%d", value)); };
-    number(W::IDC_ID, own.VW_ID);
+    ShowWallRows(device);
     vw.ItemSetCurSel(W::IDC_OUTPUT_TYPE, own.isVW == 1 ? 1 : 0);
-    number(W::IDC_HORIZ, own.VW_MainHor);
-    number(W::IDC_VERT, own.VW_MainVer);
-    number(W::IDC_POS, own.VW_MainPos);
     if (auto* resolution = m_wndVideoAudio.GetDlgItemAs<QComboBox>(CNX370VASTaskPanelDlg::IDC_OUT_RESOLUTION)) {
         if (own.VW_Resolution == 1) {
             resolution->setCurrentIndex(1);
@@ -141,19 +139,6 @@ void CTaskNX370RXProperties::ShowVideoWall(const CSDevice& device)
         }
     }
     vw.ItemSetCurSel(W::IDC_ROTATION, own.VW_Rotate == 1 ? 1 : own.VW_Rotate == 2 ? 2 : 0);
-    number(W::IDC_SUB_HORIZ, own.VW_SubHor);
-    number(W::IDC_SUB_VERT, own.VW_SubVer);
-    number(W::IDC_SUB_POS, own.VW_SubPos);
-    number(W::IDC_BEZEL_H, own.VW_BezelWidth);
-    number(W::IDC_BEZEL_V, own.VW_BezelHeight);
-    number(W::IDC_SCREEN_H, own.VW_ScreenWidth);
-    number(W::IDC_SCREEN_V, own.VW_ScreenHeight);
-    number(W::IDC_SCALE_H, own.VW_ScaleWidth);
-    number(W::IDC_SCALE_V, own.VW_ScaleHeight);
-    number(W::IDC_MOVE_LEFT, own.VW_MoveLeft);
-    number(W::IDC_MOVE_RIGHT, own.VW_MoveRight);
-    number(W::IDC_MOVE_UP, own.VW_MoveUp);
-    number(W::IDC_MOVE_DOWN, own.VW_MoveDown);
 }
 
 void CTaskNX370RXProperties::ShowDisplayControl(const CSDevice& device)

@@ -71,6 +71,7 @@ void CTaskNX370TXProperties::BuildGroups()
     for (int id : {CNX370VASTaskPanelDlg::IDC_LABEL_DEBUGGING, CNX370VASTaskPanelDlg::IDC_VIDEO_MUTE,
                    CNX370VASTaskPanelDlg::IDC_DEBUGGING})
         m_wndVideoAudio.ShowDlgItem(id, FALSE);
+    AttachPassRows(SHOWN_BOXES);
     AddSpacer(va);
     AddPushButton(va, IDC_APPLY_VIDEO_AUDIO, u"Apply Video/Audio");
 

@@ -153,30 +153,32 @@ void AddDisplayControlEntries(QComboBox* combo, int count)
 
 Nx470PortSetup Nx470ShownPortSetup(const CSDevice& d, int index)
 {
+    using S = CAvoipPanel::PortSetting;
     const int port = index + 1;
-    Nx470PortSetup s{d.NewPortMode[port], d.NewIRType[port],  d.NewRSBaudrate[port],
-                     d.NewRSLength[port], d.NewRSParity[port], d.NewRSStop[port]};
+    Nx470PortSetup s;
+    for (S setting : Nx470PortSetup::SETTINGS)
+        s[setting] = static_cast<int>(CAvoipPanel::PortSettingValue(d, port, setting, true));
     const int mode = d.NewAPIMode[port];
     const bool ownList = ListsEveryConfiguration(mode);
     if (port == 1 && d.MMS_Mode == 1) {
-        s.portMode = CAvoipPanel::PORT_TRIGGER_INPUT;
+        s[S::Configuration] = CAvoipPanel::PORT_TRIGGER_INPUT;
     } else if (!ownList && port == 1) {
-        if (s.portMode != CAvoipPanel::PORT_IR_INPUT) {
-            s.portMode = CAvoipPanel::PORT_IR_INPUT;
-            s.irType = IR_TYPE_SENSOR;
+        if (s[S::Configuration] != CAvoipPanel::PORT_IR_INPUT) {
+            s[S::Configuration] = CAvoipPanel::PORT_IR_INPUT;
+            s[S::IrMode] = IR_TYPE_SENSOR;
         }
     } else if (!ownList && port == 2) {
-        if (s.portMode != CAvoipPanel::PORT_RS232) {
-            s.portMode = CAvoipPanel::PORT_RS232;
-            s.baudrate = RS232_DEFAULT_BAUDRATE;
-            s.length = RS232_DEFAULT_LENGTH;
-            s.parity = 0;
-            s.stop = 0;
+        if (s[S::Configuration] != CAvoipPanel::PORT_RS232) {
+            s[S::Configuration] = CAvoipPanel::PORT_RS232;
+            s[S::Baudrate] = RS232_DEFAULT_BAUDRATE;
+            s[S::DataLength] = RS232_DEFAULT_LENGTH;
+            s[S::Parity] = 0;
+            s[S::StopBits] = 0;
         }
     }
     // The stop list has three entries.
-    if (s.portMode == CAvoipPanel::PORT_RS232 && (s.stop < 0 || s.stop > 2))
-        s.stop = 0;
+    if (s[S::Configuration] == CAvoipPanel::PORT_RS232 && (s[S::StopBits] < 0 || s[S::StopBits] > 2))
+        s[S::StopBits] = 0;
     return s;
 }
 
@@ -184,15 +186,12 @@ bool Nx470StoreShownPortSetup(CSDevice& d, int index)
 {
     const int port = index + 1;
     const Nx470PortSetup s = Nx470ShownPortSetup(d, index);
-    const bool changed = s.portMode != d.NewPortMode[port] || s.irType != d.NewIRType[port] ||
-                         s.baudrate != d.NewRSBaudrate[port] || s.length != d.NewRSLength[port] ||
-                         s.parity != d.NewRSParity[port] || s.stop != d.NewRSStop[port];
-    d.NewPortMode[port] = s.portMode;
-    d.NewIRType[port] = s.irType;
-    d.NewRSBaudrate[port] = s.baudrate;
-    d.NewRSLength[port] = s.length;
-    d.NewRSParity[port] = s.parity;
-    d.NewRSStop[port] = s.stop;
+    bool changed = false;
+    for (CAvoipPanel::PortSetting setting : Nx470PortSetup::SETTINGS) {
+        int& edited = (d.*CAvoipPanel::PortRowOf(setting).row.workingAt.ports)[port];
+        changed = changed || edited != s[setting];
+        edited = s[setting];
+    }
     return changed;
 }
 
@@ -378,12 +377,15 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_AUDIO_SOURCE, {QStringLiteral("OFF"), QStringLiteral("ON")}, 0);
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_OUT_RESOLUTION, {QStringLiteral("bypass"), QStringLiteral("1080P")}, 0);
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_VIDEO_SOURCE, {QStringLiteral("IP"), QStringLiteral("Local")}, 0);
-    AttachPassRows({&OUTPUT_ON_ROW, 1});
-    AttachPassRows(NX470_DECODER_AUDIO_ROWS);
-    AttachPassRows(DECODER_LEVEL_ROWS);
-    AttachPassRows({&OUTPUT_RESOLUTION_ROW, 1});
     FillDlgCombo(m_wndVideoAudio, VAS::IDC_LOCAL_SWITCH,
                  {QStringLiteral("Push Button"), QStringLiteral("GUI Button")}, 0);
+    for (const PassRow* row : {&OUTPUT_ON_ROW, &VIDEO_MUTE_ROW, &OUTPUT_RESOLUTION_ROW, &NX470_LOCAL_SWITCH_ROW,
+                               &NX470_VIDEO_SOURCE_ROW, &NX470_SWITCH_INPUT_ROW})
+        AttachPassRows({row, 1});
+    AttachPassRows(SHOWN_BOXES);
+    AttachPassRows(NX470_DECODER_AUDIO_ROWS);
+    AttachPassRows(NX5700_SWITCH_INPUT_ROWS);
+    AttachPassRows(DECODER_LEVEL_ROWS);
     AddSpacer(m_pVideoAudioGroup);
     AddPushButton(m_pVideoAudioGroup, IDC_APPLY_VIDEO_AUDIO, u"Apply Video/Audio");
 
@@ -394,6 +396,7 @@ void CTaskNX470RXProperties::BuildVideoGroups()
     m_pWallItem = m_wndVideoWall.AddToGroup(m_pVideoWallGroup);
     FillDlgCombo(m_wndVideoWall, WALL::IDC_ROTATION, WallRotations(), 0);
     FillDlgCombo(m_wndVideoWall, WALL::IDC_OUTPUT_TYPE, OutputTypes(), 0);
+    AttachWallRows();
     m_wndMosaic.Create(MOSAIC::IDD, &m_wndTaskPanel);
     m_wndMosaic.m_nIndex = 0;
     m_wndMosaic.SetOwner(GetOwnerSlot(), this);
@@ -488,6 +491,7 @@ void CTaskNX470RXProperties::ShowBootloaderState(CSDevice& device)
 // are added again, so each block is taken out and put back in that order.
 void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
 {
+    using S = Nx470PortSetup::Setting;
     AvoipPortControls& c = m_ports[i];
     AvoipPortItems& items = m_portItems[i];
     CXTPTaskPanelGroup* g = c.group;
@@ -537,7 +541,7 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->RemoveItem(items.configCombo);
     g->AddItem(items.configText);
     g->AddItem(items.configCombo);
-    SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup.portMode)));
+    SelectComboPrefix(c.configuration, FromQString(ConfigurationEntry(setup[S::Configuration])));
 
     ShowPortLevel(i, d);
 
@@ -545,11 +549,11 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     g->RemoveItem(items.rs232);
     m_wndRS232[i].SetGroupItem(nullptr);
     g->RemoveItem(items.irCombo);
-    if (setup.portMode == CAvoipPanel::PORT_IR_INPUT) {
+    if (setup[S::Configuration] == CAvoipPanel::PORT_IR_INPUT) {
         g->AddItem(items.irCombo);
-        SelectComboPrefix(c.irMode, setup.irType == IR_TYPE_SERIAL ? u"Serial IR" : u"IR Sensor");
+        SelectComboPrefix(c.irMode, setup[S::IrMode] == IR_TYPE_SERIAL ? u"Serial IR" : u"IR Sensor");
     }
-    if (setup.portMode == CAvoipPanel::PORT_RS232) {
+    if (setup[S::Configuration] == CAvoipPanel::PORT_RS232) {
         g->AddItem(items.rs232Text);
         g->AddItem(items.rs232);
         m_wndRS232[i].SetGroupItem(items.rs232);
@@ -573,10 +577,11 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
 // The RS-232 lists of a port from the set-up it shows.
 void CTaskNX470RXProperties::FillPortRs232(const CSDevice& d, int i, const Nx470PortSetup& setup)
 {
+    using S = Nx470PortSetup::Setting;
     CRS232TaskPanelDlg& rs = m_wndRS232[i];
     SelectComboPrefix(rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE),
-                      CString::Formatted(u"%d", setup.baudrate));
-    rs.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, setup.parity);
+                      CString::Formatted(u"%d", setup[S::Baudrate]));
+    rs.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, setup[S::Parity]);
     QComboBox* length = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
     QComboBox* stop = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_STOP_BITS);
     if (!length || !stop)
@@ -586,13 +591,13 @@ void CTaskNX470RXProperties::FillPortRs232(const CSDevice& d, int i, const Nx470
         FillCombo(length, {QStringLiteral("8 bits")});
         length->setCurrentIndex(0);
         FillCombo(stop, {QStringLiteral("1"), QStringLiteral("2")});
-        stop->setCurrentIndex(setup.stop == 2 ? 1 : 0);
+        stop->setCurrentIndex(setup[S::StopBits] == 2 ? 1 : 0);
         return;
     }
     FillCombo(length, {QStringLiteral("8 bits"), QStringLiteral("7 bits")});
-    length->setCurrentIndex(setup.length == 7 || setup.length == 8 ? 8 - setup.length : 0);
+    length->setCurrentIndex(setup[S::DataLength] == 7 || setup[S::DataLength] == 8 ? 8 - setup[S::DataLength] : 0);
     FillCombo(stop, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
-    SelectIndex(stop, setup.stop);
+    SelectIndex(stop, setup[S::StopBits]);
 }
 
 void CTaskNX470RXProperties::FillDisplayControl(const CSDevice& d)
@@ -735,27 +740,7 @@ void CTaskNX470RXProperties::FillWall(const CSDevice& d)
         const int turn = own.VW_Rotate;
         SelectComboPrefix(rotation, turn == 1 ? u"180 degree" : turn == 2 ? u"270 degree" : u"0 degree");
     }
-    const std::pair<int, int> numbers[] = {
-        {WALL::IDC_ID, own.VW_ID},
-        {WALL::IDC_HORIZ, own.VW_MainHor},
-        {WALL::IDC_VERT, own.VW_MainVer},
-        {WALL::IDC_POS, own.VW_MainPos},
-        {WALL::IDC_SUB_HORIZ, own.VW_SubHor},
-        {WALL::IDC_SUB_VERT, own.VW_SubVer},
-        {WALL::IDC_SUB_POS, own.VW_SubPos},
-        {WALL::IDC_BEZEL_H, own.VW_BezelWidth},
-        {WALL::IDC_BEZEL_V, own.VW_BezelHeight},
-        {WALL::IDC_SCREEN_H, own.VW_ScreenWidth},
-        {WALL::IDC_SCREEN_V, own.VW_ScreenHeight},
-        {WALL::IDC_SCALE_H, own.VW_ScaleWidth},
-        {WALL::IDC_SCALE_V, own.VW_ScaleHeight},
-        {WALL::IDC_MOVE_LEFT, own.VW_MoveLeft},
-        {WALL::IDC_MOVE_RIGHT, own.VW_MoveRight},
-        {WALL::IDC_MOVE_UP, own.VW_MoveUp},
-        {WALL::IDC_MOVE_DOWN, own.VW_MoveDown},
-    };
-    for (const auto& [id, value] : numbers)
-        SetNumber(w, id, value);
+    ShowWallRows(d);
 }
 
 // ---- control ports ---------------------------------------------------------------

@@ -23,15 +23,16 @@
 
 class QLineEdit;
 
-// What a port's group shows of its configuration and line settings: the
-// device's edited values, or the set-up the port's control mode imposes.
+// What a port's group shows of its configuration and line settings, by the
+// port's rows: their edited values, or the set-up the port's control mode imposes.
 struct Nx470PortSetup {
-    int portMode;
-    int irType;
-    int baudrate;
-    int length;
-    int parity;
-    int stop;
+    using Setting = CAvoipPanel::PortSetting;
+    // The rows the set-up covers.
+    static constexpr Setting SETTINGS[] = {Setting::Configuration, Setting::IrMode,   Setting::Baudrate,
+                                           Setting::DataLength,    Setting::Parity,   Setting::StopBits};
+    int values[std::size(CAvoipPanel::CONTROL_PORT_ROWS)] = {};
+    int& operator[](Setting s) { return values[static_cast<int>(s)]; }
+    int operator[](Setting s) const { return values[static_cast<int>(s)]; }
 };
 
 // The set-up of port `index` (0..2) as the NX470 decoder panel shows it.
@@ -164,9 +165,9 @@ private:
 public:
     // ---- video, audio and wall passes ----
     // Decoders only (the encoder panel that derives from this one has its own).
-    // Steps 1 to 17: output on, HPD, HDCP, local switch, video source, audio
-    // mono and mute, debugging (rows), switch input, the six audio levels
-    // (rows), video mute, resolution (a row).
+    // Steps 1 to 17, each a pass row: output on, HPD, HDCP (shown only),
+    // local switch, video source, audio mono and mute, debugging, switch
+    // input (always), the six audio levels, video mute (always), resolution.
     void ApplyVideoAudioSettings() override;
     void ApplyLocalSwitch();
     void ApplyVideoSource();

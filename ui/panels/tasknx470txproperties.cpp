@@ -99,6 +99,7 @@ void CTaskNX470TXProperties::BuildVideoAudioGroup()
         source->addItems({QStringLiteral("HDMI"), QStringLiteral("External")});
         source->setCurrentIndex(0);
     }
+    AttachPassRows(SHOWN_BOXES);
     AttachPassRows(ENCODER_AUDIO_ROWS);
     AddSpacer(m_pVideoAudioGroup);
     AddPushButton(m_pVideoAudioGroup, IDC_APPLY_VIDEO_AUDIO, u"Apply Video/Audio");

@@ -133,16 +133,14 @@ void CTaskORB8x8Properties::SetInputAudioType(int index, int input, int value)
     CSDevice* d = GetDevice();
     if (!d || input < 1 || input > CSwitcherInputsTaskPanelDlg::INPUTS || value == d->Sw_Balanced[input - 1])
         return;
-    QWidget* list = m_wndInputs.GetDlgItemAs<QWidget>(CSwitcherInputsTaskPanelDlg::IDC_INPUT + input - 1);
     // Nothing goes to a unit in its bootloader; a missing or busy link says
     // so. Either way the list shows the stored type again.
     if (IsBootloaderMode() || !LinkTakesSettingOrTell()) {
         ShowAudioType(input);
         return;
     }
-    orb8x8::SetInputAudioType(d, input, value);
-    // What the list shows is what the unit gets.
-    RememberShownControls(list);
+    // The list's row sends it at once (stored once queued, never marked).
+    CommitRowValue(AudioTypeRows[input - 1].id, input - 1, value);
 }
 
 void CTaskORB8x8Properties::OnChangeIoName()

@@ -92,7 +92,7 @@ bool CTaskVex8x8DProperties::MaySend()
 
 // ---- inputs, outputs and EDID ----------------------------------------------------------
 
-void CTaskVex8x8DProperties::SendIoChoice(QWidget* list, int n, int stored, int value,
+void CTaskVex8x8DProperties::SendIoChoice(int n, int stored, int value,
                                           void (*send)(CSDevice*, int, int))
 {
     CSDevice* d = GetDevice();
@@ -104,35 +104,33 @@ void CTaskVex8x8DProperties::SendIoChoice(QWidget* list, int n, int stored, int 
         return;
     }
     send(d, n, value);
-    // What the list shows is what the unit gets.
-    RememberShownControls(list);
 }
 
 void CTaskVex8x8DProperties::SetInputMode(int, int input, int item)
 {
     if (const CSDevice* d = GetDevice(); d && input >= 1 && input <= PORTS)
-        SendIoChoice(m_wndIo.GetDlgItem(CZV8x8DIOTaskPanelDlg::InputId(input - 1)), input, d->Sw_OnOff[input - 1],
+        SendIoChoice(input, d->Sw_OnOff[input - 1],
                      item, &vex8x8d::SetInputMode);
 }
 
 void CTaskVex8x8DProperties::SetOutputVideoFormat(int, int output, int item)
 {
     if (const CSDevice* d = GetDevice(); d && output >= 1 && output <= PORTS)
-        SendIoChoice(m_wndIo.GetDlgItem(CZV8x8DIOTaskPanelDlg::VideoFormatId(output - 1)), output,
+        SendIoChoice(output,
                      d->Sw_OutVideoFormat[output - 1], item, &vex8x8d::SetOutputVideoFormat);
 }
 
 void CTaskVex8x8DProperties::SetOutputArc(int, int output, int item)
 {
     if (const CSDevice* d = GetDevice(); d && output >= 1 && output <= PORTS)
-        SendIoChoice(m_wndIo.GetDlgItem(CZV8x8DIOTaskPanelDlg::ArcId(output - 1)), output,
+        SendIoChoice(output,
                      d->Sw_OutVFormat[output - 1], item, &vex8x8d::SetOutputArc);
 }
 
 void CTaskVex8x8DProperties::SetOutputLongRange(int, int output, int item)
 {
     if (const CSDevice* d = GetDevice(); d && output >= 1 && output <= PORTS)
-        SendIoChoice(m_wndIo.GetDlgItem(CZV8x8DIOTaskPanelDlg::LongRangeId(output - 1)), output,
+        SendIoChoice(output,
                      d->Sw_ScreenSettings[output - 1], item, &vex8x8d::SetOutputLongRange);
 }
 
@@ -142,7 +140,7 @@ void CTaskVex8x8DProperties::SetInputEdid(int, int input, int item)
     if (!d || input < 1 || input > CZV8x8DEDIDTaskPanelDlg::INPUTS || item < 0)
         return;
     // The list's entry as the source the unit reports and the link sends.
-    SendIoChoice(m_wndEdid.GetDlgItem(CZV8x8DEDIDTaskPanelDlg::IDC_INPUT + input - 1), input, d->Sw_EDID[input - 1],
+    SendIoChoice(input, d->Sw_EDID[input - 1],
                  vex8x8d::EdidSourceOfEntry(item), [](CSDevice* device, int n, int source) {
                      // SetInputEdid takes the entry; hand it the one of this source.
                      vex8x8d::SetInputEdid(device, n, vex8x8d::EdidEntryOfSource(source));
@@ -161,7 +159,6 @@ void CTaskVex8x8DProperties::OnRelayClicked(int, int relay, int checkState)
         return;
     }
     vex8x8d::OnRelayClicked(d, relay, checkState);
-    RememberShownControls(m_wndControl.GetDlgItem(relay == 0 ? D::IDC_RELAY1 : D::IDC_RELAY2));
 }
 
 void CTaskVex8x8DProperties::OnControlOutputSelected(int, int kind, int number)
@@ -207,7 +204,6 @@ void CTaskVex8x8DProperties::WritePort(int kind, int number, int type, int item,
         vex8x8d::OnControlAddNew(d, kind, number, type, code);
     else
         vex8x8d::OnControlSetNew(d, kind, number, type, code);
-    RememberShownControls(&m_wndControl);
 }
 
 void CTaskVex8x8DProperties::OnControlSetNew(int, int kind, int number, int type, int value)

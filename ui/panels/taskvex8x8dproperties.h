@@ -59,7 +59,7 @@ private:
     void ShowEdid(const CSDevice& d, int input);
     void ShowControlPort(const CSDevice& d, int kind, int number);
     // A queued choice of list `list` (1..8 port `n`): compare, send, mark.
-    void SendIoChoice(QWidget* list, int n, int stored, int value, void (*send)(CSDevice*, int, int));
+    void SendIoChoice(int n, int stored, int value, void (*send)(CSDevice*, int, int));
     void WritePort(int kind, int number, int type, int item, bool addNew);
 
     CZV8x8DEDIDTaskPanelDlg m_wndEdid;

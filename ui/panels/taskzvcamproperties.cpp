@@ -178,13 +178,6 @@ bool CTaskZVCamProperties::SendTaken(const CString& command)
     return SendDeviceCommandOrTell(command);
 }
 
-void CTaskZVCamProperties::Sent(int parameter)
-{
-    // What the sub-dialog shows now is what the camera has: nothing stays marked.
-    RememberShownControls(parameter <= LAST_CAMERA_PARAMETER ? static_cast<QWidget*>(&m_wndCamera)
-                                                            : static_cast<QWidget*>(&m_wndLowerThirds));
-}
-
 void CTaskZVCamProperties::SendNumber(int parameter, int CSDevice::*field, int slot, int value)
 {
     if (!SendTaken(ParameterCommand(parameter, value)))
@@ -194,7 +187,6 @@ void CTaskZVCamProperties::SendNumber(int parameter, int CSDevice::*field, int s
         d.*field = value;
     else
         d.Cam_Values[slot] = value;
-    Sent(parameter);
 }
 
 void CTaskZVCamProperties::SendValue(int parameter, int slot, int value) { SendNumber(parameter, nullptr, slot, value); }
@@ -205,7 +197,6 @@ void CTaskZVCamProperties::SendCaption(int parameter, CString CSDevice::*line, c
     if (text.IsEmpty() || !IsCameraCaptionText(text) || !SendTaken(CaptionCommand(parameter, text)))
         return;
     GetDevice()->*line = text;
-    Sent(parameter);
 }
 
 void CTaskZVCamProperties::OnViewModeSelected(int value) { SendValue(1, VIEW_MODE, value); }

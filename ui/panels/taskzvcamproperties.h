@@ -52,7 +52,7 @@ private:
     void SendCaption(int parameter, CString CSDevice::*line, const CString& text);
     // True when a route to the camera took the command.
     bool SendTaken(const CString& command);
-    void Sent(int parameter);
+
     void FillCamera(const CSDevice& device);
     void FillLowerThirds(const CSDevice& device);
 
