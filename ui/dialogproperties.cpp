@@ -23,6 +23,8 @@
 #include "ui/panels/tasknx2800rxproperties.h"
 #include "ui/panels/tasknx2800txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
+#include "ui/panels/taskqdr4x4properties.h"
+#include "ui/panels/taskhv4x4prokproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 using Panel = CDialogProperties::Panel;
@@ -44,7 +46,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
-    "CTaskMosaicProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskMosaicProperties",   "CTaskQDR4x4Properties",   "CTaskHV4x4ProKProperties",
 };
 
 // The panels that read but never write (commands 372 and 374 skip them).
@@ -178,9 +180,9 @@ private:
         case PANEL_MOSAIC:
             return std::make_unique<CTaskMosaicProperties>();
         case PANEL_QDR4x4:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QDR4x4, MacCompare::Text);
+            return std::make_unique<CTaskQDR4x4Properties>();
         case PANEL_HV4x4PROK:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::HV4x4ProK, MacCompare::Text);
+            return std::make_unique<CTaskHV4x4ProKProperties>();
         default:
             return std::make_unique<CTaskEmptyProperties>();
         }
