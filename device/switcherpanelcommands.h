@@ -176,6 +176,8 @@ using qdr4x4::OnInputEdidSelected;
 using qdr4x4::OnPatternTypeSelected;
 using qdr4x4::OnSerialIrSelected;
 using qdr4x4::OnVideoFormatSelected;
+// The settings below return false as the multiviewer's do: a command built
+// that no route to the unit took (the value stays stored).
 // The OSD of output n, kept in input row n: the multiviewer's commands with "SPO".
 bool OnOsdSelected(CSDevice* d, int output, int item);
 bool OnOsdSizeSelected(CSDevice* d, int output, int size);
@@ -184,7 +186,8 @@ bool OnOsdPositionYChanged(CSDevice* d, int output, int y);
 // "SPO %02d DU E" when the value is above 0, else "... DU D"; sent on every click.
 bool OnPanelFlipClicked(CSDevice* d, int output, int value);
 // The sixteen bezel values of outputs 1..4, stored, then sent as four texts of
-// four lines each: VCL (left), VCT (top), VCR (right), VCB (bottom).
+// four lines each: VCL (left), VCT (top), VCR (right), VCB (bottom); all four
+// go out even when one of them finds no route.
 struct Bezels {
     std::array<int, 4> left{}, top{}, right{}, bottom{};
 };

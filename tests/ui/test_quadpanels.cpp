@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <json/json.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,6 +118,40 @@ protected:
                Edit(id)->GetTextColor() == CColorEdit::CHANGED_TEXT;
     }
     static int Sel(COwnedTaskPanelDlg& dlg, int id) { return dlg.GetDlgItemAs<QComboBox>(id)->currentIndex(); }
+    // Everything the panel shows: the frame's edits, then every list, edit
+    // and radio of its sub-dialogs.
+    Strings Shown()
+    {
+        Strings shown;
+        for (int id : {1520, 1528, 1522, 1523, 1524, 1525})
+            shown.push_back(Text(id).ToUtf8());
+        for (QWidget* dlg : panel.GetTaskPanel().template findChildren<COwnedTaskPanelDlg*>()) {
+            for (QComboBox* list : dlg->findChildren<QComboBox*>())
+                shown.push_back(std::to_string(list->currentIndex()));
+            for (QLineEdit* edit : dlg->findChildren<QLineEdit*>())
+                shown.push_back(edit->text().toStdString());
+            for (QRadioButton* radio : dlg->findChildren<QRadioButton*>())
+                shown.push_back(radio->isChecked() ? "on" : "off");
+        }
+        return shown;
+    }
+    // The device written to a configuration file and read back into a new
+    // one shows the same panel.
+    void ShowsTheSameFromItsConfigurationFile()
+    {
+        const Strings fromUnit = Shown();
+        // The four sub-dialogs' lists alone are 4 x 11.
+        EXPECT_GT(fromUnit.size(), 50u);
+        Json::Value file;
+        d.WriteConfigJson(file, -1);
+        CSDevice loaded;
+        loaded.ReadConfigJson(file);
+        EXPECT_EQ(loaded.DeviceType, d.DeviceType);
+        panel.SetDevice(&loaded);
+        EXPECT_EQ(Shown(), fromUnit);
+        EXPECT_FALSE(panel.CheckModified());
+        panel.SetDevice(&d);
+    }
 
     QuadUnit unit;
     ScriptedDeviceUi ui;
@@ -166,6 +202,7 @@ TEST_F(MultiviewPanel, AReadFillsEveryGroupAndTheWritesSendTheFamilysWords)
     EXPECT_EQ(Sel(panel.GetOutputsDialog(), Outs::IDC_NO_SIGNAL_FIRST + 2), 1);
     EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
     EXPECT_EQ(host.State(PANE_BUTTON_REWRITE), PANE_BUTTON_ENABLED);
+    ShowsTheSameFromItsConfigurationFile();
 
     Edit(1520)->setText(QStringLiteral("STAGE"));
     Edit(1524)->setText(QStringLiteral("192.168.1.254"));
@@ -339,6 +376,7 @@ TEST_F(VideoWallPanel, AReadFillsTheOutputsOsdAndTheVideoWall)
     EXPECT_EQ(panel.GetOsdDialog().GetDlgItemText(Osd::IDC_NAME_FIRST + 2), u"Side Screen");
     EXPECT_TRUE(wall.IsDlgButtonChecked(Wall::IDC_FLIP_ON[1]));
     EXPECT_EQ(wall.GetDlgItemText(Wall::IDC_BEZEL_RIGHT[3]), u"33");
+    ShowsTheSameFromItsConfigurationFile();
 
     // A stored flip other than off or on sets neither radio.
     d.Outputs[1]->VW_Rotate = 2;
