@@ -13,6 +13,7 @@
 #include <QDockWidget>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <json/json.h>
 
@@ -518,6 +519,13 @@ TEST_P(QuadInThePane, ASelectedUnitShowsItsFilledPanelAcrossThePane)
     const char* name = multiviewer ? "qdr4x4-properties-pane" : "hv4x4prok-properties-pane";
     EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath(std::string(name) + ".png")));
     zvtest::KeepScreenshot(Pane(), CString::FromUtf8(name));
+    // The groups below the pane's height: the task panel scrolled to its end.
+    tp.verticalScrollBar()->setValue(tp.verticalScrollBar()->maximum());
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_GT(tp.verticalScrollBar()->value(), 0);
+    const std::string lower = std::string(name) + "-lower";
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath(lower + ".png")));
+    zvtest::KeepScreenshot(Pane(), CString::FromUtf8(lower));
 
     frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
