@@ -438,28 +438,31 @@ IODeviceInfo* OsdRow(CSDevice* d, int n)
     return d && InRange(n, 1, 4) ? RowOf(d->Inputs, n - 1) : nullptr;
 }
 
-void SendOsd(CSDevice* d, int n, int item, const OsdCommands& c)
+bool SendOsd(CSDevice* d, int n, int item, const OsdCommands& c)
 {
-    if (IODeviceInfo* row = OsdRow(d, n)) {
-        row->isVW = item;
-        d->SendCommand(CString::Formatted(row->isVW != 0 ? c.on : c.off, n));
-    }
+    IODeviceInfo* row = OsdRow(d, n);
+    if (!row)
+        return true;
+    row->isVW = item;
+    return d->SendCommand(CString::Formatted(row->isVW != 0 ? c.on : c.off, n)) != 0;
 }
 
-void SendOsdSize(CSDevice* d, int n, int size, const OsdCommands& c)
+bool SendOsdSize(CSDevice* d, int n, int size, const OsdCommands& c)
 {
-    if (IODeviceInfo* row = OsdRow(d, n)) {
-        row->VW_ScaleHeight = size;
-        d->SendCommand(CString::Formatted(c.size, n, size));
-    }
+    IODeviceInfo* row = OsdRow(d, n);
+    if (!row)
+        return true;
+    row->VW_ScaleHeight = size;
+    return d->SendCommand(CString::Formatted(c.size, n, size)) != 0;
 }
 
-void SendOsdPosition(CSDevice* d, int n, int value, bool y, const OsdCommands& c)
+bool SendOsdPosition(CSDevice* d, int n, int value, bool y, const OsdCommands& c)
 {
-    if (IODeviceInfo* row = OsdRow(d, n)) {
-        (y ? row->VW_ScreenHeight : row->VW_ScreenWidth) = value;
-        d->SendCommand(CString::Formatted(c.position, n, row->VW_ScreenWidth, row->VW_ScreenHeight));
-    }
+    IODeviceInfo* row = OsdRow(d, n);
+    if (!row)
+        return true;
+    (y ? row->VW_ScreenHeight : row->VW_ScreenWidth) = value;
+    return d->SendCommand(CString::Formatted(c.position, n, row->VW_ScreenWidth, row->VW_ScreenHeight)) != 0;
 }
 
 IODeviceInfo* OutputRow(CSDevice* d, int n)
@@ -481,72 +484,72 @@ void SendWindow(CSDevice* d, int source, int value, int IODeviceInfo::*field)
 
 namespace qdr4x4 {
 
-void OnInputEdidSelected(CSDevice* d, int input, int item)
+bool OnInputEdidSelected(CSDevice* d, int input, int item)
 {
     if (!d || !InRange(input, 1, 4) || !InRange(item, 0, 15))
-        return;
+        return true;
     int& stored = d->Sw_EDID[input - 1];
     if (stored == item)
-        return;
+        return true;
     stored = item;
     if (item < 4)
-        d->SendCommand(CString::Formatted(u"SPCEDID %02d H %02d\r\n", input, item + 1));
-    else if (item < 8)
-        d->SendCommand(CString::Formatted(u"SPCEDID %02d C %02d\r\n", input, item - 3));
-    else
-        d->SendCommand(CString::Formatted(u"SPCEDID %02d D %02d\r\n", input, item - 7));
+        return d->SendCommand(CString::Formatted(u"SPCEDID %02d H %02d\r\n", input, item + 1)) != 0;
+    if (item < 8)
+        return d->SendCommand(CString::Formatted(u"SPCEDID %02d C %02d\r\n", input, item - 3)) != 0;
+    return d->SendCommand(CString::Formatted(u"SPCEDID %02d D %02d\r\n", input, item - 7)) != 0;
 }
 
-void OnOsdSelected(CSDevice* d, int input, int item)
+bool OnOsdSelected(CSDevice* d, int input, int item)
 {
-    SendOsd(d, input, item, kInputOsd);
+    return SendOsd(d, input, item, kInputOsd);
 }
 
-void OnOsdSizeSelected(CSDevice* d, int input, int size)
+bool OnOsdSizeSelected(CSDevice* d, int input, int size)
 {
-    SendOsdSize(d, input, size, kInputOsd);
+    return SendOsdSize(d, input, size, kInputOsd);
 }
 
-void OnOsdPositionXChanged(CSDevice* d, int input, int x)
+bool OnOsdPositionXChanged(CSDevice* d, int input, int x)
 {
-    SendOsdPosition(d, input, x, false, kInputOsd);
+    return SendOsdPosition(d, input, x, false, kInputOsd);
 }
 
-void OnOsdPositionYChanged(CSDevice* d, int input, int y)
+bool OnOsdPositionYChanged(CSDevice* d, int input, int y)
 {
-    SendOsdPosition(d, input, y, true, kInputOsd);
+    return SendOsdPosition(d, input, y, true, kInputOsd);
 }
 
-void OnPatternTypeSelected(CSDevice* d, int output, int item)
+bool OnPatternTypeSelected(CSDevice* d, int output, int item)
 {
-    if (IODeviceInfo* row = OutputRow(d, output)) {
-        row->VW_ScaleHeight = item;
-        d->SendCommand(CString::Formatted(u"SPO %02d PG %d\r\n", output, item));
-    }
+    IODeviceInfo* row = OutputRow(d, output);
+    if (!row)
+        return true;
+    row->VW_ScaleHeight = item;
+    return d->SendCommand(CString::Formatted(u"SPO %02d PG %d\r\n", output, item)) != 0;
 }
 
-void OnVideoFormatSelected(CSDevice* d, int output, int format)
+bool OnVideoFormatSelected(CSDevice* d, int output, int format)
 {
     if (!d || !InRange(output, 1, 4))
-        return;
+        return true;
     d->Sw_OutVFormat[output - 1] = format;
-    d->SendCommand(CString::Formatted(u"SPO %02d VF %02d\r\n", output, format));
+    return d->SendCommand(CString::Formatted(u"SPO %02d VF %02d\r\n", output, format)) != 0;
 }
 
-void OnSerialIrSelected(CSDevice* d, int output, int direction)
+bool OnSerialIrSelected(CSDevice* d, int output, int direction)
 {
     if (!d || !InRange(output, 1, 4))
-        return;
+        return true;
     d->Sw_SerialIR[output - 1] = direction;
-    d->SendCommand(CString::Formatted(u"SPO %02d IRS %d\r\n", output, direction));
+    return d->SendCommand(CString::Formatted(u"SPO %02d IRS %d\r\n", output, direction)) != 0;
 }
 
-void OnNoSignalMessageSelected(CSDevice* d, int output, int item)
+bool OnNoSignalMessageSelected(CSDevice* d, int output, int item)
 {
     if (!d || !InRange(output, 1, 4))
-        return;
+        return true;
     d->Sw_NOS[output - 1] = item;
-    d->SendCommand(CString::Formatted(item != 0 ? u"SPO%02dNOSON\r\n" : u"SPO%02dNOSOFF\r\n", output));
+    return d->SendCommand(CString::Formatted(item != 0 ? u"SPO%02dNOSON\r\n" : u"SPO%02dNOSOFF\r\n", output)) != 0;
 }
 
 // The whole-screen values: [0] border line, [1..3] border red, green, blue,
@@ -685,32 +688,34 @@ bool OnSourcePrioritySelected(CSDevice* d, int source, int priority, SourcePrior
 
 namespace hv4x4prok {
 
-void OnOsdSelected(CSDevice* d, int output, int item)
+bool OnOsdSelected(CSDevice* d, int output, int item)
 {
-    SendOsd(d, output, item, kOutputOsd);
+    return SendOsd(d, output, item, kOutputOsd);
 }
 
-void OnOsdSizeSelected(CSDevice* d, int output, int size)
+bool OnOsdSizeSelected(CSDevice* d, int output, int size)
 {
-    SendOsdSize(d, output, size, kOutputOsd);
+    return SendOsdSize(d, output, size, kOutputOsd);
 }
 
-void OnOsdPositionXChanged(CSDevice* d, int output, int x)
+bool OnOsdPositionXChanged(CSDevice* d, int output, int x)
 {
-    SendOsdPosition(d, output, x, false, kOutputOsd);
+    return SendOsdPosition(d, output, x, false, kOutputOsd);
 }
 
-void OnOsdPositionYChanged(CSDevice* d, int output, int y)
+bool OnOsdPositionYChanged(CSDevice* d, int output, int y)
 {
-    SendOsdPosition(d, output, y, true, kOutputOsd);
+    return SendOsdPosition(d, output, y, true, kOutputOsd);
 }
 
-void OnPanelFlipClicked(CSDevice* d, int output, int value)
+bool OnPanelFlipClicked(CSDevice* d, int output, int value)
 {
-    if (IODeviceInfo* row = OutputRow(d, output)) {
-        row->VW_Rotate = value;
-        d->SendCommand(CString::Formatted(row->VW_Rotate > 0 ? u"SPO %02d DU E\r\n" : u"SPO %02d DU D\r\n", output));
-    }
+    IODeviceInfo* row = OutputRow(d, output);
+    if (!row)
+        return true;
+    row->VW_Rotate = value;
+    return d->SendCommand(
+               CString::Formatted(row->VW_Rotate > 0 ? u"SPO %02d DU E\r\n" : u"SPO %02d DU D\r\n", output)) != 0;
 }
 
 namespace {
@@ -734,24 +739,27 @@ void SendBezel(CSDevice* d, int output, int value, const BezelSide& side)
 
 }  // namespace
 
-void OnBezelApply(CSDevice* d, const Bezels& bezels)
+bool OnBezelApply(CSDevice* d, const Bezels& bezels)
 {
     if (!d)
-        return;
+        return true;
     const std::array<int, 4>* values[] = {&bezels.left, &bezels.top, &bezels.right, &bezels.bottom};
     for (int n = 1; n <= 4; ++n)
         if (IODeviceInfo* row = RowOf(d->Outputs, n - 1))
             for (size_t s = 0; s < 4; ++s)
                 row->*kSides[s].field = (*values[s])[static_cast<size_t>(n - 1)];
-    // One text per side with the four outputs' lines, from the stored values.
+    // One text per side with the four outputs' lines, from the stored values;
+    // all four go out even when one finds no route.
+    bool sent = true;
     for (const BezelSide& side : kSides) {
         CString text;
         for (int n = 1; n <= 4; ++n) {
             const IODeviceInfo* row = RowOf(d->Outputs, n - 1);
             text.AppendFormat(side.line, n, row ? row->*side.field : 0);
         }
-        d->SendCommand(text);
+        sent = d->SendCommand(text) != 0 && sent;
     }
+    return sent;
 }
 
 void SendBezelLeft(CSDevice* d, int output, int value)

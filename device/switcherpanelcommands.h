@@ -129,19 +129,21 @@ void OnControlAddNew(CSDevice* d, int output, int port, int type, int value);
 
 // ---- 4x4 multiview matrix (type code 29) ------------------------------------------
 namespace qdr4x4 {
+// The settings below return false when their command was built but no route to
+// the unit took it (the value stays stored); true otherwise.
 // Input 1..4, EDID list item 0..15 (HDMI copy, VIZoVO copy, defaults): sent
 // as "SPCEDID %02d H|C|D %02d\r\n" when it differs from the stored choice.
-void OnInputEdidSelected(CSDevice* d, int input, int item);
+bool OnInputEdidSelected(CSDevice* d, int input, int item);
 // OSD of input 1..4: on/off item, size 1..3, position X 1..3839 / Y 1..2059.
-void OnOsdSelected(CSDevice* d, int input, int item);
-void OnOsdSizeSelected(CSDevice* d, int input, int size);
-void OnOsdPositionXChanged(CSDevice* d, int input, int x);
-void OnOsdPositionYChanged(CSDevice* d, int input, int y);
+bool OnOsdSelected(CSDevice* d, int input, int item);
+bool OnOsdSizeSelected(CSDevice* d, int input, int size);
+bool OnOsdPositionXChanged(CSDevice* d, int input, int x);
+bool OnOsdPositionYChanged(CSDevice* d, int input, int y);
 // Output 1..4: pattern item 0..9, video format 1..3, serial IR 1..2, no-signal item.
-void OnPatternTypeSelected(CSDevice* d, int output, int item);
-void OnVideoFormatSelected(CSDevice* d, int output, int format);
-void OnSerialIrSelected(CSDevice* d, int output, int direction);
-void OnNoSignalMessageSelected(CSDevice* d, int output, int item);
+bool OnPatternTypeSelected(CSDevice* d, int output, int item);
+bool OnVideoFormatSelected(CSDevice* d, int output, int format);
+bool OnSerialIrSelected(CSDevice* d, int output, int direction);
+bool OnNoSignalMessageSelected(CSDevice* d, int output, int item);
 
 // The multiview window layout. Those marked * then refresh the generated GUI
 // and repaint the frame.
@@ -182,19 +184,22 @@ using qdr4x4::OnInputEdidSelected;
 using qdr4x4::OnPatternTypeSelected;
 using qdr4x4::OnSerialIrSelected;
 using qdr4x4::OnVideoFormatSelected;
+// The settings below return false as the multiviewer's do: a command built
+// that no route to the unit took (the value stays stored).
 // The OSD of output n, kept in input row n: the multiviewer's commands with "SPO".
-void OnOsdSelected(CSDevice* d, int output, int item);
-void OnOsdSizeSelected(CSDevice* d, int output, int size);
-void OnOsdPositionXChanged(CSDevice* d, int output, int x);
-void OnOsdPositionYChanged(CSDevice* d, int output, int y);
+bool OnOsdSelected(CSDevice* d, int output, int item);
+bool OnOsdSizeSelected(CSDevice* d, int output, int size);
+bool OnOsdPositionXChanged(CSDevice* d, int output, int x);
+bool OnOsdPositionYChanged(CSDevice* d, int output, int y);
 // "SPO %02d DU E" when the value is above 0, else "... DU D"; sent on every click.
-void OnPanelFlipClicked(CSDevice* d, int output, int value);
+bool OnPanelFlipClicked(CSDevice* d, int output, int value);
 // The sixteen bezel values of outputs 1..4, stored, then sent as four texts of
-// four lines each: VCL (left), VCT (top), VCR (right), VCB (bottom).
+// four lines each: VCL (left), VCT (top), VCR (right), VCB (bottom); all four
+// go out even when one of them finds no route.
 struct Bezels {
     std::array<int, 4> left{}, top{}, right{}, bottom{};
 };
-void OnBezelApply(CSDevice* d, const Bezels& bezels);
+bool OnBezelApply(CSDevice* d, const Bezels& bezels);
 // One side of one output, "SPO %02d VCL %02d" and its three twins.
 void SendBezelLeft(CSDevice* d, int output, int value);
 void SendBezelTop(CSDevice* d, int output, int value);

@@ -10,6 +10,7 @@
 #include "scan/scanhost.h"
 #include "scan/selection.h"
 #include "ui/panels/taskemptyproperties.h"
+#include "ui/panels/taskhv4x4prokproperties.h"
 #include "ui/panels/taskjb8_2properties.h"
 #include "ui/panels/taskjb8properties.h"
 #include "ui/panels/tasklt650jproperties.h"
@@ -23,6 +24,7 @@
 #include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
+#include "ui/panels/taskqdr4x4properties.h"
 #include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskvex8x8dproperties.h"
 #include "ui/panels/taskvirtualproperties.h"
@@ -50,7 +52,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskJB8Properties",      "CTaskJB8_2Properties",
     "CTaskZVCamProperties",    "CTaskVex8x8DProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
-    "CTaskMosaicProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskMosaicProperties",   "CTaskQDR4x4Properties",   "CTaskHV4x4ProKProperties",
 };
 
 // The panels that read but never write (commands 372 and 374 skip them).
@@ -184,9 +186,9 @@ private:
         case PANEL_MOSAIC:
             return std::make_unique<CTaskMosaicProperties>();
         case PANEL_QDR4x4:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QDR4x4, MacCompare::Text);
+            return std::make_unique<CTaskQDR4x4Properties>();
         case PANEL_HV4x4PROK:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::HV4x4ProK, MacCompare::Text);
+            return std::make_unique<CTaskHV4x4ProKProperties>();
         default:
             return std::make_unique<CTaskEmptyProperties>();
         }

@@ -10,8 +10,13 @@
 
 #include "device/csdevice.h"
 #include "device/switcherpanelcommands.h"
+#include "platform/messages.h"
 #include "tests/net/tcpconsoleunit.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/proppanelhost.h"
 #include "tests/unit/devicetestsupport.h"
+#include "ui/panels/taskhv4x4prokproperties.h"
+#include "ui/panels/taskqdr4x4properties.h"
 
 namespace {
 
@@ -73,4 +78,43 @@ TEST_F(SwitcherPanelNet, DspMatrixChoicesReachTheUnitOverPort23)
     vex8x8d::OnRelayClicked(&d, 1, 1);
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_TRUE(Received("SPC2RLY ON"));
+}
+
+// The 4x4 panels on a unit reached over port 23: the name waits for Update
+// and goes through the controller link; a sub-dialog choice goes out at once
+// on the device's TCP client.
+TEST_F(SwitcherPanelNet, MultiviewPanelNameAndEdidReachTheUnitOverPort23)
+{
+    Start(29, "ZV-QDR4x4Pro");
+    d.DeviceName = d.NewDeviceName = u"QUAD";
+    d.MainIPMask = d.NewMainIPMask = u"255.255.255.000";
+    d.MainIPGateway = d.NewMainIPGateway = u"192.168.001.001";
+    zvtest::ScopedProgramFolders folders(CString::FromUtf8(unit.dir.path().toStdString() + "/"));  // the panel's template
+    zvtest::RecordingPanelHost host;
+    CTaskQDR4x4Properties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.SetDevice(&d);
+    panel.GetFieldEdit(1520)->setText(QStringLiteral("HALL"));
+    panel.OnUpdateChanged();
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Received("SPCWNHALL"));
+    ASSERT_TRUE(panel.GetEdidDialog().ChooseItem(CQDR4x4DEDIDTaskPanelDlg::IDC_EDID_FIRST + 1, 6));
+    EXPECT_TRUE(Received("SPCEDID 02 C 03"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SwitcherPanelNet, VideoWallPanelFlipReachesTheUnitOverPort23)
+{
+    Start(30, "ZV-HV4x4ProK");
+    zvtest::ScopedProgramFolders folders(CString::FromUtf8(unit.dir.path().toStdString() + "/"));
+    zvtest::RecordingPanelHost host;
+    CTaskHV4x4ProKProperties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.SetDevice(&d);
+    ASSERT_TRUE(panel.GetVideoWallDialog().ClickItem(CHV4x4ProKVideoWallTaskPanelDlg::IDC_FLIP_ON[2]));
+    EXPECT_TRUE(Received("SPO 03 DU E"));
+    EXPECT_EQ(d.Outputs[2]->VW_Rotate, 1);
+    EXPECT_TRUE(ui.messages.empty());
 }

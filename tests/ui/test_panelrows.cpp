@@ -32,6 +32,7 @@
 #include "tests/support/ptysimunit.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/avoipframe.h"
+#include "ui/panels/taskhv4x4prokproperties.h"
 #include "ui/panels/taskjb8_2properties.h"
 #include "ui/panels/taskjb8properties.h"
 #include "ui/panels/tasklt650properties.h"
@@ -43,6 +44,7 @@
 #include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
+#include "ui/panels/taskqdr4x4properties.h"
 #include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskvex8x8dproperties.h"
 #include "ui/panels/taskzvcamproperties.h"
@@ -270,6 +272,24 @@ const PanelClass DspMatrixPanel{"CTaskVex8x8DProperties", 10, "ZV-Vex8x8D",
 const PanelClass KeypadPanel{"CTaskJB8Properties", 28, "ZV-JB8", [] { return std::make_unique<CTaskJB8Properties>(); }};
 const PanelClass Keypad2Panel{"CTaskJB8_2Properties", 31, "ZV-JB8-N",
                               [] { return std::make_unique<CTaskJB8_2Properties>(); }};
+// The 4x4 multiview matrix and video-wall processor, four inputs and outputs.
+auto Quad(int type)
+{
+    return [type](CSDevice& d) {
+        d.DeviceType = type;
+        d.NumInputs = 4;
+        d.NumOutputs = 4;
+        d.InitSwitcher(u"Quad", 4, 4, 1);
+        SharedRows(d, u"Quad");
+    };
+}
+void IdentityTwo(zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }
+const PanelClass MultiviewPanel{"CTaskQDR4x4Properties", 29, "ZV-QDR4x4Pro",
+                                [] { return std::make_unique<CTaskQDR4x4Properties>(); }, Shows::Device,
+                                IdentityTwo};
+const PanelClass VideoWallPanel{"CTaskHV4x4ProKProperties", 30, "ZV-HV4x4ProK",
+                                [] { return std::make_unique<CTaskHV4x4ProKProperties>(); }, Shows::Device,
+                                IdentityTwo};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
@@ -395,6 +415,20 @@ auto ChoosingAudioType(int input, int position)
             CSwitcherInputsTaskPanelDlg::IDC_INPUT + input - 1, position);
     };
 }
+
+// A list of one of the 4x4 panels' sub-dialogs, and a choice of its item.
+auto QuadList(COwnedTaskPanelDlg& (*dialog)(CPropPanel&), int id)
+{
+    return [dialog, id](CPropPanel& p) -> QWidget* { return dialog(p).GetDlgItem(id); };
+}
+auto ChoosingIn(COwnedTaskPanelDlg& (*dialog)(CPropPanel&), int id, int item)
+{
+    return [dialog, id, item](CPropPanel& p, QWidget*) { dialog(p).ChooseItem(id, item); };
+}
+COwnedTaskPanelDlg& EdidDlg(CPropPanel& p) { return static_cast<CQuadPanelFrame&>(p).GetEdidDialog(); }
+COwnedTaskPanelDlg& OsdDlg(CPropPanel& p) { return static_cast<CQuadPanelFrame&>(p).GetOsdDialog(); }
+COwnedTaskPanelDlg& OutputsDlg(CPropPanel& p) { return static_cast<CQuadPanelFrame&>(p).GetOutputsDialog(); }
+COwnedTaskPanelDlg& WallDlg(CPropPanel& p) { return static_cast<CTaskHV4x4ProKProperties&>(p).GetVideoWallDialog(); }
 
 auto FieldEdit(int id)
 {
@@ -680,6 +714,31 @@ const std::vector<RowCase>& Cases()
          {"SPO0012SI0003", "SPO0012VMD"}, {}},
         {&Nx370DecoderPanel, "video mute", AvoipIo(AVOIP_NX370_RX_TYPE), VideoAudio(VAS::IDC_VIDEO_MUTE),
          Applying(Tick), false, {"SPO0012VME"}, {}},
+        // The 4x4 multiview matrix and video-wall processor: name and
+        // addresses wait for Update (MAC and port are shown only); every
+        // sub-dialog setting goes out at once.
+        {&MultiviewPanel, "name", Quad(29), FieldEdit(1520), Typing("STAGE"), true, {}, {"SPCWNSTAGE"}},
+        {&MultiviewPanel, "mask", Quad(29), FieldEdit(1523), Typing("255.255.0.0"), true, {},
+         {"SPCETIPM255.255.000.000", "SPCETIPB"}},
+        {&MultiviewPanel, "EDID of input 2", Quad(29), QuadList(EdidDlg, CQDR4x4DEDIDTaskPanelDlg::IDC_EDID_FIRST + 1),
+         ChoosingIn(EdidDlg, CQDR4x4DEDIDTaskPanelDlg::IDC_EDID_FIRST + 1, 6), false, {"SPCEDID 02 C 03"}, {}},
+        {&MultiviewPanel, "OSD size of input 3", Quad(29),
+         QuadList(OsdDlg, CQDR4x4InputsTaskPanelDlg::IDC_OSD_SIZE_FIRST + 2),
+         ChoosingIn(OsdDlg, CQDR4x4InputsTaskPanelDlg::IDC_OSD_SIZE_FIRST + 2, 2), false, {"SPI 03 OSS 3"}, {}},
+        {&MultiviewPanel, "no-signal message of output 3", Quad(29),
+         QuadList(OutputsDlg, CQDR4x4OutputsTaskPanelDlg::IDC_NO_SIGNAL_FIRST + 2),
+         ChoosingIn(OutputsDlg, CQDR4x4OutputsTaskPanelDlg::IDC_NO_SIGNAL_FIRST + 2, 1), false, {"SPO03NOSON"}, {}},
+        {&VideoWallPanel, "gateway", Quad(30), FieldEdit(1524), Typing("192.168.1.254"), true, {},
+         {"SPCETIPR192.168.001.254", "SPCETIPB"}},
+        {&VideoWallPanel, "OSD of output 4", Quad(30), QuadList(OsdDlg, CQDR4x4InputsTaskPanelDlg::IDC_OSD_FIRST + 3),
+         ChoosingIn(OsdDlg, CQDR4x4InputsTaskPanelDlg::IDC_OSD_FIRST + 3, 1), false, {"SPO 04 OSD ON"}, {}},
+        {&VideoWallPanel, "video format of output 1", Quad(30),
+         QuadList(OutputsDlg, CQDR4x4OutputsTaskPanelDlg::IDC_FORMAT_FIRST),
+         ChoosingIn(OutputsDlg, CQDR4x4OutputsTaskPanelDlg::IDC_FORMAT_FIRST, 2), false, {"SPO 01 VF 03"}, {}},
+        {&VideoWallPanel, "panel flip of output 3", Quad(30),
+         QuadList(WallDlg, CHV4x4ProKVideoWallTaskPanelDlg::IDC_FLIP_ON[2]),
+         [](CPropPanel& p, QWidget*) { WallDlg(p).ClickItem(CHV4x4ProKVideoWallTaskPanelDlg::IDC_FLIP_ON[2]); }, false,
+         {"SPO 03 DU E"}, {}},
     };
     return cases;
 }
