@@ -23,6 +23,8 @@
 #include "ui/panels/tasknx2800rxproperties.h"
 #include "ui/panels/tasknx2800txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
+#include "ui/panels/taskfz8x8gproperties.h"
+#include "ui/panels/taskfz8x8g_2properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 using Panel = CDialogProperties::Panel;
@@ -42,7 +44,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskBaseProperties",     "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskEmptyProperties",
     "CTaskEmptyProperties",    "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskBaseProperties",     "CTaskBaseProperties",
-    "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskFZ8x8GProperties",   "CTaskFZ8x8G_2Properties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskMosaicProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",
 };
@@ -163,9 +165,9 @@ private:
         case PANEL_VEX8x8D:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::Vex8x8D, MacCompare::Text);
         case PANEL_FZ8x8G:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::FZ8x8G, MacCompare::Text);
+            return std::make_unique<CTaskFZ8x8GProperties>();
         case PANEL_FZ8x8G_2:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::FZ8x8G_2, MacCompare::Text);
+            return std::make_unique<CTaskFZ8x8G_2Properties>();
         case PANEL_PY2_8G:
             return std::make_unique<CTaskPY2_8GProperties>();
         case PANEL_PRESENTATION:

@@ -39,6 +39,8 @@
 #include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
+#include "ui/panels/taskfz8x8g_2properties.h"
+#include "ui/panels/taskfz8x8gproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 namespace {
@@ -133,6 +135,23 @@ void Matrix(CSDevice& d)
     d.NewSystemID = d.SystemID = 3;
 }
 
+// The "G" matrix switcher of either generation (SpecControl 1: the second),
+// eight ports; output 2 on, input 3 on the first default EDID.
+auto GMatrix(int spec)
+{
+    return [spec](CSDevice& d) {
+        d.DeviceType = 13;
+        d.SpecControl = spec;
+        d.NumInputs = 8;
+        d.NumOutputs = 8;
+        d.InitSwitcher(u"Switcher", 8, 8, 1);
+        d.ModelName = spec == 1 ? u"ZV-FZ8x8G-2" : u"ZV-FZ8x8G";
+        SharedRows(d, u"Switcher");
+        d.Sw_Enable[1] = 1;
+        d.Sw_EDID[2] = 257;
+    };
+}
+
 auto Avoip(int type)
 {
     return [type](CSDevice& d) { AvoipUnit(d, type); };
@@ -189,6 +208,13 @@ const PanelClass MatrixPanel{"CTaskORB8x8Properties", 11, "ZV-ORB8x8",
                                  sim.SetIdentity(2);  // the application firmware answers
                                  sim.State().values["SA"] = 3;
                              }};
+
+const PanelClass GMatrixPanel{"CTaskFZ8x8GProperties", 13, "ZV-FZ8x8G",
+                              [] { return std::make_unique<CTaskFZ8x8GProperties>(); }, Shows::Device,
+                              [](zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }};
+const PanelClass GMatrix2Panel{"CTaskFZ8x8G_2Properties", 13, "ZV-FZ8x8G-2",
+                               [] { return std::make_unique<CTaskFZ8x8G_2Properties>(); }, Shows::Device,
+                               [](zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
@@ -291,6 +317,34 @@ auto ChoosingAudioType(int input, int position)
     return [input, position](CPropPanel& p, QWidget*) {
         static_cast<CTaskORB8x8Properties&>(p).GetInputsDialog().ChooseItem(
             CSwitcherInputsTaskPanelDlg::IDC_INPUT + input - 1, position);
+    };
+}
+
+CFZ8x8GPanelBase& GPanel(CPropPanel& p) { return dynamic_cast<CFZ8x8GPanelBase&>(p); }
+// The EDID list of "G" input 1..8, and a choice of its item.
+auto GEdidList(int input)
+{
+    return [input](CPropPanel& p) -> QWidget* {
+        return GPanel(p).GetEdidDialog().GetDlgItem(CFZ8x8GEDIDTaskPanelDlg::IDC_EDID_FIRST + input - 1);
+    };
+}
+auto ChoosingGEdid(int input, int item)
+{
+    return [input, item](CPropPanel& p, QWidget*) {
+        GPanel(p).GetEdidDialog().ChooseItem(CFZ8x8GEDIDTaskPanelDlg::IDC_EDID_FIRST + input - 1, item);
+    };
+}
+// A check box of the "G" inputs sub-dialog (its column's first id, output 1..8).
+auto GSwitch(int first, int output)
+{
+    return [first, output](CPropPanel& p) -> QWidget* { return GPanel(p).GetInputsDialog().GetDlgItem(first + output - 1); };
+}
+auto GButtonsMode(CPropPanel& p) -> QWidget* { return GPanel(p).GetButtonsModeList(); }
+auto ChoosingButtonsMode(int position)
+{
+    return [position](CPropPanel& p, QWidget* list) {
+        qobject_cast<QComboBox*>(list)->setCurrentIndex(position);
+        p.GetTaskPanel().OnControlNotify(CFZ8x8GPanelBase::IDC_BUTTONS_MODE, CBN_SELENDOK);
     };
 }
 
@@ -464,6 +518,35 @@ const std::vector<RowCase>& Cases()
          {"A03SPI08AS4"}, {}},
         {&MatrixPanel, "audio type Balanced of input 3", Matrix, AudioTypeList(3), ChoosingAudioType(3, 2), false,
          {"A03SPI03AS3"}, {}},
+        // The "G" matrix switchers: the name and addresses wait for Update;
+        // an EDID and the output switches are queued at once, the buttons
+        // mode sent at once. Both generations share these rows.
+        {&GMatrixPanel, "name", GMatrix(0), FieldEdit(1520), Typing("LOBBY"), true, {}, {"SPCWNLOBBY"}},
+        {&GMatrixPanel, "gateway", GMatrix(0), FieldEdit(1524), Typing("192.168.1.254"), true, {},
+         {"SPCETIPR192.168.001.254", "SPCETIPB"}},
+        {&GMatrixPanel, "port", GMatrix(0), FieldEdit(1525), Typing("5000"), true, {}, {"SPCETIPP5000.000.000.000", "SPCETIPB"}},
+        {&GMatrixPanel, "EDID copy of output 8 on input 3", GMatrix(0), GEdidList(3), ChoosingGEdid(3, 7), false,
+         {"SPCEDID03H08"}, {}},
+        {&GMatrixPanel, "EDID Default 15 on input 1", GMatrix(0), GEdidList(1), ChoosingGEdid(1, 22), false,
+         {"SPCEDID01D15"}, {}},
+        {&GMatrixPanel, "output 2 off", GMatrix(0), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_ON_FIRST, 2),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO02OFF"}, {}},
+        {&GMatrixPanel, "debug mode of output 7", GMatrix(0), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_DEBUG_FIRST, 7),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO07DBGON"}, {}},
+        {&GMatrixPanel, "analog audio of output 1", GMatrix(0), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_ANALOG_FIRST, 1),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO01AAE"}, {}},
+        {&GMatrixPanel, "digital audio of output 5", GMatrix(0), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_DIGITAL_FIRST, 5),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO05DAE"}, {}},
+        {&GMatrixPanel, "buttons mode audio", GMatrix(0), GButtonsMode, ChoosingButtonsMode(2), false, {"SPCFCM2"}, {}},
+        {&GMatrix2Panel, "name", GMatrix(1), FieldEdit(1520), Typing("LOBBY"), true, {}, {"SPCWNLOBBY"}},
+        {&GMatrix2Panel, "IP address", GMatrix(1), FieldEdit(1522), Typing("192.168.1.77"), true, {},
+         {"SPCETIPA192.168.001.077", "SPCETIPB"}},
+        {&GMatrix2Panel, "EDID copy of output 1 on input 8", GMatrix(1), GEdidList(8), ChoosingGEdid(8, 0), false,
+         {"SPCEDID08H01"}, {}},
+        {&GMatrix2Panel, "output 2 off", GMatrix(1), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_ON_FIRST, 2),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO02OFF"}, {}},
+        {&GMatrix2Panel, "buttons mode video and audio", GMatrix(1), GButtonsMode, ChoosingButtonsMode(0), false,
+         {"SPCFCM0"}, {}},
     };
     return cases;
 }
@@ -488,7 +571,7 @@ protected:
         d.ConnectionKind = 0;
         d.PortOpenFlag = true;
         // Where the link opens the port again after a write that restarts the unit.
-        if (c.simType == 32)
+        if (c.simType == 32 || c.simType == 13)
             d.ComPortPath = CString::FromUtf8(pty.SlavePath());
         AttachController(d);
         panel = c.make();
@@ -511,12 +594,13 @@ protected:
         return sim->Log();
     }
     // The writes since entry `from`, without the session opening ahead of
-    // the first one, up to the read-back that follows a restart.
+    // the first one, up to the read-back that follows a restart (a status
+    // report, for the families read by one).
     Strings SentSince(size_t from)
     {
         const Strings all = Received();
         Strings sent;
-        for (size_t i = from; i < all.size() && all[i].rfind("(Read", 0) != 0; ++i)
+        for (size_t i = from; i < all.size() && all[i].rfind("(Read", 0) != 0 && all[i] != "STA"; ++i)
             if (all[i].rfind("(Open", 0) != 0)
                 sent.push_back(all[i]);
         return sent;

@@ -11,6 +11,8 @@ using platform::qt::CXTPTaskPanelGroup;
 
 namespace {
 
+constexpr int SWITCHER_PORT_MAX = 65535;
+
 bool InServiceMode(const CSDevice& d) { return d.OwnerFrame && d.OwnerFrame->IsServiceMode(); }
 
 PanelField MacRow(SwitcherMac rule)
@@ -47,7 +49,10 @@ void CSwitcherPanelFrame::BuildGroups()
     AddField(m_pNetworkGroup, PanelFields::Ip);
     AddField(m_pNetworkGroup, PanelFields::Mask);
     AddField(m_pNetworkGroup, PanelFields::Gateway);
-    AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(PanelFields::Port, FIELD_READONLY) : PanelFields::Port);
+    // A port beyond what a TCP port can be puts the stored one back as it is typed.
+    PanelField port = PanelFields::Port;
+    port.maxNumber = SWITCHER_PORT_MAX;
+    AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(port, FIELD_READONLY) : port);
 
     BuildModelGroups();
 }
