@@ -15,6 +15,8 @@
 #include <QDockWidget>
 #include <QLineEdit>
 
+#include <json/json.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -339,8 +341,11 @@ TEST_F(SecondGeneration, ItsOwnVersionsCaptionAndNamesAndUpdateNamesSendsTheChan
     // Two names changed: only those go out, inputs first.
     names.TypeItemText(names.IDC_OUTPUT_FIRST + 6, u"Stage Left");
     names.TypeItemText(names.IDC_INPUT_FIRST + 5, u"Podium");
+    QWidget* podium = names.GetDlgItem(names.IDC_INPUT_FIRST + 5);
+    EXPECT_TRUE(panel.IsControlMarked(podium));
     EXPECT_EQ(Sent([&] { names.ClickItem(names.IDC_UPDATE); }, 2), (Strings{"SPI06WNPodium", "SPO07WNStage Left"}));
     EXPECT_EQ(d.Inputs[5]->Name, u"Podium");
+    EXPECT_FALSE(panel.IsControlMarked(podium));
     EXPECT_TRUE(ui.messages.empty());
 
     // The shared groups behave as in the first generation.
@@ -358,6 +363,48 @@ TEST_F(SecondGeneration, TheFourPortModelHasEightNames)
     EXPECT_FALSE(names.IsItemVisible(names.IDC_INPUT_FIRST + 4));
     EXPECT_FALSE(names.IsItemVisible(names.IDC_OUTPUT_FIRST + 7));
     EXPECT_EQ(names.GetDlgItemText(names.IDC_INPUT_FIRST + 4), CString());
+}
+
+// A unit kept in a configuration file, never linked: the host picks the
+// generation's panel, and the panel shows what the file holds.
+TEST(GPanelFromAConfigurationFile, ShowsTheFilesValuesInEveryGroup)
+{
+    CSDevice saved;
+    saved.DeviceType = 13;
+    saved.SpecControl = 1;
+    saved.ModelName = u"ZV-FZ8x8G-2";
+    saved.NumInputs = saved.NumOutputs = 8;
+    saved.InitSwitcher(u"FILE", 8, 8, 1);
+    saved.Inputs[4]->Name = u"Lectern";
+    saved.NewDeviceName = saved.DeviceName = u"FROMFILE";
+    saved.NewMainIPAddress = saved.MainIPAddress = u"192.168.001.077";
+    saved.MainVersion = u"3.0.1";
+    saved.Sw_EDID[1] = 256 + 4;
+    saved.Sw_Enable[6] = 1;
+    saved.Sw_Balance[2] = 1;
+    Json::Value file;
+    saved.WriteConfigJson(file, -1);
+
+    CSDevice d;
+    d.ReadConfigJson(file);
+    ASSERT_EQ(d.DeviceType, 13);
+    ASSERT_EQ(CDialogProperties::PanelForDevice(d), CDialogProperties::PANEL_FZ8x8G_2);
+    zvtest::RecordingPanelHost host;
+    CTaskFZ8x8G_2Properties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.SetDevice(&d);
+    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), u"ZV-FZ8x8G-2 Information");
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(1520)->text()), u"FROMFILE");
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(1522)->text()), u"192.168.001.077");
+    EXPECT_EQ(panel.GetEdidDialog().GetDlgItemAs<QComboBox>(FzEdid::IDC_EDID_FIRST + 1)->currentText(),
+              QStringLiteral("Default 04 1080p PCM"));
+    EXPECT_TRUE(panel.GetInputsDialog().GetDlgItemAs<QCheckBox>(FzIo::IDC_ON_FIRST + 6)->isChecked());
+    EXPECT_TRUE(panel.GetInputsDialog().GetDlgItemAs<QCheckBox>(FzIo::IDC_ANALOG_FIRST + 2)->isChecked());
+    EXPECT_FALSE(panel.GetInputsDialog().GetDlgItemAs<QCheckBox>(FzIo::IDC_ANALOG_FIRST + 3)->isChecked());
+    CFZ8x8GNamesTaskPanelDlg& names = panel.GetNamesDialog();
+    EXPECT_EQ(names.GetDlgItemText(names.IDC_INPUT_FIRST + 4), u"Lectern");
+    EXPECT_FALSE(panel.CheckModified());
 }
 
 // ---- in the main frame's Properties pane ---------------------------------------------
@@ -396,6 +443,10 @@ TEST_F(GPanelsInThePane, EachModelSelectedShowsItsFilledPanelAcrossThePane)
          u"fz8x8g-properties-pane"},
         {13, "ZV-FZ8x8G-2", CDialogProperties::PANEL_FZ8x8G_2, "CTaskFZ8x8G_2Properties",
          u"ZV-FZ8x8G-2 Information", u"fz8x8g_2-properties-pane"},
+        {12, "ZV-FZ4x4G", CDialogProperties::PANEL_FZ8x8G, "CTaskFZ8x8GProperties", u"ZV-FZ4x4G Information",
+         u"fz4x4g-properties-pane"},
+        {12, "ZV-FZ4x4G-2", CDialogProperties::PANEL_FZ8x8G_2, "CTaskFZ8x8G_2Properties",
+         u"ZV-FZ4x4G-2 Information", u"fz4x4g_2-properties-pane"},
     };
     for (const PaneCase& c : cases) {
         SCOPED_TRACE(c.model);

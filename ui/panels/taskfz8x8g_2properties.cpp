@@ -47,5 +47,9 @@ void CTaskFZ8x8G_2Properties::OnBindGeneration(CSDevice& device)
 void CTaskFZ8x8G_2Properties::SendIoNames8x8(const std::array<CString, 8>& inputs,
                                              const std::array<CString, 8>& outputs)
 {
+    if (!GetDevice())
+        return;
     ionames::SendIoNames8x8(GetDevice(), inputs, outputs);
+    // What the edits show went out: they are no longer marked.
+    RememberShownControls(&m_wndNames);
 }
