@@ -1,5 +1,17 @@
 #include "device/guifields.h"
 
+namespace {
+
+// The "G" matrix switchers (codes 13, 12) keep the analog and digital audio
+// of output n where their status report, their panel and their
+// configuration file put them (Sw_Balance, Sw_Mode); the GUI's analog and
+// PCM paths of those codes are these tables.
+bool IsGMatrix(const CSDevice& d) { return d.DeviceType == 13 || d.DeviceType == 12; }
+int (&AnalogAudio(CSDevice& d))[DEVICE_SWITCH_PORTS] { return IsGMatrix(d) ? d.Sw_Balance : d.Sw_Balanced; }
+int (&DigitalAudio(CSDevice& d))[DEVICE_SWITCH_PORTS] { return IsGMatrix(d) ? d.Sw_Mode : d.Sw_PCM; }
+
+}  // namespace
+
 GuiFields::GuiFields(CSDevice& d)
     : dev(d),
       DeviceId(d.MainVersionNumber),
@@ -82,8 +94,8 @@ GuiFields::GuiFields(CSDevice& d)
       TypeSource(d.Sw_TypeSource),
       SourceFlip(d.Sw_Spare),
       In_Association(d.Sw_InLink),
-      Out_Balanced(d.Sw_Balanced),
-      Out_PCM(d.Sw_PCM),
+      Out_Balanced(AnalogAudio(d)),
+      Out_PCM(DigitalAudio(d)),
       Out_Multiview(d.Sw_Multiview),
       Out_Mono(d.Sw_Multiview),
       OutputAudioMute(d.Sw_OutMute),
@@ -107,7 +119,7 @@ GuiFields::GuiFields(CSDevice& d)
       Out_A_InType(d.Sw_TypeSource),
       Out_D_InType(d.Sw_Mode),
       OutFlip(d.Sw_Spare),
-      In_Balanced(d.Sw_Balanced),
+      In_Balanced(AnalogAudio(d)),
       Out_MuteAV(d.Sw_OutMute),
       Out_DspMute(d.Sw_Mute),
       ResetRequested(d.GuiTable)

@@ -188,8 +188,8 @@ struct GuiFields {
     GuiPortTable TypeSource;       // Sw_TypeSource
     GuiPortTable SourceFlip;       // Sw_Spare
     GuiPortTable In_Association;   // Sw_InLink
-    GuiPortTable Out_Balanced;     // Sw_Balanced
-    GuiPortTable Out_PCM;          // Sw_PCM
+    GuiPortTable Out_Balanced;     // Sw_Balanced; codes 13, 12: Sw_Balance
+    GuiPortTable Out_PCM;          // Sw_PCM; codes 13, 12: Sw_Mode
     GuiPortTable Out_Multiview;    // Sw_Multiview
     GuiPortTable Out_Mono;         // Sw_Multiview
     GuiPortTable OutputAudioMute;  // Sw_OutMute (types 29, 30)
@@ -220,7 +220,7 @@ struct GuiFields {
     int (&Out_A_InType)[DEVICE_SWITCH_PORTS];   // Sw_TypeSource
     int (&Out_D_InType)[DEVICE_SWITCH_PORTS];   // Sw_Mode
     int (&OutFlip)[DEVICE_SWITCH_PORTS];        // Sw_Spare
-    int (&In_Balanced)[DEVICE_SWITCH_PORTS];    // Sw_Balanced
+    int (&In_Balanced)[DEVICE_SWITCH_PORTS];    // Sw_Balanced; codes 13, 12: Sw_Balance
     int (&Out_MuteAV)[DEVICE_SWITCH_PORTS];     // Sw_OutMute (the dispatcher's Out_Mute)
     int (&Out_DspMute)[DEVICE_SWITCH_PORTS];    // Sw_Mute
     int (&ResetRequested)[256];                 // GuiTable: bit 0 per monitoring row

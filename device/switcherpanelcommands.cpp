@@ -217,8 +217,10 @@ void SetInputStereoMono(CSDevice* d, int output, int value)
 
 namespace fz8x8g {
 
-bool OnButtonsModeSelected(CSDevice* d, int position)
+bool OnButtonsModeSelected(CSDevice* d, int position, bool* sent)
 {
+    if (sent)
+        *sent = false;
     if (!d)
         return true;
     if (d->GetLinkState() == 1)
@@ -226,7 +228,9 @@ bool OnButtonsModeSelected(CSDevice* d, int position)
     if (!InRange(position, 0, 2))
         return true;
     d->MatrixControlValues[0] = position;
-    d->SendCommand(CString::Formatted(u"SPCFCM%d\r", position));
+    const int taken = d->SendCommand(CString::Formatted(u"SPCFCM%d\r", position));
+    if (sent)
+        *sent = taken != 0;
     return true;
 }
 

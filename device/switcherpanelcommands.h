@@ -73,7 +73,8 @@ namespace fz8x8g {
 // The A/V switching mode of the front-panel buttons, position 0..2, sent as
 // "SPCFCM%d\r" even when unchanged. In the boot-loader state nothing is stored
 // or sent and false comes back: the panel then shows the stored mode again.
-bool OnButtonsModeSelected(CSDevice* d, int position);
+// `sent` (when given) tells whether a route took the command.
+bool OnButtonsModeSelected(CSDevice* d, int position, bool* sent = nullptr);
 // Input 1..8 and the position in the eight-port EDID list (0..22): 0..7 copy
 // output 1..8, 8.. the defaults (256 + d); queued as operation 128 when it
 // differs from the stored "In_EDID".

@@ -10,6 +10,8 @@
 #include "scan/scanhost.h"
 #include "scan/selection.h"
 #include "ui/panels/taskemptyproperties.h"
+#include "ui/panels/taskfz8x8g_2properties.h"
+#include "ui/panels/taskfz8x8gproperties.h"
 #include "ui/panels/taskhv4x4prokproperties.h"
 #include "ui/panels/taskjb8_2properties.h"
 #include "ui/panels/taskjb8properties.h"
@@ -50,7 +52,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskRQ3000Properties",   "CTaskNX2800RXProperties", "CTaskNX2800TXProperties", "CTaskVirtualRXProperties",
     "CTaskVirtualTXProperties", "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskJB8Properties",      "CTaskJB8_2Properties",
-    "CTaskZVCamProperties",    "CTaskVex8x8DProperties",  "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskZVCamProperties",    "CTaskVex8x8DProperties",  "CTaskFZ8x8GProperties",   "CTaskFZ8x8G_2Properties",
     "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskMosaicProperties",   "CTaskQDR4x4Properties",   "CTaskHV4x4ProKProperties",
 };
@@ -171,9 +173,9 @@ private:
         case PANEL_VEX8x8D:
             return std::make_unique<CTaskVex8x8DProperties>();
         case PANEL_FZ8x8G:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::FZ8x8G, MacCompare::Text);
+            return std::make_unique<CTaskFZ8x8GProperties>();
         case PANEL_FZ8x8G_2:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::FZ8x8G_2, MacCompare::Text);
+            return std::make_unique<CTaskFZ8x8G_2Properties>();
         case PANEL_PY2_8G:
             return std::make_unique<CTaskPY2_8GProperties>();
         case PANEL_PRESENTATION:

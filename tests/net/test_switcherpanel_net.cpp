@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <QCheckBox>
+
+#include "comm/mc_controller.h"
+#include "comm/tcpclient.h"
 #include "device/csdevice.h"
 #include "device/switcherpanelcommands.h"
 #include "platform/messages.h"
@@ -15,6 +19,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/unit/devicetestsupport.h"
+#include "ui/panels/taskfz8x8g_2properties.h"
 #include "ui/panels/taskhv4x4prokproperties.h"
 #include "ui/panels/taskqdr4x4properties.h"
 
@@ -117,4 +122,39 @@ TEST_F(SwitcherPanelNet, VideoWallPanelFlipReachesTheUnitOverPort23)
     EXPECT_TRUE(Received("SPO 03 DU E"));
     EXPECT_EQ(d.Outputs[2]->VW_Rotate, 1);
     EXPECT_TRUE(ui.messages.empty());
+}
+
+// The second-generation "G" panel bound to the unit over port 23: an EDID and
+// an output switch queued, the buttons mode sent at once, a changed name
+// written by Update Changed.
+TEST_F(SwitcherPanelNet, GSwitcherPanelRowsReachTheUnitOverPort23)
+{
+    Start(13, "ZV-FZ8x8G-2");
+    d.SpecControl = 1;
+    d.NumInputs = d.NumOutputs = 8;
+    d.NewDeviceName = d.DeviceName = u"GMATRIX";
+    d.NewMainIPMask = d.MainIPMask = u"255.255.255.000";
+    d.NewMainIPGateway = d.MainIPGateway = u"000.000.000.000";
+    // The panel's templates from the source tree.
+    zvtest::ScopedProgramFolders folders(CString::FromUtf8(unit.dir.path().toStdString() + "/"));
+    zvtest::RecordingPanelHost host;
+    CTaskFZ8x8G_2Properties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.SetDevice(&d);
+
+    panel.GetEdidDialog().ChooseItem(CFZ8x8GEDIDTaskPanelDlg::IDC_EDID_FIRST + 7, 22);
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Received("SPCEDID08D15"));
+    panel.GetInputsDialog().GetDlgItemAs<QCheckBox>(CFZ8x8GInputsTaskPanelDlg::IDC_DEBUG_FIRST + 5)->click();
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Received(d.Sw_ControlType[5] ? "SPO06DBGON" : "SPO06DBGOFF"));
+    panel.GetButtonsModeList()->setCurrentIndex(1);
+    panel.GetTaskPanel().OnControlNotify(CFZ8x8GPanelBase::IDC_BUTTONS_MODE, CBN_SELENDOK);
+    EXPECT_TRUE(Received("SPCFCM1"));
+    panel.GetFieldEdit(1520)->setText(QStringLiteral("FOYER"));
+    panel.OnUpdateChanged();
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Received("SPCWNFOYER"));
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? std::string() : ui.messages[0].ToUtf8());
 }

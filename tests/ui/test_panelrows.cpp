@@ -32,6 +32,8 @@
 #include "tests/support/ptysimunit.h"
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/avoipframe.h"
+#include "ui/panels/taskfz8x8g_2properties.h"
+#include "ui/panels/taskfz8x8gproperties.h"
 #include "ui/panels/taskhv4x4prokproperties.h"
 #include "ui/panels/taskjb8_2properties.h"
 #include "ui/panels/taskjb8properties.h"
@@ -206,6 +208,23 @@ auto Keypad2(int mode)
     };
 }
 
+// The "G" matrix switcher of either generation (SpecControl 1: the second),
+// eight ports; output 2 on, input 3 on the first default EDID.
+auto GMatrix(int spec)
+{
+    return [spec](CSDevice& d) {
+        d.DeviceType = 13;
+        d.SpecControl = spec;
+        d.NumInputs = 8;
+        d.NumOutputs = 8;
+        d.InitSwitcher(u"Switcher", 8, 8, 1);
+        d.ModelName = spec == 1 ? u"ZV-FZ8x8G-2" : u"ZV-FZ8x8G";
+        SharedRows(d, u"Switcher");
+        d.Sw_Enable[1] = 1;
+        d.Sw_EDID[2] = 257;
+    };
+}
+
 auto Avoip(int type)
 {
     return [type](CSDevice& d) { AvoipUnit(d, type); };
@@ -290,6 +309,12 @@ const PanelClass MultiviewPanel{"CTaskQDR4x4Properties", 29, "ZV-QDR4x4Pro",
 const PanelClass VideoWallPanel{"CTaskHV4x4ProKProperties", 30, "ZV-HV4x4ProK",
                                 [] { return std::make_unique<CTaskHV4x4ProKProperties>(); }, Shows::Device,
                                 IdentityTwo};
+const PanelClass GMatrixPanel{"CTaskFZ8x8GProperties", 13, "ZV-FZ8x8G",
+                              [] { return std::make_unique<CTaskFZ8x8GProperties>(); }, Shows::Device,
+                              [](zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }};
+const PanelClass GMatrix2Panel{"CTaskFZ8x8G_2Properties", 13, "ZV-FZ8x8G-2",
+                               [] { return std::make_unique<CTaskFZ8x8G_2Properties>(); }, Shows::Device,
+                               [](zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
@@ -429,6 +454,33 @@ COwnedTaskPanelDlg& EdidDlg(CPropPanel& p) { return static_cast<CQuadPanelFrame&
 COwnedTaskPanelDlg& OsdDlg(CPropPanel& p) { return static_cast<CQuadPanelFrame&>(p).GetOsdDialog(); }
 COwnedTaskPanelDlg& OutputsDlg(CPropPanel& p) { return static_cast<CQuadPanelFrame&>(p).GetOutputsDialog(); }
 COwnedTaskPanelDlg& WallDlg(CPropPanel& p) { return static_cast<CTaskHV4x4ProKProperties&>(p).GetVideoWallDialog(); }
+CFZ8x8GPanelBase& GPanel(CPropPanel& p) { return dynamic_cast<CFZ8x8GPanelBase&>(p); }
+// The EDID list of "G" input 1..8, and a choice of its item.
+auto GEdidList(int input)
+{
+    return [input](CPropPanel& p) -> QWidget* {
+        return GPanel(p).GetEdidDialog().GetDlgItem(CFZ8x8GEDIDTaskPanelDlg::IDC_EDID_FIRST + input - 1);
+    };
+}
+auto ChoosingGEdid(int input, int item)
+{
+    return [input, item](CPropPanel& p, QWidget*) {
+        GPanel(p).GetEdidDialog().ChooseItem(CFZ8x8GEDIDTaskPanelDlg::IDC_EDID_FIRST + input - 1, item);
+    };
+}
+// A check box of the "G" inputs sub-dialog (its column's first id, output 1..8).
+auto GSwitch(int first, int output)
+{
+    return [first, output](CPropPanel& p) -> QWidget* { return GPanel(p).GetInputsDialog().GetDlgItem(first + output - 1); };
+}
+auto GButtonsMode(CPropPanel& p) -> QWidget* { return GPanel(p).GetButtonsModeList(); }
+auto ChoosingButtonsMode(int position)
+{
+    return [position](CPropPanel& p, QWidget* list) {
+        qobject_cast<QComboBox*>(list)->setCurrentIndex(position);
+        p.GetTaskPanel().OnControlNotify(CFZ8x8GPanelBase::IDC_BUTTONS_MODE, CBN_SELENDOK);
+    };
+}
 
 auto FieldEdit(int id)
 {
@@ -739,6 +791,35 @@ const std::vector<RowCase>& Cases()
          QuadList(WallDlg, CHV4x4ProKVideoWallTaskPanelDlg::IDC_FLIP_ON[2]),
          [](CPropPanel& p, QWidget*) { WallDlg(p).ClickItem(CHV4x4ProKVideoWallTaskPanelDlg::IDC_FLIP_ON[2]); }, false,
          {"SPO 03 DU E"}, {}},
+        // The "G" matrix switchers: the name and addresses wait for Update;
+        // an EDID and the output switches are queued at once, the buttons
+        // mode sent at once. Both generations share these rows.
+        {&GMatrixPanel, "name", GMatrix(0), FieldEdit(1520), Typing("LOBBY"), true, {}, {"SPCWNLOBBY"}},
+        {&GMatrixPanel, "gateway", GMatrix(0), FieldEdit(1524), Typing("192.168.1.254"), true, {},
+         {"SPCETIPR192.168.001.254", "SPCETIPB"}},
+        {&GMatrixPanel, "port", GMatrix(0), FieldEdit(1525), Typing("5000"), true, {}, {"SPCETIPP5000.000.000.000", "SPCETIPB"}},
+        {&GMatrixPanel, "EDID copy of output 8 on input 3", GMatrix(0), GEdidList(3), ChoosingGEdid(3, 7), false,
+         {"SPCEDID03H08"}, {}},
+        {&GMatrixPanel, "EDID Default 15 on input 1", GMatrix(0), GEdidList(1), ChoosingGEdid(1, 22), false,
+         {"SPCEDID01D15"}, {}},
+        {&GMatrixPanel, "output 2 off", GMatrix(0), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_ON_FIRST, 2),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO02OFF"}, {}},
+        {&GMatrixPanel, "debug mode of output 7", GMatrix(0), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_DEBUG_FIRST, 7),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO07DBGON"}, {}},
+        {&GMatrixPanel, "analog audio of output 1", GMatrix(0), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_ANALOG_FIRST, 1),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO01AAE"}, {}},
+        {&GMatrixPanel, "digital audio of output 5", GMatrix(0), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_DIGITAL_FIRST, 5),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO05DAE"}, {}},
+        {&GMatrixPanel, "buttons mode audio", GMatrix(0), GButtonsMode, ChoosingButtonsMode(2), false, {"SPCFCM2"}, {}},
+        {&GMatrix2Panel, "name", GMatrix(1), FieldEdit(1520), Typing("LOBBY"), true, {}, {"SPCWNLOBBY"}},
+        {&GMatrix2Panel, "IP address", GMatrix(1), FieldEdit(1522), Typing("192.168.1.77"), true, {},
+         {"SPCETIPA192.168.001.077", "SPCETIPB"}},
+        {&GMatrix2Panel, "EDID copy of output 1 on input 8", GMatrix(1), GEdidList(8), ChoosingGEdid(8, 0), false,
+         {"SPCEDID08H01"}, {}},
+        {&GMatrix2Panel, "output 2 off", GMatrix(1), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_ON_FIRST, 2),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO02OFF"}, {}},
+        {&GMatrix2Panel, "buttons mode video and audio", GMatrix(1), GButtonsMode, ChoosingButtonsMode(0), false,
+         {"SPCFCM0"}, {}},
     };
     return cases;
 }
@@ -763,8 +844,8 @@ protected:
     bool Settled() const { return zvtest::PtySimUnit::Settled(d); }
     Strings Received() { return unit.Received(); }
     // The writes since entry `from`, without the session opening ahead of
-    // the first one, up to the read-back that follows a restart (the
-    // amplifier's is its status, "STA": the link reopens the unit's pty).
+    // the first one, up to the read-back that follows a restart (a status
+    // report, "STA", for the families read by one: the link reopens the unit's pty).
     Strings SentSince(size_t from)
     {
         const Strings all = Received();

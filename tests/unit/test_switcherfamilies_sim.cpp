@@ -198,6 +198,18 @@ const FamilyCase kFamilies[] = {
          EXPECT_EQ(f.Out_Input[5], 2);
      },
      {"|NameInput_3|value|Camera 3", "|NameOutput_7|value|Confidence", "|SwitchOutput_6|value|2"}},
+    // The controller GUI's mute state of output 1 reads the audio paths the
+    // report filled: HDMI audio and analog audio off read as muted.
+    {"g_matrix_second_generation_mute", 13, "ZV-FZ8x8G-2", 1, 8, 8,
+     [](zvsim::McUnitState& s) {
+         s.outputOn[0] = 0;
+         s.values["OAA1"] = 0;
+     },
+     [](CSDevice&, ReplyFields& f) {
+         EXPECT_EQ(f.Out_Enable[0], 0);
+         EXPECT_EQ(f.Out_Balance[0], 0);
+     },
+     {"|AudioMuteOn_Button|value|down", "|AudioMuteOff_Button|value|up"}},
     {"dsp_matrix", 10, "ZV-Vex8x8D", 0, 8, 8,
      [](zvsim::McUnitState& s) {
          s.values["EDID4"] = 128 + 2;  // a copy of CAT5 output 2

@@ -12,6 +12,8 @@ using platform::qt::CXTPTaskPanelGroup;
 
 namespace {
 
+constexpr int SWITCHER_PORT_MAX = 65535;
+
 bool InServiceMode(const CSDevice& d) { return d.OwnerFrame && d.OwnerFrame->IsServiceMode(); }
 
 PanelField MacRow(SwitcherMac rule)
@@ -58,7 +60,7 @@ void CSwitcherPanelFrame::BuildGroups()
     AddField(m_pNetworkGroup, PanelFields::Gateway, FIELD_ADDRESS_WHOLE_ON_LEAVE);
     // A port the unit can take: 1..65535.
     PanelField port = PanelFields::Port;
-    port.maxNumber = 65535;
+    port.maxNumber = SWITCHER_PORT_MAX;
     AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(port, FIELD_READONLY) : port);
 
     BuildModelGroups();
