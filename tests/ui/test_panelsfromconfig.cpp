@@ -64,6 +64,13 @@ struct ConfigCase {
 
 const ConfigCase CASES[] = {
     {"CTaskORB8x8Properties", 11, 0, Host::PANEL_ORB8x8, u"ZV-ORB8x8 Information"},
+    {"CTaskVex8x8DProperties", 10, 0, Host::PANEL_VEX8x8D, u"ZV-Vex8x8D Information"},
+    {"CTaskFZ8x8GProperties", 13, 0, Host::PANEL_FZ8x8G, u"ZV-FZ8x8G Information"},
+    {"CTaskFZ8x8G_2Properties", 13, 1, Host::PANEL_FZ8x8G_2, u"ZV-FZ8x8G-2 Information"},
+    {"CTaskQDR4x4Properties", 29, 0, Host::PANEL_QDR4x4, u"ZV-QDR4x4Pro Information"},
+    {"CTaskHV4x4ProKProperties", 30, 0, Host::PANEL_HV4x4PROK, u"ZV-HV4x4ProK Information"},
+    {"CTaskJB8Properties", 28, 0, Host::PANEL_JB8, u"ZV-JB8 Information"},
+    {"CTaskJB8_2Properties", 31, 1, Host::PANEL_JB8_2, u"ZV-JB8-2 Information"},
     {"CTaskRQ3000Properties", 34, 0, Host::PANEL_RQ3000, u"ZV-RQ3000 Information",
      nullptr,
      // The file carries no RS-232 mode: the list stays on its first choice.
