@@ -25,6 +25,7 @@
 #include "dialogs/dialogioname.h"
 #include "platform/qt/qtconvert.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/panelinpane.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
@@ -422,8 +423,6 @@ struct GPanelsInThePane : zvtest::MainFrameTest {
     ScriptedDeviceUi ui;
 };
 
-QRect GPaneRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-
 struct PaneCase {
     int type;
     const char* model;
@@ -467,18 +466,7 @@ TEST_F(GPanelsInThePane, EachModelSelectedShowsItsFilledPanelAcrossThePane)
         EXPECT_EQ(panel->GetEdidDialog().GetDlgItemAs<QComboBox>(FzEdid::IDC_EDID_FIRST + 2)->currentText(),
                   QStringLiteral("Default 15 4Kx2K@30 PCM"));
 
-        frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
-        CPropTaskPanel& tp = panel->GetTaskPanel();
-        for (int i = 0; i < tp.GetGroupCount(); ++i)
-            tp.GetAt(i)->SetExpanded(TRUE);
-        ASSERT_TRUE(zvtest::PumpPosted());
-        QWidget* area = PaneHost().GetWnd();
-        EXPECT_TRUE(GPaneRect(Pane()).contains(GPaneRect(&tp)));
-        EXPECT_EQ(GPaneRect(&tp).width(), area->width());
-        EXPECT_TRUE(zvtest::DrawnInside(&tp, Pane()));
-        EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(Pane())));
-        EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath(CString(c.screenshot).ToUtf8() + ".png")));
-        zvtest::KeepScreenshot(Pane(), c.screenshot);
+        EXPECT_TRUE(zvtest::ShowsAcrossThePane(*frame, *panel, CString(c.screenshot).ToUtf8()));
 
         frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
         EXPECT_EQ(panel->GetDevice(), nullptr);

@@ -23,6 +23,7 @@
 #include "scan/selection.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/panelinpane.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scaledtimers.h"
@@ -494,19 +495,7 @@ struct KeypadsInThePane : zvtest::MainFrameTest {
         EXPECT_TRUE(panel->isVisible());
         EXPECT_EQ(FromQString(panel->GetFieldEdit(1520)->text()), u"KEYPAD");
         EXPECT_EQ(FromQString(panel->GetFieldEdit(1522)->text()), u"192.168.001.050");
-        frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
-        CPropTaskPanel& tp = panel->GetTaskPanel();
-        for (int i = 0; i < tp.GetGroupCount(); ++i)
-            tp.GetAt(i)->SetExpanded(TRUE);
-        ASSERT_TRUE(zvtest::PumpPosted());
-        QWidget* area = PaneHost().GetWnd();
-        const QRect tasks(tp.mapToGlobal(QPoint(0, 0)), tp.size());
-        EXPECT_TRUE(QRect(Pane()->mapToGlobal(QPoint(0, 0)), Pane()->size()).contains(tasks));
-        EXPECT_EQ(tasks.width(), area->width());
-        EXPECT_TRUE(zvtest::DrawnInside(&tp, Pane()));
-        EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(Pane())));
-        EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath(std::string(picture) + ".png")));
-        zvtest::KeepScreenshot(Pane(), CString::FromUtf8(picture));
+        EXPECT_TRUE(zvtest::ShowsAcrossThePane(*frame, *panel, picture));
     }
 
     KeypadUnit unit;

@@ -28,6 +28,7 @@
 #include "tests/sim/mcconsole.h"
 #include "tests/support/linkticks.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/panelinpane.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/ptysimunit.h"
@@ -340,24 +341,8 @@ TEST_F(Orb8x8InThePane, ASelectedTypeElevenUnitShowsTheFilledPanelAcrossThePane)
     EXPECT_EQ(panel->GetFieldEdit(1520)->GetBkColor(), CColorEdit::CHANGED_BACK);
     EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 1);
 
-    // Every group open in a pane wide enough to read the values.
-    frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
-    for (int i = 0; i < tp.GetGroupCount(); ++i)
-        tp.GetAt(i)->SetExpanded(TRUE);
-    ASSERT_TRUE(zvtest::PumpPosted());
     // Where the user sees it: inside the pane, as wide as the pane's panel area.
-    QWidget* area = PaneHost().GetWnd();
-    const QRect pane = zvtest::ScreenRectOf(Pane());
-    const QRect tasks = zvtest::ScreenRectOf(&tp);
-    EXPECT_TRUE(tp.isVisible());
-    EXPECT_TRUE(pane.contains(tasks)) << "task panel at " << tasks.x() << "," << tasks.y();
-    EXPECT_EQ(tasks.topLeft(), zvtest::ScreenRectOf(area).topLeft());
-    EXPECT_EQ(tasks.width(), area->width());
-    EXPECT_TRUE(zvtest::DrawnInside(&tp, Pane()));
-    const QImage picture = zvtest::GrabImage(Pane());
-    EXPECT_TRUE(zvtest::IsDrawn(picture));
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath("orb8x8-properties-pane.png")));
-    zvtest::KeepScreenshot(Pane(), u"orb8x8-properties-pane");
+    EXPECT_TRUE(zvtest::ShowsAcrossThePane(*frame, *panel, "orb8x8-properties-pane"));
 
     frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);

@@ -27,6 +27,7 @@
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/panelinpane.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
@@ -474,8 +475,6 @@ struct QuadInThePane : zvtest::MainFrameTest, ::testing::WithParamInterface<int>
     ScriptedDeviceUi ui;
 };
 
-QRect QuadScreenRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-
 TEST_P(QuadInThePane, ASelectedUnitShowsItsFilledPanelAcrossThePane)
 {
     const int type = GetParam();
@@ -504,21 +503,9 @@ TEST_P(QuadInThePane, ASelectedUnitShowsItsFilledPanelAcrossThePane)
     EXPECT_EQ(FromQString(panel->GetFieldEdit(1522)->text()), u"192.168.001.050");
     EXPECT_EQ(panel->GetNamesDialog().m_strInput[1], u"Lectern Cam");
 
-    frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
-    CPropTaskPanel& tp = panel->GetTaskPanel();
-    for (int i = 0; i < tp.GetGroupCount(); ++i)
-        tp.GetAt(i)->SetExpanded(TRUE);
-    ASSERT_TRUE(zvtest::PumpPosted());
-    QWidget* area = PaneHost().GetWnd();
-    const QRect pane = QuadScreenRect(Pane());
-    const QRect tasks = QuadScreenRect(&tp);
-    EXPECT_TRUE(pane.contains(tasks));
-    EXPECT_EQ(tasks.width(), area->width());
-    EXPECT_TRUE(zvtest::DrawnInside(&tp, Pane()));
-    EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(Pane())));
     const char* name = multiviewer ? "qdr4x4-properties-pane" : "hv4x4prok-properties-pane";
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath(std::string(name) + ".png")));
-    zvtest::KeepScreenshot(Pane(), CString::FromUtf8(name));
+    EXPECT_TRUE(zvtest::ShowsAcrossThePane(*frame, *panel, name));
+    CPropTaskPanel& tp = panel->GetTaskPanel();
     // The groups below the pane's height: the task panel scrolled to its end.
     tp.verticalScrollBar()->setValue(tp.verticalScrollBar()->maximum());
     ASSERT_TRUE(zvtest::PumpPosted());

@@ -25,6 +25,7 @@
 #include "platform/qt/qtconvert.h"
 #include "platform/systemtime.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/panelinpane.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/widgetgrab.h"
@@ -257,26 +258,13 @@ TEST_F(Rq3000InThePane, ASelectedControllerShowsTheFilledPanelAcrossThePane)
     EXPECT_EQ(panel->GetModeCombo()->currentText(), QStringLiteral("AV over IP Control Mode"));
     EXPECT_EQ(FromQString(panel->GetUnitTimeEdit()->text()), d.ClockText);
 
-    CPropTaskPanel& tp = panel->GetTaskPanel();
-    frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
-    for (int i = 0; i < tp.GetGroupCount(); ++i)
-        tp.GetAt(i)->SetExpanded(TRUE);
-    ASSERT_TRUE(zvtest::PumpPosted());
-    QWidget* area = PaneHost().GetWnd();
-    const QRect pane = zvtest::ScreenRectOf(Pane());
-    const QRect tasks = zvtest::ScreenRectOf(&tp);
-    EXPECT_TRUE(pane.contains(tasks)) << "task panel at " << tasks.x() << "," << tasks.y();
-    EXPECT_EQ(tasks.width(), area->width());
-    EXPECT_TRUE(zvtest::DrawnInside(&tp, Pane()));
+    EXPECT_TRUE(zvtest::ShowsAcrossThePane(*frame, *panel, "rq3000-properties-pane"));
     // "Set Time" of the update row is shown where the user sees it, "Reboot" not.
     auto* setTime = panel->GetUpdateDialog().GetDlgItemAs<QPushButton>(CUpdateTaskPanelDlg::IDC_SET_TIME);
     ASSERT_NE(setTime, nullptr);
     EXPECT_TRUE(setTime->isVisible());
-    EXPECT_TRUE(pane.contains(zvtest::ScreenRectOf(setTime)));
+    EXPECT_TRUE(zvtest::ScreenRectOf(Pane()).contains(zvtest::ScreenRectOf(setTime)));
     EXPECT_FALSE(panel->GetUpdateDialog().GetDlgItemAs<QPushButton>(CUpdateTaskPanelDlg::IDC_REBOOT)->isVisible());
-    EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(Pane())));
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath("rq3000-properties-pane.png")));
-    zvtest::KeepScreenshot(Pane(), u"rq3000-properties-pane");
 }
 
 }  // namespace

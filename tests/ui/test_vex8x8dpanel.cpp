@@ -28,6 +28,7 @@
 #include "scan/selection.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/panelinpane.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
@@ -468,8 +469,6 @@ struct Vex8x8DInThePane : zvtest::MainFrameTest {
     ScriptedDeviceUi ui;
 };
 
-QRect VexScreenRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
-
 TEST_F(Vex8x8DInThePane, ASelectedTypeTenUnitShowsTheFilledPanelAcrossThePane)
 {
     CSDevice d;
@@ -512,28 +511,13 @@ TEST_F(Vex8x8DInThePane, ASelectedTypeTenUnitShowsTheFilledPanelAcrossThePane)
     EXPECT_EQ(panel->GetFieldEdit(1520)->GetBkColor(), CColorEdit::CHANGED_BACK);
     EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 1);
 
-    // Every group open in a pane wide enough to read the values.
-    frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
-    for (int i = 0; i < tp.GetGroupCount(); ++i)
-        tp.GetAt(i)->SetExpanded(TRUE);
-    ASSERT_TRUE(zvtest::PumpPosted());
-    QWidget* area = PaneHost().GetWnd();
-    const QRect pane = VexScreenRect(Pane());
-    const QRect tasks = VexScreenRect(&tp);
-    EXPECT_TRUE(tp.isVisible());
-    EXPECT_TRUE(pane.contains(tasks)) << "task panel at " << tasks.x() << "," << tasks.y();
-    EXPECT_EQ(tasks.topLeft(), VexScreenRect(area).topLeft());
-    EXPECT_EQ(tasks.width(), area->width());
-    EXPECT_TRUE(zvtest::DrawnInside(&tp, Pane()));
+    EXPECT_TRUE(zvtest::ShowsAcrossThePane(*frame, *panel, "vex8x8d-properties-pane"));
     // The sub-dialogs are shown, inside the task panel.
     for (QWidget* sub : {static_cast<QWidget*>(&panel->GetEdidDialog()), static_cast<QWidget*>(&panel->GetIoDialog()),
                          static_cast<QWidget*>(&panel->GetControlDialog())}) {
         EXPECT_TRUE(sub->isVisible());
         EXPECT_TRUE(tp.isAncestorOf(sub));
     }
-    EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(Pane())));
-    EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath("vex8x8d-properties-pane.png")));
-    zvtest::KeepScreenshot(Pane(), u"vex8x8d-properties-pane");
 
     frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
