@@ -11,11 +11,15 @@
 #include <QDockWidget>
 #include <QRect>
 
+#include <functional>
 #include <string>
 
 #include "app/mainfrm.h"
+#include "scan/selection.h"
+#include "tests/support/mainframetest.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
+#include "tests/unit/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/proppanel.h"
 
@@ -59,5 +63,45 @@ inline ::testing::AssertionResult ShowsAcrossThePane(CMainFrame& frame, CPropPan
     KeepScreenshot(dock, CString::FromUtf8(picture));
     return ::testing::AssertionSuccess();
 }
+
+// The main frame with its Properties pane shown, and a simulated unit: a
+// PtySimUnit whose Start(CSDevice&) links the device to it.
+template <class Unit>
+struct PanelInThePane : MainFrameTest {
+    PanelInThePane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1200, 1400)) {}
+    void TearDown() override
+    {
+        unit.Stop();
+        MainFrameTest::TearDown();
+    }
+    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    QDockWidget* Pane() { return PropertiesPane(*frame); }
+
+    // Links `d` to the unit and selects it as the Devices pane does; the
+    // panel of `slot`, which must be the current one and of class P.
+    template <class P>
+    P* Select(CSDevice& d, CDialogProperties::Panel slot)
+    {
+        unit.Start(d);
+        d.SetOwnerFrame(frame->DeviceOwner());
+        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        if (PaneHost().GetCurrentPanel() != slot)
+            return nullptr;
+        return dynamic_cast<P*>(PaneHost().GetPanelWnd(slot));
+    }
+    // The pane's "Read Device Settings" until `read` holds, then the device
+    // selected again, as the frame does after the replies.
+    bool ReadAndSelectAgain(CSDevice& d, const std::function<bool()>& read)
+    {
+        PaneHost().OnReadSettings();
+        if (!unit.RunUntil(d, read))
+            return false;
+        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        return PumpPosted();
+    }
+
+    Unit unit;
+    ScriptedDeviceUi ui;
+};
 
 }  // namespace zvtest

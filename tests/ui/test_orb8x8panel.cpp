@@ -29,6 +29,7 @@
 #include "tests/support/linkticks.h"
 #include "tests/support/mainframetest.h"
 #include "tests/support/panelinpane.h"
+#include "tests/support/panelonunit.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/ptysimunit.h"
@@ -66,55 +67,12 @@ struct MatrixUnit : zvtest::PtySimUnit {
 
 bool Settled(const CSDevice& d) { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }
 
-class Orb8x8Panel : public ::testing::Test {
+class Orb8x8Panel : public zvtest::PanelOnSimUnit<MatrixUnit, CTaskORB8x8Properties> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(unit.Start(d));
-        d.SetOwnerFrame(&frame);
-        panel.SetHost(&host);
-        ASSERT_TRUE(panel.Create(host.Window()));
-    }
-    void TearDown() override { unit.Stop(); }
-
-    // Reads the unit (371) until the device reports its address, then shows
-    // the device again, as the pane does after the replies.
-    void ReadAndShow()
-    {
-        panel.SetDevice(&d);
-        panel.OnReadSettings();
-        ASSERT_TRUE(unit.RunUntil(d, [&] { return Settled(d) && d.MainIPAddress == u"192.168.001.050"; }));
-        panel.SetDevice(&d);
-    }
-    // The exact lines a write command sends, once the unit has that many
-    // (after AppNET the link waits for the unit to come back, so not for an
-    // idle link).
-    Strings Sent(const std::function<void()>& command, size_t lines)
-    {
-        const size_t before = unit.Received().size();
-        command();
-        EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.SentSince(before).size() >= lines; }))
-            << ::testing::PrintToString(unit.SentSince(before));
-        return unit.SentSince(before);
-    }
-    CColorEdit* Edit(int id) { return panel.GetFieldEdit(id); }
-    CString Text(int id) { return FromQString(Edit(id)->text()); }
-    bool Changed(int id)
-    {
-        return Edit(id)->GetBkColor() == CColorEdit::CHANGED_BACK &&
-               Edit(id)->GetTextColor() == CColorEdit::CHANGED_TEXT;
-    }
     QComboBox* AudioList(int input)
     {
         return panel.GetInputsDialog().GetDlgItemAs<QComboBox>(CSwitcherInputsTaskPanelDlg::IDC_INPUT + input - 1);
     }
-
-    MatrixUnit unit;
-    ScriptedDeviceUi ui;
-    RecordingFrame frame;
-    zvtest::RecordingPanelHost host;
-    CSDevice d;
-    CTaskORB8x8Properties panel;
 };
 
 TEST_F(Orb8x8Panel, AReadFillsEveryGroupAndTheWritesSendTheFamilysWords)
@@ -281,37 +239,18 @@ TEST_F(Orb8x8Panel, RenamingTheAnalogNameOfInputTwoSendsItWithDots)
 
 // ---- in the main frame's Properties pane ---------------------------------------------
 
-struct Orb8x8InThePane : zvtest::MainFrameTest {
-    Orb8x8InThePane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1200, 1400)) {}
-    void TearDown() override
-    {
-        unit.Stop();
-        MainFrameTest::TearDown();
-    }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
-
-    MatrixUnit unit;
-    ScriptedDeviceUi ui;
-};
+using Orb8x8InThePane = zvtest::PanelInThePane<MatrixUnit>;
 
 TEST_F(Orb8x8InThePane, ASelectedTypeElevenUnitShowsTheFilledPanelAcrossThePane)
 {
     CSDevice d;
-    ASSERT_NO_FATAL_FAILURE(unit.Start(d));
-    d.SetOwnerFrame(frame->DeviceOwner());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
-    ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_ORB8x8);
-    auto* panel = dynamic_cast<CTaskORB8x8Properties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_ORB8x8));
+    auto* panel = Select<CTaskORB8x8Properties>(d, CDialogProperties::PANEL_ORB8x8);
     ASSERT_NE(panel, nullptr);
     EXPECT_STREQ(CDialogProperties::PanelClassName(CDialogProperties::PANEL_ORB8x8), "CTaskORB8x8Properties");
 
     // "Read Device Settings" of the pane, then the device shown again.
-    PaneHost().OnReadSettings();
-    ASSERT_TRUE(unit.RunUntil(d, [&] { return Settled(d) && d.MainIPAddress == u"192.168.001.050"; }))
+    ASSERT_TRUE(ReadAndSelectAgain(d, [&] { return Settled(d) && d.MainIPAddress == u"192.168.001.050"; }))
         << ::testing::PrintToString(unit.Received()) << d.MainIPAddress.ToUtf8() << " state " << d.LinkState;
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
-    ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->GetDevice(), &d);
     EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-ORB8x8 Information");

@@ -26,6 +26,7 @@
 #include "platform/systemtime.h"
 #include "tests/support/mainframetest.h"
 #include "tests/support/panelinpane.h"
+#include "tests/support/panelonunit.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/widgetgrab.h"
@@ -58,24 +59,8 @@ struct ControllerUnit : zvtest::PtySimUnit {
     }
 };
 
-class Rq3000Panel : public ::testing::Test {
+class Rq3000Panel : public zvtest::PanelOnSimUnit<ControllerUnit, CTaskRQ3000Properties> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(unit.Start(d));
-        d.SetOwnerFrame(&frame);
-        panel.SetHost(&host);
-        ASSERT_TRUE(panel.Create(host.Window()));
-    }
-    void TearDown() override { unit.Stop(); }
-
-    void ReadAndShow()
-    {
-        panel.SetDevice(&d);
-        panel.OnReadSettings();
-        ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d) && d.MainIPAddress == u"192.168.001.050"; }));
-        panel.SetDevice(&d);
-    }
     // The controller's words a write sends, once the last one is in.
     Strings Words(const std::function<void()>& command, const std::string& last = "(AppNET)")
     {
@@ -87,22 +72,12 @@ protected:
         })) << ::testing::PrintToString(unit.SentSince(before));
         return unit.WordsSince(before);
     }
-    CColorEdit* Edit(int id) { return panel.GetFieldEdit(id); }
-    CString Text(int id) { return FromQString(Edit(id)->text()); }
-    bool Changed(int id) { return Edit(id)->GetBkColor() == CColorEdit::CHANGED_BACK; }
     void ChooseMode(int item)
     {
         panel.GetModeCombo()->setCurrentIndex(item);
         panel.OnMainControlModeSelected();
     }
     bool UpdateEnabled() { return panel.GetUpdateDialog().IsDlgItemEnabled(CUpdateTaskPanelDlg::IDC_UPDATE); }
-
-    ControllerUnit unit;
-    ScriptedDeviceUi ui;
-    RecordingFrame frame;
-    zvtest::RecordingPanelHost host;
-    CSDevice d;
-    CTaskRQ3000Properties panel;
 };
 
 TEST_F(Rq3000Panel, AReadFillsThePanelAndUpdateSendsTheChangedWordsInOrder)
@@ -224,35 +199,16 @@ TEST_F(Rq3000Panel, AModeOutsideTheTableLeavesTheListAsItWas)
 
 // ---- in the main frame's Properties pane ---------------------------------------------
 
-struct Rq3000InThePane : zvtest::MainFrameTest {
-    Rq3000InThePane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1200, 1400)) {}
-    void TearDown() override
-    {
-        unit.Stop();
-        MainFrameTest::TearDown();
-    }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
-
-    ControllerUnit unit;
-    ScriptedDeviceUi ui;
-};
+using Rq3000InThePane = zvtest::PanelInThePane<ControllerUnit>;
 
 TEST_F(Rq3000InThePane, ASelectedControllerShowsTheFilledPanelAcrossThePane)
 {
     CSDevice d;
-    ASSERT_NO_FATAL_FAILURE(unit.Start(d));
-    d.SetOwnerFrame(frame->DeviceOwner());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
-    ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_RQ3000);
-    auto* panel = dynamic_cast<CTaskRQ3000Properties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_RQ3000));
+    auto* panel = Select<CTaskRQ3000Properties>(d, CDialogProperties::PANEL_RQ3000);
     ASSERT_NE(panel, nullptr);
     EXPECT_STREQ(CDialogProperties::PanelClassName(CDialogProperties::PANEL_RQ3000), "CTaskRQ3000Properties");
 
-    PaneHost().OnReadSettings();
-    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d) && d.MainIPAddress == u"192.168.001.050"; }));
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
-    ASSERT_TRUE(zvtest::PumpPosted());
+    ASSERT_TRUE(ReadAndSelectAgain(d, [&] { return unit.Settled(d) && d.MainIPAddress == u"192.168.001.050"; }));
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(FromQString(panel->GetFieldEdit(1522)->text()), u"192.168.001.050");
     EXPECT_EQ(panel->GetModeCombo()->currentText(), QStringLiteral("AV over IP Control Mode"));

@@ -29,6 +29,7 @@
 #include "tests/sim/mcconsole.h"
 #include "tests/support/mainframetest.h"
 #include "tests/support/panelinpane.h"
+#include "tests/support/panelonunit.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
@@ -65,17 +66,8 @@ struct DspUnit : zvtest::PtySimUnit {
     }
 };
 
-class Vex8x8DPanel : public ::testing::Test {
+class Vex8x8DPanel : public zvtest::PanelOnSimUnit<DspUnit, CTaskVex8x8DProperties> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(unit.Start(d));
-        d.SetOwnerFrame(&frame);
-        panel.SetHost(&host);
-        ASSERT_TRUE(panel.Create(host.Window()));
-    }
-    void TearDown() override { unit.Stop(); }
-
     // Reads the unit (371) until its status report is in, then shows the
     // device again, as the pane does after the replies.
     void ReadAndShow()
@@ -108,13 +100,6 @@ protected:
         sent.resize(std::min(sent.size(), lines));
         return sent;
     }
-    CColorEdit* Edit(int id) { return panel.GetFieldEdit(id); }
-    CString Text(int id) { return FromQString(Edit(id)->text()); }
-    bool Changed(int id)
-    {
-        return Edit(id)->GetBkColor() == CColorEdit::CHANGED_BACK &&
-               Edit(id)->GetTextColor() == CColorEdit::CHANGED_TEXT;
-    }
     int Shown(COwnedTaskPanelDlg& dlg, int id) { return dlg.ItemGetCurSel(id); }
     // "Control Output:" kind and number chosen, as the user does.
     void ChoosePort(int kind, int number)
@@ -129,13 +114,6 @@ protected:
         panel.GetControlDialog().ChooseItem(CTL::IDC_VALUE, item);
         panel.GetControlDialog().ClickItem(add ? CTL::IDC_ADD_NEW : CTL::IDC_SET_NEW);
     }
-
-    DspUnit unit;
-    ScriptedDeviceUi ui;
-    RecordingFrame frame;
-    zvtest::RecordingPanelHost host;
-    CSDevice d;
-    CTaskVex8x8DProperties panel;
 };
 
 TEST_F(Vex8x8DPanel, AReadFillsEveryGroupAndUpdateSendsTheFamilysWords)
@@ -455,37 +433,18 @@ TEST(Vex8x8DFromConfiguration, ShowsTheFilesValuesAndSendsNothing)
 
 // ---- in the main frame's Properties pane ---------------------------------------------
 
-struct Vex8x8DInThePane : zvtest::MainFrameTest {
-    Vex8x8DInThePane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1200, 1400)) {}
-    void TearDown() override
-    {
-        unit.Stop();
-        MainFrameTest::TearDown();
-    }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
-
-    DspUnit unit;
-    ScriptedDeviceUi ui;
-};
+using Vex8x8DInThePane = zvtest::PanelInThePane<DspUnit>;
 
 TEST_F(Vex8x8DInThePane, ASelectedTypeTenUnitShowsTheFilledPanelAcrossThePane)
 {
     CSDevice d;
-    ASSERT_NO_FATAL_FAILURE(unit.Start(d));
-    d.SetOwnerFrame(frame->DeviceOwner());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
-    ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_VEX8x8D);
-    auto* panel = dynamic_cast<CTaskVex8x8DProperties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_VEX8x8D));
+    auto* panel = Select<CTaskVex8x8DProperties>(d, CDialogProperties::PANEL_VEX8x8D);
     ASSERT_NE(panel, nullptr);
     EXPECT_STREQ(CDialogProperties::PanelClassName(CDialogProperties::PANEL_VEX8x8D), "CTaskVex8x8DProperties");
 
-    PaneHost().OnReadSettings();
-    ASSERT_TRUE(unit.RunUntil(d, [&] {
+    ASSERT_TRUE(ReadAndSelectAgain(d, [&] {
         return zvtest::PtySimUnit::Settled(d) && d.MainIPAddress == u"192.168.001.050" && d.Sw_EDID[7] == 128 + 2;
     })) << ::testing::PrintToString(unit.Received());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
-    ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->GetDevice(), &d);
     EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-Vex8x8D Information");
