@@ -181,3 +181,18 @@ void CLevelTaskPanelDlg::SetLevelRange(int min, int max)
     ItemSetRange(IDC_SLIDER, min, max);
     ItemSetPos(IDC_SLIDER, max);
 }
+
+CRS232TaskPanelDlg::Choice CRS232TaskPanelDlg::ChoiceOf(int id, int item)
+{
+    if (item < 0)
+        return {};
+    switch (id) {
+    case IDC_BAUDRATE:
+        return item < static_cast<int>(std::size(BAUDRATES)) ? Choice{&CSDevice::NewRSBaudrate, BAUDRATES[item]}
+                                                              : Choice{};
+    case IDC_DATA_LENGTH: return item <= 1 ? Choice{&CSDevice::NewRSLength, 8 - item} : Choice{};
+    case IDC_PARITY: return item <= 2 ? Choice{&CSDevice::NewRSParity, item} : Choice{};
+    case IDC_STOP_BITS: return item <= 2 ? Choice{&CSDevice::NewRSStop, item} : Choice{};
+    default: return {};
+    }
+}

@@ -6,6 +6,7 @@
 // sets captions and ranges and does the work. Placing one: ui/taskpaneldlg.h.
 #pragma once
 
+#include "device/csdevice.h"
 #include "ui/taskpaneldlg.h"
 
 class CColorEdit;
@@ -73,6 +74,16 @@ public:
     // Fills the four lists with the panels' items ("%d" baud rates, "8 bits"
     // "7 bits", "NONE" "ODD" "EVEN", "1" "1.5" "2"); selects nothing.
     void FillLists();
+
+    // The edited setting that item `item` of list `id` chooses: the device's
+    // member (one element per port row) and the value (a baud rate by the
+    // table, 8 or 7 data bits, parity and stop bits by the item number). The
+    // member is null for no item or one beyond the list's values.
+    struct Choice {
+        int (CSDevice::*edited)[DEVICE_PORT_ROWS] = nullptr;
+        int value = 0;
+    };
+    static Choice ChoiceOf(int id, int item);
 };
 
 // The output level: an edit, a button for each end of the range, a trackbar.

@@ -273,24 +273,9 @@ void CTaskJB8_2Properties::SerialChosen(int port, int id)
     const int item = m_wndRS232.ItemGetCurSel(id);
     if (item < 0)
         return;
-    int* working = nullptr;
-    int value = item;
-    switch (id) {
-    case Rs::IDC_BAUDRATE:
-        if (item < static_cast<int>(std::size(Rs::BAUDRATES))) {
-            working = &d->NewRSBaudrate[SERIAL_ROW];
-            value = Rs::BAUDRATES[item];
-        }
-        break;
-    case Rs::IDC_DATA_LENGTH:
-        if (item < 2) {
-            working = &d->NewRSLength[SERIAL_ROW];
-            value = 8 - item;
-        }
-        break;
-    case Rs::IDC_PARITY: working = item < 3 ? &d->NewRSParity[SERIAL_ROW] : nullptr; break;
-    default: working = item < 3 ? &d->NewRSStop[SERIAL_ROW] : nullptr; break;
-    }
+    const Rs::Choice choice = Rs::ChoiceOf(id, item);
+    int* working = choice.edited ? &(d->*choice.edited)[SERIAL_ROW] : nullptr;
+    const int value = choice.value;
     if (!working || *working == value)
         return;
     const int old = *working;

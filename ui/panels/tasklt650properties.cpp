@@ -517,25 +517,9 @@ void CTaskLT650Properties::SerialChosen(int port, int id)
     CSDevice* d = GetDevice();
     if (item < 0 || !d)
         return;
-    const int n = port + 1;
-    int* working = nullptr;
-    int value = item;
-    switch (id) {
-    case CRS232TaskPanelDlg::IDC_BAUDRATE:
-        if (item < static_cast<int>(std::size(CRS232TaskPanelDlg::BAUDRATES))) {
-            working = &d->NewRSBaudrate[n];
-            value = CRS232TaskPanelDlg::BAUDRATES[item];
-        }
-        break;
-    case CRS232TaskPanelDlg::IDC_DATA_LENGTH:
-        if (item <= 1) {
-            working = &d->NewRSLength[n];
-            value = 8 - item;
-        }
-        break;
-    case CRS232TaskPanelDlg::IDC_PARITY: working = item <= 2 ? &d->NewRSParity[n] : nullptr; break;
-    default: working = item <= 2 ? &d->NewRSStop[n] : nullptr; break;
-    }
+    const CRS232TaskPanelDlg::Choice choice = CRS232TaskPanelDlg::ChoiceOf(id, item);
+    int* working = choice.edited ? &(d->*choice.edited)[port + 1] : nullptr;
+    const int value = choice.value;
     if (!working || *working == value)
         return;
     *working = value;
