@@ -24,6 +24,8 @@
 #include "ui/panels/tasknx2800txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
+#include "ui/panels/taskpresentationproperties.h"
+#include "ui/panels/taskpresentationusbproperties.h"
 
 using Panel = CDialogProperties::Panel;
 
@@ -43,7 +45,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskEmptyProperties",    "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskBaseProperties",     "CTaskBaseProperties",
     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
-    "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskPY2_8GProperties",   "CTaskPresentationProperties", "CTaskPresentationUSBProperties", "CTaskBaseProperties",
     "CTaskMosaicProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",
 };
 
@@ -169,9 +171,9 @@ private:
         case PANEL_PY2_8G:
             return std::make_unique<CTaskPY2_8GProperties>();
         case PANEL_PRESENTATION:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::Presentation, MacCompare::Text);
+            return std::make_unique<CTaskPresentationProperties>();
         case PANEL_PRESENTATION_USB:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::PresentationUSB, MacCompare::Text);
+            return std::make_unique<CTaskPresentationUSBProperties>();
         case PANEL_QMBSTX:
             // The pane's writes skip this one and the mosaic (IsReadOnlyPanel): their rows are shown only.
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QMBSTx, MacCompare::Text, false);

@@ -35,19 +35,23 @@ CSwitcherPanelFrame::CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFram
 void CSwitcherPanelFrame::BuildGroups()
 {
     m_pInfoGroup = AddGroup(CString(m_rules.model) + u" Information", GroupStart::Fixed);
-    AddField(m_pInfoGroup, PanelFields::Name);
+    AddField(m_pInfoGroup, m_rules.nameReadOnly ? WithOptions(PanelFields::Name, FIELD_READONLY | FIELD_NOT_COMPARED)
+                                                : PanelFields::Name);
     for (const SwitcherInfoRow& row : m_rules.versions)
         AddInfoField(m_pInfoGroup, row.caption, row.value);
 
     if (m_rules.firmwareGroup)
         m_pFirmwareFile = AddFirmwareUpdateGroup(m_wndFile, IDC_FIRMWARE_FILE);
 
-    m_pNetworkGroup = AddGroup(u"Network Settings", GroupStart::Expanded);
-    AddField(m_pNetworkGroup, MacRow(m_rules.mac));
-    AddField(m_pNetworkGroup, PanelFields::Ip);
-    AddField(m_pNetworkGroup, PanelFields::Mask);
-    AddField(m_pNetworkGroup, PanelFields::Gateway);
-    AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(PanelFields::Port, FIELD_READONLY) : PanelFields::Port);
+    if (m_rules.networkGroup) {
+        m_pNetworkGroup = AddGroup(u"Network Settings", GroupStart::Expanded);
+        AddField(m_pNetworkGroup, MacRow(m_rules.mac));
+        AddField(m_pNetworkGroup, PanelFields::Ip);
+        AddField(m_pNetworkGroup, PanelFields::Mask);
+        AddField(m_pNetworkGroup, PanelFields::Gateway);
+        AddField(m_pNetworkGroup,
+                 m_rules.portReadOnly ? WithOptions(PanelFields::Port, FIELD_READONLY) : PanelFields::Port);
+    }
 
     BuildModelGroups();
 }

@@ -48,6 +48,11 @@ struct SwitcherFrameRules {
     SwitcherMac mac = SwitcherMac::Editable;
     bool portReadOnly = false;  // read-only even where the family's write sends it
     bool firmwareGroup = false;
+    // The panels of families that keep their unit's addresses to themselves
+    // have no "Network Settings" group.
+    bool networkGroup = true;
+    // A name that no write of the panel sends: shown only, never a change.
+    bool nameReadOnly = false;
 };
 
 class CSwitcherPanelFrame : public CPropPanel {
@@ -57,6 +62,7 @@ public:
     CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFrameRules& rules);
 
     platform::qt::CXTPTaskPanelGroup* GetInfoGroup() const { return m_pInfoGroup; }
+    // Null in a panel without the network group.
     platform::qt::CXTPTaskPanelGroup* GetNetworkGroup() const { return m_pNetworkGroup; }
     // Null in a panel without the firmware group.
     QLineEdit* GetFirmwareFileEdit() const { return m_pFirmwareFile; }
