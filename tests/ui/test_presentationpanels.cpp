@@ -16,6 +16,8 @@
 #include <QTimer>
 
 #include <memory>
+
+#include <json/json.h>
 #include <string>
 #include <vector>
 
@@ -412,6 +414,54 @@ TEST_F(PresentationPanel, TheBootloaderStateMarksLocksDropsAndQueuesNothing)
     EXPECT_TRUE(d.Controller->IsQueueEmpty());
     EXPECT_EQ(d.AutoSense, mode);
     EXPECT_EQ(panel.GetIoDialog().ItemGetCurSel(IO::IDC_AUTO_SENSE), mode);
+}
+
+// A unit from a configuration file (no link): the "-2" model of type 23 with
+// five cameras stored, the amplifier and microphone on.
+TEST(PresentationPanelFromFile, AConfigurationFileFillsThePanelAndMarksTheEditedName)
+{
+    CSDevice saved;
+    saved.DeviceType = 23;
+    saved.SpecControl = 1;
+    saved.DeviceName = saved.NewDeviceName = u"Hall";
+    saved.MainIPAddress = saved.NewMainIPAddress = u"192.168.001.070";
+    saved.CamNumber = 5;
+    saved.CamAmpControl = 3;
+    saved.MicControl = 1;
+    saved.AutoSense = 2;
+    Json::Value file;
+    saved.WriteConfigJson(file, -1);
+    CSDevice d;
+    d.ReadConfigJson(file);
+    ASSERT_EQ(d.DeviceType, 23);
+
+    ScriptedDeviceUi ui;
+    zvtest::RecordingPanelHost host;
+    CTaskPresentationProperties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.SetDevice(&d);
+    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), u"ZV-Vex4x1X-2 Information");
+    // The file keeps the unit's name: shown as it, unmarked.
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(1520)->text()), u"Hall");
+    const auto* name = panel.GetFieldEdit(1520);
+    EXPECT_EQ(name->GetBkColor(), RGB(255, 255, 255));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    CPresentationVATaskPanelDlg& va = panel.GetVideoAudioDialog();
+    // One camera at most on this model: "Disable", "1 Camera", the second chosen.
+    EXPECT_EQ(va.ItemGetCount(VA::IDC_CAMERA), 2);
+    EXPECT_EQ(va.ItemGetCurSel(VA::IDC_CAMERA), 1);
+    EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_AMP), UINT(BST_CHECKED));
+    EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_MICROPHONE), UINT(BST_CHECKED));
+    EXPECT_EQ(panel.GetIoDialog().ItemGetCurSel(IO::IDC_AUTO_SENSE), 2);
+    EXPECT_EQ(panel.GetIoDialog().GetDlgItemText(IO::IDC_STATUS_FIRST + 5), u"HDMI, In= 1, Link= Off");
+    // An edit pending when the unit is shown again is marked.
+    d.NewDeviceName = u"Hall 2";
+    panel.SetDevice(&d);
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(1520)->text()), u"Hall 2");
+    EXPECT_EQ(name->GetBkColor(), CColorEdit::CHANGED_BACK);
+    EXPECT_EQ(name->GetTextColor(), CColorEdit::CHANGED_TEXT);
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
 }
 
 // ---- the USB presentation switchers ------------------------------------------------------

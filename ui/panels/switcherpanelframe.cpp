@@ -60,6 +60,10 @@ void CSwitcherPanelFrame::OnBindDevice(CSDevice& device)
 {
     const CString model = device.ModelName.IsEmpty() ? CString(m_rules.model) : device.ModelName;
     m_pInfoGroup->SetCaption(model + u" Information");
+    // A pending name stays marked when the unit is shown again (the row
+    // template whitens the name as it makes it editable).
+    if (!IsBootloaderMode() && !m_rules.nameReadOnly)
+        ShowRow(PanelFields::Name.id);
     if (m_pFirmwareFile) {
         // The firmware the main frame holds for the model, then its texts.
         device.ReadFirmwareDescriptor();
