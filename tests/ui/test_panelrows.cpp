@@ -196,22 +196,16 @@ const PanelClass MatrixPanel{"CTaskORB8x8Properties", 11, "ZV-ORB8x8",
 // The presentation switchers (a four-input one and the one with every
 // input/output choice) and the USB switcher with a scaler; their
 // applications answer.
-auto Presenter(int type)
-{
-    return [type](zvsim::McConsoleSim& sim) {
-        (void)type;
-        sim.SetIdentity(2);
-    };
-}
+void Presenter(zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }
 const PanelClass PresentationPanel{"CTaskPresentationProperties", 18, "ZV-GM42",
                                    [] { return std::make_unique<CTaskPresentationProperties>(); }, Shows::Device,
-                                   Presenter(18)};
+                                   Presenter};
 const PanelClass Presentation20Panel{"CTaskPresentationProperties", 20, "ZV-UGM52U",
                                      [] { return std::make_unique<CTaskPresentationProperties>(); }, Shows::Device,
-                                     Presenter(20)};
+                                     Presenter};
 const PanelClass PresentationUsbPanel{"CTaskPresentationUSBProperties", 25, "ZV-J2x1HMTx",
                                       [] { return std::make_unique<CTaskPresentationUSBProperties>(); },
-                                      Shows::Device, Presenter(25)};
+                                      Shows::Device, Presenter};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
