@@ -929,7 +929,8 @@ void OnVgaEdidSelected(CSDevice* d, int item)
 {
     if (!d)
         return;
-    d->Sw_EDID[1] = item;
+    // Stored as the status reading stores the unit's "DEFAULT n": n + 1.
+    d->Sw_EDID[1] = item + 1;
     d->SendCommand(CString::Formatted(u"SPVEDID%d\r", item));
 }
 

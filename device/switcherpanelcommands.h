@@ -235,7 +235,9 @@ void OnApplyVideoAudio(CSDevice* d, const VideoAudioChoice& choice);
 namespace presentationusb {
 using presentation::OnAutoSenseModeSelected;
 void OnOutputOnClicked(CSDevice* d, int state);          // "SPOON\r" / "SPOOFF\r"
-void OnVgaEdidSelected(CSDevice* d, int item);           // "SPVEDID%d\r"
+// VGA EDID list item 0..3: "SPVEDID%d\r"; stored as item + 1, as the status
+// reading stores the unit's "DEFAULT n".
+void OnVgaEdidSelected(CSDevice* d, int item);
 void OnOutputResolutionSelected(CSDevice* d, int item);  // "SPVRES%d\r"
 void OnAspectRatioSelected(CSDevice* d, int item);       // "SPVAR%d\r"
 void OnPictureModeSelected(CSDevice* d, int item);       // "SPVPM%d\r"

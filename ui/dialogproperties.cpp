@@ -25,6 +25,8 @@
 #include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
+#include "ui/panels/taskpresentationproperties.h"
+#include "ui/panels/taskpresentationusbproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 #include "ui/panels/taskqdr4x4properties.h"
 #include "ui/panels/taskrq3000properties.h"
@@ -53,7 +55,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskVirtualTXProperties", "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskJB8Properties",      "CTaskJB8_2Properties",
     "CTaskZVCamProperties",    "CTaskVex8x8DProperties",  "CTaskFZ8x8GProperties",   "CTaskFZ8x8G_2Properties",
-    "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskPY2_8GProperties",   "CTaskPresentationProperties", "CTaskPresentationUSBProperties", "CTaskBaseProperties",
     "CTaskMosaicProperties",   "CTaskQDR4x4Properties",   "CTaskHV4x4ProKProperties",
 };
 
@@ -179,9 +181,9 @@ private:
         case PANEL_PY2_8G:
             return std::make_unique<CTaskPY2_8GProperties>();
         case PANEL_PRESENTATION:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::Presentation, MacCompare::Text);
+            return std::make_unique<CTaskPresentationProperties>();
         case PANEL_PRESENTATION_USB:
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::PresentationUSB, MacCompare::Text);
+            return std::make_unique<CTaskPresentationUSBProperties>();
         case PANEL_QMBSTX:
             // The pane's writes skip this one and the mosaic (IsReadOnlyPanel): their rows are shown only.
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QMBSTx, MacCompare::Text, false);

@@ -84,6 +84,8 @@ const IoLayout* FindIoLayout(int model)
          {{1, u"Input 1:", u"HDBT 1"}, {2, u"Input 2:", u"HDMI 1"}, {3, u"Input 3:", u"HDMI 2"},
           {4, u"Input 4:", u"Display Port"}, {5, u"Input 5:", u"USB-C"}, {7, u"Output 1:", u"HDMI"},
           {8, u"Output 2:", u"HDBT"}}},
+        // No port rows of its own: none is shown rather than another model's.
+        {21, false, false, false, false, false, {}},
         {22, false, false, false, false, false,
          {{1, u"Input 1:", u"HDMI 1"}, {2, u"Input 2:", u"HDMI 2"}, {4, u"Output 1:", u"HDMI"}}},
         {23, false, false, false, false, false,
@@ -110,7 +112,7 @@ void CPresentationIOTaskPanelDlg::SetModel(int model)
     FillList(IDC_AUTO_SENSE, AUTO_SENSE_ITEMS, -1);
     FillList(IDC_AUDIO_SOURCE, {u"Video Input", u"HDBT Out(ARC)", u"HDMI Out(ARC)"}, -1);
     FillList(IDC_HDBT_CONTROL, {u"IR", u"RS232"}, -1);
-    // Other codes (21 among them) keep the layout they have.
+    // Other codes keep the layout they have.
     const IoLayout* layout = FindIoLayout(model);
     if (!layout)
         return;
@@ -248,6 +250,10 @@ void CPresentationVATaskPanelDlg::SetModel(int model)
         for (int id : {IDC_OUTPUT2_ON, IDC_AMP, IDC_MICROPHONE, IDC_LABEL_CAMERA, IDC_CAMERA})
             ShowDlgItem(id, FALSE);
     } else if (model == 22 || model == 23) {
+        // One output, but the amplifier, microphone and cameras of the
+        // larger models (shown again after a model without them).
         ShowDlgItem(IDC_OUTPUT2_ON, FALSE);
+        for (int id : {IDC_AMP, IDC_MICROPHONE, IDC_LABEL_CAMERA, IDC_CAMERA})
+            ShowDlgItem(id, TRUE);
     }
 }

@@ -21,6 +21,8 @@
 #include "tests/unit/devicetestsupport.h"
 #include "ui/panels/taskfz8x8g_2properties.h"
 #include "ui/panels/taskhv4x4prokproperties.h"
+#include "ui/panels/taskpresentationproperties.h"
+#include "ui/panels/taskpresentationusbproperties.h"
 #include "ui/panels/taskqdr4x4properties.h"
 
 namespace {
@@ -157,4 +159,45 @@ TEST_F(SwitcherPanelNet, GSwitcherPanelRowsReachTheUnitOverPort23)
     ASSERT_TRUE(RunUntilSettled());
     EXPECT_TRUE(Received("SPCWNFOYER"));
     EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? std::string() : ui.messages[0].ToUtf8());
+}
+
+// The presentation panels bound to a unit on port 23: a queued choice when the
+// link runs it, a direct one and the "Apply" passes at once, in order.
+TEST_F(SwitcherPanelNet, PresentationPanelsChoicesAndApplyReachTheUnitOverPort23)
+{
+    Start(18, "ZV-GM42");
+    const zvtest::ScopedProgramFolders folders(CString::FromUtf8(unit.dir.path().toStdString()));  // the panel's templates
+    zvtest::RecordingPanelHost host;
+    CTaskPresentationProperties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window())) << panel.TemplateError();
+    panel.SetDevice(&d);
+    ASSERT_TRUE(panel.GetIoDialog().ChooseItem(CPresentationTaskPanelDlg::IDC_AUTO_SENSE, 2));
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Received("SPCAS2"));
+    ASSERT_TRUE(panel.GetIoDialog().ChooseItem(CPresentationIOTaskPanelDlg::IDC_HDBT_CONTROL, 1));
+    EXPECT_TRUE(Received("SPI01HBC2"));
+    panel.GetVideoAudioDialog().CheckDlgButton(CPresentationVATaskPanelDlg::IDC_AMP, BST_CHECKED);
+    ASSERT_TRUE(panel.GetVideoAudioDialog().ClickItem(CPresentationVATaskPanelDlg::IDC_APPLY));
+    EXPECT_TRUE(Received("SPOAMPON"));
+    EXPECT_TRUE(Received("SPC RSB 3"));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(SwitcherPanelNet, UsbPresentationPanelScalerAndVideoSettingsReachTheUnitOverPort23)
+{
+    Start(25, "ZV-J2x1HMTx");
+    const zvtest::ScopedProgramFolders folders(CString::FromUtf8(unit.dir.path().toStdString()));  // the panel's templates
+    zvtest::RecordingPanelHost host;
+    CTaskPresentationUSBProperties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.SetDevice(&d);
+    ASSERT_TRUE(panel.GetIoDialog().ChooseItem(CPresentationIOUSBTaskPanelDlg::IDC_VGA_EDID, 3));
+    EXPECT_TRUE(Received("SPVEDID3"));
+    panel.GetVideoDialog().ItemSetCurSel(CPresentationVUSBTaskPanelDlg::IDC_COLOR_TONE, 1);
+    panel.GetVideoDialog().SetDlgItemText(2955, u"7");
+    ASSERT_TRUE(panel.GetVideoDialog().ClickItem(CPresentationVUSBTaskPanelDlg::IDC_APPLY));
+    EXPECT_TRUE(Received("SPVCT1"));
+    EXPECT_TRUE(Received("SPVAP007"));
 }

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -45,6 +46,8 @@
 #include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/tasknx470txproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
+#include "ui/panels/taskpresentationproperties.h"
+#include "ui/panels/taskpresentationusbproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 #include "ui/panels/taskqdr4x4properties.h"
 #include "ui/panels/taskrq3000properties.h"
@@ -315,6 +318,19 @@ const PanelClass GMatrixPanel{"CTaskFZ8x8GProperties", 13, "ZV-FZ8x8G",
 const PanelClass GMatrix2Panel{"CTaskFZ8x8G_2Properties", 13, "ZV-FZ8x8G-2",
                                [] { return std::make_unique<CTaskFZ8x8G_2Properties>(); }, Shows::Device,
                                [](zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }};
+// The presentation switchers (a four-input one and the one with every
+// input/output choice) and the USB switcher with a scaler; their
+// applications answer.
+void Presenter(zvsim::McConsoleSim& sim) { sim.SetIdentity(2); }
+const PanelClass PresentationPanel{"CTaskPresentationProperties", 18, "ZV-GM42",
+                                   [] { return std::make_unique<CTaskPresentationProperties>(); }, Shows::Device,
+                                   Presenter};
+const PanelClass Presentation20Panel{"CTaskPresentationProperties", 20, "ZV-UGM52U",
+                                     [] { return std::make_unique<CTaskPresentationProperties>(); }, Shows::Device,
+                                     Presenter};
+const PanelClass PresentationUsbPanel{"CTaskPresentationUSBProperties", 25, "ZV-J2x1HMTx",
+                                      [] { return std::make_unique<CTaskPresentationUSBProperties>(); },
+                                      Shows::Device, Presenter};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
@@ -479,6 +495,47 @@ auto ChoosingButtonsMode(int position)
     return [position](CPropPanel& p, QWidget* list) {
         qobject_cast<QComboBox*>(list)->setCurrentIndex(position);
         p.GetTaskPanel().OnControlNotify(CFZ8x8GPanelBase::IDC_BUTTONS_MODE, CBN_SELENDOK);
+    };
+}
+void Presentation(CSDevice& d, int type, const char16_t* model)
+{
+    d.DeviceType = type;
+    d.ModelName = model;
+    SharedRows(d, u"Lectern");
+}
+constexpr int IO_AUTO_SENSE = CPresentationTaskPanelDlg::IDC_AUTO_SENSE;
+auto Presenting(int type)
+{
+    return [type](CSDevice& d) { Presentation(d, type, type == 25 ? u"ZV-J2x1HMTx" : u"ZV-GM42"); };
+}
+// A control of the presentation panels' inputs/outputs sub-dialog, and a choice or click there.
+auto PresentationIo(int id)
+{
+    return [id](CPropPanel& p) -> QWidget* {
+        if (auto* usb = dynamic_cast<CTaskPresentationUSBProperties*>(&p))
+            return usb->GetIoDialog().GetDlgItem(id);
+        return static_cast<CTaskPresentationProperties&>(p).GetIoDialog().GetDlgItem(id);
+    };
+}
+auto ChoosingIo(int id, int position)
+{
+    return [id, position](CPropPanel& p, QWidget*) {
+        if (auto* usb = dynamic_cast<CTaskPresentationUSBProperties*>(&p))
+            usb->GetIoDialog().ChooseItem(id, position);
+        else
+            static_cast<CTaskPresentationProperties&>(p).GetIoDialog().ChooseItem(id, position);
+    };
+}
+
+// Typed key by key, as the user types (a read-only edit takes none).
+auto Keying(const char* text)
+{
+    return [text](CPropPanel&, QWidget* edit) {
+        edit->setFocus();
+        for (const char* c = text; *c; ++c) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(QChar(*c)));
+            QApplication::sendEvent(edit, &press);
+        }
     };
 }
 
@@ -820,6 +877,46 @@ const std::vector<RowCase>& Cases()
          [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO02OFF"}, {}},
         {&GMatrix2Panel, "buttons mode video and audio", GMatrix(1), GButtonsMode, ChoosingButtonsMode(0), false,
          {"SPCFCM0"}, {}},
+        // The presentation switchers: name and addresses wait for Update; the
+        // port, which no write of theirs carries, is shown only; the
+        // inputs/outputs choices go out at once.
+        {&PresentationPanel, "name", Presenting(18), FieldEdit(1520), Typing("PODIUM"), true, {}, {"SPCWNPODIUM"}},
+        {&PresentationPanel, "IP address", Presenting(18), FieldEdit(1522), Typing("192.168.1.60"), true, {},
+         {"SPCETIPA192.168.001.060", "SPCETIPB"}},
+        {&PresentationPanel, "the port is shown only", Presenting(18), FieldEdit(1525), Keying("24"), false, {}, {}},
+        {&PresentationPanel, "the name typed key by key", Presenting(18), FieldEdit(1520), Keying("X"), true, {},
+         {"SPCWNLecternX"}},
+        {&PresentationPanel, "auto sense Forced ON", Presenting(18), PresentationIo(IO_AUTO_SENSE),
+         ChoosingIo(IO_AUTO_SENSE, 2), false, {"SPCAS2"}, {}},
+        {&PresentationPanel, "HDBT input control RS232", Presenting(18),
+         PresentationIo(CPresentationIOTaskPanelDlg::IDC_HDBT_CONTROL),
+         ChoosingIo(CPresentationIOTaskPanelDlg::IDC_HDBT_CONTROL, 1), false, {"SPI01HBC2"}, {}},
+        {&Presentation20Panel, "audio source HDMI Out(ARC)", Presenting(20),
+         PresentationIo(CPresentationIOTaskPanelDlg::IDC_AUDIO_SOURCE),
+         ChoosingIo(CPresentationIOTaskPanelDlg::IDC_AUDIO_SOURCE, 2), false, {"SPOAS2"}, {}},
+        {&Presentation20Panel, "input long range", Presenting(20),
+         PresentationIo(CPresentationIOTaskPanelDlg::IDC_LONG_RANGE_INPUT), [](CPropPanel&, QWidget* box) { Tick(box); },
+         false, {"SPI01LRM ON"}, {}},
+        {&Presentation20Panel, "output long range of the second output", Presenting(20),
+         PresentationIo(CPresentationIOTaskPanelDlg::IDC_LONG_RANGE_OUTPUT),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO02LRMON"}, {}},
+        // The USB switcher: the name is shown only; every choice goes out at once.
+        {&PresentationUsbPanel, "the name is shown only", Presenting(25), FieldEdit(1520), Keying("PODIUM"), false, {},
+         {}},
+        {&PresentationUsbPanel, "output 1 on", Presenting(25), PresentationIo(CPresentationIOUSBTaskPanelDlg::IDC_OUTPUT_ON),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPOON"}, {}},
+        {&PresentationUsbPanel, "VGA EDID 1280x720@60", Presenting(25),
+         PresentationIo(CPresentationIOUSBTaskPanelDlg::IDC_VGA_EDID),
+         ChoosingIo(CPresentationIOUSBTaskPanelDlg::IDC_VGA_EDID, 3), false, {"SPVEDID3"}, {}},
+        {&PresentationUsbPanel, "output resolution 1920x1200@60", Presenting(25),
+         PresentationIo(CPresentationIOUSBTaskPanelDlg::IDC_OUTPUT_RESOLUTION),
+         ChoosingIo(CPresentationIOUSBTaskPanelDlg::IDC_OUTPUT_RESOLUTION, 8), false, {"SPVRES8"}, {}},
+        {&PresentationUsbPanel, "aspect ratio 4:3", Presenting(25),
+         PresentationIo(CPresentationIOUSBTaskPanelDlg::IDC_ASPECT_RATIO),
+         ChoosingIo(CPresentationIOUSBTaskPanelDlg::IDC_ASPECT_RATIO, 2), false, {"SPVAR2"}, {}},
+        {&PresentationUsbPanel, "picture mode Natural", Presenting(25),
+         PresentationIo(CPresentationIOUSBTaskPanelDlg::IDC_PICTURE_MODE),
+         ChoosingIo(CPresentationIOUSBTaskPanelDlg::IDC_PICTURE_MODE, 1), false, {"SPVPM1"}, {}},
     };
     return cases;
 }

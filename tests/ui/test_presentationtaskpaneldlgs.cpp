@@ -73,10 +73,15 @@ TEST(PresentationSubDialogs, EachModelShowsExactlyItsOwnRowsAndOptions)
     const V tmpl = {"Input 1:|HDBT 1, Linked", "Input 2:|HDMI 1, NoLink", "Input 3:|HDMI 2, NoLink",
                     "Input 4:|HDMI 3, NoLink", "Input 5:|NA", "Input 6:|NA", "Input 7:|NA", "Divider|empty",
                     "Output 1:|01, Off, NoLink", "Output 2:|01, Off, NoLink"};
-    // Code 21 shown first keeps the template's layout.
+    EXPECT_EQ(Rows(dlg), tmpl) << "the template's own rows until a model is set";
+    const V none(10, "-");
+    // Code 21 has no port rows of its own: it shows none of the template's.
     dlg.SetModel(21);
-    EXPECT_EQ(Rows(dlg), tmpl);
+    EXPECT_EQ(Rows(dlg), none);
     EXPECT_EQ(dlg.GetModel(), 21);
+    // Any other code lays the rows out again.
+    dlg.SetModel(18);
+    EXPECT_NE(Rows(dlg), none);
 
     struct Case {
         int model;
@@ -90,10 +95,8 @@ TEST(PresentationSubDialogs, EachModelShowsExactlyItsOwnRowsAndOptions)
         {23, false, false, false, false, false,
          {"Input 1:|HDMI 1", "Input 2:|HDMI 2", "Input 3:|HDMI 3", "Input 4:|HDMI 4", "-", "Output 1:|HDMI", "-", "-",
           "-", "-"}},
-        // Code 21 after another keeps that one's layout.
-        {21, false, false, false, false, false,
-         {"Input 1:|HDMI 1", "Input 2:|HDMI 2", "Input 3:|HDMI 3", "Input 4:|HDMI 4", "-", "Output 1:|HDMI", "-", "-",
-          "-", "-"}},
+        // Code 21 after another shows none of that one's rows.
+        {21, false, false, false, false, false, none},
         {18, false, true, false, false, false,
          {"Input 1:|HDBT 1", "Input 2:|HDMI 1", "Input 3:|HDMI 2", "Input 4:|HDMI 3", "-", "Output 1:|HDMI",
           "Output 2:|HDBT", "-", "-", "-"}},

@@ -459,7 +459,8 @@ TEST(SwitcherPanelCommands, PresentationSwitchersSendTheirChoices)
              presentationusb::OnOutputResolutionSelected(&d, 8);
              presentationusb::OnAspectRatioSelected(&d, 2);
              presentationusb::OnPictureModeSelected(&d, 1);
-             EXPECT_EQ(d.Sw_EDID[1], 3);
+             // As the status reading stores the unit's "DEFAULT 3".
+             EXPECT_EQ(d.Sw_EDID[1], 4);
              EXPECT_EQ(d.UsbValues[0], 8);
          },
          {"SPOOFF\r", "SPVEDID3\r", "SPVRES8\r", "SPVAR2\r", "SPVPM1\r"}},

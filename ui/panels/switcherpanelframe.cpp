@@ -38,30 +38,33 @@ CSwitcherPanelFrame::CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFram
 void CSwitcherPanelFrame::BuildGroups()
 {
     m_pInfoGroup = AddGroup(CString(m_rules.model) + u" Information", GroupStart::Fixed);
-    AddField(m_pInfoGroup, PanelFields::Name);
+    AddField(m_pInfoGroup, m_rules.nameReadOnly ? WithOptions(PanelFields::Name, FIELD_READONLY | FIELD_NOT_COMPARED)
+                                                : PanelFields::Name);
     for (const SwitcherInfoRow& row : m_rules.versions)
         AddInfoField(m_pInfoGroup, row.caption, row.value);
 
     if (m_rules.firmwareGroup)
         m_pFirmwareFile = AddFirmwareUpdateGroup(m_wndFile, IDC_FIRMWARE_FILE);
 
-    m_pNetworkGroup = AddGroup(u"Network Settings", GroupStart::Expanded);
-    AddField(m_pNetworkGroup, MacRow(m_rules.mac));
-    if (m_rules.dhcpBox) {
-        m_pDhcp = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
-        m_pDhcp->resize(0, PANEL_CONTROL_HEIGHT);
-        m_pDhcp->setMinimumHeight(PANEL_CONTROL_HEIGHT);
-        m_pDhcp->setEnabled(false);
-        m_pNetworkGroup->AddControlItem(m_pDhcp, IDC_DHCP);
+    if (m_rules.networkGroup) {
+        m_pNetworkGroup = AddGroup(u"Network Settings", GroupStart::Expanded);
+        AddField(m_pNetworkGroup, MacRow(m_rules.mac));
+        if (m_rules.dhcpBox) {
+            m_pDhcp = new QCheckBox(QStringLiteral("  DHCP"), &m_wndTaskPanel);
+            m_pDhcp->resize(0, PANEL_CONTROL_HEIGHT);
+            m_pDhcp->setMinimumHeight(PANEL_CONTROL_HEIGHT);
+            m_pDhcp->setEnabled(false);
+            m_pNetworkGroup->AddControlItem(m_pDhcp, IDC_DHCP);
+        }
+        // A half-typed address is never completed with zeros and written.
+        AddField(m_pNetworkGroup, PanelFields::Ip, FIELD_ADDRESS_WHOLE_ON_LEAVE);
+        AddField(m_pNetworkGroup, PanelFields::Mask, FIELD_ADDRESS_WHOLE_ON_LEAVE);
+        AddField(m_pNetworkGroup, PanelFields::Gateway, FIELD_ADDRESS_WHOLE_ON_LEAVE);
+        // A port the unit can take: 1..65535.
+        PanelField port = PanelFields::Port;
+        port.maxNumber = SWITCHER_PORT_MAX;
+        AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(port, FIELD_READONLY) : port);
     }
-    // A half-typed address is never completed with zeros and written.
-    AddField(m_pNetworkGroup, PanelFields::Ip, FIELD_ADDRESS_WHOLE_ON_LEAVE);
-    AddField(m_pNetworkGroup, PanelFields::Mask, FIELD_ADDRESS_WHOLE_ON_LEAVE);
-    AddField(m_pNetworkGroup, PanelFields::Gateway, FIELD_ADDRESS_WHOLE_ON_LEAVE);
-    // A port the unit can take: 1..65535.
-    PanelField port = PanelFields::Port;
-    port.maxNumber = SWITCHER_PORT_MAX;
-    AddField(m_pNetworkGroup, m_rules.portReadOnly ? WithOptions(port, FIELD_READONLY) : port);
 
     BuildModelGroups();
 }
@@ -73,6 +76,10 @@ void CSwitcherPanelFrame::OnBindDevice(CSDevice& device)
         m_pDhcp->setChecked(false);
         m_pDhcp->setEnabled(false);
     }
+    // A pending name stays marked when the unit is shown again (the row
+    // template whitens the name as it makes it editable).
+    if (!IsBootloaderMode() && !m_rules.nameReadOnly)
+        ShowRow(PanelFields::Name.id);
     if (m_pFirmwareFile) {
         // The firmware the main frame holds for the model, then its texts.
         device.ReadFirmwareDescriptor();

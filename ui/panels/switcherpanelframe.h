@@ -63,6 +63,11 @@ struct SwitcherFrameRules {
     // The "..." dialog's whole title ("Select ZV-JB8 Firmware"); null:
     // "Select <model>Firmware".
     const char16_t* firmwareTitle = nullptr;
+    // The panels of families that keep their unit's addresses to themselves
+    // have no "Network Settings" group.
+    bool networkGroup = true;
+    // A name that no write of the panel sends: shown only, never a change.
+    bool nameReadOnly = false;
 };
 
 class CSwitcherPanelFrame : public CPropPanel {
@@ -73,6 +78,7 @@ public:
     CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFrameRules& rules);
 
     platform::qt::CXTPTaskPanelGroup* GetInfoGroup() const { return m_pInfoGroup; }
+    // Null in a panel without the network group.
     platform::qt::CXTPTaskPanelGroup* GetNetworkGroup() const { return m_pNetworkGroup; }
     // Null in a panel without the DHCP box.
     QCheckBox* GetDhcpBox() const { return m_pDhcp; }

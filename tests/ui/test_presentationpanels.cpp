@@ -1,0 +1,659 @@
+// The presentation switcher panels end to end: bound to a device whose serial
+// link is one end of a pty pair with the simulated unit's console on the
+// other, each is filled by a read (captions, status lines, boxes and lists),
+// sends its choices at once with the family's words, and sends its "Apply"
+// in order, spaced on the test clock while the window paints. The USB
+// switcher's name is shown only and never a change; its pane writes send
+// nothing. In the real main frame a selected unit of each panel shows the
+// filled panel inside the Properties pane, and a picture of it is kept.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+
+#include <memory>
+
+#include <json/json.h>
+#include <string>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "common/devicemodels.h"
+#include "platform/qt/qtconvert.h"
+#include "platform/qt/qtuiwaiter.h"
+#include "platform/uiwait.h"
+#include "scan/selection.h"
+#include "tests/support/mainframetest.h"
+#include "tests/support/proppanelhost.h"
+#include "tests/support/ptysimunit.h"
+#include "tests/support/widgetgrab.h"
+#include "tests/unit/devicetestsupport.h"
+#include "ui/dialogproperties.h"
+#include "ui/panels/taskpresentationproperties.h"
+#include "ui/panels/taskpresentationusbproperties.h"
+
+namespace {
+
+using platform::qt::FromQString;
+using Strings = std::vector<std::string>;
+using IO = CPresentationIOTaskPanelDlg;
+using VA = CPresentationVATaskPanelDlg;
+using UIO = CPresentationIOUSBTaskPanelDlg;
+using UV = CPresentationVUSBTaskPanelDlg;
+
+// The model's name as its unit prints it.
+std::string ModelOf(int type)
+{
+    return CString(DeviceModelName(type)).ToUtf8();
+}
+
+// The unit detected on its link, as the program finds it before anything
+// is shown: the link's first status read is the identification (versions,
+// name, addresses; the edited copies take them). The USB units report no
+// name: theirs comes from a configuration file.
+bool Detect(CSDevice& d, zvtest::PtySimUnit& unit)
+{
+    d.Controller->TypeCode = 0;
+    d.OpenLinkSession();
+    const bool found = unit.RunUntil(d, [&] { return unit.Settled(d) && !d.MainVersion.IsEmpty(); });
+    if (d.DeviceType == 24 || d.DeviceType == 25)
+        d.DeviceName = d.NewDeviceName = u"LECTERN";
+    return found && d.Controller->TypeCode == d.DeviceType;
+}
+
+// Outside a clocked pass the waits are only recorded (the link's own pauses).
+struct ClockedDeviceUi : ScriptedDeviceUi {
+    void Wait(int ms) override
+    {
+        ScriptedDeviceUi::Wait(ms);
+        if (clocked)
+            platform::WaitOnUiThread(static_cast<UINT>(ms));
+    }
+    bool clocked = false;
+};
+
+// The frame logs each command sent with the test clock's time; `steps`
+// (when set) gets "send <text>" for each, beside the device UI's waits.
+struct TimedFrame : RecordingFrame {
+    explicit TimedFrame(platform::TestClock& c) : clock(c) {}
+    void AppendLog(const CString& text) override
+    {
+        RecordingFrame::AppendLog(text);
+        const std::string s = text.ToUtf8();
+        const size_t at = s.find("TX USB <<");
+        if (steps && at != std::string::npos)
+            steps->push_back("send " + Trimmed(s.substr(at + 9)));
+    }
+    static std::string Trimmed(std::string text)
+    {
+        while (!text.empty() && (text.back() == '\r' || text.back() == '\n'))
+            text.pop_back();
+        return text;
+    }
+    std::vector<std::string>* steps = nullptr;
+    CString MakeLogTimestamp() override { return CString::Formatted(u"%d ", static_cast<int>(clock.NowMs())); }
+    int GetTrafficLogLevel() const override { return 1; }
+    // The commands as (time, text without its CR), in order.
+    std::vector<std::pair<int, std::string>> Sent() const
+    {
+        std::vector<std::pair<int, std::string>> sent;
+        for (const CString& line : logLines) {
+            const std::string s = line.ToUtf8();
+            const size_t at = s.find("TX USB <<");
+            if (at == std::string::npos)
+                continue;
+            sent.emplace_back(std::stoi(s), Trimmed(s.substr(at + 9)));
+        }
+        return sent;
+    }
+    platform::TestClock& clock;
+};
+
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(const TimedFrame& f) : frame(f) {}
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            paintsAfter.push_back(frame.Sent().size());
+        return false;
+    }
+    const TimedFrame& frame;
+    std::vector<size_t> paintsAfter;  // the commands sent before each paint
+};
+
+template <class Panel>
+class PresentationPanelTest : public ::testing::Test {
+protected:
+    PresentationPanelTest() : waiter(clock), scoped(waiter), frame(clock) {}
+    void Start(int type, const std::function<void(zvsim::McConsoleSim&)>& shape = nullptr)
+    {
+        ASSERT_TRUE(unit.Start(d, type, ModelOf(type).c_str(), [&](zvsim::McConsoleSim& console) {
+            console.SetIdentity(2);
+            console.State().name = "LECTERN";
+            if (shape)
+                shape(console);
+        }));
+        d.SetOwnerFrame(&frame);
+        panel.SetHost(&host);
+        ASSERT_TRUE(panel.Create(host.Window()));
+        host.Window()->resize(340, 900);
+        host.Window()->show();
+        panel.RecalcLayout();
+    }
+    void TearDown() override { unit.Stop(); }
+    void ReadAndShow()
+    {
+        ASSERT_TRUE(Detect(d, unit)) << ::testing::PrintToString(unit.Received());
+        panel.SetDevice(&d);
+        // "Read Device Settings": through once the link is idle again and the
+        // first input's link is in.
+        panel.OnReadSettings();
+        ASSERT_FALSE(unit.Settled(d));
+        ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d) && d.Sw_InLink[0]; }))
+            << ::testing::PrintToString(unit.Received());
+        panel.SetDevice(&d);
+        frame.logLines.clear();  // the read's own lines
+    }
+    // The lines the unit got from `action`, once it has `lines` of them.
+    Strings Sent(const std::function<void()>& action, size_t lines)
+    {
+        const size_t before = unit.Received().size();
+        action();
+        EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.SentSince(before).size() >= lines; }))
+            << ::testing::PrintToString(unit.SentSince(before));
+        return unit.SentSince(before);
+    }
+    // Runs `pass` with the test clock moving on and the group asked to paint meanwhile.
+    void Clocked(QWidget* group, const std::function<void()>& pass)
+    {
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            clock.Advance(10);
+            group->update();
+        });
+        tick.start(0);
+        steps.clear();
+        ui.log = &steps;
+        frame.steps = &steps;
+        ui.clocked = true;
+        pass();
+        ui.clocked = false;
+        ui.log = nullptr;
+        frame.steps = nullptr;
+        tick.stop();
+    }
+    CString Text(int id) { return FromQString(panel.GetFieldEdit(id)->text()); }
+    bool Marked(const QWidget* w)
+    {
+        const auto* e = dynamic_cast<const CColorEdit*>(w);
+        return e && e->GetBkColor() == CColorEdit::CHANGED_BACK && e->GetTextColor() == CColorEdit::CHANGED_TEXT;
+    }
+
+    platform::TestClock clock;
+    // The last clocked pass: "send <text>" and "wait <ms>", in order.
+    std::vector<std::string> steps;
+    platform::qt::QtUiWaiter waiter;
+    platform::ScopedUiWaiter scoped;
+    zvtest::PtySimUnit unit;
+    ClockedDeviceUi ui;
+    TimedFrame frame;
+    zvtest::RecordingPanelHost host;
+    CSDevice d;
+    Panel panel;
+};
+
+using PresentationPanel = PresentationPanelTest<CTaskPresentationProperties>;
+using PresentationUsbPanel = PresentationPanelTest<CTaskPresentationUSBProperties>;
+
+bool Visible(platform::qt::CDialog& dlg, int id)
+{
+    QWidget* w = dlg.GetDlgItem(id);
+    return w && !w->isHidden();
+}
+
+TEST_F(PresentationPanel, AReadFillsEveryGroupAndMarksNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(18));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), u"ZV-GM42 Information");
+    EXPECT_EQ(Text(1520), u"LECTERN");
+    EXPECT_EQ(d.MainVersion, u"1.4.7");
+    EXPECT_EQ(Text(1522), u"192.168.001.050");
+    EXPECT_EQ(Text(1528), u"3A:C4:17:00:00:01");
+    for (int id : {1520, 1522, 1523, 1524, 1525, 1528})
+        EXPECT_FALSE(Marked(panel.GetFieldEdit(id))) << id;
+    // The port is never written to these units; the MAC only in service mode.
+    EXPECT_TRUE(panel.GetFieldEdit(1525)->isReadOnly());
+    EXPECT_TRUE(panel.GetFieldEdit(1528)->isReadOnly());
+    EXPECT_FALSE(panel.GetFieldEdit(1522)->isReadOnly());
+    frame.serviceMode = true;
+    panel.SetDevice(&d);
+    EXPECT_FALSE(panel.GetFieldEdit(1528)->isReadOnly());
+
+    // The status lines of the model's ports, from the report.
+    CPresentationIOTaskPanelDlg& io = panel.GetIoDialog();
+    EXPECT_EQ(io.GetDlgItemText(IO::IDC_STATUS_FIRST + 0), u"HDBT 1, Link= On, V= On, L= Off");
+    EXPECT_EQ(io.GetDlgItemText(IO::IDC_STATUS_FIRST + 0), CTaskPresentationProperties::StatusText(d, 0));
+    EXPECT_EQ(io.GetDlgItemText(IO::IDC_STATUS_FIRST + 5), CTaskPresentationProperties::StatusText(d, 5));
+    EXPECT_NE(io.GetDlgItemText(IO::IDC_STATUS_FIRST + 5).Find(u"HDMI, In= "), -1);
+    EXPECT_TRUE(Visible(io, IO::IDC_HDBT_CONTROL));
+    EXPECT_FALSE(Visible(io, IO::IDC_AUDIO_SOURCE));
+    EXPECT_EQ(io.ItemGetCurSel(IO::IDC_AUTO_SENSE), d.AutoSense);
+    // Video/audio as reported: balanced on, PCM off, microphone on, two cameras.
+    CPresentationVATaskPanelDlg& va = panel.GetVideoAudioDialog();
+    EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_ANALOG), UINT(BST_CHECKED));
+    EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_DIGITAL), UINT(BST_UNCHECKED));
+    EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_MICROPHONE), UINT(BST_CHECKED));
+    EXPECT_EQ(va.ItemGetCurSel(VA::IDC_CAMERA), 2);
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+
+    // A new name waits for Update and goes out with the family's words.
+    panel.GetFieldEdit(1520)->setText(QStringLiteral("PODIUM"));
+    EXPECT_TRUE(Marked(panel.GetFieldEdit(1520)));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
+    const Strings update = Sent([&] { panel.OnUpdateChanged(); }, 1);
+    ASSERT_FALSE(update.empty());
+    EXPECT_NE(update[0].find("PODIUM"), std::string::npos) << update[0];
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(PresentationPanel, TheChoicesGoOutAtOnceAndABusyLinkSaysSo)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(20));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CPresentationIOTaskPanelDlg& io = panel.GetIoDialog();
+    EXPECT_EQ(Sent([&] { io.ChooseItem(IO::IDC_HDBT_CONTROL, 1); }, 1), Strings{"SPI01HBC2"});
+    EXPECT_EQ(d.Sw_SerialIR[0], 2);
+    EXPECT_EQ(Sent([&] { io.ChooseItem(IO::IDC_AUDIO_SOURCE, 2); }, 1), Strings{"SPOAS2"});
+    const bool longRange = d.Sw_HDBTLongRange[0] == 0;  // what the click turns it to
+    EXPECT_EQ(Sent([&] { io.GetDlgItemAs<QCheckBox>(IO::IDC_LONG_RANGE_INPUT)->click(); }, 1),
+              Strings{longRange ? "SPI01LRM ON" : "SPI01LRM OFF"});
+    EXPECT_EQ(d.Sw_HDBTLongRange[0], longRange ? 1 : 0);
+    const int mode = (d.AutoSense + 1) % 3;
+    EXPECT_EQ(Sent([&] { io.ChooseItem(IO::IDC_AUTO_SENSE, mode); }, 1),
+              Strings{"SPCAS" + std::to_string(mode)});
+    EXPECT_EQ(d.AutoSense, mode);
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
+
+    // A write waits in the link: the mode is not taken, the list shows the
+    // stored mode again and the user is told; chosen again later, it goes out.
+    d.Controller->QueueReboot();
+    const int other = (mode + 1) % 3;
+    ASSERT_TRUE(io.ChooseItem(IO::IDC_AUTO_SENSE, other));
+    EXPECT_EQ(d.AutoSense, mode);
+    EXPECT_EQ(io.ItemGetCurSel(IO::IDC_AUTO_SENSE), mode);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_NE(ui.messages[0].Find(u"busy"), -1);
+}
+
+TEST_F(PresentationPanel, ApplySendsTheGroupInOrderSpacedOnTheClockWhileThePanelPaints)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(18));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CPresentationVATaskPanelDlg& va = panel.GetVideoAudioDialog();
+    for (int i = 0; i < panel.GetTaskPanel().GetGroupCount(); ++i)
+        panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
+    va.CheckDlgButton(VA::IDC_AMP, BST_CHECKED);
+    va.CheckDlgButton(VA::IDC_MICROPHONE, BST_UNCHECKED);
+    va.ItemSetCurSel(VA::IDC_CAMERA, 0);
+    // Ticked, not yet sent: nothing went out.
+    EXPECT_TRUE(frame.Sent().empty());
+
+    PaintCounter paints(frame);
+    va.installEventFilter(&paints);
+    const int start = static_cast<int>(clock.NowMs());
+    Clocked(&va, [&] { va.ClickItem(VA::IDC_APPLY); });
+    va.removeEventFilter(&paints);
+
+    const auto sent = frame.Sent();
+    Strings texts;
+    for (const auto& s : sent)
+        texts.push_back(s.second);
+    EXPECT_EQ(texts, (Strings{"SPO01ON", "SPO02ON", "SPOAAE", "SPODAD", "SPOAMPON", "SPOMICOFF", "SPC CAM 0",
+                              "SPC RSB 3"}))
+        << ::testing::PrintToString(texts);
+    ASSERT_EQ(sent.size(), 8u);
+    // A 300 ms wait on the clock seam after each step (the two outputs are one step) ...
+    EXPECT_EQ(steps, (Strings{"send SPO01ON", "send SPO02ON", "wait 300", "send SPOAAE", "wait 300", "send SPODAD",
+                              "wait 300", "send SPOAMPON", "wait 300", "send SPOMICOFF", "wait 300",
+                              "send SPC CAM 0", "wait 300", "send SPC RSB 3"}));
+    // ... taken on the test clock: the steps are at least 300 ms of it apart.
+    EXPECT_EQ(sent[0].first, start);
+    for (size_t i = 2; i < sent.size(); ++i)
+        EXPECT_GE(sent[i].first - sent[i - 1].first, 300) << texts[i];
+    EXPECT_EQ(sent[1].first, sent[0].first);
+    EXPECT_EQ(d.RsbModeSet, 1);
+    EXPECT_EQ(d.CamAmpControl & 2, 2);
+    // The window painted while the pass went on, between its first and last command.
+    EXPECT_TRUE(std::any_of(paints.paintsAfter.begin(), paints.paintsAfter.end(),
+                            [&](size_t n) { return n >= 1 && n < sent.size(); }))
+        << paints.paintsAfter.size() << " paints";
+    // The unit got the same, in the same order.
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("SPC RSB 3"); }));
+}
+
+TEST_F(PresentationPanel, ModelsWithoutASecondOutputSendNothingForIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(26));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CPresentationVATaskPanelDlg& va = panel.GetVideoAudioDialog();
+    EXPECT_FALSE(Visible(va, VA::IDC_OUTPUT2_ON));
+    EXPECT_FALSE(Visible(va, VA::IDC_AMP));
+    va.CheckDlgButton(VA::IDC_OUTPUT2_ON, BST_CHECKED);  // hidden: kept from another model
+    Clocked(&va, [&] { va.ClickItem(VA::IDC_APPLY); });
+    for (const auto& s : frame.Sent())
+        EXPECT_EQ(s.second.find("SPO02"), std::string::npos) << s.second;
+    ASSERT_FALSE(frame.Sent().empty());
+    EXPECT_EQ(frame.Sent()[0].second, "SPO01ON");
+    // Its HDBT output is output 1.
+    const size_t before = frame.Sent().size();
+    panel.GetIoDialog().GetDlgItemAs<QCheckBox>(IO::IDC_LONG_RANGE_OUTPUT)->click();
+    ASSERT_EQ(frame.Sent().size(), before + 1);
+    EXPECT_EQ(frame.Sent().back().second.rfind("SPO01LRMO", 0), 0u) << frame.Sent().back().second;
+
+    // A one-output model with an amplifier shown next: its controls come back.
+    d.DeviceType = 22;
+    panel.SetDevice(&d);
+    EXPECT_TRUE(Visible(va, VA::IDC_AMP));
+    EXPECT_TRUE(Visible(va, VA::IDC_MICROPHONE));
+    EXPECT_TRUE(Visible(va, VA::IDC_CAMERA));
+    EXPECT_FALSE(Visible(va, VA::IDC_OUTPUT2_ON));
+    frame.logLines.clear();
+    Clocked(&va, [&] { va.ClickItem(VA::IDC_APPLY); });
+    ASSERT_FALSE(frame.Sent().empty());
+    EXPECT_EQ(frame.Sent()[0].second.rfind("SPO O", 0), 0u) << frame.Sent()[0].second;
+    for (const auto& s : frame.Sent())
+        EXPECT_EQ(s.second.find("SPO0"), std::string::npos) << s.second;
+}
+
+TEST_F(PresentationPanel, TypeTwentyOneShowsNoPortRowsOfAnotherModel)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(21));
+    d.DeviceType = 18;
+    panel.SetDevice(&d);
+    CPresentationIOTaskPanelDlg& io = panel.GetIoDialog();
+    ASSERT_TRUE(Visible(io, IO::IDC_STATUS_FIRST));
+    d.DeviceType = 21;
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    for (size_t row = 0; row < IO::RowLabels().size(); ++row) {
+        EXPECT_FALSE(Visible(io, IO::RowLabels()[row])) << row;
+        EXPECT_FALSE(Visible(io, IO::IDC_STATUS_FIRST + int(row))) << row;
+    }
+    EXPECT_TRUE(Visible(io, IO::IDC_AUTO_SENSE));
+    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), u"ZV-UGM72U Information");
+}
+
+TEST_F(PresentationPanel, TheBootloaderStateMarksLocksDropsAndQueuesNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(18));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    panel.GetFieldEdit(1522)->setText(QStringLiteral("10.0.0.9"));
+    d.SpecControl = 1;
+    d.LinkState = 1;
+    panel.SetDevice(&d);
+    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), u"ZV-GM42-2 Information");
+    EXPECT_EQ(Text(1520), u"LECTERN (Bootloader)");
+    EXPECT_TRUE(Marked(panel.GetFieldEdit(1520)));
+    for (int id : {1520, 1528, 1522, 1523, 1524, 1525})
+        EXPECT_TRUE(panel.GetFieldEdit(id)->isReadOnly()) << id;
+    EXPECT_EQ(d.NewMainIPAddress, d.MainIPAddress);
+    EXPECT_FALSE(panel.CheckModified());
+    panel.OnUpdateChanged();
+    panel.OnRewriteAll();
+    const int mode = d.AutoSense;
+    panel.GetIoDialog().ChooseItem(IO::IDC_AUTO_SENSE, (mode + 1) % 3);
+    EXPECT_TRUE(d.Controller->IsQueueEmpty());
+    EXPECT_EQ(d.AutoSense, mode);
+    EXPECT_EQ(panel.GetIoDialog().ItemGetCurSel(IO::IDC_AUTO_SENSE), mode);
+}
+
+// A unit from a configuration file (no link): the "-2" model of type 23 with
+// five cameras stored, the amplifier and microphone on.
+TEST(PresentationPanelFromFile, AConfigurationFileFillsThePanelAndMarksTheEditedName)
+{
+    CSDevice saved;
+    saved.DeviceType = 23;
+    saved.SpecControl = 1;
+    saved.DeviceName = saved.NewDeviceName = u"Hall";
+    saved.MainIPAddress = saved.NewMainIPAddress = u"192.168.001.070";
+    saved.CamNumber = 5;
+    saved.CamAmpControl = 3;
+    saved.MicControl = 1;
+    saved.AutoSense = 2;
+    Json::Value file;
+    saved.WriteConfigJson(file, -1);
+    CSDevice d;
+    d.ReadConfigJson(file);
+    ASSERT_EQ(d.DeviceType, 23);
+
+    ScriptedDeviceUi ui;
+    zvtest::RecordingPanelHost host;
+    CTaskPresentationProperties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.SetDevice(&d);
+    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), u"ZV-Vex4x1X-2 Information");
+    // The file keeps the unit's name: shown as it, unmarked.
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(1520)->text()), u"Hall");
+    const auto* name = panel.GetFieldEdit(1520);
+    EXPECT_EQ(name->GetBkColor(), RGB(255, 255, 255));
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    CPresentationVATaskPanelDlg& va = panel.GetVideoAudioDialog();
+    // One camera at most on this model: "Disable", "1 Camera", the second chosen.
+    EXPECT_EQ(va.ItemGetCount(VA::IDC_CAMERA), 2);
+    EXPECT_EQ(va.ItemGetCurSel(VA::IDC_CAMERA), 1);
+    EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_AMP), UINT(BST_CHECKED));
+    EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_MICROPHONE), UINT(BST_CHECKED));
+    EXPECT_EQ(panel.GetIoDialog().ItemGetCurSel(IO::IDC_AUTO_SENSE), 2);
+    EXPECT_EQ(panel.GetIoDialog().GetDlgItemText(IO::IDC_STATUS_FIRST + 5), u"HDMI, In= 1, Link= Off");
+    // An edit pending when the unit is shown again is marked.
+    d.NewDeviceName = u"Hall 2";
+    panel.SetDevice(&d);
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(1520)->text()), u"Hall 2");
+    EXPECT_EQ(name->GetBkColor(), CColorEdit::CHANGED_BACK);
+    EXPECT_EQ(name->GetTextColor(), CColorEdit::CHANGED_TEXT);
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
+}
+
+// ---- the USB presentation switchers ------------------------------------------------------
+
+TEST_F(PresentationUsbPanel, AReadFillsTheScalerAndTheNameIsShownOnly)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(25, [](zvsim::McConsoleSim& c) { c.State().values["EDID2"] = 3; }));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), u"ZV-J2x1HMTx Information");
+    EXPECT_EQ(panel.GetNetworkGroup(), nullptr);
+    EXPECT_EQ(Text(1520), u"LECTERN");
+    EXPECT_TRUE(panel.GetFieldEdit(1520)->isReadOnly());
+    CPresentationIOUSBTaskPanelDlg& io = panel.GetIoDialog();
+    EXPECT_EQ(io.GetDlgItemText(UIO::IDC_STATUS_FIRST + 0), u"HDMI 1, Link= On");
+    EXPECT_EQ(io.GetDlgItemText(UIO::IDC_STATUS_FIRST + 1), u"VGA, Link= Off");
+    EXPECT_EQ(io.GetDlgItemText(UIO::IDC_STATUS_FIRST + 3).Left(13), u"HDBT, In= 1, ");
+    // The scaler as the unit reports it (RES=5, AR=1, PM=2, CT=3 "Ures").
+    EXPECT_EQ(io.ItemGetCurSel(UIO::IDC_OUTPUT_RESOLUTION), 5);
+    EXPECT_EQ(io.ItemGetCurSel(UIO::IDC_ASPECT_RATIO), 1);
+    EXPECT_EQ(io.ItemGetCurSel(UIO::IDC_PICTURE_MODE), 2);
+    CPresentationVUSBTaskPanelDlg& video = panel.GetVideoDialog();
+    EXPECT_FALSE(panel.GetVideoGroup()->isHidden());
+    EXPECT_EQ(video.ItemGetCurSel(UV::IDC_COLOR_TONE), 3);
+    EXPECT_EQ(video.GetDlgItemText(2947), u"128");
+    EXPECT_FALSE(video.GetDlgItemAs<QLineEdit>(2947)->isReadOnly());
+    // The VGA input reported "DEFAULT 2": the third item; the fourth goes out
+    // in the unit's numbering and is stored as the reading stores it.
+    EXPECT_EQ(io.ItemGetCurSel(UIO::IDC_VGA_EDID), 2);
+    EXPECT_EQ(Sent([&] { io.ChooseItem(UIO::IDC_VGA_EDID, 3); }, 1), Strings{"SPVEDID3"});
+    EXPECT_EQ(d.Sw_EDID[1], 4);
+    panel.SetDevice(&d);
+    EXPECT_EQ(io.ItemGetCurSel(UIO::IDC_VGA_EDID), 3);
+    EXPECT_EQ(Sent([&] { io.ChooseItem(UIO::IDC_OUTPUT_RESOLUTION, 8); }, 1), Strings{"SPVRES8"});
+    const bool on = d.Sw_Enable[0] == 0;
+    EXPECT_EQ(Sent([&] { io.GetDlgItemAs<QCheckBox>(UIO::IDC_OUTPUT_ON)->click(); }, 1),
+              Strings{on ? "SPOON" : "SPOOFF"});
+
+    // A name from a configuration file that differs: shown, never a change,
+    // and the pane's writes send nothing.
+    d.NewDeviceName = u"OTHER";
+    panel.SetDevice(&d);
+    EXPECT_FALSE(panel.CheckModified());
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    const size_t before = unit.Received().size();
+    panel.OnUpdateChanged();
+    panel.OnRewriteAll();
+    EXPECT_TRUE(d.Controller->IsQueueEmpty());
+    EXPECT_EQ(unit.Received().size(), before);
+}
+
+TEST_F(PresentationUsbPanel, ApplySendsTheVideoSettingsInOrderSpacedOnTheClock)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(25));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CPresentationVUSBTaskPanelDlg& video = panel.GetVideoDialog();
+    for (int i = 0; i < panel.GetTaskPanel().GetGroupCount(); ++i)
+        panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
+    video.GetDlgItemAs<QLineEdit>(2947)->setText(QStringLiteral("5"));
+    video.GetDlgItemAs<QLineEdit>(2948)->setText(QStringLiteral("1234"));
+    video.GetDlgItemAs<QLineEdit>(2949)->setText(QStringLiteral("abc"));
+    video.GetDlgItemAs<QLineEdit>(2951)->setText(QString());
+
+    PaintCounter paints(frame);
+    video.installEventFilter(&paints);
+    const int start = static_cast<int>(clock.NowMs());
+    Clocked(&video, [&] { video.ClickItem(UV::IDC_APPLY); });
+    video.removeEventFilter(&paints);
+
+    const auto sent = frame.Sent();
+    Strings texts;
+    for (const auto& s : sent)
+        texts.push_back(s.second);
+    // Colour tone, then red .. phase in their fixed order (horizontal before
+    // vertical), an empty edit skipped.
+    const Strings expected = {"SPVCT3",    "SPVCTR005", "SPVCTG1234", "SPVCTB000", "SPVPB055",
+                              "SPVMIH051", "SPVMIV049", "SPVAHS030",  "SPVAP020"};
+    ASSERT_EQ(Strings(texts.begin(), texts.begin() + std::min(texts.size(), expected.size())), expected)
+        << ::testing::PrintToString(texts);
+    // A 100 ms wait on the clock seam after each, taken on the test clock.
+    ASSERT_GE(steps.size(), 2 * expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(steps[2 * i], "send " + expected[i]);
+        EXPECT_EQ(steps[2 * i + 1], "wait 100");
+    }
+    EXPECT_EQ(sent[0].first, start);
+    for (size_t i = 1; i < expected.size(); ++i)
+        EXPECT_GE(sent[i].first - sent[i - 1].first, 100) << texts[i];
+    EXPECT_EQ(d.UsbValues[6], 0);
+    EXPECT_TRUE(std::any_of(paints.paintsAfter.begin(), paints.paintsAfter.end(),
+                            [&](size_t n) { return n >= 1 && n < expected.size(); }));
+}
+
+TEST_F(PresentationUsbPanel, TypeTwentyFourHasNoVideoGroupAndItsSecondInputIsDisplayPort)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(24));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    EXPECT_TRUE(panel.GetVideoGroup()->isHidden());
+    CPresentationIOUSBTaskPanelDlg& io = panel.GetIoDialog();
+    EXPECT_EQ(io.GetDlgItemText(UIO::IDC_STATUS_FIRST + 1), u"Display Port, Link= Off");
+    EXPECT_FALSE(Visible(io, UIO::IDC_VGA_EDID));
+    EXPECT_FALSE(Visible(io, UIO::IDC_OUTPUT_RESOLUTION));
+    EXPECT_TRUE(Visible(io, UIO::IDC_AUTO_SENSE));
+    d.LinkState = 1;
+    panel.SetDevice(&d);
+    EXPECT_EQ(Text(1520), u"LECTERN (Bootloader)");
+    EXPECT_TRUE(panel.GetFieldEdit(1520)->isReadOnly());
+    EXPECT_FALSE(panel.CheckModified());
+}
+
+// ---- in the main frame's Properties pane -------------------------------------------------
+
+struct PresentationInThePane : zvtest::MainFrameTest {
+    PresentationInThePane() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1200, 1400)) {}
+    void TearDown() override
+    {
+        unit.Stop();
+        MainFrameTest::TearDown();
+    }
+    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+
+    // A unit of `type` selected, read, shown again, every group open; the
+    // picture of the whole pane kept as `name`.
+    template <class Panel>
+    Panel* ShowFilled(CSDevice& d, int type, int slot, const char* className, const char16_t* name)
+    {
+        EXPECT_TRUE(unit.Start(d, type, ModelOf(type).c_str(), [](zvsim::McConsoleSim& c) {
+            c.SetIdentity(2);
+            c.State().name = "LECTERN";
+        }));
+        // Detected beside the frame (whose device lists the test's unit never joins).
+        RecordingFrame finder;
+        d.SetOwnerFrame(&finder);
+        EXPECT_TRUE(Detect(d, unit));
+        d.SetOwnerFrame(frame->DeviceOwner());
+        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        EXPECT_EQ(PaneHost().GetCurrentPanel(), slot);
+        EXPECT_STREQ(CDialogProperties::PanelClassName(slot), className);
+        auto* panel = dynamic_cast<Panel*>(PaneHost().GetPanelWnd(slot));
+        if (!panel)
+            return nullptr;
+        PaneHost().OnReadSettings();
+        EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d) && d.Sw_InLink[0]; }));
+        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
+        CPropTaskPanel& tp = panel->GetTaskPanel();
+        for (int i = 0; i < tp.GetGroupCount(); ++i)
+            tp.GetAt(i)->SetExpanded(TRUE);
+        EXPECT_TRUE(zvtest::PumpPosted());
+        EXPECT_TRUE(panel->isVisible());
+        EXPECT_EQ(panel->GetDevice(), &d);
+        bool versionShown = false;
+        for (QLineEdit* edit : tp.findChildren<QLineEdit*>())
+            versionShown |= edit->isReadOnly() && edit->isVisible() && edit->text() == QStringLiteral("1.4.7");
+        EXPECT_TRUE(versionShown);
+        const QRect pane(Pane()->mapToGlobal(QPoint(0, 0)), Pane()->size());
+        const QRect tasks(tp.mapToGlobal(QPoint(0, 0)), tp.size());
+        EXPECT_TRUE(pane.contains(tasks));
+        EXPECT_EQ(tasks.width(), PaneHost().GetWnd()->width());
+        EXPECT_TRUE(zvtest::DrawnInside(&tp, Pane()));
+        EXPECT_TRUE(zvtest::IsDrawn(zvtest::GrabImage(Pane())));
+        EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath((CString(name) + u".png").ToUtf8())));
+        zvtest::KeepScreenshot(Pane(), name);
+        return panel;
+    }
+
+    zvtest::PtySimUnit unit;
+    ScriptedDeviceUi ui;
+};
+
+TEST_F(PresentationInThePane, ASelectedPresentationSwitcherShowsItsFilledPanel)
+{
+    CSDevice d;
+    auto* panel = ShowFilled<CTaskPresentationProperties>(d, 18, CDialogProperties::PANEL_PRESENTATION,
+                                                          "CTaskPresentationProperties",
+                                                          u"presentation-properties-pane");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-GM42 Information");
+    EXPECT_EQ(FromQString(panel->GetFieldEdit(1520)->text()), u"LECTERN");
+    EXPECT_TRUE(panel->GetIoDialog().GetDlgItem(IO::IDC_STATUS_FIRST)->isVisible());
+    EXPECT_EQ(panel->GetIoDialog().GetDlgItemText(IO::IDC_STATUS_FIRST), CTaskPresentationProperties::StatusText(d, 0));
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+}
+
+TEST_F(PresentationInThePane, ASelectedUsbPresentationSwitcherShowsItsFilledPanel)
+{
+    CSDevice d;
+    auto* panel = ShowFilled<CTaskPresentationUSBProperties>(d, 25, CDialogProperties::PANEL_PRESENTATION_USB,
+                                                             "CTaskPresentationUSBProperties",
+                                                             u"presentationusb-properties-pane");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-J2x1HMTx Information");
+    EXPECT_TRUE(panel->GetVideoDialog().GetDlgItem(2947)->isVisible());
+    EXPECT_EQ(panel->GetVideoDialog().GetDlgItemText(2947), u"128");
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "ui/panels/taskpresentationusbproperties.h"
+
+#include <QLineEdit>
+
+#include "common/devicemodels.h"
+#include "device/switcherpanelcommands.h"
+#include "platform/qt/qtconvert.h"
+
+using platform::qt::CXTPTaskPanelGroup;
+using platform::qt::FromQString;
+
+namespace {
+
+using IO = CPresentationIOUSBTaskPanelDlg;
+using V = CPresentationVUSBTaskPanelDlg;
+
+const SwitcherInfoRow Versions[] = {{u"Main F/W Version:", &CSDevice::MainVersion}};
+
+const SwitcherFrameRules UsbRules{.model = u"ZV-J2x1HLTx",
+                                  .versions = Versions,
+                                  .mac = SwitcherMac::ReadOnly,
+                                  .networkGroup = false,
+                                  .nameReadOnly = true};
+
+const char16_t* LinkText(int value) { return value != 0 ? u"Link= On" : u"Link= Off"; }
+
+// UsbValues: [0] resolution, [1] aspect ratio, [2] picture mode, [3] colour
+// tone, [4..12] the nine adjustments in VIDEO_EDITS order.
+constexpr int USB_RESOLUTION = 0, USB_ASPECT = 1, USB_PICTURE = 2, USB_TONE = 3, USB_ADJUSTMENTS = 4;
+
+}  // namespace
+
+const PanelField CTaskPresentationUSBProperties::IoRows[] = {
+    // Queued on the controller link (operation 151 sends the stored mode).
+    {.id = CPresentationTaskPanelDlg::IDC_AUTO_SENSE, .caption = u"", .kind = PanelFieldKind::Choice,
+     .reportedAt = {.member = &CSDevice::AutoSense},
+     .sender = {.how = RowSend::Link, .link = &CSDevice::QueueOperation, .parameter = 151}},
+    {.id = IO::IDC_OUTPUT_ON, .caption = u"", .kind = PanelFieldKind::Flag,
+     .reportedAt = {.switchPorts = &CSDevice::Sw_Enable}, .boot = RowBoot::Handled,
+     .sender = {.how = RowSend::Command, .command = u"SPOON\r", .offCommand = u"SPOOFF\r"}},
+};
+
+CTaskPresentationUSBProperties::CTaskPresentationUSBProperties()
+    : CSwitcherPanelFrame(TaskPanelOwner::PresentationUSB, UsbRules)
+{
+}
+
+void CTaskPresentationUSBProperties::BuildModelGroups()
+{
+    CXTPTaskPanelGroup* io = AddGroup(u"Inputs/Outputs Settings", GroupStart::Collapsed);
+    m_wndIo.Create(IO::IDD, &m_wndTaskPanel);
+    m_wndIo.m_nIndex = 0;
+    m_wndIo.SetOwner(GetOwnerSlot(), this);
+    m_wndIo.AddToGroup(io);
+    for (const PanelField& row : IoRows)
+        AttachField(row, m_wndIo.GetDlgItemAs<QWidget>(row.id));
+
+    m_pVideoGroup = AddGroup(u"Video Settings", GroupStart::Collapsed);
+    m_wndVideo.Create(V::IDD, &m_wndTaskPanel);
+    m_wndVideo.m_nIndex = 0;
+    m_wndVideo.SetOwner(GetOwnerSlot(), this);
+    m_wndVideo.AddToGroup(m_pVideoGroup);
+}
+
+void CTaskPresentationUSBProperties::ShowIoChoices()
+{
+    const CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    auto select = [&](int id, int position, int count) {
+        m_wndIo.ItemSetCurSel(id, position >= 0 && position < count ? position : -1);
+    };
+    select(IO::IDC_AUTO_SENSE, d->AutoSense, 3);
+    m_wndIo.CheckDlgButton(IO::IDC_OUTPUT_ON, d->Sw_Enable[0] != 0 ? BST_CHECKED : BST_UNCHECKED);
+    // The status reading stores the VGA input's "DEFAULT n" as n + 1.
+    select(IO::IDC_VGA_EDID, d->Sw_EDID[1] - 1, 4);
+    select(IO::IDC_OUTPUT_RESOLUTION, d->UsbValues[USB_RESOLUTION], 9);
+    select(IO::IDC_ASPECT_RATIO, d->UsbValues[USB_ASPECT], 3);
+    select(IO::IDC_PICTURE_MODE, d->UsbValues[USB_PICTURE], 4);
+}
+
+void CTaskPresentationUSBProperties::OnBindModel(CSDevice& d)
+{
+    const char16_t* model = DeviceModelName(d.DeviceType);
+    GetInfoGroup()->SetCaption((model && *model ? CString(model) : d.ModelName) +
+                               (d.SpecControl == 1 ? u"-2 Information" : u" Information"));
+
+    m_wndIo.SetModel(d.DeviceType);
+    ShowIoChoices();
+    if (d.DeviceType == 24 || d.DeviceType == 25) {
+        m_wndIo.SetStatusText(0, CString(u"HDMI 1, ") + LinkText(d.Sw_InLink[0]));
+        m_wndIo.SetStatusText(1, CString(d.DeviceType == 24 ? u"Display Port, " : u"VGA, ") + LinkText(d.Sw_InLink[1]));
+        m_wndIo.SetStatusText(3, CString::Formatted(u"HDBT, In= %d, ", d.Sw_Input[0]) + LinkText(d.Sw_OutLink[0]));
+    }
+
+    // Type 24 has no scaler: no video group.
+    const bool scaler = d.DeviceType != 24;
+    m_pVideoGroup->setVisible(scaler);
+    if (!scaler)
+        return;
+    m_wndVideo.SetModel(d.DeviceType);
+    const int tone = d.UsbValues[USB_TONE];
+    m_wndVideo.ItemSetCurSel(V::IDC_COLOR_TONE, tone >= 0 && tone <= 3 ? tone : -1);
+    for (int k = 0; k < 9; ++k) {
+        auto* edit = m_wndVideo.GetDlgItemAs<QLineEdit>(VIDEO_EDITS[k]);
+        if (!edit)
+            continue;
+        SetEditText(edit, CString::Formatted(u"%d", d.UsbValues[USB_ADJUSTMENTS + k]));
+        // Red, green and blue are the user's own tone ("Ures") only.
+        if (k < 3)
+            edit->setReadOnly(tone != 3);
+    }
+}
+
+// ---- the choices sent at once ------------------------------------------------------------
+
+void CTaskPresentationUSBProperties::OnAutoSenseModeSelected(int mode)
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    // Nothing is queued to a unit in its bootloader; a missing or busy link says so.
+    if (IsBootloaderMode() || (mode != d->AutoSense && !LinkTakesSettingOrTell()) ||
+        !CommitRowValue(CPresentationTaskPanelDlg::IDC_AUTO_SENSE, 0, mode))
+        ShowIoChoices();
+}
+
+void CTaskPresentationUSBProperties::OnOutputOnClicked(int state)
+{
+    if (GetDevice() && !CommitRowValue(IO::IDC_OUTPUT_ON, 0, state))
+        ShowIoChoices();
+}
+
+void CTaskPresentationUSBProperties::OnVgaEdidSelected(int item)
+{
+    presentationusb::OnVgaEdidSelected(GetDevice(), item);
+}
+
+void CTaskPresentationUSBProperties::OnOutputResolutionSelected(int item)
+{
+    presentationusb::OnOutputResolutionSelected(GetDevice(), item);
+}
+
+void CTaskPresentationUSBProperties::OnAspectRatioSelected(int item)
+{
+    presentationusb::OnAspectRatioSelected(GetDevice(), item);
+}
+
+void CTaskPresentationUSBProperties::OnPictureModeSelected(int item)
+{
+    presentationusb::OnPictureModeSelected(GetDevice(), item);
+}
+
+// ---- "Apply" of the video settings ---------------------------------------------------------
+
+void CTaskPresentationUSBProperties::OnApplyVideoSettings()
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return;
+    presentationusb::VideoSettingsChoice c;
+    c.tone = m_wndVideo.ItemGetCurSel(V::IDC_COLOR_TONE);
+    for (size_t k = 0; k < 9; ++k)
+        if (auto* edit = m_wndVideo.GetDlgItemAs<QLineEdit>(VIDEO_EDITS[k]))
+            c.texts[k] = FromQString(edit->text());
+    // The tone and every filled adjustment, 100 ms apart while the window
+    // keeps painting; then the unit is read back.
+    presentationusb::OnApplyVideoSettings(d, c);
+}
