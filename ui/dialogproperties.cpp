@@ -27,6 +27,7 @@
 #include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 #include "ui/panels/taskqdr4x4properties.h"
+#include "ui/panels/taskqmbstxproperties.h"
 #include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskvex8x8dproperties.h"
 #include "ui/panels/taskvirtualproperties.h"
@@ -53,7 +54,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskVirtualTXProperties", "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskJB8Properties",      "CTaskJB8_2Properties",
     "CTaskZVCamProperties",    "CTaskVex8x8DProperties",  "CTaskFZ8x8GProperties",   "CTaskFZ8x8G_2Properties",
-    "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskBaseProperties",
+    "CTaskPY2_8GProperties",   "CTaskBaseProperties",     "CTaskBaseProperties",     "CTaskQMBSTxProperties",
     "CTaskMosaicProperties",   "CTaskQDR4x4Properties",   "CTaskHV4x4ProKProperties",
 };
 
@@ -183,8 +184,8 @@ private:
         case PANEL_PRESENTATION_USB:
             return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::PresentationUSB, MacCompare::Text);
         case PANEL_QMBSTX:
-            // The pane's writes skip this one and the mosaic (IsReadOnlyPanel): their rows are shown only.
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QMBSTx, MacCompare::Text, false);
+            // The pane's writes skip this one and the mosaic (IsReadOnlyPanel): nothing they show is written.
+            return std::make_unique<CTaskQMBSTxProperties>();
         case PANEL_MOSAIC:
             return std::make_unique<CTaskMosaicProperties>();
         case PANEL_QDR4x4:

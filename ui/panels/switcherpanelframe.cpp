@@ -38,12 +38,18 @@ CSwitcherPanelFrame::CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFram
 void CSwitcherPanelFrame::BuildGroups()
 {
     m_pInfoGroup = AddGroup(CString(m_rules.model) + u" Information", GroupStart::Fixed);
-    AddField(m_pInfoGroup, PanelFields::Name);
+    if (m_rules.nameAndNetwork)
+        AddField(m_pInfoGroup, PanelFields::Name);
     for (const SwitcherInfoRow& row : m_rules.versions)
         AddInfoField(m_pInfoGroup, row.caption, row.value);
 
     if (m_rules.firmwareGroup)
         m_pFirmwareFile = AddFirmwareUpdateGroup(m_wndFile, IDC_FIRMWARE_FILE);
+
+    if (!m_rules.nameAndNetwork) {
+        BuildModelGroups();
+        return;
+    }
 
     m_pNetworkGroup = AddGroup(u"Network Settings", GroupStart::Expanded);
     AddField(m_pNetworkGroup, MacRow(m_rules.mac));
@@ -123,7 +129,12 @@ void CSwitcherPanelFrame::OnWebFirmware(int index)
 
 bool CSwitcherPanelFrame::SendCommandOrTell(const CString& command)
 {
-    CSDevice* d = GetDevice();
+    return GetDevice() && LineFreeOrTell() && SendDeviceCommandOrTell(command);
+}
+
+bool CSwitcherPanelFrame::LineFreeOrTell() const
+{
+    const CSDevice* d = GetDevice();
     if (!d)
         return false;
     // A session with queued operations owns the line: the text would land
@@ -132,7 +143,7 @@ bool CSwitcherPanelFrame::SendCommandOrTell(const CString& command)
         DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
         return false;
     }
-    return SendDeviceCommandOrTell(command);
+    return true;
 }
 
 bool CSwitcherPanelFrame::LinkTakesSettingOrTell() const

@@ -63,6 +63,10 @@ struct SwitcherFrameRules {
     // The "..." dialog's whole title ("Select ZV-JB8 Firmware"); null:
     // "Select <model>Firmware".
     const char16_t* firmwareTitle = nullptr;
+    // The name row and the "Network Settings" group. A family whose unit
+    // takes neither name nor address from the program (the wall-plate
+    // transmitter) shows neither: an edit that no write sends is no edit.
+    bool nameAndNetwork = true;
 };
 
 class CSwitcherPanelFrame : public CPropPanel {
@@ -110,6 +114,10 @@ protected:
     // user is told so. True when it went out: only then does the panel
     // store the value as the unit's.
     bool SendCommandOrTell(const CString& command);
+    // The check SendCommandOrTell makes before it sends: false (and the user
+    // told) while a session of the controller link has operations queued.
+    // For the rows sent at once by a command, ahead of CommitRowValue.
+    bool LineFreeOrTell() const;
     // Before a setting is stored and queued on the controller link: true
     // when the link can take it now. Otherwise the user is told why nothing
     // goes out (no link to the unit, or a busy one) and the caller shows
