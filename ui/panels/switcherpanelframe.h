@@ -6,6 +6,8 @@
 // fields), the "Firmware Update" group of the families that load firmware
 // through the panel, and the "Network Settings" group (MAC, IP address,
 // mask, gateway, port) with the family's rules; then the panel's own groups.
+// A family whose unit takes neither name nor address from the program (the
+// wall-plate transmitter) has no name row and no network group.
 // Binding, marking, the bootloader state (" (Bootloader)", network edits
 // read-only, edits dropped), the modified check and the pane's commands 371,
 // 372 and 374 are the row template's (ui/proppanel.h); the frame adds what
