@@ -20,7 +20,6 @@
 
 class CTaskQMBSTxProperties : public CSwitcherPanelFrame, public CWallPlateOwner, public COutputOnOwner {
 public:
-    using Io = CQMBSTxIOTaskPanelDlg;
     static constexpr int EDID_ITEMS = 13;
     static constexpr int INPUTS = 2;
 
