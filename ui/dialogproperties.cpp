@@ -29,6 +29,7 @@
 #include "ui/panels/taskpresentationusbproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 #include "ui/panels/taskqdr4x4properties.h"
+#include "ui/panels/taskqmbstxproperties.h"
 #include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskvex8x8dproperties.h"
 #include "ui/panels/taskvirtualproperties.h"
@@ -55,7 +56,7 @@ constexpr const char* PANEL_CLASS_NAMES[CDialogProperties::PANEL_COUNT] = {
     "CTaskVirtualTXProperties", "CTaskNX470RXProperties",  "CTaskNX470TXProperties",  "CTaskNX370RXProperties",
     "CTaskNX370TXProperties",  "CTaskORB8x8Properties",   "CTaskJB8Properties",      "CTaskJB8_2Properties",
     "CTaskZVCamProperties",    "CTaskVex8x8DProperties",  "CTaskFZ8x8GProperties",   "CTaskFZ8x8G_2Properties",
-    "CTaskPY2_8GProperties",   "CTaskPresentationProperties", "CTaskPresentationUSBProperties", "CTaskBaseProperties",
+    "CTaskPY2_8GProperties",   "CTaskPresentationProperties", "CTaskPresentationUSBProperties", "CTaskQMBSTxProperties",
     "CTaskMosaicProperties",   "CTaskQDR4x4Properties",   "CTaskHV4x4ProKProperties",
 };
 
@@ -185,8 +186,8 @@ private:
         case PANEL_PRESENTATION_USB:
             return std::make_unique<CTaskPresentationUSBProperties>();
         case PANEL_QMBSTX:
-            // The pane's writes skip this one and the mosaic (IsReadOnlyPanel): their rows are shown only.
-            return std::make_unique<CTaskBaseProperties>(TaskPanelOwner::QMBSTx, MacCompare::Text, false);
+            // The pane's writes skip this one and the mosaic (IsReadOnlyPanel): nothing they show is written.
+            return std::make_unique<CTaskQMBSTxProperties>();
         case PANEL_MOSAIC:
             return std::make_unique<CTaskMosaicProperties>();
         case PANEL_QDR4x4:

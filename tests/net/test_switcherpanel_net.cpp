@@ -24,6 +24,7 @@
 #include "ui/panels/taskpresentationproperties.h"
 #include "ui/panels/taskpresentationusbproperties.h"
 #include "ui/panels/taskqdr4x4properties.h"
+#include "ui/panels/taskqmbstxproperties.h"
 
 namespace {
 
@@ -200,4 +201,30 @@ TEST_F(SwitcherPanelNet, UsbPresentationPanelScalerAndVideoSettingsReachTheUnitO
     ASSERT_TRUE(panel.GetVideoDialog().ClickItem(CPresentationVUSBTaskPanelDlg::IDC_APPLY));
     EXPECT_TRUE(Received("SPVCT1"));
     EXPECT_TRUE(Received("SPVAP007"));
+}
+
+// The wall-plate transmitter panel bound to the unit over port 23: the
+// switched input and the debug mode go out at once on the device's TCP
+// client, the auto-sense mode when the controller link runs it.
+TEST_F(SwitcherPanelNet, WallPlatePanelChoicesReachTheUnitOverPort23)
+{
+    Start(46, "ZV-QMBPSTx");
+    d.NumInputs = 2;
+    d.NumOutputs = 1;
+    zvtest::ScopedProgramFolders folders(CString::FromUtf8(unit.dir.path().toStdString() + "/"));
+    zvtest::RecordingPanelHost host;
+    CTaskQMBSTxProperties panel;
+    panel.SetHost(&host);
+    ASSERT_TRUE(panel.Create(host.Window()));
+    panel.SetDevice(&d);
+    ASSERT_TRUE(panel.GetIoDialog().ChooseItem(CQMBSTxIOTaskPanelDlg::IDC_SWITCH_INPUT, 1));
+    EXPECT_TRUE(Received("SPO01SI02"));
+    EXPECT_EQ(d.Sw_Input[0], 2);
+    ASSERT_TRUE(panel.GetIoDialog().ClickItem(CQMBSTxIOTaskPanelDlg::IDC_DEBUG));
+    EXPECT_TRUE(Received("SPODBGON"));
+    ASSERT_TRUE(panel.GetIoDialog().ChooseItem(CQMBSTxIOTaskPanelDlg::IDC_AUTO_SENSE, 2));
+    ASSERT_TRUE(RunUntilSettled());
+    EXPECT_TRUE(Received("SPCAS2"));
+    EXPECT_EQ(d.AutoSense, 2);
+    EXPECT_TRUE(ui.messages.empty()) << (ui.messages.empty() ? std::string() : ui.messages[0].ToUtf8());
 }

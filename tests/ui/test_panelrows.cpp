@@ -50,6 +50,7 @@
 #include "ui/panels/taskpresentationusbproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 #include "ui/panels/taskqdr4x4properties.h"
+#include "ui/panels/taskqmbstxproperties.h"
 #include "ui/panels/taskrq3000properties.h"
 #include "ui/panels/taskvex8x8dproperties.h"
 #include "ui/panels/taskzvcamproperties.h"
@@ -539,6 +540,38 @@ auto Keying(const char* text)
     };
 }
 
+// The wall-plate transmitter as a read left it: auto sense off, HDMI on
+// default EDID 3, USB C copying the output's, HDMI switched to the output,
+// the output on, its debug mode off.
+void WallPlate(CSDevice& d)
+{
+    d.DeviceType = 46;
+    d.NumInputs = 2;
+    d.NumOutputs = 1;
+    d.InitSwitcher(u"Plate", 2, 1, 1);
+    d.AutoSense = 0;
+    d.Sw_EDID[0] = 3;
+    d.Sw_EDID[1] = 0;
+    d.Sw_Input[0] = 1;
+    d.Sw_Enable[0] = 1;
+    d.Sw_ControlType[0] = 0;
+}
+const PanelClass WallPlatePanel{"CTaskQMBSTxProperties", 46, "ZV-QMBPSTx",
+                                [] { return std::make_unique<CTaskQMBSTxProperties>(); }, Shows::Device, IdentityTwo};
+CQMBSTxIOTaskPanelDlg& WallPlateDlg(CPropPanel& p) { return static_cast<CTaskQMBSTxProperties&>(p).GetIoDialog(); }
+auto WallPlateControl(int id)
+{
+    return [id](CPropPanel& p) -> QWidget* { return WallPlateDlg(p).GetDlgItem(id); };
+}
+auto ChoosingOnWallPlate(int id, int item)
+{
+    return [id, item](CPropPanel& p, QWidget*) { ASSERT_TRUE(WallPlateDlg(p).ChooseItem(id, item)); };
+}
+auto ClickingOnWallPlate(int id)
+{
+    return [id](CPropPanel& p, QWidget*) { ASSERT_TRUE(WallPlateDlg(p).ClickItem(id)); };
+}
+
 auto FieldEdit(int id)
 {
     return [id](CPropPanel& p) -> QWidget* { return p.GetFieldEdit(id); };
@@ -917,6 +950,21 @@ const std::vector<RowCase>& Cases()
         {&PresentationUsbPanel, "picture mode Natural", Presenting(25),
          PresentationIo(CPresentationIOUSBTaskPanelDlg::IDC_PICTURE_MODE),
          ChoosingIo(CPresentationIOUSBTaskPanelDlg::IDC_PICTURE_MODE, 1), false, {"SPVPM1"}, {}},
+        // The wall-plate transmitter: every setting goes out at once, none is staged.
+        {&WallPlatePanel, "auto sense forced on", WallPlate, WallPlateControl(CQMBSTxIOTaskPanelDlg::IDC_AUTO_SENSE),
+         ChoosingOnWallPlate(CQMBSTxIOTaskPanelDlg::IDC_AUTO_SENSE, 2), false, {"SPCAS2"}, {}},
+        {&WallPlatePanel, "HDMI EDID copy from output", WallPlate,
+         WallPlateControl(CQMBSTxIOTaskPanelDlg::IDC_HDMI_EDID),
+         ChoosingOnWallPlate(CQMBSTxIOTaskPanelDlg::IDC_HDMI_EDID, 0), false, {"SPCEDID01H01"}, {}},
+        {&WallPlatePanel, "USB C EDID 4K 18G down to 1080p", WallPlate,
+         WallPlateControl(CQMBSTxIOTaskPanelDlg::IDC_USBC_EDID),
+         ChoosingOnWallPlate(CQMBSTxIOTaskPanelDlg::IDC_USBC_EDID, 11), false, {"SPCEDID02D11"}, {}},
+        {&WallPlatePanel, "switched input USB C", WallPlate, WallPlateControl(CQMBSTxIOTaskPanelDlg::IDC_SWITCH_INPUT),
+         ChoosingOnWallPlate(CQMBSTxIOTaskPanelDlg::IDC_SWITCH_INPUT, 1), false, {"SPO01SI02"}, {}},
+        {&WallPlatePanel, "output off", WallPlate, WallPlateControl(CQMBSTxIOTaskPanelDlg::IDC_OUTPUT_ON),
+         ClickingOnWallPlate(CQMBSTxIOTaskPanelDlg::IDC_OUTPUT_ON), false, {"SPOOFF"}, {}},
+        {&WallPlatePanel, "debug on", WallPlate, WallPlateControl(CQMBSTxIOTaskPanelDlg::IDC_DEBUG),
+         ClickingOnWallPlate(CQMBSTxIOTaskPanelDlg::IDC_DEBUG), false, {"SPODBGON"}, {}},
     };
     return cases;
 }

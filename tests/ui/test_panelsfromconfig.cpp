@@ -29,6 +29,7 @@
 #include "tests/support/widgetgrab.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/switcherpanelframe.h"
+#include "ui/panels/taskqmbstxproperties.h"
 #include "ui/panels/taskrq3000properties.h"
 
 namespace {
@@ -60,6 +61,8 @@ struct ConfigCase {
     std::function<void(CSDevice&)> family = nullptr;
     // What the panel shows of them.
     std::function<void(CPropPanel&)> shows = nullptr;
+    // The panel shows the name and the network values (edits 1520, 1522, 1528 ...).
+    bool nameAndNetwork = true;
 };
 
 const ConfigCase CASES[] = {
@@ -78,6 +81,35 @@ const ConfigCase CASES[] = {
          EXPECT_EQ(static_cast<CTaskRQ3000Properties&>(p).GetModeCombo()->currentText(),
                    QStringLiteral("Zigbee Control Mode"));
      }},
+    {"CTaskQMBSTxProperties", 46, 0, Host::PANEL_QMBSTX, u"ZV-QMBPSTx Information",
+     [](CSDevice& d) {
+         d.NumInputs = 2;
+         d.NumOutputs = 1;
+         d.InitSwitcher(u"Plate", 2, 1, 1);
+         d.AutoSense = 1;
+         d.Sw_EDID[0] = 7;
+         d.Sw_EDID[1] = 0;
+         d.Sw_InLink[1] = 1;
+         d.Sw_OutLink[0] = 1;
+         d.Sw_Input[0] = 2;
+         d.Sw_Enable[0] = 1;
+         d.Sw_ControlType[0] = 1;
+     },
+     [](CPropPanel& p) {
+         CQMBSTxIOTaskPanelDlg& io = static_cast<CTaskQMBSTxProperties&>(p).GetIoDialog();
+         using Io = CQMBSTxIOTaskPanelDlg;
+         EXPECT_EQ(io.GetDlgItemAs<QComboBox>(Io::IDC_AUTO_SENSE)->currentText(), QStringLiteral("AUTO"));
+         EXPECT_EQ(io.GetDlgItemAs<QComboBox>(Io::IDC_HDMI_EDID)->currentText(),
+                   QStringLiteral("4K@60 3D/HDR10/18G 2CH PCM"));
+         EXPECT_EQ(io.GetDlgItemAs<QComboBox>(Io::IDC_USBC_EDID)->currentText(), QStringLiteral("Copy from Output"));
+         EXPECT_EQ(io.GetDlgItemAs<QComboBox>(Io::IDC_SWITCH_INPUT)->currentText(), QStringLiteral("USB C"));
+         EXPECT_EQ(io.IsDlgButtonChecked(Io::IDC_OUTPUT_ON), BST_CHECKED);
+         EXPECT_EQ(io.IsDlgButtonChecked(Io::IDC_DEBUG), BST_CHECKED);
+         EXPECT_EQ(io.GetDlgItemText(Io::IDC_STATUS_FIRST), u"HDMI, Link= Off");
+         EXPECT_EQ(io.GetDlgItemText(Io::IDC_STATUS_FIRST + 1), u"USB C, Link= On");
+         EXPECT_EQ(io.GetDlgItemText(Io::IDC_STATUS_FIRST + 2), u"VIZoVO, Link= On");
+     },
+     false},
 };
 
 struct PanelsFromConfig : zvtest::MainFrameTest {
@@ -129,11 +161,16 @@ TEST_F(PanelsFromConfig, EachFamilyShowsItsOwnPanelFilledFromTheFile)
             EXPECT_EQ(framed->GetInfoGroup()->GetCaption(), c.caption);
         }
         const auto text = [&](int id) { return FromQString(panel->GetFieldEdit(id)->text()); };
-        EXPECT_EQ(text(1520), u"Hall unit");
-        EXPECT_EQ(text(1522), u"192.168.001.021");
-        EXPECT_EQ(text(1528), u"3A:C4:17:00:00:21");
-        for (int id : {1520, 1522, 1523, 1524, 1528})
-            EXPECT_NE(panel->GetFieldEdit(id)->GetBkColor(), CColorEdit::CHANGED_BACK) << id;
+        if (c.nameAndNetwork) {
+            EXPECT_EQ(text(1520), u"Hall unit");
+            EXPECT_EQ(text(1522), u"192.168.001.021");
+            EXPECT_EQ(text(1528), u"3A:C4:17:00:00:21");
+            for (int id : {1520, 1522, 1523, 1524, 1528})
+                EXPECT_NE(panel->GetFieldEdit(id)->GetBkColor(), CColorEdit::CHANGED_BACK) << id;
+        } else {
+            for (int id : {1520, 1522, 1523, 1524, 1525, 1528})
+                EXPECT_EQ(panel->GetFieldEdit(id), nullptr) << id;
+        }
         bool versionShown = false;
         for (QLineEdit* edit : panel->GetTaskPanel().findChildren<QLineEdit*>())
             versionShown = versionShown || (edit->isReadOnly() && edit->text() == QStringLiteral("2.1.4"));

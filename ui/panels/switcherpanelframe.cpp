@@ -38,15 +38,16 @@ CSwitcherPanelFrame::CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFram
 void CSwitcherPanelFrame::BuildGroups()
 {
     m_pInfoGroup = AddGroup(CString(m_rules.model) + u" Information", GroupStart::Fixed);
-    AddField(m_pInfoGroup, m_rules.nameReadOnly ? WithOptions(PanelFields::Name, FIELD_READONLY | FIELD_NOT_COMPARED)
-                                                : PanelFields::Name);
+    if (m_rules.nameAndNetwork)
+        AddField(m_pInfoGroup, m_rules.nameReadOnly ? WithOptions(PanelFields::Name, FIELD_READONLY | FIELD_NOT_COMPARED)
+                                                    : PanelFields::Name);
     for (const SwitcherInfoRow& row : m_rules.versions)
         AddInfoField(m_pInfoGroup, row.caption, row.value);
 
     if (m_rules.firmwareGroup)
         m_pFirmwareFile = AddFirmwareUpdateGroup(m_wndFile, IDC_FIRMWARE_FILE);
 
-    if (m_rules.networkGroup) {
+    if (m_rules.networkGroup && m_rules.nameAndNetwork) {
         m_pNetworkGroup = AddGroup(u"Network Settings", GroupStart::Expanded);
         AddField(m_pNetworkGroup, MacRow(m_rules.mac));
         if (m_rules.dhcpBox) {
@@ -78,7 +79,7 @@ void CSwitcherPanelFrame::OnBindDevice(CSDevice& device)
     }
     // A pending name stays marked when the unit is shown again (the row
     // template whitens the name as it makes it editable).
-    if (!IsBootloaderMode() && !m_rules.nameReadOnly)
+    if (!IsBootloaderMode() && !m_rules.nameReadOnly && m_rules.nameAndNetwork)
         ShowRow(PanelFields::Name.id);
     if (m_pFirmwareFile) {
         // The firmware the main frame holds for the model, then its texts.
@@ -130,7 +131,12 @@ void CSwitcherPanelFrame::OnWebFirmware(int index)
 
 bool CSwitcherPanelFrame::SendCommandOrTell(const CString& command)
 {
-    CSDevice* d = GetDevice();
+    return GetDevice() && LineFreeOrTell() && SendDeviceCommandOrTell(command);
+}
+
+bool CSwitcherPanelFrame::LineFreeOrTell() const
+{
+    const CSDevice* d = GetDevice();
     if (!d)
         return false;
     // A session with queued operations owns the line: the text would land
@@ -139,7 +145,7 @@ bool CSwitcherPanelFrame::SendCommandOrTell(const CString& command)
         DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
         return false;
     }
-    return SendDeviceCommandOrTell(command);
+    return true;
 }
 
 bool CSwitcherPanelFrame::LinkTakesSettingOrTell() const

@@ -6,6 +6,8 @@
 // fields), the "Firmware Update" group of the families that load firmware
 // through the panel, and the "Network Settings" group (MAC, IP address,
 // mask, gateway, port) with the family's rules; then the panel's own groups.
+// A family whose unit takes neither name nor address from the program (the
+// wall-plate transmitter) has no name row and no network group.
 // Binding, marking, the bootloader state (" (Bootloader)", network edits
 // read-only, edits dropped), the modified check and the pane's commands 371,
 // 372 and 374 are the row template's (ui/proppanel.h); the frame adds what
@@ -68,6 +70,10 @@ struct SwitcherFrameRules {
     bool networkGroup = true;
     // A name that no write of the panel sends: shown only, never a change.
     bool nameReadOnly = false;
+    // The name row and the "Network Settings" group. A family whose unit
+    // takes neither name nor address from the program (the wall-plate
+    // transmitter) shows neither: an edit that no write sends is no edit.
+    bool nameAndNetwork = true;
 };
 
 class CSwitcherPanelFrame : public CPropPanel {
@@ -116,6 +122,10 @@ protected:
     // user is told so. True when it went out: only then does the panel
     // store the value as the unit's.
     bool SendCommandOrTell(const CString& command);
+    // The check SendCommandOrTell makes before it sends: false (and the user
+    // told) while a session of the controller link has operations queued.
+    // For the rows sent at once by a command, ahead of CommitRowValue.
+    bool LineFreeOrTell() const;
     // Before a setting is stored and queued on the controller link: true
     // when the link can take it now. Otherwise the user is told why nothing
     // goes out (no link to the unit, or a busy one) and the caller shows
