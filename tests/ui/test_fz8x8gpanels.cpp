@@ -377,6 +377,30 @@ TEST_F(SecondGeneration, ItsOwnVersionsCaptionAndNamesAndUpdateNamesSendsTheChan
     EXPECT_EQ(Sent([&] { Click(FzIo::IDC_ANALOG_FIRST, 1); }, 1), expected);
 }
 
+// Update Names with no route to the unit: the user is told, the names stay
+// the unit's, and once it is reachable the same click sends them.
+TEST_F(SecondGeneration, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(13, "ZV-FZ8x8G-2"));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CFZ8x8GNamesTaskPanelDlg& names = panel.GetNamesDialog();
+    const CString before = d.Outputs[6]->Name;
+    names.TypeItemText(names.IDC_OUTPUT_FIRST + 6, u"Stage Left");
+    CCommThread* port = d.SerialThread;
+    d.SerialThread = nullptr;
+    d.SetOwnerFrame(nullptr);
+    names.ClickItem(names.IDC_UPDATE);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
+    EXPECT_EQ(d.Outputs[6]->Name, before);
+
+    d.SerialThread = port;
+    d.SetOwnerFrame(&frame);
+    EXPECT_EQ(Sent([&] { names.ClickItem(names.IDC_UPDATE); }, 1), Strings{"SPO07WNStage Left"});
+    EXPECT_EQ(d.Outputs[6]->Name, u"Stage Left");
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 TEST_F(SecondGeneration, TheFourPortModelHasEightNames)
 {
     ASSERT_NO_FATAL_FAILURE(Start(12, "ZV-FZ4x4G-2"));
