@@ -7,9 +7,10 @@
 // through the panel, and the "Network Settings" group (MAC, IP address,
 // mask, gateway, port) with the family's rules; then the panel's own groups.
 // Binding, marking, the bootloader state (" (Bootloader)", network edits
-// read-only, edits dropped), the modified check and the pane's commands 371,
-// 372 and 374 are the row template's (ui/proppanel.h); the frame adds what
-// the switcher families share:
+// read-only, edits dropped; a family's rules may leave it unshown), the
+// modified check and the pane's commands 371, 372 and 374 are the row
+// template's (ui/proppanel.h); the frame adds what the switcher families
+// share:
 // - a row that no write of the unit's family sends (the port of the matrix
 //   switchers) is read-only and never counts as a change, by the controller
 //   link's own list of what each family's write carries;
@@ -63,6 +64,10 @@ struct SwitcherFrameRules {
     // The "..." dialog's whole title ("Select ZV-JB8 Firmware"); null:
     // "Select <model>Firmware".
     const char16_t* firmwareTitle = nullptr;
+    // False: a unit answering from its bootloader is shown as in any other
+    // state (no " (Bootloader)" mark, edits as they are); it is still never
+    // written and its edits never count as changes.
+    bool bootloaderState = true;
 };
 
 class CSwitcherPanelFrame : public CPropPanel {
@@ -94,6 +99,7 @@ protected:
 
     bool IsFieldWritten(const CSDevice& device, int id) const override;
     CString FirmwareDialogTitle() const override;
+    bool ShowsBootloaderState() const override { return m_rules.bootloaderState; }
     // The information group's caption for the shown unit: its model (the
     // rules' model while it reports none) followed by " Information".
     virtual CString InfoCaption(const CSDevice& device) const;
