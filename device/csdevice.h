@@ -1274,7 +1274,9 @@ private:
     void RestartAndReconnect(int operation);
     void ChangeVideoNetworkAndReconnect();
     bool ReopenLinkAfterRestart();
-    bool CheckNewAddresses();
+    // The edited addresses that `sent` lists must be addresses; the user is
+    // told of the first that is not.
+    bool CheckNewAddresses(const McChangeList& sent);
     bool ControllerReadyOrTell();
     void AddVideoWallsBranch(CDeviceTreeSink& tree, HTREEITEM deviceItem, int mode);
     void NoteGuiEvent(const CSDeviceGuiEvent& event) const;

@@ -301,16 +301,20 @@ void CSDevice::RepaintFrame()
         OwnerFrame->RepaintWindow();
 }
 
-bool CSDevice::CheckNewAddresses()
+bool CSDevice::CheckNewAddresses(const McChangeList& sent)
 {
+    // A main address the write leaves alone (not edited, so not listed)
+    // does not block the others. The video addresses are always checked: a
+    // unit's write can send its video address along with another setting.
     struct Check {
         const CString* text;
         const char16_t* message;
+        McSetting setting = McSetting::Count;
     };
     const Check main[] = {
-        {&NewMainIPAddress, u"Error! Wrong IP Address: "},
-        {&NewMainIPMask, u"Error! Wrong IP Mask: "},
-        {&NewMainIPGateway, u"Error! Wrong IP Gateway: "},
+        {&NewMainIPAddress, u"Error! Wrong IP Address: ", McSetting::IpAddress},
+        {&NewMainIPMask, u"Error! Wrong IP Mask: ", McSetting::IpMask},
+        {&NewMainIPGateway, u"Error! Wrong IP Gateway: ", McSetting::IpGateway},
     };
     const Check video[] = {
         {&NewVideoIPAddress, u"Error! Wrong Video IP Address: "},
@@ -318,7 +322,7 @@ bool CSDevice::CheckNewAddresses()
         {&NewVideoIPGateway, u"Error! Wrong Video IP Gateway: "},
     };
     for (const Check& c : main) {
-        if (!IsValidIpText(*c.text)) {
+        if (sent.Has(c.setting) && !IsValidIpText(*c.text)) {
             DeviceUi().MessageBox(c.message + *c.text, MB_OK);
             return false;
         }
@@ -348,7 +352,7 @@ bool CSDevice::ControllerReadyOrTell()
 
 bool CSDevice::ApplySettings()
 {
-    if (!CheckNewAddresses() || !ControllerReadyOrTell())
+    if (!CheckNewAddresses(McChangeList::Every()) || !ControllerReadyOrTell())
         return false;
     Controller->QueueWriteSettings();
     return !Controller->IsQueueEmpty();
@@ -356,7 +360,7 @@ bool CSDevice::ApplySettings()
 
 bool CSDevice::ApplySettings(const McChangeList& changed)
 {
-    if (!CheckNewAddresses() || !ControllerReadyOrTell())
+    if (!CheckNewAddresses(changed) || !ControllerReadyOrTell())
         return false;
     Controller->QueueWriteListed(changed);
     return !Controller->IsQueueEmpty();
@@ -364,7 +368,7 @@ bool CSDevice::ApplySettings(const McChangeList& changed)
 
 bool CSDevice::ApplySettingsAlt()
 {
-    if (!CheckNewAddresses() || !ControllerReadyOrTell())
+    if (!CheckNewAddresses(McChangeList::Every()) || !ControllerReadyOrTell())
         return false;
     Controller->QueueWriteSettingsAlt();
     return !Controller->IsQueueEmpty();

@@ -50,6 +50,15 @@ bool ReadMainBlock(ReplyText& w, MainBlock& b)
            LabelledValue(w, u"Net Mask = ", b.mask) && LabelledValue(w, u"Router IP Address =", b.gateway);
 }
 
+// The families whose read is this report alone: it is their only source of
+// the main MAC and IP, so the edited copies take the reported values too
+// (otherwise a unit whose address changed shows the old one as an edit, and
+// Update writes it back).
+bool ReadByStatusReportAlone(int type)
+{
+    return type == 12 || type == 13 || type == 29 || type == 30;
+}
+
 void StoreMainAddress(ReplyFields& f, const MainBlock& b)
 {
     CSDevice& d = f.dev;
@@ -57,6 +66,10 @@ void StoreMainAddress(ReplyFields& f, const MainBlock& b)
     if (d.SwitchMAC.IsEmpty())
         d.SwitchMAC = d.MainMAC;
     d.MainIPAddress = RemoveSpaces(b.ip);
+    if (ReadByStatusReportAlone(d.DeviceType)) {
+        f.ReportedMAC = d.MainMAC;
+        f.ReportedIPAddress = d.MainIPAddress;
+    }
 }
 
 void StoreMaskAndGateway(ReplyFields& f, const MainBlock& b)

@@ -635,7 +635,7 @@ void CPropPanel::OnLevelRow(int index, LevelEvent event)
 {
     BoundField* f = FindField(CLevelTaskPanelDlg::IDC_LEVEL, index);
     if (!f || f->def.kind != PanelFieldKind::Level || !f->edit || !m_pDevice || m_nRestoring > 0 ||
-        (IsBootloaderMode() && f->def.boot != RowBoot::Handled))
+        (IsBootloaderShown() && f->def.boot != RowBoot::Handled))
         return;
     CLevelTaskPanelDlg* dlg = LevelDialogOf(f->edit);
     int level = 0;
@@ -835,7 +835,7 @@ CPropPanel::BoundField* CPropPanel::HandledRow(int id, int index)
     BoundField* f = FindField(id, index);
     if (!f || !m_pDevice || m_nRestoring > 0)
         return nullptr;
-    if (IsBootloaderMode() && f->def.boot != RowBoot::Handled) {
+    if (IsBootloaderShown() && f->def.boot != RowBoot::Handled) {
         // A box or list shows the stored value again; edits are locked.
         ShowNumberRow(*f);
         return nullptr;
@@ -1202,7 +1202,7 @@ void CPropPanel::BindDevice(CSDevice& device)
         return;
     SetPaneButton(PANE_BUTTON_READ, PANE_BUTTON_ENABLED);
 
-    if (IsBootloaderMode()) {
+    if (IsBootloaderShown()) {
         // Every edit read-only first: the writes below then change no working value.
         for (BoundField& f : m_fields) {
             if (!f.edit)
@@ -1309,7 +1309,7 @@ CPropPanel::BoundField* CPropPanel::HandledField(int id)
     if (!HasFieldValues() || m_nRestoring > 0)
         return nullptr;
     BoundField* f = FindField(id);
-    if (f && IsBootloaderMode() && !(f->def.boot == RowBoot::Handled && f->edit && !f->edit->isReadOnly()))
+    if (f && IsBootloaderShown() && !(f->def.boot == RowBoot::Handled && f->edit && !f->edit->isReadOnly()))
         return nullptr;
     return f;
 }

@@ -452,6 +452,8 @@ public:
     CColorEdit* GetFieldEdit(int id) const;
     // Bootloader mode: the bound device answers from its bootloader.
     bool IsBootloaderMode() const;
+    // Bootloader mode in a panel that shows it: rows marked, locked and reset.
+    bool IsBootloaderShown() const { return IsBootloaderMode() && ShowsBootloaderState(); }
 
     // ---- the shared edit handlers (forwarded by the task panel) ---------------
     void OnNameChanged() override;
@@ -548,6 +550,10 @@ protected:
     virtual void OnModifiedChanged(bool modified) { (void)modified; }
     // The title of the main firmware's file dialog ("..."); empty: the dialog's own.
     virtual CString FirmwareDialogTitle() const { return CString(); }
+    // False for a family whose panel shows a unit in its bootloader as in any
+    // other state: no " (Bootloader)" mark, its rows neither locked nor reset.
+    // Nothing is written and nothing counts as a change in that state either way.
+    virtual bool ShowsBootloaderState() const { return true; }
 
     // ---- building (only from BuildGroups) -----------------------------------------
     platform::qt::CXTPTaskPanelGroup* AddGroup(const CString& caption, GroupStart start);

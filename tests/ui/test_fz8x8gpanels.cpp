@@ -194,6 +194,33 @@ TEST_F(FirstGeneration, ANameAloneHasNoApplyAndReWriteAllClosesWithAppNet)
                        "SPCETIPA192.168.001.050", "(AppNET)"}));
 }
 
+// A unit whose address changed since it was last read shows the new one as
+// read, unmarked, and Update does not write the old one back; an address the
+// unit never gave (an empty mask) that is not edited does not block the name.
+TEST_F(FirstGeneration, AReadTakesANewAddressAndAnUneditedEmptyMaskDoesNotBlockUpdate)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(13, "ZV-FZ8x8G"));
+    d.NewMainMAC = d.MainMAC = u"3A:C4:17:00:00:77";
+    d.NewMainIPAddress = d.MainIPAddress = u"192.168.001.077";
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    EXPECT_EQ(Text(1522), u"192.168.001.050");
+    EXPECT_EQ(d.NewMainMAC, u"3A:C4:17:00:00:01");
+    for (int id : {1522, 1528})
+        EXPECT_FALSE(Changed(id)) << id;
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    Edit(1520)->setText(QStringLiteral("STAGE"));
+    EXPECT_EQ(Sent([&] { panel.OnUpdateChanged(); }, 1), Strings{"SPCWNSTAGE"});
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
+    EXPECT_FALSE(unit.HasReceived("SPCETIPA192.168.001.077"));
+
+    d.MainIPMask = d.NewMainIPMask = u"";
+    panel.SetDevice(&d);
+    Edit(1520)->setText(QStringLiteral("HALL"));
+    EXPECT_EQ(Sent([&] { panel.OnUpdateChanged(); }, 1), Strings{"SPCWNHALL"});
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
+    EXPECT_TRUE(ui.messages.empty()) << ui.messages[0].ToUtf8();
+}
+
 TEST_F(FirstGeneration, ChoicesGoOutAtOnceAndAMissingOrBusyLinkKeepsWhatTheUnitHas)
 {
     ASSERT_NO_FATAL_FAILURE(Start(13, "ZV-FZ8x8G"));
@@ -349,6 +376,30 @@ TEST_F(SecondGeneration, ItsOwnVersionsCaptionAndNamesAndUpdateNamesSendsTheChan
     // The shared groups behave as in the first generation.
     const Strings expected{Box(FzIo::IDC_ANALOG_FIRST, 1)->isChecked() ? "SPO01AAD" : "SPO01AAE"};
     EXPECT_EQ(Sent([&] { Click(FzIo::IDC_ANALOG_FIRST, 1); }, 1), expected);
+}
+
+// Update Names with no route to the unit: the user is told, the names stay
+// the unit's, and once it is reachable the same click sends them.
+TEST_F(SecondGeneration, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(13, "ZV-FZ8x8G-2"));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CFZ8x8GNamesTaskPanelDlg& names = panel.GetNamesDialog();
+    const CString before = d.Outputs[6]->Name;
+    names.TypeItemText(names.IDC_OUTPUT_FIRST + 6, u"Stage Left");
+    CCommThread* port = d.SerialThread;
+    d.SerialThread = nullptr;
+    d.SetOwnerFrame(nullptr);
+    names.ClickItem(names.IDC_UPDATE);
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
+    EXPECT_EQ(d.Outputs[6]->Name, before);
+
+    d.SerialThread = port;
+    d.SetOwnerFrame(&frame);
+    EXPECT_EQ(Sent([&] { names.ClickItem(names.IDC_UPDATE); }, 1), Strings{"SPO07WNStage Left"});
+    EXPECT_EQ(d.Outputs[6]->Name, u"Stage Left");
+    EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 TEST_F(SecondGeneration, TheFourPortModelHasEightNames)

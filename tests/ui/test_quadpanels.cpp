@@ -334,6 +334,30 @@ TEST_F(MultiviewPanel, UpdateNamesSendsTheChangedNamesAndRelabelsTheOsdInputs)
     EXPECT_EQ(panel.GetOsdDialog().GetDlgItemText(Osd::IDC_NAME_FIRST), u"Blu Ray");
 }
 
+// Update Names with no route to the unit: the user is told, the names stay
+// the unit's, and once it is reachable the same click sends them.
+TEST_F(MultiviewPanel, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
+{
+    ASSERT_NO_FATAL_FAILURE(Open(29, "ZV-QDR4x4Pro"));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    auto& names = panel.GetNamesDialog();
+    const CString before = d.Inputs[1]->Name;
+    ASSERT_TRUE(names.TypeItemText(names.IDC_INPUT_FIRST + 1, u"Podium"));
+    CCommThread* port = d.SerialThread;
+    d.SerialThread = nullptr;
+    d.SetOwnerFrame(nullptr);
+    ASSERT_TRUE(names.ClickItem(names.IDC_UPDATE));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
+    EXPECT_EQ(d.Inputs[1]->Name, before);
+
+    d.SerialThread = port;
+    d.SetOwnerFrame(&frame);
+    EXPECT_EQ(Sent([&] { ASSERT_TRUE(names.ClickItem(names.IDC_UPDATE)); }, 1), Strings{"SPI02WNPodium"});
+    EXPECT_EQ(d.Inputs[1]->Name, u"Podium");
+    EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 // A unit whose tables hold fewer than four rows: the missing entries are
 // neither shown nor set.
 TEST(QuadPanelTables, EntriesTheTablesDoNotHoldAreSkipped)

@@ -174,18 +174,24 @@ TEST_F(PlaceholderInTheFrame, ANewMacOfAnOutputIsTakenOverByTheSwitcher)
     EXPECT_EQ(Text(panel->GetMacEdit()), mac);
 
     // The first output's MAC typed in lower case: stored upper case, the
-    // edit keeps what was typed, and the switcher moves it over to this one,
-    // freeing the first.
+    // edit keeps what was typed until the focus-out has returned; then the
+    // switcher moves the first output's data over to this one, freeing the
+    // first, and the panel shows the entry as it now stands.
+    first->IP = u"192.168.001.077";
     const CString firstName = first->Name;
     TypeAndLeave(panel->GetMacEdit(), "3a:c4:17:00:00:aa");
     EXPECT_EQ(second->MAC, u"3A:C4:17:00:00:AA");
+    EXPECT_EQ(Text(panel->GetMacEdit()), u"3a:c4:17:00:00:aa");
     EXPECT_EQ(system->Modified, 0);  // after the focus-out
     ASSERT_TRUE(zvtest::PumpUntil([&] { return system->Modified == 1; }));
     EXPECT_EQ(first->MAC, u"00:00:00:00:00:00");
     EXPECT_EQ(second->Name, firstName);
+    EXPECT_EQ(second->IP, u"192.168.001.077");
     EXPECT_EQ(PaneHost().GetCurrentPanel(), Host::PANEL_VIRTUAL_RX);
     EXPECT_EQ(panel->GetEntry(), second);
-    EXPECT_EQ(Text(panel->GetMacEdit()), u"3a:c4:17:00:00:aa");
+    EXPECT_EQ(Text(panel->GetNameEdit()), firstName);
+    EXPECT_EQ(Text(panel->GetIpEdit()), u"192.168.001.077");
+    EXPECT_EQ(Text(panel->GetMacEdit()), u"3A:C4:17:00:00:AA");
 }
 
 TEST_F(PlaceholderInTheFrame, AnEntryTheSwitcherNoLongerHoldsIsLeftAlone)

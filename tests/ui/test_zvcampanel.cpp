@@ -319,6 +319,25 @@ TEST_F(CameraPanel, NameAndIpAreShownOnlyAndThePaneWritesSendNothing)
               Strings{});
 }
 
+// A camera answering from its bootloader carries no " (Bootloader)" mark and
+// keeps its working name; nothing counts as a change, and the camera
+// parameters still go out at once.
+TEST_F(CameraPanel, TheBootloaderStateIsNotMarkedAndParametersStillGoOut)
+{
+    d.NewDeviceName = u"BACKUP CAM";
+    d.LinkState = 1;
+    panel.SetDevice(&d);
+    CColorEdit* name = panel.GetFieldEdit(PanelFields::Name.id);
+    EXPECT_EQ(FromQString(name->text()), u"BACKUP CAM");
+    EXPECT_EQ(d.NewDeviceName, u"BACKUP CAM");
+    EXPECT_EQ(FromQString(panel.GetFieldEdit(PanelFields::Ip.id)->text()), u"192.168.001.060");
+    EXPECT_FALSE(panel.CheckModified());
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+    EXPECT_EQ(Sent([&] { ASSERT_TRUE(panel.GetCameraDialog().ChooseItem(Cam::IDC_VIEW_MODE, 1)); }, 1),
+              Strings{"_ZV1CAMCP01=1_"});
+    EXPECT_EQ(d.Cam_Values[0], 1);
+}
+
 TEST_F(CameraPanel, ADirectCommandIsNotPushedIntoARunningLinkSession)
 {
     d.OpenLinkSession();

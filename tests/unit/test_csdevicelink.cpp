@@ -227,6 +227,64 @@ TEST(DeviceLink, ApplySettingsChecksTheNewAddresses)
     }
 }
 
+// A panel's write checks the addresses it sends: an unedited address that
+// is not one (an empty mask the unit never reported) does not block the
+// name; the complete write still refuses it.
+TEST(DeviceLink, ApplySettingsOfAListChecksOnlyTheListedAddresses)
+{
+    struct Case {
+        McSetting listed;
+        const char16_t* message;  // null: queued
+    };
+    const Case cases[] = {
+        {McSetting::Name, nullptr},
+        {McSetting::IpGateway, nullptr},
+        {McSetting::IpMask, u"Error! Wrong IP Mask: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.listed));
+        ScriptedDeviceUi ui;
+        CSDevice d;
+        d.DeviceType = 13;
+        d.NewDeviceName = u"STAGE";
+        AttachController(d);
+        GoodAddresses(d);
+        d.NewMainIPMask = u"";
+        McChangeList list;
+        list.Add(c.listed);
+        const bool queued = d.ApplySettings(list);
+        if (c.message) {
+            EXPECT_FALSE(queued);
+            ASSERT_EQ(ui.messages.size(), 1u);
+            EXPECT_EQ(ui.messages[0], c.message);
+        } else {
+            EXPECT_TRUE(queued);
+            EXPECT_TRUE(ui.messages.empty());
+        }
+    }
+    ScriptedDeviceUi ui;
+    CSDevice d;
+    d.DeviceType = 13;
+    AttachController(d);
+    GoodAddresses(d);
+    d.NewMainIPMask = u"";
+    EXPECT_FALSE(d.ApplySettingsAlt());
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], u"Error! Wrong IP Mask: ");
+    // An AV-over-IP unit's video addresses are checked whatever is listed.
+    ui.messages.clear();
+    CSDevice unit;
+    unit.DeviceType = 37;
+    AttachController(unit);
+    GoodAddresses(unit);
+    unit.NewVideoIPMask = u"255.255";
+    McChangeList name;
+    name.Add(McSetting::Name);
+    EXPECT_FALSE(unit.ApplySettings(name));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], u"Error! Wrong Video IP Mask: 255.255");
+}
+
 TEST(DeviceLink, ApplySettingsOnABusyOrMissingLink)
 {
     ScriptedDeviceUi ui;

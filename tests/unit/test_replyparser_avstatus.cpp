@@ -197,6 +197,34 @@ TEST(AvStatusReply, SwitchMacIsNeverOverwritten)
     EXPECT_EQ(d->SwitchMAC, u"AA:AA:AA:AA:AA:AA");
 }
 
+// The families read by this report alone: a unit whose address changed
+// since the last read shows the new MAC and IP as read, not as an edit of
+// the old ones that Update would write back.
+TEST(AvStatusReply, FamiliesReadByTheReportAloneTakeTheAddressAsReadAndAsEdited)
+{
+    struct Case {
+        DeviceSetup setup;
+        const char* fixture;
+    };
+    const Case cases[] = {
+        {{12, 1}, "ident_fz4x4g2.txt"},
+        {{13, 0}, "ident_fz8x8g_dn.txt"},
+        {{29}, "ident_qdr4x4pro.txt"},
+        {{30}, "ident_hv4x4prok.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        auto d = MakeDevice(c.setup);
+        d->MainMAC = d->NewMainMAC = u"11:22:33:44:55:66";
+        d->MainIPAddress = d->NewMainIPAddress = u"010.000.000.001";
+        d->ParseAvStatusReply(LoadReply(c.fixture), 0, 1);
+        EXPECT_NE(d->MainMAC, u"11:22:33:44:55:66");
+        EXPECT_NE(d->MainIPAddress, u"010.000.000.001");
+        EXPECT_EQ(d->NewMainMAC, d->MainMAC);
+        EXPECT_EQ(d->NewMainIPAddress, d->MainIPAddress);
+    }
+}
+
 TEST(AvStatusReply, IncompleteMainBlockEndsTheFirstGroup)
 {
     CString reply = LoadReply("ident_nx470enc.txt");

@@ -229,7 +229,9 @@ void CQuadPanelFrame::SendIoNames4x4(const std::array<CString, 4>& inputs, const
     CSDevice* d = GetDevice();
     if (!d)
         return;
-    ionames::SendIoNames4x4(d, inputs, outputs);
+    // A name no route took stays unstored and typed: Update Names again sends it.
+    if (!ionames::SendIoNames4x4(d, inputs, outputs))
+        TellNotSent();
     // The OSD group's labels name the entries it sets.
     ShowOsdLabels(*d);
 }

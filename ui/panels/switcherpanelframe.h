@@ -9,9 +9,10 @@
 // A family whose unit takes neither name nor address from the program (the
 // wall-plate transmitter) has no name row and no network group.
 // Binding, marking, the bootloader state (" (Bootloader)", network edits
-// read-only, edits dropped), the modified check and the pane's commands 371,
-// 372 and 374 are the row template's (ui/proppanel.h); the frame adds what
-// the switcher families share:
+// read-only, edits dropped; a family's rules may leave it unshown), the
+// modified check and the pane's commands 371, 372 and 374 are the row
+// template's (ui/proppanel.h); the frame adds what the switcher families
+// share:
 // - a row that no write of the unit's family sends (the port of the matrix
 //   switchers) is read-only and never counts as a change, by the controller
 //   link's own list of what each family's write carries;
@@ -74,6 +75,10 @@ struct SwitcherFrameRules {
     // takes neither name nor address from the program (the wall-plate
     // transmitter) shows neither: an edit that no write sends is no edit.
     bool nameAndNetwork = true;
+    // False: a unit answering from its bootloader is shown as in any other
+    // state (no " (Bootloader)" mark, edits as they are); it is still never
+    // written and its edits never count as changes.
+    bool bootloaderState = true;
 };
 
 class CSwitcherPanelFrame : public CPropPanel {
@@ -106,6 +111,7 @@ protected:
 
     bool IsFieldWritten(const CSDevice& device, int id) const override;
     CString FirmwareDialogTitle() const override;
+    bool ShowsBootloaderState() const override { return m_rules.bootloaderState; }
     // The information group's caption for the shown unit: its model (the
     // rules' model while it reports none) followed by " Information".
     virtual CString InfoCaption(const CSDevice& device) const;

@@ -1,5 +1,6 @@
 #include "ui/panels/taskfz8x8g_2properties.h"
 
+#include "device/neighbours/deviceui.h"
 #include "device/switcherpanelcommands.h"
 
 namespace {
@@ -49,5 +50,7 @@ void CTaskFZ8x8G_2Properties::SendIoNames8x8(const std::array<CString, 8>& input
 {
     if (!GetDevice())
         return;
-    ionames::SendIoNames8x8(GetDevice(), inputs, outputs);
+    // A name no route took stays unstored and typed: Update Names again sends it.
+    if (!ionames::SendIoNames8x8(GetDevice(), inputs, outputs))
+        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
 }

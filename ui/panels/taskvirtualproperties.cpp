@@ -110,6 +110,11 @@ void CTaskVirtualProperties::AfterEdit(After what)
                 sw->AssignInputAddress(entry);
             else
                 sw->AssignOutputAddress(entry);
+            // The entry may have taken another unit's name and address: the
+            // edits show what it holds now (the frame shows the entry's panel
+            // again only when another entry was selected).
+            if (self && self->GetEntry() == entry)
+                self->ShowEntry(*entry);
         }
         frame->RefreshIpSystemTree();
     });

@@ -16,7 +16,9 @@ namespace {
 const SwitcherInfoRow Versions[] = {{u"F/W Version:", &CSDevice::MainVersion},
                                     {u"F/W Release Date:", &CSDevice::ReleaseDate}};
 
-const SwitcherFrameRules ZVCamRules{.model = u"ZVCam Pro", .versions = Versions, .mac = SwitcherMac::ReadOnly};
+// A camera answering from its bootloader is shown as in any other state.
+const SwitcherFrameRules ZVCamRules{
+    .model = u"ZVCam Pro", .versions = Versions, .mac = SwitcherMac::ReadOnly, .bootloaderState = false};
 
 // Where each camera setting lives in CSDevice::Cam_Values.
 enum CamValue {
