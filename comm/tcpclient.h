@@ -47,6 +47,7 @@ public:
     void SetUseHostName(int use) { m_UseHostName = use; }
     // Longest wait for the connection (a blocking connect could hang for minutes).
     void SetConnectTimeoutMs(int ms) { m_ConnectTimeoutMs = ms; }
+    int GetConnectTimeoutMs() const { return m_ConnectTimeoutMs; }
 
     // Virtual so that a device test can stand in for the network. On the UI
     // thread a connection that is not made at once is waited for through

@@ -259,16 +259,29 @@ CSDevice* FindDecoder(CDeviceOwnerFrame* frame, const IODeviceInfo& entry)
     return nullptr;
 }
 
-void SendText(CDeviceOwnerFrame& frame, const CString& text)
+// One decoder's commands over the frame's link: false when the connect or
+// a send failed (the rest is then not tried).
+bool SendToDecoder(CDeviceOwnerFrame& frame, const CString& address, const std::vector<CString>& commands)
 {
-    const std::string bytes = ToStdString(text);
-    frame.SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+    if (!frame.ConnectTcpWithin(address, DECODER_CONSOLE_PORT, MOSAIC_DECODER_CONNECT_TIMEOUT_MS))
+        return false;
+    bool sent = true;
+    for (const CString& command : commands) {
+        const std::string bytes = ToStdString(command);
+        if (frame.SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size())) != 1) {
+            sent = false;
+            break;
+        }
+    }
+    platform::WaitOnUiThread(SEND_PAUSE_MS);
+    frame.DisconnectTcp(0);
+    return sent;
 }
 
 }  // namespace
 
-bool ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic, const MosaicLayout& layout,
-                        const std::function<bool()>& stillShown)
+MosaicImportResult ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic, const MosaicLayout& layout,
+                                      const std::function<bool()>& stillShown)
 {
     const CString name = layout.hasName ? layout.name : mosaic.Name;
     mosaic.Name = name;
@@ -278,14 +291,16 @@ bool ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic, const MosaicL
     for (int i = 0; i < 6; ++i)
         mosaic.EnableFlags[i] = wall[i];
 
+    MosaicImportResult result;
     CDeviceOwnerFrame* frame = switcher.OwnerFrame;
     const auto shown = [&stillShown] { return !stillShown || stillShown(); };
     if (frame)
         frame->BeginWaitCursor();
-    auto finish = [frame](bool done) {
+    auto finish = [frame, &result](bool switcherShown) {
         if (frame)
             frame->EndWaitCursor();
-        return done;
+        result.switcherShown = switcherShown;
+        return result;
     };
     // Read before the first wait: from there on only the switcher is checked for.
     const long long displays = static_cast<long long>(mosaic.MainHor) * mosaic.MainVer;
@@ -317,16 +332,13 @@ bool ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic, const MosaicL
         WriteDisplay(decoder->OwnIo, row, position, total);
         if (n == 0)
             decoder->OwnIo.Name = decoder->DeviceName = decoder->NewDeviceName = name;
-        // Made before the connect, whose wait may let the decoder go.
+        // Taken before the connect, whose wait may let the decoder go.
         std::vector<CString> commands = {MosaicWindowCommand(*decoder), MosaicLayoutCommand(*decoder)};
         if (n == 0)
             commands.push_back(MosaicNameCommand(*decoder));
-        const CString address = FormatIpPlain(decoder->MainIPAddress);
-        frame->ConnectTcp(address, DECODER_CONSOLE_PORT, 0);
-        for (const CString& command : commands)
-            SendText(*frame, command);
-        platform::WaitOnUiThread(SEND_PAUSE_MS);
-        frame->DisconnectTcp(0);
+        const MosaicDecoderFailure unit{decoder->DeviceName, FormatIpPlain(decoder->MainIPAddress)};
+        if (!SendToDecoder(*frame, unit.address, commands))
+            result.unreached.push_back(unit);
         if (!shown())
             return finish(false);
     }
@@ -335,4 +347,14 @@ bool ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic, const MosaicL
         return finish(false);
     switcher.ConnectTcp();
     return finish(true);
+}
+
+CString MosaicUnreachedMessage(const std::vector<MosaicDecoderFailure>& unreached)
+{
+    if (unreached.empty())
+        return CString();
+    CString text = u"The mosaic was stored, but it could not be sent to these decoders:\r\n";
+    for (const MosaicDecoderFailure& unit : unreached)
+        text += (unit.name.IsEmpty() ? unit.address : unit.name + u" (" + unit.address + u")") + u"\r\n";
+    return text + u"Import the file again once they can be reached.";
 }

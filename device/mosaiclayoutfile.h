@@ -71,11 +71,36 @@ CString MosaicWindowCommand(const CSDevice& decoder);
 CString MosaicLayoutCommand(const CSDevice& decoder);
 CString MosaicNameCommand(const CSDevice& decoder);
 
+// A decoder of the mosaic that did not get all of its commands: its name and
+// its address as the user knows them.
+struct MosaicDecoderFailure {
+    CString name;
+    CString address;
+};
+
+// How an import ended.
+struct MosaicImportResult {
+    // False when the switcher went during a wait: the import stopped there
+    // and touched it no more.
+    bool switcherShown = true;
+    // The decoders whose connect or send failed, in the order of their displays.
+    std::vector<MosaicDecoderFailure> unreached;
+
+    bool Sent() const { return switcherShown && unreached.empty(); }
+};
+
+// The longest wait for one decoder's console to accept the connection.
+constexpr int MOSAIC_DECODER_CONNECT_TIMEOUT_MS = 1000;
+
 // Stores a checked layout in the switcher and sends every decoder of the
 // mosaic its window, one decoder after the other, over the switcher's owner
-// frame's shared TCP link (the switcher's own link is closed meanwhile).
-// The waits keep the event loop running: `stillShown` is asked after each of
-// them and, when it says the switcher is gone, the import stops without
-// touching it again. Returns false when it stopped so.
-bool ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic, const MosaicLayout& layout,
-                        const std::function<bool()>& stillShown);
+// frame's shared TCP link (the switcher's own link is closed meanwhile and
+// opened again at the end). A decoder that cannot be reached is noted and
+// the others still get theirs. The waits keep the event loop running:
+// `stillShown` is asked after each of them and, when it says the switcher is
+// gone, the import stops without touching it again.
+MosaicImportResult ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic, const MosaicLayout& layout,
+                                      const std::function<bool()>& stillShown);
+// What the user is told about the decoders that did not get their
+// commands; empty when there are none.
+CString MosaicUnreachedMessage(const std::vector<MosaicDecoderFailure>& unreached);

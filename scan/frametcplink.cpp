@@ -92,6 +92,15 @@ int CFrameTcpLink::ConnectTcp(const CString& host, const CString& port)
     return 1;
 }
 
+int CFrameTcpLink::ConnectTcp(const CString& host, const CString& port, int timeoutMs)
+{
+    const int usual = m_client.GetConnectTimeoutMs();
+    m_client.SetConnectTimeoutMs(timeoutMs);
+    const int connected = ConnectTcp(host, port);
+    m_client.SetConnectTimeoutMs(usual);
+    return connected;
+}
+
 void CFrameTcpLink::DisconnectTcp()
 {
     platform::WaitOnUiThread(300);

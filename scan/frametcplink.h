@@ -56,6 +56,8 @@ public:
     // host: dotted IPv4 text (zero-padded parts are decimal); port: decimal text.
     // 1 connected, 0 failed (the link is then closed).
     int ConnectTcp(const CString& host, const CString& port);
+    // The same, given up after `timeoutMs` instead of the client's usual time-out.
+    int ConnectTcp(const CString& host, const CString& port, int timeoutMs);
     void DisconnectTcp();
     // 1 sent, 0 not (a failed send closes the link inside the client).
     int SendTcp(const BYTE* data, int count);

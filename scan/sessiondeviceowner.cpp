@@ -42,6 +42,11 @@ bool CSessionDeviceOwner::ConnectTcp(const CString& address, const CString& port
     return m_parts.tcpLink.ConnectTcp(address, port) != 0;
 }
 
+bool CSessionDeviceOwner::ConnectTcpWithin(const CString& address, const CString& port, int timeoutMs)
+{
+    return m_parts.tcpLink.ConnectTcp(address, port, timeoutMs) != 0;
+}
+
 void CSessionDeviceOwner::DisconnectTcp(int)
 {
     m_parts.tcpLink.DisconnectTcp();

@@ -49,6 +49,7 @@ public:
 
     // ---- the TCP link, the command queue and the USB ports ----
     bool ConnectTcp(const CString& address, const CString& port, int flag) override;
+    bool ConnectTcpWithin(const CString& address, const CString& port, int timeoutMs) override;
     void DisconnectTcp(int flag) override;
     bool IsTcpConnected() const override;
     bool IsTcpConnectedTo(const CString& address, const CString& port) const override;

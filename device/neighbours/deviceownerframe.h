@@ -57,8 +57,11 @@ struct CDeviceSelectList {
 class CDeviceLinkOwner {
 public:
     virtual ~CDeviceLinkOwner() = default;
-    // The frame's shared TCP link.
+    // The frame's shared TCP link: true when connected; false with the link
+    // closed when the connect failed or was not made within the link's time-out.
     virtual bool ConnectTcp(const CString& address, const CString& port, int flag) = 0;
+    // The same, given up after `timeoutMs` instead of the link's usual time-out.
+    virtual bool ConnectTcpWithin(const CString& address, const CString& port, int timeoutMs) = 0;
     virtual void DisconnectTcp(int flag) = 0;
     // The frame's shared TCP link: a logged text command, raw bytes; 1 sent, 0 not.
     virtual bool IsTcpConnected() const = 0;

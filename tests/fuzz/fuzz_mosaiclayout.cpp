@@ -34,7 +34,7 @@ void Import(const MosaicLayout& layout)
         sw.Outputs.push_back(std::make_unique<IODeviceInfo>());
         sw.Outputs.back()->isVW = 2;
     }
-    FUZZ_CHECK(ImportMosaicLayout(sw, *SelectedMosaic(sw), layout, nullptr));
+    FUZZ_CHECK(ImportMosaicLayout(sw, *SelectedMosaic(sw), layout, nullptr).Sent());
     for (int i = 0; i < 4; ++i)
         FUZZ_CHECK(sw.Outputs[static_cast<size_t>(i)]->VW_MainPos == i + 1);
     CSDevice decoder;

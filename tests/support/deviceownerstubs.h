@@ -101,6 +101,7 @@ class StubDeviceOwner : public WindowRoleStubs<CDeviceOwnerFrame> {
 public:
     // ---- link ----
     bool ConnectTcp(const CString&, const CString&, int) override { return false; }
+    bool ConnectTcpWithin(const CString&, const CString&, int) override { return false; }
     void DisconnectTcp(int) override {}
     bool IsTcpConnected() const override { return false; }
     bool IsTcpConnectedTo(const CString& address, const CString& port) const override
@@ -267,6 +268,10 @@ public:
     bool ConnectTcp(const CString& address, const CString& port, int flag) override
     {
         return m_inner.ConnectTcp(address, port, flag);
+    }
+    bool ConnectTcpWithin(const CString& address, const CString& port, int timeoutMs) override
+    {
+        return m_inner.ConnectTcpWithin(address, port, timeoutMs);
     }
     void DisconnectTcp(int flag) override { m_inner.DisconnectTcp(flag); }
     bool IsTcpConnected() const override { return m_inner.IsTcpConnected(); }

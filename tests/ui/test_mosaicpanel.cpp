@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,13 +65,23 @@ void MakeSwitcher(CSDevice& sw, std::vector<std::unique_ptr<CSDevice>>& decoders
     }
 }
 
+// A connect to an address in `refusing` fails.
 class TextFrame : public RecordingFrame {
 public:
+    bool ConnectTcpWithin(const CString& address, const CString& port, int timeoutMs) override
+    {
+        RecordingFrame::ConnectTcpWithin(address, port, timeoutMs);
+        tcpConnected = !refusing.count(address.ToUtf8());
+        return tcpConnected;
+    }
     int SendTcp(const BYTE* data, int count) override
     {
+        if (!tcpConnected)
+            return 0;
         sends.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(count));
         return 1;
     }
+    std::set<std::string> refusing;
     void RefreshIpSystemTree() override { ++ipTreeRefreshes; }
     std::vector<std::string> sends;
     int ipTreeRefreshes = 0;
@@ -175,11 +186,38 @@ TEST_F(MosaicPanel, ImportsAChosenFileAndShowsTheNewName)
     EXPECT_EQ(frame.sends[1], "SPO0008MVT1,4,1,10000,10000\r\n");
     EXPECT_EQ(frame.sends[2], "(SaveUN<Hall            >)\r");
     EXPECT_EQ(frame.sends[8], "SPO0011MVT1,4,4,10000,10000\r\n");
-    EXPECT_EQ(frame.connects.front(), u"127.0.0.11:23/0");
+    EXPECT_EQ(frame.connects.front(), u"127.0.0.11:23 within 1000 ms");
     EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023/0");  // the switcher's link again
     EXPECT_EQ(frame.ipTreeRefreshes, 1);
     EXPECT_EQ(frame.treeRefreshes, 1);
     EXPECT_EQ(prompts.Prompts().size(), 1u);  // the file dialog only
+}
+
+TEST_F(MosaicPanel, DecodersThatCannotBeReachedAreNamedOnceTheImportIsShown)
+{
+    decoders[3]->DeviceName = u"Stage right";
+    frame.refusing = {"127.0.0.13"};
+    panel.SetDevice(&sw);
+    const CString path = folder.File(u"hall.json");
+    ASSERT_TRUE(platform::WriteWholeFile(path, GOOD_FILE));
+    ChooseFile(path);
+    prompts.Answer(IDOK);
+    PressImport();
+
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    const auto& told = prompts.Prompts().back();
+    EXPECT_FALSE(told.isDialog);
+    EXPECT_EQ(told.text, u"The mosaic was stored, but it could not be sent to these decoders:\r\n"
+                         u"Stage right (127.0.0.13)\r\nImport the file again once they can be reached.");
+    EXPECT_EQ(told.type & 0xF, static_cast<UINT>(MB_OK));
+    // The other three decoders got theirs; the panel and both trees show the import.
+    ASSERT_EQ(frame.sends.size(), 7u);
+    EXPECT_EQ(frame.sends[4], "SPO0009MVT1,4,2,10000,10000\r\n");
+    EXPECT_EQ(frame.sends[5], "SPO0011MVW101,5000,5000,5000,5000,0\r\n");
+    EXPECT_EQ(Text(panel.GetNameEdit()), u"Hall");
+    EXPECT_EQ(frame.ipTreeRefreshes, 1);
+    EXPECT_EQ(frame.treeRefreshes, 1);
+    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023/0");  // the switcher's link again
 }
 
 TEST_F(MosaicPanel, ARefusedFileSaysWhyAndChangesNothing)

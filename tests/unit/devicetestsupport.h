@@ -91,6 +91,13 @@ public:
         tcpConnected = connectResult;
         return connectResult;
     }
+    bool ConnectTcpWithin(const CString& address, const CString& port, int timeoutMs) override
+    {
+        connects.push_back(address + u":" + port + CString::Formatted(u" within %d ms", timeoutMs));
+        events.push_back("connect " + (address + u":" + port).ToUtf8());
+        tcpConnected = connectResult;
+        return connectResult;
+    }
     void DisconnectTcp(int) override
     {
         ++disconnects;

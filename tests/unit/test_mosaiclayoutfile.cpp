@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -158,15 +160,39 @@ TEST(MosaicLayoutFile, AFileThatCannotBeReadSaysSo)
 
 // ---- the import ------------------------------------------------------------------
 
+// Records the bytes sent. A connect to an address in `refusing` fails; on
+// a link to an address in `dropping` the second send fails and closes it.
 class TextFrame : public RecordingFrame {
 public:
+    bool ConnectTcpWithin(const CString& address, const CString& port, int timeoutMs) override
+    {
+        RecordingFrame::ConnectTcpWithin(address, port, timeoutMs);
+        linkSends = 0;
+        linkAddress = address.ToUtf8();
+        tcpConnected = !refusing.count(linkAddress);
+        if (duringConnect)
+            duringConnect();
+        return tcpConnected;
+    }
     int SendTcp(const BYTE* data, int count) override
     {
+        ++linkSends;
+        if (!tcpConnected || (dropping.count(linkAddress) && linkSends == 2)) {
+            tcpConnected = false;
+            events.push_back("tcp failed");
+            return 0;
+        }
         events.push_back("tcp " + std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(count)));
         return 1;
     }
     void BeginWaitCursor() override { events.push_back("wait cursor"); }
     void EndWaitCursor() override { events.push_back("arrow cursor"); }
+
+    std::set<std::string> refusing;
+    std::set<std::string> dropping;
+    std::function<void()> duringConnect;
+    std::string linkAddress;
+    int linkSends = 0;
 };
 
 struct MosaicImport : ::testing::Test {
@@ -227,7 +253,7 @@ struct MosaicImport : ::testing::Test {
 TEST_F(MosaicImport, StoresTheLayoutAndSendsEachDecoderItsWindowInTurn)
 {
     decoders[2]->OwnIo.VW_ID = 150;  // the decoder of output 3, the second display
-    ASSERT_TRUE(ImportMosaicLayout(switcher, Mosaic(), Layout(File()), nullptr));
+    ASSERT_TRUE(ImportMosaicLayout(switcher, Mosaic(), Layout(File()), nullptr).Sent());
 
     EXPECT_EQ(Mosaic().Name, u"Hall");
     EXPECT_EQ(Mosaic().ID, 12);
@@ -275,6 +301,9 @@ TEST_F(MosaicImport, StoresTheLayoutAndSendsEachDecoderItsWindowInTurn)
         "arrow cursor",
     };
     EXPECT_EQ(frame.events, expected);
+    // Each decoder's console is given the short connect time-out, the switcher its link's own.
+    EXPECT_EQ(frame.connects.front(), u"127.0.0.11:23 within 1000 ms");
+    EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023/0");
     // 30 ms, then per decoder 50 ms, then 30 ms (the frame's own disconnect waits are its own).
     EXPECT_EQ(waiter.TotalWaitedMs(), 30 + 4 * 50 + 30);
 }
@@ -301,7 +330,7 @@ TEST_F(MosaicImport, RotationsNamesAndWhichOutputsTakePart)
         const CString before = switcher.Outputs[1]->Name;
         const std::string coords = "{\"1\": [" + std::to_string(c.rotation) +
                                    ",1,2,3,4], \"2\": [0,0,0,1,1], \"3\": [0,0,0,1,1], \"4\": [0,0,0,1,1]}";
-        ASSERT_TRUE(ImportMosaicLayout(switcher, Mosaic(), Layout(File(c.name, "4", coords)), nullptr));
+        ASSERT_TRUE(ImportMosaicLayout(switcher, Mosaic(), Layout(File(c.name, "4", coords)), nullptr).Sent());
         const std::vector<std::string> sends = Sends();
         if (c.nameCommand) {
             ASSERT_EQ(sends.size(), 9u);
@@ -327,7 +356,7 @@ TEST_F(MosaicImport, DecodersAreFoundByMacOrByIpBehindAPlaceholderMac)
     switcher.Outputs[2]->MAC = u"00:00:00:Ff:00:00";
     // Output 4: lower-case placeholder, the decoder of its own address.
     switcher.Outputs[3]->MAC = u"3a:c4:17:ff:00:0d";
-    ASSERT_TRUE(ImportMosaicLayout(switcher, Mosaic(), Layout(File()), nullptr));
+    ASSERT_TRUE(ImportMosaicLayout(switcher, Mosaic(), Layout(File()), nullptr).Sent());
     std::vector<std::string> connects;
     for (const std::string& e : frame.events)
         if (e.rfind("connect", 0) == 0)
@@ -342,22 +371,86 @@ TEST_F(MosaicImport, DecodersAreFoundByMacOrByIpBehindAPlaceholderMac)
 TEST_F(MosaicImport, AMosaicRunningPastTheOutputTableHandlesTheOutputsThatExist)
 {
     Mosaic().MainFirst = 5;  // outputs 5 and 6 exist, 7 and 8 do not
-    ASSERT_TRUE(ImportMosaicLayout(switcher, Mosaic(), Layout(File()), nullptr));
+    ASSERT_TRUE(ImportMosaicLayout(switcher, Mosaic(), Layout(File()), nullptr).Sent());
     const std::vector<std::string> sends = Sends();
     ASSERT_EQ(sends.size(), 5u);
     EXPECT_EQ(sends[0], "SPO0011MVW101,0,0,5000,5000,0\r\n");
     EXPECT_EQ(sends[3], "SPO0012MVW101,5000,0,5000,5000,5\r\n");
 }
 
+TEST_F(MosaicImport, DecodersThatCannotBeReachedAreNamedAndTheOthersStillGetTheirs)
+{
+    decoders[3]->DeviceName = u"Stage right";
+    frame.refusing = {"127.0.0.11"};  // the first display's decoder
+    frame.dropping = {"127.0.0.13"};  // the third's: its layout command fails
+    const MosaicImportResult result = ImportMosaicLayout(switcher, Mosaic(), Layout(File()), nullptr);
+
+    EXPECT_FALSE(result.Sent());
+    EXPECT_TRUE(result.switcherShown);
+    ASSERT_EQ(result.unreached.size(), 2u);
+    // Named as the trees show them once the import is stored.
+    EXPECT_EQ(result.unreached[0].name, u"Hall");
+    EXPECT_EQ(result.unreached[0].address, u"127.0.0.11");
+    EXPECT_EQ(result.unreached[1].name, u"Stage right");
+    EXPECT_EQ(result.unreached[1].address, u"127.0.0.13");
+    EXPECT_EQ(MosaicUnreachedMessage(result.unreached),
+              u"The mosaic was stored, but it could not be sent to these decoders:\r\n"
+              u"Hall (127.0.0.11)\r\nStage right (127.0.0.13)\r\n"
+              u"Import the file again once they can be reached.");
+    EXPECT_EQ(MosaicUnreachedMessage({{CString(), u"10.0.0.9"}}),
+              u"The mosaic was stored, but it could not be sent to these decoders:\r\n10.0.0.9\r\n"
+              u"Import the file again once they can be reached.");
+    EXPECT_TRUE(MosaicUnreachedMessage({}).IsEmpty());
+
+    const std::vector<std::string> expected = {
+        "wait cursor",
+        "disconnect",
+        "connect 127.0.0.11:23",  // refused: nothing sent, nothing to close
+        "connect 127.0.0.12:23",
+        "tcp SPO0009MVW101,5000,0,5000,5000,5\r\n",
+        "tcp SPO0009MVT1,4,2,10000,10000\r\n",
+        "disconnect",
+        "connect 127.0.0.13:23",
+        "tcp SPO0010MVW101,0,5000,5000,5000,3\r\n",
+        "tcp failed",  // the rest is not tried
+        "disconnect",
+        "connect 127.0.0.14:23",
+        "tcp SPO0011MVW101,5000,5000,5000,5000,6\r\n",
+        "tcp SPO0011MVT1,4,4,10000,10000\r\n",
+        "disconnect",
+        "connect 127.000.000.001:0023",  // the switcher's link again
+        "arrow cursor",
+    };
+    EXPECT_EQ(frame.events, expected);
+    // The stored values stay written for every display.
+    EXPECT_EQ(decoders[1]->OwnIo.VW_MainPos, 1);
+    EXPECT_EQ(decoders[1]->DeviceName, u"Hall");
+    EXPECT_EQ(switcher.Outputs[1]->Name, u"Hall");
+    EXPECT_EQ(decoders[3]->OwnIo.VW_Rotate, 3);
+}
+
 TEST_F(MosaicImport, ASwitcherThatGoesDuringAWaitIsNotTouchedAgain)
 {
     int asked = 0;
     // Gone after the first decoder's wait.
-    EXPECT_FALSE(ImportMosaicLayout(switcher, Mosaic(), Layout(File()), [&] { return ++asked < 2; }));
+    EXPECT_FALSE(ImportMosaicLayout(switcher, Mosaic(), Layout(File()), [&] { return ++asked < 2; }).switcherShown);
     EXPECT_EQ(Sends().size(), 3u);
     EXPECT_EQ(switcher.Outputs[2]->VW_MainPos, 1);  // the second display was never written
     EXPECT_EQ(frame.events.back(), "arrow cursor");
     EXPECT_EQ(frame.events[frame.events.size() - 2], "disconnect");  // the switcher's link is not reopened
+
+    // Gone while a decoder's connect waited, and the connect failed: the
+    // import stops there too.
+    frame.events.clear();
+    bool gone = false;
+    frame.refusing = {"127.0.0.12"};
+    frame.duringConnect = [&] { gone = frame.linkAddress == "127.0.0.12"; };
+    const MosaicImportResult result = ImportMosaicLayout(switcher, Mosaic(), Layout(File()), [&] { return !gone; });
+    EXPECT_FALSE(result.switcherShown);
+    EXPECT_FALSE(result.Sent());
+    EXPECT_EQ(frame.events.back(), "arrow cursor");
+    EXPECT_EQ(frame.events[frame.events.size() - 2], "connect 127.0.0.12:23");
+    EXPECT_EQ(switcher.Outputs[3]->VW_MainPos, 1);  // the third display was never written
 }
 
 }  // namespace

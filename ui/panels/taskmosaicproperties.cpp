@@ -96,11 +96,16 @@ void CTaskMosaicProperties::OnImportMosaicFile()
         AfxMessageBox(MosaicFileMessage(error, dlg.GetFileName()), MB_OK);
         return;
     }
-    if (!ImportMosaicLayout(*device, *mosaic, layout, [this, device] { return GetDevice() == device; }))
+    const MosaicImportResult result =
+        ImportMosaicLayout(*device, *mosaic, layout, [this, device] { return GetDevice() == device; });
+    if (!result.switcherShown)
         return;
     SetDevice(device);
     if (CDeviceOwnerFrame* frame = device->OwnerFrame) {
         frame->RefreshIpSystemTree();
         frame->RefreshProjectTree(1);
     }
+    // Told once the panel and the trees show what was stored.
+    if (!result.unreached.empty())
+        AfxMessageBox(MosaicUnreachedMessage(result.unreached), MB_OK | MB_ICONEXCLAMATION);
 }
