@@ -464,6 +464,31 @@ TEST_F(FrameTcpLinkTest, ReconnectClosesPausesAndStartsWithAnEmptyRing)
     EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
 }
 
+TEST_F(FrameTcpLinkTest, AConnectWithItsOwnTimeOutGivesUpThenAndLeavesTheUsualOne)
+{
+    platform::CollectingTarget window;
+    client.SetNotifyWindow(&window);
+    // A listener with backlog 0 that one connection fills: further requests go unanswered.
+    uint16_t holePort = 0;
+    const int hole = zvtest::BindLoopbackTcp(&holePort, SOCK_CLOEXEC);
+    ASSERT_GE(hole, 0);
+    listen(hole, 0);
+    const int filler = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(holePort);
+    ASSERT_EQ(connect(filler, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    const CString portText = CString::Formatted(u"%d", holePort);
+
+    EXPECT_EQ(link.ConnectTcp(u"127.0.0.1", portText, 1000), 0);
+    EXPECT_FALSE(link.IsTcpConnected());
+    EXPECT_EQ(link.ConnectTcp(u"127.0.0.1", portText), 0);
+    EXPECT_EQ(WaitLengths(waiter), (std::vector<UINT>{1000, CTcpClient::DEFAULT_CONNECT_TIMEOUT_MS}));
+    close(filler);
+    close(hole);
+}
+
 TEST_F(FrameTcpLinkTest, DisconnectPausesEvenWhenTheLinkIsDown)
 {
     link.DisconnectTcp();
