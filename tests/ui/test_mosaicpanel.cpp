@@ -1,7 +1,7 @@
 // The mosaic panel: filled from a switcher's selected mosaic, its pane
 // buttons, the import of a layout file through its button (the bytes each
 // decoder is sent over the frame's shared link, the messages of a refused
-// file), and the whole Properties pane of the real main frame showing it
+// file and of decoders that could not be reached), and the whole Properties pane of the real main frame showing it
 // filled, kept as a screenshot in <build>/artifacts/.
 #include <gtest/gtest.h>
 

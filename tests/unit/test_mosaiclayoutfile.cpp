@@ -1,7 +1,7 @@
 // Mosaic layout files: one table of files, each refused with its message or
 // read into the values the import stores; then the import into a switcher,
 // its output entries and its decoders, with the exact bytes each decoder is
-// sent over the frame's shared link.
+// sent over the frame's shared link and the decoders that could not be reached.
 #include <gtest/gtest.h>
 
 #include <array>
