@@ -850,7 +850,6 @@ bool OnApplyVideoAudio(CSDevice* d, const VideoAudioChoice& c)
     auto step = [&](const CString& text, int& stored, int value) {
         if (send(text))
             stored = value;
-        return taken;
     };
 
     if (type == 22 || type == 23) {

@@ -2,9 +2,11 @@
 // link is one end of a pty pair with the simulated unit's console on the
 // other, each is filled by a read (captions, status lines, boxes and lists),
 // sends its choices at once with the family's words, and sends its "Apply"
-// in order, spaced on the test clock while the window paints. The USB
-// switcher's name is shown only and never a change; its pane writes send
-// nothing. In the real main frame a selected unit of each panel shows the
+// in order, spaced on the test clock while the window paints. A choice or
+// "Apply" that cannot go out (no route, a busy link) is told and not stored,
+// and the next one sends it; a read takes a changed address as read and as
+// edited. The USB switcher's name is shown only and never a change; its pane
+// writes send nothing. In the real main frame a selected unit of each panel shows the
 // filled panel inside the Properties pane, and a picture of it is kept.
 #include <gtest/gtest.h>
 
