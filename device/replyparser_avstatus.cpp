@@ -230,9 +230,13 @@ void ReadGroup2(ReplyFields& f, ReplyText& w)
             d.AutoSense = w.MatchPrefix(u"AUTO") ? 1 : 2;
     }
 
+    // This report is also these families' only read of their address: the
+    // edited MAC and IP take the reported values too, as the mask, gateway
+    // and port do (otherwise a unit whose address changed shows the old one
+    // as an edit, and Update writes it back).
     CString mac;
     if (LabelledValue(w, u"MAC Address =", mac)) {
-        d.MainMAC = RemoveSpaces(mac);
+        f.ReportedMAC = d.MainMAC = RemoveSpaces(mac);
         if (d.SwitchMAC.IsEmpty())
             d.SwitchMAC = d.MainMAC;
     }
@@ -240,7 +244,7 @@ void ReadGroup2(ReplyFields& f, ReplyText& w)
     if (LabelledValue(w, u"Host IP Address =", b.ip) && LabelledValue(w, u"Net Mask = ", b.mask) &&
         LabelledValue(w, u"Router IP Address =", b.gateway) && w.SkipPastLabel(u"TCP Port =")) {
         CString port = w.TakeFixed(5);
-        d.MainIPAddress = RemoveSpaces(b.ip);
+        f.ReportedIPAddress = d.MainIPAddress = RemoveSpaces(b.ip);
         StoreMaskAndGateway(f, b);
         f.ReportedIPPort = d.MainIPPort = RemoveSpaces(port);
     }

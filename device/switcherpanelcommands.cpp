@@ -836,76 +836,81 @@ void OnOutputLongRangeClicked(CSDevice* d, int state)
         d->SendCommand(state != 0 ? u"SPO02LRMON\r" : u"SPO02LRMOFF\r");
 }
 
-void OnApplyVideoAudio(CSDevice* d, const VideoAudioChoice& c)
+bool OnApplyVideoAudio(CSDevice* d, const VideoAudioChoice& c)
 {
     if (!d)
-        return;
+        return true;
     constexpr int kPauseMs = 300;
     const int type = d->DeviceType;
     auto pause = [d] { d->WaitWithEvents(kPauseMs); };
+    // Each value is stored once its command went out. The first command that
+    // no route takes ends the pass: what follows is neither sent nor stored.
+    bool taken = true;
+    auto send = [&](const CString& text) { return taken && (taken = d->SendCommand(text) != 0); };
+    auto step = [&](const CString& text, int& stored, int value) {
+        if (send(text))
+            stored = value;
+    };
 
-    d->Sw_Enable[0] = c.output1;
     if (type == 22 || type == 23) {
-        d->SendCommand(c.output1 ? u"SPO ON\r" : u"SPO OFF\r");
+        step(c.output1 ? u"SPO ON\r" : u"SPO OFF\r", d->Sw_Enable[0], c.output1);
     } else {
-        d->SendCommand(c.output1 ? u"SPO01ON\r" : u"SPO01OFF\r");
+        step(c.output1 ? u"SPO01ON\r" : u"SPO01OFF\r", d->Sw_Enable[0], c.output1);
         // Types 26 and 27 have no second output: its hidden box is not sent.
-        if (type != 26 && type != 27) {
-            d->Sw_Enable[1] = c.output2;
-            d->SendCommand(c.output2 ? u"SPO02ON\r" : u"SPO02OFF\r");
-        }
+        if (type != 26 && type != 27)
+            step(c.output2 ? u"SPO02ON\r" : u"SPO02OFF\r", d->Sw_Enable[1], c.output2);
     }
-    pause();
-
-    d->Sw_Balanced[0] = c.analog;
-    d->SendCommand(c.analog ? u"SPOAAE\r" : u"SPOAAD\r");
-    pause();
-    d->Sw_Multiview[0] = c.digital;
-    d->SendCommand(c.digital ? u"SPODAE\r" : u"SPODAD\r");
-    pause();
+    if (taken) {
+        pause();
+        step(c.analog ? u"SPOAAE\r" : u"SPOAAD\r", d->Sw_Balanced[0], c.analog);
+    }
+    if (taken) {
+        pause();
+        step(c.digital ? u"SPODAE\r" : u"SPODAD\r", d->Sw_Multiview[0], c.digital);
+    }
 
     bool rateDue = false;
-    if (c.amplifier) {
-        d->CamAmpControl |= 2;
-        d->SendCommand(u"SPOAMPON\r");
-        rateDue = true;
-    } else {
-        d->CamAmpControl &= ~2;
-        d->SendCommand(u"SPOAMPOFF\r");
-    }
-    pause();
-    d->MicControl = c.microphone;
-    d->SendCommand(c.microphone ? u"SPOMICON\r" : u"SPOMICOFF\r");
-    pause();
-
-    if (c.camera >= 0) {
-        const int selection = std::min(c.camera, 7);
-        d->CamNumber = selection;
-        if (type == 23 && d->SpecControl == 1) {
-            if (d->CamNumber > 1)
-                d->CamNumber = 1;
-            if (selection == 0) {
-                d->CamAmpControl &= ~1;
-                d->SendCommand(u"SPO CAM OFF\r");
-            } else {
-                d->CamAmpControl |= 1;
-                d->SendCommand(u"SPO CAM ON\r");
-            }
-        } else if (selection == 0) {
-            d->CamAmpControl &= ~1;
-            d->SendCommand(u"SPC CAM 0\r");
-        } else {
-            d->CamAmpControl |= 1;
-            d->SendCommand(CString::Formatted(u"SPC CAM %d\r", selection));
-            rateDue = true;
+    if (taken) {
+        pause();
+        if (send(c.amplifier ? u"SPOAMPON\r" : u"SPOAMPOFF\r")) {
+            if (c.amplifier)
+                d->CamAmpControl |= 2;
+            else
+                d->CamAmpControl &= ~2;
+            rateDue = c.amplifier != 0;
         }
     }
-    if (rateDue) {
+    if (taken) {
         pause();
-        d->SendCommand(u"SPC RSB 3\r");
-        d->RsbModeSet = 1;
+        step(c.microphone ? u"SPOMICON\r" : u"SPOMICOFF\r", d->MicControl, c.microphone);
+    }
+    if (taken)
+        pause();
+
+    if (taken && c.camera >= 0) {
+        const int selection = std::min(c.camera, 7);
+        const bool oneCamera = type == 23 && d->SpecControl == 1;
+        CString command;
+        if (oneCamera)
+            command = selection == 0 ? u"SPO CAM OFF\r" : u"SPO CAM ON\r";
+        else
+            command = selection == 0 ? CString(u"SPC CAM 0\r") : CString::Formatted(u"SPC CAM %d\r", selection);
+        if (send(command)) {
+            d->CamNumber = oneCamera ? std::min(selection, 1) : selection;
+            if (selection == 0)
+                d->CamAmpControl &= ~1;
+            else
+                d->CamAmpControl |= 1;
+            rateDue = rateDue || (!oneCamera && selection != 0);
+        }
+    }
+    if (taken && rateDue) {
+        pause();
+        if (send(u"SPC RSB 3\r"))
+            d->RsbModeSet = 1;
     }
     Refresh(*d);
+    return taken;
 }
 
 }  // namespace presentation
@@ -925,50 +930,56 @@ void OnOutputOnClicked(CSDevice* d, int state)
     d->SendCommand(state != 0 ? u"SPOON\r" : u"SPOOFF\r");
 }
 
-void OnVgaEdidSelected(CSDevice* d, int item)
+namespace {
+
+// A scaler setting: stored once a route took its command.
+bool SendScalerChoice(CSDevice& d, int& stored, int value, const CString& command)
 {
-    if (!d)
-        return;
+    if (d.SendCommand(command) == 0)
+        return false;
+    stored = value;
+    return true;
+}
+
+}  // namespace
+
+bool OnVgaEdidSelected(CSDevice* d, int item)
+{
     // Stored as the status reading stores the unit's "DEFAULT n": n + 1.
-    d->Sw_EDID[1] = item + 1;
-    d->SendCommand(CString::Formatted(u"SPVEDID%d\r", item));
+    return !d || SendScalerChoice(*d, d->Sw_EDID[1], item + 1, CString::Formatted(u"SPVEDID%d\r", item));
 }
 
-void OnOutputResolutionSelected(CSDevice* d, int item)
+bool OnOutputResolutionSelected(CSDevice* d, int item)
 {
-    if (!d)
-        return;
-    d->UsbValues[0] = item;
-    d->SendCommand(CString::Formatted(u"SPVRES%d\r", item));
+    return !d || SendScalerChoice(*d, d->UsbValues[0], item, CString::Formatted(u"SPVRES%d\r", item));
 }
 
-void OnAspectRatioSelected(CSDevice* d, int item)
+bool OnAspectRatioSelected(CSDevice* d, int item)
 {
-    if (!d)
-        return;
-    d->UsbValues[1] = item;
-    d->SendCommand(CString::Formatted(u"SPVAR%d\r", item));
+    return !d || SendScalerChoice(*d, d->UsbValues[1], item, CString::Formatted(u"SPVAR%d\r", item));
 }
 
-void OnPictureModeSelected(CSDevice* d, int item)
+bool OnPictureModeSelected(CSDevice* d, int item)
 {
-    if (!d)
-        return;
-    d->UsbValues[2] = item;
-    d->SendCommand(CString::Formatted(u"SPVPM%d\r", item));
+    return !d || SendScalerChoice(*d, d->UsbValues[2], item, CString::Formatted(u"SPVPM%d\r", item));
 }
 
-void OnApplyVideoSettings(CSDevice* d, const VideoSettingsChoice& c)
+bool OnApplyVideoSettings(CSDevice* d, const VideoSettingsChoice& c)
 {
     if (!d)
-        return;
+        return true;
     constexpr int kPauseMs = 100;
-    if (InRange(c.tone, 0, 3)) {
-        d->UsbValues[3] = c.tone;
-        d->SendCommand(CString::Formatted(u"SPVCT%d\r", c.tone));
+    // Each value is stored once its command went out; the first command no
+    // route takes ends the pass, and nothing is read back.
+    auto send = [d](int& stored, int value, const CString& command) {
+        if (!SendScalerChoice(*d, stored, value, command))
+            return false;
         d->ClearLinkTicks();
         d->WaitWithEvents(kPauseMs);
-    }
+        return true;
+    };
+    if (InRange(c.tone, 0, 3) && !send(d->UsbValues[3], c.tone, CString::Formatted(u"SPVCT%d\r", c.tone)))
+        return false;
     struct Setting {
         int slot;
         const char16_t* command;
@@ -980,12 +991,11 @@ void OnApplyVideoSettings(CSDevice* d, const VideoSettingsChoice& c)
         if (c.texts[k].IsEmpty())
             continue;
         const int value = static_cast<int>(TextToUInt(c.texts[k]));
-        d->UsbValues[kSettings[k].slot] = value;
-        d->SendCommand(CString::Formatted(kSettings[k].command, value));
-        d->ClearLinkTicks();
-        d->WaitWithEvents(kPauseMs);
+        if (!send(d->UsbValues[kSettings[k].slot], value, CString::Formatted(kSettings[k].command, value)))
+            return false;
     }
     d->OpenLinkSession();
+    return true;
 }
 
 }  // namespace presentationusb

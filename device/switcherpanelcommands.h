@@ -5,8 +5,9 @@
 // the command from the stored value when it runs (accepted only while the
 // link exists and its queue is empty). The panels' handlers call these with
 // the device they show; a null device, a number outside the unit's range or a
-// row the device's tables lack does nothing. No operation looks at the send
-// result or waits for a reply.
+// row the device's tables lack does nothing. Those that say so store a value
+// only once a route took its command and tell whether one did; no operation
+// waits for a reply.
 //
 // One namespace per panel family; the operations keep the names the panels
 // give them.
@@ -225,33 +226,39 @@ struct VideoAudioChoice {
     int amplifier = 0, microphone = 0;
     int camera = -1;  // list position, -1 none selected
 };
-// Stores and sends the whole group, changed or not, 300 ms apart (the wait
-// keeps the window's events running); types 22, 23 have one output ("SPO ON"),
-// 26 and 27 send nothing for the output 2 they lack. Then the GUI refresh.
-void OnApplyVideoAudio(CSDevice* d, const VideoAudioChoice& choice);
+// Sends the whole group, changed or not, 300 ms apart (the wait keeps the
+// window's events running); types 22, 23 have one output ("SPO ON"), 26 and
+// 27 send nothing for the output 2 they lack. Then the GUI refresh. Each
+// value is stored once its command went out; the first command that no route
+// takes ends the pass (nothing after it is sent or stored) and gives false.
+bool OnApplyVideoAudio(CSDevice* d, const VideoAudioChoice& choice);
 }  // namespace presentation
 
 // ---- USB presentation switchers (type codes 24, 25) ----------------------------------
 namespace presentationusb {
 using presentation::OnAutoSenseModeSelected;
 void OnOutputOnClicked(CSDevice* d, int state);          // "SPOON\r" / "SPOOFF\r"
+// The scaler's choices, sent whatever the stored value holds and stored once
+// a route took the command; false when none did (the stored value stays).
 // VGA EDID list item 0..3: "SPVEDID%d\r"; stored as item + 1, as the status
 // reading stores the unit's "DEFAULT n".
-void OnVgaEdidSelected(CSDevice* d, int item);
-void OnOutputResolutionSelected(CSDevice* d, int item);  // "SPVRES%d\r"
-void OnAspectRatioSelected(CSDevice* d, int item);       // "SPVAR%d\r"
-void OnPictureModeSelected(CSDevice* d, int item);       // "SPVPM%d\r"
+bool OnVgaEdidSelected(CSDevice* d, int item);
+bool OnOutputResolutionSelected(CSDevice* d, int item);  // "SPVRES%d\r"
+bool OnAspectRatioSelected(CSDevice* d, int item);       // "SPVAR%d\r"
+bool OnPictureModeSelected(CSDevice* d, int item);       // "SPVPM%d\r"
 
 // The video sub-dialog's "Apply": the colour tone (-1 none selected) and the
 // texts of red, green, blue, brightness, contrast, horizontal and vertical
 // image position, width and phase, in that order. The tone and every
-// non-empty text (its leading number) is stored and sent, 100 ms apart; then
-// the settings are read back when the link is idle.
+// non-empty text (its leading number) is sent, 100 ms apart, and stored once
+// its command went out; then the settings are read back when the link is
+// idle. The first command that no route takes ends the pass without the
+// read-back and gives false.
 struct VideoSettingsChoice {
     int tone = -1;
     std::array<CString, 9> texts;
 };
-void OnApplyVideoSettings(CSDevice* d, const VideoSettingsChoice& choice);
+bool OnApplyVideoSettings(CSDevice* d, const VideoSettingsChoice& choice);
 }  // namespace presentationusb
 
 // ---- wall-plate transmitter (type code 46) ------------------------------------------

@@ -2,9 +2,11 @@
 // link is one end of a pty pair with the simulated unit's console on the
 // other, each is filled by a read (captions, status lines, boxes and lists),
 // sends its choices at once with the family's words, and sends its "Apply"
-// in order, spaced on the test clock while the window paints. The USB
-// switcher's name is shown only and never a change; its pane writes send
-// nothing. In the real main frame a selected unit of each panel shows the
+// in order, spaced on the test clock while the window paints. A choice or
+// "Apply" that cannot go out (no route, a busy link) is told and not stored,
+// and the next one sends it; a read takes a changed address as read and as
+// edited. The USB switcher's name is shown only and never a change; its pane
+// writes send nothing. In the real main frame a selected unit of each panel shows the
 // filled panel inside the Properties pane, and a picture of it is kept.
 #include <gtest/gtest.h>
 
@@ -15,6 +17,8 @@
 #include <QPainter>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <json/json.h>
@@ -372,6 +376,112 @@ TEST_F(PresentationPanel, ModelsWithoutASecondOutputSendNothingForIt)
         EXPECT_EQ(s.second.find("SPO0"), std::string::npos) << s.second;
 }
 
+// "Apply" while no route reaches the unit, or while a session of its link
+// has work queued: the user is told, nothing of the group is stored as the
+// unit's and the boxes keep the user's choices; once the unit can be reached,
+// the next "Apply" sends them.
+TEST_F(PresentationPanel, AnApplyThatCannotGoOutIsToldAndTheNextApplySendsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(18));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CPresentationVATaskPanelDlg& va = panel.GetVideoAudioDialog();
+    CCommThread* port = d.SerialThread;
+    struct Case {
+        const char* what;
+        std::function<void()> cut, mend;
+    };
+    const Case cases[] = {
+        {"no route: no port, no frame to connect through",
+         [&] {
+             d.SerialThread = nullptr;
+             d.SetOwnerFrame(nullptr);
+         },
+         [&] {
+             d.SerialThread = port;
+             d.SetOwnerFrame(&frame);
+         }},
+        {"a status read queued on the link", [&] { d.Controller->QueueStatusRead(); },
+         [&] { ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); })); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        // The other microphone state and camera count than the unit's.
+        const int mic = d.MicControl;
+        const int cameras = d.CamNumber;
+        const int camera = cameras != 0 ? 0 : 2;
+        const UINT micBox = mic != 0 ? BST_UNCHECKED : BST_CHECKED;
+        va.CheckDlgButton(VA::IDC_MICROPHONE, micBox);
+        va.ItemSetCurSel(VA::IDC_CAMERA, camera);
+        c.cut();
+        const size_t before = unit.Received().size();
+        frame.logLines.clear();
+        ASSERT_TRUE(va.ClickItem(VA::IDC_APPLY));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
+        EXPECT_TRUE(frame.Sent().empty());
+        EXPECT_EQ(d.MicControl, mic);
+        EXPECT_EQ(d.CamNumber, cameras);
+        c.mend();
+        for (const std::string& line : unit.SentSince(before))
+            EXPECT_TRUE(line.rfind("SPO", 0) != 0 && line.rfind("SPC", 0) != 0) << line;
+        // Shown as the user left it, and sent by the next "Apply".
+        EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_MICROPHONE), micBox);
+        EXPECT_EQ(va.ItemGetCurSel(VA::IDC_CAMERA), camera);
+        const std::string micText = mic != 0 ? "SPOMICOFF" : "SPOMICON";
+        const std::string cameraText = "SPC CAM " + std::to_string(camera);
+        const size_t applied = unit.Received().size();
+        ASSERT_TRUE(va.ClickItem(VA::IDC_APPLY));
+        auto sentNow = [&](const std::string& text) {
+            const Strings sent = unit.SentSince(applied);
+            return std::find(sent.begin(), sent.end(), text) != sent.end();
+        };
+        ASSERT_TRUE(unit.RunUntil(d, [&] { return sentNow(cameraText) && unit.Settled(d); }))
+            << ::testing::PrintToString(unit.SentSince(applied));
+        EXPECT_TRUE(sentNow(micText));
+        EXPECT_EQ(d.MicControl, mic != 0 ? 0 : 1);
+        EXPECT_EQ(d.CamNumber, camera);
+        EXPECT_EQ(ui.messages.size(), 1u);
+    }
+}
+
+// A unit whose address changed since it was last read (the device holds the
+// old one, as read and as edited): "Read Device Settings" shows the new MAC
+// and IP as read, unmarked, and Update of a new name does not write the old
+// address back.
+TEST_F(PresentationPanel, AReadTakesTheUnitsNewAddressAsReadAndAsEdited)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(23));
+    d.DeviceName = d.NewDeviceName = u"LECTERN";
+    d.MainVersion = u"1.4.7";
+    d.MainMAC = d.NewMainMAC = u"3A:C4:17:00:00:77";
+    d.MainIPAddress = d.NewMainIPAddress = u"192.168.001.077";
+    frame.serviceMode = true;  // the MAC edit can be edited
+    panel.SetDevice(&d);
+    ASSERT_EQ(Text(1522), u"192.168.001.077");
+    panel.OnReadSettings();
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d) && d.MainIPAddress == u"192.168.001.050"; }))
+        << ::testing::PrintToString(unit.Received());
+    panel.SetDevice(&d);
+    EXPECT_EQ(Text(1522), u"192.168.001.050");
+    EXPECT_EQ(Text(1528), u"3A:C4:17:00:00:01");
+    for (int id : {1522, 1528})
+        EXPECT_FALSE(Marked(panel.GetFieldEdit(id))) << id;
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
+
+    const size_t before = unit.Received().size();
+    panel.GetFieldEdit(1520)->setText(QStringLiteral("PODIUM"));
+    const Strings update = Sent([&] { panel.OnUpdateChanged(); }, 1);
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
+    ASSERT_FALSE(update.empty());
+    EXPECT_NE(update[0].find("PODIUM"), std::string::npos) << update[0];
+    for (const std::string& line : unit.SentSince(before)) {
+        EXPECT_EQ(line.find("077"), std::string::npos) << line;
+        EXPECT_EQ(line.find(":77"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(PresentationPanel, TypeTwentyOneShowsNoPortRowsOfAnotherModel)
 {
     ASSERT_NO_FATAL_FAILURE(Start(21));
@@ -549,6 +659,95 @@ TEST_F(PresentationUsbPanel, ApplySendsTheVideoSettingsInOrderSpacedOnTheClock)
     EXPECT_EQ(d.UsbValues[6], 0);
     EXPECT_TRUE(std::any_of(paints.paintsAfter.begin(), paints.paintsAfter.end(),
                             [&](size_t n) { return n >= 1 && n < expected.size(); }));
+}
+
+// A scaler choice that no route takes, or chosen while a session of the link
+// has work queued: the user is told, the stored choice stays and the list
+// shows it again; chosen again once the unit can be reached, it goes out. A
+// choice the unit already has sends nothing.
+TEST_F(PresentationUsbPanel, AScalerChoiceThatCannotGoOutIsToldAndChoosingItAgainSendsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(25));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CPresentationIOUSBTaskPanelDlg& io = panel.GetIoDialog();
+    CCommThread* port = d.SerialThread;
+    struct Case {
+        const char* what;
+        int id, item;
+        int* stored;
+        int storedAs;
+        const char* command;
+        bool busy;  // a status read queued on the link; otherwise no route
+    };
+    const Case cases[] = {
+        {"VGA EDID", UIO::IDC_VGA_EDID, 3, &d.Sw_EDID[1], 4, "SPVEDID3", false},
+        {"resolution", UIO::IDC_OUTPUT_RESOLUTION, 8, &d.UsbValues[0], 8, "SPVRES8", false},
+        {"aspect ratio", UIO::IDC_ASPECT_RATIO, 2, &d.UsbValues[1], 2, "SPVAR2", false},
+        {"picture mode", UIO::IDC_PICTURE_MODE, 3, &d.UsbValues[2], 3, "SPVPM3", false},
+        {"resolution on a busy line", UIO::IDC_OUTPUT_RESOLUTION, 6, &d.UsbValues[0], 6, "SPVRES6", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui.messages.clear();
+        const int stored = *c.stored;
+        const int shown = io.ItemGetCurSel(c.id);
+        ASSERT_NE(stored, c.storedAs);
+        if (c.busy) {
+            d.Controller->QueueStatusRead();
+        } else {
+            d.SerialThread = nullptr;
+            d.SetOwnerFrame(nullptr);
+        }
+        frame.logLines.clear();
+        ASSERT_TRUE(io.ChooseItem(c.id, c.item));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
+        EXPECT_EQ(*c.stored, stored);
+        EXPECT_EQ(io.ItemGetCurSel(c.id), shown);
+        EXPECT_TRUE(frame.Sent().empty());
+        if (c.busy) {
+            ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
+        } else {
+            d.SerialThread = port;
+            d.SetOwnerFrame(&frame);
+        }
+        EXPECT_EQ(Sent([&] { ASSERT_TRUE(io.ChooseItem(c.id, c.item)); }, 1), Strings{c.command});
+        EXPECT_EQ(*c.stored, c.storedAs);
+        frame.logLines.clear();
+        ASSERT_TRUE(io.ChooseItem(c.id, c.item));
+        EXPECT_TRUE(frame.Sent().empty()) << "the unit has it";
+        EXPECT_EQ(ui.messages.size(), 1u);
+    }
+}
+
+// The video "Apply" with no route to the unit: the user is told, the
+// adjustments stay the unit's, the edit keeps what was typed, and the next
+// "Apply" sends it.
+TEST_F(PresentationUsbPanel, AVideoApplyThatFindsNoRouteIsToldAndTheNextApplySendsIt)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(25));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CPresentationVUSBTaskPanelDlg& video = panel.GetVideoDialog();
+    ASSERT_EQ(d.UsbValues[4], 128);
+    video.GetDlgItemAs<QLineEdit>(2947)->setText(QStringLiteral("77"));
+    CCommThread* port = d.SerialThread;
+    d.SerialThread = nullptr;
+    d.SetOwnerFrame(nullptr);
+    ASSERT_TRUE(video.ClickItem(UV::IDC_APPLY));
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
+    EXPECT_EQ(d.UsbValues[4], 128);
+    EXPECT_EQ(video.GetDlgItemText(2947), u"77");
+    EXPECT_TRUE(d.Controller->IsQueueEmpty()) << "no read-back";
+
+    d.SerialThread = port;
+    d.SetOwnerFrame(&frame);
+    const size_t before = unit.Received().size();
+    ASSERT_TRUE(video.ClickItem(UV::IDC_APPLY));
+    EXPECT_EQ(d.UsbValues[4], 77);  // until the read-back brings what the unit reports
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("SPVCTR077"); }));
+    EXPECT_EQ(unit.SentSince(before).at(0), "SPVCT3");
+    EXPECT_EQ(ui.messages.size(), 1u);
 }
 
 TEST_F(PresentationUsbPanel, TypeTwentyFourHasNoVideoGroupAndItsSecondInputIsDisplayPort)

@@ -211,6 +211,9 @@ TEST(AvStatusReply, FamiliesReadByTheReportAloneTakeTheAddressAsReadAndAsEdited)
         {{13, 0}, "ident_fz8x8g_dn.txt"},
         {{29}, "ident_qdr4x4pro.txt"},
         {{30}, "ident_hv4x4prok.txt"},
+        // The presentation switchers read their address from their own block.
+        {{23, 1}, "ident_vex4x1x2.txt"},
+        {{18}, "ident_gm42.txt"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

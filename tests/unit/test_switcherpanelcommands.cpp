@@ -4,6 +4,7 @@
 // queued, in the order they leave, with the GUI refreshes and the waits between.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,8 +25,14 @@ public:
     int SendCommand(CString text) override
     {
         m_log.push_back(text.ToUtf8());
+        if (takes == 0)
+            return 0;
+        if (takes > 0)
+            --takes;
         return 1;
     }
+    // How many more commands a route takes before the link drops (-1: all).
+    int takes = -1;
     void RefreshGui() override { m_log.push_back("refresh"); }
     void RepaintFrame() override { m_log.push_back("repaint"); }
 
@@ -493,6 +500,80 @@ TEST(SwitcherPanelCommands, PresentationSwitchersSendTheirChoices)
           "SPODBGOFF\r"}},
     };
     RunRows(rows);
+}
+
+// A link that drops during a pass: the values whose commands went out are
+// stored, the rest keep what the unit was last sent or reported, and the pass
+// ends at the first command no route took (no wait after it, no read-back).
+TEST(SwitcherPanelCommands, PresentationPassesStoreOnlyWhatWentOut)
+{
+    // Output 1, analog, digital, CamAmpControl, microphone, cameras, RsbModeSet.
+    using Stored = std::array<int, 7>;
+    struct Case {
+        int takes;
+        size_t lines;  // of the whole pass's log that went to the route
+        Stored after;
+    };
+    // Ticked: output 1, analog, amplifier, microphone, two cameras; the unit
+    // had digital on, one camera, nothing else.
+    const Stored before{0, 0, 1, 1, 0, 1, 0};
+    const V pass = {"SPO01ON\r", "SPO02OFF\r", "wait 300", "SPOAAE\r",  "wait 300", "SPODAD\r",
+                    "wait 300",  "SPOAMPON\r", "wait 300", "SPOMICON\r", "wait 300", "SPC CAM 2\r",
+                    "wait 300",  "SPC RSB 3\r"};
+    const Case cases[] = {
+        {0, 1, before},
+        {3, 6, {1, 1, 1, 1, 0, 1, 0}},
+        {7, 14, {1, 1, 0, 3, 1, 2, 0}},
+        {-1, 14, {1, 1, 0, 3, 1, 2, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.takes);
+        V log;
+        ScriptedDeviceUi ui;
+        ui.log = &log;
+        RecordingDevice d(log);
+        d.DeviceType = 18;
+        d.Sw_Multiview[0] = before[2];
+        d.CamAmpControl = before[3];
+        d.CamNumber = before[5];
+        d.takes = c.takes;
+        EXPECT_EQ(presentation::OnApplyVideoAudio(&d, {1, 0, 1, 0, 1, 1, 2}), c.takes < 0);
+        V expected(pass.begin(), pass.begin() + static_cast<long>(c.lines));
+        expected.insert(expected.end(), {"refresh", "repaint"});
+        EXPECT_EQ(log, expected);
+        EXPECT_EQ((Stored{d.Sw_Enable[0], d.Sw_Balanced[0], d.Sw_Multiview[0], d.CamAmpControl, d.MicControl,
+                          d.CamNumber, d.RsbModeSet}),
+                  c.after);
+    }
+
+    // The scaler's "Apply" and its choices sent at once.
+    V log;
+    ScriptedDeviceUi ui;
+    ui.log = &log;
+    RecordingDevice d(log);
+    d.DeviceType = 25;
+    AttachController(d);
+    DrainQueue(*d.Controller);
+    d.UsbValues[5] = 40;
+    d.takes = 2;
+    presentationusb::VideoSettingsChoice c;
+    c.tone = 3;
+    c.texts = {u"5", u"1234", u"", u"", u"", u"", u"", u"", u"7"};
+    EXPECT_FALSE(presentationusb::OnApplyVideoSettings(&d, c));
+    EXPECT_EQ(log, (V{"SPVCT3\r", "wait 100", "SPVCTR005\r", "wait 100", "SPVCTG1234\r"}));
+    EXPECT_EQ(d.UsbValues[3], 3);
+    EXPECT_EQ(d.UsbValues[4], 5);
+    EXPECT_EQ(d.UsbValues[5], 40);
+    EXPECT_EQ(d.UsbValues[12], 0);
+    EXPECT_TRUE(PendingEntries(*d.Controller).empty()) << "no read-back";
+    d.Sw_EDID[1] = 2;
+    EXPECT_FALSE(presentationusb::OnVgaEdidSelected(&d, 3));
+    EXPECT_FALSE(presentationusb::OnOutputResolutionSelected(&d, 8));
+    EXPECT_EQ(d.Sw_EDID[1], 2);
+    EXPECT_EQ(d.UsbValues[0], 0);
+    d.takes = -1;
+    EXPECT_TRUE(presentationusb::OnVgaEdidSelected(&d, 3));
+    EXPECT_EQ(d.Sw_EDID[1], 4);
 }
 
 TEST(SwitcherPanelCommands, ButtonsModeIsSentUnlessInTheBootloader)

@@ -1,6 +1,7 @@
 #include "ui/panels/taskpresentationproperties.h"
 
 #include "common/devicemodels.h"
+#include "device/neighbours/deviceui.h"
 #include "device/switcherpanelcommands.h"
 #include "ui/ionamechange.h"
 
@@ -265,8 +266,14 @@ void CTaskPresentationProperties::OnApplyVideoAudio()
     c.amplifier = checked(VA::IDC_AMP);
     c.microphone = checked(VA::IDC_MICROPHONE);
     c.camera = m_wndVideoAudio.ItemGetCurSel(VA::IDC_CAMERA);
-    // The group goes out whole, 300 ms between its commands, while the window keeps painting.
-    presentation::OnApplyVideoAudio(d, c);
+    // A session with queued operations owns the line: nothing goes out.
+    if (!LineFreeOrTell())
+        return;
+    // The group goes out whole, 300 ms between its commands, while the window
+    // keeps painting. What no route took is not stored as the unit's; the
+    // boxes keep the user's choices, so that "Apply" again sends them.
+    if (!presentation::OnApplyVideoAudio(d, c))
+        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
 }
 
 void CTaskPresentationProperties::OnChangeIoName()

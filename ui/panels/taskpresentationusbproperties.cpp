@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "common/devicemodels.h"
+#include "device/neighbours/deviceui.h"
 #include "device/switcherpanelcommands.h"
 #include "platform/qt/qtconvert.h"
 
@@ -131,24 +132,48 @@ void CTaskPresentationUSBProperties::OnOutputOnClicked(int state)
         ShowIoChoices();
 }
 
+// A scaler choice goes out at once unless the unit was last sent or reported
+// it. When the line is taken by a link session or no route takes the command,
+// the user is told, the stored value stays and the list shows it again, so
+// that choosing it once more sends it.
+void CTaskPresentationUSBProperties::SendScalerChoice(int stored, int value, bool (*send)(CSDevice*, int), int item)
+{
+    CSDevice* d = GetDevice();
+    if (!d || value == stored)
+        return;
+    if (!LineFreeOrTell()) {
+        ShowIoChoices();
+        return;
+    }
+    if (!send(d, item)) {
+        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
+        ShowIoChoices();
+    }
+}
+
 void CTaskPresentationUSBProperties::OnVgaEdidSelected(int item)
 {
-    presentationusb::OnVgaEdidSelected(GetDevice(), item);
+    // Stored as item + 1, as the status reading stores the unit's "DEFAULT n".
+    if (const CSDevice* d = GetDevice())
+        SendScalerChoice(d->Sw_EDID[1], item + 1, presentationusb::OnVgaEdidSelected, item);
 }
 
 void CTaskPresentationUSBProperties::OnOutputResolutionSelected(int item)
 {
-    presentationusb::OnOutputResolutionSelected(GetDevice(), item);
+    if (const CSDevice* d = GetDevice())
+        SendScalerChoice(d->UsbValues[USB_RESOLUTION], item, presentationusb::OnOutputResolutionSelected, item);
 }
 
 void CTaskPresentationUSBProperties::OnAspectRatioSelected(int item)
 {
-    presentationusb::OnAspectRatioSelected(GetDevice(), item);
+    if (const CSDevice* d = GetDevice())
+        SendScalerChoice(d->UsbValues[USB_ASPECT], item, presentationusb::OnAspectRatioSelected, item);
 }
 
 void CTaskPresentationUSBProperties::OnPictureModeSelected(int item)
 {
-    presentationusb::OnPictureModeSelected(GetDevice(), item);
+    if (const CSDevice* d = GetDevice())
+        SendScalerChoice(d->UsbValues[USB_PICTURE], item, presentationusb::OnPictureModeSelected, item);
 }
 
 // ---- "Apply" of the video settings ---------------------------------------------------------
@@ -163,7 +188,13 @@ void CTaskPresentationUSBProperties::OnApplyVideoSettings()
     for (size_t k = 0; k < 9; ++k)
         if (auto* edit = m_wndVideo.GetDlgItemAs<QLineEdit>(VIDEO_EDITS[k]))
             c.texts[k] = FromQString(edit->text());
+    // A session with queued operations owns the line: nothing goes out.
+    if (!LineFreeOrTell())
+        return;
     // The tone and every filled adjustment, 100 ms apart while the window
-    // keeps painting; then the unit is read back.
-    presentationusb::OnApplyVideoSettings(d, c);
+    // keeps painting; then the unit is read back. What no route took is not
+    // stored as the unit's; the edits keep the user's values, so that
+    // "Apply" again sends them.
+    if (!presentationusb::OnApplyVideoSettings(d, c))
+        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
 }

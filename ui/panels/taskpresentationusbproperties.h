@@ -53,6 +53,8 @@ protected:
 
 private:
     void ShowIoChoices();
+    // `send` with `item` when `value` differs from the `stored` one.
+    void SendScalerChoice(int stored, int value, bool (*send)(CSDevice*, int), int item);
 
     CPresentationIOUSBTaskPanelDlg m_wndIo;
     CPresentationVUSBTaskPanelDlg m_wndVideo;
