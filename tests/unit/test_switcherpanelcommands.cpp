@@ -533,9 +533,13 @@ TEST(SwitcherPanelCommands, PresentationPassesStoreOnlyWhatWentOut)
         ui.log = &log;
         RecordingDevice d(log);
         d.DeviceType = 18;
+        d.Sw_Enable[0] = before[0];
+        d.Sw_Balanced[0] = before[1];
         d.Sw_Multiview[0] = before[2];
         d.CamAmpControl = before[3];
+        d.MicControl = before[4];
         d.CamNumber = before[5];
+        d.RsbModeSet = before[6];
         d.takes = c.takes;
         EXPECT_EQ(presentation::OnApplyVideoAudio(&d, {1, 0, 1, 0, 1, 1, 2}), c.takes < 0);
         V expected(pass.begin(), pass.begin() + static_cast<long>(c.lines));
