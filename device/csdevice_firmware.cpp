@@ -1,6 +1,7 @@
 // The firmware a device would be loaded with: taking it from a chosen file,
 // from the download server or from what the frame's table already holds, the
-// panel's "Update Firmware" and the video firmware update by TFTP.
+// panel's "Update Firmware" and the video firmware update by TFTP. A keypad
+// is loaded only with an image that names its own model.
 //
 // The images stay the frame's: a device keeps pointer and length of a
 // record's image and never frees them.
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 
+#include "common/strutil.h"
 #include "device/csdevice_loadreport.h"
 #include "device/csdeviceneighbours.h"
 #include "device/firmwarerecord.h"
@@ -134,6 +136,14 @@ private:
     CDeviceOwnerFrame& m_frame;
 };
 
+// What "Update Firmware" tells when the held image names another model.
+CString WrongFirmwareModelText(const CString& fileModel, const CString& unitModel)
+{
+    const CString file = fileModel.IsEmpty() ? CString(u"an unnamed model") : fileModel;
+    return u"Wrong firmware file! The file is for " + file + u", but this device is a " + unitModel +
+           u". Nothing was loaded; please select " + unitModel + u" firmware.";
+}
+
 constexpr const char16_t* FIRMWARE_SELECTED_TEXT = u"Firmware Select Successful\r\n";
 constexpr const char16_t* VIDEO_FIRMWARE_SELECTED_TEXT = u"Video Firmware Select Successful\r\n";
 // The first main firmware that takes the video image over a USB link.
@@ -173,7 +183,10 @@ void CSDevice::DownloadFirmwareDescriptor(int fileVariant)
     r->Path = FirmwareFile;
     TakeMainTexts(*this, *r, false);
     OwnerFrame->RefreshDevicePanelIfCurrent(this);
-    OwnerFrame->LogTimed(FIRMWARE_SELECTED_TEXT);
+    // A download that brought no image has been reported by the frame as
+    // failed; it selected nothing.
+    if (FirmwareImage && FirmwareImageLength > 0)
+        OwnerFrame->LogTimed(FIRMWARE_SELECTED_TEXT);
 }
 
 void CSDevice::SelectVideoFirmwareFile(const CString& path)
@@ -230,6 +243,13 @@ void CSDevice::StartFirmwareUpdate()
 {
     if (!OwnerFrame || FirmwareLoadingActive || !FirmwareImage || FirmwareImageLength <= 0)
         return;
+    // An image of the keypad generation's other model would be loaded into
+    // this unit: refused before anything is asked or sent.
+    const CString keypadModel = KeypadFirmwareModel(DeviceType, SpecControl);
+    if (!keypadModel.IsEmpty() && !CompareExact(FirmwareDevice, keypadModel)) {
+        DeviceUi().MessageBox(WrongFirmwareModelText(FirmwareDevice, keypadModel), MB_OK | MB_ICONWARNING);
+        return;
+    }
     // Already in the configuration procedure's bootloader session: no question.
     if (SessionMode == 6 && Controller) {
         Controller->OpenSession(SESSION_JUMP_BOOTLOADER);

@@ -28,6 +28,15 @@ int UnitHardwareVariant(const CSDevice& unit)
     return unit.SpecControl;
 }
 
+CString KeypadFirmwareModel(int typeCode, int specControl)
+{
+    if (typeCode == 28)
+        return specControl >= 1 ? u"ZV-JB8-2" : u"ZV-JB8";
+    if (typeCode == 31)
+        return specControl == 1 ? u"ZV-JB8-2" : u"ZV-JB8-3";
+    return CString();
+}
+
 CString FirmwareRecordVersion(const FirmwareRecord& record)
 {
     const char* v = record.Header.Version;

@@ -123,5 +123,15 @@ public:
 // the identification stores it.
 int UnitHardwareVariant(const CSDevice& unit);
 
+// The model whose firmware a keypad takes, by its type code and model
+// variant: type 28 is "ZV-JB8", or "ZV-JB8-2" from variant 1 on; type 31 is
+// "ZV-JB8-2" for variant 1 and "ZV-JB8-3" otherwise. The keypad panels name
+// the unit by it. The frame's firmware table keeps one image per type code
+// for both models of a generation, so an image held for the type code may be
+// the other model's; "Update Firmware" loads only an image that names this
+// model. Empty for every other type code: there the table's own model check
+// of the image is the whole check.
+CString KeypadFirmwareModel(int typeCode, int specControl);
+
 // The version text of a firmware record's header (at most its 5 bytes).
 CString FirmwareRecordVersion(const FirmwareRecord& record);

@@ -12,17 +12,27 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "comm/mc_controller.h"
+#include "dialogs/confirmprompts.h"
+#include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/programfolders.h"
+#include "tests/support/scriptedprompts.h"
 #include "tests/support/panelinpane.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
@@ -232,6 +242,191 @@ INSTANTIATE_TEST_SUITE_P(
                       VariantCase{31, 1, u"ZV-JB8-2 Information", u"Select ZV-JB8-2 Firmware", 2},
                       VariantCase{31, 2, u"ZV-JB8-3 Information", u"Select ZV-JB8-3 Firmware", 3},
                       VariantCase{31, 0, u"ZV-JB8-3 Information", u"Select ZV-JB8-3 Firmware", 3}));
+
+// ---- firmware of the other keypad model --------------------------------------------------
+
+// The row of a group whose text item is `caption`: the edit after it.
+QLineEdit* RowAfter(CPropPanel& panel, const char16_t* caption)
+{
+    CPropTaskPanel& tp = panel.GetTaskPanel();
+    for (int g = 0; g < tp.GetGroupCount(); ++g) {
+        const CXTPTaskPanelGroup* group = tp.GetAt(g);
+        for (int i = 0; i + 1 < group->GetItemCount(); ++i)
+            if (group->GetAt(i)->GetType() == platform::qt::CXTPTaskPanelGroupItem::Kind::Text &&
+                group->GetAt(i)->GetCaption() == CString(caption))
+                return qobject_cast<QLineEdit*>(group->GetAt(i + 1)->GetControlHandle());
+    }
+    return nullptr;
+}
+
+// A main firmware file as the frame's table reads it: the 296-byte header
+// (model, version, image size) and the image.
+void WriteKeypadFirmware(const std::string& path, const char* model, int imageSize)
+{
+    std::string bytes(296 + static_cast<size_t>(imageSize), '\x5a');
+    std::fill(bytes.begin(), bytes.begin() + 296, '\0');
+    bytes.replace(0, std::strlen(model), model);
+    bytes.replace(17, 5, "1.0.0");
+    for (int i = 0; i < 4; ++i)
+        bytes[292 + static_cast<size_t>(i)] = static_cast<char>((imageSize >> (8 * i)) & 0xff);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+    std::fclose(f);
+}
+
+CString WrongKeypadFirmware(const CString& file, const CString& unit)
+{
+    return u"Wrong firmware file! The file is for " + file + u", but this device is a " + unit +
+           u". Nothing was loaded; please select " + unit + u" firmware.";
+}
+
+// Through the panel's own buttons and the main frame's firmware table, which
+// takes either model of a generation's file for the type code: "..." picks
+// the file, "Update Firmware" loads it only into a unit of that model; for
+// any other it says which is which and asks nothing.
+TEST(KeypadFirmwareCheck, UpdateFirmwareLoadsAChosenFileOnlyIntoAUnitOfItsModel)
+{
+    QTemporaryDir dir;
+    zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
+    auto frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    ScriptedDeviceUi ui;
+    zvtest::RecordingPanelHost host;
+    CTaskJB8Properties jb8;
+    CTaskJB8_2Properties jb8_2;
+    for (CSwitcherPanelFrame* p : std::initializer_list<CSwitcherPanelFrame*>{&jb8, &jb8_2}) {
+        p->SetHost(&host);
+        ASSERT_TRUE(p->Create(host.Window()));
+    }
+
+    struct Row {
+        int type;
+        int spec;
+        const char* file;
+        const char16_t* caption;
+        bool loads;
+    } rows[] = {
+        {28, 0, "ZV-JB8", u"ZV-JB8 Information", true},
+        {28, 0, "ZV-JB8-2", u"ZV-JB8 Information", false},
+        {28, 1, "ZV-JB8-2", u"ZV-JB8-2 Information", true},
+        {28, 2, "ZV-JB8", u"ZV-JB8-2 Information", false},
+        {28, 2, "ZV-JB8-2", u"ZV-JB8-2 Information", true},
+        {31, 1, "ZV-JB8-3", u"ZV-JB8-2 Information", false},
+        {31, 2, "ZV-JB8-3", u"ZV-JB8-3 Information", true},
+        {31, 2, "ZV-JB8-2", u"ZV-JB8-3 Information", false},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.type) + "/" + std::to_string(r.spec) + " " + r.file);
+        const std::string path = dir.path().toStdString() + "/" + r.file + ".zvf";
+        ASSERT_NO_FATAL_FAILURE(WriteKeypadFirmware(path, r.file, 300));
+        CSwitcherPanelFrame& panel = r.type == 28 ? static_cast<CSwitcherPanelFrame&>(jb8) : jb8_2;
+        CSDevice d;
+        d.DeviceType = r.type;
+        d.SpecControl = r.spec;
+        d.SetOwnerFrame(frame->DeviceOwner());
+        d.Controller = new DeviceController(&d, d.DeviceType);
+        panel.SetDevice(&d);
+        {
+            zvtest::ScriptedPrompts prompts;
+            prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& dlg) {
+                EXPECT_TRUE(dlg.TypeItemText(IDC_FILEDIALOG_NAME, CString::FromUtf8(path)));
+                EXPECT_TRUE(dlg.ClickItem(IDOK));
+            });
+            ASSERT_TRUE(panel.GetFileDialog().ClickItem(CFileTaskPanelDlg::IDC_BROWSE));
+        }
+        panel.SetDevice(&d);  // as the frame shows the current device again
+        EXPECT_EQ(panel.GetInfoGroup()->GetCaption(), r.caption);
+        ASSERT_NE(RowAfter(panel, u"File F/W Device:"), nullptr);
+        EXPECT_EQ(FromQString(RowAfter(panel, u"File F/W Device:")->text()), CString::FromUtf8(r.file));
+        EXPECT_EQ(FromQString(panel.GetFirmwareFileEdit()->text()), CString::FromUtf8(path));
+
+        ui.messages.clear();
+        {
+            // Only a load asks its question; an unscripted dialog fails the test.
+            zvtest::ScriptedPrompts prompts;
+            if (r.loads)
+                prompts.DriveDialog(IDD_IS_WR_FIRMWARE,
+                                    [](platform::ModalDialog& dlg) { EXPECT_TRUE(dlg.ClickItem(IDOK)); });
+            ASSERT_TRUE(panel.GetFileDialog().ClickItem(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE));
+        }
+        if (r.loads) {
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_FALSE(d.Controller->IsQueueEmpty());
+            EXPECT_EQ(d.Controller->PendingAction, SESSION_JUMP_BOOTLOADER);
+        } else {
+            const CString unitModel = CString(r.caption).Left(CString(r.caption).GetLength() - 12);
+            EXPECT_EQ(ui.messages, std::vector<CString>{WrongKeypadFirmware(CString::FromUtf8(r.file), unitModel)});
+            EXPECT_TRUE(d.Controller->IsQueueEmpty());
+        }
+        panel.SetDevice(nullptr);
+    }
+}
+
+// The frame as "WEB" reaches it: the download of file variant 1 or 2 of type
+// 28 (the first keypad's firmware or the "-2" one) and the question.
+struct KeypadDownloadFrame : RecordingFrame {
+    FirmwareRecord* DownloadFirmwareDescriptor(int typeCode, int fileVariant, int variant) override
+    {
+        (void)typeCode, (void)variant;
+        FirmwareRecord& r = fileVariant == 2 ? second : first;
+        r.Header = FirmwareHeader{};
+        const char* model = fileVariant == 2 ? "ZV-JB8-2" : "ZV-JB8";
+        std::memcpy(r.Header.Model, model, std::strlen(model));
+        r.Header.ImageLength = 64;
+        r.ImageData.reset(new BYTE[65]());
+        return &r;
+    }
+    int ConfirmFirmwareUpdate(int mode, int* multiDevice, const CString&) override
+    {
+        questions.push_back(mode);
+        *multiDevice = 0;
+        return IDOK;
+    }
+    FirmwareRecord first, second;
+    std::vector<int> questions;
+};
+
+// A type-28 keypad of variant 2 is named "-2" while "WEB" fetches the first
+// keypad's firmware: "Update Firmware" then refuses it; variant 1 fetches
+// and loads the "-2" firmware.
+TEST(KeypadFirmwareCheck, WebFirmwareOfTheFirstKeypadIsNotLoadedIntoAKeypadNamedMinusTwo)
+{
+    struct Row {
+        int spec;
+        const char16_t* device;  // "File F/W Device:"
+        bool loads;
+    } rows[] = {{0, u"ZV-JB8", true}, {1, u"ZV-JB8-2", true}, {2, u"ZV-JB8", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.spec);
+        ScriptedDeviceUi ui;
+        KeypadDownloadFrame frame;
+        zvtest::RecordingPanelHost host;
+        CTaskJB8Properties panel;
+        panel.SetHost(&host);
+        ASSERT_TRUE(panel.Create(host.Window()));
+        CSDevice d;
+        d.DeviceType = 28;
+        d.SpecControl = r.spec;
+        d.SetOwnerFrame(&frame);
+        AttachController(d);
+        panel.SetDevice(&d);
+
+        ASSERT_TRUE(panel.GetFileDialog().ClickItem(CFileTaskPanelDlg::IDC_WEB));
+        panel.SetDevice(&d);
+        EXPECT_EQ(FromQString(RowAfter(panel, u"File F/W Device:")->text()), r.device);
+        ASSERT_TRUE(panel.GetFileDialog().ClickItem(CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE));
+        if (r.loads) {
+            EXPECT_EQ(frame.questions, std::vector<int>{0});
+            EXPECT_EQ(d.Controller->PendingAction, SESSION_JUMP_BOOTLOADER);
+            EXPECT_TRUE(ui.messages.empty());
+        } else {
+            EXPECT_TRUE(frame.questions.empty());
+            EXPECT_TRUE(PendingEntries(*d.Controller).empty());
+            EXPECT_EQ(ui.messages, std::vector<CString>{WrongKeypadFirmware(u"ZV-JB8", u"ZV-JB8-2")});
+        }
+    }
+}
 
 // ---- the second generation ------------------------------------------------------------
 

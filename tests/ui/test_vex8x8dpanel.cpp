@@ -431,6 +431,35 @@ TEST(Vex8x8DFromConfiguration, ShowsTheFilesValuesAndSendsNothing)
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
 }
 
+// No firmware table entry and no download exist for this model: each of the
+// firmware group's buttons says so, opens no file dialog and asks no
+// question (an unscripted dialog fails the test), and the file rows stay.
+TEST_F(Vex8x8DPanel, EachFirmwareButtonSaysTheModelHasNoFirmwareAndDoesNothingElse)
+{
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    ASSERT_NE(panel.GetFirmwareFileEdit(), nullptr);
+    const QString fileShown = panel.GetFirmwareFileEdit()->text();
+    const size_t logged = frame.logLines.size();
+    zvtest::ScriptedPrompts prompts;
+    for (const int button : {CFileTaskPanelDlg::IDC_BROWSE, CFileTaskPanelDlg::IDC_WEB,
+                             CFileTaskPanelDlg::IDC_UPDATE_FIRMWARE}) {
+        SCOPED_TRACE(button);
+        ui.messages.clear();
+        ASSERT_TRUE(panel.GetFileDialog().ClickItem(button));
+        EXPECT_EQ(ui.messages, std::vector<CString>{VEX8X8D_NO_FIRMWARE_TEXT});
+    }
+    EXPECT_EQ(panel.GetFirmwareFileEdit()->text(), fileShown);
+    EXPECT_EQ(d.FirmwareImage, nullptr);
+    EXPECT_EQ(frame.logLines.size(), logged);
+    EXPECT_TRUE(d.Controller->IsQueueEmpty());
+
+    // Without a device the buttons do nothing at all.
+    panel.SetDevice(nullptr);
+    ui.messages.clear();
+    ASSERT_TRUE(panel.GetFileDialog().ClickItem(CFileTaskPanelDlg::IDC_WEB));
+    EXPECT_TRUE(ui.messages.empty());
+}
+
 // ---- in the main frame's Properties pane ---------------------------------------------
 
 using Vex8x8DInThePane = zvtest::PanelInThePane<DspUnit>;

@@ -580,3 +580,82 @@ TEST_F(DeviceFirmware, VideoUpdateOverUsbNeedsMainFirmware120AndSendsOverTheLink
     EXPECT_EQ(frame.uploadLink, &unit);
     EXPECT_EQ(ui.messages.size(), 1u);
 }
+
+// A keypad is loaded only with firmware of its own model: the frame's table
+// keeps one image per type code for both models of a generation (and "WEB"
+// of a type-28 keypad of variant 2 fetches the first keypad's), so the held
+// image may be the other model's. Elsewhere the table's own check stands.
+TEST_F(DeviceFirmware, UpdateFirmwareLoadsOnlyAnImageOfTheUnitsOwnModel)
+{
+    struct Row {
+        int type;
+        int spec;
+        const char* fileModel;
+        const char16_t* unitModel;  // null: the image loads
+    } rows[] = {
+        {28, 0, "ZV-JB8", nullptr},
+        {28, 0, "ZV-JB8-2", u"ZV-JB8"},
+        {28, 1, "ZV-JB8-2", nullptr},
+        {28, 1, "ZV-JB8", u"ZV-JB8-2"},
+        {28, 2, "ZV-JB8", u"ZV-JB8-2"},  // caption "-2", "WEB" fetches the first keypad's
+        {28, 2, "ZV-JB8-2", nullptr},
+        {31, 1, "ZV-JB8-2", nullptr},
+        {31, 1, "ZV-JB8-3", u"ZV-JB8-2"},
+        {31, 2, "ZV-JB8-3", nullptr},
+        {31, 2, "ZV-JB8-2", u"ZV-JB8-3"},
+        {31, 0, "ZV-JB8-3", nullptr},
+        {31, 2, "", u"ZV-JB8-3"},
+        {11, 0, "ZV-ORB8x8PRO", nullptr},
+        {37, 1, "ZV-NX470ENC-II", nullptr},  // shown as "ZV-NX470ENC-II MAIN"
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.type) + "/" + std::to_string(r.spec) + " " + r.fileModel);
+        for (const int sessionMode : {0, 6}) {
+            CSDevice d;
+            d.SetOwnerFrame(&frame);
+            d.DeviceType = r.type;
+            d.SpecControl = r.spec;
+            d.SessionMode = sessionMode;
+            frame.files.clear();
+            const int variant = r.type >= 37 && r.type <= 40 ? r.spec : 0;
+            FillMain(frame.files[Slot(r.type, variant)], r.fileModel, "1.0.0", "2025", 32);
+            d.SelectFirmwareFile(u"/fw/keypad.zvf");
+            ASSERT_NE(d.FirmwareImage, nullptr);
+            AttachController(d);
+            frame.events.clear();
+            frame.confirmAnswer = IDOK;
+            ui.messages.clear();
+
+            d.StartFirmwareUpdate();
+            if (!r.unitModel) {
+                EXPECT_TRUE(ui.messages.empty());
+                EXPECT_EQ(d.Controller->PendingAction, SESSION_JUMP_BOOTLOADER);
+                EXPECT_EQ(frame.events.size(), sessionMode == 6 ? 0u : 1u);  // the question, unless in session
+                continue;
+            }
+            // Nothing asked, nothing queued: the user is told which model each is.
+            EXPECT_TRUE(frame.events.empty());
+            EXPECT_TRUE(PendingEntries(*d.Controller).empty());
+            const CString file = *r.fileModel ? CString::FromUtf8(r.fileModel) : CString(u"an unnamed model");
+            EXPECT_EQ(ui.messages, std::vector<CString>{u"Wrong firmware file! The file is for " + file +
+                                                        u", but this device is a " + r.unitModel +
+                                                        u". Nothing was loaded; please select " + r.unitModel +
+                                                        u" firmware."});
+        }
+    }
+}
+
+// A download that brought no image is the frame's failure, not a selection.
+TEST_F(DeviceFirmware, OnlyADownloadThatBroughtAnImageIsLoggedAsSelected)
+{
+    unit.DeviceType = 28;
+    frame.web[Slot(28, 0)];  // the slot of a failed download
+    unit.DownloadFirmwareDescriptor(1);
+    EXPECT_FALSE(Logged(u"Firmware Select Successful\r\n"));
+    EXPECT_EQ(frame.refreshed, std::vector<CSDevice*>{&unit});  // the panel shows the empty slot
+
+    FillMain(frame.web[Slot(28, 0)], "ZV-JB8", "1.2.0", "2025", 16);
+    unit.DownloadFirmwareDescriptor(1);
+    EXPECT_TRUE(Logged(u"Firmware Select Successful\r\n"));
+    EXPECT_EQ(unit.FirmwareDevice, u"ZV-JB8");
+}

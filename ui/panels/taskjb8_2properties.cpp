@@ -6,6 +6,7 @@
 #include <span>
 
 #include "common/strutil.h"
+#include "device/firmwareloading.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "platform/qt/qtconvert.h"
 
@@ -119,7 +120,7 @@ void CTaskJB8_2Properties::BuildModelGroups()
 
 CString CTaskJB8_2Properties::InfoCaption(const CSDevice& device) const
 {
-    return device.SpecControl == 1 ? u"ZV-JB8-2 Information" : u"ZV-JB8-3 Information";
+    return KeypadFirmwareModel(31, device.SpecControl) + u" Information";
 }
 
 int CTaskJB8_2Properties::FirmwareVariant(const CSDevice& device) const { return device.SpecControl == 1 ? 2 : 3; }

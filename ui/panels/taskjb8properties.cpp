@@ -1,5 +1,7 @@
 #include "ui/panels/taskjb8properties.h"
 
+#include "device/firmwareloading.h"
+
 namespace {
 
 const SwitcherInfoRow Versions[] = {{u"F/W Version:", &CSDevice::MainVersion},
@@ -18,7 +20,7 @@ CTaskJB8Properties::CTaskJB8Properties() : CSwitcherPanelFrame(TaskPanelOwner::J
 
 CString CTaskJB8Properties::InfoCaption(const CSDevice& device) const
 {
-    return device.SpecControl >= 1 ? u"ZV-JB8-2 Information" : u"ZV-JB8 Information";
+    return KeypadFirmwareModel(28, device.SpecControl) + u" Information";
 }
 
 // Only variant 1 is the "-2" keypad's firmware; any other variant (2

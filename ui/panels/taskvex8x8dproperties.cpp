@@ -1,5 +1,6 @@
 #include "ui/panels/taskvex8x8dproperties.h"
 
+#include "device/neighbours/deviceui.h"
 #include "device/switcherpanelcommands.h"
 #include "ui/ionamechange.h"
 
@@ -219,4 +220,29 @@ void CTaskVex8x8DProperties::OnControlAddNew(int, int kind, int number, int type
 void CTaskVex8x8DProperties::OnChangeIoName()
 {
     ::OnChangeIoName(GetDevice(), m_nLastIoEntry);
+}
+
+// ---- firmware ------------------------------------------------------------------------
+
+void CTaskVex8x8DProperties::TellNoFirmware() const
+{
+    DeviceUi().MessageBox(VEX8X8D_NO_FIRMWARE_TEXT, MB_OK | MB_ICONINFORMATION);
+}
+
+void CTaskVex8x8DProperties::OnUpdateFirmware(int index)
+{
+    if (GetDevice() && index == 0)
+        TellNoFirmware();
+}
+
+void CTaskVex8x8DProperties::OnBrowseFirmware(int index)
+{
+    if (GetDevice() && index == 0)
+        TellNoFirmware();
+}
+
+void CTaskVex8x8DProperties::OnWebFirmware(int index)
+{
+    if (GetDevice() && index == 0)
+        TellNoFirmware();
 }

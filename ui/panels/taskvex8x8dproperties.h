@@ -1,6 +1,7 @@
 // The settings panel of the 8x8 DSP matrix switcher (type code 10): the
 // switcher frame's name, versions, firmware and network groups (with a DHCP
-// box the unit never takes), then the EDID of each input, the inputs' state
+// box the unit never takes; the firmware group's buttons say that no
+// firmware is known for this model), then the EDID of each input, the inputs' state
 // and the outputs' video format, ARC and long range with the renaming of
 // inputs and outputs, and the relays and control ports. Every choice in
 // those groups is stored in the device and queued on the controller link at
@@ -10,6 +11,11 @@
 
 #include "ui/panels/switcherpanelframe.h"
 #include "ui/vex8x8dtaskpaneldlgs.h"
+
+// What the firmware group's buttons tell.
+constexpr const char16_t* VEX8X8D_NO_FIRMWARE_TEXT =
+    u"Firmware update is not available for the ZV-Vex8x8D: this program has no firmware file or download for "
+    u"this model.";
 
 class CTaskVex8x8DProperties : public CSwitcherPanelFrame,
                                public CIoNameButtonOwner,
@@ -38,6 +44,12 @@ public:
     void OnControlSetNew(int index, int kind, int number, int type, int value) override;
     void OnControlAddNew(int index, int kind, int number, int type, int value) override;
     void OnRelayClicked(int index, int relay, int checkState) override;
+    // The firmware group's buttons. Neither the frame's firmware table nor
+    // the download server has firmware for this model, so none of them can
+    // load anything: each tells the user so instead of doing nothing.
+    void OnUpdateFirmware(int index) override;
+    void OnBrowseFirmware(int index) override;
+    void OnWebFirmware(int index) override;
 
     CZV8x8DIOTaskPanelDlg& GetIoDialog() { return m_wndIo; }
     CZV8x8DControlTaskPanelDlg& GetControlDialog() { return m_wndControl; }
@@ -54,6 +66,7 @@ private:
     // True when a changed choice may go out now: not in the bootloader, and
     // the link takes it (otherwise the user was told).
     bool MaySend();
+    void TellNoFirmware() const;
     // The stored values shown again.
     void ShowIo(const CSDevice& d, int n);
     void ShowEdid(const CSDevice& d, int input);
