@@ -774,8 +774,13 @@ std::string McConsoleSim::StatusReport(bool full) const
         // The name runs into the line's "--": a blank before it would be read
         // as part of the name.
         r += model + Printf(", System Address = %02d, Device Name: ", s.Value("SA")) + s.name + "--\r\n";
-        r += "Main F/W Ver: " + s.appVersion + ", Splitter Ver: " + s.videoVersion + ", CEC Ver: " + s.bootVersion +
-             " --\r\n";
+        // Types 22 and 23 print their one version after "F/W Version : ", in
+        // a field of eight (read as the field's first eight characters).
+        if (m_type == 22 || m_type == 23)
+            r += "F/W Version : " + Printf("%-8s", s.appVersion.c_str()) + " --\r\n";
+        else
+            r += "Main F/W Ver: " + s.appVersion + ", Splitter Ver: " + s.videoVersion + ", CEC Ver: " +
+                 s.bootVersion + " --\r\n";
     } else if (m_type >= 24 && m_type <= 27) {
         r += model + " F/W Version : " + s.appVersion + " --\r\n";
     } else if (m_type == 32) {

@@ -452,8 +452,9 @@ TEST_F(PresentationPanel, AnApplyThatCannotGoOutIsToldAndTheNextApplySendsIt)
 TEST_F(PresentationPanel, AReadTakesTheUnitsNewAddressAsReadAndAsEdited)
 {
     ASSERT_NO_FATAL_FAILURE(Start(23));
-    d.DeviceName = d.NewDeviceName = u"LECTERN";
-    d.MainVersion = u"1.4.7";
+    // Found by its status header's "F/W Version : ", then given an older address.
+    ASSERT_TRUE(Detect(d, unit)) << ::testing::PrintToString(unit.Received());
+    EXPECT_EQ(d.MainVersion, u"1.4.7");
     d.MainMAC = d.NewMainMAC = u"3A:C4:17:00:00:77";
     d.MainIPAddress = d.NewMainIPAddress = u"192.168.001.077";
     frame.serviceMode = true;  // the MAC edit can be edited
