@@ -1,5 +1,6 @@
 #include "ui/settingstaskpaneldlgs.h"
 
+#include <QComboBox>
 #include <QWidget>
 
 #include <algorithm>
@@ -180,6 +181,16 @@ void CLevelTaskPanelDlg::SetLevelRange(int min, int max)
     SetDlgItemInt(IDC_MAX, static_cast<UINT>(max));
     ItemSetRange(IDC_SLIDER, min, max);
     ItemSetPos(IDC_SLIDER, max);
+}
+
+void CRS232TaskPanelDlg::ShowSettings(const CSDevice& d, int row)
+{
+    if (row < 0 || row >= DEVICE_PORT_ROWS)
+        return;
+    SelectListItemByText(GetDlgItemAs<QComboBox>(IDC_BAUDRATE), CString::Formatted(u"%d", d.NewRSBaudrate[row]));
+    ItemSetCurSel(IDC_DATA_LENGTH, 8 - d.NewRSLength[row]);
+    ItemSetCurSel(IDC_PARITY, d.NewRSParity[row]);
+    ItemSetCurSel(IDC_STOP_BITS, d.NewRSStop[row]);
 }
 
 CRS232TaskPanelDlg::Choice CRS232TaskPanelDlg::ChoiceOf(int id, int item)

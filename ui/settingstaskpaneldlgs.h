@@ -84,6 +84,9 @@ public:
         int value = 0;
     };
     static Choice ChoiceOf(int id, int item);
+    // The four lists show the edited settings of port row `row` (the baud
+    // rate by its text; no matching item keeps the list's selection).
+    void ShowSettings(const CSDevice& d, int row);
 };
 
 // The output level: an edit, a button for each end of the range, a trackbar.

@@ -1,11 +1,14 @@
 #include "ui/taskpaneldlg.h"
 
+#include <QComboBox>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QResizeEvent>
 
 #include <algorithm>
 #include <utility>
+
+#include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
 using platform::qt::CXTPTaskPanelGroupItem;
@@ -144,4 +147,19 @@ void COwnedTaskPanelDlg::ForwardEvent(int id, UINT code)
     for (const TaskPanelDlgForward& row : m_forwards)
         if (row.id == id && row.code == code)
             Forward(row);
+}
+
+void SelectListItemByText(QComboBox* combo, const CString& text)
+{
+    if (!combo)
+        return;
+    const QString wanted = platform::qt::ToQString(text);
+    const int count = combo->count();
+    for (int k = 1; k <= count; ++k) {
+        const int i = k % count;
+        if (combo->itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
+            combo->setCurrentIndex(i);
+            return;
+        }
+    }
 }

@@ -36,6 +36,13 @@
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/proptaskpanel.h"
 
+class QComboBox;
+
+// Selects the list's item as a selection by text does: the first item after
+// item 0 that starts with the text (any case), item 0 last; no match keeps
+// the selection.
+void SelectListItemByText(QComboBox* combo, const CString& text);
+
 class CTaskPanelDlg : public platform::qt::CDialog {
 public:
     // Template id 0: the subclass names its template in Create.

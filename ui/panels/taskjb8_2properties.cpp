@@ -133,32 +133,9 @@ CString CTaskJB8_2Properties::FirmwareDialogTitle() const
 
 namespace {
 
-// The list's choice as a list selection by text does it: the first item after
-// item 0 that starts with the text (any case), item 0 last; no match keeps
-// the selection.
-void SelectString(QComboBox* combo, const CString& text)
-{
-    const QString wanted = ToQString(text);
-    const int count = combo->count();
-    for (int k = 1; k <= count; ++k) {
-        const int i = k % count;
-        if (combo->itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    }
-}
-
 }  // namespace
 
-void CTaskJB8_2Properties::ShowSerial(const CSDevice& d)
-{
-    if (auto* baud = m_wndRS232.GetDlgItemAs<QComboBox>(Rs::IDC_BAUDRATE))
-        SelectString(baud, CString::Formatted(u"%d", d.NewRSBaudrate[SERIAL_ROW]));
-    m_wndRS232.ItemSetCurSel(Rs::IDC_DATA_LENGTH, 8 - d.NewRSLength[SERIAL_ROW]);
-    m_wndRS232.ItemSetCurSel(Rs::IDC_PARITY, d.NewRSParity[SERIAL_ROW]);
-    m_wndRS232.ItemSetCurSel(Rs::IDC_STOP_BITS, d.NewRSStop[SERIAL_ROW]);
-}
+void CTaskJB8_2Properties::ShowSerial(const CSDevice& d) { m_wndRS232.ShowSettings(d, SERIAL_ROW); }
 
 namespace {
 
@@ -183,7 +160,7 @@ void CTaskJB8_2Properties::ShowRowsForMode(int mode)
     if (mode != MODE_STANDARD && mode != MODE_OPEN_API)
         return;
     const bool api = mode == MODE_OPEN_API;
-    SelectString(m_pControlMode, api ? OpenApiText : StandardText);
+    SelectListItemByText(m_pControlMode, api ? OpenApiText : StandardText);
     SetRow(m_pControlGroup, m_controlTcpRow, api);
     SetRow(m_pPortGroup[0], m_tcpRow[0], api);
     SetRow(m_pPortGroup[1], m_rs232Row, false);

@@ -61,22 +61,6 @@ void FillModeList(QComboBox* combo, const std::vector<ModeItem>& items, int valu
     combo->setCurrentIndex(selected);
 }
 
-// The list's choice as a list selection by text does it: the first item after
-// item 0 that starts with the text (any case), item 0 last; no match keeps
-// the selection.
-void SelectString(QComboBox* combo, const CString& text)
-{
-    const QString wanted = ToQString(text);
-    const int count = combo->count();
-    for (int k = 1; k <= count; ++k) {
-        const int i = k % count;
-        if (combo->itemText(i).startsWith(wanted, Qt::CaseInsensitive)) {
-            combo->setCurrentIndex(i);
-            return;
-        }
-    }
-}
-
 CString SelectedText(const QComboBox* combo)
 {
     return combo->currentIndex() < 0 ? CString() : FromQString(combo->currentText());
@@ -318,13 +302,8 @@ void CTaskLT650Properties::BuildPortGroup(int port)
 
 void CTaskLT650Properties::ShowSerial(int port, const CSDevice& d)
 {
-    const int n = port + 1;
-    CRS232TaskPanelDlg& dlg = m_wndRS232[port - 1];
-    if (auto* baud = dlg.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE))
-        SelectString(baud, CString::Formatted(u"%d", d.NewRSBaudrate[n]));
-    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_DATA_LENGTH, 8 - d.NewRSLength[n]);
-    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, d.NewRSParity[n]);
-    dlg.ItemSetCurSel(CRS232TaskPanelDlg::IDC_STOP_BITS, d.NewRSStop[n]);
+    // Panel port n shows port row n + 1.
+    m_wndRS232[port - 1].ShowSettings(d, port + 1);
 }
 
 void CTaskLT650Properties::OnBindDevice(CSDevice& device)
@@ -369,16 +348,16 @@ void CTaskLT650Properties::ShowRowsByMode(CSDevice& d)
     // Control mode and the control TCP port.
     bool controlTcp = false;
     switch (mode) {
-    case LT650_MODE_TESSARO: SelectString(m_pControlMode, TessaroText); break;
+    case LT650_MODE_TESSARO: SelectListItemByText(m_pControlMode, TessaroText); break;
     case LT650_MODE_AVOIP:
-        SelectString(m_pControlMode, AvoipText);
+        SelectListItemByText(m_pControlMode, AvoipText);
         controlTcp = !port3Tessaro;
         break;
     case LT650_MODE_OPEN_API:
-        SelectString(m_pControlMode, OpenApiText);
+        SelectListItemByText(m_pControlMode, OpenApiText);
         controlTcp = true;
         break;
-    default: SelectString(m_pControlMode, ExtensionText); break;
+    default: SelectListItemByText(m_pControlMode, ExtensionText); break;
     }
     SetRow(m_pControlGroup, m_controlTcpRow, controlTcp);
     if (controlTcp)
