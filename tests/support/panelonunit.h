@@ -1,6 +1,5 @@
 // A settings panel on a test host, bound to a device that is linked over a
-// pty to a simulated unit: `Unit` is a PtySimUnit whose Start(CSDevice&)
-// shapes the console and links the device. What the panel tests of the
+// pty to a simulated unit (a PtySimUnit). What the panel tests of the
 // families share: the read that fills the panel, the lines a command sends,
 // the edits by control id and their marking. Header only.
 #pragma once
@@ -9,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/qt/qtconvert.h"
@@ -19,31 +19,39 @@
 
 namespace zvtest {
 
-template <class Unit, class Panel>
-class PanelOnSimUnit : public ::testing::Test {
+// `Unit::Start(CSDevice&, args...)` shapes the console and links the device;
+// a fixture opens it with the arguments its tests need (a type code, a
+// model), `Frame` is the owner frame the device reports into.
+template <class Unit, class Panel, class Frame = RecordingFrame>
+class PanelOnSimUnitOf : public ::testing::Test {
 protected:
     using Strings = std::vector<std::string>;
 
-    void SetUp() override
+    template <class... Args>
+    void Open(Args&&... args)
     {
-        ASSERT_NO_FATAL_FAILURE(unit.Start(d));
+        ASSERT_NO_FATAL_FAILURE(unit.Start(d, std::forward<Args>(args)...));
         d.SetOwnerFrame(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
     }
     void TearDown() override { unit.Stop(); }
 
-    // Reads the unit (371) until the link is done and the device reports the
-    // console's address (and `more` holds, when given), then shows the device
-    // again, as the pane does after the replies.
-    void ReadAndShow(const std::function<bool()>& more = nullptr)
+    // Reads the unit (371) until the link is done and `done` holds, then shows
+    // the device again, as the pane does after the replies.
+    void ReadAndShowUntil(const std::function<bool()>& done)
     {
         panel.SetDevice(&d);
         panel.OnReadSettings();
-        ASSERT_TRUE(unit.RunUntil(d, [&] {
-            return PtySimUnit::Settled(d) && d.MainIPAddress == u"192.168.001.050" && (!more || more());
-        })) << ::testing::PrintToString(unit.Received());
+        ASSERT_TRUE(unit.RunUntil(d, [&] { return PtySimUnit::Settled(d) && done(); }))
+            << ::testing::PrintToString(unit.Received());
         panel.SetDevice(&d);
+    }
+    // The same until the device reports the console's address (and `more`
+    // holds, when given).
+    void ReadAndShow(const std::function<bool()>& more = nullptr)
+    {
+        ReadAndShowUntil([&] { return d.MainIPAddress == u"192.168.001.050" && (!more || more()); });
     }
     // The lines `command` sends, once the unit has at least that many (after
     // AppNET the link waits for the unit to come back, so not for an idle link).
@@ -66,10 +74,17 @@ protected:
 
     Unit unit;
     ScriptedDeviceUi ui;
-    RecordingFrame frame;
+    Frame frame;
     RecordingPanelHost host;
     CSDevice d;
     Panel panel;
+};
+
+// The same, opened before each test with the unit's own defaults.
+template <class Unit, class Panel>
+class PanelOnSimUnit : public PanelOnSimUnitOf<Unit, Panel> {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(this->Open()); }
 };
 
 }  // namespace zvtest

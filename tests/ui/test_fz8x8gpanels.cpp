@@ -26,6 +26,7 @@
 #include "platform/qt/qtconvert.h"
 #include "tests/support/mainframetest.h"
 #include "tests/support/panelinpane.h"
+#include "tests/support/panelonunit.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
@@ -71,43 +72,15 @@ struct GUnit : zvtest::PtySimUnit {
 
 // A panel of either generation on a unit of the given model.
 template <class Panel>
-class GPanelTest : public ::testing::Test {
+class GPanelTest : public zvtest::PanelOnSimUnitOf<GUnit, Panel> {
 protected:
-    void Start(int type, const char* model)
-    {
-        ASSERT_NO_FATAL_FAILURE(unit.Start(d, type, model));
-        d.SetOwnerFrame(&frame);
-        panel.SetHost(&host);
-        ASSERT_TRUE(panel.Create(host.Window()));
-    }
-    void TearDown() override { unit.Stop(); }
+    using Base = zvtest::PanelOnSimUnitOf<GUnit, Panel>;
+    using Base::d, Base::panel;
 
+    void Start(int type, const char* model) { ASSERT_NO_FATAL_FAILURE(this->Open(type, model)); }
     // Reads the unit (371) until the device holds its address, then shows
     // the device again, as the pane does after the replies.
-    void ReadAndShow()
-    {
-        panel.SetDevice(&d);
-        panel.OnReadSettings();
-        ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d) && d.NewMainIPMask == u"255.255.255.000"; }))
-            << ::testing::PrintToString(unit.Received());
-        panel.SetDevice(&d);
-    }
-    // The exact lines a command sends, once the unit has that many.
-    Strings Sent(const std::function<void()>& command, size_t lines)
-    {
-        const size_t before = unit.Received().size();
-        command();
-        EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.SentSince(before).size() >= lines; }))
-            << ::testing::PrintToString(unit.SentSince(before));
-        return unit.SentSince(before);
-    }
-    CColorEdit* Edit(int id) { return panel.GetFieldEdit(id); }
-    CString Text(int id) { return FromQString(Edit(id)->text()); }
-    bool Changed(int id)
-    {
-        return Edit(id)->GetBkColor() == CColorEdit::CHANGED_BACK &&
-               Edit(id)->GetTextColor() == CColorEdit::CHANGED_TEXT;
-    }
+    void ReadAndShow() { this->ReadAndShowUntil([&] { return d.NewMainIPMask == u"255.255.255.000"; }); }
     QComboBox* EdidList(int input) { return panel.GetEdidDialog().template GetDlgItemAs<QComboBox>(FzEdid::IDC_EDID_FIRST + input - 1); }
     QCheckBox* Box(int first, int output)
     {
@@ -120,13 +93,6 @@ protected:
         panel.GetButtonsModeList()->setCurrentIndex(position);
         panel.GetTaskPanel().OnControlNotify(CFZ8x8GPanelBase::IDC_BUTTONS_MODE, CBN_SELENDOK);
     }
-
-    GUnit unit;
-    ScriptedDeviceUi ui;
-    RecordingFrame frame;
-    zvtest::RecordingPanelHost host;
-    CSDevice d;
-    Panel panel;
 };
 
 using FirstGeneration = GPanelTest<CTaskFZ8x8GProperties>;

@@ -34,6 +34,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/panelinpane.h"
+#include "tests/support/panelonunit.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scaledtimers.h"
@@ -108,39 +109,12 @@ Strings Rows(const CXTPTaskPanelGroup* g)
 }
 
 template <class Panel>
-class KeypadPanelTest : public ::testing::Test {
+class KeypadPanelTest : public zvtest::PanelOnSimUnitOf<KeypadUnit, Panel, KeypadFrame> {
 protected:
-    void Start(int type, int mode = K::MODE_OPEN_API)
-    {
-        ASSERT_NO_FATAL_FAILURE(unit.Start(d, type, mode));
-        d.SetOwnerFrame(&frame);
-        panel.SetHost(&host);
-        ASSERT_TRUE(panel.Create(host.Window()));
-    }
-    void TearDown() override { unit.Stop(); }
-    void ReadAndShow()
-    {
-        panel.SetDevice(&d);
-        panel.OnReadSettings();
-        ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d) && d.MainIPAddress == u"192.168.001.050"; }));
-        panel.SetDevice(&d);
-    }
-    Strings Sent(const std::function<void()>& command, size_t lines)
-    {
-        const size_t before = unit.Received().size();
-        command();
-        EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.SentSince(before).size() >= lines; }))
-            << ::testing::PrintToString(unit.SentSince(before));
-        return unit.SentSince(before);
-    }
-    CColorEdit* Edit(int id) { return panel.GetFieldEdit(id); }
-
-    KeypadUnit unit;
-    ScriptedDeviceUi ui;
-    KeypadFrame frame;
-    zvtest::RecordingPanelHost host;
-    CSDevice d;
-    Panel panel;
+    // The file's own readings of an edit, beside the fixture's by control id.
+    static CString Text(const QLineEdit* edit) { return ::Text(edit); }
+    static bool Changed(const CColorEdit* edit) { return ::Changed(edit); }
+    void Start(int type, int mode = K::MODE_OPEN_API) { ASSERT_NO_FATAL_FAILURE(this->Open(type, mode)); }
 };
 
 // ---- the wall-plate keypad ----------------------------------------------------------

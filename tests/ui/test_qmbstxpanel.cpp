@@ -26,6 +26,7 @@
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/panelonunit.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/widgetgrab.h"
@@ -97,27 +98,12 @@ void ExpectQmbFilled(CTaskQMBSTxProperties& p, const CSDevice& d)
     EXPECT_EQ(QmbStatus(p, 2), u"VIZoVO, Link= Off");
 }
 
-class QmbstxPanel : public ::testing::Test {
+class QmbstxPanel : public zvtest::PanelOnSimUnit<WallPlateUnit, CTaskQMBSTxProperties> {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NO_FATAL_FAILURE(unit.Start(d));
-        d.SetOwnerFrame(&frame);
-        panel.SetHost(&host);
-        ASSERT_TRUE(panel.Create(host.Window()));
-    }
-    void TearDown() override { unit.Stop(); }
-
     // Reads the unit (371), then shows the device again, as the pane does
     // after the replies.
-    void ReadAndShow()
-    {
-        panel.SetDevice(&d);
-        panel.OnReadSettings();
-        ASSERT_TRUE(unit.RunUntil(d, [&] { return QmbReadDone(d); })) << ::testing::PrintToString(unit.Received());
-        panel.SetDevice(&d);
-    }
-    // The lines that reach the unit once it has `lines` of them.
+    void ReadAndShow() { ReadAndShowUntil([&] { return QmbReadDone(d); }); }
+    // The lines that reach the unit once it is settled and has `lines` of them.
     Strings Sent(const std::function<void()>& act, size_t lines = 1)
     {
         const size_t before = unit.Received().size();
@@ -127,13 +113,6 @@ protected:
         return unit.SentSince(before);
     }
     QIo& Dlg() { return panel.GetIoDialog(); }
-
-    WallPlateUnit unit;
-    ScriptedDeviceUi ui;
-    RecordingFrame frame;
-    zvtest::RecordingPanelHost host;
-    CSDevice d;
-    CTaskQMBSTxProperties panel;
 };
 
 TEST_F(QmbstxPanel, AReadFillsEveryGroupAndNothingIsAChangeToWrite)

@@ -28,6 +28,7 @@
 #include "scan/selection.h"
 #include "tests/support/mainframetest.h"
 #include "tests/support/panelinpane.h"
+#include "tests/support/panelonunit.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
@@ -83,42 +84,14 @@ struct StatusFrame : RecordingFrame {
 };
 
 template <class Panel>
-class QuadPanel : public ::testing::Test {
+class QuadPanel : public zvtest::PanelOnSimUnitOf<QuadUnit, Panel, StatusFrame> {
 protected:
-    void Open(int type, const char* model)
-    {
-        ASSERT_NO_FATAL_FAILURE(unit.Start(d, type, model));
-        d.SetOwnerFrame(&frame);
-        panel.SetHost(&host);
-        ASSERT_TRUE(panel.Create(host.Window()));
-    }
-    void TearDown() override { unit.Stop(); }
+    using Base = zvtest::PanelOnSimUnitOf<QuadUnit, Panel, StatusFrame>;
+    using Base::d, Base::panel, Base::Text, Base::unit;
 
     // Reads the unit (371) until its status report is in, then shows the
     // device again, as the pane does after the replies.
-    void ReadAndShow()
-    {
-        panel.SetDevice(&d);
-        panel.OnReadSettings();
-        ASSERT_TRUE(unit.RunUntil(d, [&] { return zvtest::PtySimUnit::Settled(d) && unit.HasReceived("STA"); }))
-            << ::testing::PrintToString(unit.Received());
-        panel.SetDevice(&d);
-    }
-    Strings Sent(const std::function<void()>& action, size_t lines)
-    {
-        const size_t before = unit.Received().size();
-        action();
-        EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.SentSince(before).size() >= lines; }))
-            << ::testing::PrintToString(unit.SentSince(before));
-        return unit.SentSince(before);
-    }
-    CColorEdit* Edit(int id) { return panel.GetFieldEdit(id); }
-    CString Text(int id) { return FromQString(Edit(id)->text()); }
-    bool Changed(int id)
-    {
-        return Edit(id)->GetBkColor() == CColorEdit::CHANGED_BACK &&
-               Edit(id)->GetTextColor() == CColorEdit::CHANGED_TEXT;
-    }
+    void ReadAndShow() { this->ReadAndShowUntil([&] { return unit.HasReceived("STA"); }); }
     static int Sel(COwnedTaskPanelDlg& dlg, int id) { return dlg.GetDlgItemAs<QComboBox>(id)->currentIndex(); }
     // Everything the panel shows: the frame's edits, then every list, edit
     // and radio of its sub-dialogs.
@@ -154,13 +127,6 @@ protected:
         EXPECT_FALSE(panel.CheckModified());
         panel.SetDevice(&d);
     }
-
-    QuadUnit unit;
-    ScriptedDeviceUi ui;
-    StatusFrame frame;
-    zvtest::RecordingPanelHost host;
-    CSDevice d;
-    Panel panel;
 };
 
 using MultiviewPanel = QuadPanel<CTaskQDR4x4Properties>;
