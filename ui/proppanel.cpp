@@ -1189,6 +1189,16 @@ void CPropPanel::ShowInfoFields(const CSDevice& device)
         info.edit->setText(ToQString(device.*info.value));
 }
 
+CSDevice* CPropPanel::DeviceTakingChoice()
+{
+    CSDevice* d = GetDevice();
+    if (d && IsBootloaderMode()) {
+        SetDevice(d);
+        return nullptr;
+    }
+    return d;
+}
+
 bool CPropPanel::IsFieldEditable(int id) const
 {
     const BoundField* f = FindField(id);

@@ -622,6 +622,10 @@ protected:
         (void)device, (void)id;
         return true;
     }
+    // The bound device when a choice the user made may take effect; null
+    // without one, and null while the unit answers from its bootloader (it
+    // takes no setting): the panel then shows the stored values again.
+    CSDevice* DeviceTakingChoice();
     // Whether the bound row `id` is editable now by its rules (FIELD_READONLY,
     // IsFieldWritten, the row's editability rule); false without a device or row.
     bool IsFieldEditable(int id) const;

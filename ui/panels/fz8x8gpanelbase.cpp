@@ -173,14 +173,10 @@ void CFZ8x8GPanelBase::OnBindModel(CSDevice& device)
 
 void CFZ8x8GPanelBase::OnButtonsModeSelected()
 {
-    CSDevice* d = GetDevice();
+    // A unit in its bootloader takes no mode: the list shows the stored one.
+    CSDevice* d = DeviceTakingChoice();
     if (!d)
         return;
-    // A unit in its bootloader takes no mode: the list shows the stored one.
-    if (IsBootloaderMode()) {
-        SetDevice(d);
-        return;
-    }
     const int position = m_pButtonsMode->currentIndex();
     if (position < 0 || position >= BUTTONS_MODES)
         return;

@@ -169,13 +169,9 @@ void CTaskLT650JProperties::OnDisplay2OffTimeKillFocus() { OnRowNotify(IDC_DISPL
 
 void CTaskLT650JProperties::ListSelected(int id)
 {
-    CSDevice* d = GetDevice();
+    CSDevice* d = DeviceTakingChoice();
     if (!d)
         return;
-    if (IsBootloaderMode()) {
-        SetDevice(d);
-        return;
-    }
     if (!RoomRow(id))
         return;
     const ListKind kind = KindOf(id);
@@ -228,13 +224,9 @@ void CTaskLT650JProperties::OnNoSignalButtonSelected() { ListSelected(IDC_NO_SIG
 // the box detects the switch again.
 void CTaskLT650JProperties::OnSwitchModelSelected()
 {
-    CSDevice* d = GetDevice();
+    CSDevice* d = DeviceTakingChoice();
     if (!d)
         return;
-    if (IsBootloaderMode()) {
-        SetDevice(d);
-        return;
-    }
     QComboBox* list = GetList(IDC_SWITCH_MODEL);
     const int index = ChosenEntry(list);
     if (index >= 0 && index < static_cast<int>(std::size(LT650J_SWITCH_MODELS)) &&

@@ -186,13 +186,9 @@ void CTaskJB8_2Properties::OnBindModel(CSDevice& device)
 
 void CTaskJB8_2Properties::OnMainControlModeSelected()
 {
-    CSDevice* d = GetDevice();
+    CSDevice* d = DeviceTakingChoice();
     if (!d)
         return;
-    if (IsBootloaderMode()) {
-        SetDevice(d);
-        return;
-    }
     const CString text = m_pControlMode->currentIndex() < 0 ? CString() : FromQString(m_pControlMode->currentText());
     if (text.IsEmpty())
         return;
@@ -239,13 +235,9 @@ void CTaskJB8_2Properties::OnControlTcpPortChanged(int port)
 // one command; what did not go out is shown as stored again.
 void CTaskJB8_2Properties::SerialChosen(int port, int id)
 {
-    CSDevice* d = GetDevice();
+    CSDevice* d = DeviceTakingChoice();
     if (!d)
         return;
-    if (IsBootloaderMode()) {
-        SetDevice(d);
-        return;
-    }
     if (port != SERIAL_DIALOG_PORT)
         return;
     const int item = m_wndRS232.ItemGetCurSel(id);

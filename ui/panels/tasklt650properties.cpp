@@ -477,13 +477,8 @@ void CTaskLT650Properties::OnLevelSliderChanged(int, int port) { OnLevelRow(port
 
 int CTaskLT650Properties::SerialSelection(int port, int id)
 {
-    CSDevice* d = GetDevice();
-    if (!d || port < 1 || port > 2)
+    if (port < 1 || port > 2 || !DeviceTakingChoice())
         return -1;
-    if (IsBootloaderMode()) {
-        SetDevice(d);
-        return -1;
-    }
     return m_wndRS232[port - 1].ItemGetCurSel(id);
 }
 
@@ -526,13 +521,9 @@ void CTaskLT650Properties::StoreMode(int& working, int value)
 
 void CTaskLT650Properties::OnMainControlModeSelected()
 {
-    CSDevice* d = GetDevice();
+    CSDevice* d = DeviceTakingChoice();
     if (!d)
         return;
-    if (IsBootloaderMode()) {
-        SetDevice(d);
-        return;
-    }
     const CString text = SelectedText(m_pControlMode);
     const std::pair<const char16_t*, int> modes[] = {{TessaroText, LT650_MODE_TESSARO},
                                                      {AvoipText, LT650_MODE_AVOIP},
@@ -545,13 +536,9 @@ void CTaskLT650Properties::OnMainControlModeSelected()
 
 void CTaskLT650Properties::OnPortConfigurationSelected()
 {
-    CSDevice* d = GetDevice();
+    CSDevice* d = DeviceTakingChoice();
     if (!d)
         return;
-    if (IsBootloaderMode()) {
-        SetDevice(d);
-        return;
-    }
     // By the item's text: the list of the Open API mode holds "Trilink Open
     // API" alone, the extension mode's a single item that stands for neither.
     const CString text = SelectedText(m_pPort3Config);

@@ -77,13 +77,9 @@ void CTaskRQ3000Properties::OnModifiedChanged(bool modified)
 
 void CTaskRQ3000Properties::OnMainControlModeSelected()
 {
-    CSDevice* d = GetDevice();
+    CSDevice* d = DeviceTakingChoice();
     if (!d)
         return;
-    if (IsBootloaderMode()) {
-        SetDevice(d);  // the list shows the device's mode again
-        return;
-    }
     const CString text = m_pMode->currentIndex() < 0 ? CString() : FromQString(m_pMode->currentText());
     if (text.IsEmpty())
         return;
