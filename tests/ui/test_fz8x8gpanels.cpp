@@ -369,8 +369,11 @@ TEST_F(SecondGeneration, ItsOwnVersionsCaptionAndNamesAndUpdateNamesSendsTheChan
     // Two names changed: only those go out, inputs first.
     names.TypeItemText(names.IDC_OUTPUT_FIRST + 6, u"Stage Left");
     names.TypeItemText(names.IDC_INPUT_FIRST + 5, u"Podium");
+    QWidget* podium = names.GetDlgItem(names.IDC_INPUT_FIRST + 5);
+    EXPECT_TRUE(panel.IsControlMarked(podium));
     EXPECT_EQ(Sent([&] { names.ClickItem(names.IDC_UPDATE); }, 2), (Strings{"SPI06WNPodium", "SPO07WNStage Left"}));
     EXPECT_EQ(d.Inputs[5]->Name, u"Podium");
+    EXPECT_FALSE(panel.IsControlMarked(podium));
     EXPECT_TRUE(ui.messages.empty());
 
     // The shared groups behave as in the first generation.

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <climits>
+
 #include "common/devicemodels.h"
 #include "device/switcherpanelcommands.h"
 #include "platform/qt/qtconvert.h"
@@ -60,6 +62,14 @@ void CTaskPresentationUSBProperties::BuildModelGroups()
     m_wndVideo.m_nIndex = 0;
     m_wndVideo.SetOwner(GetOwnerSlot(), this);
     m_wndVideo.AddToGroup(m_pVideoGroup);
+    // The adjustments "Apply" reads and sends as typed: each edit is marked
+    // while it shows another number than the unit's.
+    for (int k = 0; k < 9; ++k) {
+        const PanelField row{.id = VIDEO_EDITS[k], .caption = u"", .kind = PanelFieldKind::Bounded,
+                             .maxNumber = INT_MAX, .index = USB_ADJUSTMENTS + k,
+                             .reportedAt = {.usbValues = &CSDevice::UsbValues}, .sender = {.how = RowSend::Kept}};
+        AttachField(row, m_wndVideo.GetDlgItemAs<QWidget>(row.id), FIELD_EDITED_IN_CONTROL);
+    }
 }
 
 void CTaskPresentationUSBProperties::ShowIoChoices()
@@ -166,4 +176,5 @@ void CTaskPresentationUSBProperties::OnApplyVideoSettings()
     // The tone and every filled adjustment, 100 ms apart while the window
     // keeps painting; then the unit is read back.
     presentationusb::OnApplyVideoSettings(d, c);
+    MarkEditedRows();
 }
