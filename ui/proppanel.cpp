@@ -961,6 +961,18 @@ namespace {
 bool EditedInControl(unsigned options) { return (options & FIELD_EDITED_IN_CONTROL) != 0; }
 }  // namespace
 
+// The value a row's control shows as its pass reads it: a text without a
+// leading number goes out as 0.
+bool CPropPanel::ReadShownValue(const BoundField& f, int& value) const
+{
+    if (!ReadRowControl(f, value))
+        return false;
+    const auto* edit = qobject_cast<const QLineEdit*>(f.control);
+    if (edit && LeadingNumberLength(FromQString(edit->text())) == 0)
+        value = 0;
+    return true;
+}
+
 // A row whose edited value is its control's: whether the control shows
 // another value than the reported one (or, an edit, a number outside the
 // row's range). A list with nothing chosen shows no value.
@@ -976,7 +988,7 @@ bool CPropPanel::ControlDiffers(const BoundField& f) const
     if (auto* edit = qobject_cast<const QLineEdit*>(f.control); edit && edit->text().isEmpty())
         return false;
     int value = 0;
-    if (!ReadRowControl(f, value))
+    if (!ReadShownValue(f, value))
         return false;
     const double reported = NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
     if (f.def.kind == PanelFieldKind::Flag)
@@ -1109,7 +1121,7 @@ bool CPropPanel::CommitEditedRow(int id, int index, bool send)
     double edited = 0;
     if (EditedInControl(f->options)) {
         int shown = 0;
-        if (!ReadRowControl(*f, shown))
+        if (!ReadShownValue(*f, shown))
             return false;
         edited = shown;
     } else {

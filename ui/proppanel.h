@@ -387,11 +387,11 @@ constexpr unsigned FIELD_NUMBER_ZERO_LEAVES_TEXT = 1u << 8;
 // A row sent at once by a pass of its sub-dialog ("Update Names", "Apply")
 // that reads the row's control itself: the row has no edited member, its
 // edited value is what the control shows (a box 1 or 0, a list item i the
-// value minNumber + i, an edit its leading number, or its text for a row
-// over an I/O table's text). The control is marked while that differs from
-// the reported value (an edit's number also while outside the row's range;
-// an empty edit or a list with nothing chosen shows no value); once the
-// pass stored what it sent, MarkEditedRows marks again.
+// value minNumber + i, an edit its leading number (0 without one), or its
+// text for a row over an I/O table's text). The control is marked while
+// that differs from the reported value (an edit's number also while outside
+// the row's range; an empty edit or a list with nothing chosen shows no
+// value); once the pass stored what it sent, MarkEditedRows marks again.
 constexpr unsigned FIELD_EDITED_IN_CONTROL = 1u << 10;
 // A staged row attached to a list or a box of a sub-dialog (no colour edit)
 // whose handler stores the edited value: the control is marked while the
@@ -721,6 +721,7 @@ private:
     static bool HasEditedCopy(const BoundField& f);
     static bool IsMarkedRow(const BoundField& f);
     bool ReadRowControl(const BoundField& f, int& value) const;
+    bool ReadShownValue(const BoundField& f, int& value) const;
     bool ControlDiffers(const BoundField& f) const;
     void EditedCopyChanged(int id, int index);
     void MarkEditedRow(BoundField& f);

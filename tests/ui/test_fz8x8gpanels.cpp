@@ -397,11 +397,15 @@ TEST_F(SecondGeneration, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
     EXPECT_EQ(d.Outputs[6]->Name, before);
+    // Not the unit's name yet: still marked.
+    QWidget* stage = names.GetDlgItem(names.IDC_OUTPUT_FIRST + 6);
+    EXPECT_TRUE(panel.IsControlMarked(stage));
 
     d.SerialThread = port;
     d.SetOwnerFrame(&frame);
     EXPECT_EQ(Sent([&] { names.ClickItem(names.IDC_UPDATE); }, 1), Strings{"SPO07WNStage Left"});
     EXPECT_EQ(d.Outputs[6]->Name, u"Stage Left");
+    EXPECT_FALSE(panel.IsControlMarked(stage));
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 

@@ -537,6 +537,8 @@ TEST_F(PresentationUsbPanel, ApplySendsTheVideoSettingsInOrderSpacedOnTheClock)
     video.GetDlgItemAs<QLineEdit>(2949)->setText(QStringLiteral("abc"));
     video.GetDlgItemAs<QLineEdit>(2951)->setText(QString());
     EXPECT_TRUE(panel.IsControlMarked(video.GetDlgItem(2947)));
+    // An empty edit shows no number and "Apply" leaves the unit's value.
+    EXPECT_FALSE(panel.IsControlMarked(video.GetDlgItem(2951)));
 
     PaintCounter paints(frame);
     video.installEventFilter(&paints);
@@ -567,6 +569,10 @@ TEST_F(PresentationUsbPanel, ApplySendsTheVideoSettingsInOrderSpacedOnTheClock)
     EXPECT_TRUE(std::any_of(paints.paintsAfter.begin(), paints.paintsAfter.end(),
                             [&](size_t n) { return n >= 1 && n < expected.size(); }));
     EXPECT_FALSE(panel.IsControlMarked(video.GetDlgItem(2947)));
+    // What "Apply" sent is stored: "1234" and "abc" (sent as 0) are the unit's too.
+    for (int id : CTaskPresentationUSBProperties::VIDEO_EDITS) {
+        EXPECT_FALSE(panel.IsControlMarked(video.GetDlgItem(id))) << id;
+    }
 }
 
 TEST_F(PresentationUsbPanel, TypeTwentyFourHasNoVideoGroupAndItsSecondInputIsDisplayPort)
