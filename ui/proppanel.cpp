@@ -214,7 +214,7 @@ void PaintMarked(QWidget* control, bool marked, bool ownPalette, QPalette& plain
 bool CPropPanel::IsControlMarked(const QWidget* control) const
 {
     for (const BoundField& f : m_fields)
-        if (control && f.control == control && HasEditedCopy(f))
+        if (control && f.control == control && IsMarkedRow(f))
             return f.marked;
     return false;
 }
@@ -309,11 +309,16 @@ McChangeList CPropPanel::SettingsToWrite(bool all) const
 void CPropPanel::AttachField(const PanelField& field, QWidget* control, unsigned options)
 {
     m_fields.push_back({field, options | field.options, dynamic_cast<CColorEdit*>(control), control, QString()});
-    if (!HasEditedCopy(m_fields.back()) || !control)
+    if (!IsMarkedRow(m_fields.back()) || !control)
         return;
     const auto changed = [this, id = field.id, index = field.index] { EditedCopyChanged(id, index); };
-    if (auto* combo = qobject_cast<QComboBox*>(control))
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
         connect(combo, &QComboBox::currentIndexChanged, this, changed);
+        // A user's choice reaches the sub-dialog's handler, which stores the
+        // edited value, only after the index changed: marked again then.
+        if (!HasEditedCopy(m_fields.back()))
+            connect(combo, &QComboBox::activated, this, changed);
+    }
     else if (auto* button = qobject_cast<QAbstractButton*>(control))
         connect(button, &QAbstractButton::toggled, this, changed);
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
@@ -471,12 +476,18 @@ void SetRecordTextAt(ScannedUnitCommon* unit, ScannedUnitReported* edited, const
 
 // ---- numbers of settings rows ----
 
+static_assert(sizeof(CSDevice::UsbValues) == 13 * sizeof(int));
+
 double NumberAt(const CSDevice& d, const DeviceNumber& at, int index)
 {
     if (at.block && at.io)
         return (d.*at.block).*at.io;
+    if (at.member && at.bit)
+        return (d.*at.member & at.bit) != 0 ? 1 : 0;
     if (at.member)
         return d.*at.member;
+    if (at.usbValues && index >= 0 && index < 13)
+        return (d.*at.usbValues)[index];
     if (at.ports && index >= 0 && index < DEVICE_PORT_ROWS)
         return (d.*at.ports)[index];
     if (at.switchPorts && index >= 0 && index < DEVICE_SWITCH_PORTS)
@@ -492,8 +503,12 @@ void SetNumberAt(CSDevice& d, const DeviceNumber& at, int index, double value)
 {
     if (at.block && at.io)
         (d.*at.block).*at.io = static_cast<int>(value);
+    else if (at.member && at.bit)
+        d.*at.member = value != 0 ? (d.*at.member | at.bit) : (d.*at.member & ~at.bit);
     else if (at.member)
         d.*at.member = static_cast<int>(value);
+    else if (at.usbValues && index >= 0 && index < 13)
+        (d.*at.usbValues)[index] = static_cast<int>(value);
     else if (at.ports && index >= 0 && index < DEVICE_PORT_ROWS)
         (d.*at.ports)[index] = static_cast<int>(value);
     else if (at.switchPorts && index >= 0 && index < DEVICE_SWITCH_PORTS)
@@ -502,6 +517,24 @@ void SetNumberAt(CSDevice& d, const DeviceNumber& at, int index, double value)
         (d.*at.levels)[index] = static_cast<float>(value);
     else if (at.pair && index >= 0 && index < 2)
         (d.*at.pair)[index] = static_cast<int>(value);
+}
+
+// The text of an I/O table's entry (empty when the table lacks it).
+CString TableTextAt(const CSDevice& d, const DeviceNumber& at, int index)
+{
+    if (!at.IsTablePlace() || index < 0)
+        return CString();
+    const auto& table = d.*at.table;
+    return size_t(index) < table.size() && table[size_t(index)] ? (*table[size_t(index)]).*at.tableText : CString();
+}
+
+void SetTableTextAt(CSDevice& d, const DeviceNumber& at, int index, const CString& text)
+{
+    if (!at.IsTablePlace() || index < 0)
+        return;
+    auto& table = d.*at.table;
+    if (size_t(index) < table.size() && table[size_t(index)])
+        (*table[size_t(index)]).*at.tableText = text;
 }
 
 // A row sent at once keeps one value: its edited place is its reported one.
@@ -911,7 +944,58 @@ bool CPropPanel::CommitRowValue(int id, int index, int value)
 
 bool CPropPanel::HasEditedCopy(const BoundField& f)
 {
-    return f.def.sender.how != RowSend::Staged && f.def.workingAt.IsSet() && !f.edit;
+    return f.def.sender.how != RowSend::Staged &&
+           (f.def.workingAt.IsSet() || (f.options & FIELD_EDITED_IN_CONTROL) != 0) && !f.edit;
+}
+
+// Rows whose control the base marks: those with an edited copy, and staged
+// lists and boxes that ask for it.
+bool CPropPanel::IsMarkedRow(const BoundField& f)
+{
+    return HasEditedCopy(f) ||
+           (f.def.sender.how == RowSend::Staged && (f.options & FIELD_MARKS_CONTROL) != 0 && !f.edit &&
+            f.def.workingAt.IsSet());
+}
+
+namespace {
+bool EditedInControl(unsigned options) { return (options & FIELD_EDITED_IN_CONTROL) != 0; }
+}  // namespace
+
+// The value a row's control shows as its pass reads it: a text without a
+// leading number goes out as 0.
+bool CPropPanel::ReadShownValue(const BoundField& f, int& value) const
+{
+    if (!ReadRowControl(f, value))
+        return false;
+    const auto* edit = qobject_cast<const QLineEdit*>(f.control);
+    if (edit && LeadingNumberLength(FromQString(edit->text())) == 0)
+        value = 0;
+    return true;
+}
+
+// A row whose edited value is its control's: whether the control shows
+// another value than the reported one (or, an edit, a number outside the
+// row's range). A list with nothing chosen shows no value.
+bool CPropPanel::ControlDiffers(const BoundField& f) const
+{
+    if (!m_pDevice || !f.control)
+        return false;
+    if (f.def.reportedAt.IsTablePlace()) {
+        auto* edit = qobject_cast<const QLineEdit*>(f.control);
+        return edit && FromQString(edit->text()) != TableTextAt(*m_pDevice, f.def.reportedAt, f.def.index);
+    }
+    // An empty edit shows no number: its pass leaves the unit's value.
+    if (auto* edit = qobject_cast<const QLineEdit*>(f.control); edit && edit->text().isEmpty())
+        return false;
+    int value = 0;
+    if (!ReadShownValue(f, value))
+        return false;
+    const double reported = NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
+    if (f.def.kind == PanelFieldKind::Flag)
+        return (value != 0) != (reported != 0);
+    if (qobject_cast<const QLineEdit*>(f.control) && (value < f.def.minNumber || value > f.def.maxNumber))
+        return true;
+    return value != reported;
 }
 
 // The value the row's control holds; false when it holds none.
@@ -938,10 +1022,15 @@ void CPropPanel::MarkEditedRow(BoundField& f)
 {
     if (!m_pDevice || !f.control)
         return;
-    const double edited = NumberAt(*m_pDevice, f.def.workingAt, f.def.index);
-    bool marked = edited != NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
-    if (qobject_cast<const QLineEdit*>(f.control))
-        marked = marked || edited < f.def.minNumber || edited > f.def.maxNumber;
+    bool marked = false;
+    if (EditedInControl(f.options)) {
+        marked = ControlDiffers(f);
+    } else {
+        const double edited = NumberAt(*m_pDevice, f.def.workingAt, f.def.index);
+        marked = edited != NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
+        if (HasEditedCopy(f) && qobject_cast<const QLineEdit*>(f.control))
+            marked = marked || edited < f.def.minNumber || edited > f.def.maxNumber;
+    }
     if (marked == f.marked)
         return;
     if (!f.marked)
@@ -953,6 +1042,11 @@ void CPropPanel::MarkEditedRow(BoundField& f)
 void CPropPanel::EditedCopyChanged(int id, int index)
 {
     BoundField* f = FindField(id, index);
+    if (f && m_pDevice && (EditedInControl(f->options) || !HasEditedCopy(*f))) {
+        // Nothing to copy: the control or the panel's handler holds the edited value.
+        MarkEditedRow(*f);
+        return;
+    }
     int value = 0;
     if (!f || !m_pDevice || !ReadRowControl(*f, value))
         return;
@@ -964,15 +1058,28 @@ void CPropPanel::EditedCopyChanged(int id, int index)
 void CPropPanel::TakeShownControls()
 {
     for (BoundField& f : m_fields)
-        if (HasEditedCopy(f))
+        if (IsMarkedRow(f))
             EditedCopyChanged(f.def.id, f.def.index);
+}
+
+void CPropPanel::MarkEditedRows()
+{
+    for (BoundField& f : m_fields)
+        if (IsMarkedRow(f))
+            MarkEditedRow(f);
 }
 
 bool CPropPanel::TakeRowControl(int id, int index)
 {
     BoundField* f = FindField(id, index);
     int value = 0;
-    if (!f || !m_pDevice || !HasEditedCopy(*f) || f->control->isHidden() || !ReadRowControl(*f, value))
+    if (!f || !m_pDevice || !HasEditedCopy(*f) || !f->control || f->control->isHidden())
+        return false;
+    if (f->def.reportedAt.IsTablePlace()) {
+        MarkEditedRow(*f);
+        return true;
+    }
+    if (!ReadRowControl(*f, value))
         return false;
     if (auto* edit = qobject_cast<QLineEdit*>(f->control)) {
         const int kept = std::clamp(value, f->def.minNumber, f->def.maxNumber);
@@ -980,7 +1087,8 @@ bool CPropPanel::TakeRowControl(int id, int index)
             edit->setText(ToQString(CString::Formatted(u"%d", kept)));
         value = kept;
     }
-    SetNumberAt(*m_pDevice, f->def.workingAt, f->def.index, value);
+    if (!EditedInControl(f->options))
+        SetNumberAt(*m_pDevice, f->def.workingAt, f->def.index, value);
     MarkEditedRow(*f);
     return true;
 }
@@ -988,8 +1096,12 @@ bool CPropPanel::TakeRowControl(int id, int index)
 bool CPropPanel::IsRowPending(int id, int index) const
 {
     const BoundField* f = FindField(id, index);
-    return f && m_pDevice && HasEditedCopy(*f) &&
-           NumberAt(*m_pDevice, f->def.workingAt, f->def.index) != NumberAt(*m_pDevice, f->def.reportedAt, f->def.index);
+    if (!f || !m_pDevice || !HasEditedCopy(*f))
+        return false;
+    if (EditedInControl(f->options))
+        return ControlDiffers(*f);
+    return NumberAt(*m_pDevice, f->def.workingAt, f->def.index) !=
+           NumberAt(*m_pDevice, f->def.reportedAt, f->def.index);
 }
 
 bool CPropPanel::CommitEditedRow(int id, int index, bool send)
@@ -997,7 +1109,24 @@ bool CPropPanel::CommitEditedRow(int id, int index, bool send)
     BoundField* f = FindField(id, index);
     if (!f || !m_pDevice || !HasEditedCopy(*f))
         return false;
-    const double edited = NumberAt(*m_pDevice, f->def.workingAt, f->def.index);
+    if (f->def.reportedAt.IsTablePlace()) {
+        // A text goes out with its pass only: the row stores what the pass sent.
+        auto* edit = qobject_cast<QLineEdit*>(f->control);
+        if (send || !edit)
+            return false;
+        SetTableTextAt(*m_pDevice, f->def.reportedAt, f->def.index, FromQString(edit->text()));
+        MarkEditedRow(*f);
+        return true;
+    }
+    double edited = 0;
+    if (EditedInControl(f->options)) {
+        int shown = 0;
+        if (!ReadShownValue(*f, shown))
+            return false;
+        edited = shown;
+    } else {
+        edited = NumberAt(*m_pDevice, f->def.workingAt, f->def.index);
+    }
     // The sender keeps the edited copy as it is; the reported value follows once sent.
     if (send && !SendRow(*f, edited))
         return false;
@@ -1011,6 +1140,12 @@ bool CPropPanel::RevertEditedRow(int id, int index)
     BoundField* f = FindField(id, index);
     if (!f || !m_pDevice || !HasEditedCopy(*f))
         return false;
+    if (f->def.reportedAt.IsTablePlace()) {
+        if (auto* edit = qobject_cast<QLineEdit*>(f->control))
+            edit->setText(ToQString(TableTextAt(*m_pDevice, f->def.reportedAt, f->def.index)));
+        MarkEditedRow(*f);
+        return true;
+    }
     const int reported = static_cast<int>(NumberAt(*m_pDevice, f->def.reportedAt, f->def.index));
     SetNumberAt(*m_pDevice, f->def.workingAt, f->def.index, reported);
     // The control's own signal writes the same value into the edited copy.
@@ -1242,7 +1377,9 @@ void CPropPanel::BindDevice(CSDevice& device)
                 continue;
             }
             if (!f.edit) {
-                SetWorking(f, ReportedText(device, f.def));
+                // A row over an I/O table's text has no member of its own: its control shows it.
+                if (!f.def.reportedAt.IsTablePlace())
+                    SetWorking(f, ReportedText(device, f.def));
                 continue;
             }
             if (f.def.kind == PanelFieldKind::Name) {

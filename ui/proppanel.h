@@ -69,7 +69,12 @@
 // - A sub-dialog's control that a pass ("Apply Video/Audio") reads is a row
 //   with an edited copy, attached by AttachField: the base marks it while it
 //   differs from the unit's value and the pass takes, sends (RowSend::Kept:
-//   only stores) or reverts it. A control that is no row is never marked.
+//   only stores) or reverts it. A pass that reads and sends its controls
+//   itself (a names sub-dialog's "Update Names") attaches them as rows whose
+//   edited value is the control's (FIELD_EDITED_IN_CONTROL) and marks them
+//   again once it stored what it sent (MarkEditedRows). A staged list or box
+//   that the panel's handler stores asks for its marking (FIELD_MARKS_CONTROL).
+//   A control that is no row is never marked.
 // - Notifications of ids the task panel's forwarding table does not list go
 //   to OnRowNotify; a handler the table names may hand its event to it too.
 // - The edit handlers (OnNameChanged, OnIpKillFocus, ...) are the base's.
@@ -97,6 +102,7 @@
 #include <QRect>
 #include <QString>
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -193,10 +199,19 @@ struct DeviceNumber {
     CString ScannedUnitReported::*editedText = nullptr;
     IODeviceInfo CSDevice::*block = nullptr;
     int IODeviceInfo::*io = nullptr;
+    // The USB presentation switchers' video values (CSDevice::UsbValues[index]).
+    int (CSDevice::*usbValues)[13] = nullptr;
+    // With `member`: the one bit of it the row stands for (a box: 1 set, 0 clear).
+    int bit = 0;
+    // A text of entry `index` of one of the device's I/O tables (Inputs[i].Name).
+    std::vector<std::unique_ptr<IODeviceInfo>> CSDevice::*table = nullptr;
+    CString IODeviceInfo::*tableText = nullptr;
     constexpr bool IsRecordPlace() const { return unitNumber || unitText || editedNumber || editedText; }
+    constexpr bool IsTablePlace() const { return table && tableText; }
     constexpr bool IsSet() const
     {
-        return member || ports || switchPorts || levels || pair || (block && io) || IsRecordPlace();
+        return member || ports || switchPorts || levels || pair || (block && io) || usbValues || IsTablePlace() ||
+               IsRecordPlace();
     }
 };
 // The reported place of an I/O-block number (OwnIo) and its edited copy (NewOwnIo).
@@ -369,6 +384,20 @@ constexpr unsigned FIELD_NUMBER_KEEPS_EDITED = 1u << 7;
 // With FIELD_NUMBER_KEEPS_EDITED: while the edited value is 0 or less, a
 // negative number stays in the edit as typed (nothing else changes).
 constexpr unsigned FIELD_NUMBER_ZERO_LEAVES_TEXT = 1u << 8;
+// A row sent at once by a pass of its sub-dialog ("Update Names", "Apply")
+// that reads the row's control itself: the row has no edited member, its
+// edited value is what the control shows (a box 1 or 0, a list item i the
+// value minNumber + i, an edit its leading number (0 without one), or its
+// text for a row over an I/O table's text). The control is marked while
+// that differs from the reported value (an edit's number also while outside
+// the row's range; an empty edit or a list with nothing chosen shows no
+// value); once the pass stored what it sent, MarkEditedRows marks again.
+constexpr unsigned FIELD_EDITED_IN_CONTROL = 1u << 10;
+// A staged row attached to a list or a box of a sub-dialog (no colour edit)
+// whose handler stores the edited value: the control is marked while the
+// edited value differs from the reported one, as the control changes and at
+// each binding.
+constexpr unsigned FIELD_MARKS_CONTROL = 1u << 11;
 
 // The two text items of a row in its group (a panel that removes rows and adds them again).
 struct PanelRowItems {
@@ -518,6 +547,9 @@ public:
     bool TakeRowControl(int id, int index = -1);
     // True while the row's edited value differs from its reported one.
     bool IsRowPending(int id, int index = -1) const;
+    // Every marked row's control marked again by comparison with the
+    // device's values: after a pass that stored what it sent.
+    void MarkEditedRows();
     // The edited value sent by the row's sender (nothing sent when `send` is
     // false: a value the unit takes otherwise) and stored as the reported
     // one; the control is unmarked. False when nothing was stored (the user
@@ -666,8 +698,8 @@ protected:
     // panel makes its controls there); a panel that adds one later calls it again.
     void GuardWheel();
 public:
-    // True while the control of a row with an edited copy is marked changed
-    // (false for any other control).
+    // True while the control of a row with an edited copy (or one that
+    // FIELD_MARKS_CONTROL marks) is marked changed (false for any other control).
     bool IsControlMarked(const QWidget* control) const;
 
 protected:
@@ -691,7 +723,10 @@ private:
         QPalette plain{};
     };
     static bool HasEditedCopy(const BoundField& f);
+    static bool IsMarkedRow(const BoundField& f);
     bool ReadRowControl(const BoundField& f, int& value) const;
+    bool ReadShownValue(const BoundField& f, int& value) const;
+    bool ControlDiffers(const BoundField& f) const;
     void EditedCopyChanged(int id, int index);
     void MarkEditedRow(BoundField& f);
     void TakeShownControls();

@@ -335,8 +335,11 @@ TEST_F(SecondGeneration, ItsOwnVersionsCaptionAndNamesAndUpdateNamesSendsTheChan
     // Two names changed: only those go out, inputs first.
     names.TypeItemText(names.IDC_OUTPUT_FIRST + 6, u"Stage Left");
     names.TypeItemText(names.IDC_INPUT_FIRST + 5, u"Podium");
+    QWidget* podium = names.GetDlgItem(names.IDC_INPUT_FIRST + 5);
+    EXPECT_TRUE(panel.IsControlMarked(podium));
     EXPECT_EQ(Sent([&] { names.ClickItem(names.IDC_UPDATE); }, 2), (Strings{"SPI06WNPodium", "SPO07WNStage Left"}));
     EXPECT_EQ(d.Inputs[5]->Name, u"Podium");
+    EXPECT_FALSE(panel.IsControlMarked(podium));
     EXPECT_TRUE(ui.messages.empty());
 
     // The shared groups behave as in the first generation.
@@ -360,11 +363,15 @@ TEST_F(SecondGeneration, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
     EXPECT_EQ(d.Outputs[6]->Name, before);
+    // Not the unit's name yet: still marked.
+    QWidget* stage = names.GetDlgItem(names.IDC_OUTPUT_FIRST + 6);
+    EXPECT_TRUE(panel.IsControlMarked(stage));
 
     d.SerialThread = port;
     d.SetOwnerFrame(&frame);
     EXPECT_EQ(Sent([&] { names.ClickItem(names.IDC_UPDATE); }, 1), Strings{"SPO07WNStage Left"});
     EXPECT_EQ(d.Outputs[6]->Name, u"Stage Left");
+    EXPECT_FALSE(panel.IsControlMarked(stage));
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 

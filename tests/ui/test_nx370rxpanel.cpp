@@ -122,9 +122,10 @@ TEST_F(NX370RXPanel, FillsEveryFieldFromTheUnit)
 {
     d.NewPortMode[2] = 3;
     d.NewRSBaudrate[2] = 19200;
-    d.NewRSParity[2] = 2;
+    d.NewRSParity[2] = d.RSParity[2] = 2;
     d.NewRSLength[2] = 7;
     d.NewRSStop[2] = 2;
+    d.RSBaudrate[2] = 9600;
     d.NewAPIMode[1] = 3;
     d.NewAPIMode[2] = 4;
     d.NumInputs = 1;
@@ -169,6 +170,9 @@ TEST_F(NX370RXPanel, FillsEveryFieldFromTheUnit)
     EXPECT_EQ(rs.ItemGetCurSel(CRS232TaskPanelDlg::IDC_PARITY), 2);
     EXPECT_EQ(rs.ItemGetCurSel(CRS232TaskPanelDlg::IDC_DATA_LENGTH), 1);
     EXPECT_EQ(rs.ItemGetCurSel(CRS232TaskPanelDlg::IDC_STOP_BITS), 2);
+    // The rate differs from the unit's reported one, the parity does not.
+    EXPECT_TRUE(panel.IsControlMarked(rs.GetDlgItem(CRS232TaskPanelDlg::IDC_BAUDRATE)));
+    EXPECT_FALSE(panel.IsControlMarked(rs.GetDlgItem(CRS232TaskPanelDlg::IDC_PARITY)));
     EXPECT_EQ(FromQString(panel.GetSwitchConfigEdit()->toPlainText()),
               u"        AVoIP 1x1 Switch\n    Inputs:\n01.(192.168.001.020) Cam\n"
               u"    Outputs:\n01.(192.168.001.060) Lobby\n");

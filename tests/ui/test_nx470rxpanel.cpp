@@ -262,6 +262,76 @@ TEST_F(Nx470RxPanel, Rs232ListsByVariantAndOutOfRangeValues)
     EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "2");
 }
 
+// The changed colours as the user sees them on a list.
+bool ListShowsChanged(const QWidget* w)
+{
+    return w->palette().color(QPalette::Text) == platform::qt::ToQColor(CColorEdit::CHANGED_TEXT) &&
+           w->palette().color(QPalette::Base) == platform::qt::ToQColor(CColorEdit::CHANGED_BACK);
+}
+
+TEST_F(Nx470RxPanel, Rs232ListsAreMarkedWhileTheirChoiceDiffersFromTheUnitsUntilApplied)
+{
+    frame.tcpConnected = true;
+    ui.log = &frame.events;
+    for (int n : {2, 3}) {
+        d.NewAPIMode[n] = d.APIMode[n] = 1;
+        d.NewPortMode[n] = d.PortMode[n] = 3;
+        d.NewRSBaudrate[n] = d.RSBaudrate[n] = 57600;
+        d.NewRSLength[n] = d.RSLength[n] = 8;
+        d.NewRSParity[n] = d.RSParity[n] = 0;
+        d.NewRSStop[n] = d.RSStop[n] = 0;
+    }
+    // Port 3's baud rate from a configuration file is not the unit's.
+    d.NewRSBaudrate[3] = 9600;
+    panel.SetDevice(&d);
+    using SerialLists = CRS232TaskPanelDlg;
+    const int lists[] = {SerialLists::IDC_BAUDRATE, SerialLists::IDC_DATA_LENGTH, SerialLists::IDC_PARITY,
+                         SerialLists::IDC_STOP_BITS};
+    for (int id : lists) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(panel.IsControlMarked(Rs232List(1, id)));
+        EXPECT_EQ(panel.IsControlMarked(Rs232List(2, id)), id == SerialLists::IDC_BAUDRATE);
+    }
+    EXPECT_EQ(ComboText(Rs232List(2, SerialLists::IDC_BAUDRATE)), "9600");
+    EXPECT_TRUE(ListShowsChanged(Rs232List(2, SerialLists::IDC_BAUDRATE)));
+    EXPECT_FALSE(ListShowsChanged(Rs232List(1, SerialLists::IDC_BAUDRATE)));
+
+    // Each list of port 2 chosen away from the unit's value: marked.
+    CRS232TaskPanelDlg& rs = panel.GetRS232Dlg(1);
+    const struct {
+        int id, item;
+    } choices[] = {{SerialLists::IDC_BAUDRATE, 4},
+                   {SerialLists::IDC_DATA_LENGTH, 1},
+                   {SerialLists::IDC_PARITY, 2},
+                   {SerialLists::IDC_STOP_BITS, 2}};
+    for (const auto& c : choices) {
+        SCOPED_TRACE(c.id);
+        ASSERT_TRUE(rs.ChooseItem(c.id, c.item));
+        EXPECT_TRUE(panel.IsControlMarked(Rs232List(1, c.id)));
+        EXPECT_TRUE(ListShowsChanged(Rs232List(1, c.id)));
+    }
+    // The unit's rate chosen again is no change; then 9600 once more.
+    ASSERT_TRUE(rs.ChooseItem(SerialLists::IDC_BAUDRATE, 1));
+    EXPECT_FALSE(panel.IsControlMarked(Rs232List(1, SerialLists::IDC_BAUDRATE)));
+    EXPECT_FALSE(ListShowsChanged(Rs232List(1, SerialLists::IDC_BAUDRATE)));
+    ASSERT_TRUE(rs.ChooseItem(SerialLists::IDC_BAUDRATE, 4));
+    EXPECT_EQ(d.NewRSBaudrate[2], 9600);
+    EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), 0) << "port values do not count as a change of the unit";
+
+    // "Apply Settings" of port 2 sends the four: they are the unit's now.
+    frame.events.clear();
+    panel.GetPort(1).apply->click();
+    EXPECT_EQ(frame.events, (std::vector<std::string>{"send SPB2RSB4\r", "wait 50", "send SPB2RSL7\r", "wait 50",
+                                                      "send SPB2RSP2\r", "wait 50", "send SPB2RSS2\r", "wait 50"}));
+    for (int id : lists) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(panel.IsControlMarked(Rs232List(1, id)));
+        EXPECT_FALSE(ListShowsChanged(Rs232List(1, id)));
+    }
+    // Port 3 was not applied: still marked.
+    EXPECT_TRUE(panel.IsControlMarked(Rs232List(2, SerialLists::IDC_BAUDRATE)));
+}
+
 TEST_F(Nx470RxPanel, SwitchingFromRs232ToIrInputRebuildsTheGroupWithLevelAndApplyLast)
 {
     d.NewAPIMode[2] = 2;

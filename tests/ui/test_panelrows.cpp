@@ -471,6 +471,29 @@ COwnedTaskPanelDlg& EdidDlg(CPropPanel& p) { return static_cast<CQuadPanelFrame&
 COwnedTaskPanelDlg& OsdDlg(CPropPanel& p) { return static_cast<CQuadPanelFrame&>(p).GetOsdDialog(); }
 COwnedTaskPanelDlg& OutputsDlg(CPropPanel& p) { return static_cast<CQuadPanelFrame&>(p).GetOutputsDialog(); }
 COwnedTaskPanelDlg& WallDlg(CPropPanel& p) { return static_cast<CTaskHV4x4ProKProperties&>(p).GetVideoWallDialog(); }
+COwnedTaskPanelDlg& QuadNamesDlg(CPropPanel& p) { return static_cast<CQuadPanelFrame&>(p).GetNamesDialog(); }
+COwnedTaskPanelDlg& GNamesDlg(CPropPanel& p) { return static_cast<CTaskFZ8x8G_2Properties&>(p).GetNamesDialog(); }
+// A control drawn in the changed colours (a sub-dialog's own edit, list or box).
+bool ShowsChangedColours(const QWidget* w)
+{
+    return w->palette().color(QPalette::Text) == platform::qt::ToQColor(CColorEdit::CHANGED_TEXT) &&
+           w->palette().color(QPalette::Base) == platform::qt::ToQColor(CColorEdit::CHANGED_BACK);
+}
+// A name typed into an edit of the names sub-dialog: marked until its
+// "Update Names" (3023) sent it.
+auto Renaming(COwnedTaskPanelDlg& (*dialog)(CPropPanel&), const char16_t* name)
+{
+    return [dialog, name](CPropPanel& p, QWidget* edit) {
+        qobject_cast<QLineEdit*>(edit)->setText(platform::qt::ToQString(name));
+        EXPECT_TRUE(p.IsControlMarked(edit));
+        EXPECT_TRUE(ShowsChangedColours(edit));
+        auto* update = dialog(p).GetDlgItemAs<QPushButton>(3023);
+        ASSERT_NE(update, nullptr);
+        update->click();
+        EXPECT_FALSE(p.IsControlMarked(edit));
+        EXPECT_FALSE(ShowsChangedColours(edit));
+    };
+}
 CFZ8x8GPanelBase& GPanel(CPropPanel& p) { return dynamic_cast<CFZ8x8GPanelBase&>(p); }
 // The EDID list of "G" input 1..8, and a choice of its item.
 auto GEdidList(int input)
@@ -870,6 +893,10 @@ const std::vector<RowCase>& Cases()
         {&MultiviewPanel, "no-signal message of output 3", Quad(29),
          QuadList(OutputsDlg, CQDR4x4OutputsTaskPanelDlg::IDC_NO_SIGNAL_FIRST + 2),
          ChoosingIn(OutputsDlg, CQDR4x4OutputsTaskPanelDlg::IDC_NO_SIGNAL_FIRST + 2, 1), false, {"SPO03NOSON"}, {}},
+        {&MultiviewPanel, "name of input 2", Quad(29), QuadList(QuadNamesDlg, 3048 + 1),
+         Renaming(QuadNamesDlg, u"Podium"), false, {"SPI02WNPodium"}, {}},
+        {&VideoWallPanel, "name of output 4", Quad(30), QuadList(QuadNamesDlg, 3052 + 3),
+         Renaming(QuadNamesDlg, u"Wall"), false, {"SPO04WNWall"}, {}},
         {&VideoWallPanel, "gateway", Quad(30), FieldEdit(1524), Typing("192.168.1.254"), true, {},
          {"SPCETIPR192.168.001.254", "SPCETIPB"}},
         {&VideoWallPanel, "OSD of output 4", Quad(30), QuadList(OsdDlg, CQDR4x4InputsTaskPanelDlg::IDC_OSD_FIRST + 3),
@@ -904,6 +931,8 @@ const std::vector<RowCase>& Cases()
         {&GMatrix2Panel, "name", GMatrix(1), FieldEdit(1520), Typing("LOBBY"), true, {}, {"SPCWNLOBBY"}},
         {&GMatrix2Panel, "IP address", GMatrix(1), FieldEdit(1522), Typing("192.168.1.77"), true, {},
          {"SPCETIPA192.168.001.077", "SPCETIPB"}},
+        {&GMatrix2Panel, "name of output 7", GMatrix(1), QuadList(GNamesDlg, 3056 + 6),
+         Renaming(GNamesDlg, u"Stage Left"), false, {"SPO07WNStage Left"}, {}},
         {&GMatrix2Panel, "EDID copy of output 1 on input 8", GMatrix(1), GEdidList(8), ChoosingGEdid(8, 0), false,
          {"SPCEDID08H01"}, {}},
         {&GMatrix2Panel, "output 2 off", GMatrix(1), GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_ON_FIRST, 2),

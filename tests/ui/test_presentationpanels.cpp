@@ -306,7 +306,10 @@ TEST_F(PresentationPanel, ApplySendsTheGroupInOrderSpacedOnTheClockWhileThePanel
     va.CheckDlgButton(VA::IDC_AMP, BST_CHECKED);
     va.CheckDlgButton(VA::IDC_MICROPHONE, BST_UNCHECKED);
     va.ItemSetCurSel(VA::IDC_CAMERA, 0);
-    // Ticked, not yet sent: nothing went out.
+    // Ticked, not yet sent: marked, and nothing went out.
+    EXPECT_TRUE(panel.IsControlMarked(va.GetDlgItem(VA::IDC_AMP)));
+    EXPECT_EQ(va.GetDlgItem(VA::IDC_AMP)->palette().color(QPalette::Button),
+              platform::qt::ToQColor(CColorEdit::CHANGED_BACK));
     EXPECT_TRUE(frame.Sent().empty());
 
     PaintCounter paints(frame);
@@ -338,6 +341,14 @@ TEST_F(PresentationPanel, ApplySendsTheGroupInOrderSpacedOnTheClockWhileThePanel
     EXPECT_TRUE(std::any_of(paints.paintsAfter.begin(), paints.paintsAfter.end(),
                             [&](size_t n) { return n >= 1 && n < sent.size(); }))
         << paints.paintsAfter.size() << " paints";
+    // What the group shows is the unit's now.
+    EXPECT_FALSE(panel.IsControlMarked(va.GetDlgItem(VA::IDC_AMP)));
+    for (int id : {VA::IDC_OUTPUT1_ON, VA::IDC_OUTPUT2_ON, VA::IDC_ANALOG, VA::IDC_DIGITAL, VA::IDC_MICROPHONE,
+                   VA::IDC_CAMERA}) {
+        EXPECT_FALSE(panel.IsControlMarked(va.GetDlgItem(id))) << id;
+    }
+    EXPECT_NE(va.GetDlgItem(VA::IDC_AMP)->palette().color(QPalette::Button),
+              platform::qt::ToQColor(CColorEdit::CHANGED_BACK));
     // The unit got the same, in the same order.
     ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("SPC RSB 3"); }));
 }
@@ -561,6 +572,11 @@ TEST(PresentationPanelFromFile, AConfigurationFileFillsThePanelAndMarksTheEdited
     EXPECT_EQ(va.ItemGetCurSel(VA::IDC_CAMERA), 1);
     EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_AMP), UINT(BST_CHECKED));
     EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_MICROPHONE), UINT(BST_CHECKED));
+    // The boxes show the stored values; the list cannot show five cameras
+    // (its "Apply" would store one): marked.
+    EXPECT_FALSE(panel.IsControlMarked(va.GetDlgItem(VA::IDC_AMP)));
+    EXPECT_FALSE(panel.IsControlMarked(va.GetDlgItem(VA::IDC_MICROPHONE)));
+    EXPECT_TRUE(panel.IsControlMarked(va.GetDlgItem(VA::IDC_CAMERA)));
     EXPECT_EQ(panel.GetIoDialog().ItemGetCurSel(IO::IDC_AUTO_SENSE), 2);
     EXPECT_EQ(panel.GetIoDialog().GetDlgItemText(IO::IDC_STATUS_FIRST + 5), u"HDMI, In= 1, Link= Off");
     // An edit pending when the unit is shown again is marked.
@@ -631,6 +647,9 @@ TEST_F(PresentationUsbPanel, ApplySendsTheVideoSettingsInOrderSpacedOnTheClock)
     video.GetDlgItemAs<QLineEdit>(2948)->setText(QStringLiteral("1234"));
     video.GetDlgItemAs<QLineEdit>(2949)->setText(QStringLiteral("abc"));
     video.GetDlgItemAs<QLineEdit>(2951)->setText(QString());
+    EXPECT_TRUE(panel.IsControlMarked(video.GetDlgItem(2947)));
+    // An empty edit shows no number and "Apply" leaves the unit's value.
+    EXPECT_FALSE(panel.IsControlMarked(video.GetDlgItem(2951)));
 
     PaintCounter paints(frame);
     video.installEventFilter(&paints);
@@ -660,6 +679,11 @@ TEST_F(PresentationUsbPanel, ApplySendsTheVideoSettingsInOrderSpacedOnTheClock)
     EXPECT_EQ(d.UsbValues[6], 0);
     EXPECT_TRUE(std::any_of(paints.paintsAfter.begin(), paints.paintsAfter.end(),
                             [&](size_t n) { return n >= 1 && n < expected.size(); }));
+    EXPECT_FALSE(panel.IsControlMarked(video.GetDlgItem(2947)));
+    // What "Apply" sent is stored: "1234" and "abc" (sent as 0) are the unit's too.
+    for (int id : CTaskPresentationUSBProperties::VIDEO_EDITS) {
+        EXPECT_FALSE(panel.IsControlMarked(video.GetDlgItem(id))) << id;
+    }
 }
 
 // A scaler choice that no route takes, or chosen while a session of the link

@@ -316,11 +316,15 @@ TEST_F(MultiviewPanel, UpdateNamesThatFindNoRouteAreToldAndSentOnTheNextClick)
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
     EXPECT_EQ(d.Inputs[1]->Name, before);
+    // Not the unit's name yet: still marked.
+    QWidget* podium = names.GetDlgItem(names.IDC_INPUT_FIRST + 1);
+    EXPECT_TRUE(panel.IsControlMarked(podium));
 
     d.SerialThread = port;
     d.SetOwnerFrame(&frame);
     EXPECT_EQ(Sent([&] { ASSERT_TRUE(names.ClickItem(names.IDC_UPDATE)); }, 1), Strings{"SPI02WNPodium"});
     EXPECT_EQ(d.Inputs[1]->Name, u"Podium");
+    EXPECT_FALSE(panel.IsControlMarked(podium));
     EXPECT_EQ(ui.messages.size(), 1u);
 }
 

@@ -582,6 +582,11 @@ protected:
     int SendPassText(const CString& text, unsigned rules);
     // The pass rows attached to their controls of VideoAudioDlg (while building).
     void AttachPassRows(std::span<const PassRow> rows);
+    // The four lists of RS-232 sub-dialog i (port i + 1) attached as the
+    // port's rows (while building), so that each is marked while its edited
+    // value differs from the reported one. The panel's own handlers store
+    // the choices and its port table sends and counts them.
+    void AttachRs232Rows(int i);
     // Each row in order: its control taken into the edited copy (a hidden one
     // ends its step); when that differs from the reported value, the
     // controller reset and the gate as its rules ask, then sent at once.

@@ -167,6 +167,17 @@ const CAvoipPanel::PortRow CAvoipPanel::CONTROL_PORT_ROWS[11] = {
                u"SPB%01dIRS%01d\r", McSetting::IrType)},
 };
 
+void CAvoipPanel::AttachRs232Rows(int i)
+{
+    for (PortSetting s : {PortSetting::Baudrate, PortSetting::DataLength, PortSetting::Parity, PortSetting::StopBits}) {
+        PanelField row = PortRowOf(s).row;
+        row.index = i + 1;
+        // A unit in its bootloader keeps the choices; the lists show them.
+        row.boot = RowBoot::LockKeep;
+        AttachField(row, m_wndRS232[i].GetDlgItem(row.id), FIELD_NOT_COMPARED | FIELD_MARKS_CONTROL);
+    }
+}
+
 const CAvoipPanel::PortRow& CAvoipPanel::PortRowOf(PortSetting setting)
 {
     for (const PortRow& r : CONTROL_PORT_ROWS)

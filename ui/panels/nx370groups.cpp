@@ -175,6 +175,7 @@ void CAvoipPanel::BuildNx370PortGroup(int i)
     rs.SetOwner(GetOwnerSlot(), this);
     rs.FillLists();
     items.rs232 = rs.AddToGroup(g);
+    AttachRs232Rows(i);
 
     items.levelText = g->AddTextItem(u"Output Signal Level:");
     CLevelTaskPanelDlg& level = m_wndLevel[i];

@@ -44,6 +44,7 @@ void CQuadPanelFrame::BuildModelGroups()
     m_wndNames.SetOwner(slot, this);
     m_wndNames.SetIndex(0);
     m_wndNames.AddToGroup(names);
+    AttachNameRows(m_wndNames, CQDR4x4NamesTaskPanel2Dlg::IDC_INPUT_FIRST, ENTRIES);
 
     CXTPTaskPanelGroup* osd = AddGroup(u"OSD Settings", GroupStart::Collapsed);
     m_wndOsd.Create(m_quad.osdTemplate, &m_wndTaskPanel);
@@ -232,6 +233,8 @@ void CQuadPanelFrame::SendIoNames4x4(const std::array<CString, 4>& inputs, const
     // A name no route took stays unstored and typed: Update Names again sends it.
     if (!ionames::SendIoNames4x4(d, inputs, outputs))
         TellNotSent();
+    // The names stored as sent are the unit's now.
+    MarkEditedRows();
     // The OSD group's labels name the entries it sets.
     ShowOsdLabels(*d);
 }

@@ -158,3 +158,16 @@ bool CSwitcherPanelFrame::LinkTakesSettingOrTell() const
     }
     return LinkReadyOrTell();
 }
+
+void CSwitcherPanelFrame::AttachNameRows(platform::qt::CDialog& names, int firstId, int count)
+{
+    for (int k = 0; k < 2 * count; ++k) {
+        const bool output = k >= count;
+        PanelField row{.id = firstId + k, .caption = u"", .kind = PanelFieldKind::Name,
+                       .index = output ? k - count : k,
+                       .reportedAt = {.table = output ? &CSDevice::Outputs : &CSDevice::Inputs,
+                                      .tableText = &IODeviceInfo::Name},
+                       .sender = {.how = RowSend::Kept}};
+        AttachField(row, names.GetDlgItem(row.id), FIELD_EDITED_IN_CONTROL);
+    }
+}

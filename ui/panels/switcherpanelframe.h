@@ -137,6 +137,11 @@ protected:
     // goes out (no link to the unit, or a busy one) and the caller shows
     // the stored value again.
     bool LinkTakesSettingOrTell() const;
+    // The name edits of a names sub-dialog as rows: `count` input names from
+    // control `firstId` on, then `count` output names, each over the name of
+    // its entry in the device's tables. "Update Names" reads the edits
+    // itself; an edit is marked while it shows another name than the unit's.
+    void AttachNameRows(platform::qt::CDialog& names, int firstId, int count);
 
 private:
     void BuildGroups() final;

@@ -28,6 +28,7 @@ void CTaskFZ8x8G_2Properties::BuildNamesGroup()
     m_wndNames.m_nIndex = 0;
     m_wndNames.SetOwner(GetOwnerSlot(), this);
     m_wndNames.AddToGroup(m_pNamesGroup);
+    AttachNameRows(m_wndNames, CFZ8x8GNamesTaskPanelDlg::IDC_INPUT_FIRST, 8);
 }
 
 void CTaskFZ8x8G_2Properties::OnBindGeneration(CSDevice& device)
@@ -53,4 +54,6 @@ void CTaskFZ8x8G_2Properties::SendIoNames8x8(const std::array<CString, 8>& input
     // A name no route took stays unstored and typed: Update Names again sends it.
     if (!ionames::SendIoNames8x8(GetDevice(), inputs, outputs))
         DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
+    // The names stored as sent are the unit's now.
+    MarkEditedRows();
 }

@@ -351,6 +351,7 @@ void CTaskNX470RXProperties::BuildPortGroup(int i)
     m_wndRS232[i].SetOwner(GetOwnerSlot(), this);
     m_wndRS232[i].FillLists();
     items.rs232 = m_wndRS232[i].AddToGroup(g);
+    AttachRs232Rows(i);
 
     items.levelText = g->AddTextItem(u"Output Signal Level:");
     m_wndLevel[i].Create(CLevelTaskPanelDlg::IDD, &m_wndTaskPanel);

@@ -32,6 +32,29 @@ constexpr PanelField AtOnce(int id, PanelFieldKind kind, int (CSDevice::*place)[
             .sender = {.how = RowSend::Command, .command = command, .offCommand = offCommand}};
 }
 
+// The boxes and the camera list of the video/audio group: "Apply" reads and
+// sends the whole group and stores what it sent; each control is marked
+// while it differs from the unit's value.
+constexpr PanelField ApplyBox(int id, DeviceNumber place, int index = 0)
+{
+    return {.id = id, .caption = u"", .kind = PanelFieldKind::Flag, .maxNumber = 1, .index = index,
+            .reportedAt = place, .sender = {.how = RowSend::Kept}};
+}
+
+const PanelField VideoAudioRows[] = {
+    ApplyBox(VA::IDC_OUTPUT1_ON, {.switchPorts = &CSDevice::Sw_Enable}),
+    ApplyBox(VA::IDC_OUTPUT2_ON, {.switchPorts = &CSDevice::Sw_Enable}, 1),
+    ApplyBox(VA::IDC_ANALOG, {.switchPorts = &CSDevice::Sw_Balanced}),
+    ApplyBox(VA::IDC_DIGITAL, {.switchPorts = &CSDevice::Sw_Multiview}),
+    // Bit 1 of the camera/amplifier control is the amplifier.
+    ApplyBox(VA::IDC_AMP, {.member = &CSDevice::CamAmpControl, .bit = 2}),
+    ApplyBox(VA::IDC_MICROPHONE, {.member = &CSDevice::MicControl}),
+    // List item n is n cameras; a model with one camera at most lists
+    // "1 Camera" for any number, which its pass brings to 1.
+    {.id = VA::IDC_CAMERA, .caption = u"", .kind = PanelFieldKind::Choice,
+     .reportedAt = {.member = &CSDevice::CamNumber}, .sender = {.how = RowSend::Kept}},
+};
+
 }  // namespace
 
 // The auto-sense mode is queued on the controller link (operation 151 sends
@@ -70,6 +93,8 @@ void CTaskPresentationProperties::BuildModelGroups()
     m_wndVideoAudio.m_nIndex = 0;
     m_wndVideoAudio.SetOwner(GetOwnerSlot(), this);
     m_wndVideoAudio.AddToGroup(va);
+    for (const PanelField& row : VideoAudioRows)
+        AttachField(row, m_wndVideoAudio.GetDlgItemAs<QWidget>(row.id), FIELD_EDITED_IN_CONTROL);
 
     CXTPTaskPanelGroup* io = AddGroup(u"Inputs/Outputs Settings", GroupStart::Collapsed);
     m_wndIo.Create(IO::IDD, &m_wndTaskPanel);
@@ -272,7 +297,10 @@ void CTaskPresentationProperties::OnApplyVideoAudio()
     // The group goes out whole, 300 ms between its commands, while the window
     // keeps painting. What no route took is not stored as the unit's; the
     // boxes keep the user's choices, so that "Apply" again sends them.
-    if (!presentation::OnApplyVideoAudio(d, c))
+    const bool sent = presentation::OnApplyVideoAudio(d, c);
+    // What the group shows is marked against what the unit was sent and stored.
+    MarkEditedRows();
+    if (!sent)
         DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
 }
 

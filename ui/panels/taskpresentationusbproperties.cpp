@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+#include <climits>
+
 #include "common/devicemodels.h"
 #include "device/neighbours/deviceui.h"
 #include "device/switcherpanelcommands.h"
@@ -61,6 +63,14 @@ void CTaskPresentationUSBProperties::BuildModelGroups()
     m_wndVideo.m_nIndex = 0;
     m_wndVideo.SetOwner(GetOwnerSlot(), this);
     m_wndVideo.AddToGroup(m_pVideoGroup);
+    // The adjustments "Apply" reads and sends as typed: each edit is marked
+    // while it shows another number than the unit's.
+    for (int k = 0; k < 9; ++k) {
+        const PanelField row{.id = VIDEO_EDITS[k], .caption = u"", .kind = PanelFieldKind::Bounded,
+                             .maxNumber = INT_MAX, .index = USB_ADJUSTMENTS + k,
+                             .reportedAt = {.usbValues = &CSDevice::UsbValues}, .sender = {.how = RowSend::Kept}};
+        AttachField(row, m_wndVideo.GetDlgItemAs<QWidget>(row.id), FIELD_EDITED_IN_CONTROL);
+    }
 }
 
 void CTaskPresentationUSBProperties::ShowIoChoices()
@@ -195,6 +205,8 @@ void CTaskPresentationUSBProperties::OnApplyVideoSettings()
     // keeps painting; then the unit is read back. What no route took is not
     // stored as the unit's; the edits keep the user's values, so that
     // "Apply" again sends them.
-    if (!presentationusb::OnApplyVideoSettings(d, c))
+    const bool sent = presentationusb::OnApplyVideoSettings(d, c);
+    MarkEditedRows();
+    if (!sent)
         DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
 }
