@@ -137,6 +137,11 @@ inline constexpr const char16_t* SETTING_NOT_SENT_MESSAGE =
     u"The setting was not sent: the device is not connected or its link is busy. "
     u"Choose it again once the device is connected.";
 
+// What the user is told when a write of several settings found no route to the unit.
+inline constexpr const char16_t* WRITE_NOT_SENT_MESSAGE =
+    u"Not every setting was sent: the device is not connected or its link is busy. "
+    u"The settings not sent stay marked; write them again once the device is connected.";
+
 // The pane's toolbar buttons by index (371, 372, 373 label, 374) and their state bits.
 constexpr int PANE_BUTTON_READ = 0;
 constexpr int PANE_BUTTON_UPDATE = 1;

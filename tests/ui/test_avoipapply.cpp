@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,70 @@ TEST_F(AvoipApply, UpdateChangedStoresWhatItSentAsReportedSoNothingStaysMarked)
     EXPECT_EQ(sends[5], "SPCETIPB\r");
     EXPECT_EQ(sends[6], "(GLRESET)");
     EXPECT_EQ(frame.Countdowns(), (Events{"2 30", "3 40", "4 40", "5 30"}));
+}
+
+// A unit no route reaches: each write ends at its first command, stores
+// nothing as the unit's (the edits stay marked), runs no countdown and says
+// so once; the same write once the unit can be reached sends everything.
+TEST_F(AvoipApply, AWriteThatFindsNoRouteStoresNothingAndSaysSoOnce)
+{
+    struct Case {
+        const char* what;
+        void (*edit)(CSDevice&);
+        std::function<void(CAvoipPanel&)> write;
+        size_t sendsOnceReachable;
+    };
+    const Case cases[] = {
+        {"Update Changed",
+         [](CSDevice& x) {
+             x.NewDeviceName = u"Hall";
+             x.NewMainIPGateway = u"192.168.1.2";
+         },
+         [](CAvoipPanel& p) { p.OnUpdateChanged(); }, 3},
+        {"Re-write All", [](CSDevice& x) { x.NewDeviceName = u"Hall"; }, [](CAvoipPanel& p) { p.OnRewriteAll(); },
+         20},
+        {"Apply name and ID",
+         [](CSDevice& x) {
+             x.NewDeviceName = u"Hall";
+             x.NewSystemID = 7;
+         },
+         [](CAvoipPanel& p) { p.OnApplyNameAndId(); }, 2},
+        {"Apply main IP", [](CSDevice& x) { x.NewMainIPGateway = u"192.168.1.2"; },
+         [](CAvoipPanel& p) { p.OnApplyMainIp(); }, 2},
+        {"Apply a control port",
+         [](CSDevice& x) {
+             x.NewAPIPort[1] = 5000;
+             x.NewTxGID[1] = 4;
+         },
+         [](CAvoipPanel& p) { p.OnApplyControlPort(1); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bind();
+        frame.tcpConnected = false;
+        frame.connectResult = false;
+        ui.messages.clear();
+        c.edit(d);
+        c.write(*panel);
+        EXPECT_EQ(ui.messages, (std::vector<CString>{WRITE_NOT_SENT_MESSAGE}));
+        EXPECT_EQ(d.DeviceName, u"Lobby");
+        EXPECT_EQ(d.SystemID, 3);
+        EXPECT_EQ(d.MainIPGateway, u"192.168.001.001");
+        EXPECT_EQ(d.APIPort[1], 4581);
+        EXPECT_EQ(d.TxGID[1], 0);
+        EXPECT_TRUE(frame.Countdowns().empty());
+        // Tried once: the first command found no route, nothing after it went.
+        EXPECT_LE(Sends().size(), 1u) << ::testing::PrintToString(Sends());
+
+        frame.connectResult = true;
+        frame.events.clear();
+        ui.messages.clear();
+        c.write(*panel);
+        EXPECT_TRUE(ui.messages.empty());
+        EXPECT_GE(Sends().size(), c.sendsOnceReachable) << ::testing::PrintToString(Sends());
+        EXPECT_EQ(d.APIPort[1], d.NewAPIPort[1]);
+        EXPECT_EQ(d.DeviceName, d.NewDeviceName);
+    }
 }
 
 TEST_F(AvoipApply, VideoCommitOverUsbPausesTwice)

@@ -23,6 +23,7 @@ void CAvoipPanel::OnUpdateChanged()
 {
     if (!CanWriteToUnit())
         return;
+    const WritePass pass(*this);
     CSDevice& d = *GetDevice();
     constexpr unsigned writes = AVOIP_WRITE_NAME | AVOIP_WRITE_ID | AVOIP_WRITE_MAIN | AVOIP_WRITE_VIDEO;
     if (!CheckValuesBeforeWrite(writes, false))
@@ -61,6 +62,7 @@ void CAvoipPanel::OnRewriteAll()
     BeforePortChange();
     if (!CanWriteToUnit())
         return;
+    const WritePass pass(*this);
     CSDevice& d = *GetDevice();
     constexpr unsigned writes = AVOIP_WRITE_NAME | AVOIP_WRITE_ID | AVOIP_WRITE_MAIN | AVOIP_WRITE_VIDEO;
     if (!CheckValuesBeforeWrite(writes, true))
@@ -83,6 +85,11 @@ void CAvoipPanel::OnRewriteAll()
     CommitMainNetwork(WAIT_MAIN_IP, false);
     for (int n = 1; n <= GetPortCount(); ++n)
         RewriteControlPort(n);
+    // A unit no route reaches gets none of the rest either.
+    if (IsPassStopped()) {
+        ReshowAfterWrite(nullptr);
+        return;
+    }
     OnApplyVideoAudio();
     if (IsDecoderPanel())
         OnApplyVideoWall();

@@ -325,15 +325,36 @@ protected:
     bool ConfirmNoDuplicates(unsigned writes);
     // Blocking pause on the UI thread (the wait keeps the window painting).
     static void PauseUi(int ms);
+    // One write the user started (Update, Re-write All, an Apply button),
+    // held for its whole run: it ends at the first command no route took
+    // (every later send of the pass is skipped, with its waits), nothing that
+    // was not sent is stored as the unit's, and the user is told once, when
+    // the outermost pass ends.
+    class WritePass {
+    public:
+        explicit WritePass(CAvoipPanel& panel);
+        ~WritePass();
+        WritePass(const WritePass&) = delete;
+        WritePass& operator=(const WritePass&) = delete;
+
+    private:
+        CAvoipPanel& m_panel;
+    };
+    // A command of the running pass: false, and nothing sent, once a command
+    // of the pass found no route (this one included).
+    bool PassSend(const CString& text);
+    // True once a command of the running pass found no route.
+    bool IsPassStopped() const { return m_passStopped; }
     // Closes the link and runs the frame's countdown of `kind`.
     void RestartWait(int kind, int seconds);
-    // "SPCDN<name>\r\n"; the edited name becomes the reported one.
+    // "SPCDN<name>\r\n"; once sent, the edited name becomes the reported one.
     void SendSetName();
     // The system ID text, 200 ms, the link closed, the edited ID stored as
-    // reported, the countdown of `kind` for 30 s, the link reopened.
+    // reported, the countdown of `kind` for 30 s, the link reopened (nothing
+    // after the text when it was not sent).
     void SendSystemIdAndWait(const CString& text, int kind);
     // The rows' set commands, each followed by 50 ms: the changed ones, or
-    // all with `all`. True when one went out.
+    // all with `all`. True when one went out and none was left unsent.
     bool SendNetRows(const AvoipNetRow* rows, int count, bool all);
     // Sends the main MAC (`video` false) or the video MAC when it changed and
     // carries the maker's prefix; true when sent.
@@ -341,7 +362,7 @@ protected:
     // The main network's commit, stored values, pauses and countdown of
     // `kind`; `videoOnUsb` adds "SPAETIPB\r" to the commit of a basic model on
     // USB. Reopens the link only when the address stayed in its /24 network;
-    // returns that.
+    // returns that (false, with nothing stored, when the commit was not sent).
     bool CommitMainNetwork(int kind, bool videoOnUsb);
     // The video network's commit, stored values, pauses, countdown, reopen.
     void CommitVideoNetwork(int kind);
@@ -411,8 +432,8 @@ public:
     static int BaudratePosition(int rate);
 
     // Sends one setting of port 1..3 through the device's command route,
-    // takes the edited value as reported and pauses 50 ms. Check the values
-    // first with CheckControlPortSettings.
+    // takes the edited value as reported once sent and pauses 50 ms. Check
+    // the values first with CheckControlPortSettings.
     void SendControlPortSetting(int port, PortSetting setting);
     // True when every setting in `settings` of port 1..3 can be sent;
     // otherwise the user is told which value is refused (nothing is sent).
@@ -664,4 +685,7 @@ protected:
     void BuildNx370PortGroup(int i);
     // Port index i filled from the edited values, its tail placed.
     void ShowNx370Port(int i, CSDevice& device);
+    // The running write pass: its depth and whether a command found no route.
+    int m_passDepth = 0;
+    bool m_passStopped = false;
 };

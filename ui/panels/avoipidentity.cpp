@@ -197,17 +197,42 @@ void CAvoipPanel::RestartWait(int kind, int seconds)
         d.OwnerFrame->RunWaitCountdown(kind, seconds, false);
 }
 
+CAvoipPanel::WritePass::WritePass(CAvoipPanel& panel) : m_panel(panel)
+{
+    if (m_panel.m_passDepth++ == 0)
+        m_panel.m_passStopped = false;
+}
+
+CAvoipPanel::WritePass::~WritePass()
+{
+    if (--m_panel.m_passDepth > 0 || !m_panel.m_passStopped)
+        return;
+    m_panel.m_passStopped = false;
+    DeviceUi().MessageBox(WRITE_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
+}
+
+bool CAvoipPanel::PassSend(const CString& text)
+{
+    if (m_passStopped)
+        return false;
+    if (SendDeviceCommand(text) != 0)
+        return true;
+    m_passStopped = true;
+    return false;
+}
+
 void CAvoipPanel::SendSetName()
 {
     CSDevice& d = *GetDevice();
-    SendDeviceCommand(u"SPCDN" + d.NewDeviceName + u"\r\n");
-    d.DeviceName = d.NewDeviceName;
+    if (PassSend(u"SPCDN" + d.NewDeviceName + u"\r\n"))
+        d.DeviceName = d.NewDeviceName;
 }
 
 void CAvoipPanel::SendSystemIdAndWait(const CString& text, int kind)
 {
     CSDevice& d = *GetDevice();
-    SendDeviceCommand(text);
+    if (!PassSend(text))
+        return;
     PauseUi(COMMIT_PAUSE_MS);
     d.CloseSerialLink();
     d.SystemID = d.NewSystemID;
@@ -224,7 +249,8 @@ bool CAvoipPanel::SendNetRows(const AvoipNetRow* rows, int count, bool all)
         const PanelField& f = *rows[i].field;
         if (!all && !RowDiffers(d, f))
             continue;
-        SendDeviceCommand(rows[i].command + RowValueText(d, f) + u"\r");
+        if (!PassSend(rows[i].command + RowValueText(d, f) + u"\r"))
+            return false;
         PauseUi(SET_PAUSE_MS);
         sent = true;
     }
@@ -239,7 +265,8 @@ bool CAvoipPanel::SendChangedMac(bool video)
     // Another maker's MAC is left unsent and stays marked.
     if (IsSameMac(edited, reported) || !IsVendorMac(edited))
         return false;
-    SendDeviceCommand((video ? u"SPAETMAC" : u"SPCETMAC") + FormatMac(edited) + u"\r");
+    if (!PassSend((video ? u"SPAETMAC" : u"SPCETMAC") + FormatMac(edited) + u"\r"))
+        return false;
     reported = edited;
     PauseUi(SET_PAUSE_MS);
     return true;
@@ -251,7 +278,8 @@ bool CAvoipPanel::CommitMainNetwork(int kind, bool videoOnUsb)
     CString commit = u"SPCETIPB\r";
     if (videoOnUsb && d.SpecControl == 0 && d.ConnectionKind == LINK_USB)
         commit += u"SPAETIPB\r";
-    SendDeviceCommand(commit);
+    if (!PassSend(commit))
+        return false;
     const bool sameSubnet = IsSameSubnet24(d.MainIPAddress, d.NewMainIPAddress);
     d.MainIPAddress = d.NewMainIPAddress;
     d.MainIPMask = d.NewMainIPMask;
@@ -270,7 +298,8 @@ bool CAvoipPanel::CommitMainNetwork(int kind, bool videoOnUsb)
 void CAvoipPanel::CommitVideoNetwork(int kind)
 {
     CSDevice& d = *GetDevice();
-    SendDeviceCommand(u"SPAETIPB\r");
+    if (!PassSend(u"SPAETIPB\r"))
+        return;
     d.VideoIPAddress = d.NewVideoIPAddress;
     d.VideoIPMask = d.NewVideoIPMask;
     d.VideoIPGateway = d.NewVideoIPGateway;
@@ -283,7 +312,8 @@ void CAvoipPanel::CommitVideoNetwork(int kind)
 
 void CAvoipPanel::RestartUnitAndWait(const CString& restart, int kind)
 {
-    SendDeviceCommand(restart);
+    if (!PassSend(restart))
+        return;
     PauseUi(COMMIT_PAUSE_MS);
     RestartWait(kind, RESTART_WAIT_S);
     GetDevice()->OpenLinkForSettings();
@@ -303,6 +333,7 @@ void CAvoipPanel::OnApplyNameAndId()
 {
     if (!CanWriteToUnit())
         return;
+    const WritePass pass(*this);
     CSDevice& d = *GetDevice();
     constexpr unsigned writes = AVOIP_WRITE_NAME | AVOIP_WRITE_ID;
     if (!CheckValuesBeforeWrite(writes, false))
@@ -347,6 +378,7 @@ void CAvoipPanel::OnApplyMainIp()
 {
     if (!CanWriteToUnit())
         return;
+    const WritePass pass(*this);
     CSDevice& d = *GetDevice();
     // A MAC without the maker's prefix is never sent, so not asked about.
     const unsigned writes = (IsVendorMac(d.NewMainMAC) ? AVOIP_WRITE_MAIN_MAC : 0u) | AVOIP_WRITE_MAIN;
@@ -386,6 +418,7 @@ void CAvoipPanel::OnApplyVideoIp()
 {
     if (!CanWriteToUnit())
         return;
+    const WritePass pass(*this);
     const CSDevice& d = *GetDevice();
     const unsigned writes = (IsVendorMac(d.NewVideoMAC) ? AVOIP_WRITE_VIDEO_MAC : 0u) | AVOIP_WRITE_VIDEO;
     if (!CheckValuesBeforeWrite(writes, false))

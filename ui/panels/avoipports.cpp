@@ -279,9 +279,8 @@ bool CAvoipPanel::CheckControlPortSettings(int port, const std::vector<PortSetti
 void CAvoipPanel::SendControlPortSetting(int port, PortSetting setting)
 {
     CSDevice* d = GetDevice();
-    if (!d)
+    if (!d || !PassSend(ControlPortCommand(*d, port, setting)))
         return;
-    SendDeviceCommand(ControlPortCommand(*d, port, setting));
     AcceptControlPortSetting(*d, port, setting);
     DeviceUi().Wait(PAUSE_AFTER_PORT_COMMAND_MS);
 }
@@ -654,6 +653,7 @@ void CAvoipPanel::OnApplyControlPort(int n)
 
     if (!CheckControlPortSettings(n, sends))
         return;
+    const WritePass pass(*this);
     for (PortSetting s : sends)
         SendControlPortSetting(n, s);
     if (restart)
