@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "comm/mc_controller.h"
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
@@ -776,6 +777,8 @@ bool CPropPanel::SendRow(BoundField& f, double value)
         } else {
             command = n == 0 && s.offCommand ? CString(s.offCommand) : CString::Formatted(s.command, sent);
         }
+        if (!LineFreeOrTell())
+            return false;
         const bool taken = s.ifOnline ? m_pDevice->SendCommandIfOnline(command) != 0 : SendDeviceCommand(command) != 0;
         if (!taken) {
             DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
@@ -799,7 +802,7 @@ bool CPropPanel::SendText(BoundField& f, const CString& value)
         return false;
     CString command = s.command;
     command.Replace(u"%s", value);
-    if (!SendDeviceCommandOrTell(command))
+    if (!LineFreeOrTell() || !SendDeviceCommandOrTell(command))
         return false;
     SetWorking(f, value);
     if (s.askReboot)
@@ -1786,6 +1789,18 @@ bool CPropPanel::SendDeviceCommandOrTell(const CString& command)
         return true;
     DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
     return false;
+}
+
+bool CPropPanel::LineFreeOrTell() const
+{
+    if (!m_pDevice)
+        return false;
+    const DeviceController* link = m_pDevice->Controller;
+    if (link && (!link->IsQueueEmpty() || link->OpDone == 0)) {
+        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    return true;
 }
 
 bool CPropPanel::LinkReadyOrTell() const

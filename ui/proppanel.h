@@ -651,6 +651,11 @@ protected:
     // True when the controller link can take a queued write now; otherwise
     // the user is told that the link is busy.
     bool LinkReadyOrTell() const;
+    // True when a direct command may go out now: no controller-link session
+    // has queued or running operations (the text would land between a
+    // command and its answer); otherwise the user is told that nothing was
+    // sent. False without a device.
+    bool LineFreeOrTell() const;
     // Whether a write of the bound device (372 or 374) sends the field's
     // value. A field that no write sends is shown read-only and is not
     // counted as a change; every field is sent unless a panel says otherwise.

@@ -285,8 +285,25 @@ TEST_F(PresentationPanel, TheChoicesGoOutAtOnceAndABusyLinkSaysSo)
     EXPECT_TRUE(ui.messages.empty());
     ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
 
+    // A choice sent as a direct command does not cut into a queued session:
+    // told, not stored, shown as stored; sent once the session is done.
+    d.Controller->QueueStatusRead();
+    frame.logLines.clear();
+    const int source = d.Sw_Audio[0];
+    ASSERT_TRUE(io.ChooseItem(IO::IDC_AUDIO_SOURCE, (source + 1) % 3));
+    EXPECT_EQ(ui.messages, (std::vector<CString>{SETTING_NOT_SENT_MESSAGE}));
+    EXPECT_EQ(d.Sw_Audio[0], source);
+    EXPECT_EQ(io.ItemGetCurSel(IO::IDC_AUDIO_SOURCE), source);
+    EXPECT_TRUE(frame.Sent().empty());
+    // The read reports the unit's own source again (it keeps no set value).
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
+    const int next = (d.Sw_Audio[0] + 1) % 3;
+    EXPECT_EQ(Sent([&] { io.ChooseItem(IO::IDC_AUDIO_SOURCE, next); }, 1),
+              Strings{"SPOAS" + std::to_string(next)});
+
     // A write waits in the link: the mode is not taken, the list shows the
     // stored mode again and the user is told; chosen again later, it goes out.
+    ui.messages.clear();
     d.Controller->QueueReboot();
     const int other = (mode + 1) % 3;
     ASSERT_TRUE(io.ChooseItem(IO::IDC_AUTO_SENSE, other));

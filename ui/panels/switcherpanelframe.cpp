@@ -134,20 +134,6 @@ bool CSwitcherPanelFrame::SendCommandOrTell(const CString& command)
     return GetDevice() && LineFreeOrTell() && SendDeviceCommandOrTell(command);
 }
 
-bool CSwitcherPanelFrame::LineFreeOrTell() const
-{
-    const CSDevice* d = GetDevice();
-    if (!d)
-        return false;
-    // A session with queued operations owns the line: the text would land
-    // between its command and its answer.
-    if (d->Controller && (!d->Controller->IsQueueEmpty() || d->Controller->OpDone == 0)) {
-        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
-        return false;
-    }
-    return true;
-}
-
 bool CSwitcherPanelFrame::LinkTakesSettingOrTell() const
 {
     const CSDevice* d = GetDevice();

@@ -128,10 +128,6 @@ protected:
     // user is told so. True when it went out: only then does the panel
     // store the value as the unit's.
     bool SendCommandOrTell(const CString& command);
-    // The check SendCommandOrTell makes before it sends: false (and the user
-    // told) while a session of the controller link has operations queued.
-    // For the rows sent at once by a command, ahead of CommitRowValue.
-    bool LineFreeOrTell() const;
     // Before a setting is stored and queued on the controller link: true
     // when the link can take it now. Otherwise the user is told why nothing
     // goes out (no link to the unit, or a busy one) and the caller shows
