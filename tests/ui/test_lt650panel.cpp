@@ -401,14 +401,21 @@ TEST_F(Lt650Panel, Rs232ChoicesStoreTheirValuesAndOnlyRedisplayInTheBootloader)
         {CRS232TaskPanelDlg::IDC_STOP_BITS, 1, &d.NewRSStop[2], 1},
     };
     for (const Case& c : cases) {
+        EXPECT_FALSE(panel.IsControlMarked(Rs232List(1, c.id))) << c.id;
         Choose(Rs232List(1, c.id), c.item);
         EXPECT_EQ(*c.working, c.stored) << c.id;
+        EXPECT_TRUE(panel.IsControlMarked(Rs232List(1, c.id))) << c.id;
     }
     EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
-    // Showing the device selects the working values again.
+    // Showing the device selects the working values again, still marked.
     Show();
     EXPECT_EQ(Rs232List(1, CRS232TaskPanelDlg::IDC_BAUDRATE)->currentText().toStdString(), "19200");
     EXPECT_EQ(Rs232List(1, CRS232TaskPanelDlg::IDC_DATA_LENGTH)->currentText().toStdString(), "7 bits");
+    EXPECT_TRUE(panel.IsControlMarked(Rs232List(1, CRS232TaskPanelDlg::IDC_BAUDRATE)));
+    // The unit's own value chosen again: not a change.
+    Choose(Rs232List(1, CRS232TaskPanelDlg::IDC_BAUDRATE), 0);
+    EXPECT_FALSE(panel.IsControlMarked(Rs232List(1, CRS232TaskPanelDlg::IDC_BAUDRATE)));
+    EXPECT_FALSE(panel.IsControlMarked(Rs232List(2, CRS232TaskPanelDlg::IDC_BAUDRATE)));
 
     // Bootloader: the choice only redisplays the (reset) values.
     d.LinkState = 1;

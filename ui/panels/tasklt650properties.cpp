@@ -295,7 +295,7 @@ void CTaskLT650Properties::BuildPortGroup(int port)
     r.rs232Row.control = rs.AddToGroup(r.group);
     for (int id : {CRS232TaskPanelDlg::IDC_BAUDRATE, CRS232TaskPanelDlg::IDC_DATA_LENGTH, CRS232TaskPanelDlg::IDC_PARITY,
                    CRS232TaskPanelDlg::IDC_STOP_BITS})
-        AttachField(*Row(id, n), rs.GetDlgItemAs<QComboBox>(id));
+        AttachField(*Row(id, n), rs.GetDlgItemAs<QComboBox>(id), FIELD_MARKS_CONTROL);
 }
 
 // ---- showing a device ------------------------------------------------------------
