@@ -146,6 +146,8 @@ CString WrongFirmwareModelText(const CString& fileModel, const CString& unitMode
 
 constexpr const char16_t* FIRMWARE_SELECTED_TEXT = u"Firmware Select Successful\r\n";
 constexpr const char16_t* VIDEO_FIRMWARE_SELECTED_TEXT = u"Video Firmware Select Successful\r\n";
+constexpr const char16_t* FIRMWARE_NOT_CONNECTED_TEXT =
+    u"The firmware was not loaded: the device is not connected. Connect it, then update again.";
 // The first main firmware that takes the video image over a USB link.
 constexpr int VIDEO_OVER_USB_MIN_VERSION = 10200;
 
@@ -250,8 +252,13 @@ void CSDevice::StartFirmwareUpdate()
         DeviceUi().MessageBox(WrongFirmwareModelText(FirmwareDevice, keypadModel), MB_OK | MB_ICONWARNING);
         return;
     }
+    // Without a link nothing could be loaded: the user is told before being asked.
+    if (!Controller) {
+        DeviceUi().MessageBox(FIRMWARE_NOT_CONNECTED_TEXT, MB_OK | MB_ICONWARNING);
+        return;
+    }
     // Already in the configuration procedure's bootloader session: no question.
-    if (SessionMode == 6 && Controller) {
+    if (SessionMode == 6) {
         Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
         return;
     }
@@ -264,8 +271,7 @@ void CSDevice::StartFirmwareUpdate()
         return;
     }
     // The link queues JumpBP; its completion starts the bootloader loading.
-    if (Controller)
-        Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
+    Controller->OpenSession(SESSION_JUMP_BOOTLOADER);
 }
 
 void CSDevice::StartVideoFirmwareUpdate()

@@ -491,6 +491,28 @@ TEST_F(DeviceFirmware, UpdateFirmwareWithoutFirmwareAsksNothing)
     EXPECT_TRUE(PendingEntries(*unit.Controller).empty());
 }
 
+// A unit with no link: nothing could be loaded, so nothing is asked and the
+// user is told (in the bootloader session of a configuration run too).
+TEST_F(DeviceFirmware, UpdateFirmwareOfAnUnlinkedUnitSaysSoAndAsksNothing)
+{
+    static const BYTE image[8] = {};
+    for (int sessionMode : {0, 6}) {
+        SCOPED_TRACE(sessionMode);
+        CSDevice d;
+        d.SetOwnerFrame(&frame);
+        d.DeviceType = 37;
+        d.SessionMode = sessionMode;
+        d.FirmwareImage = image;
+        d.FirmwareImageLength = sizeof image;
+        frame.events.clear();
+        ui.messages.clear();
+        d.StartFirmwareUpdate();
+        EXPECT_TRUE(frame.events.empty());
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(ui.messages[0].Find(u"not connected"), -1);
+    }
+}
+
 TEST_F(DeviceFirmware, VideoUpdateOverTcpAnnouncesItThenSendsTheImageByTftp)
 {
     struct Row {
