@@ -25,6 +25,7 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
+#include "tests/unit/devicetestsupport.h"
 #include "ui/panels/nx2800panel.h"
 #include "ui/proppanel.h"
 
@@ -133,8 +134,13 @@ TEST_F(UnitConfirmations, EveryRebootResetEraseAndFirmwareQuestionNamesTheUnit)
          [](CPropPanel* p) { OwnerRole<CAvoipUnitOwner>(p)->OnRebootVideo(); }},
         {"Clear Switch Configuration", IDD_IS_CLEAR_SW, IDC_PROMPT_QUESTION, UnitPanel,
          [](CPropPanel* p) { OwnerRole<CAvoipVideoAudioOwner>(p)->OnClearSwitchConfiguration(); }},
+        // A main firmware update is asked only of a unit with a link.
         {"Update Firmware", IDD_IS_WR_FIRMWARE, IDC_FIRMWARE_TEXT, UnitPanel,
-         [](CPropPanel* p) { p->OnUpdateFirmware(0); }},
+         [this](CPropPanel* p) {
+             if (!unit.Controller)
+                 AttachController(unit);
+             p->OnUpdateFirmware(0);
+         }},
         {"Update Video Firmware", IDD_IS_WR_FIRMWARE, IDC_FIRMWARE_TEXT, UnitPanel,
          [](CPropPanel* p) { p->OnUpdateFirmware(1); }},
         {"NX2800 Reboot", IDD_IS_MRESET, IDC_PROMPT_NOTE, RecordPanel, [](CPropPanel* p) { p->OnReboot(0); }},
