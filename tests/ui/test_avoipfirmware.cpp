@@ -228,6 +228,7 @@ TEST_F(AvoipFirmware, WebAndUpdateReachTheServicesByIndex)
     static const BYTE image[4] = {1, 2, 3, 4};
     d.FirmwareImage = d.VideoFirmwareImage = image;
     d.FirmwareImageLength = d.VideoFirmwareImageLength = 4;
+    AttachController(d);  // the main image goes through the unit's link
     frame.calls.clear();
     panel->OnUpdateFirmware(0);
     panel->OnUpdateFirmware(1);
