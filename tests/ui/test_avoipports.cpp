@@ -677,6 +677,33 @@ TEST_F(AvoipPorts, DisplayControlSendsTheCodeWithPort1BroughtToTessaroAndIrOutpu
         EXPECT_EQ(d.NewPortMode[1], 2);
         EXPECT_EQ(panel->binds, 0);
     }
+
+    // No route to the unit: told, nothing stored or saved, the panel shows the
+    // unit's values again; chosen again once the unit is reached, it goes out.
+    CSDevice& d = Make(TaskPanelOwner::NX370RX, AVOIP_NX470_RX_TYPE);
+    d.APIMode[1] = d.NewAPIMode[1] = 1;
+    d.PortMode[1] = d.NewPortMode[1] = 1;
+    const int code = d.OwnIo.CtrlDisp;
+    const int binds = panel->binds;
+    frame.tcpConnected = false;
+    frame.connectResult = false;
+    ui.messages.clear();
+    Choose(panel->GetDisplayControlCombo(), 1518, u"IP PJ Link");
+    EXPECT_EQ(ui.messages, (std::vector<CString>{SETTING_NOT_SENT_MESSAGE}));
+    EXPECT_EQ(d.OwnIo.CtrlDisp, code);
+    EXPECT_EQ(d.APIMode[1], 1);
+    EXPECT_EQ(d.NewAPIMode[1], 1);
+    EXPECT_EQ(d.PortMode[1], 1);
+    EXPECT_EQ(d.NewPortMode[1], 1);
+    EXPECT_EQ(panel->binds, binds + 1);  // shown again from the unit's values
+    for (const std::string& e : frame.events)
+        EXPECT_NE(e, "save scan file");
+    frame.connectResult = true;
+    frame.events.clear();
+    Choose(panel->GetDisplayControlCombo(), 1518, u"IP PJ Link");
+    EXPECT_EQ(frame.events, (Events{"connect 192.168.001.050:23", "send SPB1PC2\rSPB1CM2\rSPCMMS0\rSPCDCM6\r\n",
+                                    "save scan file"}));
+    EXPECT_EQ(d.OwnIo.CtrlDisp, 6);
 }
 
 TEST_F(AvoipPorts, DisplayControlMirrorsTheCodeIntoTheSelectedSwitcher)

@@ -677,6 +677,12 @@ void CAvoipPanel::OnDisplayControlSelected()
             return;
         code = kDisplayCodes[s];
     }
+    // What the choice changes, put back when no route takes it.
+    struct Kept {
+        int code, api, newApi, port, newPort;
+        bool mmsChosen;
+    } const kept{d->OwnIo.CtrlDisp, d->APIMode[1], d->NewAPIMode[1], d->PortMode[1], d->NewPortMode[1],
+                 d->MmsModeChosen};
     d->OwnIo.CtrlDisp = code;
 
     // The code works through port 1 in Tessaro Control and IR Output: both
@@ -691,7 +697,17 @@ void CAvoipPanel::OnDisplayControlSelected()
         d->PortMode[1] = d->NewPortMode[1] = PORT_IR_OUTPUT;
         text = ControlPortCommand(*d, 1, PortSetting::Configuration) + text;
     }
-    SendDeviceCommand(text);
+    if (SendDeviceCommand(text) == 0) {
+        d->OwnIo.CtrlDisp = kept.code;
+        d->APIMode[1] = kept.api;
+        d->NewAPIMode[1] = kept.newApi;
+        d->PortMode[1] = kept.port;
+        d->NewPortMode[1] = kept.newPort;
+        d->MmsModeChosen = kept.mmsChosen;
+        DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
+        SetDevice(d);  // the list shows the unit's choice again
+        return;
+    }
 
     CDeviceOwnerFrame* frame = d->OwnerFrame;
     if (!frame)
