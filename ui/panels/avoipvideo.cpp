@@ -508,13 +508,14 @@ namespace {
 
 // Every value a video-wall or mosaic step may change.
 constexpr int IODeviceInfo::*kWallValueFields[] = {
-    &IODeviceInfo::isVW,           &IODeviceInfo::MosaicType,      &IODeviceInfo::VW_ID,
-    &IODeviceInfo::VW_MainHor,     &IODeviceInfo::VW_MainVer,      &IODeviceInfo::VW_MainPos,
-    &IODeviceInfo::VW_SubHor,      &IODeviceInfo::VW_SubVer,       &IODeviceInfo::VW_SubPos,
-    &IODeviceInfo::VW_BezelWidth,  &IODeviceInfo::VW_BezelHeight,  &IODeviceInfo::VW_ScreenWidth,
-    &IODeviceInfo::VW_ScreenHeight, &IODeviceInfo::VW_ScaleWidth,  &IODeviceInfo::VW_ScaleHeight,
-    &IODeviceInfo::VW_MoveLeft,    &IODeviceInfo::VW_MoveRight,    &IODeviceInfo::VW_MoveUp,
-    &IODeviceInfo::VW_MoveDown,    &IODeviceInfo::VW_Rotate,
+    &IODeviceInfo::isVW,          &IODeviceInfo::MosaicType,     &IODeviceInfo::VW_ID,
+    &IODeviceInfo::VW_MainHor,    &IODeviceInfo::VW_MainVer,     &IODeviceInfo::VW_MainPos,
+    &IODeviceInfo::VW_SubHor,     &IODeviceInfo::VW_SubVer,      &IODeviceInfo::VW_SubPos,
+    &IODeviceInfo::VW_BezelWidth, &IODeviceInfo::VW_BezelHeight, &IODeviceInfo::VW_ScreenWidth,
+    &IODeviceInfo::VW_ScreenHeight,
+    &IODeviceInfo::VW_ScaleWidth, &IODeviceInfo::VW_ScaleHeight, &IODeviceInfo::VW_MoveLeft,
+    &IODeviceInfo::VW_MoveRight,  &IODeviceInfo::VW_MoveUp,      &IODeviceInfo::VW_MoveDown,
+    &IODeviceInfo::VW_Rotate,
 };
 
 }  // namespace
