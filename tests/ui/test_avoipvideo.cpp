@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -663,6 +664,133 @@ TEST_F(AvoipVideo, RotationStoresTheWallIndexWithTheGate)
     panel.OnRotationSelected();
     EXPECT_EQ(d.OwnIo.VW_Rotate, 2);
     EXPECT_TRUE(Seen().empty());
+}
+
+// ---- a wall step that finds no route ------------------------------------------------------
+
+// Each step done with no route to the unit: nothing after the first send is
+// tried, the user is told once, the device keeps the unit's values and the
+// panel shows them again; done again once the unit is reached, the step sends
+// its bytes and stores its values.
+TEST_F(AvoipVideo, AWallStepThatFindsNoRouteIsToldPutBackAndGoesOutWhenDoneAgain)
+{
+    using MOSAIC = CNX470VWMosaicTaskPanelDlg;
+    using Step = std::function<void(CAvoipPanel&, WALL&, MOSAIC*)>;
+    using Shown = std::function<std::string(WALL&, MOSAIC*)>;
+    struct Stored {
+        int IODeviceInfo::*field;
+        int unit, chosen;
+    };
+    const auto mosaicUnit = [](IODeviceInfo& o) {
+        o.MosaicType = 1;
+        o.VW_MainVer = o.VW_MainPos = 1;
+        o.VW_ScreenWidth = o.VW_ScreenHeight = 10000;
+        o.VW_MoveRight = o.VW_MoveDown = 9999;
+    };
+    const auto columns = [this](CAvoipPanel& p, WALL& wall, MOSAIC*) {
+        wall.SetDlgItemText(WALL::IDC_HORIZ, u"2");
+        Click(p, IDC_APPLY_VIDEO_WALL);
+    };
+    const auto chooseType = [this](int type) {
+        return [this, type](CAvoipPanel& p, WALL& wall, MOSAIC*) {
+            wall.ItemSetCurSel(WALL::IDC_OUTPUT_TYPE, type);
+            wall.SendNotify(WALL::IDC_OUTPUT_TYPE, CBN_SELENDOK);
+            Click(p, IDC_APPLY_VIDEO_WALL);
+        };
+    };
+    const Shown wallText = [](WALL& wall, MOSAIC*) { return wall.GetDlgItemText(WALL::IDC_HORIZ).ToUtf8(); };
+    const Shown wallType = [](WALL& wall, MOSAIC*) {
+        // The wall's sub-dialog stands in the group while the output is not a mosaic.
+        return wall.GetGroupItem() ? std::to_string(wall.ItemGetCurSel(WALL::IDC_OUTPUT_TYPE)) : "mosaic placed";
+    };
+    const Shown mosaicRight = [](WALL&, MOSAIC* m) { return m->GetDlgItemText(MOSAIC::IDC_RIGHT).ToUtf8(); };
+    const Events fullscreen = {"record", "record", "SPO0007VWD\r\n"};
+    const Events mosaicWhole = {"SPO0007MVW101,0,0,9999,9999,0\r\n", "SPO0007MVT1,1,1,10000,10000\r\n"};
+
+    struct Case {
+        const char* what;
+        int type;
+        int isVW;
+        std::function<void(IODeviceInfo&)> prepare;
+        Step step;
+        std::vector<Stored> stored;
+        Events tried;  // with no route: the first send, nothing after it
+        Events sent;   // once the unit is reached
+        Shown shown;   // the control the step changed, after the refused try
+        std::string shownUnit;
+    };
+    const Case cases[] = {
+        {"NX370 wall columns", AVOIP_NX370_RX_TYPE, 1, nullptr, columns, {{&IODeviceInfo::VW_MainHor, 1, 2}},
+         {"record"}, {"record"}, wallText, "1"},
+        {"NX470 wall columns", AVOIP_NX470_RX_TYPE, 1, nullptr, columns, {{&IODeviceInfo::VW_MainHor, 1, 2}},
+         {"record"}, {"record"}, wallText, "1"},
+        {"NX370 Fullscreen chosen", AVOIP_NX370_RX_TYPE, 1, [](IODeviceInfo& o) { o.VW_MainHor = 2; },
+         chooseType(0), {{&IODeviceInfo::isVW, 1, 0}, {&IODeviceInfo::VW_MainHor, 2, 1}}, {"record"}, fullscreen,
+         wallType, "1"},
+        {"NX470 Fullscreen chosen", AVOIP_NX470_RX_TYPE, 1, [](IODeviceInfo& o) { o.VW_SubHor = 2; }, chooseType(0),
+         {{&IODeviceInfo::isVW, 1, 0}, {&IODeviceInfo::VW_SubHor, 2, 1}}, {"record"}, fullscreen, wallType, "1"},
+        {"NX5700 Mosaic chosen", AVOIP_NX470_RX2_TYPE, 1, nullptr, chooseType(2),
+         {{&IODeviceInfo::isVW, 1, 2}, {&IODeviceInfo::VW_ScreenWidth, 1, 10000}}, {}, mosaicWhole, wallType, "1"},
+        {"NX5700 mosaic applied", AVOIP_NX470_RX2_TYPE, 2,
+         [&](IODeviceInfo& o) {
+             mosaicUnit(o);
+             o.VW_MoveLeft = o.VW_MoveRight = 7000;
+         },
+         [this](CAvoipPanel& p, WALL&, MOSAIC*) { Click(p, IDC_APPLY_VIDEO_WALL); },
+         {{&IODeviceInfo::VW_MoveRight, 7000, 7001}}, {},
+         {"SPO0007MVW101,7000,0,7001,9999,0\r\n", "SPO0007MVT1,1,1,10000,10000\r\n"}, mosaicRight, "7000"},
+        {"NX5700 mosaic arrow", AVOIP_NX470_RX2_TYPE, 2, mosaicUnit,
+         [](CAvoipPanel&, WALL&, MOSAIC* m) { ASSERT_TRUE(m->ClickItem(MOSAIC::IDC_RIGHT_MINUS)); },
+         {{&IODeviceInfo::VW_MoveRight, 9999, 9989}}, {},
+         {"SPO0007MVW101,0,0,9989,9999,0\r\n", "SPO0007MVT1,1,1,10000,10000\r\n"}, mosaicRight, "9999"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        d.OwnIo.CopyFrom(IODeviceInfo(), true);
+        d.OwnIo.SysID = 7;
+        d.OwnIo.isVW = c.isVW;
+        d.OwnIo.VW_ID = 1;
+        if (c.prepare)
+            c.prepare(d.OwnIo);
+        frame.tcpConnected = true;
+        frame.connectResult = true;
+        std::unique_ptr<CAvoipPanel> panel;
+        WALL* wall = nullptr;
+        MOSAIC* mosaic = nullptr;
+        if (c.type == AVOIP_NX370_RX_TYPE) {
+            auto p = std::make_unique<CTaskNX370RXProperties>();
+            Show(*p, c.type);
+            wall = &p->GetVideoWallDlg();
+            panel = std::move(p);
+        } else {
+            auto p = std::make_unique<CTaskNX470RXProperties>();
+            Show(*p, c.type);
+            wall = &p->GetVideoWallDlg();
+            mosaic = &p->GetMosaicDlg();
+            panel = std::move(p);
+        }
+
+        frame.tcpConnected = false;
+        frame.connectResult = false;
+        ui.messages.clear();
+        c.step(*panel, *wall, mosaic);
+        EXPECT_EQ(Seen(), c.tried);
+        EXPECT_EQ(ui.messages, (std::vector<CString>{SETTING_NOT_SENT_MESSAGE}));
+        for (const Stored& s : c.stored)
+            EXPECT_EQ(d.OwnIo.*s.field, s.unit);
+        EXPECT_EQ(c.shown(*wall, mosaic), c.shownUnit) << "the panel shows the unit's value again";
+
+        frame.tcpConnected = true;
+        frame.connectResult = true;
+        frame.events.clear();
+        ui.messages.clear();
+        c.step(*panel, *wall, mosaic);
+        EXPECT_EQ(Seen(), c.sent);
+        EXPECT_TRUE(ui.messages.empty());
+        for (const Stored& s : c.stored)
+            EXPECT_EQ(d.OwnIo.*s.field, s.chosen);
+        frame.events.clear();
+    }
 }
 
 // ---- clearing the switch configuration -----------------------------------------------------------

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <optional>
 #include <vector>
 
 #include <QFont>
@@ -666,11 +667,39 @@ protected:
     // and those edits filled from the stored values.
     void AttachWallRows();
     void ShowWallRows(const CSDevice& device);
+    // What a send of the video-wall step came to.
+    enum class WallSend {
+        Sent,      // a route took it
+        Refused,   // not built; the user was told why
+        NoRoute,   // no route took it; nobody was told yet
+    };
     // Sends the video-wall record; refused with a message when it cannot be
-    // built (nothing sent). True when sent.
-    bool SendVideoWallRecord();
-    // Sends the fullscreen record with ID byte `idByte`.
-    void SendFullscreenRecord(int idByte);
+    // built (nothing sent).
+    WallSend SendVideoWallRecord();
+    // Sends the fullscreen record with ID byte `idByte`; true when a route took it.
+    bool SendFullscreenRecord(int idByte);
+
+    // The output type and the wall and mosaic values of the device's output,
+    // reported and edited, as they stood before a video-wall step.
+    struct WallValues {
+        static constexpr int COUNT = 20;
+        int own[COUNT];
+        int edited[COUNT];
+    };
+    static WallValues KeepWallValues(const CSDevice& device);
+    // An output-type choice stores the type and its reset geometry before
+    // any send carries them: the values from before the first such choice
+    // are kept until a video-wall send goes out, so that a send finding no
+    // route puts them back too.
+    void KeepWallBeforeChoice(const CSDevice& device);
+    // The values a video-wall step puts back when its send finds no route:
+    // those from before an output-type choice not sent yet, else the current ones.
+    WallValues WallBeforeStep(const CSDevice& device) const;
+    // A step's sends went out: the unit holds what the device stores.
+    void WallSent() { m_unsentWall.reset(); }
+    // A step whose send found no route: its values put back, the user told
+    // once, the panel showing the unit's values again.
+    void TellWallNotSent(CSDevice& device, const WallValues& kept);
 
 protected:
 
@@ -688,4 +717,8 @@ protected:
     // The running write pass: its depth and whether a command found no route.
     int m_passDepth = 0;
     bool m_passStopped = false;
+    // The wall values from before an output-type choice no send has carried
+    // yet, and the device they belong to.
+    std::optional<WallValues> m_unsentWall;
+    const CSDevice* m_unsentWallDevice = nullptr;
 };

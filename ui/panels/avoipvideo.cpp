@@ -480,29 +480,81 @@ void CAvoipPanel::BuildFullscreenRecord(int sysId, int idByte, int rotate, BYTE 
     EncodeWallRecord(one, record);
 }
 
-bool CAvoipPanel::SendVideoWallRecord()
+CAvoipPanel::WallSend CAvoipPanel::SendVideoWallRecord()
 {
     CSDevice* d = GetDevice();
     if (!d)
-        return false;
+        return WallSend::NoRoute;
     BYTE record[VIDEO_WALL_RECORD_SIZE];
     CString problem;
     if (!BuildVideoWallRecord(d->OwnIo, record, &problem)) {
         DeviceUi().MessageBox(problem, MB_OK | MB_ICONWARNING);
-        return false;
+        return WallSend::Refused;
     }
-    d->SendBytes(record, VIDEO_WALL_RECORD_SIZE);
-    return true;
+    return d->SendBytes(record, VIDEO_WALL_RECORD_SIZE) != 0 ? WallSend::Sent : WallSend::NoRoute;
 }
 
-void CAvoipPanel::SendFullscreenRecord(int idByte)
+bool CAvoipPanel::SendFullscreenRecord(int idByte)
 {
     CSDevice* d = GetDevice();
     if (!d)
-        return;
+        return false;
     BYTE record[VIDEO_WALL_RECORD_SIZE];
     BuildFullscreenRecord(d->OwnIo.SysID, idByte, d->OwnIo.VW_Rotate, record);
-    d->SendBytes(record, VIDEO_WALL_RECORD_SIZE);
+    return d->SendBytes(record, VIDEO_WALL_RECORD_SIZE) != 0;
+}
+
+namespace {
+
+// Every value a video-wall or mosaic step may change.
+constexpr int IODeviceInfo::*kWallValueFields[] = {
+    &IODeviceInfo::isVW,          &IODeviceInfo::MosaicType,     &IODeviceInfo::VW_ID,
+    &IODeviceInfo::VW_MainHor,    &IODeviceInfo::VW_MainVer,     &IODeviceInfo::VW_MainPos,
+    &IODeviceInfo::VW_SubHor,     &IODeviceInfo::VW_SubVer,      &IODeviceInfo::VW_SubPos,
+    &IODeviceInfo::VW_BezelWidth, &IODeviceInfo::VW_BezelHeight, &IODeviceInfo::VW_ScreenWidth,
+    &IODeviceInfo::VW_ScreenHeight,
+    &IODeviceInfo::VW_ScaleWidth, &IODeviceInfo::VW_ScaleHeight, &IODeviceInfo::VW_MoveLeft,
+    &IODeviceInfo::VW_MoveRight,  &IODeviceInfo::VW_MoveUp,      &IODeviceInfo::VW_MoveDown,
+    &IODeviceInfo::VW_Rotate,
+};
+
+}  // namespace
+
+CAvoipPanel::WallValues CAvoipPanel::KeepWallValues(const CSDevice& device)
+{
+    static_assert(std::size(kWallValueFields) == WallValues::COUNT);
+    WallValues kept{};
+    for (int i = 0; i < WallValues::COUNT; ++i) {
+        kept.own[i] = device.OwnIo.*kWallValueFields[i];
+        kept.edited[i] = device.NewOwnIo.*kWallValueFields[i];
+    }
+    return kept;
+}
+
+void CAvoipPanel::KeepWallBeforeChoice(const CSDevice& device)
+{
+    if (m_unsentWall && m_unsentWallDevice == &device)
+        return;
+    m_unsentWall = KeepWallValues(device);
+    m_unsentWallDevice = &device;
+}
+
+CAvoipPanel::WallValues CAvoipPanel::WallBeforeStep(const CSDevice& device) const
+{
+    return m_unsentWall && m_unsentWallDevice == &device ? *m_unsentWall : KeepWallValues(device);
+}
+
+void CAvoipPanel::TellWallNotSent(CSDevice& device, const WallValues& kept)
+{
+    m_unsentWall.reset();
+    // Put back before the message box: its loop may deliver the unit's replies.
+    for (int i = 0; i < WallValues::COUNT; ++i) {
+        device.OwnIo.*kWallValueFields[i] = kept.own[i];
+        device.NewOwnIo.*kWallValueFields[i] = kept.edited[i];
+    }
+    DeviceUi().MessageBox(SETTING_NOT_SENT_MESSAGE, MB_OK | MB_ICONWARNING);
+    if (GetDevice() == &device)
+        RefillPanel();
 }
 
 // ---- output type --------------------------------------------------------------------------

@@ -23,13 +23,21 @@ void CTaskNX370RXProperties::ApplyVideoAudioSettings()
 
 void CTaskNX370RXProperties::ApplyVideoWallSettings()
 {
-    if (!GetDevice())
+    CSDevice* d = GetDevice();
+    if (!d)
         return;
+    const WallValues kept = WallBeforeStep(*d);
     RunVideoWallSteps();
-    SendVideoWallSettings();
+    SendVideoWallSettings(kept);
 }
 
 void CTaskNX370RXProperties::SendVideoWallSettings()
+{
+    if (CSDevice* d = GetDevice())
+        SendVideoWallSettings(WallBeforeStep(*d));
+}
+
+void CTaskNX370RXProperties::SendVideoWallSettings(const WallValues& kept)
 {
     CSDevice* d = GetDevice();
     if (!d)
@@ -38,13 +46,22 @@ void CTaskNX370RXProperties::SendVideoWallSettings()
     if (type < 0)
         return;
     d->OwnIo.isVW = type;
+    // Each send goes out only after the one before it was taken.
+    WallSend result = WallSend::Sent;
     if (type != OUTPUT_FULLSCREEN) {
-        SendVideoWallRecord();
+        result = SendVideoWallRecord();
     } else {
-        SendFullscreenRecord(1);
-        SendFullscreenRecord(0);
-        d->SendCommand(CString::Formatted(u"SPO%04dVWD\r\n", d->OwnIo.SysID));
+        const bool taken = SendFullscreenRecord(1) && SendFullscreenRecord(0) &&
+                           d->SendCommand(CString::Formatted(u"SPO%04dVWD\r\n", d->OwnIo.SysID)) != 0;
+        result = taken ? WallSend::Sent : WallSend::NoRoute;
     }
+    if (result == WallSend::NoRoute) {
+        TellWallNotSent(*d, kept);
+        return;
+    }
+    // A refused record sent nothing: what it would have carried stays unsent.
+    if (result == WallSend::Sent)
+        WallSent();
     RefillPanel();
 }
 
@@ -57,6 +74,7 @@ void CTaskNX370RXProperties::OnOutputTypeSelected()
     const int type = m_wndVideoWall.ItemGetCurSel(WALL::IDC_OUTPUT_TYPE);
     if (type < 0)
         return;
+    KeepWallBeforeChoice(*d);
     d->OwnIo.isVW = type;
     ResetForOutputType(d->OwnIo, old, type, false);
     RefillPanel();

@@ -257,8 +257,13 @@ void CTaskNX470RXProperties::SendMosaicWindow()
     if (m_nFilling > 0 || !IsMosaicCondition())
         return;
     CSDevice& d = *GetDevice();
+    const WallValues kept = WallBeforeStep(d);
     const bool clamped = StoreMosaicGeometry(d);
-    SendMosaicCommands(d);
+    if (!SendMosaicCommands(d)) {
+        TellWallNotSent(d, kept);
+        return;
+    }
+    WallSent();
     if (clamped)
         m_wndMosaic.WriteEdits();
 }
@@ -276,11 +281,11 @@ void CTaskNX470RXProperties::SetMosaicCanvasSize(int width, int height)
         own.MosaicType = 1;
 }
 
-void CTaskNX470RXProperties::SendMosaicWindowAndLayout()
+bool CTaskNX470RXProperties::SendMosaicWindowAndLayout()
 {
     CSDevice* d = GetDevice();
     if (!d)
-        return;
+        return false;
     IODeviceInfo& own = d->OwnIo;
     if (own.MosaicType == 0)
         own.MosaicType = 1;
@@ -289,15 +294,18 @@ void CTaskNX470RXProperties::SendMosaicWindowAndLayout()
         own.VW_MoveRight = own.VW_MoveLeft + 1;
     if (own.VW_MoveUp >= own.VW_MoveDown)
         own.VW_MoveDown = own.VW_MoveUp + 1;
-    SendMosaicCommands(*d);
+    return SendMosaicCommands(*d);
 }
 
-void CTaskNX470RXProperties::SendMosaicCommands(CSDevice& device)
+bool CTaskNX470RXProperties::SendMosaicCommands(CSDevice& device)
 {
     const IODeviceInfo& own = device.OwnIo;
-    device.SendCommand(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", own.SysID, MosaicWindowNumber(own.VW_ID),
-                                          own.VW_MoveLeft, own.VW_MoveUp, own.VW_MoveRight, own.VW_MoveDown,
-                                          own.VW_Rotate));
-    device.SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", own.SysID, own.MosaicType, own.VW_MainVer,
-                                          own.VW_MainPos, own.VW_ScreenWidth, own.VW_ScreenHeight));
+    const CString window =
+        CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", own.SysID, MosaicWindowNumber(own.VW_ID),
+                           own.VW_MoveLeft, own.VW_MoveUp, own.VW_MoveRight, own.VW_MoveDown, own.VW_Rotate);
+    if (device.SendCommand(window) == 0)
+        return false;
+    return device.SendCommand(CString::Formatted(u"SPO%04dMVT%d,%d,%d,%d,%d\r\n", own.SysID, own.MosaicType,
+                                                 own.VW_MainVer, own.VW_MainPos, own.VW_ScreenWidth,
+                                                 own.VW_ScreenHeight)) != 0;
 }

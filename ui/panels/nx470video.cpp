@@ -113,6 +113,7 @@ void CTaskNX470RXProperties::ApplyVideoWallSettings()
     CSDevice* d = GetDevice();
     if (!d || !IsDecoderPanel())
         return;
+    const WallValues kept = WallBeforeStep(*d);
     if (d->OwnIo.isVW >= OUTPUT_MOSAIC) {
         OnMosaicTotalChanged();
         OnMosaicPositionChanged();
@@ -121,7 +122,7 @@ void CTaskNX470RXProperties::ApplyVideoWallSettings()
     } else {
         RunVideoWallSteps();
     }
-    SendVideoWallSettings();
+    SendVideoWallSettings(kept);
     // Back to the wall's settings when the panel was scrolled down (the
     // mosaic sub-dialog keeps its own place).
     if (GetDevice() == d && m_wndTaskPanel.verticalScrollBar()->value() > 0 && d->OwnIo.isVW > 0 &&
@@ -130,6 +131,12 @@ void CTaskNX470RXProperties::ApplyVideoWallSettings()
 }
 
 void CTaskNX470RXProperties::SendVideoWallSettings()
+{
+    if (CSDevice* d = GetDevice())
+        SendVideoWallSettings(WallBeforeStep(*d));
+}
+
+void CTaskNX470RXProperties::SendVideoWallSettings(const WallValues& kept)
 {
     CSDevice* d = GetDevice();
     if (!d || !IsDecoderPanel())
@@ -142,19 +149,27 @@ void CTaskNX470RXProperties::SendVideoWallSettings()
         return;
     }
     d->OwnIo.isVW = type;
+    // Each send goes out only after the one before it was taken.
+    WallSend result = WallSend::Sent;
     if (type == OUTPUT_VIDEO_WALL) {
-        SendVideoWallRecord();
+        result = SendVideoWallRecord();
     } else if (type == OUTPUT_MOSAIC) {
-        SendMosaicWindowAndLayout();
+        result = SendMosaicWindowAndLayout() ? WallSend::Sent : WallSend::NoRoute;
     } else {
         // The "-II" units leave a wall by the second record alone.
         const bool variant2 = d->SpecControl == 1;
-        if (!variant2)
-            SendFullscreenRecord(1);
-        SendFullscreenRecord(0);
-        if (!variant2)
-            d->SendCommand(CString::Formatted(u"SPO%04dVWD\r\n", d->OwnIo.SysID));
+        const bool taken =
+            (variant2 || SendFullscreenRecord(1)) && SendFullscreenRecord(0) &&
+            (variant2 || d->SendCommand(CString::Formatted(u"SPO%04dVWD\r\n", d->OwnIo.SysID)) != 0);
+        result = taken ? WallSend::Sent : WallSend::NoRoute;
     }
+    if (result == WallSend::NoRoute) {
+        TellWallNotSent(*d, kept);
+        return;
+    }
+    // A refused record sent nothing: what it would have carried stays unsent.
+    if (result == WallSend::Sent)
+        WallSent();
     RefillPanel();
 }
 
@@ -171,6 +186,7 @@ void CTaskNX470RXProperties::OnOutputTypeSelected()
         RefillPanel();
         return;
     }
+    KeepWallBeforeChoice(*d);
     d->OwnIo.isVW = type;
     ResetForOutputType(d->OwnIo, old, type, true);
     RefillPanel();

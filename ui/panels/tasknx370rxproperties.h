@@ -36,7 +36,9 @@ public:
     // The eighteen wall steps, then SendVideoWallSettings.
     void ApplyVideoWallSettings() override;
     // "Output Type:" read again into Out_isVW; the wall record, or the two
-    // fullscreen records and "SPO%04dVWD\r\n"; then the refill.
+    // fullscreen records and "SPO%04dVWD\r\n"; then the refill. A send that
+    // found no route ends the step: the values it stored are put back and the
+    // user is told once.
     void SendVideoWallSettings();
     // "Output Type:" chosen: stored, the geometry reset, the refill; nothing sent.
     void OnOutputTypeSelected() override;
@@ -46,6 +48,8 @@ protected:
     platform::qt::CDialog* VideoWallDlg() override { return &m_wndVideoWall; }
 
 private:
+    // The send itself: with no route, `kept` is put back and the user told.
+    void SendVideoWallSettings(const WallValues& kept);
     void ShowVideoAudio(const CSDevice& device);
     void ShowVideoWall(const CSDevice& device);
     void ShowDisplayControl(const CSDevice& device);

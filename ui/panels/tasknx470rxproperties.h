@@ -179,7 +179,9 @@ public:
     void ApplyVideoWallSettings() override;
     // "Output Type:" read again (from the shown sub-dialog); not while the
     // unit is in its bootloader when it changes; the wall record, the mosaic
-    // commands or the fullscreen records; then the refill.
+    // commands or the fullscreen records; then the refill. A send that found
+    // no route ends the step: the values it stored are put back and the user
+    // is told once.
     void SendVideoWallSettings();
     void OnOutputTypeSelected() override;
     // Under the mosaic condition the mosaic's rotation, else the wall's.
@@ -190,6 +192,8 @@ protected:
     platform::qt::CDialog* VideoWallDlg() override { return &m_wndVideoWall; }
 
 private:
+    // The send itself: with no route, `kept` is put back and the user told.
+    void SendVideoWallSettings(const WallValues& kept);
     // Steps 4 and 5: the selected NX470/NX5700 switcher's output row of this
     // decoder takes the new value, and its GUI and the canvas are refreshed.
     void UpdateSwitcherOutput(int IODeviceInfo::*field, int value);
@@ -203,7 +207,8 @@ public:
     // The mosaic branch of the video-wall send: a layout type 0 taken as
     // "Custom", a right or bottom edge not beyond its left or top moved one
     // past it, then the window command and the layout command, as two texts.
-    void SendMosaicWindowAndLayout();
+    // True when a route took both commands.
+    bool SendMosaicWindowAndLayout();
     // The rotation combo's entry stored as a mosaic rotation code (under the
     // mosaic condition only).
     void StoreMosaicRotation(int index);
@@ -212,7 +217,9 @@ public:
     // device and, when they change a value while the unit answers from its
     // bootloader, refill the panel instead; layout, total and position refill
     // after storing. Geometry, arrows and canvas act under the mosaic
-    // condition only and store (arrows: and send) whatever the link state.
+    // condition only and store (arrows: and send) whatever the link state;
+    // an arrow whose commands found no route puts the window back and tells
+    // the user.
     void OnMosaicTypeSelected() override;
     void OnMosaicTotalChanged() override;
     void OnMosaicPositionChanged() override;
@@ -231,7 +238,8 @@ private:
     // The sub-dialog's edges, clamped to the canvas, stored in 1/10000 of it;
     // true when the clamp changed one of the sub-dialog's numbers.
     bool StoreMosaicGeometry(CSDevice& device);
-    // The window command, then the layout command.
-    void SendMosaicCommands(CSDevice& device);
+    // The window command, then (once a route took it) the layout command;
+    // true when a route took both.
+    bool SendMosaicCommands(CSDevice& device);
     bool m_bApplyingMosaicId = false;  // the ID edit rewritten by ApplyMosaicId
 };
