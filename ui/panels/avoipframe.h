@@ -678,6 +678,10 @@ protected:
     WallSend SendVideoWallRecord();
     // Sends the fullscreen record with ID byte `idByte`; true when a route took it.
     bool SendFullscreenRecord(int idByte);
+    // The whole fullscreen step: record 1 (unless `secondOnly`), record 0,
+    // then (unless `secondOnly`) "SPO%04dVWD"; each only after the one
+    // before it was taken.
+    WallSend SendFullscreen(bool secondOnly);
 
     // The output type and the wall and mosaic values of the device's output,
     // reported and edited, as they stood before a video-wall step.
@@ -700,6 +704,10 @@ protected:
     // A step whose send found no route: its values put back, the user told
     // once, the panel showing the unit's values again.
     void TellWallNotSent(CSDevice& device, const WallValues& kept);
+    // The end of a video-wall step: told and put back when no route took
+    // it; otherwise stored as sent (unless its record was refused) and the
+    // panel filled again.
+    void FinishWallStep(CSDevice& device, WallSend result, const WallValues& kept);
 
 protected:
 

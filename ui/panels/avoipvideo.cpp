@@ -504,6 +504,28 @@ bool CAvoipPanel::SendFullscreenRecord(int idByte)
     return d->SendBytes(record, VIDEO_WALL_RECORD_SIZE) != 0;
 }
 
+CAvoipPanel::WallSend CAvoipPanel::SendFullscreen(bool secondOnly)
+{
+    CSDevice* d = GetDevice();
+    if (!d)
+        return WallSend::NoRoute;
+    const bool taken = (secondOnly || SendFullscreenRecord(1)) && SendFullscreenRecord(0) &&
+                       (secondOnly || d->SendCommand(CString::Formatted(u"SPO%04dVWD\r\n", d->OwnIo.SysID)) != 0);
+    return taken ? WallSend::Sent : WallSend::NoRoute;
+}
+
+void CAvoipPanel::FinishWallStep(CSDevice& device, WallSend result, const WallValues& kept)
+{
+    if (result == WallSend::NoRoute) {
+        TellWallNotSent(device, kept);
+        return;
+    }
+    // A refused record sent nothing: what it would have carried stays unsent.
+    if (result == WallSend::Sent)
+        WallSent();
+    RefillPanel();
+}
+
 namespace {
 
 // Every value a video-wall or mosaic step may change.

@@ -46,23 +46,7 @@ void CTaskNX370RXProperties::SendVideoWallSettings(const WallValues& kept)
     if (type < 0)
         return;
     d->OwnIo.isVW = type;
-    // Each send goes out only after the one before it was taken.
-    WallSend result = WallSend::Sent;
-    if (type != OUTPUT_FULLSCREEN) {
-        result = SendVideoWallRecord();
-    } else {
-        const bool taken = SendFullscreenRecord(1) && SendFullscreenRecord(0) &&
-                           d->SendCommand(CString::Formatted(u"SPO%04dVWD\r\n", d->OwnIo.SysID)) != 0;
-        result = taken ? WallSend::Sent : WallSend::NoRoute;
-    }
-    if (result == WallSend::NoRoute) {
-        TellWallNotSent(*d, kept);
-        return;
-    }
-    // A refused record sent nothing: what it would have carried stays unsent.
-    if (result == WallSend::Sent)
-        WallSent();
-    RefillPanel();
+    FinishWallStep(*d, type != OUTPUT_FULLSCREEN ? SendVideoWallRecord() : SendFullscreen(false), kept);
 }
 
 void CTaskNX370RXProperties::OnOutputTypeSelected()

@@ -149,28 +149,14 @@ void CTaskNX470RXProperties::SendVideoWallSettings(const WallValues& kept)
         return;
     }
     d->OwnIo.isVW = type;
-    // Each send goes out only after the one before it was taken.
     WallSend result = WallSend::Sent;
-    if (type == OUTPUT_VIDEO_WALL) {
+    if (type == OUTPUT_VIDEO_WALL)
         result = SendVideoWallRecord();
-    } else if (type == OUTPUT_MOSAIC) {
+    else if (type == OUTPUT_MOSAIC)
         result = SendMosaicWindowAndLayout() ? WallSend::Sent : WallSend::NoRoute;
-    } else {
-        // The "-II" units leave a wall by the second record alone.
-        const bool variant2 = d->SpecControl == 1;
-        const bool taken =
-            (variant2 || SendFullscreenRecord(1)) && SendFullscreenRecord(0) &&
-            (variant2 || d->SendCommand(CString::Formatted(u"SPO%04dVWD\r\n", d->OwnIo.SysID)) != 0);
-        result = taken ? WallSend::Sent : WallSend::NoRoute;
-    }
-    if (result == WallSend::NoRoute) {
-        TellWallNotSent(*d, kept);
-        return;
-    }
-    // A refused record sent nothing: what it would have carried stays unsent.
-    if (result == WallSend::Sent)
-        WallSent();
-    RefillPanel();
+    else
+        result = SendFullscreen(d->SpecControl == 1);  // the "-II" units leave a wall by the second record alone
+    FinishWallStep(*d, result, kept);
 }
 
 void CTaskNX470RXProperties::OnOutputTypeSelected()
