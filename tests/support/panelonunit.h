@@ -71,6 +71,22 @@ protected:
         return Edit(id)->GetBkColor() == CColorEdit::CHANGED_BACK &&
                Edit(id)->GetTextColor() == CColorEdit::CHANGED_TEXT;
     }
+    // The unit shown again from its bootloader, with an address and a name
+    // typed but not written: the name edit shows `name` marked " (Bootloader)",
+    // the name and network edits are read-only and the typed values are dropped.
+    void ExpectBootloaderShown(const char16_t* name)
+    {
+        Edit(1522)->setText(QStringLiteral("10.0.0.9"));
+        Edit(1520)->setText(QStringLiteral("OTHER"));
+        d.LinkState = 1;
+        panel.SetDevice(&d);
+        EXPECT_EQ(Text(1520), CString(name) + u" (Bootloader)");
+        EXPECT_TRUE(Changed(1520));
+        for (int id : {1520, 1528, 1522, 1523, 1524, 1525})
+            EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
+        EXPECT_EQ(d.NewMainIPAddress, d.MainIPAddress);
+        EXPECT_EQ(d.NewDeviceName, d.DeviceName);
+    }
 
     Unit unit;
     ScriptedDeviceUi ui;

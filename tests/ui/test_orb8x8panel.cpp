@@ -167,16 +167,7 @@ TEST_F(Orb8x8Panel, ExpansionEditsTakeAnyNumberFromZeroAndRestoreOnNone)
 TEST_F(Orb8x8Panel, TheBootloaderStateMarksLocksAndDropsAndNothingIsQueued)
 {
     ASSERT_NO_FATAL_FAILURE(ReadAndShow());
-    Edit(1522)->setText(QStringLiteral("10.0.0.9"));
-    Edit(1520)->setText(QStringLiteral("OTHER"));
-    d.LinkState = 1;
-    panel.SetDevice(&d);
-    EXPECT_EQ(Text(1520), u"MATRIX (Bootloader)");
-    EXPECT_TRUE(Changed(1520));
-    for (int id : {1520, 1528, 1522, 1523, 1524, 1525})
-        EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
-    EXPECT_EQ(d.NewMainIPAddress, d.MainIPAddress);
-    EXPECT_EQ(d.NewDeviceName, d.DeviceName);
+    ExpectBootloaderShown(u"MATRIX");
     EXPECT_EQ(Text(1522), u"192.168.001.050");
 
     // Neither the writes nor an audio type reach a unit in its bootloader.

@@ -269,16 +269,7 @@ TEST_F(MultiviewPanel, TheBootloaderStateMarksLocksAndDropsAndUpdateSendsNothing
 {
     ASSERT_NO_FATAL_FAILURE(Open(29, "ZV-QDR4x4Pro"));
     ASSERT_NO_FATAL_FAILURE(ReadAndShow());
-    Edit(1522)->setText(QStringLiteral("10.0.0.9"));
-    Edit(1520)->setText(QStringLiteral("OTHER"));
-    d.LinkState = 1;
-    panel.SetDevice(&d);
-    EXPECT_EQ(Text(1520), u"QUAD (Bootloader)");
-    EXPECT_TRUE(Changed(1520));
-    for (int id : {1520, 1528, 1522, 1523, 1524, 1525})
-        EXPECT_TRUE(Edit(id)->isReadOnly()) << id;
-    EXPECT_EQ(d.NewMainIPAddress, d.MainIPAddress);
-    EXPECT_EQ(d.NewDeviceName, d.DeviceName);
+    ExpectBootloaderShown(u"QUAD");
     const size_t before = unit.Received().size();
     panel.OnUpdateChanged();
     panel.OnRewriteAll();

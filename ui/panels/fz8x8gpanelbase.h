@@ -66,9 +66,9 @@ public:
 protected:
     CFZ8x8GPanelBase(TaskPanelOwner slot, const SwitcherFrameRules& rules);
 
-    virtual void BuildNamesGroup() {}
-    virtual void BuildIoGroupEnd(platform::qt::CXTPTaskPanelGroup* io) { (void)io; }
-    virtual void OnBindGeneration(CSDevice& device) { (void)device; }
+    virtual void BuildNamesGroup() = 0;
+    virtual void BuildIoGroupEnd(platform::qt::CXTPTaskPanelGroup* io) = 0;
+    virtual void OnBindGeneration(CSDevice& device) = 0;
 
     // "ZV-FZ4x4G" or "ZV-FZ8x8G" by the device's type code.
     static bool IsFourPort(const CSDevice& device) { return device.DeviceType == 12; }

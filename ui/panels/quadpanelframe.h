@@ -71,8 +71,8 @@ protected:
     CQuadPanelFrame(TaskPanelOwner slot, const QuadRules& rules);
 
     // The panel's groups after the four shared ones, and its controls after theirs.
-    virtual void BuildQuadGroups() {}
-    virtual void OnBindQuad(CSDevice& device) { (void)device; }
+    virtual void BuildQuadGroups() = 0;
+    virtual void OnBindQuad(CSDevice& device) = 0;
 
     // Row n (1..4) of the device's table, null where the table does not hold it.
     IODeviceInfo* InputRow(int n) const;

@@ -23,6 +23,8 @@ public:
 
 protected:
     void BuildNamesGroup() override;
+    // Nothing of its own at the end of "Inputs/Outputs Settings".
+    void BuildIoGroupEnd(platform::qt::CXTPTaskPanelGroup*) override {}
     void OnBindGeneration(CSDevice& device) override;
 
 private:

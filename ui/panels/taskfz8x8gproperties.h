@@ -18,6 +18,8 @@ public:
     int m_nLastIoEntry = 0;
 
 protected:
+    // Its names are changed through the rename prompt: no names group.
+    void BuildNamesGroup() override {}
     void BuildIoGroupEnd(platform::qt::CXTPTaskPanelGroup* io) override;
     void OnBindGeneration(CSDevice& device) override;
 };

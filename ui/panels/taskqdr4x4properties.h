@@ -18,6 +18,8 @@ public:
     CQDR4x4MultiviewTaskPanelDlg& GetMultiviewDialog() { return m_wndMultiview; }
 
 protected:
+    // The multiview matrix has no groups beyond the shared ones.
+    void BuildQuadGroups() override {}
     void OnBindQuad(CSDevice& device) override;
 
 private:

@@ -102,9 +102,9 @@ void CTaskQMBSTxProperties::Choose(int row, int value)
     if (r.kind == PanelFieldKind::Flag ? (stored != 0) == (value != 0) : stored == value)
         return;
     // Nothing goes to a unit in its bootloader; a link that cannot take the
-    // setting now says so. The control then shows the stored value again.
-    const bool lineTakesIt =
-        !IsBootloaderMode() && (r.sender.how == RowSend::Link ? LinkTakesSettingOrTell() : LineFreeOrTell());
+    // setting now says so (a command row's commit checks the line itself).
+    // The control then shows the stored value again.
+    const bool lineTakesIt = !IsBootloaderMode() && (r.sender.how != RowSend::Link || LinkTakesSettingOrTell());
     if (lineTakesIt && CommitRowValue(r.id, r.index, value) && row == SWITCHED_INPUT) {
         // The device's generated controller GUI shows the new input.
         GetDevice()->RefreshGui();
