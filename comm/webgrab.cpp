@@ -26,6 +26,7 @@ struct Transfer {
     DWORD total = 0;
     bool fits = true;
     bool responded = false;
+    bool connected = false;
     bool stalled = false;
     bool overDeadline = false;
     int64_t stallMs = 60000;
@@ -93,6 +94,14 @@ int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_of
         !(*t->progress)(static_cast<uint64_t>(now < 0 ? 0 : now), static_cast<uint64_t>(total < 0 ? 0 : total)))
         return 1;
     return 0;
+}
+
+// The connection is up and the request about to go: from here on a time-out
+// of the transfer is the server's slowness, not an address that never answers.
+int OnConnected(void* user, char*, char*, int, int)
+{
+    static_cast<Transfer*>(user)->connected = true;
+    return CURL_PREREQFUNC_OK;
 }
 
 bool IsHttpsUrl(const std::string& url)
@@ -302,6 +311,8 @@ DWORD CWebGrab::GetFile(const CString& url, BYTE* buffer, DWORD bufferSize, cons
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnProgress);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, OnConnected);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
 
     Session->OnStatusCallback(1, 30, nullptr, 0);
     CURLcode rc = curl_easy_perform(h);
@@ -319,7 +330,8 @@ DWORD CWebGrab::GetFile(const CString& url, BYTE* buffer, DWORD bufferSize, cons
             ErrorText = CString::Formatted(u"No data came for %d ms.", t.stallMs);
         else if (t.overDeadline || (rc == CURLE_OPERATION_TIMEDOUT && took.count() >= t.deadlineMs))
             ErrorText = DeadlineText(GetDeadlineMs());
-        else if (rc == CURLE_OPERATION_TIMEDOUT && t.responded)
+        else if (rc == CURLE_OPERATION_TIMEDOUT && t.connected)
+            // A trickle and a server that never answers the request alike.
             ErrorText = CString::Formatted(u"The server sent less than %u bytes/s for %u s.", LowSpeedBytes,
                                            LowSpeedSeconds);
         else if (rc == CURLE_UNSUPPORTED_PROTOCOL && secure && StatusCode >= 300 && StatusCode < 400)

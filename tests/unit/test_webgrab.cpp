@@ -76,6 +76,10 @@ void Scripted(int fd, const std::string& head, const std::atomic<bool>& stop)
         SendAll(fd, "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
         while (!stop && send(fd, "x", 1, MSG_NOSIGNAL) == 1)
             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    } else if (path == "/silent") {
+        // The request is taken and never answered: not a byte comes back.
+        while (!stop)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } else if (path == "http://127.0.0.2:9/downloads/ZV-NX230/fw.zvf") {
         SendAll(fd, Response("200 OK", "device=ZV-NX230\r\nversion=1.2.3\r\n"));  // as a proxy answers
     } else {
@@ -376,13 +380,30 @@ TEST_F(WebGrabTest, FetchesAnImageFromPythonHttpServer)
 
 // ---------------------------------------------------------------- slow servers
 
-TEST_F(WebGrabTest, ATricklingServerFallsBelowTheLowSpeedLimit)
+// A server that trickles and one that takes the request and sends nothing
+// both fall below the low-speed limit, and both end with the same words.
+TEST_F(WebGrabTest, ASlowServerFallsBelowTheLowSpeedLimit)
 {
-    CWebGrab grab;
-    grab.SetLowSpeed(100, 1);
-    EXPECT_EQ(grab.GetFile(CString(server.Url("/trickle")), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
-    EXPECT_EQ(grab.GetStatusCode(), 200u);
-    EXPECT_EQ(grab.GetErrorText(), u"The server sent less than 100 bytes/s for 1 s.");
+    struct Row {
+        const char* path;
+        DWORD status;
+    } rows[] = {
+        {"/trickle", 200},
+        {"/silent", 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.path);
+        CWebGrab grab;
+        std::vector<CString> statuses;
+        grab.Initialise(u"WebGrab demo", nullptr);
+        grab.SetStatusSink([&](const CString& t) { statuses.push_back(t); });
+        grab.SetLowSpeed(100, 1);
+        EXPECT_EQ(grab.GetFile(CString(server.Url(r.path)), block.data(), 4096, u"WebGrab demo", nullptr), 0u);
+        EXPECT_EQ(grab.GetStatusCode(), r.status);
+        EXPECT_EQ(grab.GetErrorText(), u"The server sent less than 100 bytes/s for 1 s.");
+        ASSERT_FALSE(statuses.empty());
+        EXPECT_EQ(statuses.back(), grab.GetErrorText());
+    }
 }
 
 TEST_F(WebGrabTest, AFastButEndlessDownloadEndsAtItsDeadline)
