@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "common/addresshelpers.h"
+#include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
@@ -50,9 +51,19 @@ CString NextIpByTwo(const CString& ip)
 
 namespace {
 
+// The model a unit named, or, while it named none (an editor row keeps the
+// initial "Other"), the model of its type.
+CString UnitModel(const CSDevice& d)
+{
+    const bool named = !d.ModelName.IsEmpty() && !CompareExact(d.ModelName, CString(u"Other"));
+    if (named || d.DeviceType <= 0 || d.DeviceType >= DEVICE_MODEL_COUNT)
+        return d.ModelName;
+    return DeviceModelName(d.DeviceType);
+}
+
 CString UnitText(const CSDevice& d)
 {
-    return d.DeviceName + u" (" + d.ModelName + u", MAC " + d.MainMAC + u")";
+    return d.DeviceName + u" (" + UnitModel(d) + u", MAC " + d.MainMAC + u")";
 }
 
 }  // namespace

@@ -404,9 +404,11 @@ TEST_F(ConfigEditorProcedure, AnotherUnitHoldingTheNewIdIsClearedOverIpFirst)
         const char16_t* log;
     } strangers[] = {
         {"another MAC", u"00:11:22:33:09:09", 37,
-         u"Error: The Device at 10.0.0.7 is Spare (Other, MAC 00:11:22:33:09:09), not E2 (Other, MAC "
+         u"Error: The Device at 10.0.0.7 is Spare (ZV-NX470ENC, MAC 00:11:22:33:09:09), not E2 (ZV-NX470ENC, MAC "
          u"00:11:22:33:01:01). Nothing was sent to it. Its SysID was not reset.\r\n"},
-        {"another model", u"00:11:22:33:01:01", 39, u"Nothing was sent to it. Its SysID was not reset.\r\n"},
+        {"another model", u"00:11:22:33:01:01", 39,
+         u"Error: The Device at 10.0.0.7 is Spare (ZV-NX5700ENC, MAC 00:11:22:33:01:01), not E2 (ZV-NX470ENC, MAC "
+         u"00:11:22:33:01:01). Nothing was sent to it. Its SysID was not reset.\r\n"},
     };
     for (const Stranger& c : strangers) {
         SCOPED_TRACE(c.what);
@@ -552,11 +554,11 @@ TEST_F(ConfigEditorProcedure, RemoveMovesTheLaterRowsUpAndErasesANetworkUnit)
         {"not found on the network", 0, Nobody, {},
          u"Device (192.168.1.52) not identified on the network. Its switch configuration was not erased.", true},
         {"another unit at the address", 0, OtherMac, {},
-         u"The Device at 192.168.1.52 is Spare (Other, MAC 00:11:22:33:09:09), not E2 (Other, MAC "
+         u"The Device at 192.168.1.52 is Spare (ZV-NX470ENC, MAC 00:11:22:33:09:09), not E2 (ZV-NX470ENC, MAC "
          u"00:11:22:33:01:01). Nothing was sent to it. The Device was not removed.",
          false},
         {"another model at the address", 0, OtherModel, {},
-         u"The Device at 192.168.1.52 is Spare (Other, MAC 00:11:22:33:01:01), not E2 (Other, MAC "
+         u"The Device at 192.168.1.52 is Spare (ZV-NX5700ENC, MAC 00:11:22:33:01:01), not E2 (ZV-NX470ENC, MAC "
          u"00:11:22:33:01:01). Nothing was sent to it. The Device was not removed.",
          false},
     };

@@ -571,9 +571,10 @@ TEST_F(ConfigEditorUnits, ReplaceOverTheNetworkErasesOnlyTheIdentifiedUnit)
         const char* what;
         int type;
         const char16_t* mac;
+        const char16_t* model;  // the stranger's, named in the log
     } strangers[] = {
-        {"another MAC", 37, u"3A:C4:17:00:09:09"},
-        {"another model", 39, u"3A:C4:17:00:01:01"},
+        {"another MAC", 37, u"3A:C4:17:00:09:09", u"ZV-NX470ENC"},
+        {"another model", 39, u"3A:C4:17:00:01:01", u"ZV-NX5700ENC"},
     };
     for (const Case& c : strangers) {
         SCOPED_TRACE(c.what);
@@ -589,10 +590,10 @@ TEST_F(ConfigEditorUnits, ReplaceOverTheNetworkErasesOnlyTheIdentifiedUnit)
         };
         editor.OnReplaceInput();
         EXPECT_TRUE(frame.sentTexts.empty());
-        EXPECT_EQ(frame.logLines.back(), u"[ts] EditConfig: The Device at 192.168.001.051 is Lobby (Other, MAC " +
-                                             CString(c.mac) +
-                                             u"), not Input 1 (Other, MAC 3A:C4:17:00:01:01). Nothing was sent to "
-                                             u"it. Its switch configuration was not erased.\r\n");
+        EXPECT_EQ(frame.logLines.back(), u"[ts] EditConfig: The Device at 192.168.001.051 is Lobby (" +
+                                             CString(c.model) + u", MAC " + CString(c.mac) +
+                                             u"), not Input 1 (ZV-NX470ENC, MAC 3A:C4:17:00:01:01). Nothing was "
+                                             u"sent to it. Its switch configuration was not erased.\r\n");
     }
 }
 
