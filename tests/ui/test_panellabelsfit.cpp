@@ -1,0 +1,385 @@
+// Every label of every settings panel and of the sub-dialogs in its groups,
+// read in the real main frame's Properties pane at the width the pane has in
+// a 1366x768 main window: no text is cut. A label whose text is wider than
+// its box wraps a word out of sight or loses its last letters ("Input" left
+// of "Input 1:"), a check box or radio button loses the end of its text, a
+// group caption is elided; and a control the pane's edge cuts off shows
+// only the part inside.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <iterator>
+#include <cmath>
+#include <optional>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/mainfrm.h"
+#include "comm/mc_controller.h"
+#include "device/csdevice.h"
+#include "device/switcherrecords.h"
+#include "platform/qt/cdialog.h"
+#include "platform/qt/qtconvert.h"
+#include "platform/qt/xtptaskpanel.h"
+#include "scan/selection.h"
+#include "tests/support/mainframetest.h"
+#include "tests/support/qtpump.h"
+#include "tests/support/widgetgrab.h"
+#include "ui/dialogproperties.h"
+#include "ui/proppanel.h"
+
+namespace {
+
+using Host = CDialogProperties;
+
+// One selection of each panel, and of each device type whose panel differs
+// by the model it shows (sub-dialogs, rows, labels).
+struct LabelCase {
+    const char* name;
+    int kind;
+    int type, version, subType;
+    Host::Panel panel;
+};
+
+const LabelCase LABEL_CASES[] = {
+    {"empty", PANEL_DEVICE, 1, 0, 0, Host::PANEL_EMPTY},
+    {"lt650", PANEL_DEVICE, 32, 10909, 0, Host::PANEL_LT650},
+    {"lt650j", PANEL_DEVICE, 32, 20000, 0, Host::PANEL_LT650J},
+    {"rq3000", PANEL_DEVICE, 34, 0, 0, Host::PANEL_RQ3000},
+    {"nx2800rx", PANEL_RX_RECORD, 0, 0, 0, Host::PANEL_NX2800RX},
+    {"nx2800tx", PANEL_TX_RECORD, 0, 0, 0, Host::PANEL_NX2800TX},
+    {"virtualrx", PANEL_OUTPUT_ENTRY, 0, 0, 0, Host::PANEL_VIRTUAL_RX},
+    {"virtualtx", PANEL_INPUT_ENTRY, 0, 0, 0, Host::PANEL_VIRTUAL_TX},
+    {"nx470rx_38", PANEL_DEVICE, 38, 0, 0, Host::PANEL_NX470RX},
+    {"nx470rx_40", PANEL_DEVICE, 40, 0, 0, Host::PANEL_NX470RX},
+    {"nx470tx_37", PANEL_DEVICE, 37, 0, 0, Host::PANEL_NX470TX},
+    {"nx470tx_39", PANEL_DEVICE, 39, 0, 0, Host::PANEL_NX470TX},
+    {"nx370rx", PANEL_DEVICE, 42, 0, 0, Host::PANEL_NX370RX},
+    {"nx370tx", PANEL_DEVICE, 41, 0, 0, Host::PANEL_NX370TX},
+    {"orb8x8", PANEL_DEVICE, 11, 0, 0, Host::PANEL_ORB8x8},
+    {"jb8", PANEL_DEVICE, 28, 0, 0, Host::PANEL_JB8},
+    {"jb8_2", PANEL_DEVICE, 31, 0, 0, Host::PANEL_JB8_2},
+    {"zvcam", PANEL_DEVICE, 47, 0, 0, Host::PANEL_ZVCAM},
+    {"vex8x8d", PANEL_DEVICE, 10, 0, 0, Host::PANEL_VEX8x8D},
+    {"fz8x8g_12", PANEL_DEVICE, 12, 0, 0, Host::PANEL_FZ8x8G},
+    {"fz8x8g_13", PANEL_DEVICE, 13, 0, 0, Host::PANEL_FZ8x8G},
+    {"fz8x8g_2_12", PANEL_DEVICE, 12, 0, 1, Host::PANEL_FZ8x8G_2},
+    {"fz8x8g_2_13", PANEL_DEVICE, 13, 0, 1, Host::PANEL_FZ8x8G_2},
+    {"py2_8g_15", PANEL_DEVICE, 15, 0, 0, Host::PANEL_PY2_8G},
+    {"py2_8g_16", PANEL_DEVICE, 16, 0, 0, Host::PANEL_PY2_8G},
+    {"presentation_17", PANEL_DEVICE, 17, 0, 0, Host::PANEL_PRESENTATION},
+    {"presentation_18", PANEL_DEVICE, 18, 0, 0, Host::PANEL_PRESENTATION},
+    {"presentation_19", PANEL_DEVICE, 19, 0, 0, Host::PANEL_PRESENTATION},
+    {"presentation_20", PANEL_DEVICE, 20, 0, 0, Host::PANEL_PRESENTATION},
+    {"presentation_21", PANEL_DEVICE, 21, 0, 0, Host::PANEL_PRESENTATION},
+    {"presentation_22", PANEL_DEVICE, 22, 0, 0, Host::PANEL_PRESENTATION},
+    {"presentation_23", PANEL_DEVICE, 23, 0, 0, Host::PANEL_PRESENTATION},
+    {"presentation_26", PANEL_DEVICE, 26, 0, 0, Host::PANEL_PRESENTATION},
+    {"presentation_27", PANEL_DEVICE, 27, 0, 0, Host::PANEL_PRESENTATION},
+    {"presentationusb_24", PANEL_DEVICE, 24, 0, 0, Host::PANEL_PRESENTATION_USB},
+    {"presentationusb_25", PANEL_DEVICE, 25, 0, 0, Host::PANEL_PRESENTATION_USB},
+    {"qmbstx", PANEL_DEVICE, 46, 0, 0, Host::PANEL_QMBSTX},
+    {"mosaic_43", PANEL_DEVICE, 43, 0, 0, Host::PANEL_MOSAIC},
+    {"mosaic_44", PANEL_DEVICE, 44, 0, 0, Host::PANEL_MOSAIC},
+    {"qdr4x4", PANEL_DEVICE, 29, 0, 0, Host::PANEL_QDR4x4},
+    {"hv4x4prok", PANEL_DEVICE, 30, 0, 0, Host::PANEL_HV4x4PROK},
+};
+
+void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+
+// The text a button shows: "&x" is "x" underlined, "&&" is "&".
+QString ShownButtonText(const QString& text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        out += text[i];
+    }
+    return out;
+}
+
+// Where a control sits, for the message: its sub-dialog's template and its id there.
+std::string PlaceOf(const QWidget* w)
+{
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+        if (auto* dlg = dynamic_cast<const platform::qt::CDialog*>(p)) {
+            std::ostringstream s;
+            s << "template " << dlg->GetTemplateId();
+            for (const platform::ControlTemplate& c : dlg->Template().controls)
+                if (dlg->GetDlgItem(c.id) == w) {
+                    s << " control " << c.id;
+                    break;
+                }
+            return s.str();
+        }
+    return "task panel";
+}
+
+// How a control shows its text: the box it lays the text in (in the
+// control's own coordinates) and how it fits the text to the box.
+struct TextPlace {
+    QString text;
+    QRect box;
+    Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
+    bool wraps = false;   // a label: word-wrapped, the lines below the box are not seen
+    bool elides = false;  // a group caption: elided when wider than its box
+};
+
+std::optional<TextPlace> PlaceOfText(const QWidget* w)
+{
+    TextPlace t;
+    if (auto* label = qobject_cast<const QLabel*>(w)) {
+        if (label->textFormat() == Qt::RichText)
+            return std::nullopt;
+        t.text = label->text();
+        const int m = label->margin();
+        t.box = label->contentsRect().adjusted(m, m, -m, -m);
+        if (label->frameWidth() > 0 && label->indent() < 0)
+            t.box.setWidth(t.box.width() - QFontMetrics(label->font()).horizontalAdvance(u'x') / 2);
+        t.align = label->alignment();
+        t.wraps = label->wordWrap();
+    } else if (auto* caption = dynamic_cast<const platform::qt::CXTPTaskPanelGroupCaption*>(w)) {
+        auto* group = static_cast<const platform::qt::CXTPTaskPanelGroup*>(caption->parentWidget());
+        t.text = group ? platform::qt::ToQString(group->GetCaption()) : QString();
+        t.box = caption->TextRect();
+        t.elides = true;
+    } else if (auto* group = qobject_cast<const QGroupBox*>(w)) {
+        t.text = ShownButtonText(group->title());
+        QStyleOptionGroupBox opt;
+        opt.initFrom(group);
+        opt.text = group->title();
+        opt.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        opt.textAlignment = group->alignment();
+        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
+        // The caption sits in the frame's top line, as far from its right end as from its left.
+        t.box = QRect(title.left(), title.top(), group->width() - 2 * title.left(), title.height());
+    } else if (auto* button = qobject_cast<const QAbstractButton*>(w)) {
+        t.text = ShownButtonText(button->text());
+        QStyleOptionButton opt;
+        opt.initFrom(button);
+        opt.text = button->text();
+        if (qobject_cast<const QCheckBox*>(w)) {
+            t.box = button->style()->subElementRect(QStyle::SE_CheckBoxContents, &opt, button);
+        } else if (qobject_cast<const QRadioButton*>(w)) {
+            t.box = button->style()->subElementRect(QStyle::SE_RadioButtonContents, &opt, button);
+        } else if (qobject_cast<const QPushButton*>(w)) {
+            // Centred inside the bevel.
+            const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, button);
+            t.box = button->rect().adjusted(frame, frame, -frame, -frame);
+            t.align = Qt::AlignCenter;
+        } else {
+            return std::nullopt;
+        }
+    } else {
+        return std::nullopt;
+    }
+    // A rule drawn in dashes or underscores is a line across its box, no text to read.
+    if (std::all_of(t.text.cbegin(), t.text.cend(), [](QChar ch) { return ch == u'-' || ch == u'_' || ch.isSpace(); }))
+        return std::nullopt;
+    return t;
+}
+
+// What of the text cannot be read in its box or inside `clip` (both in the
+// control's coordinates): a line whose letters go past the box's sides or
+// the clip, a wrapped line below the box; empty when every letter is seen.
+// The lines are laid as QPainter::drawText lays a label's text.
+std::string WhatIsCut(const QWidget* w, const TextPlace& t, const QRect& clip)
+{
+    const QFontMetrics fm(w->font());
+    std::ostringstream s;
+    if (t.elides) {
+        const int needed = fm.horizontalAdvance(t.text);
+        if (needed > t.box.width())
+            s << "elided: needs " << needed << " px, has " << t.box.width();
+        return s.str();
+    }
+    QTextLayout layout(t.text, w->font());
+    QTextOption option;
+    option.setWrapMode(t.wraps ? QTextOption::WordWrap : QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    struct Laid {
+        QString text;
+        qreal top, width;
+    };
+    std::vector<Laid> lines;
+    qreal height = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(t.wraps ? t.box.width() : 1 << 20);
+        line.setPosition(QPointF(0, height));
+        lines.push_back({t.text.mid(line.textStart(), line.textLength()), height, line.naturalTextWidth()});
+        height += line.height();
+    }
+    layout.endLayout();
+    qreal dy = 0;
+    if (t.align & Qt::AlignBottom)
+        dy = t.box.height() - height;
+    else if (t.align & Qt::AlignVCenter)
+        dy = (t.box.height() - height) / 2;
+    const int left = std::max(t.box.left(), clip.left());
+    const int right = std::min(t.box.left() + t.box.width(), clip.left() + clip.width());
+    const int top = std::max(t.box.top(), clip.top());
+    const int bottom = std::min(t.box.top() + t.box.height(), clip.top() + clip.height());
+    for (const Laid& line : lines) {
+        QString shown = line.text;
+        while (!shown.isEmpty() && shown.back().isSpace())
+            shown.chop(1);
+        if (shown.isEmpty())
+            continue;
+        qreal dx = 0;
+        if (t.align & Qt::AlignRight)
+            dx = t.box.width() - line.width;
+        else if (t.align & Qt::AlignHCenter)
+            dx = (t.box.width() - line.width) / 2;
+        // The letters' ink, from the pen's place on the line's base line.
+        const QRect ink = fm.tightBoundingRect(shown);
+        const int x = t.box.left() + int(std::floor(dx));
+        const int lineTop = t.box.top() + int(std::floor(dy + line.top));
+        const int inkLeft = x + ink.left(), inkRight = x + ink.right() + 1;
+        // A line is read while its letters are in full sight; a clipped descender is no loss.
+        // (A first glyph's ink may start a pixel before its pen: an underscore's.)
+        const bool across = inkLeft + 1 >= left && inkRight <= right;
+        const bool down = lineTop + 1 >= top && lineTop + fm.ascent() <= bottom;
+        if (across && down)
+            continue;
+        s << "\"" << shown.toStdString() << "\" drawn at x " << inkLeft << ".." << inkRight << ", y " << lineTop
+          << ".." << lineTop + fm.ascent() << "; seen x " << left << ".." << right << ", y " << top << ".."
+          << bottom << "; ";
+    }
+    return s.str();
+}
+
+// The part of a control inside every window that holds it, up to the task
+// panel's view (whose scrolling moves the groups up and down: inside the
+// view only the sides clip). A control that waits hidden is not laid out in
+// its place yet: it shows its text in its own box alone.
+QRect VisiblePart(const QWidget* w, const CPropTaskPanel& tasks)
+{
+    QRect clip = w->rect();
+    if (!w->isVisibleTo(&tasks))
+        return clip;
+    const QWidget* view = tasks.viewport();
+    const QWidget* scrolled = tasks.widget();
+    for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        const QRect r(p->mapTo(p->window(), QPoint(0, 0)) - w->mapTo(w->window(), QPoint(0, 0)), p->size());
+        if (p == scrolled || p == view) {
+            clip.setLeft(std::max(clip.left(), r.left()));
+            clip.setRight(std::min(clip.right(), r.right()));
+        } else {
+            clip = clip.intersected(r);
+        }
+        if (p == view)
+            break;
+    }
+    return clip;
+}
+
+struct PanelLabelsFit : zvtest::MainFrameTest, ::testing::WithParamInterface<LabelCase> {
+    PanelLabelsFit() : MainFrameTest(CMainFrame::ID_PANE_PROPERTIES, QSize(1366, 768)) {}
+    void TearDown() override
+    {
+        // The panel lets go of what it shows before that goes.
+        if (frame)
+            frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+        device.reset();
+        MainFrameTest::TearDown();
+    }
+    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+
+    // What the case selects: a device of its type, or a placeholder or scanned record.
+    void* Selection(const LabelCase& c)
+    {
+        switch (c.kind) {
+        case PANEL_DEVICE:
+            device = std::make_unique<CSDevice>();
+            device->DeviceType = c.type;
+            device->MainVersionNumber = c.version;
+            device->SpecControl = c.subType;
+            device->SetOwnerFrame(frame->DeviceOwner());
+            device->DeviceName = device->NewDeviceName = u"Unit";
+            device->MainMAC = device->NewMainMAC = u"00:11:22:33:44:55";
+            device->MainIPAddress = device->NewMainIPAddress = u"192.168.001.010";
+            device->MainIPMask = device->NewMainIPMask = u"255.255.255.000";
+            device->MainIPGateway = device->NewMainIPGateway = u"192.168.001.001";
+            device->Controller = new DeviceController(device.get(), c.type);
+            return device.get();
+        case PANEL_INPUT_ENTRY:
+        case PANEL_OUTPUT_ENTRY:
+            return &entry;
+        case PANEL_TX_RECORD:
+            return &tx;
+        default:
+            return &rx;
+        }
+    }
+
+    std::unique_ptr<CSDevice> device;
+    IODeviceInfo entry;
+    ScannedTxRecord tx;
+    ScannedRxRecord rx;
+};
+
+TEST_P(PanelLabelsFit, NoLabelOfThePanelOrItsSubDialogsIsCut)
+{
+    const LabelCase& c = GetParam();
+    frame->m_deviceWindow.ShowObjectProperties(c.kind, Selection(c));
+    ASSERT_EQ(PaneHost().GetCurrentPanel(), c.panel);
+    auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(c.panel));
+    ASSERT_NE(panel, nullptr);
+    CPropTaskPanel& tasks = panel->GetTaskPanel();
+    for (int i = 0; i < tasks.GetGroupCount(); ++i)
+        tasks.GetAt(i)->SetExpanded(TRUE);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    ASSERT_TRUE(tasks.isVisible());
+
+    std::vector<std::string> cuts;
+    for (QWidget* w : tasks.findChildren<QWidget*>()) {
+        const std::optional<TextPlace> place = PlaceOfText(w);
+        if (!place)
+            continue;
+        const std::string cut = WhatIsCut(w, *place, VisiblePart(w, tasks));
+        if (cut.empty())
+            continue;
+        cuts.push_back(std::string(w->isVisibleTo(&tasks) ? "" : "(hidden) ") + PlaceOf(w) + " " +
+                       w->metaObject()->className() + ": " + cut);
+    }
+    // The panel with every group open, as it scrolls in the pane.
+    EXPECT_TRUE(zvtest::GrabWidgetToPng(tasks.widget(), zvtest::ArtifactPath(std::string("labels-") + c.name + ".png")));
+    std::ostringstream all;
+    for (const std::string& cut : cuts)
+        all << "\n  " << cut;
+    EXPECT_TRUE(cuts.empty()) << c.name << ":" << all.str();
+}
+
+// A panel the host can show and the cases above do not select would go unread.
+TEST(PanelLabelsFitCases, SelectEveryPanelTheHostShows)
+{
+    for (int slot = 0; slot < Host::PANEL_COUNT; ++slot) {
+        if (slot == Host::PANEL_EMPTY_SPARE)
+            continue;  // never shown
+        EXPECT_TRUE(std::any_of(std::begin(LABEL_CASES), std::end(LABEL_CASES),
+                                [slot](const LabelCase& c) { return c.panel == slot; }))
+            << Host::PanelClassName(slot) << " in slot " << slot;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EachPanel, PanelLabelsFit, ::testing::ValuesIn(LABEL_CASES),
+                         [](const ::testing::TestParamInfo<LabelCase>& p) { return std::string(p.param.name); });
+
+}  // namespace
