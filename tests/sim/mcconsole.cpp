@@ -669,8 +669,8 @@ std::string McConsoleSim::ReadHex(const Command& cmd)
     return Hex(k == "IP" ? s.ip : k == "SM" ? s.mask : s.gateway, 4);
 }
 
-// The unit reports its port low byte first ("1700" is 23) but takes it high
-// byte first in SavePT.
+// The port goes both ways low byte first ("1700" is 23): ReadPT answers the
+// bytes SavePT stored.
 std::string McConsoleSim::ReadPort(const Command&)
 {
     return Printf("%02X%02X", m_state->port & 255, (m_state->port >> 8) & 255);
@@ -716,7 +716,7 @@ std::string McConsoleSim::SavePort(const Command& cmd)
 {
     uint8_t b[2];
     ParseHex(cmd.args.empty() ? std::string() : cmd.args[0], b, 2);
-    m_state->port = b[0] * 256 + b[1];
+    m_state->port = b[0] + 256 * b[1];
     return {};
 }
 

@@ -630,7 +630,7 @@ const std::vector<RowCase>& Cases()
         {&ControlBoxPanel, "mask", InMode(LT650_MODE_EXTENSION), FieldEdit(1523), Typing("255.255.0.0"), true, {},
          {"(SaveSM<FFFF0000>)", "(AppNET)"}},
         {&ControlBoxPanel, "port", InMode(LT650_MODE_EXTENSION), FieldEdit(1525), Typing("24"), true, {},
-         {"(SavePT<0018>)", "(AppNET)"}},
+         {"(SavePT<1800>)", "(AppNET)"}},
         {&ControlBoxPanel, "MAC address", InMode(LT650_MODE_EXTENSION), FieldEdit(1528),
          Typing("3A:C4:17:00:00:09"), true, {}, {"(SaveMC<3AC417000009>)", "(AppNET)"}},
         {&AmplifierPanel, "name", Amplifier, FieldEdit(1520), Typing("Stage"), true, {},
@@ -774,7 +774,7 @@ const std::vector<RowCase>& Cases()
         // The master controller: its port and MAC are open without service
         // mode; the RS-232 mode waits for Update.
         {&ControllerPanel, "port", Controller, FieldEdit(1525), Typing("2000"), true, {},
-         Woken({"(SavePT<07D0>)", "(AppNET)"})},
+         Woken({"(SavePT<D007>)", "(AppNET)"})},
         {&ControllerPanel, "MAC address", Controller, FieldEdit(1528), Typing("3A:C4:17:00:00:09"), true, {},
          Woken({"(SaveMC<3AC417000009>)", "(AppNET)"})},
         {&ControllerPanel, "main RS-232 mode", Controller,
