@@ -770,6 +770,11 @@ std::string McConsoleSim::StatusReport(bool full) const
     } else if (m_type == 1 || m_type == 2 || m_type == 10) {
         r += model + " Status --\r\n";
         r += "Unit Name : " + McPaddedName(m_type, s.name) + " F/W Version : " + s.appVersion + " --\r\n";
+    } else if (m_type == 12 || m_type == 13) {
+        // Both generations of the "G" matrices: address, name and three versions.
+        r += model + Printf(", System Address = %02d, Device Name: ", s.Value("SA")) + s.name + " --\r\n";
+        r += "Main F/W Ver: " + s.appVersion + ", I/O F/W Ver: " + s.videoVersion + ", IPM F/W Ver: " +
+             s.bootVersion + " --\r\n";
     } else if ((m_type >= 17 && m_type <= 23) || m_type == 26 || m_type == 27) {
         // The name runs into the line's "--": a blank before it would be read
         // as part of the name.
