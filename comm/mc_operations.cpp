@@ -315,11 +315,13 @@ bool DeviceController::BuildCommandText(int entry, CString& text, bool wokeBefor
     case OpSecond::GatewayHex: text += u"<" + IpTextToHex(w.MainIPGateway) + u">"; break;
     case OpSecond::PortHex: {
         // Four hex digits hold a port; anything else would write a longer
-        // or negative field that the unit reads as another port.
+        // or negative field that the unit reads as another port. Low byte
+        // first, the order ReadPT reports it in, so the port reads back as
+        // written.
         const int port = DecimalOf(w.MainIPPort);
         if (port < 1 || port > 65535)
             return false;
-        text.AppendFormat(u"<%02X%02X>", static_cast<unsigned>(port / 256), static_cast<unsigned>(port % 256));
+        text.AppendFormat(u"<%02X%02X>", static_cast<unsigned>(port % 256), static_cast<unsigned>(port / 256));
         break;
     }
     case OpSecond::NdValue: text.AppendFormat(u"<%d>", w.NdValue); break;

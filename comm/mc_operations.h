@@ -156,7 +156,7 @@ enum class OpSecond : uint8_t {
     IpHex,           // "<" IpTextToHex ">" of the IP address
     MaskHex,
     GatewayHex,
-    PortHex,         // "<%02X%02X>" of the decimal port text
+    PortHex,         // "<%02X%02X>" of the decimal port text, low byte first
     NdValue,         // "<%d>"
     SaValue,
     NiValue,

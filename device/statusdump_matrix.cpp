@@ -119,6 +119,9 @@ void ReadFzSection(ReplyFields& f, const ReplyText& dump)
             AppendRow(d.Inputs, i, u"Input %d");
             continue;
         }
+        // The tables of a unit identified by its first answer are not made
+        // yet: without a row the name the dump prints would be lost.
+        AppendRow(d.Inputs, i, u"Input %d");
         if (!w.SkipPastLabel(CString::Formatted(u"0%d: IN =", i).view()))
             continue;
         if (w.SkipPastLabel(u"EDID = ")) {
@@ -156,6 +159,7 @@ void ReadFzSection(ReplyFields& f, const ReplyText& dump)
             AppendRow(d.Outputs, o, u"Output %d");
             continue;
         }
+        AppendRow(d.Outputs, o, u"Output %d");
         if (!w.SkipPastLabel(CString::Formatted(u"0%d: Input = ", o).view()))
             continue;
         StoreInRange(f.Out_Input[k], w.TakeNumber(2), 1, c);

@@ -669,8 +669,8 @@ std::string McConsoleSim::ReadHex(const Command& cmd)
     return Hex(k == "IP" ? s.ip : k == "SM" ? s.mask : s.gateway, 4);
 }
 
-// The unit reports its port low byte first ("1700" is 23) but takes it high
-// byte first in SavePT.
+// The port goes both ways low byte first ("1700" is 23): ReadPT answers the
+// bytes SavePT stored.
 std::string McConsoleSim::ReadPort(const Command&)
 {
     return Printf("%02X%02X", m_state->port & 255, (m_state->port >> 8) & 255);
@@ -716,7 +716,7 @@ std::string McConsoleSim::SavePort(const Command& cmd)
 {
     uint8_t b[2];
     ParseHex(cmd.args.empty() ? std::string() : cmd.args[0], b, 2);
-    m_state->port = b[0] * 256 + b[1];
+    m_state->port = b[0] + 256 * b[1];
     return {};
 }
 
@@ -770,6 +770,11 @@ std::string McConsoleSim::StatusReport(bool full) const
     } else if (m_type == 1 || m_type == 2 || m_type == 10) {
         r += model + " Status --\r\n";
         r += "Unit Name : " + McPaddedName(m_type, s.name) + " F/W Version : " + s.appVersion + " --\r\n";
+    } else if (m_type == 12 || m_type == 13) {
+        // Both generations of the "G" matrices: address, name and three versions.
+        r += model + Printf(", System Address = %02d, Device Name: ", s.Value("SA")) + s.name + " --\r\n";
+        r += "Main F/W Ver: " + s.appVersion + ", I/O F/W Ver: " + s.videoVersion + ", IPM F/W Ver: " +
+             s.bootVersion + " --\r\n";
     } else if ((m_type >= 17 && m_type <= 23) || m_type == 26 || m_type == 27) {
         // The name runs into the line's "--": a blank before it would be read
         // as part of the name.

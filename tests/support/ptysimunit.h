@@ -62,6 +62,35 @@ struct PtySimUnit {
         CCommThread::SetNotifyWindow(nullptr);
     }
 
+    // The device as a network scan leaves it: new (no type, no tables),
+    // identified from the unit's answer to the scan's "STA" probe, its edited
+    // MAC taken from the reported one. False when that answer names another
+    // family than the one started.
+    bool Scan(CSDevice& d)
+    {
+        std::string report;
+        CString address;
+        {
+            std::lock_guard<std::mutex> lock(pty.Lock());
+            zvsim::McConsoleSim probe(sim->TypeCode(), sim->ModelWord(), {}, sim->SharedState());
+            probe.Feed("\r");
+            report = probe.Feed("STA\r");
+            const uint8_t* ip = sim->State().ip;
+            address = CString::Formatted(u"%03d.%03d.%03d.%03d", int(ip[0]), int(ip[1]), int(ip[2]), int(ip[3]));
+        }
+        const int type = d.DeviceType;
+        d.DeviceType = 0;
+        d.ModelName.Empty();
+        d.Inputs.clear();
+        d.Outputs.clear();
+        d.NewMainIPAddress = d.MainIPAddress = address;  // the address probed
+        d.DeviceName = u"unknown";
+        d.IdentifyFromVersion(CString::FromUtf8(report));
+        d.NewMainMAC = d.MainMAC;
+        d.NewVideoMAC = d.VideoMAC;
+        return d.DeviceType == type;
+    }
+
     bool RunUntil(CSDevice& d, const std::function<bool()>& done) { return RunLinkTicks(d, window, pty, done); }
     // The link has nothing queued and its last operation finished.
     static bool Settled(const CSDevice& d) { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }

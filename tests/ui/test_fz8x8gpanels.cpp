@@ -488,4 +488,51 @@ TEST_F(GPanelsInThePane, EachModelSelectedShowsItsFilledPanelAcrossThePane)
     }
 }
 
+// A second-generation unit as the network scan found it (identified from its
+// own status report, no tables made for it) and selected: the names group
+// holds the names the unit reported, and Update Names sends only the one the
+// user changed.
+TEST_F(GPanelsInThePane, AScannedSecondGenerationUnitShowsTheNamesItHolds)
+{
+    const std::vector<std::string> inputs = {"Podium", "Lectern", "Camera L", "Camera R",
+                                             "Laptop", "Blu Ray", "Signage", "Spare In"};
+    const std::vector<std::string> outputs = {"Projector", "Confidence", "Stage", "Lobby",
+                                              "Overflow", "Recorder", "Stream", "Spare Out"};
+    GUnit* unit = units.emplace_back(std::make_unique<GUnit>()).get();
+    CSDevice d;
+    ASSERT_TRUE(unit->PtySimUnit::Start(d, 13, "ZV-FZ8x8G-2", [&](zvsim::McConsoleSim& console) {
+        console.SetIdentity(2);
+        console.State().name = "HALLMATRIX";
+        console.State().inputNames = inputs;
+        console.State().outputNames = outputs;
+    }));
+    ASSERT_TRUE(unit->Scan(d)) << d.DeviceType;
+    ASSERT_EQ(d.SpecControl, 1);
+    d.SetOwnerFrame(frame->DeviceOwner());
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    ASSERT_EQ(PaneHost().GetCurrentPanel(), CDialogProperties::PANEL_FZ8x8G_2);
+    auto* panel = dynamic_cast<CTaskFZ8x8G_2Properties*>(PaneHost().GetPanelWnd(CDialogProperties::PANEL_FZ8x8G_2));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(FromQString(panel->GetFieldEdit(1520)->text()), u"HALLMATRIX");
+
+    CFZ8x8GNamesTaskPanelDlg& names = panel->GetNamesDialog();
+    for (int n = 0; n < 8; ++n) {
+        EXPECT_EQ(names.GetDlgItemText(names.IDC_INPUT_FIRST + n).ToUtf8(), inputs[size_t(n)]) << n;
+        EXPECT_EQ(names.GetDlgItemText(names.IDC_OUTPUT_FIRST + n).ToUtf8(), outputs[size_t(n)]) << n;
+    }
+
+    zvtest::ScriptedPrompts prompts;  // a prompt ("Please, Enter the ... Name.") fails the test
+    names.TypeItemText(names.IDC_OUTPUT_FIRST + 2, u"Main Stage");
+    const size_t before = unit->Received().size();
+    ASSERT_TRUE(names.ClickItem(names.IDC_UPDATE));
+    ASSERT_TRUE(prompts.Prompts().empty()) << prompts.Prompts()[0].text.ToUtf8();
+    ASSERT_TRUE(unit->RunUntil(d, [&] { return !unit->SentSince(before).empty(); }));
+    EXPECT_EQ(unit->SentSince(before), Strings{"SPO03WNMain Stage"});
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(d.Outputs[2]->Name, u"Main Stage");
+
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+}
+
 }  // namespace

@@ -609,7 +609,7 @@ TEST_F(Lt650PanelOnConsole, EachChangeSendsItsCommandsToTheUnit)
     const Case cases[] = {
         {"name", 2, 1, [&] { Type(Field(IDC_NAME), "Lobby"); }, {"(SaveUN<Lobby           >)"}},
         {"IP address", 2, 1, [&] { Type(Field(1522), "192.168.1.60"); }, {"(SaveIP<C0A8013C>)", "(AppNET)"}},
-        {"unit's port", 2, 1, [&] { Type(Field(IDC_PORT), "2323"); }, {"(SavePT<0913>)", "(AppNET)"}},
+        {"unit's port", 2, 1, [&] { Type(Field(IDC_PORT), "2323"); }, {"(SavePT<1309>)", "(AppNET)"}},
         {"DHCP", 2, 1, [&] { panel.GetDhcpCheck()->click(); }, {"(SaveND<1>)", "(AppNET)"}},
         {"level of port 2", 2, 1,
          [&] { panel.GetLevelDialog(1).GetDlgItemAs<QPushButton>(CLevelTaskPanelDlg::IDC_MIN)->click(); },
@@ -668,7 +668,7 @@ TEST_F(Lt650PanelOnConsole, RewriteAllSendsEverySettingInTheLinksOrder)
         "(SaveAP<0,4580>)", "(SavePM<1,2>)", "(SaveAP<1,5001>)", "(SaveGN<1,1,11>)", "(SaveGN<1,0,21>)",
         "(SavePM<2,1>)", "(SaveAP<2,5002>)", "(SaveGN<2,1,12>)", "(SaveGN<2,0,22>)", "(SaveRS<2,115200,8,0,0>)",
         "(SavePM<3,6>)", "(SaveAP<3,5003>)", "(SaveGN<3,1,13>)", "(SaveGN<3,0,23>)", "(SaveRS<3,115200,8,0,0>)",
-        "(SaveSM<FFFFFF00>)", "(SaveDG<C0A80101>)", "(SavePT<0017>)", "(SaveND<0>)", "(SaveIP<C0A80132>)",
+        "(SaveSM<FFFFFF00>)", "(SaveDG<C0A80101>)", "(SavePT<1700>)", "(SaveND<0>)", "(SaveIP<C0A80132>)",
         "(AppNET)",
     };
     EXPECT_EQ(sent, expected);

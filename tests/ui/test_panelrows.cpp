@@ -1,7 +1,9 @@
 // The settings rows of the panels, one table over the panel classes: each
 // case binds a panel to a device whose serial link is one end of a pty pair
-// with the simulated unit's console on the other, edits one row, checks the
-// row's mark and the pane's Update button, and checks the exact texts the
+// with the simulated unit's console on the other (the device as an earlier
+// read left it, or as a scan made it from the unit's own status report),
+// edits one row, checks the row's mark and the pane's Update button, and
+// checks the exact texts the
 // unit receives: at the commit for a row sent at once, on Update Changed for
 // a staged one. The NX2800 panels show a scan record instead of a device and
 // queue the frame's binary commands: their cases check the commands queued.
@@ -272,6 +274,9 @@ struct PanelClass {
     Shows shows = Shows::Device;
     // The simulated unit set up before it answers (null: as it starts).
     std::function<void(zvsim::McConsoleSim&)> unit = nullptr;
+    // The device is what a network scan made of the unit's own status report
+    // (its cases set nothing of the device themselves).
+    bool scanned = false;
 };
 
 const PanelClass ControlBoxPanel{"CTaskLT650Properties", 32, "ZV-LT650",
@@ -332,6 +337,26 @@ const PanelClass Presentation20Panel{"CTaskPresentationProperties", 20, "ZV-UGM5
 const PanelClass PresentationUsbPanel{"CTaskPresentationUSBProperties", 25, "ZV-J2x1HMTx",
                                       [] { return std::make_unique<CTaskPresentationUSBProperties>(); },
                                       Shows::Device, Presenter};
+// The families shown from the unit's own status report, as a scan found them.
+auto ScannedPresentation(int type, const char* model)
+{
+    return PanelClass{"CTaskPresentationProperties", type, model,
+                      [] { return std::make_unique<CTaskPresentationProperties>(); }, Shows::Device, Presenter, true};
+}
+const PanelClass ScannedGm22Panel = ScannedPresentation(17, "ZV-GM22UTx");
+const PanelClass ScannedUkm42Panel = ScannedPresentation(19, "ZV-UKM42");
+const PanelClass ScannedUgm52Panel = ScannedPresentation(20, "ZV-UGM52U");
+const PanelClass ScannedUgm72Panel = ScannedPresentation(21, "ZV-UGM72U");
+const PanelClass ScannedVex2x1Panel = ScannedPresentation(22, "ZV-VEX2x1X");
+const PanelClass ScannedVex4x1Panel = ScannedPresentation(23, "ZV-VEX4x1X");
+const PanelClass ScannedJ3x1Panel = ScannedPresentation(26, "ZV-J3x1HNTx");
+const PanelClass ScannedJ4x1Panel = ScannedPresentation(27, "ZV-J4x1HNTx");
+const PanelClass ScannedJ2x1Panel{"CTaskPresentationUSBProperties", 24, "ZV-J2x1HLTx",
+                                  [] { return std::make_unique<CTaskPresentationUSBProperties>(); }, Shows::Device,
+                                  Presenter, true};
+const PanelClass ScannedGMatrix4Panel{"CTaskFZ8x8GProperties", 12, "ZV-FZ4x4G",
+                                      [] { return std::make_unique<CTaskFZ8x8GProperties>(); }, Shows::Device,
+                                      IdentityTwo, true};
 
 const PanelClass Nx370DecoderPanel{"CTaskNX370RXProperties", AVOIP_NX370_RX_TYPE, "ZV-NX370DEC",
                                    [] { return std::make_unique<CTaskNX370RXProperties>(); }};
@@ -630,7 +655,7 @@ const std::vector<RowCase>& Cases()
         {&ControlBoxPanel, "mask", InMode(LT650_MODE_EXTENSION), FieldEdit(1523), Typing("255.255.0.0"), true, {},
          {"(SaveSM<FFFF0000>)", "(AppNET)"}},
         {&ControlBoxPanel, "port", InMode(LT650_MODE_EXTENSION), FieldEdit(1525), Typing("24"), true, {},
-         {"(SavePT<0018>)", "(AppNET)"}},
+         {"(SavePT<1800>)", "(AppNET)"}},
         {&ControlBoxPanel, "MAC address", InMode(LT650_MODE_EXTENSION), FieldEdit(1528),
          Typing("3A:C4:17:00:00:09"), true, {}, {"(SaveMC<3AC417000009>)", "(AppNET)"}},
         {&AmplifierPanel, "name", Amplifier, FieldEdit(1520), Typing("Stage"), true, {},
@@ -774,7 +799,7 @@ const std::vector<RowCase>& Cases()
         // The master controller: its port and MAC are open without service
         // mode; the RS-232 mode waits for Update.
         {&ControllerPanel, "port", Controller, FieldEdit(1525), Typing("2000"), true, {},
-         Woken({"(SavePT<07D0>)", "(AppNET)"})},
+         Woken({"(SavePT<D007>)", "(AppNET)"})},
         {&ControllerPanel, "MAC address", Controller, FieldEdit(1528), Typing("3A:C4:17:00:00:09"), true, {},
          Woken({"(SaveMC<3AC417000009>)", "(AppNET)"})},
         {&ControllerPanel, "main RS-232 mode", Controller,
@@ -994,6 +1019,36 @@ const std::vector<RowCase>& Cases()
          ClickingOnWallPlate(CQMBSTxIOTaskPanelDlg::IDC_OUTPUT_ON), false, {"SPOOFF"}, {}},
         {&WallPlatePanel, "debug on", WallPlate, WallPlateControl(CQMBSTxIOTaskPanelDlg::IDC_DEBUG),
          ClickingOnWallPlate(CQMBSTxIOTaskPanelDlg::IDC_DEBUG), false, {"SPODBGON"}, {}},
+        // The families shown as a scan found them, from their own status
+        // report: what goes out follows from what the unit reported (its
+        // name, its switches), not from values the test set.
+        {&ScannedGm22Panel, "GM22UTx audio source HDMI Out(ARC)", nullptr,
+         PresentationIo(CPresentationIOTaskPanelDlg::IDC_AUDIO_SOURCE),
+         ChoosingIo(CPresentationIOTaskPanelDlg::IDC_AUDIO_SOURCE, 2), false, {"SPOAS2"}, {}},
+        {&ScannedUkm42Panel, "UKM42 HDBT input control RS232", nullptr,
+         PresentationIo(CPresentationIOTaskPanelDlg::IDC_HDBT_CONTROL),
+         ChoosingIo(CPresentationIOTaskPanelDlg::IDC_HDBT_CONTROL, 1), false, {"SPI01HBC2"}, {}},
+        {&ScannedUgm52Panel, "UGM52U input long range on", nullptr,
+         PresentationIo(CPresentationIOTaskPanelDlg::IDC_LONG_RANGE_INPUT),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPI01LRM ON"}, {}},
+        {&ScannedUgm72Panel, "UGM72U auto sense Forced ON", nullptr, PresentationIo(IO_AUTO_SENSE),
+         ChoosingIo(IO_AUTO_SENSE, 2), false, {"SPCAS2"}, {}},
+        {&ScannedVex2x1Panel, "VEX2x1X IP address", nullptr, FieldEdit(1522), Typing("192.168.1.60"), true, {},
+         {"SPCETIPA192.168.001.060", "SPCETIPB"}},
+        {&ScannedVex4x1Panel, "VEX4x1X name typed key by key", nullptr, FieldEdit(1520), Keying("X"), true, {},
+         {"SPCWNSimUnitX"}},
+        {&ScannedJ3x1Panel, "J3x1HNTx long range of its HDBT output off", nullptr,
+         PresentationIo(CPresentationIOTaskPanelDlg::IDC_LONG_RANGE_OUTPUT),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO01LRMOFF"}, {}},
+        {&ScannedJ4x1Panel, "J4x1HNTx long range of its HDBT output off", nullptr,
+         PresentationIo(CPresentationIOTaskPanelDlg::IDC_LONG_RANGE_OUTPUT),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO01LRMOFF"}, {}},
+        {&ScannedJ2x1Panel, "J2x1HLTx output off", nullptr, PresentationIo(CPresentationIOUSBTaskPanelDlg::IDC_OUTPUT_ON),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPOOFF"}, {}},
+        {&ScannedGMatrix4Panel, "FZ4x4G output 4 off", nullptr, GSwitch(CFZ8x8GInputsTaskPanelDlg::IDC_ON_FIRST, 4),
+         [](CPropPanel&, QWidget* box) { Tick(box); }, false, {"SPO04OFF"}, {}},
+        {&ScannedGMatrix4Panel, "FZ4x4G EDID copy of output 4 on input 2", nullptr, GEdidList(2), ChoosingGEdid(2, 3), false,
+         {"SPCEDID02H04"}, {}},
     };
     return cases;
 }
@@ -1009,6 +1064,9 @@ protected:
                 console.SetIdentity(2);  // the control box's application firmware answers
         }));
         d.SetOwnerFrame(&frame);
+        if (c.scanned) {
+            ASSERT_TRUE(unit.Scan(d)) << "identified as type " << d.DeviceType;
+        }
         panel = c.make();
         panel->SetHost(&host);
         ASSERT_TRUE(panel->Create(host.Window()));
@@ -1100,8 +1158,9 @@ TEST_P(PanelRowCases, EditMarksAndSendsExactlyTheRowsCommands)
         RecordCase(c);
         return;
     }
-    Start(*c.panel);
-    c.device(d);
+    ASSERT_NO_FATAL_FAILURE(Start(*c.panel));
+    if (c.device)
+        c.device(d);
     panel->SetDevice(&d);
     ASSERT_EQ(host.State(PANE_BUTTON_UPDATE), 0);
     QWidget* control = c.control(*panel);

@@ -122,7 +122,7 @@ TEST_F(Rq3000Panel, ReWriteAllSendsEveryWordInTheControllersOrder)
     // hex digits, high byte first (2000 is 07D0).
     EXPECT_EQ(Words([&] { panel.OnRewriteAll(); }),
               (Strings{"(SaveUN<ZV-RQ3000       >)", "(SaveRC<7>)", "(SaveMC<3AC417000001>)", "(SaveSM<FFFFFF00>)",
-                       "(SaveDG<C0A80101>)", "(SavePT<07D0>)", "(SaveIP<C0A80132>)", "(AppNET)"}));
+                       "(SaveDG<C0A80101>)", "(SavePT<D007>)", "(SaveIP<C0A80132>)", "(AppNET)"}));
 }
 
 TEST_F(Rq3000Panel, SetTimeSendsThePcsLocalTimeThenReadsTheClockBack)

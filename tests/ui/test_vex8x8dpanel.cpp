@@ -168,7 +168,7 @@ TEST_F(Vex8x8DPanel, AReadFillsEveryGroupAndUpdateSendsTheFamilysWords)
         EXPECT_TRUE(Changed(id)) << id;
     EXPECT_EQ(host.State(PANE_BUTTON_UPDATE), PANE_BUTTON_ENABLED);
     EXPECT_EQ(FirstSent([&] { panel.OnUpdateChanged(); }, 4),
-              (Strings{"(SaveUN<STAGE   >)", "(SaveDG<C0A801FE>)", "(SavePT<0018>)", "(AppNET)"}));
+              (Strings{"(SaveUN<STAGE   >)", "(SaveDG<C0A801FE>)", "(SavePT<1800>)", "(AppNET)"}));
     EXPECT_TRUE(ui.messages.empty());
 }
 
@@ -179,7 +179,7 @@ TEST_F(Vex8x8DPanel, ReWriteAllSendsEveryNetworkValue)
     ASSERT_NO_FATAL_FAILURE(ReadAndShow());
     EXPECT_EQ(FirstSent([&] { panel.OnRewriteAll(); }, 7),
               (Strings{"(SaveUN<DSP     >)", "(ReadRC)", "(SaveSM<FFFFFF00>)", "(SaveDG<C0A80101>)",
-                       "(SavePT<0017>)", "(SaveIP<C0A80132>)", "(AppNET)"}));
+                       "(SavePT<1700>)", "(SaveIP<C0A80132>)", "(AppNET)"}));
     EXPECT_TRUE(ui.messages.empty());
 }
 

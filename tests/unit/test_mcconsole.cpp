@@ -201,7 +201,7 @@ TEST(McConsole, ReadAfterWriteShowsTheWrite)
         {10, "ZV-Vex8x8D", "(SaveMC<3AC4170000AA>)", "(ReadMC)", "(3AC4170000AA)"},
         {10, "ZV-Vex8x8D", "(SaveIP<0A010203>)", "STA\r", "Host IP Address = 010.001.002.003 --"},
         {10, "ZV-Vex8x8D", "(SaveDG<0A0102FE>)", "(ReadDG)", "(0A0102FE)"},
-        {32, "ZV-LT650", "(SavePT<1388>)", "(ReadPT)", "(8813)"},
+        {32, "ZV-LT650", "(SavePT<8813>)", "(ReadPT)", "(8813)"},
         {37, "ZV-NX470", "SPCETIPM255.255.000.000\r", "(ReadSM)", "(FFFF0000)"},
         {37, "ZV-NX470", "SPCETIPP5000.000.000.000\r", "(ReadPT)", "(8813)"},
         {32, "ZV-LT650", "(SaveGN<2,1,7>)", "(ReadGN<2,1>)(ReadGN<2,0>)", "(ReadGN)(7)(ReadGN)(0)"},

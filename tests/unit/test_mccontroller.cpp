@@ -12,6 +12,7 @@
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
 #include "devicetestsupport.h"
+#include "tests/sim/mcconsole.h"
 
 namespace {
 
@@ -195,7 +196,7 @@ TEST(McOperations, EveryRowBuildsItsText)
         "(OpenIP)", "(ReadDN)", "(ReadUN)", "(ReadBV)", "(ReadAV)", "(ReadMV)", "(ReadRD)", "\rGETRTC\r",
         "(DownFW)", "(JumpAP)", "(SaveAV<1.2.3>)", "(SaveRD<2026-01-02>)", "(JumpBP)", "(ReadMC)", "(ReadIP)",
         "(ReadSM)", "(ReadDG)", "(ReadPT)", "(SaveMC<3AC4170A0B0C>)", "(SaveIP<C0A801EF>)", "(SaveSM<FFFFFF00>)",
-        "(SaveDG<C0A80101>)", "(SavePT<1388>)", "(AppNET)", "SPCETIPA192.168.001.239\r", "SPCETIPB\r",
+        "(SaveDG<C0A80101>)", "(SavePT<8813>)", "(AppNET)", "SPCETIPA192.168.001.239\r", "SPCETIPB\r",
         "SPAETMOD2\r", "SPAETIPA169.254.001.002\r", "SPAETIPM255.255.000.000\r", "SPAETIPR169.254.000.001\r",
         "SPAETIPB\r", "SPCRST\r", "SPCSID7\r", "(SaveUN<Lobby           >)", "(ReadFP)", "(ReadRC)", "(ReadR1)",
         "(ReadR2)", "(ReadR3)", "(ReadR4)", "(ReadR5)", "(ReadIC)", "(SaveRC<4>)", "(SaveR1)", "(SaveR2)",
@@ -271,7 +272,8 @@ TEST(McOperations, FormsThatDependOnTheSessionAndTheDevice)
          "SPB1CM2\rSPCMMS1\r"},
         {"port 1 control mode with the MMS switch off", 37, 256 + 115, [](CSDevice& d) { d.NewAPIMode[1] = 2; },
          "SPB1CM2\rSPCMMS0\r"},
-        {"port text 5000", 34, 22, [](CSDevice& d) { d.NewMainIPPort = u"5000"; }, "(SavePT<1388>)"},
+        {"port 2000, low byte first", 34, 22, [](CSDevice& d) { d.NewMainIPPort = u"2000"; }, "(SavePT<D007>)"},
+        {"port text 5000", 34, 22, [](CSDevice& d) { d.NewMainIPPort = u"5000"; }, "(SavePT<8813>)"},
         {"port 65535", 34, 22, [](CSDevice& d) { d.NewMainIPPort = u"65535"; }, "(SavePT<FFFF>)"},
         {"port above 65535 is not sent", 34, 22, [](CSDevice& d) { d.NewMainIPPort = u"70000"; }, "(none)"},
         {"port 0 is not sent", 34, 22, [](CSDevice& d) { d.NewMainIPPort = u"0"; }, "(none)"},
@@ -299,6 +301,33 @@ TEST(McOperations, FormsThatDependOnTheSessionAndTheDevice)
             c.setup(d);
         d.Controller = new DeviceController(&d, c.type);
         EXPECT_EQ(TextOf(d, c.entry), c.text);
+    }
+}
+
+// A unit keeps the bytes SavePT sent and reports them in ReadPT: the port the
+// program reads back is the one it wrote.
+TEST(McOperations, PortWrittenReadsBackAsWritten)
+{
+    for (const char16_t* port : {u"23", u"2000", u"5000", u"256", u"65534"}) {
+        const CString written(port);
+        SCOPED_TRACE(written.ToUtf8());
+        CSDevice d;
+        d.NewMainIPPort = written;
+        d.Controller = new DeviceController(&d, 34);
+        const std::string save = TextOf(d, 22);
+        ASSERT_EQ(save.rfind("(SavePT<", 0), 0u) << save;
+        const std::string bytes = save.substr(8, 4);
+
+        zvsim::McConsoleSim unit(34, "ZV-RQ3000");
+        unit.SetNeedsWake(false);
+        unit.Feed("(OpenIP)");
+        EXPECT_EQ(unit.Feed(save), "(SavePT)(DONE)");
+        EXPECT_EQ(unit.State().port, std::stoi(written.ToUtf8()));
+        EXPECT_EQ(unit.Feed("(ReadPT)"), "(ReadPT)(" + bytes + ")");
+
+        d.OnReadPTReply(CString::FromUtf8(bytes));
+        EXPECT_EQ(d.MainIPPort, written);
+        EXPECT_EQ(d.NewMainIPPort, written);
     }
 }
 

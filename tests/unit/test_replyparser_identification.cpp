@@ -68,7 +68,15 @@ const IdentCase kIdentCases[] = {
          EXPECT_EQ(d.VideoVersion, u"1.0.3");
          EXPECT_EQ(d.BootVersion, u"1.2.5");
          EXPECT_EQ(d.BootVersionNumber, 10205);
-         EXPECT_TRUE(d.Inputs.empty());  // this row does not rebuild the tables
+         // The row makes no tables; the second generation's dump that follows
+         // makes a row per port, named as the dump names it or by its number.
+         ASSERT_EQ(d.Inputs.size(), 4u);
+         EXPECT_EQ(d.Inputs[0]->Name, u"Camera Left");
+         EXPECT_EQ(d.Inputs[2]->Name, u"Lectern");
+         EXPECT_EQ(d.Inputs[3]->Name, u"Input 4");
+         ASSERT_EQ(d.Outputs.size(), 4u);
+         EXPECT_EQ(d.Outputs[0]->Name, u"Projector");
+         EXPECT_EQ(d.Outputs[3]->Name, u"Output 4");
      }},
     // Layout 2 ("Device Name: "): rebuilt tables, two-part main version, the
     // CEC version replaces the boot version.

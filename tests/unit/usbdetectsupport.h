@@ -74,7 +74,7 @@ public:
 class SimulatedUnit {
 public:
     SimulatedUnit(zvtest::PtyPair& pty, int answerBaud, bool silent = false, int typeCode = 12,
-                  const char* model = "ZV-ORB8x8")
+                  const char* model = "ZV-FZ4x4G")
         : m_pty(pty), m_sim(std::make_unique<zvsim::McConsoleSim>(typeCode, model))
     {
         m_pty.Serve([this, answerBaud, silent](std::string_view in) {
