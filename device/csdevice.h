@@ -340,6 +340,9 @@ public:
 
     // Reported settings
     CString DeviceName = u" ";
+    // Set once the unit answered ReadUN: the status reply's model word no
+    // longer replaces the name it gave.
+    bool NameReadFromUnit = false;
     CString ClockText = u" ";
     CString MainMAC;
     CString SwitchMAC;

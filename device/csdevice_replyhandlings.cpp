@@ -60,6 +60,7 @@ void CSDevice::OnReadUNReply(CString text)
     StampReplyTime();
     const bool changed = !CompareExact(name, DeviceName);
     DeviceName = NewDeviceName = name;
+    NameReadFromUnit = true;
     if (OwnerFrame && changed) {
         OwnerFrame->RefreshDeviceTree(nullptr);
         OwnerFrame->RefreshIpSystemSwitcher();

@@ -161,7 +161,8 @@ void ReadGroup1(ReplyFields& f, ReplyText& w)
         } else if (type == 32) {
             if (d.DeviceName.IsEmpty())
                 f.ReportedDeviceName = d.DeviceName = d.ModelName;
-        } else if (type != 11 && type != 12 && type != 13 && type != 29 && type != 30) {
+        } else if (type != 11 && type != 12 && type != 13 && type != 29 && type != 30 && !d.NameReadFromUnit) {
+            // The model word stands in for a name only until the unit gave its own.
             f.ReportedDeviceName = d.DeviceName = d.ModelName;
         }
         StoreMaskAndGateway(f, block);

@@ -306,6 +306,16 @@ CString DescriptorPathOf(const CString& imagePath)
     return found.IsEmpty() ? wanted : (slash >= 0 ? folder : CString()) + found;
 }
 
+// The models a type code's chosen file may name, as the user reads them.
+CString AcceptedModelsText(const char* const (&names)[2])
+{
+    CString text;
+    for (const char* name : names)
+        if (name)
+            text += (text.IsEmpty() ? CString() : CString(u" or ")) + CString(name);
+    return text;
+}
+
 }  // namespace
 
 CFirmwareFiles::CFirmwareFiles(FirmwareRecord (&slots)[FIRMWARE_SLOT_COUNT], bool (&fromFile)[FIRMWARE_KIND_COUNT],
@@ -489,8 +499,18 @@ FirmwareRecord* CFirmwareFiles::LoadFirmwareFile(int typeCode, const CString& pa
     }
     const int32_t size = FirmwareImageSize(header);
     const CString model = FirmwareHeaderText(reinterpret_cast<const char*>(header), sizeof(FirmwareHeader::Model));
-    if (size <= FIRMWARE_HEADER_SIZE || !IsAcceptedFirmwareName(key->fileNames, model))
+    if (size <= FIRMWARE_HEADER_SIZE)
         return nullptr;
+    if (!IsAcceptedFirmwareName(key->fileNames, model)) {
+        // Another model's file (the other keypad generation's, say): told, as
+        // "Update Firmware" tells of an image it will not load.
+        const CString named = model.IsEmpty() ? CString(u"an unnamed model") : model;
+        LogTimed(u"Firmware file for another model (" + named + u") not loaded: " + path + u"\r\n");
+        AfxMessageBox(u"Wrong firmware file! The file is for " + named + u", but this device takes " +
+                          AcceptedModelsText(key->fileNames) + u" firmware. Nothing was loaded.",
+                      MB_OK | MB_ICONWARNING);
+        return nullptr;
+    }
     if (static_cast<int64_t>(st.st_size) < static_cast<int64_t>(FIRMWARE_HEADER_SIZE) + size) {
         // A lying size: the header promises more than the file holds.
         LogTimed(u"Firmware file shorter than its image size: " + path + u"\r\n");

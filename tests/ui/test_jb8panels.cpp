@@ -337,6 +337,75 @@ TEST(KeypadFirmwareCheck, UpdateFirmwareLoadsAChosenFileOnlyIntoAUnitOfItsModel)
     }
 }
 
+// A file of the other keypad generation (which the frame's table does not
+// take for the type code) chosen with "...": the user is told why nothing
+// was loaded, the status pane says so, and the panel shows no file.
+TEST(KeypadFirmwareCheck, AFileOfTheOtherGenerationChosenWithThreeDotsSaysWhyNothingLoaded)
+{
+    QTemporaryDir dir;
+    zvtest::ScopedProgramFolders folders(CString::FromUtf8(dir.path().toStdString() + "/"));
+    auto frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    ScriptedDeviceUi ui;
+    zvtest::RecordingPanelHost host;
+    CTaskJB8Properties jb8;
+    CTaskJB8_2Properties jb8_2;
+    for (CSwitcherPanelFrame* p : std::initializer_list<CSwitcherPanelFrame*>{&jb8, &jb8_2}) {
+        p->SetHost(&host);
+        ASSERT_TRUE(p->Create(host.Window()));
+    }
+    struct Row {
+        int type;
+        int spec;
+        const char* file;
+        const char16_t* takes;
+    } rows[] = {
+        {28, 0, "ZV-JB8-3", u"ZV-JB8 or ZV-JB8-2"},
+        {28, 1, "ZV-JB8-3", u"ZV-JB8 or ZV-JB8-2"},
+        {31, 0, "ZV-JB8", u"ZV-JB8-2 or ZV-JB8-3"},
+        {31, 1, "ZV-JB8", u"ZV-JB8-2 or ZV-JB8-3"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.type) + "/" + std::to_string(r.spec) + " " + r.file);
+        const std::string path = dir.path().toStdString() + "/" + r.file + ".zvf";
+        ASSERT_NO_FATAL_FAILURE(WriteKeypadFirmware(path, r.file, 300));
+        CSwitcherPanelFrame& panel = r.type == 28 ? static_cast<CSwitcherPanelFrame&>(jb8) : jb8_2;
+        CSDevice d;
+        d.DeviceType = r.type;
+        d.SpecControl = r.spec;
+        d.SetOwnerFrame(frame->DeviceOwner());
+        d.Controller = new DeviceController(&d, d.DeviceType);
+        panel.SetDevice(&d);
+        frame->m_wndStatusView.Edit()->clear();
+        {
+            zvtest::ScriptedPrompts prompts;
+            prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& dlg) {
+                EXPECT_TRUE(dlg.TypeItemText(IDC_FILEDIALOG_NAME, CString::FromUtf8(path)));
+                EXPECT_TRUE(dlg.ClickItem(IDOK));
+            });
+            prompts.Answer(IDOK);
+            ASSERT_TRUE(panel.GetFileDialog().ClickItem(CFileTaskPanelDlg::IDC_BROWSE));
+            ASSERT_FALSE(prompts.Prompts().empty());
+            EXPECT_EQ(prompts.Prompts().back().text, u"Wrong firmware file! The file is for " +
+                                                         CString::FromUtf8(r.file) + u", but this device takes " +
+                                                         r.takes + u" firmware. Nothing was loaded.");
+        }
+        ASSERT_TRUE(zvtest::PumpPosted());
+        const QString status = frame->m_wndStatusView.Edit()->toPlainText();
+        EXPECT_TRUE(status.contains(QStringLiteral("Firmware file for another model (%1) not loaded: %2")
+                                        .arg(QString::fromUtf8(r.file), QString::fromStdString(path))))
+            << status.toStdString();
+        EXPECT_FALSE(status.contains(QStringLiteral("Firmware Select Successful"))) << status.toStdString();
+        panel.SetDevice(&d);
+        EXPECT_EQ(d.FirmwareImage, nullptr);
+        EXPECT_TRUE(panel.GetFirmwareFileEdit()->text().isEmpty());
+        ASSERT_NE(RowAfter(panel, u"File F/W Device:"), nullptr);
+        EXPECT_NE(FromQString(RowAfter(panel, u"File F/W Device:")->text()), CString::FromUtf8(r.file));
+        EXPECT_TRUE(ui.messages.empty());
+        panel.SetDevice(nullptr);
+    }
+}
+
 // The frame as "WEB" reaches it: the download of file variant 1 or 2 of type
 // 28 (the first keypad's firmware or the "-2" one) and the question.
 struct KeypadDownloadFrame : RecordingFrame {

@@ -661,8 +661,8 @@ TEST_F(PresentationUsbPanel, ApplySendsTheVideoSettingsInOrderSpacedOnTheClock)
     for (int i = 0; i < panel.GetTaskPanel().GetGroupCount(); ++i)
         panel.GetTaskPanel().GetAt(i)->SetExpanded(TRUE);
     video.GetDlgItemAs<QLineEdit>(2947)->setText(QStringLiteral("5"));
-    video.GetDlgItemAs<QLineEdit>(2948)->setText(QStringLiteral("1234"));
-    video.GetDlgItemAs<QLineEdit>(2949)->setText(QStringLiteral("abc"));
+    video.GetDlgItemAs<QLineEdit>(2948)->setText(QStringLiteral("255"));
+    video.GetDlgItemAs<QLineEdit>(2949)->setText(QStringLiteral("001"));
     video.GetDlgItemAs<QLineEdit>(2951)->setText(QString());
     EXPECT_TRUE(panel.IsControlMarked(video.GetDlgItem(2947)));
     // An empty edit shows no number and "Apply" leaves the unit's value.
@@ -680,8 +680,8 @@ TEST_F(PresentationUsbPanel, ApplySendsTheVideoSettingsInOrderSpacedOnTheClock)
         texts.push_back(s.second);
     // Colour tone, then red .. phase in their fixed order (horizontal before
     // vertical), an empty edit skipped.
-    const Strings expected = {"SPVCT3",    "SPVCTR005", "SPVCTG1234", "SPVCTB000", "SPVPB055",
-                              "SPVMIH051", "SPVMIV049", "SPVAHS030",  "SPVAP020"};
+    const Strings expected = {"SPVCT3",    "SPVCTR005", "SPVCTG255", "SPVCTB001", "SPVPB055",
+                              "SPVMIH051", "SPVMIV049", "SPVAHS030", "SPVAP020"};
     ASSERT_EQ(Strings(texts.begin(), texts.begin() + std::min(texts.size(), expected.size())), expected)
         << ::testing::PrintToString(texts);
     // A 100 ms wait on the clock seam after each, taken on the test clock.
@@ -693,14 +693,97 @@ TEST_F(PresentationUsbPanel, ApplySendsTheVideoSettingsInOrderSpacedOnTheClock)
     EXPECT_EQ(sent[0].first, start);
     for (size_t i = 1; i < expected.size(); ++i)
         EXPECT_GE(sent[i].first - sent[i - 1].first, 100) << texts[i];
-    EXPECT_EQ(d.UsbValues[6], 0);
+    EXPECT_EQ(d.UsbValues[5], 255);
+    EXPECT_EQ(d.UsbValues[6], 1);
     EXPECT_TRUE(std::any_of(paints.paintsAfter.begin(), paints.paintsAfter.end(),
                             [&](size_t n) { return n >= 1 && n < expected.size(); }));
     EXPECT_FALSE(panel.IsControlMarked(video.GetDlgItem(2947)));
-    // What "Apply" sent is stored: "1234" and "abc" (sent as 0) are the unit's too.
+    // What "Apply" sent is stored: the unit's values now.
     for (int id : CTaskPresentationUSBProperties::VIDEO_EDITS) {
         EXPECT_FALSE(panel.IsControlMarked(video.GetDlgItem(id))) << id;
     }
+}
+
+// An adjustment the unit cannot take as typed (not digits only, or outside
+// its range: 1 to 255 for the colours, 0 to 100 for the others) is refused
+// by "Apply" with a message naming it: nothing of the pass goes out or is
+// stored, and the edit keeps the text; corrected, the next "Apply" sends it.
+TEST_F(PresentationUsbPanel, ApplyRefusesAnAdjustmentTheUnitCannotTakeAndSendsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(25));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CPresentationVUSBTaskPanelDlg& video = panel.GetVideoDialog();
+    struct Case {
+        int id;
+        const char* typed;
+        const char16_t* message;
+    };
+    const Case cases[] = {
+        {2947, "abc", u"Error! Wrong Red: abc (1 to 255). Please correct it; nothing was sent."},
+        {2947, "999999", u"Error! Wrong Red: 999999 (1 to 255). Please correct it; nothing was sent."},
+        {2947, "0", u"Error! Wrong Red: 0 (1 to 255). Please correct it; nothing was sent."},
+        {2948, "256", u"Error! Wrong Green: 256 (1 to 255). Please correct it; nothing was sent."},
+        {2949, "12b", u"Error! Wrong Blue: 12b (1 to 255). Please correct it; nothing was sent."},
+        {2950, "101", u"Error! Wrong Brightness: 101 (0 to 100). Please correct it; nothing was sent."},
+        {2951, "-5", u"Error! Wrong Contrast: -5 (0 to 100). Please correct it; nothing was sent."},
+        {2953, " 7", u"Error! Wrong Image Hor.:  7 (0 to 100). Please correct it; nothing was sent."},
+        {2952, "+7", u"Error! Wrong Image Vert.: +7 (0 to 100). Please correct it; nothing was sent."},
+        {2954, "1e2", u"Error! Wrong Adj. Width: 1e2 (0 to 100). Please correct it; nothing was sent."},
+        {2955, "4294967297", u"Error! Wrong Adj. Phase: 4294967297 (0 to 100). Please correct it; nothing was sent."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ui.messages.clear();
+        panel.SetDevice(&d);
+        const std::vector<int> stored(std::begin(d.UsbValues), std::end(d.UsbValues));
+        auto* edit = video.GetDlgItemAs<QLineEdit>(c.id);
+        ASSERT_NE(edit, nullptr);
+        ASSERT_FALSE(edit->isReadOnly());
+        edit->setText(QString::fromUtf8(c.typed));
+        EXPECT_TRUE(panel.IsControlMarked(edit));
+        const size_t before = unit.Received().size();
+        frame.logLines.clear();
+        ASSERT_TRUE(video.ClickItem(UV::IDC_APPLY));
+        EXPECT_EQ(ui.messages, std::vector<CString>{c.message});
+        EXPECT_TRUE(frame.Sent().empty());
+        EXPECT_EQ(std::vector<int>(std::begin(d.UsbValues), std::end(d.UsbValues)), stored);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.typed));
+        EXPECT_TRUE(d.Controller->IsQueueEmpty()) << "no read-back";
+        EXPECT_EQ(unit.Received().size(), before);
+    }
+
+    // Corrected, the next "Apply" sends it (leading zeros are digits too).
+    ui.messages.clear();
+    video.GetDlgItemAs<QLineEdit>(2955)->setText(QStringLiteral("0042"));
+    const size_t before = unit.Received().size();
+    ASSERT_TRUE(video.ClickItem(UV::IDC_APPLY));
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("SPVAP042") && unit.Settled(d); }));
+    EXPECT_EQ(unit.SentSince(before).at(0), "SPVCT3");
+}
+
+// A colour the unit never reported (0, outside 1 to 255) in an edit locked by
+// a colour tone other than "Ures" is no entry of the user's: "Apply" sends
+// the rest and leaves that colour out.
+TEST_F(PresentationUsbPanel, ALockedColourTheUnitNeverReportedIsNotSent)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(25));
+    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
+    CPresentationVUSBTaskPanelDlg& video = panel.GetVideoDialog();
+    d.UsbValues[3] = 0;  // "Standard"
+    d.UsbValues[4] = 0;
+    panel.SetDevice(&d);
+    ASSERT_TRUE(video.GetDlgItemAs<QLineEdit>(2947)->isReadOnly());
+    ASSERT_EQ(video.GetDlgItemText(2947), u"0");
+    const size_t before = unit.Received().size();
+    ASSERT_TRUE(video.ClickItem(UV::IDC_APPLY));
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("SPVAP020") && unit.Settled(d); }));
+    const Strings sent = unit.SentSince(before);
+    EXPECT_EQ(sent.at(0), "SPVCT0");
+    EXPECT_EQ(sent.at(1).rfind("SPVCTG", 0), 0u) << sent.at(1);
+    for (const std::string& line : sent)
+        EXPECT_EQ(line.rfind("SPVCTR", 0), std::string::npos) << line;
 }
 
 // A scaler choice that no route takes, or chosen while a session of the link
@@ -824,11 +907,14 @@ struct PresentationInThePane : zvtest::MainFrameTest {
     // A unit of `type` selected, read, shown again, every group open; the
     // picture of the whole pane kept as `name`.
     template <class Panel>
-    Panel* ShowFilled(CSDevice& d, int type, int slot, const char* className, const char16_t* name)
+    Panel* ShowFilled(CSDevice& d, int type, int slot, const char* className, const char16_t* name,
+                      const std::function<void(zvsim::McConsoleSim&)>& shape = nullptr)
     {
-        EXPECT_TRUE(unit.Start(d, type, ModelOf(type).c_str(), [](zvsim::McConsoleSim& c) {
+        EXPECT_TRUE(unit.Start(d, type, ModelOf(type).c_str(), [&](zvsim::McConsoleSim& c) {
             c.SetIdentity(2);
             c.State().name = "LECTERN";
+            if (shape)
+                shape(c);
         }));
         // Detected beside the frame (whose device lists the test's unit never joins).
         RecordingFrame finder;
@@ -884,6 +970,44 @@ TEST_F(PresentationInThePane, ASelectedPresentationSwitcherShowsItsFilledPanel)
     frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
+// A unit that reports its camera control off: the camera list shows the
+// stored number ("1 Camera", the default), and "Apply" sends the group's
+// boxes but no camera setting, nor the camera's "SPC RSB 3". Picked by the
+// user, even the count the list showed goes out with the next "Apply".
+TEST_F(PresentationInThePane, ApplySendsNoCameraToAUnitWithItsCameraControlOffUntilTheUserPicksOne)
+{
+    CSDevice d;
+    auto* panel = ShowFilled<CTaskPresentationProperties>(
+        d, 18, CDialogProperties::PANEL_PRESENTATION, "CTaskPresentationProperties", u"presentation-camera-off-pane",
+        [](zvsim::McConsoleSim& c) { c.State().values["CAM"] = 0; });
+    ASSERT_NE(panel, nullptr);
+    CPresentationVATaskPanelDlg& va = panel->GetVideoAudioDialog();
+    ASSERT_EQ(d.CamAmpControl & 1, 0);
+    ASSERT_TRUE(va.GetDlgItem(VA::IDC_CAMERA)->isVisible());
+    EXPECT_EQ(va.GetDlgItemAs<QComboBox>(VA::IDC_CAMERA)->currentText(), QStringLiteral("1 Camera"));
+    EXPECT_EQ(va.IsDlgButtonChecked(VA::IDC_AMP), UINT(BST_UNCHECKED));
+
+    size_t before = unit.Received().size();
+    ASSERT_TRUE(va.ClickItem(VA::IDC_APPLY));
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("SPOMICOFF") || unit.HasReceived("SPOMICON"); }));
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
+    for (const std::string& line : unit.SentSince(before))
+        EXPECT_EQ(line.rfind("SPC ", 0), std::string::npos) << line;
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(d.CamAmpControl & 1, 0);
+
+    // The user picks the count the list shows: it goes out, then the rate.
+    ASSERT_TRUE(va.ChooseItem(VA::IDC_CAMERA, 1));
+    before = unit.Received().size();
+    ASSERT_TRUE(va.ClickItem(VA::IDC_APPLY));
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("SPC RSB 3") && unit.Settled(d); }));
+    const Strings sent = unit.SentSince(before);
+    const auto cam = std::find(sent.begin(), sent.end(), "SPC CAM 1");
+    ASSERT_NE(cam, sent.end()) << ::testing::PrintToString(sent);
+    EXPECT_LT(cam - sent.begin(), std::find(sent.begin(), sent.end(), "SPC RSB 3") - sent.begin());
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+}
+
 TEST_F(PresentationInThePane, ASelectedUsbPresentationSwitcherShowsItsFilledPanel)
 {
     CSDevice d;
@@ -894,6 +1018,30 @@ TEST_F(PresentationInThePane, ASelectedUsbPresentationSwitcherShowsItsFilledPane
     EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-J2x1HMTx Information");
     EXPECT_TRUE(panel->GetVideoDialog().GetDlgItem(2947)->isVisible());
     EXPECT_EQ(panel->GetVideoDialog().GetDlgItemText(2947), u"128");
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+}
+
+// In the pane as in the panel: a red the unit cannot take is refused by
+// "Apply" with a message, and the unit gets nothing of the pass.
+TEST_F(PresentationInThePane, TheUsbSwitchersApplyRefusesAnAdjustmentOutsideItsRange)
+{
+    CSDevice d;
+    auto* panel = ShowFilled<CTaskPresentationUSBProperties>(d, 25, CDialogProperties::PANEL_PRESENTATION_USB,
+                                                             "CTaskPresentationUSBProperties",
+                                                             u"presentationusb-refused-pane");
+    ASSERT_NE(panel, nullptr);
+    CPresentationVUSBTaskPanelDlg& video = panel->GetVideoDialog();
+    auto* red = video.GetDlgItemAs<QLineEdit>(2947);
+    ASSERT_TRUE(red->isVisible());
+    red->setText(QStringLiteral("999999"));
+    const size_t before = unit.Received().size();
+    ASSERT_TRUE(video.ClickItem(UV::IDC_APPLY));
+    EXPECT_EQ(ui.messages,
+              std::vector<CString>{u"Error! Wrong Red: 999999 (1 to 255). Please correct it; nothing was sent."});
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d); }));
+    EXPECT_EQ(unit.Received().size(), before);
+    EXPECT_EQ(d.UsbValues[4], 128);
+    EXPECT_EQ(red->text(), QStringLiteral("999999"));
     frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <ctime>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "tests/support/panelonunit.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
+#include "tests/support/scaledtimers.h"
 #include "tests/support/widgetgrab.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/taskrq3000properties.h"
@@ -118,10 +120,10 @@ TEST_F(Rq3000Panel, ReWriteAllSendsEveryWordInTheControllersOrder)
     ASSERT_NO_FATAL_FAILURE(ReadAndShow());
     Edit(1525)->setText(QStringLiteral("2000"));
     EXPECT_TRUE(Changed(1525));
-    // The port goes as the link's builder writes it for every family: four
-    // hex digits, high byte first (2000 is 07D0).
+    // The name is the one the unit gave; the port goes as the link's builder
+    // writes it for every family: four hex digits, low byte first (2000 is D007).
     EXPECT_EQ(Words([&] { panel.OnRewriteAll(); }),
-              (Strings{"(SaveUN<ZV-RQ3000       >)", "(SaveRC<7>)", "(SaveMC<3AC417000001>)", "(SaveSM<FFFFFF00>)",
+              (Strings{"(SaveUN<SimUnit         >)", "(SaveRC<7>)", "(SaveMC<3AC417000001>)", "(SaveSM<FFFFFF00>)",
                        "(SaveDG<C0A80101>)", "(SavePT<D007>)", "(SaveIP<C0A80132>)", "(AppNET)"}));
 }
 
@@ -221,6 +223,38 @@ TEST_F(Rq3000InThePane, ASelectedControllerShowsTheFilledPanelAcrossThePane)
     EXPECT_TRUE(setTime->isVisible());
     EXPECT_TRUE(zvtest::ScreenRectOf(Pane()).contains(zvtest::ScreenRectOf(setTime)));
     EXPECT_FALSE(panel->GetUpdateDialog().GetDlgItemAs<QPushButton>(CUpdateTaskPanelDlg::IDC_REBOOT)->isVisible());
+}
+
+// The read's closing status reply carries the model word where other
+// families print a name: the controller's own name (ReadUN) stays in the
+// pane, and Re-write All writes it back unchanged.
+TEST_F(Rq3000InThePane, TheNameTheControllerGaveStaysAndIsWrittenBack)
+{
+    // The frame's countdown while the unit takes its new settings, a hundred times faster.
+    zvtest::ScaledTimerHost fastTicks{100};
+    frame->m_wndCanvas.SetTimerHost(&fastTicks);
+    CSDevice d;
+    auto* panel = Select<CTaskRQ3000Properties>(d, CDialogProperties::PANEL_RQ3000);
+    ASSERT_NE(panel, nullptr);
+    {
+        std::lock_guard<std::mutex> lock(unit.pty.Lock());
+        unit.sim->State().name = "Rack B";
+    }
+    ASSERT_TRUE(ReadAndSelectAgain(d, [&] { return unit.Settled(d) && unit.HasReceived("STA"); }));
+    EXPECT_EQ(FromQString(panel->GetFieldEdit(1520)->text()), u"Rack B");
+    EXPECT_EQ(d.DeviceName, u"Rack B");
+
+    const size_t before = unit.Received().size();
+    PaneHost().OnRewriteAll();
+    ASSERT_TRUE(unit.RunUntil(d, [&] {
+        const Strings w = unit.WordsSince(before);
+        return !w.empty() && w.back() == "(AppNET)";
+    }));
+    const Strings words = unit.WordsSince(before);
+    ASSERT_FALSE(words.empty());
+    EXPECT_EQ(words.front(), "(SaveUN<Rack B          >)");
+    EXPECT_EQ(FromQString(panel->GetFieldEdit(1520)->text()), u"Rack B");
+    frame->m_wndCanvas.SetTimerHost(nullptr);
 }
 
 }  // namespace

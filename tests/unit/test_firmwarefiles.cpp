@@ -446,7 +446,11 @@ TEST_F(FirmwareTable, SecondHardwareKeysAcceptTheFirstModelOnlyWhenDownloaded)
 
     zvtest::TempFolder folder;
     WriteFile(folder.File(u"enc.zvf"), package);
+    prompts.Answer(IDOK);
     EXPECT_EQ(files.LoadFirmwareFile(37, folder.File(u"enc.zvf"), 1), nullptr);
+    ASSERT_EQ(prompts.Prompts().size(), 1u);
+    EXPECT_EQ(prompts.Prompts()[0].text, u"Wrong firmware file! The file is for ZV-NX470ENC, but this device takes "
+                                         u"ZV-NX470ENC-II firmware. Nothing was loaded.");
     WriteFile(folder.File(u"enc2.zvf"), Package("ZV-NX470ENC-II", 400, 400));
     EXPECT_EQ(files.LoadFirmwareFile(37, folder.File(u"enc2.zvf"), 1), &SlotOf(6, true));
 
@@ -624,12 +628,18 @@ TEST_F(FirmwareTable, RefusedPackageFilesLeaveTheSlotAsItWas)
     struct Row {
         const char* fault;
         std::string bytes;
-        bool logged;  // a size or a cut the file cannot back
+        bool logged;  // a size or a cut the file cannot back, or another model
+        const char16_t* box = nullptr;  // what the user is told
     } rows[] = {
         {"shorter than the header", Package("ZV-LT650", 400, 0).substr(0, 100), true},
         {"size 296, not above it", Package("ZV-LT650", 296, 296), false},
         {"negative size", Package("ZV-LT650", -5, 400), false},
-        {"another model", Package("ZV-LT650J", 400, 400), false},
+        {"another model", Package("ZV-LT650J", 400, 400), true,
+         u"Wrong firmware file! The file is for ZV-LT650J, but this device takes ZV-LT650 firmware. "
+         u"Nothing was loaded."},
+        {"no model", Package("", 400, 400), true,
+         u"Wrong firmware file! The file is for an unnamed model, but this device takes ZV-LT650 firmware. "
+         u"Nothing was loaded."},
         {"size past the file's end", Package("ZV-LT650", 401, 400), true},
         {"largest size", Package("ZV-LT650", INT32_MAX, 400), true},
     };
@@ -640,18 +650,26 @@ TEST_F(FirmwareTable, RefusedPackageFilesLeaveTheSlotAsItWas)
         log.log.clear();
         fromFile[1] = false;
         WriteFile(folder.File(u"f.zvf"), r.bytes);
+        const size_t told = prompts.Prompts().size();
+        if (r.box)
+            prompts.Answer(IDOK);
         EXPECT_EQ(files.LoadFirmwareFile(32, folder.File(u"f.zvf"), 0), nullptr) << r.fault;
         EXPECT_TRUE(fromFile[1]) << r.fault;  // the look-ups now return the from-file slot
         EXPECT_EQ(ImageOf(slot), "OLD") << r.fault;
         EXPECT_EQ(slot.Path, u"old.zvf") << r.fault;
         EXPECT_EQ(!log.log.empty(), r.logged) << r.fault;
+        ASSERT_EQ(prompts.Prompts().size(), told + (r.box ? 1 : 0)) << r.fault;
+        if (r.box) {
+            EXPECT_EQ(prompts.Prompts().back().text, r.box) << r.fault;
+        }
     }
     // A folder is no file; only a missing file says so.
+    const size_t told = prompts.Prompts().size();
     EXPECT_EQ(files.LoadFirmwareFile(32, folder.Path(), 0), nullptr);
-    EXPECT_TRUE(prompts.Prompts().empty());
+    EXPECT_EQ(prompts.Prompts().size(), told);
     prompts.Answer(IDOK);
     EXPECT_EQ(files.LoadFirmwareFile(32, folder.File(u"missing.zvf"), 0), nullptr);
-    EXPECT_EQ(prompts.Prompts().at(0).text, u"File Not found");
+    EXPECT_EQ(prompts.Prompts().back().text, u"File Not found");
     EXPECT_EQ(ImageOf(slot), "OLD");
 }
 

@@ -178,6 +178,21 @@ TEST(AvStatusReply, MissingDeviceNameClearsTheName)
     EXPECT_EQ(d->SystemID, 0);  // the ID is read only after the name
 }
 
+// The status reply's model word is a name only for a unit that gave none:
+// once ReadUN answered, a later reply (the read's closing one, a poll)
+// leaves the unit's own name, so a write of all settings writes it back.
+TEST(AvStatusReply, ANameTheUnitGaveIsNotReplacedByTheModel)
+{
+    auto d = MakeDevice({15, 0, 0, 2, 4});
+    d->OnReadUNReply(u"Rack B          ");
+    d->ParseAvStatusReply(LoadReply("ident_py2x4.txt"), 0, 1);
+    EXPECT_EQ(d->DeviceName, u"Rack B");
+    EXPECT_EQ(d->NewDeviceName, u"Rack B");
+    ExpectMainNetwork(*d, u"00:1A:2B:3C:4D:51", u"192.168.001.051");  // the rest of the reply is read
+    d->ParseAvStatusReply(LoadReply("ident_py2x4.txt"), 0, 1);
+    EXPECT_EQ(d->DeviceName, u"Rack B");
+}
+
 TEST(AvStatusReply, ControlBoxKeepsOrTakesItsName)
 {
     auto d = MakeDevice({32, 0, 100});

@@ -1,5 +1,7 @@
 #include "ui/panels/taskpresentationproperties.h"
 
+#include <QComboBox>
+
 #include "common/devicemodels.h"
 #include "device/neighbours/deviceui.h"
 #include "device/switcherpanelcommands.h"
@@ -19,6 +21,16 @@ const SwitcherFrameRules PresentationRules{
     .model = u"ZV-GM42", .versions = Versions, .mac = SwitcherMac::ServiceMode, .portReadOnly = true};
 
 bool HasFirstOutputHdbt(const CSDevice& d) { return d.DeviceType == 26 || d.DeviceType == 27; }
+bool HasOneCameraAtMost(const CSDevice& d) { return d.DeviceType == 23 && d.SpecControl == 1; }
+
+// The camera list's item for the stored camera number (-1: none): a model
+// with one camera at most lists "1 Camera" for any number.
+int CameraListPosition(const CSDevice& d)
+{
+    if (HasOneCameraAtMost(d))
+        return d.CamNumber != 0 ? 1 : 0;
+    return d.CamNumber >= 0 && d.CamNumber <= 7 ? d.CamNumber : -1;
+}
 bool HasSecondOutputHdbt(const CSDevice& d, int) { return !HasFirstOutputHdbt(d); }
 bool FirstOutputHdbt(const CSDevice& d, int) { return HasFirstOutputHdbt(d); }
 
@@ -95,6 +107,10 @@ void CTaskPresentationProperties::BuildModelGroups()
     m_wndVideoAudio.AddToGroup(va);
     for (const PanelField& row : VideoAudioRows)
         AttachField(row, m_wndVideoAudio.GetDlgItemAs<QWidget>(row.id), FIELD_EDITED_IN_CONTROL);
+    // A camera count the user picked goes out with "Apply", also the one the
+    // list already showed.
+    if (auto* cameras = m_wndVideoAudio.GetDlgItemAs<QComboBox>(VA::IDC_CAMERA))
+        connect(cameras, &QComboBox::activated, this, [this] { m_bCameraChosen = true; });
 
     CXTPTaskPanelGroup* io = AddGroup(u"Inputs/Outputs Settings", GroupStart::Collapsed);
     m_wndIo.Create(IO::IDD, &m_wndTaskPanel);
@@ -211,14 +227,14 @@ void CTaskPresentationProperties::OnBindModel(CSDevice& d)
     check(VA::IDC_AMP, (d.CamAmpControl & 2) != 0);
     check(VA::IDC_MICROPHONE, d.MicControl != 0);
     std::vector<CString> cameras = {u"Disable"};
-    if (d.DeviceType == 23 && d.SpecControl == 1) {
+    if (HasOneCameraAtMost(d)) {
         cameras.push_back(u"1 Camera");
-        m_wndVideoAudio.FillList(VA::IDC_CAMERA, cameras, d.CamNumber != 0 ? 1 : 0);
     } else {
         for (int n = 1; n <= 7; ++n)
             cameras.push_back(CString::Formatted(u"%d Camera", n) + (n >= 2 ? u"s" : u""));
-        m_wndVideoAudio.FillList(VA::IDC_CAMERA, cameras, d.CamNumber >= 0 && d.CamNumber <= 7 ? d.CamNumber : -1);
     }
+    m_wndVideoAudio.FillList(VA::IDC_CAMERA, cameras, CameraListPosition(d));
+    m_bCameraChosen = false;
 
     // Inputs/outputs: the model's layout, its status lines and choices.
     m_wndIo.SetModel(d.DeviceType);
@@ -291,6 +307,10 @@ void CTaskPresentationProperties::OnApplyVideoAudio()
     c.amplifier = checked(VA::IDC_AMP);
     c.microphone = checked(VA::IDC_MICROPHONE);
     c.camera = m_wndVideoAudio.ItemGetCurSel(VA::IDC_CAMERA);
+    // With the unit's camera control off the list shows a stored number the
+    // unit does not use: the camera settings go only once the user chose.
+    if ((d->CamAmpControl & 1) == 0 && !m_bCameraChosen && c.camera == CameraListPosition(*d))
+        c.camera = -1;
     // A session with queued operations owns the line: nothing goes out.
     if (!LineFreeOrTell())
         return;
@@ -298,6 +318,8 @@ void CTaskPresentationProperties::OnApplyVideoAudio()
     // keeps painting. What no route took is not stored as the unit's; the
     // boxes keep the user's choices, so that "Apply" again sends them.
     const bool sent = presentation::OnApplyVideoAudio(d, c);
+    if (sent)
+        m_bCameraChosen = false;
     // What the group shows is marked against what the unit was sent and stored.
     MarkEditedRows();
     if (!sent)

@@ -28,6 +28,8 @@ public:
     void OnHdbtInputControlSelected(int control) override;
     void OnInputLongRangeClicked(int state) override;
     void OnOutputLongRangeClicked(int state) override;
+    // The group's boxes, and the camera list while the unit reports its
+    // camera control on or the user picked in it.
     void OnApplyVideoAudio() override;
 
     CPresentationIOTaskPanelDlg& GetIoDialog() { return m_wndIo; }
@@ -54,4 +56,7 @@ private:
 
     CPresentationVATaskPanelDlg m_wndVideoAudio;
     CPresentationIOTaskPanelDlg m_wndIo;
+    // The user picked in the camera list since the device was shown or its
+    // last "Apply" went out.
+    bool m_bCameraChosen = false;
 };

@@ -2,8 +2,6 @@
 
 #include <QLineEdit>
 
-#include <climits>
-
 #include "common/devicemodels.h"
 #include "device/neighbours/deviceui.h"
 #include "device/switcherpanelcommands.h"
@@ -30,6 +28,39 @@ const char16_t* LinkText(int value) { return value != 0 ? u"Link= On" : u"Link= 
 // UsbValues: [0] resolution, [1] aspect ratio, [2] picture mode, [3] colour
 // tone, [4..12] the nine adjustments in VIDEO_EDITS order.
 constexpr int USB_RESOLUTION = 0, USB_ASPECT = 1, USB_PICTURE = 2, USB_TONE = 3, USB_ADJUSTMENTS = 4;
+
+// The nine adjustments in VIDEO_EDITS order: the name the user reads beside
+// the edit and the range the unit takes (its status report stores no other).
+struct Adjustment {
+    const char16_t* name;
+    int minimum, maximum;
+};
+constexpr Adjustment Adjustments[9] = {
+    {u"Red", 1, 255},       {u"Green", 1, 255},      {u"Blue", 1, 255},
+    {u"Brightness", 0, 100}, {u"Contrast", 0, 100},   {u"Image Hor.", 0, 100},
+    {u"Image Vert.", 0, 100}, {u"Adj. Width", 0, 100}, {u"Adj. Phase", 0, 100},
+};
+// Every range fits the three digits the commands carry.
+constexpr int ADJUSTMENT_DIGITS = 3;
+
+// Digits only (leading zeros aside, no more than the command carries),
+// within the adjustment's range.
+bool AdjustmentFits(const CString& text, const Adjustment& a)
+{
+    if (text.IsEmpty())
+        return false;
+    int value = 0, digits = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+        if (value == 0 && text[i] == u'0')
+            continue;
+        if (++digits > ADJUSTMENT_DIGITS)
+            return false;
+        value = value * 10 + (text[i] - u'0');
+    }
+    return value >= a.minimum && value <= a.maximum;
+}
 
 }  // namespace
 
@@ -67,8 +98,9 @@ void CTaskPresentationUSBProperties::BuildModelGroups()
     // while it shows another number than the unit's.
     for (int k = 0; k < 9; ++k) {
         const PanelField row{.id = VIDEO_EDITS[k], .caption = u"", .kind = PanelFieldKind::Bounded,
-                             .maxNumber = INT_MAX, .index = USB_ADJUSTMENTS + k,
-                             .reportedAt = {.usbValues = &CSDevice::UsbValues}, .sender = {.how = RowSend::Kept}};
+                             .maxNumber = Adjustments[k].maximum, .index = USB_ADJUSTMENTS + k,
+                             .reportedAt = {.usbValues = &CSDevice::UsbValues},
+                             .minNumber = Adjustments[k].minimum, .sender = {.how = RowSend::Kept}};
         AttachField(row, m_wndVideo.GetDlgItemAs<QWidget>(row.id), FIELD_EDITED_IN_CONTROL);
     }
 }
@@ -195,9 +227,28 @@ void CTaskPresentationUSBProperties::OnApplyVideoSettings()
         return;
     presentationusb::VideoSettingsChoice c;
     c.tone = m_wndVideo.ItemGetCurSel(V::IDC_COLOR_TONE);
-    for (size_t k = 0; k < 9; ++k)
-        if (auto* edit = m_wndVideo.GetDlgItemAs<QLineEdit>(VIDEO_EDITS[k]))
-            c.texts[k] = FromQString(edit->text());
+    for (size_t k = 0; k < 9; ++k) {
+        auto* edit = m_wndVideo.GetDlgItemAs<QLineEdit>(VIDEO_EDITS[k]);
+        const CString text = edit ? FromQString(edit->text()) : CString();
+        if (text.IsEmpty())
+            continue;
+        if (AdjustmentFits(text, Adjustments[k])) {
+            c.texts[k] = text;
+            continue;
+        }
+        // A locked edit shows what the device holds, not an entry of the
+        // user's: a value outside the range (none reported yet) stays home.
+        if (edit->isReadOnly())
+            continue;
+        // The unit would take another number or a malformed command: the
+        // whole pass is refused, and the edit keeps the text to correct.
+        DeviceUi().MessageBox(u"Error! Wrong " + CString(Adjustments[k].name) + u": " + text +
+                                  CString::Formatted(u" (%d to %d).", Adjustments[k].minimum, Adjustments[k].maximum) +
+                                  u" Please correct it; nothing was sent.",
+                              MB_OK | MB_ICONWARNING);
+        edit->setFocus();
+        return;
+    }
     // A session with queued operations owns the line: nothing goes out.
     if (!LineFreeOrTell())
         return;

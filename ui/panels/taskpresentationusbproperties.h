@@ -18,7 +18,9 @@ class CTaskPresentationUSBProperties : public CSwitcherPanelFrame,
 public:
     // The nine adjustment edits of the video sub-dialog, in the order
     // "Apply" sends them: red, green, blue, brightness, contrast, horizontal
-    // and vertical image position, width, phase.
+    // and vertical image position, width, phase. Each takes digits only,
+    // 1 to 255 for the colours and 0 to 100 for the others; "Apply" refuses
+    // any other entry with a message and sends nothing.
     static constexpr int VIDEO_EDITS[9] = {2947, 2948, 2949, 2950, 2951, 2953, 2952, 2954, 2955};
 
     CTaskPresentationUSBProperties();
