@@ -12,6 +12,7 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
