@@ -47,8 +47,8 @@ bool Differs(float a, float b)
 }
 
 const char16_t* const UnsafeNameText =
-    u"Error: The unit name contains a line break, a control character or one of \"(\", \")\", \"<\", \">\" and "
-    u"was not written.\r\n";
+    u"Error: The unit name contains a line break, a control character, a character the unit cannot take or one "
+    u"of \"(\", \")\", \"<\", \">\" and was not written.\r\n";
 const char16_t* const NeverReadText = u"Error: The unit's settings were never read; nothing was written.\r\n";
 
 }  // namespace

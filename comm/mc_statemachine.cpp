@@ -73,7 +73,8 @@ bool IsParenthesisedForm(int operation)
 
 const char16_t* const ReopenAt57600Text = u"Reopen USB with 57600 baudrate\r\n";
 const char16_t* const UnsafeTextError =
-    u"Error: A unit text contains a line break, \">\" or \")\"; the command was not sent.\r\n";
+    u"Error: A unit text contains a line break, a control character, a character the unit cannot take or one of "
+    u"\"(\", \")\", \"<\", \">\"; the command was not sent.\r\n";
 const char16_t* const ConfigTimeoutStatus = u"Timeout Error in Device Configuration Checking.";
 const char16_t* const TimeoutCaption = u"Timeout Error!";
 

@@ -76,12 +76,13 @@ bool IsConsoleSafeText(const CString& text)
 
 bool IsConsoleUnsafeChar(char16_t c)
 {
-    return c < 0x20 || c == 0x7F || c == u'(' || c == u')' || c == u'<' || c == u'>';
+    return c < 0x20 || c == 0x7F || c > 0xFF || c == u'(' || c == u')' || c == u'<' || c == u'>';
 }
 
 CString ConsoleUnsafeTextMessage(const CString& what)
 {
     return u"The " + what +
-           u" contains a line break, a control character or one of \"(\", \")\", \"<\", \">\", which would cut "
-           u"the unit's command short or start a command of its own. Please remove it; nothing was sent.";
+           u" contains a line break, a control character, a character the unit cannot take (one beyond the "
+           u"Western European letters, such as \"\u2013\") or one of \"(\", \")\", \"<\", \">\", which would "
+           u"cut the unit's command short or start a command of its own. Please remove it; nothing was sent.";
 }

@@ -22,12 +22,15 @@ bool IsVendorMac(const CString& text);
 // All six numbers are 0 (also for a text that does not parse).
 bool IsZeroMac(const CString& text);
 
-// A text that may go inside a console command: no control character (a
-// carriage return or line feed would end the command) and none of "(", ")",
-// "<", ">", which would end a parenthesised record or its parameter early and
-// open a record of its own, "A>)(SaveIP<0A000".
+// What a unit's console takes inside a command, the one check for every text
+// that becomes command bytes (typed, read from a unit or from a file): no
+// control character (a carriage return or line feed would end the command),
+// none of "(", ")", "<", ">", which would end a parenthesised record or its
+// parameter early and open a record of its own, "A>)(SaveIP<0A000", and no
+// character above U+00FF, which no command byte carries (a text read from a
+// file that is not UTF-8 holds U+FFFD).
 bool IsConsoleSafeText(const CString& text);
 bool IsConsoleUnsafeChar(char16_t c);
-// The message that refuses such a text where it is typed: "The <what>
+// The message that refuses such a text where it enters: "The <what>
 // contains ...".
 CString ConsoleUnsafeTextMessage(const CString& what);

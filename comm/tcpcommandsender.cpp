@@ -92,7 +92,13 @@ bool CTcpCommandSender::SendBytes(const char* data, size_t length)
 
 bool CTcpCommandSender::Send(const CString& text, int delaySeconds)
 {
-    const std::string bytes = ToStdString(text);
+    std::string bytes;
+    if (!ToCommandBytes(text, bytes)) {
+        // Nothing of it goes out, and the connection stays as it is.
+        m_nLastResult = -1;
+        AfxMessageBox(u"send failed");
+        return false;
+    }
     const bool ok = m_socket >= 0 && SendBytes(bytes.data(), bytes.size());
     if (!ok) {
         m_nLastResult = -1;

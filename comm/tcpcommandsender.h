@@ -30,9 +30,11 @@ public:
     // when no socket can be made; an unreadable address, a port outside
     // 1..65535, a refused or timed-out connection give false without a box.
     bool Connect(const CString& address, int port);
-    // Sends the text (one byte per character, as ToStdString converts); on a
-    // failure "send failed", the connection is closed and the result is false.
-    // Otherwise waits `delaySeconds` when above 0 and gives true.
+    // Sends the text (one byte per character); on a failure "send failed", the
+    // connection is closed and the result is false. A text that no bytes carry
+    // whole (a NUL, a character above U+00FF) is not sent: "send failed" and
+    // false, the connection kept. Otherwise waits `delaySeconds` when above 0
+    // and gives true.
     bool Send(const CString& text, int delaySeconds);
     // Closes the connection; "Close socket error" and false when the system
     // reports a failure (the connection is gone all the same). True otherwise,

@@ -16,6 +16,20 @@ std::string ToStdString(const CString& text)
     return out;
 }
 
+bool ToCommandBytes(const CString& text, std::string& bytes)
+{
+    bytes.clear();
+    bytes.reserve(static_cast<size_t>(text.GetLength()));
+    for (char16_t c : text.view()) {
+        if (c == 0 || c > 0xFF) {
+            bytes.clear();
+            return false;
+        }
+        bytes += static_cast<char>(c);
+    }
+    return true;
+}
+
 bool CompareExact(const CString& a, const CString& b)
 {
     if (a.GetLength() != b.GetLength())

@@ -8,8 +8,13 @@
 
 // Wide text to narrow bytes, one byte per character as the "C" locale converts:
 // stops at the first NUL and at the first character above U+00FF. Never use it
-// for file paths (see CString::ToUtf8).
+// for file paths (see CString::ToUtf8), nor for the bytes of a unit's command.
 std::string ToStdString(const CString& text);
+
+// The bytes of a unit's command, one per character, and true; false (and no
+// bytes) when the text holds a NUL or a character above U+00FF, which no byte
+// carries: a command is sent whole or not at all, never cut short.
+bool ToCommandBytes(const CString& text, std::string& bytes);
 
 // Case-sensitive equality; characters after an embedded NUL are not compared,
 // but the lengths must agree.

@@ -2,8 +2,8 @@
 // AV-over-IP unit the device is reached through, its serial/USB link, the
 // frame's shared TCP link or its own TCP client, whichever applies first. The
 // route is decided afresh at every call. Nothing is added to the text; the
-// caller's text carries its own terminator.
-#include <algorithm>
+// caller's text carries its own terminator. A text that no bytes carry whole
+// (a NUL, a character above U+00FF) takes no route, so none leaves cut short.
 #include <string>
 
 #include "common/strutil.h"
@@ -13,13 +13,6 @@
 namespace {
 
 bool IsAvoipUnit(int typeCode) { return typeCode >= 37 && typeCode <= 42; }
-
-// The narrow bytes of a command and the count that goes with them: one byte
-// per character (commands are ASCII), never more than the conversion gave.
-DWORD CommandByteCount(const CString& text, const std::string& bytes)
-{
-    return static_cast<DWORD>(std::min<size_t>(static_cast<size_t>(text.GetLength()), bytes.size()));
-}
 
 }  // namespace
 
@@ -44,13 +37,16 @@ int CSDevice::SendCommand(CString text)
     if (HasAvoipHost())
         return HostDevice->SendCommand(text);
     if (SerialThread) {
+        // A text that no bytes carry whole goes out not at all, rather than cut short.
+        std::string bytes;
+        if (!ToCommandBytes(text, bytes))
+            return 0;
         if (OwnerFrame && OwnerFrame->GetTrafficLogLevel() > 0 && !FirmwareLoadingActive)
             OwnerFrame->AppendLog(OwnerFrame->MakeLogTimestamp() + u"TX USB <<" + text + u"\r\n");
-        const std::string bytes = ToStdString(text);
-        const DWORD count = CommandByteCount(text, bytes);
-        if (count == 0)
+        if (bytes.empty())
             return 0;
-        return static_cast<int>(SerialThread->WritePort(reinterpret_cast<const BYTE*>(bytes.data()), count));
+        return static_cast<int>(
+            SerialThread->WritePort(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<DWORD>(bytes.size())));
     }
     if (!OwnerFrame)
         return 0;
@@ -66,8 +62,10 @@ int CSDevice::SendCommand(CString text)
     }
     if (!TcpClient->IsConnected())
         return 0;
-    const std::string bytes = ToStdString(text);
-    return TcpClient->Send(bytes.substr(0, CommandByteCount(text, bytes))) ? 1 : 0;
+    std::string bytes;
+    if (!ToCommandBytes(text, bytes))
+        return 0;
+    return TcpClient->Send(bytes) ? 1 : 0;
 }
 
 int CSDevice::SendBytes(const BYTE* data, int length)

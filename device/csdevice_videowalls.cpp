@@ -45,9 +45,10 @@ void SetWindowRow(VideoWallInfo& wall, long long p)
 }
 
 // The unit's name as its "(SaveUN<...>)" record takes it: 16 characters, cut
-// or filled with blanks. Control characters and brackets become blanks, so a
-// name (typed, or read from a switch or configuration file) cannot end the
-// record or the console line and start a command of its own.
+// or filled with blanks. What the console does not take (control characters,
+// brackets, characters above U+00FF) becomes blanks, so a name (typed, or read
+// from a switch or configuration file) cannot end the record or the console
+// line, start a command of its own or cut the record short.
 CString SaveNameField(const CString& name)
 {
     CString field = name.Left(UNIT_NAME_LENGTH);
@@ -170,8 +171,9 @@ bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
             DeviceUi().Wait(MOSAIC_LINK_PAUSE_MS);
             OwnerFrame->ConnectTcp(FormatIpPlain(unit->MainIPAddress), u"23", 0);
             auto sendText = [this](const CString& text) {
-                const std::string bytes = ToStdString(text);
-                OwnerFrame->SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
+                std::string bytes;
+                if (ToCommandBytes(text, bytes))
+                    OwnerFrame->SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size()));
             };
             const int wallNumber = own.VW_ID > 100 ? own.VW_ID : own.VW_ID + 100;
             sendText(CString::Formatted(u"SPO%04dMVW%d,%d,%d,%d,%d,%d\r\n", own.SysID, wallNumber, own.VW_MoveLeft,

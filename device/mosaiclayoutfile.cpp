@@ -76,10 +76,14 @@ MosaicFileError CheckDocument(const Json::Value& root, const VideoWallInfo& mosa
     if (strictjson::GetString(root, "Mosaic Name", name)) {
         out.hasName = true;
         out.name = CString::FromUtf8(name);
+        // The name goes to the first decoder inside its "(SaveUN<...>)" record:
+        // one that record cannot carry whole refuses the file.
+        if (!IsConsoleSafeText(out.name))
+            return MosaicFileError::Name;
     }
     out.id = NumberOr(root, "Mosaic ID", mosaic.ID);
     out.totalDisplays = NumberOr(root, "Total Display", mosaic.MainVer);
-    if (out.totalDisplays != mosaic.MainVer)
+    if (out.totalDisplays != mosaic.MainVer || out.totalDisplays > MOSAIC_MAX_DISPLAYS)
         return MosaicFileError::TotalDisplay;
 
     const Json::Value& info = *Present(root, "Display Info");
@@ -154,6 +158,9 @@ CString MosaicFileMessage(MosaicFileError error, const CString& fileName)
     case MosaicFileError::Structure:
         prefix = u"Wrong Structure of File ";
         break;
+    case MosaicFileError::Name:
+        prefix = u"Wrong Mosaic Name in File ";
+        break;
     case MosaicFileError::TotalDisplay:
         prefix = u"Wrong Total Display Number in File ";
         break;
@@ -219,8 +226,9 @@ CString MosaicLayoutCommand(const CSDevice& decoder)
 
 CString MosaicNameCommand(const CSDevice& decoder)
 {
-    // The name comes from a file: a character that would end the record or
-    // open another one goes out as a blank (the stored names keep it).
+    // A file's name was checked when the file was read; a mosaic's own name
+    // may come from elsewhere: what the console does not take goes out as a
+    // blank (the stored names keep it), so the record is never cut short.
     CString field = decoder.OwnIo.Name.Left(NAME_FIELD_LENGTH);
     for (int i = 0; i < field.GetLength(); ++i)
         if (IsConsoleUnsafeChar(field[i]))
@@ -267,8 +275,9 @@ bool SendToDecoder(CDeviceOwnerFrame& frame, const CString& address, const std::
         return false;
     bool sent = true;
     for (const CString& command : commands) {
-        const std::string bytes = ToStdString(command);
-        if (frame.SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size())) != 1) {
+        std::string bytes;
+        if (!ToCommandBytes(command, bytes) ||
+            frame.SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size())) != 1) {
             sent = false;
             break;
         }

@@ -1,9 +1,10 @@
 // Mosaic layout files: a JSON document that names a switcher's mosaic,
 // describes its displays and gives every display the window its decoder
 // shows. The program only reads them: the file is checked as a whole first
-// (nothing changes when it is refused), then imported into the switcher's
-// selected mosaic, its output entries and its decoders, and each decoder is
-// sent its window over the frame's shared TCP link.
+// (nothing changes when it is refused: also for a name the decoders' console
+// would not take whole, and for more than 128 displays), then imported into
+// the switcher's selected mosaic, its output entries and its decoders, and
+// each decoder is sent its window over the frame's shared TCP link.
 #pragma once
 
 #include <array>
@@ -23,12 +24,17 @@ enum class MosaicFileError {
     CannotOpen,     // the file cannot be read
     UnknownFormat,  // not a JSON document
     Structure,      // the root is no object, or a top-level member is missing or null
-    TotalDisplay,   // "Total Display" differs from the mosaic's number of outputs
+    Name,           // "Mosaic Name" holds what a unit's console does not take (IsConsoleSafeText)
+    TotalDisplay,   // "Total Display" differs from the mosaic's number of outputs, or is
+                    // above MOSAIC_MAX_DISPLAYS
     DisplayInfo,    // "Display Info" is no object, or one of its members is missing or null
     VirtualScreen,  // "Virtual Screen" is no object, or "Grid X"/"Grid Y" is missing or null
     Displays,       // a display member "1".."N" is missing, null, not an array of five
                     // numbers or texts
 };
+
+// The most displays a file may describe.
+constexpr int MOSAIC_MAX_DISPLAYS = 128;
 
 // What a checked file holds. Numbers the file gives in another type keep
 // the defaults (the mosaic's own ID and count, 0 for the sizes, bezels and grid).

@@ -5,6 +5,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "comm/devicelogowner.h"
+#include "comm/mc_texthelpers.h"
 #include "device/csdevice.h"
 
 namespace {
@@ -58,7 +59,7 @@ bool SendNames(CSDevice& d, const std::array<CString, N>& names, bool outputs, i
     bool taken = true;
     for (int i = from; i < to; ++i) {
         IODeviceInfo* row = RowOf(rows, i);
-        if (!row || !ionames::IsSendableName(names[static_cast<size_t>(i)]))
+        if (!row || !IsConsoleSafeText(names[static_cast<size_t>(i)]))
             continue;
         if (!RenameText(d, row->Name, names[static_cast<size_t>(i)],
                         CString::Formatted(outputs ? u"SPO%02dWN" : u"SPI%02dWN", i + 1), false))
@@ -72,14 +73,6 @@ bool SendNames(CSDevice& d, const std::array<CString, N>& names, bool outputs, i
 // ---- names ------------------------------------------------------------------------------
 
 namespace ionames {
-
-bool IsSendableName(const CString& name)
-{
-    for (int i = 0; i < name.GetLength(); ++i)
-        if (name[i] < 0x20 || name[i] == 0x7F)
-            return false;
-    return true;
-}
 
 std::vector<CString> IoNameEntries(const CSDevice& d)
 {
@@ -108,7 +101,7 @@ bool ApplyIoName(CSDevice* d, int entry, const CString& name, bool* unsent)
         *unsent = false;
     if (!d)
         return false;
-    if (!IsSendableName(name))
+    if (!IsConsoleSafeText(name))
         return false;
     const int inputs = d->NumInputs;
     const int outputs = d->NumOutputs;
@@ -132,7 +125,7 @@ bool ApplyOrb8x8IoName(CSDevice* d, int entry, const CString& name, bool* unsent
         *unsent = false;
     if (!d)
         return false;
-    if (!IsSendableName(name))
+    if (!IsConsoleSafeText(name))
         return false;
     const int n = d->NumInputs;
     const int m = d->NumOutputs;

@@ -24,10 +24,6 @@ class CSDevice;
 // ---- input and output names ----------------------------------------------------
 namespace ionames {
 
-// False for a name that would end or split the unit's command: a carriage
-// return, a line feed or any other control character.
-bool IsSendableName(const CString& name);
-
 // The rename prompt's entries: "Input %d" for 1..NumInputs, then "Output %d"
 // for 1..NumOutputs.
 std::vector<CString> IoNameEntries(const CSDevice& d);
@@ -40,7 +36,7 @@ std::vector<CString> Orb8x8IoNameEntries(const CSDevice& d);
 // (exact compare), the name is stored and "SPI%02dWN" / "SPO%02dWN" + name
 // with blanks as full stops + CR LF is sent. Then, in every case, the
 // generated GUI is refreshed and the frame repainted. A name that
-// IsSendableName refuses is neither stored nor sent (false); true otherwise.
+// IsConsoleSafeText refuses is neither stored nor sent (false); true otherwise.
 // A changed name is stored only once a route took its command; when none did,
 // `unsent` (if given) says so and giving the name again sends it.
 bool ApplyIoName(CSDevice* d, int entry, const CString& name, bool* unsent = nullptr);
@@ -51,8 +47,8 @@ bool ApplyOrb8x8IoName(CSDevice* d, int entry, const CString& name, bool* unsent
 // "Update Names" of the names sub-dialogs: each name that differs from its
 // stored name is stored and sent as "SPI0nWN" / "SPO0nWN" + the name as given
 // + CR LF, inputs first; then the GUI refresh and repaint. The eight-name form
-// sends names 5..8 only for type code 13. Names IsSendableName refuses are
-// skipped. A name is stored once its command was taken; false when a changed
+// sends names 5..8 only for type code 13. Names IsConsoleSafeText refuses
+// are skipped. A name is stored once its command was taken; false when a changed
 // name found no route (it stays unstored).
 bool SendIoNames4x4(CSDevice* d, const std::array<CString, 4>& inputs, const std::array<CString, 4>& outputs);
 bool SendIoNames8x8(CSDevice* d, const std::array<CString, 8>& inputs, const std::array<CString, 8>& outputs);

@@ -1,7 +1,7 @@
 #include "dialogs/dialogioname.h"
 
+#include "comm/mc_texthelpers.h"
 #include "device/csdevice.h"
-#include "device/switcherpanelcommands.h"
 
 namespace {
 
@@ -91,9 +91,10 @@ void CIONameDlgBase::OnOK()
         return;
     }
     // The name goes into the unit's rename command as it stands: a line
-    // break would end that command and start another.
-    if (!ionames::IsSendableName(m_strName)) {
-        AfxMessageBox(kUnsendableName, MB_OK | MB_ICONEXCLAMATION);
+    // break would end that command and start another, a bracket start a
+    // record of its own, a character no byte carries cut it short.
+    if (!IsConsoleSafeText(m_strName)) {
+        AfxMessageBox(ConsoleUnsafeTextMessage(u"Name"), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     EndDialog(IDOK);

@@ -21,10 +21,6 @@ constexpr UINT IDD_IO_NAME2 = 1696;
 constexpr int IDC_IONAME_LIST = 1376;
 constexpr int IDC_IONAME_NAME = 1377;
 constexpr int IONAME_MAX_LENGTH = 16;  // what both prompts keep of a name
-// OK refuses a name with a line break or another control character with this.
-inline constexpr const char16_t* kUnsendableName =
-    u"The Name contains a line break or a control character, which would cut the unit's command short. "
-    u"Please remove it.";
 
 // What both rename prompts share.
 class CIONameDlgBase : public platform::qt::CDialog {
@@ -36,6 +32,9 @@ public:
     int m_nReserved = 0;
 
     BOOL OnInitDialog() override;
+    // Ends with IDOK only for a name the unit's console takes whole
+    // (IsConsoleSafeText, as every path that sends a name checks it); any
+    // other is refused with ConsoleUnsafeTextMessage("Name") and the prompt stays.
     void OnOK() override;
 
     // The current name of entry `entry` as the device holds it; false (and

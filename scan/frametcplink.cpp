@@ -129,12 +129,19 @@ int CFrameTcpLink::SendToDevice(const CString& text)
     if (!named)
         named = m_ctx.m_pSelectedDevice;
     const bool logging = m_host.GetGuiEventLog() > 0 && !(named && named->SingleLoadingModal);
+    // One byte per character; a text that no bytes carry whole is not sent, never cut short.
+    std::string bytes;
+    if (!ToCommandBytes(text, bytes)) {
+        if (logging)
+            m_log.AppendLog(m_log.MakeLogTimestamp() + u"Error not sent, a character no command byte carries: " +
+                             TargetIpText() + u"<< " + text + u"\r\n");
+        return 0;
+    }
     if (IsTcpConnected()) {
         if (logging)
             m_log.AppendLog(m_log.MakeLogTimestamp() + TargetIpText() +
                              CString::Formatted(u"[%d]", text.GetLength()) + u"<< " + text + u"\r\n");
-        // Device commands are ASCII: one byte per character.
-        return m_client.Send(ToStdString(text)) ? 1 : 0;
+        return m_client.Send(bytes) ? 1 : 0;
     }
     if (logging)
         m_log.AppendLog(m_log.MakeLogTimestamp() + u"Error no Connected: " + TargetIpText() + u"<< " + text +

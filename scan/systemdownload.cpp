@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
@@ -22,7 +23,7 @@ bool IsLineSafe(const CString& text)
         if (c < 0x20 || c > 0x7E)
             return false;
     }
-    return true;
+    return IsConsoleSafeText(text);
 }
 
 // The refusal codes of a record and their messages; an output has no 242.
@@ -210,8 +211,8 @@ bool CSystemDownload::Send(const CString& command, int next, bool clearFirst)
         return false;
     if (clearFirst)
         m_host.ClearTcpReceived();
-    const std::string bytes = ToStdString(command);
-    if (static_cast<int>(bytes.size()) != command.GetLength() || !m_host.SendOnRoute(bytes))
+    std::string bytes;
+    if (!ToCommandBytes(command, bytes) || !m_host.SendOnRoute(bytes))
         return false;
     m_nState = next;
     return true;

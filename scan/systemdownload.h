@@ -30,7 +30,8 @@ CString SwitchRecordName(const CString& name);
 // word ("SWTA" or "SWRA") + number "%04d" + MAC + IP + field "%04d" + the
 // name (when `withName`) + "\r". Empty when the name or the MAC holds a
 // character that cannot go into the line (a control character, "\r" among
-// them, or one outside printable ASCII).
+// them, one outside printable ASCII, or one the unit's console does not take
+// inside a command, IsConsoleSafeText).
 CString BuildSwitchTableRecord(const char16_t* word, int number, const IODeviceInfo& entry, int field,
                                bool withName);
 

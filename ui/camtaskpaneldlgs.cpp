@@ -22,17 +22,15 @@ int ReadNumberEdit(const platform::qt::CDialog& dlg, int id)
 
 bool IsCameraCaptionText(const CString& text)
 {
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (IsConsoleUnsafeChar(text[i]) || text[i] == u'_')
-            return false;
-    return true;
+    return IsConsoleSafeText(text) && text.Find(u'_') < 0;
 }
 
 CString CameraCaptionRefusedMessage(const CString& what)
 {
     return u"The " + what +
-           u" contains a line break, a control character or one of \"_\", \"(\", \")\", \"<\", \">\", which "
-           u"would cut the camera's command short. Please remove it; nothing was sent.";
+           u" contains a line break, a control character, a character the camera cannot take (one beyond the "
+           u"Western European letters, such as \"\u2013\") or one of \"_\", \"(\", \")\", \"<\", \">\", "
+           u"which would cut the camera's command short. Please remove it; nothing was sent.";
 }
 
 // ---- camera ----------------------------------------------------------------------

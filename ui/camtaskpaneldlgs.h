@@ -12,7 +12,7 @@
 #include "ui/taskpaneldlg.h"
 
 // A caption line the camera's parameter command can carry as it stands:
-// no control character, none of "(", ")", "<", ">" and no "_", which ends
+// what a unit's console takes (IsConsoleSafeText) and no "_", which ends
 // the command ("_ZV1CAMCP08=<text>_\r").
 bool IsCameraCaptionText(const CString& text);
 // What the user is told when such a line is refused ("The <what> contains ...").

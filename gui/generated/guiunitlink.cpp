@@ -47,7 +47,11 @@ bool CFrameLinkLease::Send(const BYTE* data, int length)
     return false;
 }
 
-bool CFrameLinkLease::SendText(const CString& text) { return Send(ToStdString(text)); }
+bool CFrameLinkLease::SendText(const CString& text)
+{
+    std::string bytes;
+    return ToCommandBytes(text, bytes) && Send(bytes);
+}
 
 void CFrameLinkLease::Wait(int ms) { DeviceUi().Wait(ms); }
 

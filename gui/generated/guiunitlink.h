@@ -30,7 +30,8 @@ public:
     // Sends on the opened link; false (logged) when not open or the send failed.
     bool Send(const BYTE* data, int length);
     bool Send(const std::string& bytes) { return Send(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size())); }
-    // Narrow text, one byte a character.
+    // Narrow text, one byte a character; false, and nothing sent, for a text
+    // that no bytes carry whole.
     bool SendText(const CString& text);
     // A pause of the exchange, through the device layer's wait (the window
     // keeps painting; tests pass through it).

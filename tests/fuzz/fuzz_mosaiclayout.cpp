@@ -1,13 +1,14 @@
 // Fuzz target: mosaic layout files (ParseMosaicLayout), checked against a
-// mosaic of four outputs and one of 200 (more displays than a fixed table
-// would hold). An accepted file has one window row per display; a refused
-// one has a message naming the file. An accepted file is then imported into
+// mosaic of four outputs and one of 200 (more displays than a file may
+// describe). An accepted file has one window row per display and a name the
+// decoders' console takes whole; a refused one has a message naming the file. An accepted file is then imported into
 // a switcher whose outputs and decoders are all in place, so that every row
 // reaches an entry, a decoder and the command texts.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "comm/mc_texthelpers.h"
 #include "device/csdevice.h"
 #include "device/mosaiclayoutfile.h"
 #include "tests/fuzz/fuzz_nopause.h"
@@ -53,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         MosaicLayout layout;
         const MosaicFileError error = ParseMosaicLayout(text, Mosaic(outputs), layout);
         if (error == MosaicFileError::None) {
+            FUZZ_CHECK(outputs <= MOSAIC_MAX_DISPLAYS);
             FUZZ_CHECK(layout.displays.size() == static_cast<size_t>(outputs));
+            FUZZ_CHECK(!layout.hasName || IsConsoleSafeText(layout.name));
             FUZZ_CHECK(MosaicFileMessage(error, u"f.json").IsEmpty());
             if (outputs == 4)
                 Import(layout);

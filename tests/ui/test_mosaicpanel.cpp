@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -220,27 +221,48 @@ TEST_F(MosaicPanel, DecodersThatCannotBeReachedAreNamedOnceTheImportIsShown)
     EXPECT_EQ(frame.connects.back(), u"127.000.000.001:0023/0");  // the switcher's link again
 }
 
+// A good file with another name and count, and coordinates for `displays`.
+std::string FileNamed(const std::string& name, int displays)
+{
+    std::string text = GOOD_FILE;
+    text.replace(text.find("\"Hall\""), 6, "\"" + name + "\"");
+    text.replace(text.find("\"4\""), 3, std::to_string(displays));
+    std::string coordinates = "{";
+    for (int n = 1; n <= displays; ++n)
+        coordinates += (n > 1 ? ", \"" : "\"") + std::to_string(n) + "\": [0, 0, 0, 5000, 5000]";
+    const size_t from = text.find("{\"1\"");
+    return text.substr(0, from) + coordinates + "}}";
+}
+
 TEST_F(MosaicPanel, ARefusedFileSaysWhyAndChangesNothing)
 {
     struct Case {
         const char* what;
-        const char* text;  // null: no file
+        std::optional<std::string> text;  // none: no file
         const char16_t* message;
+        int outputs = 4;  // of the mosaic
     };
     const Case cases[] = {
-        {"no such file", nullptr, u"Can not Open JSON File \"wall.json\"."},
+        {"no such file", std::nullopt, u"Can not Open JSON File \"wall.json\"."},
         {"not JSON", "{", u"Unknown format of File \"wall.json\"."},
         {"wrong count", R"({"Mosaic Name": "x", "Mosaic ID": 1, "Display Info": {}, "Virtual Screen": {},
              "Total Display": 3, "Coordinates": {}})",
          u"Wrong Total Display Number in File \"wall.json\"."},
+        // What the decoders' "(SaveUN<...>)" record cannot carry whole refuses the file.
+        {"name with an en dash", FileNamed("Hall \xE2\x80\x93 A", 4), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name that is no UTF-8", FileNamed("H\xE9ll", 4), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with brackets", FileNamed("A>)(SaveIP<0A", 4), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with a line break", FileNamed("Hall\\r\\n", 4), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"200 displays", FileNamed("Hall", 200), u"Wrong Total Display Number in File \"wall.json\".", 200},
     };
     panel.SetDevice(&sw);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        sw.VideoWalls[1]->MainVer = c.outputs;
         const CString path = folder.File(u"wall.json");
         // The dialog takes only a file that exists: a file that cannot be read
         // is one that went once it was chosen.
-        ASSERT_TRUE(platform::WriteWholeFile(path, c.text ? c.text : "{}"));
+        ASSERT_TRUE(platform::WriteWholeFile(path, c.text ? *c.text : std::string("{}")));
         ChooseFile(path, {}, [&] {
             if (!c.text)
                 platform::DeleteFile(path);

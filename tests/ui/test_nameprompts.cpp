@@ -4,9 +4,11 @@
 
 #include <QLineEdit>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
+#include "comm/mc_texthelpers.h"
 #include "device/csdevice.h"
 #include "dialogs/dialogioname.h"
 #include "dialogs/nameprompts.h"
@@ -169,8 +171,12 @@ TEST(IoNamePrompt, OtherSwitchersPromptKeepsCaseAndCutsLongNamesWithTheWarning)
     EXPECT_EQ(prompts.Prompts()[1].text, kCutOff);
 }
 
-TEST(IoNamePrompt, BothPromptsRefuseLineBreaksAndControlCharacters)
+TEST(IoNamePrompt, BothPromptsRefuseWhatTheUnitsConsoleDoesNotTake)
 {
+    // A line break or another control character ends the command, a bracket
+    // starts a record of its own, a character above U+00FF cuts it short.
+    const char16_t* const kRefused[] = {u"TV\r\nSPCDF", u"TV\x09", u"TV\x1b", u"ab<c)", u"A(B", u"A>B",
+                                        u"A\u2013B", u"TV\uFFFD"};
     auto dev = MakeSwitcher(2, 2);
     for (UINT idd : {IDD_IO_NAME, IDD_IO_NAME2}) {
         SCOPED_TRACE(idd);
@@ -183,19 +189,21 @@ TEST(IoNamePrompt, BothPromptsRefuseLineBreaksAndControlCharacters)
         dlg->m_pDevice = dev.get();
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(idd, [&](platform::ModalDialog& d) {
-            for (const char16_t* bad : {u"TV\r\nSPCDF", u"TV\x09", u"TV\x1b"}) {
+            for (const char16_t* bad : kRefused) {
                 EXPECT_TRUE(d.TypeItemText(IDC_IONAME_NAME, bad));
                 EXPECT_TRUE(d.ClickItem(IDOK));  // refused: the prompt stays
+                EXPECT_FALSE(d.IsDialogEnded());
             }
             EXPECT_TRUE(d.TypeItemText(IDC_IONAME_NAME, u"TV"));
             EXPECT_TRUE(d.ClickItem(IDOK));
         });
-        prompts.Answer(IDOK).Answer(IDOK).Answer(IDOK);
+        for (size_t i = 0; i < std::size(kRefused); ++i)
+            prompts.Answer(IDOK);
         EXPECT_EQ(dlg->DoModal(), IDOK);
         EXPECT_EQ(dlg->m_strName, u"TV");
-        ASSERT_EQ(prompts.Prompts().size(), 4u);
-        for (size_t i = 1; i < 4; ++i)
-            EXPECT_EQ(prompts.Prompts()[i].text, CString(kUnsendableName));
+        ASSERT_EQ(prompts.Prompts().size(), 1 + std::size(kRefused));
+        for (size_t i = 1; i < prompts.Prompts().size(); ++i)
+            EXPECT_EQ(prompts.Prompts()[i].text, ConsoleUnsafeTextMessage(u"Name"));
     }
 }
 

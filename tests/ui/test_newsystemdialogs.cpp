@@ -347,9 +347,10 @@ TEST(NewVideoWallDialog, ANameThatWouldStartACommandIsRefusedWithAMessage)
         EXPECT_EQ(dlg.DoModal(), IDOK);
         ASSERT_EQ(prompts.Prompts().size(), 2u);
         EXPECT_EQ(prompts.Prompts()[1].text,
-                  u"The name contains a line break, a control character or one of \"(\", \")\", \"<\", \">\", which "
-                  u"would cut the unit's command short or start a command of its own. Please remove it; nothing was "
-                  u"sent.");
+                  u"The name contains a line break, a control character, a character the unit cannot take (one "
+                  u"beyond the Western European letters, such as \"\u2013\") or one of \"(\", \")\", \"<\", \">\", "
+                  u"which would cut the unit's command short or start a command of its own. Please remove it; "
+                  u"nothing was sent.");
         EXPECT_EQ(prompts.Prompts()[1].caption, u"Create New Video Wall is Failed.");
         EXPECT_EQ(dlg.m_strName, u"Wall 1");
     }

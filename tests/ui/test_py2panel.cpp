@@ -15,6 +15,7 @@
 
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
+#include "comm/mc_texthelpers.h"
 #include "dialogs/dialogioname.h"
 #include "platform/messages.h"
 #include "platform/qt/qtconvert.h"
@@ -193,26 +194,25 @@ TEST_F(Py2Panel, RenamingSendsTheNameWithDotsAndRefusesOneThatBreaksTheCommand)
     rename(2 + 7, u"Stage");
     ASSERT_TRUE(RunUntil([&] { return HasReceived("SPO08WNStage"); }));
 
-    // The same name again sends nothing; a name with ")" or a line break is refused.
+    // The same name again sends nothing; a name with ")", ">", a line break or
+    // a character no command byte carries is refused by the prompt itself,
+    // which stays open until cancelled.
     const size_t before = Received().size();
     rename(1, u"DVD Player");
-    for (const char16_t* bad : {u"DVD)", u"DVD>"}) {
-        ui.messages.clear();
-        rename(0, bad);
-        ASSERT_EQ(ui.messages.size(), 1u) << CString(bad).ToUtf8();
+    for (const char16_t* bad : {u"DVD)", u"DVD>", u"DV\rD", u"DVD\u2013"}) {
+        SCOPED_TRACE(CString(bad).ToUtf8());
+        prompts.DriveDialog(IDD_IO_NAME2, [bad](platform::ModalDialog& dlg) {
+            dlg.ChooseItem(IDC_IONAME_LIST, 0);
+            dlg.TypeItemText(IDC_IONAME_NAME, bad);
+            dlg.ClickItem(IDOK);
+            EXPECT_FALSE(dlg.IsDialogEnded());
+            dlg.ClickItem(IDCANCEL);
+        });
+        prompts.Answer(IDOK);
+        panel.OnChangeIoName();
+        EXPECT_EQ(prompts.Prompts().back().text, ConsoleUnsafeTextMessage(u"Name"));
         EXPECT_NE(d.Inputs[0]->Name, CString(bad));
     }
-    // A line break is refused by the prompt itself, which stays open until cancelled.
-    prompts.DriveDialog(IDD_IO_NAME2, [](platform::ModalDialog& dlg) {
-        dlg.ChooseItem(IDC_IONAME_LIST, 0);
-        dlg.TypeItemText(IDC_IONAME_NAME, u"DV\rD");
-        dlg.ClickItem(IDOK);
-        dlg.ClickItem(IDCANCEL);
-    });
-    prompts.Answer(IDOK);
-    panel.OnChangeIoName();
-    EXPECT_EQ(prompts.Prompts().back().text, CString(kUnsendableName));
-    EXPECT_NE(d.Inputs[0]->Name, u"DV\rD");
     // Nothing more reaches the unit (a read of the status proves the link idle).
     ReadAndShow(u"192.168.001.050");
     const std::vector<std::string> after = ReceivedSince(before);

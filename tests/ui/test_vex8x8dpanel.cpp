@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <json/json.h>
 
@@ -23,6 +24,7 @@
 
 #include "app/mainfrm.h"
 #include "comm/mc_controller.h"
+#include "comm/mc_texthelpers.h"
 #include "dialogs/dialogioname.h"
 #include "platform/qt/qtconvert.h"
 #include "scan/selection.h"
@@ -500,6 +502,52 @@ TEST_F(Vex8x8DInThePane, ASelectedTypeTenUnitShowsTheFilledPanelAcrossThePane)
 
     frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
+}
+
+// The rename prompt of the panel in the pane refuses what the panels' name
+// edits refuse, with their message, and stays open; nothing of it reaches the
+// unit, and a good name still goes out.
+TEST_F(Vex8x8DInThePane, TheRenamePromptRefusesWhatTheNameEditsRefuse)
+{
+    CSDevice d;
+    auto* panel = Select<CTaskVex8x8DProperties>(d, CDialogProperties::PANEL_VEX8x8D);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(ReadAndSelectAgain(d, [&] {
+        return zvtest::PtySimUnit::Settled(d) && d.MainIPAddress == u"192.168.001.050";
+    }));
+    QPushButton* rename = nullptr;
+    for (QPushButton* b : panel->GetTaskPanel().findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Change Input/Output Name"))
+            rename = b;
+    ASSERT_NE(rename, nullptr);
+    const CString before = d.Outputs[0]->Name;
+    const size_t received = unit.Received().size();
+    for (const char16_t* bad : {u"ab<c)", u"A(B", u"A>B", u"Hall \u2013 A", u"TV\r\nSPCDF"}) {
+        SCOPED_TRACE(CString(bad).ToUtf8());
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_IO_NAME2, [bad](platform::ModalDialog& dlg) {
+            dlg.ChooseItem(IDC_IONAME_LIST, 8);  // output 1
+            dlg.TypeItemText(IDC_IONAME_NAME, bad);
+            dlg.ClickItem(IDOK);
+            EXPECT_FALSE(dlg.IsDialogEnded());
+            dlg.ClickItem(IDCANCEL);
+        });
+        prompts.Answer(IDOK);
+        rename->click();
+        ASSERT_EQ(prompts.Prompts().size(), 2u);
+        EXPECT_EQ(prompts.Prompts()[1].text, ConsoleUnsafeTextMessage(u"Name"));
+        EXPECT_EQ(d.Outputs[0]->Name, before);
+    }
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_IO_NAME2, [](platform::ModalDialog& dlg) {
+        dlg.ChooseItem(IDC_IONAME_LIST, 8);
+        dlg.TypeItemText(IDC_IONAME_NAME, u"Stage");
+        dlg.ClickItem(IDOK);
+    });
+    rename->click();
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return !unit.SentSince(received).empty(); }));
+    EXPECT_EQ(unit.SentSince(received), Strings{"SPO01WNStage"});
+    EXPECT_EQ(d.Outputs[0]->Name, u"Stage");
 }
 
 }  // namespace

@@ -270,7 +270,8 @@ TEST_F(ReadCamera, AReadFillsBothGroupsAndShowingItSendsNothingBack)
 TEST_F(CameraPanel, ACaptionThatWouldBreakTheCommandIsRefusedAndTold)
 {
     auto* line = LowerItem<QLineEdit>(Lower::IDC_TEXT_LINE2);
-    for (const char* bad : {"A_B", "two\nlines", "x)(SaveIP<0>)"}) {
+    int good = 0;
+    for (const char* bad : {"A_B", "two\nlines", "x)(SaveIP<0>)", "A\u2013B"}) {
         SCOPED_TRACE(bad);
         const CString stored = d.Cam_Text2;
         zvtest::ScriptedPrompts prompts;
@@ -284,11 +285,12 @@ TEST_F(CameraPanel, ACaptionThatWouldBreakTheCommandIsRefusedAndTold)
         EXPECT_NE(prompts.Prompts()[0].text.Find(u"\"_\""), -1);
         EXPECT_EQ(d.Cam_Text2, stored);
         // A good line goes out and clears the refusal, so the next bad one is told again.
+        const std::string ok = "ok " + std::to_string(++good);
         EXPECT_EQ(SentUpToMarker([&] {
-                      line->setText(QStringLiteral("ok"));
+                      line->setText(QString::fromStdString(ok));
                       Leave(line);
                   }),
-                  Strings{"_ZV1CAMCP09=ok_"});
+                  Strings{"_ZV1CAMCP09=" + ok + "_"});
     }
 }
 
@@ -380,6 +382,25 @@ struct CameraInThePane : zvtest::MainFrameTest {
 
 QRect ScreenRectOf(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
 
+// The camera's panel in the pane once the Devices pane selected `d`.
+CTaskZVCamProperties* SelectCamera(CMainFrame& frame, CSDevice& d)
+{
+    frame.m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    CDialogProperties& host = frame.m_wndPropertiesView.GetHost();
+    if (host.GetCurrentPanel() != CDialogProperties::PANEL_ZVCAM || !zvtest::PumpPosted())
+        return nullptr;
+    return dynamic_cast<CTaskZVCamProperties*>(host.GetPanelWnd(CDialogProperties::PANEL_ZVCAM));
+}
+
+// The edit loses the focus to a message box that another part of the
+// window shows.
+void LoseFocusToABox(QWidget* edit)
+{
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(edit, &out);
+}
+
+
 TEST_F(CameraInThePane, ASelectedCameraShowsTheFilledPanelAcrossThePane)
 {
     CSDevice d;
@@ -418,6 +439,81 @@ TEST_F(CameraInThePane, ASelectedCameraShowsTheFilledPanelAcrossThePane)
 
     frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
+}
+
+// A caption goes out only when it differs from the camera's: leaving the
+// edit unchanged, or losing the focus to a message box, sends nothing.
+TEST_F(CameraInThePane, ACaptionGoesOutOnlyWhenItDiffersFromTheCameras)
+{
+    CSDevice d;
+    ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
+    ReportedCamera(d);
+    d.Cam_Text2 = u"Hall B";
+    d.SetOwnerFrame(frame->DeviceOwner());
+    CTaskZVCamProperties* panel = SelectCamera(*frame, d);
+    ASSERT_NE(panel, nullptr);
+    auto* line = panel->GetLowerThirdsDialog().GetDlgItemAs<QLineEdit>(Lower::IDC_TEXT_LINE2);
+    ASSERT_EQ(line->text(), QStringLiteral("Hall B"));
+    auto sentBy = [&](const std::function<void()>& act) {
+        const size_t before = unit.Received().size();
+        act();
+        d.SendCommand(u"MARK\r");
+        EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("MARK"); }));
+        Strings sent = unit.SentSince(before);
+        sent.pop_back();
+        return sent;
+    };
+    EXPECT_EQ(sentBy([&] { Leave(line); }), Strings{});
+    EXPECT_EQ(sentBy([&] {
+                  LoseFocusToABox(line);
+                  Leave(line);
+              }),
+              Strings{});
+
+    // A changed caption goes out once, however often the edit loses the focus after.
+    Type(line, "Hall C");
+    EXPECT_EQ(sentBy([&] {
+                  Leave(line);
+                  LoseFocusToABox(line);
+                  Leave(line);
+              }),
+              Strings{"_ZV1CAMCP09=Hall C_"});
+    EXPECT_EQ(d.Cam_Text2, u"Hall C");
+    // Back to the earlier caption is a change again.
+    Type(line, "Hall B");
+    EXPECT_EQ(sentBy([&] { Leave(line); }), Strings{"_ZV1CAMCP09=Hall B_"});
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+// A caption with a character the camera's console cannot take is refused
+// with a message where it is typed: nothing of it reaches the camera, and
+// the pane shows the camera's own caption once it shows the camera again.
+TEST_F(CameraInThePane, ACaptionTheConsoleCannotTakeIsRefusedAndNeverCut)
+{
+    CSDevice d;
+    ASSERT_TRUE(unit.Start(d, 47, "ZVCam Pro"));
+    ReportedCamera(d);
+    d.Cam_Text2 = u"Hall B";
+    d.SetOwnerFrame(frame->DeviceOwner());
+    CTaskZVCamProperties* panel = SelectCamera(*frame, d);
+    ASSERT_NE(panel, nullptr);
+    auto* line = panel->GetLowerThirdsDialog().GetDlgItemAs<QLineEdit>(Lower::IDC_TEXT_LINE2);
+    const size_t before = unit.Received().size();
+    {
+        zvtest::ScriptedPrompts prompts;
+        prompts.Answer(IDOK);
+        line->setText(platform::qt::ToQString(CString(u"A\u2013B")));
+        Leave(line);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text, CameraCaptionRefusedMessage(u"text line 2"));
+    }
+    EXPECT_EQ(d.Cam_Text2, u"Hall B");
+    d.SendCommand(u"MARK\r");
+    ASSERT_TRUE(unit.RunUntil(d, [&] { return unit.HasReceived("MARK"); }));
+    EXPECT_EQ(unit.SentSince(before), Strings{"MARK"});
+    panel = SelectCamera(*frame, d);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(line->text(), QStringLiteral("Hall B"));
 }
 
 }  // namespace

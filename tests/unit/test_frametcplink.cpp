@@ -464,6 +464,27 @@ TEST_F(FrameTcpLinkTest, ReconnectClosesPausesAndStartsWithAnEmptyRing)
     EXPECT_EQ(link.SendToDevice(u"STA\r"), 0);
 }
 
+// A text that no bytes carry whole leaves not at all, never cut short: the
+// log says it was not sent, and the link takes the next command.
+TEST_F(FrameTcpLinkTest, ATextNoByteCarriesIsNotSentAndTheLogSaysSo)
+{
+    platform::CollectingTarget window;
+    client.SetNotifyWindow(&window);
+    LoopbackConsole console;
+    host.guiEventLog = 1;
+    ASSERT_EQ(link.ConnectTcp(u"127.0.0.1", console.PortText()), 1);
+    ASSERT_TRUE(console.Accept());
+    EXPECT_EQ(link.SendToDevice(u"(SaveUN<A\u2013B             >)"), 0);
+    EXPECT_EQ(link.SendToDevice(CString(u"SPI01WNA\0B\r\n", 13)), 0);
+    EXPECT_EQ(link.SendToDevice(u"STA\r"), 1);
+    EXPECT_EQ(console.Receive(4), "STA\r");
+    ASSERT_EQ(host.log.size(), 3u);
+    EXPECT_EQ(host.log[0], u"12:00:00    Error not sent, a character no command byte carries: T(unknown)<< "
+                           u"(SaveUN<A\u2013B             >)\r\n");
+    EXPECT_EQ(host.log[2], u"12:00:00    T(unknown)[4]<< STA\r\r\n");
+    link.DisconnectTcp();  // its receive thread ends before the window it posts to
+}
+
 TEST_F(FrameTcpLinkTest, AConnectWithItsOwnTimeOutGivesUpThenAndLeavesTheUsualOne)
 {
     platform::CollectingTarget window;

@@ -63,6 +63,20 @@ TEST(MosaicLayoutFile, EachFileIsRefusedWithItsMessageOrReadIntoItsValues)
         {"root is a number", "4", u"Wrong Structure of File \"wall.json\"."},
         {"member missing", R"({"Mosaic Name": "x", "Mosaic ID": 1})", u"Wrong Structure of File \"wall.json\"."},
         {"member null", File("null"), u"Wrong Structure of File \"wall.json\"."},
+        // The name goes to the first decoder inside its "(SaveUN<...>)" record:
+        // one that record cannot carry whole refuses the file.
+        {"name that would end the record", File(R"("A>)(SaveIP<0A")"), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with (", File(R"("Hall (1")"), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with )", File(R"x("Hall 1)")x"), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with <", File(R"("Hall <1")"), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with >", File(R"("Hall 1>")"), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with CR", File(R"("Hall\rSPCDF")"), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with LF", File(R"("Hall\n1")"), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with NUL", File(R"("Hall\u00001")"), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with an en dash", File("\"Hall \xE2\x80\x93 A\""), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name that is no UTF-8", File("\"H\xE9ll\""), u"Wrong Mosaic Name in File \"wall.json\"."},
+        {"name with a Latin-1 letter", File("\"Caf\xC3\xA9\""), nullptr},
+        {"bad name before a wrong count", File(R"("A<B")", "3"), u"Wrong Mosaic Name in File \"wall.json\"."},
         {"total differs", File(R"("Hall")", "3"), u"Wrong Total Display Number in File \"wall.json\"."},
         {"total as text", File(R"("Hall")", R"("4")"), nullptr},
         {"total as text of another count", File(R"("Hall")", R"("3 screens")"),
@@ -108,6 +122,30 @@ TEST(MosaicLayoutFile, EachFileIsRefusedWithItsMessageOrReadIntoItsValues)
             EXPECT_EQ(layout.displays.size(), 4u);
         } else {
             EXPECT_EQ(MosaicFileMessage(error, u"wall.json"), CString(c.message));
+        }
+    }
+}
+
+// A file describes at most 128 displays: one of more is refused whole, also
+// for a mosaic that has that many outputs.
+TEST(MosaicLayoutFile, AFileOfMoreThan128DisplaysIsRefused)
+{
+    for (const int displays : {128, 129, 200}) {
+        SCOPED_TRACE(displays);
+        VideoWallInfo mosaic = FourOutputMosaic();
+        mosaic.MainVer = displays;
+        std::string coordinates = "{";
+        for (int n = 1; n <= displays; ++n)
+            coordinates += (n > 1 ? ", \"" : "\"") + std::to_string(n) + "\": [0, 0, 0, 1, 1]";
+        coordinates += "}";
+        MosaicLayout layout;
+        const MosaicFileError error =
+            ParseMosaicLayout(File(R"("Hall")", std::to_string(displays), coordinates), mosaic, layout);
+        if (displays <= 128) {
+            EXPECT_EQ(error, MosaicFileError::None);
+            EXPECT_EQ(layout.displays.size(), static_cast<size_t>(displays));
+        } else {
+            EXPECT_EQ(MosaicFileMessage(error, u"wall.json"), u"Wrong Total Display Number in File \"wall.json\".");
         }
     }
 }
@@ -320,7 +358,7 @@ TEST_F(MosaicImport, RotationsNamesAndWhichOutputsTakePart)
     const Case cases[] = {
         {"rotation 4, short name", 4, R"("Abc")", "(SaveUN<Abc             >)\r", 2},
         {"rotation -1, long name cut", -1, R"("ABCDEFGHIJKLMNOPQRST")", "(SaveUN<ABCDEFGHIJKLMNOP>)\r", 2},
-        {"name that would end the record", 0, R"("A>)(SaveIP<0A")", "(SaveUN<A   SaveIP 0A   >)\r", 2},
+        {"Latin-1 name, one byte a letter", 0, "\"Caf\xC3\xA9\"", "(SaveUN<Caf\xE9            >)\r", 2},
         {"first output not in mosaic mode", 0, R"("Abc")", nullptr, 1},
     };
     for (const Case& c : cases) {

@@ -11,6 +11,33 @@ TEST(ToStdString, OneBytePerCharacterUpToTheFirstWideOne)
     EXPECT_EQ(ToStdString(u""), "");
 }
 
+// A command's bytes are the whole text or nothing: a NUL or a character
+// above U+00FF anywhere gives no bytes at all, never the part before it.
+TEST(ToCommandBytes, TheWholeTextOrNothing)
+{
+    struct Case {
+        CString text;
+        bool whole;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {u"(SaveUN<Hall            >)", true, "(SaveUN<Hall            >)"},
+        {u"_ZV1CAMCP09=Caf\u00E9_\r", true, "_ZV1CAMCP09=Caf\xE9_\r"},
+        {u"", true, ""},
+        {u"_ZV1CAMCP09=A\u2013B_\r", false, ""},
+        {u"(SaveUN<Hall \uFFFD>)", false, ""},
+        {u"SPO01WN\U0001F600\r\n", false, ""},
+        {CString(u"SPI01WNA\0B\r\n", 13), false, ""},
+        {u"\u0100", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.ToUtf8());
+        std::string bytes = "left over";
+        EXPECT_EQ(ToCommandBytes(c.text, bytes), c.whole);
+        EXPECT_EQ(bytes, c.bytes);
+    }
+}
+
 TEST(CompareExact, CaseLengthAndEmbeddedNul)
 {
     EXPECT_TRUE(CompareExact(u"ZV-LT650", u"ZV-LT650"));

@@ -125,6 +125,25 @@ TEST_F(CommandSender, SendsTextsToALocalPeerAndPausesAfterEachAsAsked)
     EXPECT_TRUE(prompts.Prompts().empty());
 }
 
+// A text that no bytes carry whole goes out not at all, never cut short:
+// the user is told, and the connection stays for the next command.
+TEST_F(CommandSender, ATextNoByteCarriesIsNotSentAndTheConnectionStays)
+{
+    platform::ScopedUiWaiter useWaiter(waiter);
+    Peer peer;
+    ASSERT_TRUE(sender.Connect(u"127.0.0.1", peer.Port()));
+    ASSERT_TRUE(peer.Accept());
+    for (const CString& text : {CString(u"TITLE A\u2013B\r"), CString(u"TITLE A\0B\r", 10)}) {
+        prompts.Answer(IDOK);
+        EXPECT_FALSE(sender.Send(text, 0));
+        EXPECT_EQ(sender.GetLastResult(), -1);
+        EXPECT_EQ(MessageShown(prompts.Prompts().size() - 1), u"send failed");
+        EXPECT_TRUE(sender.IsConnected());
+    }
+    EXPECT_TRUE(sender.Send(u"MUTE\r", 0));
+    EXPECT_EQ(peer.Receive(5), "MUTE\r");
+}
+
 TEST_F(CommandSender, UnusableTargetsFailWithoutABoxAndWithoutWaiting)
 {
     platform::ScopedUiWaiter useWaiter(waiter);

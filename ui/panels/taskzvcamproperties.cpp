@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "common/strutil.h"
 #include "platform/qt/qtconvert.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -196,7 +197,12 @@ void CTaskZVCamProperties::SendValue(int parameter, int slot, int value) { SendN
 void CTaskZVCamProperties::SendCaption(int parameter, CString CSDevice::*line, const CString& text)
 {
     // The sub-dialog refused what would break the command; a caller of our own is held to it too.
-    if (text.IsEmpty() || !IsCameraCaptionText(text) || !SendTaken(CaptionCommand(parameter, text)))
+    if (text.IsEmpty() || !IsCameraCaptionText(text))
+        return;
+    // A line the camera holds already is not sent again: an edit left
+    // unchanged, or one that lost the focus to a message box.
+    const CSDevice* d = GetDevice();
+    if (!d || CompareExact(d->*line, text) || !SendTaken(CaptionCommand(parameter, text)))
         return;
     GetDevice()->*line = text;
 }

@@ -5,7 +5,8 @@
 // carries them. Every camera setting goes to the camera at once as one
 // parameter command, "_ZV1CAMCP01=%d_\r" .. "_ZV1CAMCP15=%d_\r" (08 and 09
 // carry a caption line as text), once per change the user makes; showing a
-// camera sends nothing, so selecting one never overwrites what it holds.
+// camera sends nothing, so selecting one never overwrites what it holds, and
+// a caption line goes out only when it differs from the camera's.
 #pragma once
 
 #include "ui/camtaskpaneldlgs.h"
