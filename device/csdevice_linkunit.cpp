@@ -121,8 +121,6 @@ void CSDevice::StoreIoName(bool output, int field, int index, const CString& nam
         return;
     CString& target = field == 0 ? row->Name : field == 1 ? row->IP : row->MAC;
     target = name;
-    // The switcher panels show the names.
-    ShowPropertyPanel();
 }
 
 void CSDevice::OnStatusReply(int linkModelCode, const CString& reply)

@@ -2,8 +2,8 @@
 // a unit clicked in the Devices tree (neither the session's selected nor its
 // connected device) is shown as its console answers, with no second click;
 // rows the user is editing keep what was typed, its edited value and its
-// mark while the replies come in; the bootloader mark and another family's
-// mode follow the unit too. After a scan no unit shows a value marked as
+// mark while the replies come in; the bootloader mark, another family's
+// mode and a switcher's names follow the unit too. After a scan no unit shows a value marked as
 // changed.
 #include <gtest/gtest.h>
 
@@ -24,6 +24,7 @@
 #include "ui/coloredit.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
+#include "ui/panels/taskqdr4x4properties.h"
 #include "ui/panels/taskrq3000properties.h"
 #include "ui/treesink.h"
 
@@ -178,6 +179,40 @@ TEST_F(ControllerFollowed, TheReadModeIsShownWithoutASecondSelection)
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_EQ(panel->GetModeCombo()->currentText(), QStringLiteral("RS232 Port Mode"));
     EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE), 0);
+}
+
+// The 4x4 quad switcher shown in the pane: the names its status report
+// carries are shown in its names rows.
+struct QuadUnit : zvtest::PtySimUnit {
+    void Start(CSDevice& d)
+    {
+        ASSERT_TRUE(PtySimUnit::Start(d, 29, "ZV-QDR4x4Pro", [](zvsim::McConsoleSim& console) {
+            console.SetIdentity(2);
+            console.State().Resize(4, 4);
+            console.State().name = "QUAD";
+            console.State().inputNames[1] = "Lectern Cam";
+        }));
+        d.NumInputs = d.NumOutputs = 4;
+        d.InitSwitcher(u"QUAD", 4, 4, 1);
+    }
+};
+using QuadFollowed = zvtest::PanelInThePane<QuadUnit>;
+
+TEST_F(QuadFollowed, TheNamesItReportsAreShownWithoutASecondSelection)
+{
+    CSDevice d;
+    auto* panel = Select<CTaskQDR4x4Properties>(d, CDialogProperties::PANEL_QDR4x4);
+    ASSERT_NE(panel, nullptr);
+    auto* edit = qobject_cast<QLineEdit*>(
+        panel->GetNamesDialog().GetDlgItem(CQDR4x4NamesTaskPanel2Dlg::IDC_INPUT_FIRST + 1));
+    ASSERT_NE(edit, nullptr);
+    PaneHost().OnReadSettings();
+    ASSERT_TRUE(unit.RunUntil(d, [&] {
+        return zvtest::PtySimUnit::Settled(d) && d.Inputs.size() > 1 && d.Inputs[1]->Name == u"Lectern Cam";
+    })) << ::testing::PrintToString(unit.Received());
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(edit->text(), QStringLiteral("Lectern Cam"));
+    EXPECT_FALSE(panel->IsControlMarked(edit));
 }
 
 }  // namespace
