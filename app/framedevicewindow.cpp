@@ -27,11 +27,9 @@
 
 // ---- panes ----
 
-void CFrameDeviceWindow::RefreshDevicePanelIfCurrent(CSDevice* device)
-{
-    if (m.session.m_unitSwitchData.IsPanelDevice(device))
-        ShowObjectProperties(PANEL_DEVICE, device);
-}
+// The pane follows the device it shows, however it came to show it (the
+// Devices tree shows a unit that is neither selected nor connected).
+void CFrameDeviceWindow::RefreshDevicePanelIfCurrent(CSDevice* device) { m.properties.RefreshDeviceProperties(device); }
 
 void CFrameDeviceWindow::ShowObjectProperties(int kind, void* object)
 {

@@ -165,6 +165,9 @@ CMainFrame::~CMainFrame()
     m_udpScanPort.Close();
     m_avoipCmdPort.Close();
     m_controllerGui.EndPreviewMode();
+    // The pane's panels let go of their device before the devices go: a
+    // panel whose edit loses the focus as it hides still reads its device.
+    m_wndPropertiesView.GetHost().ShowProperties(0, nullptr);
     for (std::vector<CSDevice*>* list :
          {&m_session.m_scan.m_arrDiscovered, &m_session.m_scan.m_arrEncoders, &m_session.m_scan.m_arrDecoders, &m_session.m_scan.m_arrProducts, &m_arrSpareDevices, &m_session.m_scan.m_arrSwitchers})
         DeleteDevices(*list);

@@ -209,6 +209,10 @@ public:
     bool ApplySettings();
     bool ApplySettings(const McChangeList& changed);
     bool ApplySettingsAlt();
+    // True when the controller link can take a write of the settings now
+    // (all of them, or the changed ones); otherwise the user is told what was
+    // not sent and why (a box, and a status log line when there is no link).
+    bool SettingsWriteReadyOrTell(bool all);
     void ResetToFactoryDefault();
     void RebootDevice();
 

@@ -350,9 +350,27 @@ bool CSDevice::ControllerReadyOrTell()
     return true;
 }
 
+bool CSDevice::SettingsWriteReadyOrTell(bool all)
+{
+    if (Controller)
+        return ControllerReadyOrTell();
+    // No link yet (the device has not been connected): nothing can go out,
+    // and the edited values stay as they are.
+    const CString unit = UnitPromptText(DeviceName, MainIPAddress);
+    DeviceUi().MessageBox((all ? u"No setting was sent to " + unit : u"The changed settings were not sent to " + unit) +
+                              u": the device is not connected (it has no controller link yet). " +
+                              (all ? u"Choose Re-write All again once it is connected."
+                                   : u"They stay as edited; choose Update Changed again once it is connected."),
+                          MB_OK | MB_ICONWARNING);
+    if (OwnerFrame)
+        OwnerFrame->LogTimed((all ? u"Settings not written to " : u"Changed settings not written to ") + unit +
+                             u": no controller link.\r\n");
+    return false;
+}
+
 bool CSDevice::ApplySettings()
 {
-    if (!CheckNewAddresses(McChangeList::Every()) || !ControllerReadyOrTell())
+    if (!CheckNewAddresses(McChangeList::Every()) || !SettingsWriteReadyOrTell(true))
         return false;
     Controller->QueueWriteSettings();
     return !Controller->IsQueueEmpty();
@@ -360,7 +378,7 @@ bool CSDevice::ApplySettings()
 
 bool CSDevice::ApplySettings(const McChangeList& changed)
 {
-    if (!CheckNewAddresses(changed) || !ControllerReadyOrTell())
+    if (!CheckNewAddresses(changed) || !SettingsWriteReadyOrTell(false))
         return false;
     Controller->QueueWriteListed(changed);
     return !Controller->IsQueueEmpty();
@@ -368,7 +386,7 @@ bool CSDevice::ApplySettings(const McChangeList& changed)
 
 bool CSDevice::ApplySettingsAlt()
 {
-    if (!CheckNewAddresses(McChangeList::Every()) || !ControllerReadyOrTell())
+    if (!CheckNewAddresses(McChangeList::Every()) || !SettingsWriteReadyOrTell(true))
         return false;
     Controller->QueueWriteSettingsAlt();
     return !Controller->IsQueueEmpty();

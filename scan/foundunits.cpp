@@ -128,7 +128,10 @@ void CFoundUnitProcessor::TakeProbeEntry(ScanProbeEntry& entry)
     device->SetOwnerFrame(m_host.GetOwnerFrame());
     device->NewMainIPAddress = entry.Address;
     device->MainIPAddress = entry.Address;
-    device->DeviceName = u"unknown";
+    // Both copies of the name: a unit whose reply names nothing (the audio
+    // matrix's status report) is not shown with a name changed from the
+    // unit's.
+    device->NewDeviceName = device->DeviceName = u"unknown";
     device->IdentifyFromVersion(entry.ReplyText);
     const int type = device->DeviceType;
     if (type == 0) {

@@ -191,8 +191,3 @@ void CUnitSwitchData::AdoptUnitSwitchFile(CSDevice* unit, int makeCurrent)
     if (makeCurrent)
         m_selection.SelectController(sw, 1);
 }
-
-bool CUnitSwitchData::IsPanelDevice(const CSDevice* device) const
-{
-    return device && (device == m_ctx.m_pSelectedDevice || device == m_ctx.m_pConnectedDevice);
-}

@@ -42,8 +42,6 @@ public:
     // The family's switcher made anew from the unit's switch data, unbound,
     // then linked; with `makeCurrent` it becomes the current controller.
     void AdoptUnitSwitchFile(CSDevice* unit, int makeCurrent);
-    // True when the device is the selected device or the directly connected one.
-    bool IsPanelDevice(const CSDevice* device) const;
 
 private:
     CSDevice* FamilySwitcher(const CSDevice& unit) const;

@@ -485,6 +485,17 @@ int CDialogProperties::ShowProperties(int kind, void* object)
     return m_nCurrent;
 }
 
+bool CDialogProperties::RefreshShownDevice(const CSDevice* device)
+{
+    if (!device || !m_pWnd || m_nKind != PANEL_DEVICE || m_pObject != device)
+        return false;
+    const Panel panel = PanelForSelection(m_nKind, m_pObject);
+    if (panel == PANEL_EMPTY || panel != m_nCurrent || m_panels->m_bound[panel] != m_pObject)
+        return false;
+    m_panels->Get(panel)->RefreshFromDevice();
+    return true;
+}
+
 // ---- the pane's commands -------------------------------------------------------------------
 
 void CDialogProperties::OnReadSettings() { Forward(Command::Read); }

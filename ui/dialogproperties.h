@@ -81,6 +81,11 @@ public:
 
     // Shows the panel for the selection, bound to `object`; returns the panel shown.
     int ShowProperties(int kind, void* object);
+    // The device's values shown again in place, by the panel on show, when
+    // that panel shows the device (CPropPanel::RefreshFromDevice); false
+    // when the pane does not show it there (another selection, or the
+    // device now calls for another panel).
+    bool RefreshShownDevice(const CSDevice* device);
     // Lays the current panel over the client area, never below its minimum size.
     void RecalcLayout();
     void SetPanelTheme(int theme);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDebug>
 
+#include "scan/scanhost.h"
 #include "ui/cmdui.h"
 #include "ui/commandids.h"
 #include "ui/panetoolbars.h"
@@ -46,6 +47,14 @@ int CPropertiesView::ShowObjectProperties(int kind, void* object)
     ++m_nShowCount;
     ResetPropertyButtons();
     return m_wndProperties.ShowProperties(kind, object);
+}
+
+void CPropertiesView::RefreshDeviceProperties(CSDevice* device)
+{
+    if (!device || m_wndProperties.GetSelectionKind() != PANEL_DEVICE || m_wndProperties.GetSelectionObject() != device)
+        return;
+    if (!m_wndProperties.RefreshShownDevice(device))
+        ShowObjectProperties(PANEL_DEVICE, device);
 }
 
 void CPropertiesView::ResetPropertyButtons()

@@ -28,6 +28,11 @@ public:
     // Resets the four buttons, then shows the panel of the selection (kinds
     // in scan/scanhost.h and scan/selection.h); returns the host's result.
     int ShowObjectProperties(int kind, void* object);
+    // The device's panel shown again while the pane shows the device: in
+    // place, where rows the user is editing keep what they hold, or anew
+    // when the device now calls for another panel. Nothing for a device the
+    // pane does not show.
+    void RefreshDeviceProperties(CSDevice* device);
     // All four states to 0: no check marks, all disabled.
     void ResetPropertyButtons();
     // Index 0..3; others, and a state equal to the stored one, are ignored.

@@ -1030,6 +1030,7 @@ void CPropPanel::MarkEditedRow(BoundField& f)
         marked = ControlDiffers(f);
     } else {
         const double edited = NumberAt(*m_pDevice, f.def.workingAt, f.def.index);
+        f.markedEdited = edited;
         marked = edited != NumberAt(*m_pDevice, f.def.reportedAt, f.def.index);
         if (HasEditedCopy(f) && qobject_cast<const QLineEdit*>(f.control))
             marked = marked || edited < f.def.minNumber || edited > f.def.maxNumber;
@@ -1292,7 +1293,85 @@ void CPropPanel::SetDevice(CSDevice* device)
         BindDevice(*device);
         TakeShownControls();
     }
+    m_bBootloaderShown = device && IsBootloaderShown();
     ShowIdentityNotice(device);
+}
+
+// ---- showing the bound device again ----------------------------------------------
+
+// A row the user is editing: its control shows the changed colours (a colour
+// edit) or the mark of a row with an edited copy, and is still open to input.
+bool CPropPanel::IsEditedRow(const BoundField& f) const
+{
+    if (!f.control || !f.control->isEnabled())
+        return false;
+    if (f.edit)
+        return f.edit->GetTextColor() == CColorEdit::CHANGED_TEXT && !f.edit->isReadOnly();
+    return IsMarkedRow(f) && f.marked;
+}
+
+void CPropPanel::RefreshFromDevice()
+{
+    CSDevice* device = m_pDevice;
+    if (!device)
+        return;
+    std::vector<EditedControl> kept;
+    if (!m_bBootloaderShown) {
+        for (size_t i = 0; i < m_fields.size(); ++i) {
+            const BoundField& f = m_fields[i];
+            if (!IsEditedRow(f))
+                continue;
+            EditedControl k;
+            k.row = i;
+            k.edited = f.markedEdited;
+            if (auto* edit = qobject_cast<const QLineEdit*>(f.control)) {
+                k.text = edit->text();
+                k.cursor = edit->cursorPosition();
+            } else if (auto* combo = qobject_cast<const QComboBox*>(f.control)) {
+                k.item = combo->currentIndex();
+            } else if (auto* box = qobject_cast<const QAbstractButton*>(f.control)) {
+                k.checked = box->isChecked();
+            }
+            kept.push_back(std::move(k));
+        }
+    }
+    SetDevice(device);
+    if (kept.empty() || IsBootloaderShown())
+        return;
+    for (const EditedControl& k : kept)
+        PutBackEditedControl(k);
+    CheckModified();
+}
+
+// The control gets what the user had put into it again, as the user's own
+// input does: its row's rules take it into the edited value and mark it.
+void CPropPanel::PutBackEditedControl(const EditedControl& kept)
+{
+    if (kept.row >= m_fields.size())
+        return;
+    BoundField& f = m_fields[kept.row];
+    if (!f.control || !f.control->isEnabled())
+        return;
+    // A staged list or box whose panel handler stores the edited value: the
+    // value it stored, which the reply may have overwritten.
+    if (!f.edit && !HasEditedCopy(f) && f.def.workingAt.IsSet() && m_pDevice)
+        SetNumberAt(*m_pDevice, f.def.workingAt, f.def.index, kept.edited);
+    if (auto* edit = qobject_cast<QLineEdit*>(f.control)) {
+        if (edit->isReadOnly())
+            return;
+        if (edit->text() != kept.text) {
+            edit->setText(kept.text);
+            edit->setCursorPosition(kept.cursor);
+        }
+    } else if (auto* combo = qobject_cast<QComboBox*>(f.control)) {
+        if (combo->currentIndex() != kept.item)
+            combo->setCurrentIndex(kept.item);
+    } else if (auto* box = qobject_cast<QAbstractButton*>(f.control)) {
+        if (box->isChecked() != kept.checked)
+            box->setChecked(kept.checked);
+    }
+    if (IsMarkedRow(f))
+        MarkEditedRow(f);
 }
 
 void CPropPanel::ShowIdentityNotice(const CSDevice* device)

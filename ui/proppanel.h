@@ -446,6 +446,11 @@ public:
     // Binds the panel to a device (null unbinds; the controls keep their last contents).
     virtual void SetDevice(CSDevice* device);
     CSDevice* GetDevice() const { return m_pDevice; }
+    // The bound device changed what the panel shows (a reply stored it): the
+    // panel shows it again, but rows the user is editing (shown marked) keep
+    // what their controls hold, their edited value and their mark. A unit in
+    // its bootloader takes no edit: its binding resets every row.
+    void RefreshFromDevice();
     // Sizes the task panel to the host's window (below the identity notice
     // when one is shown).
     virtual void RecalcLayout();
@@ -731,7 +736,21 @@ private:
         bool marked = false;
         bool ownPalette = false;
         QPalette plain{};
+        // The edited number when the control was last marked (a reply may
+        // overwrite the device's copy before the panel is shown again).
+        double markedEdited = 0;
     };
+    // What the control of a row the user is editing holds, kept over a refresh.
+    struct EditedControl {
+        size_t row = 0;
+        QString text;
+        int cursor = 0;
+        int item = -1;
+        bool checked = false;
+        double edited = 0;
+    };
+    bool IsEditedRow(const BoundField& f) const;
+    void PutBackEditedControl(const EditedControl& kept);
     static bool HasEditedCopy(const BoundField& f);
     static bool IsMarkedRow(const BoundField& f);
     bool ReadRowControl(const BoundField& f, int& value) const;
@@ -777,6 +796,9 @@ private:
     std::vector<BoundField> m_fields;
     std::vector<InfoField> m_infoFields;
     int m_nRestoring = 0;  // > 0 while a restore writes into an edit
+    // The last binding showed the unit's bootloader state (its name row is
+    // marked then, though nobody edited it).
+    bool m_bBootloaderShown = false;
     QObject* m_pWheelGuard = nullptr;  // a child of the panel
 
     // ---- scanned-unit records ----

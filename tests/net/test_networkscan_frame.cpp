@@ -2,6 +2,8 @@
 // on the real main frame (offscreen) finds the simulated units, fills the
 // scanned-unit tables, the device lists and the panes, logs the duplicate it
 // sees, writes the scan file, and a second start of the program restores it.
+// A unit the scan opens shows nothing changed in its panel, then what its
+// session reads.
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -30,8 +32,12 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/scaledtimers.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/simprocess.h"
 #include "tests/support/unitsim.h"
 #include "tests/support/widgetgrab.h"
+#include "ui/coloredit.h"
+#include "ui/dialogproperties.h"
+#include "ui/proppanel.h"
 
 using zvtest::SimUnit;
 
@@ -265,4 +271,52 @@ TEST_F(FrameScan, ConnectionByIpAddressTestsTheUnitThenMakesTheSingleDevice)
     EXPECT_EQ(frame->m_session.m_scan.m_pConnectedDevice->ConnectionKind, 3);
     EXPECT_EQ(frame->m_session.m_scan.m_nScanType, 4);
     EXPECT_EQ(frame->m_session.m_singleConn.m_strLastIp, u"010.077.000.011");
+}
+
+// An audio matrix answers the scan's probe with its status report, which
+// names no unit. The scan opens its panel: nothing there is marked changed;
+// then its session reads the unit, and the pane shows the unit's name.
+TEST_F(FrameScan, AnAudioMatrixTheScanOpensShowsNothingChangedThenItsName)
+{
+    zvtest::SimProcess matrix(hosts[0].ns, "zvsim_mcconsole",
+                              {"--type", "11", "--model", "ZV-ORB8x8", "--name", "Rack A", "--identity", "2", "--ip",
+                               hosts[0].addr});
+    ASSERT_TRUE(matrix.Running());
+    Create();
+    frame->resize(1366, 768);
+    frame->show();
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
+    frame->m_paneManager.ShowPane(CMainFrame::ID_PANE_PROPERTIES);
+    {
+        zvtest::ScriptedPrompts prompts;
+        ScriptScan(prompts);
+        ASSERT_TRUE(frame->OnCmdMsg(492));
+    }
+    CMainFrame& f = *frame;
+    const auto log = [&] { return f.m_session.m_log.m_strLog.ToUtf8(); };
+    ASSERT_EQ(f.m_session.m_scan.m_arrProducts.size(), 1u) << log();
+    CSDevice* unit = f.m_session.m_scan.m_arrProducts[0];
+    EXPECT_EQ(unit->DeviceType, 11);
+
+    CDialogProperties& pane = f.m_wndPropertiesView.GetHost();
+    ASSERT_EQ(pane.GetCurrentPanel(), CDialogProperties::PANEL_ORB8x8);
+    auto* panel = dynamic_cast<CPropPanel*>(pane.GetPanelWnd(CDialogProperties::PANEL_ORB8x8));
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->GetDevice(), unit);
+    CColorEdit* name = panel->GetFieldEdit(1520);
+    const auto nothingMarked = [&] {
+        // Name, MAC, address, mask, gateway, port; inputs, outputs, units, system address.
+        for (int id : {1520, 1528, 1522, 1523, 1524, 1525, 1548, 1549, 1550, 1551})
+            if (const CColorEdit* edit = panel->GetFieldEdit(id); !edit || edit->GetTextColor() == CColorEdit::CHANGED_TEXT)
+                return false;
+        return f.m_wndPropertiesView.GetPropertyButtonState(CPropertiesView::BUTTON_UPDATE) == 0;
+    };
+    EXPECT_FALSE(name->text().isEmpty());
+    EXPECT_TRUE(nothingMarked());
+
+    // The session the scan opened reads the unit; nobody selects it again.
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return name->text() == QStringLiteral("Rack A"); }, 60000))
+        << log() << " shows " << name->text().toStdString();
+    EXPECT_TRUE(nothingMarked());
+    EXPECT_EQ(unit->NewDeviceName, u"Rack A");
 }

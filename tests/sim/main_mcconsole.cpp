@@ -6,6 +6,7 @@
 //                           word ending in "-2" is the family's second generation
 //     --dn TEXT             the ReadDN answer (default from the model word)
 //     --name TEXT           unit name (default SimUnit)
+//     --ip A.B.C.D          the address the unit reports for itself (default 192.168.1.50)
 //     --inputs N --outputs N   input and output counts (default from the model word)
 //     --value KEY=N         a value of the unit's state (tests/sim/mcconsole.h and
 //                           mcconsole_dumps.cpp name the keys), e.g. EDID3=259;
@@ -53,6 +54,7 @@ struct Options {
     std::string model = "ZV-ORB8x8";
     std::string dn;
     std::string name;
+    std::string ip;
     int inputs = -1;
     int outputs = -1;
     int identity = 1;
@@ -110,6 +112,8 @@ bool ParseArgs(int argc, char** argv)
             g.dn = v;
         else if (a == "--name")
             g.name = v;
+        else if (in_addr parsed{}; a == "--ip" && inet_pton(AF_INET, v.c_str(), &parsed) == 1)
+            g.ip = v;
         else if (a == "--inputs")
             g.inputs = std::atoi(v.c_str());
         else if (a == "--outputs")
@@ -267,6 +271,13 @@ int main(int argc, char** argv)
         state->Resize(g.inputs >= 0 ? g.inputs : state->inputs, g.outputs >= 0 ? g.outputs : state->outputs);
     if (!g.name.empty())
         state->name = g.name;
+    if (!g.ip.empty()) {
+        in_addr parsed{};
+        inet_pton(AF_INET, g.ip.c_str(), &parsed);
+        const uint32_t ip = ntohl(parsed.s_addr);
+        for (int k = 0; k < 4; ++k)
+            state->ip[k] = uint8_t(ip >> (24 - 8 * k));
+    }
     for (const auto& [key, value] : g.values)
         state->values[key] = value;
     for (const auto& [n, text] : g.inputNames)

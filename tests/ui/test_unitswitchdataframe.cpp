@@ -1,7 +1,7 @@
 // The real main frame's side of presets and of switch data reported by
 // units: the preset-name dialog a rename shows, a reported switch table
 // adopted and checked through the frame, and the panel shown again for the
-// devices it is on show for.
+// device it is on show for only.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +15,8 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/unshownframetest.h"
+#include "ui/dialogproperties.h"
+#include "ui/proppanel.h"
 
 namespace {
 
@@ -94,24 +96,30 @@ TEST_F(UnitSwitchDataFrame, AReportedTableIsAdoptedThenCheckedThroughTheFrame)
     EXPECT_EQ(sw->MasterUnit, nullptr);
 }
 
-TEST_F(UnitSwitchDataFrame, ThePanelIsShownAgainForTheSelectedOrConnectedDevice)
+TEST_F(UnitSwitchDataFrame, ThePanelIsShownAgainOnlyForTheDeviceThePaneShows)
 {
-    // Two control boxes of the project.
+    // Two control boxes of the project: one on show, the other the session's selection.
+    auto* shown = new CSDevice();
     auto* selected = new CSDevice();
-    auto* other = new CSDevice();
-    for (CSDevice* d : {selected, other}) {
+    for (CSDevice* d : {shown, selected}) {
         d->SetOwnerFrame(frame->DeviceOwner());
         d->DeviceType = 32;
         Scan().m_arrProducts.push_back(d);
     }
+    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, shown);
     Scan().m_pSelectedDevice = selected;
-    frame->m_deviceWindow.m_nCurObjectKind = 0;
-    frame->m_deviceWindow.m_pCurObject = nullptr;
-    frame->m_deviceWindow.RefreshDevicePanelIfCurrent(other);
-    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, nullptr);
+    CDialogProperties& pane = frame->m_wndPropertiesView.GetHost();
+    const int shows = frame->m_wndPropertiesView.m_nShowCount;
+
     frame->m_deviceWindow.RefreshDevicePanelIfCurrent(selected);
-    EXPECT_EQ(frame->m_deviceWindow.m_nCurObjectKind, 3);
-    EXPECT_EQ(frame->m_deviceWindow.m_pCurObject, selected);
+    EXPECT_EQ(pane.GetSelectionObject(), shown);
+    EXPECT_EQ(frame->m_wndPropertiesView.m_nShowCount, shows);
+
+    frame->m_deviceWindow.RefreshDevicePanelIfCurrent(shown);
+    EXPECT_EQ(pane.GetSelectionObject(), shown);
+    auto* panel = dynamic_cast<CPropPanel*>(pane.GetPanelWnd(pane.GetCurrentPanel()));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->GetDevice(), shown);
     Scan().m_pSelectedDevice = nullptr;
 }
 

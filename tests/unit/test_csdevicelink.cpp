@@ -291,7 +291,10 @@ TEST(DeviceLink, ApplySettingsOnABusyOrMissingLink)
     CSDevice none;
     GoodAddresses(none);
     EXPECT_FALSE(none.ApplySettings());
-    EXPECT_TRUE(ui.messages.empty());
+    // No link at all: told too, with what was not sent.
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].Find(u"No setting was sent to "), 0);
+    ui.messages.clear();
 
     CSDevice d;
     GoodAddresses(d);

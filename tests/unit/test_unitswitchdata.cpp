@@ -330,17 +330,4 @@ TEST_F(UnitSwitchData, LoadProgressMovesTheSliderOfTheFamilysSwitcher)
     EXPECT_EQ(host.Count("InvalidateCanvas"), 2);
 }
 
-TEST_F(UnitSwitchData, PanelDevicesAreTheSelectedAndTheConnectedOne)
-{
-    CSDevice* selected = Unit(37, "10.0.0.1", 3);
-    CSDevice* other = Unit(37, "10.0.0.2", 3);
-    auto* connected = new CSDevice();
-    ctx.m_pSelectedDevice = selected;
-    ctx.m_pConnectedDevice = connected;
-    EXPECT_TRUE(data.IsPanelDevice(selected));
-    EXPECT_TRUE(data.IsPanelDevice(connected));
-    EXPECT_FALSE(data.IsPanelDevice(other));
-    EXPECT_FALSE(data.IsPanelDevice(nullptr));
-}
-
 }  // namespace
