@@ -28,6 +28,8 @@ public:
     bool IsSwitcherSelected() const;
     // Whether 531, 532 or 535 has a controller to work on.
     bool CanSpecialControllerUi(UINT id) const;
+    // Why it has none (a tool tip's second line); null when it has.
+    const char* SpecialControllerUiRefusal(UINT id) const;
     void OnSpecialControllerUi(UINT id);
 
     // The control mode ([Project] spec_control; values in shell/controlmodes.h).

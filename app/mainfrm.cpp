@@ -560,6 +560,8 @@ QAction* CMainFrame::MakeAction(UINT id)
         a->setToolTip(QString::fromLatin1(NOT_BUILT_TIP));
         a->setEnabled(false);
     }
+    // The tip a disabled command's reason is added to.
+    a->setProperty("zvTip", a->toolTip());
     if (row && row->keys) {
         a->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(row->keys)));
         addAction(a);
@@ -833,6 +835,11 @@ void CMainFrame::UpdateAllCommandUI()
         action->setEnabled(cmd.m_bEnabled);
         if (cmd.m_bCheckSet && action->isCheckable())
             action->setChecked(cmd.m_bChecked);
+        // A disabled command says why on a second line of its tip.
+        const QString tip = action->property("zvTip").toString();
+        const QString shown = cmd.m_pszWhyDisabled ? tip + QLatin1Char('\n') + QString::fromUtf8(cmd.m_pszWhyDisabled) : tip;
+        if (action->toolTip() != shown)
+            action->setToolTip(shown);
     }
 }
 

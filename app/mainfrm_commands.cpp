@@ -52,7 +52,8 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
     };
     static constexpr FrameCommand::UpdateRule storeCheck = [](F& f, CCmdUI& c) { c.SetCheck(f.m_layouts.m_bStoreLayoutArmed != 0); };
     static constexpr FrameCommand::UpdateRule specialUiRule = [](F& f, CCmdUI& c) {
-        c.Enable(f.m_modes.CanSpecialControllerUi(c.m_nID));
+        const char* refusal = f.m_modes.SpecialControllerUiRefusal(c.m_nID);
+        c.Enable(refusal == nullptr, refusal);
         const int mode = f.m_modes.m_nControlMode;
         c.SetCheck(c.m_nID == ID_UI_MEDICAL_BUTTON     ? ControlModes::IsEndUserChecked(mode)
                    : c.m_nID == ID_UI_COURTROOM_BUTTON ? ControlModes::IsCourtChecked(mode)
@@ -60,11 +61,14 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
     };
     static constexpr FrameCommand::UpdateRule quickSetupRule = [](F& f, CCmdUI& c) { c.Enable(f.m_session.m_scan.m_pSelectedDevice != nullptr); };
     static constexpr FrameCommand::UpdateRule firmwareRule = [](F& f, CCmdUI& c) {
-        c.Enable(!f.m_session.m_scan.m_arrEncoders.empty() || !f.m_session.m_scan.m_arrDecoders.empty());
+        c.Enable(!f.m_session.m_scan.m_arrEncoders.empty() || !f.m_session.m_scan.m_arrDecoders.empty(),
+                 FIRMWARE_NO_UNITS_TIP);
     };
     static constexpr FrameCommand::UpdateRule disabled = [](F&, CCmdUI& c) { c.Enable(false); };
     // The IP System pane's editing needs a current system (switcher list entry 3).
-    static constexpr FrameCommand::UpdateRule hasSystem = [](F& f, CCmdUI& c) { c.Enable(f.m_session.m_scan.GetSwitcher(3) != nullptr); };
+    static constexpr FrameCommand::UpdateRule hasSystem = [](F& f, CCmdUI& c) {
+        c.Enable(f.m_session.m_scan.GetSwitcher(3) != nullptr, NO_SYSTEM_TIP);
+    };
     static constexpr FrameCommand::Handler showPane = [](F& f, UINT id) { f.m_paneManager.ShowPane(static_cast<int>(id)); };
     // Commands this version keeps without work: they are taken and do nothing.
     static constexpr FrameCommand::Handler nothing = [](F&, UINT) {};

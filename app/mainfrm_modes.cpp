@@ -100,18 +100,20 @@ void CFrameModes::OnServiceMode()
     }
 }
 
-bool CFrameModes::CanSpecialControllerUi(UINT id) const
+bool CFrameModes::CanSpecialControllerUi(UINT id) const { return SpecialControllerUiRefusal(id) == nullptr; }
+
+const char* CFrameModes::SpecialControllerUiRefusal(UINT id) const
 {
     const CSDevice* controller = m_frame.m_session.m_scan.m_pSelectedController;
     if (!controller || (controller->DeviceType != 43 && controller->DeviceType != 44))
-        return false;
+        return SPECIAL_UI_NO_SYSTEM_TIP;
     const size_t inputs = controller->Inputs.size();
     const size_t outputs = controller->Outputs.size();
-    if (id == ID_UI_MEDICAL_BUTTON)
-        return inputs >= 4 && outputs >= 1;
-    if (id == ID_UI_COURTROOM_BUTTON)
-        return inputs >= 4 && outputs >= 3;
-    return true;
+    if (id == ID_UI_MEDICAL_BUTTON && !(inputs >= 4 && outputs >= 1))
+        return MEDICAL_UI_SIZE_TIP;
+    if (id == ID_UI_COURTROOM_BUTTON && !(inputs >= 4 && outputs >= 3))
+        return COURTROOM_UI_SIZE_TIP;
+    return nullptr;
 }
 
 void CFrameModes::OnSpecialControllerUi(UINT id)

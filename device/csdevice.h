@@ -686,6 +686,8 @@ public:
     bool HasUnitOfFamily2() const;
 
     // Video walls of the 4K and NX5700 switchers (device/csdevice_videowalls.cpp).
+    // True for the switcher kinds that hold walls (type codes 43 and 44).
+    bool TakesVideoWalls() const;
     // On true the switcher owns the wall; on false the caller keeps it.
     bool InsertVideoWall(VideoWallInfo* wall);
     bool ApplyVideoWallLayout(VideoWallInfo* wall);

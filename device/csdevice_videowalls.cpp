@@ -62,9 +62,11 @@ CString SaveNameField(const CString& name)
 
 }  // namespace
 
+bool CSDevice::TakesVideoWalls() const { return DeviceType == 43 || DeviceType == 44; }
+
 bool CSDevice::InsertVideoWall(VideoWallInfo* wall)
 {
-    if (!wall || !OwnerFrame || (DeviceType != 43 && DeviceType != 44))
+    if (!wall || !OwnerFrame || !TakesVideoWalls())
         return false;
     const long long first = wall->MainFirst;
     const long long displays = static_cast<long long>(wall->MainHor) * wall->MainVer;

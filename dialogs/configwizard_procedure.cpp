@@ -435,6 +435,12 @@ void CDialogConfigWizard::OnAlwaysAskFirmwareClicked()
 
 bool CDialogConfigWizard::PreTranslateKeyDown(UINT vkey)
 {
+    // Escape is the tool's "Cancel", and as that button only while it is
+    // offered: it never ends a procedure that runs.
+    if (vkey == VK_ESCAPE && IsDlgItemEnabled(IDC_CW_CANCEL)) {
+        OnCancelButton();
+        return true;
+    }
     if (IsSwallowedDialogKey(vkey))
         return true;
     return CDialog::PreTranslateKeyDown(vkey);

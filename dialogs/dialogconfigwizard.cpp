@@ -54,7 +54,6 @@ constexpr int IDC_CW_WALL_LIST = 1492;
 constexpr int IDC_CW_ONE_TO_ONE = 1080;
 constexpr int IDC_CW_EXIT_RESCAN = 1613;
 constexpr int IDC_CW_START = 1617;
-constexpr int IDC_CW_CANCEL = 1618;
 constexpr int IDC_CW_CANCEL_REMAINING = 1622;
 
 constexpr unsigned NEED_MAIN_IP = 0x10;

@@ -33,6 +33,7 @@ struct VideoWallInfo;
 struct StepPromptRequest;
 
 constexpr UINT IDD_CONFIG_WIZARD = 1725;
+constexpr int IDC_CW_CANCEL = 1618;  // "Cancel": closes the tool while no procedure runs
 
 // Rows of each of the tool's tables.
 constexpr int WIZARD_TABLE_SIZE = 256;

@@ -123,6 +123,9 @@ BOOL CDialogSwitcherLoading::OnInitDialog()
             }
         }
     }
+    // An empty list says why, and where the system goes instead.
+    if (ItemGetCount(IDC_SWLOAD_UNITS) == 0 && m_strStatus.IsEmpty())
+        m_strStatus = NO_MASTER_CONTROLLER_TEXT;
     FillControls();
     m_bFilling = false;
     return TRUE;

@@ -17,6 +17,10 @@ constexpr int IDC_SWLOAD_PORT = 1619;         // "IP Port:"
 constexpr int IDC_SWLOAD_START = IDC_PROGRESS_STATUS1;     // 1617 "Start Load"
 constexpr int IDC_SWLOAD_CANCEL = IDC_PROGRESS_SHOWERRORS;  // 1618 "Cancel"
 
+// The status line of a dialog whose "Device:" list has no unit to offer.
+inline constexpr const char16_t* NO_MASTER_CONTROLLER_TEXT =
+    u"No Master Controller was found: the system is loaded into the unit at the IP Address above.";
+
 class CDialogSwitcherLoading : public platform::qt::CDialog,
                                public CSwitcherLoadingView,
                                private CSwitcherLoadingList {

@@ -80,6 +80,9 @@ void CUpgradeDialog::ShowProgress()
     if (!u.final)
         return;
     StopTimers();
+    // The outcome stays in the status log after the dialog has gone.
+    if (Frame)
+        Frame->LogTimed(DeviceText + u" - " + u.text + u"\r\n");
     if (!u.boxText.IsEmpty())
         MessageBox(u.boxText, u.boxCaption, MB_OK | MB_ICONERROR);
     Result = u.result;

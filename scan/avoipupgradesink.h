@@ -10,12 +10,14 @@
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoipreplyparser.h"
 #include "scan/firmwareupload.h"
+#include "shell/loglines.h"
 
 class CAvoipUpgradeSink : public CUpgradeCommandSink {
 public:
-    // `saveLog`: the frame's SaveLogToFile (may be empty).
-    CAvoipUpgradeSink(CAvoipCommandQueue& queue, CAvoipReplyParser& parser, std::function<void()> saveLog = {})
-        : m_queue(queue), m_parser(parser), m_saveLog(std::move(saveLog))
+    // `log`: the frame's status log; `saveLog`: the frame's SaveLogToFile (may be empty).
+    CAvoipUpgradeSink(CAvoipCommandQueue& queue, CAvoipReplyParser& parser, CLogLines& log,
+                      std::function<void()> saveLog = {})
+        : m_queue(queue), m_parser(parser), m_log(log), m_saveLog(std::move(saveLog))
     {
     }
 
@@ -30,9 +32,11 @@ public:
         if (m_saveLog)
             m_saveLog();
     }
+    void LogTimed(const CString& text) override { m_log.LogTimed(text); }
 
 private:
     CAvoipCommandQueue& m_queue;
     CAvoipReplyParser& m_parser;
+    CLogLines& m_log;
     std::function<void()> m_saveLog;
 };

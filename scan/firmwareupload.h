@@ -38,6 +38,8 @@ public:
     virtual void SetUpgradeStatus(int status) = 0;
     // "Save Status": the frame writes its log to its file.
     virtual void SaveLogToFile() = 0;
+    // A line of the frame's status log, after its time stamp (the outcome of an upload).
+    virtual void LogTimed(const CString& text) = 0;
 };
 
 // Upload status values (UploadStatus of the dialogs).

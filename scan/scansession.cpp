@@ -17,7 +17,7 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& link
       m_discovery(m_scan, host, m_partLog),
       m_foundUnits(m_scan, host, m_partLog, m_partUnits, links.timers, m_selection, m_scanFile, m_netScan),
       m_scanFile(m_scan, host, m_partLog, m_partUnits, links.timers, m_selection, m_singleConn, m_netScan),
-      m_upgradeSink(m_cmdQueue, m_replyParser, [this] { m_log.SaveLogToFile(); }),
+      m_upgradeSink(m_cmdQueue, m_replyParser, m_partLog, [this] { m_log.SaveLogToFile(); }),
       m_netScan(m_scan, host, m_partLog, m_cmdQueue, m_replyParser, m_foundUnits, links.cmdPort, links.discoveryPort, links.probes,
                 links.timers, m_tcpLink, m_singleConn),
       m_waits(m_scan, m_cmdQueue, host, m_partUnits, links.timers, m_singleConn, links.clock),

@@ -13,6 +13,16 @@ inline constexpr const char* NOT_BUILT_TIP = "Not available in this version.";
 inline constexpr const char* APPLY_WALLS_NO_SYSTEM_TIP = "Select the 4K AVoIP system in the Devices pane first.";
 inline constexpr const char* APPLY_WALLS_NO_WALLS_TIP = "The selected 4K AVoIP system has no video walls.";
 inline constexpr const char* CONNECT_BY_IP_HERE_TIP = "Use \"IP Address\" on the Scan tab of the ribbon.";
+// Why a ribbon command is disabled, added to its tool tip.
+inline constexpr const char* FIRMWARE_NO_UNITS_TIP =
+    "No ZV-NX470, ZV-NX370 or ZV-NX5700 units are found yet: run a Network Scan first.";
+inline constexpr const char* NO_SYSTEM_TIP =
+    "No AVoIP system is open: use Build from Scan, Manual Build or Open System File first.";
+inline constexpr const char* SPECIAL_UI_NO_SYSTEM_TIP = "Select a 4K or NX5700 AVoIP system in the Devices pane first.";
+inline constexpr const char* MEDICAL_UI_SIZE_TIP = "The selected system needs at least 4 inputs and 1 output.";
+inline constexpr const char* COURTROOM_UI_SIZE_TIP = "The selected system needs at least 4 inputs and 3 outputs.";
+inline constexpr const char* ICONS_SHOWN_TIP =
+    "The devices are shown as icons; \"Submission of a Network Tree\" shows the tree.";
 
 // ---- Ribbon tab "Scan"
 inline constexpr UINT ID_NETWORK_SCAN = 492;

@@ -504,6 +504,11 @@ void CControllerView::OnAddVideoWall()
     CDragDropTreeCtrl* tree = Tree();
     if (!system || !Host())
         return;
+    // Told before the wall is asked for: the switcher would refuse it.
+    if (!system->TakesVideoWalls()) {
+        AfxMessageBox(NO_VIDEO_WALLS_TEXT, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
     int firstOutput = 1;
     if (HTREEITEM item = tree ? tree->GetSelectedItem() : nullptr; item && tree->GetItemImage(item) == IMAGE_OUTPUT)
         firstOutput = std::max(1, system->IndexOfOutput(reinterpret_cast<IODeviceInfo*>(tree->GetItemData(item))) + 1);

@@ -20,6 +20,9 @@ struct IODeviceInfo;
 class CControllerView : public CPaneView {
 public:
     static constexpr int IDC_IPSYSTEM_TREE = 701;
+    // "Add Video Wall" on a system of the NX2800/NX230 line, whose switcher holds no walls.
+    static constexpr const char16_t* NO_VIDEO_WALLS_TEXT =
+        u"Video Walls and Mosaics are made in 4K and NX5700 systems only. This system is of the NX2800/NX230 line.";
 
     // Image indexes of the tree's items.
     enum Image {

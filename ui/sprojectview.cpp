@@ -216,7 +216,8 @@ void CSProjectView::SetRefreshToolbarState(bool full)
     const CScanContext& ctx = Session().m_scan;
     const int mode = m_pServices->treeModes->TreeMode();
     SetControl(CONTROL_TREE, true, mode == 0);
-    SetControl(CONTROL_ICONS, false, mode == 1);
+    // Each view's button is offered while the other view shows.
+    SetControl(CONTROL_ICONS, mode != 1, mode == 1);
     if (full) {
         SetControl(CONTROL_NETWORK_SCAN, true, ctx.m_nScanType == SCAN_NETWORK);
         SetControl(CONTROL_ADD_TO_SCAN, true, ctx.m_nScanType == SCAN_ADD);
@@ -239,8 +240,9 @@ bool CSProjectView::OnUpdateCmdUI(CCmdUI& cmd)
         return false;
     const ControlState& state = m_controls[index];
     // This toolbar never offers the IP connection; the ribbon's button does.
-    cmd.Enable(state.enabled && Host() != nullptr,
-               cmd.m_nID == ID_TB_CONNECT_BY_IP ? CONNECT_BY_IP_HERE_TIP : nullptr);
+    cmd.Enable(state.enabled && Host() != nullptr, cmd.m_nID == ID_TB_CONNECT_BY_IP ? CONNECT_BY_IP_HERE_TIP
+                                                   : cmd.m_nID == ID_TB_ICONS       ? ICONS_SHOWN_TIP
+                                                                                    : nullptr);
     if (state.checkSet)
         cmd.SetCheck(state.checked);
     return true;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -301,4 +302,52 @@ TEST_F(Nx2800Net, ScannedTransmitterIsEditedWrittenReadRebootedAndGivenFirmware)
     UploadFirmware(*txPanel, txRecord, txLog, "encoder.bin", 1, IDD_TX_UPGRADE, IDC_TX_UPGRADE_STATUS,
                    u"ZV-NX230TX Encoder FW Loading", 2);
     EXPECT_TRUE(Applied(rxLog).empty());
+}
+
+// "Update Firmware" before a file was chosen says which file to choose; an
+// upload to a receiver that no longer answers ends as failed in the dialog,
+// and the status log keeps the outcome after the dialog has closed.
+TEST_F(Nx2800Net, UpdateFirmwareSaysWhatIsMissingAndAFailedUploadStaysInTheStatusLog)
+{
+    SimUnit rx(hosts[0], {"--avoip", "dec", "--name", "RX-Lobby", "--group", "7", "--mac", "3A:C4:17:00:00:22",
+                          "--console", "off", "--record", rxLog});
+    SimUnit tx(hosts[1], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--mac", "3A:C4:17:00:00:11",
+                          "--console", "off", "--record", txLog});
+    ASSERT_TRUE(rx.Ready() && tx.Ready());
+    ScanAndShow();
+    ScannedRxRecord& rxRecord = frame->m_session.m_scan.m_rxRecords[0];
+    Select("RX-Lobby");
+    auto* rxPanel = ShownPanel<CTaskNX2800RXProperties>(CDialogProperties::PANEL_NX2800RX);
+    ASSERT_NE(rxPanel, nullptr);
+    {
+        zvtest::ScriptedPrompts prompts;
+        prompts.Answer(IDOK);
+        rxPanel->OnUpdateFirmware(0);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text,
+                  u"No firmware file is selected. Please select RX firmware file with \"...\" first.");
+    }
+
+    const std::string firmware = dir.path().toStdString() + "/RX_2.0.5.pkg";
+    std::ofstream(firmware, std::ios::binary) << std::string(20000, '\x5A');
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_FILEDIALOG, [&](platform::ModalDialog& d) {
+        EXPECT_TRUE(d.TypeItemText(IDC_FILEDIALOG_NAME, CString::FromUtf8(firmware)));
+        EXPECT_TRUE(d.ClickItem(IDOK));
+    });
+    rxPanel->OnBrowseFirmware(0);
+    rx.Stop();
+    const CString device = rxRecord.Name + u" (" + rxRecord.IpAddr + u")";
+    prompts.DriveDialog(IDD_RX_UPGRADE, [&](platform::ModalDialog& d) {
+        prompts.Answer(IDOK);  // "Firmware Upload Is Failed!"
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_UPGRADE_OK); }, 120000));
+        EXPECT_EQ(d.GetItemText(IDC_RX_UPGRADE_STATUS), u"Firmware Upload Is Failed.");
+        EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_OK));
+    });
+    rxPanel->OnUpdateFirmware(0);
+    ASSERT_EQ(prompts.Prompts().size(), 3u);
+    EXPECT_EQ(prompts.Prompts()[2].text, u"Firmware Upload Is Failed!");
+    const QString line = platform::qt::ToQString(device + u" - Firmware Upload Is Failed.");
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return frame->m_wndStatusView.Edit()->toPlainText().contains(line); }))
+        << frame->m_wndStatusView.Edit()->toPlainText().toStdString();
 }

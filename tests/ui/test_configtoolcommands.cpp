@@ -13,6 +13,8 @@
 #include <optional>
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
@@ -219,6 +221,41 @@ TEST_F(ConfigToolCommands, TheToolOpensOnItsTemplateWithThePrefilledPlan)
     EXPECT_FALSE(Checked(ID_BUILD_VIA_USB));
     EXPECT_EQ(scans, 0);
     EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"could not be opened"), -1);
+}
+
+// Escape is the tool's "Cancel" while that button is offered, as in the
+// other dialogs; once a run has finished (and while one runs) "Cancel" is
+// off, and Escape and Enter leave the tool open.
+TEST_F(ConfigToolCommands, EscapeClosesTheToolOnlyWhileItsCancelIsOffered)
+{
+    auto press = [](int key) {
+        QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeModalWidget();
+        ASSERT_NE(to, nullptr);
+        QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &down);
+    };
+    zvtest::ScriptedPrompts prompts;
+    prompts.DriveDialog(IDD_CONFIG_WIZARD, [&](platform::ModalDialog& d) {
+        ASSERT_TRUE(d.IsItemEnabled(IDC_CW_CANCEL));
+        press(Qt::Key_Escape);
+        EXPECT_TRUE(d.IsDialogEnded());
+    });
+    prompts.DriveDialog(IDD_CONFIG_WIZARD, [&](platform::ModalDialog& d) {
+        dynamic_cast<CDialogConfigWizard&>(d).OnStepFinished();
+        ASSERT_FALSE(d.IsItemEnabled(IDC_CW_CANCEL));
+        press(Qt::Key_Escape);
+        press(Qt::Key_Return);
+        EXPECT_FALSE(d.IsDialogEnded());
+        d.EndDialog(IDCANCEL);
+    });
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_TRUE(frame->OnCmdMsg(ID_BUILD_VIA_USB));
+        EXPECT_FALSE(Checked(ID_BUILD_VIA_USB));
+        EXPECT_TRUE(frame->m_configTool.m_pConfigToolDlg.isNull());
+    }
+    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    EXPECT_EQ(prompts.Prompts()[0].result, IDCANCEL);
+    EXPECT_EQ(scans, 0);
 }
 
 // ---------------------------------------------------------------------------

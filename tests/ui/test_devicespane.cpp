@@ -159,7 +159,7 @@ TEST_F(DevicesPane, ToolbarStatesFollowTheViewModeTheLastConnectionAndTheUnits)
         EXPECT_FALSE(Control(4)->isEnabled());
     }
     EXPECT_TRUE(Control(0)->isChecked());  // network tree
-    EXPECT_FALSE(Control(1)->isEnabled());
+    EXPECT_TRUE(Control(1)->isEnabled());  // the icons are offered
 
     // Quick setup: the units after a refresh, the loader flag after a click.
     EXPECT_FALSE(Control(8)->isEnabled());
@@ -181,6 +181,44 @@ TEST_F(DevicesPane, ToolbarCommandsReachTheFrame)
     EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
     // Apply the walls without the 4K switcher as the controller: nothing happens.
     EXPECT_TRUE(View().OnCommand(ID_TB_APPLY_VIDEO_WALLS));
+}
+
+TEST_F(DevicesPane, TheViewButtonsSwitchBetweenTreeAndIconsAndTheShownViewsButtonSaysWhyItIsOff)
+{
+    QToolBar* bar = View().GetToolBar();
+    ASSERT_NE(bar, nullptr);
+    auto* tree = qobject_cast<QToolButton*>(bar->widgetForAction(Control(0)));
+    auto* icons = qobject_cast<QToolButton*>(bar->widgetForAction(Control(1)));
+    ASSERT_TRUE(tree && icons);
+    const QString iconsTip = platform::qt::ToQString(platform::LoadResString(ID_TB_ICONS));
+    auto click = [](QToolButton* b) {
+        zvtest::Click(b, b->rect().center());
+        ASSERT_TRUE(zvtest::PumpPosted());
+    };
+    ASSERT_TRUE(tree->isChecked());
+    ASSERT_TRUE(icons->isEnabled());
+    EXPECT_EQ(icons->toolTip(), iconsTip);
+
+    click(icons);
+    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
+    EXPECT_EQ(Tree()->iconSize(), QSize(CSProjectView::ICONS_VIEW_PICTURE, CSProjectView::ICONS_VIEW_PICTURE));
+    EXPECT_TRUE(icons->isChecked());
+    EXPECT_FALSE(tree->isChecked());
+    EXPECT_TRUE(tree->isEnabled());
+    // The view on show: its button is off and says why on a second line.
+    EXPECT_FALSE(icons->isEnabled());
+    EXPECT_EQ(icons->toolTip(), iconsTip + u'\n' + QString::fromUtf8(ICONS_SHOWN_TIP));
+    click(icons);
+    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
+    EXPECT_TRUE(icons->isChecked());
+
+    click(tree);
+    EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
+    EXPECT_TRUE(tree->isChecked());
+    EXPECT_FALSE(icons->isChecked());
+    EXPECT_TRUE(icons->isEnabled());
+    EXPECT_EQ(icons->toolTip(), iconsTip);
+    EXPECT_LT(Tree()->iconSize().height(), CSProjectView::ICONS_VIEW_PICTURE);
 }
 
 TEST_F(DevicesPane, ADisabledButtonSaysWhyAndEveryButtonHasAHandler)

@@ -352,6 +352,60 @@ TEST(FrameCommandRules, SpecialUisNeedAControllerWithEnoughEntries)
         EXPECT_FALSE(f->FindAction(id)->isEnabled()) << id;
 }
 
+// A disabled ribbon command's tip is its caption, and why it is off on a
+// second line; once it can run, the caption alone.
+TEST(FrameCommandRules, ADisabledRibbonCommandSaysWhyOnASecondLineOfItsTip)
+{
+    Frame f;
+    CScanContext& scan = f->m_session.m_scan;
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        UINT id;
+        const char* caption;
+        const char* why;  // nullptr: enabled
+    };
+    const Case cases[] = {
+        {"no units found", [] {}, ID_SYSTEM_FIRMWARE, "System Firmware", FIRMWARE_NO_UNITS_TIP},
+        {"a unit found",
+         [&] {
+             auto* unit = new CSDevice();  // the frame's list owns it
+             unit->DeviceType = 37;
+             scan.m_arrEncoders.push_back(unit);
+         },
+         ID_SYSTEM_FIRMWARE, "System Firmware", nullptr},
+        {"no system open", [] {}, ID_LOAD_TO_UNITS, "Load to Units", NO_SYSTEM_TIP},
+        {"a system open",
+         [&] {
+             auto* system = new CSDevice();  // the frame's list owns it
+             system->DeviceType = 43;
+             scan.m_arrSwitchers.push_back(system);
+         },
+         ID_LOAD_TO_UNITS, "Load to Units", nullptr},
+        {"no controller", [&] { scan.m_pSelectedController = nullptr; }, ID_UI_MEDICAL_BUTTON, "Medical",
+         SPECIAL_UI_NO_SYSTEM_TIP},
+        {"no controller", [] {}, ID_UI_COURTROOM_BUTTON, "Courtroom", SPECIAL_UI_NO_SYSTEM_TIP},
+        {"no controller", [] {}, ID_UI_DEFAULT_BUTTON, "Default UI", SPECIAL_UI_NO_SYSTEM_TIP},
+        {"a 3x3 system", [&] { SelectController(*f, 3, 3); }, ID_UI_MEDICAL_BUTTON, "Medical", MEDICAL_UI_SIZE_TIP},
+        {"a 3x3 system", [] {}, ID_UI_COURTROOM_BUTTON, "Courtroom", COURTROOM_UI_SIZE_TIP},
+        {"a 3x3 system", [] {}, ID_UI_DEFAULT_BUTTON, "Default UI", nullptr},
+        {"a 4x2 system", [&] { SelectController(*f, 4, 2); }, ID_UI_MEDICAL_BUTTON, "Medical", nullptr},
+        {"a 4x2 system", [] {}, ID_UI_COURTROOM_BUTTON, "Courtroom", COURTROOM_UI_SIZE_TIP},
+        {"a 4x3 system", [&] { SelectController(*f, 4, 3); }, ID_UI_COURTROOM_BUTTON, "Courtroom", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.what << ": " << c.caption);
+        c.arrange();
+        f->UpdateAllCommandUI();
+        QToolButton* button = f->GetRibbonBar()->FindButton(static_cast<int>(c.id));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled(), c.why == nullptr);
+        const QString caption = QString::fromLatin1(c.caption);
+        EXPECT_EQ(button->toolTip(), c.why ? caption + u'\n' + QString::fromUtf8(c.why) : caption);
+    }
+    scan.m_pSelectedController = nullptr;
+}
+
 TEST(FrameCommandRules, StopControlNeedsTrafficToStop)
 {
     Frame f;

@@ -207,7 +207,7 @@ TEST_F(FrameFixture, WindowShowsPanesTabsAndStatusBar)
     EXPECT_NE(ribbon->FindButton(57664), nullptr);
     EXPECT_FALSE(f.FindAction(547)->isEnabled());  // no AV-over-IP units yet
     EXPECT_FALSE(f.FindAction(592)->isEnabled());  // "Load to Units" needs a system
-    EXPECT_EQ(ribbon->FindButton(592)->toolTip(), QStringLiteral("Load to Units"));
+    EXPECT_EQ(ribbon->FindButton(592)->toolTip(), QStringLiteral("Load to Units\n") + QString::fromUtf8(NO_SYSTEM_TIP));
     EXPECT_TRUE(f.FindAction(535)->isChecked());
 
     QStatusBar* bar = f.statusBar();

@@ -388,17 +388,18 @@ TEST(Nx2800RxPanel, FirmwareFileMustBeNamedAsReceiverFirmware)
     zvtest::TempFolder temp;
     const CString good = MakeFirmwareFile(temp, u"fw/RX_1.4.pkg");
     zvtest::ScriptedPrompts prompts;
-    prompts.Answer(IDOK).Answer(IDOK);
+    prompts.Answer(IDOK).Answer(IDOK).Answer(IDOK);
     rig.panel.chosen = {MakeFirmwareFile(temp, u"fw/rx_2.pkg"), MakeFirmwareFile(temp, u"RX_builds/unit.pkg"), good};
     rig.panel.OnBrowseFirmware(0);  // the tag in lower case
     rig.panel.OnBrowseFirmware(0);  // the tag only in a folder name
     EXPECT_TRUE(rig.panel.GetFirmwarePath().IsEmpty());
-    rig.panel.OnUpdateFirmware(0);  // no file: nothing opens
+    rig.panel.OnUpdateFirmware(0);  // no file: nothing opens, the user is told
     EXPECT_TRUE(rig.panel.upgrades.empty());
     rig.panel.OnBrowseFirmware(0);
-    ASSERT_EQ(prompts.Prompts().size(), 2u);
+    ASSERT_EQ(prompts.Prompts().size(), 3u);
     EXPECT_EQ(prompts.Prompts()[0].text, u"Selected file is NOT RX firmware. Please select RX firmware file.");
     EXPECT_EQ(prompts.Prompts()[0].caption, u"Wrong Selected File.");
+    EXPECT_EQ(prompts.Prompts()[2].caption, u"No Selected File.");
     EXPECT_EQ(rig.panel.titles[0], u"Select ZV-NX230RX Firmware");
     EXPECT_EQ(rig.panel.GetFirmwarePath(), good);
     EXPECT_EQ(rig.Text(2906), good);
@@ -533,10 +534,10 @@ TEST(Nx2800TxPanel, FirmwareAndEncoderFilesAreChosenAndUploadedApart)
     zvtest::TempFolder temp;
     const CString encoderFile = MakeFirmwareFile(temp, u"fw/enc.bin");
     zvtest::ScriptedPrompts prompts;
-    prompts.Answer(IDOK);
+    prompts.Answer(IDOK).Answer(IDOK);
     rig.panel.chosen = {MakeFirmwareFile(temp, u"fw/RX_9.pkg"), encoderFile};
     rig.panel.OnBrowseFirmware(0);  // a receiver file
-    rig.panel.OnUpdateFirmware(1);  // no encoder file yet: nothing
+    rig.panel.OnUpdateFirmware(1);  // no encoder file yet: nothing opens, the user is told
     EXPECT_TRUE(rig.panel.upgrades.empty());
     rig.panel.OnBrowseFirmware(1);  // the encoder file's name is not tested
     EXPECT_EQ(prompts.Prompts().at(0).text, u"Selected file is NOT TX firmware. Please select TX firmware file.");
@@ -605,7 +606,13 @@ TEST(Nx2800Panels, AChosenFileIsTheUnitsOwnAndCheckedAgainBeforeItsUpload)
 
         show(1);
         EXPECT_TRUE(text().IsEmpty());
-        panel.OnUpdateFirmware(c.index);
+        {
+            zvtest::ScriptedPrompts prompts;
+            prompts.Answer(IDOK);
+            panel.OnUpdateFirmware(c.index);
+            ASSERT_EQ(prompts.Prompts().size(), 1u);
+            EXPECT_EQ(prompts.Prompts()[0].caption, u"No Selected File.");
+        }
         EXPECT_TRUE(upgrades().empty());
 
         show(0);
@@ -627,6 +634,38 @@ TEST(Nx2800Panels, AChosenFileIsTheUnitsOwnAndCheckedAgainBeforeItsUpload)
         expected.Replace(u"%s", path);
         const CString caption = c.receiver ? u"Hall RX (192.168.001.060)" : u"Cam TX (192.168.001.050)";
         EXPECT_EQ(upgrades(), (std::vector<std::pair<CString, CString>>{{expected, caption}}));
+    }
+}
+
+// "Update Firmware" before a file was chosen says which file to choose.
+TEST(Nx2800Panels, UpdateFirmwareWithoutAChosenFileSaysWhichFileToChoose)
+{
+    struct Case {
+        bool receiver;
+        int index;
+        const char16_t* text;
+    } cases[] = {
+        {true, 0, u"No firmware file is selected. Please select RX firmware file with \"...\" first."},
+        {false, 0, u"No firmware file is selected. Please select TX firmware file with \"...\" first."},
+        {false, 1, u"No firmware file is selected. Please select Encoder FW file with \"...\" first."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CString(c.text).ToUtf8());
+        RxRig rx;
+        TxRig tx;
+        CNx2800Panel& panel = c.receiver ? static_cast<CNx2800Panel&>(rx.panel) : tx.panel;
+        if (c.receiver)
+            rx.Show();
+        else
+            tx.Show();
+        zvtest::ScriptedPrompts prompts;
+        prompts.Answer(IDOK);
+        panel.OnUpdateFirmware(c.index);
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_EQ(prompts.Prompts()[0].text, CString(c.text));
+        EXPECT_EQ(prompts.Prompts()[0].caption, u"No Selected File.");
+        EXPECT_EQ(prompts.Prompts()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
+        EXPECT_TRUE(c.receiver ? rx.panel.upgrades.empty() : tx.panel.upgrades.empty());
     }
 }
 

@@ -449,15 +449,16 @@ TEST_F(PaneFrame, EveryPaneHoldsItsViewWithToolbarAndChild)
 TEST_F(PaneFrame, ToolbarCommandsReachTheirHandlers)
 {
     CMainFrame& f = *frame;
-    // The Devices toolbar's view switches run the frame's commands. The icon
-    // view's button shows the mode but is not offered.
+    // The Devices toolbar's view switches run the frame's commands; the
+    // button of the view on show is not offered.
     QToolButton* icons = Button(f.m_wndDevicesView, ID_TB_ICONS);
     QToolButton* tree = Button(f.m_wndDevicesView, ID_TB_TREE);
     ASSERT_TRUE(icons && tree);
     ASSERT_TRUE(tree->isEnabled());
-    EXPECT_FALSE(icons->isEnabled());
-    EXPECT_TRUE(f.m_wndDevicesView.OnCommand(ID_TB_ICONS));
+    ASSERT_TRUE(icons->isEnabled());
+    icons->click();
     EXPECT_EQ(f.m_commands.m_nTreeMode, 1);
+    EXPECT_FALSE(icons->isEnabled());
     tree->click();
     EXPECT_EQ(f.m_commands.m_nTreeMode, 0);
     // Commands without a handler show disabled and do nothing.

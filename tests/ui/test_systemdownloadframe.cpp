@@ -16,6 +16,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
+#include "tests/support/widgetgrab.h"
 
 namespace {
 
@@ -113,4 +114,39 @@ TEST_F(LoadToUnitsFrame, TheDialogOffersTheLastTargetAndNothingToLoadEndsAsAFail
     EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
     // The link mode was switched on for the download.
     EXPECT_TRUE(frame->m_commands.IsIoLinkModeOn());
+}
+
+// An NX2800/NX230 system is loaded into a Master Controller: the "Device:"
+// list offers the ones the scan found, and an empty list says why it is empty.
+TEST_F(LoadToUnitsFrame, AnEmptyDeviceListOfAnNx2800SystemSaysWhy)
+{
+    AddSystem(45);
+    frame->m_systemCommands.m_systemDownload.m_strIp = u"010.077.000.009";
+    struct Case {
+        bool master;  // a ZV-RQ3000 among the found products
+        int rows;
+        const char16_t* status;
+    };
+    for (const Case c : {Case{false, 0, NO_MASTER_CONTROLLER_TEXT}, Case{true, 1, u""}}) {
+        SCOPED_TRACE(c.master);
+        if (c.master) {
+            auto* unit = new CSDevice();  // the frame's list owns it
+            unit->DeviceType = 34;
+            unit->ModelName = unit->NewDeviceName = u"ZV-RQ3000";
+            unit->MainIPAddress = u"10.77.0.9";
+            unit->NewMainMAC = u"3A:C4:17:00:00:09";
+            frame->m_session.m_scan.m_arrProducts.push_back(unit);
+        }
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_SWITCHER_LOADING, [&](platform::ModalDialog& d) {
+            auto* dlg = dynamic_cast<CDialogSwitcherLoading*>(&d);
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_EQ(dlg->ItemGetCount(IDC_SWLOAD_UNITS), c.rows);
+            EXPECT_EQ(d.GetItemText(IDC_PROGRESS_STATUS0), CString(c.status));
+            zvtest::KeepScreenshot(dlg, c.master ? u"loadtounits-master" : u"loadtounits-no-master");
+            EXPECT_TRUE(d.ClickItem(IDC_SWLOAD_CANCEL));
+        });
+        ASSERT_TRUE(frame->OnCmdMsg(ID_LOAD_TO_UNITS));
+        EXPECT_EQ(prompts.Prompts().size(), 1u);
+    }
 }

@@ -182,7 +182,8 @@ TEST_F(UnitConfirmations, EveryRebootResetEraseAndFirmwareQuestionNamesTheUnit)
 
 // The frame's own upload dialogs and boxes are not in the way here: a file is
 // chosen with the panel's "..." for one decoder, and another decoder's panel
-// neither shows it nor opens an upload with it.
+// neither shows it nor opens an upload with it: its "Update Firmware" says
+// that no file is chosen.
 TEST_F(UnitConfirmations, AnNx2800FirmwareFileStaysWithTheUnitItWasChosenFor)
 {
     zvtest::TempFolder files;
@@ -218,10 +219,14 @@ TEST_F(UnitConfirmations, AnNx2800FirmwareFileStaysWithTheUnitItWasChosenFor)
     ASSERT_EQ(Host().GetBoundObject(CDialogProperties::PANEL_NX2800RX), &Scan().m_rxRecords[1]);
     EXPECT_TRUE(fileField->text().isEmpty());
     {
-        // No upload dialog and no box: nothing is chosen for this unit.
+        // No upload dialog: nothing is chosen for this unit, and the box says so.
         zvtest::ScriptedPrompts prompts;
+        prompts.Answer(IDOK);
         update->click();
-        EXPECT_TRUE(prompts.Prompts().empty());
+        ASSERT_EQ(prompts.Prompts().size(), 1u);
+        EXPECT_FALSE(prompts.Prompts()[0].isDialog);
+        EXPECT_EQ(prompts.Prompts()[0].text,
+                  u"No firmware file is selected. Please select RX firmware file with \"...\" first.");
     }
 
     selection.SelectScanRecord(&Scan().m_rxRecords[0], 1, 0);

@@ -61,6 +61,7 @@ public:
     int GetUpgradeStatus() const override { return m_nStatus; }
     void SetUpgradeStatus(int status) override { m_nStatus = status; }
     void SaveLogToFile() override { ++saved; }
+    void LogTimed(const CString& text) override { logged.push_back(text); }
 
     int Count(int opcode) const
     {
@@ -73,6 +74,7 @@ public:
     std::vector<IpCommandRequest> sent;
     std::vector<std::vector<BYTE>> chunks;
     int saved = 0;
+    std::vector<CString> logged;  // the status log's lines
 
 private:
     QObject m_object;
@@ -230,6 +232,7 @@ TEST_F(TxUpgradeDialog, EncoderFirmwareRefusedByTheUnitEndsWithItsBox)
     CTxUpgradeDialog dlg;
     dlg.Frame = &frame;
     dlg.TargetIp = u"192.168.1.21";
+    dlg.DeviceText = u"Rack TX (192.168.001.021)";
     dlg.MainFirmwarePath = dir.File(u"main.bin");  // its flag is clear: not sent
     dlg.EncoderFirmwarePath = path;
     dlg.SendEncoder = 1;
@@ -254,6 +257,8 @@ TEST_F(TxUpgradeDialog, EncoderFirmwareRefusedByTheUnitEndsWithItsBox)
     EXPECT_EQ(frame.Count(37), 2);  // nothing after the refused chunk
     EXPECT_EQ(frame.Count(39), 0);
     EXPECT_EQ(frame.chunks[0][0], 2);
+    // The outcome stays in the status log.
+    EXPECT_EQ(frame.logged, std::vector<CString>{u"Rack TX (192.168.001.021) - Invalid Firmware Type.\r\n"});
 }
 
 TEST_F(TxUpgradeDialog, WithoutAFileToSendItClosesAsCancelled)
@@ -307,6 +312,7 @@ TEST_F(RxUpgradeDialog, LoadsTheFirmwareOnItsOwnControls)
         EXPECT_TRUE(d.ClickItem(IDC_UPGRADE_OK));
     });
     EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(frame.logged, std::vector<CString>{u"ZV-NX230RX  192.168.1.30 - Successfully Done!!!\r\n"});
     ASSERT_EQ(frame.Count(37), 2);
     EXPECT_EQ(frame.chunks[0][0], 0);
     EXPECT_EQ(frame.chunks[1].size(), 13u + 808u);

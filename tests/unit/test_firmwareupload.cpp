@@ -63,6 +63,7 @@ public:
     int GetUpgradeStatus() const override { return m_nStatus; }
     void SetUpgradeStatus(int status) override { m_nStatus = status; }
     void SaveLogToFile() override {}
+    void LogTimed(const CString&) override {}  // the dialogs log, not the engine
 
     // The answer or time-out that is due.
     void Deliver()
@@ -512,7 +513,7 @@ TEST(UpgradeStatusTable, FinalRowsAndTheCodesThatAreNot)
 
 class FirmwareUploadThroughQueue : public ScanFixture {
 protected:
-    FirmwareUploadThroughQueue() : sink(queue, parser, [this] { ++saved; }), upload(sink, clock)
+    FirmwareUploadThroughQueue() : sink(queue, parser, rig.session.Log(), [this] { ++saved; }), upload(sink, clock)
     {
         queue.StartQueueTimer();
     }

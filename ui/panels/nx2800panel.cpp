@@ -22,6 +22,7 @@ using platform::qt::ToQString;
 namespace {
 
 const char16_t* const WrongFileCaption = u"Wrong Selected File.";
+const char16_t* const NoFileCaption = u"No Selected File.";
 
 constexpr DeviceNumber UnitText(CString ScannedUnitCommon::*member) { return {.unitText = member}; }
 constexpr DeviceNumber EditedText(CString ScannedUnitReported::*member) { return {.editedText = member}; }
@@ -354,8 +355,14 @@ void CNx2800Panel::ShowChosenFiles()
 CString CNx2800Panel::FileToUpload(int index, bool tagged) const
 {
     const CString& path = ChosenFile(index);
+    if (path.IsEmpty()) {
+        const CString kind = index == 1 ? CString(u"Encoder FW") : CString(m_family.unitTag) + u" firmware";
+        MessageBox(u"No firmware file is selected. Please select " + kind + u" file with \"...\" first.", NoFileCaption,
+                   MB_OK | MB_ICONERROR);
+        return CString();
+    }
     // The file may have been changed or removed since it was chosen.
-    if (path.IsEmpty() || (tagged && !AcceptFirmwareFile(path)) || !AcceptUploadFile(path))
+    if ((tagged && !AcceptFirmwareFile(path)) || !AcceptUploadFile(path))
         return CString();
     return path;
 }

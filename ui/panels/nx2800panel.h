@@ -134,7 +134,7 @@ protected:
     void ChooseFile(int index, const CString& path);
     // The unit's file of that index, checked again just before an upload
     // (the family's tag when `tagged`, then readable, not empty, not too
-    // large); empty when there is none or it is refused.
+    // large); empty when there is none or it is refused, the user told why.
     CString FileToUpload(int index, bool tagged) const;
     // The caption of the upload dialogs: "name (address)".
     CString UpgradeCaption() const;
