@@ -604,6 +604,9 @@ bool CScanFile::ReadScanState(const Json::Value& root, ReadCheck& check)
                       GetText(o, "tx_device_id", r.TxDeviceId);
                   });
     }
+    // A free entry's address (0.0.0.0) names no unit: it restores nothing.
+    if (FormatIpPlain(savedIp) == u"0.0.0.0")
+        savedIp.Empty();
     if (m_ctx.m_nTxCount > 0 && m_ctx.m_nRxCount > 0) {
         // The build selects the scanned switcher; when the saved selection
         // selects it again below, its GUI is built there alone.

@@ -737,7 +737,8 @@ TEST_F(ScanFile, TheScannedSwitcherSelectedTwiceByTheReadLoadsItsGuiOnce)
     };
     const std::string tables = R"("nx2800tx_num":2,"nx2800tx_devs":[{"ip_addr":"192.168.1.7"},{"ip_addr":"192.168.1.5"}],
         "nx2800rx_num":1,"nx2800rx_devs":[{"ip_addr":"192.168.1.40"}],
-        "Devices":[{"DeviceType":"ZV-LT650","MainIPAddress":"192.168.1.50"}]})";
+        "Devices":[{"DeviceType":"ZV-LT650","MainIPAddress":"192.168.1.50"},
+                   {"DeviceType":"RU-Rivaduro","MainIPAddress":"000.000.000.000"}]})";
     struct Case {
         const char* what;
         const char* saved;  // the saved selection, none when null
@@ -748,6 +749,10 @@ TEST_F(ScanFile, TheScannedSwitcherSelectedTwiceByTheReadLoadsItsGuiOnce)
         {"an encoder", "192.168.1.5", 1},
         {"the decoder", "192.168.1.40", 1},
         {"an address no unit has", "192.168.1.99", 0},
+        // The first entry of a system the start does not open again (Manual
+        // Build): its free address is no unit's, not even the address-less
+        // scanned switcher's record read back as a project device.
+        {"a free entry's address", "0.0.0.0", 0},
     };
     std::string reference;
     for (const Case& c : cases) {
