@@ -232,6 +232,7 @@ TEST_F(ScanFileStart, ARestartAfterAManualBuildShowsTheScannedSwitcherWithItsUni
                   QStringLiteral("AVoIP System"));
         EXPECT_EQ(scan.m_pSelectedController, scan.GetSwitcher(0));
         EXPECT_EQ(scan.m_pGuiDevice, nullptr);
+        EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"Scan file \""), -1) << "the program's own file is read whole";
         const Shown shown = Canvas();
         EXPECT_EQ(shown.title.rfind("IP System AV 2x1 Matrix Switcher", 0), 0u) << shown.title;
         std::vector<std::string> sortedInputs = shown.inputs;
