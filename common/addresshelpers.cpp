@@ -194,6 +194,11 @@ CString FormatIp3Digit(const CString& text)
     return CString(std::u16string_view(out, 15));
 }
 
+CString ShownAddress(const CString& text)
+{
+    return IsIpAddressText(text) ? FormatIp3Digit(text) : text;
+}
+
 CString NormalizeIpChecked(const CString& text, bool* ok)
 {
     int p[4] = {0, 0, 0, 0};

@@ -29,6 +29,9 @@ bool IsSameSubnet24(const CString& a, const CString& b);
 bool IsSameMac(const CString& a, const CString& b);
 
 CString FormatIp3Digit(const CString& text);                 // "%03d.%03d.%03d.%03d"
+// An address as every screen shows it, whichever form it is held in: an
+// address text as "%03d.%03d.%03d.%03d", any other text (none, a label) as it is.
+CString ShownAddress(const CString& text);
 CString NormalizeIpChecked(const CString& text, bool* ok);   // parts above 255 become 254
 CString FormatIpLastTwo(const CString& text);                // ".%03d.%03d"
 CString FormatIpPlain(const CString& text);                  // "%d.%d.%d.%d" or "0.0.0.0"

@@ -6,6 +6,28 @@
 
 namespace strictjson {
 
+namespace {
+
+thread_local ReadMarks* t_marks = nullptr;
+
+}  // namespace
+
+MarkReads::MarkReads(ReadMarks& marks) : m_previous(t_marks) { t_marks = &marks; }
+
+MarkReads::~MarkReads() { t_marks = m_previous; }
+
+void Took(const Json::Value& value)
+{
+    if (t_marks)
+        t_marks->m_taken.insert(&value);
+}
+
+void Refused(const Json::Value& value)
+{
+    if (t_marks)
+        t_marks->m_refused.insert(&value);
+}
+
 const Json::Value* Member(const Json::Value& object, const char* key)
 {
     if (!object.isObject())
@@ -21,9 +43,14 @@ bool IsInt(const Json::Value& value)
 bool GetInt(const Json::Value& object, const char* key, int& out)
 {
     const Json::Value* v = Member(object, key);
-    if (!v || !IsInt(*v))
+    if (!v)
         return false;
+    if (!IsInt(*v)) {
+        Refused(*v);
+        return false;
+    }
     out = v->asInt();
+    Took(*v);
     return true;
 }
 
@@ -32,9 +59,14 @@ bool GetString(const Json::Value& object, const char* key, std::string& out)
     const Json::Value* v = Member(object, key);
     const char* begin = nullptr;
     const char* end = nullptr;
-    if (!v || v->type() != Json::stringValue || !v->getString(&begin, &end))
+    if (!v)
         return false;
+    if (v->type() != Json::stringValue || !v->getString(&begin, &end)) {
+        Refused(*v);
+        return false;
+    }
     out.assign(begin, end);
+    Took(*v);
     return true;
 }
 

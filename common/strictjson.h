@@ -5,6 +5,7 @@
 // "4" or true where a whole number belongs is not silently read as 4.
 
 #include <string>
+#include <unordered_set>
 
 #include <json/json.h>
 
@@ -27,5 +28,37 @@ bool GetString(const Json::Value& object, const char* key, std::string& out);
 // A JSON string member holding text written with \uXXXX escapes for what is
 // not ASCII (as the program writes its files), unescaped.
 bool GetText(const Json::Value& object, const char* key, CString& out);
+
+// What a read took of a document, for telling what it left: the values the
+// getters above accepted, and the members they found of another kind. A
+// reader that takes a list or an object as a whole marks it with Took.
+class ReadMarks {
+public:
+    bool WasTaken(const Json::Value& value) const { return m_taken.count(&value) != 0; }
+    bool WasRefused(const Json::Value& value) const { return m_refused.count(&value) != 0; }
+
+private:
+    friend void Took(const Json::Value& value);
+    friend void Refused(const Json::Value& value);
+    std::unordered_set<const Json::Value*> m_taken;
+    std::unordered_set<const Json::Value*> m_refused;
+};
+
+// While one lives, the reads of this thread are marked in `marks`.
+class MarkReads {
+public:
+    explicit MarkReads(ReadMarks& marks);
+    ~MarkReads();
+    MarkReads(const MarkReads&) = delete;
+    MarkReads& operator=(const MarkReads&) = delete;
+
+private:
+    ReadMarks* m_previous;
+};
+
+// Marks a value as taken, or as found of the wrong kind; nothing when no
+// MarkReads is active.
+void Took(const Json::Value& value);
+void Refused(const Json::Value& value);
 
 }  // namespace strictjson

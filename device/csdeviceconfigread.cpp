@@ -56,8 +56,13 @@ bool GetText(const Json::Value& object, const char* key, CString& out, TextKind 
 const Json::Value* GetTable(const Json::Value& object, const char* key)
 {
     const Json::Value* v = Member(object, key);
-    if (!v || !v->isArray())
+    if (!v)
         return nullptr;
+    if (!v->isArray()) {
+        strictjson::Refused(*v);
+        return nullptr;
+    }
+    strictjson::Took(*v);
     return v;
 }
 
@@ -74,7 +79,10 @@ int ElementCount(const Json::Value& table, int familyCount)
 // Table elements that are not objects read as empty objects.
 const Json::Value& Element(const Json::Value& table, int i)
 {
-    return table[static_cast<Json::ArrayIndex>(i)];
+    const Json::Value& e = table[static_cast<Json::ArrayIndex>(i)];
+    if (e.isObject())
+        strictjson::Took(e);
+    return e;
 }
 
 // The keys of one row from `object`; `element` is the row's place, which

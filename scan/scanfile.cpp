@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <unordered_set>
 #include <vector>
 
 #include "common/jsonstyled.h"
@@ -138,7 +139,109 @@ CString WithSlash(const CString& folder)
     return !folder.IsEmpty() && folder.Right(1) != u"/" ? folder + u"/" : folder;
 }
 
+// A key as the log names it: printable ASCII, other bytes as "?", long keys cut.
+CString KeyText(const char* begin, const char* end)
+{
+    constexpr std::ptrdiff_t MAX_KEY = 40;
+    std::u16string text;
+    for (const char* c = begin; c != end && c - begin < MAX_KEY; ++c)
+        text.push_back(*c >= 0x20 && *c < 0x7F ? static_cast<char16_t>(*c) : u'?');
+    if (end - begin > MAX_KEY)
+        text += u"...";
+    return CString(text);
+}
+
+// A text of the file as the log shows it: printable characters, cut when long.
+CString ShownText(const CString& text)
+{
+    constexpr int MAX_TEXT = 40;
+    std::u16string shown;
+    for (int i = 0; i < text.GetLength() && i < MAX_TEXT; ++i) {
+        const char16_t c = text[i];
+        shown.push_back(c >= 0x20 && c != 0x7F ? c : u'?');
+    }
+    if (text.GetLength() > MAX_TEXT)
+        shown += u"...";
+    return CString(shown);
+}
+
+CString MemberPath(const CString& parent, const char* begin, const char* end)
+{
+    return parent.IsEmpty() ? KeyText(begin, end) : parent + u"." + KeyText(begin, end);
+}
+
+CString ElementPath(const CString& parent, Json::ArrayIndex i)
+{
+    return parent + CString::Formatted(u"[%u]", unsigned(i));
+}
+
+// A record whose address is there but is no address text: the unit it
+// stands for cannot be known, so the record is not taken.
+bool HasUnreadableAddress(const Json::Value& record, const char* key)
+{
+    const Json::Value* v = Member(record, key);
+    return v && (!v->isString() || !IsIpAddressText(CString::FromUtf8(v->asString())));
+}
+
 }  // namespace
+
+// What one read of a scan file took and what it left, for the log.
+struct CScanFile::ReadCheck {
+    static constexpr size_t MAX_TOLD = 10;  // parts named one by one; the rest are counted
+
+    explicit ReadCheck(const CString& fileName) : name(fileName) {}
+
+    // A part that gets a line of its own; what it holds is not named again.
+    void Tell(const Json::Value& part, const CString& what)
+    {
+        told.insert(&part);
+        Note(what);
+    }
+    void Note(const CString& what)
+    {
+        if (named < MAX_TOLD) {
+            lines.push_back(u"Scan file " + Quoted(name) + u": " + what + u"\r\n");
+            ++named;
+        } else {
+            ++untold;
+        }
+    }
+    // Names every part of `value` the read neither took nor told of.
+    void TellUntaken(const Json::Value& value, const CString& path)
+    {
+        auto visit = [&](const Json::Value& part, const CString& partPath) {
+            if (told.count(&part))
+                return;
+            if (!marks.WasTaken(part)) {
+                Note(partPath + (marks.WasRefused(part) ? u" is of the wrong kind; it is not read."
+                                                        : u" is not read."));
+                return;
+            }
+            if (part.isObject() || part.isArray())
+                TellUntaken(part, partPath);
+        };
+        if (value.isObject()) {
+            for (auto it = value.begin(); it != value.end(); ++it) {
+                const char* end = nullptr;
+                const char* key = it.memberName(&end);
+                visit(*it, MemberPath(path, key, end));
+            }
+        } else if (value.isArray()) {
+            for (Json::ArrayIndex i = 0; i < value.size(); ++i)
+                visit(value[i], ElementPath(path, i));
+        }
+    }
+    // A line about a whole list, always logged.
+    void Always(const CString& line) { lines.push_back(line); }
+    bool AnyLeft() const { return !lines.empty() || untold > 0; }
+
+    CString name;
+    strictjson::ReadMarks marks;
+    std::unordered_set<const Json::Value*> told;
+    std::vector<CString> lines;
+    size_t named = 0;
+    size_t untold = 0;
+};
 
 std::string FormatScanDate(std::time_t when)
 {
@@ -364,9 +467,11 @@ bool CScanFile::LoadScanFile(const CString& name)
         if (read == ReadResult::CannotOpen)
             return false;
     }
+    // From here on the file exists: until it is known to be taken whole, the
+    // first save over it keeps its bytes.
+    m_strPartlyRead = WithSlash(m_strFolder) + used;
     const CString unknownFormat = u"Unknown format of scan file \"" + used + u"\".\r\n";
     if (read == ReadResult::TooLarge) {
-        m_strPartlyRead = WithSlash(m_strFolder) + used;
         m_log.LogTimed(u"Scan file " + Quoted(used) + CString::Formatted(u" is larger than %u MB; it is not read.\r\n",
                                                                            unsigned(MAX_FILE_BYTES >> 20)));
     }
@@ -377,9 +482,10 @@ bool CScanFile::LoadScanFile(const CString& name)
     }
     m_singleConn.ResetForScanFile();
     bool ok = false;
-    std::vector<CString> cuts;
+    ReadCheck check(used);
     try {
-        ok = ReadScanState(root, used, cuts);
+        ok = ReadScanState(root, check);
+        check.TellUntaken(root, CString());
     } catch (const std::exception&) {
         ok = false;
     }
@@ -389,65 +495,118 @@ bool CScanFile::LoadScanFile(const CString& name)
         m_log.LogTimed(unknownFormat);
         return true;
     }
-    for (const CString& cut : cuts)
-        m_log.LogTimed(cut);
-    if (!cuts.empty())
-        m_strPartlyRead = WithSlash(m_strFolder) + used;
+    for (const CString& line : check.lines)
+        m_log.LogTimed(line);
+    if (check.untold > 0)
+        m_log.LogTimed(u"Scan file " + Quoted(used) +
+                       CString::Formatted(u": %u more parts of it are not read.\r\n", unsigned(check.untold)));
+    if (!check.AnyLeft())
+        m_strPartlyRead.Empty();
     return true;
 }
 
-bool CScanFile::ReadScanState(const Json::Value& root, const CString& name, std::vector<CString>& cuts)
+bool CScanFile::ReadScanState(const Json::Value& root, ReadCheck& check)
 {
-    auto noteCut = [&](const char* list, Json::ArrayIndex held, unsigned limit) {
-        if (held > limit)
-            cuts.push_back(u"Scan file " + Quoted(name) +
-                           CString::Formatted(u" holds %u entries in \"%s\"; only the first %u are read.\r\n",
-                                              unsigned(held), list, limit));
+    const CString& name = check.name;
+    // Entries past what a list takes get one line for the list.
+    auto tellRest = [&](const Json::Value& list, Json::ArrayIndex from) {
+        for (Json::ArrayIndex i = from; i < list.size(); ++i)
+            check.told.insert(&list[i]);
     };
-    const Json::Value* devices = Member(root, "Devices");
-    if (!devices)
-        return true;
-    CString savedIp;
-    GetText(root, "SelectedDeviceIP", savedIp);
-    GetInt(root, "ScanTerminated", m_ctx.m_bScanTerminated);
-    GetInt(root, "ScanTypeNum", m_ctx.m_nScanType);
-
-    // The counts come from the count keys, bounded by the records the file holds.
-    auto readTable = [&](const char* countKey, const char* listKey, auto& table, int& count, int limit, auto&& extra) {
-        count = 0;
-        int wanted = 0;
-        GetInt(root, countKey, wanted);
-        const Json::Value* list = Member(root, listKey);
-        if (!list || !list->isArray())
+    auto noteCut = [&](const char* listKey, const Json::Value& list, unsigned limit) {
+        if (list.size() <= limit)
             return;
-        noteCut(listKey, list->size(), static_cast<unsigned>(limit));
-        const int size = static_cast<int>(std::min<Json::ArrayIndex>(list->size(), static_cast<Json::ArrayIndex>(limit)));
-        for (int i = 0; i < size; ++i) {
-            auto& r = table[static_cast<size_t>(i)];
-            r.Reset();
-            const Json::Value& o = (*list)[static_cast<Json::ArrayIndex>(i)];
-            if (!o.isObject())
-                continue;
-            ReadCommon(o, r, r.FileFlag, r.ConnFlag, r.Reported);
-            extra(o, r);
-        }
-        count = std::clamp(wanted, 0, size);
+        check.Always(u"Scan file " + Quoted(name) +
+                     CString::Formatted(u" holds %u entries in \"%s\"; only the first %u are read.\r\n",
+                                        unsigned(list.size()), listKey, limit));
+        tellRest(list, limit);
     };
-    readTable("nx2800tx_num", "nx2800tx_devs", m_ctx.m_txRecords, m_ctx.m_nTxCount, MAX_SCANNED_TX,
-              [](const Json::Value& o, ScannedTxRecord& r) {
-                  GetInt(o, "fhd_bitrate", r.FhdBitrate);
-                  GetInt(o, "hd_bitrate", r.HdBitrate);
-                  GetInt(o, "sd_bitrate", r.SdBitrate);
-                  GetInt(o, "vid_out_md", r.VidOutMd);
-                  GetInt(o, "scale_fhd", r.ScaleFhd);
-                  GetInt(o, "scale_hd", r.ScaleHd);
-              });
-    readTable("nx2800rx_num", "nx2800rx_devs", m_ctx.m_rxRecords, m_ctx.m_nRxCount, MAX_SCANNED_RX,
-              [](const Json::Value& o, ScannedRxRecord& r) {
-                  GetInt(o, "screen_mode", r.ScreenMode);
-                  GetInt(o, "display_mode", r.DisplayMode);
-                  GetText(o, "tx_device_id", r.TxDeviceId);
-              });
+    const Json::Value* devices = nullptr;
+    CString savedIp;
+    {
+        strictjson::MarkReads marking(check.marks);
+        // Written anew by every save.
+        std::string rewritten;
+        for (const char* key : {"ScanDate", "ScanType", "ScanConnection"})
+            strictjson::GetString(root, key, rewritten);
+        devices = Member(root, "Devices");
+        if (!devices)
+            return true;
+        if (devices->isArray())
+            strictjson::Took(*devices);
+        else
+            strictjson::Refused(*devices);
+        GetText(root, "SelectedDeviceIP", savedIp);
+        GetInt(root, "ScanTerminated", m_ctx.m_bScanTerminated);
+        GetInt(root, "ScanTypeNum", m_ctx.m_nScanType);
+
+        // The counts come from the count keys, bounded by the records the file
+        // holds. Elements that are no record are left out, never kept blank.
+        auto readTable = [&](const char* countKey, const char* listKey, auto& table, int& count, int limit,
+                             auto&& extra) {
+            count = 0;
+            int wanted = 0;
+            GetInt(root, countKey, wanted);
+            const Json::Value* list = Member(root, listKey);
+            if (!list)
+                return;
+            if (!list->isArray()) {
+                strictjson::Refused(*list);
+                return;
+            }
+            strictjson::Took(*list);
+            noteCut(listKey, *list, static_cast<unsigned>(limit));
+            const Json::ArrayIndex size =
+                std::min<Json::ArrayIndex>(list->size(), static_cast<Json::ArrayIndex>(limit));
+            int taken = 0;
+            for (Json::ArrayIndex i = 0; i < size; ++i) {
+                const Json::Value& o = (*list)[i];
+                if (taken >= wanted) {
+                    const unsigned rest = unsigned(size - i);
+                    check.Note(CString::Formatted(rest == 1 ? u"%u entry of \"%s\" from [%u] on lies past its count "
+                                                              u"(\"%s\": %d) and is not read."
+                                                            : u"%u entries of \"%s\" from [%u] on lie past its count "
+                                                              u"(\"%s\": %d) and are not read.",
+                                                  rest, listKey, unsigned(i), countKey, wanted));
+                    tellRest(*list, i);
+                    break;
+                }
+                const CString part = ElementPath(CString::FromUtf8(listKey), i);
+                if (!o.isObject()) {
+                    check.Tell(o, part + u" is no unit record; it is left out.");
+                    continue;
+                }
+                if (HasUnreadableAddress(o, "ip_addr")) {
+                    check.Tell(o, part + u" has no address the program can read (\"ip_addr\"); it is left out.");
+                    continue;
+                }
+                strictjson::Took(o);
+                auto& r = table[static_cast<size_t>(taken++)];
+                r.Reset();
+                ReadCommon(o, r, r.FileFlag, r.ConnFlag, r.Reported);
+                extra(o, r);
+            }
+            count = taken;
+        };
+        readTable("nx2800tx_num", "nx2800tx_devs", m_ctx.m_txRecords, m_ctx.m_nTxCount, MAX_SCANNED_TX,
+                  [](const Json::Value& o, ScannedTxRecord& r) {
+                      GetInt(o, "fhd_bitrate", r.FhdBitrate);
+                      GetInt(o, "hd_bitrate", r.HdBitrate);
+                      GetInt(o, "sd_bitrate", r.SdBitrate);
+                      GetInt(o, "vid_out_md", r.VidOutMd);
+                      GetInt(o, "scale_fhd", r.ScaleFhd);
+                      GetInt(o, "scale_hd", r.ScaleHd);
+                  });
+        readTable("nx2800rx_num", "nx2800rx_devs", m_ctx.m_rxRecords, m_ctx.m_nRxCount, MAX_SCANNED_RX,
+                  [](const Json::Value& o, ScannedRxRecord& r) {
+                      GetInt(o, "screen_mode", r.ScreenMode);
+                      GetInt(o, "display_mode", r.DisplayMode);
+                      GetText(o, "tx_device_id", r.TxDeviceId);
+                  });
+    }
+    // A free entry's address (0.0.0.0) names no unit: it restores nothing.
+    if (FormatIpPlain(savedIp) == u"0.0.0.0")
+        savedIp.Empty();
     if (m_ctx.m_nTxCount > 0 && m_ctx.m_nRxCount > 0) {
         // The build selects the scanned switcher; when the saved selection
         // selects it again below, its GUI is built there alone.
@@ -460,18 +619,45 @@ bool CScanFile::ReadScanState(const Json::Value& root, const CString& name, std:
     }
 
     if (devices->isArray()) {
-        noteCut("Devices", devices->size(), MAX_DEVICES);
+        strictjson::MarkReads marking(check.marks);
+        noteCut("Devices", *devices, MAX_DEVICES);
+        // The record each switcher was last read from (switcher 0 by position
+        // 0: the saves write it from the scan tables), kept only when the
+        // switcher is written back.
+        struct Source {
+            const Json::Value* record = nullptr;
+            Json::ArrayIndex index = 0;
+        } sources[3];
+        auto takeSource = [&](int position, const Json::Value& o, Json::ArrayIndex i) {
+            Source& s = sources[position];
+            if (s.record)
+                check.Tell(*s.record, ElementPath(u"Devices", s.index) + u" is replaced by " +
+                                          ElementPath(u"Devices", i) + u"; it is not kept.");
+            s = {&o, i};
+        };
         const Json::ArrayIndex count = std::min<Json::ArrayIndex>(devices->size(), MAX_DEVICES);
         for (Json::ArrayIndex i = 0; i < count; ++i) {
             const Json::Value& o = (*devices)[i];
-            if (!o.isObject())
+            const CString part = ElementPath(u"Devices", i);
+            if (!o.isObject()) {
+                check.Tell(o, part + u" is no device record; it is left out.");
                 continue;
+            }
+            if (HasUnreadableAddress(o, "MainIPAddress")) {
+                check.Tell(o, part + u" has no address the program can read (\"MainIPAddress\"); it is left out.");
+                continue;
+            }
+            strictjson::Took(o);
             CString model;
             const int code = GetText(o, "DeviceType", model) ? FindDeviceModelCode(model, 0) : 0;
             if (code == DEVTYPE_NX470_SWITCHER || code == DEVTYPE_NX5700_SWITCHER) {
-                CSDevice* sw = m_ctx.GetSwitcher(code == DEVTYPE_NX470_SWITCHER ? 1 : 2);
-                if (!sw)
+                const int position = code == DEVTYPE_NX470_SWITCHER ? 1 : 2;
+                CSDevice* sw = m_ctx.GetSwitcher(position);
+                if (!sw) {
+                    check.Tell(o, part + u" is a switcher the program does not hold; it is left out.");
                     continue;
+                }
+                takeSource(position, o, i);
                 sw->SetOwnerFrame(m_host.GetOwnerFrame());
                 sw->ReadConfigJson(o);
                 sw->HostDevice = nullptr;
@@ -486,11 +672,22 @@ bool CScanFile::ReadScanState(const Json::Value& root, const CString& name, std:
             device->SetOwnerFrame(m_host.GetOwnerFrame());
             device->ReadConfigJson(o);
             const int type = device->DeviceType;
+            const bool product = !IsEncoderType(type) && !IsDecoderType(type);
             std::vector<CSDevice*>& list = IsEncoderType(type) ? m_ctx.m_arrEncoders
                                            : IsDecoderType(type) ? m_ctx.m_arrDecoders
                                                                  : m_ctx.m_arrProducts;
             list.push_back(device.release());
+            if (product && type == DEVTYPE_RIVADURO)
+                takeSource(0, o, i);
+            else if (product && !WrittenTypeCode(type))
+                check.Tell(o, part + u" (\"" + ShownText(model) +
+                                  u"\") is a kind of device the scan file does not keep; it is left out when the file "
+                                  u"is written.");
         }
+        for (int position : {0, 1, 2})
+            if (sources[position].record && !HasInputs(m_ctx.GetSwitcher(position)))
+                check.Tell(*sources[position].record, ElementPath(u"Devices", sources[position].index) +
+                                                          u" is a switcher without inputs; it is not kept.");
     }
     CopyVideoWallMarks();
     m_host.RefreshDevicesTree(1);

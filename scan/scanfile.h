@@ -5,11 +5,14 @@
 //
 // A file that cannot be read, is not JSON or is not an object changes nothing;
 // one that is read replaces the whole scan state, and what it holds is bounded
-// by the tables (1024 records each) and a device limit. A file read only in
-// part (more records than a table takes, more devices than the limit, or too
-// large to read) says so in the log, and the first save over it keeps the
-// original beside it as "<name>.<UTC yyyymmdd-hhmmss>[-n].bak" (never over an
-// older copy); when that copy cannot be made the file is not rewritten.
+// by the tables (1024 records each) and a device limit. Records that are no
+// record, or whose address is no address, are left out (never kept blank). A
+// file the read did not take whole (members of the wrong kind or that nothing
+// reads, records left out or not written back, more records than a table
+// takes, more devices than the limit, too large, not JSON) says what in the
+// log, and the first save over it keeps the original beside it as
+// "<name>.<UTC yyyymmdd-hhmmss>[-n].bak" (never over an older copy); when that
+// copy cannot be made the file is not rewritten.
 // Nothing writes the scan file while it is being read: the selection the read
 // restores asks for a save, which would replace the original before it is
 // known to be held only in part.
@@ -78,8 +81,9 @@ public:
 
 private:
     void CopyVideoWallMarks();
-    // `cuts` gets one log line for each list the tables or the limit cut short.
-    bool ReadScanState(const Json::Value& root, const CString& name, std::vector<CString>& cuts);
+    struct ReadCheck;
+    // `check` gets what the read did not take.
+    bool ReadScanState(const Json::Value& root, ReadCheck& check);
     // Copies the file that was read only in part before it is replaced; false when that fails.
     bool KeepPartlyReadFile(const CString& path, const CString& name);
     void RestoreSelection(const CString& savedIp);
@@ -98,6 +102,6 @@ private:
     CSingleConnection& m_singleConn;
     CNetworkScanCalls& m_netScan;
     CString m_strFolder;
-    CString m_strPartlyRead;  // path of the file last read only in part, until it is kept
+    CString m_strPartlyRead;  // path of the file last read not whole, until it is kept
     bool m_bReading = false;  // LoadScanFile is running: saves are left out
 };

@@ -144,7 +144,7 @@ std::vector<CSDevice*> MatchSystemDownloadUnits(const CSDevice& system, const st
             if (unit)
                 units.push_back(unit);
             else
-                missing += CString(kind) + entry->Name + u" (" + entry->MAC + u", " + entry->IP + u")\r\n";
+                missing += CString(kind) + entry->Name + u" (" + entry->MAC + u", " + ShownAddress(entry->IP) + u")\r\n";
         }
     };
     match(system.Inputs, encoders, u"ENC:");

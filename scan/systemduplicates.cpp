@@ -23,7 +23,7 @@ struct Party {
     unsigned macParts[6] = {0, 0, 0, 0, 0, 0};
 
     Party(const char16_t* k, int i, const CString& address, const CString& macText, int f)
-        : kind(k), id(i), ip(address), mac(macText), family(f)
+        : kind(k), id(i), ip(ShownAddress(address)), mac(macText), family(f)
     {
         ParseIpParts(ip, ipParts);
         ParseMacParts(mac, macParts);

@@ -121,7 +121,7 @@ UnitTreeRow RecordRow(const Record& r, int image)
 template <class Record>
 UnitTreeRow ListRow(const Record& r)
 {
-    return MakeRow(r.IpAddr + u" (" + r.Name + u")", 0, 0, TREE_COLOR_BLACK, &r, DeviceTreeItemData::Row);
+    return MakeRow(ShownAddress(r.IpAddr) + u" (" + r.Name + u")", 0, 0, TREE_COLOR_BLACK, &r, DeviceTreeItemData::Row);
 }
 
 UnitTreeRow ListRootRow(bool receivers)

@@ -3,6 +3,7 @@
 // installs its own; tests install a scripted one.
 #pragma once
 
+#include "common/addresshelpers.h"
 #include "platform/cstring.h"
 #include "platform/types.h"
 
@@ -21,7 +22,7 @@ public:
 // user sees which unit a reboot, reset or reflash would reach.
 inline CString UnitPromptText(const CString& name, const CString& address)
 {
-    return name + u" (" + address + u")";
+    return name + u" (" + ShownAddress(address) + u")";
 }
 
 // The installed services; without any, boxes are not shown, confirmations

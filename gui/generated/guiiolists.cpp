@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
 #include "gui/deviceproject.h"
@@ -115,7 +116,7 @@ void FillList(CDeviceProject& project, const std::vector<std::unique_ptr<IODevic
             continue;
         const CString name = row->Name.IsEmpty() ? Named(defaultName, i + 1) : row->Name;
         search.SetProperty(Named(namePrefix, i + 1), u"value", name);
-        search.SetProperty(Named(addressPrefix, i + 1), u"value", row->IP);
+        search.SetProperty(Named(addressPrefix, i + 1), u"value", ShownAddress(row->IP));
     }
 }
 

@@ -93,7 +93,7 @@ void FillInputSlot(const CSDevice& device, const Line& line, int digit, int n)
 {
     const IODeviceInfo* input = Row(device.Inputs, n - 1);
     const CString name = input ? input->Name : CString();
-    const CString host = input ? input->IP : CString();
+    const CString host = input ? ShownAddress(input->IP) : CString();
     const CString d = Decimal(digit);
     const CString number = Decimal(n);
     line.Rename(u"ButtonInput_" + number, u"Input" + d + u"_Button");
@@ -204,7 +204,7 @@ void GrowSwitcherOutputs(const CSDevice& device, CDeviceProject& project)
             remaining -= size(w);
         } else {
             if (const IODeviceInfo* output = Row(device.Outputs, o - 1)) {
-                slot.label = output->IP;
+                slot.label = ShownAddress(output->IP);
                 slot.name = output->Name;
                 slot.input = SwitchedInputText(device, o);
             }

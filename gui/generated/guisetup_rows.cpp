@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
@@ -99,7 +100,7 @@ CellData ReadCell(const CSDevice& device, const InputPositions& inputs, const Ro
     const IODeviceInfo* row = index < static_cast<int>(table.size()) ? table[index].get() : nullptr;
     if (row) {
         cell.name = row->Name;
-        cell.address = row->IP;
+        cell.address = ShownAddress(row->IP);
         if (side.outputs)
             if (const int input = inputs.SwitchedInput(row->Input); input > 0)
                 cell.switched = CString::Formatted(u"%d", input);

@@ -218,6 +218,8 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     EXPECT_EQ(frame->m_session.m_scan.m_arrDecoders.size(), 1u);
     EXPECT_EQ(frame->m_session.m_scan.m_arrEncoders.size(), 1u);
     EXPECT_EQ(frame->m_session.m_scan.m_pSelectedController, frame->m_session.m_scan.m_arrSwitchers[0]);
+    // The file the program wrote is read whole: no part of it is named as not read.
+    EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"Scan file \""), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
     ASSERT_EQ(frame->m_wndRxView.Tree()->topLevelItemCount(), 1);
     EXPECT_EQ(frame->m_wndRxView.Tree()->topLevelItem(0)->childCount(), 1);
 }

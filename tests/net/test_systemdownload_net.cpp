@@ -18,6 +18,7 @@
 
 #include "app/framecommands.h"
 #include "app/mainfrm.h"
+#include "common/addresshelpers.h"
 #include "device/csdevice.h"
 #include "dialogs/dialogswitcherloading.h"
 #include "platform/qt/qtuiwaiter.h"
@@ -242,7 +243,8 @@ TEST_F(SystemDownloadNet, ASilentOrRefusingUnitIsReportedFailedAndAnotherUnitAtA
         ASSERT_GE(prompts.Prompts().size(), 1u);
         EXPECT_EQ(prompts.Prompts()[0].caption, u"Warning: Not all devices connected!");
         EXPECT_EQ(prompts.Prompts()[0].text,
-                  u"Not Connected Devices:\r\nENC:Encoder 2 (3a:c4:17:00:01:02, " + CString::FromUtf8(hosts[1].addr) + u")\r\n");
+                  u"Not Connected Devices:\r\nENC:Encoder 2 (3a:c4:17:00:01:02, " +
+                      FormatIp3Digit(CString::FromUtf8(hosts[1].addr)) + u")\r\n");
 
         EXPECT_EQ(units, 4);
         EXPECT_EQ(result, 0);

@@ -272,7 +272,9 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
         "4. MAC Address " + enc370->MainMAC.ToUtf8() + " Duplication: NX470ENC ID=2 and NX2800ENC ID=1\r\n" +
         "5. System ID 1 Duplication: NX470DEC IP=" + mosaic->MainIPAddress.ToUtf8() +
         " and NX470DEC IP=" + dec5700->MainIPAddress.ToUtf8() + "\r\n" +
-        "6. System ID 3 Duplication: NX2800ENC IP=" + addr(0) + " and NX2800ENC IP=" + addr(1) + "\n" +
+        // The records hold the wire's form; the report shows the padded one, as for the units.
+        "6. System ID 3 Duplication: NX2800ENC IP=" + FormatIp3Digit(CString::FromUtf8(addr(0))).ToUtf8() +
+        " and NX2800ENC IP=" + FormatIp3Digit(CString::FromUtf8(addr(1))).ToUtf8() + "\n" +
         "7. MAC Address 3A:C4:17:00:01:01 Duplication: NX2800ENC ID=3 and NX2800DEC ID=4\n";
     EXPECT_EQ(f.m_session.m_netScan.GetDuplicateErrorText().ToUtf8(), expected);
     EXPECT_EQ(status1.ToUtf8(), "Number of Errors: 7");

@@ -274,13 +274,13 @@ TEST_F(UnitPanes, TheIpDevicePanesListTheRecordsInACheckBoxTree)
     ASSERT_TRUE(rx && tx);
     EXPECT_EQ(rx->property("zvId").toInt(), COverIPView::IDC_OVERIP_TREE);
     EXPECT_EQ(rx->m_nPaneKind, TREE_PANE_OVER_IP);
-    HTREEITEM wall = Find(rx, "127.0.1.1 (Wall)");
+    HTREEITEM wall = Find(rx, "127.000.001.001 (Wall)");
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(CQtTreeSink::ObjectOf(CEditTreeCtrl::Item(wall)), &frame->m_session.m_scan.m_rxRecords[0]);
     EXPECT_NE(Find(rx, "Video Over IP RX"), nullptr);
-    EXPECT_NE(Find(tx, "127.0.0.10 (Cam)"), nullptr);
-    EXPECT_NE(Find(tx, "127.0.0.3 (Mute)"), nullptr);
-    EXPECT_EQ(Find(tx, "127.0.1.1 (Wall)"), nullptr);
+    EXPECT_NE(Find(tx, "127.000.000.010 (Cam)"), nullptr);
+    EXPECT_NE(Find(tx, "127.000.000.003 (Mute)"), nullptr);
+    EXPECT_EQ(Find(tx, "127.000.001.001 (Wall)"), nullptr);
     // A record is no GUI element: its row has no box to toggle.
     EXPECT_EQ(rx->GetItemCheckState(wall), 0);
     EXPECT_TRUE(rx->ToggleItemState(wall, TVHT_ONITEMSTATEICON));
@@ -289,7 +289,7 @@ TEST_F(UnitPanes, TheIpDevicePanesListTheRecordsInACheckBoxTree)
     rx->AddToSelection(wall);
     frame->m_wndRxView.RefreshTree();
     EXPECT_TRUE(rx->GetSelectedItems().empty());
-    EXPECT_NE(Find(rx, "127.0.1.1 (Wall)"), nullptr);
+    EXPECT_NE(Find(rx, "127.000.001.001 (Wall)"), nullptr);
     EXPECT_EQ(frame->m_wndRxView.GetToolbarButtonPoint(0xFFFF), QPoint());
     EXPECT_NE(frame->m_wndRxView.GetToolbarButtonPoint(ID_OIP_EXPAND), QPoint());
 }

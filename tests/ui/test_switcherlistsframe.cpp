@@ -109,11 +109,11 @@ TEST_F(SwitcherListsFrame, ABoundUnitIsNamedInTheGuiList)
     };
     const Case cases[] = {
         {43, 37, false,
-         {"Inputs_List/NameInput_1|value|Cam A", "Inputs_List/AddressInput_1|value|10.0.0.11",
-          "Outputs_List/NameOutput_1|value|Output 1", "Outputs_List/AddressOutput_1|value|0.0.0.0"}},
+         {"Inputs_List/NameInput_1|value|Cam A", "Inputs_List/AddressInput_1|value|010.000.000.011",
+          "Outputs_List/NameOutput_1|value|Output 1", "Outputs_List/AddressOutput_1|value|000.000.000.000"}},
         {44, 40, true,
-         {"Inputs_List/NameInput_1|value|Input 1", "Inputs_List/AddressInput_1|value|0.0.0.0",
-          "Outputs_List/NameOutput_1|value|Cam A", "Outputs_List/AddressOutput_1|value|10.0.0.11"}},
+         {"Inputs_List/NameInput_1|value|Input 1", "Inputs_List/AddressInput_1|value|000.000.000.000",
+          "Outputs_List/NameOutput_1|value|Cam A", "Outputs_List/AddressOutput_1|value|010.000.000.011"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.switcherType);

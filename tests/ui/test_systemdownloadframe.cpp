@@ -76,7 +76,7 @@ TEST_F(LoadToUnitsFrame, BothCommandsNeedASystemAndAMissingUnitCanBeCancelled)
         prompts.Answer(IDCANCEL);
         ASSERT_TRUE(id == ID_LOAD_TO_UNITS ? frame->OnCmdMsg(id) : frame->m_wndIpSystemView.OnCommand(id));
         ASSERT_EQ(prompts.Prompts().size(), 1u);
-        EXPECT_EQ(prompts.Prompts()[0].text, u"Not Connected Devices:\r\nENC:Encoder 1 (3a:c4:17:00:01:01, 10.77.1.1)\r\n");
+        EXPECT_EQ(prompts.Prompts()[0].text, u"Not Connected Devices:\r\nENC:Encoder 1 (3a:c4:17:00:01:01, 010.077.001.001)\r\n");
         EXPECT_EQ(prompts.Prompts()[0].caption, u"Warning: Not all devices connected!");
         EXPECT_TRUE(frame->m_systemCommands.m_pSwitcherLoadingDlg.isNull());
     }

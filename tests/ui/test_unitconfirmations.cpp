@@ -116,7 +116,7 @@ void ExpectUnitNamed(zvtest::ScriptedPrompts& prompts, UINT templateId, const CS
 TEST_F(UnitConfirmations, EveryRebootResetEraseAndFirmwareQuestionNamesTheUnit)
 {
     const CString avoipUnit = u"Device: Lobby RX (127.000.004.038)";
-    const CString recordUnit = u"Device: Hall RX (127.0.5.60)";
+    const CString recordUnit = u"Device: Hall RX (127.000.005.060)";  // held short, shown padded
     enum Shown { UnitPanel, RecordPanel, NoPanel };
     struct Case {
         const char* what;

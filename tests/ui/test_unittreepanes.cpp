@@ -192,7 +192,7 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
         Slot(MakeReply(ip.c_str(), 28, {0, 0x00, 0x11, 0x22, 0x33, 0x44, 0x66}), ip)});
     EXPECT_EQ(frame->m_wndDevicesView.m_nRowRefreshCount, rowRefreshes + 1);
     EXPECT_EQ(row->text(0).toStdString(), "127.000.001.041 (Hall)");
-    EXPECT_EQ(listRow->text(0).toStdString(), ip + " (Hall)");
+    EXPECT_EQ(listRow->text(0).toStdString(), "127.000.001.041 (Hall)");
     EXPECT_EQ(ItemOf(devices, &unit), row) << "changed in place";
     EXPECT_EQ(devices->currentItem(), row);
     EXPECT_TRUE(row->isSelected());

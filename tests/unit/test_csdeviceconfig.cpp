@@ -6,6 +6,7 @@
 #include <set>
 
 #include "common/devicemodels.h"
+#include "common/strictjson.h"
 #include "common/strutil.h"
 #include "device/csdeviceconfigkeys.h"
 #include "device/deviceconfigfile.h"
@@ -270,6 +271,67 @@ TEST(DeviceConfigJson, EveryTypeCodeRoundTripsThroughBothWriters)
             }
         }
     }
+}
+
+// The parts of `value` a read neither took nor looked at, by path.
+void CollectUntaken(const Json::Value& value, const strictjson::ReadMarks& marks, const std::string& path,
+                    std::vector<std::string>& out)
+{
+    auto visit = [&](const Json::Value& part, const std::string& partPath) {
+        if (!marks.WasTaken(part))
+            out.push_back(partPath + (marks.WasRefused(part) ? " (wrong kind)" : ""));
+        else if (part.isObject() || part.isArray())
+            CollectUntaken(part, marks, partPath, out);
+    };
+    if (value.isObject())
+        for (auto it = value.begin(); it != value.end(); ++it)
+            visit(*it, path + "." + it.name());
+    else if (value.isArray())
+        for (Json::ArrayIndex i = 0; i < value.size(); ++i)
+            visit(value[i], path + "[" + std::to_string(i) + "]");
+}
+
+// What the writer writes, the reader takes, member for member: a scan file
+// the program wrote is read whole. What it does not take is marked: a member
+// of the wrong kind as such, an unknown one, and what a reader that stops
+// early leaves.
+TEST(DeviceConfigRead, TheReaderMarksEveryMemberItTakesAndNoOther)
+{
+    for (const RoundTripCase& c : AllTypeCodes()) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " version " << CString(c.version));
+        CSDevice original;
+        FillDevice(original, c.type, c.version);
+        const Json::Value written = Write(original);
+        strictjson::ReadMarks marks;
+        CSDevice copy;
+        {
+            strictjson::MarkReads marking(marks);
+            copy.ReadConfigJson(written);
+        }
+        std::vector<std::string> untaken;
+        CollectUntaken(written, marks, "", untaken);
+        EXPECT_TRUE(untaken.empty()) << ::testing::PrintToString(untaken);
+    }
+
+    const Json::Value odd = Parse(R"({"DeviceType": "ZV-NX470ENC", "DeviceName": "Hall", "MainIPAddress": 5,
+        "Extra": {"a": 1}, "NumInputs": 1, "Inputs": [7]})");
+    strictjson::ReadMarks marks;
+    CSDevice d;
+    {
+        strictjson::MarkReads marking(marks);
+        d.ReadConfigJson(odd);
+    }
+    std::vector<std::string> untaken;
+    CollectUntaken(odd, marks, "", untaken);
+    // No MAC: the unit reader stops before its tables.
+    EXPECT_EQ(untaken, (std::vector<std::string>{".Extra", ".Inputs", ".MainIPAddress (wrong kind)", ".NumInputs"}));
+    // Without a marker active nothing is marked.
+    strictjson::ReadMarks unused;
+    CSDevice e;
+    e.ReadConfigJson(odd);
+    untaken.clear();
+    CollectUntaken(odd, unused, "", untaken);
+    EXPECT_EQ(untaken.size(), odd.size());
 }
 
 TEST(DeviceConfigJson, RoundTripRestoresUnitFieldsAndBothCopies)

@@ -64,10 +64,10 @@ TEST(GuiIoLists, NamesAndAddressesOnTheStandardTemplatesOnly)
     f.AddOutput(u"").IP = u"10.0.0.9";
     f.device.FillIoLists();
     const Writes expected = {
-        "Inputs_List/NameInput_1|value|Cam",      "Inputs_List/AddressInput_1|value|10.0.0.5",
+        "Inputs_List/NameInput_1|value|Cam",      "Inputs_List/AddressInput_1|value|010.000.000.005",
         "Inputs_List/NameInput_2|value|Input 2",  "Inputs_List/AddressInput_2|value|",
         "Inputs_List/NameInput_3|value|Input 3",  "Inputs_List/AddressInput_3|value|192.168.001.010",
-        "Outputs_List/NameOutput_1|value|Output 1", "Outputs_List/AddressOutput_1|value|10.0.0.9",
+        "Outputs_List/NameOutput_1|value|Output 1", "Outputs_List/AddressOutput_1|value|010.000.000.009",
     };
     EXPECT_EQ(f.project.Take(), expected);
 

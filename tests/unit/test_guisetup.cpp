@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "common/addresshelpers.h"
 #include "common/palettecolors.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
@@ -234,8 +235,9 @@ TEST(GuiSetup, RowsForZeroOneTwoAndFiveInputsAndOutputs)
             EXPECT_EQ(run.Value(u"NameOutput_" + k), n == 2 ? "Output 2" : "Screen " + std::to_string(n));
             EXPECT_EQ(run.Value(u"NumberInput_" + k), std::to_string(n));
             EXPECT_EQ(run.Value(u"NumberOutput_" + k), std::to_string(n));
-            EXPECT_EQ(run.Value(u"AddressInput_" + k), "10.0.1." + std::to_string(n));
-            EXPECT_EQ(run.Value(u"AddressOutput_" + k), "10.0.2." + std::to_string(n));
+            // Held in the short form, shown padded.
+            EXPECT_EQ(run.Value(u"AddressInput_" + k), FormatIp3Digit(u"10.0.1." + k).ToUtf8());
+            EXPECT_EQ(run.Value(u"AddressOutput_" + k), FormatIp3Digit(u"10.0.2." + k).ToUtf8());
             // Output n receives input n mod count + 1 (FillSwitcherTables).
             EXPECT_EQ(run.Value(u"SwitchOutput_" + k), std::to_string(n % count + 1));
         }

@@ -152,7 +152,7 @@ TEST(Switcher4kEnterprise, EightOutputsWithAWallAtOutputThreeFillThreeLines)
     // Line 1: outputs 1 and 2.
     EXPECT_EQ(s.Get(sp, "NameOutput_1", "value"), "Out 1");
     EXPECT_EQ(s.Get(sp, "NumberOutput_2", "value"), "2");
-    EXPECT_EQ(s.Get(sp, "AddressOutput_2", "value"), "10.0.0.2");
+    EXPECT_EQ(s.Get(sp, "AddressOutput_2", "value"), "010.000.000.002");
     EXPECT_EQ(s.Get(sp, "SwitchOutput_1", "value"), "1");
     EXPECT_EQ(s.Get(sp, "SwitchOutput_2", "value"), "4");
     // Line 2: the wall in one slot, then output 7.
@@ -179,7 +179,7 @@ TEST(Switcher4kEnterprise, EightOutputsWithAWallAtOutputThreeFillThreeLines)
     EXPECT_EQ(RowsOfListHolding(*s.project, sp, "ButtonInput_1"), 2);
     EXPECT_EQ(s.Get(sp, "NameInput_3", "value"), "In 3");
     EXPECT_EQ(s.Get(sp, "NumberInput_3", "value"), "3");
-    EXPECT_EQ(s.Get(sp, "AddressInput_3", "value"), "10.0.0.3");
+    EXPECT_EQ(s.Get(sp, "AddressInput_3", "value"), "010.000.000.003");
     EXPECT_EQ(RowsOfListHolding(*s.project, "VideoWall_Page", "VWButtonInput_1"), 3);
     EXPECT_EQ(s.Get("VideoWall_Page", "VWNameInput_3", "value"), "In 3");
     // The palette colours of the video-wall page.

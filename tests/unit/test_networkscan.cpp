@@ -507,7 +507,8 @@ TEST_F(NetScan, FoundUnitsSummaryProgressAndDuplicateReport)
     EXPECT_EQ(view.found, 1);
     EXPECT_EQ(view.line0.back(), "Found Vantrel Devices:  Video over IP - 3 ,  Other - 1");
     EXPECT_EQ(view.line1.back(), "Number of Errors: 1");
-    EXPECT_EQ(scan.GetDuplicateErrorText(), u"1. IP Address 192.168.1.70 Duplication: NX2800ENC ID=1 and NX2800ENC ID=2\n");
+    EXPECT_EQ(scan.GetDuplicateErrorText(),
+              u"1. IP Address 192.168.001.070 Duplication: NX2800ENC ID=1 and NX2800ENC ID=2\n");
     EXPECT_EQ(view.finished, 1);
 }
 

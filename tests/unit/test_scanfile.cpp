@@ -328,15 +328,14 @@ TEST_F(ScanFile, CountsComeFromTheCountKeysBoundedByTheRecordsHeld)
         {R"({"Devices":[],"nx2800tx_num":"2","nx2800tx_devs":[{"name":"A"},{"name":"B"}]})", 0},
         {R"({"Devices":[],"nx2800tx_num":2.0,"nx2800tx_devs":[{"name":"A"},{"name":"B"}]})", 0},
         {R"({"Devices":[],"nx2800tx_num":2,"nx2800tx_devs":{"name":"A"}})", 0},
-        {R"({"Devices":[],"nx2800tx_num":2,"nx2800tx_devs":[7,{"name":"B"}]})", 2},
+        {R"({"Devices":[],"nx2800tx_num":2,"nx2800tx_devs":[7,{"name":"B"}]})", 1},
     };
     for (const Case& c : cases) {
         Write("Scan_x.js", c.doc);
         file.LoadScanFile(u"Scan_x.js");
         EXPECT_EQ(ctx.m_nTxCount, c.tx) << c.doc;
     }
-    EXPECT_TRUE(ctx.m_txRecords[0].Name.IsEmpty()) << "a non-object element leaves a fresh record";
-    EXPECT_EQ(ctx.m_txRecords[1].Name, u"B");
+    EXPECT_EQ(ctx.m_txRecords[0].Name, u"B") << "an element that is no record is left out, not kept blank";
 }
 
 TEST_F(ScanFile, ATableArrayLongerThanTheTableStopsAtItsEnd)
@@ -353,13 +352,14 @@ TEST_F(ScanFile, ATableArrayLongerThanTheTableStopsAtItsEnd)
 
 namespace {
 
-// A scan file with `rx` decoder records, each padded with a key the reader does not keep.
+// A scan file with `rx` decoder records, each padded (when `pad` is above 0)
+// with a key the reader does not keep.
 std::string RxScanFile(int rx, const std::string& tag, size_t pad = 0)
 {
     std::string doc = R"({"Devices":[],"nx2800rx_num":)" + std::to_string(rx) + R"(,"nx2800rx_devs":[)";
     for (int i = 0; i < rx; ++i)
-        doc += std::string(i ? "," : "") + R"({"name":")" + tag + std::to_string(i) + R"(","pad":")" +
-               std::string(pad, 'p') + R"("})";
+        doc += std::string(i ? "," : "") + R"({"name":")" + tag + std::to_string(i) + "\"" +
+               (pad > 0 ? R"(,"pad":")" + std::string(pad, 'p') + "\"" : std::string()) + "}";
     return doc + "]}";
 }
 
@@ -483,6 +483,130 @@ TEST_F(ScanFile, APartlyReadFileThatCannotBeKeptIsNotRewritten)
     EXPECT_TRUE(host.LogHas("Error: scan file \"Scan_big.js\" was read only in part and no copy of it could be kept ("));
     EXPECT_TRUE(host.LogHas("); it is not rewritten.\r\n"));
     EXPECT_TRUE(platform::ListFolder(file.GetScansFolder(), u"*", platform::ListKind::All).size() == 1u);
+}
+
+// A file the program wrote is taken whole: no line about parts not read, and
+// the save after it keeps no copy.
+TEST_F(ScanFile, AFileTheProgramWroteIsTakenWhole)
+{
+    FillScan();
+    // The scanned switcher and a 4K switcher with entries are written too.
+    host.onBuild = [this] { ::BuildSwitchersFromScan(ctx, [](CSDevice*) {}); };
+    ::BuildSwitchersFromScan(ctx, [](CSDevice*) {});
+    ASSERT_FALSE(ctx.GetSwitcher(0)->Inputs.empty());
+    CSDevice* sw = ctx.GetSwitcher(1);
+    ASSERT_TRUE(sw->InitSwitcher(u"4K", 1, 1, 1));
+    sw->Inputs[0]->IP = u"192.168.001.005";
+    file.SaveScanFileForDevice();
+    const std::string written = Read("Scan_192.168.001.010.js");
+    for (const char* model : {"RU-Rivaduro", "NX470-Switcher", "ZV-NX470ENC", "ZV-LT650"})
+        ASSERT_NE(written.find(model), std::string::npos) << model;
+
+    host.log.clear();
+    ASSERT_TRUE(file.LoadScanFile(u"Scan_192.168.001.010.js"));
+    EXPECT_FALSE(host.LogHas("Scan file")) << host.LogText();
+    file.SaveScanFileForDevice();
+    EXPECT_TRUE(platform::ListFolder(file.GetScansFolder(), u"*.bak").empty());
+}
+
+namespace {
+
+// An encoder device record of the scan file, with `more` members after its own.
+std::string EncoderRecord(const std::string& address, const std::string& more = "")
+{
+    return R"({"DeviceType":"ZV-NX470ENC","DeviceName":"Hall","MainIPAddress":")" + address +
+           R"(","MainMAC":"3A:C4:17:00:00:11")" + more + "}";
+}
+
+}  // namespace
+
+// Whatever a read could not take, the log names, and the save that replaces
+// the file keeps the original's bytes in a copy; a record left out is not
+// written back, neither blank nor otherwise.
+TEST_F(ScanFile, WhatTheReadLeftIsLoggedAndTheOriginalKeptByteForByte)
+{
+    const std::string big(300 * 1024, 'n');
+    std::string manyUnknown;
+    for (int i = 0; i < 13; ++i)
+        manyUnknown += ",\"Extra" + std::to_string(i) + "\":" + std::to_string(i);
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> lines;  // what the log says, each after "Scan file \"Scan_x.js\": "
+        const char* notWritten;          // a text the rewritten file must not hold
+        unsigned devices = 1;            // the records the rewritten file holds
+        unsigned units = 0;
+    };
+    const Case cases[] = {
+        {"a member of the wrong kind in a device record",
+         R"({"Devices":[)" + EncoderRecord("10.0.0.5", R"(,"SystemID":"12")") + R"(],"ScanTypeNum":1})",
+         {"Devices[0].SystemID is of the wrong kind; it is not read."}, "\"12\""},
+        {"a large member the program does not know",
+         R"({"Devices":[)" + EncoderRecord("10.0.0.5") + R"(],"Notes":")" + big + R"(","ScanTypeNum":1})",
+         {"Notes is not read."}, "nnnnnnnn"},
+        {"a device record whose address is no address",
+         R"({"Devices":[)" + EncoderRecord("10.0.0.5") +
+             R"(,{"DeviceType":"ZV-NX470DEC","MainIPAddress":[10,0,0,6]}]})",
+         {"Devices[1] has no address the program can read (\"MainIPAddress\"); it is left out."}, "NX470DEC"},
+        {"a unit record that is no record, and one whose address is a number",
+         R"({"Devices":[],"nx2800tx_num":3,"nx2800tx_devs":[7,{"name":"B","ip_addr":"10.0.0.7"},)"
+         R"({"name":"C","ip_addr":1}]})",
+         {"nx2800tx_devs[0] is no unit record; it is left out.",
+          "nx2800tx_devs[2] has no address the program can read (\"ip_addr\"); it is left out."},
+         "\"C\"", 0, 1},
+        {"unit records past the count",
+         R"({"Devices":[],"nx2800tx_num":1,"nx2800tx_devs":[{"name":"B","ip_addr":"10.0.0.7"},)"
+         R"({"name":"Lost","ip_addr":"10.0.0.8"},{"name":"Lost too","ip_addr":"10.0.0.9"}]})",
+         {"2 entries of \"nx2800tx_devs\" from [1] on lie past its count (\"nx2800tx_num\": 1) and are not read."},
+         "Lost", 0, 1},
+        {"a kind of device the scan file does not write",
+         R"({"Devices":[)" + EncoderRecord("10.0.0.5") + R"(,{"DeviceType":"No Such Model","MainIPAddress":"10.0.0.9"}]})",
+         {"Devices[1] (\"No Such Model\") is a kind of device the scan file does not keep; it is left out when the "
+          "file is written."},
+         "No Such Model"},
+        {"many members nothing reads",
+         R"({"Devices":[)" + EncoderRecord("10.0.0.5") + "]" + manyUnknown + "}",
+         // Members in the order of their keys: ten named, the last three counted.
+         {"Extra0 is not read.", "Extra6 is not read.", "3 more parts of it are not read."}, "Extra"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "Scans");
+        host.log.clear();
+        Write("Scan_x.js", c.text);
+        ASSERT_TRUE(file.LoadScanFile(u"Scan_x.js"));
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(host.LogHas("Scan file \"Scan_x.js\": " + line + "\r\n")) << line << "\n" << host.LogText();
+        EXPECT_EQ(Read("Scan_x.js"), c.text) << "the read wrote the file";
+
+        file.SaveScanFile(u"Scan_x.js");  // as the window's close does
+        auto copies = platform::ListFolder(file.GetScansFolder(), u"Scan_x.js.*.bak");
+        ASSERT_EQ(copies.size(), 1u);
+        EXPECT_TRUE(Read(copies[0].ToUtf8()) == c.text) << "the copy is not the original";
+        EXPECT_TRUE(host.LogHas("Scan file \"Scan_x.js\" was read only in part; the original is kept as \"" +
+                                copies[0].ToUtf8() + "\".\r\n"));
+        const std::string rewritten = Read("Scan_x.js");
+        EXPECT_EQ(rewritten.find(c.notWritten), std::string::npos) << rewritten;
+        const Json::Value root = Parse(rewritten);
+        EXPECT_EQ(root["Devices"].size(), c.devices);
+        EXPECT_EQ(root["nx2800tx_devs"].size(), c.units);
+    }
+    // The records that were taken are the file's.
+    ASSERT_EQ(ctx.m_arrEncoders.size(), 1u);
+    EXPECT_EQ(ctx.m_arrEncoders[0]->MainIPAddress, u"010.000.000.005");
+}
+
+TEST_F(ScanFile, ARecordLeftOutLeavesNoBlankInItsPlace)
+{
+    Write("Scan_r.js", R"({"Devices":[{"DeviceType":"ZV-NX470DEC","MainIPAddress":"abc"},7,
+        {"DeviceType":"ZV-NX470DEC","MainIPAddress":"10.0.0.6","MainMAC":"3A:C4:17:00:00:12"}],
+        "nx2800rx_num":3,"nx2800rx_devs":[null,{"name":"R","ip_addr":"10.0.0.40"},{"name":"S","ip_addr":"x"}]})");
+    file.LoadScanFile(u"Scan_r.js");
+    ASSERT_EQ(ctx.m_arrDecoders.size(), 1u);
+    EXPECT_EQ(ctx.m_arrDecoders[0]->MainIPAddress, u"010.000.000.006");
+    ASSERT_EQ(ctx.m_nRxCount, 1);
+    EXPECT_EQ(ctx.m_rxRecords[0].Name, u"R");
+    EXPECT_EQ(ctx.m_rxRecords[0].IpAddr, u"010.000.000.040");
 }
 
 TEST_F(ScanFile, KeysOfAnotherTypeAreIgnoredOneByOne)
@@ -613,7 +737,8 @@ TEST_F(ScanFile, TheScannedSwitcherSelectedTwiceByTheReadLoadsItsGuiOnce)
     };
     const std::string tables = R"("nx2800tx_num":2,"nx2800tx_devs":[{"ip_addr":"192.168.1.7"},{"ip_addr":"192.168.1.5"}],
         "nx2800rx_num":1,"nx2800rx_devs":[{"ip_addr":"192.168.1.40"}],
-        "Devices":[{"DeviceType":"ZV-LT650","MainIPAddress":"192.168.1.50"}]})";
+        "Devices":[{"DeviceType":"ZV-LT650","MainIPAddress":"192.168.1.50"},
+                   {"DeviceType":"RU-Rivaduro","MainIPAddress":"000.000.000.000"}]})";
     struct Case {
         const char* what;
         const char* saved;  // the saved selection, none when null
@@ -624,6 +749,10 @@ TEST_F(ScanFile, TheScannedSwitcherSelectedTwiceByTheReadLoadsItsGuiOnce)
         {"an encoder", "192.168.1.5", 1},
         {"the decoder", "192.168.1.40", 1},
         {"an address no unit has", "192.168.1.99", 0},
+        // The first entry of a system the start does not open again (Manual
+        // Build): its free address is no unit's, not even the address-less
+        // scanned switcher's record read back as a project device.
+        {"a free entry's address", "0.0.0.0", 0},
     };
     std::string reference;
     for (const Case& c : cases) {

@@ -199,8 +199,9 @@ TEST_F(SystemDownloadRun, EveryUnitOfA4kSystemGetsBothTablesAndTheProgressReache
     std::vector<CSDevice*> decoders{Unit(*host.system->Outputs[1])};
     CString missing;
     host.dialog.m_arrUnits = MatchSystemDownloadUnits(*host.system, encoders, decoders, missing);
-    EXPECT_EQ(missing, u"ENC:Encoder 2 (00:1b:2c:00:01:02, 10.77.1.2)\r\nENC:Encoder 3 (00:1b:2c:00:01:03, 10.77.1.3)\r\n"
-                       u"DEC:Decoder 1 (00:1b:2c:00:02:01, 10.77.2.1)\r\n");
+    EXPECT_EQ(missing, u"ENC:Encoder 2 (00:1b:2c:00:01:02, 010.077.001.002)\r\n"
+                       u"ENC:Encoder 3 (00:1b:2c:00:01:03, 010.077.001.003)\r\n"
+                       u"DEC:Decoder 1 (00:1b:2c:00:02:01, 010.077.002.001)\r\n");
     ASSERT_EQ(host.dialog.m_arrUnits.size(), 2u);
     host.dialog.m_strAddress.Empty();
     host.dialog.m_nNextUnit = 0;
@@ -372,7 +373,7 @@ TEST_F(SystemDownloadRun, AConnectionThatFailsAndAMissingUnitOrSwitcher)
     const auto units = MatchSystemDownloadUnits(*host.system, encoders, decoders, missing);
     ASSERT_EQ(units.size(), 1u);
     EXPECT_EQ(units[0], decoders[0]);
-    EXPECT_EQ(missing, u"ENC:Encoder 1 (00:1b:2c:00:01:01, 10.77.1.1)\r\n");
+    EXPECT_EQ(missing, u"ENC:Encoder 1 (00:1b:2c:00:01:01, 010.077.001.001)\r\n");
 
     // Nothing to load: no address and no unit left.
     host.dialog.m_strAddress.Empty();

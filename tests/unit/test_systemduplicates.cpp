@@ -74,41 +74,41 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"Nothing", {}, "", 0},
         ReportCase{"TwoNx470EncodersClashThreeWays",
                    {{DEVTYPE_NX470ENC, "192.168.1.20", kMacA, 5}, {DEVTYPE_NX470ENC, "192.168.001.020", kMacA, 5}},
-                   "1. IP Address 192.168.1.20 Duplication: NX470ENC ID=5 and NX470ENC ID=5\r\n"
+                   "1. IP Address 192.168.001.020 Duplication: NX470ENC ID=5 and NX470ENC ID=5\r\n"
                    "2. MAC Address 3A:C4:17:00:00:0A Duplication: NX470ENC ID=5 and NX470ENC ID=5\r\n"
-                   "3. System ID 5 Duplication: NX470ENC IP=192.168.1.20 and NX470ENC IP=192.168.001.020\r\n",
+                   "3. System ID 5 Duplication: NX470ENC IP=192.168.001.020 and NX470ENC IP=192.168.001.020\r\n",
                    3},
         ReportCase{"Nx5700AndNx370EncoderSameIdNoLine",
                    {{DEVTYPE_NX5700ENC, "192.168.1.20", kMacA, 5}, {DEVTYPE_NX370ENC, "192.168.1.21", kMacB, 5}},
                    "", 0},
         ReportCase{"Nx470AndNx370EncoderAreOneFamily",
                    {{DEVTYPE_NX470ENC, "192.168.1.20", kMacA, 5}, {DEVTYPE_NX370ENC, "192.168.1.21", kMacB, 5}},
-                   "1. System ID 5 Duplication: NX470ENC IP=192.168.1.20 and NX470ENC IP=192.168.1.21\r\n", 1},
+                   "1. System ID 5 Duplication: NX470ENC IP=192.168.001.020 and NX470ENC IP=192.168.001.021\r\n", 1},
         ReportCase{"TwoNx5700EncodersSameId",
                    {{DEVTYPE_NX5700ENC, "192.168.1.20", kMacA, 7}, {DEVTYPE_NX5700ENC, "192.168.1.21", kMacB, 7}},
-                   "1. System ID 7 Duplication: NX470ENC IP=192.168.1.20 and NX470ENC IP=192.168.1.21\r\n", 1},
+                   "1. System ID 7 Duplication: NX470ENC IP=192.168.001.020 and NX470ENC IP=192.168.001.021\r\n", 1},
         ReportCase{"TwoNx5700DecodersSameIdNx470DecoderNot",
                    {{DEVTYPE_NX5700DEC, "192.168.1.30", kMacA, 7},
                     {DEVTYPE_NX470DEC, "192.168.1.31", kMacB, 7},
                     {DEVTYPE_NX5700DEC, "192.168.1.32", kMacC, 7}},
-                   "1. System ID 7 Duplication: NX470DEC IP=192.168.1.30 and NX470DEC IP=192.168.1.32\r\n", 1},
+                   "1. System ID 7 Duplication: NX470DEC IP=192.168.001.030 and NX470DEC IP=192.168.001.032\r\n", 1},
         ReportCase{"EncoderAndDecoderSameIdNoLine",
                    {{DEVTYPE_NX470ENC, "192.168.1.20", kMacA, 5}, {DEVTYPE_NX470DEC, "192.168.1.30", kMacB, 5}},
                    "", 0},
         ReportCase{"EncoderUnitAndDecoderRecordSameAddress",
                    {{DEVTYPE_NX470ENC, "192.168.1.20", kMacA, 5}, {RX_RECORD, "192.168.1.20", kMacB, 3}},
-                   "1. IP Address 192.168.1.20 Duplication: NX470ENC ID=5 and NX2800DEC ID=3\r\n", 1},
+                   "1. IP Address 192.168.001.020 Duplication: NX470ENC ID=5 and NX2800DEC ID=3\r\n", 1},
         ReportCase{"DecoderUnitAndEncoderRecordSameMac",
                    {{DEVTYPE_NX470DEC, "192.168.1.30", kMacA, 5}, {TX_RECORD, "192.168.1.70", "3a:c4:17:0:0:a", 3}},
                    "1. MAC Address 3A:C4:17:00:00:0A Duplication: NX470DEC ID=5 and NX2800ENC ID=3\r\n", 1},
         ReportCase{"TwoDecoderRecordsSameAddressEndInLineFeed",
                    {{RX_RECORD, "192.168.1.80", kMacA, 1}, {RX_RECORD, "192.168.1.80", kMacB, 2}},
-                   "1. IP Address 192.168.1.80 Duplication: NX2800DEC ID=1 and NX2800DEC ID=2\n", 1},
+                   "1. IP Address 192.168.001.080 Duplication: NX2800DEC ID=1 and NX2800DEC ID=2\n", 1},
         ReportCase{"DecoderRecordsAreNotComparedById",
                    {{RX_RECORD, "192.168.1.80", kMacA, 4}, {RX_RECORD, "192.168.1.81", kMacB, 4}}, "", 0},
         ReportCase{"EncoderRecordsWithoutGroupIdClash",
                    {{TX_RECORD, "192.168.1.70", kMacA, 0}, {TX_RECORD, "192.168.1.71", kMacB, 0}},
-                   "1. System ID 0 Duplication: NX2800ENC IP=192.168.1.70 and NX2800ENC IP=192.168.1.71\n", 1},
+                   "1. System ID 0 Duplication: NX2800ENC IP=192.168.001.070 and NX2800ENC IP=192.168.001.071\n", 1},
         ReportCase{"EncoderAndDecoderRecordsNotComparedById",
                    {{TX_RECORD, "192.168.1.70", kMacA, 4}, {RX_RECORD, "192.168.1.80", kMacB, 4}}, "", 0},
         // Unread MACs count as zero and match each other.
@@ -121,17 +121,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {RX_RECORD, "192.168.1.80", kMacB, 2},
                     {DEVTYPE_NX470ENC, "192.168.1.20", kMacA, 5},
                     {TX_RECORD, "192.168.1.20", kMacB, 9}},
-                   "1. IP Address 192.168.1.20 Duplication: NX470ENC ID=5 and NX2800ENC ID=9\r\n"
+                   "1. IP Address 192.168.001.020 Duplication: NX470ENC ID=5 and NX2800ENC ID=9\r\n"
                    "2. MAC Address 3A:C4:17:00:00:0B Duplication: NX2800ENC ID=9 and NX2800DEC ID=2\n"
-                   "3. IP Address 192.168.1.80 Duplication: NX2800DEC ID=1 and NX2800DEC ID=2\n",
+                   "3. IP Address 192.168.001.080 Duplication: NX2800DEC ID=1 and NX2800DEC ID=2\n",
                    3},
         ReportCase{"ThreeEncodersOneAddressThreePairs",
                    {{DEVTYPE_NX470ENC, "10.0.0.1", kMacA, 1},
                     {DEVTYPE_NX470ENC, "10.0.0.1", kMacB, 2},
                     {DEVTYPE_NX470ENC, "10.0.0.1", kMacC, 3}},
-                   "1. IP Address 10.0.0.1 Duplication: NX470ENC ID=1 and NX470ENC ID=2\r\n"
-                   "2. IP Address 10.0.0.1 Duplication: NX470ENC ID=1 and NX470ENC ID=3\r\n"
-                   "3. IP Address 10.0.0.1 Duplication: NX470ENC ID=2 and NX470ENC ID=3\r\n",
+                   "1. IP Address 010.000.000.001 Duplication: NX470ENC ID=1 and NX470ENC ID=2\r\n"
+                   "2. IP Address 010.000.000.001 Duplication: NX470ENC ID=1 and NX470ENC ID=3\r\n"
+                   "3. IP Address 010.000.000.001 Duplication: NX470ENC ID=2 and NX470ENC ID=3\r\n",
                    3}),
     [](const ::testing::TestParamInfo<ReportCase>& paramInfo) { return std::string(paramInfo.param.name); });
 
