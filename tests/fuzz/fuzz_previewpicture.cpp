@@ -6,7 +6,8 @@
 //   byte 0  bits 0-1 the switcher's mode (SpecControl), bit 2 a decoder's
 //           picture, bits 3-4 the MMS mode read back, bit 5 an MMS reset asked
 //           for, bit 6 the received count one past the bytes held
-//   byte 1  the slot the capture ends on (minus 2: a number out of range too)
+//   byte 1  the slot the capture ends on: (byte 1 modulo 20) - 2, so that
+//           numbers out of range (counted as slot 0) come too; also the unit id
 //   byte 2  the picture's size: 0..4 one of the five complete sizes (the
 //           input repeated up to it), else the size of the bytes that follow
 //   rest    the picture: header (width at 18, height at 22), pixels from 64
