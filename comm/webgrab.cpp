@@ -119,6 +119,28 @@ bool IsHttpsUrl(const std::string& url)
     return true;
 }
 
+// The code of the status line that opens `headers` ("HTTP/1.1 200 OK",
+// "HTTP/2 200"); 0 when the first line is no such line. libcurl takes a line
+// it cannot read (such as "HTTp/1.1 404 Not Found") for a 200.
+DWORD StatusLineCode(const std::string& headers)
+{
+    auto digit = [&](size_t i) { return i < headers.size() && headers[i] >= '0' && headers[i] <= '9'; };
+    if (headers.rfind("HTTP/", 0) != 0 || !digit(5))
+        return 0;
+    size_t i = 6;
+    if (i < headers.size() && headers[i] == '.') {
+        if (!digit(7))
+            return 0;
+        i = 8;
+    }
+    if (i >= headers.size() || headers[i] != ' ' || !digit(i + 1) || !digit(i + 2) || !digit(i + 3))
+        return 0;
+    const size_t end = i + 4;
+    if (end < headers.size() && headers[end] != ' ' && headers[end] != '\r' && headers[end] != '\n')
+        return 0;
+    return static_cast<DWORD>((headers[i + 1] - '0') * 100 + (headers[i + 2] - '0') * 10 + (headers[i + 3] - '0'));
+}
+
 CString DeadlineText(DWORD deadlineMs)
 {
     return CString::Formatted(u"The download did not end within %u s.", (deadlineMs + 999) / 1000);
@@ -340,6 +362,11 @@ DWORD CWebGrab::GetFile(const CString& url, BYTE* buffer, DWORD bufferSize, cons
             ErrorText = u"The download was cancelled.";
         else
             ErrorText = CString::FromUtf8(error[0] ? error : curl_easy_strerror(rc));
+        ReportStatus(Session.get(), ErrorText);
+        return 0;
+    }
+    if (StatusLineCode(t.headers) != StatusCode) {
+        ErrorText = u"The server's answer has no valid status line.";
         ReportStatus(Session.get(), ErrorText);
         return 0;
     }

@@ -31,7 +31,7 @@ public:
     enum class Kind : unsigned char { Null, Int, Text, Array, Object };
 
     JsonDoc() = default;
-    explicit JsonDoc(Kind kind) : m_kind(kind) {}
+    explicit JsonDoc(Kind kind);
     JsonDoc(JsonDoc&&) noexcept = default;
     JsonDoc& operator=(JsonDoc&&) noexcept = default;
 
@@ -43,10 +43,10 @@ public:
 
     // Room for `count` elements or members in all, so that a table or a row
     // of known size is built without moving what it already holds.
-    void Reserve(size_t count) { m_items.reserve(count); }
+    void Reserve(size_t count);
 
     bool isObject() const { return m_kind == Kind::Object; }
-    bool empty() const { return m_items.empty(); }
+    bool empty() const;
     // Elements of an array, members of an object (a key given twice once).
     Json::ArrayIndex size() const;
 
@@ -67,3 +67,8 @@ struct JsonDoc::Item {
     std::string_view key;
     JsonDoc value;
 };
+
+// Bodies that touch m_items need Item whole.
+inline JsonDoc::JsonDoc(Kind kind) : m_kind(kind) {}
+inline void JsonDoc::Reserve(size_t count) { m_items.reserve(count); }
+inline bool JsonDoc::empty() const { return m_items.empty(); }

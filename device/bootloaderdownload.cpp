@@ -162,6 +162,7 @@ void CBootloaderDownload::Start()
         m_pageAddress = BOOT_FIRST_PAGE;
         m_position = 0;
         m_errors = 0;
+        m_startTaken = false;
         m_sink.SendBootText(BOOT_START_COMMAND);
     } else {
         m_step = 10;
@@ -420,15 +421,20 @@ void CBootloaderDownload::EvaluatePageReply(bool timeout)
 {
     const BootReply r = ParseBootReply(m_reply);
     const uint32_t current = static_cast<uint32_t>(m_pageAddress);
+    // The current page is out only once the start was taken and while the
+    // image still has it; before that, and while the end's reply is awaited,
+    // a reply for its address answers nothing that was sent.
+    const bool pageOut = m_startTaken && m_pageAddress < m_pageCount + BOOT_FIRST_PAGE;
     bool error = true;
     if (r.framed && r.address + r.result == r.sum &&
-        (r.address == current || r.address == BOOT_START_ADDRESS || r.address == BOOT_END_ADDRESS)) {
+        ((r.address == current && pageOut) || r.address == BOOT_START_ADDRESS || r.address == BOOT_END_ADDRESS)) {
         if (r.result == 0) {
             error = false;
             m_errors = 0;
             if (r.address == BOOT_START_ADDRESS) {
                 if (m_pageAddress == BOOT_FIRST_PAGE) {
                     m_pageCount = BootPageCount(m_image.size());
+                    m_startTaken = true;
                     m_sink.SetDownloadStatus(u"Bootloader Started");
                     SendCurrentPage();
                 }
@@ -451,8 +457,8 @@ void CBootloaderDownload::EvaluatePageReply(bool timeout)
                 ShowPage(u"Download Page [%3d] from [%3d]", m_pageAddress - BOOT_FIRST_PAGE);
             }
         }
-    } else if (r.framed && r.address + r.result == r.sum && r.address > current) {
-        error = false;  // a reply for a later page: not ours to act on
+    } else if (r.framed && r.address + r.result == r.sum && r.address >= current) {
+        error = false;  // a reply for a page not sent (yet): not ours to act on
     }
     if (!error)
         return;
@@ -472,6 +478,7 @@ void CBootloaderDownload::EvaluatePageReply(bool timeout)
              m_pageAddress - BOOT_FIRST_PAGE);
     if (m_pageAddress == BOOT_FIRST_PAGE) {
         m_pageCount = BootPageCount(m_image.size());
+        m_startTaken = false;
         m_sink.SendBootText(BOOT_START_COMMAND);
         Arm(3);
     } else if (m_pageAddress >= m_pageCount + BOOT_FIRST_PAGE) {

@@ -167,6 +167,7 @@ private:
     char m_ack[3] = {};
     // Page protocol.
     int m_pageAddress = BOOT_FIRST_PAGE;
+    bool m_startTaken = false;  // the start command's reply came: page 0x0100 is out
     int m_errors = 0;
     std::string m_reply;
 };

@@ -1,5 +1,6 @@
 #!/bin/bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing;
+# with --fuzz also those of the fuzz build (cmake --preset fuzz).
 # breeze-icon-theme gives the window its icons; libqt6svg6 lets Qt draw them (they are SVG).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config ccache qt6-base-dev libgl-dev libjsoncpp-dev libcurl4-openssl-dev
@@ -9,6 +10,10 @@ packages+=(qt6-svg-dev fonts-dejavu-core)  # the build renders the device-frame 
 packages+=(curl)  # file vault transfers run curl
 packages+=(locales)  # the locale sources from which the number tests build a decimal-comma locale
 packages+=(libpulse-dev pulseaudio pulseaudio-utils)  # audio loopback: libpulse headers for the build (the library is bound at first use), a private PulseAudio daemon and pactl for its tests
+packages+=(clang)  # the header check of the tests compiles every header once with clang (Debian 12: clang 14)
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(libclang-rt-14-dev)  # the fuzz build only: libFuzzer and clang's sanitizer libraries
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -22,15 +22,6 @@ namespace fuzzdevice {
 
 class UnitsFrame : public StubDeviceOwner {
 public:
-    UnitsFrame()
-    {
-        for (int i = 0; i < 3; ++i) {
-            m_units.push_back(std::make_unique<CSDevice>());
-            m_units.back()->MainIPAddress.Format(u"192.168.001.%03d", 10 + i);
-            m_units.back()->DeviceName.Format(u"Unit %d", i + 1);
-        }
-        m_units.push_back(nullptr);
-    }
     void RefreshDevicePanelIfCurrent(CSDevice*) override {}
     bool ConnectTcp(const CString&, const CString&, int) override { return false; }
     CString MakeLogTimestamp() override { return CString(); }
@@ -65,14 +56,24 @@ public:
     int repaints = 0;
 
 private:
+    // Made when first asked for: most inputs never reach them, and a unit
+    // costs more to make than a short reply to read.
     std::vector<CSDevice*> Units() const
     {
+        if (m_units.empty()) {
+            for (int i = 0; i < 3; ++i) {
+                m_units.push_back(std::make_unique<CSDevice>());
+                m_units.back()->MainIPAddress.Format(u"192.168.001.%03d", 10 + i);
+                m_units.back()->DeviceName.Format(u"Unit %d", i + 1);
+            }
+            m_units.push_back(nullptr);
+        }
         std::vector<CSDevice*> out;
         for (const auto& u : m_units)
             out.push_back(u.get());
         return out;
     }
-    std::vector<std::unique_ptr<CSDevice>> m_units;
+    mutable std::vector<std::unique_ptr<CSDevice>> m_units;
 };
 
 struct Input {

@@ -1,15 +1,22 @@
 // Fuzz target: the console session's reply parser. The input's bytes are fed
-// one at a time to a session awaiting each operation in turn (0..155 and one
-// past the table), then once more to a session that goes on from whatever
-// operation the parser leaves it at.
+// one at a time to one session awaiting the operation the input names (0..155
+// and one past the table); it stays at that operation after its completion,
+// or goes on, as a busy queue would, to the operation each completing byte's
+// value names.
 //
 //   byte 0  type code (modulo 49)
 //   byte 1  bits 0-1 connection kind, bit 2 57600 baud (else 115200),
 //           bit 3 opens-with-handshake flag, bits 4-5 baud-probe state,
 //           bit 6 an owner frame (with a USB scan dialog), bit 7 link state 1
-//   byte 2  parameter of the operation (0..32 as the tick gives it)
+//   byte 2  bits 0-6 parameter of the operation (0..32 as the tick gives
+//           it), bit 7 the session goes on after a completion
+//   byte 3  the operation awaited first
+//
+// One session and its unit per input, and no waits: a frame with units is
+// only made when the input asks for one.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
@@ -42,7 +49,7 @@ public:
     CSDevice* source = nullptr;
 };
 
-void Prepare(CSDevice& d, DeviceController& c, ParserFrame& frame, const uint8_t h[3], int op)
+void Prepare(CSDevice& d, DeviceController& c, std::optional<ParserFrame>& frame, const uint8_t h[4])
 {
     d.DeviceType = h[0] % 49;
     d.ConnectionKind = h[1] & 3;
@@ -57,13 +64,14 @@ void Prepare(CSDevice& d, DeviceController& c, ParserFrame& frame, const uint8_t
     }
     d.Inputs.push_back(nullptr);  // an empty slot inside the count
     if (h[1] & 64) {
-        d.SetOwnerFrame(&frame);
-        frame.selected = &d;
+        frame.emplace();
+        d.SetOwnerFrame(&*frame);
+        frame->selected = &d;
     }
     c.Frame = d.OwnerFrame;
     c.TypeCode = d.DeviceType;
-    c.CurrentOp = op;
-    c.Param = h[2] % (MC_MAX_PARAM + 1);
+    c.CurrentOp = h[3] % (MC_OPERATION_COUNT + 1);
+    c.Param = (h[2] & 0x7F) % (MC_MAX_PARAM + 1);
     c.OpDone = 0;
 }
 
@@ -72,33 +80,23 @@ void Prepare(CSDevice& d, DeviceController& c, ParserFrame& frame, const uint8_t
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzznopause::Install();
-    uint8_t h[3] = {0, 0, 0};
-    for (size_t i = 0; i < 3 && i < size; ++i)
+    uint8_t h[4] = {0, 0, 0, 0};
+    for (size_t i = 0; i < 4 && i < size; ++i)
         h[i] = data[i];
-    const size_t skip = size < 3 ? size : 3;
+    const size_t skip = size < 4 ? size : 4;
     data += skip;
     size -= skip;
+    const bool goesOn = (h[2] & 0x80) != 0;
 
-    for (int op = 0; op <= MC_OPERATION_COUNT; ++op) {
-        ParserFrame frame;
-        CSDevice d;
-        d.Controller = new DeviceController(&d, 0);
-        Prepare(d, *d.Controller, frame, h, op);
-        for (size_t i = 0; i < size; ++i)
-            d.Controller->OnReceivedChar(data[i]);
-        d.SetOwnerFrame(nullptr);
-    }
-
-    // One session whose operation follows the parser: each completion hands
-    // the next byte's value as the operation, as a busy queue would.
-    ParserFrame frame;
+    // The frame outlives the unit, which leaves it before both go.
+    std::optional<ParserFrame> frame;
     CSDevice d;
     d.Controller = new DeviceController(&d, 0);
-    Prepare(d, *d.Controller, frame, h, h[2] % MC_OPERATION_COUNT);
+    Prepare(d, *d.Controller, frame, h);
     for (size_t i = 0; i < size; ++i) {
         DeviceController& c = *d.Controller;
         c.OnReceivedChar(data[i]);
-        if (c.OpDone == 1) {
+        if (goesOn && c.OpDone == 1) {
             c.CurrentOp = data[i] % MC_OPERATION_COUNT;
             c.OpDone = 0;
         }

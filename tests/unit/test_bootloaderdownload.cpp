@@ -386,3 +386,53 @@ TEST(BootloaderDownload, PageProtocolFinishBeforeTheLastPageIsNoSuccess)
         EXPECT_EQ(d.Outcome(), c.outcome);
     }
 }
+
+TEST(BootloaderDownload, PageProtocolCountsOnlyThePageItSent)
+{
+    // Acknowledgements of a page that is not out: before the start's reply,
+    // after a resent start, and while the end's reply is awaited. None of
+    // them counts a page or moves the bar past its pages.
+    const struct {
+        const char* what;
+        std::vector<std::string> replies;
+        std::string lastSentHead;
+        std::string lastStatus;
+        BootOutcome outcome;
+    } cases[] = {
+        {"page 0x100 before the start's reply", {"W0100R0000K0100T"}, "WFF00", "", BootOutcome::Running},
+        {"page 0x100, then the start's reply",
+         {"W0100R0000K0100T", "WFF00R0000KFF00T"},
+         "W0100",
+         "Bootloader Started",
+         BootOutcome::Running},
+        {"the page past the last while the end is awaited",
+         {"WFF00R0000KFF00T", "W0100R0000K0100T", "W0101R0000K0101T"},
+         "WFE00",
+         "Download Page [  1] from [  1]",
+         BootOutcome::Running},
+        {"the same, then the end's reply",
+         {"WFF00R0000KFF00T", "W0100R0000K0100T", "W0101R0000K0101T", "WFE00R0000KFE00T"},
+         "WFE00",
+         "Download Page [  1] from [  1]",
+         BootOutcome::Accepted},
+        {"page 0x100 again after the start was sent again",
+         {"WFF00R0000KFF00T", "W0100R0001K0101T", "W0100R0000K0100T"},
+         "WFF00",
+         "Error, Repeat Page [  0] from [  1]",
+         BootOutcome::Running},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Harness h(Page());
+        CBootloaderDownload d(h, Image(256), true, 37, 0, false);
+        d.Start();
+        for (const std::string& reply : c.replies)
+            for (char ch : reply)
+                d.OnByte(static_cast<BYTE>(ch));
+        EXPECT_EQ(d.Outcome(), c.outcome);
+        EXPECT_EQ(h.sent.back().substr(0, 5), c.lastSentHead);
+        EXPECT_EQ(h.statuses.empty() ? "" : h.statuses.back(), c.lastStatus);
+        for (int percent : h.progress)
+            EXPECT_LE(percent, 100);
+    }
+}
