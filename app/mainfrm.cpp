@@ -19,6 +19,7 @@
 
 #include "dialogs/aboutdlg.h"
 #include "app/commandicons.h"
+#include "app/focusframe.h"
 #include "app/framecommands.h"
 #include "app/frametextures.h"
 #include "app/frameplatform.h"
@@ -277,6 +278,7 @@ int CMainFrame::OnCreate()
     m_layouts.LoadCommandBarsState();
     Step("ribbon");
     qApp->installEventFilter(this);  // the frame's key handling sees every key first
+    new CFocusFrame(this);            // the focus of the controls whose style shows none
 
     m_paneManager.InstallManager(this);
     m_paneManager.SetTheme(2);
