@@ -66,6 +66,12 @@ public:
     void LinkTreeDropPartners();
     // Command 582 "Save As": the current system under a name the user picks.
     void SaveIpMatrixConfigAs();
+    // The IP System pane's system opened again from its file, when one is
+    // named and still listed: after the scan state was made anew (a scan, a
+    // scan file read) and at start, also while the pane has no window yet.
+    // A named system that cannot be opened is said in the log and the pane
+    // forgets its name.
+    void ReopenSystem();
 
     // ---- system configuration download ----
     // Commands 592 and 32897: checks the system and its units, shows the

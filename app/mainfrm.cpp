@@ -19,6 +19,7 @@
 
 #include "dialogs/aboutdlg.h"
 #include "app/commandicons.h"
+#include "app/focusframe.h"
 #include "app/framecommands.h"
 #include "app/frametextures.h"
 #include "app/frameplatform.h"
@@ -280,6 +281,7 @@ int CMainFrame::OnCreate()
     m_layouts.LoadCommandBarsState();
     Step("ribbon");
     qApp->installEventFilter(this);  // the frame's key handling sees every key first
+    new CFocusFrame(this);            // the focus of the controls whose style shows none
 
     m_paneManager.InstallManager(this);
     m_paneManager.SetTheme(2);
@@ -342,7 +344,10 @@ int CMainFrame::OnCreate()
     const int savedFlag = m_session.m_waits.m_nStatusReadFlag;
     if (ControlModes::IsSpecial(m_modes.m_nControlMode))
         m_session.m_waits.m_nStatusReadFlag = 1;
-    m_session.LoadScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
+    // A scan file that is read opens the IP System of the last run again as
+    // it makes the scan state anew; without one it is opened here.
+    if (!m_session.LoadScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js"))
+        m_systemCommands.ReopenSystem();
     m_session.m_waits.m_nStatusReadFlag = savedFlag;
     Step("scan file");
 
@@ -380,6 +385,7 @@ void CMainFrame::ReadProjectSettings(CString& preferredIp)
     m_configTool.m_strLastConfigFile = frameplatform::ProfileString(u"Project", u"last_config_file", u"", ini);
     m_configTool.m_strLastSwEditFile =
         frameplatform::ProfileString(u"Project", u"last_sw_edit_file", m_configTool.m_strLastSwEditFile, ini);
+    m_wndIpSystemView.m_strSystemName = frameplatform::ProfileString(u"Project", u"ip_system", u"", ini);
     const int spec = frameplatform::ProfileInt(u"Project", u"spec_control", -1, ini);
     const int preview = frameplatform::ProfileInt(u"Project", u"mms_preview", -1, ini);
     const int detail = frameplatform::ProfileInt(u"Project", u"mms_detail", -1, ini);
@@ -521,6 +527,8 @@ void CMainFrame::WriteSettings()
     text(u"Project", u"add_ip", m_session.m_netScan.GetAdditionalNetwork());
     text(u"Project", u"last_config_file", m_configTool.m_strLastConfigFile);
     text(u"Project", u"last_sw_edit_file", m_configTool.m_strLastSwEditFile);
+    // The IP System on show, opened again at the next start.
+    text(u"Project", u"ip_system", m_session.m_scan.GetSwitcher(3) ? m_wndIpSystemView.m_strSystemName : CString());
     number(u"Project", u"spec_control", m_modes.m_nControlMode);
     number(u"Project", u"mms_preview", m_nMmsPreview);
     number(u"Project", u"mms_detail", m_nMmsDetail);

@@ -53,8 +53,7 @@ void CFrameScanHost::RefreshUnitRow(const ScannedUnitRef& unit)
 
 void CFrameScanHost::RefreshIpSystemTree(int flag) { m_frame.m_wndIpSystemView.RefreshTree(flag); }
 
-// The IP System pane keeps no system list of its own yet.
-void CFrameScanHost::ReloadSystemList() {}
+void CFrameScanHost::ReloadSystemList() { m_frame.m_systemCommands.ReopenSystem(); }
 
 void CFrameScanHost::SetDeviceFilter(int filter) { m_frame.m_commands.m_nDeviceFilter = filter; }
 

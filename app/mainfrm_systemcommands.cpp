@@ -7,6 +7,7 @@
 // command that gives up leaves them as they were.
 #include "app/framesystemcommands.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "app/framecommands.h"
@@ -329,6 +330,25 @@ void CFrameSystemCommands::SaveIpMatrixConfigAs()
     m_frame.m_wndIpSystemView.m_strSystemName =
         (extension == u".zsw" ? CString(u"(4K) ") : CString()) + name.Left(name.GetLength() - 4);
     m_frame.m_wndIpSystemView.ReloadSystemList();
+}
+
+void CFrameSystemCommands::ReopenSystem()
+{
+    CSystemFiles& files = m_frame.m_systemFiles;
+    CControllerView& pane = m_frame.m_wndIpSystemView;
+    files.LoadSwitchFiles();
+    const CString name = pane.m_strSystemName;
+    if (!name.IsEmpty()) {
+        const std::vector<CString>& names = files.m_arrSystems;
+        const bool listed = std::find(names.begin(), names.end(), name) != names.end();
+        if (!listed || !files.LoadSwitchFile(name)) {
+            pane.m_strSystemName.Empty();
+            m_frame.m_session.m_log.LogTimed(u"IP System \"" + name +
+                                             u"\" could not be opened: its file is missing from the Switchers "
+                                             u"folder or cannot be read.\r\n");
+        }
+    }
+    pane.RefreshTree(1);
 }
 
 // ---- system configuration download ---------------------------------------------

@@ -189,6 +189,10 @@ public:
     // ---- configuration collection ----
     // Replies given up without an answer since the session was last opened.
     int GivenUpReplies = 0;
+    // The model a unit reached by its address named to ReadDN when no row of
+    // the name table knows it: the session ends at its next idle tick and
+    // the log names that model.
+    CString UnidentifiedModel;
 
 private:
     // Appends one entry; false (after the log line) when the queue is full.

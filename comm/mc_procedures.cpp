@@ -82,6 +82,7 @@ void DeviceController::OpenSession(int action)
         d.WaitWithEvents(100);
     }
     GivenUpReplies = 0;
+    UnidentifiedModel.Empty();
     int entry = MC_OP_STA;
     if (IsOneOf(f.DeviceType, {34, 32, 10}) || IsOneOf(TypeCode, {11, 28, 31}) || IsAvoipUnit(TypeCode) ||
         (TypeCode == 0 && f.ConnectionKind == 3))

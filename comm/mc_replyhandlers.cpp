@@ -242,6 +242,8 @@ bool DeviceController::HandleValueReply()
         if (d) {
             d->IdentifyModel(text);
             const McUnitFacts f = d->LinkFacts();
+            if (TypeCode == 0 && f.DeviceType == 0 && f.ConnectionKind == 3)
+                UnidentifiedModel = TrimTrailingSpaces(text);
             if (IsAvoipUnit(f.DeviceType) && !(d->GetLinkState() == 1 && f.ConnectionKind == 0))
                 ReportUsbCollecting();
             else

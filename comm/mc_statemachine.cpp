@@ -20,6 +20,13 @@ namespace {
 
 const char16_t IpNotDetectedLog[] = u"IP connection was not  DETECTED.\r\n";
 
+// A unit reached by its address that named a model the session cannot identify.
+CString UnidentifiedModelLog(const CString& model)
+{
+    return u"IP connection: the unit answered \"" + model +
+           u"\", a model that \"IP Address\" does not identify. Network Scan finds it.\r\n";
+}
+
 bool IsOneOf(int value, std::initializer_list<int> set)
 {
     for (int v : set)
@@ -364,6 +371,11 @@ void DeviceController::StepBaudFallback()
 void DeviceController::StepIdle()
 {
     CLinkUnit& d = *Device;
+    // Nothing more comes of a session whose unit named a model it cannot identify.
+    if (!UnidentifiedModel.IsEmpty()) {
+        EndSession();
+        return;
+    }
     if (CurrentOp == 0 && IsTcpOnDemand(TypeCode) && d.IsConnected())
         d.DisconnectTcp();
     ++TickCount;
@@ -407,6 +419,8 @@ void DeviceController::StepIdle()
 void DeviceController::EndSession()
 {
     CLinkUnit& d = *Device;
+    const CString unidentifiedModel = UnidentifiedModel;
+    UnidentifiedModel.Empty();
     // A unit of the multi-device loading dialog that never answered its jump
     // into or out of the bootloader ends as failed too: the dialog waits for
     // every unit's end.
@@ -477,7 +491,7 @@ void DeviceController::EndSession()
     if (TypeCode == 0 && d.LinkFacts().DeviceType == 0 && d.LinkFacts().ConnectionKind == 3) {
         CurrentOp = 0;
         QueueTail = QueueHead;
-        Frame->LogTimed(IpNotDetectedLog);
+        Frame->LogTimed(unidentifiedModel.IsEmpty() ? CString(IpNotDetectedLog) : UnidentifiedModelLog(unidentifiedModel));
         d.StopPollTimer();
         d.CloseConnection();
     }

@@ -89,10 +89,11 @@ const char16_t* FourKTitlePrefix(int typeCode)
     return typeCode == 44 ? u"Devezavuzi NX5700 AV " : u"Devezavuzi 4K AV ";
 }
 
-// "<prefix><size> \"<name>\" (<address, %03d form>)"
+// "<prefix><size> \"<name>\" (<address, %03d form>)", the name without the
+// blanks that pad it to its field.
 CString NamedSystemTitle(const CString& prefix, const CString& size, const CString& name, const CString& address)
 {
-    return prefix + size + u" \"" + name + u"\" (" + FormatIp3Digit(address) + u")";
+    return prefix + size + u" \"" + TrimTrailingSpaces(name) + u"\" (" + FormatIp3Digit(address) + u")";
 }
 
 void StoreTitle(CSDevice& d, const CString& title)
@@ -360,7 +361,7 @@ void CSDevice::SetModelTitle()
     CString title;
     const CString size = SizeText(NumInputs, NumOutputs);
     if (const TitleRow* row = QuotedTitleRow(DeviceType)) {
-        title = ModelName + row->middle + DeviceName + u"\" (" + FormatIp3Digit(MainIPAddress) + u")";
+        title = ModelName + row->middle + TrimTrailingSpaces(DeviceName) + u"\" (" + FormatIp3Digit(MainIPAddress) + u")";
         if (row->matrix)
             RefreshGui();
     } else if (DeviceType == 46) {
@@ -377,7 +378,7 @@ void CSDevice::SetModelTitle()
     } else if (DeviceType == 34 || (DeviceType == 32 && MainVersionNumber < NEW_PRESENTATION_VERSION)) {
         title = NamedSystemTitle(u"Devezavuzi AV ", size, NewDeviceName, MainIPAddress);
     } else if (DeviceType == 45) {
-        title = u"IP System AV " + size + u" Matrix Switcher \"" + NewDeviceName + u"\"";
+        title = u"IP System AV " + size + u" Matrix Switcher \"" + TrimTrailingSpaces(NewDeviceName) + u"\"";
     }
     StoreTitle(*this, title);
 }

@@ -71,8 +71,8 @@ void AdoptRows(Rows& target, const Rows& source)
 CString MakeUnitSwitcherTitle(const CSDevice& unit, const CSDevice& switcher)
 {
     return CString(IsNx5700Unit(unit) ? u"Devezavuzi NX5700 AV " : u"Devezavuzi 4K AV ") +
-           CString::Formatted(u"%dx%d", unit.NumInputs, unit.NumOutputs) + u" \"" + switcher.DeviceName + u"\" (" +
-           FormatIp3Digit(unit.MainIPAddress) + u")";
+           CString::Formatted(u"%dx%d", unit.NumInputs, unit.NumOutputs) + u" \"" +
+           TrimTrailingSpaces(switcher.DeviceName) + u"\" (" + FormatIp3Digit(unit.MainIPAddress) + u")";
 }
 
 CUnitSwitchData::CUnitSwitchData(CScanContext& context, CSelectionHost& host, CDeviceSelection& selection)

@@ -12,6 +12,41 @@
 #include "ui/commandids.h"
 #include "ui/panetoolbars.h"
 
+namespace {
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+// `text` as the pane shows it (see the header); `held` comes before it and
+// takes the blanks at its end, `inQuote` goes on from the text before.
+QString ShownText(const QString& text, QString& held, bool& inQuote)
+{
+    QString shown;
+    shown.reserve(text.size());
+    QString blanks = held;
+    held.clear();
+    for (const QChar c : text) {
+        if (IsBlank(c)) {
+            blanks += c;
+            continue;
+        }
+        if (c == u'\r' || c == u'\n') {
+            inQuote = false;
+        } else if (c == u'"') {
+            if (!inQuote)
+                shown += blanks;
+            inQuote = !inQuote;
+        } else {
+            shown += blanks;
+        }
+        blanks.clear();
+        shown += c;
+    }
+    held = blanks;
+    return shown;
+}
+
+}  // namespace
+
 CStatusView::CStatusView() { m_nToolBarID = PaneToolbars::IDR_STATUS; }
 
 QWidget* CStatusView::OnCreateView(QWidget* parent)
@@ -66,6 +101,8 @@ void CStatusView::SetText(const QString& text)
     m_strPending = text;
     m_nPendingLines = static_cast<int>(text.count(u'\n'));
     BoundPending();
+    m_strHeldBlanks.clear();
+    m_bInQuote = false;
     if (QPlainTextEdit* edit = Edit())
         edit->clear();
     QueueFlush();
@@ -119,12 +156,13 @@ void CStatusView::FlushSome(int maxLines)
     // A cursor of the document's own: the edit's cursor, selection and focus stay.
     QTextCursor cursor(edit->document());
     cursor.movePosition(QTextCursor::End);
+    const QString shown = ShownText(m_strPending.left(cut), m_strHeldBlanks, m_bInQuote);
+    if (!shown.isEmpty())
+        cursor.insertText(shown);
     if (cut == m_strPending.size()) {
-        cursor.insertText(m_strPending);
         m_strPending.clear();
         m_nPendingLines = 0;
     } else {
-        cursor.insertText(m_strPending.left(cut));
         m_strPending.remove(0, cut);
         m_nPendingLines -= lines;
     }

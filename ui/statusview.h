@@ -3,6 +3,9 @@
 // the end, and the view keeps the newest MAX_LINES lines; the whole log since
 // the last save stays with the log. Nothing here takes the keyboard focus,
 // so a log line never ends an edit the user is typing into elsewhere.
+// Units pad their names with blanks to the width of their fields; the pane
+// shows a line without the blanks before its end and before the quote that
+// closes a quoted part (the log keeps them).
 #pragma once
 
 #include <QString>
@@ -60,6 +63,10 @@ private:
     void FlushSome(int maxLines);
 
     QString m_strPending;  // the newest text not in the window yet
+    // Blanks at the end of the shown text, shown once the line goes on with
+    // something else than its end or a closing quote.
+    QString m_strHeldBlanks;
+    bool m_bInQuote = false;  // the open line's quoted part is not closed yet
     int m_nPendingLines = 0;
     bool m_bFlushQueued = false;
     CStatusLog* m_pLog = nullptr;

@@ -240,7 +240,8 @@ void RefreshPresentationBox(CSDevice& d, Writer& w)
     w.Button(SWITCHER, u"Cam_Privacy", f.CamPrivacy != 0);
     w.Visible(SWITCHER, u"Cam_Privacy", false);
     w.Value(MAIN, u"Title_Text",
-            CString(u"Jack & Deliver \"") + d.DeviceName + u"\" (" + FormatIp3Digit(d.MainIPAddress) + u")");
+            CString(u"Jack & Deliver \"") + TrimTrailingSpaces(d.DeviceName) + u"\" (" + FormatIp3Digit(d.MainIPAddress) +
+                u")");
 
     const int model = f.CX_Dev_Type;
     if (model != 0 && (model < 17 || model > 27))

@@ -268,7 +268,7 @@ CString Setup4kEnterprise(CSDevice& device, CDeviceProject& project)
     const CSDevice* host = device.HostDevice;
     const CString address = FormatIp3Digit(host ? host->MainIPAddress : device.MainIPAddress);
     const CString title = CString(device.DeviceType == 44 ? u"Devezavuzi NX5700 AV " : u"Devezavuzi 4K AV ") +
-                          Switcher4kCounts(device) + u" \"" + device.DeviceName + u"\" (" + address + u")";
+                          Switcher4kCounts(device) + u" \"" + TrimTrailingSpaces(device.DeviceName) + u"\" (" + address + u")";
     GrowSwitcherInputs(device, project);
     if (!device.VideoWalls.empty())
         GrowVideoWallInputs(device, project);

@@ -5,9 +5,10 @@
 
 namespace {
 
+// A unit's name in quotes, without the blanks that pad it to its field.
 CString Quoted(const CString& text)
 {
-    return u"\"" + text + u"\"";
+    return u"\"" + TrimTrailingSpaces(text) + u"\"";
 }
 
 // A text, in double quotes, and the address in three-digit form in brackets.

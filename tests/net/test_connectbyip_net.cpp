@@ -140,3 +140,22 @@ TEST_F(ConnectByIpNet, AConsoleThatAcceptsAndStaysSilentIsReportedAndItsTimerSto
     EXPECT_EQ(device->DeviceType, 0);
     EXPECT_NE(Log().find("IP connection was not  DETECTED."), std::string::npos) << Log();
 }
+
+// A unit whose console names a model that the connection by address does not
+// identify (the ZV-FZ8x8G-2 answers "(ZV-FZ8x8G-2)" to ReadDN): the log says
+// which model answered and where to find it, and the link ends then, not
+// after the idle wait of a unit that never answered.
+TEST_F(ConnectByIpNet, AModelTheConnectionDoesNotIdentifyIsNamedAndItsLinkEnds)
+{
+    StartConsole({"--type", "13", "--model", "ZV-FZ8x8G-2", "--name", "Rack B", "--identity", "2"});
+    ConnectByIp();
+    ASSERT_NE(Device(), nullptr);
+    CSDevice* device = Device();
+    EXPECT_TRUE(zvtest::PumpUntil([&] { return !frame->m_deviceWindow.IsDeviceTimerRunning(device); }, 60000)) << Log();
+    EXPECT_EQ(device->DeviceType, 0);
+    EXPECT_NE(Log().find("IP connection: the unit answered \"ZV-FZ8x8G-2\", a model that \"IP Address\" does not "
+                         "identify. Network Scan finds it."),
+              std::string::npos)
+        << Log();
+    EXPECT_EQ(Log().find("not  DETECTED"), std::string::npos) << Log();
+}

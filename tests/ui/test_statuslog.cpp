@@ -15,6 +15,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "shell/logbursts.h"
 #include "app/mainfrm.h"
@@ -264,3 +265,39 @@ TEST_F(StatusLogFrame, AFailedSaveKeepsTheLogForTheNextOneAndASecondSaveWritesAn
 }
 
 }  // namespace
+
+// Units pad their names to the width of a field: the pane shows a line
+// without the blanks before its end or before the quote that closes a name,
+// whether the line comes whole or in parts; the log and its file keep them.
+TEST_F(StatusLogFrame, ANamePaddedWithBlanksShowsWithoutThemAndTheLogKeepsThem)
+{
+    const struct {
+        std::vector<const char16_t*> parts;  // shown in the window one after the other
+        const char* shown;
+    } cases[] = {
+        {{u"010.077.000.042 - \"Pres42      \" Device found\r\n"}, "010.077.000.042 - \"Pres42\" Device found"},
+        {{u"Name: Pres42      \r\n"}, "Name: Pres42"},
+        {{u"Name: Pres42   ", u"   \r\n"}, "Name: Pres42"},
+        {{u"Device \"Pres42   ", u"   \" Configured Successfully\r\n"}, "Device \"Pres42\" Configured Successfully"},
+        {{u"Rescan:   \r"}, "Rescan:"},
+        // Blanks inside a line, before an opening quote and after a closing one stay.
+        {{u"A   ", u"B  C\r\n"}, "A   B  C"},
+        {{u"file \"x y\" could not  be written.\r\n"}, "file \"x y\" could not  be written."},
+        {{u"name \"      \" empty\r\n"}, "name \"\" empty"},
+    };
+    CString logged;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        for (const char16_t* part : c.parts) {
+            frame->m_session.m_log.AppendLog(part);
+            logged += part;
+            frame->m_wndStatusView.FlushLog();
+        }
+        const QTextBlock last = Edit()->document()->lastBlock();
+        EXPECT_EQ(last.text().toStdString(), "");  // the line is ended
+        EXPECT_EQ(last.previous().text().toStdString(), c.shown);
+    }
+    EXPECT_EQ(frame->m_session.m_log.m_strLog, logged);
+    ASSERT_TRUE(frame->m_session.m_log.SaveLogToFile());
+    EXPECT_EQ(ReadFile(dir.filePath(QStringLiteral("status.txt")).toStdString()), logged.ToUtf8());
+}
