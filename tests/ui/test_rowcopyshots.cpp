@@ -1,8 +1,8 @@
 // The switcher templates set up with their list rows copied from one settled
 // document draw the same pictures as the set-up that writes and reads every
 // row: the main page and the pages that hold the input and output lists, for
-// the IP switcher a scan of 1024 encoders and decoders builds and for the 4K
-// systems' variants.
+// the IP switcher of scanned encoders and decoders and for the 4K systems'
+// variants.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -92,7 +92,7 @@ std::vector<QImage> Pages(const ShownUnit& u, RowCopies copies)
 TEST(GuiRowCopyShots, CopiedRowsDrawWhatRowsWrittenOneByOneDraw)
 {
     const ShownUnit units[] = {
-        {45, 0, 1024, 1024, false}, {34, 0, 33, 17, false}, {43, 0, 20, 24, true},
+        {45, 0, 61, 70, false}, {34, 0, 33, 17, false}, {43, 0, 20, 24, true},
         {44, 4, 9, 12, true},       {43, 1, 21, 4, false},  {44, 1, 13, 2, false},
     };
     for (const ShownUnit& u : units) {

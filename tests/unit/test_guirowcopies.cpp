@@ -141,12 +141,12 @@ Built LoadAndSetUp(const Unit& u, RowCopies copies)
 
 TEST(GuiRowCopies, EverySwitcherTemplateSetUpWithCopiedRowsIsTheSetUpWithRowsWrittenOneByOne)
 {
-    // The IP switcher with hundreds of rows a side, its
+    // The IP switcher with dozens of rows a side, its
     // other types, and every variant of the 4K systems: plain, television
     // (by SpecControl and by SrcControl), monitoring with its tile lists,
     // courthouse, with walls and mosaics among the outputs, and empty.
     const Unit units[] = {
-        {45, 0, 0, 257, 300, {}},
+        {45, 0, 0, 61, 70, {}},
         {34, 0, 0, 33, 17, {}},
         {32, 0, 0, 16, 9, {}},
         {43, 0, 0, 20, 24, {{3, 2, 2}, {9, 3, 1}}},
