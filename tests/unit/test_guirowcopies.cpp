@@ -4,7 +4,8 @@
 // depth, visibility, place in its parent and render object, in the same order,
 // and the same saved document. Over the rows alone, and over the whole set-up
 // of every shipped switcher template as the loader runs it (the 4K systems'
-// variants with their walls included).
+// variants with their walls included). Beneath them, the tree copy of a read
+// element is a second read of its document, for every kind the templates hold.
 #include <gtest/gtest.h>
 
 #include <json/json.h>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "device/csdevice.h"
@@ -137,7 +139,64 @@ Built LoadAndSetUp(const Unit& u, RowCopies copies)
     return built;
 }
 
+// The element and everything nested in it, each once, the element first.
+std::vector<std::string> Subtree(const CElement& top)
+{
+    std::vector<std::string> out;
+    std::unordered_set<const CElement*> seen;
+    std::vector<const CElement*> pending{&top};
+    while (!pending.empty()) {
+        const CElement* e = pending.back();
+        pending.pop_back();
+        if (!seen.insert(e).second)
+            continue;
+        out.push_back(State(*e));
+        std::vector<CElement*> nested;
+        e->CollectSearchTargets(nested);
+        for (auto it = nested.rbegin(); it != nested.rend(); ++it)
+            if (*it)
+                pending.push_back(*it);
+    }
+    return out;
+}
+
 }  // namespace
+
+TEST(GuiTreeCopies, ACopyOfAReadElementIsAReadOfItsDocumentForEveryTopElementOfEveryTemplate)
+{
+    // Every kind the templates hold (lists, sliders, buttons with their
+    // state children, graphics with captions, groups) as a copy is made of
+    // it: read from its document without render objects, then copied as a tree.
+    int count = 0, compared = 0;
+    const char16_t* const* files = TemplateFileNames(count);
+    for (int f = 0; f < count; ++f) {
+        SCOPED_TRACE(CString(files[f]).ToUtf8());
+        std::string text;
+        ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(ZV_SOURCE_DIR "/res/") + files[f], text));
+        GuiFrame frame;
+        CSDevice device;
+        CDeviceProject project(&device, &frame);
+        ASSERT_TRUE(project.ReadJson(ParseGuiJson(text), 0, true));
+        for (const CElement* top : CollectProjectElements(project)) {
+            if (top->m_pParent)
+                continue;
+            Json::Value written(Json::objectValue);
+            top->WriteJson(written, -1, false);
+            CElement read(top->m_pPage, top->m_pProject, nullptr);
+            ASSERT_TRUE(read.ReadJson(written, 0, true)) << top->m_strName.ToUtf8();
+            std::unique_ptr<CElement> copy(read.CopyTree(nullptr));
+            CElement again(top->m_pPage, top->m_pProject, nullptr);
+            again.ReadJson(written, 0, true);
+            ASSERT_EQ(Subtree(*copy), Subtree(again)) << top->m_strName.ToUtf8();
+            Json::Value fromCopy(Json::objectValue), fromRead(Json::objectValue);
+            copy->WriteJson(fromCopy, -1, false);
+            again.WriteJson(fromRead, -1, false);
+            EXPECT_EQ(Compact(fromCopy), Compact(fromRead)) << top->m_strName.ToUtf8();
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, count);  // every template has top elements
+}
 
 TEST(GuiRowCopies, EverySwitcherTemplateSetUpWithCopiedRowsIsTheSetUpWithRowsWrittenOneByOne)
 {
