@@ -198,7 +198,7 @@ TEST(GuiTreeCopies, ACopyOfAReadElementIsAReadOfItsDocumentForEveryTopElementOfE
     EXPECT_GT(compared, count);  // every template has top elements
 }
 
-TEST(GuiRowCopies, EverySwitcherTemplateSetUpWithCopiedRowsIsTheSetUpWithRowsWrittenOneByOne)
+TEST(GuiSetUpRowCopies, EverySwitcherTemplateSetUpWithCopiedRowsIsTheSetUpWithRowsWrittenOneByOne)
 {
     // The IP switcher with dozens of rows a side, its
     // other types, and every variant of the 4K systems: plain, television
