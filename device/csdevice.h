@@ -33,6 +33,7 @@ class DeviceController;
 class CCommThread;
 class CDeviceTcpClient;
 class CDeviceProject;
+enum class RowCopies;  // gui/generated/guisetup_steps.h
 class CSingleLoadingTarget;
 class CMultiLoadingTarget;
 class CConfigToolTarget;
@@ -853,6 +854,8 @@ public:
     // Makes the freshly loaded template the device's GUI project and adapts
     // it to the device (gui/generated/guisetup.cpp).
     void SetupGuiTemplate(CDeviceProject* project);
+    // The same with the list rows copied the given way.
+    void SetupGuiTemplate(CDeviceProject* project, RowCopies copies);
     // Writes the texts and states of the device-selection page's elements
     // (gui/generated/guiselectpage.cpp).
     void RefreshDeviceSelectPage(CDeviceProject* project);

@@ -123,6 +123,13 @@ bool CAnimationElement::ReadJson(const Json::Value& value, int, bool noRenderObj
     return ReadPlaceholder(*this, value, noRenderObjects);
 }
 
+CElementBody* CAnimationElement::CopyTree(CElement* owner) const
+{
+    auto* copy = new CAnimationElement(*this);
+    copy->TakeOwner(owner);
+    return copy;
+}
+
 CElementBody* CAnimationElement::CopyInto(CElement* owner) const
 {
     return CopyPlaceholder(*this, owner);
@@ -177,6 +184,13 @@ void CSpecialElement::WriteJson(Json::Value& target, int index, bool) const
 bool CSpecialElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
 {
     return ReadPlaceholder(*this, value, noRenderObjects);
+}
+
+CElementBody* CSpecialElement::CopyTree(CElement* owner) const
+{
+    auto* copy = new CSpecialElement(*this);
+    copy->TakeOwner(owner);
+    return copy;
 }
 
 CElementBody* CSpecialElement::CopyInto(CElement* owner) const

@@ -14,6 +14,7 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+    CElementBody* CopyTree(CElement* owner) const override;
 
     // ---- animation body ----
     bool SetProperty(const CString& name, const CString& value) override;
@@ -26,6 +27,9 @@ public:
 
     CString m_strValue;  // the source name
     int m_nType = 0;     // row of AnimationSourceNames
+
+private:
+    CAnimationElement(const CAnimationElement&) = default;  // for CopyTree
 };
 
 class CSpecialElement : public CElementBody {
@@ -36,6 +40,7 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+    CElementBody* CopyTree(CElement* owner) const override;
 
     // ---- special body ----
     bool SetProperty(const CString& name, const CString& value) override;
@@ -48,4 +53,7 @@ public:
 
     CString m_strValue;  // the embedded control's value
     int m_nType = 0;     // row of SpecialElementKinds
+
+private:
+    CSpecialElement(const CSpecialElement&) = default;  // for CopyTree
 };

@@ -147,6 +147,18 @@ bool CButtonElement::ReadJson(const Json::Value& value, int, bool noRenderObject
     return true;
 }
 
+CElementBody* CButtonElement::CopyTree(CElement* owner) const
+{
+    auto* copy = new CButtonElement(*this);
+    copy->TakeOwner(owner);
+    copy->m_hTreeItem = nullptr;
+    for (int s = 0; s < STATE_COUNT; ++s) {
+        copy->m_pImages[s] = m_pImages[s] ? m_pImages[s]->CopyTree(owner) : nullptr;
+        copy->m_pTexts[s] = m_pTexts[s] ? m_pTexts[s]->CopyTree(owner) : nullptr;
+    }
+    return copy;
+}
+
 CElementBody* CButtonElement::CopyInto(CElement* owner) const
 {
     auto* copy = new CButtonElement(owner, m_pPage, m_pProject);

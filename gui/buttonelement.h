@@ -16,6 +16,7 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+    CElementBody* CopyTree(CElement* owner) const override;
 
     // ---- called by the element node ----
     // Shows "down" and remembers the state it had.
@@ -80,6 +81,7 @@ public:
     HTREEITEM m_hTreeItem = nullptr;
 
 private:
+    CButtonElement(const CButtonElement&) = default;  // for CopyTree
     // The child slot of child index n (even: image n / 2, odd: text n / 2), or null outside 0..7.
     CElement** Slot(int n);
     void DeleteChildren();

@@ -6,6 +6,7 @@
 #include <json/json.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gui/guitypes.h"
@@ -35,7 +36,6 @@ class CElement {
 public:
     CElement(CPage* page, CDeviceProject* project, CElement* parent);
     virtual ~CElement();
-    CElement(const CElement&) = delete;
     CElement& operator=(const CElement&) = delete;
 
     // ---- node and JSON ----
@@ -124,6 +124,10 @@ public:
     void CopyCommonTo(CElement* target) const;
     CElement* Duplicate() const;
     CElement* CloneViaJson() const;
+    // A copy of the element and its children under `parent`, for an element
+    // read without render objects and not changed since: what CloneViaJson()
+    // gives, without writing and reading the document.
+    CElement* CopyTree(CElement* parent) const;
     CElement* CloneShallowViaJson() const;
     bool CompareCommon(const CElement* other);
     bool AssignFrom(const CElement* other);
@@ -261,14 +265,19 @@ public:
     int m_nIndex = -1;
     // Set on elements that the GUI-element library holds.
     int m_nLibrary = 0;
+
+private:
+    // Every value as it stands, for CopyTree, which then gives the copy its
+    // own parent and bodies.
+    CElement(const CElement&) = default;
 };
 
 // The copies of a list's template row, each what CloneViaJson() of the row
 // before it gives (of the template for the first). Each row is written until
 // one is written the same as the row before it: from then on every copy is
-// read from that one document, since a copy read from it is written the
-// same again. A template row copied for each of a thousand rows is written
-// twice instead of a thousand times.
+// that document as read once, copied as a tree (CopyTree), since a copy read
+// from it is written the same again. A template row copied for each of a
+// thousand rows is written twice and read twice instead of a thousand times.
 class CRowCopier {
 public:
     // A new copy of `row` (the template, then each copy made before); the caller owns it.
@@ -277,5 +286,5 @@ public:
 private:
     Json::Value m_written;
     bool m_bHaveWritten = false;
-    bool m_bSettled = false;
+    std::unique_ptr<CElement> m_settled;  // the settled document as read, without render objects
 };

@@ -131,15 +131,44 @@ CElement* CElement::CloneViaJson() const
     return CloneThroughJson(*this, false);
 }
 
+CElement* CElement::CopyTree(CElement* parent) const
+{
+    auto* copy = new CElement(*this);
+    copy->m_pParent = parent;
+    copy->m_pRenderObject = nullptr;
+    copy->m_hTreeItem = nullptr;
+    copy->m_pCanvas = nullptr;
+    copy->m_pImageBody = nullptr;
+    copy->m_pTextBody = nullptr;
+    copy->m_pButtonBody = nullptr;
+    copy->m_pListBody = nullptr;
+    copy->m_pSliderBody = nullptr;
+    copy->m_pAnimationBody = nullptr;
+    copy->m_pSpecialBody = nullptr;
+    copy->m_pGroupBody = nullptr;
+    copy->m_pGraphicBody = nullptr;
+    CPage::NoteStructureChanged();
+    if (const CElementBody* body = Body())
+        InstallBody(*copy, body->CopyTree(copy));
+    return copy;
+}
+
 CElement* CRowCopier::CopyOf(const CElement& row)
 {
-    if (!m_bSettled) {
+    if (!m_settled) {
         Json::Value written(Json::objectValue);
         row.WriteJson(written, -1, false);
-        m_bSettled = m_bHaveWritten && written == m_written;
+        const bool settled = m_bHaveWritten && written == m_written;
         m_written = std::move(written);
         m_bHaveWritten = true;
+        if (settled) {
+            m_settled = std::make_unique<CElement>(row.m_pPage, row.m_pProject, row.m_pParent);
+            m_settled->ReadJson(m_written, 0, true);
+            m_written = Json::Value();
+        }
     }
+    if (m_settled)
+        return m_settled->CopyTree(row.m_pParent);
     auto* copy = new CElement(row.m_pPage, row.m_pProject, row.m_pParent);
     copy->ReadJson(m_written, 0, true);
     return copy;

@@ -31,7 +31,6 @@ public:
     }
     // The destructor of a body drops its render objects and deletes its children.
     virtual ~CElementBody() = default;
-    CElementBody(const CElementBody&) = delete;
     CElementBody& operator=(const CElementBody&) = delete;
 
     // JSON: the body's keys into target[index] (index >= 0) or target itself.
@@ -103,6 +102,10 @@ public:
 
     // Copies: a new body of the same kind with this body's values for `owner`.
     virtual CElementBody* CopyInto(CElement* owner) const = 0;
+    // A new body for `owner` with every value of this one and a copy of each
+    // child (CElement::CopyTree): of a body read without render objects and
+    // not changed since, what reading its document again gives.
+    virtual CElementBody* CopyTree(CElement* owner) const = 0;
     // Takes another body's values (same kind), raising change flags; false when nothing changed.
     virtual bool AssignFrom(const CElementBody& other)
     {
@@ -177,6 +180,17 @@ public:
         return false;
     }
 
+protected:
+    // Every value as it stands, for CopyTree; the kind's copy then takes its
+    // owner (TakeOwner) and replaces the children it shares with copies.
+    CElementBody(const CElementBody&) = default;
+    void TakeOwner(CElement* owner)
+    {
+        m_pElement = owner;
+        m_pRenderObject = nullptr;
+    }
+
+public:
     CElement* m_pElement = nullptr;  // the owning element
     CPage* m_pPage = nullptr;
     CDeviceProject* m_pProject = nullptr;

@@ -300,6 +300,15 @@ void CGraphicElement::ShowDesignValues()
     m_strCurrentFill2Color = m_strFill2Color;
 }
 
+CElementBody* CGraphicElement::CopyTree(CElement* owner) const
+{
+    auto* copy = new CGraphicElement(*this);
+    copy->TakeOwner(owner);
+    copy->m_hTreeItem = nullptr;
+    copy->m_pCaption = m_pCaption ? m_pCaption->CopyTree(owner) : nullptr;
+    return copy;
+}
+
 CElementBody* CGraphicElement::CopyInto(CElement* owner) const
 {
     auto* copy = new CGraphicElement(owner, m_pPage, m_pProject);

@@ -15,6 +15,7 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+    CElementBody* CopyTree(CElement* owner) const override;
 
     // ---- called by the element node ----
     void PreviewPress() {}
@@ -106,6 +107,7 @@ public:
     HTREEITEM m_hTreeItem = nullptr;
 
 private:
+    CGraphicElement(const CGraphicElement&) = default;  // for CopyTree
     // The value and colours in force become the stored ones.
     void ShowDesignValues();
     bool IsPreview() const;

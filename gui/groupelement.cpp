@@ -95,6 +95,15 @@ bool CGroupElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
     return true;
 }
 
+CElementBody* CGroupElement::CopyTree(CElement* owner) const
+{
+    auto* copy = new CGroupElement(*this);
+    copy->TakeOwner(owner);
+    for (CElement*& child : copy->m_children)
+        child = child->CopyTree(owner);
+    return copy;
+}
+
 CElementBody* CGroupElement::CopyInto(CElement* owner) const
 {
     auto* copy = new CGroupElement(owner, m_pPage, m_pProject);

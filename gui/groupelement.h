@@ -15,6 +15,7 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+    CElementBody* CopyTree(CElement* owner) const override;
 
     // ---- called by the element node ----
     // Adds a child at index (negative: the end); false for an index past the end.
@@ -88,5 +89,6 @@ public:
     void* m_pActivationOwner = nullptr;
 
 private:
+    CGroupElement(const CGroupElement&) = default;  // for CopyTree
     void DeleteChildren();
 };

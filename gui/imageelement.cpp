@@ -88,6 +88,13 @@ bool CImageElement::ReadJson(const Json::Value& value, int, bool noRenderObjects
     return true;
 }
 
+CElementBody* CImageElement::CopyTree(CElement* owner) const
+{
+    auto* copy = new CImageElement(*this);
+    copy->TakeOwner(owner);
+    return copy;
+}
+
 CElementBody* CImageElement::CopyInto(CElement* owner) const
 {
     if (!owner)

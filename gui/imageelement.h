@@ -13,6 +13,7 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+    CElementBody* CopyTree(CElement* owner) const override;
 
     // ---- called by the element node ----
     // Points relative to the element's origin; each reports only when the image takes touch.
@@ -52,4 +53,7 @@ public:
     int m_nYVarType = 1;
     int m_nRType = 0;
     double m_fTime = static_cast<double>(0.3f);
+
+private:
+    CImageElement(const CImageElement&) = default;  // for CopyTree
 };

@@ -777,6 +777,17 @@ bool CListElement::CollectImages(void* argument, ESTextureCache* cache) const
 
 // ---- copies and states ----
 
+CElementBody* CListElement::CopyTree(CElement* owner) const
+{
+    auto* copy = new CListElement(*this);
+    copy->TakeOwner(owner);
+    for (CElement*& element : copy->m_fixedElements)
+        element = element ? element->CopyTree(owner) : nullptr;
+    for (CElement*& row : copy->m_rows)
+        row = row ? row->CopyTree(owner) : nullptr;
+    return copy;
+}
+
 CElementBody* CListElement::CopyInto(CElement* owner) const
 {
     if (!owner)

@@ -22,6 +22,7 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+    CElementBody* CopyTree(CElement* owner) const override;
 
     // ---- called by the element node ----
     void Layout();
@@ -156,6 +157,7 @@ public:
     CGuiPoint m_ptFlingStep;
 
 private:
+    CListElement(const CListElement&) = default;  // for CopyTree
     int m_nLayoutHolds = 0;
     bool m_bLayoutDue = false;
     int m_nLayoutPasses = 0;

@@ -277,6 +277,18 @@ void CSliderElement::CopyValuesFrom(const CSliderElement& from)
     m_fLiveMax = m_fMax;
 }
 
+CElementBody* CSliderElement::CopyTree(CElement* owner) const
+{
+    auto* copy = new CSliderElement(*this);
+    copy->TakeOwner(owner);
+    copy->m_hTreeItem = nullptr;
+    for (CElement* CSliderElement::*slot : {&CSliderElement::m_pImageMin, &CSliderElement::m_pTextMin,
+                                           &CSliderElement::m_pImageMax, &CSliderElement::m_pTextMax,
+                                           &CSliderElement::m_pButtonCur, &CSliderElement::m_pTextCur})
+        copy->*slot = this->*slot ? (this->*slot)->CopyTree(owner) : nullptr;
+    return copy;
+}
+
 CElementBody* CSliderElement::CopyInto(CElement* owner) const
 {
     auto* copy = new CSliderElement(owner, m_pPage, m_pProject);

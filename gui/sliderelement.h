@@ -15,6 +15,7 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+    CElementBody* CopyTree(CElement* owner) const override;
 
     // ---- called by the element node ----
     // Press and every move while held; true when the value changed (the body reports it).
@@ -101,6 +102,7 @@ public:
     HTREEITEM m_hTreeItem = nullptr;
 
 private:
+    CSliderElement(const CSliderElement&) = default;  // for CopyTree
     CElement** SlotPointer(int slot);
     void DeleteChildren();
     bool IsPreview() const;

@@ -194,6 +194,13 @@ bool CTextElement::ReadJson(const Json::Value& value, int, bool noRenderObjects)
     return true;
 }
 
+CElementBody* CTextElement::CopyTree(CElement* owner) const
+{
+    auto* copy = new CTextElement(*this);
+    copy->TakeOwner(owner);
+    return copy;
+}
+
 CElementBody* CTextElement::CopyInto(CElement* owner) const
 {
     if (!owner)

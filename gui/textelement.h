@@ -19,6 +19,7 @@ public:
     void WriteJson(Json::Value& target, int index, bool noChildren) const override;
     bool ReadJson(const Json::Value& value, int ignored, bool noRenderObjects) override;
     CElementBody* CopyInto(CElement* owner) const override;
+    CElementBody* CopyTree(CElement* owner) const override;
 
     // ---- called by the element node ----
     void PreviewPress() {}
@@ -81,6 +82,7 @@ public:
 
 
 private:
+    CTextElement(const CTextElement&) = default;  // for CopyTree
     void ShowDesign();
     bool ApplyShownText(const CString& text);
     CString FormatShown(const CString& value) const;

@@ -30,6 +30,11 @@ void SelectInDeviceList(CSDevice& device)
 
 void CSDevice::SetupGuiTemplate(CDeviceProject* project)
 {
+    SetupGuiTemplate(project, RowCopies::FromSettledDocument);
+}
+
+void CSDevice::SetupGuiTemplate(CDeviceProject* project, RowCopies copies)
+{
     if (!project)
         return;
     // A project the device still held is not on show (the loader frees the
@@ -45,7 +50,7 @@ void CSDevice::SetupGuiTemplate(CDeviceProject* project)
         break;
     case 43:
     case 44:
-        title = Setup4kSwitcherSystem(*this, *project);
+        title = Setup4kSwitcherSystem(*this, *project, copies);
         RefreshGui();
         break;
     case 32:
@@ -53,13 +58,13 @@ void CSDevice::SetupGuiTemplate(CDeviceProject* project)
         if (IsJackAndDeliverBox(*this))
             RefreshGui();
         else
-            SetupInputOutputRows(*this, *project);
+            SetupInputOutputRows(*this, *project, copies);
         break;
     case 34:
     case 45:
         // The loader refreshes these after the set-up.
         title = ComposeSetupTitle(*this);
-        SetupInputOutputRows(*this, *project);
+        SetupInputOutputRows(*this, *project, copies);
         break;
     default:
         if (DeviceType == 5 || DeviceType == 6)

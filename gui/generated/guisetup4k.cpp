@@ -52,15 +52,15 @@ CString Setup4kCourthouse(CSDevice& device, CDeviceProject& project)
     return title;
 }
 
-CString Setup4kSwitcherSystem(CSDevice& device, CDeviceProject& project)
+CString Setup4kSwitcherSystem(CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
     switch (device.SpecControl) {
     case SPEC_COURTHOUSE:
         return Setup4kCourthouse(device, project);
     case SPEC_MONITORING:
-        return Setup4kMonitoring(device, project);
+        return Setup4kMonitoring(device, project, copies);
     default:
-        return Setup4kEnterprise(device, project);
+        return Setup4kEnterprise(device, project, copies);
     }
 }
 

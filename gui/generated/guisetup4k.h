@@ -2,6 +2,7 @@
 // 44): the courthouse, monitoring and enterprise variants by SpecControl.
 #pragma once
 
+#include "gui/generated/guisetup_steps.h"
 #include "platform/cstring.h"
 
 class CSDevice;
@@ -10,7 +11,8 @@ class CDeviceProject;
 // First pass: the set-up of the device's template variant (SpecControl 2
 // courthouse, 1 monitoring, any other value enterprise). Returns the title.
 // The caller runs the state refresh after it.
-CString Setup4kSwitcherSystem(CSDevice& device, CDeviceProject& project);
+CString Setup4kSwitcherSystem(CSDevice& device, CDeviceProject& project,
+                              RowCopies copies = RowCopies::FromSettledDocument);
 
 // Second pass: the scroll sliders and list ranges of the variant.
 void Setup4kSwitcherSecondPass(CSDevice& device, CDeviceProject& project);

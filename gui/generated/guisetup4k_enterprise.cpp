@@ -70,14 +70,17 @@ struct Line {
 // before the line is renamed; it is kept only while items remain.
 template <class Fill>
 void GrowLines(CDeviceProject& project, const CString& subPage, const CString& lineName, int count, int perLine,
-               Fill fill)
+               RowCopies copies, Fill fill)
 {
     CElement* line = project.FindElement(lineName, kMain, subPage, CString());
     CElement* parent = line ? line->m_pParent : nullptr;
     CListElement::LayoutHold hold(parent ? parent->m_pListBody : nullptr);  // one layout for all lines
+    CRowCopier copier;
     int remaining = count;
     while (remaining > 0 && line && parent) {
-        CElement* copy = remaining > perLine && parent->m_pListBody ? line->CloneViaJson() : nullptr;
+        CElement* copy = nullptr;
+        if (remaining > perLine && parent->m_pListBody)
+            copy = copies == RowCopies::FromSettledDocument ? copier.CopyOf(*line) : line->CloneViaJson();
         remaining = fill(Line{line, subPage}, remaining);
         if (!copy)
             break;
@@ -107,12 +110,12 @@ void FillInputSlot(const CSDevice& device, const Line& line, int digit, int n)
     line.Rename(u"LinkOffInput_" + number, u"Input" + d + u"_link_off");
 }
 
-void GrowSwitcherInputs(const CSDevice& device, CDeviceProject& project)
+void GrowSwitcherInputs(const CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
     const int count = device.NumInputs;
     if (count < 1)
         project.SetElementProperty(0, kMain, kSwitcher, CString(), u"Inputs_Group", u"visible", u"0");
-    GrowLines(project, kSwitcher, u"Inputs_Line", count, 2, [&](const Line& line, int remaining) {
+    GrowLines(project, kSwitcher, u"Inputs_Line", count, 2, copies, [&](const Line& line, int remaining) {
         line.Rename(u"LineOfInputs", u"Inputs_Line");
         FillInputSlot(device, line, 1, count - remaining + 1);
         --remaining;
@@ -127,12 +130,12 @@ void GrowSwitcherInputs(const CSDevice& device, CDeviceProject& project)
     });
 }
 
-void GrowVideoWallInputs(const CSDevice& device, CDeviceProject& project)
+void GrowVideoWallInputs(const CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
     const int count = device.NumInputs;
     if (count < 1)
         project.SetElementProperty(0, kMain, kVideoWall, CString(), u"VW_Inputs_Group", u"visible", u"0");
-    GrowLines(project, kVideoWall, u"VW_Inputs_Line", count, 1, [&](const Line& line, int remaining) {
+    GrowLines(project, kVideoWall, u"VW_Inputs_Line", count, 1, copies, [&](const Line& line, int remaining) {
         const int n = count - remaining + 1;
         const IODeviceInfo* input = Row(device.Inputs, n - 1);
         const CString name = input ? input->Name : CString();
@@ -177,7 +180,7 @@ void FillOutputSlot(const Line& line, int digit, const OutputSlot& slot)
     line.Rename(u"LocalboxOutput_" + number, u"Output" + d + u"_Localbox");
 }
 
-void GrowSwitcherOutputs(const CSDevice& device, CDeviceProject& project)
+void GrowSwitcherOutputs(const CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
     const int count = device.NumOutputs;
     const std::vector<const VideoWallInfo*> walls = OrderedVideoWalls(device, true);
@@ -220,7 +223,7 @@ void GrowSwitcherOutputs(const CSDevice& device, CDeviceProject& project)
 
     if (count < 1)
         project.SetElementProperty(0, kMain, kSwitcher, CString(), u"Outputs_Group", u"visible", u"0");
-    GrowLines(project, kSwitcher, u"Outputs_Line", count, 2, [&](const Line& line, int remaining) {
+    GrowLines(project, kSwitcher, u"Outputs_Line", count, 2, copies, [&](const Line& line, int remaining) {
         const OutputSlot first = takeSlot(remaining);
         line.Rename(u"LineOfOutputs", u"Outputs_Line");
         FillOutputSlot(line, 1, first);
@@ -263,15 +266,15 @@ std::vector<const VideoWallInfo*> OrderedVideoWalls(const CSDevice& device, bool
     return kept;
 }
 
-CString Setup4kEnterprise(CSDevice& device, CDeviceProject& project)
+CString Setup4kEnterprise(CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
     const CSDevice* host = device.HostDevice;
     const CString address = FormatIp3Digit(host ? host->MainIPAddress : device.MainIPAddress);
     const CString title = CString(device.DeviceType == 44 ? u"Devezavuzi NX5700 AV " : u"Devezavuzi 4K AV ") +
                           Switcher4kCounts(device) + u" \"" + TrimTrailingSpaces(device.DeviceName) + u"\" (" + address + u")";
-    GrowSwitcherInputs(device, project);
+    GrowSwitcherInputs(device, project, copies);
     if (!device.VideoWalls.empty())
-        GrowVideoWallInputs(device, project);
-    GrowSwitcherOutputs(device, project);
+        GrowVideoWallInputs(device, project, copies);
+    GrowSwitcherOutputs(device, project, copies);
     return title;
 }

@@ -103,17 +103,18 @@ void NameTile(CElement& row, const TileList& list, int slot, int n)
                     u"OutPreview" + letter + Decimal(slot) + u"_Image", kMain, kSwitcher, CString());
 }
 
-void GrowTileList(const TileList& list, int inputs)
+void GrowTileList(const TileList& list, int inputs, RowCopies copies)
 {
     CElement* row = list.row;
     CElement* parent = list.parent;
     CListElement::LayoutHold hold(parent ? parent->m_pListBody : nullptr);  // one layout for all rows
+    CRowCopier copier;
     int remaining = inputs;
     while (remaining > 0 && row && parent) {
         // The copy is taken before any name on the row changes.
         CElement* copy = nullptr;
         if (remaining > list.perRow && parent->m_pListBody)
-            copy = row->CloneViaJson();
+            copy = copies == RowCopies::FromSettledDocument ? copier.CopyOf(*row) : row->CloneViaJson();
         --remaining;
         row->SetName(CString(u"LineOfInputs") + list.letter, CString(u"Inputs_Line") + list.letter, kMain, kSwitcher,
                      CString());
@@ -134,7 +135,7 @@ void GrowTileList(const TileList& list, int inputs)
     }
 }
 
-void GrowTileRows(CSDevice& device, CDeviceProject& project)
+void GrowTileRows(CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
     const int n = device.NumInputs;
     TileList lists[4] = {{u"B", 2, true}, {u"C", 4, true}, {u"D", 2, false}, {u"E", 4, false}};
@@ -146,7 +147,7 @@ void GrowTileRows(CSDevice& device, CDeviceProject& project)
         for (const TileList& list : lists)
             Write(project, kSwitcher, CString(u"Inputs_Line") + list.letter, u"visible", u"0");
     for (const TileList& list : lists)
-        GrowTileList(list, n);
+        GrowTileList(list, n, copies);
     for (int i = 1; i <= n; ++i)
         for (const TileList& list : lists)
             Write(project, kSwitcher, u"AlarmInput" + CString(list.letter) + u"_" + Decimal(i), u"visible", u"0");
@@ -214,7 +215,7 @@ int ParseMonitoringData(CSDevice& device, std::string_view bytes)
     return stored;
 }
 
-CString Setup4kMonitoring(CSDevice& device, CDeviceProject& project)
+CString Setup4kMonitoring(CSDevice& device, CDeviceProject& project, RowCopies copies)
 {
     const int n = device.NumInputs;
     GuiFields(device).NoMultiviewer = 1;
@@ -255,6 +256,6 @@ CString Setup4kMonitoring(CSDevice& device, CDeviceProject& project)
     }
 
     if (grid)
-        GrowTileRows(device, project);
+        GrowTileRows(device, project, copies);
     return title;
 }

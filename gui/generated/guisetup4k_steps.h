@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/generated/guisetup_steps.h"
 #include "platform/cstring.h"
 
 class CDeviceProject;
@@ -20,8 +21,8 @@ constexpr int SPEC_TELEVISION = 4;
 CString Switcher4kCounts(const CSDevice& device);
 
 CString Setup4kCourthouse(CSDevice& device, CDeviceProject& project);
-CString Setup4kMonitoring(CSDevice& device, CDeviceProject& project);
-CString Setup4kEnterprise(CSDevice& device, CDeviceProject& project);
+CString Setup4kMonitoring(CSDevice& device, CDeviceProject& project, RowCopies copies);
+CString Setup4kEnterprise(CSDevice& device, CDeviceProject& project, RowCopies copies);
 
 // The monitoring data file: where it is read from, and its records stored
 // into the input rows' four location texts and the station address slots.

@@ -19,9 +19,9 @@ bool IsJackAndDeliverBox(const CSDevice& device);
 CString ComposeSetupTitle(const CSDevice& device);
 
 // How a list's rows copy the unfilled row before them: from a document
-// written once the rows are written alike (what the set-up does), or written
-// and read again for every row (the copy of each row as it stands, which the
-// first must equal).
+// written once the rows are written alike, read once and copied as a tree
+// (CRowCopier: what the set-up does), or written and read again for every
+// row (the copy of each row as it stands, which the first must equal).
 enum class RowCopies { FromSettledDocument, WrittenPerRow };
 
 // The input rows, then the output rows, of the switcher template (types 34,
