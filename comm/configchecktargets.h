@@ -44,57 +44,44 @@ public:
 
     // ---- detection prompts ----
     // 2: the NX5700 family; anything else: the NX470/370 family.
-    virtual int GetFamily() const { return 0; }
+    virtual int GetFamily() const = 0;
     // Rows of the plan's input (encoder) and output (decoder) tables.
-    virtual int GetInputCount() const { return 0; }
-    virtual int GetOutputCount() const { return 0; }
+    virtual int GetInputCount() const = 0;
+    virtual int GetOutputCount() const = 0;
     // The rows of the unit the procedure works on, -1 for none.
-    virtual int GetProcedureInputRow() const { return -1; }
-    virtual int GetProcedureOutputRow() const { return -1; }
+    virtual int GetProcedureInputRow() const = 0;
+    virtual int GetProcedureOutputRow() const = 0;
     // The procedure's result for the current unit: 1 configured, 0 failed.
-    virtual void SetUnitResult(int result) { (void)result; }
+    virtual void SetUnitResult(int result) = 0;
 
     // ---- identity check and time-out prompts ----
-    // The tool: above 0 when a unit the run passed before reports `mac` (the
-    // editor overrides it with the search below for the unit it expects).
-    virtual int FindUnitWithMac(const CString& mac)
-    {
-        (void)mac;
-        return 0;
-    }
+    // The tool: above 0 when a unit the run passed before reports `mac`.
+    virtual int FindUnitWithMac(const CString& mac) = 0;
     // The planned settings of the unit in work go into `unit`'s record.
-    virtual void ApplyPlannedSettings(CSDevice* unit) const { (void)unit; }
+    virtual void ApplyPlannedSettings(CSDevice* unit) const = 0;
     // The firmware prompts' "Apply for All" answers, one for the encoders and
     // one for the decoders: not 0 updates the next unit of the kind unasked.
-    virtual int GetUpdateAllFirmware(bool decoders) const
-    {
-        (void)decoders;
-        return 0;
-    }
-    virtual void SetUpdateAllFirmware(bool decoders, int answer) { (void)decoders, (void)answer; }
+    virtual int GetUpdateAllFirmware(bool decoders) const = 0;
+    virtual void SetUpdateAllFirmware(bool decoders, int answer) = 0;
     // The unit timed out: the procedure's pointer to the unit in work is
     // dropped (the unit's record stays).
-    virtual void ForgetCurrentUnit() {}
+    virtual void ForgetCurrentUnit() = 0;
     // ---- configuration connect and verification steps ----
     // Check box 3071 " Always ask for a Firmware Update": 1 checked.
-    virtual int GetAlwaysAskFirmware() const { return 0; }
+    virtual int GetAlwaysAskFirmware() const = 0;
     // The procedure mode: 1 one-to-one (the configuration is checked over
     // IP after the write), 0 sequential.
-    virtual int GetProcedureMode() const { return 0; }
+    virtual int GetProcedureMode() const = 0;
     // ---- unit configuration write ----
     // The encoder and decoder rows most recently started, -1 for none.
-    virtual int GetLastInputRow() const { return -1; }
-    virtual int GetLastOutputRow() const { return -1; }
+    virtual int GetLastInputRow() const = 0;
+    virtual int GetLastOutputRow() const = 0;
     // ---- configuration read-back check ----
     // The encoder and decoder rows (from 0) the procedure is at; -1 for none.
-    virtual int GetCurrentEncoder() const { return -1; }
-    virtual int GetCurrentDecoder() const { return -1; }
+    virtual int GetCurrentEncoder() const = 0;
+    virtual int GetCurrentDecoder() const = 0;
     // The as-read main IP address of decoder row `row` (from 0); empty for none.
-    virtual CString GetDecoderRowAddress(int row) const
-    {
-        (void)row;
-        return {};
-    }
+    virtual CString GetDecoderRowAddress(int row) const = 0;
 };
 
 class CConfigEditorTarget : public CConfigToolTarget {
@@ -107,26 +94,14 @@ public:
     virtual void OnUnitRemoved(int typeCode, int result) = 0;
     // After a unit's system ID was cleared over USB: the editor resumes the
     // unit in work (type code of the cleared unit); its result is returned.
-    virtual int PromptReconnectUnit(int typeCode)
-    {
-        (void)typeCode;
-        return 0;
-    }
+    virtual int PromptReconnectUnit(int typeCode) = 0;
 
     // ---- editor identity checks ----
     // 0 when the unit that reports `mac` is the one the session must find,
     // else the 1-based row (inputs, then outputs) of the unit it is, or 1.
-    int FindUnitWithMac(const CString& mac) override
-    {
-        (void)mac;
-        return 0;
-    }
+    int FindUnitWithMac(const CString& mac) override = 0;
     // 0, or the row of a unit the procedure passed before that reports `mac`.
-    virtual int FindEarlierUnitWithMac(const CString& mac) const
-    {
-        (void)mac;
-        return 0;
-    }
+    virtual int FindEarlierUnitWithMac(const CString& mac) const = 0;
 };
 
 class CAllSwReadingTarget {

@@ -472,6 +472,42 @@ bool SerialListed(const McChangeList& c, int n)
            c.Has(McSetting::StopBits, n);
 }
 
+// The network tail of a family's write: its ops for the MAC (when `mac`
+// holds), mask, gateway, port, DHCP and address, in that order (NOT_WRITTEN
+// for a setting the family does not write), each marking N; then the apply
+// step: `altApplyOp` on Re-write All, else `applyOp` once a network setting
+// went, else `otherApplyOp` (NOT_WRITTEN for none) once another setting went.
+constexpr int NOT_WRITTEN = -1;
+
+struct NetworkTail {
+    bool mac = false;
+    int macOp = NOT_WRITTEN;
+    int maskOp = NOT_WRITTEN;
+    int gatewayOp = NOT_WRITTEN;
+    int portOp = NOT_WRITTEN;
+    int dhcpOp = NOT_WRITTEN;
+    int addressOp = NOT_WRITTEN;
+    int altApplyOp = NOT_WRITTEN;
+    int applyOp = NOT_WRITTEN;
+    int otherApplyOp = NOT_WRITTEN;
+};
+
+void QueueNetworkTail(WriteSteps& s, bool alt, const McChangeList& c, const NetworkTail& t)
+{
+    s.Step(t.macOp != NOT_WRITTEN && t.mac, t.macOp, &s.N);
+    s.Step(t.maskOp != NOT_WRITTEN && c.Has(McSetting::IpMask), t.maskOp, &s.N);
+    s.Step(t.gatewayOp != NOT_WRITTEN && c.Has(McSetting::IpGateway), t.gatewayOp, &s.N);
+    s.Step(t.portOp != NOT_WRITTEN && c.Has(McSetting::IpPort), t.portOp, &s.N);
+    s.Step(t.dhcpOp != NOT_WRITTEN && c.Has(McSetting::Dhcp), t.dhcpOp, &s.N);
+    s.Step(t.addressOp != NOT_WRITTEN && c.Has(McSetting::IpAddress), t.addressOp, &s.N);
+    if (alt)
+        s.Step(true, t.altApplyOp);
+    else if (s.N)
+        s.Step(true, t.applyOp);
+    else
+        s.Step(t.otherApplyOp != NOT_WRITTEN && s.O, t.otherApplyOp);
+}
+
 }  // namespace
 
 // Each write procedure walks its family's write order and queues the steps
@@ -490,12 +526,10 @@ bool DeviceController::WriteControlProcessor(bool alt, const McChangeList& c)
     const bool serviceMode = Frame && Frame->IsServiceMode();
     const bool macStep = alt ? (!IsZeroMac(w.MainMAC) && (is34 || serviceMode))
                              : (c.Has(McSetting::Mac) && !IsZeroMac(w.MainMAC));
-    s.Step(macStep, MC_OP_SAVE_MC, &s.N);
-    s.Step(c.Has(McSetting::IpMask), MC_OP_SAVE_SM, &s.N);
-    s.Step(c.Has(McSetting::IpGateway), MC_OP_SAVE_DG, &s.N);
-    s.Step(c.Has(McSetting::IpPort), MC_OP_SAVE_PT, &s.N);
-    s.Step(c.Has(McSetting::IpAddress), MC_OP_SAVE_IP, &s.N);
-    s.Step(alt || s.N, MC_OP_APP_NET);
+    QueueNetworkTail(s, alt, c,
+                     {.mac = macStep, .macOp = MC_OP_SAVE_MC, .maskOp = MC_OP_SAVE_SM, .gatewayOp = MC_OP_SAVE_DG,
+                      .portOp = MC_OP_SAVE_PT, .addressOp = MC_OP_SAVE_IP, .altApplyOp = MC_OP_APP_NET,
+                      .applyOp = MC_OP_APP_NET});
     return s.Ok();
 }
 
@@ -505,15 +539,10 @@ bool DeviceController::WriteFzMatrix(bool alt, const McChangeList& c)
     if (c.Has(McSetting::Name) && !AppendName(MC_OP_SPCWN))
         return false;
     const bool serviceMode = Frame && Frame->IsServiceMode();
-    s.Step(alt ? serviceMode : c.Has(McSetting::Mac), MC_OP_SPCETIPC, &s.N);
-    s.Step(c.Has(McSetting::IpMask), MC_OP_SPCETIPM, &s.N);
-    s.Step(c.Has(McSetting::IpGateway), MC_OP_SPCETIPR, &s.N);
-    s.Step(c.Has(McSetting::IpPort), MC_OP_SPCETIPP, &s.N);
-    s.Step(c.Has(McSetting::IpAddress), MC_OP_SPCETIPA, &s.N);
-    if (alt)
-        s.Step(true, MC_OP_APP_NET);
-    else
-        s.Step(s.N, MC_OP_SPCETIPB);
+    QueueNetworkTail(s, alt, c,
+                     {.mac = alt ? serviceMode : c.Has(McSetting::Mac), .macOp = MC_OP_SPCETIPC,
+                      .maskOp = MC_OP_SPCETIPM, .gatewayOp = MC_OP_SPCETIPR, .portOp = MC_OP_SPCETIPP,
+                      .addressOp = MC_OP_SPCETIPA, .altApplyOp = MC_OP_APP_NET, .applyOp = MC_OP_SPCETIPB});
     return s.Ok();
 }
 
@@ -540,15 +569,10 @@ bool DeviceController::WriteMatrixOrKeypad(bool alt, const McChangeList& c)
     const bool serviceMode = Frame && Frame->IsServiceMode();
     const bool macStep = alt ? (serviceMode && !IsZeroMac(w.MainMAC))
                              : (c.Has(McSetting::Mac) && !IsZeroMac(w.MainMAC));
-    s.Step(macStep, MC_OP_SAVE_MC, &s.N);
-    s.Step(c.Has(McSetting::IpMask), MC_OP_SAVE_SM, &s.N);
-    s.Step(c.Has(McSetting::IpGateway), MC_OP_SAVE_DG, &s.N);
-    s.Step(c.Has(McSetting::Dhcp), MC_OP_SAVE_ND, &s.N);
-    s.Step(c.Has(McSetting::IpAddress), MC_OP_SAVE_IP, &s.N);
-    if (alt || s.N)
-        s.Step(true, MC_OP_APP_NET);
-    else
-        s.Step(s.O, MC_OP_GLRESET);
+    QueueNetworkTail(s, alt, c,
+                     {.mac = macStep, .macOp = MC_OP_SAVE_MC, .maskOp = MC_OP_SAVE_SM, .gatewayOp = MC_OP_SAVE_DG,
+                      .dhcpOp = MC_OP_SAVE_ND, .addressOp = MC_OP_SAVE_IP, .altApplyOp = MC_OP_APP_NET,
+                      .applyOp = MC_OP_APP_NET, .otherApplyOp = MC_OP_GLRESET});
     return s.Ok();
 }
 
@@ -558,11 +582,9 @@ bool DeviceController::WriteWallPlate(bool alt, const McChangeList& c)
     if (c.Has(McSetting::Name) && !AppendName(MC_OP_SPCWN))
         return false;
     const bool macStep = alt ? (TypeCode != 29 && TypeCode != 30) : c.Has(McSetting::Mac);
-    s.Step(macStep, MC_OP_SPCETIPC, &s.N);
-    s.Step(c.Has(McSetting::IpMask), MC_OP_SPCETIPM, &s.N);
-    s.Step(c.Has(McSetting::IpGateway), MC_OP_SPCETIPR, &s.N);
-    s.Step(c.Has(McSetting::IpAddress), MC_OP_SPCETIPA, &s.N);
-    s.Step(alt || s.N, MC_OP_SPCETIPB);
+    QueueNetworkTail(s, alt, c,
+                     {.mac = macStep, .macOp = MC_OP_SPCETIPC, .maskOp = MC_OP_SPCETIPM, .gatewayOp = MC_OP_SPCETIPR,
+                      .addressOp = MC_OP_SPCETIPA, .altApplyOp = MC_OP_SPCETIPB, .applyOp = MC_OP_SPCETIPB});
     return s.Ok();
 }
 
@@ -608,13 +630,11 @@ bool DeviceController::WriteAvoipUnit(bool alt, const McChangeList& c)
     s.Step(vendorMac && c.Has(McSetting::Mac),
            d.GetLinkState() == 1 ? MC_OP_SAVE_MC : MC_OP_SPCETIPC, &s.O);
 
-    bool network = false;
-    s.Step(c.Has(McSetting::IpMask), MC_OP_SPCETIPM, &network);
-    s.Step(c.Has(McSetting::IpGateway), MC_OP_SPCETIPR, &network);
-    s.Step(c.Has(McSetting::IpPort), MC_OP_SPCETIPP, &network);
-    s.Step(!alt && c.Has(McSetting::Dhcp), MC_OP_SAVE_ND, &network);
-    s.Step(c.Has(McSetting::IpAddress), MC_OP_SPCETIPA, &network);
-    s.Step(alt || network, MC_OP_SPCETIPB);
+    // The MAC went above as another setting; Re-write All leaves DHCP alone.
+    QueueNetworkTail(s, alt, c,
+                     {.maskOp = MC_OP_SPCETIPM, .gatewayOp = MC_OP_SPCETIPR, .portOp = MC_OP_SPCETIPP,
+                      .dhcpOp = alt ? NOT_WRITTEN : MC_OP_SAVE_ND, .addressOp = MC_OP_SPCETIPA,
+                      .altApplyOp = MC_OP_SPCETIPB, .applyOp = MC_OP_SPCETIPB});
 
     const bool serviceMode = Frame && Frame->IsServiceMode();
     const bool secondMac = IsVendorMac(w.VideoMAC) && (alt ? serviceMode : c.Has(McSetting::VideoMac));
@@ -654,16 +674,10 @@ bool DeviceController::WriteOther(bool alt, const McChangeList& c)
     const bool serviceMode = Frame && Frame->IsServiceMode();
     const bool macStep = alt ? (serviceMode && !IsZeroMac(w.MainMAC))
                              : (c.Has(McSetting::Mac) && !IsZeroMac(w.MainMAC));
-    s.Step(macStep, MC_OP_SAVE_MC, &s.N);
-    s.Step(c.Has(McSetting::IpMask), MC_OP_SAVE_SM, &s.N);
-    s.Step(c.Has(McSetting::IpGateway), MC_OP_SAVE_DG, &s.N);
-    s.Step(c.Has(McSetting::IpPort), MC_OP_SAVE_PT, &s.N);
-    s.Step(c.Has(McSetting::Dhcp), MC_OP_SAVE_ND, &s.N);
-    s.Step(c.Has(McSetting::IpAddress), MC_OP_SAVE_IP, &s.N);
-    if (alt || s.N)
-        s.Step(true, MC_OP_APP_NET);
-    else
-        s.Step(s.O, MC_OP_GLRESET);
+    QueueNetworkTail(s, alt, c,
+                     {.mac = macStep, .macOp = MC_OP_SAVE_MC, .maskOp = MC_OP_SAVE_SM, .gatewayOp = MC_OP_SAVE_DG,
+                      .portOp = MC_OP_SAVE_PT, .dhcpOp = MC_OP_SAVE_ND, .addressOp = MC_OP_SAVE_IP,
+                      .altApplyOp = MC_OP_APP_NET, .applyOp = MC_OP_APP_NET, .otherApplyOp = MC_OP_GLRESET});
     return s.Ok();
 }
 

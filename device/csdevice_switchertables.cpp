@@ -141,6 +141,43 @@ IODeviceInfo& EntryForBinding(Table& table, int& slot, int& count, const char16_
     return e;
 }
 
+// Binds entry `slot` of the inputs or the outputs (a slot past the end
+// appends one) to the owner's scanned record `recordIndex` of that side
+// (encoders for the inputs, decoders for the outputs): the other entries
+// holding its MAC are freed, the record the entry held before leaves the
+// switcher, and the side is numbered again.
+template <class Record, class RecordsOwner>
+bool LinkToScanRecord(CSDevice& sw, bool outputs, int slot, int recordIndex,
+                      Record* (RecordsOwner::*recordAt)(int), void (*freeEntry)(IODeviceInfo&, int, int))
+{
+    if (!sw.OwnerFrame)
+        return false;
+    CDeviceOwnerFrame& owner = *sw.OwnerFrame;
+    Table& table = outputs ? sw.Outputs : sw.Inputs;
+    IODeviceInfo& e = EntryForBinding(table, slot, outputs ? sw.NumOutputs : sw.NumInputs,
+                                      outputs ? u"Output %d" : u"Input %d", 3);
+    Record* r = (owner.*recordAt)(recordIndex);
+    if (!r)
+        return false;
+    const int first = sw.FirstRowNumber;
+    FreeOtherHolders(table, slot, r->MacAddr, [first, freeEntry](IODeviceInfo& other, int i) { freeEntry(other, i, first); });
+    if (Record* old = (owner.*recordAt)(e.Index))
+        old->FileFlag &= IN_SWITCHER_CLEAR;
+    e.MAC = r->MacAddr;
+    e.IP = r->IpAddr;
+    e.Name = r->Name;
+    e.Input = r->Id;
+    r->FileFlag |= 1;
+    e.Index = recordIndex;
+    e.Link = 1;
+    if (outputs)
+        sw.RenumberOutputs();
+    else
+        sw.RenumberInputs();
+    sw.Modified = 1;
+    return true;
+}
+
 template <class Record>
 Record* FirstRecordWithMac(CDeviceOwnerFrame& owner, const CString& mac, int& index);
 
@@ -380,50 +417,12 @@ void CSDevice::RenumberInputs()
 
 bool CSDevice::LinkInputToScanRecord(int slot, int recordIndex)
 {
-    if (!OwnerFrame)
-        return false;
-    IODeviceInfo& e = EntryForBinding(Inputs, slot, NumInputs, u"Input %d", 3);
-    ScannedTxRecord* r = OwnerFrame->GetScannedTxRecord(recordIndex);
-    if (!r)
-        return false;
-    const int first = FirstRowNumber;
-    FreeOtherHolders(Inputs, slot, r->MacAddr, [first](IODeviceInfo& other, int i) { FreeInput(other, i, first); });
-    if (ScannedTxRecord* old = OwnerFrame->GetScannedTxRecord(e.Index))
-        old->FileFlag &= IN_SWITCHER_CLEAR;
-    e.MAC = r->MacAddr;
-    e.IP = r->IpAddr;
-    e.Name = r->Name;
-    e.Input = r->Id;
-    r->FileFlag |= 1;
-    e.Index = recordIndex;
-    e.Link = 1;
-    RenumberInputs();
-    Modified = 1;
-    return true;
+    return LinkToScanRecord(*this, false, slot, recordIndex, &CDeviceOwnerFrame::GetScannedTxRecord, FreeInput);
 }
 
 bool CSDevice::LinkOutputToScanRecord(int slot, int recordIndex)
 {
-    if (!OwnerFrame)
-        return false;
-    IODeviceInfo& e = EntryForBinding(Outputs, slot, NumOutputs, u"Output %d", 3);
-    ScannedRxRecord* r = OwnerFrame->GetScannedRxRecord(recordIndex);
-    if (!r)
-        return false;
-    const int first = FirstRowNumber;
-    FreeOtherHolders(Outputs, slot, r->MacAddr, [first](IODeviceInfo& other, int i) { FreeOutput(other, i, first); });
-    if (ScannedRxRecord* old = OwnerFrame->GetScannedRxRecord(e.Index))
-        old->FileFlag &= IN_SWITCHER_CLEAR;
-    e.MAC = r->MacAddr;
-    e.IP = r->IpAddr;
-    e.Name = r->Name;
-    e.Input = r->Id;
-    r->FileFlag |= 1;
-    e.Index = recordIndex;
-    e.Link = 1;
-    RenumberOutputs();
-    Modified = 1;
-    return true;
+    return LinkToScanRecord(*this, true, slot, recordIndex, &CDeviceOwnerFrame::GetScannedRxRecord, FreeOutput);
 }
 
 bool CSDevice::LinkInputToDevice(int slot, CSDevice* unit)

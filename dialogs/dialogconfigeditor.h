@@ -340,6 +340,15 @@ public:
     void SetUnitResult(int result) override { m_nLastUnitResult = result; }
     int GetCurrentInputRow() const override { return m_nPromptInputRow; }
     int GetCurrentOutputRow() const override { return m_nPromptOutputRow; }
+    // The editor writes one unit at a time and runs no one-to-one switching
+    // test: it is sequential, with no last or current rows of such a run
+    // and no decoder address to ask.
+    int GetProcedureMode() const override { return 0; }
+    int GetLastInputRow() const override { return -1; }
+    int GetLastOutputRow() const override { return -1; }
+    int GetCurrentEncoder() const override { return -1; }
+    int GetCurrentDecoder() const override { return -1; }
+    CString GetDecoderRowAddress(int) const override { return {}; }
 
     int m_nCurrentUnitKind = 0;     // 1 an encoder in work, 2 a decoder
     int m_nApplyForAllEnc = 0;      // the firmware prompt's answers for all units of a kind

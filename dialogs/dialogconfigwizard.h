@@ -303,6 +303,9 @@ public:
     int GetCurrentDecoder() const override { return m_nCurrentOutput; }
     // The as-read main IP of decoder row `row` (from 0); empty for none.
     CString GetDecoderRowAddress(int row) const override;
+    // A configuration time-out: the tool holds no unit record to drop; its
+    // rows in work stay.
+    void ForgetCurrentUnit() override {}
     // Runs a step prompt (the frame's); tests answer it.
     virtual int AskStep(const StepPromptRequest& request);
     // The "IP Address Error" box of a Start refused for marked addresses.

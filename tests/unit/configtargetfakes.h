@@ -6,10 +6,11 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
+#include "configtargethost.h"
 #include "device/csdevice.h"
 
 // Serves as the tool (set as ConfigWizard) and as the editor (ConfigEditor).
-class FakeConfigTarget : public CConfigEditorTarget {
+class FakeConfigTarget : public ConfigTargetHost {
 public:
     explicit FakeConfigTarget(std::vector<std::string>& sink) : events(&sink) {}
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
+#include "configtargethost.h"
 #include "devicetestsupport.h"
 #include "tests/sim/srpreplies.h"
 
@@ -95,7 +96,7 @@ inline unsigned FailureBits(const SrpUnitFrame& frame)
 }
 
 // The configuration tool or editor, as the unit calls it.
-class RecordingTarget : public CConfigEditorTarget {
+class RecordingTarget : public ConfigTargetHost {
 public:
     void SetRunningFlag(int running) override { Note("running " + std::to_string(running)); }
     void SetStatusText(const CString& text) override { Note("status " + Text(text)); }

@@ -15,6 +15,7 @@
 #include "tests/sim/mcconsole.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/waitfor.h"
+#include "tests/unit/configtargethost.h"
 #include "tests/unit/devicetestsupport.h"
 
 namespace {
@@ -67,7 +68,7 @@ public:
     long lastFed = 0;
 };
 
-class FakeTool : public CConfigEditorTarget {
+class FakeTool : public ConfigTargetHost {
 public:
     void SetRunningFlag(int) override {}
     void SetStatusText(const CString&) override {}

@@ -12,12 +12,13 @@
 #include "comm/comportmap.h"
 #include "comm/mc_controller.h"
 #include "comm/configchecktargets.h"
+#include "configtargethost.h"
 #include "devicetestsupport.h"
 #include "usbdetectsupport.h"
 
 namespace {
 
-struct Owner : CConfigEditorTarget {
+struct Owner : ConfigTargetHost {
     void SetRunningFlag(int) override {}
     void SetStatusText(const CString& text) override { calls.push_back("status " + text.ToUtf8()); }
     void UpdateProgress(int) override {}

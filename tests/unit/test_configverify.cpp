@@ -14,12 +14,13 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "comm/configchecktargets.h"
+#include "configtargethost.h"
 #include "devicetestsupport.h"
 
 namespace {
 
 // Records the owner's callbacks in the frame's event order.
-struct Owner : CConfigEditorTarget {
+struct Owner : ConfigTargetHost {
     explicit Owner(std::vector<std::string>& log) : events(log) {}
     void SetRunningFlag(int) override {}
     void SetStatusText(const CString& text) override { events.push_back("status " + text.ToUtf8()); }

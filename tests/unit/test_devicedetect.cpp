@@ -18,6 +18,7 @@
 #include "comm/commthread.h"
 #include "comm/comportmap.h"
 #include "comm/configchecktargets.h"
+#include "configtargethost.h"
 #include "device/devicepolltimers.h"
 #include "devicetestsupport.h"
 #include "usbdetectsupport.h"
@@ -69,7 +70,7 @@ public:
 };
 
 // A configuration tool or editor that records what the detection asks of it.
-struct RecordingEditor : CConfigEditorTarget {
+struct RecordingEditor : ConfigTargetHost {
     void SetRunningFlag(int) override {}
     void SetStatusText(const CString& text) override { calls.push_back("status " + text.ToUtf8()); }
     void UpdateProgress(int) override {}

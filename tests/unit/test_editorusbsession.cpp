@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
+#include "configtargethost.h"
 #include "devicetestsupport.h"
 
 namespace {
@@ -24,7 +25,7 @@ public:
     int answer = STEP_PROMPT_CANCEL;
 };
 
-struct Editor : CConfigEditorTarget {
+struct Editor : ConfigTargetHost {
     void SetRunningFlag(int) override {}
     void SetStatusText(const CString& text) override { calls.push_back("status " + text.ToUtf8()); }
     void UpdateProgress(int) override {}

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
+#include "configtargethost.h"
 #include "devicetestsupport.h"
 
 namespace {
@@ -25,7 +26,7 @@ public:
     void RefreshDeviceTree(CSDevice*) override { events.push_back("tree"); }
 };
 
-struct NullTool : CConfigToolTarget {
+struct NullTool : ConfigTargetHost {
     void SetRunningFlag(int) override {}
     void SetStatusText(const CString&) override {}
     void UpdateProgress(int) override {}

@@ -12,6 +12,7 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "comm/configchecktargets.h"
+#include "configtargethost.h"
 #include "devicetestsupport.h"
 #include "device/firmwareloading.h"
 #include "comm/scanprogress.h"
@@ -114,7 +115,7 @@ private:
     Events& m_log;
 };
 
-class FakeTool : public CConfigEditorTarget {
+class FakeTool : public ConfigTargetHost {
 public:
     explicit FakeTool(Events& log) : m_log(log) {}
     void SetRunningFlag(int running) override { m_log.push_back("running " + std::to_string(running)); }
