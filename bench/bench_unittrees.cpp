@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
@@ -114,13 +115,64 @@ BENCHMARK(BM_UnitTreeRefresh_RowsOverRebuilds)->Unit(benchmark::kMillisecond)->I
 
 namespace {
 
+// The shape of a shown tree: every item's text, picture and expansion.
+struct ShapeNode {
+    QString text;
+    QIcon icon;
+    bool expanded = false;
+    std::vector<ShapeNode> children;
+};
+
+ShapeNode ShapeOf(const QTreeWidgetItem* item)
+{
+    ShapeNode node{item->text(0), item->icon(0), item->isExpanded(), {}};
+    node.children.reserve(static_cast<size_t>(item->childCount()));
+    for (int i = 0; i < item->childCount(); ++i)
+        node.children.push_back(ShapeOf(item->child(i)));
+    return node;
+}
+
+int RowCount(const ShapeNode& node)
+{
+    int n = 1;
+    for (const ShapeNode& c : node.children)
+        n += RowCount(c);
+    return n;
+}
+
+// The items of `node` under `parent`, built apart from the tree as a plain
+// QTreeWidget user would; the expanded ones are noted for after the insertion.
+QTreeWidgetItem* Build(const ShapeNode& node, QTreeWidgetItem* parent, std::vector<QTreeWidgetItem*>& expand)
+{
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
+    item->setText(0, node.text);
+    item->setIcon(0, node.icon);
+    if (node.expanded)
+        expand.push_back(item);
+    for (const ShapeNode& c : node.children)
+        Build(c, item, expand);
+    return item;
+}
+
+double Median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
 // A full load of the Devices pane: 1024 scanned encoders and 1024 decoders,
 // and a 4K system of 256 units (128 encoders, 128 decoders) with its switcher
-// as the IP system. Each repetition rebuilds the Devices tree, keeping its
-// place, and runs the event loop (layout and paint) until the turn ends.
-// The reference, in the same run, is a bare QTreeWidget given the same rows
-// (texts only) and shown at the same size. The figure to read is
-// devices_ms (goal: under 50 ms); ratio is devices_ms / bare_ms.
+// as the IP system, 2,311 rows in all. Each step rebuilds the Devices tree,
+// keeping its place, and runs the event loop until its layout and paint are
+// done.
+//
+// The reference, measured in turns with it in the same run, is a bare
+// QTreeWidget (Qt's defaults, header hidden, same size and icon size) given
+// the same hierarchy, texts, pictures and expansion, built as a plain user of
+// QTreeWidget builds it: items made under their parents apart from the tree,
+// the top item added, the open ones expanded, the event loop run. The figure
+// to read is ratio, the median of the steps' devices/bare ratios (goal: at
+// most 1.3); devices_ms and bare_ms are the medians of the times.
 void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
 {
     Frame f;
@@ -156,46 +208,74 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
     system->InitSwitcher(u"Bench", 128, 128, 1);
     s.m_arrSwitchers.push_back(system);  // the list owns it
 
+    // The shape the pane's rebuild makes, taken from the pane itself.
+    frame.m_wndDevicesView.RefreshTree(1);
+    QCoreApplication::processEvents();
+    QTreeWidget* devices = frame.m_wndDevicesView.Tree();
+    std::vector<ShapeNode> shape;
+    int rows = 0;
+    for (int i = 0; i < devices->topLevelItemCount(); ++i) {
+        shape.push_back(ShapeOf(devices->topLevelItem(i)));
+        rows += RowCount(shape.back());
+    }
+
     QTreeWidget bare;
     bare.setHeaderHidden(true);
-    bare.resize(frame.m_wndDevicesView.Tree()->size());
+    bare.setIconSize(devices->iconSize());
+    bare.resize(devices->size());
     bare.show();
-    const int rows = s.m_nTxCount + s.m_nRxCount + 256 + 3;
+    QCoreApplication::processEvents();
 
-    double devicesMs = 0, systemMs = 0, bareMs = 0, worstDevicesMs = 0, fillMs = 0;
-    int n = 0;
+    // A tree lays itself out on a timer and paints on the turn after: each
+    // step runs the loop until that is done, and starts after the work of the
+    // step before it is.
+    auto settle = [] {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    };
+    std::vector<double> devicesMs, bareMs, fillMs, systemMs, ratios;
     for (auto _ : state) {
+        settle();
         auto start = std::chrono::steady_clock::now();
         frame.m_wndDevicesView.RefreshTree(1);
-        fillMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        QCoreApplication::processEvents();
+        fillMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        settle();
         const double d = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        devicesMs += d;
-        worstDevicesMs = std::max(worstDevicesMs, d);
 
-        start = std::chrono::steady_clock::now();
-        frame.m_wndIpSystemView.RefreshTree(1);
-        QCoreApplication::processEvents();
-        systemMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-
+        settle();
         start = std::chrono::steady_clock::now();
         bare.clear();
-        for (int i = 0; i < rows; ++i)
-            new QTreeWidgetItem(&bare, QStringList(QStringLiteral("Unit %1 (10.77.0.%2)").arg(i).arg(i % 250)));
-        QCoreApplication::processEvents();
-        bareMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        ++n;
+        std::vector<QTreeWidgetItem*> expand;
+        QList<QTreeWidgetItem*> top;
+        for (const ShapeNode& node : shape)
+            top.append(Build(node, nullptr, expand));
+        bare.addTopLevelItems(top);
+        for (QTreeWidgetItem* item : expand)
+            item->setExpanded(true);
+        settle();
+        const double b = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+        settle();
+        start = std::chrono::steady_clock::now();
+        frame.m_wndIpSystemView.RefreshTree(1);
+        settle();
+        systemMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+
+        devicesMs.push_back(d);
+        bareMs.push_back(b);
+        ratios.push_back(b > 0 ? d / b : 0);
     }
-    state.counters["devices_ms"] = n ? devicesMs / n : 0;
-    state.counters["devices_worst_ms"] = worstDevicesMs;
-    state.counters["devices_fill_ms"] = n ? fillMs / n : 0;
-    state.counters["ip_system_ms"] = n ? systemMs / n : 0;
-    state.counters["bare_ms"] = n ? bareMs / n : 0;
-    state.counters["ratio"] = bareMs > 0 ? devicesMs / bareMs : 0;
+    state.counters["rows"] = rows;
+    state.counters["devices_ms"] = Median(devicesMs);
+    state.counters["devices_worst_ms"] = devicesMs.empty() ? 0 : *std::max_element(devicesMs.begin(), devicesMs.end());
+    state.counters["devices_fill_ms"] = Median(fillMs);
+    state.counters["ip_system_ms"] = Median(systemMs);
+    state.counters["bare_ms"] = Median(bareMs);
+    state.counters["ratio"] = Median(ratios);
     s.m_arrEncoders.clear();
     s.m_arrDecoders.clear();
     s.EmptyTables();
 }
-BENCHMARK(BM_DevicesTreeRefresh_FullLoad)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
+BENCHMARK(BM_DevicesTreeRefresh_FullLoad)->Unit(benchmark::kMillisecond)->Iterations(31)->Repetitions(3);
 
 }  // namespace
