@@ -1,10 +1,15 @@
 // The panes' part of a 256-unit AV-over-IP scan in the real main frame
 // (offscreen, shown at 1366x768): every new unit's row put into the Devices,
-// IP Receivers and IP Transmitters trees one at a time, beside the reference
-// measured in the same run, the full rebuild of the three trees for every new
-// unit. The scan's answers come 16 to an event-loop turn, and each turn runs
-// the event loop too, so layout and painting count; the longest turn is the
-// window's longest stall.
+// IP Receivers and IP Transmitters trees one at a time. The scan's answers
+// come 16 to an event-loop turn, and each turn runs the event loop too, so
+// layout and painting count; the longest turn is the window's longest stall.
+//
+// The reference, in the same run, is bare QTreeWidgets shown in place of the
+// pane trees that are shown, holding the same rows the scan leaves without
+// its units (root, switcher, groups), given each unit's row (its text and
+// picture) at its sorted place under its parent, in the same turns. The
+// figures to read are ratio (rows_ms over bare_ms; goal: at most 1.5) and
+// longest_turn_rows_ms (goal: under 16 ms, a frame of the screen).
 //
 //   cmake --preset bench && cmake --build --preset bench
 //   build/bench/bench/zv_bench --benchmark_filter=UnitTreeRefresh
@@ -18,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +33,7 @@
 #include "bench/benchsupport.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
+#include "ui/treesink.h"
 
 namespace {
 
@@ -88,7 +95,84 @@ Timing Scan(CMainFrame& f, Refresh&& refresh)
     return t;
 }
 
-void BM_UnitTreeRefresh_RowsOverRebuilds(benchmark::State& state)
+// A pane tree as bare items: the rows that stand for no scanned record, and
+// for each record the parent, text and picture of its row.
+struct BareTree {
+    struct Row {
+        QTreeWidgetItem* parent = nullptr;
+        QString text;
+        QIcon icon;
+    };
+    QTreeWidget tree;
+    std::map<const void*, Row> rows;
+
+    // Takes the skeleton and the records' rows from `shown`.
+    void CopyFrom(QTreeWidget& shown, const CScanContext& s)
+    {
+        tree.clear();
+        rows.clear();
+        tree.setHeaderHidden(true);
+        tree.setIconSize(shown.iconSize());
+        tree.resize(shown.size());
+        std::vector<QTreeWidgetItem*> expand;
+        for (int i = 0; i < shown.topLevelItemCount(); ++i)
+            tree.addTopLevelItem(Copy(shown.topLevelItem(i), nullptr, s, expand));
+        for (QTreeWidgetItem* item : expand)
+            item->setExpanded(true);
+        tree.setVisible(shown.isVisible());
+    }
+    QTreeWidgetItem* Copy(QTreeWidgetItem* from, QTreeWidgetItem* parent, const CScanContext& s,
+                          std::vector<QTreeWidgetItem*>& expand)
+    {
+        auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
+        item->setText(0, from->text(0));
+        item->setIcon(0, from->icon(0));
+        if (from->isExpanded())
+            expand.push_back(item);
+        for (int i = 0; i < from->childCount(); ++i) {
+            QTreeWidgetItem* child = from->child(i);
+            const void* object = CQtTreeSink::ObjectOf(child);
+            if (IsRecord(s, object))
+                rows[object] = {item, child->text(0), child->icon(0)};
+            else
+                Copy(child, item, s, expand);
+        }
+        return item;
+    }
+    static bool IsRecord(const CScanContext& s, const void* object)
+    {
+        for (int i = 0; i < s.m_nTxCount; ++i)
+            if (object == &s.m_txRecords[static_cast<size_t>(i)])
+                return true;
+        for (int i = 0; i < s.m_nRxCount; ++i)
+            if (object == &s.m_rxRecords[static_cast<size_t>(i)])
+                return true;
+        return false;
+    }
+    // The record's row at its sorted place.
+    void Insert(const void* object)
+    {
+        const auto it = rows.find(object);
+        if (it == rows.end())
+            return;
+        const Row& row = it->second;
+        int lo = 0, hi = row.parent->childCount();
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            if (QString::compare(row.parent->child(mid)->text(0), row.text, Qt::CaseInsensitive) <= 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        auto* item = new QTreeWidgetItem();
+        item->setText(0, row.text);
+        item->setIcon(0, row.icon);
+        row.parent->insertChild(lo, item);
+    }
+};
+
+
+void BM_UnitTreeRefresh_RowsOverBareTrees(benchmark::State& state)
 {
     Frame f;
     if (!f.Create()) {
@@ -96,20 +180,43 @@ void BM_UnitTreeRefresh_RowsOverRebuilds(benchmark::State& state)
         return;
     }
     CMainFrame& frame = *f.frame;
-    Timing rows, rebuilds;
+    CScanContext& s = frame.m_session.m_scan;
+    QTreeWidget* shown[] = {frame.m_wndDevicesView.Tree(), frame.m_wndRxView.Tree(), frame.m_wndTxView.Tree()};
+    BareTree bare[3];
+    Timing rows, peer;
     for (auto _ : state) {
         rows = Scan(frame, [&](const ScannedUnitRef& unit) { frame.m_scanHost.RefreshUnitRow(unit); });
-        rebuilds = Scan(frame, [&](const ScannedUnitRef&) { frame.m_scanHost.RefreshDevicesTree(1); });
+        // The rows the scan left, as the peer's.
+        for (int t = 0; t < 3; ++t)
+            if (shown[t])
+                bare[t].CopyFrom(*shown[t], s);
+        QCoreApplication::processEvents();
+        peer = Timing();
+        for (int first = 0; first < kUnits; first += kUnitsPerTurn) {
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = first; i < first + kUnitsPerTurn; ++i) {
+                const bool decoder = i % 2 != 0;
+                const void* record = decoder ? static_cast<const void*>(&s.m_rxRecords[static_cast<size_t>(i / 2)])
+                                             : static_cast<const void*>(&s.m_txRecords[static_cast<size_t>(i / 2)]);
+                for (BareTree& b : bare)
+                    b.Insert(record);
+            }
+            QCoreApplication::processEvents();
+            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            peer.totalMs += ms;
+            peer.longestMs = std::max(peer.longestMs, ms);
+        }
+        for (BareTree& b : bare)
+            b.tree.hide();
     }
     state.counters["rows_ms"] = rows.totalMs;
-    state.counters["rebuilds_ms"] = rebuilds.totalMs;
-    state.counters["ratio"] = rebuilds.totalMs > 0 ? rows.totalMs / rebuilds.totalMs : 0;
+    state.counters["bare_ms"] = peer.totalMs;
+    state.counters["ratio"] = peer.totalMs > 0 ? rows.totalMs / peer.totalMs : 0;
     state.counters["longest_turn_rows_ms"] = rows.longestMs;
-    state.counters["longest_turn_rebuilds_ms"] = rebuilds.longestMs;
-    state.counters["longest_turn_ratio"] = rebuilds.longestMs > 0 ? rows.longestMs / rebuilds.longestMs : 0;
+    state.counters["longest_turn_bare_ms"] = peer.longestMs;
     frame.m_session.m_scan.EmptyTables();
 }
-BENCHMARK(BM_UnitTreeRefresh_RowsOverRebuilds)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_UnitTreeRefresh_RowsOverBareTrees)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 
