@@ -249,10 +249,12 @@ int RowCount(const ShapeNode& node)
 
 // The items of `node` under `parent`, built apart from the tree as a plain
 // QTreeWidget user would; the expanded ones are noted for after the insertion.
+// Each item gets a text of its own, as a builder that formats its rows' texts
+// makes them (a copy of a kept string would share its characters).
 QTreeWidgetItem* Build(const ShapeNode& node, QTreeWidgetItem* parent, std::vector<QTreeWidgetItem*>& expand)
 {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem();
-    item->setText(0, node.text);
+    item->setText(0, QString(node.text.constData(), node.text.size()));
     item->setIcon(0, node.icon);
     if (node.expanded)
         expand.push_back(item);
@@ -277,7 +279,8 @@ double Median(std::vector<double> v)
 // QTreeWidget (Qt's defaults, header hidden, same size and icon size) given
 // the same hierarchy, texts, pictures and expansion, built as a plain user of
 // QTreeWidget builds it: items made under their parents apart from the tree,
-// the top item added, the open ones expanded, the event loop run. The figure
+// each with a text of its own, the top item added, the open ones expanded,
+// the event loop run. The figure
 // to read is ratio, the median of the steps' devices/bare ratios (goal: at
 // most 1.3); devices_ms and bare_ms are the medians of the times.
 void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)

@@ -4,7 +4,9 @@
 //   zv_seedpictures <resource folder>
 // The window is shown offscreen with a scratch program folder until its first
 // paint and the panes made after it; what it drew is left under
-// <resource folder>/iconseed/. Nothing else of the run is kept.
+// <resource folder>/iconseed/. Nothing else of the run is kept. A run that
+// cannot draw them says why and leaves the folder out: the program then draws
+// the pictures at its first start, as it would without the folder.
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -52,6 +54,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "zv_seedpictures: no scratch folder\n");
         return 1;
     }
+    // A window that does not come up (a prompt waiting for an answer nobody
+    // gives) ends the run rather than the build.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&seed] {
+        std::fprintf(stderr, "zv_seedpictures: the main window did not paint; no pictures drawn\n");
+        QDir(seed).removeRecursively();
+        std::fflush(stderr);
+        _exit(0);
+    });
+    watchdog.start(60000);
     platform::qt::QtPlatform platform;
     const CString program = CString::FromUtf8(scratch.path().toStdString() + "/");
     platform::SetProgramFolderForTest(program);
@@ -67,8 +80,10 @@ int main(int argc, char** argv)
     };
     const char* args[] = {argv[0]};
     if (!theApp.InitInstance(1, args) || !shown) {
-        std::fprintf(stderr, "zv_seedpictures: the main window did not start\n");
-        return 1;
+        std::fprintf(stderr, "zv_seedpictures: the main window did not start; no pictures drawn\n");
+        QDir(seed).removeRecursively();
+        std::fflush(stderr);
+        _exit(0);
     }
     QTimer check;
     QObject::connect(&check, &QTimer::timeout, [&] {
@@ -76,11 +91,8 @@ int main(int argc, char** argv)
             app.quit();
     });
     check.start(10);
-    QTimer::singleShot(60000, [&] { app.exit(1); });
-    const int code = app.exec();
-    if (code != 0)
-        std::fprintf(stderr, "zv_seedpictures: the main window did not paint\n");
+    app.exec();
     // Ends here: closing the window would save a session nobody had.
     std::fflush(stderr);
-    _exit(code);
+    _exit(0);
 }
