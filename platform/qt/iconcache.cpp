@@ -205,12 +205,17 @@ std::shared_ptr<PictureCache> PictureCache::ForTheme(const QString& theme)
 
 std::shared_ptr<PictureCache> PictureCache::ForFile(const QString& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QFileInfo file(path);
     const QString parent = IconsParent();
-    QString stamp = StampBase();
-    if (parent.isEmpty() || !AddFileStamp(stamp, absolute))
+    // The file's name and bytes stand for it (it is a small picture): a copy
+    // elsewhere, or one that only renews its time (a build's copy of the
+    // resources, an installed one), has the same pictures.
+    std::string bytes;
+    if (parent.isEmpty() || !platform::ReadWholeFile(Native(file.absoluteFilePath()), bytes))
         return nullptr;
-    const QString family = QStringLiteral("file-") + Digest(absolute);
+    const QString stamp =
+        StampBase() + Hex16(Fnv64(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+    const QString family = QStringLiteral("file-") + Digest(file.fileName());
     return std::make_shared<PictureCache>(parent, family, Digest(stamp));
 }
 

@@ -5,8 +5,8 @@
 //
 // One cache folder belongs to one source (an icon theme, or one picture file)
 // in one state: its name is the source's name and a stamp of the paths, times
-// and sizes of the theme's index.theme files (or of the picture file) and of
-// the Qt version, so an updated theme gets a new folder and the old one is
+// and sizes of the theme's index.theme files (or of the picture file's name
+// and bytes) and of the Qt version, so an updated theme gets a new folder and the old one is
 // removed. A stored picture holds the pixels of one size; a missing, short or
 // damaged file is drawn again and stored anew. The theme's answers to "has
 // this name" are kept beside the pictures, so a start with a filled cache
@@ -35,7 +35,7 @@ public:
     // no search path has the theme's index.theme, the name cannot be a folder
     // name, or the cache folder is not known.
     static std::shared_ptr<PictureCache> ForTheme(const QString& theme);
-    // The cache of one picture file; null when the file does not exist.
+    // The cache of one picture file (by its name and bytes); null when it cannot be read.
     static std::shared_ptr<PictureCache> ForFile(const QString& path);
 
     // `folder` is `family` followed by "-" and the stamp, under `parent`.
