@@ -202,7 +202,8 @@ void BM_UnitTreeRefresh_RowsOverBareTrees(benchmark::State& state)
                     b.Insert(record);
             }
             QCoreApplication::processEvents();
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
             peer.totalMs += ms;
             peer.longestMs = std::max(peer.longestMs, ms);
         }

@@ -156,8 +156,8 @@ UnitTreeRow UnitRow(const CSDevice& u, int image, bool inWall)
 {
     const bool boot = u.SystemID < 0 || u.GetLinkState() == 1;
     const CString prefix = boot ? CString(u"BL. ") : CString::Formatted(u"%02d. ", u.SystemID);
-    return MakeRow(Joined({prefix.view(), FormatIp3Digit(u.MainIPAddress).view(), u" (", u.DeviceName.view(), u")"}), image,
-                   boot || inWall ? STATE_NODE : STATE_UNIT, UnitColor(u), &u, DeviceTreeItemData::Device);
+    return MakeRow(Joined({prefix.view(), FormatIp3Digit(u.MainIPAddress).view(), u" (", u.DeviceName.view(), u")"}),
+                   image, boot || inWall ? STATE_NODE : STATE_UNIT, UnitColor(u), &u, DeviceTreeItemData::Device);
 }
 
 UnitTreeRow PlaceholderRow(const IODeviceInfo& e, int image, bool inWall)

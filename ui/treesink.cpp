@@ -41,7 +41,10 @@ public:
     static constexpr int Type = QTreeWidgetItem::UserType + 0x5A5;
     SinkItem() : QTreeWidgetItem(Type) {}
 
-    static SinkItem* Of(QTreeWidgetItem* item) { return item && item->type() == Type ? static_cast<SinkItem*>(item) : nullptr; }
+    static SinkItem* Of(QTreeWidgetItem* item)
+    {
+        return item && item->type() == Type ? static_cast<SinkItem*>(item) : nullptr;
+    }
 
     QVariant data(int column, int role) const override
     {
