@@ -4,10 +4,12 @@
 // (layout and paint count). Each step alternates between devices of different
 // families, so every step changes the panel on show.
 //
-// The reference, measured side by side in the same run, is the same device
-// selected again (its panel refilled and shown again without a change of
-// panel). The figure to read is switch_ms (goal: under 50 ms); ratio is
-// switch_ms / same_ms.
+// The devices are blank (a type, a name and an address), as no peer draws
+// these panels: the figures to read are the absolute ones, switch_worst_ms
+// (budget: under 50 ms, the longest a click may leave the pane unanswered;
+// the last round measured 24 ms) and switch_ms, the mean. same_ms, the same
+// device selected again (its panel refilled and shown again without a change
+// of panel), and ratio (switch_ms / same_ms) are for a look.
 //
 //   cmake --preset bench && cmake --build --preset bench
 //   build/bench/bench/zv_bench --benchmark_filter=PropertiesPanel

@@ -6,8 +6,11 @@
 // Each start is its own process; the two take turns in the same run. The
 // frame starts in a program folder that a session before it has left
 // (settings, layout, the pictures in the user's cache folder), with the
-// resources as installed (the build's res/, rendered pictures included). A start with an empty cache folder (the first start
-// after an install or a theme update) is timed beside them, for a look.
+// resources as installed (the build's res/, rendered pictures included).
+// A start with an empty cache folder (the first start after an install, which
+// finds the pictures the build drew in res/iconseed/) takes its turn beside
+// the same bare window: empty_cache_time_ratio is the median of those pairs'
+// ratios (goal: at most 1.4), with its memory and CPU time ratios.
 //
 // A second benchmark starts the frame in a folder whose last session ended
 // after a scan of 1024 encoders and 1024 decoders (the scan file it left
@@ -275,7 +278,7 @@ void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
         return;
     }
     PairedStarts pairs("frame", "bare");
-    std::vector<double> coldMs;
+    std::vector<double> coldMs, coldTime, coldMemory, coldCpu;
     int run = 0;
     for (auto _ : state) {
         const StartResult bare = Start(kBare, {});
@@ -291,9 +294,15 @@ void BM_StartupToFirstPaint_FrameVsBareWindow(benchmark::State& state)
         state.SetIterationTime(frame.seconds);
         pairs.Add(frame, bare);
         coldMs.push_back(cold.seconds * 1000);
+        coldTime.push_back(cold.seconds / bare.seconds);
+        coldMemory.push_back(bare.peakMb > 0 ? cold.peakMb / bare.peakMb : 0);
+        coldCpu.push_back(bare.cpuMs > 0 ? cold.cpuMs / bare.cpuMs : 0);
     }
     pairs.Report(state);
     state.counters["empty_cache_frame_ms"] = Median(coldMs);
+    state.counters["empty_cache_time_ratio"] = Median(coldTime);
+    state.counters["empty_cache_memory_ratio"] = Median(coldMemory);
+    state.counters["empty_cache_cpu_ratio"] = Median(coldCpu);
 }
 
 // The size of the largest scan file the folder's Scans/ holds.

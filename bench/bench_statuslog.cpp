@@ -1,11 +1,14 @@
 // The status log under load.
 //
 // BM_StatusLogAppend: 100,000 lines appended to the shown frame's log (the
-// log text, the Status pane, the burst check), set beside the same lines
-// given to a shown QPlainTextEdit kept to the Status pane's lines
+// log text, the Status pane, the burst check), with the event processing that
+// follows. The figure to read is the absolute one, frame_ns_per_line (budget:
+// under 2,000 ns a line, so that a burst of 10,000 lines holds the window
+// less than 20 ms). plain_ns_per_line is the same lines given, alternately in
+// the same run, to a shown QPlainTextEdit kept to the Status pane's lines
 // (setMaximumBlockCount) that gathers them and appends them in one
-// appendPlainText on the next turn of the event loop, alternately in the
-// same run; both include the event processing that follows.
+// appendPlainText on the next turn of the event loop: Qt's trimming of the
+// blocks over the count is its slow path, so the ratio is for a look only.
 //
 // BM_StatusLogFlood: a network scan of a few simulated units while a host
 // sends 3000 bad datagrams a second for 20 s; the longest gap between the UI

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 #include <type_traits>
 #include <memory>
 #include <unordered_map>
@@ -49,11 +52,11 @@ int TableCount(int count, size_t size, int limit)
 int TxCount(const CScanContext& ctx) { return TableCount(ctx.m_nTxCount, ctx.m_txRecords.size(), MAX_SCANNED_TX); }
 int RxCount(const CScanContext& ctx) { return TableCount(ctx.m_nRxCount, ctx.m_rxRecords.size(), MAX_SCANNED_RX); }
 
-UnitTreeRow MakeRow(const CString& text, int image, UINT state, COLORREF color, const void* object = nullptr,
+UnitTreeRow MakeRow(CString text, int image, UINT state, COLORREF color, const void* object = nullptr,
                     DeviceTreeItemData::Kind kind = DeviceTreeItemData::None)
 {
     UnitTreeRow row;
-    row.text = text;
+    row.text = std::move(text);
     row.image = image;
     row.state = state;
     row.color = color;
@@ -111,11 +114,24 @@ COLORREF RecordColor(const Record& r)
     return (r.FileFlag & 0x3) ? TREE_COLOR_GREEN : TREE_COLOR_BLACK;
 }
 
+// The parts in one string (a full tree's rows are thousands of such texts).
+CString Joined(std::initializer_list<std::u16string_view> parts)
+{
+    size_t size = 0;
+    for (std::u16string_view p : parts)
+        size += p.size();
+    std::u16string text;
+    text.reserve(size);
+    for (std::u16string_view p : parts)
+        text.append(p);
+    return CString(std::move(text));
+}
+
 template <class Record>
 UnitTreeRow RecordRow(const Record& r, int image)
 {
-    return MakeRow(FormatIp3Digit(r.IpAddr) + u" (" + r.Name + u")", image, STATE_UNIT, RecordColor(r), &r,
-                   DeviceTreeItemData::Row);
+    return MakeRow(Joined({FormatIp3Digit(r.IpAddr).view(), u" (", r.Name.view(), u")"}), image, STATE_UNIT,
+                   RecordColor(r), &r, DeviceTreeItemData::Row);
 }
 
 template <class Record>
@@ -140,8 +156,8 @@ UnitTreeRow UnitRow(const CSDevice& u, int image, bool inWall)
 {
     const bool boot = u.SystemID < 0 || u.GetLinkState() == 1;
     const CString prefix = boot ? CString(u"BL. ") : CString::Formatted(u"%02d. ", u.SystemID);
-    return MakeRow(prefix + FormatIp3Digit(u.MainIPAddress) + u" (" + u.DeviceName + u")", image,
-                   boot || inWall ? STATE_NODE : STATE_UNIT, UnitColor(u), &u, DeviceTreeItemData::Device);
+    return MakeRow(Joined({prefix.view(), FormatIp3Digit(u.MainIPAddress).view(), u" (", u.DeviceName.view(), u")"}),
+                   image, boot || inWall ? STATE_NODE : STATE_UNIT, UnitColor(u), &u, DeviceTreeItemData::Device);
 }
 
 UnitTreeRow PlaceholderRow(const IODeviceInfo& e, int image, bool inWall)

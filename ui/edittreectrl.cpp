@@ -173,9 +173,10 @@ UINT CEditTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const
         return 0;
     const QTreeWidgetItem* i = Item(item);
     UINT state = StoredState(i) & ~VIEW_STATES;
-    if (i->isSelected())
+    // The view is asked only for what the mask wants (it looks the item up).
+    if ((mask & TVIS_SELECTED) && i->isSelected())
         state |= TVIS_SELECTED;
-    if (i->isExpanded())
+    if ((mask & TVIS_EXPANDED) && i->isExpanded())
         state |= TVIS_EXPANDED;
     return state & mask;
 }
@@ -251,6 +252,32 @@ QRect CEditTreeCtrl::GetItemRect(HTREEITEM item, bool textOnly) const
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     text.setWidth(std::min(text.width(), QFontMetrics(opt.font).horizontalAdvance(opt.text) + 2 * margin));
     return text;
+}
+
+int CEditTreeCtrl::ItemRowWidth(HTREEITEM item) const
+{
+    if (!item || Item(item)->treeWidget() != this)
+        return 0;
+    int level = rootIsDecorated() ? 1 : 0;
+    for (const QTreeWidgetItem* p = Item(item)->parent(); p; p = p->parent())
+        ++level;
+    QStyleOptionViewItem opt;
+    initViewItemOption(&opt);
+    const QModelIndex index = indexFromItem(Item(item));
+    return level * indentation() + itemDelegateForIndex(index)->sizeHint(opt, index).width();
+}
+
+QFont CEditTreeCtrl::ItemTextFont(HTREEITEM item) const
+{
+    QFont f = font();
+    if (!item)
+        return f;
+    const Color_Font style = StyleOf(Item(item));
+    if (style.HasFont())
+        f = FontFromLogFont(style.font, f);
+    if (GetItemBold(item))
+        f.setWeight(static_cast<QFont::Weight>(FW_BOLD));
+    return f;
 }
 
 HTREEITEM CEditTreeCtrl::HitTest(const QPoint& point, UINT* flags) const

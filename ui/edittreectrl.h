@@ -99,6 +99,11 @@ public:
     void Expand(HTREEITEM item, bool expand);
     // The whole row of the item, or only its text, in viewport coordinates; empty when not shown.
     QRect GetItemRect(HTREEITEM item, bool textOnly) const;
+    // The width the item's row needs in the first column as the view lays it
+    // out (indentation, picture, text and margins), and the font of its text;
+    // 0 for an item not in this tree.
+    int ItemRowWidth(HTREEITEM item) const;
+    QFont ItemTextFont(HTREEITEM item) const;
     // The item at a viewport point (null when none) and the TVHT_ flags of the point.
     HTREEITEM HitTest(const QPoint& point, UINT* flags = nullptr) const;
     // Makes the item the caret item: the previous caret item loses TVIS_SELECTED, this one gets it.

@@ -1,9 +1,14 @@
 #include "ui/sprojectview.h"
 
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "ui/commandids.h"
 #include "device/csdevice.h"
@@ -60,11 +65,12 @@ QWidget* CSProjectView::OnCreateView(QWidget* parent)
     tree->setObjectName(QStringLiteral("DevicesTree"));
     tree->setHeaderHidden(true);
     // Rows show whole (addresses included); a narrow pane scrolls sideways.
+    // The column is sized by FitColumn when rows change: the header's own
+    // sizing to contents measures rows at every layout.
     tree->header()->setStretchLastSection(false);
-    tree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    // The width follows the rows in view: measuring every one of a few
-    // thousand rows at each rebuild would hold the window.
-    tree->header()->setResizeContentsPrecision(0);
+    tree->header()->setSectionResizeMode(QHeaderView::Fixed);
+    // Every row is one line beside a picture of the one size.
+    tree->setUniformRowHeights(true);
     tree->setRootIsDecorated(false);  // no lines at the root
     tree->m_nPaneKind = TREE_PANE_DEVICES;
     tree->m_bMultiSelect = 0;  // at most one selected item
@@ -135,6 +141,7 @@ void CSProjectView::RefreshTree(int keepPlace)
     if (tree)
         ApplyViewMode(*tree, m_pServices->treeModes->TreeMode());
     SelectCurrentItem();
+    FitColumn();
     if (GetToolBar())
         SetRefreshToolbarState(true);
     if (!firstObject)
@@ -160,6 +167,69 @@ void CSProjectView::ApplyViewMode(CDragDropTreeCtrl& tree, int mode)
     tree.setItemsExpandable(!icons);
     if (icons)
         tree.expandAll();
+}
+
+double CSProjectView::TextWidth::Of(const QString& text, bool bold)
+{
+    std::array<qreal, 256>& table = bold ? boldAdvance : advance;
+    qreal width = 0;
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 256)
+            return QFontMetricsF(bold ? boldFont : font).horizontalAdvance(text);
+        if (table[u] < 0)
+            table[u] = QFontMetricsF(bold ? boldFont : font).horizontalAdvance(c);
+        width += table[u];
+    }
+    return width;
+}
+
+void CSProjectView::FitColumn()
+{
+    CDragDropTreeCtrl* tree = Tree();
+    if (!tree)
+        return;
+    const QFont font = tree->font();
+    if (!m_textWidth || m_textWidth->font != font || m_textWidth->font.resolveMask() != font.resolveMask()) {
+        m_textWidth = std::make_unique<TextWidth>();
+        m_textWidth->font = font;
+        m_textWidth->boldFont = font;
+        m_textWidth->boldFont.setWeight(static_cast<QFont::Weight>(FW_BOLD));
+        m_textWidth->advance.fill(-1);
+        m_textWidth->boldAdvance.fill(-1);
+    }
+    // The widest row by the sum of its letters' advances (never narrower than
+    // the laid-out text but for kerning); measuring each row's text as the
+    // view lays it out would cost a few microseconds a row.
+    const int indent = tree->indentation();
+    double widest = -1;
+    int widestLevel = 0;
+    QTreeWidgetItem* widestItem = nullptr;
+    auto walk = [&](auto&& self, QTreeWidgetItem* item, int level) -> void {
+        // The pane's rows have no fonts of their own; the current one is bold.
+        const QString text = item->text(0);
+        const double width = level * indent + m_textWidth->Of(text, tree->GetItemState(item, TVIS_BOLD) != 0);
+        if (width > widest) {
+            widest = width;
+            widestLevel = level;
+            widestItem = item;
+        }
+        for (int i = 0; i < item->childCount(); ++i)
+            self(self, item->child(i), level + 1);
+    };
+    const int first = tree->rootIsDecorated() ? 1 : 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(walk, tree->topLevelItem(i), first);
+    if (!widestItem)
+        return;
+    // The picture and margins beside the text, as the view lays out that row,
+    // and two pixels for what kerning may add.
+    const int row = tree->ItemRowWidth(widestItem);
+    const double text = QFontMetricsF(tree->ItemTextFont(widestItem)).horizontalAdvance(widestItem->text(0));
+    const double besideText = row - widestLevel * indent - text;
+    const int width = std::max(row, static_cast<int>(std::ceil(widest + besideText)) + 2);
+    if (tree->header()->sectionSize(0) != width)
+        tree->header()->resizeSection(0, width);
 }
 
 void CSProjectView::SelectCurrentItem()
@@ -429,8 +499,13 @@ void CSProjectView::OnSelChanged(QTreeWidgetItem* current, QTreeWidgetItem* prev
         return;
     if (previous)
         tree->SetItemBold(previous, FALSE);
-    if (current)
+    if (current) {
         tree->SetItemBold(current, TRUE);
+        // The bold text may need more room than the column has.
+        const int width = tree->ItemRowWidth(current) + 2;
+        if (width > tree->header()->sectionSize(0))
+            tree->header()->resizeSection(0, width);
+    }
 }
 
 void CSProjectView::StartTurn()
@@ -463,9 +538,12 @@ void CSProjectView::RefreshUnitRow(const ScannedUnitRef& unit)
     case UnitRowRefresh::Moved:
     case UnitRowRefresh::Removed:
         m_bRowsMoved = true;
+        m_bRowsChanged = true;
+        return;
+    case UnitRowRefresh::Updated:
+        m_bRowsChanged = true;
         return;
     case UnitRowRefresh::Unchanged:
-    case UnitRowRefresh::Updated:
         return;
     }
 }
@@ -477,6 +555,8 @@ void CSProjectView::EndOfTurn()
     const bool moved = m_bRowsMoved;
     m_bTurnStarted = false;
     m_bRowsMoved = false;
+    if (std::exchange(m_bRowsChanged, false))
+        FitColumn();
     CQtTreeSink* sink = Sink();
     if (!moved || !sink)
         return;

@@ -5,6 +5,9 @@
 // its items into the frame's selections and passes its toolbar commands on.
 #pragma once
 
+#include <QFont>
+
+#include <array>
 #include <memory>
 
 #include "device/scannedunits.h"
@@ -116,8 +119,19 @@ private:
     ControlState m_controls[CONTROL_COUNT];
     void SetControl(int index, bool enabled, int checked = -1);
 
+    // Sizes the column to the widest row, closed groups' rows included.
+    void FitColumn();
+    // Advances of the tree font's first 256 characters, plain and bold, as they are needed.
+    struct TextWidth {
+        QFont font, boldFont;
+        std::array<qreal, 256> advance, boldAdvance;
+        double Of(const QString& text, bool bold);
+    };
+    std::unique_ptr<TextWidth> m_textWidth;
+
     std::unique_ptr<CQtTreeSink> m_sink;
     bool m_bTurnStarted = false;  // rows were refreshed in this event-loop turn
     bool m_bRowsMoved = false;    // and some were inserted, moved or removed
+    bool m_bRowsChanged = false;  // and some changed (the column is sized at the turn's end)
     void* m_pTopObject = nullptr;  // the first visible item's object at the turn's start
 };

@@ -28,6 +28,128 @@ private:
     bool& m_flag;
     bool m_was;
 };
+
+// The sink's items keep the sink's values (image, object, kind, device type,
+// colour, state image) and the styled tree's (its style record and states)
+// in fields rather than in the item's list of variants: a full build sets
+// them on thousands of rows apart from the tree. They read and write through
+// the item's roles as any item's do. An item in a tree also hands each change
+// to the base, so that the model tells the views which role changed; the
+// fields stay what is read.
+class SinkItem final : public QTreeWidgetItem {
+public:
+    static constexpr int Type = QTreeWidgetItem::UserType + 0x5A5;
+    SinkItem() : QTreeWidgetItem(Type) {}
+
+    static SinkItem* Of(QTreeWidgetItem* item)
+    {
+        return item && item->type() == Type ? static_cast<SinkItem*>(item) : nullptr;
+    }
+
+    QVariant data(int column, int role) const override
+    {
+        const int field = FieldOf(column, role);
+        if (field < 0)
+            return QTreeWidgetItem::data(column, role);
+        if (!(m_set & (1u << field)))
+            return {};
+        switch (field) {
+        case F_IMAGE: return m_image;
+        case F_OBJECT: return QVariant::fromValue(m_object);
+        case F_KIND: return m_kind;
+        case F_DEVICE_TYPE: return m_deviceType;
+        case F_COLOR: return m_color;
+        case F_STATE_IMAGE: return m_stateImage;
+        case F_STYLE: return QVariant::fromValue(m_style);
+        default: return m_state;
+        }
+    }
+
+    void setData(int column, int role, const QVariant& value) override
+    {
+        const int field = FieldOf(column, role);
+        if (field < 0) {
+            QTreeWidgetItem::setData(column, role, value);
+            return;
+        }
+        const bool inTree = treeWidget() != nullptr;
+        const bool changed = inTree && data(column, role) != value;
+        if (!value.isValid()) {
+            m_set &= ~(1u << field);
+        } else {
+            switch (field) {
+            case F_IMAGE: m_image = value.toInt(); break;
+            case F_OBJECT: m_object = value.value<void*>(); break;
+            case F_KIND: m_kind = value.toInt(); break;
+            case F_DEVICE_TYPE: m_deviceType = value.toInt(); break;
+            case F_COLOR: m_color = value.toUInt(); break;
+            case F_STATE_IMAGE: m_stateImage = value.toUInt(); break;
+            case F_STYLE: m_style = value.value<Color_Font>(); break;
+            default: m_state = value.toUInt(); break;
+            }
+            m_set |= 1u << field;
+        }
+        if (!inTree)
+            return;
+        // The base's copy may be an older one that equals the new value.
+        if (changed && QTreeWidgetItem::data(column, role) == value)
+            emitDataChanged();
+        else
+            QTreeWidgetItem::setData(column, role, value);
+    }
+
+    // The same without variants while the item is apart from a tree.
+    void SetImage(int image) { Put(F_IMAGE, ROLE_IMAGE, m_image, image); }
+    void SetObject(void* object, int kind, int deviceType)
+    {
+        Put(F_OBJECT, ROLE_OBJECT, m_object, object);
+        Put(F_KIND, ROLE_KIND, m_kind, kind);
+        Put(F_DEVICE_TYPE, ROLE_DEVICE_TYPE, m_deviceType, deviceType);
+    }
+    void SetColor(unsigned color) { Put(F_COLOR, ROLE_COLOR, m_color, color); }
+    void SetStateImage(unsigned bits) { Put(F_STATE_IMAGE, ROLE_STATE_IMAGE, m_stateImage, bits); }
+
+private:
+    enum Field { F_IMAGE, F_OBJECT, F_KIND, F_DEVICE_TYPE, F_COLOR, F_STATE_IMAGE, F_STYLE, F_STATE };
+    static int FieldOf(int column, int role)
+    {
+        if (column != 0)
+            return -1;
+        switch (role) {
+        case ROLE_IMAGE: return F_IMAGE;
+        case ROLE_OBJECT: return F_OBJECT;
+        case ROLE_KIND: return F_KIND;
+        case ROLE_DEVICE_TYPE: return F_DEVICE_TYPE;
+        case ROLE_COLOR: return F_COLOR;
+        case ROLE_STATE_IMAGE: return F_STATE_IMAGE;
+        case TreeItemRole::Style: return F_STYLE;
+        case TreeItemRole::State: return F_STATE;
+        default: return -1;
+        }
+    }
+    template <class T>
+    void Put(Field field, int role, T& member, T value)
+    {
+        if ((m_set & (1u << field)) && member == value)
+            return;
+        if (treeWidget()) {
+            setData(0, role, QVariant::fromValue(value));
+            return;
+        }
+        member = value;
+        m_set |= 1u << field;
+    }
+
+    unsigned m_set = 0;
+    int m_image = 0;
+    void* m_object = nullptr;
+    int m_kind = 0;
+    int m_deviceType = -1;
+    unsigned m_color = 0;
+    unsigned m_stateImage = 0;
+    unsigned m_state = 0;
+    Color_Font m_style;
+};
 }  // namespace
 
 CQtTreeSink::CQtTreeSink(QTreeWidget* tree, ShellIcons::TreeImages images) : m_tree(tree), m_images(images)
@@ -97,12 +219,20 @@ HTREEITEM CQtTreeSink::Insert(const CString& text, int image, HTREEITEM parent, 
         }
         return lo;
     };
-    auto* item = new QTreeWidgetItem();
+    auto* item = new SinkItem();
     if (parent) {
         QTreeWidgetItem* p = Item(parent);
-        const int at = sorted ? place(p->childCount(), [&](int k) { return platform::qt::FromQString(p->child(k)->text(0)); })
-                              : p->childCount();
+        // A batch keeps the text of the row it last put in order: rows mostly
+        // come in order, and then that row is the one compared with.
+        auto siblingText = [&](int k) {
+            QTreeWidgetItem* sibling = p->child(k);
+            return m_batch && sibling == m_lastSorted.item ? m_lastSorted.text
+                                                           : platform::qt::FromQString(sibling->text(0));
+        };
+        const int at = sorted ? place(p->childCount(), siblingText) : p->childCount();
         p->insertChild(at, item);
+        if (sorted && m_batch)
+            m_lastSorted = {item, text};
     } else if (m_batch) {
         // Joins the tree at EndBatch.
         const int at = sorted ? place(static_cast<int>(m_batchItems.size()),
@@ -116,8 +246,8 @@ HTREEITEM CQtTreeSink::Insert(const CString& text, int image, HTREEITEM parent, 
         m_tree->insertTopLevelItem(at, item);
     }
     item->setText(0, platform::qt::ToQString(text));
-    item->setData(0, ROLE_IMAGE, image);
-    item->setIcon(0, ShellIcons::TreeItemIcon(m_images, image).icon);
+    item->SetImage(image);
+    item->setIcon(0, Icon(image, -1));
     return item;
 }
 
@@ -126,7 +256,10 @@ void CQtTreeSink::SetItemColor(HTREEITEM item, COLORREF color)
     if (!item)
         return;
     OwnChange own(m_ownChange);
-    Item(item)->setData(0, ROLE_COLOR, static_cast<unsigned>(color));
+    if (SinkItem* sinkItem = SinkItem::Of(Item(item)))
+        sinkItem->SetColor(static_cast<unsigned>(color));
+    else
+        Item(item)->setData(0, ROLE_COLOR, static_cast<unsigned>(color));
     if (auto* styled = qobject_cast<CEditTreeCtrl*>(m_tree.data()))
         styled->SetItemColor(item, color);
     else
@@ -139,9 +272,7 @@ void CQtTreeSink::SetItemData(HTREEITEM item, const DeviceTreeItemData& data)
         return;
     OwnChange own(m_ownChange);
     QTreeWidgetItem* i = Item(item);
-    i->setData(0, ROLE_OBJECT, QVariant::fromValue(data.pointer));
-    i->setData(0, ROLE_KIND, static_cast<int>(data.kind));
-    i->setData(0, ROLE_DEVICE_TYPE, TreeRowDeviceType(data));
+    SetObject(i, data.pointer, data.kind, TreeRowDeviceType(data));
     // A device's own kind picks its picture where the image means "a device".
     if (data.kind == DeviceTreeItemData::Device && data.pointer)
         SetPicture(i);
@@ -155,8 +286,11 @@ void CQtTreeSink::SetItemState(HTREEITEM item, UINT state, UINT mask)
     OwnChange own(m_ownChange);
     if (mask & TREE_STATE_IMAGE_MASK) {
         const UINT was = Item(item)->data(0, ROLE_STATE_IMAGE).toUInt();
-        const UINT bits = (was & ~mask) | (state & mask & TREE_STATE_IMAGE_MASK);
-        Item(item)->setData(0, ROLE_STATE_IMAGE, bits & TREE_STATE_IMAGE_MASK);
+        const UINT bits = ((was & ~mask) | (state & mask & TREE_STATE_IMAGE_MASK)) & TREE_STATE_IMAGE_MASK;
+        if (SinkItem* sinkItem = SinkItem::Of(Item(item)))
+            sinkItem->SetStateImage(bits);
+        else
+            Item(item)->setData(0, ROLE_STATE_IMAGE, bits);
     }
     // A styled tree keeps the states (its drags read the lock bit); a plain tree has none.
     if (auto* styled = qobject_cast<CEditTreeCtrl*>(m_tree.data()))
@@ -176,6 +310,7 @@ void CQtTreeSink::Expand(HTREEITEM item, bool expand)
 void CQtTreeSink::BeginBatch()
 {
     m_batch = true;
+    m_lastSorted = {};
     m_batchItems.clear();
     m_batchExpand.clear();
 }
@@ -185,6 +320,7 @@ void CQtTreeSink::EndBatch()
     if (!m_batch)
         return;
     m_batch = false;
+    m_lastSorted = {};
     if (!m_tree) {
         qDeleteAll(m_batchItems);
     } else {
@@ -259,10 +395,11 @@ void CQtTreeSink::SetRow(HTREEITEM item, const UnitTreeRow& row)
     QTreeWidgetItem* i = Item(item);
     const void* before = ObjectOf(i);
     i->setText(0, platform::qt::ToQString(row.text));
-    i->setData(0, ROLE_IMAGE, row.image);
-    i->setData(0, ROLE_OBJECT, QVariant::fromValue(row.data.pointer));
-    i->setData(0, ROLE_KIND, static_cast<int>(row.data.kind));
-    i->setData(0, ROLE_DEVICE_TYPE, row.deviceType);
+    if (SinkItem* sinkItem = SinkItem::Of(i))
+        sinkItem->SetImage(row.image);
+    else
+        i->setData(0, ROLE_IMAGE, row.image);
+    SetObject(i, row.data.pointer, row.data.kind, row.deviceType);
     SetPicture(i);
     if (RowOf(item).color != row.color)
         SetItemColor(item, row.color);
@@ -280,14 +417,11 @@ HTREEITEM CQtTreeSink::InsertRow(HTREEITEM parent, int index, const UnitTreeRow&
     if (!m_tree || index < 0 || index > ChildCount(parent))
         return nullptr;
     OwnChange own(m_ownChange);
-    auto* item = new QTreeWidgetItem();
+    auto* item = new SinkItem();
     item->setText(0, platform::qt::ToQString(row.text));
-    item->setData(0, ROLE_IMAGE, row.image);
-    if (row.data.kind != DeviceTreeItemData::None || row.data.pointer) {
-        item->setData(0, ROLE_OBJECT, QVariant::fromValue(row.data.pointer));
-        item->setData(0, ROLE_KIND, static_cast<int>(row.data.kind));
-        item->setData(0, ROLE_DEVICE_TYPE, row.deviceType);
-    }
+    item->SetImage(row.image);
+    if (row.data.kind != DeviceTreeItemData::None || row.data.pointer)
+        item->SetObject(row.data.pointer, static_cast<int>(row.data.kind), row.deviceType);
     SetPicture(item);
     if (parent)
         Item(parent)->insertChild(index, item);
@@ -340,6 +474,9 @@ void CQtTreeSink::Clear()
     m_tree->clear();
     m_index.clear();
     m_indexed = true;
+    m_lastSorted = {};
+    // Looked up again at each build, so that a build shows the theme's pictures of its time.
+    m_icons.clear();
 }
 
 void CQtTreeSink::Index(const void* object, QTreeWidgetItem* item)
@@ -352,8 +489,29 @@ void CQtTreeSink::SetPicture(QTreeWidgetItem* item)
 {
     const int image = ImageOf(item);
     const QVariant type = item->data(0, ROLE_DEVICE_TYPE);
-    item->setIcon(0, type.isValid() && type.toInt() >= 0 ? ShellIcons::TreeItemIcon(m_images, image, type.toInt()).icon
-                                                         : ShellIcons::TreeItemIcon(m_images, image).icon);
+    item->setIcon(0, Icon(image, type.isValid() ? type.toInt() : -1));
+}
+
+const QIcon& CQtTreeSink::Icon(int image, int deviceType)
+{
+    if (deviceType < 0)
+        deviceType = -1;
+    const quint64 key = (static_cast<quint64>(static_cast<quint32>(image)) << 32) | static_cast<quint32>(deviceType);
+    auto it = m_icons.find(key);
+    if (it == m_icons.end())
+        it = m_icons.insert(key, ShellIcons::TreeItemIcon(m_images, image, deviceType).icon);
+    return it.value();
+}
+
+void CQtTreeSink::SetObject(QTreeWidgetItem* item, void* object, DeviceTreeItemData::Kind kind, int deviceType)
+{
+    if (SinkItem* own = SinkItem::Of(item)) {
+        own->SetObject(object, static_cast<int>(kind), deviceType);
+        return;
+    }
+    item->setData(0, ROLE_OBJECT, QVariant::fromValue(object));
+    item->setData(0, ROLE_KIND, static_cast<int>(kind));
+    item->setData(0, ROLE_DEVICE_TYPE, deviceType);
 }
 
 int CQtTreeSink::ImageOf(const QTreeWidgetItem* item) { return item ? item->data(0, ROLE_IMAGE).toInt() : -1; }

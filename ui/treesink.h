@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
@@ -69,6 +70,9 @@ private:
     HTREEITEM Insert(const CString& text, int image, HTREEITEM parent, bool sorted);
     void Index(const void* object, QTreeWidgetItem* item);
     void SetPicture(QTreeWidgetItem* item);
+    // The picture of an image index (and device type, -1: none), looked up once a build.
+    const QIcon& Icon(int image, int deviceType);
+    void SetObject(QTreeWidgetItem* item, void* object, DeviceTreeItemData::Kind kind, int deviceType);
 
     QPointer<QTreeWidget> m_tree;
     ShellIcons::TreeImages m_images;
@@ -80,4 +84,10 @@ private:
     bool m_batch = false;
     QList<QTreeWidgetItem*> m_batchItems;
     std::vector<std::pair<QTreeWidgetItem*, bool>> m_batchExpand;
+    // The row last inserted in text order, and its text.
+    struct LastSorted {
+        QTreeWidgetItem* item = nullptr;
+        CString text;
+    } m_lastSorted;
+    QHash<quint64, QIcon> m_icons;
 };

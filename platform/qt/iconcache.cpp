@@ -167,20 +167,22 @@ std::shared_ptr<PictureCache> PictureCache::ForTheme(const QString& theme)
     const QStringList paths = QIcon::themeSearchPaths();
     const QString fallback = QIcon::fallbackThemeName();
     const QString parent = IconsParent();
+    const QString seeds = SeedParent();
     // Asked for every picture: the last answer first.
     static struct {
-        QString theme, fallback, parent;
+        QString theme, fallback, parent, seeds;
         QStringList paths;
         std::shared_ptr<PictureCache> cache;
         bool set = false;
     } last;
-    if (last.set && last.theme == theme && last.fallback == fallback && last.parent == parent && last.paths == paths)
+    if (last.set && last.theme == theme && last.fallback == fallback && last.parent == parent && last.seeds == seeds &&
+        last.paths == paths)
         return last.cache;
     const QString key = theme + QLatin1Char('\n') + fallback + QLatin1Char('\n') + paths.join(QLatin1Char('\n')) +
-                        QLatin1Char('\n') + parent;
+                        QLatin1Char('\n') + parent + QLatin1Char('\n') + seeds;
     static std::map<QString, std::shared_ptr<PictureCache>> caches;
     if (auto it = caches.find(key); it != caches.end()) {
-        last = {theme, fallback, parent, paths, it->second, true};
+        last = {theme, fallback, parent, seeds, paths, it->second, true};
         return it->second;
     }
     // The themes' index files, in every search path, stand for the theme's state.
@@ -197,18 +199,23 @@ std::shared_ptr<PictureCache> PictureCache::ForTheme(const QString& theme)
     std::shared_ptr<PictureCache> cache;
     if (found && !parent.isEmpty())
         cache = std::make_shared<PictureCache>(parent, QStringLiteral("theme-") + theme, Digest(stamp));
-    last = {theme, fallback, parent, paths, cache, true};
+    last = {theme, fallback, parent, seeds, paths, cache, true};
     return caches[key] = cache;
 }
 
 std::shared_ptr<PictureCache> PictureCache::ForFile(const QString& path)
 {
-    const QString absolute = QFileInfo(path).absoluteFilePath();
+    const QFileInfo file(path);
     const QString parent = IconsParent();
-    QString stamp = StampBase();
-    if (parent.isEmpty() || !AddFileStamp(stamp, absolute))
+    // The file's name and bytes stand for it (it is a small picture): a copy
+    // elsewhere, or one that only renews its time (a build's copy of the
+    // resources, an installed one), has the same pictures.
+    std::string bytes;
+    if (parent.isEmpty() || !platform::ReadWholeFile(Native(file.absoluteFilePath()), bytes))
         return nullptr;
-    const QString family = QStringLiteral("file-") + Digest(absolute);
+    const QString stamp =
+        StampBase() + Hex16(Fnv64(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+    const QString family = QStringLiteral("file-") + Digest(file.fileName());
     return std::make_shared<PictureCache>(parent, family, Digest(stamp));
 }
 
@@ -216,6 +223,15 @@ PictureCache::PictureCache(QString parent, QString family, QString stamp)
     : m_parent(std::move(parent)), m_family(std::move(family)), m_stamp(std::move(stamp))
 {
     m_folder = m_parent + QLatin1Char('/') + m_family + QLatin1Char('-') + m_stamp;
+    const QString seeds = SeedParent();
+    if (!seeds.isEmpty())
+        m_seed = seeds + QLatin1Char('/') + m_family + QLatin1Char('-') + m_stamp;
+}
+
+QString PictureCache::SeedParent()
+{
+    const CString resources = platform::ResourceFolder();
+    return resources.IsEmpty() ? QString() : platform::qt::ToQString(resources) + QStringLiteral("iconseed/icons");
 }
 
 void SetProblemReporter(std::function<void(const QString&)> report)
@@ -272,24 +288,40 @@ bool PictureCache::MakeFolder()
     return true;
 }
 
+namespace {
+
+// The answers of a names file: "<name> 1" or "<name> 0" a line; anything else
+// (a damaged or cut line) is not known.
+void ReadNames(const QString& file, std::map<QString, bool>& names)
+{
+    std::string text;
+    if (!platform::ReadWholeFile(Native(file), text))
+        return;
+    for (const QByteArray& line : QByteArray::fromStdString(text).split('\n')) {
+        const int space = line.indexOf(' ');
+        if (space <= 0 || line.size() != space + 2 || (line.back() != '0' && line.back() != '1'))
+            continue;
+        const QString n = QString::fromLatin1(line.left(space));
+        if (PictureCache::IsPlainName(n))
+            names[n] = line.back() == '1';
+    }
+}
+
+}  // namespace
+
 std::optional<bool> PictureCache::KnownName(const QString& name)
 {
     if (!m_namesRead) {
         m_namesRead = true;
-        std::string text;
-        if (platform::ReadWholeFile(Native(m_folder + QStringLiteral("/names")), text)) {
-            // "<name> 1" or "<name> 0" a line; anything else (a damaged or cut line) is not known.
-            for (const QByteArray& line : QByteArray::fromStdString(text).split('\n')) {
-                const int space = line.indexOf(' ');
-                if (space <= 0 || line.size() != space + 2 || (line.back() != '0' && line.back() != '1'))
-                    continue;
-                const QString n = QString::fromLatin1(line.left(space));
-                if (IsPlainName(n))
-                    m_names[n] = line.back() == '1';
-            }
-        }
+        ReadNames(m_folder + QStringLiteral("/names"), m_names);
     }
     if (auto it = m_names.find(name); it != m_names.end())
+        return it->second;
+    if (!m_seedNamesRead && !m_seed.isEmpty()) {
+        m_seedNamesRead = true;
+        ReadNames(m_seed + QStringLiteral("/names"), m_seedNames);
+    }
+    if (auto it = m_seedNames.find(name); it != m_seedNames.end())
         return it->second;
     return std::nullopt;
 }
@@ -309,15 +341,28 @@ void PictureCache::RememberName(const QString& name, bool has)
 
 QString PictureCache::PicturePath(const QString& stem, const QSize& size) const
 {
-    return m_folder + QLatin1Char('/') + stem + QStringLiteral("@%1x%2.px").arg(size.width()).arg(size.height());
+    return PictureIn(m_folder, stem, size);
+}
+
+QString PictureCache::PictureIn(const QString& folder, const QString& stem, const QSize& size)
+{
+    return folder + QLatin1Char('/') + stem + QStringLiteral("@%1x%2.px").arg(size.width()).arg(size.height());
 }
 
 QPixmap PictureCache::Load(const QString& stem, const QSize& size) const
 {
     if (!IsPlainName(stem))
         return {};
+    QPixmap pm = LoadFile(PicturePath(stem, size));
+    if (pm.isNull() && !m_seed.isEmpty())
+        pm = LoadFile(PictureIn(m_seed, stem, size));
+    return pm;
+}
+
+QPixmap PictureCache::LoadFile(const QString& path)
+{
     // Read with the system calls alone: the first paint reads a few dozen of these.
-    const int fd = ::open(Bytes(PicturePath(stem, size)).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(Bytes(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
     struct FdCloser {

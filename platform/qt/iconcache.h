@@ -5,12 +5,17 @@
 //
 // One cache folder belongs to one source (an icon theme, or one picture file)
 // in one state: its name is the source's name and a stamp of the paths, times
-// and sizes of the theme's index.theme files (or of the picture file) and of
-// the Qt version, so an updated theme gets a new folder and the old one is
+// and sizes of the theme's index.theme files (or of the picture file's name
+// and bytes) and of the Qt version, so an updated theme gets a new folder and the old one is
 // removed. A stored picture holds the pixels of one size; a missing, short or
 // damaged file is drawn again and stored anew. The theme's answers to "has
 // this name" are kept beside the pictures, so a start with a filled cache
 // reads no theme index either.
+//
+// The resources may hold the pictures of a first start, drawn when the
+// program was built (res/iconseed/icons/, in the same layout): what the
+// user's cache lacks is read from there where the folder of the same source
+// and state is found, so that the first start after an install draws no SVG.
 #pragma once
 
 #include <QIcon>
@@ -30,7 +35,7 @@ public:
     // no search path has the theme's index.theme, the name cannot be a folder
     // name, or the cache folder is not known.
     static std::shared_ptr<PictureCache> ForTheme(const QString& theme);
-    // The cache of one picture file; null when the file does not exist.
+    // The cache of one picture file (by its name and bytes); null when it cannot be read.
     static std::shared_ptr<PictureCache> ForFile(const QString& path);
 
     // `folder` is `family` followed by "-" and the stamp, under `parent`.
@@ -42,7 +47,8 @@ public:
     std::optional<bool> KnownName(const QString& name);
     void RememberName(const QString& name, bool has);
 
-    // The stored pixels of `stem` asked for at `size`; null when missing or damaged.
+    // The stored pixels of `stem` asked for at `size` (from the user's cache,
+    // else from the resources' pictures); null when missing or damaged.
     QPixmap Load(const QString& stem, const QSize& size) const;
     // Keeps the pixels drawn for `size` (a new file renamed over the old one).
     bool Store(const QString& stem, const QSize& size, const QPixmap& pixmap);
@@ -56,15 +62,23 @@ public:
     static bool IsPlainName(const QString& name);
     // 16 hexadecimal digits that stand for `text` (the same in every process).
     static QString Digest(const QString& text);
+    // Where the resources keep the pictures of a first start (the folders of
+    // the caches' layout); empty when the resource folder is not known.
+    static QString SeedParent();
 
 private:
+    static QString PictureIn(const QString& folder, const QString& stem, const QSize& size);
+    static QPixmap LoadFile(const QString& path);
     bool MakeFolder();
     void Fail(const QString& why);
 
     QString m_parent, m_family, m_stamp, m_folder;
+    QString m_seed;  // the resources' folder of this source and state
     bool m_folderMade = false;
     bool m_namesRead = false;
     std::map<QString, bool> m_names;
+    bool m_seedNamesRead = false;
+    std::map<QString, bool> m_seedNames;
     QString m_problem;
 };
 

@@ -1,8 +1,11 @@
 #!/bin/bash
 # Installs the build into a fresh prefix and starts the installed program
 # offscreen: its settings must land under $XDG_CONFIG_HOME/zvmspro, its layout
-# under $XDG_DATA_HOME/zvmspro, its pictures under $XDG_CACHE_HOME/zvmspro,
-# and nothing may be written into the prefix, although the prefix is writable.
+# under $XDG_DATA_HOME/zvmspro, and nothing may be written into the prefix,
+# although the prefix is writable. The first start finds its pictures among
+# the installed resources (share/zvmspro/iconseed, drawn by the build) and
+# draws none; a start without them keeps those it draws under
+# $XDG_CACHE_HOME/zvmspro.
 # Usage: installed_run.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake_cmd=$1
@@ -20,6 +23,8 @@ for f in bin/zvmspro share/zvmspro/strings.json share/zvmspro/DefaultLayout.xml 
   [ -e "$prefix/$f" ] || fail "$f was not installed"
 done
 [ ! -e "$prefix/bin/res" ] || fail "resources were installed beside the program"
+[ -n "$(ls -A "$prefix/share/zvmspro/iconseed/icons" 2>/dev/null)" ] || fail "the pictures of a first start were not installed"
+[ ! -e "$prefix/share/zvmspro/iconseed/.drawn" ] || fail "the build's mark of the drawn pictures was installed"
 
 desktop=$prefix/share/applications/zvmspro.desktop
 command -v desktop-file-validate >/dev/null || fail "desktop-file-validate is missing (scripts/deps.sh installs it)"
@@ -46,16 +51,28 @@ printf '[Window]\nleft=10\nright=810\ntop=20\nbottom=620\n' >"$config/zvmspro/ZV
 snapshot() { (cd "$prefix" && find . -printf '%p %s %m %T@\n' | LC_ALL=C sort); }
 before=$(snapshot)
 
-rc=0
-env HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" XDG_CACHE_HOME="$cache" XDG_RUNTIME_DIR="$runtime" \
-  QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/zvmspro" --quit-after-start >"$tmp/out.txt" 2>&1 || rc=$?
-[ "$rc" = 0 ] || { cat "$tmp/out.txt" >&2; fail "the installed program ended with $rc"; }
+start() {
+  local rc=0
+  env HOME="$home" XDG_CONFIG_HOME="$config" XDG_DATA_HOME="$data" XDG_CACHE_HOME="$cache" XDG_RUNTIME_DIR="$runtime" \
+    QT_QPA_PLATFORM=offscreen timeout 60 "$prefix/bin/zvmspro" --quit-after-start >"$tmp/out.txt" 2>&1 || rc=$?
+  [ "$rc" = 0 ] || { cat "$tmp/out.txt" >&2; fail "the installed program ended with $rc"; }
+}
+start
+[ -z "$(ls -A "$cache/zvmspro/icons" 2>/dev/null)" ] || {
+  ls -AR "$cache/zvmspro/icons" >&2
+  fail "the first start drew pictures that the installed resources hold"
+}
 
 ini=$config/zvmspro/ZVMS_Pro.ini
 grep -q '^\[Docking\]' "$ini" || fail "ZVMS_Pro.ini was not written under XDG_CONFIG_HOME/zvmspro"
 grep -qx 'left=10' "$ini" && grep -qx 'top=20' "$ini" || fail "ZVMS_Pro.ini under XDG_CONFIG_HOME/zvmspro was not read"
 [ -f "$data/zvmspro/EditorLayout.xml" ] || fail "the layout was not written under XDG_DATA_HOME/zvmspro"
 [ ! -e "$data/zvmspro/ZVMS_Pro.ini" ] || fail "ZVMS_Pro.ini was written into the data folder"
+[ "$(snapshot)" = "$before" ] || { diff <(echo "$before") <(snapshot) >&2; fail "the program wrote into the prefix"; }
+# Without the installed pictures the start draws them and keeps them in the user's cache.
+rm -rf "$prefix/share/zvmspro/iconseed"
+before=$(snapshot)
+start
 [ -n "$(ls -A "$cache/zvmspro/icons" 2>/dev/null)" ] || fail "the pictures were not kept under XDG_CACHE_HOME/zvmspro"
 [ "$(snapshot)" = "$before" ] || { diff <(echo "$before") <(snapshot) >&2; fail "the program wrote into the prefix"; }
 [ -z "$(ls -A "$home")" ] || { ls -AR "$home" >&2; fail "the program wrote into HOME beside the XDG folders"; }

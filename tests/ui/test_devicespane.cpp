@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLayout>
 #include <QMenu>
 #include <QToolBar>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -300,6 +302,75 @@ TEST_F(DevicesPane, TheDeviceIconsViewShowsEveryRowOpenWithLargePictures)
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_LT(Tree()->visualItemRect(row).height(), CSProjectView::ICONS_VIEW_PICTURE);
     EXPECT_GT(Tree()->visualItemRect(row).left(), iconsLeft) << "the tree indents its rows again";
+}
+
+// What Qt's own layout of the row needs in the column: its indentation and
+// what the item delegate asks for its picture, text and margins.
+int RoomNeeded(CDragDropTreeCtrl& tree, QTreeWidgetItem* item)
+{
+    int level = tree.rootIsDecorated() ? 1 : 0;
+    for (QTreeWidgetItem* p = item->parent(); p; p = p->parent())
+        ++level;
+    return level * tree.indentation() + tree.sizeHintForIndex(tree.indexFromItem(item)).width();
+}
+
+// Every row, far below the view or not, is shown whole beside its picture:
+// after a rebuild, after one row's refresh gave it a longer text, with the
+// widest row selected (bold), and in the device icons view. The column is no
+// wider than the widest row needs, give or take a few pixels.
+TEST_F(DevicesPane, EveryRowIsShownWholeBesideItsPicture)
+{
+    const CString longName = u"Decoder on the far side of the hall, rack 12 slot 4";
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"a rebuild with a long row below the view",
+         [&] {
+             Scan().m_rxRecords[38].Name = longName;
+             View().RefreshTree(0);
+         }},
+        {"a longer text given to one row",
+         [&] {
+             Scan().m_rxRecords[39].Name = longName + u" and its neighbour";
+             frame->m_scanHost.RefreshUnitRow(ScannedUnitRef::Rx(39));
+         }},
+        {"the widest row selected",
+         [&] {
+             // Clicked near the start of its text: the end is beyond the pane's width.
+             QTreeWidgetItem* item = ItemOf(&Scan().m_rxRecords[39]);
+             ASSERT_NE(item, nullptr);
+             Tree()->scrollToItem(item);
+             Tree()->horizontalScrollBar()->setValue(0);
+             const QRect text = Tree()->GetItemRect(item, true);
+             zvtest::Click(Tree()->viewport(), QPoint(text.left() + 4, text.center().y()));
+             ASSERT_EQ(Scan().m_nSelectedRxRecord, 39);
+             ASSERT_TRUE(Tree()->GetItemBold(ItemOf(&Scan().m_rxRecords[39])));
+         }},
+        {"the device icons view", [&] { ASSERT_TRUE(View().OnCommand(ID_TB_ICONS)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.act();
+        ASSERT_TRUE(zvtest::PumpPosted());
+        ASSERT_TRUE(zvtest::PumpPosted());
+        const int column = Tree()->header()->sectionSize(0);
+        int widest = 0;
+        int rows = 0;
+        for (QTreeWidgetItemIterator it(Tree()); *it; ++it, ++rows) {
+            const int need = RoomNeeded(*Tree(), *it);
+            widest = std::max(widest, need);
+            EXPECT_LE(need, column) << (*it)->text(0).toStdString() << " is cut";
+            EXPECT_FALSE((*it)->icon(0).pixmap(Tree()->iconSize()).isNull()) << (*it)->text(0).toStdString();
+        }
+        EXPECT_GE(rows, 80);
+        EXPECT_LE(column, widest + 8);
+        // The pane scrolls sideways to the end of the widest row.
+        Tree()->horizontalScrollBar()->setValue(Tree()->horizontalScrollBar()->maximum());
+        EXPECT_GE(Tree()->horizontalScrollBar()->value() + Tree()->viewport()->width(), widest);
+        Tree()->horizontalScrollBar()->setValue(0);
+    }
 }
 
 TEST_F(DevicesPane, TheToolbarOverflowListsTheHiddenButtonsWithTheirCaptions)

@@ -1,7 +1,8 @@
 // What the program's start-up leaves out: the download and crypto libraries
 // are bound only when first used, and no image plug-in is loaded for the
 // window's own pictures, so a start maps none of them; a start whose pictures
-// are in the user's cache draws none from the icon theme's SVG files; the
+// are in the user's cache, or in the resources the build drew them into,
+// draws none from the icon theme's SVG files; the
 // first paint starts no worker thread; the views of the panes hidden at start
 // are made after the first paint. The program style's parts that serve this
 // look as the base style's own.
@@ -203,6 +204,39 @@ TEST(StartupCost, DISABLED_CachedStartChild)
         GTEST_SKIP() << "started by AStartWithItsPicturesCachedParsesNoSvg";
     EXPECT_FALSE(Mapped("/iconengines/")) << "the SVG icon engine was loaded";
     EXPECT_FALSE(Mapped("libQt6Svg")) << "the SVG library was loaded";
+}
+
+// The first start after an install: the user's cache is empty and the
+// resources are the build's, which hold the pictures the build drew of a
+// first start. It draws none from the icon theme's SVG files either.
+TEST(StartupCost, AFirstStartAfterAnInstallParsesNoSvg)
+{
+    zvtest::TempFolder dir;
+    std::string output;
+    EXPECT_TRUE(RunChildStart("DISABLED_InstalledFirstStartChild", dir.Utf8() + "/cache/", dir.Utf8() + "/start.txt",
+                              &output))
+        << output;
+}
+
+TEST(StartupCost, DISABLED_InstalledFirstStartChild)
+{
+    const char* cache = std::getenv("ZV_TEST_PICTURE_CACHE");
+    if (!cache)
+        GTEST_SKIP() << "started by AFirstStartAfterAnInstallParsesNoSvg";
+    platform::SetCacheFolderForTest(CString::FromUtf8(cache));
+    zvtest::TempFolder dir;
+    ProgramStyleScope style;
+    zvtest::ScopedProgramFolders folders(dir.Path());
+    platform::SetResourceFolderForTest(CString::FromUtf8(ZV_BINARY_DIR "/res/"));
+    platform::ReloadResStrings();
+    {
+        CMainFrame frame;
+        ASSERT_EQ(frame.OnCreate(), 0);
+        frame.show();
+        ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame.m_bPaneViewsHeld; }));
+        EXPECT_FALSE(Mapped("/iconengines/")) << "the SVG icon engine was loaded";
+        EXPECT_FALSE(Mapped("libQt6Svg")) << "the SVG library was loaded";
+    }
 }
 
 TEST(StartupCost, TheFirstPaintStartsNoWorkerThread)
