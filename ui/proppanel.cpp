@@ -152,6 +152,7 @@ CLevelTaskPanelDlg* LevelDialogOf(QWidget* edit);
 CPropPanel::CPropPanel(TaskPanelOwner slot, MacCompare mac)
     : CDialog(IDD_PROPERTIES_PANEL, nullptr), m_ownerSlot(slot), m_macCompare(mac)
 {
+    m_taskPanelRoles = TaskPanelRolesOf(*this);
 }
 
 CPropPanel::~CPropPanel() = default;
@@ -174,7 +175,7 @@ BOOL CPropPanel::OnInitDialog()
     area.setRight(PANEL_TASK_PANEL_WIDTH - 1);
     m_wndTaskPanel.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, area, this, 0);
     if (m_ownerSlot != NO_TASK_PANEL_OWNER)
-        m_wndTaskPanel.SetOwner(m_ownerSlot, this);
+        m_wndTaskPanel.Bind(m_taskPanelRoles);
 
     int theme = DEFAULT_TASK_PANEL_THEME;
     if (m_pHost && m_pHost->HasMainFrame())
@@ -877,6 +878,11 @@ CPropPanel::BoundField* CPropPanel::HandledRow(int id, int index)
         return nullptr;
     }
     return f;
+}
+
+bool CPropPanel::HasRow(int id) const
+{
+    return FindField(id) != nullptr;
 }
 
 bool CPropPanel::OnRowNotify(int id, UINT code, int index)

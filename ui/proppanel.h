@@ -10,12 +10,13 @@
 // through the device when the user asks.
 //
 // What the base does, so that a panel does not: create the task panel and
-// set its owner slot; theme, Tab between items, icons; the shared edit pairs
-// (name, MAC, IP address, mask, gateway, port, the video ones, system ID)
-// with their change and focus-loss handlers, colours and restores; binding
-// those fields to the device (bootloader mode included); the modified check
-// and pane buttons 371, 372 and 374; layout; read, update, rewrite, reboot
-// and the firmware actions; the check of user texts that go into commands.
+// bind it to the panel's roles; theme, Tab between items, icons; the shared
+// edit pairs (name, MAC, IP address, mask, gateway, port, the video ones,
+// system ID) with their change and focus-loss handlers, colours and
+// restores; binding those fields to the device (bootloader mode included);
+// the modified check and pane buttons 371, 372 and 374; layout; read,
+// update, rewrite, reboot and the firmware actions; the check of user texts
+// that go into commands.
 //
 // HOW A PANEL IS BUILT ON IT (copy this shape):
 //
@@ -425,9 +426,8 @@ class CPropPanel : public platform::qt::CDialog,
                    public CUpdateBarOwner,
                    public CFirmwareFileOwner {
 public:
-    // `slot`: the owner slot of the panel's class in the task panel (what
-    // it receives is the forwarding table's business). `mac`: the form of
-    // the MAC focus-loss handler.
+    // `slot`: the panel's class (its sub-dialogs' owner slot). `mac`: the
+    // form of the MAC focus-loss handler.
     explicit CPropPanel(TaskPanelOwner slot, MacCompare mac = MacCompare::Numbers);
     ~CPropPanel() override;
 
@@ -438,7 +438,7 @@ public:
     // Set by the host right after construction.
     void SetHost(CPropPanelHost* host) { m_pHost = host; }
     CPropPanelHost* GetHost() const { return m_pHost; }
-    // The owner slot of the panel's class in the task panel.
+    // The panel's class (its sub-dialogs' owner slot).
     TaskPanelOwner GetOwnerSlot() const { return m_ownerSlot; }
     // Creates the panel window from template 1284 inside `parent`; FALSE on failure.
     using CDialog::Create;
@@ -523,6 +523,7 @@ public:
     // control ids its forwarding table does not know; a panel calls it from
     // the handlers the table names. True when a row took it.
     bool OnRowNotify(int id, UINT code, int index = -1) override;
+    bool HasRow(int id) const override;
     // A row sent at once gets `value` from a sub-dialog (a "Debug" box):
     // nothing when it is the stored value; otherwise the row's sender sends
     // it and the value is stored once sent. False when it was not sent (the
@@ -575,6 +576,12 @@ public:
     McChangeList SettingsToWrite(bool all) const;
 
 protected:
+    // The roles of the task panel's own controls that the panel's class
+    // takes: the constructor of each class that adds such a role hands them
+    // over, as TakeTaskPanelRoles(TaskPanelRolesOf(*this)); the task panel is
+    // bound to them when it is made.
+    void TakeTaskPanelRoles(const TaskPanelRoles& roles) { m_taskPanelRoles = roles; }
+
     // ---- what a panel writes ----------------------------------------------------
     // Adds the panel's groups and fields, in order (dialog initialisation step 4).
     virtual void BuildGroups() = 0;
@@ -790,6 +797,7 @@ private:
     void MacChanged(BoundField& f, bool killFocus);
 
     TaskPanelOwner m_ownerSlot;
+    TaskPanelRoles m_taskPanelRoles;  // what the task panel is bound to
     MacCompare m_macCompare;
     CPropPanelHost* m_pHost = nullptr;
     CSDevice* m_pDevice = nullptr;  // not owned; the host's selection

@@ -1,30 +1,29 @@
 // The settings panels' task panel. Its control items are children of the task
 // panel, not of the panel dialog, so their notifications arrive here; each one
-// is handed to the panel that owns this task panel by calling the method of
-// the same name on it (the table in proptaskpanel.cpp says which panel
-// classes receive which control id and notification, and with what argument).
-// Enter and Esc pressed in any item are swallowed, so that they never close
-// or apply anything.
+// is handed to the panel that owns this task panel: the table in
+// proptaskpanel.cpp names, for a control id and notification, the role and
+// the method of it to call, and the panel's own role pointers say whether it
+// takes that role. Control ids the table does not list go to the panel's
+// settings rows. Enter and Esc pressed in any item are swallowed, so that they
+// never close or apply anything.
 //
 // A panel (the roles are in ui/taskpanelroles.h):
-//   class CTaskNX470RXProperties : public CDialog, public CPropTaskPanelOwner,
-//                                  public CIdentityEditsOwner, ... {
+//   class CTaskNX470RXProperties : public CDialog, public CIdentityEditsOwner, ... {
 //       void OnNameChanged() override; ...   // every method of each role it takes
 //   };
 //   m_wndTaskPanel.Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, rect, this, 0);
-//   m_wndTaskPanel.SetOwner(TaskPanelOwner::NX470RX, this);   // right after Create
+//   m_wndTaskPanel.Bind(TaskPanelRolesOf(*this));   // right after Create
 // then fills the groups (platform/qt/xtptaskpanel.h) with control ids: the
-// notifications follow; a notification whose role the owner does not take is
-// dropped.
+// notifications follow.
 #pragma once
 
-#include <array>
+#include <functional>
 #include <vector>
 
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/taskpanelroles.h"
 
-// The panel classes that can own a task panel, in slot order.
+// The settings panel classes: what a panel is, and the owner slots of its sub-dialogs.
 enum class TaskPanelOwner : int {
     RQ3000 = 1,
     LT650,
@@ -56,15 +55,12 @@ enum class TaskPanelOwner : int {
 constexpr int TASK_PANEL_OWNER_SLOTS = 26;
 
 // One row of the forwarding table: a notification of a control and the
-// method it calls, on the first of the receiving slots that is set with an
-// owner that has the method's role.
+// method of a role it calls on a panel that takes the role.
 struct TaskPanelForward {
     int id;
     UINT code;
-    TaskPanelOwnerCall<> call;          // a role's method without argument, or
-    TaskPanelOwnerCall<int> callArg;    // one with `arg`
-    int arg;
-    uint32_t receivers;  // bit n: slot n (TaskPanelOwner)
+    std::function<bool(const TaskPanelRoles&)> takes;  // the panel takes the row's role
+    std::function<void(const TaskPanelRoles&)> call;   // calls the method (the role is taken)
 };
 
 // The whole table, in message-map order.
@@ -75,18 +71,22 @@ public:
     explicit CPropTaskPanel(QWidget* parent = nullptr);
     ~CPropTaskPanel() override;
 
-    // Clears every owner slot, then places the task panel.
+    // Lets go of the owning panel's roles, then places the task panel.
     BOOL Create(DWORD style, const QRect& rect, QWidget* parent, UINT id) override;
-    // The owning panel sets its own slot right after Create; null clears it.
-    void SetOwner(TaskPanelOwner slot, CPropTaskPanelOwner* owner);
-    CPropTaskPanelOwner* GetOwner(TaskPanelOwner slot) const;
+    // The owning panel hands over its roles right after Create.
+    void Bind(const TaskPanelRoles& roles) { m_roles = roles; }
+    const TaskPanelRoles& GetRoles() const { return m_roles; }
 
-    // Forwards the notification by the table; dropped when no receiving slot is
-    // set with an owner that takes the method's role.
+    // Hands the notification to the first row of the table for it whose role
+    // the panel takes; an id the table does not list to the panel's settings
+    // rows.
     void OnControlNotify(int id, UINT code) override;
+    // True when that notification reaches a role of the panel (a table row
+    // whose role it takes, or one of its settings rows); nothing is called.
+    bool Reaches(int id, UINT code) const;
     // Enter and Esc are swallowed; Tab moves between control items.
     bool PreTranslateKeyDown(UINT vkey, bool shift) override;
 
 private:
-    std::array<CPropTaskPanelOwner*, TASK_PANEL_OWNER_SLOTS + 1> m_owners{};  // [0] unused
+    TaskPanelRoles m_roles;
 };

@@ -1,11 +1,16 @@
 // What a settings panel takes from its task panel and from the sub-dialogs
-// placed in its groups, split by role. A panel class derives from
-// CPropTaskPanelOwner (what the task panel and the sub-dialogs hold in their
-// owner slots) and from each role it takes, and implements every method of
-// those roles: none has a default body, so a role taken and left half-wired
-// does not compile. The task panel and the sub-dialogs call a method only on
-// an owner that has its role (TaskPanelOwnerCall); an owner without the role
-// is passed over as if its slot were empty.
+// placed in its groups, split by role. A panel class derives from each role
+// it takes and implements every method of those roles: none has a default
+// body, so a role taken and left half-wired does not compile.
+//
+// The task panel's own controls: the panel hands its task panel, once, a
+// pointer to each of those roles it takes (TaskPanelRoles, made from the
+// panel's class by TaskPanelRolesOf); the task panel calls them only through
+// those pointers.
+//
+// The sub-dialogs hold the panel in their owner slots (CPropTaskPanelOwner)
+// and call a method only on an owner that has its role (TaskPanelOwnerCall);
+// an owner without the role is passed over as if its slot were empty.
 //
 // A panel that takes a role but really ignores one of its notifications
 // writes the empty body itself, in its own class head.
@@ -13,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <type_traits>
 
 #include "platform/cstring.h"
 #include "platform/types.h"
@@ -61,11 +67,13 @@ Role* OwnerRole(CPropTaskPanelOwner* owner)
 // ==== the task panel's own controls (the forwarding table) ====================
 
 // Control ids the forwarding table does not list go to the panel's settings
-// rows: true when a row took the notification.
+// rows: true when a row took the notification. HasRow: a row of that control
+// id would take it.
 class CPanelRowsOwner {
 public:
     virtual ~CPanelRowsOwner() = default;
     virtual bool OnRowNotify(int id, UINT code, int index) = 0;
+    virtual bool HasRow(int id) const = 0;
 };
 
 // The shared identity and main network edits: change and focus loss.
@@ -543,3 +551,67 @@ public:
     virtual void OnInput1EdidSelected(int item /*0..12*/) = 0;
     virtual void OnInput2EdidSelected(int item /*0..12*/) = 0;
 };
+
+// ==== what a panel hands its task panel ========================================
+
+// A pointer to each role of the task panel's own controls that the panel
+// takes; null for a role it does not take.
+struct TaskPanelRoles {
+    CPanelRowsOwner* rows = nullptr;
+    CDhcpOwner* dhcp = nullptr;
+    CAvoipUnitOwner* avoipUnit = nullptr;
+    CIdentityApplyOwner* identityApply = nullptr;
+    CVideoAudioApplyOwner* videoAudioApply = nullptr;
+    CIdentityEditsOwner* identityEdits = nullptr;
+    CVideoNetworkEditsOwner* videoNetworkEdits = nullptr;
+    CPjLinkEditOwner* pjLinkEdit = nullptr;
+    CSwitcherUnitEditsOwner* switcherUnitEdits = nullptr;
+    CSystemAddressOwner* systemAddress = nullptr;
+    CGroupIdOwner* groupId = nullptr;
+    CMainControlOwner* mainControl = nullptr;
+    CControlPortCommitsOwner* controlPortCommits = nullptr;
+    CControlPortEditsOwner* controlPortEdits = nullptr;
+    CIoNameButtonOwner* ioNameButton = nullptr;
+    CAvoipVideoAudioOwner* avoipVideoAudio = nullptr;
+    CControlBoxPortModesOwner* controlBoxPortModes = nullptr;
+    CAvoipPortModesOwner* avoipPortModes = nullptr;
+    CButtonsModeOwner* buttonsMode = nullptr;
+    CRoomSettingsOwner* roomSettings = nullptr;
+};
+
+template <class Role, class Panel>
+Role* TaskPanelRoleIfTaken(Panel& panel)
+{
+    if constexpr (std::is_base_of_v<Role, Panel>)
+        return &panel;
+    else
+        return nullptr;
+}
+
+// The roles `panel` takes, by its class (Panel: the class whose roles count).
+template <class Panel>
+TaskPanelRoles TaskPanelRolesOf(Panel& panel)
+{
+    TaskPanelRoles roles;
+    roles.rows = TaskPanelRoleIfTaken<CPanelRowsOwner>(panel);
+    roles.dhcp = TaskPanelRoleIfTaken<CDhcpOwner>(panel);
+    roles.avoipUnit = TaskPanelRoleIfTaken<CAvoipUnitOwner>(panel);
+    roles.identityApply = TaskPanelRoleIfTaken<CIdentityApplyOwner>(panel);
+    roles.videoAudioApply = TaskPanelRoleIfTaken<CVideoAudioApplyOwner>(panel);
+    roles.identityEdits = TaskPanelRoleIfTaken<CIdentityEditsOwner>(panel);
+    roles.videoNetworkEdits = TaskPanelRoleIfTaken<CVideoNetworkEditsOwner>(panel);
+    roles.pjLinkEdit = TaskPanelRoleIfTaken<CPjLinkEditOwner>(panel);
+    roles.switcherUnitEdits = TaskPanelRoleIfTaken<CSwitcherUnitEditsOwner>(panel);
+    roles.systemAddress = TaskPanelRoleIfTaken<CSystemAddressOwner>(panel);
+    roles.groupId = TaskPanelRoleIfTaken<CGroupIdOwner>(panel);
+    roles.mainControl = TaskPanelRoleIfTaken<CMainControlOwner>(panel);
+    roles.controlPortCommits = TaskPanelRoleIfTaken<CControlPortCommitsOwner>(panel);
+    roles.controlPortEdits = TaskPanelRoleIfTaken<CControlPortEditsOwner>(panel);
+    roles.ioNameButton = TaskPanelRoleIfTaken<CIoNameButtonOwner>(panel);
+    roles.avoipVideoAudio = TaskPanelRoleIfTaken<CAvoipVideoAudioOwner>(panel);
+    roles.controlBoxPortModes = TaskPanelRoleIfTaken<CControlBoxPortModesOwner>(panel);
+    roles.avoipPortModes = TaskPanelRoleIfTaken<CAvoipPortModesOwner>(panel);
+    roles.buttonsMode = TaskPanelRoleIfTaken<CButtonsModeOwner>(panel);
+    roles.roomSettings = TaskPanelRoleIfTaken<CRoomSettingsOwner>(panel);
+    return roles;
+}

@@ -325,7 +325,7 @@ TEST_P(PanelTest, GroupsThemeLayoutAndKeys)
     EXPECT_EQ(tp.GetAt(0)->GetIconIndex(), PANEL_GROUP_ICON);
     EXPECT_EQ(tp.GetCurrentTheme(), rig->host.theme);
     EXPECT_TRUE(tp.IsTabItems());
-    EXPECT_EQ(tp.GetOwner(TaskPanelOwner::NX470RX), &rig->panel);
+    EXPECT_EQ(tp.GetRoles().rows, &rig->panel);
     rig->panel.SetPanelTheme(3);
     EXPECT_EQ(tp.GetCurrentTheme(), 3);
 

@@ -1,7 +1,8 @@
 // The settings panels' task panel: groups that collapse and expand, rows that
 // leave and come back, Tab over the control items, the group colours of the
 // theme, Enter and Esc kept from the dialog, and every notification of a
-// control handed to the owning panel by the forwarding table.
+// control handed to the role of the owning panel that the forwarding table
+// names.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -27,13 +28,11 @@
 using platform::qt::CXTPTaskPanel;
 using platform::qt::CXTPTaskPanelGroup;
 using platform::qt::CXTPTaskPanelGroupItem;
-using O = TaskPanelOwner;
 
 namespace {
 
 // An owner that records every call it gets, with its argument.
-struct Recorder : CPropTaskPanelOwner,
-                  CIdentityEditsOwner,
+struct Recorder : CIdentityEditsOwner,
                   CVideoNetworkEditsOwner,
                   CIdentityApplyOwner,
                   CDhcpOwner,
@@ -90,16 +89,29 @@ struct Recorder : CPropTaskPanelOwner,
 
 constexpr DWORD kStyle = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP;
 
-// What one notification calls on the owner in `slot` ("" when it is dropped).
-std::string Forwarded(O slot, int id, UINT code)
+// The roles of an AV-over-IP unit's panel: every one of the recorder's but
+// the control box's port modes, whose ids it shares.
+TaskPanelRoles AvoipUnitRoles(Recorder& owner)
+{
+    TaskPanelRoles roles = TaskPanelRolesOf(owner);
+    roles.controlBoxPortModes = nullptr;
+    roles.roomSettings = nullptr;
+    return roles;
+}
+
+// What one notification calls on a task panel bound to `roles` of `owner`
+// ("" when it reaches none of them).
+std::string Forwarded(Recorder& owner, const TaskPanelRoles& roles, int id, UINT code)
 {
     QWidget parent;
     CPropTaskPanel panel;
     EXPECT_TRUE(panel.Create(kStyle, QRect(0, 0, 260, 300), &parent, 0));
-    Recorder owner;
-    panel.SetOwner(slot, &owner);
+    panel.Bind(roles);
+    owner.calls.clear();
+    const bool reaches = panel.Reaches(id, code);
     panel.OnControlNotify(id, code);
     EXPECT_LE(owner.calls.size(), 1u);
+    EXPECT_EQ(reaches, !owner.calls.empty()) << "Reaches says what the notification does";
     return owner.calls.empty() ? std::string() : owner.calls.front();
 }
 
@@ -117,141 +129,116 @@ void TypeText(QWidget* w, const QString& text)
 
 // ---- the forwarding table ---------------------------------------------------------
 
-TEST(TaskPanelForwarding, NamedCasesReachTheirMethodOrNobody)
+TEST(TaskPanelForwarding, EachNotificationCallsTheMethodOfTheFirstRoleThePanelTakes)
 {
+    Recorder owner;
+    const TaskPanelRoles all = TaskPanelRolesOf(owner);
+    const TaskPanelRoles avoip = AvoipUnitRoles(owner);
+    TaskPanelRoles groupIdOnly;
+    groupIdOnly.groupId = &owner;
     struct Case {
-        O slot;
+        const TaskPanelRoles* roles;
         int id;
         UINT code;
-        const char* call;  // "" = dropped
+        const char* call;  // "" = reaches no role
     } cases[] = {
         // The port buttons pass 1..3, the port edits 0..2.
-        {O::NX470TX, 1596, BN_CLICKED, "OnApplyControlPort(1)"},
-        {O::NX370RX, 1597, BN_CLICKED, "OnApplyControlPort(2)"},
-        {O::NX470RX, 1598, BN_CLICKED, "OnApplyControlPort(3)"},
-        {O::NX370TX, 1535, EN_CHANGE, "OnControlTcpPortChanged(0)"},
-        {O::LT650, 1536, EN_CHANGE, "OnControlTcpPortChanged(1)"},
-        {O::NX470RX, 1537, EN_CHANGE, "OnControlTcpPortChanged(2)"},
-        {O::JB8_2, 1537, EN_CHANGE, ""},
-        {O::JB8_2, 1536, EN_KILLFOCUS, "OnControlTcpPortKillFocus(1)"},
-        {O::LT650, 1535, EN_KILLFOCUS, ""},
-        // The port-mode combos: the control box and the AV-over-IP units call different methods.
-        {O::LT650, 1540, CBN_SELENDOK, "OnControlModeSelected"},
-        {O::NX470TX, 1540, CBN_SELENDOK, "OnControlModeSelected(0)"},
-        {O::LT650, 1541, CBN_SELENDOK, "OnControlModeSelected1541"},
-        {O::NX370TX, 1542, CBN_SELENDOK, "OnControlModeSelected(2)"},
-        {O::LT650, 1539, CBN_SELENDOK, "OnPortConfigurationSelected"},
-        {O::NX370RX, 1554, CBN_SELENDOK, "OnPortConfigurationSelected(2)"},
-        {O::RQ3000, 1540, CBN_SELENDOK, ""},
-        // Classes that a row leaves out.
-        {O::PresentationUSB, 1570, BN_CLICKED, ""},
-        {O::Presentation, 1570, BN_CLICKED, "OnApplyMainIp"},
-        {O::PY2_8G, 1528, EN_CHANGE, ""},
-        {O::RQ3000, 1527, EN_CHANGE, ""},
-        {O::Mosaic, 1519, EN_CHANGE, "OnSystemIdChanged"},
-        {O::Mosaic, 1580, BN_CLICKED, ""},
-        {O::NX2800RX, 1525, EN_CHANGE, ""},
-        {O::ZVCam, 1523, EN_KILLFOCUS, ""},
-        {O::ZVCam, 1522, EN_KILLFOCUS, "OnIpKillFocus"},
-        {O::NX470RX, 1600, BN_CLICKED, "OnApplyVideoWall"},
-        {O::NX470TX, 1600, BN_CLICKED, ""},
-        {O::NX370RX, 1563, EN_CHANGE, "OnMainControlPortChanged"},
-        {O::NX370RX, 1563, EN_KILLFOCUS, ""},
+        {&all, 1596, BN_CLICKED, "OnApplyControlPort(1)"},
+        {&all, 1597, BN_CLICKED, "OnApplyControlPort(2)"},
+        {&all, 1598, BN_CLICKED, "OnApplyControlPort(3)"},
+        {&all, 1535, EN_CHANGE, "OnControlTcpPortChanged(0)"},
+        {&all, 1536, EN_CHANGE, "OnControlTcpPortChanged(1)"},
+        {&all, 1537, EN_CHANGE, "OnControlTcpPortChanged(2)"},
+        {&all, 1536, EN_KILLFOCUS, "OnControlTcpPortKillFocus(1)"},
+        {&all, 1537, EN_KILLFOCUS, ""},
+        // The port-mode combos: the control box's role comes first; a panel
+        // without it (an AV-over-IP unit's) gets its own method with the port.
+        {&all, 1540, CBN_SELENDOK, "OnControlModeSelected"},
+        {&avoip, 1540, CBN_SELENDOK, "OnControlModeSelected(0)"},
+        {&all, 1541, CBN_SELENDOK, "OnControlModeSelected1541"},
+        {&avoip, 1542, CBN_SELENDOK, "OnControlModeSelected(2)"},
+        {&all, 1539, CBN_SELENDOK, "OnPortConfigurationSelected"},
+        {&avoip, 1554, CBN_SELENDOK, "OnPortConfigurationSelected(2)"},
+        {&all, 1519, EN_CHANGE, "OnSystemIdChanged"},
+        {&all, 1563, EN_CHANGE, "OnMainControlPortChanged"},
+        {&all, 1563, EN_KILLFOCUS, "OnMainControlPortKillFocus"},
         // The PJLink edit of the decoders and that of the control box in presentation mode.
-        {O::NX470RX, 1498, EN_KILLFOCUS, "OnPjLinkIpKillFocus"},
-        {O::LT650J, 1438, EN_CHANGE, "OnPjLinkIpChanged"},
-        {O::NX470RX, 1438, EN_CHANGE, ""},
-        {O::LT650J, 1514, CBN_SELENDOK, "OnInput5ButtonSelected"},
-        {O::LT650J, 1447, CBN_SELENDOK, "OnOccupancySensorSelected"},
-        {O::LT650, 1447, CBN_SELENDOK, ""},
-        // The IR action panel gets nothing, not even the name.
-        {O::ActionIR, 1520, EN_CHANGE, ""},
+        {&all, 1498, EN_KILLFOCUS, "OnPjLinkIpKillFocus"},
+        {&all, 1438, EN_CHANGE, "OnPjLinkIpChanged"},
+        {&all, 1514, CBN_SELENDOK, "OnInput5ButtonSelected"},
+        {&avoip, 1447, CBN_SELENDOK, ""},
+        // A panel with one role gets that role's notifications alone.
+        {&groupIdOnly, 1547, EN_CHANGE, "OnGroupIdChanged"},
+        {&groupIdOnly, 1520, EN_CHANGE, ""},
+        {&groupIdOnly, 1521, BN_CLICKED, ""},
         // A notification code a control id does not list.
-        {O::NX470RX, 1521, EN_CHANGE, ""},
+        {&all, 1521, EN_CHANGE, ""},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("slot " + std::to_string(static_cast<int>(c.slot)) + ", id " + std::to_string(c.id));
-        EXPECT_EQ(Forwarded(c.slot, c.id, c.code), c.call);
+        SCOPED_TRACE("id " + std::to_string(c.id) + ", code " + std::to_string(c.code));
+        EXPECT_EQ(Forwarded(owner, *c.roles, c.id, c.code), c.call);
     }
 }
 
-TEST(TaskPanelForwarding, NameEditReachesTheTwentyThreePanelsThatListIt)
+TEST(TaskPanelForwarding, EveryRowReachesAPanelWithItsRoleAndNoneWithout)
 {
-    for (int s = 1; s <= TASK_PANEL_OWNER_SLOTS; ++s) {
-        const O slot = static_cast<O>(s);
-        const bool listed = slot != O::QMBSTx && slot != O::Mosaic && slot != O::ActionIR;
-        SCOPED_TRACE(s);
-        EXPECT_EQ(Forwarded(slot, 1520, EN_CHANGE), listed ? "OnNameChanged" : "");
-        EXPECT_EQ(Forwarded(slot, 1520, EN_KILLFOCUS), listed ? "OnNameKillFocus" : "");
-    }
-}
-
-TEST(TaskPanelForwarding, EveryRowCallsOneMethodOnEachReceiverAndNothingElse)
-{
+    // 104 rows for 101 notifications: the control box and the AV-over-IP units
+    // share the three port-mode ids with different roles.
     const auto& table = TaskPanelForwards();
-    // 101 notifications; three port-mode ids call the control box and the AV-over-IP units by different rows.
     std::set<std::pair<int, UINT>> notifications;
     for (const TaskPanelForward& row : table)
         notifications.emplace(row.id, row.code);
+    EXPECT_EQ(table.size(), 104u);
     EXPECT_EQ(notifications.size(), 101u);
+    Recorder owner;
+    const TaskPanelRoles all = TaskPanelRolesOf(owner);
     for (const TaskPanelForward& row : table) {
         SCOPED_TRACE(row.id);
-        EXPECT_TRUE((row.call != nullptr) != (row.callArg != nullptr));
-        EXPECT_EQ(row.receivers & 1u, 0u);
-        EXPECT_EQ(row.receivers & (1u << static_cast<int>(O::ActionIR)), 0u);
-        // Rows of one control and notification never share a receiver: a panel has one method per notification.
-        for (const TaskPanelForward& other : table)
-            if (&other != &row && other.id == row.id && other.code == row.code) {
-                EXPECT_EQ(other.receivers & row.receivers, 0u);
-            }
-        for (int s = 1; s <= TASK_PANEL_OWNER_SLOTS; ++s)
-            if (row.receivers & (1u << s)) {
-                EXPECT_FALSE(Forwarded(static_cast<O>(s), row.id, row.code).empty()) << "slot " << s;
-            }
+        EXPECT_TRUE(row.takes(all));
+        EXPECT_FALSE(row.takes(TaskPanelRoles{}));
+        EXPECT_FALSE(Forwarded(owner, all, row.id, row.code).empty());
+        EXPECT_EQ(Forwarded(owner, TaskPanelRoles{}, row.id, row.code), "");
     }
 }
 
-TEST(TaskPanelForwarding, NothingIsForwardedWithoutAnOwnerAndCreateClearsTheSlots)
+TEST(TaskPanelForwarding, NothingIsForwardedUntilBoundAndCreateLetsGoOfTheRoles)
 {
     QWidget parent;
     CPropTaskPanel panel;
     Recorder owner;
-    panel.SetOwner(O::NX470RX, &owner);
+    panel.Bind(TaskPanelRolesOf(owner));
     ASSERT_TRUE(panel.Create(kStyle, QRect(0, 0, 260, 300), &parent, 0));
-    EXPECT_EQ(panel.GetOwner(O::NX470RX), nullptr);
+    EXPECT_EQ(panel.GetRoles().identityEdits, nullptr);
+    EXPECT_FALSE(panel.Reaches(1520, EN_CHANGE));
     panel.OnControlNotify(1520, EN_CHANGE);
     panel.OnControlNotify(1596, BN_CLICKED);
     EXPECT_TRUE(owner.calls.empty());
     EXPECT_FALSE(CPropTaskPanel().Create(kStyle, QRect(0, 0, 260, 300), nullptr, 0));
 }
 
-TEST(TaskPanelForwarding, AReceivingPanelWithoutTheRoleIsPassedOver)
+TEST(TaskPanelForwarding, IdsTheTableDoesNotListGoToTheSettingsRows)
 {
-    // Two panels the "DHCP" row lists: the first in slot order takes only the
-    // group id edit, the second only the DHCP box.
-    struct GroupIdOnly : CPropTaskPanelOwner, CGroupIdOwner {
-        int calls = 0;
-        void OnGroupIdChanged() override { ++calls; }
-    } first;
-    struct DhcpOnly : CPropTaskPanelOwner, CDhcpOwner {
-        int calls = 0;
-        void OnDhcpClicked() override { ++calls; }
-    } second;
+    struct Rows : CPanelRowsOwner {
+        std::vector<std::pair<int, UINT>> calls;
+        bool OnRowNotify(int id, UINT code, int index) override
+        {
+            EXPECT_EQ(index, -1);
+            calls.emplace_back(id, code);
+            return id == 4321;
+        }
+        bool HasRow(int id) const override { return id == 4321; }
+    } rows;
     QWidget parent;
     CPropTaskPanel panel;
     ASSERT_TRUE(panel.Create(kStyle, QRect(0, 0, 260, 300), &parent, 0));
-    panel.SetOwner(O::LT650, &first);
-    panel.SetOwner(O::NX470RX, &second);
+    panel.Bind(TaskPanelRolesOf(rows));
+    EXPECT_TRUE(panel.Reaches(4321, EN_KILLFOCUS));
+    EXPECT_FALSE(panel.Reaches(4322, EN_CHANGE));
+    // A listed id whose role the panel lacks reaches no row either.
+    EXPECT_FALSE(panel.Reaches(1521, BN_CLICKED));
+    panel.OnControlNotify(4321, EN_KILLFOCUS);
     panel.OnControlNotify(1521, BN_CLICKED);
-    EXPECT_EQ(second.calls, 1);
-
-    // Alone, the panel without the role gets nothing: neither the row's call
-    // nor, having no settings rows, an id the table does not list.
-    panel.SetOwner(O::NX470RX, nullptr);
-    panel.OnControlNotify(1521, BN_CLICKED);
-    panel.OnControlNotify(4321, EN_CHANGE);
-    EXPECT_EQ(first.calls, 0);
-    EXPECT_EQ(second.calls, 1);
+    EXPECT_EQ(rows.calls, (std::vector<std::pair<int, UINT>>{{4321, EN_KILLFOCUS}}));
 }
 
 // ---- a panel with real controls ---------------------------------------------------
@@ -292,7 +279,7 @@ struct PanelFixture : ::testing::Test {
         okButton->setGeometry(0, 0, 1, 1);
         QObject::connect(okButton, &QPushButton::clicked, &dialog, &QDialog::accept);
         ASSERT_TRUE(panel.Create(kStyle, QRect(0, 0, width, 520), &dialog, 0));
-        panel.SetOwner(O::NX470RX, &owner);
+        panel.Bind(AvoipUnitRoles(owner));
         panel.SetTheme(6);
         panel.SetTabItems(TRUE);
 

@@ -71,6 +71,7 @@ CAvoipPanel::CAvoipPanel(TaskPanelOwner slot, int portCount, bool decoder)
     : CPropPanel(slot, MacCompare::Numbers), m_nPortCount(std::clamp(portCount, 1, AVOIP_CONTROL_PORTS)),
       m_bDecoder(decoder)
 {
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
 }
 
 CAvoipPanel::CAvoipPanel(TaskPanelOwner slot) : CAvoipPanel(slot, AVOIP_CONTROL_PORTS, true) {}

@@ -74,6 +74,7 @@ const PanelField CFZ8x8GPanelBase::ButtonsModeRow{
 CFZ8x8GPanelBase::CFZ8x8GPanelBase(TaskPanelOwner slot, const SwitcherFrameRules& rules)
     : CSwitcherPanelFrame(slot, rules)
 {
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
 }
 
 int CFZ8x8GPanelBase::EdidPosition(int value, bool fourPort)

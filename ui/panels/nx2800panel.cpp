@@ -66,6 +66,7 @@ const PanelField& Row(int id)
 CNx2800Panel::CNx2800Panel(TaskPanelOwner slot, Nx2800Family family)
     : CPropPanel(slot, MacCompare::Numbers), m_family(std::move(family))
 {
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
 }
 
 void CNx2800Panel::ForgetRecord()

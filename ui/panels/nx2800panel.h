@@ -55,7 +55,7 @@ struct Nx2800FileChoice {
     const char16_t* title;
 };
 
-class CNx2800Panel : public CPropPanel, public CIdentityApplyOwner, public CGroupIdOwner {
+class CNx2800Panel : public CPropPanel, public CIdentityApplyOwner, public CGroupIdOwner, public CDhcpOwner {
 public:
     // The rows both panels share, on the record's members.
     static const PanelField Rows[];
@@ -74,6 +74,8 @@ public:
     // The task panel forwards these ids; this panel has neither button.
     void OnApplyNameAndId() override {}
     void OnApplyMainIp() override {}
+    // The DHCP box shows the unit's setting and is never enabled.
+    void OnDhcpClicked() override {}
 
     // The unit on show (null before the first one), and the firmware file
     // chosen for it (index 0; the transmitter's encoder file is index 1).

@@ -29,6 +29,10 @@ class CQuadPanelFrame : public CSwitcherPanelFrame,
 public:
     static constexpr int ENTRIES = 4;
 
+    // The MAC address is shown, never typed.
+    void OnMacChanged() override {}
+    void OnMacKillFocus() override {}
+
     // The model's OSD commands: of the inputs (the multiviewer) or the outputs.
     struct OsdSenders {
         bool (*onOff)(CSDevice*, int, int);

@@ -33,6 +33,7 @@ PanelField MacRow(SwitcherMac rule)
 CSwitcherPanelFrame::CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFrameRules& rules)
     : CPropPanel(slot, rules.macCompare), m_rules(rules)
 {
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
 }
 
 void CSwitcherPanelFrame::BuildGroups()

@@ -81,12 +81,15 @@ struct SwitcherFrameRules {
     bool bootloaderState = true;
 };
 
-class CSwitcherPanelFrame : public CPropPanel {
+class CSwitcherPanelFrame : public CPropPanel, public CDhcpOwner {
 public:
     static constexpr int IDC_FIRMWARE_FILE = 2906;
     static constexpr int IDC_DHCP = 1521;
 
     CSwitcherPanelFrame(TaskPanelOwner slot, const SwitcherFrameRules& rules);
+
+    // The DHCP box shows the unit's setting and is never enabled.
+    void OnDhcpClicked() override {}
 
     platform::qt::CXTPTaskPanelGroup* GetInfoGroup() const { return m_pInfoGroup; }
     // Null in a panel without the network group.

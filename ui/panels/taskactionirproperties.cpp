@@ -17,7 +17,11 @@ constexpr PanelField IrPort = WrittenAs(
 
 }  // namespace
 
-CTaskActionIRProperties::CTaskActionIRProperties() : CPropPanel(TaskPanelOwner::ActionIR) {}
+CTaskActionIRProperties::CTaskActionIRProperties() : CPropPanel(TaskPanelOwner::ActionIR)
+{
+    // Only its settings rows: none of the shared edits' handlers, its address edit's included.
+    TakeTaskPanelRoles({.rows = this});
+}
 
 QComboBox* CTaskActionIRProperties::AddList(CXTPTaskPanelGroup* group, const CString& caption, int id,
                                             std::initializer_list<const char16_t*> entries, int selected)

@@ -12,7 +12,10 @@ const SwitcherFrameRules GenerationRules{.model = u"ZV-FZ8x8G", .versions = Vers
 
 }  // namespace
 
-CTaskFZ8x8GProperties::CTaskFZ8x8GProperties() : CFZ8x8GPanelBase(TaskPanelOwner::FZ8x8G, GenerationRules) {}
+CTaskFZ8x8GProperties::CTaskFZ8x8GProperties() : CFZ8x8GPanelBase(TaskPanelOwner::FZ8x8G, GenerationRules)
+{
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
+}
 
 void CTaskFZ8x8GProperties::BuildIoGroupEnd(platform::qt::CXTPTaskPanelGroup* io)
 {

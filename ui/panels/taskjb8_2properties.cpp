@@ -75,7 +75,10 @@ const PanelField CTaskJB8_2Properties::Rows[] = {
     Serial(Rs::IDC_STOP_BITS, u"Stop:", &CSDevice::RSStop, &CSDevice::NewRSStop, McSetting::StopBits),
 };
 
-CTaskJB8_2Properties::CTaskJB8_2Properties() : CSwitcherPanelFrame(TaskPanelOwner::JB8_2, Jb8_2Rules) {}
+CTaskJB8_2Properties::CTaskJB8_2Properties() : CSwitcherPanelFrame(TaskPanelOwner::JB8_2, Jb8_2Rules)
+{
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
+}
 
 // ---- building ------------------------------------------------------------------
 

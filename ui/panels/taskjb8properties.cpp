@@ -16,7 +16,10 @@ const SwitcherFrameRules Jb8Rules{.model = u"ZV-JB8",
 
 }  // namespace
 
-CTaskJB8Properties::CTaskJB8Properties() : CSwitcherPanelFrame(TaskPanelOwner::JB8, Jb8Rules) {}
+CTaskJB8Properties::CTaskJB8Properties() : CSwitcherPanelFrame(TaskPanelOwner::JB8, Jb8Rules)
+{
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
+}
 
 CString CTaskJB8Properties::InfoCaption(const CSDevice& device) const
 {

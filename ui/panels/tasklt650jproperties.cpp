@@ -66,7 +66,10 @@ bool HasTwoOutputs(int typeCode) { return typeCode >= 17 && typeCode <= 21; }
 
 }  // namespace
 
-CTaskLT650JProperties::CTaskLT650JProperties() : CPropPanel(TaskPanelOwner::LT650J, MacCompare::Numbers) {}
+CTaskLT650JProperties::CTaskLT650JProperties() : CPropPanel(TaskPanelOwner::LT650J, MacCompare::Numbers)
+{
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
+}
 
 CTaskLT650JProperties::~CTaskLT650JProperties() = default;
 

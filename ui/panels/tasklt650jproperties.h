@@ -34,7 +34,10 @@ struct LT650JSwitchModel {
 inline constexpr LT650JSwitchModel LT650J_SWITCH_MODELS[] = {{0, 2},  {27, 1}, {26, 1}, {23, 1}, {22, 1},
                                                              {20, 2}, {18, 2}, {19, 2}, {17, 2}};
 
-class CTaskLT650JProperties : public CPropPanel, public CPjLinkEditOwner, public CRoomSettingsOwner {
+class CTaskLT650JProperties : public CPropPanel,
+                              public CDhcpOwner,
+                              public CPjLinkEditOwner,
+                              public CRoomSettingsOwner {
 public:
     enum : int {
         IDC_SWITCH_IP = 1430,
@@ -68,6 +71,9 @@ public:
 
     CTaskLT650JProperties();
     ~CTaskLT650JProperties() override;
+
+    // The DHCP box (a row) shows the unit's setting and is never enabled.
+    void OnDhcpClicked() override {}
 
     // ---- the room settings ----
     // Address edits: the change marks, leaving the edit (or Enter) sends.

@@ -195,7 +195,10 @@ const PanelField* CTaskLT650Properties::Row(int id, int index)
     return nullptr;
 }
 
-CTaskLT650Properties::CTaskLT650Properties() : CPropPanel(TaskPanelOwner::LT650, MacCompare::Numbers) {}
+CTaskLT650Properties::CTaskLT650Properties() : CPropPanel(TaskPanelOwner::LT650, MacCompare::Numbers)
+{
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
+}
 
 // ---- building ------------------------------------------------------------------
 

@@ -62,7 +62,10 @@ const PanelField CTaskORB8x8Properties::Rs232ModeRow{.id = 0, .caption = u"", .k
                                                      .workingAt = {.member = &CSDevice::NewRcValue},
                                                      .options = FIELD_HIDDEN};
 
-CTaskORB8x8Properties::CTaskORB8x8Properties() : CSwitcherPanelFrame(TaskPanelOwner::ORB8x8, Orb8x8Rules) {}
+CTaskORB8x8Properties::CTaskORB8x8Properties() : CSwitcherPanelFrame(TaskPanelOwner::ORB8x8, Orb8x8Rules)
+{
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
+}
 
 void CTaskORB8x8Properties::BuildModelGroups()
 {

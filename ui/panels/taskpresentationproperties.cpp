@@ -96,6 +96,7 @@ const PanelField CTaskPresentationProperties::IoRows[] = {
 CTaskPresentationProperties::CTaskPresentationProperties()
     : CSwitcherPanelFrame(TaskPanelOwner::Presentation, PresentationRules)
 {
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
 }
 
 void CTaskPresentationProperties::BuildModelGroups()

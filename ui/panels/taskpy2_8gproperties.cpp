@@ -64,7 +64,10 @@ const PanelField CTaskPY2_8GProperties::NetworkRows[] = {
 const PanelField CTaskPY2_8GProperties::DebugRows[] = {DebugRow(0), DebugRow(1), DebugRow(2), DebugRow(3),
                                                        DebugRow(4), DebugRow(5), DebugRow(6), DebugRow(7)};
 
-CTaskPY2_8GProperties::CTaskPY2_8GProperties() : CPropPanel(TaskPanelOwner::PY2_8G, MacCompare::Text) {}
+CTaskPY2_8GProperties::CTaskPY2_8GProperties() : CPropPanel(TaskPanelOwner::PY2_8G, MacCompare::Text)
+{
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
+}
 
 void CTaskPY2_8GProperties::BuildGroups()
 {

@@ -27,6 +27,9 @@ public:
     // Listed for this panel by the task panel, but the panel has no such buttons.
     void OnApplyNameAndId() override {}
     void OnApplyMainIp() override {}
+    // The MAC address is shown, never typed.
+    void OnMacChanged() override {}
+    void OnMacKillFocus() override {}
 
     CDistributionOutputsTaskPanelDlg& GetOutputsDialog() { return m_wndOutputs; }
     platform::qt::CXTPTaskPanelGroup* GetFirstGroup() const { return m_pFirstGroup; }

@@ -32,7 +32,10 @@ const PanelField CTaskRQ3000Properties::ModeRow = WrittenAs(
      .reportedAt = {.member = &CSDevice::RcValue}, .workingAt = {.member = &CSDevice::NewRcValue}},
     McSetting::RcValue);
 
-CTaskRQ3000Properties::CTaskRQ3000Properties() : CSwitcherPanelFrame(TaskPanelOwner::RQ3000, Rq3000Rules) {}
+CTaskRQ3000Properties::CTaskRQ3000Properties() : CSwitcherPanelFrame(TaskPanelOwner::RQ3000, Rq3000Rules)
+{
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
+}
 
 void CTaskRQ3000Properties::BuildModelGroups()
 {

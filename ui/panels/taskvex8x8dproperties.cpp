@@ -22,7 +22,10 @@ bool IsPort(int kind, int number) { return kind >= 0 && kind < D::KINDS && numbe
 
 }  // namespace
 
-CTaskVex8x8DProperties::CTaskVex8x8DProperties() : CSwitcherPanelFrame(TaskPanelOwner::Vex8x8D, Vex8x8DRules) {}
+CTaskVex8x8DProperties::CTaskVex8x8DProperties() : CSwitcherPanelFrame(TaskPanelOwner::Vex8x8D, Vex8x8DRules)
+{
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
+}
 
 void CTaskVex8x8DProperties::BuildModelGroups()
 {

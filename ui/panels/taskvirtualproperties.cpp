@@ -24,6 +24,7 @@ constexpr int IP_TEXT_MAX = 15;
 CTaskVirtualProperties::CTaskVirtualProperties(TaskPanelOwner slot, bool input, const char16_t* caption)
     : CPropPanel(slot), m_bInput(input), m_caption(caption)
 {
+    TakeTaskPanelRoles(TaskPanelRolesOf(*this));
 }
 
 CTaskVirtualRXProperties::CTaskVirtualRXProperties()

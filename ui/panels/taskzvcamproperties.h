@@ -16,6 +16,16 @@ class CTaskZVCamProperties : public CSwitcherPanelFrame, public CCameraViewOwner
 public:
     CTaskZVCamProperties();
 
+    // The MAC address is shown, never typed; what is typed into the mask,
+    // gateway and port edits is not taken either.
+    void OnMacChanged() override {}
+    void OnMacKillFocus() override {}
+    void OnMaskChanged() override {}
+    void OnMaskKillFocus() override {}
+    void OnGatewayChanged() override {}
+    void OnGatewayKillFocus() override {}
+    void OnPortChanged() override {}
+
     // The command of camera parameter 1..15 with a number, or with a caption
     // line for 08 and 09.
     static CString ParameterCommand(int parameter, int value);
