@@ -3,7 +3,7 @@
 // last used, the tool's mode, the new network scan that follows, the empty
 // timer step of their procedures and the firmware prompts those procedures
 // show. The frame owns it; the command table calls into it. Its bodies are
-// among the frame's (app/mainfrm_configtool.cpp).
+// in app/configtoolcommands.cpp.
 #pragma once
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 // the end of the canvas modes, and the designer's selection, edit history and
 // clipboard. It is also what the canvas designer asks of the window
 // (CDesignerHost). The frame owns it; the command table calls into it. Its
-// bodies are among the frame's (app/mainfrm_designer.cpp): it works on the
-// frame's canvas, panes and commands.
+// bodies (app/designercommands.cpp) work on the frame's canvas, panes and
+// commands.
 #pragma once
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The canvas view's owner and the designer's host as the frame fills them
 // (gui/view/canvasowner.h, gui/arrange.h): every operation is one call on
-// the frame or on an object it owns. Implemented in app/mainfrm_designer.cpp.
+// the frame or on an object it owns. Implemented in app/framecanvashost.cpp.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The configuration dialogs' hosts as the frame fills them
 // (dialogs/configtoolhosts.h): every operation is one call on the frame or on
-// an object it owns. Implemented in app/mainfrm_configtool.cpp.
+// an object it owns. Implemented in app/frameconfigtoolhost.cpp.
 #pragma once
 
 #include "dialogs/configtoolhosts.h"

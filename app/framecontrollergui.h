@@ -1,7 +1,7 @@
 // The road from a selection to a device's controller GUI on the canvas, and
 // the preview mode: the window's preview flag and pin kept together with the
-// canvas's preview mode. The frame owns it; its bodies are among the
-// frame's (app/mainfrm_opengui.cpp).
+// canvas's preview mode. The frame owns it; its bodies are in
+// app/framecontrollergui.cpp.
 #pragma once
 
 class CMainFrame;

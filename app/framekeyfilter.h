@@ -3,7 +3,7 @@
 // modes, nudges the designer's element, runs the editing keys while the canvas
 // has the focus, toggles the preview, takes the snapshot and switches the
 // window's modes and options by the Ctrl+Alt chords. The frame owns it; its
-// bodies are among the frame's (app/mainfrm_keys.cpp).
+// bodies are in app/framekeyfilter.cpp.
 #pragma once
 
 #include <Qt>

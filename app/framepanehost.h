@@ -1,6 +1,6 @@
 // The pane views' roles as the frame fills them (ui/paneservices.h): every
 // operation is one call on the frame or on an object it owns. Implemented in
-// app/mainfrm_panes.cpp.
+// app/framepanehost.cpp.
 #pragma once
 
 #include "ui/paneservices.h"

@@ -447,7 +447,7 @@ const std::vector<FrameCommand>& CMainFrame::CommandTable()
          .update = [](F& f, CCmdUI& c) { c.SetCheck(static_cast<int>(c.m_nID - ID_SAMPLE_RADIO) == f.m_nRadioChoice); }},
         {.id = ID_SAMPLE_TOGGLE, .look = Look::Check, .update = [](F& f, CCmdUI& c) { c.SetCheck(f.m_bToggleButton != 0); }},
     };
-    // The designer's element commands follow (app/mainfrm_designer.cpp).
+    // The designer's element commands follow (app/designercommands.cpp).
     static const std::vector<FrameCommand> table = [] {
         std::vector<FrameCommand> all = rows;
         for (const FrameCommand& row : CDesignerCommands::CommandRows())
