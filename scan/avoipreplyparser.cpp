@@ -402,8 +402,8 @@ void Reply::ScanReply()
 }  // namespace
 
 CAvoipReplyParser::CAvoipReplyParser(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units,
-                                     CAvoipCommandQueue& queue, CDeviceSelection& selection)
-    : m_ctx(context), m_host(host), m_log(log), m_units(units), m_queue(queue), m_selection(selection)
+                                     CAvoipCommandQueue& queue, CDeviceSelection& selection, platform::TimerHost& timers)
+    : m_ctx(context), m_host(host), m_log(log), m_units(units), m_queue(queue), m_selection(selection), m_timers(timers)
 {
 }
 
@@ -415,13 +415,24 @@ bool CAvoipReplyParser::AddReplySlot(const BYTE* data, int length, uint32_t sour
 void CAvoipReplyParser::ParseAvoipReplies()
 {
     m_slots.ReadAll([this](const comm::ReplySlot& slot) { ParseSlot(slot); });
+    if (!m_changedUnits.empty() && !m_timers.IsTimerRunning(TIMER_KEY_ROW_REFRESH) &&
+        !m_timers.SetTimer(TIMER_KEY_ROW_REFRESH, ROW_REFRESH_MS))
+        RefreshChangedRows();  // no tick to wait for: the rows are shown now
+}
+
+bool CAvoipReplyParser::DispatchTimer(UINT key)
+{
+    if (key != TIMER_KEY_ROW_REFRESH)
+        return false;
     RefreshChangedRows();
+    return true;
 }
 
 // In table order, encoders first: a new record's row then always follows rows
 // that are already there.
 void CAvoipReplyParser::RefreshChangedRows()
 {
+    m_timers.KillTimer(TIMER_KEY_ROW_REFRESH);
     std::vector<ScannedUnitRef> units;
     units.swap(m_changedUnits);
     std::sort(units.begin(), units.end(), [](const ScannedUnitRef& a, const ScannedUnitRef& b) {

@@ -5,7 +5,9 @@
 // reports into the scanned-unit tables, creates the records of newly scanned
 // units, queues their first reads, tells the property panel about the
 // selected unit and writes one log line per reply. The rows of the units whose
-// shown fields changed are refreshed once each, after the whole batch. Each reply is decoded and
+// shown fields changed are gathered over the batches of one short tick (timer
+// key 29) and refreshed once each when it expires: a burst of replies costs
+// the trees one refresh per unit, not one per batch. Each reply is decoded and
 // its line written by its row of the reply table (iptv/ipopcodes.h); the few
 // replies with more to do than fill record fields have a function of their own.
 //
@@ -24,6 +26,7 @@
 #include "device/scannedunits.h"
 #include "iptv/iptvpacket.h"
 #include "platform/cstring.h"
+#include "platform/timers.h"
 #include "platform/types.h"
 
 class CScanContext;
@@ -32,11 +35,16 @@ class CScanUnits;
 class CAvoipCommandQueue;
 class CDeviceSelection;
 
+// The tick over which changed rows are gathered before they are refreshed.
+constexpr UINT TIMER_KEY_ROW_REFRESH = 29;
+constexpr UINT ROW_REFRESH_MS = 40;
+
 class CAvoipReplyParser {
 public:
-    // `selection`: the IP systems' links follow units the replies add.
+    // `selection`: the IP systems' links follow units the replies add;
+    // `timers` runs the row refresh tick.
     CAvoipReplyParser(CScanContext& context, CScanHost& host, CLogLines& log, CScanUnits& units, CAvoipCommandQueue& queue,
-                      CDeviceSelection& selection);
+                      CDeviceSelection& selection, platform::TimerHost& timers);
     CAvoipReplyParser(const CAvoipReplyParser&) = delete;
     CAvoipReplyParser& operator=(const CAvoipReplyParser&) = delete;
 
@@ -59,9 +67,13 @@ public:
     // One slot into the reply table; false when the table is full. Bytes past
     // `length` (at most 128) are never looked at.
     bool AddReplySlot(const BYTE* data, int length, uint32_t sourceIp);
-    // Parses slots 0 .. count - 1 in order, then empties the table and
-    // refreshes the rows of the units that changed.
+    // Parses slots 0 .. count - 1 in order, then empties the table; the rows
+    // of the units that changed wait for the row refresh tick.
     void ParseAvoipReplies();
+    // Runs the row refresh of timer key 29; false for other keys.
+    bool DispatchTimer(UINT key);
+    // Refreshes the rows gathered so far now, and stops the tick.
+    void RefreshChangedRows();
     int GetReplyCount() const { return m_slots.GetCount(); }
     // Forgets replies waiting in the table (a firmware upload starts afresh).
     void ClearReplies() { m_slots.Clear(); }
@@ -74,7 +86,6 @@ public:
 
 private:
     void ParseSlot(const comm::ReplySlot& slot);
-    void RefreshChangedRows();
 
     CScanContext& m_ctx;
     CScanHost& m_host;
@@ -82,6 +93,7 @@ private:
     CScanUnits& m_units;
     CAvoipCommandQueue& m_queue;
     CDeviceSelection& m_selection;
+    platform::TimerHost& m_timers;
     comm::CReplySlotTable m_slots;
-    std::vector<ScannedUnitRef> m_changedUnits;  // of the batch being parsed
+    std::vector<ScannedUnitRef> m_changedUnits;  // since the last row refresh
 };

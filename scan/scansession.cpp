@@ -13,7 +13,7 @@ CScanSession::CScanSession(CScanSessionHost& host, const CScanSessionLinks& link
                      m_selection, m_unitSwitchData, m_waits, m_netScan, m_firmwareFiles, m_partLog},
                     host, window),
       m_cmdQueue(m_scan, host, m_partLog, links.cmdPort, links.timers, m_waits),
-      m_replyParser(m_scan, host, m_partLog, m_partUnits, m_cmdQueue, m_selection),
+      m_replyParser(m_scan, host, m_partLog, m_partUnits, m_cmdQueue, m_selection, links.timers),
       m_discovery(m_scan, host, m_partLog),
       m_foundUnits(m_scan, host, m_partLog, m_partUnits, links.timers, m_selection, m_scanFile, m_netScan),
       m_scanFile(m_scan, host, m_partLog, m_partUnits, links.timers, m_selection, m_singleConn, m_netScan),
@@ -41,7 +41,7 @@ bool CScanSession::DispatchTimer(UINT key)
         return true;
     }
     return m_netScan.DispatchTimer(key) || m_waits.DispatchTimer(key) || m_cmdQueue.DispatchTimer(key) ||
-           m_audioLoopback.DispatchTimer(key);
+           m_replyParser.DispatchTimer(key) || m_audioLoopback.DispatchTimer(key);
 }
 
 bool CScanSession::LoadScanFile(const CString& name)

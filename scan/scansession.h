@@ -97,7 +97,7 @@ public:
     CScanSession& operator=(const CScanSession&) = delete;
 
     // Runs the handler of one of the session's timer keys (1, 2, 4, 5, 10,
-    // 23, 24, 27, 28); false for any other key.
+    // 23, 24, 27, 28, 29); false for any other key.
     bool DispatchTimer(UINT key);
 
     // Where the session's parts and devices write their lines: the status

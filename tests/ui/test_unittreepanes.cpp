@@ -184,12 +184,16 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     QTreeWidgetItem* top = devices->itemAt(0, 0);
     const int rebuilds = Rebuilds();
 
-    // Name, address and MAC replies of one unit in one batch: one refresh of its rows.
+    // Name and MAC replies of one unit in two batches of one short tick: its
+    // rows change once, when the tick ends.
     const std::string ip = Address(1, 40);
     const int rowRefreshes = frame->m_wndDevicesView.m_nRowRefreshCount;
-    frame->m_session.m_replyParser.OnAvoipCmdData(std::vector<comm::SlotRecord>{
-        Slot(MakeReply(ip.c_str(), 32, {'H', 'a', 'l', 'l', 0}), ip),
-        Slot(MakeReply(ip.c_str(), 28, {0, 0x00, 0x11, 0x22, 0x33, 0x44, 0x66}), ip)});
+    const std::string before = row->text(0).toStdString();
+    Reply(ip, 32, {'H', 'a', 'l', 'l', 0});
+    Reply(ip, 28, {0, 0x00, 0x11, 0x22, 0x33, 0x44, 0x66});
+    EXPECT_EQ(frame->m_wndDevicesView.m_nRowRefreshCount, rowRefreshes);
+    EXPECT_EQ(row->text(0).toStdString(), before);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return frame->m_wndDevicesView.m_nRowRefreshCount > rowRefreshes; }));
     EXPECT_EQ(frame->m_wndDevicesView.m_nRowRefreshCount, rowRefreshes + 1);
     EXPECT_EQ(row->text(0).toStdString(), "127.000.001.041 (Hall)");
     EXPECT_EQ(listRow->text(0).toStdString(), "127.000.001.041 (Hall)");
@@ -216,6 +220,7 @@ TEST_F(UnitTreePanes, RepliesChangeTheirRowsAndKeepSelectionExpansionAndScroll)
     scanReply("Enc99", Address(0, 99), 1);
     ASSERT_EQ(s.m_nRxCount, 61);
     ASSERT_EQ(s.m_nTxCount, 61);
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return ItemOf(devices, &s.m_rxRecords[60]) && ItemOf(devices, &s.m_txRecords[60]); }));
     QTreeWidgetItem* decoder = ItemOf(devices, &s.m_rxRecords[60]);
     QTreeWidgetItem* encoder = ItemOf(devices, &s.m_txRecords[60]);
     ASSERT_TRUE(decoder && encoder);

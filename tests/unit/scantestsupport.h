@@ -104,7 +104,7 @@ inline uint32_t Ipv4(const char* text)
 }
 
 // The queue and the reply parser of a scan session on a test timer host whose
-// expiries go to the queue; `Host` records the session's window calls.
+// expiries go to them; `Host` records the session's window calls.
 template <class Host = RecordingScanHost>
 class ScanFixtureOf : public ::testing::Test {
 protected:
@@ -120,7 +120,7 @@ protected:
           waits(rig.session.m_waits),
           selection(rig.session.m_selection)
     {
-        timers.SetCallback([this](UINT id) { queue.DispatchTimer(id); });
+        timers.SetCallback([this](UINT id) { queue.DispatchTimer(id) || parser.DispatchTimer(id); });
         queue.SetPacketSender(u"192.168.1.10", u"9002");
     }
 

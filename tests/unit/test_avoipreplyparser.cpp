@@ -297,6 +297,8 @@ TEST_F(ReplyParser, ScanRepliesCreateOneRecordPerNameAndAddress)
     EXPECT_EQ(r.ConnFlag, -2);
     EXPECT_EQ(host.Count("RefreshIpSystemTree 1"), 1);
     EXPECT_EQ(host.Count("ColorIoLists"), 1);
+    EXPECT_TRUE(host.unitRows.empty()) << "its row at the row refresh tick";
+    timers.Advance(ROW_REFRESH_MS);
     EXPECT_TRUE(host.treeRefreshes.empty()) << "a new unit adds its row only";
     EXPECT_EQ(host.unitRows, (std::vector<ScannedUnitRef>{ScannedUnitRef::Rx(0)}));
     ASSERT_EQ(queue.GetQueuedCount(), 2);
@@ -315,9 +317,9 @@ TEST_F(ReplyParser, ScanRepliesCreateOneRecordPerNameAndAddress)
     EXPECT_TRUE(host.LogHas("Scan Return >> TX Device Name:Enc1"));
 }
 
-// A batch of replies refreshes the row of each unit whose shown fields it
-// changed, once, in table order with the encoders first (a new row then always
-// follows the rows before it), and rebuilds no tree.
+// A batch of replies refreshes, at the row refresh tick, the row of each unit
+// whose shown fields it changed, once, in table order with the encoders first
+// (a new row then always follows the rows before it), and rebuilds no tree.
 TEST_F(ReplyParser, ABatchRefreshesTheRowsOfTheUnitsItChangedOnce)
 {
     AddEncoder("192.168.1.20", "Enc");
@@ -337,14 +339,17 @@ TEST_F(ReplyParser, ABatchRefreshesTheRowsOfTheUnitsItChangedOnce)
     parser.ParseAvoipReplies();
     EXPECT_EQ(ctx.m_rxRecords[0].Name, u"Hall");
     EXPECT_EQ(ctx.m_rxRecords[1].LanSt, 1);
+    timers.Advance(ROW_REFRESH_MS);
     EXPECT_EQ(host.unitRows, (std::vector<ScannedUnitRef>{ScannedUnitRef::Tx(1), ScannedUnitRef::Rx(0),
                                                           ScannedUnitRef::Rx(2)}));
     EXPECT_TRUE(host.treeRefreshes.empty());
 
     host.unitRows.clear();
     FromUnit("192.168.1.40", 32, {'H', 'a', 'l', 'l', 0});
+    timers.Advance(ROW_REFRESH_MS);
     EXPECT_TRUE(host.unitRows.empty()) << "the same name again changes no row";
     FromUnit("192.168.1.41", 32, {'F', 'o', 'y', 'e', 'r', 0});
+    timers.Advance(ROW_REFRESH_MS);
     EXPECT_EQ(host.unitRows, (std::vector<ScannedUnitRef>{ScannedUnitRef::Rx(1)}));
 }
 

@@ -48,20 +48,50 @@ protected:
 }  // namespace
 
 // A unit a reply adds reaches the IP systems' links (the switcher links, the
-// coloured lists, their tree) and, once the batch is read, its own row; a
-// scan's own replies only the row.
+// coloured lists, their tree) at once and its own row at the row refresh
+// tick; a scan's own replies only the row.
 TEST_F(ScanSession, ANewUnitRefreshesTheIpSystemLinksAndTheTree)
 {
     TakeCalls();
     FromUnit("192.168.1.40", ScanReply("Dec1", "192.168.1.40", 0));
     ASSERT_EQ(ctx.m_nRxCount, 1);
-    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"RefreshSwitcherLinks", "ColorIoLists", "RefreshIpSystemTree 1",
-                                                     "RefreshUnitRow rx 0"}));
+    EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"RefreshSwitcherLinks", "ColorIoLists", "RefreshIpSystemTree 1"}));
+    timers.Advance(ROW_REFRESH_MS);
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"RefreshUnitRow rx 0"});
 
     parser.m_bScanReplyFlag = 1;
     FromUnit("192.168.1.20", ScanReply("Enc1", "192.168.1.20", 1));
     ASSERT_EQ(ctx.m_nTxCount, 1);
+    timers.Advance(ROW_REFRESH_MS);
     EXPECT_EQ(TakeCalls(), std::vector<std::string>{"RefreshUnitRow tx 0"});
+}
+
+// The rows that a burst of reply batches changes (a scan's answers, then the
+// units' first reads) are gathered over one short tick and refreshed once
+// each when it ends, encoders first, whatever order the batches came in.
+TEST_F(ScanSession, ABurstOfReplyBatchesRefreshesEachChangedRowOnceAtTheTick)
+{
+    parser.m_bScanReplyFlag = 1;
+    TakeCalls();
+    FromUnit("192.168.1.40", ScanReply("Dec1", "192.168.1.40", 0));
+    FromUnit("192.168.1.20", ScanReply("Enc1", "192.168.1.20", 1));
+    Receive(MakeReply("192.168.1.40", 32, {'H', 'a', 'l', 'l', 0}), "192.168.1.40");
+    FromUnit("192.168.1.41", ScanReply("Dec2", "192.168.1.41", 0));
+    ASSERT_EQ(ctx.m_nRxCount, 2);
+    ASSERT_EQ(ctx.m_rxRecords[0].Name, u"Hall");
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{}) << "no row before the tick ends";
+
+    timers.Advance(ROW_REFRESH_MS - 1);
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{});
+    timers.Advance(1);
+    EXPECT_EQ(TakeCalls(),
+              (std::vector<std::string>{"RefreshUnitRow tx 0", "RefreshUnitRow rx 0", "RefreshUnitRow rx 1"}));
+
+    // The tick ends with its refresh; the next reply starts a new one.
+    EXPECT_FALSE(timers.IsTimerRunning(TIMER_KEY_ROW_REFRESH));
+    Receive(MakeReply("192.168.1.41", 32, {'L', 'o', 'b', 'b', 'y', 0}), "192.168.1.41");
+    timers.Advance(10 * ROW_REFRESH_MS);
+    EXPECT_EQ(TakeCalls(), std::vector<std::string>{"RefreshUnitRow rx 1"});
 }
 
 // Discovery, selection and a reboot through one session: the window sees
@@ -78,6 +108,7 @@ TEST_F(ScanSession, DiscoverySelectionAndARebootCountdown)
     EXPECT_TRUE(host.LogHas("UDP Scan found NX470DEC:Lobby ID:12 IP:192.168.1.60\r\n"));
 
     FromUnit("192.168.1.40", ScanReply("Dec1", "192.168.1.40", 0));
+    timers.Advance(ROW_REFRESH_MS);  // its row
     queue.ResetRing();
     TakeCalls();
     session.m_selection.SelectScanRecord(&ctx.m_rxRecords[0], 0, 0);
