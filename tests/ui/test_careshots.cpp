@@ -29,8 +29,8 @@
 #include "platform/files.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
-#include "tests/ui/guishots.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/guishots.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
 

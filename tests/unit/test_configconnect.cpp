@@ -12,8 +12,8 @@
 #include "comm/comportmap.h"
 #include "comm/mc_controller.h"
 #include "comm/configchecktargets.h"
-#include "devicetestsupport.h"
-#include "usbdetectsupport.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/usbdetectsupport.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "comm/comportmap.h"
 #include "comm/configchecktargets.h"
 #include "device/devicepolltimers.h"
-#include "devicetestsupport.h"
-#include "usbdetectsupport.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/usbdetectsupport.h"
 #include "comm/scanprogress.h"
 
 namespace {

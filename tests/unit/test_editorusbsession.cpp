@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 
