@@ -30,7 +30,7 @@
 #include "device/bootloaderdownload.h"
 #include "tests/sim/bootunit.h"
 #include "tests/support/ptypair.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "gui/page.h"
 #include "platform/cstring.h"
 #include "platform/files.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "gui/templatechoice.h"
 #include "platform/cstring.h"
 #include "platform/files.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

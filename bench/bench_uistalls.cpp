@@ -49,7 +49,7 @@
 #include "tests/support/peerready.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/unitsim.h"
-#include "tests/unit/tinyhttp.h"
+#include "tests/support/tinyhttp.h"
 
 namespace {
 

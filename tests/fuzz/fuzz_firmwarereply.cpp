@@ -24,7 +24,7 @@
 #include "comm/webgrab.h"
 #include "device/firmwarerecord.h"
 #include "tests/fuzz/fuzz_support.h"
-#include "tests/unit/loopbacksocket.h"
+#include "tests/support/loopbacksocket.h"
 
 namespace {
 

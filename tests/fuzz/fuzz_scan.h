@@ -10,7 +10,7 @@
 #include "scan/avoiptransport.h"
 #include "scan/scancontext.h"
 #include "scan/scanhost.h"
-#include "tests/unit/sessiontestsupport.h"
+#include "tests/support/sessiontestsupport.h"
 
 namespace fuzzscan {
 

@@ -16,7 +16,7 @@
 #include "comm/localaddresses.h"
 #include "comm/udpscanport.h"
 #include "comm/workerthread.h"
-#include "tests/net/portcollect.h"
+#include "tests/support/portcollect.h"
 #include "tests/sim/simpackets.h"
 #include "tests/support/netguard.h"
 #include "tests/support/unitsim.h"

@@ -60,7 +60,7 @@
 #include "tests/support/simprocess.h"
 #include "tests/support/unitsim.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/net/tcprecord.h"
+#include "tests/support/tcprecord.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/simprocess.h"
-#include "tests/net/tcprecord.h"
+#include "tests/support/tcprecord.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/simprocess.h"
 #include "gui/deviceproject.h"
-#include "tests/unit/devicetestsupport.h"
-#include "tests/net/tcprecord.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/tcprecord.h"
 
 namespace {
 

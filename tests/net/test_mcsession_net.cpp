@@ -17,12 +17,12 @@
 #include "device/csdevice.h"
 #include "device/neighbours/deviceownerframe.h"
 #include "platform/messages.h"
-#include "tests/net/tcpconsoleunit.h"
+#include "tests/support/tcpconsoleunit.h"
 #include "tests/support/linkticks.h"
 #include "tests/support/netguard.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

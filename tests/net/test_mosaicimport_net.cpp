@@ -18,7 +18,7 @@
 #include "platform/files.h"
 #include "platform/qt/cfiledialog.h"
 #include "platform/qt/qtconvert.h"
-#include "tests/net/tcprecord.h"
+#include "tests/support/tcprecord.h"
 #include "tests/support/mainframetest.h"
 #include "tests/support/netguard.h"
 #include "tests/support/peerready.h"

@@ -20,7 +20,7 @@
 #include "scan/scanhost.h"
 #include "tests/support/netguard.h"
 #include "tests/support/unitsim.h"
-#include "tests/unit/sessiontestsupport.h"
+#include "tests/support/sessiontestsupport.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "tests/support/peerready.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/tftp_fakes.h"
+#include "tests/support/tftp_fakes.h"
 
 using tftptest::Bytes;
 using tftptest::RecordingOwner;

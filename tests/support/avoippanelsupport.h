@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/avoipframe.h"
 
 namespace zvtest {

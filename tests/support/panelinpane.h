@@ -19,7 +19,7 @@
 #include "tests/support/mainframetest.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/proppanel.h"
 

@@ -14,7 +14,7 @@
 #include "platform/qt/qtconvert.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/coloredit.h"
 
 namespace zvtest {

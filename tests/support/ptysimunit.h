@@ -21,7 +21,7 @@
 #include "tests/sim/mcconsole.h"
 #include "tests/support/linkticks.h"
 #include "tests/support/ptypair.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace zvtest {
 

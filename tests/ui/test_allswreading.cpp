@@ -27,7 +27,7 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tests/support/avoippanelsupport.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/avoipframe.h"
 
 namespace {

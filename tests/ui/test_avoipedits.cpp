@@ -14,7 +14,7 @@
 #include "platform/qt/qtconvert.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/avoipframe.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "tests/support/proppanelhost.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "platform/qt/cfiledialog.h"
 #include "ui/panels/tasknx370rxproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"

@@ -18,7 +18,7 @@
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/tasknx370rxproperties.h"
 #include "ui/panels/tasknx370txproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"

@@ -22,7 +22,7 @@
 #include "tests/support/ptypair.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/avoipframe.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/vaultserver.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/loopbacksocket.h"
+#include "tests/support/loopbacksocket.h"
 
 namespace {
 

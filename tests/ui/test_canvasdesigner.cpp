@@ -18,7 +18,7 @@
 #include "gui/element.h"
 #include "gui/esscene.h"
 #include "gui/view/childview.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "tests/support/programfolders.h"
 // The GUI document's test helpers name a member "slots", Qt's keyword macro.
 #undef slots
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 #define slots Q_SLOTS
 
 namespace {

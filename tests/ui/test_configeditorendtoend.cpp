@@ -31,7 +31,7 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

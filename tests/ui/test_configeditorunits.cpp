@@ -12,7 +12,7 @@
 #include "device/switcherrecords.h"
 #include "dialogs/dialogconfigeditor.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "tests/sim/mcconsole.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

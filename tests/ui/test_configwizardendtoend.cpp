@@ -32,7 +32,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/usbdetectsupport.h"
+#include "tests/support/usbdetectsupport.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -28,7 +28,7 @@
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/ionamechange.h"
 #include "ui/panels/taskorb8x8properties.h"
 #include "ui/panels/taskzvcamproperties.h"

@@ -25,7 +25,7 @@
 #include "tests/support/ptypair.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/proppanel.h"
 

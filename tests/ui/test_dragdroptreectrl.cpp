@@ -16,7 +16,7 @@
 #include "device/csdevice.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/qtpump.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dragdroptreectrl.h"
 #include "ui/treesink.h"
 

@@ -31,7 +31,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/tftp_fakes.h"
+#include "tests/support/tftp_fakes.h"
 
 namespace {
 

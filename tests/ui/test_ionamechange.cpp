@@ -11,7 +11,7 @@
 #include "device/switcherpanelcommands.h"
 #include "dialogs/dialogioname.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/ionamechange.h"
 #include "ui/proppanel.h"
 

@@ -39,7 +39,7 @@
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scaledtimers.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/taskjb8_2properties.h"
 #include "ui/panels/taskjb8properties.h"

@@ -22,7 +22,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/firmwareloadfakes.h"
+#include "tests/support/firmwareloadfakes.h"
 #include "platform/qt/picturectrl.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/waitfor.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/tasklt650jproperties.h"
 
 namespace {

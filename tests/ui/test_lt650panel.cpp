@@ -24,7 +24,7 @@
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/ptysimunit.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/tasklt650properties.h"
 
 namespace {

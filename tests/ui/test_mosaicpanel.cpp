@@ -26,7 +26,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/taskmosaicproperties.h"
 

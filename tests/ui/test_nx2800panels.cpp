@@ -23,7 +23,7 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/tasknx2800rxproperties.h"
 #include "ui/panels/tasknx2800txproperties.h"
 

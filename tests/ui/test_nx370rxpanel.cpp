@@ -16,7 +16,7 @@
 #include "platform/qt/qtconvert.h"
 #include "tests/support/avoippanelrows.h"
 #include "tests/support/proppanelhost.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/tasknx370rxproperties.h"
 
 namespace {

@@ -23,7 +23,7 @@
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/tasknx470rxproperties.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The NX470 / NX5700 decoder panel (its groups and the caption of each
 // model are in test_avoippanellayouts): the bootloader state, the control-port groups rebuilt by control mode and
-// configuration (showing a unit stores nothing into it), the display control,
-// and the host choosing this panel for type codes 38 and 40.
+// configuration (showing a unit stores nothing into it), and the display
+// control. The host's choice of this panel by type code is in test_nx470txpanel.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -17,7 +17,7 @@
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/tasknx470rxproperties.h"
 
@@ -550,22 +550,6 @@ TEST(Nx470MosaicEdges, CanvasUnitsFromTenThousandths)
     EXPECT_EQ(Nx470MosaicEdgeToCanvas(5000, 10000), 5000);
     EXPECT_EQ(Nx470MosaicEdgeToCanvas(9999, 1080), 1080);  // 1079.89 rounds up
     EXPECT_EQ(Nx470MosaicEdgeToCanvas(1, 1920), 0);
-}
-
-TEST(Nx470RxHost, TypeCodes38And40ShowTheDecoderPanel)
-{
-    CDialogProperties host;
-    QWidget parent;
-    ASSERT_NE(host.CreateWnd(&parent), nullptr);
-    for (int type : {38, 40}) {
-        CSDevice d;
-        d.DeviceType = type;
-        EXPECT_EQ(host.ShowProperties(3, &d), CDialogProperties::PANEL_NX470RX) << type;
-        auto* panel = dynamic_cast<CTaskNX470RXProperties*>(host.GetPanelWnd(CDialogProperties::PANEL_NX470RX));
-        ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->GetDevice(), &d);
-        host.ShowProperties(0, nullptr);
-    }
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // test_avoippanellayouts): its lists as built, the bootloader state,
 // the source control, EDID and video/audio groups filled from the unit, the
 // control-port groups rebuilt as on the decoder panel (showing stores
-// nothing), and the host choosing this panel for type codes 37 and 39.
+// nothing), and the host choosing the encoder or decoder panel by type code.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -17,8 +17,9 @@
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
+#include "ui/panels/tasknx470rxproperties.h"
 #include "ui/panels/tasknx470txproperties.h"
 
 namespace {
@@ -189,18 +190,40 @@ TEST_F(Nx470TxPanel, ScreenshotOfAFilledPanel)
     zvtest::CheckPanelPicture(panel.GetTaskPanel(), host.Window(), "nx470tx-panel");
 }
 
-TEST(Nx470TxHost, TypeCodes37And39ShowTheEncoderPanel)
+// The host shows the encoder panel for type codes 37 and 39 and the decoder
+// panel for 38 and 40, each bound to the device shown.
+TEST(Nx470Host, EachTypeCodeShowsItsPanel)
 {
+    // The panel's device when the window is of the panel's class, else null.
+    using DeviceOf = CSDevice* (*)(QWidget*);
+    struct Case {
+        int type;
+        int panel;
+        DeviceOf deviceOf;
+    };
+    const DeviceOf encoder = [](QWidget* w) -> CSDevice* {
+        auto* p = dynamic_cast<CTaskNX470TXProperties*>(w);
+        return p ? p->GetDevice() : nullptr;
+    };
+    const DeviceOf decoder = [](QWidget* w) -> CSDevice* {
+        auto* p = dynamic_cast<CTaskNX470RXProperties*>(w);
+        return p ? p->GetDevice() : nullptr;
+    };
+    const Case cases[] = {
+        {37, CDialogProperties::PANEL_NX470TX, encoder},
+        {39, CDialogProperties::PANEL_NX470TX, encoder},
+        {38, CDialogProperties::PANEL_NX470RX, decoder},
+        {40, CDialogProperties::PANEL_NX470RX, decoder},
+    };
     CDialogProperties host;
     QWidget parent;
     ASSERT_NE(host.CreateWnd(&parent), nullptr);
-    for (int type : {37, 39}) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
         CSDevice d;
-        d.DeviceType = type;
-        EXPECT_EQ(host.ShowProperties(3, &d), CDialogProperties::PANEL_NX470TX) << type;
-        auto* panel = dynamic_cast<CTaskNX470TXProperties*>(host.GetPanelWnd(CDialogProperties::PANEL_NX470TX));
-        ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->GetDevice(), &d);
+        d.DeviceType = c.type;
+        EXPECT_EQ(host.ShowProperties(3, &d), c.panel);
+        EXPECT_EQ(c.deviceOf(host.GetPanelWnd(c.panel)), &d);
         host.ShowProperties(0, nullptr);
     }
 }

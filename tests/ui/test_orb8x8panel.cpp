@@ -3,9 +3,8 @@
 // console on the other, it is filled by a read, marks edits, and its Update
 // and Re-write All send exactly the family's words; the port, which no write
 // of the family carries, is read-only; the bootloader state locks and drops;
-// an audio type goes out at once and a busy link says so. In the real main
-// frame, a type-11 unit selected shows the filled panel where the user sees
-// it, and a picture of the whole Properties pane is kept in <build>/artifacts/.
+// an audio type goes out at once and a busy link says so. Renaming an input,
+// and the panel in the real main frame, are in test_mcmatrixpanels.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -28,6 +27,7 @@
 #include "tests/sim/mcconsole.h"
 #include "tests/support/linkticks.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/mcmatrixunits.h"
 #include "tests/support/panelinpane.h"
 #include "tests/support/panelonunit.h"
 #include "tests/support/proppanelhost.h"
@@ -35,7 +35,7 @@
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/taskorb8x8properties.h"
 
@@ -45,25 +45,7 @@ using platform::qt::FromQString;
 using Strings = std::vector<std::string>;
 using O = CTaskORB8x8Properties;
 
-// The unit on the other end of the pty: eight inputs and outputs, unit
-// address 3, one unit in the system; the application firmware answers.
-struct MatrixUnit : zvtest::PtySimUnit {
-    void Start(CSDevice& d)
-    {
-        ASSERT_TRUE(PtySimUnit::Start(d, 11, "ZV-ORB8x8", [](zvsim::McConsoleSim& console) {
-            console.SetIdentity(2);
-            zvsim::McUnitState& s = console.State();
-            s.name = "MATRIX";
-            s.values["SA"] = 3;
-            s.values["NI"] = 8;
-            s.values["NO"] = 8;
-            s.values["EX"] = 1;
-        }));
-        d.NumInputs = 8;
-        d.NumOutputs = 8;
-        d.InitSwitcher(u"MATRIX", 8, 8, 1);
-    }
-};
+using MatrixUnit = zvtest::Orb8x8Unit;
 
 bool Settled(const CSDevice& d) { return d.Controller->IsQueueEmpty() && d.Controller->OpDone == 1; }
 
@@ -209,73 +191,6 @@ TEST_F(Orb8x8Panel, AnAudioTypeGoesOutAtOnceAndABusyLinkSaysSo)
     EXPECT_EQ(AudioList(6)->currentIndex(), 1);
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0], CString(SETTING_NOT_SENT_MESSAGE));
-}
-
-TEST_F(Orb8x8Panel, RenamingTheAnalogNameOfInputTwoSendsItWithDots)
-{
-    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
-    zvtest::ScriptedPrompts prompts;
-    prompts.DriveDialog(IDD_IO_NAME, [](platform::ModalDialog& dlg) {
-        dlg.ChooseItem(IDC_IONAME_LIST, 9);
-        dlg.TypeItemText(IDC_IONAME_NAME, u"blu ray");
-        dlg.ClickItem(IDOK);
-    });
-    const size_t before = unit.Received().size();
-    panel.OnChangeIoName();
-    EXPECT_EQ(panel.m_nLastIoEntry, 9);
-    EXPECT_EQ(d.Inputs[1]->IP, u"BLU RAY");
-    ASSERT_TRUE(unit.RunUntil(d, [&] { return !unit.SentSince(before).empty(); }));
-    EXPECT_EQ(unit.SentSince(before), Strings{"SPI02AWNBLU.RAY"});
-}
-
-// ---- in the main frame's Properties pane ---------------------------------------------
-
-using Orb8x8InThePane = zvtest::PanelInThePane<MatrixUnit>;
-
-TEST_F(Orb8x8InThePane, ASelectedTypeElevenUnitShowsTheFilledPanelAcrossThePane)
-{
-    CSDevice d;
-    auto* panel = Select<CTaskORB8x8Properties>(d, CDialogProperties::PANEL_ORB8x8);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_STREQ(CDialogProperties::PanelClassName(CDialogProperties::PANEL_ORB8x8), "CTaskORB8x8Properties");
-
-    // "Read Device Settings" of the pane, then the device shown again.
-    ASSERT_TRUE(ReadAndSelectAgain(d, [&] { return Settled(d) && d.MainIPAddress == u"192.168.001.050"; }))
-        << ::testing::PrintToString(unit.Received()) << d.MainIPAddress.ToUtf8() << " state " << d.LinkState;
-    EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->GetDevice(), &d);
-    EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-ORB8x8 Information");
-
-    // Every group filled: information, firmware, network, inputs, expansion.
-    CPropTaskPanel& tp = panel->GetTaskPanel();
-    auto text = [&](int id) { return FromQString(panel->GetFieldEdit(id)->text()); };
-    EXPECT_EQ(text(1520), u"MATRIX");
-    EXPECT_EQ(d.MainVersion, u"1.4.7");
-    EXPECT_EQ(d.BootVersion, u"1.0.3");
-    std::vector<CString> shown;
-    for (QLineEdit* edit : tp.findChildren<QLineEdit*>())
-        if (edit->isReadOnly())
-            shown.push_back(FromQString(edit->text()));
-    for (const CString& v : {d.MainVersion, d.ReleaseDate, d.BootVersion})
-        EXPECT_NE(std::find(shown.begin(), shown.end(), v), shown.end()) << v.ToUtf8();
-    EXPECT_EQ(text(1522), u"192.168.001.050");
-    EXPECT_EQ(text(1528), u"3A:C4:17:00:00:01");
-    EXPECT_EQ(text(O::IDC_SYSTEM_ADDRESS), u"3");
-    EXPECT_EQ(text(O::IDC_NUMBER_OF_OUTPUTS), u"8");
-    EXPECT_EQ(panel->GetInputsDialog().GetDlgItemAs<QComboBox>(CSwitcherInputsTaskPanelDlg::IDC_INPUT + 2)->currentText(),
-              QStringLiteral("Balanced"));
-
-    // A change is marked and enables the pane's Update.
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 0);
-    panel->GetFieldEdit(1520)->setText(QStringLiteral("STAGE"));
-    EXPECT_EQ(panel->GetFieldEdit(1520)->GetBkColor(), CColorEdit::CHANGED_BACK);
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 1);
-
-    // Where the user sees it: inside the pane, as wide as the pane's panel area.
-    EXPECT_TRUE(zvtest::ShowsAcrossThePane(*frame, *panel, "orb8x8-properties-pane"));
-
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
-    EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 
 }  // namespace

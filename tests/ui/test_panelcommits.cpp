@@ -19,7 +19,7 @@
 #include "platform/qt/qtconvert.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/avoiptaskpaneldlgs.h"
 #include "ui/panels/tasknx2800rxproperties.h"
 #include "ui/panels/tasknx2800txproperties.h"

@@ -33,7 +33,7 @@
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/ptysimunit.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/avoipframe.h"
 #include "ui/panels/taskfz8x8g_2properties.h"
 #include "ui/panels/taskfz8x8gproperties.h"

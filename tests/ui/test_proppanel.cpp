@@ -19,7 +19,7 @@
 #include "tests/support/mouseevents.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/qtpump.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/taskemptyproperties.h"
 #include "ui/proppanel.h"
 

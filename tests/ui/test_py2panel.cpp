@@ -25,7 +25,7 @@
 #include "tests/support/ptypair.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 
 namespace {

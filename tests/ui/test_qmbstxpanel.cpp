@@ -30,7 +30,7 @@
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/taskqmbstxproperties.h"
 

@@ -18,8 +18,8 @@
 #include "gui/generated/guisetup_steps.h"
 #include "gui/templatechoice.h"
 #include "platform/files.h"
-#include "tests/ui/guishots.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/guishots.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

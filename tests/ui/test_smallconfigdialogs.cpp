@@ -17,7 +17,7 @@
 #include "dialogs/dialogreplaceipdevice.h"
 #include "dialogs/dialogselectswedit.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

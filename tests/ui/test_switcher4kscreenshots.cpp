@@ -23,8 +23,8 @@
 #include "gui/view/childview.h"
 #include "platform/files.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
-#include "tests/ui/guishots.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/guishots.h"
 
 namespace {
 

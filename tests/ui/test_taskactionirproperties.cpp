@@ -8,7 +8,7 @@
 
 #include "platform/qt/qtconvert.h"
 #include "tests/support/proppanelhost.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/taskactionirproperties.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include "gui/view/childview.h"
 #include "platform/timers.h"
 #include "tests/support/programfolders.h"
-#include "tests/ui/guishots.h"
+#include "tests/support/guishots.h"
 // The GUI document's test helpers name a member "slots", Qt's keyword macro.
 #undef slots
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 #define slots Q_SLOTS
 
 namespace {

@@ -22,7 +22,7 @@
 #include "gui/view/childview.h"
 #include "platform/files.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/ui/guishots.h"
+#include "tests/support/guishots.h"
 
 namespace {
 

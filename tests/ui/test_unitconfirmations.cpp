@@ -25,7 +25,7 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/nx2800panel.h"
 #include "ui/proppanel.h"
 

@@ -22,7 +22,7 @@
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
-#include "tests/unit/scantestsupport.h"
+#include "tests/support/scantestsupport.h"
 #include "ui/treesink.h"
 
 namespace {

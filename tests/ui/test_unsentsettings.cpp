@@ -15,7 +15,7 @@
 #include "platform/qt/qtconvert.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/panels/tasklt650jproperties.h"
 #include "ui/panels/taskpy2_8gproperties.h"
 #include "ui/taskbaseproperties.h"

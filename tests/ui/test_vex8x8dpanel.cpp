@@ -5,8 +5,8 @@
 // of its groups goes out at once as the link's exact command, and what the
 // unit reports comes back into the same choices; the bootloader state locks,
 // drops and queues nothing; a busy or absent link says so. In the real main
-// frame, a type-10 unit selected shows the filled panel where the user sees
-// it, and a picture of the whole Properties pane is kept in <build>/artifacts/.
+// frame, the rename prompt refuses what the name edits refuse; renaming an
+// output, and the filled panel in the pane, are in test_mcmatrixpanels.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -30,13 +30,14 @@
 #include "scan/selection.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/mcmatrixunits.h"
 #include "tests/support/panelinpane.h"
 #include "tests/support/panelonunit.h"
 #include "tests/support/proppanelhost.h"
 #include "tests/support/ptysimunit.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/taskvex8x8dproperties.h"
 
@@ -48,25 +49,7 @@ using IO = CZV8x8DIOTaskPanelDlg;
 using CTL = CZV8x8DControlTaskPanelDlg;
 using EDID = CZV8x8DEDIDTaskPanelDlg;
 
-// The unit on the other end of the pty: eight inputs and outputs, the
-// application firmware answering, and the console's own defaults for the
-// rest (which differ from port to port).
-struct DspUnit : zvtest::PtySimUnit {
-    void Start(CSDevice& d)
-    {
-        ASSERT_TRUE(PtySimUnit::Start(d, 10, "ZV-Vex8x8D", [](zvsim::McConsoleSim& console) {
-            console.SetIdentity(2);
-            zvsim::McUnitState& s = console.State();
-            s.name = "DSP";
-            s.Resize(8, 8);
-            s.values["XS1"] = 8;        // external port 1: External I/O[08]
-            s.values["OS3"] = 512 + 3;  // HDMI output port 3: HDMI Output[03]
-        }));
-        d.NumInputs = 8;
-        d.NumOutputs = 8;
-        d.InitSwitcher(u"DSP", 8, 8, 1);
-    }
-};
+using DspUnit = zvtest::Vex8x8DUnit;
 
 class Vex8x8DPanel : public zvtest::PanelOnSimUnit<DspUnit, CTaskVex8x8DProperties> {
 protected:
@@ -368,23 +351,6 @@ TEST_F(Vex8x8DPanel, ABusyOrAbsentLinkSaysSoAndTheSameChoiceGoesOutLater)
     EXPECT_EQ(d.ControlPortSelected, 4);
 }
 
-TEST_F(Vex8x8DPanel, RenamingOutputOneSendsItWithDots)
-{
-    ASSERT_NO_FATAL_FAILURE(ReadAndShow());
-    zvtest::ScriptedPrompts prompts;
-    prompts.DriveDialog(IDD_IO_NAME2, [](platform::ModalDialog& dlg) {
-        dlg.ChooseItem(IDC_IONAME_LIST, 8);  // after the eight inputs: output 1
-        dlg.TypeItemText(IDC_IONAME_NAME, u"Blu Ray");
-        dlg.ClickItem(IDOK);
-    });
-    const size_t before = unit.Received().size();
-    panel.GetTaskPanel().OnControlNotify(CTaskVex8x8DProperties::IDC_CHANGE_IO_NAME, BN_CLICKED);
-    EXPECT_EQ(panel.m_nLastIoEntry, 8);
-    EXPECT_EQ(d.Outputs[0]->Name, u"Blu Ray");
-    ASSERT_TRUE(unit.RunUntil(d, [&] { return !unit.SentSince(before).empty(); }));
-    EXPECT_EQ(unit.SentSince(before), Strings{"SPO01WNBlu.Ray"});
-}
-
 // A unit taken from a configuration file (no link to it): its name and
 // network values are shown unmarked, the settings the file does not keep
 // show the lists' first entries, and a choice tells that nothing was sent.
@@ -456,53 +422,6 @@ TEST_F(Vex8x8DPanel, EachFirmwareButtonSaysTheModelHasNoFirmwareAndDoesNothingEl
 // ---- in the main frame's Properties pane ---------------------------------------------
 
 using Vex8x8DInThePane = zvtest::PanelInThePane<DspUnit>;
-
-TEST_F(Vex8x8DInThePane, ASelectedTypeTenUnitShowsTheFilledPanelAcrossThePane)
-{
-    CSDevice d;
-    auto* panel = Select<CTaskVex8x8DProperties>(d, CDialogProperties::PANEL_VEX8x8D);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_STREQ(CDialogProperties::PanelClassName(CDialogProperties::PANEL_VEX8x8D), "CTaskVex8x8DProperties");
-
-    ASSERT_TRUE(ReadAndSelectAgain(d, [&] {
-        return zvtest::PtySimUnit::Settled(d) && d.MainIPAddress == u"192.168.001.050" && d.Sw_EDID[7] == 128 + 2;
-    })) << ::testing::PrintToString(unit.Received());
-    EXPECT_TRUE(panel->isVisible());
-    EXPECT_EQ(panel->GetDevice(), &d);
-    EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-Vex8x8D Information");
-
-    CPropTaskPanel& tp = panel->GetTaskPanel();
-    auto text = [&](int id) { return FromQString(panel->GetFieldEdit(id)->text()); };
-    EXPECT_EQ(text(1520), u"DSP");
-    EXPECT_EQ(text(1522), u"192.168.001.050");
-    std::vector<CString> shown;
-    for (QLineEdit* edit : tp.findChildren<QLineEdit*>())
-        if (edit->isReadOnly())
-            shown.push_back(FromQString(edit->text()));
-    for (const CString& v : {d.MainVersion, d.ReleaseDate, d.BootVersion})
-        EXPECT_NE(std::find(shown.begin(), shown.end(), v), shown.end()) << v.ToUtf8();
-    EXPECT_EQ(panel->GetEdidDialog().GetDlgItemAs<QComboBox>(EDID::IDC_INPUT + 7)->currentText(),
-              QStringLiteral("Copy CAT5 Output 2"));
-    EXPECT_EQ(panel->GetControlDialog().GetDlgItemAs<QComboBox>(CTL::IDC_VALUE)->currentText(),
-              QStringLiteral("External I/O 8"));
-
-    // A change is marked and enables the pane's Update.
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 0);
-    panel->GetFieldEdit(1520)->setText(QStringLiteral("STAGE"));
-    EXPECT_EQ(panel->GetFieldEdit(1520)->GetBkColor(), CColorEdit::CHANGED_BACK);
-    EXPECT_EQ(frame->m_wndPropertiesView.GetPropertyButtonState(1), 1);
-
-    EXPECT_TRUE(zvtest::ShowsAcrossThePane(*frame, *panel, "vex8x8d-properties-pane"));
-    // The sub-dialogs are shown, inside the task panel.
-    for (QWidget* sub : {static_cast<QWidget*>(&panel->GetEdidDialog()), static_cast<QWidget*>(&panel->GetIoDialog()),
-                         static_cast<QWidget*>(&panel->GetControlDialog())}) {
-        EXPECT_TRUE(sub->isVisible());
-        EXPECT_TRUE(tp.isAncestorOf(sub));
-    }
-
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
-    EXPECT_EQ(panel->GetDevice(), nullptr);
-}
 
 // The rename prompt of the panel in the pane refuses what the panels' name
 // edits refuse, with their message, and stays open; nothing of it reaches the

@@ -27,7 +27,7 @@
 #include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "ui/dialogproperties.h"
 #include "ui/panels/taskvirtualproperties.h"
 #include "ui/treesink.h"

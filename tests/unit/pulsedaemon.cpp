@@ -1,4 +1,4 @@
-#include "pulsedaemon.h"
+#include "tests/support/pulsedaemon.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "tests/unit/replytest_support.h"
+#include "tests/support/replytest_support.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -10,7 +10,7 @@
 #include "gui/arrange.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 using namespace arrange;
 

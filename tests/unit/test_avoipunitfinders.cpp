@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/avoipunitfinders.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "tests/sim/mcconsole.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/configtargethost.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/configtargethost.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

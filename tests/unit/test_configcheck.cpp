@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "comm/mc_controller.h"
-#include "srptestsupport.h"
+#include "tests/support/srptestsupport.h"
 
 using namespace srptest;
 

@@ -16,9 +16,9 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "comm/configchecktargets.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "comm/scanprogress.h"
-#include "srptestsupport.h"
+#include "tests/support/srptestsupport.h"
 
 namespace {
 

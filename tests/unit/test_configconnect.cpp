@@ -12,9 +12,9 @@
 #include "comm/comportmap.h"
 #include "comm/mc_controller.h"
 #include "comm/configchecktargets.h"
-#include "configtargethost.h"
-#include "devicetestsupport.h"
-#include "usbdetectsupport.h"
+#include "tests/support/configtargethost.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/usbdetectsupport.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "configtargetfakes.h"
+#include "tests/support/configtargetfakes.h"
 #include "comm/configchecktargets.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "comm/configchecktargets.h"
-#include "configtargethost.h"
+#include "tests/support/configtargethost.h"
 
 namespace {
 

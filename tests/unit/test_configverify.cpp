@@ -14,8 +14,8 @@
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
 #include "comm/configchecktargets.h"
-#include "configtargethost.h"
-#include "devicetestsupport.h"
+#include "tests/support/configtargethost.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "device/neighbours/archive.h"
 #include "gui/controlsystemproject.h"
 #include "library/cslibrarymanager.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "common/devicemodels.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 // What a new record starts with that no saved document carries (the saved
 // ones: DeviceConfigJson.NewUnitsAreSavedWithTheirStartingValues).

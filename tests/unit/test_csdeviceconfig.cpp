@@ -10,7 +10,7 @@
 #include "common/strutil.h"
 #include "device/csdeviceconfigkeys.h"
 #include "device/deviceconfigfile.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

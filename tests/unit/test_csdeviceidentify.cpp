@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "device/engineertags.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 // Read when used: the settings folder is not known during static initialisation.

@@ -1,7 +1,7 @@
 // Model identification from the name a unit reports to ReadDN.
 #include <gtest/gtest.h>
 
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "comm/scanprogress.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <functional>
 
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 TEST(DeviceLink, ConnectTcpRoutes)
 {

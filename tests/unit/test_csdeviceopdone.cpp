@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "tests/support/ptypair.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/xmldocument.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

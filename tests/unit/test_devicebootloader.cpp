@@ -15,7 +15,7 @@
 
 #include "comm/commthread.h"
 #include "comm/mc_operations.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "device/bootloaderdownload.h"
 #include "device/firmwareloading.h"
 #include "tests/sim/bootunit.h"

@@ -12,8 +12,8 @@
 #include "../support/ptypair.h"
 #include "comm/commthread.h"
 #include "comm/tcpclient.h"
-#include "devicetestsupport.h"
-#include "loopbacksocket.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/loopbacksocket.h"
 #include "platform/messages.h"
 
 namespace {

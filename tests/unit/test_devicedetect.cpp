@@ -18,10 +18,10 @@
 #include "comm/commthread.h"
 #include "comm/comportmap.h"
 #include "comm/configchecktargets.h"
-#include "configtargethost.h"
+#include "tests/support/configtargethost.h"
 #include "device/devicepolltimers.h"
-#include "devicetestsupport.h"
-#include "usbdetectsupport.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/usbdetectsupport.h"
 #include "comm/scanprogress.h"
 
 namespace {

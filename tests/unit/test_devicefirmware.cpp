@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "device/firmwarerecord.h"
 #include "platform/messages.h"
 #include "device/firmwareloading.h"

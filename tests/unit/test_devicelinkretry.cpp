@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "comm/comportmap.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "platform/messages.h"
 #include "device/firmwareloading.h"
 #include "tests/support/ptypair.h"

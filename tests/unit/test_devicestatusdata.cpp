@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/programfolders.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "platform/files.h"
 
 namespace {

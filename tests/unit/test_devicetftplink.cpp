@@ -11,7 +11,7 @@
 #include "../support/waitfor.h"
 #include "comm/commthread.h"
 #include "comm/tftptransport.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

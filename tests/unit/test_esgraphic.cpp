@@ -9,7 +9,7 @@
 #include "gui/esgraphic.h"
 #include "gui/deviceproject.h"
 #include "gui/graphicelement.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

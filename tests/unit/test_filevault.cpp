@@ -13,7 +13,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/vaultserver.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/loopbacksocket.h"
+#include "tests/support/loopbacksocket.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // download server setting and URLs, downloads from a server on 127.0.0.1,
 // chosen files, and the TFTP upload of a video image on the frame's key-4
 // ticks against a scripted peer.
-#include "scantestsupport.h"
+#include "tests/support/scantestsupport.h"
 
 #include <chrono>
 #include <climits>
@@ -24,8 +24,8 @@
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/tftp_fakes.h"
-#include "tests/unit/tinyhttp.h"
+#include "tests/support/tftp_fakes.h"
+#include "tests/support/tinyhttp.h"
 
 namespace {
 

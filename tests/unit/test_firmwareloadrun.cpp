@@ -5,7 +5,7 @@
 #include <deque>
 #include <map>
 
-#include "firmwareloadfakes.h"
+#include "tests/support/firmwareloadfakes.h"
 #include "scan/firmwareloadrun.h"
 #include "tests/support/scriptedprompts.h"
 

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "scan/avoipupgradesink.h"
 #include "scan/firmwareupload.h"
-#include "scantestsupport.h"
+#include "tests/support/scantestsupport.h"
 #include "tests/support/tempfolder.h"
 
 namespace {

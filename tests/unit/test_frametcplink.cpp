@@ -18,9 +18,9 @@
 #include "platform/messages.h"
 #include "platform/uiwait.h"
 #include "scan/frametcplink.h"
-#include "tests/unit/devicetestsupport.h"
-#include "tests/unit/loopbacksocket.h"
-#include "tests/unit/scantestsupport.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/loopbacksocket.h"
+#include "tests/support/scantestsupport.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gui/deviceproject.h"
 #include "gui/esscene.h"
 #include "gui/textelement.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

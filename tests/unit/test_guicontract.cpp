@@ -1,7 +1,7 @@
 // The contract test of the default GUI templates (see guicontract.h), with
 // the set-up's own section: every device state of the table loads its
 // template, is set up and shown, and every element the set-up names is there.
-#include "tests/unit/guicontract.h"
+#include "tests/support/guicontract.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -22,7 +22,7 @@
 #include "gui/generated/guipresskeys.h"
 #include "gui/templatechoice.h"
 #include "platform/files.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 std::vector<GuiContractSection>& GuiContractSections()
 {

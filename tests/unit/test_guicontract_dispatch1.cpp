@@ -8,7 +8,7 @@
 #include "device/csdevice.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
-#include "tests/unit/guicontract.h"
+#include "tests/support/guicontract.h"
 
 namespace {
 

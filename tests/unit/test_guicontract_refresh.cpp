@@ -11,7 +11,7 @@
 #include "device/csdevice.h"
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
-#include "tests/unit/guicontract.h"
+#include "tests/support/guicontract.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "gui/element.h"
 #include "gui/groupelement.h"
 #include "gui/listelement.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

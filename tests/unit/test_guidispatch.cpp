@@ -10,7 +10,7 @@
 
 #include "common/programfolders.h"
 #include "device/guifields.h"
-#include "tests/unit/guirefreshsupport.h"
+#include "tests/support/guirefreshsupport.h"
 
 using Lines = std::vector<std::string>;
 

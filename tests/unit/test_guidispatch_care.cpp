@@ -13,8 +13,8 @@
 #include "gui/generated/pjlink.h"
 #include "platform/files.h"
 #include "tests/support/tempfolder.h"
-#include "tests/unit/guicontract.h"
-#include "tests/unit/guirefreshsupport.h"
+#include "tests/support/guicontract.h"
+#include "tests/support/guirefreshsupport.h"
 
 using Lines = std::vector<std::string>;
 

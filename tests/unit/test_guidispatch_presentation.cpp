@@ -11,8 +11,8 @@
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
 #include "gui/generated/guidispatch_pageset.h"
-#include "tests/unit/guicontract.h"
-#include "tests/unit/guirefreshsupport.h"
+#include "tests/support/guicontract.h"
+#include "tests/support/guirefreshsupport.h"
 
 using Lines = std::vector<std::string>;
 

@@ -10,8 +10,8 @@
 #include "device/guifields.h"
 #include "device/switcherrecords.h"
 #include "platform/uiwait.h"
-#include "tests/unit/guicontract.h"
-#include "tests/unit/guirefreshsupport.h"
+#include "tests/support/guicontract.h"
+#include "tests/support/guirefreshsupport.h"
 
 using Lines = std::vector<std::string>;
 

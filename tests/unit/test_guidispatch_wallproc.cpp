@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "device/guifields.h"
-#include "tests/unit/guicontract.h"
-#include "tests/unit/guirefreshsupport.h"
+#include "tests/support/guicontract.h"
+#include "tests/support/guirefreshsupport.h"
 
 using Lines = std::vector<std::string>;
 

@@ -18,7 +18,7 @@
 #include "gui/listelement.h"
 #include "gui/page.h"
 #include "gui/textelement.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "gui/element.h"
 #include "gui/deviceproject.h"
 #include "gui/esscene.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 #include "gui/groupelement.h"
 
 namespace {

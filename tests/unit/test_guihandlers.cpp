@@ -8,7 +8,7 @@
 
 #include "common/palettecolors.h"
 #include "device/guifields.h"
-#include "tests/unit/guirefreshsupport.h"
+#include "tests/support/guirefreshsupport.h"
 
 using Lines = std::vector<std::string>;
 

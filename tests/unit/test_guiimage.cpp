@@ -8,7 +8,7 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/esscene.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 #include "gui/imageelement.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "gui/deviceproject.h"
 #include "gui/element.h"
 #include "gui/listelement.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

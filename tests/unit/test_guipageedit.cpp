@@ -8,7 +8,7 @@
 #include "gui/element.h"
 #include "gui/deviceproject.h"
 #include "gui/screen.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 #include "gui/guiservices.h"
 #include "gui/page.h"
 

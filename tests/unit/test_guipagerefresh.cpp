@@ -9,7 +9,7 @@
 
 #include "device/guifields.h"
 #include "gui/generated/deviceselectlist.h"
-#include "tests/unit/guirefreshsupport.h"
+#include "tests/support/guirefreshsupport.h"
 
 using Writes = std::vector<std::string>;
 

@@ -14,8 +14,8 @@
 #include "gui/element.h"
 #include "gui/page.h"
 #include "gui/screen.h"
-#include "tests/unit/devicetestsupport.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

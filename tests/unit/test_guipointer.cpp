@@ -16,7 +16,7 @@
 #include "gui/imageelement.h"
 #include "gui/listelement.h"
 #include "gui/sliderelement.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "gui/element.h"
 #include "gui/listelement.h"
 #include "gui/screen.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

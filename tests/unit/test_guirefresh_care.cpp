@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "device/guifields.h"
-#include "tests/unit/guicontract.h"
-#include "tests/unit/guirefreshsupport.h"
+#include "tests/support/guicontract.h"
+#include "tests/support/guirefreshsupport.h"
 
 using Writes = std::vector<std::string>;
 

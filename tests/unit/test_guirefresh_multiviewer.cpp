@@ -5,12 +5,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "device/guifields.h"
-#include "tests/unit/guicontract.h"
-#include "tests/unit/guirefreshsupport.h"
+#include "tests/support/guicontract.h"
+#include "tests/support/guirefreshsupport.h"
 
 namespace {
 
@@ -274,30 +275,56 @@ void Groups(Writes& all, bool multiview)
         all.push_back(Vis(kGroups[k], k < 2 ? multiview : !multiview));
 }
 
-}  // namespace
+// Writes the refresh must hold: either the whole ordered stream, or a run
+// found by its first write and compared from there.
+struct Span {
+    bool whole;
+    Writes writes;
+};
 
-TEST(GuiRefreshMultiviewerAudio, MultiviewAndSingleSourceOutputs)
+// One output shown with a single source: output 1 on input 3, audio 2,
+// layout 4 not shown, the given mute, balanced audio and PCM path.
+std::function<void(RefreshFixture&)> SingleSource(int selected, int tab, int mute, int balanced, int pcm)
 {
-    RefreshFixture f(29);
-    f.AddInput(u"Cam");
-    GuiFields g(f.device);
-    g.SelectedOutput = 2;
-    g.SelectedTab = 1;
-    g.SelectedMode = 3;
-    g.DeviceId = 11850;  // swapped down/up and right/left codes
-    g.MVAudioInput = 2;
-    g.MVAudioOutput = 0;
-    g.Out_Multiview.Set(2, 1);
-    g.Out_Multiview.Set(4, 1);
-    for (int n = 1; n <= 4; ++n) {
-        g.OutputInputs.Set(n, n);
-        g.OutputAudio.Set(n, 5 - n);
-        g.Out_PCM.Set(n, 0);
-    }
-    g.Out_Balanced.Set(2, 1);
-    f.device.RefreshGui();
+    return [=](RefreshFixture& f) {
+        GuiFields g(f.device);
+        g.SelectedOutput = selected;
+        g.SelectedTab = tab;
+        g.SelectedMode = 4;  // not shown: output 1 shows one source
+        g.DeviceId = 12000;
+        g.OutputInputs.Set(1, 3);
+        g.OutputAudio.Set(1, 2);
+        g.OutputAudioMute.Set(1, mute);
+        g.Out_Balanced.Set(1, balanced);
+        g.Out_PCM.Set(1, pcm);
+    };
+}
 
-    // Output 2 shows the multiview: screen mode 3, no video source selected.
+// The layout buttons, output 1's rows up to output 2's, and the source keys
+// of output 1 shown with one source, the mute rows given.
+std::vector<Span> SingleSourceSpans(const Writes& mute12, const Writes& mute3)
+{
+    Writes rows = {V("Output1Num_Switch", "3"), V("VOutput1Num_Switch", "3"), B("Display1_Button", true),
+                   B("VDisplay1_Button", true), Vis("Output1MV_Switch", false), Vis("Output1Num_Switch", true),
+                   Vis("VOutput1MV_Switch", false), Vis("VOutput1Num_Switch", true)};
+    Groups(rows, false);
+    Add(rows, {B("AudioMuteOn_Button", false), B("AudioMuteOn2_Button", false), B("AudioMuteOff_Button", false),
+               B("AudioMuteOff2_Button", false)});
+    rows.insert(rows.end(), mute12.begin(), mute12.end());
+    Add(rows, {V("AOutput1Num_Switch", "2"), B("ExtZone1_Button", true)});
+    rows.insert(rows.end(), mute3.begin(), mute3.end());
+    rows.push_back(V("Output2Num_Switch", "1"));
+    return {{false, {B("Muti_Full_Button", true)}},
+            {false, rows},
+            {false,
+             {B("SourceMV_Button", false), B("Source1_Button", false), B("Source2_Button", false),
+              B("Source3_Button", true), B("Source4_Button", false)}}};
+}
+
+// Output 2 shows the multiview: screen mode 3, no video source selected;
+// the whole stream, in order.
+Writes MultiviewStream()
+{
     Writes expected = {Vis("VideoAudio_Group", false), Vis("Video_Group", true), Vis("ExtAudio_Group", false),
                        B("Video_Tab_Button", false),   B("MVAudio_Tab_Button", true),
                        B("ExternalAudio_Tab_Button", false)};
@@ -339,74 +366,76 @@ TEST(GuiRefreshMultiviewerAudio, MultiviewAndSingleSourceOutputs)
     expected.push_back(B("VSourceMV_Button", true));
     Keys(expected, "VSource%d_Button", 0);
     Keys(expected, "ASource%d_Button", 3);
-    EXPECT_EQ(f.project.Take(), expected);
-    EXPECT_EQ(g.Out_PCM.Get(2), 0);
-    EXPECT_EQ(g.SelectedOutput, 2);
+    return expected;
 }
 
-TEST(GuiRefreshMultiviewerAudio, SelectedSingleSourceOutputAndItsMute)
+}  // namespace
+
+TEST(GuiRefreshMultiviewerAudio, MultiviewAndSingleSourceOutputsAndTheirMute)
 {
     struct Case {
         const char* what;
-        int selected, tab, mute, balanced, pcm;
-        int selectedAfter, pcmAfter;
-        Writes mute3, mute12;
-    } cases[] = {
+        std::function<void(RefreshFixture&)> state;
+        std::vector<Span> spans;
+        int selectedAfter;
+        int pcmOutput, pcmAfter;  // the output whose PCM path is checked, and its value after
+    };
+    const Case cases[] = {
+        {"multiview on output 2",
+         [](RefreshFixture& f) {
+             f.AddInput(u"Cam");
+             GuiFields g(f.device);
+             g.SelectedOutput = 2;
+             g.SelectedTab = 1;
+             g.SelectedMode = 3;
+             g.DeviceId = 11850;  // swapped down/up and right/left codes
+             g.MVAudioInput = 2;
+             g.MVAudioOutput = 0;
+             g.Out_Multiview.Set(2, 1);
+             g.Out_Multiview.Set(4, 1);
+             for (int n = 1; n <= 4; ++n) {
+                 g.OutputInputs.Set(n, n);
+                 g.OutputAudio.Set(n, 5 - n);
+                 g.Out_PCM.Set(n, 0);
+             }
+             g.Out_Balanced.Set(2, 1);
+         },
+         {{true, MultiviewStream()}}, 2, 2, 0},
         // Tab 0, no balanced audio: the PCM path goes off, the stored mute shows.
-        {"tab 0", 0, 0, 1, 0, 1, 1, 0,
-         {B("AudioMuteOff3_Button", false), B("AudioMuteOn3_Button", true)},
-         {B("AudioMuteOn_Button", true), B("AudioMuteOn2_Button", true)}},
+        {"tab 0", SingleSource(0, 0, 1, 0, 1),
+         SingleSourceSpans({B("AudioMuteOn_Button", true), B("AudioMuteOn2_Button", true)},
+                           {B("AudioMuteOff3_Button", false), B("AudioMuteOn3_Button", true)}),
+         1, 1, 0},
         // Tab 0, balanced audio on: unmuted.
-        {"tab 0 balanced", 5, 0, 1, 1, 0, 1, 0,
-         {B("AudioMuteOn3_Button", false), B("AudioMuteOff3_Button", true)},
-         {B("AudioMuteOff_Button", true), B("AudioMuteOff2_Button", true)}},
+        {"tab 0 balanced", SingleSource(5, 0, 1, 1, 0),
+         SingleSourceSpans({B("AudioMuteOff_Button", true), B("AudioMuteOff2_Button", true)},
+                           {B("AudioMuteOn3_Button", false), B("AudioMuteOff3_Button", true)}),
+         1, 1, 0},
         // Tab 2 keeps the stored mute and the PCM path.
-        {"tab 2", 1, 2, 0, 0, 1, 1, 1,
-         {B("AudioMuteOn3_Button", false), B("AudioMuteOff3_Button", true)},
-         {B("AudioMuteOff_Button", true), B("AudioMuteOff2_Button", true)}},
+        {"tab 2", SingleSource(1, 2, 0, 0, 1),
+         SingleSourceSpans({B("AudioMuteOff_Button", true), B("AudioMuteOff2_Button", true)},
+                           {B("AudioMuteOn3_Button", false), B("AudioMuteOff3_Button", true)}),
+         1, 1, 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         RefreshFixture f(29);
+        c.state(f);
         GuiFields g(f.device);
-        g.SelectedOutput = c.selected;
-        g.SelectedTab = c.tab;
-        g.SelectedMode = 4;  // not shown: output 1 shows one source
-        g.DeviceId = 12000;
-        g.OutputInputs.Set(1, 3);
-        g.OutputAudio.Set(1, 2);
-        g.OutputAudioMute.Set(1, c.mute);
-        g.Out_Balanced.Set(1, c.balanced);
-        g.Out_PCM.Set(1, c.pcm);
         f.device.RefreshGui();
         const Writes got = f.project.Take();
-
-        Writes expected = {B("Muti_Full_Button", true)};
-        Add(expected, {V("Output1Num_Switch", "3"), V("VOutput1Num_Switch", "3"), B("Display1_Button", true),
-                       B("VDisplay1_Button", true), Vis("Output1MV_Switch", false), Vis("Output1Num_Switch", true),
-                       Vis("VOutput1MV_Switch", false), Vis("VOutput1Num_Switch", true)});
-        Groups(expected, false);
-        Add(expected, {B("AudioMuteOn_Button", false), B("AudioMuteOn2_Button", false), B("AudioMuteOff_Button", false),
-                       B("AudioMuteOff2_Button", false)});
-        expected.insert(expected.end(), c.mute12.begin(), c.mute12.end());
-        Add(expected, {V("AOutput1Num_Switch", "2"), B("ExtZone1_Button", true)});
-        expected.insert(expected.end(), c.mute3.begin(), c.mute3.end());
-        const Writes tail = {B("SourceMV_Button", false), B("Source1_Button", false), B("Source2_Button", false),
-                             B("Source3_Button", true), B("Source4_Button", false)};
-
-        // The layout buttons, then output 1's rows up to output 2's.
-        auto full = std::find(got.begin(), got.end(), expected.front());
-        auto second = std::find(got.begin(), got.end(), V("Output2Num_Switch", "1"));
-        ASSERT_NE(full, got.end()) << c.what;
-        auto first = std::find(got.begin(), got.end(), V("Output1Num_Switch", "3"));
-        ASSERT_NE(first, got.end()) << c.what;
-        Writes block = {*full};
-        block.insert(block.end(), first, second);
-        EXPECT_EQ(block, expected) << c.what;
-        auto sources = std::find(got.begin(), got.end(), tail.front());
-        ASSERT_NE(sources, got.end()) << c.what;
-        EXPECT_EQ(Writes(sources, sources + static_cast<long>(tail.size())), tail) << c.what;
-        EXPECT_EQ(g.SelectedOutput, c.selectedAfter) << c.what;
-        EXPECT_EQ(g.Out_PCM.Get(1), c.pcmAfter) << c.what;
+        for (const Span& span : c.spans) {
+            if (span.whole) {
+                EXPECT_EQ(got, span.writes);
+                continue;
+            }
+            auto at = std::find(got.begin(), got.end(), span.writes.front());
+            ASSERT_NE(at, got.end()) << span.writes.front();
+            const auto left = static_cast<size_t>(got.end() - at);
+            EXPECT_EQ(Writes(at, at + static_cast<long>(std::min(left, span.writes.size()))), span.writes);
+        }
+        EXPECT_EQ(g.SelectedOutput, c.selectedAfter);
+        EXPECT_EQ(g.Out_PCM.Get(c.pcmOutput), c.pcmAfter);
     }
 }
 

@@ -18,7 +18,7 @@
 #include "gui/texturecache.h"
 #include "platform/files.h"
 #include "platform/timers.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

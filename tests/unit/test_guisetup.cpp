@@ -24,8 +24,8 @@
 #include "gui/projectelements.h"
 #include "gui/templatechoice.h"
 #include "platform/files.h"
-#include "tests/unit/guicontract.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guicontract.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "common/palettecolors.h"
 #include "gui/generated/guisetup4k_steps.h"
-#include "tests/unit/guisetup4ktestsupport.h"
+#include "tests/support/guisetup4ktestsupport.h"
 
 using namespace zv4k;
 

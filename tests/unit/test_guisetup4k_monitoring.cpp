@@ -15,7 +15,7 @@
 #include "device/guifields.h"
 #include "gui/generated/guisetup4k_steps.h"
 #include "platform/files.h"
-#include "tests/unit/guisetup4ktestsupport.h"
+#include "tests/support/guisetup4ktestsupport.h"
 
 using namespace zv4k;
 

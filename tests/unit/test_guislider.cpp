@@ -5,7 +5,7 @@
 #include "gui/element.h"
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 #include "gui/sliderelement.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "comm/configchecktargets.h"
-#include "configtargethost.h"
-#include "devicetestsupport.h"
+#include "tests/support/configtargethost.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "common/devicemodels.h"
 #include "library/cslibrarymanager.h"
-#include "tests/unit/librarytestsupport.h"
+#include "tests/support/librarytestsupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "library/cslibrary.h"
-#include "tests/unit/librarytestsupport.h"
+#include "tests/support/librarytestsupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "device/csdevice.h"
 #include "library/cslibrary.h"
-#include "tests/unit/librarytestsupport.h"
+#include "tests/support/librarytestsupport.h"
 
 namespace {
 

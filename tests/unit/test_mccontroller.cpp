@@ -11,7 +11,7 @@
 #include "comm/mc_operations.h"
 #include "comm/mc_texthelpers.h"
 #include "common/addresshelpers.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "tests/sim/mcconsole.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "comm/mc_consolewords.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "comm/scanprogress.h"
 
 namespace {

@@ -15,7 +15,7 @@
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "platform/messages.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/linkticks.h"

@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "platform/uiwait.h"
 #include "tests/support/tempfolder.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "gui/generated/guisetup4k.h"
 #include "gui/generated/guisetup_steps.h"
 #include "scan/unitswitchdata.h"
-#include "tests/unit/guirefreshsupport.h"
-#include "tests/unit/guisetup4ktestsupport.h"
+#include "tests/support/guirefreshsupport.h"
+#include "tests/support/guisetup4ktestsupport.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "device/csdevice.h"
 #include "platform/messages.h"
 #include "scan/previewcaptures.h"
-#include "scantestsupport.h"
+#include "tests/support/scantestsupport.h"
 #include "scan/scancontext.h"
 #include "scan/selection.h"
 

@@ -10,7 +10,7 @@
 
 #include "comm/mc_operations.h"
 #include "common/strutil.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

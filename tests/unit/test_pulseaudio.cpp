@@ -1,5 +1,5 @@
 // The endpoint listing and the loopback on a real PulseAudio server that each
-// test starts for itself (tests/unit/pulsedaemon.h): two null sinks as
+// test starts for itself (tests/support/pulsedaemon.h): two null sinks as
 // speakers, a silent source and a sine source as microphones. pactl and parec
 // (pulseaudio-utils) look at the server from outside.
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 
 #include "platform/pulseaudio.h"
 #include "platform/timers.h"
-#include "pulsedaemon.h"
+#include "tests/support/pulsedaemon.h"
 #include "scan/audioloopback.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/waitfor.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "tests/unit/replytest_support.h"
+#include "tests/support/replytest_support.h"
 
 using namespace replytest;
 

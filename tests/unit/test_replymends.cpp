@@ -5,7 +5,7 @@
 
 #include "common/filenames.h"
 #include "device/replytext.h"
-#include "tests/unit/replytest_support.h"
+#include "tests/support/replytest_support.h"
 
 using namespace replytest;
 

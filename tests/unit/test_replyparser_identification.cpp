@@ -6,7 +6,7 @@
 
 #include "comm/mc_controller.h"
 #include "comm/mc_operations.h"
-#include "tests/unit/replytest_support.h"
+#include "tests/support/replytest_support.h"
 
 using namespace replytest;
 

@@ -1,7 +1,7 @@
 // The input/output information text of an AV-over-IP unit.
 #include <gtest/gtest.h>
 
-#include "tests/unit/replytest_support.h"
+#include "tests/support/replytest_support.h"
 
 using namespace replytest;
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/replytext.h"
-#include "tests/unit/replytest_support.h"
+#include "tests/support/replytest_support.h"
 
 using namespace replytest;
 

@@ -2,7 +2,7 @@
 // in each field must put those bytes into the record field the row names and
 // into its log line; a failed status or a short payload must change nothing.
 // And the rows' layouts stay inside a reply's payload.
-#include "scantestsupport.h"
+#include "tests/support/scantestsupport.h"
 
 #include <cstdio>
 #include <optional>

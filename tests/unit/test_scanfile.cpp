@@ -1,4 +1,4 @@
-#include "scantestsupport.h"
+#include "tests/support/scantestsupport.h"
 
 #include <json/json.h>
 

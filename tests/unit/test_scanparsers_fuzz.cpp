@@ -1,7 +1,7 @@
 // Entry points of the scan's parsers for a fuzzer, and their replay here: the
 // seeds and deterministic mutations of them run through every parser under
 // the sanitizers. A crash a fuzzer finds becomes a seed below.
-#include "scantestsupport.h"
+#include "tests/support/scantestsupport.h"
 
 #include <filesystem>
 #include <fstream>

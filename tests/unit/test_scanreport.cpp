@@ -16,7 +16,7 @@
 #include "platform/files.h"
 #include "scan/scancontext.h"
 #include "scan/scanreport.h"
-#include "scantestsupport.h"
+#include "tests/support/scantestsupport.h"
 
 namespace fs = std::filesystem;
 

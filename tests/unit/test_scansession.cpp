@@ -1,9 +1,9 @@
 // The scan session as one object on a host that records every window call:
 // replies processed, a unit selected, a reboot's countdown holding the
 // command queue, and what the dialogs ask of the session.
-#include "scantestsupport.h"
+#include "tests/support/scantestsupport.h"
 
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "common/programfolders.h"
 #include "device/csdevice.h"
 #include "device/firmwarerecord.h"

@@ -2,7 +2,7 @@
 // shared opening, the USB port list, the removal of the USB device, the
 // one-unit rescan over a console, the reset before a scan file and the save
 // question of the open IP system.
-#include "scantestsupport.h"
+#include "tests/support/scantestsupport.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -22,8 +22,8 @@
 #include "scan/frametcplink.h"
 #include "scan/singleconnection.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/devicetestsupport.h"
-#include "tests/unit/loopbacksocket.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/loopbacksocket.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "tests/unit/replytest_support.h"
+#include "tests/support/replytest_support.h"
 
 using namespace replytest;
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/devicemodels.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "scan/scancontext.h"
 #include "scan/switcherbuild.h"
 #include "scan/switcherunits.h"

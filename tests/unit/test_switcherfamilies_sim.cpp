@@ -16,12 +16,12 @@
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "device/replyfields.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "platform/messages.h"
 #include "tests/sim/mcconsole.h"
 #include "tests/support/linkticks.h"
 #include "tests/support/ptypair.h"
-#include "tests/unit/guirefreshsupport.h"
+#include "tests/support/guirefreshsupport.h"
 
 namespace {
 

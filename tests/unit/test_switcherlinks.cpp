@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "gui/deviceproject.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "comm/mc_controller.h"
 #include "device/switcherpanelcommands.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 using V = std::vector<std::string>;
 

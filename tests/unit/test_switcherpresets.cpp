@@ -17,7 +17,7 @@
 #include "tests/support/filesizelimit.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "common/addresshelpers.h"
 #include "device/svwpacket.h"
-#include "devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

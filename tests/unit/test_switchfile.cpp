@@ -24,7 +24,7 @@
 #include "platform/files.h"
 #include "tests/support/scriptedprompts.h"
 #include "tests/support/tempfolder.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "device/csdevice.h"
 #include "scan/systembuild.h"
 #include "scan/systemfiles.h"
-#include "tests/unit/scantestsupport.h"
-#include "tests/unit/sessiontestsupport.h"
+#include "tests/support/scantestsupport.h"
+#include "tests/support/sessiontestsupport.h"
 
 namespace {
 

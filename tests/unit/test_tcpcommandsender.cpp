@@ -15,7 +15,7 @@
 #include "platform/timers.h"
 #include "platform/uiwait.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/loopbacksocket.h"
+#include "tests/support/loopbacksocket.h"
 
 namespace {
 

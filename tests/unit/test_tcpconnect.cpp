@@ -13,7 +13,7 @@
 #include "comm/tcpconnect.h"
 #include "platform/messages.h"
 #include "platform/uiwait.h"
-#include "tests/unit/loopbacksocket.h"
+#include "tests/support/loopbacksocket.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "gui/element.h"
 #include "gui/projectelements.h"
 #include "gui/templatechoice.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace {
 

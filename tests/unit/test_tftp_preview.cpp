@@ -7,7 +7,7 @@
 
 #include "comm/workerthread.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/tftp_fakes.h"
+#include "tests/support/tftp_fakes.h"
 
 using namespace tftptest;
 

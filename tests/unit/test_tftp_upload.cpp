@@ -10,7 +10,7 @@
 #include "comm/workerthread.h"
 #include "platform/messages.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/tftp_fakes.h"
+#include "tests/support/tftp_fakes.h"
 
 using namespace tftptest;
 

@@ -15,8 +15,8 @@
 #include "gui/deviceproject.h"
 #include "scan/unitswitchdata.h"
 #include "tests/support/scriptedprompts.h"
-#include "tests/unit/devicetestsupport.h"
-#include "tests/unit/sessiontestsupport.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/sessiontestsupport.h"
 
 namespace {
 

@@ -25,8 +25,8 @@
 #include "comm/webgrab.h"
 #include "comm/workerthread.h"
 #include "platform/uiwait.h"
-#include "tests/unit/tinyhttp.h"
-#include "tests/unit/loopbacksocket.h"
+#include "tests/support/tinyhttp.h"
+#include "tests/support/loopbacksocket.h"
 #include "tests/support/waitfor.h"
 
 extern char** environ;

@@ -21,7 +21,7 @@
 #include "tests/support/netguard.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/waitfor.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 
 namespace zvtest {
 

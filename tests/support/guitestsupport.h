@@ -18,7 +18,7 @@
 #include "gui/elementtimers.h"
 #include "gui/esscene.h"
 #include "gui/texturecache.h"
-#include "tests/unit/devicetestsupport.h"
+#include "tests/support/devicetestsupport.h"
 #include "gui/guiservices.h"
 #include "platform/cstring.h"
 

@@ -14,7 +14,7 @@
 #include "gui/element.h"
 #include "gui/listelement.h"
 #include "gui/guitypes.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 // One line per write: "sub-page|element|property|value" ("" for the main
 // page itself); a write to another main page or with a third page name is

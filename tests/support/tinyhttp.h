@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/unit/loopbacksocket.h"
+#include "tests/support/loopbacksocket.h"
 
 namespace tinyhttp {
 

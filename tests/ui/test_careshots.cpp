@@ -1,7 +1,8 @@
-// The courtroom and monitoring GUIs of the 4K switcher systems drawn after a
-// key press: kept as <build>/artifacts/care_pressed_*.png, each probed where
-// the press changed what is shown (an alarm mark cleared, a route key lit,
-// the reset confirmation opened and closed).
+// The courtroom and monitoring GUIs of the 4K switcher systems, kept as
+// <build>/artifacts/care_*.png: drawn after the state refresh showed a
+// changed state (an alarm mark the refresh shows and hides), and drawn after
+// a key press, each probed where the press changed what is shown (an alarm
+// mark cleared, a route key lit, the reset confirmation opened and closed).
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "common/programfolders.h"
@@ -27,8 +29,8 @@
 #include "platform/files.h"
 #include "tests/support/tempfolder.h"
 #include "tests/support/widgetgrab.h"
-#include "tests/unit/devicetestsupport.h"
-#include "tests/ui/guishots.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/guishots.h"
 
 namespace {
 
@@ -41,30 +43,55 @@ struct ScopedFolders {
     ProgramFolderTexts saved;
 };
 
-// A type-44 switcher of the given care variant with its template set up. The
-// rows carry no addresses: the relayed texts are refused and logged, never sent.
+// The frame's preview setting: the refreshed pictures show the live feeds.
+class CareFrame : public RecordingFrame {
+public:
+    explicit CareFrame(int setting) : preview(setting) {}
+    int GetMmsPreviewSetting() const override { return preview; }
+    int preview;
+};
+
+// How a GUI is set up: the care variant, its units, the device's name, the
+// frame's preview setting, and whether its keys write into a folder of the test's own.
+struct CareSetup {
+    int spec, inputs, outputs;
+    const char16_t* name;
+    int preview;
+    bool ownFolders;
+};
+
+// The refreshed pictures: live feeds on, the program's own folders.
+CareSetup Refreshed(int spec, int inputs, int outputs) { return {spec, inputs, outputs, u"Court 1", 1, false}; }
+// The pressed pictures: no previews; the rows carry no addresses, so the
+// relayed texts are refused and logged, never sent.
+CareSetup Pressed(int spec, int inputs, int outputs) { return {spec, inputs, outputs, u"Care 1", 0, true}; }
+
+// A type-44 switcher of the given care variant with its template set up.
 struct CareGui {
-    RecordingFrame frame;
+    CareFrame frame;
     CSDevice device;
     zvtest::TempFolder folder;
-    ScopedFolders folders{folder.Path()};
+    std::optional<ScopedFolders> folders;
 
-    CareGui(int spec, int inputs, int outputs)
+    explicit CareGui(const CareSetup& s) : frame(s.preview)
     {
+        if (s.ownFolders)
+            folders.emplace(folder.Path());
         device.DeviceType = 44;
-        device.SpecControl = spec;
+        device.SpecControl = s.spec;
         device.ModelName = u"ZV-Model";
-        device.DeviceName = device.NewDeviceName = u"Care 1";
+        device.DeviceName = device.NewDeviceName = s.name;
         device.OwnerFrame = &frame;
-        device.NumInputs = inputs;
-        device.NumOutputs = outputs;
-        for (int n = 1; n <= inputs; ++n) {
+        device.NumInputs = s.inputs;
+        device.NumOutputs = s.outputs;
+        for (int n = 1; n <= s.inputs; ++n) {
             device.Inputs.push_back(std::make_unique<IODeviceInfo>());
             device.Inputs.back()->SysID = n;
         }
-        for (int n = 1; n <= outputs; ++n)
+        for (int n = 1; n <= s.outputs; ++n)
             device.Outputs.push_back(std::make_unique<IODeviceInfo>());
     }
+    CareGui(int spec, int inputs, int outputs) : CareGui(Pressed(spec, inputs, outputs)) {}
     bool Load()
     {
         CDeviceProject* project = zvtest::LoadDefaultGui(device);
@@ -104,6 +131,75 @@ bool Lit(QRgb p) { return qRed(p) > 200 && qGreen(p) > 170 && qBlue(p) < 150; }
 bool Panel(QRgb p) { return qAbs(qRed(p) - 0x24) < 6 && qAbs(qGreen(p) - 0x33) < 6 && qAbs(qBlue(p) - 0x44) < 6; }
 
 }  // namespace
+
+// Each template after the refresh: the alarm mark of the alarmed unit shown,
+// then hidden once the unit is quiet, and what else the refresh shows.
+TEST(CareScreenshots, TheRefreshShowsAndHidesTheAlarmMark)
+{
+    struct Case {
+        const char* what;
+        CareSetup setup;
+        std::function<void(CareGui&)> beforeLoad;  // what the units report before the template loads
+        std::function<void(CareGui&, GuiFields&)> state;
+        size_t alarmed;  // the input whose unit reports the alarm
+        QPoint mark;     // where its alarm mark lies
+        std::optional<int> route;  // the route the refresh reads from the outputs
+        std::string alarmShot, quietShot;
+        std::function<void(CareGui&, GuiFields&)> then;
+    };
+    const Case cases[] = {
+        {"courtroom: the party's alarm and route", Refreshed(2, 4, 3), nullptr,
+         [](CareGui& gui, GuiFields&) {
+             gui.device.Outputs[0]->Input = 1;  // Judge / Defendant
+             gui.device.Outputs[1]->Input = 3;
+             gui.device.Outputs[2]->Input = 2;
+         },
+         0, QPoint(156, 124), 6,  // the plaintiff's alarm mark on its camera button
+         "care_courtroom_alarm.png", "care_courtroom_quiet.png",
+         [](CareGui& gui, GuiFields&) {
+             // The settings page with the volumes the refresh wrote.
+             for (int n = 0; n < 4; ++n)
+                 gui.device.Inputs[static_cast<size_t>(n)]->Volume = 20 * n + 10;
+             gui.device.Outputs[1]->Mute = 1;
+             gui.device.RefreshGui();
+             gui.device.Project->GoToPage(u"Main_Page", u"Settings_Page", u"");
+             gui.Shot("care_courtroom_settings.png");
+         }},
+        // Overview with the live feeds: the four-to-a-row tiles with
+        // previews, the second tile's alarm mark in its corner.
+        {"monitoring: the selected room and its alarm", Refreshed(1, 8, 8),
+         [](CareGui& gui) {
+             gui.device.Inputs[1]->Texts[0] = u"2";
+             gui.device.Inputs[1]->Texts[1] = u"North";
+             gui.device.Inputs[1]->Texts[2] = u"214";
+             gui.device.Inputs[1]->Texts[3] = u"A";
+         },
+         nullptr, 1, QPoint(338, 85), std::nullopt, "care_monitoring_alarm.png", "care_monitoring_quiet.png", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CareGui gui(c.setup);
+        if (c.beforeLoad)
+            c.beforeLoad(gui);
+        ASSERT_TRUE(gui.Load());
+        GuiFields f(gui.device);
+        f.SelectedOutput = 2;
+        if (c.state)
+            c.state(gui, f);
+        gui.device.Inputs[c.alarmed]->Trigger = 1;
+        gui.device.RefreshGui();
+        if (c.route) {
+            EXPECT_EQ(f.CourtroomRoute, *c.route);
+        }
+        EXPECT_TRUE(Red(gui.Shot(c.alarmShot).pixel(c.mark)));
+
+        gui.device.Inputs[c.alarmed]->Trigger = 0;
+        gui.device.RefreshGui();
+        EXPECT_FALSE(Red(gui.Shot(c.quietShot).pixel(c.mark)));
+        if (c.then)
+            c.then(gui, f);
+    }
+}
 
 TEST(CarePressShots, CourtroomAlarmKeyClearsTheMarkAndARouteKeyLights)
 {

@@ -17,8 +17,8 @@
 #include "gui/element.h"
 #include "gui/generated/guisetup4k.h"
 #include "gui/listelement.h"
-#include "tests/unit/devicetestsupport.h"
-#include "tests/unit/guitestsupport.h"
+#include "tests/support/devicetestsupport.h"
+#include "tests/support/guitestsupport.h"
 
 namespace zv4k {
 
