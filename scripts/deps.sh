@@ -9,6 +9,7 @@ packages+=(qt6-svg-dev fonts-dejavu-core)  # the build renders the device-frame 
 packages+=(curl)  # file vault transfers run curl
 packages+=(locales)  # the locale sources from which the number tests build a decimal-comma locale
 packages+=(libpulse-dev pulseaudio pulseaudio-utils)  # audio loopback: libpulse headers for the build (the library is bound at first use), a private PulseAudio daemon and pactl for its tests
+packages+=(xvfb openbox x11-utils)  # the desktop tests: a private X server, a window manager on it, xprop to see it up
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
