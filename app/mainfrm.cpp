@@ -455,6 +455,7 @@ void CMainFrame::ReadWindowPosition()
     if (left == -1 || right == -1 || top == -1 || bottom == -1) {
         PlaceFirstStart();
         m_framePlacement = FramePlacement::FirstStart;
+        m_rectPlaced = geometry();
         return;
     }
     // The keys hold the client area (see WriteSettings), set as such: a frame
@@ -474,6 +475,7 @@ void CMainFrame::ReadWindowPosition()
     }
     setGeometry(area);
     m_framePlacement = FramePlacement::Restored;
+    m_rectPlaced = geometry();
 }
 
 void CMainFrame::PlaceFirstStart()
@@ -514,6 +516,8 @@ void CMainFrame::FitFrameToScreen()
 {
     const FramePlacement placement = m_framePlacement;
     m_framePlacement = FramePlacement::Done;
+    if (geometry() != m_rectPlaced)
+        return;
     if (placement == FramePlacement::FirstStart) {
         PlaceFirstStart();
         return;

@@ -386,7 +386,8 @@ private:
     void PlaceFirstStart();
     // Once the window manager has framed the window (its frame is not known
     // before): the first start placed again with the frame, a restored
-    // position moved down until the title bar is on the screen.
+    // position moved down until the title bar is on the screen; a window
+    // that was moved or sized since its placement stays as it is.
     void FitFrameToScreen();
     // The window manager's frame around the client area; empty while none is known.
     QMargins WindowFrame() const;
@@ -405,6 +406,7 @@ private:
     bool m_bSizedPanes = false;
     enum class FramePlacement { Done, FirstStart, Restored };
     FramePlacement m_framePlacement = FramePlacement::Done;  // what waits for the frame
+    QRect m_rectPlaced;  // the client area that placement set
     bool m_bPrintPreview = false;
 };
 
