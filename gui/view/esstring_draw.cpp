@@ -41,7 +41,7 @@ int VerticalFlags(const ESString& s)
 // Text clipped to its layout rectangle, not wrapped. The clip takes in every
 // device pixel the rectangle touches: a rectangle at a fraction of a pixel
 // would otherwise shave the first or last glyph (an "I" at the left edge
-// went whole).
+// went missing).
 void DrawTextIn(QPainter& p, const QRectF& rect, int flags, const CString& text)
 {
     p.save();
