@@ -14,6 +14,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <map>
 
@@ -462,6 +463,8 @@ void CMainFrame::ReadWindowPosition()
     const int bottom = frameplatform::ProfileInt(u"Window", u"bottom", -1, ini);
     if (left == -1 || right == -1 || top == -1 || bottom == -1) {
         PlaceFirstStart();
+        m_framePlacement = FramePlacement::FirstStart;
+        m_rectPlaced = geometry();
         return;
     }
     // The keys hold the client area (see WriteSettings), set as such: a frame
@@ -480,6 +483,8 @@ void CMainFrame::ReadWindowPosition()
                     std::clamp(area.top(), avail.top(), std::max(avail.top(), maxTop)));
     }
     setGeometry(area);
+    m_framePlacement = FramePlacement::Restored;
+    m_rectPlaced = geometry();
 }
 
 void CMainFrame::PlaceFirstStart()
@@ -491,14 +496,47 @@ void CMainFrame::PlaceFirstStart()
     if (!screen)
         return;
     const QRect avail = screen->availableGeometry();
-    // The window manager's frame around the client area, when it is known yet.
-    const QSize decoration = frameGeometry().size() - geometry().size();
+    // The frame (title bar and borders) goes on the screen too, once it is known.
+    const QMargins frame = WindowFrame();
+    const QSize decoration = QSize(0, 0).grownBy(frame);
     const QSize fit(std::max(std::min(FIRST_START_WIDTH, avail.width() - decoration.width()), 1),
                     std::max(std::min(FIRST_START_HEIGHT, avail.height() - decoration.height()), 1));
-    QRect area(QPoint(0, 0), fit);
-    area.moveCenter(avail.center());
-    area.moveTo(std::max(area.left(), avail.left()), std::max(area.top(), avail.top()));
-    setGeometry(area);
+    QRect outer(QPoint(0, 0), fit.grownBy(frame));
+    outer.moveCenter(avail.center());
+    outer.moveTo(std::max(outer.left(), avail.left()), std::max(outer.top(), avail.top()));
+    setGeometry(outer.marginsRemoved(frame));
+}
+
+QMargins CMainFrame::WindowFrame() const
+{
+    // The platform window's frame, read anew from the window manager after
+    // each change; the widget's own copy can stay from before the frame came.
+    const QWindow* window = windowHandle();
+    if (!window)
+        return {};
+    const QMargins m = window->frameMargins();
+    // Measured against a window manager's frame window not sized yet, a side comes out negative.
+    if (m.left() < 0 || m.top() < 0 || m.right() < 0 || m.bottom() < 0)
+        return {};
+    return m;
+}
+
+void CMainFrame::FitFrameToScreen()
+{
+    const FramePlacement placement = m_framePlacement;
+    m_framePlacement = FramePlacement::Done;
+    if (geometry() != m_rectPlaced)
+        return;
+    if (placement == FramePlacement::FirstStart) {
+        PlaceFirstStart();
+        return;
+    }
+    const QScreen* screen = QGuiApplication::screenAt(geometry().center());
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const int titleTop = geometry().top() - WindowFrame().top();
+    if (screen && titleTop < screen->availableGeometry().top())
+        setGeometry(geometry().translated(0, screen->availableGeometry().top() - titleTop));
 }
 
 void CMainFrame::WriteSettings()

@@ -384,6 +384,13 @@ private:
     void ReadWindowPosition();
     // The first start's placement: 1400x800 where the screen has room for it.
     void PlaceFirstStart();
+    // Once the window manager has framed the window (its frame is not known
+    // before): the first start placed again with the frame, a restored
+    // position moved down until the title bar is on the screen; a window
+    // that was moved or sized since its placement stays as it is.
+    void FitFrameToScreen();
+    // The window manager's frame around the client area; empty while none is known.
+    QMargins WindowFrame() const;
     void WriteSettings();
     void ChooseLocalAdapter(const CString& preferredIp);
     void SetSplashStatus(const QString& text);
@@ -397,6 +404,9 @@ private:
     std::vector<CString> m_creationSteps;
     bool m_bDestroyed = false;
     bool m_bSizedPanes = false;
+    enum class FramePlacement { Done, FirstStart, Restored };
+    FramePlacement m_framePlacement = FramePlacement::Done;  // what waits for the frame
+    QRect m_rectPlaced;  // the client area that placement set
     bool m_bPrintPreview = false;
 };
 

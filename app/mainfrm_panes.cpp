@@ -21,6 +21,9 @@ void CMainFrame::MakeHeldPaneViews()
 bool CMainFrame::event(QEvent* event)
 {
     const bool handled = QMainWindow::event(event);
+    // A window manager's frame shows once the window is up: what waits for it is placed then.
+    if (m_framePlacement != FramePlacement::Done && isVisible() && !WindowFrame().isNull())
+        FitFrameToScreen();
     // Posted from the frame's own paint, so after whatever the paint's
     // watchers posted: the whole window is painted and flushed first.
     if (event->type() == QEvent::Paint && m_bPaneViewsHeld)

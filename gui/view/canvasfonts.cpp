@@ -65,6 +65,15 @@ QFont MakeCanvasFont(const CString& windowsFamily, int pixelSize, int style, boo
     return font;
 }
 
+QFont MakeZoomedCanvasFont(const CString& windowsFamily, double pixelSize, int style, const QPaintDevice& device)
+{
+    QFont font = MakeCanvasFont(windowsFamily, 1, style, true);
+    // Qt takes fractions of a size in points only: points of the device's resolution.
+    const int dpi = device.logicalDpiY() > 0 ? device.logicalDpiY() : 96;
+    font.setPointSizeF(std::max(pixelSize, 0.01) * 72.0 / dpi);
+    return font;
+}
+
 void CCanvasTextMeasurer::MeasurePiece(const ESString& text, const CString& piece, int& width, int& height)
 {
     width = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPaintDevice>
 #include <QString>
 
 #include "gui/esstring.h"
@@ -23,6 +24,9 @@ QString CanvasFontFamilyFor(const CString& windowsFamily, int* weight = nullptr)
 // A font of the given em size in pixels and style bits (bold 1, italic 2,
 // underline 4); `antialias` false draws glyphs one bit per pixel.
 QFont MakeCanvasFont(const CString& windowsFamily, int pixelSize, int style, bool antialias);
+// The same antialiased font at an em of `pixelSize` pixels (a fraction too)
+// on `device`: the size a zoomed text is drawn at.
+QFont MakeZoomedCanvasFont(const CString& windowsFamily, double pixelSize, int style, const QPaintDevice& device);
 
 // Measures pieces of text in a renderer's unzoomed font: the bounding box of
 // the piece laid out without wrapping, truncated to whole pixels.

@@ -38,11 +38,16 @@ int VerticalFlags(const ESString& s)
     }
 }
 
-// Text clipped to its layout rectangle, not wrapped.
+// Text clipped to its layout rectangle, not wrapped. The clip takes in every
+// device pixel the rectangle touches: a rectangle at a fraction of a pixel
+// would otherwise shave the first or last glyph (an "I" at the left edge
+// went missing).
 void DrawTextIn(QPainter& p, const QRectF& rect, int flags, const CString& text)
 {
     p.save();
-    p.setClipRect(rect, Qt::IntersectClip);
+    const QTransform& toDevice = p.transform();
+    const QRect pixels = toDevice.mapRect(rect).toAlignedRect();
+    p.setClipRect(toDevice.inverted().mapRect(QRectF(pixels)), Qt::IntersectClip);
     p.drawText(rect, flags, ToQString(text));
     p.restore();
 }
@@ -92,13 +97,12 @@ void ESString::Draw(QPainter& dc, const CGuiRect& dest, const CGuiRect& src, flo
             return;
         dc.save();
         dc.setRenderHint(QPainter::TextAntialiasing, true);
-        dc.setFont(MakeCanvasFont(m_strFont, m_nSize, m_nStyle, true));
+        // A font of an em of size x zoom, hinted and spaced at the size it is
+        // drawn at: the 100 % font scaled down keeps its 100 % advances, and
+        // small glyphs ran into each other.
+        dc.setFont(MakeZoomedCanvasFont(m_strFont, m_nSize * static_cast<double>(zoom), m_nStyle, *dc.device()));
         dc.setPen(TextColour(*this));
-        // The font at the unzoomed size, scaled with the painter: an em of size x zoom.
-        dc.translate(target.topLeft());
-        dc.scale(zoom, zoom);
-        DrawTextIn(dc, QRectF(0, 0, dest.Width(), dest.Height()), HorizontalFlags(*this) | VerticalFlags(*this),
-                   m_strText);
+        DrawTextIn(dc, target, HorizontalFlags(*this) | VerticalFlags(*this), m_strText);
         dc.restore();
         return;
     }

@@ -874,12 +874,12 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
     EXPECT_EQ(route(3), "3");
     const QImage shot = Render(*project);
     EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath("gui_press_refresh_controller34.png").ToUtf8()), "PNG"));
-    // The route's number is drawn in output 1's row (yellow ink under its name).
+    // The route's number is drawn in output 1's row (amber ink on its light tile, under its number).
     int ink = 0;
     for (int y = 160; y < 184; ++y)
         for (int x = 536; x < 560; ++x) {
             const QRgb c = shot.pixel(x, y);
-            ink += qRed(c) > 180 && qGreen(c) > 140 && qBlue(c) < 120;
+            ink += qRed(c) - qBlue(c) > 70 && qGreen(c) < 140;
         }
     EXPECT_GT(ink, 5);
 

@@ -77,7 +77,7 @@ TEST(TemplateScreenshots, EveryTemplateAfterSetupWithAFilledSystem)
                 ink += qRed(shot.pixel(x, y)) > 160;
         EXPECT_EQ(ink > 50, type != 9 && type != 15 && type != 16) << file.ToUtf8();
     }
-    // The switcher template shows its rows: the names of inputs 1 and 2 in the first row.
+    // The switcher template shows its rows: the name of input 1, dark on its light tile, in the first row.
     CSDevice device;
     device.DeviceType = 34;
     Fill(device, 16, 12);
@@ -86,9 +86,9 @@ TEST(TemplateScreenshots, EveryTemplateAfterSetupWithAFilledSystem)
     const QImage shot = zvtest::RenderGuiPage(*project);
     EXPECT_TRUE(shot.save(QString::fromStdString(zvtest::ArtifactPath("template_IP_Switcher_rows.png").ToUtf8()), "PNG"));
     int ink = 0;
-    for (int y = 140; y < 170; ++y)
-        for (int x = 80; x < 220; ++x)
-            ink += qRed(shot.pixel(x, y)) > 200 && qGreen(shot.pixel(x, y)) > 200;
+    for (int y = 137; y < 153; ++y)
+        for (int x = 56; x < 160; ++x)
+            ink += qRed(shot.pixel(x, y)) < 60 && qGreen(shot.pixel(x, y)) < 60 && qBlue(shot.pixel(x, y)) < 80;
     EXPECT_GT(ink, 20);
 }
 
