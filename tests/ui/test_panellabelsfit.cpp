@@ -38,6 +38,7 @@
 #include "platform/qt/xtptaskpanel.h"
 #include "scan/selection.h"
 #include "tests/support/mainframetest.h"
+#include "tests/support/panelselections.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/widgetgrab.h"
 #include "ui/dialogproperties.h"
@@ -47,60 +48,8 @@ namespace {
 
 using Host = CDialogProperties;
 
-// One selection of each panel, and of each device type whose panel differs
-// by the model it shows (sub-dialogs, rows, labels).
-struct LabelCase {
-    const char* name;
-    int kind;
-    int type, version, subType;
-    Host::Panel panel;
-};
-
-const LabelCase LABEL_CASES[] = {
-    {"empty", PANEL_DEVICE, 1, 0, 0, Host::PANEL_EMPTY},
-    {"lt650", PANEL_DEVICE, 32, 10909, 0, Host::PANEL_LT650},
-    {"lt650j", PANEL_DEVICE, 32, 20000, 0, Host::PANEL_LT650J},
-    {"rq3000", PANEL_DEVICE, 34, 0, 0, Host::PANEL_RQ3000},
-    {"nx2800rx", PANEL_RX_RECORD, 0, 0, 0, Host::PANEL_NX2800RX},
-    {"nx2800tx", PANEL_TX_RECORD, 0, 0, 0, Host::PANEL_NX2800TX},
-    {"virtualrx", PANEL_OUTPUT_ENTRY, 0, 0, 0, Host::PANEL_VIRTUAL_RX},
-    {"virtualtx", PANEL_INPUT_ENTRY, 0, 0, 0, Host::PANEL_VIRTUAL_TX},
-    {"nx470rx_38", PANEL_DEVICE, 38, 0, 0, Host::PANEL_NX470RX},
-    {"nx470rx_40", PANEL_DEVICE, 40, 0, 0, Host::PANEL_NX470RX},
-    {"nx470tx_37", PANEL_DEVICE, 37, 0, 0, Host::PANEL_NX470TX},
-    {"nx470tx_39", PANEL_DEVICE, 39, 0, 0, Host::PANEL_NX470TX},
-    {"nx370rx", PANEL_DEVICE, 42, 0, 0, Host::PANEL_NX370RX},
-    {"nx370tx", PANEL_DEVICE, 41, 0, 0, Host::PANEL_NX370TX},
-    {"orb8x8", PANEL_DEVICE, 11, 0, 0, Host::PANEL_ORB8x8},
-    {"jb8", PANEL_DEVICE, 28, 0, 0, Host::PANEL_JB8},
-    {"jb8_2", PANEL_DEVICE, 31, 0, 0, Host::PANEL_JB8_2},
-    {"zvcam", PANEL_DEVICE, 47, 0, 0, Host::PANEL_ZVCAM},
-    {"vex8x8d", PANEL_DEVICE, 10, 0, 0, Host::PANEL_VEX8x8D},
-    {"fz8x8g_12", PANEL_DEVICE, 12, 0, 0, Host::PANEL_FZ8x8G},
-    {"fz8x8g_13", PANEL_DEVICE, 13, 0, 0, Host::PANEL_FZ8x8G},
-    {"fz8x8g_2_12", PANEL_DEVICE, 12, 0, 1, Host::PANEL_FZ8x8G_2},
-    {"fz8x8g_2_13", PANEL_DEVICE, 13, 0, 1, Host::PANEL_FZ8x8G_2},
-    {"py2_8g_15", PANEL_DEVICE, 15, 0, 0, Host::PANEL_PY2_8G},
-    {"py2_8g_16", PANEL_DEVICE, 16, 0, 0, Host::PANEL_PY2_8G},
-    {"presentation_17", PANEL_DEVICE, 17, 0, 0, Host::PANEL_PRESENTATION},
-    {"presentation_18", PANEL_DEVICE, 18, 0, 0, Host::PANEL_PRESENTATION},
-    {"presentation_19", PANEL_DEVICE, 19, 0, 0, Host::PANEL_PRESENTATION},
-    {"presentation_20", PANEL_DEVICE, 20, 0, 0, Host::PANEL_PRESENTATION},
-    {"presentation_21", PANEL_DEVICE, 21, 0, 0, Host::PANEL_PRESENTATION},
-    {"presentation_22", PANEL_DEVICE, 22, 0, 0, Host::PANEL_PRESENTATION},
-    {"presentation_23", PANEL_DEVICE, 23, 0, 0, Host::PANEL_PRESENTATION},
-    {"presentation_26", PANEL_DEVICE, 26, 0, 0, Host::PANEL_PRESENTATION},
-    {"presentation_27", PANEL_DEVICE, 27, 0, 0, Host::PANEL_PRESENTATION},
-    {"presentationusb_24", PANEL_DEVICE, 24, 0, 0, Host::PANEL_PRESENTATION_USB},
-    {"presentationusb_25", PANEL_DEVICE, 25, 0, 0, Host::PANEL_PRESENTATION_USB},
-    {"qmbstx", PANEL_DEVICE, 46, 0, 0, Host::PANEL_QMBSTX},
-    {"mosaic_43", PANEL_DEVICE, 43, 0, 0, Host::PANEL_MOSAIC},
-    {"mosaic_44", PANEL_DEVICE, 44, 0, 0, Host::PANEL_MOSAIC},
-    {"qdr4x4", PANEL_DEVICE, 29, 0, 0, Host::PANEL_QDR4x4},
-    {"hv4x4prok", PANEL_DEVICE, 30, 0, 0, Host::PANEL_HV4x4PROK},
-};
-
-void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
+using zvtest::PANEL_SELECTIONS;
+using LabelCase = zvtest::PanelSelection;
 
 // The text a button shows: "&x" is "x" underlined, "&&" is "&".
 QString ShownButtonText(const QString& text)
@@ -297,42 +246,25 @@ struct PanelLabelsFit : zvtest::MainFrameTest, ::testing::WithParamInterface<Lab
         // The panel lets go of what it shows before that goes.
         if (frame)
             frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
-        device.reset();
+        objects.device.reset();
         MainFrameTest::TearDown();
     }
     CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
 
-    // What the case selects: a device of its type, or a placeholder or scanned record.
+    // What the case selects, a device with its addresses filled (their edits show them).
     void* Selection(const LabelCase& c)
     {
-        switch (c.kind) {
-        case PANEL_DEVICE:
-            device = std::make_unique<CSDevice>();
-            device->DeviceType = c.type;
-            device->MainVersionNumber = c.version;
-            device->SpecControl = c.subType;
-            device->SetOwnerFrame(frame->DeviceOwner());
-            device->DeviceName = device->NewDeviceName = u"Unit";
+        void* object = objects.Make(c, frame->DeviceOwner());
+        if (CSDevice* device = objects.device.get(); device && object == device) {
             device->MainMAC = device->NewMainMAC = u"00:11:22:33:44:55";
             device->MainIPAddress = device->NewMainIPAddress = u"192.168.001.010";
             device->MainIPMask = device->NewMainIPMask = u"255.255.255.000";
             device->MainIPGateway = device->NewMainIPGateway = u"192.168.001.001";
-            device->Controller = new DeviceController(device.get(), c.type);
-            return device.get();
-        case PANEL_INPUT_ENTRY:
-        case PANEL_OUTPUT_ENTRY:
-            return &entry;
-        case PANEL_TX_RECORD:
-            return &tx;
-        default:
-            return &rx;
         }
+        return object;
     }
 
-    std::unique_ptr<CSDevice> device;
-    IODeviceInfo entry;
-    ScannedTxRecord tx;
-    ScannedRxRecord rx;
+    zvtest::PanelSelectionObjects objects;
 };
 
 TEST_P(PanelLabelsFit, NoLabelOfThePanelOrItsSubDialogsIsCut)
@@ -368,18 +300,20 @@ TEST_P(PanelLabelsFit, NoLabelOfThePanelOrItsSubDialogsIsCut)
 }
 
 // A panel the host can show and the cases above do not select would go unread.
-TEST(PanelLabelsFitCases, SelectEveryPanelTheHostShows)
+// A panel the host can show and the shared selections do not select would go
+// unwalked by every test over them.
+TEST(PanelSelections, SelectEveryPanelTheHostShows)
 {
     for (int slot = 0; slot < Host::PANEL_COUNT; ++slot) {
         if (slot == Host::PANEL_EMPTY_SPARE)
             continue;  // never shown
-        EXPECT_TRUE(std::any_of(std::begin(LABEL_CASES), std::end(LABEL_CASES),
+        EXPECT_TRUE(std::any_of(std::begin(PANEL_SELECTIONS), std::end(PANEL_SELECTIONS),
                                 [slot](const LabelCase& c) { return c.panel == slot; }))
             << Host::PanelClassName(slot) << " in slot " << slot;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachPanel, PanelLabelsFit, ::testing::ValuesIn(LABEL_CASES),
+INSTANTIATE_TEST_SUITE_P(EachPanel, PanelLabelsFit, ::testing::ValuesIn(PANEL_SELECTIONS),
                          [](const ::testing::TestParamInfo<LabelCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
