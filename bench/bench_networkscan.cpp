@@ -144,20 +144,9 @@ private:
 void BM_NetworkScan(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    std::string why;
-    if (!zvtest::InPrivateNetns(&why)) {
-        state.SkipWithError(("refusing to run outside a private network namespace (" + why +
-                             "); run it through tests/netns/zvnet.sh")
-                                .c_str());
+    if (!zvbench::InTestNetwork(state, static_cast<size_t>(count)))
         return;
-    }
     const auto hosts = zvtest::NetnsHosts();
-    if (static_cast<int>(hosts.size()) < count) {
-        state.SkipWithError(("needs " + std::to_string(count) + " hosts: tests/netns/zvnet.sh --hosts " +
-                             std::to_string(count))
-                                .c_str());
-        return;
-    }
     zvbench::App();
     HostsOffTheWire empty(hosts, static_cast<size_t>(count));
     if (!empty.Ok()) {

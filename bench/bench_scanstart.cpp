@@ -66,18 +66,9 @@ bool RunChild(const char* mode, const std::string& folder, Job& job, std::string
 void BM_ScanStart_Stalls(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    std::string why;
-    if (!zvtest::InPrivateNetns(&why)) {
-        state.SkipWithError(("refusing to run outside a private network namespace (" + why +
-                             "); run it through tests/netns/zvnet.sh")
-                                .c_str());
+    if (!zvbench::InTestNetwork(state, static_cast<size_t>(count)))
         return;
-    }
     const auto hosts = zvtest::NetnsHosts();
-    if (hosts.size() < static_cast<size_t>(count)) {
-        state.SkipWithError(("needs tests/netns/zvnet.sh --hosts " + std::to_string(count)).c_str());
-        return;
-    }
     cpu_set_t cores;
     CPU_ZERO(&cores);
     sched_getaffinity(0, sizeof cores, &cores);

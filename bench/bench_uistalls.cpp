@@ -181,30 +181,12 @@ struct Frame {
     }
 };
 
-bool InTestNetwork(benchmark::State& state, size_t hostsNeeded)
-{
-    std::string why;
-    if (!zvtest::InPrivateNetns(&why)) {
-        state.SkipWithError(("refusing to run outside a private network namespace (" + why +
-                             "); run it through tests/netns/zvnet.sh")
-                                .c_str());
-        return false;
-    }
-    if (zvtest::NetnsHosts().size() < hostsNeeded) {
-        state.SkipWithError(("needs " + std::to_string(hostsNeeded) + " hosts: tests/netns/zvnet.sh --hosts " +
-                             std::to_string(hostsNeeded))
-                                .c_str());
-        return false;
-    }
-    return true;
-}
-
 // ---------------------------------------------------------------- scan
 
 void BM_UiStalls_NetworkScan(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
-    if (!InTestNetwork(state, static_cast<size_t>(count)))
+    if (!zvbench::InTestNetwork(state, static_cast<size_t>(count)))
         return;
     const auto hosts = zvtest::NetnsHosts();
     zvbench::App();
@@ -260,7 +242,7 @@ BENCHMARK(BM_UiStalls_NetworkScan)->Arg(256)->Unit(benchmark::kSecond)->UseManua
 
 void BM_UiStalls_TftpUpload(benchmark::State& state)
 {
-    if (!InTestNetwork(state, 1))
+    if (!zvbench::InTestNetwork(state, 1))
         return;
     const auto hosts = zvtest::NetnsHosts();
     char tmpl[] = "/tmp/zvstallsXXXXXX";
@@ -328,7 +310,7 @@ std::string Package(const std::string& model, size_t imageBytes)
 
 void BM_UiStalls_SlowDownload(benchmark::State& state)
 {
-    if (!InTestNetwork(state, 0))
+    if (!zvbench::InTestNetwork(state, 0))
         return;
     tinyhttp::ClearProxyEnvironment();
     const std::string package = Package("ZV-LT650", 48 * 1024 - FIRMWARE_HEADER_SIZE);

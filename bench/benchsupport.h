@@ -1,7 +1,10 @@
 // What the window benchmarks share: the one Qt application of the benchmark
 // program, a scratch program folder with the shipped resources, and the
-// arguments of the simulated units of a network scan.
+// arguments of the simulated units of a network scan, and the check that a
+// benchmark that sends runs inside the test network.
 #pragma once
+
+#include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -14,6 +17,7 @@
 #include "platform/cstring.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
+#include "tests/support/netguard.h"
 
 namespace zvbench {
 
@@ -53,6 +57,26 @@ inline std::vector<std::string> ScanUnitArgs(int i, const char* macPrefix)
                 "ZV-NX470DEC", "--status-form", "unit", "--mac", mac};
     return {"--avoip", i % 2 ? "dec" : "enc", "--name", name, "--group", std::to_string(i + 1), "--mac", mac,
             "--console", "off"};
+}
+
+// True inside the private namespaces of tests/netns/zvnet.sh with at least
+// `hostsNeeded` hosts; otherwise the benchmark is skipped with the reason.
+inline bool InTestNetwork(benchmark::State& state, size_t hostsNeeded)
+{
+    std::string why;
+    if (!zvtest::InPrivateNetns(&why)) {
+        state.SkipWithError(("refusing to run outside a private network namespace (" + why +
+                             "); run it through tests/netns/zvnet.sh")
+                                .c_str());
+        return false;
+    }
+    if (zvtest::NetnsHosts().size() < hostsNeeded) {
+        state.SkipWithError(("needs " + std::to_string(hostsNeeded) + " hosts: tests/netns/zvnet.sh --hosts " +
+                             std::to_string(hostsNeeded))
+                                .c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace zvbench
