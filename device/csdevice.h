@@ -210,10 +210,6 @@ public:
     bool ApplySettings();
     bool ApplySettings(const McChangeList& changed);
     bool ApplySettingsAlt();
-    // True when the controller link can take a write of the settings now
-    // (all of them, or the changed ones); otherwise the user is told what was
-    // not sent and why (a box, and a status log line when there is no link).
-    bool SettingsWriteReadyOrTell(bool all);
     void ResetToFactoryDefault();
     void RebootDevice();
 
@@ -1262,6 +1258,10 @@ public:
     static void SetGuiEventWatcher(CGuiEventWatcher* watcher);
 
 private:
+    // True when the controller link can take a write of the settings now
+    // (all of them, or the changed ones); otherwise the user is told what was
+    // not sent and why (a box, and a status log line when there is no link).
+    bool SettingsWriteReadyOrTell(bool all);
     // The controller link's action when it opens (Connect): reply-time rule
     // on a serial/USB link, TCP rule over TCP.
     int SerialOpenAction(int request, int status) const;
