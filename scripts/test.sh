@@ -19,11 +19,13 @@ summary() {
   else
     echo "build: $((end - started)) s (did not finish)"
   fi
-  local log=build/test/Testing/Temporary/LastTest.log
-  if [ -n "$built" ] && [ -f "$log" ]; then
-    echo "gtest tests: $(grep -c '^\[       OK \]' "$log" || true) passed," \
-      "$(grep -c '^\[  FAILED  \] .*(' "$log" || true) failed," \
-      "$(grep -c '^\[  SKIPPED \] .*(' "$log" || true) skipped"
+  local dir=build/test/Testing/Temporary
+  if [ -n "$built" ] && [ -f "$dir/LastTest.log" ]; then
+    local logs=("$dir/LastTest.log")
+    [ -f "$dir/LastTest_suite.log" ] && logs+=("$dir/LastTest_suite.log")
+    echo "gtest tests: $(cat "${logs[@]}" | grep -c '^\[       OK \]' || true) passed," \
+      "$(cat "${logs[@]}" | grep -c '^\[  FAILED  \] .*(' || true) failed," \
+      "$(cat "${logs[@]}" | grep -c '^\[  SKIPPED \] .*(' || true) skipped"
   fi
   exit $rc
 }
@@ -32,5 +34,11 @@ cmake --preset test >/dev/null
 cmake --build --preset test
 built=$(date +%s)
 # Many tests wait on sockets, timers and namespaces more than they compute.
-ctest --preset test -j "$(( $(nproc) * 2 ))"
+failed=0
+ctest --preset test -j "$(( $(nproc) * 2 ))" -E '^Desktop_' || failed=1
+cp build/test/Testing/Temporary/LastTest.log build/test/Testing/Temporary/LastTest_suite.log
+# The desktop tests wait on a real window manager, which now and then frames the
+# window late (seen about once in four runs, cause not found yet): up to three tries.
+ctest --preset test -R '^Desktop_' --repeat until-pass:3 || failed=1
+[ "$failed" = 0 ]
 tested=$(date +%s)
