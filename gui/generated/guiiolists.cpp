@@ -1,6 +1,8 @@
 // The input and output lists of the generated GUI: row colours by the link
 // state of each row's unit, and the rows' names and addresses.
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -38,9 +40,19 @@ public:
                 m_rowOf.clear();
                 return;
             }
-            for (CElement* target : targets)
-                if (target)
-                    m_rowOf.emplace(Key(target->m_strName), static_cast<int>(i) + 1);  // the first row stays
+            for (CElement* target : targets) {
+                if (!target)
+                    continue;
+                // The index holds views of the names, which outlive it. A
+                // name with a NUL in it compares only up to it: such a
+                // list is searched as a whole.
+                const std::u16string& name = target->m_strName.str();
+                if (name.find(u'\0') != std::u16string::npos) {
+                    m_rowOf.clear();
+                    return;
+                }
+                m_rowOf.emplace(std::u16string_view(name), static_cast<int>(i) + 1);  // the first row stays
+            }
         }
         m_indexed = true;
     }
@@ -54,26 +66,17 @@ public:
             return;
         }
         // No row holds the name: the whole search would find nothing either.
-        const auto it = m_rowOf.find(Key(element));
+        const std::u16string& name = element.str();
+        const size_t nul = name.find(u'\0');
+        const auto it = m_rowOf.find(std::u16string_view(name).substr(0, nul));
         if (it != m_rowOf.end())
             m_list->SetChildProperty(0, element, property, value, it->second);
     }
 
 private:
-    // Names compare up to an embedded NUL (CompareExact): the key blanks what follows it.
-    static CString Key(const CString& name)
-    {
-        std::u16string text = name.str();
-        const size_t nul = text.find(u'\0');
-        if (nul == std::u16string::npos)
-            return name;
-        std::fill(text.begin() + static_cast<std::ptrdiff_t>(nul), text.end(), u'\0');
-        return CString(text);
-    }
-
     CElement* m_list;
     bool m_indexed = false;
-    std::unordered_map<CString, int> m_rowOf;
+    std::unordered_map<std::u16string_view, int> m_rowOf;
 };
 
 // Red: unlinked, not found or not answering; blue: linked; grey while the
