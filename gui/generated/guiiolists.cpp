@@ -21,16 +21,20 @@ using guirefresh::Named;
 // A list's child-property search narrowed to the row it ends in: the first
 // row that holds an element of the name answers, as the search over all rows
 // would, without walking the rows before it for every name (a list of a
-// thousand rows is set row by row). Other containers, and rows that cannot
-// list what they hold, are searched as a whole.
+// thousand rows is set row by row). Only names that begin with one of the
+// two prefixes are indexed, and only such names are searched. Other
+// containers, and rows that cannot list what they hold, are searched as a
+// whole.
 class ChildSearch {
 public:
-    explicit ChildSearch(CElement* list) : m_list(list)
+    ChildSearch(CElement* list, const char16_t* prefix1, const char16_t* prefix2)
+        : m_list(list), m_prefix1(prefix1), m_prefix2(prefix2)
     {
         if (!list || list->m_nKind != GUI_KIND_LIST || !list->m_pListBody)
             return;
         const std::vector<CElement*>& rows = list->m_pListBody->m_rows;
         std::vector<CElement*> targets;
+        m_rowOf.reserve(2 * rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             if (!rows[i])
                 continue;
@@ -43,15 +47,17 @@ public:
             for (CElement* target : targets) {
                 if (!target)
                     continue;
-                // The index holds views of the names, which outlive it. A
-                // name with a NUL in it compares only up to it: such a
-                // list is searched as a whole.
+                // The index holds views of the names, which outlive it.
                 const std::u16string& name = target->m_strName.str();
+                if (!Searched(name))
+                    continue;
+                // A name with a NUL in it compares only up to it: such a
+                // list is searched as a whole.
                 if (name.find(u'\0') != std::u16string::npos) {
                     m_rowOf.clear();
                     return;
                 }
-                m_rowOf.emplace(std::u16string_view(name), static_cast<int>(i) + 1);  // the first row stays
+                m_rowOf.try_emplace(std::u16string_view(name), static_cast<int>(i) + 1);  // the first row stays
             }
         }
         m_indexed = true;
@@ -74,7 +80,14 @@ public:
     }
 
 private:
+    bool Searched(std::u16string_view name) const
+    {
+        return name.starts_with(m_prefix1) || name.starts_with(m_prefix2);
+    }
+
     CElement* m_list;
+    std::u16string_view m_prefix1;
+    std::u16string_view m_prefix2;
     bool m_indexed = false;
     std::unordered_map<std::u16string_view, int> m_rowOf;
 };
@@ -94,7 +107,7 @@ void ColorList(CDeviceProject& project, const std::vector<std::unique_ptr<IODevi
     CElement* e = project.FindElement(list, u"Main_Page", u"", u"");
     if (!e)
         return;
-    ChildSearch search(e);
+    ChildSearch search(e, namePrefix, numberPrefix);
     for (int i = 0; i < count && i < static_cast<int>(table.size()); ++i) {
         const IODeviceInfo* row = table[static_cast<size_t>(i)].get();
         if (!row)
@@ -112,7 +125,7 @@ void FillList(CDeviceProject& project, const std::vector<std::unique_ptr<IODevic
     CElement* e = project.FindElement(list, u"Main_Page", u"Switcher_Page", u"");
     if (!e)
         return;
-    ChildSearch search(e);
+    ChildSearch search(e, namePrefix, addressPrefix);
     for (int i = 0; i < static_cast<int>(table.size()) && i < count; ++i) {
         const IODeviceInfo* row = table[static_cast<size_t>(i)].get();
         if (!row)
