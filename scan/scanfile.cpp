@@ -506,6 +506,13 @@ bool CScanFile::LoadScanFile(const CString& name)
         return false;
     }
     m_singleConn.ResetForScanFile();
+    // The selections the read makes leave the Devices tree alone: the
+    // caller rebuilds it once, with the other views, after the read.
+    struct TreeHold {
+        CDeviceSelection& selection;
+        explicit TreeHold(CDeviceSelection& s) : selection(s) { selection.HoldTreeRefresh(true); }
+        ~TreeHold() { selection.HoldTreeRefresh(false); }
+    } treeHold(m_selection);
     bool ok = false;
     ReadCheck check(used);
     try {
@@ -715,20 +722,14 @@ bool CScanFile::ReadScanState(const Json::Value& root, ReadCheck& check)
                                                           u" is a switcher without inputs; it is not kept.");
     }
     CopyVideoWallMarks();
-    m_host.RefreshDevicesTree(1);
     m_netScan.BuildSelectableDeviceList();
     RestoreSelection(savedIp);
     return true;
 }
 
-void CScanFile::Select(CSDevice* switcher)
-{
-    m_selection.SelectController(switcher, 1);
-    if (CSDevice* controller = m_ctx.m_pSelectedController) {
-        m_host.RefreshDeviceSelectPage(controller);
-        m_host.RefreshGui(controller);
-    }
-}
+// The selection loads the controller's GUI, and the load refreshes it and
+// its device-selection page.
+void CScanFile::Select(CSDevice* switcher) { m_selection.SelectController(switcher, 1); }
 
 void CScanFile::OpenGui(CSDevice* device)
 {
