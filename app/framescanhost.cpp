@@ -15,6 +15,7 @@
 #include "dialogs/dialogusbscan.h"
 #include "dialogs/dialogusbselect.h"
 #include "dialogs/dialogwait.h"
+#include "gui/generated/guisetup_steps.h"
 
 // ---- status log and modes ----------------------------------------------------------
 
@@ -93,7 +94,12 @@ void CFrameScanHost::LoadDeviceTemplate(CSDevice* device)
     const bool mayWait = !device || (device->SpecControl != 1 && device->SpecControl != 2);
     RunOrHold(
         [this, device] {
-            if (!device || IsKnownDevice(device))
+            if (device && !IsKnownDevice(device))
+                return;
+            if (m_bGuiInTurns && device && GrowsInputOutputRows(*device) && device->SpecControl != 1 &&
+                device->SpecControl != 2)
+                m_frame.m_wndCanvas.LoadDeviceTemplateInTurns(device);
+            else
                 m_frame.m_wndCanvas.LoadDeviceTemplate(device);
         },
         mayWait);

@@ -91,6 +91,9 @@ public:
     // units and logs their duplicates. The dialog's end (OK enabled) waits
     // for them, and they all have run when the dialog returns.
     bool HasHeldGuiWork() const { return !m_heldGui.empty(); }
+    // While set, a switcher whose GUI grows rows is loaded with its set-up in
+    // turns after the first paint (the start that reads a scan file).
+    void BuildGuiInTurns(bool inTurns) { m_bGuiInTurns = inTurns; }
 
 private:
     // The scan's side of the open network scan dialog: everything is passed
@@ -122,6 +125,7 @@ private:
     ScanDialogRelay* m_pScanRelay = nullptr;    // while the network scan dialog runs
     std::vector<std::function<void()>> m_heldGui;
     bool m_bHeldGuiQueued = false;
+    bool m_bGuiInTurns = false;
 
     CMainFrame& m_frame;
 };

@@ -347,7 +347,12 @@ int CMainFrame::OnCreate()
         m_session.m_waits.m_nStatusReadFlag = 1;
     // A scan file that is read opens the IP System of the last run again as
     // it makes the scan state anew; without one it is opened here.
-    if (!m_session.LoadScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js"))
+    // The scanned switcher's GUI is set up after the first paint, in turns.
+    m_scanHost.BuildGuiInTurns(true);
+    const bool scanFileRead =
+        m_session.LoadScanFile(u"Scan_" + FormatIp3Digit(m_session.m_scan.m_strScannedNetwork) + u".js");
+    m_scanHost.BuildGuiInTurns(false);
+    if (!scanFileRead)
         m_systemCommands.ReopenSystem();
     m_session.m_waits.m_nStatusReadFlag = savedFlag;
     Step("scan file");

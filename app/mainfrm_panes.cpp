@@ -16,6 +16,8 @@ void CMainFrame::MakeHeldPaneViews()
     m_bPaneViewsHeld = false;
     for (int id = ID_PANE_DEVICES; id <= ID_PANE_TOOL8; ++id)
         m_layouts.OnDockingPaneNotify(1, id);
+    // The controller GUI the start left to be set up follows in turns of its own.
+    m_wndCanvas.RunTemplateBuildTurns();
 }
 
 bool CMainFrame::event(QEvent* event)

@@ -41,6 +41,7 @@ CChildView::CChildView() = default;
 
 CChildView::~CChildView()
 {
+    m_pBuild.reset();  // while the timer slots it stops are still there
     // The window belongs to its parent and may outlive the view: it calls no handler after this.
     if (auto* wnd = qobject_cast<CCanvasWnd*>(m_pWnd.data()))
         wnd->DetachView();

@@ -103,7 +103,17 @@ public:
     QImage m_windowImage;
 
     // ---- template loader and preview mode ----
+    // A load ends a build in turns that has not finished.
     void LoadDeviceTemplate(CSDevice* device);
+    // The same load with the set-up in later turns of the event loop, a
+    // bounded number of rows a turn, once RunTemplateBuildTurns has been
+    // called (after the first paint): the template is read now, and the set-up
+    // project is shown when it is complete, as LoadDeviceTemplate shows it.
+    // Until then the device has no GUI project and the canvas shows what it showed.
+    void LoadDeviceTemplateInTurns(CSDevice* device);
+    void RunTemplateBuildTurns();
+    bool IsTemplateBuildPending() const { return m_pBuild != nullptr; }
+    static constexpr int BUILD_ROWS_PER_TURN = 64;
     bool SetPreviewMode(bool on);
     bool IsPreviewMode() const { return m_bPreview; }
     // The template file of a device by type code and variant; empty: none.
@@ -218,6 +228,16 @@ public:
     mutable int m_nDecodedPictures = 0;
     CString m_strPictureFolder;
     CDeviceProject* m_pProject = nullptr;  // shown project, owned by its device
+    struct TemplateBuild;
+    std::shared_ptr<TemplateBuild> m_pBuild;  // LoadDeviceTemplateInTurns
+    bool m_bBuildTurnsMayRun = false;
+    // The device's template read into a new project, not set up; null with
+    // `keep` set when the canvas keeps what it shows.
+    CDeviceProject* ReadTemplateProject(CSDevice& device, bool& keep);
+    // Shows the project (null: none) of the device in place of the one on show.
+    void ShowLoadedProject(CSDevice* device, CDeviceProject* project, bool setUp);
+    void QueueBuildTurn();
+    void StepTemplateBuild(int rows);
     int m_nOwnerDeviceType = 0;
     int m_bActivate[4] = {0, 1, 1, 1};
     CGuiRect m_rectPage;

@@ -3,6 +3,7 @@
 // owns, adapted by the device, shown from "Main_Page" and run as an emulator.
 #include "gui/view/childview.h"
 
+#include <QTimer>
 #include <QWidget>
 
 #include <json/json.h>
@@ -15,6 +16,7 @@
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "gui/generated/guisetup_steps.h"
 #include "gui/projectelements.h"
 #include "gui/templatechoice.h"
 #include "platform/files.h"
@@ -97,41 +99,131 @@ void CChildView::ForgetProject(CDeviceProject* project)
     Invalidate(true);
 }
 
+// A project being set up in turns, not shown and not the device's yet.
+struct CChildView::TemplateBuild {
+    TemplateBuild(CChildView& v, CSDevice& d, CDeviceProject* p)
+        : view(v), device(d), project(p), steps(std::make_unique<CGuiSetupSteps>(d, *p))
+    {
+    }
+    ~TemplateBuild()
+    {
+        steps.reset();  // its held list layouts first: they are the project's
+        if (project) {
+            view.StopProjectTimers(*project);
+            delete project;
+        }
+    }
+    CChildView& view;
+    CSDevice& device;
+    CDeviceProject* project;
+    std::unique_ptr<CGuiSetupSteps> steps;
+};
+
+CDeviceProject* CChildView::ReadTemplateProject(CSDevice& device, bool& keep)
+{
+    keep = false;
+    const CString file = TemplateFileName(device);
+    if (file.IsEmpty()) {
+        // No template for this type. The GUI on show belongs to the
+        // device shown before, whose link the selection has just closed:
+        // the canvas is cleared rather than left running it.
+        keep = !m_pProject;
+        return nullptr;
+    }
+    const CString folder = ProgramFolders().ResFolder;
+    CString name = platform::FindNameNoCase(folder, file);
+    std::string text;
+    if (name.IsEmpty() || !platform::ReadWholeFile(folder + name, text))
+        return nullptr;
+    Json::Value root;
+    std::string errors;
+    if (!ParseTemplate(text, root, errors)) {
+        // The canvas keeps what it shows; the log says why.
+        if (m_pOwner)
+            m_pOwner->LogTimed(u"Controller GUI template \"" + file + u"\" is not valid JSON: " + FirstLine(errors) +
+                               u"\r\n");
+        keep = true;
+        return nullptr;
+    }
+    auto* project = new CDeviceProject(&device, (m_pOwner ? m_pOwner->DeviceOwner() : nullptr));
+    // A document the reader refuses leaves the project empty; it is shown all the same.
+    project->ReadJson(root, 0, false);
+    return project;
+}
+
 void CChildView::LoadDeviceTemplate(CSDevice* device)
 {
+    m_pBuild.reset();
     if (m_pOwner)
         m_pOwner->StopPreviewCaptures();
 
     CDeviceProject* project = nullptr;
     if (device) {
-        const CString file = TemplateFileName(*device);
-        if (file.IsEmpty()) {
-            // No template for this type. The GUI on show belongs to the
-            // device shown before, whose link the selection has just closed:
-            // the canvas is cleared rather than left running it.
-            if (!m_pProject)
-                return;
-        } else {
-            const CString folder = ProgramFolders().ResFolder;
-            CString name = platform::FindNameNoCase(folder, file);
-            std::string text;
-            if (!name.IsEmpty() && platform::ReadWholeFile(folder + name, text)) {
-                Json::Value root;
-                std::string errors;
-                if (!ParseTemplate(text, root, errors)) {
-                    // The canvas keeps what it shows; the log says why.
-                    if (m_pOwner)
-                        m_pOwner->LogTimed(u"Controller GUI template \"" + file + u"\" is not valid JSON: " +
-                                               FirstLine(errors) + u"\r\n");
-                    return;
-                }
-                project = new CDeviceProject(device, (m_pOwner ? m_pOwner->DeviceOwner() : nullptr));
-                // A document the reader refuses leaves the project empty; it is shown all the same.
-                project->ReadJson(root, 0, false);
-            }
-        }
+        bool keep = false;
+        project = ReadTemplateProject(*device, keep);
+        if (keep)
+            return;
     }
+    ShowLoadedProject(device, project, true);
+}
 
+void CChildView::LoadDeviceTemplateInTurns(CSDevice* device)
+{
+    m_pBuild.reset();
+    if (!device || !m_pWnd) {
+        LoadDeviceTemplate(device);
+        return;
+    }
+    bool keep = false;
+    CDeviceProject* project = ReadTemplateProject(*device, keep);
+    if (keep)
+        return;
+    if (!project) {
+        if (m_pOwner)
+            m_pOwner->StopPreviewCaptures();
+        ShowLoadedProject(device, nullptr, true);
+        return;
+    }
+    m_pBuild = std::make_shared<TemplateBuild>(*this, *device, project);
+    if (m_bBuildTurnsMayRun)
+        QueueBuildTurn();
+}
+
+void CChildView::RunTemplateBuildTurns()
+{
+    m_bBuildTurnsMayRun = true;
+    QueueBuildTurn();
+}
+
+void CChildView::QueueBuildTurn()
+{
+    if (!m_pBuild || !m_pWnd)
+        return;
+    // A timer, not a posted call, so that the window's own timers and input
+    // run between the turns.
+    std::weak_ptr<TemplateBuild> build = m_pBuild;
+    QTimer::singleShot(1, m_pWnd.data(), [this, build] {
+        if (const auto b = build.lock(); b && b == m_pBuild)
+            StepTemplateBuild(BUILD_ROWS_PER_TURN);
+    });
+}
+
+void CChildView::StepTemplateBuild(int rows)
+{
+    if (!m_pBuild->steps->Step(rows)) {
+        QueueBuildTurn();
+        return;
+    }
+    const std::shared_ptr<TemplateBuild> done = std::move(m_pBuild);
+    CDeviceProject* project = done->project;
+    done->project = nullptr;  // the device holds it now
+    if (m_pOwner)
+        m_pOwner->StopPreviewCaptures();
+    ShowLoadedProject(&done->device, project, false);
+}
+
+void CChildView::ShowLoadedProject(CSDevice* device, CDeviceProject* project, bool setUp)
+{
     if (m_pProject) {
         SetPreviewMode(false);
         m_pProject->ActivatePages(kNoPages);
@@ -140,6 +232,8 @@ void CChildView::LoadDeviceTemplate(CSDevice* device)
     if (m_pOwner && !m_pWnd) {
         // The frame has no window yet: the project on show stays, the new
         // one is not used and nobody else holds it.
+        if (project && device && device->Project == project)
+            device->Project = nullptr;
         delete project;
         return;
     }
@@ -152,7 +246,8 @@ void CChildView::LoadDeviceTemplate(CSDevice* device)
         FreeProject(previous);
 
     if (project) {
-        device->SetupGuiTemplate(project);
+        if (setUp)
+            device->SetupGuiTemplate(project);
         project->ActivatePages(static_cast<int>(m_nActivateMask));
         SetPreviewMode(true);
         device->RefreshGui();

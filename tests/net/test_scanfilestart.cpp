@@ -28,6 +28,7 @@
 #include "gui/element.h"
 #include "platform/files.h"
 #include "ui/commandids.h"
+#include "tests/support/controllergui.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -81,6 +82,7 @@ protected:
         frame->m_wndCanvas.SetTimerHost(&ticks);
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
+        ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->m_wndCanvas));
         ASSERT_TRUE(zvtest::PumpPosted());
     }
     void Close()

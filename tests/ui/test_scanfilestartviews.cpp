@@ -1,7 +1,7 @@
 // The real main frame started in a folder whose last session left a scan of
 // encoders and decoders: the Devices, IP Receivers and IP Transmitters trees
 // are built once for the file's units, and the scanned switcher's GUI is
-// shown with them.
+// shown with them once it is set up, after the first paint.
 #include <gtest/gtest.h>
 
 #include <QTreeWidget>
@@ -20,6 +20,7 @@
 #include "device/csdevice.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
+#include "tests/support/controllergui.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/tempfolder.h"
@@ -108,11 +109,13 @@ TEST_F(ScanFileStartViews, TheStartBuildsTheUnitTreesOnceAndShowsTheScannedSwitc
         CScanContext& scan = frame->m_session.m_scan;
         ASSERT_EQ(scan.m_nTxCount, UNITS);
         ASSERT_EQ(scan.m_nRxCount, UNITS);
+        EXPECT_EQ(scan.GetSwitcher(0)->Project, nullptr) << "the switcher's GUI was set up before the first paint";
         // The reset's rebuild of empty trees, then the one of the read's units.
         EXPECT_EQ(Rebuilds() - emptyRebuilds, 2 * 3) << "each of the three trees is rebuilt once for the units";
 
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
+        ASSERT_TRUE(zvtest::PumpUntilControllerGuiBuilt(frame->m_wndCanvas));
         ASSERT_TRUE(zvtest::PumpPosted());
         const struct {
             QTreeWidget* tree;
