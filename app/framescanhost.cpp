@@ -318,6 +318,9 @@ INT_PTR CFrameScanHost::RunNetworkScanDialog(const CString& networkText)
     ScanDialogRelay relay(*this, dlg);
     m_pScanRelay = &relay;
     m_frame.m_session.m_netScan.SetScanDialog(&relay);
+    // The discovery replies held during the start's pauses are read inside the
+    // dialog, after its opening has filled the probe list.
+    m_frame.m_messageTarget.PostMessage(platform::WM_SCANPORT_DATA, 0, 0);
     const INT_PTR result = dlg.DoModal();
     m_frame.m_session.m_netScan.SetScanDialog(nullptr);
     m_pScanRelay = nullptr;

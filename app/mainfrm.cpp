@@ -908,6 +908,8 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 bool CMainFrame::OnClose()
 {
+    // A scan start still pausing would open its dialog over the close's prompts.
+    m_session.m_netScan.CancelScanStart();
     m_designer.EndCanvasModes();
     if (!m_session.m_singleConn.ConfirmSaveProject())
         return false;

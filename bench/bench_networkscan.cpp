@@ -35,6 +35,7 @@
 #include "platform/modal.h"
 #include "platform/resources.h"
 #include "scan/networkscan.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/unitsim.h"
 
@@ -171,7 +172,7 @@ void BM_NetworkScan(benchmark::State& state)
         }
         ScanPrompts prompts(additional ? CString(u"10.77.1.0") : CString());
         const auto start = std::chrono::steady_clock::now();
-        frame->OnCmdMsg(492);
+        zvtest::RunScanCommand(*frame, 120000);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
         if (!prompts.m_error.empty() || prompts.m_finishedMs < 0) {

@@ -43,6 +43,7 @@
 #include "platform/modal.h"
 #include "platform/qt/qtplatform.h"
 #include "platform/resources.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/simprocess.h"
 #include "tests/support/unitsim.h"
@@ -283,7 +284,7 @@ ScanRun RunScan(const zvtest::NetnsHost* flooder)
     {
         platform::qt::QtPlatform platform;  // the program's own waits, as it runs them
         ScanPrompts prompts;
-        f.OnCmdMsg(492);
+        zvtest::RunScanCommand(f, 120000);
         if (!prompts.m_error.empty() || !prompts.m_ended) {
             run.error = prompts.m_error.empty() ? "the scan did not end" : prompts.m_error;
             return run;

@@ -45,6 +45,7 @@
 #include "platform/modal.h"
 #include "platform/qt/qtuiwaiter.h"
 #include "platform/resources.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/peerready.h"
 #include "tests/support/simprocess.h"
@@ -215,7 +216,7 @@ void BM_UiStalls_NetworkScan(benchmark::State& state)
         Prompts prompts;
         TickGaps gaps;
         const auto start = std::chrono::steady_clock::now();
-        f.frame->OnCmdMsg(492);
+        zvtest::RunScanCommand(*f.frame, 120000);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         gaps.Stop();
         state.SetIterationTime(seconds);

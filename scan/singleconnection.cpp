@@ -141,7 +141,7 @@ CSDevice* CSingleConnection::MakeConnectedDevice()
 
 void CSingleConnection::OnConnectByIp()
 {
-    if (!ConfirmSaveProject())
+    if (!BeginConnection())
         return;
     ClearPanelAndCanvas();
     ReleaseAndForgetLists(true);
@@ -193,7 +193,7 @@ bool CSingleConnection::RefillUsbPortList(CUsbSelectChoice* choice, bool& anyPor
 
 void CSingleConnection::OnUsbDevice()
 {
-    if (!ConfirmSaveProject())
+    if (!BeginConnection())
         return;
     ClearPanelAndCanvas();
     ReleaseAndForgetLists(true);
@@ -245,7 +245,7 @@ void CSingleConnection::OnUsbDevice()
 
 void CSingleConnection::OnRs232Device()
 {
-    if (!ConfirmSaveProject())
+    if (!BeginConnection())
         return;
     // The selectable list stays; entries into the deleted lists are dropped
     // with them.
@@ -360,6 +360,14 @@ void CSingleConnection::ResetForScanFile()
     m_host.LoadSwitchFiles();
     m_host.ReloadSystemList();
     m_host.RefreshDevicesTree(0);
+}
+
+bool CSingleConnection::BeginConnection()
+{
+    // A network scan start still pausing is replaced by the connection: its
+    // steps would broadcast and open the scan dialog over this command's.
+    m_timers.KillTimer(TIMER_KEY_SCAN_START);
+    return ConfirmSaveProject();
 }
 
 bool CSingleConnection::ConfirmSaveProject() { return ConfirmSaveIoLinkDevice() && m_host.ConfirmSaveProject(); }

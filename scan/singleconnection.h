@@ -170,6 +170,8 @@ public:
     static constexpr UINT RESCAN_PASS_MS = 10;
 
 private:
+    // The connection commands' start: ends a pausing scan start, asks to save.
+    bool BeginConnection();
     // The commands' shared steps; each says which of its steps it runs.
     void ClearPanelAndCanvas();
     void ReleaseAndForgetLists(bool emptySelectable);

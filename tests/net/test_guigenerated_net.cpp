@@ -49,6 +49,7 @@
 #include "platform/qt/qtuiwaiter.h"
 #include "platform/uiwait.h"
 #include "scan/selection.h"
+#include "tests/support/framescan.h"
 #include "tests/support/consolelog.h"
 #include "tests/support/netguard.h"
 #include "tests/support/peerready.h"
@@ -140,7 +141,7 @@ protected:
             ticks.SetScale(1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
     }
 
     QTemporaryDir dir;

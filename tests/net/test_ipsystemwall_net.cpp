@@ -24,6 +24,7 @@
 #include "dialogs/newsystemdialogs.h"
 #include "dialogs/scanprogressdlg.h"
 #include "platform/resources.h"
+#include "tests/support/framescan.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
@@ -89,7 +90,7 @@ protected:
             ticks.SetScale(1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
         ASSERT_EQ(frame->m_session.m_scan.m_arrDecoders.size(), 3u) << frame->m_session.m_log.m_strLog.ToUtf8();
     }
     // "Build from Scan" of the family, under the name.

@@ -26,6 +26,7 @@
 #include "dialogs/scanprogressdlg.h"
 #include "platform/folders.h"
 #include "platform/resources.h"
+#include "tests/support/framescan.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/netguard.h"
@@ -140,7 +141,7 @@ TEST_F(FrameScan, ScanFindsTheUnitsFillsThePanesAndIsRestoredAtTheNextStart)
     {
         zvtest::ScriptedPrompts prompts;
         ScriptScan(prompts);
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
     }
     ASSERT_TRUE(scanDialogSeen);
     CMainFrame& f = *frame;
@@ -275,6 +276,36 @@ TEST_F(FrameScan, ConnectionByIpAddressTestsTheUnitThenMakesTheSingleDevice)
     EXPECT_EQ(frame->m_session.m_singleConn.m_strLastIp, u"010.077.000.011");
 }
 
+// Scan on the shown window returns while its start pauses before the
+// broadcasts: the window goes on taking input, and closing it then cancels
+// the start, so that no scan packet goes out and no scan dialog opens.
+TEST_F(FrameScan, ScanReturnsDuringItsPausesAndTheWindowsCloseCancelsTheStart)
+{
+    SimUnit tx(hosts[0], {"--avoip", "enc", "--name", "TX-Rack", "--group", "5", "--console", "off"});
+    ASSERT_TRUE(tx.Ready());
+    Create();
+    frame->resize(1366, 768);
+    frame->show();
+    ASSERT_TRUE(zvtest::PumpUntil([&] { return !frame->m_bPaneViewsHeld; }));
+    CMainFrame& f = *frame;
+    {
+        // The scan dialog is not scripted: were it to open, the test fails.
+        zvtest::ScriptedPrompts prompts;
+        prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
+        ASSERT_TRUE(f.OnCmdMsg(492));
+        EXPECT_TRUE(f.m_session.m_netScan.IsScanStarting());
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.m_session.m_log.m_strLog.Find(u"T >> \"Scan\""), -1);
+
+        EXPECT_TRUE(f.close());
+        EXPECT_FALSE(f.m_session.m_netScan.IsScanStarting());
+        ASSERT_TRUE(zvtest::PumpPosted());
+    }
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(f.m_session.m_log.m_strLog.Find(u"T >> \"Scan\""), -1) << f.m_session.m_log.m_strLog.ToUtf8();
+    EXPECT_EQ(f.m_session.m_scan.m_nTxCount, 0);
+}
+
 // An audio matrix answers the scan's probe with its status report, which
 // names no unit. The scan opens its panel: nothing there is marked changed;
 // then its session reads the unit, and the pane shows the unit's name.
@@ -292,7 +323,7 @@ TEST_F(FrameScan, AnAudioMatrixTheScanOpensShowsNothingChangedThenItsName)
     {
         zvtest::ScriptedPrompts prompts;
         ScriptScan(prompts);
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
     }
     CMainFrame& f = *frame;
     const auto log = [&] { return f.m_session.m_log.m_strLog.ToUtf8(); };

@@ -35,6 +35,7 @@
 #include "platform/qt/qtuiwaiter.h"
 #include "platform/resources.h"
 #include "scan/scancontext.h"
+#include "tests/support/framescan.h"
 #include "tests/support/mouseevents.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
@@ -96,7 +97,7 @@ protected:
                 EXPECT_TRUE(zvtest::PumpUntil([&] { return d.IsItemEnabled(IDC_PROGRESS_OK); }, 120000));
                 EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
             });
-            ASSERT_TRUE(frame->OnCmdMsg(492));
+            ASSERT_TRUE(zvtest::RunScanCommand(*frame));
         }
         ASSERT_EQ(frame->m_session.m_scan.m_nRxCount, 1);
         ASSERT_EQ(frame->m_session.m_scan.m_nTxCount, 1);

@@ -28,6 +28,7 @@
 #include "gui/element.h"
 #include "platform/files.h"
 #include "ui/commandids.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -99,7 +100,7 @@ protected:
             ticks.SetScale(1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
         ASSERT_TRUE(zvtest::PumpPosted());
     }
     // What the canvas shows of the controller on it: its title and the

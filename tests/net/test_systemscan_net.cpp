@@ -23,6 +23,7 @@
 #include "dialogs/dialognetselect.h"
 #include "dialogs/scanprogressdlg.h"
 #include "platform/resources.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -186,7 +187,7 @@ TEST_F(SystemScan, UnitsBecomeTheStandingSwitchersWithTheirDuplicatesAndTrees)
             status1 = d.GetItemText(IDC_PROGRESS_STATUS1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
     }
     CMainFrame& f = *frame;
     CScanContext& scan = f.m_session.m_scan;

@@ -29,6 +29,7 @@
 #include "dialogs/dialognetselect.h"
 #include "dialogs/scanprogressdlg.h"
 #include "platform/messages.h"
+#include "tests/support/framescan.h"
 #include "tests/support/netguard.h"
 #include "tests/support/programfolders.h"
 #include "tests/support/qtpump.h"
@@ -262,7 +263,7 @@ TEST_F(TwoAdapters, ScanOnTheSecondAdapterReachesItsNetworkOnly)
             ticks.SetScale(1);
             EXPECT_TRUE(d.ClickItem(IDC_PROGRESS_OK));
         });
-        ASSERT_TRUE(frame->OnCmdMsg(492));
+        ASSERT_TRUE(zvtest::RunScanCommand(*frame));
     }
     ASSERT_TRUE(chosen);
 
