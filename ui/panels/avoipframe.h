@@ -11,6 +11,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include <QFont>
@@ -20,6 +21,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QLineEdit;
 class QPlainTextEdit;
 
 // Type codes of the AV-over-IP units shown on this frame.
@@ -56,6 +58,25 @@ struct AvoipPortControls {
     QComboBox* configuration = nullptr;                 // 1552 + i
     QComboBox* irMode = nullptr;                        // 1555 + i
     QPushButton* apply = nullptr;                       // 1596 + i "Apply Settings"
+};
+
+// The head groups of a frame panel and their read-only texts that the
+// panels fill again. Null until built.
+struct AvoipHeadGroups {
+    platform::qt::CXTPTaskPanelGroup* info = nullptr;
+    platform::qt::CXTPTaskPanelGroup* mainFirmware = nullptr;
+    platform::qt::CXTPTaskPanelGroup* videoFirmware = nullptr;
+    QLineEdit* mainVersion = nullptr;   // "F/W Version:"
+    QLineEdit* videoVersion = nullptr;  // "Video F/W Version:"
+    QLineEdit* releaseDate = nullptr;   // "F/W Release Date:"
+    QLineEdit* bootVersion = nullptr;   // "Bootloader Version:"
+    QLineEdit* mainFirmwareTexts[4] = {};   // file, model, version, release
+    QLineEdit* videoFirmwareTexts[4] = {};  // file, model, version, release
+};
+
+struct AvoipNetworkGroups {
+    platform::qt::CXTPTaskPanelGroup* main = nullptr;   // "Main Network Settings"
+    platform::qt::CXTPTaskPanelGroup* video = nullptr;  // "Video Network Settings"
 };
 
 // The task-panel items of one control-port group that the panels remove
@@ -711,15 +732,28 @@ protected:
 
 protected:
 
-    // ---- NX370 decoder and encoder groups ----
+    // ---- the groups every panel of the frame builds alike ----
 protected:
-    // Groups 1 to 3 of both NX370 panels: information under `title`, main and
-    // video firmware; returns the information group.
-    platform::qt::CXTPTaskPanelGroup* BuildNx370HeadGroups(const CString& title);
+    // A shared row of those groups, added by the frame's AddField;
+    // `typable`: its edit takes typing before any unit is shown.
+    struct GroupRow {
+        PanelField field;
+        bool typable = false;
+    };
+    // The NX370 panels' name and system ID: the ID is editable from the
+    // start, in every state of the unit.
+    static const GroupRow NX370_IDENTITY_ROWS[2];
+    // The addresses under the MAC row and its box, in group order.
+    static const GroupRow MAIN_NETWORK_ROWS[4];
+    static const GroupRow VIDEO_NETWORK_ROWS[3];
+    void AddGroupRows(platform::qt::CXTPTaskPanelGroup* group, std::span<const GroupRow> rows);
+    // Information under `title` (the name and ID rows `identity`, then
+    // `spacer` before "Apply Name and ID"), main and video firmware.
+    AvoipHeadGroups BuildHeadGroups(const CString& title, std::span<const GroupRow> identity, const CString& spacer);
     // "Main Network Settings" and "Video Network Settings".
-    void BuildNx370NetworkGroups();
+    AvoipNetworkGroups BuildNetworkGroups();
     // "Control Port %d" of port index i with its sub-dialogs.
-    void BuildNx370PortGroup(int i);
+    void BuildPortGroup(int i);
     // Port index i filled from the edited values, its tail placed.
     void ShowNx370Port(int i, CSDevice& device);
     // The running write pass: its depth and whether a command found no route.
