@@ -243,6 +243,10 @@ protected:
     void PlacePortTail(int i, CSDevice& device, bool clampStop);
     // The RS-232 lists of port i from the edited serial settings.
     void ShowPortSerial(int i, CSDevice& device, bool clampStop);
+    // The RS-232 lists of port i showing these settings; `variant2`: the
+    // "-II" units' lists (8 data bits, stop 1 or 2); `clampStop`: as above,
+    // once the stop list is filled.
+    void ShowSerialSettings(int i, bool variant2, int baudrate, int length, int parity, int& stop, bool clampStop);
 
     AvoipPortItems m_portItems[AVOIP_CONTROL_PORTS];
 

@@ -431,7 +431,10 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
         g->AddItem(items.rs232Text);
         g->AddItem(items.rs232);
         m_wndRS232[i].SetGroupItem(items.rs232);
-        FillPortRs232(d, i, setup);
+        // The stop code of the set-up is in the list already.
+        int stop = setup[S::StopBits];
+        ShowSerialSettings(i, d.SpecControl == 1, setup[S::Baudrate], setup[S::DataLength], setup[S::Parity], stop,
+                           false);
     }
 
     for (CXTPTaskPanelGroupItem* item : {items.levelText, items.level, items.spacer, items.apply})
@@ -446,32 +449,6 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     QWidget* focus = QApplication::focusWidget();
     if (slider && slider->isVisible() && focus && m_wndTaskPanel.isAncestorOf(focus))
         slider->setFocus(Qt::OtherFocusReason);
-}
-
-// The RS-232 lists of a port from the set-up it shows.
-void CTaskNX470RXProperties::FillPortRs232(const CSDevice& d, int i, const Nx470PortSetup& setup)
-{
-    using S = Nx470PortSetup::Setting;
-    CRS232TaskPanelDlg& rs = m_wndRS232[i];
-    SelectComboPrefix(rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE),
-                      CString::Formatted(u"%d", setup[S::Baudrate]));
-    rs.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, setup[S::Parity]);
-    QComboBox* length = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
-    QComboBox* stop = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_STOP_BITS);
-    if (!length || !stop)
-        return;
-    if (d.SpecControl == 1) {
-        // The "-II" units take 8 data bits and one or two stop bits only.
-        FillCombo(length, {QStringLiteral("8 bits")});
-        length->setCurrentIndex(0);
-        FillCombo(stop, {QStringLiteral("1"), QStringLiteral("2")});
-        stop->setCurrentIndex(setup[S::StopBits] == 2 ? 1 : 0);
-        return;
-    }
-    FillCombo(length, {QStringLiteral("8 bits"), QStringLiteral("7 bits")});
-    length->setCurrentIndex(setup[S::DataLength] == 7 || setup[S::DataLength] == 8 ? 8 - setup[S::DataLength] : 0);
-    FillCombo(stop, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
-    SelectIndex(stop, setup[S::StopBits]);
 }
 
 void CTaskNX470RXProperties::FillDisplayControl(const CSDevice& d)

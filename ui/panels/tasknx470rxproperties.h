@@ -124,7 +124,6 @@ private:
     void BuildDisplayGroup();
     void BuildVideoGroups();
 
-    void FillPortRs232(const CSDevice& device, int index, const Nx470PortSetup& setup);
     void FillDisplayControl(const CSDevice& device);
     void FillVideoAudio(const CSDevice& device);
     void FillVideoWall(CSDevice& device);
