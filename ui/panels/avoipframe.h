@@ -4,9 +4,10 @@
 // CAvoipPanel adds to the panel template what all four panels show the same
 // way: the switcher configuration the unit holds, in one read-only multi-line
 // text, and the sizes and type codes the panels are chosen by. A panel class
-// derives from it, builds its own groups in BuildGroups (calling
-// AddSwitchConfiguration where its information group lists it) and fills its
-// own controls in OnBindDevice after calling the frame's.
+// derives from it, builds its groups in BuildGroups (the frame's head,
+// network and control-port groups from the frame's row tables, its own
+// groups between them, AddSwitchConfiguration where its information group
+// lists it) and fills its own controls in OnBindDevice after calling the frame's.
 #pragma once
 
 #include <initializer_list>
