@@ -252,6 +252,17 @@ TEST_F(Nx470RxPanel, Rs232ListsByVariantAndOutOfRangeValues)
     EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1");
     EXPECT_EQ(d.NewRSStop[3], 3) << "reset only when the user acts on the port";
 
+    // Values inside the lists select their entries.
+    d.NewRSBaudrate[3] = 9600;
+    d.NewRSLength[3] = 7;
+    d.NewRSParity[3] = 2;
+    d.NewRSStop[3] = 1;
+    panel.SetDevice(&d);
+    EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_BAUDRATE)), "9600");
+    EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_DATA_LENGTH)), "7 bits");
+    EXPECT_EQ(Rs232List(2, CRS232TaskPanelDlg::IDC_PARITY)->currentIndex(), 2);
+    EXPECT_EQ(ComboText(Rs232List(2, CRS232TaskPanelDlg::IDC_STOP_BITS)), "1.5");
+
     d.SpecControl = 1;
     d.NewRSStop[3] = 2;
     d.NewRSLength[3] = 7;

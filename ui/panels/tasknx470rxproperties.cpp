@@ -23,8 +23,6 @@ constexpr int IR_TYPE_SENSOR = 1;
 constexpr int IR_TYPE_SERIAL = 2;
 constexpr int RS232_DEFAULT_BAUDRATE = 57600;
 constexpr int RS232_DEFAULT_LENGTH = 8;
-constexpr int LEVEL_MIN = 1;
-constexpr int LEVEL_MAX = 7;
 constexpr int DISPLAY_CODE_PJLINK = 6;
 constexpr int MOSAIC_CANVAS_UNITS = 10000;
 constexpr int NX5700_FIRMWARE_VIDEO_MUTE = 10301;  // main firmware 1.3.1: the video mute exists
@@ -121,15 +119,6 @@ void SelectIndex(QComboBox* combo, int index)
     combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : -1);
 }
 
-// Shows a number in an edit, marked against the reported one, without the
-// edit's change notification: showing stores nothing.
-// The MAC edits keep the colours a colour edit starts with: black on the face colour.
-void FaceColoured(CColorEdit* edit)
-{
-    edit->SetBkColor(
-        platform::qt::ColorrefFromColor(QApplication::palette().color(QPalette::Active, QPalette::Button)));
-}
-
 }  // namespace
 
 // ---- the display-control list of the decoder panels -------------------------------
@@ -213,15 +202,17 @@ CTaskNX470RXProperties::CTaskNX470RXProperties(TaskPanelOwner slot, bool decoder
 
 std::vector<CXTPTaskPanelGroup*> CTaskNX470RXProperties::GetNormalStateGroups() const
 {
-    return {m_pVideoFwGroup,  m_pDisplayGroup,    m_pVideoNetGroup, m_ports[0].group, m_ports[1].group,
+    return {m_head.videoFirmware, m_pDisplayGroup, m_net.video, m_ports[0].group, m_ports[1].group,
             m_ports[2].group, m_pVideoAudioGroup, m_pVideoWallGroup, m_pSwitchGroup};
 }
 
+const CAvoipPanel::GroupRow CTaskNX470RXProperties::IDENTITY_ROWS[] = {{PanelFields::Name}, {PanelFields::SystemId}};
+
 void CTaskNX470RXProperties::BuildGroups()
 {
-    BuildInformationGroups(u"ZV-NX470RX Information");
+    m_head = BuildHeadGroups(u"ZV-NX470RX Information", IDENTITY_ROWS, u"  ");
     BuildDisplayGroup();
-    BuildNetworkGroups();
+    m_net = BuildNetworkGroups();
     for (int i = 0; i < AVOIP_CONTROL_PORTS; ++i)
         BuildPortGroup(i);
     BuildVideoGroups();
@@ -235,45 +226,6 @@ void CTaskNX470RXProperties::BuildSwitchGroup()
     AddSwitchConfiguration(m_pSwitchGroup);
 }
 
-void CTaskNX470RXProperties::BuildInformationGroups(const char16_t* caption)
-{
-    m_pInfoGroup = AddGroup(caption, GroupStart::Fixed);
-    AddField(m_pInfoGroup, PanelFields::Name);
-    AddField(m_pInfoGroup, PanelFields::SystemId);
-    AddSpacer(m_pInfoGroup, u"  ");
-    AddPushButton(m_pInfoGroup, IDC_APPLY_NAME_ID, u"Apply Name and ID");
-    m_pMainVersion = AddInfoField(m_pInfoGroup, u"F/W Version:", &CSDevice::MainVersion);
-    m_pVideoVersion = AddInfoField(m_pInfoGroup, u"Video F/W Version:", &CSDevice::VideoVersion);
-    m_pReleaseDate = AddInfoField(m_pInfoGroup, u"F/W Release Date:", &CSDevice::ReleaseDate);
-    AddSpacer(m_pInfoGroup);
-    AddPushButton(m_pInfoGroup, IDC_SET_FACTORY_DEFAULT, u"Set Factory Default");
-
-    m_pMainFwGroup = AddGroup(u"Main Firmware Update", GroupStart::Collapsed);
-    m_pBootVersion = AddInfoField(m_pMainFwGroup, u"Bootloader Version:", &CSDevice::BootVersion);
-    m_pMainFw[0] = AddInfoField(m_pMainFwGroup, u"Main F/W File:", &CSDevice::FirmwareFile, IDC_MAIN_FW_FILE);
-    m_wndMainFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndMainFile.m_nIndex = 0;
-    m_wndMainFile.SetOwner(GetOwnerSlot(), this);
-    m_wndMainFile.ShowWeb(TRUE);
-    m_wndMainFile.AddToGroup(m_pMainFwGroup);
-    m_pMainFw[1] = AddInfoField(m_pMainFwGroup, u"Main F/W Model Name:", &CSDevice::FirmwareDevice);
-    m_pMainFw[2] = AddInfoField(m_pMainFwGroup, u"Main F/W Version:", &CSDevice::FirmwareVersion);
-    m_pMainFw[3] = AddInfoField(m_pMainFwGroup, u"Main F/W Release Date:", &CSDevice::FirmwareRelease);
-
-    m_pVideoFwGroup = AddGroup(u"Video Firmware Update", GroupStart::Collapsed);
-    m_pVideoFw[0] =
-        AddInfoField(m_pVideoFwGroup, u"Video F/W File:", &CSDevice::VideoFirmwareFile, IDC_VIDEO_FW_FILE);
-    m_wndVideoFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndVideoFile.m_nIndex = 1;
-    m_wndVideoFile.SetOwner(GetOwnerSlot(), this);
-    m_wndVideoFile.ShowWeb(TRUE);
-    m_wndVideoFile.EnableButtons(FALSE);
-    m_wndVideoFile.AddToGroup(m_pVideoFwGroup);
-    m_pVideoFw[1] = AddInfoField(m_pVideoFwGroup, u"Video F/W Model Name:", &CSDevice::VideoFirmwareDevice);
-    m_pVideoFw[2] = AddInfoField(m_pVideoFwGroup, u"Video F/W Version:", &CSDevice::VideoFirmwareVersion);
-    m_pVideoFw[3] = AddInfoField(m_pVideoFwGroup, u"Video F/W Release Date:", &CSDevice::VideoFirmwareRelease);
-}
-
 void CTaskNX470RXProperties::BuildDisplayGroup()
 {
     m_pDisplayGroup = AddGroup(u"Display Control Settings", GroupStart::Expanded);
@@ -284,85 +236,6 @@ void CTaskNX470RXProperties::BuildDisplayGroup()
     SelectComboPrefix(m_pDisplayControl, u"LG Television (IR)");
     m_pPjLinkEdit = AddColorEdit(m_pDisplayGroup, u"PJLink IP Address:", IDC_PJLINK_IP, false);
     m_pPjLinkEdit->SetReadOnly(TRUE);
-}
-
-void CTaskNX470RXProperties::BuildNetworkGroups()
-{
-    m_pMainNetGroup = AddGroup(u"Main Network Settings", GroupStart::Expanded);
-    AddPushButton(m_pMainNetGroup, IDC_REBOOT_DEVICE, u"Reboot Device");
-    FaceColoured(AddField(m_pMainNetGroup, AVOIP_MAC_ROW));
-    m_pDhcpCheck = AddCheckBox(m_pMainNetGroup, IDC_DHCP, u"  DHCP");
-    m_pDhcpCheck->setEnabled(false);
-    AddField(m_pMainNetGroup, PanelFields::Ip)->SetReadOnly(FALSE);
-    AddField(m_pMainNetGroup, PanelFields::Mask);
-    AddField(m_pMainNetGroup, PanelFields::Gateway)->SetReadOnly(FALSE);
-    AddField(m_pMainNetGroup, PanelFields::Port)->SetReadOnly(FALSE);
-    AddSpacer(m_pMainNetGroup);
-    AddPushButton(m_pMainNetGroup, IDC_APPLY_MAIN_IP, u"Apply Main IP");
-
-    m_pVideoNetGroup = AddGroup(u"Video Network Settings", GroupStart::Expanded);
-    AddPushButton(m_pVideoNetGroup, IDC_REBOOT_VIDEO, u"Reboot Video");
-    FaceColoured(AddField(m_pVideoNetGroup, AVOIP_VIDEO_MAC_ROW));
-    m_pStaticVideoIpCheck = AddCheckBox(m_pVideoNetGroup, IDC_STATIC_VIDEO_IP, u"  Static Video IP");
-    m_pStaticVideoIpCheck->setEnabled(false);
-    AddField(m_pVideoNetGroup, PanelFields::VideoIp)->SetReadOnly(FALSE);
-    AddField(m_pVideoNetGroup, PanelFields::VideoMask)->SetReadOnly(FALSE);
-    AddField(m_pVideoNetGroup, PanelFields::VideoGateway)->SetReadOnly(FALSE);
-    AddSpacer(m_pVideoNetGroup);
-    AddPushButton(m_pVideoNetGroup, IDC_APPLY_VIDEO_IP, u"Apply Video IP");
-}
-
-void CTaskNX470RXProperties::BuildPortGroup(int i)
-{
-    AvoipPortControls& c = m_ports[i];
-    AvoipPortItems& items = m_portItems[i];
-    const int port = i + 1;
-    CXTPTaskPanelGroup* g = AddGroup(CString::Formatted(u"Control Port %d", port), GroupStart::Collapsed);
-    c.group = g;
-
-    // The lists as the unit's first binding rebuilds them, "NX470 Control" chosen.
-    g->AddTextItem(u"Control Mode:");
-    c.controlMode = AddCombo(g, IDC_CONTROL_MODE + i, {});
-    c.controlMode->addItems(ControlModeEntries());
-    if (port == 1)
-        c.controlMode->addItem(QStringLiteral("MMS Control"));
-    c.controlMode->setCurrentIndex(0);
-
-    AddPortNumberRows(i);
-
-    items.configText = g->AddTextItem(u"Configuration:");
-    c.configuration = AddCombo(g, IDC_CONFIGURATION + i,
-                               {u"None", u"IR Input", u"IR Output", port == 1 ? u"RS232 (Not Supported)" : u"RS232",
-                                u"Trigger Input", u"Trigger Output"},
-                               &items.configCombo);
-    c.configuration->setCurrentIndex(1);
-
-    // Only port 1 has an IR sensor; "Serial IR" is chosen.
-    c.irMode = AddCombo(g, IDC_IR_MODE + i, {}, &items.irCombo);
-    if (port == 1)
-        c.irMode->addItem(QStringLiteral("IR Sensor"));
-    c.irMode->addItem(QStringLiteral("Serial IR"));
-    c.irMode->setCurrentIndex(c.irMode->count() - 1);
-
-    items.rs232Text = g->AddTextItem(u"RS232 Settings:");
-    m_wndRS232[i].Create(CRS232TaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndRS232[i].m_nIndex = i;
-    m_wndRS232[i].m_nPort = i;
-    m_wndRS232[i].SetOwner(GetOwnerSlot(), this);
-    m_wndRS232[i].FillLists();
-    items.rs232 = m_wndRS232[i].AddToGroup(g);
-    AttachRs232Rows(i);
-
-    items.levelText = g->AddTextItem(u"Output Signal Level:");
-    m_wndLevel[i].Create(CLevelTaskPanelDlg::IDD, &m_wndTaskPanel);
-    m_wndLevel[i].m_nIndex = i;
-    m_wndLevel[i].m_nPort = i;
-    m_wndLevel[i].SetOwner(GetOwnerSlot(), this);
-    m_wndLevel[i].SetLevelRange(LEVEL_MIN, LEVEL_MAX);
-    items.level = m_wndLevel[i].AddToGroup(g);
-
-    items.spacer = AddSpacer(g, u"  ");
-    c.apply = AddPushButton(g, IDC_APPLY_PORT + i, u"Apply Settings", &items.apply);
 }
 
 void CTaskNX470RXProperties::BuildVideoGroups()
@@ -428,7 +301,7 @@ void CTaskNX470RXProperties::ShowModelCaption(const CSDevice& device, bool nx570
     caption += kind;
     if (device.SpecControl == 1)
         caption += u"-II";
-    m_pInfoGroup->SetCaption(caption + u" Information");
+    m_head.info->SetCaption(caption + u" Information");
 }
 
 void CTaskNX470RXProperties::ShowNormalState(CSDevice& device)
@@ -480,7 +353,7 @@ void CTaskNX470RXProperties::ShowBootloaderState(CSDevice& device)
         ColorEdit(edit, true);
     }
     SetEditText(GetFieldEdit(PanelFields::SystemId.id), NotAvailable);
-    for (QLineEdit* edit : {m_pMainVersion, m_pVideoVersion, m_pReleaseDate})
+    for (QLineEdit* edit : {m_head.mainVersion, m_head.videoVersion, m_head.releaseDate})
         edit->setText(QString::fromUtf16(NotAvailable));
     for (CXTPTaskPanelGroup* group : GetNormalStateGroups())
         group->setVisible(false);
@@ -558,7 +431,10 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
         g->AddItem(items.rs232Text);
         g->AddItem(items.rs232);
         m_wndRS232[i].SetGroupItem(items.rs232);
-        FillPortRs232(d, i, setup);
+        // The stop code of the set-up is in the list already.
+        int stop = setup[S::StopBits];
+        ShowSerialSettings(i, d.SpecControl == 1, setup[S::Baudrate], setup[S::DataLength], setup[S::Parity], stop,
+                           false);
     }
 
     for (CXTPTaskPanelGroupItem* item : {items.levelText, items.level, items.spacer, items.apply})
@@ -573,32 +449,6 @@ void CTaskNX470RXProperties::RebuildPortGroup(const CSDevice& d, int i)
     QWidget* focus = QApplication::focusWidget();
     if (slider && slider->isVisible() && focus && m_wndTaskPanel.isAncestorOf(focus))
         slider->setFocus(Qt::OtherFocusReason);
-}
-
-// The RS-232 lists of a port from the set-up it shows.
-void CTaskNX470RXProperties::FillPortRs232(const CSDevice& d, int i, const Nx470PortSetup& setup)
-{
-    using S = Nx470PortSetup::Setting;
-    CRS232TaskPanelDlg& rs = m_wndRS232[i];
-    SelectComboPrefix(rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_BAUDRATE),
-                      CString::Formatted(u"%d", setup[S::Baudrate]));
-    rs.ItemSetCurSel(CRS232TaskPanelDlg::IDC_PARITY, setup[S::Parity]);
-    QComboBox* length = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_DATA_LENGTH);
-    QComboBox* stop = rs.GetDlgItemAs<QComboBox>(CRS232TaskPanelDlg::IDC_STOP_BITS);
-    if (!length || !stop)
-        return;
-    if (d.SpecControl == 1) {
-        // The "-II" units take 8 data bits and one or two stop bits only.
-        FillCombo(length, {QStringLiteral("8 bits")});
-        length->setCurrentIndex(0);
-        FillCombo(stop, {QStringLiteral("1"), QStringLiteral("2")});
-        stop->setCurrentIndex(setup[S::StopBits] == 2 ? 1 : 0);
-        return;
-    }
-    FillCombo(length, {QStringLiteral("8 bits"), QStringLiteral("7 bits")});
-    length->setCurrentIndex(setup[S::DataLength] == 7 || setup[S::DataLength] == 8 ? 8 - setup[S::DataLength] : 0);
-    FillCombo(stop, {QStringLiteral("1"), QStringLiteral("1.5"), QStringLiteral("2")});
-    SelectIndex(stop, setup[S::StopBits]);
 }
 
 void CTaskNX470RXProperties::FillDisplayControl(const CSDevice& d)
