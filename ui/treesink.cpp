@@ -16,6 +16,25 @@ constexpr int ROLE_DEVICE_TYPE = Qt::UserRole + 3;  // the kind the picture foll
 constexpr int ROLE_COLOR = Qt::UserRole + 4;        // COLORREF given through the sink
 constexpr int ROLE_STATE_IMAGE = Qt::UserRole + 5;  // state image bits given through the sink
 
+// The place of a row with `text` among `count` siblings kept in text order:
+// before the first whose text sorts after it.
+template <class SiblingText>
+int SortedPlace(const CString& text, int count, SiblingText&& siblingText)
+{
+    // Rows mostly come in order: one look at the last sibling then does.
+    if (count == 0 || !TreeTextBefore(text, siblingText(count - 1)))
+        return count;
+    int lo = 0, hi = count - 1;
+    while (lo < hi) {
+        const int mid = (lo + hi) / 2;
+        if (TreeTextBefore(text, siblingText(mid)))
+            hi = mid;
+        else
+            lo = mid + 1;
+    }
+    return lo;
+}
+
 // Marks the sink's own changes of the tree, which keep its index right.
 class OwnChange {
 public:
@@ -203,35 +222,25 @@ HTREEITEM CQtTreeSink::Insert(const CString& text, int image, HTREEITEM parent, 
     if (!m_tree)
         return nullptr;
     OwnChange own(m_ownChange);
-    // Before the first sibling whose text sorts after the new one (the
-    // siblings are kept in that order).
-    auto place = [&](int count, auto&& siblingText) {
-        // Rows mostly come in order: one look at the last sibling then does.
-        if (count == 0 || !TreeTextBefore(text, siblingText(count - 1)))
-            return count;
-        int lo = 0, hi = count - 1;
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            if (TreeTextBefore(text, siblingText(mid)))
-                hi = mid;
-            else
-                lo = mid + 1;
-        }
-        return lo;
-    };
+    auto place = [&](int count, auto&& siblingText) { return SortedPlace(text, count, siblingText); };
+    // An update keeps the rows under the items it keeps; an item it made is
+    // apart from the tree, and its rows are put under it as a batch's are.
+    if (m_update && (!parent || Item(parent)->treeWidget()))
+        return InsertUpdated(text, image, Item(parent), sorted);
     auto* item = new SinkItem();
     if (parent) {
         QTreeWidgetItem* p = Item(parent);
         // A batch keeps the text of the row it last put in order: rows mostly
         // come in order, and then that row is the one compared with.
+        const bool batch = m_batch || m_update;
         auto siblingText = [&](int k) {
             QTreeWidgetItem* sibling = p->child(k);
-            return m_batch && sibling == m_lastSorted.item ? m_lastSorted.text
-                                                           : platform::qt::FromQString(sibling->text(0));
+            return batch && sibling == m_lastSorted.item ? m_lastSorted.text
+                                                         : platform::qt::FromQString(sibling->text(0));
         };
         const int at = sorted ? place(p->childCount(), siblingText) : p->childCount();
         p->insertChild(at, item);
-        if (sorted && m_batch)
+        if (sorted && batch)
             m_lastSorted = {item, text};
     } else if (m_batch) {
         // Joins the tree at EndBatch.
@@ -255,6 +264,11 @@ void CQtTreeSink::SetItemColor(HTREEITEM item, COLORREF color)
 {
     if (!item)
         return;
+    if (KeptValues* kept = Kept(Item(item))) {
+        kept->hasColor = true;
+        kept->color = color;
+        return;
+    }
     OwnChange own(m_ownChange);
     if (SinkItem* sinkItem = SinkItem::Of(Item(item)))
         sinkItem->SetColor(static_cast<unsigned>(color));
@@ -272,6 +286,13 @@ void CQtTreeSink::SetItemData(HTREEITEM item, const DeviceTreeItemData& data)
         return;
     OwnChange own(m_ownChange);
     QTreeWidgetItem* i = Item(item);
+    if (KeptValues* kept = Kept(i)) {
+        kept->object = data.pointer;
+        kept->kind = static_cast<int>(data.kind);
+        kept->deviceType = TreeRowDeviceType(data);
+        Index(data.pointer, i);
+        return;
+    }
     SetObject(i, data.pointer, data.kind, TreeRowDeviceType(data));
     // A device's own kind picks its picture where the image means "a device".
     if (data.kind == DeviceTreeItemData::Device && data.pointer)
@@ -284,6 +305,12 @@ void CQtTreeSink::SetItemState(HTREEITEM item, UINT state, UINT mask)
     if (!item)
         return;
     OwnChange own(m_ownChange);
+    if (KeptValues* kept = Kept(Item(item)); kept && (mask & TREE_STATE_IMAGE_MASK)) {
+        kept->stateImage = ((kept->stateImage & ~mask) | (state & mask)) & TREE_STATE_IMAGE_MASK;
+        mask &= ~TREE_STATE_IMAGE_MASK;
+        if (!mask)
+            return;
+    }
     if (mask & TREE_STATE_IMAGE_MASK) {
         const UINT was = Item(item)->data(0, ROLE_STATE_IMAGE).toUInt();
         const UINT bits = ((was & ~mask) | (state & mask & TREE_STATE_IMAGE_MASK)) & TREE_STATE_IMAGE_MASK;
@@ -301,7 +328,9 @@ void CQtTreeSink::Expand(HTREEITEM item, bool expand)
 {
     if (!item)
         return;
-    if (m_batch && !Item(item)->treeWidget())
+    if (m_update)
+        m_updateExpand.insert(Item(item), expand);  // set once the rows are in place
+    else if (m_batch && !Item(item)->treeWidget())
         m_batchExpand.push_back({Item(item), expand});  // an item apart from the tree cannot expand yet
     else
         Item(item)->setExpanded(expand);
@@ -331,6 +360,226 @@ void CQtTreeSink::EndBatch()
     }
     m_batchItems.clear();
     m_batchExpand.clear();
+}
+
+void CQtTreeSink::BeginUpdate()
+{
+    m_update = true;
+    m_lastSorted = {};
+    m_updateRows.clear();
+    m_rowsOf.clear();
+    m_lastRows = nullptr;
+    m_kept.clear();
+    m_updateExpand.clear();
+    // The objects are indexed as the rows come, first row first, as in a build.
+    m_index.clear();
+    m_indexed = true;
+    // Looked up again, as at each build.
+    m_icons.clear();
+}
+
+CQtTreeSink::UpdateRows& CQtTreeSink::RowsUnder(QTreeWidgetItem* parent)
+{
+    if (m_lastRows && m_lastRows->parent == parent)
+        return *m_lastRows;
+    UpdateRows*& rows = m_rowsOf[parent];
+    if (!rows) {
+        m_updateRows.push_back(std::make_unique<UpdateRows>());
+        rows = m_updateRows.back().get();
+        rows->parent = parent;
+    }
+    m_lastRows = rows;
+    return *rows;
+}
+
+// The old row under the parent with this text and picture that no row took
+// yet: mostly the one after the row taken last, as a build goes in order.
+// Without one, the old row at that place if it has the picture (a text with
+// a count, a renamed unit); the caller gives it the new text.
+QTreeWidgetItem* CQtTreeSink::TakeOldRow(UpdateRows& rows, const QString& text, int image)
+{
+    QTreeWidgetItem* parent = rows.parent;
+    const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
+    auto childAt = [&](int k) { return parent ? parent->child(k) : m_tree->topLevelItem(k); };
+    auto fits = [&](QTreeWidgetItem* old) {
+        return ImageOf(old) == image && old->text(0) == text && !m_kept.contains(old);
+    };
+    if (rows.next < count) {
+        QTreeWidgetItem* old = childAt(rows.next);
+        if (fits(old)) {
+            ++rows.next;
+            return old;
+        }
+    }
+    if (!rows.indexed) {
+        rows.indexed = true;
+        for (int k = 0; k < count; ++k) {
+            QTreeWidgetItem* old = childAt(k);
+            rows.byText[old->text(0)].push_back({old, k});
+        }
+    }
+    const auto it = rows.byText.constFind(text);
+    if (it != rows.byText.constEnd())
+        for (const auto& [old, k] : it.value())
+            if (fits(old)) {
+                rows.next = k + 1;
+                return old;
+            }
+    if (rows.next < count) {
+        QTreeWidgetItem* old = childAt(rows.next);
+        if (ImageOf(old) == image && !m_kept.contains(old)) {
+            ++rows.next;
+            return old;
+        }
+    }
+    return nullptr;
+}
+
+HTREEITEM CQtTreeSink::InsertUpdated(const CString& text, int image, QTreeWidgetItem* parent, bool sorted)
+{
+    UpdateRows& rows = RowsUnder(parent);
+    const QString shown = platform::qt::ToQString(text);
+    QTreeWidgetItem* item = TakeOldRow(rows, shown, image);
+    if (item) {
+        if (item->text(0) != shown)
+            item->setText(0, shown);
+        KeptValues values;
+        values.image = image;
+        m_kept.insert(item, values);
+    } else {
+        auto* made = new SinkItem();
+        made->setText(0, shown);
+        made->SetImage(image);
+        made->setIcon(0, Icon(image, -1));
+        item = made;
+    }
+    int at = static_cast<int>(rows.rows.size());
+    if (sorted) {
+        at = SortedPlace(text, at, [&](int k) {
+            QTreeWidgetItem* sibling = rows.rows[static_cast<size_t>(k)];
+            return sibling == m_lastSorted.item ? m_lastSorted.text : platform::qt::FromQString(sibling->text(0));
+        });
+        m_lastSorted = {item, text};
+    }
+    rows.rows.insert(rows.rows.begin() + at, item);
+    return item;
+}
+
+void CQtTreeSink::GiveValues(QTreeWidgetItem* item, const KeptValues& values)
+{
+    const QVariant type = item->data(0, ROLE_DEVICE_TYPE);
+    if (ObjectOf(item) != values.object || KindOf(item) != values.kind ||
+        (type.isValid() ? type.toInt() : -1) != values.deviceType)
+        SetObject(item, values.object, static_cast<DeviceTreeItemData::Kind>(values.kind), values.deviceType);
+    const QIcon& icon = Icon(values.image, values.deviceType);
+    if (item->icon(0).cacheKey() != icon.cacheKey())
+        item->setIcon(0, icon);
+    auto* styled = qobject_cast<CEditTreeCtrl*>(m_tree.data());
+    const QVariant color = item->data(0, ROLE_COLOR);
+    if (values.hasColor) {
+        const bool shown = styled ? styled->HasItemStyle(item) && styled->GetItemColor(item) == values.color
+                                  : item->data(0, Qt::ForegroundRole).isValid();
+        if (!shown || !color.isValid() || color.toUInt() != values.color)
+            SetItemColor(item, values.color);
+    } else if (color.isValid()) {
+        // A row given no colour shows the tree's own, as a new one does.
+        item->setData(0, ROLE_COLOR, QVariant());
+        item->setData(0, styled ? TreeItemRole::Style : Qt::ForegroundRole, QVariant());
+    }
+    const UINT bits = item->data(0, ROLE_STATE_IMAGE).toUInt();
+    if (bits != values.stateImage || (styled && styled->GetItemState(item, TREE_STATE_IMAGE_MASK) != values.stateImage))
+        SetItemState(item, values.stateImage, TREE_STATE_IMAGE_MASK);
+}
+
+// Removes `count` rows of `parent` from `first` on, with their rows: all of
+// a parent's rows, or a run at the top level, in one change of the tree.
+void CQtTreeSink::RemoveRows(QTreeWidgetItem* parent, int first, int count)
+{
+    if (!parent)
+        m_tree->model()->removeRows(first, count);
+    else if (first == 0 && count == parent->childCount())
+        qDeleteAll(parent->takeChildren());
+    else
+        for (int k = first + count - 1; k >= first; --k)
+            delete parent->child(k);
+}
+
+// The parent's old rows that no row took go; the new rows join at their places.
+void CQtTreeSink::PlaceRows(const UpdateRows& rows)
+{
+    QTreeWidgetItem* parent = rows.parent;
+    auto count = [&] { return parent ? parent->childCount() : m_tree->topLevelItemCount(); };
+    auto childAt = [&](int k) { return parent ? parent->child(k) : m_tree->topLevelItem(k); };
+    for (int k = count() - 1; k >= 0;) {
+        if (m_kept.contains(childAt(k))) {
+            --k;
+            continue;
+        }
+        int first = k;
+        while (first > 0 && !m_kept.contains(childAt(first - 1)))
+            --first;
+        RemoveRows(parent, first, k - first + 1);
+        k = first - 1;
+    }
+    const int n = static_cast<int>(rows.rows.size());
+    for (int i = 0; i < n;) {
+        QTreeWidgetItem* want = rows.rows[static_cast<size_t>(i)];
+        if (m_kept.contains(want)) {
+            // Every place before i holds its row: this one is further down.
+            if (childAt(i) != want)
+                MoveRow(want, parent, i);
+            ++i;
+            continue;
+        }
+        QList<QTreeWidgetItem*> made;
+        int j = i;
+        for (; j < n && !m_kept.contains(rows.rows[static_cast<size_t>(j)]); ++j)
+            made.append(rows.rows[static_cast<size_t>(j)]);
+        if (parent)
+            parent->insertChildren(i, made);
+        else
+            m_tree->insertTopLevelItems(i, made);
+        i = j;
+    }
+}
+
+void CQtTreeSink::EndUpdate()
+{
+    if (!m_update)
+        return;
+    m_update = false;
+    m_lastSorted = {};
+    if (!m_tree) {
+        // The kept items went with the tree; the new ones apart from it go here.
+        for (const auto& rows : m_updateRows)
+            for (QTreeWidgetItem* item : rows->rows)
+                if (!m_kept.contains(item))
+                    delete item;
+    } else {
+        OwnChange own(m_ownChange);
+        for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
+            GiveValues(it.key(), it.value());
+        for (const auto& rows : m_updateRows)
+            PlaceRows(*rows);
+        // A kept item under which no row was inserted has none now.
+        for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
+            if (!m_rowsOf.contains(it.key()) && it.key()->childCount() > 0)
+                RemoveRows(it.key(), 0, it.key()->childCount());
+        if (!m_rowsOf.contains(nullptr))
+            m_tree->clear();
+        // Open as the build said, the kept items it said nothing of closed, as new ones are.
+        for (auto it = m_updateExpand.cbegin(); it != m_updateExpand.cend(); ++it)
+            if (it.key()->isExpanded() != it.value())
+                it.key()->setExpanded(it.value());
+        for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
+            if (!m_updateExpand.contains(it.key()) && it.key()->isExpanded())
+                it.key()->setExpanded(false);
+    }
+    m_updateRows.clear();
+    m_rowsOf.clear();
+    m_lastRows = nullptr;
+    m_kept.clear();
+    m_updateExpand.clear();
 }
 
 int CQtTreeSink::ChildCount(HTREEITEM parent)

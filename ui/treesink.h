@@ -12,7 +12,9 @@
 #include <QList>
 #include <QMetaObject>
 #include <QPointer>
+#include <QString>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -57,6 +59,15 @@ public:
     // InsertItemSorted, the Set* operations and Expand may be used in between.
     void BeginBatch();
     void EndBatch();
+    // Rows inserted between these two update the tree in place: it ends as a
+    // build afresh would leave it, expansion included, without remaking what
+    // stayed. A row inserted under a kept item (or at the top) keeps the item
+    // of an old row there with the same text and picture, which is given only
+    // the values that changed; old rows not inserted again go, and new ones
+    // join the tree at EndUpdate. The same operations as in a batch may be
+    // used in between.
+    void BeginUpdate();
+    void EndUpdate();
     QTreeWidget* Tree() const { return m_tree; }
 
     static QTreeWidgetItem* Item(HTREEITEM item) { return static_cast<QTreeWidgetItem*>(item); }
@@ -68,6 +79,38 @@ public:
 
 private:
     HTREEITEM Insert(const CString& text, int image, HTREEITEM parent, bool sorted);
+    // An update's rows under one parent that stays in the tree (null: the top level).
+    struct UpdateRows {
+        QTreeWidgetItem* parent = nullptr;
+        std::vector<QTreeWidgetItem*> rows;  // its rows as they are to be
+        int next = 0;                        // the old row looked at first for the next one
+        bool indexed = false;
+        QHash<QString, std::vector<std::pair<QTreeWidgetItem*, int>>> byText;  // old rows and places, on the first miss
+    };
+    // The values an update gives a kept item, set on it at EndUpdate where they differ.
+    struct KeptValues {
+        int image = 0;
+        void* object = nullptr;
+        int kind = 0;
+        int deviceType = -1;
+        bool hasColor = false;
+        COLORREF color = 0;
+        UINT stateImage = 0;
+    };
+    HTREEITEM InsertUpdated(const CString& text, int image, QTreeWidgetItem* parent, bool sorted);
+    UpdateRows& RowsUnder(QTreeWidgetItem* parent);
+    QTreeWidgetItem* TakeOldRow(UpdateRows& rows, const QString& text, int image);
+    // The values a kept item is to be given (null: not kept, or no update).
+    KeptValues* Kept(QTreeWidgetItem* item)
+    {
+        if (!m_update)
+            return nullptr;
+        const auto it = m_kept.find(item);
+        return it == m_kept.end() ? nullptr : &it.value();
+    }
+    void GiveValues(QTreeWidgetItem* item, const KeptValues& values);
+    void PlaceRows(const UpdateRows& rows);
+    void RemoveRows(QTreeWidgetItem* parent, int first, int count);
     void Index(const void* object, QTreeWidgetItem* item);
     void SetPicture(QTreeWidgetItem* item);
     // The picture of an image index (and device type, -1: none), looked up once a build.
@@ -90,4 +133,10 @@ private:
         CString text;
     } m_lastSorted;
     QHash<quint64, QIcon> m_icons;
+    bool m_update = false;
+    std::vector<std::unique_ptr<UpdateRows>> m_updateRows;
+    QHash<QTreeWidgetItem*, UpdateRows*> m_rowsOf;  // by parent
+    UpdateRows* m_lastRows = nullptr;
+    QHash<QTreeWidgetItem*, KeptValues> m_kept;
+    QHash<QTreeWidgetItem*, bool> m_updateExpand;  // the Expand calls of an update, last one kept
 };
