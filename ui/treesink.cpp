@@ -1,5 +1,6 @@
 #include "ui/treesink.h"
 
+#include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -34,6 +35,18 @@ int SortedPlace(const CString& text, int count, SiblingText&& siblingText)
     }
     return lo;
 }
+
+// The values an update gives an item it keeps, set on it at the update's end
+// where they differ.
+struct KeptValues {
+    int image = 0;
+    void* object = nullptr;
+    int kind = 0;
+    int deviceType = -1;
+    bool hasColor = false;
+    COLORREF color = 0;
+    UINT stateImage = 0;
+};
 
 // Marks the sink's own changes of the tree, which keep its index right.
 class OwnChange {
@@ -87,6 +100,8 @@ public:
     void setData(int column, int role, const QVariant& value) override
     {
         const int field = FieldOf(column, role);
+        if (column == 0 && role == Qt::DecorationRole)
+            m_iconKey = value.value<QIcon>().cacheKey();
         if (field < 0) {
             QTreeWidgetItem::setData(column, role, value);
             return;
@@ -128,7 +143,24 @@ public:
     void SetColor(unsigned color) { Put(F_COLOR, ROLE_COLOR, m_color, color); }
     void SetStateImage(unsigned bits) { Put(F_STATE_IMAGE, ROLE_STATE_IMAGE, m_stateImage, bits); }
 
+    // The values as the roles read them.
+    int Image() const { return Has(F_IMAGE) ? m_image : 0; }
+    void* Object() const { return Has(F_OBJECT) ? m_object : nullptr; }
+    int Kind() const { return Has(F_KIND) ? m_kind : 0; }
+    int DeviceType() const { return Has(F_DEVICE_TYPE) ? m_deviceType : -1; }
+    bool HasColor() const { return Has(F_COLOR); }
+    bool ShowsColor(unsigned color) const { return Has(F_COLOR) && m_color == color; }
+    bool StyleShowsColor(unsigned color) const { return Has(F_STYLE) && m_style.color == color; }
+    unsigned StateImage() const { return Has(F_STATE_IMAGE) ? m_stateImage : 0; }
+    unsigned StyledState() const { return Has(F_STATE) ? m_state : 0; }
+    qint64 IconKey() const { return m_iconKey; }
+
+    // Set while an update of that sink keeps the item.
+    const void* keptBy = nullptr;
+    KeptValues kept;
+
 private:
+    bool Has(int field) const { return (m_set & (1u << field)) != 0; }
     enum Field { F_IMAGE, F_OBJECT, F_KIND, F_DEVICE_TYPE, F_COLOR, F_STATE_IMAGE, F_STYLE, F_STATE };
     static int FieldOf(int column, int role)
     {
@@ -168,7 +200,17 @@ private:
     unsigned m_stateImage = 0;
     unsigned m_state = 0;
     Color_Font m_style;
+    qint64 m_iconKey = 0;
 };
+}  // namespace
+
+namespace {
+// The values an update of `sink` keeps for the item; null when it keeps none.
+KeptValues* KeptFor(const void* sink, bool update, QTreeWidgetItem* item)
+{
+    SinkItem* own = update ? SinkItem::Of(item) : nullptr;
+    return own && own->keptBy == sink ? &own->kept : nullptr;
+}
 }  // namespace
 
 CQtTreeSink::CQtTreeSink(QTreeWidget* tree, ShellIcons::TreeImages images) : m_tree(tree), m_images(images)
@@ -264,7 +306,7 @@ void CQtTreeSink::SetItemColor(HTREEITEM item, COLORREF color)
 {
     if (!item)
         return;
-    if (KeptValues* kept = Kept(Item(item))) {
+    if (KeptValues* kept = KeptFor(this, m_update, Item(item))) {
         kept->hasColor = true;
         kept->color = color;
         return;
@@ -286,7 +328,7 @@ void CQtTreeSink::SetItemData(HTREEITEM item, const DeviceTreeItemData& data)
         return;
     OwnChange own(m_ownChange);
     QTreeWidgetItem* i = Item(item);
-    if (KeptValues* kept = Kept(i)) {
+    if (KeptValues* kept = KeptFor(this, m_update, i)) {
         kept->object = data.pointer;
         kept->kind = static_cast<int>(data.kind);
         kept->deviceType = TreeRowDeviceType(data);
@@ -305,7 +347,7 @@ void CQtTreeSink::SetItemState(HTREEITEM item, UINT state, UINT mask)
     if (!item)
         return;
     OwnChange own(m_ownChange);
-    if (KeptValues* kept = Kept(Item(item)); kept && (mask & TREE_STATE_IMAGE_MASK)) {
+    if (KeptValues* kept = KeptFor(this, m_update, Item(item)); kept && (mask & TREE_STATE_IMAGE_MASK)) {
         kept->stateImage = ((kept->stateImage & ~mask) | (state & mask)) & TREE_STATE_IMAGE_MASK;
         mask &= ~TREE_STATE_IMAGE_MASK;
         if (!mask)
@@ -369,7 +411,7 @@ void CQtTreeSink::BeginUpdate()
     m_updateRows.clear();
     m_rowsOf.clear();
     m_lastRows = nullptr;
-    m_kept.clear();
+    m_keptItems.clear();
     m_updateExpand.clear();
     // The objects are indexed as the rows come, first row first, as in a build.
     m_index.clear();
@@ -402,7 +444,8 @@ QTreeWidgetItem* CQtTreeSink::TakeOldRow(UpdateRows& rows, const QString& text, 
     const int count = parent ? parent->childCount() : m_tree->topLevelItemCount();
     auto childAt = [&](int k) { return parent ? parent->child(k) : m_tree->topLevelItem(k); };
     auto fits = [&](QTreeWidgetItem* old) {
-        return ImageOf(old) == image && old->text(0) == text && !m_kept.contains(old);
+        const SinkItem* own = SinkItem::Of(old);
+        return own && own->keptBy != this && own->Image() == image && old->text(0) == text;
     };
     if (rows.next < count) {
         QTreeWidgetItem* old = childAt(rows.next);
@@ -427,7 +470,8 @@ QTreeWidgetItem* CQtTreeSink::TakeOldRow(UpdateRows& rows, const QString& text, 
             }
     if (rows.next < count) {
         QTreeWidgetItem* old = childAt(rows.next);
-        if (ImageOf(old) == image && !m_kept.contains(old)) {
+        const SinkItem* own = SinkItem::Of(old);
+        if (own && own->keptBy != this && own->Image() == image) {
             ++rows.next;
             return old;
         }
@@ -443,9 +487,11 @@ HTREEITEM CQtTreeSink::InsertUpdated(const CString& text, int image, QTreeWidget
     if (item) {
         if (item->text(0) != shown)
             item->setText(0, shown);
-        KeptValues values;
-        values.image = image;
-        m_kept.insert(item, values);
+        SinkItem* own = SinkItem::Of(item);
+        own->keptBy = this;
+        own->kept = KeptValues();
+        own->kept.image = image;
+        m_keptItems.push_back(item);
     } else {
         auto* made = new SinkItem();
         made->setText(0, shown);
@@ -465,29 +511,34 @@ HTREEITEM CQtTreeSink::InsertUpdated(const CString& text, int image, QTreeWidget
     return item;
 }
 
-void CQtTreeSink::GiveValues(QTreeWidgetItem* item, const KeptValues& values)
+bool CQtTreeSink::IsKept(const QTreeWidgetItem* item) const
 {
-    const QVariant type = item->data(0, ROLE_DEVICE_TYPE);
-    if (ObjectOf(item) != values.object || KindOf(item) != values.kind ||
-        (type.isValid() ? type.toInt() : -1) != values.deviceType)
+    const SinkItem* own = SinkItem::Of(const_cast<QTreeWidgetItem*>(item));
+    return own && own->keptBy == this;
+}
+
+void CQtTreeSink::GiveValues(QTreeWidgetItem* item)
+{
+    SinkItem* own = SinkItem::Of(item);
+    const KeptValues& values = own->kept;
+    if (own->Object() != values.object || own->Kind() != values.kind || own->DeviceType() != values.deviceType)
         SetObject(item, values.object, static_cast<DeviceTreeItemData::Kind>(values.kind), values.deviceType);
     const QIcon& icon = Icon(values.image, values.deviceType);
-    if (item->icon(0).cacheKey() != icon.cacheKey())
+    if (own->IconKey() != icon.cacheKey())
         item->setIcon(0, icon);
     auto* styled = qobject_cast<CEditTreeCtrl*>(m_tree.data());
-    const QVariant color = item->data(0, ROLE_COLOR);
     if (values.hasColor) {
-        const bool shown = styled ? styled->HasItemStyle(item) && styled->GetItemColor(item) == values.color
-                                  : item->data(0, Qt::ForegroundRole).isValid();
-        if (!shown || !color.isValid() || color.toUInt() != values.color)
+        const bool shown =
+            styled ? own->StyleShowsColor(values.color) : item->data(0, Qt::ForegroundRole).isValid();
+        if (!shown || !own->ShowsColor(values.color))
             SetItemColor(item, values.color);
-    } else if (color.isValid()) {
+    } else if (own->HasColor()) {
         // A row given no colour shows the tree's own, as a new one does.
         item->setData(0, ROLE_COLOR, QVariant());
         item->setData(0, styled ? TreeItemRole::Style : Qt::ForegroundRole, QVariant());
     }
-    const UINT bits = item->data(0, ROLE_STATE_IMAGE).toUInt();
-    if (bits != values.stateImage || (styled && styled->GetItemState(item, TREE_STATE_IMAGE_MASK) != values.stateImage))
+    if (own->StateImage() != values.stateImage ||
+        (styled && (own->StyledState() & TREE_STATE_IMAGE_MASK) != values.stateImage))
         SetItemState(item, values.stateImage, TREE_STATE_IMAGE_MASK);
 }
 
@@ -511,12 +562,12 @@ void CQtTreeSink::PlaceRows(const UpdateRows& rows)
     auto count = [&] { return parent ? parent->childCount() : m_tree->topLevelItemCount(); };
     auto childAt = [&](int k) { return parent ? parent->child(k) : m_tree->topLevelItem(k); };
     for (int k = count() - 1; k >= 0;) {
-        if (m_kept.contains(childAt(k))) {
+        if (IsKept(childAt(k))) {
             --k;
             continue;
         }
         int first = k;
-        while (first > 0 && !m_kept.contains(childAt(first - 1)))
+        while (first > 0 && !IsKept(childAt(first - 1)))
             --first;
         RemoveRows(parent, first, k - first + 1);
         k = first - 1;
@@ -524,7 +575,7 @@ void CQtTreeSink::PlaceRows(const UpdateRows& rows)
     const int n = static_cast<int>(rows.rows.size());
     for (int i = 0; i < n;) {
         QTreeWidgetItem* want = rows.rows[static_cast<size_t>(i)];
-        if (m_kept.contains(want)) {
+        if (IsKept(want)) {
             // Every place before i holds its row: this one is further down.
             if (childAt(i) != want)
                 MoveRow(want, parent, i);
@@ -533,7 +584,7 @@ void CQtTreeSink::PlaceRows(const UpdateRows& rows)
         }
         QList<QTreeWidgetItem*> made;
         int j = i;
-        for (; j < n && !m_kept.contains(rows.rows[static_cast<size_t>(j)]); ++j)
+        for (; j < n && !IsKept(rows.rows[static_cast<size_t>(j)]); ++j)
             made.append(rows.rows[static_cast<size_t>(j)]);
         if (parent)
             parent->insertChildren(i, made);
@@ -551,34 +602,37 @@ void CQtTreeSink::EndUpdate()
     m_lastSorted = {};
     if (!m_tree) {
         // The kept items went with the tree; the new ones apart from it go here.
+        const QSet<QTreeWidgetItem*> kept(m_keptItems.begin(), m_keptItems.end());
         for (const auto& rows : m_updateRows)
             for (QTreeWidgetItem* item : rows->rows)
-                if (!m_kept.contains(item))
+                if (!kept.contains(item))
                     delete item;
     } else {
         OwnChange own(m_ownChange);
-        for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
-            GiveValues(it.key(), it.value());
+        for (QTreeWidgetItem* item : m_keptItems)
+            GiveValues(item);
         for (const auto& rows : m_updateRows)
             PlaceRows(*rows);
-        // A kept item under which no row was inserted has none now.
-        for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
-            if (!m_rowsOf.contains(it.key()) && it.key()->childCount() > 0)
-                RemoveRows(it.key(), 0, it.key()->childCount());
+        for (QTreeWidgetItem* item : m_keptItems) {
+            SinkItem::Of(item)->keptBy = nullptr;
+            // A kept item under which no row was inserted has none now.
+            if (!m_rowsOf.contains(item) && item->childCount() > 0)
+                RemoveRows(item, 0, item->childCount());
+        }
         if (!m_rowsOf.contains(nullptr))
             m_tree->clear();
         // Open as the build said, the kept items it said nothing of closed, as new ones are.
         for (auto it = m_updateExpand.cbegin(); it != m_updateExpand.cend(); ++it)
             if (it.key()->isExpanded() != it.value())
                 it.key()->setExpanded(it.value());
-        for (auto it = m_kept.cbegin(); it != m_kept.cend(); ++it)
-            if (!m_updateExpand.contains(it.key()) && it.key()->isExpanded())
-                it.key()->setExpanded(false);
+        for (QTreeWidgetItem* item : m_keptItems)
+            if (!m_updateExpand.contains(item) && item->isExpanded())
+                item->setExpanded(false);
     }
     m_updateRows.clear();
     m_rowsOf.clear();
     m_lastRows = nullptr;
-    m_kept.clear();
+    m_keptItems.clear();
     m_updateExpand.clear();
 }
 

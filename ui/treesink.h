@@ -87,28 +87,13 @@ private:
         bool indexed = false;
         QHash<QString, std::vector<std::pair<QTreeWidgetItem*, int>>> byText;  // old rows and places, on the first miss
     };
-    // The values an update gives a kept item, set on it at EndUpdate where they differ.
-    struct KeptValues {
-        int image = 0;
-        void* object = nullptr;
-        int kind = 0;
-        int deviceType = -1;
-        bool hasColor = false;
-        COLORREF color = 0;
-        UINT stateImage = 0;
-    };
     HTREEITEM InsertUpdated(const CString& text, int image, QTreeWidgetItem* parent, bool sorted);
     UpdateRows& RowsUnder(QTreeWidgetItem* parent);
     QTreeWidgetItem* TakeOldRow(UpdateRows& rows, const QString& text, int image);
-    // The values a kept item is to be given (null: not kept, or no update).
-    KeptValues* Kept(QTreeWidgetItem* item)
-    {
-        if (!m_update)
-            return nullptr;
-        const auto it = m_kept.find(item);
-        return it == m_kept.end() ? nullptr : &it.value();
-    }
-    void GiveValues(QTreeWidgetItem* item, const KeptValues& values);
+    // Whether an update of this sink kept the item.
+    bool IsKept(const QTreeWidgetItem* item) const;
+    // The values an update gave a kept item, set where they differ.
+    void GiveValues(QTreeWidgetItem* item);
     void PlaceRows(const UpdateRows& rows);
     void RemoveRows(QTreeWidgetItem* parent, int first, int count);
     void Index(const void* object, QTreeWidgetItem* item);
@@ -137,6 +122,6 @@ private:
     std::vector<std::unique_ptr<UpdateRows>> m_updateRows;
     QHash<QTreeWidgetItem*, UpdateRows*> m_rowsOf;  // by parent
     UpdateRows* m_lastRows = nullptr;
-    QHash<QTreeWidgetItem*, KeptValues> m_kept;
+    std::vector<QTreeWidgetItem*> m_keptItems;  // the old items an update keeps
     QHash<QTreeWidgetItem*, bool> m_updateExpand;  // the Expand calls of an update, last one kept
 };
