@@ -202,9 +202,7 @@ private:
     Color_Font m_style;
     qint64 m_iconKey = 0;
 };
-}  // namespace
 
-namespace {
 // The values an update of `sink` keeps for the item; null when it keeps none.
 KeptValues* KeptFor(const void* sink, bool update, QTreeWidgetItem* item)
 {

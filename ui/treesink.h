@@ -62,10 +62,10 @@ public:
     // Rows inserted between these two update the tree in place: it ends as a
     // build afresh would leave it, expansion included, without remaking what
     // stayed. A row inserted under a kept item (or at the top) keeps the item
-    // of an old row there with the same text and picture, which is given only
-    // the values that changed; old rows not inserted again go, and new ones
-    // join the tree at EndUpdate. The same operations as in a batch may be
-    // used in between.
+    // of an old row there with the same text and picture, or else the old row
+    // at its place with the same picture; the item is given only the values
+    // that changed. Old rows not inserted again go, new ones join the tree at
+    // EndUpdate. The same operations as in a batch may be used in between.
     void BeginUpdate();
     void EndUpdate();
     QTreeWidget* Tree() const { return m_tree; }
