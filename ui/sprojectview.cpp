@@ -138,9 +138,16 @@ void CSProjectView::RefreshTree(int keepPlace)
     }
     // The rows of units still there keep their items; only what changed is
     // touched, so that the view lays out and paints only that.
+    // A current row that goes hands its place to a neighbour: the view must
+    // not scroll to that one.
+    const bool autoScroll = tree && tree->hasAutoScroll();
+    if (tree)
+        tree->setAutoScroll(false);
     sink->BeginUpdate();
     Host()->FillDevicesTree(*sink);
     sink->EndUpdate();
+    if (tree)
+        tree->setAutoScroll(autoScroll);
     if (tree)
         ApplyViewMode(*tree, m_pServices->treeModes->TreeMode());
     // The current (bold) item is the frame's selection's, or none.

@@ -145,6 +145,17 @@ TEST_F(DevicesPane, ARefreshStartsAtTheTopWithTheFramesSelectionSelectedAndBold)
     EXPECT_TRUE(Tree()->GetItemBold(item));
     EXPECT_EQ(Tree()->GetSelectedItem(), item);
     EXPECT_EQ(Tree()->verticalScrollBar()->value(), Tree()->verticalScrollBar()->minimum());
+
+    // The selected row gone: the top still, nothing selected or bold.
+    Tree()->verticalScrollBar()->setValue(Tree()->verticalScrollBar()->maximum());
+    Scan().m_nRxCount = 30;
+    View().RefreshTree(0);
+    ASSERT_TRUE(zvtest::PumpPosted());
+    EXPECT_EQ(Tree()->verticalScrollBar()->value(), Tree()->verticalScrollBar()->minimum());
+    EXPECT_EQ(Tree()->currentItem(), nullptr);
+    EXPECT_TRUE(Tree()->selectedItems().isEmpty());
+    for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
+        EXPECT_FALSE(Tree()->GetItemBold(*it)) << (*it)->text(0).toStdString();
 }
 
 TEST_F(DevicesPane, ToolbarStatesFollowTheViewModeTheLastConnectionAndTheUnits)
