@@ -283,7 +283,9 @@ double Median(std::vector<double> v)
 // each with a text of its own, the top item added, the open ones expanded,
 // the event loop run. The figure
 // to read is ratio, the median of the steps' devices/bare ratios (goal: at
-// most 1.3); devices_ms and bare_ms are the medians of the times.
+// most 1.3); devices_ms and bare_ms are the medians of the times. Each step
+// also refreshes the tree after a unit and a scanned decoder were renamed:
+// changed_ms, and changed_ratio over the same bare build.
 void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
 {
     Frame f;
@@ -344,7 +346,8 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents();
     };
-    std::vector<double> devicesMs, bareMs, fillMs, systemMs, ratios;
+    std::vector<double> devicesMs, bareMs, fillMs, systemMs, ratios, changedMs, changedRatios;
+    int step = 0;
     for (auto _ : state) {
         settle();
         auto start = std::chrono::steady_clock::now();
@@ -372,9 +375,21 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
         settle();
         systemMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
 
+        // A refresh after a unit and a scanned decoder were renamed.
+        ++step;
+        s.m_rxRecords[500].Name = CString::FromUtf8(step % 2 ? "Zed" : "Dec501");
+        units[10]->DeviceName = CString::FromUtf8(step % 2 ? "Lobby" : "Unit11");
+        settle();
+        start = std::chrono::steady_clock::now();
+        frame.m_wndDevicesView.RefreshTree(1);
+        settle();
+        const double c = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
         devicesMs.push_back(d);
         bareMs.push_back(b);
         ratios.push_back(b > 0 ? d / b : 0);
+        changedMs.push_back(c);
+        changedRatios.push_back(b > 0 ? c / b : 0);
     }
     state.counters["rows"] = rows;
     state.counters["devices_ms"] = Median(devicesMs);
@@ -383,6 +398,8 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
     state.counters["ip_system_ms"] = Median(systemMs);
     state.counters["bare_ms"] = Median(bareMs);
     state.counters["ratio"] = Median(ratios);
+    state.counters["changed_ms"] = Median(changedMs);
+    state.counters["changed_ratio"] = Median(changedRatios);
     s.m_arrEncoders.clear();
     s.m_arrDecoders.clear();
     s.EmptyTables();
