@@ -419,7 +419,6 @@ enum class GroupStart {
 };
 
 class CPropPanel : public platform::qt::CDialog,
-                   public CPropTaskPanelOwner,
                    public CPanelRowsOwner,
                    public CIdentityEditsOwner,
                    public CVideoNetworkEditsOwner,
@@ -472,8 +471,9 @@ public:
     void ReadSettings(int mask) override;
     // Writes the changed settings (UPDATE_CHANGED) or all of them (UPDATE_ALL).
     void UpdateSettings(int mask) override;
-    // "Reboot" of the update sub-dialog: asks, then queues the reboot.
-    void OnReboot(int index) override;
+    // "Reboot" of the update sub-dialog (for the panels that take its role):
+    // asks, then queues the reboot.
+    virtual void OnReboot(int index);
     // The firmware file sub-dialog's "...", "WEB" and "Update Firmware"
     // (index 0 main firmware, 1 video firmware).
     void OnBrowseFirmware(int index) override;
