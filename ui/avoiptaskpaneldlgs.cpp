@@ -223,6 +223,8 @@ CZVNX470EDIDTaskPanelDlg::CZVNX470EDIDTaskPanelDlg(QWidget* parent)
     : COwnedTaskPanelDlg({O::NX470TX, O::NX370TX}, parent)
 {
     On<CAvoipEdidCopyOwner>(IDC_APPLY, BN_CLICKED, [this] { OnApply(); });
+    // The decoder number is typed here and goes with "Apply".
+    Reach<CAvoipEdidCopyOwner>(IDC_DECODER, EN_CHANGE);
 }
 
 BOOL CZVNX470EDIDTaskPanelDlg::Create(UINT nIDTemplate, QWidget* pParentWnd)

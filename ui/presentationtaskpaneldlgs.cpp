@@ -208,6 +208,8 @@ CPresentationVUSBTaskPanelDlg::CPresentationVUSBTaskPanelDlg(QWidget* parent)
         if (CPresentationScalerOwner* owner = OwnerIn<CPresentationScalerOwner>(O::PresentationUSB))
             owner->OnApplyVideoSettings();
     }, O::PresentationUSB);
+    // The colour tone is chosen here and read by the panel with "Apply".
+    Reach<CPresentationScalerOwner>(IDC_COLOR_TONE, CBN_SELENDOK, O::PresentationUSB);
 }
 
 BOOL CPresentationVUSBTaskPanelDlg::OnInitDialog()

@@ -524,6 +524,8 @@ public:
     // the handlers the table names. True when a row took it.
     bool OnRowNotify(int id, UINT code, int index = -1) override;
     bool HasRow(int id) const override;
+    // True when `control` (of the task panel or a sub-dialog) is a row's control.
+    bool IsRowControl(const QWidget* control) const;
     // A row sent at once gets `value` from a sub-dialog (a "Debug" box):
     // nothing when it is the stored value; otherwise the row's sender sends
     // it and the value is stored once sent. False when it was not sent (the

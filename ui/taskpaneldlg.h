@@ -117,7 +117,8 @@ public:
     const std::vector<TaskPanelOwner>& GetOwnerOrder() const { return m_order; }
 
     // True when what control `id` reports (`code`; WM_HSCROLL for a
-    // trackbar) calls a role that an owner set takes; nothing is called.
+    // trackbar) calls a role that an owner set takes, or keeps a value that
+    // a button of the sub-dialog hands to it; nothing is called.
     bool Reaches(int id, UINT code) const;
 
     // Empties list `id`, fills it with `items` and selects item `select` (-1: none).
@@ -153,7 +154,8 @@ protected:
         Reach<Role>(id, code, only);
         AddNotifyHandler(id, code, std::move(handler));
     }
-    // One more role that the handler of (id, code) calls.
+    // One more role that the handler of (id, code) calls, or that a button
+    // hands the value the control keeps.
     template <class Role>
     void Reach(int id, UINT code, TaskPanelOwner only = {})
     {
