@@ -90,7 +90,8 @@ const std::vector<EntryListRow<CModelOutputsOwner>>& OutputRows()
          {u"OFF", u"Black Screen", u"H. Gray Bars", u"H. Gray Scale", u"V. Gray Scale", u"Color Bars", u"Red Screen",
           u"Green Screen", u"Blue Screen", u"Grid"},
          10, 0, &CModelOutputsOwner::OnPatternTypeSelected},
-        {Outputs::IDC_FORMAT_FIRST, {u"4K@30", u"1080p@60", u"720p@60"}, 3, 1, &CModelOutputsOwner::OnVideoFormatSelected},
+        {Outputs::IDC_FORMAT_FIRST, {u"4K@30", u"1080p@60", u"720p@60"}, 3, 1,
+         &CModelOutputsOwner::OnVideoFormatSelected},
         {Outputs::IDC_SERIAL_IR_FIRST, {u"In", u"Out"}, 2, 1, &CModelOutputsOwner::OnSerialIrSelected},
         {Outputs::IDC_NO_SIGNAL_FIRST, {u"OFF", u"ON"}, 2, 0, &CModelOutputsOwner::OnNoSignalMessageSelected,
          TaskPanelOwner::QDR4x4},
@@ -102,7 +103,8 @@ const std::vector<EntryListRow<CModelOutputsOwner>>& OutputRows()
 
 // ---- EDID ------------------------------------------------------------------------
 
-CQDR4x4DEDIDTaskPanelDlg::CQDR4x4DEDIDTaskPanelDlg(QWidget* parent) : CQDR4x4TaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, parent)
+CQDR4x4DEDIDTaskPanelDlg::CQDR4x4DEDIDTaskPanelDlg(QWidget* parent)
+    : CQDR4x4TaskPanelDlg({O::QDR4x4, O::HV4x4ProK}, parent)
 {
     AddEntryLists(EdidRows());
 }
@@ -361,7 +363,8 @@ CQDR4x4InputsTaskPanelDlg::CQDR4x4InputsTaskPanelDlg(QWidget* parent)
             // A typed position is taken when the user leaves the edit, not per
             // keystroke: each keystroke would send a command and an emptied edit
             // would prompt before the new number is typed.
-            On<CModelOutputsOwner>(row.editFirst + n - 1, EN_KILLFOCUS, [this, &row, n] { OnPositionCommitted(row, n); });
+            On<CModelOutputsOwner>(row.editFirst + n - 1, EN_KILLFOCUS,
+                                   [this, &row, n] { OnPositionCommitted(row, n); });
         }
 }
 
@@ -663,7 +666,8 @@ CQDR4x4MultiviewTaskPanelDlg::CQDR4x4MultiviewTaskPanelDlg(QWidget* parent) : CQ
     for (const RectRow& row : RECT_ROWS)
         for (int n = 1; n <= ENTRIES; ++n)
             On<Owner>(row.firstId + n - 1, EN_CHANGE, [this, &row, n] {
-                SendEdited([this, &row, n](Owner& owner) { (owner.*row.call)(m_nIndex, n, (this->*row.values)[n - 1]); });
+                SendEdited(
+                    [this, &row, n](Owner& owner) { (owner.*row.call)(m_nIndex, n, (this->*row.values)[n - 1]); });
             });
 }
 

@@ -18,7 +18,7 @@
 //
 //   m_wndFile.Create(CFileTaskPanelDlg::IDD, &m_wndTaskPanel);  // clears index, port and owner slots
 //   m_wndFile.m_nIndex = 1;                                     // after Create
-//   m_wndFile.SetOwner(TaskPanelOwner::NX470RX, this);           // the roles of this's class
+//   m_wndFile.SetOwner(TaskPanelOwner::NX470RX, this);  // the sub-dialog roles of the calling class
 //   m_wndFile.AddToGroup(group);  // control item, margins 0, SetGroupItem
 //
 // A sub-dialog's controls notify the sub-dialog (its own message map), never

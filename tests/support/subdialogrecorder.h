@@ -149,7 +149,8 @@ inline SubDialogAction Click(int id)
 // Sets `owners` (in this order; the roles of each owner's class), runs `act`
 // and expects `expected` in `log`; then clears them, runs `act` again and
 // expects nothing.
-inline void ExpectForwarded(COwnedTaskPanelDlg& dlg, const std::vector<std::pair<TaskPanelOwner, SubDialogRoles>>& owners,
+inline void ExpectForwarded(COwnedTaskPanelDlg& dlg,
+                            const std::vector<std::pair<TaskPanelOwner, SubDialogRoles>>& owners,
                             const SubDialogAction& act, std::vector<std::string>& log,
                             const std::vector<std::string>& expected)
 {

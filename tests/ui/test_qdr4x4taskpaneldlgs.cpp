@@ -174,7 +174,8 @@ TEST(Qdr4x4SubDialogs, ChoicesReachEveryHostingPanelThatHasThem)
         Panels panels;
         std::unique_ptr<COwnedTaskPanelDlg> dlg(outputs());
         ASSERT_TRUE(dlg->Create(1740, &host.parent));
-        zvtest::ExpectForwarded(*dlg, {{O::QDR4x4, SubDialogRoles{}}, {O::HV4x4ProK, SubDialogRolesOf(*panels.Of(O::HV4x4ProK))}},
+        const SubDialogRoles none;  // a panel that takes no role
+        zvtest::ExpectForwarded(*dlg, {{O::QDR4x4, none}, {O::HV4x4ProK, SubDialogRolesOf(*panels.Of(O::HV4x4ProK))}},
                                 choose(4231, 9), panels.log, V{"HV:Pattern 0,2,9"});
     }
     Wall w;
