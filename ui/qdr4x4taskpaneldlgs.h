@@ -199,6 +199,7 @@ public:
     std::array<int, 4> m_nX{1, 1, 1, 1};  // edits 4180..4183
     std::array<int, 4> m_nY{1, 1, 1, 1};  // edits 4188..4191
 
+private:
     // A position of each entry: its edits, its step buttons and what it calls.
     struct PositionRow {
         int editFirst, lessFirst, moreFirst;  // entry n: editFirst + n - 1, a button first + 2(n-1)
@@ -208,7 +209,6 @@ public:
     };
     static const PositionRow POSITION_ROWS[2];
 
-private:
     void OnStep(const PositionRow& row, int n, int delta);
     void OnPositionCommitted(const PositionRow& row, int n);
     void SendPosition(const PositionRow& row, int n);
