@@ -127,13 +127,13 @@ TEST_F(UnitConfirmations, EveryRebootResetEraseAndFirmwareQuestionNamesTheUnit)
         int cancelId = IDCANCEL;
     } cases[] = {
         {"Reboot Device", IDD_IS_MRESET, IDC_PROMPT_NOTE, UnitPanel,
-         [](CPropPanel* p) { OwnerRole<CAvoipUnitOwner>(p)->OnRebootDevice(); }},
+         [](CPropPanel* p) { p->GetTaskPanel().GetRoles().avoipUnit->OnRebootDevice(); }},
         {"Factory Default", IDD_IS_DEFAULT, IDC_PROMPT_QUESTION, UnitPanel,
-         [](CPropPanel* p) { OwnerRole<CAvoipUnitOwner>(p)->OnSetFactoryDefault(); }},
+         [](CPropPanel* p) { p->GetTaskPanel().GetRoles().avoipUnit->OnSetFactoryDefault(); }},
         {"Reboot Video", IDD_IS_VRESET, IDC_PROMPT_NOTE, UnitPanel,
-         [](CPropPanel* p) { OwnerRole<CAvoipUnitOwner>(p)->OnRebootVideo(); }},
+         [](CPropPanel* p) { p->GetTaskPanel().GetRoles().avoipUnit->OnRebootVideo(); }},
         {"Clear Switch Configuration", IDD_IS_CLEAR_SW, IDC_PROMPT_QUESTION, UnitPanel,
-         [](CPropPanel* p) { OwnerRole<CAvoipVideoAudioOwner>(p)->OnClearSwitchConfiguration(); }},
+         [](CPropPanel* p) { p->GetTaskPanel().GetRoles().avoipVideoAudio->OnClearSwitchConfiguration(); }},
         // A main firmware update is asked only of a unit with a link.
         {"Update Firmware", IDD_IS_WR_FIRMWARE, IDC_FIRMWARE_TEXT, UnitPanel,
          [this](CPropPanel* p) {

@@ -55,7 +55,11 @@ struct Nx2800FileChoice {
     const char16_t* title;
 };
 
-class CNx2800Panel : public CPropPanel, public CIdentityApplyOwner, public CGroupIdOwner, public CDhcpOwner {
+class CNx2800Panel : public CPropPanel,
+                     public CIdentityApplyOwner,
+                     public CGroupIdOwner,
+                     public CDhcpOwner,
+                     public CRebootOwner {
 public:
     // The rows both panels share, on the record's members.
     static const PanelField Rows[];
