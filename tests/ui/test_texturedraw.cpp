@@ -195,7 +195,7 @@ TEST(TextureFrame, FrameDecodesPiclFilesWithItsKeysAndTakesPreviewCaptures)
     EXPECT_EQ(texture->GetPicture()->pixels[2], qRgb(0, 0, 255));
 
     // A preview capture reaches the frame's cache under its picture name.
-    CFrameScanHost host(*frame);
+    CFrameScanHost& host = frame->m_scanHost;
     const Bytes capture = CaptureOf(Sample(false));
     host.LoadPreviewTexture(u"ImagePreviewInput_2.bmp", capture.data(), static_cast<int>(capture.size()));
     ESTexture* preview = cache.Find(u"ImagePreviewInput_2.bmp");
