@@ -10,7 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/framesystemdownload.h"
+#include "app/framesystemdownloadhost.h"
 #include "app/systemcommandshost.h"
 #include "platform/cstring.h"
 #include "platform/types.h"

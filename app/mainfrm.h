@@ -140,7 +140,6 @@ public:
     // paint (a frame not shown by its first event-loop turn gets them then);
     // a pane shown before, or a list view with rows to show, gets its view at once.
     void MakeHeldPaneViews();
-    bool m_bPaneViewsHeld = false;
 
     // The print-preview state: the command bars and the panes step aside
     // while it is on and come back as they were.
@@ -162,7 +161,6 @@ public:
     void OnFrameTimer(UINT key) override;
     // Queued commands or unit reads that "Stop Control" would stop.
     bool HasControlTraffic() const;
-    int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
     void SelectRibbonTab(UINT tabId) override;
     void CheckCommand(UINT id, bool checked) override;
     bool ShowInitWarning(const CString& text);
@@ -176,13 +174,64 @@ public:
 
     // Hooks for start-up tests: make a creation step fail.
     enum class FailAt { None, View, StatusBar, CommandBars, Ribbon };
-    FailAt m_failAt = FailAt::None;
+    void FailCreationAt(FailAt step) { m_failAt = step; }
     // Hook for tests: sees every posted message just before OnFrameMessage does.
-    std::function<void(UINT message, WPARAM wParam, LPARAM lParam)> m_frameMessageProbe;
+    using MessageProbe = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
+    void SetFrameMessageProbe(MessageProbe probe) { m_frameMessageProbe = std::move(probe); }
     // ---- control-system project record ----
     // Stamps the project record's last user input for a key down, a mouse-button
     // down or double click, or a move over a menu, in any window of the frame.
     void StampUserInput(QObject* watched, const QEvent* event);
+
+    // ---- the frame's parts: what the parts' host roles hand on, and what
+    // the window tests reach ----
+    CChildView& Canvas() override { return m_wndCanvas; }
+    CScanSession& Session() override { return m_session; }
+    CFrameScanHost& SessionHost() override { return m_scanHost; }
+    platform::TimerHost& FrameTimers() override { return m_frameTimers; }
+    CSystemFiles& SystemFiles() override { return m_systemFiles; }
+    CSProjectView& DevicesView() override { return m_wndDevicesView; }
+    CControllerView& IpSystemView() override { return m_wndIpSystemView; }
+    COverIPView& RxView() override { return m_wndRxView; }
+    COverIPView& TxView() override { return m_wndTxView; }
+    CPropertiesView& PropertiesView() override { return m_wndPropertiesView; }
+    CFrameStatusBar& StatusBar() override { return m_wndStatusBar; }
+    CDockingPaneManager& PaneManager() override { return m_paneManager; }
+    CPaneServices& PaneServices() override { return m_paneServices; }
+    CFrameDeviceWindow& DeviceWindow() override { return m_deviceWindow; }
+    CFrameControllerGui& ControllerGui() override { return m_controllerGui; }
+    CDesignerCommands& DesignerCommands() override { return m_designer; }
+    CFrameZoom& Zoom() override { return m_zoom; }
+    CFrameModes& Modes() override { return m_modes; }
+    CFrameThemes& Themes() override { return m_themes; }
+    CFrameMiscCommands& Commands() override { return m_commands; }
+    CFrameLayouts& Layouts() override { return m_layouts; }
+    CFrameSystemCommands& SystemCommands() override { return m_systemCommands; }
+    CConfigToolCommands& ConfigTool() override { return m_configTool; }
+    ServiceState& Service() override { return m_service; }
+    ControlSystemProject* Project() override { return m_pCsProject; }
+    CAvoipCmdPort& AvoipCmdPort() override { return m_avoipCmdPort; }
+    std::vector<std::unique_ptr<CNetworkData>>& Adapters() override { return m_arrAdapters; }
+    bool PaneViewsHeld() const override { return m_bPaneViewsHeld; }
+    CFrameKeyFilter& Keys() { return m_keys; }
+    CStatusView& StatusView() { return m_wndStatusView; }
+    CLibDeviceView& AutoConfigView() { return m_wndAutoConfigView; }
+    CLibGroupView& Tool8View() { return m_wndTool8View; }
+    CFrameConfigToolHost& ConfigToolHost() { return m_configToolHost; }
+    CFrameCanvasHost& CanvasHost() { return m_canvasHost; }
+    CFramePaneHost& PaneHost() { return m_paneHost; }
+    CFrameCommReport& CommReport() { return m_commReport; }
+    platform::qt::QtMessageTarget& MessageTarget() { return m_messageTarget; }
+    platform::qt::QtTimerHost& LogTimers() { return m_logTimers; }
+    CTcpClient& TcpClient() { return m_tcpClient; }
+    CDeviceTcpClient& DeviceTcpClient() { return m_deviceTcpClient; }
+    CUdpScanPort& UdpScanPort() { return m_udpScanPort; }
+    CListComPort& ComPorts() { return m_comPorts; }
+    TftpClient& FirmwareTftp() { return m_tftpFirmware; }
+    std::span<TftpClient, 16> PreviewTftp() { return m_tftpPreview; }
+    CString& ProjectPath() { return m_strProjectPath; }
+    // The window's restored position and size (left, top, width, height).
+    std::span<int, 4> RestoreRect() { return m_rcRestore; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -193,7 +242,7 @@ protected:
     // The focus goes on to the canvas view.
     void focusInEvent(QFocusEvent* event) override;
 
-public:
+private:
     // ---- members in declaration order -------------------------------------
     int m_nMinMaxState = 0;
     int m_nStatusReadPopup = 0;
@@ -373,40 +422,13 @@ public:
 
 
 private:
-    // ---- the parts' host roles ----
-    CChildView& Canvas() override { return m_wndCanvas; }
-    CScanSession& Session() override { return m_session; }
-    CScanSessionHost& SessionHost() override { return m_scanHost; }
+    // ---- the parts' host roles the window tests do not reach ----
     CSelectionHost& SelectionHost() override { return m_scanHost; }
-    platform::TimerHost& FrameTimers() override { return m_frameTimers; }
-    CSystemFiles& SystemFiles() override { return m_systemFiles; }
-    CSProjectView& DevicesView() override { return m_wndDevicesView; }
-    CControllerView& IpSystemView() override { return m_wndIpSystemView; }
-    COverIPView& RxView() override { return m_wndRxView; }
-    COverIPView& TxView() override { return m_wndTxView; }
-    CPropertiesView& PropertiesView() override { return m_wndPropertiesView; }
-    CFrameStatusBar& StatusBar() override { return m_wndStatusBar; }
-    CDockingPaneManager& PaneManager() override { return m_paneManager; }
-    CPaneServices& PaneServices() override { return m_paneServices; }
     std::span<CEditPane> EditPanes() override { return m_wndEditPanes; }
-    CDeviceWindowOwner& DeviceWindow() override { return m_deviceWindow; }
-    CFrameControllerGui& ControllerGui() override { return m_controllerGui; }
-    CDesignerCommands& DesignerCommands() override { return m_designer; }
     CDesignerHost& DesignerHost() override { return m_designer; }
-    CFrameZoom& Zoom() override { return m_zoom; }
-    CFrameModes& Modes() override { return m_modes; }
-    CFrameThemes& Themes() override { return m_themes; }
-    CFrameMiscCommands& Commands() override { return m_commands; }
-    CFrameLayouts& Layouts() override { return m_layouts; }
-    CFrameSystemCommands& SystemCommands() override { return m_systemCommands; }
-    CConfigToolCommands& ConfigTool() override { return m_configTool; }
     CConfigWizardHost& WizardHost() override { return m_configToolHost; }
     CConfigEditorHost& EditorHost() override { return m_configToolHost; }
     CLogSaveHost& LogSaveHost() override { return m_configToolHost; }
-    ServiceState& Service() override { return m_service; }
-    ControlSystemProject* Project() override { return m_pCsProject; }
-    CAvoipCmdPort& AvoipCmdPort() override { return m_avoipCmdPort; }
-    std::vector<std::unique_ptr<CNetworkData>>& Adapters() override { return m_arrAdapters; }
     QWidget& Window() override { return *this; }
     int CanvasMode() const override { return m_nCanvasMode; }
     int MmsPreviewSetting() const override { return m_nMmsPreview; }
@@ -414,7 +436,6 @@ private:
     void SetEditFocus(bool on) override { m_bEditFocus = on ? 1 : 0; }
     bool PanesFloatable() const override { return m_bPanesFloatable != 0; }
     void SetPanesFloatable(bool on) override { m_bPanesFloatable = on ? 1 : 0; }
-    bool PaneViewsHeld() const override { return m_bPaneViewsHeld; }
     // What one part asks of another that stands above it.
     void ShowCurrentObjectAgain() override
     {
@@ -469,6 +490,8 @@ private:
     QString LoadQString(UINT id) const override;
     void Step(const char* name) { m_creationSteps.push_back(CString(name)); }
 
+    FailAt m_failAt = FailAt::None;
+    MessageProbe m_frameMessageProbe;
     std::map<UINT, QAction*> m_actions;
     QPointer<CSplashScreenEx> m_pSplash;
     QMenu* m_pPanesMenu = nullptr;
@@ -479,5 +502,10 @@ private:
     FramePlacement m_framePlacement = FramePlacement::Done;  // what waits for the frame
     QRect m_rectPlaced;  // the client area that placement set
     bool m_bPrintPreview = false;
+    bool m_bPaneViewsHeld = false;
+    int m_bLanControl = 1;  // network control: 0 after a single connection; nothing reads it
+
+    // The window tests' view of the frame's state that no role hands on.
+    friend struct CMainFrameTestPeer;
 };
 
