@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "comm/scanprogress.h"
+#include "app/scanhostneeds.h"
 #include "scan/scansession.h"
 
 class CWaitWindow;
-class CMainFrame;
 
 class CFrameScanHost : public CScanSessionHost {
 public:
-    explicit CFrameScanHost(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameScanHost(CScanHostNeeds& needs) : m_needs(needs) {}
 
     // ---- status log and modes --------------------------------------------------------
     int GetGuiEventLog() const override;
@@ -123,5 +123,5 @@ private:
     std::vector<std::function<void()>> m_heldGui;
     bool m_bHeldGuiQueued = false;
 
-    CMainFrame& m_frame;
+    CScanHostNeeds& m_needs;
 };

@@ -3,15 +3,14 @@
 // the command bars' theme and the properties pane's task panel theme.
 #pragma once
 
+#include "app/themeshost.h"
 #include "platform/types.h"
 
-class CMainFrame;
-
 class CFrameThemes {
-    CMainFrame& m_frame;
+    CThemesHost& m_host;
 
 public:
-    explicit CFrameThemes(CMainFrame& frame) : m_frame(frame) {}
+    explicit CFrameThemes(CThemesHost& host) : m_host(host) {}
 
     void OnThemeCommand(UINT id);
     void OnOffice2007Style(UINT id);

@@ -179,8 +179,8 @@ void BM_NetworkScan(benchmark::State& state)
             state.SkipWithError(prompts.m_error.empty() ? "the scan dialog did not run" : prompts.m_error.c_str());
             return;
         }
-        found = frame->m_session.m_scan.m_nTxCount + frame->m_session.m_scan.m_nRxCount + static_cast<int>(frame->m_session.m_scan.m_arrEncoders.size() +
-                                                                          frame->m_session.m_scan.m_arrDecoders.size());
+        found = frame->Session().m_scan.m_nTxCount + frame->Session().m_scan.m_nRxCount + static_cast<int>(frame->Session().m_scan.m_arrEncoders.size() +
+                                                                          frame->Session().m_scan.m_arrDecoders.size());
         state.counters["scan_s"] = seconds;
         state.counters["bound_s"] = kTimerBoundSeconds;
         state.counters["over_bound_s"] = seconds - kTimerBoundSeconds;

@@ -174,7 +174,7 @@ bool ScanStartGap(double& gapMs, double& atS, int& replies, std::string& error)
     }
     gapMs = ticks.MaxGapMs();
     atS = ticks.MaxGapAtS();
-    replies = f.frame->m_session.m_scan.m_nTxCount + f.frame->m_session.m_scan.m_nRxCount;
+    replies = f.frame->Session().m_scan.m_nTxCount + f.frame->Session().m_scan.m_nRxCount;
     return true;
 }
 

@@ -254,7 +254,7 @@ public:
     private:
         BenchFrame& f;
     };
-    Owner owner{*this, m_session.m_deviceOwner};
+    Owner owner{*this, Session().m_deviceOwner};
 
     CDevicePollTimers timers;
     std::vector<CSDevice*> found;  // the encoders the last scan found
@@ -370,7 +370,7 @@ using ConfigEditorOverIp = OverIpBench;
 TEST_F(ConfigToolOverIp, OneToOneCheckPassesGoodUnitsAndFailsTheOthers)
 {
     zvtest::BenchTool tool;
-    tool.m_pFrame = &frame->m_configToolHost;
+    tool.m_pFrame = &frame->ConfigToolHost();
     tool.ApplySwitcherName(u"Hall");
     tool.m_nInputs = tool.m_nOutputs = 0;
     ASSERT_TRUE(tool.ApplyUnitCount(WIZARD_OUTPUTS, 2));
@@ -470,7 +470,7 @@ TEST_F(ConfigEditorOverIp, UnitsCollectedOverTheNetworkAreSetAtTheirAddresses)
 {
     std::vector<std::unique_ptr<CSDevice>> scanned;
     IpEditor editor;
-    editor.m_pFrame = &frame->m_configToolHost;
+    editor.m_pFrame = &frame->ConfigToolHost();
     editor.m_strFileName = u"Stage.asc";
     editor.m_nInputs = 3;
     editor.m_nOutputs = 0;

@@ -147,7 +147,7 @@ protected:
         return *table.back();
     }
     void Press(const char16_t* name) { sw.OnGuiPress(name, project.get()); }
-    std::string Log() const { return frame->m_session.m_log.m_strLog.ToUtf8(); }
+    std::string Log() const { return frame->Session().m_log.m_strLog.ToUtf8(); }
 
     QTemporaryDir dir;
     std::vector<zvtest::NetnsHost> hosts;
@@ -176,7 +176,7 @@ TEST_F(CareNet, CourtroomCameraRoutingAndAlarmReachTheirUnits)
     nx370->SetOwnerFrame(frame->DeviceOwner());
     nx370->DeviceType = 42;
     nx370->MainIPAddress = FormatIp3Digit(CString(hosts[0].addr));
-    frame->m_session.m_scan.m_arrDecoders.push_back(nx370);
+    frame->Session().m_scan.m_arrDecoders.push_back(nx370);
 
     sw.DeviceType = 43;
     sw.SpecControl = 2;
@@ -223,7 +223,7 @@ TEST_F(CareNet, MonitoringRowsTilesAndTheFilesOfTheOutsideProgram)
     mv->DeviceType = 3;
     mv->MainIPAddress = FormatIp3Digit(CString(hosts[1].addr));
     mv->MainIPPort = CString::Formatted(u"%d", mvPort);
-    frame->m_session.m_scan.m_arrProducts.push_back(mv);
+    frame->Session().m_scan.m_arrProducts.push_back(mv);
 
     sw.DeviceType = 44;
     sw.SpecControl = 1;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "app/mainfrm.h"
+#include "tests/support/mainframepeer.h"
 #include "comm/commthread.h"
 #include "comm/mc_controller.h"
 #include "comm/tcpclient.h"
@@ -132,7 +133,7 @@ protected:
     // pace asked.
     void Scan()
     {
-        frame->m_wndCanvas.SetTimerHost(&ticks);
+        frame->Canvas().SetTimerHost(&ticks);
         zvtest::ScriptedPrompts prompts;
         prompts.DriveDialog(IDD_NET_SELECT, [](platform::ModalDialog& d) { EXPECT_TRUE(d.ClickItem(IDOK)); });
         prompts.DriveDialog(IDD_NET_SCAN, [&](platform::ModalDialog& d) {
@@ -197,18 +198,18 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     ASSERT_EQ(frame->OnCreate(), 0);
     ASSERT_NO_FATAL_FAILURE(Scan());
     CMainFrame& f = *frame;
-    CScanContext& scan = f.m_session.m_scan;
-    const std::string log = f.m_session.m_log.m_strLog.ToUtf8();
+    CScanContext& scan = f.Session().m_scan;
+    const std::string log = f.Session().m_log.m_strLog.ToUtf8();
     CSDevice* k4 = scan.GetSwitcher(1);
     ASSERT_NE(k4, nullptr) << log;
     ASSERT_EQ(k4->Inputs.size(), 4u) << log;
     ASSERT_EQ(k4->Outputs.size(), 3u) << log;
 
     // ---- the switcher selected: its template, one row per input and output ----
-    f.m_session.m_selection.SelectController(k4, 1);
+    f.Session().m_selection.SelectController(k4, 1);
     CDeviceProject* project = k4->Project;
     ASSERT_NE(project, nullptr);
-    EXPECT_EQ(f.m_wndCanvas.m_pProject, project);
+    EXPECT_EQ(f.Canvas().m_pProject, project);
     const CString sw = u"Switcher_Page";
     EXPECT_EQ(ValueOf(project, u"", u"Title_Text").Left(21), u"Devezavuzi 4K AV 4x3 ");
     const char16_t* inputs[] = {u"Enc470", u"Enc370", u"Cam3", u"Cam4"};
@@ -223,8 +224,8 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     EXPECT_EQ(ValueOf(project, sw, u"NameOutput_4"), u"<none>");
 
     // ---- the courthouse variant with previews on: the captures run ----
-    f.m_nMmsPreview = 1;
-    f.m_modes.OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
+    CMainFrameTestPeer(f).m_nMmsPreview = 1;
+    f.Modes().OnSpecialControllerUi(ID_UI_COURTROOM_BUTTON);
     ASSERT_EQ(k4->SpecControl, 2);
     project = k4->Project;
     ASSERT_NE(project, nullptr);
@@ -240,11 +241,11 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     ESTexture* shot = nullptr;
     ASSERT_TRUE(zvtest::PumpUntil(
         [&] {
-            shot = f.m_deviceWindow.m_textureCache.Find(u"PreviewInput_1.bmp");
+            shot = f.DeviceWindow().m_textureCache.Find(u"PreviewInput_1.bmp");
             return shot && shot->HasImage();
         },
         90000))
-        << f.m_session.m_log.m_strLog.ToUtf8();
+        << f.Session().m_log.m_strLog.ToUtf8();
     const ESPicture* picture = shot->GetPicture();
     ASSERT_NE(picture, nullptr);
     ASSERT_EQ(picture->width, kShotWidth);
@@ -264,7 +265,7 @@ TEST_F(GuiGeneratedNet, ScannedUnitsBecomeTheRowsOfThe4kSwitcherGuiAndACaptureSh
     // The second encoder's picture under its own name.
     ASSERT_TRUE(zvtest::PumpUntil(
         [&] {
-            shot = f.m_deviceWindow.m_textureCache.Find(u"PreviewInput_2.bmp");
+            shot = f.DeviceWindow().m_textureCache.Find(u"PreviewInput_2.bmp");
             return shot && shot->HasImage();
         },
         90000));
@@ -293,13 +294,13 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
     ASSERT_NO_FATAL_FAILURE(Scan());
-    CScanContext& scan = frame->m_session.m_scan;
+    CScanContext& scan = frame->Session().m_scan;
     CSDevice* ip = scan.GetSwitcher(0);
     ASSERT_NE(ip, nullptr);
     EXPECT_EQ(ip->DeviceType, 45);
-    ASSERT_EQ(ip->Inputs.size(), 2u) << frame->m_session.m_log.m_strLog.ToUtf8();
-    ASSERT_EQ(ip->Outputs.size(), 1u) << frame->m_session.m_log.m_strLog.ToUtf8();
-    frame->m_session.m_selection.SelectController(ip, 1);
+    ASSERT_EQ(ip->Inputs.size(), 2u) << frame->Session().m_log.m_strLog.ToUtf8();
+    ASSERT_EQ(ip->Outputs.size(), 1u) << frame->Session().m_log.m_strLog.ToUtf8();
+    frame->Session().m_selection.SelectController(ip, 1);
     CDeviceProject* project = ip->Project;
     ASSERT_NE(project, nullptr);
     CElement* name = project->FindElement(u"NameOutput_1", u"Main_Page", u"", u"");
@@ -308,7 +309,7 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
     // Built from the scan, the switcher is linked to the scanned units: no
     // I/O-link mode is needed for its presses to reach them.
     EXPECT_EQ(ip->IoLinkFlag, 0);
-    frame->m_session.m_log.m_strLog.Empty();
+    frame->Session().m_log.m_strLog.Empty();
 
     ip->OnGuiPress(u"ButtonOutput_1", project);
     ip->OnGuiPress(u"ButtonInput_2", project);
@@ -317,14 +318,14 @@ TEST_F(GuiGeneratedNet, IpSwitcherRoutePressQueuesTheGroupIdToTheDecoder)
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     ASSERT_TRUE(zvtest::PumpUntil([&] { return recorded().find("group=5") != std::string::npos; }, 20000))
-        << recorded() << frame->m_session.m_log.m_strLog.ToUtf8();
+        << recorded() << frame->Session().m_log.m_strLog.ToUtf8();
     EXPECT_EQ(ip->Outputs[0]->Input, 5);
     EXPECT_EQ(scan.m_rxRecords[0].Id, 5);
     ip->RefreshGui();
     CElement* route = project->FindElement(u"SwitchOutput_1", u"Main_Page", u"", u"");
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(route->GetProperty(u"value"), u"2");
-    EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"not sent"), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
+    EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"not sent"), -1) << frame->Session().m_log.m_strLog.ToUtf8();
 }
 
 // ---------------------------------------------------------------- sends to other units
@@ -378,7 +379,7 @@ TEST_F(GuiUnitSendsNet, CourthouseCameraStopsReachTheOutputUnitsAndTheLinkGoesBa
     platform::ScopedUiWaiter useWaiter(waiter);
     frame = std::make_unique<CMainFrame>();
     ASSERT_EQ(frame->OnCreate(), 0);
-    CScanContext& scan = frame->m_session.m_scan;
+    CScanContext& scan = frame->Session().m_scan;
     Unit(scan.m_arrDecoders, 41, 0);
     Unit(scan.m_arrDecoders, 39, 1);
 
@@ -741,9 +742,9 @@ TEST_F(GuiPressNet, SettingsScanPressRunsTheNetworkScanAfterThePress)
     EXPECT_FALSE(scanned);  // not inside the press
     ASSERT_TRUE(zvtest::PumpUntil([&] { return scanned; }, 150000));
     zvtest::PumpFor(100);
-    const CSDevice* k4 = frame->m_session.m_scan.GetSwitcher(1);
-    ASSERT_NE(k4, nullptr) << frame->m_session.m_log.m_strLog.ToUtf8();
-    ASSERT_EQ(k4->Inputs.size(), 1u) << frame->m_session.m_log.m_strLog.ToUtf8();
+    const CSDevice* k4 = frame->Session().m_scan.GetSwitcher(1);
+    ASSERT_NE(k4, nullptr) << frame->Session().m_log.m_strLog.ToUtf8();
+    ASSERT_EQ(k4->Inputs.size(), 1u) << frame->Session().m_log.m_strLog.ToUtf8();
     EXPECT_EQ(k4->Inputs[0]->Name.ToUtf8(), "Podium");
     ASSERT_EQ(k4->Outputs.size(), 1u);
     EXPECT_EQ(k4->Outputs[0]->Name.ToUtf8(), "Screen");
@@ -885,10 +886,10 @@ TEST_F(GuiPressNet, ControllerRoutingPressesThenTheRefreshShowsTheRoutes)
     EXPECT_GT(ink, 5);
 
     // Direct switch mode: all outputs go one by one.
-    frame->m_keys.m_bOptionFlag4 = 1;
+    frame->Keys().m_bOptionFlag4 = 1;
     press(u"AllOutputs_Button", {});
     press(u"ButtonInput_1", {"SPO01SI01", "SPO02SI01", "SPO03SI01"});
-    frame->m_keys.m_bOptionFlag4 = 0;
+    frame->Keys().m_bOptionFlag4 = 0;
     controller.RefreshGui();
     EXPECT_EQ(route(3), "1");
 }
@@ -921,7 +922,7 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
     ASSERT_NE(project, nullptr);
     mv.StartPollTimer(0.01);
     ASSERT_TRUE(mv.PollTimerRunning);
-    frame->m_session.m_log.m_strLog.Empty();
+    frame->Session().m_log.m_strLog.Empty();
 
     struct Press {
         std::vector<const char16_t*> names;
@@ -937,10 +938,10 @@ TEST_F(GuiPressNet, MultiviewerRoutePressGoesOutOverTheFrameLinkItConnects)
         for (const char16_t* name : p.names)
             mv.OnGuiPress(name, project);
         ASSERT_TRUE(zvtest::PumpUntil([&] { return zvtest::ConsoleLogLines(log).size() > before; }, 5000))
-            << frame->m_session.m_log.m_strLog.ToUtf8();
+            << frame->Session().m_log.m_strLog.ToUtf8();
         EXPECT_EQ(zvtest::ConsoleLogLines(log).back(), p.sent);
     }
-    EXPECT_EQ(frame->m_session.m_log.m_strLog.Find(u"not sent"), -1) << frame->m_session.m_log.m_strLog.ToUtf8();
+    EXPECT_EQ(frame->Session().m_log.m_strLog.Find(u"not sent"), -1) << frame->Session().m_log.m_strLog.ToUtf8();
     mv.StopPollTimer();
 }
 

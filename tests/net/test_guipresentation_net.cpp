@@ -85,7 +85,7 @@ protected:
         d->NumOutputs = 2;
         d->SetOwnerFrame(frame->DeviceOwner());
         d->Project = new CDeviceProject(d, frame->DeviceOwner());
-        frame->m_session.m_scan.m_arrProducts.push_back(d);
+        frame->Session().m_scan.m_arrProducts.push_back(d);
         return d;
     }
     static void Press(CSDevice* d, std::initializer_list<const char16_t*> names)

@@ -97,7 +97,7 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
     ASSERT_EQ(frame->OnCreate(), 0);
 
     // The NX470 system: 2 inputs, 5 outputs, online over its own link.
-    sw = frame->m_session.m_scan.GetSwitcher(1);
+    sw = frame->Session().m_scan.GetSwitcher(1);
     ASSERT_NE(sw, nullptr);
     ASSERT_EQ(sw->DeviceType, 43);
     ASSERT_TRUE(sw->InitSwitcher(u"Hall", 2, 5, 1));
@@ -115,7 +115,7 @@ TEST_F(GuiSwitchAreaNet, SwitchAreaCommandsReachTheSwitcherAndTheDecodersFollow)
         decoder->DeviceType = 38;
         decoder->SetOwnerFrame(frame->DeviceOwner());
         decoder->MainIPAddress = Addr(host);
-        frame->m_session.m_scan.m_arrDecoders.push_back(decoder);
+        frame->Session().m_scan.m_arrDecoders.push_back(decoder);
         sw->Outputs[host - 1]->IP = Addr(host);
         decoders.push_back(decoder);
     }

@@ -42,7 +42,7 @@ TEST(PreviewRequestNet, EncoderAnnouncesItsPictureOverTheFramesLink)
     encoder->SetOwnerFrame(frame->DeviceOwner());
     encoder->DeviceType = 37;
     encoder->MainIPAddress = FormatIp3Digit(CString(unit.Addr()));
-    frame->m_session.m_scan.m_arrEncoders.push_back(encoder);
+    frame->Session().m_scan.m_arrEncoders.push_back(encoder);
 
     CSDevice sw;
     sw.SetOwnerFrame(frame->DeviceOwner());

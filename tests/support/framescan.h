@@ -14,7 +14,7 @@ inline bool RunScanCommand(CMainFrame& frame, int timeoutMs = 5000)
 {
     if (!frame.OnCmdMsg(492))
         return false;
-    return PumpUntil([&] { return !frame.m_session.m_netScan.IsScanStarting(); }, timeoutMs);
+    return PumpUntil([&] { return !frame.Session().m_netScan.IsScanStarting(); }, timeoutMs);
 }
 
 }  // namespace zvtest

@@ -90,7 +90,7 @@ public:
     private:
         UsbUnitsFrame& f;
     };
-    Owner owner{*this, m_session.m_deviceOwner};
+    Owner owner{*this, Session().m_deviceOwner};
 
     CDevicePollTimers timers;
     std::map<const CSDevice*, int> ports;  // unit row -> COM number
@@ -170,7 +170,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         ASSERT_TRUE(platform::CreateFolders(ProgramFolders().SwitchersFolder));
         editor = std::make_unique<RunEditor>();
-        editor->m_pFrame = &frame->m_configToolHost;
+        editor->m_pFrame = &frame->ConfigToolHost();
         editor->m_strFileName = u"Stage.asc";
         waits.frame = frame.get();
     }

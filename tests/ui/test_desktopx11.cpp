@@ -39,7 +39,7 @@ namespace {
 // The canvas drew since `count`, and what it drew reached the X server.
 bool CanvasDrawnAfter(CMainFrame& frame, int count)
 {
-    return zvtest::PumpUntil([&] { return frame.m_wndCanvas.m_nDrawCount > count; }, 20000) && zvtest::PumpPosted();
+    return zvtest::PumpUntil([&] { return frame.Canvas().m_nDrawCount > count; }, 20000) && zvtest::PumpPosted();
 }
 
 struct DesktopX11 : ::testing::Test {
@@ -78,8 +78,8 @@ struct DesktopX11 : ::testing::Test {
         const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
         EXPECT_TRUE(zvtest::PumpUntil([&] { return avail.contains(frame->windowHandle()->frameGeometry()); }, 10000));
         EXPECT_TRUE(zvtest::PumpPosted());
-        const int drawn = frame->m_wndCanvas.m_nDrawCount;
-        frame->m_wndCanvas.Repaint();
+        const int drawn = frame->Canvas().m_nDrawCount;
+        frame->Canvas().Repaint();
         EXPECT_TRUE(CanvasDrawnAfter(*frame, drawn));
         return frame;
     }
@@ -94,7 +94,7 @@ QImage GrabScreen() { return QGuiApplication::primaryScreen()->grabWindow(0).toI
 // the canvas's placement.
 QRectF OnScreen(CMainFrame& frame, const CElement& e)
 {
-    const CChildView& view = frame.m_wndCanvas;
+    const CChildView& view = frame.Canvas();
     const auto* wnd = qobject_cast<const CCanvasWnd*>(view.GetWindow());
     const CGuiRect b = e.GetRenderBounds();
     const double s = view.m_nZoom / 100.0;
@@ -110,7 +110,7 @@ QRectF OnScreen(CMainFrame& frame, const CElement& e)
 void CheckTile(CMainFrame& frame, const QImage& screen, const std::string& tile, const std::vector<std::string>& shown,
                QPainter& marks)
 {
-    CDeviceProject* project = frame.m_wndCanvas.m_pProject;
+    CDeviceProject* project = frame.Canvas().m_pProject;
     ASSERT_NE(project, nullptr);
     const std::vector<CElement*> elements = CollectProjectElements(*project);
     const auto named = std::find_if(elements.begin(), elements.end(),
@@ -201,7 +201,7 @@ TEST_F(DesktopX11, TileTextsReadOnTheCanvasAfterARestart)
     {
         CMainFrame seed;
         ASSERT_EQ(seed.OnCreate(), 0);
-        auto& s = seed.m_session.m_scan;
+        auto& s = seed.Session().m_scan;
         const char16_t* tx[] = {u"TX-Rack", u"TX-Stage"};
         const char16_t* rx[] = {u"RX-Lobby", u"RX-Hall"};
         for (size_t i = 0; i < 2; ++i) {
@@ -212,19 +212,19 @@ TEST_F(DesktopX11, TileTextsReadOnTheCanvasAfterARestart)
         }
         s.m_nTxCount = 2;
         s.m_nRxCount = 2;
-        seed.m_session.m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(s.m_strScannedNetwork) + u".js");
+        seed.Session().m_scanFile.SaveScanFile(u"Scan_" + FormatIp3Digit(s.m_strScannedNetwork) + u".js");
     }
     // The first start shows the scan and closes, keeping its settings and layout.
     StartSettled()->close();
 
     // The restart, on the same screen.
     auto frame = StartSettled();
-    ASSERT_NE(frame->m_wndCanvas.m_pProject, nullptr);
+    ASSERT_NE(frame->Canvas().m_pProject, nullptr);
     QImage screen = GrabScreen();
     {
         QImage marked = screen;
         QPainter marks(&marked);
-        SCOPED_TRACE("the IP switcher at zoom " + std::to_string(frame->m_wndCanvas.m_nZoom));
+        SCOPED_TRACE("the IP switcher at zoom " + std::to_string(frame->Canvas().m_nZoom));
         CheckTile(*frame, screen, "ButtonInput_1", {"1", "TX-Rack", "010.077.000.011"}, marks);
         CheckTile(*frame, screen, "ButtonInput_2", {"2", "TX-Stage", "010.077.000.012"}, marks);
         CheckTile(*frame, screen, "ButtonOutput_1", {"1", "RX-Lobby", "010.077.000.013"}, marks);
@@ -247,21 +247,21 @@ TEST_F(DesktopX11, TileTextsReadOnTheCanvasAfterARestart)
         out->Input = n;
         matrix.Outputs.push_back(std::move(out));
     }
-    const int drawn = frame->m_wndCanvas.m_nDrawCount;
-    frame->m_wndCanvas.LoadDeviceTemplate(&matrix);
-    ASSERT_NE(frame->m_wndCanvas.m_pProject, nullptr);
+    const int drawn = frame->Canvas().m_nDrawCount;
+    frame->Canvas().LoadDeviceTemplate(&matrix);
+    ASSERT_NE(frame->Canvas().m_pProject, nullptr);
     ASSERT_TRUE(CanvasDrawnAfter(*frame, drawn));
     screen = GrabScreen();
     {
         QImage marked = screen;
         QPainter marks(&marked);
-        SCOPED_TRACE("the matrix switcher at zoom " + std::to_string(frame->m_wndCanvas.m_nZoom));
+        SCOPED_TRACE("the matrix switcher at zoom " + std::to_string(frame->Canvas().m_nZoom));
         for (int n = 1; n <= 8; ++n) {
             const std::string number = std::to_string(n);
             CheckTile(*frame, screen, "ButtonInput_" + number, {"IN " + number, "Input " + number}, marks);
         }
         marked.save(QString::fromStdString(zvtest::ArtifactPath("desktop_restart_matrix.png").ToUtf8()), "PNG");
     }
-    frame->m_wndCanvas.LoadDeviceTemplate(nullptr);
+    frame->Canvas().LoadDeviceTemplate(nullptr);
     frame->close();
 }

@@ -48,9 +48,9 @@ TEST(DeviceLinkRetryFrame, StatusPollWritesTheMedicalControlFile)
     sw.DeviceType = 43;
     sw.SpecControl = 1;
     sw.ControlFileFlag = 1;
-    frame->m_session.m_scan.m_pSelectedController = &sw;
-    frame->m_session.m_waits.OnStatusPollTimer();
-    frame->m_session.m_scan.m_pSelectedController = nullptr;
+    frame->Session().m_scan.m_pSelectedController = &sw;
+    frame->Session().m_waits.OnStatusPollTimer();
+    frame->Session().m_scan.m_pSelectedController = nullptr;
 
     std::string data;
     ASSERT_TRUE(platform::ReadWholeFile(CString::FromUtf8(dir.path().toStdString() + "/Control.data"), data));

@@ -48,7 +48,7 @@ struct DevicesPane : ::testing::Test {
         folders.emplace(dir.Path());
         frame = std::make_unique<CMainFrame>();
         ASSERT_EQ(frame->OnCreate(), 0);
-        CScanContext& s = frame->m_session.m_scan;
+        CScanContext& s = frame->Session().m_scan;
         for (int i = 0; i < 40; ++i) {
             ScannedTxRecord& tx = s.m_txRecords[static_cast<size_t>(s.m_nTxCount++)];
             tx.Name = CString::FromUtf8("Enc" + std::to_string(i));
@@ -65,15 +65,15 @@ struct DevicesPane : ::testing::Test {
     }
     void TearDown() override
     {
-        frame->m_session.m_scan.m_arrEncoders.clear();
-        frame->m_session.m_scan.m_arrProducts.clear();
+        frame->Session().m_scan.m_arrEncoders.clear();
+        frame->Session().m_scan.m_arrProducts.clear();
         frame.reset();
         folders.reset();
     }
 
-    CSProjectView& View() { return frame->m_wndDevicesView; }
-    CDragDropTreeCtrl* Tree() { return frame->m_wndDevicesView.Tree(); }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
+    CSProjectView& View() { return frame->DevicesView(); }
+    CDragDropTreeCtrl* Tree() { return frame->DevicesView().Tree(); }
+    CScanContext& Scan() { return frame->Session().m_scan; }
     QTreeWidgetItem* ItemOf(const void* object)
     {
         for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
@@ -189,11 +189,11 @@ TEST_F(DevicesPane, ToolbarStatesFollowTheViewModeTheLastConnectionAndTheUnits)
 TEST_F(DevicesPane, ToolbarCommandsReachTheFrame)
 {
     EXPECT_TRUE(View().OnCommand(ID_TB_ICONS));  // "Submission of a list of Devices Icons"
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 1);
     EXPECT_TRUE(Control(1)->isChecked());
     EXPECT_FALSE(Control(0)->isChecked());
     Control(0)->trigger();
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 0);
     // Apply the walls without the 4K switcher as the controller: nothing happens.
     EXPECT_TRUE(View().OnCommand(ID_TB_APPLY_VIDEO_WALLS));
 }
@@ -215,7 +215,7 @@ TEST_F(DevicesPane, TheViewButtonsSwitchBetweenTreeAndIconsAndTheShownViewsButto
     EXPECT_EQ(icons->toolTip(), iconsTip);
 
     click(icons);
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 1);
     EXPECT_EQ(Tree()->iconSize(), QSize(CSProjectView::ICONS_VIEW_PICTURE, CSProjectView::ICONS_VIEW_PICTURE));
     EXPECT_TRUE(icons->isChecked());
     EXPECT_FALSE(tree->isChecked());
@@ -224,11 +224,11 @@ TEST_F(DevicesPane, TheViewButtonsSwitchBetweenTreeAndIconsAndTheShownViewsButto
     EXPECT_FALSE(icons->isEnabled());
     EXPECT_EQ(icons->toolTip(), iconsTip + u'\n' + QString::fromUtf8(ICONS_SHOWN_TIP));
     click(icons);
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 1);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 1);
     EXPECT_TRUE(icons->isChecked());
 
     click(tree);
-    EXPECT_EQ(frame->m_commands.m_nTreeMode, 0);
+    EXPECT_EQ(frame->Commands().m_nTreeMode, 0);
     EXPECT_TRUE(tree->isChecked());
     EXPECT_FALSE(icons->isChecked());
     EXPECT_TRUE(icons->isEnabled());
@@ -296,7 +296,7 @@ TEST_F(DevicesPane, ADisabledButtonSaysWhyAndEveryButtonHasAHandler)
 TEST_F(DevicesPane, TheDeviceIconsViewShowsEveryRowOpenWithLargePictures)
 {
     ASSERT_TRUE(View().OnCommand(ID_TB_ICONS));
-    ASSERT_EQ(frame->m_commands.m_nTreeMode, 1);
+    ASSERT_EQ(frame->Commands().m_nTreeMode, 1);
     EXPECT_EQ(Tree()->iconSize(), QSize(CSProjectView::ICONS_VIEW_PICTURE, CSProjectView::ICONS_VIEW_PICTURE));
     QTreeWidgetItem* row = ItemOf(&Scan().m_txRecords[2]);
     ASSERT_NE(row, nullptr);
@@ -347,7 +347,7 @@ TEST_F(DevicesPane, EveryRowIsShownWholeBesideItsPicture)
         {"a longer text given to one row",
          [&] {
              Scan().m_rxRecords[39].Name = longName + u" and its neighbour";
-             frame->m_scanHost.RefreshUnitRow(ScannedUnitRef::Rx(39));
+             frame->SessionHost().RefreshUnitRow(ScannedUnitRef::Rx(39));
          }},
         {"the widest row selected",
          [&] {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/mainfrm.h"
+#include "tests/support/mainframepeer.h"
 #include "comm/mc_controller.h"
 #include "tests/support/qtpump.h"
 #include "tests/support/unshownframetest.h"
@@ -11,13 +12,13 @@
 namespace {
 
 struct FrameDeviceWindow : zvtest::UnshownFrameTest {
-    CDeviceOwnerFrame& Owner() { return frame->m_session.m_deviceOwner; }
-    CFrameDeviceWindow& Window() { return frame->m_deviceWindow; }
+    CDeviceOwnerFrame& Owner() { return frame->Session().m_deviceOwner; }
+    CFrameDeviceWindow& Window() { return frame->DeviceWindow(); }
 };
 
 TEST_F(FrameDeviceWindow, TheSessionsOwnerHandsTheWindowRolesToTheFramesPieces)
 {
-    EXPECT_EQ(Owner().GetGuiCanvas(), &frame->m_wndCanvas);
+    EXPECT_EQ(Owner().GetGuiCanvas(), &frame->Canvas());
     EXPECT_EQ(Owner().GetTextureCache(), &Window().m_textureCache);
     EXPECT_EQ(Owner().GetDeviceSelectList(), &Window().m_deviceSelectList);
 
@@ -25,11 +26,11 @@ TEST_F(FrameDeviceWindow, TheSessionsOwnerHandsTheWindowRolesToTheFramesPieces)
     EXPECT_FALSE(Owner().IsServiceFirmware());
     EXPECT_FALSE(Owner().IsServiceMacEdit());
     EXPECT_FALSE(Owner().IsDirectSwitchMode());
-    frame->m_service.m_bServiceOptionsA = 1;
-    frame->m_service.m_bServiceOptionsB = 1;
-    frame->m_keys.m_bOptionFlag4 = 1;
-    frame->m_nMmsPreview = 3;
-    frame->m_nMmsDetail = 2;
+    frame->Service().m_bServiceOptionsA = 1;
+    frame->Service().m_bServiceOptionsB = 1;
+    frame->Keys().m_bOptionFlag4 = 1;
+    CMainFrameTestPeer(*frame).m_nMmsPreview = 3;
+    CMainFrameTestPeer(*frame).m_nMmsDetail = 2;
     EXPECT_TRUE(Owner().IsServiceFirmware());
     EXPECT_TRUE(Owner().IsServiceMacEdit());
     EXPECT_TRUE(Owner().IsDirectSwitchMode());

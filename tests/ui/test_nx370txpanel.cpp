@@ -157,8 +157,8 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
     d->Sw_EDID[0] = 4;
     d->Controller = new DeviceController(d.get(), AVOIP_NX370_TX_TYPE);
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, d.get());
-    CDialogProperties& host = frame->m_wndPropertiesView.GetHost();
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, d.get());
+    CDialogProperties& host = frame->PropertiesView().GetHost();
     ASSERT_EQ(host.GetCurrentPanel(), CDialogProperties::PANEL_NX370TX);
     auto* panel = dynamic_cast<CTaskNX370TXProperties*>(host.GetPanelWnd(CDialogProperties::PANEL_NX370TX));
     ASSERT_NE(panel, nullptr);
@@ -171,9 +171,9 @@ TEST_F(NX370TXHost, ATypeFortyOneUnitShowsTheFilledPanel)
     EXPECT_EQ(panel->GetVideoAudioDlg().GetDlgItemText(D::IDC_SWITCH_INPUT_ID), u"Dolby");
     EXPECT_EQ(panel->GetEdidDlg().GetDlgItemText(CZVNX470EDIDTaskPanelDlg::IDC_DECODER), u"4");
 
-    ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->m_wndPropertiesView.GetWindow(), "nx370tx-panel"));
+    ASSERT_NO_FATAL_FAILURE(zvtest::CheckPanelPicture(tp, frame->PropertiesView().GetWindow(), "nx370tx-panel"));
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 

@@ -901,8 +901,8 @@ struct PresentationInThePane : zvtest::MainFrameTest {
         unit.Stop();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
 
     // A unit of `type` selected, read, shown again, every group open; the
     // picture of the whole pane kept as `name`.
@@ -921,7 +921,7 @@ struct PresentationInThePane : zvtest::MainFrameTest {
         d.SetOwnerFrame(&finder);
         EXPECT_TRUE(Detect(d, unit));
         d.SetOwnerFrame(frame->DeviceOwner());
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         EXPECT_EQ(PaneHost().GetCurrentPanel(), slot);
         EXPECT_STREQ(CDialogProperties::PanelClassName(slot), className);
         auto* panel = dynamic_cast<Panel*>(PaneHost().GetPanelWnd(slot));
@@ -929,7 +929,7 @@ struct PresentationInThePane : zvtest::MainFrameTest {
             return nullptr;
         PaneHost().OnReadSettings();
         EXPECT_TRUE(unit.RunUntil(d, [&] { return unit.Settled(d) && d.Sw_InLink[0]; }));
-        frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+        frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
         frame->resizeDocks({Pane()}, {340}, Qt::Horizontal);
         CPropTaskPanel& tp = panel->GetTaskPanel();
         for (int i = 0; i < tp.GetGroupCount(); ++i)
@@ -967,7 +967,7 @@ TEST_F(PresentationInThePane, ASelectedPresentationSwitcherShowsItsFilledPanel)
     EXPECT_EQ(FromQString(panel->GetFieldEdit(1520)->text()), u"LECTERN");
     EXPECT_TRUE(panel->GetIoDialog().GetDlgItem(IO::IDC_STATUS_FIRST)->isVisible());
     EXPECT_EQ(panel->GetIoDialog().GetDlgItemText(IO::IDC_STATUS_FIRST), CTaskPresentationProperties::StatusText(d, 0));
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 // A unit that reports its camera control off: the camera list shows the
@@ -1005,7 +1005,7 @@ TEST_F(PresentationInThePane, ApplySendsNoCameraToAUnitWithItsCameraControlOffUn
     const auto cam = std::find(sent.begin(), sent.end(), "SPC CAM 1");
     ASSERT_NE(cam, sent.end()) << ::testing::PrintToString(sent);
     EXPECT_LT(cam - sent.begin(), std::find(sent.begin(), sent.end(), "SPC RSB 3") - sent.begin());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 TEST_F(PresentationInThePane, ASelectedUsbPresentationSwitcherShowsItsFilledPanel)
@@ -1018,7 +1018,7 @@ TEST_F(PresentationInThePane, ASelectedUsbPresentationSwitcherShowsItsFilledPane
     EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), u"ZV-J2x1HMTx Information");
     EXPECT_TRUE(panel->GetVideoDialog().GetDlgItem(2947)->isVisible());
     EXPECT_EQ(panel->GetVideoDialog().GetDlgItemText(2947), u"128");
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 // In the pane as in the panel: a red the unit cannot take is refused by
@@ -1042,7 +1042,7 @@ TEST_F(PresentationInThePane, TheUsbSwitchersApplyRefusesAnAdjustmentOutsideItsR
     EXPECT_EQ(unit.Received().size(), before);
     EXPECT_EQ(d.UsbValues[4], 128);
     EXPECT_EQ(red->text(), QStringLiteral("999999"));
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
 }
 
 }  // namespace

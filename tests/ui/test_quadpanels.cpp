@@ -453,8 +453,8 @@ struct QuadInThePane : zvtest::MainFrameTest, ::testing::WithParamInterface<int>
         unit.Stop();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
 
     QuadUnit unit;
     ScriptedDeviceUi ui;
@@ -468,7 +468,7 @@ TEST_P(QuadInThePane, ASelectedUnitShowsItsFilledPanelAcrossThePane)
     CSDevice d;
     ASSERT_NO_FATAL_FAILURE(unit.Start(d, type, multiviewer ? "ZV-QDR4x4Pro" : "ZV-HV4x4ProK"));
     d.SetOwnerFrame(frame->DeviceOwner());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_EQ(PaneHost().GetCurrentPanel(), slot);
     auto* panel = dynamic_cast<CQuadPanelFrame*>(PaneHost().GetPanelWnd(slot));
     ASSERT_NE(panel, nullptr);
@@ -479,7 +479,7 @@ TEST_P(QuadInThePane, ASelectedUnitShowsItsFilledPanelAcrossThePane)
     ASSERT_TRUE(unit.RunUntil(d, [&] {
         return zvtest::PtySimUnit::Settled(d) && d.MainIPAddress == u"192.168.001.050";
     })) << ::testing::PrintToString(unit.Received());
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, &d);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, &d);
     ASSERT_TRUE(zvtest::PumpPosted());
     EXPECT_TRUE(panel->isVisible());
     EXPECT_EQ(panel->GetInfoGroup()->GetCaption(), (multiviewer ? u"ZV-QDR4x4Pro" : u"ZV-HV4x4ProK") +
@@ -499,7 +499,7 @@ TEST_P(QuadInThePane, ASelectedUnitShowsItsFilledPanelAcrossThePane)
     EXPECT_TRUE(zvtest::GrabWidgetToPng(Pane(), zvtest::ArtifactPath(lower + ".png")));
     zvtest::KeepScreenshot(Pane(), CString::FromUtf8(lower));
 
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
     EXPECT_EQ(panel->GetDevice(), nullptr);
 }
 

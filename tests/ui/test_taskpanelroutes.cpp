@@ -83,11 +83,11 @@ struct TaskPanelRoutes : zvtest::MainFrameTest, ::testing::WithParamInterface<Ro
     {
         // The panel lets go of what it shows before that goes.
         if (frame)
-            frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, nullptr);
+            frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, nullptr);
         objects.device.reset();
         MainFrameTest::TearDown();
     }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
 
     void* Selection(const RouteCase& c) { return objects.Make(c, frame->DeviceOwner()); }
 
@@ -97,7 +97,7 @@ struct TaskPanelRoutes : zvtest::MainFrameTest, ::testing::WithParamInterface<Ro
 TEST_P(TaskPanelRoutes, EveryControlOfThePanelReachesARole)
 {
     const RouteCase& c = GetParam();
-    frame->m_deviceWindow.ShowObjectProperties(c.kind, Selection(c));
+    frame->DeviceWindow().ShowObjectProperties(c.kind, Selection(c));
     ASSERT_EQ(PaneHost().GetCurrentPanel(), c.panel);
     auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(c.panel));
     ASSERT_NE(panel, nullptr);

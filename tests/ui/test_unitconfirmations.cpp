@@ -75,9 +75,9 @@ struct UnitConfirmations : ::testing::Test {
         r.Reported.SettingsRead = 1;  // selecting it asks the unit for nothing
     }
 
-    CScanContext& Scan() { return frame->m_session.m_scan; }
-    CDialogProperties& Host() { return frame->m_wndPropertiesView.GetHost(); }
-    void Show(int kind, void* object) { frame->m_deviceWindow.ShowObjectProperties(kind, object); }
+    CScanContext& Scan() { return frame->Session().m_scan; }
+    CDialogProperties& Host() { return frame->PropertiesView().GetHost(); }
+    void Show(int kind, void* object) { frame->DeviceWindow().ShowObjectProperties(kind, object); }
     CPropPanel* Panel(int slot) { return dynamic_cast<CPropPanel*>(Host().GetPanelWnd(slot)); }
     // The panel's button of that caption (in its groups or sub-dialogs).
     static QAbstractButton* Button(QWidget* panel, const QString& text)
@@ -151,7 +151,7 @@ TEST_F(UnitConfirmations, EveryRebootResetEraseAndFirmwareQuestionNamesTheUnit)
              r.kind = FirmwarePromptRequest::UPDATE_REQUEST;
              r.lines[0] = u"Do you want to Update Device Firmware?";
              int all = 0;
-             frame->m_deviceWindow.RunFirmwarePrompt(r, &unit, all);
+             frame->DeviceWindow().RunFirmwarePrompt(r, &unit, all);
          },
          IDC_STEP_CANCEL},
     };
@@ -194,7 +194,7 @@ TEST_F(UnitConfirmations, AnNx2800FirmwareFileStaysWithTheUnitItWasChosenFor)
         std::fputs("image", out);
         std::fclose(out);
     }
-    CDeviceSelection& selection = frame->m_session.m_selection;
+    CDeviceSelection& selection = frame->Session().m_selection;
     selection.SelectScanRecord(&Scan().m_rxRecords[0], 1, 0);
     ASSERT_EQ(Host().GetCurrentPanel(), CDialogProperties::PANEL_NX2800RX);
     QWidget* panel = Host().GetPanelWnd(CDialogProperties::PANEL_NX2800RX);

@@ -106,16 +106,16 @@ TEST_F(UnitSwitchDataFrame, ThePanelIsShownAgainOnlyForTheDeviceThePaneShows)
         d->DeviceType = 32;
         Scan().m_arrProducts.push_back(d);
     }
-    frame->m_deviceWindow.ShowObjectProperties(PANEL_DEVICE, shown);
+    frame->DeviceWindow().ShowObjectProperties(PANEL_DEVICE, shown);
     Scan().m_pSelectedDevice = selected;
-    CDialogProperties& pane = frame->m_wndPropertiesView.GetHost();
-    const int shows = frame->m_wndPropertiesView.m_nShowCount;
+    CDialogProperties& pane = frame->PropertiesView().GetHost();
+    const int shows = frame->PropertiesView().m_nShowCount;
 
-    frame->m_deviceWindow.RefreshDevicePanelIfCurrent(selected);
+    frame->DeviceWindow().RefreshDevicePanelIfCurrent(selected);
     EXPECT_EQ(pane.GetSelectionObject(), shown);
-    EXPECT_EQ(frame->m_wndPropertiesView.m_nShowCount, shows);
+    EXPECT_EQ(frame->PropertiesView().m_nShowCount, shows);
 
-    frame->m_deviceWindow.RefreshDevicePanelIfCurrent(shown);
+    frame->DeviceWindow().RefreshDevicePanelIfCurrent(shown);
     EXPECT_EQ(pane.GetSelectionObject(), shown);
     auto* panel = dynamic_cast<CPropPanel*>(pane.GetPanelWnd(pane.GetCurrentPanel()));
     ASSERT_NE(panel, nullptr);

@@ -68,7 +68,7 @@ struct PlaceholderInTheFrame : ::testing::Test {
         frame->show();
         ASSERT_TRUE(zvtest::PumpUntil([&] { return Tree() && Tree()->isVisible() && Tree()->viewport()->height() > 100; }));
         ASSERT_EQ(frame->DeviceOwner()->GetIpSystemSwitcher(), system);
-        frame->m_wndIpSystemView.RefreshTree(0);
+        frame->IpSystemView().RefreshTree(0);
         system->Modified = 0;  // as a switch file just read leaves it
     }
     void TearDown() override
@@ -77,10 +77,10 @@ struct PlaceholderInTheFrame : ::testing::Test {
         folders.reset();
     }
 
-    CDragDropTreeCtrl* Tree() { return frame->m_wndIpSystemView.Tree(); }
-    CScanContext& Scan() { return frame->m_session.m_scan; }
-    CDialogProperties& PaneHost() { return frame->m_wndPropertiesView.GetHost(); }
-    QDockWidget* Pane() { return frame->m_paneManager.FindPane(CMainFrame::ID_PANE_PROPERTIES); }
+    CDragDropTreeCtrl* Tree() { return frame->IpSystemView().Tree(); }
+    CScanContext& Scan() { return frame->Session().m_scan; }
+    CDialogProperties& PaneHost() { return frame->PropertiesView().GetHost(); }
+    QDockWidget* Pane() { return frame->PaneManager().FindPane(CMainFrame::ID_PANE_PROPERTIES); }
     QTreeWidgetItem* ItemOf(const void* object)
     {
         for (QTreeWidgetItemIterator it(Tree()); *it; ++it)
