@@ -143,7 +143,7 @@ TEST_P(TaskPanelRoutes, EveryControlOfThePanelReachesARole)
 TEST_P(TaskPanelRoutes, EveryControlOfItsSubDialogsReachesARole)
 {
     const RouteCase& c = GetParam();
-    frame->m_deviceWindow.ShowObjectProperties(c.kind, Selection(c));
+    frame->DeviceWindow().ShowObjectProperties(c.kind, Selection(c));
     ASSERT_EQ(PaneHost().GetCurrentPanel(), c.panel);
     auto* panel = dynamic_cast<CPropPanel*>(PaneHost().GetPanelWnd(c.panel));
     if (!panel)
