@@ -381,7 +381,7 @@ void BM_DevicesTreeRefresh_FullLoad(benchmark::State& state)
         units[10]->DeviceName = CString::FromUtf8(step % 2 ? "Lobby" : "Unit11");
         settle();
         start = std::chrono::steady_clock::now();
-        frame.m_wndDevicesView.RefreshTree(1);
+        frame.DevicesView().RefreshTree(1);
         settle();
         const double c = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 
