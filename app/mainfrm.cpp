@@ -511,11 +511,8 @@ QMargins CMainFrame::WindowFrame() const
 {
     // The platform window's frame, read anew from the window manager after
     // each change; the widget's own copy can stay from before the frame came.
-    // It counts once the manager has shown the window: until then the frame
-    // can be half built (the window reparented into it at its corner, not yet
-    // moved to its place inside), and margins read from it are wrong.
     const QWindow* window = windowHandle();
-    if (!window || !window->isExposed())
+    if (!window)
         return {};
     const QMargins m = window->frameMargins();
     // Measured against a window manager's frame window not sized yet, a side comes out negative.
