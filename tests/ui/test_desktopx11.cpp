@@ -4,8 +4,13 @@
 // the canvas read from the screen's own pixels: each text's glyphs apart,
 // the text inside its tile, the ink at 4.5:1 or more against the tile.
 // The restarted canvas is kept as <build>/artifacts/desktop_restart_*.png.
+// DesktopFramedInSteps runs with no window manager of its own (zvx11.sh --wm
+// none): the test's manager frames the window in steps, and the window is
+// placed by its frame only once the manager has shown it.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -33,6 +38,7 @@
 #include "tests/support/tempfolder.h"
 #include "tests/support/textink.h"
 #include "tests/support/widgetgrab.h"
+#include "tests/x11/stepwm.h"
 
 namespace {
 
@@ -265,3 +271,92 @@ TEST_F(DesktopX11, TileTextsReadOnTheCanvasAfterARestart)
     frame->Canvas().LoadDeviceTemplate(nullptr);
     frame->close();
 }
+
+namespace {
+
+struct FramingCase {
+    const char* name;
+    bool restored;  // a saved position: the client area at the screen's top
+};
+void PrintTo(const FramingCase& c, std::ostream* os) { *os << c.name; }
+
+struct DesktopFramedInSteps : ::testing::TestWithParam<FramingCase> {
+    zvtest::TempFolder dir;
+    std::optional<zvtest::ScopedProgramFolders> folders;
+    std::optional<zvtest::StepWm> wm;
+
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+            GTEST_SKIP() << "needs an X server (tests/x11/zvx11.sh --wm none)";
+        wm.emplace();
+        if (!wm->Manage())
+            GTEST_SKIP() << "another window manager runs (tests/x11/zvx11.sh --wm none runs none)";
+        folders.emplace(dir.Path());
+    }
+    void TearDown() override { folders.reset(); }
+};
+
+}  // namespace
+
+// The manager reparents the window into a frame that is sized but does not
+// yet hold the window at its place: margins measured then are wrong (no title
+// bar). The window goes on with its events meanwhile; once shown in the
+// finished frame it is placed by the real frame, the title bar on the screen.
+TEST_P(DesktopFramedInSteps, TheWindowIsPlacedByTheFrameItIsShownIn)
+{
+    if (GetParam().restored) {
+        ASSERT_TRUE(WritePrivateProfileString(u"Window", u"left", u"100", platform::SettingsFile()));
+        ASSERT_TRUE(WritePrivateProfileString(u"Window", u"top", u"0", platform::SettingsFile()));
+        ASSERT_TRUE(WritePrivateProfileString(u"Window", u"right", u"1100", platform::SettingsFile()));
+        ASSERT_TRUE(WritePrivateProfileString(u"Window", u"bottom", u"600", platform::SettingsFile()));
+    }
+    auto frame = std::make_unique<CMainFrame>();
+    ASSERT_EQ(frame->OnCreate(), 0);
+    wm->Hold(static_cast<uint32_t>(frame->winId()));
+    frame->show();
+    ASSERT_TRUE(zvtest::PumpUntil(
+        [&] {
+            wm->Serve();
+            return wm->MapRequested();
+        },
+        20000));
+
+    wm->Reparent();
+    // The window has seen the half-built frame once its margins are measured
+    // from it; then it handles a layout request, as its docks post them.
+    ASSERT_TRUE(zvtest::PumpUntil(
+        [&] {
+            wm->Serve();
+            return !frame->windowHandle()->frameMargins().isNull();
+        },
+        10000));
+    QCoreApplication::postEvent(frame.get(), new QEvent(QEvent::LayoutRequest));
+    ASSERT_TRUE(zvtest::PumpPosted());
+
+    wm->Show();
+    const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+    const bool onScreen = zvtest::PumpUntil(
+        [&] {
+            wm->Serve();
+            return frame->windowHandle()->isExposed() && avail.contains(wm->FrameOnScreen());
+        },
+        10000);
+    const QRect f = wm->FrameOnScreen();
+    EXPECT_TRUE(onScreen) << "frame at (" << f.x() << ", " << f.y() << ") size " << f.width() << "x" << f.height()
+                          << " on a free area of " << avail.width() << "x" << avail.height();
+    EXPECT_EQ(frame->windowHandle()->frameMargins(), zvtest::StepWm::Frame());
+    if (GetParam().restored) {
+        EXPECT_EQ(f.top(), avail.top());
+        EXPECT_EQ(frame->geometry().left(), 100);
+        EXPECT_EQ(frame->size(), QSize(1000, 600));
+    } else {
+        // The window takes the screen's width and height with its frame.
+        EXPECT_EQ(f.size(), avail.size());
+    }
+    frame->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Placements, DesktopFramedInSteps,
+                         ::testing::Values(FramingCase{"FirstStart", false}, FramingCase{"Restored", true}),
+                         [](const ::testing::TestParamInfo<FramingCase>& c) { return std::string(c.param.name); });

@@ -339,8 +339,9 @@ TEST(TaskPanelDlg, TabMovesOnThroughTheTaskPanel)
         zvtest::Key(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), file.GetDlgItem(id)) << id;
     }
+    // Past the last control the focus leaves the panel for the dialog's button.
     zvtest::Key(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), ip);
+    EXPECT_EQ(QApplication::focusWidget(), host.dialog.findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
 // ---- the shared sub-dialogs: every event reaches the hosting panel ----------------
