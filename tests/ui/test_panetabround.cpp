@@ -37,8 +37,8 @@ TEST_F(PaneTabRound, TabAndShiftTabGoRoundThePanesBackToTheTree)
     frame->activateWindow();
     ASSERT_TRUE(zvtest::PumpUntil([&] { return QApplication::activeWindow() == frame.get(); }));
     auto* tree = frame->findChild<QWidget*>(QStringLiteral("DevicesTree"));
-    QWidget* canvas = frame->m_wndCanvas.GetWindow();
-    const CDialogProperties& host = frame->m_wndPropertiesView.GetHost();
+    QWidget* canvas = frame->Canvas().GetWindow();
+    const CDialogProperties& host = frame->PropertiesView().GetHost();
     ASSERT_EQ(host.GetCurrentPanel(), CDialogProperties::PANEL_EMPTY);
     QWidget* panel = host.GetPanelWnd(CDialogProperties::PANEL_EMPTY);
     ASSERT_NE(panel, nullptr);
