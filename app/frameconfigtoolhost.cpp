@@ -4,7 +4,7 @@
 
 // ---- the configuration dialogs' hosts ----
 
-CDeviceOwnerFrame* CFrameConfigToolHost::DeviceOwner() { return m_frame.DeviceOwner(); }
+CDeviceOwner* CFrameConfigToolHost::DeviceOwner() { return m_frame.DeviceOwner(); }
 void CFrameConfigToolHost::SelectDevice(CSDevice* device, int force) { m_frame.m_session.m_selection.SelectDevice(device, force); }
 int CFrameConfigToolHost::RunStepPrompt(const StepPromptRequest& request) { return m_frame.DeviceOwner()->RunStepPrompt(request); }
 void CFrameConfigToolHost::StartEditorTimer() { m_frame.m_configTool.StartEditorTimer(); }

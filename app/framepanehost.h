@@ -32,7 +32,7 @@ public:
 
     void SetPropertiesButtonState(int index, int state) override;
     int GetTaskPanelTheme() const override;
-    CDeviceOwnerFrame* DeviceOwner() override;
+    CDeviceOwner* DeviceOwner() override;
 
     void SetEditState(int state, bool showProperties) override;
 

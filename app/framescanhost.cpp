@@ -24,7 +24,7 @@ bool CFrameScanHost::IsServiceMode() const { return m_frame.m_bServiceMode != 0;
 
 int CFrameScanHost::GetPreviewSetting() const { return m_frame.m_nMmsPreview; }
 
-CDeviceOwnerFrame* CFrameScanHost::GetOwnerFrame() { return m_frame.DeviceOwner(); }
+CDeviceOwner* CFrameScanHost::GetOwner() { return m_frame.DeviceOwner(); }
 
 // ---- panes, properties panel, ribbon -------------------------------------------------
 

@@ -21,7 +21,7 @@ public:
     int GetGuiEventLog() const override;
     bool IsServiceMode() const override;
     int GetPreviewSetting() const override;
-    CDeviceOwnerFrame* GetOwnerFrame() override;
+    CDeviceOwner* GetOwner() override;
 
     // ---- panes, properties panel, ribbon ---------------------------------------------------
     void ShowObjectProperties(int kind, void* object) override;

@@ -26,7 +26,7 @@ public:
     explicit CFrameSystemCommands(CMainFrame& frame);
 
     // CSystemFilesHost
-    CDeviceOwnerFrame* SystemDeviceOwner() override;
+    CDeviceOwner* SystemDeviceOwner() override;
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
     void ClearObjectProperties() override;

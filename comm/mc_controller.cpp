@@ -13,7 +13,7 @@ const char16_t* const QueueFullText = u"Error: MC Controller Queue is Full\r\n";
 }  // namespace
 
 DeviceController::DeviceController(CLinkUnit* device, int typeCode)
-    : Frame(device ? device->LinkLog() : nullptr), Device(device), TypeCode(typeCode)
+    : LogOwner(device ? device->LinkLog() : nullptr), Device(device), TypeCode(typeCode)
 {
 }
 
@@ -57,8 +57,8 @@ void DeviceController::LogQueueFull()
 
 void DeviceController::LogError(const CString& text)
 {
-    if (Frame)
-        Frame->AppendLog(Frame->MakeLogTimestamp() + text);
+    if (LogOwner)
+        LogOwner->AppendLog(LogOwner->MakeLogTimestamp() + text);
 }
 
 CString DeviceController::FormatSetTimeOf(const std::tm& local)

@@ -80,7 +80,7 @@ extern int ConsoleServiceFlag;
 
 class DeviceController {
 public:
-    // The session takes its unit's status log (CLinkUnit::LinkLog) as Frame.
+    // The session takes its unit's status log (CLinkUnit::LinkLog) as LogOwner.
     DeviceController(CLinkUnit* device, int typeCode);
     ~DeviceController();
     DeviceController(const DeviceController&) = delete;
@@ -165,7 +165,7 @@ public:
     void OnReceivedChar(BYTE c);
 
     // ---- members ------------------------------------------------------------
-    CDeviceLogOwner* Frame = nullptr;  // not owned; null: nothing is logged, the tick does nothing
+    CDeviceLogOwner* LogOwner = nullptr;  // not owned; null: nothing is logged, the tick does nothing
     CLinkUnit* Device = nullptr;       // not owned; null: nothing is queued
     int SavedRetryPortFlag = 0;
     int TypeCode = 0;

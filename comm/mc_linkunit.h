@@ -314,7 +314,7 @@ public:
     // The status log the session writes to (null: nothing is logged).
     virtual CDeviceLogOwner* LinkLog() = 0;
     virtual void ShowReadStatusImage(bool visible) = 0;
-    virtual void RepaintFrame() = 0;
+    virtual void RepaintWindow() = 0;
     virtual void RefreshGui() = 0;
     virtual void ShowPropertyPanel() = 0;
     // The read-status image of the device whose GUI is on show.

@@ -101,7 +101,7 @@ AscWriteResult WriteAscFileTo(CSDevice* switcher, const std::vector<CSDevice*>& 
 }
 
 AscReadStatus ParseAscFileText(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
-                               CDeviceOwnerFrame* frame)
+                               CDeviceOwner* frame)
 {
     if (text.size() > static_cast<size_t>(ASC_FILE_MAX_BYTES))
         return AscReadStatus::Damaged;
@@ -131,7 +131,7 @@ AscReadStatus ParseAscFileText(const std::string& text, std::vector<std::unique_
 }
 
 AscReadStatus ReadAscFileFrom(const CString& folder, const CString& fileName,
-                              std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceOwnerFrame* frame)
+                              std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceOwner* frame)
 {
     std::string text;
     switch (ReadFolderFile(folder, fileName, static_cast<size_t>(ASC_FILE_MAX_BYTES), text)) {

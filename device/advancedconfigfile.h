@@ -11,7 +11,7 @@
 #include "platform/cstring.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceOwner;
 
 enum class AscWriteStatus {
     NotA4kSwitcher,  // no switcher, or not of type code 43 or 44: nothing done
@@ -53,6 +53,6 @@ enum class AscReadStatus {
 // forms are read). All or nothing: on any status but Ok `devices` is left as
 // it was.
 AscReadStatus ReadAscFileFrom(const CString& folder, const CString& fileName,
-                              std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceOwnerFrame* frame = nullptr);
+                              std::vector<std::unique_ptr<CSDevice>>& devices, CDeviceOwner* frame = nullptr);
 AscReadStatus ParseAscFileText(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
-                               CDeviceOwnerFrame* frame = nullptr);
+                               CDeviceOwner* frame = nullptr);

@@ -7,7 +7,7 @@
 #include "common/devicemodels.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ CSDevice* FirstOther(const std::vector<CSDevice*>& units, const CSDevice* device
 }
 
 // Encoders first, then decoders.
-CSDevice* FirstOtherInBoth(const CDeviceOwnerFrame& frame, const CSDevice* device, const UnitTest& matches)
+CSDevice* FirstOtherInBoth(const CDeviceOwner& frame, const CSDevice* device, const UnitTest& matches)
 {
     if (CSDevice* unit = FirstOther(frame.GetEncoderUnits(), device, matches))
         return unit;
@@ -31,12 +31,12 @@ CSDevice* FirstOtherInBoth(const CDeviceOwnerFrame& frame, const CSDevice* devic
 
 }  // namespace
 
-CSDevice* FindOtherIpUnitWithName(const CDeviceOwnerFrame& frame, const CSDevice* device, const CString& name)
+CSDevice* FindOtherIpUnitWithName(const CDeviceOwner& frame, const CSDevice* device, const CString& name)
 {
     return FirstOtherInBoth(frame, device, [&](const CSDevice& u) { return CompareExact(u.DeviceName, name); });
 }
 
-CSDevice* FindOtherIpUnitWithGroupId(const CDeviceOwnerFrame& frame, const CSDevice* device, int id)
+CSDevice* FindOtherIpUnitWithGroupId(const CDeviceOwner& frame, const CSDevice* device, int id)
 {
     if (!device)
         return nullptr;
@@ -48,14 +48,14 @@ CSDevice* FindOtherIpUnitWithGroupId(const CDeviceOwnerFrame& frame, const CSDev
     return nullptr;
 }
 
-CSDevice* FindOtherIpUnitWithMac(const CDeviceOwnerFrame& frame, const CSDevice* device, const CString& mac)
+CSDevice* FindOtherIpUnitWithMac(const CDeviceOwner& frame, const CSDevice* device, const CString& mac)
 {
     if (CSDevice* unit = FirstOtherInBoth(frame, device, [&](const CSDevice& u) { return IsSameMac(u.MainMAC, mac); }))
         return unit;
     return FirstOtherInBoth(frame, device, [&](const CSDevice& u) { return IsSameMac(u.VideoMAC, mac); });
 }
 
-CSDevice* FindOtherIpUnitWithIp(const CDeviceOwnerFrame& frame, const CSDevice* device, const CString& address)
+CSDevice* FindOtherIpUnitWithIp(const CDeviceOwner& frame, const CSDevice* device, const CString& address)
 {
     if (CSDevice* unit =
             FirstOtherInBoth(frame, device, [&](const CSDevice& u) { return IsSameIp(u.MainIPAddress, address); }))

@@ -7,16 +7,16 @@
 #include "platform/cstring.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceOwner;
 
 // Reported DeviceName exactly equal (case-sensitive).
-CSDevice* FindOtherIpUnitWithName(const CDeviceOwnerFrame& frame, const CSDevice* device, const CString& name);
+CSDevice* FindOtherIpUnitWithName(const CDeviceOwner& frame, const CSDevice* device, const CString& name);
 // Reported SystemID equal, among the units of the device's direction only
 // (encoders 37, 39, 41; decoders 38, 40, 42); null for a null device or any
 // other type code.
-CSDevice* FindOtherIpUnitWithGroupId(const CDeviceOwnerFrame& frame, const CSDevice* device, int id);
+CSDevice* FindOtherIpUnitWithGroupId(const CDeviceOwner& frame, const CSDevice* device, int id);
 // Reported MainMAC the same MAC (case and zero padding do not matter), then
 // reported VideoMAC.
-CSDevice* FindOtherIpUnitWithMac(const CDeviceOwnerFrame& frame, const CSDevice* device, const CString& mac);
+CSDevice* FindOtherIpUnitWithMac(const CDeviceOwner& frame, const CSDevice* device, const CString& mac);
 // Reported MainIPAddress the same four numbers, then reported VideoIPAddress.
-CSDevice* FindOtherIpUnitWithIp(const CDeviceOwnerFrame& frame, const CSDevice* device, const CString& address);
+CSDevice* FindOtherIpUnitWithIp(const CDeviceOwner& frame, const CSDevice* device, const CString& address);

@@ -25,7 +25,7 @@ class Value;
 }
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceOwner;
 class CXmlNode;
 class CDeviceTreeSink;
 class CArchive;
@@ -50,7 +50,7 @@ struct StepPromptRequest;
 // The object a device is created for (none in this program); it carries the
 // frame the new device takes as its owner.
 struct CDeviceCreator {
-    CDeviceOwnerFrame* OwnerFrame = nullptr;
+    CDeviceOwner* Owner = nullptr;
 };
 
 // One call of a controller GUI handler, as the device recorded it.
@@ -103,7 +103,7 @@ public:
     // ---- record -------------------------------------------------------------
     int GetLinkState() const override { return LinkState; }
     void SetLinkState(int state) override;
-    void SetOwnerFrame(CDeviceOwnerFrame* frame);
+    void SetOwner(CDeviceOwner* frame);
     int64_t StampReplyTime();
     void ClearIoLists(int ignored = 0);
 
@@ -198,7 +198,7 @@ public:
     // "visible" of "Read_Status_Image" on "Main_Page" of the device's GUI.
     void ShowReadStatusImage(bool visible) override;
     // Repaints the owner frame's window.
-    void RepaintFrame() override;
+    void RepaintWindow() override;
     // Opens the unit's session for a firmware download and tells the frame
     // that the boot loader started.
     void StartBootloaderLoading() override;
@@ -355,8 +355,8 @@ public:
     // Where this device last had the frame's shared TCP link connect it
     // (its as-read address and port then): the link stays the unit's own when
     // a planned address is applied to the unit while the link is open.
-    CString FrameLinkAddress;
-    CString FrameLinkPort;
+    CString SharedLinkAddress;
+    CString SharedLinkPort;
     int NdValue = 0;
     int Control_Mode = 3;
     int RcValue = 1;
@@ -480,7 +480,7 @@ public:
     int ExpOutputsNum = 0;
     int ExpDevicesNum = 0;
     int SystemID = 0;
-    CDeviceOwnerFrame* OwnerFrame = nullptr;  // not owned
+    CDeviceOwner* Owner = nullptr;  // not owned
     DeviceController* Controller = nullptr;   // owned
     CCommThread* SerialThread = nullptr;      // owned
     int SerialWork[2] = {0, 0};
@@ -1006,7 +1006,7 @@ public:
     bool HasAvoipHost() const;
     // True when the frame's shared TCP link is open to this device's as-read
     // address and port, or still to where this device had it connected.
-    bool IsFrameLinkOnThisUnit() const;
+    bool IsSharedLinkOnThisUnit() const;
     // Port search state. The detection pending flag is PortSearchStepFlag and
     // the list search flag RetryNextPortFlag (the tick's 57600 fallback
     // restores it and moves to the next port); ComPortPath, ComPortIndex,

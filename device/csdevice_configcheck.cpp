@@ -128,7 +128,7 @@ const IODeviceInfo* EntryAt(const std::vector<std::unique_ptr<IODeviceInfo>>& ta
 
 // Up to `polls` polls of 10 ms for more than `bytes` bytes at the frame's TCP
 // ring; true when any byte waits then.
-bool WaitForTcpAnswer(CDeviceOwnerFrame& frame, int polls, int bytes)
+bool WaitForTcpAnswer(CDeviceOwner& frame, int polls, int bytes)
 {
     for (int i = 0; i < polls && frame.GetTcpRxCount() <= bytes; ++i)
         DeviceUi().Wait(SRP_POLL_MS);
@@ -137,7 +137,7 @@ bool WaitForTcpAnswer(CDeviceOwnerFrame& frame, int polls, int bytes)
 
 // What waits at the frame's TCP ring (at most what `buffer` holds), as text
 // to its first zero byte.
-CString TakeTcpText(CDeviceOwnerFrame& frame, BYTE* buffer, int capacity)
+CString TakeTcpText(CDeviceOwner& frame, BYTE* buffer, int capacity)
 {
     int taken = 0;
     for (int n = frame.GetTcpRxCount(); taken < n && taken < capacity; ++taken)
@@ -153,7 +153,7 @@ CString TakeTcpText(CDeviceOwnerFrame& frame, BYTE* buffer, int capacity)
 // to decoder d, then decoder d is asked over the frame's TCP link.
 void RunSwitchingTest(CSDevice& unit, CConfigToolTarget& tool, BYTE* buffer, int capacity)
 {
-    CDeviceOwnerFrame& frame = *unit.OwnerFrame;
+    CDeviceOwner& frame = *unit.Owner;
     const int e = std::min(tool.GetCurrentEncoder() + 1, tool.GetInputCount());
     const int d = std::min(tool.GetCurrentDecoder() + 1, tool.GetOutputCount());
     if (e < 1 || d < 1)
@@ -204,15 +204,15 @@ SrpReplySource::SrpReplySource(CSDevice& unit, Rule rule)
     // The waits between polls run the event loop: the unit's data handler
     // must leave the serial queue to this reader meanwhile.
     m_unit.BlockExchangeActive = true;
-    if (m_unit.OwnerFrame)
-        m_unit.OwnerFrame->HoldTcpRxRing(true);
+    if (m_unit.Owner)
+        m_unit.Owner->HoldTcpRxRing(true);
 }
 
 SrpReplySource::~SrpReplySource()
 {
     m_unit.BlockExchangeActive = m_wasExchanging;
-    if (m_unit.OwnerFrame)
-        m_unit.OwnerFrame->HoldTcpRxRing(false);
+    if (m_unit.Owner)
+        m_unit.Owner->HoldTcpRxRing(false);
 }
 
 bool SrpReplySource::UsesTcp() const
@@ -223,14 +223,14 @@ bool SrpReplySource::UsesTcp() const
 int SrpReplySource::Pending() const
 {
     if (UsesTcp())
-        return m_unit.OwnerFrame ? m_unit.OwnerFrame->GetTcpRxCount() : 0;
+        return m_unit.Owner ? m_unit.Owner->GetTcpRxCount() : 0;
     return m_unit.SerialThread ? m_unit.SerialThread->m_QueueRead.GetCount() : 0;
 }
 
 bool SrpReplySource::Read(BYTE& out)
 {
     if (UsesTcp())
-        return m_unit.OwnerFrame && m_unit.OwnerFrame->ReadTcpRxByte(out) != 0;
+        return m_unit.Owner && m_unit.Owner->ReadTcpRxByte(out) != 0;
     return m_unit.SerialThread && m_unit.SerialThread->m_QueueRead.GetByte(out);
 }
 
@@ -296,7 +296,7 @@ StepPromptRequest ConfigMismatchPrompt()
 
 bool ReportConfigMismatch(CSDevice& unit, CConfigToolTarget* target, unsigned bits, bool progress)
 {
-    CDeviceOwnerFrame& frame = *unit.OwnerFrame;
+    CDeviceOwner& frame = *unit.Owner;
     frame.AppendLog(frame.MakeLogTimestamp() + u"Device \"" + unit.NewDeviceName + u"\" Configuration failed" +
                     CString::Formatted(u" (0x%08X)", bits));
     if (!target)
@@ -336,9 +336,9 @@ void CSDevice::RequestDeviceConfig(int argument)
 {
     (void)argument;
     CSDevice* switcher = SwitcherLink;
-    if (!switcher || !OwnerFrame)
+    if (!switcher || !Owner)
         return;
-    CDeviceOwnerFrame& frame = *OwnerFrame;
+    CDeviceOwner& frame = *Owner;
     SessionMode = 0;
     unsigned bits = 0;
     int inputCount = 0;

@@ -43,15 +43,15 @@ void CSDevice::ConnectForConfigRead(CAllSwReadingTarget* reading)
     // An earlier session may have left the link's type code cleared for a
     // fresh identification; the read is chosen by the unit's kind.
     Controller->TypeCode = DeviceType;
-    if (OwnerFrame)
-        OwnerFrame->SetCurrentDevice(this);
+    if (Owner)
+        Owner->SetCurrentDevice(this);
     UsbSessionPurpose = 0;
     SessionMode = 1;
     ConfigTimeoutTicks = CONFIG_READ_TICKS;
     if (!ConnectTcp()) {
-        if (OwnerFrame) {
-            OwnerFrame->LogTimed(u"Can't connect to Device for collecting configuration info.\r\n");
-            OwnerFrame->SetCurrentDevice(nullptr);
+        if (Owner) {
+            Owner->LogTimed(u"Can't connect to Device for collecting configuration info.\r\n");
+            Owner->SetCurrentDevice(nullptr);
         }
         ReadingDialog = nullptr;
         reading->OnReadTimeout();
@@ -282,9 +282,9 @@ void CSDevice::RequestDeviceConfigByMac(int argument)
         int& flag;
         ~FlagReset() { flag = 0; }
     } collecting{ConfigCollecting};
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    CDeviceOwnerFrame& frame = *OwnerFrame;
+    CDeviceOwner& frame = *Owner;
     CSDevice* switcher = SwitcherLink;
     SessionMode = 0;
     unsigned bits = 0;
@@ -447,8 +447,8 @@ void CSDevice::ReportConfigCollected()
     if (!reading)
         return;
     ReadingDialog = nullptr;
-    if (OwnerFrame)
-        OwnerFrame->LogTimed(u"Device configuration info successfully collected.\r\n");
+    if (Owner)
+        Owner->LogTimed(u"Device configuration info successfully collected.\r\n");
     reading->SetReadResult(1);
     reading->SetStatusText(u"Device (" + MainIPAddress + u") configuration info collected.");
     reading->ReadNextUnit();

@@ -49,7 +49,7 @@ CString UpdateRequestCaption(int typeCode, int variant)
 class IdentityCheck {
 public:
     IdentityCheck(CSDevice& device, CConfigToolTarget& procedure, CConfigEditorTarget* configEditor)
-        : d(device), frame(*device.OwnerFrame), target(procedure), editor(configEditor),
+        : d(device), frame(*device.Owner), target(procedure), editor(configEditor),
           prefix(editor ? u"EditConfig: " : u"AutoConfig: ")
     {
     }
@@ -84,7 +84,7 @@ public:
 
 private:
     CSDevice& d;
-    CDeviceOwnerFrame& frame;
+    CDeviceOwner& frame;
     CConfigToolTarget& target;
     CConfigEditorTarget* editor;
     CString prefix;
@@ -316,7 +316,7 @@ StepPromptRequest CSDevice::UsbUnitPrompt(const CString& caption, const CString&
 
 void CSDevice::CheckConfigUnitIdentity()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     if (ConfigWizard) {
         IdentityCheck(*this, *ConfigWizard, nullptr).RunProcedureChecks();

@@ -105,7 +105,7 @@ McCommandValues CSDevice::CommandValues() const
 
 bool CSDevice::IsSharedTcpConnected()
 {
-    return OwnerFrame && OwnerFrame->IsTcpConnected();
+    return Owner && Owner->IsTcpConnected();
 }
 
 void CSDevice::WaitWithEvents(int ms)
@@ -127,14 +127,14 @@ void CSDevice::OnStatusReply(int linkModelCode, const CString& reply)
 {
     const CString before = DeviceName;
     ReadStatusReply(*this, linkModelCode, StatusCommand::Status, reply);
-    if (OwnerFrame && !CompareExact(before, DeviceName)) {
-        OwnerFrame->RefreshDeviceTree(nullptr);
-        OwnerFrame->RefreshIpSystemSwitcher();
+    if (Owner && !CompareExact(before, DeviceName)) {
+        Owner->RefreshDeviceTree(nullptr);
+        Owner->RefreshIpSystemSwitcher();
     }
     StampReplyTime();
     ShowReadStatusImage(false);
     RefreshGui();
-    RepaintFrame();
+    RepaintWindow();
     ShowPropertyPanel();
 }
 
@@ -145,72 +145,72 @@ void CSDevice::OnStatusAllReply(const CString& reply)
 
 bool CSDevice::TakeSwitchFileAfterStatusAll()
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return false;
-    if (!OwnerFrame->GetSwitchFileSourceUnit() && ConnectionKind == 0) {
-        OwnerFrame->SetSwitchFileSourceUnit(this);
-        OwnerFrame->AdoptUnitSwitchFile(this, 1);
+    if (!Owner->GetSwitchFileSourceUnit() && ConnectionKind == 0) {
+        Owner->SetSwitchFileSourceUnit(this);
+        Owner->AdoptUnitSwitchFile(this, 1);
         return true;
     }
-    OwnerFrame->CheckSwitchFileCompatibility(this);
+    Owner->CheckSwitchFileCompatibility(this);
     return false;
 }
 
 CDeviceLogOwner* CSDevice::LinkLog()
 {
-    return OwnerFrame;
+    return Owner;
 }
 
 void CSDevice::ShowCurrentGuiReadStatus(bool visible)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
-    if (CSDevice* gui = OwnerFrame->GetCurrentGuiDevice()) {
+    if (CSDevice* gui = Owner->GetCurrentGuiDevice()) {
         gui->ShowReadStatusImage(visible);
-        gui->RepaintFrame();
+        gui->RepaintWindow();
     }
 }
 
 void CSDevice::RefreshPanelIfCurrent()
 {
-    if (OwnerFrame)
-        OwnerFrame->RefreshDevicePanelIfCurrent(this);
+    if (Owner)
+        Owner->RefreshDevicePanelIfCurrent(this);
 }
 
 void CSDevice::ShowLoadProgress(int percent)
 {
-    if (OwnerFrame)
-        OwnerFrame->ShowLoadProgress(percent, this);
+    if (Owner)
+        Owner->ShowLoadProgress(percent, this);
 }
 
 int CSDevice::StatusAllReportSize()
 {
-    return OwnerFrame ? OwnerFrame->GetUnitSwitcherSize(this) : 0;
+    return Owner ? Owner->GetUnitSwitcherSize(this) : 0;
 }
 
 CScanProgressView* CSDevice::UsbScanDialog()
 {
-    return OwnerFrame ? OwnerFrame->GetUsbScanDialog() : nullptr;
+    return Owner ? Owner->GetUsbScanDialog() : nullptr;
 }
 
 bool CSDevice::IsStatusReadOn()
 {
-    return OwnerFrame && OwnerFrame->IsStatusReadOn();
+    return Owner && Owner->IsStatusReadOn();
 }
 
 void CSDevice::DropAfterLinkLoss(bool avoipUnit)
 {
-    if (!OwnerFrame)
+    if (!Owner)
         return;
     if (avoipUnit)
-        OwnerFrame->SelectDevice(nullptr, 1);
+        Owner->SelectDevice(nullptr, 1);
     else
-        OwnerFrame->OpenDeviceGui(nullptr, 1);
+        Owner->OpenDeviceGui(nullptr, 1);
 }
 
 int CSDevice::RunStepPrompt(const StepPromptRequest& request)
 {
-    return OwnerFrame ? OwnerFrame->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
+    return Owner ? Owner->RunStepPrompt(request) : STEP_PROMPT_CANCEL;
 }
 
 void CSDevice::WriteConfigurationToSwitcher()
@@ -220,7 +220,7 @@ void CSDevice::WriteConfigurationToSwitcher()
 
 void CSDevice::CollectConfigByMac(int argument)
 {
-    CDeviceOwnerFrame* frame = OwnerFrame;
+    CDeviceOwner* frame = Owner;
     const int before = MacCheckCounter;
     RequestDeviceConfigByMac(argument);
     if (MacCheckCounter != before && frame) {

@@ -39,7 +39,7 @@ bool IsNx370Unit(int type)
 // The encoder's answer from the frame's receive ring: the payload between
 // "<user>" and "</user>", empty when the frame has no "<user>"; what came
 // when the answer never closed within the polls.
-CString CollectPreviewReply(CDeviceOwnerFrame& frame)
+CString CollectPreviewReply(CDeviceOwner& frame)
 {
     CString reply;
     const int closeLength = CString(REPLY_CLOSE).GetLength();
@@ -93,9 +93,9 @@ int CSDevice::GetPreviewSource() const
 
 int CSDevice::RequestPreviewImage()
 {
-    if (Inputs.empty() || !OwnerFrame)
+    if (Inputs.empty() || !Owner)
         return 0;
-    CDeviceOwnerFrame& frame = *OwnerFrame;
+    CDeviceOwner& frame = *Owner;
 
     if (SpecControl != MODE_MEDICAL && SpecControl != MODE_COURTROOM) {
         if (!HostDevice)

@@ -42,7 +42,7 @@ bool g_pollBusy = false;
 bool g_exchangeBusy = false;
 int g_exchangeCounter = 0;
 
-bool SendQuery(CDeviceOwnerFrame& frame, const char16_t* text)
+bool SendQuery(CDeviceOwner& frame, const char16_t* text)
 {
     const std::string bytes = ToStdString(text);
     return frame.SendTcp(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<int>(bytes.size())) != 0;
@@ -60,11 +60,11 @@ IODeviceInfo* EntryAt(std::vector<std::unique_ptr<IODeviceInfo>>& table, int num
 // The waits run the event loop: while the answer is read, the frame's own
 // handler of received TCP data leaves the bytes in the ring.
 template <class Take>
-void ReadAnswer(CDeviceOwnerFrame& frame, int polls, Take take)
+void ReadAnswer(CDeviceOwner& frame, int polls, Take take)
 {
     struct RingHold {
-        CDeviceOwnerFrame& frame;
-        explicit RingHold(CDeviceOwnerFrame& f) : frame(f) { frame.HoldTcpRxRing(true); }
+        CDeviceOwner& frame;
+        explicit RingHold(CDeviceOwner& f) : frame(f) { frame.HoldTcpRxRing(true); }
         ~RingHold() { frame.HoldTcpRxRing(false); }
         RingHold(const RingHold&) = delete;
         RingHold& operator=(const RingHold&) = delete;
@@ -113,7 +113,7 @@ CString ProgramFile(const char16_t* name)
 // The MMS mode of an encoder: "MMS mode: d,m"; m (0..4) is kept.
 bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
 {
-    CDeviceOwnerFrame& frame = *d.OwnerFrame;
+    CDeviceOwner& frame = *d.Owner;
     d.DisconnectTcp();
     frame.ConnectTcp(FormatIpPlain(entry.IP), u"23", 0);
     SendQuery(frame, u"SPCMMSGET\r");
@@ -148,7 +148,7 @@ bool QueryMmsMode(CSDevice& d, IODeviceInfo& entry)
 // and input.
 bool QueryInput(CSDevice& d, IODeviceInfo& entry, bool outputFour)
 {
-    CDeviceOwnerFrame& frame = *d.OwnerFrame;
+    CDeviceOwner& frame = *d.Owner;
     d.DisconnectTcp();
     frame.ConnectTcp(FormatIpPlain(entry.IP), u"23", 0);
     SendQuery(frame, u"SPCINGET\r");
@@ -212,7 +212,7 @@ bool QueryInput(CSDevice& d, IODeviceInfo& entry, bool outputFour)
 
 bool MmsQueryAllowed(const CSDevice& d)
 {
-    const CDeviceOwnerFrame& frame = *d.OwnerFrame;
+    const CDeviceOwner& frame = *d.Owner;
     if (IsSameIp(frame.GetLocalAdapterAddress(), LOOPBACK_ADAPTER))
         return false;
     const bool preview = frame.GetMmsPreviewSetting() != 0;
@@ -277,8 +277,8 @@ bool TakeStatusFile(CSDevice& d)
     d.ThirdStateValue = static_cast<BYTE>(data[16]);
     if (selected < OUTPUT_TABLE_SIZE && data[20] != 0) {
         d.GuiTable[selected] &= ~1;
-        if (d.OwnerFrame)
-            d.OwnerFrame->LogTimed(CString::Formatted(u"Clear Reset Command of Output %d\r\n", selected));
+        if (d.Owner)
+            d.Owner->LogTimed(CString::Formatted(u"Clear Reset Command of Output %d\r\n", selected));
     }
     return changed;
 }
@@ -289,7 +289,7 @@ void CSDevice::ReadStatus()
 {
     if (SpecControl == MEDICAL || SpecControl == COURTROOM)
         LoadControlAndStatusData();
-    if (!OwnerFrame || g_pollBusy)
+    if (!Owner || g_pollBusy)
         return;
     g_pollBusy = true;
     bool changed = false;
@@ -299,7 +299,7 @@ void CSDevice::ReadStatus()
             StatusPollStep = 0;
         if (StatusPollStep > 0 && MmsQueryAllowed(*this)) {
             if (IODeviceInfo* input = EntryAt(Inputs, StatusPollStep)) {
-                CSDevice* holder = OwnerFrame->GetTcpLinkDevice();
+                CSDevice* holder = Owner->GetTcpLinkDevice();
                 changed |= QueryMmsMode(*this, *input);
                 if (holder)
                     holder->ConnectTcp();
@@ -307,7 +307,7 @@ void CSDevice::ReadStatus()
         }
         ++StatusPollStep;
     } else if (SpecControl == COURTROOM) {
-        CSDevice* holder = OwnerFrame->GetTcpLinkDevice();
+        CSDevice* holder = Owner->GetTcpLinkDevice();
         if (StatusPollStep > 6) {
             StatusPollStep = 0;
             if (NumOutputs > 3)
@@ -328,7 +328,7 @@ void CSDevice::ReadStatus()
 
     if (changed) {
         RefreshGui();
-        RepaintFrame();
+        RepaintWindow();
     }
     g_pollBusy = false;
 }
@@ -348,7 +348,7 @@ void CSDevice::LoadControlAndStatusData()
             WriteControlFile(*this);
         if (g_exchangeCounter == 0 && TakeStatusFile(*this)) {
             RefreshGui();
-            RepaintFrame();
+            RepaintWindow();
         }
     }
     g_exchangeBusy = false;

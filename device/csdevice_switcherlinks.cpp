@@ -213,7 +213,7 @@ bool SyncFromUnits(const CSDevice& sw, Table& table, const std::vector<CSDevice*
 
 // The frame's scanned encoder or decoder records by index.
 struct Records {
-    CDeviceOwnerFrame& frame;
+    CDeviceOwner& frame;
     bool decoders;
     int Count() const { return decoders ? frame.GetScannedRxCount() : frame.GetScannedTxCount(); }
     ScannedTxRecord* Tx(int i) const { return frame.GetScannedTxRecord(i); }
@@ -336,7 +336,7 @@ bool SyncFromRecords(const CSDevice& sw, Table& table, const Records& records, b
 // runs it under its own).
 void SyncIoLists(CSDevice& sw)
 {
-    CDeviceOwnerFrame& frame = *sw.OwnerFrame;
+    CDeviceOwner& frame = *sw.Owner;
     bool changed = false;
     UnitKinds kinds{};
     if (KindsOf(sw.DeviceType, kinds)) {
@@ -386,10 +386,10 @@ void CSDevice::SetModelTitle()
 void CSDevice::RefreshSwitcherLinks()
 {
     // Refreshing the GUI lists may refresh the views, which call this again.
-    if (!OwnerFrame || LinkRefreshBusy)
+    if (!Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    CDeviceOwnerFrame& frame = *OwnerFrame;
+    CDeviceOwner& frame = *Owner;
     ClearLinks(Outputs);
     ClearLinks(Inputs);
     bool changed = false;
@@ -421,15 +421,15 @@ void CSDevice::RefreshSwitcherLinks()
 
 void CSDevice::RelinkIoToProjectUnits()
 {
-    if (!OwnerFrame || LinkRefreshBusy)
+    if (!Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
     ClearLinks(Outputs);
     ClearLinks(Inputs);
     UnitKinds kinds{};
     if (KindsOf(DeviceType, kinds)) {
-        const std::vector<CSDevice*> encoders = OwnerFrame->GetEncoderUnits();
-        const std::vector<CSDevice*> decoders = OwnerFrame->GetDecoderUnits();
+        const std::vector<CSDevice*> encoders = Owner->GetEncoderUnits();
+        const std::vector<CSDevice*> decoders = Owner->GetDecoderUnits();
         ClearInSwitcherBits(encoders, kinds.encoders);
         ClearInSwitcherBits(decoders, kinds.decoders);
         BindToUnits(*this, Inputs, encoders, kinds.encoders, {false, false});
@@ -440,7 +440,7 @@ void CSDevice::RelinkIoToProjectUnits()
 
 void CSDevice::SyncIoFromProjectUnits()
 {
-    if (!OwnerFrame || LinkRefreshBusy)
+    if (!Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
     SyncIoLists(*this);
@@ -448,13 +448,13 @@ void CSDevice::SyncIoFromProjectUnits()
 
 void CSDevice::SyncIoFromScan()
 {
-    if (DeviceType != 45 || !OwnerFrame || LinkRefreshBusy)
+    if (DeviceType != 45 || !Owner || LinkRefreshBusy)
         return;
     BusyScope busy(LinkRefreshBusy);
-    bool changed = SyncFromRecords(*this, Inputs, Records{*OwnerFrame, false}, true);
-    changed |= SyncFromRecords(*this, Outputs, Records{*OwnerFrame, true}, true);
+    bool changed = SyncFromRecords(*this, Inputs, Records{*Owner, false}, true);
+    changed |= SyncFromRecords(*this, Outputs, Records{*Owner, true}, true);
     if (!changed)
         return;
     RefreshGui();
-    OwnerFrame->InvalidateCanvas();
+    Owner->InvalidateCanvas();
 }

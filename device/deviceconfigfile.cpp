@@ -35,7 +35,7 @@ ConfigDocumentResult ParseConfigDocument(const std::string& text, Json::Value& r
 }
 
 ConfigDocumentResult ReadDeviceConfigDocument(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
-                                              CDeviceOwnerFrame* frame)
+                                              CDeviceOwner* frame)
 {
     Json::Value root;
     ConfigDocumentResult result = ParseConfigDocument(text, root);
@@ -65,7 +65,7 @@ ConfigDocumentResult ReadDeviceConfigDocument(const std::string& text, std::vect
         if (element.isNull())
             continue;
         auto device = std::make_unique<CSDevice>();
-        device->SetOwnerFrame(frame);
+        device->SetOwner(frame);
         device->ReadConfigJson(element);
         read.push_back(std::move(device));
     }
@@ -75,7 +75,7 @@ ConfigDocumentResult ReadDeviceConfigDocument(const std::string& text, std::vect
 }
 
 ConfigDocumentResult ReadDeviceConfigFile(const CString& path, std::vector<std::unique_ptr<CSDevice>>& devices,
-                                          CDeviceOwnerFrame* frame)
+                                          CDeviceOwner* frame)
 {
     std::ifstream file(platform::PathBytes(path), std::ios::binary);
     if (!file) {

@@ -15,7 +15,7 @@ namespace Json {
 class Value;
 }
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceOwner;
 
 enum class ConfigDocumentStatus {
     Ok,
@@ -37,9 +37,9 @@ ConfigDocumentResult ParseConfigDocument(const std::string& text, Json::Value& r
 // each given `frame` as its owner and then its element. On failure `devices`
 // is left as it was.
 ConfigDocumentResult ReadDeviceConfigDocument(const std::string& text, std::vector<std::unique_ptr<CSDevice>>& devices,
-                                              CDeviceOwnerFrame* frame = nullptr);
+                                              CDeviceOwner* frame = nullptr);
 ConfigDocumentResult ReadDeviceConfigFile(const CString& path, std::vector<std::unique_ptr<CSDevice>>& devices,
-                                          CDeviceOwnerFrame* frame = nullptr);
+                                          CDeviceOwner* frame = nullptr);
 
 // {"Devices": [...]} with every device at consecutive positions from 0, in
 // jsoncpp's styled form. `avoip` selects the AV-over-IP writer.

@@ -10,7 +10,7 @@
 #include "common/strictjson.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "platform/files.h"
 #include "platform/uiwait.h"
 
@@ -257,7 +257,7 @@ void WriteDisplay(IODeviceInfo& io, const std::array<int, 5>& row, int position,
     io.VW_Rotate = MosaicRotationCode(row[0]);
 }
 
-CSDevice* FindDecoder(CDeviceOwnerFrame* frame, const IODeviceInfo& entry)
+CSDevice* FindDecoder(CDeviceOwner* frame, const IODeviceInfo& entry)
 {
     if (!frame)
         return nullptr;
@@ -269,7 +269,7 @@ CSDevice* FindDecoder(CDeviceOwnerFrame* frame, const IODeviceInfo& entry)
 
 // One decoder's commands over the frame's link: false when the connect or
 // a send failed (the rest is then not tried).
-bool SendToDecoder(CDeviceOwnerFrame& frame, const CString& address, const std::vector<CString>& commands)
+bool SendToDecoder(CDeviceOwner& frame, const CString& address, const std::vector<CString>& commands)
 {
     if (!frame.ConnectTcpWithin(address, DECODER_CONSOLE_PORT, MOSAIC_DECODER_CONNECT_TIMEOUT_MS))
         return false;
@@ -301,7 +301,7 @@ MosaicImportResult ImportMosaicLayout(CSDevice& switcher, VideoWallInfo& mosaic,
         mosaic.EnableFlags[i] = wall[i];
 
     MosaicImportResult result;
-    CDeviceOwnerFrame* frame = switcher.OwnerFrame;
+    CDeviceOwner* frame = switcher.Owner;
     const auto shown = [&stillShown] { return !stillShown || stillShown(); };
     if (frame)
         frame->BeginWaitCursor();

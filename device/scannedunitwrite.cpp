@@ -1,7 +1,7 @@
 #include "device/scannedunitwrite.h"
 
 #include "common/addresshelpers.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ void TakeNetwork(ScannedUnitCommon& unit, const ScannedUnitReported& edited)
 
 }  // namespace
 
-void QueueScannedUnitWrite(CDeviceOwnerFrame& frame, ScannedUnitSide side, const McChangeList& listed,
+void QueueScannedUnitWrite(CDeviceOwner& frame, ScannedUnitSide side, const McChangeList& listed,
                            ScannedUnitCommon& unit, const ScannedUnitReported& edited)
 {
     const bool receiver = side == ScannedUnitSide::Receiver;

@@ -8,7 +8,7 @@
 #include "comm/mc_linkunit.h"
 #include "device/scannedunits.h"
 
-class CDeviceOwnerFrame;
+class CDeviceOwner;
 
 // Opcodes of the binary AV-over-IP commands the writes and the panels queue.
 constexpr int NX2800_SET_IP_ADDRESS = 3;
@@ -29,5 +29,5 @@ enum class ScannedUnitSide { Receiver, Transmitter };
 //   goes to the new address when the address changed.
 // - Transmitter: name, group ID, MAC, network; a changed MAC or network ends
 //   in one reboot; a name or group ID alone goes without one.
-void QueueScannedUnitWrite(CDeviceOwnerFrame& frame, ScannedUnitSide side, const McChangeList& listed,
+void QueueScannedUnitWrite(CDeviceOwner& frame, ScannedUnitSide side, const McChangeList& listed,
                            ScannedUnitCommon& unit, const ScannedUnitReported& edited);

@@ -25,7 +25,7 @@ IODeviceInfo* RowOf(std::vector<std::unique_ptr<IODeviceInfo>>& rows, int slot)
 void Refresh(CSDevice& d)
 {
     d.RefreshGui();
-    d.RepaintFrame();
+    d.RepaintWindow();
 }
 
 // Stores `value` into `field` and queues the operation when it differs.

@@ -26,7 +26,7 @@ std::unique_ptr<CSDevice> CDialogConfigEditor::MakeSessionUnit(const CSDevice& f
     std::unique_ptr<CSDevice> c(new (std::nothrow) CSDevice());
     if (!c)
         return c;
-    c->SetOwnerFrame((m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
+    c->SetOwner((m_pFrame ? m_pFrame->DeviceOwner() : nullptr));
     c->SystemID = c->NewSystemID = from.SystemID;
     CopyEditorUnitIdentity(*c, from);
     return c;

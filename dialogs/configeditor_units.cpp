@@ -89,11 +89,11 @@ CString PlaceholderSwitchMac(bool outputs, int id)
 
 // The slot's record; slots are filled when the dialog opens, a missing one
 // gets a default unit.
-CSDevice& SlotUnit(const Side& s, int slot, CDeviceOwnerFrame* frame)
+CSDevice& SlotUnit(const Side& s, int slot, CDeviceOwner* frame)
 {
     if (!s.rows[slot]) {
         s.rows[slot] = std::make_unique<CSDevice>();
-        s.rows[slot]->SetOwnerFrame(frame);
+        s.rows[slot]->SetOwner(frame);
     }
     return *s.rows[slot];
 }
@@ -145,7 +145,7 @@ void InsertRow(CDialogConfigEditor& e, const Side& s, int k, std::unique_ptr<CSD
         s.state[i + 1] = s.state[i];
         s.result[i + 1] = s.result[i];
     }
-    unit->SetOwnerFrame(e.UnitFrame());
+    unit->SetOwner(e.UnitFrame());
     unit->NewSystemID = k + 1;
     unit->ConfigChangeMarks |= EDITOR_MARK_SYSTEM_ID;
     s.rows[k] = std::move(unit);
@@ -213,7 +213,7 @@ std::unique_ptr<CSDevice> MakeSeededSessionUnit(CDialogConfigEditor& e, const Si
     if (!unit)
         return nullptr;
     const CSDevice& from = SlotUnit(s, k, e.UnitFrame());
-    unit->SetOwnerFrame(e.UnitFrame());
+    unit->SetOwner(e.UnitFrame());
     unit->SystemID = unit->NewSystemID = from.SystemID;
     CopyEditorUnitIdentity(*unit, from);
     return unit;
@@ -478,7 +478,7 @@ void CopyEditorUnitIdentity(CSDevice& to, const CSDevice& from)
     to.DeviceType = from.DeviceType;
 }
 
-CDeviceOwnerFrame* CDialogConfigEditor::UnitFrame() const { return (m_pFrame ? m_pFrame->DeviceOwner() : nullptr); }
+CDeviceOwner* CDialogConfigEditor::UnitFrame() const { return (m_pFrame ? m_pFrame->DeviceOwner() : nullptr); }
 
 bool CDialogConfigEditor::IsUnitCommandRefused() const { return !UnitFrame() || m_nRunning > 0; }
 
@@ -549,7 +549,7 @@ void CDialogConfigEditor::OnUnitConnectedForAdd(int typeCode, int found)
     m_nRunning = 0;
     const int side = m_nPendingSide;
     m_nPendingSide = -1;
-    CDeviceOwnerFrame* frame = UnitFrame();
+    CDeviceOwner* frame = UnitFrame();
     if (frame)
         frame->SetCurrentDevice(nullptr);
     if (!found || !frame)
@@ -580,7 +580,7 @@ void CDialogConfigEditor::OnUnitConnectedForAdd(int typeCode, int found)
     } else {
         if (k < 0 || k >= s.count || k >= EDITOR_TABLE_SIZE)
             return;
-        m_pAddSession->SetOwnerFrame(frame);
+        m_pAddSession->SetOwner(frame);
         s.rows[k] = std::move(m_pAddSession);
         s.rows[k]->SwitchMAC = PlaceholderSwitchMac(outputs, k + 1);
         s.selected[k] = 1;

@@ -40,7 +40,7 @@ struct ReadRefusal {
 };
 
 // The file's devices, or why it cannot be read.
-bool ReadPlanDevices(const CString& path, const CString& name, CDeviceOwnerFrame* frame,
+bool ReadPlanDevices(const CString& path, const CString& name, CDeviceOwner* frame,
                      std::vector<std::unique_ptr<CSDevice>>& devices, ReadRefusal& refusal)
 {
     const CString quoted = u"\"" + name + u"\"";

@@ -7,7 +7,7 @@
 #include "common/wordlookup.h"
 #include "device/csdevice.h"
 #include "device/csdevicemanager.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "gui/controlsystemproject.h"
 #include "gui/guijson.h"
 #include "gui/guiservices.h"
@@ -24,8 +24,8 @@ constexpr int kTreeImageDeviceBase = 24;
 
 }  // namespace
 
-CDeviceProject::CDeviceProject(CSDevice* device, CDeviceOwnerFrame* frame)
-    : m_pOwnerDevice(device), m_pOwnerFrame(frame)
+CDeviceProject::CDeviceProject(CSDevice* device, CDeviceOwner* frame)
+    : m_pOwnerDevice(device), m_pOwner(frame)
 {
     if (device)
         m_strUiName = device->DeviceName;
@@ -356,7 +356,7 @@ void CDeviceProject::RunActionWorker()
             break;
         const int kind = m_queue.front()->Kind;
         const CString seconds = m_queue.front()->Texts[0];
-        CDeviceOwnerFrame* frame = m_pControlSystem ? m_pControlSystem->m_pOwnerFrame : nullptr;
+        CDeviceOwner* frame = m_pControlSystem ? m_pControlSystem->m_pOwner : nullptr;
         lock.unlock();
         if (frame)
             frame->SetActionBusy(true);

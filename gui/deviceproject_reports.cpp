@@ -1,8 +1,8 @@
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "gui/deviceproject.h"
 
-void LogPressedButtonLine(CDeviceOwnerFrame* frame, const CString& element, bool release)
+void LogPressedButtonLine(CDeviceOwner* frame, const CString& element, bool release)
 {
     if (!frame || !frame->IsServiceMode())
         return;
@@ -24,7 +24,7 @@ void LogPressedButtonLine(CDeviceOwnerFrame* frame, const CString& element, bool
 void CDeviceProject::ReportButtonPressed(const CString& element)
 {
     ESScene::DispatchGuard guard(m_scene);
-    LogPressedButtonLine(m_pOwnerFrame, element, false);
+    LogPressedButtonLine(m_pOwner, element, false);
     if (m_pOwnerDevice)
         m_pOwnerDevice->OnGuiPress(element, this);
 }
@@ -32,7 +32,7 @@ void CDeviceProject::ReportButtonPressed(const CString& element)
 void CDeviceProject::ReportButtonReleased(const CString& element)
 {
     ESScene::DispatchGuard guard(m_scene);
-    LogPressedButtonLine(m_pOwnerFrame, element, true);
+    LogPressedButtonLine(m_pOwner, element, true);
     if (m_pOwnerDevice)
         m_pOwnerDevice->OnGuiRelease(element, this);
 }

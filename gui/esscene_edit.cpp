@@ -3,7 +3,7 @@
 #include <memory>
 #include <new>
 
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "gui/arrange.h"
 #include "gui/edithistory.h"
 #include "gui/element.h"
@@ -180,7 +180,7 @@ int ESScene::ResizeGrabbed(const int deltas[4], int flag, int mode)
     return m_pGrabbed->m_pElement->OffsetEdges(deltas[0], deltas[1], deltas[2], deltas[3], flag != 0, mode) ? 1 : 0;
 }
 
-int ESScene::EditPointerUp(const int deltas[4], CDeviceOwnerFrame* frame, int flag, int mode)
+int ESScene::EditPointerUp(const int deltas[4], CDeviceOwner* frame, int flag, int mode)
 {
     if (!m_pGrabbed || !m_pGrabbed->m_pElement || !frame)
         return 0;

@@ -5,7 +5,7 @@
 
 #include "common/guivocab.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "gui/controlsystemproject.h"
 #include "gui/deviceproject.h"
 #include "gui/element.h"
@@ -238,7 +238,7 @@ void CListElement::StartRefresh()
     if (!m_pProject || !m_pElement || !m_pProject->IsPreviewMode())
         return;
     ControlSystemProject* system = m_pProject->m_pControlSystem;
-    CDeviceOwnerFrame* frame = system ? system->m_pOwnerFrame : nullptr;
+    CDeviceOwner* frame = system ? system->m_pOwner : nullptr;
     if (!frame)
         return;
     CGuiCanvas* canvas = frame->GetGuiCanvas();

@@ -26,7 +26,7 @@ class CAvoipReplyParser;
 class CAvoipCmdTransport;
 class CFoundUnitProcessor;
 class CScanProgressView;
-class CFrameTcpLink;
+class CSharedTcpLink;
 class CSingleConnection;
 
 // The discovery port as the scan uses it (CUdpScanPort provides it).
@@ -62,7 +62,7 @@ class CNetworkScan : public CNetworkScanCalls {
 public:
     CNetworkScan(CScanContext& context, CScanHost& host, CLogLines& log, CAvoipCommandQueue& queue, CAvoipReplyParser& parser,
                  CFoundUnitProcessor& processor, CAvoipCmdTransport& cmdPort, CScanDiscoveryPort& discoveryPort,
-                 CScanProbePool& probes, platform::TimerHost& timers, CFrameTcpLink& tcpLink,
+                 CScanProbePool& probes, platform::TimerHost& timers, CSharedTcpLink& tcpLink,
                  CSingleConnection& singleConn);
     CNetworkScan(const CNetworkScan&) = delete;
     CNetworkScan& operator=(const CNetworkScan&) = delete;
@@ -140,7 +140,7 @@ private:
     CScanDiscoveryPort& m_discoveryPort;
     CScanProbePool& m_probes;
     platform::TimerHost& m_timers;
-    CFrameTcpLink& m_tcpLink;
+    CSharedTcpLink& m_tcpLink;
     CSingleConnection& m_singleConn;
 
     CScanProgressView* m_pScanDialog = nullptr;

@@ -58,12 +58,12 @@ void CScanContext::DeleteDevices(std::vector<CSDevice*>& list)
     }
 }
 
-void CScanContext::RecreateSwitchers(CDeviceOwnerFrame* owner, int scanLinked)
+void CScanContext::RecreateSwitchers(CDeviceOwner* owner, int scanLinked)
 {
     DeleteDevices(m_arrSwitchers);
     for (int code : {DEVTYPE_RIVADURO, DEVTYPE_NX470_SWITCHER, DEVTYPE_NX5700_SWITCHER}) {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(owner);
+        d->SetOwner(owner);
         d->DeviceType = code;
         d->ModelName = DeviceModelName(code);
         d->ScanLinked = scanLinked;
@@ -81,7 +81,7 @@ void CScanContext::EmptyTables()
     m_nRxCount = 0;
 }
 
-void CScanContext::ResetScanState(CDeviceOwnerFrame* owner)
+void CScanContext::ResetScanState(CDeviceOwner* owner)
 {
     m_pSwitcherRef4k = nullptr;
     m_pSwitcherRef5700 = nullptr;

@@ -10,7 +10,7 @@
 #include "platform/cstring.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceOwner;
 struct IODeviceInfo;
 
 // Scan kinds.
@@ -125,12 +125,12 @@ public:
     static void DeleteDevices(std::vector<CSDevice*>& list);
     // Deletes the switchers and creates the three fixed ones (45, 43, 44) with
     // the owner, their model names and the scan-linked flag.
-    void RecreateSwitchers(CDeviceOwnerFrame* owner, int scanLinked);
+    void RecreateSwitchers(CDeviceOwner* owner, int scanLinked);
     // The data part of clearing for a scan-file load: switchers recreated,
     // tables emptied (tree items forgotten), discovered units, encoders,
     // decoders and project devices deleted, references and selected rows cleared,
     // the selected controller and object forgotten, the selectable list emptied.
-    void ResetScanState(CDeviceOwnerFrame* owner);
+    void ResetScanState(CDeviceOwner* owner);
     // Counts to 0 and every used record's tree item forgotten.
     void EmptyTables();
 

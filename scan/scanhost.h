@@ -12,7 +12,7 @@
 #include "platform/types.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceOwner;
 
 // Property-panel kinds of CPropertiesView::ShowObjectProperties.
 constexpr int PANEL_NONE = 0;
@@ -49,7 +49,7 @@ public:
     virtual bool IsServiceMode() const = 0;
 
     // The frame that devices made by the scan take as their owner.
-    virtual CDeviceOwnerFrame* GetOwnerFrame() = 0;
+    virtual CDeviceOwner* GetOwner() = 0;
 
     // ---- panes, panels and ribbon -----------------------------------------------
     virtual void ShowObjectProperties(int kind, void* object) = 0;

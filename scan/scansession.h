@@ -19,7 +19,7 @@
 #include "scan/firmwarefiles.h"
 #include "device/firmwareloading.h"
 #include "scan/foundunits.h"
-#include "scan/frametcplink.h"
+#include "scan/sharedtcplink.h"
 #include "scan/guieventlog.h"
 #include "scan/multiunitloader.h"
 #include "scan/networkscan.h"
@@ -43,7 +43,7 @@
 // them, a test host records them. What the parts ask that is no window work
 // (CScanSessionUnits) the session does itself.
 class CScanSessionHost : public CScanHost,
-                         public CFrameLinkHost,
+                         public CSharedLinkHost,
                          public CWaitCountdownHost,
                          public CGuiEventLogHost,
                          public CSelectionHost,
@@ -173,9 +173,9 @@ public:
     CPreviewTftpOwner m_previewOwner;
     CPreviewCaptures m_previewCaptures;
     // The frame's one TCP link to the units' consoles and its message handlers.
-    CFrameTcpLink m_tcpLink;
+    CSharedTcpLink m_tcpLink;
     // The single connections by IP address, USB and RS-232, and the rescan.
-    CFrameConsoleLink m_consoleLink;
+    CSharedConsoleLink m_consoleLink;
     CSingleConnection m_singleConn;
     // The firmware table's loads and downloads and the TFTP firmware upload's owner.
     CFirmwareFiles m_firmwareFiles;

@@ -45,7 +45,7 @@ constexpr int SELECT_LOST_COUNT = 20;
 
 // What the selection asks of the main frame: the panes, the ribbon, the
 // canvas and the controller GUI, and the device links it opens and closes.
-// Shared names and signatures with CScanHost / CFrameLinkHost are deliberate:
+// Shared names and signatures with CScanHost / CSharedLinkHost are deliberate:
 // one frame-side host implements all of them at once.
 class CSelectionHost {
 public:

@@ -7,7 +7,7 @@
 #include "scan/avoipcommandqueue.h"
 #include "scan/avoipupgradesink.h"
 #include "scan/firmwarefiles.h"
-#include "scan/frametcplink.h"
+#include "scan/sharedtcplink.h"
 #include "scan/networkscan.h"
 #include "scan/previewcaptures.h"
 #include "scan/scancontext.h"
@@ -91,8 +91,8 @@ void CSessionDeviceOwner::HoldTcpRxRing(bool hold)
 {
     int& busy = m_parts.tcpLink.m_nReceiveBusy;
     if (hold && busy == 0)
-        busy = CFrameTcpLink::HOLD_FOR_READER;
-    else if (!hold && busy == CFrameTcpLink::HOLD_FOR_READER)
+        busy = CSharedTcpLink::HOLD_FOR_READER;
+    else if (!hold && busy == CSharedTcpLink::HOLD_FOR_READER)
         busy = 0;
 }
 

@@ -6,11 +6,11 @@
 
 #include "shell/loglines.h"
 
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 
 class CScanContext;
 class CScanHost;
-class CFrameTcpLink;
+class CSharedTcpLink;
 class CAvoipCommandQueue;
 class CSingleConnection;
 class CAvoipUpgradeSink;
@@ -26,7 +26,7 @@ class CFirmwareFiles;
 // and outlives the owner, which only refers to them.
 struct CSessionDeviceParts {
     CScanContext& scan;
-    CFrameTcpLink& tcpLink;
+    CSharedTcpLink& tcpLink;
     CAvoipCommandQueue& cmdQueue;
     CSingleConnection& singleConn;
     CAvoipUpgradeSink& upgradeSink;
@@ -40,7 +40,7 @@ struct CSessionDeviceParts {
     CLogLines& log;
 };
 
-class CSessionDeviceOwner final : public CDeviceOwnerFrame {
+class CSessionDeviceOwner final : public CDeviceOwner {
 public:
     // `host` takes the log lines; `window` the window roles.
     CSessionDeviceOwner(const CSessionDeviceParts& parts, CScanHost& host, CDeviceWindowOwner& window);

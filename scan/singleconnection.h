@@ -22,7 +22,7 @@ class CScanHost;
 class CSDevice;
 class CAvoipCommandQueue;
 class CScanProgressView;
-class CFrameTcpLink;
+class CSharedTcpLink;
 class CListComPort;
 
 // What the USB port choice (CDialogUSBSelect) gets and gives back.
@@ -94,9 +94,9 @@ public:
     virtual CString GetThirdText(int index) const = 0;
 };
 
-class CFrameConsoleLink : public CConsoleLink {
+class CSharedConsoleLink : public CConsoleLink {
 public:
-    explicit CFrameConsoleLink(CFrameTcpLink& link) : m_link(link) {}
+    explicit CSharedConsoleLink(CSharedTcpLink& link) : m_link(link) {}
     bool ConnectTcp(const CString& address, const CString& port) override;
     void DisconnectTcp() override;
     bool SendToDevice(const CString& text) override;
@@ -105,7 +105,7 @@ public:
     void SetCollectReplies(BYTE collect) override;
 
 private:
-    CFrameTcpLink& m_link;
+    CSharedTcpLink& m_link;
 };
 
 class CComPortList : public CSerialPortList {

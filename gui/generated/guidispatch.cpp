@@ -7,14 +7,14 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guidispatch_internal.h"
 
 GuiPress::GuiPress(CSDevice& device, const CString& pressed, CDeviceProject* reporting)
     : dev(device), f(device), name(pressed), project(reporting)
 {
-    if (dev.OwnerFrame && dev.OwnerFrame->IsDirectSwitchMode())
+    if (dev.Owner && dev.Owner->IsDirectSwitchMode())
         throughController = false;
 }
 
@@ -63,12 +63,12 @@ namespace {
 // The fields keep their new values either way; the log tells a command went nowhere.
 void LogUnsent(CSDevice& dev, const CString& text)
 {
-    if (!dev.OwnerFrame)
+    if (!dev.Owner)
         return;
     CString line = text;
     line.Remove(u'\r');
     line.Remove(u'\n');
-    dev.OwnerFrame->LogTimed(u"GUI command not sent: " + line + u"\r\n");
+    dev.Owner->LogTimed(u"GUI command not sent: " + line + u"\r\n");
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void GuiPress::Refresh() const
     dev.RefreshGui();
 }
 
-void GuiPress::Repaint() const { dev.RepaintFrame(); }
+void GuiPress::Repaint() const { dev.RepaintWindow(); }
 
 bool RunFirstKey(GuiPress& p, std::initializer_list<GuiKey> keys)
 {
@@ -114,7 +114,7 @@ void RefreshSettings(GuiPress& p)
 // True when the name was one of the group's keys (the press then ends).
 bool PressSettingsKeys(GuiPress& p)
 {
-    CDeviceOwnerFrame* frame = p.dev.OwnerFrame;
+    CDeviceOwner* frame = p.dev.Owner;
     CDeviceSelectList* list = frame->GetDeviceSelectList();
     if (p.Is(u"Main_Settings_Button")) {
         if (list)
@@ -213,7 +213,7 @@ const std::array<Section, 17> kSections = {{
 
 void Dispatch(GuiPress& press)
 {
-    if (press.dev.OwnerFrame && PressSettingsKeys(press))
+    if (press.dev.Owner && PressSettingsKeys(press))
         return;
     for (const Section& section : kSections) {
         if (!section.test(press.dev))

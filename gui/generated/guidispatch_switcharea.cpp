@@ -8,7 +8,7 @@
 #include "common/strutil.h"
 #include "device/csdevice.h"
 #include "device/guifields.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "device/switcherrecords.h"
 #include "gui/deviceproject.h"
 #include "gui/generated/guidispatch_internal.h"
@@ -70,12 +70,12 @@ struct Area {
     // values either way, and the log says the command went nowhere.
     void Send(const CString& text) const
     {
-        if (d.SendCommandIfOnline(text) != 0 || !d.OwnerFrame)
+        if (d.SendCommandIfOnline(text) != 0 || !d.Owner)
             return;
         CString line = text;
         line.Remove(u'\r');
         line.Remove(u'\n');
-        d.OwnerFrame->LogTimed(u"GUI command not sent: " + line + u"\r\n");
+        d.Owner->LogTimed(u"GUI command not sent: " + line + u"\r\n");
     }
     void End() { p.ended = true; }
 };
@@ -123,7 +123,7 @@ void ToRoutingPage(Area& a, const char16_t* tab, int mode)
 
 void LiveFeeds(Area& a)
 {
-    CDeviceOwnerFrame* frame = a.d.OwnerFrame;
+    CDeviceOwner* frame = a.d.Owner;
     if (!frame)
         return;
     if (frame->GetPreviewCapturesRunning() != 0) {
@@ -222,13 +222,13 @@ class BulkLoop {
 public:
     BulkLoop(Area& a, int total) : m_a(a), m_total(total)
     {
-        if (m_a.d.OwnerFrame)
-            m_a.d.OwnerFrame->BeginWaitCursor();
+        if (m_a.d.Owner)
+            m_a.d.Owner->BeginWaitCursor();
     }
     ~BulkLoop()
     {
-        if (m_a.d.OwnerFrame)
-            m_a.d.OwnerFrame->EndWaitCursor();
+        if (m_a.d.Owner)
+            m_a.d.Owner->EndWaitCursor();
     }
     BulkLoop(const BulkLoop&) = delete;
     BulkLoop& operator=(const BulkLoop&) = delete;
@@ -726,7 +726,7 @@ void EndSection(Area& a)
 {
     CSDevice& d = a.d;
     if (a.decoders) {
-        if (CDeviceOwnerFrame* frame = d.OwnerFrame) {
+        if (CDeviceOwner* frame = d.Owner) {
             for (const auto& row : d.Outputs) {
                 if (!row || row->IP.IsEmpty())
                     continue;

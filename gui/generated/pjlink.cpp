@@ -2,8 +2,8 @@
 
 #include "common/addresshelpers.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
-#include "gui/generated/guiunitlink.h"
+#include "device/neighbours/deviceowner.h"
+#include "gui/generated/sharedlinklease.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ constexpr int DRAIN_BYTES = 256;
 
 // While held, the frame's handler of received data leaves the bytes to us.
 struct RingHold {
-    CDeviceOwnerFrame& frame;
-    explicit RingHold(CDeviceOwnerFrame& f) : frame(f) { frame.HoldTcpRxRing(true); }
+    CDeviceOwner& frame;
+    explicit RingHold(CDeviceOwner& f) : frame(f) { frame.HoldTcpRxRing(true); }
     ~RingHold() { frame.HoldTcpRxRing(false); }
     RingHold(const RingHold&) = delete;
     RingHold& operator=(const RingHold&) = delete;
@@ -24,7 +24,7 @@ struct RingHold {
 
 // One line ending in "\r" from the frame's receive ring, polling every 50 ms
 // up to `polls` times; false when none came. An over-long line is cut.
-bool ReadLine(CDeviceOwnerFrame& frame, int polls, std::string& line)
+bool ReadLine(CDeviceOwner& frame, int polls, std::string& line)
 {
     line.clear();
     for (int i = 0; i < polls; ++i) {
@@ -38,7 +38,7 @@ bool ReadLine(CDeviceOwnerFrame& frame, int polls, std::string& line)
                 line += static_cast<char>(b);
         }
         if (!any)
-            CFrameLinkLease::Wait(POLL_MS);
+            CSharedLinkLease::Wait(POLL_MS);
     }
     return false;
 }
@@ -87,18 +87,18 @@ PjLinkAnswer ParsePjLinkAnswer(const std::string& line, const char* command)
 
 PjLinkResult SendPjLinkCommand(CSDevice& switcher, const CString& address, const char* command)
 {
-    CDeviceOwnerFrame* frame = switcher.OwnerFrame;
+    CDeviceOwner* frame = switcher.Owner;
     if (!frame)
         return PjLinkResult::NotConnected;
     const CString plain = FormatIpPlain(address);
     const CString shown = Printable(std::string(command).substr(0, CommandHead(command).size() + 2));
     auto log = [&](const CString& text) { frame->LogTimed(u"PJLink " + plain + u": " + text + u"\r\n"); };
 
-    CFrameLinkLease lease(switcher);
+    CSharedLinkLease lease(switcher);
     if (!lease.Open(address, CString::Formatted(u"%d", 4352)))
         return PjLinkResult::NotConnected;
     RingHold hold(*frame);
-    CFrameLinkLease::Wait(POLL_MS);
+    CSharedLinkLease::Wait(POLL_MS);
 
     std::string line;
     if (ReadLine(*frame, GREETING_POLLS, line)) {
@@ -126,7 +126,7 @@ PjLinkResult SendPjLinkCommand(CSDevice& switcher, const CString& address, const
         log(u"\"" + shown + u"\" not sent");
         return PjLinkResult::SendFailed;
     }
-    CFrameLinkLease::Wait(POLL_MS);
+    CSharedLinkLease::Wait(POLL_MS);
     if (!ReadLine(*frame, ANSWER_POLLS, line)) {
         log(u"\"" + shown + u"\" sent, no answer");
         return PjLinkResult::NoAnswer;

@@ -96,7 +96,7 @@ inline Input Prepare(CSDevice& d, UnitsFrame& frame, const uint8_t* data, size_t
     d.MainVersionNumber = (h[1] & 4) ? 20000 : ((h[1] & 8) ? 10599 : 19999);
     in.flag = (h[1] & 16) ? 1 : 0;
     if (h[1] & 32) {
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         frame.selected = &d;
     }
     d.NumInputs = static_cast<int8_t>(h[2]);

@@ -65,10 +65,10 @@ void Prepare(CSDevice& d, DeviceController& c, std::optional<ParserFrame>& frame
     d.Inputs.push_back(nullptr);  // an empty slot inside the count
     if (h[1] & 64) {
         frame.emplace();
-        d.SetOwnerFrame(&*frame);
+        d.SetOwner(&*frame);
         frame->selected = &d;
     }
-    c.Frame = d.OwnerFrame;
+    c.LogOwner = d.Owner;
     c.TypeCode = d.DeviceType;
     c.CurrentOp = h[3] % (MC_OPERATION_COUNT + 1);
     c.Param = (h[2] & 0x7F) % (MC_MAX_PARAM + 1);
@@ -101,6 +101,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             c.OpDone = 0;
         }
     }
-    d.SetOwnerFrame(nullptr);
+    d.SetOwner(nullptr);
     return 0;
 }

@@ -116,7 +116,7 @@ TEST_F(FrameNet, DiscoveryRepliesReachTheFrameOnTheUiThread)
     // The frame is destroyed with the port open and its thread running (TearDown).
 }
 
-TEST_F(FrameNet, FrameTcpLinkPostsDataAndIsClosedWithTheFrame)
+TEST_F(FrameNet, SharedTcpLinkPostsDataAndIsClosedWithTheFrame)
 {
     Create();
     SimUnit unit(hosts[1], {"--console", "normal", "--console-model", "ZV-NX470DEC", "--name", "Lobby"});

@@ -83,7 +83,7 @@ protected:
         d->MainIPPort = u"23";
         d->NumInputs = 5;
         d->NumOutputs = 2;
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->Project = new CDeviceProject(d, frame->DeviceOwner());
         frame->m_session.m_scan.m_arrProducts.push_back(d);
         return d;

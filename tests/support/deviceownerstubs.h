@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "gui/edithistory.h"
 
 // Stubs of the window roles (panes, panels, prompts, canvas), over either
@@ -97,7 +97,7 @@ public:
     CDeviceSelectList* GetDeviceSelectList() override { return nullptr; }
 };
 
-class StubDeviceOwner : public WindowRoleStubs<CDeviceOwnerFrame> {
+class StubDeviceOwner : public WindowRoleStubs<CDeviceOwner> {
 public:
     // ---- link ----
     bool ConnectTcp(const CString&, const CString&, int) override { return false; }
@@ -261,9 +261,9 @@ using StubWindowOwner = WindowRoleStubs<CDeviceWindowOwner>;
 
 // Every role handed on to another owner (a real frame's device context); a
 // test's owner derives from it and overrides what it fakes.
-class ForwardingDeviceOwner : public CDeviceOwnerFrame {
+class ForwardingDeviceOwner : public CDeviceOwner {
 public:
-    explicit ForwardingDeviceOwner(CDeviceOwnerFrame& inner) : m_inner(inner) {}
+    explicit ForwardingDeviceOwner(CDeviceOwner& inner) : m_inner(inner) {}
     // ---- link ----
     bool ConnectTcp(const CString& address, const CString& port, int flag) override
     {
@@ -449,5 +449,5 @@ public:
     void OnDisplayControl() override { m_inner.OnDisplayControl(); }
 
 protected:
-    CDeviceOwnerFrame& m_inner;
+    CDeviceOwner& m_inner;
 };

@@ -31,7 +31,7 @@ protected:
     void Open(Args&&... args)
     {
         ASSERT_NO_FATAL_FAILURE(unit.Start(d, std::forward<Args>(args)...));
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         panel.SetHost(&host);
         ASSERT_TRUE(panel.Create(host.Window()));
     }

@@ -30,7 +30,7 @@ public:
     bool IsServiceMode() const override { return serviceMode; }
     int GetPreviewSetting() const override { return previewSetting; }
     std::time_t GetExportTime() const override { return exportTime; }
-    CDeviceOwnerFrame* GetOwnerFrame() override { return ownerFrame; }
+    CDeviceOwner* GetOwner() override { return ownerFrame; }
 
     // ---- panes, panel, ribbon ----
     void ShowObjectProperties(int kind, void* object) override
@@ -235,7 +235,7 @@ public:
     bool serviceMode = false;
     int previewSetting = 0;
     std::time_t exportTime = 0;
-    CDeviceOwnerFrame* ownerFrame = nullptr;
+    CDeviceOwner* ownerFrame = nullptr;
     bool hasRibbonButtons = true;
     bool writeSwitchFileResult = false;
     bool adaptersListed = false;

@@ -58,12 +58,12 @@ struct PtyUnit {
 class UsbUnitsFrame : public CMainFrame {
 public:
     explicit UsbUnitsFrame(platform::TimerHost& host) : timers(host) {}
-    CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
+    CDeviceOwner* DeviceOwner() override { return &owner; }
 
     // The units' USB ports and the log, the rest the real frame's.
     class Owner : public ForwardingDeviceOwner {
     public:
-        Owner(UsbUnitsFrame& frame, CDeviceOwnerFrame& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        Owner(UsbUnitsFrame& frame, CDeviceOwner& inner) : ForwardingDeviceOwner(inner), f(frame) {}
         std::vector<CString> GetUsbPortList() const override
         {
             const auto it = f.ports.find(f.current);
@@ -199,7 +199,7 @@ struct ConfigEditorEndToEnd : ::testing::Test {
         comm::SetComPortOverride(FIRST_PORT + index, unit->pty.SlavePath());
 
         auto d = std::make_unique<CSDevice>();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
         d->EditorConnectionChoice = 1;
         d->ConfigChangeMarks = EDITOR_MARK_NOT_FOUND;

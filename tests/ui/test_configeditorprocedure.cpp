@@ -45,12 +45,12 @@ public:
         answers.erase(answers.begin());
         return a;
     }
-    CDeviceOwnerFrame* DeviceOwner() override { return &owner; }
+    CDeviceOwner* DeviceOwner() override { return &owner; }
 
     // The TCP link recorded, the rest the real frame's.
     class Owner : public ForwardingDeviceOwner {
     public:
-        Owner(PromptFrame& frame, CDeviceOwnerFrame& inner) : ForwardingDeviceOwner(inner), f(frame) {}
+        Owner(PromptFrame& frame, CDeviceOwner& inner) : ForwardingDeviceOwner(inner), f(frame) {}
         bool ConnectTcp(const CString& address, const CString& port, int) override
         {
             f.events.push_back("connect " + address.ToUtf8() + ":" + port.ToUtf8());
@@ -181,7 +181,7 @@ struct ConfigEditorProcedure : ::testing::Test {
     CSDevice* AddRow(bool output, int row, const UnitPlan& plan)
     {
         auto unit = std::make_unique<ScriptedUnit>(plan.ends, order, progress);
-        unit->SetOwnerFrame(frame->DeviceOwner());
+        unit->SetOwner(frame->DeviceOwner());
         unit->NewDeviceName = CString::FromUtf8(plan.name);
         unit->DeviceName = unit->NewDeviceName;
         unit->EditorConnectionChoice = plan.usb;
@@ -352,7 +352,7 @@ TEST_F(ConfigEditorProcedure, AConfiguredUnitUpdatesTheFramesRecordOfIt)
     editor->m_nSelected[EDITOR_INPUTS][1] = 0;
     editor->m_nSelected[EDITOR_OUTPUTS][0] = 0;
     auto* known = new CSDevice();
-    known->SetOwnerFrame(frame->DeviceOwner());
+    known->SetOwner(frame->DeviceOwner());
     known->DeviceType = 37;
     known->MainIPAddress = u"192.168.001.051";  // the old address, zero-padded
     for (int i = 0; i < 4; ++i)

@@ -93,7 +93,7 @@ struct DevicesPane : ::testing::Test {
         d->DeviceType = 37;
         d->ModelName = u"ZV-NX470ENC";
         d->MainIPAddress = u"127.0.2.1";
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         Scan().m_arrEncoders.push_back(d);
         return d;
     }

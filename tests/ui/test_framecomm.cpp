@@ -150,9 +150,9 @@ TEST_F(FrameComm, ConstructionAndCreationOpenNoPortAndBindTheFrame)
     CMainFrame& f = *frame;
     ExpectNothingOpen(f);
     EXPECT_EQ(f.m_tcpClient.GetFlag(), 1);
-    EXPECT_EQ(f.m_tcpClient.GetOwnerFrame(), &f);
+    EXPECT_EQ(f.m_tcpClient.GetOwner(), &f);
     EXPECT_EQ(f.m_tcpClient.GetPort(), 23);
-    EXPECT_EQ(f.m_deviceTcpClient.GetOwnerFrame(), &f);
+    EXPECT_EQ(f.m_deviceTcpClient.GetOwner(), &f);
     EXPECT_EQ(f.m_comPorts.GetPortCount(), 0);
     EXPECT_TRUE(f.m_arrAdapters.empty());
     EXPECT_FALSE(f.m_commReport.IsInstalled());  // only creation wires the report

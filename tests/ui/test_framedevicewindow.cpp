@@ -11,7 +11,7 @@
 namespace {
 
 struct FrameDeviceWindow : zvtest::UnshownFrameTest {
-    CDeviceOwnerFrame& Owner() { return frame->m_session.m_deviceOwner; }
+    CDeviceOwner& Owner() { return frame->m_session.m_deviceOwner; }
     CFrameDeviceWindow& Window() { return frame->m_deviceWindow; }
 };
 

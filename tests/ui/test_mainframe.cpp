@@ -88,14 +88,14 @@ TEST_F(FrameFixture, ConstructedMembers)
     EXPECT_EQ(f.m_designer.m_history.GetLimit(), 64);
     EXPECT_EQ(f.m_pCurLibrary, &f.m_libraries[0]);
     EXPECT_EQ(f.m_tcpClient.GetFlag(), 1);
-    EXPECT_EQ(f.m_tcpClient.GetOwnerFrame(), &f);
+    EXPECT_EQ(f.m_tcpClient.GetOwner(), &f);
     EXPECT_EQ(f.m_tcpClient.GetPort(), 23);
     EXPECT_EQ(f.m_deviceTcpClient.GetFlag(), 1);
-    EXPECT_EQ(f.m_deviceTcpClient.GetOwnerFrame(), &f);
+    EXPECT_EQ(f.m_deviceTcpClient.GetOwner(), &f);
     EXPECT_EQ(f.m_deviceTcpClient.GetPort(), 23);
     ASSERT_NE(f.m_pCsProject, nullptr);
     EXPECT_EQ(f.m_pCsProject->m_strName, u"New CS Project");
-    EXPECT_EQ(f.m_pCsProject->m_pOwnerFrame, f.DeviceOwner());
+    EXPECT_EQ(f.m_pCsProject->m_pOwner, f.DeviceOwner());
     EXPECT_EQ(f.m_session.m_scan.m_txRecords[1023].HdBitrate, 12000);
     EXPECT_EQ(f.m_session.m_scan.m_rxRecords[1023].ScreenMode, 1);
     for (const FirmwareRecord& r : f.m_firmware)

@@ -36,10 +36,10 @@ using platform::qt::FromQString;
 
 // A switcher of type 43 whose second video wall is a mosaic of four
 // outputs (2..5), each served by a decoder.
-void MakeSwitcher(CSDevice& sw, std::vector<std::unique_ptr<CSDevice>>& decoders, CDeviceOwnerFrame* frame)
+void MakeSwitcher(CSDevice& sw, std::vector<std::unique_ptr<CSDevice>>& decoders, CDeviceOwner* frame)
 {
     sw.DeviceType = 43;
-    sw.OwnerFrame = frame;
+    sw.Owner = frame;
     sw.MainIPAddress = u"127.000.000.001";
     sw.MainIPPort = u"0023";
     sw.VideoWalls.push_back(std::make_unique<VideoWallInfo>());

@@ -65,7 +65,7 @@ protected:
     {
         auto* d = new CSDevice();
         unit.Start(*d);
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         frame->m_session.m_scan.m_arrProducts.push_back(d);
         frame->m_wndDevicesView.RefreshTree(0);
         EXPECT_TRUE(zvtest::PumpPosted());

@@ -50,7 +50,7 @@ struct PropertiesPane : zvtest::MainFrameTest {
         d->DeviceType = type;
         d->MainVersionNumber = version;
         d->SpecControl = subType;
-        d->OwnerFrame = frame->DeviceOwner();
+        d->Owner = frame->DeviceOwner();
         d->DeviceName = d->NewDeviceName = u"Unit";
         d->MainMAC = d->NewMainMAC = u"00:11:22:33:44:55";
         d->MainIPAddress = d->NewMainIPAddress = u"192.168.001.010";

@@ -24,7 +24,7 @@ struct UnitSwitchDataFrame : zvtest::UnshownFrameTest {
     CSDevice* Unit(int type, const char16_t* ip)
     {
         auto* d = new CSDevice();
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = type;
         d->MainIPAddress = ip;
         (IsEncoderType(type) ? Scan().m_arrEncoders : Scan().m_arrDecoders).push_back(d);
@@ -70,7 +70,7 @@ TEST_F(UnitSwitchDataFrame, AReportedTableIsAdoptedThenCheckedThroughTheFrame)
         unit->Outputs.push_back(std::make_unique<IODeviceInfo>());
     }
     unit->NumInputs = unit->NumOutputs = 2;
-    CDeviceOwnerFrame& owner = *frame->DeviceOwner();
+    CDeviceOwner& owner = *frame->DeviceOwner();
     owner.SetSwitchFileSourceUnit(unit);
     owner.AdoptUnitSwitchFile(unit, 1);
     CSDevice* sw = Scan().GetSwitcher(1);
@@ -102,7 +102,7 @@ TEST_F(UnitSwitchDataFrame, ThePanelIsShownAgainOnlyForTheDeviceThePaneShows)
     auto* shown = new CSDevice();
     auto* selected = new CSDevice();
     for (CSDevice* d : {shown, selected}) {
-        d->SetOwnerFrame(frame->DeviceOwner());
+        d->SetOwner(frame->DeviceOwner());
         d->DeviceType = 32;
         Scan().m_arrProducts.push_back(d);
     }

@@ -61,7 +61,7 @@ struct PlaceholderInTheFrame : ::testing::Test {
         ASSERT_EQ(frame->OnCreate(), 0);
         system = new CSDevice();
         system->DeviceType = 43;
-        system->OwnerFrame = frame->DeviceOwner();
+        system->Owner = frame->DeviceOwner();
         system->InitSwitcher(u"Lobby", 4, 3, 1);
         Scan().m_arrSwitchers.push_back(system);  // the list owns it
         frame->resize(1366, 900);
@@ -226,7 +226,7 @@ TEST(PlaceholderPanel, EditsChangeTheEntryAndTheFrameCallsComeAfterTheFocusOut)
     SystemFrame frame;
     CSDevice sw;
     sw.DeviceType = 43;
-    sw.OwnerFrame = &frame;
+    sw.Owner = &frame;
     sw.InitSwitcher(u"Hall", 3, 3, 1);
     sw.Modified = 0;
     frame.system = &sw;

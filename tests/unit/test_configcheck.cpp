@@ -21,7 +21,7 @@ struct CheckRig {
     {
         FillUnit(unit);
         FillSwitcher(switcher);
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
         unit.SwitcherLink = &switcher;
         unit.ConfigWizard = &tool;
         frame.reply = zvsim::BuildSrpReply(config);
@@ -284,7 +284,7 @@ TEST(ConfigCheck, WithoutSwitcherFrameOrToolLittleHappens)
     EXPECT_TRUE(noSwitcher.ui.waits.empty());
 
     CheckRig noFrame;
-    noFrame.unit.SetOwnerFrame(nullptr);
+    noFrame.unit.SetOwner(nullptr);
     noFrame.Run();
     EXPECT_TRUE(noFrame.frame.sent.empty());
 

@@ -70,7 +70,7 @@ struct CollectRig {
         unit.ConnectionKind = 3;
         unit.MainIPAddress = u"192.168.001.051";
         unit.MainIPPort = u"23";
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
     }
     Events Take()
     {
@@ -197,7 +197,7 @@ struct GatherRig {
     {
         srptest::FillUnit(unit);
         unit.DeviceName = u"old";
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
         frame.macAnswer = zvsim::BuildMacAnswer(UnitMac);
         Answer();
     }
@@ -398,7 +398,7 @@ TEST(ConfigCollect, WithoutAnAnswerToTheMacQuestionNothingIsRequested)
     }
     // Without a frame nothing is sent at all.
     GatherRig r;
-    r.unit.SetOwnerFrame(nullptr);
+    r.unit.SetOwner(nullptr);
     r.Run();
     EXPECT_TRUE(r.frame.sent.empty());
     EXPECT_EQ(r.unit.ConfigCollecting, 0);

@@ -73,7 +73,7 @@ class ConfigVerify : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unit.SetOwnerFrame(&frame);
+        unit.SetOwner(&frame);
         unit.DeviceType = 37;
         unit.MainIPAddress = u"192.168.001.060";
         unit.NewMainIPAddress = u"192.168.001.071";
@@ -219,7 +219,7 @@ TEST_F(ConfigVerify, OneToOneToolWithAnUnreachableUnitIsPromptedUntilItAnswersOr
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CSDevice d;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = 37;
         d.NewMainIPAddress = u"192.168.001.071";
         d.ConfigWizard = &owner;

@@ -38,7 +38,7 @@ class OperationDoneTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         d.DeviceType = 37;
         d.ConnectionKind = 3;
         d.MainIPAddress = u"192.168.1.20";

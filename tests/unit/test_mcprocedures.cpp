@@ -61,7 +61,7 @@ struct Rig {
     {
         frame.tcpConnected = true;
         d.DeviceType = type;
-        d.SetOwnerFrame(&frame);
+        d.SetOwner(&frame);
         if (setup)
             setup(d);
         AttachController(d);

@@ -237,7 +237,7 @@ struct MosaicImport : ::testing::Test {
     MosaicImport() : timers(clock), waiter(clock, &timers), scoped(waiter)
     {
         switcher.DeviceType = 43;
-        switcher.OwnerFrame = &frame;
+        switcher.Owner = &frame;
         switcher.MainIPAddress = u"127.000.000.001";
         switcher.MainIPPort = u"0023";
         auto mosaic = std::make_unique<VideoWallInfo>(FourOutputMosaic());

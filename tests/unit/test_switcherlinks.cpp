@@ -62,7 +62,7 @@ protected:
     void Make(int type, int in, int out)
     {
         sw.DeviceType = type;
-        sw.SetOwnerFrame(&frame);
+        sw.SetOwner(&frame);
         sw.InitSwitcher(u"Lobby", in, out, 1);
         sw.Modified = 0;
         project = new RecordingProject;

@@ -20,7 +20,7 @@ namespace {
 
 class RecordingSystemFilesHost : public CSystemFilesHost {
 public:
-    CDeviceOwnerFrame* SystemDeviceOwner() override { return owner; }
+    CDeviceOwner* SystemDeviceOwner() override { return owner; }
     void BeginWaitCursor() override { calls.push_back("BeginWaitCursor"); }
     void EndWaitCursor() override { calls.push_back("EndWaitCursor"); }
     void ClearObjectProperties() override
@@ -37,7 +37,7 @@ public:
         calls.push_back("Asc " + std::to_string(static_cast<int>(result.status)) + " " + fileName.ToUtf8());
     }
 
-    CDeviceOwnerFrame* owner = nullptr;
+    CDeviceOwner* owner = nullptr;
     const std::vector<CSDevice*>* switchers = nullptr;
     std::vector<std::string> calls;
 };

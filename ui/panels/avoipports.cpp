@@ -17,7 +17,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "device/neighbours/deviceui.h"
 #include "platform/modal.h"
 #include "platform/qt/qtconvert.h"
@@ -622,7 +622,7 @@ void CAvoipPanel::OnApplyControlPort(int n)
 {
     BeforePortChange();
     CSDevice* d = GetDevice();
-    if (!d || !d->OwnerFrame || IsBootloaderMode() || n < 1 || n > AVOIP_CONTROL_PORTS)
+    if (!d || !d->Owner || IsBootloaderMode() || n < 1 || n > AVOIP_CONTROL_PORTS)
         return;
     if (n == 3 && (d->DeviceType == AVOIP_NX370_TX_TYPE || d->DeviceType == AVOIP_NX370_RX_TYPE))
         return;
@@ -709,7 +709,7 @@ void CAvoipPanel::OnDisplayControlSelected()
         return;
     }
 
-    CDeviceOwnerFrame* frame = d->OwnerFrame;
+    CDeviceOwner* frame = d->Owner;
     if (!frame)
         return;
     CSDevice* switcher = frame->GetSelectedDevice();

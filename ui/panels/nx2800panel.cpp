@@ -9,7 +9,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "device/neighbours/deviceui.h"
 #include "dialogs/upgradedialog.h"
 #include "platform/modal.h"
@@ -159,7 +159,7 @@ void CNx2800Panel::AddNetworkGroup()
 // ---- showing a unit --------------------------------------------------------------
 
 void CNx2800Panel::ShowRecord(ScannedUnitCommon* unit, ScannedUnitReported* edited, int* connFlag, int* fileFlag,
-                              CDeviceOwnerFrame* frame, bool keepWithoutFrame)
+                              CDeviceOwner* frame, bool keepWithoutFrame)
 {
     if (!unit || !GetHost())
         return;

@@ -6,7 +6,7 @@
 #include "common/devicemodels.h"
 #include "device/csdevice.h"
 #include "device/replyfields.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "device/neighbours/deviceui.h"
 #include "platform/qt/xtptaskpanel.h"
 #include "ui/panels/tasknx470rxproperties.h"
@@ -39,7 +39,7 @@ void CTaskNX470RXProperties::ApplyVideoAudioSettings()
 void CTaskNX470RXProperties::UpdateSwitcherOutput(int IODeviceInfo::*field, int value)
 {
     CSDevice* d = GetDevice();
-    CDeviceOwnerFrame* frame = d ? d->OwnerFrame : nullptr;
+    CDeviceOwner* frame = d ? d->Owner : nullptr;
     CSDevice* switcher = frame ? frame->GetSelectedDevice() : nullptr;
     if (!switcher || (switcher->DeviceType != DEVTYPE_NX470_SWITCHER && switcher->DeviceType != DEVTYPE_NX5700_SWITCHER))
         return;

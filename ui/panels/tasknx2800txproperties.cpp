@@ -5,7 +5,7 @@
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "dialogs/txupgradedialog.h"
 
 using platform::qt::CXTPTaskPanelGroup;
@@ -78,7 +78,7 @@ void CTaskNX2800TXProperties::BuildGroups()
     m_pScaleHdEdit = AddFileRow(video, CString(), 0);
 }
 
-void CTaskNX2800TXProperties::SetScanRecord(void* record, CDeviceOwnerFrame* frame)
+void CTaskNX2800TXProperties::SetScanRecord(void* record, CDeviceOwner* frame)
 {
     auto* r = static_cast<ScannedTxRecord*>(record);
     if (!GetHost())

@@ -7,7 +7,7 @@
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "device/switcherrecords.h"
 #include "platform/qt/qtconvert.h"
 
@@ -68,7 +68,7 @@ IODeviceInfo* CTaskVirtualProperties::GetEntry()
     return m_pEntry;
 }
 
-void CTaskVirtualProperties::SetEntry(IODeviceInfo* entry, CDeviceOwnerFrame* frame)
+void CTaskVirtualProperties::SetEntry(IODeviceInfo* entry, CDeviceOwner* frame)
 {
     if (!entry || !frame || !GetHost() || !GetHost()->HasMainFrame()) {
         // Nothing shown: a held entry is forgotten, the edits keep their texts.
@@ -102,7 +102,7 @@ void CTaskVirtualProperties::AfterEdit(After what)
     QTimer::singleShot(0, this, [self, entry, what] {
         if (!self || !self->m_pFrame || self->GetEntry() != entry || !entry)
             return;
-        CDeviceOwnerFrame* frame = self->m_pFrame;
+        CDeviceOwner* frame = self->m_pFrame;
         CSDevice* sw = self->Switcher();
         if (sw && what != After::Rebuild)
             sw->Modified = 1;

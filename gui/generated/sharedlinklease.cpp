@@ -1,25 +1,25 @@
-#include "gui/generated/guiunitlink.h"
+#include "gui/generated/sharedlinklease.h"
 
 #include "common/addresshelpers.h"
 #include "common/strutil.h"
 #include "device/csdevice.h"
-#include "device/neighbours/deviceownerframe.h"
+#include "device/neighbours/deviceowner.h"
 #include "device/neighbours/deviceui.h"
 
-CFrameLinkLease::CFrameLinkLease(CSDevice& device)
-    : m_device(device), m_frame(device.OwnerFrame), m_previousOwner(m_frame ? m_frame->GetTcpLinkDevice() : nullptr)
+CSharedLinkLease::CSharedLinkLease(CSDevice& device)
+    : m_device(device), m_frame(device.Owner), m_previousOwner(m_frame ? m_frame->GetTcpLinkDevice() : nullptr)
 {
 }
 
-CFrameLinkLease::~CFrameLinkLease() { Close(); }
+CSharedLinkLease::~CSharedLinkLease() { Close(); }
 
-void CFrameLinkLease::Log(const CString& text)
+void CSharedLinkLease::Log(const CString& text)
 {
     if (m_frame)
         m_frame->LogTimed(text + u"\r\n");
 }
 
-bool CFrameLinkLease::Open(const CString& address, const CString& port)
+bool CSharedLinkLease::Open(const CString& address, const CString& port)
 {
     if (!m_frame || m_closed)
         return false;
@@ -36,7 +36,7 @@ bool CFrameLinkLease::Open(const CString& address, const CString& port)
     return m_open;
 }
 
-bool CFrameLinkLease::Send(const BYTE* data, int length)
+bool CSharedLinkLease::Send(const BYTE* data, int length)
 {
     if (!m_open)
         return false;
@@ -47,15 +47,15 @@ bool CFrameLinkLease::Send(const BYTE* data, int length)
     return false;
 }
 
-bool CFrameLinkLease::SendText(const CString& text)
+bool CSharedLinkLease::SendText(const CString& text)
 {
     std::string bytes;
     return ToCommandBytes(text, bytes) && Send(bytes);
 }
 
-void CFrameLinkLease::Wait(int ms) { DeviceUi().Wait(ms); }
+void CSharedLinkLease::Wait(int ms) { DeviceUi().Wait(ms); }
 
-void CFrameLinkLease::CloseUnit()
+void CSharedLinkLease::CloseUnit()
 {
     if (m_closed || !m_touched)
         return;
@@ -63,7 +63,7 @@ void CFrameLinkLease::CloseUnit()
     m_open = false;
 }
 
-void CFrameLinkLease::Close()
+void CSharedLinkLease::Close()
 {
     if (m_closed)
         return;

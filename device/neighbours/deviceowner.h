@@ -356,7 +356,7 @@ public:
 // is implemented in full by the object that takes it: the window-free ones by
 // the scan session's device context, the window ones by the main frame's
 // device window; a test double shares a base of recording stubs.
-class CDeviceOwnerFrame : public CDeviceLinkOwner,
+class CDeviceOwner : public CDeviceLinkOwner,
                           public CDeviceLogOwner,
                           public CScanRecordsOwner,
                           public CDeviceSelectionOwner,
@@ -367,7 +367,7 @@ class CDeviceOwnerFrame : public CDeviceLinkOwner,
                           public CDevicePromptsOwner,
                           public CDeviceCanvasOwner {
 public:
-    ~CDeviceOwnerFrame() override = default;
+    ~CDeviceOwner() override = default;
 };
 
 // The window roles, as the main frame's device window (CFrameDeviceWindow)

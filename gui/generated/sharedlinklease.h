@@ -12,16 +12,16 @@
 #include "platform/types.h"
 
 class CSDevice;
-class CDeviceOwnerFrame;
+class CDeviceOwner;
 
-class CFrameLinkLease {
+class CSharedLinkLease {
 public:
     // Remembers the frame link's current owner; nothing when the device has
     // no owner frame (every step then does nothing and Open fails).
-    explicit CFrameLinkLease(CSDevice& device);
-    ~CFrameLinkLease();
-    CFrameLinkLease(const CFrameLinkLease&) = delete;
-    CFrameLinkLease& operator=(const CFrameLinkLease&) = delete;
+    explicit CSharedLinkLease(CSDevice& device);
+    ~CSharedLinkLease();
+    CSharedLinkLease(const CSharedLinkLease&) = delete;
+    CSharedLinkLease& operator=(const CSharedLinkLease&) = delete;
 
     // Connects the frame's link to the unit; the address is written without
     // leading zeros. False (logged) when refused or the connect failed.
@@ -46,7 +46,7 @@ private:
     void Log(const CString& text);
 
     CSDevice& m_device;
-    CDeviceOwnerFrame* m_frame;
+    CDeviceOwner* m_frame;
     CSDevice* m_previousOwner;
     CString m_address;
     bool m_open = false;

@@ -19,9 +19,9 @@ class CScanContext;
 class CWaitCountdown;
 
 // What the link asks of the main frame.
-class CFrameLinkHost {
+class CSharedLinkHost {
 public:
-    virtual ~CFrameLinkHost() = default;
+    virtual ~CSharedLinkHost() = default;
 
     // m_bGuiEventLog: traffic lines reach the log only while it is above 0.
     virtual int GetGuiEventLog() const = 0;
@@ -35,7 +35,7 @@ public:
     virtual bool RunSingleLoadingDialog(CSDevice& device) = 0;
 };
 
-class CFrameTcpLink {
+class CSharedTcpLink {
 public:
     // The local copy of one drain: the whole ring and its closing 0.
     static constexpr int BUFFER_SIZE = comm::CByteRing::SIZE;
@@ -45,10 +45,10 @@ public:
 
     // The link's device is the session's single-connection, GUI or selected
     // device; a bootloader start selects the unit or runs the USB connection again.
-    CFrameTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CFrameLinkHost& host, CLogLines& log, CScanContext& context,
+    CSharedTcpLink(CTcpClient& client, CDeviceTcpClient& deviceClient, CSharedLinkHost& host, CLogLines& log, CScanContext& context,
                   CUsbConnectCalls& singleConn, CSelectionCalls& selection, CWaitCountdown& waits);
-    CFrameTcpLink(const CFrameTcpLink&) = delete;
-    CFrameTcpLink& operator=(const CFrameTcpLink&) = delete;
+    CSharedTcpLink(const CSharedTcpLink&) = delete;
+    CSharedTcpLink& operator=(const CSharedTcpLink&) = delete;
 
     bool IsTcpConnected() const;
     // Connected, and to this address (the same four numbers) and port.
@@ -99,7 +99,7 @@ private:
 
     CTcpClient& m_client;
     CDeviceTcpClient& m_deviceClient;
-    CFrameLinkHost& m_host;
+    CSharedLinkHost& m_host;
     CLogLines& m_log;
     CScanContext& m_ctx;
     CUsbConnectCalls& m_singleConn;
